@@ -1,0 +1,73 @@
+# Finds every library the program depends on, so that a missing package
+# stops the configure step with a clear message instead of a late link error.
+
+find_package(PkgConfig QUIET)
+
+macro(ov_missing what package)
+  message(FATAL_ERROR "Missing dependency ${what} (Debian package ${package}). Run scripts/install-deps.")
+endmacro()
+
+if(NOT PkgConfig_FOUND)
+  ov_missing("pkg-config" "pkg-config")
+endif()
+
+find_package(Qt5 5.15 QUIET COMPONENTS Core Gui Widgets PrintSupport Svg Multimedia)
+foreach(component Core Gui Widgets PrintSupport Svg Multimedia)
+  if(NOT Qt5${component}_FOUND)
+    ov_missing("Qt 5 ${component}" "qtbase5-dev, libqt5svg5-dev, qtmultimedia5-dev")
+  endif()
+endforeach()
+
+pkg_check_modules(FLUIDSYNTH QUIET IMPORTED_TARGET fluidsynth)
+if(NOT FLUIDSYNTH_FOUND)
+  ov_missing("FluidSynth" "libfluidsynth-dev")
+endif()
+
+pkg_check_modules(RTMIDI QUIET IMPORTED_TARGET rtmidi)
+if(NOT RTMIDI_FOUND)
+  ov_missing("RtMidi" "librtmidi-dev")
+endif()
+
+find_package(EXPAT QUIET)
+if(NOT EXPAT_FOUND)
+  ov_missing("Expat" "libexpat1-dev")
+endif()
+
+find_path(CIMG_INCLUDE_DIR CImg.h)
+if(NOT CIMG_INCLUDE_DIR)
+  ov_missing("CImg" "cimg-dev")
+endif()
+
+pkg_check_modules(LEPTONICA QUIET IMPORTED_TARGET lept)
+if(NOT LEPTONICA_FOUND)
+  ov_missing("Leptonica" "libleptonica-dev")
+endif()
+
+pkg_check_modules(TESSERACT QUIET IMPORTED_TARGET tesseract)
+if(NOT TESSERACT_FOUND)
+  ov_missing("Tesseract" "libtesseract-dev")
+endif()
+
+find_package(TIFF QUIET)
+if(NOT TIFF_FOUND)
+  ov_missing("libtiff" "libtiff-dev")
+endif()
+
+find_path(LAME_INCLUDE_DIR lame/lame.h)
+find_library(LAME_LIBRARY mp3lame)
+if(NOT LAME_INCLUDE_DIR OR NOT LAME_LIBRARY)
+  ov_missing("LAME" "libmp3lame-dev")
+endif()
+
+if(OV_BUILD_TESTS)
+  find_package(GTest QUIET)
+  if(NOT GTest_FOUND)
+    ov_missing("GoogleTest" "libgtest-dev, libgmock-dev")
+  endif()
+endif()
+if(OV_BUILD_BENCHMARKS)
+  find_package(benchmark QUIET)
+  if(NOT benchmark_FOUND)
+    ov_missing("Google Benchmark" "libbenchmark-dev")
+  endif()
+endif()
