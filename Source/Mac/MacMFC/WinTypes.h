@@ -46,11 +46,41 @@ using LPCTSTR = const char*;
 using LPWSTR = wchar_t*;
 using LPCWSTR = const wchar_t*;
 using LPVOID = void*;
+using LPLONG = LONG*;
 using LPCVOID = const void*;
 using HANDLE = void*;
 
+// The handle value that stands for "no handle" (-1), and the longest path,
+// terminating zero included, that the Win32 interface takes.
+inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-1));
+constexpr int MAX_PATH = 260;
+
 // A window handle is the widget that stands for the window.
 using HWND = QWidget*;
+
+// The Win32 point, size and rectangle records. A rectangle's right and
+// bottom edges are exclusive.
+struct tagPOINT {
+    LONG x;
+    LONG y;
+};
+struct tagSIZE {
+    LONG cx;
+    LONG cy;
+};
+struct tagRECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+using POINT = tagPOINT;
+using SIZE = tagSIZE;
+using RECT = tagRECT;
+using LPPOINT = POINT*;
+using LPSIZE = SIZE*;
+using LPRECT = RECT*;
+using LPCRECT = const RECT*;
 
 // Iteration position of the framework's lists and maps.
 struct __POSITION {};
@@ -65,5 +95,44 @@ constexpr COLORREF RGB(BYTE red, BYTE green, BYTE blue)
 {
     return static_cast<COLORREF>(red) | (static_cast<COLORREF>(green) << 8) | (static_cast<COLORREF>(blue) << 16);
 }
+
+// Wait time-out that never expires.
+constexpr DWORD INFINITE = 0xFFFFFFFF;
+
+// Key and button state of mouse messages.
+constexpr UINT MK_LBUTTON = 0x0001;
+constexpr UINT MK_RBUTTON = 0x0002;
+constexpr UINT MK_SHIFT = 0x0004;
+constexpr UINT MK_CONTROL = 0x0008;
+constexpr UINT MK_MBUTTON = 0x0010;
+
+// Hit-test codes.
+constexpr UINT HTCLIENT = 1;
+
+// Message-box types: buttons in the low four bits, the icon in the next four.
+constexpr UINT MB_OK = 0x0;
+constexpr UINT MB_OKCANCEL = 0x1;
+constexpr UINT MB_ABORTRETRYIGNORE = 0x2;
+constexpr UINT MB_YESNOCANCEL = 0x3;
+constexpr UINT MB_YESNO = 0x4;
+constexpr UINT MB_RETRYCANCEL = 0x5;
+constexpr UINT MB_TYPEMASK = 0xF;
+constexpr UINT MB_ICONHAND = 0x10;
+constexpr UINT MB_ICONERROR = MB_ICONHAND;
+constexpr UINT MB_ICONQUESTION = 0x20;
+constexpr UINT MB_ICONEXCLAMATION = 0x30;
+constexpr UINT MB_ICONWARNING = MB_ICONEXCLAMATION;
+constexpr UINT MB_ICONASTERISK = 0x40;
+constexpr UINT MB_ICONINFORMATION = MB_ICONASTERISK;
+constexpr UINT MB_ICONMASK = 0xF0;
+
+// Message-box results: the button the user pressed.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDABORT = 3;
+constexpr int IDRETRY = 4;
+constexpr int IDIGNORE = 5;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
 
 } // namespace ov

@@ -1,0 +1,67 @@
+#include "Mac/MacMFC/Object.h"
+
+#include "Mac/MacMFC/Exception.h"
+#include "Mac/MacMFC/Try.h"
+
+namespace ov {
+
+const CRuntimeClass CObject::classCObject = {"CObject", static_cast<int>(sizeof(CObject)), kNoSchema,
+                                             nullptr, nullptr};
+
+CObject::~CObject() = default;
+
+const CRuntimeClass* CObject::GetRuntimeClass() const
+{
+    return RUNTIME_CLASS(CObject);
+}
+
+void CObject::Serialize(CArchive&)
+{
+}
+
+BOOL CObject::IsView() const
+{
+    return FALSE;
+}
+
+BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const
+{
+    return GetRuntimeClass()->IsDerivedFrom(pClass);
+}
+
+BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const
+{
+    if (pBaseClass == nullptr)
+        return FALSE;
+    for (const CRuntimeClass* pClass = this; pClass != nullptr; pClass = pClass->m_pBaseClass) {
+        if (pClass == pBaseClass)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+CObject* CRuntimeClass::CreateObject() const
+{
+    if (m_pfnCreateObject == nullptr)
+        return nullptr;
+    CObject* pObject = nullptr;
+    TRY
+    {
+        pObject = (*m_pfnCreateObject)();
+    }
+    CATCH_ALL(e)
+    {
+        pObject = nullptr;
+    }
+    END_CATCH_ALL
+    return pObject;
+}
+
+CObject* AfxDynamicDownCast(const CRuntimeClass* pClass, CObject* pObject)
+{
+    if (pObject != nullptr && pObject->IsKindOf(pClass))
+        return pObject;
+    return nullptr;
+}
+
+} // namespace ov

@@ -1,0 +1,28 @@
+#include "Mac/MacMFC/Threads/CriticalSection.h"
+
+namespace ov {
+
+IMPLEMENT_DYNAMIC(CCriticalSection, CSyncObject)
+
+CCriticalSection::CCriticalSection() = default;
+
+CCriticalSection::~CCriticalSection() = default;
+
+BOOL CCriticalSection::Lock(DWORD)
+{
+    m_mutex.lock();
+    return TRUE;
+}
+
+BOOL CCriticalSection::Unlock(LONG, LPLONG)
+{
+    return TRUE;
+}
+
+BOOL CCriticalSection::Unlock()
+{
+    m_mutex.unlock();
+    return TRUE;
+}
+
+} // namespace ov

@@ -1,0 +1,167 @@
+#include "Mac/MacMFC/Threads/WinApp.h"
+
+#include "Mac/MacMFC/AfxState.h"
+#include "Mac/MacMFC/KitServices.h"
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Mac/MacMFC/WinApiMessageBox.h"
+
+#include <QtCore/QByteArray>
+#include <QtGui/QFileOpenEvent>
+#include <QtGui/QIcon>
+#include <QtWidgets/QStyle>
+
+#include <cstring>
+
+namespace ov {
+
+IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
+
+namespace {
+
+// The Qt version word passed as the application's flags (5.15.0).
+constexpr int kQtApplicationFlags = 0x50F00;
+
+LPCSTR CopyName(const char* name)
+{
+    if (name == nullptr)
+        return nullptr;
+    const std::size_t length = std::strlen(name);
+    char* copy = new char[length + 1];
+    std::memcpy(copy, name, length + 1);
+    return copy;
+}
+
+void FreeName(LPCSTR& name)
+{
+    delete[] name;
+    name = nullptr;
+}
+
+} // namespace
+
+CWinApp::CWinApp(LPCSTR lpszAppName, int& argc, char** argv)
+    : QApplication(argc, argv, kQtApplicationFlags)
+{
+    m_pszAppName = CopyName(lpszAppName);
+    AfxGetModuleState()->m_pCurrentWinApp = this;
+    m_pszRegistryKey = CopyName(QCoreApplication::organizationName().toUtf8().constData());
+    m_pszProfileName = CopyName(m_pszAppName);
+}
+
+CWinApp::~CWinApp()
+{
+    AFX_MODULE_STATE* moduleState = AfxGetModuleState();
+    if (moduleState->m_pCurrentWinApp == this)
+        moduleState->m_pCurrentWinApp = nullptr;
+    FreeName(m_pszAppName);
+    FreeName(m_pszRegistryKey);
+    FreeName(m_pszProfileName);
+}
+
+CDocument* CWinApp::OpenDocumentFile(LPCSTR)
+{
+    return nullptr;
+}
+
+BOOL CWinApp::InitApplication()
+{
+    return TRUE;
+}
+
+int CWinApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT)
+{
+    return DefaultMessageBox(this, lpszPrompt, nType);
+}
+
+int CWinApp::DefaultMessageBox(const CWinApp* pApp, LPCSTR lpszPrompt, UINT nType)
+{
+    QWidget* parent = QApplication::activeWindow();
+    const UINT buttons = nType & MB_TYPEMASK;
+    if ((nType & MB_ICONMASK) == 0 &&
+        (buttons == MB_OK || buttons == MB_OKCANCEL || buttons == MB_YESNOCANCEL || buttons == MB_YESNO))
+        nType |= MB_ICONEXCLAMATION;
+    // Without an application object the caption is the module's file name,
+    // which this platform leaves empty.
+    const LPCSTR caption = pApp != nullptr && pApp->m_pszAppName != nullptr ? pApp->m_pszAppName : "";
+    return MessageBoxA(parent, lpszPrompt, caption, nType);
+}
+
+void CWinApp::DoWaitCursor(int)
+{
+}
+
+void CWinApp::WinHelp(DWORD_PTR, UINT)
+{
+}
+
+void CWinApp::OnFileNew()
+{
+}
+
+void CWinApp::OnFileOpen()
+{
+}
+
+void CWinApp::PrepareWidget()
+{
+    if (m_pFileOpenFilter != nullptr)
+        return;
+    m_pFileOpenFilter = AfxInstallEventHandler(this, QEvent::FileOpen, [](QObject*, QEvent* event) {
+        const QByteArray path = static_cast<QFileOpenEvent*>(event)->file().toUtf8();
+        // Opened after the current event, by whichever application object
+        // exists by then.
+        AfxPostTask([path] {
+            if (CWinApp* app = AfxGetApp())
+                app->OpenDocumentFile(path.constData());
+        });
+        event->accept();
+        return true;
+    });
+}
+
+void CWinApp::OnBeforeDestroy()
+{
+    NotImplementedWarn(__FILE__, __LINE__);
+}
+
+BOOL CWinApp::InitInstance()
+{
+    PrepareWidget();
+    // The Win32 thread start-up of the application has no counterpart here.
+    NotImplementedWarn(__FILE__, __LINE__);
+    return TRUE;
+}
+
+int CWinApp::Run()
+{
+    if (m_pMainWnd == nullptr && AfxGetMainWnd() == nullptr)
+        return 0;
+    return CWinThread::Run();
+}
+
+int CWinApp::ExitInstance()
+{
+    OnBeforeDestroy();
+    if (m_nNumPreviewPages != 0 && HasProfile())
+        WriteProfileInt("Settings", "PreviewPages", m_nNumPreviewPages);
+    return 0;
+}
+
+void CWinApp::LoadStdProfileSettings(UINT)
+{
+    m_nNumPreviewPages = HasProfile() ? static_cast<int>(GetProfileInt("Settings", "PreviewPages", 0)) : 0;
+}
+
+QIcon CWinApp::GetMessageBoxIcon(UINT nIconBits) const
+{
+    QStyle::StandardPixmap pixmap = QStyle::SP_MessageBoxWarning;
+    switch (nIconBits) {
+    case MB_ICONHAND: pixmap = QStyle::SP_MessageBoxCritical; break;
+    case MB_ICONQUESTION: pixmap = QStyle::SP_MessageBoxQuestion; break;
+    case MB_ICONASTERISK: pixmap = QStyle::SP_MessageBoxInformation; break;
+    default: break;
+    }
+    return QApplication::style()->standardIcon(pixmap);
+}
+
+} // namespace ov

@@ -1,0 +1,59 @@
+#include "Mac/MacMFC/WinApiMessageBox.h"
+
+#include <QtWidgets/QMessageBox>
+
+namespace ov {
+
+namespace {
+
+QMessageBox::Icon IconOfStyle(UINT uType)
+{
+    switch (uType & MB_ICONMASK) {
+    case MB_ICONHAND: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
+    case MB_ICONASTERISK: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+QMessageBox::StandardButtons ButtonsOfStyle(UINT uType)
+{
+    switch (uType & MB_TYPEMASK) {
+    case MB_OKCANCEL: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MB_ABORTRETRYIGNORE: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case MB_YESNOCANCEL: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MB_YESNO: return QMessageBox::Yes | QMessageBox::No;
+    case MB_RETRYCANCEL: return QMessageBox::Retry | QMessageBox::Cancel;
+    default: return QMessageBox::Ok;
+    }
+}
+
+int ResultOfButton(int button)
+{
+    switch (button) {
+    case QMessageBox::Ok: return IDOK;
+    case QMessageBox::Cancel: return IDCANCEL;
+    case QMessageBox::Abort: return IDABORT;
+    case QMessageBox::Retry: return IDRETRY;
+    case QMessageBox::Ignore: return IDIGNORE;
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    default: return IDCANCEL;
+    }
+}
+
+} // namespace
+
+int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
+{
+    QMessageBox box(hWnd);
+    box.setWindowTitle(QString::fromUtf8(lpCaption != nullptr ? lpCaption : ""));
+    box.setText(QString::fromUtf8(lpText != nullptr ? lpText : ""));
+    box.setIcon(IconOfStyle(uType));
+    box.setStandardButtons(ButtonsOfStyle(uType));
+    box.setWindowModality(Qt::ApplicationModal);
+    return ResultOfButton(box.exec());
+}
+
+} // namespace ov

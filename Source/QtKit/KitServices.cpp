@@ -1,0 +1,27 @@
+// The kit's side of the services the framework declares in
+// Mac/MacMFC/KitServices.h.
+
+#include "Mac/MacMFC/KitServices.h"
+
+#include "QtKit/LambdaEventFilter.h"
+#include "QtKit/TaskEvent.h"
+
+#include <utility>
+
+namespace ov {
+
+void AfxPostTask(std::function<void()> task)
+{
+    PostTask(std::move(task));
+}
+
+QObject* AfxInstallEventHandler(QObject* object, int eventType,
+                                std::function<bool(QObject* watched, QEvent* event)> handler)
+{
+    auto* filter = new LambdaEventFilter(object);
+    filter->AddHandler(eventType, std::move(handler));
+    object->installEventFilter(filter);
+    return filter;
+}
+
+} // namespace ov

@@ -1,0 +1,79 @@
+#pragma once
+
+// OVQtAction: the QAction of one command id, with the handler entries that
+// the program's classes registered for it. Triggering it runs the first entry
+// whose target exists and passes its test. GUI thread only.
+
+#include "Mac/MacMFC/WinTypes.h"
+
+#include <QtWidgets/QAction>
+
+#include <functional>
+#include <vector>
+
+namespace ov {
+
+class CCmdUI;
+class CObject;
+
+// The kinds of target an entry works on, in the order entries are searched.
+enum EActionTargetKind : int {
+    kActionTargetView = 0,        // the active view of the active frame
+    kActionTargetDocument = 1,    // the active document of the active frame
+    kActionTargetChildFrame = 2,  // the active frame (the main window when no child is active)
+    kActionTargetMainFrame = 3,   // the main window
+    kActionTargetApplication = 4, // the application object
+};
+
+using ActionTargetTest = std::function<bool(CObject*)>;
+using ActionHandler = std::function<void(CObject*)>;
+using ActionUpdateHandler = std::function<void(CObject*, CCmdUI*)>;
+
+// The current target of a kind, or null when there is none.
+using ActionTargetResolver = std::function<CObject*(int kind)>;
+
+// One handler entry of an action; it owns copies of its function objects.
+struct CActionEntry {
+    int m_nKind;                          // EActionTargetKind
+    ActionTargetTest m_test;              // whether the candidate is of the registering class
+    ActionHandler m_handler;
+    ActionUpdateHandler m_updateHandler;  // never empty once registered
+};
+
+class OVQtAction : public QAction {
+    Q_OBJECT
+public:
+    // A menu's own action (separator or callback item): command id -1, no entries.
+    explicit OVQtAction(QObject* parent);
+    // The action of a command; its tool tip comes from the command's string.
+    OVQtAction(QObject* parent, int nID);
+
+    int GetCommandID() const { return m_nID; }
+    const std::vector<CActionEntry>& GetEntries() const { return m_entries; }
+
+    // Inserts the entry before the first entry whose kind is equal to or
+    // above its own: entries stay ordered by kind, and within one kind the
+    // entry registered last comes first.
+    void AddEntry(CActionEntry entry);
+
+    // Runs the handler of the first entry that has a target; nothing when
+    // none has. Connected to triggered; the enabled state is not consulted.
+    void RunCommand();
+
+    // Enables the action, then lets the first entry that has a target set the
+    // state through a CCmdUI; disables it when no entry has a target.
+    void UpdateState();
+
+    // Where the current targets come from. The main frame installs the
+    // resolver of its active frame, view and document and the application;
+    // until then no entry has a target.
+    static void SetTargetResolver(ActionTargetResolver resolver);
+
+private:
+    CObject* ResolveTarget(const CActionEntry& entry) const;
+
+    int m_nID;
+    std::vector<CActionEntry> m_entries;
+};
+
+} // namespace ov

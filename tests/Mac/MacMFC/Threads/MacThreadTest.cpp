@@ -1,0 +1,151 @@
+#include "Mac/MacMFC/Threads/MacThread.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace ov {
+namespace {
+
+// A one-way signal between the test and a thread body.
+class Signal {
+public:
+    void Raise()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_raised = true;
+        }
+        m_changed.notify_all();
+    }
+    void Wait()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_raised; });
+    }
+    bool IsRaised()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_raised;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_raised = false;
+};
+
+// What the bodies below report. The bodies touch only this record, never
+// their object's members, so the base destructor's wait can be observed.
+struct Report {
+    Signal started;
+    Signal go;
+    Signal finished;
+    std::mutex mutex;
+    int runs = 0;
+    std::thread::id ranOn;
+};
+
+Report* g_report = nullptr;
+
+class CReportingThread : public CMacThread {
+protected:
+    void Run() override
+    {
+        Report& report = *g_report;
+        {
+            std::lock_guard<std::mutex> lock(report.mutex);
+            ++report.runs;
+            report.ranOn = std::this_thread::get_id();
+        }
+        report.started.Raise();
+        report.go.Wait();
+        report.finished.Raise();
+    }
+};
+
+class MacThreadTest : public testing::Test {
+protected:
+    void SetUp() override { g_report = &m_report; }
+    void TearDown() override { g_report = nullptr; }
+
+    int Runs()
+    {
+        std::lock_guard<std::mutex> lock(m_report.mutex);
+        return m_report.runs;
+    }
+
+    Report m_report;
+};
+
+TEST_F(MacThreadTest, BodyRunsOnceOnItsOwnThreadAndTheDestructorWaitsForIt)
+{
+    auto* thread = new CReportingThread;
+    EXPECT_FALSE(thread->IsStarted());
+    ASSERT_TRUE(thread->Start());
+    EXPECT_TRUE(thread->IsStarted());
+    // Once the body runs, the object may go: its destructor must wait.
+    m_report.started.Wait();
+    m_report.go.Raise();
+    delete thread;
+    EXPECT_TRUE(m_report.finished.IsRaised());
+    EXPECT_EQ(Runs(), 1);
+    EXPECT_NE(m_report.ranOn, std::this_thread::get_id());
+}
+
+TEST_F(MacThreadTest, SecondStartWhileAThreadIsHeldIsRefusedAndAfterJoinAllowed)
+{
+    CReportingThread thread;
+    ASSERT_TRUE(thread.Start());
+    EXPECT_FALSE(thread.Start()) << "one thread at a time";
+    m_report.go.Raise();
+    thread.Join();
+    EXPECT_FALSE(thread.IsStarted());
+    EXPECT_EQ(Runs(), 1);
+
+    ASSERT_TRUE(thread.Start());
+    thread.Join();
+    EXPECT_EQ(Runs(), 2);
+}
+
+TEST_F(MacThreadTest, JoinWithoutThreadAndDestructionWithoutStartDoNothing)
+{
+    CReportingThread thread;
+    thread.Join();
+    EXPECT_FALSE(thread.IsStarted());
+    EXPECT_EQ(Runs(), 0);
+}
+
+// A worker that deletes its own object when its body ends.
+class CSelfDeletingThread : public CMacThread {
+public:
+    explicit CSelfDeletingThread(Signal& done) : m_done(done) {}
+
+protected:
+    void Run() override
+    {
+        Signal& done = m_done;
+        delete this;
+        done.Raise();
+    }
+
+private:
+    Signal& m_done;
+};
+
+TEST_F(MacThreadTest, BodyMayDestroyItsOwnObject)
+{
+    Signal done;
+    auto* thread = new CSelfDeletingThread(done);
+    ASSERT_TRUE(thread->Start());
+    done.Wait();
+    // The detached thread still has to free its own state after the body
+    // returned; give it time so the leak check at exit does not race it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+} // namespace
+} // namespace ov
