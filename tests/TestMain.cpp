@@ -6,7 +6,10 @@
 // widgets, painting and events need no set-up of their own.
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("OV_NOT_IMPLEMENTED"))
+        qputenv("OV_NOT_IMPLEMENTED", "ignore");
     QApplication::setOrganizationName(QStringLiteral("KandrelTest"));
     QApplication::setApplicationName(QStringLiteral("OrvellaTest"));
     QApplication application(argc, argv);

@@ -41,6 +41,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("OV_NOT_IMPLEMENTED"))
+        qputenv("OV_NOT_IMPLEMENTED", "ignore");
     QTemporaryDir configFolder;
     if (!configFolder.isValid())
         return 1;
