@@ -76,6 +76,20 @@ void CActionRegistry::UpdateAllActions()
     }
 }
 
+bool CActionRegistry::GetActionCommandID(const QAction* action, int& nID)
+{
+    const auto* commandAction = qobject_cast<const OVQtAction*>(action);
+    if (commandAction == nullptr)
+        return false;
+    nID = commandAction->GetCommandID();
+    return true;
+}
+
+QAction* CActionRegistry::CreateMenuAction(QObject* parent)
+{
+    return new OVQtAction(parent);
+}
+
 std::vector<OVQtAction*> CActionRegistry::GetActions() const
 {
     std::vector<OVQtAction*> actions;

@@ -42,6 +42,11 @@ public:
     // active.
     void UpdateAllActions() override;
 
+    // An OVQtAction is a command action; its id goes to nID.
+    bool GetActionCommandID(const QAction* action, int& nID) override;
+    // A new OVQtAction with command id -1 under the parent.
+    QAction* CreateMenuAction(QObject* parent) override;
+
     bool IsActive() const { return m_bActive; }
     // Switched off while a progress task runs, so no state refresh happens.
     void SetActive(bool bActive) { m_bActive = bActive; }

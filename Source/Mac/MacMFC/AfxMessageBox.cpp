@@ -1,6 +1,7 @@
 #include "Mac/MacMFC/AfxMessageBox.h"
 
 #include "Mac/MacMFC/AfxState.h"
+#include "Mac/MacMFC/PromptTexts.h"
 #include "Mac/MacMFC/String.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 
@@ -15,9 +16,7 @@ int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp)
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
 {
-    CString text;
-    if (!text.LoadString(nIDPrompt))
-        text.Empty();
+    const CString text = AfxLoadPromptString(nIDPrompt);
     if (nIDHelp == static_cast<UINT>(-1))
         nIDHelp = nIDPrompt;
     return AfxMessageBox(text, nType, nIDHelp);

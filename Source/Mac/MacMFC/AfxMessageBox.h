@@ -13,8 +13,9 @@ namespace ov {
 // nType holds the Win32 button and icon bits (MB_...).
 int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 
-// The text is the string resource nIDPrompt ("" for an id without text); a
-// help id of -1 becomes the prompt id.
+// The text is the prompt text of nIDPrompt (AfxLoadPromptString: the string
+// resource, or the framework's own text for its prompts that the string
+// table lacks; "" otherwise); a help id of -1 becomes the prompt id.
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));
 
 } // namespace ov

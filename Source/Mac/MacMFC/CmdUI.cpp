@@ -1,7 +1,7 @@
 #include "Mac/MacMFC/CmdUI.h"
 
 #include "Mac/MacMFC/CmdTarget.h"
-#include "Mac/MacMFC/NotImplemented.h"
+#include "Mac/MacMFC/Menu.h"
 #include "Mac/MacMFC/WinMessages.h"
 
 #include <QtCore/QString>
@@ -14,9 +14,7 @@ void CCmdUI::Enable(BOOL bOn)
     if (m_pMenu != nullptr) {
         if (m_pSubMenu != nullptr)
             return;
-        // Menu items are enabled through the framework's menu class, which
-        // is not part of the layer yet.
-        NotImplementedWarn("CCmdUI::Enable on a menu item", __FILE__, __LINE__);
+        m_pMenu->EnableMenuItem(m_nIndex, MF_BYPOSITION | (bOn ? MF_ENABLED : MF_GRAYED | MF_DISABLED));
     } else if (m_pAction != nullptr) {
         m_pAction->setEnabled(bOn != FALSE);
     }

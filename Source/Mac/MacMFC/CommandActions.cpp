@@ -1,5 +1,7 @@
 #include "Mac/MacMFC/CommandActions.h"
 
+#include <QtWidgets/QAction>
+
 namespace ov {
 
 namespace {
@@ -13,6 +15,21 @@ CommandActionsAccessor g_commandActionsAccessor = nullptr;
 void AfxSetCommandActionsAccessor(CommandActionsAccessor accessor)
 {
     g_commandActionsAccessor = accessor;
+}
+
+CommandActionsAccessor AfxGetCommandActionsAccessor()
+{
+    return g_commandActionsAccessor;
+}
+
+bool ICommandActions::GetActionCommandID(const QAction*, int&)
+{
+    return false;
+}
+
+QAction* ICommandActions::CreateMenuAction(QObject* parent)
+{
+    return new QAction(parent);
 }
 
 ICommandActions* AfxGetCommandActions()

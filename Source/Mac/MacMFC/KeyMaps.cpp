@@ -12,11 +12,22 @@ std::map<int, BYTE>& QtToVirtualKeyMap()
     return map;
 }
 
+std::map<BYTE, int>& VirtualKeyToQtMap()
+{
+    static std::map<BYTE, int> map;
+    return map;
+}
+
 } // namespace
 
 const std::map<int, BYTE>& QtKeyToVirtualKeyTable()
 {
     return QtToVirtualKeyMap();
+}
+
+const std::map<BYTE, int>& VirtualKeyToQtKeyTable()
+{
+    return VirtualKeyToQtMap();
 }
 
 BOOL BuildQtToVirtualKeyMap()
@@ -49,6 +60,47 @@ BOOL BuildQtToVirtualKeyMap()
     for (const auto& row : rows)
         map[row.first] = row.second;
     return TRUE;
+}
+
+BOOL BuildVirtualKeyToQtMap()
+{
+    std::map<BYTE, int>& map = VirtualKeyToQtMap();
+    for (int i = 0; i < 10; ++i) {
+        map[static_cast<BYTE>(0x30 + i)] = Qt::Key_0 + i;
+        map[static_cast<BYTE>(0x60 + i)] = Qt::Key_0 + i; // numeric pad
+    }
+    for (int key = Qt::Key_A; key <= Qt::Key_Z; ++key)
+        map[static_cast<BYTE>(key)] = key;
+    for (int i = 0; i < 15; ++i)
+        map[static_cast<BYTE>(0x70 + i)] = Qt::Key_F1 + i;
+    for (int i = 0; i < 4; ++i)
+        map[static_cast<BYTE>(0x25 + i)] = Qt::Key_Left + i;
+
+    const std::pair<BYTE, int> rows[] = {
+        {0x09, Qt::Key_Tab},          {0x14, Qt::Key_CapsLock},     {0x10, Qt::Key_Shift},
+        {0x11, Qt::Key_Control},      {0x08, Qt::Key_Backspace},    {0x0D, Qt::Key_Enter},
+        {0x20, Qt::Key_Space},        {0xDB, Qt::Key_BracketLeft},  {0xDD, Qt::Key_BracketRight},
+        {0xDC, Qt::Key_Backslash},    {0xBA, Qt::Key_Semicolon},    {0xDE, Qt::Key_QuoteLeft},
+        {0xBC, Qt::Key_Comma},        {0xBE, Qt::Key_Period},       {0xBF, Qt::Key_Slash},
+        {0x1B, Qt::Key_Escape},       {0x2D, Qt::Key_Insert},       {0x2E, Qt::Key_Delete},
+        {0x24, Qt::Key_Home},         {0x23, Qt::Key_End},          {0x21, Qt::Key_PageUp},
+        {0x22, Qt::Key_PageDown},     {0x90, Qt::Key_NumLock},      {0x6D, Qt::Key_Minus},
+        {0x6B, Qt::Key_Plus},
+    };
+    for (const auto& row : rows)
+        map[row.first] = row.second;
+    return TRUE;
+}
+
+int QtKeyFromVirtualKey(UINT virtualKey)
+{
+    if (virtualKey > 0xFF)
+        return 0;
+    if (VirtualKeyToQtKeyTable().empty())
+        BuildVirtualKeyToQtMap();
+    const auto& table = VirtualKeyToQtKeyTable();
+    const auto found = table.find(static_cast<BYTE>(virtualKey));
+    return found != table.end() ? found->second : 0;
 }
 
 } // namespace ov

@@ -24,6 +24,20 @@ namespace ov {
 
 class CCmdTarget;
 class CCmdUI;
+class CDC;
+class CGdiObject;
+class CListBox;
+class CMenu;
+class CPoint;
+class CScrollBar;
+class CWnd;
+struct tagCOMPAREITEMSTRUCT;
+struct tagCREATESTRUCT;
+struct tagDELETEITEMSTRUCT;
+struct tagDRAWITEMSTRUCT;
+struct tagHELPINFO;
+struct tagMEASUREITEMSTRUCT;
+struct tagWINDOWPOS;
 
 // The plain handler shape: no arguments, no result.
 using AFX_PMSG = void (CCmdTarget::*)();
@@ -38,16 +52,16 @@ enum AfxSig : UINT_PTR {
     AfxSig_bD = 1,              // BOOL (CDC*)                     WM_ERASEBKGND
     AfxSig_bb = 2,              // BOOL (BOOL)                     WM_NCACTIVATE
     AfxSig_bWww = 5,            // BOOL (CWnd*, UINT, UINT)        WM_SETCURSOR
-    AfxSig_bHELPINFO = 7,       // BOOL (LPARAM)                   WM_HELP
-    AfxSig_hDWw = 8,            // pointer (CDC*, CWnd*, UINT)     WM_CTLCOLOR
-    AfxSig_hDw = 9,             // pointer (CDC*, UINT)            reflected WM_CTLCOLOR
-    AfxSig_iwWw = 10,           // int (UINT, CWnd*, UINT)         WM_VKEYTOITEM, WM_CHARTOITEM
+    AfxSig_bHELPINFO = 7,       // BOOL (HELPINFO*)                WM_HELP
+    AfxSig_hDWw = 8,            // brush (CDC*, CWnd*, UINT)       WM_CTLCOLOR
+    AfxSig_hDw = 9,             // brush (CDC*, UINT)              reflected WM_CTLCOLOR
+    AfxSig_iwWw = 10,           // int (UINT, CListBox*, UINT)     WM_VKEYTOITEM, WM_CHARTOITEM
     AfxSig_iWww = 12,           // int (CWnd*, UINT, UINT)         WM_MOUSEACTIVATE
-    AfxSig_is = 13,             // int (LPARAM)                    WM_CREATE, WM_NCCREATE
+    AfxSig_is = 13,             // int (LPCREATESTRUCT)            WM_CREATE, WM_NCCREATE
     AfxSig_lwl = 14,            // LRESULT (WPARAM, LPARAM)        raw messages (ON_MESSAGE)
     AfxSig_vv = 16,             // void ()                         WM_PAINT ...; as a command: no refresh
-    AfxSig_vw = 17,             // void (UINT)                     WM_TIMER, WM_ENABLE, WM_DROPFILES
-    AfxSig_vww = 18,            // void (UINT, UINT)               WM_SHOWWINDOW
+    AfxSig_vw = 17,             // void (UINT); WM_TIMER (UINT_PTR), WM_ENABLE (BOOL)
+    AfxSig_vww = 18,            // void (BOOL, UINT)               WM_SHOWWINDOW
     AfxSig_vwii = 21,           // void (UINT, UINT, UINT)         WM_KEYDOWN, WM_CHAR
     AfxSig_vwww = 22,           // void (UINT, int, int)           WM_SIZE
     AfxSig_vwW = 23,            // void (UINT, CWnd*)              WM_ENTERIDLE
@@ -56,10 +70,10 @@ enum AfxSig : UINT_PTR {
     AfxSig_vM = 30,             // void (CMenu*)                   WM_INITMENU
     AfxSig_vW = 32,             // void (CWnd*)                    WM_SETFOCUS, WM_KILLFOCUS
     AfxSig_vwWb = 38,           // void (UINT, CWnd*, BOOL)        WM_ACTIVATE
-    AfxSig_vwwW = 39,           // void (int, int, CWnd*)          WM_HSCROLL, WM_VSCROLL
-    AfxSig_vOWNER = 43,         // void (UINT, LPARAM), result 1   WM_DRAWITEM ...
-    AfxSig_iis = 44,            // int (UINT, LPARAM)              WM_COMPAREITEM
-    AfxSig_vPOS = 48,           // void (LPARAM)                   WM_WINDOWPOSCHANGING
+    AfxSig_vwwW = 39,           // void (UINT, UINT, CScrollBar*)  WM_HSCROLL, WM_VSCROLL
+    AfxSig_vOWNER = 43,         // void (int, record*), result 1   WM_DRAWITEM, WM_MEASUREITEM, WM_DELETEITEM
+    AfxSig_iis = 44,            // int (int, COMPAREITEMSTRUCT*)   WM_COMPAREITEM
+    AfxSig_vPOS = 48,           // void (WINDOWPOS*)               WM_WINDOWPOSCHANGING
     AfxSig_vwp = 50,            // void (UINT, CPoint)             mouse buttons and moves
     AfxSig_bwsp = 52,           // BOOL (UINT, short, CPoint)      WM_MOUSEWHEEL
 
@@ -157,10 +171,118 @@ union MessageMapFunctions {
         : pfn_lwl(f)
     {
     }
+    constexpr MessageMapFunctions(BOOL (CCmdTarget::*f)(CDC*))
+        : pfn_bD(f)
+    {
+    }
+    constexpr MessageMapFunctions(BOOL (CCmdTarget::*f)(BOOL))
+        : pfn_bb(f)
+    {
+    }
+    constexpr MessageMapFunctions(int (CCmdTarget::*f)(CWnd*, UINT, UINT))
+        : pfn_iWww(f)
+    {
+    }
+    constexpr MessageMapFunctions(BOOL (CCmdTarget::*f)(tagHELPINFO*))
+        : pfn_bHELPINFO(f)
+    {
+    }
+    constexpr MessageMapFunctions(CGdiObject* (CCmdTarget::*f)(CDC*, CWnd*, UINT))
+        : pfn_hDWw(f)
+    {
+    }
+    constexpr MessageMapFunctions(CGdiObject* (CCmdTarget::*f)(CDC*, UINT))
+        : pfn_hDw(f)
+    {
+    }
+    constexpr MessageMapFunctions(int (CCmdTarget::*f)(UINT, CListBox*, UINT))
+        : pfn_iwWw(f)
+    {
+    }
+    constexpr MessageMapFunctions(int (CCmdTarget::*f)(tagCREATESTRUCT*))
+        : pfn_is(f)
+    {
+    }
+    constexpr MessageMapFunctions(void (CCmdTarget::*f)(BOOL))
+        : pfn_vb(f)
+    {
+    }
+    constexpr MessageMapFunctions(void (CCmdTarget::*f)(UINT_PTR))
+        : pfn_vTIMER(f)
+    {
+    }
+    constexpr MessageMapFunctions(void (CCmdTarget::*f)(BOOL, UINT))
+        : pfn_vbw(f)
+    {
+    }
+    constexpr MessageMapFunctions(void (CCmdTarget::*f)(UINT, UINT, UINT))
+        : pfn_vwii(f)
+    {
+    }
+    constexpr MessageMapFunctions(void (CCmdTarget::*f)(UINT, int, int))
+        : pfn_vwww(f)
+    {
+    }
+    constexpr MessageMapFunctions(void (CCmdTarget::*f)(UINT, CWnd*))
+        : pfn_vwW(f)
+    {
+    }
+    constexpr MessageMapFunctions(void (CCmdTarget::*f)(WPARAM, LPARAM))
+        : pfn_vwl(f)
+    {
+    }
+    constexpr MessageMapFunctions(void (CCmdTarget::*f)(BOOL, CWnd*, CWnd*))
+        : pfn_vbWW(f)
+    {
+    }
+    constexpr MessageMapFunctions(void (CCmdTarget::*f)(CMenu*))
+        : pfn_vM(f)
+    {
+    }
+    constexpr MessageMapFunctions(void (CCmdTarget::*f)(CWnd*))
+        : pfn_vW(f)
+    {
+    }
+    constexpr MessageMapFunctions(void (CCmdTarget::*f)(UINT, CWnd*, BOOL))
+        : pfn_vwWb(f)
+    {
+    }
+    constexpr MessageMapFunctions(void (CCmdTarget::*f)(UINT, UINT, CScrollBar*))
+        : pfn_vwwS(f)
+    {
+    }
+    constexpr MessageMapFunctions(void (CCmdTarget::*f)(int, tagDRAWITEMSTRUCT*))
+        : pfn_vDRAWITEM(f)
+    {
+    }
+    constexpr MessageMapFunctions(void (CCmdTarget::*f)(int, tagMEASUREITEMSTRUCT*))
+        : pfn_vMEASUREITEM(f)
+    {
+    }
+    constexpr MessageMapFunctions(void (CCmdTarget::*f)(int, tagDELETEITEMSTRUCT*))
+        : pfn_vDELETEITEM(f)
+    {
+    }
+    constexpr MessageMapFunctions(int (CCmdTarget::*f)(int, tagCOMPAREITEMSTRUCT*))
+        : pfn_iCOMPAREITEM(f)
+    {
+    }
+    constexpr MessageMapFunctions(void (CCmdTarget::*f)(tagWINDOWPOS*))
+        : pfn_vPOS(f)
+    {
+    }
+    constexpr MessageMapFunctions(void (CCmdTarget::*f)(UINT, CPoint))
+        : pfn_vwp(f)
+    {
+    }
+    constexpr MessageMapFunctions(BOOL (CCmdTarget::*f)(UINT, short, CPoint))
+        : pfn_bwsp(f)
+    {
+    }
 
     AFX_PMSG pfn;                                          // AfxSig_vv, AfxSigCmd_v
     BOOL (CCmdTarget::*pfnCmd_b)();                        // AfxSigCmd_b
-    void (CCmdTarget::*pfnCmd_RANGE)(UINT);                // AfxSigCmd_RANGE
+    void (CCmdTarget::*pfnCmd_RANGE)(UINT);                // AfxSigCmd_RANGE, AfxSig_vw
     BOOL (CCmdTarget::*pfnCmd_EX)(UINT);                   // AfxSigCmd_EX
     void (CCmdTarget::*pfnNotify_v)(NMHDR*, LRESULT*);     // AfxSigNotify_v
     BOOL (CCmdTarget::*pfnNotify_b)(NMHDR*, LRESULT*);     // AfxSigNotify_b
@@ -171,6 +293,33 @@ union MessageMapFunctions {
     void (CCmdTarget::*pfnCmd_v_pv)(void*);                // AfxSigCmd_v_pv
     BOOL (CCmdTarget::*pfnCmd_b_pv)(void*);                // AfxSigCmd_b_pv
     LRESULT (CCmdTarget::*pfn_lwl)(WPARAM, LPARAM);        // AfxSig_lwl, registered messages
+    BOOL (CCmdTarget::*pfn_bD)(CDC*); // AfxSig_bD
+    BOOL (CCmdTarget::*pfn_bb)(BOOL); // AfxSig_bb
+    int (CCmdTarget::*pfn_iWww)(CWnd*, UINT, UINT); // AfxSig_bWww, AfxSig_iWww
+    BOOL (CCmdTarget::*pfn_bHELPINFO)(tagHELPINFO*); // AfxSig_bHELPINFO
+    CGdiObject* (CCmdTarget::*pfn_hDWw)(CDC*, CWnd*, UINT); // AfxSig_hDWw
+    CGdiObject* (CCmdTarget::*pfn_hDw)(CDC*, UINT); // AfxSig_hDw
+    int (CCmdTarget::*pfn_iwWw)(UINT, CListBox*, UINT); // AfxSig_iwWw
+    int (CCmdTarget::*pfn_is)(tagCREATESTRUCT*); // AfxSig_is
+    void (CCmdTarget::*pfn_vb)(BOOL); // AfxSig_vw for WM_ENABLE
+    void (CCmdTarget::*pfn_vTIMER)(UINT_PTR); // AfxSig_vw for WM_TIMER
+    void (CCmdTarget::*pfn_vbw)(BOOL, UINT); // AfxSig_vww
+    void (CCmdTarget::*pfn_vwii)(UINT, UINT, UINT); // AfxSig_vwii
+    void (CCmdTarget::*pfn_vwww)(UINT, int, int); // AfxSig_vwww
+    void (CCmdTarget::*pfn_vwW)(UINT, CWnd*); // AfxSig_vwW
+    void (CCmdTarget::*pfn_vwl)(WPARAM, LPARAM); // AfxSig_vwl
+    void (CCmdTarget::*pfn_vbWW)(BOOL, CWnd*, CWnd*); // AfxSig_vbWW
+    void (CCmdTarget::*pfn_vM)(CMenu*); // AfxSig_vM
+    void (CCmdTarget::*pfn_vW)(CWnd*); // AfxSig_vW
+    void (CCmdTarget::*pfn_vwWb)(UINT, CWnd*, BOOL); // AfxSig_vwWb
+    void (CCmdTarget::*pfn_vwwS)(UINT, UINT, CScrollBar*); // AfxSig_vwwW
+    void (CCmdTarget::*pfn_vDRAWITEM)(int, tagDRAWITEMSTRUCT*); // AfxSig_vOWNER for WM_DRAWITEM
+    void (CCmdTarget::*pfn_vMEASUREITEM)(int, tagMEASUREITEMSTRUCT*); // AfxSig_vOWNER for WM_MEASUREITEM
+    void (CCmdTarget::*pfn_vDELETEITEM)(int, tagDELETEITEMSTRUCT*); // AfxSig_vOWNER for WM_DELETEITEM
+    int (CCmdTarget::*pfn_iCOMPAREITEM)(int, tagCOMPAREITEMSTRUCT*); // AfxSig_iis
+    void (CCmdTarget::*pfn_vPOS)(tagWINDOWPOS*); // AfxSig_vPOS
+    void (CCmdTarget::*pfn_vwp)(UINT, CPoint); // AfxSig_vwp
+    BOOL (CCmdTarget::*pfn_bwsp)(UINT, short, CPoint); // AfxSig_bwsp
 };
 
 struct AFX_MSGMAP_ENTRY {
@@ -315,3 +464,100 @@ public:                                                            \
 #define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn)                               \
     {::ov::WM_REGISTERED_FIRST, 0, 0, 0, reinterpret_cast<::ov::UINT_PTR>(&(nMessageVariable)), \
      OV_MSG_HANDLER(::ov::LRESULT (::ov::CCmdTarget::*)(::ov::WPARAM, ::ov::LPARAM), memberFxn)},
+
+// Window messages handled by the virtual handlers of CWnd (Mac/MacMFC/Wnd.h,
+// which a map using them includes). Every window handler is a virtual
+// operation of CWnd, so an entry reaches the most derived override.
+#define OV_ON_WND_MESSAGE(message, sig, result, args, handler)                          \
+    {static_cast<::ov::UINT>(message), 0, 0, 0, sig,                                  \
+     ::ov::MessageMapFunctions(static_cast<result (::ov::CCmdTarget::*) args>(          \
+         static_cast<result (::ov::CWnd::*) args>(&::ov::CWnd::handler)))},
+
+#define ON_WM_CREATE() OV_ON_WND_MESSAGE(::ov::WM_CREATE, ::ov::AfxSig_is, int, (::ov::tagCREATESTRUCT*), OnCreate)
+#define ON_WM_NCCREATE() OV_ON_WND_MESSAGE(::ov::WM_NCCREATE, ::ov::AfxSig_is, int, (::ov::tagCREATESTRUCT*), OnNcCreate)
+#define ON_WM_DESTROY() OV_ON_WND_MESSAGE(::ov::WM_DESTROY, ::ov::AfxSig_vv, void, (), OnDestroy)
+#define ON_WM_NCDESTROY() OV_ON_WND_MESSAGE(::ov::WM_NCDESTROY, ::ov::AfxSig_vv, void, (), OnNcDestroy)
+#define ON_WM_PAINT() OV_ON_WND_MESSAGE(::ov::WM_PAINT, ::ov::AfxSig_vv, void, (), OnPaint)
+#define ON_WM_CLOSE() OV_ON_WND_MESSAGE(::ov::WM_CLOSE, ::ov::AfxSig_vv, void, (), OnClose)
+#define ON_WM_CANCELMODE() OV_ON_WND_MESSAGE(::ov::WM_CANCELMODE, ::ov::AfxSig_vv, void, (), OnCancelMode)
+#define ON_WM_MOUSELEAVE() OV_ON_WND_MESSAGE(::ov::WM_MOUSELEAVE, ::ov::AfxSig_vv, void, (), OnMouseLeave)
+#define ON_WM_SIZE() OV_ON_WND_MESSAGE(::ov::WM_SIZE, ::ov::AfxSig_vwww, void, (::ov::UINT, int, int), OnSize)
+#define ON_WM_ACTIVATE() \
+    OV_ON_WND_MESSAGE(::ov::WM_ACTIVATE, ::ov::AfxSig_vwWb, void, (::ov::UINT, ::ov::CWnd*, ::ov::BOOL), OnActivate)
+#define ON_WM_SETFOCUS() OV_ON_WND_MESSAGE(::ov::WM_SETFOCUS, ::ov::AfxSig_vW, void, (::ov::CWnd*), OnSetFocus)
+#define ON_WM_KILLFOCUS() OV_ON_WND_MESSAGE(::ov::WM_KILLFOCUS, ::ov::AfxSig_vW, void, (::ov::CWnd*), OnKillFocus)
+#define ON_WM_ENABLE() OV_ON_WND_MESSAGE(::ov::WM_ENABLE, ::ov::AfxSig_vw, void, (::ov::BOOL), OnEnable)
+#define ON_WM_TIMER() OV_ON_WND_MESSAGE(::ov::WM_TIMER, ::ov::AfxSig_vw, void, (::ov::UINT_PTR), OnTimer)
+#define ON_WM_ERASEBKGND() OV_ON_WND_MESSAGE(::ov::WM_ERASEBKGND, ::ov::AfxSig_bD, ::ov::BOOL, (::ov::CDC*), OnEraseBkgnd)
+#define ON_WM_SHOWWINDOW() \
+    OV_ON_WND_MESSAGE(::ov::WM_SHOWWINDOW, ::ov::AfxSig_vww, void, (::ov::BOOL, ::ov::UINT), OnShowWindow)
+#define ON_WM_CTLCOLOR()                                                                                 \
+    OV_ON_WND_MESSAGE(::ov::WM_CTLCOLOR, ::ov::AfxSig_hDWw, ::ov::CGdiObject*, (::ov::CDC*, ::ov::CWnd*, ::ov::UINT), \
+                      OnCtlColor)
+#define ON_WM_SETCURSOR() \
+    OV_ON_WND_MESSAGE(::ov::WM_SETCURSOR, ::ov::AfxSig_bWww, int, (::ov::CWnd*, ::ov::UINT, ::ov::UINT), OnSetCursor)
+#define ON_WM_MOUSEACTIVATE()                                                                            \
+    OV_ON_WND_MESSAGE(::ov::WM_MOUSEACTIVATE, ::ov::AfxSig_iWww, int, (::ov::CWnd*, ::ov::UINT, ::ov::UINT), \
+                      OnMouseActivate)
+#define ON_WM_DRAWITEM() \
+    OV_ON_WND_MESSAGE(::ov::WM_DRAWITEM, ::ov::AfxSig_vOWNER, void, (int, ::ov::tagDRAWITEMSTRUCT*), OnDrawItem)
+#define ON_WM_MEASUREITEM()                                                                              \
+    OV_ON_WND_MESSAGE(::ov::WM_MEASUREITEM, ::ov::AfxSig_vOWNER, void, (int, ::ov::tagMEASUREITEMSTRUCT*), \
+                      OnMeasureItem)
+#define ON_WM_DELETEITEM()                                                                               \
+    OV_ON_WND_MESSAGE(::ov::WM_DELETEITEM, ::ov::AfxSig_vOWNER, void, (int, ::ov::tagDELETEITEMSTRUCT*), \
+                      OnDeleteItem)
+#define ON_WM_COMPAREITEM() \
+    OV_ON_WND_MESSAGE(::ov::WM_COMPAREITEM, ::ov::AfxSig_iis, int, (int, ::ov::tagCOMPAREITEMSTRUCT*), OnCompareItem)
+#define ON_WM_VKEYTOITEM()                                                                               \
+    OV_ON_WND_MESSAGE(::ov::WM_VKEYTOITEM, ::ov::AfxSig_iwWw, int, (::ov::UINT, ::ov::CListBox*, ::ov::UINT), \
+                      OnVKeyToItem)
+#define ON_WM_CHARTOITEM()                                                                               \
+    OV_ON_WND_MESSAGE(::ov::WM_CHARTOITEM, ::ov::AfxSig_iwWw, int, (::ov::UINT, ::ov::CListBox*, ::ov::UINT), \
+                      OnCharToItem)
+#define ON_WM_WINDOWPOSCHANGING() \
+    OV_ON_WND_MESSAGE(::ov::WM_WINDOWPOSCHANGING, ::ov::AfxSig_vPOS, void, (::ov::tagWINDOWPOS*), OnWindowPosChanging)
+#define ON_WM_NCACTIVATE() OV_ON_WND_MESSAGE(::ov::WM_NCACTIVATE, ::ov::AfxSig_bb, ::ov::BOOL, (::ov::BOOL), OnNcActivate)
+#define ON_WM_KEYDOWN() \
+    OV_ON_WND_MESSAGE(::ov::WM_KEYDOWN, ::ov::AfxSig_vwii, void, (::ov::UINT, ::ov::UINT, ::ov::UINT), OnKeyDown)
+#define ON_WM_KEYUP() \
+    OV_ON_WND_MESSAGE(::ov::WM_KEYUP, ::ov::AfxSig_vwii, void, (::ov::UINT, ::ov::UINT, ::ov::UINT), OnKeyUp)
+#define ON_WM_CHAR() \
+    OV_ON_WND_MESSAGE(::ov::WM_CHAR, ::ov::AfxSig_vwii, void, (::ov::UINT, ::ov::UINT, ::ov::UINT), OnChar)
+#define ON_WM_HSCROLL()                                                                                  \
+    OV_ON_WND_MESSAGE(::ov::WM_HSCROLL, ::ov::AfxSig_vwwW, void, (::ov::UINT, ::ov::UINT, ::ov::CScrollBar*), \
+                      OnHScroll)
+#define ON_WM_VSCROLL()                                                                                  \
+    OV_ON_WND_MESSAGE(::ov::WM_VSCROLL, ::ov::AfxSig_vwwW, void, (::ov::UINT, ::ov::UINT, ::ov::CScrollBar*), \
+                      OnVScroll)
+#define ON_WM_INITMENU() OV_ON_WND_MESSAGE(::ov::WM_INITMENU, ::ov::AfxSig_vM, void, (::ov::CMenu*), OnInitMenu)
+#define ON_WM_ENTERIDLE() \
+    OV_ON_WND_MESSAGE(::ov::WM_ENTERIDLE, ::ov::AfxSig_vwW, void, (::ov::UINT, ::ov::CWnd*), OnEnterIdle)
+#define ON_WM_PARENTNOTIFY() \
+    OV_ON_WND_MESSAGE(::ov::WM_PARENTNOTIFY, ::ov::AfxSig_vwl, void, (::ov::WPARAM, ::ov::LPARAM), OnParentNotify)
+#define ON_WM_MDIACTIVATE()                                                                              \
+    OV_ON_WND_MESSAGE(::ov::WM_MDIACTIVATE, ::ov::AfxSig_vbWW, void, (::ov::BOOL, ::ov::CWnd*, ::ov::CWnd*), \
+                      OnMDIActivate)
+#define ON_WM_MOUSEMOVE() \
+    OV_ON_WND_MESSAGE(::ov::WM_MOUSEMOVE, ::ov::AfxSig_vwp, void, (::ov::UINT, ::ov::CPoint), OnMouseMove)
+#define ON_WM_LBUTTONDOWN() \
+    OV_ON_WND_MESSAGE(::ov::WM_LBUTTONDOWN, ::ov::AfxSig_vwp, void, (::ov::UINT, ::ov::CPoint), OnLButtonDown)
+#define ON_WM_LBUTTONUP() \
+    OV_ON_WND_MESSAGE(::ov::WM_LBUTTONUP, ::ov::AfxSig_vwp, void, (::ov::UINT, ::ov::CPoint), OnLButtonUp)
+#define ON_WM_LBUTTONDBLCLK() \
+    OV_ON_WND_MESSAGE(::ov::WM_LBUTTONDBLCLK, ::ov::AfxSig_vwp, void, (::ov::UINT, ::ov::CPoint), OnLButtonDblClk)
+#define ON_WM_RBUTTONDOWN() \
+    OV_ON_WND_MESSAGE(::ov::WM_RBUTTONDOWN, ::ov::AfxSig_vwp, void, (::ov::UINT, ::ov::CPoint), OnRButtonDown)
+#define ON_WM_RBUTTONUP() \
+    OV_ON_WND_MESSAGE(::ov::WM_RBUTTONUP, ::ov::AfxSig_vwp, void, (::ov::UINT, ::ov::CPoint), OnRButtonUp)
+#define ON_WM_RBUTTONDBLCLK() \
+    OV_ON_WND_MESSAGE(::ov::WM_RBUTTONDBLCLK, ::ov::AfxSig_vwp, void, (::ov::UINT, ::ov::CPoint), OnRButtonDblClk)
+#define ON_WM_MBUTTONDOWN() \
+    OV_ON_WND_MESSAGE(::ov::WM_MBUTTONDOWN, ::ov::AfxSig_vwp, void, (::ov::UINT, ::ov::CPoint), OnMButtonDown)
+#define ON_WM_MBUTTONUP() \
+    OV_ON_WND_MESSAGE(::ov::WM_MBUTTONUP, ::ov::AfxSig_vwp, void, (::ov::UINT, ::ov::CPoint), OnMButtonUp)
+#define ON_WM_MBUTTONDBLCLK() \
+    OV_ON_WND_MESSAGE(::ov::WM_MBUTTONDBLCLK, ::ov::AfxSig_vwp, void, (::ov::UINT, ::ov::CPoint), OnMButtonDblClk)
+#define ON_WM_MOUSEWHEEL()                                                                               \
+    OV_ON_WND_MESSAGE(::ov::WM_MOUSEWHEEL, ::ov::AfxSig_bwsp, ::ov::BOOL, (::ov::UINT, short, ::ov::CPoint), \
+                      OnMouseWheel)

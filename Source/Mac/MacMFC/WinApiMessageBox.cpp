@@ -1,5 +1,6 @@
 #include "Mac/MacMFC/WinApiMessageBox.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
 namespace ov {
@@ -39,7 +40,7 @@ int ResultOfButton(int button)
     case QMessageBox::Ignore: return IDIGNORE;
     case QMessageBox::Yes: return IDYES;
     case QMessageBox::No: return IDNO;
-    default: return IDCANCEL;
+    default: return 0;
     }
 }
 
@@ -52,8 +53,15 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
     box.setText(QString::fromUtf8(lpText != nullptr ? lpText : ""));
     box.setIcon(IconOfStyle(uType));
     box.setStandardButtons(ButtonsOfStyle(uType));
+    // Modal for the whole application, whatever modality the parent has.
     box.setWindowModality(Qt::ApplicationModal);
     return ResultOfButton(box.exec());
+}
+
+BOOL MessageBeep(UINT)
+{
+    QApplication::beep();
+    return TRUE;
 }
 
 } // namespace ov

@@ -1,9 +1,13 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 
 #include "Mac/MacMFC/AfxState.h"
+#include "Mac/MacMFC/CmdUI.h"
+#include "Mac/MacMFC/CursorRegistry.h"
 #include "Mac/MacMFC/KitServices.h"
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Mac/MacMFC/RecentFileList.h"
 #include "Mac/MacMFC/WinApiMessageBox.h"
+#include "Mac/MacMFC/WinApiTime.h"
 
 #include <QtCore/QByteArray>
 #include <QtGui/QFileOpenEvent>
@@ -20,6 +24,9 @@ namespace {
 
 // The Qt version word passed as the application's flags (5.15.0).
 constexpr int kQtApplicationFlags = 0x50F00;
+
+// The display length given to the recent-file list (which does not apply it).
+constexpr int kMaxRecentDisplayLength = 30;
 
 LPCSTR CopyName(const char* name)
 {
@@ -46,21 +53,51 @@ CWinApp::CWinApp(LPCSTR lpszAppName, int& argc, char** argv)
     AfxGetModuleState()->m_pCurrentWinApp = this;
     m_pszRegistryKey = CopyName(QCoreApplication::organizationName().toUtf8().constData());
     m_pszProfileName = CopyName(m_pszAppName);
+    // The tick count starts with the program.
+    GetTickCount();
 }
 
 CWinApp::~CWinApp()
 {
+    delete m_pRecentFileList;
+    m_pRecentFileList = nullptr;
     AFX_MODULE_STATE* moduleState = AfxGetModuleState();
     if (moduleState->m_pCurrentWinApp == this)
         moduleState->m_pCurrentWinApp = nullptr;
     FreeName(m_pszAppName);
     FreeName(m_pszRegistryKey);
     FreeName(m_pszProfileName);
+    ClearCursorRegistry();
 }
 
 CDocument* CWinApp::OpenDocumentFile(LPCSTR)
 {
     return nullptr;
+}
+
+void CWinApp::AddToRecentFileList(LPCSTR lpszPathName)
+{
+    if (m_pRecentFileList != nullptr)
+        m_pRecentFileList->Add(lpszPathName);
+}
+
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
+{
+    if (m_pRecentFileList == nullptr)
+        pCmdUI->Enable(FALSE);
+    else
+        m_pRecentFileList->UpdateMenu(pCmdUI);
+}
+
+BOOL CWinApp::OnOpenRecentFile(UINT nID)
+{
+    const int index = static_cast<int>(nID) - static_cast<int>(ID_FILE_MRU_FILE1);
+    if (m_pRecentFileList == nullptr || index < 0 || index >= m_pRecentFileList->GetSize())
+        return TRUE;
+    const CString path = (*m_pRecentFileList)[index];
+    if (OpenDocumentFile(path) == nullptr)
+        m_pRecentFileList->Remove(index);
+    return TRUE;
 }
 
 BOOL CWinApp::InitApplication()
@@ -142,13 +179,21 @@ int CWinApp::Run()
 int CWinApp::ExitInstance()
 {
     OnBeforeDestroy();
+    if (m_pRecentFileList != nullptr)
+        m_pRecentFileList->WriteList();
     if (m_nNumPreviewPages != 0 && HasProfile())
         WriteProfileInt("Settings", "PreviewPages", m_nNumPreviewPages);
     return 0;
 }
 
-void CWinApp::LoadStdProfileSettings(UINT)
+void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
 {
+    if (nMaxMRU != 0) {
+        delete m_pRecentFileList;
+        m_pRecentFileList =
+            new CRecentFileList(0, "Recent File List", "File%d", static_cast<int>(nMaxMRU), kMaxRecentDisplayLength);
+        m_pRecentFileList->ReadList();
+    }
     m_nNumPreviewPages = HasProfile() ? static_cast<int>(GetProfileInt("Settings", "PreviewPages", 0)) : 0;
 }
 

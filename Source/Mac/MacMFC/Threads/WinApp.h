@@ -16,7 +16,9 @@ class QIcon;
 
 namespace ov {
 
+class CCmdUI;
 class CDocument;
+class CRecentFileList;
 
 class CWinApp : public QApplication, public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
@@ -35,6 +37,9 @@ public:
     // Opens a document for the path; the application class overrides it.
     // The base has no document manager to ask: it opens nothing (null).
     virtual CDocument* OpenDocumentFile(LPCSTR lpszFileName);
+    // Adds the path to the recent-file list, when there is one (raises the
+    // list's CFileException for a bad path).
+    virtual void AddToRecentFileList(LPCSTR lpszPathName);
     // Called by main before InitInstance; TRUE.
     virtual BOOL InitApplication();
     // The application's message box: see DefaultMessageBox. The help id is
@@ -47,6 +52,12 @@ public:
     // Do nothing; the application class overrides them.
     virtual void OnFileNew();
     virtual void OnFileOpen();
+    // The state of the first recent-file command: the list's menu items, or
+    // disabled without a list.
+    virtual void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+    // Opens the entry of the recent-file command (ID_FILE_MRU_FILE1 is the
+    // first); an entry that fails to open leaves the list. TRUE.
+    virtual BOOL OnOpenRecentFile(UINT nID);
 
     // Installs the handler of the files the desktop asks the program to open
     // (Qt's file-open events): each opens through OpenDocumentFile, later on
@@ -57,10 +68,13 @@ public:
     BOOL InitInstance() override;
     // 0 at once without a main window; otherwise the event loop's run.
     int Run() override;
-    // Writes the number of preview pages to the profile; 0.
+    // Writes the recent-file list and the number of preview pages to the
+    // profile; 0.
     int ExitInstance() override;
 
-    // Reads the number of preview pages ("Settings", "PreviewPages").
+    // With nMaxMRU entries, makes the recent-file list ("Recent File List",
+    // entries "File1" ...) and reads it; then reads the number of preview
+    // pages ("Settings", "PreviewPages").
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
 
     // The profile, under the registry key and the profile name. Without
@@ -93,6 +107,11 @@ public:
     LPCSTR m_pszRegistryKey = nullptr;
     LPCSTR m_pszProfileName = nullptr;
     int m_nNumPreviewPages = 0;
+    // Owned; none until LoadStdProfileSettings.
+    CRecentFileList* m_pRecentFileList = nullptr;
+
+    // The command of the first recent-file entry; the others follow it.
+    static constexpr UINT ID_FILE_MRU_FILE1 = 0xE110;
 
 private:
     bool HasProfile() const;

@@ -1,0 +1,12 @@
+#include "Mac/MacMFC/Controls/Edit.h"
+
+namespace ov {
+
+IMPLEMENT_DYNAMIC(CEdit, CWnd)
+
+CEdit::CEdit()
+{
+    SetKindTag(kKindEdit);
+}
+
+} // namespace ov

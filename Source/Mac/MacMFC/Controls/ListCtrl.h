@@ -1,0 +1,19 @@
+#pragma once
+
+// CListCtrl: the window object of a table widget.
+// A new object has the kind tag of its control and no widget;
+// CWnd::GetDlgItem makes one for a form's widget of that kind. GUI thread only.
+
+#include "Mac/MacMFC/ControlID.h"
+#include "Mac/MacMFC/Wnd.h"
+
+namespace ov {
+
+class CListCtrl : public CWnd {
+    DECLARE_DYNAMIC(CListCtrl)
+
+public:
+    CListCtrl();
+};
+
+} // namespace ov

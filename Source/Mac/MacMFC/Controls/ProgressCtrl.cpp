@@ -1,0 +1,12 @@
+#include "Mac/MacMFC/Controls/ProgressCtrl.h"
+
+namespace ov {
+
+IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
+
+CProgressCtrl::CProgressCtrl()
+{
+    SetKindTag(kKindProgressBar);
+}
+
+} // namespace ov

@@ -1,0 +1,12 @@
+#include "Mac/MacMFC/Controls/ScrollBar.h"
+
+namespace ov {
+
+IMPLEMENT_DYNAMIC(CScrollBar, CWnd)
+
+CScrollBar::CScrollBar()
+{
+    SetKindTag(kKindScrollBar);
+}
+
+} // namespace ov

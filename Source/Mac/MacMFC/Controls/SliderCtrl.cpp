@@ -1,0 +1,12 @@
+#include "Mac/MacMFC/Controls/SliderCtrl.h"
+
+namespace ov {
+
+IMPLEMENT_DYNAMIC(CSliderCtrl, CWnd)
+
+CSliderCtrl::CSliderCtrl()
+{
+    SetKindTag(kKindSlider);
+}
+
+} // namespace ov

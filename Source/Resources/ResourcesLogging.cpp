@@ -1,0 +1,3 @@
+#include "Resources/ResourcesLogging.h"
+
+Q_LOGGING_CATEGORY(lcResources, "ov.resources")

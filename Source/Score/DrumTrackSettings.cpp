@@ -1,0 +1,48 @@
+#include "Score/DrumTrackSettings.h"
+
+#include "Score/ENFFormat.h"
+#include "Score/ENFReader.h"
+#include "Score/ENFWriter.h"
+#include "Score/ScoreLogging.h"
+#include "Score/TextEncoding.h"
+
+#include <algorithm>
+
+namespace ov {
+
+void CDrumTrackSettings::AddPattern(const TDrumTrackPattern& pattern)
+{
+    if (!pattern.name.IsEmpty())
+        m_patterns.push_back(pattern);
+}
+
+void CDrumTrackSettings::Read(CENFReader& reader)
+{
+    m_patterns.clear();
+    WORD count = 0;
+    reader.ReadBigEndian(&count, 2);
+    for (int index = 0; index < count && !reader.IsCorrupt(); ++index) {
+        TDrumTrackPattern pattern;
+        reader.ReadBigEndian(&pattern.firstMeasure, 4);
+        reader.ReadBigEndian(&pattern.lastMeasure, 4);
+        reader.ReadString(pattern.name, kEncodingUtf8);
+        AddPattern(pattern);
+    }
+}
+
+void CDrumTrackSettings::Write(CENFWriter& writer) const
+{
+    const std::size_t kept = std::min<std::size_t>(m_patterns.size(), kMaxStoredLength);
+    if (kept < m_patterns.size())
+        qCWarning(lcScore) << "only" << kept << "of" << m_patterns.size() << "drum patterns are saved";
+    const auto count = static_cast<WORD>(kept);
+    writer.WriteBigEndian(&count, 2);
+    for (std::size_t index = 0; index < kept; ++index) {
+        const TDrumTrackPattern& pattern = m_patterns[index];
+        writer.WriteBigEndian(&pattern.firstMeasure, 4);
+        writer.WriteBigEndian(&pattern.lastMeasure, 4);
+        writer.WriteString(pattern.name, kEncodingUtf8);
+    }
+}
+
+} // namespace ov

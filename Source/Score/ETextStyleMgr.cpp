@@ -1,0 +1,227 @@
+#include "Score/ETextStyleMgr.h"
+
+#include "Mac/MacMFC/ResString.h"
+#include "Mac/MacMFC/String.h"
+#include "Score/ENFFormat.h"
+#include "Score/ENFReader.h"
+#include "Score/ENFWriter.h"
+#include "Score/ScoreLogging.h"
+#include "Score/TextEncoding.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace ov {
+
+namespace {
+
+// The fields each built-in style sets; the rest keep their values.
+enum BuiltInField : unsigned {
+    kColor = 1,
+    kWeightItalic = 2,
+    kFrame = 4,
+};
+
+struct BuiltInStyle {
+    UINT nameId; // 0: the rehearsal-mark style's literal name
+    LONG height;
+    LONG weight;
+    BYTE italic;
+    BYTE charSet;
+    COLORREF color;
+    DWORD frameFlags;
+    unsigned fields;
+};
+
+constexpr BuiltInStyle kBuiltInStyles[CETextStyleMgr::kBuiltInStyleCount] = {
+    { 24580, -16, 0, 0, DEFAULT_CHARSET, 0, 0, 0 },
+    { 24581, -13, 0, 0, DEFAULT_CHARSET, 0xFF0000, 0, kColor },
+    { 33209, -32, FW_BOLD, 1, DEFAULT_CHARSET, 0, 0, kColor | kWeightItalic },
+    { 33208, -18, FW_BOLD, 1, DEFAULT_CHARSET, 0, 0, kColor | kWeightItalic },
+    { 33210, -12, FW_BOLD, 1, DEFAULT_CHARSET, 0, 0, kColor | kWeightItalic },
+    { 0, -16, FW_BOLD, 0, ANSI_CHARSET, 0, 1, kColor | kWeightItalic | kFrame },
+};
+
+constexpr char kBuiltInFace[] = "Times New Roman";
+
+// The stored texts of a style hold at least an encoding byte (from version
+// 583) and a length each; the numbers 36 bytes.
+int MinimumStoredStyleSize(WORD version)
+{
+    const int stringHead = version >= kFirstVersionWithEncoding ? 3 : 2;
+    return 2 * stringHead + 5 * 4 + 8 + 2 * 4;
+}
+
+// Copies the text into the field, cut to leave its terminating zero.
+void CopyText(char* field, int size, const char* text)
+{
+    std::memset(field, 0, static_cast<std::size_t>(size));
+    std::memcpy(field, text, strnlen(text, static_cast<std::size_t>(size - 1)));
+}
+
+void ApplyBuiltInValues(tagETextStyle& style, int index)
+{
+    const BuiltInStyle& builtIn = kBuiltInStyles[index];
+    const CString name = builtIn.nameId != 0
+        ? LoadResString(builtIn.nameId)
+        : CString(QCoreApplication::translate("QObject", " Rehearsal Marks"));
+    CopyText(style.name, sizeof(style.name), name);
+    style.font.lfHeight = builtIn.height;
+    style.font.lfCharSet = builtIn.charSet;
+    CopyText(style.font.lfFaceName, sizeof(style.font.lfFaceName), kBuiltInFace);
+    if (builtIn.fields & kColor)
+        style.color = builtIn.color;
+    if (builtIn.fields & kWeightItalic) {
+        style.font.lfWeight = builtIn.weight;
+        style.font.lfItalic = builtIn.italic;
+    }
+    if (builtIn.fields & kFrame)
+        style.frameFlags = builtIn.frameFlags;
+}
+
+tagETextStyle ZeroStyle()
+{
+    tagETextStyle style;
+    std::memset(&style, 0, sizeof(style));
+    return style;
+}
+
+void ReadNumber(CENFReader& reader, LONG& value)
+{
+    std::int32_t stored = 0;
+    reader.ReadBigEndian(&stored, 4);
+    value = stored;
+}
+
+void WriteNumber(CENFWriter& writer, LONG value)
+{
+    const auto stored = static_cast<std::int32_t>(value);
+    writer.WriteBigEndian(&stored, 4);
+}
+
+// A text field read whole: cleared first and cut to keep its terminator.
+void ReadTextField(CENFReader& reader, char* field, int size)
+{
+    std::memset(field, 0, static_cast<std::size_t>(size));
+    reader.ReadStringInto(field, size - 1, kEncodingUtf8);
+}
+
+void WriteTextField(CENFWriter& writer, const char* field, int size)
+{
+    writer.WriteString(std::string(field, strnlen(field, static_cast<std::size_t>(size))), kEncodingUtf8);
+}
+
+void ReadStyle(CENFReader& reader, tagETextStyle& style)
+{
+    LOGFONT& font = style.font;
+    ReadTextField(reader, style.name, sizeof(style.name));
+    for (LONG* value : { &font.lfHeight, &font.lfWidth, &font.lfEscapement, &font.lfOrientation, &font.lfWeight })
+        ReadNumber(reader, *value);
+    for (BYTE* value : { &font.lfItalic, &font.lfUnderline, &font.lfStrikeOut, &font.lfCharSet, &font.lfOutPrecision,
+                         &font.lfClipPrecision, &font.lfQuality, &font.lfPitchAndFamily })
+        reader.ReadBigEndian(value, 1);
+    ReadTextField(reader, font.lfFaceName, sizeof(font.lfFaceName));
+    reader.ReadBigEndian(&style.color, 4);
+    reader.ReadBigEndian(&style.frameFlags, 4);
+}
+
+void WriteStyle(CENFWriter& writer, const tagETextStyle& style)
+{
+    const LOGFONT& font = style.font;
+    WriteTextField(writer, style.name, sizeof(style.name));
+    for (LONG value : { font.lfHeight, font.lfWidth, font.lfEscapement, font.lfOrientation, font.lfWeight })
+        WriteNumber(writer, value);
+    for (BYTE value : { font.lfItalic, font.lfUnderline, font.lfStrikeOut, font.lfCharSet, font.lfOutPrecision,
+                        font.lfClipPrecision, font.lfQuality, font.lfPitchAndFamily })
+        writer.WriteBigEndian(&value, 1);
+    WriteTextField(writer, font.lfFaceName, sizeof(font.lfFaceName));
+    writer.WriteBigEndian(&style.color, 4);
+    writer.WriteBigEndian(&style.frameFlags, 4);
+}
+
+} // namespace
+
+CETextStyleMgr::CETextStyleMgr()
+{
+    SetSize(kBuiltInStyleCount);
+    SetDefaultStyles();
+}
+
+CETextStyleMgr::CETextStyleMgr(const CETextStyleMgr& other) : CArray<tagETextStyle>()
+{
+    *this = other;
+}
+
+CETextStyleMgr& CETextStyleMgr::operator=(const CETextStyleMgr& other)
+{
+    if (this == &other)
+        return *this;
+    SetSize(other.GetSize());
+    for (int index = 0; index < other.GetSize(); ++index)
+        ElementAt(index) = other.GetAt(index);
+    return *this;
+}
+
+void CETextStyleMgr::SetDefaultStyles()
+{
+    for (int index = 0; index < kBuiltInStyleCount; ++index)
+        ApplyBuiltInValues(ElementAt(index), index);
+}
+
+int CETextStyleMgr::AddStyle(const tagETextStyle& style)
+{
+    return Add(style);
+}
+
+bool CETextStyleMgr::IsSameAs(const CETextStyleMgr& other) const
+{
+    if (GetSize() != other.GetSize())
+        return false;
+    for (int index = 0; index < GetSize(); ++index) {
+        if (std::memcmp(&GetAt(index), &other.GetAt(index), sizeof(tagETextStyle)) != 0)
+            return false;
+    }
+    return true;
+}
+
+void CETextStyleMgr::Read(CENFReader& reader)
+{
+    DWORD count = 0;
+    reader.ReadBigEndian(&count, 4);
+    if (count > static_cast<DWORD>(reader.GetRemaining() / MinimumStoredStyleSize(reader.GetVersion()))) {
+        qCWarning(lcScore) << "a table of" << count << "text styles does not fit the data";
+        reader.SetCorrupt();
+        return;
+    }
+    const int stored = static_cast<int>(count);
+    SetSize(stored);
+    for (int index = 0; index < stored && !reader.IsCorrupt(); ++index)
+        ReadStyle(reader, ElementAt(index));
+
+    if (reader.GetVersion() < kENFVersion) {
+        if (GetSize() > kRehearsalStyle)
+            InsertAt(kRehearsalStyle, ZeroStyle());
+        else
+            SetSize(kBuiltInStyleCount);
+        ApplyBuiltInValues(ElementAt(kRehearsalStyle), kRehearsalStyle);
+    }
+    // The rest of the program takes the built-in styles for granted.
+    for (int index = GetSize(); index < kBuiltInStyleCount; ++index) {
+        SetSize(index + 1);
+        ApplyBuiltInValues(ElementAt(index), index);
+    }
+}
+
+void CETextStyleMgr::Write(CENFWriter& writer) const
+{
+    const auto count = static_cast<DWORD>(GetSize());
+    writer.WriteBigEndian(&count, 4);
+    for (int index = 0; index < GetSize(); ++index)
+        WriteStyle(writer, GetAt(index));
+}
+
+} // namespace ov

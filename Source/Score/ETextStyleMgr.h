@@ -1,0 +1,62 @@
+#pragma once
+
+// CETextStyleMgr: a score's table of text styles. Texts refer to a style
+// only by its index; an index outside the table reads as style 0. Entries 0
+// to 5 are built in (default, lyric, title, composer, part names, rehearsal
+// marks) and exist in every table; user and recognition styles follow.
+//
+// The table travels in the score record ('scor') as a 32-bit count and, per
+// style, the name as a string, the five 32-bit and eight byte fields of the
+// font, the face name as a string, the colour and the frame flags.
+//
+// GUI thread, or the loading task of a score no view shows yet.
+
+#include "Mac/MacMFC/Array.h"
+#include "Mac/MacMFC/GDI/GdiTypes.h"
+#include "Mac/MacMFC/WinTypes.h"
+
+namespace ov {
+
+class CENFReader;
+class CENFWriter;
+
+// One text style. Multi-byte values in the machine's byte order; both texts
+// are UTF-8 and end in a zero byte inside their fields.
+struct tagETextStyle {
+    char name[64];
+    LOGFONT font; // height (negative: character height), width, ..., face name
+    COLORREF color; // red in the low byte
+    DWORD frameFlags; // bit 0 frame; bits 1-2 shape: 0 ellipse, else rectangle
+};
+static_assert(sizeof(tagETextStyle) == 356, "a text style is 356 bytes");
+
+class CETextStyleMgr : public CArray<tagETextStyle> {
+public:
+    static constexpr int kBuiltInStyleCount = 6;
+    static constexpr int kRehearsalStyle = 5;
+
+    // Six zeroed entries given the built-in values.
+    CETextStyleMgr();
+    // Copies replace every entry by a copy of the other's.
+    CETextStyleMgr(const CETextStyleMgr& other);
+    CETextStyleMgr& operator=(const CETextStyleMgr& other);
+
+    // Writes the built-in values into entries 0 to 5 (the table holds at
+    // least six): name, height, character set and face name, and for some
+    // styles colour, weight, italic and frame flags; every other field keeps
+    // its value.
+    void SetDefaultStyles();
+    // Appends a copy; its index.
+    int AddStyle(const tagETextStyle& style);
+    // Whether both tables hold the same entries, byte for byte.
+    bool IsSameAs(const CETextStyleMgr& other) const;
+
+    // Replaces the entries by the stored ones. Files before version 586 lack
+    // the rehearsal-mark style, which is inserted at index 5. A table left
+    // with fewer than six entries gets the missing built-in ones. A count
+    // larger than the data can hold makes the reader corrupt.
+    void Read(CENFReader& reader);
+    void Write(CENFWriter& writer) const;
+};
+
+} // namespace ov

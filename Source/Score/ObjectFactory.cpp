@@ -1,0 +1,150 @@
+#include "Score/ObjectFactory.h"
+
+#include "Score/Chunks/RawChunk.h"
+#include "Score/ENFReader.h"
+#include "Score/Part.h"
+#include "Score/RawScoreObject.h"
+#include "Score/ScoreKind.h"
+#include "Score/ScoreLogging.h"
+
+#include <map>
+
+namespace ov {
+
+namespace {
+
+using Creator = CScoreObject* (*)(DWORD kind, DWORD id);
+
+template <class TObject>
+CScoreObject* Create(DWORD kind, DWORD id)
+{
+    return new TObject(kind, id);
+}
+
+CScoreObject* CreatePart(DWORD /*kind*/, DWORD id)
+{
+    return new CPart(id);
+}
+
+// Kinds whose classes are not part of the program yet are made as their
+// base object, which keeps the record body and writes it back unchanged.
+constexpr Creator kTreeObject = &Create<CRawScoreObject>;
+constexpr Creator kChunk = &Create<CRawChunk>;
+constexpr Creator kSpanData = &Create<CRawScoreObject>;
+constexpr Creator kSpanMarker = &Create<CRawChunk>;
+
+struct FactoryEntry {
+    DWORD kind;
+    Creator create;
+};
+
+constexpr FactoryEntry kCreatedKinds[] = {
+    // the score tree
+    { MakeKind("part"), &CreatePart },
+    { MakeKind("staf"), kTreeObject },
+    { MakeKind("syst"), kTreeObject },
+    { MakeKind("meas"), kTreeObject },
+    // chunks
+    { MakeKind("arpg"), kChunk },
+    { MakeKind("bend"), kChunk },
+    { MakeKind("brln"), kChunk },
+    { MakeKind("brth"), kChunk },
+    { MakeKind("chpr"), kChunk },
+    { MakeKind("clef"), kChunk },
+    { MakeKind("ctrl"), kChunk },
+    { MakeKind("dyns"), kChunk },
+    { MakeKind("expr"), kChunk },
+    { MakeKind("fing"), kChunk },
+    { MakeKind("kepr"), kChunk },
+    { MakeKind("kysg"), kChunk },
+    { MakeKind("meta"), kChunk },
+    { MakeKind("note"), kChunk },
+    { MakeKind("pchg"), kChunk },
+    { MakeKind("ped^"), kChunk },
+    { MakeKind("pedl"), kChunk },
+    { MakeKind("repe"), kChunk },
+    { MakeKind("rest"), kChunk },
+    { MakeKind("stem"), kChunk },
+    { MakeKind("sysx"), kChunk },
+    { MakeKind("temk"), kChunk },
+    { MakeKind("temp"), kChunk },
+    { MakeKind("temr"), kChunk },
+    { MakeKind("text"), kChunk },
+    { MakeKind("tmsg"), kChunk },
+    { MakeKind("tnot"), kChunk },
+    { MakeKind("tstm"), kChunk },
+    { MakeKind("vert"), kChunk },
+    // span data
+    { MakeKind("acc-"), kSpanData },
+    { MakeKind("al8-"), kSpanData },
+    { MakeKind("bea-"), kSpanData },
+    { MakeKind("cre-"), kSpanData },
+    { MakeKind("dyn-"), kSpanData },
+    { MakeKind("gli-"), kSpanData },
+    { MakeKind("oss-"), kSpanData },
+    { MakeKind("ped-"), kSpanData },
+    { MakeKind("slu-"), kSpanData },
+    { MakeKind("tie-"), kSpanData },
+    { MakeKind("tre-"), kSpanData },
+    { MakeKind("tri-"), kSpanData },
+    { MakeKind("tup-"), kSpanData },
+    // span start and end markers
+    { MakeKind("acc["), kSpanMarker },
+    { MakeKind("acc]"), kSpanMarker },
+    { MakeKind("al8["), kSpanMarker },
+    { MakeKind("al8]"), kSpanMarker },
+    { MakeKind("cre["), kSpanMarker },
+    { MakeKind("cre]"), kSpanMarker },
+    { MakeKind("dyn["), kSpanMarker },
+    { MakeKind("dyn]"), kSpanMarker },
+    { MakeKind("oss["), kSpanMarker },
+    { MakeKind("oss]"), kSpanMarker },
+    { MakeKind("slu["), kSpanMarker },
+    { MakeKind("slu]"), kSpanMarker },
+    { MakeKind("tri["), kSpanMarker },
+    { MakeKind("tri]"), kSpanMarker },
+    { MakeKind("tup["), kSpanMarker },
+    { MakeKind("tup]"), kSpanMarker },
+};
+
+const std::map<DWORD, Creator>& Factory()
+{
+    static const std::map<DWORD, Creator> factory = [] {
+        std::map<DWORD, Creator> creators;
+        for (const FactoryEntry& entry : kCreatedKinds)
+            creators.emplace(entry.kind, entry.create);
+        return creators;
+    }();
+    return factory;
+}
+
+} // namespace
+
+CScoreObject* CreateObjectOfKind(DWORD kind, DWORD id)
+{
+    const auto found = Factory().find(kind);
+    return found != Factory().end() ? found->second(kind, id) : nullptr;
+}
+
+bool ReadObjects(CScoreObjectList& list, CENFReader& reader)
+{
+    while (reader.GetPosition() < reader.GetSize()) {
+        DWORD kind = 0;
+        WORD length = 0;
+        DWORD id = 0;
+        if (!reader.ReadRecordHead(kind, length, id))
+            return false;
+        if (CScoreObject* object = CreateObjectOfKind(kind, id)) {
+            object->ReadBody(reader);
+            list.push_back(object);
+            if (reader.IsCorrupt()) {
+                qCWarning(lcScore) << "the body of record" << KindToText(kind).c_str() << id << "runs past the data";
+                return false;
+            }
+        }
+        reader.EndRecord();
+    }
+    return !reader.IsCorrupt();
+}
+
+} // namespace ov

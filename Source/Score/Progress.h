@@ -1,0 +1,32 @@
+#pragma once
+
+// IProgress: the progress of a task that runs on a worker thread under the
+// program's modal progress dialog (the shell's CProgressInterface implements
+// it). The task reports steps within nested ranges and stops when the user
+// cancels. Called from the task's thread.
+
+namespace ov {
+
+class IProgress {
+public:
+    // Opens a range of n steps inside the current step.
+    virtual void PushRange(int steps) = 0;
+    // Advances the innermost range by n steps.
+    virtual void Step(int steps) = 0;
+    // Closes the innermost range.
+    virtual void PopRange() = 0;
+    // True once the user pressed Cancel.
+    virtual bool IsCancelled() const = 0;
+
+protected:
+    ~IProgress() = default;
+};
+
+// How a progress task ended.
+enum class ETaskResult {
+    Succeeded,
+    Failed,
+    Cancelled,
+};
+
+} // namespace ov

@@ -1,0 +1,180 @@
+#include "Score/ScoreFileLoader.h"
+
+#include "Score/ENFReader.h"
+#include "Score/ObjectFactory.h"
+#include "Score/ObjectList.h"
+#include "Score/Part.h"
+#include "Score/Progress.h"
+#include "Score/Score.h"
+#include "Score/ScoreKind.h"
+#include "Score/ScoreLogging.h"
+
+#include <algorithm>
+#include <set>
+
+namespace ov {
+
+namespace {
+
+constexpr DWORD kScoreKind = MakeKind("scor");
+constexpr DWORD kPartKind = MakeKind("part");
+// The parse reports eight steps.
+constexpr int kParseSteps = 8;
+
+} // namespace
+
+CScoreFileLoader::CScoreFileLoader(CScore& score, CENFReader& reader, LONG& idCounter, IProgress* progress)
+    : m_score(score), m_reader(reader), m_idCounter(idCounter), m_pProgress(progress)
+{
+}
+
+CScoreFileLoader::~CScoreFileLoader()
+{
+    DeleteObjects(m_loaded);
+}
+
+bool CScoreFileLoader::Step(int steps)
+{
+    if (m_pProgress == nullptr)
+        return true;
+    m_pProgress->Step(steps);
+    m_bCancelled = m_pProgress->IsCancelled();
+    return !m_bCancelled;
+}
+
+bool CScoreFileLoader::Parse()
+{
+    if (m_pProgress != nullptr)
+        m_pProgress->PushRange(kParseSteps);
+    const bool parsed = ReadScoreRecord() && ReadRecords() && Step(1) && PlaceParts() && Step(1) && LinkObjects()
+        && Step(1);
+    if (parsed) {
+        RenumberLoadedObjects(m_idCounter, m_loaded);
+        SortAndDropEmptyObjects();
+        DistributeRecords();
+        CommitParts();
+    }
+    // The passes of old files and the relinking and timing of the staves
+    // and systems have nothing to do on the parts kept as read; their steps
+    // are taken all the same.
+    const bool finished = parsed && Step(1) && Step(2) && Step(1) && Step(1);
+    if (m_pProgress != nullptr)
+        m_pProgress->PopRange();
+    return finished;
+}
+
+bool CScoreFileLoader::ReadScoreRecord()
+{
+    // Only the kind of the head is looked at: the record reading goes on
+    // where the body ends, whatever length the head gives.
+    DWORD kind = 0;
+    WORD length = 0;
+    DWORD id = 0;
+    m_reader.ReadBigEndian(&kind, 4);
+    m_reader.ReadBigEndian(&length, 2);
+    m_reader.ReadBigEndian(&id, 4);
+    if (kind != kScoreKind) {
+        qCWarning(lcScore) << "the file begins with a record" << KindToText(kind).c_str() << "instead of 'scor'";
+        return false;
+    }
+    m_score.ReadScoreBody(m_reader);
+    return !m_reader.IsCorrupt();
+}
+
+bool CScoreFileLoader::ReadRecords()
+{
+    return ReadObjects(m_loaded, m_reader);
+}
+
+bool CScoreFileLoader::PlaceParts()
+{
+    m_score.m_pDrumTrackPart = nullptr;
+    const std::vector<DWORD>& listed = m_score.GetPendingIds().front();
+    m_placed.assign(listed.size(), nullptr);
+    for (CScoreObject* object : m_loaded) {
+        if (object->GetKind() != kPartKind)
+            continue;
+        auto* part = static_cast<CPart*>(object);
+        for (std::size_t index = 0; index < listed.size(); ++index) {
+            if (listed[index] != part->GetId())
+                continue;
+            if (m_placed[index] != nullptr || !m_score.AdoptChild(*part)) {
+                qCWarning(lcScore) << "part" << part->GetId() << "stands twice in the score's list of parts";
+                return false;
+            }
+            m_placed[index] = part;
+            if (part->GetId() == m_score.m_drumTrackPartId)
+                m_pDrumTrackPart = part;
+        }
+    }
+    const auto missing = std::count(m_placed.begin(), m_placed.end(), nullptr);
+    if (missing != 0) {
+        qCWarning(lcScore) << missing << "listed parts have no record; the list closes up";
+        m_placed.erase(std::remove(m_placed.begin(), m_placed.end(), nullptr), m_placed.end());
+    }
+    return true;
+}
+
+bool CScoreFileLoader::LinkObjects()
+{
+    CScoreObjectIdMap idMap;
+    BuildIdMap(m_loaded, idMap);
+    bool linked = true;
+    for (CScoreObject* object : m_loaded)
+        linked = object->ResolveReferences(idMap) && linked;
+    return linked;
+}
+
+void CScoreFileLoader::SortAndDropEmptyObjects()
+{
+    for (CScoreObject* object : m_loaded)
+        object->SortChildren();
+    CScoreObjectList removed;
+    std::set<CScoreObject*> dropped;
+    for (CScoreObject* object : m_loaded) {
+        if (object->RemoveIfEmpty(&removed))
+            dropped.insert(object);
+    }
+    dropped.insert(removed.begin(), removed.end());
+    if (dropped.empty())
+        return;
+    m_loaded.remove_if([&dropped](CScoreObject* object) { return dropped.count(object) != 0; });
+    for (CScoreObject* object : dropped)
+        delete object;
+}
+
+void CScoreFileLoader::DistributeRecords()
+{
+    CPart* current = nullptr;
+    CScoreObjectList unplaced;
+    for (CScoreObject* object : m_loaded) {
+        if (object->GetKind() == kPartKind) {
+            current = static_cast<CPart*>(object);
+            if (current->GetOwner() == nullptr)
+                unplaced.push_back(current);
+        } else if (object->GetOwner() == nullptr && (current == nullptr || !current->AddRecord(*object))) {
+            unplaced.push_back(object);
+        }
+    }
+    if (!unplaced.empty())
+        qCWarning(lcScore) << unplaced.size() << "records belong to no part of the score's list and are dropped";
+    // The loaded list holds nothing the parts do not own now.
+    m_loaded.clear();
+    DeleteObjects(unplaced);
+}
+
+void CScoreFileLoader::CommitParts()
+{
+    for (CPart* part : m_score.m_parts)
+        delete part;
+    m_score.m_parts = m_placed;
+    m_placed.clear();
+    m_score.m_pDrumTrackPart = m_pDrumTrackPart;
+    for (std::size_t index = 0; index < m_score.m_parts.size(); ++index) {
+        CPart* part = m_score.m_parts[index];
+        part->AttachToScore(&m_score);
+        part->SetIndex(static_cast<int>(index));
+    }
+}
+
+} // namespace ov

@@ -1,0 +1,66 @@
+#pragma once
+
+// CScoreFileLoader: the parse of one score-file load (CScore::Load), from
+// the reader's position just after the header: the 'scor' record, the
+// other records, placing the parts, linking, renumbering and the post-load
+// passes. It runs on the worker thread of the load's progress task, on a
+// score no view shows yet.
+//
+// The loaded objects belong to the loader until the parse succeeds; a parse
+// that fails or is cancelled deletes them and leaves the score's parts as
+// they were.
+
+#include "Mac/MacMFC/WinTypes.h"
+#include "Score/ScoreObject.h"
+
+#include <vector>
+
+namespace ov {
+
+class CENFReader;
+class CPart;
+class CScore;
+class IProgress;
+
+class CScoreFileLoader {
+public:
+    // The counter gives the loaded objects their new ids; the progress (none
+    // for a load without a document) takes the steps and tells of a cancel.
+    CScoreFileLoader(CScore& score, CENFReader& reader, LONG& idCounter, IProgress* progress);
+    ~CScoreFileLoader();
+
+    CScoreFileLoader(const CScoreFileLoader&) = delete;
+    CScoreFileLoader& operator=(const CScoreFileLoader&) = delete;
+
+    // False when the data is corrupt or the user cancelled (WasCancelled).
+    bool Parse();
+    bool WasCancelled() const { return m_bCancelled; }
+
+private:
+    bool ReadScoreRecord();
+    bool ReadRecords();
+    // The parts at the indices of their listed ids; false for an id listed
+    // twice or two parts under one listed id.
+    bool PlaceParts();
+    bool LinkObjects();
+    void SortAndDropEmptyObjects();
+    // Hands every object no other object took to the part it followed in
+    // the file; objects before the first part, and unlisted parts with
+    // theirs, are dropped.
+    void DistributeRecords();
+    void CommitParts();
+    // Advances the progress by n steps; false (the parse stops) once the
+    // user has cancelled.
+    bool Step(int steps);
+
+    CScore& m_score;
+    CENFReader& m_reader;
+    LONG& m_idCounter;
+    IProgress* m_pProgress;
+    CScoreObjectList m_loaded;
+    std::vector<CPart*> m_placed;
+    CPart* m_pDrumTrackPart = nullptr;
+    bool m_bCancelled = false;
+};
+
+} // namespace ov

@@ -1,0 +1,7 @@
+#include "Score/ScoreLogging.h"
+
+namespace ov {
+
+Q_LOGGING_CATEGORY(lcScore, "ov.score")
+
+} // namespace ov

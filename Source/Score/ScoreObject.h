@@ -1,0 +1,127 @@
+#pragma once
+
+// CScoreObject: the base of every object of the score model (score, parts,
+// staves, systems, measures, chunks, span data). It carries the object's
+// four-character kind, its 32-bit id, three marks (selected, marked,
+// included), the link to its MIDI counterpart (CScoreSyncObject) and the ids
+// of other objects it refers to as read from a score file, which
+// ResolveReferences turns into links once every record is read.
+//
+// Ids: every object of a document carries an id drawn from the document's
+// counter (incremented first, so ids start at 1; the score root's id is 0).
+// In a score file ids only link records, 0 meaning none; after a load or
+// paste the objects get new ids from the target document's counter.
+//
+// Ownership while linking a load: an object that takes another into its
+// keeping adopts it (AdoptChild). An object has at most one owner and never
+// owns itself or one of its owners, so a file that names one object in two
+// places, or whose references form a cycle, fails the load instead of
+// leaving an object to be freed twice or a chain to be followed forever.
+//
+// Score objects belong to the GUI thread; the loader builds and links them
+// on its worker thread before the score is shown.
+
+#include "Mac/MacMFC/WinTypes.h"
+#include "Score/ScoreSyncObject.h"
+
+#include <list>
+#include <map>
+#include <vector>
+
+namespace ov {
+
+class CENFReader;
+class CScoreObject;
+
+// Objects read from a record stream, in record order. The list does not own
+// them: the caller deletes them (DeleteObjects) until they join a score.
+using CScoreObjectList = std::list<CScoreObject*>;
+// Objects of one load by the id they were stored with.
+using CScoreObjectIdMap = std::map<DWORD, CScoreObject*>;
+
+class CScoreObject : public CScoreSyncObject {
+public:
+    CScoreObject(DWORD kind, DWORD id);
+    ~CScoreObject() override;
+
+    // The MIDI sub-type of a MIDI event chunk (meta type or system-exclusive
+    // status); 0 for every other object.
+    virtual int GetMidiSubType() const;
+
+    virtual bool IsSelected() const;
+    virtual void Select();
+    virtual void Deselect();
+    virtual bool IsMarked() const;
+    virtual void Mark();
+    virtual void Unmark();
+    // Whether a partial save (a clipboard copy) writes the object.
+    virtual bool IsIncluded() const;
+    virtual void SetIncluded(bool included);
+    // included := selected; returns the new included mark.
+    virtual bool IncludeIfSelected();
+
+    // Reads the body of the object's record, storing the ids it refers to in
+    // the pending rows. The base reads nothing.
+    virtual void ReadBody(CENFReader& reader);
+    // Links an object of the same load that this object refers to (found by
+    // one of its pending ids). The base ignores it.
+    virtual void ResolveReference(CScoreObject* object);
+    // After a load: an object that finds itself empty takes itself out of
+    // its owner, appends itself (and what it held) to the removed list when
+    // one is given, and answers true; the caller then drops and deletes it.
+    // The base answers false.
+    virtual bool RemoveIfEmpty(CScoreObjectList* removed);
+    // After a load: puts owned lists into their working order.
+    virtual void SortChildren();
+    // Appends the object (containers: also what they hold) to the list.
+    virtual void CollectInto(CScoreObjectList& list);
+
+    // True for an object whose body, kept as read, still names other objects
+    // by the ids they were stored with: renumbering the load would break
+    // those references (see RenumberLoadedObjects).
+    virtual bool KeepsStoredIds() const;
+
+    // Offers every object of the map named by a pending id, row by row and id
+    // by id, to ResolveReference; 0 (no object) and ids the map does not
+    // hold are skipped. False when a link was refused (AdoptChild): the data
+    // is corrupt.
+    bool ResolveReferences(const CScoreObjectIdMap& idMap);
+    // Whether the id stands in the pending row.
+    bool IsPendingReference(int row, DWORD id) const;
+
+    // Links the MIDI object (a note group, a new part's MIDI part, a new
+    // staff's track) with this object both ways; with none only this
+    // object's link is emptied (the caller has destroyed the counterpart).
+    void SetMidiGroup(CMidiSyncObject* midiObject);
+
+    // The object that keeps this one, or none.
+    CScoreObject* GetOwner() const { return m_pOwner; }
+    // Makes this object the owner of the child. False, changing nothing,
+    // when the child already has an owner, or is this object or one of its
+    // owners; the ResolveReferences running on this object then answers
+    // false.
+    bool AdoptChild(CScoreObject& child);
+    // The child, taken out of this object, has no owner any more.
+    void ReleaseChild(CScoreObject& child);
+
+    DWORD GetKind() const { return m_kind; }
+    DWORD GetId() const { return m_id; }
+    void SetId(DWORD id) { m_id = id; }
+    // Rows of ids read from the file; how many rows there are and what each
+    // means is up to the class.
+    const std::vector<std::vector<DWORD>>& GetPendingIds() const { return m_pendingIds; }
+
+protected:
+    std::vector<std::vector<DWORD>> m_pendingIds;
+
+private:
+    const DWORD m_kind;
+    DWORD m_id;
+    CScoreObject* m_pOwner = nullptr;
+    bool m_bRefusedLink = false;
+    BYTE m_selected = 0;
+    BYTE m_marked = 0;
+    BYTE m_included = 0;
+};
+
+} // namespace ov

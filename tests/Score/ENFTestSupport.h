@@ -1,0 +1,63 @@
+#pragma once
+
+// Hand-built score-file bytes for the score model's tests.
+
+#include "Mac/MacMFC/WinTypes.h"
+#include "Score/ScoreKind.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace ov::test {
+
+// Appends big-endian values; Record frames a body with its 10-byte head.
+class ByteBuilder {
+public:
+    ByteBuilder& U8(unsigned value)
+    {
+        m_bytes.push_back(static_cast<BYTE>(value));
+        return *this;
+    }
+    ByteBuilder& U16(unsigned value) { return U8(value >> 8).U8(value & 0xFF); }
+    ByteBuilder& U32(DWORD value) { return U16(value >> 16).U16(value & 0xFFFF); }
+    ByteBuilder& Text(const std::string& text)
+    {
+        m_bytes.insert(m_bytes.end(), text.begin(), text.end());
+        return *this;
+    }
+    ByteBuilder& Bytes(const std::vector<BYTE>& bytes)
+    {
+        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+        return *this;
+    }
+    ByteBuilder& Header(DWORD signature, unsigned version) { return U32(signature).U16(version); }
+    // A record whose length field says length (the whole record by default).
+    ByteBuilder& Record(DWORD kind, DWORD id, const std::vector<BYTE>& body, int length = -1)
+    {
+        const auto stored = length < 0 ? static_cast<unsigned>(body.size() + 10) : static_cast<unsigned>(length);
+        return U32(kind).U16(stored).U32(id).Bytes(body);
+    }
+
+    const std::vector<BYTE>& Get() const { return m_bytes; }
+    int Size() const { return static_cast<int>(m_bytes.size()); }
+
+private:
+    std::vector<BYTE> m_bytes;
+};
+
+// The kind of a four-character tag known only at run time.
+inline DWORD KindOf(const std::string& tag)
+{
+    DWORD kind = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        kind = kind << 8 | static_cast<BYTE>(i < tag.size() ? tag[i] : ' ');
+    return kind;
+}
+
+inline std::vector<BYTE> Filled(int count, BYTE value = 0xAB)
+{
+    return std::vector<BYTE>(static_cast<std::size_t>(count), value);
+}
+
+} // namespace ov::test

@@ -1,0 +1,253 @@
+#include "Score/ObjectFactory.h"
+
+#include "Score/Chunks/RawChunk.h"
+#include "Score/ENFReader.h"
+#include "Score/ENFTestSupport.h"
+#include "Score/ENFWriter.h"
+#include "Score/KindRegistry.h"
+#include "Score/ObjectList.h"
+#include "Score/Part.h"
+#include "Score/RawScoreObject.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace {
+
+using test::ByteBuilder;
+using test::Filled;
+
+// The objects of one read, deleted at the end of the test.
+struct ReadResult {
+    ~ReadResult() { DeleteObjects(objects); }
+    bool read = false;
+    int position = 0;
+    CScoreObjectList objects;
+};
+
+void Read(const ByteBuilder& bytes, ReadResult& result)
+{
+    CENFReader reader(bytes.Get().data(), bytes.Size(), nullptr);
+    result.read = ReadObjects(result.objects, reader);
+    result.position = reader.GetPosition();
+}
+
+std::vector<DWORD> Kinds(const CScoreObjectList& list)
+{
+    std::vector<DWORD> kinds;
+    for (const CScoreObject* object : list)
+        kinds.push_back(object->GetKind());
+    return kinds;
+}
+
+std::vector<DWORD> Ids(const CScoreObjectList& list)
+{
+    std::vector<DWORD> ids;
+    for (const CScoreObject* object : list)
+        ids.push_back(object->GetId());
+    return ids;
+}
+
+TEST(KindRegistryTest, NumbersOfKinds)
+{
+    struct Case {
+        const char tag[5];
+        int number;
+    };
+    const Case cases[] = {
+        { "scor", 0 }, { "part", 1 }, { "staf", 2 },  { "syst", 3 },  { "brln", 4 },  { "meas", 5 },
+        { "stem", 7 }, { "tstm", 7 }, { "note", 9 },  { "tnot", 9 },  { "acc]", 37 }, { "al8~", 42 },
+        { "guch", 61 }, { "tre-", 74 }, { "tre~", 75 }, { "pdv~", 77 }, { "lpv~", 78 },
+        // Kinds without an entry take the number of entries.
+        { "temk", 77 }, { "temr", 77 }, { "vis~", 77 }, { "zzzz", 77 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KindNumber(MakeKind(c.tag)), c.number) << c.tag;
+}
+
+TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
+{
+    const char* const trees[] = { "staf", "syst", "meas" };
+    const char* const chunks[] = { "arpg", "bend", "brln", "brth", "chpr", "clef", "ctrl", "dyns", "expr", "fing",
+                                   "kepr", "kysg", "meta", "note", "pchg", "ped^", "pedl", "repe", "rest", "stem",
+                                   "sysx", "temk", "temp", "temr", "text", "tmsg", "tnot", "tstm", "vert" };
+    const char* const spanData[] = { "acc-", "al8-", "bea-", "cre-", "dyn-", "gli-", "oss-",
+                                     "ped-", "slu-", "tie-", "tre-", "tri-", "tup-" };
+    const char* const markers[] = { "acc[", "acc]", "al8[", "al8]", "cre[", "cre]", "dyn[", "dyn]",
+                                    "oss[", "oss]", "slu[", "slu]", "tri[", "tri]", "tup[", "tup]" };
+    auto check = [](const char* tag, bool chunk) {
+        const DWORD kind = test::KindOf(tag);
+        std::unique_ptr<CScoreObject> object(CreateObjectOfKind(kind, 77));
+        ASSERT_NE(object, nullptr) << tag;
+        EXPECT_EQ(object->GetKind(), kind) << tag;
+        EXPECT_EQ(object->GetId(), 77u) << tag;
+        EXPECT_EQ(dynamic_cast<CRawChunk*>(object.get()) != nullptr, chunk) << tag;
+        EXPECT_EQ(dynamic_cast<CRawScoreObject*>(object.get()) != nullptr, !chunk) << tag;
+    };
+    for (const char* tag : trees)
+        check(tag, false);
+    for (const char* tag : chunks)
+        check(tag, true);
+    for (const char* tag : spanData)
+        check(tag, false);
+    for (const char* tag : markers)
+        check(tag, true);
+}
+
+TEST(ObjectFactoryTest, CreatesPartsOfTheirClass)
+{
+    std::unique_ptr<CScoreObject> object(CreateObjectOfKind(MakeKind("part"), 77));
+    ASSERT_NE(dynamic_cast<CPart*>(object.get()), nullptr);
+    EXPECT_EQ(object->GetId(), 77u);
+}
+
+TEST(ObjectFactoryTest, NeverCreatesTheScoreSpanPiecesProxiesOrChordSymbols)
+{
+    for (const char* tag : { "scor", "bea~", "slu~", "tie~", "gli~", "dyn~", "cre~", "acc~", "al8~", "tri~", "tup~",
+                             "ped~", "oss~", "tre~", "pdv~", "lpv~", "vis~", "guch", "tie[", "zzzz" }) {
+        const DWORD kind = test::KindOf(tag);
+        EXPECT_EQ(CreateObjectOfKind(kind, 1), nullptr) << tag;
+    }
+}
+
+TEST(ReadObjectsTest, BufferEndingAfterTheLastRecordReadsEveryKnownRecord)
+{
+    ReadResult result;
+    Read(ByteBuilder()
+             .Record(MakeKind("part"), 10, Filled(4))
+             .Record(MakeKind("note"), 11, {})
+             .Record(MakeKind("scor"), 0, Filled(2))
+             .Record(MakeKind("slu-"), 12, Filled(9)),
+         result);
+    EXPECT_TRUE(result.read);
+    EXPECT_EQ(Kinds(result.objects), (std::vector<DWORD>{ MakeKind("part"), MakeKind("note"), MakeKind("slu-") }));
+    EXPECT_EQ(Ids(result.objects), (std::vector<DWORD>{ 10, 11, 12 }));
+}
+
+TEST(ReadObjectsTest, UnlistedKindIsSkippedByItsLength)
+{
+    ReadResult result;
+    Read(ByteBuilder().Record(MakeKind("zzzz"), 1, Filled(10)).Record(MakeKind("rest"), 2, Filled(3, 0x44)), result);
+    EXPECT_TRUE(result.read);
+    ASSERT_EQ(result.objects.size(), 1u);
+    auto* rest = dynamic_cast<CRawChunk*>(result.objects.front());
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->GetBody(), Filled(3, 0x44)) << "the next record starts 20 bytes after the skipped head";
+}
+
+TEST(ReadObjectsTest, BodyReaderThatReadsLessDoesNotDisturbTheNextRecord)
+{
+    // A chunk's base reader reads no bytes at all.
+    ByteBuilder bytes;
+    bytes.Record(MakeKind("clef"), 1, Filled(8)).Record(MakeKind("meas"), 2, Filled(2, 0x11));
+    CENFReader reader(bytes.Get().data(), bytes.Size(), nullptr);
+    DWORD kind;
+    WORD length;
+    DWORD id;
+    ASSERT_TRUE(reader.ReadRecordHead(kind, length, id));
+    CChunk chunk(MakeKind("clef"), 1);
+    chunk.ReadBody(reader);
+    reader.EndRecord();
+    EXPECT_EQ(reader.GetPosition(), 18);
+    CScoreObjectList rest;
+    EXPECT_TRUE(ReadObjects(rest, reader));
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_EQ(static_cast<CRawScoreObject*>(rest.front())->GetBody(), Filled(2, 0x11));
+    DeleteObjects(rest);
+}
+
+TEST(ReadObjectsTest, EmptyDataAndDataAtItsEndReadNothing)
+{
+    ReadResult result;
+    Read(ByteBuilder(), result);
+    EXPECT_TRUE(result.read);
+    EXPECT_TRUE(result.objects.empty());
+}
+
+TEST(ReadObjectsTest, ObjectsBeforeAFailureStayInTheList)
+{
+    ReadResult result;
+    Read(ByteBuilder().Record(MakeKind("note"), 5, {}).Record(MakeKind("note"), 6, {}, 0), result);
+    EXPECT_FALSE(result.read);
+    EXPECT_EQ(Ids(result.objects), (std::vector<DWORD>{ 5 }));
+}
+
+// Records of kinds whose classes come later are kept as they were read and
+// written back byte for byte.
+TEST(ReadObjectsTest, RecordsRoundTripByteForByte)
+{
+    ByteBuilder stream;
+    stream.Record(MakeKind("part"), 1, Filled(300, 0x01))
+        .Record(MakeKind("staf"), 2, { 0, 1, 2, 3 })
+        .Record(MakeKind("tie-"), 3, Filled(17, 0x7E))
+        .Record(MakeKind("syst"), 4, {})
+        .Record(MakeKind("brln"), 5, Filled(5, 0xFF))
+        .Record(MakeKind("meas"), 6, Filled(64, 0x10))
+        .Record(MakeKind("vert"), 7, Filled(12))
+        .Record(MakeKind("stem"), 8, Filled(33))
+        .Record(MakeKind("note"), 9, Filled(41))
+        .Record(MakeKind("tup["), 10, Filled(6))
+        .Record(MakeKind("temk"), 11, Filled(2));
+    ReadResult result;
+    Read(stream, result);
+    ASSERT_TRUE(result.read);
+    ASSERT_EQ(result.objects.size(), 11u);
+
+    CENFWriter writer;
+    for (CScoreObject* object : result.objects) {
+        if (auto* chunk = dynamic_cast<CChunk*>(object))
+            chunk->WriteRecord(writer, false);
+        else if (auto* part = dynamic_cast<CPart*>(object))
+            part->WriteRecords(writer);
+        else
+            static_cast<CRawScoreObject*>(object)->WriteRecord(writer);
+    }
+    EXPECT_FALSE(writer.HasFailed());
+    EXPECT_EQ(std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition()), stream.Get());
+}
+
+TEST(ObjectListTest, SortByKindNumberIsStable)
+{
+    CScoreObjectList list;
+    const char* const order[] = { "note", "meas", "syst", "note", "staf", "temk", "part", "brln" };
+    DWORD id = 1;
+    for (const char* tag : order)
+        list.push_back(new CScoreObject(test::KindOf(tag), id++));
+    SortByKindNumber(list);
+    EXPECT_EQ(Kinds(list), (std::vector<DWORD>{ MakeKind("part"), MakeKind("staf"), MakeKind("syst"),
+                                                MakeKind("brln"), MakeKind("meas"), MakeKind("note"),
+                                                MakeKind("note"), MakeKind("temk") }));
+    EXPECT_EQ(Ids(list), (std::vector<DWORD>{ 7, 5, 3, 8, 2, 1, 4, 6 }));
+    DeleteObjects(list);
+}
+
+TEST(ObjectListTest, IdMapTakesTheLaterOfTwoEqualIds)
+{
+    CScoreObjectList list{ new CScoreObject(MakeKind("note"), 4), new CScoreObject(MakeKind("rest"), 9),
+                           new CScoreObject(MakeKind("clef"), 4) };
+    CScoreObjectIdMap map{ { 100, nullptr } };
+    BuildIdMap(list, map);
+    ASSERT_EQ(map.size(), 2u);
+    EXPECT_EQ(map.at(4), list.back());
+    EXPECT_EQ(map.at(9)->GetKind(), MakeKind("rest"));
+    DeleteObjects(list);
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(ObjectListTest, RenumberTakesTheNextIdsOfTheCounter)
+{
+    CScoreObjectList list{ new CScoreObject(MakeKind("note"), 900), new CScoreObject(MakeKind("rest"), 3),
+                           new CScoreObject(MakeKind("clef"), 3) };
+    LONG counter = 100;
+    RenumberChunks(counter, list);
+    EXPECT_EQ(Ids(list), (std::vector<DWORD>{ 101, 102, 103 }));
+    EXPECT_EQ(counter, 103);
+    DeleteObjects(list);
+}
+
+} // namespace
+} // namespace ov

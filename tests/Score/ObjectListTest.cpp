@@ -1,0 +1,51 @@
+#include "Score/ObjectList.h"
+
+#include "Score/RawScoreObject.h"
+#include "Score/ScoreKind.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace ov {
+namespace {
+
+std::vector<DWORD> Ids(const CScoreObjectList& list)
+{
+    std::vector<DWORD> ids;
+    for (const CScoreObject* object : list)
+        ids.push_back(object->GetId());
+    return ids;
+}
+
+TEST(RenumberLoadedObjectsTest, LinkedObjectsTakeTheCountersNextIds)
+{
+    CScoreObjectList list{ new CScoreObject(MakeKind("part"), 900), new CScoreObject(MakeKind("staf"), 7),
+                           new CScoreObject(MakeKind("syst"), 900) };
+    LONG counter = 41;
+    RenumberLoadedObjects(counter, list);
+    EXPECT_EQ(Ids(list), (std::vector<DWORD>{ 42, 43, 44 }));
+    EXPECT_EQ(counter, 44);
+    DeleteObjects(list);
+}
+
+TEST(RenumberLoadedObjectsTest, BodiesKeptAsReadKeepEveryStoredId)
+{
+    // The raw staff's body may name the part by its stored id.
+    CScoreObjectList list{ new CScoreObject(MakeKind("part"), 900), new CRawScoreObject(MakeKind("staf"), 7),
+                           new CScoreObject(MakeKind("syst"), 12) };
+    struct Case {
+        LONG counter;
+        LONG expected;
+    };
+    for (const Case& c : { Case{ 0, 900 }, Case{ 2000, 2000 } }) {
+        LONG counter = c.counter;
+        RenumberLoadedObjects(counter, list);
+        EXPECT_EQ(Ids(list), (std::vector<DWORD>{ 900, 7, 12 }));
+        EXPECT_EQ(counter, c.expected) << "the counter never goes back and never hands out a kept id";
+    }
+    DeleteObjects(list);
+}
+
+} // namespace
+} // namespace ov

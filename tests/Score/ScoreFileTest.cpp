@@ -1,0 +1,580 @@
+// Whole score files: CScore::Load and CScore::Save with the score record's
+// version gates, round trips, and corrupt, cancelled and odd files (the
+// tests run under the address and leak sanitizers).
+
+#include "Score/Score.h"
+
+#include "Resources/PropertiesOwner.h"
+#include "Score/DrumMap.h"
+#include "Score/ENFReader.h"
+#include "Score/ENFWriter.h"
+#include "Score/Part.h"
+#include "Score/ScoreTestSupport.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace {
+
+using test::ByteBuilder;
+using test::FakeMidiModel;
+using test::FakeScoreDocument;
+using test::Filled;
+using test::ScoreRecordSpec;
+
+constexpr UINT kIncorrectVersion = 35;
+constexpr UINT kFileCorrupted = 162;
+
+std::vector<BYTE> Bytes(const CENFWriter& writer)
+{
+    return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
+}
+
+// Loads the bytes into the score for the document.
+bool LoadBytes(CScore& score, const std::vector<BYTE>& bytes, IScoreDocument* document)
+{
+    CENFReader reader(bytes.data(), static_cast<int>(bytes.size()), document);
+    return score.Load(document, reader) != FALSE;
+}
+
+std::vector<BYTE> SaveBytes(CScore& score, bool includedOnly = false)
+{
+    CENFWriter writer;
+    EXPECT_TRUE(score.Save(writer, includedOnly));
+    return Bytes(writer);
+}
+
+// A score record listing parts 5 and 8 and the records of both parts.
+ByteBuilder TwoPartFile(const ScoreRecordSpec& spec = ScoreRecordSpec())
+{
+    ScoreRecordSpec twoParts = spec;
+    twoParts.partIds = { 5, 8 };
+    twoParts.drumTrackPartId = 8;
+    return twoParts.File()
+        .Record(MakeKind("part"), 5, Filled(12, 0x11))
+        .Record(MakeKind("staf"), 6, Filled(30, 0x22))
+        .Record(MakeKind("slu-"), 7, Filled(9, 0x33))
+        .Record(MakeKind("brln"), 9, Filled(6, 0x44))
+        .Record(MakeKind("syst"), 10, Filled(20, 0x55))
+        .Record(MakeKind("meas"), 11, Filled(40, 0x66))
+        .Record(MakeKind("vert"), 12, Filled(14, 0x77))
+        .Record(MakeKind("stem"), 13, Filled(22, 0x88))
+        .Record(MakeKind("note"), 14, Filled(18, 0x99))
+        .Record(MakeKind("slu["), 15, Filled(12, 0xAA))
+        .Record(MakeKind("brln"), 16, Filled(6, 0x44))
+        .Record(MakeKind("part"), 8, Filled(12, 0x12))
+        .Record(MakeKind("staf"), 17, Filled(30, 0x23))
+        .Record(MakeKind("brln"), 18, Filled(6, 0x45))
+        .Record(MakeKind("syst"), 19, Filled(20, 0x56))
+        .Record(MakeKind("meas"), 20, Filled(40, 0x67))
+        .Record(MakeKind("brln"), 21, Filled(6, 0x46));
+}
+
+std::vector<DWORD> RecordIds(const CPart& part)
+{
+    std::vector<DWORD> ids;
+    for (const CScoreObject* object : part.GetRecords())
+        ids.push_back(object->GetId());
+    return ids;
+}
+
+TEST(ScoreFileTest, TwoPartFileLoadsItsPartsWithTheirRecords)
+{
+    FakeScoreDocument document;
+    CScore score;
+    ASSERT_TRUE(LoadBytes(score, TwoPartFile().Get(), &document));
+    EXPECT_EQ(score.GetLoadResult(), EScoreLoadResult::Loaded);
+    EXPECT_TRUE(document.errors.empty());
+    ASSERT_EQ(score.GetPartCount(), 2);
+    CPart* first = score.GetPart(0);
+    CPart* second = score.GetPart(1);
+    EXPECT_EQ(first->GetId(), 5u);
+    EXPECT_EQ(first->GetIndex(), 0);
+    EXPECT_EQ(second->GetIndex(), 1);
+    EXPECT_EQ(first->GetScore(), &score);
+    EXPECT_EQ(RecordIds(*first), (std::vector<DWORD>{ 6, 7, 9, 10, 11, 12, 13, 14, 15, 16 }));
+    EXPECT_EQ(RecordIds(*second), (std::vector<DWORD>{ 17, 18, 19, 20, 21 }));
+    EXPECT_EQ(score.GetDrumTrackPart(), second);
+    EXPECT_EQ(score.GetTitle(), "Title");
+    EXPECT_EQ(score.GetComposer(), "Composer");
+    // The records keep the ids their bodies name each other by; the counter
+    // moves past them.
+    EXPECT_EQ(document.idCounter, 21);
+    EXPECT_EQ(document.lastSteps, 8);
+    EXPECT_TRUE(document.balancedRanges);
+}
+
+TEST(ScoreFileTest, ScoreWithItsSettingsReadsBackEqual)
+{
+    FakeScoreDocument document(true);
+    document.settings->SetOptionInt(8201, 14);
+    document.settings->SetOptionBool(8198, true);
+    document.settings->SetInt(1000, 77);
+    ScoreRecordSpec spec;
+    spec.drumPatterns = ByteBuilder().U16(1).U32(2).U32(9).U8(3).U16(5).Text("Swing").Get();
+    CScore score;
+    ASSERT_TRUE(LoadBytes(score, TwoPartFile(spec).Get(), &document));
+    score.SetTitleAndComposer("Sonata", "Grieg");
+    score.SetDefaultTempo(3, 1, 66);
+    score.ApplyParam(0, 1);
+    tagETextStyle style = score.GetTextStyles().GetAt(0);
+    std::strcpy(style.name, "Mine");
+    style.font.lfHeight = -40;
+    score.GetTextStyles().AddStyle(style);
+    CInstrumentTemplateList templates;
+    TInstrumentTemplate row;
+    std::memset(&row, 0, sizeof(row));
+    std::strcpy(row.name, "Oboe");
+    std::strcpy(row.abbreviation, "Ob.");
+    row.program = 68;
+    templates.AppendTemplate(row);
+    score.SetInstrumentTemplates(templates);
+    const std::vector<BYTE> saved = SaveBytes(score);
+
+    FakeScoreDocument other(true);
+    CScore read;
+    ASSERT_TRUE(LoadBytes(read, saved, &other));
+    EXPECT_EQ(read.GetTitle(), "Sonata");
+    EXPECT_EQ(read.GetComposer(), "Grieg");
+    int unit = 0;
+    int dotted = 0;
+    int beatsPerMinute = 0;
+    read.GetDefaultTempo(unit, dotted, beatsPerMinute);
+    EXPECT_EQ(unit, 3);
+    EXPECT_EQ(dotted, 1);
+    EXPECT_EQ(beatsPerMinute, 66);
+    EXPECT_EQ(read.GetParam(0), 1);
+    EXPECT_TRUE(read.GetTextStyles().IsSameAs(score.GetTextStyles()));
+    EXPECT_TRUE(read.GetInstrumentTemplates().IsSameAs(templates));
+    ASSERT_EQ(read.GetDrumTrackSettings().GetPatterns().size(), 1u);
+    EXPECT_TRUE(read.GetDrumTrackSettings() == score.GetDrumTrackSettings());
+    EXPECT_EQ(read.GetDrumTrackPart()->GetId(), 8u);
+    EXPECT_EQ(other.settings->GetOptionInt(8201), 14);
+    EXPECT_TRUE(other.settings->GetOptionBool(8198));
+    EXPECT_EQ(other.settings->GetInt(1000), 77);
+    EXPECT_EQ(other.drumPanVolume, std::make_pair(DWORD{ 64 }, DWORD{ 100 })) << "no MIDI model: the defaults";
+}
+
+TEST(ScoreFileTest, DrumPatternsTravelWithTheScore)
+{
+    ScoreRecordSpec spec;
+    spec.partIds = { 5 };
+    spec.drumPatterns = ByteBuilder()
+                            .U16(2)
+                            .U32(0).U32(3).U8(3).U16(4).Text("Rock")
+                            .U32(4).U32(0x7FFFFFFF).U8(3).U16(3).Text("Pop")
+                            .Get();
+    CScore score;
+    ASSERT_TRUE(LoadBytes(score, spec.File().Record(MakeKind("part"), 5, Filled(4)).Get(), nullptr));
+    const std::vector<TDrumTrackPattern>& read = score.GetDrumTrackSettings().GetPatterns();
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[1].name, "Pop");
+    EXPECT_EQ(read[1].lastMeasure, CDrumTrackSettings::kOpenEnd);
+
+    CScore again;
+    ASSERT_TRUE(LoadBytes(again, SaveBytes(score), nullptr));
+    EXPECT_TRUE(again.GetDrumTrackSettings() == score.GetDrumTrackSettings());
+}
+
+// --- Version gates ---
+
+class VersionGateTest : public testing::TestWithParam<WORD> {};
+
+TEST_P(VersionGateTest, ScoreRecordReadsTheFieldsOfItsVersion)
+{
+    const WORD version = GetParam();
+    ScoreRecordSpec spec;
+    spec.version = version;
+    spec.partIds = { 5 };
+    spec.drumTrackPartId = 5;
+    // A legacy block with every kind of content, to be stepped over.
+    spec.legacy = ByteBuilder()
+                      .U8(1)
+                      .U32(0xDEADBEEF)
+                      .U32(3).Bytes(Filled(3))
+                      .U32(2).Bytes(Filled(4))
+                      .U32(2).U8(1).Bytes(Filled(8)).U8(0)
+                      .U32(1).U8(0)
+                      .Get();
+    const std::vector<BYTE> file =
+        spec.File().Record(MakeKind("part"), 5, Filled(4)).Record(MakeKind("staf"), 6, Filled(8)).Get();
+
+    FakeScoreDocument document;
+    CScore score;
+    CENFReader reader(file.data(), static_cast<int>(file.size()), &document);
+    ASSERT_TRUE(score.Load(&document, reader)) << version;
+    ASSERT_EQ(score.GetPartCount(), 1);
+    EXPECT_EQ(RecordIds(*score.GetPart(0)), std::vector<DWORD>{ 6 }) << "the record after the body is found";
+    EXPECT_EQ(score.GetTitle(), "Title");
+    int unit = 0;
+    int dotted = 0;
+    int beatsPerMinute = 0;
+    score.GetDefaultTempo(unit, dotted, beatsPerMinute);
+    EXPECT_EQ(unit * 1000 + dotted * 100 + beatsPerMinute, 3172);
+
+    EXPECT_EQ(score.GetDrumTrackPart() != nullptr, version >= 513);
+    EXPECT_EQ(score.GetParam(0), version >= 516 ? 1 : 0);
+    const auto expectedPanVolume = version >= 525 ? std::make_pair(DWORD{ 20 }, DWORD{ 90 })
+                                                  : std::make_pair(DWORD{ 0xDEAD }, DWORD{ 0xDEAD });
+    EXPECT_EQ(document.drumPanVolume, expectedPanVolume);
+    int first = 0;
+    int second = 0;
+    score.GetDeviceVolume(7, first, second);
+    EXPECT_EQ(first, version >= 528 ? 0x1234 : 0xFFFF);
+    EXPECT_EQ(second, version >= 528 ? 0x5678 : 0xFFFF);
+    CDrumMap defaults;
+    EXPECT_EQ(reader.GetFileDrumMap().GetKey(5, 0x87FF8), version < 576 ? 42 : defaults.GetKey(5, 0x87FF8));
+    EXPECT_EQ(reader.GetFileDrumMap().GetKey(4, 0x87FFA), defaults.GetKey(4, 0x87FFA)) << "only the five-line row";
+    EXPECT_EQ(score.GetTextStyles().GetSize(), 6);
+
+    // Saved again, it is a file of the current version that reads the same.
+    FakeScoreDocument again;
+    CScore reread;
+    const std::vector<BYTE> saved = SaveBytes(score);
+    ASSERT_TRUE(LoadBytes(reread, saved, &again));
+    EXPECT_EQ(saved[4] * 256 + saved[5], 586);
+    EXPECT_EQ(reread.GetParam(0), score.GetParam(0));
+    EXPECT_EQ(reread.GetDrumTrackPart() != nullptr, score.GetDrumTrackPart() != nullptr);
+    EXPECT_EQ(SaveBytes(reread), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, VersionGateTest,
+                         testing::Values(512, 513, 515, 516, 524, 525, 527, 528, 575, 576, 580, 581, 582, 583, 585,
+                                         586),
+                         [](const testing::TestParamInfo<WORD>& info) { return std::to_string(info.param); });
+
+TEST(ScoreFileTest, LegacyBlockIsReadOnlyFromVersion581)
+{
+    // In a 580 file the byte after the settings already begins the drum
+    // patterns: a 0 there would be taken for the legacy block's end.
+    ScoreRecordSpec spec;
+    spec.version = 580;
+    spec.legacy = { 0x55 };
+    CScore score;
+    ASSERT_TRUE(LoadBytes(score, spec.File().Get(), nullptr));
+}
+
+struct HeaderCase {
+    const char* name;
+    DWORD signature;
+    WORD version;
+    EScoreLoadResult result;
+    std::vector<UINT> errors;
+};
+
+class HeaderTest : public testing::TestWithParam<HeaderCase> {};
+
+TEST_P(HeaderTest, SignatureAndVersionDecideTheLoad)
+{
+    const HeaderCase& c = GetParam();
+    ScoreRecordSpec spec;
+    spec.version = c.version < 512 || c.version > 586 ? 586 : c.version;
+    std::vector<BYTE> file = spec.File().Get();
+    file[0] = static_cast<BYTE>(c.signature >> 24);
+    file[1] = static_cast<BYTE>(c.signature >> 16);
+    file[2] = static_cast<BYTE>(c.signature >> 8);
+    file[3] = static_cast<BYTE>(c.signature);
+    file[4] = static_cast<BYTE>(c.version >> 8);
+    file[5] = static_cast<BYTE>(c.version);
+    FakeScoreDocument document;
+    CScore score;
+    EXPECT_EQ(LoadBytes(score, file, &document), c.result == EScoreLoadResult::Loaded);
+    EXPECT_EQ(score.GetLoadResult(), c.result);
+    EXPECT_EQ(document.errors, c.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, HeaderTest,
+    testing::Values(HeaderCase{ "ENF586", MakeKind("ENF "), 586, EScoreLoadResult::Loaded, {} },
+                    HeaderCase{ "EMNF586", MakeKind("EMNF"), 586, EScoreLoadResult::Loaded, {} },
+                    HeaderCase{ "Version587", MakeKind("ENF "), 587, EScoreLoadResult::IncorrectVersion,
+                                { kIncorrectVersion } },
+                    HeaderCase{ "Version65535", MakeKind("EMNF"), 65535, EScoreLoadResult::IncorrectVersion,
+                                { kIncorrectVersion } },
+                    HeaderCase{ "OldFormat511", MakeKind("ENF "), 511, EScoreLoadResult::IncorrectVersion,
+                                { kIncorrectVersion } },
+                    HeaderCase{ "OtherSignature", MakeKind("RIFF"), 586, EScoreLoadResult::NotAScoreFile, {} }),
+    [](const testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
+
+// --- Saving ---
+
+TEST(ScoreFileTest, FileWrittenByThisProgramSavesAgainByteForByte)
+{
+    CScore score;
+    ASSERT_TRUE(LoadBytes(score, TwoPartFile().Get(), nullptr));
+    const std::vector<BYTE> first = SaveBytes(score);
+
+    for (int round = 0; round < 2; ++round) {
+        FakeScoreDocument document(true);
+        CScore again;
+        ASSERT_TRUE(LoadBytes(again, first, &document));
+        EXPECT_EQ(SaveBytes(again), first) << round;
+    }
+}
+
+TEST(ScoreFileTest, SavedFileOnDiskLoadsThroughTheProgressTask)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = (folder.path() + "/Étude.enf").toStdString();
+    CScore score;
+    ASSERT_TRUE(LoadBytes(score, TwoPartFile().Get(), nullptr));
+    CENFWriter writer(path.c_str());
+    ASSERT_TRUE(score.Save(writer, false));
+    ASSERT_TRUE(writer.SaveToFile());
+
+    FakeScoreDocument document;
+    CENFReader reader(path.c_str(), &document);
+    ASSERT_TRUE(reader.Load());
+    CScore loaded;
+    ASSERT_TRUE(loaded.Load(&document, reader));
+    EXPECT_EQ(loaded.GetPartCount(), 2);
+    EXPECT_EQ(document.messages, std::vector<std::string>{ "Loading file\nÉtude.enf\nplease wait..." });
+}
+
+TEST(ScoreFileTest, ScoreWithoutPartsIsTheHeaderAndAScoreRecord)
+{
+    CScore score;
+    const std::vector<BYTE> saved = SaveBytes(score);
+    const std::vector<BYTE> head = ByteBuilder().Header(MakeKind("ENF "), 586).U32(MakeKind("scor")).Get();
+    ASSERT_GT(saved.size(), 18u);
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), saved.begin()));
+    EXPECT_EQ(saved[6 + 4] * 256 + saved[6 + 5], static_cast<int>(saved.size()) - 6) << "the record is the rest";
+    EXPECT_EQ(std::vector<BYTE>(saved.begin() + 12, saved.begin() + 18), (std::vector<BYTE>{ 0, 0, 0, 0, 0, 0 }))
+        << "id 0, no parts";
+}
+
+TEST(ScoreFileTest, IncludedOnlySaveListsAndWritesTheIncludedParts)
+{
+    CScore score;
+    ASSERT_TRUE(LoadBytes(score, TwoPartFile().Get(), nullptr));
+    score.GetPart(1)->SetIncluded(true);
+    CScore partial;
+    ASSERT_TRUE(LoadBytes(partial, SaveBytes(score, true), nullptr));
+    ASSERT_EQ(partial.GetPartCount(), 1);
+    EXPECT_EQ(partial.GetPart(0)->GetId(), 8u);
+    EXPECT_EQ(RecordIds(*partial.GetPart(0)), (std::vector<DWORD>{ 17, 18, 19, 20, 21 }));
+}
+
+TEST(ScoreFileTest, VolumesAndDrumControllersComeFromTheMidiModel)
+{
+    CScore score;
+    ASSERT_TRUE(LoadBytes(score, TwoPartFile().Get(), nullptr));
+    FakeMidiModel midi;
+    CMidiSyncObject drumMidiPart;
+    score.LinkMidi(midi, true);
+    score.GetDrumTrackPart()->LinkMidiObject(&drumMidiPart);
+    midi.controllers = { { 10, 30 }, { 7, 110 } };
+
+    FakeScoreDocument document;
+    CScore read;
+    ASSERT_TRUE(LoadBytes(read, SaveBytes(score), &document));
+    int first = 0;
+    int second = 0;
+    read.GetDeviceVolume(9, first, second);
+    EXPECT_EQ(first, 9);
+    EXPECT_EQ(second, 1009);
+    EXPECT_EQ(document.drumPanVolume, std::make_pair(DWORD{ 30 }, DWORD{ 110 }));
+    FakeMidiModel taking;
+    read.PassDeviceVolumes(taking);
+    EXPECT_EQ(taking.volumes[31], std::make_pair(31, 1031));
+}
+
+TEST(ScoreFileTest, ScoreRecordTooLongForItsLengthIsRefused)
+{
+    CScore score;
+    tagETextStyle style = score.GetTextStyles().GetAt(0);
+    for (int index = 0; index < 1100; ++index)
+        score.GetTextStyles().AddStyle(style);
+    CENFWriter writer;
+    EXPECT_FALSE(score.Save(writer, false));
+}
+
+// --- Corrupt and odd files ---
+
+struct CorruptCase {
+    const char* name;
+    std::vector<BYTE> file;
+};
+
+class CorruptScoreFileTest : public testing::TestWithParam<CorruptCase> {};
+
+TEST_P(CorruptScoreFileTest, FailsWithFileCorrupted)
+{
+    FakeScoreDocument document(true);
+    CScore score;
+    EXPECT_FALSE(LoadBytes(score, GetParam().file, &document));
+    EXPECT_EQ(score.GetLoadResult(), EScoreLoadResult::Corrupted);
+    EXPECT_EQ(document.errors, std::vector<UINT>{ kFileCorrupted });
+    EXPECT_EQ(score.GetPartCount(), 0);
+    EXPECT_EQ(score.GetDrumTrackPart(), nullptr);
+}
+
+// The body of a one-part score record with bytes replaced from an offset.
+std::vector<BYTE> PatchedFile(std::size_t offset, const std::vector<BYTE>& bytes, bool insert = false)
+{
+    ScoreRecordSpec spec;
+    spec.partIds = { 5 };
+    std::vector<BYTE> body = spec.Body();
+    if (insert)
+        body.insert(body.begin() + static_cast<long>(offset), bytes.begin(), bytes.end());
+    else
+        std::copy(bytes.begin(), bytes.end(), body.begin() + static_cast<long>(offset));
+    return ByteBuilder()
+        .Header(MakeKind("ENF "), 586)
+        .Record(MakeKind("scor"), 0, body)
+        .Record(MakeKind("part"), 5, Filled(4))
+        .Get();
+}
+
+// Offsets in the one-part body: part list 6 bytes, title 8, composer 11,
+// tempo 5, then the templates and the text styles.
+constexpr std::size_t kTemplatesAt = 6 + 8 + 11 + 5;
+constexpr std::size_t kStylesAt = kTemplatesAt + 4;
+
+std::vector<BYTE> WithLegacy(const std::vector<BYTE>& legacy)
+{
+    ScoreRecordSpec spec;
+    spec.partIds = { 5 };
+    spec.legacy = legacy;
+    return spec.File().Record(MakeKind("part"), 5, Filled(4)).Get();
+}
+
+std::vector<BYTE> WithParts(const std::vector<DWORD>& listed, const std::vector<DWORD>& records)
+{
+    ScoreRecordSpec spec;
+    spec.partIds = listed;
+    ByteBuilder file = spec.File();
+    for (DWORD id : records)
+        file.Record(MakeKind("part"), id, Filled(4)).Record(MakeKind("staf"), id + 100, Filled(6));
+    return file.Get();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CorruptScoreFileTest,
+    testing::Values(
+        CorruptCase{ "FirstRecordIsNoScoreRecord",
+                     ByteBuilder().Header(MakeKind("ENF "), 586).Record(MakeKind("part"), 5, Filled(40)).Get() },
+        CorruptCase{ "OnlyTheHeader", ByteBuilder().Header(MakeKind("ENF "), 586).Get() },
+        CorruptCase{ "PartCountBeyondTheData", PatchedFile(0, { 0xFF, 0xFF }) },
+        CorruptCase{ "TemplateCountAbove256", PatchedFile(kTemplatesAt, { 0x01, 0x01 }) },
+        CorruptCase{ "TemplateCount65535", PatchedFile(kTemplatesAt, { 0xFF, 0xFF }) },
+        CorruptCase{ "TextStyleCountBeyondTheData", PatchedFile(kStylesAt, { 0x00, 0x10, 0x00, 0x00 }) },
+        CorruptCase{ "TextStyleCountNegative", PatchedFile(kStylesAt, { 0xFF, 0xFF, 0xFF, 0xFE }) },
+        CorruptCase{ "LegacyByteRunBeyondTheData", WithLegacy(ByteBuilder().U8(1).U32(0).U32(0xFFFFFFF0).Get()) },
+        CorruptCase{ "LegacyPairRunOverflowing32Bits",
+                     WithLegacy(ByteBuilder().U8(1).U32(0).U32(0).U32(0x80000000).Get()) },
+        CorruptCase{ "LegacyEntriesBeyondTheData",
+                     WithLegacy(ByteBuilder().U8(1).U32(0).U32(0).U32(0).U32(0x7FFFFFFF).Get()) },
+        CorruptCase{ "LegacyEntryCutShort",
+                     WithLegacy(ByteBuilder().U8(1).U32(0).U32(0).U32(0).U32(400).U8(1).Get()) },
+        CorruptCase{ "PartListedTwice", WithParts({ 5, 5 }, { 5 }) },
+        CorruptCase{ "TwoPartsUnderOneId", WithParts({ 5 }, { 5, 5 }) },
+        CorruptCase{ "RecordOfLengthZero", ByteBuilder(ScoreRecordSpec().File()).Record(MakeKind("part"), 5, {}, 0).Get() },
+        CorruptCase{ "RecordPastTheEnd",
+                     ByteBuilder(ScoreRecordSpec().File()).Record(MakeKind("part"), 5, Filled(4), 400).Get() },
+        CorruptCase{ "ScoreRecordCutInItsBody", [] {
+                        std::vector<BYTE> file = ScoreRecordSpec().File().Get();
+                        file.resize(file.size() - 40);
+                        return file;
+                    }() }),
+    [](const testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
+
+TEST(ScoreFileTest, EveryTruncationOfAFileFailsCleanlyOrEndsOnARecord)
+{
+    const std::vector<BYTE> file = TwoPartFile().Get();
+    // The file ends on a record boundary after the score record and after
+    // each other record; those prefixes are files with fewer records.
+    std::set<std::size_t> boundaries;
+    {
+        std::size_t position = 6;
+        while (position < file.size()) {
+            const std::size_t length = file[position + 4] * 256u + file[position + 5];
+            position += length;
+            boundaries.insert(position);
+        }
+    }
+    for (std::size_t length = 0; length <= file.size(); ++length) {
+        const std::vector<BYTE> prefix(file.begin(), file.begin() + static_cast<long>(length));
+        FakeScoreDocument document;
+        CScore score;
+        const bool loaded = LoadBytes(score, prefix, &document);
+        EXPECT_EQ(loaded, boundaries.count(length) != 0) << length;
+        if (!loaded && length >= 6)
+            EXPECT_EQ(document.errors, std::vector<UINT>{ kFileCorrupted }) << length;
+    }
+}
+
+TEST(ScoreFileTest, ListedPartWithoutARecordLeavesNoGap)
+{
+    CScore score;
+    ASSERT_TRUE(LoadBytes(score, WithParts({ 9, 5, 7 }, { 5 }), nullptr));
+    ASSERT_EQ(score.GetPartCount(), 1);
+    EXPECT_EQ(score.GetPart(0)->GetId(), 5u);
+    EXPECT_EQ(score.GetPart(0)->GetIndex(), 0);
+}
+
+TEST(ScoreFileTest, UnlistedPartsAndStrayRecordsAreDropped)
+{
+    ScoreRecordSpec spec;
+    spec.partIds = { 7 };
+    const std::vector<BYTE> file = spec.File()
+                                       .Record(MakeKind("meas"), 1, Filled(4))
+                                       .Record(MakeKind("part"), 5, Filled(4))
+                                       .Record(MakeKind("staf"), 6, Filled(4))
+                                       .Record(MakeKind("part"), 7, Filled(4))
+                                       .Record(MakeKind("staf"), 8, Filled(4))
+                                       .Get();
+    CScore score;
+    ASSERT_TRUE(LoadBytes(score, file, nullptr));
+    ASSERT_EQ(score.GetPartCount(), 1);
+    EXPECT_EQ(RecordIds(*score.GetPart(0)), std::vector<DWORD>{ 8 });
+}
+
+TEST(ScoreFileTest, UnknownKindsAreSkipped)
+{
+    ScoreRecordSpec spec;
+    spec.partIds = { 5 };
+    const std::vector<BYTE> file = spec.File()
+                                       .Record(MakeKind("part"), 5, Filled(4))
+                                       .Record(MakeKind("zzzz"), 6, Filled(4))
+                                       .Record(MakeKind("slu~"), 7, Filled(4))
+                                       .Record(MakeKind("staf"), 8, Filled(4))
+                                       .Get();
+    CScore score;
+    ASSERT_TRUE(LoadBytes(score, file, nullptr));
+    EXPECT_EQ(RecordIds(*score.GetPart(0)), std::vector<DWORD>{ 8 });
+}
+
+TEST(ScoreFileTest, CancelledLoadReportsACancelNotACorruption)
+{
+    for (int cancelAfter : { 1, 3, 4, 8 }) {
+        FakeScoreDocument document;
+        document.cancelAfterSteps = cancelAfter;
+        CScore score;
+        EXPECT_FALSE(LoadBytes(score, TwoPartFile().Get(), &document)) << cancelAfter;
+        EXPECT_EQ(score.GetLoadResult(), EScoreLoadResult::Cancelled) << cancelAfter;
+        EXPECT_TRUE(document.errors.empty()) << cancelAfter;
+        EXPECT_TRUE(document.balancedRanges) << cancelAfter;
+        EXPECT_LE(document.lastSteps, cancelAfter + 1) << "the parse stops at the next step";
+    }
+}
+
+TEST(ScoreFileTest, LoadWithoutDocumentReportsNothing)
+{
+    CScore score;
+    EXPECT_FALSE(LoadBytes(score, WithParts({ 5, 5 }, { 5 }), nullptr));
+    EXPECT_EQ(score.GetLoadResult(), EScoreLoadResult::Corrupted);
+    EXPECT_EQ(score.GetDocument(), nullptr);
+}
+
+} // namespace
+} // namespace ov

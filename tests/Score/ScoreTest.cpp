@@ -1,0 +1,216 @@
+#include "Score/Score.h"
+
+#include "Score/MidiSyncObject.h"
+#include "Score/Part.h"
+#include "Score/ScoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <vector>
+
+namespace ov {
+namespace {
+
+using test::FakeMidiModel;
+using test::FakeScoreDocument;
+
+TEST(ScoreTest, NewScoreHasItsDefaults)
+{
+    const CScore score;
+    EXPECT_EQ(score.GetKind(), MakeKind("scor"));
+    EXPECT_EQ(score.GetId(), 0u);
+    EXPECT_EQ(score.GetLayoutGeneration(), 1);
+    EXPECT_EQ(score.GetViewMode(), 1) << "the setting's default without application settings";
+    int unit = 0;
+    int dotted = -1;
+    int beatsPerMinute = 0;
+    score.GetDefaultTempo(unit, dotted, beatsPerMinute);
+    EXPECT_EQ(unit, 4);
+    EXPECT_EQ(dotted, 0);
+    EXPECT_EQ(beatsPerMinute, 100);
+    EXPECT_EQ(score.GetTextStyles().GetSize(), 6);
+    EXPECT_EQ(score.GetPartCount(), 0);
+    EXPECT_EQ(score.GetParam(0), 0);
+    EXPECT_EQ(score.GetIdCounter(), nullptr);
+    EXPECT_EQ(score.GetDocumentProperties(), nullptr);
+    int first = 0;
+    int second = 0;
+    score.GetDeviceVolume(31, first, second);
+    EXPECT_EQ(first, 0xFFFF);
+    EXPECT_EQ(second, 0xFFFF);
+}
+
+TEST(ScoreTest, FivePoolsOfAThousandFreeRecords)
+{
+    CScore score;
+    for (int number = 0; number < CScore::kRecordPoolCount; ++number) {
+        EXPECT_EQ(score.GetRecordPool(number).GetFreeCount(), 1000);
+        EXPECT_EQ(score.GetRecordPool(number).Take(), 999);
+    }
+    EXPECT_NE(&score.GetRecordPool(0), &score.GetRecordPool(1));
+}
+
+TEST(ScoreTest, LayoutGenerationSkipsZero)
+{
+    CScore score;
+    score.AdvanceLayoutGeneration();
+    EXPECT_EQ(score.GetLayoutGeneration(), 2);
+    EXPECT_EQ(CScore::NextLayoutGeneration(-1), 1);
+    EXPECT_EQ(CScore::NextLayoutGeneration(INT_MAX), INT_MIN);
+    EXPECT_EQ(CScore::NextLayoutGeneration(0), 1);
+}
+
+TEST(ScoreTest, DocumentGivesTheCounterAndSettings)
+{
+    FakeScoreDocument document(true);
+    CScore score;
+    score.SetDocument(&document);
+    EXPECT_EQ(score.GetIdCounter(), &document.idCounter);
+    EXPECT_EQ(score.GetDocumentProperties(), document.settings.get());
+}
+
+TEST(ScoreTest, DefaultQuarterTempo)
+{
+    struct Case {
+        int unit;
+        int dotted;
+        int beatsPerMinute;
+        int quarterTempo;
+    };
+    const Case cases[] = {
+        { 4, 0, 100, 100 }, { 3, 0, 60, 120 }, { 4, 1, 60, 90 }, { 5, 0, 120, 60 }, { 1, 0, 65535, 524280 },
+    };
+    CScore score;
+    FakeMidiModel midi;
+    score.LinkMidi(midi, true);
+    for (const Case& c : cases) {
+        score.SetDefaultTempo(c.unit, c.dotted, c.beatsPerMinute);
+        EXPECT_EQ(score.GetDefaultQuarterTempo(), c.quarterTempo);
+        EXPECT_EQ(midi.tempo, c.quarterTempo) << "the MIDI model follows";
+    }
+}
+
+TEST(ScoreTest, ParamZeroIsTheRecognisedLayoutFlag)
+{
+    CScore score;
+    score.ApplyParam(0, 7);
+    EXPECT_EQ(score.GetParam(0), 1);
+    score.ApplyParam(1, 1);
+    EXPECT_EQ(score.GetParam(1), 0);
+    score.ApplyParam(0, 0);
+    EXPECT_EQ(score.GetParam(0), 0);
+}
+
+TEST(ScoreTest, LinkMidiLinksOnceAndLetsTheModelAttach)
+{
+    CScore score;
+    FakeMidiModel midi;
+    score.LinkMidi(midi, false);
+    EXPECT_EQ(midi.attached, 1);
+    EXPECT_EQ(score.GetMidi(), nullptr) << "without relink the score is not linked";
+    score.LinkMidi(midi, true);
+    EXPECT_EQ(midi.attached, 2);
+    EXPECT_EQ(score.GetMidi(), &midi);
+    EXPECT_EQ(midi.GetScoreObject(), &score);
+    score.LinkMidi(midi, true);
+    EXPECT_EQ(midi.attached, 2) << "an existing link changes nothing";
+
+    CMidiSyncObject notAModel;
+    CScore other;
+    other.LinkMidiObject(&notAModel);
+    EXPECT_EQ(other.GetMidi(), nullptr);
+}
+
+TEST(ScoreTest, PassDeviceVolumesHandsAllThirtyTwoPairs)
+{
+    CScore score;
+    FakeMidiModel midi;
+    score.PassDeviceVolumes(midi);
+    for (int device = 0; device < 32; ++device)
+        EXPECT_EQ(midi.volumes[device], std::make_pair(0xFFFF, 0xFFFF)) << device;
+}
+
+class ScorePartsTest : public testing::Test {
+protected:
+    CPart* AddPart(DWORD id)
+    {
+        auto* part = new CPart(id);
+        EXPECT_TRUE(m_score.AddPart(part));
+        return part;
+    }
+
+    CScore m_score;
+};
+
+TEST_F(ScorePartsTest, AddedPartsAreNumberedAndFound)
+{
+    CPart* first = AddPart(11);
+    CPart* second = AddPart(12);
+    EXPECT_EQ(m_score.GetPartCount(), 2);
+    EXPECT_EQ(first->GetIndex(), 0);
+    EXPECT_EQ(second->GetIndex(), 1);
+    EXPECT_EQ(second->GetScore(), &m_score);
+    EXPECT_EQ(m_score.FindPart(12), second);
+    EXPECT_EQ(m_score.FindPart(13), nullptr);
+    EXPECT_EQ(m_score.GetPartIndex(second), 1);
+    EXPECT_EQ(m_score.GetPartIndex(nullptr), -1);
+    EXPECT_EQ(m_score.GetPart(2), nullptr);
+    EXPECT_EQ(m_score.GetPart(-1), nullptr);
+}
+
+TEST_F(ScorePartsTest, APartIsAddedOnce)
+{
+    CPart* part = AddPart(11);
+    EXPECT_FALSE(m_score.AddPart(part));
+    EXPECT_EQ(m_score.GetPartCount(), 1);
+    CScore other;
+    EXPECT_FALSE(other.AddPart(part)) << "it belongs to the first score";
+}
+
+TEST_F(ScorePartsTest, RemovePartAtDeletesAndRenumbers)
+{
+    FakeMidiModel midi;
+    m_score.LinkMidi(midi, true);
+    CMidiSyncObject midiPart;
+    AddPart(11);
+    CPart* second = AddPart(12);
+    AddPart(13)->LinkMidiObject(&midiPart);
+    ASSERT_EQ(midi.inserted.size(), 1u);
+    EXPECT_EQ(midi.inserted[0], std::make_pair(&midiPart, 2));
+
+    m_score.RemovePartAt(2);
+    EXPECT_EQ(midi.removed, std::vector<CMidiSyncObject*>{ &midiPart });
+    EXPECT_EQ(midiPart.GetScoreObject(), nullptr) << "the deleted part let go of its MIDI part";
+    m_score.RemovePartAt(0);
+    EXPECT_EQ(m_score.GetPartCount(), 1);
+    EXPECT_EQ(second->GetIndex(), 0);
+    m_score.RemovePartAt(5);
+    EXPECT_EQ(m_score.GetPartCount(), 1);
+}
+
+TEST_F(ScorePartsTest, IncludedParts)
+{
+    CPart* first = AddPart(11);
+    CPart* second = AddPart(12);
+    EXPECT_EQ(m_score.GetFirstIncludedPart(), nullptr);
+    second->SetIncluded(true);
+    EXPECT_EQ(m_score.GetFirstIncludedPart(), second);
+    // A part without a selected staff or system is not included.
+    EXPECT_EQ(m_score.CountIncludedParts(), 0);
+    EXPECT_FALSE(second->IsIncluded());
+    EXPECT_FALSE(first->IsIncluded());
+}
+
+TEST_F(ScorePartsTest, CollectIntoGathersThePartsButNotTheScore)
+{
+    CPart* first = AddPart(11);
+    CPart* second = AddPart(12);
+    CScoreObjectList list;
+    m_score.CollectInto(list);
+    EXPECT_EQ(list, (CScoreObjectList{ first, second }));
+}
+
+} // namespace
+} // namespace ov
