@@ -7,7 +7,12 @@
 // English source texts, translated (context "QObject") when the tables are
 // built. The data files hold data only; blocks and tables are sorted by id.
 
+#include "Mac/MacMFC/MenuTemplate.h"
+
+#include <QtCore/QString>
+
 #include <cstddef>
+#include <optional>
 
 namespace ov {
 
@@ -69,5 +74,12 @@ extern const TMenuBarBlock g_menuBarsDocuments;
 extern const TMenuBarBlock g_menuBarsMidi;
 // The context menus and shared pop-ups.
 extern const TMenuTemplateBlock g_menuTemplates;
+
+// The pop-up of an outline with its texts translated now, the About entry
+// showing aboutText; none (with a warning) when the outline is malformed:
+// empty, not opening with a pop-up at depth 0, an entry more than one level
+// below the one before, entries under a command or under a pop-up filled
+// from a template, or a second line at depth 0.
+std::optional<MenuItemTemplate> BuildMenuPopup(const TMenuOutline& outline, const QString& aboutText);
 
 } // namespace ov

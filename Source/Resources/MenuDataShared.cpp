@@ -8,7 +8,7 @@ namespace ov {
 
 namespace {
 
-const TMenuLine kHelp[] = {
+const TMenuLine kHelpLines[] = {
     {0, kLinePop, 0, QT_TRANSLATE_NOOP("QObject", "&Help")},
     {1, kLineCmd, 64773, QT_TRANSLATE_NOOP("QObject", "Quick-keys Map PDF")},
     {1, kLineCmd, 335, QT_TRANSLATE_NOOP("QObject", "Orvella 64 User Guide")},
@@ -18,7 +18,7 @@ const TMenuLine kHelp[] = {
     {1, kLineAbout, 57664, nullptr},
 };
 
-const TMenuLine kWindow[] = {
+const TMenuLine kWindowLines[] = {
     {0, kLinePop, 0, QT_TRANSLATE_NOOP("QObject", "&Window")},
     {1, kLineCmd, 32899, QT_TRANSLATE_NOOP("QObject", "Task Window...")},
     {1, kLineSep, 0, nullptr},
@@ -32,7 +32,7 @@ const TMenuLine kWindow[] = {
 
 } // namespace
 
-const TMenuOutline g_menuHelp = Outline(kHelp);
-const TMenuOutline g_menuWindow = Outline(kWindow);
+const TMenuOutline g_menuHelp = Outline(kHelpLines);
+const TMenuOutline g_menuWindow = Outline(kWindowLines);
 
 } // namespace ov

@@ -45,26 +45,12 @@ bool BuildEntry(const TMenuOutline& outline, std::size_t& index, const QString& 
     return true;
 }
 
-// The pop-up of an outline, or none (with a warning) when it is malformed.
-std::optional<MenuItemTemplate> BuildPopup(const TMenuOutline& outline, const QString& aboutText)
-{
-    std::size_t index = 0;
-    MenuItemTemplate popup;
-    if (outline.count == 0 || outline.lines[0].depth != 0 || outline.lines[0].kind != kLinePop
-        || !BuildEntry(outline, index, aboutText, popup) || index != outline.count) {
-        qCWarning(lcResources) << "Malformed menu outline near line" << index << "of"
-                               << (outline.count > 0 ? outline.lines[0].text : "an empty outline");
-        return std::nullopt;
-    }
-    return popup;
-}
-
 std::map<int, MenuItemTemplate> BuildTemplateTable()
 {
     std::map<int, MenuItemTemplate> table;
     for (std::size_t i = 0; i < g_menuTemplates.count; ++i) {
         const TMenuTemplateData& data = g_menuTemplates.templates[i];
-        std::optional<MenuItemTemplate> popup = BuildPopup(data.outline, QString());
+        std::optional<MenuItemTemplate> popup = BuildMenuPopup(data.outline, QString());
         if (popup && !table.emplace(data.id, std::move(*popup)).second)
             qCWarning(lcResources) << "Menu template" << data.id << "is defined twice";
     }
@@ -85,7 +71,7 @@ std::map<int, std::vector<MenuItemTemplate>> BuildMenuBarTable(const QString& ab
             const TMenuBarData& data = block->bars[i];
             std::vector<MenuItemTemplate> popups;
             for (std::size_t p = 0; p < data.count; ++p) {
-                if (std::optional<MenuItemTemplate> popup = BuildPopup(*data.popups[p], aboutText))
+                if (std::optional<MenuItemTemplate> popup = BuildMenuPopup(*data.popups[p], aboutText))
                     popups.push_back(std::move(*popup));
             }
             if (!table.emplace(data.id, std::move(popups)).second)
@@ -104,6 +90,20 @@ const std::map<int, std::vector<MenuItemTemplate>>& MenuBarTable()
 }
 
 } // namespace
+
+std::optional<MenuItemTemplate> BuildMenuPopup(const TMenuOutline& outline, const QString& aboutText)
+{
+    std::size_t index = 0;
+    MenuItemTemplate popup;
+    if (outline.lines == nullptr || outline.count == 0 || outline.lines[0].depth != 0
+        || outline.lines[0].kind != kLinePop || !BuildEntry(outline, index, aboutText, popup)
+        || index != outline.count) {
+        qCWarning(lcResources) << "Malformed menu outline near line" << index << "of"
+                               << (outline.count > 0 && outline.lines != nullptr ? outline.lines[0].text : "");
+        return std::nullopt;
+    }
+    return popup;
+}
 
 std::optional<MenuItemTemplate> GetMenuTemplate(int menuId)
 {

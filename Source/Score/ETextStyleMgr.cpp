@@ -90,6 +90,21 @@ tagETextStyle ZeroStyle()
     return style;
 }
 
+// Every field the same; the texts up to their terminators.
+bool IsSameStyle(const tagETextStyle& left, const tagETextStyle& right)
+{
+    const LOGFONT& a = left.font;
+    const LOGFONT& b = right.font;
+    return std::strncmp(left.name, right.name, sizeof(left.name)) == 0 && a.lfHeight == b.lfHeight
+        && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement && a.lfOrientation == b.lfOrientation
+        && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic && a.lfUnderline == b.lfUnderline
+        && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet && a.lfOutPrecision == b.lfOutPrecision
+        && a.lfClipPrecision == b.lfClipPrecision && a.lfQuality == b.lfQuality
+        && a.lfPitchAndFamily == b.lfPitchAndFamily
+        && std::strncmp(a.lfFaceName, b.lfFaceName, sizeof(a.lfFaceName)) == 0 && left.color == right.color
+        && left.frameFlags == right.frameFlags;
+}
+
 void ReadNumber(CENFReader& reader, LONG& value)
 {
     std::int32_t stored = 0;
@@ -182,7 +197,7 @@ bool CETextStyleMgr::IsSameAs(const CETextStyleMgr& other) const
     if (GetSize() != other.GetSize())
         return false;
     for (int index = 0; index < GetSize(); ++index) {
-        if (std::memcmp(&GetAt(index), &other.GetAt(index), sizeof(tagETextStyle)) != 0)
+        if (!IsSameStyle(GetAt(index), other.GetAt(index)))
             return false;
     }
     return true;
@@ -202,16 +217,18 @@ void CETextStyleMgr::Read(CENFReader& reader)
     for (int index = 0; index < stored && !reader.IsCorrupt(); ++index)
         ReadStyle(reader, ElementAt(index));
 
-    if (reader.GetVersion() < kENFVersion) {
-        if (GetSize() > kRehearsalStyle)
-            InsertAt(kRehearsalStyle, ZeroStyle());
-        else
-            SetSize(kBuiltInStyleCount);
+    // Older files lack the rehearsal-mark style.
+    if (reader.GetVersion() < kENFVersion && stored > kRehearsalStyle) {
+        InsertAt(kRehearsalStyle, ZeroStyle());
         ApplyBuiltInValues(ElementAt(kRehearsalStyle), kRehearsalStyle);
     }
-    // The rest of the program takes the built-in styles for granted.
-    for (int index = GetSize(); index < kBuiltInStyleCount; ++index) {
-        SetSize(index + 1);
+    // The rest of the program takes the built-in styles for granted: those
+    // the file does not hold get their built-in values (in a file before
+    // version 586 that includes the rehearsal-mark style).
+    if (GetSize() < kBuiltInStyleCount)
+        SetSize(kBuiltInStyleCount);
+    for (int index = stored; index < kBuiltInStyleCount; ++index) {
+        ElementAt(index) = ZeroStyle();
         ApplyBuiltInValues(ElementAt(index), index);
     }
 }

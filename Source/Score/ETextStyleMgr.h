@@ -48,7 +48,8 @@ public:
     void SetDefaultStyles();
     // Appends a copy; its index.
     int AddStyle(const tagETextStyle& style);
-    // Whether both tables hold the same entries, byte for byte.
+    // Whether both tables hold the same styles, field by field (the texts up
+    // to their terminators).
     bool IsSameAs(const CETextStyleMgr& other) const;
 
     // Replaces the entries by the stored ones. Files before version 586 lack

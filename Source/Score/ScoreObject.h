@@ -64,7 +64,8 @@ public:
     // the pending rows. The base reads nothing.
     virtual void ReadBody(CENFReader& reader);
     // Links an object of the same load that this object refers to (found by
-    // one of its pending ids). The base ignores it.
+    // one of its pending ids); an object this one keeps is taken with
+    // AdoptChild, and not kept when that refuses. The base ignores it.
     virtual void ResolveReference(CScoreObject* object);
     // After a load: an object that finds itself empty takes itself out of
     // its owner, appends itself (and what it held) to the removed list when

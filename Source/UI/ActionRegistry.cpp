@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/CmdUI.h"
 #include "QtKit/TaskEvent.h"
+#include "UI/CommandTables.h"
 
 #include <utility>
 
@@ -103,7 +104,11 @@ std::vector<OVQtAction*> CActionRegistry::GetActions() const
 CActionRegistry* GetActionRegistry()
 {
     // Kept to the end of the process; its actions go with their parent.
-    static CActionRegistry* const s_registry = new CActionRegistry();
+    static CActionRegistry* const s_registry = [] {
+        auto* registry = new CActionRegistry();
+        RunCommandTables(*registry);
+        return registry;
+    }();
     return s_registry;
 }
 

@@ -36,7 +36,7 @@ public:
     // entry without update handler gets the shared default one. An entry
     // without handler or target test is refused (null is returned).
     OVQtAction* RegisterCommand(UINT nID, int nKind, ActionTargetTest test, ActionHandler handler,
-                                ActionUpdateHandler updateHandler = {});
+                                ActionUpdateHandler updateHandler = {}) override;
 
     // Runs every action's state update, in list order, while the registry is
     // active.
@@ -61,7 +61,8 @@ private:
 };
 
 // The program's registry, made on the first call and kept to the end of the
-// process. Never fails.
+// process; the first call runs every class's command-table function
+// (RunCommandTables). Never fails.
 CActionRegistry* GetActionRegistry();
 
 // Runs every action's state update of the registry (nothing for null).

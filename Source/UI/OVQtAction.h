@@ -4,7 +4,7 @@
 // the program's classes registered for it. Triggering it runs the first entry
 // whose target exists and passes its test. GUI thread only.
 
-#include "Mac/MacMFC/WinTypes.h"
+#include "Mac/MacMFC/CommandActions.h"
 
 #include <QtWidgets/QAction>
 
@@ -13,21 +13,8 @@
 
 namespace ov {
 
-class CCmdUI;
-class CObject;
-
-// The kinds of target an entry works on, in the order entries are searched.
-enum EActionTargetKind : int {
-    kActionTargetView = 0,        // the active view of the active frame
-    kActionTargetDocument = 1,    // the active document of the active frame
-    kActionTargetChildFrame = 2,  // the active frame (the main window when no child is active)
-    kActionTargetMainFrame = 3,   // the main window
-    kActionTargetApplication = 4, // the application object
-};
-
-using ActionTargetTest = std::function<bool(CObject*)>;
-using ActionHandler = std::function<void(CObject*)>;
-using ActionUpdateHandler = std::function<void(CObject*, CCmdUI*)>;
+// The target kinds (EActionTargetKind) and the entry's function types are
+// the framework's (Mac/MacMFC/CommandActions.h), which registers entries too.
 
 // The current target of a kind, or null when there is none.
 using ActionTargetResolver = std::function<CObject*(int kind)>;

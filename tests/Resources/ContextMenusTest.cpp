@@ -18,6 +18,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace ov {
@@ -110,6 +111,11 @@ struct TButtonState {
     bool checkable;
     bool checked;
 };
+
+void PrintTo(const TButtonState& state, std::ostream* os)
+{
+    *os << (state.checkable ? "checkable" : "plain") << (state.checked ? ", checked" : "");
+}
 
 class MenuUnderButton : public MenuProbe, public testing::WithParamInterface<TButtonState> {};
 

@@ -3,12 +3,14 @@
 #include "Mac/MacMFC/FakeCommandActions.h"
 #include "Mac/MacMFC/Menu.h"
 #include "Mac/MacMFC/MenuTemplate.h"
+#include "Resources/MenuData.h"
 #include "MenuTestCommands.h"
 
 #include <QtGui/QKeySequence>
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -181,6 +183,53 @@ INSTANTIATE_TEST_SUITE_P(
                     TTemplateCase{63577, "&Zoom", 16}, TTemplateCase{64332, "Reset Palettes", 14},
                     TTemplateCase{64754, "&Set Voice", 4}, TTemplateCase{64758, "&Symbol Locator", 8}),
     [](const testing::TestParamInfo<TTemplateCase>& info) { return "Menu" + std::to_string(info.param.id); });
+
+TEST(MenuOutlineTest, OutlineBecomesAPopupTree)
+{
+    const TMenuLine lines[] = {
+        {0, kLinePop, 0, "&Top"},
+        {1, kLineCmd, 101, "&One"},
+        {1, kLinePop, 0, "&Nested"},
+        {2, kLineCmd, 102, "Two"},
+        {2, kLinePop, 380, nullptr},
+        {1, kLineSep, 0, nullptr},
+        {1, kLineAbout, 57664, nullptr},
+    };
+    const std::optional<MenuItemTemplate> top = BuildMenuPopup(Outline(lines), QStringLiteral("About it"));
+    ASSERT_TRUE(top.has_value());
+    EXPECT_EQ(top->text, QStringLiteral("&Top"));
+    ASSERT_EQ(top->children.size(), 4u);
+    EXPECT_EQ(std::get<int>(top->children[0].target), 101);
+    const MenuItemTemplate& nested = top->children[1];
+    EXPECT_EQ(nested.kind, kMenuItemPopup);
+    ASSERT_EQ(nested.children.size(), 2u);
+    EXPECT_EQ(nested.children[0].text, QStringLiteral("Two"));
+    EXPECT_EQ(nested.children[1].kind, kMenuItemPopup);
+    EXPECT_EQ(std::get<int>(nested.children[1].target), 380);
+    EXPECT_TRUE(nested.children[1].text.isEmpty()) << "a referring pop-up takes its title from the template";
+    EXPECT_EQ(top->children[2].kind, kMenuItemSeparator);
+    EXPECT_EQ(top->children[3].kind, kMenuItemCommand);
+    EXPECT_EQ(std::get<int>(top->children[3].target), 57664);
+    EXPECT_EQ(top->children[3].text, QStringLiteral("About it"));
+}
+
+TEST(MenuOutlineTest, MalformedOutlinesGiveNoPopup)
+{
+    const TMenuLine commandFirst[] = {{0, kLineCmd, 1, "a"}};
+    const TMenuLine indentedFirst[] = {{1, kLinePop, 0, "a"}};
+    const TMenuLine skipsALevel[] = {{0, kLinePop, 0, "a"}, {2, kLineCmd, 1, "b"}};
+    const TMenuLine underACommand[] = {{0, kLinePop, 0, "a"}, {1, kLineCmd, 1, "b"}, {2, kLineCmd, 2, "c"}};
+    const TMenuLine underATemplate[] = {{0, kLinePop, 0, "a"}, {1, kLinePop, 380, nullptr}, {2, kLineCmd, 2, "c"}};
+    const TMenuLine twoTops[] = {{0, kLinePop, 0, "a"}, {1, kLineCmd, 1, "b"}, {0, kLinePop, 0, "c"}};
+    const TMenuLine unknownKind[] = {{0, kLinePop, 0, "a"}, {1, 7, 1, "b"}};
+    const TMenuOutline cases[] = {
+        {nullptr, 0},          {commandFirst, 0},        Outline(commandFirst),  Outline(indentedFirst),
+        Outline(skipsALevel),  Outline(underACommand),   Outline(underATemplate), Outline(twoTops),
+        Outline(unknownKind),
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_FALSE(BuildMenuPopup(cases[i], QString()).has_value()) << "case " << i;
+}
 
 TEST(MenuTemplatesTest, TemplatesByMenuId)
 {

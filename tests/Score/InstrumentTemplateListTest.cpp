@@ -82,6 +82,23 @@ TEST(InstrumentTemplateListTest, AFieldFilledWholeStaysTerminated)
     EXPECT_EQ(list.GetTemplate(0).color, 3u);
 }
 
+TEST(InstrumentTemplateListTest, FilesBeforeVersion276HoldFourBytesAfterTheProgram)
+{
+    ByteBuilder body;
+    body.U16(1).U16(0).U16(0);
+    body.U16(4).Text("Horn").U16(2).Text("Hn"); // no encoding bytes before 583
+    body.U16(60).U32(0xFFFFFFFF).U16(0xFFF9).U32(7);
+    const auto reader = ReaderOf(body.Get(), 275);
+    CInstrumentTemplateList list;
+    list.ReadEnf(*reader);
+    EXPECT_FALSE(reader->IsCorrupt());
+    EXPECT_EQ(reader->GetRemaining(), 0);
+    EXPECT_STREQ(list.GetTemplate(0).name, "Horn");
+    EXPECT_EQ(list.GetTemplate(0).program, 60);
+    EXPECT_EQ(list.GetTemplate(0).transposition, -7);
+    EXPECT_EQ(list.GetTemplate(0).color, 7u);
+}
+
 TEST(InstrumentTemplateListTest, MoreThan256RowsFailTheReader)
 {
     const auto reader = ReaderOf(ByteBuilder().U16(257).U16(0).Get());

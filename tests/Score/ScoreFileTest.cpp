@@ -28,7 +28,7 @@ using test::ByteBuilder;
 using test::FakeMidiModel;
 using test::FakeScoreDocument;
 using test::Filled;
-using test::ScoreRecordSpec;
+using test::ScoreRecordFields;
 
 constexpr UINT kIncorrectVersion = 35;
 constexpr UINT kFileCorrupted = 162;
@@ -53,12 +53,12 @@ std::vector<BYTE> SaveBytes(CScore& score, bool includedOnly = false)
 }
 
 // A score record listing parts 5 and 8 and the records of both parts.
-ByteBuilder TwoPartFile(const ScoreRecordSpec& spec = ScoreRecordSpec())
+ByteBuilder TwoPartFile(const ScoreRecordFields& fields = ScoreRecordFields())
 {
-    ScoreRecordSpec twoParts = spec;
-    twoParts.partIds = { 5, 8 };
-    twoParts.drumTrackPartId = 8;
-    return twoParts.File()
+    ScoreRecordFields twoPartFields = fields;
+    twoPartFields.partIds = { 5, 8 };
+    twoPartFields.drumTrackPartId = 8;
+    return twoPartFields.File()
         .Record(MakeKind("part"), 5, Filled(12, 0x11))
         .Record(MakeKind("staf"), 6, Filled(30, 0x22))
         .Record(MakeKind("slu-"), 7, Filled(9, 0x33))
@@ -118,10 +118,10 @@ TEST(ScoreFileTest, ScoreWithItsSettingsReadsBackEqual)
     document.settings->SetOptionInt(8201, 14);
     document.settings->SetOptionBool(8198, true);
     document.settings->SetInt(1000, 77);
-    ScoreRecordSpec spec;
-    spec.drumPatterns = ByteBuilder().U16(1).U32(2).U32(9).U8(3).U16(5).Text("Swing").Get();
+    ScoreRecordFields fields;
+    fields.drumPatterns = ByteBuilder().U16(1).U32(2).U32(9).U8(3).U16(5).Text("Swing").Get();
     CScore score;
-    ASSERT_TRUE(LoadBytes(score, TwoPartFile(spec).Get(), &document));
+    ASSERT_TRUE(LoadBytes(score, TwoPartFile(fields).Get(), &document));
     score.SetTitleAndComposer("Sonata", "Grieg");
     score.SetDefaultTempo(3, 1, 66);
     score.ApplyParam(0, 1);
@@ -165,15 +165,15 @@ TEST(ScoreFileTest, ScoreWithItsSettingsReadsBackEqual)
 
 TEST(ScoreFileTest, DrumPatternsTravelWithTheScore)
 {
-    ScoreRecordSpec spec;
-    spec.partIds = { 5 };
-    spec.drumPatterns = ByteBuilder()
+    ScoreRecordFields fields;
+    fields.partIds = { 5 };
+    fields.drumPatterns = ByteBuilder()
                             .U16(2)
                             .U32(0).U32(3).U8(3).U16(4).Text("Rock")
                             .U32(4).U32(0x7FFFFFFF).U8(3).U16(3).Text("Pop")
                             .Get();
     CScore score;
-    ASSERT_TRUE(LoadBytes(score, spec.File().Record(MakeKind("part"), 5, Filled(4)).Get(), nullptr));
+    ASSERT_TRUE(LoadBytes(score, fields.File().Record(MakeKind("part"), 5, Filled(4)).Get(), nullptr));
     const std::vector<TDrumTrackPattern>& read = score.GetDrumTrackSettings().GetPatterns();
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[1].name, "Pop");
@@ -191,12 +191,12 @@ class VersionGateTest : public testing::TestWithParam<WORD> {};
 TEST_P(VersionGateTest, ScoreRecordReadsTheFieldsOfItsVersion)
 {
     const WORD version = GetParam();
-    ScoreRecordSpec spec;
-    spec.version = version;
-    spec.partIds = { 5 };
-    spec.drumTrackPartId = 5;
+    ScoreRecordFields fields;
+    fields.version = version;
+    fields.partIds = { 5 };
+    fields.drumTrackPartId = 5;
     // A legacy block with every kind of content, to be stepped over.
-    spec.legacy = ByteBuilder()
+    fields.legacy = ByteBuilder()
                       .U8(1)
                       .U32(0xDEADBEEF)
                       .U32(3).Bytes(Filled(3))
@@ -205,7 +205,7 @@ TEST_P(VersionGateTest, ScoreRecordReadsTheFieldsOfItsVersion)
                       .U32(1).U8(0)
                       .Get();
     const std::vector<BYTE> file =
-        spec.File().Record(MakeKind("part"), 5, Filled(4)).Record(MakeKind("staf"), 6, Filled(8)).Get();
+        fields.File().Record(MakeKind("part"), 5, Filled(4)).Record(MakeKind("staf"), 6, Filled(8)).Get();
 
     FakeScoreDocument document;
     CScore score;
@@ -255,11 +255,11 @@ TEST(ScoreFileTest, LegacyBlockIsReadOnlyFromVersion581)
 {
     // In a 580 file the byte after the settings already begins the drum
     // patterns: a 0 there would be taken for the legacy block's end.
-    ScoreRecordSpec spec;
-    spec.version = 580;
-    spec.legacy = { 0x55 };
+    ScoreRecordFields fields;
+    fields.version = 580;
+    fields.legacy = { 0x55 };
     CScore score;
-    ASSERT_TRUE(LoadBytes(score, spec.File().Get(), nullptr));
+    ASSERT_TRUE(LoadBytes(score, fields.File().Get(), nullptr));
 }
 
 struct HeaderCase {
@@ -275,9 +275,9 @@ class HeaderTest : public testing::TestWithParam<HeaderCase> {};
 TEST_P(HeaderTest, SignatureAndVersionDecideTheLoad)
 {
     const HeaderCase& c = GetParam();
-    ScoreRecordSpec spec;
-    spec.version = c.version < 512 || c.version > 586 ? 586 : c.version;
-    std::vector<BYTE> file = spec.File().Get();
+    ScoreRecordFields fields;
+    fields.version = c.version < 512 || c.version > 586 ? 586 : c.version;
+    std::vector<BYTE> file = fields.File().Get();
     file[0] = static_cast<BYTE>(c.signature >> 24);
     file[1] = static_cast<BYTE>(c.signature >> 16);
     file[2] = static_cast<BYTE>(c.signature >> 8);
@@ -308,8 +308,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScoreFileTest, FileWrittenByThisProgramSavesAgainByteForByte)
 {
+    FakeScoreDocument original(true);
+    original.settings->SetOptionInt(8201, 3);
     CScore score;
-    ASSERT_TRUE(LoadBytes(score, TwoPartFile().Get(), nullptr));
+    ASSERT_TRUE(LoadBytes(score, TwoPartFile().Get(), &original));
     const std::vector<BYTE> first = SaveBytes(score);
 
     for (int round = 0; round < 2; ++round) {
@@ -421,9 +423,9 @@ TEST_P(CorruptScoreFileTest, FailsWithFileCorrupted)
 // The body of a one-part score record with bytes replaced from an offset.
 std::vector<BYTE> PatchedFile(std::size_t offset, const std::vector<BYTE>& bytes, bool insert = false)
 {
-    ScoreRecordSpec spec;
-    spec.partIds = { 5 };
-    std::vector<BYTE> body = spec.Body();
+    ScoreRecordFields fields;
+    fields.partIds = { 5 };
+    std::vector<BYTE> body = fields.Body();
     if (insert)
         body.insert(body.begin() + static_cast<long>(offset), bytes.begin(), bytes.end());
     else
@@ -442,17 +444,17 @@ constexpr std::size_t kStylesAt = kTemplatesAt + 4;
 
 std::vector<BYTE> WithLegacy(const std::vector<BYTE>& legacy)
 {
-    ScoreRecordSpec spec;
-    spec.partIds = { 5 };
-    spec.legacy = legacy;
-    return spec.File().Record(MakeKind("part"), 5, Filled(4)).Get();
+    ScoreRecordFields fields;
+    fields.partIds = { 5 };
+    fields.legacy = legacy;
+    return fields.File().Record(MakeKind("part"), 5, Filled(4)).Get();
 }
 
 std::vector<BYTE> WithParts(const std::vector<DWORD>& listed, const std::vector<DWORD>& records)
 {
-    ScoreRecordSpec spec;
-    spec.partIds = listed;
-    ByteBuilder file = spec.File();
+    ScoreRecordFields fields;
+    fields.partIds = listed;
+    ByteBuilder file = fields.File();
     for (DWORD id : records)
         file.Record(MakeKind("part"), id, Filled(4)).Record(MakeKind("staf"), id + 100, Filled(6));
     return file.Get();
@@ -478,11 +480,12 @@ INSTANTIATE_TEST_SUITE_P(
                      WithLegacy(ByteBuilder().U8(1).U32(0).U32(0).U32(0).U32(400).U8(1).Get()) },
         CorruptCase{ "PartListedTwice", WithParts({ 5, 5 }, { 5 }) },
         CorruptCase{ "TwoPartsUnderOneId", WithParts({ 5 }, { 5, 5 }) },
-        CorruptCase{ "RecordOfLengthZero", ByteBuilder(ScoreRecordSpec().File()).Record(MakeKind("part"), 5, {}, 0).Get() },
+        CorruptCase{ "RecordOfLengthZero",
+                     ByteBuilder(ScoreRecordFields().File()).Record(MakeKind("part"), 5, {}, 0).Get() },
         CorruptCase{ "RecordPastTheEnd",
-                     ByteBuilder(ScoreRecordSpec().File()).Record(MakeKind("part"), 5, Filled(4), 400).Get() },
+                     ByteBuilder(ScoreRecordFields().File()).Record(MakeKind("part"), 5, Filled(4), 400).Get() },
         CorruptCase{ "ScoreRecordCutInItsBody", [] {
-                        std::vector<BYTE> file = ScoreRecordSpec().File().Get();
+                        std::vector<BYTE> file = ScoreRecordFields().File().Get();
                         file.resize(file.size() - 40);
                         return file;
                     }() }),
@@ -508,8 +511,9 @@ TEST(ScoreFileTest, EveryTruncationOfAFileFailsCleanlyOrEndsOnARecord)
         CScore score;
         const bool loaded = LoadBytes(score, prefix, &document);
         EXPECT_EQ(loaded, boundaries.count(length) != 0) << length;
-        if (!loaded && length >= 6)
+        if (!loaded && length >= 6) {
             EXPECT_EQ(document.errors, std::vector<UINT>{ kFileCorrupted }) << length;
+        }
     }
 }
 
@@ -524,9 +528,9 @@ TEST(ScoreFileTest, ListedPartWithoutARecordLeavesNoGap)
 
 TEST(ScoreFileTest, UnlistedPartsAndStrayRecordsAreDropped)
 {
-    ScoreRecordSpec spec;
-    spec.partIds = { 7 };
-    const std::vector<BYTE> file = spec.File()
+    ScoreRecordFields fields;
+    fields.partIds = { 7 };
+    const std::vector<BYTE> file = fields.File()
                                        .Record(MakeKind("meas"), 1, Filled(4))
                                        .Record(MakeKind("part"), 5, Filled(4))
                                        .Record(MakeKind("staf"), 6, Filled(4))
@@ -541,9 +545,9 @@ TEST(ScoreFileTest, UnlistedPartsAndStrayRecordsAreDropped)
 
 TEST(ScoreFileTest, UnknownKindsAreSkipped)
 {
-    ScoreRecordSpec spec;
-    spec.partIds = { 5 };
-    const std::vector<BYTE> file = spec.File()
+    ScoreRecordFields fields;
+    fields.partIds = { 5 };
+    const std::vector<BYTE> file = fields.File()
                                        .Record(MakeKind("part"), 5, Filled(4))
                                        .Record(MakeKind("zzzz"), 6, Filled(4))
                                        .Record(MakeKind("slu~"), 7, Filled(4))

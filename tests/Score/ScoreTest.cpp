@@ -176,7 +176,9 @@ TEST_F(ScorePartsTest, RemovePartAtDeletesAndRenumbers)
     CMidiSyncObject midiPart;
     AddPart(11);
     CPart* second = AddPart(12);
-    AddPart(13)->LinkMidiObject(&midiPart);
+    auto* third = new CPart(13);
+    third->LinkMidiObject(&midiPart);
+    ASSERT_TRUE(m_score.AddPart(third));
     ASSERT_EQ(midi.inserted.size(), 1u);
     EXPECT_EQ(midi.inserted[0], std::make_pair(&midiPart, 2));
 

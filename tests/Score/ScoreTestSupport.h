@@ -120,9 +120,9 @@ public:
     std::map<int, int> controllers;
 };
 
-// The values of a hand-built score record; Body() lays them out as a file
+// The fields of a hand-built score record; Body() lays them out as a file
 // of the version stores them.
-struct ScoreRecordSpec {
+struct ScoreRecordFields {
     WORD version = 586;
     std::vector<DWORD> partIds;
     std::string title = "Title";
@@ -182,7 +182,10 @@ struct ScoreRecordSpec {
     }
 
     // Header and score record; the caller appends the other records.
-    ByteBuilder File() const { return ByteBuilder().Header(MakeKind("ENF "), version).Record(MakeKind("scor"), 0, Body()); }
+    ByteBuilder File() const
+    {
+        return ByteBuilder().Header(MakeKind("ENF "), version).Record(MakeKind("scor"), 0, Body());
+    }
 };
 
 } // namespace ov::test

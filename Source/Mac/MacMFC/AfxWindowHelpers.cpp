@@ -1,5 +1,8 @@
 #include "Mac/MacMFC/AfxWindowHelpers.h"
 
+#include "Mac/MacMFC/AfxState.h"
+#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Threads/WinThread.h"
 #include "Mac/MacMFC/WinApiWindows.h"
 #include "Mac/MacMFC/WinMessages.h"
 #include "Mac/MacMFC/Wnd.h"
@@ -38,6 +41,67 @@ void AfxSetWindowText(HWND hWnd, LPCSTR lpszText)
 {
     if (!IsPlacementHandle(hWnd))
         hWnd->setWindowTitle(QString::fromUtf8(lpszText != nullptr ? lpszText : ""));
+}
+
+LPCSTR AfxRegisterWndClass(UINT, CCursor*, CGdiObject*, void*)
+{
+    return "";
+}
+
+BOOL AfxIsClassName(HWND hWnd, LPCSTR lpszClassName)
+{
+    // A window without class name matches no name, not even the empty one.
+    char className[32] = {};
+    if (lpszClassName == nullptr || GetClassNameA(hWnd, className, sizeof className) <= 0)
+        return FALSE;
+    return StrCompareNoCase(className, lpszClassName) == 0;
+}
+
+namespace {
+
+// The window object of the message's target: the nearest one among the
+// widget and its ancestors (a control's inner widgets lead to none).
+CWnd* TargetWindow(HWND hWnd)
+{
+    for (QWidget* widget = hWnd; !IsPlacementHandle(widget); widget = widget->parentWidget()) {
+        if (CWnd* pWnd = CWnd::FromWidget(widget))
+            return pWnd;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+BOOL AfxInternalPreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg == nullptr)
+        return FALSE;
+    if (pMsg->hwnd == nullptr) {
+        CWinThread* pThread = AfxGetThread();
+        if (pThread != nullptr && pThread->DispatchThreadMessage(pMsg))
+            return TRUE;
+    }
+    CWnd* pMainWnd = AfxGetMainWnd();
+    if (CWnd::WalkPreTranslateTree(pMainWnd != nullptr ? pMainWnd->GetSafeHwnd() : nullptr, pMsg))
+        return TRUE;
+    if (pMainWnd == nullptr)
+        return FALSE;
+    // A window without parent is its own top-level window: the main window
+    // does not see its own messages twice.
+    if (CWnd* pWnd = TargetWindow(pMsg->hwnd)) {
+        CWnd* pTopLevel = pWnd->GetTopLevelParent();
+        if ((pTopLevel != nullptr ? pTopLevel : pWnd) != pMainWnd)
+            return pMainWnd->PreTranslateMessage(pMsg);
+    }
+    return FALSE;
+}
+
+void AfxHandleActivate(CWnd*, WPARAM, CWnd*)
+{
+}
+
+void AfxCancelModes(HWND)
+{
 }
 
 } // namespace ov

@@ -91,7 +91,7 @@ void CCmdTarget::EndWaitCursor()
 {
 }
 
-BOOL AfxDispatchCmdMsg(CCmdTarget* pTarget, UINT nID, int, const MessageMapFunctions& pfn, void* pExtra, UINT_PTR nSig,
+OV_MESSAGE_DISPATCH BOOL AfxDispatchCmdMsg(CCmdTarget* pTarget, UINT nID, int, const MessageMapFunctions& pfn, void* pExtra, UINT_PTR nSig,
                        AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     if (pHandlerInfo != nullptr) {

@@ -32,6 +32,11 @@ QAction* ICommandActions::CreateMenuAction(QObject* parent)
     return new QAction(parent);
 }
 
+QAction* ICommandActions::RegisterCommand(UINT, int, ActionTargetTest, ActionHandler, ActionUpdateHandler)
+{
+    return nullptr;
+}
+
 ICommandActions* AfxGetCommandActions()
 {
     return g_commandActionsAccessor != nullptr ? g_commandActionsAccessor() : nullptr;

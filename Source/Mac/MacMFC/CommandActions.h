@@ -6,13 +6,46 @@
 // here while the program's static data is set up, and the framework reaches
 // the registry through it (posting a command, finding a command's action).
 // GUI thread only, except PostCommand, which any thread may call.
+//
+// The framework's classes that answer commands (the application, documents,
+// frames) register their handler entries through RegisterCommand from their
+// command-table functions, which the shell runs once when it builds the
+// registry.
 
 #include "Mac/MacMFC/WinTypes.h"
+
+#include <functional>
 
 class QAction;
 class QObject;
 
 namespace ov {
+
+class CCmdUI;
+class CObject;
+
+// The kinds of target a handler entry works on, in the order entries are
+// searched.
+enum EActionTargetKind : int {
+    kActionTargetView = 0,        // the active view of the active frame
+    kActionTargetDocument = 1,    // the active document of the active frame
+    kActionTargetChildFrame = 2,  // the active frame (the main window when no child is active)
+    kActionTargetMainFrame = 3,   // the main window
+    kActionTargetApplication = 4, // the application object
+};
+
+// Whether the candidate target is of the registering class; the handler and
+// the state update run on a target that passed it.
+using ActionTargetTest = std::function<bool(CObject*)>;
+using ActionHandler = std::function<void(CObject*)>;
+using ActionUpdateHandler = std::function<void(CObject*, CCmdUI*)>;
+
+class ICommandActions;
+
+// A class's command-table function: registers the class's handler entries.
+// It runs while the registry is being built and must not ask for the
+// program's registry itself.
+using CommandTableFunction = void (*)(ICommandActions& actions);
 
 class ICommandActions {
 public:
@@ -32,6 +65,13 @@ public:
     // callback): command id -1, no handler entries, owned by the parent.
     // The base makes a plain QAction.
     virtual QAction* CreateMenuAction(QObject* parent);
+    // Adds a handler entry of the target kind (EActionTargetKind) to the
+    // action of the id, creating the action when there is none; an entry
+    // without update handler gets the shared default one. Returns the
+    // action, or null when the entry is refused (no test or no handler).
+    // The base keeps no entries (null).
+    virtual QAction* RegisterCommand(UINT nID, int nKind, ActionTargetTest test, ActionHandler handler,
+                                     ActionUpdateHandler updateHandler = {});
 
 protected:
     ~ICommandActions() = default;

@@ -351,6 +351,14 @@ const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP_ENTRY* lpEntry, UIN
 // Checks the handler's shape against the signature and stores it.
 #define OV_MSG_HANDLER(type, memberFxn) ::ov::MessageMapFunctions(static_cast<type>(memberFxn))
 
+// Marks the functions that call handlers through the table's member
+// pointers. A handler of a class whose first base is QObject (dialogs,
+// sliders, window timers) is reached through a pointer that adjusts `this`
+// from the CCmdTarget part to the whole object: valid C++, which GCC's vptr
+// sanitizer nevertheless reports as a call on an object of the wrong type.
+// The dispatchers are exempt from that one check.
+#define OV_MESSAGE_DISPATCH __attribute__((no_sanitize("vptr")))
+
 #define DECLARE_MESSAGE_MAP()                                      \
 protected:                                                         \
     static const ::ov::AFX_MSGMAP_ENTRY _messageEntries[];         \

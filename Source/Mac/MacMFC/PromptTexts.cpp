@@ -9,11 +9,13 @@ struct PromptText {
     const char* text;
 };
 
-// Document creation and unavailable commands, load and save failures by
-// cause (61728 to 61732), and the archive errors (61872 + cause).
+// Document creation and unavailable commands, the unsigned number of data
+// exchange, load and save failures by cause (61728 to 61732), and the
+// archive errors (61872 + cause).
 constexpr PromptText kPromptTexts[] = {
     {61700, "Failed to create an empty document."},
     {61705, "This command is not available."},
+    {61719, "Please enter a positive integer"},
     {61728, "Unexpected file format in %1."},
     {61729, "%1 was not found, or its path is not valid."},
     {61730, "The disk is full: %1 could not be written completely."},

@@ -27,6 +27,7 @@ constexpr UINT WM_MEASUREITEM = 0x002C;
 constexpr UINT WM_DELETEITEM = 0x002D;
 constexpr UINT WM_VKEYTOITEM = 0x002E;
 constexpr UINT WM_CHARTOITEM = 0x002F;
+constexpr UINT WM_SETFONT = 0x0030;
 constexpr UINT WM_COMPAREITEM = 0x0039;
 constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
 constexpr UINT WM_NOTIFY = 0x004E;
@@ -38,6 +39,7 @@ constexpr UINT WM_NCACTIVATE = 0x0086;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
+constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_HSCROLL = 0x0114;
@@ -69,6 +71,9 @@ constexpr UINT WM_MOUSELEAVE = 0x02A3;
 // initial update of views, and the activation of a top-level window.
 constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;
 constexpr UINT WM_INITIALUPDATE = 0x0364;
+// A dialog's help requests: the help id of a command, and of a point.
+constexpr UINT WM_COMMANDHELP = 0x0365;
+constexpr UINT WM_HELPHITTEST = 0x0366;
 constexpr UINT WM_ACTIVATETOPLEVEL = 0x036E;
 constexpr UINT WM_USER = 0x0400;
 // The first registered message (RegisterWindowMessage numbers).

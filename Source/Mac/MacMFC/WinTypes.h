@@ -98,6 +98,17 @@ constexpr COLORREF RGB(BYTE red, BYTE green, BYTE blue)
     return static_cast<COLORREF>(red) | (static_cast<COLORREF>(green) << 8) | (static_cast<COLORREF>(blue) << 16);
 }
 
+// A numeric resource id standing in for a resource name, and whether a name
+// is such an id (its value below 0x10000).
+inline LPCSTR MAKEINTRESOURCE(WORD id)
+{
+    return reinterpret_cast<LPCSTR>(static_cast<UINT_PTR>(id));
+}
+inline bool IS_INTRESOURCE(LPCSTR name)
+{
+    return (reinterpret_cast<UINT_PTR>(name) >> 16) == 0;
+}
+
 // Wait time-out that never expires.
 constexpr DWORD INFINITE = 0xFFFFFFFF;
 

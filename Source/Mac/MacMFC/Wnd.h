@@ -161,6 +161,9 @@ public:
     // Whether the active window is the last active popup of the top-level
     // parent (FALSE without a parent).
     BOOL IsTopParentActive() const;
+    // The window a dialog is owned by: the given one, else the application's
+    // main window (none when there is neither).
+    static CWnd* GetSafeOwner(CWnd* pParent = nullptr);
 
     // ---- creation and destruction ----
     virtual BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const CRect& rect,
@@ -351,6 +354,9 @@ public:
     void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
     // 0 or 1; 2 when there is no such button.
     UINT IsDlgButtonChecked(int nIDButton) const;
+    // The first id from first to last (increasing) whose button is checked;
+    // 0 when none is (ids without a button count as unchecked).
+    int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton);
 
     DWORD GetStyle() const;
     DWORD GetExStyle() const;
@@ -366,6 +372,19 @@ public:
                         LPCRECT lpRectClient = nullptr, BOOL bStretch = TRUE);
     // Loads or saves the controls of a form; does nothing here.
     virtual void DoDataExchange(CDataExchange* pDX);
+    // Runs DoDataExchange in one direction: TRUE saves and validates
+    // (controls to members), FALSE loads (members to controls). FALSE when
+    // the exchange stopped: a validation failure has told the user already;
+    // any other framework exception is reported through ReportError.
+    // (WndDataExchange.cpp)
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    // DDX_Control's binding: the dialog's form widget becomes this control's
+    // widget and control widget, the dialog its parent and the dialog's
+    // outer widget its outer widget; PrepareWidget and ConnectWidget run and
+    // the dialog records the control under the id. A control already bound
+    // to that widget is only recorded again. An object that GetDlgItem made
+    // for the widget before is released first.
+    void BindDialogControl(CWnd* pDialog, QWidget* widget, int nID);
 
     // ---- IWndEventHandlers ----
     CWnd* GetHandlerWnd() override { return this; }

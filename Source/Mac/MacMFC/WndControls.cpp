@@ -122,6 +122,15 @@ UINT CWnd::IsDlgButtonChecked(int nIDButton) const
     return button->isChecked() ? 1 : 0;
 }
 
+int CWnd::GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton)
+{
+    for (long long nID = nIDFirstButton; nID <= nIDLastButton; ++nID) {
+        if (IsDlgButtonChecked(static_cast<int>(nID)) == 1)
+            return static_cast<int>(nID);
+    }
+    return 0;
+}
+
 void CWnd::CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton)
 {
     if (!IsWindow(m_hWnd))

@@ -59,7 +59,7 @@ private:
 
 } // namespace
 
-BOOL CWnd::DispatchMessageEntry(const AFX_MSGMAP_ENTRY* lpEntry, UINT message, WPARAM wParam, LPARAM lParam,
+OV_MESSAGE_DISPATCH BOOL CWnd::DispatchMessageEntry(const AFX_MSGMAP_ENTRY* lpEntry, UINT message, WPARAM wParam, LPARAM lParam,
                                 LRESULT& lResult)
 {
     // The handler is called on the command-target part; the entry's member

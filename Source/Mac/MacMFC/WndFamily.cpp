@@ -1,5 +1,6 @@
 #include "Mac/MacMFC/Wnd.h"
 
+#include "Mac/MacMFC/AfxState.h"
 #include "Mac/MacMFC/WinApiWindows.h"
 
 #include <QtWidgets/QApplication>
@@ -84,6 +85,11 @@ CWnd* CWnd::GetTopLevelFrame() const
     while (CWnd* pOuter = pFrame->GetParentFrame())
         pFrame = pOuter;
     return pFrame;
+}
+
+CWnd* CWnd::GetSafeOwner(CWnd* pParent)
+{
+    return pParent != nullptr ? pParent : AfxGetMainWnd();
 }
 
 CWnd* CWnd::GetTopLevelParent() const

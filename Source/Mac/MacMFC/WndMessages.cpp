@@ -71,7 +71,7 @@ LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM)
     return 0;
 }
 
-BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+OV_MESSAGE_DISPATCH BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     LRESULT lResult = 0;
     if (message == WM_COMMAND) {

@@ -49,7 +49,7 @@ BOOL CMirrorFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pEr
         bool writeInPlace = false;
         if (OpenMirror(lpszFileName, nOpenFlags, pError, &writeInPlace))
             return TRUE;
-        if (!writeInPlace)
+        if (!writeInPlace || !m_bAllowWriteInPlace)
             return FALSE;
     }
     return CFile::Open(lpszFileName, nOpenFlags, pError);

@@ -2,12 +2,17 @@
 
 #include "Mac/MacMFC/AfxState.h"
 #include "Mac/MacMFC/CmdUI.h"
+#include "Mac/MacMFC/CommandActions.h"
 #include "Mac/MacMFC/CursorRegistry.h"
+#include "Mac/MacMFC/Document/DocManager.h"
+#include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Mac/MacMFC/FontDialog.h"
 #include "Mac/MacMFC/KitServices.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/RecentFileList.h"
 #include "Mac/MacMFC/WinApiMessageBox.h"
 #include "Mac/MacMFC/WinApiTime.h"
+#include "Mac/MacMFC/Wnd.h"
 
 #include <QtCore/QByteArray>
 #include <QtGui/QFileOpenEvent>
@@ -59,8 +64,11 @@ CWinApp::CWinApp(LPCSTR lpszAppName, int& argc, char** argv)
 
 CWinApp::~CWinApp()
 {
+    delete m_pDocManager;
+    m_pDocManager = nullptr;
     delete m_pRecentFileList;
     m_pRecentFileList = nullptr;
+    ReleaseStaticDocTemplates();
     AFX_MODULE_STATE* moduleState = AfxGetModuleState();
     if (moduleState->m_pCurrentWinApp == this)
         moduleState->m_pCurrentWinApp = nullptr;
@@ -68,11 +76,6 @@ CWinApp::~CWinApp()
     FreeName(m_pszRegistryKey);
     FreeName(m_pszProfileName);
     ClearCursorRegistry();
-}
-
-CDocument* CWinApp::OpenDocumentFile(LPCSTR)
-{
-    return nullptr;
 }
 
 void CWinApp::AddToRecentFileList(LPCSTR lpszPathName)
@@ -100,8 +103,10 @@ BOOL CWinApp::OnOpenRecentFile(UINT nID)
     return TRUE;
 }
 
-BOOL CWinApp::InitApplication()
+BOOL CWinApp::CloseModalCommonDialog()
 {
+    SetMessageHandled(FALSE);
+    CFontDialog::CloseRunning();
     return TRUE;
 }
 
@@ -113,6 +118,11 @@ int CWinApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT)
 int CWinApp::DefaultMessageBox(const CWinApp* pApp, LPCSTR lpszPrompt, UINT nType)
 {
     QWidget* parent = QApplication::activeWindow();
+    if (parent == nullptr) {
+        CWnd* pMainWnd = AfxGetMainWnd();
+        HWND hMainWnd = pMainWnd != nullptr ? pMainWnd->GetSafeHwnd() : nullptr;
+        parent = IsPlacementHandle(hMainWnd) ? nullptr : hMainWnd;
+    }
     const UINT buttons = nType & MB_TYPEMASK;
     if ((nType & MB_ICONMASK) == 0 &&
         (buttons == MB_OK || buttons == MB_OKCANCEL || buttons == MB_YESNOCANCEL || buttons == MB_YESNO))
@@ -137,6 +147,17 @@ void CWinApp::OnFileNew()
 
 void CWinApp::OnFileOpen()
 {
+}
+
+void CWinApp::OnAppExit()
+{
+    // The main window is looked up when the task runs: it may be gone by then.
+    AfxPostTask([] {
+        CWnd* pMainWnd = AfxGetMainWnd();
+        HWND hMainWnd = pMainWnd != nullptr ? pMainWnd->GetSafeHwnd() : nullptr;
+        if (!IsPlacementHandle(hMainWnd))
+            hMainWnd->close();
+    });
 }
 
 void CWinApp::PrepareWidget()
@@ -171,9 +192,21 @@ BOOL CWinApp::InitInstance()
 
 int CWinApp::Run()
 {
-    if (m_pMainWnd == nullptr && AfxGetMainWnd() == nullptr)
+    if (GetMainFrameWindow() == nullptr)
         return 0;
     return CWinThread::Run();
+}
+
+BOOL CWinApp::OnIdle(LONG lCount)
+{
+    if (lCount <= 1)
+        CWinThread::OnIdle(lCount);
+    if (lCount <= 0) {
+        POSITION position = GetFirstDocTemplatePosition();
+        while (position != nullptr)
+            GetNextDocTemplate(position)->OnIdle();
+    }
+    return lCount < 1;
 }
 
 int CWinApp::ExitInstance()
@@ -195,6 +228,32 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
         m_pRecentFileList->ReadList();
     }
     m_nNumPreviewPages = HasProfile() ? static_cast<int>(GetProfileInt("Settings", "PreviewPages", 0)) : 0;
+}
+
+void CWinApp::HideApplication()
+{
+    if (CWnd* pMainWnd = GetMainFrameWindow())
+        pMainWnd->ShowWindow(SW_HIDE);
+}
+
+void CWinApp::RegisterCommands(ICommandActions& actions)
+{
+    const ActionTargetTest isApplication = [](CObject* target) {
+        return target->IsKindOf(RUNTIME_CLASS(CWinApp)) != FALSE;
+    };
+    actions.RegisterCommand(ID_APP_EXIT, kActionTargetApplication, isApplication,
+                            [](CObject* target) { static_cast<CWinApp*>(target)->OnAppExit(); });
+    for (UINT nID = ID_FILE_MRU_FILE1; nID <= ID_FILE_MRU_LAST; ++nID) {
+        ActionUpdateHandler updateHandler;
+        if (nID == ID_FILE_MRU_FILE1) {
+            updateHandler = [](CObject* target, CCmdUI* pCmdUI) {
+                static_cast<CWinApp*>(target)->OnUpdateRecentFileMenu(pCmdUI);
+            };
+        }
+        actions.RegisterCommand(nID, kActionTargetApplication, isApplication,
+                                [nID](CObject* target) { static_cast<CWinApp*>(target)->OnOpenRecentFile(nID); },
+                                updateHandler);
+    }
 }
 
 QIcon CWinApp::GetMessageBoxIcon(UINT nIconBits) const

@@ -17,8 +17,11 @@ class QIcon;
 namespace ov {
 
 class CCmdUI;
+class CDocManager;
+class CDocTemplate;
 class CDocument;
 class CRecentFileList;
+class ICommandActions;
 
 class CWinApp : public QApplication, public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
@@ -35,29 +38,45 @@ public:
     CWinApp& operator=(const CWinApp&) = delete;
 
     // Opens a document for the path; the application class overrides it.
-    // The base has no document manager to ask: it opens nothing (null).
+    // The base asks the document manager, which opens nothing (null; also
+    // without a manager).
     virtual CDocument* OpenDocumentFile(LPCSTR lpszFileName);
     // Adds the path to the recent-file list, when there is one (raises the
     // list's CFileException for a bad path).
     virtual void AddToRecentFileList(LPCSTR lpszPathName);
-    // Called by main before InitInstance; TRUE.
+    // Called by main before InitInstance: adopts the document manager of
+    // the templates built while the program started (when the application
+    // has none) and takes those templates over, which ends their static
+    // registration. TRUE.
     virtual BOOL InitApplication();
+    // The document manager's answer: FALSE when the user cancelled a save
+    // prompt. TRUE without a manager.
+    virtual BOOL SaveAllModified();
     // The application's message box: see DefaultMessageBox. The help id is
     // not used.
     virtual int DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt);
     // No wait cursor is shown: does nothing.
     virtual void DoWaitCursor(int nCode);
+    // The document manager's answer; FALSE without one.
+    virtual BOOL OnDDECommand(LPSTR lpszCommand);
     // There is no help system: does nothing.
     virtual void WinHelp(DWORD_PTR dwData, UINT nCmd);
     // Do nothing; the application class overrides them.
     virtual void OnFileNew();
     virtual void OnFileOpen();
+    // The Exit command: closes the main window's widget later on the event
+    // loop (after the current event); nothing when there is no main window
+    // by then.
+    virtual void OnAppExit();
     // The state of the first recent-file command: the list's menu items, or
     // disabled without a list.
     virtual void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
     // Opens the entry of the recent-file command (ID_FILE_MRU_FILE1 is the
     // first); an entry that fails to open leaves the list. TRUE.
     virtual BOOL OnOpenRecentFile(UINT nID);
+    // Closes the font dialog that is running, if any (its DoModal then
+    // answers IDCANCEL); TRUE.
+    virtual BOOL CloseModalCommonDialog();
 
     // Installs the handler of the files the desktop asks the program to open
     // (Qt's file-open events): each opens through OpenDocumentFile, later on
@@ -68,14 +87,35 @@ public:
     BOOL InitInstance() override;
     // 0 at once without a main window; otherwise the event loop's run.
     int Run() override;
+    // A count of 0 or less refreshes the command states of the windows
+    // (CWinThread::OnIdle) and runs every document template's idle step; 1
+    // runs only the thread's part, which does nothing for it. TRUE when the
+    // count is below 1.
+    BOOL OnIdle(LONG lCount) override;
     // Writes the recent-file list and the number of preview pages to the
     // profile; 0.
     int ExitInstance() override;
+
+    // ---- documents (WinAppDocuments.cpp) ----
+    // Adds the template to the document manager, which is made on first use
+    // and owns the templates it deletes.
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    // Closes every document; nothing without a manager.
+    void CloseAllDocuments(BOOL bEndSession);
+    // The document manager's file-name prompt; FALSE without a manager.
+    BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                          CDocTemplate* pTemplate);
+    // The templates in registration order; none without a manager.
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& rPosition) const;
 
     // With nMaxMRU entries, makes the recent-file list ("Recent File List",
     // entries "File1" ...) and reads it; then reads the number of preview
     // pages ("Settings", "PreviewPages").
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
+
+    // Hides the main window; nothing without one.
+    void HideApplication();
 
     // The profile, under the registry key and the profile name. Without
     // either, reads give their defaults and writes FALSE.
@@ -97,24 +137,40 @@ public:
     QIcon GetMessageBoxIcon(UINT nIconBits) const;
 
     // The base message box, also used without an application object (pApp
-    // null): over the active window, else no parent; a box without icon
+    // null): over the active window, else over the main window, else
+    // without parent; a box without icon
     // whose buttons are OK, OK/Cancel, Yes/No/Cancel or Yes/No gets the
     // exclamation icon; the caption is the application's name.
     static int DefaultMessageBox(const CWinApp* pApp, LPCSTR lpszPrompt, UINT nType);
 
+    // The command table of the application: Exit (ID_APP_EXIT) runs
+    // OnAppExit, the recent-file commands OnOpenRecentFile, the first of
+    // them updated by OnUpdateRecentFileMenu. Entries of the application
+    // kind, for any CWinApp.
+    static void RegisterCommands(ICommandActions& actions);
+
     // Owned copies, null when there is none.
     LPCSTR m_pszAppName = nullptr;
     LPCSTR m_pszRegistryKey = nullptr;
+    // Owned; none until the first template is added or InitApplication
+    // adopts the static one.
+    CDocManager* m_pDocManager = nullptr;
     LPCSTR m_pszProfileName = nullptr;
     int m_nNumPreviewPages = 0;
     // Owned; none until LoadStdProfileSettings.
     CRecentFileList* m_pRecentFileList = nullptr;
 
-    // The command of the first recent-file entry; the others follow it.
+    // The command of the first recent-file entry; the others follow it up
+    // to ID_FILE_MRU_LAST.
     static constexpr UINT ID_FILE_MRU_FILE1 = 0xE110;
+    static constexpr UINT ID_FILE_MRU_LAST = 0xE11F;
+    static constexpr UINT ID_APP_EXIT = 0xE141;
 
 private:
     bool HasProfile() const;
+    // Deletes the static template list and the static document manager
+    // that nobody adopted.
+    static void ReleaseStaticDocTemplates();
 
     QObject* m_pFileOpenFilter = nullptr;
 };

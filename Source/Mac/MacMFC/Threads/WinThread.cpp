@@ -1,7 +1,11 @@
 #include "Mac/MacMFC/Threads/WinThread.h"
 
 #include "Mac/MacMFC/AfxState.h"
+#include "Mac/MacMFC/AfxWindowHelpers.h"
+#include "Mac/MacMFC/MessageCache.h"
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Mac/MacMFC/WinApiWindows.h"
+#include "Mac/MacMFC/Wnd.h"
 
 #include <QtGui/QCursor>
 #include <QtWidgets/QApplication>
@@ -9,6 +13,23 @@
 namespace ov {
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
+
+namespace {
+
+using RawMessageHandler = LRESULT (CCmdTarget::*)(WPARAM, LPARAM);
+
+// Calls a raw-message handler of the thread's maps. The application's
+// command-target part is not its first base (QApplication is), so its
+// handlers carry a this-adjustment; the sanitizer's object-type check of
+// the call does not follow that adjustment and would reject this valid
+// call, so it is switched off here.
+__attribute__((no_sanitize("vptr"))) LRESULT CallRawMessageHandler(CCmdTarget* pTarget, RawMessageHandler pfn,
+                                                                   WPARAM wParam, LPARAM lParam)
+{
+    return (pTarget->*pfn)(wParam, lParam);
+}
+
+} // namespace
 
 CWinThread::CWinThread()
 {
@@ -46,9 +67,55 @@ int CWinThread::ExitInstance()
     return 0;
 }
 
+BOOL CWinThread::IsIdleMessage(MSG*)
+{
+    return FALSE;
+}
+
+BOOL CWinThread::PreTranslateMessage(MSG* pMsg)
+{
+    return AfxInternalPreTranslateMessage(pMsg);
+}
+
+BOOL CWinThread::OnIdle(LONG lCount)
+{
+    if (lCount > 0)
+        return FALSE;
+    CWnd* pMainWnd = GetMainFrameWindow();
+    if (pMainWnd != nullptr && pMainWnd->GetSafeHwnd() != nullptr) {
+        AfxCallWndProc(pMainWnd, pMainWnd->GetSafeHwnd(), WM_IDLEUPDATECMDUI, TRUE, 0);
+        pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    }
+    return lCount < 0;
+}
+
 CWnd* CWinThread::GetMainWnd()
 {
-    return m_pActiveWnd != nullptr ? m_pActiveWnd : m_pMainWnd;
+    if (m_pActiveWnd != nullptr)
+        return m_pActiveWnd;
+    if (m_pMainWnd != nullptr)
+        return m_pMainWnd;
+    return CWnd::GetActiveWindow();
+}
+
+BOOL CWinThread::DispatchThreadMessage(MSG* pMsg)
+{
+    if (pMsg == nullptr)
+        return FALSE;
+    const AFX_MSGMAP_ENTRY* lpEntry = AfxLookupMessageEntry(GetMessageMap(), pMsg->message);
+    if (lpEntry == nullptr)
+        return FALSE;
+    // Registered entries keep their variable where the signature would be;
+    // their handlers have the raw-message shape.
+    if (pMsg->message < WM_REGISTERED_FIRST && lpEntry->nSig != AfxSig_lwl)
+        return FALSE;
+    CallRawMessageHandler(this, lpEntry->pfn.pfn_lwl, pMsg->wParam, pMsg->lParam);
+    return TRUE;
+}
+
+CWnd* CWinThread::GetMainFrameWindow() const
+{
+    return m_pMainWnd != nullptr ? m_pMainWnd : AfxGetMainWnd();
 }
 
 } // namespace ov

@@ -9,6 +9,7 @@
 #include <QtCore/QString>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -33,6 +34,15 @@ public:
 
     // The folder that stands for the user's settings folder in this run.
     QString m_configFolder;
+
+    // A thread message of the application's message map, and a registered
+    // one; their parameters are recorded.
+    static constexpr UINT kThreadMessage = WM_USER + 0x41;
+    static UINT s_registeredThreadMessage;
+    LRESULT OnThreadMessage(WPARAM wParam, LPARAM lParam);
+    std::vector<std::pair<WPARAM, LPARAM>> m_threadMessages;
+
+    DECLARE_MESSAGE_MAP()
 };
 
 } // namespace ov

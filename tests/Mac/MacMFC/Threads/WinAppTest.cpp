@@ -2,8 +2,13 @@
 
 #include "Mac/MacMFC/AfxMessageBox.h"
 #include "Mac/MacMFC/AfxState.h"
+#include "Mac/MacMFC/CmdUI.h"
+#include "Mac/MacMFC/FontDialog.h"
+#include "Mac/MacMFC/RecentFileList.h"
+#include "Mac/MacMFC/Windows/TestWindows.h"
 #include "QtKit/TaskEvent.h"
 #include "TestApp.h"
+#include "UI/ActionRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -67,15 +72,16 @@ private:
     QTimer m_timer;
 };
 
-// The main window record, set to a stand-in for one test: the framework
-// only asks whether a main window exists.
-class MainWindowStandIn {
+// A main window for one test, recorded as the main frame's window while it
+// lives.
+class MainWindow : public test::CTestWnd {
 public:
-    MainWindowStandIn() { AfxGetModuleState()->m_pMainWnd = reinterpret_cast<CWnd*>(&m_storage); }
-    ~MainWindowStandIn() { AfxGetModuleState()->m_pMainWnd = nullptr; }
-
-private:
-    alignas(std::max_align_t) unsigned char m_storage[64] = {};
+    MainWindow()
+    {
+        CreateEx(0, nullptr, "main", 0, 0, 0, 200, 150, nullptr, 0);
+        AfxGetModuleState()->m_pMainWnd = this;
+    }
+    ~MainWindow() override { AfxGetModuleState()->m_pMainWnd = nullptr; }
 };
 
 class WinAppTest : public testing::Test {
@@ -114,7 +120,7 @@ TEST_F(WinAppTest, RunWithoutMainWindowReturnsAtOnce)
 
 TEST_F(WinAppTest, RunWithMainWindowRunsTheEventLoopUntilItEnds)
 {
-    MainWindowStandIn mainWindow;
+    MainWindow mainWindow;
     bool ran = false;
     PostTask([&ran] {
         ran = true;
@@ -255,6 +261,214 @@ TEST_F(WinAppTest, PreviewPagesAreWrittenAtExitAndReadWithTheStandardSettings)
     EXPECT_EQ(m_app.m_nNumPreviewPages, 7);
     m_app.WriteProfileString("Settings", "PreviewPages", nullptr);
     m_app.m_nNumPreviewPages = 0;
+}
+
+TEST_F(WinAppTest, MessageBoxWithoutActiveWindowHasTheMainWindowAsParent)
+{
+    MainWindow mainWindow;
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    BoxAnswerer answerer(QMessageBox::Ok);
+    EXPECT_EQ(AfxMessageBox("over the main window", MB_OK, 0), IDOK);
+    ASSERT_TRUE(answerer.m_seen.shown);
+    EXPECT_EQ(answerer.m_seen.parent, mainWindow.GetSafeHwnd());
+}
+
+TEST_F(WinAppTest, HideApplicationHidesTheMainWindow)
+{
+    m_app.HideApplication();
+    MainWindow mainWindow;
+    mainWindow.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(mainWindow.IsWindowVisible());
+    m_app.HideApplication();
+    EXPECT_FALSE(mainWindow.IsWindowVisible());
+}
+
+// Counts the idle command-state messages that reach it.
+class CIdleCountingWnd : public test::CTestWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_IDLEUPDATECMDUI)
+            ++m_nIdleUpdates;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    int m_nIdleUpdates = 0;
+};
+
+TEST_F(WinAppTest, IdleRefreshRunsOnlyWhenAskedWithACountBelowOne)
+{
+    MainWindow mainWindow;
+    CIdleCountingWnd child;
+    ASSERT_TRUE(child.Create(nullptr, nullptr, 0, CRect(0, 0, 20, 20), &mainWindow, 2));
+    const struct {
+        LONG count;
+        BOOL result;
+        int updates;
+    } cases[] = {{1, FALSE, 0}, {2, FALSE, 0}, {0, TRUE, 1}, {-1, TRUE, 1}};
+    for (const auto& c : cases) {
+        child.m_nIdleUpdates = 0;
+        EXPECT_EQ(m_app.OnIdle(c.count), c.result) << c.count;
+        EXPECT_EQ(child.m_nIdleUpdates, c.updates) << c.count;
+    }
+    child.m_nIdleUpdates = 0;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child.m_nIdleUpdates, 0) << "the event loop runs no idle refresh of its own";
+}
+
+TEST_F(WinAppTest, ClosingTheModalCommonDialogCancelsTheRunningFontDialog)
+{
+    EXPECT_TRUE(m_app.CloseModalCommonDialog()) << "nothing runs";
+    CFontDialog dialog;
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+        closed = dialog.isVisible();
+        EXPECT_TRUE(m_app.CloseModalCommonDialog());
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(closed) << "the dialog was open when the application closed it";
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(m_app.CloseModalCommonDialog()) << "the closed dialog is forgotten";
+}
+
+// A registry of its own holding the application's command table, with the
+// test application as the target of application entries.
+class WinAppCommandTest : public WinAppTest {
+protected:
+    void SetUp() override
+    {
+        WinAppTest::SetUp();
+        CWinApp::RegisterCommands(m_registry);
+        OVQtAction::SetTargetResolver([this](int kind) -> CObject* {
+            return kind == kActionTargetApplication ? m_pTarget : nullptr;
+        });
+    }
+    void TearDown() override
+    {
+        QCoreApplication::processEvents();
+        OVQtAction::SetTargetResolver({});
+        delete m_app.m_pRecentFileList;
+        m_app.m_pRecentFileList = nullptr;
+    }
+
+    // Gives the application a recent-file list of four entries holding the
+    // paths, the first path most recent.
+    void SetRecentFiles(const std::vector<const char*>& paths)
+    {
+        delete m_app.m_pRecentFileList;
+        m_app.m_pRecentFileList = new CRecentFileList(0, "Recent File List", "File%d", 4, 30);
+        for (auto path = paths.rbegin(); path != paths.rend(); ++path)
+            m_app.m_pRecentFileList->Add(*path);
+    }
+
+    CActionRegistry m_registry;
+    CObject* m_pTarget = &m_app;
+};
+
+TEST_F(WinAppCommandTest, TableRegistersExitAndTheRecentFilesForAnyApplication)
+{
+    std::vector<UINT> ids{CWinApp::ID_APP_EXIT};
+    for (UINT nID = 0xE110; nID <= 0xE11F; ++nID)
+        ids.push_back(nID);
+    ASSERT_EQ(m_registry.GetActions().size(), ids.size());
+    test::CTestWnd window;
+    for (UINT nID : ids) {
+        OVQtAction* action = m_registry.FindAction(nID);
+        ASSERT_NE(action, nullptr) << nID;
+        ASSERT_EQ(action->GetEntries().size(), 1u) << nID;
+        const CActionEntry& entry = action->GetEntries()[0];
+        EXPECT_EQ(entry.m_nKind, kActionTargetApplication) << nID;
+        EXPECT_TRUE(entry.m_test(&m_app)) << nID;
+        EXPECT_FALSE(entry.m_test(&window)) << nID;
+        EXPECT_TRUE(entry.m_updateHandler) << nID;
+    }
+}
+
+TEST_F(WinAppCommandTest, ExitCommandClosesTheMainWindowAfterTheCurrentEvent)
+{
+    MainWindow mainWindow;
+    mainWindow.ShowWindow(SW_SHOW);
+    m_registry.FindAction(CWinApp::ID_APP_EXIT)->trigger();
+    EXPECT_TRUE(mainWindow.IsWindowVisible()) << "the exit command only posts the close";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(mainWindow.IsWindowVisible());
+
+    mainWindow.ShowWindow(SW_SHOW);
+    m_registry.PostCommand(CWinApp::ID_APP_EXIT);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(mainWindow.IsWindowVisible()) << "a posted Exit reaches OnAppExit too";
+}
+
+TEST_F(WinAppCommandTest, ExitCommandWithoutMainWindowDoesNothing)
+{
+    {
+        MainWindow mainWindow;
+        mainWindow.ShowWindow(SW_SHOW);
+        m_registry.FindAction(CWinApp::ID_APP_EXIT)->trigger();
+    }
+    // The main window went before the posted close ran.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(AfxGetMainWnd(), nullptr);
+    m_registry.FindAction(CWinApp::ID_APP_EXIT)->trigger();
+    QCoreApplication::processEvents();
+}
+
+TEST_F(WinAppCommandTest, ExitCommandNeedsTheApplicationAsTarget)
+{
+    MainWindow mainWindow;
+    mainWindow.ShowWindow(SW_SHOW);
+    test::CTestWnd notAnApplication;
+    m_pTarget = &notAnApplication;
+    m_registry.FindAction(CWinApp::ID_APP_EXIT)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(mainWindow.IsWindowVisible());
+}
+
+TEST_F(WinAppCommandTest, RecentFileCommandOpensItsEntryAndDropsOneThatFails)
+{
+    SetRecentFiles({"/tmp/first.enf", "/tmp/second.enf", "/tmp/third.enf"});
+    m_registry.FindAction(0xE112)->trigger();
+    ASSERT_EQ(m_app.m_openedFiles, std::vector<std::string>{"/tmp/third.enf"});
+    EXPECT_EQ((*m_app.m_pRecentFileList)[1], CString("/tmp/second.enf"));
+    EXPECT_TRUE((*m_app.m_pRecentFileList)[2].IsEmpty()) << "the test application opens nothing";
+
+    m_app.m_openedFiles.clear();
+    m_registry.FindAction(0xE110)->trigger();
+    EXPECT_EQ(m_app.m_openedFiles, std::vector<std::string>{"/tmp/first.enf"});
+    m_app.m_openedFiles.clear();
+    m_registry.FindAction(0xE11F)->trigger();
+    EXPECT_TRUE(m_app.m_openedFiles.empty()) << "no entry 16 in a list of four";
+}
+
+TEST_F(WinAppCommandTest, FirstRecentFileCommandIsEnabledOnlyWithEntries)
+{
+    OVQtAction* first = m_registry.FindAction(0xE110);
+    OVQtAction* second = m_registry.FindAction(0xE111);
+    m_registry.UpdateAllActions();
+    EXPECT_FALSE(first->isEnabled()) << "no recent-file list";
+    EXPECT_TRUE(second->isEnabled()) << "the default update handler";
+
+    SetRecentFiles({});
+    m_registry.UpdateAllActions();
+    EXPECT_FALSE(first->isEnabled()) << "an empty list";
+
+    SetRecentFiles({"/tmp/first.enf"});
+    m_registry.UpdateAllActions();
+    EXPECT_TRUE(first->isEnabled());
+}
+
+TEST_F(WinAppCommandTest, ProgramRegistryHoldsTheApplicationsCommands)
+{
+    OVQtAction* exitAction = GetActionRegistry()->FindAction(CWinApp::ID_APP_EXIT);
+    ASSERT_NE(exitAction, nullptr);
+    ASSERT_EQ(exitAction->GetEntries().size(), 1u);
+    EXPECT_TRUE(exitAction->GetEntries()[0].m_test(&m_app));
+    MainWindow mainWindow;
+    mainWindow.ShowWindow(SW_SHOW);
+    exitAction->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(mainWindow.IsWindowVisible());
 }
 
 } // namespace

@@ -9,6 +9,13 @@
 
 namespace ov {
 
+UINT CTestApp::s_registeredThreadMessage = 0xC234;
+
+BEGIN_MESSAGE_MAP(CTestApp, CWinApp)
+    ON_MESSAGE(CTestApp::kThreadMessage, &CTestApp::OnThreadMessage)
+    ON_REGISTERED_MESSAGE(CTestApp::s_registeredThreadMessage, &CTestApp::OnThreadMessage)
+END_MESSAGE_MAP()
+
 CTestApp::CTestApp(int& argc, char** argv)
     : CWinApp("OrvellaTest", argc, argv)
 {
@@ -24,6 +31,12 @@ CDocument* CTestApp::OpenDocumentFile(LPCSTR lpszFileName)
 {
     m_openedFiles.emplace_back(lpszFileName != nullptr ? lpszFileName : "");
     return nullptr;
+}
+
+LRESULT CTestApp::OnThreadMessage(WPARAM wParam, LPARAM lParam)
+{
+    m_threadMessages.emplace_back(wParam, lParam);
+    return 0;
 }
 
 int CTestApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt)

@@ -1,0 +1,34 @@
+#pragma once
+
+// Services of the Qt user-interface kit that the control classes call: the
+// kit's widgets and delegates they build or query. The kit (QtKit/) builds
+// on the framework, which therefore may not include it: the services are
+// declared here and implemented by the kit. GUI thread only.
+
+class QAbstractButton;
+class QAbstractItemDelegate;
+class QWidget;
+
+namespace ov {
+
+class CListBox;
+
+// A new owner-draw item delegate for the list box (not owned by the list
+// box's widget; the caller deletes it). Each item it paints goes to the list
+// box's DrawItem with a draw-item record.
+QAbstractItemDelegate* AfxNewListBoxDelegate(CListBox* pListBox);
+
+// A new radio button of a button group (the kit's "ov::OVQtRadioButtonG")
+// under the parent widget.
+QAbstractButton* AfxNewGroupRadioButton(QWidget* pParentWidget);
+
+// The position, in the button's group (in the order the buttons were
+// added), of the first checked button; -1 when none is checked or the button
+// has no group.
+int AfxGetGroupCheckedIndex(const QAbstractButton* pButton);
+
+// Checks the button at the position of the button's group; nothing for a
+// button without group or a position outside the group.
+void AfxSetGroupCheckedIndex(const QAbstractButton* pButton, int nIndex);
+
+} // namespace ov

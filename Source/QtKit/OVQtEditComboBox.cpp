@@ -1,0 +1,10 @@
+#include "QtKit/OVQtEditComboBox.h"
+
+namespace ov {
+
+OVQtEditComboBox::OVQtEditComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(true);
+}
+
+} // namespace ov

@@ -1,0 +1,25 @@
+#include "UI/CommandTables.h"
+
+#include "Mac/MacMFC/CommandActions.h"
+#include "Mac/MacMFC/Document/Document.h"
+#include "Mac/MacMFC/Threads/WinApp.h"
+
+namespace ov {
+
+namespace {
+
+// In registration order; a class's table comes after those of its bases.
+const CommandTableFunction kCommandTables[] = {
+    &CWinApp::RegisterCommands,
+    &CDocument::RegisterCommands,
+};
+
+} // namespace
+
+void RunCommandTables(ICommandActions& actions)
+{
+    for (CommandTableFunction table : kCommandTables)
+        table(actions);
+}
+
+} // namespace ov

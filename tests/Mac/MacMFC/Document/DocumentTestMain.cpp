@@ -1,0 +1,64 @@
+#include "DocTestApp.h"
+
+#include "Mac/MacMFC/AfxState.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QTemporaryDir>
+
+namespace ov {
+
+CDocTestApp::CDocTestApp(int& argc, char** argv)
+    : CWinApp("OrvellaDocTest", argc, argv)
+{
+}
+
+CDocTestApp& CDocTestApp::Get()
+{
+    return *static_cast<CDocTestApp*>(AfxGetApp());
+}
+
+int CDocTestApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt)
+{
+    m_messageBoxCalls.push_back({lpszPrompt != nullptr ? lpszPrompt : "", nType, nIDPrompt});
+    if (m_answers.empty())
+        return IDOK;
+    const int answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+void CDocTestApp::AddToRecentFileList(LPCSTR lpszPathName)
+{
+    m_recentFiles.emplace_back(lpszPathName != nullptr ? lpszPathName : "");
+}
+
+void CDocTestApp::Reset()
+{
+    m_messageBoxCalls.clear();
+    m_answers.clear();
+    m_recentFiles.clear();
+}
+
+} // namespace ov
+
+// The program owns its application object. Settings go to a folder of this
+// run, never to the user's profile. InitApplication ends the static template
+// registration, as the program's main does before any template is built.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("OV_NOT_IMPLEMENTED"))
+        qputenv("OV_NOT_IMPLEMENTED", "ignore");
+    QTemporaryDir configFolder;
+    if (!configFolder.isValid())
+        return 1;
+    qputenv("XDG_CONFIG_HOME", configFolder.path().toUtf8());
+    QApplication::setOrganizationName(QStringLiteral("KandrelTest"));
+    QApplication::setApplicationName(QStringLiteral("OrvellaDocTest"));
+    ov::CDocTestApp application(argc, argv);
+    application.InitApplication();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
