@@ -22,8 +22,8 @@ namespace detail {
 
 // Runs the form's setupUi on the host, which must be of the class the form
 // was designed on.
-template <typename Form, typename Host>
-void RunSetupUi(Form& form, void (Form::*setup)(Host*), QWidget* host)
+template <typename Form, typename Generated, typename Host>
+void RunSetupUi(Form& form, void (Generated::*setup)(Host*), QWidget* host)
 {
     auto* typedHost = qobject_cast<Host*>(host);
     if (typedHost == nullptr)

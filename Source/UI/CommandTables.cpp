@@ -2,6 +2,8 @@
 
 #include "Mac/MacMFC/CommandActions.h"
 #include "Mac/MacMFC/Document/Document.h"
+#include "Mac/MacMFC/FrameWnd.h"
+#include "Mac/MacMFC/MDIFrameWnd.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 
 namespace ov {
@@ -12,6 +14,8 @@ namespace {
 const CommandTableFunction kCommandTables[] = {
     &CWinApp::RegisterCommands,
     &CDocument::RegisterCommands,
+    &CFrameWnd::RegisterCommands,
+    &CMDIFrameWnd::RegisterMDIFrameCommands,
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
 
 namespace ov {
 namespace {
@@ -56,8 +57,10 @@ TEST(OVQtFileDialogTest, TheSaveDialogReportsTheChosenFilter)
         filters = dialog->nameFilters();
         startFilter = dialog->selectedNameFilter();
         dialog->selectNameFilter("Tiff Packbits (*.tif *.tiff)");
-        dialog->selectFile("/tmp/page.png");
-        dialog->accept();
+        // The name as the user types it (selectFile leaves a focused name
+        // field alone).
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText("page.png");
+        static_cast<QDialog*>(dialog)->accept();
     }});
     int chosen = 0;
     const QString path = OVQtFileDialog::GetSaveFileName(0x5C00, 0x1000, "/tmp", &chosen);

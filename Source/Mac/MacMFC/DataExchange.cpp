@@ -5,6 +5,7 @@
 
 #include "Mac/MacMFC/AfxFormat.h"
 #include "Mac/MacMFC/AfxMessageBox.h"
+#include "Mac/MacMFC/ButtonCheck.h"
 #include "Mac/MacMFC/ControlID.h"
 #include "Mac/MacMFC/Exception.h"
 #include "Mac/MacMFC/OVQtSignalBlocker.h"
@@ -18,8 +19,6 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 
-#include <vector>
-
 namespace ov {
 
 namespace {
@@ -30,44 +29,6 @@ constexpr UINT kIdpParseIntRange = 61714;
 
 // The scroll bar of a scroll-bar control.
 constexpr int kScrollBarControl = 2;
-
-// The button and the buttons that checking it may clear: those of its
-// group, or its auto-exclusive siblings.
-std::vector<QObject*> ExclusiveButtons(QAbstractButton* button)
-{
-    std::vector<QObject*> buttons{button};
-    if (const QButtonGroup* group = button->group()) {
-        for (QAbstractButton* member : group->buttons())
-            buttons.push_back(member);
-    } else if (button->autoExclusive() && button->parentWidget() != nullptr) {
-        for (QAbstractButton* sibling :
-             button->parentWidget()->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
-            buttons.push_back(sibling);
-    }
-    return buttons;
-}
-
-// Checks or clears a button with the signals of it and of the buttons it
-// may clear blocked. An exclusive radio button cannot be cleared while it is
-// the checked one, so its exclusiveness is lifted meanwhile.
-void SetButtonChecked(QAbstractButton* button, bool checked)
-{
-    const OVQtSignalBlocker blocker(ExclusiveButtons(button));
-    if (checked || !button->isChecked()) {
-        button->setChecked(checked);
-        return;
-    }
-    QButtonGroup* group = button->group();
-    const bool groupExclusive = group != nullptr && group->exclusive();
-    const bool autoExclusive = button->autoExclusive();
-    if (groupExclusive)
-        group->setExclusive(false);
-    button->setAutoExclusive(false);
-    button->setChecked(false);
-    button->setAutoExclusive(autoExclusive);
-    if (groupExclusive)
-        group->setExclusive(true);
-}
 
 // The position of the first checked button in the button's group; -1 when
 // none is checked or the button has no group.
@@ -93,7 +54,7 @@ void SetGroupCheckedIndex(const QAbstractButton* button, int index)
         return;
     const QList<QAbstractButton*> buttons = group->buttons();
     if (index >= 0 && index < buttons.size())
-        SetButtonChecked(buttons.at(index), true);
+        AfxSetButtonChecked(buttons.at(index), true);
 }
 
 } // namespace
@@ -157,7 +118,7 @@ void DDX_Check(CDataExchange* pDX, int nIDC, int& value)
         const OVQtSignalBlocker blocker(checkBox);
         checkBox->setCheckState(value == 2 ? Qt::PartiallyChecked : (value == 1 ? Qt::Checked : Qt::Unchecked));
     } else {
-        SetButtonChecked(button, value != 0);
+        AfxSetButtonChecked(button, value != 0);
     }
 }
 
@@ -171,7 +132,7 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
         }
         if (value < 0 || value > 2)
             value = 0;
-        SetButtonChecked(radio, value != 0);
+        AfxSetButtonChecked(radio, value != 0);
         return;
     }
     auto* grouped = qobject_cast<QAbstractButton*>(pDX->FindControl(nIDC, {kKindGroupRadioButton}));

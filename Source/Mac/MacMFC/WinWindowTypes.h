@@ -146,5 +146,7 @@ using HELPINFO = tagHELPINFO;
 
 // An accelerator table; the layer keeps none.
 using HACCEL = HANDLE;
+// A menu handle; frames keep none.
+using HMENU = HANDLE;
 
 } // namespace ov

@@ -2,9 +2,9 @@
 
 #include "Mac/MacMFC/AfxState.h"
 
-#include <gtest/gtest.h>
+#include "TestEnvironment.h"
 
-#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace ov {
 
@@ -47,16 +47,9 @@ void CDocTestApp::Reset()
 // registration, as the program's main does before any template is built.
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qEnvironmentVariableIsSet("OV_NOT_IMPLEMENTED"))
-        qputenv("OV_NOT_IMPLEMENTED", "ignore");
-    QTemporaryDir configFolder;
-    if (!configFolder.isValid())
+    TestEnvironment environment("OrvellaDocTest");
+    if (!environment.IsValid())
         return 1;
-    qputenv("XDG_CONFIG_HOME", configFolder.path().toUtf8());
-    QApplication::setOrganizationName(QStringLiteral("KandrelTest"));
-    QApplication::setApplicationName(QStringLiteral("OrvellaDocTest"));
     ov::CDocTestApp application(argc, argv);
     application.InitApplication();
     testing::InitGoogleTest(&argc, argv);

@@ -3,9 +3,9 @@
 #include "Mac/MacMFC/AfxState.h"
 #include "QtKit/GlobalEventFilter.h"
 
-#include <gtest/gtest.h>
+#include "TestEnvironment.h"
 
-#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace ov {
 
@@ -52,18 +52,11 @@ int CTestApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt)
 // before the first settings store is made, which is when Qt reads it.
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qEnvironmentVariableIsSet("OV_NOT_IMPLEMENTED"))
-        qputenv("OV_NOT_IMPLEMENTED", "ignore");
-    QTemporaryDir configFolder;
-    if (!configFolder.isValid())
+    TestEnvironment environment("OrvellaTest");
+    if (!environment.IsValid())
         return 1;
-    qputenv("XDG_CONFIG_HOME", configFolder.path().toUtf8());
-    QApplication::setOrganizationName(QStringLiteral("KandrelTest"));
-    QApplication::setApplicationName(QStringLiteral("OrvellaTest"));
     ov::CTestApp application(argc, argv);
-    application.m_configFolder = configFolder.path();
+    application.m_configFolder = environment.ConfigFolder();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
