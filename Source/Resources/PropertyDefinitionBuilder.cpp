@@ -92,44 +92,35 @@ CPropertyItem* CPropertyDefinitionBuilder::Adopt(std::unique_ptr<CPropertyItem> 
     return m_pCurrentItem;
 }
 
-CPropertyItem* CPropertyDefinitionBuilder::DefineBool(UINT id, bool load, bool defaultValue)
+template <typename Item, typename Value>
+CPropertyItem* CPropertyDefinitionBuilder::DefineValue(UINT id, bool load, const Value& defaultValue)
 {
-    auto item = NewItem<CPropertyItem_bool>(id);
-    item->m_default = defaultValue ? 1 : 0;
+    auto item = NewItem<Item>(id);
+    item->m_default = defaultValue;
     item->m_current = item->m_default;
     if (load)
         item->LoadFromProfile(false);
     return Adopt(std::move(item));
 }
 
+CPropertyItem* CPropertyDefinitionBuilder::DefineBool(UINT id, bool load, bool defaultValue)
+{
+    return DefineValue<CPropertyItem_bool>(id, load, defaultValue ? 1 : 0);
+}
+
 CPropertyItem* CPropertyDefinitionBuilder::DefineInt(UINT id, bool load, int defaultValue)
 {
-    auto item = NewItem<CPropertyItem_int>(id);
-    item->m_default = defaultValue;
-    item->m_current = defaultValue;
-    if (load)
-        item->LoadFromProfile(false);
-    return Adopt(std::move(item));
+    return DefineValue<CPropertyItem_int>(id, load, defaultValue);
 }
 
 CPropertyItem* CPropertyDefinitionBuilder::DefineDword(UINT id, bool load, DWORD defaultValue)
 {
-    auto item = NewItem<CPropertyItem_dword>(id);
-    item->m_default = defaultValue;
-    item->m_current = defaultValue;
-    if (load)
-        item->LoadFromProfile(false);
-    return Adopt(std::move(item));
+    return DefineValue<CPropertyItem_dword>(id, load, defaultValue);
 }
 
 CPropertyItem* CPropertyDefinitionBuilder::DefineDouble(UINT id, bool load, double defaultValue)
 {
-    auto item = NewItem<CPropertyItem_double>(id);
-    item->m_default = defaultValue;
-    item->m_current = defaultValue;
-    if (load)
-        item->LoadFromProfile(false);
-    return Adopt(std::move(item));
+    return DefineValue<CPropertyItem_double>(id, load, defaultValue);
 }
 
 CPropertyItem* CPropertyDefinitionBuilder::DefineString(UINT id, bool load, const CString& defaultText,
@@ -148,12 +139,7 @@ CPropertyItem* CPropertyDefinitionBuilder::DefineString(UINT id, bool load, cons
 
 CPropertyItem* CPropertyDefinitionBuilder::DefineBinary(UINT id, bool load, const std::vector<BYTE>& defaultBytes)
 {
-    auto item = NewItem<CPropertyItem_binary>(id);
-    item->m_default = defaultBytes;
-    item->m_current = defaultBytes;
-    if (load)
-        item->LoadFromProfile(false);
-    return Adopt(std::move(item));
+    return DefineValue<CPropertyItem_binary>(id, load, defaultBytes);
 }
 
 CPropertyItem* CPropertyDefinitionBuilder::DefineCommand(UINT id, UINT commandId)

@@ -88,6 +88,10 @@ private:
     // Puts the item into the set and the current group; it becomes current.
     // Null, and no current item, when refused.
     CPropertyItem* Adopt(std::unique_ptr<CPropertyItem> item);
+    // An item whose default and current value are the given one, read from
+    // the profile when load is set.
+    template <typename Item, typename Value>
+    CPropertyItem* DefineValue(UINT id, bool load, const Value& defaultValue);
     void AddGroup(const CString& title, UINT titleStringId, const CRect& rect);
     // A description of the kind for the current item (which the caller has
     // checked), its control id set by the binding; the caller fills the
