@@ -1,5 +1,6 @@
-#include "Mac/MacMFC/Threads/WinApp.h"
-#include "QtKit/GlobalEventFilter.h"
+#include "Orvella4.h"
+
+#include <QtWidgets/QApplication>
 
 namespace {
 
@@ -7,28 +8,14 @@ constexpr char kOrganizationName[] = "Kandrel";
 // The application name names the profile store as well.
 constexpr char kApplicationName[] = "Orvella";
 
-// The application object until the program's own application class takes
-// its place: the framework's application with the runner of task events
-// installed, so work posted to the GUI thread runs.
-class CBareApp : public ov::CWinApp {
-public:
-    CBareApp(int& argc, char** argv)
-        : CWinApp(kApplicationName, argc, argv)
-    {
-        installEventFilter(new ov::GlobalEventFilter(this));
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication::setOrganizationName(QString::fromUtf8(kOrganizationName));
     QApplication::setApplicationName(QString::fromUtf8(kApplicationName));
-    CBareApp application(argc, argv);
-    if (application.InitApplication()) {
-        application.InitInstance();
+    ov::COrvella4App application(kApplicationName, argc, argv);
+    if (application.InitApplication() && application.InitInstance())
         application.Run();
-    }
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "QtKit/OVQtListBoxDelegate.h"
 #include "QtKit/OVQtRadioButtonG.h"
+#include "QtKit/OVQtSpinBox.h"
 
 namespace ov {
 
@@ -26,6 +27,15 @@ int AfxGetGroupCheckedIndex(const QAbstractButton* pButton)
 void AfxSetGroupCheckedIndex(const QAbstractButton* pButton, int nIndex)
 {
     OVQtRadioButtonG::SetCheckedIndex(pButton, nIndex);
+}
+
+bool AfxInvertSpinBox(QSpinBox* pSpinBox)
+{
+    auto* spinBox = qobject_cast<OVQtSpinBox*>(pSpinBox);
+    if (spinBox == nullptr)
+        return false;
+    spinBox->SetInverted(true);
+    return true;
 }
 
 } // namespace ov

@@ -4,17 +4,13 @@
 // mouse move it posts a set-cursor event, after a key press or committed
 // input-method text a character event, each to the watched object again.
 
+#include "Mac/MacMFC/WndEventBridge.h"
 #include "QtKit/TaskEvent.h"
 
 #include <QtCore/QPoint>
 #include <QtCore/QString>
 
 namespace ov {
-
-enum : int {
-    kSetCursorEventType = 1001,
-    kCharEventType = 1002,
-};
 
 // Lets the window set its cursor; carries the screen position of the move.
 class OVQtSetCursorEvent : public OVQtEvent {

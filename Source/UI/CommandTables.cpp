@@ -5,6 +5,7 @@
 #include "Mac/MacMFC/FrameWnd.h"
 #include "Mac/MacMFC/MDIFrameWnd.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
+#include "UI/MainFrame.h"
 
 namespace ov {
 
@@ -16,6 +17,7 @@ const CommandTableFunction kCommandTables[] = {
     &CDocument::RegisterCommands,
     &CFrameWnd::RegisterCommands,
     &CMDIFrameWnd::RegisterMDIFrameCommands,
+    &CMainFrame::RegisterCommands,
 };
 
 } // namespace

@@ -25,9 +25,6 @@ constexpr UINT kResizeOnly = 0x16;
 constexpr UINT kRepositionQuery = 1;
 constexpr UINT kRepositionExtra = 2;
 constexpr UINT kFrameChanged = 0x20;
-// Scroll-bar styles.
-constexpr DWORD SBS_HORZ = 0;
-constexpr DWORD SBS_VERT = 1;
 
 } // namespace
 

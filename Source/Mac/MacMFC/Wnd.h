@@ -367,6 +367,23 @@ public:
     int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK);
     // The scroll-bar control of a bar; plain windows have none.
     virtual CScrollBar* GetScrollBarCtrl(int nBar) const;
+    // Scroll-bar forwarding to the bar's control (WndScrollBars.cpp); the
+    // results without a control are given per operation.
+    // The control's position; 0 without control.
+    int GetScrollPos(int nBar) const;
+    // The maximum of the control's range; without control the maximum the
+    // window's own bar reports (0).
+    int GetScrollLimit(int nBar);
+    // The control's previous position; 0 without control.
+    int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);
+    // Nothing without control.
+    void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE);
+    // TRUE when a control took the record; FALSE without control or record.
+    BOOL SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw = TRUE);
+    // SB_BOTH does the horizontal, then the vertical bar. Disabling a
+    // control also empties its range; without control the window's own bar
+    // is shown or hidden.
+    void EnableScrollBarCtrl(int nBar, BOOL bEnable = TRUE);
     // There are no control bars: only the query modes give a rectangle.
     void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlag = 0, LPRECT lpRectParam = nullptr,
                         LPCRECT lpRectClient = nullptr, BOOL bStretch = TRUE);

@@ -23,6 +23,12 @@ class CWnd;
 constexpr UINT MK_META = 0x4000;
 constexpr UINT MK_HWHEEL = 0x8000;
 
+// The translator's own follow-up events, which a window subscribes to like
+// Qt's: the set-cursor request after a mouse move and the characters after a
+// key press or committed input-method text.
+constexpr int kSetCursorEventType = 1001;
+constexpr int kCharEventType = 1002;
+
 // The handler operations the translator calls, one per translated Qt event.
 // CWnd implements them with its message-handler defaults; a handler that
 // leaves an event to Qt calls CWnd::Default, which clears the handled flag of

@@ -2,9 +2,9 @@
 
 #include "Mac/MacMFC/AfxWindowHelpers.h"
 #include "Mac/MacMFC/ControlID.h"
+#include "Mac/MacMFC/OVQtSignalBlocker.h"
 #include "Mac/MacMFC/WinApiWindows.h"
 
-#include <QtCore/QSignalBlocker>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -61,7 +61,8 @@ void CWnd::SetWindowText(LPCSTR lpszString)
     if (widget == nullptr)
         return;
     const QString text = QString::fromUtf8(lpszString != nullptr ? lpszString : "");
-    const QSignalBlocker blocker(widget);
+    // A spin box's buddy edit is never silenced: its spin box follows.
+    const OVQtSignalBlocker blocker(widget);
     if (IsWindowWidget(widget)) {
         AfxSetWindowText(widget, lpszString);
         return;

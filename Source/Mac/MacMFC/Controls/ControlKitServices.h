@@ -7,6 +7,7 @@
 
 class QAbstractButton;
 class QAbstractItemDelegate;
+class QSpinBox;
 class QWidget;
 
 namespace ov {
@@ -30,5 +31,10 @@ int AfxGetGroupCheckedIndex(const QAbstractButton* pButton);
 // Checks the button at the position of the button's group; nothing for a
 // button without group or a position outside the group.
 void AfxSetGroupCheckedIndex(const QAbstractButton* pButton, int nIndex);
+
+// Turns the arrows and step keys of the kit's spin box ("ov::OVQtSpinBox")
+// the other way, for good; false, with nothing changed, for any other spin
+// box or none.
+bool AfxInvertSpinBox(QSpinBox* pSpinBox);
 
 } // namespace ov

@@ -44,6 +44,14 @@ constexpr DWORD LBS_OWNERDRAWVARIABLE = 0x0020;
 constexpr int LB_OKAY = 0;
 constexpr int LB_ERR = -1;
 
+// Scroll-bar styles.
+constexpr DWORD SBS_HORZ = 0x0000;
+constexpr DWORD SBS_VERT = 0x0001;
+
+// Trackbar (slider) styles.
+constexpr DWORD TBS_HORZ = 0x0000;
+constexpr DWORD TBS_VERT = 0x0002;
+
 // Combo-box results.
 constexpr int CB_OKAY = 0;
 constexpr int CB_ERR = -1;

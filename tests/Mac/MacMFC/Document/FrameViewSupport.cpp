@@ -3,11 +3,15 @@
 #include "Mac/MacMFC/AfxState.h"
 #include "Mac/MacMFC/Document/CreateContext.h"
 #include "Mac/MacMFC/FrameDocumentWindows.h"
+#include "Mac/MacMFC/MDIChildWnd.h"
+#include "Mac/MacMFC/MdiKitServices.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/PrintInfo.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QPainter>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 
 namespace ov {
 namespace test {
@@ -43,6 +47,16 @@ CPlainFrame::CPlainFrame()
 CPlainFrame::~CPlainFrame()
 {
     --s_nLive;
+}
+
+CTestMdiMain::CTestMdiMain()
+{
+    m_pArea = new QMdiArea;
+    m_pArea->resize(900, 1000);
+    m_hWnd = m_pArea;
+    SetOuterWidget(m_pArea);
+    m_bOwnsWidget = TRUE;
+    BindWidget();
 }
 
 CPageView::CPageView()
@@ -145,6 +159,47 @@ CPlainFrame* FrameViewFixture::OpenFrame(CDocument* pDoc, DWORD dwStyle, UINT nI
     }
     pFrame->InitialUpdateFrame(pDoc, TRUE);
     return pFrame;
+}
+
+void MdiFrameFixture::SetUp()
+{
+    FrameViewFixture::SetUp();
+    m_savedOwner = GetAppPropertiesOwner();
+    m_owner.BeginValueDefinitions(false);
+    m_owner.DefineBool(kSettingMdiTabbed, false, false);
+    m_owner.DefineInt(kSettingMdiArrangement, false, 0);
+    GetAppPropertiesOwner() = &m_owner;
+    m_pMain = new CTestMdiMain;
+    m_pMain->m_pArea->show();
+    AfxGetModuleState()->m_pMainWnd = m_pMain;
+}
+
+void MdiFrameFixture::TearDown()
+{
+    FrameViewFixture::TearDown();
+    AfxGetModuleState()->m_pMainWnd = nullptr;
+    m_pMain->DestroyWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    GetAppPropertiesOwner() = m_savedOwner;
+}
+
+CMDIChildWnd* MdiFrameFixture::OpenChild(CDocument* pDoc, const CRuntimeClass* pViewClass)
+{
+    CCreateContext context;
+    context.m_pNewViewClass = pViewClass;
+    context.m_pCurrentDoc = pDoc;
+    auto* pChild = new CMDIChildWnd;
+    if (!pChild->LoadFrame(0, FWS_ADDTOTITLE, nullptr, &context)) {
+        ADD_FAILURE() << "the child frame did not load";
+        delete pChild;
+        return nullptr;
+    }
+    auto* pSubWindow = qobject_cast<QMdiSubWindow*>(pChild->GetSafeHwnd());
+    EXPECT_NE(pSubWindow, nullptr);
+    m_pMain->m_pArea->addSubWindow(pSubWindow);
+    pChild->InitialUpdateFrame(pDoc, TRUE);
+    m_pMain->m_pArea->setActiveSubWindow(pSubWindow);
+    return pChild;
 }
 
 } // namespace test

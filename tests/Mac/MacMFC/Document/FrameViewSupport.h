@@ -8,12 +8,17 @@
 
 #include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/FrameWnd.h"
+#include "Mac/MacMFC/MDIFrameWnd.h"
 #include "Mac/MacMFC/MainWindowServices.h"
+#include "Resources/PropertiesOwner.h"
 
 #include <string>
 #include <vector>
 
 namespace ov {
+
+class CMDIChildWnd;
+
 namespace test {
 
 // The command the test document answers.
@@ -75,6 +80,16 @@ public:
     static int s_nLive;
 };
 
+// A main frame whose widget is its MDI area (900 by 1000 pixels).
+class CTestMdiMain : public CMDIFrameWnd {
+public:
+    CTestMdiMain();
+    QMdiArea* GetMDIClient() override { return m_pArea; }
+    QMdiArea* GetMDIArea() override { return m_pArea; }
+
+    QMdiArea* m_pArea;
+};
+
 class CRecordingMainWindow : public IMainWindowServices {
 public:
     void RebuildMenuBar(UINT nIDMenu) override { m_menus.push_back(nIDMenu); }
@@ -101,6 +116,22 @@ protected:
 
     CDocTestApp& m_app = CDocTestApp::Get();
     QTemporaryDir m_dir;
+};
+
+// An MDI main frame as the main window, settings with the tabbed flag and
+// the arrangement, and child frames over a view class.
+class MdiFrameFixture : public FrameViewFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A loaded child frame over a new view of the class, added to the area,
+    // shown and active.
+    CMDIChildWnd* OpenChild(CDocument* pDoc, const CRuntimeClass* pViewClass = RUNTIME_CLASS(CPageView));
+
+    IPropertiesOwner* m_savedOwner = nullptr;
+    IPropertiesOwner m_owner;
+    CTestMdiMain* m_pMain = nullptr;
 };
 
 } // namespace test

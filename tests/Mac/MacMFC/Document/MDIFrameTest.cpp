@@ -20,24 +20,6 @@ namespace ov {
 namespace test {
 namespace {
 
-// A main frame whose widget is its MDI area.
-class CTestMdiMain : public CMDIFrameWnd {
-public:
-    CTestMdiMain()
-    {
-        m_pArea = new QMdiArea;
-        m_pArea->resize(900, 1000);
-        m_hWnd = m_pArea;
-        SetOuterWidget(m_pArea);
-        m_bOwnsWidget = TRUE;
-        BindWidget();
-    }
-    QMdiArea* GetMDIClient() override { return m_pArea; }
-    QMdiArea* GetMDIArea() override { return m_pArea; }
-
-    QMdiArea* m_pArea;
-};
-
 // A command-state item that records what the update handler set.
 class CRecordingCmdUI : public CCmdUI {
 public:
@@ -49,55 +31,7 @@ public:
     int m_nCheck = -1;
 };
 
-// An MDI main frame as the main window, settings with the tabbed flag and
-// the arrangement, and child frames over CPageView.
-class MDIFrameTest : public FrameViewFixture {
-protected:
-    void SetUp() override
-    {
-        FrameViewFixture::SetUp();
-        m_savedOwner = GetAppPropertiesOwner();
-        m_owner.BeginValueDefinitions(false);
-        m_owner.DefineBool(kSettingMdiTabbed, false, false);
-        m_owner.DefineInt(kSettingMdiArrangement, false, 0);
-        GetAppPropertiesOwner() = &m_owner;
-        m_pMain = new CTestMdiMain;
-        m_pMain->m_pArea->show();
-        AfxGetModuleState()->m_pMainWnd = m_pMain;
-    }
-    void TearDown() override
-    {
-        FrameViewFixture::TearDown();
-        AfxGetModuleState()->m_pMainWnd = nullptr;
-        m_pMain->DestroyWindow();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        GetAppPropertiesOwner() = m_savedOwner;
-    }
-
-    // A loaded child frame added to the area and shown.
-    CMDIChildWnd* OpenChild(CDocument* pDoc)
-    {
-        CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(CPageView);
-        context.m_pCurrentDoc = pDoc;
-        auto* pChild = new CMDIChildWnd;
-        if (!pChild->LoadFrame(0, FWS_ADDTOTITLE, nullptr, &context)) {
-            ADD_FAILURE() << "the child frame did not load";
-            delete pChild;
-            return nullptr;
-        }
-        auto* pSubWindow = qobject_cast<QMdiSubWindow*>(pChild->GetSafeHwnd());
-        EXPECT_NE(pSubWindow, nullptr);
-        m_pMain->m_pArea->addSubWindow(pSubWindow);
-        pChild->InitialUpdateFrame(pDoc, TRUE);
-        m_pMain->m_pArea->setActiveSubWindow(pSubWindow);
-        return pChild;
-    }
-
-    IPropertiesOwner* m_savedOwner = nullptr;
-    IPropertiesOwner m_owner;
-    CTestMdiMain* m_pMain = nullptr;
-};
+class MDIFrameTest : public MdiFrameFixture {};
 
 TEST_F(MDIFrameTest, ChildFrameLivesInASubWindowWithTheMdiWidget)
 {

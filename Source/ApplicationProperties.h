@@ -1,0 +1,19 @@
+#pragma once
+
+// The program's own settings schema: the items of the application object's
+// settings sets, defined once at start-up before any window reads them.
+
+namespace ov {
+
+class IPropertiesOwner;
+
+// Main-window values of the application's value set.
+constexpr unsigned kSettingMainWindowPlacement = 8346;
+
+// Begins the owner's value set (persisting on change) and defines the
+// internal values the program remembers between runs: the main window's
+// placement, the tabbed view of the MDI area and the arrangement of its
+// document windows.
+void RegisterApplicationPropertiesExtra(IPropertiesOwner& owner);
+
+} // namespace ov

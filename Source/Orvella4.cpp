@@ -1,0 +1,62 @@
+#include "Orvella4.h"
+
+#include "ApplicationProperties.h"
+#include "QtKit/GlobalEventFilter.h"
+#include "UI/ActionRegistry.h"
+#include "UI/MainFrame.h"
+
+#include <QtWidgets/QApplication>
+
+namespace ov {
+
+namespace {
+
+// The main window's menu bar and title resource.
+constexpr UINT kMainFrameResource = 128;
+// An overlapped window whose caption carries the document title.
+constexpr DWORD kMainFrameStyle = 0xCF8000;
+// Files in the recent-file list.
+constexpr UINT kRecentFiles = 4;
+
+} // namespace
+
+COrvella4App::COrvella4App(LPCSTR lpszAppName, int& argc, char** argv)
+    : CWinApp(lpszAppName, argc, argv), m_pGlobalEventFilter(std::make_unique<GlobalEventFilter>())
+{
+    installEventFilter(m_pGlobalEventFilter.get());
+}
+
+COrvella4App::~COrvella4App()
+{
+    if (GetAppPropertiesOwner() == this)
+        GetAppPropertiesOwner() = nullptr;
+}
+
+BOOL COrvella4App::InitInstance()
+{
+    CWinApp::InitInstance();
+    LoadStdProfileSettings(kRecentFiles);
+    GetAppPropertiesOwner() = this;
+    RegisterApplicationPropertiesExtra(*this);
+
+    // Once loaded, the frame deletes itself when it is destroyed.
+    auto* pMainFrame = new CMainFrame;
+    QApplication::processEvents();
+    if (!pMainFrame->LoadFrame(kMainFrameResource, kMainFrameStyle, nullptr, nullptr)) {
+        delete pMainFrame;
+        return FALSE;
+    }
+    m_pMainWnd = pMainFrame;
+    pMainFrame->ShowWithSavedPlacement();
+    QApplication::processEvents();
+    UpdateAllActions(GetActionRegistry());
+    return TRUE;
+}
+
+int COrvella4App::ExitInstance()
+{
+    removeEventFilter(m_pGlobalEventFilter.get());
+    return CWinApp::ExitInstance();
+}
+
+} // namespace ov

@@ -1,0 +1,36 @@
+#pragma once
+
+// COrvella4App: the program's one application object, a local object of
+// main. It is the Qt application with the framework's application and
+// thread parts, and the owner of the program settings (the slot that
+// GetAppPropertiesOwner returns is filled with it at start-up). InitInstance
+// brings the program up: recent files, settings, the main window with its
+// saved placement and the command states. GUI thread only.
+
+#include "Mac/MacMFC/Threads/WinApp.h"
+#include "Resources/PropertiesOwner.h"
+
+#include <memory>
+
+namespace ov {
+
+class CMainFrame;
+class GlobalEventFilter;
+
+class COrvella4App : public CWinApp, public IPropertiesOwner {
+public:
+    // The application name names the profile store as well. Task events
+    // posted to the application run from construction on.
+    COrvella4App(LPCSTR lpszAppName, int& argc, char** argv);
+    ~COrvella4App() override;
+
+    // FALSE when the main window cannot be made.
+    BOOL InitInstance() override;
+    // Stops running task events, then the framework's exit.
+    int ExitInstance() override;
+
+private:
+    std::unique_ptr<GlobalEventFilter> m_pGlobalEventFilter;
+};
+
+} // namespace ov

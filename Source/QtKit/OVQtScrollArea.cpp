@@ -1,0 +1,90 @@
+#include "QtKit/OVQtScrollArea.h"
+
+#include "Mac/MacMFC/Controls/ScrollBar.h"
+#include "Mac/MacMFC/Document/ScrollAreaKitServices.h"
+#include "Mac/MacMFC/Document/View.h"
+#include "Mac/MacMFC/GDI/DC.h"
+#include "Mac/MacMFC/WinWindowTypes.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QScrollBar>
+
+namespace ov {
+
+OVQtScrollArea::OVQtScrollArea(QWidget* parent, CView* owner) : QAbstractScrollArea(parent), m_owner(owner)
+{
+    setViewport(new QWidget);
+    viewport()->setMouseTracking(true);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_InputMethodEnabled);
+}
+
+void OVQtScrollArea::ClearOwner()
+{
+    for (const QMetaObject::Connection& connection : m_connections)
+        disconnect(connection);
+    m_connections.clear();
+    m_owner = nullptr;
+}
+
+void OVQtScrollArea::AttachScrollBars(CWnd* target)
+{
+    if (m_owner == nullptr)
+        return;
+    if (target == nullptr)
+        target = m_owner;
+    for (const QMetaObject::Connection& connection : m_connections)
+        disconnect(connection);
+    m_connections.clear();
+    for (int nBar : {SB_HORZ, SB_VERT}) {
+        CScrollBar* pControl = m_owner->GetScrollBarCtrl(nBar);
+        QScrollBar* pBar = pControl != nullptr ? pControl->GetScrollBarWidget() : nullptr;
+        if (pBar == nullptr)
+            continue;
+        pControl->LeaveWidgetToScrollArea();
+        if (nBar == SB_HORZ) {
+            setHorizontalScrollBar(pBar);
+            m_connections.push_back(connect(pControl, &CScrollBar::scrollActionTriggered, this,
+                                            [target](UINT nCode, UINT nPos, CScrollBar* pScrollBar) {
+                                                target->OnHScroll(nCode, nPos, pScrollBar);
+                                            }));
+        } else {
+            setVerticalScrollBar(pBar);
+            m_connections.push_back(connect(pControl, &CScrollBar::scrollActionTriggered, this,
+                                            [target](UINT nCode, UINT nPos, CScrollBar* pScrollBar) {
+                                                target->OnVScroll(nCode, nPos, pScrollBar);
+                                            }));
+        }
+    }
+}
+
+void OVQtScrollArea::paintEvent(QPaintEvent* event)
+{
+    if (m_owner == nullptr)
+        return;
+    // The context owns the painter and ends it with itself. The view places
+    // the drawing (scroll position, mapping) before it draws, as a painted
+    // view always does.
+    CDC dc(m_owner, new QPainter(viewport()), event);
+    m_owner->OnPrepareDC(&dc, nullptr);
+    m_owner->OnDraw(&dc);
+}
+
+QAbstractScrollArea* AfxCreateScrollArea(QWidget* pParentWidget, CView* pOwner)
+{
+    return new OVQtScrollArea(pParentWidget, pOwner);
+}
+
+void AfxClearScrollAreaOwner(QAbstractScrollArea* pArea)
+{
+    if (auto* pScrollArea = qobject_cast<OVQtScrollArea*>(pArea))
+        pScrollArea->ClearOwner();
+}
+
+void AfxAttachScrollBars(QAbstractScrollArea* pArea, CWnd* pTarget)
+{
+    if (auto* pScrollArea = qobject_cast<OVQtScrollArea*>(pArea))
+        pScrollArea->AttachScrollBars(pTarget);
+}
+
+} // namespace ov

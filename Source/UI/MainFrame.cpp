@@ -1,0 +1,256 @@
+#include "UI/MainFrame.h"
+
+#include "ApplicationProperties.h"
+#include "Mac/MacMFC/AfxState.h"
+#include "Mac/MacMFC/CmdUI.h"
+#include "Mac/MacMFC/CommandActions.h"
+#include "Mac/MacMFC/Document/Document.h"
+#include "Mac/MacMFC/Document/View.h"
+#include "Mac/MacMFC/Threads/WinApp.h"
+#include "Mac/MacMFC/MdiKitServices.h"
+#include "Mac/MacMFC/StatusBarMac.h"
+#include "QtKit/OVQtMdiArea.h"
+#include "Resources/PropertiesOwner.h"
+#include "UI/ActionRegistry.h"
+#include "UI/OVQtAction.h"
+
+#include <QtCore/QEvent>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QStatusBar>
+
+namespace ov {
+
+IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
+
+namespace {
+
+// The main menus, shown while no document window is open.
+constexpr UINT kMainMenuBar = 128;
+constexpr int kInitialWidth = 840;
+constexpr int kInitialHeight = 583;
+// Activation states of a frame.
+constexpr UINT kInactive = 0;
+constexpr UINT kActive = 1;
+
+const char kStatusBarName[] = "CStatusBarMac";
+
+// The frame whose widget is the sub-window, or none.
+CFrameWnd* FrameOfSubWindow(QMdiSubWindow* pSubWindow)
+{
+    return dynamic_cast<CFrameWnd*>(CWnd::FromWidget(pSubWindow));
+}
+
+// The targets of command actions, looked up afresh for every command: the
+// active view, document and frame of the main window (the active document
+// window, or the main window itself), the main window and the application.
+CObject* ActionTargetOfKind(int nKind)
+{
+    auto* pMain = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    if (pMain == nullptr)
+        return nullptr;
+    CFrameWnd* pFrame = pMain->GetActiveFrame();
+    switch (nKind) {
+    case kActionTargetView:
+        return pFrame->GetActiveView();
+    case kActionTargetDocument:
+        return pFrame->GetActiveDocument();
+    case kActionTargetChildFrame:
+        return pFrame;
+    case kActionTargetMainFrame:
+        return pMain;
+    case kActionTargetApplication:
+        return AfxGetApp();
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+CMainFrame::CMainFrame()
+{
+    AfxGetModuleState()->m_pMainWnd = this;
+
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("CMainFrame"));
+    resize(kInitialWidth, kInitialHeight);
+    auto* pCentral = new QWidget(this);
+    pCentral->setObjectName(QStringLiteral("centralwidget"));
+    auto* pLayout = new QHBoxLayout(pCentral);
+    pLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    m_pMdiArea = new OVQtMdiArea(pCentral);
+    m_pMdiArea->setObjectName(QStringLiteral("mdiArea"));
+    m_pMdiArea->setFrameShape(QFrame::StyledPanel);
+    m_pMdiArea->setFrameShadow(QFrame::Raised);
+    pLayout->addWidget(m_pMdiArea);
+    setCentralWidget(pCentral);
+    auto* pStatusBar = new QStatusBar(this);
+    pStatusBar->setObjectName(QStringLiteral("statusbar"));
+    setStatusBar(pStatusBar);
+    setWindowTitle(QString());
+
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnSubWindowActivated);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    m_pMdiArea->setActivationOrder(QMdiArea::StackingOrder);
+
+    AfxSetMainWindowServices(this);
+    OVQtAction::SetTargetResolver(&ActionTargetOfKind);
+    GetActionRegistry();
+}
+
+CMainFrame::~CMainFrame()
+{
+    menuBar()->clear();
+    if (AfxGetMainWindowServices() == this)
+        AfxSetMainWindowServices(nullptr);
+    if (AfxGetModuleState()->m_pMainWnd == this)
+        AfxGetModuleState()->m_pMainWnd = nullptr;
+    // The window part goes before the frame part: nothing may reach the
+    // frame through the widget any more.
+    DetachWidget();
+}
+
+BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
+{
+    m_hWnd = this;
+    SetOuterWidget(this);
+    BindWidget();
+    return CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext);
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    UpdateAllActions(GetActionRegistry());
+    InstallMessageFilter({QEvent::Close, QEvent::Show});
+    return 0;
+}
+
+void CMainFrame::OnClose()
+{
+    if (IPropertiesOwner* pSettings = GetAppPropertiesOwner()) {
+        const QByteArray geometry = saveGeometry();
+        pSettings->SetBinary(kSettingMainWindowPlacement, std::vector<BYTE>(geometry.begin(), geometry.end()));
+    }
+    CMDIFrameWnd::OnClose();
+}
+
+void CMainFrame::PostNcDestroy()
+{
+    deleteLater();
+}
+
+QMdiArea* CMainFrame::GetMDIClient()
+{
+    return m_pMdiArea;
+}
+
+QMdiArea* CMainFrame::GetMDIArea()
+{
+    return m_pMdiArea;
+}
+
+CRect CMainFrame::GetMdiAreaRect() const
+{
+    const QPoint topLeft = m_pMdiArea->mapTo(this, QPoint(0, 0));
+    return CRect(topLeft.x(), topLeft.y(), topLeft.x() + m_pMdiArea->width(),
+                 topLeft.y() + m_pMdiArea->height());
+}
+
+void CMainFrame::SetMenuBar(UINT nIDMenu)
+{
+    m_menuCache.SetMenuBar(menuBar(), static_cast<int>(nIDMenu));
+}
+
+void CMainFrame::SetStatusWidget(CStatusBarMac* pStatusBar)
+{
+    auto* pShown = statusBar()->findChild<CStatusBarMac*>(QLatin1String(kStatusBarName));
+    if (pShown == pStatusBar)
+        return;
+    if (pShown != nullptr) {
+        statusBar()->removeWidget(pShown);
+        pShown->setParent(this);
+        pShown->hide();
+    }
+    pStatusBar->setObjectName(QLatin1String(kStatusBarName));
+    statusBar()->addWidget(pStatusBar, 1);
+    pStatusBar->show();
+}
+
+void CMainFrame::ShowWithSavedPlacement()
+{
+    const IPropertiesOwner* pSettings = GetAppPropertiesOwner();
+    const std::vector<BYTE> saved =
+        pSettings != nullptr ? pSettings->GetBinary(kSettingMainWindowPlacement) : std::vector<BYTE>();
+    const QByteArray geometry(reinterpret_cast<const char*>(saved.data()), static_cast<int>(saved.size()));
+    if (!geometry.isEmpty() && restoreGeometry(geometry))
+        show();
+    else
+        showMaximized();
+}
+
+void CMainFrame::OnTabbedView()
+{
+    if (IPropertiesOwner* pSettings = GetAppPropertiesOwner())
+        pSettings->SetBool(kSettingMdiTabbed, !pSettings->GetBool(kSettingMdiTabbed));
+}
+
+void CMainFrame::OnUpdateTabbedView(CCmdUI* pCmdUI)
+{
+    const bool bTabbed = GetMdiTabbedSetting();
+    pCmdUI->SetCheck(bTabbed ? 1 : 0);
+    if (IsMdiTabbedMode(m_pMdiArea) != bTabbed)
+        SetMdiTabbedMode(m_pMdiArea, bTabbed);
+}
+
+void CMainFrame::RegisterCommands(ICommandActions& actions)
+{
+    actions.RegisterCommand(
+        ID_WINDOW_TABBED_VIEW, kActionTargetMainFrame,
+        [](CObject* pTarget) { return dynamic_cast<CMainFrame*>(pTarget) != nullptr; },
+        [](CObject* pTarget) { static_cast<CMainFrame*>(pTarget)->OnTabbedView(); },
+        [](CObject* pTarget, CCmdUI* pCmdUI) { static_cast<CMainFrame*>(pTarget)->OnUpdateTabbedView(pCmdUI); });
+}
+
+void CMainFrame::RebuildMenuBar(UINT nIDMenu)
+{
+    SetMenuBar(nIDMenu);
+}
+
+void CMainFrame::SetStatusBarWidget(CStatusBarMac* pStatusBar)
+{
+    SetStatusWidget(pStatusBar);
+}
+
+void CMainFrame::StyleFrameWidget(QWidget*)
+{
+    // Document windows follow the application style.
+}
+
+void CMainFrame::ArrangeMdiArea(QMdiArea* pArea)
+{
+    ArrangeMdiSubWindows(pArea);
+}
+
+void CMainFrame::OnSubWindowActivated(QMdiSubWindow* pSubWindow)
+{
+    const QList<QMdiSubWindow*> history = m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    // The area itself lost activation while document windows remain.
+    if (pSubWindow == nullptr && !history.isEmpty())
+        return;
+    CFrameWnd* pActive = GetActiveFrame();
+    if (pActive != this) {
+        CFrameWnd* pPrevious = history.size() >= 2 ? FrameOfSubWindow(history.at(history.size() - 2)) : nullptr;
+        if (pPrevious != nullptr)
+            pPrevious->OnActivate(kInactive, pActive, FALSE);
+        pActive->OnActivate(kActive, pPrevious, FALSE);
+    }
+    if (pSubWindow == nullptr)
+        SetMenuBar(kMainMenuBar);
+}
+
+} // namespace ov

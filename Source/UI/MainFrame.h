@@ -1,0 +1,96 @@
+#pragma once
+
+// CMainFrame: the program's one main window, a QMainWindow that is at the
+// same time the framework's MDI frame. Its MDI area holds every document
+// window; its menu bar shows the menus of the active kind of document (the
+// main menus 128 while none is open) and its status bar the active document
+// frame's status panes. It remembers its placement and the tabbed view of
+// its MDI area in the application settings.
+//
+// Start-up constructs it, loads it from resource 128 and shows it with the
+// saved placement. The frame is its own widget: it is destroyed by its close
+// handler (after the documents are closed) and then deletes itself once
+// control is back in the event loop. GUI thread only.
+
+#include "Mac/MacMFC/MDIFrameWnd.h"
+#include "Mac/MacMFC/MainWindowServices.h"
+#include "Mac/MacMFC/Rect.h"
+#include "Resources/MenuBarCache.h"
+
+#include <QtWidgets/QMainWindow>
+
+class QMdiSubWindow;
+
+namespace ov {
+
+class OVQtMdiArea;
+
+// Switches the MDI area between tabs and separate document windows.
+constexpr UINT ID_WINDOW_TABBED_VIEW = 64309;
+
+class CMainFrame : public QMainWindow, public CMDIFrameWnd, public IMainWindowServices {
+    Q_OBJECT
+    DECLARE_DYNAMIC(CMainFrame)
+
+public:
+    // Builds the window (MDI area "mdiArea", status bar "statusbar"), makes
+    // it the application's main window and the framework's main-window
+    // services, and builds the command registry.
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // The window itself becomes the frame's widget; then the framework's
+    // loading (title and menus of the resource).
+    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) override;
+    // The frame's creation, the command states, and the close and show
+    // events routed to the frame.
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    // Saves the placement, then asks to save the documents; a cancel leaves
+    // the program running with the placement saved.
+    void OnClose() override;
+    // The window is deleted once control is back in the event loop: it is
+    // destroyed from inside its own close event.
+    void PostNcDestroy() override;
+
+    QMdiArea* GetMDIClient() override;
+    QMdiArea* GetMDIArea() override;
+    OVQtMdiArea* GetMdiArea() const { return m_pMdiArea; }
+    // The MDI area's rectangle in the main window's coordinates.
+    CRect GetMdiAreaRect() const;
+
+    // Clears the menu bar and adds the menus of the menu resource, built once
+    // per id and reused afterwards.
+    void SetMenuBar(UINT nIDMenu);
+    // Puts a document frame's status bar into the main status bar, in place
+    // of the one shown before (which goes back, hidden, to the main window).
+    void SetStatusWidget(CStatusBarMac* pStatusBar);
+    // Restores the saved placement and shows the window; maximised when
+    // nothing can be restored.
+    void ShowWithSavedPlacement();
+
+    // Tabbed View: flips the setting; the area follows in the state update
+    // after the command.
+    void OnTabbedView();
+    // Check mark from the setting; switches the area when it differs.
+    void OnUpdateTabbedView(CCmdUI* pCmdUI);
+    // The main frame's command table.
+    static void RegisterCommands(ICommandActions& actions);
+
+    // ---- IMainWindowServices ----
+    void RebuildMenuBar(UINT nIDMenu) override;
+    void SetStatusBarWidget(CStatusBarMac* pStatusBar) override;
+    void StyleFrameWidget(QWidget* pWidget) override;
+    void ArrangeMdiArea(QMdiArea* pArea) override;
+
+private slots:
+    // The MDI area's activation signal: deactivates the previously active
+    // document frame and activates the new one; with no document window
+    // left the main menus come back.
+    void OnSubWindowActivated(QMdiSubWindow* pSubWindow);
+
+private:
+    OVQtMdiArea* m_pMdiArea = nullptr; // owned by the central widget
+    CMenuBarCache m_menuCache;
+};
+
+} // namespace ov

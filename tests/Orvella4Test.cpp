@@ -1,0 +1,66 @@
+#include "Orvella4.h"
+
+#include "ApplicationProperties.h"
+#include "Mac/MacMFC/AfxState.h"
+#include "Mac/MacMFC/MdiKitServices.h"
+#include "UI/MainFrame.h"
+
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QMenuBar>
+
+namespace ov {
+namespace {
+
+COrvella4App& App()
+{
+    return *static_cast<COrvella4App*>(AfxGetApp());
+}
+
+// The program's start-up and end, each test in a process of its own.
+TEST(Orvella4AppTest, StartsWithTheMainWindowAndEndsWhenItIsClosed)
+{
+    ASSERT_TRUE(App().InitApplication());
+    ASSERT_TRUE(App().InitInstance());
+    EXPECT_EQ(GetAppPropertiesOwner(), &App());
+    auto* pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    ASSERT_NE(pMainFrame, nullptr);
+    EXPECT_TRUE(pMainFrame->isVisible());
+    EXPECT_FALSE(pMainFrame->menuBar()->actions().isEmpty());
+    EXPECT_NE(pMainFrame->GetMDIArea(), nullptr);
+
+    QTimer::singleShot(0, pMainFrame, [pMainFrame] { pMainFrame->close(); });
+    App().Run();
+    EXPECT_EQ(AfxGetMainWnd(), nullptr);
+    EXPECT_FALSE(App().GetBinary(kSettingMainWindowPlacement).empty()) << "the placement is saved on closing";
+}
+
+TEST(Orvella4AppTest, SettingsOfTheWindowsAreDefinedWithTheirDefaults)
+{
+    ASSERT_TRUE(App().InitInstance());
+    EXPECT_FALSE(App().GetBool(kSettingMdiTabbed));
+    EXPECT_EQ(App().GetInt(kSettingMdiArrangement), kMdiColumns);
+    EXPECT_TRUE(App().GetBinary(kSettingMainWindowPlacement).empty());
+    auto* pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    ASSERT_NE(pMainFrame, nullptr);
+    EXPECT_TRUE(pMainFrame->isMaximized()) << "without a saved placement the window opens maximised";
+    delete pMainFrame;
+}
+
+} // namespace
+} // namespace ov
+
+// The program owns its application object; settings go to a folder of this
+// run.
+int main(int argc, char** argv)
+{
+    TestEnvironment environment("OrvellaTest");
+    if (!environment.IsValid())
+        return 1;
+    ov::COrvella4App application("OrvellaTest", argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,177 @@
+#include "UI/MainFrame.h"
+
+#include "ApplicationProperties.h"
+#include "Mac/MacMFC/AfxState.h"
+#include "Mac/MacMFC/MDIChildWnd.h"
+#include "Mac/MacMFC/MdiKitServices.h"
+#include "QtKit/OVQtMdiArea.h"
+#include "Resources/PropertiesOwner.h"
+#include "UI/ActionRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
+namespace ov {
+namespace {
+
+constexpr UINT kMainMenuBar = 128;
+constexpr UINT kScoreMenuBar = 129;
+constexpr DWORD kMainFrameStyle = 0xCF8000;
+
+QStringList MenuTitles(QMainWindow& window)
+{
+    QStringList titles;
+    for (QAction* action : window.menuBar()->actions())
+        titles.append(action->text());
+    return titles;
+}
+
+// The application's window settings in a profile of their own; each test
+// gets a loaded main frame, deleted afterwards.
+class MainFrameTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_savedOwner = GetAppPropertiesOwner();
+        RegisterApplicationPropertiesExtra(m_settings);
+        m_settings.ResetToDefaults();
+        GetAppPropertiesOwner() = &m_settings;
+        m_pFrame = NewFrame();
+    }
+    void TearDown() override
+    {
+        delete m_pFrame.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        GetAppPropertiesOwner() = m_savedOwner;
+    }
+
+    static CMainFrame* NewFrame()
+    {
+        auto* pFrame = new CMainFrame;
+        EXPECT_TRUE(pFrame->LoadFrame(kMainMenuBar, kMainFrameStyle, nullptr, nullptr));
+        pFrame->resize(1000, 800);
+        return pFrame;
+    }
+
+    // A shown document window in the area whose menus are those of the id.
+    CMDIChildWnd* OpenChild(const char* title, UINT nIDMenu)
+    {
+        auto* pChild = new CMDIChildWnd;
+        EXPECT_TRUE(pChild->Create(nullptr, title, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), m_pFrame,
+                                   nullptr, 0, nullptr));
+        pChild->m_nIDHelp = nIDMenu;
+        auto* pSubWindow = qobject_cast<QMdiSubWindow*>(pChild->GetSafeHwnd());
+        m_pFrame->GetMdiArea()->addSubWindow(pSubWindow);
+        pSubWindow->show();
+        m_pFrame->GetMdiArea()->setActiveSubWindow(pSubWindow);
+        return pChild;
+    }
+
+    IPropertiesOwner m_settings;
+    IPropertiesOwner* m_savedOwner = nullptr;
+    QPointer<CMainFrame> m_pFrame;
+};
+
+TEST_F(MainFrameTest, LoadedFrameIsTheMainWindowWithAnAreaAndTheMainMenus)
+{
+    EXPECT_EQ(AfxGetMainWnd(), m_pFrame.data());
+    EXPECT_EQ(AfxGetMainWindowServices(), m_pFrame.data());
+    EXPECT_EQ(m_pFrame->GetSafeHwnd(), m_pFrame.data());
+    EXPECT_EQ(m_pFrame->findChild<OVQtMdiArea*>(QStringLiteral("mdiArea")), m_pFrame->GetMDIArea());
+    EXPECT_FALSE(MenuTitles(*m_pFrame).isEmpty());
+    EXPECT_EQ(m_pFrame->MDIGetActive(), nullptr);
+    EXPECT_EQ(m_pFrame->GetActiveFrame(), m_pFrame.data());
+}
+
+TEST_F(MainFrameTest, MdiAreaRectIsInMainWindowCoordinates)
+{
+    m_pFrame->show();
+    QCoreApplication::processEvents();
+    const CRect rect = m_pFrame->GetMdiAreaRect();
+    const QPoint origin = m_pFrame->GetMdiArea()->mapTo(m_pFrame.data(), QPoint(0, 0));
+    EXPECT_EQ(rect, CRect(origin.x(), origin.y(), origin.x() + m_pFrame->GetMdiArea()->width(),
+                          origin.y() + m_pFrame->GetMdiArea()->height()));
+    EXPECT_GT(rect.top, 0) << "the menu bar lies above the area";
+}
+
+TEST_F(MainFrameTest, TabbedViewFollowsTheSettingAndIsRememberedForANewMainFrame)
+{
+    OVQtAction* action = GetActionRegistry()->FindAction(ID_WINDOW_TABBED_VIEW);
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    EXPECT_TRUE(m_settings.GetBool(kSettingMdiTabbed));
+    UpdateAllActions(GetActionRegistry());
+    EXPECT_TRUE(IsMdiTabbedMode(m_pFrame->GetMDIArea()));
+    EXPECT_TRUE(action->isChecked());
+
+    delete m_pFrame.data();
+    m_pFrame = NewFrame();
+    EXPECT_TRUE(IsMdiTabbedMode(m_pFrame->GetMDIArea()));
+
+    action->trigger();
+    UpdateAllActions(GetActionRegistry());
+    EXPECT_FALSE(IsMdiTabbedMode(m_pFrame->GetMDIArea()));
+    EXPECT_FALSE(action->isChecked());
+}
+
+TEST_F(MainFrameTest, ActivationShowsTheChildsMenusAndTheMainMenusComeBackWhenNoneIsLeft)
+{
+    const QStringList mainMenus = MenuTitles(*m_pFrame);
+    m_pFrame->show();
+    CMDIChildWnd* pFirst = OpenChild("First", kScoreMenuBar);
+    QCoreApplication::processEvents();
+    const QStringList scoreMenus = MenuTitles(*m_pFrame);
+    EXPECT_NE(scoreMenus, mainMenus);
+    EXPECT_EQ(m_pFrame->MDIGetActive(), pFirst);
+
+    QPointer<QWidget> pSubWindow = pFirst->GetSafeHwnd();
+    pSubWindow->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pSubWindow.isNull());
+    EXPECT_EQ(MenuTitles(*m_pFrame), mainMenus);
+}
+
+TEST_F(MainFrameTest, ShowsMaximisedWithoutPlacementAndRestoresASavedOne)
+{
+    m_pFrame->ShowWithSavedPlacement();
+    EXPECT_TRUE(m_pFrame->isMaximized());
+
+    m_pFrame->showNormal();
+    m_pFrame->setGeometry(40, 50, 640, 480);
+    const QByteArray geometry = m_pFrame->saveGeometry();
+    m_settings.SetBinary(kSettingMainWindowPlacement, std::vector<BYTE>(geometry.begin(), geometry.end()));
+    delete m_pFrame.data();
+
+    m_pFrame = NewFrame();
+    m_pFrame->ShowWithSavedPlacement();
+    EXPECT_FALSE(m_pFrame->isMaximized());
+    EXPECT_EQ(m_pFrame->size(), QSize(640, 480));
+}
+
+TEST_F(MainFrameTest, UnreadablePlacementShowsMaximised)
+{
+    m_settings.SetBinary(kSettingMainWindowPlacement, {1, 2, 3, 4, 5});
+    m_pFrame->ShowWithSavedPlacement();
+    EXPECT_TRUE(m_pFrame->isMaximized());
+}
+
+TEST_F(MainFrameTest, ClosingSavesThePlacementAndDeletesTheFrameLater)
+{
+    m_pFrame->show();
+    QCoreApplication::processEvents();
+    m_pFrame->close();
+    EXPECT_FALSE(m_settings.GetBinary(kSettingMainWindowPlacement).empty());
+    EXPECT_FALSE(m_pFrame.isNull()) << "the frame must outlive its own close event";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(m_pFrame.isNull());
+    EXPECT_EQ(AfxGetMainWnd(), nullptr);
+}
+
+} // namespace
+} // namespace ov
