@@ -103,6 +103,9 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
+    // The area's document windows are hidden and deleted only once the frame
+    // part is gone: their activation must not reach it any more.
+    disconnect(m_pMdiArea, nullptr, this, nullptr);
     menuBar()->clear();
     if (AfxGetMainWindowServices() == this)
         AfxSetMainWindowServices(nullptr);
@@ -172,6 +175,7 @@ void CMainFrame::SetStatusWidget(CStatusBarMac* pStatusBar)
     if (pShown == pStatusBar)
         return;
     if (pShown != nullptr) {
+        pStatusBar->SetSearchText(pShown->GetSearchText());
         statusBar()->removeWidget(pShown);
         pShown->setParent(this);
         pShown->hide();

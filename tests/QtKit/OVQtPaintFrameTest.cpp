@@ -2,8 +2,7 @@
 
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Wnd.h"
-
-#include <QtGui/QImage>
+#include "WidgetImage.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +24,6 @@ public:
     QPainter* painter = nullptr;
 };
 
-QImage Render(QWidget& widget)
-{
-    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
-
 class PaintFrameTest : public testing::Test {
 protected:
     PaintFrameTest()
@@ -52,7 +43,7 @@ protected:
 TEST_F(PaintFrameTest, OwnerDrawsAndTheBorderStaysOnTop)
 {
     m_frame.SetOwner(&m_owner);
-    const QImage image = Render(m_frame);
+    const QImage image = RenderOverWhite(m_frame);
     EXPECT_EQ(m_owner.draws, 1);
     EXPECT_NE(m_owner.painter, nullptr);
     EXPECT_EQ(CDC::FromPainter(m_owner.painter), nullptr) << "the context ended with the paint event";
@@ -63,13 +54,13 @@ TEST_F(PaintFrameTest, OwnerDrawsAndTheBorderStaysOnTop)
 
 TEST_F(PaintFrameTest, WithoutOwnerNothingIsPainted)
 {
-    const QImage image = Render(m_frame);
+    const QImage image = RenderOverWhite(m_frame);
     EXPECT_EQ(image.pixel(15, 10), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
 
     m_frame.SetOwner(&m_owner);
     m_frame.SetOwner(nullptr);
-    Render(m_frame);
+    RenderOverWhite(m_frame);
     EXPECT_EQ(m_owner.draws, 0);
 }
 

@@ -4,6 +4,7 @@
 #include "Mac/MacMFC/AfxState.h"
 #include "Mac/MacMFC/MDIChildWnd.h"
 #include "Mac/MacMFC/MdiKitServices.h"
+#include "Mac/MacMFC/StatusBarMac.h"
 #include "QtKit/OVQtMdiArea.h"
 #include "Resources/PropertiesOwner.h"
 #include "UI/ActionRegistry.h"
@@ -15,6 +16,7 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QStatusBar>
 
 namespace ov {
 namespace {
@@ -135,6 +137,32 @@ TEST_F(MainFrameTest, ActivationShowsTheChildsMenusAndTheMainMenusComeBackWhenNo
     QCoreApplication::processEvents();
     EXPECT_TRUE(pSubWindow.isNull());
     EXPECT_EQ(MenuTitles(*m_pFrame), mainMenus);
+}
+
+TEST_F(MainFrameTest, ActiveFramesStatusBarIsShownAndTakesTheSearchTextAlong)
+{
+    m_pFrame->show();
+    CMDIChildWnd* pFirst = OpenChild("First", kScoreMenuBar);
+    CStatusBarMac* pFirstBar = pFirst->GetStatusBar(10);
+    CMDIChildWnd* pSecond = OpenChild("Second", kScoreMenuBar);
+    CStatusBarMac* pSecondBar = pSecond->GetStatusBar(10);
+    m_pFrame->GetMdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(pFirst->GetSafeHwnd()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pFirstBar->parentWidget(), m_pFrame->statusBar());
+    EXPECT_TRUE(pFirstBar->isVisible());
+    pFirstBar->SetSearchText("clef");
+
+    m_pFrame->GetMdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(pSecond->GetSafeHwnd()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pSecondBar->parentWidget(), m_pFrame->statusBar());
+    EXPECT_FALSE(pFirstBar->isVisible());
+    EXPECT_EQ(pSecondBar->GetSearchText(), CString("clef"));
+
+    // The main window goes first and takes the bar it shows along; the
+    // frames, deleted afterwards, must not delete it again.
+    delete m_pFrame.data();
+    delete pFirst;
+    delete pSecond;
 }
 
 TEST_F(MainFrameTest, ShowsMaximisedWithoutPlacementAndRestoresASavedOne)

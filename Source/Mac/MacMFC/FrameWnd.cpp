@@ -32,8 +32,7 @@ CFrameWnd::CFrameWnd()
 
 CFrameWnd::~CFrameWnd()
 {
-    delete m_pStatusBar;
-    m_pStatusBar = nullptr;
+    delete m_pStatusBar.data();
     for (CFrameWnd** ppLink = &g_pFirstFrame; *ppLink != nullptr; ppLink = &(*ppLink)->m_pNextFrameWnd) {
         if (*ppLink == this) {
             *ppLink = m_pNextFrameWnd;

@@ -19,6 +19,8 @@
 #include "Mac/MacMFC/PtrList.h"
 #include "Mac/MacMFC/Wnd.h"
 
+#include <QtCore/QPointer>
+
 namespace ov {
 
 class CDocument;
@@ -132,7 +134,10 @@ public:
     CView* m_pFirstView = nullptr;         // not owned: views delete themselves
     CScrollBar* m_pVertScrollBar = nullptr; // owned
     CScrollBar* m_pHorzScrollBar = nullptr; // owned
-    CStatusBarMac* m_pStatusBar = nullptr;  // owned, made on first request
+    // Owned, made on first request. The main window's status area holds it
+    // as a Qt child while the frame is active and deletes it when the main
+    // window goes first: the frame then finds it gone.
+    QPointer<CStatusBarMac> m_pStatusBar;
     BOOL m_bAutoMenuEnable = TRUE;
     // Number among the frames of the document: -1 not numbered, 0 the only
     // frame, 1 and up otherwise.

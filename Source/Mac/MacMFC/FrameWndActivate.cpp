@@ -3,6 +3,7 @@
 #include "Mac/MacMFC/AfxState.h"
 #include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/MainWindowServices.h"
+#include "Mac/MacMFC/StatusBarMac.h"
 #include "Mac/MacMFC/WinMessages.h"
 
 namespace ov {

@@ -10,6 +10,7 @@
 
 #include "Mac/MacMFC/WinTypes.h"
 
+class QAbstractItemModel;
 class QMdiArea;
 class QWidget;
 
@@ -31,6 +32,9 @@ public:
     virtual void StyleFrameWidget(QWidget* pWidget) = 0;
     // Applies the stored arrangement of the area's sub-windows.
     virtual void ArrangeMdiArea(QMdiArea* pArea) = 0;
+    // The item model of the tools that the status bars' search fields offer,
+    // made on first use and kept by the main window; none in the base.
+    virtual QAbstractItemModel* GetToolSearchModel() { return nullptr; }
 
 protected:
     ~IMainWindowServices() = default;

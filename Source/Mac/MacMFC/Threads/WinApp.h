@@ -159,6 +159,10 @@ public:
     int m_nNumPreviewPages = 0;
     // Owned; none until LoadStdProfileSettings.
     CRecentFileList* m_pRecentFileList = nullptr;
+    // The application's flag word: the status bar's panes 1 and 2 set bits
+    // 0x100 and 0x200 in it before they run command 32876, whose handler
+    // reads them.
+    DWORD m_dwAppFlags = 0;
 
     // The command of the first recent-file entry; the others follow it up
     // to ID_FILE_MRU_LAST.

@@ -1,0 +1,18 @@
+#pragma once
+
+// CDarkTheme: light text on dark grey; its icons come from the dark columns
+// (4 to 7) of the command-icon map.
+
+#include "QtKit/Theme.h"
+
+namespace ov {
+
+class CDarkTheme : public CTheme {
+public:
+    CDarkTheme();
+
+    // 5, 6 and 7 for the states 1, 2 and 3; 4 for any other state.
+    int GetStateIndex(const int& nState) const override;
+};
+
+} // namespace ov

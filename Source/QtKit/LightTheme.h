@@ -1,0 +1,18 @@
+#pragma once
+
+// CLightTheme: dark text on light grey and white, with blue accents; its
+// icons come from the light columns (0 to 3) of the command-icon map.
+
+#include "QtKit/Theme.h"
+
+namespace ov {
+
+class CLightTheme : public CTheme {
+public:
+    CLightTheme();
+
+    // 1, 2 and 3 for the states 1, 2 and 3; 0 for any other state.
+    int GetStateIndex(const int& nState) const override;
+};
+
+} // namespace ov
