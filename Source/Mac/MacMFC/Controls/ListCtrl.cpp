@@ -1,5 +1,6 @@
 #include "Mac/MacMFC/Controls/ListCtrl.h"
 
+#include "Mac/MacMFC/Controls/ControlCreate.h"
 #include "Mac/MacMFC/Controls/ItemData.h"
 #include "Mac/MacMFC/OVQtSignalBlocker.h"
 
@@ -79,10 +80,7 @@ BOOL CListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
 
 BOOL CListCtrl::CreateEx(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    const BOOL created = Create(dwStyle, rect, pParentWnd, nID);
-    if (created)
-        ModifyStyleEx(0, dwExStyle);
-    return created;
+    return CreateControlEx(*this, dwExStyle, dwStyle, rect, pParentWnd, nID);
 }
 
 BOOL CListCtrl::CreateWidget(QWidget* pParentWidget, const CRect& rect, DWORD, LPCSTR, UINT)

@@ -1,5 +1,6 @@
 #include "Mac/MacMFC/Controls/ProgressCtrl.h"
 
+#include "Mac/MacMFC/Controls/ControlCreate.h"
 #include "Mac/MacMFC/OVQtSignalBlocker.h"
 
 #include <QtWidgets/QProgressBar>
@@ -34,10 +35,7 @@ BOOL CProgressCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UI
 
 BOOL CProgressCtrl::CreateEx(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    const BOOL created = Create(dwStyle, rect, pParentWnd, nID);
-    if (created)
-        ModifyStyleEx(0, dwExStyle);
-    return created;
+    return CreateControlEx(*this, dwExStyle, dwStyle, rect, pParentWnd, nID);
 }
 
 BOOL CProgressCtrl::CreateWidget(QWidget* pParentWidget, const CRect& rect, DWORD, LPCSTR, UINT)

@@ -1,5 +1,6 @@
 #include "Mac/MacMFC/Controls/SliderCtrl.h"
 
+#include "Mac/MacMFC/Controls/ControlCreate.h"
 #include "Mac/MacMFC/OVQtSignalBlocker.h"
 
 #include <QtWidgets/QSlider>
@@ -38,10 +39,7 @@ BOOL CSliderCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT
 
 BOOL CSliderCtrl::CreateEx(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    const BOOL created = Create(dwStyle, rect, pParentWnd, nID);
-    if (created)
-        ModifyStyleEx(0, dwExStyle);
-    return created;
+    return CreateControlEx(*this, dwExStyle, dwStyle, rect, pParentWnd, nID);
 }
 
 BOOL CSliderCtrl::CreateWidget(QWidget* pParentWidget, const CRect& rect, DWORD dwStyle, LPCSTR, UINT)

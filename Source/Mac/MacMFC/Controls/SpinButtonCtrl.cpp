@@ -1,5 +1,6 @@
 #include "Mac/MacMFC/Controls/SpinButtonCtrl.h"
 
+#include "Mac/MacMFC/Controls/ControlCreate.h"
 #include "Mac/MacMFC/Controls/ControlKitServices.h"
 #include "Mac/MacMFC/OVQtSignalBlocker.h"
 
@@ -50,10 +51,7 @@ BOOL CSpinButtonCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, 
 
 BOOL CSpinButtonCtrl::CreateEx(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    const BOOL created = Create(dwStyle, rect, pParentWnd, nID);
-    if (created)
-        ModifyStyleEx(0, dwExStyle);
-    return created;
+    return CreateControlEx(*this, dwExStyle, dwStyle, rect, pParentWnd, nID);
 }
 
 BOOL CSpinButtonCtrl::CreateWidget(QWidget* pParentWidget, const CRect& rect, DWORD, LPCSTR, UINT)

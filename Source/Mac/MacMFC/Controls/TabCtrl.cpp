@@ -1,5 +1,7 @@
 #include "Mac/MacMFC/Controls/TabCtrl.h"
 
+#include "Mac/MacMFC/Controls/ControlCreate.h"
+
 #include <QtWidgets/QTabWidget>
 
 namespace ov {
@@ -35,10 +37,7 @@ BOOL CTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nI
 
 BOOL CTabCtrl::CreateEx(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    const BOOL created = Create(dwStyle, rect, pParentWnd, nID);
-    if (created)
-        ModifyStyleEx(0, dwExStyle);
-    return created;
+    return CreateControlEx(*this, dwExStyle, dwStyle, rect, pParentWnd, nID);
 }
 
 BOOL CTabCtrl::CreateWidget(QWidget* pParentWidget, const CRect& rect, DWORD, LPCSTR, UINT)

@@ -1,5 +1,7 @@
 #include "Mac/MacMFC/Controls/TreeCtrl.h"
 
+#include "Mac/MacMFC/Controls/ControlCreate.h"
+
 #include <QtWidgets/QTreeWidget>
 
 // Creation of tree controls; the items are in TreeCtrlItems.cpp.
@@ -29,10 +31,7 @@ BOOL CTreeCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
 
 BOOL CTreeCtrl::CreateEx(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    const BOOL created = Create(dwStyle, rect, pParentWnd, nID);
-    if (created)
-        ModifyStyleEx(0, dwExStyle);
-    return created;
+    return CreateControlEx(*this, dwExStyle, dwStyle, rect, pParentWnd, nID);
 }
 
 BOOL CTreeCtrl::CreateWidget(QWidget* pParentWidget, const CRect& rect, DWORD, LPCSTR, UINT)
