@@ -123,6 +123,14 @@ constexpr UINT MK_MBUTTON = 0x0010;
 // Hit-test codes.
 constexpr UINT HTCLIENT = 1;
 
+// Virtual-key codes of key messages.
+constexpr UINT VK_RETURN = 0x0D;
+constexpr UINT VK_ESCAPE = 0x1B;
+constexpr UINT VK_LEFT = 0x25;
+constexpr UINT VK_UP = 0x26;
+constexpr UINT VK_RIGHT = 0x27;
+constexpr UINT VK_DOWN = 0x28;
+
 // Message-box types: buttons in the low four bits, the icon in the next four.
 constexpr UINT MB_OK = 0x0;
 constexpr UINT MB_OKCANCEL = 0x1;

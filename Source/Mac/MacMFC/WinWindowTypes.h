@@ -50,6 +50,7 @@ constexpr UINT SWP_HIDEWINDOW = 0x0080;
 
 // Redraw flags (CWnd::RedrawWindow).
 constexpr UINT RDW_INVALIDATE = 0x0001;
+constexpr UINT RDW_ALLCHILDREN = 0x0080;
 constexpr UINT RDW_UPDATENOW = 0x0100;
 
 // Window-long indexes (GetWindowLongA, SetWindowLongA).

@@ -419,7 +419,8 @@ void CScrollView::UndoBarMove(CScrollBar* pScrollBar)
 
 BOOL CScrollView::OnMouseWheel(UINT nFlags, short zDelta, CPoint)
 {
-    if ((nFlags & (MK_SHIFT | MK_CONTROL)) != 0)
+    // A splitter scrolls its panes itself.
+    if ((nFlags & (MK_SHIFT | MK_CONTROL)) != 0 || GetParentSplitter(this, TRUE) != nullptr)
         return FALSE;
     DoMouseWheel(nFlags, zDelta);
     return TRUE;

@@ -66,7 +66,8 @@ public:
     void OnSize(UINT nType, int cx, int cy) override;
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
     void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
-    // The view scrolls itself unless Shift or Ctrl is held.
+    // The view scrolls itself unless Shift or Ctrl is held or it is a
+    // splitter's pane (the splitter scrolls its panes).
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
     // Panning with the middle button is not offered.
     void OnMButtonDown(UINT nFlags, CPoint point) override;

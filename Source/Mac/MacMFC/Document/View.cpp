@@ -2,6 +2,8 @@
 
 #include "Mac/MacMFC/AfxMessageBox.h"
 #include "Mac/MacMFC/CommandActions.h"
+#include "Mac/MacMFC/Controls/ScrollBar.h"
+#include "Mac/MacMFC/Controls/SplitterWnd.h"
 #include "Mac/MacMFC/Document/CreateContext.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/FrameWnd.h"
@@ -109,10 +111,32 @@ BOOL CView::PreCreateWindow(CREATESTRUCT& cs)
 
 CScrollBar* CView::GetScrollBarCtrl(int nBar) const
 {
+    if (auto* pSplitter = dynamic_cast<CSplitterWnd*>(GetParent())) {
+        // The pane's column has the horizontal bar, its row the vertical one.
+        int row = 0;
+        int col = 0;
+        if ((nBar != SB_HORZ && nBar != SB_VERT)
+            || !CSplitterWnd::RowColFromId(pSplitter->FindChildId(this), &row, &col))
+            return nullptr;
+        const int nBarID = nBar == SB_HORZ ? kFirstHorzBarId + col : kFirstVertBarId + row;
+        return dynamic_cast<CScrollBar*>(pSplitter->FindChild(nBarID));
+    }
     auto* pFrame = dynamic_cast<CFrameWnd*>(GetParentFrame());
     if (pFrame == nullptr)
         return nullptr;
     return nBar == SB_HORZ ? pFrame->m_pHorzScrollBar : nBar == SB_VERT ? pFrame->m_pVertScrollBar : nullptr;
+}
+
+CSplitterWnd* CView::GetParentSplitter(const CWnd* pWnd, BOOL bAnyState)
+{
+    auto* pSplitter = pWnd != nullptr ? dynamic_cast<CSplitterWnd*>(pWnd->GetParent()) : nullptr;
+    if (pSplitter == nullptr || bAnyState)
+        return pSplitter;
+    for (const CWnd* pAncestor = pSplitter; pAncestor != nullptr; pAncestor = pAncestor->GetParent()) {
+        if (pAncestor->IsIconic())
+            return nullptr;
+    }
+    return pSplitter;
 }
 
 int CView::OnCreate(LPCREATESTRUCT lpCreateStruct)

@@ -23,6 +23,7 @@ class CDC;
 class CDocument;
 class CFrameWnd;
 class CPrintInfo;
+class CSplitterWnd;
 
 class CView : public CWnd {
     DECLARE_DYNAMIC(CView)
@@ -49,8 +50,13 @@ public:
                       const CRect& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr) override;
     // Class name "AfxFrameOrView70s" when none; a border becomes a client edge.
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-    // The parent frame's bar (0 horizontal, 1 vertical), or none.
+    // The bar (0 horizontal, 1 vertical) of the view: in a splitter the
+    // shared bar of the pane's column or row, or none; elsewhere the parent
+    // frame's bar, or none.
     CScrollBar* GetScrollBarCtrl(int nBar) const override;
+    // The splitter window the window is a pane of (its parent), or none;
+    // unless bAnyState, none also while one of its ancestors is minimised.
+    static CSplitterWnd* GetParentSplitter(const CWnd* pWnd, BOOL bAnyState);
 
     // Joins the document of the creation context; -1 when the window's own
     // creation handler fails.

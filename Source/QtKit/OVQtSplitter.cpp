@@ -1,0 +1,9 @@
+#include "QtKit/OVQtSplitter.h"
+
+namespace ov {
+
+OVQtSplitter::OVQtSplitter(Qt::Orientation orientation, QWidget* parent) : QSplitter(orientation, parent)
+{
+}
+
+} // namespace ov

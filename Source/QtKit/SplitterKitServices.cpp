@@ -1,0 +1,27 @@
+// The kit's splitter services declared in Mac/MacMFC/Controls/
+// SplitterKitServices.h: the splitter windows' widget and the ratio
+// operations of QtKit/SplitterOperations.h.
+
+#include "Mac/MacMFC/Controls/SplitterKitServices.h"
+
+#include "QtKit/OVQtSplitter.h"
+#include "QtKit/SplitterOperations.h"
+
+namespace ov {
+
+QSplitter* AfxCreateSplitterWidget()
+{
+    return new OVQtSplitter(Qt::Vertical);
+}
+
+float AfxGetSplitterRatio(const QSplitter* pSplitter)
+{
+    return GetSplitterRatio(pSplitter);
+}
+
+void AfxSetSplitterRatio(QSplitter* pSplitter, float ratio)
+{
+    SetSplitterRatio(pSplitter, ratio);
+}
+
+} // namespace ov
