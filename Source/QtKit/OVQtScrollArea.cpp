@@ -19,11 +19,16 @@ OVQtScrollArea::OVQtScrollArea(QWidget* parent, CView* owner) : QAbstractScrollA
     setAttribute(Qt::WA_InputMethodEnabled);
 }
 
-void OVQtScrollArea::ClearOwner()
+void OVQtScrollArea::DisconnectScrollBars()
 {
     for (const QMetaObject::Connection& connection : m_connections)
         disconnect(connection);
     m_connections.clear();
+}
+
+void OVQtScrollArea::ClearOwner()
+{
+    DisconnectScrollBars();
     m_owner = nullptr;
 }
 
@@ -33,28 +38,25 @@ void OVQtScrollArea::AttachScrollBars(CWnd* target)
         return;
     if (target == nullptr)
         target = m_owner;
-    for (const QMetaObject::Connection& connection : m_connections)
-        disconnect(connection);
-    m_connections.clear();
+    DisconnectScrollBars();
     for (int nBar : {SB_HORZ, SB_VERT}) {
         CScrollBar* pControl = m_owner->GetScrollBarCtrl(nBar);
         QScrollBar* pBar = pControl != nullptr ? pControl->GetScrollBarWidget() : nullptr;
         if (pBar == nullptr)
             continue;
         pControl->LeaveWidgetToScrollArea();
-        if (nBar == SB_HORZ) {
+        const bool bHorz = nBar == SB_HORZ;
+        if (bHorz)
             setHorizontalScrollBar(pBar);
-            m_connections.push_back(connect(pControl, &CScrollBar::scrollActionTriggered, this,
-                                            [target](UINT nCode, UINT nPos, CScrollBar* pScrollBar) {
-                                                target->OnHScroll(nCode, nPos, pScrollBar);
-                                            }));
-        } else {
+        else
             setVerticalScrollBar(pBar);
-            m_connections.push_back(connect(pControl, &CScrollBar::scrollActionTriggered, this,
-                                            [target](UINT nCode, UINT nPos, CScrollBar* pScrollBar) {
+        m_connections.push_back(connect(pControl, &CScrollBar::scrollActionTriggered, this,
+                                        [target, bHorz](UINT nCode, UINT nPos, CScrollBar* pScrollBar) {
+                                            if (bHorz)
+                                                target->OnHScroll(nCode, nPos, pScrollBar);
+                                            else
                                                 target->OnVScroll(nCode, nPos, pScrollBar);
-                                            }));
-        }
+                                        }));
     }
 }
 

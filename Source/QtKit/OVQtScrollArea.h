@@ -36,6 +36,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void DisconnectScrollBars();
+
     CView* m_owner;
     std::vector<QMetaObject::Connection> m_connections;
 };

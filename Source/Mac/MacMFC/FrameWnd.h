@@ -91,6 +91,9 @@ public:
     CScrollBar* CreateScrollBarCtrl(DWORD dwStyle);
     // The frame's status bar, made with the pane count on first request.
     CStatusBarMac* GetStatusBar(int nPanes);
+    // The help id becomes the resource id and the title the first line of
+    // the resource's string, when it has one.
+    void LoadResourceTitle(UINT nIDResource);
     // PreCreateWindow on a zeroed record with the style; none.
     LPCSTR GetIconWndClass(DWORD dwDefaultStyle, UINT nIDResource);
 

@@ -31,18 +31,7 @@ constexpr UINT kFrameChanged = 0x20;
 BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const CRect& rect,
                        CWnd* pParentWnd, LPCSTR, DWORD dwExStyle, CCreateContext* pContext)
 {
-    CREATESTRUCT cs{pContext,
-                    nullptr,
-                    0,
-                    pParentWnd != nullptr ? pParentWnd->GetSafeHwnd() : nullptr,
-                    rect.Height(),
-                    rect.Width(),
-                    rect.top,
-                    rect.left,
-                    static_cast<LONG>(dwStyle),
-                    lpszWindowName,
-                    lpszClassName,
-                    dwExStyle};
+    CREATESTRUCT cs = MakeCreateStruct(pContext, pParentWnd, rect, dwStyle, lpszWindowName, lpszClassName, dwExStyle);
     if (m_hWnd == nullptr || m_hOuterWidget == nullptr)
         return FALSE;
     m_dwFrameStyle = dwStyle;
@@ -93,12 +82,7 @@ BOOL CFrameWnd::CreateView(LPCREATESTRUCT, CCreateContext* pContext)
 
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
 {
-    m_nIDHelp = nIDResource;
-    CString strFull;
-    if (strFull.LoadString(nIDResource)) {
-        const int nLineFeed = strFull.Find('\n');
-        m_strTitle = nLineFeed >= 0 ? strFull.Left(nLineFeed) : strFull;
-    }
+    LoadResourceTitle(nIDResource);
     CREATESTRUCT cs{};
     cs.style = static_cast<LONG>(dwDefaultStyle);
     PreCreateWindow(cs);
@@ -205,6 +189,16 @@ CStatusBarMac* CFrameWnd::GetStatusBar(int nPanes)
         m_pStatusBar->Create(this, nPanes);
     }
     return m_pStatusBar;
+}
+
+void CFrameWnd::LoadResourceTitle(UINT nIDResource)
+{
+    m_nIDHelp = nIDResource;
+    CString strFull;
+    if (strFull.LoadString(nIDResource)) {
+        const int nLineFeed = strFull.Find('\n');
+        m_strTitle = nLineFeed >= 0 ? strFull.Left(nLineFeed) : strFull;
+    }
 }
 
 LPCSTR CFrameWnd::GetIconWndClass(DWORD dwDefaultStyle, UINT)

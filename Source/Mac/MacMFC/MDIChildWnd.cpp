@@ -27,12 +27,7 @@ constexpr int kMaxTitleLength = 516;
 
 BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
 {
-    m_nIDHelp = nIDResource;
-    CString strFull;
-    if (strFull.LoadString(nIDResource)) {
-        const int nLineFeed = strFull.Find('\n');
-        m_strTitle = nLineFeed >= 0 ? strFull.Left(nLineFeed) : strFull;
-    }
+    LoadResourceTitle(nIDResource);
     const DWORD dwStyle = dwDefaultStyle | WS_CHILD;
     const CString strTitle = m_strTitle;
     return Create(GetIconWndClass(dwStyle, nIDResource), strTitle, dwStyle, rectDefault, pParentWnd, nullptr, 0,
@@ -52,18 +47,7 @@ BOOL CMDIChildWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwS
     if (auto* pParentFrame = dynamic_cast<CFrameWnd*>(pParentWnd))
         pParentFrame->RecalcLayout(TRUE);
 
-    CREATESTRUCT cs{pContext,
-                    nullptr,
-                    0,
-                    pParentWnd->GetSafeHwnd(),
-                    rect.Height(),
-                    rect.Width(),
-                    rect.top,
-                    rect.left,
-                    static_cast<LONG>(dwStyle),
-                    lpszWindowName,
-                    lpszClassName,
-                    0};
+    CREATESTRUCT cs = MakeCreateStruct(pContext, pParentWnd, rect, dwStyle, lpszWindowName, lpszClassName);
     // A refused creation leaves the frame object to its creator, which
     // deletes it when loading fails.
     if (!PreCreateWindow(cs))

@@ -183,6 +183,11 @@ public:
     // the window's own (it lives on, no longer leading here).
     virtual BOOL DestroyWindow();
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+    // The creation record of a window placed at the rectangle under the
+    // parent (none for no parent), carrying the creation parameters.
+    static CREATESTRUCT MakeCreateStruct(LPVOID lpCreateParams, const CWnd* pParentWnd, const CRect& rect,
+                                         DWORD dwStyle, LPCSTR lpszWindowName, LPCSTR lpszClassName,
+                                         DWORD dwExStyle = 0);
     // Turns a client rectangle into a window rectangle: unchanged here.
     virtual void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = 0);
     // DestroyWindow when there is a widget, else PostNcDestroy.

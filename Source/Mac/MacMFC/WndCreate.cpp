@@ -8,6 +8,23 @@
 
 namespace ov {
 
+CREATESTRUCT CWnd::MakeCreateStruct(LPVOID lpCreateParams, const CWnd* pParentWnd, const CRect& rect, DWORD dwStyle,
+                                   LPCSTR lpszWindowName, LPCSTR lpszClassName, DWORD dwExStyle)
+{
+    return CREATESTRUCT{lpCreateParams,
+                        nullptr,
+                        0,
+                        pParentWnd != nullptr ? pParentWnd->GetSafeHwnd() : nullptr,
+                        rect.Height(),
+                        rect.Width(),
+                        rect.top,
+                        rect.left,
+                        static_cast<LONG>(dwStyle),
+                        lpszWindowName,
+                        lpszClassName,
+                        dwExStyle};
+}
+
 BOOL CWnd::PreCreateWindow(CREATESTRUCT&)
 {
     return TRUE;

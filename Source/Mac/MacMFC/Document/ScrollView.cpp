@@ -205,8 +205,11 @@ bool CScrollView::ClientSizeChanged(const CRect& rectBefore) const
 
 CPoint CScrollView::GetDeviceScrollPosition() const
 {
-    if (m_nMapMode == kScaleToFit)
-        return CPoint(0, 0);
+    return m_nMapMode == kScaleToFit ? CPoint(0, 0) : CentredScrollPosition();
+}
+
+CPoint CScrollView::CentredScrollPosition() const
+{
     CPoint pt(GetScrollPos(SB_HORZ), GetScrollPos(SB_VERT));
     if (m_bCenter) {
         CRect rectClient;
@@ -326,15 +329,8 @@ void CScrollView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
     }
     CPoint ptOrigin(0, 0);
     if (!pDC->IsPrinting()) {
-        ptOrigin = CPoint(-GetScrollPos(SB_HORZ), -GetScrollPos(SB_VERT));
-        if (m_bCenter) {
-            CRect rectClient;
-            GetClientRect(&rectClient);
-            if (m_totalDev.cx < rectClient.Width())
-                ptOrigin.x = (rectClient.Width() - m_totalDev.cx) / 2;
-            if (m_totalDev.cy < rectClient.Height())
-                ptOrigin.y = (rectClient.Height() - m_totalDev.cy) / 2;
-        }
+        const CPoint ptScroll = CentredScrollPosition();
+        ptOrigin = CPoint(-ptScroll.x, -ptScroll.y);
     }
     pDC->SetViewportOrg(ptOrigin.x, ptOrigin.y);
     CView::OnPrepareDC(pDC, pInfo);

@@ -87,6 +87,9 @@ protected:
     BOOL m_bInsideUpdate = FALSE;
 
 private:
+    // The two scroll positions; an axis centred in a larger window reads
+    // minus half the free space.
+    CPoint CentredScrollPosition() const;
     // One fitting of the bars; true when the client size changed meanwhile.
     bool UpdateBarsForClientSize();
     bool ClientSizeChanged(const CRect& rectBefore) const;

@@ -77,18 +77,7 @@ BOOL CView::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, c
         pParentWnd->AddChild(static_cast<int>(nID), this);
     m_pParentWnd = pParentWnd;
 
-    CREATESTRUCT cs{pContext,
-                    nullptr,
-                    0,
-                    pParentWnd != nullptr ? pParentWnd->GetSafeHwnd() : nullptr,
-                    rect.Height(),
-                    rect.Width(),
-                    rect.top,
-                    rect.left,
-                    static_cast<LONG>(dwStyle),
-                    lpszWindowName,
-                    lpszClassName,
-                    0};
+    CREATESTRUCT cs = MakeCreateStruct(pContext, pParentWnd, rect, dwStyle, lpszWindowName, lpszClassName);
     OnCreate(&cs);
     return TRUE;
 }
