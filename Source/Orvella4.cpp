@@ -2,6 +2,7 @@
 
 #include "ApplicationProperties.h"
 #include "QtKit/GlobalEventFilter.h"
+#include "Resources/NotationFont.h"
 #include "UI/ActionRegistry.h"
 #include "UI/MainFrame.h"
 
@@ -38,6 +39,9 @@ BOOL COrvella4App::InitInstance()
     LoadStdProfileSettings(kRecentFiles);
     GetAppPropertiesOwner() = this;
     RegisterApplicationPropertiesExtra(*this);
+    // Without the notation font the program still runs; the font's absence
+    // is logged.
+    RegisterNotationFont();
 
     // Once loaded, the frame deletes itself when it is destroyed.
     auto* pMainFrame = new CMainFrame;

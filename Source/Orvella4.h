@@ -4,7 +4,7 @@
 // main. It is the Qt application with the framework's application and
 // thread parts, and the owner of the program settings (the slot that
 // GetAppPropertiesOwner returns is filled with it at start-up). InitInstance
-// brings the program up: recent files, settings, the main window with its
+// brings the program up: recent files, settings, the notation font, the main window with its
 // saved placement and the command states. GUI thread only.
 
 #include "Mac/MacMFC/Threads/WinApp.h"
