@@ -56,7 +56,8 @@ public:
     virtual void LoadFromProfile(bool intoEdited) = 0;
     // The item's entry body in a settings block (its type byte, then the
     // value) into the current value. The stored type byte is read but not
-    // compared with the item's own. The base reads nothing.
+    // compared with the item's own: the set reads an entry through its item
+    // only when the two agree. The base reads nothing.
     virtual void ReadFromStream(IPropertyStreamReader& reader);
     // Writes the entry body: the type byte and the current value. The base
     // writes nothing.

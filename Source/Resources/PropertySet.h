@@ -92,9 +92,10 @@ public:
     // entry body, then a 32-bit 0.
     void WriteBlock(IPropertyStreamWriter& writer) const;
     // Reads entries up to the 32-bit 0 into the current values. An entry of
-    // an id the set does not hold is stepped over by its type byte; one
-    // whose first byte is no type code is taken as having no body (a
-    // command entry), so that byte begins the next id.
+    // an id the set does not hold, or one whose type byte differs from its
+    // item's type, is stepped over by its type byte (the item keeps its
+    // value); one whose first byte is no type code is taken as having no
+    // body (a command entry), so that byte begins the next id.
     void ReadBlock(IPropertyStreamReader& reader);
 
     // The Properties dialog (GUI thread).

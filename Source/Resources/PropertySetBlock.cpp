@@ -61,12 +61,16 @@ void CPropertySet::ReadBlock(IPropertyStreamReader& reader)
     // Every pass reads a 4-byte id, and a stream read past its end gives 0,
     // so the loop ends on any input.
     for (DWORD id = ReadStreamDword(reader); id != 0; id = ReadStreamDword(reader)) {
-        if (CPropertyItem* item = FindItem(id)) {
+        const BYTE typeCode = ReadStreamByte(reader);
+        reader.ReadBigEndian(nullptr, -1);
+        // An entry stored with another type than the item's is stepped over
+        // by its own type, so that the item keeps its value and the entries
+        // after it are read from where they begin.
+        CPropertyItem* item = FindItem(id);
+        if (item != nullptr && item->m_typeCode == typeCode) {
             item->ReadFromStream(reader);
             continue;
         }
-        const BYTE typeCode = ReadStreamByte(reader);
-        reader.ReadBigEndian(nullptr, -1);
         if (std::unique_ptr<CPropertyItem> skipped = MakeEntryReader(typeCode))
             skipped->ReadFromStream(reader);
     }

@@ -1,6 +1,6 @@
 // Settings blocks of property sets and owners: the written layout, entries
-// of ids the set does not hold stepped over by their type byte, bare
-// entries, the empty block, truncated blocks, and the copy of one owner's
+// of ids the set does not hold and entries stored with another type than
+// their item's stepped over by their type byte, bare entries, the empty block, truncated blocks, and the copy of one owner's
 // settings into another.
 
 #include "Resources/PropertySet.h"
@@ -175,13 +175,55 @@ INSTANTIATE_TEST_SUITE_P(
         UnknownEntryCase{"SeveralBareEntries", 586, Entry(0x7001, Entry(0x7002, Entry(0x7003, {})))}),
     [](const testing::TestParamInfo<UnknownEntryCase>& info) { return info.param.name; });
 
-TEST_F(PropertySetBlock, AHeldIdReadsByItsOwnTypeWhateverTheStoredByte)
+// An entry of a held id stored with another type than its item's, followed
+// by the held int 0x2011 (5) and the end: the mismatched entry is stepped
+// over by its stored type, its item keeps its value, and the entry after it
+// is read from where it begins.
+struct MismatchedEntryCase {
+    const char* name;
+    DWORD id;
+    std::vector<BYTE> body;
+};
+
+class PropertySetMismatchedEntries : public SettingsProfileTest,
+                                     public testing::WithParamInterface<MismatchedEntryCase> {};
+
+TEST_P(PropertySetMismatchedEntries, AreSteppedOverByTheStoredTypeAndChangeNothing)
 {
+    const MismatchedEntryCase& c = GetParam();
+    std::vector<BYTE> block = Entry(c.id, c.body);
+    const std::vector<BYTE> held = Entry(0x2011, {'i', 0, 0, 0, 5});
+    block.insert(block.end(), held.begin(), held.end());
+    block.insert(block.end(), {0, 0, 0, 0, 0xAB});
+
     BlockOwner owner;
-    CMemoryPropertyReader reader(Entry(0x2011, {'b', 0, 0, 0, 9, 0, 0, 0, 0}), kCurrentVersion);
-    owner.GetOptionSet()->ReadBlock(reader);
-    EXPECT_EQ(owner.GetOptionInt(0x2011), 9);
+    owner.SetOptionBool(0x2010, true);
+    owner.SetOptionInt(0x2011, 1);
+    owner.SetDword(0x2020, 0x12345678);
+    owner.SetString(0x2021, "kept");
+    CPropertySet* set = c.id >= 0x2020 ? owner.GetValueSet() : owner.GetOptionSet();
+    // The int that follows lives in the option set; a value-set case reads
+    // its own block with the same bytes, where 0x2011 is unknown.
+    CMemoryPropertyReader reader(block, kCurrentVersion);
+    set->ReadBlock(reader);
+    EXPECT_EQ(reader.Position(), static_cast<int>(block.size()) - 1) << "stops right after the end marker";
+    EXPECT_TRUE(owner.GetOptionBool(0x2010));
+    EXPECT_EQ(owner.GetOptionInt(0x2011), set == owner.GetOptionSet() ? 5 : 1);
+    EXPECT_EQ(owner.GetDword(0x2020), 0x12345678u);
+    EXPECT_EQ(owner.GetString(0x2021), "kept");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PropertySetMismatchedEntries,
+    testing::Values(
+        MismatchedEntryCase{"IntItemStoredAsBool", 0x2011, {'b', 0}},
+        MismatchedEntryCase{"BoolItemStoredAsInt", 0x2010, {'i', 0, 0, 0, 0}},
+        MismatchedEntryCase{"BoolItemStoredAsString", 0x2010, StringBody('s', "iiii", true)},
+        MismatchedEntryCase{"DwordItemStoredAsInt", 0x2020, {'i', 0x62, 0x62, 0x62, 0x62}},
+        MismatchedEntryCase{"StringItemStoredAsFilePath", 0x2021, StringBody('p', "/tmp/x", true)},
+        MismatchedEntryCase{"StringItemStoredAsFont", 0x2021, FontBody586()},
+        MismatchedEntryCase{"CommandItemWithABinaryBody", 0x2013, {'a', 0, 2, 'i', 'i'}}),
+    [](const testing::TestParamInfo<MismatchedEntryCase>& info) { return info.param.name; });
 
 TEST_F(PropertySetBlock, TruncatedBlocksEndWithoutHarm)
 {
