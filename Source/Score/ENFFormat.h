@@ -18,6 +18,9 @@ constexpr WORD kENFVersion = 586;
 constexpr WORD kFirstVersionWithEncoding = 583;
 
 constexpr int kRecordHeadSize = 10;
+// The score record comes first and is read in place; its stored length is
+// not used to find the records after it.
+constexpr DWORD kScoreRecordKind = MakeKind("scor");
 // Lengths of records, strings, blobs and counts of id lists are 16-bit.
 constexpr int kMaxStoredLength = 0xFFFF;
 

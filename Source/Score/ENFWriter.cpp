@@ -124,6 +124,7 @@ void CENFWriter::OpenRecord(DWORD kind, DWORD id)
         CloseRecord();
     }
     m_openRecord = m_position;
+    m_openKind = kind;
     const WORD placeholder = 0;
     WriteBigEndian(&kind, 4);
     WriteBigEndian(&placeholder, 2);
@@ -135,7 +136,11 @@ void CENFWriter::CloseRecord()
     if (m_openRecord < 0)
         return;
     const int length = m_position - m_openRecord;
-    if (!CheckLength(length, "a record")) {
+    // The score record is read in place and the records after it begin
+    // where its body ends, so its stored length is never used: it keeps the
+    // low 16 bits, and a score with many settings or text styles still
+    // saves.
+    if (m_openKind != kScoreRecordKind && !CheckLength(length, "a record")) {
         m_position = m_openRecord;
     } else {
         const auto value = static_cast<WORD>(length);

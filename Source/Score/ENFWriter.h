@@ -5,10 +5,11 @@
 // id lists and blobs to a growable memory buffer, frames records, and
 // finally saves the buffer to its file.
 //
-// What the format cannot hold is refused, never written corrupt: a record,
-// string or blob longer than its 16-bit length field, or a record opened
-// while another is open, makes the writer failed (the offending record is
-// dropped, the item not written); a failed writer does not save.
+// What the format cannot hold is refused, never written corrupt: a record
+// (other than the score record), string or blob longer than its 16-bit
+// length field, or a record opened while another is open, makes the writer
+// failed (the offending record is dropped, the item not written); a failed
+// writer does not save.
 //
 // A writer belongs to the one save, copy or paste that created it and is
 // used by that thread only.
@@ -60,7 +61,9 @@ public:
     // and id. Records do not nest.
     void OpenRecord(DWORD kind, DWORD id);
     // Fills in the open record's length (head included). A record longer
-    // than 65535 bytes is refused: it is taken out again and the writer fails.
+    // than 65535 bytes is refused: it is taken out again and the writer
+    // fails. The score record ('scor') is the exception: no reader uses its
+    // length, which is stored modulo 65536.
     void CloseRecord();
     // The signature "ENF " and the version 586.
     void WriteHeader();
@@ -97,6 +100,7 @@ private:
     std::vector<BYTE> m_buffer;
     int m_position = 0;
     int m_openRecord = -1;
+    DWORD m_openKind = 0;
     CString m_strPath;
     bool m_bFailed = false;
 };

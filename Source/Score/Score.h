@@ -90,7 +90,8 @@ public:
     EScoreLoadResult GetLoadResult() const { return m_loadResult; }
     // Writes the header, the 'scor' record and every part's records (with
     // includedOnly only the parts whose included mark is set). False when
-    // the writer refused something (a record too long for its length).
+    // the writer refused something (a part's record, a string or a blob too
+    // long for its length); the score record itself has no such limit.
     bool Save(CENFWriter& writer, bool includedOnly);
     // The body of the 'scor' record, from the part count on.
     void WriteScoreBody(CENFWriter& writer, bool includedOnly) const;

@@ -129,7 +129,7 @@ TEST(ENFWriterTest, RecordOverTheLengthLimitIsTakenOutAndFailsTheWriter)
 {
     CENFWriter writer;
     writer.WriteHeader();
-    writer.OpenRecord(MakeKind("scor"), 0);
+    writer.OpenRecord(MakeKind("part"), 0);
     const std::vector<BYTE> body(65526, 0);
     writer.WriteRaw(body.data(), static_cast<int>(body.size()));
     writer.CloseRecord();
@@ -138,6 +138,26 @@ TEST(ENFWriterTest, RecordOverTheLengthLimitIsTakenOutAndFailsTheWriter)
     writer.OpenRecord(MakeKind("part"), 1);
     writer.CloseRecord();
     EXPECT_EQ(writer.GetPosition(), 16) << "later records are still framed";
+}
+
+TEST(ENFWriterTest, ScoreRecordKeepsTheLowSixteenBitsOfItsLength)
+{
+    struct Case {
+        int bodyBytes;
+        WORD storedLength;
+    };
+    for (const Case& c : { Case{ 65525, 65535 }, Case{ 65526, 0 }, Case{ 70000, 4474 }, Case{ 140000, 8938 } }) {
+        CENFWriter writer;
+        writer.WriteHeader();
+        writer.OpenRecord(MakeKind("scor"), 0);
+        const std::vector<BYTE> body(static_cast<std::size_t>(c.bodyBytes), 0x5A);
+        writer.WriteRaw(body.data(), c.bodyBytes);
+        writer.CloseRecord();
+        EXPECT_FALSE(writer.HasFailed()) << c.bodyBytes;
+        const std::vector<BYTE> bytes = Written(writer);
+        ASSERT_EQ(bytes.size(), 16u + static_cast<std::size_t>(c.bodyBytes)) << c.bodyBytes;
+        EXPECT_EQ(bytes[10] * 256 + bytes[11], c.storedLength) << c.bodyBytes;
+    }
 }
 
 TEST(ENFWriterTest, RecordOpenedInsideAnotherFailsTheWriter)

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -390,14 +391,38 @@ TEST(ScoreFileTest, VolumesAndDrumControllersComeFromTheMidiModel)
     EXPECT_EQ(taking.volumes[31], std::make_pair(31, 1031));
 }
 
-TEST(ScoreFileTest, ScoreRecordTooLongForItsLengthIsRefused)
+TEST(ScoreFileTest, ScoreRecordLongerThanItsLengthFieldSavesAndReadsBackByteForByte)
 {
     CScore score;
+    ASSERT_TRUE(LoadBytes(score, TwoPartFile().Get(), nullptr));
     tagETextStyle style = score.GetTextStyles().GetAt(0);
-    for (int index = 0; index < 1100; ++index)
+    for (int index = 0; index < 1100; ++index) {
+        std::snprintf(style.name, sizeof(style.name), "Style %d", index);
         score.GetTextStyles().AddStyle(style);
-    CENFWriter writer;
-    EXPECT_FALSE(score.Save(writer, false));
+    }
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = (folder.path() + "/Large.enf").toStdString();
+    CENFWriter writer(path.c_str());
+    ASSERT_TRUE(score.Save(writer, false));
+    ASSERT_TRUE(writer.SaveToFile());
+    const std::vector<BYTE> saved = Bytes(writer);
+    // The parts' records are those of the file read; the rest after the
+    // header is the score record.
+    const std::vector<BYTE> original = TwoPartFile().Get();
+    const std::size_t partRecords = original.size() - 6 - (original[10] * 256u + original[11]);
+    ASSERT_GT(saved.size() - 6 - partRecords, 70000u) << "the score record is over 70,000 bytes";
+
+    FakeScoreDocument document;
+    CENFReader reader(path.c_str(), &document);
+    ASSERT_TRUE(reader.Load());
+    CScore read;
+    ASSERT_TRUE(read.Load(&document, reader));
+    EXPECT_EQ(read.GetTextStyles().GetSize(), 1106);
+    EXPECT_TRUE(read.GetTextStyles().IsSameAs(score.GetTextStyles()));
+    ASSERT_EQ(read.GetPartCount(), 2);
+    EXPECT_EQ(RecordIds(*read.GetPart(1)), (std::vector<DWORD>{ 17, 18, 19, 20, 21 }));
+    EXPECT_EQ(SaveBytes(read), saved);
 }
 
 // --- Corrupt and odd files ---
