@@ -80,12 +80,15 @@ public:
     // --- Files (ScoreFile.cpp, ScoreBody.cpp) ---
 
     // Loads the score file the reader holds (read whole already) into this
-    // new score and remembers the document. Files that are not score files
+    // score and remembers the document. Files that are not score files
     // answer false silently; unreadable versions and corrupt data answer
     // false after a message over the main window; a cancelled load answers
     // false silently. GetLoadResult tells which. With a document the parse
     // runs as its progress task; without one it runs here and reports
-    // nothing.
+    // nothing. The parse fills a fresh score whose contents replace this
+    // one's only when the whole load succeeded: a load that fails or is
+    // cancelled leaves the score and the document's settings, id counter and
+    // drum instrument as they were.
     BOOL Load(IScoreDocument* document, CENFReader& reader);
     EScoreLoadResult GetLoadResult() const { return m_loadResult; }
     // Writes the header, the 'scor' record and every part's records (with
@@ -181,6 +184,13 @@ public:
 
 private:
     friend class CScoreFileLoader; // fills the part list of a load
+
+    // Takes over what a load read into the fresh score: its parts (deleting
+    // this score's own), the drum-track part, title, composer, tempo,
+    // templates, text styles, drum patterns, device volumes and the
+    // recognised-layout flag. The document, the pools, the layout generation
+    // and the view mode stay.
+    void TakeLoadedContents(CScore& loaded);
 
     IScoreDocument* m_pDocument = nullptr;
     std::array<CRecordPool<CChunkPoolRecord>, kRecordPoolCount> m_pools;

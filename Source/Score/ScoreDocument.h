@@ -20,8 +20,8 @@ class IScoreDocument {
 public:
     // The document's object-id counter: 0 for a new document; a new object
     // takes counter + 1 and leaves the counter at that value, so ids start at
-    // 1. Only the GUI thread, or the loading task while the document is not
-    // shown yet, changes it.
+    // 1. Only the GUI thread changes it (a load's task counts on a copy that
+    // the load hands back when it succeeds).
     virtual LONG& GetIdCounter() = 0;
 
     // The document's settings owner (its option and value sets), or none.
@@ -29,7 +29,7 @@ public:
 
     // Gives the document's percussion instrument (made on first use, named
     // "Percussion") the pan (controller 10) and volume (controller 7) values
-    // stored with the score. Called by the loading task.
+    // stored with the score. Called by a load once it has succeeded.
     virtual void SetDrumInstrumentPanVolume(DWORD pan, DWORD volume) = 0;
 
     // Runs the task on a worker thread under the modal progress dialog with

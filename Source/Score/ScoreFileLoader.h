@@ -3,8 +3,8 @@
 // CScoreFileLoader: the parse of one score-file load (CScore::Load), from
 // the reader's position just after the header: the 'scor' record, the
 // other records, placing the parts, linking, renumbering and the post-load
-// passes. It runs on the worker thread of the load's progress task, on a
-// score no view shows yet.
+// passes. It runs on the worker thread of the load's progress task, on the
+// fresh score that the load hands over only when the parse succeeds.
 //
 // The loaded objects belong to the loader until the parse succeeds; a parse
 // that fails or is cancelled deletes them and leaves the score's parts as

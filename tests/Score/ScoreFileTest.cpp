@@ -516,6 +516,126 @@ INSTANTIATE_TEST_SUITE_P(
                     }() }),
     [](const testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
 
+// A score record whose every field differs from the one the score was
+// loaded from, in files that fail or are cancelled after it was read.
+struct FailedLoadCase {
+    const char* name;
+    std::vector<BYTE> file;
+    int cancelAfterSteps;
+};
+
+ScoreRecordFields OtherFields()
+{
+    ScoreRecordFields fields;
+    fields.partIds = { 30 };
+    fields.title = "Other title";
+    fields.composer = "Other composer";
+    fields.tempoUnit = 5;
+    fields.tempoDotted = 0;
+    fields.tempoBeatsPerMinute = 200;
+    fields.settings = ByteBuilder().U32(8201).U8('i').U32(99).U32(8198).U8('b').U8(0).U32(0)
+                          .U32(1000).U8('i').U32(123).U32(0).Get();
+    fields.drumPatterns = ByteBuilder().U16(1).U32(0).U32(1).U8(3).U16(5).Text("Waltz").Get();
+    fields.drumTrackPartId = 30;
+    fields.volumeA = 0x1111;
+    fields.volumeB = 0x2222;
+    fields.drumPan = 1;
+    fields.drumVolume = 2;
+    fields.recognised = 0;
+    return fields;
+}
+
+ByteBuilder OtherFile()
+{
+    return OtherFields().File().Record(MakeKind("part"), 30, Filled(4)).Record(MakeKind("staf"), 31, Filled(6));
+}
+
+class ScoreFailedLoadTest : public testing::TestWithParam<FailedLoadCase> {};
+
+TEST_P(ScoreFailedLoadTest, LeavesTheScoreAndItsDocumentAsTheyWere)
+{
+    FakeScoreDocument document(true);
+    CScore score;
+    ASSERT_TRUE(LoadBytes(score, TwoPartFile().Get(), &document));
+    document.settings->SetOptionInt(8201, 14);
+    document.settings->SetOptionBool(8198, true);
+    document.settings->SetInt(1000, 77);
+    score.SetTitleAndComposer("Sonata", "Grieg");
+    tagETextStyle style = score.GetTextStyles().GetAt(0);
+    std::strcpy(style.name, "Mine");
+    score.GetTextStyles().AddStyle(style);
+    CInstrumentTemplateList templates;
+    TInstrumentTemplate row;
+    std::memset(&row, 0, sizeof(row));
+    std::strcpy(row.name, "Oboe");
+    templates.AppendTemplate(row);
+    score.SetInstrumentTemplates(templates);
+    const std::vector<BYTE> before = SaveBytes(score);
+    CPart* firstPart = score.GetPart(0);
+    CPart* drumTrackPart = score.GetDrumTrackPart();
+    const LONG counter = document.idCounter;
+    const auto panVolume = document.drumPanVolume;
+    document.errors.clear();
+
+    document.cancelAfterSteps = GetParam().cancelAfterSteps;
+    EXPECT_FALSE(LoadBytes(score, GetParam().file, &document));
+    EXPECT_NE(score.GetLoadResult(), EScoreLoadResult::Loaded);
+    EXPECT_EQ(SaveBytes(score), before) << "title, tempo, templates, styles, settings, drum patterns and parts";
+    EXPECT_EQ(score.GetPart(0), firstPart);
+    EXPECT_EQ(score.GetDrumTrackPart(), drumTrackPart);
+    EXPECT_EQ(score.GetPart(1)->GetScore(), &score);
+    for (int device : { 0, 31 }) {
+        int first = 0;
+        int second = 0;
+        score.GetDeviceVolume(device, first, second);
+        EXPECT_EQ(first, 0x1234) << device;
+        EXPECT_EQ(second, 0x5678) << device;
+    }
+    EXPECT_EQ(score.GetParam(0), 1);
+    EXPECT_EQ(document.settings->GetOptionInt(8201), 14);
+    EXPECT_TRUE(document.settings->GetOptionBool(8198));
+    EXPECT_EQ(document.settings->GetInt(1000), 77);
+    EXPECT_EQ(document.idCounter, counter);
+    EXPECT_EQ(document.drumPanVolume, panVolume);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ScoreFailedLoadTest,
+    testing::Values(
+        FailedLoadCase{ "RecordOfLengthZeroAfterTheParts",
+                        OtherFile().Record(MakeKind("meas"), 32, {}, 0).Get(), -1 },
+        FailedLoadCase{ "PartListedTwice", [] {
+                           ScoreRecordFields fields = OtherFields();
+                           fields.partIds = { 30, 30 };
+                           return fields.File().Record(MakeKind("part"), 30, Filled(4)).Get();
+                       }(), -1 },
+        FailedLoadCase{ "ScoreRecordCutAfterItsSettings", [] {
+                           std::vector<BYTE> file = OtherFields().File().Get();
+                           file.resize(file.size() - 20);
+                           return file;
+                       }(), -1 },
+        FailedLoadCase{ "CancelledAfterReadingTheRecords", OtherFile().Get(), 1 },
+        FailedLoadCase{ "CancelledAtTheLastStep", OtherFile().Get(), 8 }),
+    [](const testing::TestParamInfo<FailedLoadCase>& info) { return std::string(info.param.name); });
+
+TEST(ScoreFileTest, LoadIntoAScoreThatHoldsPartsReplacesThem)
+{
+    FakeScoreDocument document(true);
+    CScore score;
+    ASSERT_TRUE(LoadBytes(score, TwoPartFile().Get(), &document));
+    ASSERT_TRUE(LoadBytes(score, OtherFile().Get(), &document));
+    ASSERT_EQ(score.GetPartCount(), 1);
+    EXPECT_EQ(score.GetPart(0)->GetId(), 30u);
+    EXPECT_EQ(score.GetPart(0)->GetScore(), &score);
+    EXPECT_EQ(score.GetDrumTrackPart(), score.GetPart(0));
+    EXPECT_EQ(score.GetTitle(), "Other title");
+    EXPECT_EQ(document.settings->GetOptionInt(8201), 99);
+    EXPECT_FALSE(document.settings->GetOptionBool(8198));
+    EXPECT_EQ(document.settings->GetInt(1000), 123);
+    EXPECT_EQ(document.drumPanVolume, std::make_pair(DWORD{ 1 }, DWORD{ 2 }));
+    EXPECT_EQ(document.idCounter, 31);
+}
+
 TEST(ScoreFileTest, EveryTruncationOfAFileFailsCleanlyOrEndsOnARecord)
 {
     const std::vector<BYTE> file = TwoPartFile().Get();
