@@ -1,11 +1,27 @@
-# Warnings, sanitizers and compiler caching shared by every target.
+# Warnings, sanitizers, build speed and compiler caching shared by every
+# target.
 
 add_compile_options(-Wall -Wextra)
 
 if(OV_SANITIZE)
   add_compile_options(-O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # Sanitizer reports need functions, files and lines, not variables: line
+  # tables only, which keeps the objects and the link several times smaller.
+  set(CMAKE_CXX_FLAGS_DEBUG "-g1")
 endif()
+
+# lld links the large test programs in a fraction of the time of ld.bfd.
+option(OV_USE_LLD "Link with lld when it is installed" ON)
+find_program(OV_LLD ld.lld)
+if(OV_USE_LLD AND OV_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# Unity builds: a batch of eight keeps a one-file change quick to rebuild.
+option(OV_UNITY_BUILD "Compile sources in unity batches" ON)
+set(CMAKE_UNITY_BUILD ${OV_UNITY_BUILD})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 
 find_program(OV_CCACHE ccache)
 if(OV_CCACHE)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QTimer>
 #include <QtWidgets/QMenuBar>
 
@@ -20,8 +21,22 @@ COrvella4App& App()
     return *static_cast<COrvella4App*>(AfxGetApp());
 }
 
-// The program's start-up and end, each test in a process of its own.
-TEST(Orvella4AppTest, StartsWithTheMainWindowAndEndsWhenItIsClosed)
+// The program's start-up and end. The cases share the one application
+// object of the process: each starts from an empty profile and the
+// settings' defaults.
+class Orvella4AppTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir profile(qEnvironmentVariable("XDG_CONFIG_HOME"));
+        ASSERT_FALSE(profile.path().isEmpty());
+        ASSERT_TRUE(profile.removeRecursively());
+        ASSERT_TRUE(profile.mkpath(QStringLiteral(".")));
+        App().ResetToDefaults();
+    }
+};
+
+TEST_F(Orvella4AppTest, StartsWithTheMainWindowAndEndsWhenItIsClosed)
 {
     ASSERT_TRUE(App().InitApplication());
     ASSERT_TRUE(App().InitInstance());
@@ -38,7 +53,7 @@ TEST(Orvella4AppTest, StartsWithTheMainWindowAndEndsWhenItIsClosed)
     EXPECT_FALSE(App().GetBinary(kSettingMainWindowPlacement).empty()) << "the placement is saved on closing";
 }
 
-TEST(Orvella4AppTest, SettingsOfTheWindowsAreDefinedWithTheirDefaults)
+TEST_F(Orvella4AppTest, SettingsOfTheWindowsAreDefinedWithTheirDefaults)
 {
     ASSERT_TRUE(App().InitInstance());
     EXPECT_FALSE(App().GetBool(kSettingMdiTabbed));

@@ -332,7 +332,7 @@ const TMenuOutline* const kBar129[] = {&kFileScore, &kEditScore, &kViewScore,
 const TMenuOutline* const kBar130[] = {&kFilePageImage, &kEditPageImage, &kViewPageImage,
                                        &g_menuWindow, &kPlaybackShort, &g_menuHelp};
 
-const TMenuBarData kBars[] = {
+const TMenuBarData kDocumentBars[] = {
     {128, kBar128, std::size(kBar128)},
     {129, kBar129, std::size(kBar129)},
     {130, kBar130, std::size(kBar130)},
@@ -340,6 +340,6 @@ const TMenuBarData kBars[] = {
 
 } // namespace
 
-const TMenuBarBlock g_menuBarsDocuments = {kBars, std::size(kBars)};
+const TMenuBarBlock g_menuBarsDocuments = {kDocumentBars, std::size(kDocumentBars)};
 
 } // namespace ov

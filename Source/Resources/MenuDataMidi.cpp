@@ -282,7 +282,7 @@ const TMenuOutline* const kBar20752[] = {&kFileMidi,         &kEditMidiWithoutPr
 const TMenuOutline* const kBar20753[] = {&kFileMidi,     &kEditMidi,    &kViewMidiWithTrack0, &kOptionsMidiShuttle,
                                          &kPlaybackMidi, &g_menuWindow, &g_menuHelp};
 
-const TMenuBarData kBars[] = {
+const TMenuBarData kMidiBars[] = {
     {271, kBar271, std::size(kBar271)},
     {20483, kBar20483, std::size(kBar20483)},
     {20752, kBar20752, std::size(kBar20752)},
@@ -291,6 +291,6 @@ const TMenuBarData kBars[] = {
 
 } // namespace
 
-const TMenuBarBlock g_menuBarsMidi = {kBars, std::size(kBars)};
+const TMenuBarBlock g_menuBarsMidi = {kMidiBars, std::size(kMidiBars)};
 
 } // namespace ov

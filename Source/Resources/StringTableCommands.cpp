@@ -11,7 +11,7 @@ namespace ov {
 
 namespace {
 
-const TStringEntry kEntries[] = {
+const TStringEntry kCommandEntries[] = {
     { 32771, QT_TRANSLATE_NOOP("QObject", "Invert image\nInvert") },
     { 32776, QT_TRANSLATE_NOOP("QObject", "Beam selected notes\nBeam notes") },
     { 32781, QT_TRANSLATE_NOOP("QObject", "Number only tuplet\nNumber only tuplet") },
@@ -550,6 +550,6 @@ const TStringEntry kEntries[] = {
 
 } // namespace
 
-const TStringTableBlock g_stringTableCommands = { kEntries, std::size(kEntries) };
+const TStringTableBlock g_stringTableCommands = { kCommandEntries, std::size(kCommandEntries) };
 
 } // namespace ov

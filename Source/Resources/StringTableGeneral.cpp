@@ -11,7 +11,7 @@ namespace ov {
 
 namespace {
 
-const TStringEntry kEntries[] = {
+const TStringEntry kGeneralEntries[] = {
     { 0, QT_TRANSLATE_NOOP("QObject", "NULL") },
     { 11, QT_TRANSLATE_NOOP("QObject", "Software\\Kandrel") },
     { 13, QT_TRANSLATE_NOOP("QObject", "Settings\nImageDocument\n0") },
@@ -452,6 +452,6 @@ const TStringEntry kEntries[] = {
 
 } // namespace
 
-const TStringTableBlock g_stringTableGeneral = { kEntries, std::size(kEntries) };
+const TStringTableBlock g_stringTableGeneral = { kGeneralEntries, std::size(kGeneralEntries) };
 
 } // namespace ov

@@ -11,7 +11,7 @@ namespace ov {
 
 namespace {
 
-const TStringEntry kEntries[] = {
+const TStringEntry kMidiEntries[] = {
     { 20481, QT_TRANSLATE_NOOP("QObject", "Tune Request") },
     { 20482, QT_TRANSLATE_NOOP("QObject", "End of System Exclusive") },
     { 20484, QT_TRANSLATE_NOOP("QObject", "Note On") },
@@ -802,6 +802,6 @@ const TStringEntry kEntries[] = {
 
 } // namespace
 
-const TStringTableBlock g_stringTableMidi = { kEntries, std::size(kEntries) };
+const TStringTableBlock g_stringTableMidi = { kMidiEntries, std::size(kMidiEntries) };
 
 } // namespace ov

@@ -11,7 +11,7 @@ namespace ov {
 
 namespace {
 
-const TStringEntry kEntries[] = {
+const TStringEntry kPreferenceEntries[] = {
     { 50000, QT_TRANSLATE_NOOP("QObject", "Units & zoom") },
     { 50001, QT_TRANSLATE_NOOP("QObject", "Color settings") },
     { 50002, QT_TRANSLATE_NOOP("QObject", "User Interface") },
@@ -607,6 +607,6 @@ const TStringEntry kEntries[] = {
 
 } // namespace
 
-const TStringTableBlock g_stringTablePreferences = { kEntries, std::size(kEntries) };
+const TStringTableBlock g_stringTablePreferences = { kPreferenceEntries, std::size(kPreferenceEntries) };
 
 } // namespace ov

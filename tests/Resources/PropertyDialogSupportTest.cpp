@@ -23,7 +23,7 @@
 namespace ov {
 namespace {
 
-const CRect kRect(0, 0, 10, 10);
+const CRect kSupportRect(0, 0, 10, 10);
 
 // A control that records what the store did to it.
 class FakeControl final : public IPropertyControl {
@@ -93,7 +93,7 @@ protected:
         m_owner.BeginOptionDefinitions(true);
         m_owner.SetOptionsTitle("Einstellungen");
         m_owner.BeginPage(50000);
-        m_owner.BeginGroup(0, kRect);
+        m_owner.BeginGroup(0, kSupportRect);
     }
     void TearDown() override
     {
@@ -111,12 +111,12 @@ protected:
 TEST_F(PropertyDialogSupportTest, BindingGivesControlsTheirRangesAndEntries)
 {
     m_owner.DefineInt(0x100, false, 0);
-    m_owner.AddEdit(kRect, kPropertyBindingMain, kEditSubkindSpinBuddy, -10, 100000, nullptr, 0);
-    m_owner.AddSpin(kRect, kPropertyBindingSecondary, -3, 70000);
-    m_owner.AddComboBox(std::vector<CString>{"eins", "zwei"}, kRect, 0, false);
-    m_owner.AddSlider(kRect, 5, 50, 7, 0, nullptr, nullptr);
+    m_owner.AddEdit(kSupportRect, kPropertyBindingMain, kEditSubkindSpinBuddy, -10, 100000, nullptr, 0);
+    m_owner.AddSpin(kSupportRect, kPropertyBindingSecondary, -3, 70000);
+    m_owner.AddComboBox(std::vector<CString>{"eins", "zwei"}, kSupportRect, 0, false);
+    m_owner.AddSlider(kSupportRect, 5, 50, 7, 0, nullptr, nullptr);
     m_owner.DefineDouble(0x200, false, 0.0);
-    m_owner.AddDoubleSpin(kRect, kPropertyBindingMain, 0.5, 9.25);
+    m_owner.AddDoubleSpin(kSupportRect, kPropertyBindingMain, 0.5, 9.25);
 
     FakeControl& edit = m_dialog.Add(0x100, kPropertyControlEdit);
     FakeControl& buddy = m_dialog.Add(0x101, kPropertyControlSpin);
@@ -141,9 +141,9 @@ TEST_F(PropertyDialogSupportTest, BindingGivesControlsTheirRangesAndEntries)
 TEST_F(PropertyDialogSupportTest, ControlsOfAnotherKindOrMissingAreSkipped)
 {
     m_owner.DefineInt(0x110, false, 0);
-    m_owner.AddEdit(kRect, kPropertyBindingMain, kEditSubkindSpinBuddy, 0, 9, nullptr, 0);
-    m_owner.AddSpin(kRect, kPropertyBindingSecondary, 0, 9);
-    m_owner.AddCheckBox(0, kRect, 0);
+    m_owner.AddEdit(kSupportRect, kPropertyBindingMain, kEditSubkindSpinBuddy, 0, 9, nullptr, 0);
+    m_owner.AddSpin(kSupportRect, kPropertyBindingSecondary, 0, 9);
+    m_owner.AddCheckBox(0, kSupportRect, 0);
     FakeControl& edit = m_dialog.Add(0x110, kPropertyControlEdit);
     FakeControl& notASpin = m_dialog.Add(0x111, kPropertyControlEdit);
     FakeControl& notASpinEither = m_dialog.Add(0x4110, kPropertyControlSlider);
@@ -157,9 +157,9 @@ TEST_F(PropertyDialogSupportTest, ControlsOfAnotherKindOrMissingAreSkipped)
 TEST_F(PropertyDialogSupportTest, RadioIndexWalksTheBoundRadioButtons)
 {
     m_owner.DefineInt(112, false, 0);
-    m_owner.AddStatic("Art", kRect, kPropertyBindingSecondary, 0, 0);
+    m_owner.AddStatic("Art", kSupportRect, kPropertyBindingSecondary, 0, 0);
     for (int index = 0; index < 3; ++index)
-        m_owner.AddRadioButton(0, kRect, kPropertyBindingMain, index);
+        m_owner.AddRadioButton(0, kSupportRect, kPropertyBindingMain, index);
     m_dialog.Add(112 + 0x4000, kPropertyControlStatic).m_check = 1; // not a radio button
     FakeControl* radios[] = {&m_dialog.Add(112, kPropertyControlRadioButton),
                              &m_dialog.Add(113, kPropertyControlRadioButton),
@@ -182,11 +182,11 @@ TEST_F(PropertyDialogSupportTest, RadioIndexWalksTheBoundRadioButtons)
 TEST_F(PropertyDialogSupportTest, SecondaryControlsAreRefreshedInIdOrder)
 {
     m_owner.DefineDword(0x300, false, 0);
-    m_owner.AddButton(0, kRect, kPropertyBindingMain);
-    m_owner.AddStatic(0, kRect, kPropertyBindingSecondary, 0, 0);
+    m_owner.AddButton(0, kSupportRect, kPropertyBindingMain);
+    m_owner.AddStatic(0, kSupportRect, kPropertyBindingSecondary, 0, 0);
     m_owner.DefineDword(0x120, false, 0);
-    m_owner.AddStatic(0, kRect, kPropertyBindingSecondary, 0, 0);
-    m_owner.AddStatic(0, kRect, 0, 0, 0);
+    m_owner.AddStatic(0, kSupportRect, kPropertyBindingSecondary, 0, 0);
+    m_owner.AddStatic(0, kSupportRect, 0, 0, 0);
 
     Set().RefreshSecondaryControls(m_dialog);
     EXPECT_EQ(m_dialog.m_refreshed, (std::vector<std::pair<UINT, UINT>>{{0x120, 0x4120}, {0x300, 0x4300}}));
@@ -195,7 +195,7 @@ TEST_F(PropertyDialogSupportTest, SecondaryControlsAreRefreshedInIdOrder)
 TEST_F(PropertyDialogSupportTest, ReleasingForgetsEveryBoundControl)
 {
     m_owner.DefineBool(0x130, false, false);
-    m_owner.AddCheckBox(0, kRect, kPropertyBindingMain);
+    m_owner.AddCheckBox(0, kSupportRect, kPropertyBindingMain);
     m_dialog.Add(0x130, kPropertyControlCheckBox);
     // An item of no group with a control of its own.
     auto loose = std::make_unique<CPropertyItem_bool>();

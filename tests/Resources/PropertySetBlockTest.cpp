@@ -15,7 +15,7 @@
 namespace ov {
 namespace {
 
-constexpr WORD kCurrentVersion = 586;
+constexpr WORD kBlockFileVersion = 586;
 
 // A document-like owner: both sets without persisting, one item of every
 // type that block entries carry.
@@ -72,7 +72,7 @@ TEST_F(PropertySetBlock, OwnersCopyTheirSettingsThroughTwoBlocks)
     source.WriteProperties(writer);
 
     BlockOwner copy;
-    CMemoryPropertyReader reader(writer.Bytes(), kCurrentVersion);
+    CMemoryPropertyReader reader(writer.Bytes(), kBlockFileVersion);
     copy.ReadProperties(reader);
     EXPECT_TRUE(reader.AtEnd());
     EXPECT_FALSE(reader.RanPastEnd());
@@ -90,7 +90,7 @@ TEST_F(PropertySetBlock, AnOwnerWithoutSetsWritesAndReadsNoBlock)
     CMemoryPropertyWriter writer;
     owner.WriteProperties(writer);
     EXPECT_TRUE(writer.Bytes().empty());
-    CMemoryPropertyReader reader({0, 0, 0, 0}, kCurrentVersion);
+    CMemoryPropertyReader reader({0, 0, 0, 0}, kBlockFileVersion);
     owner.ReadProperties(reader);
     EXPECT_EQ(reader.Position(), 0);
 }
@@ -204,7 +204,7 @@ TEST_P(PropertySetMismatchedEntries, AreSteppedOverByTheStoredTypeAndChangeNothi
     CPropertySet* set = c.id >= 0x2020 ? owner.GetValueSet() : owner.GetOptionSet();
     // The int that follows lives in the option set; a value-set case reads
     // its own block with the same bytes, where 0x2011 is unknown.
-    CMemoryPropertyReader reader(block, kCurrentVersion);
+    CMemoryPropertyReader reader(block, kBlockFileVersion);
     set->ReadBlock(reader);
     EXPECT_EQ(reader.Position(), static_cast<int>(block.size()) - 1) << "stops right after the end marker";
     EXPECT_TRUE(owner.GetOptionBool(0x2010));
@@ -238,7 +238,7 @@ TEST_F(PropertySetBlock, TruncatedBlocksEndWithoutHarm)
     for (std::size_t length = 0; length < full.size(); ++length) {
         BlockOwner owner;
         CMemoryPropertyReader reader(std::vector<BYTE>(full.begin(), full.begin() + static_cast<long>(length)),
-                                     kCurrentVersion);
+                                     kBlockFileVersion);
         owner.GetValueSet()->ReadBlock(reader);
         EXPECT_TRUE(reader.AtEnd()) << length;
     }
@@ -249,7 +249,7 @@ TEST_F(PropertySetBlock, ABlockOfUnknownBytesEnds)
     // A block that is nothing but bytes which are no type codes: every pass
     // reads a 4-byte id, so reading ends at the stream's end.
     BlockOwner owner;
-    CMemoryPropertyReader reader(std::vector<BYTE>(1001, 0x7F), kCurrentVersion);
+    CMemoryPropertyReader reader(std::vector<BYTE>(1001, 0x7F), kBlockFileVersion);
     owner.GetValueSet()->ReadBlock(reader);
     EXPECT_TRUE(reader.AtEnd());
 }

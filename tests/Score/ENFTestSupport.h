@@ -3,9 +3,11 @@
 // Hand-built score-file bytes for the score model's tests.
 
 #include "Mac/MacMFC/WinTypes.h"
+#include "Score/ENFReader.h"
 #include "Score/ScoreKind.h"
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,15 @@ inline DWORD KindOf(const std::string& tag)
 inline std::vector<BYTE> Filled(int count, BYTE value = 0xAB)
 {
     return std::vector<BYTE>(static_cast<std::size_t>(count), value);
+}
+
+// A reader of the body in a file of the version, past the header.
+inline std::unique_ptr<CENFReader> ReaderOf(const std::vector<BYTE>& body, WORD version)
+{
+    const std::vector<BYTE> file = ByteBuilder().Header(MakeKind("ENF "), version).Bytes(body).Get();
+    auto reader = std::make_unique<CENFReader>(file.data(), static_cast<int>(file.size()), nullptr);
+    reader->ReadHeader();
+    return reader;
 }
 
 } // namespace ov::test

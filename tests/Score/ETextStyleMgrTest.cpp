@@ -15,6 +15,7 @@ namespace ov {
 namespace {
 
 using test::ByteBuilder;
+using test::ReaderOf;
 
 struct BuiltIn {
     const char* name;
@@ -80,15 +81,6 @@ ByteBuilder& StoredStyle(ByteBuilder& bytes, const std::string& name, LONG heigh
         bytes.U8(i == 0 ? 1 : 0);
     text(face);
     return bytes.U32(0xFF).U32(1);
-}
-
-// A reader of the body in a file of the version, past the header.
-std::unique_ptr<CENFReader> ReaderOf(const std::vector<BYTE>& body, WORD version)
-{
-    const std::vector<BYTE> file = ByteBuilder().Header(MakeKind("ENF "), version).Bytes(body).Get();
-    auto reader = std::make_unique<CENFReader>(file.data(), static_cast<int>(file.size()), nullptr);
-    reader->ReadHeader();
-    return reader;
 }
 
 TEST(ETextStyleMgrTest, NewTableHoldsTheSixBuiltInStyles)

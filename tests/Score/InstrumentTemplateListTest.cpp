@@ -15,6 +15,7 @@ namespace ov {
 namespace {
 
 using test::ByteBuilder;
+using test::ReaderOf;
 
 TInstrumentTemplate Row(const char* name, const char* abbreviation, int program, int transposition, bool drum)
 {
@@ -27,14 +28,6 @@ TInstrumentTemplate Row(const char* name, const char* abbreviation, int program,
     row.color = 0x00A0B0C0;
     row.drum = drum ? 1 : 0;
     return row;
-}
-
-std::unique_ptr<CENFReader> ReaderOf(const std::vector<BYTE>& body, WORD version = 586)
-{
-    const std::vector<BYTE> file = ByteBuilder().Header(MakeKind("ENF "), version).Bytes(body).Get();
-    auto reader = std::make_unique<CENFReader>(file.data(), static_cast<int>(file.size()), nullptr);
-    reader->ReadHeader();
-    return reader;
 }
 
 TEST(InstrumentTemplateListTest, RowsAreStoredWithTheirWholeFields)
@@ -55,7 +48,7 @@ TEST(InstrumentTemplateListTest, RowsAreStoredWithTheirWholeFields)
     expected.U16(35).U16(0xFFF4).U32(0x00A0B0C0);
     EXPECT_EQ(std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition()), expected.Get());
 
-    const auto reader = ReaderOf(expected.Get());
+    const auto reader = ReaderOf(expected.Get(), 586);
     CInstrumentTemplateList read;
     read.ReadEnf(*reader);
     EXPECT_FALSE(reader->IsCorrupt());
@@ -72,7 +65,7 @@ TEST(InstrumentTemplateListTest, AFieldFilledWholeStaysTerminated)
     body.U8(3).U16(30).Text(std::string(30, 'x'));
     body.U8(3).U16(12).Text(std::string(12, 'y'));
     body.U16(1).U16(2).U32(3);
-    const auto reader = ReaderOf(body.Get());
+    const auto reader = ReaderOf(body.Get(), 586);
     CInstrumentTemplateList list;
     list.ReadEnf(*reader);
     EXPECT_FALSE(reader->IsCorrupt());
@@ -101,7 +94,7 @@ TEST(InstrumentTemplateListTest, FilesBeforeVersion276HoldFourBytesAfterTheProgr
 
 TEST(InstrumentTemplateListTest, MoreThan256RowsFailTheReader)
 {
-    const auto reader = ReaderOf(ByteBuilder().U16(257).U16(0).Get());
+    const auto reader = ReaderOf(ByteBuilder().U16(257).U16(0).Get(), 586);
     CInstrumentTemplateList list;
     list.AppendTemplate(Row("Piano", "Pno", 0, 0, false));
     list.ReadEnf(*reader);

@@ -5,6 +5,7 @@
 #include "Score/ENFTestSupport.h"
 #include "Score/ENFWriter.h"
 #include "Score/KindRegistry.h"
+#include "Score/ObjectIdsTestSupport.h"
 #include "Score/ObjectList.h"
 #include "Score/Part.h"
 #include "Score/RawScoreObject.h"
@@ -20,6 +21,7 @@ namespace {
 
 using test::ByteBuilder;
 using test::Filled;
+using test::ObjectIds;
 
 // The objects of one read, deleted at the end of the test.
 struct ReadResult {
@@ -42,14 +44,6 @@ std::vector<DWORD> Kinds(const CScoreObjectList& list)
     for (const CScoreObject* object : list)
         kinds.push_back(object->GetKind());
     return kinds;
-}
-
-std::vector<DWORD> Ids(const CScoreObjectList& list)
-{
-    std::vector<DWORD> ids;
-    for (const CScoreObject* object : list)
-        ids.push_back(object->GetId());
-    return ids;
 }
 
 TEST(KindRegistryTest, NumbersOfKinds)
@@ -125,7 +119,7 @@ TEST(ReadObjectsTest, BufferEndingAfterTheLastRecordReadsEveryKnownRecord)
          result);
     EXPECT_TRUE(result.read);
     EXPECT_EQ(Kinds(result.objects), (std::vector<DWORD>{ MakeKind("part"), MakeKind("note"), MakeKind("slu-") }));
-    EXPECT_EQ(Ids(result.objects), (std::vector<DWORD>{ 10, 11, 12 }));
+    EXPECT_EQ(ObjectIds(result.objects), (std::vector<DWORD>{ 10, 11, 12 }));
 }
 
 TEST(ReadObjectsTest, UnlistedKindIsSkippedByItsLength)
@@ -173,7 +167,7 @@ TEST(ReadObjectsTest, ObjectsBeforeAFailureStayInTheList)
     ReadResult result;
     Read(ByteBuilder().Record(MakeKind("note"), 5, {}).Record(MakeKind("note"), 6, {}, 0), result);
     EXPECT_FALSE(result.read);
-    EXPECT_EQ(Ids(result.objects), (std::vector<DWORD>{ 5 }));
+    EXPECT_EQ(ObjectIds(result.objects), (std::vector<DWORD>{ 5 }));
 }
 
 // Records of kinds whose classes come later are kept as they were read and
@@ -221,7 +215,7 @@ TEST(ObjectListTest, SortByKindNumberIsStable)
     EXPECT_EQ(Kinds(list), (std::vector<DWORD>{ MakeKind("part"), MakeKind("staf"), MakeKind("syst"),
                                                 MakeKind("brln"), MakeKind("meas"), MakeKind("note"),
                                                 MakeKind("note"), MakeKind("temk") }));
-    EXPECT_EQ(Ids(list), (std::vector<DWORD>{ 7, 5, 3, 8, 2, 1, 4, 6 }));
+    EXPECT_EQ(ObjectIds(list), (std::vector<DWORD>{ 7, 5, 3, 8, 2, 1, 4, 6 }));
     DeleteObjects(list);
 }
 
@@ -244,7 +238,7 @@ TEST(ObjectListTest, RenumberTakesTheNextIdsOfTheCounter)
                            new CScoreObject(MakeKind("clef"), 3) };
     LONG counter = 100;
     RenumberChunks(counter, list);
-    EXPECT_EQ(Ids(list), (std::vector<DWORD>{ 101, 102, 103 }));
+    EXPECT_EQ(ObjectIds(list), (std::vector<DWORD>{ 101, 102, 103 }));
     EXPECT_EQ(counter, 103);
     DeleteObjects(list);
 }

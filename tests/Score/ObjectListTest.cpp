@@ -1,5 +1,6 @@
 #include "Score/ObjectList.h"
 
+#include "Score/ObjectIdsTestSupport.h"
 #include "Score/RawScoreObject.h"
 #include "Score/ScoreKind.h"
 
@@ -10,13 +11,7 @@
 namespace ov {
 namespace {
 
-std::vector<DWORD> Ids(const CScoreObjectList& list)
-{
-    std::vector<DWORD> ids;
-    for (const CScoreObject* object : list)
-        ids.push_back(object->GetId());
-    return ids;
-}
+using test::ObjectIds;
 
 TEST(RenumberLoadedObjectsTest, LinkedObjectsTakeTheCountersNextIds)
 {
@@ -24,7 +19,7 @@ TEST(RenumberLoadedObjectsTest, LinkedObjectsTakeTheCountersNextIds)
                            new CScoreObject(MakeKind("syst"), 900) };
     LONG counter = 41;
     RenumberLoadedObjects(counter, list);
-    EXPECT_EQ(Ids(list), (std::vector<DWORD>{ 42, 43, 44 }));
+    EXPECT_EQ(ObjectIds(list), (std::vector<DWORD>{ 42, 43, 44 }));
     EXPECT_EQ(counter, 44);
     DeleteObjects(list);
 }
@@ -41,7 +36,7 @@ TEST(RenumberLoadedObjectsTest, BodiesKeptAsReadKeepEveryStoredId)
     for (const Case& c : { Case{ 0, 900 }, Case{ 2000, 2000 } }) {
         LONG counter = c.counter;
         RenumberLoadedObjects(counter, list);
-        EXPECT_EQ(Ids(list), (std::vector<DWORD>{ 900, 7, 12 }));
+        EXPECT_EQ(ObjectIds(list), (std::vector<DWORD>{ 900, 7, 12 }));
         EXPECT_EQ(counter, c.expected) << "the counter never goes back and never hands out a kept id";
     }
     DeleteObjects(list);

@@ -17,7 +17,7 @@ namespace {
 // The font dialog whose DoModal is running, or null.
 CFontDialog* g_pRunningFontDialog = nullptr;
 
-UINT_PTR NoHook(HWND, UINT, WPARAM, LPARAM)
+UINT_PTR NoFontHook(HWND, UINT, WPARAM, LPARAM)
 {
     return 0;
 }
@@ -29,7 +29,7 @@ CFontDialog::CFontDialog(LOGFONT* lplfInitial, DWORD dwFlags, CDC* pdcPrinter, C
     m_cf.lStructSize = sizeof(CHOOSEFONT);
     m_cf.hDC = pdcPrinter != nullptr ? pdcPrinter->GetPainter() : nullptr;
     m_cf.Flags = dwFlags | CF_ENABLEHOOK;
-    m_cf.lpfnHook = &NoHook;
+    m_cf.lpfnHook = &NoFontHook;
     m_cf.lpszStyle = m_szStyleName;
     if (lplfInitial != nullptr) {
         CFont initial;

@@ -160,7 +160,8 @@ public:
     HMENU m_hMenuAlt = nullptr;
     CString m_strTitle;
     BOOL m_bInRecalcLayout = FALSE;
-    // Pending idle work: 1 menu, 2 title, 4 notify, 8 layout.
+    // Pending idle work, a combination of the idle flags.
+    enum : UINT { idleMenu = 1, idleTitle = 2, idleNotify = 4, idleLayout = 8 };
     UINT m_nIdleFlags = 0;
     // The frame styles given to Create (FWS_ADDTOTITLE, FWS_PREFIXTITLE,
     // FWS_SNAPTOBARS, WS_CHILD): a window widget's style word is computed

@@ -22,10 +22,6 @@ constexpr UINT kIndicatorKana = 59142;
 constexpr int kCapitalKey = 20;
 constexpr int kNumLockKey = 144;
 
-constexpr UINT kIdleMenu = 1;
-constexpr UINT kIdleTitle = 2;
-constexpr UINT kIdleNotify = 4;
-constexpr UINT kIdleLayout = 8;
 
 } // namespace
 
@@ -96,19 +92,19 @@ void CFrameWnd::OnUpdateFrameMenu(HMENU)
 void CFrameWnd::DelayUpdateFrameMenu(HMENU hMenuAlt)
 {
     m_hMenuAlt = hMenuAlt;
-    m_nIdleFlags |= kIdleMenu;
+    m_nIdleFlags |= idleMenu;
 }
 
 void CFrameWnd::OnIdleUpdateCmdUI()
 {
-    if (m_nIdleFlags & kIdleMenu) {
-        m_nIdleFlags &= ~kIdleMenu;
+    if (m_nIdleFlags & idleMenu) {
+        m_nIdleFlags &= ~idleMenu;
         OnUpdateFrameMenu(m_hMenuAlt);
     }
-    if (m_nIdleFlags & kIdleTitle)
+    if (m_nIdleFlags & idleTitle)
         OnUpdateFrameTitle(TRUE);
-    if (m_nIdleFlags & kIdleLayout) {
-        RecalcLayout((m_nIdleFlags & kIdleNotify) != 0);
+    if (m_nIdleFlags & idleLayout) {
+        RecalcLayout((m_nIdleFlags & idleNotify) != 0);
         UpdateWindow();
     }
     m_nIdleFlags = 0;

@@ -21,8 +21,6 @@ IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
 
 namespace {
 
-// Pending idle work: the menu.
-constexpr UINT kIdleMenu = 1;
 // The size type of a minimised window.
 constexpr UINT kSizeMinimized = 1;
 // wParam bits of a system command.
@@ -139,12 +137,12 @@ void CMDIFrameWnd::OnSize(UINT nType, int, int)
 void CMDIFrameWnd::DelayUpdateFrameMenu(HMENU hMenuAlt)
 {
     CFrameWnd::OnUpdateFrameMenu(hMenuAlt);
-    m_nIdleFlags |= kIdleMenu;
+    m_nIdleFlags |= idleMenu;
 }
 
 void CMDIFrameWnd::OnIdleUpdateCmdUI()
 {
-    m_nIdleFlags &= ~kIdleMenu;
+    m_nIdleFlags &= ~idleMenu;
     CFrameWnd::OnIdleUpdateCmdUI();
 }
 

@@ -14,7 +14,7 @@ constexpr int kIdPrintDialog = 28680;
 constexpr int kIdPrintSetupDialog = 28681;
 constexpr UINT kIdPrintSetup = 1024;
 
-UINT_PTR NoHook(HWND, UINT, WPARAM, LPARAM)
+UINT_PTR NoPrintHook(HWND, UINT, WPARAM, LPARAM)
 {
     return 0;
 }
@@ -30,8 +30,8 @@ CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd
 {
     m_pd.lStructSize = sizeof(PRINTDLG);
     m_pd.Flags = dwFlags | PD_ENABLEPRINTHOOK | PD_ENABLESETUPHOOK;
-    m_pd.lpfnPrintHook = &NoHook;
-    m_pd.lpfnSetupHook = &NoHook;
+    m_pd.lpfnPrintHook = &NoPrintHook;
+    m_pd.lpfnSetupHook = &NoPrintHook;
     if (bPrintSetupOnly) {
         SetDialogId(kIdPrintSetupDialog);
         m_pd.Flags |= PD_PRINTSETUP;

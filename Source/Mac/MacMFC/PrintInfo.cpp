@@ -5,12 +5,6 @@
 
 namespace ov {
 
-namespace {
-
-constexpr UINT kUnknownLastPage = 0xFFFF;
-
-} // namespace
-
 CPrintInfo::CPrintInfo()
     : m_pPrinter(std::make_unique<QPrinter>(QPrinter::ScreenResolution))
     , m_pPrintDialog(std::make_unique<QPrintDialog>(m_pPrinter.get()))

@@ -18,6 +18,9 @@ namespace ov {
 
 class CPrintInfo {
 public:
+    // The last page of a document whose length is not known before printing.
+    static constexpr UINT kUnknownLastPage = 0xFFFF;
+
     // Page range 1 to 0xFFFF (a document of unknown length), from and to
     // page 0, current page 1, continue printing.
     CPrintInfo();

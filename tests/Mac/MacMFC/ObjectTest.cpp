@@ -47,19 +47,19 @@ IMPLEMENT_DYNCREATE(CFailing, CObject)
 
 int g_failingExceptionsAlive = 0;
 
-class CCountedFileException : public CFileException {
+class CFailingFileException : public CFileException {
 public:
-    CCountedFileException()
+    CFailingFileException()
         : CFileException(CFileException::fileNotFound)
     {
         ++g_failingExceptionsAlive;
     }
-    ~CCountedFileException() override { --g_failingExceptionsAlive; }
+    ~CFailingFileException() override { --g_failingExceptionsAlive; }
 };
 
 CFailing::CFailing()
 {
-    throw new CCountedFileException;
+    throw new CFailingFileException;
 }
 
 TEST(RuntimeClassTest, RecordsCarryNameSizeSchemaFactoryAndBase)

@@ -25,7 +25,6 @@ constexpr UINT kNextPaneCommand = 0xE150;
 constexpr UINT kPrevPaneCommand = 0xE151;
 // "This command is not available."
 constexpr UINT kNoPrintPreviewPrompt = 61705;
-constexpr UINT kUnknownLastPage = 0xFFFF;
 
 } // namespace
 
@@ -207,7 +206,7 @@ BOOL CView::OnScrollBy(CSize, BOOL)
 void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo)
 {
     if (pInfo != nullptr)
-        pInfo->m_bContinuePrinting = pInfo->GetMaxPage() != kUnknownLastPage || pInfo->m_nCurPage == 1;
+        pInfo->m_bContinuePrinting = pInfo->GetMaxPage() != CPrintInfo::kUnknownLastPage || pInfo->m_nCurPage == 1;
 }
 
 void CView::OnInitialUpdate()

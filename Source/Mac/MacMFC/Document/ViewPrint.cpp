@@ -15,8 +15,6 @@ namespace ov {
 
 namespace {
 
-constexpr UINT kUnknownLastPage = 0xFFFF;
-
 constexpr char kPrinterDidNotStart[] = "The document could not be printed: the printer did not start.";
 constexpr char kPrinterNewPageFailed[] = "The document could not be printed completely: the printer could not "
                                          "start a new page.";
@@ -60,7 +58,7 @@ BOOL CView::OnFilePrint()
     nLast = std::clamp(nLast, nMin, std::max(nMin, nMax));
     nFirst = std::clamp(nFirst, nMin, std::max(nMin, nMax));
     const int nStep = nLast >= nFirst ? 1 : -1;
-    const UINT nEnd = nLast == kUnknownLastPage ? nLast : nLast + static_cast<UINT>(nStep);
+    const UINT nEnd = nLast == CPrintInfo::kUnknownLastPage ? nLast : nLast + static_cast<UINT>(nStep);
 
     OnPreparePage(&info);
     QPrinter* printer = info.GetPrinter();

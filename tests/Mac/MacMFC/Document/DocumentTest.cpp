@@ -354,7 +354,7 @@ public:
 };
 
 // A document that records which command handler ran.
-class CCommandDoc : public CTestDoc {
+class CRoutedCommandDoc : public CTestDoc {
 public:
     void OnFileClose() override { m_ran = "close"; }
     void OnFileSave() override { m_ran = "save"; }
@@ -371,7 +371,7 @@ TEST_F(DocumentTest, TheCommandTableRegistersCloseSaveAndSaveAsForDocuments)
         const char* handler;
     } expected[] = {{57602, "close"}, {57603, "save"}, {57604, "save as"}};
     ASSERT_EQ(actions.m_entries.size(), std::size(expected));
-    CCommandDoc doc;
+    CRoutedCommandDoc doc;
     CTestFrame notADocument;
     for (size_t i = 0; i < std::size(expected); ++i) {
         const auto& entry = actions.m_entries[i];

@@ -14,7 +14,7 @@ namespace {
 
 using namespace ov;
 
-constexpr QRgb kBlack = 0xFF000000;
+constexpr QRgb kBlackPixel = 0xFF000000;
 constexpr QRgb kWhite = 0xFFFFFFFF;
 
 QRgb PixelAt(const CBitmap& bitmap, int x, int y)
@@ -83,10 +83,10 @@ TEST_P(BilevelTest, SetBitsAreInk)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BilevelTest,
-                         testing::Values(BilevelCase{"WhitePaper", 0, false, kBlack, kWhite},
-                                         BilevelCase{"TransparentPaper", 1, false, kBlack, 0},
-                                         BilevelCase{"InvertedWhitePaper", 0, true, kWhite, kBlack},
-                                         BilevelCase{"InvertedTransparentPaper", 1, true, 0, kBlack}),
+                         testing::Values(BilevelCase{"WhitePaper", 0, false, kBlackPixel, kWhite},
+                                         BilevelCase{"TransparentPaper", 1, false, kBlackPixel, 0},
+                                         BilevelCase{"InvertedWhitePaper", 0, true, kWhite, kBlackPixel},
+                                         BilevelCase{"InvertedTransparentPaper", 1, true, 0, kBlackPixel}),
                          [](const testing::TestParamInfo<BilevelCase>& info) { return std::string(info.param.name); });
 
 TEST(BitmapTest, RowsAreStoredBottomUp)
@@ -94,9 +94,9 @@ TEST(BitmapTest, RowsAreStoredBottomUp)
     const std::vector<BYTE> bits = BilevelRows({{0x80}, {0x00}, {0x01}});
     CBitmap bitmap;
     bitmap.CreateFromBilevel(8, 3, bits.data(), 0, false);
-    EXPECT_EQ(PixelAt(bitmap, 0, 0), kBlack);
+    EXPECT_EQ(PixelAt(bitmap, 0, 0), kBlackPixel);
     EXPECT_EQ(PixelAt(bitmap, 0, 1), kWhite);
-    EXPECT_EQ(PixelAt(bitmap, 7, 2), kBlack);
+    EXPECT_EQ(PixelAt(bitmap, 7, 2), kBlackPixel);
     EXPECT_EQ(PixelAt(bitmap, 6, 2), kWhite);
 }
 
@@ -129,7 +129,7 @@ TEST(BitmapTest, TransparentScalingGivesInkAsAlpha)
 
     const std::vector<BYTE> allInk = BilevelRows(std::vector<std::vector<BYTE>>(8, {0xFF}));
     ASSERT_EQ(bitmap.CreateFromBilevelScaled(2, 2, 8, 8, allInk.data(), 1, false), TRUE);
-    EXPECT_EQ(BufferPixel(bitmap, 1, 1), kBlack);
+    EXPECT_EQ(BufferPixel(bitmap, 1, 1), kBlackPixel);
     ASSERT_EQ(bitmap.CreateFromBilevelScaled(2, 2, 8, 8, allInk.data(), 0, true), TRUE);
     EXPECT_EQ(BufferPixel(bitmap, 1, 1), kWhite) << "inverted ink is white";
 }
@@ -141,7 +141,7 @@ TEST(BitmapTest, UpscalingRepeatsSourcePixels)
     ASSERT_EQ(bitmap.CreateFromBilevelScaled(6, 3, 2, 1, bits.data(), 0, false), TRUE);
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 6; ++x)
-            EXPECT_EQ(BufferPixel(bitmap, x, y), x < 3 ? kBlack : kWhite) << x << "," << y;
+            EXPECT_EQ(BufferPixel(bitmap, x, y), x < 3 ? kBlackPixel : kWhite) << x << "," << y;
     }
 }
 
@@ -206,11 +206,11 @@ TEST(BitmapTest, GreyScalingAveragesAndKeepsRowsBottomUp)
     // gx = 2, gy = 1: target row 0 averages source rows 0 and 1, row 1 only
     // source row 1 (the bottom).
     EXPECT_EQ(BufferPixel(bitmap, 1, 0), 0xFF000000U + 100 * 0x010101U);
-    EXPECT_EQ(BufferPixel(bitmap, 1, 1), kBlack);
+    EXPECT_EQ(BufferPixel(bitmap, 1, 1), kBlackPixel);
 
     ASSERT_EQ(bitmap.CreateFromGreyScaled(3, 2, 6, 2, grey.data(), 1), TRUE);
     EXPECT_EQ(BufferPixel(bitmap, 1, 0), static_cast<std::uint32_t>(155) << 24);
-    EXPECT_EQ(BufferPixel(bitmap, 1, 1), kBlack);
+    EXPECT_EQ(BufferPixel(bitmap, 1, 1), kBlackPixel);
     EXPECT_EQ(bitmap.GetAlphaMode(), 1);
 }
 
@@ -232,7 +232,7 @@ TEST(BitmapTest, AlphaModesSwitchBothWays)
     bitmap.CreateFromGrey(2, 2, grey);
     bitmap.MakeTransparent();
     EXPECT_EQ(bitmap.GetAlphaMode(), 1);
-    EXPECT_EQ(BufferPixel(bitmap, 0, 0), kBlack);
+    EXPECT_EQ(BufferPixel(bitmap, 0, 0), kBlackPixel);
     EXPECT_EQ(BufferPixel(bitmap, 1, 0), static_cast<std::uint32_t>(155) << 24);
     EXPECT_EQ(BufferPixel(bitmap, 0, 1), 0U);
     EXPECT_EQ(qAlpha(PixelAt(bitmap, 1, 0)), 155);
@@ -242,7 +242,7 @@ TEST(BitmapTest, AlphaModesSwitchBothWays)
 
     bitmap.MakeOpaque();
     EXPECT_EQ(bitmap.GetAlphaMode(), 0);
-    EXPECT_EQ(BufferPixel(bitmap, 0, 0), kBlack);
+    EXPECT_EQ(BufferPixel(bitmap, 0, 0), kBlackPixel);
     EXPECT_EQ(BufferPixel(bitmap, 1, 0), 0xFF646464U);
     EXPECT_EQ(BufferPixel(bitmap, 0, 1), kWhite);
     EXPECT_EQ(PixelAt(bitmap, 1, 1), 0xFF1E1E1EU);

@@ -18,7 +18,7 @@ namespace {
 using namespace ov;
 using test::Canvas;
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kClipBlack = RGB(0, 0, 0);
 
 struct ClipCase {
     const char* name;
@@ -38,7 +38,7 @@ TEST_P(ClipTest, FillOfTheWholeCanvasStaysInsideTheClip)
     CRect box;
     canvas.Paint([&](CDC& dc) {
         c.clip(dc);
-        dc.FillSolidRect(0, 0, 20, 20, kBlack);
+        dc.FillSolidRect(0, 0, 20, 20, kClipBlack);
         type = dc.GetClipBox(&box);
     });
     EXPECT_EQ(canvas.InkBox(), c.inkBox);
@@ -107,7 +107,7 @@ TEST(ClipTest, TwoRectangleRegionLeavesTheGapUnpainted)
     Canvas canvas(20, 20);
     canvas.Paint([](CDC& dc) {
         dc.SelectClipRgn(TwoSquares());
-        dc.FillSolidRect(0, 0, 20, 20, kBlack);
+        dc.FillSolidRect(0, 0, 20, 20, kClipBlack);
     });
     EXPECT_TRUE(canvas.IsInk(3, 3));
     EXPECT_TRUE(canvas.IsInk(10, 13));
@@ -162,7 +162,7 @@ TEST_F(WindowClipTest, ClientRectangleIsTheRegionButClipsNothing)
             CRect box;
             EXPECT_EQ(dc.GetClipBox(&box), NULLREGION);
             EXPECT_EQ(box, CRect(0, 0, 30, 20));
-            dc.FillSolidRect(0, 0, 40, 40, kBlack);
+            dc.FillSolidRect(0, 0, 40, 40, kClipBlack);
         },
         &m_window);
     EXPECT_EQ(canvas.InkBox(), QRect(0, 0, 40, 40));
@@ -174,7 +174,7 @@ TEST_F(WindowClipTest, IntersectionStartsFromTheClientRectangle)
     canvas.Paint(
         [](CDC& dc) {
             dc.IntersectClipRect(5, 5, 50, 50);
-            dc.FillSolidRect(0, 0, 40, 40, kBlack);
+            dc.FillSolidRect(0, 0, 40, 40, kClipBlack);
         },
         &m_window);
     EXPECT_EQ(canvas.InkBox(), QRect(5, 5, 25, 15));
@@ -190,7 +190,7 @@ TEST_F(WindowClipTest, SelectingNoRegionGoesBackToTheClientRectangle)
             CRect box;
             EXPECT_EQ(dc.GetClipBox(&box), NULLREGION);
             EXPECT_EQ(box, CRect(0, 0, 30, 20));
-            dc.FillSolidRect(0, 0, 40, 40, kBlack);
+            dc.FillSolidRect(0, 0, 40, 40, kClipBlack);
         },
         &m_window);
     EXPECT_EQ(canvas.InkBox(), QRect(0, 0, 40, 40));

@@ -1,0 +1,32 @@
+# Run by CTest when it reads the tests: lists the suites of OV_PROGRAM and
+# writes one test per suite into OV_SUITE_FILE. A program that cannot list its
+# cases becomes one failing test that shows why, and is listed again next time.
+
+execute_process(
+  COMMAND "${OV_PROGRAM}" --gtest_list_tests
+  OUTPUT_VARIABLE listing
+  ERROR_VARIABLE listing_errors
+  RESULT_VARIABLE listing_result
+  TIMEOUT 120)
+
+if(NOT listing_result EQUAL 0)
+  file(REMOVE "${OV_SUITE_FILE}")
+  add_test("${OV_PROGRAM_NAME}.LISTING_FAILED" "${OV_PROGRAM}" --gtest_list_tests)
+  return()
+endif()
+
+set(content "")
+string(REPLACE ";" "\\;" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+foreach(line IN LISTS lines)
+  # Suite lines start in column one and end in a dot; a typed or
+  # parameterised suite's line carries a comment after it.
+  if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
+    set(suite "${CMAKE_MATCH_1}")
+    set(name "${OV_PROGRAM_NAME}.${suite}")
+    string(APPEND content
+      "add_test([==[${name}]==] \"${OV_PROGRAM}\" [==[--gtest_filter=${suite}.*]==])\n"
+      "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${OV_SUITE_TIMEOUT})\n")
+  endif()
+endforeach()
+file(WRITE "${OV_SUITE_FILE}" "${content}")

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Score/ObjectList.h"
+#include "Score/ScoreObject.h"
+
+#include <vector>
+
+namespace ov::test {
+
+// The ids of a list's objects, in list order.
+inline std::vector<DWORD> ObjectIds(const CScoreObjectList& list)
+{
+    std::vector<DWORD> ids;
+    for (const CScoreObject* object : list)
+        ids.push_back(object->GetId());
+    return ids;
+}
+
+} // namespace ov::test
