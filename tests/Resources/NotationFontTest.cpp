@@ -164,31 +164,31 @@ TEST_P(NotationPlacementTest, InkLiesWhereTheRuleSays)
     EXPECT_NEAR(got, want, 1.0);
 }
 
-using Edge = NotationPlacementCase;
+using NotationEdge = NotationPlacementCase;
 INSTANTIATE_TEST_SUITE_P(
     NotationFontTest, NotationPlacementTest,
     testing::Values(
-        NotationPlacementCase{"BlackHeadStartsAtTheOrigin", 13, 0, Edge::Left, 0.0},
-        NotationPlacementCase{"BlackHeadIsCentredHalfASpaceUp", 13, 0, Edge::MiddleY, 0.5},
-        NotationPlacementCase{"BreveHeadIsCentredThreeQuartersUp", 10, 0, Edge::MiddleY, 0.75},
-        NotationPlacementCase{"SmallHeadIsCentredAQuarterUp", 88, 0, Edge::MiddleY, 0.25},
-        NotationPlacementCase{"WholeRestHangsFromTheBaseline", 44, 0, Edge::Top, 0.0},
-        NotationPlacementCase{"HalfRestSitsOnTheBaseline", 45, 0, Edge::Bottom, 0.0},
-        NotationPlacementCase{"QuarterRestIsRaisedOneAndAHalf", 46, 0, Edge::MiddleY, 1.5},
-        NotationPlacementCase{"UpFlagAttachesThreeSpacesUp", 14, 0, Edge::Top, 3.0},
-        NotationPlacementCase{"UpFlagStartsAtTheStemsLeftEdge", 14, 0, Edge::Left, 0.0},
-        NotationPlacementCase{"DownFlagAttachesHalfASpaceUp", 19, 0, Edge::Bottom, 0.5},
-        NotationPlacementCase{"GClefReachesFourSpacesUp", 24, 0, Edge::Top, 4.78},
-        NotationPlacementCase{"GClefStartsAtTheOrigin", 24, 0, Edge::Left, 0.0},
-        NotationPlacementCase{"SharpIsCentredOnTheBaseline", 31, 0, Edge::MiddleY, 0.0},
-        NotationPlacementCase{"DotIsCentredAThirdUp", 52, 0, Edge::MiddleY, 1.0 / 3.0},
-        NotationPlacementCase{"TimeDigitIsTwoSpacesTall", 4, 0, Edge::Top, 2.0},
-        NotationPlacementCase{"CommonTimeIsCentredOneSpaceUp", 41, 0, Edge::MiddleY, 1.0},
-        NotationPlacementCase{"FermataAboveStandsOnTheBaseline", 68, 0, Edge::Bottom, 0.0},
-        NotationPlacementCase{"FermataBelowHangsFromTheBaseline", 69, 0, Edge::Top, 0.0},
-        NotationPlacementCase{"TremoloStrokeStartsBelowTheBaseline", 74, 0, Edge::Bottom, -0.12},
-        NotationPlacementCase{"MetronomeNoteStemReachesFourSpaces", -1, kQuarterNoteCode, Edge::Top, 4.0},
-        NotationPlacementCase{"MetronomeNoteHeadStartsAtTheOrigin", -1, kQuarterNoteCode, Edge::Left, 0.0}),
+        NotationPlacementCase{"BlackHeadStartsAtTheOrigin", 13, 0, NotationEdge::Left, 0.0},
+        NotationPlacementCase{"BlackHeadIsCentredHalfASpaceUp", 13, 0, NotationEdge::MiddleY, 0.5},
+        NotationPlacementCase{"BreveHeadIsCentredThreeQuartersUp", 10, 0, NotationEdge::MiddleY, 0.75},
+        NotationPlacementCase{"SmallHeadIsCentredAQuarterUp", 88, 0, NotationEdge::MiddleY, 0.25},
+        NotationPlacementCase{"WholeRestHangsFromTheBaseline", 44, 0, NotationEdge::Top, 0.0},
+        NotationPlacementCase{"HalfRestSitsOnTheBaseline", 45, 0, NotationEdge::Bottom, 0.0},
+        NotationPlacementCase{"QuarterRestIsRaisedOneAndAHalf", 46, 0, NotationEdge::MiddleY, 1.5},
+        NotationPlacementCase{"UpFlagAttachesThreeSpacesUp", 14, 0, NotationEdge::Top, 3.0},
+        NotationPlacementCase{"UpFlagStartsAtTheStemsLeftEdge", 14, 0, NotationEdge::Left, 0.0},
+        NotationPlacementCase{"DownFlagAttachesHalfASpaceUp", 19, 0, NotationEdge::Bottom, 0.5},
+        NotationPlacementCase{"GClefReachesFourSpacesUp", 24, 0, NotationEdge::Top, 4.78},
+        NotationPlacementCase{"GClefStartsAtTheOrigin", 24, 0, NotationEdge::Left, 0.0},
+        NotationPlacementCase{"SharpIsCentredOnTheBaseline", 31, 0, NotationEdge::MiddleY, 0.0},
+        NotationPlacementCase{"DotIsCentredAThirdUp", 52, 0, NotationEdge::MiddleY, 1.0 / 3.0},
+        NotationPlacementCase{"TimeDigitIsTwoSpacesTall", 4, 0, NotationEdge::Top, 2.0},
+        NotationPlacementCase{"CommonTimeIsCentredOneSpaceUp", 41, 0, NotationEdge::MiddleY, 1.0},
+        NotationPlacementCase{"FermataAboveStandsOnTheBaseline", 68, 0, NotationEdge::Bottom, 0.0},
+        NotationPlacementCase{"FermataBelowHangsFromTheBaseline", 69, 0, NotationEdge::Top, 0.0},
+        NotationPlacementCase{"TremoloStrokeStartsBelowTheBaseline", 74, 0, NotationEdge::Bottom, -0.12},
+        NotationPlacementCase{"MetronomeNoteStemReachesFourSpaces", -1, kQuarterNoteCode, NotationEdge::Top, 4.0},
+        NotationPlacementCase{"MetronomeNoteHeadStartsAtTheOrigin", -1, kQuarterNoteCode, NotationEdge::Left, 0.0}),
     [](const testing::TestParamInfo<NotationPlacementCase>& info) { return std::string(info.param.name); });
 
 TEST_F(NotationFontTest, MetronomeNoteAdvancesToItsStemsLeftEdge)
