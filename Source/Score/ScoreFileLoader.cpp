@@ -16,8 +16,8 @@ namespace ov {
 
 namespace {
 
-constexpr DWORD kScoreKind = MakeKind("scor");
-constexpr DWORD kPartKind = MakeKind("part");
+constexpr DWORD kLoaderScoreKind = MakeKind("scor");
+constexpr DWORD kLoaderPartKind = MakeKind("part");
 // The parse reports eight steps.
 constexpr int kParseSteps = 8;
 
@@ -73,7 +73,7 @@ bool CScoreFileLoader::ReadScoreRecord()
     m_reader.ReadBigEndian(&kind, 4);
     m_reader.ReadBigEndian(&length, 2);
     m_reader.ReadBigEndian(&id, 4);
-    if (kind != kScoreKind) {
+    if (kind != kLoaderScoreKind) {
         qCWarning(lcScore) << "the file begins with a record" << KindToText(kind).c_str() << "instead of 'scor'";
         return false;
     }
@@ -92,7 +92,7 @@ bool CScoreFileLoader::PlaceParts()
     const std::vector<DWORD>& listed = m_score.GetPendingIds().front();
     m_placed.assign(listed.size(), nullptr);
     for (CScoreObject* object : m_loaded) {
-        if (object->GetKind() != kPartKind)
+        if (object->GetKind() != kLoaderPartKind)
             continue;
         auto* part = static_cast<CPart*>(object);
         for (std::size_t index = 0; index < listed.size(); ++index) {
@@ -148,7 +148,7 @@ void CScoreFileLoader::DistributeRecords()
     CPart* current = nullptr;
     CScoreObjectList unplaced;
     for (CScoreObject* object : m_loaded) {
-        if (object->GetKind() == kPartKind) {
+        if (object->GetKind() == kLoaderPartKind) {
             current = static_cast<CPart*>(object);
             if (current->GetOwner() == nullptr)
                 unplaced.push_back(current);
