@@ -6,8 +6,11 @@
 
 namespace ov {
 
+class CMeasure;
 class CMidiSyncObject;
 class CScore;
+class CStaff;
+class CSystem;
 
 class IMidiModel {
 public:
@@ -37,6 +40,28 @@ public:
     // the MIDI part, searched from the track's start; false when the part
     // has no drum track or the track no such event.
     virtual bool FindDrumTrackController(const CMidiSyncObject& midiPart, int controller, int& value) const = 0;
+
+    // The MIDI mirror of a part's grid: the part's MIDI counterpart (its
+    // CMidiPart) holds one CMidiSystem per column and one CMidiTrack per
+    // staff that is not an ossia staff, and every such staff's measure has a
+    // MIDI measure. Each call links or unlinks the score object both ways.
+
+    // Creates the CMidiTrack of a staff at that index of the MIDI part's
+    // tracks and links it with the staff.
+    virtual void InsertTrack(CMidiSyncObject& midiPart, CStaff& staff, int index) = 0;
+    // Takes the staff's track out of the MIDI part and destroys it.
+    virtual void RemoveTrack(CMidiSyncObject& midiPart, CStaff& staff) = 0;
+    // Creates the CMidiSystem of a column at that index of the MIDI part's
+    // systems and links it with the column.
+    virtual void InsertSystem(CMidiSyncObject& midiPart, CSystem& system, int index) = 0;
+    // Takes the column's CMidiSystem out of the MIDI part and destroys it.
+    virtual void RemoveSystem(CMidiSyncObject& midiPart, CSystem& system) = 0;
+    // Creates the MIDI measure of a measure whose column and staff have
+    // their counterparts and links it with the measure.
+    virtual void InsertMeasure(CMeasure& measure) = 0;
+    // Two measures exchanged their places in the grid: each MIDI measure
+    // leaves its track for the other measure's and is rebuilt.
+    virtual void SwapMeasures(CMeasure& first, CMeasure& second) = 0;
 
 protected:
     ~IMidiModel() = default;

@@ -1,11 +1,15 @@
 #include "Score/ObjectFactory.h"
 
+#include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/RawChunk.h"
 #include "Score/ENFReader.h"
+#include "Score/Measure.h"
 #include "Score/Part.h"
 #include "Score/RawScoreObject.h"
 #include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
+#include "Score/Staff.h"
+#include "Score/System.h"
 
 #include <map>
 
@@ -21,14 +25,15 @@ CScoreObject* Create(DWORD kind, DWORD id)
     return new TObject(kind, id);
 }
 
-CScoreObject* CreatePart(DWORD /*kind*/, DWORD id)
+// The classes of one kind take the id alone.
+template <class TObject>
+CScoreObject* FactoryCreateWithId(DWORD /*kind*/, DWORD id)
 {
-    return new CPart(id);
+    return new TObject(id);
 }
 
 // Kinds whose classes are not part of the program yet are made as their
 // base object, which keeps the record body and writes it back unchanged.
-constexpr Creator kTreeObject = &Create<CRawScoreObject>;
 constexpr Creator kChunk = &Create<CRawChunk>;
 constexpr Creator kSpanData = &Create<CRawScoreObject>;
 constexpr Creator kSpanMarker = &Create<CRawChunk>;
@@ -40,14 +45,14 @@ struct FactoryEntry {
 
 constexpr FactoryEntry kCreatedKinds[] = {
     // the score tree
-    { MakeKind("part"), &CreatePart },
-    { MakeKind("staf"), kTreeObject },
-    { MakeKind("syst"), kTreeObject },
-    { MakeKind("meas"), kTreeObject },
+    { MakeKind("part"), &FactoryCreateWithId<CPart> },
+    { MakeKind("staf"), &FactoryCreateWithId<CStaff> },
+    { MakeKind("syst"), &FactoryCreateWithId<CSystem> },
+    { MakeKind("meas"), &FactoryCreateWithId<CMeasure> },
     // chunks
     { MakeKind("arpg"), kChunk },
     { MakeKind("bend"), kChunk },
-    { MakeKind("brln"), kChunk },
+    { MakeKind("brln"), &FactoryCreateWithId<CBarlineChunk> },
     { MakeKind("brth"), kChunk },
     { MakeKind("chpr"), kChunk },
     { MakeKind("clef"), kChunk },

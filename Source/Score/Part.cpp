@@ -1,90 +1,152 @@
 #include "Score/Part.h"
 
-#include "Score/Chunks/Chunk.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFWriter.h"
-#include "Score/ObjectList.h"
-#include "Score/RawScoreObject.h"
+#include "Score/Score.h"
 #include "Score/ScoreKind.h"
+#include "Score/Staff.h"
+#include "Score/System.h"
+#include "Score/SystemManager.h"
 
 namespace ov {
 
-namespace {
+CPart::CPart(DWORD id) : CScoreObject(MakeKind("part"), id) {}
 
-constexpr DWORD kPartKind = MakeKind("part");
-constexpr DWORD kStaffKind = MakeKind("staf");
-constexpr DWORD kSystemKind = MakeKind("syst");
+CPart::~CPart() = default;
 
-bool IsStaffOrSystem(const CScoreObject* object)
+void CPart::MakeGrid()
 {
-    return object->GetKind() == kStaffKind || object->GetKind() == kSystemKind;
+    if (m_pManager == nullptr)
+        m_pManager = std::make_unique<CSystemManager>(this);
 }
 
-} // namespace
-
-CPart::CPart(DWORD id) : CScoreObject(kPartKind, id) {}
-
-CPart::~CPart()
+void CPart::JoinScore(CScore* score)
 {
-    DeleteObjects(m_records);
+    m_pScore = score;
+    if (m_pManager != nullptr)
+        return;
+    MakeGrid();
+    m_pendingIds.resize(2);
+    m_pManager->Resize(this, static_cast<int>(m_pendingIds[0].size()), static_cast<int>(m_pendingIds[1].size()));
 }
 
-void CPart::ReadBody(CENFReader& reader)
+void CPart::AttachNew(CScore* score)
 {
-    reader.ReadRecordRest(m_body);
+    m_pScore = score;
+    m_pManager.reset();
+    MakeGrid();
+    m_pManager->CreateInitialGrid(this);
 }
 
-bool CPart::KeepsStoredIds() const
+void CPart::AttachNewWithIds(CScore* score, DWORD staffId, DWORD systemId, DWORD measureId, DWORD leftBarlineId,
+                             DWORD rightBarlineId)
 {
-    return true;
+    m_pScore = score;
+    m_pManager.reset();
+    MakeGrid();
+    m_pManager->CreateGrid(this, staffId, systemId, measureId, leftBarlineId, rightBarlineId);
+}
+
+int CPart::GetParam(int param) const
+{
+    switch (param) {
+    case kFirstHeader:
+        return m_firstHeader;
+    case kSecondHeader:
+        return m_secondHeader;
+    case kFirstHeaderOffset:
+        return m_firstHeaderOffset;
+    case kSecondHeaderOffset:
+        return m_secondHeaderOffset;
+    default:
+        return 0;
+    }
+}
+
+void CPart::ApplyParam(int param, int value)
+{
+    switch (param) {
+    case kFirstHeader:
+        m_firstHeader = value != 0 ? 1 : 0;
+        break;
+    case kSecondHeader:
+        m_secondHeader = value != 0 ? 1 : 0;
+        break;
+    case kFirstHeaderOffset:
+        m_firstHeaderOffset = value;
+        break;
+    case kSecondHeaderOffset:
+        m_secondHeaderOffset = value;
+        break;
+    default:
+        break;
+    }
+}
+
+void CPart::SetPageImageRef(int index, const SPageImageRef& image)
+{
+    if (index < 0)
+        return;
+    if (static_cast<std::size_t>(index) >= m_pageImages.size())
+        m_pageImages.resize(static_cast<std::size_t>(index) + 1);
+    m_pageImages[static_cast<std::size_t>(index)] = image;
+}
+
+void CPart::LayoutPass(IPageList& pages, bool longView)
+{
+    if (m_pManager != nullptr)
+        m_pManager->LayoutPages(pages, m_pageTemplates, longView);
 }
 
 void CPart::SetIncluded(bool included)
 {
     CScoreObject::SetIncluded(included);
-    for (CScoreObject* object : m_records) {
-        if (IsStaffOrSystem(object))
-            object->SetIncluded(included);
-    }
+    if (m_pManager != nullptr)
+        m_pManager->SetIncluded(included);
 }
 
 bool CPart::IncludeIfSelected()
 {
-    bool any = false;
-    for (CScoreObject* object : m_records) {
-        if (IsStaffOrSystem(object) && object->IncludeIfSelected())
-            any = true;
-    }
-    CScoreObject::SetIncluded(any);
+    CScoreObject::SetIncluded(m_pManager != nullptr && m_pManager->IncludeIfSelected());
     return IsIncluded();
+}
+
+void CPart::ResolveReference(CScoreObject* object)
+{
+    if (m_pManager == nullptr)
+        return;
+    const bool isStaff = object->GetKind() == MakeKind("staf");
+    if (!isStaff && object->GetKind() != MakeKind("syst"))
+        return;
+    const std::vector<DWORD>& ids = m_pendingIds[isStaff ? 0 : 1];
+    for (std::size_t index = 0; index < ids.size(); ++index) {
+        if (ids[index] != object->GetId())
+            continue;
+        if (!AdoptChild(*object))
+            return;
+        if (isStaff)
+            m_pManager->SetStaffAt(static_cast<int>(index), static_cast<CStaff*>(object));
+        else
+            m_pManager->SetSystemAt(static_cast<int>(index), static_cast<CSystem*>(object));
+        return;
+    }
+}
+
+void CPart::SortChildren()
+{
+    if (m_pManager != nullptr)
+        m_pManager->RenumberBars();
 }
 
 void CPart::CollectInto(CScoreObjectList& list)
 {
-    for (CScoreObject* object : m_records)
-        object->CollectInto(list);
+    if (m_pManager != nullptr)
+        m_pManager->CollectInto(list);
     list.push_back(this);
 }
 
-bool CPart::AddRecord(CScoreObject& object)
+void CPart::DropLinks()
 {
-    if (!AdoptChild(object))
-        return false;
-    m_records.push_back(&object);
-    return true;
-}
-
-void CPart::WriteRecords(CENFWriter& writer) const
-{
-    writer.OpenRecord(GetKind(), GetId());
-    writer.WriteRaw(m_body.data(), static_cast<int>(m_body.size()));
-    writer.CloseRecord();
-    for (CScoreObject* object : m_records) {
-        if (auto* chunk = dynamic_cast<CChunk*>(object))
-            chunk->WriteRecord(writer, false);
-        else if (auto* raw = dynamic_cast<CRawScoreObject*>(object))
-            raw->WriteRecord(writer);
-    }
+    if (m_pManager != nullptr)
+        m_pManager->DropLinks();
 }
 
 } // namespace ov

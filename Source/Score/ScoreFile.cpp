@@ -196,7 +196,7 @@ bool CScore::Save(CENFWriter& writer, bool includedOnly)
     writer.CloseRecord();
     for (const CPart* part : m_parts) {
         if (!includedOnly || part->IsIncluded())
-            part->WriteRecords(writer);
+            part->WriteRecords(writer, false);
     }
     return !writer.HasFailed();
 }

@@ -1,13 +1,16 @@
 #include "Score/ScoreFileLoader.h"
 
+#include "Score/Chunks/RawChunk.h"
 #include "Score/ENFReader.h"
 #include "Score/ObjectFactory.h"
 #include "Score/ObjectList.h"
 #include "Score/Part.h"
 #include "Score/Progress.h"
+#include "Score/RawScoreObject.h"
 #include "Score/Score.h"
 #include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
+#include "Score/SystemManager.h"
 
 #include <algorithm>
 #include <set>
@@ -30,7 +33,16 @@ CScoreFileLoader::CScoreFileLoader(CScore& score, CENFReader& reader, LONG& idCo
 
 CScoreFileLoader::~CScoreFileLoader()
 {
-    DeleteObjects(m_loaded);
+    DeleteLoose(m_loaded);
+}
+
+void CScoreFileLoader::DeleteLoose(CScoreObjectList& objects)
+{
+    // Links made while linking a load that failed may join the objects in
+    // any way: each forgets them first, so that each is deleted once.
+    for (CScoreObject* object : objects)
+        object->DropLinks();
+    DeleteObjects(objects);
 }
 
 bool CScoreFileLoader::Step(int steps)
@@ -47,16 +59,18 @@ bool CScoreFileLoader::Parse()
     if (m_pProgress != nullptr)
         m_pProgress->PushRange(kParseSteps);
     const bool parsed = ReadScoreRecord() && ReadRecords() && Step(1) && PlaceParts() && Step(1) && LinkObjects()
-        && Step(1);
+        && CheckGrids() && Step(1);
     if (parsed) {
         RenumberLoadedObjects(m_idCounter, m_loaded);
+        CompleteGrids();
         SortAndDropEmptyObjects();
         DistributeRecords();
         CommitParts();
     }
-    // The passes of old files and the relinking and timing of the staves
-    // and systems have nothing to do on the parts kept as read; their steps
-    // are taken all the same.
+    // The passes of old files, and the relinking and timing of the staves
+    // and columns, have nothing to do while clefs, key signatures and the
+    // events of the measures are kept as read; their steps are taken all
+    // the same.
     const bool finished = parsed && Step(1) && Step(2) && Step(1) && Step(1);
     if (m_pProgress != nullptr)
         m_pProgress->PopRange();
@@ -103,6 +117,7 @@ bool CScoreFileLoader::PlaceParts()
                 return false;
             }
             m_placed[index] = part;
+            part->JoinScore(&m_score);
             if (part->GetId() == m_score.m_drumTrackPartId)
                 m_pDrumTrackPart = part;
         }
@@ -125,6 +140,25 @@ bool CScoreFileLoader::LinkObjects()
     return linked;
 }
 
+bool CScoreFileLoader::CheckGrids()
+{
+    for (const CPart* part : m_placed) {
+        if (part->GetSystemManager() != nullptr && !part->GetSystemManager()->CheckLoadedGrid()) {
+            qCWarning(lcScore) << "the staves, columns and measures of part" << part->GetId() << "do not form a grid";
+            return false;
+        }
+    }
+    return true;
+}
+
+void CScoreFileLoader::CompleteGrids()
+{
+    for (CPart* part : m_placed) {
+        if (part->GetSystemManager() != nullptr)
+            part->GetSystemManager()->CompleteLoadedGrid(m_idCounter);
+    }
+}
+
 void CScoreFileLoader::SortAndDropEmptyObjects()
 {
     for (CScoreObject* object : m_loaded)
@@ -145,22 +179,36 @@ void CScoreFileLoader::SortAndDropEmptyObjects()
 
 void CScoreFileLoader::DistributeRecords()
 {
-    CPart* current = nullptr;
+    const auto kept = [this](const CScoreObject* object) {
+        while (object->GetOwner() != nullptr)
+            object = object->GetOwner();
+        return object == &m_score;
+    };
+    const auto isRaw = [](const CScoreObject* object) {
+        return dynamic_cast<const CRawChunk*>(object) != nullptr
+            || dynamic_cast<const CRawScoreObject*>(object) != nullptr;
+    };
+    // The last kept raw record, while only raw records follow it.
+    CScoreObject* carrier = nullptr;
     CScoreObjectList unplaced;
     for (CScoreObject* object : m_loaded) {
-        if (object->GetKind() == kLoaderPartKind) {
-            current = static_cast<CPart*>(object);
-            if (current->GetOwner() == nullptr)
-                unplaced.push_back(current);
-        } else if (object->GetOwner() == nullptr && (current == nullptr || !current->AddRecord(*object))) {
-            unplaced.push_back(object);
+        const bool raw = isRaw(object);
+        if (raw && object->GetOwner() == nullptr && carrier != nullptr) {
+            if (auto* chunk = dynamic_cast<CRawChunk*>(carrier))
+                chunk->AddTrailingRecord(*object);
+            else
+                static_cast<CRawScoreObject*>(carrier)->AddTrailingRecord(*object);
         }
+        const bool keep = kept(object);
+        if (!keep)
+            unplaced.push_back(object);
+        carrier = raw && keep ? object : (raw ? carrier : nullptr);
     }
     if (!unplaced.empty())
         qCWarning(lcScore) << unplaced.size() << "records belong to no part of the score's list and are dropped";
     // The loaded list holds nothing the parts do not own now.
     m_loaded.clear();
-    DeleteObjects(unplaced);
+    DeleteLoose(unplaced);
 }
 
 void CScoreFileLoader::CommitParts()

@@ -43,11 +43,18 @@ private:
     // twice or two parts under one listed id.
     bool PlaceParts();
     bool LinkObjects();
+    // Whether every placed part's staves, columns and measures form a grid.
+    bool CheckGrids();
+    // Completes the grids of the placed parts (after renumbering).
+    void CompleteGrids();
     void SortAndDropEmptyObjects();
-    // Hands every object no other object took to the part it followed in
-    // the file; objects before the first part, and unlisted parts with
-    // theirs, are dropped.
+    // Hands every object no other object took to the kept record it
+    // followed in the file (a chunk or span data kept as read, whose
+    // children it is); objects of no placed part, and the records no kept
+    // record can take, are dropped.
     void DistributeRecords();
+    // Deletes loaded objects after letting each forget its links.
+    static void DeleteLoose(CScoreObjectList& objects);
     void CommitParts();
     // Advances the progress by n steps; false (the parse stops) once the
     // user has cancelled.

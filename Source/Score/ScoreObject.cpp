@@ -78,6 +78,8 @@ void CScoreObject::CollectInto(CScoreObjectList& list)
     list.push_back(this);
 }
 
+void CScoreObject::DropLinks() {}
+
 bool CScoreObject::KeepsStoredIds() const
 {
     return false;

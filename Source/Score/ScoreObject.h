@@ -76,6 +76,10 @@ public:
     virtual void SortChildren();
     // Appends the object (containers: also what they hold) to the list.
     virtual void CollectInto(CScoreObjectList& list);
+    // A load that fails: forgets every object this one refers to or keeps,
+    // deleting none of them, so that the loader can delete every loaded
+    // object once, in any order. The base holds no links.
+    virtual void DropLinks();
 
     // True for an object whose body, kept as read, still names other objects
     // by the ids they were stored with: renumbering the load would break
@@ -113,6 +117,10 @@ public:
     const std::vector<std::vector<DWORD>>& GetPendingIds() const { return m_pendingIds; }
 
 protected:
+    // Makes the ResolveReferences running on this object answer false: a
+    // link the data asks for contradicts one already made.
+    void RefuseLink() { m_bRefusedLink = true; }
+
     std::vector<std::vector<DWORD>> m_pendingIds;
 
 private:

@@ -8,10 +8,13 @@
 #include "Score/Chunks/Chunk.h"
 #include "Score/ENFReader.h"
 #include "Score/ENFWriter.h"
+#include "Score/Measure.h"
 #include "Score/ObjectFactory.h"
 #include "Score/ObjectList.h"
 #include "Score/Part.h"
 #include "Score/RawScoreObject.h"
+#include "Score/Staff.h"
+#include "Score/System.h"
 #include "Score/TextEncoding.h"
 
 #include <QLoggingCategory>
@@ -32,7 +35,13 @@ void WriteBack(const CScoreObjectList& objects, CENFWriter& writer)
         if (auto* chunk = dynamic_cast<CChunk*>(object))
             chunk->WriteRecord(writer, false);
         else if (auto* part = dynamic_cast<CPart*>(object))
-            part->WriteRecords(writer);
+            part->WriteRecords(writer, false);
+        else if (auto* staff = dynamic_cast<CStaff*>(object))
+            staff->WriteRecord(writer, false);
+        else if (auto* system = dynamic_cast<CSystem*>(object))
+            system->WriteRecord(writer, false);
+        else if (auto* measure = dynamic_cast<CMeasure*>(object))
+            measure->WriteRecord(writer, false);
         else if (auto* raw = dynamic_cast<CRawScoreObject*>(object))
             raw->WriteRecord(writer);
     }
@@ -49,6 +58,10 @@ void ReadAsFile(const BYTE* data, int size)
         BuildIdMap(objects, idMap);
         for (CScoreObject* object : objects)
             object->ResolveReferences(idMap);
+        // Each object then writes its own record alone, and each is deleted
+        // once: the links just made are forgotten again.
+        for (CScoreObject* object : objects)
+            object->DropLinks();
         LONG counter = 0;
         RenumberChunks(counter, objects);
 

@@ -69,9 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CorruptDataTest, EveryTruncationOfAStreamIsDetected)
 {
     ByteBuilder stream;
-    stream.Record(MakeKind("part"), 1, Filled(12))
+    stream.Record(MakeKind("tie-"), 1, Filled(12))
         .Record(MakeKind("zzzz"), 2, Filled(3))
-        .Record(MakeKind("meas"), 3, {})
+        .Record(MakeKind("temk"), 3, {})
         .Record(MakeKind("slu["), 4, Filled(25));
     std::set<int> boundaries{ 0 };
     for (int end : { 22, 35, 45, 80 })
@@ -189,7 +189,7 @@ TEST(CorruptDataTest, PrimitivesPastTheEndFailAndZeroTheirDestination)
 TEST(CorruptDataTest, DamagedStreamsNeverReadOutside)
 {
     ByteBuilder stream;
-    stream.Record(MakeKind("part"), 1, Filled(12))
+    stream.Record(MakeKind("tie-"), 1, Filled(12))
         .Record(MakeKind("note"), 2, Filled(40))
         .Record(MakeKind("tup-"), 3, Filled(7))
         .Record(MakeKind("slu]"), 4, {});

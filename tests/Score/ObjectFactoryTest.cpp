@@ -1,14 +1,19 @@
 #include "Score/ObjectFactory.h"
 
+#include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/RawChunk.h"
 #include "Score/ENFReader.h"
 #include "Score/ENFTestSupport.h"
 #include "Score/ENFWriter.h"
 #include "Score/KindRegistry.h"
+#include "Score/Measure.h"
 #include "Score/ObjectIdsTestSupport.h"
 #include "Score/ObjectList.h"
 #include "Score/Part.h"
 #include "Score/RawScoreObject.h"
+#include "Score/ScoreTestSupport.h"
+#include "Score/Staff.h"
+#include "Score/System.h"
 
 #include <gtest/gtest.h>
 
@@ -65,8 +70,7 @@ TEST(KindRegistryTest, NumbersOfKinds)
 
 TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
 {
-    const char* const trees[] = { "staf", "syst", "meas" };
-    const char* const chunks[] = { "arpg", "bend", "brln", "brth", "chpr", "clef", "ctrl", "dyns", "expr", "fing",
+    const char* const chunks[] = { "arpg", "bend", "brth", "chpr", "clef", "ctrl", "dyns", "expr", "fing",
                                    "kepr", "kysg", "meta", "note", "pchg", "ped^", "pedl", "repe", "rest", "stem",
                                    "sysx", "temk", "temp", "temr", "text", "tmsg", "tnot", "tstm", "vert" };
     const char* const spanData[] = { "acc-", "al8-", "bea-", "cre-", "dyn-", "gli-", "oss-",
@@ -82,8 +86,6 @@ TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
         EXPECT_EQ(dynamic_cast<CRawChunk*>(object.get()) != nullptr, chunk) << tag;
         EXPECT_EQ(dynamic_cast<CRawScoreObject*>(object.get()) != nullptr, !chunk) << tag;
     };
-    for (const char* tag : trees)
-        check(tag, false);
     for (const char* tag : chunks)
         check(tag, true);
     for (const char* tag : spanData)
@@ -92,11 +94,20 @@ TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
         check(tag, true);
 }
 
-TEST(ObjectFactoryTest, CreatesPartsOfTheirClass)
+TEST(ObjectFactoryTest, CreatesTheGridOfItsClasses)
 {
-    std::unique_ptr<CScoreObject> object(CreateObjectOfKind(MakeKind("part"), 77));
-    ASSERT_NE(dynamic_cast<CPart*>(object.get()), nullptr);
-    EXPECT_EQ(object->GetId(), 77u);
+    const auto check = [](const char* tag, const auto* typed) {
+        std::unique_ptr<CScoreObject> object(CreateObjectOfKind(test::KindOf(tag), 77));
+        ASSERT_NE(object, nullptr) << tag;
+        EXPECT_NE(dynamic_cast<decltype(typed)>(object.get()), nullptr) << tag;
+        EXPECT_EQ(object->GetId(), 77u) << tag;
+        EXPECT_EQ(object->GetKind(), test::KindOf(tag)) << tag;
+    };
+    check("part", static_cast<const CPart*>(nullptr));
+    check("staf", static_cast<const CStaff*>(nullptr));
+    check("syst", static_cast<const CSystem*>(nullptr));
+    check("meas", static_cast<const CMeasure*>(nullptr));
+    check("brln", static_cast<const CBarlineChunk*>(nullptr));
 }
 
 TEST(ObjectFactoryTest, NeverCreatesTheScoreSpanPiecesProxiesOrChordSymbols)
@@ -112,7 +123,7 @@ TEST(ReadObjectsTest, BufferEndingAfterTheLastRecordReadsEveryKnownRecord)
 {
     ReadResult result;
     Read(ByteBuilder()
-             .Record(MakeKind("part"), 10, Filled(4))
+             .Record(MakeKind("part"), 10, test::GridRecords{ 0 }.Part({}, {}))
              .Record(MakeKind("note"), 11, {})
              .Record(MakeKind("scor"), 0, Filled(2))
              .Record(MakeKind("slu-"), 12, Filled(9)),
@@ -137,7 +148,7 @@ TEST(ReadObjectsTest, BodyReaderThatReadsLessDoesNotDisturbTheNextRecord)
 {
     // A chunk's base reader reads no bytes at all.
     ByteBuilder bytes;
-    bytes.Record(MakeKind("clef"), 1, Filled(8)).Record(MakeKind("meas"), 2, Filled(2, 0x11));
+    bytes.Record(MakeKind("clef"), 1, Filled(8)).Record(MakeKind("acc-"), 2, Filled(2, 0x11));
     CENFReader reader(bytes.Get().data(), bytes.Size(), nullptr);
     DWORD kind;
     WORD length;
@@ -175,12 +186,12 @@ TEST(ReadObjectsTest, ObjectsBeforeAFailureStayInTheList)
 TEST(ReadObjectsTest, RecordsRoundTripByteForByte)
 {
     ByteBuilder stream;
-    stream.Record(MakeKind("part"), 1, Filled(300, 0x01))
-        .Record(MakeKind("staf"), 2, { 0, 1, 2, 3 })
+    stream.Record(MakeKind("acc-"), 1, Filled(300, 0x01))
+        .Record(MakeKind("slu-"), 2, { 0, 1, 2, 3 })
         .Record(MakeKind("tie-"), 3, Filled(17, 0x7E))
-        .Record(MakeKind("syst"), 4, {})
-        .Record(MakeKind("brln"), 5, Filled(5, 0xFF))
-        .Record(MakeKind("meas"), 6, Filled(64, 0x10))
+        .Record(MakeKind("kysg"), 4, {})
+        .Record(MakeKind("tmsg"), 5, Filled(5, 0xFF))
+        .Record(MakeKind("clef"), 6, Filled(64, 0x10))
         .Record(MakeKind("vert"), 7, Filled(12))
         .Record(MakeKind("stem"), 8, Filled(33))
         .Record(MakeKind("note"), 9, Filled(41))
@@ -195,8 +206,6 @@ TEST(ReadObjectsTest, RecordsRoundTripByteForByte)
     for (CScoreObject* object : result.objects) {
         if (auto* chunk = dynamic_cast<CChunk*>(object))
             chunk->WriteRecord(writer, false);
-        else if (auto* part = dynamic_cast<CPart*>(object))
-            part->WriteRecords(writer);
         else
             static_cast<CRawScoreObject*>(object)->WriteRecord(writer);
     }

@@ -8,13 +8,17 @@
 #include "Score/DrumMap.h"
 #include "Score/ENFReader.h"
 #include "Score/ENFWriter.h"
+#include "Score/Measure.h"
 #include "Score/Part.h"
 #include "Score/ScoreTestSupport.h"
+#include "Score/System.h"
+#include "Score/SystemManager.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -29,6 +33,7 @@ using test::ByteBuilder;
 using test::FakeMidiModel;
 using test::FakeScoreDocument;
 using test::Filled;
+using test::GridRecords;
 using test::ScoreRecordFields;
 
 constexpr UINT kIncorrectVersion = 35;
@@ -53,37 +58,55 @@ std::vector<BYTE> SaveBytes(CScore& score, bool includedOnly = false)
     return Bytes(writer);
 }
 
-// A score record listing parts 5 and 8 and the records of both parts.
+// A part without staves or columns.
+std::vector<BYTE> EmptyPart()
+{
+    return GridRecords().Part({}, {});
+}
+
+// A score record listing parts 5 and 8 and the records of both parts: part
+// 5 holds staff 6 with a slur (7), column 10 between barlines 9 and 16, and
+// measure 11 holding a vertical event (12, with its stem 13 and note 14)
+// and a slur start (15); part 8 holds staff 17, column 19 between barlines
+// 18 and 21, and measure 20.
 ByteBuilder TwoPartFile(const ScoreRecordFields& fields = ScoreRecordFields())
 {
     ScoreRecordFields twoPartFields = fields;
     twoPartFields.partIds = { 5, 8 };
     twoPartFields.drumTrackPartId = 8;
+    const GridRecords grid;
     return twoPartFields.File()
-        .Record(MakeKind("part"), 5, Filled(12, 0x11))
-        .Record(MakeKind("staf"), 6, Filled(30, 0x22))
+        .Record(MakeKind("part"), 5, grid.Part({ 6 }, { 10 }))
+        .Record(MakeKind("staf"), 6, grid.Staff(5, { 11 }, { 7 }))
         .Record(MakeKind("slu-"), 7, Filled(9, 0x33))
-        .Record(MakeKind("brln"), 9, Filled(6, 0x44))
-        .Record(MakeKind("syst"), 10, Filled(20, 0x55))
-        .Record(MakeKind("meas"), 11, Filled(40, 0x66))
+        .Record(MakeKind("brln"), 9, grid.Barline(0, 10, 5))
+        .Record(MakeKind("syst"), 10, grid.System(5, 9, 16, { 11 }))
+        .Record(MakeKind("meas"), 11, grid.Measure(10, 6, { 12, 15 }))
         .Record(MakeKind("vert"), 12, Filled(14, 0x77))
         .Record(MakeKind("stem"), 13, Filled(22, 0x88))
         .Record(MakeKind("note"), 14, Filled(18, 0x99))
         .Record(MakeKind("slu["), 15, Filled(12, 0xAA))
-        .Record(MakeKind("brln"), 16, Filled(6, 0x44))
-        .Record(MakeKind("part"), 8, Filled(12, 0x12))
-        .Record(MakeKind("staf"), 17, Filled(30, 0x23))
-        .Record(MakeKind("brln"), 18, Filled(6, 0x45))
-        .Record(MakeKind("syst"), 19, Filled(20, 0x56))
-        .Record(MakeKind("meas"), 20, Filled(40, 0x67))
-        .Record(MakeKind("brln"), 21, Filled(6, 0x46));
+        .Record(MakeKind("brln"), 16, grid.Barline(10, 0, 5))
+        .Record(MakeKind("part"), 8, grid.Part({ 17 }, { 19 }, "Second"))
+        .Record(MakeKind("staf"), 17, grid.Staff(8, { 20 }))
+        .Record(MakeKind("brln"), 18, grid.Barline(0, 19, 8))
+        .Record(MakeKind("syst"), 19, grid.System(8, 18, 21, { 20 }))
+        .Record(MakeKind("meas"), 20, grid.Measure(19, 17))
+        .Record(MakeKind("brln"), 21, grid.Barline(19, 0, 8));
 }
 
-std::vector<DWORD> RecordIds(const CPart& part)
+// The ids of the objects the part collects (its measures collect only
+// their chunks), sorted.
+std::vector<DWORD> RecordIds(CPart& part)
 {
+    CScoreObjectList objects;
+    part.CollectInto(objects);
     std::vector<DWORD> ids;
-    for (const CScoreObject* object : part.GetRecords())
-        ids.push_back(object->GetId());
+    for (const CScoreObject* object : objects) {
+        if (object != &part)
+            ids.push_back(object->GetId());
+    }
+    std::sort(ids.begin(), ids.end());
     return ids;
 }
 
@@ -101,8 +124,9 @@ TEST(ScoreFileTest, TwoPartFileLoadsItsPartsWithTheirRecords)
     EXPECT_EQ(first->GetIndex(), 0);
     EXPECT_EQ(second->GetIndex(), 1);
     EXPECT_EQ(first->GetScore(), &score);
-    EXPECT_EQ(RecordIds(*first), (std::vector<DWORD>{ 6, 7, 9, 10, 11, 12, 13, 14, 15, 16 }));
-    EXPECT_EQ(RecordIds(*second), (std::vector<DWORD>{ 17, 18, 19, 20, 21 }));
+    EXPECT_EQ(RecordIds(*first), (std::vector<DWORD>{ 6, 7, 9, 10, 12, 13, 14, 15, 16 }));
+    EXPECT_EQ(RecordIds(*second), (std::vector<DWORD>{ 17, 18, 19, 21 }));
+    EXPECT_EQ(first->GetSystemManager()->GetSystem(0)->GetMeasure(0)->GetId(), 11u);
     EXPECT_EQ(score.GetDrumTrackPart(), second);
     EXPECT_EQ(score.GetTitle(), "Title");
     EXPECT_EQ(score.GetComposer(), "Composer");
@@ -174,7 +198,7 @@ TEST(ScoreFileTest, DrumPatternsTravelWithTheScore)
                             .U32(4).U32(0x7FFFFFFF).U8(3).U16(3).Text("Pop")
                             .Get();
     CScore score;
-    ASSERT_TRUE(LoadBytes(score, fields.File().Record(MakeKind("part"), 5, Filled(4)).Get(), nullptr));
+    ASSERT_TRUE(LoadBytes(score, fields.File().Record(MakeKind("part"), 5, EmptyPart()).Get(), nullptr));
     const std::vector<TDrumTrackPattern>& read = score.GetDrumTrackSettings().GetPatterns();
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[1].name, "Pop");
@@ -205,15 +229,18 @@ TEST_P(VersionGateTest, ScoreRecordReadsTheFieldsOfItsVersion)
                       .U32(2).U8(1).Bytes(Filled(8)).U8(0)
                       .U32(1).U8(0)
                       .Get();
+    GridRecords grid;
+    grid.version = version;
     const std::vector<BYTE> file =
-        fields.File().Record(MakeKind("part"), 5, Filled(4)).Record(MakeKind("staf"), 6, Filled(8)).Get();
+        fields.File().Record(MakeKind("part"), 5, grid.Part({ 6 }, {})).Record(MakeKind("staf"), 6, grid.Staff(5, {})).Get();
 
     FakeScoreDocument document;
     CScore score;
     CENFReader reader(file.data(), static_cast<int>(file.size()), &document);
     ASSERT_TRUE(score.Load(&document, reader)) << version;
     ASSERT_EQ(score.GetPartCount(), 1);
-    EXPECT_EQ(RecordIds(*score.GetPart(0)), std::vector<DWORD>{ 6 }) << "the record after the body is found";
+    ASSERT_NE(score.GetPart(0)->GetSystemManager(), nullptr);
+    EXPECT_EQ(score.GetPart(0)->GetSystemManager()->GetStaffCount(), 1) << "the record after the body is found";
     EXPECT_EQ(score.GetTitle(), "Title");
     int unit = 0;
     int dotted = 0;
@@ -363,8 +390,8 @@ TEST(ScoreFileTest, IncludedOnlySaveListsAndWritesTheIncludedParts)
     CScore partial;
     ASSERT_TRUE(LoadBytes(partial, SaveBytes(score, true), nullptr));
     ASSERT_EQ(partial.GetPartCount(), 1);
-    EXPECT_EQ(partial.GetPart(0)->GetId(), 8u);
-    EXPECT_EQ(RecordIds(*partial.GetPart(0)), (std::vector<DWORD>{ 17, 18, 19, 20, 21 }));
+    EXPECT_EQ(RecordIds(*partial.GetPart(0)).size(), 4u) << "staff, column and both barlines";
+    EXPECT_EQ(partial.GetPart(0)->GetName(), "Second");
 }
 
 TEST(ScoreFileTest, VolumesAndDrumControllersComeFromTheMidiModel)
@@ -421,7 +448,7 @@ TEST(ScoreFileTest, ScoreRecordLongerThanItsLengthFieldSavesAndReadsBackByteForB
     EXPECT_EQ(read.GetTextStyles().GetSize(), 1106);
     EXPECT_TRUE(read.GetTextStyles().IsSameAs(score.GetTextStyles()));
     ASSERT_EQ(read.GetPartCount(), 2);
-    EXPECT_EQ(RecordIds(*read.GetPart(1)), (std::vector<DWORD>{ 17, 18, 19, 20, 21 }));
+    EXPECT_EQ(RecordIds(*read.GetPart(1)), (std::vector<DWORD>{ 17, 18, 19, 21 }));
     EXPECT_EQ(SaveBytes(read), saved);
 }
 
@@ -458,7 +485,7 @@ std::vector<BYTE> PatchedFile(std::size_t offset, const std::vector<BYTE>& bytes
     return ByteBuilder()
         .Header(MakeKind("ENF "), 586)
         .Record(MakeKind("scor"), 0, body)
-        .Record(MakeKind("part"), 5, Filled(4))
+        .Record(MakeKind("part"), 5, EmptyPart())
         .Get();
 }
 
@@ -472,7 +499,7 @@ std::vector<BYTE> WithLegacy(const std::vector<BYTE>& legacy)
     ScoreRecordFields fields;
     fields.partIds = { 5 };
     fields.legacy = legacy;
-    return fields.File().Record(MakeKind("part"), 5, Filled(4)).Get();
+    return fields.File().Record(MakeKind("part"), 5, EmptyPart()).Get();
 }
 
 std::vector<BYTE> WithParts(const std::vector<DWORD>& listed, const std::vector<DWORD>& records)
@@ -481,7 +508,8 @@ std::vector<BYTE> WithParts(const std::vector<DWORD>& listed, const std::vector<
     fields.partIds = listed;
     ByteBuilder file = fields.File();
     for (DWORD id : records)
-        file.Record(MakeKind("part"), id, Filled(4)).Record(MakeKind("staf"), id + 100, Filled(6));
+        file.Record(MakeKind("part"), id, GridRecords().Part({ id + 100 }, {}))
+            .Record(MakeKind("staf"), id + 100, GridRecords().Staff(id, {}));
     return file.Get();
 }
 
@@ -489,7 +517,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, CorruptScoreFileTest,
     testing::Values(
         CorruptCase{ "FirstRecordIsNoScoreRecord",
-                     ByteBuilder().Header(MakeKind("ENF "), 586).Record(MakeKind("part"), 5, Filled(40)).Get() },
+                     ByteBuilder().Header(MakeKind("ENF "), 586).Record(MakeKind("part"), 5, EmptyPart()).Get() },
         CorruptCase{ "OnlyTheHeader", ByteBuilder().Header(MakeKind("ENF "), 586).Get() },
         CorruptCase{ "PartCountBeyondTheData", PatchedFile(0, { 0xFF, 0xFF }) },
         CorruptCase{ "TemplateCountAbove256", PatchedFile(kTemplatesAt, { 0x01, 0x01 }) },
@@ -545,9 +573,16 @@ ScoreRecordFields OtherFields()
     return fields;
 }
 
+// Part 30 of staff 31, which holds a slur (29) kept as read: the loaded
+// objects keep their ids.
 ByteBuilder OtherFile()
 {
-    return OtherFields().File().Record(MakeKind("part"), 30, Filled(4)).Record(MakeKind("staf"), 31, Filled(6));
+    const GridRecords grid;
+    return OtherFields()
+        .File()
+        .Record(MakeKind("part"), 30, grid.Part({ 31 }, {}))
+        .Record(MakeKind("staf"), 31, grid.Staff(30, {}, { 29 }))
+        .Record(MakeKind("slu-"), 29, Filled(6));
 }
 
 class ScoreFailedLoadTest : public testing::TestWithParam<FailedLoadCase> {};
@@ -607,7 +642,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailedLoadCase{ "PartListedTwice", [] {
                            ScoreRecordFields fields = OtherFields();
                            fields.partIds = { 30, 30 };
-                           return fields.File().Record(MakeKind("part"), 30, Filled(4)).Get();
+                           return fields.File().Record(MakeKind("part"), 30, EmptyPart()).Get();
                        }(), -1 },
         FailedLoadCase{ "ScoreRecordCutAfterItsSettings", [] {
                            std::vector<BYTE> file = OtherFields().File().Get();
@@ -655,7 +690,10 @@ TEST(ScoreFileTest, EveryTruncationOfAFileFailsCleanlyOrEndsOnARecord)
         FakeScoreDocument document;
         CScore score;
         const bool loaded = LoadBytes(score, prefix, &document);
-        EXPECT_EQ(loaded, boundaries.count(length) != 0) << length;
+        // A file cut after a record may still miss part of a grid.
+        if (boundaries.count(length) == 0) {
+            EXPECT_FALSE(loaded) << length;
+        }
         if (!loaded && length >= 6) {
             EXPECT_EQ(document.errors, std::vector<UINT>{ kFileCorrupted }) << length;
         }
@@ -667,7 +705,9 @@ TEST(ScoreFileTest, ListedPartWithoutARecordLeavesNoGap)
     CScore score;
     ASSERT_TRUE(LoadBytes(score, WithParts({ 9, 5, 7 }, { 5 }), nullptr));
     ASSERT_EQ(score.GetPartCount(), 1);
-    EXPECT_EQ(score.GetPart(0)->GetId(), 5u);
+    // Without records kept as read the loaded objects are numbered afresh.
+    EXPECT_EQ(score.GetPart(0)->GetId(), 1u);
+    EXPECT_EQ(score.GetPart(0)->GetSystemManager()->GetStaffCount(), 1);
     EXPECT_EQ(score.GetPart(0)->GetIndex(), 0);
 }
 
@@ -675,12 +715,14 @@ TEST(ScoreFileTest, UnlistedPartsAndStrayRecordsAreDropped)
 {
     ScoreRecordFields fields;
     fields.partIds = { 7 };
+    const GridRecords grid;
     const std::vector<BYTE> file = fields.File()
-                                       .Record(MakeKind("meas"), 1, Filled(4))
-                                       .Record(MakeKind("part"), 5, Filled(4))
-                                       .Record(MakeKind("staf"), 6, Filled(4))
-                                       .Record(MakeKind("part"), 7, Filled(4))
-                                       .Record(MakeKind("staf"), 8, Filled(4))
+                                       .Record(MakeKind("slu-"), 1, Filled(4))
+                                       .Record(MakeKind("part"), 5, grid.Part({ 6 }, {}))
+                                       .Record(MakeKind("staf"), 6, grid.Staff(5, {}, { 9 }))
+                                       .Record(MakeKind("slu-"), 9, Filled(4))
+                                       .Record(MakeKind("part"), 7, grid.Part({ 8 }, {}))
+                                       .Record(MakeKind("staf"), 8, grid.Staff(7, {}))
                                        .Get();
     CScore score;
     ASSERT_TRUE(LoadBytes(score, file, nullptr));
@@ -692,15 +734,16 @@ TEST(ScoreFileTest, UnknownKindsAreSkipped)
 {
     ScoreRecordFields fields;
     fields.partIds = { 5 };
+    const GridRecords grid;
     const std::vector<BYTE> file = fields.File()
-                                       .Record(MakeKind("part"), 5, Filled(4))
+                                       .Record(MakeKind("part"), 5, grid.Part({ 8 }, {}))
                                        .Record(MakeKind("zzzz"), 6, Filled(4))
                                        .Record(MakeKind("slu~"), 7, Filled(4))
-                                       .Record(MakeKind("staf"), 8, Filled(4))
+                                       .Record(MakeKind("staf"), 8, grid.Staff(5, {}))
                                        .Get();
     CScore score;
     ASSERT_TRUE(LoadBytes(score, file, nullptr));
-    EXPECT_EQ(RecordIds(*score.GetPart(0)), std::vector<DWORD>{ 8 });
+    EXPECT_EQ(RecordIds(*score.GetPart(0)).size(), 1u);
 }
 
 TEST(ScoreFileTest, CancelledLoadReportsACancelNotACorruption)

@@ -9,9 +9,12 @@
 #include "Resources/PropertiesOwner.h"
 #include "Score/ENFTestSupport.h"
 #include "Score/MidiModel.h"
+#include "Score/Measure.h"
 #include "Score/MidiSyncObject.h"
 #include "Score/ScoreDocument.h"
 #include "Score/ScoreKind.h"
+#include "Score/Staff.h"
+#include "Score/System.h"
 
 #include <functional>
 #include <map>
@@ -112,8 +115,41 @@ public:
         return true;
     }
 
+    void InsertTrack(CMidiSyncObject& /*midiPart*/, CStaff& staff, int index) override
+    {
+        auto track = std::make_unique<CMidiSyncObject>();
+        staff.LinkMidiObject(track.get());
+        tracks.push_back(std::move(track));
+        trackEvents.push_back("insert " + std::to_string(staff.GetId()) + " at " + std::to_string(index));
+    }
+    void RemoveTrack(CMidiSyncObject& /*midiPart*/, CStaff& staff) override
+    {
+        staff.UnlinkMidi();
+        trackEvents.push_back("remove " + std::to_string(staff.GetId()));
+    }
+    void InsertSystem(CMidiSyncObject& /*midiPart*/, CSystem& system, int index) override
+    {
+        auto midiSystem = std::make_unique<CMidiSyncObject>();
+        system.LinkMidiObject(midiSystem.get());
+        tracks.push_back(std::move(midiSystem));
+        systemEvents.push_back("insert " + std::to_string(system.GetId()) + " at " + std::to_string(index));
+    }
+    void RemoveSystem(CMidiSyncObject& /*midiPart*/, CSystem& system) override
+    {
+        system.UnlinkMidi();
+        systemEvents.push_back("remove " + std::to_string(system.GetId()));
+    }
+    void InsertMeasure(CMeasure& measure) override { measureIds.push_back(measure.GetId()); }
+    void SwapMeasures(CMeasure& first, CMeasure& second) override { swapped.emplace_back(first.GetId(), second.GetId()); }
+
     int attached = 0;
     int tempo = -1;
+    // The mirror's objects (kept until the model goes) and what was asked.
+    std::vector<std::unique_ptr<CMidiSyncObject>> tracks;
+    std::vector<std::string> trackEvents;
+    std::vector<std::string> systemEvents;
+    std::vector<DWORD> measureIds;
+    std::vector<std::pair<DWORD, DWORD>> swapped;
     std::map<int, std::pair<int, int>> volumes;
     std::vector<std::pair<CMidiSyncObject*, int>> inserted;
     std::vector<CMidiSyncObject*> removed;
@@ -185,6 +221,123 @@ struct ScoreRecordFields {
     ByteBuilder File() const
     {
         return ByteBuilder().Header(MakeKind("ENF "), version).Record(MakeKind("scor"), 0, Body());
+    }
+};
+
+// Bodies of the grid's records as a file of the version stores them: a
+// part, a staff, a column, a measure and a barline with the fields the
+// tests care about; every other field takes a fixed value.
+struct GridRecords {
+    WORD version = 586;
+
+    ByteBuilder& String(ByteBuilder& bytes, const std::string& text) const
+    {
+        if (version >= 583)
+            bytes.U8(3);
+        return bytes.U16(static_cast<unsigned>(text.size())).Text(text);
+    }
+    static ByteBuilder& IdList(ByteBuilder& bytes, const std::vector<DWORD>& ids)
+    {
+        bytes.U16(static_cast<unsigned>(ids.size()));
+        for (DWORD id : ids)
+            bytes.U32(id);
+        return bytes;
+    }
+    void PageTemplate(ByteBuilder& bytes) const
+    {
+        bytes.U32(77724).U32(100584);
+        for (int margin = 0; margin < 4; ++margin) {
+            if (version >= 518)
+                bytes.U32(4572);
+            else
+                bytes.U16(4572);
+        }
+        bytes.U8(4).U8(2);
+        String(bytes, "Page");
+        bytes.U8(5);
+        if (version >= 518)
+            bytes.U32(0).U32(0);
+        if (version >= 578)
+            bytes.U32(0).U32(0);
+    }
+    std::vector<BYTE> Part(const std::vector<DWORD>& staves, const std::vector<DWORD>& systems,
+                           const std::string& name = "Part") const
+    {
+        ByteBuilder bytes;
+        String(bytes, name).U8(1).U8(0);
+        if (version >= 523)
+            bytes.U32(7).U32(9);
+        bytes.U16(1).U16(0).U16(0);
+        for (int slot = 0; slot < 4; ++slot)
+            PageTemplate(bytes);
+        bytes.U32(1);
+        PageTemplate(bytes);
+        IdList(bytes, staves);
+        IdList(bytes, systems);
+        bytes.U16(1);
+        String(bytes, "page.tif").U16(2);
+        return bytes.Get();
+    }
+    // The voice blocks and drum map as the version stores them.
+    std::vector<BYTE> Staff(DWORD part, const std::vector<DWORD>& measures, const std::vector<DWORD>& spans = {},
+                            int templateRow = 0, int ossiaKind = 0) const
+    {
+        ByteBuilder bytes;
+        bytes.U32(part).U32(0);
+        String(bytes, "Violin");
+        String(bytes, "Vl.");
+        bytes.U32(7).U32(static_cast<DWORD>(templateRow)).U8(static_cast<unsigned>(ossiaKind));
+        if (version >= 521) {
+            for (int voice = 0; voice < 4; ++voice) {
+                bytes.U32(1).U8(voice).U8(0).U32(100).U8(40 + voice);
+                if (version >= 530)
+                    bytes.U8(1).U8(90);
+                else if (version >= 527)
+                    bytes.U8(90).U8(30);
+                if (version >= 527)
+                    bytes.U8(0).U8(0);
+            }
+        }
+        if (version >= 576)
+            bytes.Bytes(std::vector<BYTE>(125, 35));
+        IdList(bytes, measures);
+        IdList(bytes, spans);
+        return bytes.Get();
+    }
+    std::vector<BYTE> System(DWORD part, DWORD left, DWORD right, const std::vector<DWORD>& measures,
+                             DWORD timeSignature = 0) const
+    {
+        ByteBuilder bytes;
+        bytes.U32(part).U32(left).U32(right).U32(timeSignature).U32(0);
+        IdList(bytes, measures);
+        bytes.U32(10668).U16(0xFFF0).U32(100).U32(0).U32(50).U32(0).U8(1);
+        return bytes.Get();
+    }
+    std::vector<BYTE> Measure(DWORD system, DWORD staff, const std::vector<DWORD>& chunks = {}, DWORD key = 0,
+                              int lineCount = 5) const
+    {
+        ByteBuilder bytes;
+        bytes.U32(system).U32(staff).U32(key).U32(2286).U32(2000).U16(609);
+        if (version >= 518)
+            bytes.U32(0x87FF800);
+        if (version >= 576)
+            bytes.U32(0x8000).U32(static_cast<DWORD>(lineCount));
+        if (version >= 580)
+            bytes.U32(0);
+        bytes.U16(0xFFFF).U8(1).U8(0);
+        IdList(bytes, chunks);
+        return bytes.Get();
+    }
+    std::vector<BYTE> Barline(DWORD left, DWORD right, DWORD part, const std::vector<DWORD>& jumps = {}) const
+    {
+        ByteBuilder bytes;
+        bytes.U32(1).U32(left).U32(right).U32(part);
+        IdList(bytes, jumps);
+        bytes.U32(0).U8(0);
+        if (version >= 518)
+            bytes.U8(2);
+        bytes.U8(0).U8(0);
+        return bytes.Get();
     }
 };
 

@@ -2,10 +2,17 @@
 
 #include "Score/ENFReader.h"
 #include "Score/ENFWriter.h"
+#include "Score/ObjectList.h"
+#include "Score/RawScoreObject.h"
 
 namespace ov {
 
 CRawChunk::CRawChunk(DWORD kind, DWORD id) : CChunk(kind, id) {}
+
+CRawChunk::~CRawChunk()
+{
+    DeleteObjects(m_trailing);
+}
 
 void CRawChunk::ReadBody(CENFReader& reader)
 {
@@ -18,8 +25,36 @@ void CRawChunk::WriteBody(CENFWriter& writer, bool /*includedOnly*/)
     writer.WriteRaw(m_body.data(), static_cast<int>(m_body.size()));
 }
 
+void CRawChunk::WriteChildren(CENFWriter& writer, bool /*includedOnly*/)
+{
+    // The children go with their chunk: a chunk that is written is written
+    // whole.
+    for (CScoreObject* object : m_trailing)
+        WriteLooseRecord(writer, *object, false);
+}
+
 bool CRawChunk::KeepsStoredIds() const
 {
+    return true;
+}
+
+void CRawChunk::CollectInto(CScoreObjectList& list)
+{
+    for (CScoreObject* object : m_trailing)
+        object->CollectInto(list);
+    list.push_back(this);
+}
+
+void CRawChunk::DropLinks()
+{
+    m_trailing.clear();
+}
+
+bool CRawChunk::AddTrailingRecord(CScoreObject& object)
+{
+    if (!AdoptChild(object))
+        return false;
+    m_trailing.push_back(&object);
     return true;
 }
 

@@ -1,0 +1,167 @@
+#include "Score/Measure.h"
+
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Chunks/Chunk.h"
+#include "Score/MidiModel.h"
+#include "Score/ObjectList.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Part.h"
+#include "Score/ScoreKind.h"
+#include "Score/Score.h"
+#include "Score/Staff.h"
+#include "Score/System.h"
+
+namespace ov {
+
+namespace {
+
+constexpr DWORD kMeasureKind = MakeKind("meas");
+
+} // namespace
+
+CMeasure::CMeasure(DWORD id)
+    : CScoreObject(kMeasureKind, id), m_params{ 2286, 2286, 609, 0x87FF900, 5, 0x8000, 0 }
+{
+}
+
+CMeasure::~CMeasure()
+{
+    DeleteObjects(m_chunks);
+    delete m_pKeySignature;
+}
+
+int CMeasure::GetParam(int param) const
+{
+    return param >= 0 && param < kParamCount ? m_params[static_cast<std::size_t>(param)] : 0;
+}
+
+void CMeasure::SetParamDirect(int param, int value)
+{
+    if (param >= 0 && param < kParamCount)
+        m_params[static_cast<std::size_t>(param)] = value;
+}
+
+void CMeasure::AttachToSystem(CSystem& system, CStaff& staff)
+{
+    const int row = staff.GetIndex();
+    const int column = system.GetCachedIndex();
+    system.PutMeasure(row, this);
+    staff.SetMeasure(column, this);
+    m_visible = 0;
+    if (staff.IsOssia() || system.GetMidiObject() == nullptr || staff.GetMidiObject() == nullptr)
+        return;
+    CPart* part = system.GetPart();
+    IMidiModel* midi = part != nullptr && part->GetScore() != nullptr ? part->GetScore()->GetMidi() : nullptr;
+    if (midi != nullptr)
+        midi->InsertMeasure(*this);
+}
+
+bool CMeasure::IsOnOssiaStaff() const
+{
+    return m_pStaff != nullptr && m_pStaff->IsOssia();
+}
+
+void CMeasure::CopySettings(CMeasure& target, COperationRecorder& recorder, bool withVisibility, bool keepLines) const
+{
+    if (recorder.HasUndoHistory())
+        NotImplementedWarn("recorded measure settings", __FILE__, __LINE__);
+    int spacing = m_params[kLineSpacing];
+    int above = m_params[kSpaceAbove];
+    int below = m_params[kSpaceBelow];
+    if (target.IsOnOssiaStaff() && !IsOnOssiaStaff()) {
+        spacing = spacing * 3 / 4;
+        above /= 4;
+        below /= 4;
+    } else if (IsOnOssiaStaff() && !target.IsOnOssiaStaff()) {
+        spacing = spacing * 4 / 3;
+        above *= 4;
+        below *= 4;
+    }
+    target.SetParamDirect(kSpaceAbove, above);
+    target.SetParamDirect(kSpaceBelow, below);
+    target.SetParamDirect(kLineSpacing, spacing);
+    target.SetParamDirect(kLowerMark, m_params[kLowerMark]);
+    if (!keepLines) {
+        target.SetParamDirect(kLineCount, m_params[kLineCount]);
+        target.SetParamDirect(kBottomLine, m_params[kBottomLine]);
+    }
+    if (!withVisibility)
+        return;
+    target.SetVisible(IsVisible());
+    if (IsRepeatLast())
+        target.SetRepeatLast(true);
+}
+
+bool CMeasure::AppendChunk(CChunk& chunk)
+{
+    if (!AdoptChild(chunk))
+        return false;
+    m_chunks.push_back(&chunk);
+    return true;
+}
+
+bool CMeasure::SetKeySignature(CChunk& keySignature)
+{
+    if (m_pKeySignature != nullptr || !AdoptChild(keySignature))
+        return false;
+    m_pKeySignature = &keySignature;
+    return true;
+}
+
+CMeasure* CMeasure::GetMeasureBelow(bool placedOnly) const
+{
+    if (m_pSystem == nullptr)
+        return nullptr;
+    for (int row = m_pSystem->IndexOfMeasure(this) + 1; row > 0 && row < m_pSystem->GetMeasureCount(); ++row) {
+        CMeasure* below = m_pSystem->GetMeasure(row);
+        if (below != nullptr && (!placedOnly || below->IsPlaced()))
+            return below;
+    }
+    return nullptr;
+}
+
+void CMeasure::CollectInto(CScoreObjectList& list)
+{
+    for (CScoreObject* chunk : m_chunks)
+        chunk->CollectInto(list);
+    if (m_pKeySignature != nullptr)
+        m_pKeySignature->CollectInto(list);
+}
+
+void CMeasure::DropLinks()
+{
+    m_chunks.clear();
+    m_pKeySignature = nullptr;
+    m_pSystem = nullptr;
+    m_pStaff = nullptr;
+}
+
+void CMeasure::SetIncluded(bool included)
+{
+    CScoreObject::SetIncluded(included);
+    for (CScoreObject* chunk : m_chunks)
+        chunk->SetIncluded(included && chunk->GetKind() != MakeKind("meta"));
+    if (m_pKeySignature != nullptr)
+        m_pKeySignature->SetIncluded(included);
+}
+
+bool CMeasure::IncludeIfSelected()
+{
+    if (IsWhollySelected()) {
+        SetIncluded(true);
+        return true;
+    }
+    bool any = false;
+    for (CScoreObject* chunk : m_chunks) {
+        if (chunk->GetKind() == MakeKind("meta"))
+            chunk->SetIncluded(false);
+        else if (chunk->IncludeIfSelected())
+            any = true;
+    }
+    if (m_pKeySignature != nullptr && m_pKeySignature->IncludeIfSelected())
+        any = true;
+    CScoreObject::SetIncluded(any);
+    return IsIncluded();
+}
+
+} // namespace ov

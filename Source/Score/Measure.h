@@ -1,0 +1,135 @@
+#pragma once
+
+// CMeasure: the cell of one staff (row) in one measure column (CSystem) of a
+// part's grid (kind 'meas'). The column owns it, the staff lists it. It owns
+// its chunks in position order and the key signature that starts in it, and
+// carries the staff geometry of the bar (the seven layout parameters), the
+// visible and repeat-last flags, the whole-measure selection and mark, and
+// the rectangle of the scanned page it was recognised from.
+//
+// Chunks without a class of their own yet are kept as read (CRawChunk), in
+// file order.
+//
+// GUI thread, or the loading task of a score no view shows yet.
+
+#include "Score/RecogRect.h"
+#include "Score/ScoreObject.h"
+
+#include <array>
+
+namespace ov {
+
+class CChunk;
+class CENFWriter;
+class COperationRecorder;
+class CStaff;
+class CSystem;
+
+class CMeasure : public CScoreObject {
+public:
+    // Layout parameters, addressed by number.
+    enum EParam {
+        kSpaceAbove = 0, // layout units
+        kSpaceBelow = 1, // layout units
+        kLineSpacing = 2, // layout units; 16 bits in the file
+        kLowerMark = 3, // vertical position code
+        kLineCount = 4,
+        kBottomLine = 5, // staff step of the lowest line
+        kHiddenLines = 6, // bit i hides line i
+        kParamCount = 7,
+    };
+    static constexpr int kMaxLineCount = 32;
+
+    // The defaults: 2286, 2286, 609, 0x87FF900, 5 lines, bottom line 0x8000,
+    // no hidden lines; visible; no chunks, on no page.
+    explicit CMeasure(DWORD id);
+    // Deletes its chunks and the key signature that starts in it.
+    ~CMeasure() override;
+
+    CSystem* GetSystem() const { return m_pSystem; }
+    CStaff* GetStaff() const { return m_pStaff; }
+    void SetSystem(CSystem* system) { m_pSystem = system; }
+    void SetStaff(CStaff* staff) { m_pStaff = staff; }
+
+    // The numbered layout parameter; 0 for other numbers.
+    int GetParam(int param) const;
+    // Stores it; other numbers change nothing.
+    void SetParamDirect(int param, int value);
+    // Places a new measure at the crossing of the column and the staff, in
+    // both slots, hidden; creates its MIDI measure when neither the staff
+    // is an ossia staff nor the column or staff lacks a MIDI counterpart.
+    void AttachToSystem(CSystem& system, CStaff& staff);
+    // Gives the target this measure's layout: parameters 0 to 2 (scaled
+    // between ossia and normal staves), 3, unless keepLines 4 and 5; with
+    // withVisibility also the visible flag and a set repeat-last flag.
+    void CopySettings(CMeasure& target, COperationRecorder& recorder, bool withVisibility, bool keepLines) const;
+    bool IsOnOssiaStaff() const;
+
+    bool IsVisible() const { return m_visible != 0; }
+    void SetVisible(bool visible) { m_visible = visible ? 1 : 0; }
+    bool IsRepeatLast() const { return m_repeatLast != 0; }
+    void SetRepeatLast(bool repeat) { m_repeatLast = repeat ? 1 : 0; }
+    // Set by the page layout for a measure on a laid-out page line.
+    bool IsPlaced() const { return m_placed != 0; }
+    void SetPlaced(bool placed) { m_placed = placed ? 1 : 0; }
+    const CRecogRect& GetRecogRect() const { return m_recogRect; }
+    void SetRecogRect(const CRecogRect& rect) { m_recogRect = rect; }
+
+    virtual bool IsWhollySelected() const { return m_whollySelected != 0; }
+    virtual void SelectWhole() { m_whollySelected = 1; }
+    virtual void DeselectWhole() { m_whollySelected = 0; }
+    virtual bool IsWhollyMarked() const { return m_whollyMarked != 0; }
+    virtual void MarkWhole() { m_whollyMarked = 1; }
+    virtual void UnmarkWhole() { m_whollyMarked = 0; }
+
+    // The chunks in list order.
+    const CScoreObjectList& GetChunks() const { return m_chunks; }
+    bool IsEmpty() const { return m_chunks.empty(); }
+    // Appends a chunk the measure takes over. False, taking nothing, when
+    // the chunk already has an owner.
+    bool AppendChunk(CChunk& chunk);
+    // The key signature that starts in this measure, or none.
+    CChunk* GetKeySignature() const { return m_pKeySignature; }
+    // Takes over a key signature that starts here. False when it already
+    // has an owner or the measure has one.
+    bool SetKeySignature(CChunk& keySignature);
+
+    // The measure of the next row in the same column; with placedOnly rows
+    // whose measure is not placed are skipped. None at the bottom.
+    CMeasure* GetMeasureBelow(bool placedOnly) const;
+
+    // Record.
+    void ReadBody(CENFReader& reader) override;
+    // Chunks listed in the record and the key signature that starts here;
+    // the column and staff are set when the grid is linked.
+    void ResolveReference(CScoreObject* object) override;
+    // The 'meas' record, then the chunks' records (with includedOnly only
+    // the included ones, never a MIDI meta chunk), then the key signature's
+    // when it starts here (with includedOnly when it is included).
+    void WriteRecord(CENFWriter& writer, bool includedOnly) const;
+    // The chunks, then the key signature; not the measure itself.
+    void CollectInto(CScoreObjectList& list) override;
+    void DropLinks() override;
+    // Own flag, then every chunk (MIDI meta chunks always false) and the key
+    // signature.
+    void SetIncluded(bool included) override;
+    // Included when wholly selected (then every chunk but MIDI meta chunks
+    // and the key signature too); otherwise when a chunk or the key
+    // signature includes itself.
+    bool IncludeIfSelected() override;
+
+private:
+    CSystem* m_pSystem = nullptr;
+    CStaff* m_pStaff = nullptr;
+    CChunk* m_pKeySignature = nullptr;
+    std::array<int, kParamCount> m_params;
+    BYTE m_visible = 1;
+    BYTE m_placed = 0;
+    BYTE m_repeatLast = 0;
+    BYTE m_whollySelected = 0;
+    BYTE m_whollyMarked = 0;
+    CScoreObjectList m_chunks;
+    CRecogRect m_recogRect;
+};
+
+} // namespace ov

@@ -1,0 +1,185 @@
+#include "Score/Staff.h"
+
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Measure.h"
+#include "Score/ObjectList.h"
+#include "Score/ScoreKind.h"
+#include "Score/SystemManager.h"
+
+#include <algorithm>
+
+namespace ov {
+
+bool SStaffVoice::operator==(const SStaffVoice& other) const
+{
+    return device == other.device && channel == other.channel && locked == other.locked
+        && transposition == other.transposition && program == other.program && presence == other.presence
+        && volume == other.volume && pan == other.pan && ownChannel == other.ownChannel && leader == other.leader;
+}
+
+CStaff::CStaff(DWORD id) : CScoreObject(MakeKind("staf"), id) {}
+
+CStaff::~CStaff()
+{
+    DeleteObjects(m_spanData);
+    for (CMeasure* measure : m_measures) {
+        if (measure != nullptr && measure->GetStaff() == this)
+            measure->SetStaff(nullptr);
+    }
+}
+
+void CStaff::Attach(CSystemManager* manager, int row, int systemCount)
+{
+    m_pManager = manager;
+    m_row = row;
+    m_measures.assign(static_cast<std::size_t>(std::max(systemCount, 0)), nullptr);
+}
+
+CPart* CStaff::GetPart() const
+{
+    return m_pManager != nullptr ? m_pManager->GetPart() : nullptr;
+}
+
+CMeasure* CStaff::GetMeasure(int column) const
+{
+    return column >= 0 && column < GetMeasureCount() ? m_measures[static_cast<std::size_t>(column)] : nullptr;
+}
+
+void CStaff::SetMeasure(int column, CMeasure* measure)
+{
+    if (column < 0)
+        return;
+    if (column >= GetMeasureCount())
+        m_measures.resize(static_cast<std::size_t>(column) + 1, nullptr);
+    m_measures[static_cast<std::size_t>(column)] = measure;
+    if (measure != nullptr)
+        measure->SetStaff(this);
+}
+
+CMeasure* CStaff::DetachMeasure(int column, bool keepSlot)
+{
+    CMeasure* measure = GetMeasure(column);
+    if (column >= 0 && column < GetMeasureCount())
+        m_measures[static_cast<std::size_t>(column)] = nullptr;
+    if (!keepSlot)
+        m_measures.erase(std::remove(m_measures.begin(), m_measures.end(), nullptr), m_measures.end());
+    return measure;
+}
+
+void CStaff::InsertMeasureSlot(int column, CMeasure* measure)
+{
+    const auto at = static_cast<std::size_t>(std::clamp(column, 0, GetMeasureCount()));
+    m_measures.insert(m_measures.begin() + static_cast<std::ptrdiff_t>(at), measure);
+    if (measure != nullptr)
+        measure->SetStaff(this);
+}
+
+void CStaff::RemoveMeasureSlot(int column)
+{
+    if (column >= 0 && column < GetMeasureCount())
+        m_measures.erase(m_measures.begin() + column);
+}
+
+int CStaff::GetMeasureIndex(const CMeasure* measure) const
+{
+    const auto found = std::find(m_measures.begin(), m_measures.end(), measure);
+    return measure != nullptr && found != m_measures.end() ? static_cast<int>(found - m_measures.begin()) : -1;
+}
+
+void CStaff::AppendStaff(CStaff& other)
+{
+    for (CMeasure*& measure : other.m_measures) {
+        if (measure != nullptr)
+            measure->SetStaff(this);
+        m_measures.push_back(measure);
+        measure = nullptr;
+    }
+    other.m_measures.clear();
+    for (CScoreObject* spanData : other.m_spanData) {
+        other.ReleaseChild(*spanData);
+        if (!AddSpanData(*spanData))
+            delete spanData;
+    }
+    other.m_spanData.clear();
+}
+
+const SStaffVoice& CStaff::GetVoice(int voice) const
+{
+    return m_voices[static_cast<std::size_t>(std::clamp(voice, 0, kVoiceCount - 1))];
+}
+
+void CStaff::SetVoice(int voice, const SStaffVoice& settings)
+{
+    if (voice >= 0 && voice < kVoiceCount)
+        m_voices[static_cast<std::size_t>(voice)] = settings;
+}
+
+bool CStaff::IsPercussion() const
+{
+    // The clef in force comes with the clef class.
+    NotImplementedWarn("percussion staff test", __FILE__, __LINE__);
+    return false;
+}
+
+bool CStaff::IsTablature() const
+{
+    NotImplementedWarn("tablature staff test", __FILE__, __LINE__);
+    return false;
+}
+
+CScoreObject* CStaff::FindSpanData(DWORD id) const
+{
+    const auto found = std::find_if(m_spanData.begin(), m_spanData.end(),
+                                    [id](const CScoreObject* spanData) { return spanData->GetId() == id; });
+    return found != m_spanData.end() ? *found : nullptr;
+}
+
+bool CStaff::AddSpanData(CScoreObject& spanData)
+{
+    if (!AdoptChild(spanData))
+        return false;
+    m_spanData.push_back(&spanData);
+    return true;
+}
+
+void CStaff::CollectInto(CScoreObjectList& list)
+{
+    for (CScoreObject* spanData : m_spanData)
+        spanData->CollectInto(list);
+    list.push_back(this);
+}
+
+void CStaff::DropLinks()
+{
+    m_spanData.clear();
+    m_measures.clear();
+    m_pManager = nullptr;
+}
+
+void CStaff::SetIncluded(bool included)
+{
+    CScoreObject::SetIncluded(included);
+    for (CMeasure* measure : m_measures) {
+        if (measure != nullptr)
+            measure->SetIncluded(included);
+    }
+    for (CScoreObject* spanData : m_spanData)
+        spanData->SetIncluded(included);
+}
+
+bool CStaff::IncludeIfSelected()
+{
+    bool any = false;
+    for (CMeasure* measure : m_measures) {
+        if (measure != nullptr && measure->IsIncluded())
+            any = true;
+    }
+    for (CScoreObject* spanData : m_spanData) {
+        if (spanData->IncludeIfSelected())
+            any = true;
+    }
+    CScoreObject::SetIncluded(any);
+    return IsIncluded();
+}
+
+} // namespace ov

@@ -1,0 +1,147 @@
+#pragma once
+
+// CStaff: one row of a part's grid (kind 'staf'). It lists its measures in
+// column order (the columns own them), owns the span data that runs across
+// its measures (kept as read until their classes exist), and carries its
+// name and abbreviation, grouping flags, ossia kind, instrument-template
+// row, the MIDI settings of its four voices and its drum map.
+//
+// GUI thread, or the loading task of a score no view shows yet.
+
+#include "Mac/MacMFC/String.h"
+#include "Score/DrumMap.h"
+#include "Score/ScoreObject.h"
+
+#include <array>
+#include <vector>
+
+namespace ov {
+
+class CENFWriter;
+class CMeasure;
+class CPart;
+class CSystemManager;
+
+// The MIDI settings of one voice of a staff as the staff record stores them.
+struct SStaffVoice {
+    // Volume and pan are stored only when their presence bit is set.
+    static constexpr BYTE kVolumePresent = 1;
+    static constexpr BYTE kPanPresent = 2;
+
+    DWORD device = 0;
+    BYTE channel = 255; // 255: not assigned
+    BYTE locked = 0;
+    int transposition = 100; // 100: follow the template
+    BYTE program = 255; // 255: follow the template
+    BYTE presence = 0;
+    BYTE volume = 100;
+    BYTE pan = 64;
+    BYTE ownChannel = 0;
+    BYTE leader = 0;
+
+    bool operator==(const SStaffVoice& other) const;
+};
+
+class CStaff : public CScoreObject {
+public:
+    static constexpr int kVoiceCount = 4;
+    // Ossia kinds.
+    static constexpr int kNormal = 0;
+    static constexpr int kOssiaAbove = 1;
+    static constexpr int kOssiaBelow = 2;
+    // Template rows a file may name: the paste map has 256 entries.
+    static constexpr int kMaxTemplateRows = 256;
+
+    // An empty staff: no measures or span data, ossia kind 0, template row
+    // 0, grouping flags 7, default voices and drum map, no manager.
+    explicit CStaff(DWORD id);
+    // Deletes its span data and clears the staff of each of its measures.
+    ~CStaff() override;
+
+    // Joins the manager at a row with one empty measure slot per column.
+    void Attach(CSystemManager* manager, int row, int systemCount);
+    CSystemManager* GetManager() const { return m_pManager; }
+    void SetManager(CSystemManager* manager) { m_pManager = manager; }
+    CPart* GetPart() const;
+    // The cached row index.
+    int GetIndex() const { return m_row; }
+    void SetRowIndex(int row) { m_row = row; }
+
+    int GetMeasureCount() const { return static_cast<int>(m_measures.size()); }
+    // The measure of a column, or none outside the vector.
+    CMeasure* GetMeasure(int column) const;
+    // Stores the measure in the slot (growing the vector) and makes this
+    // staff its staff.
+    void SetMeasure(int column, CMeasure* measure);
+    // Empties the slot and answers its measure; unless keepSlot, every empty
+    // slot is then removed.
+    CMeasure* DetachMeasure(int column, bool keepSlot);
+    // Inserts a slot at the column (past the end: appends) holding the
+    // measure, or empty.
+    void InsertMeasureSlot(int column, CMeasure* measure);
+    // Removes the slot of a column.
+    void RemoveMeasureSlot(int column);
+    // The column of the measure, or -1.
+    int GetMeasureIndex(const CMeasure* measure) const;
+    // Appends the other staff's measures after its own (they become this
+    // staff's) and takes over its span data.
+    void AppendStaff(CStaff& other);
+
+    int GetOssiaKind() const { return m_ossiaKind; }
+    void SetOssiaKind(int kind) { m_ossiaKind = kind; }
+    bool IsOssia() const { return m_ossiaKind != kNormal; }
+    int GetTemplateRow() const { return m_templateRow; }
+    void SetTemplateRow(int row) { m_templateRow = row; }
+    const CString& GetOwnName() const { return m_name; }
+    const CString& GetOwnAbbreviation() const { return m_abbreviation; }
+    void SetName(const CString& name) { m_name = name; }
+    void SetAbbreviation(const CString& abbreviation) { m_abbreviation = abbreviation; }
+    DWORD GetGroupingFlags() const { return m_groupingFlags; }
+    void SetGroupingFlagsDirect(DWORD flags) { m_groupingFlags = flags; }
+    const SStaffVoice& GetVoice(int voice) const;
+    void SetVoice(int voice, const SStaffVoice& settings);
+    const CDrumMap& GetDrumMap() const { return m_drumMap; }
+    // Whether the staff's first measure opens with a percussion (or
+    // tablature) clef.
+    bool IsPercussion() const;
+    bool IsTablature() const;
+
+    const CScoreObjectList& GetSpanData() const { return m_spanData; }
+    CScoreObject* FindSpanData(DWORD id) const;
+    // Takes the span data over. False, taking nothing, when it already has
+    // an owner.
+    bool AddSpanData(CScoreObject& spanData);
+
+    // Record.
+    void ReadBody(CENFReader& reader) override;
+    // Span data and measures listed in the record; the manager is set when
+    // the grid is linked.
+    void ResolveReference(CScoreObject* object) override;
+    // The 'staf' record, then its span data's records (with includedOnly
+    // only the included ones, in the list and in the records).
+    void WriteRecord(CENFWriter& writer, bool includedOnly) const;
+    // The span data, then the staff.
+    void CollectInto(CScoreObjectList& list) override;
+    void DropLinks() override;
+    // Own flag, then every measure and span data.
+    void SetIncluded(bool included) override;
+    bool IncludeIfSelected() override;
+
+    // The measure ids the record listed, in column order.
+    const std::vector<DWORD>& GetListedMeasureIds() const;
+
+private:
+    CSystemManager* m_pManager = nullptr;
+    int m_row = 0;
+    std::vector<CMeasure*> m_measures;
+    CScoreObjectList m_spanData;
+    int m_ossiaKind = kNormal;
+    int m_templateRow = 0;
+    CString m_name;
+    CString m_abbreviation;
+    DWORD m_groupingFlags = 7;
+    std::array<SStaffVoice, kVoiceCount> m_voices;
+    CDrumMap m_drumMap;
+};
+
+} // namespace ov

@@ -1,0 +1,190 @@
+#pragma once
+
+// CSystemManager: the grid of one part. Its columns are CSystem objects
+// (measure columns), its rows CStaff objects, and every crossing holds one
+// CMeasure, owned by the column and listed by the row. The manager owns
+// both vectors, keeps the cached row and column indices and the bar numbers
+// cached on the barlines, carries out every structural edit of the grid
+// (raw, as undo operations, loading and recognition apply them, and
+// recorded, as editing commands use them), writes the grid's records and
+// breaks the columns into page lines and pages.
+//
+// Invariants after every structural edit: every column holds one measure
+// slot per row, in row order, and slot r of column c is slot c of row r;
+// the right barline of column c is the left barline of column c + 1.
+//
+// New ids come from the document's object-id counter (incremented first);
+// a part without a document counts with a counter of its manager.
+//
+// Implementation by concern: SystemManager.cpp (lookups), SystemManagerEdit
+// .cpp (raw edits), SystemManagerRecorded.cpp (recorded edits),
+// SystemManagerGrid.cpp (new grids, bar numbers, appending a part),
+// SystemManagerLayout.cpp (pages), SystemManagerFile.cpp (records and the
+// link after loading).
+//
+// GUI thread, or the worker thread that loads or recognises a score no view
+// shows yet.
+
+#include "Mac/MacMFC/WinTypes.h"
+#include "Score/ScoreObject.h"
+
+#include <climits>
+#include <vector>
+
+namespace ov {
+
+class CBarlineChunk;
+class CENFWriter;
+class CMeasure;
+class COperationRecorder;
+class CPageTemplateList;
+class CPart;
+class CStaff;
+class CSystem;
+class IPageList;
+class IPropertiesOwner;
+
+class CSystemManager {
+public:
+    // Index searches that miss.
+    static constexpr int kNotFound = INT_MAX;
+
+    explicit CSystemManager(CPart* part);
+    // Destroys every staff, then every column.
+    virtual ~CSystemManager();
+
+    CSystemManager(const CSystemManager&) = delete;
+    CSystemManager& operator=(const CSystemManager&) = delete;
+
+    // Passes the include-in-save flag to every column, then every staff.
+    virtual void SetIncluded(bool included);
+    // Every column, then every staff; true when any answered true.
+    virtual bool IncludeIfSelected();
+    // Every column with its contents and right barline, every staff with its
+    // span data, last the first column's left barline.
+    virtual void CollectInto(CScoreObjectList& list);
+
+    CPart* GetPart() const { return m_pPart; }
+    // The document's counter, or the manager's own without a document.
+    LONG& GetIdCounter();
+    // Increments the id counter and answers the new value.
+    DWORD NewId();
+
+    // --- Lookups (SystemManager.cpp) ---
+    CStaff* GetStaff(int index) const;
+    CSystem* GetSystem(int index) const;
+    int GetStaffCount() const { return static_cast<int>(m_staves.size()); }
+    int GetSystemCount() const { return static_cast<int>(m_systems.size()); }
+    CStaff* GetNormalStaff(int n) const;
+    int CountNormalStaves() const;
+    int GetNormalStaffIndex(const CStaff* staff) const;
+    int GetStaffIndex(const CStaff* staff) const;
+    int GetSystemIndex(const CSystem* system) const;
+    CSystem* GetFirstSystem() const;
+    CSystem* GetLastSystem() const;
+    // The first row's measure of the first column; with placedOnly the first
+    // measure down that column placed on a page line.
+    CMeasure* GetFirstMeasure(bool placedOnly) const;
+    int GetFirstBarNumber() const;
+    int GetLastBarNumber() const;
+    // The column whose bars contain the number, or none.
+    CSystem* FindSystemByBarNumber(int number) const;
+    CScoreObject* FindSpanData(DWORD id) const;
+    IPropertiesOwner* GetSettings() const;
+    bool HasOneStaff() const { return GetStaffCount() < 2; }
+    bool HasSeveralStaves() const { return GetStaffCount() > 1; }
+    bool HasPercussionStaff() const;
+    // The smallest placement of the chunks of a kind; INT_MAX for none.
+    int GetMinPlacement(DWORD kind, bool selectedOnly) const;
+    // 400 cells: for each of the first 100 staves and each of its four
+    // voices, 1 when a measure of the staff uses the voice.
+    void CollectVoiceUsage(int (&usage)[400]) const;
+
+    // --- Raw structural edits (SystemManagerEdit.cpp) ---
+    // A new staff at the row (past the end: appended), id 0 drawing a new
+    // one; its measure slots are empty for the caller to fill.
+    CStaff* InsertStaff(DWORD id, int ossiaKind, int row);
+    // Removes and destroys a staff whose measures were deleted before.
+    void RemoveStaff(CStaff* staff);
+    // A new empty column (no measures) at the index and one new barline;
+    // needs a column already. before: the new column takes the barline
+    // before the index's column instead of after the previous column.
+    CSystem* InsertSystem(DWORD id, DWORD barlineId, int index, bool before);
+    // A new column with a new measure in every row and new barlines.
+    CSystem* InsertSystemWithMeasures(int index, int width, int barlineStyle);
+    // Takes the column out of the grid (the caller destroys it) with one of
+    // its barlines: the left one when keepRight, else the right one. A
+    // barline no column holds any more goes to the deleted list when one is
+    // given (its owner deletes it), else it is destroyed.
+    void RemoveSystem(CSystem* system, bool keepRight, CScoreObjectList* deleted);
+    void SwapMeasures(CStaff* staffA, int columnA, CStaff* staffB, int columnB);
+    // Sets the part and sizes both vectors, new slots empty (before loading
+    // fills them).
+    void Resize(CPart* part, int rows, int columns);
+    void SetStaffAt(int index, CStaff* staff);
+    void SetSystemAt(int index, CSystem* system);
+    // Every column's width := percent x width / 100.
+    void ScaleWidths(int percent);
+
+    // --- Recorded structural edits (SystemManagerRecorded.cpp) ---
+    CStaff* AddStaff(COperationRecorder& recorder, int ossiaKind, int row);
+    CSystem* AddSystem(COperationRecorder& recorder, int index, bool before);
+    CMeasure* CreateMeasure(int column, int row, COperationRecorder& recorder, LONG& idCounter);
+    void FillMissingMeasures(int row, COperationRecorder& recorder, LONG& idCounter);
+    // A measure for the staff in every column; with a model staff each takes
+    // the settings of the model's measure in its column.
+    CStaff* CreateStaffMeasures(COperationRecorder& recorder, DWORD staffId, const CStaff* model);
+
+    // --- New grids, bar numbers, appending (SystemManagerGrid.cpp) ---
+    void CreateInitialGrid(CPart* part);
+    void CreateGrid(CPart* part, DWORD staffId, DWORD systemId, DWORD measureId, DWORD leftBarlineId,
+                    DWORD rightBarlineId);
+    void CreateFirstSystem(DWORD systemId, DWORD measureId, DWORD leftBarlineId, DWORD rightBarlineId);
+    void RenumberBars();
+    // Appends the other grid's columns after this one's, pairing the rows
+    // from the top or, with fromBottom, from the bottom. Both grids need a
+    // column; the other grid is left without columns.
+    void AppendPart(CSystemManager& other, bool fromBottom);
+
+    // --- Pages (SystemManagerLayout.cpp) ---
+    void LayoutPages(IPageList& pages, CPageTemplateList& formats, bool oneLine);
+
+    // --- Records (SystemManagerFile.cpp) ---
+    void WriteStaffIds(CENFWriter& writer) const;
+    void WriteSystemIds(CENFWriter& writer) const;
+    void WriteStaffRecords(CENFWriter& writer, bool includedOnly) const;
+    void WriteSystemRecords(CENFWriter& writer, bool includedOnly) const;
+    // After a part's records are resolved: whether the loaded rows, columns,
+    // measures, barlines and time signatures form one grid (false: the file
+    // is corrupt). Changes nothing.
+    bool CheckLoadedGrid() const;
+    // Then, after the loaded objects were renumbered: the grid is completed.
+    // Missing measures are made with ids of the counter, a measure only a
+    // staff listed joins its column, the measures learn their column and
+    // staff, the barlines their part.
+    void CompleteLoadedGrid(LONG& idCounter);
+    // A load that failed: forgets the rows and columns without deleting them.
+    void DropLinks();
+
+private:
+    // Cached indices.
+    void NumberStaves();
+    void NumberSystems();
+    // Creates a measure with the id at the crossing, attached to both sides,
+    // with its MIDI counterpart.
+    CMeasure* CreateMeasureAt(DWORD id, int column, int row);
+    // Links the column's MIDI counterpart when the part has one.
+    void LinkMidiSystem(CSystem& system, int index);
+    // The first column of a grid without columns: width 10668, one measure
+    // in the first row, two barlines of style 1, all with the given ids.
+    CSystem* AppendFirstColumn(DWORD systemId, DWORD measureId, DWORD leftBarlineId, DWORD rightBarlineId);
+    // A new staff at the row with a new measure in every column.
+    CStaff* InsertFilledStaff(int ossiaKind, int row);
+
+    CPart* m_pPart;
+    std::vector<CSystem*> m_systems;
+    std::vector<CStaff*> m_staves;
+    LONG m_ownIdCounter = 0;
+};
+
+} // namespace ov

@@ -1,0 +1,86 @@
+// The 'meas' record: version gates of the layout parameters, and line
+// counts a file may not hold.
+
+#include "Score/Measure.h"
+
+#include "Score/ENFReader.h"
+#include "Score/ScoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace {
+
+using test::ByteBuilder;
+using test::GridRecords;
+
+bool ReadMeasureRecord(CMeasure& measure, WORD version, const std::vector<BYTE>& body, bool* atEnd = nullptr)
+{
+    const std::vector<BYTE> file =
+        ByteBuilder().Header(MakeKind("ENF "), version).Record(MakeKind("meas"), 6, body).Get();
+    CENFReader reader(file.data(), static_cast<int>(file.size()), nullptr);
+    reader.ReadHeader();
+    DWORD kind = 0;
+    WORD length = 0;
+    DWORD id = 0;
+    EXPECT_TRUE(reader.ReadRecordHead(kind, length, id));
+    measure.ReadBody(reader);
+    if (atEnd != nullptr)
+        *atEnd = reader.GetPosition() == reader.GetSize();
+    return !reader.IsCorrupt();
+}
+
+struct MeasureGateCase {
+    WORD version;
+    int lowerMark;
+    int lineCount;
+};
+
+class MeasureTest : public testing::TestWithParam<MeasureGateCase> {};
+
+TEST_P(MeasureTest, ReadsTheFieldsOfItsVersion)
+{
+    const MeasureGateCase& c = GetParam();
+    GridRecords grid;
+    grid.version = c.version;
+    CMeasure measure(6);
+    bool atEnd = false;
+    ASSERT_TRUE(ReadMeasureRecord(measure, c.version, grid.Measure(4, 2, { 7, 8 }, 9, 3), &atEnd));
+    EXPECT_TRUE(atEnd) << "the body is read whole";
+    EXPECT_EQ(measure.GetParam(CMeasure::kSpaceAbove), 2286);
+    EXPECT_EQ(measure.GetParam(CMeasure::kSpaceBelow), 2000);
+    EXPECT_EQ(measure.GetParam(CMeasure::kLineSpacing), 609);
+    EXPECT_EQ(measure.GetParam(CMeasure::kLowerMark), c.lowerMark);
+    EXPECT_EQ(measure.GetParam(CMeasure::kLineCount), c.lineCount);
+    EXPECT_TRUE(measure.IsVisible());
+    EXPECT_FALSE(measure.GetRecogRect().HasPage());
+    EXPECT_EQ(measure.GetPendingIds()[2], (std::vector<DWORD>{ 7, 8 }));
+    EXPECT_EQ(measure.GetPendingIds()[3], std::vector<DWORD>{ 9 });
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, MeasureTest,
+                         testing::Values(MeasureGateCase{ 517, 0x87FF900, 5 }, MeasureGateCase{ 518, 0x87FF800, 5 },
+                                         MeasureGateCase{ 575, 0x87FF800, 5 }, MeasureGateCase{ 576, 0x87FF800, 3 },
+                                         MeasureGateCase{ 579, 0x87FF800, 3 }, MeasureGateCase{ 580, 0x87FF800, 3 },
+                                         MeasureGateCase{ 586, 0x87FF800, 3 }),
+                         [](const testing::TestParamInfo<MeasureGateCase>& info) {
+                             return std::to_string(info.param.version);
+                         });
+
+TEST(MeasureRecordTest, LineCountOutsideOneToThirtyTwoIsCorrupt)
+{
+    for (int lines : { 0, -1, 33, 1000000 }) {
+        CMeasure measure(6);
+        EXPECT_FALSE(ReadMeasureRecord(measure, 586, GridRecords().Measure(4, 2, {}, 0, lines))) << lines;
+    }
+    for (int lines : { 1, 32 }) {
+        CMeasure measure(6);
+        EXPECT_TRUE(ReadMeasureRecord(measure, 586, GridRecords().Measure(4, 2, {}, 0, lines))) << lines;
+    }
+}
+
+} // namespace
+} // namespace ov

@@ -1,0 +1,175 @@
+// Scores built in code and the score files of the tests: loaded, saved,
+// loaded and saved again, the bytes stay equal; loaded objects take their
+// ids from the document's counter.
+
+#include "Score/Score.h"
+
+#include "Score/Chunks/BarlineChunk.h"
+#include "Score/ENFReader.h"
+#include "Score/ENFWriter.h"
+#include "Score/Measure.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Part.h"
+#include "Score/ScoreTestSupport.h"
+#include "Score/Staff.h"
+#include "Score/System.h"
+#include "Score/SystemManager.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace {
+
+using test::FakeScoreDocument;
+
+std::vector<BYTE> SaveScoreBytes(CScore& score, bool includedOnly = false)
+{
+    CENFWriter writer;
+    EXPECT_TRUE(score.Save(writer, includedOnly));
+    return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
+}
+
+bool LoadScoreBytes(CScore& score, const std::vector<BYTE>& bytes, IScoreDocument* document)
+{
+    CENFReader reader(bytes.data(), static_cast<int>(bytes.size()), document);
+    return score.Load(document, reader) != FALSE;
+}
+
+// A new part of the score with one staff and one column, then more.
+CPart* AddBuiltPart(CScore& score, FakeScoreDocument& document, int staves, int columns)
+{
+    auto* part = new CPart(static_cast<DWORD>(++document.idCounter));
+    EXPECT_TRUE(score.AddPart(part));
+    part->AttachNew(&score);
+    COperationRecorder recorder(&document, nullptr, &document.idCounter);
+    CSystemManager* grid = part->GetSystemManager();
+    for (int staff = 1; staff < staves; ++staff)
+        grid->AddStaff(recorder, CStaff::kNormal, staff);
+    for (int column = 1; column < columns; ++column)
+        grid->AddSystem(recorder, column, false);
+    return part;
+}
+
+struct BuiltScore {
+    const char* name;
+    std::function<void(CScore&, FakeScoreDocument&)> build;
+};
+
+class ScoreRoundTripTest : public testing::TestWithParam<BuiltScore> {};
+
+TEST_P(ScoreRoundTripTest, BuiltScoreSavesAndLoadsByteForByte)
+{
+    FakeScoreDocument builder;
+    CScore built;
+    built.SetDocument(&builder);
+    GetParam().build(built, builder);
+    const std::vector<BYTE> first = SaveScoreBytes(built);
+
+    FakeScoreDocument document;
+    CScore loaded;
+    ASSERT_TRUE(LoadScoreBytes(loaded, first, &document));
+    ASSERT_EQ(loaded.GetPartCount(), built.GetPartCount());
+    for (int index = 0; index < built.GetPartCount(); ++index) {
+        const CSystemManager* want = built.GetPart(index)->GetSystemManager();
+        const CSystemManager* got = loaded.GetPart(index)->GetSystemManager();
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(got->GetStaffCount(), want->GetStaffCount());
+        EXPECT_EQ(got->GetSystemCount(), want->GetSystemCount());
+        for (int row = 0; row < want->GetStaffCount(); ++row)
+            EXPECT_EQ(got->GetStaff(row)->GetOssiaKind(), want->GetStaff(row)->GetOssiaKind());
+    }
+    const std::vector<BYTE> second = SaveScoreBytes(loaded);
+
+    FakeScoreDocument againDocument;
+    CScore again;
+    ASSERT_TRUE(LoadScoreBytes(again, second, &againDocument));
+    EXPECT_EQ(SaveScoreBytes(again), second);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scores, ScoreRoundTripTest,
+    testing::Values(
+        BuiltScore{ "OneStaff", [](CScore& score, FakeScoreDocument& document) { AddBuiltPart(score, document, 1, 3); } },
+        BuiltScore{ "GrandStaffWithOssia",
+                    [](CScore& score, FakeScoreDocument& document) {
+                        CPart* part = AddBuiltPart(score, document, 2, 4);
+                        COperationRecorder recorder(&document, nullptr, &document.idCounter);
+                        part->GetSystemManager()->AddStaff(recorder, CStaff::kOssiaAbove, 0);
+                        part->GetSystemManager()->GetSystem(1)->SetMultiRestValue(4);
+                        part->GetSystemManager()->GetSystem(2)->GetRightBarline()->SetParamDirect(2, 1);
+                        part->ApplyParam(CPart::kSecondHeader, 1);
+                        part->SetNameDirect("Piano");
+                    } },
+        BuiltScore{ "TwoParts",
+                    [](CScore& score, FakeScoreDocument& document) {
+                        AddBuiltPart(score, document, 1, 2);
+                        CPart* second = AddBuiltPart(score, document, 3, 2);
+                        second->GetSystemManager()->GetSystem(0)->SetWidth(20000);
+                        second->GetSystemManager()->GetStaff(1)->GetMeasure(1)->SetParamDirect(CMeasure::kLineCount, 1);
+                    } }),
+    [](const testing::TestParamInfo<BuiltScore>& info) { return std::string(info.param.name); });
+
+TEST(ScoreRoundTripTest, LoadedObjectsTakeTheIdsAfterTheCounter)
+{
+    FakeScoreDocument builder;
+    CScore built;
+    built.SetDocument(&builder);
+    AddBuiltPart(built, builder, 2, 3);
+    const std::vector<BYTE> bytes = SaveScoreBytes(built);
+
+    FakeScoreDocument document;
+    document.idCounter = 1000;
+    CScore loaded;
+    ASSERT_TRUE(LoadScoreBytes(loaded, bytes, &document));
+    CPart* part = loaded.GetPart(0);
+    // The part's record comes first in the file.
+    EXPECT_EQ(part->GetId(), 1001u);
+    // The part, 2 staves, 3 columns, 6 measures and 4 barlines.
+    EXPECT_EQ(document.idCounter, 1016);
+    CScoreObjectList objects;
+    loaded.CollectInto(objects);
+    const CSystemManager* grid = part->GetSystemManager();
+    for (int column = 0; column < grid->GetSystemCount(); ++column) {
+        for (int row = 0; row < grid->GetStaffCount(); ++row)
+            objects.push_back(grid->GetSystem(column)->GetMeasure(row));
+    }
+    ASSERT_EQ(objects.size(), 16u);
+    for (const CScoreObject* object : objects) {
+        EXPECT_GT(object->GetId(), 1000u);
+        EXPECT_LE(object->GetId(), 1016u);
+    }
+}
+
+TEST(ScoreRoundTripTest, EveryScoreFileOfTheTestsRoundTrips)
+{
+    const QStringList files = QDir(":/ScoreTests").entryList({ "*.enf" }, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    int scores = 0;
+    for (const QString& name : files) {
+        QFile file(":/ScoreTests/" + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray data = file.readAll();
+        const std::vector<BYTE> bytes(data.begin(), data.end());
+        CScore score;
+        // A file of header alone is no score.
+        if (!LoadScoreBytes(score, bytes, nullptr))
+            continue;
+        ++scores;
+        const std::vector<BYTE> saved = SaveScoreBytes(score);
+        CScore again;
+        ASSERT_TRUE(LoadScoreBytes(again, saved, nullptr)) << name.toStdString();
+        EXPECT_EQ(SaveScoreBytes(again), saved) << name.toStdString();
+    }
+    EXPECT_GE(scores, 1);
+}
+
+} // namespace
+} // namespace ov

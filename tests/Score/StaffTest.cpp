@@ -1,0 +1,89 @@
+// The 'staf' record: version gates of the voice blocks and the drum map, and
+// values a file may not hold.
+
+#include "Score/Staff.h"
+
+#include "Score/ENFReader.h"
+#include "Score/ScoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace {
+
+using test::ByteBuilder;
+using test::GridRecords;
+
+// Reads the body into the staff; whether the reader stayed sound and the
+// body ended where its record does.
+bool ReadStaffRecord(CStaff& staff, WORD version, const std::vector<BYTE>& body, bool* atEnd = nullptr)
+{
+    const std::vector<BYTE> file = ByteBuilder().Header(MakeKind("ENF "), version).Record(MakeKind("staf"), 6, body).Get();
+    CENFReader reader(file.data(), static_cast<int>(file.size()), nullptr);
+    reader.ReadHeader();
+    DWORD kind = 0;
+    WORD length = 0;
+    DWORD id = 0;
+    EXPECT_TRUE(reader.ReadRecordHead(kind, length, id));
+    staff.ReadBody(reader);
+    if (atEnd != nullptr)
+        *atEnd = reader.GetPosition() == reader.GetSize();
+    return !reader.IsCorrupt();
+}
+
+struct StaffGateCase {
+    WORD version;
+    int program; // of voice 1
+    int volume;
+    int pan;
+    int drumKey; // of the five-line row's first entry
+};
+
+class StaffTest : public testing::TestWithParam<StaffGateCase> {};
+
+TEST_P(StaffTest, ReadsTheFieldsOfItsVersion)
+{
+    const StaffGateCase& c = GetParam();
+    GridRecords grid;
+    grid.version = c.version;
+    CStaff staff(6);
+    bool atEnd = false;
+    ASSERT_TRUE(ReadStaffRecord(staff, c.version, grid.Staff(5, { 11, 12 }, { 13 }, 2, 1), &atEnd));
+    EXPECT_TRUE(atEnd) << "the body is read whole";
+    EXPECT_EQ(staff.GetOwnName(), "Violin");
+    EXPECT_EQ(staff.GetOwnAbbreviation(), "Vl.");
+    EXPECT_EQ(staff.GetTemplateRow(), 2);
+    EXPECT_EQ(staff.GetOssiaKind(), CStaff::kOssiaAbove);
+    EXPECT_EQ(staff.GetMeasureCount(), 2);
+    EXPECT_EQ(staff.GetListedMeasureIds(), (std::vector<DWORD>{ 11, 12 }));
+    EXPECT_EQ(staff.GetVoice(1).program, c.program);
+    EXPECT_EQ(staff.GetVoice(1).volume, c.volume);
+    EXPECT_EQ(staff.GetVoice(1).pan, c.pan);
+    EXPECT_EQ(staff.GetDrumMap().GetKey(5, CDrumMap::kFirstPosition), c.drumKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, StaffTest,
+                         testing::Values(StaffGateCase{ 520, 255, 100, 64, CDrumMap().GetKey(5, CDrumMap::kFirstPosition) },
+                                         StaffGateCase{ 521, 41, 100, 64, CDrumMap().GetKey(5, CDrumMap::kFirstPosition) },
+                                         StaffGateCase{ 526, 41, 100, 64, CDrumMap().GetKey(5, CDrumMap::kFirstPosition) },
+                                         StaffGateCase{ 527, 41, 90, 30, CDrumMap().GetKey(5, CDrumMap::kFirstPosition) },
+                                         StaffGateCase{ 529, 41, 90, 30, CDrumMap().GetKey(5, CDrumMap::kFirstPosition) },
+                                         StaffGateCase{ 530, 41, 90, 64, CDrumMap().GetKey(5, CDrumMap::kFirstPosition) },
+                                         StaffGateCase{ 576, 41, 90, 64, 35 }, StaffGateCase{ 586, 41, 90, 64, 35 }),
+                         [](const testing::TestParamInfo<StaffGateCase>& info) { return std::to_string(info.param.version); });
+
+TEST(StaffRecordTest, TemplateRowOutsideThePasteMapIsCorrupt)
+{
+    for (int row : { -1, 256, 0x7FFFFFFF }) {
+        CStaff staff(6);
+        EXPECT_FALSE(ReadStaffRecord(staff, 586, GridRecords().Staff(5, {}, {}, row))) << row;
+    }
+    CStaff staff(6);
+    EXPECT_TRUE(ReadStaffRecord(staff, 586, GridRecords().Staff(5, {}, {}, 255)));
+}
+
+} // namespace
+} // namespace ov
