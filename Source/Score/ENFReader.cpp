@@ -234,7 +234,23 @@ void CENFReader::ReadString(std::string& text, int wantedEncoding)
     std::string bytes;
     const int encoding = ReadStringBytes(bytes);
     bytes.resize(std::min(bytes.size(), bytes.find('\0')));
-    text = encoding == wantedEncoding ? bytes : ConvertTextEncoding(bytes, encoding, wantedEncoding);
+    if (encoding == wantedEncoding) {
+        text = bytes;
+        return;
+    }
+    text = ConvertTextEncoding(bytes, encoding, wantedEncoding);
+    // A text that grew in the conversion (ISO 8859-1 to UTF-8 doubles
+    // accented letters) is cut to what a string can store again, at a whole
+    // character, so that whatever loads can be saved.
+    if (text.size() > static_cast<std::size_t>(kMaxStoredLength)) {
+        std::size_t length = kMaxStoredLength;
+        if (wantedEncoding == kEncodingUtf8) {
+            while (length > 0 && (static_cast<BYTE>(text[length]) & 0xC0) == 0x80)
+                --length;
+        }
+        qCWarning(lcScore) << "a text of" << text.size() << "bytes after its conversion is cut to" << length;
+        text.resize(length);
+    }
 }
 
 void CENFReader::ReadString(CString& text, int wantedEncoding)

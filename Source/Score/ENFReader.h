@@ -80,7 +80,8 @@ public:
     void ReadIdList(std::vector<DWORD>& ids);
     // A string (encoding byte from version 583, 16-bit length, bytes) up to
     // its first zero byte, converted from its stored encoding to the wanted
-    // one when they differ.
+    // one when they differ. A converted text longer than a string can store
+    // (65535 bytes) is cut at the last whole character within that length.
     void ReadString(CString& text, int wantedEncoding) override;
     void ReadString(std::string& text, int wantedEncoding);
     // A string into a fixed buffer of n bytes: min(n, length) bytes are

@@ -207,6 +207,39 @@ TEST(ENFReaderTest, StringIntoBufferIsConvertedWhenItFits)
     EXPECT_EQ(std::string(tight, 2), "\xE9\xE9") << "no room for the converted text: raw bytes stay";
 }
 
+TEST(ENFReaderTest, TextGrownBeyondAStringByItsConversionIsCutAtAWholeCharacter)
+{
+    std::string accents;
+    for (int letter = 0; letter < 32767; ++letter)
+        accents += "\xC3\xA9";
+    struct Case {
+        const char* name;
+        WORD version;
+        int encoding; // -1: none stored
+        BYTE fill;
+        std::string expected;
+    };
+    for (const Case& c : { Case{ "Latin1Before583", 582, -1, 0xE9, accents }, Case{ "Latin1", 586, 1, 0xE9, accents },
+                           Case{ "Latin1Fitting", 586, 1, 'A', std::string(40000, 'A') } }) {
+        ByteBuilder bytes;
+        bytes.Header(kENFSignature, c.version);
+        if (c.encoding >= 0)
+            bytes.U8(static_cast<unsigned>(c.encoding));
+        bytes.U16(40000).Bytes(test::Filled(40000, c.fill)).U8(0x77);
+        CENFReader reader = ReaderOver(bytes);
+        reader.ReadHeader();
+        std::string text;
+        reader.ReadString(text, kEncodingUtf8);
+        EXPECT_TRUE(text == c.expected) << c.name << ": " << text.size() << " bytes";
+        BYTE next = 0;
+        reader.ReadBigEndian(&next, 1);
+        EXPECT_EQ(next, 0x77) << c.name;
+        CENFWriter writer;
+        writer.WriteString(text, kEncodingUtf8);
+        EXPECT_FALSE(writer.HasFailed()) << c.name << ": what was read can be written";
+    }
+}
+
 TEST(ENFReaderTest, ReaderFromWriterActsAsAVersion586File)
 {
     CENFWriter writer;

@@ -452,6 +452,20 @@ TEST(ScoreFileTest, ScoreRecordLongerThanItsLengthFieldSavesAndReadsBackByteForB
     EXPECT_EQ(SaveBytes(read), saved);
 }
 
+TEST(ScoreFileTest, OldFileWithATitleLongerThanAStringInUtf8LoadsAndSaves)
+{
+    ScoreRecordFields fields;
+    fields.version = 582;
+    fields.title = std::string(40000, '\xE9');
+    CScore score;
+    ASSERT_TRUE(LoadBytes(score, fields.File().Get(), nullptr));
+    EXPECT_EQ(score.GetTitle().GetLength(), 65534) << "cut at the last whole letter";
+    const std::vector<BYTE> saved = SaveBytes(score);
+    CScore again;
+    ASSERT_TRUE(LoadBytes(again, saved, nullptr));
+    EXPECT_EQ(SaveBytes(again), saved);
+}
+
 // --- Corrupt and odd files ---
 
 struct CorruptCase {
