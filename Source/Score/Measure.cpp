@@ -1,7 +1,7 @@
 #include "Score/Measure.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
-#include "Score/Chunks/Chunk.h"
+#include "Score/Chunks/MeasureChunk.h"
 #include "Score/MidiModel.h"
 #include "Score/ObjectList.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -97,6 +97,8 @@ bool CMeasure::AppendChunk(CChunk& chunk)
     if (!AdoptChild(chunk))
         return false;
     m_chunks.push_back(&chunk);
+    if (auto* measureChunk = dynamic_cast<CMeasureChunk*>(&chunk))
+        measureChunk->SetMeasure(this);
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include "Score/Measure.h"
 
-#include "Score/Chunks/Chunk.h"
+#include "Score/Chunks/MeasureChunk.h"
 #include "Score/ENFValues.h"
 #include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
@@ -90,6 +90,11 @@ void CMeasure::ResolveReference(CScoreObject* object)
     const bool listed = std::any_of(m_chunks.begin(), m_chunks.end(),
                                     [id](const CScoreObject* held) { return held->GetId() == id; });
     if (chunk == nullptr || listed || (m_pKeySignature != nullptr && m_pKeySignature->GetId() == id))
+        return;
+    // A measure chunk names its measure too: both must agree. Chunks kept
+    // as read are taken on the measure's word alone.
+    if (const auto* measureChunk = dynamic_cast<const CMeasureChunk*>(chunk);
+        measureChunk != nullptr && measureChunk->GetMeasure() != this && measureChunk->GetReadMeasureId() != GetId())
         return;
     AppendChunk(*chunk);
 }

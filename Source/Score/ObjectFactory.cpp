@@ -1,6 +1,8 @@
 #include "Score/ObjectFactory.h"
 
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/RawChunk.h"
 #include "Score/ENFReader.h"
 #include "Score/Measure.h"
@@ -55,13 +57,13 @@ constexpr FactoryEntry kCreatedKinds[] = {
     { MakeKind("brln"), &FactoryCreateWithId<CBarlineChunk> },
     { MakeKind("brth"), kChunk },
     { MakeKind("chpr"), kChunk },
-    { MakeKind("clef"), kChunk },
+    { MakeKind("clef"), &FactoryCreateWithId<CClefChunk> },
     { MakeKind("ctrl"), kChunk },
     { MakeKind("dyns"), kChunk },
     { MakeKind("expr"), kChunk },
     { MakeKind("fing"), kChunk },
     { MakeKind("kepr"), kChunk },
-    { MakeKind("kysg"), kChunk },
+    { MakeKind("kysg"), &FactoryCreateWithId<CKeySignatureChunk> },
     { MakeKind("meta"), kChunk },
     { MakeKind("note"), kChunk },
     { MakeKind("pchg"), kChunk },

@@ -1,6 +1,8 @@
 #include "Score/ObjectFactory.h"
 
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/RawChunk.h"
 #include "Score/ENFReader.h"
 #include "Score/ENFTestSupport.h"
@@ -70,8 +72,8 @@ TEST(KindRegistryTest, NumbersOfKinds)
 
 TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
 {
-    const char* const chunks[] = { "arpg", "bend", "brth", "chpr", "clef", "ctrl", "dyns", "expr", "fing",
-                                   "kepr", "kysg", "meta", "note", "pchg", "ped^", "pedl", "repe", "rest", "stem",
+    const char* const chunks[] = { "arpg", "bend", "brth", "chpr", "ctrl", "dyns", "expr", "fing",
+                                   "kepr", "meta", "note", "pchg", "ped^", "pedl", "repe", "rest", "stem",
                                    "sysx", "temk", "temp", "temr", "text", "tmsg", "tnot", "tstm", "vert" };
     const char* const spanData[] = { "acc-", "al8-", "bea-", "cre-", "dyn-", "gli-", "oss-",
                                      "ped-", "slu-", "tie-", "tre-", "tri-", "tup-" };
@@ -108,6 +110,8 @@ TEST(ObjectFactoryTest, CreatesTheGridOfItsClasses)
     check("syst", static_cast<const CSystem*>(nullptr));
     check("meas", static_cast<const CMeasure*>(nullptr));
     check("brln", static_cast<const CBarlineChunk*>(nullptr));
+    check("clef", static_cast<const CClefChunk*>(nullptr));
+    check("kysg", static_cast<const CKeySignatureChunk*>(nullptr));
 }
 
 TEST(ObjectFactoryTest, NeverCreatesTheScoreSpanPiecesProxiesOrChordSymbols)
@@ -189,9 +193,9 @@ TEST(ReadObjectsTest, RecordsRoundTripByteForByte)
     stream.Record(MakeKind("acc-"), 1, Filled(300, 0x01))
         .Record(MakeKind("slu-"), 2, { 0, 1, 2, 3 })
         .Record(MakeKind("tie-"), 3, Filled(17, 0x7E))
-        .Record(MakeKind("kysg"), 4, {})
+        .Record(MakeKind("expr"), 4, {})
         .Record(MakeKind("tmsg"), 5, Filled(5, 0xFF))
-        .Record(MakeKind("clef"), 6, Filled(64, 0x10))
+        .Record(MakeKind("text"), 6, Filled(64, 0x10))
         .Record(MakeKind("vert"), 7, Filled(12))
         .Record(MakeKind("stem"), 8, Filled(33))
         .Record(MakeKind("note"), 9, Filled(41))

@@ -5,6 +5,8 @@
 #include "Score/Score.h"
 
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/ENFReader.h"
 #include "Score/ENFWriter.h"
 #include "Score/Measure.h"
@@ -83,8 +85,20 @@ TEST_P(ScoreRoundTripTest, BuiltScoreSavesAndLoadsByteForByte)
         ASSERT_NE(got, nullptr);
         EXPECT_EQ(got->GetStaffCount(), want->GetStaffCount());
         EXPECT_EQ(got->GetSystemCount(), want->GetSystemCount());
-        for (int row = 0; row < want->GetStaffCount(); ++row)
+        for (int row = 0; row < want->GetStaffCount(); ++row) {
             EXPECT_EQ(got->GetStaff(row)->GetOssiaKind(), want->GetStaff(row)->GetOssiaKind());
+            for (int column = 0; column < want->GetSystemCount(); ++column) {
+                const CMeasure* measure = got->GetSystem(column)->GetMeasure(row);
+                EXPECT_EQ(measure->GetChunks().size(), want->GetSystem(column)->GetMeasure(row)->GetChunks().size());
+                EXPECT_EQ(measure->GetKeySignature() != nullptr,
+                          want->GetSystem(column)->GetMeasure(row)->GetKeySignature() != nullptr);
+                for (const CScoreObject* chunk : measure->GetChunks()) {
+                    if (const auto* clef = dynamic_cast<const CClefChunk*>(chunk)) {
+                        EXPECT_EQ(clef->GetMeasure(), measure);
+                    }
+                }
+            }
+        }
     }
     const std::vector<BYTE> second = SaveScoreBytes(loaded);
 
@@ -107,6 +121,23 @@ INSTANTIATE_TEST_SUITE_P(
                         part->GetSystemManager()->GetSystem(2)->GetRightBarline()->SetParamDirect(2, 1);
                         part->ApplyParam(CPart::kSecondHeader, 1);
                         part->SetNameDirect("Piano");
+                    } },
+        BuiltScore{ "ClefsAndKeySignatures",
+                    [](CScore& score, FakeScoreDocument& document) {
+                        CPart* part = AddBuiltPart(score, document, 2, 3);
+                        CSystemManager* grid = part->GetSystemManager();
+                        for (int row = 0; row < 2; ++row) {
+                            auto* clef = new CClefChunk(static_cast<DWORD>(++document.idCounter));
+                            clef->SetKindDirect(row == 0 ? 1 : 2);
+                            grid->GetSystem(0)->GetMeasure(row)->AppendChunk(*clef);
+                            auto* key = new CKeySignatureChunk(static_cast<DWORD>(++document.idCounter));
+                            key->SetKeyDirect(2, CKeySignatureChunk::kSharps, true);
+                            grid->GetSystem(0)->GetMeasure(row)->SetKeySignature(*key);
+                        }
+                        auto* change = new CClefChunk(static_cast<DWORD>(++document.idCounter));
+                        change->SetPositionDirect(0x4000);
+                        change->SetKindDirect(4);
+                        grid->GetSystem(2)->GetMeasure(1)->AppendChunk(*change);
                     } },
         BuiltScore{ "TwoParts",
                     [](CScore& score, FakeScoreDocument& document) {
