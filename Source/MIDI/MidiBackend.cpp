@@ -61,11 +61,26 @@ int MidiShortMessageLength(BYTE status)
 MidiBackend::MidiBackend(std::unique_ptr<IMidiOutputPort> output, std::unique_ptr<IMidiInputPort> input)
     : m_output(std::move(output))
     , m_input(std::move(input))
+    , m_inputHandle(m_input != nullptr ? HandleOf(m_input.get()) : nullptr)
 {
 }
 
 MidiBackend::~MidiBackend()
 {
+    // The library's input thread may be inside Receive: end the hand-over
+    // and close the port while every member still stands. Destroying the
+    // input object then waits for that thread.
+    if (m_input != nullptr) {
+        Guarded("Stopping MIDI input", [this] {
+            m_input->StopReceiving();
+            if (m_input->IsPortOpen())
+                m_input->ClosePort();
+        });
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_inputMutex);
+        m_inputCallback = nullptr;
+    }
     m_input.reset();
     m_output.reset();
 }
@@ -77,7 +92,7 @@ HMIDIOUT MidiBackend::GetOutputHandle() const
 
 HMIDIIN MidiBackend::GetInputHandle() const
 {
-    return m_input != nullptr ? HandleOf(m_input.get()) : nullptr;
+    return m_inputHandle;
 }
 
 UINT MidiBackend::GetNumOutputs()
@@ -96,7 +111,7 @@ MMRESULT MidiBackend::GetOutputCaps(UINT_PTR uDeviceID, MIDIOUTCAPSA* pCaps, UIN
     if (cbCaps == 0)
         return MMSYSERR_NOERROR;
     if (uDeviceID >= GetNumOutputs())
-        return MMSYSERR_BADDEVICEID;
+        return MMSYSERR_ERROR;
     std::string name;
     const MMRESULT result = Guarded("Naming a MIDI output", [&] {
         name = m_output->GetPortName(static_cast<unsigned int>(uDeviceID));
@@ -195,13 +210,10 @@ MMRESULT MidiBackend::StopInput(HMIDIIN hmi)
 
 void MidiBackend::Receive(const unsigned char* bytes, std::size_t size)
 {
-    if (bytes == nullptr || size == 0)
-        return;
-    const int length = MidiShortMessageLength(bytes[0]);
-    if (length == 0)
+    if (bytes == nullptr || size == 0 || size > 3)
         return;
     DWORD packed = 0;
-    for (std::size_t i = 0; i < std::min(size, static_cast<std::size_t>(length)); ++i)
+    for (std::size_t i = 0; i < size; ++i)
         packed |= static_cast<DWORD>(bytes[i]) << (8 * i);
 
     MIDICALLBACK callback = nullptr;

@@ -33,7 +33,8 @@ public:
     static constexpr unsigned int kInputQueueLimit = 100;
 
     MidiBackend(std::unique_ptr<IMidiOutputPort> output, std::unique_ptr<IMidiInputPort> input);
-    // Ends input first (which waits for the library's input thread).
+    // Stops input and closes the input port before anything is cleared,
+    // then waits for the library's input thread.
     virtual ~MidiBackend();
 
     MidiBackend(const MidiBackend&) = delete;
@@ -44,7 +45,7 @@ public:
     // Fills the record of an output port (its name cut to 31 characters,
     // technology MOD_MIDIPORT) and copies its first cbCaps bytes: a null
     // record or more than 44 bytes give MMSYSERR_INVALPARAM, 0 bytes write
-    // nothing, a device that does not exist gives MMSYSERR_BADDEVICEID.
+    // nothing, a device that does not exist gives MMSYSERR_ERROR.
     MMRESULT GetOutputCaps(UINT_PTR uDeviceID, MIDIOUTCAPSA* pCaps, UINT cbCaps) override;
     // Connects the output object to the device; flags must be 0. No output
     // object gives MMSYSERR_NOMEM.
@@ -62,8 +63,9 @@ public:
     // its status gives; a value that is no short message gives
     // MIDIERR_BADOPENMODE and sends nothing.
     MMRESULT SendShortMessage(HMIDIOUT hmo, DWORD dwMsg) override;
-    // Starts handing incoming messages of 1 to 3 bytes to the input
-    // callback (MIM_DATA, the packed bytes, milliseconds since this call);
+    // Starts handing every incoming message of 1 to 3 bytes, as it came,
+    // to the input callback (MIM_DATA, the bytes packed first byte lowest,
+    // milliseconds since this call); longer ones are dropped.
     // MMSYSERR_INVALPARAM for null.
     MMRESULT StartInput(HMIDIIN hmi) override;
     MMRESULT StopInput(HMIDIIN hmi) override;
@@ -72,11 +74,12 @@ public:
     HMIDIIN GetInputHandle() const;
 
 private:
-    // On the library's input thread.
+    // On the library's input thread; reads no port object.
     void Receive(const unsigned char* bytes, std::size_t size);
 
     std::unique_ptr<IMidiOutputPort> m_output;
     std::unique_ptr<IMidiInputPort> m_input;
+    const HMIDIIN m_inputHandle;
 
     // The input callback, its instance and the start of input, written on
     // the engine's side and read by the input thread.

@@ -22,6 +22,12 @@ struct FakePortState {
     std::vector<std::vector<unsigned char>> sent;
     IMidiInputPort::Receiver receiver;
     int stops = 0;
+    // A message the library's thread is still handing over when input stops.
+    std::vector<unsigned char> deliveredWhileStopping;
+    // How the port object stood when it was destroyed.
+    bool destroyed = false;
+    bool destroyedOpen = false;
+    bool destroyedReceiving = false;
 };
 
 template <typename Base>
@@ -30,6 +36,12 @@ public:
     explicit FakePort(FakePortState& state)
         : m_state(state)
     {
+    }
+    ~FakePort() override
+    {
+        m_state.destroyed = true;
+        m_state.destroyedOpen = m_state.open;
+        m_state.destroyedReceiving = static_cast<bool>(m_state.receiver);
     }
 
     unsigned int GetPortCount() override
@@ -90,6 +102,8 @@ public:
     void StopReceiving() override
     {
         Check();
+        if (!m_state.deliveredWhileStopping.empty())
+            Deliver(m_state, m_state.deliveredWhileStopping);
         m_state.receiver = nullptr;
         ++m_state.stops;
     }

@@ -140,7 +140,7 @@ TEST_F(MidiBackendTest, CapabilitiesAreCutToTheSizeAsked)
 
     EXPECT_EQ(MidiBackendGetOutputCaps(0, &caps, sizeof caps + 1), MMSYSERR_INVALPARAM);
     EXPECT_EQ(MidiBackendGetOutputCaps(0, nullptr, sizeof caps), MMSYSERR_INVALPARAM);
-    EXPECT_EQ(MidiBackendGetOutputCaps(2, &caps, sizeof caps), MMSYSERR_BADDEVICEID);
+    EXPECT_EQ(MidiBackendGetOutputCaps(2, &caps, sizeof caps), MMSYSERR_ERROR) << "no such device";
 }
 
 TEST_F(MidiBackendTest, OutputOpensAndCloses)
@@ -194,24 +194,61 @@ TEST_F(MidiBackendTest, InputReportsOpeningAndData)
     EXPECT_EQ(g_inputCalls[0].port, port);
 
     ASSERT_EQ(MidiBackendStartInput(port), MMSYSERR_NOERROR);
-    FakeInputPort::Deliver(m_input, {0x90, 0x3C, 0x64});
-    FakeInputPort::Deliver(m_input, {0xF0, 0x7E, 0x7F, 0xF7}); // system exclusive: dropped
-    FakeInputPort::Deliver(m_input, {0xF8});                   // clock
-    FakeInputPort::Deliver(m_input, {0x3C, 0x40});             // no status: dropped
-    FakeInputPort::Deliver(m_input, {0xC2});                   // cut short: what there is
-    ASSERT_EQ(g_inputCalls.size(), 4u);
-    EXPECT_EQ(g_inputCalls[1].message, MIM_DATA);
-    EXPECT_EQ(g_inputCalls[1].data, 0x643C90u);
-    EXPECT_EQ(g_inputCalls[1].instance, 5u);
-    EXPECT_EQ(g_inputCalls[2].data, 0xF8u);
-    EXPECT_EQ(g_inputCalls[3].data, 0xC2u);
+    // Every message of one to three bytes goes on as it came; longer ones
+    // do not fit the packed value.
+    const struct {
+        std::vector<unsigned char> bytes;
+        DWORD_PTR packed; // 0: dropped
+    } messages[] = {
+        {{0x90, 0x3C, 0x64}, 0x643C90u},
+        {{0xF0, 0x7E, 0x7F, 0xF7}, 0},
+        {{0xF8}, 0xF8u},
+        {{0x3C, 0x40}, 0x403Cu},
+        {{0xC2}, 0xC2u},
+        {{0xC2, 0x05, 0x06}, 0x0605C2u},
+        {{0xF0, 0xF7}, 0xF7F0u},
+        {{}, 0},
+    };
+    std::vector<DWORD_PTR> expected;
+    for (const auto& message : messages) {
+        FakeInputPort::Deliver(m_input, message.bytes);
+        if (message.packed != 0)
+            expected.push_back(message.packed);
+    }
+    ASSERT_EQ(g_inputCalls.size(), expected.size() + 1);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(g_inputCalls[i + 1].message, MIM_DATA);
+        EXPECT_EQ(g_inputCalls[i + 1].data, expected[i]) << i;
+        EXPECT_EQ(g_inputCalls[i + 1].instance, 5u);
+        EXPECT_EQ(g_inputCalls[i + 1].port, port);
+    }
 
+    const std::size_t calls = g_inputCalls.size();
     EXPECT_EQ(MidiBackendStopInput(port), MMSYSERR_NOERROR);
     EXPECT_EQ(m_input.stops, 1);
     FakeInputPort::Deliver(m_input, {0x90, 0x3C, 0x64});
-    EXPECT_EQ(g_inputCalls.size(), 4u);
+    EXPECT_EQ(g_inputCalls.size(), calls);
     EXPECT_EQ(MidiBackendClosePort(port), MMSYSERR_NOERROR) << "output's close serves input";
     EXPECT_FALSE(m_input.open);
+}
+
+TEST_F(MidiBackendTest, DestructionStopsAndClosesInputBeforeClearingAnything)
+{
+    HMIDIIN port = nullptr;
+    ASSERT_EQ(MidiBackendOpenInput(&port, 0, RecordInputCallback(), 9, CALLBACK_FUNCTION), MMSYSERR_NOERROR);
+    ASSERT_EQ(MidiBackendStartInput(port), MMSYSERR_NOERROR);
+    // A message still on its way while input stops reaches the callback
+    // with the port it came from.
+    m_input.deliveredWhileStopping = {0x80, 0x3C, 0x00};
+    MidiBackendDestroy();
+    EXPECT_EQ(m_input.stops, 1);
+    EXPECT_TRUE(m_input.destroyed);
+    EXPECT_FALSE(m_input.destroyedOpen) << "the port closes before its object goes";
+    EXPECT_FALSE(m_input.destroyedReceiving) << "input stops before its object goes";
+    ASSERT_EQ(g_inputCalls.size(), 2u);
+    EXPECT_EQ(g_inputCalls[1].port, port);
+    EXPECT_EQ(g_inputCalls[1].data, 0x3C80u);
+    ASSERT_TRUE(MidiBackendCreate(nullptr, nullptr)) << "for TearDown";
 }
 
 TEST_F(MidiBackendTest, InputStartAndStopCheckTheirHandle)
@@ -243,7 +280,7 @@ TEST(MidiBackendWithoutPortsTest, NoPortObjectsMeansNoPorts)
     ASSERT_TRUE(MidiBackendCreate(nullptr, nullptr));
     EXPECT_EQ(MidiBackendGetNumOutputs(), 0u);
     MIDIOUTCAPSA caps = {};
-    EXPECT_EQ(MidiBackendGetOutputCaps(0, &caps, sizeof caps), MMSYSERR_BADDEVICEID);
+    EXPECT_EQ(MidiBackendGetOutputCaps(0, &caps, sizeof caps), MMSYSERR_ERROR);
     HMIDIOUT port = nullptr;
     EXPECT_EQ(MidiBackendOpenOutput(&port, 0, 0, 0, 0), MMSYSERR_NOMEM);
     EXPECT_EQ(MidiBackendOpenInput(&port, 0, RecordInputCallback(), 0, CALLBACK_FUNCTION), MMSYSERR_NOMEM);

@@ -17,7 +17,7 @@ TEST(RtMidiPortsTest, BackEndOverTheLibraryAnswersCleanly)
     ASSERT_TRUE(MidiBackendCreate());
     const UINT count = MidiBackendGetNumOutputs();
     MIDIOUTCAPSA caps = {};
-    EXPECT_EQ(MidiBackendGetOutputCaps(count, &caps, sizeof caps), MMSYSERR_BADDEVICEID);
+    EXPECT_EQ(MidiBackendGetOutputCaps(count, &caps, sizeof caps), MMSYSERR_ERROR) << "no such device";
     HMIDIOUT port = nullptr;
     const MMRESULT result = MidiBackendOpenOutput(&port, count + 100, 0, 0, 0);
     EXPECT_TRUE(result == MMSYSERR_ERROR || result == MMSYSERR_NOMEM) << result;
