@@ -1,14 +1,23 @@
 #include "Mac/MacMFC/AfxMessageBox.h"
 
 #include "Mac/MacMFC/AfxState.h"
+#include "Mac/MacMFC/GuiThread.h"
 #include "Mac/MacMFC/PromptTexts.h"
 #include "Mac/MacMFC/String.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
+
+#include <string>
 
 namespace ov {
 
 int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp)
 {
+    // The application's box (which may be overridden) runs on the GUI thread.
+    if (!AfxIsGuiThread()) {
+        const std::string text = lpszText != nullptr ? lpszText : "";
+        return AfxCallOnGuiThread(
+            "A message box", [text, nType, nIDHelp] { return AfxMessageBox(text.c_str(), nType, nIDHelp); }, 0);
+    }
     if (CWinApp* app = AfxGetApp())
         return app->DoMessageBox(lpszText, nType, nIDHelp);
     return CWinApp::DefaultMessageBox(nullptr, lpszText, nType);

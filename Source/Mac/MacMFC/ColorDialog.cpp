@@ -1,6 +1,7 @@
 #include "Mac/MacMFC/ColorDialog.h"
 
 #include "Mac/MacMFC/GDI/ColorRef.h"
+#include "Mac/MacMFC/GuiThread.h"
 
 namespace ov {
 
@@ -13,6 +14,8 @@ CColorDialog::CColorDialog(COLORREF clrInit, DWORD, CWnd*)
 
 INT_PTR CColorDialog::DoModal()
 {
+    if (!AfxCheckGuiThread("The colour dialog"))
+        return IDCANCEL;
     return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 

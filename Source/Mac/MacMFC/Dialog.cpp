@@ -4,6 +4,7 @@
 #include "Mac/MacMFC/Dialog.h"
 
 #include "Mac/MacMFC/CursorRegistry.h"
+#include "Mac/MacMFC/GuiThread.h"
 #include "Mac/MacMFC/NotImplementedBox.h"
 #include "Mac/MacMFC/WinApiResources.h"
 #include "Mac/MacMFC/WinApiWindows.h"
@@ -74,6 +75,8 @@ BOOL CDialog::BuildWidget(const DialogWidgetFactory& factory)
 
 INT_PTR CDialog::DoModal()
 {
+    if (!AfxCheckGuiThread("A modal dialog"))
+        return -1;
     const DialogWidgetFactory* factory = CDialogFactoryRegistry::Get().Find(m_nDialogId);
     if (factory == nullptr || !*factory) {
         AfxNotImplementedBox();

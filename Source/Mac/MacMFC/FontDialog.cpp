@@ -3,6 +3,7 @@
 #include "Mac/MacMFC/Dialog.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/Font.h"
+#include "Mac/MacMFC/GuiThread.h"
 
 #include <cstring>
 
@@ -53,6 +54,8 @@ CFontDialog::~CFontDialog()
 
 INT_PTR CFontDialog::DoModal()
 {
+    if (!AfxCheckGuiThread("The font dialog"))
+        return IDCANCEL;
     g_pRunningFontDialog = this;
     const int result = exec();
     g_pRunningFontDialog = nullptr;

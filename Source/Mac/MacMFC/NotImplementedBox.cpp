@@ -1,11 +1,22 @@
 #include "Mac/MacMFC/NotImplementedBox.h"
 
+#include "Mac/MacMFC/GuiThread.h"
+
 #include <QtWidgets/QMessageBox>
 
 namespace ov {
 
 void AfxNotImplementedBox()
 {
+    if (!AfxIsGuiThread()) {
+        AfxCallOnGuiThread(
+            "The not-implemented box", [] {
+                AfxNotImplementedBox();
+                return 0;
+            },
+            0);
+        return;
+    }
     QMessageBox box(QMessageBox::Warning, QString(), QStringLiteral("Not implemented yet. "));
     box.exec();
 }

@@ -15,7 +15,8 @@ char* _ctime64(const std::int64_t* pTime)
     if (pTime == nullptr)
         return nullptr;
     const std::time_t time = static_cast<std::time_t>(*pTime);
-    return std::ctime(&time);
+    thread_local char text[26];
+    return ctime_r(&time, text);
 }
 
 std::tm* _gmtime64(const std::int64_t* pTime)
@@ -23,7 +24,8 @@ std::tm* _gmtime64(const std::int64_t* pTime)
     if (pTime == nullptr)
         return nullptr;
     const std::time_t time = static_cast<std::time_t>(*pTime);
-    return std::gmtime(&time);
+    thread_local std::tm fields;
+    return gmtime_r(&time, &fields);
 }
 
 std::tm* _localtime64(const std::int64_t* pTime)
@@ -31,7 +33,8 @@ std::tm* _localtime64(const std::int64_t* pTime)
     if (pTime == nullptr)
         return nullptr;
     const std::time_t time = static_cast<std::time_t>(*pTime);
-    return std::localtime(&time);
+    thread_local std::tm fields;
+    return localtime_r(&time, &fields);
 }
 
 std::int64_t _mktime64(std::tm* pTm)

@@ -2,8 +2,9 @@
 
 // The C time functions of the Win32 runtime over the platform's C library.
 // Times are 64-bit counts of seconds since 1970-01-01 00:00 UTC. The
-// broken-down and text results are the C library's shared buffers: not for
-// use from two threads at once.
+// broken-down and text results live in buffers of the calling thread, valid
+// until that thread's next call of the same function; load and save workers
+// convert times beside the GUI thread.
 
 #include <cstdint>
 #include <ctime>

@@ -1,7 +1,12 @@
 #include "Mac/MacMFC/WinApiMessageBox.h"
 
+#include "Mac/MacMFC/GuiThread.h"
+
+#include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
+
+#include <string>
 
 namespace ov {
 
@@ -48,6 +53,16 @@ int ResultOfButton(int button)
 
 int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
 {
+    if (!AfxIsGuiThread()) {
+        const QPointer<QWidget> parent(hWnd);
+        const std::string text = lpText != nullptr ? lpText : "";
+        const std::string caption = lpCaption != nullptr ? lpCaption : "";
+        return AfxCallOnGuiThread(
+            "A message box", [parent, text, caption, uType] {
+                return MessageBoxA(parent.data(), text.c_str(), caption.c_str(), uType);
+            },
+            0);
+    }
     QMessageBox box(hWnd);
     box.setWindowTitle(QString::fromUtf8(lpCaption != nullptr ? lpCaption : ""));
     box.setText(QString::fromUtf8(lpText != nullptr ? lpText : ""));

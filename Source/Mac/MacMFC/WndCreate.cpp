@@ -1,5 +1,6 @@
 #include "Mac/MacMFC/Wnd.h"
 
+#include "Mac/MacMFC/GuiThread.h"
 #include "Mac/MacMFC/WinApiWindows.h"
 
 #include <QtWidgets/QMdiSubWindow>
@@ -67,6 +68,10 @@ BOOL CWnd::CreateExRect(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindow
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
                     int nWidth, int nHeight, HWND hWndParent, UINT_PTR nIDorHMenu, LPVOID lpParam)
 {
+    // Widgets live on the GUI thread only; the caller goes on using this
+    // object, so the creation cannot be handed over.
+    if (!AfxCheckGuiThread("A window"))
+        return FALSE;
     CREATESTRUCT cs{lpParam, nullptr, nIDorHMenu, hWndParent, nHeight, nWidth, y, x,
                     static_cast<LONG>(dwStyle), lpszWindowName, lpszClassName, dwExStyle};
     if (!PreCreateWindow(cs)) {

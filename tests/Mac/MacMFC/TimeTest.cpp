@@ -7,6 +7,8 @@
 #include <QtCore/QDateTime>
 
 #include <ctime>
+#include <string>
+#include <thread>
 
 namespace ov {
 namespace {
@@ -78,6 +80,30 @@ TEST(TimeFunctionsTest, GmtimeOfTheEpoch)
     EXPECT_EQ(fields->tm_mon, 0);
     EXPECT_EQ(fields->tm_mday, 1);
     EXPECT_EQ(fields->tm_hour, 0);
+}
+
+TEST(TimeFunctionsTest, EachThreadKeepsItsOwnResults)
+{
+    const std::int64_t epoch = 0;
+    const std::int64_t later = 951782400; // 2000-02-29 00:00 UTC
+    const std::tm* fields = _gmtime64(&epoch);
+    const char* text = _ctime64(&epoch);
+    ASSERT_NE(fields, nullptr);
+    ASSERT_NE(text, nullptr);
+    const std::string textBefore = text;
+    int otherYear = 0;
+    std::string otherText;
+    std::thread other([&] {
+        otherYear = _gmtime64(&later)->tm_year;
+        otherText = _ctime64(&later);
+        _localtime64(&later);
+    });
+    other.join();
+    EXPECT_EQ(otherYear, 100);
+    EXPECT_NE(otherText, textBefore);
+    EXPECT_EQ(fields->tm_year, 70) << "another thread's conversion leaves this one's alone";
+    EXPECT_EQ(fields->tm_mday, 1);
+    EXPECT_EQ(std::string(text), textBefore);
 }
 
 } // namespace

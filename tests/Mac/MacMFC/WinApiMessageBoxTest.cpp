@@ -1,6 +1,7 @@
 #include "Mac/MacMFC/WinApiMessageBox.h"
 
 #include "Mac/MacMFC/AfxMessageBox.h"
+#include "Mac/MacMFC/Threads/MacThread.h"
 #include "Threads/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,10 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
+
+#include <atomic>
+#include <functional>
+#include <thread>
 
 namespace ov {
 namespace {
@@ -110,6 +115,68 @@ TEST(WinApiMessageBoxTest, PromptWithoutTableTextShowsEnglishText)
     ASSERT_EQ(app.m_messageBoxCalls.size(), 1u);
     EXPECT_EQ(app.m_messageBoxCalls[0].prompt, "Failed to create an empty document.");
     EXPECT_EQ(press.m_text, QStringLiteral("Failed to create an empty document."));
+}
+
+// Runs the event loop until the flag is set.
+void RunMessageBoxEventsUntil(const std::atomic<bool>& done)
+{
+    while (!done.load())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST(WinApiMessageBoxTest, BoxesAskedForByAWorkerAreShownByTheGuiThread)
+{
+    CTestApp& app = CTestApp::Get();
+    app.m_messageBoxCalls.clear();
+    const struct {
+        const char* name;
+        std::function<int()> ask;
+        const char* text;
+        QMessageBox::StandardButton press;
+        int result;
+        std::size_t appCalls; // reached the application's DoMessageBox
+    } cases[] = {
+        {"MessageBoxA", [] { return MessageBoxA(nullptr, "From a worker?", "Orvella", MB_YESNO); }, "From a worker?",
+         QMessageBox::No, IDNO, 0},
+        {"AfxMessageBox", [] { return AfxMessageBox("Saved by a worker", MB_OKCANCEL); }, "Saved by a worker",
+         QMessageBox::Cancel, IDCANCEL, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.m_messageBoxCalls.clear();
+        PressButton press(c.press);
+        std::atomic<bool> done{false};
+        int result = -1;
+        std::thread worker([&] {
+            result = c.ask();
+            done = true;
+        });
+        RunMessageBoxEventsUntil(done);
+        worker.join();
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(press.m_text, QString::fromUtf8(c.text)) << "the box was shown as the GUI thread's modal widget";
+        EXPECT_EQ(app.m_messageBoxCalls.size(), c.appCalls);
+    }
+}
+
+// A worker whose body asks for a message box.
+class CAskingThread : public CMacThread {
+public:
+    std::atomic<int> m_result{-1};
+
+protected:
+    void Run() override { m_result = MessageBoxA(nullptr, "Never shown", "Orvella", MB_OK); }
+};
+
+TEST(WinApiMessageBoxTest, AWorkerTheGuiThreadWaitsForIsRefusedItsBox)
+{
+    CAskingThread thread;
+    ASSERT_TRUE(thread.Start());
+    thread.Join();
+    EXPECT_EQ(thread.m_result.load(), 0) << "refused, not waiting for a GUI thread that waits for it";
+    // The request it posted is dropped when it comes up.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 } // namespace

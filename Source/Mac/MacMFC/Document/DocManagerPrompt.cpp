@@ -3,6 +3,7 @@
 #include "Mac/MacMFC/Document/DocManager.h"
 
 #include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Mac/MacMFC/GuiThread.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QStandardPaths>
@@ -61,6 +62,8 @@ QString CDocManager::GetFileDialogFilter(CDocTemplate* pTemplate) const
 
 BOOL CDocManager::DoPromptFileName(CString& rFileName, UINT, DWORD, BOOL bOpenFileDialog, CDocTemplate* pTemplate)
 {
+    if (!AfxCheckGuiThread("A file dialog"))
+        return FALSE;
     const QString name = rFileName.ToQString();
     // A whole path opens the dialog where it points.
     const QString startPath =

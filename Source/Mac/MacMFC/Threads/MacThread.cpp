@@ -1,5 +1,7 @@
 #include "Mac/MacMFC/Threads/MacThread.h"
 
+#include "Mac/MacMFC/GuiThread.h"
+
 #include <QLoggingCategory>
 
 namespace ov {
@@ -21,7 +23,13 @@ BOOL CMacThread::Start()
         qCWarning(lcThreads) << "CMacThread::Start: the thread object is already running a thread";
         return FALSE;
     }
-    m_thread = std::thread([this] { Run(); });
+    // The body waits at the gate until the handle is stored, so a body that
+    // asks whether it runs, or deletes its own object, sees its own thread.
+    std::lock_guard<std::mutex> gate(m_startGate);
+    m_thread = std::thread([this] {
+        { std::lock_guard<std::mutex> published(m_startGate); }
+        Run();
+    });
     return TRUE;
 }
 
@@ -31,8 +39,12 @@ void CMacThread::Join()
         return;
     if (m_thread.get_id() == std::this_thread::get_id())
         m_thread.detach();
-    else
+    else {
+        // A body that asks the GUI thread for a message box meanwhile is
+        // refused instead of waiting for this join.
+        const CGuiThreadJoin joining(m_thread.get_id());
         m_thread.join();
+    }
 }
 
 bool CMacThread::IsStarted() const

@@ -6,6 +6,7 @@
 
 #include "Mac/MacMFC/WinTypes.h"
 
+#include <mutex>
 #include <thread>
 
 namespace ov {
@@ -40,6 +41,8 @@ protected:
 
 private:
     std::thread m_thread;
+    // Held by Start until m_thread is stored; the body passes it before Run.
+    std::mutex m_startGate;
 };
 
 } // namespace ov

@@ -7,6 +7,7 @@
 #include "Mac/MacMFC/Document/DocManager.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/FontDialog.h"
+#include "Mac/MacMFC/GuiThread.h"
 #include "Mac/MacMFC/KitServices.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/RecentFileList.h"
@@ -20,6 +21,7 @@
 #include <QtWidgets/QStyle>
 
 #include <cstring>
+#include <string>
 
 namespace ov {
 
@@ -117,6 +119,11 @@ int CWinApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT)
 
 int CWinApp::DefaultMessageBox(const CWinApp* pApp, LPCSTR lpszPrompt, UINT nType)
 {
+    if (!AfxIsGuiThread()) {
+        const std::string prompt = lpszPrompt != nullptr ? lpszPrompt : "";
+        return AfxCallOnGuiThread(
+            "A message box", [pApp, prompt, nType] { return DefaultMessageBox(pApp, prompt.c_str(), nType); }, 0);
+    }
     QWidget* parent = QApplication::activeWindow();
     if (parent == nullptr) {
         CWnd* pMainWnd = AfxGetMainWnd();

@@ -136,6 +136,39 @@ private:
     Signal& m_done;
 };
 
+// A worker whose body asks its own object whether it runs, then deletes it.
+class CSelfCheckingThread : public CMacThread {
+public:
+    CSelfCheckingThread(Signal& done, bool& sawItself) : m_done(done), m_sawItself(sawItself) {}
+
+protected:
+    void Run() override
+    {
+        m_sawItself = IsStarted();
+        Signal& done = m_done;
+        delete this;
+        done.Raise();
+    }
+
+private:
+    Signal& m_done;
+    bool& m_sawItself;
+};
+
+TEST_F(MacThreadTest, TheHandleIsStoredBeforeTheBodyRuns)
+{
+    // The body runs at once and reads the stored handle; a handle stored
+    // after the thread started is missed by some of these runs.
+    for (int run = 0; run < 50; ++run) {
+        Signal done;
+        bool sawItself = false;
+        ASSERT_TRUE((new CSelfCheckingThread(done, sawItself))->Start());
+        done.Wait();
+        ASSERT_TRUE(sawItself) << "run " << run;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
 TEST_F(MacThreadTest, BodyMayDestroyItsOwnObject)
 {
     Signal done;
