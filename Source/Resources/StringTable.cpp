@@ -6,7 +6,9 @@
 #include <QtCore/QCoreApplication>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <string>
 
 namespace ov {
 
@@ -38,6 +40,44 @@ const TStringEntry* FindEntry(UINT id)
     return nullptr;
 }
 
+// The printf conversions of a text in order, each as its '*' widths,
+// length modifiers and conversion letter: what the arguments are read as.
+// Flags, digits and "%%" change no argument and are left out; so are
+// numbered placeholders ("%1"), which are filled without a variable list.
+std::string StringTableConversions(const char* text)
+{
+    const auto skip = [](const char*& p, const char* set, std::string* kept) {
+        for (; *p != '\0' && std::strchr(set, *p) != nullptr; ++p) {
+            if (kept != nullptr && *p == '*')
+                *kept += '*';
+        }
+    };
+    std::string conversions;
+    for (const char* p = std::strchr(text, '%'); p != nullptr; p = std::strchr(p, '%')) {
+        ++p;
+        if (*p == '%') {
+            ++p;
+            continue;
+        }
+        // Flags, width and precision; only '*' reads an argument.
+        std::string conversion;
+        skip(p, "-+ #0", nullptr);
+        skip(p, "0123456789*", &conversion);
+        if (*p == '.') {
+            ++p;
+            skip(p, "0123456789*", &conversion);
+        }
+        for (; *p != '\0' && std::strchr("hlLqjzt", *p) != nullptr; ++p)
+            conversion += *p;
+        if (*p == '\0' || std::strchr("diouxXeEfFgGaAcspn", *p) == nullptr)
+            continue;
+        conversion += *p++;
+        conversions += conversion;
+        conversions += ' ';
+    }
+    return conversions;
+}
+
 } // namespace
 
 // Safe from any thread: the entries are constant and Qt's translation lookup
@@ -49,7 +89,12 @@ CString LoadResString(UINT id)
         return CString();
     if (id == kUntranslatedId)
         return CString(entry->text);
-    return CString(QCoreApplication::translate("QObject", entry->text));
+    const QByteArray translated = QCoreApplication::translate("QObject", entry->text).toUtf8();
+    // The texts are printf formats: a translation that would read its
+    // arguments as other types than the English text does is not used.
+    if (StringTableConversions(translated.constData()) != StringTableConversions(entry->text))
+        return CString(entry->text);
+    return CString(translated.constData());
 }
 
 } // namespace ov

@@ -1,6 +1,6 @@
-// The string table's lookup: texts of the general and MIDI blocks, ids without
-// an entry, the untranslated sound-font name and translation through a
-// catalogue built with lrelease.
+// The string table's lookup: texts of the general and MIDI blocks, the four
+// blocks' order and ranges, ids without an entry, the untranslated
+// sound-font name and translation through a catalogue built with lrelease.
 
 #include "Mac/MacMFC/ResString.h"
 #include "Mac/MacMFC/String.h"
@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace ov {
@@ -99,40 +100,55 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(1u, 2u, 12u, 27u, 128u, 500u, 502u, 507u, 1313u, 16391u, 16578u, 20483u, 24582u, 25132u,
                       30000u, 64779u, 65535u, 0xFFFFFFFFu));
 
-TEST(StringTableBlocks, HoldTheNumberOfEntriesOfTheirRanges)
+// The lookup binary-searches each block: every block must hold its number
+// of entries, be strictly ascending inside the id range the lookup assumes
+// for it, and give each entry back, and nothing else, through the lookup.
+struct TBlockCase {
+    const char* name;
+    const TStringTableBlock* block;
+    UINT first;
+    UINT last;
+    std::size_t count;
+};
+
+void PrintTo(const TBlockCase& c, std::ostream* os)
 {
-    EXPECT_EQ(g_stringTableGeneral.count, 436u);
-    EXPECT_EQ(g_stringTableMidi.count, 786u);
+    *os << c.name;
 }
 
-// The lookup binary-searches each block: every block must be strictly
-// ascending and inside the id range that the lookup assumes for it.
-TEST(StringTableBlocks, AreSortedWithinTheirRangesAndFoundByTheLookup)
+class StringTableBlocks : public ::testing::TestWithParam<TBlockCase> {};
+
+TEST_P(StringTableBlocks, AreSortedWithinTheirRangesAndFoundByTheLookup)
 {
-    struct TRange {
-        const TStringTableBlock* block;
-        UINT first;
-        UINT last;
-    };
-    const TRange ranges[] = {
-        { &g_stringTableGeneral, 0, 16577 },
-        { &g_stringTableMidi, 20481, 25131 },
-    };
-    for (const TRange& range : ranges) {
-        const TStringTableBlock& block = *range.block;
-        ASSERT_GT(block.count, 0u);
-        EXPECT_EQ(block.entries[0].id, range.first);
-        EXPECT_EQ(block.entries[block.count - 1].id, range.last);
-        for (std::size_t i = 0; i < block.count; ++i) {
-            const TStringEntry& entry = block.entries[i];
-            ASSERT_NE(entry.text, nullptr) << entry.id;
-            if (i > 0) {
-                EXPECT_LT(block.entries[i - 1].id, entry.id) << "at index " << i;
-            }
-            EXPECT_EQ(Text(entry.id), entry.text) << entry.id;
+    const TBlockCase& c = GetParam();
+    const TStringTableBlock& block = *c.block;
+    ASSERT_EQ(block.count, c.count);
+    EXPECT_EQ(block.entries[0].id, c.first);
+    EXPECT_EQ(block.entries[block.count - 1].id, c.last);
+    for (std::size_t i = 0; i < block.count; ++i) {
+        const TStringEntry& entry = block.entries[i];
+        ASSERT_NE(entry.text, nullptr) << entry.id;
+        if (i > 0) {
+            EXPECT_LT(block.entries[i - 1].id, entry.id) << "at index " << i;
         }
+        EXPECT_EQ(Text(entry.id), entry.text) << entry.id;
     }
+    std::size_t found = 0;
+    for (UINT id = c.first; id <= c.last; ++id) {
+        if (!LoadResString(id).IsEmpty())
+            ++found;
+    }
+    EXPECT_EQ(found, c.count);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    AllBlocks, StringTableBlocks,
+    ::testing::Values(
+        TBlockCase{ "General", &g_stringTableGeneral, 0, 16577, 436 },
+        TBlockCase{ "Midi", &g_stringTableMidi, 20481, 25131, 786 },
+        TBlockCase{ "Commands", &g_stringTableCommands, 32771, 46036, 534 },
+        TBlockCase{ "Preferences", &g_stringTablePreferences, 50000, 64778, 591 }),
+    [](const ::testing::TestParamInfo<TBlockCase>& info) { return std::string(info.param.name); });
 
 TEST(StringTableRoleEntries, HoldValuesOfTheirKind)
 {
@@ -191,6 +207,22 @@ Reload ?</source>
 Neu laden?</translation>
     </message>
     <message>
+        <source>Voice %d</source>
+        <translation>Stimme %s</translation>
+    </message>
+    <message>
+        <source>Part %d</source>
+        <translation>Teil %ld</translation>
+    </message>
+    <message>
+        <source>%s - Part %d</source>
+        <translation>%s - Teil Nr. %-3d (100%%)</translation>
+    </message>
+    <message>
+        <source>Please enter an integer between %1 and %2.</source>
+        <translation>Bitte eine ganze Zahl von %2 bis %1 eingeben.</translation>
+    </message>
+    <message>
         <source>GeneralUser GS</source>
         <translation>Allgemeiner Benutzer GS</translation>
     </message>
@@ -224,6 +256,17 @@ TEST_F(StringTableTranslation, TranslatedIdsComeBackTranslatedAsUtf8)
     // Texts the catalogue does not hold stay English.
     EXPECT_EQ(Text(0), "NULL");
     EXPECT_EQ(Text(22506), "Split screen ");
+}
+
+TEST_F(StringTableTranslation, TranslationsThatReadOtherArgumentsGiveTheEnglishText)
+{
+    // "%s" for "%d" would read a number as a pointer; "%ld" a wider number.
+    EXPECT_EQ(Text(24696), "Voice %d");
+    EXPECT_EQ(Text(24711), "Part %d");
+    // Flags, widths and "%%" read nothing; numbered placeholders are filled
+    // by position and may move.
+    EXPECT_EQ(Text(24710), "%s - Teil Nr. %-3d (100%%)");
+    EXPECT_EQ(Text(61714), "Bitte eine ganze Zahl von %2 bis %1 eingeben.");
 }
 
 TEST_F(StringTableTranslation, SoundFontNameStaysUntranslated)

@@ -3,7 +3,6 @@
 
 #include "Mac/MacMFC/ResString.h"
 #include "Mac/MacMFC/String.h"
-#include "Resources/StringTableData.h"
 
 #include <gtest/gtest.h>
 
@@ -89,51 +88,6 @@ INSTANTIATE_TEST_SUITE_P(
         TStoredTextCase{ 64752, "GeneralUser GS" },
         TStoredTextCase{ 64778, "MP3 Export" }),
     TextCaseName);
-
-// The lookup binary-searches each block, so a block must be strictly
-// ascending and stay inside its id range.
-struct TBlockCase {
-    const char* name;
-    const TStringTableBlock* block;
-    UINT first;
-    UINT last;
-    std::size_t count;
-};
-
-void PrintTo(const TBlockCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class StringTableCommandAndPreferenceBlocks : public ::testing::TestWithParam<TBlockCase> {};
-
-TEST_P(StringTableCommandAndPreferenceBlocks, HoldsItsIdsInAscendingOrder)
-{
-    const TBlockCase& c = GetParam();
-    ASSERT_EQ(c.block->count, c.count);
-    EXPECT_EQ(c.block->entries[0].id, c.first);
-    EXPECT_EQ(c.block->entries[c.count - 1].id, c.last);
-    for (std::size_t i = 1; i < c.count; ++i)
-        EXPECT_LT(c.block->entries[i - 1].id, c.block->entries[i].id) << "at index " << i;
-}
-
-TEST_P(StringTableCommandAndPreferenceBlocks, EveryEntryIsFoundByTheLookup)
-{
-    const TBlockCase& c = GetParam();
-    std::size_t found = 0;
-    for (UINT id = c.first; id <= c.last; ++id) {
-        if (!StoredText(id).empty())
-            ++found;
-    }
-    EXPECT_EQ(found, c.count);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Blocks, StringTableCommandAndPreferenceBlocks,
-    ::testing::Values(
-        TBlockCase{ "Commands", &g_stringTableCommands, 32771, 46036, 534 },
-        TBlockCase{ "Preferences", &g_stringTablePreferences, 50000, 64778, 591 }),
-    [](const ::testing::TestParamInfo<TBlockCase>& info) { return std::string(info.param.name); });
 
 TEST(StringTableTextsRoles, RoleOnlyEntriesHoldATextOfTheirKind)
 {

@@ -53,7 +53,8 @@ void CRecentFileList::Add(LPCSTR lpszPathName)
     int stop = m_nSize - 1;
     if (m_nSize >= 2) {
         for (int i = 0; i < m_nSize - 1; ++i) {
-            if (m_arrNames[static_cast<std::size_t>(i)].CompareNoCase(absolute) == 0) {
+            // File names differ by case here, as they do when documents open.
+            if (m_arrNames[static_cast<std::size_t>(i)].Compare(absolute) == 0) {
                 stop = i;
                 break;
             }

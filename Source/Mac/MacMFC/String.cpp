@@ -116,7 +116,9 @@ void CString::AssignCopy(int length, const char* bytes)
     }
     if (data == EmptyData())
         return;
-    std::memmove(m_pchData, bytes, static_cast<std::size_t>(length));
+    // A null text (length 0) is the empty text: nothing to move.
+    if (length > 0)
+        std::memmove(m_pchData, bytes, static_cast<std::size_t>(length));
     data->length = length;
     m_pchData[length] = '\0';
 }

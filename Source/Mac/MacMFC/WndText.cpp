@@ -114,14 +114,20 @@ UINT CWnd::GetDlgItemInt(int nID, BOOL* lpTrans, BOOL)
 {
     const CWnd* pControl = GetDlgItem(nID);
     if (lpTrans != nullptr)
-        *lpTrans = pControl != nullptr;
+        *lpTrans = FALSE;
     if (pControl == nullptr)
         return 0;
     CString text;
     pControl->GetWindowText(text);
     // Leading blanks, an optional sign and digits, as atoi reads them; a
-    // number beyond 32 bits keeps its low 32 bits.
-    return static_cast<UINT>(std::strtoll(text, nullptr, 10));
+    // number beyond 32 bits keeps its low 32 bits. A text without digits
+    // gives 0 and is reported as no number.
+    const char* begin = text;
+    char* end = nullptr;
+    const long long value = std::strtoll(begin, &end, 10);
+    if (lpTrans != nullptr)
+        *lpTrans = end != begin;
+    return static_cast<UINT>(value);
 }
 
 void CWnd::SetDlgItemInt(int nID, UINT nValue, BOOL)

@@ -62,13 +62,18 @@ TEST_F(RecentFileListTest, KeepsFourEntriesMostRecentFirst)
         << "a fifth path drops the oldest";
 }
 
-TEST_F(RecentFileListTest, SamePathInOtherCaseMovesToTheTop)
+TEST_F(RecentFileListTest, PathsThatDifferOnlyInCaseAreTwoFiles)
 {
     auto list = NewList();
     list->Add("/scores/Lied.enf");
     list->Add("/scores/other.enf");
     list->Add("/SCORES/lied.ENF");
-    EXPECT_EQ(Entries(*list), (std::vector<std::string>{"/SCORES/lied.ENF", "/scores/other.enf", "", ""}));
+    EXPECT_EQ(Entries(*list),
+              (std::vector<std::string>{"/SCORES/lied.ENF", "/scores/other.enf", "/scores/Lied.enf", ""}));
+    list->Add("/scores/Lied.enf");
+    EXPECT_EQ(Entries(*list),
+              (std::vector<std::string>{"/scores/Lied.enf", "/SCORES/lied.ENF", "/scores/other.enf", ""}))
+        << "the same path moves to the top";
 }
 
 TEST_F(RecentFileListTest, PathsAreMadeAbsolute)

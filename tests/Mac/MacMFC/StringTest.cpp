@@ -160,6 +160,12 @@ TEST(CStringBuffer, AssigningShorterTextKeepsAnUnsharedBuffer)
     s = "short";
     EXPECT_EQ(Inspect::Buffer(s), buffer);
     EXPECT_STREQ(s, "short");
+    // A null text is the empty text, kept in the same buffer.
+    const char* volatile nullText = nullptr;
+    s = nullText;
+    EXPECT_EQ(Inspect::Buffer(s), buffer);
+    EXPECT_EQ(s.GetLength(), 0);
+    EXPECT_STREQ(s, "");
     s.Empty();
     EXPECT_EQ(Inspect::Buffer(s), EmptyBuffer());
 }

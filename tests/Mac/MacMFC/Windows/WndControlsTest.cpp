@@ -292,15 +292,17 @@ TEST_F(WndControlsTest, NumbersAreReadAsTheCLibraryReadsThem)
     const struct {
         const char* text;
         UINT value;
+        BOOL number;
     } cases[] = {
-        {"42", 42}, {"  -17xyz", static_cast<UINT>(-17)}, {"abc", 0}, {"+8", 8}, {"", 0},
-        {"4294967295", 4294967295u}, {"99999999999999999999999", 0xFFFFFFFFu},
+        {"42", 42, TRUE}, {"  -17xyz", static_cast<UINT>(-17), TRUE}, {"abc", 0, FALSE}, {"+8", 8, TRUE},
+        {"", 0, FALSE}, {"-", 0, FALSE}, {" 0", 0, TRUE}, {"4294967295", 4294967295u, TRUE},
+        {"99999999999999999999999", 0xFFFFFFFFu, TRUE},
     };
     for (const auto& testCase : cases) {
         m_dialog.SetDlgItemText(kEdit, testCase.text);
-        BOOL translated = FALSE;
+        BOOL translated = !testCase.number;
         EXPECT_EQ(m_dialog.GetDlgItemInt(kEdit, &translated), testCase.value) << testCase.text;
-        EXPECT_TRUE(translated);
+        EXPECT_EQ(translated, testCase.number) << testCase.text;
     }
     m_dialog.SetDlgItemInt(kEdit, 4294967295u);
     EXPECT_STREQ(Text(kEdit), "-1");
