@@ -128,6 +128,19 @@ public:
     // Asks the active document (and, for the main window, the application)
     // whether the frame may close; destroys it when they agree.
     void OnClose() override;
+    // Whether the session may end: for the main window the application's
+    // answer to saving every modified document; TRUE for other frames.
+    virtual BOOL OnQueryEndSession();
+    // Whether a menu prompt is tracked: an id other than 0, the idle message
+    // (0xE001) and the help-mode message (0xE002).
+    BOOL IsTracking() const;
+    // Help for the context lParam; 0 stands for the tracked prompt
+    // (0x10000 + id) or else the frame's resource (0x20000 + m_nIDHelp).
+    // The application's WinHelp runs with it (it shows nothing); TRUE when
+    // there was a context.
+    virtual LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
+    // The frame's help context: 0x20000 + m_nIDHelp, 0 without a help id.
+    virtual LRESULT OnHelpHitTest();
     virtual void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
     virtual BOOL OnBarCheck(UINT nID);
     // The frame class's command table: the status-bar toggle (59393).

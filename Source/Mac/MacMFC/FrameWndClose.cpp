@@ -14,6 +14,17 @@ namespace {
 // Show or hide the status bar.
 constexpr UINT kStatusBarCommand = 59393;
 
+// Prompt ids that are no menu prompt: the idle message and the help-mode
+// message.
+constexpr UINT kFrameIdleMessageId = 0xE001;
+constexpr UINT kFrameHelpModeMessageId = 0xE002;
+
+// Help contexts: of a menu command and of a resource; WinHelp's context
+// command.
+constexpr LPARAM kFrameCommandHelpBase = 0x10000;
+constexpr LPARAM kFrameResourceHelpBase = 0x20000;
+constexpr UINT kFrameHelpContextCommand = 1;
+
 // Whether a view of the document sits in a frame other than this one.
 bool ShownElsewhere(CDocument* pDoc, const CFrameWnd* pFrame)
 {
@@ -55,6 +66,35 @@ void CFrameWnd::OnClose()
         pDoc->PreCloseFrame(this);
     }
     DestroyWindow();
+}
+
+BOOL CFrameWnd::OnQueryEndSession()
+{
+    CWinApp* pApp = AfxGetApp();
+    if (pApp != nullptr && AfxGetMainWnd() == this)
+        return pApp->SaveAllModified();
+    return TRUE;
+}
+
+BOOL CFrameWnd::IsTracking() const
+{
+    return m_nIDTracking != 0 && m_nIDTracking != kFrameIdleMessageId && m_nIDTracking != kFrameHelpModeMessageId;
+}
+
+LRESULT CFrameWnd::OnCommandHelp(WPARAM, LPARAM lParam)
+{
+    if (lParam == 0)
+        lParam = IsTracking() ? kFrameCommandHelpBase + m_nIDTracking : kFrameResourceHelpBase + m_nIDHelp;
+    if (lParam == 0)
+        return FALSE;
+    if (CWinApp* pApp = AfxGetApp())
+        pApp->WinHelp(static_cast<DWORD_PTR>(lParam), kFrameHelpContextCommand);
+    return TRUE;
+}
+
+LRESULT CFrameWnd::OnHelpHitTest()
+{
+    return m_nIDHelp != 0 ? kFrameResourceHelpBase + m_nIDHelp : 0;
 }
 
 void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)

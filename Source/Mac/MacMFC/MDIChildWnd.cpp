@@ -82,6 +82,12 @@ CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const
     return dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
 }
 
+CWnd* CMDIChildWnd::GetMessageBar()
+{
+    CMDIFrameWnd* pFrame = GetMDIFrame();
+    return pFrame != nullptr ? pFrame->GetMessageBar() : nullptr;
+}
+
 BOOL CMDIChildWnd::DestroyWindow()
 {
     if (m_hWnd == nullptr)

@@ -34,6 +34,9 @@ public:
     // Always the application's main window (the creation parent is not
     // kept); none when the main window is no MDI frame.
     CMDIFrameWnd* GetMDIFrame() const;
+    // The status line of the MDI frame (a child frame has none of its own);
+    // none without an MDI frame.
+    CWnd* GetMessageBar() override;
     // Destroys the views, the sub-window and the frame object (the frame must
     // not be used after the call), then the main title follows. FALSE when
     // the frame has no widget.

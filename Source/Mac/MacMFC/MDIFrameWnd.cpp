@@ -10,6 +10,7 @@
 #include "Mac/MacMFC/MainWindowServices.h"
 #include "Mac/MacMFC/MdiKitServices.h"
 #include "Mac/MacMFC/PushRouting.h"
+#include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinMessages.h"
 
 #include <QtWidgets/QMdiArea>
@@ -120,6 +121,33 @@ BOOL CMDIFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 LRESULT CMDIFrameWnd::DefWindowProc(UINT, WPARAM, LPARAM)
 {
     return 0;
+}
+
+LRESULT CMDIFrameWnd::OnMenuChar(UINT, UINT, CMenu*)
+{
+    Default();
+    return 0;
+}
+
+LRESULT CMDIFrameWnd::OnCommandHelp(WPARAM wParam, LPARAM lParam)
+{
+    constexpr LPARAM kCommandHelpBase = 0x10000;
+    constexpr UINT kHelpContextCommand = 1;
+    if (lParam == 0 && IsTracking())
+        lParam = kCommandHelpBase + m_nIDTracking;
+    if (CMDIChildWnd* pChild = MDIGetActive()) {
+        if (pChild->WindowProc(WM_COMMANDHELP, wParam, lParam) != 0)
+            return TRUE;
+    }
+    if (CFrameWnd::OnCommandHelp(wParam, lParam))
+        return TRUE;
+    if (lParam != 0) {
+        if (CWinApp* pApp = AfxGetApp()) {
+            pApp->WinHelp(static_cast<DWORD_PTR>(lParam), kHelpContextCommand);
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)

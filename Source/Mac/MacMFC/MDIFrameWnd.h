@@ -47,6 +47,14 @@ public:
     // handling; a system command without control counts as handled.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // A menu mnemonic that no item takes: Qt goes on with the key; 0. (No
+    // print preview of this frame installs a close procedure, which would
+    // take '-'.)
+    virtual LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);
+    // Help for the tracked prompt or the context: the active child's window
+    // procedure first, then the frame's own help, then the application's
+    // WinHelp with a non-zero context; TRUE when one of them took it.
+    LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam) override;
     // The active child's answer; FALSE without one.
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // Lays the frame out again unless it was minimised.

@@ -1,6 +1,9 @@
 #include "Mac/MacMFC/Object.h"
 
+#include "Mac/MacMFC/ArchiveException.h"
 #include "Mac/MacMFC/Exception.h"
+#include "Mac/MacMFC/IO/Archive.h"
+#include "Mac/MacMFC/IO/File.h"
 #include "Mac/MacMFC/Try.h"
 
 namespace ov {
@@ -38,6 +41,27 @@ BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const
             return TRUE;
     }
     return FALSE;
+}
+
+CRuntimeClass* CRuntimeClass::Load(CArchive& ar, UINT* pwSchemaNum)
+{
+    constexpr WORD kLongestClassName = 64;
+    if (pwSchemaNum == nullptr)
+        return nullptr;
+    if (!ar.IsLoading()) {
+        const CString name = ar.GetFile() != nullptr ? ar.GetFile()->GetFilePath() : CString();
+        AfxThrowArchiveException(CArchiveException::writeOnly, name);
+    }
+    WORD schema = 0;
+    WORD length = 0;
+    ar >> schema >> length;
+    *pwSchemaNum = schema;
+    if (length < kLongestClassName) {
+        char name[kLongestClassName];
+        if (ar.Read(name, length) != length)
+            AfxThrowArchiveException(CArchiveException::endOfFile);
+    }
+    return nullptr;
 }
 
 CObject* CRuntimeClass::CreateObject() const

@@ -29,6 +29,13 @@ struct CRuntimeClass {
 
     // Whether this record is the given one or one of its bases; FALSE for null.
     BOOL IsDerivedFrom(const CRuntimeClass* pBaseClass) const;
+
+    // Reads a class stored by name: its 16-bit schema into *pwSchemaNum, a
+    // 16-bit name length and, below 64, that many bytes of name. A class
+    // stored by name is never resolved, so the answer is always null (the
+    // reader treats it as an unknown class); null at once without
+    // pwSchemaNum. A storing archive raises CArchiveException writeOnly.
+    static CRuntimeClass* Load(CArchive& ar, UINT* pwSchemaNum);
 };
 
 class CObject {

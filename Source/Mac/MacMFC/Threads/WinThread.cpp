@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/AfxState.h"
 #include "Mac/MacMFC/AfxWindowHelpers.h"
+#include "Mac/MacMFC/FrameWnd.h"
 #include "Mac/MacMFC/MessageCache.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/WinApiWindows.h"
@@ -85,6 +86,21 @@ BOOL CWinThread::OnIdle(LONG lCount)
     if (pMainWnd != nullptr && pMainWnd->GetSafeHwnd() != nullptr) {
         AfxCallWndProc(pMainWnd, pMainWnd->GetSafeHwnd(), WM_IDLEUPDATECMDUI, TRUE, 0);
         pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    }
+    // The other frames: a pending show delay hides or shows the frame, and
+    // visible frames (or frames about to be shown) refresh their commands.
+    for (CFrameWnd* pFrame = CFrameWnd::GetFirstFrame(); pFrame != nullptr; pFrame = pFrame->GetNextFrame()) {
+        if (pFrame->GetSafeHwnd() == nullptr || pFrame == pMainWnd)
+            continue;
+        if (pFrame->m_nShowDelay == SW_HIDE)
+            pFrame->ShowWindow(SW_HIDE);
+        if (pFrame->IsWindowVisible() || pFrame->m_nShowDelay >= 0) {
+            AfxCallWndProc(pFrame, pFrame->GetSafeHwnd(), WM_IDLEUPDATECMDUI, TRUE, 0);
+            pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+        }
+        if (pFrame->m_nShowDelay > SW_HIDE)
+            pFrame->ShowWindow(pFrame->m_nShowDelay);
+        pFrame->m_nShowDelay = -1;
     }
     return lCount < 0;
 }

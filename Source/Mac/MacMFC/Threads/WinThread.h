@@ -39,8 +39,11 @@ public:
     // The idle command-state refresh, run only when code asks for it (the
     // event loop never calls it). A count of 0 or less sends
     // WM_IDLEUPDATECMDUI (TRUE, 0) to the main window and every window
-    // below it; a positive count does nothing. TRUE when the count is
-    // negative.
+    // below it; then every other frame of the frame list applies its show
+    // delay (m_nShowDelay: SW_HIDE hides, a positive command shows, -1
+    // nothing; it is reset to -1) and, when visible or about to be shown,
+    // gets the same message with its windows. A positive count does
+    // nothing. TRUE when the count is negative.
     virtual BOOL OnIdle(LONG lCount);
     // The active window when set, else the main window, else the window
     // object of the application's active window (null for none).

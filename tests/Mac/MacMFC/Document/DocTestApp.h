@@ -25,6 +25,11 @@ public:
     // Records the path; the program has no recent-file list in the tests.
     void AddToRecentFileList(LPCSTR lpszPathName) override;
 
+    // Counts the calls; FALSE while m_bRefuseSaveAll, else the base's answer.
+    BOOL SaveAllModified() override;
+    // Records the help request (the program shows no help).
+    void WinHelp(DWORD_PTR dwData, UINT nCmd) override;
+
     // Forgets the records and the script.
     void Reset();
 
@@ -36,6 +41,14 @@ public:
     std::vector<MessageBoxCall> m_messageBoxCalls;
     std::deque<int> m_answers;
     std::vector<std::string> m_recentFiles;
+    struct HelpCall {
+        DWORD_PTR data;
+        UINT command;
+        bool operator==(const HelpCall& other) const { return data == other.data && command == other.command; }
+    };
+    std::vector<HelpCall> m_helpCalls;
+    int m_nSaveAllModifiedCalls = 0;
+    bool m_bRefuseSaveAll = false;
 };
 
 } // namespace ov

@@ -33,8 +33,22 @@ void CDocTestApp::AddToRecentFileList(LPCSTR lpszPathName)
     m_recentFiles.emplace_back(lpszPathName != nullptr ? lpszPathName : "");
 }
 
+BOOL CDocTestApp::SaveAllModified()
+{
+    ++m_nSaveAllModifiedCalls;
+    return m_bRefuseSaveAll ? FALSE : CWinApp::SaveAllModified();
+}
+
+void CDocTestApp::WinHelp(DWORD_PTR dwData, UINT nCmd)
+{
+    m_helpCalls.push_back({dwData, nCmd});
+}
+
 void CDocTestApp::Reset()
 {
+    m_helpCalls.clear();
+    m_nSaveAllModifiedCalls = 0;
+    m_bRefuseSaveAll = false;
     m_messageBoxCalls.clear();
     m_answers.clear();
     m_recentFiles.clear();

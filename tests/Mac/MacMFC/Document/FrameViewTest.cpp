@@ -270,6 +270,84 @@ TEST_F(FrameViewTest, FrameListKeepsConstructionOrder)
     pSecond->DestroyWindow();
 }
 
+TEST_F(FrameViewTest, HelpGoesToTheTrackedPromptOrTheFramesResource)
+{
+    using HelpCall = CDocTestApp::HelpCall;
+    CCommandDoc* pDoc = NewDocument("ENF1");
+    CPlainFrame* pFrame = OpenFrame(pDoc, FWS_ADDTOTITLE, 129);
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_EQ(pFrame->OnHelpHitTest(), 0x20000 + 129);
+
+    const struct {
+        UINT tracking;
+        LPARAM context;
+        DWORD_PTR helpId;
+    } cases[] = {
+        {0, 0, 0x20000 + 129},          // nothing tracked: the frame's resource
+        {33001, 0, 0x10000 + 33001},    // a menu prompt
+        {0xE001, 0, 0x20000 + 129},     // the idle message is no prompt
+        {0xE002, 0, 0x20000 + 129},     // nor the help-mode message
+        {0xE003, 0, 0x10000 + 0xE003},
+        {33001, 0x4711, 0x4711},        // a given context is kept
+    };
+    for (const auto& c : cases) {
+        m_app.m_helpCalls.clear();
+        pFrame->m_nIDTracking = c.tracking;
+        EXPECT_TRUE(pFrame->OnCommandHelp(0, c.context)) << c.tracking;
+        EXPECT_EQ(m_app.m_helpCalls, (std::vector<HelpCall>{{c.helpId, 1}})) << c.tracking;
+    }
+    pFrame->m_nIDTracking = 0;
+    pFrame->m_nIDHelp = 0;
+    EXPECT_EQ(pFrame->OnHelpHitTest(), 0);
+    pFrame->m_nIDHelp = 129;
+}
+
+TEST_F(FrameViewTest, OnlyTheMainWindowAsksWhetherTheSessionMayEnd)
+{
+    CPlainFrame* pFrame = OpenFrame(NewDocument("ENF1"));
+    ASSERT_NE(pFrame, nullptr);
+    m_app.m_bRefuseSaveAll = true;
+    EXPECT_TRUE(pFrame->OnQueryEndSession()) << "a document window does not ask";
+    EXPECT_EQ(m_app.m_nSaveAllModifiedCalls, 0);
+
+    CWnd* pSavedMain = AfxGetModuleState()->m_pMainWnd;
+    AfxGetModuleState()->m_pMainWnd = pFrame;
+    const BOOL bRefused = pFrame->OnQueryEndSession();
+    m_app.m_bRefuseSaveAll = false;
+    const BOOL bAgreed = pFrame->OnQueryEndSession();
+    AfxGetModuleState()->m_pMainWnd = pSavedMain;
+    EXPECT_FALSE(bRefused) << "the documents were not given up";
+    EXPECT_TRUE(bAgreed);
+    EXPECT_EQ(m_app.m_nSaveAllModifiedCalls, 2);
+}
+
+TEST_F(FrameViewTest, IdleProcessingAppliesEachFramesShowDelay)
+{
+    CCommandDoc* pDoc = NewDocument("ENF1");
+    CPlainFrame* pShown = OpenFrame(pDoc);
+    CPlainFrame* pHidden = OpenFrame(pDoc);
+    ASSERT_TRUE(pShown != nullptr && pHidden != nullptr);
+    pHidden->ShowWindow(SW_HIDE);
+    ASSERT_TRUE(pShown->IsWindowVisible());
+    ASSERT_FALSE(pHidden->IsWindowVisible());
+
+    pShown->m_nShowDelay = SW_HIDE;
+    pHidden->m_nShowDelay = SW_SHOWNORMAL;
+    m_app.OnIdle(1);
+    EXPECT_TRUE(pShown->IsWindowVisible()) << "a positive count does nothing";
+    EXPECT_EQ(pShown->m_nShowDelay, SW_HIDE);
+
+    m_app.OnIdle(0);
+    EXPECT_FALSE(pShown->IsWindowVisible());
+    EXPECT_TRUE(pHidden->IsWindowVisible());
+    EXPECT_EQ(pShown->m_nShowDelay, -1);
+    EXPECT_EQ(pHidden->m_nShowDelay, -1);
+
+    m_app.OnIdle(0);
+    EXPECT_FALSE(pShown->IsWindowVisible()) << "a delay is applied once";
+    EXPECT_TRUE(pHidden->IsWindowVisible());
+}
+
 TEST_F(FrameViewTest, ActivationRebuildsMenuBarAndHandsOverTheStatusBar)
 {
     CRecordingMainWindow mainWindow;

@@ -209,6 +209,47 @@ TEST_F(MDIFrameTest, UnhandledSystemCommandWithoutControlCountsAsHandled)
     EXPECT_FALSE(m_pMain->OnCommand(0x7F20, 0)) << "no handler and no system command";
 }
 
+// A main frame whose status line is a window of the test's own.
+class CStatusLineMain : public CTestMdiMain {
+public:
+    CWnd* GetMessageBar() override { return &m_statusLine; }
+    CWnd m_statusLine;
+};
+
+TEST_F(MDIFrameTest, AChildShowsItsMessagesInTheMainFramesStatusLine)
+{
+    CMDIChildWnd* pChild = OpenChild(NewDocument("Song"));
+    ASSERT_NE(pChild, nullptr);
+    CStatusLineMain statusLineMain;
+    AfxGetModuleState()->m_pMainWnd = &statusLineMain;
+    CWnd* pWithFrame = pChild->GetMessageBar();
+    AfxGetModuleState()->m_pMainWnd = nullptr;
+    CWnd* pWithoutFrame = pChild->GetMessageBar();
+    AfxGetModuleState()->m_pMainWnd = m_pMain;
+    EXPECT_EQ(pWithFrame, &statusLineMain.m_statusLine);
+    EXPECT_EQ(pWithoutFrame, nullptr) << "no MDI frame, no status line";
+}
+
+TEST_F(MDIFrameTest, HelpAsksTheActiveChildThenTheFrame)
+{
+    using HelpCall = CDocTestApp::HelpCall;
+    OpenChild(NewDocument("Song"));
+    m_pMain->m_nIDHelp = 128;
+    EXPECT_TRUE(m_pMain->OnCommandHelp(0, 0));
+    m_pMain->m_nIDTracking = 33001;
+    EXPECT_TRUE(m_pMain->OnCommandHelp(0, 0));
+    EXPECT_TRUE(m_pMain->OnCommandHelp(0, 0x4711));
+    EXPECT_EQ(m_app.m_helpCalls,
+              (std::vector<HelpCall>{{0x20000 + 128, 1}, {0x10000 + 33001, 1}, {0x4711, 1}}));
+    m_pMain->m_nIDTracking = 0;
+}
+
+TEST_F(MDIFrameTest, AMenuCharacterNoItemTakesIsLeftToQt)
+{
+    for (UINT nChar : {UINT('-'), UINT('a')})
+        EXPECT_EQ(m_pMain->OnMenuChar(nChar, 0, nullptr), 0) << nChar;
+}
+
 } // namespace
 } // namespace test
 } // namespace ov

@@ -4,6 +4,7 @@
 #include "Mac/MacMFC/ArchiveException.h"
 #include "Mac/MacMFC/FileException.h"
 #include "Mac/MacMFC/IO/File.h"
+#include "Mac/MacMFC/ObList.h"
 
 #include <QTemporaryDir>
 
@@ -246,6 +247,87 @@ TEST_F(ArchiveTest, ObjectsAreWrittenOnceWithTheirClassAndThenByIndex)
         EXPECT_EQ(item->m_value, 9);
         EXPECT_EQ(item->m_pNext, first.get());
         EXPECT_EQ(item->m_schema, 1u);
+    });
+}
+
+TEST_F(ArchiveTest, ObjectListsStoreTheirCountAndObjectsFromHeadToTail)
+{
+    CArchiveItem first;
+    first.m_value = 7;
+    CObList list;
+    list.AddTail(&first);
+    list.AddTail(nullptr);
+    list.AddTail(&first);
+    const QByteArray bytes = Store([&](CArchive& ar) {
+        ar.WriteObject(&first);
+        list.Serialize(ar);
+    });
+    const QByteArray expected = QByteArray("\xFF\xFF\x01\x00\x0C\x00", 6) + "CArchiveItem"
+                                + QByteArray("\x07\x00\x00\x00\x00\x00", 6) // first with its null next
+                                + QByteArray("\x03\x00", 2)                     // three elements
+                                + QByteArray("\x02\x00\x00\x00\x02\x00", 6);  // first, null, first
+    EXPECT_EQ(bytes, expected);
+
+    Load(bytes, [](CArchive& ar) {
+        std::unique_ptr<CObject> loadedFirst(ar.ReadObject(RUNTIME_CLASS(CArchiveItem)));
+        CObList loaded;
+        loaded.AddTail(nullptr);
+        loaded.Serialize(ar);
+        ASSERT_EQ(loaded.GetCount(), 4) << "loading appends at the tail";
+        POSITION position = loaded.GetHeadPosition();
+        EXPECT_EQ(loaded.GetNext(position), nullptr);
+        EXPECT_EQ(loaded.GetNext(position), loadedFirst.get());
+        EXPECT_EQ(loaded.GetNext(position), nullptr);
+        EXPECT_EQ(loaded.GetNext(position), loadedFirst.get());
+    });
+}
+
+TEST_F(ArchiveTest, AnObjectListCannotNameANewClass)
+{
+    CArchiveItem item;
+    CObList list;
+    list.AddTail(&item);
+    const QByteArray bytes = Store([&](CArchive& ar) { list.Serialize(ar); });
+    Load(bytes, [](CArchive& ar) {
+        CObList loaded;
+        const auto e = CatchException<CArchiveException>([&] { loaded.Serialize(ar); });
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->m_cause, CArchiveException::badClass);
+        EXPECT_EQ(loaded.GetCount(), 0);
+    });
+}
+
+TEST_F(ArchiveTest, AClassStoredByNameIsReadButNeverResolved)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool schemaOut;
+        UINT schema;
+        WORD next; // the word read after the class
+    } cases[] = {
+        {"short name", QByteArray("\x03\x00\x05\x00", 4) + "CItem" + QByteArray("\x77\x77", 2), true, 3, 0x7777},
+        {"64 bytes of name are not read", QByteArray("\x02\x00\x40\x00", 4) + "AB", true, 2, 0x4241},
+        {"no schema out reads nothing", QByteArray("\x09\x00\x05\x00", 4), false, 0, 0x0009},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.bytes, [&](CArchive& ar) {
+            UINT schema = 0;
+            EXPECT_EQ(CRuntimeClass::Load(ar, c.schemaOut ? &schema : nullptr), nullptr);
+            EXPECT_EQ(schema, c.schema);
+            WORD next = 0;
+            ar >> next;
+            EXPECT_EQ(next, c.next);
+        });
+    }
+
+    Store([&](CArchive& ar) {
+        UINT schema = 0;
+        const auto e = CatchException<CArchiveException>([&] { CRuntimeClass::Load(ar, &schema); });
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->m_cause, CArchiveException::writeOnly);
+        EXPECT_EQ(e->m_strFileName, CString(Path().constData()));
     });
 }
 
