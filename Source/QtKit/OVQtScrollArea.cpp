@@ -6,6 +6,7 @@
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/WinWindowTypes.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QPainter>
 #include <QtWidgets/QScrollBar>
 
@@ -38,6 +39,12 @@ void OVQtScrollArea::AttachScrollBars(CWnd* target)
         return;
     if (target == nullptr)
         target = m_owner;
+    // The owner's connections end with ClearOwner. Any other target is
+    // reached through its widget, which its window object lets go of when it
+    // is destroyed: a target that is gone, or never had a widget, gets
+    // nothing.
+    const bool bOwner = target == m_owner;
+    const QPointer<QWidget> targetWidget(bOwner ? nullptr : target->GetSafeHwnd());
     DisconnectScrollBars();
     for (int nBar : {SB_HORZ, SB_VERT}) {
         CScrollBar* pControl = m_owner->GetScrollBarCtrl(nBar);
@@ -46,17 +53,23 @@ void OVQtScrollArea::AttachScrollBars(CWnd* target)
             continue;
         pControl->LeaveWidgetToScrollArea();
         const bool bHorz = nBar == SB_HORZ;
-        if (bHorz)
+        // Qt deletes the bar an area had: attaching the same bar again must
+        // not hand it over a second time.
+        if (bHorz && horizontalScrollBar() != pBar)
             setHorizontalScrollBar(pBar);
-        else
+        else if (!bHorz && verticalScrollBar() != pBar)
             setVerticalScrollBar(pBar);
-        m_connections.push_back(connect(pControl, &CScrollBar::scrollActionTriggered, this,
-                                        [target, bHorz](UINT nCode, UINT nPos, CScrollBar* pScrollBar) {
-                                            if (bHorz)
-                                                target->OnHScroll(nCode, nPos, pScrollBar);
-                                            else
-                                                target->OnVScroll(nCode, nPos, pScrollBar);
-                                        }));
+        m_connections.push_back(connect(
+            pControl, &CScrollBar::scrollActionTriggered, this,
+            [this, bOwner, targetWidget, bHorz](UINT nCode, UINT nPos, CScrollBar* pScrollBar) {
+                CWnd* pTarget = bOwner ? m_owner : CWnd::FromWidget(targetWidget.data());
+                if (pTarget == nullptr)
+                    return;
+                if (bHorz)
+                    pTarget->OnHScroll(nCode, nPos, pScrollBar);
+                else
+                    pTarget->OnVScroll(nCode, nPos, pScrollBar);
+            }));
     }
 }
 

@@ -29,7 +29,10 @@ public:
     // Installs the owner's horizontal and vertical scroll-bar controls as the
     // area's bars (the area owns the bar widgets from then on) and connects
     // their actions to the target's OnHScroll and OnVScroll (the owner when
-    // none). Nothing without an owner; a missing control keeps Qt's bar.
+    // none). A target other than the owner is followed through its widget:
+    // once its window object is destroyed (or when it has no widget) its
+    // bars reach nothing. Nothing without an owner; a missing control keeps
+    // Qt's bar.
     void AttachScrollBars(CWnd* target = nullptr);
 
 protected:

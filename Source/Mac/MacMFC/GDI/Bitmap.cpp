@@ -1,5 +1,6 @@
 #include "Mac/MacMFC/GDI/Bitmap.h"
 
+#include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/GdiLog.h"
 
 #include <QtGui/QImage>
@@ -17,7 +18,10 @@ CBitmap::CBitmap(UINT id, int kind)
     LoadBitmap(id, kind);
 }
 
-CBitmap::~CBitmap() = default;
+CBitmap::~CBitmap()
+{
+    CDC::EndPaintingInto(this);
+}
 
 CSize CBitmap::GetSize() const
 {
@@ -96,6 +100,7 @@ uchar* CBitmap::GetPixelBuffer()
 
 void CBitmap::SetPixels(std::vector<std::uint32_t> pixels, int width, int height, BYTE alphaMode)
 {
+    CDC::EndPaintingInto(this);
     m_pixels = std::move(pixels);
     m_bufferWidth = width;
     m_bufferHeight = height;
@@ -113,6 +118,7 @@ void CBitmap::RebuildPixmap()
 
 void CBitmap::DropPicture()
 {
+    CDC::EndPaintingInto(this);
     m_pixmap.reset();
     m_pixels = std::vector<std::uint32_t>();
     m_bufferWidth = 0;

@@ -19,6 +19,7 @@
 
 #include <QtGui/QPixmap>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -86,10 +87,12 @@ public:
     // table (biClrUsed entries, or 2 ^ biBitCount when 0), with width,
     // height and image size set, then the pixel rows bottom-up, padded to 4
     // bytes: a bit or a byte per pixel for bit counts 1 and 8 (set bits for
-    // (red + green + blue) / 3 > 127; bytes that average). None without a
-    // pixmap, for other bit counts or a malformed template. The caller frees
-    // the block with GlobalFree.
-    HGLOBAL ToDIB(const BITMAPINFO* info) const;
+    // (red + green + blue) / 3 > 127; bytes that average). The template
+    // lies in the caller's buffer of infoSize bytes. None without a pixmap,
+    // for other bit counts, a malformed template or one whose header and
+    // colour table run past the buffer. The caller frees the block with
+    // GlobalFree.
+    HGLOBAL ToDIB(const BITMAPINFO* info, std::size_t infoSize) const;
     // Writes the pixel buffer as rows of the header's bit count, 1
     // (GetBilevelBits) or 24 (blue, green, red), bottom-up, padded to 4
     // bytes; returns 1. Returns 0 without a buffer, for other bit counts, or

@@ -45,9 +45,9 @@ void WriteBilevelRows(const std::uint32_t* pixels, int pixelStride, int width, i
 
 } // namespace
 
-HGLOBAL CBitmap::ToDIB(const BITMAPINFO* info) const
+HGLOBAL CBitmap::ToDIB(const BITMAPINFO* info, std::size_t infoSize) const
 {
-    if (!m_pixmap || m_pixmap->isNull() || !info)
+    if (!m_pixmap || m_pixmap->isNull() || !info || infoSize < sizeof(BITMAPINFOHEADER))
         return nullptr;
     const BITMAPINFOHEADER& pattern = info->bmiHeader;
     const int bitCount = pattern.biBitCount;
@@ -56,6 +56,10 @@ HGLOBAL CBitmap::ToDIB(const BITMAPINFO* info) const
     const DWORD maxColours = 1U << bitCount;
     const DWORD colours = pattern.biClrUsed != 0 ? pattern.biClrUsed : maxColours;
     if (pattern.biSize < sizeof(BITMAPINFOHEADER) || pattern.biSize > kLargestHeaderSize || colours > maxColours)
+        return nullptr;
+
+    const std::size_t headerLength = pattern.biSize + 4 * static_cast<std::size_t>(colours);
+    if (headerLength > infoSize)
         return nullptr;
 
     const int width = m_pixmap->width();
@@ -67,7 +71,6 @@ HGLOBAL CBitmap::ToDIB(const BITMAPINFO* info) const
     }
 
     const std::size_t stride = RowStride(width, bitCount);
-    const std::size_t headerLength = pattern.biSize + 4 * static_cast<std::size_t>(colours);
     HGLOBAL block = GlobalAlloc(GMEM_ZEROINIT, headerLength + stride * height);
     if (!block)
         return nullptr;

@@ -115,6 +115,7 @@ QPainter* CDC::Detach()
     ReleaseAttribDC();
     m_pOutputPainter = nullptr;
     m_bitmapPainter = false;
+    m_pPaintedBitmap = nullptr;
     return painter;
 }
 
@@ -136,7 +137,18 @@ bool CDC::AttachBitmapPainter(CBitmap* bitmap)
     const CSize size = bitmap->GetPixelBufferSize();
     m_pOutputPainter = new ImagePainter(pixels, size.cx, size.cy);
     m_bitmapPainter = true;
+    m_pPaintedBitmap = bitmap;
     return true;
+}
+
+void CDC::EndPaintingInto(const CBitmap* bitmap)
+{
+    if (!bitmap)
+        return;
+    for (CDC* context : LiveContexts()) {
+        if (context->m_pPaintedBitmap == bitmap)
+            context->EndOutputPainter();
+    }
 }
 
 void CDC::SetAttribDC(QPainter* painter)

@@ -130,8 +130,12 @@ public:
     BOOL DeleteDC();
     // Paints from now on into the bitmap's pixel buffer (ending an output
     // painter the context had). False when the bitmap has no pixel buffer.
-    // The bitmap must keep its buffer until the context ends or DeleteDC.
+    // A bitmap whose buffer is replaced or dropped, or which is destroyed,
+    // ends the painting first (EndPaintingInto).
     bool AttachBitmapPainter(CBitmap* bitmap);
+    // Ends the output painter of every live context that paints into the
+    // bitmap's pixel buffer; the contexts stay, without painter.
+    static void EndPaintingInto(const CBitmap* bitmap);
     // The first live context (in order of construction) whose output
     // painter is the painter; none when no context holds it.
     static CDC* FromPainter(const QPainter* painter);
@@ -294,6 +298,8 @@ private:
     CPoint m_currentPosition;
     CPoint m_viewportOrg;
     bool m_bitmapPainter = false;
+    // The bitmap whose pixel buffer the output painter paints into; not owned.
+    const CBitmap* m_pPaintedBitmap = nullptr;
     std::vector<CGdiObject*> m_ownedObjects;
 };
 

@@ -57,6 +57,8 @@ BOOL CPen::CreatePenIndirect(const LOGPEN* logPen)
 {
     if (!logPen)
         return FALSE;
+    // Sets the handle as CreatePen does: a context selects only objects
+    // with a handle, and a pen made here must be selectable.
     Create(static_cast<int>(logPen->lopnStyle), logPen->lopnWidth.x, logPen->lopnColor);
     return TRUE;
 }

@@ -4,6 +4,7 @@
 #include "FrameViewSupport.h"
 
 #include "Mac/MacMFC/ControlID.h"
+#include "Mac/MacMFC/Document/ScrollAreaKitServices.h"
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
@@ -15,6 +16,7 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QScrollBar>
 
+#include <memory>
 #include <vector>
 
 namespace ov {
@@ -161,6 +163,35 @@ TEST_F(ScrollViewTest, UserActionsOnABarScrollOnceByTheViewsSteps)
     EXPECT_EQ(m_pView->GetScrollPos(SB_HORZ), 10);
     Bar(SB_VERT)->setSliderPosition(150);
     EXPECT_EQ(m_pView->GetScrollPos(SB_VERT), 150) << "dragging the thumb tracks";
+}
+
+// A window that counts the scroll actions its bars send it.
+class CScrollTarget : public CWnd {
+public:
+    explicit CScrollTarget(QWidget* widget) : CWnd(widget) {}
+    void OnVScroll(UINT, UINT, CScrollBar*) override { ++m_nVScrolls; }
+    int m_nVScrolls = 0;
+};
+
+TEST_F(ScrollViewTest, BarsOfAnotherTargetReachItOnlyWhileItLives)
+{
+    m_pView->SetScrollSizes(MM_TEXT, CSize(1000, 2000), CSize(100, 300), CSize(10, 20));
+    Settle();
+    QWidget targetWidget;
+    auto target = std::make_unique<CScrollTarget>(&targetWidget);
+    AfxAttachScrollBars(Area(), target.get());
+    Bar(SB_VERT)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(target->m_nVScrolls, 1);
+
+    // A destroyed target is not called (the address sanitizer would stop a
+    // call on the freed object).
+    target.reset();
+    Bar(SB_VERT)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+
+    AfxAttachScrollBars(Area(), nullptr);
+    const int before = m_pView->GetScrollPos(SB_VERT);
+    Bar(SB_VERT)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(m_pView->GetScrollPos(SB_VERT), before + 20) << "the owner again, by the view's line step";
 }
 
 TEST_F(ScrollViewTest, WheelScrollsTwoLinesUnlessShiftOrCtrlIsHeld)

@@ -393,7 +393,7 @@ TEST(DibTest, OneBitBlockCopiesTheTemplateAndWritesRowsBottomUp)
 {
     std::unique_ptr<CBitmap> bitmap(MakeTwoRowBitmap());
     const DibTemplate pattern = MakeTemplate(1, 0);
-    HGLOBAL block = bitmap->ToDIB(reinterpret_cast<const BITMAPINFO*>(&pattern));
+    HGLOBAL block = bitmap->ToDIB(reinterpret_cast<const BITMAPINFO*>(&pattern), sizeof pattern);
     ASSERT_NE(block, nullptr);
     const auto* data = static_cast<const BYTE*>(GlobalLock(block));
     ASSERT_EQ(GlobalSize(block), 40U + 2 * 4 + 2 * 4);
@@ -417,7 +417,7 @@ TEST(DibTest, EightBitBlockHoldsAverages)
 {
     std::unique_ptr<CBitmap> bitmap(MakeTwoRowBitmap());
     const DibTemplate pattern = MakeTemplate(8, 16);
-    HGLOBAL block = bitmap->ToDIB(reinterpret_cast<const BITMAPINFO*>(&pattern));
+    HGLOBAL block = bitmap->ToDIB(reinterpret_cast<const BITMAPINFO*>(&pattern), sizeof pattern);
     ASSERT_NE(block, nullptr);
     const auto* data = static_cast<const BYTE*>(GlobalLock(block));
     const std::size_t headerLength = 40 + 16 * 4;
@@ -444,7 +444,7 @@ TEST_P(BadTemplateTest, GivesNoBlock)
     std::unique_ptr<CBitmap> bitmap(MakeTwoRowBitmap());
     DibTemplate pattern = MakeTemplate(GetParam().bitCount, GetParam().colours);
     pattern.header.biSize = GetParam().headerSize;
-    EXPECT_EQ(bitmap->ToDIB(reinterpret_cast<const BITMAPINFO*>(&pattern)), nullptr);
+    EXPECT_EQ(bitmap->ToDIB(reinterpret_cast<const BITMAPINFO*>(&pattern), sizeof pattern), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, BadTemplateTest,
@@ -460,9 +460,21 @@ INSTANTIATE_TEST_SUITE_P(Templates, BadTemplateTest,
 TEST(DibTest, NoPixmapGivesNoBlock)
 {
     const DibTemplate pattern = MakeTemplate(8, 0);
-    EXPECT_EQ(CBitmap().ToDIB(reinterpret_cast<const BITMAPINFO*>(&pattern)), nullptr);
+    EXPECT_EQ(CBitmap().ToDIB(reinterpret_cast<const BITMAPINFO*>(&pattern), sizeof pattern), nullptr);
     std::unique_ptr<CBitmap> bitmap(MakeTwoRowBitmap());
-    EXPECT_EQ(bitmap->ToDIB(nullptr), nullptr);
+    EXPECT_EQ(bitmap->ToDIB(nullptr, sizeof pattern), nullptr);
+}
+
+TEST(DibTest, AColourTablePastTheCallersBufferGivesNoBlock)
+{
+    std::unique_ptr<CBitmap> bitmap(MakeTwoRowBitmap());
+    const DibTemplate pattern = MakeTemplate(8, 16);
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(&pattern);
+    EXPECT_EQ(bitmap->ToDIB(info, 40 + 15 * 4), nullptr) << "one entry short";
+    EXPECT_EQ(bitmap->ToDIB(info, 39), nullptr) << "not even the header";
+    HGLOBAL block = bitmap->ToDIB(info, 40 + 16 * 4);
+    ASSERT_NE(block, nullptr) << "exactly the header and the table";
+    GlobalFree(block);
 }
 
 TEST(DibTest, TwentyFourBitRowsArePaddedToFourBytes)

@@ -333,4 +333,41 @@ TEST(DrawBitmapTest, ContextPaintsIntoABitmapsPixels)
     EXPECT_FALSE(dc.AttachBitmapPainter(nullptr));
 }
 
+// Every way the pixels a context paints into can go ends the painting
+// first: drawing afterwards reaches no freed pixels.
+TEST(DrawBitmapTest, ReplacingOrDroppingThePaintedPixelsEndsThePainting)
+{
+    const std::vector<unsigned char> paper(4 * 8, 0);
+    const std::vector<unsigned char> grey(16 * 16, 200);
+    const struct {
+        const char* name;
+        std::function<void(CBitmap&)> replace;
+    } cases[] = {
+        {"CreateFromBilevel", [&](CBitmap& b) { b.CreateFromBilevel(8, 8, paper.data(), 0, false); }},
+        {"CreateFromGrey", [&](CBitmap& b) { b.CreateFromGrey(16, 16, grey.data()); }},
+        {"CreateFromGreyScaled", [&](CBitmap& b) { b.CreateFromGreyScaled(4, 4, 16, 16, grey.data(), 0); }},
+        {"failed creation", [](CBitmap& b) { b.CreateFromGrey(0, 0, nullptr); }},
+        {"AttachPixmap", [](CBitmap& b) { b.AttachPixmap(QPixmap(3, 3)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBitmap bitmap;
+        ASSERT_EQ(bitmap.CreateFromBilevel(8, 8, paper.data(), 0, false), TRUE);
+        CDC dc;
+        ASSERT_TRUE(dc.AttachBitmapPainter(&bitmap));
+        c.replace(bitmap);
+        EXPECT_EQ(dc.GetPainter(), nullptr);
+        dc.FillSolidRect(0, 0, 8, 8, kBlack);
+    }
+
+    CDC dc;
+    {
+        CBitmap gone;
+        ASSERT_EQ(gone.CreateFromBilevel(8, 8, paper.data(), 0, false), TRUE);
+        ASSERT_TRUE(dc.AttachBitmapPainter(&gone));
+    }
+    EXPECT_EQ(dc.GetPainter(), nullptr) << "a destroyed bitmap ends the painting";
+    dc.FillSolidRect(0, 0, 8, 8, kBlack);
+}
+
 } // namespace

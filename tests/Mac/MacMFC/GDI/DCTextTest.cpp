@@ -242,6 +242,53 @@ TEST(TextTest, FontWidthStretchesTheText)
     EXPECT_GT(wide.InkBox().bottom(), 30) << "top alignment puts the text below the point";
 }
 
+// Stretching widens the text only: the alignment shifts along x by the
+// stretched length, and the shifts across the line keep the font's height.
+struct StretchedAlignCase {
+    const char* name;
+    UINT align;
+    AlignCase::Horizontal horizontal;
+    int lastInkRow;
+};
+
+class StretchedTextAlignTest : public testing::TestWithParam<StretchedAlignCase> {};
+
+TEST_P(StretchedTextAlignTest, MovesByTheStretchedLengthAndTheFontsHeight)
+{
+    const StretchedAlignCase& c = GetParam();
+    Canvas canvas(160, 60);
+    canvas.Paint([&](CDC& dc) {
+        PinnedFont stretched(ANSI_CHARSET, 0, 30);
+        dc.SelectFont(&stretched);
+        dc.SetTextAlign(c.align);
+        dc.TextOut(80, 20, "HH", 2);
+    });
+    const QRect ink = canvas.InkBox();
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_NEAR(ink.width(), 2 * 30, 8);
+    switch (c.horizontal) {
+    case AlignCase::Left:
+        EXPECT_NEAR(ink.left(), 80, 6);
+        break;
+    case AlignCase::Centre:
+        EXPECT_NEAR((ink.left() + ink.right() + 1) / 2.0, 80.0, 3.0);
+        break;
+    case AlignCase::Right:
+        // The advance ends past the ink by the stretched side bearing.
+        EXPECT_LE(ink.right(), 79);
+        EXPECT_GE(ink.right(), 79 - 10);
+        break;
+    }
+    EXPECT_EQ(ink.bottom(), c.lastInkRow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, StretchedTextAlignTest,
+    testing::Values(StretchedAlignCase{"CentreBaseline", TA_CENTER | TA_BASELINE, AlignCase::Centre, 19},
+                    StretchedAlignCase{"RightTop", TA_RIGHT | TA_TOP, AlignCase::Right, 20 + 13 - 1},
+                    StretchedAlignCase{"LeftBottom", TA_LEFT | TA_BOTTOM, AlignCase::Left, 20 - 13 / 4 - 1}),
+    [](const testing::TestParamInfo<StretchedAlignCase>& info) { return std::string(info.param.name); });
+
 TEST(TextTest, TextOutStringDrawsTheWholeString)
 {
     const Canvas viaString = PaintText([](CDC& dc) { dc.TextOutString(10, 30, CString("Hello")); });

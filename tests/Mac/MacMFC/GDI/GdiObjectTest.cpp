@@ -1,5 +1,6 @@
 #include "Mac/MacMFC/GDI/Brush.h"
 #include "Mac/MacMFC/GDI/ColorRef.h"
+#include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/GdiText.h"
 #include "Mac/MacMFC/GDI/Pen.h"
 
@@ -132,6 +133,9 @@ TEST(PenTest, IndirectCreationMakesAHandle)
     EXPECT_EQ(pen.GetQPen().widthF(), 3.0);
     EXPECT_EQ(pen.GetQPen().style(), Qt::DotLine);
     EXPECT_EQ(pen.CreatePenIndirect(nullptr), FALSE);
+    CDC dc;
+    dc.SelectGdiObject(&pen);
+    EXPECT_EQ(dc.SelectPen(nullptr), &pen) << "a context selects the pen";
 }
 
 TEST(PenTest, OnlyTheNullPenIsAStockPen)
