@@ -1,6 +1,7 @@
 #include "QtKit/TaskEvent.h"
 
 #include "QtKit/GlobalEventFilter.h"
+#include "TaskEventCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -82,8 +83,11 @@ TEST_F(TaskEventTest, TasksFromWorkerThreadsRunOnTheGuiThreadInOrder)
 
 TEST_F(TaskEventTest, EmptyFunctionPostsNothing)
 {
+    TaskEventCounter posted;
     PostTask(std::function<void()>());
-    QCoreApplication::processEvents();
+    EXPECT_EQ(posted.Delivered(), 0);
+    PostTask([] {});
+    EXPECT_EQ(posted.Delivered(), 1);
 }
 
 TEST(TaskEventRunTest, RunYieldsTheResultBoxed)

@@ -230,6 +230,17 @@ TEST_F(ENFWriterSaveTest, UnwritableFolderLeavesTheOldFile)
     EXPECT_EQ(Entries(), QStringList{ "score.enf" });
 }
 
+TEST_F(ENFWriterSaveTest, ATargetThatIsAFolderFailsAndStays)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("score.enf")));
+    WriteFile(PathOf("score.enf/inside"), "kept");
+    CENFWriter writer(PathOf("score.enf").toUtf8().constData());
+    writer.WriteHeader();
+    EXPECT_FALSE(writer.SaveToFile());
+    EXPECT_EQ(ReadFile(PathOf("score.enf/inside")), QByteArray("kept"));
+    EXPECT_TRUE(Entries().isEmpty()) << "no temporary file is left";
+}
+
 TEST_F(ENFWriterSaveTest, MissingFolderFails)
 {
     CENFWriter writer(PathOf("no such folder/score.enf").toUtf8().constData());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace ov {
 namespace {
 
@@ -16,12 +18,22 @@ TEST(AfxStateTest, WithoutApplicationObjectTheRecordsAreEmpty)
 
 TEST(AfxStateTest, RecordsAreProcessWide)
 {
-    EXPECT_EQ(AfxGetModuleState(), AfxGetModuleState());
+    AFX_MODULE_STATE* module = AfxGetModuleState();
     _AFX_THREAD_STATE* state = AfxGetThreadState();
+    ASSERT_NE(module, nullptr);
     ASSERT_NE(state, nullptr);
-    EXPECT_EQ(AfxGetThreadState(), state);
     EXPECT_EQ(state->m_pRoutingFrame, nullptr);
     EXPECT_EQ(state->m_pRoutingView, nullptr);
+    // Another thread reaches the very same records, not records of its own.
+    AFX_MODULE_STATE* moduleOnWorker = nullptr;
+    _AFX_THREAD_STATE* stateOnWorker = nullptr;
+    std::thread worker([&] {
+        moduleOnWorker = AfxGetModuleState();
+        stateOnWorker = AfxGetThreadState();
+    });
+    worker.join();
+    EXPECT_EQ(moduleOnWorker, module);
+    EXPECT_EQ(stateOnWorker, state);
 }
 
 } // namespace

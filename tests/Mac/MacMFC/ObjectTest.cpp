@@ -1,5 +1,6 @@
 #include "Mac/MacMFC/Object.h"
 
+#include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/FileException.h"
 
 #include <gtest/gtest.h>
@@ -152,10 +153,30 @@ TEST(ObjectTest, DownCastOfNullIsNull)
     EXPECT_EQ(AfxDynamicDownCast(RUNTIME_CLASS(CObject), nullptr), nullptr);
 }
 
-TEST(ObjectTest, IsViewIsFalseForPlainObjects)
+// A view that draws nothing.
+class CObjectTestView : public CView {
+public:
+    void OnDraw(CDC*) override {}
+};
+
+TEST(ObjectTest, IsViewIsTrueOnlyForViews)
 {
     CDog dog;
-    EXPECT_FALSE(dog.IsView());
+    CStone stone;
+    CWnd window;
+    CObjectTestView view;
+    const struct {
+        const char* name;
+        const CObject* object;
+        BOOL isView;
+    } cases[] = {
+        {"plain object", &dog, FALSE},
+        {"object without creation", &stone, FALSE},
+        {"window", &window, FALSE},
+        {"view", &view, TRUE},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.object->IsView(), c.isView) << c.name;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Mac/MacMFC/WndTimer.h"
 
 #include "QtKit/GlobalEventFilter.h"
+#include "TaskEventCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -114,9 +115,15 @@ TEST_F(WndTimerTest, StopAndStartControlTheQtTimer)
 
 TEST_F(WndTimerTest, TimerWithoutWindowPostsNothing)
 {
+    TaskEventCounter posted;
+    CTimedWnd window;
+    CWndTimer withWindow(&window, 2);
+    withWindow.Fire();
+    ASSERT_EQ(posted.Delivered(), 1) << "a tick for a window is one task";
+
     CWndTimer timer(nullptr, 1);
     timer.Fire();
-    QCoreApplication::processEvents();
+    EXPECT_EQ(posted.Delivered(), 1);
 }
 
 } // namespace

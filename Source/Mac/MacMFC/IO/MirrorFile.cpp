@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,30 @@ namespace {
 
 // Enough tries to get past temporary files that crashed saves left behind.
 constexpr int kMaxMirrorAttempts = 100;
+
+std::atomic<int> g_mirrorCreateFailure{0};
+std::atomic<int> g_mirrorRenameFailure{0};
+
+// open(2) for the temporary file, or the failure a test asked for.
+int OpenMirrorDescriptor(const QByteArray& name)
+{
+    if (const int failure = g_mirrorCreateFailure.load()) {
+        errno = failure;
+        return -1;
+    }
+    return ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+
+// rename(2) of the temporary file onto the target, or the failure a test
+// asked for; 0 on success.
+int RenameMirror(const char* mirror, const char* target)
+{
+    if (const int failure = g_mirrorRenameFailure.load()) {
+        errno = failure;
+        return -1;
+    }
+    return std::rename(mirror, target);
+}
 
 QByteArray RandomSuffix()
 {
@@ -79,7 +104,7 @@ BOOL CMirrorFile::OpenMirror(LPCSTR lpszFileName, UINT /*nOpenFlags*/, CFileExce
     int descriptor = -1;
     for (int attempt = 0; attempt < kMaxMirrorAttempts && descriptor < 0; ++attempt) {
         mirror = target + RandomSuffix();
-        descriptor = ::open(mirror.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        descriptor = OpenMirrorDescriptor(mirror);
         if (descriptor < 0 && errno != EEXIST) {
             *pWriteInPlace = errno == EACCES || errno == EPERM;
             return FailOpen(pError, LastFailureCode(), lpszFileName);
@@ -118,7 +143,7 @@ void CMirrorFile::Close()
     const CString target = m_strMirrorTarget;
     m_strMirrorName.Empty();
     m_strMirrorTarget.Empty();
-    if (std::rename(mirror, target) != 0) {
+    if (RenameMirror(mirror, target) != 0) {
         const LONG code = LastFailureCode();
         ::unlink(mirror);
         AfxThrowFileException(CFileException::OsErrorToException(code), code, target);
@@ -129,6 +154,12 @@ void CMirrorFile::Abort()
 {
     CFile::Abort();
     DiscardMirror();
+}
+
+void CMirrorFile::SetFailuresForTesting(int nCreateError, int nRenameError)
+{
+    g_mirrorCreateFailure.store(nCreateError);
+    g_mirrorRenameFailure.store(nRenameError);
 }
 
 void CMirrorFile::DiscardMirror()

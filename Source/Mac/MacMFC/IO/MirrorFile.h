@@ -36,6 +36,12 @@ public:
     // Closes and removes the temporary file; the target stays as it was.
     void Abort() override;
 
+    // For tests, which cannot rely on file permissions (they run as root):
+    // from now on every creation of a temporary file fails with the errno
+    // nCreateError and every final rename with nRenameError; 0 lets the
+    // operation run. Process-wide.
+    static void SetFailuresForTesting(int nCreateError, int nRenameError);
+
 private:
     // FALSE with *pWriteInPlace set when the folder refuses new files.
     BOOL OpenMirror(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError, bool* pWriteInPlace);

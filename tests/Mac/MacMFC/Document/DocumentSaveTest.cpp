@@ -1,12 +1,15 @@
 #include "Mac/MacMFC/Document/Document.h"
 
 #include "DocTestSupport.h"
+#include "Mac/MacMFC/IO/MirrorFile.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace ov {
 namespace test {
@@ -112,6 +115,49 @@ TEST_F(DocumentSaveTest, AFailedSaveAsRemovesOnlyAFileItCreated)
     EXPECT_FALSE(doc.DoSave(fresh, TRUE));
     EXPECT_TRUE(QFile::exists(fresh.ToQString()));
     m_pTemplate->RemoveDocument(&doc);
+}
+
+// Sets the mirror file's test failures for one test: saves fail as they do
+// where permissions refuse them, whoever runs the tests.
+class DocumentSaveFailures {
+public:
+    DocumentSaveFailures(int createError, int renameError) { CMirrorFile::SetFailuresForTesting(createError, renameError); }
+    ~DocumentSaveFailures() { CMirrorFile::SetFailuresForTesting(0, 0); }
+};
+
+TEST_F(DocumentSaveTest, ASaveWhoseNewVersionCannotBeCreatedFailsAndKeepsTheOldFile)
+{
+    CTestDoc* pDoc = OpenChanged();
+    ASSERT_NE(pDoc, nullptr);
+    BOOL bSaved = TRUE;
+    {
+        const DocumentSaveFailures failures(EACCES, 0);
+        bSaved = pDoc->DoFileSave();
+    }
+    EXPECT_FALSE(bSaved);
+    EXPECT_EQ(ReadFile(m_path), "old version");
+    EXPECT_EQ(Entries(), QStringList{"song.enf"});
+    EXPECT_TRUE(pDoc->IsModified());
+    ASSERT_EQ(m_app.m_messageBoxCalls.size(), 1u);
+    EXPECT_EQ(m_app.m_messageBoxCalls[0].prompt, "Access denied");
+    EXPECT_TRUE(m_pManager->m_prompts.empty()) << "no other name is proposed";
+}
+
+TEST_F(DocumentSaveTest, ASaveWhoseNewVersionCannotReplaceTheOldFileFailsAndKeepsIt)
+{
+    CTestDoc* pDoc = OpenChanged();
+    ASSERT_NE(pDoc, nullptr);
+    BOOL bSaved = TRUE;
+    {
+        const DocumentSaveFailures failures(0, ENOSPC);
+        bSaved = pDoc->DoFileSave();
+    }
+    EXPECT_FALSE(bSaved);
+    EXPECT_EQ(ReadFile(m_path), "old version");
+    EXPECT_EQ(Entries(), QStringList{"song.enf"}) << "no temporary file is left";
+    EXPECT_TRUE(pDoc->IsModified());
+    ASSERT_EQ(m_app.m_messageBoxCalls.size(), 1u);
+    EXPECT_EQ(m_app.m_messageBoxCalls[0].prompt, "The disk is full");
 }
 
 TEST_F(DocumentSaveTest, ASaveIntoAFolderThatCannotBeWrittenFailsAndKeepsTheOldFile)

@@ -116,25 +116,28 @@ TEST(ClipTest, TwoRectangleRegionLeavesTheGapUnpainted)
     EXPECT_EQ(canvas.InkCount(), 32);
 }
 
-TEST(ClipTest, ClippingKeepsTheDrawingMode)
+// A new clip replaces the painter state that held the old one: what was set
+// between two clips must survive the second.
+TEST(ClipTest, ClippingAgainKeepsTheDrawingModeSetSinceTheLastClip)
 {
     Canvas canvas(20, 20);
     canvas.Paint([](CDC& dc) {
-        dc.SetROP2(R2_NOT);
         dc.IntersectClipRect(0, 0, 10, 10);
+        dc.SetROP2(R2_NOT);
         dc.IntersectClipRect(0, 0, 5, 5);
         dc.FillSolidRect(0, 0, 20, 20, RGB(255, 255, 255));
     });
     EXPECT_EQ(canvas.InkBox(), QRect(0, 0, 5, 5)) << "white drawn inverted is black";
 }
 
-TEST(ClipTest, ClippingKeepsTheBrushThatFillRectLeft)
+TEST(ClipTest, ClippingAgainKeepsTheBrushAndPenSetSinceTheLastClip)
 {
     Canvas canvas(20, 20);
     canvas.Paint([](CDC& dc) {
         CBrush blue(RGB(0, 0, 255));
         CPen noPen;
         noPen.CreateStockObject(NULL_PEN);
+        dc.IntersectClipRect(0, 0, 10, 10);
         dc.SelectPen(&noPen);
         const RECT elsewhere{0, 0, 0, 0};
         dc.FillRect(&elsewhere, &blue);
@@ -142,6 +145,7 @@ TEST(ClipTest, ClippingKeepsTheBrushThatFillRectLeft)
         dc.Rectangle(2, 2, 8, 8);
     });
     EXPECT_EQ(canvas.Pixel(4, 4), qRgb(0, 0, 255));
+    EXPECT_EQ(canvas.Pixel(2, 2), qRgb(0, 0, 255)) << "no outline";
     EXPECT_EQ(canvas.InkBox(), QRect(2, 2, 5, 5));
 }
 

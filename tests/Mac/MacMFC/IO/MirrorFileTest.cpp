@@ -15,6 +15,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -119,6 +121,60 @@ TEST_F(MirrorFileTest, AFailedRenameRaisesAndKeepsTheOriginal)
     const auto e = CatchException<CFileException>([&] { file.Close(); });
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->m_cause, CFileException::fileNotFound);
+    EXPECT_EQ(ReadAll(m_target), "old version");
+    EXPECT_EQ(Entries(), QStringList{"score.enf"});
+}
+
+TEST_F(MirrorFileTest, ARenameOntoAFolderRaisesAndLeavesTheFolder)
+{
+    CMirrorFile file;
+    ASSERT_TRUE(file.Open(m_target, kSaveFlags));
+    file.Write("new", 3);
+    // The target turns into a folder with a file in it before the save ends.
+    ASSERT_TRUE(QFile::remove(QString::fromUtf8(m_target)));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("score.enf"));
+    WriteAll(m_dir.filePath("score.enf/inside"), "kept");
+    const auto e = CatchException<CFileException>([&] { file.Close(); });
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->m_strFileName, CString(m_target.constData()));
+    EXPECT_EQ(ReadAll(m_dir.filePath("score.enf/inside")), "kept");
+    EXPECT_TRUE(Entries().isEmpty()) << "no temporary file is left";
+}
+
+// Sets the mirror file's test failures for one test.
+class MirrorFileFailures {
+public:
+    MirrorFileFailures(int createError, int renameError) { CMirrorFile::SetFailuresForTesting(createError, renameError); }
+    ~MirrorFileFailures() { CMirrorFile::SetFailuresForTesting(0, 0); }
+};
+
+TEST_F(MirrorFileTest, AFolderThatRefusesNewFilesFailsTheSaveOrHasTheTargetWrittenInPlace)
+{
+    const MirrorFileFailures failures(EACCES, 0);
+    CMirrorFile strict(FALSE);
+    CFileException error;
+    EXPECT_FALSE(strict.Open(m_target, kSaveFlags, &error));
+    EXPECT_EQ(error.m_cause, CFileException::accessDenied);
+    EXPECT_EQ(ReadAll(m_target), "old version");
+    EXPECT_EQ(Entries(), QStringList{"score.enf"});
+
+    CMirrorFile lenient;
+    ASSERT_TRUE(lenient.Open(m_target, kSaveFlags, &error));
+    lenient.Write("in place", 8);
+    lenient.Close();
+    EXPECT_EQ(ReadAll(m_target), "in place");
+    EXPECT_EQ(Entries(), QStringList{"score.enf"});
+}
+
+TEST_F(MirrorFileTest, AFailedFinalRenameRaisesTheCauseAndKeepsTheOriginal)
+{
+    const MirrorFileFailures failures(0, ENOSPC);
+    CMirrorFile file;
+    ASSERT_TRUE(file.Open(m_target, kSaveFlags));
+    file.Write("new", 3);
+    const auto e = CatchException<CFileException>([&] { file.Close(); });
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->m_cause, CFileException::diskFull);
     EXPECT_EQ(ReadAll(m_target), "old version");
     EXPECT_EQ(Entries(), QStringList{"score.enf"});
 }
