@@ -2,7 +2,8 @@
 // records through the object factory, linking, renumbering and writing back)
 // and as a script of primitive reads chosen by the data itself. Any read
 // outside the buffer is caught by the address sanitizer; a record stream
-// that does not read back after being written stops the run.
+// that, once written, does not read back and write the same bytes again
+// stops the run.
 
 #include "Mac/MacMFC/String.h"
 #include "Score/Chunks/Chunk.h"
@@ -19,6 +20,7 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -47,12 +49,13 @@ void WriteBack(const CScoreObjectList& objects, CENFWriter& writer)
     }
 }
 
-void ReadAsFile(const BYTE* data, int size)
+// Reads the records from the reader's position, links and renumbers them
+// and writes them back; false when the records do not read.
+bool ReadAndWriteBack(CENFReader& reader, CENFWriter& writer)
 {
-    CENFReader reader(data, size, nullptr);
-    reader.ReadHeader();
     CScoreObjectList objects;
-    if (ReadObjects(objects, reader)) {
+    const bool read = ReadObjects(objects, reader);
+    if (read) {
         SortByKindNumber(objects);
         CScoreObjectIdMap idMap;
         BuildIdMap(objects, idMap);
@@ -64,16 +67,27 @@ void ReadAsFile(const BYTE* data, int size)
             object->DropLinks();
         LONG counter = 0;
         RenumberChunks(counter, objects);
-
-        CENFWriter writer;
         WriteBack(objects, writer);
-        CENFReader again(writer, nullptr);
-        CScoreObjectList reread;
-        if (writer.HasFailed() || !ReadObjects(reread, again) || reread.size() != objects.size())
-            __builtin_trap();
-        DeleteObjects(reread);
     }
     DeleteObjects(objects);
+    return read;
+}
+
+// Records that read must write; what they write must read and write again
+// to the same bytes.
+void ReadAsFile(const BYTE* data, int size)
+{
+    CENFReader reader(data, size, nullptr);
+    reader.ReadHeader();
+    CENFWriter first;
+    if (!ReadAndWriteBack(reader, first))
+        return;
+    CENFReader again(first, nullptr);
+    CENFWriter second;
+    if (first.HasFailed() || !ReadAndWriteBack(again, second) || second.HasFailed()
+        || second.GetPosition() != first.GetPosition()
+        || !std::equal(first.GetData(), first.GetData() + first.GetPosition(), second.GetData()))
+        __builtin_trap();
 }
 
 void ReadAsScript(const BYTE* data, int size)

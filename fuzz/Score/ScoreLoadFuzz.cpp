@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the whole-score load (CScore::Load: header,
 // score record, records, placing the parts, linking), without and with a
-// document whose settings read the settings blocks. A score that loads is
-// saved, loaded again and saved again: the two saves must be equal. Any read
-// outside the buffer is caught by the address sanitizer.
+// document whose settings read the settings blocks. A score that loads must
+// save; it is loaded again and saved again, and the two saves must be equal
+// byte for byte. Any read outside the buffer is caught by the address
+// sanitizer.
 
 #include "Resources/PropertiesOwner.h"
 #include "Score/ENFReader.h"
@@ -11,6 +12,7 @@
 #include "Score/ScoreDocument.h"
 
 #include <QLoggingCategory>
+#include <QtGlobal>
 
 #include <climits>
 #include <cstddef>
@@ -56,26 +58,31 @@ private:
     Progress m_progress;
 };
 
-std::vector<BYTE> Save(CScore& score)
+// The saved bytes; false when the score could not be saved.
+bool Save(CScore& score, std::vector<BYTE>& bytes)
 {
     CENFWriter writer;
     if (!score.Save(writer, false))
-        return {};
-    return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
+        return false;
+    bytes.assign(writer.GetData(), writer.GetData() + writer.GetPosition());
+    return true;
 }
 
+// A file that loads must save; what it saves must load and save again to
+// the same bytes. Anything else stops the run.
 void LoadAndResave(const BYTE* data, int size, IScoreDocument* document)
 {
     CScore score;
     CENFReader reader(data, size, document);
     if (!score.Load(document, reader))
         return;
-    const std::vector<BYTE> first = Save(score);
-    if (first.empty())
-        return;
+    std::vector<BYTE> first;
+    if (!Save(score, first))
+        __builtin_trap();
     CScore again;
     CENFReader rereader(first.data(), static_cast<int>(first.size()), document);
-    if (!again.Load(document, rereader) || Save(again) != first)
+    std::vector<BYTE> second;
+    if (!again.Load(document, rereader) || !Save(again, second) || second != first)
         __builtin_trap();
 }
 
@@ -83,8 +90,11 @@ void LoadAndResave(const BYTE* data, int size, IScoreDocument* document)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Every corrupt input would log a warning.
+    // Every corrupt input would log a warning, and every load that succeeds
+    // would report the layout passes that are not built yet.
     QLoggingCategory::setFilterRules(QStringLiteral("ov.score.warning=false"));
+    if (!qEnvironmentVariableIsSet("OV_NOT_IMPLEMENTED"))
+        qputenv("OV_NOT_IMPLEMENTED", "ignore");
     return 0;
 }
 

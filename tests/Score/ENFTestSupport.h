@@ -6,6 +6,11 @@
 #include "Score/ENFReader.h"
 #include "Score/ScoreKind.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -69,6 +74,20 @@ inline std::unique_ptr<CENFReader> ReaderOf(const std::vector<BYTE>& body, WORD 
     auto reader = std::make_unique<CENFReader>(file.data(), static_cast<int>(file.size()), nullptr);
     reader->ReadHeader();
     return reader;
+}
+
+// When OV_FUZZ_SEEDS names a folder (scripts/fuzz sets it), keeps the bytes
+// there, named by their SHA-1, as a seed for the score-file fuzz targets.
+inline void KeepFuzzSeed(const std::vector<BYTE>& bytes)
+{
+    const QString folder = qEnvironmentVariable("OV_FUZZ_SEEDS");
+    if (folder.isEmpty())
+        return;
+    const QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+    QDir().mkpath(folder);
+    QFile file(folder + '/' + QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex());
+    if (file.open(QIODevice::WriteOnly))
+        file.write(data);
 }
 
 } // namespace ov::test

@@ -47,6 +47,7 @@ std::vector<BYTE> Bytes(const CENFWriter& writer)
 // Loads the bytes into the score for the document.
 bool LoadBytes(CScore& score, const std::vector<BYTE>& bytes, IScoreDocument* document)
 {
+    test::KeepFuzzSeed(bytes);
     CENFReader reader(bytes.data(), static_cast<int>(bytes.size()), document);
     return score.Load(document, reader) != FALSE;
 }
@@ -434,6 +435,7 @@ TEST(ScoreFileTest, ScoreRecordLongerThanItsLengthFieldSavesAndReadsBackByteForB
     ASSERT_TRUE(score.Save(writer, false));
     ASSERT_TRUE(writer.SaveToFile());
     const std::vector<BYTE> saved = Bytes(writer);
+    test::KeepFuzzSeed(saved);
     // The parts' records are those of the file read; the rest after the
     // header is the score record.
     const std::vector<BYTE> original = TwoPartFile().Get();
