@@ -31,11 +31,20 @@
 
 namespace ov {
 
+class CDC;
+class CENFPage;
 class CENFReader;
 class CENFWriter;
+class CListCtrl;
 class CMidiSyncObject;
+class COperationRecorder;
+class CPageTemplateList;
 class CPart;
+class CPasteAssociationsMap;
+class CRect;
+class CScoreDrawContext;
 class IMidiModel;
+class IProgress;
 class IPropertiesOwner;
 class IScoreDocument;
 
@@ -181,6 +190,102 @@ public:
 
     // Pool 0 to 4, each growing by 1000 records when it runs out.
     CRecordPool<CChunkPoolRecord>& GetRecordPool(int number);
+
+    // --- Layout and pages (ScoreLayout.cpp) ---
+    //
+    // The part layout, the pages and the measuring of texts belong to the
+    // system manager and the page view; until they are built these
+    // operations print the not-implemented warning and do only what the
+    // score itself keeps (the layout generation, the view mode).
+
+    // Lays out the part, or every part when none is given, then advances the
+    // layout generation.
+    void Relayout(CPart* part);
+    // Stores the view mode and lays out every part.
+    void SetViewMode(int mode);
+    // Every part measures its measures' texts and lyrics with the context.
+    void MeasureTexts(CDC& dc);
+    // Measures the texts with the context, then two layout passes.
+    void RelayoutWithContext(CDC& dc);
+    // Refills the page list from the parts and advances the generation.
+    void RebuildPageList();
+    // The page's index in the score's page list, or -1.
+    int GetPageIndex(const CENFPage* page) const;
+    // Every page of the list recomputes its systems' layout.
+    void RefreshPages();
+    // Every system of every part updates the timing of its measures.
+    void UpdateAllTiming();
+    // Every staff relinks its key signatures, then its clefs.
+    void LinkKeySignatures();
+    // Every part renumbers its bars.
+    void RenumberAllBars();
+    // Every system hands its lock-to-time-signature flag to its MIDI system.
+    void UpdateMidiSystemLocks();
+    // Every part takes the page templates, one progress step per part.
+    void ApplyPageTemplates(COperationRecorder& recorder, const CPageTemplateList& templates, bool relayout,
+                            IProgress* progress);
+    void DrawPages(CScoreDrawContext& dc, CScore* other, const CRect& clip);
+    void FillPageImageList(CListCtrl& list);
+    void PreparePages(CScoreDrawContext& dc);
+    bool AllPageImagesLoaded() const;
+    bool HasPageImages() const;
+
+    // --- Recorded edits of the score (ScoreEdit.cpp) ---
+    //
+    // They need the editing layer's recorder and operations; until those are
+    // built they print the not-implemented warning and change nothing.
+
+    void InsertPartAt(int index, DWORD partId, DWORD staffId, DWORD systemId, DWORD measureId,
+                      DWORD leftBarlineId, DWORD rightBarlineId);
+    CPart* InsertPart(COperationRecorder& recorder, int index);
+    void DeletePart(CPart* part, COperationRecorder& recorder);
+    void ChangeDefaultTempo(COperationRecorder& recorder, int unit, int dotted, int beatsPerMinute);
+    void SetTempoFromMeter(COperationRecorder& recorder);
+    void SetDrumTrack(const CDrumTrackSettings* settings, CPart* part);
+    void SetParam(COperationRecorder& recorder, int param, int value);
+    void ChangeTextStyles(COperationRecorder& recorder, const CScore& other, CPasteAssociationsMap& map);
+    void ScaleTextStyles(COperationRecorder& recorder, int percent);
+
+    // --- Score-wide edits run on every part (ScoreWideEdit.cpp) ---
+    //
+    // Each runs a part's operation of the system manager on every part; until
+    // those are built they print the not-implemented warning, change nothing
+    // and answer false.
+
+    void ApplyAccelerandoPercents(COperationRecorder& recorder, int startPercent, int endPercent, int subKind);
+    void ApplyCrescendoPermille(COperationRecorder& recorder, int begin, int end, int type);
+    void ApplyHairpinPermille(COperationRecorder& recorder, int begin, int end, int type);
+    void ApplyDynamicVelocity(COperationRecorder& recorder, int velocity, int symbolType);
+    void ApplySlurExtension(COperationRecorder& recorder, int first, int second);
+    void ApplyTempoValue(COperationRecorder& recorder, int tempo, int tempoWordType);
+    void ApplyTrillValue(COperationRecorder& recorder, int value);
+    void ApplyArpeggioValue(COperationRecorder& recorder, int value);
+    void ApplyDurationParam(COperationRecorder& recorder, int param, int value, bool stems, bool rests);
+    void ApplyTupletText(COperationRecorder& recorder, int actual, int normal, const CString& text);
+    bool RemoveRubatoMarks(COperationRecorder& recorder);
+    bool SmoothTempo(COperationRecorder& recorder, int factor);
+    bool ResetVelocities(COperationRecorder& recorder);
+    bool SmoothVelocities(COperationRecorder& recorder, int factor);
+    bool AlignChunks(COperationRecorder& recorder, DWORD kind);
+    bool AutoBeamSelectedMeasures(COperationRecorder& recorder);
+    bool RespaceSelectedSystems(COperationRecorder& recorder);
+    void DeleteEmptyOssiaStaves(COperationRecorder& recorder);
+    void SetTextStyleAll(COperationRecorder& recorder, int style);
+    void SetSelectedTextStyle(COperationRecorder& recorder, int style);
+    void RestackAll();
+    void UnmarkAll();
+
+    // --- New, cloned, imported and recognised scores (ScoreCreate.cpp) ---
+    //
+    // They need the MusicXML import, the part's duplication and the
+    // recognition's clean-up; until those are built they print the
+    // not-implemented warning and answer false or none.
+
+    BOOL ImportMusicXml(IScoreDocument* document, LPCSTR path);
+    void AddDrumInstructions(DWORD id);
+    CScore* Clone(IScoreDocument* target, CPart* part) const;
+    void MergePageScore(CScore& pageScore, bool asNewPart, int mergeMode);
+    void FinishRecognition(bool recognition, IProgress* progress);
 
 private:
     friend class CScoreFileLoader; // fills the part list of a load

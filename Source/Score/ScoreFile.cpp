@@ -2,6 +2,7 @@
 
 #include "Score/Score.h"
 
+#include "Mac/MacMFC/NotImplemented.h"
 #include "Resources/PropertiesOwner.h"
 #include "Resources/PropertySet.h"
 #include "Score/ENFFormat.h"
@@ -146,6 +147,14 @@ BOOL CScore::Load(IScoreDocument* document, CENFReader& reader)
     case ETaskResult::Succeeded:
         TakeLoadedContents(loaded);
         m_loadResult = EScoreLoadResult::Loaded;
+        if (document != nullptr) {
+            // The texts and lyrics are measured with the device context of
+            // the document's first view, then two layout passes run.
+            NotImplementedWarn("CScore::Load: measuring the texts with the first view's device context", __FILE__,
+                               __LINE__);
+            Relayout(nullptr);
+            Relayout(nullptr);
+        }
         return TRUE;
     case ETaskResult::Cancelled:
         m_loadResult = EScoreLoadResult::Cancelled;

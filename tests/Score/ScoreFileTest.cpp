@@ -136,6 +136,7 @@ TEST(ScoreFileTest, TwoPartFileLoadsItsPartsWithTheirRecords)
     EXPECT_EQ(document.idCounter, 21);
     EXPECT_EQ(document.lastSteps, 8);
     EXPECT_TRUE(document.balancedRanges);
+    EXPECT_EQ(score.GetLayoutGeneration(), 3) << "two layout passes after the load";
 }
 
 TEST(ScoreFileTest, ScoreWithItsSettingsReadsBackEqual)

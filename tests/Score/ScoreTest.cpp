@@ -103,6 +103,31 @@ TEST(ScoreTest, ParamZeroIsTheRecognisedLayoutFlag)
     EXPECT_EQ(score.GetParam(0), 0);
 }
 
+TEST(ScoreTest, ViewModeChangeLaysOutAgain)
+{
+    CScore score;
+    score.SetViewMode(3);
+    EXPECT_EQ(score.GetViewMode(), 3);
+    EXPECT_EQ(score.GetLayoutGeneration(), 2) << "one layout pass";
+}
+
+TEST(ScoreTest, DrumTrackChangeTakesTheSettingsAndThePart)
+{
+    CScore score;
+    CDrumTrackSettings settings;
+    TDrumTrackPattern pattern;
+    pattern.name = "Swing";
+    settings.AddPattern(pattern);
+    auto* part = new CPart(5);
+    ASSERT_TRUE(score.AddPart(part));
+    score.SetDrumTrack(&settings, part);
+    EXPECT_TRUE(score.GetDrumTrackSettings() == settings);
+    EXPECT_EQ(score.GetDrumTrackPart(), part);
+    score.SetDrumTrack(nullptr, nullptr);
+    EXPECT_TRUE(score.GetDrumTrackSettings().GetPatterns().empty());
+    EXPECT_EQ(score.GetDrumTrackPart(), nullptr);
+}
+
 TEST(ScoreTest, LinkMidiLinksOnceAndLetsTheModelAttach)
 {
     CScore score;

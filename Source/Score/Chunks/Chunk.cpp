@@ -1,5 +1,6 @@
 #include "Score/Chunks/Chunk.h"
 
+#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/ChunkRecordPool.h"
 #include "Score/ENFWriter.h"
 
@@ -94,6 +95,76 @@ void CChunk::AddBox(IChunkRecordPool* pool, int index)
 {
     m_pBoxPool = pool;
     m_boxes.push_back(index);
+}
+
+void CChunk::MoveTo(CChunkHitArea* /*hitArea*/, int /*x*/, int /*y*/, COperationRecorder& /*recorder*/) {}
+
+void CChunk::RegisterHitAreas(IChunkRecordPool* /*pool*/, std::vector<int>& /*rowHitAreas*/, CChunkBox* /*box*/) {}
+
+void CChunk::Draw(CScoreDrawContext& /*dc*/, CChunkBox* /*box*/, DWORD /*stateFlags*/, int /*extra*/) {}
+
+bool CChunk::Delete(COperationRecorder& /*recorder*/)
+{
+    return false;
+}
+
+void CChunk::SetVoice(COperationRecorder& /*recorder*/, int /*voice*/) {}
+
+bool CChunk::MatchesTool(DWORD /*toolFlags*/, UINT /*command*/, int /*mode*/) const
+{
+    return false;
+}
+
+UINT CChunk::GetCommandId() const
+{
+    return 0;
+}
+
+UINT CChunk::GetCommandId2(const CPaletteManager& /*tools*/) const
+{
+    return 0;
+}
+
+UINT CChunk::GetCommandId3(const CPaletteManager& /*tools*/) const
+{
+    return 0;
+}
+
+UINT CChunk::GetCommandId4(const CPaletteManager& /*tools*/) const
+{
+    return 0;
+}
+
+UINT CChunk::GetCommandId5(const CPaletteManager& /*tools*/) const
+{
+    return 0;
+}
+
+CChunkBox* CChunk::GetHitArea() const
+{
+    if (!m_boxes.empty())
+        NotImplementedWarn("CChunk::GetHitArea", __FILE__, __LINE__);
+    return nullptr;
+}
+
+CChunkBox* CChunk::FindBox(const CENFStaff* /*row*/) const
+{
+    if (!m_boxes.empty())
+        NotImplementedWarn("CChunk::FindBox", __FILE__, __LINE__);
+    return nullptr;
+}
+
+void CChunk::DrawBoxes(CScoreDrawContext& /*dc*/, const CENFStaff* /*row*/, DWORD /*stateFlags*/, int /*extra*/)
+{
+    if (!m_boxes.empty())
+        NotImplementedWarn("CChunk::DrawBoxes", __FILE__, __LINE__);
+}
+
+void CChunk::DrawBoxesInRow(const CENFStaff* /*row*/, CScoreDrawContext& /*dc*/, const CENFStaff* /*activeRow*/,
+                            DWORD /*stateFlags*/, int /*extra*/)
+{
+    if (!m_boxes.empty())
+        NotImplementedWarn("CChunk::DrawBoxesInRow", __FILE__, __LINE__);
 }
 
 bool CChunk::HasContent() const

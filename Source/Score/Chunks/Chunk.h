@@ -18,7 +18,13 @@
 
 namespace ov {
 
+class CChunkBox;
+class CChunkHitArea;
+class CENFStaff;
 class CENFWriter;
+class COperationRecorder;
+class CPaletteManager;
+class CScoreDrawContext;
 class IChunkRecordPool;
 
 class CChunk : public CScoreObject {
@@ -51,6 +57,48 @@ public:
     // Remembers the pool and appends the index to the box list; the first
     // box is the chunk's main box.
     virtual void AddBox(IChunkRecordPool* pool, int index);
+
+    // Moves the chunk by a drag of one of its hit areas to (x, y); the base
+    // cannot be dragged and does nothing.
+    virtual void MoveTo(CChunkHitArea* hitArea, int x, int y, COperationRecorder& recorder);
+    // Adds the chunk's hit areas for the box to the staff row's list; the
+    // base has none.
+    virtual void RegisterHitAreas(IChunkRecordPool* pool, std::vector<int>& rowHitAreas, CChunkBox* box);
+    // Draws the chunk into the box; every concrete class draws itself, the
+    // base draws nothing.
+    virtual void Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFlags, int extra);
+    // Deletes the chunk as a recorded edit; the base deletes nothing and
+    // answers false.
+    virtual bool Delete(COperationRecorder& recorder);
+    // Moves the chunk to the voice as a recorded edit; the base has no voice.
+    virtual void SetVoice(COperationRecorder& recorder, int voice);
+
+    // Whether the chunk reacts to the current insertion or selection tool;
+    // the base does not.
+    virtual bool MatchesTool(DWORD toolFlags, UINT command, int mode) const;
+    // The palette command that stands for the chunk's symbol; 0 for none.
+    virtual UINT GetCommandId() const;
+    // Further palette commands the chunk answers to (notes, rests and
+    // stems); 0 in the base.
+    virtual UINT GetCommandId2(const CPaletteManager& tools) const;
+    virtual UINT GetCommandId3(const CPaletteManager& tools) const;
+    virtual UINT GetCommandId4(const CPaletteManager& tools) const;
+    virtual UINT GetCommandId5(const CPaletteManager& tools) const;
+
+    // The chunk's main drawing box, the first of its box list, or none.
+    // The box records of the page view are not built yet: for a chunk that
+    // has boxes these print the not-implemented warning, answer none and
+    // draw nothing.
+    CChunkBox* GetHitArea() const;
+    // The first of the chunk's boxes in the staff row (the first box when no
+    // row is given), or none.
+    CChunkBox* FindBox(const CENFStaff* row) const;
+    // Draws every box in list order, each in its own staff row, the boxes of
+    // the given row (all of them when none is given) as the active row.
+    void DrawBoxes(CScoreDrawContext& dc, const CENFStaff* row, DWORD stateFlags, int extra);
+    // Draws only the boxes in the row, as the active row when it is one.
+    void DrawBoxesInRow(const CENFStaff* row, CScoreDrawContext& dc, const CENFStaff* activeRow, DWORD stateFlags,
+                        int extra);
 
     // False for a chunk that holds nothing it should (a stem without notes).
     virtual bool HasContent() const;

@@ -151,6 +151,10 @@ TEST_F(ChunkTest, BaseAnswers)
     EXPECT_FALSE(chunk.IsSingleSymbol());
     EXPECT_FALSE(chunk.IsMeasureAnchored());
     EXPECT_FALSE(chunk.IsSpanMarker());
+    EXPECT_FALSE(chunk.MatchesTool(0xFFFFFFFF, 16400, 0));
+    EXPECT_EQ(chunk.GetCommandId(), 0u);
+    EXPECT_EQ(chunk.GetHitArea(), nullptr) << "no boxes: nothing to draw into";
+    EXPECT_EQ(chunk.FindBox(nullptr), nullptr);
     EXPECT_FALSE(chunk.MovesWithSelection());
     chunk.Select();
     EXPECT_TRUE(chunk.MovesWithSelection());

@@ -1,0 +1,37 @@
+// CScore: new, cloned, imported and recognised scores.
+
+#include "Score/Score.h"
+
+#include "Mac/MacMFC/NotImplemented.h"
+
+namespace ov {
+
+BOOL CScore::ImportMusicXml(IScoreDocument* document, LPCSTR /*path*/)
+{
+    m_pDocument = document;
+    NotImplementedWarn("CScore::ImportMusicXml", __FILE__, __LINE__);
+    return FALSE;
+}
+
+void CScore::AddDrumInstructions(DWORD /*id*/)
+{
+    NotImplementedWarn("CScore::AddDrumInstructions", __FILE__, __LINE__);
+}
+
+CScore* CScore::Clone(IScoreDocument* /*target*/, CPart* /*part*/) const
+{
+    NotImplementedWarn("CScore::Clone", __FILE__, __LINE__);
+    return nullptr;
+}
+
+void CScore::MergePageScore(CScore& /*pageScore*/, bool /*asNewPart*/, int /*mergeMode*/)
+{
+    NotImplementedWarn("CScore::MergePageScore", __FILE__, __LINE__);
+}
+
+void CScore::FinishRecognition(bool /*recognition*/, IProgress* /*progress*/)
+{
+    NotImplementedWarn("CScore::FinishRecognition", __FILE__, __LINE__);
+}
+
+} // namespace ov

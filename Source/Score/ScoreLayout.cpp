@@ -1,0 +1,105 @@
+// CScore: the layout, the pages and the passes that run on every part.
+
+#include "Score/Score.h"
+
+#include "Mac/MacMFC/NotImplemented.h"
+
+namespace ov {
+
+void CScore::Relayout(CPart* /*part*/)
+{
+    NotImplementedWarn("CScore::Relayout: the score's page list for the part layout passes", __FILE__, __LINE__);
+    AdvanceLayoutGeneration();
+}
+
+void CScore::SetViewMode(int mode)
+{
+    m_viewMode = mode;
+    Relayout(nullptr);
+}
+
+void CScore::MeasureTexts(CDC& /*dc*/)
+{
+    NotImplementedWarn("CScore::MeasureTexts", __FILE__, __LINE__);
+}
+
+void CScore::RelayoutWithContext(CDC& dc)
+{
+    MeasureTexts(dc);
+    Relayout(nullptr);
+    Relayout(nullptr);
+}
+
+void CScore::RebuildPageList()
+{
+    NotImplementedWarn("CScore::RebuildPageList: the pages of the parts", __FILE__, __LINE__);
+    AdvanceLayoutGeneration();
+}
+
+int CScore::GetPageIndex(const CENFPage* /*page*/) const
+{
+    NotImplementedWarn("CScore::GetPageIndex", __FILE__, __LINE__);
+    return -1;
+}
+
+void CScore::RefreshPages()
+{
+    NotImplementedWarn("CScore::RefreshPages", __FILE__, __LINE__);
+}
+
+void CScore::UpdateAllTiming()
+{
+    NotImplementedWarn("CScore::UpdateAllTiming", __FILE__, __LINE__);
+}
+
+void CScore::LinkKeySignatures()
+{
+    NotImplementedWarn("CScore::LinkKeySignatures", __FILE__, __LINE__);
+}
+
+void CScore::RenumberAllBars()
+{
+    NotImplementedWarn("CScore::RenumberAllBars", __FILE__, __LINE__);
+}
+
+void CScore::UpdateMidiSystemLocks()
+{
+    NotImplementedWarn("CScore::UpdateMidiSystemLocks", __FILE__, __LINE__);
+}
+
+void CScore::ApplyPageTemplates(COperationRecorder& /*recorder*/,
+                                const CPageTemplateList& /*templates*/,
+                                bool /*relayout*/,
+                                IProgress* /*progress*/)
+{
+    NotImplementedWarn("CScore::ApplyPageTemplates", __FILE__, __LINE__);
+}
+
+void CScore::DrawPages(CScoreDrawContext& /*dc*/, CScore* /*other*/, const CRect& /*clip*/)
+{
+    NotImplementedWarn("CScore::DrawPages", __FILE__, __LINE__);
+}
+
+void CScore::FillPageImageList(CListCtrl& /*list*/)
+{
+    NotImplementedWarn("CScore::FillPageImageList", __FILE__, __LINE__);
+}
+
+void CScore::PreparePages(CScoreDrawContext& /*dc*/)
+{
+    NotImplementedWarn("CScore::PreparePages", __FILE__, __LINE__);
+}
+
+bool CScore::AllPageImagesLoaded() const
+{
+    NotImplementedWarn("CScore::AllPageImagesLoaded", __FILE__, __LINE__);
+    return true;
+}
+
+bool CScore::HasPageImages() const
+{
+    NotImplementedWarn("CScore::HasPageImages", __FILE__, __LINE__);
+    return false;
+}
+
+} // namespace ov
