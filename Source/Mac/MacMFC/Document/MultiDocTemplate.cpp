@@ -13,8 +13,8 @@ IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
 
 namespace {
 
-constexpr UINT AFX_IDS_UNTITLED = 61443;
-constexpr UINT AFX_IDP_FAILED_TO_OPEN_DOC = 61697;
+constexpr UINT kTemplateUntitledId = 61443;
+constexpr UINT kTemplateFailedToOpenId = 61697;
 constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 61700;
 
 } // namespace
@@ -92,7 +92,7 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVi
         CATCH(CFileException, e)
         {
             // A path the document cannot keep: reported, nothing stays open.
-            pDocument->ReportSaveLoadException(lpszPathName, e, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+            pDocument->ReportSaveLoadException(lpszPathName, e, FALSE, kTemplateFailedToOpenId);
             DiscardFrame(pFrame, pDocument);
             return nullptr;
         }
@@ -120,7 +120,7 @@ void CMultiDocTemplate::SetDefaultTitle(CDocument* pDocument)
         number.Format("%d", static_cast<int>(m_nUntitledCount + 1));
         title += number;
     } else {
-        title.LoadString(AFX_IDS_UNTITLED);
+        title.LoadString(kTemplateUntitledId);
     }
     pDocument->SetTitle(title);
 }
