@@ -1,6 +1,7 @@
 #include "ApplicationProperties.h"
 
 #include "Mac/MacMFC/MdiKitServices.h"
+#include "QtKit/PaletteSelectorDlg.h"
 #include "Resources/PropertiesOwner.h"
 
 namespace ov {
@@ -11,6 +12,8 @@ void RegisterApplicationPropertiesExtra(IPropertiesOwner& owner)
     owner.DefineBinary(kSettingMainWindowPlacement, true, {});
     owner.DefineBool(kSettingMdiTabbed, true, false);
     owner.DefineInt(kSettingMdiArrangement, true, kMdiColumns);
+    owner.DefineBinary(kSettingMiniConsoleGeometry, true, {});
+    owner.DefineBinary(kSettingPaletteSelectorGeometry, true, {});
 }
 
 } // namespace ov

@@ -9,11 +9,14 @@ class IPropertiesOwner;
 
 // Main-window values of the application's value set.
 constexpr unsigned kSettingMainWindowPlacement = 8346;
+// The floating mini console's saved geometry.
+constexpr unsigned kSettingMiniConsoleGeometry = 8361;
 
 // Begins the owner's value set (persisting on change) and defines the
 // internal values the program remembers between runs: the main window's
-// placement, the tabbed view of the MDI area and the arrangement of its
-// document windows.
+// placement, the tabbed view of the MDI area, the arrangement of its
+// document windows and the geometry of the tool windows (the symbol
+// selector, the mini console).
 void RegisterApplicationPropertiesExtra(IPropertiesOwner& owner);
 
 } // namespace ov

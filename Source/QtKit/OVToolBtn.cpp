@@ -2,14 +2,25 @@
 
 #include "Mac/MacMFC/CommandActions.h"
 #include "Mac/MacMFC/StartupData.h"
+#include "QtKit/OVQtToolBtnMenu.h"
 #include "QtKit/OVQtToolBtnStyle.h"
 #include "QtKit/Theme.h"
 
+#include <QtCore/QEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QAction>
+#include <QtWidgets/QLayout>
 
 namespace ov {
 
 IMPLEMENT_DYNAMIC(COVToolBtn, CWnd)
+
+BEGIN_MESSAGE_MAP(COVToolBtn, CWnd)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_RBUTTONUP()
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -18,6 +29,15 @@ QSize PaletteButtonSize()
 {
     const CSize& size = AfxToolButtonSizes()[2];
     return QSize(size.cx, size.cy);
+}
+
+// The expand arrows, loaded on first use and kept to the end of the process:
+// down while the button is pressed, checked or disabled, up otherwise.
+const QPixmap& ToolBtnExpandArrow(bool bDown)
+{
+    static const QPixmap up(QStringLiteral(":/icons/palettes/expandArrow_up.svg"));
+    static const QPixmap down(QStringLiteral(":/icons/palettes/expandArrow_down.svg"));
+    return bDown ? down : up;
 }
 
 } // namespace
@@ -29,21 +49,51 @@ COVToolBtn::COVToolBtn(const QSize& size, int nID, QWidget* pParent, int nVarian
     setFixedSize(size);
     setParent(pParent);
     SetCommand(nID);
+    AttachWindow();
+    if (!m_bKeepToolTip)
+        setToolTip(QString());
+}
+
+COVToolBtn::COVToolBtn(QWidget* pParent)
+    : QToolButton(pParent)
+{
+}
+
+COVToolBtn::~COVToolBtn()
+{
+    disconnect(m_actionConnection);
+    m_pMenu.reset();
+    // The window part lets go of the widget while it is still whole.
+    DetachWidget();
+}
+
+void COVToolBtn::AttachWindow()
+{
+    if (m_hWnd == this)
+        return;
     // No parent window: the button is a leaf that its parent widget
     // deletes, possibly after the parent's own window part has gone.
     m_hWnd = this;
     SetControlWidget(this);
     SetOuterWidget(this);
     BindWidget();
-    if (!m_bKeepToolTip)
-        setToolTip(QString());
+    InstallMessageFilter({QEvent::MouseButtonPress, QEvent::MouseButtonRelease});
 }
 
-COVToolBtn::~COVToolBtn()
+BOOL COVToolBtn::Setup(int nID, bool bKeepToolTip)
 {
-    disconnect(m_actionConnection);
-    // The window part lets go of the widget while it is still whole.
-    DetachWidget();
+    m_bKeepToolTip = bKeepToolTip;
+    SetCommand(nID);
+    AttachWindow();
+    if (!m_bKeepToolTip)
+        setToolTip(QString());
+    return TRUE;
+}
+
+BOOL COVToolBtn::Setup(const QSize& size, int nID, bool bKeepToolTip)
+{
+    setFixedSize(size);
+    return Setup(nID, bKeepToolTip);
 }
 
 void COVToolBtn::SetCommand(int nID)
@@ -74,6 +124,67 @@ void COVToolBtn::SetIcons(int nID, bool bStandardSize)
                                                     bitmapId(kStatePressed), bitmapId(kStateDisabled));
     setStyle(style.get());
     m_pStyle = std::move(style);
+}
+
+void COVToolBtn::CreateMenu(const std::vector<int>& commandIds)
+{
+    m_pMenu = std::make_unique<OVQtToolBtnMenu>(this);
+    for (const int nID : commandIds)
+        m_pMenu->AddEntry(nID);
+    update();
+}
+
+void COVToolBtn::ShowMenu()
+{
+    if (!m_pMenu || !isEnabled())
+        return;
+    CRect rect;
+    GetWindowRect(&rect);
+    rect.OffsetRect(rect.Width(), -m_pMenu->layout()->contentsMargins().top());
+    m_pMenu->move(rect.left, rect.top);
+    m_pMenu->show();
+    // The pop-up takes the mouse: the release that ends the hold goes to it,
+    // so the button lets go of its press here and no click follows.
+    setDown(false);
+}
+
+void COVToolBtn::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    SetTimer(kHoldTimerID, kHoldTimerElapse);
+    CWnd::OnLButtonDown(nFlags, point);
+}
+
+void COVToolBtn::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    KillTimer(kHoldTimerID);
+    CWnd::OnLButtonUp(nFlags, point);
+}
+
+void COVToolBtn::OnRButtonUp(UINT nFlags, CPoint point)
+{
+    ShowMenu();
+    CWnd::OnRButtonUp(nFlags, point);
+}
+
+void COVToolBtn::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == kHoldTimerID) {
+        ShowMenu();
+        KillTimer(kHoldTimerID);
+    }
+    CWnd::OnTimer(nIDEvent);
+}
+
+void COVToolBtn::paintEvent(QPaintEvent* event)
+{
+    QToolButton::paintEvent(event);
+    if (!m_pMenu)
+        return;
+    const QPixmap& arrow = ToolBtnExpandArrow(!isEnabled() || isDown() || isChecked());
+    if (arrow.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(width() - arrow.width() - 2, height() - arrow.height() - 2, arrow);
 }
 
 } // namespace ov

@@ -23,6 +23,7 @@ class QMdiSubWindow;
 
 namespace ov {
 
+class CToolSearchModel;
 class OVQtMdiArea;
 
 // Switches the MDI area between tabs and separate document windows.
@@ -81,6 +82,9 @@ public:
     void SetStatusBarWidget(CStatusBarMac* pStatusBar) override;
     void StyleFrameWidget(QWidget* pWidget) override;
     void ArrangeMdiArea(QMdiArea* pArea) override;
+    // The frame's one tool-search model, made the first time a status bar
+    // asks for it.
+    QAbstractItemModel* GetToolSearchModel() override;
 
 private slots:
     // The MDI area's activation signal: deactivates the previously active
@@ -91,6 +95,7 @@ private slots:
 private:
     OVQtMdiArea* m_pMdiArea = nullptr; // owned by the central widget
     CMenuBarCache m_menuCache;
+    CToolSearchModel* m_pToolSearchModel = nullptr; // a child of the frame
 };
 
 } // namespace ov

@@ -2,10 +2,16 @@
 
 #include "Mac/MacMFC/FakeCommandActions.h"
 #include "Mac/MacMFC/GDI/BitmapResources.h"
+#include "QtKit/OVQtToolBtnMenu.h"
 #include "QtKit/OVQtToolBtnStyle.h"
 #include "WidgetImage.h"
 
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLayout>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ov {
 namespace {
@@ -103,6 +110,174 @@ TEST(OVToolBtn, ChildButtonOutlivesItsParentsWindowPart)
     EXPECT_EQ(button->parentWidget(), parent);
     EXPECT_EQ(button->GetParent(), nullptr);
     delete parent; // deletes the button as a Qt child
+}
+
+// A palette button with a pop-up menu of alternative tools, and the
+// program's actions for the owner's and the entries' commands.
+class OVToolBtnMenuTest : public testing::Test {
+protected:
+    OVToolBtnMenuTest()
+    {
+        for (const int nID : {16403, 16404, 16405}) {
+            QAction* action = m_actions.Add(static_cast<UINT>(nID));
+            QObject::connect(action, &QAction::triggered, [this, nID] { m_triggered.push_back(nID); });
+        }
+        m_window.resize(200, 200);
+        m_pOwner = new COVToolBtn(QSize(30, 30), 16403, &m_window, 1, true);
+        m_pOwner->move(20, 20);
+        m_window.show();
+    }
+
+    void Send(QWidget* widget, QEvent::Type type, Qt::MouseButton button)
+    {
+        const QPoint center(widget->width() / 2, widget->height() / 2);
+        QMouseEvent event(type, center, widget->mapToGlobal(center), button,
+                          type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+    void Click(QWidget* widget)
+    {
+        Send(widget, QEvent::MouseButtonPress, Qt::LeftButton);
+        Send(widget, QEvent::MouseButtonRelease, Qt::LeftButton);
+    }
+
+    FakeCommandActions m_actions;
+    std::vector<int> m_triggered;
+    QWidget m_window;
+    COVToolBtn* m_pOwner = nullptr;
+};
+
+TEST_F(OVToolBtnMenuTest, MenuHoldsEntriesOfTheOwnersSize)
+{
+    m_pOwner->CreateMenu({16404, 16405});
+    OVQtToolBtnMenu* menu = m_pOwner->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->parentWidget(), m_pOwner);
+    EXPECT_TRUE(menu->windowFlags() & Qt::Popup);
+    EXPECT_EQ(menu->layout()->contentsMargins(), QMargins(3, 3, 3, 3));
+    EXPECT_EQ(menu->layout()->spacing(), 1);
+    const auto entries = menu->findChildren<COVToolBtn*>();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->GetCommandID(), 16404);
+    EXPECT_EQ(entries[1]->GetCommandID(), 16405);
+    for (COVToolBtn* entry : entries) {
+        EXPECT_EQ(entry->size(), QSize(30, 30));
+        EXPECT_EQ(entry->GetVariant(), 0);
+    }
+    m_pOwner->setFixedSize(44, 44);
+    EXPECT_EQ(entries[0]->size(), QSize(30, 30)) << "entries keep the size they were made with";
+}
+
+TEST_F(OVToolBtnMenuTest, HeldButtonOpensItsMenuAndIsNotClicked)
+{
+    m_pOwner->CreateMenu({16404, 16405});
+    Send(m_pOwner, QEvent::MouseButtonPress, Qt::LeftButton);
+    EXPECT_TRUE(m_pOwner->isDown());
+    EXPECT_FALSE(m_pOwner->GetMenu()->isVisible());
+    m_pOwner->OnTimer(COVToolBtn::kHoldTimerID);
+    ASSERT_TRUE(m_pOwner->GetMenu()->isVisible());
+    EXPECT_FALSE(m_pOwner->KillTimer(COVToolBtn::kHoldTimerID)) << "the timer stops with the menu";
+    const QRect owner = m_pOwner->frameGeometry().translated(m_window.mapToGlobal(QPoint(0, 0)));
+    EXPECT_EQ(m_pOwner->GetMenu()->pos(), QPoint(owner.left() + owner.width(), owner.top() - 3));
+    Send(m_pOwner, QEvent::MouseButtonRelease, Qt::LeftButton);
+    EXPECT_FALSE(m_pOwner->isDown());
+    EXPECT_TRUE(m_triggered.empty());
+}
+
+TEST_F(OVToolBtnMenuTest, ShortPressIsAPlainClick)
+{
+    m_pOwner->CreateMenu({16404});
+    Send(m_pOwner, QEvent::MouseButtonPress, Qt::LeftButton);
+    Send(m_pOwner, QEvent::MouseButtonRelease, Qt::LeftButton);
+    EXPECT_FALSE(m_pOwner->KillTimer(COVToolBtn::kHoldTimerID)) << "the release stopped the hold timer";
+    EXPECT_FALSE(m_pOwner->GetMenu()->isVisible());
+    EXPECT_EQ(m_triggered, std::vector<int>{16403});
+}
+
+TEST_F(OVToolBtnMenuTest, ChoosingAnEntryRebindsTheOwner)
+{
+    m_pOwner->CreateMenu({16404, 16405});
+    Send(m_pOwner, QEvent::MouseButtonRelease, Qt::RightButton);
+    OVQtToolBtnMenu* menu = m_pOwner->GetMenu();
+    ASSERT_TRUE(menu->isVisible());
+    const auto entries = menu->findChildren<COVToolBtn*>();
+    ASSERT_EQ(entries.size(), 2);
+    Click(entries[1]);
+    EXPECT_EQ(m_triggered, std::vector<int>{16405});
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(m_pOwner->GetCommandID(), 16405);
+    EXPECT_EQ(m_pOwner->GetVariant(), 1);
+    const COVToolBtn reference(QSize(30, 30), 16405, nullptr, 1, true);
+    EXPECT_EQ(StyleIds(*m_pOwner), StyleIds(reference));
+    Click(m_pOwner);
+    EXPECT_EQ(m_triggered, (std::vector<int>{16405, 16405}));
+}
+
+TEST_F(OVToolBtnMenuTest, NoMenuWithoutOneOrWhenDisabled)
+{
+    Send(m_pOwner, QEvent::MouseButtonRelease, Qt::RightButton);
+    m_pOwner->OnTimer(COVToolBtn::kHoldTimerID);
+    EXPECT_EQ(m_pOwner->GetMenu(), nullptr);
+
+    m_pOwner->CreateMenu({16404});
+    m_pOwner->setEnabled(false);
+    Send(m_pOwner, QEvent::MouseButtonRelease, Qt::RightButton);
+    m_pOwner->ShowMenu();
+    m_pOwner->OnTimer(COVToolBtn::kHoldTimerID);
+    EXPECT_FALSE(m_pOwner->GetMenu()->isVisible());
+}
+
+TEST_F(OVToolBtnMenuTest, PlainButtonIsBoundBySetup)
+{
+    COVToolBtn button(&m_window);
+    EXPECT_EQ(button.GetCommandID(), 0);
+    EXPECT_EQ(button.GetSafeHwnd(), nullptr) << "no window part before Setup";
+    EXPECT_TRUE(button.Setup(QSize(30, 30), 16404, false));
+    EXPECT_EQ(button.size(), QSize(30, 30));
+    EXPECT_EQ(button.GetCommandID(), 16404);
+    EXPECT_EQ(button.GetSafeHwnd(), &button);
+    EXPECT_EQ(button.defaultAction(), m_actions.FindAction(16404));
+    EXPECT_TRUE(button.toolTip().isEmpty());
+    button.CreateMenu({16405});
+    Send(&button, QEvent::MouseButtonRelease, Qt::RightButton);
+    EXPECT_TRUE(button.GetMenu()->isVisible()) << "Setup routes the mouse to the handlers";
+    button.GetMenu()->close();
+}
+
+// The face of a button without menu with the expand arrow drawn over it,
+// as a button with a menu must look.
+QImage WithExpandArrow(QImage image, const char* path)
+{
+    const QPixmap arrow{QString::fromUtf8(path)};
+    QPainter painter(&image);
+    painter.drawPixmap(image.width() - arrow.width() - 2, image.height() - arrow.height() - 2, arrow);
+    return image;
+}
+
+TEST_F(OVToolBtnMenuTest, ExpandArrowPointsDownWhilePressedCheckedOrDisabled)
+{
+    COVToolBtn plain(QSize(30, 30), 16403, nullptr, 1, true);
+    COVToolBtn withMenu(QSize(30, 30), 16403, nullptr, 1, true);
+    withMenu.CreateMenu({16404});
+    plain.setCheckable(true);
+    withMenu.setCheckable(true);
+    const char* kUp = ":/icons/palettes/expandArrow_up.svg";
+    const char* kDown = ":/icons/palettes/expandArrow_down.svg";
+    struct TState {
+        bool bChecked;
+        bool bEnabled;
+        bool bDown;
+        const char* arrow;
+    };
+    for (const TState& state : {TState{false, true, false, kUp}, TState{true, true, false, kDown},
+                                TState{false, false, false, kDown}, TState{false, true, true, kDown}}) {
+        for (COVToolBtn* button : {&plain, &withMenu}) {
+            button->setChecked(state.bChecked);
+            button->setEnabled(state.bEnabled);
+            button->setDown(state.bDown);
+        }
+        EXPECT_EQ(RenderOverWhite(withMenu), WithExpandArrow(RenderOverWhite(plain), state.arrow)) << state.arrow;
+    }
 }
 
 // Buttons painted by the style from pictures of the test's own bitmap ids.

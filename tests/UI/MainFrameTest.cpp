@@ -6,11 +6,13 @@
 #include "Mac/MacMFC/MdiKitServices.h"
 #include "Mac/MacMFC/StatusBarMac.h"
 #include "QtKit/OVQtMdiArea.h"
+#include "QtKit/PaletteSelectorDlg.h"
 #include "Resources/PropertiesOwner.h"
 #include "UI/ActionRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QAbstractItemModel>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtWidgets/QMdiSubWindow>
@@ -88,6 +90,24 @@ TEST_F(MainFrameTest, LoadedFrameIsTheMainWindowWithAnAreaAndTheMainMenus)
     EXPECT_FALSE(MenuTitles(*m_pFrame).isEmpty());
     EXPECT_EQ(m_pFrame->MDIGetActive(), nullptr);
     EXPECT_EQ(m_pFrame->GetActiveFrame(), m_pFrame.data());
+}
+
+TEST_F(MainFrameTest, OneToolSearchModelListsTheTools)
+{
+    QAbstractItemModel* model = m_pFrame->GetToolSearchModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->rowCount(), 165);
+    EXPECT_EQ(model->parent(), m_pFrame.data());
+    EXPECT_EQ(m_pFrame->GetToolSearchModel(), model);
+}
+
+TEST_F(MainFrameTest, ToolWindowGeometriesAreRemembered)
+{
+    for (const UINT id : {kSettingMiniConsoleGeometry, kSettingPaletteSelectorGeometry}) {
+        EXPECT_TRUE(m_settings.GetBinary(id).empty()) << id;
+        m_settings.SetBinary(id, {1, 2, 3});
+        EXPECT_EQ(m_settings.GetBinary(id), (std::vector<BYTE>{1, 2, 3})) << id;
+    }
 }
 
 TEST_F(MainFrameTest, MdiAreaRectIsInMainWindowCoordinates)
