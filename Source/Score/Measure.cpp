@@ -6,10 +6,12 @@
 #include "Score/ObjectList.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Part.h"
-#include "Score/ScoreKind.h"
 #include "Score/Score.h"
+#include "Score/ScoreKind.h"
 #include "Score/Staff.h"
 #include "Score/System.h"
+
+#include <algorithm>
 
 namespace ov {
 
@@ -108,6 +110,44 @@ bool CMeasure::SetKeySignature(CChunk& keySignature)
         return false;
     m_pKeySignature = &keySignature;
     return true;
+}
+
+bool CMeasure::IsEmpty() const
+{
+    return std::all_of(m_chunks.begin(), m_chunks.end(), [](const CScoreObject* object) {
+        const auto* chunk = static_cast<const CChunk*>(object);
+        return chunk->GetKind() == MakeKind("clef") || chunk->GetKind() == MakeKind("meta") || chunk->IsSpanMarker();
+    });
+}
+
+CChunk* CMeasure::FindChunk(DWORD id) const
+{
+    if (m_pKeySignature != nullptr && m_pKeySignature->GetId() == id)
+        return m_pKeySignature;
+    const auto found = std::find_if(m_chunks.begin(), m_chunks.end(),
+                                    [id](const CScoreObject* chunk) { return chunk->GetId() == id; });
+    return found != m_chunks.end() ? static_cast<CChunk*>(*found) : nullptr;
+}
+
+int CMeasure::GetRow() const
+{
+    if (m_pStaff != nullptr)
+        return m_pStaff->GetIndex();
+    return m_pSystem != nullptr ? m_pSystem->IndexOfMeasure(this) : -1;
+}
+
+CMeasure* CMeasure::GetNext() const
+{
+    const int row = GetRow();
+    CSystem* next = m_pSystem != nullptr && row >= 0 ? m_pSystem->GetNext() : nullptr;
+    return next != nullptr ? next->GetMeasure(row) : nullptr;
+}
+
+CMeasure* CMeasure::GetPrevious() const
+{
+    const int row = GetRow();
+    CSystem* previous = m_pSystem != nullptr && row >= 0 ? m_pSystem->GetPrevious() : nullptr;
+    return previous != nullptr ? previous->GetMeasure(row) : nullptr;
 }
 
 CMeasure* CMeasure::GetMeasureBelow(bool placedOnly) const

@@ -84,7 +84,12 @@ public:
 
     // The chunks in list order.
     const CScoreObjectList& GetChunks() const { return m_chunks; }
-    bool IsEmpty() const { return m_chunks.empty(); }
+    // True when the list holds nothing but clefs, MIDI meta chunks and span
+    // markers.
+    bool IsEmpty() const;
+    // The key signature when its id matches, else the first chunk of the
+    // list with the id, or none.
+    CChunk* FindChunk(DWORD id) const;
     // Appends a chunk the measure takes over. False, taking nothing, when
     // the chunk already has an owner.
     bool AppendChunk(CChunk& chunk);
@@ -94,6 +99,10 @@ public:
     // has an owner or the measure has one.
     bool SetKeySignature(CChunk& keySignature);
 
+    // The measure of the same row in the next (previous) column; the row is
+    // the staff's, or the measure's slot in its column without a staff.
+    CMeasure* GetNext() const;
+    CMeasure* GetPrevious() const;
     // The measure of the next row in the same column; with placedOnly rows
     // whose measure is not placed are skipped. None at the bottom.
     CMeasure* GetMeasureBelow(bool placedOnly) const;
@@ -119,6 +128,9 @@ public:
     bool IncludeIfSelected() override;
 
 private:
+    // The row the measure stands in, or -1.
+    int GetRow() const;
+
     CSystem* m_pSystem = nullptr;
     CStaff* m_pStaff = nullptr;
     CChunk* m_pKeySignature = nullptr;

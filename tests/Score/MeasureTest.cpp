@@ -3,8 +3,17 @@
 
 #include "Score/Measure.h"
 
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/RawChunk.h"
 #include "Score/ENFReader.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Part.h"
+#include "Score/Score.h"
 #include "Score/ScoreTestSupport.h"
+#include "Score/Staff.h"
+#include "Score/System.h"
+#include "Score/SystemManager.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +89,69 @@ TEST(MeasureRecordTest, LineCountOutsideOneToThirtyTwoIsCorrupt)
         CMeasure measure(6);
         EXPECT_TRUE(ReadMeasureRecord(measure, 586, GridRecords().Measure(4, 2, {}, 0, lines))) << lines;
     }
+}
+
+TEST(MeasureListTest, FindChunkSeesTheKeySignatureAndTheList)
+{
+    CMeasure measure(1);
+    auto* first = new CRawChunk(MakeKind("text"), 7);
+    auto* second = new CRawChunk(MakeKind("vert"), 7);
+    ASSERT_TRUE(measure.AppendChunk(*first));
+    ASSERT_TRUE(measure.AppendChunk(*second));
+    ASSERT_TRUE(measure.SetKeySignature(*new CKeySignatureChunk(9)));
+    EXPECT_EQ(measure.FindChunk(7), first) << "the first of two equal ids";
+    EXPECT_EQ(measure.FindChunk(9), measure.GetKeySignature());
+    EXPECT_EQ(measure.FindChunk(8), nullptr);
+}
+
+TEST(MeasureListTest, EmptyWithOnlyClefsMetaChunksAndSpanMarkers)
+{
+    struct Case {
+        std::vector<const char*> kinds;
+        bool empty;
+    };
+    for (const Case& c : { Case{ {}, true }, Case{ { "clef" }, true }, Case{ { "clef", "meta", "slu[", "tup]", "ped^" }, true },
+                           Case{ { "clef", "vert" }, false }, Case{ { "text" }, false } }) {
+        CMeasure measure(1);
+        DWORD id = 10;
+        for (const char* kind : c.kinds) {
+            CChunk* chunk = std::string(kind) == "clef" ? static_cast<CChunk*>(new CClefChunk(id++))
+                                                          : new CRawChunk(test::KindOf(kind), id++);
+            ASSERT_TRUE(measure.AppendChunk(*chunk));
+        }
+        EXPECT_EQ(measure.IsEmpty(), c.empty) << c.kinds.size();
+    }
+}
+
+TEST(MeasureListTest, AppendedClefKnowsItsMeasure)
+{
+    CMeasure measure(1);
+    auto* clef = new CClefChunk(2);
+    ASSERT_TRUE(measure.AppendChunk(*clef));
+    EXPECT_EQ(clef->GetMeasure(), &measure);
+    CMeasure other(3);
+    EXPECT_FALSE(other.AppendChunk(*clef)) << "a chunk has one measure";
+}
+
+TEST(MeasureListTest, NeighboursAlongTheRow)
+{
+    test::FakeScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    auto* part = new CPart(static_cast<DWORD>(++document.idCounter));
+    ASSERT_TRUE(score.AddPart(part));
+    part->AttachNew(&score);
+    COperationRecorder recorder(&document, nullptr, &document.idCounter);
+    CSystemManager* grid = part->GetSystemManager();
+    grid->AddStaff(recorder, CStaff::kNormal, 1);
+    grid->AddSystem(recorder, 1, false);
+    CMeasure* lowerLeft = grid->GetSystem(0)->GetMeasure(1);
+    CMeasure* lowerRight = grid->GetSystem(1)->GetMeasure(1);
+    EXPECT_EQ(lowerLeft->GetNext(), lowerRight);
+    EXPECT_EQ(lowerRight->GetPrevious(), lowerLeft);
+    EXPECT_EQ(lowerLeft->GetPrevious(), nullptr);
+    EXPECT_EQ(lowerRight->GetNext(), nullptr);
+    EXPECT_EQ(grid->GetSystem(0)->GetMeasure(0)->GetMeasureBelow(false), lowerLeft);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Score/ENFWriter.h"
 #include "Score/ObjectList.h"
 #include "Score/RawScoreObject.h"
+#include "Score/ScoreKind.h"
 
 namespace ov {
 
@@ -48,6 +49,12 @@ void CRawChunk::CollectInto(CScoreObjectList& list)
 void CRawChunk::DropLinks()
 {
     m_trailing.clear();
+}
+
+bool CRawChunk::IsSpanMarker() const
+{
+    const DWORD last = GetKind() & 0xFF;
+    return last == '[' || last == ']' || GetKind() == MakeKind("ped^");
 }
 
 bool CRawChunk::AddTrailingRecord(CScoreObject& object)

@@ -31,6 +31,8 @@ public:
     // The trailing records, then the chunk itself.
     void CollectInto(CScoreObjectList& list) override;
     void DropLinks() override;
+    // Span start and end markers ('[' and ']') and pedal steps ('ped^').
+    bool IsSpanMarker() const override;
 
     // Takes a record that followed it in the file into its keeping. False,
     // taking nothing, when the object already has an owner.
