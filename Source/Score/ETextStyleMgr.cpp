@@ -56,11 +56,29 @@ int MinimumStoredStyleSize(WORD version)
     return 2 * stringHead + 5 * 4 + 8 + 2 * 4;
 }
 
+// A text field filled to its last byte was cut: a character whose bytes do
+// not all fit is dropped whole, so the field holds valid UTF-8 up to its
+// terminator.
+void StyleTextCutToCharacter(char* field, int size)
+{
+    const int length = static_cast<int>(strnlen(field, static_cast<std::size_t>(size)));
+    if (length < size - 1)
+        return;
+    int start = length - 1;
+    while (start > 0 && (static_cast<unsigned char>(field[start]) & 0xC0) == 0x80)
+        --start;
+    const auto lead = static_cast<unsigned char>(field[start]);
+    const int needed = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const int end = start + needed <= length ? length : start;
+    std::memset(field + end, 0, static_cast<std::size_t>(size - end));
+}
+
 // Copies the text into the field, cut to leave its terminating zero.
 void CopyText(char* field, int size, const char* text)
 {
     std::memset(field, 0, static_cast<std::size_t>(size));
     std::memcpy(field, text, strnlen(text, static_cast<std::size_t>(size - 1)));
+    StyleTextCutToCharacter(field, size);
 }
 
 void ApplyBuiltInValues(tagETextStyle& style, int index)
@@ -105,6 +123,17 @@ bool IsSameStyle(const tagETextStyle& left, const tagETextStyle& right)
         && left.frameFlags == right.frameFlags;
 }
 
+// Equal for finding and merging: see FindStyle.
+bool IsEquivalentStyle(const tagETextStyle& left, const tagETextStyle& right)
+{
+    const LOGFONT& a = left.font;
+    const LOGFONT& b = right.font;
+    return std::strncmp(left.name, right.name, sizeof(left.name)) == 0
+        && std::strncmp(a.lfFaceName, b.lfFaceName, sizeof(a.lfFaceName)) == 0 && left.color == right.color
+        && left.frameFlags == right.frameFlags && a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth
+        && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic && a.lfUnderline == b.lfUnderline;
+}
+
 void ReadNumber(CENFReader& reader, LONG& value)
 {
     std::int32_t stored = 0;
@@ -123,6 +152,7 @@ void ReadTextField(CENFReader& reader, char* field, int size)
 {
     std::memset(field, 0, static_cast<std::size_t>(size));
     reader.ReadStringInto(field, size - 1, kEncodingUtf8);
+    StyleTextCutToCharacter(field, size);
 }
 
 void WriteTextField(CENFWriter& writer, const char* field, int size)
@@ -190,6 +220,57 @@ void CETextStyleMgr::SetDefaultStyles()
 int CETextStyleMgr::AddStyle(const tagETextStyle& style)
 {
     return Add(style);
+}
+
+void CETextStyleMgr::SetStyle(int index, const tagETextStyle& style)
+{
+    if (index >= 0 && index < GetSize())
+        ElementAt(index) = style;
+}
+
+int CETextStyleMgr::FindStyle(const tagETextStyle& style) const
+{
+    for (int index = 0; index < GetSize(); ++index) {
+        if (IsEquivalentStyle(GetAt(index), style))
+            return index;
+    }
+    return -1;
+}
+
+int CETextStyleMgr::FindOrAddStyle(const CETextStyleMgr& other, int index)
+{
+    // A copy: the other table may be this one, whose block appending moves.
+    const tagETextStyle style = other.GetAt(index);
+    const int found = FindStyle(style);
+    return found >= 0 ? found : AddStyle(style);
+}
+
+void CETextStyleMgr::MergeStyles(const CETextStyleMgr& other, std::map<int, int>& map)
+{
+    const int count = other.GetSize();
+    for (int index = 0; index < count; ++index)
+        map[index] = FindOrAddStyle(other, index);
+}
+
+int CETextStyleMgr::AddRecognitionStyle(int size, bool italic)
+{
+    tagETextStyle style = GetAt(0);
+    CString name;
+    name.Format("Recognition %i", size);
+    CopyText(style.name, sizeof(style.name), name);
+    style.font.lfHeight = -size;
+    style.font.lfItalic = italic ? 1 : 0;
+    return AddStyle(style);
+}
+
+int CETextStyleMgr::FindRecognitionStyle(int size, bool italic) const
+{
+    for (int index = kBuiltInStyleCount; index < GetSize(); ++index) {
+        const LOGFONT& font = GetAt(index).font;
+        if (font.lfHeight == -size && (font.lfItalic != 0) == italic)
+            return index;
+    }
+    return -1;
 }
 
 bool CETextStyleMgr::IsSameAs(const CETextStyleMgr& other) const

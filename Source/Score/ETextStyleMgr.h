@@ -15,6 +15,8 @@
 #include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "Mac/MacMFC/WinTypes.h"
 
+#include <map>
+
 namespace ov {
 
 class CENFReader;
@@ -48,6 +50,27 @@ public:
     void SetDefaultStyles();
     // Appends a copy; its index.
     int AddStyle(const tagETextStyle& style);
+    // Replaces the entry; an index outside the table does nothing.
+    void SetStyle(int index, const tagETextStyle& style);
+    // The lowest index whose entry equals the style, else -1. Equal: the
+    // same name and face name (byte for byte, case counts), height, width,
+    // weight, italic, underline, colour and frame flags; escapement,
+    // orientation, strike-out, character set, the precisions, quality and
+    // pitch are not compared.
+    int FindStyle(const tagETextStyle& style) const;
+    // The index in this table of entry index of the other table (entry 0
+    // when the index lies outside it): found, or appended as a copy.
+    int FindOrAddStyle(const CETextStyleMgr& other, int index);
+    // Carries every entry of the other table into this one, in order: each
+    // is found (an earlier equal entry, also one this merge appended) or
+    // appended; map receives other index -> index here.
+    void MergeStyles(const CETextStyleMgr& other, std::map<int, int>& map);
+    // Appends a copy of style 0 named "Recognition <size>", of height -size
+    // and the slant; its index.
+    int AddRecognitionStyle(int size, bool italic);
+    // The first index from 6 up of height -size and the slant (the name is
+    // not looked at), else -1.
+    int FindRecognitionStyle(int size, bool italic) const;
     // Whether both tables hold the same styles, field by field (the texts up
     // to their terminators).
     bool IsSameAs(const CETextStyleMgr& other) const;
@@ -55,7 +78,8 @@ public:
     // Replaces the entries by the stored ones. Files before version 586 lack
     // the rehearsal-mark style, which is inserted at index 5. A table left
     // with fewer than six entries gets the missing built-in ones. A count
-    // larger than the data can hold makes the reader corrupt.
+    // larger than the data can hold makes the reader corrupt. Texts longer
+    // than their fields are cut at a character boundary.
     void Read(CENFReader& reader);
     void Write(CENFWriter& writer) const;
 };

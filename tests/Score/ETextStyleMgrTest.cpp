@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,6 +209,128 @@ TEST(ETextStyleMgrTest, CopiesAreIndependent)
     EXPECT_EQ(copy.GetSize(), 8);
     styles = copy;
     EXPECT_TRUE(styles.IsSameAs(copy));
+}
+
+TEST(ETextStyleMgrTest, FindStyleComparesWhatDrawsTheText)
+{
+    struct Case {
+        const char* what;
+        void (*change)(tagETextStyle&);
+        bool equal;
+    };
+    const Case cases[] = {
+        { "strike-out", [](tagETextStyle& s) { s.font.lfStrikeOut = 1; }, true },
+        { "character set", [](tagETextStyle& s) { s.font.lfCharSet = 0; }, true },
+        { "escapement", [](tagETextStyle& s) { s.font.lfEscapement = 450; }, true },
+        { "quality and pitch", [](tagETextStyle& s) { s.font.lfQuality = 2; s.font.lfPitchAndFamily = 9; }, true },
+        { "weight", [](tagETextStyle& s) { s.font.lfWeight = 700; }, false },
+        { "name case", [](tagETextStyle& s) { std::strcpy(s.name, "mine"); }, false },
+        { "face", [](tagETextStyle& s) { std::strcpy(s.font.lfFaceName, "Arial"); }, false },
+        { "height", [](tagETextStyle& s) { s.font.lfHeight = -21; }, false },
+        { "italic", [](tagETextStyle& s) { s.font.lfItalic = 1; }, false },
+        { "colour", [](tagETextStyle& s) { s.color = 0xFF; }, false },
+        { "frame", [](tagETextStyle& s) { s.frameFlags = 1; }, false },
+    };
+    for (const Case& c : cases) {
+        CETextStyleMgr styles;
+        const int mine = styles.AddStyle(UserStyle("Mine", "Liberation Sans"));
+        tagETextStyle probe = UserStyle("Mine", "Liberation Sans");
+        c.change(probe);
+        EXPECT_EQ(styles.FindStyle(probe), c.equal ? mine : -1) << c.what;
+    }
+    CETextStyleMgr styles;
+    EXPECT_EQ(styles.FindStyle(styles.GetAt(3)), 3);
+}
+
+TEST(ETextStyleMgrTest, MergeAppendsInOrderAndMapsDuplicatesToTheEarlierIndex)
+{
+    CETextStyleMgr target;
+    const int existing = target.AddStyle(UserStyle("Shared", "Arial"));
+    CETextStyleMgr source;
+    source.AddStyle(UserStyle("New A", "Arial"));  // 6
+    source.AddStyle(UserStyle("Shared", "Arial")); // 7
+    source.AddStyle(UserStyle("New B", "Arial"));  // 8
+    source.AddStyle(UserStyle("New A", "Arial"));  // 9: equal to 6
+    tagETextStyle bold = UserStyle("New B", "Arial");
+    bold.font.lfWeight = 700;
+    source.AddStyle(bold); // 10: differs from 8 by weight only
+
+    std::map<int, int> map;
+    target.MergeStyles(source, map);
+    const std::map<int, int> expected = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 }, { 5, 5 },
+                                          { 6, 7 }, { 7, existing }, { 8, 8 }, { 9, 7 }, { 10, 9 } };
+    EXPECT_EQ(map, expected);
+    ASSERT_EQ(target.GetSize(), 10);
+    EXPECT_STREQ(target.GetAt(7).name, "New A");
+    EXPECT_STREQ(target.GetAt(8).name, "New B");
+    EXPECT_EQ(target.GetAt(9).font.lfWeight, 700);
+}
+
+TEST(ETextStyleMgrTest, FindOrAddStyleTakesEntryZeroForAnIndexOutsideTheOtherTable)
+{
+    CETextStyleMgr target;
+    CETextStyleMgr source;
+    source.AddStyle(UserStyle("Mine", "Arial"));
+    EXPECT_EQ(target.FindOrAddStyle(source, 6), 6);
+    EXPECT_EQ(target.FindOrAddStyle(source, 6), 6);
+    EXPECT_EQ(target.FindOrAddStyle(source, 99), 0);
+    EXPECT_EQ(target.FindOrAddStyle(target, 6), 6) << "a table merged into itself finds itself";
+    std::map<int, int> map;
+    target.MergeStyles(target, map);
+    EXPECT_EQ(target.GetSize(), 7);
+    EXPECT_EQ(map.at(6), 6);
+}
+
+TEST(ETextStyleMgrTest, RecognitionStylesAreFoundBySizeAndSlant)
+{
+    CETextStyleMgr styles;
+    EXPECT_EQ(styles.FindRecognitionStyle(12, true), -1);
+    ASSERT_EQ(styles.AddRecognitionStyle(12, true), 6);
+    const tagETextStyle& added = styles.GetAt(6);
+    EXPECT_STREQ(added.name, "Recognition 12");
+    EXPECT_EQ(added.font.lfHeight, -12);
+    EXPECT_EQ(added.font.lfItalic, 1);
+    EXPECT_STREQ(added.font.lfFaceName, "Times New Roman");
+    EXPECT_EQ(styles.FindRecognitionStyle(12, true), 6);
+    EXPECT_EQ(styles.FindRecognitionStyle(12, false), -1);
+    EXPECT_EQ(styles.FindRecognitionStyle(16, false), -1) << "the built-in styles are not searched";
+    tagETextStyle user = UserStyle("Own", "Arial");
+    user.font.lfHeight = -9;
+    styles.AddStyle(user);
+    EXPECT_EQ(styles.FindRecognitionStyle(9, false), 7) << "the name is not looked at";
+}
+
+TEST(ETextStyleMgrTest, SetStyleReplacesOnlyEntriesInsideTheTable)
+{
+    CETextStyleMgr styles;
+    styles.SetStyle(2, UserStyle("Mine", "Arial"));
+    EXPECT_STREQ(styles.GetAt(2).name, "Mine");
+    styles.SetStyle(6, UserStyle("Beyond", "Arial"));
+    styles.SetStyle(-1, UserStyle("Before", "Arial"));
+    EXPECT_EQ(styles.GetSize(), 6);
+    EXPECT_STREQ(styles.GetAt(0).name, "Default");
+}
+
+TEST(ETextStyleMgrTest, CutTextsEndOnACharacterBoundary)
+{
+    // 62 ASCII bytes, then a two-byte character that does not fit before the
+    // terminator; the face: 254 bytes and a three-byte character.
+    ByteBuilder body;
+    body.U32(1);
+    StoredStyle(body, std::string(62, 'n') + "\xC3\xA9", -16, std::string(254, 'f') + "\xE2\x82\xAC");
+    const auto reader = ReaderOf(body.Get(), 586);
+    CETextStyleMgr styles;
+    styles.Read(*reader);
+    EXPECT_FALSE(reader->IsCorrupt());
+    EXPECT_EQ(std::string(styles.GetAt(0).name), std::string(62, 'n'));
+    EXPECT_EQ(std::string(styles.GetAt(0).font.lfFaceName), std::string(254, 'f'));
+
+    ByteBuilder whole;
+    whole.U32(1);
+    StoredStyle(whole, std::string(61, 'n') + "\xC3\xA9", -16, "Arial");
+    CETextStyleMgr fits;
+    fits.Read(*ReaderOf(whole.Get(), 586));
+    EXPECT_EQ(std::string(fits.GetAt(0).name), std::string(61, 'n') + "\xC3\xA9");
 }
 
 } // namespace

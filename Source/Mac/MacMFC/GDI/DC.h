@@ -165,7 +165,9 @@ public:
     UINT SetTextAlign(UINT flags);
     UINT GetTextAlign() const { return m_textAlign; }
     // R2_NOT makes the painter draw with the inverse of the source colour,
-    // R2_COPYPEN draws normally again; other modes are not carried out
+    // R2_XORPEN with the exclusive-or of source and destination (drawing the
+    // same figure twice takes it away), R2_COPYPEN draws normally again;
+    // other modes are not carried out
     // (not-implemented warning) and leave the mode as it is. Returns the
     // previous mode.
     int SetROP2(int drawMode);

@@ -84,11 +84,12 @@ UINT CDC::SetTextAlign(UINT flags)
 int CDC::SetROP2(int drawMode)
 {
     const int previous = m_drawMode;
-    if (drawMode == R2_NOT || drawMode == R2_COPYPEN) {
+    if (drawMode == R2_NOT || drawMode == R2_XORPEN || drawMode == R2_COPYPEN) {
         m_drawMode = drawMode;
         if (m_pOutputPainter) {
-            m_pOutputPainter->setCompositionMode(drawMode == R2_NOT ? QPainter::RasterOp_NotSource
-                                                                    : QPainter::CompositionMode_SourceOver);
+            m_pOutputPainter->setCompositionMode(drawMode == R2_NOT      ? QPainter::RasterOp_NotSource
+                                                 : drawMode == R2_XORPEN ? QPainter::RasterOp_SourceXorDestination
+                                                                         : QPainter::CompositionMode_SourceOver);
         }
     } else {
         NotImplementedWarn("SetROP2::Mode", __FILE__, __LINE__);

@@ -286,14 +286,16 @@ private:
     std::string m_old;
 };
 
-TEST_F(ROP2Test, OnlyInvertingAndNormalDrawingAreCarriedOut)
+TEST_F(ROP2Test, OnlyInvertingExclusiveOrAndNormalDrawingAreCarriedOut)
 {
     CDC dc(nullptr, m_painter);
-    EXPECT_EQ(dc.SetROP2(R2_NOT), R2_COPYPEN);
+    EXPECT_EQ(dc.SetROP2(R2_XORPEN), R2_COPYPEN);
+    EXPECT_EQ(m_painter->compositionMode(), QPainter::RasterOp_SourceXorDestination);
+    EXPECT_EQ(dc.SetROP2(R2_NOT), R2_XORPEN);
     EXPECT_EQ(m_painter->compositionMode(), QPainter::RasterOp_NotSource);
 
     testing::internal::CaptureStderr();
-    EXPECT_EQ(dc.SetROP2(R2_XORPEN), R2_NOT);
+    EXPECT_EQ(dc.SetROP2(R2_WHITE), R2_NOT);
     const std::string warning = testing::internal::GetCapturedStderr();
     EXPECT_NE(warning.find("NOT_IMPLEMENTED_WARN: SetROP2::Mode at "), std::string::npos) << warning;
     EXPECT_NE(warning.find("GDI/DCState.cpp:"), std::string::npos) << warning;
@@ -314,6 +316,22 @@ TEST_F(PainterDCTest, InvertingModeDrawsTheInverseOfTheSource)
     }
     EXPECT_EQ(m_image.pixel(2, 2), qRgb(0, 0, 0));
     EXPECT_EQ(m_image.pixel(12, 2), qRgb(255, 255, 255));
+}
+
+TEST_F(PainterDCTest, ExclusiveOrModeDrawnTwiceLeavesThePixelsAsTheyWere)
+{
+    {
+        CDC dc(nullptr, m_painter);
+        dc.FillSolidRect(0, 0, 20, 10, RGB(10, 200, 30));
+        dc.SetROP2(R2_XORPEN);
+        dc.FillSolidRect(0, 0, 5, 5, RGB(255, 255, 255));
+        dc.FillSolidRect(10, 0, 5, 5, RGB(255, 255, 255));
+        dc.FillSolidRect(10, 0, 5, 5, RGB(255, 255, 255));
+        dc.SetROP2(R2_COPYPEN);
+    }
+    EXPECT_EQ(m_image.pixel(2, 2), qRgb(245, 55, 225));
+    EXPECT_EQ(m_image.pixel(12, 2), qRgb(10, 200, 30));
+    EXPECT_EQ(m_image.pixel(17, 2), qRgb(10, 200, 30));
 }
 
 } // namespace
