@@ -3,6 +3,7 @@
 #include "ApplicationProperties.h"
 #include "QtKit/GlobalEventFilter.h"
 #include "Resources/NotationFont.h"
+#include "Resources/TextFontSubstitutes.h"
 #include "UI/ActionRegistry.h"
 #include "UI/MainFrame.h"
 
@@ -36,6 +37,7 @@ COrvella4App::~COrvella4App()
 BOOL COrvella4App::InitInstance()
 {
     CWinApp::InitInstance();
+    RegisterTextFontSubstitutes();
     LoadStdProfileSettings(kRecentFiles);
     GetAppPropertiesOwner() = this;
     RegisterApplicationPropertiesExtra(*this);

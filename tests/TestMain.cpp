@@ -1,18 +1,21 @@
 #include "TestEnvironment.h"
 
+#include "Resources/TextFontSubstitutes.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
-// Every test program runs with a headless Qt application and a profile of
-// its own, so tests of widgets, painting, events and settings need no set-up
-// of their own.
+// Every test program runs with a headless Qt application, a profile of its
+// own and the program's text-font substitutions, so tests of widgets,
+// painting, events and settings need no set-up of their own.
 int main(int argc, char** argv)
 {
     TestEnvironment environment("OrvellaTest");
     if (!environment.IsValid())
         return 1;
     QApplication application(argc, argv);
+    ov::RegisterTextFontSubstitutes();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -19,8 +19,6 @@ using test::TextImage;
 
 class CTextDataDrawerTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { test::RegisterTextFontSubstitutes(); }
-
     CTextData Block(const std::vector<const char*>& lines, int style = 0)
     {
         CTextData text(Utf8ToUcs4(lines.front()), style);

@@ -1,27 +1,19 @@
 #pragma once
 
 // Helpers of the text drawer's and editor's tests: an offscreen image with a
-// device context over it, the text fonts' substitutions, and a drawer whose
-// characters are all ten units wide.
+// device context over it and a drawer whose characters are all ten units
+// wide.
 
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Score/Pagging/TextData.h"
 #include "Score/Pagging/TextDataDrawer.h"
 
-#include <QtGui/QFont>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
 #include <memory>
 
 namespace ov::test {
-
-// The text styles' face resolves to the free serif font installed with the
-// program's dependencies.
-inline void RegisterTextFontSubstitutes()
-{
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
-}
 
 // A white image with a device context drawing into it.
 class TextImage {

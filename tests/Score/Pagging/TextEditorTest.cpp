@@ -32,8 +32,6 @@ public:
 
 class CTextEditorTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { test::RegisterTextFontSubstitutes(); }
-
     static CTextData Block(const std::vector<std::u32string>& lines, int style = 0)
     {
         CTextData text(lines.front(), style);

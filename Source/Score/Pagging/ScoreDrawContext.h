@@ -1,0 +1,263 @@
+#pragma once
+
+// CScoreDrawContext: the one object through which the page view and every
+// notation object draw. It holds the device context of the current paint
+// and the scale (device units per 100 layout units, 100.0 at 100 % zoom),
+// the font slots (CNotationFontSet), the score colours and the rule that
+// turns an object's state flags into its colour, the stacks of pens,
+// brushes, text colours and drawing modes that each object's drawing pushes
+// and pops, the table of laid-out pages and their staff rows (vertical
+// geometry already in device units), and the conversions between layout
+// units (1/360 mm), staff steps and device units.
+//
+// Staff steps count upward in half line spaces: 0x8000 is the bottom line
+// of a five-line staff, 0x8008 its top line. A step value carries a row
+// selector: 0x80000 the selected row, 0x200000 the row above, 0x10000 the
+// row below. A position is a step value shifted left by 8 plus a fraction
+// of 1/255 of a half space.
+//
+// The score view owns one for the screen; printing builds its own. Page
+// and staff-row objects are keys only (never dereferenced) and belong to
+// the layout pass that registered them. GUI thread only.
+
+#include "Mac/MacMFC/Point.h"
+#include "Mac/MacMFC/Rect.h"
+#include "Score/Pagging/NotationFontSet.h"
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace ov {
+
+class CBrush;
+class CDC;
+class CENFPage;
+class CENFStaff;
+class CETextStyleMgr;
+class CPen;
+
+class CScoreDrawContext : public CNotationFontSet {
+public:
+    // Horizontal stretches (start, end) in layout units relative to the
+    // origin, in which an ossia staff is present.
+    using OssiaRanges = std::vector<std::pair<int, int>>;
+
+    // State flags of the objects drawn.
+    static constexpr UINT kStateSelected = 0x01;
+    static constexpr UINT kStateHighlighted = 0x02;
+    static constexpr UINT kStateHighlightedEvent = 0x04;
+    static constexpr UINT kStateActiveRow = 0x08;
+    static constexpr UINT kStateHidden = 0x10;
+    static constexpr UINT kStateBackground = 0x20;
+    static constexpr UINT kStateExplicitColour = 0x40;
+    static constexpr UINT kStateBlack = 0x80;
+    static constexpr UINT kStateSlur = 0x100;
+
+    // Row selectors of a step value.
+    static constexpr int kRowSelf = 0x80000;
+    static constexpr int kRowAbove = 0x200000;
+    static constexpr int kRowBelow = 0x10000;
+    static constexpr int kRowMask = 0x2F0000;
+
+    static constexpr int kColourCount = 18;
+    static constexpr int kPageGap = 457;
+    static constexpr int kFirstPageOffset = 3600;
+
+    // Staff-row flags.
+    static constexpr UINT kRowFirstInLine = 1;
+    static constexpr UINT kRowLastInLine = 2;
+    static constexpr UINT kRowDisplayFlag2Clear = 4;
+    static constexpr UINT kRowDisplayFlag4Clear = 8;
+
+    // One staff row of a system line on a page; device units unless noted.
+    struct StaffRow {
+        int topY = 0;              // y of the top line
+        int spacing = 0;           // line spacing, at least 2
+        double spacingExact = 0.0; // line spacing unrounded
+        int x = 0;                 // left end, layout units
+        int above = 0;
+        int below = 0;
+        int staffCount = 0;        // rows of its system line
+        int topStep = 0x8008;
+        int bottomStep = 0x8000;
+        bool ossia = false;
+        OssiaRanges ossiaRanges;
+        UINT flags = 0;
+        int staffNumber = 0;       // the staff within its part
+    };
+
+    // A registered page; layout units.
+    struct Page {
+        std::vector<StaffRow> rows;
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+        int topMargin = 0;
+        int leftMargin = 0;
+        int bottomMargin = 0;
+        int rightMargin = 0;
+    };
+
+    // The score's text styles (not owned).
+    explicit CScoreDrawContext(const CETextStyleMgr* textStyles);
+    ~CScoreDrawContext() override;
+
+    // ---- painting ----
+    // Keeps the device context and the flags, reads the score colours, sets
+    // the line width and drops the fonts.
+    void BeginPaint(CDC* dc, bool monochrome, bool printing);
+    // Forgets the device context: drawing does nothing until the next paint.
+    void EndPaint();
+    CDC* GetDC() const { return m_pDC; }
+    bool IsMonochrome() const { return m_monochrome; }
+    bool IsPrinting() const { return m_printing; }
+    int GetLineWidth() const { return m_lineWidth; }
+    double GetScale() const { return m_scale; }
+    void SetScale(double scale) { m_scale = scale; }
+    bool GetVoiceColours() const { return m_voiceColours; }
+    void SetVoiceColours(bool on) { m_voiceColours = on; }
+    const CETextStyleMgr* GetTextStyles() const { return m_pTextStyles; }
+
+    // ---- pages and staff rows ----
+    // Forgets every page and row; the first page goes to (3600, 3600), or
+    // to (0, 0) for arrangement 4 (printing).
+    void ResetLayout(int arrangement);
+    // Registers a page and places the next one by the arrangement: 0 one
+    // row, 1 and 3 one column, 2 two pages a row (endsRow starts a new row),
+    // 4 every page at the origin.
+    void BeginPage(const CENFPage* page, int width, int height, int leftMargin, int topMargin, int rightMargin,
+                   int bottomMargin, int titleHeight, int headerHeight, bool endsRow);
+    // Registers a staff row on the current page (sizes in layout units).
+    void AddStaffRow(int staffNumber, const CENFStaff* row, int lineLeftIndent, int spaceAbove, int lineSpacing,
+                     int spaceBelow, int stavesInLine, bool displayFlag2Clear, bool displayFlag4Clear, bool isFirstRow,
+                     bool isLastRow, bool isOssia, const OssiaRanges& ossiaRanges, int topStep, int bottomStep);
+    // The average line spacing of the rows, leaving out the smallest and
+    // largest (the smallest when only those occur; 0 without rows); kept as
+    // A for the fonts.
+    int ComputeAverageSpacing();
+    int GetAverageSpacingValue() const { return m_averageSpacingValue; }
+
+    // Selects the row; one never registered selects page 0, row 0.
+    void SetStaffRow(const CENFStaff* row);
+    const CENFStaff* GetStaffRow() const { return m_pCurrentStaffKey; }
+    // The selected row's record; none when no row is selected.
+    const StaffRow* GetSelectedRow() const;
+    int GetCurrentPage() const { return m_currentPage; }
+    int GetCurrentStaff() const { return m_currentStaff; }
+    void SetOriginToStaff();
+    void PushOrigin();
+    void PopOrigin();
+    int GetOriginX() const { return m_originX; }
+    void SetOssiaRanges(const OssiaRanges& ranges);
+    // Selects the row: (topStep - bottomStep) / 2 * spacing.
+    int GetStaffRowHeight(const CENFStaff* row);
+    // Selects the row: (its page's device left + 10, topY - above).
+    CPoint GetStaffRowLabelPoint(const CENFStaff* row);
+
+    // The first page containing the layout point, -1 when none.
+    int FindPage(CPoint point) const;
+    int GetPageCount() const { return static_cast<int>(m_pages.size()); }
+    // The page's record; none for an index outside the table.
+    const Page* GetPage(int index) const;
+    // Page geometry; an index outside the table gives (0, 0) or the empty
+    // rectangle.
+    CPoint GetPageOrigin(int index) const;
+    CPoint GetPageTopLeft(int index) const;
+    CPoint GetPageOriginDevice(int index) const;
+    CRect GetPageRectDevice(int index) const;
+    // The page and its shadow, one page gap wide.
+    CRect GetPageRectWithShadow(int index) const;
+    // Largest right and bottom edge of the pages, layout units.
+    int GetExtentX() const { return m_extentX; }
+    int GetExtentY() const { return m_extentY; }
+
+    // ---- colours and drawing state ----
+    // The colour of an object of the voice (0-3, -1 none) in the state.
+    COLORREF GetStateColour(int voice, UINT flags, COLORREF explicitColour) const;
+    COLORREF GetColour(int entry) const;
+    COLORREF GetDefaultColour() const { return m_defaultColour; }
+    // Pushes pen, brush and text colour of the state colour; EndDraw (n)
+    // pops n text colours, n brushes and n pens.
+    void BeginDraw(UINT flags, int voice, COLORREF explicitColour);
+    void EndDraw(int count);
+    void SetDrawColour(COLORREF colour);
+    // Style 0 solid, 1 dash, 2 dot.
+    void PushPen(COLORREF colour, int width, int style);
+    void PopPens(int count);
+    void PushBrush(COLORREF colour);
+    void PopBrushes(int count);
+    void PushTextColour(COLORREF colour);
+    void PopTextColours(int count);
+    void PushDrawMode(int mode);
+    void PopDrawModes(int count);
+    // Clips to the ranges of the selected (ossia) row, from the top of the
+    // device down to just below the row's bottom line; ResetClip ends it.
+    void ClipToOssiaRanges(const OssiaRanges& ranges);
+    void ResetClip();
+
+    // ---- conversions (relative to the selected row) ----
+    // (x + origin) * scale / 100, truncated.
+    int ToDeviceX(int x) const;
+    int StepToY(int step) const;
+    int PositionToY(int position) const;
+    double PositionToYExact(int position) const;
+    // The step under y with its row selector; with allowNeighbours the rows
+    // just above and below (consecutive staves of the same line) may take
+    // it, the preferred selector keeping an object where it was.
+    int YToStep(int y, bool allowNeighbours, int preferredSelector) const;
+    int YToPosition(int y, bool allowNeighbours, int preferredPosition) const;
+    // The step of the nearest staff line, own-row selector.
+    int YToLineStep(int y) const;
+
+private:
+    struct PenEntry {
+        CPen* previous;
+        std::unique_ptr<CPen> pushed;
+    };
+    struct BrushEntry {
+        CBrush* previous;
+        std::unique_ptr<CBrush> pushed;
+    };
+
+    // The row r steps away from the selected one on its page, clamped into
+    // the page's rows; offset moves a row beyond the page's first or last.
+    const StaffRow* RowFor(int selector, int& offset) const;
+    const Page* CurrentPage() const;
+    int ScaleToDevice(int layout) const;
+
+    double m_scale = 100.0;
+    int m_extentY = 0;
+    int m_extentX = 0;
+    CDC* m_pDC = nullptr;
+    bool m_monochrome = false;
+    bool m_printing = false;
+    int m_lineWidth = 1;
+    int m_averageSpacingValue = 0;
+    bool m_voiceColours = true;
+    std::vector<PenEntry> m_penStack;
+    std::vector<BrushEntry> m_brushStack;
+    std::vector<COLORREF> m_textColourStack;
+    std::vector<int> m_drawModeStack;
+    COLORREF m_defaultColour = 0;
+    COLORREF m_colours[kColourCount] = {};
+    int m_currentPage = 0;
+    int m_currentStaff = -1;
+    const CENFStaff* m_pCurrentStaffKey = nullptr;
+    std::map<const CENFStaff*, std::pair<int, int>> m_staffIndex;
+    std::map<const CENFPage*, int> m_pageIndex;
+    std::vector<Page> m_pages;
+    const CETextStyleMgr* m_pTextStyles;
+    std::vector<int> m_originStack;
+    int m_originX = 0;
+    int m_runningY = 0;
+    int m_nextPageX = kFirstPageOffset;
+    int m_nextPageY = kFirstPageOffset;
+    int m_rowHeight = 0;
+    int m_pagesInRow = 0;
+    int m_arrangement = 0;
+};
+
+} // namespace ov
