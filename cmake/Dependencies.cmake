@@ -71,3 +71,18 @@ if(OV_BUILD_BENCHMARKS)
     ov_missing("Google Benchmark" "libbenchmark-dev")
   endif()
 endif()
+
+# The picture generator runs on Debian's own python3, which sees the Debian
+# packages of its modules (a python3 earlier on PATH may not).
+set(OV_PYTHON3 /usr/bin/python3 CACHE FILEPATH "Debian's python3, for the picture generator")
+execute_process(COMMAND ${OV_PYTHON3} -c "import cairo, fontTools"
+                RESULT_VARIABLE ov_python_modules_result OUTPUT_QUIET ERROR_QUIET)
+if(NOT ov_python_modules_result EQUAL 0)
+  ov_missing("python3 with cairo and fontTools (${OV_PYTHON3})" "python3, python3-cairo, python3-fonttools")
+endif()
+
+# Letters in pictures are drawn as outlines from this font.
+find_file(OV_TEXT_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH)
+if(NOT OV_TEXT_FONT)
+  ov_missing("the DejaVu Sans font" "fonts-dejavu-core")
+endif()

@@ -2,7 +2,6 @@
 
 #include "Mac/MacMFC/ControlID.h"
 #include "Mac/MacMFC/FakeCommandActions.h"
-#include "Mac/MacMFC/GDI/BitmapResources.h"
 #include "Mac/MacMFC/MainWindowServices.h"
 #include "Mac/MacMFC/WinApiWindows.h"
 #include "QtKit/OVQtToolBtnStyle.h"
@@ -23,7 +22,6 @@
 #include <array>
 #include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace ov {
@@ -210,25 +208,19 @@ TEST_F(StatusBarMacTest, PageViewButtonsShowTheirCommandsIcons)
     }
 }
 
-TEST_F(StatusBarMacTest, IconWithoutImageFileShowsNothing)
+TEST_F(StatusBarMacTest, PageViewButtonsDrawTheirPictures)
 {
-    // 40900 (new page, normal) names a file that does not exist; 40904
-    // (horizontal paging) has no path at all.
-    const std::string missing = "/no/such/folder/NewPage_up.png";
-    std::map<UINT, const char*>& bitmaps = GetBitmapResourcePaths().bitmaps;
-    const bool hadPath = bitmaps.count(40900) != 0;
-    if (!hadPath)
-        bitmaps[40900] = missing.c_str();
-
+    // Each page view has a picture of its own over the bare button face.
     const auto bar = NewBar(10);
     COVToolBtn nothing(QSize(30, 20), 1, nullptr, 0, true);
     const QImage empty = RenderOverWhite(nothing);
-    for (const int pane : {4, 5}) {
-        const QImage image = RenderOverWhite(*bar->GetPane(pane));
-        EXPECT_EQ(image, empty) << "pane " << pane << " draws only its outline";
+    std::vector<QImage> images;
+    for (int pane = 4; pane <= 8; ++pane) {
+        images.push_back(RenderOverWhite(*bar->GetPane(pane)));
+        EXPECT_NE(images.back(), empty) << "pane " << pane << " draws its picture";
     }
-    if (!hadPath)
-        bitmaps.erase(40900);
+    for (std::size_t i = 1; i < images.size(); ++i)
+        EXPECT_NE(images[i], images[i - 1]) << "panes " << i + 3 << " and " << i + 4;
 }
 
 TEST_F(StatusBarMacTest, EnablePaneButtonsSetsPanesFourToEight)
