@@ -22,7 +22,7 @@ namespace ov {
 namespace {
 
 // Every shipped file with the size of its canvas, as the generator lists it.
-std::map<QString, QSize> PictureSizes()
+std::map<QString, QSize> BitmapPathsPictureSizes()
 {
     std::map<QString, QSize> sizes;
     QFile file(QStringLiteral(OV_PICTURE_SIZES));
@@ -39,7 +39,7 @@ std::map<QString, QSize> PictureSizes()
 }
 
 // The pictures that code names by path alone (no id), from the table.
-std::set<QString> PathOnlyPictures()
+std::set<QString> BitmapPathsPathOnlyPictures()
 {
     std::set<QString> paths;
     QFile file(QStringLiteral(OV_PICTURE_TABLE));
@@ -56,7 +56,7 @@ std::set<QString> PathOnlyPictures()
 }
 
 // ":icons/x" names the same resource as ":/icons/x".
-QString Absolute(const QString& path)
+QString BitmapPathsAbsolute(const QString& path)
 {
     return path.startsWith(QLatin1String(":/")) ? path : QStringLiteral(":/") + path.mid(1);
 }
@@ -80,7 +80,7 @@ TEST(BitmapResourcePathsTest, TablesHoldEveryRowOnce)
 
 TEST(BitmapResourcePathsTest, EveryFileLoadsAtItsSize)
 {
-    const std::map<QString, QSize> sizes = PictureSizes();
+    const std::map<QString, QSize> sizes = BitmapPathsPictureSizes();
     ASSERT_FALSE(sizes.empty()) << OV_PICTURE_SIZES;
     int loaded = 0;
     for (const auto& [path, size] : sizes) {
@@ -100,7 +100,7 @@ TEST(BitmapResourcePathsTest, EveryFileLoadsAtItsSize)
 
 TEST(BitmapResourcePathsTest, EveryRowWithFileIsShipped)
 {
-    const std::map<QString, QSize> sizes = PictureSizes();
+    const std::map<QString, QSize> sizes = BitmapPathsPictureSizes();
     const BitmapResourcePaths& paths = GetBitmapResourcePaths();
     for (const auto* map : {&paths.bitmaps, &paths.cursors}) {
         for (const auto& [id, path] : *map) {
@@ -149,12 +149,12 @@ TEST(BitmapResourcePathsTest, SharedFiles)
 
 TEST(BitmapResourcePathsTest, NoResourceLacksARow)
 {
-    std::set<QString> named = PathOnlyPictures();
+    std::set<QString> named = BitmapPathsPathOnlyPictures();
     ASSERT_FALSE(named.empty());
     const BitmapResourcePaths& paths = GetBitmapResourcePaths();
     for (const auto* map : {&paths.bitmaps, &paths.cursors})
         for (const auto& row : *map)
-            named.insert(Absolute(QString::fromUtf8(row.second)));
+            named.insert(BitmapPathsAbsolute(QString::fromUtf8(row.second)));
     int files = 0;
     for (const char* root : {":/icons", ":/cursors", ":/logo", ":/splash"}) {
         QDirIterator it(QString::fromLatin1(root), QDir::Files, QDirIterator::Subdirectories);
@@ -196,10 +196,10 @@ TEST(PictureGeneratorTest, SecondRunGivesSameBytes)
     ASSERT_TRUE(generator.waitForFinished(120000));
     ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
     int compared = 0;
-    for (const auto& entry : PictureSizes()) {
+    for (const auto& entry : BitmapPathsPictureSizes()) {
         const QString& path = entry.first;
         QFile built(path);
-        QFile again(folder.path() + QLatin1Char('/') + Absolute(path).mid(2));
+        QFile again(folder.path() + QLatin1Char('/') + BitmapPathsAbsolute(path).mid(2));
         ASSERT_TRUE(built.open(QIODevice::ReadOnly)) << path.toStdString();
         ASSERT_TRUE(again.open(QIODevice::ReadOnly)) << path.toStdString();
         EXPECT_TRUE(built.readAll() == again.readAll()) << path.toStdString();
