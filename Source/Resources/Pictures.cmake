@@ -64,4 +64,8 @@ qt5_add_big_resources(picture_resources ${OV_PICTURE_QRC})
 add_custom_target(picture_resources DEPENDS ${picture_resources})
 add_dependencies(orvella picture_resources)
 set_source_files_properties(${OV_PICTURE_ROWS} PROPERTIES SKIP_AUTOGEN ON)
+# Compiled on their own: a table change recompiles only the rows, and the
+# library's unity batches stay as the hand-written sources make them.
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/BitmapResourcePaths.cpp ${OV_PICTURE_ROWS}
+  TARGET_DIRECTORY orvella PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 target_sources(orvella PRIVATE BitmapResourcePaths.cpp ${OV_PICTURE_ROWS} ${picture_resources})
