@@ -68,21 +68,24 @@ bool Save(CScore& score, std::vector<BYTE>& bytes)
     return true;
 }
 
-// A file that loads must save; what it saves must load and save again to
-// the same bytes. Anything else stops the run.
-void LoadAndResave(const BYTE* data, int size, IScoreDocument* document)
+// A file that loads must save; what it saves must load (into a new
+// document, whose id counter starts again at 0, when there is one) and save
+// again to the same bytes. Anything else stops the run.
+void LoadAndResave(const BYTE* data, int size, bool withDocument)
 {
+    FuzzDocument document;
+    FuzzDocument newDocument;
     CScore score;
-    CENFReader reader(data, size, document);
-    if (!score.Load(document, reader))
+    CENFReader reader(data, size, withDocument ? &document : nullptr);
+    if (!score.Load(withDocument ? &document : nullptr, reader))
         return;
     std::vector<BYTE> first;
     if (!Save(score, first))
         __builtin_trap();
     CScore again;
-    CENFReader rereader(first.data(), static_cast<int>(first.size()), document);
+    CENFReader rereader(first.data(), static_cast<int>(first.size()), withDocument ? &newDocument : nullptr);
     std::vector<BYTE> second;
-    if (!again.Load(document, rereader) || !Save(again, second) || second != first)
+    if (!again.Load(withDocument ? &newDocument : nullptr, rereader) || !Save(again, second) || second != first)
         __builtin_trap();
 }
 
@@ -102,8 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size > static_cast<std::size_t>(INT_MAX))
         return 0;
-    LoadAndResave(data, static_cast<int>(size), nullptr);
-    FuzzDocument document;
-    LoadAndResave(data, static_cast<int>(size), &document);
+    LoadAndResave(data, static_cast<int>(size), false);
+    LoadAndResave(data, static_cast<int>(size), true);
     return 0;
 }
