@@ -2,9 +2,16 @@
 
 #include "Mac/MacMFC/MdiKitServices.h"
 #include "QtKit/PaletteSelectorDlg.h"
+#include "QtKit/ThemeColorSettings.h"
 #include "Resources/PropertiesOwner.h"
 
 namespace ov {
+
+void RegisterApplicationOptions(IPropertiesOwner& owner)
+{
+    owner.BeginOptionDefinitions(true);
+    DefineThemeColorSettings(owner);
+}
 
 void RegisterApplicationPropertiesExtra(IPropertiesOwner& owner)
 {

@@ -12,6 +12,10 @@ constexpr unsigned kSettingMainWindowPlacement = 8346;
 // The floating mini console's saved geometry.
 constexpr unsigned kSettingMiniConsoleGeometry = 8361;
 
+// Begins the owner's option set (persisting on change) and defines the
+// options of the themes' colour choices.
+void RegisterApplicationOptions(IPropertiesOwner& owner);
+
 // Begins the owner's value set (persisting on change) and defines the
 // internal values the program remembers between runs: the main window's
 // placement, the tabbed view of the MDI area, the arrangement of its

@@ -1,12 +1,16 @@
 #include "Orvella4.h"
 
 #include "ApplicationProperties.h"
+#include "QtKit/DarkTheme.h"
 #include "QtKit/GlobalEventFilter.h"
+#include "QtKit/LightTheme.h"
 #include "Resources/NotationFont.h"
 #include "Resources/TextFontSubstitutes.h"
 #include "UI/ActionRegistry.h"
 #include "UI/MainFrame.h"
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
 
 namespace ov {
@@ -25,11 +29,21 @@ constexpr UINT kRecentFiles = 4;
 COrvella4App::COrvella4App(LPCSTR lpszAppName, int& argc, char** argv)
     : CWinApp(lpszAppName, argc, argv), m_pGlobalEventFilter(std::make_unique<GlobalEventFilter>())
 {
+    if (UsesDarkAppearance())
+        m_pTheme = std::make_unique<CDarkTheme>();
+    else
+        m_pTheme = std::make_unique<CLightTheme>();
+    GetThemeOwner() = this;
+    QPalette palette = QGuiApplication::palette();
+    m_pTheme->FillPalette(palette);
+    QApplication::setPalette(palette);
     installEventFilter(m_pGlobalEventFilter.get());
 }
 
 COrvella4App::~COrvella4App()
 {
+    if (GetThemeOwner() == this)
+        GetThemeOwner() = nullptr;
     if (GetAppPropertiesOwner() == this)
         GetAppPropertiesOwner() = nullptr;
 }
@@ -40,6 +54,7 @@ BOOL COrvella4App::InitInstance()
     RegisterTextFontSubstitutes();
     LoadStdProfileSettings(kRecentFiles);
     GetAppPropertiesOwner() = this;
+    RegisterApplicationOptions(*this);
     RegisterApplicationPropertiesExtra(*this);
     // Without the notation font the program still runs; the font's absence
     // is logged.
@@ -57,6 +72,11 @@ BOOL COrvella4App::InitInstance()
     QApplication::processEvents();
     UpdateAllActions(GetActionRegistry());
     return TRUE;
+}
+
+bool COrvella4App::UsesDarkAppearance()
+{
+    return false;
 }
 
 int COrvella4App::ExitInstance()

@@ -3,6 +3,7 @@
 #include "ApplicationProperties.h"
 #include "Mac/MacMFC/AfxState.h"
 #include "Mac/MacMFC/MdiKitServices.h"
+#include "QtKit/LightTheme.h"
 #include "UI/MainFrame.h"
 
 #include "TestEnvironment.h"
@@ -11,6 +12,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTimer>
+#include <QtGui/QPalette>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenuBar>
 
 namespace ov {
@@ -51,6 +54,30 @@ TEST_F(Orvella4AppTest, StartsWithTheMainWindowAndEndsWhenItIsClosed)
     App().Run();
     EXPECT_EQ(AfxGetMainWnd(), nullptr);
     EXPECT_FALSE(App().GetBinary(kSettingMainWindowPlacement).empty()) << "the placement is saved on closing";
+}
+
+TEST_F(Orvella4AppTest, OwnsTheLightThemeAndInstallsItsPalette)
+{
+    CTheme* theme = GetCurrentTheme();
+    ASSERT_NE(theme, nullptr);
+    EXPECT_EQ(theme, App().GetTheme());
+    EXPECT_NE(dynamic_cast<CLightTheme*>(theme), nullptr);
+    const QPalette palette = QApplication::palette();
+    EXPECT_EQ(palette.color(QPalette::Active, QPalette::Highlight), theme->GetColor(TC_HIGHLIGHT));
+    EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::Window), theme->GetColor(TC_WINDOW));
+    EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::ToolTipText), theme->GetColor(TC_TOOLTIP_TEXT));
+}
+
+TEST_F(Orvella4AppTest, KaraokeColoursAreOptionsWithVisibleDefaults)
+{
+    ASSERT_TRUE(App().InitInstance());
+    CTheme* theme = GetCurrentTheme();
+    ASSERT_NE(theme, nullptr);
+    EXPECT_EQ(theme->GetColorSetting(kColorSettingKaraokeBackground), 0x00FFFFFFu);
+    EXPECT_NE(theme->GetColorSetting(kColorSettingKaraokeText), theme->GetColorSetting(kColorSettingKaraokeBackground));
+    theme->SetColorSetting(kColorSettingKaraokeSung, 0x00010203);
+    EXPECT_EQ(App().GetOptionDword(1446), 0x00010203u);
+    delete dynamic_cast<CMainFrame*>(AfxGetMainWnd());
 }
 
 TEST_F(Orvella4AppTest, SettingsOfTheWindowsAreDefinedWithTheirDefaults)

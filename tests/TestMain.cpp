@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "TestTheme.h"
 
 #include "Resources/TextFontSubstitutes.h"
 
@@ -6,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-// Every test program runs with a headless Qt application, a profile of its
-// own and the program's text-font substitutions, so tests of widgets,
-// painting, events and settings need no set-up of their own.
+// Every test program runs with a headless Qt application, the light theme,
+// a profile of its own and the program's text-font substitutions, so tests
+// of widgets, painting, events and settings need no set-up of their own.
 int main(int argc, char** argv)
 {
     TestEnvironment environment("OrvellaTest");
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
         return 1;
     QApplication application(argc, argv);
     ov::RegisterTextFontSubstitutes();
+    TestThemeOwner theme;
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

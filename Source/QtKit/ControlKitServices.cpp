@@ -3,9 +3,12 @@
 
 #include "Mac/MacMFC/Controls/ControlKitServices.h"
 
+#include "QtKit/ImageStyleSheets.h"
 #include "QtKit/OVQtListBoxDelegate.h"
 #include "QtKit/OVQtRadioButtonG.h"
 #include "QtKit/OVQtSpinBox.h"
+
+#include <QtCore/QString>
 
 namespace ov {
 
@@ -36,6 +39,11 @@ bool AfxInvertSpinBox(QSpinBox* pSpinBox)
         return false;
     spinBox->SetInverted(true);
     return true;
+}
+
+QString MakeSliderStyleSheet(UINT nGrooveId, UINT nHandleId, UINT nCheckedId, UINT nHoverId, UINT nDisabledId)
+{
+    return SliderImageStyleSheet(nGrooveId, nHandleId, nCheckedId, nHoverId, nDisabledId);
 }
 
 } // namespace ov

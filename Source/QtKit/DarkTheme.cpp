@@ -1,5 +1,7 @@
 #include "QtKit/DarkTheme.h"
 
+#include "QtKit/SliderBitmaps.h"
+
 namespace ov {
 
 namespace {
@@ -14,6 +16,9 @@ constexpr const char* kDarkColors[TC_HIGHLIGHT] = {
 // The first dark column; the dark images follow the light ones.
 constexpr int kDarkColumns = 4;
 
+// The karaoke colour options of the dark theme, by kind.
+constexpr UINT kDarkColorSettingIds[] = {8385, 8386, 8387};
+
 } // namespace
 
 CDarkTheme::CDarkTheme()
@@ -21,9 +26,26 @@ CDarkTheme::CDarkTheme()
     SetColors(kDarkColors);
 }
 
+UINT CDarkTheme::GetSliderBitmapId(int nID, const int& nState) const
+{
+    static const SliderBitmapTable table = {
+        {1175, {647952, 647953, 647942, 647944, 647943, 647945}},
+        {64712, {647950, 647951, 647946, 647949, 647947, 647948}},
+        {647969, {647941, 647941, 647942, 647944, 647943, 647945}},
+    };
+    return FindSliderBitmapId(table, nID, nState);
+}
+
 int CDarkTheme::GetStateIndex(const int& nState) const
 {
     return kDarkColumns + (nState >= kStateMouseOver && nState <= kStateDisabled ? nState : 0);
+}
+
+UINT CDarkTheme::GetColorSettingId(const int& nKind) const
+{
+    return nKind >= kColorSettingKaraokeSung && nKind <= kColorSettingKaraokeText
+               ? kDarkColorSettingIds[nKind]
+               : kDarkColorSettingIds[kColorSettingKaraokeBackground];
 }
 
 } // namespace ov

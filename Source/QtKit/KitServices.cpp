@@ -5,6 +5,9 @@
 
 #include "QtKit/LambdaEventFilter.h"
 #include "QtKit/TaskEvent.h"
+#include "QtKit/Theme.h"
+
+#include <QtCore/QString>
 
 #include <utility>
 
@@ -22,6 +25,12 @@ QObject* AfxInstallEventHandler(QObject* object, int eventType,
     filter->AddHandler(eventType, std::move(handler));
     object->installEventFilter(filter);
     return filter;
+}
+
+QString AfxMenuTitleStyleSheet()
+{
+    const CTheme* theme = GetCurrentTheme();
+    return theme != nullptr ? theme->MenuTitleStyleSheet() : QString();
 }
 
 } // namespace ov

@@ -11,8 +11,11 @@ class CLightTheme : public CTheme {
 public:
     CLightTheme();
 
+    UINT GetSliderBitmapId(int nID, const int& nState) const override;
     // 1, 2 and 3 for the states 1, 2 and 3; 0 for any other state.
     int GetStateIndex(const int& nState) const override;
+    // 1445, 1446 and 1447 for the kinds 0, 1 and 2.
+    UINT GetColorSettingId(const int& nKind) const override;
 };
 
 } // namespace ov

@@ -1,7 +1,7 @@
 #include "QtKit/Theme.h"
 
-#include "QtKit/LightTheme.h"
 #include "Resources/CommandIconMap.h"
+#include "Resources/PropertiesOwner.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
@@ -27,16 +27,39 @@ UINT CTheme::GetIconBitmapId(int nID, int nState, int nRow, bool bStandardSize) 
     return FindIconBitmapId(nID, GetStateIndex(nState), nRow, bStandardSize);
 }
 
+DWORD CTheme::GetColorSetting(const int& nKind) const
+{
+    const IPropertiesOwner* settings = GetAppPropertiesOwner();
+    return settings != nullptr ? settings->GetOptionDword(GetColorSettingId(nKind)) : 0;
+}
+
+void CTheme::SetColorSetting(const int& nKind, DWORD value) const
+{
+    if (IPropertiesOwner* settings = GetAppPropertiesOwner())
+        settings->SetOptionDword(GetColorSettingId(nKind), value);
+}
+
 void CTheme::SetColors(const char* const (&names)[TC_HIGHLIGHT])
 {
     for (int role = 0; role < TC_HIGHLIGHT; ++role)
         m_colors[role] = QColor(QLatin1String(names[role]));
 }
 
+IThemeOwner*& GetThemeOwner()
+{
+    static IThemeOwner* owner = nullptr;
+    return owner;
+}
+
 CTheme* GetCurrentTheme()
 {
-    static CLightTheme theme;
-    return &theme;
+    const IThemeOwner* owner = GetThemeOwner();
+    return owner != nullptr ? owner->GetTheme() : nullptr;
+}
+
+COLORREF GetThemeColorRef(const int& nRole)
+{
+    return ColorToColorRef(GetCurrentTheme()->GetColor(nRole));
 }
 
 } // namespace ov

@@ -10,6 +10,8 @@
 #include "Mac/MacMFC/MdiKitServices.h"
 #include "Mac/MacMFC/StatusBarMac.h"
 #include "QtKit/OVQtMdiArea.h"
+#include "QtKit/OVQtWindowStyle.h"
+#include "QtKit/Theme.h"
 #include "Resources/PropertiesOwner.h"
 #include "UI/ActionRegistry.h"
 #include "UI/OVQtAction.h"
@@ -88,6 +90,7 @@ CMainFrame::CMainFrame()
     setCentralWidget(pCentral);
     auto* pStatusBar = new QStatusBar(this);
     pStatusBar->setObjectName(QStringLiteral("statusbar"));
+    pStatusBar->setStyleSheet(GetCurrentTheme()->StatusBarStyleSheet());
     setStatusBar(pStatusBar);
     setWindowTitle(QString());
 
@@ -230,9 +233,12 @@ void CMainFrame::SetStatusBarWidget(CStatusBarMac* pStatusBar)
     SetStatusWidget(pStatusBar);
 }
 
-void CMainFrame::StyleFrameWidget(QWidget*)
+void CMainFrame::StyleFrameWidget(QWidget* pWidget)
 {
-    // Document windows follow the application style.
+    // The style is a child of the document window, so it goes with it.
+    auto* pStyle = new OVQtWindowStyle;
+    pStyle->setParent(pWidget);
+    pWidget->setStyle(pStyle);
 }
 
 void CMainFrame::ArrangeMdiArea(QMdiArea* pArea)

@@ -6,6 +6,7 @@
 #include "Mac/MacMFC/MdiKitServices.h"
 #include "Mac/MacMFC/StatusBarMac.h"
 #include "QtKit/OVQtMdiArea.h"
+#include "QtKit/OVQtWindowStyle.h"
 #include "QtKit/PaletteSelectorDlg.h"
 #include "Resources/PropertiesOwner.h"
 #include "UI/ActionRegistry.h"
@@ -90,6 +91,23 @@ TEST_F(MainFrameTest, LoadedFrameIsTheMainWindowWithAnAreaAndTheMainMenus)
     EXPECT_FALSE(MenuTitles(*m_pFrame).isEmpty());
     EXPECT_EQ(m_pFrame->MDIGetActive(), nullptr);
     EXPECT_EQ(m_pFrame->GetActiveFrame(), m_pFrame.data());
+    EXPECT_EQ(m_pFrame->statusBar()->styleSheet(), QStringLiteral("QStatusBar { background-color: #ececec; }"))
+        << "the light theme's window colour";
+}
+
+TEST_F(MainFrameTest, DocumentWindowsGetTheirOwnWindowStyle)
+{
+    QPointer<QStyle> style;
+    {
+        QMdiSubWindow subWindow;
+        m_pFrame->StyleFrameWidget(&subWindow);
+        auto* windowStyle = qobject_cast<OVQtWindowStyle*>(subWindow.style());
+        ASSERT_NE(windowStyle, nullptr);
+        EXPECT_EQ(windowStyle->parent(), &subWindow);
+        EXPECT_EQ(windowStyle->pixelMetric(QStyle::PM_TitleBarHeight), 28);
+        style = windowStyle;
+    }
+    EXPECT_TRUE(style.isNull()) << "the style goes with its window";
 }
 
 TEST_F(MainFrameTest, OneToolSearchModelListsTheTools)

@@ -8,6 +8,7 @@
 
 class QEvent;
 class QObject;
+class QString;
 
 namespace ov {
 
@@ -22,5 +23,9 @@ void AfxPostTask(std::function<void()> task);
 // other events pass on. Returns the filter. GUI thread only.
 QObject* AfxInstallEventHandler(QObject* object, int eventType,
                                 std::function<bool(QObject* watched, QEvent* event)> handler);
+
+// The style sheet of a context menu's title row in the current theme; empty
+// while no theme is installed. GUI thread only.
+QString AfxMenuTitleStyleSheet();
 
 } // namespace ov

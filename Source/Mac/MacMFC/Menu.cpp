@@ -1,13 +1,12 @@
 #include "Mac/MacMFC/Menu.h"
 
 #include "Mac/MacMFC/CommandActions.h"
+#include "Mac/MacMFC/KitServices.h"
 #include "Mac/MacMFC/String.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QPoint>
-#include <QtGui/QPalette>
 #include <QtWidgets/QAction>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QWidgetAction>
 
@@ -112,10 +111,7 @@ protected:
     QWidget* createWidget(QWidget* parent) override
     {
         auto* label = new QLabel(m_title, parent);
-        const QPalette palette = QApplication::palette();
-        label->setStyleSheet(
-            QStringLiteral("QLabel { qproperty-alignment: AlignCenter; background: %1; font: bold; color: %2; }")
-                .arg(palette.color(QPalette::Highlight).name(), palette.color(QPalette::HighlightedText).name()));
+        label->setStyleSheet(AfxMenuTitleStyleSheet());
         return label;
     }
 

@@ -202,7 +202,9 @@ TEST_F(MenuTest, ContextMenuTitleComesFirst)
     QWidget* label = title->requestWidget(&menu);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->property("text").toString(), QStringLiteral("Notenzeile"));
-    EXPECT_TRUE(label->styleSheet().startsWith(QStringLiteral("QLabel { qproperty-alignment: AlignCenter;")));
+    EXPECT_EQ(label->styleSheet(), QStringLiteral("QLabel { qproperty-alignment: AlignCenter; background: #0b74c3; "
+                                                  "font: bold; color: #ececec; }"))
+        << "the light theme's accent and accent text";
     title->releaseWidget(label);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

@@ -5,9 +5,12 @@
 // on the framework, which therefore may not include it: the services are
 // declared here and implemented by the kit. GUI thread only.
 
+#include "Mac/MacMFC/WinTypes.h"
+
 class QAbstractButton;
 class QAbstractItemDelegate;
 class QSpinBox;
+class QString;
 class QWidget;
 
 namespace ov {
@@ -36,5 +39,10 @@ void AfxSetGroupCheckedIndex(const QAbstractButton* pButton, int nIndex);
 // the other way, for good; false, with nothing changed, for any other spin
 // box or none.
 bool AfxInvertSpinBox(QSpinBox* pSpinBox);
+
+// The style sheet of a slider drawn from five pictures (bitmap ids, 0 for
+// none): groove, handle, and the handle checked, under the mouse and
+// disabled.
+QString MakeSliderStyleSheet(UINT nGrooveId, UINT nHandleId, UINT nCheckedId, UINT nHoverId, UINT nDisabledId);
 
 } // namespace ov

@@ -1,11 +1,13 @@
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 
+#include "Mac/MacMFC/Controls/ControlKitServices.h"
 #include "Mac/MacMFC/OVQtSignalBlocker.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QAbstractSlider>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QSlider>
 
 #include <algorithm>
 #include <climits>
@@ -201,6 +203,18 @@ BOOL CScrollBar::SetScrollInfo(LPSCROLLINFO lpScrollInfo, BOOL)
     if (lpScrollInfo->fMask & SIF_POS)
         slider->setValue(lpScrollInfo->nPos);
     return TRUE;
+}
+
+void CScrollBar::SetSliderStyleSheet(UINT nGrooveId, UINT nHandleId, UINT nCheckedId, UINT nHoverId,
+                                     UINT nDisabledId)
+{
+    QWidget* widget = GetSafeHwnd();
+    if (widget == nullptr)
+        return;
+    if (qobject_cast<QSlider*>(widget) != nullptr)
+        widget->setStyleSheet(MakeSliderStyleSheet(nGrooveId, nHandleId, nCheckedId, nHoverId, nDisabledId));
+    else
+        widget->setStyleSheet(QString());
 }
 
 void CScrollBar::RefreshScrollArea()

@@ -79,6 +79,11 @@ public:
     // 0 for a wrapped widget before any).
     int GetPageSize() const { return m_nPageSize; }
 
+    // A QSlider widget takes the style sheet of a slider drawn from the five
+    // pictures (bitmap ids: groove, handle, and the handle checked, under the
+    // mouse and disabled); any other widget's style sheet is emptied.
+    void SetSliderStyleSheet(UINT nGrooveId, UINT nHandleId, UINT nCheckedId, UINT nHoverId, UINT nDisabledId);
+
     // While a user action is reported (scrollActionTriggered from the
     // slider's action), the bar has already moved by its own step; the
     // position before that move lets the receiver scroll by steps of its own.

@@ -282,6 +282,25 @@ TEST_F(ScrollBarTest, FormBarsAndSlidersOfKindScrlAreWrappedAndReport)
     }
 }
 
+TEST_F(ScrollBarTest, OnlyASliderTakesTheSliderStyleSheet)
+{
+    auto* formSlider = new QSlider(Qt::Vertical, m_form.get());
+    SetControlID(formSlider, 913, kKindScrollBar);
+    auto* sliderBar = dynamic_cast<CScrollBar*>(m_parent.GetDlgItem(913));
+    ASSERT_NE(sliderBar, nullptr);
+    sliderBar->SetSliderStyleSheet(0, 0, 0, 0, 0);
+    EXPECT_EQ(formSlider->styleSheet(),
+              QStringLiteral("QSlider::groove:horizontal { image: url() top center no-repeat;  }\n"
+                             "QSlider::add-page:horizontal { width: 0px; }\n"
+                             "QSlider::sub-page:horizontal { width: 0px; }\n"));
+
+    QScrollBar* widget = CreateBar();
+    ASSERT_NE(widget, nullptr);
+    widget->setStyleSheet(QStringLiteral("QScrollBar { background: red; }"));
+    m_bar.SetSliderStyleSheet(0, 0, 0, 0, 0);
+    EXPECT_EQ(widget->styleSheet(), QString());
+}
+
 TEST_F(ScrollBarTest, AWrappedWidgetOutlivingItsBarCallsNothingAfterward)
 {
     auto* formBar = new QScrollBar(Qt::Horizontal, m_form.get());

@@ -1,0 +1,32 @@
+#pragma once
+
+// OVQtStyledComboBox: a combo box drawn by its own OVQtComboBoxStyle (owned
+// by the box and deleted with it): picture arrow and centred label, with an
+// arrow that can be hidden. GUI thread only.
+
+#include <QtWidgets/QComboBox>
+
+namespace ov {
+
+class OVQtStyledComboBox : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit OVQtStyledComboBox(QWidget* parent = nullptr);
+    ~OVQtStyledComboBox() override;
+
+    // Whether the arrow is drawn (and takes its place); the next paint
+    // follows it. Shown at first.
+    void SetArrowVisible(bool bVisible);
+    bool IsArrowVisible() const { return m_bShowArrow; }
+
+protected:
+    // Draws the whole box as the style's combo-box control, without the
+    // arrow while it is hidden.
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_bShowArrow = true;
+};
+
+} // namespace ov
