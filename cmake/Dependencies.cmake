@@ -86,3 +86,9 @@ find_file(OV_TEXT_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_
 if(NOT OV_TEXT_FONT)
   ov_missing("the DejaVu Sans font" "fonts-dejavu-core")
 endif()
+# The lettering of tempo words, jumps and other texts in the notation pictures
+# (outlines, drawn by the generator): Liberation Serif Bold Italic.
+find_file(OV_WORDS_FONT LiberationSerif-BoldItalic.ttf PATHS /usr/share/fonts/truetype/liberation2 NO_DEFAULT_PATH)
+if(NOT OV_WORDS_FONT)
+  ov_missing("Liberation Serif Bold Italic" "fonts-liberation2")
+endif()

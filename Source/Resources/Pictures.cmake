@@ -15,10 +15,10 @@ set(OV_PICTURE_TABLE ${OV_PICTURE_TABLE} CACHE INTERNAL "")
 set(OV_PICTURE_GENERATOR ${OV_PICTURE_GENERATOR} CACHE INTERNAL "")
 set(picture_outputs ${CMAKE_CURRENT_BINARY_DIR}/PictureFiles.txt)
 
-option(OV_PICTURE_PLACEHOLDERS "Draw a labelled box for a picture that has no recipe yet" ON)
-
 file(GLOB_RECURSE picture_generator_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/pictures/*.py)
 file(GLOB_RECURSE picture_artwork CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/third_party/breeze-icons/*.svg)
+# The notation pictures read the notation font's glyph table.
+set(picture_glyph_table ${CMAKE_CURRENT_SOURCE_DIR}/NotationGlyphs.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${OV_PICTURE_TABLE} ${picture_generator_sources})
 
 execute_process(
@@ -33,15 +33,12 @@ file(STRINGS ${picture_outputs} picture_files)
 
 # Fonts the recipes draw letters and symbols from, as role=file.
 set(picture_notation_font ${CMAKE_CURRENT_SOURCE_DIR}/Fonts/Belmor12.ttf)
-set(picture_fonts text=${OV_TEXT_FONT} notation=${picture_notation_font})
-set(picture_font_files ${OV_TEXT_FONT} ${picture_notation_font})
+set(picture_fonts text=${OV_TEXT_FONT} notation=${picture_notation_font} words=${OV_WORDS_FONT})
+set(picture_font_files ${OV_TEXT_FONT} ${picture_notation_font} ${OV_WORDS_FONT})
 set(picture_flags)
 foreach(font ${picture_fonts})
   list(APPEND picture_flags --font ${font})
 endforeach()
-if(OV_PICTURE_PLACEHOLDERS)
-  list(APPEND picture_flags --placeholders)
-endif()
 # The drawing command's arguments, one a line, for the test that runs the
 # generator a second time.
 set(OV_PICTURE_ARGUMENTS ${CMAKE_CURRENT_BINARY_DIR}/PictureGeneratorArguments.txt CACHE INTERNAL "")
@@ -54,6 +51,7 @@ add_custom_command(
   COMMAND ${OV_PYTHON3} ${OV_PICTURE_GENERATOR} --table ${OV_PICTURE_TABLE} --out ${OV_PICTURE_DIR}
           --draw ${picture_flags} --stamp ${picture_stamp}
   DEPENDS ${OV_PICTURE_TABLE} ${picture_generator_sources} ${picture_artwork} ${picture_font_files}
+          ${picture_glyph_table}
   COMMENT "Drawing the program's pictures and cursors"
   VERBATIM)
 add_custom_target(pictures DEPENDS ${picture_stamp})

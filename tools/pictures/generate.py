@@ -4,7 +4,7 @@
 Configure step (lists only, quick):
     generate.py --table T --qrc F --cpp F --manifest F --outputs F --out DIR
 Build step (draws every file):
-    generate.py --table T --out DIR --draw [--placeholders] --font text=F ...
+    generate.py --table T --out DIR --draw --font text=F ...
 
 --qrc writes the resource list (names equal to the resource paths, files
 under --out), --cpp the rows of the id-to-path maps, --manifest the canvas
@@ -28,7 +28,6 @@ import palette  # noqa: E402
 import pictable  # noqa: E402
 import recipes  # noqa: E402
 from drawing import Drawing  # noqa: E402
-from placeholder import draw_placeholder  # noqa: E402
 
 
 def write_if_changed(path, text):
@@ -114,15 +113,13 @@ def manifest_text(pictures):
     return "\n".join(lines) + "\n"
 
 
-def draw(picture, use_placeholders):
+def draw(picture):
     width, height = canvas.size_of(picture.folder, picture.stem)
     drawing = Drawing(width, height)
     style = palette.style_for(picture.state, picture.mode)
     function = recipes.find(picture.folder, picture.stem)
     if function is None:
-        if not use_placeholders:
-            return None
-        function = draw_placeholder
+        return None
     function(drawing, style, picture)
     writer = formats.WRITERS.get(picture.ext)
     if writer is None:
@@ -139,10 +136,9 @@ def main(argv=None):
     parser.add_argument("--manifest")
     parser.add_argument("--outputs")
     parser.add_argument("--draw", action="store_true", help="draw every picture")
-    parser.add_argument("--placeholders", action="store_true",
-                        help="draw a labelled box for a picture without recipe")
     parser.add_argument("--font", action="append", default=[], metavar="ROLE=FILE",
-                        help="a font file the recipes read, by role (text: labels and lettering)")
+                        help="a font file the recipes read, by role (text: labels; notation: the "
+                             "notation font; words: the lettering of notation pictures)")
     parser.add_argument("--stamp", help="file touched after a successful run")
     args = parser.parse_args(argv)
 
@@ -169,14 +165,11 @@ def main(argv=None):
             fonts.configure(role, path)
         recipes.load_all()
         missing = []
-        placeholders = 0
         for picture in pictures:
-            data = draw(picture, args.placeholders)
+            data = draw(picture)
             if data is None:
                 missing.append(picture.path)
                 continue
-            if recipes.find(picture.folder, picture.stem) is None:
-                placeholders += 1
             target = os.path.join(args.out, picture.resource_name)
             os.makedirs(os.path.dirname(target), exist_ok=True)
             with open(target, "wb") as out:
@@ -186,8 +179,6 @@ def main(argv=None):
             for path in missing:
                 print("  " + path, file=sys.stderr)
             return 1
-        if placeholders:
-            print("pictures: %d of %d files are placeholders" % (placeholders, len(pictures)))
         if args.stamp:
             with open(args.stamp, "w") as stamp:
                 stamp.write("%d\n" % len(pictures))
