@@ -4,7 +4,10 @@
 add_compile_options(-Wall -Wextra)
 
 if(OV_SANITIZE)
-  add_compile_options(-O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # -O0: the test bodies take milliseconds and a test process's time goes to
+  # starting and ending it, so -O1 bought no measurable run time for a
+  # compile that costs half as much again.
+  add_compile_options(-O0 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
   # Sanitizer reports need functions, files and lines, not variables: line
   # tables only, which keeps the objects and the link several times smaller.
