@@ -9,6 +9,7 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/MdiKitServices.h"
 #include "Mac/MacMFC/StatusBarMac.h"
+#include "QtKit/BlueTabBar.h"
 #include "QtKit/OVQtMdiArea.h"
 #include "QtKit/OVQtWindowStyle.h"
 #include "QtKit/Theme.h"
@@ -92,6 +93,8 @@ CMainFrame::CMainFrame()
     pStatusBar->setObjectName(QStringLiteral("statusbar"));
     pStatusBar->setStyleSheet(GetCurrentTheme()->StatusBarStyleSheet());
     setStatusBar(pStatusBar);
+    m_pBlueTabBar = new CBlueTabBar(this);
+    addToolBar(Qt::TopToolBarArea, m_pBlueTabBar);
     setWindowTitle(QString());
 
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnSubWindowActivated);

@@ -23,6 +23,7 @@ class QMdiSubWindow;
 
 namespace ov {
 
+class CBlueTabBar;
 class CToolSearchModel;
 class OVQtMdiArea;
 
@@ -56,6 +57,8 @@ public:
     QMdiArea* GetMDIClient() override;
     QMdiArea* GetMDIArea() override;
     OVQtMdiArea* GetMdiArea() const { return m_pMdiArea; }
+    // The tab bar across the window's top; the frame fills its pages.
+    CBlueTabBar* GetBlueTabBar() const { return m_pBlueTabBar; }
     // The MDI area's rectangle in the main window's coordinates.
     CRect GetMdiAreaRect() const;
 
@@ -94,6 +97,7 @@ private slots:
 
 private:
     OVQtMdiArea* m_pMdiArea = nullptr; // owned by the central widget
+    CBlueTabBar* m_pBlueTabBar = nullptr; // a child of the frame
     CMenuBarCache m_menuCache;
     CToolSearchModel* m_pToolSearchModel = nullptr; // a child of the frame
 };

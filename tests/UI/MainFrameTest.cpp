@@ -5,6 +5,7 @@
 #include "Mac/MacMFC/MDIChildWnd.h"
 #include "Mac/MacMFC/MdiKitServices.h"
 #include "Mac/MacMFC/StatusBarMac.h"
+#include "QtKit/BlueTabBar.h"
 #include "QtKit/OVQtMdiArea.h"
 #include "QtKit/OVQtWindowStyle.h"
 #include "QtKit/PaletteSelectorDlg.h"
@@ -91,6 +92,8 @@ TEST_F(MainFrameTest, LoadedFrameIsTheMainWindowWithAnAreaAndTheMainMenus)
     EXPECT_FALSE(MenuTitles(*m_pFrame).isEmpty());
     EXPECT_EQ(m_pFrame->MDIGetActive(), nullptr);
     EXPECT_EQ(m_pFrame->GetActiveFrame(), m_pFrame.data());
+    ASSERT_NE(m_pFrame->GetBlueTabBar(), nullptr);
+    EXPECT_EQ(m_pFrame->toolBarArea(m_pFrame->GetBlueTabBar()), Qt::TopToolBarArea);
     EXPECT_EQ(m_pFrame->statusBar()->styleSheet(), QStringLiteral("QStatusBar { background-color: #ececec; }"))
         << "the light theme's window colour";
 }

@@ -1,0 +1,18 @@
+#include "QtKit/OVQtBlueTabWidget.h"
+
+#include "QtKit/OVQtBlueTabBar.h"
+
+namespace ov {
+
+OVQtBlueTabWidget::OVQtBlueTabWidget(QWidget* parent)
+    : QTabWidget(parent)
+{
+    auto* bar = new OVQtBlueTabBar(this);
+    bar->setObjectName(QStringLiteral("qt_tabwidget_tabbar"));
+    bar->setDrawBase(false);
+    setTabBar(bar);
+}
+
+OVQtBlueTabWidget::~OVQtBlueTabWidget() = default;
+
+} // namespace ov
