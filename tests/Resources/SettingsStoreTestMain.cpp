@@ -1,6 +1,7 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 
 #include "TestEnvironment.h"
+#include "TestTheme.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     if (!environment.IsValid())
         return 1;
     ov::CWinApp application("OrvellaSettingsTest", argc, argv);
+    TestThemeOwner theme;
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

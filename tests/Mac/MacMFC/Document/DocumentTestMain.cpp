@@ -3,6 +3,7 @@
 #include "Mac/MacMFC/AfxState.h"
 
 #include "TestEnvironment.h"
+#include "TestTheme.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
     if (!environment.IsValid())
         return 1;
     ov::CDocTestApp application(argc, argv);
+    TestThemeOwner theme;
     application.InitApplication();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -4,6 +4,7 @@
 #include "QtKit/GlobalEventFilter.h"
 
 #include "TestEnvironment.h"
+#include "TestTheme.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
     if (!environment.IsValid())
         return 1;
     ov::CTestApp application(argc, argv);
+    TestThemeOwner theme;
     application.m_configFolder = environment.ConfigFolder();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
