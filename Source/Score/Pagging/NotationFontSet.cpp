@@ -132,21 +132,21 @@ void CNotationFontSet::SelectFontSlot(int requested)
 
 void CNotationFontSet::MakeFont(int slot)
 {
-    const FontSetSlot& spec = kFontSetSlots[slot];
+    const FontSetSlot& slotDef = kFontSetSlots[slot];
     // Without a settings owner every read gives the setting's default.
     const CDrawSettings settings(m_pDocumentSettings);
-    const int base = spec.base == kBaseStaff ? m_staffSpacing : spec.base == kBaseAverage ? m_averageSpacing : m_chordBase;
-    const int percent = spec.sizeId ? settings.Int(spec.sizeId, kFontSetDefaultPercent) : kFontSetDefaultPercent;
+    const int base = slotDef.base == kBaseStaff ? m_staffSpacing : slotDef.base == kBaseAverage ? m_averageSpacing : m_chordBase;
+    const int percent = slotDef.sizeId ? settings.Int(slotDef.sizeId, kFontSetDefaultPercent) : kFontSetDefaultPercent;
     int height = 0;
-    switch (spec.heightKind) {
+    switch (slotDef.heightKind) {
     case kHeightFixed:
-        height = base * spec.numerator / 75;
+        height = base * slotDef.numerator / 75;
         break;
     case kHeightPercent:
-        height = percent * (base * spec.numerator / 75) / 100;
+        height = percent * (base * slotDef.numerator / 75) / 100;
         break;
     case kHeightOctava:
-        height = (percent * (base * spec.numerator / 75) / 100 * 60 + 50) / 100;
+        height = (percent * (base * slotDef.numerator / 75) / 100 * 60 + 50) / 100;
         break;
     case kHeightChordPlain:
         height = percent * base * 2 / 100;
@@ -156,16 +156,16 @@ void CNotationFontSet::MakeFont(int slot)
     LOGFONT logFont;
     std::memset(&logFont, 0, sizeof(logFont));
     logFont.lfHeight = height;
-    logFont.lfWeight = (spec.boldId ? settings.Bool(spec.boldId, spec.bold) : spec.bold) ? FW_BOLD : 0;
-    logFont.lfItalic = (spec.italicId ? settings.Bool(spec.italicId, spec.italic) : spec.italic) ? 1 : 0;
-    logFont.lfUnderline = spec.underlineId && settings.Bool(spec.underlineId, false) ? 1 : 0;
-    logFont.lfCharSet = spec.charSet;
-    const CString face = spec.faceId ? settings.String(spec.faceId, spec.face) : CString(spec.face);
+    logFont.lfWeight = (slotDef.boldId ? settings.Bool(slotDef.boldId, slotDef.bold) : slotDef.bold) ? FW_BOLD : 0;
+    logFont.lfItalic = (slotDef.italicId ? settings.Bool(slotDef.italicId, slotDef.italic) : slotDef.italic) ? 1 : 0;
+    logFont.lfUnderline = slotDef.underlineId && settings.Bool(slotDef.underlineId, false) ? 1 : 0;
+    logFont.lfCharSet = slotDef.charSet;
+    const CString face = slotDef.faceId ? settings.String(slotDef.faceId, slotDef.face) : CString(slotDef.face);
     std::strncpy(logFont.lfFaceName, face, sizeof(logFont.lfFaceName) - 1);
 
     m_fonts[slot].DeleteObject();
     m_fonts[slot].CreateFontIndirect(&logFont);
-    m_fontHeight[slot] = spec.charSet == SYMBOL_CHARSET ? height : std::abs(height);
+    m_fontHeight[slot] = slotDef.charSet == SYMBOL_CHARSET ? height : std::abs(height);
     m_fontMade[slot] = 1;
 }
 
