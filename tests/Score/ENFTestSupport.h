@@ -90,4 +90,25 @@ inline void KeepFuzzSeed(const std::vector<BYTE>& bytes)
         file.write(data);
 }
 
+// Reads body as the body of one record (kind, id) in a file of the version
+// into object, anything with ReadBody(CENFReader&): whether the reader stayed
+// sound. atEnd, when given, tells whether the body ended where its record does.
+template <class T>
+bool ReadRecordBody(T& object, DWORD kind, DWORD id, WORD version, const std::vector<BYTE>& body,
+                    bool* atEnd = nullptr)
+{
+    const std::vector<BYTE> file = ByteBuilder().Header(MakeKind("ENF "), version).Record(kind, id, body).Get();
+    CENFReader reader(file.data(), static_cast<int>(file.size()), nullptr);
+    reader.ReadHeader();
+    DWORD readKind = 0;
+    WORD length = 0;
+    DWORD readId = 0;
+    if (!reader.ReadRecordHead(readKind, length, readId))
+        return false;
+    object.ReadBody(reader);
+    if (atEnd != nullptr)
+        *atEnd = reader.GetPosition() == reader.GetSize();
+    return !reader.IsCorrupt();
+}
+
 } // namespace ov::test

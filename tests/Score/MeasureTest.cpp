@@ -28,18 +28,7 @@ using test::GridRecords;
 
 bool ReadMeasureRecord(CMeasure& measure, WORD version, const std::vector<BYTE>& body, bool* atEnd = nullptr)
 {
-    const std::vector<BYTE> file =
-        ByteBuilder().Header(MakeKind("ENF "), version).Record(MakeKind("meas"), 6, body).Get();
-    CENFReader reader(file.data(), static_cast<int>(file.size()), nullptr);
-    reader.ReadHeader();
-    DWORD kind = 0;
-    WORD length = 0;
-    DWORD id = 0;
-    EXPECT_TRUE(reader.ReadRecordHead(kind, length, id));
-    measure.ReadBody(reader);
-    if (atEnd != nullptr)
-        *atEnd = reader.GetPosition() == reader.GetSize();
-    return !reader.IsCorrupt();
+    return test::ReadRecordBody(measure, MakeKind("meas"), 6, version, body, atEnd);
 }
 
 struct MeasureGateCase {

@@ -21,17 +21,7 @@ using test::GridRecords;
 // body ended where its record does.
 bool ReadStaffRecord(CStaff& staff, WORD version, const std::vector<BYTE>& body, bool* atEnd = nullptr)
 {
-    const std::vector<BYTE> file = ByteBuilder().Header(MakeKind("ENF "), version).Record(MakeKind("staf"), 6, body).Get();
-    CENFReader reader(file.data(), static_cast<int>(file.size()), nullptr);
-    reader.ReadHeader();
-    DWORD kind = 0;
-    WORD length = 0;
-    DWORD id = 0;
-    EXPECT_TRUE(reader.ReadRecordHead(kind, length, id));
-    staff.ReadBody(reader);
-    if (atEnd != nullptr)
-        *atEnd = reader.GetPosition() == reader.GetSize();
-    return !reader.IsCorrupt();
+    return test::ReadRecordBody(staff, MakeKind("staf"), 6, version, body, atEnd);
 }
 
 struct StaffGateCase {

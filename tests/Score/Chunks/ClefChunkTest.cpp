@@ -19,17 +19,7 @@ using test::ByteBuilder;
 
 bool ReadClefRecord(CClefChunk& clef, WORD version, const std::vector<BYTE>& body, bool* atEnd)
 {
-    const std::vector<BYTE> file =
-        ByteBuilder().Header(MakeKind("ENF "), version).Record(MakeKind("clef"), 4, body).Get();
-    CENFReader reader(file.data(), static_cast<int>(file.size()), nullptr);
-    reader.ReadHeader();
-    DWORD kind = 0;
-    WORD length = 0;
-    DWORD id = 0;
-    EXPECT_TRUE(reader.ReadRecordHead(kind, length, id));
-    clef.ReadBody(reader);
-    *atEnd = reader.GetPosition() == reader.GetSize();
-    return !reader.IsCorrupt();
+    return test::ReadRecordBody(clef, MakeKind("clef"), 4, version, body, atEnd);
 }
 
 struct ClefRecordCase {
