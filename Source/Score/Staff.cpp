@@ -3,6 +3,8 @@
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Measure.h"
 #include "Score/ObjectList.h"
+#include "Score/Part.h"
+#include "Score/Score.h"
 #include "Score/ScoreKind.h"
 #include "Score/SystemManager.h"
 
@@ -38,6 +40,12 @@ void CStaff::Attach(CSystemManager* manager, int row, int systemCount)
 CPart* CStaff::GetPart() const
 {
     return m_pManager != nullptr ? m_pManager->GetPart() : nullptr;
+}
+
+LONG* CStaff::GetIdCounter() const
+{
+    CPart* part = GetPart();
+    return part != nullptr && part->GetScore() != nullptr ? part->GetScore()->GetIdCounter() : nullptr;
 }
 
 CMeasure* CStaff::GetMeasure(int column) const

@@ -63,6 +63,8 @@ public:
     CSystemManager* GetManager() const { return m_pManager; }
     void SetManager(CSystemManager* manager) { m_pManager = manager; }
     CPart* GetPart() const;
+    // The object-id counter of the document the staff reaches, or none.
+    LONG* GetIdCounter() const;
     // The cached row index.
     int GetIndex() const { return m_row; }
     void SetRowIndex(int row) { m_row = row; }
