@@ -6,6 +6,7 @@
 #include "QtKit/LightTheme.h"
 #include "UI/MainFrame.h"
 
+#include "RunAllTests.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -104,5 +105,5 @@ int main(int argc, char** argv)
         return 1;
     ov::COrvella4App application("OrvellaTest", argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return RunAllTestsAndSettle();
 }

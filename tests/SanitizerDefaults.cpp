@@ -4,16 +4,28 @@
 
 extern "C" {
 
-// Leaks inside system libraries that the tests load (fonts, Qt platform
-// plug-ins, the dynamic loader). Never the program's own code.
+// Leaks allocated inside system libraries that the tests load (fonts, the
+// session bus, the dynamic loader). LeakSanitizer matches a pattern against
+// every frame of the allocation's stack, so no pattern names a library
+// that calls back into the program (Qt's event dispatch, signals and
+// dialog loops): the program's own leaks must stay visible.
+//
+// Qt's own one-time allocations are named by the Qt function that makes
+// them (the stacks end inside Qt, which keeps no frame pointers): the
+// screen that the headless platform plug-in adds and never deletes, with
+// the private parts and guarded-pointer records of its objects. A QObject
+// the program leaks is still reported through its own allocation.
 const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\n"
-           "leak:libQt5Core.so\n"
-           "leak:libQt5Gui.so\n"
-           "leak:libQt5Widgets.so\n"
            "leak:libdbus-1.so\n"
-           "leak:ld-linux-x86-64.so\n";
+           "leak:ld-linux-x86-64.so\n"
+           "leak:libqoffscreen.so\n"
+           "leak:QPlatformScreen::QPlatformScreen\n"
+           "leak:QScreen::QScreen\n"
+           "leak:QWindowSystemInterface::handleScreenAdded\n"
+           "leak:QObject::QObject\n"
+           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n";
 }
 
 const char* __ubsan_default_options()

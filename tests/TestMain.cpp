@@ -1,3 +1,4 @@
+#include "RunAllTests.h"
 #include "TestEnvironment.h"
 #include "TestTheme.h"
 
@@ -19,5 +20,5 @@ int main(int argc, char** argv)
     ov::RegisterTextFontSubstitutes();
     TestThemeOwner theme;
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return RunAllTestsAndSettle();
 }

@@ -1,5 +1,6 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 
+#include "RunAllTests.h"
 #include "TestEnvironment.h"
 #include "TestTheme.h"
 
@@ -17,5 +18,5 @@ int main(int argc, char** argv)
     ov::CWinApp application("OrvellaSettingsTest", argc, argv);
     TestThemeOwner theme;
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return RunAllTestsAndSettle();
 }

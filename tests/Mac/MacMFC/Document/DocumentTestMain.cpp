@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/AfxState.h"
 
+#include "RunAllTests.h"
 #include "TestEnvironment.h"
 #include "TestTheme.h"
 
@@ -69,5 +70,5 @@ int main(int argc, char** argv)
     TestThemeOwner theme;
     application.InitApplication();
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return RunAllTestsAndSettle();
 }

@@ -3,6 +3,7 @@
 #include "Mac/MacMFC/AfxState.h"
 #include "QtKit/GlobalEventFilter.h"
 
+#include "RunAllTests.h"
 #include "TestEnvironment.h"
 #include "TestTheme.h"
 
@@ -60,5 +61,5 @@ int main(int argc, char** argv)
     TestThemeOwner theme;
     application.m_configFolder = environment.ConfigFolder();
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return RunAllTestsAndSettle();
 }
