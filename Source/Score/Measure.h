@@ -24,6 +24,7 @@ class CENFWriter;
 class COperationRecorder;
 class CStaff;
 class CSystem;
+class CVerticalEventChunk;
 
 class CMeasure : public CScoreObject {
 public:
@@ -127,6 +128,40 @@ public:
     // signature includes itself.
     bool IncludeIfSelected() override;
 
+    // --- Timing and lyric lines (MeasureTiming.cpp) ---
+    // Durations in ticks, 43008 per quarter note.
+    // The timing pass: every vertical event gets its time offset from the
+    // measure's start, the measure its filled duration (the latest end of
+    // its voices) and the column its own; unless noGracePlacement, grace
+    // columns are then placed before the column that follows them (-1 when
+    // they cannot be); last the timing check sets the timing-mismatch flag,
+    // which is returned.
+    bool UpdateTiming(bool noGracePlacement = false);
+    // Places an appoggiatura column (grace kind 2) and the columns beamed
+    // with it on the beat of the next main column, which moves later by the
+    // time they take and remembers it as its grace borrow. Nothing happens
+    // when that column has a borrow already or the grace column has no
+    // voice 0.
+    void TimeGraceGroup(CVerticalEventChunk* grace);
+    // Whether the voices fail the duration the column expects: a voice
+    // whose chunk does not start where its previous one ended, or, in a
+    // locked column with a time signature, a voice ending 5 or more ticks
+    // off the signature's duration. In any other column such an end sets
+    // wholeColumn instead (the column's own duration is in question). A
+    // measure without staff or column, on an ossia staff, repeating the last
+    // measure, in a multi-measure rest or holding one whole rest answers
+    // false and leaves wholeColumn alone.
+    bool CheckTiming(bool& wholeColumn) const;
+    int GetFilledDuration() const { return m_filledDuration; }
+    bool HasTimingMismatch() const { return m_timingMismatch; }
+    void SetTimingMismatch(bool mismatch) { m_timingMismatch = mismatch; }
+    // The rest when the measure holds exactly one vertical event with
+    // exactly one voice, a whole rest; else none.
+    CChunk* FindWholeRest() const;
+    // The largest number of lyric verses of a vertical event of the measure.
+    int GetLyricLineCount() const { return m_lyricLines; }
+    void CountLyricLines();
+
 private:
     // The row the measure stands in, or -1.
     int GetRow() const;
@@ -142,6 +177,9 @@ private:
     BYTE m_whollyMarked = 0;
     CScoreObjectList m_chunks;
     CRecogRect m_recogRect;
+    int m_filledDuration = 0;
+    bool m_timingMismatch = false;
+    int m_lyricLines = 0;
 };
 
 } // namespace ov

@@ -4,6 +4,8 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/RawChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/ENFReader.h"
 #include "Score/Measure.h"
 #include "Score/Part.h"
@@ -77,10 +79,10 @@ constexpr FactoryEntry kCreatedKinds[] = {
     { MakeKind("temp"), kChunk },
     { MakeKind("temr"), kChunk },
     { MakeKind("text"), kChunk },
-    { MakeKind("tmsg"), kChunk },
+    { MakeKind("tmsg"), &FactoryCreateWithId<CTimeSignatureChunk> },
     { MakeKind("tnot"), kChunk },
     { MakeKind("tstm"), kChunk },
-    { MakeKind("vert"), kChunk },
+    { MakeKind("vert"), &FactoryCreateWithId<CVerticalEventChunk> },
     // span data
     { MakeKind("acc-"), kSpanData },
     { MakeKind("al8-"), kSpanData },

@@ -126,6 +126,20 @@ public:
     void SetIncluded(bool included) override;
     bool IncludeIfSelected() override;
 
+    // --- Timing (SystemTiming.cpp); ticks, 43008 per quarter note ---
+    // Every measure reruns its timing pass.
+    void UpdateTiming();
+    // The largest filled duration of the measures.
+    int GetFilledDuration() const { return m_filledDuration; }
+    void UpdateFilledDuration();
+    // The lock flag, unless the document's setting 8321 is 1 (columns do
+    // not keep to their time signature).
+    bool UsesLock() const;
+    // The measure of one of the first rows has its timing-mismatch flag.
+    bool HasTimingMismatch(int rows) const;
+    // Sets the timing-mismatch flag of every measure.
+    void MarkTimingMismatch();
+
     // The row count the record's measure list gave (before linking).
     int GetListedMeasureCount() const;
 
@@ -148,6 +162,7 @@ private:
     CBarlineChunk* m_pRightBarline = nullptr;
     CChunk* m_pTimeSignature = nullptr;
     bool m_bOwnsTimeSignature = false;
+    int m_filledDuration = 0;
 };
 
 } // namespace ov

@@ -74,7 +74,9 @@ TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
 {
     const char* const chunks[] = { "arpg", "bend", "brth", "chpr", "ctrl", "dyns", "expr", "fing",
                                    "kepr", "meta", "note", "pchg", "ped^", "pedl", "repe", "rest", "stem",
-                                   "sysx", "temk", "temp", "temr", "text", "tmsg", "tnot", "tstm", "vert" };
+                                   "sysx", "temk", "temp", "temr", "text", "tnot", "tstm" };
+    // Chunks with a class of their own.
+    const char* const classes[] = { "tmsg", "vert" };
     const char* const spanData[] = { "acc-", "al8-", "bea-", "cre-", "dyn-", "gli-", "oss-",
                                      "ped-", "slu-", "tie-", "tre-", "tri-", "tup-" };
     const char* const markers[] = { "acc[", "acc]", "al8[", "al8]", "cre[", "cre]", "dyn[", "dyn]",
@@ -94,6 +96,11 @@ TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
         check(tag, false);
     for (const char* tag : markers)
         check(tag, true);
+    for (const char* tag : classes) {
+        std::unique_ptr<CScoreObject> object(CreateObjectOfKind(test::KindOf(tag), 77));
+        EXPECT_NE(dynamic_cast<CChunk*>(object.get()), nullptr) << tag;
+        EXPECT_EQ(dynamic_cast<CRawChunk*>(object.get()), nullptr) << tag;
+    }
 }
 
 TEST(ObjectFactoryTest, CreatesTheGridOfItsClasses)
@@ -185,7 +192,7 @@ TEST(ReadObjectsTest, ObjectsBeforeAFailureStayInTheList)
     EXPECT_EQ(ObjectIds(result.objects), (std::vector<DWORD>{ 5 }));
 }
 
-// Records of kinds whose classes come later are kept as they were read and
+// Records, those kept as read and those of chunk classes, are
 // written back byte for byte.
 TEST(ReadObjectsTest, RecordsRoundTripByteForByte)
 {
@@ -194,9 +201,10 @@ TEST(ReadObjectsTest, RecordsRoundTripByteForByte)
         .Record(MakeKind("slu-"), 2, { 0, 1, 2, 3 })
         .Record(MakeKind("tie-"), 3, Filled(17, 0x7E))
         .Record(MakeKind("expr"), 4, {})
-        .Record(MakeKind("tmsg"), 5, Filled(5, 0xFF))
+        .Record(MakeKind("tmsg"), 5, ByteBuilder().U32(6).U32(8).U8(1).U8(0).Get())
         .Record(MakeKind("text"), 6, Filled(64, 0x10))
-        .Record(MakeKind("vert"), 7, Filled(12))
+        .Record(MakeKind("vert"), 7,
+                ByteBuilder().U32(0).U32(0x2000).U8(2).U32(0).U32(0).U32(0).U32(0).U32(0).U8(0).Get())
         .Record(MakeKind("stem"), 8, Filled(33))
         .Record(MakeKind("note"), 9, Filled(41))
         .Record(MakeKind("tup["), 10, Filled(6))

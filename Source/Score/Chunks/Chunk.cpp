@@ -219,4 +219,21 @@ bool CChunk::IsSpanMarker() const
 
 void CChunk::WriteBody(CENFWriter& /*writer*/, bool /*includedOnly*/) {}
 
+int CChunk::GetDurationTicks(bool /*full*/) const
+{
+    return 0;
+}
+
+int CChunk::GetDurationCode() const
+{
+    return 0;
+}
+
+void CChunk::SetGraceBorrow(int /*ticks*/) {}
+
+std::vector<CVerticalEventChunk*> CChunk::GetBeamColumns() const
+{
+    return {};
+}
+
 } // namespace ov

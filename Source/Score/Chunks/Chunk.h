@@ -25,6 +25,7 @@ class CENFWriter;
 class COperationRecorder;
 class CPaletteManager;
 class CScoreDrawContext;
+class CVerticalEventChunk;
 class IChunkRecordPool;
 
 class CChunk : public CScoreObject {
@@ -126,6 +127,20 @@ public:
     virtual bool IsSpanMarker() const;
     // The record body; the base writes nothing.
     virtual void WriteBody(CENFWriter& writer, bool includedOnly);
+
+    // What the measure's timing asks of a voice chunk (a note stem, rest or
+    // tablature stem in a slot of a vertical event); other chunks keep the
+    // base answers.
+    // The length in ticks (43008 per quarter note); without full, less the
+    // ticks grace columns borrowed from it. 0 in the base.
+    virtual int GetDurationTicks(bool full) const;
+    // The note value: 1 double whole, 2 whole, 3 half ... 9; 0 in the base.
+    virtual int GetDurationCode() const;
+    // The ticks grace columns take from the chunk; the base keeps none.
+    virtual void SetGraceBorrow(int ticks);
+    // The columns of the stems of the chunk's beam, in beam order; empty
+    // when it is not beamed (the base).
+    virtual std::vector<CVerticalEventChunk*> GetBeamColumns() const;
 
     const std::vector<int>& GetBoxList() const { return m_boxes; }
     const std::vector<int>& GetHitAreaList() const { return m_hitAreas; }

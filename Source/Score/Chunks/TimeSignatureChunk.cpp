@@ -1,0 +1,61 @@
+#include "Score/Chunks/TimeSignatureChunk.h"
+
+#include "Score/ENFValues.h"
+#include "Score/ScoreKind.h"
+#include "Score/ScoreLogging.h"
+
+namespace ov {
+
+CTimeSignatureChunk::CTimeSignatureChunk(DWORD id) : CChunk(MakeKind("tmsg"), id) {}
+
+bool CTimeSignatureChunk::SetSignatureDirect(int numerator, int denominator, bool showAtLineEnd)
+{
+    if (numerator < 1 || denominator < 0)
+        return false;
+    m_numerator = numerator;
+    m_denominator = denominator;
+    m_showAtLineEnd = showAtLineEnd ? 1 : 0;
+    return true;
+}
+
+void CTimeSignatureChunk::GetFraction(int& numerator, int& denominator) const
+{
+    numerator = m_numerator;
+    denominator = m_denominator != 0 ? m_denominator : m_numerator;
+}
+
+int CTimeSignatureChunk::GetMeasureTicks() const
+{
+    if (m_denominator == 0)
+        return kWholeTicks;
+    return static_cast<int>(static_cast<long long>(m_numerator) * kWholeTicks / m_denominator);
+}
+
+int CTimeSignatureChunk::GetBeatTicks() const
+{
+    return kWholeTicks / (m_denominator != 0 ? m_denominator : m_numerator);
+}
+
+void CTimeSignatureChunk::ReadBody(CENFReader& reader)
+{
+    CChunk::ReadBody(reader);
+    m_numerator = ReadEnfI32(reader);
+    m_denominator = ReadEnfI32(reader);
+    m_showAtLineEnd = ReadEnfU8(reader) != 0 ? 1 : 0;
+    SetHiddenState(ReadEnfU8(reader) != 0);
+    if (m_numerator < 1 || m_denominator < 0) {
+        qCWarning(lcScore) << "time signature" << GetId() << "is" << m_numerator << "over" << m_denominator;
+        reader.SetCorrupt();
+    }
+}
+
+void CTimeSignatureChunk::WriteBody(CENFWriter& writer, bool includedOnly)
+{
+    CChunk::WriteBody(writer, includedOnly);
+    WriteEnfI32(writer, m_numerator);
+    WriteEnfI32(writer, m_denominator);
+    WriteEnfU8(writer, m_showAtLineEnd);
+    WriteEnfU8(writer, IsHidden() ? 1 : 0);
+}
+
+} // namespace ov

@@ -1,0 +1,271 @@
+#include "Score/Chunks/VerticalEventChunk.h"
+
+#include "Score/ENFValues.h"
+#include "Score/Measure.h"
+#include "Score/ScoreKind.h"
+#include "Score/ScoreLogging.h"
+#include "Score/System.h"
+#include "Score/TextEncoding.h"
+
+#include <algorithm>
+
+namespace ov {
+
+namespace {
+
+// The pending row of the voice ids (0 to 3) and the arpeggio id (4).
+constexpr std::size_t kVertChildRow = 1;
+constexpr std::size_t kVertArpeggioSlot = 4;
+constexpr BYTE kSyllableFollows = 0;
+constexpr BYTE kEmptySyllable = 1;
+// The syllable count is one byte.
+constexpr std::size_t kMaxSyllables = 255;
+
+bool IsVoiceKind(DWORD kind)
+{
+    return kind == MakeKind("rest") || kind == MakeKind("stem") || kind == MakeKind("tstm");
+}
+
+void ReadSyllable(CENFReader& reader, SLyricSyllable& syllable)
+{
+    const BYTE marker = ReadEnfU8(reader);
+    if (marker == kEmptySyllable)
+        return;
+    if (marker != kSyllableFollows) {
+        qCWarning(lcScore) << "a lyric syllable starts with marker" << marker;
+        reader.SetCorrupt();
+        return;
+    }
+    syllable.verse = ReadEnfU8(reader);
+    syllable.separator = static_cast<char>(ReadEnfU8(reader));
+    reader.ReadString(syllable.text, kEncodingUtf8);
+    syllable.empty = syllable.text.IsEmpty();
+}
+
+void WriteSyllable(CENFWriter& writer, const SLyricSyllable& syllable)
+{
+    if (syllable.empty) {
+        WriteEnfU8(writer, kEmptySyllable);
+        return;
+    }
+    WriteEnfU8(writer, kSyllableFollows);
+    WriteEnfU8(writer, syllable.verse);
+    WriteEnfU8(writer, static_cast<BYTE>(syllable.separator));
+    writer.WriteString(syllable.text, kEncodingUtf8);
+}
+
+} // namespace
+
+CVerticalEventChunk::CVerticalEventChunk(DWORD id) : CVeBaseChunk(MakeKind("vert"), id) {}
+
+CVerticalEventChunk::~CVerticalEventChunk()
+{
+    for (CChunk*& voice : m_voices) {
+        delete voice;
+        voice = nullptr;
+    }
+    delete m_pArpeggio;
+}
+
+CChunk* CVerticalEventChunk::GetVoiceChunk(int slot) const
+{
+    return slot >= 0 && slot < kVoiceCount ? m_voices[static_cast<std::size_t>(slot)] : nullptr;
+}
+
+bool CVerticalEventChunk::IsVoiceFree(int slot) const
+{
+    return slot >= 0 && slot < kVoiceCount && m_voices[static_cast<std::size_t>(slot)] == nullptr;
+}
+
+int CVerticalEventChunk::FirstFreeVoice() const
+{
+    for (int slot = 0; slot < kVoiceCount; ++slot) {
+        if (IsVoiceFree(slot))
+            return slot;
+    }
+    return -1;
+}
+
+bool CVerticalEventChunk::AddVoice(CChunk& chunk, int& slot)
+{
+    if (slot == -1)
+        slot = FirstFreeVoice();
+    if (!IsVoiceFree(slot) || !AdoptChild(chunk))
+        return false;
+    m_voices[static_cast<std::size_t>(slot)] = &chunk;
+    CMeasure* measure = GetMeasure();
+    if (measure != nullptr && measure->GetSystem() != nullptr)
+        measure->GetSystem()->UpdateTiming();
+    return true;
+}
+
+bool CVerticalEventChunk::HasContent() const
+{
+    return std::any_of(m_voices.begin(), m_voices.end(), [](const CChunk* voice) { return voice != nullptr; });
+}
+
+CChunk* CVerticalEventChunk::FindChild(DWORD id)
+{
+    for (CChunk* voice : m_voices) {
+        if (voice != nullptr && voice->GetId() == id)
+            return voice;
+    }
+    return m_pArpeggio != nullptr && m_pArpeggio->GetId() == id ? m_pArpeggio : nullptr;
+}
+
+int CVerticalEventChunk::GetVoiceTicks(int slot, bool full) const
+{
+    const CChunk* voice = GetVoiceChunk(slot);
+    return voice != nullptr ? voice->GetDurationTicks(full) : 0;
+}
+
+int CVerticalEventChunk::GetMaxTicks(bool full) const
+{
+    int longest = 0;
+    for (int slot = 0; slot < kVoiceCount; ++slot)
+        longest = std::max(longest, GetVoiceTicks(slot, full));
+    return longest;
+}
+
+bool CVerticalEventChunk::SetLyric(const SLyricSyllable& syllable, int verse)
+{
+    if (verse < 0 || (syllable.empty && static_cast<std::size_t>(verse) >= m_lyrics.size()))
+        return false;
+    const std::size_t before = m_lyrics.size();
+    if (static_cast<std::size_t>(verse) >= m_lyrics.size())
+        m_lyrics.resize(static_cast<std::size_t>(verse) + 1);
+    m_lyrics[static_cast<std::size_t>(verse)] = syllable;
+    while (!m_lyrics.empty() && m_lyrics.back().empty)
+        m_lyrics.pop_back();
+    if (m_lyrics.size() != before && GetMeasure() != nullptr)
+        GetMeasure()->CountLyricLines();
+    return true;
+}
+
+void CVerticalEventChunk::SetIncluded(bool included)
+{
+    CVeBaseChunk::SetIncluded(included);
+    for (CChunk* voice : m_voices) {
+        if (voice != nullptr)
+            voice->SetIncluded(included);
+    }
+    if (m_pArpeggio != nullptr)
+        m_pArpeggio->SetIncluded(included);
+}
+
+bool CVerticalEventChunk::IncludeIfSelected()
+{
+    bool any = false;
+    for (CChunk* voice : m_voices) {
+        if (voice != nullptr && voice->IncludeIfSelected())
+            any = true;
+    }
+    if (m_pArpeggio != nullptr && m_pArpeggio->IncludeIfSelected())
+        any = true;
+    CVeBaseChunk::SetIncluded(any);
+    return IsIncluded();
+}
+
+void CVerticalEventChunk::CollectInto(CScoreObjectList& list)
+{
+    for (CChunk* voice : m_voices) {
+        if (voice != nullptr)
+            voice->CollectInto(list);
+    }
+    if (m_pArpeggio != nullptr)
+        m_pArpeggio->CollectInto(list);
+    list.push_back(this);
+}
+
+void CVerticalEventChunk::DropLinks()
+{
+    CVeBaseChunk::DropLinks();
+    m_voices.fill(nullptr);
+    m_pArpeggio = nullptr;
+    m_pDynamic = nullptr;
+}
+
+void CVerticalEventChunk::PrepareRead()
+{
+    CVeBaseChunk::PrepareRead();
+    m_pendingIds[kVertChildRow].assign(kVertArpeggioSlot + 1, 0);
+}
+
+void CVerticalEventChunk::ReadBody(CENFReader& reader)
+{
+    CVeBaseChunk::ReadBody(reader);
+    m_graceKind = ReadEnfU8(reader);
+    for (std::size_t slot = 0; slot <= kVertArpeggioSlot; ++slot)
+        m_pendingIds[kVertChildRow][slot] = ReadEnfU32(reader);
+    const BYTE count = ReadEnfU8(reader);
+    m_lyrics.assign(count, SLyricSyllable());
+    for (SLyricSyllable& syllable : m_lyrics) {
+        if (reader.IsCorrupt())
+            return;
+        ReadSyllable(reader, syllable);
+    }
+}
+
+void CVerticalEventChunk::ResolveReference(CScoreObject* object)
+{
+    const DWORD id = object->GetId();
+    const std::vector<DWORD>& ids = m_pendingIds[kVertChildRow];
+    auto* chunk = dynamic_cast<CChunk*>(object);
+    if (chunk == nullptr || id == 0) {
+        CVeBaseChunk::ResolveReference(object);
+        return;
+    }
+    if (object->GetKind() == MakeKind("arpg")) {
+        if (ids[kVertArpeggioSlot] == id && m_pArpeggio != chunk) {
+            if (m_pArpeggio != nullptr || !AdoptChild(*chunk))
+                RefuseLink();
+            else
+                m_pArpeggio = chunk;
+        }
+        return;
+    }
+    if (!IsVoiceKind(object->GetKind())) {
+        CVeBaseChunk::ResolveReference(object);
+        return;
+    }
+    for (std::size_t slot = 0; slot < m_voices.size(); ++slot) {
+        if (ids[slot] != id)
+            continue;
+        // One chunk in two slots (or two columns) would be freed twice.
+        if (m_voices[slot] != nullptr || !AdoptChild(*chunk)) {
+            RefuseLink();
+            return;
+        }
+        m_voices[slot] = chunk;
+    }
+}
+
+bool CVerticalEventChunk::IsWritten(const CChunk* child, bool includedOnly) const
+{
+    return child != nullptr && (!includedOnly || child->IsIncluded());
+}
+
+void CVerticalEventChunk::WriteBody(CENFWriter& writer, bool includedOnly)
+{
+    CVeBaseChunk::WriteBody(writer, includedOnly);
+    WriteEnfU8(writer, m_graceKind);
+    for (const CChunk* voice : m_voices)
+        WriteEnfU32(writer, IsWritten(voice, includedOnly) ? voice->GetId() : 0);
+    WriteEnfU32(writer, IsWritten(m_pArpeggio, includedOnly) ? m_pArpeggio->GetId() : 0);
+    const std::size_t count = std::min(m_lyrics.size(), kMaxSyllables);
+    WriteEnfU8(writer, static_cast<int>(count));
+    for (std::size_t verse = 0; verse < count; ++verse)
+        WriteSyllable(writer, m_lyrics[verse]);
+}
+
+void CVerticalEventChunk::WriteChildren(CENFWriter& writer, bool includedOnly)
+{
+    for (CChunk* voice : m_voices) {
+        if (IsWritten(voice, includedOnly))
+            voice->WriteRecord(writer, includedOnly);
+    }
+    if (IsWritten(m_pArpeggio, includedOnly))
+        m_pArpeggio->WriteRecord(writer, includedOnly);
+}
+
+} // namespace ov
