@@ -61,10 +61,20 @@ bool CScoreFileLoader::Parse()
     const bool parsed = ReadScoreRecord() && ReadRecords() && Step(1) && PlaceParts() && Step(1) && LinkObjects()
         && CheckGrids() && Step(1);
     if (parsed) {
-        RenumberLoadedObjects(m_idCounter, m_loaded);
+        // Only the objects the parts keep are renumbered, and only what they
+        // keep decides whether stored ids stay: records that are dropped, or
+        // decide otherwise than what survives them, would make the saved
+        // file load with other ids again. Until then, measures the grids
+        // lack take ids past any that may be kept.
+        const LONG first = m_idCounter;
+        ReserveStoredIds(m_idCounter, m_loaded);
         CompleteGrids();
         SortAndDropEmptyObjects();
         DistributeRecords();
+        m_idCounter = first;
+        RenumberLoadedObjects(m_idCounter, m_loaded);
+        // The parts own every object now.
+        m_loaded.clear();
         CommitParts();
     }
     // The passes of old files, and the relinking and timing of the staves
@@ -155,7 +165,7 @@ void CScoreFileLoader::CompleteGrids()
 {
     for (CPart* part : m_placed) {
         if (part->GetSystemManager() != nullptr)
-            part->GetSystemManager()->CompleteLoadedGrid(m_idCounter);
+            part->GetSystemManager()->CompleteLoadedGrid(m_idCounter, m_loaded);
     }
 }
 
@@ -204,10 +214,11 @@ void CScoreFileLoader::DistributeRecords()
             unplaced.push_back(object);
         carrier = raw && keep ? object : (raw ? carrier : nullptr);
     }
-    if (!unplaced.empty())
-        qCWarning(lcScore) << unplaced.size() << "records belong to no part of the score's list and are dropped";
-    // The loaded list holds nothing the parts do not own now.
-    m_loaded.clear();
+    if (unplaced.empty())
+        return;
+    qCWarning(lcScore) << unplaced.size() << "records belong to no part of the score's list and are dropped";
+    const std::set<CScoreObject*> dropped(unplaced.begin(), unplaced.end());
+    m_loaded.remove_if([&dropped](CScoreObject* object) { return dropped.count(object) != 0; });
     DeleteLoose(unplaced);
 }
 

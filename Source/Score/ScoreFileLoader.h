@@ -45,13 +45,14 @@ private:
     bool LinkObjects();
     // Whether every placed part's staves, columns and measures form a grid.
     bool CheckGrids();
-    // Completes the grids of the placed parts (after renumbering).
+    // Completes the grids of the placed parts; the measures made for them
+    // join the loaded list.
     void CompleteGrids();
     void SortAndDropEmptyObjects();
     // Hands every object no other object took to the kept record it
     // followed in the file (a chunk or span data kept as read, whose
     // children it is); objects of no placed part, and the records no kept
-    // record can take, are dropped.
+    // record can take, are dropped; the loaded list keeps the rest.
     void DistributeRecords();
     // Deletes loaded objects after letting each forget its links.
     static void DeleteLoose(CScoreObjectList& objects);

@@ -158,11 +158,11 @@ public:
     // measures, barlines and time signatures form one grid (false: the file
     // is corrupt). Changes nothing.
     bool CheckLoadedGrid() const;
-    // Then, after the loaded objects were renumbered: the grid is completed.
-    // Missing measures are made with ids of the counter, a measure only a
-    // staff listed joins its column, the measures learn their column and
-    // staff, the barlines their part.
-    void CompleteLoadedGrid(LONG& idCounter);
+    // Then the grid is completed: missing measures are made with ids of the
+    // counter and appended to the made list, a measure only a staff listed
+    // joins its column, the measures learn their column and staff, the
+    // barlines their part.
+    void CompleteLoadedGrid(LONG& idCounter, CScoreObjectList& made);
     // A load that failed: forgets the rows and columns without deleting them.
     void DropLinks();
 

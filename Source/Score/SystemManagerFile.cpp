@@ -102,7 +102,7 @@ bool CSystemManager::CheckLoadedGrid() const
     return true;
 }
 
-void CSystemManager::CompleteLoadedGrid(LONG& idCounter)
+void CSystemManager::CompleteLoadedGrid(LONG& idCounter, CScoreObjectList& made)
 {
     NumberStaves();
     NumberSystems();
@@ -126,6 +126,7 @@ void CSystemManager::CompleteLoadedGrid(LONG& idCounter)
                 const DWORD id = static_cast<DWORD>(idCounter) + 1;
                 idCounter = static_cast<LONG>(id);
                 measure = new CMeasure(id);
+                made.push_back(measure);
             }
             system->PutMeasure(row, measure);
             staff->SetMeasure(column, measure);

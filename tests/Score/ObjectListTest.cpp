@@ -13,13 +13,14 @@ namespace {
 
 using test::ObjectIds;
 
-TEST(RenumberLoadedObjectsTest, LinkedObjectsTakeTheCountersNextIds)
+TEST(RenumberLoadedObjectsTest, LinkedObjectsTakeTheCountersNextIdsInStoredIdOrder)
 {
+    // Of two objects with one stored id, the earlier in the list comes first.
     CScoreObjectList list{ new CScoreObject(MakeKind("part"), 900), new CScoreObject(MakeKind("staf"), 7),
                            new CScoreObject(MakeKind("syst"), 900) };
     LONG counter = 41;
     RenumberLoadedObjects(counter, list);
-    EXPECT_EQ(ObjectIds(list), (std::vector<DWORD>{ 42, 43, 44 }));
+    EXPECT_EQ(ObjectIds(list), (std::vector<DWORD>{ 43, 42, 44 }));
     EXPECT_EQ(counter, 44);
     DeleteObjects(list);
 }

@@ -745,7 +745,10 @@ TEST(ScoreFileTest, UnlistedPartsAndStrayRecordsAreDropped)
     CScore score;
     ASSERT_TRUE(LoadBytes(score, file, nullptr));
     ASSERT_EQ(score.GetPartCount(), 1);
-    EXPECT_EQ(RecordIds(*score.GetPart(0)), std::vector<DWORD>{ 8 });
+    // Both raw records belong to nothing that stays and are dropped, so no
+    // kept object keeps stored ids: the part and its staff are renumbered.
+    EXPECT_EQ(score.GetPart(0)->GetId(), 1u);
+    EXPECT_EQ(RecordIds(*score.GetPart(0)), std::vector<DWORD>{ 2 });
 }
 
 TEST(ScoreFileTest, UnknownKindsAreSkipped)
