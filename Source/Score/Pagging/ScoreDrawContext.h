@@ -36,6 +36,8 @@ class CDC;
 class CENFPage;
 class CENFStaff;
 class CETextStyleMgr;
+class CGuitarChordChunkDrawer;
+class CString;
 class CPen;
 
 class CScoreDrawContext : public CNotationFontSet {
@@ -212,6 +214,58 @@ public:
     // The step of the nearest staff line, own-row selector.
     int YToLineStep(int y) const;
 
+    // ---- marks at notes and staves ----
+    // Each sets the font scale from the selected row and converts the
+    // layout x, steps (with row selector) and positions into device units;
+    // nothing is drawn without a device context or a selected row.
+
+    void DrawNoteAccidental(int x, int step, int code);
+    void DrawSmallNoteAccidental(int x, int step, int code);
+    // The top position in the top row, the bottom position in the bottom
+    // row; the selected row stays selected.
+    void DrawArpeggioSpan(int x, const CENFStaff* topRow, int topPosition, const CENFStaff* bottomRow,
+                          int bottomPosition, bool arrow);
+    void DrawBreathMarkAt(int x, int position);
+    // Kinds 1, 2, 4, 10, 11 as the font set draws them; 6 and 7 the G clef
+    // with an 8 above or below, 8 and 9 the F clef with an 8 above or below.
+    void DrawClefAt(int kind, int x, int anchorStep, bool small);
+    void DrawDynamicAt(int x, int position, int kind);
+    void DrawDynamicTextAt(int x, int position, const CString& text);
+    void DrawExpressionAt(int x, int position, const CString& text);
+    // Kinds 1-9, 11 and 12: the repeat instructions and their signs.
+    void DrawJump(int x, int position, int kind);
+    // Naturals for the cancelled steps, then the key's accidental for each
+    // step, S apart from X(x) + S/2.
+    void DrawKeySignature(int x, int code, int cancelCount, const int* cancelSteps, int count, const int* steps);
+    // x is the middle of the measure.
+    void DrawMultiRest(int x, int measureCount);
+    // x is the stem's position; value 1 breve, 2 whole, 3 half, 4 and up black.
+    void DrawNoteHeadAt(int x, int value, int step, bool right, int headShape);
+    void DrawPedalMarkAt(int x, int position, bool down);
+    // Above the staff for a position at or above its bottom line.
+    void DrawProgramChangeAt(int x, int position);
+    void DrawRestAt(int x, int value, int step);
+    // The label with its knock-out halo in the page background colour.
+    void DrawTabTuningLabel(int x, int step, const CString& text);
+    // The clef of a tablature row: the T-A-B letters for an empty tuning,
+    // else the pitch-class name of each string at its line (the default
+    // tuning for lines beyond the list).
+    void DrawTabClef(int x, const std::vector<int>& tuning);
+
+    // The articulation record: one signed byte per mark, negative above,
+    // positive below.
+    static constexpr int kArticulationRecordSize = 15;
+    // The marks of the record (none for a rest) and the fermata byte,
+    // stacked outward from the top and bottom steps.
+    void DrawArticulations(int x, int topStep, int bottomStep, const signed char* record, BYTE fermata);
+
+    // ---- guitar chords ----
+    // The chord's diagram and name through its drawer at (X(x), Y(position)),
+    // grid and markers in the state colour; display mode 0 diagram and name,
+    // 1 diagram, 2 name.
+    void DrawGuitarChord(int x, int position, int size, CGuitarChordChunkDrawer& drawer, UINT flags,
+                         int displayMode);
+
 private:
     struct PenEntry {
         CPen* previous;
@@ -226,6 +280,9 @@ private:
     // the page's rows; offset moves a row beyond the page's first or last.
     const StaffRow* RowFor(int selector, int& offset) const;
     const Page* CurrentPage() const;
+    // Sets the font scale from the selected row; false when there is
+    // nothing to draw on.
+    bool PrepareGlyphs();
     int ScaleToDevice(int layout) const;
 
     double m_scale = 100.0;
