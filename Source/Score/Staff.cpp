@@ -1,6 +1,5 @@
 #include "Score/Staff.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Measure.h"
 #include "Score/ObjectList.h"
 #include "Score/Part.h"
@@ -120,19 +119,6 @@ void CStaff::SetVoice(int voice, const SStaffVoice& settings)
 {
     if (voice >= 0 && voice < kVoiceCount)
         m_voices[static_cast<std::size_t>(voice)] = settings;
-}
-
-bool CStaff::IsPercussion() const
-{
-    // The clef in force comes with the clef class.
-    NotImplementedWarn("percussion staff test", __FILE__, __LINE__);
-    return false;
-}
-
-bool CStaff::IsTablature() const
-{
-    NotImplementedWarn("tablature staff test", __FILE__, __LINE__);
-    return false;
 }
 
 CScoreObject* CStaff::FindSpanData(DWORD id) const

@@ -19,6 +19,7 @@ namespace ov {
 
 class CENFWriter;
 class CMeasure;
+class COperationRecorder;
 class CPart;
 class CSystemManager;
 
@@ -107,6 +108,52 @@ public:
     // tablature) clef.
     bool IsPercussion() const;
     bool IsTablature() const;
+
+    // --- Names, template, voices, grouping (StaffEdit.cpp) ---
+    // Edits given a recorder apply directly without an undo history; with
+    // one they apply directly too and print the not-implemented warning
+    // until their operations exist.
+    // "Ossia (top)" / "Ossia (bottom)" for an ossia staff; else the own name,
+    // or the template row's when it is empty.
+    CString GetName() const;
+    // Empty for an ossia staff; else the own abbreviation, or the template
+    // row's.
+    CString GetAbbreviation() const;
+    // A text equal to the template row's is stored empty, so the staff keeps
+    // following the template; then the track name follows.
+    void SetNameAndAbbreviation(COperationRecorder& recorder, const CString& name, const CString& abbreviation);
+    // ApplyTemplate, then the track name follows.
+    void SetTemplate(COperationRecorder& recorder, int row);
+    // Takes the row when it is below the score's template count; answers the
+    // count.
+    int ApplyTemplate(int row);
+    // The voice's own program, else the template row's.
+    int GetVoiceProgram(int voice) const;
+    // Whether the voice follows the template's program (own program 255).
+    bool IsVoiceProgramFromTemplate(int voice) const;
+    // Stores the program, 255 when it equals the template row's.
+    void SetVoiceProgram(COperationRecorder& recorder, int voice, int program);
+    void ApplyVoiceProgram(int voice, int program);
+    // Pan controller chunks at the start of every voice.
+    void SetPan(COperationRecorder& recorder, int pan);
+    void SetPercussionMap(COperationRecorder& recorder, const CDrumMap& map);
+    void SetGroupingFlags(COperationRecorder& recorder, DWORD flags);
+    // Whether the staff and the other one stand in one group of the third
+    // kind (bits 0x100 member, 0x200 first, 0x400 last): itself when it is
+    // a member; a staff below unless this one ends the group or a staff
+    // between is no member or ends it; a staff above likewise with the
+    // group's first staff.
+    bool IsGroupedWith(const CStaff& other) const;
+    // The staff's name lives on as the track-name meta chunk of its first
+    // measure.
+    void SyncTrackName(COperationRecorder* recorder);
+    // Sizes the slots to the manager's column count and fills every empty
+    // slot with the column's measure of this row, or a new measure (id from
+    // the manager's counter).
+    void ResizeToSystems();
+    // A measure, with the counter's next id, for every column that has none
+    // in this row.
+    void CreateMissingMeasures(COperationRecorder& recorder, LONG& idCounter);
 
     const CScoreObjectList& GetSpanData() const { return m_spanData; }
     CScoreObject* FindSpanData(DWORD id) const;

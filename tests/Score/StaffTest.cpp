@@ -4,6 +4,7 @@
 #include "Score/Staff.h"
 
 #include "Score/ENFReader.h"
+#include "Score/ENFWriter.h"
 #include "Score/ScoreTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,23 @@ TEST_P(StaffTest, ReadsTheFieldsOfItsVersion)
     EXPECT_EQ(staff.GetVoice(1).volume, c.volume);
     EXPECT_EQ(staff.GetVoice(1).pan, c.pan);
     EXPECT_EQ(staff.GetDrumMap().GetKey(5, CDrumMap::kFirstPosition), c.drumKey);
+
+    // Written back in the current form, it reads back the same.
+    CENFWriter writer;
+    staff.WriteRecord(writer, false);
+    CENFReader reader(writer, nullptr);
+    DWORD kind = 0;
+    WORD length = 0;
+    DWORD id = 0;
+    ASSERT_TRUE(reader.ReadRecordHead(kind, length, id));
+    CStaff read(id);
+    read.ReadBody(reader);
+    ASSERT_FALSE(reader.IsCorrupt());
+    EXPECT_EQ(reader.GetPosition(), reader.GetSize());
+    for (int voice = 0; voice < CStaff::kVoiceCount; ++voice)
+        EXPECT_TRUE(read.GetVoice(voice) == staff.GetVoice(voice)) << "voice " << voice;
+    EXPECT_TRUE(read.GetDrumMap().Equals(staff.GetDrumMap()));
+    EXPECT_EQ(read.GetListedMeasureIds(), (std::vector<DWORD>{ 0, 0 })) << "measure ids come from the live links";
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, StaffTest,

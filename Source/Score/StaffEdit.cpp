@@ -1,0 +1,235 @@
+// CStaff: names and template, voice programs, pan, drum map, grouping, the
+// track name and the measure slots.
+
+#include "Score/Staff.h"
+
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/InstrumentTemplateList.h"
+#include "Score/Measure.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Part.h"
+#include "Score/Score.h"
+#include "Score/ScoreKind.h"
+#include "Score/System.h"
+#include "Score/SystemManager.h"
+
+#include <cstring>
+
+namespace ov {
+
+namespace {
+
+constexpr UINT kOssiaAboveName = 63065;
+constexpr UINT kOssiaBelowName = 63066;
+constexpr BYTE kFollowTemplateProgram = 255;
+constexpr DWORD kGroupMember = 0x100;
+constexpr DWORD kGroupFirst = 0x200;
+constexpr DWORD kGroupLast = 0x400;
+
+void StaffWarnIfRecorded(const COperationRecorder& recorder, const char* edit)
+{
+    if (recorder.HasUndoHistory())
+        NotImplementedWarn(edit, __FILE__, __LINE__);
+}
+
+CString TemplateField(const char* field, std::size_t size)
+{
+    return CString(field, static_cast<int>(strnlen(field, size)));
+}
+
+// The clef that opens the measure: the last clef at position 0.
+const CClefChunk* OpeningClef(const CMeasure* measure)
+{
+    const CClefChunk* opening = nullptr;
+    if (measure == nullptr)
+        return nullptr;
+    for (const CScoreObject* object : measure->GetChunks()) {
+        const auto* clef = object->GetKind() == MakeKind("clef") ? dynamic_cast<const CClefChunk*>(object) : nullptr;
+        if (clef != nullptr && clef->GetPosition() == 0)
+            opening = clef;
+    }
+    return opening;
+}
+
+// The template row of the staff, or none when the staff reaches no score or
+// the row is not in use.
+const TInstrumentTemplate* StaffTemplateRow(const CStaff& staff)
+{
+    const CPart* part = staff.GetPart();
+    const CScore* score = part != nullptr ? part->GetScore() : nullptr;
+    if (score == nullptr)
+        return nullptr;
+    const CInstrumentTemplateList& templates = score->GetInstrumentTemplates();
+    const int row = staff.GetTemplateRow();
+    return row >= 0 && row < templates.GetCount() ? &templates.GetTemplate(row) : nullptr;
+}
+
+} // namespace
+
+bool CStaff::IsPercussion() const
+{
+    const CClefChunk* clef = OpeningClef(GetMeasure(0));
+    return clef != nullptr && clef->GetClefKind() == CClefChunk::kPercussion;
+}
+
+bool CStaff::IsTablature() const
+{
+    const CClefChunk* clef = OpeningClef(GetMeasure(0));
+    return clef != nullptr && clef->GetClefKind() == CClefChunk::kTablature;
+}
+
+CString CStaff::GetName() const
+{
+    if (m_ossiaKind != kNormal) {
+        CString name;
+        name.LoadString(m_ossiaKind == kOssiaAbove ? kOssiaAboveName : kOssiaBelowName);
+        return name;
+    }
+    if (!m_name.IsEmpty())
+        return m_name;
+    const TInstrumentTemplate* row = StaffTemplateRow(*this);
+    return row != nullptr ? TemplateField(row->name, sizeof(row->name)) : CString();
+}
+
+CString CStaff::GetAbbreviation() const
+{
+    if (m_ossiaKind != kNormal)
+        return CString();
+    if (!m_abbreviation.IsEmpty())
+        return m_abbreviation;
+    const TInstrumentTemplate* row = StaffTemplateRow(*this);
+    return row != nullptr ? TemplateField(row->abbreviation, sizeof(row->abbreviation)) : CString();
+}
+
+void CStaff::SetNameAndAbbreviation(COperationRecorder& recorder, const CString& name, const CString& abbreviation)
+{
+    StaffWarnIfRecorded(recorder, "recorded staff name");
+    const TInstrumentTemplate* row = StaffTemplateRow(*this);
+    const bool nameFromTemplate = row != nullptr && name == TemplateField(row->name, sizeof(row->name));
+    const bool abbreviationFromTemplate =
+        row != nullptr && abbreviation == TemplateField(row->abbreviation, sizeof(row->abbreviation));
+    m_name = nameFromTemplate ? CString() : name;
+    m_abbreviation = abbreviationFromTemplate ? CString() : abbreviation;
+    SyncTrackName(&recorder);
+}
+
+void CStaff::SetTemplate(COperationRecorder& recorder, int row)
+{
+    StaffWarnIfRecorded(recorder, "recorded staff template");
+    ApplyTemplate(row);
+    SyncTrackName(&recorder);
+}
+
+int CStaff::ApplyTemplate(int row)
+{
+    const CPart* part = GetPart();
+    const CScore* score = part != nullptr ? part->GetScore() : nullptr;
+    const int count = score != nullptr ? score->GetInstrumentTemplates().GetCount() : 0;
+    if (row >= 0 && row < count)
+        m_templateRow = row;
+    return count;
+}
+
+int CStaff::GetVoiceProgram(int voice) const
+{
+    const BYTE own = GetVoice(voice).program;
+    if (own != kFollowTemplateProgram)
+        return own;
+    const TInstrumentTemplate* row = StaffTemplateRow(*this);
+    return row != nullptr ? row->program : 0;
+}
+
+bool CStaff::IsVoiceProgramFromTemplate(int voice) const
+{
+    return GetVoice(voice).program == kFollowTemplateProgram;
+}
+
+void CStaff::SetVoiceProgram(COperationRecorder& recorder, int voice, int program)
+{
+    StaffWarnIfRecorded(recorder, "recorded voice program");
+    const TInstrumentTemplate* row = StaffTemplateRow(*this);
+    ApplyVoiceProgram(voice, row != nullptr && row->program == program ? kFollowTemplateProgram : program);
+}
+
+void CStaff::ApplyVoiceProgram(int voice, int program)
+{
+    if (voice < 0 || voice >= kVoiceCount || program < 0 || program > kFollowTemplateProgram)
+        return;
+    m_voices[static_cast<std::size_t>(voice)].program = static_cast<BYTE>(program);
+}
+
+void CStaff::SetPan(COperationRecorder& /*recorder*/, int /*pan*/)
+{
+    // The pan goes into MIDI controller chunks, which have no class yet.
+    NotImplementedWarn("staff pan", __FILE__, __LINE__);
+}
+
+void CStaff::SetPercussionMap(COperationRecorder& recorder, const CDrumMap& map)
+{
+    StaffWarnIfRecorded(recorder, "recorded drum map");
+    m_drumMap = map;
+}
+
+void CStaff::SetGroupingFlags(COperationRecorder& recorder, DWORD flags)
+{
+    StaffWarnIfRecorded(recorder, "recorded staff grouping");
+    m_groupingFlags = flags;
+}
+
+bool CStaff::IsGroupedWith(const CStaff& other) const
+{
+    if ((m_groupingFlags & (kGroupMember | kGroupFirst | kGroupLast)) == 0)
+        return false;
+    if (&other == this)
+        return (m_groupingFlags & kGroupMember) != 0;
+    if (m_pManager == nullptr || other.m_pManager != m_pManager)
+        return false;
+    const int from = m_row;
+    const int to = other.m_row;
+    // The mark that closes the group on the side of the other staff.
+    const DWORD end = to > from ? kGroupLast : kGroupFirst;
+    if ((m_groupingFlags & end) != 0)
+        return false;
+    const int step = to > from ? 1 : -1;
+    for (int row = from + step; row != to; row += step) {
+        const CStaff* between = m_pManager->GetStaff(row);
+        if (between == nullptr || (between->m_groupingFlags & kGroupMember) == 0
+            || (between->m_groupingFlags & end) != 0)
+            return false;
+    }
+    return true;
+}
+
+void CStaff::SyncTrackName(COperationRecorder* /*recorder*/)
+{
+    // The track name is a MIDI meta chunk, which has no class yet.
+    NotImplementedWarn("staff track name", __FILE__, __LINE__);
+}
+
+void CStaff::ResizeToSystems()
+{
+    if (m_pManager == nullptr)
+        return;
+    const int columns = m_pManager->GetSystemCount();
+    m_measures.resize(static_cast<std::size_t>(columns), nullptr);
+    for (int column = 0; column < columns; ++column) {
+        if (m_measures[static_cast<std::size_t>(column)] != nullptr)
+            continue;
+        CSystem* system = m_pManager->GetSystem(column);
+        if (CMeasure* held = system->GetMeasure(m_row)) {
+            SetMeasure(column, held);
+            continue;
+        }
+        auto* measure = new CMeasure(m_pManager->NewId());
+        measure->AttachToSystem(*system, *this);
+    }
+}
+
+void CStaff::CreateMissingMeasures(COperationRecorder& recorder, LONG& idCounter)
+{
+    if (m_pManager != nullptr)
+        m_pManager->FillMissingMeasures(m_row, recorder, idCounter);
+}
+
+} // namespace ov
