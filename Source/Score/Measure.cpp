@@ -1,6 +1,8 @@
 #include "Score/Measure.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/MidiModel.h"
 #include "Score/ObjectList.h"
@@ -28,8 +30,11 @@ CMeasure::CMeasure(DWORD id)
 
 CMeasure::~CMeasure()
 {
+    // The clefs leave first: the start or end clef may be one of the chunks.
+    SetStartClef(nullptr);
+    SetEndClef(nullptr);
     DeleteObjects(m_chunks);
-    delete m_pKeySignature;
+    LeaveKeySignature();
 }
 
 int CMeasure::GetParam(int param) const
@@ -50,6 +55,14 @@ void CMeasure::AttachToSystem(CSystem& system, CStaff& staff)
     system.PutMeasure(row, this);
     staff.SetMeasure(column, this);
     m_visible = 0;
+    if (const CMeasure* previous = GetPrevious()) {
+        if (previous->GetKeySignature() != nullptr)
+            previous->GetKeySignature()->AddMeasure(*this);
+        if (previous->GetEndClef() != nullptr) {
+            SetStartClef(previous->GetEndClef());
+            SetEndClef(previous->GetEndClef());
+        }
+    }
     if (staff.IsOssia() || system.GetMidiObject() == nullptr || staff.GetMidiObject() == nullptr)
         return;
     CPart* part = system.GetPart();
@@ -63,7 +76,7 @@ bool CMeasure::IsOnOssiaStaff() const
     return m_pStaff != nullptr && m_pStaff->IsOssia();
 }
 
-void CMeasure::CopySettings(CMeasure& target, COperationRecorder& recorder, bool withVisibility, bool keepLines) const
+void CMeasure::CopyLayoutTo(CMeasure& target, COperationRecorder& recorder, bool withVisibility, bool keepLines) const
 {
     if (recorder.HasUndoHistory())
         NotImplementedWarn("recorded measure settings", __FILE__, __LINE__);
@@ -104,19 +117,46 @@ bool CMeasure::AppendChunk(CChunk& chunk)
     return true;
 }
 
-bool CMeasure::SetKeySignature(CChunk& keySignature)
+bool CMeasure::SetKeySignature(CKeySignatureChunk& keySignature)
 {
     if (m_pKeySignature != nullptr || !AdoptChild(keySignature))
         return false;
     m_pKeySignature = &keySignature;
+    keySignature.AppendMeasure(*this);
     return true;
+}
+
+bool CMeasure::StartsKeySignature() const
+{
+    return m_pKeySignature != nullptr && m_pKeySignature->GetOwner() == this;
+}
+
+void CMeasure::LeaveKeySignature()
+{
+    CKeySignatureChunk* keySignature = m_pKeySignature;
+    if (keySignature == nullptr)
+        return;
+    m_pKeySignature = nullptr;
+    const bool last = keySignature->RemoveMeasure(*this);
+    if (keySignature->GetOwner() != this) {
+        if (last && keySignature->GetOwner() == nullptr)
+            delete keySignature;
+        return;
+    }
+    ReleaseChild(*keySignature);
+    if (last)
+        delete keySignature;
+    else
+        keySignature->GetMeasures().front()->AdoptChild(*keySignature);
 }
 
 bool CMeasure::IsEmpty() const
 {
     return std::all_of(m_chunks.begin(), m_chunks.end(), [](const CScoreObject* object) {
         const auto* chunk = static_cast<const CChunk*>(object);
-        return chunk->GetKind() == MakeKind("clef") || chunk->GetKind() == MakeKind("meta") || chunk->IsSpanMarker();
+        const auto* measureChunk = dynamic_cast<const CMeasureChunk*>(chunk);
+        return chunk->GetKind() == MakeKind("clef") || chunk->GetKind() == MakeKind("meta") || chunk->IsSpanMarker()
+            || (measureChunk != nullptr && measureChunk->IsSpanChunk());
     });
 }
 
@@ -166,7 +206,7 @@ void CMeasure::CollectInto(CScoreObjectList& list)
 {
     for (CScoreObject* chunk : m_chunks)
         chunk->CollectInto(list);
-    if (m_pKeySignature != nullptr)
+    if (StartsKeySignature())
         m_pKeySignature->CollectInto(list);
 }
 
@@ -174,6 +214,8 @@ void CMeasure::DropLinks()
 {
     m_chunks.clear();
     m_pKeySignature = nullptr;
+    m_pStartClef = nullptr;
+    m_pEndClef = nullptr;
     m_pSystem = nullptr;
     m_pStaff = nullptr;
 }

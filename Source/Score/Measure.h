@@ -2,13 +2,15 @@
 
 // CMeasure: the cell of one staff (row) in one measure column (CSystem) of a
 // part's grid (kind 'meas'). The column owns it, the staff lists it. It owns
-// its chunks in position order and the key signature that starts in it, and
-// carries the staff geometry of the bar (the seven layout parameters), the
-// visible and repeat-last flags, the whole-measure selection and mark, and
-// the rectangle of the scanned page it was recognised from.
+// its chunks in position order, knows the clef in force at its start and end
+// and the key signature in force (shared by the measures it governs; the one
+// that starts here is written with the measure), and carries the staff
+// geometry of the bar (the seven layout parameters), the visible and
+// repeat-last flags, the whole-measure selection and mark, and the rectangle
+// of the scanned page it was recognised from.
 //
-// Chunks without a class of their own yet are kept as read (CRawChunk), in
-// file order.
+// Chunks without a class of their own yet are kept as read (CRawChunk); they
+// stand in the list at the position their record body names.
 //
 // GUI thread, or the loading task of a score no view shows yet.
 
@@ -20,10 +22,15 @@
 namespace ov {
 
 class CChunk;
+class CClefChunk;
 class CENFWriter;
+class CKeySignatureChunk;
+class CMeasureChunk;
 class COperationRecorder;
+class CScore;
 class CStaff;
 class CSystem;
+class CSystemManager;
 class CVerticalEventChunk;
 
 class CMeasure : public CScoreObject {
@@ -40,11 +47,14 @@ public:
         kParamCount = 7,
     };
     static constexpr int kMaxLineCount = 32;
+    // Duration units of a whole note (43008 a quarter).
+    static constexpr int kWholeNote = 0x2A000;
 
     // The defaults: 2286, 2286, 609, 0x87FF900, 5 lines, bottom line 0x8000,
     // no hidden lines; visible; no chunks, on no page.
     explicit CMeasure(DWORD id);
-    // Deletes its chunks and the key signature that starts in it.
+    // Leaves its clefs, deletes its chunks front to back and leaves its key
+    // signature (deleting it when this was its last measure).
     ~CMeasure() override;
 
     CSystem* GetSystem() const { return m_pSystem; }
@@ -57,13 +67,15 @@ public:
     // Stores it; other numbers change nothing.
     void SetParamDirect(int param, int value);
     // Places a new measure at the crossing of the column and the staff, in
-    // both slots, hidden; creates its MIDI measure when neither the staff
-    // is an ossia staff nor the column or staff lacks a MIDI counterpart.
+    // both slots, hidden; it takes the key signature and the end clef of the
+    // previous measure of the row; creates its MIDI measure when neither the
+    // staff is an ossia staff nor the column or staff lacks a MIDI
+    // counterpart.
     void AttachToSystem(CSystem& system, CStaff& staff);
     // Gives the target this measure's layout: parameters 0 to 2 (scaled
     // between ossia and normal staves), 3, unless keepLines 4 and 5; with
     // withVisibility also the visible flag and a set repeat-last flag.
-    void CopySettings(CMeasure& target, COperationRecorder& recorder, bool withVisibility, bool keepLines) const;
+    void CopyLayoutTo(CMeasure& target, COperationRecorder& recorder, bool withVisibility, bool keepLines) const;
     bool IsOnOssiaStaff() const;
 
     bool IsVisible() const { return m_visible != 0; }
@@ -91,14 +103,18 @@ public:
     // The key signature when its id matches, else the first chunk of the
     // list with the id, or none.
     CChunk* FindChunk(DWORD id) const;
-    // Appends a chunk the measure takes over. False, taking nothing, when
-    // the chunk already has an owner.
+    // Appends a chunk the measure takes over, unsorted (a load sorts once
+    // it is linked). False, taking nothing, when the chunk already has an
+    // owner.
     bool AppendChunk(CChunk& chunk);
-    // The key signature that starts in this measure, or none.
-    CChunk* GetKeySignature() const { return m_pKeySignature; }
+    // The key signature in force, or none.
+    CKeySignatureChunk* GetKeySignature() const { return m_pKeySignature; }
+    // Whether the key signature in force starts in this measure (the
+    // measure keeps it).
+    bool StartsKeySignature() const;
     // Takes over a key signature that starts here. False when it already
     // has an owner or the measure has one.
-    bool SetKeySignature(CChunk& keySignature);
+    bool SetKeySignature(CKeySignatureChunk& keySignature);
 
     // The measure of the same row in the next (previous) column; the row is
     // the staff's, or the measure's slot in its column without a staff.
@@ -162,13 +178,138 @@ public:
     int GetLyricLineCount() const { return m_lyricLines; }
     void CountLyricLines();
 
+    // Whole sorted by position once its links are made.
+    void SortChildren() override;
+
+    // --- Layout (MeasureLayout.cpp) ---
+    // Sets a parameter; with an undo history it would be recorded.
+    void ChangeParam(COperationRecorder& recorder, int param, int value);
+    // n lines (2 gives 3 with the middle one hidden, any other n no hidden
+    // line); the bottom line at step 0x8005 - line count.
+    void SetStaffLines(int lines);
+    // The line count less the hidden ones among the lines.
+    int GetVisibleLineCount() const;
+    // The column's geometry, in layout units: the content area starts at
+    // the left inset and spans the laid-out width less both insets.
+    int GetContentLeft() const;
+    int GetContentWidth() const;
+    int GetWidth() const;
+    int GetNominalWidth() const;
+    CSystemManager* GetSystemManager() const;
+    CScore* GetScore() const;
+    // The length of the time signature in force, in duration units; a whole
+    // note without one.
+    int GetDuration() const;
+
+    // --- Clef and key context (MeasureClefContext.cpp) ---
+    CClefChunk* GetStartClef() const { return m_pStartClef; }
+    CClefChunk* GetEndClef() const { return m_pEndClef; }
+    // Each change leaves the old clef's list and joins the new one's.
+    void SetStartClef(CClefChunk* clef);
+    void SetEndClef(CClefChunk* clef);
+    // The clef in force at the position: the start clef, replaced by every
+    // clef of the list at or before the position.
+    CClefChunk* GetClefAt(int position) const;
+    // The first clef of the list at position 0, or none.
+    CClefChunk* FindStartClefChunk() const;
+    // A new clef of the template's kind at position 0; it becomes the start
+    // clef (with any other at 0 after it), the last clef the end clef.
+    CClefChunk* CreateStartClef(const CClefChunk& clefTemplate, DWORD id);
+    // The room the start clef takes at a line start: spacing x 7 / 2; 0
+    // without one, or when clefs show in the first system only (document
+    // option 8254) and the clef stands in another measure.
+    int GetStartClefWidth(int spacing) const;
+    // The key signature's width (spacing x accidentals + spacing / 2); with
+    // always, without cancelling; otherwise only where it starts, with the
+    // naturals that cancel the previous key.
+    int GetKeySignatureWidth(int spacing, bool always) const;
+    // Makes the key signature the one in force, leaving the former one.
+    void SetKeySignatureInForce(CKeySignatureChunk* keySignature);
+    // A clef or key signature that goes: the measure stops referring to it.
+    void ForgetClef(CClefChunk& clef);
+    void ForgetKeySignature(CKeySignatureChunk& keySignature);
+
+    // --- Navigation (MeasureNavigation.cpp) ---
+    // The measure of the previous row in the same column (see
+    // GetMeasureBelow).
+    CMeasure* GetMeasureAbove(bool placedOnly) const;
+    // The measure's column along its staff (the column's index tried
+    // first), or its slot in its column without a staff; -1 when absent.
+    int GetIndexInRow() const;
+    // The farthest measure of the staff that a tie through this measure
+    // reaches backward (forward); none when it is this one.
+    CMeasure* GetFirstTiedMeasure() const;
+    CMeasure* GetLastTiedMeasure() const;
+    // The span of measures linked by ties through this one.
+    void GetTieRange(CMeasure*& first, CMeasure*& last) const;
+    // The ossia staves directly above (below) the staff; -1 on an ossia
+    // staff.
+    int GetOssiaCountAbove() const;
+    int GetOssiaCountBelow() const;
+
+    // --- Chunk list (MeasureChunkList.cpp) ---
+    // Takes the chunk into the list in position order (after the chunks at
+    // its position) and recomputes the column's timing; a measure chunk
+    // attaches itself first. Inside a batch the sort and the timing wait
+    // for the batch's end.
+    bool AddChunk(CChunk& chunk);
+    // After the chunk detached itself (or for a chunk that cannot): every
+    // entry of it leaves the list, a clef makes the start and end clefs
+    // follow, the timing is recomputed; with deleteChunk it is destroyed,
+    // otherwise appended to removed when given.
+    void RemoveChunk(CChunk& chunk, bool deleteChunk, CScoreObjectList* removed);
+    // Batches of AddChunk (loading, converting); they nest.
+    void BeginChunkBatch();
+    void EndChunkBatch();
+    // A chunk of the list moved: re-sort, then recompute the timing.
+    void AfterChunkMoved();
+    // Stable sort by position.
+    void SortChunks();
+    // Lookups in list order; kind 0 matches every chunk.
+    CChunk* FindChunkByKind(DWORD kind) const;
+    CChunk* FindLastChunkByKind(DWORD kind) const;
+    // The first chunk of the kind after (before) the given one, from the
+    // start (end) without one; none when the given chunk is not listed.
+    CChunk* FindNextChunk(const CChunk* after, DWORD kind) const;
+    CChunk* FindPreviousChunk(const CChunk* before, DWORD kind) const;
+    // The first vertical event, forward or from the end, exactly at the
+    // position; with skipGrace grace events are passed over.
+    CMeasureChunk* FindVerticalEventAt(int position, bool skipGrace, bool fromEnd) const;
+    // The vertical event nearest the position among those at or before it
+    // (direction < 0), at or after it (> 0) or all (0); the earlier one on
+    // a tie.
+    CMeasureChunk* FindVerticalEventNear(int position, int direction) const;
+    // The smallest vertical position code among the chunks of the kind (the
+    // selected ones only when asked); 0x7FFFFFFF when there is none.
+    int GetLowestPitch(DWORD kind, bool selectedOnly) const;
+    // Deselects every chunk, the key signature and the measure as a whole.
+    void DeselectAll();
+    // Creates a single symbol of the kind under the id at the position and
+    // attaches it; a kind that makes no single symbol adds nothing.
+    void InsertSimpleChunkNow(DWORD kind, int type, DWORD id, int position);
+
+    // --- Editing (MeasureSplit.cpp) ---
+    // Moves the content right of x (layout units from the column's left
+    // edge) into the target and rescales the positions on both sides; the
+    // recognition rectangle is cut too. False, changing nothing, unless the
+    // split point lies strictly inside the content area.
+    bool SplitAt(int x, CMeasure& target, COperationRecorder& recorder);
+
 private:
     // The row the measure stands in, or -1.
     int GetRow() const;
+    // Leaves the key signature in force (deleting it when none is left).
+    void LeaveKeySignature();
+    // A clef left the list: the staff recomputes the clefs in force.
+    void RelinkStaffClefs();
+    // Recomputes the timing of the column.
+    void RefreshSystemTiming();
 
     CSystem* m_pSystem = nullptr;
     CStaff* m_pStaff = nullptr;
-    CChunk* m_pKeySignature = nullptr;
+    CClefChunk* m_pStartClef = nullptr;
+    CClefChunk* m_pEndClef = nullptr;
+    CKeySignatureChunk* m_pKeySignature = nullptr;
     std::array<int, kParamCount> m_params;
     BYTE m_visible = 1;
     BYTE m_placed = 0;
@@ -180,6 +321,8 @@ private:
     int m_filledDuration = 0;
     bool m_timingMismatch = false;
     int m_lyricLines = 0;
+    int m_chunkBatchDepth = 0;
+    bool m_chunkBatchPending = false;
 };
 
 } // namespace ov

@@ -2,6 +2,7 @@
 
 #include "Score/Measure.h"
 
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/ENFValues.h"
 #include "Score/ScoreKind.h"
@@ -78,7 +79,7 @@ void CMeasure::ResolveReference(CScoreObject* object)
     const DWORD id = object->GetId();
     if (object->GetKind() == kMeasureKeyKind) {
         if (id == m_pendingIds[kMeasureKeyRow].front() && m_pKeySignature != object) {
-            auto* keySignature = dynamic_cast<CChunk*>(object);
+            auto* keySignature = dynamic_cast<CKeySignatureChunk*>(object);
             if (keySignature == nullptr || !SetKeySignature(*keySignature))
                 RefuseLink();
         }
@@ -106,7 +107,7 @@ void CMeasure::WriteRecord(CENFWriter& writer, bool includedOnly) const
         if (!includedOnly || (object->IsIncluded() && object->GetKind() != kMeasureMetaKind))
             written.push_back(static_cast<CChunk*>(object));
     }
-    const bool withKey = m_pKeySignature != nullptr && (!includedOnly || m_pKeySignature->IsIncluded());
+    const bool withKey = StartsKeySignature() && (!includedOnly || m_pKeySignature->IsIncluded());
 
     writer.OpenRecord(GetKind(), GetId());
     WriteEnfU32(writer, m_pSystem != nullptr ? m_pSystem->GetId() : 0);

@@ -7,6 +7,7 @@
 namespace ov {
 
 class CMeasure;
+class CMeasureChunk;
 class CMidiSyncObject;
 class CScore;
 class CStaff;
@@ -62,6 +63,15 @@ public:
     // Two measures exchanged their places in the grid: each MIDI measure
     // leaves its track for the other measure's and is rebuilt.
     virtual void SwapMeasures(CMeasure& first, CMeasure& second) = 0;
+    // A chunk joined a measure that has its MIDI measure: a chunk whose
+    // counterpart is a MIDI track event takes that event into the MIDI
+    // measure; any other chunk gets its MIDI counterpart made there.
+    virtual void AttachChunk(CMeasure& measure, CMeasureChunk& chunk) = 0;
+    // A chunk leaves a measure that has its MIDI measure: its track event
+    // leaves the MIDI measure (destroyed with deleteEvent), or, for a chunk
+    // without one, the events of its controller changes (pedals,
+    // controllers, dynamics).
+    virtual void DetachChunk(CMeasure& measure, CMeasureChunk& chunk, bool deleteEvent) = 0;
 
 protected:
     ~IMidiModel() = default;

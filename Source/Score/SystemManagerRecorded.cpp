@@ -95,7 +95,7 @@ CStaff* CSystemManager::CreateStaffMeasures(COperationRecorder& recorder, DWORD 
         CMeasure* measure = CreateMeasureAt(recorder.NewId(), column, staff->GetIndex());
         const CMeasure* pattern = model != nullptr ? model->GetMeasure(column) : nullptr;
         if (measure != nullptr && pattern != nullptr)
-            pattern->CopySettings(*measure, recorder, true, false);
+            pattern->CopyLayoutTo(*measure, recorder, true, false);
     }
     if (model != nullptr && OpensWithClef(model->GetMeasure(0))) {
         // The opening clef is copied once clefs have their class.

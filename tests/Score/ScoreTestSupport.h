@@ -7,6 +7,7 @@
 #include "Mac/MacMFC/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 #include "Resources/PropertiesOwner.h"
+#include "Score/Chunks/MeasureChunk.h"
 #include "Score/ENFTestSupport.h"
 #include "Score/MidiModel.h"
 #include "Score/Measure.h"
@@ -16,6 +17,7 @@
 #include "Score/Staff.h"
 #include "Score/System.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -139,7 +141,25 @@ public:
         system.UnlinkMidi();
         systemEvents.push_back("remove " + std::to_string(system.GetId()));
     }
-    void InsertMeasure(CMeasure& measure) override { measureIds.push_back(measure.GetId()); }
+    // The fake MIDI measure is a bare MIDI object linked with the measure;
+    // the chunks it holds are kept by measure id.
+    void InsertMeasure(CMeasure& measure) override
+    {
+        measureIds.push_back(measure.GetId());
+        auto midiMeasure = std::make_unique<CMidiSyncObject>();
+        measure.LinkMidiObject(midiMeasure.get());
+        tracks.push_back(std::move(midiMeasure));
+    }
+    void AttachChunk(CMeasure& measure, CMeasureChunk& chunk) override
+    {
+        midiChunks[measure.GetId()].push_back(chunk.GetId());
+    }
+    void DetachChunk(CMeasure& measure, CMeasureChunk& chunk, bool deleteEvent) override
+    {
+        std::vector<DWORD>& held = midiChunks[measure.GetId()];
+        held.erase(std::remove(held.begin(), held.end(), chunk.GetId()), held.end());
+        detachedChunks.emplace_back(chunk.GetId(), deleteEvent);
+    }
     void SwapMeasures(CMeasure& first, CMeasure& second) override { swapped.emplace_back(first.GetId(), second.GetId()); }
 
     int attached = 0;
@@ -150,6 +170,8 @@ public:
     std::vector<std::string> systemEvents;
     std::vector<DWORD> measureIds;
     std::vector<std::pair<DWORD, DWORD>> swapped;
+    std::map<DWORD, std::vector<DWORD>> midiChunks;
+    std::vector<std::pair<DWORD, bool>> detachedChunks;
     std::map<int, std::pair<int, int>> volumes;
     std::vector<std::pair<CMidiSyncObject*, int>> inserted;
     std::vector<CMidiSyncObject*> removed;

@@ -1,7 +1,10 @@
 #include "Score/Chunks/ClefChunk.h"
 
 #include "Score/ENFValues.h"
+#include "Score/Measure.h"
 #include "Score/ScoreKind.h"
+
+#include <algorithm>
 
 namespace ov {
 
@@ -9,9 +12,56 @@ namespace {
 
 constexpr WORD kFirstVersionWithStringPitches = 585;
 
+void AddClefMeasure(std::vector<CMeasure*>& measures, CMeasure& measure)
+{
+    if (std::find(measures.begin(), measures.end(), &measure) == measures.end())
+        measures.push_back(&measure);
+}
+
+void RemoveClefMeasure(std::vector<CMeasure*>& measures, CMeasure& measure)
+{
+    measures.erase(std::remove(measures.begin(), measures.end(), &measure), measures.end());
+}
+
 } // namespace
 
 CClefChunk::CClefChunk(DWORD id) : CMeasureChunk(MakeKind("clef"), id) {}
+
+CClefChunk::~CClefChunk()
+{
+    // Each call takes the measure out of the list it walks.
+    while (!m_startMeasures.empty())
+        m_startMeasures.back()->ForgetClef(*this);
+    while (!m_endMeasures.empty())
+        m_endMeasures.back()->ForgetClef(*this);
+}
+
+void CClefChunk::AddStartMeasure(CMeasure& measure)
+{
+    AddClefMeasure(m_startMeasures, measure);
+}
+
+void CClefChunk::RemoveStartMeasure(CMeasure& measure)
+{
+    RemoveClefMeasure(m_startMeasures, measure);
+}
+
+void CClefChunk::AddEndMeasure(CMeasure& measure)
+{
+    AddClefMeasure(m_endMeasures, measure);
+}
+
+void CClefChunk::RemoveEndMeasure(CMeasure& measure)
+{
+    RemoveClefMeasure(m_endMeasures, measure);
+}
+
+void CClefChunk::DropLinks()
+{
+    CMeasureChunk::DropLinks();
+    m_startMeasures.clear();
+    m_endMeasures.clear();
+}
 
 void CClefChunk::SetStringPitchDirect(int string, int pitch)
 {

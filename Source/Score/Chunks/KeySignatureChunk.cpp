@@ -1,6 +1,8 @@
 #include "Score/Chunks/KeySignatureChunk.h"
 
+#include "Score/Chunks/MeasureChunk.h"
 #include "Score/ENFValues.h"
+#include "Score/Measure.h"
 #include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
 
@@ -15,6 +17,38 @@ constexpr int kMaxKeyAccidentals = 7;
 } // namespace
 
 CKeySignatureChunk::CKeySignatureChunk(DWORD id) : CChunk(MakeKind("kysg"), id) {}
+
+CKeySignatureChunk::~CKeySignatureChunk()
+{
+    // Each call takes the measure out of the list.
+    while (!m_measures.empty())
+        m_measures.back()->ForgetKeySignature(*this);
+}
+
+void CKeySignatureChunk::AppendMeasure(CMeasure& measure)
+{
+    if (std::find(m_measures.begin(), m_measures.end(), &measure) == m_measures.end())
+        m_measures.push_back(&measure);
+}
+
+void CKeySignatureChunk::AddMeasure(CMeasure& measure)
+{
+    AppendMeasure(measure);
+    SortMeasuresBySystem(m_measures);
+    measure.SetKeySignatureInForce(this);
+}
+
+bool CKeySignatureChunk::RemoveMeasure(CMeasure& measure)
+{
+    m_measures.erase(std::remove(m_measures.begin(), m_measures.end(), &measure), m_measures.end());
+    return m_measures.empty();
+}
+
+void CKeySignatureChunk::DropLinks()
+{
+    CChunk::DropLinks();
+    m_measures.clear();
+}
 
 void CKeySignatureChunk::SetKeyDirect(int count, int accidentalKind, bool showAtLineEnd)
 {

@@ -3,12 +3,18 @@
 // CKeySignatureChunk: a key signature (kind 'kysg'), kept by the measure in
 // which it starts: its accidental kind (128 sharps, 32 flats, 0 none), the
 // number of accidentals and whether a key change at a line start is also
-// announced at the end of the line before. The measures it governs and the
-// chain along the staff come with the key-signature chain.
+// announced at the end of the line before. It keeps the measures it governs
+// (each registers itself); the last measure that leaves it deletes it, and a
+// key signature that goes makes its measures forget it. The chain along the
+// staff comes with the key-signature chain.
 
 #include "Score/Chunks/Chunk.h"
 
+#include <vector>
+
 namespace ov {
+
+class CMeasure;
 
 class CKeySignatureChunk : public CChunk {
 public:
@@ -17,6 +23,8 @@ public:
 
     // No accidentals.
     explicit CKeySignatureChunk(DWORD id);
+    // Every measure it still governs forgets it.
+    ~CKeySignatureChunk() override;
 
     int GetAccidentalKind() const { return m_accidentalKind; }
     int GetCount() const { return m_count; }
@@ -24,16 +32,28 @@ public:
     // Stores the three values (the count is kept to 0..7).
     void SetKeyDirect(int count, int accidentalKind, bool showAtLineEnd);
 
+    // The measures it governs, in column order.
+    const std::vector<CMeasure*>& GetMeasures() const { return m_measures; }
+    // Appends a measure (a load links them in file order). A listed
+    // measure is not added twice.
+    void AppendMeasure(CMeasure& measure);
+    // Adds a measure in column order and makes the key the measure's.
+    void AddMeasure(CMeasure& measure);
+    // Takes the measure out; true when none is left.
+    bool RemoveMeasure(CMeasure& measure);
+
     // Four bytes after the empty chunk body: kind, count, show-at-line-end,
     // hidden. A count above 7 is corrupt: it indexes the tables of seven
     // accidentals.
     void ReadBody(CENFReader& reader) override;
     void WriteBody(CENFWriter& writer, bool includedOnly) override;
+    void DropLinks() override;
 
 private:
     BYTE m_accidentalKind = 0;
     BYTE m_count = 0;
     BYTE m_showAtLineEnd = 0;
+    std::vector<CMeasure*> m_measures;
 };
 
 } // namespace ov

@@ -1,15 +1,259 @@
 #include "Score/Chunks/MeasureChunk.h"
 
+#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/ENFValues.h"
 #include "Score/Measure.h"
+#include "Score/MidiModel.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Part.h"
+#include "Score/Score.h"
+#include "Score/ScoreKind.h"
+#include "Score/System.h"
+#include "Score/SystemManager.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace ov {
+
+namespace {
+
+constexpr UINT kChangeChunkVisibilityStep = 44115;
+
+// The recorded operations of measure chunks come with the undo history; with
+// one the edits still apply directly, and say so.
+void WarnIfMeasureChunkRecorded(const COperationRecorder* recorder, const char* edit)
+{
+    if (recorder != nullptr && recorder->HasUndoHistory())
+        NotImplementedWarn(edit, __FILE__, __LINE__);
+}
+
+IMidiModel* MidiModelOfMeasure(const CMeasure& measure)
+{
+    const CScore* score = measure.GetScore();
+    return score != nullptr ? score->GetMidi() : nullptr;
+}
+
+} // namespace
 
 CMeasureChunk::CMeasureChunk(DWORD kind, DWORD id) : CChunk(kind, id) {}
 
 DWORD CMeasureChunk::GetReadMeasureId() const
 {
     return !m_pendingIds.empty() && !m_pendingIds[0].empty() ? m_pendingIds[0][0] : 0;
+}
+
+CStaff* CMeasureChunk::GetStaff() const
+{
+    return m_pMeasure != nullptr ? m_pMeasure->GetStaff() : nullptr;
+}
+
+int CMeasureChunk::GetX() const
+{
+    if (m_pMeasure == nullptr)
+        return 0;
+    return static_cast<int>(m_pMeasure->GetContentLeft()
+                            + static_cast<double>(m_pMeasure->GetContentWidth()) * m_position / kMeasureEnd);
+}
+
+LONGLONG CMeasureChunk::GetOrderKey() const
+{
+    const CSystem* system = m_pMeasure != nullptr ? m_pMeasure->GetSystem() : nullptr;
+    const auto column = static_cast<ULONGLONG>(static_cast<DWORD>(system != nullptr ? system->GetCachedIndex() : 0));
+    return static_cast<LONGLONG>((column << 32) | static_cast<DWORD>(m_position));
+}
+
+bool CMeasureChunk::IsSpanChunk() const
+{
+    return false;
+}
+
+bool CMeasureChunk::IsFreeSpanKind() const
+{
+    switch (GetKind()) {
+    case MakeKind("acc~"):
+    case MakeKind("cre~"):
+    case MakeKind("dyn~"):
+    case MakeKind("gli~"):
+    case MakeKind("oss~"):
+    case MakeKind("ped~"):
+    case MakeKind("slu~"):
+    case MakeKind("tre~"):
+    case MakeKind("tri~"):
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMeasureChunk::AttachToMeasure(CMeasure& measure)
+{
+    if (m_pMeasure == &measure)
+        return false;
+    if (m_pMeasure != nullptr)
+        DetachFromMeasure(*m_pMeasure, false, nullptr);
+    m_pMeasure = &measure;
+    measure.AddChunk(*this);
+    if (measure.GetMidiObject() != nullptr) {
+        if (IMidiModel* midi = MidiModelOfMeasure(measure))
+            midi->AttachChunk(measure, *this);
+    }
+    return true;
+}
+
+bool CMeasureChunk::DetachFromMeasure(CMeasure& measure, bool deleteChunk, CScoreObjectList* removed)
+{
+    if (m_pMeasure != &measure)
+        return false;
+    if (measure.GetMidiObject() != nullptr) {
+        if (IMidiModel* midi = MidiModelOfMeasure(measure))
+            midi->DetachChunk(measure, *this, deleteChunk);
+    }
+    m_pMeasure = nullptr;
+    measure.RemoveChunk(*this, deleteChunk, removed);
+    return true;
+}
+
+void CMeasureChunk::MoveToMeasure(COperationRecorder& recorder, CMeasure& measure, int position)
+{
+    if (&measure != m_pMeasure)
+        ChangeMeasure(recorder, measure);
+    SetPosition(&recorder, position);
+}
+
+bool CMeasureChunk::SetPosition(COperationRecorder* recorder, int position)
+{
+    WarnIfMeasureChunkRecorded(recorder, "recorded measure chunk move");
+    SetPositionDirect(position);
+    if (m_pMeasure != nullptr)
+        m_pMeasure->AfterChunkMoved();
+    return true;
+}
+
+bool CMeasureChunk::IsPositionAllowed(int /*position*/, int& /*alternative*/) const
+{
+    return true;
+}
+
+void CMeasureChunk::ChangeMeasure(COperationRecorder& recorder, CMeasure& measure)
+{
+    if (&measure == m_pMeasure)
+        return;
+    WarnIfMeasureChunkRecorded(&recorder, "recorded change of a chunk's measure");
+    AttachToMeasure(measure);
+}
+
+int CMeasureChunk::GetPitch() const
+{
+    return 0;
+}
+
+void CMeasureChunk::SetPitch(COperationRecorder& /*recorder*/, int /*pitch*/) {}
+
+bool CMeasureChunk::AlignWith(COperationRecorder& recorder, CMeasureChunk& other)
+{
+    const int wanted = other.GetPosition();
+    int alternative = wanted;
+    if (IsPositionAllowed(wanted, alternative)) {
+        SetPosition(&recorder, wanted);
+        return true;
+    }
+    const int own = alternative;
+    int otherAlternative = own;
+    if (other.IsPositionAllowed(own, otherAlternative)) {
+        other.SetPosition(&recorder, own);
+        SetPosition(&recorder, own);
+        return true;
+    }
+    const int shared = otherAlternative;
+    int unused = shared;
+    if (!IsPositionAllowed(shared, unused))
+        return false;
+    SetPosition(&recorder, shared);
+    other.SetPosition(&recorder, shared);
+    return true;
+}
+
+void CMeasureChunk::SetPositionDirect(int position)
+{
+    m_position = position;
+}
+
+IPropertiesOwner* CMeasureChunk::GetDocumentProperties() const
+{
+    const CScore* score = m_pMeasure != nullptr ? m_pMeasure->GetScore() : nullptr;
+    return score != nullptr ? score->GetDocumentProperties() : nullptr;
+}
+
+void CMeasureChunk::Paste(CMeasure& /*measure*/, COperationRecorder& /*recorder*/, CPasteAssociationsMap& /*map*/,
+                          int /*extra*/, int /*offset*/)
+{
+}
+
+DWORD CMeasureChunk::GetTime() const
+{
+    if (m_pMeasure == nullptr)
+        return 0;
+    constexpr DWORD kEventKind = MakeKind("vert");
+    LONGLONG startPosition = 0;
+    LONGLONG startTime = 0;
+    if (const auto* before = dynamic_cast<const CMeasureChunk*>(m_pMeasure->FindPreviousChunk(this, kEventKind))) {
+        startPosition = before->GetPosition();
+        startTime = before->GetTime();
+    }
+    LONGLONG endPosition = kMeasureEnd;
+    LONGLONG endTime = m_pMeasure->GetDuration();
+    if (const auto* after = dynamic_cast<const CMeasureChunk*>(m_pMeasure->FindNextChunk(this, kEventKind))) {
+        endPosition = after->GetPosition();
+        endTime = after->GetTime();
+    }
+    if (endPosition - startPosition <= 0 || endTime < startTime)
+        return 0;
+    const LONGLONG offset = std::max(m_position, 0) - startPosition;
+    return static_cast<DWORD>(startTime + (endTime - startTime) * offset / (endPosition - startPosition));
+}
+
+void CMeasureChunk::SetHidden(COperationRecorder& recorder, bool hidden)
+{
+    recorder.Begin(kChangeChunkVisibilityStep);
+    WarnIfMeasureChunkRecorded(&recorder, "recorded chunk visibility");
+    SetHiddenState(hidden);
+    recorder.End();
+}
+
+int CMeasureChunk::PositionOfX(int x) const
+{
+    const int width = m_pMeasure != nullptr ? m_pMeasure->GetContentWidth() : 0;
+    if (width == 0)
+        return m_position;
+    const double left = m_pMeasure->GetContentLeft();
+    return static_cast<int>((x - left) / width * kMeasureEnd);
+}
+
+void CMeasureChunk::MoveToPoint(int hitAreaKind, int x, int y, const std::vector<CMeasure*>& row,
+                                COperationRecorder& recorder)
+{
+    if (m_pMeasure == nullptr)
+        return;
+    if (hitAreaKind == kHitAreaPosition) {
+        int position = std::clamp(PositionOfX(x), 0, static_cast<int>(kMeasureEnd));
+        int alternative = position;
+        if (!IsPositionAllowed(position, alternative))
+            position = alternative;
+        SetPosition(&recorder, position);
+    } else if (hitAreaKind == kHitAreaLyricLine) {
+        CMeasure* first = !row.empty() && row.front() != nullptr ? row.front() : m_pMeasure;
+        first->ChangeParam(recorder, CMeasure::kLowerMark, y);
+    }
+}
+
+bool CMeasureChunk::Delete(COperationRecorder& recorder)
+{
+    WarnIfMeasureChunkRecorded(&recorder, "recorded measure chunk deletion");
+    if (m_pMeasure != nullptr)
+        return DetachFromMeasure(*m_pMeasure, true, nullptr);
+    delete this;
+    return true;
 }
 
 void CMeasureChunk::PrepareRead()
@@ -25,6 +269,12 @@ void CMeasureChunk::ReadBody(CENFReader& reader)
     m_position = ReadEnfI32(reader);
 }
 
+void CMeasureChunk::ResolveReference(CScoreObject* object)
+{
+    if (m_pMeasure == nullptr && object->GetKind() == MakeKind("meas") && object->GetId() == GetReadMeasureId())
+        m_pMeasure = static_cast<CMeasure*>(object);
+}
+
 void CMeasureChunk::WriteBody(CENFWriter& writer, bool includedOnly)
 {
     CChunk::WriteBody(writer, includedOnly);
@@ -35,6 +285,15 @@ void CMeasureChunk::WriteBody(CENFWriter& writer, bool includedOnly)
 void CMeasureChunk::DropLinks()
 {
     m_pMeasure = nullptr;
+}
+
+void SortMeasuresBySystem(std::vector<CMeasure*>& measures)
+{
+    const auto column = [](const CMeasure* measure) {
+        return measure->GetSystem() != nullptr ? measure->GetSystem()->GetCachedIndex() : -1;
+    };
+    std::stable_sort(measures.begin(), measures.end(),
+                     [&column](const CMeasure* a, const CMeasure* b) { return column(a) < column(b); });
 }
 
 } // namespace ov

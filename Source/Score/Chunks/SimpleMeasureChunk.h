@@ -1,0 +1,56 @@
+#pragma once
+
+// CSimpleMeasureChunk: a single symbol in a measure (breath marks,
+// dynamics, expressions, pedal marks, tempo words): a symbol type, whose
+// meaning belongs to each subclass, and the width of its drawing box in
+// width units right of its x.
+
+#include "Score/Chunks/MeasureSimplePosChunk.h"
+
+namespace ov {
+
+class CSimpleMeasureChunk : public CMeasureSimplePosChunk {
+public:
+    static constexpr int kDefaultBoxWidth = 2;
+
+    // Type 0, box width 2.
+    CSimpleMeasureChunk(DWORD kind, DWORD id);
+
+    int GetType() const { return m_type; }
+    void SetTypeDirect(int type) { m_type = static_cast<WORD>(type); }
+    int GetBoxWidth() const { return m_boxWidth; }
+    void SetBoxWidth(int width) { m_boxWidth = width; }
+
+    // Steps the drawing box reaches below and above the pitch: 1 each.
+    virtual int GetExtentBelow() const;
+    virtual int GetExtentAbove() const;
+    // Sets the box width from the symbol (each class knows its own).
+    virtual void UpdateBoxWidth() = 0;
+
+    bool IsSingleSymbol() const override;
+    // A step "Delete symbol" around the deletion.
+    bool Delete(COperationRecorder& recorder) override;
+    // Inserts a symbol of the same kind and type at position + offset into
+    // the measure under a new id, notes it in the map and gives it this
+    // symbol's pitch. The extra value is not used.
+    void Paste(CMeasure& measure, COperationRecorder& recorder, CPasteAssociationsMap& map, int extra,
+               int offset) override;
+    // The box width follows the loaded symbol.
+    void SortChildren() override;
+
+    // After the simple-position body: the 16-bit type.
+    void ReadBody(CENFReader& reader) override;
+    void WriteBody(CENFWriter& writer, bool includedOnly) override;
+
+private:
+    int m_boxWidth = kDefaultBoxWidth;
+    WORD m_type = 0;
+};
+
+// Inserts a single symbol of the kind and type at the position of the
+// measure under a new id from the recorder; the new symbol, or none when
+// the kind makes no single symbol.
+CSimpleMeasureChunk* InsertSimpleChunk(COperationRecorder& recorder, CMeasure& measure, DWORD kind, int type,
+                                       int position);
+
+} // namespace ov

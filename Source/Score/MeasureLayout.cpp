@@ -1,0 +1,87 @@
+// CMeasure: the layout parameters, the staff lines and the geometry of the
+// column the measure stands in.
+
+#include "Score/Measure.h"
+
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Part.h"
+#include "Score/System.h"
+#include "Score/SystemManager.h"
+
+namespace ov {
+
+namespace {
+
+// Every staff is centred on this step: n lines start at 0x8005 - n.
+constexpr int kStaffCentreBase = 0x8005;
+
+} // namespace
+
+void CMeasure::ChangeParam(COperationRecorder& recorder, int param, int value)
+{
+    if (recorder.HasUndoHistory())
+        NotImplementedWarn("recorded measure parameter", __FILE__, __LINE__);
+    SetParamDirect(param, value);
+}
+
+void CMeasure::SetStaffLines(int lines)
+{
+    // A two-line staff is drawn as three lines with the middle one hidden.
+    m_params[kLineCount] = lines == 2 ? 3 : lines;
+    m_params[kHiddenLines] = lines == 2 ? 2 : 0;
+    m_params[kBottomLine] = kStaffCentreBase - m_params[kLineCount];
+}
+
+int CMeasure::GetVisibleLineCount() const
+{
+    const int lines = m_params[kLineCount];
+    const auto mask = static_cast<DWORD>(m_params[kHiddenLines]);
+    int hidden = 0;
+    for (int line = 0; line < lines && line < 32; ++line)
+        hidden += (mask >> line) & 1U;
+    return lines - hidden;
+}
+
+int CMeasure::GetContentLeft() const
+{
+    return m_pSystem != nullptr ? m_pSystem->GetParamValue(CSystem::kLeftIndent) : 0;
+}
+
+int CMeasure::GetContentWidth() const
+{
+    if (m_pSystem == nullptr)
+        return 0;
+    return m_pSystem->GetDisplayedWidth() - m_pSystem->GetParamValue(CSystem::kRightIndent)
+        - m_pSystem->GetParamValue(CSystem::kLeftIndent);
+}
+
+int CMeasure::GetWidth() const
+{
+    return m_pSystem != nullptr ? m_pSystem->GetDisplayedWidth() : 0;
+}
+
+int CMeasure::GetNominalWidth() const
+{
+    return m_pSystem != nullptr ? m_pSystem->GetWidth() : 0;
+}
+
+CSystemManager* CMeasure::GetSystemManager() const
+{
+    return m_pSystem != nullptr ? m_pSystem->GetManager() : nullptr;
+}
+
+CScore* CMeasure::GetScore() const
+{
+    const CPart* part = m_pSystem != nullptr ? m_pSystem->GetPart() : nullptr;
+    return part != nullptr ? part->GetScore() : nullptr;
+}
+
+int CMeasure::GetDuration() const
+{
+    if (m_pSystem != nullptr && m_pSystem->GetTimeSignature() != nullptr)
+        NotImplementedWarn("length of a measure under a time signature", __FILE__, __LINE__);
+    return kWholeNote;
+}
+
+} // namespace ov

@@ -1,0 +1,273 @@
+// Measure chunks: their time between the vertical events around them,
+// attachment kept in step with the measure list and the MIDI measure, drags
+// across the measures of a row, alignment and deletion.
+
+#include "Score/Chunks/MeasureChunk.h"
+
+#include "Score/Chunks/MeasureSimplePosChunk.h"
+#include "Score/Measure.h"
+#include "Score/MeasureTestSupport.h"
+#include "Score/ObjectList.h"
+#include "Score/Operations/OperationRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ov {
+namespace {
+
+using test::MeasureGrid;
+using test::TimedTestEvent;
+
+std::vector<DWORD> ListedIds(const CMeasure& measure)
+{
+    std::vector<DWORD> ids;
+    for (const CScoreObject* chunk : measure.GetChunks())
+        ids.push_back(chunk->GetId());
+    return ids;
+}
+
+struct TimeCase {
+    const char* name;
+    std::vector<std::pair<int, DWORD>> events; // position, time
+    int position;
+    DWORD time;
+};
+
+class MeasureChunkTimeTest : public testing::TestWithParam<TimeCase> {};
+
+TEST_P(MeasureChunkTimeTest, InterpolatesBetweenTheEventsAroundIt)
+{
+    const TimeCase& c = GetParam();
+    CMeasure measure(1);
+    DWORD id = 10;
+    for (const auto& [position, time] : c.events)
+        measure.AddChunk(*new TimedTestEvent(id++, position, time));
+    auto* chunk = new CMeasureChunk(MakeKind("text"), 99);
+    chunk->SetPositionDirect(c.position);
+    measure.AddChunk(*chunk);
+    EXPECT_EQ(chunk->GetTime(), c.time);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, MeasureChunkTimeTest,
+    testing::Values(TimeCase{ "BetweenTwoEvents", { { 0, 0 }, { 0x8000, 43008 } }, 0x4000, 21504 },
+                    TimeCase{ "AtAnEventAfterIt", { { 0, 0 }, { 0x4000, 43008 } }, 0x4000, 43008 },
+                    TimeCase{ "NoEventAfterRunsToTheBarLength", { { 0, 0 } }, 0x4000, CMeasure::kWholeNote / 2 },
+                    TimeCase{ "NoEventsAtAll", {}, 0x2000, CMeasure::kWholeNote / 4 },
+                    TimeCase{ "NegativePositionCountsAsZero", { { 0x1000, 0 }, { 0x3000, 20000 } }, -0x3000, 0 },
+                    TimeCase{ "NegativeBeforeTheFirstEvent", { { 0x4000, 43008 } }, -0x100, 0 },
+                    TimeCase{ "PastTheEndExtrapolates", { { 0, 0 } }, 0x10000, CMeasure::kWholeNote * 2 },
+                    TimeCase{ "EventsOutOfTimeOrderGiveZero", { { 0, 43008 }, { 0x8000, 0 } }, 0x4000, 0 }),
+    [](const testing::TestParamInfo<TimeCase>& info) { return std::string(info.param.name); });
+
+TEST(MeasureChunkTimeTest, WithoutAMeasureTheTimeIsZero)
+{
+    CMeasureChunk chunk(MakeKind("text"), 1);
+    chunk.SetPositionDirect(0x4000);
+    EXPECT_EQ(chunk.GetTime(), 0u);
+}
+
+TEST(MeasureChunkAttachTest, EitherSideAttachesAndTheListStaysInPositionOrder)
+{
+    CMeasure measure(1);
+    auto* late = new CMeasureChunk(MakeKind("text"), 2);
+    late->SetPositionDirect(0x6000);
+    auto* early = new CMeasureChunk(MakeKind("text"), 3);
+    early->SetPositionDirect(0x1000);
+    auto* tie = new CMeasureChunk(MakeKind("text"), 4);
+    tie->SetPositionDirect(0x1000);
+    EXPECT_TRUE(late->AttachToMeasure(measure));
+    EXPECT_TRUE(measure.AddChunk(*early));
+    EXPECT_TRUE(tie->AttachToMeasure(measure));
+    EXPECT_FALSE(tie->AttachToMeasure(measure)) << "already there";
+    EXPECT_TRUE(measure.AddChunk(*tie)) << "adding a listed chunk changes nothing";
+    EXPECT_EQ(ListedIds(measure), (std::vector<DWORD>{ 3, 4, 2 })) << "equal positions keep their order";
+    EXPECT_EQ(tie->GetMeasure(), &measure);
+    EXPECT_EQ(tie->GetOwner(), &measure);
+
+    CScoreObjectList removed;
+    EXPECT_TRUE(early->DetachFromMeasure(measure, false, &removed));
+    EXPECT_FALSE(early->DetachFromMeasure(measure, false, &removed)) << "no longer there";
+    EXPECT_EQ(early->GetMeasure(), nullptr);
+    EXPECT_EQ(early->GetOwner(), nullptr);
+    EXPECT_EQ(removed, CScoreObjectList{ early });
+    measure.RemoveChunk(*tie, true, nullptr);
+    EXPECT_EQ(ListedIds(measure), std::vector<DWORD>{ 2 });
+    delete early;
+}
+
+TEST(MeasureChunkAttachTest, AttachingElsewhereLeavesTheFormerMeasure)
+{
+    CMeasure first(1);
+    CMeasure second(2);
+    auto* chunk = new CMeasureChunk(MakeKind("text"), 3);
+    first.AddChunk(*chunk);
+    second.AddChunk(*chunk);
+    EXPECT_TRUE(first.GetChunks().empty());
+    EXPECT_EQ(ListedIds(second), std::vector<DWORD>{ 3 });
+    EXPECT_EQ(chunk->GetMeasure(), &second);
+}
+
+TEST(MeasureChunkAttachTest, TheMidiMeasureFollowsTheList)
+{
+    MeasureGrid grid(2, 2, true);
+    CMeasure* mirrored = grid.At(1, 1);
+    CMeasure* plain = grid.At(0, 0);
+    ASSERT_NE(mirrored->GetMidiObject(), nullptr) << "a staff and column added with the MIDI model";
+    ASSERT_EQ(plain->GetMidiObject(), nullptr);
+    auto* chunk = new CMeasureChunk(MakeKind("text"), grid.NewId());
+    mirrored->AddChunk(*chunk);
+    EXPECT_EQ(grid.midi.midiChunks[mirrored->GetId()], std::vector<DWORD>{ chunk->GetId() });
+
+    chunk->AttachToMeasure(*plain);
+    EXPECT_TRUE(grid.midi.midiChunks[mirrored->GetId()].empty());
+    EXPECT_EQ(grid.midi.detachedChunks, (std::vector<std::pair<DWORD, bool>>{ { chunk->GetId(), false } }));
+    EXPECT_EQ(grid.midi.midiChunks.count(plain->GetId()), 0u) << "a measure without MIDI measure";
+
+    chunk->AttachToMeasure(*mirrored);
+    COperationRecorder recorder(&grid.document, nullptr, &grid.document.idCounter);
+    const DWORD id = chunk->GetId();
+    EXPECT_TRUE(chunk->Delete(recorder));
+    EXPECT_TRUE(mirrored->GetChunks().empty());
+    EXPECT_TRUE(grid.midi.midiChunks[mirrored->GetId()].empty());
+    EXPECT_EQ(grid.midi.detachedChunks.back(), (std::pair<DWORD, bool>{ id, true }));
+}
+
+struct DragCase {
+    const char* name;
+    int firstInRow; // the row's columns
+    int lastInRow;
+    int column; // where the chunk stands, at position 0x2000
+    int x;
+    int column2; // where it lands
+    int position;
+};
+
+class MeasureSimplePosChunkDragTest : public testing::TestWithParam<DragCase> {};
+
+TEST_P(MeasureSimplePosChunkDragTest, LandsInTheMeasureUnderThePointer)
+{
+    const DragCase& c = GetParam();
+    constexpr int kWidth = MeasureGrid::kColumnWidth;
+    MeasureGrid grid(1, 5);
+    auto* text = new CMeasureSimplePosChunk(MakeKind("text"), grid.NewId());
+    text->SetPositionDirect(0x2000);
+    grid.At(0, c.column)->AddChunk(*text);
+    COperationRecorder recorder(&grid.document, nullptr, &grid.document.idCounter);
+    text->MoveToPoint(CMeasureChunk::kHitAreaSimplePos, c.x * kWidth / 0x8000, 0x8801000,
+                      grid.Row(0, c.firstInRow, c.lastInRow), recorder);
+    EXPECT_EQ(text->GetMeasure(), grid.At(0, c.column2));
+    EXPECT_EQ(text->GetPosition(), c.position);
+    EXPECT_EQ(text->GetPitch(), 0x8801000);
+    EXPECT_EQ(grid.At(0, c.column2)->FindChunk(text->GetId()), text);
+}
+
+// x in position units of one measure (a measure is 0x8000 wide).
+INSTANTIATE_TEST_SUITE_P(
+    Drags, MeasureSimplePosChunkDragTest,
+    testing::Values(DragCase{ "WithinTheMeasure", 0, 4, 1, 0x6000, 1, 0x6000 },
+                    DragCase{ "PastTheLastMeasureOfTheRowStays", 0, 1, 1, 0x9000, 1, 0x9000 },
+                    DragCase{ "IntoTheNextMeasure", 0, 4, 1, 0x9000, 2, 0x1000 },
+                    DragCase{ "ThreeMeasuresOver", 0, 4, 0, 0x1C000, 3, 0x4000 },
+                    DragCase{ "PastTheLastMeasureOfTheStaff", 0, 3, 4, 0xA000, 4, 0x8000 },
+                    DragCase{ "BackTwoMeasures", 0, 4, 2, -0xA000, 0, 0x6000 },
+                    DragCase{ "BeforeTheFirstMeasureOfTheRowStays", 1, 4, 1, -0x3000, 1, -0x3000 },
+                    DragCase{ "BeforeTheFirstMeasureOfTheStaff", 1, 4, 0, -0x3000, 0, 0 },
+                    DragCase{ "BackPastTheRowStartStopsThere", 1, 4, 3, -0x14000, 1, -0x4000 }),
+    [](const testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+
+TEST(MeasureSimplePosChunkDragTest, WiderMeasuresAreCrossedByTheirWidth)
+{
+    MeasureGrid grid(1, 3);
+    grid.grid->GetSystem(1)->SetWidth(3 * MeasureGrid::kColumnWidth);
+    auto* text = new CMeasureSimplePosChunk(MakeKind("text"), grid.NewId());
+    grid.At(0, 0)->AddChunk(*text);
+    COperationRecorder recorder(&grid.document, nullptr, &grid.document.idCounter);
+    text->MoveToPoint(CMeasureChunk::kHitAreaSimplePos, 4 * MeasureGrid::kColumnWidth + MeasureGrid::kColumnWidth / 4,
+                      0, grid.Row(0, 0, 2), recorder);
+    EXPECT_EQ(text->GetMeasure(), grid.At(0, 2));
+    EXPECT_EQ(text->GetPosition(), 0x2000);
+}
+
+TEST(MeasureChunkDragTest, PositionHandleStaysInItsMeasureAndLyricHandleMovesTheRowsLine)
+{
+    MeasureGrid grid(1, 3);
+    auto* chunk = new test::PickyTestChunk(grid.NewId(), 0, { 0, 0x2000, 0x6000 });
+    grid.At(0, 1)->AddChunk(*chunk);
+    COperationRecorder recorder(&grid.document, nullptr, &grid.document.idCounter);
+    chunk->MoveToPoint(CMeasureChunk::kHitAreaPosition, MeasureGrid::kColumnWidth / 4, 0, {}, recorder);
+    EXPECT_EQ(chunk->GetPosition(), 0x2000);
+    chunk->MoveToPoint(CMeasureChunk::kHitAreaPosition, 2 * MeasureGrid::kColumnWidth, 0, {}, recorder);
+    EXPECT_EQ(chunk->GetPosition(), 0x6000) << "kept to the measure, then to what the chunk allows";
+    EXPECT_EQ(chunk->GetMeasure(), grid.At(0, 1));
+    chunk->MoveToPoint(CMeasureChunk::kHitAreaLyricLine, 0, 0x87FF000, grid.Row(0, 0, 2), recorder);
+    EXPECT_EQ(grid.At(0, 0)->GetParam(CMeasure::kLowerMark), 0x87FF000);
+    EXPECT_EQ(grid.At(0, 1)->GetParam(CMeasure::kLowerMark), 0x87FF900);
+}
+
+struct AlignCase {
+    const char* name;
+    std::vector<int> allowed; // this chunk's positions, at 0x1000
+    std::vector<int> otherAllowed; // the other's, at 0x5000
+    bool aligned;
+    int position, otherPosition;
+};
+
+class MeasureChunkAlignTest : public testing::TestWithParam<AlignCase> {};
+
+TEST_P(MeasureChunkAlignTest, MovesToWhereBothMayStand)
+{
+    const AlignCase& c = GetParam();
+    CMeasure measure(1);
+    auto* chunk = new test::PickyTestChunk(2, 0x1000, c.allowed);
+    auto* other = new test::PickyTestChunk(3, 0x5000, c.otherAllowed);
+    measure.AddChunk(*chunk);
+    measure.AddChunk(*other);
+    COperationRecorder recorder(nullptr, nullptr, nullptr);
+    EXPECT_EQ(chunk->AlignWith(recorder, *other), c.aligned);
+    EXPECT_EQ(chunk->GetPosition(), c.position);
+    EXPECT_EQ(other->GetPosition(), c.otherPosition);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, MeasureChunkAlignTest,
+    testing::Values(AlignCase{ "OtherPositionAllowed", {}, {}, true, 0x5000, 0x5000 },
+                    AlignCase{ "OtherMovesToThisAlternative", { 0x1000, 0x3000 }, {}, true, 0x3000, 0x3000 },
+                    AlignCase{ "BothMoveToTheOthersAlternative", { 0x3800, 0x4000 }, { 0x3800, 0x5000 }, true, 0x3800,
+                               0x3800 },
+                    AlignCase{ "NoSharedPosition", { 0x1000, 0x2000 }, { 0x5000, 0x6000 }, false, 0x1000, 0x5000 }),
+    [](const testing::TestParamInfo<AlignCase>& info) { return std::string(info.param.name); });
+
+TEST(MeasureChunkTest, DeletingAnUnplacedChunkDestroysIt)
+{
+    auto* chunk = new CMeasureChunk(MakeKind("text"), 1);
+    COperationRecorder recorder(nullptr, nullptr, nullptr);
+    EXPECT_TRUE(chunk->Delete(recorder));
+}
+
+TEST(MeasureChunkTest, FreeSpanKinds)
+{
+    for (const char* kind : { "acc~", "cre~", "dyn~", "gli~", "oss~", "ped~", "slu~", "tre~", "tri~" })
+        EXPECT_TRUE(CMeasureChunk(test::KindOf(kind), 1).IsFreeSpanKind()) << kind;
+    for (const char* kind : { "bea~", "tie~", "tup~", "al8~", "text" })
+        EXPECT_FALSE(CMeasureChunk(test::KindOf(kind), 1).IsFreeSpanKind()) << kind;
+}
+
+TEST(MeasureChunkTest, OrderKeyAndXFollowTheColumn)
+{
+    MeasureGrid grid(1, 3);
+    grid.grid->GetSystem(2)->SetParamValue(CSystem::kLeftIndent, 0x400);
+    auto* chunk = new CMeasureChunk(MakeKind("text"), grid.NewId());
+    chunk->SetPositionDirect(0x4000);
+    grid.At(0, 2)->AddChunk(*chunk);
+    EXPECT_EQ(chunk->GetOrderKey(), (LONGLONG{ 2 } << 32) | 0x4000);
+    EXPECT_EQ(chunk->GetX(), 0x400 + (MeasureGrid::kColumnWidth - 0x400) / 2);
+    EXPECT_EQ(chunk->GetStaff(), grid.grid->GetStaff(0));
+}
+
+} // namespace
+} // namespace ov
