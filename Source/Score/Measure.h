@@ -275,6 +275,9 @@ public:
     // The first vertical event, forward or from the end, exactly at the
     // position; with skipGrace grace events are passed over.
     CMeasureChunk* FindVerticalEventAt(int position, bool skipGrace, bool fromEnd) const;
+    // The first vertical event, forward or from the end, whose time (its
+    // GetTime) is the given one.
+    CMeasureChunk* FindVerticalEventAtTime(DWORD time, bool fromEnd) const;
     // The vertical event nearest the position among those at or before it
     // (direction < 0), at or after it (> 0) or all (0); the earlier one on
     // a tie.

@@ -216,6 +216,20 @@ CMeasureChunk* CMeasure::FindVerticalEventAt(int position, bool skipGrace, bool 
     return found != m_chunks.end() ? AsEvent(*found) : nullptr;
 }
 
+CMeasureChunk* CMeasure::FindVerticalEventAtTime(DWORD time, bool fromEnd) const
+{
+    const auto atTime = [time](CScoreObject* object) {
+        const CMeasureChunk* event = AsEvent(object);
+        return event != nullptr && event->GetTime() == time;
+    };
+    if (fromEnd) {
+        const auto found = std::find_if(m_chunks.rbegin(), m_chunks.rend(), atTime);
+        return found != m_chunks.rend() ? AsEvent(*found) : nullptr;
+    }
+    const auto found = std::find_if(m_chunks.begin(), m_chunks.end(), atTime);
+    return found != m_chunks.end() ? AsEvent(*found) : nullptr;
+}
+
 CMeasureChunk* CMeasure::FindVerticalEventNear(int position, int direction) const
 {
     CMeasureChunk* best = nullptr;

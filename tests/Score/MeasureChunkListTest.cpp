@@ -1,0 +1,201 @@
+// The measure's chunk list: position order, batches, and the lookups by id,
+// kind, position and time.
+
+#include "Score/Measure.h"
+
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/MeasureSimplePosChunk.h"
+#include "Score/Chunks/RawChunk.h"
+#include "Score/ENFReader.h"
+#include "Score/MeasureTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace {
+
+using test::TimedTestEvent;
+
+std::vector<DWORD> ChunkListIds(const CMeasure& measure)
+{
+    std::vector<DWORD> ids;
+    for (const CScoreObject* chunk : measure.GetChunks())
+        ids.push_back(chunk->GetId());
+    return ids;
+}
+
+// Events at 0x1000 (id 1), 0x3000 (2, 3) and 0x6000 (4), a text at 0x3000
+// (5), a clef at 0 (6), a chord symbol at 0x5000 (7), each event at the time
+// its position gives in 4/4.
+class MeasureChunkListTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Add(new TimedTestEvent(1, 0x1000, 0x1000 * 5));
+        Add(new TimedTestEvent(2, 0x3000, 0x3000 * 5));
+        Add(new TimedTestEvent(3, 0x3000, 0x3000 * 5));
+        Add(new TimedTestEvent(4, 0x6000, 0x6000 * 5));
+        auto* text = new CMeasureSimplePosChunk(MakeKind("text"), 5);
+        text->SetPositionDirect(0x3000);
+        text->SetPitchDirect(0x8801000);
+        Add(text);
+        Add(new CClefChunk(6));
+        auto* chord = new CMeasureSimplePosChunk(MakeKind("guch"), 7);
+        chord->SetPositionDirect(0x5000);
+        chord->SetPitchDirect(0x8806000);
+        Add(chord);
+    }
+    void Add(CChunk* chunk) { ASSERT_TRUE(measure.AddChunk(*chunk)); }
+    CChunk* Chunk(DWORD id) const { return measure.FindChunk(id); }
+
+    CMeasure measure{ 100 };
+};
+
+TEST_F(MeasureChunkListTest, ChunksStandInPositionOrderEqualPositionsInTheOrderAdded)
+{
+    EXPECT_EQ(ChunkListIds(measure), (std::vector<DWORD>{ 6, 1, 2, 3, 5, 7, 4 }));
+    static_cast<CMeasureChunk*>(Chunk(4))->SetPosition(nullptr, 0x2000);
+    EXPECT_EQ(ChunkListIds(measure), (std::vector<DWORD>{ 6, 1, 4, 2, 3, 5, 7 })) << "a move re-sorts";
+}
+
+TEST_F(MeasureChunkListTest, ABatchSortsOnceToTheSameOrder)
+{
+    CMeasure batched(101);
+    batched.BeginChunkBatch();
+    batched.BeginChunkBatch();
+    for (const auto& [id, position] : std::vector<std::pair<DWORD, int>>{
+             { 1, 0x1000 }, { 2, 0x3000 }, { 3, 0x3000 }, { 4, 0x6000 }, { 5, 0x3000 }, { 6, 0 }, { 7, 0x5000 } })
+        batched.AddChunk(*new TimedTestEvent(id, position, 0));
+    batched.EndChunkBatch();
+    EXPECT_EQ(ChunkListIds(batched), (std::vector<DWORD>{ 1, 2, 3, 4, 5, 6, 7 })) << "inside the outer batch";
+    batched.EndChunkBatch();
+    EXPECT_EQ(ChunkListIds(batched), ChunkListIds(measure));
+    batched.EndChunkBatch();
+    EXPECT_EQ(ChunkListIds(batched), ChunkListIds(measure)) << "an extra end changes nothing";
+}
+
+TEST_F(MeasureChunkListTest, ChunksKeptAsReadStandAtThePositionTheirBodyNames)
+{
+    CMeasure loaded(101);
+    const auto raw = [](DWORD id, const std::vector<BYTE>& body) {
+        auto* chunk = new CRawChunk(MakeKind("text"), id);
+        const std::vector<BYTE> file =
+            test::ByteBuilder().Header(MakeKind("ENF "), 586).Record(MakeKind("text"), id, body).Get();
+        CENFReader reader(file.data(), static_cast<int>(file.size()), nullptr);
+        reader.ReadHeader();
+        DWORD kind = 0;
+        WORD length = 0;
+        DWORD readId = 0;
+        reader.ReadRecordHead(kind, length, readId);
+        chunk->ReadBody(reader);
+        return chunk;
+    };
+    ASSERT_TRUE(loaded.AppendChunk(*raw(1, test::ByteBuilder().U32(101).U32(0x5000).U32(7).Get())));
+    ASSERT_TRUE(loaded.AppendChunk(*raw(2, { 1, 2, 3 }))) << "too short to name a position";
+    ASSERT_TRUE(loaded.AppendChunk(*new TimedTestEvent(3, 0x2000, 0)));
+    ASSERT_TRUE(loaded.AppendChunk(*raw(4, test::ByteBuilder().U32(101).U32(0x1000).Get())));
+    loaded.SortChildren();
+    EXPECT_EQ(ChunkListIds(loaded), (std::vector<DWORD>{ 4, 3, 1, 2 })) << "the short one stays behind its neighbour";
+}
+
+TEST_F(MeasureChunkListTest, LookupsByIdAndKind)
+{
+    auto* key = new CKeySignatureChunk(8);
+    ASSERT_TRUE(measure.SetKeySignature(*key));
+    EXPECT_EQ(measure.FindChunk(8), key) << "the key signature is seen first";
+    EXPECT_EQ(measure.FindChunk(5)->GetKind(), MakeKind("text"));
+    EXPECT_EQ(measure.FindChunk(99), nullptr);
+    EXPECT_EQ(measure.FindChunkByKind(MakeKind("vert")), Chunk(1));
+    EXPECT_EQ(measure.FindChunkByKind(0), Chunk(6));
+    EXPECT_EQ(measure.FindLastChunkByKind(MakeKind("vert")), Chunk(4));
+    EXPECT_EQ(measure.FindLastChunkByKind(MakeKind("dyns")), nullptr);
+
+    struct Case {
+        DWORD from; // 0: none
+        DWORD kind;
+        DWORD next;
+        DWORD previous;
+    };
+    const DWORD vert = MakeKind("vert");
+    for (const Case& c : { Case{ 0, vert, 1, 4 }, Case{ 2, vert, 3, 1 }, Case{ 3, 0, 5, 2 }, Case{ 4, vert, 0, 3 },
+                           Case{ 1, MakeKind("clef"), 0, 6 }, Case{ 6, vert, 1, 0 } }) {
+        const CChunk* from = c.from != 0 ? Chunk(c.from) : nullptr;
+        const CChunk* next = measure.FindNextChunk(from, c.kind);
+        const CChunk* previous = measure.FindPreviousChunk(from, c.kind);
+        EXPECT_EQ(next != nullptr ? next->GetId() : 0, c.next) << c.from;
+        EXPECT_EQ(previous != nullptr ? previous->GetId() : 0, c.previous) << c.from;
+    }
+    CMeasureChunk stranger(MakeKind("vert"), 50);
+    EXPECT_EQ(measure.FindNextChunk(&stranger, 0), nullptr) << "a chunk of another list";
+    EXPECT_EQ(measure.FindPreviousChunk(&stranger, 0), nullptr);
+}
+
+TEST_F(MeasureChunkListTest, VerticalEventsByPositionAndTime)
+{
+    struct NearCase {
+        int position;
+        int direction;
+        DWORD id;
+    };
+    for (const NearCase& c : { NearCase{ 0x2000, 0, 1 }, NearCase{ 0x2000, 1, 2 }, NearCase{ 0x2000, -1, 1 },
+                               NearCase{ 0x5000, 0, 4 }, NearCase{ 0x4800, 0, 2 }, NearCase{ 0x7000, 1, 0 },
+                               NearCase{ 0, -1, 0 }, NearCase{ 0x3000, 0, 2 } }) {
+        const CMeasureChunk* event = measure.FindVerticalEventNear(c.position, c.direction);
+        EXPECT_EQ(event != nullptr ? event->GetId() : 0, c.id) << c.position << " " << c.direction;
+    }
+    EXPECT_EQ(measure.FindVerticalEventAt(0x3000, false, false), Chunk(2));
+    EXPECT_EQ(measure.FindVerticalEventAt(0x3000, false, true), Chunk(3));
+    EXPECT_EQ(measure.FindVerticalEventAt(0x5000, false, false), nullptr) << "the chord symbol is no event";
+    EXPECT_EQ(measure.FindVerticalEventAtTime(0x3000 * 5, false), Chunk(2));
+    EXPECT_EQ(measure.FindVerticalEventAtTime(0x3000 * 5, true), Chunk(3));
+    EXPECT_EQ(measure.FindVerticalEventAtTime(1, false), nullptr);
+}
+
+TEST_F(MeasureChunkListTest, LowestPitchOfAKind)
+{
+    const DWORD chord = MakeKind("guch");
+    EXPECT_EQ(measure.GetLowestPitch(chord, false), 0x8806000);
+    EXPECT_EQ(measure.GetLowestPitch(MakeKind("text"), false), 0x8801000);
+    EXPECT_EQ(measure.GetLowestPitch(chord, true), INT_MAX) << "none selected";
+    EXPECT_EQ(measure.GetLowestPitch(MakeKind("dyns"), false), INT_MAX);
+    Chunk(7)->Select();
+    EXPECT_EQ(measure.GetLowestPitch(chord, true), 0x8806000);
+}
+
+TEST_F(MeasureChunkListTest, DeselectAllClearsChunksKeyAndTheWholeMeasure)
+{
+    auto* key = new CKeySignatureChunk(8);
+    ASSERT_TRUE(measure.SetKeySignature(*key));
+    Chunk(1)->Select();
+    Chunk(5)->Select();
+    key->Select();
+    measure.SelectWhole();
+    measure.DeselectAll();
+    for (const CScoreObject* chunk : measure.GetChunks())
+        EXPECT_FALSE(chunk->IsSelected()) << chunk->GetId();
+    EXPECT_FALSE(key->IsSelected());
+    EXPECT_FALSE(measure.IsWhollySelected());
+}
+
+TEST(MeasureEmptyTest, SpanPiecesCountAsEmpty)
+{
+    class TestSpanPiece : public CMeasureChunk {
+    public:
+        TestSpanPiece() : CMeasureChunk(MakeKind("slu~"), 3) {}
+        bool IsSpanChunk() const override { return true; }
+    };
+    CMeasure measure(1);
+    measure.AddChunk(*new CClefChunk(2));
+    measure.AddChunk(*new TestSpanPiece);
+    EXPECT_TRUE(measure.IsEmpty());
+    measure.AddChunk(*new TimedTestEvent(4, 0x1000, 0));
+    EXPECT_FALSE(measure.IsEmpty());
+}
+
+} // namespace
+} // namespace ov
