@@ -178,7 +178,7 @@ public:
     int GetLyricLineCount() const { return m_lyricLines; }
     void CountLyricLines();
 
-    // Whole sorted by position once its links are made.
+    // Sorted by position and timed once its links are made.
     void SortChildren() override;
 
     // --- Layout (MeasureLayout.cpp) ---
@@ -261,7 +261,7 @@ public:
     // Batches of AddChunk (loading, converting); they nest.
     void BeginChunkBatch();
     void EndChunkBatch();
-    // A chunk of the list moved: re-sort, then recompute the timing.
+    // A chunk of the list moved: re-sort, then rerun the timing pass.
     void AfterChunkMoved();
     // Stable sort by position.
     void SortChunks();
@@ -274,14 +274,14 @@ public:
     CChunk* FindPreviousChunk(const CChunk* before, DWORD kind) const;
     // The first vertical event, forward or from the end, exactly at the
     // position; with skipGrace grace events are passed over.
-    CMeasureChunk* FindVerticalEventAt(int position, bool skipGrace, bool fromEnd) const;
-    // The first vertical event, forward or from the end, whose time (its
-    // GetTime) is the given one.
-    CMeasureChunk* FindVerticalEventAtTime(DWORD time, bool fromEnd) const;
+    CVerticalEventChunk* FindVerticalEventAt(int position, bool skipGrace, bool fromEnd) const;
+    // The first vertical event, forward or from the end, whose time offset
+    // is the given one.
+    CVerticalEventChunk* FindVerticalEventAtTime(int time, bool fromEnd) const;
     // The vertical event nearest the position among those at or before it
     // (direction < 0), at or after it (> 0) or all (0); the earlier one on
     // a tie.
-    CMeasureChunk* FindVerticalEventNear(int position, int direction) const;
+    CVerticalEventChunk* FindVerticalEventNear(int position, int direction) const;
     // The smallest vertical position code among the chunks of the kind (the
     // selected ones only when asked); 0x7FFFFFFF when there is none.
     int GetLowestPitch(DWORD kind, bool selectedOnly) const;

@@ -8,6 +8,7 @@
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/RawChunk.h"
 #include "Score/Chunks/SimpleMeasureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/ObjectFactory.h"
 #include "Score/ScoreKind.h"
 #include "Score/System.h"
@@ -48,9 +49,9 @@ bool ListPositionOf(const CScoreObject* object, int& position)
     return true;
 }
 
-CMeasureChunk* AsEvent(CScoreObject* object)
+CVerticalEventChunk* ListEventOf(CScoreObject* object)
 {
-    return object->GetKind() == kListEventKind ? dynamic_cast<CMeasureChunk*>(object) : nullptr;
+    return object->GetKind() == kListEventKind ? dynamic_cast<CVerticalEventChunk*>(object) : nullptr;
 }
 
 } // namespace
@@ -120,7 +121,7 @@ void CMeasure::EndChunkBatch()
 void CMeasure::AfterChunkMoved()
 {
     SortChunks();
-    RefreshSystemTiming();
+    UpdateTiming();
 }
 
 void CMeasure::SortChunks()
@@ -144,12 +145,15 @@ void CMeasure::SortChunks()
 void CMeasure::SortChildren()
 {
     SortChunks();
+    UpdateTiming();
 }
 
 void CMeasure::RefreshSystemTiming()
 {
     if (m_pSystem != nullptr)
-        NotImplementedWarn("timing of a measure column", __FILE__, __LINE__);
+        m_pSystem->UpdateTiming();
+    else
+        UpdateTiming();
 }
 
 void CMeasure::RelinkStaffClefs()
@@ -200,42 +204,40 @@ CChunk* CMeasure::FindPreviousChunk(const CChunk* before, DWORD kind) const
     return found != m_chunks.rend() ? static_cast<CChunk*>(*found) : nullptr;
 }
 
-CMeasureChunk* CMeasure::FindVerticalEventAt(int position, bool skipGrace, bool fromEnd) const
+CVerticalEventChunk* CMeasure::FindVerticalEventAt(int position, bool skipGrace, bool fromEnd) const
 {
-    if (skipGrace)
-        NotImplementedWarn("grace events in a position lookup", __FILE__, __LINE__);
-    const auto atPosition = [position](CScoreObject* object) {
-        const CMeasureChunk* event = AsEvent(object);
-        return event != nullptr && event->GetPosition() == position;
+    const auto atPosition = [position, skipGrace](CScoreObject* object) {
+        const CVerticalEventChunk* event = ListEventOf(object);
+        return event != nullptr && event->GetPosition() == position && !(skipGrace && event->IsGrace());
     };
     if (fromEnd) {
         const auto found = std::find_if(m_chunks.rbegin(), m_chunks.rend(), atPosition);
-        return found != m_chunks.rend() ? AsEvent(*found) : nullptr;
+        return found != m_chunks.rend() ? ListEventOf(*found) : nullptr;
     }
     const auto found = std::find_if(m_chunks.begin(), m_chunks.end(), atPosition);
-    return found != m_chunks.end() ? AsEvent(*found) : nullptr;
+    return found != m_chunks.end() ? ListEventOf(*found) : nullptr;
 }
 
-CMeasureChunk* CMeasure::FindVerticalEventAtTime(DWORD time, bool fromEnd) const
+CVerticalEventChunk* CMeasure::FindVerticalEventAtTime(int time, bool fromEnd) const
 {
     const auto atTime = [time](CScoreObject* object) {
-        const CMeasureChunk* event = AsEvent(object);
-        return event != nullptr && event->GetTime() == time;
+        const CVerticalEventChunk* event = ListEventOf(object);
+        return event != nullptr && event->GetTimeOffset() == time;
     };
     if (fromEnd) {
         const auto found = std::find_if(m_chunks.rbegin(), m_chunks.rend(), atTime);
-        return found != m_chunks.rend() ? AsEvent(*found) : nullptr;
+        return found != m_chunks.rend() ? ListEventOf(*found) : nullptr;
     }
     const auto found = std::find_if(m_chunks.begin(), m_chunks.end(), atTime);
-    return found != m_chunks.end() ? AsEvent(*found) : nullptr;
+    return found != m_chunks.end() ? ListEventOf(*found) : nullptr;
 }
 
-CMeasureChunk* CMeasure::FindVerticalEventNear(int position, int direction) const
+CVerticalEventChunk* CMeasure::FindVerticalEventNear(int position, int direction) const
 {
-    CMeasureChunk* best = nullptr;
+    CVerticalEventChunk* best = nullptr;
     LONGLONG bestDistance = 0;
     for (CScoreObject* object : m_chunks) {
-        CMeasureChunk* event = AsEvent(object);
+        CVerticalEventChunk* event = ListEventOf(object);
         if (event == nullptr || (direction < 0 && event->GetPosition() > position)
             || (direction > 0 && event->GetPosition() < position))
             continue;

@@ -4,6 +4,7 @@
 #include "Score/Measure.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Part.h"
 #include "Score/System.h"
@@ -79,9 +80,9 @@ CScore* CMeasure::GetScore() const
 
 int CMeasure::GetDuration() const
 {
-    if (m_pSystem != nullptr && m_pSystem->GetTimeSignature() != nullptr)
-        NotImplementedWarn("length of a measure under a time signature", __FILE__, __LINE__);
-    return kWholeNote;
+    const auto* signature =
+        m_pSystem != nullptr ? dynamic_cast<const CTimeSignatureChunk*>(m_pSystem->GetTimeSignature()) : nullptr;
+    return signature != nullptr ? signature->GetMeasureTicks() : kWholeNote;
 }
 
 } // namespace ov

@@ -1,9 +1,9 @@
-// One measure filled with 2,000 chunks at scattered positions, one chunk at a
-// time (each added chunk re-sorts the list and recomputes the column's
-// timing) and as one batch (sorted and timed once), and a lookup by time in
-// the filled measure. Every lookup walks the list.
+// One measure filled with 2,000 vertical events at scattered positions, one
+// event at a time (each added event re-sorts the list and reruns the
+// column's timing pass) and as one batch (sorted and timed once), and a
+// lookup by time in the filled measure. Every lookup walks the list.
 
-#include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
 #include "Score/ScoreKind.h"
 #include "Score/System.h"
@@ -15,67 +15,73 @@ namespace {
 using namespace ov;
 
 constexpr int kBenchmarkChunks = 2000;
+// Every event holds a hundred-twenty-eighth note in voice 0.
+constexpr int kBenchmarkNoteTicks = 0x54000 >> 8;
 
-// A vertical event whose time follows its position: a whole note across the
-// measure.
-class BenchmarkEvent : public CMeasureChunk {
+class BenchmarkVoice : public CChunk {
 public:
-    BenchmarkEvent(DWORD id, int position) : CMeasureChunk(MakeKind("vert"), id) { SetPositionDirect(position); }
-    DWORD GetTime() const override
-    {
-        return static_cast<DWORD>(static_cast<LONGLONG>(GetPosition()) * CMeasure::kWholeNote / kMeasureEnd);
-    }
+    BenchmarkVoice() : CChunk(MakeKind("stem"), 0) {}
+    int GetDurationTicks(bool /*full*/) const override { return kBenchmarkNoteTicks; }
+    int GetDurationCode() const override { return 9; }
 };
 
 // Positions scattered over the measure, every one different.
 int BenchmarkPosition(int index)
 {
-    return (index * 7919) % kBenchmarkChunks * (CMeasureChunk::kMeasureEnd / kBenchmarkChunks);
+    return (index * 7919) % kBenchmarkChunks * (0x8000 / kBenchmarkChunks);
 }
 
 void FillMeasure(CMeasure& measure, bool batched)
 {
     if (batched)
         measure.BeginChunkBatch();
-    for (int index = 0; index < kBenchmarkChunks; ++index)
-        measure.AddChunk(*new BenchmarkEvent(static_cast<DWORD>(index + 1), BenchmarkPosition(index)));
+    for (int index = 0; index < kBenchmarkChunks; ++index) {
+        auto* event = new CVerticalEventChunk(static_cast<DWORD>(index + 1));
+        event->SetPositionDirect(BenchmarkPosition(index));
+        int slot = 0;
+        event->AddVoice(*new BenchmarkVoice, slot);
+        measure.AddChunk(*event);
+    }
     if (batched)
         measure.EndChunkBatch();
 }
 
-void BM_FillMeasureOneByOne(benchmark::State& state)
+// The measure stands in a column, whose timing each addition reruns.
+void FillMeasureInColumn(benchmark::State& state, bool batched)
 {
     CSystem system(1);
     for (auto _ : state) {
-        CMeasure measure(2);
-        measure.SetSystem(&system);
-        FillMeasure(measure, false);
-        benchmark::DoNotOptimize(measure.GetChunks().size());
+        auto* measure = new CMeasure(2);
+        system.PutMeasure(0, measure);
+        FillMeasure(*measure, batched);
+        benchmark::DoNotOptimize(measure->GetChunks().size());
+        delete system.TakeMeasure(0);
     }
+}
+
+void BM_FillMeasureOneByOne(benchmark::State& state)
+{
+    FillMeasureInColumn(state, false);
 }
 BENCHMARK(BM_FillMeasureOneByOne)->Unit(benchmark::kMillisecond);
 
 void BM_FillMeasureAsBatch(benchmark::State& state)
 {
-    CSystem system(1);
-    for (auto _ : state) {
-        CMeasure measure(2);
-        measure.SetSystem(&system);
-        FillMeasure(measure, true);
-        benchmark::DoNotOptimize(measure.GetChunks().size());
-    }
+    FillMeasureInColumn(state, true);
 }
 BENCHMARK(BM_FillMeasureAsBatch)->Unit(benchmark::kMillisecond);
 
 void BM_FindVerticalEventAtTime(benchmark::State& state)
 {
-    CMeasure measure(2);
-    FillMeasure(measure, true);
-    // The event in the middle of the measure; walked to from either end.
-    const auto time = static_cast<DWORD>(CMeasure::kWholeNote / 2);
+    CSystem system(1);
+    auto* measure = new CMeasure(2);
+    system.PutMeasure(0, measure);
+    FillMeasure(*measure, true);
+    // The event in the middle of the measure, walked to from either end.
+    const int time = kBenchmarkChunks / 2 * kBenchmarkNoteTicks;
     bool fromEnd = false;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(measure.FindVerticalEventAtTime(time, fromEnd));
+        benchmark::DoNotOptimize(measure->FindVerticalEventAtTime(time, fromEnd));
         fromEnd = !fromEnd;
     }
 }

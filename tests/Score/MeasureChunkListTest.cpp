@@ -19,7 +19,7 @@
 namespace ov {
 namespace {
 
-using test::TimedTestEvent;
+using test::MakeEvent;
 
 std::vector<DWORD> ChunkListIds(const CMeasure& measure)
 {
@@ -29,17 +29,22 @@ std::vector<DWORD> ChunkListIds(const CMeasure& measure)
     return ids;
 }
 
-// Events at 0x1000 (id 1), 0x3000 (2, 3) and 0x6000 (4), a text at 0x3000
-// (5), a clef at 0 (6), a chord symbol at 0x5000 (7), each event at the time
-// its position gives in 4/4.
+constexpr int kListQuarter = 0xA800;
+
+// Events in all four voices: at 0x1000 (id 10: a quarter in voice 0, a half
+// in voice 1; time 0), 0x3000 (20: a quarter in voice 0; one quarter),
+// 0x3000 (30: a half in voice 2, a whole in voice 3; two quarters, when the
+// quarter before it ends) and 0x6000 (40: a half in voice 0, a quarter in
+// voice 1; four quarters); a text at 0x3000 (5), a clef at 0 (6), a chord
+// symbol at 0x5000 (7).
 class MeasureChunkListTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        Add(new TimedTestEvent(1, 0x1000, 0x1000 * 5));
-        Add(new TimedTestEvent(2, 0x3000, 0x3000 * 5));
-        Add(new TimedTestEvent(3, 0x3000, 0x3000 * 5));
-        Add(new TimedTestEvent(4, 0x6000, 0x6000 * 5));
+        Add(MakeEvent(10, 0x1000, { { 0, 4 }, { 1, 3 } }));
+        Add(MakeEvent(20, 0x3000, { { 0, 4 } }));
+        Add(MakeEvent(30, 0x3000, { { 2, 3 }, { 3, 2 } }));
+        Add(MakeEvent(40, 0x6000, { { 0, 3 }, { 1, 4 } }));
         auto* text = new CMeasureSimplePosChunk(MakeKind("text"), 5);
         text->SetPositionDirect(0x3000);
         text->SetPitchDirect(0x8801000);
@@ -58,9 +63,9 @@ protected:
 
 TEST_F(MeasureChunkListTest, ChunksStandInPositionOrderEqualPositionsInTheOrderAdded)
 {
-    EXPECT_EQ(ChunkListIds(measure), (std::vector<DWORD>{ 6, 1, 2, 3, 5, 7, 4 }));
-    static_cast<CMeasureChunk*>(Chunk(4))->SetPosition(nullptr, 0x2000);
-    EXPECT_EQ(ChunkListIds(measure), (std::vector<DWORD>{ 6, 1, 4, 2, 3, 5, 7 })) << "a move re-sorts";
+    EXPECT_EQ(ChunkListIds(measure), (std::vector<DWORD>{ 6, 10, 20, 30, 5, 7, 40 }));
+    static_cast<CMeasureChunk*>(Chunk(40))->SetPosition(nullptr, 0x2000);
+    EXPECT_EQ(ChunkListIds(measure), (std::vector<DWORD>{ 6, 10, 40, 20, 30, 5, 7 })) << "a move re-sorts";
 }
 
 TEST_F(MeasureChunkListTest, ABatchSortsOnceToTheSameOrder)
@@ -69,10 +74,10 @@ TEST_F(MeasureChunkListTest, ABatchSortsOnceToTheSameOrder)
     batched.BeginChunkBatch();
     batched.BeginChunkBatch();
     for (const auto& [id, position] : std::vector<std::pair<DWORD, int>>{
-             { 1, 0x1000 }, { 2, 0x3000 }, { 3, 0x3000 }, { 4, 0x6000 }, { 5, 0x3000 }, { 6, 0 }, { 7, 0x5000 } })
-        batched.AddChunk(*new TimedTestEvent(id, position, 0));
+             { 10, 0x1000 }, { 20, 0x3000 }, { 30, 0x3000 }, { 40, 0x6000 }, { 5, 0x3000 }, { 6, 0 }, { 7, 0x5000 } })
+        batched.AddChunk(*MakeEvent(id, position));
     batched.EndChunkBatch();
-    EXPECT_EQ(ChunkListIds(batched), (std::vector<DWORD>{ 1, 2, 3, 4, 5, 6, 7 })) << "inside the outer batch";
+    EXPECT_EQ(ChunkListIds(batched), (std::vector<DWORD>{ 10, 20, 30, 40, 5, 6, 7 })) << "inside the outer batch";
     batched.EndChunkBatch();
     EXPECT_EQ(ChunkListIds(batched), ChunkListIds(measure));
     batched.EndChunkBatch();
@@ -97,7 +102,7 @@ TEST_F(MeasureChunkListTest, ChunksKeptAsReadStandAtThePositionTheirBodyNames)
     };
     ASSERT_TRUE(loaded.AppendChunk(*raw(1, test::ByteBuilder().U32(101).U32(0x5000).U32(7).Get())));
     ASSERT_TRUE(loaded.AppendChunk(*raw(2, { 1, 2, 3 }))) << "too short to name a position";
-    ASSERT_TRUE(loaded.AppendChunk(*new TimedTestEvent(3, 0x2000, 0)));
+    ASSERT_TRUE(loaded.AppendChunk(*MakeEvent(3, 0x2000)));
     ASSERT_TRUE(loaded.AppendChunk(*raw(4, test::ByteBuilder().U32(101).U32(0x1000).Get())));
     loaded.SortChildren();
     EXPECT_EQ(ChunkListIds(loaded), (std::vector<DWORD>{ 4, 3, 1, 2 })) << "the short one stays behind its neighbour";
@@ -110,9 +115,9 @@ TEST_F(MeasureChunkListTest, LookupsByIdAndKind)
     EXPECT_EQ(measure.FindChunk(8), key) << "the key signature is seen first";
     EXPECT_EQ(measure.FindChunk(5)->GetKind(), MakeKind("text"));
     EXPECT_EQ(measure.FindChunk(99), nullptr);
-    EXPECT_EQ(measure.FindChunkByKind(MakeKind("vert")), Chunk(1));
+    EXPECT_EQ(measure.FindChunkByKind(MakeKind("vert")), Chunk(10));
     EXPECT_EQ(measure.FindChunkByKind(0), Chunk(6));
-    EXPECT_EQ(measure.FindLastChunkByKind(MakeKind("vert")), Chunk(4));
+    EXPECT_EQ(measure.FindLastChunkByKind(MakeKind("vert")), Chunk(40));
     EXPECT_EQ(measure.FindLastChunkByKind(MakeKind("dyns")), nullptr);
 
     struct Case {
@@ -122,8 +127,8 @@ TEST_F(MeasureChunkListTest, LookupsByIdAndKind)
         DWORD previous;
     };
     const DWORD vert = MakeKind("vert");
-    for (const Case& c : { Case{ 0, vert, 1, 4 }, Case{ 2, vert, 3, 1 }, Case{ 3, 0, 5, 2 }, Case{ 4, vert, 0, 3 },
-                           Case{ 1, MakeKind("clef"), 0, 6 }, Case{ 6, vert, 1, 0 } }) {
+    for (const Case& c : { Case{ 0, vert, 10, 40 }, Case{ 20, vert, 30, 10 }, Case{ 30, 0, 5, 20 },
+                           Case{ 40, vert, 0, 30 }, Case{ 10, MakeKind("clef"), 0, 6 }, Case{ 6, vert, 10, 0 } }) {
         const CChunk* from = c.from != 0 ? Chunk(c.from) : nullptr;
         const CChunk* next = measure.FindNextChunk(from, c.kind);
         const CChunk* previous = measure.FindPreviousChunk(from, c.kind);
@@ -142,17 +147,23 @@ TEST_F(MeasureChunkListTest, VerticalEventsByPositionAndTime)
         int direction;
         DWORD id;
     };
-    for (const NearCase& c : { NearCase{ 0x2000, 0, 1 }, NearCase{ 0x2000, 1, 2 }, NearCase{ 0x2000, -1, 1 },
-                               NearCase{ 0x5000, 0, 4 }, NearCase{ 0x4800, 0, 2 }, NearCase{ 0x7000, 1, 0 },
-                               NearCase{ 0, -1, 0 }, NearCase{ 0x3000, 0, 2 } }) {
+    for (const NearCase& c : { NearCase{ 0x2000, 0, 10 }, NearCase{ 0x2000, 1, 20 }, NearCase{ 0x2000, -1, 10 },
+                               NearCase{ 0x5000, 0, 40 }, NearCase{ 0x4800, 0, 20 }, NearCase{ 0x7000, 1, 0 },
+                               NearCase{ 0, -1, 0 }, NearCase{ 0x3000, 0, 20 } }) {
         const CMeasureChunk* event = measure.FindVerticalEventNear(c.position, c.direction);
         EXPECT_EQ(event != nullptr ? event->GetId() : 0, c.id) << c.position << " " << c.direction;
     }
-    EXPECT_EQ(measure.FindVerticalEventAt(0x3000, false, false), Chunk(2));
-    EXPECT_EQ(measure.FindVerticalEventAt(0x3000, false, true), Chunk(3));
+    EXPECT_EQ(measure.FindVerticalEventAt(0x3000, false, false), Chunk(20));
+    EXPECT_EQ(measure.FindVerticalEventAt(0x3000, false, true), Chunk(30));
     EXPECT_EQ(measure.FindVerticalEventAt(0x5000, false, false), nullptr) << "the chord symbol is no event";
-    EXPECT_EQ(measure.FindVerticalEventAtTime(0x3000 * 5, false), Chunk(2));
-    EXPECT_EQ(measure.FindVerticalEventAtTime(0x3000 * 5, true), Chunk(3));
+    static_cast<CVerticalEventChunk*>(Chunk(20))->SetGraceKindDirect(CVerticalEventChunk::kAcciaccatura);
+    EXPECT_EQ(measure.FindVerticalEventAt(0x3000, true, false), Chunk(30)) << "grace events passed over";
+    static_cast<CVerticalEventChunk*>(Chunk(20))->SetGraceKindDirect(CVerticalEventChunk::kNormal);
+
+    EXPECT_EQ(measure.FindVerticalEventAtTime(0, true), Chunk(10));
+    EXPECT_EQ(measure.FindVerticalEventAtTime(kListQuarter, false), Chunk(20));
+    EXPECT_EQ(measure.FindVerticalEventAtTime(2 * kListQuarter, true), Chunk(30));
+    EXPECT_EQ(measure.FindVerticalEventAtTime(4 * kListQuarter, false), Chunk(40));
     EXPECT_EQ(measure.FindVerticalEventAtTime(1, false), nullptr);
 }
 
@@ -171,7 +182,7 @@ TEST_F(MeasureChunkListTest, DeselectAllClearsChunksKeyAndTheWholeMeasure)
 {
     auto* key = new CKeySignatureChunk(8);
     ASSERT_TRUE(measure.SetKeySignature(*key));
-    Chunk(1)->Select();
+    Chunk(10)->Select();
     Chunk(5)->Select();
     key->Select();
     measure.SelectWhole();
@@ -193,7 +204,7 @@ TEST(MeasureEmptyTest, SpanPiecesCountAsEmpty)
     measure.AddChunk(*new CClefChunk(2));
     measure.AddChunk(*new TestSpanPiece);
     EXPECT_TRUE(measure.IsEmpty());
-    measure.AddChunk(*new TimedTestEvent(4, 0x1000, 0));
+    measure.AddChunk(*MakeEvent(4, 0x1000));
     EXPECT_FALSE(measure.IsEmpty());
 }
 

@@ -6,6 +6,7 @@
 
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/SimpleMeasureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Part.h"
@@ -22,18 +23,31 @@
 
 namespace ov::test {
 
-// A vertical event that stands at a given time.
-class TimedTestEvent : public CMeasureChunk {
+// A voice chunk of a fixed note value until the duration chunks exist:
+// code 1 double whole ... 4 quarter ... 9 hundred-twenty-eighth.
+class FixedVoiceChunk : public CChunk {
 public:
-    TimedTestEvent(DWORD id, int position, DWORD time) : CMeasureChunk(MakeKind("vert"), id), m_time(time)
-    {
-        SetPositionDirect(position);
-    }
-    DWORD GetTime() const override { return m_time; }
+    FixedVoiceChunk(DWORD id, int code) : CChunk(MakeKind("stem"), id), m_code(code) {}
+    int GetDurationTicks(bool /*full*/) const override { return 0x54000 >> (m_code - 1); }
+    int GetDurationCode() const override { return m_code; }
 
 private:
-    DWORD m_time;
+    int m_code;
 };
+
+// A vertical event at the position with a voice of the note value in each
+// given slot (slot, code); the voices take ids from id + 1 on.
+inline CVerticalEventChunk* MakeEvent(DWORD id, int position, const std::vector<std::pair<int, int>>& voices = {})
+{
+    auto* event = new CVerticalEventChunk(id);
+    event->SetPositionDirect(position);
+    DWORD voiceId = id;
+    for (const auto& [slot, code] : voices) {
+        int at = slot;
+        event->AddVoice(*new FixedVoiceChunk(++voiceId, code), at);
+    }
+    return event;
+}
 
 // A single symbol whose box is three units wide.
 class TestSymbol : public CSimpleMeasureChunk {

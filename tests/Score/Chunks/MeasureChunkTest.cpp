@@ -5,10 +5,12 @@
 #include "Score/Chunks/MeasureChunk.h"
 
 #include "Score/Chunks/MeasureSimplePosChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Measure.h"
 #include "Score/MeasureTestSupport.h"
 #include "Score/ObjectList.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/System.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,6 @@ namespace ov {
 namespace {
 
 using test::MeasureGrid;
-using test::TimedTestEvent;
 
 std::vector<DWORD> ListedIds(const CMeasure& measure)
 {
@@ -30,9 +31,14 @@ std::vector<DWORD> ListedIds(const CMeasure& measure)
     return ids;
 }
 
+constexpr int kQuarterCode = 4;
+constexpr DWORD kQuarterTicks = 43008;
+
 struct TimeCase {
     const char* name;
-    std::vector<std::pair<int, DWORD>> events; // position, time
+    std::vector<int> events; // positions, each with a quarter note in voice 0
+    int numerator; // of the time signature in force; 0 for none
+    int denominator;
     int position;
     DWORD time;
 };
@@ -42,26 +48,35 @@ class MeasureChunkTimeTest : public testing::TestWithParam<TimeCase> {};
 TEST_P(MeasureChunkTimeTest, InterpolatesBetweenTheEventsAroundIt)
 {
     const TimeCase& c = GetParam();
-    CMeasure measure(1);
+    CSystem system(1);
+    auto* measure = new CMeasure(2);
+    system.PutMeasure(0, measure);
+    if (c.numerator != 0) {
+        auto* signature = new CTimeSignatureChunk(3);
+        signature->SetSignatureDirect(c.numerator, c.denominator, false);
+        system.SetTimeSignature(signature, true);
+    }
     DWORD id = 10;
-    for (const auto& [position, time] : c.events)
-        measure.AddChunk(*new TimedTestEvent(id++, position, time));
+    for (int position : c.events) {
+        measure->AddChunk(*test::MakeEvent(id, position, { { 0, kQuarterCode } }));
+        id += 2;
+    }
     auto* chunk = new CMeasureChunk(MakeKind("text"), 99);
     chunk->SetPositionDirect(c.position);
-    measure.AddChunk(*chunk);
+    measure->AddChunk(*chunk);
     EXPECT_EQ(chunk->GetTime(), c.time);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, MeasureChunkTimeTest,
-    testing::Values(TimeCase{ "BetweenTwoEvents", { { 0, 0 }, { 0x8000, 43008 } }, 0x4000, 21504 },
-                    TimeCase{ "AtAnEventAfterIt", { { 0, 0 }, { 0x4000, 43008 } }, 0x4000, 43008 },
-                    TimeCase{ "NoEventAfterRunsToTheBarLength", { { 0, 0 } }, 0x4000, CMeasure::kWholeNote / 2 },
-                    TimeCase{ "NoEventsAtAll", {}, 0x2000, CMeasure::kWholeNote / 4 },
-                    TimeCase{ "NegativePositionCountsAsZero", { { 0x1000, 0 }, { 0x3000, 20000 } }, -0x3000, 0 },
-                    TimeCase{ "NegativeBeforeTheFirstEvent", { { 0x4000, 43008 } }, -0x100, 0 },
-                    TimeCase{ "PastTheEndExtrapolates", { { 0, 0 } }, 0x10000, CMeasure::kWholeNote * 2 },
-                    TimeCase{ "EventsOutOfTimeOrderGiveZero", { { 0, 43008 }, { 0x8000, 0 } }, 0x4000, 0 }),
+    testing::Values(TimeCase{ "BetweenTwoEvents", { 0, 0x8000 }, 0, 0, 0x4000, kQuarterTicks / 2 },
+                    TimeCase{ "AtAnEventAfterIt", { 0, 0x4000 }, 0, 0, 0x4000, kQuarterTicks },
+                    TimeCase{ "NoEventAfterIn3_4", { 0 }, 3, 4, 0x4000, 3 * kQuarterTicks / 2 },
+                    TimeCase{ "NoEventAfterWithoutSignature", { 0 }, 0, 0, 0x4000, 2 * kQuarterTicks },
+                    TimeCase{ "NoEventsAtAll", {}, 0, 0, 0x2000, kQuarterTicks },
+                    TimeCase{ "NegativePositionCountsAsZero", { 0x1000, 0x3000 }, 0, 0, -0x3000, 0 },
+                    TimeCase{ "NegativeBeforeAnEventAtZero", { 0, 0x4000 }, 3, 4, -0x100, 0 },
+                    TimeCase{ "PastTheEndExtrapolates", { 0 }, 0, 0, 0x10000, 8 * kQuarterTicks }),
     [](const testing::TestParamInfo<TimeCase>& info) { return std::string(info.param.name); });
 
 TEST(MeasureChunkTimeTest, WithoutAMeasureTheTimeIsZero)
