@@ -1,6 +1,7 @@
 #include "ApplicationProperties.h"
 
 #include "Mac/MacMFC/MdiKitServices.h"
+#include "QtKit/OVMiniConsole.h"
 #include "QtKit/PaletteSelectorDlg.h"
 #include "QtKit/ThemeColorSettings.h"
 #include "Resources/PropertiesOwner.h"

@@ -9,8 +9,6 @@ class IPropertiesOwner;
 
 // Main-window values of the application's value set.
 constexpr unsigned kSettingMainWindowPlacement = 8346;
-// The floating mini console's saved geometry.
-constexpr unsigned kSettingMiniConsoleGeometry = 8361;
 
 // Begins the owner's option set (persisting on change) and defines the
 // options of the themes' colour choices.

@@ -8,8 +8,10 @@
 #include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/MdiKitServices.h"
+#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/StatusBarMac.h"
 #include "QtKit/BlueTabBar.h"
+#include "QtKit/OVMiniConsoleWidget.h"
 #include "QtKit/OVQtMdiArea.h"
 #include "QtKit/OVQtWindowStyle.h"
 #include "QtKit/Theme.h"
@@ -22,6 +24,8 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
+
+#include <utility>
 
 namespace ov {
 
@@ -103,6 +107,7 @@ CMainFrame::CMainFrame()
     m_pMdiArea->setActivationOrder(QMdiArea::StackingOrder);
 
     AfxSetMainWindowServices(this);
+    GetMiniConsoleHost() = this;
     OVQtAction::SetTargetResolver(&ActionTargetOfKind);
     GetActionRegistry();
 }
@@ -115,8 +120,18 @@ CMainFrame::~CMainFrame()
     menuBar()->clear();
     if (AfxGetMainWindowServices() == this)
         AfxSetMainWindowServices(nullptr);
+    if (GetMiniConsoleHost() == this)
+        GetMiniConsoleHost() = nullptr;
     if (AfxGetModuleState()->m_pMainWnd == this)
         AfxGetModuleState()->m_pMainWnd = nullptr;
+    // Idle processing (a dialog's initialisation) must not reach a deleted
+    // frame through the application thread.
+    if (CWinThread* pThread = AfxGetThread()) {
+        if (pThread->m_pMainWnd == this)
+            pThread->m_pMainWnd = nullptr;
+        if (pThread->m_pActiveWnd == this)
+            pThread->m_pActiveWnd = nullptr;
+    }
     // The window part goes before the frame part: nothing may reach the
     // frame through the widget any more.
     DetachWidget();
@@ -134,6 +149,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
+    m_miniConsole.CreateFromId(static_cast<UINT>(-1), this);
+    m_miniConsole.ShowWindow(SW_HIDE);
     UpdateAllActions(GetActionRegistry());
     InstallMessageFilter({QEvent::Close, QEvent::Show});
     return 0;
@@ -224,6 +241,55 @@ void CMainFrame::RegisterCommands(ICommandActions& actions)
         [](CObject* pTarget) { return dynamic_cast<CMainFrame*>(pTarget) != nullptr; },
         [](CObject* pTarget) { static_cast<CMainFrame*>(pTarget)->OnTabbedView(); },
         [](CObject* pTarget, CCmdUI* pCmdUI) { static_cast<CMainFrame*>(pTarget)->OnUpdateTabbedView(pCmdUI); });
+
+    using ConsoleCommand = void (COVMiniConsole::*)();
+    const std::pair<UINT, ConsoleCommand> consoleCommands[] = {
+        {COVMiniConsoleWidget::kRewindID, &COVMiniConsole::OnRewind},
+        {COVMiniConsoleWidget::kStopID, &COVMiniConsole::OnStop},
+        {COVMiniConsoleWidget::kPlayPauseID, &COVMiniConsole::OnPlayPause},
+    };
+    for (const auto& command : consoleCommands) {
+        const ConsoleCommand handler = command.second;
+        actions.RegisterCommand(
+            command.first, kActionTargetMainFrame,
+            [](CObject* pTarget) { return dynamic_cast<CMainFrame*>(pTarget) != nullptr; },
+            [handler](CObject* pTarget) { (static_cast<CMainFrame*>(pTarget)->m_miniConsole.*handler)(); },
+            [](CObject* pTarget, CCmdUI* pCmdUI) {
+                static_cast<CMainFrame*>(pTarget)->m_miniConsole.OnUpdateCommand(pCmdUI);
+            });
+    }
+}
+
+IMiniConsoleDocument* CMainFrame::GetActiveScoreDocument()
+{
+    CFrameWnd* pFrame = GetActiveFrame();
+    CView* pView = pFrame != nullptr ? pFrame->GetActiveView() : nullptr;
+    return pView != nullptr ? dynamic_cast<IMiniConsoleDocument*>(pView->GetDocument()) : nullptr;
+}
+
+bool CMainFrame::GetActiveScoreViewTop(int& nTop)
+{
+    CFrameWnd* pFrame = GetActiveFrame();
+    CView* pView = pFrame != nullptr ? pFrame->GetActiveView() : nullptr;
+    if (pView == nullptr || dynamic_cast<IMiniConsoleDocument*>(pView->GetDocument()) == nullptr)
+        return false;
+    CRect window;
+    pView->GetWindowRect(&window);
+    nTop = window.top;
+    return true;
+}
+
+CRect CMainFrame::GetCentralAreaScreenRect()
+{
+    CRect area = GetMdiAreaRect();
+    const QPoint topLeft = mapToGlobal(QPoint(area.left, area.top));
+    area.OffsetRect(topLeft.x() - area.left, topLeft.y() - area.top);
+    return area;
+}
+
+void CMainFrame::SendMidiMessage(DWORD, int)
+{
+    NotImplementedWarn("SendMidiMessage: the playback engine", __FILE__, __LINE__);
 }
 
 void CMainFrame::RebuildMenuBar(UINT nIDMenu)

@@ -15,6 +15,8 @@
 #include "Mac/MacMFC/MDIFrameWnd.h"
 #include "Mac/MacMFC/MainWindowServices.h"
 #include "Mac/MacMFC/Rect.h"
+#include "QtKit/MiniConsoleHost.h"
+#include "QtKit/OVMiniConsole.h"
 #include "Resources/MenuBarCache.h"
 
 #include <QtWidgets/QMainWindow>
@@ -30,7 +32,7 @@ class OVQtMdiArea;
 // Switches the MDI area between tabs and separate document windows.
 constexpr UINT ID_WINDOW_TABBED_VIEW = 64309;
 
-class CMainFrame : public QMainWindow, public CMDIFrameWnd, public IMainWindowServices {
+class CMainFrame : public QMainWindow, public CMDIFrameWnd, public IMainWindowServices, public IMiniConsoleHost {
     Q_OBJECT
     DECLARE_DYNAMIC(CMainFrame)
 
@@ -44,8 +46,8 @@ public:
     // The window itself becomes the frame's widget; then the framework's
     // loading (title and menus of the resource).
     BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) override;
-    // The frame's creation, the command states, and the close and show
-    // events routed to the frame.
+    // The frame's creation, the mini console's dialog (hidden), the command
+    // states, and the close and show events routed to the frame.
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     // Saves the placement, then asks to save the documents; a cancel leaves
     // the program running with the placement saved.
@@ -77,8 +79,17 @@ public:
     void OnTabbedView();
     // Check mark from the setting; switches the area when it differs.
     void OnUpdateTabbedView(CCmdUI* pCmdUI);
-    // The main frame's command table.
+    // The main frame's command table: the tabbed view and the mini
+    // console's transport commands.
     static void RegisterCommands(ICommandActions& actions);
+
+    // ---- IMiniConsoleHost ----
+    COVMiniConsole* GetMiniConsole() override { return &m_miniConsole; }
+    IMiniConsoleDocument* GetActiveScoreDocument() override;
+    bool GetActiveScoreViewTop(int& nTop) override;
+    CRect GetCentralAreaScreenRect() override;
+    // The playback engine is not part of the program yet.
+    void SendMidiMessage(DWORD message, int nTime) override;
 
     // ---- IMainWindowServices ----
     void RebuildMenuBar(UINT nIDMenu) override;
@@ -100,6 +111,7 @@ private:
     CBlueTabBar* m_pBlueTabBar = nullptr; // a child of the frame
     CMenuBarCache m_menuCache;
     CToolSearchModel* m_pToolSearchModel = nullptr; // a child of the frame
+    COVMiniConsole m_miniConsole;
 };
 
 } // namespace ov

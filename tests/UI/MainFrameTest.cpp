@@ -7,6 +7,7 @@
 #include "Mac/MacMFC/StatusBarMac.h"
 #include "QtKit/BlueTabBar.h"
 #include "QtKit/OVQtMdiArea.h"
+#include "QtKit/OVMiniConsole.h"
 #include "QtKit/OVQtWindowStyle.h"
 #include "QtKit/PaletteSelectorDlg.h"
 #include "Resources/PropertiesOwner.h"
@@ -17,6 +18,8 @@
 #include <QtCore/QAbstractItemModel>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtWidgets/QAction>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -120,6 +123,24 @@ TEST_F(MainFrameTest, OneToolSearchModelListsTheTools)
     EXPECT_EQ(model->rowCount(), 165);
     EXPECT_EQ(model->parent(), m_pFrame.data());
     EXPECT_EQ(m_pFrame->GetToolSearchModel(), model);
+}
+
+TEST_F(MainFrameTest, HostsOneHiddenMiniConsoleAndRoutesItsCommands)
+{
+    EXPECT_EQ(GetMiniConsoleHost(), static_cast<IMiniConsoleHost*>(m_pFrame.data()));
+    COVMiniConsole* console = m_pFrame->GetMiniConsole();
+    ASSERT_NE(console->GetDialogWidget(), nullptr);
+    EXPECT_EQ(console->GetDialogWidget()->parentWidget(), m_pFrame.data());
+    EXPECT_FALSE(console->GetDialogWidget()->isVisible());
+    EXPECT_FALSE(console->IsShown());
+    EXPECT_EQ(m_pFrame->GetActiveScoreDocument(), nullptr);
+    console->SetEnabled(TRUE);
+    for (const UINT id : {1171u, 1172u, 1173u}) {
+        QAction* action = GetActionRegistry()->FindAction(id);
+        ASSERT_NE(action, nullptr) << id;
+        UpdateAllActions(GetActionRegistry());
+        EXPECT_FALSE(action->isEnabled()) << id << ": no score document is active";
+    }
 }
 
 TEST_F(MainFrameTest, ToolWindowGeometriesAreRemembered)
