@@ -266,6 +266,59 @@ public:
     void DrawGuitarChord(int x, int position, int size, CGuitarChordChunkDrawer& drawer, UINT flags,
                          int displayMode);
 
+    // ---- curves, lines, beams and stems ----
+    // Layout x, positions (step << 8 plus 1/256 fractions) and steps of the
+    // selected row; clip ranges are layout x. Operations that clip set their
+    // own rectangle and remove every clip afterwards.
+
+    // A layout point: x and position.
+    struct CurvePoint {
+        int x;
+        int position;
+    };
+    // A slur or tie: the tapered band, S/6 thick (1 below S = 12), clipped
+    // to the clip range and 5 pixels around the control points.
+    void DrawSlurCurve(const CurvePoint* points, int clipStart, int clipEnd);
+    // count beams of a segment: length and rise in layout x and 1/256 steps,
+    // height the first beam's upper edge (lower edge when upward); further
+    // beams 375 (small 187) apart, down or up.
+    void DrawBeams(int count, int length, int rise, int x, int clipStart, int clipEnd, int height, bool upward,
+                   bool small);
+    // One beam with its upper edge at height: 187 thick (small 93; an inner
+    // tremolo beam 93, small 46, its clip S/2 shorter at both ends).
+    void DrawBeamSegment(int length, int rise, int x, int clipStart, int clipEnd, int height, bool small, bool inner);
+    // The beams of a two-note tremolo: the first full, the others inner.
+    void DrawTremoloBeams(int count, int length, int rise, int x, int clipStart, int clipEnd, int height, bool upward);
+    // Value 1 breve ... 9 128th; tipOffset in 1/256 steps, positive for a stem
+    // up; grace 0 none, 1 slashed, 2 unslashed.
+    void DrawStem(int x, int value, int lowestStep, int highestStep, int tipOffset, int grace, int tremolo);
+    // Head kind 0 normal, 1 small, 2 whole or breve; left and right are the
+    // head columns beside the stem x. At most 50 steps beyond the staff.
+    void DrawLedgerLines(int x, int lowestLeft, int highestLeft, int lowestRight, int highestRight, int headKind,
+                         int bottomLine, int topLine);
+    void DrawHairpin(int startX, int clipStart, int clipEnd, int endX, bool crescendo, int firstY, int secondY);
+    // The dashed line from the word (x plus offset pixels) to endX with a
+    // hook to hookY; nothing when it would not run rightward.
+    void DrawContinuationLine(int wordX, int clipStart, int clipEnd, int endX, int y, int hookY, int offset);
+    void DrawTempoChangeSpan(int wordX, int y, int kind, UINT flags, bool line, int spanStartX, int clipStart,
+                             int clipEnd, int lineEndX);
+    void DrawTempoChangeTextSpan(int wordX, int y, const CString& text, UINT flags, bool line, int spanStartX,
+                                 int clipStart, int clipEnd, int lineEndX);
+    void DrawHairpinWordSpan(int wordX, int y, bool crescendo, UINT flags, bool line, int spanStartX, int clipStart,
+                             int clipEnd, int lineEndX);
+    void DrawHairpinTextSpan(int wordX, int y, const CString& text, UINT flags, bool line, int spanStartX,
+                             int clipStart, int clipEnd, int lineEndX);
+    void DrawOctavaSpan(bool firstSegment, int wordX, int clipStart, int clipEnd, int lineEndX, bool above, int y);
+    void DrawNoteGlissando(int firstX, int firstY, int secondX, int secondY, bool dashed, int voice, UINT flags);
+    // Device pixels; a dash length of 0 or less draws a solid line.
+    void DrawDashedLine(int x1, int y1, int x2, int y2, int dash);
+    void DrawGlissandoLine(int startX, int startY, int endX, int endY, int clipStart, int clipEnd);
+    // changes: x offsets of the pedal changes from the clip start.
+    void DrawPedalLine(int startX, int clipStart, int clipEnd, int endX, int lineY, int hookY,
+                       const std::vector<int>& changes);
+    void DrawPedalLineSlanted(int startX, int clipStart, int clipEnd, int endX, int lineY, int hookY);
+    void DrawCursorNoteHead(int x, int step);
+
 private:
     struct PenEntry {
         CPen* previous;
@@ -283,6 +336,12 @@ private:
     // Sets the font scale from the selected row; false when there is
     // nothing to draw on.
     bool PrepareGlyphs();
+    // Clips to the device rectangle (the viewport origin added).
+    void ClipToDeviceRect(int left, int top, int right, int bottom);
+    // The hook of a span's line: one step toward the staff.
+    static int SpanHookPosition(int position);
+    // The line of a span word, in the hidden form of the state colour.
+    void DrawSpanLine(UINT flags, int wordX, int clipStart, int clipEnd, int lineEndX, int y, int offset);
     int ScaleToDevice(int layout) const;
 
     double m_scale = 100.0;
