@@ -4,7 +4,12 @@
 #include "Score/BeatLength.h"
 #include "Score/MidiModel.h"
 #include "Score/MidiSyncObject.h"
+#include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/ChunkHitArea.h"
+#include "Score/Pagging/ChunkMarker.h"
+#include "Score/Pagging/StaffPositionRecord.h"
 #include "Score/Part.h"
+#include "Score/RecordPool.h"
 #include "Score/ScoreDocument.h"
 #include "Score/ScoreKind.h"
 
@@ -27,7 +32,14 @@ int InitialViewMode()
 
 } // namespace
 
-CScore::CScore() : CScoreObject(kScoreKind, 0), m_viewMode(InitialViewMode())
+CScore::CScore()
+    : CScoreObject(kScoreKind, 0),
+      m_pBoxPool(std::make_unique<CChunkBoxPool>()),
+      m_pHitAreaPool(std::make_unique<CChunkHitAreaPool>()),
+      m_pVelocityMarkerPool(std::make_unique<CChunkMarkerPool>()),
+      m_pTempoMarkerPool(std::make_unique<CChunkMarkerPool>()),
+      m_pStaffPositionPool(std::make_unique<CStaffPositionPool>()),
+      m_viewMode(InitialViewMode())
 {
     m_deviceVolumeA.fill(kFullVolume);
     m_deviceVolumeB.fill(kFullVolume);
@@ -143,11 +155,6 @@ int CScore::NextLayoutGeneration(int generation)
     if (next == 0)
         next = 1;
     return static_cast<int>(next);
-}
-
-CRecordPool<CChunkPoolRecord>& CScore::GetRecordPool(int number)
-{
-    return m_pools[static_cast<std::size_t>(std::clamp(number, 0, kRecordPoolCount - 1))];
 }
 
 } // namespace ov

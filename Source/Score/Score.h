@@ -23,10 +23,11 @@
 #include "Score/DrumTrackSettings.h"
 #include "Score/ETextStyleMgr.h"
 #include "Score/InstrumentTemplateList.h"
-#include "Score/RecordPool.h"
+#include "Score/RecordPoolTypes.h"
 #include "Score/ScoreObject.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace ov {
@@ -63,7 +64,6 @@ enum class EScoreLoadResult {
 
 class CScore : public CScoreObject {
 public:
-    static constexpr int kRecordPoolCount = 5;
     static constexpr int kDeviceCount = 32;
     // The one score parameter: the recognised-layout flag.
     static constexpr int kRecognisedLayoutParam = 0;
@@ -188,8 +188,13 @@ public:
     // The page views' layout mode; 3 is the long view.
     int GetViewMode() const { return m_viewMode; }
 
-    // Pool 0 to 4, each growing by 1000 records when it runs out.
-    CRecordPool<CChunkPoolRecord>& GetRecordPool(int number);
+    // The page view's record pools, each growing by 1000 records when it
+    // runs out. They outlive the score's chunks and staff rows.
+    CChunkBoxPool& GetBoxPool() { return *m_pBoxPool; }
+    CChunkHitAreaPool& GetHitAreaPool() { return *m_pHitAreaPool; }
+    CChunkMarkerPool& GetVelocityMarkerPool() { return *m_pVelocityMarkerPool; }
+    CChunkMarkerPool& GetTempoMarkerPool() { return *m_pTempoMarkerPool; }
+    CStaffPositionPool& GetStaffPositionPool() { return *m_pStaffPositionPool; }
 
     // --- Layout and pages (ScoreLayout.cpp) ---
     //
@@ -298,7 +303,11 @@ private:
     void TakeLoadedContents(CScore& loaded);
 
     IScoreDocument* m_pDocument = nullptr;
-    std::array<CRecordPool<CChunkPoolRecord>, kRecordPoolCount> m_pools;
+    std::unique_ptr<CChunkBoxPool> m_pBoxPool;
+    std::unique_ptr<CChunkHitAreaPool> m_pHitAreaPool;
+    std::unique_ptr<CChunkMarkerPool> m_pVelocityMarkerPool;
+    std::unique_ptr<CChunkMarkerPool> m_pTempoMarkerPool;
+    std::unique_ptr<CStaffPositionPool> m_pStaffPositionPool;
     CInstrumentTemplateList m_instrumentTemplates;
     CETextStyleMgr m_textStyles;
     std::array<int, kDeviceCount> m_deviceVolumeA;

@@ -1,7 +1,12 @@
 #include "Score/Score.h"
 
 #include "Score/MidiSyncObject.h"
+#include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/ChunkHitArea.h"
+#include "Score/Pagging/ChunkMarker.h"
+#include "Score/Pagging/StaffPositionRecord.h"
 #include "Score/Part.h"
+#include "Score/RecordPool.h"
 #include "Score/ScoreTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -45,11 +50,14 @@ TEST(ScoreTest, NewScoreHasItsDefaults)
 TEST(ScoreTest, FivePoolsOfAThousandFreeRecords)
 {
     CScore score;
-    for (int number = 0; number < CScore::kRecordPoolCount; ++number) {
-        EXPECT_EQ(score.GetRecordPool(number).GetFreeCount(), 1000);
-        EXPECT_EQ(score.GetRecordPool(number).Take(), 999);
-    }
-    EXPECT_NE(&score.GetRecordPool(0), &score.GetRecordPool(1));
+    EXPECT_EQ(score.GetBoxPool().GetFreeCount(), 1000);
+    EXPECT_EQ(score.GetHitAreaPool().GetFreeCount(), 1000);
+    EXPECT_EQ(score.GetVelocityMarkerPool().GetFreeCount(), 1000);
+    EXPECT_EQ(score.GetTempoMarkerPool().GetFreeCount(), 1000);
+    EXPECT_EQ(score.GetStaffPositionPool().GetFreeCount(), 1000);
+    EXPECT_EQ(score.GetBoxPool().Take(), 999);
+    EXPECT_EQ(score.GetVelocityMarkerPool().Take(), 999);
+    EXPECT_EQ(score.GetTempoMarkerPool().GetFreeCount(), 1000) << "the two marker pools are apart";
 }
 
 TEST(ScoreTest, LayoutGenerationSkipsZero)

@@ -1,8 +1,10 @@
 #include "Score/Chunks/Chunk.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
-#include "Score/ChunkRecordPool.h"
 #include "Score/ENFWriter.h"
+#include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/ChunkHitArea.h"
+#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/RecordPool.h"
 
 #include <algorithm>
 
@@ -28,20 +30,10 @@ CChunk::CChunk(DWORD kind, DWORD id) : CScoreObject(kind, id) {}
 
 CChunk::~CChunk()
 {
-    while (!m_boxes.empty()) {
-        const int index = m_boxes.front();
-        RemoveAll(m_boxes, index);
-        if (m_pBoxPool != nullptr) {
-            m_pBoxPool->ForgetChunk(index);
-            m_pBoxPool->ReleaseRecord(index);
-        }
-    }
-    while (!m_hitAreas.empty()) {
-        const int index = m_hitAreas.front();
-        RemoveAll(m_hitAreas, index);
-        if (m_pHitAreaPool != nullptr)
-            m_pHitAreaPool->ReleaseRecord(index);
-    }
+    while (!m_boxes.empty())
+        RemoveBox(m_boxes.front(), true);
+    while (!m_hitAreas.empty())
+        RemoveHitArea(m_hitAreas.front(), true);
 }
 
 void CChunk::ReadBody(CENFReader& /*reader*/)
@@ -64,7 +56,22 @@ DWORD CChunk::GetPickId() const
     return GetId();
 }
 
-void CChunk::AddHitArea(IChunkRecordPool* pool, int index)
+bool CChunk::IsHighlighted() const
+{
+    return m_highlighted != 0;
+}
+
+void CChunk::SetHighlight()
+{
+    m_highlighted = 1;
+}
+
+void CChunk::ClearHighlight()
+{
+    m_highlighted = 0;
+}
+
+void CChunk::AddHitArea(CChunkHitAreaPool* pool, int index)
 {
     m_pHitAreaPool = pool;
     m_hitAreas.push_back(index);
@@ -72,18 +79,22 @@ void CChunk::AddHitArea(IChunkRecordPool* pool, int index)
 
 void CChunk::RemoveHitArea(int index, bool release)
 {
-    RemoveAll(m_hitAreas, index);
-    if (release && m_pHitAreaPool != nullptr)
-        m_pHitAreaPool->ReleaseRecord(index);
+    if (!RemoveAll(m_hitAreas, index) || !release || m_pHitAreaPool == nullptr)
+        return;
+    if (CChunkHitArea* hitArea = m_pHitAreaPool->FindRecord(index); hitArea != nullptr && hitArea->GetChunk() == this)
+        hitArea->ForgetChunk();
+    m_pHitAreaPool->Release(index);
 }
 
 void CChunk::RemoveBox(int index, bool release)
 {
     if (!RemoveAll(m_boxes, index) || m_pBoxPool == nullptr)
         return;
-    m_pBoxPool->ForgetChunk(index);
+    CChunkBox* box = m_pBoxPool->FindRecord(index);
+    if (box != nullptr && box->GetChunk() == this)
+        box->ForgetChunk();
     if (release)
-        m_pBoxPool->ReleaseRecord(index);
+        m_pBoxPool->Release(index);
 }
 
 void CChunk::ClearBoxList()
@@ -91,7 +102,7 @@ void CChunk::ClearBoxList()
     m_boxes.clear();
 }
 
-void CChunk::AddBox(IChunkRecordPool* pool, int index)
+void CChunk::AddBox(CChunkBoxPool* pool, int index)
 {
     m_pBoxPool = pool;
     m_boxes.push_back(index);
@@ -99,7 +110,7 @@ void CChunk::AddBox(IChunkRecordPool* pool, int index)
 
 void CChunk::MoveTo(CChunkHitArea* /*hitArea*/, int /*x*/, int /*y*/, COperationRecorder& /*recorder*/) {}
 
-void CChunk::RegisterHitAreas(IChunkRecordPool* /*pool*/, std::vector<int>& /*rowHitAreas*/, CChunkBox* /*box*/) {}
+void CChunk::RegisterHitAreas(CChunkHitAreaPool& /*pool*/, std::vector<int>& /*rowHitAreas*/, CChunkBox* /*box*/) {}
 
 void CChunk::Draw(CScoreDrawContext& /*dc*/, CChunkBox* /*box*/, DWORD /*stateFlags*/, int /*extra*/) {}
 
@@ -142,29 +153,59 @@ UINT CChunk::GetCommandId5(const CPaletteManager& /*tools*/) const
 
 CChunkBox* CChunk::GetHitArea() const
 {
-    if (!m_boxes.empty())
-        NotImplementedWarn("CChunk::GetHitArea", __FILE__, __LINE__);
+    if (m_boxes.empty() || m_pBoxPool == nullptr)
+        return nullptr;
+    return m_pBoxPool->FindRecord(m_boxes.front());
+}
+
+CChunkBox* CChunk::FindBox(const CENFStaff* row) const
+{
+    if (m_pBoxPool == nullptr)
+        return nullptr;
+    for (const int index : m_boxes) {
+        CChunkBox* box = m_pBoxPool->FindRecord(index);
+        if (box != nullptr && (row == nullptr || box->GetRow() == row))
+            return box;
+    }
     return nullptr;
 }
 
-CChunkBox* CChunk::FindBox(const CENFStaff* /*row*/) const
+void CChunk::DrawBoxes(CScoreDrawContext& dc, const CENFStaff* row, DWORD stateFlags, int extra)
 {
-    if (!m_boxes.empty())
-        NotImplementedWarn("CChunk::FindBox", __FILE__, __LINE__);
-    return nullptr;
+    if (m_pBoxPool == nullptr)
+        return;
+    const CENFStaff* previous = dc.GetStaffRow();
+    // A copy: drawing must not change the list, but the walk stays safe.
+    const std::vector<int> boxes = m_boxes;
+    for (const int index : boxes) {
+        CChunkBox* box = m_pBoxPool->FindRecord(index);
+        if (box == nullptr)
+            continue;
+        dc.SetStaffRow(box->GetRow());
+        const bool active = row == nullptr || box->GetRow() == row;
+        const DWORD flags = active ? stateFlags | CScoreDrawContext::kStateActiveRow
+                                   : stateFlags & ~static_cast<DWORD>(CScoreDrawContext::kStateActiveRow);
+        box->Draw(dc, flags, nullptr, extra);
+    }
+    dc.SetStaffRow(previous);
 }
 
-void CChunk::DrawBoxes(CScoreDrawContext& /*dc*/, const CENFStaff* /*row*/, DWORD /*stateFlags*/, int /*extra*/)
+void CChunk::DrawBoxesInRow(const CENFStaff* row, CScoreDrawContext& dc, const CENFStaff* activeRow,
+                            DWORD stateFlags, int extra)
 {
-    if (!m_boxes.empty())
-        NotImplementedWarn("CChunk::DrawBoxes", __FILE__, __LINE__);
-}
-
-void CChunk::DrawBoxesInRow(const CENFStaff* /*row*/, CScoreDrawContext& /*dc*/, const CENFStaff* /*activeRow*/,
-                            DWORD /*stateFlags*/, int /*extra*/)
-{
-    if (!m_boxes.empty())
-        NotImplementedWarn("CChunk::DrawBoxesInRow", __FILE__, __LINE__);
+    if (m_pBoxPool == nullptr)
+        return;
+    const CENFStaff* previous = dc.GetStaffRow();
+    dc.SetStaffRow(activeRow);
+    const DWORD flags = row == activeRow ? stateFlags | CScoreDrawContext::kStateActiveRow
+                                         : stateFlags & ~static_cast<DWORD>(CScoreDrawContext::kStateActiveRow);
+    const std::vector<int> boxes = m_boxes;
+    for (const int index : boxes) {
+        CChunkBox* box = m_pBoxPool->FindRecord(index);
+        if (box != nullptr && box->GetRow() == row)
+            box->Draw(dc, flags, nullptr, extra);
+    }
+    dc.SetStaffRow(previous);
 }
 
 bool CChunk::HasContent() const

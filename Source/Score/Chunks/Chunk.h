@@ -9,9 +9,10 @@
 // treat every chunk alike.
 //
 // The pools belong to the score and outlive its chunks; a chunk remembers
-// the pool of the last index it was given and hands every index back when it
-// is destroyed.
+// the pool of the last index it was given and releases every record it
+// holds when it is destroyed (the records leave their staff rows too).
 
+#include "Score/RecordPoolTypes.h"
 #include "Score/ScoreObject.h"
 
 #include <vector>
@@ -26,13 +27,12 @@ class COperationRecorder;
 class CPaletteManager;
 class CScoreDrawContext;
 class CVerticalEventChunk;
-class IChunkRecordPool;
 
 class CChunk : public CScoreObject {
 public:
     CChunk(DWORD kind, DWORD id);
-    // Releases every box (the record forgets the chunk first) and every hit
-    // area back to its pool.
+    // Releases every box and every hit area (each record forgets the chunk
+    // first).
     ~CChunk() override;
 
     // Prepares the pending rows (PrepareRead); the base reads no bytes.
@@ -43,28 +43,33 @@ public:
     // The id the page view picks the chunk by; a per-measure span piece
     // answers its span data's id.
     virtual DWORD GetPickId() const;
+    // The highlight the page view shows while a selection is pending.
+    virtual bool IsHighlighted() const;
+    virtual void SetHighlight();
+    virtual void ClearHighlight();
 
     // Remembers the pool and appends the index to the hit-area list.
-    virtual void AddHitArea(IChunkRecordPool* pool, int index);
-    // Removes every entry equal to index; with release the pool clears the
-    // record and frees the index.
+    virtual void AddHitArea(CChunkHitAreaPool* pool, int index);
+    // Removes every entry equal to index; with release the record forgets
+    // the chunk and is released.
     virtual void RemoveHitArea(int index, bool release);
     // When the box list holds index: removes every entry equal to it, makes
     // the record forget the chunk and, with release, clears the record and
-    // frees the index. An index the chunk does not hold changes nothing.
+    // frees the index (the box leaves its row). An index the chunk does not
+    // hold changes nothing.
     virtual void RemoveBox(int index, bool release);
     // Empties the box list without touching the pool.
     virtual void ClearBoxList();
     // Remembers the pool and appends the index to the box list; the first
     // box is the chunk's main box.
-    virtual void AddBox(IChunkRecordPool* pool, int index);
+    virtual void AddBox(CChunkBoxPool* pool, int index);
 
     // Moves the chunk by a drag of one of its hit areas to (x, y); the base
     // cannot be dragged and does nothing.
     virtual void MoveTo(CChunkHitArea* hitArea, int x, int y, COperationRecorder& recorder);
     // Adds the chunk's hit areas for the box to the staff row's list; the
     // base has none.
-    virtual void RegisterHitAreas(IChunkRecordPool* pool, std::vector<int>& rowHitAreas, CChunkBox* box);
+    virtual void RegisterHitAreas(CChunkHitAreaPool& pool, std::vector<int>& rowHitAreas, CChunkBox* box);
     // Draws the chunk into the box; every concrete class draws itself, the
     // base draws nothing.
     virtual void Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFlags, int extra);
@@ -87,9 +92,7 @@ public:
     virtual UINT GetCommandId5(const CPaletteManager& tools) const;
 
     // The chunk's main drawing box, the first of its box list, or none.
-    // The box records of the page view are not built yet: for a chunk that
-    // has boxes these print the not-implemented warning, answer none and
-    // draw nothing.
+    // The record's address is valid until the next box is taken.
     CChunkBox* GetHitArea() const;
     // The first of the chunk's boxes in the staff row (the first box when no
     // row is given), or none.
@@ -149,8 +152,9 @@ private:
     std::vector<int> m_boxes;
     std::vector<int> m_hitAreas;
     BYTE m_hidden = 0;
-    IChunkRecordPool* m_pBoxPool = nullptr;
-    IChunkRecordPool* m_pHitAreaPool = nullptr;
+    BYTE m_highlighted = 0;
+    CChunkBoxPool* m_pBoxPool = nullptr;
+    CChunkHitAreaPool* m_pHitAreaPool = nullptr;
 };
 
 } // namespace ov

@@ -1,29 +1,19 @@
 #include "Score/Chunks/Chunk.h"
 
-#include "Score/ChunkRecordPool.h"
 #include "Score/ENFReader.h"
 #include "Score/ENFWriter.h"
+#include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/ChunkHitArea.h"
+#include "Score/RecordPool.h"
 #include "Score/ScoreKind.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace ov {
 namespace {
-
-// A pool that records what chunks ask of it.
-class RecordingPool : public IChunkRecordPool {
-public:
-    void ForgetChunk(int index) override { calls.push_back("forget " + std::to_string(index)); }
-    void ReleaseRecord(int index) override { calls.push_back("release " + std::to_string(index)); }
-
-    std::vector<std::string> calls;
-};
-
-using Calls = std::vector<std::string>;
 
 // A chunk whose rows can be set up front.
 class RowChunk : public CChunk {
@@ -37,8 +27,22 @@ public:
 
 class ChunkTest : public testing::Test {
 protected:
-    RecordingPool m_boxes;
-    RecordingPool m_hitAreas;
+    // A box of the pool set for the chunk.
+    int TakeBox(CChunk& chunk)
+    {
+        const int index = m_boxes.Take();
+        m_boxes.GetRecord(index).Set(&chunk, 0, 0, 10, 10, 0);
+        return index;
+    }
+    int TakeHitArea(CChunk& chunk)
+    {
+        const int index = m_hitAreas.Take();
+        m_hitAreas.GetRecord(index).Set(0, 0, 0, &chunk, 0);
+        return index;
+    }
+
+    CChunkBoxPool m_boxes;
+    CChunkHitAreaPool m_hitAreas;
 };
 
 TEST_F(ChunkTest, ChunkNeverLaidOutTouchesNoPool)
@@ -47,45 +51,53 @@ TEST_F(ChunkTest, ChunkNeverLaidOutTouchesNoPool)
     EXPECT_TRUE(chunk->GetBoxList().empty());
     EXPECT_TRUE(chunk->GetHitAreaList().empty());
     chunk.reset();
-    EXPECT_TRUE(m_boxes.calls.empty());
+    EXPECT_EQ(m_boxes.GetFreeCount(), 1000);
 }
 
 TEST_F(ChunkTest, DestructionReleasesEveryBoxAndHitAreaOnce)
 {
     auto chunk = std::make_unique<CChunk>(MakeKind("note"), 1);
-    chunk->AddBox(&m_boxes, 7);
-    chunk->AddBox(&m_boxes, 3);
-    chunk->AddBox(&m_boxes, 7);
-    chunk->AddHitArea(&m_hitAreas, 12);
-    chunk->AddHitArea(&m_hitAreas, 12);
-    EXPECT_EQ(chunk->GetBoxList(), (std::vector<int>{ 7, 3, 7 }));
+    const int first = TakeBox(*chunk);
+    const int second = TakeBox(*chunk);
+    chunk->AddBox(&m_boxes, first);
+    const int hitArea = TakeHitArea(*chunk);
+    chunk->AddHitArea(&m_hitAreas, hitArea);
+    EXPECT_EQ(chunk->GetBoxList(), (std::vector<int>{ first, second, first }));
+    EXPECT_EQ(chunk->GetHitArea(), &m_boxes.GetRecord(first));
     chunk.reset();
-    EXPECT_EQ(m_boxes.calls, (Calls{ "forget 7", "release 7", "forget 3", "release 3" }));
-    EXPECT_EQ(m_hitAreas.calls, (Calls{ "release 12" }));
+    EXPECT_EQ(m_boxes.GetFreeCount(), 1000);
+    EXPECT_EQ(m_hitAreas.GetFreeCount(), 1000);
+    EXPECT_EQ(m_boxes.Take(), second) << "released once each in list order, the last on top";
+    EXPECT_EQ(m_boxes.Take(), first);
 }
 
 TEST_F(ChunkTest, RemoveBoxRemovesEveryEntryAndReleasesOnce)
 {
     struct Case {
-        int index;
+        bool held;
         bool release;
-        std::vector<int> left;
-        Calls calls;
+        int leftCount;
+        bool released;
     };
     const Case cases[] = {
-        { 5, true, { 8 }, { "forget 5", "release 5" } },
-        { 5, false, { 8 }, { "forget 5" } },
-        { 9, true, { 5, 8, 5 }, {} }, // not held: the pool stays unchanged
+        { true, true, 1, true },
+        { true, false, 1, false },
+        { false, true, 3, false }, // not held: the pool stays unchanged
     };
     for (const Case& c : cases) {
-        RecordingPool pool;
+        CChunkBoxPool pool;
         CChunk chunk(MakeKind("rest"), 2);
-        chunk.AddBox(&pool, 5);
-        chunk.AddBox(&pool, 8);
-        chunk.AddBox(&pool, 5);
-        chunk.RemoveBox(c.index, c.release);
-        EXPECT_EQ(chunk.GetBoxList(), c.left) << c.index << c.release;
-        EXPECT_EQ(pool.calls, c.calls) << c.index << c.release;
+        const int held = pool.Take();
+        pool.GetRecord(held).Set(&chunk, 0, 0, 1, 1, 0);
+        const int other = pool.Take();
+        pool.GetRecord(other).Set(&chunk, 0, 0, 1, 1, 0);
+        chunk.AddBox(&pool, held);
+        const int stranger = pool.Take();
+        chunk.RemoveBox(c.held ? held : stranger, c.release);
+        EXPECT_EQ(static_cast<int>(chunk.GetBoxList().size()), c.leftCount) << c.held << c.release;
+        EXPECT_EQ(pool.IsTaken(held), !c.released) << c.held << c.release;
+        EXPECT_EQ(pool.GetRecord(held).GetChunk(), c.held ? nullptr : &chunk) << c.held << c.release;
+        EXPECT_TRUE(pool.IsTaken(stranger));
         chunk.ClearBoxList();
     }
 }
@@ -93,24 +105,26 @@ TEST_F(ChunkTest, RemoveBoxRemovesEveryEntryAndReleasesOnce)
 TEST_F(ChunkTest, RemoveHitAreaReleasesOnlyWhenAsked)
 {
     CChunk chunk(MakeKind("stem"), 2);
-    chunk.AddHitArea(&m_hitAreas, 1);
-    chunk.AddHitArea(&m_hitAreas, 2);
-    chunk.RemoveHitArea(1, false);
-    EXPECT_TRUE(m_hitAreas.calls.empty());
-    chunk.RemoveHitArea(2, true);
-    EXPECT_EQ(m_hitAreas.calls, (Calls{ "release 2" }));
+    const int kept = TakeHitArea(chunk);
+    const int released = TakeHitArea(chunk);
+    chunk.RemoveHitArea(kept, false);
+    EXPECT_TRUE(m_hitAreas.IsTaken(kept));
+    chunk.RemoveHitArea(released, true);
+    EXPECT_FALSE(m_hitAreas.IsTaken(released));
     EXPECT_TRUE(chunk.GetHitAreaList().empty());
 }
 
 TEST_F(ChunkTest, ClearBoxListLeavesThePoolAlone)
 {
+    int index = -1;
     {
         CChunk chunk(MakeKind("note"), 1);
-        chunk.AddBox(&m_boxes, 4);
+        index = TakeBox(chunk);
         chunk.ClearBoxList();
         EXPECT_TRUE(chunk.GetBoxList().empty());
+        m_boxes.GetRecord(index).ForgetChunk();
     }
-    EXPECT_TRUE(m_boxes.calls.empty());
+    EXPECT_TRUE(m_boxes.IsTaken(index));
 }
 
 TEST_F(ChunkTest, PrepareReadLeavesExactlyThreeRows)

@@ -1,0 +1,173 @@
+#pragma once
+
+// CENFStaff: one staff row of a laid-out system line: the line's measures of
+// one staff, and the records that make its chunks drawable and pickable.
+// Box list 1 holds chunk boxes (sorted by area once built, so picking finds
+// the innermost box), list 2 barline boxes (flag 0x20), list 3 vertical-event
+// boxes (flag 0x10); then the hit areas, the velocity and tempo markers, the
+// ossia ranges of an ossia row and flags telling which lists are built.
+//
+// The row keeps indices into the score's pools; it owns the records it
+// lists and releases them when it clears a list or is destroyed. Its line
+// owns the row and is rebuilt by every layout. Box x is in layout units
+// relative to the row's left x, box y a vertical position code (a staff step
+// with its row selector, shifted left by 8). GUI thread.
+
+#include "Mac/MacMFC/Rect.h"
+#include "Mac/MacMFC/WinTypes.h"
+#include "Score/RecordPoolTypes.h"
+
+#include <vector>
+
+namespace ov {
+
+class CChunk;
+class CChunkBox;
+class CChunkHitArea;
+class CENFSystem;
+class CMeasure;
+class COperationRecorder;
+class CScoreDrawContext;
+class CStaff;
+struct CHitAreaKey;
+
+class CENFStaff {
+public:
+    // The stretch of an ossia row that one ossia segment covers, and the
+    // object id of the segment's span data.
+    struct OssiaRange {
+        int from = 0;
+        int to = 0;
+        DWORD value = 0;
+    };
+
+    static constexpr int kDefaultLineSpacing = 609;
+
+    // An empty row of the staff in the line, listing into the pools.
+    CENFStaff(CStaff* staff, CENFSystem* line, CChunkBoxPool& boxPool, CChunkHitAreaPool& hitAreaPool,
+              CChunkMarkerPool& velocityMarkerPool, CChunkMarkerPool& tempoMarkerPool);
+    // Releases every record the row lists.
+    ~CENFStaff();
+
+    CENFStaff(const CENFStaff&) = delete;
+    CENFStaff& operator=(const CENFStaff&) = delete;
+
+    CStaff* GetStaff() const { return m_pStaff; }
+    CENFSystem* GetLine() const { return m_pLine; }
+    // Appends the row's measure of the next column; the first measure gives
+    // the row its line spacing (at least 1).
+    void AddMeasure(CMeasure* measure);
+    const std::vector<CMeasure*>& GetMeasures() const { return m_measures; }
+    int GetLineSpacing() const { return m_lineSpacing; }
+    // The row's left x in the page at its last drawing, layout units.
+    int GetLeftX() const { return m_leftX; }
+    void SetLeftX(int x) { m_leftX = x; }
+    // Whether the staff shown is an ossia staff.
+    bool IsOssia() const;
+    // The measure under x (layout units of the page) and the offset of x in
+    // it; with clamp, x before the first measure gives the first and x after
+    // the last gives the last. Measure widths are their columns' widths.
+    CMeasure* FindMeasureAt(int x, bool clamp, int& offset) const;
+    // x - left x - the widths of the measures before the measure; false
+    // when the measure is not in the row.
+    bool GetOffsetInMeasure(const CMeasure* measure, int x, int& offset) const;
+
+    // ---- boxes ----
+    // Lists 1, 2 and 3; box registrations append to them.
+    std::vector<int>& GetChunkBoxes() { return m_chunkBoxes; }
+    const std::vector<int>& GetChunkBoxes() const { return m_chunkBoxes; }
+    std::vector<int>& GetBarlineBoxes() { return m_barlineBoxes; }
+    const std::vector<int>& GetBarlineBoxes() const { return m_barlineBoxes; }
+    std::vector<int>& GetEventBoxes() { return m_eventBoxes; }
+    const std::vector<int>& GetEventBoxes() const { return m_eventBoxes; }
+    const std::vector<OssiaRange>& GetOssiaRanges() const { return m_ossiaRanges; }
+    bool AreBoxesBuilt() const { return m_boxesBuilt; }
+    CChunkBoxPool& GetBoxPool() const { return *m_pBoxPool; }
+    // Without lyricsOnly releases the boxes of lists 1 and 2 and clears the
+    // boxes-built flag; in either case releases the boxes of list 3.
+    void ClearBoxes(bool lyricsOnly);
+    // Takes the index out of list 3 for a vertical-event box, out of list 2
+    // for a barline box, else out of list 1.
+    void RemoveBox(int index);
+    // The first box of list 1, then list 2, containing (x, step code) whose
+    // chunk answers the tool; x in layout units of the page, y a step code
+    // with its row selector. None when there is none.
+    CChunkBox* FindBoxAt(int x, int y, DWORD toolFlags, UINT command, int mode) const;
+    // The index of the first box of list 3 whose chunk is the vertical
+    // event, or -1.
+    int FindVerticalEventBox(const CChunk* verticalEvent) const;
+    // Appends to boxes the indices of the list-1 boxes that answer the tool
+    // and intersect the band. The band's x is in layout units of the page,
+    // its y in device units of the drawing context, which selects this row
+    // for the conversion (its selected row is restored afterwards).
+    void CollectBoxesInRect(const CRect& band, CScoreDrawContext& dc, DWORD toolFlags, UINT command, int mode,
+                            std::vector<int>& boxes);
+    // Appends the row's measures whose rectangle (their x in the row to x +
+    // width, between steps 0x8000 and 0x8008 of the own staff) intersects
+    // the band, converted as for boxes.
+    void CollectMeasuresInRect(const CRect& band, CScoreDrawContext& dc, std::vector<CMeasure*>& measures);
+
+    // ---- hit areas ----
+    const std::vector<int>& GetHitAreas() const { return m_hitAreas; }
+    bool AreHitAreasBuilt() const { return m_hitAreasBuilt; }
+    CChunkHitAreaPool& GetHitAreaPool() const { return *m_pHitAreaPool; }
+    // Builds the hit-area list anew from the boxes of lists 1 and 2 and,
+    // once for all, the vertical events of list 3.
+    void RegisterHitAreas();
+    void ClearHitAreas();
+    void RemoveHitArea(int index);
+    // The first hit area drawn less than 4 device units away from the point
+    // on both axes, or none.
+    CChunkHitArea* FindHitAreaNear(CPoint devicePoint) const;
+    CChunkHitArea* FindHitArea(const CHitAreaKey& key) const;
+    CChunkHitArea* FindHitAreaByKind(int subKind, int kind) const;
+    // Moves by (dx, dy) every hit area of the kind and sub-kind whose chunk
+    // moves with the selection.
+    void MoveSelectedHitAreas(COperationRecorder& recorder, int dx, int dy, int kind, int subKind);
+
+    // ---- markers ----
+    std::vector<int>& GetVelocityMarkers() { return m_velocityMarkers; }
+    std::vector<int>& GetTempoMarkers() { return m_tempoMarkers; }
+    bool AreVelocityMarkersBuilt() const { return m_velocityMarkersBuilt; }
+    bool AreTempoMarkersBuilt() const { return m_tempoMarkersBuilt; }
+    void SetVelocityMarkersBuilt() { m_velocityMarkersBuilt = true; }
+    void SetTempoMarkersBuilt() { m_tempoMarkersBuilt = true; }
+    int GetTempoCache() const { return m_tempoCache; }
+    void ClearVelocityMarkers();
+    // Also resets the tempo cache to -1.
+    void ClearTempoMarkers();
+
+private:
+    // Releases each box of the list (it forgets the row first) and empties it.
+    void ReleaseBoxes(std::vector<int>& boxes);
+    void ReleaseMarkers(CChunkMarkerPool& pool, std::vector<int>& markers);
+    // The row's measure x (layout units relative to the left x) before the
+    // measure with the index.
+    int GetMeasureX(std::size_t index) const;
+    // The band in box space: x relative to the row, y a step code << 8.
+    CRect ToBoxSpace(const CRect& band, CScoreDrawContext& dc) const;
+
+    CStaff* m_pStaff;
+    CENFSystem* m_pLine;
+    CChunkBoxPool* m_pBoxPool;
+    CChunkHitAreaPool* m_pHitAreaPool;
+    CChunkMarkerPool* m_pVelocityMarkerPool;
+    CChunkMarkerPool* m_pTempoMarkerPool;
+    std::vector<CMeasure*> m_measures;
+    int m_lineSpacing = kDefaultLineSpacing;
+    int m_leftX = 0;
+    std::vector<int> m_chunkBoxes;
+    std::vector<int> m_barlineBoxes;
+    std::vector<int> m_eventBoxes;
+    std::vector<int> m_hitAreas;
+    std::vector<int> m_velocityMarkers;
+    std::vector<int> m_tempoMarkers;
+    std::vector<OssiaRange> m_ossiaRanges;
+    int m_tempoCache = -1;
+    bool m_boxesBuilt = false;
+    bool m_hitAreasBuilt = false;
+    bool m_velocityMarkersBuilt = false;
+    bool m_tempoMarkersBuilt = false;
+};
+
+} // namespace ov

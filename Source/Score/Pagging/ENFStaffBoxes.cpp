@@ -1,0 +1,126 @@
+#include "Score/Pagging/ENFStaff.h"
+
+#include "Score/Chunks/Chunk.h"
+#include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/RecordPool.h"
+#include "Score/System.h"
+
+#include <algorithm>
+
+namespace ov {
+
+namespace {
+
+// Vertical position code of a step of the own staff.
+constexpr int EnfStaffOwnCode(int step)
+{
+    return (CScoreDrawContext::kRowSelf | step) << 8;
+}
+
+void EnfStaffRemoveIndex(std::vector<int>& list, int index)
+{
+    list.erase(std::remove(list.begin(), list.end(), index), list.end());
+}
+
+} // namespace
+
+void CENFStaff::ReleaseBoxes(std::vector<int>& boxes)
+{
+    // Emptied first, so that the boxes' release finds nothing to remove.
+    const std::vector<int> released = std::move(boxes);
+    boxes.clear();
+    for (const int index : released) {
+        if (CChunkBox* box = m_pBoxPool->FindRecord(index))
+            box->SetRow(nullptr);
+        m_pBoxPool->Release(index);
+    }
+}
+
+void CENFStaff::ClearBoxes(bool lyricsOnly)
+{
+    if (!lyricsOnly) {
+        ReleaseBoxes(m_chunkBoxes);
+        ReleaseBoxes(m_barlineBoxes);
+        m_boxesBuilt = false;
+    }
+    ReleaseBoxes(m_eventBoxes);
+}
+
+void CENFStaff::RemoveBox(int index)
+{
+    // Called while the pool releases the box: the record still holds its
+    // flags, though the index is no longer taken.
+    const int flags = m_pBoxPool->IsValidIndex(index) ? m_pBoxPool->GetRecord(index).GetFlags() : 0;
+    if (flags & CChunkBox::kVerticalEvent)
+        EnfStaffRemoveIndex(m_eventBoxes, index);
+    else if (flags & CChunkBox::kBarline)
+        EnfStaffRemoveIndex(m_barlineBoxes, index);
+    else
+        EnfStaffRemoveIndex(m_chunkBoxes, index);
+}
+
+CChunkBox* CENFStaff::FindBoxAt(int x, int y, DWORD toolFlags, UINT command, int mode) const
+{
+    x -= m_leftX;
+    const long long code = static_cast<long long>(y) << 8;
+    for (const std::vector<int>* list : { &m_chunkBoxes, &m_barlineBoxes }) {
+        for (const int index : *list) {
+            CChunkBox* box = m_pBoxPool->FindRecord(index);
+            if (box == nullptr)
+                continue;
+            const CRect& rect = box->GetRect();
+            if (rect.left <= x && x <= rect.right && rect.top <= code && code <= rect.bottom
+                && box->MatchesTool(toolFlags, command, mode))
+                return box;
+        }
+    }
+    return nullptr;
+}
+
+int CENFStaff::FindVerticalEventBox(const CChunk* verticalEvent) const
+{
+    for (const int index : m_eventBoxes) {
+        const CChunkBox* box = m_pBoxPool->FindRecord(index);
+        if (box != nullptr && box->GetChunk() == verticalEvent)
+            return index;
+    }
+    return -1;
+}
+
+CRect CENFStaff::ToBoxSpace(const CRect& band, CScoreDrawContext& dc) const
+{
+    const CENFStaff* previous = dc.GetStaffRow();
+    dc.SetStaffRow(this);
+    CRect rect(band.left - m_leftX, dc.YToStep(band.top, false, CScoreDrawContext::kRowSelf) << 8,
+               band.right - m_leftX, dc.YToStep(band.bottom, false, CScoreDrawContext::kRowSelf) << 8);
+    dc.SetStaffRow(previous);
+    rect.NormalizeRect();
+    return rect;
+}
+
+void CENFStaff::CollectBoxesInRect(const CRect& band, CScoreDrawContext& dc, DWORD toolFlags, UINT command, int mode,
+                                   std::vector<int>& boxes)
+{
+    const CRect rect = ToBoxSpace(band, dc);
+    for (const int index : m_chunkBoxes) {
+        const CChunkBox* box = m_pBoxPool->FindRecord(index);
+        if (box != nullptr && box->MatchesTool(toolFlags, command, mode) && box->Intersects(rect))
+            boxes.push_back(index);
+    }
+}
+
+void CENFStaff::CollectMeasuresInRect(const CRect& band, CScoreDrawContext& dc, std::vector<CMeasure*>& measures)
+{
+    const CRect rect = ToBoxSpace(band, dc);
+    int x = 0;
+    for (CMeasure* measure : m_measures) {
+        const int width = measure != nullptr && measure->GetSystem() != nullptr ? measure->GetSystem()->GetWidth() : 0;
+        const CRect area(x, EnfStaffOwnCode(0x8000), x + width, EnfStaffOwnCode(0x8008));
+        if (measure != nullptr && CChunkBox::Intersects(area, rect))
+            measures.push_back(measure);
+        x += width;
+    }
+}
+
+} // namespace ov
