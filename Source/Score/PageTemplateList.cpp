@@ -1,7 +1,7 @@
 #include "Score/PageTemplateList.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Resources/PropertiesOwner.h"
+#include "Score/ENFReader.h"
 #include "Score/ENFValues.h"
 
 #include <algorithm>
@@ -12,6 +12,11 @@ namespace {
 
 constexpr UINT kDefaultPaperSetting = 50;
 constexpr UINT kDefaultOrientationSetting = 51;
+constexpr int kFitA4Width = 75600;
+constexpr int kFitWidth = 77724;
+constexpr int kFitA4Height = 106920;
+constexpr int kFitLegalHeight = 128016;
+constexpr int kFitHeight = 100584;
 // Rows of the default table for the four slots, by orientation and paper.
 constexpr int kPageDefaultSlotRows[2][3][CPageTemplateList::kFixedCount] = {
     { { 5, 4, 6, 7 }, { 1, 0, 2, 3 }, { 9, 8, 10, 11 } },
@@ -50,29 +55,44 @@ CPageTemplate CPageTemplateList::GetNextTemplate()
 
 CPageTemplate CPageTemplateList::GetTemplateForPage(int page) const
 {
-    const auto pageTemplate = [this](int index) {
+    // A damaged or hand-made file can leave the page templates empty.
+    const auto ownTemplate = [this](int index) {
         if (m_pages.empty())
             return CPageTemplate();
         return m_pages[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(m_pages.size()) - 1))];
     };
     switch (m_pageMode) {
-    case 0:
-        return pageTemplate(page);
-    case 1:
+    case kFromRecognition:
+        return ownTemplate(page);
+    case kLooseLeaf:
         return m_fixed[0];
-    case 2:
+    case kLooseLeafWithHeader:
         return page == 0 ? m_fixed[1] : m_fixed[0];
-    case 3:
+    case kFacing:
         return page % 2 == 0 ? m_fixed[2] : m_fixed[3];
-    case 4:
+    case kFacingWithHeader:
         if (page == 0)
             return m_fixed[1];
         return page % 2 != 0 ? m_fixed[2] : m_fixed[3];
-    case 5:
-        // Fitting the recognised page to the list's paper is not built yet:
-        // the page keeps its own format.
-        NotImplementedWarn("page templates fitted to the paper", __FILE__, __LINE__);
-        return pageTemplate(page);
+    case kFitToPaper: {
+        if (m_pages.empty())
+            return CPageTemplate();
+        CPageTemplate fitted = ownTemplate(page);
+        const int width = m_paperKind == CPageTemplate::kA4 ? kFitA4Width : kFitWidth;
+        const int height = m_paperKind == CPageTemplate::kA4 ? kFitA4Height
+            : m_paperKind == CPageTemplate::kLegal         ? kFitLegalHeight
+                                                           : kFitHeight;
+        if (m_orientation == CPageTemplate::kLandscape) {
+            fitted.SetHeightKeepingArea(width);
+            fitted.SetWidthKeepingArea(height);
+        } else {
+            fitted.SetWidthKeepingArea(width);
+            fitted.SetHeightKeepingArea(height);
+        }
+        fitted.SetPaper(m_paperKind, m_orientation);
+        fitted.AddExtraToMargins();
+        return fitted;
+    }
     default:
         return CPageTemplate();
     }
@@ -91,13 +111,74 @@ void CPageTemplateList::SetFixedTemplate(int slot, const CPageTemplate& pageTemp
     m_fixed[static_cast<std::size_t>(slot)].slot = slot;
 }
 
+void CPageTemplateList::AddRecognizedPage(const CPageTemplate& pageTemplate)
+{
+    m_pages.push_back(pageTemplate);
+    m_pages.back().name.Format("Recognized page %i", static_cast<int>(m_pages.size()));
+}
+
+void CPageTemplateList::AppendFrom(const CPageTemplateList& other)
+{
+    // A copy first: the other list may be this one.
+    const std::vector<CPageTemplate> appended = other.m_pages;
+    m_pages.insert(m_pages.end(), appended.begin(), appended.end());
+}
+
+void CPageTemplateList::EnsurePage(int page)
+{
+    if (m_pages.empty() || page < 0)
+        return;
+    if (static_cast<std::size_t>(page) >= m_pages.size())
+        m_pages.resize(static_cast<std::size_t>(page) + 1, m_pages.back());
+}
+
+CPageTemplate* CPageTemplateList::PageForExtra(int page)
+{
+    if (m_pages.empty() || page < 0)
+        return nullptr;
+    EnsurePage(page);
+    return &m_pages[static_cast<std::size_t>(page)];
+}
+
+void CPageTemplateList::AddToExtraTop(int page, int delta)
+{
+    if (CPageTemplate* pageTemplate = PageForExtra(page))
+        pageTemplate->extraTop += delta;
+}
+
+void CPageTemplateList::AddToExtraBottom(int page, int delta)
+{
+    if (CPageTemplate* pageTemplate = PageForExtra(page))
+        pageTemplate->extraBottom += delta;
+}
+
+void CPageTemplateList::AddToExtraLeft(int page, int delta)
+{
+    if (CPageTemplate* pageTemplate = PageForExtra(page))
+        pageTemplate->extraLeft += delta;
+}
+
+void CPageTemplateList::AddToExtraRight(int page, int delta)
+{
+    if (CPageTemplate* pageTemplate = PageForExtra(page))
+        pageTemplate->extraRight += delta;
+}
+
+void CPageTemplateList::Scale(int percent)
+{
+    for (CPageTemplate& page : m_pages)
+        page.Scale(percent);
+    for (CPageTemplate& fixed : m_fixed)
+        fixed.Scale(percent);
+}
+
 void CPageTemplateList::Read(CENFReader& reader)
 {
     m_pageMode = ReadEnfU16(reader);
     m_paperKind = ReadEnfU16(reader);
     m_orientation = ReadEnfU16(reader);
     for (CPageTemplate& fixed : m_fixed)
-        fixed.Read(reader);
+        fixed.Read(reader, true);
     const DWORD count = ReadEnfU32(reader);
     // Every template takes more than one byte: a count beyond the bytes
     // left cannot be true.
@@ -107,7 +188,7 @@ void CPageTemplateList::Read(CENFReader& reader)
     }
     m_pages.assign(count, CPageTemplate());
     for (CPageTemplate& page : m_pages) {
-        page.Read(reader);
+        page.Read(reader, true);
         if (reader.IsCorrupt())
             return;
     }

@@ -11,6 +11,7 @@
 #include "Score/ENFWriter.h"
 #include "Score/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/PageTemplateList.h"
 #include "Score/Part.h"
 #include "Score/ScoreTestSupport.h"
 #include "Score/Staff.h"
@@ -58,6 +59,24 @@ CPart* AddBuiltPart(CScore& score, FakeScoreDocument& document, int staves, int 
     for (int column = 1; column < columns; ++column)
         grid->AddSystem(recorder, column, false);
     return part;
+}
+
+// Facing pages with a front page, a custom slot and two recognised pages
+// with extra distances.
+void BuildPageTemplates(CPageTemplateList& list)
+{
+    CPageTemplate custom;
+    custom.SetPaper(CPageTemplate::kA4, CPageTemplate::kLandscape);
+    custom.Scale(90);
+    custom.name = "Wide";
+    list.SetFixedTemplate(1, custom);
+    CPageTemplate recognised;
+    recognised.SetSizeFromPixels(2480, 3508, 300);
+    list.AddRecognizedPage(recognised);
+    list.AddRecognizedPage(recognised);
+    list.AddToExtraTop(1, 900);
+    list.AddToExtraRight(1, -300);
+    list.SetPageMode(CPageTemplateList::kFacingWithHeader);
 }
 
 struct BuiltScore {
@@ -145,8 +164,32 @@ INSTANTIATE_TEST_SUITE_P(
                         CPart* second = AddBuiltPart(score, document, 3, 2);
                         second->GetSystemManager()->GetSystem(0)->SetWidth(20000);
                         second->GetSystemManager()->GetStaff(1)->GetMeasure(1)->SetParamDirect(CMeasure::kLineCount, 1);
+                    } },
+        BuiltScore{ "PageTemplates",
+                    [](CScore& score, FakeScoreDocument& document) {
+                        CPart* part = AddBuiltPart(score, document, 1, 2);
+                        BuildPageTemplates(part->GetPageTemplates());
                     } }),
     [](const testing::TestParamInfo<BuiltScore>& info) { return std::string(info.param.name); });
+
+TEST(ScoreRoundTripTest, PageTemplatesComeBackFromTheFile)
+{
+    FakeScoreDocument builder;
+    CScore built;
+    built.SetDocument(&builder);
+    CPart* part = AddBuiltPart(built, builder, 1, 1);
+    BuildPageTemplates(part->GetPageTemplates());
+    FakeScoreDocument document;
+    CScore loaded;
+    ASSERT_TRUE(LoadScoreBytes(loaded, SaveScoreBytes(built), &document));
+    const CPageTemplateList& list = loaded.GetPart(0)->GetPageTemplates();
+    EXPECT_TRUE(list == part->GetPageTemplates());
+    EXPECT_EQ(list.GetFixedTemplate(1).slot, 1);
+    ASSERT_EQ(list.GetPageTemplates().size(), 2u);
+    EXPECT_EQ(list.GetPageTemplates()[1].extraTop, 900);
+    EXPECT_EQ(list.GetPageTemplates()[1].extraRight, -300);
+    EXPECT_EQ(std::string(list.GetPageTemplates()[1].name), "Recognized page 2");
+}
 
 TEST(ScoreRoundTripTest, LoadedObjectsTakeTheIdsAfterTheCounter)
 {

@@ -86,6 +86,16 @@ public:
     // Without lyricsOnly releases the boxes of lists 1 and 2 and clears the
     // boxes-built flag; in either case releases the boxes of list 3.
     void ClearBoxes(bool lyricsOnly);
+    // Completes the lists once the measures registered their boxes: without
+    // lyricsOnly sorts list 1 by area (smallest first, equal areas in their
+    // order) and sets the row on the boxes of lists 1 and 2; sets it on
+    // list 3; on an ossia row keeps in list 1 only the ossia segments and
+    // the boxes overlapping one, recording the segments as ossia ranges;
+    // without lyricsOnly sets the boxes-built flag.
+    void FinishBoxes(bool lyricsOnly);
+    // The span-data id of the first ossia range holding x (relative to the
+    // row), else 0.
+    DWORD GetOssiaValueAt(int x) const;
     // Takes the index out of list 3 for a vertical-event box, out of list 2
     // for a barline box, else out of list 1.
     void RemoveBox(int index);
@@ -138,6 +148,9 @@ public:
     void ClearTempoMarkers();
 
 private:
+    // Records the ossia segments of list 1 as ranges and releases every
+    // other box of list 1 that overlaps none.
+    void KeepOssiaSegments();
     // Releases each box of the list (it forgets the row first) and empties it.
     void ReleaseBoxes(std::vector<int>& boxes);
     void ReleaseMarkers(CChunkMarkerPool& pool, std::vector<int>& markers);

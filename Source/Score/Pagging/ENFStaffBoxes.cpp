@@ -4,6 +4,7 @@
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/RecordPool.h"
+#include "Score/ScoreKind.h"
 #include "Score/System.h"
 
 #include <algorithm>
@@ -11,6 +12,9 @@
 namespace ov {
 
 namespace {
+
+// The per-measure piece of an ossia span.
+constexpr DWORD kOssiaSegmentKind = MakeKind("oss~");
 
 // Vertical position code of a step of the own staff.
 constexpr int EnfStaffOwnCode(int step)
@@ -45,6 +49,73 @@ void CENFStaff::ClearBoxes(bool lyricsOnly)
         m_boxesBuilt = false;
     }
     ReleaseBoxes(m_eventBoxes);
+}
+
+void CENFStaff::FinishBoxes(bool lyricsOnly)
+{
+    if (!lyricsOnly) {
+        // Areas computed once; stable, so equal areas keep their order.
+        std::vector<std::pair<unsigned, int>> byArea;
+        byArea.reserve(m_chunkBoxes.size());
+        for (const int index : m_chunkBoxes) {
+            const CChunkBox* box = m_pBoxPool->FindRecord(index);
+            byArea.emplace_back(box != nullptr ? box->GetArea() : 0u, index);
+        }
+        std::stable_sort(byArea.begin(), byArea.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < byArea.size(); ++i)
+            m_chunkBoxes[i] = byArea[i].second;
+        for (const std::vector<int>* list : { &m_chunkBoxes, &m_barlineBoxes }) {
+            for (const int index : *list) {
+                if (CChunkBox* box = m_pBoxPool->FindRecord(index))
+                    box->SetRow(this);
+            }
+        }
+    }
+    for (const int index : m_eventBoxes) {
+        if (CChunkBox* box = m_pBoxPool->FindRecord(index))
+            box->SetRow(this);
+    }
+    if (IsOssia())
+        KeepOssiaSegments();
+    if (!lyricsOnly)
+        m_boxesBuilt = true;
+}
+
+void CENFStaff::KeepOssiaSegments()
+{
+    m_ossiaRanges.clear();
+    for (const int index : m_chunkBoxes) {
+        const CChunkBox* box = m_pBoxPool->FindRecord(index);
+        if (box != nullptr && box->GetChunk() != nullptr && box->GetChunk()->GetKind() == kOssiaSegmentKind)
+            m_ossiaRanges.push_back({ box->GetRect().left, box->GetRect().right, box->GetChunk()->GetPickId() });
+    }
+    const auto overlapsRange = [this](const CRect& rect) {
+        for (const OssiaRange& range : m_ossiaRanges) {
+            if ((rect.left >= range.from && rect.left <= range.to) || (rect.right >= range.from && rect.right <= range.to)
+                || (rect.left < range.from && rect.right > range.to))
+                return true;
+        }
+        return false;
+    };
+    const std::vector<int> boxes = m_chunkBoxes;
+    for (const int index : boxes) {
+        const CChunkBox* box = m_pBoxPool->FindRecord(index);
+        if (box == nullptr)
+            continue;
+        const bool segment = box->GetChunk() != nullptr && box->GetChunk()->GetKind() == kOssiaSegmentKind;
+        if (!segment && !overlapsRange(box->GetRect()))
+            m_pBoxPool->Release(index); // leaves list 1 through RemoveBox
+    }
+}
+
+DWORD CENFStaff::GetOssiaValueAt(int x) const
+{
+    for (const OssiaRange& range : m_ossiaRanges) {
+        if (range.from <= x && x <= range.to)
+            return range.value;
+    }
+    return 0;
 }
 
 void CENFStaff::RemoveBox(int index)
