@@ -29,6 +29,7 @@ class CMeasure;
 class COperationRecorder;
 class CScoreDrawContext;
 class CStaff;
+struct CENFColumnRecord;
 struct CHitAreaKey;
 
 class CENFStaff {
@@ -83,6 +84,13 @@ public:
     const std::vector<OssiaRange>& GetOssiaRanges() const { return m_ossiaRanges; }
     bool AreBoxesBuilt() const { return m_boxesBuilt; }
     CChunkBoxPool& GetBoxPool() const { return *m_pBoxPool; }
+    // Builds the box lists anew from the line's column records. With
+    // lyricsOnly the row only releases its vertical-event boxes, keeping
+    // lists 1 and 2 and the built flag. Otherwise each measure registers
+    // its barline, clef, signature and chunk boxes, then FinishBoxes. The
+    // measures' box registration is not built yet: a row with measures
+    // prints the not-implemented warning and gets no boxes from them.
+    void BuildBoxes(const std::vector<CENFColumnRecord>& columns, bool lyricsOnly);
     // Without lyricsOnly releases the boxes of lists 1 and 2 and clears the
     // boxes-built flag; in either case releases the boxes of list 3.
     void ClearBoxes(bool lyricsOnly);

@@ -1,5 +1,6 @@
 #include "Score/Pagging/ENFStaff.h"
 
+#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/Chunk.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ScoreDrawContext.h"
@@ -49,6 +50,16 @@ void CENFStaff::ClearBoxes(bool lyricsOnly)
         m_boxesBuilt = false;
     }
     ReleaseBoxes(m_eventBoxes);
+}
+
+void CENFStaff::BuildBoxes(const std::vector<CENFColumnRecord>& columns, bool lyricsOnly)
+{
+    ClearBoxes(lyricsOnly);
+    if (lyricsOnly)
+        return;
+    if (!m_measures.empty() && !columns.empty())
+        NotImplementedWarn("CENFStaff::BuildBoxes: the measures' box registration", __FILE__, __LINE__);
+    FinishBoxes(false);
 }
 
 void CENFStaff::FinishBoxes(bool lyricsOnly)

@@ -6,6 +6,7 @@
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ChunkMarker.h"
+#include "Score/Pagging/ENFColumnRecord.h"
 #include "Score/Pagging/PageViewTestChunk.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/RecordPool.h"
@@ -166,6 +167,24 @@ TEST_F(ENFStaffTest, ClearingForLyricsKeepsListsOneAndTwo)
     EXPECT_FALSE(m_row.AreBoxesBuilt());
     EXPECT_TRUE(chunk.GetBoxList().empty());
     EXPECT_EQ(m_boxes.GetFreeCount(), 1000);
+}
+
+TEST_F(ENFStaffTest, BuildingForLyricsOnlyReleasesJustTheVerticalEventBoxes)
+{
+    PageViewTestChunk& chunk = NewChunk();
+    const int chunkBox = ChunkBox(chunk, 0, 10);
+    chunk.RegisterBox(m_row, m_row.GetEventBoxes(), CRect(0, 0, 1, 1), CChunkBox::kVerticalEvent);
+    m_row.FinishBoxes(false);
+    const std::vector<CENFColumnRecord> columns(2);
+    m_row.BuildBoxes(columns, true);
+    EXPECT_TRUE(m_row.AreBoxesBuilt());
+    EXPECT_EQ(m_row.GetChunkBoxes(), std::vector<int>{ chunkBox });
+    EXPECT_TRUE(m_row.GetEventBoxes().empty());
+
+    CENFStaff empty(&m_staff, nullptr, m_boxes, m_hitAreas, m_velocities, m_tempos);
+    empty.BuildBoxes({}, false);
+    EXPECT_TRUE(empty.AreBoxesBuilt());
+    EXPECT_TRUE(empty.GetChunkBoxes().empty());
 }
 
 TEST_F(ENFStaffTest, HandleIsFoundWithinThreeDevicePixels)
