@@ -91,6 +91,34 @@ TEST_F(ChunkBoxTest, DrawAddsTheChunksStateToTheCallersFlags)
     m_boxes.GetRecord(empty).Draw(dc, 0, nullptr, 0); // without a chunk: nothing, no crash
 }
 
+TEST_F(ChunkBoxTest, ChunkDrawsItsBoxesWithTheActiveRowFlagOnlyInTheGivenRow)
+{
+    CStaff otherStaff(2);
+    CENFStaff other(&otherStaff, nullptr, m_boxes, m_hitAreas, m_velocities, m_tempos);
+    PageViewTestChunk chunk(7);
+    const int here = chunk.RegisterBox(m_row, m_row.GetChunkBoxes(), CRect(0, 0, 10, 10));
+    const int there = chunk.RegisterBox(other, other.GetChunkBoxes(), CRect(0, 0, 10, 10));
+    m_row.FinishBoxes(false);
+    other.FinishBoxes(false);
+    CETextStyleMgr styles;
+    CScoreDrawContext dc(&styles);
+    dc.SetStaffRow(&other);
+    chunk.DrawBoxes(dc, &m_row, CScoreDrawContext::kStateActiveRow | CScoreDrawContext::kStateBlack, 0);
+    EXPECT_EQ(chunk.drawn, (std::vector<std::pair<int, DWORD>>{ { here, 0x88 }, { there, 0x80 } }));
+    EXPECT_EQ(dc.GetStaffRow(), &other) << "the context's row is restored";
+    chunk.drawn.clear();
+    chunk.DrawBoxes(dc, nullptr, 0, 0);
+    EXPECT_EQ(chunk.drawn, (std::vector<std::pair<int, DWORD>>{ { here, 0x08 }, { there, 0x08 } }));
+    chunk.drawn.clear();
+    chunk.DrawBoxesInRow(&other, dc, &m_row, CScoreDrawContext::kStateActiveRow, 0);
+    EXPECT_EQ(chunk.drawn, (std::vector<std::pair<int, DWORD>>{ { there, 0x00 } }));
+    chunk.drawn.clear();
+    chunk.DrawBoxesInRow(&other, dc, &other, 0, 0);
+    EXPECT_EQ(chunk.drawn, (std::vector<std::pair<int, DWORD>>{ { there, 0x08 } }));
+    EXPECT_EQ(chunk.FindBox(&other), &m_boxes.GetRecord(there));
+    EXPECT_EQ(chunk.FindBox(nullptr), &m_boxes.GetRecord(here));
+}
+
 TEST_F(ChunkBoxTest, BoxAndHighlightGoThroughTheChunk)
 {
     PageViewTestChunk chunk(7);
