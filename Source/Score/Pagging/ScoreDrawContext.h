@@ -38,6 +38,7 @@ class CENFStaff;
 class CETextStyleMgr;
 class CGuitarChordChunkDrawer;
 class CString;
+class CTextData;
 class CPen;
 
 class CScoreDrawContext : public CNotationFontSet {
@@ -319,6 +320,46 @@ public:
     void DrawPedalLineSlanted(int startX, int clipStart, int clipEnd, int endX, int lineY, int hookY);
     void DrawCursorNoteHead(int x, int step);
 
+    // ---- symbols of particular objects ----
+    // Augmentation dots: count dots 3/4 S apart at each of the steps.
+    void DrawDotsAt(int x, int count, int stepCount, const int* steps);
+    // The shaded band behind a system line from the first row's space above
+    // to the last row's space below; the last row stays selected.
+    void DrawSystemBand(const CENFStaff* firstRow, const CENFStaff* lastRow);
+    // Tablature rhythm: the stem with a half-size head above or below the
+    // staff; value 1 breve ... 9 128th.
+    void DrawTabStem(int x, int value, int dots, bool up);
+    // The fret number, knocking out the staff line behind it.
+    void DrawTabFret(int x, int step, int fret);
+    void DrawTabMarkBox(int x1, int position1, int x2, int position2);
+    void DrawTabRest(int x, int value, int dots, bool above);
+    void DrawMetronomeMarkAt(int x, int position, int noteKind, int dots, int beatsPerMinute);
+    void DrawRubatoMark(int x, int position, int perMille);
+    void DrawTempoWordAt(int x, int position, int kind);
+    void DrawTempoTextAt(int x, int position, const CString& text);
+    void DrawMeasureNumberText(int x, int position, const CString& text);
+    void DrawTextBlock(int x, int position, const CTextData& text);
+    // Small: half size above the staff; else on the middle line.
+    void DrawTimeSignatureAt(int x, int numerator, int denominator, bool small);
+    // The trill sign (with its accidental) and the wave to endX, the wave
+    // clipped to the clip range.
+    void DrawTrill(bool withSign, int x, int clipLeft, int clipRight, int endX, int position, int accidental);
+    // Kind 0 or 1 straight, 2 curved, others no bracket; the number in the
+    // tuplet font over or under the bracket line.
+    void DrawTupletBracket(int x1, int position1, int clipLeft, int clipRight, int x2, int position2,
+                           const CString& number, int kind, bool small, bool numberInside);
+    void DrawPositionMarker(int x, int position);
+    void DrawVerticalLine(int x, int position1, int position2, COLORREF colour);
+    void DrawSmallNoteHeadAt(int x, int step, bool right);
+    // The page of the index (it becomes the current page) with its
+    // background and shadow.
+    void DrawPageFrame(int pageIndex, bool imagePage);
+    // The title centred over the current page, yOffset below its top margin.
+    void DrawPageTitle(int yOffset, const CString& title);
+    // Device y of a lyric line: verse lines one lyric line apart below the
+    // reference, shift in eighths of a line upward.
+    int GetLyricLineY(int referencePosition, int verse, int shift) const;
+
 private:
     struct PenEntry {
         CPen* previous;
@@ -340,6 +381,10 @@ private:
     void ClipToDeviceRect(int left, int top, int right, int bottom);
     // The hook of a span's line: one step toward the staff.
     static int SpanHookPosition(int position);
+    // The height of a one-line block of the style at the scale.
+    int TextStyleLineHeight(int style, bool centred) const;
+    // The text colour of the style, or of style 0 when the table is shorter.
+    COLORREF TextStyleColour(int style) const;
     // The line of a span word, in the hidden form of the state colour.
     void DrawSpanLine(UINT flags, int wordX, int clipStart, int clipEnd, int lineEndX, int y, int offset);
     int ScaleToDevice(int layout) const;
