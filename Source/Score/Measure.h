@@ -18,6 +18,7 @@
 #include "Score/ScoreObject.h"
 
 #include <array>
+#include <vector>
 
 namespace ov {
 
@@ -291,6 +292,43 @@ public:
     // attaches it; a kind that makes no single symbol adds nothing.
     void InsertSimpleChunkNow(DWORD kind, int type, DWORD id, int position);
 
+    // --- Vertical events and voices (MeasureEvents.cpp) ---
+    // The next vertical event after the chunk (the first without one); the
+    // next (previous, walking from the end) one that is not a grace event.
+    // None when the chunk is not listed.
+    CVerticalEventChunk* FindNextVerticalEvent(const CChunk* after) const;
+    CVerticalEventChunk* FindNextMainEvent(const CChunk* after) const;
+    CVerticalEventChunk* FindPreviousMainEvent(const CChunk* before) const;
+    // The entry in the voice slot of the first vertical event after (before)
+    // the entry's own event that has one there; from the first (last) event
+    // without an entry. None for a slot outside 0..3.
+    CChunk* FindNextInVoice(const CChunk* entry, int voice) const;
+    CChunk* FindPreviousInVoice(const CChunk* entry, int voice) const;
+    int CountVerticalEvents() const;
+    // Whether a vertical event has the slot filled (false outside 0..3);
+    // how many of the four slots are.
+    bool IsVoiceUsed(int voice) const;
+    int CountUsedVoices() const;
+    // Whether every vertical event has a syllable in the verse.
+    bool AllEventsHaveVerse(int verse) const;
+
+    // --- Collections and deletion (MeasureCollect.cpp) ---
+    // The column's time signature, the voice entries of every vertical
+    // event (not the events), every other chunk; then the measure joins
+    // measures.
+    void CollectObjects(CScoreObjectList& objects, std::vector<CMeasure*>& measures);
+    // When wholly selected as CollectObjects; otherwise only what is
+    // selected of the same, and the measure is not added.
+    void CollectSelectedObjects(CScoreObjectList& objects, std::vector<CMeasure*>& measures);
+    // Deletes every chunk; clears the repeat sign and, with hide, hides the
+    // measure.
+    void ClearContent(COperationRecorder& recorder, bool hide);
+    // A wholly selected measure is cleared; otherwise the selected time
+    // signature, the selected voice entries and arpeggios of the vertical
+    // events (an event left without voices goes too) and every other
+    // selected chunk are deleted.
+    void DeleteSelected(COperationRecorder& recorder);
+
     // --- Editing (MeasureSplit.cpp) ---
     // Moves the content right of x (layout units from the column's left
     // edge) into the target and rescales the positions on both sides; the
@@ -307,6 +345,9 @@ private:
     void RelinkStaffClefs();
     // Recomputes the timing of the column.
     void RefreshSystemTiming();
+    // The chunk's deletion; a chunk kept as read, which cannot delete
+    // itself, is taken out and destroyed.
+    void DeleteListedChunk(CChunk& chunk, COperationRecorder& recorder);
 
     CSystem* m_pSystem = nullptr;
     CStaff* m_pStaff = nullptr;

@@ -9,6 +9,7 @@
 #include "Score/Chunks/RawChunk.h"
 #include "Score/ENFReader.h"
 #include "Score/MeasureTestSupport.h"
+#include "Score/Operations/OperationRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,101 @@ TEST_F(MeasureChunkListTest, VerticalEventsByPositionAndTime)
     EXPECT_EQ(measure.FindVerticalEventAtTime(2 * kListQuarter, true), Chunk(30));
     EXPECT_EQ(measure.FindVerticalEventAtTime(4 * kListQuarter, false), Chunk(40));
     EXPECT_EQ(measure.FindVerticalEventAtTime(1, false), nullptr);
+}
+
+TEST_F(MeasureChunkListTest, VoicesAcrossTheEvents)
+{
+    const auto event = [this](DWORD id) { return static_cast<CVerticalEventChunk*>(Chunk(id)); };
+    const auto voice = [&event](DWORD id, int slot) { return event(id)->GetVoiceChunk(slot); };
+    struct Case {
+        DWORD event; // 0: no entry
+        int slot; // of the entry
+        int voice;
+        DWORD next; // event whose entry is found; 0 none
+        DWORD previous;
+    };
+    for (const Case& c : { Case{ 0, 0, 0, 10, 40 }, Case{ 10, 0, 0, 20, 0 }, Case{ 20, 0, 1, 40, 10 },
+                           Case{ 0, 0, 3, 30, 30 }, Case{ 40, 1, 0, 0, 20 }, Case{ 10, 1, 2, 30, 0 },
+                           Case{ 0, 0, 4, 0, 0 }, Case{ 0, 0, -1, 0, 0 } }) {
+        const CChunk* entry = c.event != 0 ? voice(c.event, c.slot) : nullptr;
+        EXPECT_EQ(measure.FindNextInVoice(entry, c.voice), c.next != 0 ? voice(c.next, c.voice) : nullptr)
+            << c.event << " " << c.voice;
+        EXPECT_EQ(measure.FindPreviousInVoice(entry, c.voice), c.previous != 0 ? voice(c.previous, c.voice) : nullptr)
+            << c.event << " " << c.voice;
+    }
+    EXPECT_EQ(measure.CountVerticalEvents(), 4);
+    EXPECT_EQ(measure.CountUsedVoices(), 4);
+    EXPECT_TRUE(measure.IsVoiceUsed(3));
+    EXPECT_FALSE(measure.IsVoiceUsed(4));
+    EXPECT_EQ(measure.FindNextVerticalEvent(nullptr), event(10));
+    EXPECT_EQ(measure.FindNextVerticalEvent(Chunk(5)), event(40));
+    event(20)->SetGraceKindDirect(CVerticalEventChunk::kAppoggiatura);
+    EXPECT_EQ(measure.FindNextMainEvent(Chunk(10)), event(30));
+    EXPECT_EQ(measure.FindPreviousMainEvent(Chunk(30)), event(10));
+    EXPECT_EQ(measure.FindPreviousMainEvent(nullptr), event(40));
+}
+
+TEST_F(MeasureChunkListTest, EveryEventNeedsASyllableInTheVerse)
+{
+    EXPECT_FALSE(measure.AllEventsHaveVerse(0));
+    for (DWORD id : { 10, 20, 30, 40 }) {
+        SLyricSyllable syllable;
+        syllable.text = CString("la");
+        syllable.empty = false;
+        static_cast<CVerticalEventChunk*>(Chunk(id))->SetLyric(syllable, 0);
+    }
+    EXPECT_TRUE(measure.AllEventsHaveVerse(0));
+    EXPECT_FALSE(measure.AllEventsHaveVerse(1));
+    EXPECT_TRUE(CMeasure(1).AllEventsHaveVerse(2)) << "a measure without events";
+}
+
+TEST_F(MeasureChunkListTest, CollectionsTakeVoiceEntriesInsteadOfTheirEvents)
+{
+    CScoreObjectList objects;
+    std::vector<CMeasure*> measures;
+    measure.CollectObjects(objects, measures);
+    std::vector<DWORD> ids;
+    for (const CScoreObject* object : objects)
+        ids.push_back(object->GetId());
+    EXPECT_EQ(ids, (std::vector<DWORD>{ 6, 11, 12, 21, 31, 32, 5, 7, 41, 42 }));
+    EXPECT_EQ(measures, std::vector<CMeasure*>{ &measure });
+
+    objects.clear();
+    measures.clear();
+    static_cast<CVerticalEventChunk*>(Chunk(30))->GetVoiceChunk(3)->Select();
+    Chunk(7)->Select();
+    Chunk(20)->Select(); // an event itself is not collected
+    measure.CollectSelectedObjects(objects, measures);
+    ids.clear();
+    for (const CScoreObject* object : objects)
+        ids.push_back(object->GetId());
+    EXPECT_EQ(ids, (std::vector<DWORD>{ 32, 7 }));
+    EXPECT_TRUE(measures.empty());
+    measure.SelectWhole();
+    measure.CollectSelectedObjects(objects, measures);
+    EXPECT_EQ(measures, std::vector<CMeasure*>{ &measure });
+}
+
+TEST_F(MeasureChunkListTest, DeletingTheSelectionTakesSelectedChunksAndEmptiedEvents)
+{
+    auto* kept = new CRawChunk(MakeKind("dyns"), 8);
+    auto* taken = new CRawChunk(MakeKind("temp"), 9);
+    Add(kept);
+    Add(taken);
+    taken->Select();
+    Chunk(5)->Select();
+    static_cast<CVerticalEventChunk*>(Chunk(20))->GetVoiceChunk(0)->Select();
+    COperationRecorder recorder(nullptr, nullptr, nullptr);
+    measure.DeleteSelected(recorder);
+    EXPECT_EQ(ChunkListIds(measure), (std::vector<DWORD>{ 6, 10, 20, 30, 7, 40, 8 }))
+        << "a voice entry kept as read cannot leave its event yet";
+
+    measure.SelectWhole();
+    measure.SetRepeatLast(true);
+    measure.DeleteSelected(recorder);
+    EXPECT_TRUE(measure.GetChunks().empty());
+    EXPECT_FALSE(measure.IsRepeatLast());
+    EXPECT_TRUE(measure.IsVisible());
 }
 
 TEST_F(MeasureChunkListTest, LowestPitchOfAKind)
