@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/Chunk.h"
+#include "Score/Measure.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/RecordPool.h"
