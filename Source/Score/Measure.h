@@ -191,7 +191,8 @@ public:
     // The line count less the hidden ones among the lines.
     int GetVisibleLineCount() const;
     // The column's geometry, in layout units: the content area starts at
-    // the left inset and spans the laid-out width less both insets.
+    // the left inset and spans the column's width less both insets; the
+    // laid-out width and the stored width.
     int GetContentLeft() const;
     int GetContentWidth() const;
     int GetWidth() const;

@@ -53,7 +53,7 @@ int CMeasure::GetContentWidth() const
 {
     if (m_pSystem == nullptr)
         return 0;
-    return m_pSystem->GetDisplayedWidth() - m_pSystem->GetParamValue(CSystem::kRightIndent)
+    return m_pSystem->GetWidth() - m_pSystem->GetParamValue(CSystem::kRightIndent)
         - m_pSystem->GetParamValue(CSystem::kLeftIndent);
 }
 

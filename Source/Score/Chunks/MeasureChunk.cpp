@@ -5,6 +5,8 @@
 #include "Score/Measure.h"
 #include "Score/MidiModel.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Pagging/ChunkHitArea.h"
+#include "Score/Pagging/ENFStaff.h"
 #include "Score/Part.h"
 #include "Score/Score.h"
 #include "Score/ScoreKind.h"
@@ -185,6 +187,11 @@ IPropertiesOwner* CMeasureChunk::GetDocumentProperties() const
     return score != nullptr ? score->GetDocumentProperties() : nullptr;
 }
 
+void CMeasureChunk::RegisterBoxes(CChunkBoxPool& /*pool*/, int /*xOffset*/, int /*width*/,
+                                  std::vector<int>& /*rowBoxes*/)
+{
+}
+
 void CMeasureChunk::Paste(CMeasure& /*measure*/, COperationRecorder& /*recorder*/, CPasteAssociationsMap& /*map*/,
                           int /*extra*/, int /*offset*/)
 {
@@ -245,6 +252,20 @@ void CMeasureChunk::MoveToPoint(int hitAreaKind, int x, int y, const std::vector
         CMeasure* first = !row.empty() && row.front() != nullptr ? row.front() : m_pMeasure;
         first->ChangeParam(recorder, CMeasure::kLowerMark, y);
     }
+}
+
+void CMeasureChunk::MoveTo(CChunkHitArea* hitArea, int x, int y, COperationRecorder& recorder)
+{
+    if (hitArea == nullptr)
+        return;
+    static const std::vector<CMeasure*> kNoRow;
+    const CENFStaff* row = hitArea->GetRow();
+    MoveToPoint(hitArea->GetKind(), x, y, row != nullptr ? row->GetMeasures() : kNoRow, recorder);
+}
+
+bool CMeasureChunk::IsMeasureAnchored() const
+{
+    return true;
 }
 
 bool CMeasureChunk::Delete(COperationRecorder& recorder)

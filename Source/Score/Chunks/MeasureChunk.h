@@ -17,6 +17,7 @@
 // print the not-implemented warning.
 
 #include "Score/Chunks/Chunk.h"
+#include "Score/RecordPoolTypes.h"
 
 #include <vector>
 
@@ -88,6 +89,10 @@ public:
     virtual void SetPositionDirect(int position);
     // The settings of the document that owns the chunk's score, or none.
     virtual IPropertiesOwner* GetDocumentProperties() const;
+    // Takes the chunk's drawing boxes from the pool for a measure drawn at
+    // xOffset in its staff row with the row's line spacing (width units)
+    // and adds their indices to the row's box list; the base has none.
+    virtual void RegisterBoxes(CChunkBoxPool& pool, int xOffset, int width, std::vector<int>& rowBoxes);
     // Pastes a copy of the chunk into the measure at position + offset; the
     // base pastes nothing.
     virtual void Paste(CMeasure& measure, COperationRecorder& recorder, CPasteAssociationsMap& map, int extra,
@@ -106,6 +111,10 @@ public:
     // measure, kind 8 sets the lyric line of the row's first measure to y.
     virtual void MoveToPoint(int hitAreaKind, int x, int y, const std::vector<CMeasure*>& row,
                              COperationRecorder& recorder);
+    // The drag of a hit area in the staff row of the page view.
+    void MoveTo(CChunkHitArea* hitArea, int x, int y, COperationRecorder& recorder) override;
+    // A drag converts the pointer into the chunk's own measure.
+    bool IsMeasureAnchored() const override;
     // Without an undo history the chunk is detached and destroyed at once.
     bool Delete(COperationRecorder& recorder) override;
 

@@ -5,6 +5,9 @@
 #include "Score/ENFValues.h"
 #include "Score/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/ChunkHitArea.h"
+#include "Score/RecordPool.h"
 
 #include <algorithm>
 
@@ -13,6 +16,8 @@ namespace ov {
 namespace {
 
 constexpr WORD kFirstVersionWithHiddenSymbol = 582;
+// The sub-kind of a simple-position chunk's hit area.
+constexpr int kSimplePosHitAreaSubKind = 3;
 
 // The position x (layout units from the measure's left edge) gives in the
 // measure, truncated; 0 in a measure without content width.
@@ -51,7 +56,7 @@ void CMeasureSimplePosChunk::MoveToPoint(int hitAreaKind, int x, int y, const st
         // Back across the measures of the row while x lies before them.
         while (position < 0 && measure != first && measure->GetPrevious() != nullptr) {
             measure = measure->GetPrevious();
-            along += measure->GetWidth();
+            along += measure->GetNominalWidth();
             position = SimplePosPositionIn(*measure, along);
         }
         if (measure == origin || (position < 0 && measure != first))
@@ -60,7 +65,7 @@ void CMeasureSimplePosChunk::MoveToPoint(int hitAreaKind, int x, int y, const st
             position = std::min(position, kMeasureEnd - 1);
     } else if (position > kMeasureEnd && measure != last) {
         while (position > kMeasureEnd && measure != last && measure->GetNext() != nullptr) {
-            along -= measure->GetWidth();
+            along -= measure->GetNominalWidth();
             measure = measure->GetNext();
             position = SimplePosPositionIn(*measure, along);
         }
@@ -72,6 +77,15 @@ void CMeasureSimplePosChunk::MoveToPoint(int hitAreaKind, int x, int y, const st
     if (measure != origin)
         ChangeMeasure(recorder, *measure);
     SetPosition(&recorder, position);
+}
+
+void CMeasureSimplePosChunk::RegisterHitAreas(CChunkHitAreaPool& pool, std::vector<int>& rowHitAreas, CChunkBox* box)
+{
+    if (box == nullptr)
+        return;
+    const int index = pool.Take();
+    pool.GetRecord(index).Set(box->GetAnchor(), m_pitch, kSimplePosHitAreaSubKind, this, kHitAreaSimplePos);
+    rowHitAreas.push_back(index);
 }
 
 bool CMeasureSimplePosChunk::Delete(COperationRecorder& recorder)

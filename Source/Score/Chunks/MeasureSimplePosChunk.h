@@ -29,6 +29,9 @@ public:
     // with x measured across their widths.
     void MoveToPoint(int hitAreaKind, int x, int y, const std::vector<CMeasure*>& row,
                      COperationRecorder& recorder) override;
+    // One hit area at the box's x and the pitch (kind 7, sub-kind 3), added
+    // to the row's list.
+    void RegisterHitAreas(CChunkHitAreaPool& pool, std::vector<int>& rowHitAreas, CChunkBox* box) override;
     // With an undo history the pitch and the shown state go first, so that
     // undoing the deletion restores both.
     bool Delete(COperationRecorder& recorder) override;

@@ -5,12 +5,16 @@
 #include "Score/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Pagging/ChunkBox.h"
+#include "Score/RecordPool.h"
 
 namespace ov {
 
 namespace {
 
 constexpr UINT kDeleteSymbolStep = 44040;
+// Position codes carry the staff step in bits 8 and up.
+constexpr int kSymbolStepUnit = 256;
 
 } // namespace
 
@@ -29,6 +33,15 @@ int CSimpleMeasureChunk::GetExtentAbove() const
 bool CSimpleMeasureChunk::IsSingleSymbol() const
 {
     return true;
+}
+
+void CSimpleMeasureChunk::RegisterBoxes(CChunkBoxPool& pool, int xOffset, int width, std::vector<int>& rowBoxes)
+{
+    const int x = xOffset + GetX();
+    const int index = pool.Take();
+    pool.GetRecord(index).Set(this, x - width / 2, GetPitch() - kSymbolStepUnit * GetExtentAbove(),
+                              x + m_boxWidth * width, GetPitch() + kSymbolStepUnit * GetExtentBelow(), x);
+    rowBoxes.push_back(index);
 }
 
 bool CSimpleMeasureChunk::Delete(COperationRecorder& recorder)

@@ -28,6 +28,10 @@ public:
     virtual void UpdateBoxWidth() = 0;
 
     bool IsSingleSymbol() const override;
+    // One box around the symbol at x = xOffset + GetX: from half a width
+    // unit left of x to the box width in units right of it, from the
+    // extent below the pitch to the extent above it.
+    void RegisterBoxes(CChunkBoxPool& pool, int xOffset, int width, std::vector<int>& rowBoxes) override;
     // A step "Delete symbol" around the deletion.
     bool Delete(COperationRecorder& recorder) override;
     // Inserts a symbol of the same kind and type at position + offset into

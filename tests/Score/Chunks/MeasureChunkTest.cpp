@@ -10,6 +10,11 @@
 #include "Score/MeasureTestSupport.h"
 #include "Score/ObjectList.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/ChunkHitArea.h"
+#include "Score/Pagging/ChunkMarker.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/RecordPool.h"
 #include "Score/System.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +211,50 @@ TEST(MeasureSimplePosChunkDragTest, WiderMeasuresAreCrossedByTheirWidth)
                       0, grid.Row(0, 0, 2), recorder);
     EXPECT_EQ(text->GetMeasure(), grid.At(0, 2));
     EXPECT_EQ(text->GetPosition(), 0x2000);
+}
+
+TEST(MeasureSimplePosChunkDragTest, ASymbolRegistersItsBoxAndHandleAndFollowsItsHandle)
+{
+    CChunkBoxPool boxes;
+    CChunkHitAreaPool hitAreas;
+    CChunkMarkerPool velocities;
+    CChunkMarkerPool tempos;
+    MeasureGrid grid(1, 3);
+    CENFStaff row(grid.grid->GetStaff(0), nullptr, boxes, hitAreas, velocities, tempos);
+    for (int column = 0; column < 3; ++column)
+        row.AddMeasure(grid.At(0, column));
+    row.SetLeftX(500);
+
+    auto* symbol = new test::TestSymbol(grid.NewId());
+    symbol->SetPositionDirect(0x4000);
+    symbol->SetPitchDirect(0x8801000);
+    grid.At(0, 0)->AddChunk(*symbol);
+    std::vector<int> rowBoxes;
+    symbol->RegisterBoxes(boxes, 100, 600, rowBoxes);
+    ASSERT_EQ(rowBoxes.size(), 1u);
+    EXPECT_EQ(symbol->GetBoxList(), rowBoxes);
+    const CChunkBox& box = boxes.GetRecord(rowBoxes.front());
+    const int x = 100 + MeasureGrid::kColumnWidth / 2;
+    EXPECT_EQ(box.GetAnchor(), x);
+    EXPECT_EQ(box.GetRect(), CRect(x - 300, 0x8801000 - 256, x + 2 * 600, 0x8801000 + 256));
+
+    std::vector<int> rowHitAreas;
+    symbol->RegisterHitAreas(hitAreas, rowHitAreas, &boxes.GetRecord(rowBoxes.front()));
+    ASSERT_EQ(rowHitAreas.size(), 1u);
+    EXPECT_EQ(symbol->GetHitAreaList(), rowHitAreas);
+    CChunkHitArea& handle = hitAreas.GetRecord(rowHitAreas.front());
+    EXPECT_EQ(handle.GetKey(), (CHitAreaKey{ symbol->GetId(), 3, CMeasureChunk::kHitAreaSimplePos }));
+    EXPECT_EQ(handle.GetX(), x);
+    EXPECT_EQ(handle.GetY(), 0x8801000);
+
+    // Dragged to three quarters of the second measure, in page x.
+    handle.SetRow(&row);
+    COperationRecorder recorder(&grid.document, nullptr, &grid.document.idCounter);
+    handle.Drag(500 + MeasureGrid::kColumnWidth + MeasureGrid::kColumnWidth * 3 / 4, 0x8802000, recorder);
+    EXPECT_EQ(symbol->GetMeasure(), grid.At(0, 1));
+    EXPECT_EQ(symbol->GetPosition(), 0x6000);
+    EXPECT_EQ(symbol->GetPitch(), 0x8802000);
+    EXPECT_TRUE(symbol->IsMeasureAnchored());
 }
 
 TEST(MeasureChunkDragTest, PositionHandleStaysInItsMeasureAndLyricHandleMovesTheRowsLine)
