@@ -7,6 +7,7 @@
 #include "Resources/PropertiesOwner.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/ENFReader.h"
 #include "Score/MeasureTestSupport.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Staff.h"
@@ -291,6 +292,42 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{ "BeforeTheContent", 0x100, false, { 0, 0x2000, 0x6000, 0x8000 }, {} },
                     SplitCase{ "PastTheContent", 0x1F00, false, { 0, 0x2000, 0x6000, 0x8000 }, {} }),
     [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+
+TEST(MeasureLoadLinkTest, ListedChunksJoinOnceAndTheKeyLearnsItsMeasure)
+{
+    CMeasure measure(6);
+    ASSERT_TRUE(test::ReadRecordBody(measure, MakeKind("meas"), 6, 586,
+                                     test::GridRecords().Measure(4, 2, { 21, 20, 21, 22 }, 30, 5)));
+    const auto clefNaming = [](DWORD id, DWORD measureId, int position) {
+        auto* clef = new CClefChunk(id);
+        EXPECT_TRUE(test::ReadRecordBody(*clef, MakeKind("clef"), id, 586,
+                                         test::ByteBuilder().U32(measureId).U32(position).U8(1).U8(0).U8(0).Get()));
+        return clef;
+    };
+    CClefChunk* late = clefNaming(20, 6, 0x6000);
+    CClefChunk* early = clefNaming(21, 6, 0x1000);
+    CClefChunk* stranger = clefNaming(22, 7, 0);
+    auto* key = new CKeySignatureChunk(30);
+    CScoreObjectIdMap idMap{ { 20, late }, { 21, early }, { 22, stranger }, { 30, key }, { 6, &measure } };
+    for (CScoreObject* object : { static_cast<CScoreObject*>(&measure), static_cast<CScoreObject*>(late),
+                                  static_cast<CScoreObject*>(early), static_cast<CScoreObject*>(stranger) })
+        EXPECT_TRUE(object->ResolveReferences(idMap));
+    std::vector<DWORD> listed;
+    for (const CScoreObject* chunk : measure.GetChunks())
+        listed.push_back(chunk->GetId());
+    EXPECT_EQ(listed, (std::vector<DWORD>{ 21, 20 })) << "once each, in file order; not a chunk naming another measure";
+    EXPECT_EQ(stranger->GetMeasure(), nullptr);
+    EXPECT_EQ(late->GetMeasure(), &measure);
+    EXPECT_EQ(measure.GetKeySignature(), key);
+    EXPECT_TRUE(measure.StartsKeySignature());
+    EXPECT_EQ(key->GetMeasures(), std::vector<CMeasure*>{ &measure });
+    measure.SortChildren();
+    listed.clear();
+    for (const CScoreObject* chunk : measure.GetChunks())
+        listed.push_back(chunk->GetId());
+    EXPECT_EQ(listed, (std::vector<DWORD>{ 21, 20 }));
+    delete stranger;
+}
 
 TEST(MeasureNavigationTest, NeighboursRowsAndOssiaStaves)
 {
