@@ -182,6 +182,30 @@ public:
     // Sorted by position and timed once its links are made.
     void SortChildren() override;
 
+    // --- Pitch context and chains along the staff (MeasureChains.cpp) ---
+    // Gives every vertical event and proxy the clef in force at its place
+    // (none where it is the start clef) and the accidental state before and
+    // after it, starting from the key signature in force.
+    void UpdatePitchContext();
+    // The incoming clef (the end clef of the measure before) starts the
+    // measure unless a clef stands at position 0; the last clef of the
+    // measure, else the start clef, ends it. Then the pitch context follows.
+    // Returns the end clef.
+    CClefChunk* ChainClef(CClefChunk* incoming);
+    // The dynamic symbols ('dyns') in force at the start and the end of the
+    // measure. The symbols' own lists of what they govern come with their
+    // class; the links are renewed by every relink of the staff's dynamics.
+    CChunk* GetStartDynamic() const { return m_pStartDynamic; }
+    CChunk* GetEndDynamic() const { return m_pEndDynamic; }
+    void SetStartDynamic(CChunk* dynamic) { m_pStartDynamic = dynamic; }
+    void SetEndDynamic(CChunk* dynamic) { m_pEndDynamic = dynamic; }
+    // The incoming dynamic starts the measure; the last dynamic symbol of
+    // the measure, else the incoming one, ends it; then RefreshDynamics.
+    // Returns the end dynamic.
+    CChunk* ChainDynamic(CChunk* incoming);
+    // Every vertical event gets the dynamic in force at its place.
+    void RefreshDynamics();
+
     // --- Layout (MeasureLayout.cpp) ---
     // Sets a parameter; with an undo history it would be recorded.
     void ChangeParam(COperationRecorder& recorder, int param, int value);
@@ -355,6 +379,8 @@ private:
     CClefChunk* m_pStartClef = nullptr;
     CClefChunk* m_pEndClef = nullptr;
     CKeySignatureChunk* m_pKeySignature = nullptr;
+    CChunk* m_pStartDynamic = nullptr;
+    CChunk* m_pEndDynamic = nullptr;
     std::array<int, kParamCount> m_params;
     BYTE m_visible = 1;
     BYTE m_placed = 0;

@@ -2,7 +2,6 @@
 
 #include "Score/Measure.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
@@ -11,6 +10,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/ObjectFactory.h"
 #include "Score/ScoreKind.h"
+#include "Score/Staff.h"
 #include "Score/System.h"
 
 #include <algorithm>
@@ -159,7 +159,7 @@ void CMeasure::RefreshSystemTiming()
 void CMeasure::RelinkStaffClefs()
 {
     if (m_pStaff != nullptr)
-        NotImplementedWarn("clefs in force along a staff", __FILE__, __LINE__);
+        m_pStaff->RelinkClefs();
 }
 
 CChunk* CMeasure::FindChunkByKind(DWORD kind) const

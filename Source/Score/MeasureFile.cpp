@@ -3,6 +3,7 @@
 #include "Score/Measure.h"
 
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/ENFValues.h"
 #include "Score/ScoreKind.h"
@@ -103,7 +104,16 @@ void CMeasure::ResolveReference(CScoreObject* object)
 void CMeasure::WriteRecord(CENFWriter& writer, bool includedOnly) const
 {
     std::vector<CChunk*> written;
+    // A clipboard copy always carries the clef the measure starts with when
+    // it stands in this measure, first, whatever is selected.
+    CClefChunk* startClef = includedOnly && m_pStartClef != nullptr && m_pStartClef->GetMeasure() == this
+        ? m_pStartClef
+        : nullptr;
+    if (startClef != nullptr)
+        written.push_back(startClef);
     for (CScoreObject* object : m_chunks) {
+        if (object == startClef)
+            continue;
         if (!includedOnly || (object->IsIncluded() && object->GetKind() != kMeasureMetaKind))
             written.push_back(static_cast<CChunk*>(object));
     }

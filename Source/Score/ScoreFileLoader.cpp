@@ -10,6 +10,7 @@
 #include "Score/Score.h"
 #include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
+#include "Score/Staff.h"
 #include "Score/SystemManager.h"
 
 #include <algorithm>
@@ -70,6 +71,7 @@ bool CScoreFileLoader::Parse()
         ReserveStoredIds(m_idCounter, m_loaded);
         CompleteGrids();
         SortAndDropEmptyObjects();
+        RelinkStaves();
         DistributeRecords();
         m_idCounter = first;
         RenumberLoadedObjects(m_idCounter, m_loaded);
@@ -77,10 +79,8 @@ bool CScoreFileLoader::Parse()
         m_loaded.clear();
         CommitParts();
     }
-    // The passes of old files, and the relinking and timing of the staves
-    // and columns, have nothing to do while clefs, key signatures and the
-    // events of the measures are kept as read; their steps are taken all
-    // the same.
+    // The passes of old files have nothing to do yet; their steps, and
+    // those of the relinking and timing done above, are taken all the same.
     const bool finished = parsed && Step(1) && Step(2) && Step(1) && Step(1);
     if (m_pProgress != nullptr)
         m_pProgress->PopRange();
@@ -185,6 +185,19 @@ void CScoreFileLoader::SortAndDropEmptyObjects()
     m_loaded.remove_if([&dropped](CScoreObject* object) { return dropped.count(object) != 0; });
     for (CScoreObject* object : dropped)
         delete object;
+}
+
+void CScoreFileLoader::RelinkStaves()
+{
+    for (CPart* part : m_placed) {
+        CSystemManager* grid = part->GetSystemManager();
+        for (int row = 0; grid != nullptr && row < grid->GetStaffCount(); ++row) {
+            CStaff* staff = grid->GetStaff(row);
+            staff->RelinkKeySignatures();
+            staff->RelinkClefs();
+            staff->RelinkDynamics();
+        }
+    }
 }
 
 void CScoreFileLoader::DistributeRecords()

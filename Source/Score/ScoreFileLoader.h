@@ -49,6 +49,9 @@ private:
     // join the loaded list.
     void CompleteGrids();
     void SortAndDropEmptyObjects();
+    // Every staff of the placed parts chains its key signatures, clefs and
+    // dynamics in force.
+    void RelinkStaves();
     // Hands every object no other object took to the kept record it
     // followed in the file (a chunk or span data kept as read, whose
     // children it is); objects of no placed part, and the records no kept

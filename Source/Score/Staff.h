@@ -161,6 +161,24 @@ public:
     // an owner.
     bool AddSpanData(CScoreObject& spanData);
 
+    // --- Chains along the staff (StaffChains.cpp) ---
+    // Walks the measures with the key signature that started last: a
+    // signature that starts in a measure is chained behind it, every other
+    // measure after the first signature is governed by it. Then every
+    // measure recomputes its pitch context. Measures before the first
+    // signature keep what they have.
+    void RelinkKeySignatures();
+    // Every measure drops its clefs, then takes the end clef of the measure
+    // before as its incoming clef. Nothing happens while relinking is
+    // suspended.
+    void RelinkClefs();
+    // The same for the dynamics in force.
+    void RelinkDynamics();
+    // Bulk edits suspend the clef relinking and resume it (relinking once)
+    // at their end.
+    void SuspendClefRelinking() { m_bClefRelinking = false; }
+    void ResumeClefRelinking();
+
     // Record.
     void ReadBody(CENFReader& reader) override;
     // Span data and measures listed in the record; the manager is set when
@@ -191,6 +209,7 @@ private:
     DWORD m_groupingFlags = 7;
     std::array<SStaffVoice, kVoiceCount> m_voices;
     CDrumMap m_drumMap;
+    bool m_bClefRelinking = true;
 };
 
 } // namespace ov

@@ -109,8 +109,12 @@ TEST_P(ScoreRoundTripTest, BuiltScoreSavesAndLoadsByteForByte)
             for (int column = 0; column < want->GetSystemCount(); ++column) {
                 const CMeasure* measure = got->GetSystem(column)->GetMeasure(row);
                 EXPECT_EQ(measure->GetChunks().size(), want->GetSystem(column)->GetMeasure(row)->GetChunks().size());
-                EXPECT_EQ(measure->GetKeySignature() != nullptr,
-                          want->GetSystem(column)->GetMeasure(row)->GetKeySignature() != nullptr);
+                const CMeasure* built = want->GetSystem(column)->GetMeasure(row);
+                EXPECT_EQ(measure->GetKeySignature() != nullptr, built->GetKeySignature() != nullptr);
+                EXPECT_EQ(measure->StartsKeySignature(), built->StartsKeySignature());
+                const auto clefKind = [](const CClefChunk* clef) { return clef != nullptr ? clef->GetClefKind() : 0; };
+                EXPECT_EQ(clefKind(measure->GetStartClef()), clefKind(built->GetStartClef())) << row << " " << column;
+                EXPECT_EQ(clefKind(measure->GetEndClef()), clefKind(built->GetEndClef())) << row << " " << column;
                 for (const CScoreObject* chunk : measure->GetChunks()) {
                     if (const auto* clef = dynamic_cast<const CClefChunk*>(chunk)) {
                         EXPECT_EQ(clef->GetMeasure(), measure);
@@ -157,6 +161,11 @@ INSTANTIATE_TEST_SUITE_P(
                         change->SetPositionDirect(0x4000);
                         change->SetKindDirect(4);
                         grid->GetSystem(2)->GetMeasure(1)->AppendChunk(*change);
+                        // As inserting a key signature or a clef does.
+                        for (int row = 0; row < 2; ++row) {
+                            grid->GetStaff(row)->RelinkKeySignatures();
+                            grid->GetStaff(row)->RelinkClefs();
+                        }
                     } },
         BuiltScore{ "TwoParts",
                     [](CScore& score, FakeScoreDocument& document) {

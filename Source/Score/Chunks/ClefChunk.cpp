@@ -1,5 +1,6 @@
 #include "Score/Chunks/ClefChunk.h"
 
+#include "Score/Chunks/VeBaseChunk.h"
 #include "Score/ENFValues.h"
 #include "Score/Measure.h"
 #include "Score/ScoreKind.h"
@@ -34,6 +35,8 @@ CClefChunk::~CClefChunk()
         m_startMeasures.back()->ForgetClef(*this);
     while (!m_endMeasures.empty())
         m_endMeasures.back()->ForgetClef(*this);
+    for (CVeBaseChunk* event : m_events)
+        event->ForgetClef();
 }
 
 void CClefChunk::AddStartMeasure(CMeasure& measure)
@@ -56,11 +59,23 @@ void CClefChunk::RemoveEndMeasure(CMeasure& measure)
     RemoveClefMeasure(m_endMeasures, measure);
 }
 
+void CClefChunk::AddEvent(CVeBaseChunk& event)
+{
+    if (std::find(m_events.begin(), m_events.end(), &event) == m_events.end())
+        m_events.push_back(&event);
+}
+
+void CClefChunk::RemoveEvent(CVeBaseChunk& event)
+{
+    m_events.erase(std::remove(m_events.begin(), m_events.end(), &event), m_events.end());
+}
+
 void CClefChunk::DropLinks()
 {
     CMeasureChunk::DropLinks();
     m_startMeasures.clear();
     m_endMeasures.clear();
+    m_events.clear();
 }
 
 void CClefChunk::SetStringPitchDirect(int string, int pitch)

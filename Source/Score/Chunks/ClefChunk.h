@@ -13,6 +13,8 @@
 
 namespace ov {
 
+class CVeBaseChunk;
+
 class CClefChunk : public CMeasureChunk {
 public:
     static constexpr int kTreble = 1;
@@ -38,6 +40,11 @@ public:
     void RemoveStartMeasure(CMeasure& measure);
     void AddEndMeasure(CMeasure& measure);
     void RemoveEndMeasure(CMeasure& measure);
+    // The vertical events (and proxies) that the clef governs apart from
+    // their measure's start clef; each registers itself.
+    const std::vector<CVeBaseChunk*>& GetEvents() const { return m_events; }
+    void AddEvent(CVeBaseChunk& event);
+    void RemoveEvent(CVeBaseChunk& event);
 
     // After the measure-chunk body: kind, hidden flag and, from 585 on,
     // the string pitches (count and low bytes).
@@ -50,6 +57,7 @@ private:
     std::vector<int> m_stringPitches;
     std::vector<CMeasure*> m_startMeasures;
     std::vector<CMeasure*> m_endMeasures;
+    std::vector<CVeBaseChunk*> m_events;
 };
 
 } // namespace ov

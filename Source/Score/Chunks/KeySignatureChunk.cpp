@@ -13,6 +13,11 @@ namespace ov {
 namespace {
 
 constexpr int kMaxKeyAccidentals = 7;
+constexpr int kKeyOctaves = 11;
+constexpr int kKeySteps = 7;
+// The steps (C = 0 .. B = 6) that sharps and flats alter, in order.
+constexpr int kSharpOrder[kMaxKeyAccidentals] = { 3, 0, 4, 1, 5, 2, 6 };
+constexpr int kFlatOrder[kMaxKeyAccidentals] = { 6, 2, 5, 1, 4, 0, 3 };
 
 } // namespace
 
@@ -23,6 +28,20 @@ CKeySignatureChunk::~CKeySignatureChunk()
     // Each call takes the measure out of the list.
     while (!m_measures.empty())
         m_measures.back()->ForgetKeySignature(*this);
+    if (m_pPrevious != nullptr && m_pPrevious->m_pNext == this)
+        m_pPrevious->m_pNext = nullptr;
+    if (m_pNext != nullptr && m_pNext->m_pPrevious == this)
+        m_pNext->m_pPrevious = nullptr;
+}
+
+void CKeySignatureChunk::FillAlterations(std::array<int, 77>& table) const
+{
+    const bool sharps = m_accidentalKind == kSharps;
+    const int* order = sharps ? kSharpOrder : kFlatOrder;
+    for (int i = 0; i < m_count && i < kMaxKeyAccidentals; ++i) {
+        for (int octave = 0; octave < kKeyOctaves; ++octave)
+            table[static_cast<std::size_t>(octave * kKeySteps + order[i])] = sharps ? 1 : -1;
+    }
 }
 
 void CKeySignatureChunk::AppendMeasure(CMeasure& measure)
@@ -48,6 +67,8 @@ void CKeySignatureChunk::DropLinks()
 {
     CChunk::DropLinks();
     m_measures.clear();
+    m_pPrevious = nullptr;
+    m_pNext = nullptr;
 }
 
 void CKeySignatureChunk::SetKeyDirect(int count, int accidentalKind, bool showAtLineEnd)

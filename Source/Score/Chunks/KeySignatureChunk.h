@@ -10,6 +10,7 @@
 
 #include "Score/Chunks/Chunk.h"
 
+#include <array>
 #include <vector>
 
 namespace ov {
@@ -42,6 +43,17 @@ public:
     // Takes the measure out; true when none is left.
     bool RemoveMeasure(CMeasure& measure);
 
+    // The key signatures before and after it along the staff, set by the
+    // staff's relink.
+    CKeySignatureChunk* GetPrevious() const { return m_pPrevious; }
+    CKeySignatureChunk* GetNext() const { return m_pNext; }
+    void SetPrevious(CKeySignatureChunk* previous) { m_pPrevious = previous; }
+    void SetNext(CKeySignatureChunk* next) { m_pNext = next; }
+    // Writes the alterations of the key into a zero-filled table of 11
+    // octaves x 7 steps (C = 0 .. B = 6): +1 (sharps) or -1 (flats) on each
+    // step of its accidentals in every octave.
+    void FillAlterations(std::array<int, 77>& table) const;
+
     // Four bytes after the empty chunk body: kind, count, show-at-line-end,
     // hidden. A count above 7 is corrupt: it indexes the tables of seven
     // accidentals.
@@ -54,6 +66,8 @@ private:
     BYTE m_count = 0;
     BYTE m_showAtLineEnd = 0;
     std::vector<CMeasure*> m_measures;
+    CKeySignatureChunk* m_pPrevious = nullptr;
+    CKeySignatureChunk* m_pNext = nullptr;
 };
 
 } // namespace ov

@@ -1,0 +1,89 @@
+// CMeasure: the clef, key and dynamic in force and the pitch context they
+// give the vertical events.
+
+#include "Score/Measure.h"
+
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/ScoreKind.h"
+
+namespace ov {
+
+namespace {
+
+CClefChunk* AsChainClef(CScoreObject* object)
+{
+    return object->GetKind() == MakeKind("clef") ? dynamic_cast<CClefChunk*>(object) : nullptr;
+}
+
+// Vertical events and their proxies in the staves above and below.
+CVeBaseChunk* AsChainEvent(CScoreObject* object)
+{
+    const DWORD kind = object->GetKind();
+    return kind == MakeKind("vert") || kind == MakeKind("vis~") ? dynamic_cast<CVeBaseChunk*>(object) : nullptr;
+}
+
+} // namespace
+
+void CMeasure::UpdatePitchContext()
+{
+    CClefChunk* running = m_pStartClef;
+    for (CScoreObject* object : m_chunks) {
+        if (CClefChunk* clef = AsChainClef(object))
+            running = clef;
+        else if (CVeBaseChunk* event = AsChainEvent(object))
+            event->SetClef(running != m_pStartClef ? running : nullptr);
+    }
+    CVeBaseChunk::AccidentalState state{};
+    if (m_pKeySignature != nullptr)
+        m_pKeySignature->FillAlterations(state);
+    for (CScoreObject* object : m_chunks) {
+        if (CVeBaseChunk* event = AsChainEvent(object))
+            event->ApplyAccidentals(state);
+    }
+}
+
+CClefChunk* CMeasure::ChainClef(CClefChunk* incoming)
+{
+    CClefChunk* start = incoming;
+    CClefChunk* last = nullptr;
+    for (CScoreObject* object : m_chunks) {
+        CClefChunk* clef = AsChainClef(object);
+        if (clef == nullptr)
+            continue;
+        if (clef->GetPosition() == 0)
+            start = clef;
+        last = clef;
+    }
+    SetStartClef(start);
+    SetEndClef(last != nullptr ? last : start);
+    UpdatePitchContext();
+    return m_pEndClef;
+}
+
+CChunk* CMeasure::ChainDynamic(CChunk* incoming)
+{
+    CChunk* last = nullptr;
+    for (CScoreObject* object : m_chunks) {
+        if (object->GetKind() == MakeKind("dyns"))
+            last = static_cast<CChunk*>(object);
+    }
+    m_pStartDynamic = incoming;
+    m_pEndDynamic = last != nullptr ? last : incoming;
+    RefreshDynamics();
+    return m_pEndDynamic;
+}
+
+void CMeasure::RefreshDynamics()
+{
+    CChunk* running = m_pStartDynamic;
+    for (CScoreObject* object : m_chunks) {
+        if (object->GetKind() == MakeKind("dyns"))
+            running = static_cast<CChunk*>(object);
+        else if (object->GetKind() == MakeKind("vert"))
+            static_cast<CVerticalEventChunk*>(object)->SetDynamicInForce(running);
+    }
+}
+
+} // namespace ov
