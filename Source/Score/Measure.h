@@ -182,6 +182,10 @@ public:
     // Sorted by position and timed once its links are made.
     void SortChildren() override;
 
+    // Clears the mark of every chunk (with what a vertical event holds), of
+    // the key signature in force and of the whole measure (MeasureMarks.cpp).
+    void UnmarkAll();
+
     // --- Pitch context and chains along the staff (MeasureChains.cpp) ---
     // Gives every vertical event and proxy the clef in force at its place
     // (none where it is the start clef) and the accidental state before and

@@ -15,6 +15,7 @@
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Part.h"
 #include "Score/Score.h"
+#include "Score/ScoreKind.h"
 #include "Score/ScoreTestSupport.h"
 #include "Score/System.h"
 #include "Score/SystemManager.h"
@@ -220,6 +221,21 @@ TEST_F(StaffChainsTest, AClipboardCopyCarriesTheStartClefFirst)
         << "the clef though not selected, no MIDI meta chunk, no key signature not included";
     EXPECT_EQ(ids[1], treble->GetId());
     EXPECT_EQ(ids[2], event->GetId());
+}
+
+TEST_F(StaffChainsTest, UnmarkingTheWholeMeasure)
+{
+    CVerticalEventChunk* event = AddEvent(0, 0x2000);
+    auto* voice = new CRawChunk(MakeKind("rest"), recorder.NewId());
+    int slot = -1;
+    ASSERT_TRUE(event->AddVoice(*voice, slot));
+    for (CScoreObject* object : std::vector<CScoreObject*>{ event, voice, treble, key })
+        object->Mark();
+    Measure(0)->MarkWhole();
+    Measure(0)->UnmarkAll();
+    for (CScoreObject* object : std::vector<CScoreObject*>{ event, voice, treble, key })
+        EXPECT_FALSE(object->IsMarked()) << KindToText(object->GetKind());
+    EXPECT_FALSE(Measure(0)->IsWhollyMarked());
 }
 
 // One part of one staff over two columns; both measures name key

@@ -142,6 +142,17 @@ bool CVerticalEventChunk::SetLyric(const SLyricSyllable& syllable, int verse)
     return true;
 }
 
+void CVerticalEventChunk::UnmarkAll()
+{
+    Unmark();
+    for (CChunk* voice : m_voices) {
+        if (voice != nullptr)
+            voice->Unmark();
+    }
+    if (m_pArpeggio != nullptr)
+        m_pArpeggio->Unmark();
+}
+
 void CVerticalEventChunk::SetIncluded(bool included)
 {
     CVeBaseChunk::SetIncluded(included);

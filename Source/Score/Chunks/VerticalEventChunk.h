@@ -88,6 +88,8 @@ public:
     // its lyric lines when the count changed.
     bool SetLyric(const SLyricSyllable& syllable, int verse);
 
+    // Unmarks itself, its voices and its arpeggio.
+    void UnmarkAll();
     // Own flag, then the voices and the arpeggio.
     void SetIncluded(bool included) override;
     // Included when a voice or the arpeggio includes itself.
