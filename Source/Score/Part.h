@@ -7,7 +7,10 @@
 // the list of scanned page images its pages show.
 //
 // The implementation is split: Part.cpp (joining, settings, the grid's
-// passes), PartFile.cpp (the 'part' record and the part's records).
+// passes), PartFile.cpp (the 'part' record and the part's records),
+// PartParams.cpp (recorded settings), PartLookups.cpp (searches and
+// collections), PartDuplicate.cpp (copies into another score),
+// PartImages.cpp (the page images).
 //
 // GUI thread, or the loading task of a score no view shows yet.
 
@@ -15,21 +18,36 @@
 #include "Score/PageTemplateList.h"
 #include "Score/ScoreObject.h"
 
+#include <QImage>
+
 #include <memory>
 #include <vector>
 
 namespace ov {
 
+class CBarlineChunk;
 class CENFWriter;
+class CListCtrl;
+class COperationRecorder;
 class CScore;
+class CStaff;
+class CSystem;
 class CSystemManager;
 class IPageList;
+class IProgress;
+class IPropertiesOwner;
 
 // A scanned page image shown behind one page: the image file and the page
-// in it (counted from 0). An empty path is an empty entry.
+// in it (counted from 0). An empty path is an empty entry. Loading fills
+// the rest: the file's page count (-1 before), the page's resolution and
+// its pixels as a 1-bit image whose set bits are ink.
 struct SPageImageRef {
     CString path;
     int pageInFile = 0;
+    int pageCount = -1;
+    double resolution = 300.0;
+    QImage bits;
+    bool loaded = false;
 };
 
 class CPart : public CScoreObject {
@@ -81,6 +99,93 @@ public:
     // Lays the part out into its pages with its page templates; the long
     // view puts every column on one line.
     void LayoutPass(IPageList& pages, bool longView);
+
+    // --- Recorded settings (PartParams.cpp) ---
+    // With an undo history the change is recorded; without one it applies
+    // directly.
+    void SetParam(COperationRecorder& recorder, int param, int value);
+    void SetName(COperationRecorder& recorder, const CString& name);
+    // Three progress steps; with keepJustification the page lines keep
+    // their justification across the change.
+    void ApplyPageTemplates(COperationRecorder& recorder, const CPageTemplateList& templates, bool keepJustification,
+                            IProgress* progress);
+    // Appends to the staff (row 0) or column (row 1) ids of a part read from
+    // an old file.
+    void AddStaffId(DWORD id);
+    void AddSystemId(DWORD id);
+    // The score's layout generation moves on (skipping 0).
+    void AdvanceScoreGeneration();
+    // The other part's page images, page templates, columns and staves go
+    // to the end of this part's; fromBottom pairs the staves from the
+    // bottom. The other part keeps no columns.
+    void AppendPart(CPart& other, bool fromBottom);
+
+    // --- Lookups and collections (PartLookups.cpp) ---
+    CStaff* FindStaff(DWORD id) const;
+    CSystem* FindSystem(DWORD id) const;
+    // Among every column's left and right barline.
+    CBarlineChunk* FindBarline(DWORD id) const;
+    // The span data of the first staff that holds one with the id.
+    CScoreObject* FindSpanData(DWORD id) const;
+    // The measures of the columns first to last (-1: from the first, to the
+    // last), of one row or, with staff -1, of every row.
+    void CollectMeasures(CScoreObjectList& list, int firstSystem, int lastSystem, int staff) const;
+    // The chunks and key signatures of those measures.
+    void CollectMeasureObjects(CScoreObjectList& list, int firstSystem, int lastSystem, int staff) const;
+    // The chunks and key signatures of every measure.
+    void CollectColumnObjects(CScoreObjectList& list) const;
+    // The score document's settings, or none.
+    IPropertiesOwner* GetDocumentProperties() const;
+
+    // --- Copies (PartDuplicate.cpp) ---
+    // A copy of the part for the target score, through its records: the
+    // copy's objects take ids from the target document's counter. The
+    // caller adds the copy to the target (CScore::AddPart). None when the
+    // records do not read back.
+    CPart* Duplicate(CScore& target) const;
+
+    // --- Page images (PartImages.cpp) ---
+    // Pixel caps of a page image: larger pages are refused.
+    static constexpr int kMaxPageImageSide = 40000;
+    static constexpr qint64 kMaxPageImagePixels = 300000000;
+    // Folders and files visited by one relink at most.
+    static constexpr int kMaxRelinkDepth = 8;
+    static constexpr int kMaxRelinkEntries = 50000;
+    bool HasPageImages() const { return !m_pageImages.empty(); }
+    // Every entry with a path is loaded.
+    bool AllPageImagesLoaded() const;
+    // False outside the list or for an empty entry.
+    bool GetPageImage(int index, CString& path, int& pageInFile) const;
+    // Grows the list, sets the entry and loads it (see LoadPageImage).
+    void SetPageImage(int index, const CString& path, int pageInFile, const CString& documentFolder,
+                      const CString& scoreFilePath);
+    // Loads the entry's page. The stored path is data from a file: back
+    // slashes become slashes, a drive letter is dropped and a relative
+    // path is taken from the document folder. When it does not open, the
+    // document folder with the path's file name is tried, then the
+    // folder's TIFF or BMP files named like the score file. A PDF is not
+    // converted while a file loads. False leaves the entry not loaded.
+    bool LoadPageImage(int index, const CString& documentFolder, const CString& scoreFilePath);
+    // Loads every entry with a path, from the score file's folder.
+    void LoadPageImages(const CString& scoreFilePath);
+    // For every entry with a path: the files under the home folder named
+    // like the path's base name, tried until one loads. Symbolic links are
+    // not followed; the search stops at kMaxRelinkDepth folders down and
+    // after kMaxRelinkEntries entries. False when cancelled, otherwise
+    // whether every entry with a path is loaded.
+    bool RelinkPageImages(IProgress* progress);
+    // Layout units (9144 per inch) per pixel of the entry's image behind a
+    // page of the size given in layout units; below 200 dots per inch the
+    // image is fitted to the page. 0 for an entry not loaded.
+    double GetPageImageScale(int index, int pageWidth, int pageHeight) const;
+    // The entry's page scaled by the image scale, the zoom (percent) and
+    // the device's dots per inch; a null image for an entry not loaded,
+    // with message set to "Image not found" with the path and page.
+    QImage MakePageImageBitmap(int index, int pageWidth, int pageHeight, int zoom, int deviceDpi,
+                               CString& message) const;
+    // One row per entry (path, page from 1, page count), then empty rows
+    // up to the page count given.
+    void FillPageImageList(CListCtrl& list, int pageCount) const;
 
     // Passes the flag on to the part's columns and staves.
     void SetIncluded(bool included) override;

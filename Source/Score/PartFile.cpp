@@ -2,6 +2,7 @@
 
 #include "Score/Part.h"
 
+#include "Score/ENFReader.h"
 #include "Score/ENFValues.h"
 #include "Score/SystemManager.h"
 #include "Score/TextEncoding.h"
@@ -37,6 +38,8 @@ void CPart::ReadBody(CENFReader& reader)
             image.pageInFile = 0;
         m_pageImages.push_back(image);
     }
+    if (!reader.IsCorrupt() && !reader.GetPath().IsEmpty())
+        LoadPageImages(reader.GetPath());
 }
 
 void CPart::WriteRecords(CENFWriter& writer, bool includedOnly) const

@@ -1,0 +1,96 @@
+// CPart: the recorded settings of the part, ids of old files and appending
+// another part.
+
+#include "Score/Part.h"
+
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Measure.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Progress.h"
+#include "Score/Score.h"
+#include "Score/Staff.h"
+#include "Score/System.h"
+#include "Score/SystemManager.h"
+
+namespace ov {
+
+void CPart::SetParam(COperationRecorder& recorder, int param, int value)
+{
+    if (recorder.HasUndoHistory())
+        NotImplementedWarn("CPart::SetParam: the recorded part-parameter change", __FILE__, __LINE__);
+    ApplyParam(param, value);
+}
+
+void CPart::SetName(COperationRecorder& recorder, const CString& name)
+{
+    if (recorder.HasUndoHistory())
+        NotImplementedWarn("CPart::SetName: the recorded part-name change", __FILE__, __LINE__);
+    m_name = name;
+}
+
+void CPart::ApplyPageTemplates(COperationRecorder& recorder, const CPageTemplateList& templates,
+                               bool keepJustification, IProgress* progress)
+{
+    if (progress != nullptr)
+        progress->PushRange(3);
+    if (keepJustification)
+        NotImplementedWarn("CPart::ApplyPageTemplates: keeping the page lines' justification", __FILE__, __LINE__);
+    if (progress != nullptr)
+        progress->Step(1);
+    if (recorder.HasUndoHistory())
+        NotImplementedWarn("CPart::ApplyPageTemplates: the recorded page-template change", __FILE__, __LINE__);
+    m_pageTemplates = templates;
+    if (progress != nullptr) {
+        progress->Step(1);
+        progress->Step(1);
+        progress->PopRange();
+    }
+}
+
+void CPart::AddStaffId(DWORD id)
+{
+    if (m_pendingIds.size() < 2)
+        m_pendingIds.resize(2);
+    m_pendingIds[0].push_back(id);
+}
+
+void CPart::AddSystemId(DWORD id)
+{
+    if (m_pendingIds.size() < 2)
+        m_pendingIds.resize(2);
+    m_pendingIds[1].push_back(id);
+}
+
+void CPart::AdvanceScoreGeneration()
+{
+    if (m_pScore != nullptr)
+        m_pScore->AdvanceLayoutGeneration();
+}
+
+void CPart::AppendPart(CPart& other, bool fromBottom)
+{
+    CSystemManager* source = other.GetSystemManager();
+    if (m_pManager == nullptr || source == nullptr || source == m_pManager.get())
+        return;
+    // Recognition page indices of the other part count from its first page
+    // image, which goes behind this part's images.
+    const int shift = static_cast<int>(m_pageImages.size());
+    for (int column = 0; column < source->GetSystemCount(); ++column) {
+        const CSystem* system = source->GetSystem(column);
+        for (int row = 0; row < system->GetMeasureCount(); ++row) {
+            CMeasure* measure = system->GetMeasure(row);
+            if (measure == nullptr || !measure->GetRecogRect().HasPage())
+                continue;
+            const CRecogRect& rect = measure->GetRecogRect();
+            measure->SetRecogRect(CRecogRect(rect.GetLeft(), rect.GetTop(), rect.GetRight(), rect.GetBottom(),
+                                             rect.GetPage() + shift));
+        }
+    }
+    for (SPageImageRef& image : other.m_pageImages)
+        m_pageImages.push_back(std::move(image));
+    other.m_pageImages.clear();
+    m_pageTemplates.AppendFrom(other.m_pageTemplates);
+    m_pManager->AppendPart(*source, fromBottom);
+}
+
+} // namespace ov

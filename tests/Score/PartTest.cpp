@@ -1,0 +1,216 @@
+// The part's settings, lookups and collections, and its copy into another
+// score.
+
+#include "Score/Part.h"
+
+#include "Score/Chunks/BarlineChunk.h"
+#include "Score/ENFWriter.h"
+#include "Score/Measure.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Score.h"
+#include "Score/ScoreTestSupport.h"
+#include "Score/Staff.h"
+#include "Score/System.h"
+#include "Score/SystemManager.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace ov {
+namespace {
+
+using test::FakeScoreDocument;
+
+// A part of the score with the given staves and columns.
+CPart* AddPartTestPart(CScore& score, FakeScoreDocument& document, int staves, int columns)
+{
+    auto* part = new CPart(static_cast<DWORD>(++document.idCounter));
+    EXPECT_TRUE(score.AddPart(part));
+    part->AttachNew(&score);
+    COperationRecorder recorder(&document, nullptr, &document.idCounter);
+    CSystemManager* grid = part->GetSystemManager();
+    for (int staff = 1; staff < staves; ++staff)
+        grid->AddStaff(recorder, CStaff::kNormal, staff);
+    for (int column = 1; column < columns; ++column)
+        grid->AddSystem(recorder, column, false);
+    return part;
+}
+
+// The part, its staves, columns, measures and barlines in grid order.
+std::vector<CScoreObject*> PartTestGridObjects(CPart& part)
+{
+    std::vector<CScoreObject*> objects{ &part };
+    const CSystemManager* grid = part.GetSystemManager();
+    for (int row = 0; row < grid->GetStaffCount(); ++row)
+        objects.push_back(grid->GetStaff(row));
+    for (int column = 0; column < grid->GetSystemCount(); ++column) {
+        CSystem* system = grid->GetSystem(column);
+        objects.push_back(system);
+        if (column == 0)
+            objects.push_back(system->GetLeftBarline());
+        objects.push_back(system->GetRightBarline());
+        for (int row = 0; row < system->GetMeasureCount(); ++row)
+            objects.push_back(system->GetMeasure(row));
+    }
+    return objects;
+}
+
+std::vector<BYTE> WritePartTestRecords(const CPart& part)
+{
+    CENFWriter writer;
+    part.WriteRecords(writer, false);
+    return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
+}
+
+TEST(PartTest, ParametersKeepFlagsAsZeroOrOne)
+{
+    struct Case {
+        int param;
+        int value;
+        int stored;
+    };
+    const Case cases[] = {
+        { CPart::kFirstHeader, 5, 1 },       { CPart::kSecondHeader, 5, 1 },     { CPart::kSecondHeader, 0, 0 },
+        { CPart::kFirstHeaderOffset, -700, -700 }, { CPart::kSecondHeaderOffset, 1200, 1200 }, { 4, 9, 0 },
+        { -1, 9, 0 },
+    };
+    for (const Case& c : cases) {
+        CPart part(1);
+        COperationRecorder recorder(nullptr, nullptr, nullptr);
+        part.SetParam(recorder, c.param, c.value);
+        EXPECT_EQ(part.GetParam(c.param), c.stored) << "param " << c.param;
+    }
+}
+
+TEST(PartTest, NameAndPageTemplatesChangeWithoutHistory)
+{
+    CPart part(1);
+    COperationRecorder recorder(nullptr, nullptr, nullptr);
+    part.SetName(recorder, "Violin");
+    EXPECT_EQ(part.GetName().ToStdString(), "Violin");
+
+    CPageTemplateList templates;
+    CPageTemplate page;
+    page.SetPaper(CPageTemplate::kA4, CPageTemplate::kLandscape);
+    templates.SetFixedTemplate(1, page);
+    test::FakeProgress progress(-1);
+    part.ApplyPageTemplates(recorder, templates, false, &progress);
+    EXPECT_TRUE(part.GetPageTemplates() == templates);
+    EXPECT_EQ(progress.steps, 3);
+    EXPECT_EQ(progress.pops, 1);
+}
+
+TEST(PartTest, OldFormatIdsFillTheRows)
+{
+    CPart part(1);
+    part.AddStaffId(11);
+    part.AddSystemId(21);
+    part.AddStaffId(12);
+    ASSERT_EQ(part.GetPendingIds().size(), 2U);
+    EXPECT_EQ(part.GetPendingIds()[0], (std::vector<DWORD>{ 11, 12 }));
+    EXPECT_EQ(part.GetPendingIds()[1], (std::vector<DWORD>{ 21 }));
+}
+
+TEST(PartTest, FindsStavesColumnsAndBarlinesById)
+{
+    FakeScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    CPart* part = AddPartTestPart(score, document, 2, 3);
+    const CSystemManager* grid = part->GetSystemManager();
+    EXPECT_EQ(part->FindStaff(grid->GetStaff(1)->GetId()), grid->GetStaff(1));
+    EXPECT_EQ(part->FindSystem(grid->GetSystem(2)->GetId()), grid->GetSystem(2));
+    const CBarlineChunk* left = grid->GetSystem(0)->GetLeftBarline();
+    const CBarlineChunk* right = grid->GetSystem(2)->GetRightBarline();
+    EXPECT_EQ(part->FindBarline(left->GetId()), left);
+    EXPECT_EQ(part->FindBarline(right->GetId()), right);
+    EXPECT_EQ(part->FindStaff(grid->GetSystem(0)->GetId()), nullptr);
+    EXPECT_EQ(part->FindSystem(99999), nullptr);
+    EXPECT_EQ(part->FindBarline(grid->GetStaff(0)->GetId()), nullptr);
+    EXPECT_EQ(part->FindSpanData(99999), nullptr);
+    EXPECT_EQ(part->GetDocumentProperties(), nullptr);
+}
+
+TEST(PartTest, CollectsTheMeasuresOfColumnsAndRows)
+{
+    FakeScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    CPart* part = AddPartTestPart(score, document, 3, 4);
+    const CSystemManager* grid = part->GetSystemManager();
+    struct Case {
+        int first;
+        int last;
+        int staff;
+        std::vector<std::pair<int, int>> columnRow;
+    };
+    const Case cases[] = {
+        { 1, 2, 1, { { 1, 1 }, { 2, 1 } } },
+        { -1, 0, -1, { { 0, 0 }, { 0, 1 }, { 0, 2 } } },
+        { 3, -1, 2, { { 3, 2 } } },
+        { 2, 9, 0, { { 2, 0 }, { 3, 0 } } },
+        { 2, 1, -1, {} },
+    };
+    for (const Case& c : cases) {
+        CScoreObjectList list;
+        part->CollectMeasures(list, c.first, c.last, c.staff);
+        std::vector<CScoreObject*> want;
+        for (const auto& [column, row] : c.columnRow)
+            want.push_back(grid->GetSystem(column)->GetMeasure(row));
+        EXPECT_EQ(std::vector<CScoreObject*>(list.begin(), list.end()), want) << c.first << ".." << c.last;
+    }
+    CScoreObjectList objects;
+    part->CollectColumnObjects(objects);
+    EXPECT_TRUE(objects.empty());
+}
+
+TEST(PartTest, DuplicateWritesTheSameRecordsUnderNewIds)
+{
+    FakeScoreDocument sourceDocument;
+    CScore source;
+    source.SetDocument(&sourceDocument);
+    CPart* original = AddPartTestPart(source, sourceDocument, 2, 4);
+    COperationRecorder recorder(&sourceDocument, nullptr, &sourceDocument.idCounter);
+    original->SetName(recorder, "Flute");
+    original->ApplyParam(CPart::kSecondHeaderOffset, 321);
+    SPageImageRef scan;
+    scan.path = "scan.tif";
+    scan.pageInFile = 2;
+    original->SetPageImageRef(1, scan);
+
+    FakeScoreDocument targetDocument;
+    targetDocument.idCounter = 5000;
+    CScore target;
+    target.SetDocument(&targetDocument);
+    CPart* copy = original->Duplicate(target);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(target.AddPart(copy));
+    EXPECT_EQ(copy->GetScore(), &target);
+    ASSERT_NE(copy->GetSystemManager(), nullptr);
+    EXPECT_EQ(copy->GetSystemManager()->GetStaffCount(), 2);
+    EXPECT_EQ(copy->GetSystemManager()->GetSystemCount(), 4);
+
+    const std::vector<CScoreObject*> originals = PartTestGridObjects(*original);
+    const std::vector<CScoreObject*> copies = PartTestGridObjects(*copy);
+    ASSERT_EQ(originals.size(), copies.size());
+    ASSERT_EQ(originals.size(), 20U);
+    std::set<DWORD> ids;
+    for (std::size_t index = 0; index < copies.size(); ++index) {
+        EXPECT_EQ(copies[index]->GetKind(), originals[index]->GetKind());
+        EXPECT_GT(copies[index]->GetId(), 5000U);
+        ids.insert(copies[index]->GetId());
+    }
+    EXPECT_EQ(ids.size(), copies.size());
+    EXPECT_EQ(targetDocument.idCounter, 5000 + static_cast<LONG>(copies.size()));
+    EXPECT_EQ(*ids.rbegin(), static_cast<DWORD>(targetDocument.idCounter));
+
+    // Under the copy's ids the original writes the copy's bytes.
+    for (std::size_t index = 0; index < copies.size(); ++index)
+        originals[index]->SetId(copies[index]->GetId());
+    EXPECT_EQ(WritePartTestRecords(*copy), WritePartTestRecords(*original));
+}
+
+} // namespace
+} // namespace ov
