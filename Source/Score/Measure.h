@@ -291,7 +291,8 @@ public:
     // Batches of AddChunk (loading, converting); they nest.
     void BeginChunkBatch();
     void EndChunkBatch();
-    // A chunk of the list moved: re-sort, then rerun the timing pass.
+    // A chunk of the list moved: re-sort, then recompute the pitch context
+    // and rerun the timing pass.
     void AfterChunkMoved();
     // Stable sort by position.
     void SortChunks();

@@ -121,6 +121,7 @@ void CMeasure::EndChunkBatch()
 void CMeasure::AfterChunkMoved()
 {
     SortChunks();
+    UpdatePitchContext();
     UpdateTiming();
 }
 
