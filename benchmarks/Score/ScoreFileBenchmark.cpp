@@ -54,7 +54,7 @@ std::vector<BYTE> SaveLongPart()
     auto* part = new CPart(static_cast<DWORD>(++document.GetIdCounter()));
     score.AddPart(part);
     part->AttachNew(&score);
-    COperationRecorder recorder(&document, nullptr, &document.GetIdCounter());
+    COperationRecorder recorder(nullptr, nullptr, &document.GetIdCounter());
     CSystemManager* grid = part->GetSystemManager();
     for (int staff = 1; staff < kBenchmarkStaves; ++staff)
         grid->AddStaff(recorder, CStaff::kNormal, staff);

@@ -12,6 +12,7 @@
 #include "Score/MidiModel.h"
 #include "Score/Measure.h"
 #include "Score/MidiSyncObject.h"
+#include "Score/Operations/OperationDocument.h"
 #include "Score/ScoreDocument.h"
 #include "Score/ScoreKind.h"
 #include "Score/Staff.h"
@@ -46,8 +47,8 @@ private:
 };
 
 // A document that runs its progress tasks at once and records what the
-// score asks of it.
-class FakeScoreDocument : public IScoreDocument {
+// score and the editing operations ask of it.
+class FakeScoreDocument : public IScoreDocument, public IOperationDocument {
 public:
     // With settings, the document's option set holds the integer 8201 and
     // the boolean 8198, its value set the integer 1000.
@@ -78,7 +79,15 @@ public:
         return done ? ETaskResult::Succeeded : ETaskResult::Failed;
     }
     void ShowErrorMessage(UINT stringId) override { errors.push_back(stringId); }
+    CScore* GetOperationScore() override { return score; }
+    IMidiPathModel* GetMidiPathModel() override { return midi; }
+    void SetModifiedFlag(bool modified) override { this->modified = modified; }
+    void AutosaveTick() override { ++autosaveTicks; }
 
+    CScore* score = nullptr;
+    IMidiPathModel* midi = nullptr;
+    bool modified = false;
+    int autosaveTicks = 0;
     LONG idCounter = 0;
     std::unique_ptr<IPropertiesOwner> settings;
     std::pair<DWORD, DWORD> drumPanVolume{ 0xDEAD, 0xDEAD };

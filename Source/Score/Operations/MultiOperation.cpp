@@ -1,0 +1,48 @@
+#include "Score/Operations/MultiOperation.h"
+
+#include "Score/Operations/AtomOperation.h"
+
+namespace ov {
+
+CMultiOperation::~CMultiOperation() = default;
+
+std::unique_ptr<COperation> CMultiOperation::CreateInverse() const
+{
+    CString name;
+    name.Format("%s - inverted", static_cast<const char*>(GetName()));
+    auto inverse = std::make_unique<CMultiOperation>(name);
+    for (auto atom = m_atoms.rbegin(); atom != m_atoms.rend(); ++atom) {
+        std::unique_ptr<CAtomOperation> inverted = (*atom)->CreateAtomInverse();
+        inverted->ForgetTargets();
+        inverse->Add(std::move(inverted));
+    }
+    return inverse;
+}
+
+bool CMultiOperation::Apply()
+{
+    bool allApplied = true;
+    for (const auto& atom : m_atoms) {
+        if (!atom->Apply())
+            allApplied = false;
+        atom->ForgetTargets();
+    }
+    return allApplied;
+}
+
+void CMultiOperation::Add(std::unique_ptr<CAtomOperation> atom)
+{
+    atom->ForgetTargets();
+    if (atom->GetMergeKind() != kMergeNone) {
+        for (auto earlier = m_atoms.rbegin(); earlier != m_atoms.rend(); ++earlier) {
+            if ((*earlier)->CanMerge(*atom)) {
+                (*earlier)->Merge(std::move(atom));
+                (*earlier)->ForgetTargets();
+                return;
+            }
+        }
+    }
+    m_atoms.push_back(std::move(atom));
+}
+
+} // namespace ov

@@ -1,0 +1,41 @@
+#pragma once
+
+// CMultiOperation: one user command, the ordered list of the atoms it
+// performed. It owns its atoms. The recorder fills it while the command
+// runs; the undo history keeps it afterwards.
+
+#include "Score/Operations/Operation.h"
+
+#include <vector>
+
+namespace ov {
+
+class CAtomOperation;
+
+class CMultiOperation : public COperation {
+public:
+    using COperation::COperation;
+    // Deletes every atom.
+    ~CMultiOperation() override;
+
+    // An unnamed multi-operation named "<name text> - inverted" holding the
+    // inverses of the atoms from the last to the first, added as Add adds
+    // them.
+    std::unique_ptr<COperation> CreateInverse() const override;
+    // Applies every atom in order, each followed by ForgetTargets. A failing
+    // atom does not stop the others, but the answer is then false.
+    bool Apply() override;
+
+    // Takes over a performed atom (never none): its cached targets are dropped; an atom of
+    // a merge kind merges into the last earlier atom that can absorb it
+    // (and is destroyed), any other atom is appended.
+    void Add(std::unique_ptr<CAtomOperation> atom);
+
+    int GetCount() const { return static_cast<int>(m_atoms.size()); }
+    const CAtomOperation& GetAtom(int index) const { return *m_atoms.at(static_cast<size_t>(index)); }
+
+private:
+    std::vector<std::unique_ptr<CAtomOperation>> m_atoms;
+};
+
+} // namespace ov

@@ -1,0 +1,98 @@
+#include "Score/Operations/OperationHistory.h"
+
+#include "Mac/MacMFC/Controls/ListBox.h"
+#include "Score/Operations/MultiOperation.h"
+#include "Score/Operations/OperationDocument.h"
+#include "Score/Operations/OperationsLogging.h"
+
+#include <algorithm>
+
+namespace ov {
+
+COperationHistory::COperationHistory() = default;
+
+COperationHistory::~COperationHistory() = default;
+
+void COperationHistory::Push(std::unique_ptr<CMultiOperation> entry)
+{
+    TickAutosave();
+    DeleteAfterCurrent();
+    m_entries.push_back(std::move(entry));
+    m_current = m_entries.size();
+}
+
+COperationHistory::EStepResult COperationHistory::Undo()
+{
+    if (!CanUndo())
+        return EStepResult::NothingToDo;
+    TickAutosave();
+    const CMultiOperation& entry = *m_entries[m_current - 1];
+    const bool applied = entry.CreateInverse()->Apply();
+    --m_current;
+    UpdateModifiedFlag();
+    if (applied)
+        return EStepResult::Done;
+    LogFailedStep("Undo", entry);
+    return EStepResult::DoneWithFailures;
+}
+
+COperationHistory::EStepResult COperationHistory::Redo()
+{
+    if (!CanRedo())
+        return EStepResult::NothingToDo;
+    TickAutosave();
+    CMultiOperation& entry = *m_entries[m_current];
+    ++m_current;
+    const bool applied = entry.Apply();
+    UpdateModifiedFlag();
+    if (applied)
+        return EStepResult::Done;
+    LogFailedStep("Redo", entry);
+    return EStepResult::DoneWithFailures;
+}
+
+const CMultiOperation* COperationHistory::GetCurrent() const
+{
+    return m_current > 0 ? m_entries[m_current - 1].get() : nullptr;
+}
+
+void COperationHistory::DiscardRedo()
+{
+    DeleteAfterCurrent();
+}
+
+void COperationHistory::FillNameList(CListBox& list, UINT commandId) const
+{
+    list.ResetContent();
+    const auto maxRows = static_cast<size_t>(kMaxListRows);
+    if (commandId == kUndoCommand) {
+        const size_t oldest = m_current > maxRows ? m_current - maxRows : 0;
+        for (size_t index = m_current; index > oldest; --index)
+            list.AddString(m_entries[index - 1]->LoadNameText());
+    } else if (commandId == kRedoCommand) {
+        const size_t end = std::min(m_entries.size(), m_current + maxRows);
+        for (size_t index = m_current; index < end; ++index)
+            list.AddString(m_entries[index]->LoadNameText());
+    }
+}
+
+void COperationHistory::TickAutosave()
+{
+    if (m_pDocument != nullptr && m_pDocument->GetOperationScore() != nullptr)
+        m_pDocument->AutosaveTick();
+}
+
+void COperationHistory::DeleteAfterCurrent()
+{
+    if (m_savedPosition > static_cast<long>(m_current))
+        m_savedPosition = -1;
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(m_current), m_entries.end());
+}
+
+void COperationHistory::UpdateModifiedFlag()
+{
+    if (m_pDocument != nullptr)
+        m_pDocument->SetModifiedFlag(!IsAtSavedState());
+}
+
+} // namespace ov
