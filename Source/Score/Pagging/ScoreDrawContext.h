@@ -31,7 +31,10 @@
 
 namespace ov {
 
+class CBitmap;
 class CBrush;
+class CChunkBox;
+class CChunkHitArea;
 class CDC;
 class CENFPage;
 class CENFStaff;
@@ -360,6 +363,35 @@ public:
     // reference, shift in eighths of a line upward.
     int GetLyricLineY(int referencePosition, int verse, int shift) const;
 
+    // ---- page decorations and overlays ----
+    // Whether a drawing box reaches the update rectangle (device units),
+    // with a margin of the box's own width; true without either.
+    bool IsBoxInUpdateRange(const CChunkBox* box, const CRect* update) const;
+    // The margins' rectangle of the page, in the margins colour.
+    void DrawMarginFrame(int pageIndex, int topMargin, int bottomMargin, int leftMargin, int rightMargin);
+    // The number at distance (layout units) from the page's top or bottom
+    // edge; alignment -1 left, 0 centred, 1 right between the margins.
+    void DrawPageNumber(int pageIndex, bool atTop, int distance, int leftMargin, int rightMargin, int alignment,
+                        int number);
+    // The second header line, ending at the current page's right margin.
+    void DrawPageHeaderText(int yOffset, const CString& text);
+    // The page's image at its top-left corner, unscaled.
+    void DrawPageImage(int pageIndex, const CBitmap& bitmap);
+    // The lines of the text (empty lines take no room) 20 pixels apart from
+    // 20 pixels below the page's top, within the page and the update area.
+    void DrawPageMessage(int pageIndex, const CString& text, const CRect& update);
+    void DrawSelectionRect(const CRect& rect);
+    // The handle's square; its device position is stored in the hit area.
+    void DrawHandle(CChunkHitArea& hitArea);
+    // A dotted line to the hit area's partner, when it has one.
+    void DrawHitAreaLink(const CChunkHitArea& hitArea);
+    void DrawMarkerLine(int x1, int x2, int position);
+    void DrawLyric(int x, int referencePosition, int verse, int shift, const CString& text);
+    // Copies of the extender text from x1 to x2 (snapped to whole copies);
+    // nothing for a text of no width.
+    void DrawLyricExtender(int x1, int x2, int referencePosition, int verse, int shift, const CString& text,
+                           bool snap);
+
 private:
     struct PenEntry {
         CPen* previous;
@@ -385,6 +417,9 @@ private:
     int TextStyleLineHeight(int style, bool centred) const;
     // The text colour of the style, or of style 0 when the table is shorter.
     COLORREF TextStyleColour(int style) const;
+    // The lyric colour: style 1's (style 0's for a shorter table), black
+    // when drawing without colours.
+    COLORREF LyricColour() const;
     // The line of a span word, in the hidden form of the state colour.
     void DrawSpanLine(UINT flags, int wordX, int clipStart, int clipEnd, int lineEndX, int y, int offset);
     int ScaleToDevice(int layout) const;

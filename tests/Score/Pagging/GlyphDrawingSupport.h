@@ -6,12 +6,14 @@
 
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/Font.h"
+#include "Mac/MacMFC/Rect.h"
 #include "Resources/NotationGlyphCode.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,9 +31,21 @@ struct GlyphTextCall {
     COLORREF colour;
 };
 
+// One text drawn into a rectangle.
+struct GlyphBoxCall {
+    std::string text;
+    CRect rect;
+};
+
 class RecordingGlyphDC : public CDC {
 public:
     using CDC::CDC;
+    int DrawText(LPCSTR text, int count, LPRECT rect, UINT format) override
+    {
+        const std::size_t length = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
+        m_boxes.push_back({ std::string(text, length), rect ? CRect(*rect) : CRect() });
+        return CDC::DrawText(text, count, rect, format);
+    }
     BOOL TextOut(int x, int y, LPCSTR text, int count) override
     {
         const CFont* font = GetCurrentFont();
@@ -41,6 +55,7 @@ public:
         return CDC::TextOut(x, y, text, count);
     }
     std::vector<GlyphTextCall> m_calls;
+    std::vector<GlyphBoxCall> m_boxes;
 };
 
 // The ink box of an image: the dark pixels' bounds (right and bottom
@@ -103,6 +118,7 @@ private:
     QImage m_image;
     std::unique_ptr<RecordingGlyphDC> m_dc;
     std::vector<GlyphTextCall> m_calls;
+    std::vector<GlyphBoxCall> m_boxes;
 };
 
 // The one-character string of a glyph id.
