@@ -193,6 +193,17 @@ INSTANTIATE_TEST_SUITE_P(Quarters, MeasureTimingCheckTest,
                              return std::to_string(info.param.quarters) + "Quarters";
                          });
 
+TEST_F(MeasureTimingTest, AVoiceWithAGapIsAMismatch)
+{
+    SetSignature(4, 4);
+    // Voice 1's quarter ends at a quarter, but its next chunk starts with
+    // voice 0's at the half.
+    Column(0x1000, { { 0, "stem", 3 }, { 1, "stem", 4 } });
+    CVerticalEventChunk* second = Column(0x4000, { { 0, "stem", 3 }, { 1, "stem", 3 } });
+    EXPECT_TRUE(measure->UpdateTiming());
+    EXPECT_EQ(second->GetTimeOffset(), 2 * kQuarter);
+}
+
 TEST_F(MeasureTimingTest, UnlockedColumnsFlagTheWholeColumn)
 {
     SetSignature(3, 4);
