@@ -97,6 +97,14 @@ void CMeasure::RemoveChunk(CChunk& chunk, bool deleteChunk, CScoreObjectList* re
             measure->ForgetClef(*clef);
         RelinkStaffClefs();
     }
+    if (chunk.GetKind() == MakeKind("dyns")) {
+        // No measure or vertical event may keep the symbol as the dynamic
+        // in force.
+        if (m_pStaff != nullptr)
+            m_pStaff->RelinkDynamics();
+        else
+            ChainDynamic(m_pStartDynamic != &chunk ? m_pStartDynamic : nullptr);
+    }
     RefreshSystemTiming();
     if (removed != nullptr)
         removed->push_back(&chunk);

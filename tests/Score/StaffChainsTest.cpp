@@ -195,6 +195,13 @@ TEST_F(StaffChainsTest, DynamicsInForce)
     EXPECT_EQ(Measure(1)->GetEndDynamic(), forte);
     EXPECT_EQ(Measure(2)->GetStartDynamic(), forte);
     EXPECT_EQ(late->GetDynamicInForce(), forte);
+
+    // The symbol goes: nothing keeps it as the dynamic in force.
+    Measure(1)->RemoveChunk(*forte, true, nullptr);
+    EXPECT_EQ(second->GetDynamicInForce(), nullptr);
+    EXPECT_EQ(Measure(1)->GetEndDynamic(), nullptr);
+    EXPECT_EQ(Measure(2)->GetStartDynamic(), nullptr);
+    EXPECT_EQ(late->GetDynamicInForce(), nullptr);
 }
 
 TEST_F(StaffChainsTest, AClipboardCopyCarriesTheStartClefFirst)
