@@ -12,6 +12,7 @@
 #include "Score/RawScoreObject.h"
 #include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
+#include "Score/Spans/LongChunkEnd.h"
 #include "Score/Staff.h"
 #include "Score/System.h"
 
@@ -40,7 +41,8 @@ CScoreObject* FactoryCreateWithId(DWORD /*kind*/, DWORD id)
 // base object, which keeps the record body and writes it back unchanged.
 constexpr Creator kChunk = &Create<CRawChunk>;
 constexpr Creator kSpanData = &Create<CRawScoreObject>;
-constexpr Creator kSpanMarker = &Create<CRawChunk>;
+// Every start and end marker is one class, whatever its span's kind.
+constexpr Creator kSpanMarker = &Create<CLongChunkEnd>;
 
 struct FactoryEntry {
     DWORD kind;

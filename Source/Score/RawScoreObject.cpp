@@ -4,6 +4,7 @@
 #include "Score/ENFReader.h"
 #include "Score/ENFWriter.h"
 #include "Score/ObjectList.h"
+#include "Score/Spans/LongChunkData.h"
 
 namespace ov {
 
@@ -59,6 +60,8 @@ void WriteLooseRecord(CENFWriter& writer, CScoreObject& object, bool includedOnl
         chunk->WriteRecord(writer, includedOnly);
     else if (auto* raw = dynamic_cast<CRawScoreObject*>(&object))
         raw->WriteRecord(writer);
+    else if (auto* span = dynamic_cast<CLongChunkData*>(&object))
+        span->WriteRecord(writer);
 }
 
 } // namespace ov

@@ -47,8 +47,8 @@ private:
 };
 
 // Writes the record of an object of the grid's loose kinds: a chunk (with
-// its children) or a raw score object (with its trailing records); other
-// objects write nothing here.
+// its children), span data or a raw score object (with its trailing
+// records); other objects write nothing here.
 void WriteLooseRecord(CENFWriter& writer, CScoreObject& object, bool includedOnly);
 
 } // namespace ov

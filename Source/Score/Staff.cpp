@@ -5,6 +5,7 @@
 #include "Score/Part.h"
 #include "Score/Score.h"
 #include "Score/ScoreKind.h"
+#include "Score/Spans/LongChunkData.h"
 #include "Score/SystemManager.h"
 
 #include <algorithm>
@@ -130,10 +131,25 @@ CScoreObject* CStaff::FindSpanData(DWORD id) const
 
 bool CStaff::AddSpanData(CScoreObject& spanData)
 {
+    // Either side may start: the span data joins through its own SetStaff,
+    // which comes back here once it names this staff.
+    if (auto* span = dynamic_cast<CLongChunkData*>(&spanData); span != nullptr && span->GetStaff() != this)
+        return span->SetStaff(this);
     if (!AdoptChild(spanData))
         return false;
     m_spanData.push_back(&spanData);
     return true;
+}
+
+void CStaff::RemoveSpanData(CScoreObject& spanData)
+{
+    const auto found = std::find(m_spanData.begin(), m_spanData.end(), &spanData);
+    if (found == m_spanData.end())
+        return;
+    m_spanData.erase(found);
+    ReleaseChild(spanData);
+    if (auto* span = dynamic_cast<CLongChunkData*>(&spanData); span != nullptr && span->GetStaff() == this)
+        span->ForgetStaff();
 }
 
 void CStaff::CollectInto(CScoreObjectList& list)

@@ -157,9 +157,12 @@ public:
 
     const CScoreObjectList& GetSpanData() const { return m_spanData; }
     CScoreObject* FindSpanData(DWORD id) const;
-    // Takes the span data over. False, taking nothing, when it already has
-    // an owner.
+    // Takes the span data over (span data of a class of its own learns its
+    // staff). False, taking nothing, when it already has an owner.
     bool AddSpanData(CScoreObject& spanData);
+    // Takes the span data out of the list without destroying it; it has no
+    // staff then.
+    void RemoveSpanData(CScoreObject& spanData);
 
     // --- Chains along the staff (StaffChains.cpp) ---
     // Walks the measures with the key signature that started last: a

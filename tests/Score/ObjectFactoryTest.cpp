@@ -14,6 +14,7 @@
 #include "Score/Part.h"
 #include "Score/RawScoreObject.h"
 #include "Score/ScoreTestSupport.h"
+#include "Score/Spans/LongChunkEnd.h"
 #include "Score/Staff.h"
 #include "Score/System.h"
 
@@ -94,8 +95,10 @@ TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
         check(tag, true);
     for (const char* tag : spanData)
         check(tag, false);
-    for (const char* tag : markers)
-        check(tag, true);
+    for (const char* tag : markers) {
+        std::unique_ptr<CScoreObject> object(CreateObjectOfKind(test::KindOf(tag), 77));
+        EXPECT_NE(dynamic_cast<CLongChunkEnd*>(object.get()), nullptr) << tag;
+    }
     for (const char* tag : classes) {
         std::unique_ptr<CScoreObject> object(CreateObjectOfKind(test::KindOf(tag), 77));
         EXPECT_NE(dynamic_cast<CChunk*>(object.get()), nullptr) << tag;
@@ -207,7 +210,7 @@ TEST(ReadObjectsTest, RecordsRoundTripByteForByte)
                 ByteBuilder().U32(0).U32(0x2000).U8(2).U32(0).U32(0).U32(0).U32(0).U32(0).U8(0).Get())
         .Record(MakeKind("stem"), 8, Filled(33))
         .Record(MakeKind("note"), 9, Filled(41))
-        .Record(MakeKind("tup["), 10, Filled(6))
+        .Record(MakeKind("tup["), 10, ByteBuilder().U32(0).U32(0x4000).U32(0).Get())
         .Record(MakeKind("temk"), 11, Filled(2));
     ReadResult result;
     Read(stream, result);

@@ -75,6 +75,10 @@ public:
     int GetY() const { return m_y; }
     int GetFlags() const { return m_flags; }
     void SetFlags(int flags) { m_flags = flags; }
+    // A span handle's vertical offset from the span's end, which a drag
+    // of the handle takes off its x.
+    int GetHandleOffset() const { return m_handleOffset; }
+    void SetHandleOffset(int offset) { m_handleOffset = offset; }
     // Where the handle was drawn last, device units.
     int GetDeviceX() const { return m_deviceX; }
     int GetDeviceY() const { return m_deviceY; }
@@ -103,6 +107,7 @@ private:
     int m_x = 0;
     int m_y = 0;
     int m_flags = 0;
+    int m_handleOffset = 0;
     int m_deviceX = 0;
     int m_deviceY = 0;
 };

@@ -1,0 +1,445 @@
+#include "Score/Spans/LongChunkData.h"
+
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/ENFValues.h"
+#include "Score/ENFWriter.h"
+#include "Score/Measure.h"
+#include "Score/ObjectFactory.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/ScoreKind.h"
+#include "Score/Spans/LongChunk.h"
+#include "Score/Spans/LongChunkEnd.h"
+#include "Score/Staff.h"
+
+#include <memory>
+
+namespace ov {
+
+namespace {
+
+constexpr UINT kSpanVisibilityStep = 44115;
+constexpr DWORD kSpanFamilyMask = 0xFFFFFF00;
+
+void WarnIfSpanRecorded(const COperationRecorder& recorder, const char* edit)
+{
+    if (recorder.HasUndoHistory())
+        NotImplementedWarn(edit, __FILE__, __LINE__);
+}
+
+} // namespace
+
+CLongChunkData::CLongChunkData(DWORD kind, DWORD id) : CScoreObject(kind, id) {}
+
+CLongChunkData::~CLongChunkData()
+{
+    if (m_pStartMarker != nullptr)
+        m_pStartMarker->SetSpanDataLink(nullptr);
+    if (m_pEndMarker != nullptr)
+        m_pEndMarker->SetSpanDataLink(nullptr);
+    ReplacePieces({});
+}
+
+DWORD CLongChunkData::GetStartMarkerKind() const
+{
+    return (GetKind() & kSpanFamilyMask) | '[';
+}
+
+DWORD CLongChunkData::GetEndMarkerKind() const
+{
+    return (GetKind() & kSpanFamilyMask) | ']';
+}
+
+bool CLongChunkData::SetStaff(CStaff* staff)
+{
+    if (staff == m_pStaff)
+        return true;
+    if (m_pStaff != nullptr)
+        m_pStaff->RemoveSpanData(*this);
+    m_pStaff = staff;
+    if (staff != nullptr && !staff->AddSpanData(*this)) {
+        m_pStaff = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool CLongChunkData::AttachMarker(CLongChunkEnd& marker)
+{
+    CLongChunkEnd** slot = nullptr;
+    if (marker.GetKind() == GetStartMarkerKind())
+        slot = &m_pStartMarker;
+    else if (marker.GetKind() == GetEndMarkerKind())
+        slot = &m_pEndMarker;
+    if (slot == nullptr)
+        return false;
+    if (*slot == &marker)
+        return true;
+    if (marker.GetSpanData() != nullptr)
+        marker.GetSpanData()->DetachMarker(marker);
+    if (*slot != nullptr)
+        (*slot)->SetSpanDataLink(nullptr);
+    *slot = &marker;
+    marker.SetSpanDataLink(this);
+    return true;
+}
+
+void CLongChunkData::DetachMarker(CLongChunkEnd& marker)
+{
+    if (m_pStartMarker == &marker)
+        m_pStartMarker = nullptr;
+    if (m_pEndMarker == &marker)
+        m_pEndMarker = nullptr;
+    if (marker.GetSpanData() == this)
+        marker.SetSpanDataLink(nullptr);
+}
+
+int CLongChunkData::GetSubType() const
+{
+    return 0;
+}
+
+bool CLongChunkData::GetKindFlag() const
+{
+    return false;
+}
+
+bool CLongChunkData::Delete(COperationRecorder& recorder, int /*flag*/)
+{
+    WarnIfSpanRecorded(recorder, "recorded span deletion");
+    for (CLongChunkEnd* marker : { m_pStartMarker, m_pEndMarker }) {
+        if (marker == nullptr)
+            continue;
+        DetachMarker(*marker);
+        if (marker->GetMeasure() != nullptr)
+            marker->DetachFromMeasure(*marker->GetMeasure(), true, nullptr);
+        else
+            delete marker;
+    }
+    Remove(nullptr);
+    return true;
+}
+
+void CLongChunkData::CollectChunks(CScoreObjectList& list) const
+{
+    list.insert(list.end(), m_pieces.begin(), m_pieces.end());
+}
+
+CLongChunk* CLongChunkData::GetFirstChunk() const
+{
+    return m_pieces.empty() ? nullptr : m_pieces.front();
+}
+
+CLongChunk* CLongChunkData::GetLastChunk() const
+{
+    return m_pieces.empty() ? nullptr : m_pieces.back();
+}
+
+void CLongChunkData::AdjustMarkers(COperationRecorder& /*recorder*/) {}
+
+bool CLongChunkData::IsFreeSpan() const
+{
+    return false;
+}
+
+int CLongChunkData::GetExtraValue() const
+{
+    return 0;
+}
+
+void CLongChunkData::SetExtraValue(int /*value*/) {}
+
+bool CLongChunkData::IsHairpin() const
+{
+    return false;
+}
+
+int CLongChunkData::GetBasePitch() const
+{
+    return 0;
+}
+
+void CLongChunkData::SetBasePitchDirect(int /*pitch*/) {}
+
+void CLongChunkData::SetBasePitch(COperationRecorder& recorder, int pitch)
+{
+    WarnIfSpanRecorded(recorder, "recorded span base pitch");
+    SetBasePitchDirect(pitch);
+}
+
+int CLongChunkData::GetProperty(int index) const
+{
+    return index == 0 ? GetProperty0() : 0;
+}
+
+void CLongChunkData::SetProperty(int index, int value)
+{
+    if (index == 0)
+        SetProperty0(value);
+}
+
+int CLongChunkData::GetProperty0() const
+{
+    return 0;
+}
+
+void CLongChunkData::SetProperty0(int /*value*/) {}
+
+void CLongChunkData::RecordProperty0(COperationRecorder& recorder, int value)
+{
+    SetProperty(recorder, 0, value);
+}
+
+int CLongChunkData::GetVoice() const
+{
+    return -1;
+}
+
+void CLongChunkData::SetVoiceDirect(int /*voice*/) {}
+
+void CLongChunkData::SetVoice(COperationRecorder& recorder, int voice)
+{
+    WarnIfSpanRecorded(recorder, "recorded span voice");
+    SetVoiceDirect(voice);
+}
+
+int CLongChunkData::GetStartHandleOffset(int /*lineSpacing*/) const
+{
+    return 0;
+}
+
+int CLongChunkData::GetEndHandleOffset(int /*lineSpacing*/) const
+{
+    return 0;
+}
+
+void CLongChunkData::IncludeVoices(const int* voices, int count)
+{
+    const int voice = GetVoice();
+    for (int index = 0; index < count; ++index) {
+        if (voice == -1 || voices[index] == voice)
+            SetIncluded(true);
+    }
+}
+
+void CLongChunkData::CopyPropertiesFrom(COperationRecorder& /*recorder*/, const CLongChunkData& /*other*/) {}
+
+void CLongChunkData::UpdateAssociations() {}
+
+void CLongChunkData::MarkChunks(bool /*mark*/) {}
+
+void CLongChunkData::SetUncommonNameDirect(const CString& /*text*/) {}
+
+CString CLongChunkData::GetUncommonName() const
+{
+    return CString();
+}
+
+void CLongChunkData::SetUncommonName(COperationRecorder& recorder, const CString& text)
+{
+    WarnIfSpanRecorded(recorder, "recorded span name");
+    SetUncommonNameDirect(text);
+}
+
+bool CLongChunkData::IsValid() const
+{
+    return true;
+}
+
+void CLongChunkData::MoveToMarkersStaff(COperationRecorder& recorder)
+{
+    if (m_pStartMarker == nullptr || m_pEndMarker == nullptr)
+        return;
+    CStaff* startStaff = m_pStartMarker->GetStaff();
+    CStaff* endStaff = m_pEndMarker->GetStaff();
+    if (startStaff == endStaff && startStaff == m_pStaff)
+        return;
+    if (startStaff != endStaff || startStaff == nullptr) {
+        Delete(recorder, 0);
+        return;
+    }
+    WarnIfSpanRecorded(recorder, "recorded span move to another staff");
+    std::unique_ptr<CScoreObject> made(CreateObjectOfKind(GetKind(), recorder.NewId()));
+    auto* copy = dynamic_cast<CLongChunkData*>(made.get());
+    if (copy == nullptr) {
+        // The span's kind is still kept as read: there is no class to make
+        // the copy with.
+        NotImplementedWarn("span of this kind in another staff", __FILE__, __LINE__);
+        return;
+    }
+    made.release();
+    if (!copy->SetStaff(startStaff)) {
+        delete copy;
+        return;
+    }
+    for (const CLongChunkEnd* marker : { m_pStartMarker, m_pEndMarker }) {
+        auto* moved = new CLongChunkEnd(marker->GetKind(), recorder.NewId());
+        moved->SetPositionDirect(marker->GetPosition());
+        copy->AttachMarker(*moved);
+        moved->AttachToMeasure(*marker->GetMeasure());
+    }
+    copy->CopyPropertiesFrom(recorder, *this);
+    copy->RebuildChunks();
+    copy->UpdateGeometry();
+    Delete(recorder, 0);
+}
+
+void CLongChunkData::Remove(CScoreObjectList* removed)
+{
+    if (removed != nullptr)
+        CollectChunks(*removed);
+    if (m_pStaff != nullptr)
+        m_pStaff->RemoveSpanData(*this);
+    if (removed != nullptr) {
+        // The list keeps addresses only: the pieces go with the span.
+        removed->push_back(this);
+    }
+    delete this;
+}
+
+void CLongChunkData::SetHidden(COperationRecorder& recorder, bool hidden)
+{
+    recorder.Begin(kSpanVisibilityStep);
+    WarnIfSpanRecorded(recorder, "recorded span visibility");
+    SetHiddenState(hidden);
+    recorder.End();
+}
+
+void CLongChunkData::SetProperty(COperationRecorder& recorder, int index, int value)
+{
+    WarnIfSpanRecorded(recorder, "recorded span property");
+    SetProperty(index, value);
+}
+
+void CLongChunkData::SetStaffId(DWORD id)
+{
+    if (m_pendingIds.size() != 3)
+        PrepareRead();
+    m_pendingIds[kStaffRow].assign(1, id);
+}
+
+void CLongChunkData::SetMarkerIds(DWORD start, DWORD end)
+{
+    if (m_pendingIds.size() != 3)
+        PrepareRead();
+    m_pendingIds[kMarkerRow] = { start, end };
+}
+
+void CLongChunkData::AddAssociatedId(DWORD id)
+{
+    if (m_pendingIds.size() != 3)
+        PrepareRead();
+    m_pendingIds[kAssociatedRow].push_back(id);
+}
+
+int CLongChunkData::GetAssociatedIdCount() const
+{
+    return m_pendingIds.size() == 3 ? static_cast<int>(m_pendingIds[kAssociatedRow].size()) : 0;
+}
+
+void CLongChunkData::SetIncluded(bool included)
+{
+    CScoreObject::SetIncluded(included);
+    for (CLongChunkEnd* marker : { m_pStartMarker, m_pEndMarker }) {
+        if (marker != nullptr && marker->IsIncluded() != included)
+            marker->SetIncluded(included);
+    }
+}
+
+bool CLongChunkData::IncludeIfSelected()
+{
+    CScoreObject::SetIncluded(false);
+    bool counts = IsSelected();
+    for (const CLongChunkEnd* marker : { m_pStartMarker, m_pEndMarker }) {
+        if (marker == nullptr)
+            continue;
+        const CMeasure* measure = marker->GetMeasure();
+        if ((measure != nullptr && measure->IsWhollySelected()) || marker->IsIncluded())
+            counts = true;
+    }
+    if (counts)
+        SetIncluded(true);
+    return IsIncluded();
+}
+
+void CLongChunkData::ReadBody(CENFReader& reader)
+{
+    PrepareRead();
+    m_pendingIds[kStaffRow][0] = ReadEnfU32(reader);
+    m_pendingIds[kMarkerRow][0] = ReadEnfU32(reader);
+    m_pendingIds[kMarkerRow][1] = ReadEnfU32(reader);
+    m_hidden = ReadEnfU8(reader) != 0 ? 1 : 0;
+}
+
+void CLongChunkData::ResolveReference(CScoreObject* object)
+{
+    if (m_pendingIds.size() != 3)
+        return;
+    const DWORD id = object->GetId();
+    if (id != 0 && IsPendingReference(kMarkerRow, id)) {
+        auto* marker = dynamic_cast<CLongChunkEnd*>(object);
+        const std::vector<DWORD>& ids = m_pendingIds[kMarkerRow];
+        const DWORD wanted = id == ids[0] ? GetStartMarkerKind() : GetEndMarkerKind();
+        // The marker must be of the span's family, of the end the row
+        // names, and name this span in return.
+        if (marker == nullptr || marker->GetKind() != wanted || !marker->IsPendingReference(1, GetId())
+            || (marker->GetSpanData() != nullptr && marker->GetSpanData() != this)) {
+            RefuseLink();
+            return;
+        }
+        AttachMarker(*marker);
+        return;
+    }
+    if (m_pStaff == nullptr && object->GetKind() == MakeKind("staf") && IsPendingReference(kStaffRow, id)) {
+        // The staff adopts the span data when it resolves its own list; a
+        // staff that does not list it leaves it without a staff.
+        auto* staff = static_cast<CStaff*>(object);
+        if (staff->FindSpanData(GetId()) == this)
+            m_pStaff = staff;
+    }
+}
+
+void CLongChunkData::CollectInto(CScoreObjectList& list)
+{
+    list.push_back(this);
+}
+
+void CLongChunkData::DropLinks()
+{
+    m_pStartMarker = nullptr;
+    m_pEndMarker = nullptr;
+    m_pStaff = nullptr;
+}
+
+void CLongChunkData::PrepareRead()
+{
+    m_pendingIds.resize(3);
+    m_pendingIds[kStaffRow].assign(1, 0);
+    m_pendingIds[kMarkerRow].assign(2, 0);
+}
+
+void CLongChunkData::WriteRecord(CENFWriter& writer)
+{
+    writer.OpenRecord(GetKind(), GetId());
+    WriteBody(writer);
+    writer.CloseRecord();
+}
+
+void CLongChunkData::WriteBody(CENFWriter& writer)
+{
+    WriteEnfU32(writer, m_pStaff != nullptr ? m_pStaff->GetId() : 0);
+    WriteEnfU32(writer, m_pStartMarker != nullptr ? m_pStartMarker->GetId() : 0);
+    WriteEnfU32(writer, m_pEndMarker != nullptr ? m_pEndMarker->GetId() : 0);
+    WriteEnfU8(writer, m_hidden);
+}
+
+void CLongChunkData::ReplacePieces(std::vector<CLongChunk*> pieces)
+{
+    std::vector<CLongChunk*> old = std::move(m_pieces);
+    m_pieces = std::move(pieces);
+    for (CLongChunk* piece : old) {
+        piece->ForgetSpanData();
+        delete piece;
+    }
+}
+
+} // namespace ov

@@ -1,0 +1,198 @@
+#pragma once
+
+// CLongChunkData: the data of a span (a slur, hairpin, ottava line, trill,
+// tuplet, pedal line ...) that runs from a start marker to an end marker,
+// possibly across measures and systems. It belongs to a staff, which keeps
+// it in its span list; the markers (CLongChunkEnd) stand in their measures
+// like any measure chunk and point back at it. The per-measure pieces
+// (CLongChunk) are derived: each kind rebuilds them from the markers
+// (RebuildChunks) and places them (UpdateGeometry); the span data owns them,
+// they are never written and never read.
+//
+// Each kind of span derives its own class; the base knows the record body
+// shared by all of them and the markers of its family: a span of kind
+// 'slu-' takes 'slu[' as start and 'slu]' as end marker.
+//
+// Links are two-sided and either side may start: a marker attached to the
+// span data points at it, the span data at the marker; a staff's span list
+// holds the span data and the span data names its staff. Destroying either
+// side clears the other's pointer.
+//
+// Edits take a COperationRecorder; until the recorded operations exist they
+// apply directly and, with an undo history, print the not-implemented
+// warning. GUI thread, or the loading task of a score no view shows yet.
+
+#include "Mac/MacMFC/String.h"
+#include "Score/ScoreObject.h"
+
+#include <vector>
+
+namespace ov {
+
+class CENFWriter;
+class CLongChunk;
+class CLongChunkEnd;
+class COperationRecorder;
+class CStaff;
+
+class CLongChunkData : public CScoreObject {
+public:
+    // The pending rows a read fills.
+    static constexpr std::size_t kStaffRow = 0;
+    static constexpr std::size_t kMarkerRow = 1;
+    static constexpr std::size_t kAssociatedRow = 2;
+
+    // No markers, no staff, not hidden.
+    CLongChunkData(DWORD kind, DWORD id);
+    // The markers and the staff forget the span data; the pieces are
+    // destroyed.
+    ~CLongChunkData() override;
+
+    CLongChunkData(const CLongChunkData&) = delete;
+    CLongChunkData& operator=(const CLongChunkData&) = delete;
+
+    // The marker kinds of the span's family: its kind with '[' and ']'.
+    DWORD GetStartMarkerKind() const;
+    DWORD GetEndMarkerKind() const;
+    CLongChunkEnd* GetStartMarker() const { return m_pStartMarker; }
+    CLongChunkEnd* GetEndMarker() const { return m_pEndMarker; }
+    CStaff* GetStaff() const { return m_pStaff; }
+
+    // True without change when the staff is already the span's; otherwise
+    // the span leaves its previous staff's list, takes the staff and joins
+    // its span list. False, with no staff, when the staff refuses it.
+    bool SetStaff(CStaff* staff);
+    // The staff dropped the span from its list.
+    void ForgetStaff() { m_pStaff = nullptr; }
+
+    // --- Kind operations ---
+    // Recreates the per-measure pieces from the start marker's measure to
+    // the end marker's measure.
+    virtual void RebuildChunks() = 0;
+    // Recomputes each piece's x extents and the accumulated lengths.
+    virtual void UpdateGeometry() = 0;
+    // Whether the span has what it needs to be drawn.
+    virtual bool IsComplete() const = 0;
+
+    // A marker of the start kind becomes the start marker, one of the end
+    // kind the end marker (a former one is let go); the marker's span data
+    // becomes this span. False, changing nothing, for a marker of another
+    // kind.
+    virtual bool AttachMarker(CLongChunkEnd& marker);
+    // Clears the start or end marker that is this marker and the marker's
+    // span data.
+    virtual void DetachMarker(CLongChunkEnd& marker);
+    // The variant number a new span of the same kind is created with.
+    virtual int GetSubType() const;
+    // A kind-specific flag (trills); false in the base.
+    virtual bool GetKindFlag() const;
+    // Deletes the span with its markers and pieces. With flag 0 nothing of
+    // the deletion is kept aside. True when done.
+    virtual bool Delete(COperationRecorder& recorder, int flag);
+    // Appends the pieces, in span order.
+    virtual void CollectChunks(CScoreObjectList& list) const;
+    virtual CLongChunk* GetFirstChunk() const;
+    virtual CLongChunk* GetLastChunk() const;
+    // Corrects the markers after one was moved; nothing in the base.
+    virtual void AdjustMarkers(COperationRecorder& recorder);
+    // Spans that deleting a range of measures spares; false in the base.
+    virtual bool IsFreeSpan() const;
+    virtual int GetExtraValue() const;
+    virtual void SetExtraValue(int value);
+    virtual bool IsHairpin() const;
+    // The vertical position code the span is drawn from; 0 in the base.
+    virtual int GetBasePitch() const;
+    virtual void SetBasePitchDirect(int pitch);
+    // Records the base pitch (mergeable edit).
+    virtual void SetBasePitch(COperationRecorder& recorder, int pitch);
+    // Index 0: GetProperty0 / SetProperty0; other indices 0 and nothing.
+    virtual int GetProperty(int index) const;
+    virtual void SetProperty(int index, int value);
+    virtual int GetProperty0() const;
+    virtual void SetProperty0(int value);
+    // Records property 0.
+    virtual void RecordProperty0(COperationRecorder& recorder, int value);
+    // The span's voice; -1 for none.
+    virtual int GetVoice() const;
+    virtual void SetVoiceDirect(int voice);
+    virtual void SetVoice(COperationRecorder& recorder, int voice);
+    // Vertical offsets of the drag handles for the line spacing; 0 in the
+    // base.
+    virtual int GetStartHandleOffset(int lineSpacing) const;
+    virtual int GetEndHandleOffset(int lineSpacing) const;
+    // For each of the voices: when the span's voice is -1 or equals it, the
+    // span is included.
+    virtual void IncludeVoices(const int* voices, int count);
+    // Records the other span's kind properties on this one; nothing in the
+    // base.
+    virtual void CopyPropertiesFrom(COperationRecorder& recorder, const CLongChunkData& other);
+    // Collects again the chunks between the markers; nothing in the base.
+    virtual void UpdateAssociations();
+    // Marks or unmarks the chunks the span holds; nothing in the base.
+    virtual void MarkChunks(bool mark);
+    // The custom text of the span; empty and kept nowhere in the base.
+    virtual void SetUncommonNameDirect(const CString& text);
+    virtual CString GetUncommonName() const;
+    virtual void SetUncommonName(COperationRecorder& recorder, const CString& text);
+    bool HasUncommonName() const { return !GetUncommonName().IsEmpty(); }
+    // False for a span that cannot stand (a beam of one stem).
+    virtual bool IsValid() const;
+
+    // When both markers lie in measures of one staff other than the span's,
+    // the span is made again in that staff (new ids from the document's
+    // counter, markers copied, properties copied) and this one deleted;
+    // when they lie in different staves the span is deleted. Nothing
+    // without both markers or when they lie in the span's staff.
+    void MoveToMarkersStaff(COperationRecorder& recorder);
+    // The pieces go to removed (when given), the span leaves its staff's
+    // list, is appended to removed (when given) and destroyed. The markers
+    // stay in their measures without span data.
+    void Remove(CScoreObjectList* removed);
+    // Records the hidden state in its own step "Change chunk visibility".
+    void SetHidden(COperationRecorder& recorder, bool hidden);
+    // Records the property.
+    void SetProperty(COperationRecorder& recorder, int index, int value);
+
+    bool IsHidden() const { return m_hidden != 0; }
+    void SetHiddenState(bool hidden) { m_hidden = hidden ? 1 : 0; }
+
+    // Old-file reader: the staff id (row 0), the marker ids (row 1), ids of
+    // associated chunks (row 2); each makes the three rows first.
+    void SetStaffId(DWORD id);
+    void SetMarkerIds(DWORD start, DWORD end);
+    void AddAssociatedId(DWORD id);
+    int GetAssociatedIdCount() const;
+
+    // The included flag, passed on to both markers.
+    void SetIncluded(bool included) override;
+    // Included when selected or when a marker's measure is wholly selected
+    // or the marker is included; then both markers are too.
+    bool IncludeIfSelected() override;
+    // Staff id, start and end marker ids, hidden byte (any non-zero is 1).
+    void ReadBody(CENFReader& reader) override;
+    // The staff of row 0, markers of the span's family named by row 1
+    // (another object named there makes the load fail).
+    void ResolveReference(CScoreObject* object) override;
+    void CollectInto(CScoreObjectList& list) override;
+    void DropLinks() override;
+
+    // Three pending rows: row 0 one entry, row 1 two.
+    virtual void PrepareRead();
+    // Head, WriteBody, closed length.
+    virtual void WriteRecord(CENFWriter& writer);
+    virtual void WriteBody(CENFWriter& writer);
+
+protected:
+    // Takes the pieces over (the old ones are destroyed).
+    void ReplacePieces(std::vector<CLongChunk*> pieces);
+    const std::vector<CLongChunk*>& GetPieces() const { return m_pieces; }
+
+private:
+    CLongChunkEnd* m_pStartMarker = nullptr;
+    CLongChunkEnd* m_pEndMarker = nullptr;
+    CStaff* m_pStaff = nullptr;
+    BYTE m_hidden = 0;
+    std::vector<CLongChunk*> m_pieces;
+};
+
+} // namespace ov
