@@ -84,8 +84,12 @@ void CStaff::InsertMeasureSlot(int column, CMeasure* measure)
 
 void CStaff::RemoveMeasureSlot(int column)
 {
-    if (column >= 0 && column < GetMeasureCount())
-        m_measures.erase(m_measures.begin() + column);
+    if (column < 0 || column >= GetMeasureCount())
+        return;
+    m_measures.erase(m_measures.begin() + column);
+    // A dynamic symbol of the measure that left is no longer in force after
+    // it (the symbol keeps no list of what it governs).
+    RelinkDynamics();
 }
 
 int CStaff::GetMeasureIndex(const CMeasure* measure) const

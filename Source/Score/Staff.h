@@ -82,7 +82,7 @@ public:
     // Inserts a slot at the column (past the end: appends) holding the
     // measure, or empty.
     void InsertMeasureSlot(int column, CMeasure* measure);
-    // Removes the slot of a column.
+    // Removes the slot of a column; the dynamics in force follow.
     void RemoveMeasureSlot(int column);
     // The column of the measure, or -1.
     int GetMeasureIndex(const CMeasure* measure) const;

@@ -12,6 +12,7 @@
 #include "Score/ENFReader.h"
 #include "Score/ENFWriter.h"
 #include "Score/Measure.h"
+#include "Score/ObjectList.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Part.h"
 #include "Score/Score.h"
@@ -202,6 +203,23 @@ TEST_F(StaffChainsTest, DynamicsInForce)
     EXPECT_EQ(Measure(1)->GetEndDynamic(), nullptr);
     EXPECT_EQ(Measure(2)->GetStartDynamic(), nullptr);
     EXPECT_EQ(late->GetDynamicInForce(), nullptr);
+}
+
+TEST_F(StaffChainsTest, ARemovedColumnTakesItsDynamicAlong)
+{
+    auto* piano = new CRawChunk(MakeKind("dyns"), recorder.NewId());
+    ASSERT_TRUE(Measure(1)->AppendChunk(*piano));
+    CVerticalEventChunk* event = AddEvent(3, 0x1000);
+    staff->RelinkDynamics();
+    ASSERT_EQ(event->GetDynamicInForce(), piano);
+    CSystem* column = grid->GetSystem(1);
+    CScoreObjectList deleted;
+    grid->RemoveSystem(column, false, &deleted);
+    EXPECT_EQ(staff->GetMeasureCount(), 4);
+    EXPECT_EQ(event->GetDynamicInForce(), nullptr);
+    EXPECT_EQ(Measure(1)->GetStartDynamic(), nullptr);
+    delete column;
+    DeleteObjects(deleted);
 }
 
 TEST_F(StaffChainsTest, AClipboardCopyCarriesTheStartClefFirst)
