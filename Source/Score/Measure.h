@@ -18,6 +18,7 @@
 #include "Score/ScoreObject.h"
 
 #include <array>
+#include <map>
 #include <vector>
 
 namespace ov {
@@ -313,6 +314,16 @@ public:
     // (direction < 0), at or after it (> 0) or all (0); the earlier one on
     // a tie.
     CVerticalEventChunk* FindVerticalEventNear(int position, int direction) const;
+    // The first chunk of the kind that is no clef; that is selected.
+    CChunk* FindFirstNonClef(DWORD kind) const;
+    CChunk* FindFirstSelected(DWORD kind) const;
+    bool HasChunkOfKind(DWORD kind) const;
+    // A selected chunk of the kind, a vertical event with a selected voice
+    // entry of the kind, or the selected key signature.
+    bool HasSelection(DWORD kind) const;
+    // Counts every chunk by kind into the map, and the key signature that
+    // starts here.
+    void CountKinds(std::map<DWORD, int>& counts) const;
     // The smallest vertical position code among the chunks of the kind (the
     // selected ones only when asked); 0x7FFFFFFF when there is none.
     int GetLowestPitch(DWORD kind, bool selectedOnly) const;
@@ -335,6 +346,9 @@ public:
     CChunk* FindNextInVoice(const CChunk* entry, int voice) const;
     CChunk* FindPreviousInVoice(const CChunk* entry, int voice) const;
     int CountVerticalEvents() const;
+    // Vertical events with a selected voice entry.
+    int CountSelectedEvents() const;
+    void CollectVerticalEvents(std::vector<CVerticalEventChunk*>& events) const;
     // Whether a vertical event has the slot filled (false outside 0..3);
     // how many of the four slots are.
     bool IsVoiceUsed(int voice) const;

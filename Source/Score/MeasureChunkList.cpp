@@ -261,6 +261,46 @@ CVerticalEventChunk* CMeasure::FindVerticalEventNear(int position, int direction
     return best;
 }
 
+CChunk* CMeasure::FindFirstNonClef(DWORD kind) const
+{
+    const auto found = std::find_if(m_chunks.begin(), m_chunks.end(), [kind](const CScoreObject* chunk) {
+        return MatchesListKind(chunk, kind) && chunk->GetKind() != MakeKind("clef");
+    });
+    return found != m_chunks.end() ? static_cast<CChunk*>(*found) : nullptr;
+}
+
+CChunk* CMeasure::FindFirstSelected(DWORD kind) const
+{
+    const auto found = std::find_if(m_chunks.begin(), m_chunks.end(), [kind](const CScoreObject* chunk) {
+        return MatchesListKind(chunk, kind) && chunk->IsSelected();
+    });
+    return found != m_chunks.end() ? static_cast<CChunk*>(*found) : nullptr;
+}
+
+bool CMeasure::HasChunkOfKind(DWORD kind) const
+{
+    return FindChunkByKind(kind) != nullptr;
+}
+
+bool CMeasure::HasSelection(DWORD kind) const
+{
+    const bool listed = std::any_of(m_chunks.begin(), m_chunks.end(), [kind](const CScoreObject* object) {
+        if (object->IsSelected() && MatchesListKind(object, kind))
+            return true;
+        const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
+        return event != nullptr && event->IsSelectedWithin(kind);
+    });
+    return listed || (m_pKeySignature != nullptr && m_pKeySignature->IsSelected());
+}
+
+void CMeasure::CountKinds(std::map<DWORD, int>& counts) const
+{
+    for (const CScoreObject* chunk : m_chunks)
+        ++counts[chunk->GetKind()];
+    if (StartsKeySignature())
+        ++counts[m_pKeySignature->GetKind()];
+}
+
 int CMeasure::GetLowestPitch(DWORD kind, bool selectedOnly) const
 {
     int lowest = INT_MAX;

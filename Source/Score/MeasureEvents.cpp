@@ -97,6 +97,22 @@ int CMeasure::CountVerticalEvents() const
                                           [](CScoreObject* object) { return WalkedEventOf(object) != nullptr; }));
 }
 
+int CMeasure::CountSelectedEvents() const
+{
+    return static_cast<int>(std::count_if(m_chunks.begin(), m_chunks.end(), [](CScoreObject* object) {
+        const CVerticalEventChunk* event = WalkedEventOf(object);
+        return event != nullptr && event->IsSelectedWithin(0);
+    }));
+}
+
+void CMeasure::CollectVerticalEvents(std::vector<CVerticalEventChunk*>& events) const
+{
+    for (CScoreObject* object : m_chunks) {
+        if (CVerticalEventChunk* event = WalkedEventOf(object))
+            events.push_back(event);
+    }
+}
+
 bool CMeasure::IsVoiceUsed(int voice) const
 {
     if (voice < 0 || voice >= CVerticalEventChunk::kVoiceCount)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,39 @@ TEST_F(MeasureChunkListTest, DeletingTheSelectionTakesSelectedChunksAndEmptiedEv
     EXPECT_TRUE(measure.GetChunks().empty());
     EXPECT_FALSE(measure.IsRepeatLast());
     EXPECT_TRUE(measure.IsVisible());
+}
+
+TEST_F(MeasureChunkListTest, SelectionsAndKinds)
+{
+    const DWORD stem = MakeKind("stem");
+    EXPECT_EQ(measure.FindFirstNonClef(0), Chunk(10));
+    EXPECT_EQ(measure.FindFirstNonClef(MakeKind("clef")), nullptr);
+    EXPECT_TRUE(measure.HasChunkOfKind(MakeKind("guch")));
+    EXPECT_FALSE(measure.HasChunkOfKind(MakeKind("dyns")));
+    EXPECT_FALSE(measure.HasSelection(0));
+    EXPECT_EQ(measure.FindFirstSelected(0), nullptr);
+
+    static_cast<CVerticalEventChunk*>(Chunk(30))->GetVoiceChunk(2)->Select();
+    EXPECT_TRUE(measure.HasSelection(stem)) << "a selected voice entry";
+    EXPECT_FALSE(measure.HasSelection(MakeKind("rest")));
+    EXPECT_EQ(measure.CountSelectedEvents(), 1);
+    EXPECT_EQ(measure.FindFirstSelected(0), nullptr) << "the event itself is not selected";
+    Chunk(7)->Select();
+    EXPECT_EQ(measure.FindFirstSelected(0), Chunk(7));
+    EXPECT_TRUE(measure.HasSelection(MakeKind("guch")));
+
+    auto* key = new CKeySignatureChunk(8);
+    ASSERT_TRUE(measure.SetKeySignature(*key));
+    key->Select();
+    EXPECT_TRUE(measure.HasSelection(MakeKind("rest"))) << "the key signature counts for any kind";
+
+    std::map<DWORD, int> counts;
+    measure.CountKinds(counts);
+    EXPECT_EQ(counts, (std::map<DWORD, int>{ { MakeKind("vert"), 4 }, { MakeKind("text"), 1 }, { MakeKind("clef"), 1 },
+                                             { MakeKind("guch"), 1 }, { MakeKind("kysg"), 1 } }));
+    std::vector<CVerticalEventChunk*> events;
+    measure.CollectVerticalEvents(events);
+    EXPECT_EQ(events.size(), 4u);
 }
 
 TEST_F(MeasureChunkListTest, LowestPitchOfAKind)

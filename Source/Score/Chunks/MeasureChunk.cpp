@@ -220,6 +220,11 @@ DWORD CMeasureChunk::GetTime() const
     return static_cast<DWORD>(startTime + (endTime - startTime) * offset / (endPosition - startPosition));
 }
 
+bool CMeasureChunk::IsSelectedWithin(DWORD /*kind*/) const
+{
+    return IsSelected();
+}
+
 void CMeasureChunk::SetHidden(COperationRecorder& recorder, bool hidden)
 {
     recorder.Begin(kChangeChunkVisibilityStep);

@@ -101,6 +101,10 @@ public:
     // interpolated between the vertical events around the chunk.
     virtual DWORD GetTime() const;
 
+    // Whether the chunk counts as selected for the kind (0 any): its own
+    // selection; a vertical event answers for its voices.
+    virtual bool IsSelectedWithin(DWORD kind) const;
+
     // Records the hidden state in its own step "Change chunk visibility".
     void SetHidden(COperationRecorder& recorder, bool hidden);
 

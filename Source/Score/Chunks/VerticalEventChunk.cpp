@@ -104,6 +104,13 @@ bool CVerticalEventChunk::HasContent() const
     return std::any_of(m_voices.begin(), m_voices.end(), [](const CChunk* voice) { return voice != nullptr; });
 }
 
+bool CVerticalEventChunk::IsSelectedWithin(DWORD kind) const
+{
+    return std::any_of(m_voices.begin(), m_voices.end(), [kind](const CChunk* voice) {
+        return voice != nullptr && (kind == 0 || voice->GetKind() == kind) && voice->IsSelected();
+    });
+}
+
 CChunk* CVerticalEventChunk::FindChild(DWORD id)
 {
     for (CChunk* voice : m_voices) {

@@ -67,6 +67,8 @@ public:
     bool IsGrace() const { return m_graceKind != kNormal; }
     // Ticks from the measure's start; -1 for a grace column without a time.
     int GetTimeOffset() const { return m_timeOffset; }
+    // Whether a voice chunk of the kind (0 any) is selected.
+    bool IsSelectedWithin(DWORD kind) const override;
     // The time offset: a column's time is its own.
     DWORD GetTime() const override { return static_cast<DWORD>(m_timeOffset); }
     void SetTimeOffset(int ticks) { m_timeOffset = ticks; }
