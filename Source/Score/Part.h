@@ -115,6 +115,11 @@ public:
     void AddSystemId(DWORD id);
     // The score's layout generation moves on (skipping 0).
     void AdvanceScoreGeneration();
+    // The score lays this part out again.
+    void Relayout();
+    // A staff inserted at the row without recording (id 0: a new id), its
+    // measure slots empty for the caller to fill.
+    CStaff* AddStaffRaw(int row, DWORD id, int ossiaKind);
     // The other part's page images, page templates, columns and staves go
     // to the end of this part's; fromBottom pairs the staves from the
     // bottom. The other part keeps no columns.

@@ -1,5 +1,5 @@
-// CPart: the recorded settings of the part, ids of old files and appending
-// another part.
+// CPart: the recorded settings of the part, ids of old files, raw staff
+// insertion and appending another part.
 
 #include "Score/Part.h"
 
@@ -65,6 +65,17 @@ void CPart::AdvanceScoreGeneration()
 {
     if (m_pScore != nullptr)
         m_pScore->AdvanceLayoutGeneration();
+}
+
+void CPart::Relayout()
+{
+    if (m_pScore != nullptr)
+        m_pScore->Relayout(this);
+}
+
+CStaff* CPart::AddStaffRaw(int row, DWORD id, int ossiaKind)
+{
+    return m_pManager != nullptr ? m_pManager->InsertStaff(id, ossiaKind, row) : nullptr;
 }
 
 void CPart::AppendPart(CPart& other, bool fromBottom)

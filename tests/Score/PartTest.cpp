@@ -166,6 +166,64 @@ TEST(PartTest, CollectsTheMeasuresOfColumnsAndRows)
     EXPECT_TRUE(objects.empty());
 }
 
+TEST(PartTest, RawStaffInsertionTakesTheIdOrANewOne)
+{
+    FakeScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    CPart* part = AddPartTestPart(score, document, 2, 2);
+    CStaff* given = part->AddStaffRaw(1, 777, CStaff::kOssiaAbove);
+    ASSERT_NE(given, nullptr);
+    EXPECT_EQ(given->GetId(), 777U);
+    EXPECT_EQ(given->GetOssiaKind(), CStaff::kOssiaAbove);
+    EXPECT_EQ(part->GetSystemManager()->GetStaff(1), given);
+    const LONG before = document.idCounter;
+    CStaff* drawn = part->AddStaffRaw(9, 0, CStaff::kNormal);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->GetId(), static_cast<DWORD>(before + 1));
+    EXPECT_EQ(part->GetSystemManager()->GetStaff(3), drawn);
+    // The raw insertion leaves the new rows' slots for its caller: fill them.
+    for (CStaff* staff : { given, drawn }) {
+        COperationRecorder recorder(&document, nullptr, &document.idCounter);
+        staff->CreateMissingMeasures(recorder, document.idCounter);
+    }
+    EXPECT_EQ(CPart(2).AddStaffRaw(0, 5, CStaff::kNormal), nullptr);
+}
+
+TEST(PartTest, AppendingAPartMovesItsImagesTemplatesAndColumns)
+{
+    FakeScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    CPart* first = AddPartTestPart(score, document, 1, 2);
+    CPart* second = AddPartTestPart(score, document, 1, 3);
+    SPageImageRef image;
+    image.path = "one.tif";
+    first->SetPageImageRef(0, image);
+    image.path = "two.tif";
+    second->SetPageImageRef(0, image);
+    image.path = "three.tif";
+    second->SetPageImageRef(1, image);
+    CMeasure* recognised = second->GetSystemManager()->GetSystem(1)->GetMeasure(0);
+    recognised->SetRecogRect(CRecogRect(1, 2, 30, 40, 1));
+    CMeasure* unrecognised = second->GetSystemManager()->GetSystem(2)->GetMeasure(0);
+    CPageTemplate recognisedPage;
+    recognisedPage.SetSizeFromPixels(2480, 3508, 300);
+    second->GetPageTemplates().AddRecognizedPage(recognisedPage);
+    CPageTemplateList wantTemplates = first->GetPageTemplates();
+    wantTemplates.AppendFrom(second->GetPageTemplates());
+
+    first->AppendPart(*second, false);
+    EXPECT_EQ(first->GetSystemManager()->GetSystemCount(), 5);
+    EXPECT_EQ(second->GetSystemManager()->GetSystemCount(), 0);
+    ASSERT_EQ(first->GetPageImages().size(), 3U);
+    EXPECT_EQ(first->GetPageImages()[2].path.ToStdString(), "three.tif");
+    EXPECT_TRUE(second->GetPageImages().empty());
+    EXPECT_EQ(recognised->GetRecogRect(), CRecogRect(1, 2, 30, 40, 2));
+    EXPECT_FALSE(unrecognised->GetRecogRect().HasPage());
+    EXPECT_TRUE(first->GetPageTemplates() == wantTemplates);
+}
+
 TEST(PartTest, DuplicateWritesTheSameRecordsUnderNewIds)
 {
     FakeScoreDocument sourceDocument;
