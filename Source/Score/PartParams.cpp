@@ -6,6 +6,7 @@
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Operations/PartOperations.h"
 #include "Score/Progress.h"
 #include "Score/Score.h"
 #include "Score/Staff.h"
@@ -16,16 +17,15 @@ namespace ov {
 
 void CPart::SetParam(COperationRecorder& recorder, int param, int value)
 {
-    if (recorder.HasUndoHistory())
-        NotImplementedWarn("CPart::SetParam: the recorded part-parameter change", __FILE__, __LINE__);
-    ApplyParam(param, value);
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpPartParam>(*this, param, value); },
+        [&] { ApplyParam(param, value); });
 }
 
 void CPart::SetName(COperationRecorder& recorder, const CString& name)
 {
-    if (recorder.HasUndoHistory())
-        NotImplementedWarn("CPart::SetName: the recorded part-name change", __FILE__, __LINE__);
-    m_name = name;
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpPartName>(*this, name); }, [&] { m_name = name; });
 }
 
 void CPart::ApplyPageTemplates(COperationRecorder& recorder, const CPageTemplateList& templates,
@@ -37,9 +37,9 @@ void CPart::ApplyPageTemplates(COperationRecorder& recorder, const CPageTemplate
         NotImplementedWarn("CPart::ApplyPageTemplates: keeping the page lines' justification", __FILE__, __LINE__);
     if (progress != nullptr)
         progress->Step(1);
-    if (recorder.HasUndoHistory())
-        NotImplementedWarn("CPart::ApplyPageTemplates: the recorded page-template change", __FILE__, __LINE__);
-    m_pageTemplates = templates;
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpPartPageTemplates>(*this, templates); },
+        [&] { m_pageTemplates = templates; });
     if (progress != nullptr) {
         progress->Step(1);
         progress->Step(1);

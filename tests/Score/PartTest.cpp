@@ -6,6 +6,7 @@
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/ENFWriter.h"
 #include "Score/Measure.h"
+#include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Score.h"
 #include "Score/ScoreTestSupport.h"
@@ -100,6 +101,47 @@ TEST(PartTest, NameAndPageTemplatesChangeWithoutHistory)
     EXPECT_TRUE(part.GetPageTemplates() == templates);
     EXPECT_EQ(progress.steps, 3);
     EXPECT_EQ(progress.pops, 1);
+}
+
+TEST(PartTest, RecordedSettingsUndoAndRedo)
+{
+    FakeScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    document.score = &score;
+    CPart* part = AddPartTestPart(score, document, 1, 1);
+    COperationRecorder setup(nullptr, nullptr, nullptr);
+    part->SetName(setup, "Oboe");
+    const CPageTemplateList oldTemplates = part->GetPageTemplates();
+    CPageTemplateList newTemplates;
+    CPageTemplate page;
+    page.SetPaper(CPageTemplate::kA4, CPageTemplate::kLandscape);
+    newTemplates.SetFixedTemplate(2, page);
+
+    COperationHistory history;
+    {
+        COperationRecorder recorder(&document, &history, &document.idCounter);
+        recorder.Begin(0);
+        part->SetParam(recorder, CPart::kFirstHeader, 7);
+        part->SetParam(recorder, CPart::kSecondHeaderOffset, -250);
+        part->SetName(recorder, "Cor anglais");
+        part->ApplyPageTemplates(recorder, newTemplates, false, nullptr);
+        recorder.End();
+    }
+    const auto expectNew = [&] {
+        EXPECT_EQ(part->GetParam(CPart::kFirstHeader), 1);
+        EXPECT_EQ(part->GetParam(CPart::kSecondHeaderOffset), -250);
+        EXPECT_EQ(part->GetName().ToStdString(), "Cor anglais");
+        EXPECT_TRUE(part->GetPageTemplates() == newTemplates);
+    };
+    expectNew();
+    EXPECT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(part->GetParam(CPart::kFirstHeader), 0);
+    EXPECT_EQ(part->GetParam(CPart::kSecondHeaderOffset), 0);
+    EXPECT_EQ(part->GetName().ToStdString(), "Oboe");
+    EXPECT_TRUE(part->GetPageTemplates() == oldTemplates);
+    EXPECT_EQ(history.Redo(), COperationHistory::EStepResult::Done);
+    expectNew();
 }
 
 TEST(PartTest, OldFormatIdsFillTheRows)
