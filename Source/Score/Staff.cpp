@@ -23,7 +23,11 @@ CStaff::CStaff(DWORD id) : CScoreObject(MakeKind("staf"), id) {}
 
 CStaff::~CStaff()
 {
-    DeleteObjects(m_spanData);
+    // Taken out first: span data leaving a staff takes itself out of the
+    // staff's list.
+    CScoreObjectList spanData;
+    spanData.swap(m_spanData);
+    DeleteObjects(spanData);
     for (CMeasure* measure : m_measures) {
         if (measure != nullptr && measure->GetStaff() == this)
             measure->SetStaff(nullptr);
@@ -107,12 +111,15 @@ void CStaff::AppendStaff(CStaff& other)
         measure = nullptr;
     }
     other.m_measures.clear();
-    for (CScoreObject* spanData : other.m_spanData) {
+    CScoreObjectList moved;
+    moved.swap(other.m_spanData);
+    for (CScoreObject* spanData : moved) {
         other.ReleaseChild(*spanData);
+        if (auto* span = dynamic_cast<CLongChunkData*>(spanData))
+            span->ForgetStaff();
         if (!AddSpanData(*spanData))
             delete spanData;
     }
-    other.m_spanData.clear();
 }
 
 const SStaffVoice& CStaff::GetVoice(int voice) const

@@ -36,6 +36,8 @@ CLongChunkData::~CLongChunkData()
         m_pStartMarker->SetSpanDataLink(nullptr);
     if (m_pEndMarker != nullptr)
         m_pEndMarker->SetSpanDataLink(nullptr);
+    if (m_pStaff != nullptr)
+        m_pStaff->RemoveSpanData(*this);
     ReplacePieces({});
 }
 

@@ -44,8 +44,8 @@ public:
 
     // No markers, no staff, not hidden.
     CLongChunkData(DWORD kind, DWORD id);
-    // The markers and the staff forget the span data; the pieces are
-    // destroyed.
+    // The markers forget the span data, the staff drops it from its list;
+    // the pieces are destroyed.
     ~CLongChunkData() override;
 
     CLongChunkData(const CLongChunkData&) = delete;

@@ -236,9 +236,29 @@ TEST(LongChunkDataTest, RemoveLeavesTheStaffAndTheMarkersWithoutSpan)
     EXPECT_FALSE(start->Delete(recorder));
 }
 
+TEST(LongChunkDataTest, StavesKeepNoSpanDataThatLeftThem)
+{
+    CStaff first(1);
+    auto second = std::make_unique<CStaff>(2);
+    auto* moved = new TestSpanData(3);
+    ASSERT_TRUE(second->AddSpanData(*moved));
+    first.AppendStaff(*second);
+    EXPECT_EQ(moved->GetStaff(), &first);
+    EXPECT_TRUE(second->GetSpanData().empty());
+    second.reset();
+    ASSERT_EQ(first.GetSpanData().size(), 1u);
+
+    // Joining another staff takes it out of the first one's list.
+    CStaff third(4);
+    ASSERT_TRUE(moved->SetStaff(&third));
+    EXPECT_TRUE(first.GetSpanData().empty());
+    EXPECT_EQ(third.FindSpanData(3), moved);
+    delete moved;
+    EXPECT_TRUE(third.GetSpanData().empty());
+}
+
 TEST(LongChunkDataTest, MoveToMarkersStaff)
 {
-    test::FakeScoreDocument document;
     struct Case {
         const char* name;
         int startRow;
