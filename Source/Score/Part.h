@@ -120,6 +120,9 @@ public:
     // A staff inserted at the row without recording (id 0: a new id), its
     // measure slots empty for the caller to fill.
     CStaff* AddStaffRaw(int row, DWORD id, int ossiaKind);
+    // Completes the start and end marks of the staves' groups and records
+    // the flags that changed.
+    void UpdateStaffGroups(COperationRecorder& recorder);
     // The other part's page images, page templates, columns and staves go
     // to the end of this part's; fromBottom pairs the staves from the
     // bottom. The other part keeps no columns.

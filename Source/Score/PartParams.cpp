@@ -1,5 +1,5 @@
 // CPart: the recorded settings of the part, ids of old files, raw staff
-// insertion and appending another part.
+// insertion, staff groups and appending another part.
 
 #include "Score/Part.h"
 
@@ -10,6 +10,7 @@
 #include "Score/Progress.h"
 #include "Score/Score.h"
 #include "Score/Staff.h"
+#include "Score/StaffGroupTable.h"
 #include "Score/System.h"
 #include "Score/SystemManager.h"
 
@@ -76,6 +77,15 @@ void CPart::Relayout()
 CStaff* CPart::AddStaffRaw(int row, DWORD id, int ossiaKind)
 {
     return m_pManager != nullptr ? m_pManager->InsertStaff(id, ossiaKind, row) : nullptr;
+}
+
+void CPart::UpdateStaffGroups(COperationRecorder& recorder)
+{
+    if (m_pManager == nullptr)
+        return;
+    CStaffGroupTable groups(*this);
+    groups.Normalize();
+    groups.Apply(recorder);
 }
 
 void CPart::AppendPart(CPart& other, bool fromBottom)

@@ -232,6 +232,22 @@ TEST(PartTest, RawStaffInsertionTakesTheIdOrANewOne)
     EXPECT_EQ(CPart(2).AddStaffRaw(0, 5, CStaff::kNormal), nullptr);
 }
 
+TEST(PartTest, StaffGroupsGetTheirStartAndEndMarks)
+{
+    FakeScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    CPart* part = AddPartTestPart(score, document, 3, 1);
+    CSystemManager* grid = part->GetSystemManager();
+    grid->GetStaff(0)->SetGroupingFlagsDirect(0x107);
+    grid->GetStaff(1)->SetGroupingFlagsDirect(0x107);
+    COperationRecorder recorder(nullptr, nullptr, nullptr);
+    part->UpdateStaffGroups(recorder);
+    EXPECT_EQ(grid->GetStaff(0)->GetGroupingFlags(), 0x307U);
+    EXPECT_EQ(grid->GetStaff(1)->GetGroupingFlags(), 0x507U);
+    EXPECT_EQ(grid->GetStaff(2)->GetGroupingFlags(), 0x007U);
+}
+
 TEST(PartTest, AppendingAPartMovesItsImagesTemplatesAndColumns)
 {
     FakeScoreDocument document;
