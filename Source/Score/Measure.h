@@ -379,6 +379,12 @@ public:
     // recognition rectangle is cut too. False, changing nothing, unless the
     // split point lies strictly inside the content area.
     bool SplitAt(int x, CMeasure& target, COperationRecorder& recorder);
+    // Takes over the content of the next measure of the row: unless
+    // keepPositions, this measure's chunks are rescaled into the share of
+    // its column's width and the other's after them; repeat-last only when
+    // both repeat; the recognition rectangles united when on one page, else
+    // none.
+    void Merge(CMeasure& next, COperationRecorder& recorder, bool keepPositions);
 
 private:
     // The row the measure stands in, or -1.

@@ -63,6 +63,15 @@ public:
     // Two measures exchanged their places in the grid: each MIDI measure
     // leaves its track for the other measure's and is rebuilt.
     virtual void SwapMeasures(CMeasure& first, CMeasure& second) = 0;
+    // A column's CMidiSystem takes the column's effective lock flag: locked,
+    // it lasts the time signature's duration, else its filled duration.
+    virtual void SetSystemLock(CSystem& system, bool locked) = 0;
+    // A column stands for count bars of rest: its CMidiSystem repeats its
+    // duration that many times (at least once) and recomputes its timing.
+    virtual void SetSystemRepeatCount(CSystem& system, int count) = 0;
+    // The CMidiSystem of the target column takes over the events of the
+    // source column's (two page lines joined into one).
+    virtual void MoveSystemEvents(CSystem& source, CSystem& target) = 0;
     // A chunk joined a measure that has its MIDI measure: a chunk whose
     // counterpart is a MIDI track event takes that event into the MIDI
     // measure; any other chunk gets its MIDI counterpart made there.

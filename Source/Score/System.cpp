@@ -2,6 +2,7 @@
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Measure.h"
+#include "Score/MidiModel.h"
 #include "Score/ObjectList.h"
 #include "Score/ScoreKind.h"
 #include "Score/Staff.h"
@@ -191,6 +192,7 @@ void CSystem::SetParamValue(int param, int value)
         break;
     case kLock:
         m_lock = value != 0 ? 1 : 0;
+        SyncMidiLock();
         break;
     default:
         break;
@@ -202,6 +204,8 @@ void CSystem::SetMultiRestValue(int count)
     m_multiRest = count;
     if (m_pManager != nullptr)
         m_pManager->RenumberBars();
+    if (IMidiModel* midi = GetLinkedMidiModel())
+        midi->SetSystemRepeatCount(*this, std::max(count, 1));
 }
 
 void CSystem::SetBarline(bool left, CBarlineChunk* barline, CScoreObjectList* deleted)

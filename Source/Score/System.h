@@ -15,6 +15,8 @@
 #include "Score/ScoreObject.h"
 
 #include <array>
+#include <bitset>
+#include <map>
 #include <vector>
 
 namespace ov {
@@ -23,8 +25,14 @@ class CBarlineChunk;
 class CChunk;
 class CENFWriter;
 class CMeasure;
+class COperationRecorder;
 class CPart;
+class CPasteAssociationsMap;
+class CStaff;
 class CSystemManager;
+class CTimeSignatureChunk;
+class IMidiModel;
+struct SPasteOptions;
 
 class CSystem : public CScoreObject {
 public:
@@ -91,9 +99,11 @@ public:
 
     // Values 0 to 4, the lock flag (0 or 1) for 5, 0 otherwise.
     int GetParamValue(int param) const;
+    // Other numbers change nothing; the lock goes on to the CMidiSystem.
     void SetParamValue(int param, int value);
     int GetMultiRest() const { return m_multiRest; }
-    // Stores the count and renumbers the part's bars.
+    // Stores the count, renumbers the part's bars and lets the CMidiSystem
+    // repeat max(count, 1) times.
     void SetMultiRestValue(int count);
 
     CBarlineChunk* GetLeftBarline() const { return m_pLeftBarline; }
@@ -142,6 +152,116 @@ public:
 
     // The row count the record's measure list gave (before linking).
     int GetListedMeasureCount() const;
+
+    // --- Lookups and values (SystemLookup.cpp) ---
+    // The n-th measure whose staff is no ossia staff, or none.
+    CMeasure* GetNormalMeasure(int n) const;
+    CStaff* GetStaffOfRow(int row) const;
+    // Every measure is empty (CMeasure::IsEmpty) and no time signature
+    // starts here.
+    bool IsEmpty() const;
+    // Sets bit i for each row i (below the mask's size) whose measure is
+    // visible; other bits stay.
+    template <std::size_t N>
+    void VisibleRowMask(std::bitset<N>& rows) const
+    {
+        for (int row = 0; row < GetMeasureCount() && row < static_cast<int>(N); ++row) {
+            if (IsRowVisible(row))
+                rows.set(static_cast<std::size_t>(row));
+        }
+    }
+    bool IsRowVisible(int row) const;
+    // Adds, per kind tag, the chunks of the visible measures, and one 'tmsg'
+    // when a time signature starts here.
+    void CountKinds(std::map<DWORD, int>& counts) const;
+    int CountSelectedEvents() const;
+    // 2 x unit when a time signature starts here, else 0.
+    int TimeSignatureSpace(int unit) const;
+    // The document's MIDI model when the column has its CMidiSystem, else
+    // none.
+    IMidiModel* GetLinkedMidiModel() const;
+    // Passes the effective lock (UsesLock) to the linked MIDI system.
+    void SyncMidiLock();
+    // Recorded value edits; without an undo history they apply directly.
+    void Resize(COperationRecorder& recorder, int width);
+    void SetParam(COperationRecorder& recorder, int param, int value);
+    // Values 0 to 4 and the width become percent x value / 100; then every
+    // measure scales its layout values. Without a recorder the width is set
+    // directly.
+    void Scale(COperationRecorder* recorder, int percent);
+    // Every measure of a staff that is no ossia staff is made visible.
+    void ShowAllMeasures(COperationRecorder& recorder);
+
+    // --- Time signatures (SystemTiming.cpp) ---
+    // The time signature starts (starts) or stops (none) governing the
+    // column, or governs it from an earlier column. A time signature that
+    // started here and is no longer in force goes: the following columns it
+    // governed take the new one, and it is appended to deleted (its owner
+    // deletes it) or destroyed. Then every measure checks its timing; one
+    // whose content is touched, or all when the whole column is, gets its
+    // timing-mismatch flag.
+    void LinkTimeSignature(CChunk* timeSignature, bool starts, CScoreObjectList* deleted = nullptr);
+    // The time signature in force when it has these values; otherwise one
+    // starts here (a new one unless one starts here already) with them, shown
+    // at line ends.
+    CTimeSignatureChunk* SetTimeSignature(COperationRecorder& recorder, int numerator, int denominator);
+    // When a time signature starts here and none in the next column, a copy
+    // (new id) starts in the next column and this one goes; then every row's
+    // measure hands its own key signature and opening clef to the next.
+    void MoveTimeSignatureToNext(COperationRecorder& recorder, CSystem& next);
+
+    // --- Edits (SystemEdit.cpp) ---
+    // Transaction "Insert multi-measure rest symbol": with a count, every
+    // measure loses its vertical events; then the count is set.
+    void SetMultiRest(COperationRecorder& recorder, int count);
+    // Splits the column at the width (layout units): a new column after it,
+    // before its right barline, takes the content after the split, the
+    // remaining width, the multi-measure rest when the split lies in the
+    // first half, and the page-line values 0 to 3. Answers the new column.
+    CSystem* Split(COperationRecorder& recorder, int width);
+    // Every measure takes over the content of the next column's measure of
+    // its row; with a multi-measure rest in either and no chunk left here,
+    // the larger count. (Removing the barline then resizes and deletes the
+    // next column.)
+    void AbsorbNext(CSystem& next, COperationRecorder& recorder, bool keepPositions);
+    // The target's measures take this column's measure layout (see
+    // CMeasure::CopyLayoutTo for the flags); the target takes the page-line
+    // values 0 to 3 and, without withVisibility, 4.
+    void CopyInto(CSystem& target, COperationRecorder& recorder, bool withVisibility, bool keepLines);
+    // Pastes this clipboard column into the target grid at the index (which
+    // advances): see CSystemManager::Paste. Answers the target column.
+    CSystem* PasteInto(CSystemManager& target, int& index, COperationRecorder& recorder, CPasteAssociationsMap& map,
+                       SPasteOptions* options);
+    // The recorded deletion of the column; the time signature, key signatures
+    // and opening clefs that start here move on to the next column first.
+    // The column is destroyed (or, with an undo history, kept by it).
+    void Delete(COperationRecorder& recorder);
+    // Clears the content of every measure (the column stays).
+    void PrepareDelete(COperationRecorder& recorder);
+    // Takes the column out of the grid with its left barline (keepRight) or
+    // its right one. With a deleted list the column with everything it owns
+    // is appended to it (the list's owner deletes it); otherwise it is
+    // destroyed. The caller must not touch it afterwards.
+    void Remove(bool keepRight, CScoreObjectList* deleted);
+    // An empty column goes as Remove (keeping its left barline); with
+    // onlyAtEnds only when no non-empty column stands on one of its sides.
+    // True when it went.
+    bool DeleteIfEmpty(CScoreObjectList* deleted, bool onlyAtEnds);
+    // Before an empty column is cut: where a measure ends with a clef of its
+    // own, the next measure of the row opens with a copy of it (new id).
+    void CarryClefChanges(LONG& idCounter);
+    // Every measure takes the key signature of the first visible measure.
+    void UnifyKeySignatures(COperationRecorder& recorder);
+    // Moves the visible measures of this column into the free rows below the
+    // visible ones of the lower column, then deletes this column. False when
+    // the lower column runs out of rows in a part of several staves; the
+    // swaps made are then undone (the caller's transaction with an undo
+    // history).
+    bool MoveMeasuresInto(CSystem& lower, COperationRecorder& recorder);
+    // The k-th visible measure of a normal staff moves to normal row
+    // permutation[k]; with mode 8 the following columns too. Nothing happens
+    // unless the permutation holds one distinct normal row per such measure.
+    void ReorderRows(const std::vector<int>& permutation, COperationRecorder& recorder, int mode);
 
 private:
     friend class CBarlineChunk; // clears the side it leaves

@@ -39,10 +39,12 @@ class CMeasure;
 class COperationRecorder;
 class CPageTemplateList;
 class CPart;
+class CPasteAssociationsMap;
 class CStaff;
 class CSystem;
 class IPageList;
 class IPropertiesOwner;
+struct SPasteOptions;
 
 class CSystemManager {
 public:
@@ -145,6 +147,20 @@ public:
     // from the top or, with fromBottom, from the bottom. Both grids need a
     // column; the other grid is left without columns.
     void AppendPart(CSystemManager& other, bool fromBottom);
+
+    // --- Pasting (SystemManagerPaste.cpp) ---
+    // Pastes this (clipboard) grid's columns into the target grid from the
+    // column index, which advances by one per column; with the insert option
+    // the clefs around the pasted range are repaired. The map learns the
+    // source staff ids' target staves. Without options every optional step
+    // runs (part copies).
+    void Paste(CSystemManager& target, int& index, COperationRecorder& recorder, CPasteAssociationsMap& map,
+               SPasteOptions* options);
+    // After columns first to last were inserted: a row whose first pasted
+    // measure opens with another clef of the kind in force before it opens
+    // with that clef instead; a row whose music after the range opened with
+    // the range's closing clef returns to the clef in force before it.
+    void RepairClefsAfterInsert(COperationRecorder& recorder, CSystem& first, CSystem& last);
 
     // --- Pages (SystemManagerLayout.cpp) ---
     void LayoutPages(IPageList& pages, CPageTemplateList& formats, bool oneLine);

@@ -2,8 +2,14 @@
 
 #include "Score/System.h"
 
+#include "Mac/MacMFC/NotImplemented.h"
 #include "Resources/PropertiesOwner.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Measure.h"
+#include "Score/ObjectList.h"
+#include "Score/Operations/OperationRecorder.h"
 #include "Score/SystemManager.h"
 
 #include <algorithm>
@@ -14,6 +20,16 @@ namespace {
 
 // Document setting: 1 = columns do not keep to their time signature.
 constexpr UINT kIgnoreLockSetting = 8321;
+
+// The columns after start that the time signature from governs without
+// starting one of their own are governed by to instead.
+void SystemTimingHandOver(const CSystem& start, CChunk* from, CChunk* to)
+{
+    for (CSystem* column = start.GetNext();
+         column != nullptr && column->GetTimeSignature() == from && !column->StartsTimeSignature();
+         column = column->GetNext())
+        column->LinkTimeSignature(to, false);
+}
 
 } // namespace
 
@@ -56,6 +72,87 @@ void CSystem::MarkTimingMismatch()
     for (CMeasure* measure : m_measures) {
         if (measure != nullptr)
             measure->SetTimingMismatch(true);
+    }
+}
+
+void CSystem::LinkTimeSignature(CChunk* timeSignature, bool starts, CScoreObjectList* deleted)
+{
+    const CChunk* before = m_pTimeSignature;
+    CChunk* released = SetTimeSignature(timeSignature, starts);
+    if (released != nullptr) {
+        SystemTimingHandOver(*this, released, timeSignature);
+        if (deleted != nullptr)
+            deleted->push_back(released);
+        else
+            delete released;
+    }
+    if (before == m_pTimeSignature)
+        return;
+    bool wholeColumn = false;
+    for (CMeasure* measure : m_measures) {
+        if (measure != nullptr && measure->CheckTiming(wholeColumn))
+            measure->SetTimingMismatch(true);
+    }
+    if (wholeColumn)
+        MarkTimingMismatch();
+}
+
+CTimeSignatureChunk* CSystem::SetTimeSignature(COperationRecorder& recorder, int numerator, int denominator)
+{
+    auto* inForce = dynamic_cast<CTimeSignatureChunk*>(m_pTimeSignature);
+    if (inForce != nullptr && inForce->GetNumerator() == numerator && inForce->GetDenominator() == denominator)
+        return inForce;
+    // The values a time signature can hold (its durations divide by them).
+    if (numerator < 1 || denominator < 0)
+        return nullptr;
+    if (recorder.HasUndoHistory())
+        NotImplementedWarn("recorded time signature change", __FILE__, __LINE__);
+    if (inForce == nullptr || !StartsTimeSignature()) {
+        CChunk* previous = m_pTimeSignature;
+        inForce = new CTimeSignatureChunk(recorder.NewId());
+        LinkTimeSignature(inForce, true);
+        SystemTimingHandOver(*this, previous, inForce);
+    }
+    inForce->SetSignatureDirect(numerator, denominator, true);
+    // The columns it governs check their timing against the new values.
+    for (CSystem* column = this; column != nullptr && column->GetTimeSignature() == inForce;
+         column = column->GetNext()) {
+        bool wholeColumn = false;
+        for (CMeasure* measure : column->m_measures) {
+            if (measure != nullptr && measure->CheckTiming(wholeColumn))
+                measure->SetTimingMismatch(true);
+        }
+        if (wholeColumn)
+            column->MarkTimingMismatch();
+    }
+    return inForce;
+}
+
+void CSystem::MoveTimeSignatureToNext(COperationRecorder& recorder, CSystem& next)
+{
+    if (StartsTimeSignature() && !next.StartsTimeSignature()) {
+        auto* current = dynamic_cast<CTimeSignatureChunk*>(m_pTimeSignature);
+        if (current != nullptr) {
+            if (recorder.HasUndoHistory())
+                NotImplementedWarn("recorded time signature move", __FILE__, __LINE__);
+            auto* moved = new CTimeSignatureChunk(recorder.NewId());
+            moved->SetSignatureDirect(current->GetNumerator(), current->GetDenominator(), current->ShowsAtLineEnd());
+            const CSystem* previous = GetPrevious();
+            next.LinkTimeSignature(moved, true);
+            SystemTimingHandOver(next, current, moved);
+            LinkTimeSignature(previous != nullptr ? previous->GetTimeSignature() : nullptr, false);
+        }
+    }
+    const int rows = std::min(GetMeasureCount(), next.GetMeasureCount());
+    for (int row = 0; row < rows; ++row) {
+        const CMeasure* measure = GetMeasure(row);
+        const CMeasure* following = next.GetMeasure(row);
+        if (measure == nullptr || following == nullptr)
+            continue;
+        const bool keyToHand = measure->StartsKeySignature() && !following->StartsKeySignature();
+        const bool clefToHand = measure->FindStartClefChunk() != nullptr && following->FindStartClefChunk() == nullptr;
+        if (keyToHand || clefToHand)
+            NotImplementedWarn("handing key signatures and opening clefs to the next column", __FILE__, __LINE__);
     }
 }
 

@@ -170,6 +170,12 @@ public:
         detachedChunks.emplace_back(chunk.GetId(), deleteEvent);
     }
     void SwapMeasures(CMeasure& first, CMeasure& second) override { swapped.emplace_back(first.GetId(), second.GetId()); }
+    void SetSystemLock(CSystem& system, bool locked) override { systemLocks[system.GetId()] = locked; }
+    void SetSystemRepeatCount(CSystem& system, int count) override { repeatCounts[system.GetId()] = count; }
+    void MoveSystemEvents(CSystem& source, CSystem& target) override
+    {
+        movedEvents.emplace_back(source.GetId(), target.GetId());
+    }
 
     int attached = 0;
     int tempo = -1;
@@ -179,6 +185,9 @@ public:
     std::vector<std::string> systemEvents;
     std::vector<DWORD> measureIds;
     std::vector<std::pair<DWORD, DWORD>> swapped;
+    std::map<DWORD, bool> systemLocks;
+    std::map<DWORD, int> repeatCounts;
+    std::vector<std::pair<DWORD, DWORD>> movedEvents;
     std::map<DWORD, std::vector<DWORD>> midiChunks;
     std::vector<std::pair<DWORD, bool>> detachedChunks;
     std::map<int, std::pair<int, int>> volumes;

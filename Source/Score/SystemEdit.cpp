@@ -1,0 +1,216 @@
+// CSystem: edits of the column as a whole. Without an undo history each
+// step applies directly; with one the steps still apply directly and print
+// the not-implemented warning until their operations exist.
+
+#include "Score/System.h"
+
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Measure.h"
+#include "Score/ObjectList.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Staff.h"
+#include "Score/SystemManager.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace ov {
+
+namespace {
+
+// "Insert multi-measure rest symbol".
+constexpr UINT kSystemEditMultiRestStep = 44088;
+
+void SystemEditWarnIfRecorded(const COperationRecorder& recorder, const char* edit)
+{
+    if (recorder.HasUndoHistory())
+        NotImplementedWarn(edit, __FILE__, __LINE__);
+}
+
+// The page-line values a column hands on to one it makes or fills.
+void SystemEditCopyLineValues(const CSystem& source, CSystem& target, COperationRecorder& recorder)
+{
+    for (int param : { CSystem::kLineGap, CSystem::kLeftIndent, CSystem::kRightIndent, CSystem::kNameOffset })
+        target.SetParam(recorder, param, source.GetParamValue(param));
+}
+
+} // namespace
+
+void CSystem::SetMultiRest(COperationRecorder& recorder, int count)
+{
+    recorder.Begin(kSystemEditMultiRestStep);
+    if (count != 0) {
+        for (CMeasure* measure : m_measures) {
+            if (measure == nullptr)
+                continue;
+            std::vector<CChunk*> events;
+            for (CScoreObject* chunk : measure->GetChunks()) {
+                if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk))
+                    events.push_back(event);
+            }
+            for (CChunk* event : events) {
+                if (!event->Delete(recorder))
+                    NotImplementedWarn("deleting a vertical event", __FILE__, __LINE__);
+            }
+        }
+    }
+    SystemEditWarnIfRecorded(recorder, "recorded multi-measure rest");
+    SetMultiRestValue(count);
+    recorder.End();
+}
+
+CSystem* CSystem::Split(COperationRecorder& recorder, int width)
+{
+    if (m_pManager == nullptr)
+        return nullptr;
+    const int displayed = m_displayedWidth;
+    CSystem* added = m_pManager->AddSystem(recorder, GetIndex() + 1, true);
+    if (added == nullptr)
+        return nullptr;
+    for (int row = 0; row < GetMeasureCount(); ++row) {
+        CMeasure* measure = GetMeasure(row);
+        CMeasure* target = added->GetMeasure(row);
+        if (measure != nullptr && target != nullptr)
+            measure->SplitAt(width, *target, recorder);
+    }
+    Resize(recorder, width);
+    added->Resize(recorder, displayed - width);
+    if (m_multiRest != 0 && width < displayed / 2) {
+        added->SetMultiRest(recorder, m_multiRest);
+        SetMultiRest(recorder, 0);
+    }
+    for (int row = 0; row < GetMeasureCount(); ++row) {
+        CMeasure* measure = GetMeasure(row);
+        CMeasure* target = added->GetMeasure(row);
+        if (measure != nullptr && target != nullptr)
+            measure->CopyLayoutTo(*target, recorder, true, false);
+    }
+    SystemEditCopyLineValues(*this, *added, recorder);
+    return added;
+}
+
+void CSystem::AbsorbNext(CSystem& next, COperationRecorder& recorder, bool keepPositions)
+{
+    for (int row = 0; row < GetMeasureCount(); ++row) {
+        CMeasure* measure = GetMeasure(row);
+        CMeasure* other = next.GetMeasure(row);
+        if (measure != nullptr && other != nullptr)
+            measure->Merge(*other, recorder, keepPositions);
+    }
+    const int count = std::max(m_multiRest, next.m_multiRest);
+    const bool holdsChunks = std::any_of(m_measures.begin(), m_measures.end(), [](const CMeasure* measure) {
+        return measure != nullptr && !measure->GetChunks().empty();
+    });
+    if (count != 0 && !holdsChunks)
+        SetMultiRest(recorder, count);
+}
+
+void CSystem::CopyInto(CSystem& target, COperationRecorder& recorder, bool withVisibility, bool keepLines)
+{
+    for (int row = 0; row < GetMeasureCount(); ++row) {
+        const CMeasure* measure = GetMeasure(row);
+        CMeasure* other = target.GetMeasure(row);
+        if (measure != nullptr && other != nullptr)
+            measure->CopyLayoutTo(*other, recorder, withVisibility, keepLines);
+    }
+    SystemEditCopyLineValues(*this, target, recorder);
+    if (!withVisibility)
+        target.SetParam(recorder, kTopOffset, m_topOffset);
+}
+
+void CSystem::Delete(COperationRecorder& recorder)
+{
+    SystemEditWarnIfRecorded(recorder, "recorded column deletion");
+    if (CSystem* next = GetNext())
+        MoveTimeSignatureToNext(recorder, *next);
+    PrepareDelete(recorder);
+    Remove(true, nullptr);
+}
+
+void CSystem::PrepareDelete(COperationRecorder& recorder)
+{
+    if (StartsTimeSignature()) {
+        const CSystem* previous = GetPrevious();
+        LinkTimeSignature(previous != nullptr ? previous->GetTimeSignature() : nullptr, false);
+    }
+    for (CMeasure* measure : m_measures) {
+        if (measure != nullptr)
+            measure->ClearContent(recorder, false);
+    }
+}
+
+void CSystem::Remove(bool keepRight, CScoreObjectList* deleted)
+{
+    if (m_pManager != nullptr)
+        m_pManager->RemoveSystem(this, keepRight, deleted);
+    if (deleted != nullptr)
+        deleted->push_back(this);
+    else
+        delete this;
+}
+
+bool CSystem::DeleteIfEmpty(CScoreObjectList* deleted, bool onlyAtEnds)
+{
+    if (!IsEmpty())
+        return false;
+    if (onlyAtEnds) {
+        bool fullAfter = false;
+        for (const CSystem* column = GetNext(); column != nullptr && !fullAfter; column = column->GetNext())
+            fullAfter = !column->IsEmpty();
+        bool fullBefore = false;
+        for (const CSystem* column = GetPrevious(); column != nullptr && !fullBefore; column = column->GetPrevious())
+            fullBefore = !column->IsEmpty();
+        if (fullAfter && fullBefore)
+            return false;
+    }
+    Remove(false, deleted);
+    return true;
+}
+
+void CSystem::CarryClefChanges(LONG& idCounter)
+{
+    if (!IsEmpty())
+        return;
+    for (CMeasure* measure : m_measures) {
+        if (measure == nullptr)
+            continue;
+        CClefChunk* clef = measure->GetEndClef();
+        CMeasure* following = measure->GetNext();
+        if (clef == nullptr || clef->GetMeasure() != measure || following == nullptr)
+            continue;
+        const CMeasure* preceding = measure->GetPrevious();
+        if (preceding != nullptr && preceding->GetEndClef() == clef)
+            continue;
+        idCounter = static_cast<LONG>(static_cast<DWORD>(idCounter) + 1);
+        following->CreateStartClef(*clef, static_cast<DWORD>(idCounter));
+    }
+}
+
+void CSystem::UnifyKeySignatures(COperationRecorder& recorder)
+{
+    const auto visible = std::find_if(m_measures.begin(), m_measures.end(),
+                                      [](const CMeasure* measure) { return measure != nullptr && measure->IsVisible(); });
+    const CMeasure* reference = visible != m_measures.end() ? *visible : GetMeasure(0);
+    if (reference == nullptr)
+        return;
+    const CKeySignatureChunk* key = reference->StartsKeySignature() ? reference->GetKeySignature() : nullptr;
+    for (CMeasure* measure : m_measures) {
+        if (measure == nullptr || measure == reference)
+            continue;
+        if (measure->StartsKeySignature()) {
+            if (key == nullptr) {
+                NotImplementedWarn("deleting a key signature", __FILE__, __LINE__);
+                continue;
+            }
+            SystemEditWarnIfRecorded(recorder, "recorded key signature change");
+            measure->GetKeySignature()->SetKeyDirect(key->GetCount(), key->GetAccidentalKind(), key->ShowsAtLineEnd());
+        } else if (key != nullptr) {
+            NotImplementedWarn("inserting a key signature", __FILE__, __LINE__);
+        }
+    }
+}
+
+} // namespace ov

@@ -1,0 +1,63 @@
+// CSystemManager: pasting the clipboard's grid into a part, and the clefs
+// around a range of inserted columns.
+
+#include "Score/SystemManager.h"
+
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Measure.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Operations/PasteOptions.h"
+#include "Score/Staff.h"
+#include "Score/System.h"
+
+namespace ov {
+
+void CSystemManager::Paste(CSystemManager& target, int& index, COperationRecorder& recorder,
+                           CPasteAssociationsMap& map, SPasteOptions* options)
+{
+    CSystem* first = nullptr;
+    CSystem* last = nullptr;
+    for (CSystem* source : m_systems) {
+        CSystem* pasted = source->PasteInto(target, index, recorder, map, options);
+        if (pasted == nullptr)
+            continue;
+        if (first == nullptr)
+            first = pasted;
+        last = pasted;
+    }
+    if (options != nullptr && options->insert != 0 && first != nullptr && last != nullptr)
+        target.RepairClefsAfterInsert(recorder, *first, *last);
+    for (const CStaff* staff : m_staves) {
+        if (staff != nullptr && !staff->GetSpanData().empty())
+            NotImplementedWarn("pasting span data", __FILE__, __LINE__);
+    }
+}
+
+void CSystemManager::RepairClefsAfterInsert(COperationRecorder& recorder, CSystem& first, CSystem& last)
+{
+    for (int row = 0; row < GetStaffCount(); ++row) {
+        CMeasure* opening = first.GetMeasure(row);
+        const CMeasure* before = opening != nullptr ? opening->GetPrevious() : nullptr;
+        CClefChunk* inForce = before != nullptr ? before->GetEndClef() : nullptr;
+        if (inForce == nullptr)
+            continue;
+        CClefChunk* own = opening->FindStartClefChunk();
+        if (own != nullptr && own != inForce && own->GetClefKind() == inForce->GetClefKind()) {
+            if (!own->Delete(recorder))
+                NotImplementedWarn("deleting a clef", __FILE__, __LINE__);
+        }
+        const CMeasure* closing = last.GetMeasure(row);
+        CMeasure* after = closing != nullptr ? closing->GetNext() : nullptr;
+        const CClefChunk* closingClef = closing != nullptr ? closing->GetEndClef() : nullptr;
+        if (after != nullptr && closingClef != nullptr && after->GetStartClef() == closingClef
+            && closingClef->GetClefKind() != inForce->GetClefKind()) {
+            if (recorder.HasUndoHistory())
+                NotImplementedWarn("recorded clef insertion", __FILE__, __LINE__);
+            after->CreateStartClef(*inForce, recorder.NewId());
+        }
+    }
+}
+
+} // namespace ov
