@@ -4,6 +4,7 @@
 #include "Score/System.h"
 
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/ENFTestSupport.h"
 #include "Score/ENFWriter.h"
 #include "Score/InstrumentTemplateList.h"
 #include "Score/Measure.h"
@@ -371,6 +372,51 @@ TEST_F(SystemTest, DeleteMovesItsTimeSignatureToTheNextColumn)
     EXPECT_TRUE(grid->GetSystem(1)->StartsTimeSignature());
     EXPECT_EQ(grid->GetSystem(0)->GetTimeSignature(), nullptr);
 }
+
+// The 'syst' body: the line gap is signed 16 bits, any lock byte but 0 is 1.
+struct SystemRecordCase {
+    unsigned lineGap;
+    unsigned lockByte;
+    int expectedGap;
+    int expectedLock;
+};
+
+class SystemRecordTest : public testing::TestWithParam<SystemRecordCase> {};
+
+TEST_P(SystemRecordTest, LineGapIsSignedAndTheLockIsZeroOrOne)
+{
+    const std::vector<BYTE> body = test::ByteBuilder()
+                                       .U32(1)
+                                       .U32(2)
+                                       .U32(3)
+                                       .U32(0)
+                                       .U32(0)
+                                       .U16(2)
+                                       .U32(4)
+                                       .U32(5)
+                                       .U32(900)
+                                       .U16(GetParam().lineGap)
+                                       .U32(11)
+                                       .U32(12)
+                                       .U32(13)
+                                       .U32(14)
+                                       .U8(GetParam().lockByte)
+                                       .Get();
+    CSystem column(9);
+    bool atEnd = false;
+    ASSERT_TRUE(test::ReadRecordBody(column, MakeKind("syst"), 9, 586, body, &atEnd));
+    EXPECT_TRUE(atEnd);
+    EXPECT_EQ(column.GetParamValue(CSystem::kLineGap), GetParam().expectedGap);
+    EXPECT_EQ(column.GetParamValue(CSystem::kLock), GetParam().expectedLock);
+    EXPECT_EQ(column.GetParamValue(CSystem::kTopOffset), 14);
+    EXPECT_EQ(column.GetWidth(), 900);
+    EXPECT_EQ(column.GetDisplayedWidth(), 900);
+    EXPECT_EQ(column.GetListedMeasureCount(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, SystemRecordTest,
+                         testing::Values(SystemRecordCase{ 0xFFFF, 7, -1, 1 }, SystemRecordCase{ 0x8000, 0, -32768, 0 },
+                                         SystemRecordCase{ 0x7FFF, 1, 32767, 1 }));
 
 } // namespace
 } // namespace ov
