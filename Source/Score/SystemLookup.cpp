@@ -8,10 +8,13 @@
 #include "Score/Measure.h"
 #include "Score/MidiModel.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Operations/SystemOperations.h"
 #include "Score/Part.h"
 #include "Score/Score.h"
 #include "Score/ScoreKind.h"
 #include "Score/Staff.h"
+
+#include <memory>
 
 namespace ov {
 
@@ -97,16 +100,15 @@ void CSystem::SyncMidiLock()
 
 void CSystem::Resize(COperationRecorder& recorder, int width)
 {
-    if (recorder.HasUndoHistory())
-        NotImplementedWarn("recorded column resize", __FILE__, __LINE__);
-    SetWidth(width);
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpSystemResize>(*this, width); }, [&] { SetWidth(width); });
 }
 
 void CSystem::SetParam(COperationRecorder& recorder, int param, int value)
 {
-    if (recorder.HasUndoHistory())
-        NotImplementedWarn("recorded column value", __FILE__, __LINE__);
-    SetParamValue(param, value);
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpSystemFavSysParam>(*this, param, value); },
+        [&] { SetParamValue(param, value); });
 }
 
 void CSystem::Scale(COperationRecorder* recorder, int percent)

@@ -9,6 +9,7 @@
 #include "Score/InstrumentTemplateList.h"
 #include "Score/Measure.h"
 #include "Score/ObjectList.h"
+#include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/PasteOptions.h"
@@ -148,6 +149,28 @@ TEST_F(SystemTest, ValuesScaleAndIgnoreUnknownNumbers)
     EXPECT_EQ(column->GetMeasure(0)->GetParam(CMeasure::kLineSpacing), 609 / 2);
     column->SetDisplayFactor(1.5);
     EXPECT_EQ(column->GetDisplayedWidth(), 750);
+}
+
+TEST_F(SystemTest, RecordedWidthAndValuesUndoAndRedo)
+{
+    document.score = &score;
+    CSystem* column = grid->GetSystem(0);
+    COperationHistory history;
+    {
+        COperationRecorder recorded(&document, &history, &document.idCounter);
+        recorded.Begin(0);
+        column->Resize(recorded, 4000);
+        column->SetParam(recorded, CSystem::kNameOffset, 55);
+        recorded.End();
+    }
+    EXPECT_EQ(column->GetWidth(), 4000);
+    EXPECT_EQ(column->GetParamValue(CSystem::kNameOffset), 55);
+    EXPECT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(column->GetWidth(), 100);
+    EXPECT_EQ(column->GetParamValue(CSystem::kNameOffset), 0);
+    EXPECT_EQ(history.Redo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(column->GetWidth(), 4000);
+    EXPECT_EQ(column->GetParamValue(CSystem::kNameOffset), 55);
 }
 
 // The lock flag with setting 8321: the MIDI system sees the effective flag.

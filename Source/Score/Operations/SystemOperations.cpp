@@ -1,0 +1,61 @@
+#include "Score/Operations/SystemOperations.h"
+
+#include "Score/System.h"
+
+namespace ov {
+
+COpSystemResize::COpSystemResize(CSystem& system, int width)
+    : CScoreAtomOperation(0u), m_width(width), m_oldWidth(system.GetWidth())
+{
+    CaptureSystem(&system, Path(), true);
+}
+
+COpSystemResize::COpSystemResize(int width, int oldWidth)
+    : CScoreAtomOperation(0u), m_width(width), m_oldWidth(oldWidth)
+{
+}
+
+std::unique_ptr<CAtomOperation> COpSystemResize::CreateAtomInverse() const
+{
+    std::unique_ptr<COpSystemResize> inverse(new COpSystemResize(m_oldWidth, m_width));
+    CopyPathInto(*inverse);
+    return inverse;
+}
+
+bool COpSystemResize::Apply()
+{
+    CSystem* system = ResolveTargets() ? Path().GetSystem() : nullptr;
+    if (system == nullptr)
+        return false;
+    system->SetWidth(m_width);
+    return true;
+}
+
+COpSystemFavSysParam::COpSystemFavSysParam(CSystem& system, int number, int value)
+    : CScoreAtomOperation(0u), m_number(number), m_value(value), m_oldValue(system.GetParamValue(number))
+{
+    CaptureSystem(&system, Path(), true);
+}
+
+COpSystemFavSysParam::COpSystemFavSysParam(int number, int value, int oldValue)
+    : CScoreAtomOperation(0u), m_number(number), m_value(value), m_oldValue(oldValue)
+{
+}
+
+std::unique_ptr<CAtomOperation> COpSystemFavSysParam::CreateAtomInverse() const
+{
+    std::unique_ptr<COpSystemFavSysParam> inverse(new COpSystemFavSysParam(m_number, m_oldValue, m_value));
+    CopyPathInto(*inverse);
+    return inverse;
+}
+
+bool COpSystemFavSysParam::Apply()
+{
+    CSystem* system = ResolveTargets() ? Path().GetSystem() : nullptr;
+    if (system == nullptr)
+        return false;
+    system->SetParamValue(m_number, m_value);
+    return true;
+}
+
+} // namespace ov
