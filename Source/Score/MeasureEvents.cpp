@@ -19,7 +19,7 @@ CVerticalEventChunk* WalkedEventOf(CScoreObject* object)
 
 bool HasSyllable(const CVerticalEventChunk& event, int verse)
 {
-    const std::vector<SLyricSyllable>& lyrics = event.GetLyrics();
+    const std::vector<CLyricSyllable>& lyrics = event.GetLyrics();
     return verse >= 0 && static_cast<std::size_t>(verse) < lyrics.size()
         && !lyrics[static_cast<std::size_t>(verse)].empty;
 }

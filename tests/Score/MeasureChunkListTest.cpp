@@ -205,7 +205,7 @@ TEST_F(MeasureChunkListTest, EveryEventNeedsASyllableInTheVerse)
 {
     EXPECT_FALSE(measure.AllEventsHaveVerse(0));
     for (DWORD id : { 10, 20, 30, 40 }) {
-        SLyricSyllable syllable;
+        CLyricSyllable syllable;
         syllable.text = CString("la");
         syllable.empty = false;
         static_cast<CVerticalEventChunk*>(Chunk(id))->SetLyric(syllable, 0);

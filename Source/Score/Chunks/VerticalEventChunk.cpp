@@ -2,6 +2,8 @@
 
 #include "Score/ENFValues.h"
 #include "Score/Measure.h"
+#include "Score/Operations/OpVeGrace.h"
+#include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
 #include "Score/System.h"
@@ -26,7 +28,7 @@ bool IsVoiceKind(DWORD kind)
     return kind == MakeKind("rest") || kind == MakeKind("stem") || kind == MakeKind("tstm");
 }
 
-void ReadSyllable(CENFReader& reader, SLyricSyllable& syllable)
+void ReadSyllable(CENFReader& reader, CLyricSyllable& syllable)
 {
     const BYTE marker = ReadEnfU8(reader);
     if (marker == kEmptySyllable)
@@ -42,7 +44,7 @@ void ReadSyllable(CENFReader& reader, SLyricSyllable& syllable)
     syllable.empty = syllable.text.IsEmpty();
 }
 
-void WriteSyllable(CENFWriter& writer, const SLyricSyllable& syllable)
+void WriteSyllable(CENFWriter& writer, const CLyricSyllable& syllable)
 {
     if (syllable.empty) {
         WriteEnfU8(writer, kEmptySyllable);
@@ -93,10 +95,15 @@ bool CVerticalEventChunk::AddVoice(CChunk& chunk, int& slot)
     if (!IsVoiceFree(slot) || !AdoptChild(chunk))
         return false;
     m_voices[static_cast<std::size_t>(slot)] = &chunk;
+    UpdateColumnTiming();
+    return true;
+}
+
+void CVerticalEventChunk::UpdateColumnTiming()
+{
     CMeasure* measure = GetMeasure();
     if (measure != nullptr && measure->GetSystem() != nullptr)
         measure->GetSystem()->UpdateTiming();
-    return true;
 }
 
 bool CVerticalEventChunk::HasContent() const
@@ -134,19 +141,16 @@ int CVerticalEventChunk::GetMaxTicks(bool full) const
     return longest;
 }
 
-bool CVerticalEventChunk::SetLyric(const SLyricSyllable& syllable, int verse)
+void CVerticalEventChunk::SetGraceKind(int kind)
 {
-    if (verse < 0 || (syllable.empty && static_cast<std::size_t>(verse) >= m_lyrics.size()))
-        return false;
-    const std::size_t before = m_lyrics.size();
-    if (static_cast<std::size_t>(verse) >= m_lyrics.size())
-        m_lyrics.resize(static_cast<std::size_t>(verse) + 1);
-    m_lyrics[static_cast<std::size_t>(verse)] = syllable;
-    while (!m_lyrics.empty() && m_lyrics.back().empty)
-        m_lyrics.pop_back();
-    if (m_lyrics.size() != before && GetMeasure() != nullptr)
-        GetMeasure()->CountLyricLines();
-    return true;
+    SetGraceKindDirect(kind);
+    UpdateColumnTiming();
+}
+
+void CVerticalEventChunk::SetGraceRecorded(COperationRecorder& recorder, int kind)
+{
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpVeGrace>(*this, kind); }, [&] { SetGraceKind(kind); });
 }
 
 void CVerticalEventChunk::UnmarkAll()
@@ -216,8 +220,8 @@ void CVerticalEventChunk::ReadBody(CENFReader& reader)
     for (std::size_t slot = 0; slot <= kVertArpeggioSlot; ++slot)
         m_pendingIds[kVertChildRow][slot] = ReadEnfU32(reader);
     const BYTE count = ReadEnfU8(reader);
-    m_lyrics.assign(count, SLyricSyllable());
-    for (SLyricSyllable& syllable : m_lyrics) {
+    m_lyrics.assign(count, CLyricSyllable());
+    for (CLyricSyllable& syllable : m_lyrics) {
         if (reader.IsCorrupt())
             return;
         ReadSyllable(reader, syllable);

@@ -11,7 +11,7 @@
 // The voice chunks and the arpeggio are kept as read until their classes
 // exist; their records follow the column's.
 
-#include "Mac/MacMFC/String.h"
+#include "Score/Chunks/LyricSyllable.h"
 #include "Score/Chunks/VeBaseChunk.h"
 
 #include <array>
@@ -19,15 +19,7 @@
 
 namespace ov {
 
-// One verse of a column's lyrics: its text and what follows it (' ' word
-// end, '-' a hyphen, '_' an extender line). An empty syllable has no text.
-struct SLyricSyllable {
-    CString text;
-    char separator = ' ';
-    int width = 0; // measured width, layout units
-    int verse = 0;
-    bool empty = true;
-};
+class COperationRecorder;
 
 class CVerticalEventChunk : public CVeBaseChunk {
 public:
@@ -52,8 +44,27 @@ public:
     // every slot is taken, or when the chunk already has an owner. A column
     // standing in a measure of a column then reruns that column's timing.
     bool AddVoice(CChunk& chunk, int& slot);
+    // Empties the slot that holds the chunk, which then has no owner; a
+    // column standing in a measure of a column reruns that column's timing.
+    // False when no slot holds it.
+    bool RemoveVoice(CChunk& chunk);
+    // The occupied slots; with stemsOnly only those holding a 'stem'.
+    int CountVoices(bool stemsOnly) const;
+    // Slot i receives the chunk of slot order[i]; false, changing nothing,
+    // unless order names each of 0..3 once. Timing reruns as for AddVoice.
+    bool ReorderVoices(const std::array<int, kVoiceCount>& order);
+    // Records the reordering (COpVeReorderVoices), or applies it without an
+    // undo history.
+    bool ReorderVoicesRecorded(COperationRecorder& recorder, const std::array<int, kVoiceCount>& order);
     CChunk* GetArpeggio() const { return m_pArpeggio; }
     bool HasContent() const override;
+    // Never by the hit test (mode 1). With the insertion flag 0x10: the
+    // tempo-span commands; the lyric command unless the column is grace or
+    // the staff an ossia; note commands while a slot is free (a grace column
+    // only the eighth to the thirty-second); rest commands while a slot is
+    // free and never in a grace column. Otherwise the selection flags
+    // 0x1000 and 0x2000 decide.
+    bool MatchesTool(DWORD toolFlags, UINT command, int mode) const override;
     // The voice with the id (slots in order), else the arpeggio, else none.
     CChunk* FindChild(DWORD id) override;
 
@@ -64,6 +75,11 @@ public:
 
     int GetGraceKind() const { return m_graceKind; }
     void SetGraceKindDirect(int kind) { m_graceKind = static_cast<BYTE>(kind); }
+    // Stores the kind; a column standing in a measure of a column then
+    // reruns that column's timing (a grace column takes no time of its own).
+    void SetGraceKind(int kind);
+    // Records the kind (COpVeGrace), or stores it without an undo history.
+    void SetGraceRecorded(COperationRecorder& recorder, int kind);
     bool IsGrace() const { return m_graceKind != kNormal; }
     // Ticks from the measure's start; -1 for a grace column without a time.
     int GetTimeOffset() const { return m_timeOffset; }
@@ -83,12 +99,31 @@ public:
     void SetDynamicInForce(CChunk* dynamic) { m_pDynamic = dynamic; }
 
     // One syllable per verse, the first verse first.
-    const std::vector<SLyricSyllable>& GetLyrics() const { return m_lyrics; }
+    const std::vector<CLyricSyllable>& GetLyrics() const { return m_lyrics; }
+    // A copy of the verse's syllable; an empty one past the last verse.
+    CLyricSyllable GetLyric(int verse) const;
     // Stores the syllable at the verse (growing the array with empty
     // syllables); an empty syllable then trims the empty verses at the end,
     // and one beyond the end changes nothing (false). The measure recounts
     // its lyric lines when the count changed.
-    bool SetLyric(const SLyricSyllable& syllable, int verse);
+    bool SetLyric(const CLyricSyllable& syllable, int verse);
+    // When the last syllable is empty, cuts the array after the last
+    // non-empty one (to nothing when all are empty).
+    void TrimLyrics();
+    // The non-empty syllables.
+    int CountSyllables() const;
+    // Records the syllable of the verse (COpVeLyric) in its own step "Set
+    // lyric"; without an undo history it is stored at once.
+    void SetLyricRecorded(COperationRecorder& recorder, int verse, const CLyricSyllable& syllable);
+    // The syllable made of the text and separator, numbered with the verse,
+    // recorded.
+    void SetLyricText(COperationRecorder& recorder, int verse, const CString& text, char separator);
+    // Moves the syllables from the verse on one verse down (each renumbered)
+    // and records an empty syllable in the verse.
+    void InsertVerse(COperationRecorder& recorder, int verse);
+    // Inside the array: each verse from this one on takes the syllable of
+    // the verse after it, the last an empty one.
+    void RemoveVerse(COperationRecorder& recorder, int verse);
 
     // Unmarks itself, its voices and its arpeggio.
     void UnmarkAll();
@@ -113,6 +148,8 @@ public:
     void WriteChildren(CENFWriter& writer, bool includedOnly) override;
 
 private:
+    // Reruns the timing of the column the event's measure stands in.
+    void UpdateColumnTiming();
     bool IsWritten(const CChunk* child, bool includedOnly) const;
 
     std::array<CChunk*, kVoiceCount> m_voices{};
@@ -120,7 +157,7 @@ private:
     int m_timeOffset = 0;
     int m_graceBorrow = 0;
     BYTE m_graceKind = kNormal;
-    std::vector<SLyricSyllable> m_lyrics;
+    std::vector<CLyricSyllable> m_lyrics;
     CChunk* m_pDynamic = nullptr;
 };
 

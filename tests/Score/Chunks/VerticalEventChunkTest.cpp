@@ -136,13 +136,13 @@ TEST(VerticalEventChunkTest, BadDataIsRefused)
 TEST(VerticalEventChunkTest, LyricsGrowAndTrim)
 {
     CVerticalEventChunk event(12);
-    SLyricSyllable syllable;
+    CLyricSyllable syllable;
     EXPECT_FALSE(event.SetLyric(syllable, 4)) << "an empty syllable past the end changes nothing";
     syllable.text = "la";
     syllable.empty = false;
     EXPECT_TRUE(event.SetLyric(syllable, 2));
     EXPECT_EQ(event.GetLyrics().size(), 3u);
-    EXPECT_TRUE(event.SetLyric(SLyricSyllable(), 2));
+    EXPECT_TRUE(event.SetLyric(CLyricSyllable(), 2));
     EXPECT_TRUE(event.GetLyrics().empty()) << "every empty verse at the end goes";
 }
 

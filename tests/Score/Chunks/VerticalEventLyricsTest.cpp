@@ -1,0 +1,140 @@
+// The lyric verses of a vertical event and its grace kind: direct changes,
+// verse shifts, and recorded changes undone and redone in a score.
+
+#include "Score/Chunks/VerticalEventChunk.h"
+
+#include "Score/ENFWriter.h"
+#include "Score/MeasureTestSupport.h"
+#include "Score/Operations/OperationHistory.h"
+#include "Score/Operations/OperationRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace {
+
+// The texts of the verses, "" for an empty syllable, with the separator
+// after each non-empty one ("Hal-").
+std::vector<std::string> VerseTexts(const CVerticalEventChunk& event)
+{
+    std::vector<std::string> texts;
+    for (const CLyricSyllable& syllable : event.GetLyrics())
+        texts.push_back(syllable.empty ? std::string() : syllable.text.ToStdString() + syllable.separator);
+    return texts;
+}
+
+void SetVerses(CVerticalEventChunk& event, COperationRecorder& recorder, const std::vector<std::string>& texts)
+{
+    for (std::size_t verse = 0; verse < texts.size(); ++verse)
+        event.SetLyricText(recorder, static_cast<int>(verse), CString(texts[verse].c_str()), ' ');
+}
+
+TEST(VerticalEventChunkTest, GetLyricPastTheEndIsEmptyAndCountSkipsEmptySyllables)
+{
+    CVerticalEventChunk event(12);
+    COperationRecorder recorder(nullptr, nullptr, nullptr);
+    SetVerses(event, recorder, { "Hal", "", "_" });
+    EXPECT_EQ(event.GetLyrics().size(), 3u);
+    EXPECT_EQ(event.CountSyllables(), 2);
+    EXPECT_EQ(event.GetLyric(2).text, "_");
+    EXPECT_EQ(event.GetLyric(2).verse, 2);
+    EXPECT_TRUE(event.GetLyric(3).empty);
+    EXPECT_TRUE(event.GetLyric(-1).empty);
+    EXPECT_EQ(recorder.GetDepth(), 0) << "each syllable closes its own step";
+}
+
+TEST(VerticalEventChunkTest, VerseShiftTable)
+{
+    struct Case {
+        std::vector<std::string> verses;
+        bool insert;
+        int verse;
+        std::vector<std::string> result;
+    };
+    const Case cases[] = {
+        { { "a", "b", "c" }, true, 0, { "", "a ", "b ", "c " } },
+        { { "a", "b", "c" }, true, 1, { "a ", "", "b ", "c " } },
+        { { "a", "b", "c" }, true, 3, { "a ", "b ", "c " } },
+        { { "a", "", "c" }, true, 1, { "a ", "", "", "c " } },
+        { { "a", "b", "c" }, false, 0, { "b ", "c " } },
+        { { "a", "b", "c" }, false, 1, { "a ", "c " } },
+        { { "a", "b", "c" }, false, 2, { "a ", "b " } },
+        { { "a", "", "c" }, false, 0, { "", "c " } },
+        { { "a", "b", "c" }, false, 3, { "a ", "b ", "c " } },
+        { { "a" }, false, 0, {} },
+    };
+    for (const Case& c : cases) {
+        CVerticalEventChunk event(12);
+        COperationRecorder recorder(nullptr, nullptr, nullptr);
+        SetVerses(event, recorder, c.verses);
+        if (c.insert)
+            event.InsertVerse(recorder, c.verse);
+        else
+            event.RemoveVerse(recorder, c.verse);
+        EXPECT_EQ(VerseTexts(event), c.result) << (c.insert ? "insert " : "remove ") << c.verse;
+        for (std::size_t verse = 0; verse < event.GetLyrics().size(); ++verse) {
+            if (!event.GetLyrics()[verse].empty) {
+                EXPECT_EQ(event.GetLyrics()[verse].verse, static_cast<int>(verse)) << "renumbered";
+            }
+        }
+    }
+}
+
+TEST(VerticalEventChunkTest, ItsMeasureRecountsItsLyricLines)
+{
+    test::MeasureGrid grid(1, 1);
+    CMeasure* measure = grid.At(0, 0);
+    auto* event = new CVerticalEventChunk(grid.NewId());
+    ASSERT_TRUE(measure->AddChunk(*event));
+    COperationRecorder recorder(nullptr, nullptr, nullptr);
+    event->SetLyricText(recorder, 2, CString("la"), '-');
+    EXPECT_EQ(measure->GetLyricLineCount(), 3);
+    event->SetLyricText(recorder, 2, CString(), ' ');
+    EXPECT_EQ(measure->GetLyricLineCount(), 0);
+}
+
+std::vector<BYTE> SaveLyricsScore(CScore& score)
+{
+    CENFWriter writer;
+    EXPECT_TRUE(score.Save(writer, false));
+    return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
+}
+
+TEST(VerticalEventChunkTest, RecordedLyricsAndGraceKindUndoAndRedo)
+{
+    test::MeasureGrid grid(1, 1);
+    grid.document.score = &grid.score;
+    auto* event = new CVerticalEventChunk(grid.NewId());
+    event->SetPositionDirect(0x2000);
+    ASSERT_TRUE(grid.At(0, 0)->AddChunk(*event));
+    COperationRecorder direct(nullptr, nullptr, nullptr);
+    SetVerses(*event, direct, { "Hal", "", "lu" });
+
+    COperationHistory history;
+    history.SetDocument(&grid.document);
+    COperationRecorder recorder(&grid.document, &history, &grid.document.idCounter);
+    const std::vector<BYTE> before = SaveLyricsScore(grid.score);
+    recorder.Begin(44044);
+    event->SetGraceRecorded(recorder, CVerticalEventChunk::kAcciaccatura);
+    event->InsertVerse(recorder, 0);
+    event->SetLyricText(recorder, 0, CString("-"), ' ');
+    event->RemoveVerse(recorder, 3);
+    recorder.End();
+    EXPECT_EQ(event->GetGraceKind(), CVerticalEventChunk::kAcciaccatura);
+    EXPECT_EQ(VerseTexts(*event), (std::vector<std::string>{ "- ", "Hal " }));
+    const std::vector<BYTE> after = SaveLyricsScore(grid.score);
+    ASSERT_NE(before, after);
+
+    ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(SaveLyricsScore(grid.score), before);
+    EXPECT_EQ(VerseTexts(*event), (std::vector<std::string>{ "Hal ", "", "lu " }));
+    EXPECT_EQ(event->GetGraceKind(), CVerticalEventChunk::kNormal);
+    ASSERT_EQ(history.Redo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(SaveLyricsScore(grid.score), after);
+}
+
+} // namespace
+} // namespace ov
