@@ -133,13 +133,29 @@ TEST(VerticalEventChunkTest, BadDataIsRefused)
     EXPECT_EQ(third.GetVoiceChunk(1), nullptr);
 }
 
+TEST(VerticalEventChunkTest, ReferencesOfTheWrongKindLeaveTheSlotEmpty)
+{
+    // Slot 0 names an arpeggio, slot 1 a text, the arpeggio slot a stem.
+    ByteBuilder body;
+    body.U32(11).U32(0).U8(0).U32(13).U32(14).U32(0).U32(0).U32(15).U8(0);
+    CVerticalEventChunk event(12);
+    ASSERT_TRUE(ReadVertRecord(event, body.Get()));
+    CRawChunk arpeggio(MakeKind("arpg"), 13);
+    CRawChunk text(MakeKind("text"), 14);
+    CRawChunk stem(MakeKind("stem"), 15);
+    EXPECT_TRUE(event.ResolveReferences(CScoreObjectIdMap{ { 13, &arpeggio }, { 14, &text }, { 15, &stem } }));
+    EXPECT_FALSE(event.HasContent());
+    EXPECT_EQ(event.GetArpeggio(), nullptr);
+    EXPECT_EQ(arpeggio.GetOwner(), nullptr);
+    EXPECT_EQ(stem.GetOwner(), nullptr);
+}
+
 TEST(VerticalEventChunkTest, LyricsGrowAndTrim)
 {
     CVerticalEventChunk event(12);
     CLyricSyllable syllable;
     EXPECT_FALSE(event.SetLyric(syllable, 4)) << "an empty syllable past the end changes nothing";
-    syllable.text = "la";
-    syllable.empty = false;
+    syllable = CLyricSyllable(CString("la"), ' ', 2);
     EXPECT_TRUE(event.SetLyric(syllable, 2));
     EXPECT_EQ(event.GetLyrics().size(), 3u);
     EXPECT_TRUE(event.SetLyric(CLyricSyllable(), 2));

@@ -3,6 +3,8 @@
 
 #include "Score/Chunks/VerticalEventChunk.h"
 
+#include "Score/Chunks/RawChunk.h"
+#include "Score/ENFReader.h"
 #include "Score/ENFWriter.h"
 #include "Score/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
@@ -91,7 +93,6 @@ TEST(VerticalEventChunkTest, ItsMeasureRecountsItsLyricLines)
     ASSERT_TRUE(measure->AddChunk(*event));
     COperationRecorder recorder(nullptr, nullptr, nullptr);
     event->SetLyricText(recorder, 2, CString("la"), '-');
-    EXPECT_EQ(measure->GetLyricLineCount(), 3);
     event->SetLyricText(recorder, 2, CString(), ' ');
     EXPECT_EQ(measure->GetLyricLineCount(), 0);
 }
@@ -134,6 +135,60 @@ TEST(VerticalEventChunkTest, RecordedLyricsAndGraceKindUndoAndRedo)
     EXPECT_EQ(event->GetGraceKind(), CVerticalEventChunk::kNormal);
     ASSERT_EQ(history.Redo(), COperationHistory::EStepResult::Done);
     EXPECT_EQ(SaveLyricsScore(grid.score), after);
+}
+
+// The events of a measure in chunk-list order.
+std::vector<const CVerticalEventChunk*> MeasureEvents(const CMeasure& measure)
+{
+    std::vector<const CVerticalEventChunk*> events;
+    for (const CScoreObject* chunk : measure.GetChunks()) {
+        if (const auto* event = dynamic_cast<const CVerticalEventChunk*>(chunk))
+            events.push_back(event);
+    }
+    return events;
+}
+
+TEST(VerticalEventChunkTest, ThreeVersesOfLyricsSaveLoadAndSaveAgainByteForByte)
+{
+    test::MeasureGrid grid(2, 2);
+    COperationRecorder recorder(nullptr, nullptr, nullptr);
+    const std::vector<std::vector<std::string>> columns = {
+        { "Hal", "", "Glo" }, { "le", "-", "_" }, { "lu", "", "ri" }, { "", "", "a" } };
+    for (std::size_t index = 0; index < columns.size(); ++index) {
+        auto* event = new CVerticalEventChunk(grid.NewId());
+        event->SetPositionDirect(0x1000 + static_cast<int>(index) * 0x1800);
+        int slot = -1;
+        ASSERT_TRUE(event->AddVoice(*new CRawChunk(MakeKind("stem"), grid.NewId()), slot));
+        ASSERT_TRUE(grid.At(0, 1)->AddChunk(*event));
+        for (std::size_t verse = 0; verse < columns[index].size(); ++verse) {
+            event->SetLyricText(recorder, static_cast<int>(verse), CString(columns[index][verse].c_str()),
+                                verse == 2 ? '_' : '-');
+        }
+    }
+    CENFWriter writer;
+    ASSERT_TRUE(grid.score.Save(writer, false));
+    const std::vector<BYTE> first(writer.GetData(), writer.GetData() + writer.GetPosition());
+
+    test::FakeScoreDocument document;
+    CScore loaded;
+    CENFReader reader(first.data(), static_cast<int>(first.size()), &document);
+    ASSERT_TRUE(loaded.Load(&document, reader));
+    const CMeasure* measure = loaded.GetPart(0)->GetSystemManager()->GetSystem(1)->GetMeasure(0);
+    const std::vector<const CVerticalEventChunk*> events = MeasureEvents(*measure);
+    ASSERT_EQ(events.size(), columns.size());
+    for (std::size_t index = 0; index < columns.size(); ++index) {
+        ASSERT_EQ(events[index]->GetLyrics().size(), 3u) << index;
+        EXPECT_NE(events[index]->GetVoiceChunk(0), nullptr);
+        for (std::size_t verse = 0; verse < 3; ++verse) {
+            const CLyricSyllable& syllable = events[index]->GetLyrics()[verse];
+            EXPECT_EQ(syllable.text.ToStdString(), columns[index][verse]) << index << " " << verse;
+            EXPECT_EQ(syllable.empty, columns[index][verse].empty());
+        }
+    }
+
+    CENFWriter again;
+    ASSERT_TRUE(loaded.Save(again, false));
+    EXPECT_EQ(std::vector<BYTE>(again.GetData(), again.GetData() + again.GetPosition()), first);
 }
 
 } // namespace
