@@ -180,7 +180,8 @@ public:
     int GetLyricLineCount() const { return m_lyricLines; }
     void CountLyricLines();
 
-    // Sorted by position and timed once its links are made.
+    // Sorted by position, timed and its lyric lines counted once its links
+    // are made.
     void SortChildren() override;
 
     // Clears the mark of every chunk (with what a vertical event holds), of

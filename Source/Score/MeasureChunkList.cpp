@@ -155,6 +155,7 @@ void CMeasure::SortChildren()
 {
     SortChunks();
     UpdateTiming();
+    CountLyricLines();
 }
 
 void CMeasure::RefreshSystemTiming()

@@ -185,6 +185,7 @@ TEST(VerticalEventChunkTest, ThreeVersesOfLyricsSaveLoadAndSaveAgainByteForByte)
             EXPECT_EQ(syllable.empty, columns[index][verse].empty());
         }
     }
+    EXPECT_EQ(measure->GetLyricLineCount(), 3) << "counted when the measure is linked";
 
     CENFWriter again;
     ASSERT_TRUE(loaded.Save(again, false));
