@@ -2,11 +2,9 @@
 // search's model (165 rows with icons), both of which the main window makes
 // at start-up.
 
-#include "QtKit/LightTheme.h"
 #include "QtKit/PaletteSelectorDlg.h"
 #include "QtKit/ToolSearchModel.h"
 
-#include <QtWidgets/QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -32,29 +30,4 @@ void BM_BuildToolSearchModel(benchmark::State& state)
 }
 BENCHMARK(BM_BuildToolSearchModel)->Unit(benchmark::kMillisecond);
 
-// The buttons and the model take their icons from the current theme, which
-// the application object would own.
-class PaletteBenchmarkThemeOwner : public IThemeOwner {
-public:
-    PaletteBenchmarkThemeOwner() { GetThemeOwner() = this; }
-    ~PaletteBenchmarkThemeOwner() { GetThemeOwner() = nullptr; }
-    CTheme* GetTheme() const override { return &m_theme; }
-
-private:
-    mutable CLightTheme m_theme;
-};
-
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    PaletteBenchmarkThemeOwner theme;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

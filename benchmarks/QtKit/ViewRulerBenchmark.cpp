@@ -3,13 +3,11 @@
 // every repaint.
 
 #include "Mac/MacMFC/GDI/DC.h"
-#include "QtKit/LightTheme.h"
 #include "QtKit/ScrollListBox.h"
 #include "QtKit/ViewRuler.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 #include <benchmark/benchmark.h>
@@ -87,29 +85,4 @@ void BM_DrawScrollListRows(benchmark::State& state)
 }
 BENCHMARK(BM_DrawScrollListRows)->Unit(benchmark::kMillisecond);
 
-// The list box takes its colours from the current theme, which the
-// application object would own.
-class ViewRulerBenchmarkThemeOwner : public IThemeOwner {
-public:
-    ViewRulerBenchmarkThemeOwner() { GetThemeOwner() = this; }
-    ~ViewRulerBenchmarkThemeOwner() { GetThemeOwner() = nullptr; }
-    CTheme* GetTheme() const override { return &m_theme; }
-
-private:
-    mutable CLightTheme m_theme;
-};
-
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ViewRulerBenchmarkThemeOwner theme;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

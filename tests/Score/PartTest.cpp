@@ -24,21 +24,6 @@ namespace {
 
 using test::FakeScoreDocument;
 
-// A part of the score with the given staves and columns.
-CPart* AddPartTestPart(CScore& score, FakeScoreDocument& document, int staves, int columns)
-{
-    auto* part = new CPart(static_cast<DWORD>(++document.idCounter));
-    EXPECT_TRUE(score.AddPart(part));
-    part->AttachNew(&score);
-    COperationRecorder recorder(&document, nullptr, &document.idCounter);
-    CSystemManager* grid = part->GetSystemManager();
-    for (int staff = 1; staff < staves; ++staff)
-        grid->AddStaff(recorder, CStaff::kNormal, staff);
-    for (int column = 1; column < columns; ++column)
-        grid->AddSystem(recorder, column, false);
-    return part;
-}
-
 // The part, its staves, columns, measures and barlines in grid order.
 std::vector<CScoreObject*> PartTestGridObjects(CPart& part)
 {
@@ -109,7 +94,7 @@ TEST(PartTest, RecordedSettingsUndoAndRedo)
     CScore score;
     score.SetDocument(&document);
     document.score = &score;
-    CPart* part = AddPartTestPart(score, document, 1, 1);
+    CPart* part = test::AddBuiltPart(score, document, 1, 1);
     COperationRecorder setup(nullptr, nullptr, nullptr);
     part->SetName(setup, "Oboe");
     const CPageTemplateList oldTemplates = part->GetPageTemplates();
@@ -160,7 +145,7 @@ TEST(PartTest, FindsStavesColumnsAndBarlinesById)
     FakeScoreDocument document;
     CScore score;
     score.SetDocument(&document);
-    CPart* part = AddPartTestPart(score, document, 2, 3);
+    CPart* part = test::AddBuiltPart(score, document, 2, 3);
     const CSystemManager* grid = part->GetSystemManager();
     EXPECT_EQ(part->FindStaff(grid->GetStaff(1)->GetId()), grid->GetStaff(1));
     EXPECT_EQ(part->FindSystem(grid->GetSystem(2)->GetId()), grid->GetSystem(2));
@@ -180,7 +165,7 @@ TEST(PartTest, CollectsTheMeasuresOfColumnsAndRows)
     FakeScoreDocument document;
     CScore score;
     score.SetDocument(&document);
-    CPart* part = AddPartTestPart(score, document, 3, 4);
+    CPart* part = test::AddBuiltPart(score, document, 3, 4);
     const CSystemManager* grid = part->GetSystemManager();
     struct Case {
         int first;
@@ -213,7 +198,7 @@ TEST(PartTest, RawStaffInsertionTakesTheIdOrANewOne)
     FakeScoreDocument document;
     CScore score;
     score.SetDocument(&document);
-    CPart* part = AddPartTestPart(score, document, 2, 2);
+    CPart* part = test::AddBuiltPart(score, document, 2, 2);
     CStaff* given = part->AddStaffRaw(1, 777, CStaff::kOssiaAbove);
     ASSERT_NE(given, nullptr);
     EXPECT_EQ(given->GetId(), 777U);
@@ -237,7 +222,7 @@ TEST(PartTest, StaffGroupsGetTheirStartAndEndMarks)
     FakeScoreDocument document;
     CScore score;
     score.SetDocument(&document);
-    CPart* part = AddPartTestPart(score, document, 3, 1);
+    CPart* part = test::AddBuiltPart(score, document, 3, 1);
     CSystemManager* grid = part->GetSystemManager();
     grid->GetStaff(0)->SetGroupingFlagsDirect(0x107);
     grid->GetStaff(1)->SetGroupingFlagsDirect(0x107);
@@ -253,8 +238,8 @@ TEST(PartTest, AppendingAPartMovesItsImagesTemplatesAndColumns)
     FakeScoreDocument document;
     CScore score;
     score.SetDocument(&document);
-    CPart* first = AddPartTestPart(score, document, 1, 2);
-    CPart* second = AddPartTestPart(score, document, 1, 3);
+    CPart* first = test::AddBuiltPart(score, document, 1, 2);
+    CPart* second = test::AddBuiltPart(score, document, 1, 3);
     SPageImageRef image;
     image.path = "one.tif";
     first->SetPageImageRef(0, image);
@@ -287,7 +272,7 @@ TEST(PartTest, DuplicateWritesTheSameRecordsUnderNewIds)
     FakeScoreDocument sourceDocument;
     CScore source;
     source.SetDocument(&sourceDocument);
-    CPart* original = AddPartTestPart(source, sourceDocument, 2, 4);
+    CPart* original = test::AddBuiltPart(source, sourceDocument, 2, 4);
     COperationRecorder recorder(&sourceDocument, nullptr, &sourceDocument.idCounter);
     original->SetName(recorder, "Flute");
     original->ApplyParam(CPart::kSecondHeaderOffset, 321);

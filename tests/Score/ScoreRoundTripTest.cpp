@@ -31,6 +31,7 @@
 namespace ov {
 namespace {
 
+using test::AddBuiltPart;
 using test::FakeScoreDocument;
 
 std::vector<BYTE> SaveScoreBytes(CScore& score, bool includedOnly = false)
@@ -44,21 +45,6 @@ bool LoadScoreBytes(CScore& score, const std::vector<BYTE>& bytes, IScoreDocumen
 {
     CENFReader reader(bytes.data(), static_cast<int>(bytes.size()), document);
     return score.Load(document, reader) != FALSE;
-}
-
-// A new part of the score with one staff and one column, then more.
-CPart* AddBuiltPart(CScore& score, FakeScoreDocument& document, int staves, int columns)
-{
-    auto* part = new CPart(static_cast<DWORD>(++document.idCounter));
-    EXPECT_TRUE(score.AddPart(part));
-    part->AttachNew(&score);
-    COperationRecorder recorder(&document, nullptr, &document.idCounter);
-    CSystemManager* grid = part->GetSystemManager();
-    for (int staff = 1; staff < staves; ++staff)
-        grid->AddStaff(recorder, CStaff::kNormal, staff);
-    for (int column = 1; column < columns; ++column)
-        grid->AddSystem(recorder, column, false);
-    return part;
 }
 
 // Facing pages with a front page, a custom slot and two recognised pages

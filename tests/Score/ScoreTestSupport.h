@@ -9,14 +9,20 @@
 #include "Resources/PropertiesOwner.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/ENFTestSupport.h"
-#include "Score/MidiModel.h"
 #include "Score/Measure.h"
+#include "Score/MidiModel.h"
 #include "Score/MidiSyncObject.h"
 #include "Score/Operations/OperationDocument.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Part.h"
+#include "Score/Score.h"
 #include "Score/ScoreDocument.h"
 #include "Score/ScoreKind.h"
 #include "Score/Staff.h"
 #include "Score/System.h"
+#include "Score/SystemManager.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
@@ -380,5 +386,21 @@ struct GridRecords {
         return bytes.Get();
     }
 };
+
+// A new part of the score with one staff and one column, then more, built
+// through a recorder without history.
+inline CPart* AddBuiltPart(CScore& score, FakeScoreDocument& document, int staves, int columns)
+{
+    auto* part = new CPart(static_cast<DWORD>(++document.idCounter));
+    EXPECT_TRUE(score.AddPart(part));
+    part->AttachNew(&score);
+    COperationRecorder recorder(&document, nullptr, &document.idCounter);
+    CSystemManager* grid = part->GetSystemManager();
+    for (int staff = 1; staff < staves; ++staff)
+        grid->AddStaff(recorder, CStaff::kNormal, staff);
+    for (int column = 1; column < columns; ++column)
+        grid->AddSystem(recorder, column, false);
+    return part;
+}
 
 } // namespace ov::test

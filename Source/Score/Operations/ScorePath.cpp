@@ -125,18 +125,7 @@ CScoreObject* FindPathSpanData(const SScorePath& path)
 CBarlineChunk* FindPathBarline(const SScorePath& path)
 {
     const CPart* part = path.GetPart();
-    const CSystemManager* grid = part != nullptr ? part->GetSystemManager() : nullptr;
-    const DWORD id = path.ids[SScorePath::kChunk];
-    for (int column = 0; grid != nullptr && column < grid->GetSystemCount(); ++column) {
-        const CSystem* system = grid->GetSystem(column);
-        if (system == nullptr)
-            continue;
-        for (CBarlineChunk* barline : { system->GetLeftBarline(), system->GetRightBarline() }) {
-            if (barline != nullptr && barline->GetId() == id)
-                return barline;
-        }
-    }
-    return nullptr;
+    return part != nullptr ? part->FindBarline(path.ids[SScorePath::kChunk]) : nullptr;
 }
 
 CScoreObject* FindPathJumpSymbol(const SScorePath& path)

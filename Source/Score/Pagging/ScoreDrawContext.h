@@ -422,6 +422,11 @@ private:
     COLORREF LyricColour() const;
     // The line of a span word, in the hidden form of the state colour.
     void DrawSpanLine(UINT flags, int wordX, int clipStart, int clipEnd, int lineEndX, int y, int offset);
+    // Opens a span that carries a word: the glyph fonts ready and, when the
+    // span shows its line, the line drawn; false when the fonts are missing
+    // and nothing may be drawn. The caller then draws the word on the piece
+    // where the span starts.
+    bool BeginWordSpan(UINT flags, bool line, int wordX, int clipStart, int clipEnd, int lineEndX, int y, int offset);
     int ScaleToDevice(int layout) const;
 
     double m_scale = 100.0;

@@ -94,47 +94,41 @@ void CScoreDrawContext::DrawSpanLine(UINT flags, int wordX, int clipStart, int c
     PopPens(1);
 }
 
+bool CScoreDrawContext::BeginWordSpan(UINT flags, bool line, int wordX, int clipStart, int clipEnd, int lineEndX,
+                                      int y, int offset)
+{
+    if (!PrepareGlyphs())
+        return false;
+    if (line)
+        DrawSpanLine(flags, wordX, clipStart, clipEnd, lineEndX, y, offset);
+    return true;
+}
+
 void CScoreDrawContext::DrawTempoChangeSpan(int wordX, int y, int kind, UINT flags, bool line, int spanStartX,
                                             int clipStart, int clipEnd, int lineEndX)
 {
-    if (!PrepareGlyphs())
-        return;
-    if (line)
-        DrawSpanLine(flags, wordX, clipStart, clipEnd, lineEndX, y, 5 * GetStaffSpacing());
-    if (spanStartX == clipStart)
+    if (BeginWordSpan(flags, line, wordX, clipStart, clipEnd, lineEndX, y, 5 * GetStaffSpacing()) && spanStartX == clipStart)
         DrawTempoChangeWord(ToDeviceX(wordX), PositionToY(y), kind);
 }
 
 void CScoreDrawContext::DrawTempoChangeTextSpan(int wordX, int y, const CString& text, UINT flags, bool line,
                                                 int spanStartX, int clipStart, int clipEnd, int lineEndX)
 {
-    if (!PrepareGlyphs())
-        return;
-    if (line)
-        DrawSpanLine(flags, wordX, clipStart, clipEnd, lineEndX, y, text.GetLength() * GetStaffSpacing());
-    if (spanStartX == clipStart)
+    if (BeginWordSpan(flags, line, wordX, clipStart, clipEnd, lineEndX, y, text.GetLength() * GetStaffSpacing()) && spanStartX == clipStart)
         DrawTempoText(ToDeviceX(wordX), PositionToY(y), text);
 }
 
 void CScoreDrawContext::DrawHairpinWordSpan(int wordX, int y, bool crescendo, UINT flags, bool line, int spanStartX,
                                             int clipStart, int clipEnd, int lineEndX)
 {
-    if (!PrepareGlyphs())
-        return;
-    if (line)
-        DrawSpanLine(flags, wordX, clipStart, clipEnd, lineEndX, y, 10 * GetStaffSpacing());
-    if (spanStartX == clipStart)
+    if (BeginWordSpan(flags, line, wordX, clipStart, clipEnd, lineEndX, y, 10 * GetStaffSpacing()) && spanStartX == clipStart)
         DrawHairpinWord(ToDeviceX(wordX), PositionToY(y), crescendo);
 }
 
 void CScoreDrawContext::DrawHairpinTextSpan(int wordX, int y, const CString& text, UINT flags, bool line,
                                             int spanStartX, int clipStart, int clipEnd, int lineEndX)
 {
-    if (!PrepareGlyphs())
-        return;
-    if (line)
-        DrawSpanLine(flags, wordX, clipStart, clipEnd, lineEndX, y, text.GetLength() * GetStaffSpacing());
-    if (spanStartX == clipStart)
+    if (BeginWordSpan(flags, line, wordX, clipStart, clipEnd, lineEndX, y, text.GetLength() * GetStaffSpacing()) && spanStartX == clipStart)
         DrawDynamicText(ToDeviceX(wordX), PositionToY(y), text);
 }
 
