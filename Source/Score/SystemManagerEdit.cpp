@@ -230,30 +230,39 @@ void CSystemManager::Resize(CPart* part, int rows, int columns)
     m_systems.resize(static_cast<std::size_t>(std::max(columns, 0)), nullptr);
 }
 
-void CSystemManager::SetStaffAt(int index, CStaff* staff)
+namespace {
+
+// Puts the item into its slot of the list, growing the list to reach the
+// slot, and lets placeIn tell the item its manager and index. A negative
+// index changes nothing.
+template <class T, class PlaceIn>
+void SystemManagerPutInSlot(std::vector<T*>& list, int index, T* item, PlaceIn placeIn)
 {
     if (index < 0)
         return;
-    if (index >= GetStaffCount())
-        m_staves.resize(static_cast<std::size_t>(index) + 1, nullptr);
-    m_staves[static_cast<std::size_t>(index)] = staff;
-    if (staff != nullptr) {
-        staff->SetManager(this);
-        staff->SetRowIndex(index);
-    }
+    if (index >= static_cast<int>(list.size()))
+        list.resize(static_cast<std::size_t>(index) + 1, nullptr);
+    list[static_cast<std::size_t>(index)] = item;
+    if (item != nullptr)
+        placeIn(*item);
+}
+
+} // namespace
+
+void CSystemManager::SetStaffAt(int index, CStaff* staff)
+{
+    SystemManagerPutInSlot(m_staves, index, staff, [this, index](CStaff& placed) {
+        placed.SetManager(this);
+        placed.SetRowIndex(index);
+    });
 }
 
 void CSystemManager::SetSystemAt(int index, CSystem* system)
 {
-    if (index < 0)
-        return;
-    if (index >= GetSystemCount())
-        m_systems.resize(static_cast<std::size_t>(index) + 1, nullptr);
-    m_systems[static_cast<std::size_t>(index)] = system;
-    if (system != nullptr) {
-        system->SetManager(this);
-        system->SetCachedIndex(index);
-    }
+    SystemManagerPutInSlot(m_systems, index, system, [this, index](CSystem& placed) {
+        placed.SetManager(this);
+        placed.SetCachedIndex(index);
+    });
 }
 
 void CSystemManager::ScaleWidths(int percent)
