@@ -120,6 +120,15 @@ public:
     // A staff inserted at the row without recording (id 0: a new id), its
     // measure slots empty for the caller to fill.
     CStaff* AddStaffRaw(int row, DWORD id, int ossiaKind);
+    // Records the part's deletion from its score (inside the caller's
+    // transaction). With an undo history: the drum track loses this part
+    // when it is the drum part, the page templates, name and header flags go
+    // back to their defaults, then the part deletion, so that undoing
+    // restores them; without one the part is removed directly. False, doing
+    // nothing, for a part outside a score and, with a history, for a part
+    // whose grid holds more than one staff, one column and an empty measure
+    // (its recorded clearing is not built yet).
+    bool RecordDeletion(COperationRecorder& recorder);
     // Completes the start and end marks of the staves' groups and records
     // the flags that changed.
     void UpdateStaffGroups(COperationRecorder& recorder);

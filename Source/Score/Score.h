@@ -27,6 +27,7 @@
 #include "Score/ScoreObject.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -41,7 +42,6 @@ class CMidiSyncObject;
 class COperationRecorder;
 class CPageTemplateList;
 class CPart;
-class CPasteAssociationsMap;
 class CRect;
 class CScoreDrawContext;
 class IMidiModel;
@@ -121,8 +121,15 @@ public:
     // that into the model at the part's index. False, adding nothing, when
     // the part already belongs to something.
     bool AddPart(CPart* part);
+    // A part under the id with a grid of one staff and one column of width
+    // 10668 holding one measure and two barlines, under the given ids, at
+    // the index (clamped to the list); the indices are renumbered and every
+    // part is laid out again. What the part insertion operation applies.
+    void InsertPartAt(int index, DWORD partId, DWORD staffId, DWORD systemId, DWORD measureId,
+                      DWORD leftBarlineId, DWORD rightBarlineId);
     // Takes the part at the index out, forgets it as drum-track part, takes
     // its MIDI part out of the model, deletes it and renumbers the indices.
+    // What the part deletion operation applies; no layout.
     void RemovePartAt(int index);
     // The part with that id, or none.
     CPart* FindPart(DWORD id) const;
@@ -237,18 +244,30 @@ public:
 
     // --- Recorded edits of the score (ScoreEdit.cpp) ---
     //
-    // They need the editing layer's recorder and operations; until those are
-    // built they print the not-implemented warning and change nothing.
+    // With an undo history each records its operation; without one it makes
+    // the same change directly. ScaleTextStyles still prints the
+    // not-implemented warning (the parts' page formats cannot scale their
+    // text sizes yet).
 
-    void InsertPartAt(int index, DWORD partId, DWORD staffId, DWORD systemId, DWORD measureId,
-                      DWORD leftBarlineId, DWORD rightBarlineId);
+    // "Insert part": a part under six new ids from the recorder (part, first
+    // staff, column, measure, left and right barline) at the index; the new
+    // part.
     CPart* InsertPart(COperationRecorder& recorder, int index);
+    // "Delete part": the part records its deletion (CPart::RecordDeletion),
+    // then every part is laid out again.
     void DeletePart(CPart* part, COperationRecorder& recorder);
+    // "Set default tempo".
     void ChangeDefaultTempo(COperationRecorder& recorder, int unit, int dotted, int beatsPerMinute);
+    // A half note at 60 when the first part's first column has 2/2 (or the
+    // 2 of the alla-breve symbol); otherwise nothing.
     void SetTempoFromMeter(COperationRecorder& recorder);
+    // The change the drum-track operation applies: the settings (cleared for
+    // none) and the drum part (none: no drum part).
     void SetDrumTrack(const CDrumTrackSettings* settings, CPart* part);
     void SetParam(COperationRecorder& recorder, int param, int value);
-    void ChangeTextStyles(COperationRecorder& recorder, const CScore& other, CPasteAssociationsMap& map);
+    // This score's styles merged with the other's (styleMap: other index ->
+    // index here) become the score's table.
+    void ChangeTextStyles(COperationRecorder& recorder, const CScore& other, std::map<int, int>& styleMap);
     void ScaleTextStyles(COperationRecorder& recorder, int percent);
 
     // --- Score-wide edits run on every part (ScoreWideEdit.cpp) ---

@@ -3,39 +3,77 @@
 #include "Score/Score.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Operations/PartInsertDelete.h"
+#include "Score/Operations/ScoreOperations.h"
+#include "Score/Part.h"
+#include "Score/System.h"
+#include "Score/SystemManager.h"
 
 namespace ov {
 
-void CScore::InsertPartAt(int /*index*/,
-                          DWORD /*partId*/,
-                          DWORD /*staffId*/,
-                          DWORD /*systemId*/,
-                          DWORD /*measureId*/,
-                          DWORD /*leftBarlineId*/,
-                          DWORD /*rightBarlineId*/)
+namespace {
+
+constexpr UINT kInsertPartName = 44121;
+constexpr UINT kDeletePartName = 44124;
+constexpr UINT kSetDefaultTempoName = 44098;
+
+} // namespace
+
+CPart* CScore::InsertPart(COperationRecorder& recorder, int index)
 {
-    NotImplementedWarn("CScore::InsertPartAt", __FILE__, __LINE__);
+    recorder.Begin(kInsertPartName);
+    SPartIds ids;
+    ids.index = index;
+    ids.part = recorder.NewId();
+    ids.staff = recorder.NewId();
+    ids.system = recorder.NewId();
+    ids.measure = recorder.NewId();
+    ids.leftBarline = recorder.NewId();
+    ids.rightBarline = recorder.NewId();
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpPartIns>(ids); },
+        [&] {
+            InsertPartAt(ids.index, ids.part, ids.staff, ids.system, ids.measure, ids.leftBarline, ids.rightBarline);
+        });
+    recorder.End();
+    return FindPart(ids.part);
 }
 
-CPart* CScore::InsertPart(COperationRecorder& /*recorder*/, int /*index*/)
+void CScore::DeletePart(CPart* part, COperationRecorder& recorder)
 {
-    NotImplementedWarn("CScore::InsertPart", __FILE__, __LINE__);
-    return nullptr;
+    if (part == nullptr || GetPartIndex(part) < 0)
+        return;
+    recorder.Begin(kDeletePartName);
+    const bool deleted = part->RecordDeletion(recorder);
+    recorder.End();
+    if (deleted)
+        Relayout(nullptr);
 }
 
-void CScore::DeletePart(CPart* /*part*/, COperationRecorder& /*recorder*/)
+void CScore::ChangeDefaultTempo(COperationRecorder& recorder, int unit, int dotted, int beatsPerMinute)
 {
-    NotImplementedWarn("CScore::DeletePart", __FILE__, __LINE__);
+    recorder.Begin(kSetDefaultTempoName);
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpScoreDefaultTempo>(*this, unit, dotted, beatsPerMinute); },
+        [&] { SetDefaultTempo(unit, dotted, beatsPerMinute); });
+    recorder.End();
 }
 
-void CScore::ChangeDefaultTempo(COperationRecorder& /*recorder*/, int /*unit*/, int /*dotted*/, int /*beatsPerMinute*/)
+void CScore::SetTempoFromMeter(COperationRecorder& recorder)
 {
-    NotImplementedWarn("CScore::ChangeDefaultTempo", __FILE__, __LINE__);
-}
-
-void CScore::SetTempoFromMeter(COperationRecorder& /*recorder*/)
-{
-    NotImplementedWarn("CScore::SetTempoFromMeter", __FILE__, __LINE__);
+    const CPart* part = GetPart(0);
+    const CSystemManager* grid = part != nullptr ? part->GetSystemManager() : nullptr;
+    const CSystem* system = grid != nullptr ? grid->GetSystem(0) : nullptr;
+    const auto* signature =
+        dynamic_cast<const CTimeSignatureChunk*>(system != nullptr ? system->GetTimeSignature() : nullptr);
+    if (signature == nullptr || signature->GetNumerator() != 2)
+        return;
+    if (signature->GetDenominator() != 2 && signature->GetDenominator() != 0)
+        return;
+    constexpr int kHalfNote = 3;
+    ChangeDefaultTempo(recorder, kHalfNote, 0, 60);
 }
 
 void CScore::SetDrumTrack(const CDrumTrackSettings* settings, CPart* part)
@@ -49,14 +87,20 @@ void CScore::SetDrumTrack(const CDrumTrackSettings* settings, CPart* part)
         NotImplementedWarn("CScore::SetDrumTrack: moving the MIDI model's drum track", __FILE__, __LINE__);
 }
 
-void CScore::SetParam(COperationRecorder& /*recorder*/, int /*param*/, int /*value*/)
+void CScore::SetParam(COperationRecorder& recorder, int param, int value)
 {
-    NotImplementedWarn("CScore::SetParam", __FILE__, __LINE__);
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpScoreParam>(*this, param, value); },
+        [&] { ApplyParam(param, value); });
 }
 
-void CScore::ChangeTextStyles(COperationRecorder& /*recorder*/, const CScore& /*other*/, CPasteAssociationsMap& /*map*/)
+void CScore::ChangeTextStyles(COperationRecorder& recorder, const CScore& other, std::map<int, int>& styleMap)
 {
-    NotImplementedWarn("CScore::ChangeTextStyles", __FILE__, __LINE__);
+    CETextStyleMgr merged(m_textStyles);
+    merged.MergeStyles(other.m_textStyles, styleMap);
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpScoreTextStylesChange>(*this, merged); },
+        [&] { m_textStyles = merged; });
 }
 
 void CScore::ScaleTextStyles(COperationRecorder& /*recorder*/, int /*percent*/)

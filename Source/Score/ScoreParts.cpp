@@ -2,6 +2,7 @@
 
 #include "Score/Score.h"
 
+#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/MidiModel.h"
 #include "Score/MidiSyncObject.h"
 #include "Score/Part.h"
@@ -36,6 +37,20 @@ bool CScore::AddPart(CPart* part)
     if (midi != nullptr && part->GetMidiObject() != nullptr)
         midi->InsertPart(*part->GetMidiObject(), part->GetIndex());
     return true;
+}
+
+void CScore::InsertPartAt(int index, DWORD partId, DWORD staffId, DWORD systemId, DWORD measureId,
+                          DWORD leftBarlineId, DWORD rightBarlineId)
+{
+    auto* part = new CPart(partId);
+    AdoptChild(*part);
+    const int at = std::clamp(index, 0, GetPartCount());
+    m_parts.insert(m_parts.begin() + at, part);
+    NumberParts(m_parts);
+    part->AttachNewWithIds(this, staffId, systemId, measureId, leftBarlineId, rightBarlineId);
+    if (GetMidi() != nullptr)
+        NotImplementedWarn("CScore::InsertPartAt: building the new part's MIDI part", __FILE__, __LINE__);
+    Relayout(nullptr);
 }
 
 void CScore::RemovePartAt(int index)

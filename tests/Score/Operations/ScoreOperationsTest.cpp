@@ -1,0 +1,310 @@
+// Part insertion and deletion and the score-wide values as undoable
+// operations, over a score with a document and an undo history.
+
+#include "Score/Operations/ScoreOperations.h"
+
+#include "Score/Chunks/BarlineChunk.h"
+#include "Score/Measure.h"
+#include "Score/Operations/OperationHistory.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Operations/PartInsertDelete.h"
+#include "Score/Part.h"
+#include "Score/Score.h"
+#include "Score/ScoreTestSupport.h"
+#include "Score/Staff.h"
+#include "Score/System.h"
+#include "Score/SystemManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace ov {
+namespace {
+
+using test::FakeScoreDocument;
+
+// A score of two built parts in a document with an undo history.
+class ScoreOperationsTest : public ::testing::Test {
+protected:
+    ScoreOperationsTest() : recorder(&document, &history, &document.idCounter)
+    {
+        score.SetDocument(&document);
+        document.score = &score;
+        first = test::AddBuiltPart(score, document, 1, 1);
+        second = test::AddBuiltPart(score, document, 1, 1);
+        history.SetDocument(&document);
+    }
+
+    // Records one atom as a transaction of its own.
+    void Record(std::unique_ptr<CAtomOperation> atom)
+    {
+        recorder.Begin(0);
+        EXPECT_TRUE(recorder.Perform(std::move(atom)));
+        recorder.End();
+    }
+
+    std::vector<int> Indices() const
+    {
+        std::vector<int> indices;
+        for (int index = 0; index < score.GetPartCount(); ++index)
+            indices.push_back(score.GetPart(index)->GetIndex());
+        return indices;
+    }
+
+    FakeScoreDocument document;
+    CScore score;
+    COperationHistory history;
+    COperationRecorder recorder;
+    CPart* first = nullptr;
+    CPart* second = nullptr;
+};
+
+TEST_F(ScoreOperationsTest, PartInsertedAtTheStartRenumbersAndUndoes)
+{
+    const DWORD firstId = first->GetId();
+    const DWORD secondId = second->GetId();
+    const LONG counter = document.idCounter;
+    CPart* inserted = score.InsertPart(recorder, 0);
+    ASSERT_NE(inserted, nullptr);
+    EXPECT_EQ(inserted->GetId(), static_cast<DWORD>(counter + 1));
+    EXPECT_EQ(score.GetPartIndex(inserted), 0);
+    EXPECT_EQ(first->GetIndex(), 1);
+    EXPECT_EQ(second->GetIndex(), 2);
+    EXPECT_EQ(Indices(), (std::vector<int>{ 0, 1, 2 }));
+    EXPECT_EQ(history.GetCurrent()->GetNameId(), 44121U);
+
+    // One staff, one column of width 10668 with one measure, two barlines,
+    // under the five ids after the part's.
+    const CSystemManager* grid = inserted->GetSystemManager();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetStaffCount(), 1);
+    ASSERT_EQ(grid->GetSystemCount(), 1);
+    const CSystem* system = grid->GetSystem(0);
+    EXPECT_EQ(system->GetWidth(), 10668);
+    const SPartIds ids = SPartIds::FromPart(*inserted);
+    EXPECT_EQ(ids.staff, static_cast<DWORD>(counter + 2));
+    EXPECT_EQ(ids.system, static_cast<DWORD>(counter + 3));
+    EXPECT_EQ(ids.measure, static_cast<DWORD>(counter + 4));
+    EXPECT_EQ(ids.leftBarline, static_cast<DWORD>(counter + 5));
+    EXPECT_EQ(ids.rightBarline, static_cast<DWORD>(counter + 6));
+
+    EXPECT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    ASSERT_EQ(score.GetPartCount(), 2);
+    EXPECT_EQ(score.GetPart(0)->GetId(), firstId);
+    EXPECT_EQ(score.GetPart(1)->GetId(), secondId);
+    EXPECT_EQ(Indices(), (std::vector<int>{ 0, 1 }));
+
+    EXPECT_EQ(history.Redo(), COperationHistory::EStepResult::Done);
+    ASSERT_EQ(score.GetPartCount(), 3);
+    CPart* again = score.GetPart(0);
+    EXPECT_EQ(again->GetId(), static_cast<DWORD>(counter + 1));
+    const SPartIds redone = SPartIds::FromPart(*again);
+    EXPECT_EQ(redone.measure, ids.measure);
+    EXPECT_EQ(redone.rightBarline, ids.rightBarline);
+}
+
+TEST_F(ScoreOperationsTest, PartInsertedWithoutHistoryAppliesDirectly)
+{
+    COperationRecorder direct(&document, nullptr, &document.idCounter);
+    CPart* inserted = score.InsertPart(direct, 5);
+    ASSERT_NE(inserted, nullptr);
+    EXPECT_EQ(score.GetPartIndex(inserted), 2) << "an index past the end appends";
+    EXPECT_FALSE(history.CanUndo());
+}
+
+TEST_F(ScoreOperationsTest, DeletedDrumPartComesBackWithItsDrumLink)
+{
+    CDrumTrackSettings settings;
+    TDrumTrackPattern pattern;
+    pattern.name = "Bossa";
+    settings.AddPattern(pattern);
+    score.SetDrumTrack(&settings, second);
+    COperationRecorder setup(&document, nullptr, &document.idCounter);
+    second->SetName(setup, "Drums");
+    second->SetParam(setup, CPart::kFirstHeader, 1);
+    const DWORD secondId = second->GetId();
+    const SPartIds before = SPartIds::FromPart(*second);
+
+    score.DeletePart(second, recorder);
+    EXPECT_EQ(score.GetPartCount(), 1);
+    EXPECT_EQ(score.GetDrumTrackPart(), nullptr);
+    EXPECT_EQ(history.GetCurrent()->GetNameId(), 44124U);
+
+    EXPECT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    ASSERT_EQ(score.GetPartCount(), 2);
+    CPart* restored = score.GetPart(1);
+    EXPECT_EQ(restored->GetId(), secondId);
+    EXPECT_EQ(score.GetDrumTrackPart(), restored);
+    EXPECT_TRUE(score.GetDrumTrackSettings() == settings);
+    EXPECT_EQ(restored->GetName().ToStdString(), "Drums");
+    EXPECT_EQ(restored->GetParam(CPart::kFirstHeader), 1);
+    const SPartIds after = SPartIds::FromPart(*restored);
+    EXPECT_EQ(after.staff, before.staff);
+    EXPECT_EQ(after.system, before.system);
+    EXPECT_EQ(after.measure, before.measure);
+    EXPECT_EQ(after.leftBarline, before.leftBarline);
+    EXPECT_EQ(after.rightBarline, before.rightBarline);
+
+    EXPECT_EQ(history.Redo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(score.GetPartCount(), 1);
+    EXPECT_EQ(score.GetDrumTrackPart(), nullptr);
+}
+
+TEST_F(ScoreOperationsTest, PartWithMoreThanTheBareGridIsKeptWithAHistory)
+{
+    CPart* wide = test::AddBuiltPart(score, document, 2, 3);
+    score.DeletePart(wide, recorder);
+    EXPECT_EQ(score.GetPartCount(), 3) << "its clearing cannot be recorded yet";
+    EXPECT_FALSE(history.CanUndo());
+
+    COperationRecorder direct(&document, nullptr, &document.idCounter);
+    score.DeletePart(wide, direct);
+    EXPECT_EQ(score.GetPartCount(), 2);
+}
+
+TEST_F(ScoreOperationsTest, TextStylesAndTitlesComeBackThroughUndo)
+{
+    score.SetTitleAndComposer("Old title", "Old composer");
+    const CETextStyleMgr oldStyles = score.GetTextStyles();
+    CETextStyleMgr newStyles = oldStyles;
+    tagETextStyle style = newStyles[0];
+    std::strcpy(style.name, "Headline");
+    style.font.lfHeight = -40;
+    newStyles.AddStyle(style);
+    newStyles[1].color = 0x0000FF;
+
+    recorder.Begin(0);
+    recorder.Perform(std::make_unique<COpScoreTextStylesChange>(score, newStyles));
+    recorder.Perform(std::make_unique<COpScoreTitleComposer>(score, "Sonata", "Anon."));
+    recorder.End();
+    const auto expectNew = [&] {
+        EXPECT_TRUE(score.GetTextStyles().IsSameAs(newStyles));
+        EXPECT_EQ(score.GetTextStyles().GetSize(), oldStyles.GetSize() + 1);
+        EXPECT_EQ(score.GetTitle().ToStdString(), "Sonata");
+        EXPECT_EQ(score.GetComposer().ToStdString(), "Anon.");
+    };
+    expectNew();
+    ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_TRUE(score.GetTextStyles().IsSameAs(oldStyles));
+    EXPECT_EQ(score.GetTitle().ToStdString(), "Old title");
+    EXPECT_EQ(score.GetComposer().ToStdString(), "Old composer");
+    ASSERT_EQ(history.Redo(), COperationHistory::EStepResult::Done);
+    expectNew();
+}
+
+TEST_F(ScoreOperationsTest, MergedTextStylesAreOneUndoableChange)
+{
+    CScore other;
+    tagETextStyle style = other.GetTextStyles()[0];
+    std::strcpy(style.name, "Pasted");
+    other.GetTextStyles().AddStyle(style);
+    const CETextStyleMgr oldStyles = score.GetTextStyles();
+    std::map<int, int> styleMap;
+    recorder.Begin(0);
+    score.ChangeTextStyles(recorder, other, styleMap);
+    recorder.End();
+    EXPECT_EQ(styleMap[6], 6);
+    EXPECT_EQ(score.GetTextStyles().GetSize(), oldStyles.GetSize() + 1);
+    history.Undo();
+    EXPECT_TRUE(score.GetTextStyles().IsSameAs(oldStyles));
+}
+
+TEST_F(ScoreOperationsTest, DefaultTempoChangesUndoOneAtATime)
+{
+    score.ChangeDefaultTempo(recorder, 3, 0, 60);
+    score.ChangeDefaultTempo(recorder, 4, 1, 90);
+    int unit = 0;
+    int dotted = 0;
+    int beats = 0;
+    score.GetDefaultTempo(unit, dotted, beats);
+    EXPECT_EQ((std::vector<int>{ unit, dotted, beats }), (std::vector<int>{ 4, 1, 90 }));
+    EXPECT_EQ(history.GetCurrent()->GetNameId(), 44098U);
+    history.Undo();
+    score.GetDefaultTempo(unit, dotted, beats);
+    EXPECT_EQ((std::vector<int>{ unit, dotted, beats }), (std::vector<int>{ 3, 0, 60 }));
+    history.Undo();
+    score.GetDefaultTempo(unit, dotted, beats);
+    EXPECT_EQ((std::vector<int>{ unit, dotted, beats }), (std::vector<int>{ 4, 0, 100 }));
+    history.Redo();
+    score.GetDefaultTempo(unit, dotted, beats);
+    EXPECT_EQ((std::vector<int>{ unit, dotted, beats }), (std::vector<int>{ 3, 0, 60 }));
+}
+
+TEST_F(ScoreOperationsTest, RecognisedLayoutFlagClearedAndSetAgainByUndo)
+{
+    score.ApplyParam(CScore::kRecognisedLayoutParam, 1);
+    recorder.Begin(0);
+    score.SetParam(recorder, CScore::kRecognisedLayoutParam, 0);
+    score.SetParam(recorder, 4, 1);
+    recorder.End();
+    EXPECT_EQ(score.GetParam(CScore::kRecognisedLayoutParam), 0);
+    EXPECT_EQ(score.GetParam(4), 0);
+    history.Undo();
+    EXPECT_EQ(score.GetParam(CScore::kRecognisedLayoutParam), 1);
+    EXPECT_EQ(score.GetParam(4), 0);
+}
+
+TEST_F(ScoreOperationsTest, InstrumentTemplatesAreReplacedWhole)
+{
+    const CInstrumentTemplateList oldTemplates = score.GetInstrumentTemplates();
+    CInstrumentTemplateList newTemplates;
+    TInstrumentTemplate row{};
+    std::strcpy(row.name, "Viola");
+    row.program = 41;
+    newTemplates.AppendTemplate(row);
+    Record(std::make_unique<COpScoreVoicesChange>(score, newTemplates));
+    EXPECT_TRUE(score.GetInstrumentTemplates().IsSameAs(newTemplates));
+    history.Undo();
+    EXPECT_TRUE(score.GetInstrumentTemplates().IsSameAs(oldTemplates));
+    history.Redo();
+    EXPECT_TRUE(score.GetInstrumentTemplates().IsSameAs(newTemplates));
+}
+
+TEST_F(ScoreOperationsTest, DrumTrackOfAVanishedPartSetsNoDrumPart)
+{
+    CDrumTrackSettings settings;
+    TDrumTrackPattern pattern;
+    pattern.name = "Rock";
+    settings.AddPattern(pattern);
+    COpScoreDrumTrack change(score, settings, second);
+    COperationRecorder direct(&document, nullptr, &document.idCounter);
+    score.DeletePart(second, direct);
+    EXPECT_TRUE(change.Apply());
+    EXPECT_EQ(score.GetDrumTrackPart(), nullptr);
+    EXPECT_TRUE(score.GetDrumTrackSettings() == settings);
+}
+
+TEST(ScoreTempoFromMeterTest, HalfNoteAtSixtyOnlyForCutTime)
+{
+    struct Case {
+        int numerator;
+        int denominator;
+        bool changes;
+    };
+    const Case cases[] = { { 2, 2, true }, { 2, 0, true }, { 3, 2, false }, { 4, 0, false }, { 2, 4, false } };
+    for (const Case& c : cases) {
+        FakeScoreDocument document;
+        CScore score;
+        score.SetDocument(&document);
+        document.score = &score;
+        CPart* part = test::AddBuiltPart(score, document, 1, 1);
+        COperationRecorder direct(&document, nullptr, &document.idCounter);
+        part->GetSystemManager()->GetSystem(0)->SetTimeSignature(direct, c.numerator, c.denominator);
+        COperationHistory history;
+        COperationRecorder recorder(&document, &history, &document.idCounter);
+        score.SetTempoFromMeter(recorder);
+        int unit = 0;
+        int dotted = 0;
+        int beats = 0;
+        score.GetDefaultTempo(unit, dotted, beats);
+        const std::vector<int> expected = c.changes ? std::vector<int>{ 3, 0, 60 } : std::vector<int>{ 4, 0, 100 };
+        EXPECT_EQ((std::vector<int>{ unit, dotted, beats }), expected) << c.numerator << "/" << c.denominator;
+        EXPECT_EQ(history.CanUndo(), c.changes);
+    }
+}
+
+} // namespace
+} // namespace ov
