@@ -86,12 +86,12 @@ public:
     }
     void ShowErrorMessage(UINT stringId) override { errors.push_back(stringId); }
     CScore* GetOperationScore() override { return score; }
-    IMidiPathModel* GetMidiPathModel() override { return midi; }
+    IMidiEditModel* GetMidiEditModel() override { return midi; }
     void SetModifiedFlag(bool modified) override { this->modified = modified; }
     void AutosaveTick() override { ++autosaveTicks; }
 
     CScore* score = nullptr;
-    IMidiPathModel* midi = nullptr;
+    IMidiEditModel* midi = nullptr;
     bool modified = false;
     int autosaveTicks = 0;
     LONG idCounter = 0;

@@ -1,5 +1,6 @@
 #include "Score/Operations/MidiAtomOperation.h"
 
+#include "Score/Operations/MidiEditModel.h"
 #include "Score/Operations/MidiPath.h"
 #include "Score/Operations/OperationDocument.h"
 
@@ -14,7 +15,7 @@ DWORD MidiPathIdOf(const IMidiPathObject* object)
 
 } // namespace
 
-bool ResolveMidiPath(IMidiPathModel* model, int depth, SMidiPath& path)
+bool ResolveMidiPath(IMidiEditModel* model, int depth, SMidiPath& path)
 {
     path.objects.fill(nullptr);
     if (model == nullptr)
@@ -63,7 +64,7 @@ bool ResolveMidiPath(IMidiPathModel* model, int depth, SMidiPath& path)
 
 void CMidiAtomOperation::AttachToDocument(IOperationDocument* document)
 {
-    m_pMidi = document != nullptr ? document->GetMidiPathModel() : nullptr;
+    m_pMidi = document != nullptr ? document->GetMidiEditModel() : nullptr;
 }
 
 bool CMidiAtomOperation::IsSameTarget(const CAtomOperation& other) const

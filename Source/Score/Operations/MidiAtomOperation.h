@@ -11,7 +11,7 @@
 
 namespace ov {
 
-class IMidiPathModel;
+class IMidiEditModel;
 class IMidiPathObject;
 
 struct SMidiPath {
@@ -26,7 +26,7 @@ struct SMidiPath {
 // 0 only the part, 1 also the system, 2 also the track, 3 also the measure,
 // 4 also the event. A part id 0 (or a depth below 0) resolves nothing and
 // succeeds.
-bool ResolveMidiPath(IMidiPathModel* model, int depth, SMidiPath& path);
+bool ResolveMidiPath(IMidiEditModel* model, int depth, SMidiPath& path);
 
 class CMidiAtomOperation : public CAtomOperation {
 public:
@@ -39,8 +39,8 @@ public:
     // Same merge kind (not 0), both MIDI atoms, all five path ids equal.
     bool IsSameTarget(const CAtomOperation& other) const override;
 
-    IMidiPathModel* GetMidiModel() const { return m_pMidi; }
-    void SetMidiModel(IMidiPathModel* model) { m_pMidi = model; }
+    IMidiEditModel* GetMidiModel() const { return m_pMidi; }
+    void SetMidiModel(IMidiEditModel* model) { m_pMidi = model; }
     int GetDepth() const { return m_depth; }
     void SetDepth(int depth) { m_depth = depth; }
     const SMidiPath& GetPath() const { return m_path; }
@@ -63,7 +63,7 @@ protected:
 
 private:
     SMidiPath m_path;
-    IMidiPathModel* m_pMidi = nullptr;
+    IMidiEditModel* m_pMidi = nullptr;
     int m_depth = kEventDepth;
 };
 

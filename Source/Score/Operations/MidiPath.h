@@ -1,10 +1,9 @@
 #pragma once
 
 // The MIDI side of the operations' id paths: what a MIDI atom needs of the
-// MIDI model's objects (their ids and owners, to capture a path) and of the
-// model (lookups by id, to resolve one). The MIDI model implements both;
-// every lookup walks the lists in order, takes the first match and answers
-// none when nothing matches. GUI thread.
+// MIDI model's objects (their ids and owners, to capture a path). The MIDI
+// model's parts, systems, tracks, measures and events implement it; the
+// model's lookups by id and edits are IMidiEditModel's. GUI thread.
 
 #include "Mac/MacMFC/WinTypes.h"
 
@@ -24,20 +23,11 @@ protected:
     ~IMidiPathObject() = default;
 };
 
-class IMidiPathModel {
+// An event the model's factory made: whoever holds it owns it until a
+// measure takes it (IMidiEditModel::AddEvent).
+class IMidiEventObject : public IMidiPathObject {
 public:
-    virtual IMidiPathObject* FindPart(DWORD id) = 0;
-    // In the part: walks its systems, or its tracks.
-    virtual IMidiPathObject* FindSystem(IMidiPathObject& part, DWORD id) = 0;
-    virtual IMidiPathObject* FindTrack(IMidiPathObject& part, DWORD id) = 0;
-    // A measure among a system's track measures, or among a track's.
-    virtual IMidiPathObject* FindSystemMeasure(IMidiPathObject& system, DWORD id) = 0;
-    virtual IMidiPathObject* FindTrackMeasure(IMidiPathObject& track, DWORD id) = 0;
-    // An event in the measure's event list.
-    virtual IMidiPathObject* FindEvent(IMidiPathObject& measure, DWORD id) = 0;
-
-protected:
-    ~IMidiPathModel() = default;
+    virtual ~IMidiEventObject() = default;
 };
 
 } // namespace ov

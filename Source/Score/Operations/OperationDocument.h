@@ -12,14 +12,14 @@
 namespace ov {
 
 class CScore;
-class IMidiPathModel;
+class IMidiEditModel;
 
 class IOperationDocument {
 public:
     // The score that score atoms work on, or none.
     virtual CScore* GetOperationScore() = 0;
     // The MIDI model that MIDI atoms resolve their paths in, or none.
-    virtual IMidiPathModel* GetMidiPathModel() = 0;
+    virtual IMidiEditModel* GetMidiEditModel() = 0;
     virtual void SetModifiedFlag(bool modified) = 0;
     // Counts one edit; every n-th edit writes a recovery copy when autosave
     // is switched on.

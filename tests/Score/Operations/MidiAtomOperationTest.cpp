@@ -4,6 +4,7 @@
 #include "Score/Operations/MidiAtomOperation.h"
 
 #include "Score/Operations/MidiPath.h"
+#include "Score/Operations/FakeMidiEditModel.h"
 #include "Score/ScoreTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,75 +16,24 @@
 namespace ov {
 namespace {
 
-class CFakeMidiObject : public IMidiPathObject {
-public:
-    explicit CFakeMidiObject(DWORD id) : m_id(id) {}
-    DWORD GetPathId() const override { return m_id; }
-    IMidiPathObject* GetPathPart() const override { return part; }
-    IMidiPathObject* GetPathTrack() const override { return track; }
-    IMidiPathObject* GetPathSystem() const override { return system; }
-
-    CFakeMidiObject* part = nullptr;
-    CFakeMidiObject* track = nullptr;
-    CFakeMidiObject* system = nullptr;
-    std::vector<CFakeMidiObject*> children;
-
-private:
-    DWORD m_id;
-};
-
 // Part 1 with system 10, track 20; measure 30 in both; event 40 in it.
-class CFakeMidiPathModel : public IMidiPathModel {
-public:
-    CFakeMidiPathModel()
+struct MidiAtomOperationModel {
+    MidiAtomOperationModel()
+        : part(model.AddPart(1)), track(model.AddTrack(part, 20))
     {
-        system.part = &part;
-        track.part = &part;
-        measure.track = &track;
-        measure.system = &system;
-        systems = { &system };
-        tracks = { &track };
-        system.children = { &measure };
-        track.children = { &measure };
-        measure.children = { &event };
+        model.InsertSystem(part, 10, 0, false);
+        system = part.systems.front().get();
+        model.InsertMeasure(track, *system, 30);
+        measure = track.measures.front().get();
+        event = &model.AddEventTo(*measure, 40, 144, 0);
     }
 
-    IMidiPathObject* FindPart(DWORD id) override { return id == part.GetPathId() ? &part : nullptr; }
-    IMidiPathObject* FindSystem(IMidiPathObject& /*part*/, DWORD id) override { return Find(systems, id); }
-    IMidiPathObject* FindTrack(IMidiPathObject& /*part*/, DWORD id) override { return Find(tracks, id); }
-    IMidiPathObject* FindSystemMeasure(IMidiPathObject& owner, DWORD id) override
-    {
-        ++systemMeasureLookups;
-        return Find(static_cast<CFakeMidiObject&>(owner).children, id);
-    }
-    IMidiPathObject* FindTrackMeasure(IMidiPathObject& owner, DWORD id) override
-    {
-        ++trackMeasureLookups;
-        return Find(static_cast<CFakeMidiObject&>(owner).children, id);
-    }
-    IMidiPathObject* FindEvent(IMidiPathObject& owner, DWORD id) override
-    {
-        return Find(static_cast<CFakeMidiObject&>(owner).children, id);
-    }
-
-    static IMidiPathObject* Find(const std::vector<CFakeMidiObject*>& objects, DWORD id)
-    {
-        for (CFakeMidiObject* object : objects) {
-            if (object->GetPathId() == id)
-                return object;
-        }
-        return nullptr;
-    }
-
-    CFakeMidiObject part{ 1 };
-    CFakeMidiObject system{ 10 };
-    CFakeMidiObject track{ 20 };
-    CFakeMidiObject measure{ 30 };
-    CFakeMidiObject event{ 40 };
-    std::vector<CFakeMidiObject*> systems;
-    std::vector<CFakeMidiObject*> tracks;
-    int systemMeasureLookups = 0;
-    int trackMeasureLookups = 0;
+    test::FakeMidiEditModel model;
+    test::FakeMidiPart& part;
+    test::FakeMidiTrack& track;
+    test::FakeMidiSystem* system = nullptr;
+    test::FakeMidiMeasure* measure = nullptr;
+    test::FakeMidiEvent* event = nullptr;
 };
 
 struct MidiPathCase {
@@ -99,7 +49,8 @@ class MidiAtomOperationPathTest : public testing::TestWithParam<MidiPathCase> {}
 
 TEST_P(MidiAtomOperationPathTest, ResolvesAsTheLookupsSay)
 {
-    CFakeMidiPathModel model;
+    MidiAtomOperationModel fixture;
+    test::FakeMidiEditModel& model = fixture.model;
     SMidiPath path;
     for (size_t level = 0; level < GetParam().ids.size(); ++level)
         path.ids[level] = GetParam().ids[level];
@@ -141,7 +92,8 @@ TEST(MidiAtomOperationTest, NoModelDoesNotResolve)
 
 TEST(MidiAtomOperationTest, SystemMeasuresComeFirst)
 {
-    CFakeMidiPathModel model;
+    MidiAtomOperationModel fixture;
+    test::FakeMidiEditModel& model = fixture.model;
     SMidiPath path;
     path.ids = { 1, 10, 20, 30, 0 };
     ASSERT_TRUE(ResolveMidiPath(&model, 4, path));
@@ -151,15 +103,15 @@ TEST(MidiAtomOperationTest, SystemMeasuresComeFirst)
 
 TEST(MidiAtomOperationTest, CapturesTakeTheOwnersIds)
 {
-    CFakeMidiPathModel model;
+    MidiAtomOperationModel model;
     SMidiPath path;
-    CMidiAtomOperation::CaptureMidiMeasurePath(model.measure, path);
+    CMidiAtomOperation::CaptureMidiMeasurePath(*model.measure, path);
     EXPECT_EQ(path.ids, (std::array<DWORD, SMidiPath::kLevelCount>{ 1, 10, 20, 30, 0 }));
 
     SMidiPath system;
-    CMidiAtomOperation::CaptureMidiSystem(model.system, system, false);
+    CMidiAtomOperation::CaptureMidiSystem(*model.system, system, false);
     EXPECT_EQ(system.ids, (std::array<DWORD, SMidiPath::kLevelCount>{ 0, 10, 0, 0, 0 }));
-    CMidiAtomOperation::CaptureMidiSystem(model.system, system, true);
+    CMidiAtomOperation::CaptureMidiSystem(*model.system, system, true);
     EXPECT_EQ(system.ids, (std::array<DWORD, SMidiPath::kLevelCount>{ 1, 10, 0, 0, 0 }));
 
     SMidiPath track;
@@ -195,17 +147,18 @@ public:
 
 TEST(MidiAtomOperationTest, AtomsResolveInTheDocumentsModelAtEveryApplication)
 {
-    CFakeMidiPathModel model;
+    MidiAtomOperationModel fixture;
+    test::FakeMidiEditModel& model = fixture.model;
     test::FakeScoreDocument document;
     document.midi = &model;
     CTestMidiAtom atom;
-    CMidiAtomOperation::CaptureMidiMeasurePath(model.measure, atom.Path());
-    atom.Path().ids[SMidiPath::kEvent] = model.event.GetPathId();
+    CMidiAtomOperation::CaptureMidiMeasurePath(*fixture.measure, atom.Path());
+    atom.Path().ids[SMidiPath::kEvent] = fixture.event->GetPathId();
     EXPECT_FALSE(atom.Apply()) << "no model yet";
     atom.AttachToDocument(&document);
     EXPECT_EQ(atom.GetMidiModel(), &model);
     EXPECT_TRUE(atom.Apply());
-    EXPECT_EQ(atom.event, &model.event);
+    EXPECT_EQ(atom.event, fixture.event);
 
     atom.SetDepth(3);
     const std::unique_ptr<CAtomOperation> inverse = atom.CreateAtomInverse();
@@ -219,7 +172,7 @@ TEST(MidiAtomOperationTest, AtomsResolveInTheDocumentsModelAtEveryApplication)
     EXPECT_EQ(inverted.event, nullptr) << "the depth stops above the event";
 
     atom.SetDepth(CMidiAtomOperation::kEventDepth);
-    model.measure.children.clear();
+    fixture.measure->events.clear();
     EXPECT_FALSE(atom.Apply()) << "the event is looked up again";
     inverted.Path().ids[SMidiPath::kTrack] = 99;
     EXPECT_FALSE(atom.IsSameTarget(inverted));
