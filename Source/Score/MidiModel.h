@@ -6,6 +6,7 @@
 
 namespace ov {
 
+class CChunk;
 class CMeasure;
 class CMeasureChunk;
 class CMidiSyncObject;
@@ -81,6 +82,20 @@ public:
     // without one, the events of its controller changes (pedals,
     // controllers, dynamics).
     virtual void DetachChunk(CMeasure& measure, CMeasureChunk& chunk, bool deleteEvent) = 0;
+    // The CMidiSystem of a column takes the time signature in force there
+    // (4/4 without one) and recomputes its timing.
+    virtual void RefreshSystemTimeSignature(CSystem& system) = 0;
+
+    // The note group (CMidiFermata) that performs the fermata of a duration
+    // chunk standing in a measure that has its MIDI measure: created with
+    // value -1, linked with the chunk both ways and given the fermata length
+    // (percent). The chunk keeps it and hands it back to change its length
+    // (the MIDI measure is updated), to refresh it and to delete it
+    // (unlinked from the chunk first). None when no group can be made.
+    virtual CMidiSyncObject* CreateFermataGroup(CMeasure& measure, CChunk& chunk, int length) = 0;
+    virtual void SetFermataGroupLength(CMidiSyncObject& group, int length) = 0;
+    virtual void RefreshFermataGroup(CMidiSyncObject& group) = 0;
+    virtual void DeleteFermataGroup(CMidiSyncObject& group) = 0;
 
 protected:
     ~IMidiModel() = default;

@@ -4,6 +4,7 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/RawChunk.h"
+#include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/ENFReader.h"
@@ -35,6 +36,12 @@ template <class TObject>
 CScoreObject* FactoryCreateWithId(DWORD /*kind*/, DWORD id)
 {
     return new TObject(id);
+}
+
+// A rest is read as a quarter; its record gives the value.
+CScoreObject* FactoryCreateRest(DWORD /*kind*/, DWORD id)
+{
+    return new CRestChunk(id, 4, 0);
 }
 
 // Kinds whose classes are not part of the program yet are made as their
@@ -74,7 +81,7 @@ constexpr FactoryEntry kCreatedKinds[] = {
     { MakeKind("ped^"), kChunk },
     { MakeKind("pedl"), kChunk },
     { MakeKind("repe"), kChunk },
-    { MakeKind("rest"), kChunk },
+    { MakeKind("rest"), &FactoryCreateRest },
     { MakeKind("stem"), kChunk },
     { MakeKind("sysx"), kChunk },
     { MakeKind("temk"), kChunk },

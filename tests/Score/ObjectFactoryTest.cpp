@@ -74,10 +74,10 @@ TEST(KindRegistryTest, NumbersOfKinds)
 TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
 {
     const char* const chunks[] = { "arpg", "bend", "brth", "chpr", "ctrl", "dyns", "expr", "fing",
-                                   "kepr", "meta", "note", "pchg", "ped^", "pedl", "repe", "rest", "stem",
+                                   "kepr", "meta", "note", "pchg", "ped^", "pedl", "repe", "stem",
                                    "sysx", "temk", "temp", "temr", "text", "tnot", "tstm" };
     // Chunks with a class of their own.
-    const char* const classes[] = { "tmsg", "vert" };
+    const char* const classes[] = { "rest", "tmsg", "vert" };
     const char* const spanData[] = { "acc-", "al8-", "bea-", "cre-", "dyn-", "gli-", "oss-",
                                      "ped-", "slu-", "tie-", "tre-", "tri-", "tup-" };
     const char* const markers[] = { "acc[", "acc]", "al8[", "al8]", "cre[", "cre]", "dyn[", "dyn]",
@@ -150,12 +150,12 @@ TEST(ReadObjectsTest, BufferEndingAfterTheLastRecordReadsEveryKnownRecord)
 TEST(ReadObjectsTest, UnlistedKindIsSkippedByItsLength)
 {
     ReadResult result;
-    Read(ByteBuilder().Record(MakeKind("zzzz"), 1, Filled(10)).Record(MakeKind("rest"), 2, Filled(3, 0x44)), result);
+    Read(ByteBuilder().Record(MakeKind("zzzz"), 1, Filled(10)).Record(MakeKind("stem"), 2, Filled(3, 0x44)), result);
     EXPECT_TRUE(result.read);
     ASSERT_EQ(result.objects.size(), 1u);
-    auto* rest = dynamic_cast<CRawChunk*>(result.objects.front());
-    ASSERT_NE(rest, nullptr);
-    EXPECT_EQ(rest->GetBody(), Filled(3, 0x44)) << "the next record starts 20 bytes after the skipped head";
+    auto* stem = dynamic_cast<CRawChunk*>(result.objects.front());
+    ASSERT_NE(stem, nullptr);
+    EXPECT_EQ(stem->GetBody(), Filled(3, 0x44)) << "the next record starts 20 bytes after the skipped head";
 }
 
 TEST(ReadObjectsTest, BodyReaderThatReadsLessDoesNotDisturbTheNextRecord)

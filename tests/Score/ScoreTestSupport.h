@@ -182,6 +182,37 @@ public:
     {
         movedEvents.emplace_back(source.GetId(), target.GetId());
     }
+    void RefreshSystemTimeSignature(CSystem& system) override { timeSignatureRefreshes.push_back(system.GetId()); }
+    // A fermata group is a bare MIDI object kept by the model; what is asked
+    // of it is written to fermataEvents.
+    CMidiSyncObject* CreateFermataGroup(CMeasure& measure, CChunk& chunk, int length) override
+    {
+        fermataGroups.push_back(std::make_unique<CMidiSyncObject>());
+        fermataEvents.push_back("create " + std::to_string(chunk.GetId()) + " in " + std::to_string(measure.GetId())
+                                + " length " + std::to_string(length));
+        return fermataGroups.back().get();
+    }
+    void SetFermataGroupLength(CMidiSyncObject& group, int length) override
+    {
+        fermataEvents.push_back("length " + std::to_string(FermataIndex(group)) + " " + std::to_string(length));
+    }
+    void RefreshFermataGroup(CMidiSyncObject& group) override
+    {
+        fermataEvents.push_back("refresh " + std::to_string(FermataIndex(group)));
+    }
+    void DeleteFermataGroup(CMidiSyncObject& group) override
+    {
+        fermataEvents.push_back("delete " + std::to_string(FermataIndex(group)));
+    }
+    // The index of the group among those made, -1 for another object.
+    int FermataIndex(const CMidiSyncObject& group) const
+    {
+        for (std::size_t index = 0; index < fermataGroups.size(); ++index) {
+            if (fermataGroups[index].get() == &group)
+                return static_cast<int>(index);
+        }
+        return -1;
+    }
 
     int attached = 0;
     int tempo = -1;
@@ -194,6 +225,9 @@ public:
     std::map<DWORD, bool> systemLocks;
     std::map<DWORD, int> repeatCounts;
     std::vector<std::pair<DWORD, DWORD>> movedEvents;
+    std::vector<DWORD> timeSignatureRefreshes;
+    std::vector<std::unique_ptr<CMidiSyncObject>> fermataGroups;
+    std::vector<std::string> fermataEvents;
     std::map<DWORD, std::vector<DWORD>> midiChunks;
     std::vector<std::pair<DWORD, bool>> detachedChunks;
     std::map<int, std::pair<int, int>> volumes;

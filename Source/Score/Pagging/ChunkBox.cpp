@@ -28,6 +28,11 @@ void CChunkBox::Set(CChunk* chunk, int x1, int y1, int x2, int y2, int anchor)
     SetChunk(chunk);
 }
 
+void CChunkBox::Include(const CRect& rect)
+{
+    m_rect.UnionRect(CRect(m_rect), rect);
+}
+
 void CChunkBox::SetChunk(CChunk* chunk)
 {
     m_pChunk = chunk;

@@ -30,11 +30,16 @@ public:
     static constexpr int kVerticalEvent = 0x10;
     static constexpr int kBarline = 0x20;
     static constexpr int kRepeatStart = 0x40; // repeat-start part of a barline box
+    static constexpr int kMarksAbove = 0x200; // the marks (fermata) above a chunk
+    static constexpr int kMarksBelow = 0x400; // the marks (fermata) below a chunk
 
     // Stores the rectangle (normalised), the chunk and the anchor, then
     // registers the box with the chunk. The caller puts the index into one
     // of the row's box lists and adds the flags.
     void Set(CChunk* chunk, int x1, int y1, int x2, int y2, int anchor);
+    // Grows the rectangle to include the other (an empty rectangle takes
+    // the other's place).
+    void Include(const CRect& rect);
     // Stores the chunk; a chunk (not none) registers the box.
     void SetChunk(CChunk* chunk);
     // Stops referring to the chunk; nothing else changes.

@@ -1,0 +1,154 @@
+// CDurationChunk: the numbered parameters, their recorded forms, the hidden
+// state and the fermata's MIDI note group.
+
+#include "Score/Chunks/DurationChunk.h"
+
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Measure.h"
+#include "Score/MidiModel.h"
+#include "Score/Operations/DurationChunkOperations.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Score.h"
+
+#include <algorithm>
+
+namespace ov {
+
+namespace {
+
+constexpr UINT kChangeDotsStep = 44085;
+constexpr UINT kDurationVisibilityStep = 44115;
+
+// The MIDI model of a measure that has its MIDI measure, else none.
+IMidiModel* DurationMidiModel(const CMeasure* measure)
+{
+    if (measure == nullptr || measure->GetMidiObject() == nullptr)
+        return nullptr;
+    const CScore* score = measure->GetScore();
+    return score != nullptr ? score->GetMidi() : nullptr;
+}
+
+void DurationRerunTiming(CMeasure* measure)
+{
+    if (measure != nullptr)
+        measure->UpdateTiming();
+}
+
+} // namespace
+
+int CDurationChunk::GetParam(int number) const
+{
+    switch (number) {
+    case kParamDots:
+        return m_dots;
+    case kParamOrderKey:
+        return m_orderKey;
+    case kParamDurationCode:
+        return m_durationCode;
+    case kParamFermata:
+        return m_fermata;
+    case kParamFermataLength:
+        return m_fermataLength;
+    default:
+        return 0;
+    }
+}
+
+void CDurationChunk::SetParamRaw(int number, int value)
+{
+    switch (number) {
+    case kParamDots:
+        // The record keeps at most six dots.
+        m_dots = std::clamp(value, 0, kMaxDots);
+        DurationRerunTiming(GetMeasure());
+        break;
+    case kParamOrderKey:
+        m_orderKey = std::clamp(value, 0, 0xFF);
+        break;
+    case kParamDurationCode:
+        // The length is a shift by the code.
+        m_durationCode = std::clamp(value, kFirstCode, kLastCode);
+        DurationRerunTiming(GetMeasure());
+        break;
+    case kParamFermata:
+        m_fermata = std::clamp(value, -0x80, 0x7F);
+        RefreshMidiGroups();
+        break;
+    case kParamFermataLength:
+        m_fermataLength = std::clamp(value, 0, 0xFF);
+        if (m_pFermataGroup != nullptr) {
+            if (IMidiModel* midi = DurationMidiModel(GetMeasure()))
+                midi->SetFermataGroupLength(*m_pFermataGroup, m_fermataLength);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CDurationChunk::DeleteFermataGroup()
+{
+    if (m_pFermataGroup == nullptr)
+        return;
+    if (IMidiModel* midi = DurationMidiModel(GetMeasure()))
+        midi->DeleteFermataGroup(*m_pFermataGroup);
+    m_pFermataGroup = nullptr;
+}
+
+void CDurationChunk::RefreshMidiGroups()
+{
+    IMidiModel* midi = DurationMidiModel(GetMeasure());
+    if (m_fermata == 0 || midi == nullptr) {
+        DeleteFermataGroup();
+        return;
+    }
+    if (m_pFermataGroup == nullptr)
+        m_pFermataGroup = midi->CreateFermataGroup(*GetMeasure(), *this, m_fermataLength);
+    if (m_pFermataGroup != nullptr)
+        midi->RefreshFermataGroup(*m_pFermataGroup);
+}
+
+void CDurationChunk::SetDots(COperationRecorder& recorder, int count, bool relative)
+{
+    const int dots = std::clamp(relative ? m_dots + count : count, 0, kMaxDots);
+    if (!recorder.HasUndoHistory()) {
+        SetParamRaw(kParamDots, dots);
+        return;
+    }
+    recorder.Begin(kChangeDotsStep);
+    recorder.Perform(std::make_unique<COpStemParamChg>(*this, kParamDots, dots));
+    recorder.End();
+}
+
+void CDurationChunk::SetOrderKeyRecorded(COperationRecorder& recorder, int key)
+{
+    SetParam(recorder, kParamOrderKey, key);
+}
+
+void CDurationChunk::SetDurationCodeRecorded(COperationRecorder& recorder, int code)
+{
+    SetParam(recorder, kParamDurationCode, code);
+}
+
+void CDurationChunk::SetFermataRecorded(COperationRecorder& recorder, int fermata)
+{
+    SetParam(recorder, kParamFermata, fermata);
+}
+
+void CDurationChunk::SetParam(COperationRecorder& recorder, int number, int value)
+{
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpStemParamChg>(*this, number, value); },
+        [&] { SetParamRaw(number, value); });
+}
+
+void CDurationChunk::Hide(COperationRecorder& recorder, bool hidden)
+{
+    recorder.Begin(kDurationVisibilityStep);
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpHideDurationChunk>(*this, hidden); },
+        [&] { SetHiddenState(hidden); });
+    recorder.End();
+}
+
+} // namespace ov
