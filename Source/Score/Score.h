@@ -245,9 +245,7 @@ public:
     // --- Recorded edits of the score (ScoreEdit.cpp) ---
     //
     // With an undo history each records its operation; without one it makes
-    // the same change directly. ScaleTextStyles still prints the
-    // not-implemented warning (the parts' page formats cannot scale their
-    // text sizes yet).
+    // the same change directly.
 
     // "Insert part": a part under six new ids from the recorder (part, first
     // staff, column, measure, left and right barline) at the index; the new
@@ -268,6 +266,9 @@ public:
     // This score's styles merged with the other's (styleMap: other index ->
     // index here) become the score's table.
     void ChangeTextStyles(COperationRecorder& recorder, const CScore& other, std::map<int, int>& styleMap);
+    // The heights of the styles after the six built-in ones become percent
+    // / 100 of theirs (truncated). The parts' page formats do not scale
+    // their text sizes yet (not-implemented warning when there are parts).
     void ScaleTextStyles(COperationRecorder& recorder, int percent);
 
     // --- Score-wide edits run on every part (ScoreWideEdit.cpp) ---

@@ -103,9 +103,18 @@ void CScore::ChangeTextStyles(COperationRecorder& recorder, const CScore& other,
         [&] { m_textStyles = merged; });
 }
 
-void CScore::ScaleTextStyles(COperationRecorder& /*recorder*/, int /*percent*/)
+void CScore::ScaleTextStyles(COperationRecorder& recorder, int percent)
 {
-    NotImplementedWarn("CScore::ScaleTextStyles", __FILE__, __LINE__);
+    CETextStyleMgr scaled(m_textStyles);
+    for (int index = CETextStyleMgr::kBuiltInStyleCount; index < scaled.GetSize(); ++index) {
+        LONG& height = scaled[index].font.lfHeight;
+        height = static_cast<LONG>(static_cast<long long>(height) * percent / 100);
+    }
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpScoreTextStylesChange>(*this, scaled); },
+        [&] { m_textStyles = scaled; });
+    if (!m_parts.empty())
+        NotImplementedWarn("CScore::ScaleTextStyles: the parts' page-format text sizes", __FILE__, __LINE__);
 }
 
 } // namespace ov

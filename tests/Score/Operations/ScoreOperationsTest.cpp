@@ -212,6 +212,31 @@ TEST_F(ScoreOperationsTest, MergedTextStylesAreOneUndoableChange)
     EXPECT_TRUE(score.GetTextStyles().IsSameAs(oldStyles));
 }
 
+TEST(ScoreScaleTextStylesTest, OnlyTheUserStylesScale)
+{
+    FakeScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    document.score = &score;
+    tagETextStyle style = score.GetTextStyles()[0];
+    style.font.lfHeight = -33;
+    score.GetTextStyles().AddStyle(style);
+    style.font.lfHeight = 21;
+    score.GetTextStyles().AddStyle(style);
+    const CETextStyleMgr oldStyles = score.GetTextStyles();
+    COperationHistory history;
+    COperationRecorder recorder(&document, &history, &document.idCounter);
+    recorder.Begin(0);
+    score.ScaleTextStyles(recorder, 150);
+    recorder.End();
+    for (int index = 0; index < CETextStyleMgr::kBuiltInStyleCount; ++index)
+        EXPECT_EQ(score.GetTextStyles()[index].font.lfHeight, oldStyles[index].font.lfHeight) << index;
+    EXPECT_EQ(score.GetTextStyles()[6].font.lfHeight, -49);
+    EXPECT_EQ(score.GetTextStyles()[7].font.lfHeight, 31);
+    history.Undo();
+    EXPECT_TRUE(score.GetTextStyles().IsSameAs(oldStyles));
+}
+
 TEST_F(ScoreOperationsTest, DefaultTempoChangesUndoOneAtATime)
 {
     score.ChangeDefaultTempo(recorder, 3, 0, 60);
