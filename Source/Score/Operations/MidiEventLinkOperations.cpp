@@ -15,10 +15,12 @@ DWORD MidiListedInstrument(IMidiEditModel& model, DWORD id)
     return id != 0 && model.GetInstrument(id, values) ? id : 0;
 }
 
+// The channel of the event's instrument; kNoChannel without one.
 int MidiEventChannel(IMidiEditModel& model, IMidiPathObject& event)
 {
     SMidiInstrumentValues values;
-    return model.GetInstrument(model.GetEventInstrument(event), values) ? values.channel & 0xFF : 0;
+    return model.GetInstrument(model.GetEventInstrument(event), values) ? values.channel & 0xFF
+                                                                        : COpMidiEventChanChg::kNoChannel;
 }
 
 } // namespace
@@ -43,6 +45,10 @@ bool COpMidiEventChanChg::Apply()
     if (event == nullptr)
         return false;
     IMidiEditModel& model = *GetMidiModel();
+    if (m_channel == kNoChannel) {
+        model.SetEventInstrument(*event, 0);
+        return true;
+    }
     DWORD instrument = model.FindByChannel(m_channel);
     if (instrument == 0)
         instrument = model.CreateChannelInstrument(m_channel);

@@ -85,9 +85,13 @@ private:
 };
 
 // The channel (8-bit): the event takes the list's instrument on it, one
-// made for the channel when there is none.
+// made for the channel when there is none. An event that had no instrument
+// keeps kNoChannel as its old channel, so that undoing gives it none again
+// rather than an instrument made for channel 0.
 class COpMidiEventChanChg final : public COpMidiEventBase {
 public:
+    static constexpr int kNoChannel = -1;
+
     COpMidiEventChanChg(IMidiEditModel& model, IMidiPathObject& event, int channel);
     std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
     bool Apply() override;

@@ -238,6 +238,17 @@ TEST(MidiValueOperationsTest, ChannelWithoutInstrumentRecordsTheNewInstrument)
     EXPECT_EQ(f.model.instruments.size(), 1U);
 }
 
+TEST(MidiValueOperationsTest, ChannelOfAnEventWithoutInstrumentUndoesToNone)
+{
+    MidiOperationsFixture f;
+    FakeMidiEvent& event = f.model.AddEventTo(f.Measure(1, 0), 2001, 176, 0);
+    const std::string before = f.model.Dump();
+    ASSERT_TRUE(f.Transaction([&] { return SetMidiEventChannel(f.recorder, f.model, event, 2); }));
+    EXPECT_EQ(event.instrument, 7U);
+    f.history.Undo();
+    EXPECT_EQ(f.model.Dump(), before) << "no instrument, and none made for channel 0";
+}
+
 TEST(MidiValueOperationsTest, ProgramChangeThatFollowsSetsTheInstrument)
 {
     MidiOperationsFixture f;
