@@ -87,6 +87,10 @@ public:
     // Set by the page layout for a measure on a laid-out page line.
     bool IsPlaced() const { return m_placed != 0; }
     void SetPlaced(bool placed) { m_placed = placed ? 1 : 0; }
+    // The line spacing of the staff row the measure stands in (the row's
+    // first measure gives it), written by the page layout; layout units.
+    int GetSpacingInForce() const { return m_spacingInForce; }
+    void SetSpacingInForce(int spacing) { m_spacingInForce = spacing; }
     const CRecogRect& GetRecogRect() const { return m_recogRect; }
     void SetRecogRect(const CRecogRect& rect) { m_recogRect = rect; }
 
@@ -410,6 +414,7 @@ private:
     std::array<int, kParamCount> m_params;
     BYTE m_visible = 1;
     BYTE m_placed = 0;
+    int m_spacingInForce = 609;
     BYTE m_repeatLast = 0;
     BYTE m_whollySelected = 0;
     BYTE m_whollyMarked = 0;

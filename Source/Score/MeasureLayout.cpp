@@ -46,15 +46,14 @@ int CMeasure::GetVisibleLineCount() const
 
 int CMeasure::GetContentLeft() const
 {
-    return m_pSystem != nullptr ? m_pSystem->GetParamValue(CSystem::kLeftIndent) : 0;
+    return m_pSystem != nullptr ? m_pSystem->GetLeftInset() : 0;
 }
 
 int CMeasure::GetContentWidth() const
 {
     if (m_pSystem == nullptr)
         return 0;
-    return m_pSystem->GetWidth() - m_pSystem->GetParamValue(CSystem::kRightIndent)
-        - m_pSystem->GetParamValue(CSystem::kLeftIndent);
+    return m_pSystem->GetDisplayedWidth() - m_pSystem->GetRightInset() - m_pSystem->GetLeftInset();
 }
 
 int CMeasure::GetWidth() const

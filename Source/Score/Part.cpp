@@ -90,12 +90,6 @@ void CPart::SetPageImageRef(int index, const SPageImageRef& image)
     m_pageImages[static_cast<std::size_t>(index)] = image;
 }
 
-void CPart::LayoutPass(IPageList& pages, bool longView)
-{
-    if (m_pManager != nullptr)
-        m_pManager->LayoutPages(pages, m_pageTemplates, longView);
-}
-
 void CPart::SetIncluded(bool included)
 {
     CScoreObject::SetIncluded(included);

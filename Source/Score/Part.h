@@ -10,12 +10,13 @@
 // passes), PartFile.cpp (the 'part' record and the part's records),
 // PartParams.cpp (recorded settings), PartLookups.cpp (searches and
 // collections), PartDuplicate.cpp (copies into another score),
-// PartImages.cpp (the page images).
+// PartImages.cpp (the page images), PartPages.cpp (the laid-out pages).
 //
 // GUI thread, or the loading task of a score no view shows yet.
 
 #include "Mac/MacMFC/String.h"
 #include "Score/PageTemplateList.h"
+#include "Score/Pagging/ENFPageList.h"
 #include "Score/ScoreObject.h"
 
 #include <QImage>
@@ -26,14 +27,18 @@
 namespace ov {
 
 class CBarlineChunk;
+class CENFPage;
+class CENFSystem;
 class CENFWriter;
 class CListCtrl;
+class CMeasure;
 class COperationRecorder;
+class CRect;
+class CScoreDrawContext;
 class CScore;
 class CStaff;
 class CSystem;
 class CSystemManager;
-class IPageList;
 class IProgress;
 class IPropertiesOwner;
 
@@ -96,10 +101,6 @@ public:
     // Grows the list with empty entries up to the index and sets the entry.
     void SetPageImageRef(int index, const SPageImageRef& image);
 
-    // Lays the part out into its pages with its page templates; the long
-    // view puts every column on one line.
-    void LayoutPass(IPageList& pages, bool longView);
-
     // --- Recorded settings (PartParams.cpp) ---
     // With an undo history the change is recorded; without one it applies
     // directly.
@@ -153,6 +154,44 @@ public:
     void CollectColumnObjects(CScoreObjectList& list) const;
     // The score document's settings, or none.
     IPropertiesOwner* GetDocumentProperties() const;
+
+    // --- Laid-out pages (PartPages.cpp) ---
+    // The pages are rebuilt by every layout; pointers into them hold until
+    // the next one.
+    // Lays the part out into its pages with its page templates; the long
+    // view puts every column on one line of one page.
+    void LayoutPass(bool longView);
+    CENFPageList& GetPageList() { return m_pages; }
+    int GetPageCount() const { return m_pages.GetCount(); }
+    // The page at the index, or none.
+    CENFPage* GetPage(int index) const { return m_pages.Get(index); }
+    CENFPage* GetFirstPage() const { return m_pages.GetFirst(); }
+    CENFPage* GetLastPage() const { return m_pages.GetLast(); }
+    // The page after (before) the part's page, or none.
+    CENFPage* GetNextPage(const CENFPage* page) const;
+    CENFPage* GetPreviousPage(const CENFPage* page) const;
+    // Appends the part's pages in order.
+    void AppendPagesTo(std::vector<CENFPage*>& pages) const;
+    // The first line, searching the pages in order, whose columns' measure
+    // numbers include the number; the line holding the measure; the line
+    // holding the column index. None when there is none.
+    CENFSystem* FindLineByMeasureNumber(int number) const;
+    CENFSystem* FindLineOfMeasure(const CMeasure* measure) const;
+    CENFSystem* FindLineOfColumn(int columnIndex) const;
+    // Every line's measures whose rectangle meets the band (x in layout
+    // units of the page, y in device units of the drawing context).
+    void CollectMeasuresInRect(const CRect& band, CScoreDrawContext& dc, std::vector<CMeasure*>& measures) const;
+    // From column max(first, 0) to last (clamped to the last column): the
+    // line holding the column gives its first column and the ones after
+    // it, max(count, 1) in all, the line's content width / max(count, 1);
+    // the part is laid out again and the walk goes on max(count, 1)
+    // columns further, until no line holds the column.
+    void SetSystemsPerLine(COperationRecorder& recorder, int first, int last, int count);
+    // Appends lines of columns: per line a column at the end, wide enough
+    // to fill a line of its own and with the last column's values, is laid
+    // out; it then takes its laid-out width / max(perLine, 1) and
+    // max(perLine, 1) - 1 columns of that width follow. Then a last layout.
+    void AddSystems(COperationRecorder& recorder, int lines, int perLine);
 
     // --- Copies (PartDuplicate.cpp) ---
     // A copy of the part for the target score, through its records: the
@@ -230,6 +269,8 @@ private:
 
     CScore* m_pScore = nullptr;
     std::unique_ptr<CSystemManager> m_pManager;
+    // Destroyed before the grid whose measures the pages list.
+    CENFPageList m_pages;
     int m_index = -1;
     CString m_name;
     BYTE m_firstHeader = 0;

@@ -205,13 +205,11 @@ public:
 
     // --- Layout and pages (ScoreLayout.cpp) ---
     //
-    // The part layout, the pages and the measuring of texts belong to the
-    // system manager and the page view; until they are built these
-    // operations print the not-implemented warning and do only what the
-    // score itself keeps (the layout generation, the view mode).
+    // The measuring of texts belongs to the page view's drawing; until it is
+    // built MeasureTexts prints the not-implemented warning.
 
-    // Lays out the part, or every part when none is given, then advances the
-    // layout generation.
+    // Lays out the part, or every part when none is given (the long view
+    // when the view mode is 3), then advances the layout generation.
     void Relayout(CPart* part);
     // Stores the view mode and lays out every part.
     void SetViewMode(int mode);
@@ -219,8 +217,11 @@ public:
     void MeasureTexts(CDC& dc);
     // Measures the texts with the context, then two layout passes.
     void RelayoutWithContext(CDC& dc);
-    // Refills the page list from the parts and advances the generation.
+    // Refills the list of pages from the parts, in part order, and advances
+    // the generation.
     void RebuildPageList();
+    // The laid-out pages of every part, valid until the next layout.
+    const std::vector<CENFPage*>& GetPages() const { return m_pages; }
     // The page's index in the score's page list, or -1.
     int GetPageIndex(const CENFPage* page) const;
     // Every page of the list recomputes its systems' layout.
@@ -337,6 +338,8 @@ private:
     // The drum-track part's id as read, used only while loading.
     DWORD m_drumTrackPartId = 0;
     std::vector<CPart*> m_parts;
+    // The parts' pages (owned by the parts), rebuilt by their layouts.
+    std::vector<CENFPage*> m_pages;
     int m_layoutGeneration = 1;
     int m_viewMode = 1;
     int m_tempoUnit = 4;

@@ -171,6 +171,7 @@ BOOL CScore::Load(IScoreDocument* document, CENFReader& reader)
 void CScore::TakeLoadedContents(CScore& loaded)
 {
     m_pDrumTrackPart = nullptr;
+    m_pages.clear();
     for (CPart* part : m_parts)
         delete part;
     m_parts = std::move(loaded.m_parts);

@@ -3,12 +3,27 @@
 #include "Score/Score.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Part.h"
+
+#include <algorithm>
 
 namespace ov {
 
-void CScore::Relayout(CPart* /*part*/)
+namespace {
+
+constexpr int kScoreLongViewMode = 3;
+
+} // namespace
+
+void CScore::Relayout(CPart* part)
 {
-    NotImplementedWarn("CScore::Relayout: the score's page list for the part layout passes", __FILE__, __LINE__);
+    const bool longView = m_viewMode == kScoreLongViewMode;
+    if (part != nullptr) {
+        part->LayoutPass(longView);
+    } else {
+        for (CPart* each : m_parts)
+            each->LayoutPass(longView);
+    }
     AdvanceLayoutGeneration();
 }
 
@@ -32,14 +47,16 @@ void CScore::RelayoutWithContext(CDC& dc)
 
 void CScore::RebuildPageList()
 {
-    NotImplementedWarn("CScore::RebuildPageList: the pages of the parts", __FILE__, __LINE__);
+    m_pages.clear();
+    for (const CPart* part : m_parts)
+        part->AppendPagesTo(m_pages);
     AdvanceLayoutGeneration();
 }
 
-int CScore::GetPageIndex(const CENFPage* /*page*/) const
+int CScore::GetPageIndex(const CENFPage* page) const
 {
-    NotImplementedWarn("CScore::GetPageIndex", __FILE__, __LINE__);
-    return -1;
+    const auto found = std::find(m_pages.begin(), m_pages.end(), page);
+    return page != nullptr && found != m_pages.end() ? static_cast<int>(found - m_pages.begin()) : -1;
 }
 
 void CScore::RefreshPages()

@@ -65,6 +65,14 @@ void CScore::RemovePartAt(int index)
     IMidiModel* midi = GetMidi();
     if (midi != nullptr && part->GetMidiObject() != nullptr)
         midi->RemovePart(*part->GetMidiObject());
+    // The score's list forgets the part's pages; they go with it.
+    std::vector<CENFPage*> pages;
+    part->AppendPagesTo(pages);
+    m_pages.erase(std::remove_if(m_pages.begin(), m_pages.end(),
+                                 [&pages](const CENFPage* page) {
+                                     return std::find(pages.begin(), pages.end(), page) != pages.end();
+                                 }),
+                  m_pages.end());
     delete part;
     NumberParts(m_parts);
 }

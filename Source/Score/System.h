@@ -91,6 +91,15 @@ public:
     // Width and displayed width := max(width, 1).
     void SetWidth(int width);
     void SetDisplayFactor(double factor);
+    // The page line's width for the column (not saved).
+    void SetDisplayedWidth(int width) { m_displayedWidth = width; }
+    // Room the page line keeps before and after the measure content: start
+    // clef, key and time signature at a line start, courtesy signatures at
+    // a line end. Layout units, written by the page line, not saved.
+    int GetLeftInset() const { return m_leftInset; }
+    int GetRightInset() const { return m_rightInset; }
+    void SetLeftInset(int inset) { m_leftInset = inset; }
+    void SetRightInset(int inset) { m_rightInset = inset; }
     // The width, plus the next column's total width when the right barline
     // keeps the line (layout break 2).
     int GetTotalWidth() const;
@@ -272,6 +281,8 @@ private:
     std::vector<CMeasure*> m_measures;
     int m_width = kDefaultWidth;
     int m_displayedWidth = kDefaultWidth;
+    int m_leftInset = 0;
+    int m_rightInset = 0;
     int m_lineGap = 0;
     int m_topOffset = 0;
     BYTE m_lock = 1;

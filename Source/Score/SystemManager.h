@@ -34,6 +34,7 @@
 namespace ov {
 
 class CBarlineChunk;
+class CENFPageList;
 class CENFWriter;
 class CMeasure;
 class COperationRecorder;
@@ -42,7 +43,6 @@ class CPart;
 class CPasteAssociationsMap;
 class CStaff;
 class CSystem;
-class IPageList;
 class IPropertiesOwner;
 struct SPasteOptions;
 
@@ -163,7 +163,15 @@ public:
     void RepairClefsAfterInsert(COperationRecorder& recorder, CSystem& first, CSystem& last);
 
     // --- Pages (SystemManagerLayout.cpp) ---
-    void LayoutPages(IPageList& pages, CPageTemplateList& formats, bool oneLine);
+    // Deletes the part's pages and breaks its columns into lines and pages
+    // with the page templates: a line closes before a column that would
+    // overflow the usable width (unless the barline before it keeps the
+    // line) or whose barline starts a new page; a page refuses a line that
+    // no longer fits below its lines. The long view puts every column on
+    // one line of one page fitted to it and ignores page breaks. Then every
+    // line's insets are brought up to date, the score's layout generation
+    // advances and its list of pages is rebuilt.
+    void LayoutPages(CENFPageList& pages, CPageTemplateList& formats, bool longView);
 
     // --- Records (SystemManagerFile.cpp) ---
     void WriteStaffIds(CENFWriter& writer) const;

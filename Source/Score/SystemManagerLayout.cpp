@@ -1,12 +1,16 @@
-// CSystemManager: breaking the part's columns into page lines and pages.
+// CSystemManager: breaking the part's columns into system lines and pages.
 
 #include "Score/SystemManager.h"
 
-#include "Score/Chunks/BarlineChunk.h"
-#include "Score/PageList.h"
+#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/PageTemplateList.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFPageList.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Part.h"
+#include "Score/RecordPool.h"
 #include "Score/Score.h"
+#include "Score/Staff.h"
 #include "Score/System.h"
 
 #include <algorithm>
@@ -21,83 +25,76 @@ int LayoutClampToInt(long long value)
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-long long LayoutUsableWidth(const CPageTemplate& format)
+// Whether the open line closes before the next column (none: the part
+// ends). Outside the long view a column whose barline starts a new page
+// closes the line before it.
+bool LayoutLineCloses(const CENFSystem& line, const CSystem* next, long long usable, bool longView)
 {
-    return static_cast<long long>(format.width) - format.leftMargin - format.rightMargin;
+    if (next == nullptr)
+        return true;
+    const long long needed = static_cast<long long>(line.GetLeftIndent()) + line.GetRightIndent()
+        + line.GetNaturalWidth() + next->GetTotalWidth();
+    if (needed > usable && !next->KeepsLineWithPrevious())
+        return true;
+    return !longView && next->StartsNewPage();
 }
 
 } // namespace
 
-void CSystemManager::LayoutPages(IPageList& pages, CPageTemplateList& formats, bool oneLine)
+void CSystemManager::LayoutPages(CENFPageList& pages, CPageTemplateList& formats, bool longView)
 {
     pages.Clear();
-    long long total = 0;
-    for (const CSystem* system : m_systems)
-        total += system->GetWidth();
-    if (const CSystem* first = GetFirstSystem()) {
-        total += static_cast<long long>(first->GetParamValue(CSystem::kLeftIndent))
-            + first->GetParamValue(CSystem::kRightIndent);
-    }
-
+    CScore* score = m_pPart != nullptr ? m_pPart->GetScore() : nullptr;
+    if (score == nullptr)
+        return;
     formats.ResetCounter();
     CPageTemplate format = formats.GetNextTemplate();
-    if (oneLine)
-        format.width = LayoutClampToInt(total + format.leftMargin + format.rightMargin);
-    int reserved = 0;
-    if (m_pPart != nullptr && m_pPart->GetParam(CPart::kFirstHeader) != 0)
-        reserved += CPart::kFirstHeaderSpace;
-    if (m_pPart != nullptr && m_pPart->GetParam(CPart::kSecondHeader) != 0)
-        reserved += CPart::kSecondHeaderSpace;
-    pages.AppendPage(format, reserved);
-
-    long long available = LayoutUsableWidth(format);
-    const int last = GetSystemCount() - 1;
-    bool lineOpen = false;
-    SPageLine line;
-    long long lineWidth = 0;
-    for (int column = 0; column <= last; ++column) {
-        const CSystem* system = m_systems[static_cast<std::size_t>(column)];
-        if (!lineOpen) {
-            lineOpen = true;
-            line.firstColumn = column;
-            const CSystem* first = system;
-            lineWidth = static_cast<long long>(first->GetParamValue(CSystem::kLeftIndent))
+    if (longView) {
+        long long total = static_cast<long long>(format.leftMargin) + format.rightMargin;
+        for (const CSystem* system : m_systems)
+            total += system->GetWidth();
+        if (const CSystem* first = GetFirstSystem())
+            total += static_cast<long long>(first->GetParamValue(CSystem::kLeftIndent))
                 + first->GetParamValue(CSystem::kRightIndent);
-        }
-        lineWidth += system->GetWidth();
-        line.lastColumn = column;
-        line.usedWidth = LayoutClampToInt(lineWidth);
+        format.width = LayoutClampToInt(total);
+    }
+    CENFPage* page = pages.Append(std::make_unique<CENFPage>(format, 0, m_pPart));
+    page->SetBands(m_pPart->GetParam(CPart::kFirstHeader) != 0 ? CENFPage::kTitleBand : 0,
+                   m_pPart->GetParam(CPart::kSecondHeader) != 0 ? CENFPage::kComposerBand : 0);
+    long long usable = page->GetUsableWidth();
 
+    std::unique_ptr<CENFSystem> line;
+    const int count = GetSystemCount();
+    for (int column = 0; column < count; ++column) {
+        if (line == nullptr)
+            line = std::make_unique<CENFSystem>(score->GetStaffPositionPool());
+        line->AddColumn(m_systems[static_cast<std::size_t>(column)]);
         const CSystem* next = GetSystem(column + 1);
-        const int nextBreak = next != nullptr && next->GetLeftBarline() != nullptr
-            ? next->GetLeftBarline()->GetLayoutBreak()
-            : CBarlineChunk::kBreakFree;
-        const auto complete = [&](bool oneLineException) {
-            if (next == nullptr)
-                return true;
-            if (available < lineWidth + next->GetTotalWidth() && nextBreak != CBarlineChunk::kBreakKeepLine)
-                return true;
-            return !(oneLine && oneLineException) && nextBreak == CBarlineChunk::kBreakPage;
-        };
-        if (!complete(true))
+        if (!LayoutLineCloses(*line, next, usable, longView) || page->AddSystem(line))
             continue;
-        if (pages.OfferLine(line)) {
-            lineOpen = false;
-            continue;
-        }
-        const CPageTemplate nextFormat = formats.GetNextTemplate();
-        pages.AppendPage(nextFormat, 0);
-        available = LayoutUsableWidth(nextFormat);
-        if (complete(false)) {
-            pages.PlaceLine(line);
-            lineOpen = false;
+        // Refused: a new page, on which the line may take more columns.
+        page = pages.Append(
+            std::make_unique<CENFPage>(formats.GetNextTemplate(), page->GetPageIndex() + 1, m_pPart));
+        usable = page->GetUsableWidth();
+        if (LayoutLineCloses(*line, next, usable, false))
+            page->AddSystem(line);
+    }
+    if (longView)
+        pages.GetLast()->FitHeightToContent();
+
+    for (const CStaff* staff : m_staves) {
+        if (staff != nullptr && !staff->GetSpanData().empty()) {
+            NotImplementedWarn("CSystemManager::LayoutPages: the staves' span layout", __FILE__, __LINE__);
+            break;
         }
     }
-    if (oneLine)
-        pages.FitPageToLine();
-    pages.FinishLines();
-    if (m_pPart != nullptr && m_pPart->GetScore() != nullptr)
-        m_pPart->GetScore()->AdvanceLayoutGeneration();
+    for (int index = 0; index < pages.GetCount(); ++index) {
+        const CENFPage* laidOut = pages.Get(index);
+        for (int lineIndex = 0; lineIndex < laidOut->GetSystemCount(); ++lineIndex)
+            laidOut->GetSystem(lineIndex)->UpdateInsets();
+    }
+    score->AdvanceLayoutGeneration();
+    score->RebuildPageList();
 }
 
 } // namespace ov

@@ -252,8 +252,8 @@ TEST_P(MeasureSplitTest, ContentRightOfThePointMovesAndBothSidesAreRescaled)
     const SplitCase& c = GetParam();
     MeasureGrid grid(1, 2);
     for (int column : { 0, 1 }) {
-        grid.grid->GetSystem(column)->SetParamValue(CSystem::kLeftIndent, 0x400);
-        grid.grid->GetSystem(column)->SetParamValue(CSystem::kRightIndent, 0x400);
+        grid.grid->GetSystem(column)->SetLeftInset(0x400);
+        grid.grid->GetSystem(column)->SetRightInset(0x400);
     }
     CMeasure* measure = grid.At(0, 0);
     CMeasure* target = grid.At(0, 1);

@@ -137,7 +137,10 @@ TEST(ScoreFileTest, TwoPartFileLoadsItsPartsWithTheirRecords)
     EXPECT_EQ(document.idCounter, 21);
     EXPECT_EQ(document.lastSteps, 8);
     EXPECT_TRUE(document.balancedRanges);
-    EXPECT_EQ(score.GetLayoutGeneration(), 3) << "two layout passes after the load";
+    EXPECT_NE(score.GetLayoutGeneration(), 1) << "the load lays the parts out";
+    EXPECT_EQ(first->GetPageCount(), 1);
+    EXPECT_EQ(second->GetPageCount(), 1);
+    EXPECT_EQ(score.GetPages(), (std::vector<CENFPage*>{ first->GetPage(0), second->GetPage(0) }));
 }
 
 TEST(ScoreFileTest, ScoreWithItsSettingsReadsBackEqual)

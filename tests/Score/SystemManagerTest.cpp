@@ -12,7 +12,6 @@
 #include "Score/ObjectFactory.h"
 #include "Score/ObjectList.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/PageList.h"
 #include "Score/Part.h"
 #include "Score/Score.h"
 #include "Score/ScoreTestSupport.h"
@@ -289,109 +288,6 @@ TEST_F(SystemManagerTest, MidiMirrorFollowsTheGrid)
     EXPECT_EQ(midi.systemEvents.back().rfind("remove", 0), 0u);
     EXPECT_EQ(midi.trackEvents.back().rfind("remove", 0), 0u);
     part->LinkMidiObject(nullptr);
-}
-
-// Pages made by the layout, with the page view's acceptance rules: a line
-// fits a page while the page holds fewer than linesPerPage lines, and a
-// line whose first column starts a new page goes only onto an empty page.
-class FakePageList : public IPageList {
-public:
-    explicit FakePageList(const CSystemManager*& grid) : m_grid(grid) {}
-
-    void Clear() override { pages.clear(); }
-    void AppendPage(const CPageTemplate& format, int reservedTop) override
-    {
-        pages.push_back({});
-        widths.push_back(format.width);
-        reserved.push_back(reservedTop);
-    }
-    bool OfferLine(const SPageLine& line) override
-    {
-        const bool full = static_cast<int>(pages.back().size()) >= linesPerPage;
-        if (!pages.back().empty() && (full || m_grid->GetSystem(line.firstColumn)->StartsNewPage()))
-            return false;
-        pages.back().push_back(line);
-        return true;
-    }
-    void PlaceLine(const SPageLine& line) override { pages.back().push_back(line); }
-    void FitPageToLine() override { ++fitted; }
-    void FinishLines() override { ++finished; }
-
-    int linesPerPage = 2;
-    std::vector<std::vector<SPageLine>> pages;
-    std::vector<int> widths;
-    std::vector<int> reserved;
-    int fitted = 0;
-    int finished = 0;
-
-private:
-    const CSystemManager*& m_grid;
-};
-
-class SystemManagerLayoutTest : public SystemManagerTest {
-protected:
-    // Columns of the widths; the usable width of the default page is
-    // 77724 - 2 x 4572 = 68580.
-    void MakeColumns(const std::vector<int>& widths)
-    {
-        COperationRecorder recorder(&document, nullptr, &document.idCounter);
-        for (std::size_t column = 1; column < widths.size(); ++column)
-            grid->AddSystem(recorder, static_cast<int>(column), false);
-        for (std::size_t column = 0; column < widths.size(); ++column)
-            grid->GetSystem(static_cast<int>(column))->SetWidth(widths[column]);
-        CPageTemplate page;
-        part->GetPageTemplates().SetFixedTemplate(0, page);
-        laidOut = grid;
-    }
-    std::vector<std::vector<int>> Lines() const
-    {
-        std::vector<std::vector<int>> lines;
-        for (const auto& page : pages.pages) {
-            for (const SPageLine& line : page)
-                lines.push_back({ line.firstColumn, line.lastColumn });
-        }
-        return lines;
-    }
-
-    const CSystemManager* laidOut = nullptr;
-    FakePageList pages{ laidOut };
-};
-
-TEST_F(SystemManagerLayoutTest, ColumnsFillLinesAndLinesFillPages)
-{
-    MakeColumns({ 30000, 30000, 30000, 30000, 30000, 30000 });
-    part->ApplyParam(CPart::kFirstHeader, 1);
-    const int generation = score.GetLayoutGeneration();
-    part->LayoutPass(pages, false);
-    EXPECT_EQ(Lines(), (std::vector<std::vector<int>>{ { 0, 1 }, { 2, 3 }, { 4, 5 } }));
-    ASSERT_EQ(pages.pages.size(), 2u);
-    EXPECT_EQ(pages.reserved, (std::vector<int>{ 4572, 0 }));
-    EXPECT_EQ(pages.finished, 1);
-    EXPECT_NE(score.GetLayoutGeneration(), generation);
-}
-
-TEST_F(SystemManagerLayoutTest, BarlineBreaksKeepLinesTogetherOrStartPages)
-{
-    MakeColumns({ 30000, 40000, 40000, 30000, 10000 });
-    pages.linesPerPage = 10;
-    grid->GetSystem(1)->GetRightBarline()->SetParamDirect(2, CBarlineChunk::kBreakKeepLine);
-    grid->GetSystem(3)->GetRightBarline()->SetParamDirect(2, CBarlineChunk::kBreakPage);
-    part->LayoutPass(pages, false);
-    EXPECT_EQ(Lines(), (std::vector<std::vector<int>>{ { 0, 0 }, { 1, 2 }, { 3, 3 }, { 4, 4 } }))
-        << "column 2 stays on column 1's line even past the page width";
-    ASSERT_EQ(pages.pages.size(), 2u) << "column 4 starts a page";
-    EXPECT_EQ(pages.pages[1].size(), 1u);
-}
-
-TEST_F(SystemManagerLayoutTest, OneLineHoldsEveryColumn)
-{
-    MakeColumns({ 30000, 30000, 30000 });
-    grid->GetSystem(0)->GetRightBarline()->SetParamDirect(2, CBarlineChunk::kBreakPage);
-    part->LayoutPass(pages, true);
-    EXPECT_EQ(Lines(), (std::vector<std::vector<int>>{ { 0, 2 } }));
-    ASSERT_EQ(pages.widths.size(), 1u);
-    EXPECT_EQ(pages.widths[0], 90000 + 2 * 4572);
-    EXPECT_EQ(pages.fitted, 1);
 }
 
 // --- The grid of a loaded file ---

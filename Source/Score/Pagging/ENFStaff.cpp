@@ -14,9 +14,10 @@ namespace ov {
 
 namespace {
 
+// The laid-out width of the measure's column.
 int EnfStaffMeasureWidth(const CMeasure* measure)
 {
-    return measure != nullptr && measure->GetSystem() != nullptr ? measure->GetSystem()->GetWidth() : 0;
+    return measure != nullptr ? measure->GetWidth() : 0;
 }
 
 } // namespace
@@ -28,7 +29,8 @@ CENFStaff::CENFStaff(CStaff* staff, CENFSystem* line, CChunkBoxPool& boxPool, CC
       m_pBoxPool(&boxPool),
       m_pHitAreaPool(&hitAreaPool),
       m_pVelocityMarkerPool(&velocityMarkerPool),
-      m_pTempoMarkerPool(&tempoMarkerPool)
+      m_pTempoMarkerPool(&tempoMarkerPool),
+      m_flags((staff != nullptr ? staff->GetGroupingFlags() : 0) | kShown)
 {
 }
 
@@ -38,13 +40,6 @@ CENFStaff::~CENFStaff()
     ClearBoxes(false);
     ClearVelocityMarkers();
     ClearTempoMarkers();
-}
-
-void CENFStaff::AddMeasure(CMeasure* measure)
-{
-    if (m_measures.empty() && measure != nullptr)
-        m_lineSpacing = std::max(1, measure->GetParam(CMeasure::kLineSpacing));
-    m_measures.push_back(measure);
 }
 
 bool CENFStaff::IsOssia() const

@@ -43,8 +43,28 @@ public:
     };
 
     static constexpr int kDefaultLineSpacing = 609;
+    static constexpr int kDefaultSpace = 2286;
+    // Staff steps of a five-line staff's bottom, middle and top line.
+    static constexpr int kBottomLineStep = 0x8000;
+    static constexpr int kMiddleLineStep = 0x8004;
+    static constexpr int kTopLineStep = 0x8008;
+    // Row flags: the staff's grouping flags with kShown set. Bits 0x2 and
+    // 0x4: barlines do not join the staff above (below); 0x10, 0x20, 0x40:
+    // member, first and last staff of a bracket; 0x100, 0x200, 0x400 the
+    // same of a brace.
+    static constexpr DWORD kShown = 0x1;
+    static constexpr DWORD kNoJoinAbove = 0x2;
+    static constexpr DWORD kNoJoinBelow = 0x4;
+    static constexpr DWORD kInBracket = 0x10;
+    static constexpr DWORD kBracketFirst = 0x20;
+    static constexpr DWORD kBracketLast = 0x40;
+    static constexpr DWORD kInBrace = 0x100;
+    static constexpr DWORD kBraceFirst = 0x200;
+    static constexpr DWORD kBraceLast = 0x400;
 
-    // An empty row of the staff in the line, listing into the pools.
+    // An empty row of the staff in the line, listing into the pools: the
+    // staff's flags with kShown, extent 0x8004 to 0x8004, geometry (0, 0, 1,
+    // 1).
     CENFStaff(CStaff* staff, CENFSystem* line, CChunkBoxPool& boxPool, CChunkHitAreaPool& hitAreaPool,
               CChunkMarkerPool& velocityMarkerPool, CChunkMarkerPool& tempoMarkerPool);
     // Releases every record the row lists.
@@ -55,16 +75,64 @@ public:
 
     CStaff* GetStaff() const { return m_pStaff; }
     CENFSystem* GetLine() const { return m_pLine; }
-    // Appends the row's measure of the next column; the first measure gives
-    // the row its line spacing (at least 1).
+    // Appends the row's measure of the next column. The first measure gives
+    // the row its line spacing (at least 1), distances above and below and
+    // extent; every measure takes the row's line spacing as its spacing in
+    // force and widens the extent to its own lines.
     void AddMeasure(CMeasure* measure);
     const std::vector<CMeasure*>& GetMeasures() const { return m_measures; }
     int GetLineSpacing() const { return m_lineSpacing; }
-    // The row's left x in the page at its last drawing, layout units.
+    // Distances kept above and below the staff lines, layout units; a line
+    // too tall for its page compresses them.
+    int GetSpaceAbove() const { return m_above; }
+    int GetSpaceBelow() const { return m_below; }
+    void SetSpaces(int above, int below);
+    // The staff steps of the highest top line and the lowest bottom line of
+    // the row's measures.
+    int GetTopStep() const { return m_topStep; }
+    int GetBottomStep() const { return m_bottomStep; }
+    // A row of three lines or fewer (top - bottom <= 4 steps) takes the
+    // extent of a five-line staff.
+    void NormalizeExtent();
+    // (top step - bottom step) x line spacing / 2, layout units.
+    int GetHeight() const;
+    DWORD GetFlags() const { return m_flags; }
+    // Completes the barline-join, bracket and brace marks of a row whose
+    // neighbours in the line show the given staves (none: no neighbour on
+    // that side): a group whose first or last staff is hidden in the line
+    // opens or closes on the nearest shown staff.
+    void UpdateLinkFlags(const CStaff* previous, const CStaff* next);
+    // The row's extent on its page at its last drawing or measuring, layout
+    // units: left and right x, y of the top and bottom staff line.
     int GetLeftX() const { return m_leftX; }
     void SetLeftX(int x) { m_leftX = x; }
+    int GetRightX() const { return m_rightX; }
+    int GetTopY() const { return m_topY; }
+    int GetBottomY() const { return m_bottomY; }
+    void SetGeometry(int leftX, int topY, int rightX, int bottomY);
     // Whether the staff shown is an ossia staff.
     bool IsOssia() const;
+    // The staff's index in the part, and among the non-ossia staves (-1 for
+    // an ossia staff).
+    int GetStaffIndex() const;
+    int GetNormalStaffIndex() const;
+    // The room of the start clef of the row's measure in the column (0
+    // without one, or when clefs show in the first system only and the clef
+    // belongs to another measure), and of its key signature: at column 0
+    // the one in force, elsewhere one that begins there.
+    int GetClefWidth(int column) const;
+    int GetKeySignatureWidth(int column) const;
+    // The first vertical event of the row's measures, or none.
+    CChunk* FindFirstVerticalEvent() const;
+    // The next chunk of the kind after the chunk (from the row's start
+    // without one), going on into the following measures; none when there
+    // is none or the chunk is not in the row.
+    CChunk* FindNextChunk(const CChunk* chunk, DWORD kind) const;
+    // The largest lyric-line count of the measures; whether one has lyrics;
+    // the lyric position (a vertical position code) of the first measure.
+    int GetLyricLineCount() const;
+    bool HasLyrics() const;
+    int GetLyricPosition() const;
     // The measure under x (layout units of the page) and the offset of x in
     // it; with clamp, x before the first measure gives the first and x after
     // the last gives the last. Measure widths are their columns' widths.
@@ -176,7 +244,15 @@ private:
     CChunkMarkerPool* m_pTempoMarkerPool;
     std::vector<CMeasure*> m_measures;
     int m_lineSpacing = kDefaultLineSpacing;
+    int m_above = kDefaultSpace;
+    int m_below = kDefaultSpace;
+    int m_topStep = kMiddleLineStep;
+    int m_bottomStep = kMiddleLineStep;
+    DWORD m_flags = kShown;
     int m_leftX = 0;
+    int m_topY = 0;
+    int m_rightX = 1;
+    int m_bottomY = 1;
     std::vector<int> m_chunkBoxes;
     std::vector<int> m_barlineBoxes;
     std::vector<int> m_eventBoxes;

@@ -198,7 +198,7 @@ void CENFStaff::CollectMeasuresInRect(const CRect& band, CScoreDrawContext& dc, 
     const CRect rect = ToBoxSpace(band, dc);
     int x = 0;
     for (CMeasure* measure : m_measures) {
-        const int width = measure != nullptr && measure->GetSystem() != nullptr ? measure->GetSystem()->GetWidth() : 0;
+        const int width = measure != nullptr ? measure->GetWidth() : 0;
         const CRect area(x, EnfStaffOwnCode(0x8000), x + width, EnfStaffOwnCode(0x8008));
         if (measure != nullptr && CChunkBox::Intersects(area, rect))
             measures.push_back(measure);

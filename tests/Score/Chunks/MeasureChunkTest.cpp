@@ -324,7 +324,7 @@ TEST(MeasureChunkTest, FreeSpanKinds)
 TEST(MeasureChunkTest, OrderKeyAndXFollowTheColumn)
 {
     MeasureGrid grid(1, 3);
-    grid.grid->GetSystem(2)->SetParamValue(CSystem::kLeftIndent, 0x400);
+    grid.grid->GetSystem(2)->SetLeftInset(0x400);
     auto* chunk = new CMeasureChunk(MakeKind("text"), grid.NewId());
     chunk->SetPositionDirect(0x4000);
     grid.At(0, 2)->AddChunk(*chunk);

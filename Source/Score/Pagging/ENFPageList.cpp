@@ -1,0 +1,46 @@
+#include "Score/Pagging/ENFPageList.h"
+
+#include "Score/Pagging/ENFPage.h"
+
+namespace ov {
+
+CENFPageList::CENFPageList() = default;
+
+CENFPageList::~CENFPageList() = default;
+
+void CENFPageList::Clear()
+{
+    m_pages.clear();
+}
+
+CENFPage* CENFPageList::Append(std::unique_ptr<CENFPage> page)
+{
+    m_pages.push_back(std::move(page));
+    return m_pages.back().get();
+}
+
+CENFPage* CENFPageList::Get(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_pages[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+CENFPage* CENFPageList::GetFirst() const
+{
+    return Get(0);
+}
+
+CENFPage* CENFPageList::GetLast() const
+{
+    return Get(GetCount() - 1);
+}
+
+int CENFPageList::IndexOf(const CENFPage* page) const
+{
+    for (std::size_t index = 0; index < m_pages.size(); ++index) {
+        if (page != nullptr && m_pages[index].get() == page)
+            return static_cast<int>(index);
+    }
+    return -1;
+}
+
+} // namespace ov

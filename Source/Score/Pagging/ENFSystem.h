@@ -1,0 +1,173 @@
+#pragma once
+
+// CENFSystem: one system line of a laid-out page: a run of consecutive
+// measure columns of a part and one staff row (CENFStaff) per staff shown
+// in that run, with the line's layout values (taken from its first column),
+// the room before and after each column's content and the positions of the
+// part's staves in the line.
+//
+// Lines are derived data: the part's page layout builds them, its page owns
+// them, the next layout deletes them. Horizontal values are layout units
+// (1/360 mm); the line's vertical positions are relative to its page's top.
+// The staff positions are indices into the score's staff-position pool,
+// which the line returns when it rebuilds them or is destroyed. GUI thread.
+
+#include "Mac/MacMFC/Point.h"
+#include "Mac/MacMFC/Rect.h"
+#include "Score/Pagging/ENFColumnRecord.h"
+#include "Score/RecordPoolTypes.h"
+
+#include <memory>
+#include <vector>
+
+namespace ov {
+
+class CENFPage;
+class CENFStaff;
+class CMeasure;
+class CScoreDrawContext;
+class CStaff;
+class CStaffPositionRecord;
+class CSystem;
+
+class CENFSystem {
+public:
+    // The name position before a column gives one.
+    static constexpr int kNoNamePosition = -100;
+
+    // An empty line listing its staff positions in the pool.
+    explicit CENFSystem(CStaffPositionPool& positionPool);
+    // Deletes the rows and returns the staff positions to the pool.
+    ~CENFSystem();
+
+    CENFSystem(const CENFSystem&) = delete;
+    CENFSystem& operator=(const CENFSystem&) = delete;
+
+    // ---- building ----
+    // Appends the column; the first one gives the line its line distance,
+    // indents, name position and extra distance (the column's values 0 to
+    // 4). The staves visible in the column are marked shown; the height is
+    // computed again; the natural width grows by the column's width.
+    void AddColumn(CSystem* column);
+    // Content width = width - both indents; each column's laid-out width is
+    // its share of it by natural width, truncated. A line whose columns
+    // have no natural width gives them 0.
+    void SetWidth(int width);
+    // Takes up to height from the distances above and below the rows, in
+    // proportion; nothing when they are smaller than height.
+    void Compress(int height);
+    // The rows' distances and heights, the extra distance and twice the line
+    // distance; cached until a column is added or the line compressed.
+    int GetHeight();
+    // New rows for the staves shown (the part's first non-ossia staff when
+    // none is), over the score's pools; the measures of every column are
+    // marked placed or not; the rows' group marks are completed.
+    void BuildStaffRows(CChunkBoxPool& boxPool, CChunkHitAreaPool& hitAreaPool, CChunkMarkerPool& velocityMarkerPool,
+                        CChunkMarkerPool& tempoMarkerPool);
+    // The room at each column's start: start clef, key signature, time
+    // signature and a repeat's dots; copied into the columns' left insets.
+    void UpdateLeftInsets();
+    // The room of courtesy time and key signatures at the line's end, when
+    // a column follows the line; copied into the columns' right insets.
+    void UpdateRightInsets();
+    void UpdateInsets();
+    // One position record per non-ossia staff of the part: the vertical
+    // offset of the staff's middle in the line, interpolated for a staff
+    // hidden in the line.
+    void BuildStaffPositions();
+    // UpdateInsets, then every row builds its boxes (with lyricsOnly only
+    // releasing its vertical-event boxes) and registers its hit areas.
+    void RebuildStaffRows(bool lyricsOnly);
+    // UpdateInsets, then every row empties its box, hit-area and marker
+    // lists so that the next drawing builds them again.
+    void ResetStaffRows();
+
+    // ---- values ----
+    CENFPage* GetPage() const { return m_pPage; }
+    void SetPage(CENFPage* page) { m_pPage = page; }
+    int GetContentWidth() const { return m_contentWidth; }
+    int GetLeftIndent() const { return m_leftIndent; }
+    int GetRightIndent() const { return m_rightIndent; }
+    int GetNamePosition() const { return m_namePosition; }
+    int GetLineDistance() const { return m_lineDistance; }
+    int GetExtraDistance() const { return m_extraDistance; }
+    // Sum of the columns' natural widths (64 bits: a part may hold many
+    // wide columns).
+    long long GetNaturalWidth() const { return m_naturalWidth; }
+    // Bit i: staff i is visible in at least one column of the line.
+    const std::vector<bool>& GetShownStaves() const { return m_shownStaves; }
+    const std::vector<CENFColumnRecord>& GetColumnRecords() const { return m_columns; }
+    const std::vector<int>& GetStaffPositions() const { return m_staffPositions; }
+    CStaffPositionPool& GetPositionPool() const { return *m_pPositionPool; }
+
+    // ---- rows and columns ----
+    int GetRowCount() const { return static_cast<int>(m_rows.size()); }
+    // The row at the index, or none.
+    CENFStaff* GetRow(int index) const;
+    CENFStaff* GetFirstRow() const;
+    CENFStaff* GetLastRow() const;
+    int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
+    CSystem* GetFirstColumn() const;
+    CSystem* GetLastColumn() const;
+    CSystem* GetColumn(int index) const;
+    // The row showing the staff, or none.
+    CENFStaff* FindRow(const CStaff* staff) const;
+    bool ContainsStaff(const CStaff* staff) const;
+    bool ContainsColumn(const CSystem* column) const;
+    // The row's index, or -1.
+    int GetRowIndex(const CENFStaff* row) const;
+    // Rows of non-ossia staves only.
+    CENFStaff* GetFirstNormalRow() const;
+    CENFStaff* GetNormalRow(int n) const;
+    int CountNormalRows() const;
+    // The staff's position record, or none.
+    CStaffPositionRecord* FindStaffPosition(const CStaff* staff) const;
+    // The first position record whose marker rectangle (device units)
+    // contains the point, or none.
+    CStaffPositionRecord* FindStaffPositionAt(CPoint devicePoint) const;
+
+    // ---- vertical positions on the page, layout units ----
+    // The page's top of the line (0 without a page).
+    int GetTop() const;
+    // That + the extra distance.
+    int GetStaffAreaTop() const;
+    // That + the line distance + the rows before it (above, staff height,
+    // below each) + the row's own above; for a row not in the line, the
+    // bottom of the last row.
+    int GetRowTop(const CENFStaff* row) const;
+
+    // ---- neighbours ----
+    bool IsFirstOnPage() const;
+    bool IsLastOnPage() const;
+    // The first line of the part's first page.
+    bool IsFirstOfPart() const;
+    // The line before, on this page or the previous one; none for the first.
+    CENFSystem* GetPreviousSystem() const;
+
+    // Every row's measures whose rectangle meets the band (see
+    // CENFStaff::CollectMeasuresInRect).
+    void CollectMeasuresInRect(const CRect& band, CScoreDrawContext& dc, std::vector<CMeasure*>& measures);
+
+private:
+    // The largest line spacing of the rows, a tablature row counting a
+    // third of its own when thirdForTablature.
+    int GetLargestSpacing(bool thirdForTablature) const;
+    void ReleaseStaffPositions();
+
+    CStaffPositionPool* m_pPositionPool;
+    std::vector<std::unique_ptr<CENFStaff>> m_rows;
+    std::vector<CENFColumnRecord> m_columns;
+    std::vector<int> m_staffPositions;
+    std::vector<bool> m_shownStaves;
+    CENFPage* m_pPage = nullptr;
+    int m_height = 0;
+    int m_contentWidth = 0;
+    int m_leftIndent = 0;
+    int m_rightIndent = 0;
+    int m_namePosition = kNoNamePosition;
+    int m_lineDistance = 0;
+    int m_extraDistance = 0;
+    long long m_naturalWidth = 0;
+};
+
+} // namespace ov
