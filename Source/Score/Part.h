@@ -161,7 +161,6 @@ public:
     // Lays the part out into its pages with its page templates; the long
     // view puts every column on one line of one page.
     void LayoutPass(bool longView);
-    CENFPageList& GetPageList() { return m_pages; }
     int GetPageCount() const { return m_pages.GetCount(); }
     // The page at the index, or none.
     CENFPage* GetPage(int index) const { return m_pages.Get(index); }

@@ -34,13 +34,4 @@ CENFPage* CENFPageList::GetLast() const
     return Get(GetCount() - 1);
 }
 
-int CENFPageList::IndexOf(const CENFPage* page) const
-{
-    for (std::size_t index = 0; index < m_pages.size(); ++index) {
-        if (page != nullptr && m_pages[index].get() == page)
-            return static_cast<int>(index);
-    }
-    return -1;
-}
-
 } // namespace ov

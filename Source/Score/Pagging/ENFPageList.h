@@ -28,8 +28,6 @@ public:
     CENFPage* Get(int index) const;
     CENFPage* GetFirst() const;
     CENFPage* GetLast() const;
-    // The page's index, or -1.
-    int IndexOf(const CENFPage* page) const;
 
 private:
     std::vector<std::unique_ptr<CENFPage>> m_pages;

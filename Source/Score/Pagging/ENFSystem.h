@@ -98,7 +98,6 @@ public:
     const std::vector<bool>& GetShownStaves() const { return m_shownStaves; }
     const std::vector<CENFColumnRecord>& GetColumnRecords() const { return m_columns; }
     const std::vector<int>& GetStaffPositions() const { return m_staffPositions; }
-    CStaffPositionPool& GetPositionPool() const { return *m_pPositionPool; }
 
     // ---- rows and columns ----
     int GetRowCount() const { return static_cast<int>(m_rows.size()); }
