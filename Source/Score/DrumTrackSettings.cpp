@@ -10,6 +10,13 @@
 
 namespace ov {
 
+namespace {
+
+// Earlier files store a single pattern name.
+constexpr WORD kFirstVersionWithPatternList = 296;
+
+} // namespace
+
 void CDrumTrackSettings::AddPattern(const TDrumTrackPattern& pattern)
 {
     if (!pattern.name.IsEmpty())
@@ -19,6 +26,13 @@ void CDrumTrackSettings::AddPattern(const TDrumTrackPattern& pattern)
 void CDrumTrackSettings::Read(CENFReader& reader)
 {
     m_patterns.clear();
+    if (reader.GetVersion() < kFirstVersionWithPatternList) {
+        TDrumTrackPattern pattern;
+        pattern.lastMeasure = kOpenEnd;
+        reader.ReadString(pattern.name, kEncodingUtf8);
+        AddPattern(pattern);
+        return;
+    }
     WORD count = 0;
     reader.ReadBigEndian(&count, 2);
     for (int index = 0; index < count && !reader.IsCorrupt(); ++index) {

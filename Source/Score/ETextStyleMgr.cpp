@@ -306,12 +306,24 @@ void CETextStyleMgr::Read(CENFReader& reader)
     // The rest of the program takes the built-in styles for granted: those
     // the file does not hold get their built-in values (in a file before
     // version 586 that includes the rehearsal-mark style).
-    if (GetSize() < kBuiltInStyleCount)
-        SetSize(kBuiltInStyleCount);
-    for (int index = stored; index < kBuiltInStyleCount; ++index) {
+    CompleteBuiltInStyles();
+}
+
+void CETextStyleMgr::CompleteBuiltInStyles()
+{
+    const int held = GetSize();
+    if (held >= kBuiltInStyleCount)
+        return;
+    SetSize(kBuiltInStyleCount);
+    for (int index = held; index < kBuiltInStyleCount; ++index) {
         ElementAt(index) = ZeroStyle();
         ApplyBuiltInValues(ElementAt(index), index);
     }
+}
+
+void CETextStyleMgr::CopyStyleText(char* field, int size, const char* text)
+{
+    CopyText(field, size, text);
 }
 
 void CETextStyleMgr::Write(CENFWriter& writer) const

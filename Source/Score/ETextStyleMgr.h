@@ -75,6 +75,12 @@ public:
     // to their terminators).
     bool IsSameAs(const CETextStyleMgr& other) const;
 
+    // Gives every missing built-in entry (below index 6) its built-in values.
+    void CompleteBuiltInStyles();
+    // Copies the UTF-8 text into a style's text field of size bytes, cut at
+    // a whole character so that its terminating zero fits.
+    static void CopyStyleText(char* field, int size, const char* text);
+
     // Replaces the entries by the stored ones. Files before version 586 lack
     // the rehearsal-mark style, which is inserted at index 5. A table left
     // with fewer than six entries gets the missing built-in ones. A count

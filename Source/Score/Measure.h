@@ -93,6 +93,14 @@ public:
     void SetSpacingInForce(int spacing) { m_spacingInForce = spacing; }
     const CRecogRect& GetRecogRect() const { return m_recogRect; }
     void SetRecogRect(const CRecogRect& rect) { m_recogRect = rect; }
+    // The x from the column's start where the content begins on the page
+    // image; recognition and the reader of old files place chunks after it.
+    int GetImageContentStart() const { return m_imageContentStart; }
+    void SetImageContentStart(int x) { m_imageContentStart = x; }
+    // Pending references of a measure built from an old file: its column
+    // and staff, and its chunks in list order.
+    void SetSystemAndStaffIds(DWORD staffId, DWORD systemId);
+    void AddPendingChunkId(DWORD id);
 
     virtual bool IsWhollySelected() const { return m_whollySelected != 0; }
     virtual void SelectWhole() { m_whollySelected = 1; }
@@ -420,6 +428,7 @@ private:
     BYTE m_whollyMarked = 0;
     CScoreObjectList m_chunks;
     CRecogRect m_recogRect;
+    int m_imageContentStart = 0;
     int m_filledDuration = 0;
     bool m_timingMismatch = false;
     int m_lyricLines = 0;

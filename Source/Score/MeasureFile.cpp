@@ -75,6 +75,22 @@ void CMeasure::ReadBody(CENFReader& reader)
     reader.ReadIdList(m_pendingIds[kMeasureChunkRow]);
 }
 
+void CMeasure::SetSystemAndStaffIds(DWORD staffId, DWORD systemId)
+{
+    m_pendingIds.resize(4);
+    m_pendingIds[kMeasureSystemRow].assign(1, systemId);
+    m_pendingIds[kMeasureStaffRow].assign(1, staffId);
+    if (m_pendingIds[kMeasureKeyRow].empty())
+        m_pendingIds[kMeasureKeyRow].assign(1, 0);
+}
+
+void CMeasure::AddPendingChunkId(DWORD id)
+{
+    if (m_pendingIds.size() < 4)
+        SetSystemAndStaffIds(0, 0);
+    m_pendingIds[kMeasureChunkRow].push_back(id);
+}
+
 void CMeasure::ResolveReference(CScoreObject* object)
 {
     const DWORD id = object->GetId();

@@ -62,6 +62,8 @@ public:
     // Appends the template of the next recognised page, named "Recognized
     // page %i" with the page's 1-based number.
     void AddRecognizedPage(const CPageTemplate& pageTemplate);
+    // Appends a copy of the template of the next page.
+    void AddPageTemplate(const CPageTemplate& pageTemplate) { m_pages.push_back(pageTemplate); }
     // Appends copies of the other list's page templates.
     void AppendFrom(const CPageTemplateList& other);
     // Appends copies of the last page template until the index has one;

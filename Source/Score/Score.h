@@ -181,6 +181,7 @@ public:
     // Takes the other score's instrument templates and text styles.
     void CopyTemplatesFrom(const CScore& other);
     const CDrumTrackSettings& GetDrumTrackSettings() const { return m_drumTrackSettings; }
+    CDrumTrackSettings& GetDrumTrackSettings() { return m_drumTrackSettings; }
 
     // --- Layout ---
 

@@ -4,6 +4,7 @@
 #include "Score/ENFReader.h"
 #include "Score/ObjectFactory.h"
 #include "Score/ObjectList.h"
+#include "Score/OldFiles/ENFOldReader.h"
 #include "Score/Part.h"
 #include "Score/Progress.h"
 #include "Score/RawScoreObject.h"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr DWORD kLoaderScoreKind = MakeKind("scor");
 constexpr DWORD kLoaderPartKind = MakeKind("part");
+// Files before this version are old, page-based score files.
+constexpr WORD kLoaderFirstRecordVersion = 512;
 // The parse reports eight steps.
 constexpr int kParseSteps = 8;
 
@@ -59,15 +62,17 @@ bool CScoreFileLoader::Parse()
 {
     if (m_pProgress != nullptr)
         m_pProgress->PushRange(kParseSteps);
-    const bool parsed = ReadScoreRecord() && ReadRecords() && Step(1) && PlaceParts() && Step(1) && LinkObjects()
-        && CheckGrids() && Step(1);
+    // The converter of old files numbers what it builds from the counter;
+    // every load renumbers from where the counter stood before.
+    const LONG first = m_idCounter;
+    const bool parsed = ReadContents() && Step(1) && PlaceParts() && Step(1) && LinkObjects() && CheckGrids()
+        && Step(1);
     if (parsed) {
         // Only the objects the parts keep are renumbered, and only what they
         // keep decides whether stored ids stay: records that are dropped, or
         // decide otherwise than what survives them, would make the saved
         // file load with other ids again. Until then, measures the grids
         // lack take ids past any that may be kept.
-        const LONG first = m_idCounter;
         ReserveStoredIds(m_idCounter, m_loaded);
         CompleteGrids();
         SortAndDropEmptyObjects();
@@ -85,6 +90,15 @@ bool CScoreFileLoader::Parse()
     if (m_pProgress != nullptr)
         m_pProgress->PopRange();
     return finished;
+}
+
+bool CScoreFileLoader::ReadContents()
+{
+    if (m_reader.GetVersion() >= kLoaderFirstRecordVersion)
+        return ReadScoreRecord() && ReadRecords();
+    m_score.m_pendingIds.assign(1, {});
+    CENFOldReader converter(m_reader, m_score, m_loaded, m_score.m_pendingIds[0], m_idCounter);
+    return converter.ReadScore();
 }
 
 bool CScoreFileLoader::ReadScoreRecord()

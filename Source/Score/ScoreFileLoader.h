@@ -1,8 +1,8 @@
 #pragma once
 
 // CScoreFileLoader: the parse of one score-file load (CScore::Load), from
-// the reader's position just after the header: the 'scor' record, the
-// other records, placing the parts, linking, renumbering and the post-load
+// the reader's position just after the header: the 'scor' record and the
+// other records (or the conversion of an old file), placing the parts, linking, renumbering and the post-load
 // passes. It runs on the worker thread of the load's progress task, on the
 // fresh score that the load hands over only when the parse succeeds.
 //
@@ -37,6 +37,9 @@ public:
     bool WasCancelled() const { return m_bCancelled; }
 
 private:
+    // The score record and the other records; an old file (below version
+    // 512) through its converter.
+    bool ReadContents();
     bool ReadScoreRecord();
     bool ReadRecords();
     // The parts at the indices of their listed ids; false for an id listed

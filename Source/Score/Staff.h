@@ -199,6 +199,10 @@ public:
 
     // The measure ids the record listed, in column order.
     const std::vector<DWORD>& GetListedMeasureIds() const;
+    // Pending references of a staff built from an old file: its part, and
+    // one more measure slot listing the measure's id.
+    void SetPartId(DWORD id);
+    void AddMeasureId(DWORD id);
 
 private:
     CSystemManager* m_pManager = nullptr;

@@ -114,6 +114,19 @@ const std::vector<DWORD>& CStaff::GetListedMeasureIds() const
     return m_pendingIds.size() > kStaffMeasureRow ? m_pendingIds[kStaffMeasureRow] : kNone;
 }
 
+void CStaff::SetPartId(DWORD id)
+{
+    m_pendingIds.resize(3);
+    m_pendingIds[kStaffPartRow].assign(1, id);
+}
+
+void CStaff::AddMeasureId(DWORD id)
+{
+    m_pendingIds.resize(3);
+    m_pendingIds[kStaffMeasureRow].push_back(id);
+    m_measures.resize(m_pendingIds[kStaffMeasureRow].size(), nullptr);
+}
+
 void CStaff::ResolveReference(CScoreObject* object)
 {
     const DWORD id = object->GetId();

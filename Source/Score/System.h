@@ -161,6 +161,12 @@ public:
 
     // The row count the record's measure list gave (before linking).
     int GetListedMeasureCount() const;
+    // Pending references of a column built from an old file: its part, its
+    // barlines, and one more row listing the measure's id.
+    void SetPartId(DWORD id);
+    void SetLeftBarlineId(DWORD id);
+    void SetRightBarlineId(DWORD id);
+    void AddMeasureId(DWORD id);
 
     // --- Lookups and values (SystemLookup.cpp) ---
     // The n-th measure whose staff is no ossia staff, or none.
@@ -274,6 +280,9 @@ public:
 
 private:
     friend class CBarlineChunk; // clears the side it leaves
+
+    // The four pending rows, sized as a record gives them.
+    void PrepareOldReferences();
 
     int m_multiRest = 0;
     int m_index = -1;

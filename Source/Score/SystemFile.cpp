@@ -39,6 +39,41 @@ void CSystem::ReadBody(CENFReader& reader)
     m_lock = ReadEnfU8(reader) != 0 ? 1 : 0;
 }
 
+void CSystem::SetPartId(DWORD id)
+{
+    PrepareOldReferences();
+    m_pendingIds[kSystemPartRow][0] = id;
+}
+
+void CSystem::SetLeftBarlineId(DWORD id)
+{
+    PrepareOldReferences();
+    m_pendingIds[kSystemBarlineRow][0] = id;
+}
+
+void CSystem::SetRightBarlineId(DWORD id)
+{
+    PrepareOldReferences();
+    m_pendingIds[kSystemBarlineRow][1] = id;
+}
+
+void CSystem::AddMeasureId(DWORD id)
+{
+    PrepareOldReferences();
+    m_pendingIds[kSystemMeasureRow].push_back(id);
+    m_measures.resize(m_pendingIds[kSystemMeasureRow].size(), nullptr);
+}
+
+void CSystem::PrepareOldReferences()
+{
+    if (m_pendingIds.size() == 4)
+        return;
+    m_pendingIds.assign(4, {});
+    m_pendingIds[kSystemPartRow].assign(1, 0);
+    m_pendingIds[kSystemBarlineRow].assign(2, 0);
+    m_pendingIds[kSystemTimeRow].assign(1, 0);
+}
+
 int CSystem::GetListedMeasureCount() const
 {
     return m_pendingIds.size() > kSystemMeasureRow ? static_cast<int>(m_pendingIds[kSystemMeasureRow].size()) : 0;

@@ -119,6 +119,12 @@ void CBarlineChunk::SetParamDirect(int index, int value)
     }
 }
 
+void CBarlineChunk::SetEndingDirect(bool endingEnd, DWORD passes)
+{
+    m_endingEnd = endingEnd ? 1 : 0;
+    m_endingPasses = passes;
+}
+
 void CBarlineChunk::PrepareRead()
 {
     CChunk::PrepareRead();

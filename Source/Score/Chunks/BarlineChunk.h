@@ -48,6 +48,8 @@ public:
     int GetParam(int index) const;
     // The same four, set directly; other indexes change nothing.
     void SetParamDirect(int index, int value);
+    // The ending flag and the endings (bit k - 1 for ending k), set directly.
+    void SetEndingDirect(bool endingEnd, DWORD passes);
 
     CSystem* GetLeftSystem() const { return m_pLeftSystem; }
     CSystem* GetRightSystem() const { return m_pRightSystem; }

@@ -1,0 +1,548 @@
+#include "Score/OldFiles/ENFOldReader.h"
+
+#include "Mac/MacMFC/ResString.h"
+#include "Score/Chunks/BarlineChunk.h"
+#include "Score/ENFReader.h"
+#include "Score/ENFWriter.h"
+#include "Score/Measure.h"
+#include "Score/ObjectList.h"
+#include "Score/OldFiles/OldScoreFileBuilder.h"
+#include "Score/Part.h"
+#include "Score/Score.h"
+#include "Score/ScoreFileLoader.h"
+#include "Score/Staff.h"
+#include "Score/System.h"
+#include "Score/SystemManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace ov {
+namespace {
+
+using test::OldBarline;
+using test::OldBlockSpec;
+using test::OldClef;
+using test::OldLineBegin;
+using test::OldLineEnd;
+using test::OldPageSpec;
+using test::OldPartSpec;
+using test::OldRecordSpec;
+using test::OldScoreFileBuilder;
+using test::OldScoreSpec;
+using test::OldStaffSpec;
+using test::OldStem;
+using test::OldSystemSpec;
+
+int OldScaled(int dots, int resolution = 300)
+{
+    return dots * 9144 / resolution;
+}
+
+OldBlockSpec OldBlockOf(std::vector<OldRecordSpec> records)
+{
+    OldBlockSpec block;
+    block.records = std::move(records);
+    return block;
+}
+
+// Both staff entries with the same block of records.
+OldSystemSpec OldTwoStaffSystem(const std::vector<OldRecordSpec>& records)
+{
+    OldSystemSpec system;
+    system.entries = { { 0, 0, 100 }, { 1, 1, 120 } };
+    system.blocks = { OldBlockOf(records), OldBlockOf(records) };
+    return system;
+}
+
+// Two parts: the first with two staves and one page of two lines (two
+// columns, then one), the second with one staff on a page of 600 dots per
+// inch holding one line of one column.
+OldScoreSpec OldStandardScore(int version)
+{
+    OldScoreSpec score;
+    score.version = version;
+    score.styles = { { "Normal", 24 }, { "Lyrics", 20 }, { "User", 30 } };
+    if (version >= 298)
+        score.styles.insert(score.styles.end(), { { "Title", 40 }, { "Composer", 30 }, { "Parts", 20 } });
+    score.staffSizes = { { 0, 40 }, { 0, 32 } };
+    score.templates = { { "Piano", "Pno.", 0 } };
+    score.drumPattern = "Rock";
+
+    OldPartSpec first;
+    first.name = "Orchestra";
+    OldStaffSpec right;
+    right.name = "Right";
+    right.programs[2] = 40;
+    right.brackets = 0x101;
+    OldStaffSpec left;
+    left.name = "Left";
+    left.templateIndex = 0;
+    first.staves = { right, left };
+    OldPageSpec page;
+    page.imagePath = "scans/page.tif";
+    page.imageNumber = 2;
+    page.systems.push_back(OldTwoStaffSystem({ OldLineBegin(), OldClef(10), OldBarline(300, 131), OldStem(version, 350),
+                                               OldBarline(600, 134), OldLineEnd() }));
+    page.systems.push_back(OldTwoStaffSystem(
+        { OldLineBegin(), OldBarline(5, 132), OldStem(version, 20), OldBarline(700), OldLineEnd() }));
+    first.pages = { page };
+
+    OldPartSpec second;
+    second.name = "Solo";
+    second.staves = { OldStaffSpec() };
+    OldPageSpec solo;
+    solo.resolution = 600;
+    OldSystemSpec line;
+    line.entries = { { 0, 0, 50 } };
+    line.blocks = { OldBlockOf({ OldLineBegin(), OldClef(10), OldBarline(800), OldLineEnd() }) };
+    solo.systems = { line };
+    second.pages = { solo };
+    score.parts = { first, second };
+    return score;
+}
+
+// Converts the old file through the loader, which links what the
+// converter built.
+bool ConvertOldFile(CScore& score, const std::vector<BYTE>& bytes)
+{
+    CENFReader reader(bytes.data(), static_cast<int>(bytes.size()), nullptr);
+    reader.ReadHeader();
+    LONG counter = 0;
+    CScoreFileLoader loader(score, reader, counter, nullptr);
+    const bool parsed = loader.Parse();
+    EXPECT_EQ(parsed, !reader.IsCorrupt());
+    return parsed;
+}
+
+std::vector<BYTE> SaveOldConverted(CScore& score)
+{
+    CENFWriter writer;
+    EXPECT_TRUE(score.Save(writer, false));
+    return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
+}
+
+// The current file the conversion saves loads and saves byte for byte.
+void ExpectOldConversionRoundTrips(CScore& converted)
+{
+    const std::vector<BYTE> first = SaveOldConverted(converted);
+    test::KeepFuzzSeed(first);
+    CScore loaded;
+    CENFReader reader(first.data(), static_cast<int>(first.size()), nullptr);
+    ASSERT_TRUE(loaded.Load(nullptr, reader));
+    EXPECT_EQ(SaveOldConverted(loaded), first);
+}
+
+struct OldVersionCase {
+    const char* name;
+    int version;
+    DWORD signature;
+};
+
+class ENFOldReaderVersionTest : public ::testing::TestWithParam<OldVersionCase> {};
+
+TEST_P(ENFOldReaderVersionTest, ConvertsAndSavesACurrentFile)
+{
+    const int version = GetParam().version;
+    OldScoreSpec spec = OldStandardScore(version);
+    spec.signature = GetParam().signature;
+    const std::vector<BYTE> bytes = OldScoreFileBuilder(version).Score(spec);
+    test::KeepFuzzSeed(bytes);
+    CScore score;
+    ASSERT_TRUE(ConvertOldFile(score, bytes));
+
+    EXPECT_EQ(score.GetTitle(), CString("Title"));
+    EXPECT_EQ(score.GetComposer(), CString("Composer"));
+    EXPECT_EQ(score.GetInstrumentTemplates().GetCount(), 1);
+    EXPECT_STREQ(score.GetInstrumentTemplates().GetTemplate(0).name, "Piano");
+    const auto& patterns = score.GetDrumTrackSettings().GetPatterns();
+    if (version >= 292) {
+        ASSERT_EQ(patterns.size(), 1u);
+        EXPECT_EQ(patterns[0].name, CString("Rock"));
+        EXPECT_EQ(patterns[0].lastMeasure, version >= 296 ? 9u : CDrumTrackSettings::kOpenEnd);
+    } else {
+        EXPECT_TRUE(patterns.empty());
+    }
+
+    ASSERT_EQ(score.GetPartCount(), 2);
+    const CPart* first = score.GetPart(0);
+    EXPECT_EQ(first->GetName(), CString("Orchestra"));
+    const CSystemManager* grid = first->GetSystemManager();
+    ASSERT_EQ(grid->GetStaffCount(), 2);
+    ASSERT_EQ(grid->GetSystemCount(), 3);
+    const CStaff* right = grid->GetStaff(0);
+    const CStaff* left = grid->GetStaff(1);
+    EXPECT_EQ(right->GetOwnName(), CString("Right"));
+    EXPECT_EQ(right->GetOwnAbbreviation(), CString("St."));
+    EXPECT_EQ(right->GetVoice(2).program, 40);
+    EXPECT_EQ(right->GetGroupingFlags(), 0x101u);
+    if (version >= 276) {
+        EXPECT_EQ(left->GetOwnName(), CString());
+        EXPECT_EQ(left->GetTemplateRow(), 0);
+    } else {
+        EXPECT_EQ(left->GetOwnName(), CString("Left"));
+    }
+
+    // Widths from barline to barline; the line's first barline is the last
+    // one of the line before, with its own kind.
+    EXPECT_EQ(grid->GetSystem(0)->GetWidth(), OldScaled(300));
+    EXPECT_EQ(grid->GetSystem(1)->GetWidth(), OldScaled(600) - OldScaled(300));
+    EXPECT_EQ(grid->GetSystem(2)->GetWidth(), OldScaled(700));
+    EXPECT_EQ(grid->GetSystem(0)->GetLeftBarline()->GetType(), 1);
+    EXPECT_EQ(grid->GetSystem(0)->GetRightBarline()->GetType(), 2);
+    EXPECT_EQ(grid->GetSystem(1)->GetRightBarline(), grid->GetSystem(2)->GetLeftBarline());
+    EXPECT_EQ(grid->GetSystem(2)->GetLeftBarline()->GetType(), 4);
+    EXPECT_EQ(grid->GetSystem(2)->GetRightBarline()->GetType(), 1);
+
+    const CMeasure* top = grid->GetSystem(0)->GetMeasure(0);
+    const CMeasure* bottom = grid->GetSystem(0)->GetMeasure(1);
+    EXPECT_EQ(top->GetStaff(), right);
+    EXPECT_TRUE(top->IsVisible());
+    EXPECT_EQ(top->GetParam(CMeasure::kLineSpacing), 10 * 9144 / 300);
+    EXPECT_EQ(top->GetParam(CMeasure::kSpaceAbove), 0);
+    EXPECT_EQ(top->GetParam(CMeasure::kSpaceBelow), OldScaled(100) / 2);
+    EXPECT_EQ(bottom->GetParam(CMeasure::kLineSpacing), 8 * 9144 / 300);
+    EXPECT_EQ(bottom->GetParam(CMeasure::kSpaceAbove), OldScaled(100) / 2);
+    EXPECT_EQ(bottom->GetParam(CMeasure::kSpaceBelow), OldScaled(120) / 2);
+
+    const CPageTemplateList& pages = first->GetPageTemplates();
+    EXPECT_EQ(pages.GetPageMode(), CPageTemplateList::kFromRecognition);
+    ASSERT_EQ(pages.GetPageTemplates().size(), 1u);
+    EXPECT_EQ(pages.GetPageTemplates()[0].width, OldScaled(2550));
+    EXPECT_EQ(pages.GetPageTemplates()[0].leftMargin, OldScaled(150));
+    ASSERT_EQ(first->GetPageImages().size(), 1u);
+    EXPECT_EQ(first->GetPageImages()[0].path, CString("scans/page.tif"));
+    EXPECT_EQ(first->GetPageImages()[0].pageInFile, 1);
+
+    const CPart* second = score.GetPart(1);
+    ASSERT_EQ(second->GetSystemManager()->GetSystemCount(), 1);
+    EXPECT_EQ(second->GetSystemManager()->GetSystem(0)->GetWidth(), OldScaled(800, 600));
+    EXPECT_TRUE(second->GetPageImages().empty());
+    EXPECT_NE(second->GetSystemManager()->GetSystem(0)->GetLeftBarline(), grid->GetSystem(2)->GetRightBarline());
+
+    ExpectOldConversionRoundTrips(score);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gates, ENFOldReaderVersionTest,
+    ::testing::Values(OldVersionCase{ "v256", 256, MakeKind("ENF ") }, OldVersionCase{ "v265", 265, MakeKind("ENF ") },
+                      OldVersionCase{ "v266", 266, MakeKind("ENF ") }, OldVersionCase{ "v267", 267, MakeKind("ENF ") },
+                      OldVersionCase{ "v271", 271, MakeKind("ENF ") }, OldVersionCase{ "v273", 273, MakeKind("ENF ") },
+                      OldVersionCase{ "v276", 276, MakeKind("ENF ") }, OldVersionCase{ "v279", 279, MakeKind("ENF ") },
+                      OldVersionCase{ "v283", 283, MakeKind("ENF ") }, OldVersionCase{ "v285", 285, MakeKind("ENF ") },
+                      OldVersionCase{ "v286", 286, MakeKind("ENF ") }, OldVersionCase{ "v288", 288, MakeKind("ENF ") },
+                      OldVersionCase{ "v291", 291, MakeKind("ENF ") }, OldVersionCase{ "v292", 292, MakeKind("ENF ") },
+                      OldVersionCase{ "v296", 296, MakeKind("ENF ") }, OldVersionCase{ "v298", 298, MakeKind("ENF ") },
+                      OldVersionCase{ "v511", 511, MakeKind("ENF ") }, OldVersionCase{ "EMNF", 290, MakeKind("EMNF") }),
+    [](const ::testing::TestParamInfo<OldVersionCase>& info) { return std::string(info.param.name); });
+
+TEST(ENFOldReaderTest, TextStylesBefore298KeepTheBuiltInOnes)
+{
+    OldScoreSpec spec = OldStandardScore(290);
+    spec.styles[2].name = "Caf\xE9";
+    spec.styles[2].face = "Arial";
+    spec.styles[2].color = 0x00FF00;
+    spec.styles[2].frame = 3;
+    CScore score;
+    const CETextStyleMgr builtIn = score.GetTextStyles();
+    ASSERT_TRUE(ConvertOldFile(score, OldScoreFileBuilder(290).Score(spec)));
+    const CETextStyleMgr& styles = score.GetTextStyles();
+    ASSERT_EQ(styles.GetSize(), 6);
+    EXPECT_EQ(CString(styles.GetAt(0).name), LoadResString(24580));
+    EXPECT_EQ(CString(styles.GetAt(1).name), LoadResString(24581));
+    EXPECT_EQ(styles.GetAt(0).font.lfHeight, -24);
+    EXPECT_EQ(styles.GetAt(0).font.lfWidth, 0);
+    for (int index = 2; index <= 4; ++index)
+        EXPECT_STREQ(styles.GetAt(index).name, builtIn.GetAt(index).name) << index;
+    EXPECT_STREQ(styles.GetAt(5).name, "Caf\xC3\xA9");
+    EXPECT_STREQ(styles.GetAt(5).font.lfFaceName, "Arial");
+    EXPECT_EQ(styles.GetAt(5).font.lfHeight, -30);
+    EXPECT_EQ(styles.GetAt(5).color, 0x00FF00u);
+    EXPECT_EQ(styles.GetAt(5).frameFlags, 3u);
+}
+
+TEST(ENFOldReaderTest, TextStyleTablesFrom298)
+{
+    struct Case {
+        int version;
+        int styles;
+        int entries;
+    };
+    // A table is never shorter than the six built-in styles.
+    const Case cases[] = { { 298, 4, 6 }, { 298, 8, 8 }, { 290, 2, 6 }, { 266, 0, 6 } };
+    for (const Case& test : cases) {
+        OldScoreSpec spec = OldStandardScore(test.version);
+        spec.styles.assign(static_cast<std::size_t>(test.styles), { "Style", 50 });
+        CScore score;
+        ASSERT_TRUE(ConvertOldFile(score, OldScoreFileBuilder(test.version).Score(spec))) << test.version;
+        const CETextStyleMgr& styles = score.GetTextStyles();
+        EXPECT_EQ(styles.GetSize(), test.entries) << test.version << " " << test.styles;
+        for (int index = 0; index < styles.GetSize(); ++index) {
+            EXPECT_LT(styles.GetAt(index).font.lfHeight, 0);
+            EXPECT_EQ(styles.GetAt(index).font.lfWidth, 0);
+        }
+        if (test.version >= 298) {
+            EXPECT_STREQ(styles.GetAt(0).name, "Style");
+        }
+    }
+}
+
+struct OldColumnCase {
+    const char* name;
+    std::vector<OldRecordSpec> records;
+    std::vector<int> widths; // in dots; empty: the conversion fails
+};
+
+TEST(ENFOldReaderTest, BarlineRecordsMakeTheColumns)
+{
+    const int v = 290;
+    const std::vector<OldColumnCase> cases = {
+        { "barl stem barl stem barl send",
+          { OldBarline(50), OldStem(v, 60), OldBarline(200), OldStem(v, 260), OldBarline(450), OldLineEnd() },
+          { 200, 250 } },
+        { "sbeg clef barl stem barl send",
+          { OldLineBegin(), OldClef(10), OldBarline(300), OldStem(v, 350), OldBarline(600), OldLineEnd() },
+          { 300, 300 } },
+        { "sbeg barl stem barl send", { OldLineBegin(), OldBarline(5), OldStem(v, 20), OldBarline(700), OldLineEnd() },
+          { 700 } },
+        { "sbeg clef barl stem send: the end closes the last column at the block's width",
+          { OldLineBegin(), OldClef(10), OldBarline(300), OldStem(v, 350), OldLineEnd() }, { 300, 700 } },
+        { "a column of width 0 gets width 1", { OldLineBegin(), OldBarline(0), OldBarline(0), OldLineEnd() }, { 0 } },
+        { "clef barl stem send: column 0 has no left barline",
+          { OldClef(10), OldBarline(300), OldStem(v, 350), OldLineEnd() }, {} },
+        { "barl send: no column", { OldBarline(10), OldLineEnd() }, {} },
+    };
+    for (const OldColumnCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        OldScoreSpec spec = OldStandardScore(v);
+        spec.parts.resize(1);
+        spec.parts[0].pages[0].systems = { OldTwoStaffSystem(test.records) };
+        CScore score;
+        const bool converted = ConvertOldFile(score, OldScoreFileBuilder(v).Score(spec));
+        ASSERT_EQ(converted, !test.widths.empty());
+        if (!converted)
+            continue;
+        const CSystemManager* grid = score.GetPart(0)->GetSystemManager();
+        ASSERT_EQ(grid->GetSystemCount(), static_cast<int>(test.widths.size()));
+        for (std::size_t column = 0; column < test.widths.size(); ++column)
+            EXPECT_EQ(grid->GetSystem(static_cast<int>(column))->GetWidth(),
+                      std::max(1, OldScaled(test.widths[column])));
+        ExpectOldConversionRoundTrips(score);
+    }
+}
+
+TEST(ENFOldReaderTest, RowsASystemDoesNotListStayHidden)
+{
+    OldScoreSpec spec = OldStandardScore(290);
+    spec.parts.resize(1);
+    spec.parts[0].staves.resize(3);
+    OldSystemSpec system = OldTwoStaffSystem({ OldLineBegin(), OldClef(10), OldBarline(300), OldLineEnd() });
+    system.entries[1].row = 2;
+    spec.parts[0].pages[0].systems = { system };
+    CScore score;
+    ASSERT_TRUE(ConvertOldFile(score, OldScoreFileBuilder(290).Score(spec)));
+    const CSystem* column = score.GetPart(0)->GetSystemManager()->GetSystem(0);
+    EXPECT_TRUE(column->GetMeasure(0)->IsVisible());
+    EXPECT_FALSE(column->GetMeasure(1)->IsVisible());
+    EXPECT_TRUE(column->GetMeasure(2)->IsVisible());
+    ExpectOldConversionRoundTrips(score);
+}
+
+TEST(ENFOldReaderTest, RecordsAfterTheEndCountTowardTheBlockLimit)
+{
+    OldScoreSpec spec = OldStandardScore(290);
+    OldBlockSpec& block = spec.parts[0].pages[0].systems[0].blocks[0];
+    OldRecordSpec extra = OldClef(5);
+    extra.count = 2;
+    // Six records of count 1 then two of count 2: 6, 8, 10 > 9.
+    block.countLimit = 9;
+    block.dropped = { extra, extra };
+    block.pool = { 1, 2, 3 };
+    CScore score;
+    ASSERT_TRUE(ConvertOldFile(score, OldScoreFileBuilder(290).Score(spec)));
+    EXPECT_EQ(score.GetPart(0)->GetSystemManager()->GetSystemCount(), 3);
+}
+
+TEST(ENFOldReaderTest, OldFilesAreNotLoadedYet)
+{
+    const std::vector<BYTE> bytes = OldScoreFileBuilder(290).Score(OldStandardScore(290));
+    CScore score;
+    CENFReader reader(bytes.data(), static_cast<int>(bytes.size()), nullptr);
+    EXPECT_FALSE(score.Load(nullptr, reader));
+    EXPECT_EQ(score.GetLoadResult(), EScoreLoadResult::IncorrectVersion);
+}
+
+// The converter's placement rules in the last system it read: columns of
+// 300 and 600 dots at 300 dots per inch.
+class ENFOldReaderPlacementTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        OldScoreSpec spec = OldStandardScore(290);
+        spec.parts.resize(1);
+        spec.parts[0].pages[0].systems = { OldTwoStaffSystem(
+            { OldLineBegin(), OldClef(10), OldBarline(300), OldStem(290, 350), OldBarline(900), OldLineEnd() }) };
+        m_bytes = OldScoreFileBuilder(290).Score(spec);
+        m_reader = std::make_unique<CENFReader>(m_bytes.data(), static_cast<int>(m_bytes.size()), nullptr);
+        m_reader->ReadHeader();
+        m_converter = std::make_unique<CENFOldReader>(*m_reader, m_score, m_loaded, m_partIds, m_counter);
+        ASSERT_TRUE(m_converter->ReadScore());
+    }
+    void TearDown() override
+    {
+        m_converter.reset();
+        DeleteObjects(m_loaded);
+    }
+
+    std::vector<BYTE> m_bytes;
+    std::unique_ptr<CENFReader> m_reader;
+    CScore m_score;
+    CScoreObjectList m_loaded;
+    std::vector<DWORD> m_partIds;
+    LONG m_counter = 0;
+    std::unique_ptr<CENFOldReader> m_converter;
+};
+
+TEST_F(ENFOldReaderPlacementTest, ObjectsTakeTheCountersIdsInOrder)
+{
+    EXPECT_EQ(m_partIds, std::vector<DWORD>{ 1 });
+    // A part, two staves, two columns, three barlines, four measures.
+    EXPECT_EQ(m_counter, 12);
+    EXPECT_EQ(m_loaded.size(), 12u);
+    DWORD expected = 1;
+    for (const CScoreObject* object : m_loaded)
+        EXPECT_EQ(object->GetId(), expected++);
+    EXPECT_EQ(m_converter->GetSkippedStaffBlockCount(), 2);
+}
+
+TEST_F(ENFOldReaderPlacementTest, ColumnOfFindsTheColumnAnXFallsIn)
+{
+    const int first = OldScaled(300);
+    const int total = OldScaled(300) + OldScaled(600);
+    const struct {
+        int x;
+        int column;
+        int start;
+    } cases[] = { { -5, 0, 0 }, { 0, 0, 0 }, { first - 1, 0, 0 }, { first, 1, first }, { total - 1, 1, first },
+                  { total, 1, total }, { total + 500, 1, total } };
+    for (const auto& test : cases) {
+        int column = -1;
+        int start = -1;
+        m_converter->ColumnOf(test.x, column, start);
+        EXPECT_EQ(column, test.column) << test.x;
+        EXPECT_EQ(start, test.start) << test.x;
+    }
+}
+
+TEST_F(ENFOldReaderPlacementTest, PositionsAreMeasuredFromTheImageContentStart)
+{
+    const int first = OldScaled(300);
+    const int second = OldScaled(600);
+    int position = 0;
+    ASSERT_TRUE(m_converter->PositionIn(0, first + second / 4, position));
+    EXPECT_EQ(position, 8192);
+    m_converter->WidenInset(0, 1, first + 2286);
+    m_converter->WidenInset(0, 1, first + 100);
+    ASSERT_TRUE(m_converter->PositionIn(0, first + 4572, position));
+    EXPECT_EQ(position, static_cast<int>(2286.0 * 32768 / (second - 2286)));
+    // The other row keeps its own start.
+    ASSERT_TRUE(m_converter->PositionIn(1, first + second / 4, position));
+    EXPECT_EQ(position, 8192);
+    // A content start that reaches the column's width leaves no content.
+    m_converter->WidenInset(0, 0, first + second - 1);
+    EXPECT_FALSE(m_converter->PositionIn(0, 10, position));
+}
+
+TEST(ENFOldReaderTest, VerticalCodes)
+{
+    EXPECT_EQ(CENFOldReader::VerticalCode(0, 100), 0x800800);
+    EXPECT_EQ(CENFOldReader::VerticalCode(100, 100), 0x800600);
+    EXPECT_EQ(CENFOldReader::VerticalCode(-50, 100), 0x800900);
+    EXPECT_EQ(CENFOldReader::VerticalCode(33, 100), 0x800800 - 168);
+    EXPECT_EQ(CENFOldReader::OwnStaffVerticalCode(100, 100), 0x8800600);
+    EXPECT_EQ(CENFOldReader::StepCode(100, 100), 0x88006);
+    EXPECT_EQ(CENFOldReader::StepCode(-150, 100), 0x8800B);
+}
+
+struct OldCorruptCase {
+    const char* name;
+    std::function<void(OldScoreSpec&)> breakSpec;
+};
+
+TEST(ENFOldReaderTest, CorruptFilesFailCleanly)
+{
+    const std::vector<OldCorruptCase> cases = {
+        { "17 staff sizes",
+          [](OldScoreSpec& spec) { spec.staffSizes.assign(17, { 0, 40 }); } },
+        { "a negative staff-size count", [](OldScoreSpec& spec) { spec.staffSizeCount = 0xFFFF; } },
+        { "a staff row beyond the part's staves",
+          [](OldScoreSpec& spec) { spec.parts[0].pages[0].systems[0].entries[1].row = 2; } },
+        { "a staff-size index beyond the table",
+          [](OldScoreSpec& spec) { spec.parts[0].pages[0].systems[1].entries[0].sizeIndex = 2; } },
+        { "a resolution of 0", [](OldScoreSpec& spec) { spec.parts[1].pages[0].resolution = 0; } },
+        { "a staff size of 0", [](OldScoreSpec& spec) { spec.staffSizes[1].second = 0; } },
+        { "a negative staff size", [](OldScoreSpec& spec) { spec.staffSizes[0].second = -40; } },
+        { "a line space of 0", [](OldScoreSpec& spec) { spec.staffSizes[0].second = 3; } },
+        { "a system without staves",
+          [](OldScoreSpec& spec) {
+              spec.parts[0].pages[0].systems[1].entries.clear();
+              spec.parts[0].pages[0].systems[1].blocks.clear();
+          } },
+        { "a system without columns",
+          [](OldScoreSpec& spec) {
+              spec.parts[1].pages[0].systems[0].blocks[0].records = { OldBarline(10), OldLineEnd() };
+          } },
+        { "a column measured from no barline",
+          [](OldScoreSpec& spec) {
+              spec.parts[0].pages[0].systems[1] = OldTwoStaffSystem({ OldClef(1), OldBarline(200), OldLineEnd() });
+          } },
+        { "fewer than two text styles before 298", [](OldScoreSpec& spec) { spec.styles.resize(1); } },
+        { "a block limit no record reaches",
+          [](OldScoreSpec& spec) { spec.parts[1].pages[0].systems[0].blocks[0].countLimit = 0xFFFF; } },
+        { "a block without its end", [](OldScoreSpec& spec) {
+             spec.parts[1].pages[0].systems[0].blocks[0].records.pop_back();
+         } },
+    };
+    for (const OldCorruptCase& test : cases) {
+        OldScoreSpec spec = OldStandardScore(290);
+        test.breakSpec(spec);
+        const std::vector<BYTE> bytes = OldScoreFileBuilder(290).Score(spec);
+        test::KeepFuzzSeed(bytes);
+        CScore score;
+        EXPECT_FALSE(ConvertOldFile(score, bytes)) << test.name;
+        EXPECT_EQ(score.GetPartCount(), 0) << test.name;
+    }
+}
+
+TEST(ENFOldReaderTest, CountsBeyondTheFileFailCleanly)
+{
+    for (int version : { 290, 298 }) {
+        std::vector<BYTE> bytes = OldScoreFileBuilder(version).Score(OldStandardScore(version));
+        // The text-style count follows the header.
+        bytes[6] = 0xFF;
+        bytes[7] = 0xFF;
+        CScore score;
+        EXPECT_FALSE(ConvertOldFile(score, bytes)) << version;
+    }
+    OldScoreSpec spec = OldStandardScore(290);
+    spec.parts[1].pages[0].systems[0].blocks[0].pool.assign(10, 0);
+    std::vector<BYTE> bytes = OldScoreFileBuilder(290).Score(spec);
+    bytes.resize(bytes.size() - 1);
+    CScore score;
+    EXPECT_FALSE(ConvertOldFile(score, bytes));
+}
+
+TEST(ENFOldReaderTest, TruncatedFilesFailCleanly)
+{
+    const std::vector<BYTE> bytes = OldScoreFileBuilder(298).Score(OldStandardScore(298));
+    for (std::size_t size = 6; size < bytes.size(); size += 13) {
+        const std::vector<BYTE> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+        CScore score;
+        EXPECT_FALSE(ConvertOldFile(score, cut)) << size;
+    }
+}
+
+} // namespace
+} // namespace ov

@@ -1,0 +1,358 @@
+#pragma once
+
+// A small builder of score files older than version 512 for the tests of
+// the old-file converter: records, record blocks, systems, pages, parts and
+// the score block, each written as the version of the file lays it out.
+
+#include "Score/ENFTestSupport.h"
+
+#include <string>
+#include <vector>
+
+namespace ov::test {
+
+// One record of a block: its kind, head values and body bytes (built for
+// the file's version by the caller, see the helpers below).
+struct OldRecordSpec {
+    std::string kind;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int originX = 0;
+    int count = 1;
+    int flags = 0;
+    std::vector<BYTE> body;
+};
+
+struct OldStaffEntrySpec {
+    int row = 0;
+    int sizeIndex = 0;
+    int distance = 0; // page dots
+};
+
+struct OldBlockSpec {
+    int left = 0;
+    int top = 0;
+    int right = 1000;
+    int bottom = 100;
+    // Records while the running sum of the count bytes is not above it are
+    // read after the 'send' record.
+    int countLimit = 0;
+    std::vector<OldRecordSpec> records;
+    std::vector<OldRecordSpec> dropped;
+    std::vector<BYTE> pool;
+};
+
+struct OldSystemSpec {
+    std::vector<OldStaffEntrySpec> entries;
+    // One block per entry.
+    std::vector<OldBlockSpec> blocks;
+};
+
+struct OldPageSpec {
+    int resolution = 300;
+    int orientation = 0;
+    int width = 2550;
+    int height = 3300;
+    int margins[4] = { 150, 150, 150, 150 };
+    std::string imagePath;
+    int imageNumber = 1;
+    std::vector<OldSystemSpec> systems;
+};
+
+struct OldStaffSpec {
+    int programs[4] = { 0, 1, 2, 3 };
+    int brackets = 7;
+    int templateIndex = -1;
+    std::string name = "Staff";
+    std::string abbreviation = "St.";
+};
+
+struct OldPartSpec {
+    std::string name = "Part";
+    std::vector<OldStaffSpec> staves;
+    std::vector<OldPageSpec> pages;
+};
+
+struct OldStyleSpec {
+    std::string name;
+    int height = 24;
+    int width = 10;
+    int weight = 400;
+    BYTE italic = 0;
+    std::string face = "Courier";
+    DWORD color = 0;
+    DWORD frame = 0;
+};
+
+struct OldTemplateSpec {
+    std::string name;
+    std::string abbreviation;
+    int program = 0;
+};
+
+struct OldScoreSpec {
+    DWORD signature = MakeKind("ENF ");
+    int version = 290;
+    std::vector<OldStyleSpec> styles;
+    // Staff-size entries: the second value is the staff height in dots.
+    std::vector<std::pair<int, int>> staffSizes = { { 0, 40 } };
+    // Written as the table's count when not -1.
+    int staffSizeCount = -1;
+    std::vector<OldTemplateSpec> templates;
+    std::string drumPattern;
+    std::string title = "Title";
+    std::string composer = "Composer";
+    std::vector<OldPartSpec> parts;
+};
+
+class OldScoreFileBuilder {
+public:
+    explicit OldScoreFileBuilder(int version) : m_version(version) {}
+
+    void String(ByteBuilder& out, const std::string& text) const
+    {
+        out.U16(static_cast<unsigned>(text.size())).Text(text);
+    }
+
+    void Record(ByteBuilder& out, const OldRecordSpec& record) const
+    {
+        out.U32(KindOf(record.kind));
+        if (m_version >= 285)
+            out.U8(record.count).U8(record.flags).U16(static_cast<unsigned>(record.originX) & 0xFFFF);
+        else
+            out.U8(record.count).U8(record.originX);
+        const char last = record.kind[3];
+        if (last != '^' && last != '~') {
+            for (int value : { record.left, record.top, record.right, record.bottom })
+                out.U16(static_cast<unsigned>(value) & 0xFFFF);
+        }
+        out.Bytes(record.body);
+    }
+
+    void Block(ByteBuilder& out, const OldBlockSpec& block) const
+    {
+        out.U16(0);
+        for (int value : { block.left, block.top, block.right, block.bottom })
+            out.U16(static_cast<unsigned>(value));
+        if (m_version >= 279)
+            out.U16(0);
+        out.U32(0);
+        out.U16(0).U16(0).U16(0).U16(static_cast<unsigned>(block.countLimit));
+        if (m_version >= 266)
+            out.U16(static_cast<unsigned>(block.pool.size()));
+        for (const OldRecordSpec& record : block.records)
+            Record(out, record);
+        for (const OldRecordSpec& record : block.dropped)
+            Record(out, record);
+        out.Bytes(block.pool);
+    }
+
+    void System(ByteBuilder& out, const OldSystemSpec& system) const
+    {
+        out.U16(0).U16(0).U16(0);
+        out.U16(static_cast<unsigned>(system.entries.size()));
+        for (const OldStaffEntrySpec& entry : system.entries) {
+            out.U8(entry.row).U8(0).U8(entry.sizeIndex).U32(0);
+            if (m_version < 273)
+                out.U32(0);
+            out.U16(static_cast<unsigned>(entry.distance)).U16(0);
+        }
+        out.U32(0).U32(0).U16(0);
+        for (const OldBlockSpec& block : system.blocks)
+            Block(out, block);
+    }
+
+    void Page(ByteBuilder& out, const OldPageSpec& page) const
+    {
+        out.U16(0);
+        out.U16(0).U16(static_cast<unsigned>(page.orientation)).U16(0).U16(static_cast<unsigned>(page.resolution));
+        out.U16(0).U16(static_cast<unsigned>(page.width)).U16(static_cast<unsigned>(page.height));
+        for (int margin : page.margins)
+            out.U16(static_cast<unsigned>(margin));
+        String(out, page.imagePath);
+        out.U16(static_cast<unsigned>(page.imageNumber));
+        out.U16(static_cast<unsigned>(page.systems.size()));
+        for (const OldSystemSpec& system : page.systems)
+            System(out, system);
+    }
+
+    void RetiredTable(ByteBuilder& out) const
+    {
+        if (m_version >= 276)
+            return;
+        out.U32(0).U16(1).Bytes(Filled(m_version >= 273 ? 11 : 15));
+    }
+
+    void Part(ByteBuilder& out, const OldPartSpec& part) const
+    {
+        out.Bytes(Filled(26, 0));
+        RetiredTable(out);
+        out.U32(0);
+        out.U16(static_cast<unsigned>(part.staves.size()));
+        for (const OldStaffSpec& staff : part.staves) {
+            out.U8(0).U8(0).U8(0);
+            for (int program : staff.programs)
+                out.U8(static_cast<unsigned>(program));
+            if (m_version < 273)
+                out.U32(0);
+            out.U16(0).U16(static_cast<unsigned>(staff.brackets));
+        }
+        for (const OldStaffSpec& staff : part.staves) {
+            if (m_version >= 276)
+                out.U16(static_cast<unsigned>(staff.templateIndex) & 0xFFFF);
+            String(out, staff.name);
+            String(out, staff.abbreviation);
+        }
+        if (m_version >= 276)
+            out.Bytes(Filled(40 * (m_version >= 288 ? 36 : 32), 0));
+        if (m_version >= 282)
+            out.Bytes(Filled(3, 0));
+        if (m_version >= 283)
+            out.U8(0);
+        String(out, part.name);
+        String(out, "dropped");
+        out.U16(static_cast<unsigned>(part.pages.size()));
+        for (const OldPageSpec& page : part.pages)
+            Page(out, page);
+    }
+
+    static std::vector<BYTE> StyleRecord(const OldStyleSpec& style)
+    {
+        std::vector<BYTE> record(132, 0);
+        std::copy(style.name.begin(), style.name.end(), record.begin());
+        const auto little = [&record](int offset, DWORD value) {
+            for (int byte = 0; byte < 4; ++byte)
+                record[static_cast<std::size_t>(offset + byte)] = static_cast<BYTE>(value >> (8 * byte));
+        };
+        little(64, static_cast<DWORD>(style.height));
+        little(68, static_cast<DWORD>(style.width));
+        little(80, static_cast<DWORD>(style.weight));
+        record[84] = style.italic;
+        std::copy(style.face.begin(), style.face.end(), record.begin() + 92);
+        little(124, style.color);
+        little(128, style.frame);
+        return record;
+    }
+
+    std::vector<BYTE> Score(const OldScoreSpec& score) const
+    {
+        ByteBuilder out;
+        out.Header(score.signature, static_cast<unsigned>(m_version));
+        if (m_version >= 267) {
+            out.U16(static_cast<unsigned>(score.styles.size()));
+            for (const OldStyleSpec& style : score.styles)
+                out.Bytes(StyleRecord(style));
+        }
+        const int sizeCount = score.staffSizeCount >= 0 ? score.staffSizeCount
+                                                        : static_cast<int>(score.staffSizes.size());
+        out.U16(static_cast<unsigned>(sizeCount) & 0xFFFF);
+        for (const auto& size : score.staffSizes)
+            out.U16(static_cast<unsigned>(size.first)).U16(static_cast<unsigned>(size.second) & 0xFFFF);
+        out.U16(static_cast<unsigned>(score.templates.size())).U16(0);
+        int number = 0;
+        for (const OldTemplateSpec& row : score.templates) {
+            out.U16(static_cast<unsigned>(number++));
+            String(out, row.name);
+            String(out, row.abbreviation);
+            out.U16(static_cast<unsigned>(row.program));
+            if (m_version < 276)
+                out.U32(0);
+            out.U16(0).U32(0);
+        }
+        if (m_version >= 292) {
+            if (m_version >= 296) {
+                out.U16(score.drumPattern.empty() ? 0 : 1);
+                if (!score.drumPattern.empty()) {
+                    out.U32(2).U32(9);
+                    String(out, score.drumPattern);
+                }
+            } else {
+                String(out, score.drumPattern);
+            }
+        }
+        out.Bytes(Filled(22, 0));
+        RetiredTable(out);
+        out.U16(static_cast<unsigned>(score.parts.size()));
+        String(out, score.title);
+        String(out, score.composer);
+        if (m_version >= 286)
+            out.U16(0);
+        out.U16(0);
+        if (m_version >= 265)
+            out.U16(0);
+        if (m_version >= 271)
+            out.U16(3).Bytes(Filled(3));
+        if (m_version >= 276)
+            out.Bytes(Filled(518, 0));
+        if (m_version >= 287)
+            out.Bytes(Filled(33, 0));
+        for (const OldPartSpec& part : score.parts)
+            Part(out, part);
+        return out.Get();
+    }
+
+private:
+    int m_version;
+};
+
+inline OldRecordSpec OldRecordOf(const std::string& kind, int left, int top, int right, int bottom)
+{
+    OldRecordSpec record;
+    record.kind = kind;
+    record.left = left;
+    record.top = top;
+    record.right = right;
+    record.bottom = bottom;
+    return record;
+}
+
+// Records of the kinds that frame a line: 'sbeg', 'barl' (at x, value),
+// 'send'; a clef and a stem as content.
+inline OldRecordSpec OldBarline(int x, int value = 1, int number = 0, int number2 = 0)
+{
+    OldRecordSpec record = OldRecordOf("barl", x, 0, x + 2, 100);
+    record.body = { 0, 0, 0, 0, static_cast<BYTE>(value), 0, static_cast<BYTE>(number),
+                    static_cast<BYTE>(number2) };
+    return record;
+}
+
+inline OldRecordSpec OldLineBegin(int x = 0)
+{
+    return OldRecordOf("sbeg", x, 0, x, 100);
+}
+
+inline OldRecordSpec OldLineEnd()
+{
+    return OldRecordOf("send", 0, 0, 0, 0);
+}
+
+inline OldRecordSpec OldClef(int x)
+{
+    OldRecordSpec record = OldRecordOf("clef", x, 10, x + 20, 90);
+    record.body = { 1, 0 };
+    return record;
+}
+
+// A stem body of the version (the articulation bytes and what follows).
+inline OldRecordSpec OldStem(int version, int x)
+{
+    OldRecordSpec record = OldRecordOf("stem", x, 10, x + 10, 90);
+    record.body = { 4, 0, 8, 0, 0, 0 };
+    if (version >= 273) {
+        record.body.insert(record.body.end(), { 0, 0, 0, 0, 0 });
+        if (version >= 289)
+            record.body.insert(record.body.end(), { 0, 0, 0 });
+        record.body.push_back(0);
+    } else {
+        record.body.insert(record.body.end(), { 0, 0, 0 });
+    }
+    if (version >= 293)
+        record.body.push_back(0);
+    if (version >= 296)
+        record.body.insert(record.body.end(), { 0, 0, 0, 0 });
+    return record;
+}
+
+} // namespace ov::test
