@@ -44,8 +44,10 @@ class CSystem;
 
 class CENFOldReader {
 public:
-    // Old files keep at most this many staff sizes.
+    // Old files keep at most this many staff sizes, and a part at most this
+    // many staves.
     static constexpr int kMaxStaffSizes = 16;
+    static constexpr int kMaxStaves = 256;
 
     // The reader stands just after the header. Objects go to loaded, part
     // ids to partIds; their ids come from the counter (incremented first).

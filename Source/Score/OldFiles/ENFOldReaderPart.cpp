@@ -43,6 +43,10 @@ bool CENFOldReader::ReadPart()
     m_reader.Skip(4);
     WORD staffCount = 0;
     m_reader.ReadBigEndian(&staffCount, 2);
+    // A system names its staves by a byte: more could hold nothing but
+    // hidden measures.
+    if (staffCount > kMaxStaves)
+        return Fail("more staves than a system can name");
     if (!ReadStaves(*part, staffCount))
         return false;
 

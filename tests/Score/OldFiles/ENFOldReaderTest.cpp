@@ -498,6 +498,8 @@ TEST(ENFOldReaderTest, CorruptFilesFailCleanly)
           [](OldScoreSpec& spec) {
               spec.parts[0].pages[0].systems[1] = OldTwoStaffSystem({ OldClef(1), OldBarline(200), OldLineEnd() });
           } },
+        { "more staves than a system can name",
+          [](OldScoreSpec& spec) { spec.parts[1].staves.resize(CENFOldReader::kMaxStaves + 1); } },
         { "fewer than two text styles before 298", [](OldScoreSpec& spec) { spec.styles.resize(1); } },
         { "a block limit no record reaches",
           [](OldScoreSpec& spec) { spec.parts[1].pages[0].systems[0].blocks[0].countLimit = 0xFFFF; } },
