@@ -23,7 +23,7 @@ constexpr DWORD kOldSystemBeginKind = MakeKind("sbeg");
 constexpr DWORD kOldBarlineKind = MakeKind("barl");
 constexpr WORD kOldFirstVersionWithBlockPadding = 279;
 constexpr WORD kOldFirstVersionWithTextPool = 266;
-constexpr int kOldLayoutUnitsPerInch = 9144;
+constexpr int kOldColumnUnitsPerInch = 9144;
 constexpr int kOldOwnStaffSelector = 0x8000000;
 constexpr int kOldOwnStaffStepSelector = 0x80000;
 
@@ -42,8 +42,8 @@ bool CENFOldReader::ReadRecordBlock(int resolution)
     WORD sides[4] = {};
     for (WORD& side : sides)
         m_reader.ReadBigEndian(&side, 2);
-    m_blockRect = CRect(sides[0] * kOldLayoutUnitsPerInch / resolution, sides[1] * kOldLayoutUnitsPerInch / resolution,
-                        sides[2] * kOldLayoutUnitsPerInch / resolution, sides[3] * kOldLayoutUnitsPerInch / resolution);
+    m_blockRect = CRect(sides[0] * kOldColumnUnitsPerInch / resolution, sides[1] * kOldColumnUnitsPerInch / resolution,
+                        sides[2] * kOldColumnUnitsPerInch / resolution, sides[3] * kOldColumnUnitsPerInch / resolution);
     if (version >= kOldFirstVersionWithBlockPadding)
         m_reader.Skip(2);
     m_reader.Skip(4);

@@ -14,7 +14,7 @@ namespace ov {
 
 namespace {
 
-constexpr int kOldLayoutUnitsPerInch = 9144;
+constexpr int kOldRecordUnitsPerInch = 9144;
 constexpr int kOldChordTextSizes[] = { 4, 6, 10 };
 
 bool OldKindIs(DWORD kind, std::initializer_list<DWORD> kinds)
@@ -49,7 +49,7 @@ int CENFOldRecord::SignedWord()
 
 int CENFOldRecord::Scaled(int value, int resolution) const
 {
-    return value * kOldLayoutUnitsPerInch / resolution;
+    return value * kOldRecordUnitsPerInch / resolution;
 }
 
 void CENFOldRecord::Skip(int bytes)

@@ -5,6 +5,7 @@
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Measure.h"
+#include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PartInsertDelete.h"
