@@ -269,6 +269,10 @@ public:
     int GetKeySignatureWidth(int spacing, bool always) const;
     // Makes the key signature the one in force, leaving the former one.
     void SetKeySignatureInForce(CKeySignatureChunk* keySignature);
+    // Sets the key of the measure's MIDI system for its track from the key
+    // signature in force (+count sharps, -count flats, 0 without one);
+    // nothing when the measure has no MIDI measure.
+    void UpdateMidiKey();
     // A clef or key signature that goes: the measure stops referring to it.
     void ForgetClef(CClefChunk& clef);
     void ForgetKeySignature(CKeySignatureChunk& keySignature);

@@ -6,6 +6,7 @@
 #include "Resources/PropertiesOwner.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/MidiModel.h"
 #include "Score/Score.h"
 
 #include <algorithm>
@@ -43,10 +44,10 @@ void CMeasure::SetStartClef(CClefChunk* clef)
     if (clef == m_pStartClef)
         return;
     if (m_pStartClef != nullptr)
-        m_pStartClef->RemoveStartMeasure(*this);
+        m_pStartClef->RemoveGovernedMeasure(CClefChunk::kStartMeasures, *this);
     m_pStartClef = clef;
     if (clef != nullptr)
-        clef->AddStartMeasure(*this);
+        clef->AddGovernedMeasure(CClefChunk::kStartMeasures, *this);
 }
 
 void CMeasure::SetEndClef(CClefChunk* clef)
@@ -54,10 +55,10 @@ void CMeasure::SetEndClef(CClefChunk* clef)
     if (clef == m_pEndClef)
         return;
     if (m_pEndClef != nullptr)
-        m_pEndClef->RemoveEndMeasure(*this);
+        m_pEndClef->RemoveGovernedMeasure(CClefChunk::kEndMeasures, *this);
     m_pEndClef = clef;
     if (clef != nullptr)
-        clef->AddEndMeasure(*this);
+        clef->AddGovernedMeasure(CClefChunk::kEndMeasures, *this);
 }
 
 void CMeasure::ForgetClef(CClefChunk& clef)
@@ -66,8 +67,8 @@ void CMeasure::ForgetClef(CClefChunk& clef)
         m_pStartClef = nullptr;
     if (m_pEndClef == &clef)
         m_pEndClef = nullptr;
-    clef.RemoveStartMeasure(*this);
-    clef.RemoveEndMeasure(*this);
+    clef.RemoveGovernedMeasure(CClefChunk::kStartMeasures, *this);
+    clef.RemoveGovernedMeasure(CClefChunk::kEndMeasures, *this);
 }
 
 CClefChunk* CMeasure::GetClefAt(int position) const
@@ -146,6 +147,15 @@ void CMeasure::SetKeySignatureInForce(CKeySignatureChunk* keySignature)
     m_pKeySignature = keySignature;
     if (keySignature != nullptr)
         keySignature->AppendMeasure(*this);
+}
+
+void CMeasure::UpdateMidiKey()
+{
+    if (GetMidiObject() == nullptr)
+        return;
+    const CScore* score = GetScore();
+    if (IMidiModel* midi = score != nullptr ? score->GetMidi() : nullptr)
+        midi->SetMeasureKey(*this, m_pKeySignature != nullptr ? m_pKeySignature->GetMidiKey() : 0);
 }
 
 void CMeasure::ForgetKeySignature(CKeySignatureChunk& keySignature)

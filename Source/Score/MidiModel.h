@@ -97,6 +97,10 @@ public:
     virtual void RefreshFermataGroup(CMidiSyncObject& group) = 0;
     virtual void DeleteFermataGroup(CMidiSyncObject& group) = 0;
 
+    // Sets the key of the measure's CMidiSystem for the measure's track:
+    // the signed accidental count (+ sharps, - flats, 0 none), major mode.
+    virtual void SetMeasureKey(CMeasure& measure, int key) = 0;
+
 protected:
     ~IMidiModel() = default;
 };

@@ -206,7 +206,7 @@ void CSystem::UnifyKeySignatures(COperationRecorder& recorder)
                 continue;
             }
             SystemEditWarnIfRecorded(recorder, "recorded key signature change");
-            measure->GetKeySignature()->SetKeyDirect(key->GetCount(), key->GetAccidentalKind(), key->ShowsAtLineEnd());
+            measure->GetKeySignature()->SetKey(key->GetCount(), key->GetAccidentalKind(), key->ShowsAtLineEnd());
         } else if (key != nullptr) {
             NotImplementedWarn("inserting a key signature", __FILE__, __LINE__);
         }

@@ -139,7 +139,7 @@ TEST(MeasureClefContextTest, ANewMeasureTakesTheEndClefAndKeyOfTheOneBefore)
     first->AddChunk(*change);
     first->SetEndClef(change);
     auto* key = new CKeySignatureChunk(grid.NewId());
-    key->SetKeyDirect(3, CKeySignatureChunk::kSharps, false);
+    key->SetKey(3, CKeySignatureChunk::kSharps, false);
     ASSERT_TRUE(first->SetKeySignature(*key));
 
     COperationRecorder recorder(&grid.document, nullptr, &grid.document.idCounter);
@@ -185,10 +185,10 @@ TEST(MeasureClefContextTest, AKeyChangeMakesRoomForTheNaturalsItNeeds)
                            Case{ 2, CKeySignatureChunk::kFlats, 2, CKeySignatureChunk::kFlats, 0 } }) {
         MeasureGrid grid(1, 2);
         auto* previous = new CKeySignatureChunk(grid.NewId());
-        previous->SetKeyDirect(c.previousCount, c.previousKind, false);
+        previous->SetKey(c.previousCount, c.previousKind, false);
         ASSERT_TRUE(grid.At(0, 0)->SetKeySignature(*previous));
         auto* key = new CKeySignatureChunk(grid.NewId());
-        key->SetKeyDirect(c.count, c.kind, false);
+        key->SetKey(c.count, c.kind, false);
         ASSERT_TRUE(grid.At(0, 1)->SetKeySignature(*key));
         EXPECT_EQ(grid.At(0, 1)->GetKeySignatureWidth(100, false), c.width) << c.previousCount << " " << c.count;
     }

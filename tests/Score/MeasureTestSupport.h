@@ -65,7 +65,7 @@ public:
     {
         SetPositionDirect(position);
     }
-    bool IsPositionAllowed(int position, int& alternative) const override
+    bool ClampPosition(int position, int& alternative) const override
     {
         if (m_allowed.empty())
             return true;

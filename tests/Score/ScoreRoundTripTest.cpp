@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                             clef->SetKindDirect(row == 0 ? 1 : 2);
                             grid->GetSystem(0)->GetMeasure(row)->AppendChunk(*clef);
                             auto* key = new CKeySignatureChunk(static_cast<DWORD>(++document.idCounter));
-                            key->SetKeyDirect(2, CKeySignatureChunk::kSharps, true);
+                            key->SetKey(2, CKeySignatureChunk::kSharps, true);
                             grid->GetSystem(0)->GetMeasure(row)->SetKeySignature(*key);
                         }
                         auto* change = new CClefChunk(static_cast<DWORD>(++document.idCounter));

@@ -175,6 +175,7 @@ public:
         held.erase(std::remove(held.begin(), held.end(), chunk.GetId()), held.end());
         detachedChunks.emplace_back(chunk.GetId(), deleteEvent);
     }
+    void SetMeasureKey(CMeasure& measure, int key) override { measureKeys[measure.GetId()] = key; }
     void SwapMeasures(CMeasure& first, CMeasure& second) override { swapped.emplace_back(first.GetId(), second.GetId()); }
     void SetSystemLock(CSystem& system, bool locked) override { systemLocks[system.GetId()] = locked; }
     void SetSystemRepeatCount(CSystem& system, int count) override { repeatCounts[system.GetId()] = count; }
@@ -230,6 +231,8 @@ public:
     std::vector<std::string> fermataEvents;
     std::map<DWORD, std::vector<DWORD>> midiChunks;
     std::vector<std::pair<DWORD, bool>> detachedChunks;
+    // The MIDI key last set for each measure.
+    std::map<DWORD, int> measureKeys;
     std::map<int, std::pair<int, int>> volumes;
     std::vector<std::pair<CMidiSyncObject*, int>> inserted;
     std::vector<CMidiSyncObject*> removed;

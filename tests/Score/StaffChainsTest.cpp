@@ -57,7 +57,7 @@ protected:
         ASSERT_EQ(staff->GetMeasureCount(), 5);
         treble = AddClef(0, 0, CClefChunk::kTreble);
         key = new CKeySignatureChunk(recorder.NewId());
-        key->SetKeyDirect(2, CKeySignatureChunk::kSharps, false);
+        key->SetKey(2, CKeySignatureChunk::kSharps, false);
         ASSERT_TRUE(Measure(0)->SetKeySignature(*key));
         staff->RelinkKeySignatures();
         staff->RelinkClefs();
@@ -131,7 +131,7 @@ TEST_F(StaffChainsTest, ClefsAndKeysAcrossFiveMeasures)
 
     // A new key signature in measure 3 takes it and measure 4.
     auto* change = new CKeySignatureChunk(recorder.NewId());
-    change->SetKeyDirect(1, CKeySignatureChunk::kFlats, false);
+    change->SetKey(1, CKeySignatureChunk::kFlats, false);
     Measure(3)->SetKeySignatureInForce(nullptr);
     ASSERT_TRUE(Measure(3)->SetKeySignature(*change));
     staff->RelinkKeySignatures();

@@ -1,9 +1,22 @@
 #include "Score/Chunks/ClefChunk.h"
 
+#include "Mac/MacMFC/String.h"
 #include "Score/Chunks/VeBaseChunk.h"
+#include "Score/ENFReader.h"
 #include "Score/ENFValues.h"
 #include "Score/Measure.h"
+#include "Score/Operations/ClefOperations.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Operations/PasteOptions.h"
+#include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/ChunkHitArea.h"
+#include "Score/Pagging/PitchClassName.h"
+#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/RecordPool.h"
 #include "Score/ScoreKind.h"
+#include "Score/ScoreLogging.h"
+#include "Score/System.h"
 
 #include <algorithm>
 
@@ -11,17 +24,104 @@ namespace ov {
 
 namespace {
 
-constexpr WORD kFirstVersionWithStringPitches = 585;
+constexpr WORD kClefFirstVersionWithStringPitches = 585;
+constexpr UINT kClefDeleteStep = 44071;
+constexpr UINT kClefFirstCommand = 16447;
+constexpr UINT kClefLastCommand = 16455;
+constexpr UINT kClefPercussionCommand = 16553;
+// Palette modes and the hit-test bit of MatchesTool.
+constexpr DWORD kClefInsertMode = 0x10;
+constexpr DWORD kClefDeleteMode = 0x40;
+constexpr DWORD kClefSelectMode = 0x100;
+constexpr DWORD kClefHideToggle = 0x10010;
+constexpr int kClefHitTest = 1;
+// Layout flags: the item stands at a line start; a clef at position 0
+// inside a line is drawn as the measure's start clef.
+constexpr UINT kClefLineStart = 1;
+constexpr UINT kClefStartClefFlag = 2;
+// Middle C's pitch step.
+constexpr int kClefMiddleCStep = 35;
+constexpr int kClefStepsPerOctave = 7;
+constexpr int kClefBottomLine = 0x8000;
+// The box spans these steps; the handle sits on the middle line.
+constexpr int kClefBoxLowStep = 0x7FFF;
+constexpr int kClefBoxHighStep = 0x8009;
+constexpr int kClefHandleCode = 0x800400;
+constexpr int kClefHandleKind = 2;
+constexpr int kClefOwnStaff = 0x8000000;
+constexpr int kClefStepShift = 8;
+// Strings of the default tuning, lowest first, for six lines.
+constexpr int kClefDefaultTuning[] = { 52, 57, 62, 67, 71, 76 };
+constexpr int kClefDefaultStrings = 6;
+constexpr int kClefDefaultLines = 5;
 
-void AddClefMeasure(std::vector<CMeasure*>& measures, CMeasure& measure)
+struct SClefKindRow {
+    int reference;
+    int glyph;
+    int anchor;
+    UINT command;
+};
+
+// Kinds 1 to 11.
+constexpr SClefKindRow kClefKinds[CClefChunk::kKindCount] = {
+    { 32766, 1, 0x8002, 16447 }, { 32778, 2, 0x8006, 16448 }, { 32770, 4, 0x8002, 16449 },
+    { 32772, 4, 0x8004, 16450 }, { 32774, 4, 0x8006, 16451 }, { 32759, 6, 0x8002, 16452 },
+    { 32773, 7, 0x8002, 16453 }, { 32771, 8, 0x8006, 16454 }, { 32785, 9, 0x8006, 16455 },
+    { 0, 10, 0x8004, kClefPercussionCommand }, { 0, 11, 0x8006, 16447 },
+};
+
+const SClefKindRow& ClefKindRow(int kind)
 {
-    if (std::find(measures.begin(), measures.end(), &measure) == measures.end())
-        measures.push_back(&measure);
+    return kClefKinds[CClefChunk::IsValidKind(kind) ? kind - 1 : 0];
 }
 
-void RemoveClefMeasure(std::vector<CMeasure*>& measures, CMeasure& measure)
+using ClefKeySteps = CClefChunk::KeySteps;
+
+const ClefKeySteps kClefTrebleSharps = { 0x8008, 0x8005, 0x8009, 0x8006, 0x8003, 0x8007, 0x8004 };
+const ClefKeySteps kClefTrebleFlats = { 0x8004, 0x8007, 0x8003, 0x8006, 0x8002, 0x8005, 0x8001 };
+const ClefKeySteps kClefBassSharps = { 0x8006, 0x8003, 0x8007, 0x8004, 0x8001, 0x8005, 0x8002 };
+const ClefKeySteps kClefBassFlats = { 0x8002, 0x8005, 0x8001, 0x8004, 0x8000, 0x8003, 0x7FFF };
+const ClefKeySteps kClefMezzoSharps = { 0x8005, 0x8002, 0x8006, 0x8003, 0x8007, 0x8004, 0x8008 };
+const ClefKeySteps kClefMezzoFlats = { 0x8008, 0x8004, 0x8007, 0x8003, 0x8006, 0x8002, 0x8005 };
+const ClefKeySteps kClefAltoSharps = { 0x8007, 0x8004, 0x8008, 0x8005, 0x8009, 0x8006, 0x8003 };
+const ClefKeySteps kClefAltoFlats = { 0x8003, 0x8006, 0x8002, 0x8005, 0x8001, 0x8004, 0x8000 };
+const ClefKeySteps kClefTenorSharps = { 0x8002, 0x8006, 0x8003, 0x8007, 0x8004, 0x8008, 0x8005 };
+const ClefKeySteps kClefTenorFlats = { 0x8005, 0x8008, 0x8004, 0x8007, 0x8003, 0x8006, 0x8002 };
+const ClefKeySteps kClefNoKeySteps = { 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000 };
+
+bool IsClefCommand(UINT command)
 {
-    measures.erase(std::remove(measures.begin(), measures.end(), &measure), measures.end());
+    return command >= kClefFirstCommand && command <= kClefLastCommand;
+}
+
+int ClefStepCode(int step)
+{
+    return kClefOwnStaff | (step << kClefStepShift);
+}
+
+void ClefAddMeasure(std::vector<CMeasure*>& measures, CMeasure& measure)
+{
+    if (std::find(measures.begin(), measures.end(), &measure) != measures.end())
+        return;
+    const auto column = [](const CMeasure* listed) {
+        return listed->GetSystem() != nullptr ? listed->GetSystem()->GetCachedIndex() : -1;
+    };
+    const int own = column(&measure);
+    const auto place = std::upper_bound(measures.begin(), measures.end(), own,
+                                        [&column](int index, const CMeasure* listed) { return index < column(listed); });
+    measures.insert(place, &measure);
+}
+
+// 5/4 of the measure's minimum chunk gap (9/8 of its line spacing), in
+// position units of its content width; 0 without a width.
+int ClefNeighbourGap(const CMeasure& measure)
+{
+    const int width = measure.GetContentWidth();
+    if (width <= 0)
+        return 0;
+    const LONGLONG gap = static_cast<LONGLONG>(measure.GetParam(CMeasure::kLineSpacing)) * 9 / 8
+        * CMeasureChunk::kMeasureEnd / width;
+    return static_cast<int>(gap + gap / 4);
 }
 
 } // namespace
@@ -30,33 +130,119 @@ CClefChunk::CClefChunk(DWORD id) : CMeasureChunk(MakeKind("clef"), id) {}
 
 CClefChunk::~CClefChunk()
 {
-    // Each call takes the measure out of the list it walks.
-    while (!m_startMeasures.empty())
-        m_startMeasures.back()->ForgetClef(*this);
-    while (!m_endMeasures.empty())
-        m_endMeasures.back()->ForgetClef(*this);
-    for (CVeBaseChunk* event : m_events)
-        event->ForgetClef();
+    ReleaseGoverned();
 }
 
-void CClefChunk::AddStartMeasure(CMeasure& measure)
+int CClefChunk::GetReferenceValue(int kind)
 {
-    AddClefMeasure(m_startMeasures, measure);
+    return IsValidKind(kind) ? ClefKindRow(kind).reference : 0;
 }
 
-void CClefChunk::RemoveStartMeasure(CMeasure& measure)
+int CClefChunk::GetGlyphCode(int kind)
 {
-    RemoveClefMeasure(m_startMeasures, measure);
+    return ClefKindRow(kind).glyph;
 }
 
-void CClefChunk::AddEndMeasure(CMeasure& measure)
+int CClefChunk::GetAnchorStep(int kind)
 {
-    AddClefMeasure(m_endMeasures, measure);
+    return ClefKindRow(kind).anchor;
 }
 
-void CClefChunk::RemoveEndMeasure(CMeasure& measure)
+UINT CClefChunk::GetCommandIdOfKind(int kind)
 {
-    RemoveClefMeasure(m_endMeasures, measure);
+    return ClefKindRow(kind).command;
+}
+
+const CClefChunk::KeySteps& CClefChunk::GetKeySignatureSteps(int kind, bool flats)
+{
+    switch (kind) {
+    case kTreble:
+    case kTrebleOctaveUp:
+    case kTrebleOctaveDown:
+        return flats ? kClefTrebleFlats : kClefTrebleSharps;
+    case kBass:
+    case kBassOctaveUp:
+    case kBassOctaveDown:
+        return flats ? kClefBassFlats : kClefBassSharps;
+    case kMezzoSoprano:
+        return flats ? kClefMezzoFlats : kClefMezzoSharps;
+    case kAlto:
+        return flats ? kClefAltoFlats : kClefAltoSharps;
+    case kTenor:
+        return flats ? kClefTenorFlats : kClefTenorSharps;
+    default:
+        return kClefNoKeySteps;
+    }
+}
+
+int CClefChunk::GetDefaultTabStringPitch(int lines, int string)
+{
+    if (string < 0 || string >= kClefDefaultStrings)
+        return 0;
+    return kClefDefaultTuning[string] - (lines == kClefDefaultStrings ? 0 : 12);
+}
+
+int CClefChunk::GetWidth(int unit, bool reduced)
+{
+    return reduced ? unit * 7 / 4 : unit * 7 / 2;
+}
+
+void CClefChunk::SetKind(COperationRecorder* recorder, int kind)
+{
+    RecordOrApply(
+        recorder, [&] { return std::make_unique<COpClefChg>(*this, kind); }, [&] { m_clefKind = kind; });
+}
+
+void CClefChunk::SetStringPitchDirect(int string, int pitch)
+{
+    if (string < 0)
+        return;
+    if (static_cast<std::size_t>(string) >= m_stringPitches.size())
+        m_stringPitches.resize(static_cast<std::size_t>(string) + 1, 0);
+    m_stringPitches[static_cast<std::size_t>(string)] = pitch;
+}
+
+void CClefChunk::SetStringCountDirect(int count)
+{
+    m_stringPitches.resize(static_cast<std::size_t>(std::max(count, 0)), 0);
+}
+
+void CClefChunk::SetTabStringPitch(COperationRecorder* recorder, int string, int pitch)
+{
+    RecordOrApply(
+        recorder, [&] { return std::make_unique<COpClefTabStringPitch>(*this, string, pitch); },
+        [&] { SetStringPitchDirect(string, pitch); });
+}
+
+int CClefChunk::GetTabStringPitch(int string) const
+{
+    if (string >= 0 && static_cast<std::size_t>(string) < m_stringPitches.size())
+        return m_stringPitches[static_cast<std::size_t>(string)];
+    const CMeasure* measure = GetMeasure();
+    return GetDefaultTabStringPitch(measure != nullptr ? measure->GetParam(CMeasure::kLineCount) : kClefDefaultLines,
+                                    string);
+}
+
+int CClefChunk::StaffStepToPitchStep(int step) const
+{
+    return step - GetReferenceValue(m_clefKind) + kClefMiddleCStep;
+}
+
+int CClefChunk::PitchStepToStaffStep(int step, int octave) const
+{
+    const int letter = ((step % kClefStepsPerOctave) + kClefStepsPerOctave) % kClefStepsPerOctave;
+    return GetReferenceValue(m_clefKind) + letter + kClefStepsPerOctave * octave - kClefMiddleCStep;
+}
+
+void CClefChunk::AddGovernedMeasure(EGovernedList list, CMeasure& measure)
+{
+    ClefAddMeasure(list == kStartMeasures ? m_startMeasures : m_endMeasures, measure);
+}
+
+void CClefChunk::RemoveGovernedMeasure(EGovernedList list, CMeasure& measure)
+{
+    std::vector<CMeasure*>& measures = list == kStartMeasures ? m_startMeasures : m_endMeasures;
+    measures.erase(std::remove(measures.begin(), measures.end(), &measure), measures.end());
 }
 
 void CClefChunk::AddEvent(CVeBaseChunk& event)
@@ -70,6 +256,196 @@ void CClefChunk::RemoveEvent(CVeBaseChunk& event)
     m_events.erase(std::remove(m_events.begin(), m_events.end(), &event), m_events.end());
 }
 
+void CClefChunk::ReleaseGoverned()
+{
+    // Each call takes the measure out of the list it walks.
+    while (!m_startMeasures.empty())
+        m_startMeasures.back()->ForgetClef(*this);
+    while (!m_endMeasures.empty())
+        m_endMeasures.back()->ForgetClef(*this);
+    for (CVeBaseChunk* event : m_events)
+        event->ForgetClef();
+    m_events.clear();
+}
+
+CClefChunk* CClefChunk::Insert(COperationRecorder& recorder, CMeasure& measure, int position, DWORD id)
+{
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpClefIns>(measure, position, id); },
+        [&] { return InsertClef(measure, position, id); });
+    return dynamic_cast<CClefChunk*>(measure.FindChunk(id));
+}
+
+bool CClefChunk::Delete(COperationRecorder& recorder)
+{
+    recorder.Begin(kClefDeleteStep);
+    bool deleted = false;
+    if (recorder.HasUndoHistory()) {
+        SetKind(&recorder, kTreble);
+        SetHidden(recorder, false);
+        const std::vector<int> pitches = m_stringPitches;
+        for (std::size_t string = 0; string < pitches.size(); ++string)
+            SetTabStringPitch(&recorder, static_cast<int>(string), pitches[string]);
+        deleted = recorder.Perform(std::make_unique<COpClefDel>(*this));
+    } else {
+        deleted = DeleteClef(*this);
+    }
+    recorder.End();
+    return deleted;
+}
+
+void CClefChunk::Paste(CMeasure& measure, COperationRecorder& recorder, CPasteAssociationsMap& map,
+                       const SPasteOptions* options, int offset)
+{
+    if (options != nullptr && options->wholeColumns == 0 && (options->insert == 0 || options->timeSignatures == 0))
+        return;
+    CMeasure* target = &measure;
+    int position = offset + GetPosition();
+    while (position > kMeasureEnd) {
+        target = target->GetNext();
+        if (target == nullptr)
+            return;
+        position -= kMeasureEnd;
+    }
+    CClefChunk* copy = Insert(recorder, *target, position, recorder.NewId());
+    if (copy == nullptr)
+        return;
+    map.AddObject(GetId(), copy);
+    copy->SetKind(&recorder, m_clefKind);
+    for (std::size_t string = 0; string < m_stringPitches.size(); ++string)
+        copy->SetTabStringPitch(&recorder, static_cast<int>(string), m_stringPitches[string]);
+}
+
+bool CClefChunk::ClampPosition(int proposed, int& corrected) const
+{
+    const CMeasure* measure = GetMeasure();
+    const int own = GetPosition();
+    if (measure == nullptr || proposed == own)
+        return true;
+    const int gap = ClefNeighbourGap(*measure);
+    const bool right = proposed > own;
+    for (const DWORD kind : { MakeKind("vert"), MakeKind("clef") }) {
+        const auto* neighbour = dynamic_cast<const CMeasureChunk*>(right ? measure->FindNextChunk(this, kind)
+                                                                         : measure->FindPreviousChunk(this, kind));
+        if (neighbour == nullptr)
+            continue;
+        const int at = neighbour->GetPosition();
+        if (right && at - gap < proposed) {
+            corrected = at - gap;
+            return false;
+        }
+        if (!right && at + gap > proposed) {
+            corrected = at + gap;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CClefChunk::MoveToPosition(COperationRecorder& recorder, int position)
+{
+    if (position <= 0 && GetPosition() != 0)
+        position = 1;
+    return CMeasureChunk::MoveToPosition(recorder, position);
+}
+
+bool CClefChunk::MatchesTool(DWORD toolFlags, UINT command, int mode) const
+{
+    if (IsPercussionOrTablature())
+        return false;
+    if ((mode & kClefHitTest) != 0)
+        return true;
+    if ((toolFlags & kClefInsertMode) != 0 && IsClefCommand(command))
+        return true;
+    if ((toolFlags & kClefDeleteMode) != 0 && (command == 0 || IsClefCommand(command)))
+        return true;
+    if ((toolFlags & kClefSelectMode) != 0)
+        return true;
+    return (toolFlags & kClefHideToggle) == kClefHideToggle && command == 0;
+}
+
+UINT CClefChunk::GetCommandId() const
+{
+    return GetCommandIdOfKind(m_clefKind);
+}
+
+void CClefChunk::RegisterBoxes(CChunkBoxPool& pool, int x, int unit, UINT layoutFlags, std::vector<int>& rowBoxes)
+{
+    const bool lineStart = (layoutFlags & kClefLineStart) != 0;
+    if (!lineStart) {
+        if ((layoutFlags & kClefStartClefFlag) != 0 && GetPosition() == 0)
+            return;
+        x += GetX();
+    }
+    const int index = pool.Take();
+    CChunkBox& box = pool.GetRecord(index);
+    box.Set(this, x, ClefStepCode(kClefBoxLowStep), x + GetWidth(unit, !lineStart), ClefStepCode(kClefBoxHighStep), x);
+    box.SetFlags(static_cast<int>(layoutFlags));
+    rowBoxes.push_back(index);
+}
+
+void CClefChunk::RegisterBoxes(CChunkBoxPool& pool, int xOffset, int width, std::vector<int>& rowBoxes)
+{
+    RegisterBoxes(pool, xOffset, width, 0, rowBoxes);
+}
+
+void CClefChunk::RegisterHitAreas(CChunkHitAreaPool& pool, std::vector<int>& rowHitAreas, CChunkBox* box)
+{
+    if (box == nullptr || (static_cast<UINT>(box->GetFlags()) & kClefLineStart) != 0)
+        return;
+    const int index = pool.Take();
+    pool.GetRecord(index).Set(box->GetAnchor(), kClefHandleCode, kClefHandleKind, this, kHitAreaPosition);
+    rowHitAreas.push_back(index);
+}
+
+CClefChunk::SDrawing CClefChunk::GetDrawing(int x, bool reduced) const
+{
+    SDrawing drawing;
+    drawing.x = x;
+    drawing.reduced = reduced;
+    if (m_clefKind == kTablature && !m_stringPitches.empty()) {
+        const CMeasure* measure = GetMeasure();
+        const int lines = measure != nullptr ? measure->GetParam(CMeasure::kLineCount) : kClefDefaultLines;
+        const int bottom = measure != nullptr ? measure->GetParam(CMeasure::kBottomLine) : kClefBottomLine;
+        for (int line = 0; line < lines; ++line)
+            drawing.labels.push_back({ bottom + 2 * line, GetTabStringPitch(line) });
+        return drawing;
+    }
+    drawing.glyph = GetGlyphCode(m_clefKind);
+    drawing.anchorStep = GetAnchorStep(m_clefKind);
+    return drawing;
+}
+
+void CClefChunk::Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFlags, int /*extra*/)
+{
+    if (box == nullptr)
+        return;
+    const SDrawing drawing =
+        GetDrawing(box->GetAnchor(), (static_cast<UINT>(box->GetFlags()) & kClefLineStart) == 0);
+    dc.BeginDraw(stateFlags, -1, 0);
+    if (drawing.labels.empty()) {
+        dc.DrawClefAt(drawing.glyph, drawing.x, drawing.anchorStep, drawing.reduced);
+    } else {
+        for (const SDrawing::SLabel& label : drawing.labels)
+            dc.DrawTabTuningLabel(drawing.x, label.step, GetPitchClassName(label.pitch));
+    }
+    dc.EndDraw(1);
+}
+
+bool CClefChunk::IncludeIfSelected()
+{
+    SetIncluded(true);
+    return IsSelected();
+}
+
+bool CClefChunk::AttachToMeasure(CMeasure& measure)
+{
+    if (GetMeasure() == &measure)
+        return false;
+    ReleaseGoverned();
+    return CMeasureChunk::AttachToMeasure(measure);
+}
+
 void CClefChunk::DropLinks()
 {
     CMeasureChunk::DropLinks();
@@ -78,22 +454,18 @@ void CClefChunk::DropLinks()
     m_events.clear();
 }
 
-void CClefChunk::SetStringPitchDirect(int string, int pitch)
-{
-    if (string < 0)
-        return;
-    if (static_cast<std::size_t>(string) >= m_stringPitches.size())
-        m_stringPitches.resize(static_cast<std::size_t>(string) + 1, 0);
-    m_stringPitches[static_cast<std::size_t>(string)] = pitch;
-}
-
 void CClefChunk::ReadBody(CENFReader& reader)
 {
     CMeasureChunk::ReadBody(reader);
     m_clefKind = ReadEnfU8(reader);
     SetHiddenState(ReadEnfU8(reader) != 0);
     m_stringPitches.clear();
-    if (reader.GetVersion() < kFirstVersionWithStringPitches)
+    if (!reader.IsCorrupt() && !IsValidKind(m_clefKind)) {
+        qCWarning(lcScore) << "clef" << GetId() << "has the unknown kind" << m_clefKind;
+        reader.SetCorrupt();
+        return;
+    }
+    if (reader.GetVersion() < kClefFirstVersionWithStringPitches)
         return;
     const BYTE strings = ReadEnfU8(reader);
     for (BYTE string = 0; string < strings && !reader.IsCorrupt(); ++string)

@@ -4,6 +4,7 @@
 #include "Score/ENFValues.h"
 #include "Score/Measure.h"
 #include "Score/MidiModel.h"
+#include "Score/Operations/OpHideChunk.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ENFStaff.h"
@@ -132,9 +133,14 @@ bool CMeasureChunk::SetPosition(COperationRecorder* recorder, int position)
     return true;
 }
 
-bool CMeasureChunk::IsPositionAllowed(int /*position*/, int& /*alternative*/) const
+bool CMeasureChunk::ClampPosition(int /*proposed*/, int& /*corrected*/) const
 {
     return true;
+}
+
+bool CMeasureChunk::MoveToPosition(COperationRecorder& recorder, int position)
+{
+    return SetPosition(&recorder, position);
 }
 
 void CMeasureChunk::ChangeMeasure(COperationRecorder& recorder, CMeasure& measure)
@@ -156,20 +162,20 @@ bool CMeasureChunk::AlignWith(COperationRecorder& recorder, CMeasureChunk& other
 {
     const int wanted = other.GetPosition();
     int alternative = wanted;
-    if (IsPositionAllowed(wanted, alternative)) {
+    if (ClampPosition(wanted, alternative)) {
         SetPosition(&recorder, wanted);
         return true;
     }
     const int own = alternative;
     int otherAlternative = own;
-    if (other.IsPositionAllowed(own, otherAlternative)) {
+    if (other.ClampPosition(own, otherAlternative)) {
         other.SetPosition(&recorder, own);
         SetPosition(&recorder, own);
         return true;
     }
     const int shared = otherAlternative;
     int unused = shared;
-    if (!IsPositionAllowed(shared, unused))
+    if (!ClampPosition(shared, unused))
         return false;
     SetPosition(&recorder, shared);
     other.SetPosition(&recorder, shared);
@@ -193,7 +199,7 @@ void CMeasureChunk::RegisterBoxes(CChunkBoxPool& /*pool*/, int /*xOffset*/, int 
 }
 
 void CMeasureChunk::Paste(CMeasure& /*measure*/, COperationRecorder& /*recorder*/, CPasteAssociationsMap& /*map*/,
-                          int /*extra*/, int /*offset*/)
+                          const SPasteOptions* /*options*/, int /*offset*/)
 {
 }
 
@@ -228,8 +234,8 @@ bool CMeasureChunk::IsSelectedWithin(DWORD /*kind*/) const
 void CMeasureChunk::SetHidden(COperationRecorder& recorder, bool hidden)
 {
     recorder.Begin(kChangeChunkVisibilityStep);
-    WarnIfMeasureChunkRecorded(&recorder, "recorded chunk visibility");
-    SetHiddenState(hidden);
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpHideChunk>(*this, hidden); }, [&] { SetHiddenState(hidden); });
     recorder.End();
 }
 
@@ -250,9 +256,9 @@ void CMeasureChunk::MoveToPoint(int hitAreaKind, int x, int y, const std::vector
     if (hitAreaKind == kHitAreaPosition) {
         int position = std::clamp(PositionOfX(x), 0, static_cast<int>(kMeasureEnd));
         int alternative = position;
-        if (!IsPositionAllowed(position, alternative))
+        if (!ClampPosition(position, alternative))
             position = alternative;
-        SetPosition(&recorder, position);
+        MoveToPosition(recorder, position);
     } else if (hitAreaKind == kHitAreaLyricLine) {
         CMeasure* first = !row.empty() && row.front() != nullptr ? row.front() : m_pMeasure;
         first->ChangeParam(recorder, CMeasure::kLowerMark, y);

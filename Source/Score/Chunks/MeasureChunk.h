@@ -27,6 +27,7 @@ class CMeasure;
 class CPasteAssociationsMap;
 class CStaff;
 class IPropertiesOwner;
+struct SPasteOptions;
 
 class CMeasureChunk : public CChunk {
 public:
@@ -75,9 +76,11 @@ public:
     // Moves the chunk; without an undo history directly (the measure
     // re-sorts and recomputes its pitch context and timing). True when done.
     virtual bool SetPosition(COperationRecorder* recorder, int position);
-    // Whether the chunk may stand at position; when not, alternative is the
-    // nearest allowed one. Any position in the base.
-    virtual bool IsPositionAllowed(int position, int& alternative) const;
+    // Whether the chunk may move to the proposed position; when not,
+    // corrected is the nearest allowed one. Any position in the base.
+    virtual bool ClampPosition(int proposed, int& corrected) const;
+    // The move a drag ends in; the base moves to the position (SetPosition).
+    virtual bool MoveToPosition(COperationRecorder& recorder, int position);
     // Moves the chunk into another measure, keeping its position.
     virtual void ChangeMeasure(COperationRecorder& recorder, CMeasure& measure);
     // The vertical position code; 0 for chunks without one.
@@ -93,10 +96,11 @@ public:
     // xOffset in its staff row with the row's line spacing (width units)
     // and adds their indices to the row's box list; the base has none.
     virtual void RegisterBoxes(CChunkBoxPool& pool, int xOffset, int width, std::vector<int>& rowBoxes);
-    // Pastes a copy of the chunk into the measure at position + offset; the
-    // base pastes nothing.
-    virtual void Paste(CMeasure& measure, COperationRecorder& recorder, CPasteAssociationsMap& map, int extra,
-                       int offset);
+    // Pastes a copy of the chunk into the measure at position + offset,
+    // under the paste's options (none outside a clipboard paste); the base
+    // pastes nothing.
+    virtual void Paste(CMeasure& measure, COperationRecorder& recorder, CPasteAssociationsMap& map,
+                       const SPasteOptions* options, int offset);
     // Time offset inside the measure in duration units (43008 a quarter),
     // interpolated between the vertical events around the chunk.
     virtual DWORD GetTime() const;
@@ -112,7 +116,8 @@ public:
     // the left edge of the chunk's measure (beyond its edges when dragged
     // past them), row the measures of the page line's staff row in order
     // (empty when not laid out). Kind 1 moves the position within the
-    // measure, kind 8 sets the lyric line of the row's first measure to y.
+    // measure (ClampPosition, then MoveToPosition), kind 8 sets the lyric
+    // line of the row's first measure to y.
     virtual void MoveToPoint(int hitAreaKind, int x, int y, const std::vector<CMeasure*>& row,
                              COperationRecorder& recorder);
     // The drag of a hit area in the staff row of the page view.

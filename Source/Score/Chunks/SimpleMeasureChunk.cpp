@@ -54,7 +54,7 @@ bool CSimpleMeasureChunk::Delete(COperationRecorder& recorder)
 }
 
 void CSimpleMeasureChunk::Paste(CMeasure& measure, COperationRecorder& recorder, CPasteAssociationsMap& map,
-                                int /*extra*/, int offset)
+                                const SPasteOptions* /*options*/, int offset)
 {
     const DWORD id = recorder.NewId();
     if (recorder.HasUndoHistory())

@@ -36,9 +36,9 @@ public:
     bool Delete(COperationRecorder& recorder) override;
     // Inserts a symbol of the same kind and type at position + offset into
     // the measure under a new id, notes it in the map and gives it this
-    // symbol's pitch. The extra value is not used.
-    void Paste(CMeasure& measure, COperationRecorder& recorder, CPasteAssociationsMap& map, int extra,
-               int offset) override;
+    // symbol's pitch. The options do not matter.
+    void Paste(CMeasure& measure, COperationRecorder& recorder, CPasteAssociationsMap& map,
+               const SPasteOptions* options, int offset) override;
     // The box width follows the loaded symbol.
     void SortChildren() override;
 

@@ -147,7 +147,7 @@ TEST(SimpleMeasureChunkTest, KindsThatMakeNoSingleSymbolInsertNothing)
 
     test::TestSymbol source(7);
     CPasteAssociationsMap map;
-    source.Paste(measure, recorder, map, 0, 0x1000);
+    source.Paste(measure, recorder, map, nullptr, 0x1000);
     EXPECT_TRUE(measure.GetChunks().empty()) << "no class makes the test kind";
     EXPECT_EQ(map.FindObject(7), nullptr);
 }
