@@ -60,7 +60,7 @@ protected:
     CKeySignatureChunk* StartKey(int column, int count, int kind, bool atLineEnd)
     {
         auto* key = new CKeySignatureChunk(recorder.NewId());
-        key->SetKeyDirect(count, kind, atLineEnd);
+        key->SetKey(count, kind, atLineEnd);
         EXPECT_TRUE(grid->GetSystem(column)->GetMeasure(0)->SetKeySignature(*key));
         return key;
     }
