@@ -1,6 +1,7 @@
 #include "Score/System.h"
 
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Measure.h"
 #include "Score/MidiModel.h"
 #include "Score/ObjectList.h"
@@ -21,6 +22,8 @@ CSystem::~CSystem()
     ReleaseBarline(false, nullptr);
     if (m_bOwnsTimeSignature)
         delete m_pTimeSignature;
+    else if (auto* signature = dynamic_cast<CTimeSignatureChunk*>(m_pTimeSignature))
+        signature->ForgetSystem(*this);
     for (CMeasure* measure : m_measures)
         delete measure;
 }
@@ -237,11 +240,25 @@ CChunk* CSystem::SetTimeSignature(CChunk* timeSignature, bool starts)
         released = m_pTimeSignature;
         ReleaseChild(*released);
     }
+    if (m_pTimeSignature != timeSignature) {
+        if (auto* before = dynamic_cast<CTimeSignatureChunk*>(m_pTimeSignature))
+            before->ForgetSystem(*this);
+        if (auto* after = dynamic_cast<CTimeSignatureChunk*>(timeSignature))
+            after->NoteSystem(*this);
+    }
     m_pTimeSignature = timeSignature;
     m_bOwnsTimeSignature = timeSignature != nullptr && starts;
     if (m_bOwnsTimeSignature && timeSignature->GetOwner() != this && !AdoptChild(*timeSignature))
         m_bOwnsTimeSignature = false;
     return released;
+}
+
+void CSystem::ForgetTimeSignature(const CChunk& timeSignature)
+{
+    if (m_pTimeSignature != &timeSignature)
+        return;
+    m_pTimeSignature = nullptr;
+    m_bOwnsTimeSignature = false;
 }
 
 void CSystem::CollectInto(CScoreObjectList& list)

@@ -7,8 +7,8 @@
 // width in layout units (1/360 mm), the layout values of the page line it
 // starts, a multi-measure-rest count and the lock flag.
 //
-// Time signatures are kept as read until their class exists: the column in
-// which one starts owns it, the following columns it governs refer to it.
+// The column in which a time signature starts owns it, the following
+// columns it governs refer to it; the time signature lists them all.
 //
 // GUI thread, or the loading task of a score no view shows yet.
 
@@ -127,8 +127,12 @@ public:
     bool StartsTimeSignature() const { return m_pTimeSignature != nullptr && m_bOwnsTimeSignature; }
     // Governs the column by the time signature; with starts the column owns
     // it. The one it started before is handed to the caller (returned) when
-    // no longer in force here, else none.
+    // no longer in force here, else none. The time signatures' lists of
+    // columns follow.
     CChunk* SetTimeSignature(CChunk* timeSignature, bool starts);
+    // The time signature is being destroyed: the column forgets it when it
+    // is the one in force.
+    void ForgetTimeSignature(const CChunk& timeSignature);
 
     // Record.
     void ReadBody(CENFReader& reader) override;
@@ -216,9 +220,13 @@ public:
     // whose content is touched, or all when the whole column is, gets its
     // timing-mismatch flag.
     void LinkTimeSignature(CChunk* timeSignature, bool starts, CScoreObjectList* deleted = nullptr);
+    // Every measure checks its timing against the time signature in force;
+    // one whose content is touched, or all when the whole column is, gets
+    // its timing-mismatch flag.
+    void CheckTimeSignatureTiming();
     // The time signature in force when it has these values; otherwise one
-    // starts here (a new one unless one starts here already) with them, shown
-    // at line ends.
+    // starts here (inserted unless one starts here already) with them, shown
+    // at line ends; recorded with an undo history.
     CTimeSignatureChunk* SetTimeSignature(COperationRecorder& recorder, int numerator, int denominator);
     // When a time signature starts here and none in the next column, a copy
     // (new id) starts in the next column and this one goes; then every row's

@@ -3,6 +3,7 @@
 #include "Score/System.h"
 
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/ENFValues.h"
 #include "Score/Measure.h"
 #include "Score/Part.h"
@@ -127,6 +128,8 @@ void CSystem::ResolveReference(CScoreObject* object)
             m_bOwnsTimeSignature = true;
         }
         m_pTimeSignature = timeSignature;
+        if (auto* signature = dynamic_cast<CTimeSignatureChunk*>(timeSignature))
+            signature->NoteSystem(*this);
     }
 }
 

@@ -86,8 +86,12 @@ void CSystem::LinkTimeSignature(CChunk* timeSignature, bool starts, CScoreObject
         else
             delete released;
     }
-    if (before == m_pTimeSignature)
-        return;
+    if (before != m_pTimeSignature)
+        CheckTimeSignatureTiming();
+}
+
+void CSystem::CheckTimeSignatureTiming()
+{
     bool wholeColumn = false;
     for (CMeasure* measure : m_measures) {
         if (measure != nullptr && measure->CheckTiming(wholeColumn))
@@ -105,26 +109,15 @@ CTimeSignatureChunk* CSystem::SetTimeSignature(COperationRecorder& recorder, int
     // The values a time signature can hold (its durations divide by them).
     if (numerator < 1 || denominator < 0)
         return nullptr;
-    if (recorder.HasUndoHistory())
-        NotImplementedWarn("recorded time signature change", __FILE__, __LINE__);
-    if (inForce == nullptr || !StartsTimeSignature()) {
-        CChunk* previous = m_pTimeSignature;
-        inForce = new CTimeSignatureChunk(recorder.NewId());
-        LinkTimeSignature(inForce, true);
-        SystemTimingHandOver(*this, previous, inForce);
-    }
-    inForce->SetSignatureDirect(numerator, denominator, true);
+    if (inForce == nullptr || !StartsTimeSignature())
+        inForce = CTimeSignatureChunk::Insert(recorder, *this, recorder.NewId());
+    if (inForce == nullptr)
+        return nullptr;
+    CTimeSignatureChunk::Change(*inForce, recorder, numerator, denominator, true);
     // The columns it governs check their timing against the new values.
     for (CSystem* column = this; column != nullptr && column->GetTimeSignature() == inForce;
-         column = column->GetNext()) {
-        bool wholeColumn = false;
-        for (CMeasure* measure : column->m_measures) {
-            if (measure != nullptr && measure->CheckTiming(wholeColumn))
-                measure->SetTimingMismatch(true);
-        }
-        if (wholeColumn)
-            column->MarkTimingMismatch();
-    }
+         column = column->GetNext())
+        column->CheckTimeSignatureTiming();
     return inForce;
 }
 

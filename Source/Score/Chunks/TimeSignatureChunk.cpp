@@ -3,10 +3,19 @@
 #include "Score/ENFValues.h"
 #include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
+#include "Score/System.h"
 
 namespace ov {
 
 CTimeSignatureChunk::CTimeSignatureChunk(DWORD id) : CChunk(MakeKind("tmsg"), id) {}
+
+CTimeSignatureChunk::~CTimeSignatureChunk()
+{
+    const std::vector<CSystem*> systems = m_systems;
+    m_systems.clear();
+    for (CSystem* system : systems)
+        system->ForgetTimeSignature(*this);
+}
 
 bool CTimeSignatureChunk::SetSignatureDirect(int numerator, int denominator, bool showAtLineEnd)
 {
@@ -15,6 +24,14 @@ bool CTimeSignatureChunk::SetSignatureDirect(int numerator, int denominator, boo
     m_numerator = numerator;
     m_denominator = denominator;
     m_showAtLineEnd = showAtLineEnd ? 1 : 0;
+    return true;
+}
+
+bool CTimeSignatureChunk::SetSignature(int numerator, int denominator, bool showAtLineEnd)
+{
+    if (!SetSignatureDirect(numerator, denominator, showAtLineEnd))
+        return false;
+    RefreshMidi();
     return true;
 }
 
@@ -47,6 +64,17 @@ void CTimeSignatureChunk::ReadBody(CENFReader& reader)
         qCWarning(lcScore) << "time signature" << GetId() << "is" << m_numerator << "over" << m_denominator;
         reader.SetCorrupt();
     }
+}
+
+void CTimeSignatureChunk::SortChildren()
+{
+    SortSystems();
+}
+
+void CTimeSignatureChunk::DropLinks()
+{
+    CChunk::DropLinks();
+    m_systems.clear();
 }
 
 void CTimeSignatureChunk::WriteBody(CENFWriter& writer, bool includedOnly)

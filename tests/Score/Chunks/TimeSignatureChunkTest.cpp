@@ -20,7 +20,7 @@ bool ReadTimeSignatureRecord(CTimeSignatureChunk& signature, const std::vector<B
     return test::ReadRecordBody(signature, MakeKind("tmsg"), 5, 586, body);
 }
 
-TEST(TimeSignatureChunkTest, DerivedDurations)
+TEST(TimeSignatureChunkTest, DerivedDurationsAndPaletteCommands)
 {
     struct Case {
         int numerator;
@@ -28,9 +28,13 @@ TEST(TimeSignatureChunkTest, DerivedDurations)
         int fractionDenominator;
         int measure;
         int beat;
+        UINT command;
     };
-    for (const Case& c : { Case{ 4, 0, 4, 0x2A000, 0xA800 }, Case{ 2, 0, 2, 0x2A000, 0x15000 },
-                           Case{ 3, 8, 8, 0xFC00, 0x5400 }, Case{ 5, 4, 4, 0x34800, 0xA800 } }) {
+    for (const Case& c : { Case{ 4, 0, 4, 0x2A000, 0xA800, 16474 }, Case{ 2, 0, 2, 0x2A000, 0x15000, 16475 },
+                           Case{ 3, 8, 8, 0xFC00, 0x5400, 16480 }, Case{ 5, 4, 4, 0x34800, 0xA800, 16497 },
+                           Case{ 2, 2, 2, 0x2A000, 0x15000, 16476 }, Case{ 2, 4, 4, 0x15000, 0xA800, 16477 },
+                           Case{ 3, 4, 4, 0x1F800, 0xA800, 16478 }, Case{ 4, 4, 4, 0x2A000, 0xA800, 16479 },
+                           Case{ 6, 8, 8, 0x1F800, 0x5400, 16481 }, Case{ 3, 0, 3, 0x2A000, 0xE000, 16497 } }) {
         CTimeSignatureChunk signature(5);
         ASSERT_TRUE(signature.SetSignatureDirect(c.numerator, c.denominator, true));
         int numerator = 0;
@@ -40,9 +44,11 @@ TEST(TimeSignatureChunkTest, DerivedDurations)
         EXPECT_EQ(denominator, c.fractionDenominator);
         EXPECT_EQ(signature.GetMeasureTicks(), c.measure) << c.numerator << "/" << c.denominator;
         EXPECT_EQ(signature.GetBeatTicks(), c.beat) << c.numerator << "/" << c.denominator;
+        EXPECT_EQ(signature.GetCommandId(), c.command) << c.numerator << "/" << c.denominator;
     }
     CTimeSignatureChunk fresh(5);
     EXPECT_EQ(fresh.GetMeasureTicks(), 0x2A000) << "a new signature is common time";
+    EXPECT_EQ(fresh.GetCommandId(), 16474u);
     EXPECT_TRUE(fresh.ShowsAtLineEnd());
     EXPECT_FALSE(fresh.SetSignatureDirect(0, 4, true));
     EXPECT_EQ(fresh.GetNumerator(), 4);
