@@ -10,7 +10,9 @@
 // passes), PartFile.cpp (the 'part' record and the part's records),
 // PartParams.cpp (recorded settings), PartLookups.cpp (searches and
 // collections), PartDuplicate.cpp (copies into another score),
-// PartImages.cpp (the page images), PartPages.cpp (the laid-out pages).
+// PartImages.cpp (the page images), PartPages.cpp (the laid-out pages),
+// PartNewScore.cpp (the set-up of a new part), PartForwarders.cpp
+// (operations handed to the grid).
 //
 // GUI thread, or the loading task of a score no view shows yet.
 
@@ -32,7 +34,11 @@ class CENFSystem;
 class CENFWriter;
 class CListCtrl;
 class CMeasure;
+class CMidiPart;
+class CNewScoreParams;
 class COperationRecorder;
+class CPasteAssociationsMap;
+class CPlayOrderList;
 class CRect;
 class CScoreDrawContext;
 class CScore;
@@ -41,6 +47,8 @@ class CSystem;
 class CSystemManager;
 class IProgress;
 class IPropertiesOwner;
+struct SNewStaffSetup;
+struct SPasteOptions;
 
 // A scanned page image shown behind one page: the image file and the page
 // in it (counted from 0). An empty path is an empty entry. Loading fills
@@ -191,6 +199,73 @@ public:
     // out; it then takes its laid-out width / max(perLine, 1) and
     // max(perLine, 1) - 1 columns of that width follow. Then a last layout.
     void AddSystems(COperationRecorder& recorder, int lines, int perLine);
+
+    // --- The set-up of a new part (PartNewScore.cpp) ---
+    // Each change is recorded with an undo history and applied directly
+    // without one. Header flags and name; lines x systems-per-line columns;
+    // the staves, each with entry j of the set-up (grouping flags and
+    // instrument template); the common-time signature in the first column;
+    // the staff parameters; the page templates and a layout pass; a piano
+    // part (template index 1) of two staves gets its pan.
+    void ApplyNewScoreParams(COperationRecorder& recorder, const CNewScoreParams& params,
+                             const std::vector<SNewStaffSetup>& staffSetup, const CPageTemplateList& templates);
+    // Every staff's measures take the spacing and line spacing of the
+    // parameters; with the clef flag each staff opens with its clef and,
+    // unless the set-up was composed staff by staff, its key signature.
+    void ApplyStaffParams(COperationRecorder& recorder, const CNewScoreParams& params);
+    // Every pair of consecutive normal staves on templates 0 and 1 gets pan
+    // 114 above and 14 below; a part of two normal staves is bracketed.
+    void PanPianoStaves(COperationRecorder& recorder);
+
+    // --- Operations handed to the grid (PartForwarders.cpp) ---
+    // The part opens no transaction; its callers do.
+    void Paste(CSystemManager& target, int& index, COperationRecorder& recorder, CPasteAssociationsMap& map,
+               SPasteOptions* options);
+    // Every measure, its chunks and every time signature are deselected.
+    void DeselectAll();
+    // Every measure, chunk, barline, time signature and span data is
+    // unmarked.
+    void UnmarkAll();
+    // The first column's line is indented by the indent, the others not;
+    // no column keeps a right indent.
+    void SetFirstIndent(COperationRecorder& recorder, int indent);
+    // The MIDI counterpart, none until the MIDI part exists.
+    CMidiPart* GetMidiPart() const;
+    // The greatest common divisor of the staves' tick divisors.
+    int CommonTickDivisor() const;
+    void BuildPlayOrder(CPlayOrderList& list) const;
+    void BeamSelectedStems(COperationRecorder& recorder);
+    void ClearSelectedPermanentVoices(COperationRecorder& recorder);
+    // Whether a stem changed.
+    bool ResetSelectedStemLengths(COperationRecorder& recorder);
+    void SplitSelectedChords(COperationRecorder& recorder);
+    void SwapColumnsAll(COperationRecorder& recorder);
+    void ToggleSelectedHalfBeams(COperationRecorder& recorder);
+    void SetSelectedArticulation(COperationRecorder& recorder, int first, int second);
+    void ClearSelectedArticulations(COperationRecorder& recorder);
+    void AlignVertically(COperationRecorder& recorder);
+    void DeleteSelection(COperationRecorder& recorder);
+    void MoveSelectedVoices(COperationRecorder& recorder, int first, int second);
+    void LayoutSpans();
+    // keep[staff][voice] 0 deletes the voice of the first 100 staves.
+    void DeleteVoices(COperationRecorder& recorder, const BYTE (&keep)[100][4]);
+    void RetimeAndRespaceAll(COperationRecorder& recorder);
+    void SetMeasureLayoutParam2(COperationRecorder& recorder, int value);
+    void SetSystemGapAndMeasureLayout(COperationRecorder& recorder, int gap, int first, int second);
+    void RemoveUselessClefs(COperationRecorder& recorder, IProgress* progress);
+    // The score's per-kind edits, each over every staff of the part.
+    void SetAccelerandoProperty(COperationRecorder& recorder, int startPercent, int endPercent, int subKind);
+    void SetCrescendoProperty(COperationRecorder& recorder, int begin, int end, int type);
+    void SetHairpinProperty(COperationRecorder& recorder, int begin, int end, int type);
+    void SetDynamicSymbolVelocity(COperationRecorder& recorder, int velocity, int symbolType);
+    void SetSlurProperty(COperationRecorder& recorder, int first, int second);
+    void SetTempoValue(COperationRecorder& recorder, int tempo, int tempoWordType);
+    void SetTrillProperty(COperationRecorder& recorder, int value);
+    // Each answers whether anything changed.
+    bool RemoveRubatoMarks(COperationRecorder& recorder);
+    bool SmoothTempo(COperationRecorder& recorder, int factor);
+    bool ResetVelocities(COperationRecorder& recorder);
+    bool SmoothVelocity(COperationRecorder& recorder, int factor);
 
     // --- Copies (PartDuplicate.cpp) ---
     // A copy of the part for the target score, through its records: the

@@ -12,6 +12,7 @@
 #include "Score/Score.h"
 #include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
+#include "Score/Staff.h"
 #include "Score/SystemManager.h"
 
 #include <set>
@@ -99,6 +100,8 @@ CPart* CPart::Duplicate(CScore& target) const
     ReattachDuplicateTrailingRecords(inRecordOrder);
     for (CScoreObject* object : loaded)
         object->SortChildren();
+    for (int row = 0; row < grid->GetStaffCount(); ++row)
+        grid->GetStaff(row)->RegisterVoiceInstruments();
     copy->AttachToScore(nullptr);
 
     // Whatever the part does not hold (nothing, for records it wrote

@@ -14,6 +14,7 @@
 
 namespace ov {
 
+class CMidiInstrumentList;
 class IPropertiesOwner;
 
 class IScoreDocument {
@@ -26,6 +27,9 @@ public:
 
     // The document's settings owner (its option and value sets), or none.
     virtual IPropertiesOwner* GetPropertiesOwner() = 0;
+
+    // The document's MIDI instruments, or none.
+    virtual CMidiInstrumentList* GetInstrumentList() = 0;
 
     // Gives the document's percussion instrument (made on first use, named
     // "Percussion") the pan (controller 10) and volume (controller 7) values

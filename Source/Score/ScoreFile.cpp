@@ -12,6 +12,8 @@
 #include "Score/ScoreDocument.h"
 #include "Score/ScoreFileLoader.h"
 #include "Score/ScoreLogging.h"
+#include "Score/Staff.h"
+#include "Score/SystemManager.h"
 
 #include <QFileInfo>
 
@@ -32,7 +34,8 @@ constexpr UINT kLoadingFileMessage = 262;
 // The document as the parse of a load sees it: the settings are the
 // document's own (the caller keeps a copy of their values), while the id
 // counter is a copy and the drum instrument's pan and volume are held back,
-// both handed to the document only when the load succeeds. The parse runs on
+// both handed to the document only when the load succeeds. The staves keep
+// their voice instruments to themselves until then. The parse runs on
 // the task's worker thread; Commit runs after it, on the caller's thread.
 class CScoreFileLoadDocument final : public IScoreDocument {
 public:
@@ -43,6 +46,7 @@ public:
 
     LONG& GetIdCounter() override { return m_idCounter; }
     IPropertiesOwner* GetPropertiesOwner() override { return m_document.GetPropertiesOwner(); }
+    CMidiInstrumentList* GetInstrumentList() override { return nullptr; }
     void SetDrumInstrumentPanVolume(DWORD pan, DWORD volume) override
     {
         m_bHasPanVolume = true;
@@ -148,6 +152,11 @@ BOOL CScore::Load(IScoreDocument* document, CENFReader& reader)
         TakeLoadedContents(loaded);
         m_loadResult = EScoreLoadResult::Loaded;
         if (document != nullptr) {
+            for (CPart* part : m_parts) {
+                CSystemManager* grid = part->GetSystemManager();
+                for (int row = 0; grid != nullptr && row < grid->GetStaffCount(); ++row)
+                    grid->GetStaff(row)->RegisterVoiceInstruments();
+            }
             // The texts and lyrics are measured with the device context of
             // the document's first view, then two layout passes run.
             NotImplementedWarn("CScore::Load: measuring the texts with the first view's device context", __FILE__,

@@ -1,5 +1,6 @@
 #include "Score/Staff.h"
 
+#include "MIDI/MidiInstrument.h"
 #include "Score/Measure.h"
 #include "Score/ObjectList.h"
 #include "Score/Part.h"
@@ -11,13 +12,6 @@
 #include <algorithm>
 
 namespace ov {
-
-bool SStaffVoice::operator==(const SStaffVoice& other) const
-{
-    return device == other.device && channel == other.channel && locked == other.locked
-        && transposition == other.transposition && program == other.program && presence == other.presence
-        && volume == other.volume && pan == other.pan && ownChannel == other.ownChannel && leader == other.leader;
-}
 
 CStaff::CStaff(DWORD id) : CScoreObject(MakeKind("staf"), id) {}
 
@@ -32,6 +26,16 @@ CStaff::~CStaff()
         if (measure != nullptr && measure->GetStaff() == this)
             measure->SetStaff(nullptr);
     }
+    for (int voice = 0; voice < kVoiceCount; ++voice) {
+        CMidiInstrument* instrument = m_instruments[static_cast<std::size_t>(voice)];
+        if (instrument == nullptr)
+            continue;
+        m_instruments[static_cast<std::size_t>(voice)] = nullptr;
+        if (instrument->GetStaff() == this && instrument->GetVoice() == voice)
+            instrument->SetScorePart(nullptr, -1);
+        if (instrument->GetList() == nullptr)
+            delete instrument;
+    }
 }
 
 void CStaff::Attach(CSystemManager* manager, int row, int systemCount)
@@ -39,6 +43,9 @@ void CStaff::Attach(CSystemManager* manager, int row, int systemCount)
     m_pManager = manager;
     m_row = row;
     m_measures.assign(static_cast<std::size_t>(std::max(systemCount, 0)), nullptr);
+    CMidiInstrumentList* list = GetInstrumentList();
+    for (int voice = 0; voice < kVoiceCount; ++voice)
+        MakeVoiceInstrument(voice, list);
 }
 
 CPart* CStaff::GetPart() const
@@ -120,17 +127,6 @@ void CStaff::AppendStaff(CStaff& other)
         if (!AddSpanData(*spanData))
             delete spanData;
     }
-}
-
-const SStaffVoice& CStaff::GetVoice(int voice) const
-{
-    return m_voices[static_cast<std::size_t>(std::clamp(voice, 0, kVoiceCount - 1))];
-}
-
-void CStaff::SetVoice(int voice, const SStaffVoice& settings)
-{
-    if (voice >= 0 && voice < kVoiceCount)
-        m_voices[static_cast<std::size_t>(voice)] = settings;
 }
 
 CScoreObject* CStaff::FindSpanData(DWORD id) const

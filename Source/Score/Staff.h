@@ -19,29 +19,13 @@ namespace ov {
 
 class CENFWriter;
 class CMeasure;
+class CMidiInstrument;
+class CMidiInstrumentList;
 class COperationRecorder;
 class CPart;
 class CSystemManager;
-
-// The MIDI settings of one voice of a staff as the staff record stores them.
-struct SStaffVoice {
-    // Volume and pan are stored only when their presence bit is set.
-    static constexpr BYTE kVolumePresent = 1;
-    static constexpr BYTE kPanPresent = 2;
-
-    DWORD device = 0;
-    BYTE channel = 255; // 255: not assigned
-    BYTE locked = 0;
-    int transposition = 100; // 100: follow the template
-    BYTE program = 255; // 255: follow the template
-    BYTE presence = 0;
-    BYTE volume = 100;
-    BYTE pan = 64;
-    BYTE ownChannel = 0;
-    BYTE leader = 0;
-
-    bool operator==(const SStaffVoice& other) const;
-};
+class IScoreDocument;
+struct TInstrumentTemplate;
 
 class CStaff : public CScoreObject {
 public:
@@ -56,10 +40,13 @@ public:
     // An empty staff: no measures or span data, ossia kind 0, template row
     // 0, grouping flags 7, default voices and drum map, no manager.
     explicit CStaff(DWORD id);
-    // Deletes its span data and clears the staff of each of its measures.
+    // Deletes its span data, clears the staff of each of its measures and
+    // lets go of its voice instruments (deleting those of no list).
     ~CStaff() override;
 
-    // Joins the manager at a row with one empty measure slot per column.
+    // Joins the manager at a row with one empty measure slot per column and
+    // makes its missing voice instruments (in the document's instrument
+    // list when it reaches one).
     void Attach(CSystemManager* manager, int row, int systemCount);
     CSystemManager* GetManager() const { return m_pManager; }
     void SetManager(CSystemManager* manager) { m_pManager = manager; }
@@ -101,8 +88,8 @@ public:
     void SetAbbreviation(const CString& abbreviation) { m_abbreviation = abbreviation; }
     DWORD GetGroupingFlags() const { return m_groupingFlags; }
     void SetGroupingFlagsDirect(DWORD flags) { m_groupingFlags = flags; }
-    const SStaffVoice& GetVoice(int voice) const;
-    void SetVoice(int voice, const SStaffVoice& settings);
+    // The instrument-template row of the score the staff reaches, or none.
+    const TInstrumentTemplate* GetTemplate() const;
     const CDrumMap& GetDrumMap() const { return m_drumMap; }
     // Whether the staff's first measure opens with a percussion (or
     // tablature) clef.
@@ -127,13 +114,36 @@ public:
     // Takes the row when it is below the score's template count; answers the
     // count.
     int ApplyTemplate(int row);
-    // The voice's own program, else the template row's.
-    int GetVoiceProgram(int voice) const;
+
+    // --- Voice instruments (StaffInstruments.cpp) ---
+    // The instrument of a voice (0 to 3). On a percussion staff every voice
+    // plays the document's percussion instrument (none when the staff
+    // reaches no document). Otherwise the voice's own, made on first use in
+    // the given document's instrument list, else in the list of the
+    // document the staff reaches, else as an instrument of no list.
+    CMidiInstrument* GetVoiceInstrument(int voice, IScoreDocument* document = nullptr);
+    // The voice's own instrument, none before it is made.
+    CMidiInstrument* GetOwnVoiceInstrument(int voice) const;
+    // The slot takes the instrument (or none) and links it to this staff
+    // and voice; the instrument it held is unlinked and, belonging to no
+    // list, deleted.
+    void SetVoiceInstrument(CMidiInstrument* instrument, int voice);
+    // The instrument leaves the slot that holds it, without being deleted.
+    void ForgetVoiceInstrument(CMidiInstrument& instrument);
+    // Each voice instrument joins the instrument list of the document the
+    // staff reaches.
+    void RegisterVoiceInstruments();
+    // The program of the voice instrument (its own, else the template
+    // row's); 0 when there is none.
+    int GetVoiceProgram(int voice);
     // Whether the voice follows the template's program (own program 255).
-    bool IsVoiceProgramFromTemplate(int voice) const;
+    bool IsVoiceProgramFromTemplate(int voice);
     // Stores the program, 255 when it equals the template row's.
     void SetVoiceProgram(COperationRecorder& recorder, int voice, int program);
     void ApplyVoiceProgram(int voice, int program);
+    // The name of the voice instrument's own program, else of the template
+    // row's, under the score's instrument name set.
+    CString GetVoiceInstrumentName(int voice);
     // Pan controller chunks at the start of every voice.
     void SetPan(COperationRecorder& recorder, int pan);
     void SetPercussionMap(COperationRecorder& recorder, const CDrumMap& map);
@@ -205,6 +215,13 @@ public:
     void AddMeasureId(DWORD id);
 
 private:
+    CMidiInstrumentList* GetInstrumentList() const;
+    // The voice's own instrument, made in the list (or of no list) when the
+    // slot is empty.
+    CMidiInstrument* MakeVoiceInstrument(int voice, CMidiInstrumentList* list);
+    // The instrument a record stores for a voice, or none for the defaults.
+    const CMidiInstrument* GetRecordInstrument(int voice) const;
+
     CSystemManager* m_pManager = nullptr;
     int m_row = 0;
     std::vector<CMeasure*> m_measures;
@@ -214,7 +231,8 @@ private:
     CString m_name;
     CString m_abbreviation;
     DWORD m_groupingFlags = 7;
-    std::array<SStaffVoice, kVoiceCount> m_voices;
+    // Owned when they belong to no instrument list.
+    std::array<CMidiInstrument*, kVoiceCount> m_instruments{};
     CDrumMap m_drumMap;
     bool m_bClefRelinking = true;
 };

@@ -3,6 +3,7 @@
 
 #include "Score/Staff.h"
 
+#include "MIDI/MidiInstrument.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/InstrumentTemplateList.h"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr UINT kOssiaAboveName = 63065;
 constexpr UINT kOssiaBelowName = 63066;
-constexpr BYTE kFollowTemplateProgram = 255;
+constexpr BYTE kFollowTemplateProgram = CMidiInstrument::kTemplateProgram;
 constexpr DWORD kGroupMember = 0x100;
 constexpr DWORD kGroupFirst = 0x200;
 constexpr DWORD kGroupLast = 0x400;
@@ -52,19 +53,6 @@ const CClefChunk* OpeningClef(const CMeasure* measure)
     return opening;
 }
 
-// The template row of the staff, or none when the staff reaches no score or
-// the row is not in use.
-const TInstrumentTemplate* StaffTemplateRow(const CStaff& staff)
-{
-    const CPart* part = staff.GetPart();
-    const CScore* score = part != nullptr ? part->GetScore() : nullptr;
-    if (score == nullptr)
-        return nullptr;
-    const CInstrumentTemplateList& templates = score->GetInstrumentTemplates();
-    const int row = staff.GetTemplateRow();
-    return row >= 0 && row < templates.GetCount() ? &templates.GetTemplate(row) : nullptr;
-}
-
 } // namespace
 
 bool CStaff::IsPercussion() const
@@ -88,7 +76,7 @@ CString CStaff::GetName() const
     }
     if (!m_name.IsEmpty())
         return m_name;
-    const TInstrumentTemplate* row = StaffTemplateRow(*this);
+    const TInstrumentTemplate* row = GetTemplate();
     return row != nullptr ? TemplateField(row->name, sizeof(row->name)) : CString();
 }
 
@@ -98,14 +86,14 @@ CString CStaff::GetAbbreviation() const
         return CString();
     if (!m_abbreviation.IsEmpty())
         return m_abbreviation;
-    const TInstrumentTemplate* row = StaffTemplateRow(*this);
+    const TInstrumentTemplate* row = GetTemplate();
     return row != nullptr ? TemplateField(row->abbreviation, sizeof(row->abbreviation)) : CString();
 }
 
 void CStaff::SetNameAndAbbreviation(COperationRecorder& recorder, const CString& name, const CString& abbreviation)
 {
     StaffWarnIfRecorded(recorder, "recorded staff name");
-    const TInstrumentTemplate* row = StaffTemplateRow(*this);
+    const TInstrumentTemplate* row = GetTemplate();
     const bool nameFromTemplate = row != nullptr && name == TemplateField(row->name, sizeof(row->name));
     const bool abbreviationFromTemplate =
         row != nullptr && abbreviation == TemplateField(row->abbreviation, sizeof(row->abbreviation));
@@ -131,32 +119,32 @@ int CStaff::ApplyTemplate(int row)
     return count;
 }
 
-int CStaff::GetVoiceProgram(int voice) const
+int CStaff::GetVoiceProgram(int voice)
 {
-    const BYTE own = GetVoice(voice).program;
-    if (own != kFollowTemplateProgram)
-        return own;
-    const TInstrumentTemplate* row = StaffTemplateRow(*this);
-    return row != nullptr ? row->program : 0;
+    const CMidiInstrument* instrument = GetVoiceInstrument(voice);
+    return instrument != nullptr ? instrument->GetProgram() : 0;
 }
 
-bool CStaff::IsVoiceProgramFromTemplate(int voice) const
+bool CStaff::IsVoiceProgramFromTemplate(int voice)
 {
-    return GetVoice(voice).program == kFollowTemplateProgram;
+    const CMidiInstrument* instrument = GetVoiceInstrument(voice);
+    return instrument == nullptr || instrument->GetOwnProgram() == kFollowTemplateProgram;
 }
 
 void CStaff::SetVoiceProgram(COperationRecorder& recorder, int voice, int program)
 {
     StaffWarnIfRecorded(recorder, "recorded voice program");
-    const TInstrumentTemplate* row = StaffTemplateRow(*this);
+    const TInstrumentTemplate* row = GetTemplate();
     ApplyVoiceProgram(voice, row != nullptr && row->program == program ? kFollowTemplateProgram : program);
 }
 
 void CStaff::ApplyVoiceProgram(int voice, int program)
 {
-    if (voice < 0 || voice >= kVoiceCount || program < 0 || program > kFollowTemplateProgram)
+    if (program < 0 || program > kFollowTemplateProgram)
         return;
-    m_voices[static_cast<std::size_t>(voice)].program = static_cast<BYTE>(program);
+    CMidiInstrument* instrument = GetVoiceInstrument(voice);
+    if (instrument != nullptr)
+        instrument->SetProgram(static_cast<BYTE>(program));
 }
 
 void CStaff::SetPan(COperationRecorder& /*recorder*/, int /*pan*/)

@@ -2,6 +2,7 @@
 
 #include "Score/Staff.h"
 
+#include "MIDI/MidiInstrument.h"
 #include "Score/ENFValues.h"
 #include "Score/Measure.h"
 #include "Score/Part.h"
@@ -35,45 +36,56 @@ bool IsSpanDataKind(DWORD kind)
     return std::find(std::begin(kSpanKinds), std::end(kSpanKinds), kind) != std::end(kSpanKinds);
 }
 
-void ReadStaffVoice(CENFReader& reader, SStaffVoice& voice)
+// Presence bits of the volume and pan of a voice block.
+constexpr BYTE kStaffVolumePresent = 1;
+constexpr BYTE kStaffPanPresent = 2;
+
+// A voice block into the voice's instrument; the sentinels (program 255,
+// transposition 100) leave the instrument following its template.
+void ReadStaffVoice(CENFReader& reader, CMidiInstrument& instrument)
 {
     const WORD version = reader.GetVersion();
-    voice.device = ReadEnfU32(reader);
-    voice.channel = ReadEnfU8(reader);
-    voice.locked = ReadEnfU8(reader);
-    voice.transposition = ReadEnfI32(reader);
-    voice.program = ReadEnfU8(reader);
+    instrument.SetDevice(ReadEnfU32(reader));
+    instrument.SetChannel(ReadEnfU8(reader));
+    instrument.SetLocked(ReadEnfU8(reader) != 0);
+    const int transposition = ReadEnfI32(reader);
+    if (transposition != CMidiInstrument::kTemplateTransposition)
+        instrument.SetOwnTransposition(transposition);
+    const BYTE program = ReadEnfU8(reader);
+    if (program != CMidiInstrument::kTemplateProgram)
+        instrument.SetProgram(program);
     if (version < kFirstVersionWithVoiceMix)
         return;
     if (version >= kFirstVersionWithMixPresence) {
-        voice.presence = ReadEnfU8(reader);
-        if ((voice.presence & SStaffVoice::kVolumePresent) != 0)
-            voice.volume = ReadEnfU8(reader);
-        if ((voice.presence & SStaffVoice::kPanPresent) != 0)
-            voice.pan = ReadEnfU8(reader);
+        const BYTE presence = ReadEnfU8(reader);
+        if ((presence & kStaffVolumePresent) != 0)
+            instrument.RestoreVolume(ReadEnfU8(reader), true);
+        if ((presence & kStaffPanPresent) != 0)
+            instrument.RestorePan(ReadEnfU8(reader), true);
     } else {
-        voice.presence = SStaffVoice::kVolumePresent | SStaffVoice::kPanPresent;
-        voice.volume = ReadEnfU8(reader);
-        voice.pan = ReadEnfU8(reader);
+        instrument.RestoreVolume(ReadEnfU8(reader), true);
+        instrument.RestorePan(ReadEnfU8(reader), true);
     }
-    voice.ownChannel = ReadEnfU8(reader);
-    voice.leader = ReadEnfU8(reader);
+    instrument.SetOwnChannelFlag(ReadEnfU8(reader) != 0);
+    instrument.SetLeader(ReadEnfU8(reader) != 0);
 }
 
-void WriteStaffVoice(CENFWriter& writer, const SStaffVoice& voice)
+void WriteStaffVoice(CENFWriter& writer, const CMidiInstrument& instrument)
 {
-    WriteEnfU32(writer, voice.device);
-    WriteEnfU8(writer, voice.channel);
-    WriteEnfU8(writer, voice.locked);
-    WriteEnfI32(writer, voice.transposition);
-    WriteEnfU8(writer, voice.program);
-    WriteEnfU8(writer, voice.presence);
-    if ((voice.presence & SStaffVoice::kVolumePresent) != 0)
-        WriteEnfU8(writer, voice.volume);
-    if ((voice.presence & SStaffVoice::kPanPresent) != 0)
-        WriteEnfU8(writer, voice.pan);
-    WriteEnfU8(writer, voice.ownChannel);
-    WriteEnfU8(writer, voice.leader);
+    WriteEnfU32(writer, instrument.GetDevice());
+    WriteEnfU8(writer, instrument.GetChannel());
+    WriteEnfU8(writer, instrument.IsLocked() ? 1 : 0);
+    WriteEnfI32(writer, instrument.GetOwnTransposition());
+    WriteEnfU8(writer, instrument.GetOwnProgram());
+    const BYTE presence =
+        (instrument.IsVolumeSet() ? kStaffVolumePresent : 0) | (instrument.IsPanSet() ? kStaffPanPresent : 0);
+    WriteEnfU8(writer, presence);
+    if ((presence & kStaffVolumePresent) != 0)
+        WriteEnfU8(writer, static_cast<BYTE>(instrument.GetVolume()));
+    if ((presence & kStaffPanPresent) != 0)
+        WriteEnfU8(writer, static_cast<BYTE>(instrument.GetPan()));
+    WriteEnfU8(writer, instrument.GetOwnChannelFlag() ? 1 : 0);
+    WriteEnfU8(writer, instrument.IsLeader() ? 1 : 0);
 }
 
 } // namespace
@@ -96,8 +108,10 @@ void CStaff::ReadBody(CENFReader& reader)
     }
     m_ossiaKind = ReadEnfU8(reader);
     if (version >= kFirstVersionWithVoices) {
-        for (SStaffVoice& voice : m_voices)
-            ReadStaffVoice(reader, voice);
+        // The staff reaches no document yet: its own instruments take the
+        // blocks, and join the document's list once the score has one.
+        for (int voice = 0; voice < kVoiceCount; ++voice)
+            ReadStaffVoice(reader, *MakeVoiceInstrument(voice, nullptr));
     }
     if (version >= kFirstVersionWithStaffDrumMap)
         m_drumMap.Read(reader);
@@ -161,8 +175,11 @@ void CStaff::WriteRecord(CENFWriter& writer, bool includedOnly) const
     WriteEnfU32(writer, m_groupingFlags);
     WriteEnfI32(writer, m_templateRow);
     WriteEnfU8(writer, m_ossiaKind);
-    for (const SStaffVoice& voice : m_voices)
-        WriteStaffVoice(writer, voice);
+    const CMidiInstrument defaults;
+    for (int voice = 0; voice < kVoiceCount; ++voice) {
+        const CMidiInstrument* instrument = GetRecordInstrument(voice);
+        WriteStaffVoice(writer, instrument != nullptr ? *instrument : defaults);
+    }
     m_drumMap.Write(writer);
     std::vector<DWORD> ids;
     for (const CMeasure* measure : m_measures)

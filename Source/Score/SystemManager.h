@@ -148,6 +148,15 @@ public:
     // column; the other grid is left without columns.
     void AppendPart(CSystemManager& other, bool fromBottom);
 
+    // --- Two-staff parts (SystemManagerStaffPair.cpp) ---
+    // With exactly two normal staves, every staff's bracket flags are
+    // recorded anew: 0x300 on the first normal staff, 0x500 on the second,
+    // 0x100 on an ossia staff between them, the bits 0x770 cleared
+    // everywhere else.
+    void SetTwoStaffGroup(COperationRecorder& recorder);
+    // Pan 114 for the first staff given, 14 for the second.
+    void SetTwoStaffPan(COperationRecorder& recorder, CStaff& first, CStaff& second);
+
     // --- Pasting (SystemManagerPaste.cpp) ---
     // Pastes this (clipboard) grid's columns into the target grid from the
     // column index, which advances by one per column; with the insert option

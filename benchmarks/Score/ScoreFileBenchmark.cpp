@@ -26,6 +26,7 @@ class BenchmarkDocument : public IScoreDocument {
 public:
     LONG& GetIdCounter() override { return m_counter; }
     IPropertiesOwner* GetPropertiesOwner() override { return nullptr; }
+    CMidiInstrumentList* GetInstrumentList() override { return nullptr; }
     void SetDrumInstrumentPanVolume(DWORD /*pan*/, DWORD /*volume*/) override {}
     ETaskResult RunProgressTask(const CString& /*message*/, const std::function<bool(IProgress&)>& task) override
     {

@@ -37,6 +37,7 @@ public:
 
     LONG& GetIdCounter() override { return m_counter; }
     IPropertiesOwner* GetPropertiesOwner() override { return &m_settings; }
+    CMidiInstrumentList* GetInstrumentList() override { return nullptr; }
     void SetDrumInstrumentPanVolume(DWORD, DWORD) override {}
     ETaskResult RunProgressTask(const CString&, const std::function<bool(IProgress&)>& task) override
     {

@@ -72,6 +72,7 @@ public:
 
     LONG& GetIdCounter() override { return idCounter; }
     IPropertiesOwner* GetPropertiesOwner() override { return settings.get(); }
+    CMidiInstrumentList* GetInstrumentList() override { return instruments; }
     void SetDrumInstrumentPanVolume(DWORD pan, DWORD volume) override { drumPanVolume = { pan, volume }; }
     ETaskResult RunProgressTask(const CString& message, const std::function<bool(IProgress&)>& task) override
     {
@@ -92,6 +93,8 @@ public:
 
     CScore* score = nullptr;
     IMidiEditModel* midi = nullptr;
+    // None unless a test gives the document its instruments.
+    CMidiInstrumentList* instruments = nullptr;
     bool modified = false;
     int autosaveTicks = 0;
     LONG idCounter = 0;

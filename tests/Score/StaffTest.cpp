@@ -3,6 +3,7 @@
 
 #include "Score/Staff.h"
 
+#include "MIDI/MidiInstrument.h"
 #include "Score/ENFReader.h"
 #include "Score/ENFWriter.h"
 #include "Score/ScoreTestSupport.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace ov {
@@ -23,6 +25,33 @@ using test::GridRecords;
 bool ReadStaffRecord(CStaff& staff, WORD version, const std::vector<BYTE>& body, bool* atEnd = nullptr)
 {
     return test::ReadRecordBody(staff, MakeKind("staf"), 6, version, body, atEnd);
+}
+
+// What a voice block stores of a voice's instrument (the defaults of a new
+// instrument when the staff has none).
+auto StaffVoiceFields(const CStaff& staff, int voice)
+{
+    static const CMidiInstrument kDefaults;
+    const CMidiInstrument* instrument = staff.GetOwnVoiceInstrument(voice);
+    const CMidiInstrument& i = instrument != nullptr ? *instrument : kDefaults;
+    return std::make_tuple(i.GetDevice(), i.GetChannel(), i.IsLocked(), i.GetOwnTransposition(), i.GetOwnProgram(),
+                           i.IsVolumeSet(), i.GetVolume(), i.IsPanSet(), i.GetPan(), i.GetOwnChannelFlag(),
+                           i.IsLeader());
+}
+
+int StaffVoiceProgram(const CStaff& staff, int voice)
+{
+    return std::get<4>(StaffVoiceFields(staff, voice));
+}
+
+int StaffVoiceVolume(const CStaff& staff, int voice)
+{
+    return std::get<6>(StaffVoiceFields(staff, voice));
+}
+
+int StaffVoicePan(const CStaff& staff, int voice)
+{
+    return std::get<8>(StaffVoiceFields(staff, voice));
 }
 
 struct StaffGateCase {
@@ -50,9 +79,9 @@ TEST_P(StaffTest, ReadsTheFieldsOfItsVersion)
     EXPECT_EQ(staff.GetOssiaKind(), CStaff::kOssiaAbove);
     EXPECT_EQ(staff.GetMeasureCount(), 2);
     EXPECT_EQ(staff.GetListedMeasureIds(), (std::vector<DWORD>{ 11, 12 }));
-    EXPECT_EQ(staff.GetVoice(1).program, c.program);
-    EXPECT_EQ(staff.GetVoice(1).volume, c.volume);
-    EXPECT_EQ(staff.GetVoice(1).pan, c.pan);
+    EXPECT_EQ(StaffVoiceProgram(staff, 1), c.program);
+    EXPECT_EQ(StaffVoiceVolume(staff, 1), c.volume);
+    EXPECT_EQ(StaffVoicePan(staff, 1), c.pan);
     EXPECT_EQ(staff.GetDrumMap().GetKey(5, CDrumMap::kFirstPosition), c.drumKey);
 
     // Written back in the current form, it reads back the same.
@@ -68,7 +97,7 @@ TEST_P(StaffTest, ReadsTheFieldsOfItsVersion)
     ASSERT_FALSE(reader.IsCorrupt());
     EXPECT_EQ(reader.GetPosition(), reader.GetSize());
     for (int voice = 0; voice < CStaff::kVoiceCount; ++voice)
-        EXPECT_TRUE(read.GetVoice(voice) == staff.GetVoice(voice)) << "voice " << voice;
+        EXPECT_TRUE(StaffVoiceFields(read, voice) == StaffVoiceFields(staff, voice)) << "voice " << voice;
     EXPECT_TRUE(read.GetDrumMap().Equals(staff.GetDrumMap()));
     EXPECT_EQ(read.GetListedMeasureIds(), (std::vector<DWORD>{ 0, 0 })) << "measure ids come from the live links";
 }

@@ -3,6 +3,7 @@
 
 #include "Score/OldFiles/ENFOldReader.h"
 
+#include "MIDI/MidiInstrument.h"
 #include "Score/ENFReader.h"
 #include "Score/Measure.h"
 #include "Score/OldFiles/ENFOldRecord.h"
@@ -86,9 +87,9 @@ bool CENFOldReader::ReadStaves(CPart& part, int staffCount)
         for (int voice = 0; voice < CStaff::kVoiceCount; ++voice) {
             BYTE program = 0;
             m_reader.ReadBigEndian(&program, 1);
-            SStaffVoice settings = staff->GetVoice(voice);
-            settings.program = program;
-            staff->SetVoice(voice, settings);
+            // The staff's own instrument; it joins the document's list
+            // once the load has succeeded.
+            staff->GetVoiceInstrument(voice)->SetProgram(program);
         }
         if (version < kOldFirstVersionWithoutStaffPadding)
             m_reader.Skip(4);

@@ -1,5 +1,6 @@
 #include "Score/OldFiles/ENFOldReader.h"
 
+#include "MIDI/MidiInstrument.h"
 #include "Mac/MacMFC/ResString.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/ENFReader.h"
@@ -176,7 +177,8 @@ TEST_P(ENFOldReaderVersionTest, ConvertsAndSavesACurrentFile)
     const CStaff* left = grid->GetStaff(1);
     EXPECT_EQ(right->GetOwnName(), CString("Right"));
     EXPECT_EQ(right->GetOwnAbbreviation(), CString("St."));
-    EXPECT_EQ(right->GetVoice(2).program, 40);
+    ASSERT_NE(right->GetOwnVoiceInstrument(2), nullptr);
+    EXPECT_EQ(right->GetOwnVoiceInstrument(2)->GetOwnProgram(), 40);
     EXPECT_EQ(right->GetGroupingFlags(), 0x101u);
     if (version >= 276) {
         EXPECT_EQ(left->GetOwnName(), CString());

@@ -1,0 +1,18 @@
+#include "Dialogs/NewScoreParams.h"
+
+namespace ov {
+
+namespace {
+
+constexpr UINT kUntitledTitle = 24613;
+constexpr int kTrebleClef = 1;
+
+} // namespace
+
+CNewScoreParams::CNewScoreParams()
+{
+    title.LoadString(kUntitledTitle);
+    staffClefs.fill(kTrebleClef);
+}
+
+} // namespace ov
