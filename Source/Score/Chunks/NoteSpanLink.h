@@ -1,0 +1,51 @@
+#pragma once
+
+// What a note head needs of the ties and glissandi that start or end at it,
+// and of the operations that create and delete them. The tie and glissando
+// span data implement INoteSpan; the span family installs its
+// INoteSpanOperations once (SetNoteSpanOperations). GUI thread.
+
+#include "Mac/MacMFC/WinTypes.h"
+
+namespace ov {
+
+class CNoteChunk;
+class COperationRecorder;
+class CStaff;
+
+class INoteSpan {
+public:
+    virtual DWORD GetSpanId() const = 0;
+    // The heads the span joins; none before they are associated.
+    virtual CNoteChunk* GetStartNote() const = 0;
+    virtual CNoteChunk* GetEndNote() const = 0;
+    // The head is being destroyed: the span forgets it.
+    virtual void ForgetNote(CNoteChunk& note) = 0;
+
+protected:
+    ~INoteSpan() = default;
+};
+
+class INoteSpanOperations {
+public:
+    // Records the creation of a tie ('tie-') with the id in the staff, its
+    // association with the start head and then the end head, its hidden
+    // flag and its placement (span property 1), and refreshes the staff's
+    // spans. Answers the tie, none when it could not be made.
+    virtual INoteSpan* CreateTie(COperationRecorder& recorder, CStaff& staff, DWORD id, CNoteChunk& start,
+                                 CNoteChunk& end, bool hidden, int placement) = 0;
+    // The same for a glissando ('gli-') without hidden flag and placement.
+    virtual INoteSpan* CreateGlissando(COperationRecorder& recorder, CStaff& staff, DWORD id, CNoteChunk& start,
+                                       CNoteChunk& end) = 0;
+    // Deletes the tie or glissando as a recorded edit.
+    virtual bool DeleteSpan(COperationRecorder& recorder, INoteSpan& span) = 0;
+
+protected:
+    ~INoteSpanOperations() = default;
+};
+
+// The installed operations, or none.
+INoteSpanOperations* GetNoteSpanOperations();
+void SetNoteSpanOperations(INoteSpanOperations* operations);
+
+} // namespace ov
