@@ -5,6 +5,7 @@
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/RawChunk.h"
 #include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/ENFReader.h"
@@ -42,6 +43,12 @@ CScoreObject* FactoryCreateWithId(DWORD /*kind*/, DWORD id)
 CScoreObject* FactoryCreateRest(DWORD /*kind*/, DWORD id)
 {
     return new CRestChunk(id, 4, 0);
+}
+
+// A stem likewise; its record gives the value and the stem length.
+CScoreObject* FactoryCreateStem(DWORD /*kind*/, DWORD id)
+{
+    return new CStemChunk(id, 4);
 }
 
 // Kinds whose classes are not part of the program yet are made as their
@@ -82,7 +89,7 @@ constexpr FactoryEntry kCreatedKinds[] = {
     { MakeKind("pedl"), kChunk },
     { MakeKind("repe"), kChunk },
     { MakeKind("rest"), &FactoryCreateRest },
-    { MakeKind("stem"), kChunk },
+    { MakeKind("stem"), &FactoryCreateStem },
     { MakeKind("sysx"), kChunk },
     { MakeKind("temk"), kChunk },
     { MakeKind("temp"), kChunk },

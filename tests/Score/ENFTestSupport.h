@@ -62,6 +62,25 @@ inline DWORD KindOf(const std::string& tag)
     return kind;
 }
 
+// The body of a 'stem' record of the present version: a quarter in the slot
+// of the event, stem length 1792, holding the notes.
+inline std::vector<BYTE> StemRecordOf(DWORD eventId, int slot, const std::vector<DWORD>& noteIds)
+{
+    ByteBuilder bytes;
+    // Event, slot, permanent voice, code, dots, order key, fermata and its
+    // length, hidden, no recognition rectangle.
+    bytes.U32(eventId).U8(static_cast<unsigned>(slot)).U8(0xFF).U16(4).U8(0).U8(static_cast<unsigned>(slot + 1));
+    bytes.U8(0).U8(50).U8(0).U16(0xFFFF);
+    // Articulation bytes 0 to 9, 12, 10, 11, 13, 14; length; half-beam.
+    for (int index = 0; index < 10; ++index)
+        bytes.U8(0);
+    bytes.U8(15).U8(50).U8(30).U8(0).U8(0).U32(1792).U8(1);
+    bytes.U16(static_cast<unsigned>(noteIds.size()));
+    for (const DWORD id : noteIds)
+        bytes.U32(id);
+    return bytes.U16(0).Get();
+}
+
 inline std::vector<BYTE> Filled(int count, BYTE value = 0xAB)
 {
     return std::vector<BYTE>(static_cast<std::size_t>(count), value);

@@ -74,10 +74,9 @@ TEST(KindRegistryTest, NumbersOfKinds)
 TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
 {
     const char* const chunks[] = { "arpg", "bend", "brth", "chpr", "ctrl", "dyns", "expr", "fing",
-                                   "kepr", "meta", "note", "pchg", "ped^", "pedl", "repe", "stem",
-                                   "sysx", "temk", "temp", "temr", "text", "tnot", "tstm" };
+                                   "kepr", "meta", "note", "pchg", "ped^", "pedl", "repe", "sysx", "temk", "temp", "temr", "text", "tnot", "tstm" };
     // Chunks with a class of their own.
-    const char* const classes[] = { "rest", "tmsg", "vert" };
+    const char* const classes[] = { "rest", "stem", "tmsg", "vert" };
     const char* const spanData[] = { "acc-", "al8-", "bea-", "cre-", "dyn-", "gli-", "oss-",
                                      "ped-", "slu-", "tie-", "tre-", "tri-", "tup-" };
     const char* const markers[] = { "acc[", "acc]", "al8[", "al8]", "cre[", "cre]", "dyn[", "dyn]",
@@ -150,7 +149,7 @@ TEST(ReadObjectsTest, BufferEndingAfterTheLastRecordReadsEveryKnownRecord)
 TEST(ReadObjectsTest, UnlistedKindIsSkippedByItsLength)
 {
     ReadResult result;
-    Read(ByteBuilder().Record(MakeKind("zzzz"), 1, Filled(10)).Record(MakeKind("stem"), 2, Filled(3, 0x44)), result);
+    Read(ByteBuilder().Record(MakeKind("zzzz"), 1, Filled(10)).Record(MakeKind("tstm"), 2, Filled(3, 0x44)), result);
     EXPECT_TRUE(result.read);
     ASSERT_EQ(result.objects.size(), 1u);
     auto* stem = dynamic_cast<CRawChunk*>(result.objects.front());
@@ -208,7 +207,7 @@ TEST(ReadObjectsTest, RecordsRoundTripByteForByte)
         .Record(MakeKind("text"), 6, Filled(64, 0x10))
         .Record(MakeKind("vert"), 7,
                 ByteBuilder().U32(0).U32(0x2000).U8(2).U32(0).U32(0).U32(0).U32(0).U32(0).U8(0).Get())
-        .Record(MakeKind("stem"), 8, Filled(33))
+        .Record(MakeKind("tstm"), 8, Filled(33))
         .Record(MakeKind("note"), 9, Filled(41))
         .Record(MakeKind("tup["), 10, ByteBuilder().U32(0).U32(0x4000).U32(0).Get())
         .Record(MakeKind("temk"), 11, Filled(2));

@@ -4,15 +4,19 @@
 #include "Score/Chunks/DurationChunk.h"
 
 #include "Resources/PropertiesOwner.h"
+#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/ENFValues.h"
 #include "Score/Measure.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
 #include "Score/Spans/TupletChunkData.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace ov {
 
@@ -243,6 +247,24 @@ void CDurationChunk::WriteBody(CENFWriter& writer, bool includedOnly)
     WriteEnfU8(writer, m_fermataLength);
     WriteEnfU8(writer, IsHidden() ? 1 : 0);
     m_recogRect.Write(writer);
+}
+
+CDurationChunk* CreateDurationChunk(CVerticalEventChunk& event, int& slot, DWORD kind, int durationCode, DWORD id)
+{
+    if (durationCode < CDurationChunk::kFirstCode || durationCode > CDurationChunk::kLastCode)
+        return nullptr;
+    std::unique_ptr<CDurationChunk> chunk;
+    if (kind == MakeKind("rest"))
+        chunk = std::make_unique<CRestChunk>(id, durationCode, 0);
+    else if (kind == MakeKind("stem"))
+        chunk = std::make_unique<CStemChunk>(id, durationCode);
+    else
+        return nullptr;
+    chunk->SetVoiceIndex(slot);
+    if (!chunk->SetVerticalEvent(&event))
+        return nullptr;
+    slot = chunk->GetVoice();
+    return chunk.release();
 }
 
 } // namespace ov

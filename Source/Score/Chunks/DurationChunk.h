@@ -211,6 +211,11 @@ public:
     // The chunk must be placed (its event's id is written).
     void WriteBody(CENFWriter& writer, bool includedOnly) override;
 
+protected:
+    // Only stems store the half-beam direction (1 partial beams point right,
+    // 0 left).
+    void SetHalfBeamDirectionRaw(int direction) { m_halfBeamDirection = direction; }
+
 private:
     // Deletes the fermata's note group through the MIDI model of the
     // chunk's measure and forgets it.
@@ -233,8 +238,8 @@ private:
     CRecogRect m_recogRect;
 };
 
-// Makes the duration chunk of the kind ('rest'; note and tablature stems
-// come with their classes) with the id and code and places it in the slot of
+// Makes the duration chunk of the kind ('rest' or 'stem'; tablature stems
+// come with their class) with the id and code and places it in the slot of
 // the event (-1: the first free one; the slot chosen is written back),
 // without recording. None, creating nothing, for a kind without a class, a
 // code outside 1..9 or when the event refuses the chunk.

@@ -121,17 +121,4 @@ void CRestChunk::WriteBody(CENFWriter& writer, bool includedOnly)
     WriteEnfI32(writer, m_position);
 }
 
-CDurationChunk* CreateDurationChunk(CVerticalEventChunk& event, int& slot, DWORD kind, int durationCode, DWORD id)
-{
-    if (kind != MakeKind("rest") || durationCode < CDurationChunk::kFirstCode
-        || durationCode > CDurationChunk::kLastCode)
-        return nullptr;
-    auto chunk = std::make_unique<CRestChunk>(id, durationCode, 0);
-    chunk->SetVoiceIndex(slot);
-    if (!chunk->SetVerticalEvent(&event))
-        return nullptr;
-    slot = chunk->GetVoice();
-    return chunk.release();
-}
-
 } // namespace ov

@@ -2,6 +2,7 @@
 
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 
 namespace ov {
@@ -161,6 +162,47 @@ void COpRestBasePitch::Merge(std::unique_ptr<COperation> later)
 {
     if (const auto* move = dynamic_cast<const COpRestBasePitch*>(later.get()))
         m_position = move->m_position;
+}
+
+// --- COpStemHeight ---
+
+COpStemHeight::COpStemHeight(CStemChunk& stem, int length)
+    : CDurationChunkAtom(kMergeStemHeight), m_length(length), m_oldLength(stem.GetStoredStemLength())
+{
+    CaptureDurationChunk(stem);
+}
+
+COpStemHeight::COpStemHeight(int length, int oldLength)
+    : CDurationChunkAtom(kMergeStemHeight), m_length(length), m_oldLength(oldLength)
+{
+}
+
+std::unique_ptr<CAtomOperation> COpStemHeight::CreateAtomInverse() const
+{
+    std::unique_ptr<COpStemHeight> inverse(new COpStemHeight(m_oldLength, m_length));
+    CopyPathInto(*inverse);
+    return inverse;
+}
+
+bool COpStemHeight::Apply()
+{
+    auto* stem = ResolveTargets() ? DurationTarget<CStemChunk>(GetPath()) : nullptr;
+    if (stem == nullptr)
+        return false;
+    stem->SetStemLengthRaw(m_length);
+    return true;
+}
+
+bool COpStemHeight::CanMerge(const COperation& later) const
+{
+    const auto* change = dynamic_cast<const COpStemHeight*>(&later);
+    return change != nullptr && ContinuesOnSameTarget(later) && change->m_oldLength == m_length;
+}
+
+void COpStemHeight::Merge(std::unique_ptr<COperation> later)
+{
+    if (const auto* change = dynamic_cast<const COpStemHeight*>(later.get()))
+        m_length = change->m_length;
 }
 
 // --- COpDurationChunkChangeVe ---

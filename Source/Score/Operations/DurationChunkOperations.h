@@ -9,6 +9,7 @@
 //   COpDurationChunkPermanentVoice: the permanent voice.
 //   COpHideDurationChunk: the hidden flag.
 //   COpRestBasePitch: a rest's staff position (mergeable, kind 5).
+//   COpStemHeight: a note stem's stored length (mergeable, kind 4).
 //   COpDurationChunkChangeVe: the chunk moves into a slot of another event
 //   (named by a second path).
 //   COpStemIns / COpStemDel: a chunk is created in / deleted from a slot;
@@ -20,6 +21,7 @@ namespace ov {
 
 class CDurationChunk;
 class CRestChunk;
+class CStemChunk;
 class CVerticalEventChunk;
 
 // What the atoms of duration chunks share: the capture of their paths.
@@ -89,6 +91,25 @@ private:
 
     int m_position;
     int m_oldPosition;
+};
+
+class COpStemHeight final : public CDurationChunkAtom {
+public:
+    COpStemHeight(CStemChunk& stem, int length);
+    std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
+    // CStemChunk::SetStemLengthRaw.
+    bool Apply() override;
+    // A later change of the same stem's length that starts where this one
+    // ends continues it (the steps of one drag become one undo step).
+    bool CanMerge(const COperation& later) const override;
+    // Takes the later atom's length.
+    void Merge(std::unique_ptr<COperation> later) override;
+
+private:
+    COpStemHeight(int length, int oldLength);
+
+    int m_length;
+    int m_oldLength;
 };
 
 class COpDurationChunkChangeVe final : public CDurationChunkAtom {

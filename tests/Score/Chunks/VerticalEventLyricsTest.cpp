@@ -3,7 +3,7 @@
 
 #include "Score/Chunks/VerticalEventChunk.h"
 
-#include "Score/Chunks/RawChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/ENFReader.h"
 #include "Score/ENFWriter.h"
 #include "Score/MeasureTestSupport.h"
@@ -158,7 +158,7 @@ TEST(VerticalEventChunkTest, ThreeVersesOfLyricsSaveLoadAndSaveAgainByteForByte)
         auto* event = new CVerticalEventChunk(grid.NewId());
         event->SetPositionDirect(0x1000 + static_cast<int>(index) * 0x1800);
         int slot = -1;
-        ASSERT_TRUE(event->AddVoice(*new CRawChunk(MakeKind("stem"), grid.NewId()), slot));
+        ASSERT_TRUE(event->AddVoice(*new CStemChunk(grid.NewId(), 4), slot));
         ASSERT_TRUE(grid.At(0, 1)->AddChunk(*event));
         for (std::size_t verse = 0; verse < columns[index].size(); ++verse) {
             event->SetLyricText(recorder, static_cast<int>(verse), CString(columns[index][verse].c_str()),

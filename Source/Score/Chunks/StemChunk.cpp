@@ -1,0 +1,414 @@
+// CStemChunk: construction, the head list, the chunk answers and the
+// record.
+
+#include "Score/Chunks/StemChunk.h"
+
+#include "Resources/PropertiesOwner.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/ENFReader.h"
+#include "Score/ENFValues.h"
+#include "Score/ScoreKind.h"
+#include "Score/ScoreLogging.h"
+
+#include <algorithm>
+
+namespace ov {
+
+namespace {
+
+// File versions from which the record holds articulation byte 9, bytes 13
+// and 14, and the half-beam direction.
+constexpr WORD kStemVersionByte9 = 513;
+constexpr WORD kStemVersionOrnamentAccidentals = 517;
+constexpr WORD kStemVersionHalfBeam = 519;
+// Pending rows: 0 the vertical event (the duration chunk's), 1 note ids,
+// 2 span ids.
+constexpr std::size_t kStemNoteRow = 1;
+constexpr std::size_t kStemSpanRow = 2;
+// Articulation bytes of the playback percentages and their settings.
+constexpr std::size_t kStemStaccatoByte = 10;
+constexpr std::size_t kStemTenutoByte = 11;
+constexpr std::size_t kStemAccentByte = 12;
+constexpr UINT kStemStaccatoSetting = 1068;
+constexpr UINT kStemTenutoSetting = 1064;
+constexpr UINT kStemAccentSetting = 1065;
+constexpr int kStemStaccatoDefault = 50;
+constexpr int kStemTenutoDefault = 30;
+constexpr int kStemAccentDefault = 15;
+
+signed char StemPercentSetting(UINT setting, int fallback)
+{
+    const IPropertiesOwner* settings = GetAppPropertiesOwner();
+    const int value = settings != nullptr ? settings->GetInt(setting) : 0;
+    // A byte; a missing setting reads 0 or -1.
+    return static_cast<signed char>(value > 0 && value <= 0xFF ? value : fallback);
+}
+
+bool StemIsNote(const CScoreObject& object)
+{
+    return object.GetKind() == MakeKind("note");
+}
+
+} // namespace
+
+CStemChunk::CStemChunk(DWORD id, int durationCode)
+    : CDurationChunk(MakeKind("stem"), id, durationCode, 0),
+      m_stemLength(durationCode >= kFirstCodeWithLine ? kDefaultLength : 0)
+{
+    m_articulations[kStemStaccatoByte] = StemPercentSetting(kStemStaccatoSetting, kStemStaccatoDefault);
+    m_articulations[kStemTenutoByte] = StemPercentSetting(kStemTenutoSetting, kStemTenutoDefault);
+    m_articulations[kStemAccentByte] = StemPercentSetting(kStemAccentSetting, kStemAccentDefault);
+    UpdateNoteLayout();
+}
+
+CStemChunk::~CStemChunk()
+{
+    const std::vector<CChunk*> notes = m_notes;
+    m_notes.clear();
+    for (CChunk* note : notes)
+        delete note;
+}
+
+CChunk* CStemChunk::GetNote(int index) const
+{
+    return index >= 0 && index < GetNoteCount() ? m_notes[static_cast<std::size_t>(index)] : nullptr;
+}
+
+CChunk* CStemChunk::FirstNote() const
+{
+    return m_notes.empty() ? nullptr : m_notes.front();
+}
+
+CChunk* CStemChunk::LastNote() const
+{
+    return m_notes.empty() ? nullptr : m_notes.back();
+}
+
+CChunk* CStemChunk::NextNote(const CChunk* note) const
+{
+    if (note == nullptr)
+        return FirstNote();
+    const auto found = std::find(m_notes.begin(), m_notes.end(), note);
+    if (found == m_notes.end() || found + 1 == m_notes.end())
+        return nullptr;
+    return *(found + 1);
+}
+
+int CStemChunk::GetNotePosition(const CChunk* note)
+{
+    const auto* head = dynamic_cast<const CNoteChunk*>(note);
+    return head != nullptr ? head->GetPosition() : 0;
+}
+
+bool CStemChunk::AddNote(CChunk& note)
+{
+    if (!StemIsNote(note) || !AdoptChild(note))
+        return false;
+    if (auto* head = dynamic_cast<CNoteChunk*>(&note))
+        head->SetStem(this);
+    m_notes.push_back(&note);
+    RefreshNotes();
+    return true;
+}
+
+bool CStemChunk::RemoveNote(CChunk& note)
+{
+    const auto found = std::find(m_notes.begin(), m_notes.end(), &note);
+    if (found == m_notes.end())
+        return false;
+    m_notes.erase(found);
+    ReleaseChild(note);
+    if (auto* head = dynamic_cast<CNoteChunk*>(&note))
+        head->SetStem(nullptr);
+    RefreshNotes();
+    return true;
+}
+
+CNoteChunk* CStemChunk::AddNewNote(DWORD id)
+{
+    auto note = std::make_unique<CNoteChunk>(id, 0, 0);
+    if (!AddNote(*note))
+        return nullptr;
+    return note.release();
+}
+
+void CStemChunk::SortNotes()
+{
+    RefreshNotes();
+}
+
+void CStemChunk::RefreshNotes()
+{
+    std::stable_sort(m_notes.begin(), m_notes.end(), [](const CChunk* left, const CChunk* right) {
+        return GetNotePosition(left) < GetNotePosition(right);
+    });
+    UpdateExtremes();
+    UpdateNoteLayout();
+}
+
+void CStemChunk::UpdateExtremes()
+{
+    if (m_notes.empty())
+        return;
+    m_lowestPosition = GetNotePosition(m_notes.front());
+    m_highestPosition = GetNotePosition(m_notes.back());
+}
+
+bool CStemChunk::IsOnStaffAbove() const
+{
+    return !m_notes.empty() && (m_lowestPosition & CNoteChunk::kStaffAbove) != 0;
+}
+
+bool CStemChunk::IsOnStaffBelow() const
+{
+    return !m_notes.empty() && (m_highestPosition & CNoteChunk::kStaffBelow) != 0;
+}
+
+bool CStemChunk::IsOnOwnStaff() const
+{
+    return !m_notes.empty() && (m_lowestPosition & CNoteChunk::kOwnStaff) != 0
+        && (m_highestPosition & CNoteChunk::kOwnStaff) != 0;
+}
+
+CChunk* CStemChunk::FindNoteByPitch(int pitch) const
+{
+    for (CChunk* note : m_notes) {
+        const auto* head = dynamic_cast<const CNoteChunk*>(note);
+        if (head != nullptr && head->GetCachedMidiPitch() == pitch)
+            return note;
+    }
+    return nullptr;
+}
+
+void CStemChunk::SumHeadWidths(int& sum, int& count) const
+{
+    for (const CChunk* note : m_notes) {
+        const auto* head = dynamic_cast<const CNoteChunk*>(note);
+        if (head == nullptr || head->GetRecogRect().GetPage() == CRecogRect::kNoPage)
+            continue;
+        sum += head->GetRecogRect().GetRight() - head->GetRecogRect().GetLeft();
+        ++count;
+    }
+}
+
+void CStemChunk::ApplyArticulations(const ArticulationRecord& record)
+{
+    m_articulations = record;
+}
+
+bool CStemChunk::HasMarksAbove() const
+{
+    for (std::size_t index = 0; index <= 6; ++index) {
+        if (m_articulations[index] < 0)
+            return true;
+    }
+    return m_articulations[8] < 0 || m_articulations[9] != 0;
+}
+
+bool CStemChunk::HasMarksBelow() const
+{
+    for (std::size_t index = 0; index <= 6; ++index) {
+        if (m_articulations[index] > 0)
+            return true;
+    }
+    return false;
+}
+
+int CStemChunk::GetParam(int number) const
+{
+    switch (number) {
+    case kParamHalfBeamDirection:
+        return GetHalfBeamDirection();
+    case kParamStaccatoLength:
+        return static_cast<BYTE>(m_articulations[kStemStaccatoByte]);
+    case kParamTenutoLength:
+        return static_cast<BYTE>(m_articulations[kStemTenutoByte]);
+    case kParamAccentVelocity:
+        return static_cast<BYTE>(m_articulations[kStemAccentByte]);
+    default:
+        return CDurationChunk::GetParam(number);
+    }
+}
+
+void CStemChunk::SetParamRaw(int number, int value)
+{
+    const auto percent = static_cast<signed char>(std::clamp(value, 0, 0xFF));
+    switch (number) {
+    case kParamHalfBeamDirection:
+        SetHalfBeamDirectionRaw(value != 0 ? 1 : 0);
+        break;
+    case kParamStaccatoLength:
+        m_articulations[kStemStaccatoByte] = percent;
+        break;
+    case kParamTenutoLength:
+        m_articulations[kStemTenutoByte] = percent;
+        break;
+    case kParamAccentVelocity:
+        m_articulations[kStemAccentByte] = percent;
+        break;
+    default:
+        CDurationChunk::SetParamRaw(number, value);
+        break;
+    }
+}
+
+bool CStemChunk::IsSounding() const
+{
+    return true;
+}
+
+bool CStemChunk::HasContent() const
+{
+    return !m_notes.empty();
+}
+
+CChunk* CStemChunk::FindChild(DWORD id)
+{
+    for (CChunk* note : m_notes) {
+        if (note->GetId() == id)
+            return note;
+    }
+    return nullptr;
+}
+
+void CStemChunk::Select()
+{
+    CDurationChunk::Select();
+    for (CChunk* note : m_notes)
+        note->Select();
+}
+
+void CStemChunk::Deselect()
+{
+    CDurationChunk::Deselect();
+    for (CChunk* note : m_notes)
+        note->Deselect();
+}
+
+void CStemChunk::SetIncluded(bool included)
+{
+    CDurationChunk::SetIncluded(included);
+    for (CChunk* note : m_notes)
+        note->SetIncluded(included);
+}
+
+void CStemChunk::UnmarkAll()
+{
+    Unmark();
+    for (CChunk* note : m_notes)
+        note->Unmark();
+}
+
+void CStemChunk::CollectInto(CScoreObjectList& list)
+{
+    for (CChunk* note : m_notes)
+        note->CollectInto(list);
+    list.push_back(this);
+}
+
+void CStemChunk::DropLinks()
+{
+    CDurationChunk::DropLinks();
+    m_notes.clear();
+}
+
+bool CStemChunk::KeepsStoredIds() const
+{
+    return !m_spanIds.empty();
+}
+
+void CStemChunk::SortChildren()
+{
+    RefreshNotes();
+}
+
+void CStemChunk::PrepareRead()
+{
+    CDurationChunk::PrepareRead();
+    m_pendingIds[kStemNoteRow].clear();
+    m_pendingIds[kStemSpanRow].clear();
+}
+
+void CStemChunk::ResolveReference(CScoreObject* object)
+{
+    const std::vector<DWORD>& ids = m_pendingIds[kStemNoteRow];
+    auto* chunk = dynamic_cast<CChunk*>(object);
+    if (chunk == nullptr || !StemIsNote(*object) || object->GetId() == 0) {
+        CDurationChunk::ResolveReference(object);
+        return;
+    }
+    if (std::find(ids.begin(), ids.end(), object->GetId()) == ids.end())
+        return;
+    // A head named twice, or held by another stem, would sit in two chords.
+    if (std::count(ids.begin(), ids.end(), object->GetId()) != 1 || !AdoptChild(*chunk)) {
+        RefuseLink();
+        return;
+    }
+    if (auto* head = dynamic_cast<CNoteChunk*>(chunk))
+        head->SetStem(this);
+    m_notes.push_back(chunk);
+    std::stable_sort(m_notes.begin(), m_notes.end(), [](const CChunk* left, const CChunk* right) {
+        return GetNotePosition(left) < GetNotePosition(right);
+    });
+    UpdateExtremes();
+}
+
+void CStemChunk::ReadBody(CENFReader& reader)
+{
+    CDurationChunk::ReadBody(reader);
+    const WORD version = reader.GetVersion();
+    for (std::size_t index = 0; index <= 8; ++index)
+        m_articulations[index] = static_cast<signed char>(ReadEnfU8(reader));
+    if (version >= kStemVersionByte9)
+        m_articulations[9] = static_cast<signed char>(ReadEnfU8(reader));
+    m_articulations[kStemAccentByte] = static_cast<signed char>(ReadEnfU8(reader));
+    m_articulations[kStemStaccatoByte] = static_cast<signed char>(ReadEnfU8(reader));
+    m_articulations[kStemTenutoByte] = static_cast<signed char>(ReadEnfU8(reader));
+    if (version >= kStemVersionOrnamentAccidentals) {
+        m_articulations[13] = static_cast<signed char>(ReadEnfU8(reader));
+        m_articulations[14] = static_cast<signed char>(ReadEnfU8(reader));
+    }
+    m_stemLength = ReadEnfI32(reader);
+    if (version >= kStemVersionHalfBeam)
+        SetHalfBeamDirectionRaw(ReadEnfU8(reader));
+    for (const std::size_t row : { kStemNoteRow, kStemSpanRow }) {
+        const int count = ReadEnfU16(reader);
+        std::vector<DWORD>& ids = m_pendingIds[row];
+        ids.clear();
+        for (int index = 0; index < count && !reader.IsCorrupt(); ++index)
+            ids.push_back(ReadEnfU32(reader));
+    }
+    // A beam and a tremolo at most.
+    if (m_pendingIds[kStemSpanRow].size() > 2) {
+        qCWarning(lcScore) << "stem" << GetId() << "names" << m_pendingIds[kStemSpanRow].size() << "spans";
+        reader.SetCorrupt();
+    }
+    m_spanIds = m_pendingIds[kStemSpanRow];
+}
+
+void CStemChunk::WriteBody(CENFWriter& writer, bool includedOnly)
+{
+    CDurationChunk::WriteBody(writer, includedOnly);
+    for (std::size_t index = 0; index <= 9; ++index)
+        WriteEnfU8(writer, static_cast<BYTE>(m_articulations[index]));
+    for (const std::size_t index : { kStemAccentByte, kStemStaccatoByte, kStemTenutoByte })
+        WriteEnfU8(writer, static_cast<BYTE>(m_articulations[index]));
+    WriteEnfU8(writer, static_cast<BYTE>(m_articulations[13]));
+    WriteEnfU8(writer, static_cast<BYTE>(m_articulations[14]));
+    WriteEnfI32(writer, m_stemLength);
+    WriteEnfU8(writer, GetHalfBeamDirection());
+    WriteEnfU16(writer, GetNoteCount());
+    for (const CChunk* note : m_notes)
+        WriteEnfU32(writer, note->GetId());
+    WriteEnfU16(writer, static_cast<int>(m_spanIds.size()));
+    for (const DWORD id : m_spanIds)
+        WriteEnfU32(writer, id);
+}
+
+void CStemChunk::WriteChildren(CENFWriter& writer, bool includedOnly)
+{
+    for (CChunk* note : m_notes)
+        note->WriteRecord(writer, includedOnly);
+}
+
+} // namespace ov

@@ -1,0 +1,286 @@
+#pragma once
+
+// CStemChunk: a note stem (kind 'stem'), the duration chunk that carries a
+// chord in a voice slot of a vertical event. It owns the chord's note heads
+// (chunks of kind 'note'), kept in ascending order of their staff-position
+// codes compared as signed numbers (staff below < own staff < staff above),
+// places them on both sides of the stem line, and keeps the stem direction
+// and length, the articulation record (15 bytes, kept whole) and the beam
+// line it is given.
+//
+// Units: vertical codes are staff-position codes shifted left by 8 (8
+// fraction bits per staff step, selector bits kept: 0x8000000 own staff,
+// 0x20000000 above, 0x1000000 below); lengths are staff steps x 256, greater
+// than 0 pointing up. Horizontal values are layout units; head widths are
+// 9/8 of the line spacing (9/16 in grace columns).
+//
+// Edits take a COperationRecorder: with an undo history they perform the
+// atoms COpStemIns, COpStemDel, COpStemHeight, COpStemParamChg,
+// COpHideDurationChunk and COpNoteHeadChgStem; without one they change the
+// stem directly through the setters those atoms apply. GUI thread.
+
+#include "Score/Chunks/DurationChunk.h"
+
+#include <array>
+#include <vector>
+
+namespace ov {
+
+class CNoteChunk;
+class CPoint;
+
+class CStemChunk : public CDurationChunk {
+public:
+    static constexpr int kStepUnit = 0x100;
+    // Stem length of a new stem of a half note or shorter: 7 steps up.
+    static constexpr int kDefaultLength = 1792;
+    // Half notes and shorter draw a stem line.
+    static constexpr int kFirstCodeWithLine = 3;
+    // The beam length of a stem no beam has given one.
+    static constexpr int kNoBeamLength = 0x7FFFFFFF;
+    // The lowest-head slots of the extremes when no head lies there.
+    static constexpr int kNoHead = 0x7FFFFFFF;
+    // The handle of the stem-end hit area.
+    static constexpr int kHandleStemEnd = 5;
+    static constexpr int kHitAreaKind = 1;
+    static constexpr int kArticulationSize = 15;
+    // Parameters the stem adds to those of the duration chunk.
+    enum EStemParam {
+        kParamHalfBeamDirection = 5,
+        kParamStaccatoLength = 6, // articulation byte 10
+        kParamTenutoLength = 7, // articulation byte 11
+        kParamAccentVelocity = 8, // articulation byte 12
+    };
+    // Staff indices of the extremes and ledger lines.
+    enum EStaffIndex { kIndexAbove = 0, kIndexOwn = 1, kIndexBelow = 2 };
+    using ArticulationRecord = std::array<signed char, kArticulationSize>;
+
+    // The heads of one staff beside the stem, as positions without selector
+    // bits (kNoHead / 0 where no head lies), for the ledger lines.
+    struct SLedgerRange {
+        int lowestLeft = kNoHead;
+        int highestLeft = 0;
+        int lowestRight = kNoHead;
+        int highestRight = 0;
+        // 1 grace, 0 half note or shorter, 2 whole note or longer.
+        int headKind = 0;
+    };
+
+    // Empty, unplaced; a new articulation record, no beam, no beam length,
+    // stem length 1792 for codes of 3 or more, else 0.
+    CStemChunk(DWORD id, int durationCode);
+    // Deletes the heads still in its list.
+    ~CStemChunk() override;
+
+    // Returns the stem or tablature stem in the slot (0 to 3) unchanged;
+    // a rest there is deleted first. Otherwise draws a new id and creates
+    // a stem of the code in the slot (-1: the first free one): with an undo
+    // history as a recorded COpStemIns, else directly. None when the event
+    // refuses it.
+    static CChunk* Insert(COperationRecorder& recorder, CVerticalEventChunk& event, int slot, int durationCode);
+
+    // --- Heads (StemChunk.cpp) ---
+    int GetNoteCount() const { return static_cast<int>(m_notes.size()); }
+    CChunk* GetNote(int index) const;
+    // Lowest head, highest head, the head after the given one (the first
+    // without one, none after the last).
+    CChunk* FirstNote() const;
+    CChunk* LastNote() const;
+    CChunk* NextNote(const CChunk* note) const;
+    // Takes a chunk of kind 'note' without an owner into the chord, in
+    // position order, and lays the heads out. False for any other chunk.
+    bool AddNote(CChunk& note);
+    // Gives the head up (not deleted) and lays the rest out; false when the
+    // stem does not hold it.
+    bool RemoveNote(CChunk& note);
+    // A new head with the id (position 0, no accidental) in the chord.
+    CNoteChunk* AddNewNote(DWORD id);
+    // Stable sort by position, extremes, note layout.
+    void SortNotes();
+    // Staff-position code of a head; 0 for a head kept as a record.
+    static int GetNotePosition(const CChunk* note);
+    int GetTopPosition() const { return m_highestPosition; }
+    int GetBottomPosition() const { return m_lowestPosition; }
+    int GetTopNotePosition() const { return m_highestPosition; }
+    int GetBottomNotePosition() const { return m_lowestPosition; }
+    int GetMiddlePosition() const { return (m_highestPosition + m_lowestPosition) / 2; }
+    // The lowest head lies in the staff above; the highest in the staff
+    // below; both extremes in the own staff.
+    bool IsOnStaffAbove() const;
+    bool IsOnStaffBelow() const;
+    bool IsOnOwnStaff() const;
+    // The head whose cached MIDI pitch is the pitch, else none.
+    CChunk* FindNoteByPitch(int pitch) const;
+    // Adds the recognition-rectangle width of each head that has one and
+    // counts it.
+    void SumHeadWidths(int& sum, int& count) const;
+
+    // --- Layout and lengths (StemChunkLayout.cpp) ---
+    // Puts each head on the normal or far side of the stem (seconds and
+    // unisons alternate, starting from the beam-less end), and fills the
+    // extremes.
+    void UpdateNoteLayout();
+    bool HasDisplacedHead() const { return m_hasDisplacedHead; }
+    // Extremes by side and staff index (positions without selector bits).
+    int GetHighestLeft(int staffIndex) const;
+    int GetLowestLeft(int staffIndex) const;
+    int GetHighestRight(int staffIndex) const;
+    int GetLowestRight(int staffIndex) const;
+    bool HasHeadsLeft() const;
+    bool HasHeadsRight() const;
+    // 0 for codes up to 2; the beam length when beamed and given one; else
+    // the stored length.
+    int GetEffectiveLength() const;
+    // The stored length (0 for codes below 3).
+    int GetStemLength() const;
+    int GetStoredStemLength() const { return m_stemLength; }
+    int GetBeamLength() const { return m_beamLength; }
+    // Down when the effective length is 0 or less; always for codes up to 2.
+    bool IsStemDown() const;
+    // The chord's top and bottom ends (vertical codes); with stored the
+    // stored length stands for the effective one.
+    int GetTop() const override;
+    int GetBottom() const override;
+    int GetTopEnd(bool stored) const;
+    int GetBottomEnd(bool stored) const;
+    // The free end computed with the stored length.
+    int GetStemEnd() const;
+    // Stores the length and lays the heads out (what COpStemHeight applies).
+    void SetStemLengthRaw(int length);
+    // The beam's line at this stem: the length reaching y from the chord's
+    // beam-side end; lengthened by the beam stack's height when the beam's
+    // first stem points the other way (firstStemDown tells its direction).
+    void SetStemEnd(int y, bool firstStemDown);
+    // Flags' vertical extent (0 for codes below 5).
+    int GetFlagTop() const;
+    int GetFlagBottom() const;
+    // Head width for the line spacing (a negative spacing: the measure's).
+    int GetHeadWidth(int lineSpacing) const;
+    // x of the stem line in the measure (layout units).
+    int GetX(int lineSpacing) const;
+    using CDurationChunk::GetX;
+    // Quarter head widths: offset, + 4 with heads left, + 4 with heads right
+    // or a flag.
+    int GetRightExtent() const override;
+    // One row per distinct head position, line positions moved into the
+    // space above, ascending.
+    std::vector<int> GetDotRows() const;
+    // x of the first dot for a drawing box starting at boxX.
+    int GetDotsX(int boxX, int lineSpacing) const;
+    // The heads of the staff (index -1 above, 0 own, +1 below) beside the
+    // stem; false for an empty stem.
+    bool GetLedgerRange(int staffIndex, SLedgerRange& range) const;
+    // Whether two stems of a column trade places in the voice stacking.
+    bool MatchesOppositeStem(const CStemChunk& other) const;
+    // The vertical event's grace kind (0 none).
+    int GetGraceKind() const;
+
+    // --- Articulations ---
+    const ArticulationRecord& GetArticulations() const { return m_articulations; }
+    // Copies the 15 bytes.
+    void ApplyArticulations(const ArticulationRecord& record);
+    // One of bytes 0 to 6 or byte 8 negative, or byte 9 set; one of bytes 0
+    // to 6 positive.
+    bool HasMarksAbove() const;
+    bool HasMarksBelow() const;
+    int GetParam(int number) const override;
+    void SetParamRaw(int number, int value) override;
+
+    // --- Editing, boxes and hit areas (StemChunkEdit.cpp) ---
+    // Records COpStemHeight (successive changes merge), or stores directly.
+    void SetStemLength(COperationRecorder& recorder, int length);
+    // Forced or unbeamed: the stored length negated.
+    void FlipStem(COperationRecorder& recorder, bool force);
+    void ToggleHalfBeamDirection(COperationRecorder& recorder);
+    // An even, non-zero number of heads in a column with a free voice: the
+    // stem points up, the lower half of the heads moves to a new down stem
+    // of the same value and dots in the next free voice. False, changing
+    // nothing, otherwise.
+    bool SplitChord(COperationRecorder& recorder);
+    // Moves the head into the target stem (COpNoteHeadChgStem or directly).
+    bool ChangeNoteStem(COperationRecorder& recorder, CChunk& note, CStemChunk& target);
+    void SetHeadShapeLike(COperationRecorder& recorder, const CChunk* note, int shape);
+    CChunk* FindNoteNear(const CPoint& point, int side, int& distance) const;
+    void MoveVertically(COperationRecorder& recorder, int steps) override;
+    // The stem box, then the marks boxes above (0x200) and below (0x400).
+    void RegisterBoxes(CChunkBoxPool& pool, CChunkBox* eventBox, int lineSpacing, int xOffset,
+                       std::vector<int>& rowBoxes) override;
+    // Unbeamed stems of code 3 or more: the stem-end handle.
+    void RegisterHitAreas(CChunkHitAreaPool& pool, std::vector<int>& rowHitAreas, CChunkBox* box) override;
+    // A drag of the stem-end handle below or above the chord records the
+    // length reaching y; inside the chord nothing changes.
+    void MoveTo(CChunkHitArea* hitArea, int x, int y, COperationRecorder& recorder) override;
+    // The stem and its heads in the step "Delete note".
+    bool Delete(COperationRecorder& recorder) override;
+
+    // --- Palette answers (StemChunkEdit.cpp) ---
+    // The note command of the duration code.
+    UINT GetCommandId() const override;
+    using CChunk::GetCommandId;
+    // 0 for the marks-above box; beamed: "Right Beam" for the beam's first
+    // stem, "Left Beam" for its last, else "Middle Beam"; 0 unbeamed.
+    UINT GetBeamCommandId(const CChunkBox* box) const;
+    // 0 for the marks-above box; "Acciaccatura" or "Appoggiatura" by the
+    // grace kind.
+    UINT GetGraceCommandId(const CChunkBox* box) const;
+    // 0 for the marks-above box, with a mordent or inverted mordent, or
+    // without dots; "Double Dot" for two, else "Dot".
+    UINT GetDotCommandId(const CChunkBox* box) const;
+    // The head's own answer for a single head; 0 otherwise.
+    UINT GetHeadCommandId() const;
+    UINT GetCommandId2(const CPaletteManager& tools) const override;
+    UINT GetCommandId3(const CPaletteManager& tools) const override;
+    UINT GetCommandId4(const CPaletteManager& tools) const override;
+    UINT GetCommandId5(const CPaletteManager& tools) const override;
+
+    // --- Chunk answers and the record (StemChunk.cpp) ---
+    bool IsSounding() const override;
+    bool HasContent() const override;
+    CChunk* FindChild(DWORD id) override;
+    void Select() override;
+    void Deselect() override;
+    void SetIncluded(bool included) override;
+    void UnmarkAll();
+    // Every head, then the stem.
+    void CollectInto(CScoreObjectList& list) override;
+    void DropLinks() override;
+    // While span ids of a record are kept unlinked.
+    bool KeepsStoredIds() const override;
+    void SortChildren() override;
+    // After the event id: the note ids and the span ids.
+    void PrepareRead() override;
+    // A listed 'note' joins the chord; one named twice, or held elsewhere,
+    // fails the load.
+    void ResolveReference(CScoreObject* object) override;
+    // After the duration-chunk body: articulation bytes 0 to 8, byte 9
+    // (from version 513), bytes 12, 10, 11, bytes 13 and 14 (from 517), the
+    // stem length, the half-beam direction (from 519), the note ids and the
+    // span ids.
+    void ReadBody(CENFReader& reader) override;
+    void WriteBody(CENFWriter& writer, bool includedOnly) override;
+    // Each head's record, in list order.
+    void WriteChildren(CENFWriter& writer, bool includedOnly) override;
+
+private:
+    // Extremes and positions from the sorted list.
+    void UpdateExtremes();
+    // What follows every change of the head list.
+    void RefreshNotes();
+    std::size_t ExtremeIndex(int group, int staffIndex) const;
+
+    std::vector<CChunk*> m_notes;
+    int m_highestPosition = 0;
+    int m_lowestPosition = 0;
+    // highest-left, lowest-left, highest-right, lowest-right; each for the
+    // staff above, own and below.
+    std::array<int, 12> m_extremes{};
+    ArticulationRecord m_articulations{};
+    bool m_hasDisplacedHead = false;
+    int m_stemLength;
+    int m_beamLength = kNoBeamLength;
+    // The span ids of a record (the beam and the tremolo); kept to be
+    // written back until those spans are linked.
+    std::vector<DWORD> m_spanIds;
+};
+
+} // namespace ov

@@ -1,0 +1,461 @@
+// Note stems: the record and its version gates, the load's head links,
+// insertion, the stem-end handle with undo, splitting a chord, deletion,
+// boxes, palette answers and a score of chords saved, loaded and saved again.
+
+#include "Score/Chunks/StemChunk.h"
+
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/RestChunk.h"
+#include "Score/ENFReader.h"
+#include "Score/ENFTestSupport.h"
+#include "Score/ENFWriter.h"
+#include "Score/MeasureTestSupport.h"
+#include "Score/Operations/OperationHistory.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/ChunkHitArea.h"
+#include "Score/RecordPool.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace ov {
+namespace {
+
+constexpr int kStemOwn = 0x80000;
+constexpr int kStemUnit = 0x100;
+
+// The duration-chunk body of a stem of code 5 with one dot in slot 1.
+test::ByteBuilder StemDurationBody()
+{
+    test::ByteBuilder bytes;
+    bytes.U32(7).U8(1).U8(0xFF).U16(5).U8(1).U8(2).U8(0).U8(50).U8(0).U16(0xFFFF);
+    return bytes;
+}
+
+std::vector<BYTE> StemRecordBody(WORD version, std::vector<DWORD> notes, std::vector<DWORD> spans)
+{
+    test::ByteBuilder bytes = StemDurationBody();
+    for (unsigned index = 0; index <= 8; ++index)
+        bytes.U8(index + 1);
+    if (version >= 513)
+        bytes.U8(2);
+    bytes.U8(21).U8(52).U8(33);
+    if (version >= 517)
+        bytes.U8(0x80).U8(0x20);
+    bytes.U32(static_cast<DWORD>(-1500));
+    if (version >= 519)
+        bytes.U8(0);
+    bytes.U16(static_cast<unsigned>(notes.size()));
+    for (const DWORD id : notes)
+        bytes.U32(id);
+    bytes.U16(static_cast<unsigned>(spans.size()));
+    for (const DWORD id : spans)
+        bytes.U32(id);
+    return bytes.Get();
+}
+
+TEST(StemChunkTest, VersionGatesOfTheRecord)
+{
+    struct Case {
+        WORD version;
+        int byte9;
+        int byte13;
+        int byte14;
+        int halfBeam;
+    };
+    const Case cases[] = {
+        { 512, 0, 0, 0, 1 },           { 513, 2, 0, 0, 1 },      { 516, 2, 0, 0, 1 },
+        { 517, 2, -0x80, 0x20, 1 },    { 518, 2, -0x80, 0x20, 1 }, { 519, 2, -0x80, 0x20, 0 },
+    };
+    for (const Case& test : cases) {
+        CStemChunk stem(9, 4);
+        bool atEnd = false;
+        ASSERT_TRUE(test::ReadRecordBody(stem, MakeKind("stem"), 9, test.version,
+                                         StemRecordBody(test.version, { 40, 41 }, { 60 }), &atEnd))
+            << test.version;
+        EXPECT_TRUE(atEnd) << test.version;
+        const CStemChunk::ArticulationRecord& record = stem.GetArticulations();
+        for (std::size_t index = 0; index <= 8; ++index)
+            EXPECT_EQ(record[index], static_cast<int>(index) + 1) << test.version;
+        EXPECT_EQ(record[9], test.byte9) << test.version;
+        EXPECT_EQ(record[12], 21);
+        EXPECT_EQ(record[10], 52);
+        EXPECT_EQ(record[11], 33);
+        EXPECT_EQ(record[13], test.byte13) << test.version;
+        EXPECT_EQ(record[14], test.byte14) << test.version;
+        EXPECT_EQ(stem.GetHalfBeamDirection(), test.halfBeam) << test.version;
+        EXPECT_EQ(stem.GetParam(CStemChunk::kParamHalfBeamDirection), test.halfBeam);
+        EXPECT_EQ(stem.GetParam(CStemChunk::kParamStaccatoLength), 52);
+        EXPECT_EQ(stem.GetStoredStemLength(), -1500);
+        EXPECT_EQ(stem.GetDurationCode(), 5);
+        EXPECT_EQ(stem.GetDots(), 1);
+        EXPECT_EQ(stem.GetPendingIds()[1], (std::vector<DWORD>{ 40, 41 }));
+        EXPECT_TRUE(stem.KeepsStoredIds()) << "the span id is kept as stored";
+
+        // Written back in the present form: every field.
+        CENFWriter writer;
+        stem.WriteBody(writer, false);
+        CStemChunk again(9, 4);
+        ASSERT_TRUE(test::ReadRecordBody(again, MakeKind("stem"), 9, 586,
+                                         std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition())));
+        EXPECT_EQ(again.GetArticulations(), record);
+        EXPECT_EQ(again.GetHalfBeamDirection(), test.halfBeam);
+    }
+    CStemChunk tooMany(9, 4);
+    EXPECT_FALSE(test::ReadRecordBody(tooMany, MakeKind("stem"), 9, 586, StemRecordBody(586, {}, { 1, 2, 3 })))
+        << "a beam and a tremolo at most";
+}
+
+TEST(StemChunkTest, AHeadNamedTwiceOrHeldByAnotherStemIsCorrupt)
+{
+    struct Case {
+        std::vector<DWORD> first;
+        std::vector<DWORD> second;
+        bool linked;
+    };
+    const Case cases[] = {
+        { { 40, 41 }, {}, true },
+        { { 40, 40 }, {}, false },
+        { { 40 }, { 40 }, false },
+    };
+    for (const Case& test : cases) {
+        CStemChunk first(9, 4);
+        CStemChunk second(10, 4);
+        ASSERT_TRUE(test::ReadRecordBody(first, MakeKind("stem"), 9, 586, StemRecordBody(586, test.first, {})));
+        ASSERT_TRUE(test::ReadRecordBody(second, MakeKind("stem"), 10, 586, StemRecordBody(586, test.second, {})));
+        auto* lower = new CNoteChunk(40, kStemOwn | 0x8000, 0);
+        auto* upper = new CNoteChunk(41, kStemOwn | 0x8003, 0);
+        const CScoreObjectIdMap ids = { { 40, lower }, { 41, upper } };
+        const bool linked = first.ResolveReferences(ids) && second.ResolveReferences(ids);
+        EXPECT_EQ(linked, test.linked) << test.first.size() << " " << test.second.size();
+        // What no stem took is freed here; the stems free their own.
+        for (CNoteChunk* note : { lower, upper }) {
+            if (note->GetOwner() == nullptr)
+                delete note;
+        }
+    }
+}
+
+std::vector<bool> StemChunkLeftSidesOf(const CStemChunk& stem)
+{
+    std::vector<bool> sides;
+    for (int index = 0; index < stem.GetNoteCount(); ++index)
+        sides.push_back(static_cast<const CNoteChunk*>(stem.GetNote(index))->IsLeftOfStem());
+    return sides;
+}
+
+// A measure of one staff with one column.
+struct StemChunkScore {
+    StemChunkScore()
+    {
+        grid.document.score = &grid.score;
+        event = new CVerticalEventChunk(grid.NewId());
+        event->SetPositionDirect(0x2000);
+        EXPECT_TRUE(grid.At(0, 0)->AddChunk(*event));
+        history.SetDocument(&grid.document);
+    }
+
+    CStemChunk* Chord(int code, const std::vector<int>& steps, int slot = -1)
+    {
+        COperationRecorder direct(&grid.document, nullptr, &grid.document.idCounter);
+        auto* stem = dynamic_cast<CStemChunk*>(CStemChunk::Insert(direct, *event, slot, code));
+        for (const int step : steps) {
+            CNoteChunk* note = stem != nullptr ? stem->AddNewNote(grid.NewId()) : nullptr;
+            if (note == nullptr)
+                return nullptr;
+            note->SetPositionRaw(kStemOwn | step);
+            stem->SortNotes();
+        }
+        return stem;
+    }
+
+    std::vector<BYTE> Save()
+    {
+        CENFWriter writer;
+        EXPECT_TRUE(grid.score.Save(writer, false));
+        return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
+    }
+
+    CChunkBoxPool boxes;
+    CChunkHitAreaPool hitAreas;
+    test::MeasureGrid grid{ 1, 1 };
+    CVerticalEventChunk* event = nullptr;
+    COperationHistory history;
+};
+
+TEST(StemChunkTest, InsertAnswersTheStemOfAnOccupiedVoiceAndReplacesARest)
+{
+    StemChunkScore score;
+    CStemChunk* stem = score.Chord(4, { 0x8004 }, 0);
+    ASSERT_NE(stem, nullptr);
+    EXPECT_EQ(stem->GetVoice(), 0);
+    EXPECT_EQ(stem->GetStoredStemLength(), CStemChunk::kDefaultLength);
+    COperationRecorder recorder(&score.grid.document, &score.history, &score.grid.document.idCounter);
+    recorder.Begin(44000);
+    EXPECT_EQ(CStemChunk::Insert(recorder, *score.event, 0, 6), stem);
+    recorder.End();
+    EXPECT_EQ(stem->GetDurationCode(), 4) << "the stem in the voice is kept as it is";
+    EXPECT_FALSE(score.history.CanUndo());
+
+    COperationRecorder direct(&score.grid.document, nullptr, &score.grid.document.idCounter);
+    ASSERT_NE(CRestChunk::Insert(direct, *score.event, 1, 4), nullptr);
+    const std::vector<BYTE> withRest = score.Save();
+    recorder.Begin(44000);
+    auto* replaced = dynamic_cast<CStemChunk*>(CStemChunk::Insert(recorder, *score.event, 1, 3));
+    recorder.End();
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(score.event->GetVoiceChunk(1), replaced);
+    EXPECT_EQ(replaced->GetDurationCode(), 3);
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(score.Save(), withRest) << "undo brings the rest back";
+}
+
+TEST(StemChunkTest, DraggingTheStemEndRecordsOneMergedLength)
+{
+    StemChunkScore score;
+    CStemChunk* stem = score.Chord(4, { 0x8002, 0x8006 });
+    ASSERT_NE(stem, nullptr);
+    std::vector<int> row;
+    stem->RegisterBoxes(score.boxes, nullptr, 800, 100, row);
+    ASSERT_EQ(row.size(), 1u);
+    std::vector<int> areas;
+    stem->RegisterHitAreas(score.hitAreas, areas, &score.boxes.GetRecord(row[0]));
+    ASSERT_EQ(areas.size(), 1u);
+    CChunkHitArea& handle = score.hitAreas.GetRecord(areas[0]);
+    EXPECT_EQ(handle.GetX(), 100 + stem->GetX(800));
+    EXPECT_EQ(handle.GetY(), (kStemOwn | 0x8006) * kStemUnit + CStemChunk::kDefaultLength);
+    EXPECT_EQ(handle.GetKind(), CStemChunk::kHandleStemEnd);
+    EXPECT_EQ(handle.GetSubKind(), CStemChunk::kHitAreaKind);
+    EXPECT_EQ(handle.GetFlags() & 1, 1);
+
+    const int lowest = (kStemOwn | 0x8002) * kStemUnit;
+    COperationRecorder recorder(&score.grid.document, &score.history, &score.grid.document.idCounter);
+    recorder.Begin(44000);
+    stem->MoveTo(&handle, 0, lowest + 3 * kStemUnit, recorder);
+    recorder.End();
+    EXPECT_FALSE(score.history.CanUndo()) << "inside the chord nothing changes";
+    recorder.Begin(44000);
+    stem->MoveTo(&handle, 0, lowest - 1000, recorder);
+    stem->MoveTo(&handle, 0, lowest - 2000, recorder);
+    recorder.End();
+    EXPECT_EQ(stem->GetStoredStemLength(), -2000);
+    EXPECT_TRUE(stem->IsStemDown());
+    EXPECT_EQ(StemChunkLeftSidesOf(*stem), (std::vector<bool>{ false, false }));
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(stem->GetStoredStemLength(), CStemChunk::kDefaultLength) << "both steps in one undo step";
+    EXPECT_EQ(StemChunkLeftSidesOf(*stem), (std::vector<bool>{ true, true }));
+    ASSERT_EQ(score.history.Redo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(stem->GetStoredStemLength(), -2000);
+
+    // A beamed stem and a whole note have no handle.
+    const auto whole = score.Chord(2, { 0x8000 }, 2);
+    ASSERT_NE(whole, nullptr);
+    std::vector<int> wholeRow;
+    whole->RegisterBoxes(score.boxes, nullptr, 800, 100, wholeRow);
+    std::vector<int> none;
+    whole->RegisterHitAreas(score.hitAreas, none, &score.boxes.GetRecord(wholeRow[0]));
+    EXPECT_TRUE(none.empty());
+}
+
+TEST(StemChunkTest, SplittingAChordOfThreeDoesNothingAndOfFourMovesTheLowerHalf)
+{
+    StemChunkScore score;
+    CStemChunk* three = score.Chord(4, { 0x8000, 0x8002, 0x8004 }, 0);
+    ASSERT_NE(three, nullptr);
+    COperationRecorder recorder(&score.grid.document, &score.history, &score.grid.document.idCounter);
+    recorder.Begin(44000);
+    EXPECT_FALSE(three->SplitChord(recorder));
+    recorder.End();
+    EXPECT_EQ(score.event->CountVoices(false), 1);
+    EXPECT_FALSE(score.history.CanUndo());
+
+    COperationRecorder direct(&score.grid.document, nullptr, &score.grid.document.idCounter);
+    CStemChunk* four = score.Chord(4, { 0x8000, 0x8001, 0x8005, 0x8007 }, 1);
+    ASSERT_NE(four, nullptr);
+    four->SetParamRaw(CDurationChunk::kParamDots, 1);
+    four->SetStemLengthRaw(-1792);
+    const std::vector<BYTE> before = score.Save();
+    const DWORD lowId = four->FirstNote()->GetId();
+
+    recorder.Begin(44000);
+    ASSERT_TRUE(four->SplitChord(recorder));
+    recorder.End();
+    EXPECT_FALSE(four->IsStemDown()) << "the upper chord points up";
+    ASSERT_EQ(four->GetNoteCount(), 2);
+    EXPECT_EQ(four->GetBottomPosition(), kStemOwn | 0x8005);
+    auto* lower = dynamic_cast<CStemChunk*>(score.event->GetVoiceChunk(2));
+    ASSERT_NE(lower, nullptr);
+    EXPECT_TRUE(lower->IsStemDown());
+    EXPECT_EQ(lower->GetDots(), 1);
+    EXPECT_EQ(lower->GetDurationCode(), 4);
+    ASSERT_EQ(lower->GetNoteCount(), 2);
+    EXPECT_EQ(lower->FirstNote()->GetId(), lowId);
+    EXPECT_EQ(lower->GetTopPosition(), kStemOwn | 0x8001);
+    const std::vector<BYTE> split = score.Save();
+
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(score.Save(), before);
+    ASSERT_EQ(score.history.Redo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(score.Save(), split);
+
+    // A column whose four voices are taken has no room for the lower half.
+    ASSERT_NE(score.Chord(4, { 0x8000 }, 3), nullptr);
+    EXPECT_EQ(score.event->CountVoices(false), 4);
+    auto* full = dynamic_cast<CStemChunk*>(score.event->GetVoiceChunk(1));
+    EXPECT_FALSE(full->SplitChord(direct));
+}
+
+TEST(StemChunkTest, DeletingAnEmptyStemAndUndoingRestoresItsValues)
+{
+    StemChunkScore score;
+    CStemChunk* stem = score.Chord(5, {}, 1);
+    ASSERT_NE(stem, nullptr);
+    COperationRecorder direct(&score.grid.document, nullptr, &score.grid.document.idCounter);
+    stem->SetParamRaw(CDurationChunk::kParamDots, 2);
+    stem->SetParamRaw(CDurationChunk::kParamFermata, -1);
+    stem->SetStemLengthRaw(-900);
+    stem->SetHiddenState(true);
+    const std::vector<BYTE> before = score.Save();
+
+    COperationRecorder recorder(&score.grid.document, &score.history, &score.grid.document.idCounter);
+    ASSERT_TRUE(stem->Delete(recorder));
+    EXPECT_EQ(score.event->GetVoiceChunk(1), nullptr);
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(score.Save(), before);
+
+    auto* chord = dynamic_cast<CStemChunk*>(score.event->GetVoiceChunk(1));
+    ASSERT_NE(chord, nullptr);
+    ASSERT_NE(chord->AddNewNote(score.grid.NewId()), nullptr);
+    EXPECT_FALSE(chord->Delete(recorder)) << "the heads' recorded deletion is not there yet";
+    EXPECT_EQ(score.event->GetVoiceChunk(1), chord);
+    EXPECT_TRUE(chord->Delete(direct));
+    EXPECT_EQ(score.event->GetVoiceChunk(1), nullptr);
+}
+
+TEST(StemChunkTest, BoxesOfTheStemAndItsMarks)
+{
+    constexpr int kSpacing = 800;
+    constexpr int kHead = kSpacing * 9 / 8;
+    StemChunkScore score;
+    CStemChunk* stem = score.Chord(6, { 0x8002, 0x8003 });
+    ASSERT_NE(stem, nullptr);
+    CStemChunk::ArticulationRecord record = stem->GetArticulations();
+    record[0] = -1; // staccato above
+    record[4] = 1; // tenuto below
+    stem->ApplyArticulations(record);
+    std::vector<int> row;
+    stem->RegisterBoxes(score.boxes, nullptr, kSpacing, 0, row);
+    ASSERT_EQ(row.size(), 3u);
+    const int x = stem->GetX(kSpacing);
+    const int top = stem->GetTop();
+    const int bottom = stem->GetBottom();
+    EXPECT_EQ(score.boxes.GetRecord(row[0]).GetRect(), CRect(x - kHead, bottom, x + kHead, top));
+    EXPECT_EQ(score.boxes.GetRecord(row[1]).GetRect(), CRect(x - kHead, top + 512, x + kHead, top + 1536));
+    EXPECT_EQ(score.boxes.GetRecord(row[1]).GetFlags() & CChunkBox::kMarksAbove, CChunkBox::kMarksAbove);
+    EXPECT_EQ(score.boxes.GetRecord(row[2]).GetRect(), CRect(x - kHead, bottom - 1280, x + kHead, bottom - 256));
+    EXPECT_EQ(score.boxes.GetRecord(row[2]).GetFlags() & CChunkBox::kMarksBelow, CChunkBox::kMarksBelow);
+
+    // A bowing mark below makes no box of its own; one above does.
+    record.fill(0);
+    record[8] = 1;
+    stem->ApplyArticulations(record);
+    EXPECT_FALSE(stem->HasMarksAbove());
+    EXPECT_FALSE(stem->HasMarksBelow());
+    record[8] = -2;
+    stem->ApplyArticulations(record);
+    EXPECT_TRUE(stem->HasMarksAbove());
+}
+
+TEST(StemChunkTest, PaletteAnswers)
+{
+    StemChunkScore score;
+    struct Case {
+        int code;
+        UINT command;
+    };
+    const Case cases[] = { { 1, 16400 }, { 2, 16401 }, { 3, 16402 }, { 4, 16403 }, { 5, 16404 }, { 9, 16408 } };
+    for (const Case& test : cases)
+        EXPECT_EQ(CStemChunk(1, test.code).GetCommandId(), test.command) << test.code;
+
+    CStemChunk* stem = score.Chord(4, { 0x8004 });
+    ASSERT_NE(stem, nullptr);
+    CChunkBox above;
+    above.SetFlags(CChunkBox::kMarksAbove);
+    EXPECT_EQ(stem->GetDotCommandId(nullptr), 0u);
+    stem->SetParamRaw(CDurationChunk::kParamDots, 2);
+    EXPECT_EQ(stem->GetDotCommandId(nullptr), 16433u);
+    EXPECT_EQ(stem->GetDotCommandId(&above), 0u);
+    stem->SetParamRaw(CDurationChunk::kParamDots, 3);
+    EXPECT_EQ(stem->GetDotCommandId(nullptr), 16432u);
+    CStemChunk::ArticulationRecord record = stem->GetArticulations();
+    record[5] = -1;
+    stem->ApplyArticulations(record);
+    EXPECT_EQ(stem->GetDotCommandId(nullptr), 0u) << "not reported with a mordent";
+    EXPECT_EQ(stem->GetGraceCommandId(nullptr), 0u);
+    score.event->SetGraceKindDirect(CVerticalEventChunk::kAcciaccatura);
+    EXPECT_EQ(stem->GetGraceCommandId(nullptr), 16574u);
+    score.event->SetGraceKindDirect(CVerticalEventChunk::kAppoggiatura);
+    EXPECT_EQ(stem->GetGraceCommandId(nullptr), 16575u);
+    EXPECT_EQ(stem->GetGraceCommandId(&above), 0u);
+    EXPECT_EQ(stem->GetBeamCommandId(nullptr), 0u);
+
+    COperationRecorder direct(&score.grid.document, nullptr, &score.grid.document.idCounter);
+    EXPECT_EQ(stem->GetHalfBeamDirection(), 1);
+    stem->ToggleHalfBeamDirection(direct);
+    EXPECT_EQ(stem->GetHalfBeamDirection(), 0);
+    stem->ToggleHalfBeamDirection(direct);
+    EXPECT_EQ(stem->GetHalfBeamDirection(), 1);
+}
+
+TEST(StemChunkTest, AScoreOfChordsSavesLoadsAndSavesAgainByteForByte)
+{
+    StemChunkScore score;
+    CStemChunk* upper = score.Chord(4, { 0x8000, 0x8001, 0x8004 }, 0);
+    CStemChunk* lower = score.Chord(7, { 0x7FFC, 0x7FFE }, 1);
+    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(lower, nullptr);
+    lower->SetStemLengthRaw(-2100);
+    lower->SetParamRaw(CStemChunk::kParamHalfBeamDirection, 0);
+    lower->SetParamRaw(CStemChunk::kParamTenutoLength, 44);
+    CStemChunk::ArticulationRecord record = upper->GetArticulations();
+    record[1] = -1;
+    record[9] = 2;
+    record[13] = 0x20;
+    upper->ApplyArticulations(record);
+    const std::vector<BYTE> first = score.Save();
+
+    test::FakeScoreDocument document;
+    CScore loaded;
+    CENFReader reader(first.data(), static_cast<int>(first.size()), &document);
+    ASSERT_TRUE(loaded.Load(&document, reader));
+    const CMeasure* measure = loaded.GetPart(0)->GetSystemManager()->GetSystem(0)->GetMeasure(0);
+    const CVerticalEventChunk* event = nullptr;
+    for (CScoreObject* chunk : measure->GetChunks()) {
+        if (auto* column = dynamic_cast<const CVerticalEventChunk*>(chunk))
+            event = column;
+    }
+    ASSERT_NE(event, nullptr);
+    const auto* loadedUpper = dynamic_cast<const CStemChunk*>(event->GetVoiceChunk(0));
+    const auto* loadedLower = dynamic_cast<const CStemChunk*>(event->GetVoiceChunk(1));
+    ASSERT_NE(loadedUpper, nullptr);
+    ASSERT_NE(loadedLower, nullptr);
+    EXPECT_EQ(loadedUpper->GetNoteCount(), 3);
+    EXPECT_EQ(loadedLower->GetNoteCount(), 2);
+    EXPECT_EQ(loadedUpper->GetArticulations(), record);
+    EXPECT_EQ(loadedLower->GetStoredStemLength(), -2100);
+    EXPECT_EQ(loadedLower->GetHalfBeamDirection(), 0);
+    EXPECT_EQ(loadedLower->GetParam(CStemChunk::kParamTenutoLength), 44);
+    EXPECT_EQ(loadedLower->GetDurationCode(), 7);
+    for (int index = 0; index < loadedUpper->GetNoteCount(); ++index)
+        EXPECT_EQ(loadedUpper->GetNote(index)->GetOwner(), loadedUpper);
+
+    CENFWriter again;
+    ASSERT_TRUE(loaded.Save(again, false));
+    EXPECT_EQ(std::vector<BYTE>(again.GetData(), again.GetData() + again.GetPosition()), first);
+}
+
+} // namespace
+} // namespace ov
