@@ -2,6 +2,7 @@
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/JumpChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/RawChunk.h"
 #include "Score/Chunks/RestChunk.h"
@@ -51,6 +52,12 @@ CScoreObject* FactoryCreateStem(DWORD /*kind*/, DWORD id)
     return new CStemChunk(id, 4);
 }
 
+// A jump symbol's record gives its type.
+CScoreObject* FactoryCreateJump(DWORD /*kind*/, DWORD id)
+{
+    return new CJumpChunk(id, 0);
+}
+
 // Kinds whose classes are not part of the program yet are made as their
 // base object, which keeps the record body and writes it back unchanged.
 constexpr Creator kChunk = &Create<CRawChunk>;
@@ -87,7 +94,7 @@ constexpr FactoryEntry kCreatedKinds[] = {
     { MakeKind("pchg"), kChunk },
     { MakeKind("ped^"), kChunk },
     { MakeKind("pedl"), kChunk },
-    { MakeKind("repe"), kChunk },
+    { MakeKind("repe"), &FactoryCreateJump },
     { MakeKind("rest"), &FactoryCreateRest },
     { MakeKind("stem"), &FactoryCreateStem },
     { MakeKind("sysx"), kChunk },

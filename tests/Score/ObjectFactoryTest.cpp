@@ -74,9 +74,9 @@ TEST(KindRegistryTest, NumbersOfKinds)
 TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
 {
     const char* const chunks[] = { "arpg", "bend", "brth", "chpr", "ctrl", "dyns", "expr", "fing",
-                                   "kepr", "meta", "note", "pchg", "ped^", "pedl", "repe", "sysx", "temk", "temp", "temr", "text", "tnot", "tstm" };
+                                   "kepr", "meta", "note", "pchg", "ped^", "pedl", "sysx", "temk", "temp", "temr", "text", "tnot", "tstm" };
     // Chunks with a class of their own.
-    const char* const classes[] = { "rest", "stem", "tmsg", "vert" };
+    const char* const classes[] = { "repe", "rest", "stem", "tmsg", "vert" };
     const char* const spanData[] = { "acc-", "al8-", "bea-", "cre-", "dyn-", "gli-", "oss-",
                                      "ped-", "slu-", "tie-", "tre-", "tri-", "tup-" };
     const char* const markers[] = { "acc[", "acc]", "al8[", "al8]", "cre[", "cre]", "dyn[", "dyn]",

@@ -1,5 +1,6 @@
 #include "Score/Chunks/BarlineChunk.h"
 
+#include "Score/Chunks/JumpChunk.h"
 #include "Score/ENFValues.h"
 #include "Score/ObjectList.h"
 #include "Score/Part.h"
@@ -14,6 +15,8 @@ namespace {
 
 constexpr DWORD kBarlineKind = MakeKind("brln");
 constexpr DWORD kJumpKind = MakeKind("repe");
+constexpr DWORD kBarlineSystemKind = MakeKind("syst");
+constexpr DWORD kBarlinePartKind = MakeKind("part");
 constexpr WORD kFirstVersionWithPlayCount = 518;
 // Pending rows: the two columns, the part, the jump symbols.
 constexpr std::size_t kBarlineSystemRow = 0;
@@ -30,6 +33,9 @@ CBarlineChunk::CBarlineChunk(DWORD id, CPart* part, int type) : CChunk(kBarlineK
 
 CBarlineChunk::~CBarlineChunk()
 {
+    // The symbols must not reach back into the list being emptied.
+    for (CScoreObject* jump : m_jumps)
+        static_cast<CJumpChunk*>(jump)->m_pBarline = nullptr;
     DeleteObjects(m_jumps);
 }
 
@@ -73,14 +79,13 @@ void CBarlineChunk::MergeFrom(CBarlineChunk& other)
     m_endingPasses |= other.m_endingPasses;
     m_playCount = std::max(m_playCount, other.m_playCount);
     m_endingEnd = (m_endingEnd != 0 || other.m_endingEnd != 0) ? 1 : 0;
-    for (CScoreObject* jump : other.m_jumps) {
-        other.ReleaseChild(*jump);
-        if (AdoptChild(*jump))
-            m_jumps.push_back(jump);
-        else
-            delete jump;
+    const CScoreObjectList jumps = other.m_jumps;
+    for (CScoreObject* object : jumps) {
+        auto* jump = static_cast<CJumpChunk*>(object);
+        CJumpChunk::AttachToBarline(*jump, *this);
+        if (jump->GetBarline() != this)
+            jump->Detach(true);
     }
-    other.m_jumps.clear();
 }
 
 int CBarlineChunk::GetParam(int index) const
@@ -174,12 +179,47 @@ void CBarlineChunk::WriteChildren(CENFWriter& writer, bool includedOnly)
 
 void CBarlineChunk::ResolveReference(CScoreObject* object)
 {
-    if (object->GetKind() != kJumpKind || !IsPendingReference(kBarlineJumpRow, object->GetId()))
+    const DWORD id = object->GetId();
+    const DWORD kind = object->GetKind();
+    if ((IsPendingReference(kBarlineSystemRow, id) && kind != kBarlineSystemKind)
+        || (IsPendingReference(kBarlinePartRow, id) && kind != kBarlinePartKind)) {
+        RefuseLink();
         return;
-    if (dynamic_cast<CChunk*>(object) == nullptr || std::find(m_jumps.begin(), m_jumps.end(), object) != m_jumps.end())
+    }
+    if (!IsPendingReference(kBarlineJumpRow, id))
         return;
-    if (AdoptChild(*object))
-        m_jumps.push_back(object);
+    auto* jump = dynamic_cast<CJumpChunk*>(object);
+    if (kind != kJumpKind || jump == nullptr) {
+        RefuseLink();
+        return;
+    }
+    if (jump->m_pBarline == this)
+        return;
+    if (jump->m_pBarline != nullptr || !AdoptChild(*jump)) {
+        RefuseLink();
+        return;
+    }
+    jump->m_pBarline = this;
+    m_jumps.push_back(jump);
+}
+
+void CBarlineChunk::SetReferenceIds(DWORD partId, DWORD leftId, DWORD rightId)
+{
+    if (m_pendingIds.size() <= kBarlineJumpRow)
+        PrepareRead();
+    m_pendingIds[kBarlineSystemRow].clear();
+    if (leftId != 0)
+        m_pendingIds[kBarlineSystemRow].push_back(leftId);
+    if (rightId != 0)
+        m_pendingIds[kBarlineSystemRow].push_back(rightId);
+    m_pendingIds[kBarlinePartRow].assign(1, partId);
+}
+
+void CBarlineChunk::AddJumpReference(DWORD id)
+{
+    if (m_pendingIds.size() <= kBarlineJumpRow)
+        PrepareRead();
+    m_pendingIds[kBarlineJumpRow].push_back(id);
 }
 
 void CBarlineChunk::CollectInto(CScoreObjectList& list)

@@ -13,14 +13,27 @@
 
 #include "Score/Chunks/Chunk.h"
 
+#include <vector>
+
 namespace ov {
 
+class CJumpChunk;
+class COperationRecorder;
 class CPart;
 class CSystem;
 
 class CBarlineChunk : public CChunk {
 public:
     static constexpr int kSingle = 1;
+    static constexpr int kDouble = 2;
+    static constexpr int kFinal = 3;
+    static constexpr int kStartRepeat = 4;
+    static constexpr int kEndRepeat = 5;
+    static constexpr int kEndAndStartRepeat = 6;
+    // Start repeats that close the previous line with a double or a final
+    // barline.
+    static constexpr int kStartRepeatAfterDouble = 7;
+    static constexpr int kStartRepeatAfterFinal = 8;
     // Layout breaks.
     static constexpr int kBreakFree = 0;
     static constexpr int kBreakPage = 1;
@@ -44,6 +57,19 @@ public:
     // ending end (either) and jump symbols.
     void MergeFrom(CBarlineChunk& other);
 
+    // Sets parameter 0 type, 1 hidden (non-zero), 2 layout break or 3 play
+    // count; other indexes change nothing.
+    static void SetParam(CBarlineChunk& barline, COperationRecorder& recorder, int index, int value);
+    // Set the ending end flag or the endings, then UpdateTypeForEndings.
+    static void SetEndingEnd(CBarlineChunk& barline, COperationRecorder& recorder, bool endingEnd);
+    static void SetEndingPasses(CBarlineChunk& barline, COperationRecorder& recorder, DWORD passes);
+    // The type the endings ask for: an ending that ends where the next
+    // starts makes an end repeat, the end of the last ending on a single or
+    // double barline a final barline, an ending start alone a single one.
+    void UpdateTypeForEndings(COperationRecorder& recorder);
+    // The same rule as a value: the type for the current type and endings.
+    static int TypeForEndings(int type, bool endingEnd, DWORD passes);
+
     // 0 type, 1 hidden (0 or 1), 2 layout break, 3 play count; 0 otherwise.
     int GetParam(int index) const;
     // The same four, set directly; other indexes change nothing.
@@ -64,6 +90,61 @@ public:
     int GetPlayCount() const { return m_playCount; }
     const CScoreObjectList& GetJumps() const { return m_jumps; }
 
+    // Lookups of the play order: the first jump symbol that matches, or
+    // none.
+    bool HasJump(int type) const;
+    CJumpChunk* FindJumpByType(int type) const;
+    CJumpChunk* FindJumpById(DWORD id) const;
+    CJumpChunk* GetJumpAt(int index) const;
+    // flags[type] = 1 for every attached jump symbol (types outside the
+    // vector are skipped).
+    void MarkJumpTypes(std::vector<BYTE>& flags) const;
+    // Clears the marked state of the barline and its jump symbols.
+    void UnmarkAll();
+
+    // For a barline where an ending starts: the barline where it ends,
+    // walking right; none when another ending starts first, a column has
+    // no right barline, or the walk leaves the part or returns on itself.
+    CBarlineChunk* FindEndingEnd() const;
+    // For a barline where an ending ends: the endings of the barline where
+    // it starts (given in start), walking left; 0 when another ending ends
+    // first or the walk finds no start.
+    DWORD FindEndingStart(CBarlineChunk*& start) const;
+
+    // The number shown above the barline, or -1 for none: the part's first
+    // barline shows its number only with setting 8241; setting 8243 (0
+    // none, 1 at line starts, 2 at every barline) decides the others; no
+    // number at a line end, where an ending starts, for a start-repeat sign
+    // of a line start (startRepeatItem) or below 1.
+    int GetShownMeasureNumber(bool lineStart, bool lineEnd, bool startRepeatItem) const;
+    // The type drawn at a line end (a start repeat closes the line with a
+    // single, double or final barline, a double repeat with an end repeat)
+    // and at a line start (every type but 1 is the line's single edge).
+    static int GetTypeDrawnAtLineEnd(int type);
+    static int GetTypeDrawnAtLineStart(int type);
+    // The endings the bracket shows: none where a start repeat opens a line.
+    DWORD GetBracketPasses(bool lineStart) const;
+    // The drag distance of the barline, limited so that both columns keep a
+    // width of at least 1 unit.
+    int LimitDragDistance(int distance) const;
+
+    static UINT GetCommandIdOfType(int type);
+    UINT GetCommandId() const override;
+    // A barline is not deleted as a chunk: see Remove.
+    bool Delete(COperationRecorder& recorder) override;
+    // Joins the two columns: the jump symbols go, the endings and the play
+    // count are reset, the left column takes over the right one's measures
+    // (keepPositions is passed on) and width, and the right column is
+    // deleted. False, changing nothing, without a column on both sides.
+    virtual bool Remove(COperationRecorder& recorder, bool keepPositions);
+    // The target takes the type, the endings and copies of the jump symbols.
+    virtual void CopyTo(CBarlineChunk& target, COperationRecorder& recorder);
+
+    // Fill the pending references directly (the old-format reader); zero
+    // column ids are not stored.
+    void SetReferenceIds(DWORD partId, DWORD leftId, DWORD rightId);
+    void AddJumpReference(DWORD id);
+
     // Record: the body after the empty chunk body; the jump symbols' records
     // follow as children.
     void PrepareRead() override;
@@ -71,7 +152,9 @@ public:
     void WriteBody(CENFWriter& writer, bool includedOnly) override;
     void WriteChildren(CENFWriter& writer, bool includedOnly) override;
     // Takes the jump symbols its record lists; the columns link themselves
-    // (CSystem::ResolveReference) and the part is set by the grid's link.
+    // (CSystem::ResolveReference) and the part is set by the grid's link. A
+    // column, part or jump id naming an object of another kind makes the
+    // load fail.
     void ResolveReference(CScoreObject* object) override;
     // The jump symbols, then the barline.
     void CollectInto(CScoreObjectList& list) override;
@@ -80,6 +163,7 @@ public:
 
 private:
     friend class CSystem; // a column clears its side when it lets go
+    friend class CJumpChunk; // a jump symbol joins and leaves the list
 
     CSystem* m_pLeftSystem = nullptr;
     CSystem* m_pRightSystem = nullptr;

@@ -1,0 +1,100 @@
+// The barline's edits: its parameters and endings, the removal that joins
+// its two columns and the copy of its settings onto another barline.
+
+#include "Score/Chunks/BarlineChunk.h"
+
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Chunks/JumpChunk.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/System.h"
+
+namespace ov {
+
+namespace {
+
+constexpr int kBarlineTypeParam = 0;
+constexpr int kBarlinePlayCountParam = 3;
+constexpr int kBarlineDefaultPlayCount = 2;
+
+// The barline's values still change directly with an undo history; they
+// are not undoable until their operations exist.
+void WarnIfBarlineEditRecorded(const COperationRecorder& recorder, const char* edit)
+{
+    if (recorder.HasUndoHistory())
+        NotImplementedWarn(edit, __FILE__, __LINE__);
+}
+
+} // namespace
+
+void CBarlineChunk::SetParam(CBarlineChunk& barline, COperationRecorder& recorder, int index, int value)
+{
+    WarnIfBarlineEditRecorded(recorder, "undoable barline parameter");
+    barline.SetParamDirect(index, value);
+}
+
+void CBarlineChunk::SetEndingEnd(CBarlineChunk& barline, COperationRecorder& recorder, bool endingEnd)
+{
+    WarnIfBarlineEditRecorded(recorder, "undoable ending end");
+    barline.SetEndingDirect(endingEnd, barline.m_endingPasses);
+    barline.UpdateTypeForEndings(recorder);
+}
+
+void CBarlineChunk::SetEndingPasses(CBarlineChunk& barline, COperationRecorder& recorder, DWORD passes)
+{
+    WarnIfBarlineEditRecorded(recorder, "undoable ending passes");
+    barline.SetEndingDirect(barline.IsEndingEnd(), passes);
+    barline.UpdateTypeForEndings(recorder);
+}
+
+int CBarlineChunk::TypeForEndings(int type, bool endingEnd, DWORD passes)
+{
+    if (endingEnd && passes != 0)
+        return kEndRepeat;
+    if (endingEnd && (type == kSingle || type == kDouble))
+        return kFinal;
+    if (!endingEnd && passes != 0)
+        return kSingle;
+    return type;
+}
+
+void CBarlineChunk::UpdateTypeForEndings(COperationRecorder& recorder)
+{
+    const int type = TypeForEndings(m_type, IsEndingEnd(), m_endingPasses);
+    if (type != m_type)
+        SetParam(*this, recorder, kBarlineTypeParam, type);
+}
+
+bool CBarlineChunk::Delete(COperationRecorder& /*recorder*/)
+{
+    return false;
+}
+
+bool CBarlineChunk::Remove(COperationRecorder& recorder, bool keepPositions)
+{
+    if (m_pLeftSystem == nullptr || m_pRightSystem == nullptr)
+        return false;
+    while (!m_jumps.empty())
+        static_cast<CJumpChunk*>(m_jumps.back())->Delete(recorder);
+    WarnIfBarlineEditRecorded(recorder, "undoable barline removal");
+    SetEndingDirect(false, 0);
+    SetParamDirect(kBarlinePlayCountParam, kBarlineDefaultPlayCount);
+    CSystem& left = *m_pLeftSystem;
+    CSystem& right = *m_pRightSystem;
+    left.AbsorbNext(right, recorder, keepPositions);
+    left.Resize(recorder, left.GetDisplayedWidth() + right.GetDisplayedWidth());
+    // The right column goes with this barline; nothing here may be touched
+    // afterwards.
+    right.Delete(recorder);
+    return true;
+}
+
+void CBarlineChunk::CopyTo(CBarlineChunk& target, COperationRecorder& recorder)
+{
+    SetParam(target, recorder, kBarlineTypeParam, m_type);
+    SetEndingEnd(target, recorder, IsEndingEnd());
+    SetEndingPasses(target, recorder, m_endingPasses);
+    for (CScoreObject* jump : m_jumps)
+        static_cast<CJumpChunk*>(jump)->CopyTo(target, recorder);
+}
+
+} // namespace ov

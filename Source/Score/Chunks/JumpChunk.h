@@ -1,0 +1,84 @@
+#pragma once
+
+// CJumpChunk: a D.C./D.S./Fine/segno/coda mark attached to one barline
+// (kind 'repe'). The play order reads the barline's jump symbols by type.
+//
+// Lifetime: the barline owns its jump symbols and deletes them with itself;
+// a jump symbol destroyed on its own leaves its barline's list first.
+
+#include "Score/Chunks/Chunk.h"
+
+namespace ov {
+
+class CBarlineChunk;
+
+class CJumpChunk : public CChunk {
+public:
+    static constexpr int kDaCapoAlCoda = 1;
+    static constexpr int kDalSegnoAlCoda = 2;
+    static constexpr int kDaCapoAlFine = 3;
+    static constexpr int kDaCapoAlSegno = 4;
+    static constexpr int kFine = 5;
+    static constexpr int kSegno = 6;
+    static constexpr int kDalSegnoAlFine = 7;
+    static constexpr int kCoda = 8;
+    static constexpr int kToCoda = 9;
+    static constexpr int kRepeatLastMeasure = 10;
+    static constexpr int kDaCapo = 11;
+    static constexpr int kDalSegno = 12;
+    // Own staff, six steps above the top line of a five-line staff.
+    static constexpr DWORD kDefaultVerticalPosition = 0x8800E00;
+
+    CJumpChunk(DWORD id, int type);
+    ~CJumpChunk() override;
+
+    // Links the jump symbol to the barline and appends it to its list.
+    static void AttachToBarline(CJumpChunk& jump, CBarlineChunk& barline);
+    // Leaves the barline's list (every entry of it) and forgets the
+    // barline; with destroy the jump symbol deletes itself and the caller
+    // must not touch it afterwards.
+    void Detach(bool destroy);
+
+    // Attaches a copy of the type and the hidden state (not the position)
+    // to the target barline, under a new id from the recorder.
+    void CopyTo(CBarlineChunk& target, COperationRecorder& recorder) const;
+    static void SetHidden(CJumpChunk& jump, COperationRecorder& recorder, bool hidden);
+    // Leaves the barline and is destroyed (the caller must not touch it
+    // afterwards).
+    bool Delete(COperationRecorder& recorder) override;
+
+    // The text the drawing shows for the type; empty for the signs (segno,
+    // coda), the repeat-last-measure marker and unknown types. "To Coda"
+    // is followed by the coda sign (HasCodaSign).
+    static const char* GetTypeText(int type);
+    static bool HasCodaSign(int type);
+    static UINT GetCommandIdOfType(int type);
+    UINT GetCommandId() const override;
+
+    int GetType() const { return m_type; }
+    CBarlineChunk* GetBarline() const { return m_pBarline; }
+    DWORD GetVerticalPosition() const { return m_verticalPosition; }
+    int GetOffset() const { return m_offset; }
+    void SetPositionDirect(DWORD verticalPosition, int offset);
+
+    // Stores a barline id as the pending reference (the old-format reader).
+    void SetBarlineReference(DWORD barlineId);
+
+    void PrepareRead() override;
+    void ReadBody(CENFReader& reader) override;
+    void WriteBody(CENFWriter& writer, bool includedOnly) override;
+    // The barline links the symbols it lists; here a record whose barline
+    // id names an object of another kind makes the load fail.
+    void ResolveReference(CScoreObject* object) override;
+    void DropLinks() override;
+
+private:
+    friend class CBarlineChunk; // a barline forgets the symbols it lets go
+
+    CBarlineChunk* m_pBarline = nullptr;
+    int m_type;
+    DWORD m_verticalPosition = kDefaultVerticalPosition;
+    int m_offset = 0;
+};
+
+} // namespace ov
