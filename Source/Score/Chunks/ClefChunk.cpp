@@ -225,13 +225,23 @@ int CClefChunk::GetTabStringPitch(int string) const
 
 int CClefChunk::StaffStepToPitchStep(int step) const
 {
-    return step - GetReferenceValue(m_clefKind) + kClefMiddleCStep;
+    return StaffStepToPitchStepOfKind(m_clefKind, step);
+}
+
+int CClefChunk::StaffStepToPitchStepOfKind(int kind, int step)
+{
+    return step - GetReferenceValue(kind) + kClefMiddleCStep;
 }
 
 int CClefChunk::PitchStepToStaffStep(int step, int octave) const
 {
+    return PitchStepToStaffStepOfKind(m_clefKind, step, octave);
+}
+
+int CClefChunk::PitchStepToStaffStepOfKind(int kind, int step, int octave)
+{
     const int letter = ((step % kClefStepsPerOctave) + kClefStepsPerOctave) % kClefStepsPerOctave;
-    return GetReferenceValue(m_clefKind) + letter + kClefStepsPerOctave * octave - kClefMiddleCStep;
+    return GetReferenceValue(kind) + letter + kClefStepsPerOctave * octave - kClefMiddleCStep;
 }
 
 void CClefChunk::AddGovernedMeasure(EGovernedList list, CMeasure& measure)

@@ -120,9 +120,11 @@ public:
 
     // Pitch steps: C = 0 .. B = 6, seven per octave, middle C 35.
     int StaffStepToPitchStep(int step) const;
+    static int StaffStepToPitchStepOfKind(int kind, int step);
     // The staff step of the note letter of step (taken modulo 7) in the
     // octave (middle C's octave is 5).
     int PitchStepToStaffStep(int step, int octave) const;
+    static int PitchStepToStaffStepOfKind(int kind, int step, int octave);
 
     // ---- governed measures and vertical events ----
     // The measures whose start (end) clef this is, in column order. Only

@@ -22,6 +22,7 @@
 
 namespace ov {
 
+class COperationRecorder;
 class CStemChunk;
 class INoteSpan;
 
@@ -94,6 +95,43 @@ public:
     int GetCachedAlteration() const { return m_alteration; }
     void SetCachedPitchStep(int step, int alteration);
 
+    // ---- pitch ----
+    // What spelling a pitch gives the head: its position (with the head's
+    // staff selector) and the accidental to print; found is false on a
+    // percussion staff whose drum map has no position for the pitch.
+    struct SSpelling {
+        bool found = false;
+        int position = 0;
+        int accidental = 0;
+    };
+    // The clef kind in force for the head: its event's own clef, else its
+    // measure's start clef, else treble.
+    int GetClefKindInForce() const;
+    // The diatonic step (C = 0, middle C 35) of a position under that clef.
+    int GetPitchStep(int position) const;
+    // The alteration in force at a diatonic step before or after the head's
+    // column (key signature and the accidentals met so far in the measure);
+    // 0 without a column or for a negative step.
+    int GetAlterationInForce(int step, bool before) const;
+    // The pitch the head would sound at the position with the accidental:
+    // from the drum map on a percussion staff (own stored position; 0
+    // outside the map), 0 on a tablature staff, else step, accidental or
+    // the alteration in force. A parenthesised accidental counts as none.
+    int ComputeMidiPitch(int position, int accidental) const;
+    // The head's own pitch; without ownOnly the pitch of its tie chain's
+    // first head.
+    int GetMidiPitch(bool ownOnly) const;
+    // How the pitch is written at the head's place: spelled in the key in
+    // force, placed by the clef, the accidental left out when already in
+    // force and a natural added when another one is.
+    SSpelling SpellPitchPosition(int pitch) const;
+    // The caches the record keeps: step and alteration under the clef and
+    // the accidentals in force (a tie continuation without its own natural
+    // takes the alteration of the head it is tied from) and the pitch. A
+    // head outside a column, or on a percussion or tablature staff, keeps
+    // its step and alteration as they are.
+    void RefreshPitchCaches();
+
     // ---- numbered parameters ----
     // Kind 3 answers the effective velocity.
     int GetParam(int kind) const;
@@ -138,6 +176,48 @@ public:
     // waits in the reference row as if read from a file.
     void SetPendingTieId(bool isEnd, DWORD id);
 
+    // ---- editing ----
+    // Stores a numbered parameter as COpNoteParam applies it: kind 1 moves
+    // the whole tie chain (a head already at the position ends the walk).
+    void ApplyParam(int kind, int value);
+    // Recorded with an undo history (COpNoteParam), else applied directly.
+    bool SetPosition(COperationRecorder& recorder, int position, bool thisOnly);
+    // "Insert accidental": this head and every head it is tied to.
+    bool SetAccidental(COperationRecorder& recorder, int accidental);
+    void SetAccidentalRaw(int accidental);
+    bool SetHeadShape(COperationRecorder& recorder, int shape);
+    bool SetVelocity(COperationRecorder& recorder, int velocity);
+    bool SetVelocityScaled(COperationRecorder& recorder, int value);
+    // Records the spelled position and accidental; false, changing nothing,
+    // when a percussion staff's map has no position for the pitch.
+    bool SpellPitch(int pitch, COperationRecorder& recorder);
+    // The cached pitch follows the head's sounding pitch.
+    void RefreshMidiPitch();
+
+    // ---- the chord ----
+    static CNoteChunk* Insert(COperationRecorder& recorder, CStemChunk& stem, int position);
+    bool ChangeStem(COperationRecorder& recorder, CStemChunk& stem);
+    // Quarters of a head width from the column.
+    int GetHeadColumn() const;
+    bool IsInArpeggioRange() const;
+
+    // ---- creating and deleting ties and glissandi ----
+    bool CanTie() const;
+    CNoteChunk* FindNextPartner() const;
+    CNoteChunk* FindPreviousPartner() const;
+    CNoteChunk* FindGlissandoPartner() const;
+    // "Insert tie" through the installed span operations: none when this
+    // head already has an outgoing tie with an end or the other an incoming
+    // tie with a start.
+    INoteSpan* CreateTie(COperationRecorder& recorder, CNoteChunk& other, bool hidden, int placement);
+    // Placement 1 (above) for heads up to the middle line, else 0.
+    INoteSpan* CreateTieTo(COperationRecorder& recorder, CNoteChunk& other, bool hidden);
+    INoteSpan* TieToPartner(COperationRecorder& recorder, bool hidden, int placement);
+    INoteSpan* TieToPartnerDefault(COperationRecorder& recorder, bool hidden);
+    INoteSpan* CreateGlissando(COperationRecorder& recorder);
+    bool DeleteTieOut(COperationRecorder& recorder);
+    bool DeleteGlissandoOut(COperationRecorder& recorder);
+
     // ---- record ----
     void PrepareRead() override;
     void ReadBody(CENFReader& reader) override;
@@ -153,6 +233,10 @@ private:
     // Row 1 of the pending ids: tie in, tie out, glissando in, glissando out.
     enum ELinkSlot { kTieInSlot = 0, kTieOutSlot = 1, kGlissInSlot = 2, kGlissOutSlot = 3, kLinkSlots = 4 };
 
+    bool RecordParam(COperationRecorder& recorder, int kind, int value);
+    bool DeleteSpanOut(COperationRecorder& recorder, INoteSpan* span);
+    // The drum-map key of the head's own stored position.
+    int GetDrumPitch() const;
     INoteSpan*& LinkOf(int slot);
     DWORD StoredLinkId(int slot) const;
     // Whether linking the tie as incoming (isEnd) or outgoing would make the

@@ -86,6 +86,7 @@ bool CNoteChunk::KeepsStoredIds() const
 void CNoteChunk::WriteBody(CENFWriter& writer, bool includedOnly)
 {
     CNoteBaseChunk::WriteBody(writer, includedOnly);
+    RefreshPitchCaches();
     const CChunk* stem = GetStemChunk();
     const DWORD storedStem = m_pendingIds.empty() || m_pendingIds[0].empty() ? 0 : m_pendingIds[0][0];
     WriteEnfU32(writer, stem != nullptr ? stem->GetId() : storedStem);

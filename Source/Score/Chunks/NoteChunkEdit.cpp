@@ -1,0 +1,137 @@
+#include "Score/Chunks/NoteChunk.h"
+
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/NoteSpanLink.h"
+#include "Score/Measure.h"
+#include "Score/Operations/OpNoteParam.h"
+#include "Score/Operations/OperationRecorder.h"
+
+#include <memory>
+#include <set>
+
+namespace ov {
+
+namespace {
+
+constexpr UINT kNoteInsertAccidentalStep = 44046;
+constexpr UINT kNoteInsertTieStep = 44050;
+// Ties above heads up to the middle line, below heads above it.
+constexpr int kNoteMiddleLineStep = 0x8004;
+
+} // namespace
+
+void CNoteChunk::ApplyParam(int kind, int value)
+{
+    if (kind != kParamPosition) {
+        SetParamRaw(kind, value);
+        return;
+    }
+    // The whole tie chain moves; a head already there ends the walk.
+    std::set<const CNoteChunk*> visited;
+    for (CNoteChunk* head = this; head != nullptr && head->m_position != value && visited.insert(head).second;
+         head = head->GetTiedTo())
+        head->m_position = value;
+    visited.clear();
+    visited.insert(this);
+    for (CNoteChunk* head = GetTiedFrom(); head != nullptr && head->m_position != value && visited.insert(head).second;
+         head = head->GetTiedFrom())
+        head->m_position = value;
+}
+
+bool CNoteChunk::RecordParam(COperationRecorder& recorder, int kind, int value)
+{
+    return RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpNoteParam>(*this, kind, value); },
+        [&] { ApplyParam(kind, value); });
+}
+
+bool CNoteChunk::SetPosition(COperationRecorder& recorder, int position, bool thisOnly)
+{
+    return RecordParam(recorder, thisOnly ? kParamPositionOnly : kParamPosition, position);
+}
+
+bool CNoteChunk::SetAccidental(COperationRecorder& recorder, int accidental)
+{
+    recorder.Begin(kNoteInsertAccidentalStep);
+    bool done = true;
+    // The heads this one is tied to take the same accidental.
+    std::set<const CNoteChunk*> visited;
+    for (CNoteChunk* head = this; head != nullptr && visited.insert(head).second; head = head->GetTiedTo())
+        done = head->RecordParam(recorder, kParamAccidental, accidental) && done;
+    recorder.End();
+    return done;
+}
+
+void CNoteChunk::SetAccidentalRaw(int accidental)
+{
+    SetParamRaw(kParamAccidental, accidental);
+}
+
+bool CNoteChunk::SetHeadShape(COperationRecorder& recorder, int shape)
+{
+    return RecordParam(recorder, kParamHeadShape, shape);
+}
+
+bool CNoteChunk::SetVelocity(COperationRecorder& recorder, int velocity)
+{
+    return RecordParam(recorder, kParamVelocity, velocity);
+}
+
+bool CNoteChunk::SpellPitch(int pitch, COperationRecorder& recorder)
+{
+    const SSpelling spelling = SpellPitchPosition(pitch);
+    if (!spelling.found)
+        return false;
+    // On a percussion staff the position alone carries the pitch.
+    const bool percussion = GetClefKindInForce() == CClefChunk::kPercussion;
+    const bool moved = SetPosition(recorder, spelling.position, false);
+    return (percussion || SetAccidental(recorder, spelling.accidental)) && moved;
+}
+
+INoteSpan* CNoteChunk::CreateTie(COperationRecorder& recorder, CNoteChunk& other, bool hidden, int placement)
+{
+    if ((m_pTieOut != nullptr && m_pTieOut->GetEndNote() != nullptr)
+        || (other.m_pTieIn != nullptr && other.m_pTieIn->GetStartNote() != nullptr))
+        return nullptr;
+    INoteSpanOperations* operations = GetNoteSpanOperations();
+    CMeasure* measure = GetMeasure();
+    CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
+    if (operations == nullptr || staff == nullptr) {
+        NotImplementedWarn("ties between note heads", __FILE__, __LINE__);
+        return nullptr;
+    }
+    recorder.Begin(kNoteInsertTieStep);
+    INoteSpan* tie = operations->CreateTie(recorder, *staff, recorder.NewId(), *this, other, hidden, placement);
+    recorder.End();
+    return tie;
+}
+
+INoteSpan* CNoteChunk::CreateTieTo(COperationRecorder& recorder, CNoteChunk& other, bool hidden)
+{
+    return CreateTie(recorder, other, hidden, GetStaffStep() <= kNoteMiddleLineStep ? 1 : 0);
+}
+
+bool CNoteChunk::DeleteSpanOut(COperationRecorder& recorder, INoteSpan* span)
+{
+    INoteSpanOperations* operations = GetNoteSpanOperations();
+    if (span == nullptr)
+        return false;
+    if (operations == nullptr) {
+        NotImplementedWarn("deleting ties and glissandi", __FILE__, __LINE__);
+        return false;
+    }
+    return operations->DeleteSpan(recorder, *span);
+}
+
+bool CNoteChunk::DeleteTieOut(COperationRecorder& recorder)
+{
+    return DeleteSpanOut(recorder, m_pTieOut);
+}
+
+bool CNoteChunk::DeleteGlissandoOut(COperationRecorder& recorder)
+{
+    return DeleteSpanOut(recorder, m_pGlissOut);
+}
+
+} // namespace ov

@@ -1,0 +1,135 @@
+#include "Score/Chunks/NoteChunk.h"
+
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/DrumMap.h"
+#include "Score/Measure.h"
+#include "Score/PitchSpelling.h"
+#include "Score/Staff.h"
+
+namespace ov {
+
+namespace {
+
+constexpr int kNoteStepsPerOctave = 7;
+
+// The entry of a diatonic step in an accidental state: letter + octave x 7,
+// octaves beyond the table's eleven wrapping round.
+int NoteStateIndex(int step)
+{
+    return step % kNoteStepsPerOctave + ((step / kNoteStepsPerOctave) % CVeBaseChunk::kOctaves) * kNoteStepsPerOctave;
+}
+
+} // namespace
+
+int CNoteChunk::GetClefKindInForce() const
+{
+    // The staves above and below have no pitch context of their own for the
+    // head yet: it reads the one of its own staff.
+    const CVerticalEventChunk* event = GetVerticalEvent();
+    const CClefChunk* clef = event != nullptr ? event->GetOwnClef() : nullptr;
+    const CMeasure* measure = GetMeasure();
+    if (clef == nullptr && measure != nullptr)
+        clef = measure->GetStartClef();
+    return clef != nullptr ? clef->GetClefKind() : CClefChunk::kTreble;
+}
+
+int CNoteChunk::GetPitchStep(int position) const
+{
+    return CClefChunk::StaffStepToPitchStepOfKind(GetClefKindInForce(), position & ~kSelectorMask);
+}
+
+int CNoteChunk::GetAlterationInForce(int step, bool before) const
+{
+    const CVerticalEventChunk* event = GetVerticalEvent();
+    if (event == nullptr || step < 0)
+        return 0;
+    const CVeBaseChunk::AccidentalState& state = before ? event->GetAccidentalsBefore() : event->GetAccidentalsAfter();
+    return state[static_cast<std::size_t>(NoteStateIndex(step))];
+}
+
+int CNoteChunk::GetDrumPitch() const
+{
+    const CMeasure* measure = GetMeasure();
+    const CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
+    // The map answers 0 outside its 25 positions.
+    return staff != nullptr ? staff->GetDrumMap().GetKey(measure->GetVisibleLineCount(), m_position) : 0;
+}
+
+int CNoteChunk::ComputeMidiPitch(int position, int accidental) const
+{
+    const int clefKind = GetClefKindInForce();
+    if (clefKind == CClefChunk::kPercussion)
+        return GetDrumPitch();
+    if (clefKind == CClefChunk::kTablature)
+        return 0;
+    const int step = GetPitchStep(position);
+    if (step < 0)
+        return 0;
+    const int sounding = SoundingAccidental(accidental);
+    const int alteration = sounding == 0 ? GetAlterationInForce(step, false) : AlterationOf(sounding);
+    return alteration + SemitoneOfNoteName(step) + step / kNoteStepsPerOctave * 12;
+}
+
+int CNoteChunk::GetMidiPitch(bool ownOnly) const
+{
+    // Every head of a tie chain sounds like the chain's first head.
+    const CNoteChunk* head = ownOnly ? this : GetChainStart();
+    return head->ComputeMidiPitch(head->m_position, head->m_accidental);
+}
+
+CNoteChunk::SSpelling CNoteChunk::SpellPitchPosition(int pitch) const
+{
+    SSpelling spelling;
+    spelling.position = m_position;
+    spelling.accidental = m_accidental;
+    const int clefKind = GetClefKindInForce();
+    if (clefKind == CClefChunk::kPercussion) {
+        const CMeasure* measure = GetMeasure();
+        const CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
+        const int position =
+            staff != nullptr && pitch > 0 ? staff->GetDrumMap().FindPosition(measure->GetVisibleLineCount(), pitch) : -1;
+        spelling.found = position >= 0;
+        if (spelling.found)
+            spelling.position = position;
+        return spelling;
+    }
+    const CMeasure* measure = GetMeasure();
+    const CKeySignatureChunk* key = measure != nullptr ? measure->GetKeySignature() : nullptr;
+    const SSpelledPitch spelled =
+        SpellPitchInKey(pitch, key != nullptr ? key->GetAccidentalKind() : 0, key != nullptr ? key->GetCount() : 0);
+    const int staffStep = CClefChunk::PitchStepToStaffStepOfKind(clefKind, spelled.noteName, spelled.octave);
+    spelling.found = true;
+    spelling.position = (m_position & kSelectorMask) | (staffStep & 0xFFFF);
+    const int step = spelled.noteName + spelled.octave * kNoteStepsPerOctave;
+    const int inForce = GetAlterationInForce(step, true);
+    int accidental = spelled.accidental;
+    if (inForce == 1 || inForce == -1) {
+        const int same = inForce == 1 ? kSharp : kFlat;
+        accidental = accidental == same ? 0 : (accidental == 0 ? kNatural : accidental);
+    } else if (inForce != 0 && accidental == 0) {
+        accidental = kNatural;
+    }
+    spelling.accidental = accidental;
+    return spelling;
+}
+
+void CNoteChunk::RefreshPitchCaches()
+{
+    if (GetVerticalEvent() == nullptr)
+        return;
+    const int clefKind = GetClefKindInForce();
+    const bool percussion = clefKind == CClefChunk::kPercussion || clefKind == CClefChunk::kTablature;
+    m_step = percussion ? m_step : GetPitchStep(m_position);
+    int alteration = percussion ? 0 : GetAlterationInForce(m_step, false);
+    // A continuation head without its own natural sounds the alteration
+    // of the head it is tied from.
+    const CNoteChunk* from = GetTiedFrom();
+    if (alteration == 0 && SoundingAccidental(m_accidental) != kNatural && from != nullptr && from != this)
+        alteration = from->m_alteration;
+    m_alteration = percussion ? m_alteration : alteration;
+    SetCachedMidiPitch(GetMidiPitch(false));
+}
+
+} // namespace ov

@@ -1,0 +1,53 @@
+#include "Score/Operations/OpNoteParam.h"
+
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+
+namespace ov {
+
+COpNoteParam::COpNoteParam(CNoteChunk& note, int kind, int value)
+    : CScoreAtomOperation(kMergeNoteParam), m_kind(kind), m_value(value), m_oldValue(note.GetParam(kind))
+{
+    SetChunkDepth(3);
+    CVerticalEventChunk* event = note.GetVerticalEvent();
+    CaptureMeasurePath(event != nullptr ? event->GetMeasure() : nullptr, Path());
+    SetPathLevel(SScorePath::kChunk, event);
+    SetPathLevel(SScorePath::kSubChunk, note.GetStemChunk());
+    SetPathLevel(SScorePath::kSubSubChunk, &note);
+}
+
+COpNoteParam::COpNoteParam(int kind, int value, int oldValue)
+    : CScoreAtomOperation(kMergeNoteParam), m_kind(kind), m_value(value), m_oldValue(oldValue)
+{
+}
+
+std::unique_ptr<CAtomOperation> COpNoteParam::CreateAtomInverse() const
+{
+    std::unique_ptr<COpNoteParam> inverse(new COpNoteParam(m_kind, m_oldValue, m_value));
+    CopyPathInto(*inverse);
+    return inverse;
+}
+
+bool COpNoteParam::Apply()
+{
+    auto* note = ResolveTargets() ? dynamic_cast<CNoteChunk*>(GetPath().GetChunk(SScorePath::kSubSubChunk)) : nullptr;
+    if (note == nullptr)
+        return false;
+    note->ApplyParam(m_kind, m_value);
+    return true;
+}
+
+bool COpNoteParam::CanMerge(const COperation& later) const
+{
+    const auto* change = dynamic_cast<const COpNoteParam*>(&later);
+    return change != nullptr && ContinuesOnSameTarget(later) && change->m_kind == m_kind
+        && change->m_oldValue == m_value;
+}
+
+void COpNoteParam::Merge(std::unique_ptr<COperation> later)
+{
+    if (const auto* change = dynamic_cast<const COpNoteParam*>(later.get()))
+        m_value = change->m_value;
+}
+
+} // namespace ov
