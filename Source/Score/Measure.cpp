@@ -1,11 +1,11 @@
 #include "Score/Measure.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/MidiModel.h"
 #include "Score/ObjectList.h"
+#include "Score/Operations/MeasureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Part.h"
 #include "Score/Score.h"
@@ -78,8 +78,6 @@ bool CMeasure::IsOnOssiaStaff() const
 
 void CMeasure::CopyLayoutTo(CMeasure& target, COperationRecorder& recorder, bool withVisibility, bool keepLines) const
 {
-    if (recorder.HasUndoHistory())
-        NotImplementedWarn("recorded measure settings", __FILE__, __LINE__);
     int spacing = m_params[kLineSpacing];
     int above = m_params[kSpaceAbove];
     int below = m_params[kSpaceBelow];
@@ -92,19 +90,24 @@ void CMeasure::CopyLayoutTo(CMeasure& target, COperationRecorder& recorder, bool
         above *= 4;
         below *= 4;
     }
-    target.SetParamDirect(kSpaceAbove, above);
-    target.SetParamDirect(kSpaceBelow, below);
-    target.SetParamDirect(kLineSpacing, spacing);
-    target.SetParamDirect(kLowerMark, m_params[kLowerMark]);
+    target.ChangeParam(recorder, kSpaceAbove, above);
+    target.ChangeParam(recorder, kSpaceBelow, below);
+    target.ChangeParam(recorder, kLineSpacing, spacing);
+    target.ChangeParam(recorder, kLowerMark, m_params[kLowerMark]);
     if (!keepLines) {
-        target.SetParamDirect(kLineCount, m_params[kLineCount]);
-        target.SetParamDirect(kBottomLine, m_params[kBottomLine]);
+        target.ChangeParam(recorder, kLineCount, m_params[kLineCount]);
+        target.ChangeParam(recorder, kBottomLine, m_params[kBottomLine]);
     }
     if (!withVisibility)
         return;
-    target.SetVisible(IsVisible());
-    if (IsRepeatLast())
-        target.SetRepeatLast(true);
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpHideMeasure>(target, !IsVisible()); },
+        [&] { return SetMeasureHidden(target, !IsVisible()); });
+    if (IsRepeatLast()) {
+        RecordOrApply(
+            &recorder, [&] { return std::make_unique<COpMeasureMakeRepeatLast>(target, true); },
+            [&] { target.SetRepeatLast(true); });
+    }
 }
 
 bool CMeasure::AppendChunk(CChunk& chunk)

@@ -6,6 +6,7 @@
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/RawChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Operations/MeasureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreKind.h"
 #include "Score/System.h"
@@ -90,12 +91,16 @@ void CMeasure::ClearContent(COperationRecorder& recorder, bool hide)
         if (std::find(m_chunks.begin(), m_chunks.end(), chunk) != m_chunks.end())
             DeleteListedChunk(*static_cast<CChunk*>(chunk), recorder);
     }
-    if (recorder.HasUndoHistory() && (IsRepeatLast() || hide))
-        NotImplementedWarn("recorded measure show, hide and repeat", __FILE__, __LINE__);
-    if (IsRepeatLast())
-        SetRepeatLast(false);
-    if (hide)
-        SetVisible(false);
+    if (IsRepeatLast()) {
+        RecordOrApply(
+            &recorder, [&] { return std::make_unique<COpMeasureMakeRepeatLast>(*this, false); },
+            [&] { SetRepeatLast(false); });
+    }
+    if (hide) {
+        RecordOrApply(
+            &recorder, [&] { return std::make_unique<COpHideMeasure>(*this, true); },
+            [&] { return SetMeasureHidden(*this, true); });
+    }
 }
 
 void CMeasure::DeleteSelected(COperationRecorder& recorder)

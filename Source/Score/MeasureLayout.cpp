@@ -3,8 +3,8 @@
 
 #include "Score/Measure.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Operations/MeasureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Part.h"
 #include "Score/System.h"
@@ -21,9 +21,9 @@ constexpr int kStaffCentreBase = 0x8005;
 
 void CMeasure::ChangeParam(COperationRecorder& recorder, int param, int value)
 {
-    if (recorder.HasUndoHistory())
-        NotImplementedWarn("recorded measure parameter", __FILE__, __LINE__);
-    SetParamDirect(param, value);
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpMeasureParam>(*this, param, value); },
+        [&] { return SetMeasureParam(*this, param, value); });
 }
 
 void CMeasure::SetStaffLines(int lines)

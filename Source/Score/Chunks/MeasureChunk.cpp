@@ -4,6 +4,7 @@
 #include "Score/ENFValues.h"
 #include "Score/Measure.h"
 #include "Score/MidiModel.h"
+#include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/OpHideChunk.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkHitArea.h"
@@ -126,11 +127,11 @@ void CMeasureChunk::MoveToMeasure(COperationRecorder& recorder, CMeasure& measur
 
 bool CMeasureChunk::SetPosition(COperationRecorder* recorder, int position)
 {
-    WarnIfMeasureChunkRecorded(recorder, "recorded measure chunk move");
-    SetPositionDirect(position);
-    if (m_pMeasure != nullptr)
-        m_pMeasure->AfterChunkMoved();
-    return true;
+    if (m_pMeasure == nullptr)
+        return SetChunkPosition(*this, position);
+    return RecordOrApply(
+        recorder, [&] { return std::make_unique<COpMeasureChunkMove>(*this, position); },
+        [&] { return SetChunkPosition(*this, position); });
 }
 
 bool CMeasureChunk::ClampPosition(int /*proposed*/, int& /*corrected*/) const
@@ -147,8 +148,13 @@ void CMeasureChunk::ChangeMeasure(COperationRecorder& recorder, CMeasure& measur
 {
     if (&measure == m_pMeasure)
         return;
-    WarnIfMeasureChunkRecorded(&recorder, "recorded change of a chunk's measure");
-    AttachToMeasure(measure);
+    if (m_pMeasure == nullptr) {
+        AttachToMeasure(measure);
+        return;
+    }
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpMeasureChunkChangeMeasure>(*this, measure); },
+        [&] { AttachToMeasure(measure); });
 }
 
 int CMeasureChunk::GetPitch() const
@@ -281,7 +287,13 @@ bool CMeasureChunk::IsMeasureAnchored() const
 
 bool CMeasureChunk::Delete(COperationRecorder& recorder)
 {
-    WarnIfMeasureChunkRecorded(&recorder, "recorded measure chunk deletion");
+    // With a history the chunk is shown first, so that undo re-creates it
+    // and then hides it again.
+    if (m_pMeasure != nullptr && recorder.HasUndoHistory() && CanCreateMeasureChunk(GetKind())) {
+        SetHidden(recorder, false);
+        return recorder.Perform(std::make_unique<COpMeasureChunkDel>(*this));
+    }
+    WarnIfMeasureChunkRecorded(&recorder, "recorded deletion of a chunk of this kind");
     if (m_pMeasure != nullptr)
         return DetachFromMeasure(*m_pMeasure, true, nullptr);
     delete this;

@@ -1,9 +1,9 @@
 #include "Score/Chunks/MeasureSimplePosChunk.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/ENFReader.h"
 #include "Score/ENFValues.h"
 #include "Score/Measure.h"
+#include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
@@ -35,9 +35,13 @@ CMeasureSimplePosChunk::CMeasureSimplePosChunk(DWORD kind, DWORD id) : CMeasureC
 
 void CMeasureSimplePosChunk::SetPitch(COperationRecorder& recorder, int pitch)
 {
-    if (recorder.HasUndoHistory())
-        NotImplementedWarn("recorded vertical position", __FILE__, __LINE__);
-    m_pitch = pitch;
+    if (GetMeasure() == nullptr) {
+        m_pitch = pitch;
+        return;
+    }
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpMeasureChunkSimplePosPitch>(*this, pitch); },
+        [&] { m_pitch = pitch; });
 }
 
 void CMeasureSimplePosChunk::MoveToPoint(int hitAreaKind, int x, int y, const std::vector<CMeasure*>& row,

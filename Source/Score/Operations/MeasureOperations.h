@@ -1,0 +1,86 @@
+#pragma once
+
+// The undoable changes of a measure's own values. Each addresses the
+// measure by its path (part, system, staff, measure), keeps the value it
+// replaces, read from the measure when it is made, and its inverse puts
+// that value back.
+//   COpMeasureParam: one numbered layout value (0-6; other numbers change
+//   nothing and still succeed).
+//   COpHideMeasure: the hidden flag (the opposite of the visible flag).
+//   COpMeasureMakeRepeatLast: the repeat-last-measure flag.
+//   COpMeasureRecogRect: the rectangle on the scanned page.
+
+#include "Score/Operations/ScoreAtomOperation.h"
+#include "Score/RecogRect.h"
+
+namespace ov {
+
+class CMeasure;
+
+// The changes the classes make, for a recorder that keeps no history.
+bool SetMeasureParam(CMeasure& measure, int number, int value);
+bool SetMeasureHidden(CMeasure& measure, bool hidden);
+
+// What the measure classes share: the path of the measure, resolved.
+class CMeasureAtom : public CScoreAtomOperation {
+protected:
+    using CScoreAtomOperation::CScoreAtomOperation;
+    void CaptureMeasure(CMeasure& measure);
+    // The measure of the resolved path; none when it does not resolve.
+    CMeasure* ResolveMeasure();
+};
+
+class COpMeasureParam final : public CMeasureAtom {
+public:
+    COpMeasureParam(CMeasure& measure, int number, int value);
+    std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
+    bool Apply() override;
+
+private:
+    COpMeasureParam(int value, int oldValue, int number);
+
+    int m_value;
+    int m_oldValue;
+    int m_number;
+};
+
+class COpHideMeasure final : public CMeasureAtom {
+public:
+    COpHideMeasure(CMeasure& measure, bool hidden);
+    std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
+    bool Apply() override;
+
+private:
+    COpHideMeasure(BYTE oldHidden, BYTE hidden);
+
+    BYTE m_oldHidden;
+    BYTE m_hidden;
+};
+
+class COpMeasureMakeRepeatLast final : public CMeasureAtom {
+public:
+    COpMeasureMakeRepeatLast(CMeasure& measure, bool repeat);
+    std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
+    bool Apply() override;
+
+private:
+    COpMeasureMakeRepeatLast(BYTE repeat, BYTE oldRepeat);
+
+    BYTE m_repeat;
+    BYTE m_oldRepeat;
+};
+
+class COpMeasureRecogRect final : public CMeasureAtom {
+public:
+    COpMeasureRecogRect(CMeasure& measure, const CRecogRect& rect);
+    std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
+    bool Apply() override;
+
+private:
+    COpMeasureRecogRect(const CRecogRect& oldRect, const CRecogRect& rect);
+
+    CRecogRect m_oldRect;
+    CRecogRect m_rect;
+};
+
+} // namespace ov
