@@ -128,7 +128,7 @@ void CMeasure::WriteRecord(CENFWriter& writer, bool includedOnly) const
     if (startClef != nullptr)
         written.push_back(startClef);
     for (CScoreObject* object : m_chunks) {
-        if (object == startClef)
+        if (object == startClef || !static_cast<const CChunk*>(object)->IsSaved())
             continue;
         if (!includedOnly || (object->IsIncluded() && object->GetKind() != kMeasureMetaKind))
             written.push_back(static_cast<CChunk*>(object));

@@ -96,6 +96,11 @@ public:
     virtual void SetFermataGroupLength(CMidiSyncObject& group, int length) = 0;
     virtual void RefreshFermataGroup(CMidiSyncObject& group) = 0;
     virtual void DeleteFermataGroup(CMidiSyncObject& group) = 0;
+    // A chunk of a measure that has its MIDI measure changed what its
+    // counterpart mirrors (the syllable of a vertical event's first verse):
+    // the model updates that counterpart, making it when missing and
+    // taking it out when nothing is left to mirror.
+    virtual void UpdateChunkEvent(CMeasure& measure, CMeasureChunk& chunk) = 0;
 
     // Sets the key of the measure's CMidiSystem for the measure's track:
     // the signed accidental count (+ sharps, - flats, 0 none), major mode.

@@ -179,6 +179,10 @@ public:
         detachedChunks.emplace_back(chunk.GetId(), deleteEvent);
     }
     void SetMeasureKey(CMeasure& measure, int key) override { measureKeys[measure.GetId()] = key; }
+    void UpdateChunkEvent(CMeasure& measure, CMeasureChunk& chunk) override
+    {
+        updatedChunks.emplace_back(measure.GetId(), chunk.GetId());
+    }
     void SwapMeasures(CMeasure& first, CMeasure& second) override { swapped.emplace_back(first.GetId(), second.GetId()); }
     void SetSystemLock(CSystem& system, bool locked) override { systemLocks[system.GetId()] = locked; }
     void SetSystemRepeatCount(CSystem& system, int count) override { repeatCounts[system.GetId()] = count; }
@@ -236,6 +240,8 @@ public:
     std::vector<std::pair<DWORD, bool>> detachedChunks;
     // The MIDI key last set for each measure.
     std::map<DWORD, int> measureKeys;
+    // (measure id, chunk id) of every chunk update asked for.
+    std::vector<std::pair<DWORD, DWORD>> updatedChunks;
     std::map<int, std::pair<int, int>> volumes;
     std::vector<std::pair<CMidiSyncObject*, int>> inserted;
     std::vector<CMidiSyncObject*> removed;

@@ -38,6 +38,10 @@ using test::ScoreRecordFields;
 class ChainProxyChunk : public CVeBaseChunk {
 public:
     ChainProxyChunk() : CVeBaseChunk(MakeKind("vis~"), 0) {}
+
+protected:
+    void ApplyNoteAccidentals(AccidentalState& /*state*/) override {}
+    void UpdateNotePitches() override {}
 };
 
 // One staff of five measures; measure 0 opens with a treble clef and a key

@@ -258,6 +258,11 @@ bool CChunk::IsSpanMarker() const
     return false;
 }
 
+bool CChunk::IsSaved() const
+{
+    return true;
+}
+
 void CChunk::WriteBody(CENFWriter& /*writer*/, bool /*includedOnly*/) {}
 
 int CChunk::GetDurationTicks(bool /*full*/) const
@@ -275,6 +280,40 @@ void CChunk::SetGraceBorrow(int /*ticks*/) {}
 std::vector<CVerticalEventChunk*> CChunk::GetBeamColumns() const
 {
     return {};
+}
+
+void CChunk::ApplyVoiceAccidentals(AccidentalState& /*state*/, int /*selector*/) {}
+
+void CChunk::UpdateVoicePitches(int /*selector*/) {}
+
+int CChunk::CountNotes() const
+{
+    return 0;
+}
+
+int CChunk::GetAccidentalExtent() const
+{
+    return 0;
+}
+
+bool CChunk::HasTies() const
+{
+    return false;
+}
+
+void CChunk::PasteInto(CVerticalEventChunk& /*event*/, int /*slot*/, COperationRecorder& /*recorder*/,
+                       CPasteAssociationsMap& /*map*/)
+{
+}
+
+bool CChunk::ChainCanMove(int /*position*/) const
+{
+    return true;
+}
+
+bool CChunk::ChainMove(COperationRecorder& /*recorder*/, int /*position*/)
+{
+    return false;
 }
 
 } // namespace ov

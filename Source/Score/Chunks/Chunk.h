@@ -12,6 +12,7 @@
 // the pool of the last index it was given and releases every record it
 // holds when it is destroyed (the records leave their staff rows too).
 
+#include "Score/Chunks/AccidentalState.h"
 #include "Score/RecordPoolTypes.h"
 #include "Score/ScoreObject.h"
 
@@ -25,6 +26,7 @@ class CENFStaff;
 class CENFWriter;
 class COperationRecorder;
 class CPaletteManager;
+class CPasteAssociationsMap;
 class CScoreDrawContext;
 class CVerticalEventChunk;
 
@@ -120,6 +122,10 @@ public:
     // of what it holds (WriteChildren). With includedOnly a class writes only
     // the children whose included mark is set.
     virtual void WriteRecord(CENFWriter& writer, bool includedOnly);
+    // Whether the chunk is written to files at all: false for what is
+    // rebuilt from its owners (span pieces, proxies of other staves), which
+    // its measure then leaves out of its chunk list as well.
+    virtual bool IsSaved() const;
     virtual void WriteChildren(CENFWriter& writer, bool includedOnly);
     // Makes the pending rows exactly three (extra rows dropped, missing rows
     // added empty); subclasses then size the rows they fill.
@@ -144,6 +150,34 @@ public:
     // The columns of the stems of the chunk's beam, in beam order; empty
     // when it is not beamed (the base).
     virtual std::vector<CVerticalEventChunk*> GetBeamColumns() const;
+    // A note stem applies the accidentals of its notes that lie on the
+    // staff of the selector (0x80000 own, 0x200000 above, 0x10000 below)
+    // to the state, then, with UpdateVoicePitches, lets those notes take their
+    // pitches from the pitch context of their column; other chunks hold no
+    // notes and change nothing.
+    virtual void ApplyVoiceAccidentals(AccidentalState& state, int selector);
+    virtual void UpdateVoicePitches(int selector);
+    // The note heads the chunk holds; 0 in the base.
+    virtual int CountNotes() const;
+    // The room the chunk's accidentals take left of its notes, in quarter
+    // head widths; 0 in the base.
+    virtual int GetAccidentalExtent() const;
+    // Whether a note head of the chunk is tied forward or backward; false
+    // in the base.
+    virtual bool HasTies() const;
+    // Pastes a copy of the chunk into the column: a voice into the slot, an
+    // arpeggio (slot -1) as the column's arpeggio; the copy is noted in the
+    // map. The base pastes nothing.
+    virtual void PasteInto(CVerticalEventChunk& event, int slot, COperationRecorder& recorder,
+                           CPasteAssociationsMap& map);
+
+    // What a vertical event asks of its arpeggio, which keeps the chords
+    // of a chain of arpeggios (one per staff) in one column: whether every
+    // column of the chain accepts the position, and the move of every
+    // column of the chain to it (false when the chunk moved nothing). A
+    // chunk that links no chain accepts every position and moves nothing.
+    virtual bool ChainCanMove(int position) const;
+    virtual bool ChainMove(COperationRecorder& recorder, int position);
 
     const std::vector<int>& GetBoxList() const { return m_boxes; }
     const std::vector<int>& GetHitAreaList() const { return m_hitAreas; }

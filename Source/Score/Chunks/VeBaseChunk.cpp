@@ -1,6 +1,7 @@
 #include "Score/Chunks/VeBaseChunk.h"
 
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Measure.h"
 
 namespace ov {
 
@@ -22,10 +23,21 @@ void CVeBaseChunk::SetClef(CClefChunk* clef)
         m_pClef->AddEvent(*this);
 }
 
+CClefChunk* CVeBaseChunk::GetClef() const
+{
+    if (m_pClef != nullptr)
+        return m_pClef;
+    return GetMeasure() != nullptr ? GetMeasure()->GetStartClef() : nullptr;
+}
+
 void CVeBaseChunk::ApplyAccidentals(AccidentalState& state)
 {
     m_before = state;
+    const CClefChunk* clef = GetClef();
+    if (clef == nullptr || clef->GetClefKind() != CClefChunk::kPercussion)
+        ApplyNoteAccidentals(state);
     m_after = state;
+    UpdateNotePitches();
 }
 
 void CVeBaseChunk::DropLinks()

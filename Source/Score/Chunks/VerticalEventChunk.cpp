@@ -1,5 +1,6 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 
+#include "Score/Chunks/VisitingVe.h"
 #include "Score/ENFValues.h"
 #include "Score/Measure.h"
 #include "Score/Operations/OpVeGrace.h"
@@ -62,6 +63,10 @@ CVerticalEventChunk::CVerticalEventChunk(DWORD id) : CVeBaseChunk(MakeKind("vert
 
 CVerticalEventChunk::~CVerticalEventChunk()
 {
+    for (CVisitingVe* proxy : { m_pProxyAbove, m_pProxyBelow }) {
+        if (proxy != nullptr)
+            proxy->ForgetVisited();
+    }
     for (CChunk*& voice : m_voices) {
         delete voice;
         voice = nullptr;
@@ -104,6 +109,18 @@ void CVerticalEventChunk::UpdateColumnTiming()
     CMeasure* measure = GetMeasure();
     if (measure != nullptr && measure->GetSystem() != nullptr)
         measure->GetSystem()->UpdateTiming();
+}
+
+bool CVerticalEventChunk::SetArpeggio(CChunk* arpeggio)
+{
+    if (arpeggio == m_pArpeggio)
+        return true;
+    if (arpeggio != nullptr && !AdoptChild(*arpeggio))
+        return false;
+    if (m_pArpeggio != nullptr)
+        ReleaseChild(*m_pArpeggio);
+    m_pArpeggio = arpeggio;
+    return true;
 }
 
 bool CVerticalEventChunk::HasContent() const
@@ -205,6 +222,8 @@ void CVerticalEventChunk::DropLinks()
     m_voices.fill(nullptr);
     m_pArpeggio = nullptr;
     m_pDynamic = nullptr;
+    m_pProxyAbove = nullptr;
+    m_pProxyBelow = nullptr;
 }
 
 void CVerticalEventChunk::PrepareRead()

@@ -20,6 +20,9 @@
 namespace ov {
 
 class COperationRecorder;
+class CMidiSyncObject;
+class CPasteAssociationsMap;
+class CVisitingVe;
 
 class CVerticalEventChunk : public CVeBaseChunk {
 public:
@@ -29,9 +32,9 @@ public:
     static constexpr int kAcciaccatura = 1;
     static constexpr int kAppoggiatura = 2;
 
-    // Four empty slots, no arpeggio, grace kind 0, no lyrics.
+    // Four empty slots, no arpeggio, grace kind 0, no lyrics, no proxies.
     explicit CVerticalEventChunk(DWORD id);
-    // Deletes its voices and its arpeggio.
+    // Deletes its voices and its arpeggio; its proxies forget it.
     ~CVerticalEventChunk() override;
 
     // The chunk of a slot, or none (also outside 0..3).
@@ -57,6 +60,10 @@ public:
     // undo history.
     bool ReorderVoicesRecorded(COperationRecorder& recorder, const std::array<int, kVoiceCount>& order);
     CChunk* GetArpeggio() const { return m_pArpeggio; }
+    // Takes the arpeggio (none removes it); the former one is released, not
+    // destroyed. False, changing nothing, when the arpeggio has another
+    // owner.
+    bool SetArpeggio(CChunk* arpeggio);
     bool HasContent() const override;
     // Never by the hit test (mode 1). With the insertion flag 0x10: the
     // tempo-span commands; the lyric command unless the column is grace or
@@ -105,7 +112,8 @@ public:
     // Stores the syllable at the verse (growing the array with empty
     // syllables); an empty syllable then trims the empty verses at the end,
     // and one beyond the end changes nothing (false). The measure recounts
-    // its lyric lines when the count changed.
+    // its lyric lines when the count changed; a syllable of the first verse
+    // goes to the MIDI model's lyric event of the column.
     bool SetLyric(const CLyricSyllable& syllable, int verse);
     // When the last syllable is empty, cuts the array after the last
     // non-empty one (to nothing when all are empty).
@@ -124,6 +132,136 @@ public:
     // Inside the array: each verse from this one on takes the syllable of
     // the verse after it, the last an empty one.
     void RemoveVerse(COperationRecorder& recorder, int verse);
+
+    // --- Insertion, walking and deletion (VerticalEventEdit.cpp) ---
+    // A new empty column at the position of the measure, under an id drawn
+    // from the recorder; the column, or none.
+    static CVerticalEventChunk* Insert(COperationRecorder& recorder, CMeasure& measure, int position);
+    // The next (previous) 'vert' of the measure, else, unless withinMeasure,
+    // the first (last) of the following (preceding) measures of the staff;
+    // with skipGrace only columns of grace kind 0 count.
+    CVerticalEventChunk* GetNext(bool withinMeasure, bool skipGrace) const;
+    CVerticalEventChunk* GetPrev(bool withinMeasure, bool skipGrace) const;
+    // In its own step "Delete vertical event": every voice deletes itself;
+    // with an undo history the grace kind is recorded as 0 and every
+    // syllable as it stands (each in its own "Set lyric" step), so that an
+    // undo brings both back; then the arpeggio and the column go.
+    bool Delete(COperationRecorder& recorder) override;
+    // Without a voice the column leaves its measure and is destroyed
+    // (true); otherwise false.
+    bool RemoveIfEmpty();
+    // The voice in oldSlot goes to slot, and what slot held to oldSlot;
+    // timing reruns. False, changing nothing, unless the chunk stands in
+    // oldSlot and both slots lie in 0..3.
+    bool SetVoiceSlot(CChunk& chunk, int slot, int oldSlot);
+
+    // --- Position (VerticalEventPosition.cpp) ---
+    // A note head's width in layout units for the measure's line spacing:
+    // 9/8 of it, 9/16 in a grace column; and the same in position units of
+    // the measure's content width (0 without a measure or width).
+    int GetHeadWidth() const;
+    int GetHeadWidthInPositions() const;
+    // The largest room the voices' accidentals take, in quarter head
+    // widths.
+    int GetMaxAccidentalExtent() const;
+    // Whether the column may be dragged to the proposed position: it keeps
+    // one and a quarter head widths, plus the room of the accidentals on
+    // the right-hand side, from the columns around it and from a clef
+    // between; with no room on either side it stays. When refused, out is
+    // the position to take instead. Its arpeggio chain must accept the
+    // position too, or the column stays where it is.
+    bool ClampPosition(int proposed, int& out) const override;
+    // The same without asking the arpeggio chain (the chain asks each of
+    // its columns this).
+    bool ClampWithinNeighbours(int proposed, int& out) const;
+    // The move of a column: an arpeggio moves every column of its chain,
+    // otherwise the column moves and its proxies follow.
+    bool MoveToPosition(COperationRecorder& recorder, int position) override;
+    // The column's own move, then its proxies'.
+    void MoveWithProxies(COperationRecorder& recorder, int position);
+    // Whether the two columns hold at most four voices together and no
+    // voice of one shares a beam with a voice of the other.
+    bool CanMergeWith(const CVerticalEventChunk& other) const;
+
+    // --- Paste (VerticalEventPaste.cpp) ---
+    // A copy of the column at position + offset of the measure, the offset
+    // carrying over 0x8000 into the measures of the following columns;
+    // nothing between a tablature and another staff or past the staff's
+    // last column. The copy takes the grace kind, voices, arpeggio and
+    // syllables, and is noted in the map. A copy within one head width of a
+    // column of the same grace-ness hands its voices to that column when
+    // no voice of the source is beamed or tied, and goes when left empty.
+    void Paste(CMeasure& measure, COperationRecorder& recorder, CPasteAssociationsMap& map,
+               const SPasteOptions* options, int offset) override;
+    // Each voice, in slot order, that shares no beam with a voice of the
+    // target moves into the target's first free slot while one is free.
+    void MoveVoicesInto(COperationRecorder& recorder, CVerticalEventChunk& target);
+    // Whether the column's staff is a tablature staff.
+    bool IsTablature() const;
+
+    // --- Page view (VerticalEventDrawing.cpp) ---
+    // Layout units; x offset is the measure's x in the staff row, width the
+    // row's line spacing. One box at the column's x (its anchor), from the
+    // lowest place of the staff below to the highest of the staff above,
+    // grown by one unit on every side and at least a head wide (half a
+    // head in a grace column); flagged as a vertical event.
+    void RegisterBoxes(CChunkBoxPool& pool, int xOffset, int width, std::vector<int>& rowBoxes) override;
+    // Two paired handles at the box's x, 18 steps above and 10 below the
+    // reference step, each dragging the column sideways.
+    void RegisterHitAreas(CChunkHitAreaPool& pool, std::vector<int>& rowHitAreas, CChunkBox* box) override;
+    // Once per staff row, for the chunk of the row's first box: when a
+    // measure of the row has a lyric line, the handle of the row's lyric
+    // line at x 0 and the lower mark of the row's first measure.
+    static void RegisterRowHitArea(CChunk& chunk, CChunkHitAreaPool& pool, std::vector<int>& rowHitAreas,
+                                   const CChunkBox& box);
+    // Nothing of its own; with extra the voices draw themselves, a
+    // highlighted column's voices flagged as in a highlighted column.
+    void Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFlags, int extra) override;
+    // Each syllable's width in the score's lyric style at 100 %; "_" and
+    // "-" alone measure 0.
+    void MeasureSyllables(const CScoreDrawContext& dc);
+    // The syllables of the column in its box, every verse but the one being
+    // edited, centred on the box's x; a hyphen halfway to the next
+    // syllable, extender lines from the last sung syllable. The boxes of
+    // the columns before and after in the row may be missing.
+    void DrawLyrics(CScoreDrawContext& dc, const CChunkBox& box, const CChunkBox* previous, const CChunkBox* next);
+    // The verse open in the page view's text editor (-1 none), not drawn.
+    int GetEditedVerse() const { return m_editedVerse; }
+    void SetEditedVerse(int verse) { m_editedVerse = verse; }
+    // The MIDI lyric event that carries the syllable of verse 1, or none.
+    CMidiSyncObject* GetMidiLyric() const;
+
+    // --- Pitch context and proxies (VerticalEventProxies.cpp) ---
+    using CVeBaseChunk::GetAccidentalsAfter;
+    // The proxy standing for the event in the staff of the selector
+    // (kStaffAbove or kStaffBelow), made on first use in the measure of
+    // that staff in the same column, which then redoes its pitch context.
+    // None for kOwnStaff, for an event without measure or staff, or when
+    // the column has no staff in that direction. The proxy's id comes from
+    // the counter of the score the event stands in (a page score built on
+    // a worker thread counts on its own), and is spent even when no proxy
+    // can be made.
+    CVisitingVe* GetVisiting(int selector);
+    // The proxy above or below when it exists; none otherwise.
+    CVisitingVe* GetProxy(int selector) const;
+    // Clears the proxy reference that equals it.
+    void ForgetProxy(const CVisitingVe& proxy);
+    // The state after the column and the clef in force on the staff of the
+    // selector: the proxy's (made when missing) above or below, the event's
+    // own for its own staff or when no proxy can be made.
+    const AccidentalState& GetAccidentalsAfter(int selector);
+    CClefChunk* GetClefFor(int selector);
+    // Every voice applies its notes on the staff of the selector, then
+    // lets them take their pitches.
+    void ApplyVoiceAccidentals(AccidentalState& state, int selector) override;
+    void UpdateVoicePitches(int selector) override;
+    // The note heads of all voices.
+    int CountNotes() const override;
+    // The voices' note heads, for the page view to sort.
+    void CollectNotes(std::vector<CChunk*>& notes) const;
+    // Takes itself out of the measure; with removed, its voices are
+    // appended to it. Both proxies leave their measures and are destroyed.
+    bool DetachFromMeasure(CMeasure& measure, bool deleteChunk, CScoreObjectList* removed) override;
 
     // Unmarks itself, its voices and its arpeggio.
     void UnmarkAll();
@@ -147,7 +285,13 @@ public:
     void WriteBody(CENFWriter& writer, bool includedOnly) override;
     void WriteChildren(CENFWriter& writer, bool includedOnly) override;
 
+protected:
+    void ApplyNoteAccidentals(AccidentalState& state) override;
+    void UpdateNotePitches() override;
+
 private:
+    // The proxy reference of the selector, or none.
+    CVisitingVe** ProxySlot(int selector);
     // Reruns the timing of the column the event's measure stands in.
     void UpdateColumnTiming();
     bool IsWritten(const CChunk* child, bool includedOnly) const;
@@ -159,6 +303,9 @@ private:
     BYTE m_graceKind = kNormal;
     std::vector<CLyricSyllable> m_lyrics;
     CChunk* m_pDynamic = nullptr;
+    int m_editedVerse = -1;
+    CVisitingVe* m_pProxyAbove = nullptr;
+    CVisitingVe* m_pProxyBelow = nullptr;
 };
 
 } // namespace ov

@@ -3,8 +3,10 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 
 #include "Score/Measure.h"
+#include "Score/MidiModel.h"
 #include "Score/Operations/OpVeLyric.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Score.h"
 
 #include <algorithm>
 
@@ -33,9 +35,20 @@ bool CVerticalEventChunk::SetLyric(const CLyricSyllable& syllable, int verse)
     m_lyrics[static_cast<std::size_t>(verse)] = syllable;
     if (syllable.empty)
         TrimLyrics();
-    if (m_lyrics.size() != before && GetMeasure() != nullptr)
-        GetMeasure()->CountLyricLines();
+    CMeasure* measure = GetMeasure();
+    if (m_lyrics.size() != before && measure != nullptr)
+        measure->CountLyricLines();
+    if (verse == 0 && measure != nullptr && measure->GetMidiObject() != nullptr) {
+        const CScore* score = measure->GetScore();
+        if (IMidiModel* midi = score != nullptr ? score->GetMidi() : nullptr)
+            midi->UpdateChunkEvent(*measure, *this);
+    }
     return true;
+}
+
+CMidiSyncObject* CVerticalEventChunk::GetMidiLyric() const
+{
+    return GetMidiObject();
 }
 
 void CVerticalEventChunk::TrimLyrics()

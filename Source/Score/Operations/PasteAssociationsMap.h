@@ -16,6 +16,8 @@ class CPasteAssociationsMap {
 public:
     // Notes the copy of the source object; a later copy replaces it.
     void AddObject(DWORD sourceId, CScoreObject* copy) { m_objects[sourceId] = copy; }
+    // Forgets the copy of the source object.
+    void RemoveObject(DWORD sourceId) { m_objects.erase(sourceId); }
     // The copy of the source object, or none.
     CScoreObject* FindObject(DWORD sourceId) const
     {

@@ -386,11 +386,14 @@ public:
     // A dotted line to the hit area's partner, when it has one.
     void DrawHitAreaLink(const CChunkHitArea& hitArea);
     void DrawMarkerLine(int x1, int x2, int position);
-    void DrawLyric(int x, int referencePosition, int verse, int shift, const CString& text);
+    virtual void DrawLyric(int x, int referencePosition, int verse, int shift, const CString& text);
     // Copies of the extender text from x1 to x2 (snapped to whole copies);
     // nothing for a text of no width.
-    void DrawLyricExtender(int x1, int x2, int referencePosition, int verse, int shift, const CString& text,
-                           bool snap);
+    virtual void DrawLyricExtender(int x1, int x2, int referencePosition, int verse, int shift, const CString& text,
+                                   bool snap);
+    // The width of the text in the lyric style at 100 %, layout units; 0
+    // without a device context or text styles.
+    virtual int MeasureLyricText(const CString& text) const;
 
 private:
     struct PenEntry {

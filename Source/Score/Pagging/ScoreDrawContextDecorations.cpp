@@ -26,6 +26,8 @@ constexpr int kDecorationsHighlighted = 10;
 constexpr int kDecorationsNumberSlot = 12;
 constexpr int kDecorationsHeaderStyle = 3;
 constexpr int kDecorationsLyricStyle = 1;
+// Syllables are measured at 100 %: one device unit a layout unit.
+constexpr double kDecorationsFullScale = 100.0;
 // A page number is set at a line spacing of 1000 layout units.
 constexpr double kDecorationsNumberSpacing = 10.0;
 constexpr int kDecorationsMessageLine = 20;
@@ -246,6 +248,15 @@ void CScoreDrawContext::DrawLyricExtender(int x1, int x2, int referencePosition,
     PushTextColour(LyricColour());
     drawer.Draw(v, GetLyricLineY(referencePosition, verse, shift));
     PopTextColours(1);
+}
+
+int CScoreDrawContext::MeasureLyricText(const CString& text) const
+{
+    if (!m_pDC || !m_pTextStyles || m_pTextStyles->GetSize() == 0)
+        return 0;
+    const CTextData block(DecorationsText(text), kDecorationsLyricStyle);
+    CTextDataDrawer drawer(m_pDC, &block, m_pTextStyles, kDecorationsFullScale, 0);
+    return drawer.GetLineWidth(0);
 }
 
 } // namespace ov

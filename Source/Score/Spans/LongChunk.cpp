@@ -80,6 +80,11 @@ void CLongChunk::ReadBody(CENFReader& /*reader*/) {}
 
 void CLongChunk::WriteRecord(CENFWriter& /*writer*/, bool /*includedOnly*/) {}
 
+bool CLongChunk::IsSaved() const
+{
+    return false;
+}
+
 bool CLongChunk::IsHidden() const
 {
     return m_pSpanData != nullptr && m_pSpanData->IsHidden();

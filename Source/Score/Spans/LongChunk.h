@@ -59,6 +59,7 @@ public:
     // Nothing is read or written for a piece.
     void ReadBody(CENFReader& reader) override;
     void WriteRecord(CENFWriter& writer, bool includedOnly) override;
+    bool IsSaved() const override;
     bool IsHidden() const override;
     void SetHiddenState(bool hidden) override;
     DWORD GetPickId() const override;

@@ -1,0 +1,110 @@
+// Inserting, walking to, deleting and re-slotting vertical events.
+
+#include "Score/Chunks/VerticalEventChunk.h"
+
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Measure.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/ScoreKind.h"
+
+namespace ov {
+
+namespace {
+
+constexpr UINT kDeleteVerticalEventStep = 44044;
+
+// The first column of the measure after (before, walking back) the chunk,
+// from the start (end) without one; grace columns passed over when asked.
+CVerticalEventChunk* WalkEditColumns(const CMeasure& measure, const CChunk* from, bool forward, bool skipGrace)
+{
+    const CChunk* at = from;
+    for (;;) {
+        CChunk* found = forward ? measure.FindNextChunk(at, MakeKind("vert")) : measure.FindPreviousChunk(at, MakeKind("vert"));
+        auto* event = static_cast<CVerticalEventChunk*>(found);
+        if (event == nullptr || !skipGrace || !event->IsGrace())
+            return event;
+        at = event;
+    }
+}
+
+} // namespace
+
+CVerticalEventChunk* CVerticalEventChunk::Insert(COperationRecorder& recorder, CMeasure& measure, int position)
+{
+    const DWORD id = recorder.NewId();
+    if (recorder.HasUndoHistory())
+        NotImplementedWarn("recorded insertion of a vertical event", __FILE__, __LINE__);
+    auto* event = new CVerticalEventChunk(id);
+    event->SetPositionDirect(position);
+    if (!event->AttachToMeasure(measure)) {
+        delete event;
+        return nullptr;
+    }
+    return dynamic_cast<CVerticalEventChunk*>(measure.FindChunk(id));
+}
+
+CVerticalEventChunk* CVerticalEventChunk::GetNext(bool withinMeasure, bool skipGrace) const
+{
+    const CMeasure* measure = GetMeasure();
+    if (measure == nullptr)
+        return nullptr;
+    CVerticalEventChunk* event = WalkEditColumns(*measure, this, true, skipGrace);
+    for (const CMeasure* next = measure->GetNext(); event == nullptr && !withinMeasure && next != nullptr;
+         next = next->GetNext())
+        event = WalkEditColumns(*next, nullptr, true, skipGrace);
+    return event;
+}
+
+CVerticalEventChunk* CVerticalEventChunk::GetPrev(bool withinMeasure, bool skipGrace) const
+{
+    const CMeasure* measure = GetMeasure();
+    if (measure == nullptr)
+        return nullptr;
+    CVerticalEventChunk* event = WalkEditColumns(*measure, this, false, skipGrace);
+    for (const CMeasure* previous = measure->GetPrevious(); event == nullptr && !withinMeasure && previous != nullptr;
+         previous = previous->GetPrevious())
+        event = WalkEditColumns(*previous, nullptr, false, skipGrace);
+    return event;
+}
+
+bool CVerticalEventChunk::Delete(COperationRecorder& recorder)
+{
+    recorder.Begin(kDeleteVerticalEventStep);
+    for (CChunk* voice : std::array<CChunk*, kVoiceCount>(m_voices)) {
+        if (voice != nullptr)
+            voice->Delete(recorder);
+    }
+    if (recorder.HasUndoHistory()) {
+        SetGraceRecorded(recorder, kNormal);
+        const std::vector<CLyricSyllable> syllables = m_lyrics;
+        for (std::size_t verse = 0; verse < syllables.size(); ++verse)
+            SetLyricRecorded(recorder, static_cast<int>(verse), syllables[verse]);
+    }
+    if (m_pArpeggio != nullptr)
+        m_pArpeggio->Delete(recorder);
+    const bool deleted = CVeBaseChunk::Delete(recorder);
+    recorder.End();
+    return deleted;
+}
+
+bool CVerticalEventChunk::RemoveIfEmpty()
+{
+    if (HasContent())
+        return false;
+    if (GetMeasure() != nullptr)
+        DetachFromMeasure(*GetMeasure(), true, nullptr);
+    else
+        delete this;
+    return true;
+}
+
+bool CVerticalEventChunk::SetVoiceSlot(CChunk& chunk, int slot, int oldSlot)
+{
+    if (slot < 0 || slot >= kVoiceCount || GetVoiceChunk(oldSlot) != &chunk)
+        return false;
+    std::swap(m_voices[static_cast<std::size_t>(slot)], m_voices[static_cast<std::size_t>(oldSlot)]);
+    UpdateColumnTiming();
+    return true;
+}
+
+} // namespace ov

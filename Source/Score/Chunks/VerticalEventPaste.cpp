@@ -1,0 +1,84 @@
+// Pasting a vertical event and merging a pasted column into a near one.
+
+#include "Score/Chunks/VerticalEventChunk.h"
+
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Measure.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Staff.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace ov {
+
+bool CVerticalEventChunk::IsTablature() const
+{
+    const CStaff* staff = GetStaff();
+    return staff != nullptr && staff->IsTablature();
+}
+
+void CVerticalEventChunk::Paste(CMeasure& measure, COperationRecorder& recorder, CPasteAssociationsMap& map,
+                                const SPasteOptions* /*options*/, int offset)
+{
+    const CStaff* targetStaff = measure.GetStaff();
+    if (IsTablature() != (targetStaff != nullptr && targetStaff->IsTablature()))
+        return;
+    int position = offset + GetPosition();
+    CMeasure* target = &measure;
+    while (position > kMeasureEnd) {
+        target = target->GetNext();
+        if (target == nullptr)
+            return;
+        position -= kMeasureEnd;
+    }
+    CVerticalEventChunk* near = target->FindVerticalEventNear(position, 0);
+    CVerticalEventChunk* copy = Insert(recorder, *target, position);
+    if (copy == nullptr)
+        return;
+    map.AddObject(GetId(), copy);
+    copy->SetGraceRecorded(recorder, m_graceKind);
+    for (int slot = 0; slot < kVoiceCount; ++slot) {
+        if (CChunk* voice = m_voices[static_cast<std::size_t>(slot)])
+            voice->PasteInto(*copy, slot, recorder, map);
+    }
+    if (m_pArpeggio != nullptr)
+        m_pArpeggio->PasteInto(*copy, -1, recorder, map);
+    for (std::size_t verse = 0; verse < m_lyrics.size(); ++verse)
+        copy->SetLyricRecorded(recorder, static_cast<int>(verse), m_lyrics[verse]);
+
+    if (near == nullptr || near->IsGrace() != copy->IsGrace())
+        return;
+    const bool tiedOrBeamed = std::any_of(m_voices.begin(), m_voices.end(), [](const CChunk* voice) {
+        return voice != nullptr && (voice->HasTies() || !voice->GetBeamColumns().empty());
+    });
+    if (tiedOrBeamed || std::abs(near->GetPosition() - position) >= copy->GetHeadWidthInPositions())
+        return;
+    copy->MoveVoicesInto(recorder, *near);
+    if (!copy->HasContent()) {
+        map.RemoveObject(GetId());
+        copy->Delete(recorder);
+    }
+}
+
+void CVerticalEventChunk::MoveVoicesInto(COperationRecorder& recorder, CVerticalEventChunk& target)
+{
+    if (recorder.HasUndoHistory())
+        NotImplementedWarn("recorded move of a voice into another column", __FILE__, __LINE__);
+    for (CChunk* voice : std::array<CChunk*, kVoiceCount>(m_voices)) {
+        if (target.FirstFreeVoice() == -1)
+            return;
+        if (voice == nullptr)
+            continue;
+        const std::vector<CVerticalEventChunk*> columns = voice->GetBeamColumns();
+        if (std::find(columns.begin(), columns.end(), &target) != columns.end())
+            continue;
+        RemoveVoice(*voice);
+        int slot = -1;
+        if (!target.AddVoice(*voice, slot))
+            delete voice;
+    }
+}
+
+} // namespace ov
