@@ -157,6 +157,9 @@ public:
     void PushOrigin();
     void PopOrigin();
     int GetOriginX() const { return m_originX; }
+    // The origin in layout units, set or moved right by dx.
+    void SetOriginX(int x) { m_originX = x; }
+    void MoveOrigin(int dx) { m_originX += dx; }
     void SetOssiaRanges(const OssiaRanges& ranges);
     // Selects the row: (topStep - bottomStep) / 2 * spacing.
     int GetStaffRowHeight(const CENFStaff* row);
@@ -395,6 +398,44 @@ public:
     // without a device context or text styles.
     virtual int MeasureLyricText(const CString& text) const;
 
+    // ---- staves, barlines, endings, brackets and braces ----
+    // Staff lines of the measure at the origin (width in layout units),
+    // bottomStep the step of its lowest line, lines whose mask bit is set
+    // left out; the background in the selected-measure, error (screen
+    // only) or, with erase, the page colour; the measure-repeat sign in the
+    // middle.
+    void DrawStaffLines(int lineCount, int bottomStep, UINT hiddenMask, int width, bool measureRepeat, bool selected,
+                        bool error, bool erase);
+    // Kinds 1 single, 2 double, 3 final, 4 start repeat, 5 end repeat, 6 end
+    // and start repeat, 7 double and 8 final followed by a start repeat, at
+    // the origin; a barline opening a line is a single line through every
+    // row, one closing a line leaves its start repeat to the next line.
+    void DrawBarline(int kind, bool lineStart, bool lineEnd);
+    // One stroke from device x, width pixels wide, through the rows of the
+    // line from the selected one down; an ossia row only where its ossia
+    // exists. Returns the width.
+    int DrawBarStroke(int x, int width, bool joinAll);
+    // Dots in the second and third spaces of every row drawn at the origin.
+    void DrawRepeatDots(int x);
+    // The ending bracket (mask bit 0 is ending 1) and the closing hook.
+    void DrawEndingMarks(bool lineStart, bool lineEnd, UINT endingMask, bool closesEnding);
+    void DrawEndingLabel(int x, UINT endingMask, int width);
+    // Numbers below 1 draw nothing.
+    void DrawMeasureNumber(int number);
+    // Device x, top and bottom.
+    void DrawBracket(int x, int top, int bottom);
+    void DrawBracketForStaves(const CENFStaff* firstRow, const CENFStaff* lastRow);
+    // A serif "{" stretched from the first row's top line to the last row's
+    // bottom line; shifted moves it left of a bracket.
+    void DrawBrace(const CENFStaff* firstRow, const CENFStaff* lastRow, bool shifted);
+    // The name in the part-name style, x in layout units from the page's
+    // left edge; small draws it at three quarters.
+    void DrawStaffName(const CENFStaff* row, const CString& text, int x, bool small);
+    // The triangle pointing at the selected row; x in layout units, offset
+    // from its top line in layout units. Returns its rectangle.
+    CRect DrawStaffMarker(int x, int offset);
+    void DrawStaffAreaBounds(const CENFStaff* firstRow, const CENFStaff* lastRow);
+
 private:
     struct PenEntry {
         CPen* previous;
@@ -431,6 +472,19 @@ private:
     // where the span starts.
     bool BeginWordSpan(UINT flags, bool line, int wordX, int clipStart, int clipEnd, int lineEndX, int y, int offset);
     int ScaleToDevice(int layout) const;
+    // Barline weights in device pixels: thin line, thick line, gap, and the
+    // half of a weight (1 for weights below 4).
+    int ThinLineWidth() const;
+    int ThickLineWidth() const;
+    int BarlineGap() const;
+    int HalfWeight(double factor) const;
+    static int RowBottomY(const StaffRow& row);
+    // Whether the row holds music at the current origin (an ossia row only
+    // inside one of its ranges).
+    bool IsRowDrawnAtOrigin(const StaffRow& row) const;
+    // The first row's device x and top line, the last row's bottom line; the
+    // last row stays selected. False when either is not registered.
+    bool RowSpan(const CENFStaff* firstRow, const CENFStaff* lastRow, int& x, int& top, int& bottom);
 
     double m_scale = 100.0;
     int m_extentY = 0;
