@@ -24,35 +24,35 @@ namespace ov {
 namespace {
 
 using test::OldBarline;
-using test::OldBlockSpec;
+using test::OldBlockPlan;
 using test::OldClef;
 using test::OldLineBegin;
 using test::OldLineEnd;
-using test::OldPageSpec;
-using test::OldPartSpec;
-using test::OldRecordSpec;
+using test::OldPagePlan;
+using test::OldPartPlan;
+using test::OldRecordPlan;
 using test::OldScoreFileBuilder;
-using test::OldScoreSpec;
-using test::OldStaffSpec;
+using test::OldScorePlan;
+using test::OldStaffPlan;
 using test::OldStem;
-using test::OldSystemSpec;
+using test::OldSystemPlan;
 
 int OldScaled(int dots, int resolution = 300)
 {
     return dots * 9144 / resolution;
 }
 
-OldBlockSpec OldBlockOf(std::vector<OldRecordSpec> records)
+OldBlockPlan OldBlockOf(std::vector<OldRecordPlan> records)
 {
-    OldBlockSpec block;
+    OldBlockPlan block;
     block.records = std::move(records);
     return block;
 }
 
 // Both staff entries with the same block of records.
-OldSystemSpec OldTwoStaffSystem(const std::vector<OldRecordSpec>& records)
+OldSystemPlan OldTwoStaffSystem(const std::vector<OldRecordPlan>& records)
 {
-    OldSystemSpec system;
+    OldSystemPlan system;
     system.entries = { { 0, 0, 100 }, { 1, 1, 120 } };
     system.blocks = { OldBlockOf(records), OldBlockOf(records) };
     return system;
@@ -61,9 +61,9 @@ OldSystemSpec OldTwoStaffSystem(const std::vector<OldRecordSpec>& records)
 // Two parts: the first with two staves and one page of two lines (two
 // columns, then one), the second with one staff on a page of 600 dots per
 // inch holding one line of one column.
-OldScoreSpec OldStandardScore(int version)
+OldScorePlan OldStandardScore(int version)
 {
-    OldScoreSpec score;
+    OldScorePlan score;
     score.version = version;
     score.styles = { { "Normal", 24 }, { "Lyrics", 20 }, { "User", 30 } };
     if (version >= 298)
@@ -72,17 +72,17 @@ OldScoreSpec OldStandardScore(int version)
     score.templates = { { "Piano", "Pno.", 0 } };
     score.drumPattern = "Rock";
 
-    OldPartSpec first;
+    OldPartPlan first;
     first.name = "Orchestra";
-    OldStaffSpec right;
+    OldStaffPlan right;
     right.name = "Right";
     right.programs[2] = 40;
     right.brackets = 0x101;
-    OldStaffSpec left;
+    OldStaffPlan left;
     left.name = "Left";
     left.templateIndex = 0;
     first.staves = { right, left };
-    OldPageSpec page;
+    OldPagePlan page;
     page.imagePath = "scans/page.tif";
     page.imageNumber = 2;
     page.systems.push_back(OldTwoStaffSystem({ OldLineBegin(), OldClef(10), OldBarline(300, 131), OldStem(version, 350),
@@ -91,12 +91,12 @@ OldScoreSpec OldStandardScore(int version)
         { OldLineBegin(), OldBarline(5, 132), OldStem(version, 20), OldBarline(700), OldLineEnd() }));
     first.pages = { page };
 
-    OldPartSpec second;
+    OldPartPlan second;
     second.name = "Solo";
-    second.staves = { OldStaffSpec() };
-    OldPageSpec solo;
+    second.staves = { OldStaffPlan() };
+    OldPagePlan solo;
     solo.resolution = 600;
-    OldSystemSpec line;
+    OldSystemPlan line;
     line.entries = { { 0, 0, 50 } };
     line.blocks = { OldBlockOf({ OldLineBegin(), OldClef(10), OldBarline(800), OldLineEnd() }) };
     solo.systems = { line };
@@ -147,9 +147,9 @@ class ENFOldReaderVersionTest : public ::testing::TestWithParam<OldVersionCase> 
 TEST_P(ENFOldReaderVersionTest, ConvertsAndSavesACurrentFile)
 {
     const int version = GetParam().version;
-    OldScoreSpec spec = OldStandardScore(version);
-    spec.signature = GetParam().signature;
-    const std::vector<BYTE> bytes = OldScoreFileBuilder(version).Score(spec);
+    OldScorePlan plan = OldStandardScore(version);
+    plan.signature = GetParam().signature;
+    const std::vector<BYTE> bytes = OldScoreFileBuilder(version).Score(plan);
     test::KeepFuzzSeed(bytes);
     CScore score;
     ASSERT_TRUE(ConvertOldFile(score, bytes));
@@ -242,14 +242,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ENFOldReaderTest, TextStylesBefore298KeepTheBuiltInOnes)
 {
-    OldScoreSpec spec = OldStandardScore(290);
-    spec.styles[2].name = "Caf\xE9";
-    spec.styles[2].face = "Arial";
-    spec.styles[2].color = 0x00FF00;
-    spec.styles[2].frame = 3;
+    OldScorePlan plan = OldStandardScore(290);
+    plan.styles[2].name = "Caf\xE9";
+    plan.styles[2].face = "Arial";
+    plan.styles[2].color = 0x00FF00;
+    plan.styles[2].frame = 3;
     CScore score;
     const CETextStyleMgr builtIn = score.GetTextStyles();
-    ASSERT_TRUE(ConvertOldFile(score, OldScoreFileBuilder(290).Score(spec)));
+    ASSERT_TRUE(ConvertOldFile(score, OldScoreFileBuilder(290).Score(plan)));
     const CETextStyleMgr& styles = score.GetTextStyles();
     ASSERT_EQ(styles.GetSize(), 6);
     EXPECT_EQ(CString(styles.GetAt(0).name), LoadResString(24580));
@@ -275,10 +275,10 @@ TEST(ENFOldReaderTest, TextStyleTablesFrom298)
     // A table is never shorter than the six built-in styles.
     const Case cases[] = { { 298, 4, 6 }, { 298, 8, 8 }, { 290, 2, 6 }, { 266, 0, 6 } };
     for (const Case& test : cases) {
-        OldScoreSpec spec = OldStandardScore(test.version);
-        spec.styles.assign(static_cast<std::size_t>(test.styles), { "Style", 50 });
+        OldScorePlan plan = OldStandardScore(test.version);
+        plan.styles.assign(static_cast<std::size_t>(test.styles), { "Style", 50 });
         CScore score;
-        ASSERT_TRUE(ConvertOldFile(score, OldScoreFileBuilder(test.version).Score(spec))) << test.version;
+        ASSERT_TRUE(ConvertOldFile(score, OldScoreFileBuilder(test.version).Score(plan))) << test.version;
         const CETextStyleMgr& styles = score.GetTextStyles();
         EXPECT_EQ(styles.GetSize(), test.entries) << test.version << " " << test.styles;
         for (int index = 0; index < styles.GetSize(); ++index) {
@@ -293,7 +293,7 @@ TEST(ENFOldReaderTest, TextStyleTablesFrom298)
 
 struct OldColumnCase {
     const char* name;
-    std::vector<OldRecordSpec> records;
+    std::vector<OldRecordPlan> records;
     std::vector<int> widths; // in dots; empty: the conversion fails
 };
 
@@ -318,11 +318,11 @@ TEST(ENFOldReaderTest, BarlineRecordsMakeTheColumns)
     };
     for (const OldColumnCase& test : cases) {
         SCOPED_TRACE(test.name);
-        OldScoreSpec spec = OldStandardScore(v);
-        spec.parts.resize(1);
-        spec.parts[0].pages[0].systems = { OldTwoStaffSystem(test.records) };
+        OldScorePlan plan = OldStandardScore(v);
+        plan.parts.resize(1);
+        plan.parts[0].pages[0].systems = { OldTwoStaffSystem(test.records) };
         CScore score;
-        const bool converted = ConvertOldFile(score, OldScoreFileBuilder(v).Score(spec));
+        const bool converted = ConvertOldFile(score, OldScoreFileBuilder(v).Score(plan));
         ASSERT_EQ(converted, !test.widths.empty());
         if (!converted)
             continue;
@@ -337,14 +337,14 @@ TEST(ENFOldReaderTest, BarlineRecordsMakeTheColumns)
 
 TEST(ENFOldReaderTest, RowsASystemDoesNotListStayHidden)
 {
-    OldScoreSpec spec = OldStandardScore(290);
-    spec.parts.resize(1);
-    spec.parts[0].staves.resize(3);
-    OldSystemSpec system = OldTwoStaffSystem({ OldLineBegin(), OldClef(10), OldBarline(300), OldLineEnd() });
+    OldScorePlan plan = OldStandardScore(290);
+    plan.parts.resize(1);
+    plan.parts[0].staves.resize(3);
+    OldSystemPlan system = OldTwoStaffSystem({ OldLineBegin(), OldClef(10), OldBarline(300), OldLineEnd() });
     system.entries[1].row = 2;
-    spec.parts[0].pages[0].systems = { system };
+    plan.parts[0].pages[0].systems = { system };
     CScore score;
-    ASSERT_TRUE(ConvertOldFile(score, OldScoreFileBuilder(290).Score(spec)));
+    ASSERT_TRUE(ConvertOldFile(score, OldScoreFileBuilder(290).Score(plan)));
     const CSystem* column = score.GetPart(0)->GetSystemManager()->GetSystem(0);
     EXPECT_TRUE(column->GetMeasure(0)->IsVisible());
     EXPECT_FALSE(column->GetMeasure(1)->IsVisible());
@@ -354,16 +354,16 @@ TEST(ENFOldReaderTest, RowsASystemDoesNotListStayHidden)
 
 TEST(ENFOldReaderTest, RecordsAfterTheEndCountTowardTheBlockLimit)
 {
-    OldScoreSpec spec = OldStandardScore(290);
-    OldBlockSpec& block = spec.parts[0].pages[0].systems[0].blocks[0];
-    OldRecordSpec extra = OldClef(5);
+    OldScorePlan plan = OldStandardScore(290);
+    OldBlockPlan& block = plan.parts[0].pages[0].systems[0].blocks[0];
+    OldRecordPlan extra = OldClef(5);
     extra.count = 2;
     // Six records of count 1 then two of count 2: 6, 8, 10 > 9.
     block.countLimit = 9;
     block.dropped = { extra, extra };
     block.pool = { 1, 2, 3 };
     CScore score;
-    ASSERT_TRUE(ConvertOldFile(score, OldScoreFileBuilder(290).Score(spec)));
+    ASSERT_TRUE(ConvertOldFile(score, OldScoreFileBuilder(290).Score(plan)));
     EXPECT_EQ(score.GetPart(0)->GetSystemManager()->GetSystemCount(), 3);
 }
 
@@ -382,11 +382,11 @@ class ENFOldReaderPlacementTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        OldScoreSpec spec = OldStandardScore(290);
-        spec.parts.resize(1);
-        spec.parts[0].pages[0].systems = { OldTwoStaffSystem(
+        OldScorePlan plan = OldStandardScore(290);
+        plan.parts.resize(1);
+        plan.parts[0].pages[0].systems = { OldTwoStaffSystem(
             { OldLineBegin(), OldClef(10), OldBarline(300), OldStem(290, 350), OldBarline(900), OldLineEnd() }) };
-        m_bytes = OldScoreFileBuilder(290).Score(spec);
+        m_bytes = OldScoreFileBuilder(290).Score(plan);
         m_reader = std::make_unique<CENFReader>(m_bytes.data(), static_cast<int>(m_bytes.size()), nullptr);
         m_reader->ReadHeader();
         m_converter = std::make_unique<CENFOldReader>(*m_reader, m_score, m_loaded, m_partIds, m_counter);
@@ -470,49 +470,49 @@ TEST(ENFOldReaderTest, VerticalCodes)
 
 struct OldCorruptCase {
     const char* name;
-    std::function<void(OldScoreSpec&)> breakSpec;
+    std::function<void(OldScorePlan&)> breakPlan;
 };
 
 TEST(ENFOldReaderTest, CorruptFilesFailCleanly)
 {
     const std::vector<OldCorruptCase> cases = {
         { "17 staff sizes",
-          [](OldScoreSpec& spec) { spec.staffSizes.assign(17, { 0, 40 }); } },
-        { "a negative staff-size count", [](OldScoreSpec& spec) { spec.staffSizeCount = 0xFFFF; } },
+          [](OldScorePlan& plan) { plan.staffSizes.assign(17, { 0, 40 }); } },
+        { "a negative staff-size count", [](OldScorePlan& plan) { plan.staffSizeCount = 0xFFFF; } },
         { "a staff row beyond the part's staves",
-          [](OldScoreSpec& spec) { spec.parts[0].pages[0].systems[0].entries[1].row = 2; } },
+          [](OldScorePlan& plan) { plan.parts[0].pages[0].systems[0].entries[1].row = 2; } },
         { "a staff-size index beyond the table",
-          [](OldScoreSpec& spec) { spec.parts[0].pages[0].systems[1].entries[0].sizeIndex = 2; } },
-        { "a resolution of 0", [](OldScoreSpec& spec) { spec.parts[1].pages[0].resolution = 0; } },
-        { "a staff size of 0", [](OldScoreSpec& spec) { spec.staffSizes[1].second = 0; } },
-        { "a negative staff size", [](OldScoreSpec& spec) { spec.staffSizes[0].second = -40; } },
-        { "a line space of 0", [](OldScoreSpec& spec) { spec.staffSizes[0].second = 3; } },
+          [](OldScorePlan& plan) { plan.parts[0].pages[0].systems[1].entries[0].sizeIndex = 2; } },
+        { "a resolution of 0", [](OldScorePlan& plan) { plan.parts[1].pages[0].resolution = 0; } },
+        { "a staff size of 0", [](OldScorePlan& plan) { plan.staffSizes[1].second = 0; } },
+        { "a negative staff size", [](OldScorePlan& plan) { plan.staffSizes[0].second = -40; } },
+        { "a line space of 0", [](OldScorePlan& plan) { plan.staffSizes[0].second = 3; } },
         { "a system without staves",
-          [](OldScoreSpec& spec) {
-              spec.parts[0].pages[0].systems[1].entries.clear();
-              spec.parts[0].pages[0].systems[1].blocks.clear();
+          [](OldScorePlan& plan) {
+              plan.parts[0].pages[0].systems[1].entries.clear();
+              plan.parts[0].pages[0].systems[1].blocks.clear();
           } },
         { "a system without columns",
-          [](OldScoreSpec& spec) {
-              spec.parts[1].pages[0].systems[0].blocks[0].records = { OldBarline(10), OldLineEnd() };
+          [](OldScorePlan& plan) {
+              plan.parts[1].pages[0].systems[0].blocks[0].records = { OldBarline(10), OldLineEnd() };
           } },
         { "a column measured from no barline",
-          [](OldScoreSpec& spec) {
-              spec.parts[0].pages[0].systems[1] = OldTwoStaffSystem({ OldClef(1), OldBarline(200), OldLineEnd() });
+          [](OldScorePlan& plan) {
+              plan.parts[0].pages[0].systems[1] = OldTwoStaffSystem({ OldClef(1), OldBarline(200), OldLineEnd() });
           } },
         { "more staves than a system can name",
-          [](OldScoreSpec& spec) { spec.parts[1].staves.resize(CENFOldReader::kMaxStaves + 1); } },
-        { "fewer than two text styles before 298", [](OldScoreSpec& spec) { spec.styles.resize(1); } },
+          [](OldScorePlan& plan) { plan.parts[1].staves.resize(CENFOldReader::kMaxStaves + 1); } },
+        { "fewer than two text styles before 298", [](OldScorePlan& plan) { plan.styles.resize(1); } },
         { "a block limit no record reaches",
-          [](OldScoreSpec& spec) { spec.parts[1].pages[0].systems[0].blocks[0].countLimit = 0xFFFF; } },
-        { "a block without its end", [](OldScoreSpec& spec) {
-             spec.parts[1].pages[0].systems[0].blocks[0].records.pop_back();
+          [](OldScorePlan& plan) { plan.parts[1].pages[0].systems[0].blocks[0].countLimit = 0xFFFF; } },
+        { "a block without its end", [](OldScorePlan& plan) {
+             plan.parts[1].pages[0].systems[0].blocks[0].records.pop_back();
          } },
     };
     for (const OldCorruptCase& test : cases) {
-        OldScoreSpec spec = OldStandardScore(290);
-        test.breakSpec(spec);
-        const std::vector<BYTE> bytes = OldScoreFileBuilder(290).Score(spec);
+        OldScorePlan plan = OldStandardScore(290);
+        test.breakPlan(plan);
+        const std::vector<BYTE> bytes = OldScoreFileBuilder(290).Score(plan);
         test::KeepFuzzSeed(bytes);
         CScore score;
         EXPECT_FALSE(ConvertOldFile(score, bytes)) << test.name;
@@ -530,9 +530,9 @@ TEST(ENFOldReaderTest, CountsBeyondTheFileFailCleanly)
         CScore score;
         EXPECT_FALSE(ConvertOldFile(score, bytes)) << version;
     }
-    OldScoreSpec spec = OldStandardScore(290);
-    spec.parts[1].pages[0].systems[0].blocks[0].pool.assign(10, 0);
-    std::vector<BYTE> bytes = OldScoreFileBuilder(290).Score(spec);
+    OldScorePlan plan = OldStandardScore(290);
+    plan.parts[1].pages[0].systems[0].blocks[0].pool.assign(10, 0);
+    std::vector<BYTE> bytes = OldScoreFileBuilder(290).Score(plan);
     bytes.resize(bytes.size() - 1);
     CScore score;
     EXPECT_FALSE(ConvertOldFile(score, bytes));

@@ -11,13 +11,13 @@
 namespace ov {
 namespace {
 
-using test::OldRecordSpec;
+using test::OldRecordPlan;
 using test::OldScoreFileBuilder;
 
 struct OldRecordCase {
     const char* name;
     int version;
-    OldRecordSpec spec;
+    OldRecordPlan plan;
     std::function<void(const CENFOldRecord&)> check;
 };
 
@@ -27,30 +27,30 @@ void ReadOldRecordCase(const OldRecordCase& test, int resolution = 300)
 {
     SCOPED_TRACE(test.name);
     test::ByteBuilder bytes;
-    OldScoreFileBuilder(test.version).Record(bytes, test.spec);
+    OldScoreFileBuilder(test.version).Record(bytes, test.plan);
     auto reader = test::ReaderOf(bytes.Get(), static_cast<WORD>(test.version));
     CENFOldRecord record(*reader);
-    EXPECT_EQ(record.Read(resolution), test.spec.count);
+    EXPECT_EQ(record.Read(resolution), test.plan.count);
     EXPECT_FALSE(reader->IsCorrupt());
     EXPECT_EQ(reader->GetRemaining(), 0);
     test.check(record);
 }
 
-OldRecordSpec OldSpec(const char* kind, std::vector<BYTE> body)
+OldRecordPlan OldPlan(const char* kind, std::vector<BYTE> body)
 {
-    OldRecordSpec spec = test::OldRecordOf(kind, 30, 60, 90, 120);
-    spec.body = std::move(body);
-    return spec;
+    OldRecordPlan plan = test::OldRecordOf(kind, 30, 60, 90, 120);
+    plan.body = std::move(body);
+    return plan;
 }
 
 TEST(ENFOldRecordTest, HeadsFollowTheirVersion)
 {
-    OldRecordSpec spec = OldSpec("send", {});
-    spec.originX = 7;
-    spec.count = 0x85;
-    spec.flags = 2;
+    OldRecordPlan plan = OldPlan("send", {});
+    plan.originX = 7;
+    plan.count = 0x85;
+    plan.flags = 2;
     const std::vector<OldRecordCase> cases = {
-        { "from 285: count, flags, scaled origin, rectangle", 285, spec,
+        { "from 285: count, flags, scaled origin, rectangle", 285, plan,
           [](const CENFOldRecord& record) {
               EXPECT_EQ(record.kind, MakeKind("send"));
               EXPECT_EQ(record.flags, 2);
@@ -64,7 +64,7 @@ TEST(ENFOldRecordTest, HeadsFollowTheirVersion)
 
     // Before 285 the count keeps its low seven bits and the origin is taken
     // unscaled; there are no flags.
-    OldRecordSpec early = spec;
+    OldRecordPlan early = plan;
     early.count = 0x85;
     test::ByteBuilder bytes;
     OldScoreFileBuilder(284).Record(bytes, early);
@@ -78,8 +78,8 @@ TEST(ENFOldRecordTest, HeadsFollowTheirVersion)
 
 TEST(ENFOldRecordTest, KindsEndingInCaretOrTildeCarryNoRectangle)
 {
-    OldRecordSpec spec = OldSpec("bea~", { 0, 9, 0, 0 });
-    ReadOldRecordCase({ "bea~", 290, spec, [](const CENFOldRecord& record) {
+    OldRecordPlan plan = OldPlan("bea~", { 0, 9, 0, 0 });
+    ReadOldRecordCase({ "bea~", 290, plan, [](const CENFOldRecord& record) {
                            EXPECT_EQ(record.rect, CRect());
                            EXPECT_EQ(record.spanId, 9);
                        } });
@@ -89,7 +89,7 @@ TEST(ENFOldRecordTest, BodiesFollowTheirVersion)
 {
     const int scale = 9144 / 4; // at 4 dots per inch
     const std::vector<OldRecordCase> cases = {
-        { "ped~ before 275 is a ped^", 274, OldSpec("ped~", { 0, 5, 7, 9, 0xFF, 0xFE }),
+        { "ped~ before 275 is a ped^", 274, OldPlan("ped~", { 0, 5, 7, 9, 0xFF, 0xFE }),
           [scale](const CENFOldRecord& record) {
               EXPECT_EQ(record.kind, MakeKind("ped^"));
               EXPECT_EQ(record.spanId, 5);
@@ -97,7 +97,7 @@ TEST(ENFOldRecordTest, BodiesFollowTheirVersion)
               EXPECT_EQ(record.value, 9);
               EXPECT_EQ(record.paramA, -2 * scale);
           } },
-        { "ped^ from 275", 275, OldSpec("ped^", { 0xFF, 0xFF, 0, 5, 0, 7, 9 }),
+        { "ped^ from 275", 275, OldPlan("ped^", { 0xFF, 0xFF, 0, 5, 0, 7, 9 }),
           [scale](const CENFOldRecord& record) {
               EXPECT_EQ(record.paramA, -scale);
               EXPECT_EQ(record.spanId, 5);
@@ -105,7 +105,7 @@ TEST(ENFOldRecordTest, BodiesFollowTheirVersion)
               EXPECT_EQ(record.value, 9);
           } },
         { "slur with its voice from 291", 291,
-          OldSpec("slur", { 0, 4, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 0, 0, 0, 0, 6 }),
+          OldPlan("slur", { 0, 4, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 0, 0, 0, 0, 6 }),
           [scale](const CENFOldRecord& record) {
               EXPECT_EQ(record.spanId, 4);
               EXPECT_EQ(record.points[0], (SOldPoint{ scale, 2 * scale }));
@@ -114,21 +114,21 @@ TEST(ENFOldRecordTest, BodiesFollowTheirVersion)
               EXPECT_EQ(record.Voice(), 2);
           } },
         { "slur before 291 has no voice", 290,
-          OldSpec("slur", { 0, 4, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 0, 0, 0 }),
+          OldPlan("slur", { 0, 4, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 0, 0, 0 }),
           [](const CENFOldRecord& record) {
               EXPECT_EQ(record.voice, -1);
               EXPECT_EQ(record.Voice(), -1);
           } },
         { "slur from 295 skips one more byte", 295,
-          OldSpec("slu-", { 0, 4, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 0, 0, 0, 0, 1, 0 }),
+          OldPlan("slu-", { 0, 4, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 0, 0, 0, 0, 1, 0 }),
           [](const CENFOldRecord& record) { EXPECT_EQ(record.voice, 1); } },
         { "tie with its voice from 294", 294,
-          OldSpec("tieb", { 0, 4, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 0, 0, 0, 0xFF, 0xFF }),
+          OldPlan("tieb", { 0, 4, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 0, 0, 0, 0xFF, 0xFF }),
           [](const CENFOldRecord& record) { EXPECT_EQ(record.voice, -1); } },
         { "tie before 294 has no voice", 293,
-          OldSpec("tie-", { 0, 4, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 0, 0, 0 }),
+          OldPlan("tie-", { 0, 4, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 0, 0, 0 }),
           [](const CENFOldRecord& record) { EXPECT_EQ(record.voice, -1); } },
-        { "stem before 273", 272, OldSpec("stem", { 4, 1, 8, 5, 0, 0xC0, 0, 0, 0 }),
+        { "stem before 273", 272, OldPlan("stem", { 4, 1, 8, 5, 0, 0xC0, 0, 0, 0 }),
           [](const CENFOldRecord& record) {
               EXPECT_EQ(record.duration, 4);
               EXPECT_EQ(record.durationArg, 1);
@@ -137,7 +137,7 @@ TEST(ENFOldRecordTest, BodiesFollowTheirVersion)
               EXPECT_EQ(record.voice, 5);
               EXPECT_EQ(record.articA, 0xC0);
           } },
-        { "stem from 273", 273, OldSpec("stem", { 4, 1, 0, 5, 0, 1, 2, 3, 4, 5, 6, 0 }),
+        { "stem from 273", 273, OldPlan("stem", { 4, 1, 0, 5, 0, 1, 2, 3, 4, 5, 6, 0 }),
           [](const CENFOldRecord& record) {
               EXPECT_TRUE(record.IsRest());
               EXPECT_EQ(record.articB, 2);
@@ -147,39 +147,39 @@ TEST(ENFOldRecordTest, BodiesFollowTheirVersion)
               EXPECT_EQ(record.articE, 6);
           } },
         { "stem from 289, 293 and 296", 296,
-          OldSpec("stem", { 4, 1, 8, 200, 0, 1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0 }),
+          OldPlan("stem", { 4, 1, 8, 200, 0, 1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0 }),
           [](const CENFOldRecord& record) {
               EXPECT_EQ(record.voice, 200);
               EXPECT_EQ(record.articE, 6);
           } },
-        { "acct before 278 has a byte value", 277, OldSpec("acct", { 0, 3, 0, 9, 17 }),
+        { "acct before 278 has a byte value", 277, OldPlan("acct", { 0, 3, 0, 9, 17 }),
           [](const CENFOldRecord& record) {
               EXPECT_EQ(record.spanId, 3);
               EXPECT_EQ(record.extent, 9);
               EXPECT_EQ(record.value, 17);
               EXPECT_EQ(record.voice, -1);
           } },
-        { "cres from 291", 291, OldSpec("cres", { 0, 3, 0, 9, 1, 2, 0, 0, 0, 2 }),
+        { "cres from 291", 291, OldPlan("cres", { 0, 3, 0, 9, 1, 2, 0, 0, 0, 2 }),
           [](const CENFOldRecord& record) {
               EXPECT_EQ(record.value, 258);
               EXPECT_EQ(record.voice, 2);
           } },
-        { "ritt from 297", 297, OldSpec("ritt", { 0, 3, 0, 9, 0, 1, 0, 0 }),
+        { "ritt from 297", 297, OldPlan("ritt", { 0, 3, 0, 9, 0, 1, 0, 0 }),
           [](const CENFOldRecord& record) { EXPECT_EQ(record.voice, -1); } },
-        { "cre^ from 291", 291, OldSpec("cre^", { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3 }),
+        { "cre^ from 291", 291, OldPlan("cre^", { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3 }),
           [](const CENFOldRecord& record) { EXPECT_EQ(record.voice, 3); } },
-        { "all^ before 278", 277, OldSpec("all^", { 0, 0, 0, 0, 0, 0, 0 }),
+        { "all^ before 278", 277, OldPlan("all^", { 0, 0, 0, 0, 0, 0, 0 }),
           [](const CENFOldRecord& record) { EXPECT_EQ(record.voice, -1); } },
-        { "arpg from 299", 299, OldSpec("arpg", { 0, 2, 3, 4, 1, 7 }),
+        { "arpg from 299", 299, OldPlan("arpg", { 0, 2, 3, 4, 1, 7 }),
           [](const CENFOldRecord& record) {
               EXPECT_EQ(record.paramA, 3);
               EXPECT_EQ(record.paramB, 4);
               EXPECT_EQ(record.otherHand, 1);
               EXPECT_EQ(record.arpeggioKind, 7);
           } },
-        { "beam before 280", 279, OldSpec("beam", { 0, 2, 0, 0 }),
+        { "beam before 280", 279, OldPlan("beam", { 0, 2, 0, 0 }),
           [](const CENFOldRecord& record) { EXPECT_EQ(record.paramA, 0); } },
-        { "beam from 280", 280, OldSpec("beam", { 0, 2, 0, 0, 0, 1, 0, 2 }),
+        { "beam from 280", 280, OldPlan("beam", { 0, 2, 0, 0, 0, 1, 0, 2 }),
           [scale](const CENFOldRecord& record) {
               EXPECT_EQ(record.paramA, scale);
               EXPECT_EQ(record.paramB, 2 * scale);
@@ -190,66 +190,66 @@ TEST(ENFOldRecordTest, BodiesFollowTheirVersion)
               EXPECT_TRUE(record.HasEndingFlag());
               EXPECT_EQ(record.EndingMask(), 6u);
           } },
-        { "clef", 290, OldSpec("clef", { 0x82, 0 }),
+        { "clef", 290, OldPlan("clef", { 0x82, 0 }),
           [](const CENFOldRecord& record) {
               EXPECT_EQ(record.ClefKind(), 2);
               EXPECT_TRUE(record.IsMidMeasureClef());
           } },
-        { "dyna from 291", 291, OldSpec("dyna", { 0, 8, 3, 0, 0, 1 }),
+        { "dyna from 291", 291, OldPlan("dyna", { 0, 8, 3, 0, 0, 1 }),
           [](const CENFOldRecord& record) {
               EXPECT_EQ(record.spanId, 8);
               EXPECT_EQ(record.value, 3);
               EXPECT_EQ(record.voice, 1);
           } },
-        { "dyn- before 290", 289, OldSpec("dyn-", { 0, 0, 0 }),
+        { "dyn- before 290", 289, OldPlan("dyn-", { 0, 0, 0 }),
           [](const CENFOldRecord& record) { EXPECT_EQ(record.voice, -1); } },
-        { "grcn before 266", 265, OldSpec("grcn", { 0, 0, 0, 0, 0, 0 }),
+        { "grcn before 266", 265, OldPlan("grcn", { 0, 0, 0, 0, 0, 0 }),
           [](const CENFOldRecord& record) { EXPECT_EQ(record.poolOffset, 0); } },
-        { "vrte from 266", 266, OldSpec("vrte", { 0, 0, 0, 0, 0, 0, 0, 12 }),
+        { "vrte from 266", 266, OldPlan("vrte", { 0, 0, 0, 0, 0, 0, 0, 12 }),
           [](const CENFOldRecord& record) { EXPECT_EQ(record.poolOffset, 12); } },
-        { "kysg with flats", 290, OldSpec("kysg", { 0, 0, 0, 0, 16, 3, 0 }),
+        { "kysg with flats", 290, OldPlan("kysg", { 0, 0, 0, 0, 16, 3, 0 }),
           [](const CENFOldRecord& record) {
               EXPECT_EQ(record.Kind(), 128);
               EXPECT_EQ(record.number, 3);
           } },
-        { "kysg with sharps", 290, OldSpec("kysg", { 0, 0, 0, 0, 8, 2, 0 }),
+        { "kysg with sharps", 290, OldPlan("kysg", { 0, 0, 0, 0, 8, 2, 0 }),
           [](const CENFOldRecord& record) { EXPECT_EQ(record.Kind(), 32); } },
-        { "not~ before 274", 273, OldSpec("not~", { 0, 0x82, 0, 0, 5, 0 }),
+        { "not~ before 274", 273, OldPlan("not~", { 0, 0x82, 0, 0, 5, 0 }),
           [](const CENFOldRecord& record) {
               EXPECT_EQ(record.HeadStepCode(), 0x8002);
               EXPECT_EQ(record.Kind(), 5);
           } },
-        { "not~ from 290", 290, OldSpec("not~", { 0, 0x80, 0, 0, 5, 0, 0, 0, 0 }),
+        { "not~ from 290", 290, OldPlan("not~", { 0, 0x80, 0, 0, 5, 0, 0, 0, 0 }),
           [](const CENFOldRecord& record) { EXPECT_EQ(record.HeadStepCode(), 0x8000); } },
-        { "pedd before 275", 274, OldSpec("pedd", { 0, 1, 6, 2 }),
+        { "pedd before 275", 274, OldPlan("pedd", { 0, 1, 6, 2 }),
           [](const CENFOldRecord& record) {
               EXPECT_EQ(record.extent, 6);
               EXPECT_EQ(record.value, 2);
           } },
-        { "pedd from 275", 275, OldSpec("pedd", { 0, 1, 1, 6, 2 }),
+        { "pedd from 275", 275, OldPlan("pedd", { 0, 1, 1, 6, 2 }),
           [](const CENFOldRecord& record) { EXPECT_EQ(record.extent, 262); } },
-        { "temk", 290, OldSpec("temk", { 1, 4, 0, 120 }),
+        { "temk", 290, OldPlan("temk", { 1, 4, 0, 120 }),
           [](const CENFOldRecord& record) {
               EXPECT_EQ(record.paramA, 0x104);
               EXPECT_EQ(record.paramB, 120);
           } },
-        { "temp from 290", 290, OldSpec("temp", { 3, 0, 0, 0, 0, 0 }),
+        { "temp from 290", 290, OldPlan("temp", { 3, 0, 0, 0, 0, 0 }),
           [](const CENFOldRecord& record) { EXPECT_EQ(record.value, 3); } },
-        { "text", 290, OldSpec("text", { 0, 20, 0, 0 }),
+        { "text", 290, OldPlan("text", { 0, 20, 0, 0 }),
           [](const CENFOldRecord& record) { EXPECT_EQ(record.poolOffset, 20); } },
-        { "tmsg", 290, OldSpec("tmsg", { 0, 0, 3, 4 }),
+        { "tmsg", 290, OldPlan("tmsg", { 0, 0, 3, 4 }),
           [](const CENFOldRecord& record) {
               EXPECT_EQ(record.number, 3);
               EXPECT_EQ(record.number2, 4);
           } },
-        { "tril from 292", 292, OldSpec("tril", { 0, 1, 4, 0, 0, 2 }),
+        { "tril from 292", 292, OldPlan("tril", { 0, 1, 4, 0, 0, 2 }),
           [](const CENFOldRecord& record) {
               EXPECT_EQ(record.Kind(), 32);
               EXPECT_EQ(record.voice, 2);
           } },
-        { "tri- before 291", 290, OldSpec("tri-", { 0, 0, 0 }),
+        { "tri- before 291", 290, OldPlan("tri-", { 0, 0, 0 }),
           [](const CENFOldRecord& record) { EXPECT_EQ(record.voice, -1); } },
-        { "tupl from 280", 280, OldSpec("tupl", { 0, 1, 0, 0, 0, 0, 0, 0, 3, 2, 0, 0, 0, 0 }),
+        { "tupl from 280", 280, OldPlan("tupl", { 0, 1, 0, 0, 0, 0, 0, 0, 3, 2, 0, 0, 0, 0 }),
           [](const CENFOldRecord& record) {
               int n = 0;
               int m = 0;
@@ -259,10 +259,10 @@ TEST(ENFOldRecordTest, BodiesFollowTheirVersion)
               EXPECT_EQ(m, 2);
               EXPECT_EQ(text, CString("3"));
           } },
-        { "tup~", 290, OldSpec("tup~", { 0, 1, 0, 0, 0, 0, 0, 0 }),
+        { "tup~", 290, OldPlan("tup~", { 0, 1, 0, 0, 0, 0, 0, 0 }),
           [](const CENFOldRecord& record) { EXPECT_EQ(record.spanId, 1); } },
         { "guch with two values", 290,
-          OldSpec("guch", { 1, 2, 0, 2, 'C', 'm', 0, 0, 0, 0, 9, 0x20, 0xFF, 0xFE, 0, 3 }),
+          OldPlan("guch", { 1, 2, 0, 2, 'C', 'm', 0, 0, 0, 0, 9, 0x20, 0xFF, 0xFE, 0, 3 }),
           [](const CENFOldRecord& record) {
               EXPECT_EQ(record.chord[0], 1);
               EXPECT_EQ(record.chord[2], 'C');
@@ -276,7 +276,7 @@ TEST(ENFOldRecordTest, BodiesFollowTheirVersion)
               EXPECT_EQ(first, -2);
               EXPECT_EQ(second, 3);
           } },
-        { "a kind outside the table has no body", 290, OldSpec("xxxx", {}),
+        { "a kind outside the table has no body", 290, OldPlan("xxxx", {}),
           [](const CENFOldRecord& record) { EXPECT_EQ(record.value, 0); } },
     };
     for (const OldRecordCase& test : cases)
@@ -408,13 +408,13 @@ TEST(ENFOldRecordTest, SlurControlPoints)
 TEST(ENFOldRecordTest, SlursBefore266GetNewControlPointsInFullWidth)
 {
     // At one dot per inch the points lie far beyond 16 bits.
-    OldRecordSpec spec = test::OldRecordOf("slur", 0, 0, 20000, 100);
-    spec.body = { 0, 1, 0 };
+    OldRecordPlan plan = test::OldRecordOf("slur", 0, 0, 20000, 100);
+    plan.body = { 0, 1, 0 };
     for (int value : { 0, 0, 0, 0, 0, 0, 20000, 0 })
-        spec.body.insert(spec.body.end(), { static_cast<BYTE>(value >> 8), static_cast<BYTE>(value & 0xFF) });
-    spec.body.insert(spec.body.end(), { 0, 0, 0, 0 });
+        plan.body.insert(plan.body.end(), { static_cast<BYTE>(value >> 8), static_cast<BYTE>(value & 0xFF) });
+    plan.body.insert(plan.body.end(), { 0, 0, 0, 0 });
     test::ByteBuilder bytes;
-    OldScoreFileBuilder(265).Record(bytes, spec);
+    OldScoreFileBuilder(265).Record(bytes, plan);
     auto reader = test::ReaderOf(bytes.Get(), 265);
     CENFOldRecord record(*reader);
     record.Read(1);

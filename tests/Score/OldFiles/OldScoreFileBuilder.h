@@ -13,7 +13,7 @@ namespace ov::test {
 
 // One record of a block: its kind, head values and body bytes (built for
 // the file's version by the caller, see the helpers below).
-struct OldRecordSpec {
+struct OldRecordPlan {
     std::string kind;
     int left = 0;
     int top = 0;
@@ -25,13 +25,13 @@ struct OldRecordSpec {
     std::vector<BYTE> body;
 };
 
-struct OldStaffEntrySpec {
+struct OldStaffEntryPlan {
     int row = 0;
     int sizeIndex = 0;
     int distance = 0; // page dots
 };
 
-struct OldBlockSpec {
+struct OldBlockPlan {
     int left = 0;
     int top = 0;
     int right = 1000;
@@ -39,18 +39,18 @@ struct OldBlockSpec {
     // Records while the running sum of the count bytes is not above it are
     // read after the 'send' record.
     int countLimit = 0;
-    std::vector<OldRecordSpec> records;
-    std::vector<OldRecordSpec> dropped;
+    std::vector<OldRecordPlan> records;
+    std::vector<OldRecordPlan> dropped;
     std::vector<BYTE> pool;
 };
 
-struct OldSystemSpec {
-    std::vector<OldStaffEntrySpec> entries;
+struct OldSystemPlan {
+    std::vector<OldStaffEntryPlan> entries;
     // One block per entry.
-    std::vector<OldBlockSpec> blocks;
+    std::vector<OldBlockPlan> blocks;
 };
 
-struct OldPageSpec {
+struct OldPagePlan {
     int resolution = 300;
     int orientation = 0;
     int width = 2550;
@@ -58,10 +58,10 @@ struct OldPageSpec {
     int margins[4] = { 150, 150, 150, 150 };
     std::string imagePath;
     int imageNumber = 1;
-    std::vector<OldSystemSpec> systems;
+    std::vector<OldSystemPlan> systems;
 };
 
-struct OldStaffSpec {
+struct OldStaffPlan {
     int programs[4] = { 0, 1, 2, 3 };
     int brackets = 7;
     int templateIndex = -1;
@@ -69,13 +69,13 @@ struct OldStaffSpec {
     std::string abbreviation = "St.";
 };
 
-struct OldPartSpec {
+struct OldPartPlan {
     std::string name = "Part";
-    std::vector<OldStaffSpec> staves;
-    std::vector<OldPageSpec> pages;
+    std::vector<OldStaffPlan> staves;
+    std::vector<OldPagePlan> pages;
 };
 
-struct OldStyleSpec {
+struct OldStylePlan {
     std::string name;
     int height = 24;
     int width = 10;
@@ -86,25 +86,25 @@ struct OldStyleSpec {
     DWORD frame = 0;
 };
 
-struct OldTemplateSpec {
+struct OldTemplatePlan {
     std::string name;
     std::string abbreviation;
     int program = 0;
 };
 
-struct OldScoreSpec {
+struct OldScorePlan {
     DWORD signature = MakeKind("ENF ");
     int version = 290;
-    std::vector<OldStyleSpec> styles;
+    std::vector<OldStylePlan> styles;
     // Staff-size entries: the second value is the staff height in dots.
     std::vector<std::pair<int, int>> staffSizes = { { 0, 40 } };
     // Written as the table's count when not -1.
     int staffSizeCount = -1;
-    std::vector<OldTemplateSpec> templates;
+    std::vector<OldTemplatePlan> templates;
     std::string drumPattern;
     std::string title = "Title";
     std::string composer = "Composer";
-    std::vector<OldPartSpec> parts;
+    std::vector<OldPartPlan> parts;
 };
 
 class OldScoreFileBuilder {
@@ -116,7 +116,7 @@ public:
         out.U16(static_cast<unsigned>(text.size())).Text(text);
     }
 
-    void Record(ByteBuilder& out, const OldRecordSpec& record) const
+    void Record(ByteBuilder& out, const OldRecordPlan& record) const
     {
         out.U32(KindOf(record.kind));
         if (m_version >= 285)
@@ -131,7 +131,7 @@ public:
         out.Bytes(record.body);
     }
 
-    void Block(ByteBuilder& out, const OldBlockSpec& block) const
+    void Block(ByteBuilder& out, const OldBlockPlan& block) const
     {
         out.U16(0);
         for (int value : { block.left, block.top, block.right, block.bottom })
@@ -142,29 +142,29 @@ public:
         out.U16(0).U16(0).U16(0).U16(static_cast<unsigned>(block.countLimit));
         if (m_version >= 266)
             out.U16(static_cast<unsigned>(block.pool.size()));
-        for (const OldRecordSpec& record : block.records)
+        for (const OldRecordPlan& record : block.records)
             Record(out, record);
-        for (const OldRecordSpec& record : block.dropped)
+        for (const OldRecordPlan& record : block.dropped)
             Record(out, record);
         out.Bytes(block.pool);
     }
 
-    void System(ByteBuilder& out, const OldSystemSpec& system) const
+    void System(ByteBuilder& out, const OldSystemPlan& system) const
     {
         out.U16(0).U16(0).U16(0);
         out.U16(static_cast<unsigned>(system.entries.size()));
-        for (const OldStaffEntrySpec& entry : system.entries) {
+        for (const OldStaffEntryPlan& entry : system.entries) {
             out.U8(entry.row).U8(0).U8(entry.sizeIndex).U32(0);
             if (m_version < 273)
                 out.U32(0);
             out.U16(static_cast<unsigned>(entry.distance)).U16(0);
         }
         out.U32(0).U32(0).U16(0);
-        for (const OldBlockSpec& block : system.blocks)
+        for (const OldBlockPlan& block : system.blocks)
             Block(out, block);
     }
 
-    void Page(ByteBuilder& out, const OldPageSpec& page) const
+    void Page(ByteBuilder& out, const OldPagePlan& page) const
     {
         out.U16(0);
         out.U16(0).U16(static_cast<unsigned>(page.orientation)).U16(0).U16(static_cast<unsigned>(page.resolution));
@@ -174,7 +174,7 @@ public:
         String(out, page.imagePath);
         out.U16(static_cast<unsigned>(page.imageNumber));
         out.U16(static_cast<unsigned>(page.systems.size()));
-        for (const OldSystemSpec& system : page.systems)
+        for (const OldSystemPlan& system : page.systems)
             System(out, system);
     }
 
@@ -185,13 +185,13 @@ public:
         out.U32(0).U16(1).Bytes(Filled(m_version >= 273 ? 11 : 15));
     }
 
-    void Part(ByteBuilder& out, const OldPartSpec& part) const
+    void Part(ByteBuilder& out, const OldPartPlan& part) const
     {
         out.Bytes(Filled(26, 0));
         RetiredTable(out);
         out.U32(0);
         out.U16(static_cast<unsigned>(part.staves.size()));
-        for (const OldStaffSpec& staff : part.staves) {
+        for (const OldStaffPlan& staff : part.staves) {
             out.U8(0).U8(0).U8(0);
             for (int program : staff.programs)
                 out.U8(static_cast<unsigned>(program));
@@ -199,7 +199,7 @@ public:
                 out.U32(0);
             out.U16(0).U16(static_cast<unsigned>(staff.brackets));
         }
-        for (const OldStaffSpec& staff : part.staves) {
+        for (const OldStaffPlan& staff : part.staves) {
             if (m_version >= 276)
                 out.U16(static_cast<unsigned>(staff.templateIndex) & 0xFFFF);
             String(out, staff.name);
@@ -214,11 +214,11 @@ public:
         String(out, part.name);
         String(out, "dropped");
         out.U16(static_cast<unsigned>(part.pages.size()));
-        for (const OldPageSpec& page : part.pages)
+        for (const OldPagePlan& page : part.pages)
             Page(out, page);
     }
 
-    static std::vector<BYTE> StyleRecord(const OldStyleSpec& style)
+    static std::vector<BYTE> StyleRecord(const OldStylePlan& style)
     {
         std::vector<BYTE> record(132, 0);
         std::copy(style.name.begin(), style.name.end(), record.begin());
@@ -236,13 +236,13 @@ public:
         return record;
     }
 
-    std::vector<BYTE> Score(const OldScoreSpec& score) const
+    std::vector<BYTE> Score(const OldScorePlan& score) const
     {
         ByteBuilder out;
         out.Header(score.signature, static_cast<unsigned>(m_version));
         if (m_version >= 267) {
             out.U16(static_cast<unsigned>(score.styles.size()));
-            for (const OldStyleSpec& style : score.styles)
+            for (const OldStylePlan& style : score.styles)
                 out.Bytes(StyleRecord(style));
         }
         const int sizeCount = score.staffSizeCount >= 0 ? score.staffSizeCount
@@ -252,7 +252,7 @@ public:
             out.U16(static_cast<unsigned>(size.first)).U16(static_cast<unsigned>(size.second) & 0xFFFF);
         out.U16(static_cast<unsigned>(score.templates.size())).U16(0);
         int number = 0;
-        for (const OldTemplateSpec& row : score.templates) {
+        for (const OldTemplatePlan& row : score.templates) {
             out.U16(static_cast<unsigned>(number++));
             String(out, row.name);
             String(out, row.abbreviation);
@@ -288,7 +288,7 @@ public:
             out.Bytes(Filled(518, 0));
         if (m_version >= 287)
             out.Bytes(Filled(33, 0));
-        for (const OldPartSpec& part : score.parts)
+        for (const OldPartPlan& part : score.parts)
             Part(out, part);
         return out.Get();
     }
@@ -297,9 +297,9 @@ private:
     int m_version;
 };
 
-inline OldRecordSpec OldRecordOf(const std::string& kind, int left, int top, int right, int bottom)
+inline OldRecordPlan OldRecordOf(const std::string& kind, int left, int top, int right, int bottom)
 {
-    OldRecordSpec record;
+    OldRecordPlan record;
     record.kind = kind;
     record.left = left;
     record.top = top;
@@ -310,35 +310,35 @@ inline OldRecordSpec OldRecordOf(const std::string& kind, int left, int top, int
 
 // Records of the kinds that frame a line: 'sbeg', 'barl' (at x, value),
 // 'send'; a clef and a stem as content.
-inline OldRecordSpec OldBarline(int x, int value = 1, int number = 0, int number2 = 0)
+inline OldRecordPlan OldBarline(int x, int value = 1, int number = 0, int number2 = 0)
 {
-    OldRecordSpec record = OldRecordOf("barl", x, 0, x + 2, 100);
+    OldRecordPlan record = OldRecordOf("barl", x, 0, x + 2, 100);
     record.body = { 0, 0, 0, 0, static_cast<BYTE>(value), 0, static_cast<BYTE>(number),
                     static_cast<BYTE>(number2) };
     return record;
 }
 
-inline OldRecordSpec OldLineBegin(int x = 0)
+inline OldRecordPlan OldLineBegin(int x = 0)
 {
     return OldRecordOf("sbeg", x, 0, x, 100);
 }
 
-inline OldRecordSpec OldLineEnd()
+inline OldRecordPlan OldLineEnd()
 {
     return OldRecordOf("send", 0, 0, 0, 0);
 }
 
-inline OldRecordSpec OldClef(int x)
+inline OldRecordPlan OldClef(int x)
 {
-    OldRecordSpec record = OldRecordOf("clef", x, 10, x + 20, 90);
+    OldRecordPlan record = OldRecordOf("clef", x, 10, x + 20, 90);
     record.body = { 1, 0 };
     return record;
 }
 
 // A stem body of the version (the articulation bytes and what follows).
-inline OldRecordSpec OldStem(int version, int x)
+inline OldRecordPlan OldStem(int version, int x)
 {
-    OldRecordSpec record = OldRecordOf("stem", x, 10, x + 10, 90);
+    OldRecordPlan record = OldRecordOf("stem", x, 10, x + 10, 90);
     record.body = { 4, 0, 8, 0, 0, 0 };
     if (version >= 273) {
         record.body.insert(record.body.end(), { 0, 0, 0, 0, 0 });
