@@ -78,8 +78,7 @@ void CMeasure::DeleteListedChunk(CChunk& chunk, COperationRecorder& recorder)
     if (chunk.Delete(recorder) || dynamic_cast<CRawChunk*>(&chunk) == nullptr)
         return;
     // A chunk kept as read cannot delete itself: the measure lets it go.
-    if (recorder.HasUndoHistory())
-        NotImplementedWarn("recorded deletion of a chunk kept as read", __FILE__, __LINE__);
+    recorder.WarnUnrecorded("recorded deletion of a chunk kept as read");
     if (std::find(m_chunks.begin(), m_chunks.end(), &chunk) != m_chunks.end())
         RemoveChunk(chunk, true, nullptr);
 }

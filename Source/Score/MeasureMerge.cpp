@@ -30,8 +30,7 @@ std::vector<CMeasureChunk*> MeasureMergeChunksOf(const CScoreObjectList& list, b
 
 void CMeasure::Merge(CMeasure& next, COperationRecorder& recorder, bool keepPositions)
 {
-    if (recorder.HasUndoHistory())
-        NotImplementedWarn("recorded measure merge", __FILE__, __LINE__);
+    recorder.WarnUnrecorded("recorded measure merge");
     bool keptAsRead = false;
     const std::vector<CMeasureChunk*> own = MeasureMergeChunksOf(m_chunks, keptAsRead);
     const std::vector<CMeasureChunk*> taken = MeasureMergeChunksOf(next.m_chunks, keptAsRead);

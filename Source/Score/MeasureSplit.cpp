@@ -25,8 +25,7 @@ bool CMeasure::SplitAt(int x, CMeasure& target, COperationRecorder& recorder)
     if (!(scaled > 0 && scaled < CMeasureChunk::kMeasureEnd))
         return false;
     const auto split = static_cast<LONGLONG>(scaled);
-    if (recorder.HasUndoHistory())
-        NotImplementedWarn("recorded measure split", __FILE__, __LINE__);
+    recorder.WarnUnrecorded("recorded measure split");
 
     std::vector<CMeasureChunk*> chunks;
     bool keptAsRead = false;

@@ -4,7 +4,6 @@
 #include "Score/Part.h"
 
 #include "Dialogs/NewScoreParams.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Measure.h"
@@ -38,12 +37,6 @@ int NewPartLayoutUnits(double tenths)
     return static_cast<int>(tenths / 10.0 * 127.0);
 }
 
-void NewPartWarnIfRecorded(const COperationRecorder& recorder, const char* edit)
-{
-    if (recorder.HasUndoHistory())
-        NotImplementedWarn(edit, __FILE__, __LINE__);
-}
-
 } // namespace
 
 void CPart::ApplyNewScoreParams(COperationRecorder& recorder, const CNewScoreParams& params,
@@ -73,7 +66,7 @@ void CPart::ApplyNewScoreParams(COperationRecorder& recorder, const CNewScorePar
         if (staff == nullptr)
             break;
         staff->CreateMissingMeasures(recorder, m_pManager->GetIdCounter());
-        NewPartWarnIfRecorded(recorder, "recorded measure show");
+        recorder.WarnUnrecorded("recorded measure show");
         for (int column = 0; column < staff->GetMeasureCount(); ++column) {
             if (CMeasure* measure = staff->GetMeasure(column))
                 measure->SetVisible(true);
@@ -114,7 +107,7 @@ void CPart::ApplyStaffParams(COperationRecorder& recorder, const CNewScoreParams
         }
         CMeasure* first = staff->GetMeasure(0);
         if (params.clefs && first != nullptr) {
-            NewPartWarnIfRecorded(recorder, "recorded clef and key signature insertion");
+            recorder.WarnUnrecorded("recorded clef and key signature insertion");
             const int entry = std::min(custom ? 1 : row, CNewScoreParams::kMaxStaves - 1);
             auto* clef = new CClefChunk(recorder.NewId());
             clef->SetKindDirect(params.staffClefs[static_cast<std::size_t>(entry)]);

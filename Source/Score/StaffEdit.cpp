@@ -28,12 +28,6 @@ constexpr DWORD kGroupMember = 0x100;
 constexpr DWORD kGroupFirst = 0x200;
 constexpr DWORD kGroupLast = 0x400;
 
-void StaffWarnIfRecorded(const COperationRecorder& recorder, const char* edit)
-{
-    if (recorder.HasUndoHistory())
-        NotImplementedWarn(edit, __FILE__, __LINE__);
-}
-
 CString TemplateField(const char* field, std::size_t size)
 {
     return CString(field, static_cast<int>(strnlen(field, size)));
@@ -92,7 +86,7 @@ CString CStaff::GetAbbreviation() const
 
 void CStaff::SetNameAndAbbreviation(COperationRecorder& recorder, const CString& name, const CString& abbreviation)
 {
-    StaffWarnIfRecorded(recorder, "recorded staff name");
+    recorder.WarnUnrecorded("recorded staff name");
     const TInstrumentTemplate* row = GetTemplate();
     const bool nameFromTemplate = row != nullptr && name == TemplateField(row->name, sizeof(row->name));
     const bool abbreviationFromTemplate =
@@ -104,7 +98,7 @@ void CStaff::SetNameAndAbbreviation(COperationRecorder& recorder, const CString&
 
 void CStaff::SetTemplate(COperationRecorder& recorder, int row)
 {
-    StaffWarnIfRecorded(recorder, "recorded staff template");
+    recorder.WarnUnrecorded("recorded staff template");
     ApplyTemplate(row);
     SyncTrackName(&recorder);
 }
@@ -133,7 +127,7 @@ bool CStaff::IsVoiceProgramFromTemplate(int voice)
 
 void CStaff::SetVoiceProgram(COperationRecorder& recorder, int voice, int program)
 {
-    StaffWarnIfRecorded(recorder, "recorded voice program");
+    recorder.WarnUnrecorded("recorded voice program");
     const TInstrumentTemplate* row = GetTemplate();
     ApplyVoiceProgram(voice, row != nullptr && row->program == program ? kFollowTemplateProgram : program);
 }
@@ -155,13 +149,13 @@ void CStaff::SetPan(COperationRecorder& /*recorder*/, int /*pan*/)
 
 void CStaff::SetPercussionMap(COperationRecorder& recorder, const CDrumMap& map)
 {
-    StaffWarnIfRecorded(recorder, "recorded drum map");
+    recorder.WarnUnrecorded("recorded drum map");
     m_drumMap = map;
 }
 
 void CStaff::SetGroupingFlags(COperationRecorder& recorder, DWORD flags)
 {
-    StaffWarnIfRecorded(recorder, "recorded staff grouping");
+    recorder.WarnUnrecorded("recorded staff grouping");
     m_groupingFlags = flags;
 }
 

@@ -24,12 +24,6 @@ namespace {
 // "Insert multi-measure rest symbol".
 constexpr UINT kSystemEditMultiRestStep = 44088;
 
-void SystemEditWarnIfRecorded(const COperationRecorder& recorder, const char* edit)
-{
-    if (recorder.HasUndoHistory())
-        NotImplementedWarn(edit, __FILE__, __LINE__);
-}
-
 // The page-line values a column hands on to one it makes or fills.
 void SystemEditCopyLineValues(const CSystem& source, CSystem& target, COperationRecorder& recorder)
 {
@@ -57,7 +51,7 @@ void CSystem::SetMultiRest(COperationRecorder& recorder, int count)
             }
         }
     }
-    SystemEditWarnIfRecorded(recorder, "recorded multi-measure rest");
+    recorder.WarnUnrecorded("recorded multi-measure rest");
     SetMultiRestValue(count);
     recorder.End();
 }
@@ -123,7 +117,7 @@ void CSystem::CopyInto(CSystem& target, COperationRecorder& recorder, bool withV
 
 void CSystem::Delete(COperationRecorder& recorder)
 {
-    SystemEditWarnIfRecorded(recorder, "recorded column deletion");
+    recorder.WarnUnrecorded("recorded column deletion");
     if (CSystem* next = GetNext())
         MoveTimeSignatureToNext(recorder, *next);
     PrepareDelete(recorder);
@@ -205,7 +199,7 @@ void CSystem::UnifyKeySignatures(COperationRecorder& recorder)
                 NotImplementedWarn("deleting a key signature", __FILE__, __LINE__);
                 continue;
             }
-            SystemEditWarnIfRecorded(recorder, "recorded key signature change");
+            recorder.WarnUnrecorded("recorded key signature change");
             measure->GetKeySignature()->SetKey(key->GetCount(), key->GetAccidentalKind(), key->ShowsAtLineEnd());
         } else if (key != nullptr) {
             NotImplementedWarn("inserting a key signature", __FILE__, __LINE__);

@@ -3,7 +3,6 @@
 
 #include "Score/System.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
 #include "Score/MidiModel.h"
@@ -140,8 +139,7 @@ void CSystem::Scale(COperationRecorder* recorder, int percent)
 
 void CSystem::ShowAllMeasures(COperationRecorder& recorder)
 {
-    if (recorder.HasUndoHistory())
-        NotImplementedWarn("recorded measure show", __FILE__, __LINE__);
+    recorder.WarnUnrecorded("recorded measure show");
     for (CMeasure* measure : m_measures) {
         if (measure != nullptr && !measure->IsOnOssiaStaff())
             measure->SetVisible(true);

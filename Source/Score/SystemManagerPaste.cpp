@@ -53,8 +53,7 @@ void CSystemManager::RepairClefsAfterInsert(COperationRecorder& recorder, CSyste
         const CClefChunk* closingClef = closing != nullptr ? closing->GetEndClef() : nullptr;
         if (after != nullptr && closingClef != nullptr && after->GetStartClef() == closingClef
             && closingClef->GetClefKind() != inForce->GetClefKind()) {
-            if (recorder.HasUndoHistory())
-                NotImplementedWarn("recorded clef insertion", __FILE__, __LINE__);
+            recorder.WarnUnrecorded("recorded clef insertion");
             after->CreateStartClef(*inForce, recorder.NewId());
         }
     }

@@ -17,14 +17,6 @@ namespace ov {
 
 namespace {
 
-// The edits still apply directly with an undo history; they are not undoable
-// until their operations exist.
-void WarnIfRecorded(const COperationRecorder& recorder, const char* edit)
-{
-    if (recorder.HasUndoHistory())
-        NotImplementedWarn(edit, __FILE__, __LINE__);
-}
-
 DWORD NextCounterId(LONG& counter)
 {
     const DWORD id = static_cast<DWORD>(counter) + 1;
@@ -43,7 +35,7 @@ bool OpensWithClef(const CMeasure* measure)
 
 CStaff* CSystemManager::AddStaff(COperationRecorder& recorder, int ossiaKind, int row)
 {
-    WarnIfRecorded(recorder, "recorded staff insertion");
+    recorder.WarnUnrecorded("recorded staff insertion");
     const DWORD id = recorder.NewId();
     const int at = std::clamp(row, 0, GetStaffCount());
     CStaff* staff = InsertStaff(id, ossiaKind, at);
@@ -56,7 +48,7 @@ CStaff* CSystemManager::AddStaff(COperationRecorder& recorder, int ossiaKind, in
 
 CSystem* CSystemManager::AddSystem(COperationRecorder& recorder, int index, bool before)
 {
-    WarnIfRecorded(recorder, "recorded column insertion");
+    recorder.WarnUnrecorded("recorded column insertion");
     const DWORD id = recorder.NewId();
     const DWORD barlineId = recorder.NewId();
     CSystem* system = InsertSystem(id, barlineId, index, before);
@@ -70,13 +62,13 @@ CSystem* CSystemManager::AddSystem(COperationRecorder& recorder, int index, bool
 
 CMeasure* CSystemManager::CreateMeasure(int column, int row, COperationRecorder& recorder, LONG& idCounter)
 {
-    WarnIfRecorded(recorder, "recorded measure creation");
+    recorder.WarnUnrecorded("recorded measure creation");
     return CreateMeasureAt(NextCounterId(idCounter), column, row);
 }
 
 void CSystemManager::FillMissingMeasures(int row, COperationRecorder& recorder, LONG& idCounter)
 {
-    WarnIfRecorded(recorder, "recorded measure creation");
+    recorder.WarnUnrecorded("recorded measure creation");
     for (int column = 0; column < GetSystemCount(); ++column) {
         if (GetSystem(column)->GetMeasure(row) == nullptr)
             CreateMeasureAt(NextCounterId(idCounter), column, row);
@@ -85,7 +77,7 @@ void CSystemManager::FillMissingMeasures(int row, COperationRecorder& recorder, 
 
 CStaff* CSystemManager::CreateStaffMeasures(COperationRecorder& recorder, DWORD staffId, const CStaff* model)
 {
-    WarnIfRecorded(recorder, "recorded measure creation");
+    recorder.WarnUnrecorded("recorded measure creation");
     const auto found = std::find_if(m_staves.begin(), m_staves.end(),
                                     [staffId](const CStaff* staff) { return staff->GetId() == staffId; });
     if (found == m_staves.end())

@@ -50,8 +50,7 @@ bool CSystem::MoveMeasuresInto(CSystem& lower, COperationRecorder& recorder)
     if (m_pManager == nullptr || lower.m_pManager != m_pManager)
         return false;
     CSystemManager& grid = *m_pManager;
-    if (recorder.HasUndoHistory())
-        NotImplementedWarn("recorded measure swaps", __FILE__, __LINE__);
+    recorder.WarnUnrecorded("recorded measure swaps");
     std::vector<SystemRowsSwap> swaps;
     for (int row = 0; row < GetMeasureCount() && SystemRowsVisibleFrom(*this, row); ++row) {
         const int destination = SystemRowsLastVisible(lower) + 1;
@@ -106,8 +105,7 @@ void CSystem::ReorderRows(const std::vector<int>& permutation, COperationRecorde
         }
         if (ossia)
             NotImplementedWarn("ossia measures following their staves' swaps", __FILE__, __LINE__);
-        if (recorder.HasUndoHistory())
-            NotImplementedWarn("recorded measure swaps", __FILE__, __LINE__);
+        recorder.WarnUnrecorded("recorded measure swaps");
         const int index = column->GetIndex();
         // Each swap puts one measure into its target row for good: the
         // targets are distinct, so no later swap moves it again.

@@ -126,8 +126,7 @@ void CSystem::MoveTimeSignatureToNext(COperationRecorder& recorder, CSystem& nex
     if (StartsTimeSignature() && !next.StartsTimeSignature()) {
         auto* current = dynamic_cast<CTimeSignatureChunk*>(m_pTimeSignature);
         if (current != nullptr) {
-            if (recorder.HasUndoHistory())
-                NotImplementedWarn("recorded time signature move", __FILE__, __LINE__);
+            recorder.WarnUnrecorded("recorded time signature move");
             auto* moved = new CTimeSignatureChunk(recorder.NewId());
             moved->SetSignatureDirect(current->GetNumerator(), current->GetDenominator(), current->ShowsAtLineEnd());
             const CSystem* previous = GetPrevious();

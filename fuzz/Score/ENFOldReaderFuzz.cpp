@@ -6,7 +6,7 @@
 
 #include "Score/ENFFormat.h"
 #include "Score/ENFReader.h"
-#include "Score/ENFWriter.h"
+#include "Score/ENFTestSupport.h"
 #include "Score/Score.h"
 #include "Score/ScoreFileLoader.h"
 
@@ -24,15 +24,6 @@ using namespace ov;
 
 // The converter reads the versions below this one.
 constexpr WORD kOldFileVersionLimit = 512;
-
-bool SaveConverted(CScore& score, std::vector<BYTE>& bytes)
-{
-    CENFWriter writer;
-    if (!score.Save(writer, false))
-        return false;
-    bytes.assign(writer.GetData(), writer.GetData() + writer.GetPosition());
-    return true;
-}
 
 } // namespace
 
@@ -61,12 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!loader.Parse())
         return 0;
     std::vector<BYTE> first;
-    if (!SaveConverted(score, first))
+    if (!test::SaveScoreBytes(score, first))
         __builtin_trap();
     CScore again;
     CENFReader rereader(first.data(), static_cast<int>(first.size()), nullptr);
     std::vector<BYTE> second;
-    if (!again.Load(nullptr, rereader) || !SaveConverted(again, second) || second != first)
+    if (!again.Load(nullptr, rereader) || !test::SaveScoreBytes(again, second) || second != first)
         __builtin_trap();
     return 0;
 }

@@ -7,7 +7,7 @@
 
 #include "Resources/PropertiesOwner.h"
 #include "Score/ENFReader.h"
-#include "Score/ENFWriter.h"
+#include "Score/ENFTestSupport.h"
 #include "Score/Score.h"
 #include "Score/ScoreDocument.h"
 
@@ -59,16 +59,6 @@ private:
     Progress m_progress;
 };
 
-// The saved bytes; false when the score could not be saved.
-bool Save(CScore& score, std::vector<BYTE>& bytes)
-{
-    CENFWriter writer;
-    if (!score.Save(writer, false))
-        return false;
-    bytes.assign(writer.GetData(), writer.GetData() + writer.GetPosition());
-    return true;
-}
-
 // A file that loads must save; what it saves must load (into a new
 // document, whose id counter starts again at 0, when there is one) and save
 // again to the same bytes. Anything else stops the run.
@@ -81,12 +71,12 @@ void LoadAndResave(const BYTE* data, int size, bool withDocument)
     if (!score.Load(withDocument ? &document : nullptr, reader))
         return;
     std::vector<BYTE> first;
-    if (!Save(score, first))
+    if (!test::SaveScoreBytes(score, first))
         __builtin_trap();
     CScore again;
     CENFReader rereader(first.data(), static_cast<int>(first.size()), withDocument ? &newDocument : nullptr);
     std::vector<BYTE> second;
-    if (!again.Load(withDocument ? &newDocument : nullptr, rereader) || !Save(again, second) || second != first)
+    if (!again.Load(withDocument ? &newDocument : nullptr, rereader) || !test::SaveScoreBytes(again, second) || second != first)
         __builtin_trap();
 }
 

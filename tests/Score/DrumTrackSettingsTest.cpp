@@ -28,7 +28,7 @@ TEST(DrumTrackSettingsTest, NamedPatternsAreStoredAndReadBack)
                                            .U32(0).U32(3).U8(3).U16(4).Text("Rock")
                                            .U32(5).U32(0x7FFFFFFF).U8(3).U16(5).Text("Bossa")
                                            .Get();
-    EXPECT_EQ(std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition()), expected);
+    EXPECT_EQ(test::WrittenBytes(writer), expected);
 
     CENFReader reader(writer, nullptr);
     CDrumTrackSettings read;

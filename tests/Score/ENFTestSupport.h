@@ -4,6 +4,8 @@
 
 #include "Mac/MacMFC/WinTypes.h"
 #include "Score/ENFReader.h"
+#include "Score/ENFWriter.h"
+#include "Score/Score.h"
 #include "Score/ScoreKind.h"
 
 #include <QByteArray>
@@ -93,6 +95,22 @@ inline std::unique_ptr<CENFReader> ReaderOf(const std::vector<BYTE>& body, WORD 
     auto reader = std::make_unique<CENFReader>(file.data(), static_cast<int>(file.size()), nullptr);
     reader->ReadHeader();
     return reader;
+}
+
+// What the writer holds so far.
+inline std::vector<BYTE> WrittenBytes(const CENFWriter& writer)
+{
+    return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
+}
+
+// The score saved as a file; false when it could not be saved.
+inline bool SaveScoreBytes(CScore& score, std::vector<BYTE>& bytes, bool includedOnly = false)
+{
+    CENFWriter writer;
+    if (!score.Save(writer, includedOnly))
+        return false;
+    bytes = WrittenBytes(writer);
+    return true;
 }
 
 // When OV_FUZZ_SEEDS names a folder (scripts/fuzz sets it), keeps the bytes

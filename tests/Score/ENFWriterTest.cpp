@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "Score/ENFTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -22,7 +24,7 @@ namespace {
 
 std::vector<BYTE> Written(const CENFWriter& writer)
 {
-    return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
+    return test::WrittenBytes(writer);
 }
 
 QByteArray ReadFile(const QString& path)

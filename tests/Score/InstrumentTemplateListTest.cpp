@@ -46,7 +46,7 @@ TEST(InstrumentTemplateListTest, RowsAreStoredWithTheirWholeFields)
     expected.U16(0x8001).U8(3).U16(26).Text("Drums").Bytes(std::vector<BYTE>(21, 0));
     expected.U8(3).U16(12).Text("Dr").Bytes(std::vector<BYTE>(10, 0));
     expected.U16(35).U16(0xFFF4).U32(0x00A0B0C0);
-    EXPECT_EQ(std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition()), expected.Get());
+    EXPECT_EQ(test::WrittenBytes(writer), expected.Get());
 
     const auto reader = ReaderOf(expected.Get(), 586);
     CInstrumentTemplateList read;

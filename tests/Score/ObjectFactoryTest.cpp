@@ -224,7 +224,7 @@ TEST(ReadObjectsTest, RecordsRoundTripByteForByte)
             static_cast<CRawScoreObject*>(object)->WriteRecord(writer);
     }
     EXPECT_FALSE(writer.HasFailed());
-    EXPECT_EQ(std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition()), stream.Get());
+    EXPECT_EQ(test::WrittenBytes(writer), stream.Get());
 }
 
 TEST(ObjectListTest, SortByKindNumberIsStable)

@@ -57,7 +57,7 @@ std::vector<BYTE> PageTemplateListBytes(const CPageTemplateList& list)
 {
     CENFWriter writer;
     list.Write(writer);
-    return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
+    return test::WrittenBytes(writer);
 }
 
 TEST(PageTemplateListTest, PageModesChooseTheTemplateOfEachPage)

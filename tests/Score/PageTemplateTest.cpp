@@ -301,7 +301,7 @@ TEST(PageTemplateTest, WrittenTemplateReadsBackWhole)
     page.slot = 3;
     CENFWriter writer;
     page.Write(writer);
-    const std::vector<BYTE> body(writer.GetData(), writer.GetData() + writer.GetPosition());
+    const std::vector<BYTE> body = test::WrittenBytes(writer);
     auto reader = ReaderOf(body, 586);
     CPageTemplate read;
     read.Read(*reader, true);

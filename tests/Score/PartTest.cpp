@@ -47,7 +47,7 @@ std::vector<BYTE> WritePartTestRecords(const CPart& part)
 {
     CENFWriter writer;
     part.WriteRecords(writer, false);
-    return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
+    return test::WrittenBytes(writer);
 }
 
 TEST(PartTest, ParametersKeepFlagsAsZeroOrOne)

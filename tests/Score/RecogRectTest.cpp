@@ -17,7 +17,7 @@ std::vector<BYTE> Written(const CRecogRect& rect)
 {
     CENFWriter writer;
     rect.Write(writer);
-    return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
+    return test::WrittenBytes(writer);
 }
 
 TEST(RecogRectTest, NewRectangleIsEmptyOnNoPage)

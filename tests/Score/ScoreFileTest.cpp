@@ -39,24 +39,12 @@ using test::ScoreRecordFields;
 constexpr UINT kIncorrectVersion = 35;
 constexpr UINT kFileCorrupted = 162;
 
-std::vector<BYTE> Bytes(const CENFWriter& writer)
-{
-    return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
-}
-
 // Loads the bytes into the score for the document.
 bool LoadBytes(CScore& score, const std::vector<BYTE>& bytes, IScoreDocument* document)
 {
     test::KeepFuzzSeed(bytes);
     CENFReader reader(bytes.data(), static_cast<int>(bytes.size()), document);
     return score.Load(document, reader) != FALSE;
-}
-
-std::vector<BYTE> SaveBytes(CScore& score, bool includedOnly = false)
-{
-    CENFWriter writer;
-    EXPECT_TRUE(score.Save(writer, includedOnly));
-    return Bytes(writer);
 }
 
 // A part without staves or columns.
@@ -168,7 +156,7 @@ TEST(ScoreFileTest, ScoreWithItsSettingsReadsBackEqual)
     row.program = 68;
     templates.AppendTemplate(row);
     score.SetInstrumentTemplates(templates);
-    const std::vector<BYTE> saved = SaveBytes(score);
+    const std::vector<BYTE> saved = test::SavedScoreBytes(score);
 
     FakeScoreDocument other(true);
     CScore read;
@@ -211,7 +199,7 @@ TEST(ScoreFileTest, DrumPatternsTravelWithTheScore)
     EXPECT_EQ(read[1].lastMeasure, CDrumTrackSettings::kOpenEnd);
 
     CScore again;
-    ASSERT_TRUE(LoadBytes(again, SaveBytes(score), nullptr));
+    ASSERT_TRUE(LoadBytes(again, test::SavedScoreBytes(score), nullptr));
     EXPECT_TRUE(again.GetDrumTrackSettings() == score.GetDrumTrackSettings());
 }
 
@@ -272,12 +260,12 @@ TEST_P(VersionGateTest, ScoreRecordReadsTheFieldsOfItsVersion)
     // Saved again, it is a file of the current version that reads the same.
     FakeScoreDocument again;
     CScore reread;
-    const std::vector<BYTE> saved = SaveBytes(score);
+    const std::vector<BYTE> saved = test::SavedScoreBytes(score);
     ASSERT_TRUE(LoadBytes(reread, saved, &again));
     EXPECT_EQ(saved[4] * 256 + saved[5], 586);
     EXPECT_EQ(reread.GetParam(0), score.GetParam(0));
     EXPECT_EQ(reread.GetDrumTrackPart() != nullptr, score.GetDrumTrackPart() != nullptr);
-    EXPECT_EQ(SaveBytes(reread), saved);
+    EXPECT_EQ(test::SavedScoreBytes(reread), saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, VersionGateTest,
@@ -346,13 +334,13 @@ TEST(ScoreFileTest, FileWrittenByThisProgramSavesAgainByteForByte)
     original.settings->SetOptionInt(8201, 3);
     CScore score;
     ASSERT_TRUE(LoadBytes(score, TwoPartFile().Get(), &original));
-    const std::vector<BYTE> first = SaveBytes(score);
+    const std::vector<BYTE> first = test::SavedScoreBytes(score);
 
     for (int round = 0; round < 2; ++round) {
         FakeScoreDocument document(true);
         CScore again;
         ASSERT_TRUE(LoadBytes(again, first, &document));
-        EXPECT_EQ(SaveBytes(again), first) << round;
+        EXPECT_EQ(test::SavedScoreBytes(again), first) << round;
     }
 }
 
@@ -379,7 +367,7 @@ TEST(ScoreFileTest, SavedFileOnDiskLoadsThroughTheProgressTask)
 TEST(ScoreFileTest, ScoreWithoutPartsIsTheHeaderAndAScoreRecord)
 {
     CScore score;
-    const std::vector<BYTE> saved = SaveBytes(score);
+    const std::vector<BYTE> saved = test::SavedScoreBytes(score);
     const std::vector<BYTE> head = ByteBuilder().Header(MakeKind("ENF "), 586).U32(MakeKind("scor")).Get();
     ASSERT_GT(saved.size(), 18u);
     EXPECT_TRUE(std::equal(head.begin(), head.end(), saved.begin()));
@@ -394,7 +382,7 @@ TEST(ScoreFileTest, IncludedOnlySaveListsAndWritesTheIncludedParts)
     ASSERT_TRUE(LoadBytes(score, TwoPartFile().Get(), nullptr));
     score.GetPart(1)->SetIncluded(true);
     CScore partial;
-    ASSERT_TRUE(LoadBytes(partial, SaveBytes(score, true), nullptr));
+    ASSERT_TRUE(LoadBytes(partial, test::SavedScoreBytes(score, true), nullptr));
     ASSERT_EQ(partial.GetPartCount(), 1);
     EXPECT_EQ(RecordIds(*partial.GetPart(0)).size(), 4u) << "staff, column and both barlines";
     EXPECT_EQ(partial.GetPart(0)->GetName(), "Second");
@@ -412,7 +400,7 @@ TEST(ScoreFileTest, VolumesAndDrumControllersComeFromTheMidiModel)
 
     FakeScoreDocument document;
     CScore read;
-    ASSERT_TRUE(LoadBytes(read, SaveBytes(score), &document));
+    ASSERT_TRUE(LoadBytes(read, test::SavedScoreBytes(score), &document));
     int first = 0;
     int second = 0;
     read.GetDeviceVolume(9, first, second);
@@ -439,7 +427,7 @@ TEST(ScoreFileTest, ScoreRecordLongerThanItsLengthFieldSavesAndReadsBackByteForB
     CENFWriter writer(path.c_str());
     ASSERT_TRUE(score.Save(writer, false));
     ASSERT_TRUE(writer.SaveToFile());
-    const std::vector<BYTE> saved = Bytes(writer);
+    const std::vector<BYTE> saved = test::WrittenBytes(writer);
     test::KeepFuzzSeed(saved);
     // The parts' records are those of the file read; the rest after the
     // header is the score record.
@@ -456,7 +444,7 @@ TEST(ScoreFileTest, ScoreRecordLongerThanItsLengthFieldSavesAndReadsBackByteForB
     EXPECT_TRUE(read.GetTextStyles().IsSameAs(score.GetTextStyles()));
     ASSERT_EQ(read.GetPartCount(), 2);
     EXPECT_EQ(RecordIds(*read.GetPart(1)), (std::vector<DWORD>{ 17, 18, 19, 21 }));
-    EXPECT_EQ(SaveBytes(read), saved);
+    EXPECT_EQ(test::SavedScoreBytes(read), saved);
 }
 
 TEST(ScoreFileTest, OldFileWithATitleLongerThanAStringInUtf8LoadsAndSaves)
@@ -467,10 +455,10 @@ TEST(ScoreFileTest, OldFileWithATitleLongerThanAStringInUtf8LoadsAndSaves)
     CScore score;
     ASSERT_TRUE(LoadBytes(score, fields.File().Get(), nullptr));
     EXPECT_EQ(score.GetTitle().GetLength(), 65534) << "cut at the last whole letter";
-    const std::vector<BYTE> saved = SaveBytes(score);
+    const std::vector<BYTE> saved = test::SavedScoreBytes(score);
     CScore again;
     ASSERT_TRUE(LoadBytes(again, saved, nullptr));
-    EXPECT_EQ(SaveBytes(again), saved);
+    EXPECT_EQ(test::SavedScoreBytes(again), saved);
 }
 
 // --- Corrupt and odd files ---
@@ -626,7 +614,7 @@ TEST_P(ScoreFailedLoadTest, LeavesTheScoreAndItsDocumentAsTheyWere)
     std::strcpy(row.name, "Oboe");
     templates.AppendTemplate(row);
     score.SetInstrumentTemplates(templates);
-    const std::vector<BYTE> before = SaveBytes(score);
+    const std::vector<BYTE> before = test::SavedScoreBytes(score);
     CPart* firstPart = score.GetPart(0);
     CPart* drumTrackPart = score.GetDrumTrackPart();
     const LONG counter = document.idCounter;
@@ -636,7 +624,7 @@ TEST_P(ScoreFailedLoadTest, LeavesTheScoreAndItsDocumentAsTheyWere)
     document.cancelAfterSteps = GetParam().cancelAfterSteps;
     EXPECT_FALSE(LoadBytes(score, GetParam().file, &document));
     EXPECT_NE(score.GetLoadResult(), EScoreLoadResult::Loaded);
-    EXPECT_EQ(SaveBytes(score), before) << "title, tempo, templates, styles, settings, drum patterns and parts";
+    EXPECT_EQ(test::SavedScoreBytes(score), before) << "title, tempo, templates, styles, settings, drum patterns and parts";
     EXPECT_EQ(score.GetPart(0), firstPart);
     EXPECT_EQ(score.GetDrumTrackPart(), drumTrackPart);
     EXPECT_EQ(score.GetPart(1)->GetScore(), &score);

@@ -34,13 +34,6 @@ namespace {
 using test::AddBuiltPart;
 using test::FakeScoreDocument;
 
-std::vector<BYTE> SaveScoreBytes(CScore& score, bool includedOnly = false)
-{
-    CENFWriter writer;
-    EXPECT_TRUE(score.Save(writer, includedOnly));
-    return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
-}
-
 bool LoadScoreBytes(CScore& score, const std::vector<BYTE>& bytes, IScoreDocument* document)
 {
     CENFReader reader(bytes.data(), static_cast<int>(bytes.size()), document);
@@ -78,7 +71,7 @@ TEST_P(ScoreRoundTripTest, BuiltScoreSavesAndLoadsByteForByte)
     CScore built;
     built.SetDocument(&builder);
     GetParam().build(built, builder);
-    const std::vector<BYTE> first = SaveScoreBytes(built);
+    const std::vector<BYTE> first = test::SavedScoreBytes(built);
 
     FakeScoreDocument document;
     CScore loaded;
@@ -109,12 +102,12 @@ TEST_P(ScoreRoundTripTest, BuiltScoreSavesAndLoadsByteForByte)
             }
         }
     }
-    const std::vector<BYTE> second = SaveScoreBytes(loaded);
+    const std::vector<BYTE> second = test::SavedScoreBytes(loaded);
 
     FakeScoreDocument againDocument;
     CScore again;
     ASSERT_TRUE(LoadScoreBytes(again, second, &againDocument));
-    EXPECT_EQ(SaveScoreBytes(again), second);
+    EXPECT_EQ(test::SavedScoreBytes(again), second);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -176,7 +169,7 @@ TEST(ScoreRoundTripTest, PageTemplatesComeBackFromTheFile)
     BuildPageTemplates(part->GetPageTemplates());
     FakeScoreDocument document;
     CScore loaded;
-    ASSERT_TRUE(LoadScoreBytes(loaded, SaveScoreBytes(built), &document));
+    ASSERT_TRUE(LoadScoreBytes(loaded, test::SavedScoreBytes(built), &document));
     const CPageTemplateList& list = loaded.GetPart(0)->GetPageTemplates();
     EXPECT_TRUE(list == part->GetPageTemplates());
     EXPECT_EQ(list.GetFixedTemplate(1).slot, 1);
@@ -192,7 +185,7 @@ TEST(ScoreRoundTripTest, LoadedObjectsTakeTheIdsAfterTheCounter)
     CScore built;
     built.SetDocument(&builder);
     AddBuiltPart(built, builder, 2, 3);
-    const std::vector<BYTE> bytes = SaveScoreBytes(built);
+    const std::vector<BYTE> bytes = test::SavedScoreBytes(built);
 
     FakeScoreDocument document;
     document.idCounter = 1000;
@@ -232,10 +225,10 @@ TEST(ScoreRoundTripTest, EveryScoreFileOfTheTestsRoundTrips)
         if (!LoadScoreBytes(score, bytes, nullptr))
             continue;
         ++scores;
-        const std::vector<BYTE> saved = SaveScoreBytes(score);
+        const std::vector<BYTE> saved = test::SavedScoreBytes(score);
         CScore again;
         ASSERT_TRUE(LoadScoreBytes(again, saved, nullptr)) << name.toStdString();
-        EXPECT_EQ(SaveScoreBytes(again), saved) << name.toStdString();
+        EXPECT_EQ(test::SavedScoreBytes(again), saved) << name.toStdString();
     }
     EXPECT_GE(scores, 1);
 }

@@ -449,4 +449,12 @@ inline CPart* AddBuiltPart(CScore& score, FakeScoreDocument& document, int stave
     return part;
 }
 
+// The score saved as a file; a save that fails fails the test.
+inline std::vector<BYTE> SavedScoreBytes(CScore& score, bool includedOnly = false)
+{
+    std::vector<BYTE> bytes;
+    EXPECT_TRUE(SaveScoreBytes(score, bytes, includedOnly));
+    return bytes;
+}
+
 } // namespace ov::test

@@ -309,8 +309,8 @@ TEST(StaffChainsFileTest, KeySignaturesChainWhenLoaded)
     ASSERT_TRUE(again.Load(&secondDocument, second));
     CENFWriter rewritten;
     ASSERT_TRUE(again.Save(rewritten, false));
-    EXPECT_EQ(std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition()),
-              std::vector<BYTE>(rewritten.GetData(), rewritten.GetData() + rewritten.GetPosition()));
+    EXPECT_EQ(test::WrittenBytes(writer),
+              test::WrittenBytes(rewritten));
 }
 
 TEST(StaffChainsFileTest, AKeySignatureStartingTwiceFailsTheLoad)

@@ -27,13 +27,6 @@ namespace {
 
 using test::FakeScoreDocument;
 
-std::vector<BYTE> StaffInstrumentsSave(CScore& score)
-{
-    CENFWriter writer;
-    EXPECT_TRUE(score.Save(writer, false));
-    return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
-}
-
 bool StaffInstrumentsLoad(CScore& score, const std::vector<BYTE>& bytes, IScoreDocument& document)
 {
     CENFReader reader(bytes.data(), static_cast<int>(bytes.size()), &document);
@@ -151,7 +144,7 @@ TEST_P(StaffVoiceNameTest, NamesTheProgramInTheScoresNameSet)
     CENFWriter writer;
     templates.WriteEnf(writer);
     // The instrument name set is the block's second 16-bit value.
-    std::vector<BYTE> bytes(writer.GetData(), writer.GetData() + writer.GetPosition());
+    std::vector<BYTE> bytes = test::WrittenBytes(writer);
     bytes[2] = static_cast<BYTE>(c.nameSet >> 8);
     bytes[3] = static_cast<BYTE>(c.nameSet);
     const auto reader = test::ReaderOf(bytes, 586);
@@ -185,7 +178,7 @@ TEST_F(StaffInstrumentsTest, VoiceSettingsSurviveASaveAndALoad)
     apart->RestorePan(20, true);
     apart->SetLocked(true);
     leader->SetLeader(true);
-    const std::vector<BYTE> first = StaffInstrumentsSave(score);
+    const std::vector<BYTE> first = test::SavedScoreBytes(score);
 
     CMidiInstrumentList loadedList;
     FakeScoreDocument loadedDocument;
@@ -204,7 +197,7 @@ TEST_F(StaffInstrumentsTest, VoiceSettingsSurviveASaveAndALoad)
     EXPECT_TRUE(readApart->GetOwnChannelFlag()) << "it plays apart from the leader";
     ASSERT_NE(loadedList.GetLeader(), nullptr);
     EXPECT_EQ(loadedList.GetLeader()->GetChannel(), 3);
-    EXPECT_EQ(StaffInstrumentsSave(loaded), first);
+    EXPECT_EQ(test::SavedScoreBytes(loaded), first);
 
     // A load that fails leaves the document's list as it was.
     std::vector<BYTE> broken = first;
@@ -221,7 +214,7 @@ TEST_F(StaffInstrumentsTest, PercussionStaffStoresTheSharedInstrument)
 {
     MakePercussion(*grid->GetStaff(1));
     grid->GetStaff(1)->GetOwnVoiceInstrument(0)->SetProgram(33);
-    const std::vector<BYTE> bytes = StaffInstrumentsSave(score);
+    const std::vector<BYTE> bytes = test::SavedScoreBytes(score);
     FakeScoreDocument plain;
     CScore loaded;
     ASSERT_TRUE(StaffInstrumentsLoad(loaded, bytes, plain));

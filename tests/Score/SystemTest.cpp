@@ -67,7 +67,7 @@ protected:
         CENFWriter writer;
         which.WriteRecords(writer, false);
         EXPECT_FALSE(writer.HasFailed());
-        return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
+        return test::WrittenBytes(writer);
     }
 
     // Grows the grid to the staves and columns, every measure visible.

@@ -3,7 +3,6 @@
 
 #include "Score/Chunks/BarlineChunk.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/JumpChunk.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/System.h"
@@ -16,32 +15,24 @@ constexpr int kBarlineTypeParam = 0;
 constexpr int kBarlinePlayCountParam = 3;
 constexpr int kBarlineDefaultPlayCount = 2;
 
-// The barline's values still change directly with an undo history; they
-// are not undoable until their operations exist.
-void WarnIfBarlineEditRecorded(const COperationRecorder& recorder, const char* edit)
-{
-    if (recorder.HasUndoHistory())
-        NotImplementedWarn(edit, __FILE__, __LINE__);
-}
-
 } // namespace
 
 void CBarlineChunk::SetParam(CBarlineChunk& barline, COperationRecorder& recorder, int index, int value)
 {
-    WarnIfBarlineEditRecorded(recorder, "undoable barline parameter");
+    recorder.WarnUnrecorded("undoable barline parameter");
     barline.SetParamDirect(index, value);
 }
 
 void CBarlineChunk::SetEndingEnd(CBarlineChunk& barline, COperationRecorder& recorder, bool endingEnd)
 {
-    WarnIfBarlineEditRecorded(recorder, "undoable ending end");
+    recorder.WarnUnrecorded("undoable ending end");
     barline.SetEndingDirect(endingEnd, barline.m_endingPasses);
     barline.UpdateTypeForEndings(recorder);
 }
 
 void CBarlineChunk::SetEndingPasses(CBarlineChunk& barline, COperationRecorder& recorder, DWORD passes)
 {
-    WarnIfBarlineEditRecorded(recorder, "undoable ending passes");
+    recorder.WarnUnrecorded("undoable ending passes");
     barline.SetEndingDirect(barline.IsEndingEnd(), passes);
     barline.UpdateTypeForEndings(recorder);
 }
@@ -75,7 +66,7 @@ bool CBarlineChunk::Remove(COperationRecorder& recorder, bool keepPositions)
         return false;
     while (!m_jumps.empty())
         static_cast<CJumpChunk*>(m_jumps.back())->Delete(recorder);
-    WarnIfBarlineEditRecorded(recorder, "undoable barline removal");
+    recorder.WarnUnrecorded("undoable barline removal");
     SetEndingDirect(false, 0);
     SetParamDirect(kBarlinePlayCountParam, kBarlineDefaultPlayCount);
     CSystem& left = *m_pLeftSystem;

@@ -1,6 +1,5 @@
 #include "Score/Chunks/MeasureChunk.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/ENFValues.h"
 #include "Score/Measure.h"
 #include "Score/MidiModel.h"
@@ -23,14 +22,6 @@ namespace ov {
 namespace {
 
 constexpr UINT kChangeChunkVisibilityStep = 44115;
-
-// The recorded operations of measure chunks come with the undo history; with
-// one the edits still apply directly, and say so.
-void WarnIfMeasureChunkRecorded(const COperationRecorder* recorder, const char* edit)
-{
-    if (recorder != nullptr && recorder->HasUndoHistory())
-        NotImplementedWarn(edit, __FILE__, __LINE__);
-}
 
 IMidiModel* MidiModelOfMeasure(const CMeasure& measure)
 {
@@ -293,7 +284,7 @@ bool CMeasureChunk::Delete(COperationRecorder& recorder)
         SetHidden(recorder, false);
         return recorder.Perform(std::make_unique<COpMeasureChunkDel>(*this));
     }
-    WarnIfMeasureChunkRecorded(&recorder, "recorded deletion of a chunk of this kind");
+    recorder.WarnUnrecorded("recorded deletion of a chunk of this kind");
     if (m_pMeasure != nullptr)
         return DetachFromMeasure(*m_pMeasure, true, nullptr);
     delete this;

@@ -1,6 +1,5 @@
 #include "Score/Chunks/SimpleMeasureChunk.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/ENFValues.h"
 #include "Score/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -57,8 +56,7 @@ void CSimpleMeasureChunk::Paste(CMeasure& measure, COperationRecorder& recorder,
                                 const SPasteOptions* /*options*/, int offset)
 {
     const DWORD id = recorder.NewId();
-    if (recorder.HasUndoHistory())
-        NotImplementedWarn("recorded symbol insertion", __FILE__, __LINE__);
+    recorder.WarnUnrecorded("recorded symbol insertion");
     measure.InsertSimpleChunkNow(GetKind(), m_type, id, GetPosition() + offset);
     auto* copy = dynamic_cast<CSimpleMeasureChunk*>(measure.FindChunk(id));
     if (copy == nullptr)
@@ -88,8 +86,7 @@ CSimpleMeasureChunk* InsertSimpleChunk(COperationRecorder& recorder, CMeasure& m
                                        int position)
 {
     const DWORD id = recorder.NewId();
-    if (recorder.HasUndoHistory())
-        NotImplementedWarn("recorded symbol insertion", __FILE__, __LINE__);
+    recorder.WarnUnrecorded("recorded symbol insertion");
     measure.InsertSimpleChunkNow(kind, type, id, position);
     return dynamic_cast<CSimpleMeasureChunk*>(measure.FindChunk(id));
 }

@@ -2,7 +2,6 @@
 
 #include "Score/Chunks/VerticalEventChunk.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreKind.h"
@@ -32,8 +31,7 @@ CVerticalEventChunk* WalkEditColumns(const CMeasure& measure, const CChunk* from
 CVerticalEventChunk* CVerticalEventChunk::Insert(COperationRecorder& recorder, CMeasure& measure, int position)
 {
     const DWORD id = recorder.NewId();
-    if (recorder.HasUndoHistory())
-        NotImplementedWarn("recorded insertion of a vertical event", __FILE__, __LINE__);
+    recorder.WarnUnrecorded("recorded insertion of a vertical event");
     auto* event = new CVerticalEventChunk(id);
     event->SetPositionDirect(position);
     if (!event->AttachToMeasure(measure)) {

@@ -2,7 +2,6 @@
 
 #include "Score/Chunks/VerticalEventChunk.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
@@ -64,8 +63,7 @@ void CVerticalEventChunk::Paste(CMeasure& measure, COperationRecorder& recorder,
 
 void CVerticalEventChunk::MoveVoicesInto(COperationRecorder& recorder, CVerticalEventChunk& target)
 {
-    if (recorder.HasUndoHistory())
-        NotImplementedWarn("recorded move of a voice into another column", __FILE__, __LINE__);
+    recorder.WarnUnrecorded("recorded move of a voice into another column");
     for (CChunk* voice : std::array<CChunk*, kVoiceCount>(m_voices)) {
         if (target.FirstFreeVoice() == -1)
             return;

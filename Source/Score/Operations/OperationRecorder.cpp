@@ -5,6 +5,7 @@
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationsLogging.h"
 #include "Score/Operations/ScoreAtomOperation.h"
+#include "Mac/MacMFC/NotImplemented.h"
 
 namespace ov {
 
@@ -68,6 +69,12 @@ DWORD COperationRecorder::NewId()
     const DWORD id = static_cast<DWORD>(*m_pIdCounter) + 1;
     *m_pIdCounter = static_cast<LONG>(id);
     return id;
+}
+
+void COperationRecorder::WarnUnrecorded(const char* edit, const char* file, int line) const
+{
+    if (HasUndoHistory())
+        NotImplementedWarn(edit, file, line);
 }
 
 UINT COperationRecorder::GetStepName() const

@@ -65,6 +65,10 @@ public:
     CScore* GetScoreOverride() const { return m_pScoreOverride; }
 
     bool HasUndoHistory() const { return m_pHistory != nullptr; }
+    // An edit that has no undoable form yet applies directly; with a history
+    // that leaves a step undo cannot take back, so the not-implemented
+    // warning names the edit at the caller's line.
+    void WarnUnrecorded(const char* edit, const char* file = __builtin_FILE(), int line = __builtin_LINE()) const;
     COperationHistory* GetHistory() const { return m_pHistory; }
     int GetDepth() const { return m_depth; }
     // The name of the open transaction; 0 outside Begin and End.

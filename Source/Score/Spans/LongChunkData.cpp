@@ -20,12 +20,6 @@ namespace {
 constexpr UINT kSpanVisibilityStep = 44115;
 constexpr DWORD kSpanFamilyMask = 0xFFFFFF00;
 
-void WarnIfSpanRecorded(const COperationRecorder& recorder, const char* edit)
-{
-    if (recorder.HasUndoHistory())
-        NotImplementedWarn(edit, __FILE__, __LINE__);
-}
-
 } // namespace
 
 CLongChunkData::CLongChunkData(DWORD kind, DWORD id) : CScoreObject(kind, id) {}
@@ -107,7 +101,7 @@ bool CLongChunkData::GetKindFlag() const
 
 bool CLongChunkData::Delete(COperationRecorder& recorder, int /*flag*/)
 {
-    WarnIfSpanRecorded(recorder, "recorded span deletion");
+    recorder.WarnUnrecorded("recorded span deletion");
     for (CLongChunkEnd* marker : { m_pStartMarker, m_pEndMarker }) {
         if (marker == nullptr)
             continue;
@@ -164,7 +158,7 @@ void CLongChunkData::SetBasePitchDirect(int /*pitch*/) {}
 
 void CLongChunkData::SetBasePitch(COperationRecorder& recorder, int pitch)
 {
-    WarnIfSpanRecorded(recorder, "recorded span base pitch");
+    recorder.WarnUnrecorded("recorded span base pitch");
     SetBasePitchDirect(pitch);
 }
 
@@ -200,7 +194,7 @@ void CLongChunkData::SetVoiceDirect(int /*voice*/) {}
 
 void CLongChunkData::SetVoice(COperationRecorder& recorder, int voice)
 {
-    WarnIfSpanRecorded(recorder, "recorded span voice");
+    recorder.WarnUnrecorded("recorded span voice");
     SetVoiceDirect(voice);
 }
 
@@ -238,7 +232,7 @@ CString CLongChunkData::GetUncommonName() const
 
 void CLongChunkData::SetUncommonName(COperationRecorder& recorder, const CString& text)
 {
-    WarnIfSpanRecorded(recorder, "recorded span name");
+    recorder.WarnUnrecorded("recorded span name");
     SetUncommonNameDirect(text);
 }
 
@@ -259,7 +253,7 @@ void CLongChunkData::MoveToMarkersStaff(COperationRecorder& recorder)
         Delete(recorder, 0);
         return;
     }
-    WarnIfSpanRecorded(recorder, "recorded span move to another staff");
+    recorder.WarnUnrecorded("recorded span move to another staff");
     std::unique_ptr<CScoreObject> made(CreateObjectOfKind(GetKind(), recorder.NewId()));
     auto* copy = dynamic_cast<CLongChunkData*>(made.get());
     if (copy == nullptr) {
@@ -301,14 +295,14 @@ void CLongChunkData::Remove(CScoreObjectList* removed)
 void CLongChunkData::SetHidden(COperationRecorder& recorder, bool hidden)
 {
     recorder.Begin(kSpanVisibilityStep);
-    WarnIfSpanRecorded(recorder, "recorded span visibility");
+    recorder.WarnUnrecorded("recorded span visibility");
     SetHiddenState(hidden);
     recorder.End();
 }
 
 void CLongChunkData::SetProperty(COperationRecorder& recorder, int index, int value)
 {
-    WarnIfSpanRecorded(recorder, "recorded span property");
+    recorder.WarnUnrecorded("recorded span property");
     SetProperty(index, value);
 }
 

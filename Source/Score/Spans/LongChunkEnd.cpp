@@ -27,8 +27,7 @@ void ShowMarkerMeasure(CMeasure& measure, COperationRecorder& recorder)
 {
     if (measure.IsVisible())
         return;
-    if (recorder.HasUndoHistory())
-        NotImplementedWarn("recorded measure visibility", __FILE__, __LINE__);
+    recorder.WarnUnrecorded("recorded measure visibility");
     measure.SetVisible(true);
 }
 

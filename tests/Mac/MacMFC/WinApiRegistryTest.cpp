@@ -2,36 +2,17 @@
 
 #include "Mac/MacMFC/MacPreferences.h"
 
+#include "NotImplementedMode.h"
+
 #include <gtest/gtest.h>
 
-#include <QtCore/QByteArray>
 
 #include <string>
 
 namespace ov {
 namespace {
 
-// Sets the environment variable for one test and puts the old value back.
-class NotImplementedMode {
-public:
-    explicit NotImplementedMode(const char* mode)
-        : m_old(qgetenv("OV_NOT_IMPLEMENTED"))
-        , m_wasSet(qEnvironmentVariableIsSet("OV_NOT_IMPLEMENTED"))
-    {
-        qputenv("OV_NOT_IMPLEMENTED", mode);
-    }
-    ~NotImplementedMode()
-    {
-        if (m_wasSet)
-            qputenv("OV_NOT_IMPLEMENTED", m_old);
-        else
-            qunsetenv("OV_NOT_IMPLEMENTED");
-    }
-
-private:
-    QByteArray m_old;
-    bool m_wasSet;
-};
+using test::NotImplementedMode;
 
 TEST(WinApiRegistryTest, OpenKeyWarnsAndFails)
 {

@@ -11,19 +11,14 @@
 #include "Score/MeasureTestSupport.h"
 #include "Score/Operations/OperationRecorder.h"
 
+#include "Score/ScoreTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace ov {
 namespace {
-
-std::vector<BYTE> BarlineTestSave(CScore& score)
-{
-    CENFWriter writer;
-    EXPECT_TRUE(score.Save(writer, false));
-    return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
-}
 
 // The barline left of the column (the part's last barline for the count).
 CBarlineChunk* BarlineAt(const test::MeasureGrid& grid, int index)
@@ -203,11 +198,11 @@ TEST(BarlineChunkTest, RemovingTheLastBarlineChangesNothing)
 {
     test::MeasureGrid grid(1, 2);
     COperationRecorder recorder(&grid.document, nullptr, &grid.document.idCounter);
-    const std::vector<BYTE> before = BarlineTestSave(grid.score);
+    const std::vector<BYTE> before = test::SavedScoreBytes(grid.score);
     EXPECT_FALSE(BarlineAt(grid, 2)->Remove(recorder, false));
     EXPECT_FALSE(BarlineAt(grid, 0)->Remove(recorder, false));
     EXPECT_FALSE(BarlineAt(grid, 1)->Delete(recorder));
-    EXPECT_EQ(BarlineTestSave(grid.score), before);
+    EXPECT_EQ(test::SavedScoreBytes(grid.score), before);
 }
 
 TEST(BarlineChunkTest, DragLeavesEachColumnOneUnitWide)

@@ -7,6 +7,8 @@
 #include "Score/RecordPool.h"
 #include "Score/ScoreKind.h"
 
+#include "Score/ENFTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -148,7 +150,7 @@ TEST_F(ChunkTest, RecordOfAChunkWithoutBodyIsTenBytes)
     CChunk chunk(MakeKind("brth"), 0x01020304);
     CENFWriter writer;
     chunk.WriteRecord(writer, false);
-    EXPECT_EQ(std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition()),
+    EXPECT_EQ(test::WrittenBytes(writer),
               (std::vector<BYTE>{ 'b', 'r', 't', 'h', 0, 10, 1, 2, 3, 4 }));
 }
 

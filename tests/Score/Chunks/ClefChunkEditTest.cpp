@@ -18,6 +18,8 @@
 #include "Score/RecordPool.h"
 #include "Score/Staff.h"
 
+#include "Score/ScoreTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -71,9 +73,7 @@ protected:
 
     std::vector<BYTE> Saved()
     {
-        CENFWriter writer;
-        EXPECT_TRUE(grid.score.Save(writer, false));
-        return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
+        return test::SavedScoreBytes(grid.score);
     }
 
     // The pools outlive the clefs that hold records of them.

@@ -63,7 +63,7 @@ TEST(ClefChunkRecordTest, WritesEveryFieldAndReadsItBack)
     clef.SetStringPitchDirect(1, 64);
     CENFWriter writer;
     clef.WriteRecord(writer, false);
-    const std::vector<BYTE> written(writer.GetData(), writer.GetData() + writer.GetPosition());
+    const std::vector<BYTE> written = test::WrittenBytes(writer);
     EXPECT_EQ(written, ByteBuilder()
                            .Record(MakeKind("clef"), 4,
                                    ByteBuilder().U32(0).U32(0x7000).U8(2).U8(0).U8(2).U8(0).U8(64).Get())

@@ -13,6 +13,8 @@
 #include "Score/ScoreKind.h"
 #include "Score/Spans/TupletChunkData.h"
 
+#include "Score/ScoreTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -205,9 +207,7 @@ struct DurationChunkScore {
 
     std::vector<BYTE> Save()
     {
-        CENFWriter writer;
-        EXPECT_TRUE(grid.score.Save(writer, false));
-        return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
+        return test::SavedScoreBytes(grid.score);
     }
 
     test::MeasureGrid grid;

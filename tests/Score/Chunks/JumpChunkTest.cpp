@@ -9,6 +9,8 @@
 #include "Score/MeasureTestSupport.h"
 #include "Score/Operations/OperationRecorder.h"
 
+#include "Score/ScoreTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,13 +18,6 @@
 
 namespace ov {
 namespace {
-
-std::vector<BYTE> JumpTestSave(CScore& score)
-{
-    CENFWriter writer;
-    EXPECT_TRUE(score.Save(writer, false));
-    return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
-}
 
 TEST(JumpChunkTest, TypesShowTheirTextsAndAnswerTheirCommands)
 {
@@ -100,14 +95,14 @@ TEST(JumpChunkTest, SavedJumpsLoadBackByteForByte)
     CJumpChunk::AttachToBarline(*new CJumpChunk(grid.NewId(), CJumpChunk::kDalSegno), barline);
     barline.SetEndingDirect(true, 0b101);
     barline.SetParamDirect(3, 5);
-    const std::vector<BYTE> saved = JumpTestSave(grid.score);
+    const std::vector<BYTE> saved = test::SavedScoreBytes(grid.score);
 
     test::FakeScoreDocument document;
     CScore loaded;
     loaded.SetDocument(&document);
     CENFReader reader(saved.data(), static_cast<int>(saved.size()), &document);
     ASSERT_TRUE(loaded.Load(&document, reader));
-    EXPECT_EQ(JumpTestSave(loaded), saved);
+    EXPECT_EQ(test::SavedScoreBytes(loaded), saved);
 
     const CBarlineChunk* read = loaded.GetPart(0)->GetSystemManager()->GetSystem(1)->GetLeftBarline();
     ASSERT_EQ(read->GetJumps().size(), 2u);

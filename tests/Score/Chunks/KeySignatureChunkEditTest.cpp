@@ -80,9 +80,7 @@ protected:
 
     std::vector<BYTE> Saved()
     {
-        CENFWriter writer;
-        EXPECT_TRUE(grid.score.Save(writer, false));
-        return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
+        return test::SavedScoreBytes(grid.score);
     }
 
     CChunkBoxPool boxes;
@@ -242,13 +240,6 @@ std::vector<BYTE> ClefAndKeyFile(WORD version, BYTE clefKind, BYTE keyCount)
     return file.Get();
 }
 
-std::vector<BYTE> SavedScore(CScore& score)
-{
-    CENFWriter writer;
-    EXPECT_TRUE(score.Save(writer, false));
-    return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
-}
-
 TEST(KeySignatureChunkFileTest, ClefsAndKeysOnBothSidesOfTheStringPitchVersion)
 {
     for (const WORD version : { 584, 585, 586 }) {
@@ -270,12 +261,12 @@ TEST(KeySignatureChunkFileTest, ClefsAndKeysOnBothSidesOfTheStringPitchVersion)
         EXPECT_EQ(measure->GetKeySignature()->GetCount(), 7) << "nine flats are read as seven: " << version;
         EXPECT_EQ(staff->GetMeasure(1)->GetKeySignature(), measure->GetKeySignature()) << version;
 
-        const std::vector<BYTE> saved = SavedScore(score);
+        const std::vector<BYTE> saved = test::SavedScoreBytes(score);
         FakeScoreDocument secondDocument;
         CScore again;
         CENFReader second(saved.data(), static_cast<int>(saved.size()), &secondDocument);
         ASSERT_TRUE(again.Load(&secondDocument, second)) << version;
-        EXPECT_EQ(SavedScore(again), saved) << version;
+        EXPECT_EQ(test::SavedScoreBytes(again), saved) << version;
     }
 }
 

@@ -44,7 +44,7 @@ TEST(KeySignatureChunkTest, RecordRoundTrips)
     EXPECT_TRUE(key.IsHidden());
     CENFWriter writer;
     key.WriteRecord(writer, false);
-    EXPECT_EQ(std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition()),
+    EXPECT_EQ(test::WrittenBytes(writer),
               ByteBuilder().Record(MakeKind("kysg"), 5, { CKeySignatureChunk::kFlats, 3, 1, 1 }).Get())
         << "the flag is written as 1";
 }

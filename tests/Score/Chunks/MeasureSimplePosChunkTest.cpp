@@ -11,6 +11,8 @@
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 
+#include "Score/ENFTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -91,7 +93,7 @@ TEST(SimpleMeasureChunkRecordTest, WritesEveryFieldAndReadsItBack)
     symbol.SetTypeDirect(0x0102);
     CENFWriter writer;
     symbol.WriteRecord(writer, false);
-    const std::vector<BYTE> written(writer.GetData(), writer.GetData() + writer.GetPosition());
+    const std::vector<BYTE> written = test::WrittenBytes(writer);
     EXPECT_EQ(written,
               ByteBuilder()
                   .Record(MakeKind("dyns"), 4, ByteBuilder().U32(0).U32(0x7000).U32(0x8802000).U8(1).U16(0x0102).Get())

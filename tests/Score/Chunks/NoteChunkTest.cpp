@@ -198,7 +198,7 @@ TEST(NoteChunkTest, RecordReadsAndWritesEveryField)
     EXPECT_TRUE(head.KeepsStoredIds());
     CENFWriter writer;
     head.WriteBody(writer, false);
-    EXPECT_EQ(std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition()),
+    EXPECT_EQ(test::WrittenBytes(writer),
               NoteChunkTestBody(41, 42, 586));
 }
 
@@ -252,7 +252,7 @@ TEST(NoteChunkTest, PendingTieIdsAreWrittenUntilLinked)
     EXPECT_FALSE(head.IsPendingReference(1, 71));
     CENFWriter writer;
     head.WriteBody(writer, false);
-    const std::vector<BYTE> written(writer.GetData(), writer.GetData() + writer.GetPosition());
+    const std::vector<BYTE> written = test::WrittenBytes(writer);
     ASSERT_EQ(written.size(), 34u);
     // Tie in, then tie out, after stem, position, four bytes and the count.
     EXPECT_EQ(std::vector<BYTE>(written.begin() + 14, written.begin() + 22),

@@ -10,6 +10,8 @@
 #include "Score/MeasureTestSupport.h"
 #include "Score/Operations/OperationRecorder.h"
 
+#include "Score/ScoreTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,13 +19,6 @@
 
 namespace ov {
 namespace {
-
-std::vector<BYTE> RestFileSave(CScore& score)
-{
-    CENFWriter writer;
-    EXPECT_TRUE(score.Save(writer, false));
-    return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
-}
 
 bool RestFileLoad(CScore& score, test::FakeScoreDocument& document, const std::vector<BYTE>& bytes)
 {
@@ -72,7 +67,7 @@ std::vector<BYTE> RestFileBuild()
             }
         }
     }
-    return RestFileSave(grid.score);
+    return test::SavedScoreBytes(grid.score);
 }
 
 TEST(RestChunkTest, RestsAndTimeSignaturesSaveLoadAndSaveAgainByteForByte)
@@ -107,12 +102,12 @@ TEST(RestChunkTest, RestsAndTimeSignaturesSaveLoadAndSaveAgainByteForByte)
     EXPECT_TRUE(cut->IsHidden());
     EXPECT_EQ(grid->GetSystem(0)->GetMeasure(0)->GetDuration(), 0xFC00);
 
-    const std::vector<BYTE> second = RestFileSave(loaded);
+    const std::vector<BYTE> second = test::SavedScoreBytes(loaded);
     EXPECT_EQ(second, first);
     test::FakeScoreDocument againDocument;
     CScore again;
     ASSERT_TRUE(RestFileLoad(again, againDocument, second));
-    EXPECT_EQ(RestFileSave(again), second);
+    EXPECT_EQ(test::SavedScoreBytes(again), second);
 }
 
 TEST(RestChunkTest, CraftedRecordsWithImpossibleValuesFailTheLoad)

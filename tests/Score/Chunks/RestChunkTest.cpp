@@ -15,6 +15,8 @@
 #include "Score/RecordPool.h"
 #include "Score/Staff.h"
 
+#include "Score/ScoreTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -79,9 +81,7 @@ struct RestChunkScore {
 
     std::vector<BYTE> Save()
     {
-        CENFWriter writer;
-        EXPECT_TRUE(grid.score.Save(writer, false));
-        return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
+        return test::SavedScoreBytes(grid.score);
     }
 
     // The boxes outlive the chunks that hold them.

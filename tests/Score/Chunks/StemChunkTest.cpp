@@ -16,6 +16,8 @@
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/RecordPool.h"
 
+#include "Score/ScoreTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -100,7 +102,7 @@ TEST(StemChunkTest, VersionGatesOfTheRecord)
         stem.WriteBody(writer, false);
         CStemChunk again(9, 4);
         ASSERT_TRUE(test::ReadRecordBody(again, MakeKind("stem"), 9, 586,
-                                         std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition())));
+                                         test::WrittenBytes(writer)));
         EXPECT_EQ(again.GetArticulations(), record);
         EXPECT_EQ(again.GetHalfBeamDirection(), test.halfBeam);
     }
@@ -174,9 +176,7 @@ struct StemChunkScore {
 
     std::vector<BYTE> Save()
     {
-        CENFWriter writer;
-        EXPECT_TRUE(grid.score.Save(writer, false));
-        return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
+        return test::SavedScoreBytes(grid.score);
     }
 
     CChunkBoxPool boxes;
@@ -454,7 +454,7 @@ TEST(StemChunkTest, AScoreOfChordsSavesLoadsAndSavesAgainByteForByte)
 
     CENFWriter again;
     ASSERT_TRUE(loaded.Save(again, false));
-    EXPECT_EQ(std::vector<BYTE>(again.GetData(), again.GetData() + again.GetPosition()), first);
+    EXPECT_EQ(test::WrittenBytes(again), first);
 }
 
 } // namespace

@@ -62,7 +62,7 @@ TEST(TimeSignatureChunkTest, WritesItsRecordAndReadsItBack)
     CENFWriter writer;
     signature.WriteRecord(writer, false);
     const std::vector<BYTE> body = ByteBuilder().U32(6).U32(8).U8(0).U8(1).Get();
-    EXPECT_EQ(std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition()),
+    EXPECT_EQ(test::WrittenBytes(writer),
               ByteBuilder().Record(MakeKind("tmsg"), 5, body).Get());
     CTimeSignatureChunk read(5);
     ASSERT_TRUE(ReadTimeSignatureRecord(read, body));

@@ -13,6 +13,8 @@
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/RecordPool.h"
 
+#include "Score/ScoreTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -45,9 +47,7 @@ struct TimeSignatureGrid {
     }
     std::vector<BYTE> Save()
     {
-        CENFWriter writer;
-        EXPECT_TRUE(grid.score.Save(writer, false));
-        return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
+        return test::SavedScoreBytes(grid.score);
     }
 
     test::MeasureGrid grid{ 1, 10, true };

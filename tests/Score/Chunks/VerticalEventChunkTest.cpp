@@ -79,7 +79,7 @@ TEST(VerticalEventChunkTest, ReadsItsRecordAndWritesItBack)
     expected.Record(MakeKind("vert"), 12, body)
         .Record(MakeKind("rest"), 14, {})
         .Record(MakeKind("arpg"), 15, {});
-    EXPECT_EQ(std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition()), expected.Get());
+    EXPECT_EQ(test::WrittenBytes(writer), expected.Get());
 }
 
 TEST(VerticalEventChunkTest, IncludedOnlyWritesTheIncludedVoices)
@@ -107,7 +107,7 @@ TEST(VerticalEventChunkTest, IncludedOnlyWritesTheIncludedVoices)
                     ByteBuilder().U32(0).U32(0).U8(0).U32(13).U32(0).U32(0).U32(0).U32(0).U8(0).Get())
             .Record(MakeKind("stem"), 13, {})
             .Get();
-    EXPECT_EQ(std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition()), expected);
+    EXPECT_EQ(test::WrittenBytes(writer), expected);
 }
 
 TEST(VerticalEventChunkTest, BadDataIsRefused)

@@ -10,6 +10,8 @@
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 
+#include "Score/ScoreTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -97,13 +99,6 @@ TEST(VerticalEventChunkTest, ItsMeasureRecountsItsLyricLines)
     EXPECT_EQ(measure->GetLyricLineCount(), 0);
 }
 
-std::vector<BYTE> SaveLyricsScore(CScore& score)
-{
-    CENFWriter writer;
-    EXPECT_TRUE(score.Save(writer, false));
-    return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
-}
-
 TEST(VerticalEventChunkTest, RecordedLyricsAndGraceKindUndoAndRedo)
 {
     test::MeasureGrid grid(1, 1);
@@ -117,7 +112,7 @@ TEST(VerticalEventChunkTest, RecordedLyricsAndGraceKindUndoAndRedo)
     COperationHistory history;
     history.SetDocument(&grid.document);
     COperationRecorder recorder(&grid.document, &history, &grid.document.idCounter);
-    const std::vector<BYTE> before = SaveLyricsScore(grid.score);
+    const std::vector<BYTE> before = test::SavedScoreBytes(grid.score);
     recorder.Begin(44044);
     event->SetGraceRecorded(recorder, CVerticalEventChunk::kAcciaccatura);
     event->InsertVerse(recorder, 0);
@@ -126,15 +121,15 @@ TEST(VerticalEventChunkTest, RecordedLyricsAndGraceKindUndoAndRedo)
     recorder.End();
     EXPECT_EQ(event->GetGraceKind(), CVerticalEventChunk::kAcciaccatura);
     EXPECT_EQ(VerseTexts(*event), (std::vector<std::string>{ "- ", "Hal " }));
-    const std::vector<BYTE> after = SaveLyricsScore(grid.score);
+    const std::vector<BYTE> after = test::SavedScoreBytes(grid.score);
     ASSERT_NE(before, after);
 
     ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
-    EXPECT_EQ(SaveLyricsScore(grid.score), before);
+    EXPECT_EQ(test::SavedScoreBytes(grid.score), before);
     EXPECT_EQ(VerseTexts(*event), (std::vector<std::string>{ "Hal ", "", "lu " }));
     EXPECT_EQ(event->GetGraceKind(), CVerticalEventChunk::kNormal);
     ASSERT_EQ(history.Redo(), COperationHistory::EStepResult::Done);
-    EXPECT_EQ(SaveLyricsScore(grid.score), after);
+    EXPECT_EQ(test::SavedScoreBytes(grid.score), after);
 }
 
 // The events of a measure in chunk-list order.
@@ -167,7 +162,7 @@ TEST(VerticalEventChunkTest, ThreeVersesOfLyricsSaveLoadAndSaveAgainByteForByte)
     }
     CENFWriter writer;
     ASSERT_TRUE(grid.score.Save(writer, false));
-    const std::vector<BYTE> first(writer.GetData(), writer.GetData() + writer.GetPosition());
+    const std::vector<BYTE> first = test::WrittenBytes(writer);
 
     test::FakeScoreDocument document;
     CScore loaded;
@@ -189,7 +184,7 @@ TEST(VerticalEventChunkTest, ThreeVersesOfLyricsSaveLoadAndSaveAgainByteForByte)
 
     CENFWriter again;
     ASSERT_TRUE(loaded.Save(again, false));
-    EXPECT_EQ(std::vector<BYTE>(again.GetData(), again.GetData() + again.GetPosition()), first);
+    EXPECT_EQ(test::WrittenBytes(again), first);
 }
 
 } // namespace

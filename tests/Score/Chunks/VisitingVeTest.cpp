@@ -11,6 +11,8 @@
 #include "Score/ENFWriter.h"
 #include "Score/MeasureTestSupport.h"
 
+#include "Score/ScoreTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -238,13 +240,6 @@ TEST(VisitingVeTest, AccidentalsCarryAcrossTheStaffBoundaryThroughTheProxy)
     EXPECT_EQ(lower->CountNotes(), 2);
 }
 
-std::vector<BYTE> SaveProxyScore(CScore& score)
-{
-    CENFWriter writer;
-    EXPECT_TRUE(score.Save(writer, false));
-    return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
-}
-
 bool HoldsKindTag(const std::vector<BYTE>& bytes, const char* tag)
 {
     return std::search(bytes.begin(), bytes.end(), tag, tag + 4) != bytes.end();
@@ -264,13 +259,13 @@ TEST(VisitingVeTest, CrossStaffChordsWithLyricsSaveLoadAndSaveAgainWithoutProxie
             event->SetLyricText(recorder, static_cast<int>(verse), CString(verses[index][verse].c_str()), '-');
         events.push_back(event);
     }
-    const std::vector<BYTE> plain = SaveProxyScore(grid.score);
+    const std::vector<BYTE> plain = test::SavedScoreBytes(grid.score);
     // The notes of the chords reach into the staves above and below.
     for (CVerticalEventChunk* event : events) {
         ASSERT_NE(event->GetVisiting(kAbove), nullptr);
         ASSERT_NE(event->GetVisiting(kBelow), nullptr);
     }
-    const std::vector<BYTE> first = SaveProxyScore(grid.score);
+    const std::vector<BYTE> first = test::SavedScoreBytes(grid.score);
     EXPECT_FALSE(HoldsKindTag(first, "vis~"));
     EXPECT_EQ(first, plain) << "proxies leave no trace in the file";
 
@@ -278,7 +273,7 @@ TEST(VisitingVeTest, CrossStaffChordsWithLyricsSaveLoadAndSaveAgainWithoutProxie
     CScore loaded;
     CENFReader reader(first.data(), static_cast<int>(first.size()), &document);
     ASSERT_TRUE(loaded.Load(&document, reader));
-    EXPECT_EQ(SaveProxyScore(loaded), first);
+    EXPECT_EQ(test::SavedScoreBytes(loaded), first);
 }
 
 } // namespace

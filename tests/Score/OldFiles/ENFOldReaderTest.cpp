@@ -15,6 +15,8 @@
 #include "Score/System.h"
 #include "Score/SystemManager.h"
 
+#include "Score/ScoreTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -118,22 +120,15 @@ bool ConvertOldFile(CScore& score, const std::vector<BYTE>& bytes)
     return parsed;
 }
 
-std::vector<BYTE> SaveOldConverted(CScore& score)
-{
-    CENFWriter writer;
-    EXPECT_TRUE(score.Save(writer, false));
-    return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
-}
-
 // The current file the conversion saves loads and saves byte for byte.
 void ExpectOldConversionRoundTrips(CScore& converted)
 {
-    const std::vector<BYTE> first = SaveOldConverted(converted);
+    const std::vector<BYTE> first = test::SavedScoreBytes(converted);
     test::KeepFuzzSeed(first);
     CScore loaded;
     CENFReader reader(first.data(), static_cast<int>(first.size()), nullptr);
     ASSERT_TRUE(loaded.Load(nullptr, reader));
-    EXPECT_EQ(SaveOldConverted(loaded), first);
+    EXPECT_EQ(test::SavedScoreBytes(loaded), first);
 }
 
 struct OldVersionCase {

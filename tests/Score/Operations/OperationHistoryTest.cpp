@@ -196,13 +196,6 @@ private:
     int m_new;
 };
 
-std::vector<BYTE> SaveOperationScore(CScore& score)
-{
-    CENFWriter writer;
-    EXPECT_TRUE(score.Save(writer, false));
-    return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
-}
-
 TEST(OperationHistoryScoreTest, UndoAndRedoWriteTheBytesOfBeforeAndAfter)
 {
     FakeScoreDocument document;
@@ -223,22 +216,22 @@ TEST(OperationHistoryScoreTest, UndoAndRedoWriteTheBytesOfBeforeAndAfter)
     history.SetDocument(&document);
     history.MarkSaved();
     COperationRecorder recorder(&document, &history, &document.idCounter);
-    const std::vector<BYTE> before = SaveOperationScore(score);
+    const std::vector<BYTE> before = test::SavedScoreBytes(score);
     recorder.Begin(44114);
     EXPECT_TRUE(recorder.Perform(std::make_unique<CTestMeasureSpaceChange>(*first, 1000)));
     EXPECT_TRUE(recorder.Perform(std::make_unique<CTestMeasureSpaceChange>(*second, 3000)));
     EXPECT_TRUE(recorder.Perform(std::make_unique<CTestMeasureSpaceChange>(*first, 2000)));
     recorder.End();
-    const std::vector<BYTE> after = SaveOperationScore(score);
+    const std::vector<BYTE> after = test::SavedScoreBytes(score);
     ASSERT_NE(before, after);
     EXPECT_TRUE(document.modified);
     EXPECT_EQ(document.autosaveTicks, 1);
 
     EXPECT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
-    EXPECT_EQ(SaveOperationScore(score), before);
+    EXPECT_EQ(test::SavedScoreBytes(score), before);
     EXPECT_FALSE(document.modified) << "back at the saved state";
     EXPECT_EQ(history.Redo(), COperationHistory::EStepResult::Done);
-    EXPECT_EQ(SaveOperationScore(score), after);
+    EXPECT_EQ(test::SavedScoreBytes(score), after);
     EXPECT_TRUE(document.modified);
     EXPECT_EQ(document.autosaveTicks, 3);
 
@@ -246,7 +239,7 @@ TEST(OperationHistoryScoreTest, UndoAndRedoWriteTheBytesOfBeforeAndAfter)
     document.modified = false;
     EXPECT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
     EXPECT_TRUE(document.modified) << "undone past the save";
-    EXPECT_EQ(SaveOperationScore(score), before);
+    EXPECT_EQ(test::SavedScoreBytes(score), before);
 
 }
 

@@ -8,6 +8,7 @@
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationTestSupport.h"
 #include "Score/ScoreTestSupport.h"
+#include "NotImplementedMode.h"
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,25 @@ TEST(OperationRecorderTest, RecordOrApplyRecordsOnlyWithAHistory)
 
     EXPECT_FALSE(RecordOrApply(nullptr, [] { return std::unique_ptr<CAtomOperation>(); }, [] { return false; }))
         << "a direct change that answers passes its answer on";
+}
+
+TEST(OperationRecorderTest, WarnUnrecordedNamesTheCallerOnlyWithAHistory)
+{
+    test::NotImplementedMode mode("warn");
+    COperationHistory history;
+    COperationRecorder plain(nullptr, nullptr, nullptr);
+    COperationRecorder recording(nullptr, &history, nullptr);
+
+    testing::internal::CaptureStderr();
+    plain.WarnUnrecorded("recorded thing");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    testing::internal::CaptureStderr();
+    const int line = __LINE__ + 1;
+    recording.WarnUnrecorded("recorded thing");
+    const std::string warning = testing::internal::GetCapturedStderr();
+    EXPECT_NE(warning.find("NOT_IMPLEMENTED_WARN: recorded thing at "), std::string::npos) << warning;
+    EXPECT_NE(warning.find("OperationRecorderTest.cpp:" + std::to_string(line)), std::string::npos) << warning;
 }
 
 } // namespace

@@ -255,7 +255,7 @@ TEST_F(ENFPageTest, SameScoreLaysOutTheSameTwiceAndAfterSavingAndLoading)
 
     CENFWriter writer;
     ASSERT_TRUE(score.Save(writer, false));
-    const std::vector<BYTE> bytes(writer.GetData(), writer.GetData() + writer.GetPosition());
+    const std::vector<BYTE> bytes = test::WrittenBytes(writer);
     FakeScoreDocument otherDocument;
     CScore other;
     other.SetDocument(&otherDocument);
@@ -267,14 +267,14 @@ TEST_F(ENFPageTest, SameScoreLaysOutTheSameTwiceAndAfterSavingAndLoading)
     // The loaded score's file loads and saves byte for byte.
     CENFWriter second;
     ASSERT_TRUE(other.Save(second, false));
-    const std::vector<BYTE> secondBytes(second.GetData(), second.GetData() + second.GetPosition());
+    const std::vector<BYTE> secondBytes = test::WrittenBytes(second);
     FakeScoreDocument againDocument;
     CScore again;
     CENFReader againReader(secondBytes.data(), static_cast<int>(secondBytes.size()), &againDocument);
     ASSERT_TRUE(again.Load(&againDocument, againReader));
     CENFWriter third;
     ASSERT_TRUE(again.Save(third, false));
-    EXPECT_EQ(std::vector<BYTE>(third.GetData(), third.GetData() + third.GetPosition()), secondBytes);
+    EXPECT_EQ(test::WrittenBytes(third), secondBytes);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ std::vector<BYTE> TextDataWrittenBytes(const CTextData& text)
 {
     CENFWriter writer;
     text.Write(writer);
-    return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
+    return test::WrittenBytes(writer);
 }
 
 std::unique_ptr<CENFReader> TextDataReaderOf(const std::vector<BYTE>& body, WORD version)

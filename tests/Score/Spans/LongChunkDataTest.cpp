@@ -29,13 +29,6 @@ using test::ByteBuilder;
 using test::MeasureGrid;
 using test::TestSpanData;
 
-std::vector<BYTE> SpanSaveScore(CScore& score)
-{
-    CENFWriter writer;
-    EXPECT_TRUE(score.Save(writer, false));
-    return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
-}
-
 bool SpanLoadScore(CScore& score, const std::vector<BYTE>& bytes, IScoreDocument* document)
 {
     test::KeepFuzzSeed(bytes);
@@ -68,7 +61,7 @@ TEST(LongChunkDataTest, SpanWithBothMarkersIsWrittenAndReadBack)
     EXPECT_TRUE(end->IsEndMarker());
     EXPECT_FALSE(start->IsEndMarker());
 
-    const std::vector<BYTE> first = SpanSaveScore(built.score);
+    const std::vector<BYTE> first = test::SavedScoreBytes(built.score);
     // The span's record: staff id, start and end marker ids, hidden byte.
     const std::vector<BYTE> body = ByteBuilder().U32(staff->GetId()).U32(start->GetId()).U32(end->GetId()).U8(1).Get();
     const std::vector<BYTE> record = ByteBuilder().Record(MakeKind("slu-"), span->GetId(), body).Get();
@@ -77,7 +70,7 @@ TEST(LongChunkDataTest, SpanWithBothMarkersIsWrittenAndReadBack)
     test::FakeScoreDocument document;
     CScore loaded;
     ASSERT_TRUE(SpanLoadScore(loaded, first, &document));
-    EXPECT_EQ(SpanSaveScore(loaded), first);
+    EXPECT_EQ(test::SavedScoreBytes(loaded), first);
     CSystemManager* grid = loaded.GetPart(0)->GetSystemManager();
     ASSERT_EQ(grid->GetStaff(0)->GetSpanData().size(), 1u);
     const CScoreObject* spanData = grid->GetStaff(0)->GetSpanData().front();

@@ -5,9 +5,10 @@
 #include "Mac/MacMFC/Windows/TestWindows.h"
 #include "TestApp.h"
 
+#include "NotImplementedMode.h"
+
 #include <gtest/gtest.h>
 
-#include <QtCore/QByteArray>
 #include <QtGui/QCursor>
 #include <QtWidgets/QApplication>
 
@@ -19,30 +20,7 @@
 namespace ov {
 namespace {
 
-// Sets OV_NOT_IMPLEMENTED for one test and restores it afterwards.
-class NotImplementedMode {
-public:
-    explicit NotImplementedMode(const char* mode)
-        : m_had(qEnvironmentVariableIsSet(kName)), m_old(qgetenv(kName))
-    {
-        if (mode != nullptr)
-            qputenv(kName, mode);
-        else
-            qunsetenv(kName);
-    }
-    ~NotImplementedMode()
-    {
-        if (m_had)
-            qputenv(kName, m_old);
-        else
-            qunsetenv(kName);
-    }
-
-private:
-    static constexpr const char* kName = "OV_NOT_IMPLEMENTED";
-    bool m_had;
-    QByteArray m_old;
-};
+using test::NotImplementedMode;
 
 std::string StderrOfThreadLife()
 {
