@@ -30,6 +30,7 @@ class CKeySignatureChunk;
 class CMeasureChunk;
 class COperationRecorder;
 class CScore;
+class CScoreDrawContext;
 class CStaff;
 class CSystem;
 class CSystemManager;
@@ -244,6 +245,15 @@ public:
     // The length of the time signature in force, in duration units; a whole
     // note without one.
     int GetDuration() const;
+
+    // --- Drawing (MeasureDrawing.cpp) ---
+    // The measure's staff at the drawing context's origin over its laid-out
+    // width: the background (selected or marked as a whole; a rhythm error
+    // with the document option 8252 on; the page colour with fill), the
+    // lines that are not hidden, the repeat-last sign; then a multi-measure
+    // rest in the middle of the content. Flag 0x80 (black) drops the
+    // selected and error backgrounds.
+    void DrawStaff(CScoreDrawContext& dc, UINT flags, bool fill) const;
 
     // --- Clef and key context (MeasureClefContext.cpp) ---
     CClefChunk* GetStartClef() const { return m_pStartClef; }

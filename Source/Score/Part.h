@@ -29,6 +29,7 @@
 namespace ov {
 
 class CBarlineChunk;
+class CBitmap;
 class CENFPage;
 class CENFSystem;
 class CENFWriter;
@@ -45,6 +46,7 @@ class CScore;
 class CStaff;
 class CSystem;
 class CSystemManager;
+class IPageViewState;
 class IProgress;
 class IPropertiesOwner;
 struct SNewStaffSetup;
@@ -54,6 +56,10 @@ struct SPasteOptions;
 // in it (counted from 0). An empty path is an empty entry. Loading fills
 // the rest: the file's page count (-1 before), the page's resolution and
 // its pixels as a 1-bit image whose set bits are ink.
+// The page images made for drawing at the current scale, one slot per
+// page-image entry, each made on first use.
+using PageBitmapCache = std::vector<std::unique_ptr<CBitmap>>;
+
 struct SPageImageRef {
     CString path;
     int pageInFile = 0;
@@ -188,6 +194,22 @@ public:
     // Every line's measures whose rectangle meets the band (x in layout
     // units of the page, y in device units of the drawing context).
     void CollectMeasuresInRect(const CRect& band, CScoreDrawContext& dc, std::vector<CMeasure*>& measures) const;
+
+    // --- Drawing the pages (PartPageDrawing.cpp) ---
+    // Every page registers itself and its rows in the drawing context.
+    void PreparePages(CScoreDrawContext& dc);
+    // Every page's finishing step after recognition.
+    void FinishPages(COperationRecorder& recorder);
+    // Every page registered in the context whose rectangle (device units)
+    // meets the clip draws itself; every page without a clip.
+    void DrawPages(CScoreDrawContext& dc, IPageViewState* view, const CRect* clip);
+    // Behind every registered page that has a page-image entry and meets the
+    // clip: its image from the cache (made on first use at the context's
+    // scale), or the message of an image not found.
+    void DrawPageImages(CScoreDrawContext& dc, const CRect& clip, PageBitmapCache& cache);
+    // One empty slot per page-image entry.
+    void PreparePageImageCache(PageBitmapCache& cache) const;
+
     // From column max(first, 0) to last (clamped to the last column): the
     // line holding the column gives its first column and the ones after
     // it, max(count, 1) in all, the line's content width / max(count, 1);

@@ -45,6 +45,7 @@ class CPart;
 class CRect;
 class CScoreDrawContext;
 class IMidiModel;
+class IPageViewState;
 class IProgress;
 class IPropertiesOwner;
 class IScoreDocument;
@@ -238,9 +239,15 @@ public:
     // Every part takes the page templates, one progress step per part.
     void ApplyPageTemplates(COperationRecorder& recorder, const CPageTemplateList& templates, bool relayout,
                             IProgress* progress);
-    void DrawPages(CScoreDrawContext& dc, CScore* other, const CRect& clip);
-    void FillPageImageList(CListCtrl& list);
+    // Every part registers its laid-out pages in the context (which the
+    // caller reset), then the context computes the rows' average spacing.
+    void RegisterPages(CScoreDrawContext& dc);
+    // The same registration, under the name the loading side uses.
     void PreparePages(CScoreDrawContext& dc);
+    // Every part draws its registered pages that meet the clip (device
+    // units; none for all). Without a view the pages are printed.
+    void DrawPages(CScoreDrawContext& dc, IPageViewState* view, const CRect* clip);
+    void FillPageImageList(CListCtrl& list);
     bool AllPageImagesLoaded() const;
     bool HasPageImages() const;
 

@@ -3,6 +3,7 @@
 #include "Score/Score.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/Part.h"
 
 #include <algorithm>
@@ -92,19 +93,27 @@ void CScore::ApplyPageTemplates(COperationRecorder& /*recorder*/,
     NotImplementedWarn("CScore::ApplyPageTemplates", __FILE__, __LINE__);
 }
 
-void CScore::DrawPages(CScoreDrawContext& /*dc*/, CScore* /*other*/, const CRect& /*clip*/)
+void CScore::RegisterPages(CScoreDrawContext& dc)
 {
-    NotImplementedWarn("CScore::DrawPages", __FILE__, __LINE__);
+    for (CPart* part : m_parts)
+        part->PreparePages(dc);
+    dc.ComputeAverageSpacing();
+}
+
+void CScore::PreparePages(CScoreDrawContext& dc)
+{
+    RegisterPages(dc);
+}
+
+void CScore::DrawPages(CScoreDrawContext& dc, IPageViewState* view, const CRect* clip)
+{
+    for (CPart* part : m_parts)
+        part->DrawPages(dc, view, clip);
 }
 
 void CScore::FillPageImageList(CListCtrl& /*list*/)
 {
     NotImplementedWarn("CScore::FillPageImageList", __FILE__, __LINE__);
-}
-
-void CScore::PreparePages(CScoreDrawContext& /*dc*/)
-{
-    NotImplementedWarn("CScore::PreparePages", __FILE__, __LINE__);
 }
 
 bool CScore::AllPageImagesLoaded() const

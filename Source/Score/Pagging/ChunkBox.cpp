@@ -1,6 +1,7 @@
 #include "Score/Pagging/ChunkBox.h"
 
 #include "Score/Chunks/Chunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/ScoreKind.h"
@@ -62,6 +63,12 @@ void CChunkBox::Draw(CScoreDrawContext& dc, UINT stateFlags, const CRect* clip, 
     if (m_pChunk->IsHidden())
         stateFlags |= CScoreDrawContext::kStateHidden;
     m_pChunk->Draw(dc, this, stateFlags, extra);
+}
+
+void CChunkBox::DrawVerticalEvent(CScoreDrawContext& dc, const CChunkBox* previous, const CChunkBox* next) const
+{
+    if (auto* event = dynamic_cast<CVerticalEventChunk*>(m_pChunk))
+        event->DrawLyrics(dc, *this, previous, next);
 }
 
 void CChunkBox::DrawChunk(CScoreDrawContext& dc, const CENFStaff* row, UINT stateFlags, int extra)

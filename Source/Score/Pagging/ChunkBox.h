@@ -50,6 +50,10 @@ public:
     // Nothing is drawn without a chunk, or when a clip rectangle (box
     // space) is given and the box does not intersect it.
     void Draw(CScoreDrawContext& dc, UINT stateFlags, const CRect* clip, int extra);
+    // The lyrics of a vertical event's box, with the boxes of the columns
+    // before and after it in the row (none at the ends); nothing for other
+    // chunks.
+    void DrawVerticalEvent(CScoreDrawContext& dc, const CChunkBox* previous, const CChunkBox* next) const;
     // The chunk's own drawing of all its boxes (every row).
     void DrawChunk(CScoreDrawContext& dc, const CENFStaff* row, UINT stateFlags, int extra);
     // The line spacing of the box's row; 0 without a row.

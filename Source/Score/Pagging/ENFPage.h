@@ -21,8 +21,10 @@
 
 namespace ov {
 
+class CBitmap;
 class CENFStaff;
 class CENFSystem;
+class IPageViewState;
 class CMeasure;
 class CPart;
 class CScoreDrawContext;
@@ -55,6 +57,23 @@ public:
     void SetBands(int title, int composer);
     // Every line rebuilds its rows' boxes and hit areas.
     void RebuildStaffRows();
+
+    // ---- drawing ----
+    // Registers the page (a right-hand page when its template's slot is 1
+    // or 3) and the rows of every line in the drawing context. Must run
+    // before the page is drawn or hit-tested.
+    void RegisterRows(CScoreDrawContext& dc);
+    // Every row takes its extent from the registered rows without drawing.
+    void UpdateGeometry(CScoreDrawContext& dc);
+    // The page with its margins, page number, title and composer line, then
+    // every line. Without a view (printing, rendering) everything is drawn
+    // in the print state and no frame is drawn; clip is the update
+    // rectangle in device units, or none for all. Nothing for a page not
+    // registered.
+    void Draw(CScoreDrawContext& dc, IPageViewState* view, const CRect* clip);
+    // The page frame of an image page, then the bitmap, or without one the
+    // message's lines.
+    void DrawImage(CScoreDrawContext& dc, const CBitmap* bitmap, const CRect& clip, const CString& message);
 
     // ---- values ----
     const CPageTemplate& GetTemplate() const { return m_template; }
@@ -115,6 +134,12 @@ public:
     void CollectMeasuresInRect(const CRect& band, CScoreDrawContext& dc, std::vector<CMeasure*>& measures) const;
 
 private:
+    // The page number by the document settings 8244 to 8246 and 8300.
+    void DrawPageNumber(CScoreDrawContext& dc, int pageIndex) const;
+    // The score's title (with " - " and the part's name in a score of more
+    // than one part) and composer line in the header bands.
+    void DrawHeader(CScoreDrawContext& dc) const;
+
     CPageTemplate m_template;
     std::vector<std::unique_ptr<CENFSystem>> m_lines;
     int m_usedHeight = 0;

@@ -29,6 +29,7 @@ class CMeasure;
 class COperationRecorder;
 class CScoreDrawContext;
 class CStaff;
+class IPageViewState;
 struct CENFColumnRecord;
 struct CHitAreaKey;
 
@@ -140,6 +141,31 @@ public:
     // x - left x - the widths of the measures before the measure; false
     // when the measure is not in the row.
     bool GetOffsetInMeasure(const CMeasure* measure, int x, int& offset) const;
+
+    // ---- drawing ----
+    // State flags of the row's objects: without a view, or with one in
+    // preview or rendering, the print state (0x8 with the application
+    // setting 1539 "Print colors" on, else 0x80 black); otherwise 0x8 for
+    // the view's active row, with 0x1000 for the shape-editing tool and
+    // 0x2000 while hidden objects are shown.
+    UINT GetDrawState(const IPageViewState* view) const;
+    // The extent from the registered row without drawing.
+    void UpdateGeometry(CScoreDrawContext& dc);
+    // Builds the boxes when needed, records the extent, and draws every
+    // measure's staff at the context's origin (an ossia row clipped to its
+    // ranges); with the shape-editing tool on the view's current row, the
+    // links between paired hit areas.
+    void Draw(CScoreDrawContext& dc, IPageViewState* view, const std::vector<CENFColumnRecord>& columns);
+    // The chunks of list 1, smallest first; with a clip (device units) only
+    // the boxes reaching it.
+    void DrawBoxes(CScoreDrawContext& dc, IPageViewState* view, const CRect* clip);
+    // The lyrics of the vertical events of list 3, each with its neighbours.
+    void DrawVerticalEvents(CScoreDrawContext& dc);
+    // The barlines of list 2: active state with a clip, black without.
+    void DrawBarlineBoxes(CScoreDrawContext& dc, const CRect* clip);
+    // A handle for every hit area; the handles' device positions are kept
+    // for FindHitAreaNear.
+    void DrawHandles(CScoreDrawContext& dc);
 
     // ---- boxes ----
     // Lists 1, 2 and 3; box registrations append to them.

@@ -24,6 +24,7 @@ namespace ov {
 
 class CENFPage;
 class CENFStaff;
+class IPageViewState;
 class CMeasure;
 class CScoreDrawContext;
 class CStaff;
@@ -81,6 +82,20 @@ public:
     // UpdateInsets, then every row empties its box, hit-area and marker
     // lists so that the next drawing builds them again.
     void ResetStaffRows();
+
+    // ---- drawing ----
+    // Registers the line's rows in the drawing context below the room the
+    // line keeps above them, then the room below; rebuilds the staff
+    // positions.
+    void RegisterRows(CScoreDrawContext& dc);
+    // Brackets, braces and staff names, the rows with their boxes, lyrics
+    // and overlays, the barline boxes, and with a view its handles and
+    // staff markers. Nothing for a line without rows.
+    void Draw(CScoreDrawContext& dc, IPageViewState* view, const CRect* clip);
+    // The band behind the line, from its first to its last row.
+    void DrawEmphasis(CScoreDrawContext& dc);
+    // The bounds of the rows' staff areas.
+    void DrawSpacingGuides(CScoreDrawContext& dc);
 
     // ---- values ----
     CENFPage* GetPage() const { return m_pPage; }
@@ -148,6 +163,14 @@ public:
     void CollectMeasuresInRect(const CRect& band, CScoreDrawContext& dc, std::vector<CMeasure*>& measures);
 
 private:
+    // The brackets and braces by the rows' group marks.
+    void DrawBrackets(CScoreDrawContext& dc) const;
+    // The staff names by the document setting 8240.
+    void DrawStaffNames(CScoreDrawContext& dc) const;
+    // With the staff-properties tool: every staff position's marker, its
+    // rectangle kept in the record.
+    void DrawStaffMarkers(CScoreDrawContext& dc);
+
     // The largest line spacing of the rows, a tablature row counting a
     // third of its own when thirdForTablature.
     int GetLargestSpacing(bool thirdForTablature) const;

@@ -140,6 +140,11 @@ public:
     void AddStaffRow(int staffNumber, const CENFStaff* row, int lineLeftIndent, int spaceAbove, int lineSpacing,
                      int spaceBelow, int stavesInLine, bool displayFlag2Clear, bool displayFlag4Clear, bool isFirstRow,
                      bool isLastRow, bool isOssia, const OssiaRanges& ossiaRanges, int topStep, int bottomStep);
+    // Moves the vertical position reached by the registration down by dy
+    // layout units (the room a system line keeps above and below its rows).
+    void AdvanceRunningY(int dy) { m_runningY += dy; }
+    // The registered page's index, -1 for a page never registered.
+    int FindPageIndex(const CENFPage* page) const;
     // The average line spacing of the rows, leaving out the smallest and
     // largest (the smallest when only those occur; 0 without rows); kept as
     // A for the fonts.
@@ -357,6 +362,9 @@ public:
     void DrawPositionMarker(int x, int position);
     void DrawVerticalLine(int x, int position1, int position2, COLORREF colour);
     void DrawSmallNoteHeadAt(int x, int step, bool right);
+    // Makes the page of the index the current page, no row selected, without
+    // drawing (an index outside the table changes nothing).
+    void SetCurrentPage(int pageIndex);
     // The page of the index (it becomes the current page) with its
     // background and shadow.
     void DrawPageFrame(int pageIndex, bool imagePage);

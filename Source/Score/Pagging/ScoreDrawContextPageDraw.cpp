@@ -53,6 +53,14 @@ void CScoreDrawContext::DrawSystemBand(const CENFStaff* firstRow, const CENFStaf
     PopPens(1);
 }
 
+void CScoreDrawContext::SetCurrentPage(int pageIndex)
+{
+    if (!GetPage(pageIndex))
+        return;
+    m_currentPage = pageIndex;
+    m_currentStaff = -1;
+}
+
 void CScoreDrawContext::DrawPageFrame(int pageIndex, bool imagePage)
 {
     const Page* page = GetPage(pageIndex);

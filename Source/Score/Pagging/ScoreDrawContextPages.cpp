@@ -134,6 +134,12 @@ void CScoreDrawContext::AddStaffRow(int staffNumber, const CENFStaff* row, int l
     m_runningY += spaceBelow + lineSpacing * (topStep - bottomStep) / 2;
 }
 
+int CScoreDrawContext::FindPageIndex(const CENFPage* page) const
+{
+    const auto found = m_pageIndex.find(page);
+    return found != m_pageIndex.end() ? found->second : -1;
+}
+
 int CScoreDrawContext::ComputeAverageSpacing()
 {
     int smallest = INT_MAX;

@@ -1,0 +1,93 @@
+// The drawing of the laid-out pages of a two-staff piano part of 3,300
+// measures (110 pages): one page drawn at screen scale (96 dots per inch)
+// onto an image, and every page registered in a drawing context, as each
+// refresh after a layout does. The program makes its own Qt application
+// (offscreen unless QT_QPA_PLATFORM says otherwise): drawing needs fonts.
+
+#include "Mac/MacMFC/GDI/DC.h"
+#include "Resources/NotationFont.h"
+#include "Score/PageTemplateList.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/PianoScoreGenerator.h"
+#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Part.h"
+#include "Score/Score.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace ov;
+
+constexpr double kPageDrawScreenScale = 96.0 * 100.0 / 9144.0;
+constexpr int kPageDrawScreenArrangement = 0;
+
+CPart* BuildPageDrawPiano(CScore& score)
+{
+    CPart* part = test::BuildPianoPart(score, test::kPianoMeasuresFor100Pages);
+    part->GetPageTemplates().SetPageMode(CPageTemplateList::kLooseLeaf);
+    part->GetPageTemplates().SetFixedTemplate(0, CPageTemplate());
+    score.Relayout(nullptr);
+    return part;
+}
+
+void DrawOnePage(benchmark::State& state)
+{
+    CScore score;
+    CPart* part = BuildPageDrawPiano(score);
+    CScoreDrawContext dc(&score.GetTextStyles());
+    dc.SetScale(kPageDrawScreenScale);
+    dc.ResetLayout(kPageDrawScreenArrangement);
+    score.RegisterPages(dc);
+    CENFPage* page = part->GetPage(part->GetPageCount() / 2);
+    const CRect rect = dc.GetPageRectDevice(dc.FindPageIndex(page));
+    QImage image(rect.right + 1, rect.bottom + 1, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        CDC deviceContext(nullptr, new QPainter(&image));
+        dc.BeginPaint(&deviceContext, false, false);
+        page->Draw(dc, nullptr, &rect);
+        dc.EndPaint();
+    }
+    state.counters["pages"] = part->GetPageCount();
+}
+BENCHMARK(DrawOnePage)->Unit(benchmark::kMillisecond);
+
+void RegisterAllPages(benchmark::State& state)
+{
+    CScore score;
+    CPart* part = BuildPageDrawPiano(score);
+    CScoreDrawContext dc(&score.GetTextStyles());
+    dc.SetScale(kPageDrawScreenScale);
+    for (auto _ : state) {
+        dc.ResetLayout(kPageDrawScreenArrangement);
+        score.RegisterPages(dc);
+        benchmark::DoNotOptimize(dc.GetPageCount());
+    }
+    state.counters["pages"] = part->GetPageCount();
+}
+BENCHMARK(RegisterAllPages)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The drawing reports the parts it does not draw yet on every page;
+    // the timings should not include the messages.
+    if (qEnvironmentVariableIsEmpty("OV_NOT_IMPLEMENTED"))
+        qputenv("OV_NOT_IMPLEMENTED", "ignore");
+    QGuiApplication application(argc, argv);
+    if (!RegisterNotationFont())
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

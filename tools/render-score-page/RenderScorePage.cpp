@@ -1,0 +1,119 @@
+// render-score-page: one page of a score, laid out and drawn as it prints,
+// into a PNG file. The score is an ENF file or the generated piano part of
+// the layout benchmark; the page is counted from 1 across the score's parts.
+//
+//   render-score-page [--piano MEASURES | FILE] --page N --dpi D --output OUT.png
+//
+// Runs headless (the offscreen platform unless QT_QPA_PLATFORM names
+// another). Exit status 0 on success, 1 with a message on standard error.
+
+#include "Mac/MacMFC/GDI/DC.h"
+#include "Resources/NotationFont.h"
+#include "Score/ENFReader.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/PianoScoreGenerator.h"
+#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Score.h"
+
+#include <QtCore/QCommandLineParser>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Layout units per inch, and the bounds of what the program accepts.
+constexpr double kRenderUnitsPerInch = 9144.0;
+constexpr int kRenderMinDpi = 10;
+constexpr int kRenderMaxDpi = 1200;
+constexpr int kRenderMaxPianoMeasures = 100000;
+// Printing puts every page at the origin.
+constexpr int kRenderPrintArrangement = 4;
+
+int RenderFail(const QString& message)
+{
+    std::fprintf(stderr, "render-score-page: %s\n", message.toLocal8Bit().constData());
+    return 1;
+}
+
+bool RenderLoad(ov::CScore& score, const QString& path)
+{
+    const QByteArray local = path.toLocal8Bit();
+    ov::CENFReader reader(local.constData(), nullptr);
+    return reader.Load() && score.Load(nullptr, reader);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Renders one page of a score to a PNG image as it prints.");
+    parser.addHelpOption();
+    parser.addPositionalArgument("file", "The score file (ENF).", "[file]");
+    const QCommandLineOption pianoOption("piano", "The generated piano part of MEASURES measures.", "measures");
+    const QCommandLineOption pageOption("page", "The page, from 1 (default 1).", "page", "1");
+    const QCommandLineOption dpiOption("dpi", "Dots per inch (default 100).", "dpi", "100");
+    const QCommandLineOption outputOption({ "o", "output" }, "The PNG file to write.", "file");
+    parser.addOptions({ pianoOption, pageOption, dpiOption, outputOption });
+    parser.process(application);
+
+    bool ok = false;
+    const int pageNumber = parser.value(pageOption).toInt(&ok);
+    if (!ok || pageNumber < 1)
+        return RenderFail("the page must be a number from 1");
+    const int dpi = parser.value(dpiOption).toInt(&ok);
+    if (!ok || dpi < kRenderMinDpi || dpi > kRenderMaxDpi)
+        return RenderFail(QString("the resolution must be %1 to %2 dots per inch").arg(kRenderMinDpi).arg(kRenderMaxDpi));
+    if (!parser.isSet(outputOption))
+        return RenderFail("no output file given (--output)");
+    const bool piano = parser.isSet(pianoOption);
+    if (piano == (parser.positionalArguments().size() == 1) || parser.positionalArguments().size() > 1)
+        return RenderFail("give either one score file or --piano MEASURES");
+    if (!ov::RegisterNotationFont())
+        return RenderFail("the notation font is not available");
+
+    ov::CScore score;
+    if (piano) {
+        const int measures = parser.value(pianoOption).toInt(&ok);
+        if (!ok || measures < 1 || measures > kRenderMaxPianoMeasures)
+            return RenderFail(QString("the piano part takes 1 to %1 measures").arg(kRenderMaxPianoMeasures));
+        if (ov::test::BuildPianoPart(score, measures) == nullptr)
+            return RenderFail("the piano part could not be built");
+    } else if (!RenderLoad(score, parser.positionalArguments().front())) {
+        return RenderFail("the score file could not be read: " + parser.positionalArguments().front());
+    }
+    score.Relayout(nullptr);
+
+    ov::CScoreDrawContext dc(&score.GetTextStyles());
+    dc.SetDocumentSettings(score.GetDocumentProperties());
+    dc.SetScale(dpi * 100.0 / kRenderUnitsPerInch);
+    dc.ResetLayout(kRenderPrintArrangement);
+    score.RegisterPages(dc);
+    const std::vector<ov::CENFPage*>& pages = score.GetPages();
+    if (pageNumber > static_cast<int>(pages.size()))
+        return RenderFail(QString("the score has %1 pages").arg(pages.size()));
+    ov::CENFPage* page = pages[static_cast<std::size_t>(pageNumber - 1)];
+    const ov::CRect rect = dc.GetPageRectDevice(dc.FindPageIndex(page));
+    if (rect.Width() < 1 || rect.Height() < 1)
+        return RenderFail("the page has no size");
+
+    QImage image(rect.Width(), rect.Height(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        ov::CDC deviceContext(nullptr, new QPainter(&image));
+        dc.BeginPaint(&deviceContext, true, true);
+        page->Draw(dc, nullptr, nullptr);
+        dc.EndPaint();
+    }
+    const QString output = parser.value(outputOption);
+    if (!image.save(output, "PNG"))
+        return RenderFail("the image could not be written: " + output);
+    return 0;
+}
