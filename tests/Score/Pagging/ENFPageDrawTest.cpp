@@ -12,9 +12,12 @@
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/GlyphDrawingSupport.h"
+#include "Score/Pagging/PageViewState.h"
 #include "Score/Pagging/PianoScoreGenerator.h"
 #include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Pagging/StaffPositionRecord.h"
 #include "Score/Part.h"
+#include "Score/RecordPool.h"
 #include "Score/Score.h"
 #include "Score/ScoreTestSupport.h"
 #include "Score/Staff.h"
@@ -26,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +74,38 @@ public:
 private:
     IPropertiesOwner* m_previous;
     IPropertiesOwner m_settings;
+};
+
+// A score view as the page drawing sees it; records what it is asked.
+class PageDrawView : public IPageViewState {
+public:
+    bool IsStaffRowActive(const CENFStaff* row) const override { return row == activeRow; }
+    bool IsPreview() const override { return preview; }
+    bool IsRendering() const override { return false; }
+    DWORD GetToolBits() const override { return tools; }
+    const CENFPage* GetCurrentPage() const override { return page; }
+    CENFSystem* GetCurrentLine() const override { return line; }
+    CENFStaff* GetCurrentRow() const override { return row; }
+    bool IsSystemEmphasisOn() const override { return false; }
+    bool AreSpacingGuidesOn() const override { return false; }
+    bool IsVelocityViewOn() const override { return true; }
+    bool IsTempoViewOn() const override { return true; }
+    void RefreshLayout(int layoutGeneration) override { generations.push_back(layoutGeneration); }
+    void DrawVelocityOverlay(CScoreDrawContext&, CENFStaff& overlaid) override { velocityRows.push_back(&overlaid); }
+    void DrawTempoOverlay(CScoreDrawContext&, CENFStaff& overlaid, CENFStaff* previous) override
+    {
+        tempoRows.emplace_back(&overlaid, previous);
+    }
+
+    const CENFStaff* activeRow = nullptr;
+    bool preview = false;
+    DWORD tools = 0;
+    const CENFPage* page = nullptr;
+    CENFSystem* line = nullptr;
+    CENFStaff* row = nullptr;
+    std::vector<int> generations;
+    std::vector<const CENFStaff*> velocityRows;
+    std::vector<std::pair<const CENFStaff*, const CENFStaff*>> tempoRows;
 };
 
 class ENFPageDrawTest : public testing::Test {
@@ -385,6 +421,85 @@ TEST_F(ENFPageDrawTest, PianoPageAt100DotsPerInch)
     const QImage& again = loadedImage.Finish();
     ExpectPianoPageAtItsPixels(loaded, *loadedPart, loadedDc, again);
     EXPECT_EQ(again, built);
+}
+
+// The first page of the generated piano part of 12 measures as
+// render-score-page prints it at 40 dots per inch: staves, braces and the
+// lines' widths. Antialiased edges may differ a little between font and
+// rasteriser versions.
+TEST_F(ENFPageDrawTest, PrintedPianoPageMatchesItsGolden)
+{
+    const QImage golden(":/ScoreTests/piano-page-40dpi.png");
+    ASSERT_FALSE(golden.isNull());
+    CPart* part = test::BuildPianoPart(score, 12);
+    Register(40.0 * 100.0 / 9144.0);
+    const QImage& printed = Print(*part->GetPage(0), nullptr);
+    ASSERT_GE(printed.width(), golden.width());
+    ASSERT_GE(printed.height(), golden.height());
+    int different = 0;
+    int ink = 0;
+    for (int y = 0; y < golden.height(); ++y) {
+        for (int x = 0; x < golden.width(); ++x) {
+            const int expected = qGray(golden.pixel(x, y));
+            ink += expected < 128 ? 1 : 0;
+            different += std::abs(expected - qGray(printed.pixel(x, y))) > 96 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ink, 1000);
+    EXPECT_LE(different, ink / 100) << "pixels that differ from the golden page";
+}
+
+TEST_F(ENFPageDrawTest, ScoreViewIsAskedForItsStateAndOverlays)
+{
+    CPart* part = BuildPiano(kPageDrawTwoPages);
+    Register(1.0, 0);
+    CENFPage* page = part->GetPage(1);
+    CENFSystem* line = page->GetSystem(0);
+    PageDrawView view;
+    view.page = page;
+    view.line = line;
+    view.row = line->GetRow(1);
+    view.activeRow = line->GetRow(0);
+    view.tools = IPageViewState::kToolStaffProperties | IPageViewState::kToolShowHidden;
+
+    EXPECT_EQ(line->GetRow(0)->GetDrawState(&view), 0x8u | 0x2000u);
+    EXPECT_EQ(line->GetRow(1)->GetDrawState(&view), 0x2000u);
+    view.preview = true;
+    EXPECT_EQ(line->GetRow(1)->GetDrawState(&view), 0x80u) << "a preview prints";
+    view.preview = false;
+    view.tools |= IPageViewState::kToolShapeEditing;
+    EXPECT_EQ(line->GetRow(1)->GetDrawState(&view), 0x1000u | 0x2000u);
+    view.tools &= ~IPageViewState::kToolShapeEditing;
+
+    const CRect rect = dc.GetPageRectDevice(1);
+    GlyphImage canvas(rect.right + 10, rect.bottom + 10);
+    dc.BeginPaint(&canvas.DC(), false, false);
+    page->Draw(dc, &view, nullptr);
+    dc.EndPaint();
+    canvas.Finish();
+
+    EXPECT_EQ(view.generations, std::vector<int>{ score.GetLayoutGeneration() });
+    int rows = 0;
+    for (int index = 0; index < page->GetSystemCount(); ++index)
+        rows += page->GetSystem(index)->GetRowCount();
+    EXPECT_EQ(static_cast<int>(view.velocityRows.size()), rows);
+    ASSERT_EQ(static_cast<int>(view.tempoRows.size()), page->GetSystemCount()) << "one tempo curve a line";
+    EXPECT_EQ(view.tempoRows[0].first, line->GetRow(0));
+    const CENFSystem* previous = part->GetPage(0)->GetSystem(part->GetPage(0)->GetSystemCount() - 1);
+    EXPECT_EQ(view.tempoRows[0].second, previous->GetRow(0)) << "continued from the previous page";
+
+    // The staff-properties tool marks every staff of the current line.
+    ASSERT_EQ(line->GetStaffPositions().size(), 2u);
+    for (const int index : line->GetStaffPositions()) {
+        const CStaffPositionRecord* record = score.GetStaffPositionPool().FindRecord(index);
+        ASSERT_NE(record, nullptr);
+        EXPECT_FALSE(record->GetMarkerRect().IsRectEmpty());
+        EXPECT_EQ(line->FindStaffPositionAt(record->GetMarkerRect().CenterPoint()), record);
+    }
+    const CStaffPositionRecord* other =
+        score.GetStaffPositionPool().FindRecord(part->GetPage(0)->GetSystem(0)->GetStaffPositions()[0]);
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(other->GetMarkerRect().IsRectEmpty()) << "the lines of other pages keep no marker";
 }
 
 TEST_F(ENFPageDrawTest, PagesOutsideTheClipAreNotDrawn)
