@@ -62,9 +62,11 @@ public:
 // the object lives.
 class PageDrawAppSettings {
 public:
-    PageDrawAppSettings(bool printColours, DWORD defaultColour) : m_previous(GetAppPropertiesOwner())
+    PageDrawAppSettings(bool printColours, DWORD defaultColour, bool showMargins = false)
+        : m_previous(GetAppPropertiesOwner())
     {
         m_settings.BeginOptionDefinitions(false);
+        m_settings.DefineBool(66, false, showMargins);
         m_settings.DefineBool(1539, false, printColours);
         m_settings.DefineDword(1552, false, defaultColour);
         GetAppPropertiesOwner() = &m_settings;
@@ -86,8 +88,8 @@ public:
     const CENFPage* GetCurrentPage() const override { return page; }
     CENFSystem* GetCurrentLine() const override { return line; }
     CENFStaff* GetCurrentRow() const override { return row; }
-    bool IsSystemEmphasisOn() const override { return false; }
-    bool AreSpacingGuidesOn() const override { return false; }
+    bool IsSystemEmphasisOn() const override { return emphasis; }
+    bool AreSpacingGuidesOn() const override { return guides; }
     bool IsVelocityViewOn() const override { return true; }
     bool IsTempoViewOn() const override { return true; }
     void RefreshLayout(int layoutGeneration) override { generations.push_back(layoutGeneration); }
@@ -99,6 +101,8 @@ public:
 
     const CENFStaff* activeRow = nullptr;
     bool preview = false;
+    bool emphasis = false;
+    bool guides = false;
     DWORD tools = 0;
     const CENFPage* page = nullptr;
     CENFSystem* line = nullptr;
@@ -500,6 +504,57 @@ TEST_F(ENFPageDrawTest, ScoreViewIsAskedForItsStateAndOverlays)
         score.GetStaffPositionPool().FindRecord(part->GetPage(0)->GetSystem(0)->GetStaffPositions()[0]);
     ASSERT_NE(other, nullptr);
     EXPECT_TRUE(other->GetMarkerRect().IsRectEmpty()) << "the lines of other pages keep no marker";
+}
+
+struct ViewDecorationCase {
+    const char* name;
+    bool emphasis;
+    bool guides;
+    bool showMargins;
+    bool preview;
+    bool band;        // the shaded band above the first row
+    bool guideBar;    // the highlighted bar at the first row's space above
+    bool marginLine;  // the margins' line at the left margin
+};
+
+TEST_F(ENFPageDrawTest, ViewDecorationsOfItsCurrentLine)
+{
+    const ViewDecorationCase cases[] = {
+        { "Nothing", false, false, false, false, false, false, false },
+        { "Emphasis", true, false, false, false, true, false, false },
+        { "SpacingGuides", false, true, false, false, false, true, false },
+        { "Margins", false, false, true, false, false, false, true },
+        { "NoMarginsInPreview", false, false, true, true, false, false, false },
+    };
+    CPart* part = BuildPiano(5);
+    for (const ViewDecorationCase& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const PageDrawAppSettings app(true, 0, entry.showMargins);
+        Register(1.0, 0);
+        CENFPage* page = part->GetPage(0);
+        PageDrawView view;
+        view.page = page;
+        view.line = page->GetSystem(0);
+        view.emphasis = entry.emphasis;
+        view.guides = entry.guides;
+        view.preview = entry.preview;
+        const CRect rect = dc.GetPageRectDevice(0);
+        GlyphImage canvas(rect.right + 10, rect.bottom + 10);
+        dc.BeginPaint(&canvas.DC(), false, false);
+        page->Draw(dc, &view, nullptr);
+        dc.EndPaint();
+        const QImage& drawn = canvas.Finish();
+
+        const CScoreDrawContext::StaffRow& first = dc.GetPage(0)->rows.front();
+        const int middleX = (rect.left + rect.right) / 2;
+        const QRgb bandPixel = drawn.pixel(middleX, first.topY - first.above / 2);
+        EXPECT_EQ(qGray(bandPixel) < 240, entry.band) << qGray(bandPixel);
+        const QRgb guidePixel = drawn.pixel(middleX, first.topY - first.above);
+        EXPECT_EQ(qGreen(guidePixel) > qRed(guidePixel) + 40, entry.guideBar);
+        const int marginX = static_cast<int>((page->GetTemplate().leftMargin + 3600) * dc.GetScale() / 100);
+        const QRgb marginPixel = drawn.pixel(marginX, (rect.top + rect.bottom) / 2);
+        EXPECT_EQ(qGreen(marginPixel) > qRed(marginPixel) + 40, entry.marginLine);
+    }
 }
 
 TEST_F(ENFPageDrawTest, PagesOutsideTheClipAreNotDrawn)
