@@ -11,6 +11,7 @@ class CMeasure;
 class CMeasureChunk;
 class CMidiSyncObject;
 class CScore;
+class CScoreObject;
 class CStaff;
 class CSystem;
 
@@ -101,6 +102,27 @@ public:
     // the model updates that counterpart, making it when missing and
     // taking it out when nothing is left to mirror.
     virtual void UpdateChunkEvent(CMeasure& measure, CMeasureChunk& chunk) = 0;
+
+    // The slur note group (CMidiSlur, group kind 10, owner id -1) of a slur
+    // span: while the slur's lengthening is on it lengthens each of its
+    // notes in the measure being performed by percentage x duration / 100,
+    // at most to the latest end of its notes. The slur keeps the group and
+    // hands it back; a note is a note head (or tablature note).
+    virtual CMidiSyncObject* CreateSlurGroup(CScoreObject& slur) = 0;
+    virtual void AddGroupNote(CMidiSyncObject& group, CChunk& note) = 0;
+    virtual void RemoveGroupNote(CMidiSyncObject& group, CChunk& note) = 0;
+    virtual void ClearNoteGroup(CMidiSyncObject& group) = 0;
+    // Performs again every MIDI measure that holds one of its notes (each
+    // once); the measure's MIDI measure only.
+    virtual void RefreshGroupMeasures(CMidiSyncObject& group) = 0;
+    virtual void RefreshGroupMeasure(CMidiSyncObject& group, CMeasure& measure) = 0;
+    // Takes the group's notes out and destroys it.
+    virtual void DeleteNoteGroup(CMidiSyncObject& group) = 0;
+    // A tie got its end head: the end head's MIDI note joins the start
+    // head's tie chain so that both sound as one; a tie lost its end head:
+    // the head's MIDI note leaves the chain.
+    virtual void JoinTiedMidiNotes(CChunk& startHead, CChunk& endHead) = 0;
+    virtual void UnjoinTiedMidiNote(CChunk& head) = 0;
 
     // Sets the key of the measure's CMidiSystem for the measure's track:
     // the signed accidental count (+ sharps, - flats, 0 none), major mode.

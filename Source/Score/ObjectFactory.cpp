@@ -16,6 +16,7 @@
 #include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
 #include "Score/Spans/LongChunkEnd.h"
+#include "Score/Spans/SlurChunkData.h"
 #include "Score/Staff.h"
 #include "Score/System.h"
 
@@ -115,7 +116,7 @@ constexpr FactoryEntry kCreatedKinds[] = {
     { MakeKind("gli-"), kSpanData },
     { MakeKind("oss-"), kSpanData },
     { MakeKind("ped-"), kSpanData },
-    { MakeKind("slu-"), kSpanData },
+    { MakeKind("slu-"), &FactoryCreateWithId<CSlurChunkData> },
     { MakeKind("tie-"), kSpanData },
     { MakeKind("tre-"), kSpanData },
     { MakeKind("tri-"), kSpanData },

@@ -69,10 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CorruptDataTest, EveryTruncationOfAStreamIsDetected)
 {
     ByteBuilder stream;
-    stream.Record(MakeKind("tie-"), 1, Filled(12))
+    stream.Record(MakeKind("tre-"), 1, Filled(12))
         .Record(MakeKind("zzzz"), 2, Filled(3))
         .Record(MakeKind("temk"), 3, {})
-        .Record(MakeKind("slu["), 4, Filled(25));
+        .Record(MakeKind("oss["), 4, Filled(25));
     std::set<int> boundaries{ 0 };
     for (int end : { 22, 35, 45, 80 })
         boundaries.insert(end);
@@ -189,10 +189,10 @@ TEST(CorruptDataTest, PrimitivesPastTheEndFailAndZeroTheirDestination)
 TEST(CorruptDataTest, DamagedStreamsNeverReadOutside)
 {
     ByteBuilder stream;
-    stream.Record(MakeKind("tie-"), 1, Filled(12))
+    stream.Record(MakeKind("tre-"), 1, Filled(12))
         .Record(MakeKind("note"), 2, Filled(40))
         .Record(MakeKind("tup-"), 3, Filled(7))
-        .Record(MakeKind("slu]"), 4, {});
+        .Record(MakeKind("oss]"), 4, {});
     QRandomGenerator random(20240611);
     for (int round = 0; round < 2000; ++round) {
         std::vector<BYTE> bytes = stream.Get();

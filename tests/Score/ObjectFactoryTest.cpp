@@ -15,6 +15,7 @@
 #include "Score/RawScoreObject.h"
 #include "Score/ScoreTestSupport.h"
 #include "Score/Spans/LongChunkEnd.h"
+#include "Score/Spans/SlurChunkData.h"
 #include "Score/Staff.h"
 #include "Score/System.h"
 
@@ -78,7 +79,7 @@ TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
     // Chunks with a class of their own.
     const char* const classes[] = { "repe", "rest", "stem", "tmsg", "vert" };
     const char* const spanData[] = { "acc-", "al8-", "bea-", "cre-", "dyn-", "gli-", "oss-",
-                                     "ped-", "slu-", "tie-", "tre-", "tri-", "tup-" };
+                                     "ped-", "tie-", "tre-", "tri-", "tup-" };
     const char* const markers[] = { "acc[", "acc]", "al8[", "al8]", "cre[", "cre]", "dyn[", "dyn]",
                                     "oss[", "oss]", "slu[", "slu]", "tri[", "tri]", "tup[", "tup]" };
     auto check = [](const char* tag, bool chunk) {
@@ -98,6 +99,9 @@ TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
         std::unique_ptr<CScoreObject> object(CreateObjectOfKind(test::KindOf(tag), 77));
         EXPECT_NE(dynamic_cast<CLongChunkEnd*>(object.get()), nullptr) << tag;
     }
+    // Span data with a class of its own.
+    std::unique_ptr<CScoreObject> slur(CreateObjectOfKind(MakeKind("slu-"), 77));
+    EXPECT_NE(dynamic_cast<CSlurChunkData*>(slur.get()), nullptr);
     for (const char* tag : classes) {
         std::unique_ptr<CScoreObject> object(CreateObjectOfKind(test::KindOf(tag), 77));
         EXPECT_NE(dynamic_cast<CChunk*>(object.get()), nullptr) << tag;
@@ -139,10 +143,10 @@ TEST(ReadObjectsTest, BufferEndingAfterTheLastRecordReadsEveryKnownRecord)
              .Record(MakeKind("part"), 10, test::GridRecords{ 0 }.Part({}, {}))
              .Record(MakeKind("note"), 11, {})
              .Record(MakeKind("scor"), 0, Filled(2))
-             .Record(MakeKind("slu-"), 12, Filled(9)),
+             .Record(MakeKind("oss-"), 12, Filled(9)),
          result);
     EXPECT_TRUE(result.read);
-    EXPECT_EQ(Kinds(result.objects), (std::vector<DWORD>{ MakeKind("part"), MakeKind("note"), MakeKind("slu-") }));
+    EXPECT_EQ(Kinds(result.objects), (std::vector<DWORD>{ MakeKind("part"), MakeKind("note"), MakeKind("oss-") }));
     EXPECT_EQ(ObjectIds(result.objects), (std::vector<DWORD>{ 10, 11, 12 }));
 }
 
@@ -200,8 +204,8 @@ TEST(ReadObjectsTest, RecordsRoundTripByteForByte)
 {
     ByteBuilder stream;
     stream.Record(MakeKind("acc-"), 1, Filled(300, 0x01))
-        .Record(MakeKind("slu-"), 2, { 0, 1, 2, 3 })
-        .Record(MakeKind("tie-"), 3, Filled(17, 0x7E))
+        .Record(MakeKind("oss-"), 2, { 0, 1, 2, 3 })
+        .Record(MakeKind("tre-"), 3, Filled(17, 0x7E))
         .Record(MakeKind("expr"), 4, {})
         .Record(MakeKind("tmsg"), 5, ByteBuilder().U32(6).U32(8).U8(1).U8(0).Get())
         .Record(MakeKind("text"), 6, Filled(64, 0x10))

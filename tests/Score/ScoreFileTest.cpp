@@ -54,9 +54,9 @@ std::vector<BYTE> EmptyPart()
 }
 
 // A score record listing parts 5 and 8 and the records of both parts: part
-// 5 holds staff 6 with a slur (7), column 10 between barlines 9 and 16, and
+// 5 holds staff 6 with an ossia (7), column 10 between barlines 9 and 16, and
 // measure 11 holding a vertical event (12, with its stem 13 and note 14)
-// and a slur start (15); part 8 holds staff 17, column 19 between barlines
+// and an ossia start (15); part 8 holds staff 17, column 19 between barlines
 // 18 and 21, and measure 20.
 ByteBuilder TwoPartFile(const ScoreRecordFields& fields = ScoreRecordFields())
 {
@@ -67,7 +67,7 @@ ByteBuilder TwoPartFile(const ScoreRecordFields& fields = ScoreRecordFields())
     return twoPartFields.File()
         .Record(MakeKind("part"), 5, grid.Part({ 6 }, { 10 }))
         .Record(MakeKind("staf"), 6, grid.Staff(5, { 11 }, { 7 }))
-        .Record(MakeKind("slu-"), 7, Filled(9, 0x33))
+        .Record(MakeKind("oss-"), 7, Filled(9, 0x33))
         .Record(MakeKind("brln"), 9, grid.Barline(0, 10, 5))
         .Record(MakeKind("syst"), 10, grid.System(5, 9, 16, { 11 }))
         .Record(MakeKind("meas"), 11, grid.Measure(10, 6, { 12, 15 }))
@@ -75,7 +75,7 @@ ByteBuilder TwoPartFile(const ScoreRecordFields& fields = ScoreRecordFields())
                 ByteBuilder().U32(11).U32(0x1000).U8(0).U32(13).U32(0).U32(0).U32(0).U32(0).U8(0).Get())
         .Record(MakeKind("stem"), 13, test::StemRecordOf(12, 0, { 14 }))
         .Record(MakeKind("note"), 14, Filled(18, 0x99))
-        .Record(MakeKind("slu["), 15, ByteBuilder().U32(11).U32(0x2000).U32(7).Get())
+        .Record(MakeKind("oss["), 15, ByteBuilder().U32(11).U32(0x2000).U32(7).Get())
         .Record(MakeKind("brln"), 16, grid.Barline(10, 0, 5))
         .Record(MakeKind("part"), 8, grid.Part({ 17 }, { 19 }, "Second"))
         .Record(MakeKind("staf"), 17, grid.Staff(8, { 20 }))
@@ -582,7 +582,7 @@ ScoreRecordFields OtherFields()
     return fields;
 }
 
-// Part 30 of staff 31, which holds a slur (29) kept as read: the loaded
+// Part 30 of staff 31, which holds an ossia (29) kept as read: the loaded
 // objects keep their ids.
 ByteBuilder OtherFile()
 {
@@ -591,7 +591,7 @@ ByteBuilder OtherFile()
         .File()
         .Record(MakeKind("part"), 30, grid.Part({ 31 }, {}))
         .Record(MakeKind("staf"), 31, grid.Staff(30, {}, { 29 }))
-        .Record(MakeKind("slu-"), 29, Filled(6));
+        .Record(MakeKind("oss-"), 29, Filled(6));
 }
 
 class ScoreFailedLoadTest : public testing::TestWithParam<FailedLoadCase> {};
@@ -726,10 +726,10 @@ TEST(ScoreFileTest, UnlistedPartsAndStrayRecordsAreDropped)
     fields.partIds = { 7 };
     const GridRecords grid;
     const std::vector<BYTE> file = fields.File()
-                                       .Record(MakeKind("slu-"), 1, Filled(4))
+                                       .Record(MakeKind("oss-"), 1, Filled(4))
                                        .Record(MakeKind("part"), 5, grid.Part({ 6 }, {}))
                                        .Record(MakeKind("staf"), 6, grid.Staff(5, {}, { 9 }))
-                                       .Record(MakeKind("slu-"), 9, Filled(4))
+                                       .Record(MakeKind("oss-"), 9, Filled(4))
                                        .Record(MakeKind("part"), 7, grid.Part({ 8 }, {}))
                                        .Record(MakeKind("staf"), 8, grid.Staff(7, {}))
                                        .Get();

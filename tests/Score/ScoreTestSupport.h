@@ -212,6 +212,51 @@ public:
     {
         fermataEvents.push_back("delete " + std::to_string(FermataIndex(group)));
     }
+    // Slur groups are bare MIDI objects kept by the model; what is asked of
+    // them is written to groupEvents with the group's index.
+    CMidiSyncObject* CreateSlurGroup(CScoreObject& slur) override
+    {
+        slurGroups.push_back(std::make_unique<CMidiSyncObject>());
+        groupEvents.push_back("create " + std::to_string(slurGroups.size() - 1) + " for " + std::to_string(slur.GetId()));
+        return slurGroups.back().get();
+    }
+    void AddGroupNote(CMidiSyncObject& group, CChunk& note) override
+    {
+        groupEvents.push_back("add " + std::to_string(SlurIndex(group)) + " " + std::to_string(note.GetId()));
+    }
+    void RemoveGroupNote(CMidiSyncObject& group, CChunk& note) override
+    {
+        groupEvents.push_back("remove " + std::to_string(SlurIndex(group)) + " " + std::to_string(note.GetId()));
+    }
+    void ClearNoteGroup(CMidiSyncObject& group) override
+    {
+        groupEvents.push_back("clear " + std::to_string(SlurIndex(group)));
+    }
+    void RefreshGroupMeasures(CMidiSyncObject& group) override
+    {
+        groupEvents.push_back("refresh " + std::to_string(SlurIndex(group)));
+    }
+    void RefreshGroupMeasure(CMidiSyncObject& group, CMeasure& measure) override
+    {
+        groupEvents.push_back("refresh " + std::to_string(SlurIndex(group)) + " in " + std::to_string(measure.GetId()));
+    }
+    void DeleteNoteGroup(CMidiSyncObject& group) override
+    {
+        groupEvents.push_back("delete " + std::to_string(SlurIndex(group)));
+    }
+    void JoinTiedMidiNotes(CChunk& startHead, CChunk& endHead) override
+    {
+        tieEvents.push_back("join " + std::to_string(startHead.GetId()) + " " + std::to_string(endHead.GetId()));
+    }
+    void UnjoinTiedMidiNote(CChunk& head) override { tieEvents.push_back("unjoin " + std::to_string(head.GetId())); }
+    int SlurIndex(const CMidiSyncObject& group) const
+    {
+        for (std::size_t index = 0; index < slurGroups.size(); ++index) {
+            if (slurGroups[index].get() == &group)
+                return static_cast<int>(index);
+        }
+        return -1;
+    }
     // The index of the group among those made, -1 for another object.
     int FermataIndex(const CMidiSyncObject& group) const
     {
@@ -236,6 +281,9 @@ public:
     std::vector<DWORD> timeSignatureRefreshes;
     std::vector<std::unique_ptr<CMidiSyncObject>> fermataGroups;
     std::vector<std::string> fermataEvents;
+    std::vector<std::unique_ptr<CMidiSyncObject>> slurGroups;
+    std::vector<std::string> groupEvents;
+    std::vector<std::string> tieEvents;
     std::map<DWORD, std::vector<DWORD>> midiChunks;
     std::vector<std::pair<DWORD, bool>> detachedChunks;
     // The MIDI key last set for each measure.

@@ -9,6 +9,7 @@
 #include "Score/ENFValues.h"
 #include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
+#include "Score/Spans/SlurChunkData.h"
 
 #include <algorithm>
 
@@ -63,6 +64,9 @@ CStemChunk::CStemChunk(DWORD id, int durationCode)
 
 CStemChunk::~CStemChunk()
 {
+    const std::vector<CSlurChunkData*> slurs = m_slurs;
+    for (CSlurChunkData* slur : slurs)
+        RemoveSlur(*slur);
     const std::vector<CChunk*> notes = m_notes;
     m_notes.clear();
     for (CChunk* note : notes)
@@ -310,6 +314,7 @@ void CStemChunk::DropLinks()
 {
     CDurationChunk::DropLinks();
     m_notes.clear();
+    m_slurs.clear();
 }
 
 bool CStemChunk::KeepsStoredIds() const

@@ -28,6 +28,7 @@ namespace ov {
 
 class CNoteChunk;
 class CPoint;
+class CSlurChunkData;
 
 class CStemChunk : public CDurationChunk {
 public:
@@ -233,6 +234,33 @@ public:
     UINT GetCommandId4(const CPaletteManager& tools) const override;
     UINT GetCommandId5(const CPaletteManager& tools) const override;
 
+    // --- Slurs and ties (StemChunkSpans.cpp) ---
+    // Appends the slur, then lets it record the stem.
+    void AddSlur(CSlurChunkData& slur);
+    // Takes every entry of the slur out, then lets it forget the stem.
+    void RemoveSlur(CSlurChunkData& slur);
+    // The n-th slur, none beyond the end.
+    CSlurChunkData* GetSlur(int n) const;
+    int GetSlurCount() const { return static_cast<int>(m_slurs.size()); }
+    // Each slur arches away from the stem: below a stem that points up,
+    // above one that points down.
+    void UpdateSlurSides(COperationRecorder& recorder);
+    // Index 0: the stem all incoming ties of the chord come from; 1: the
+    // stem all outgoing ties lead to. Heads without such a tie are ignored;
+    // none when a tie lacks that end, when the stems differ or when no head
+    // has one.
+    CStemChunk* GetTiedChunk(int index) const;
+    // "Insert multiple tie": every head without an outgoing tie that has a
+    // partner is tied to it; with flip each new tie takes the other side.
+    void InsertMultipleTie(COperationRecorder& recorder, bool flip);
+    // "Delete multiple tie": the outgoing tie of every head.
+    void DeleteMultipleTie(COperationRecorder& recorder);
+    // After the stem's event moved: incomplete ties of the heads take the
+    // heads' present partners or are deleted; then this stem and every stem
+    // that received a tie start, when one of its heads is tied onwards, tie
+    // every head that can be tied.
+    void RepairTies(COperationRecorder& recorder);
+
     // --- Chunk answers and the record (StemChunk.cpp) ---
     bool IsSounding() const override;
     bool HasContent() const override;
@@ -269,6 +297,8 @@ private:
     std::size_t ExtremeIndex(int group, int staffIndex) const;
 
     std::vector<CChunk*> m_notes;
+    // Slurs that cover the stem (not owned; each lists the stem in return).
+    std::vector<CSlurChunkData*> m_slurs;
     int m_highestPosition = 0;
     int m_lowestPosition = 0;
     // highest-left, lowest-left, highest-right, lowest-right; each for the

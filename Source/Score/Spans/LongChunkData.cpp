@@ -11,6 +11,7 @@
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Staff.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace ov {
@@ -433,6 +434,8 @@ void CLongChunkData::ReplacePieces(std::vector<CLongChunk*> pieces)
     std::vector<CLongChunk*> old = std::move(m_pieces);
     m_pieces = std::move(pieces);
     for (CLongChunk* piece : old) {
+        if (std::find(m_pieces.begin(), m_pieces.end(), piece) != m_pieces.end())
+            continue;
         piece->ForgetSpanData();
         delete piece;
     }

@@ -183,7 +183,7 @@ public:
     virtual void WriteBody(CENFWriter& writer);
 
 protected:
-    // Takes the pieces over (the old ones are destroyed).
+    // Takes the pieces over; old pieces not among them are destroyed.
     void ReplacePieces(std::vector<CLongChunk*> pieces);
     const std::vector<CLongChunk*>& GetPieces() const { return m_pieces; }
 

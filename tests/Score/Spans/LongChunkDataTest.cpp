@@ -64,7 +64,7 @@ TEST(LongChunkDataTest, SpanWithBothMarkersIsWrittenAndReadBack)
     const std::vector<BYTE> first = test::SavedScoreBytes(built.score);
     // The span's record: staff id, start and end marker ids, hidden byte.
     const std::vector<BYTE> body = ByteBuilder().U32(staff->GetId()).U32(start->GetId()).U32(end->GetId()).U8(1).Get();
-    const std::vector<BYTE> record = ByteBuilder().Record(MakeKind("slu-"), span->GetId(), body).Get();
+    const std::vector<BYTE> record = ByteBuilder().Record(MakeKind("oss-"), span->GetId(), body).Get();
     EXPECT_NE(std::search(first.begin(), first.end(), record.begin(), record.end()), first.end());
 
     test::FakeScoreDocument document;
@@ -111,7 +111,7 @@ TEST(LongChunkDataTest, ReadSpanLinksItsMarkersAndStaff)
 
         std::vector<std::unique_ptr<CLongChunkEnd>> markers;
         for (const DWORD id : { DWORD(21), DWORD(22) }) {
-            markers.emplace_back(new CLongChunkEnd(id == 21 ? MakeKind("slu[") : MakeKind("slu]"), id));
+            markers.emplace_back(new CLongChunkEnd(id == 21 ? MakeKind("oss[") : MakeKind("oss]"), id));
             const std::vector<BYTE> body = ByteBuilder().U32(0).U32(0x2000).U32(c.startId != 0 ? 20 : 0).Get();
             CENFReader reader(body.data(), static_cast<int>(body.size()), nullptr);
             markers.back()->ReadBody(reader);
@@ -137,7 +137,7 @@ TEST(LongChunkDataTest, MarkerOfAnotherFamilyOrEndIsRefused)
     const struct {
         const char* kind;
         DWORD id;
-    } cases[] = { { "tri[", 21 }, { "slu]", 21 }, { "slu[", 22 } };
+    } cases[] = { { "tri[", 21 }, { "oss]", 21 }, { "oss[", 22 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         TestSpanData span(20);

@@ -30,7 +30,7 @@ using test::MeasureGrid;
 using test::TestSpanData;
 
 // One part (5) with staff 6 listing span data 7 of the given kind, one
-// column 10 between barlines 9 and 16, measure 11 holding a slur start 15
+// column 10 between barlines 9 and 16, measure 11 holding an ossia start 15
 // that names the given span id, and a note 20 that no measure lists.
 std::vector<BYTE> MarkerTestFile(const char* spanKind, DWORD namedId)
 {
@@ -44,7 +44,7 @@ std::vector<BYTE> MarkerTestFile(const char* spanKind, DWORD namedId)
         .Record(MakeKind("brln"), 9, grid.Barline(0, 10, 5))
         .Record(MakeKind("syst"), 10, grid.System(5, 9, 16, { 11 }))
         .Record(MakeKind("meas"), 11, grid.Measure(10, 6, { 15 }))
-        .Record(MakeKind("slu["), 15, ByteBuilder().U32(11).U32(0x2000).U32(namedId).Get())
+        .Record(MakeKind("oss["), 15, ByteBuilder().U32(11).U32(0x2000).U32(namedId).Get())
         .Record(MakeKind("brln"), 16, grid.Barline(10, 0, 5))
         .Record(MakeKind("note"), 20, std::vector<BYTE>(18, 0x99))
         .Get();
@@ -60,10 +60,10 @@ TEST(LongChunkEndTest, MarkerLinksOnlyToSpanDataOfItsFamily)
         int markersKept;
     };
     const Case cases[] = {
-        { "slur start naming its slur", "slu-", 7, true, 1 },
-        { "slur start naming a note", "slu-", 20, false, 0 },
-        { "slur start naming tie data", "tie-", 7, false, 0 },
-        { "slur start naming nothing there", "slu-", 99, true, 0 },
+        { "ossia start naming its ossia", "oss-", 7, true, 1 },
+        { "ossia start naming a note", "oss-", 20, false, 0 },
+        { "ossia start naming trill data", "tri-", 7, false, 0 },
+        { "ossia start naming nothing there", "oss-", 99, true, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,8 +1,8 @@
 #pragma once
 
-// A minimal span kind for the tests of the span base classes: a slur-like
-// span ('slu-') with one piece per measure from its start marker's measure
-// to its end marker's, a base pitch and handle offsets of a slur.
+// A minimal span kind for the tests of the span base classes: an ossia-like
+// span ('oss-') with one piece per measure from its start marker's measure
+// to its end marker's, a base pitch and the handle offsets of a slur.
 
 #include "Score/Measure.h"
 #include "Score/ScoreKind.h"
@@ -16,14 +16,14 @@ namespace ov::test {
 
 class TestSpanData : public CLongChunkData {
 public:
-    explicit TestSpanData(DWORD id) : CLongChunkData(MakeKind("slu-"), id) {}
+    explicit TestSpanData(DWORD id) : CLongChunkData(MakeKind("oss-"), id) {}
 
     void RebuildChunks() override
     {
         std::vector<CLongChunk*> pieces;
         if (GetStartMarker() != nullptr && GetEndMarker() != nullptr) {
             for (CMeasure* measure = GetStartMarker()->GetMeasure(); measure != nullptr; measure = measure->GetNext()) {
-                auto* piece = new CLongChunk(MakeKind("slu~"), 0, this);
+                auto* piece = new CLongChunk(MakeKind("oss~"), 0, this);
                 piece->SetMeasure(measure);
                 pieces.push_back(piece);
                 if (measure == GetEndMarker()->GetMeasure())
@@ -63,7 +63,7 @@ private:
 // attached to the span and the measure.
 inline CLongChunkEnd* AddTestMarker(CLongChunkData& span, bool start, DWORD id, CMeasure& measure, int position)
 {
-    auto* marker = new CLongChunkEnd(start ? MakeKind("slu[") : MakeKind("slu]"), id);
+    auto* marker = new CLongChunkEnd(start ? MakeKind("oss[") : MakeKind("oss]"), id);
     marker->SetPositionDirect(position);
     span.AttachMarker(*marker);
     marker->AttachToMeasure(measure);

@@ -1,0 +1,188 @@
+#include "Score/Spans/ArcChunkData.h"
+
+#include "Score/ENFValues.h"
+#include "Score/Measure.h"
+#include "Score/Operations/ArcOperations.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Part.h"
+#include "Score/Staff.h"
+#include "Score/SystemManager.h"
+
+#include <algorithm>
+
+#include <cstdlib>
+#include <memory>
+
+namespace ov {
+
+namespace {
+
+constexpr SArcPoint kArcDefaultControl{ 1200, -256 };
+// The control height when both ends lie within two steps of each other.
+constexpr int kArcLevelHeight = 512;
+// The control height on the lower end's side when the ends differ.
+constexpr int kArcSlopeHeight = 375;
+
+} // namespace
+
+CArcChunkData::CArcChunkData(DWORD kind, DWORD id) : CLongChunkData(kind, id)
+{
+    m_points[1] = kArcDefaultControl;
+    m_points[2] = kArcDefaultControl;
+}
+
+const SArcPoint& CArcChunkData::GetPoint(int index) const
+{
+    return index >= 0 && index < kPointCount ? m_points[static_cast<std::size_t>(index)] : m_points[0];
+}
+
+void CArcChunkData::SetPointDirect(int index, const SArcPoint& point)
+{
+    if (index >= 0 && index < kPointCount)
+        m_points[static_cast<std::size_t>(index)] = point;
+}
+
+bool CArcChunkData::ChangePoint(COperationRecorder& recorder, int index, const SArcPoint& point)
+{
+    return RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpArcChangePoint>(*this, index, point); },
+        [&] { SetPointDirect(index, point); });
+}
+
+bool CArcChunkData::RecordPoints(COperationRecorder& recorder)
+{
+    for (int index = 0; index < kPointCount; ++index)
+        ChangePoint(recorder, index, GetPoint(index));
+    return true;
+}
+
+void CArcChunkData::SetArch(COperationRecorder& recorder, bool up)
+{
+    for (const int index : { 1, 2 }) {
+        SArcPoint point = GetPoint(index);
+        point.y = up ? std::abs(point.y) : -std::abs(point.y);
+        ChangePoint(recorder, index, point);
+    }
+}
+
+void CArcChunkData::AdjustControlHeights(COperationRecorder& recorder)
+{
+    const int a = GetPoint(0).y;
+    const int b = GetPoint(3).y;
+    const auto setHeight = [&](int index, int height) {
+        ChangePoint(recorder, index, SArcPoint{ GetPoint(index).x, height });
+    };
+    if (std::abs(a - b) < kArcLevelHeight) {
+        setHeight(1, GetPoint(1).y < 0 ? -kArcLevelHeight : kArcLevelHeight);
+        setHeight(2, GetPoint(2).y < 0 ? -kArcLevelHeight : kArcLevelHeight);
+        return;
+    }
+    const bool up = GetPoint(1).y >= 0;
+    // The control point at the lower end reaches towards the higher one;
+    // the other keeps a small fixed arch.
+    if (a > b && up) {
+        setHeight(2, 3 * (a - b) / 4);
+        setHeight(1, kArcSlopeHeight);
+    } else if (a > b) {
+        setHeight(1, 3 * (b - a) / 4);
+        setHeight(2, -kArcSlopeHeight);
+    } else if (up) {
+        setHeight(1, 3 * (b - a) / 4);
+        setHeight(2, kArcSlopeHeight);
+    } else {
+        setHeight(2, 3 * (a - b) / 4);
+        setHeight(1, -kArcSlopeHeight);
+    }
+}
+
+int CArcChunkData::ClampControlHeight(int height)
+{
+    if (std::abs(height) >= kStep)
+        return height;
+    return height > 0 ? kStep : -kStep;
+}
+
+int CArcChunkData::WithStaffSelector(int height)
+{
+    return (height & kSelectorMask) == 0 ? height + kOwnStaff : height;
+}
+
+void CArcChunkData::ReadBody(CENFReader& reader)
+{
+    CLongChunkData::ReadBody(reader);
+    for (SArcPoint& point : m_points) {
+        point.x = ReadEnfI32(reader);
+        point.y = ReadEnfI32(reader);
+    }
+    // Old files stored the end heights without a staff selector.
+    m_points[0].y = WithStaffSelector(m_points[0].y);
+    m_points[3].y = WithStaffSelector(m_points[3].y);
+}
+
+void CArcChunkData::WriteBody(CENFWriter& writer)
+{
+    CLongChunkData::WriteBody(writer);
+    for (const SArcPoint& point : m_points) {
+        WriteEnfI32(writer, point.x);
+        WriteEnfI32(writer, point.y);
+    }
+}
+
+void CArcChunkData::RebuildPieces(CMeasure* first, const CMeasure* last)
+{
+    const CPart* part = GetStaff() != nullptr ? GetStaff()->GetPart() : nullptr;
+    CSystemManager* idSource = part != nullptr ? part->GetSystemManager() : nullptr;
+    std::vector<CLongChunk*> old = GetPieces();
+    std::vector<CLongChunk*> pieces;
+    for (CMeasure* measure = first; measure != nullptr; measure = measure->GetNext()) {
+        const auto reused = std::find_if(old.begin(), old.end(),
+                                         [measure](const CLongChunk* piece) { return piece->GetMeasure() == measure; });
+        CLongChunk* piece = nullptr;
+        if (reused != old.end()) {
+            piece = *reused;
+            old.erase(reused);
+        } else if (idSource != nullptr) {
+            piece = MakePiece(idSource->NewId());
+            piece->SetMeasure(measure);
+        }
+        if (piece != nullptr)
+            pieces.push_back(piece);
+        if (measure == last)
+            break;
+    }
+    ReplacePieces(std::move(pieces));
+}
+
+int CArcChunkData::LayPiecesEndToEnd(int firstStartX, int lastEndX)
+{
+    const std::vector<CLongChunk*>& pieces = GetPieces();
+    if (pieces.empty())
+        return 0;
+    const std::size_t count = pieces.size();
+    std::vector<int> starts(count, 0);
+    std::vector<int> ends(count, 0);
+    for (std::size_t index = 0; index < count; ++index) {
+        const CMeasure* measure = pieces[index]->GetMeasure();
+        ends[index] = measure != nullptr ? measure->GetWidth() : 0;
+    }
+    starts.front() = firstStartX;
+    ends.back() = lastEndX;
+    std::vector<int> before(count, 0);
+    std::vector<int> after(count, 0);
+    int total = 0;
+    for (std::size_t index = 0; index < count; ++index) {
+        before[index] = total;
+        total += ends[index] - starts[index];
+    }
+    int behind = 0;
+    for (std::size_t index = count; index-- > 0;) {
+        after[index] = behind;
+        behind += ends[index] - starts[index];
+    }
+    for (std::size_t index = 0; index < count; ++index)
+        pieces[index]->SetGeometry(starts[index], ends[index], before[index], after[index]);
+    m_points[3].x = total < 2 ? 1 : total;
+    return total;
+}
+
+} // namespace ov

@@ -1,0 +1,195 @@
+#include "Score/Spans/SlurChunkData.h"
+
+#include "Resources/PropertiesOwner.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/ENFValues.h"
+#include "Score/Measure.h"
+#include "Score/MidiModel.h"
+#include "Score/Part.h"
+#include "Score/Score.h"
+#include "Score/ScoreKind.h"
+#include "Score/Spans/SlurChunk.h"
+#include "Score/Staff.h"
+
+#include <algorithm>
+
+namespace ov {
+
+namespace {
+
+constexpr SArcPoint kSlurDefaultControl{ 600, 375 };
+
+int SlurInitialExtendDuration()
+{
+    const IPropertiesOwner* settings = GetAppPropertiesOwner();
+    const int value = settings != nullptr ? settings->GetInt(CSlurChunkData::kExtendDurationSetting) : -1;
+    return value >= 0 && value <= 0xFF ? value : CSlurChunkData::kDefaultExtendDuration;
+}
+
+} // namespace
+
+CSlurChunkData::CSlurChunkData(DWORD id)
+    : CArcChunkData(MakeKind("slu-"), id), m_extendDuration(SlurInitialExtendDuration())
+{
+    SetPointDirect(0, SArcPoint{ 0, kDefaultHeight });
+    SetPointDirect(1, kSlurDefaultControl);
+    SetPointDirect(2, kSlurDefaultControl);
+    SetPointDirect(3, SArcPoint{ 1, kDefaultHeight });
+}
+
+CSlurChunkData::~CSlurChunkData()
+{
+    RemoveFromAllStems();
+    DeleteMidiGroup();
+}
+
+CLongChunk* CSlurChunkData::MakePiece(DWORD id)
+{
+    return new CSlurChunk(id, this);
+}
+
+void CSlurChunkData::AddStem(CStemChunk& stem)
+{
+    m_stems.push_back(&stem);
+    CMidiSyncObject* group = EnsureMidiGroup();
+    if (group == nullptr)
+        return;
+    for (int index = 0; index < stem.GetNoteCount(); ++index)
+        m_pMidiModel->AddGroupNote(*group, *stem.GetNote(index));
+    if (stem.GetMeasure() != nullptr)
+        m_pMidiModel->RefreshGroupMeasure(*group, *stem.GetMeasure());
+}
+
+void CSlurChunkData::RemoveStem(CStemChunk& stem)
+{
+    const auto first = std::remove(m_stems.begin(), m_stems.end(), &stem);
+    if (first == m_stems.end())
+        return;
+    m_stems.erase(first, m_stems.end());
+    if (m_pMidiGroup == nullptr)
+        return;
+    for (int index = 0; index < stem.GetNoteCount(); ++index)
+        m_pMidiModel->RemoveGroupNote(*m_pMidiGroup, *stem.GetNote(index));
+    if (stem.GetMeasure() != nullptr)
+        m_pMidiModel->RefreshGroupMeasure(*m_pMidiGroup, *stem.GetMeasure());
+}
+
+void CSlurChunkData::RemoveFromAllStems()
+{
+    // Each stem calls back into RemoveStem; work on a copy.
+    const std::vector<CStemChunk*> stems = m_stems;
+    for (CStemChunk* stem : stems)
+        stem->RemoveSlur(*this);
+    m_stems.clear();
+}
+
+bool CSlurChunkData::StartsAtEvent(const CVerticalEventChunk* event) const
+{
+    return !m_stems.empty() && m_stems.front()->GetVerticalEvent() == event;
+}
+
+bool CSlurChunkData::EndsAtEvent(const CVerticalEventChunk* event) const
+{
+    return !m_stems.empty() && m_stems.back()->GetVerticalEvent() == event;
+}
+
+int CSlurChunkData::CountEvents() const
+{
+    int count = 0;
+    const CVerticalEventChunk* previous = nullptr;
+    for (const CStemChunk* stem : m_stems) {
+        const CVerticalEventChunk* event = stem->GetVerticalEvent();
+        if (count == 0 || event != previous)
+            ++count;
+        previous = event;
+    }
+    return count;
+}
+
+void CSlurChunkData::SetExtendDuration(int value, bool on)
+{
+    m_extendDuration = on ? (value & 0xFF) : ((value | kExtendOffBit) & 0xFF);
+    if (m_pMidiGroup != nullptr)
+        m_pMidiModel->RefreshGroupMeasures(*m_pMidiGroup);
+}
+
+void CSlurChunkData::RefreshMidi()
+{
+    CMidiSyncObject* group = EnsureMidiGroup();
+    if (group == nullptr)
+        return;
+    m_pMidiModel->ClearNoteGroup(*group);
+    for (const CStemChunk* stem : m_stems) {
+        for (int index = 0; index < stem->GetNoteCount(); ++index)
+            m_pMidiModel->AddGroupNote(*group, *stem->GetNote(index));
+    }
+    m_pMidiModel->RefreshGroupMeasures(*group);
+}
+
+void CSlurChunkData::MarkChunks(bool mark)
+{
+    for (CStemChunk* stem : m_stems) {
+        if (mark)
+            stem->Mark();
+        else
+            stem->Unmark();
+    }
+}
+
+bool CSlurChunkData::IsComplete() const
+{
+    return GetStartMarker() != nullptr && GetEndMarker() != nullptr;
+}
+
+void CSlurChunkData::ReadBody(CENFReader& reader)
+{
+    CArcChunkData::ReadBody(reader);
+    m_voice = static_cast<signed char>(ReadEnfU8(reader));
+    m_extendDuration = ReadEnfU8(reader);
+    m_storedFlag = ReadEnfU8(reader) != 0;
+}
+
+void CSlurChunkData::WriteBody(CENFWriter& writer)
+{
+    CArcChunkData::WriteBody(writer);
+    WriteEnfU8(writer, m_voice & 0xFF);
+    WriteEnfU8(writer, m_extendDuration);
+    WriteEnfU8(writer, m_storedFlag ? 1 : 0);
+}
+
+void CSlurChunkData::DropLinks()
+{
+    CArcChunkData::DropLinks();
+    m_stems.clear();
+}
+
+IMidiModel* CSlurChunkData::GetMidiModel() const
+{
+    const CPart* part = GetStaff() != nullptr ? GetStaff()->GetPart() : nullptr;
+    const CScore* score = part != nullptr ? part->GetScore() : nullptr;
+    return score != nullptr ? score->GetMidi() : nullptr;
+}
+
+CMidiSyncObject* CSlurChunkData::EnsureMidiGroup()
+{
+    if (m_pMidiGroup != nullptr)
+        return m_pMidiGroup;
+    IMidiModel* model = GetMidiModel();
+    if (model == nullptr)
+        return nullptr;
+    m_pMidiGroup = model->CreateSlurGroup(*this);
+    m_pMidiModel = m_pMidiGroup != nullptr ? model : nullptr;
+    return m_pMidiGroup;
+}
+
+void CSlurChunkData::DeleteMidiGroup()
+{
+    if (m_pMidiGroup == nullptr)
+        return;
+    CMidiSyncObject* group = m_pMidiGroup;
+    m_pMidiGroup = nullptr;
+    m_pMidiModel->DeleteNoteGroup(*group);
+    m_pMidiModel = nullptr;
+}
+
+} // namespace ov

@@ -1,0 +1,357 @@
+// Slurs: pieces across measures drawing one curve, boxes and handles, the
+// covered stems and their MIDI group, the record read and written back,
+// deletion and paste.
+
+#include "Score/Spans/SlurChunkData.h"
+
+#include "Score/ENFTestSupport.h"
+#include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/ChunkHitArea.h"
+#include "Score/RecordPool.h"
+#include "Score/ScoreKind.h"
+#include "Score/Spans/ArcTestSupport.h"
+#include "Score/Spans/LongChunkEnd.h"
+#include "Score/Spans/SlurChunk.h"
+#include "Score/Staff.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <typeinfo>
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace {
+
+using test::ArcScore;
+using test::ByteBuilder;
+
+constexpr int kSlurSpacing = 609;
+
+std::vector<CSlurChunk*> SlurPiecesOf(const CSlurChunkData& slur)
+{
+    CScoreObjectList list;
+    slur.CollectChunks(list);
+    std::vector<CSlurChunk*> pieces;
+    for (CScoreObject* object : list)
+        pieces.push_back(dynamic_cast<CSlurChunk*>(object));
+    return pieces;
+}
+
+CSlurChunkData* SlurOver(ArcScore& score, int firstColumn, int startPos, int lastColumn, int endPos)
+{
+    COperationRecorder direct = score.Direct();
+    return CSlurChunkData::CreateSlur(direct, *score.Measure(firstColumn), startPos, *score.Measure(lastColumn),
+                                      endPos);
+}
+
+TEST(SlurChunkDataTest, DefaultsOfANewSlur)
+{
+    CSlurChunkData slur(1);
+    EXPECT_EQ(slur.GetPoint(0).y, 0x8800A00);
+    EXPECT_EQ(slur.GetPoint(3).y, 0x8800A00);
+    EXPECT_EQ(slur.GetPoint(1), (SArcPoint{ 600, 375 }));
+    EXPECT_EQ(slur.GetPoint(2), (SArcPoint{ 600, 375 }));
+    EXPECT_EQ(slur.GetVoice(), -1);
+    EXPECT_EQ(slur.GetExtendDuration(), 25);
+    EXPECT_FALSE(slur.IsExtendDurationOff());
+    EXPECT_FALSE(slur.IsComplete());
+    EXPECT_FALSE(slur.IsBelow());
+    EXPECT_EQ(CSlurChunkData::GetStartOffset(kSlurSpacing), -342);
+    EXPECT_EQ(CSlurChunkData::GetEndOffset(kSlurSpacing), 513);
+}
+
+TEST(SlurChunkDataTest, OneMeasureSlurHasOnePieceWithItsOffsetsAndAllFourHandles)
+{
+    ArcScore score(1);
+    CSlurChunkData* slur = SlurOver(score, 0, 0x1000, 0, 0x6000);
+    ASSERT_NE(slur, nullptr);
+    ASSERT_TRUE(slur->IsComplete());
+    const std::vector<CSlurChunk*> pieces = SlurPiecesOf(*slur);
+    ASSERT_EQ(pieces.size(), 1u);
+    CSlurChunk* piece = pieces[0];
+    EXPECT_TRUE(piece->IsFirstPiece());
+    EXPECT_TRUE(piece->IsLastPiece());
+    // 0x2000 wide without insets: position p lies at p / 4.
+    EXPECT_EQ(piece->GetStartX(), 0x400);
+    EXPECT_EQ(piece->GetEndX(), 0x1800);
+    EXPECT_EQ(slur->GetPoint(3).x, 0x1400);
+    const int x = 5000;
+    const CRect box = piece->GetBoxRect(x, kSlurSpacing);
+    EXPECT_EQ(box.left, x + 0x400 + 9 * kSlurSpacing / 16);
+    EXPECT_EQ(box.right, x + 0x1800 + (9 * kSlurSpacing / 8) * 3 / 4);
+    EXPECT_EQ(box.top, 0x8800A00);
+    EXPECT_EQ(box.bottom, 0x8800A00 + 375);
+
+    CChunkBoxPool& boxes = score.boxes;
+    std::vector<int> rowBoxes;
+    piece->RegisterBoxes(boxes, x, kSlurSpacing, rowBoxes);
+    ASSERT_EQ(rowBoxes.size(), 1u);
+    EXPECT_EQ(boxes.GetRecord(rowBoxes[0]).GetAnchor(), x + 0x400);
+    CChunkHitAreaPool& hitAreas = score.hitAreas;
+    std::vector<int> handles;
+    piece->RegisterHitAreas(hitAreas, handles, &boxes.GetRecord(rowBoxes[0]));
+    ASSERT_EQ(handles.size(), 4u);
+    std::vector<int> kinds;
+    for (const int index : handles)
+        kinds.push_back(hitAreas.GetRecord(index).GetKind());
+    EXPECT_EQ(kinds, (std::vector<int>{ 0, 1, 2, 3 }));
+    EXPECT_EQ(hitAreas.GetRecord(handles[0]).GetPartnerIndex(), handles[1]);
+    EXPECT_EQ(hitAreas.GetRecord(handles[3]).GetPartnerIndex(), handles[2]);
+}
+
+TEST(SlurChunkDataTest, SlurOverThreeSystemsDrawsOneCurveWithHandlesOnlyAtItsEnds)
+{
+    ArcScore score(3);
+    CSlurChunkData* slur = SlurOver(score, 0, 0x2000, 2, 0x4000);
+    ASSERT_NE(slur, nullptr);
+    const std::vector<CSlurChunk*> pieces = SlurPiecesOf(*slur);
+    ASSERT_EQ(pieces.size(), 3u);
+    const int width = test::MeasureGrid::kColumnWidth;
+    EXPECT_EQ(slur->GetPoint(3).x, (width - 0x800) + width + 0x1000);
+    EXPECT_EQ(pieces[1]->GetLengthBefore(), width - 0x800);
+    EXPECT_EQ(pieces[1]->GetLengthAfter(), 0x1000);
+
+    // Measures drawn one after the other on the page: every piece describes
+    // the same curve.
+    std::vector<ArcCurve> curves;
+    std::vector<std::size_t> handleCounts;
+    CChunkBoxPool& boxes = score.boxes;
+    CChunkHitAreaPool& hitAreas = score.hitAreas;
+    for (std::size_t index = 0; index < pieces.size(); ++index) {
+        const int x = 1000 + static_cast<int>(index) * width;
+        const CRect box = pieces[index]->GetBoxRect(x, kSlurSpacing);
+        curves.push_back(slur->GetPieceCurve(*pieces[index], box.left, box.right, kSlurSpacing, true));
+        std::vector<int> rowBoxes;
+        pieces[index]->RegisterBoxes(boxes, x, kSlurSpacing, rowBoxes);
+        std::vector<int> handles;
+        pieces[index]->RegisterHitAreas(hitAreas, handles, &boxes.GetRecord(rowBoxes[0]));
+        handleCounts.push_back(handles.size());
+    }
+    EXPECT_EQ(curves[0], curves[1]);
+    EXPECT_EQ(curves[1], curves[2]);
+    EXPECT_EQ(curves[0][0].x, 1000 + 0x800 + 342);
+    EXPECT_EQ(handleCounts, (std::vector<std::size_t>{ 2, 0, 2 }));
+
+    const std::vector<BYTE> first = score.Save();
+    EXPECT_FALSE(test::ArcHoldsKind(first, "slu~"));
+    EXPECT_TRUE(test::ArcHoldsKind(first, "slu-"));
+    test::FakeScoreDocument document;
+    CScore loaded;
+    ASSERT_TRUE(test::ArcLoad(loaded, first, &document));
+    const CStaff* staff = loaded.GetPart(0)->GetSystemManager()->GetStaff(0);
+    ASSERT_EQ(staff->GetSpanData().size(), 1u);
+    const auto* read = dynamic_cast<const CSlurChunkData*>(staff->GetSpanData().front());
+    ASSERT_NE(read, nullptr) << typeid(*staff->GetSpanData().front()).name();
+    EXPECT_TRUE(read->IsComplete());
+    EXPECT_EQ(read->GetPoint(3), slur->GetPoint(3));
+    EXPECT_EQ(test::SavedScoreBytes(loaded), first);
+}
+
+TEST(SlurChunkDataTest, DrawingConstraintsKeepTheControlPointsInOrder)
+{
+    ArcScore score(1);
+    CSlurChunkData* slur = SlurOver(score, 0, 0x1000, 0, 0x1100);
+    ASSERT_NE(slur, nullptr);
+    CSlurChunk* piece = SlurPiecesOf(*slur).front();
+    const CRect box = piece->GetBoxRect(0, kSlurSpacing);
+    const ArcCurve raw = slur->GetPieceCurve(*piece, box.left, box.right, kSlurSpacing, false);
+    EXPECT_GT(raw[1].x, raw[2].x);
+    const ArcCurve drawn = slur->GetPieceCurve(*piece, box.left, box.right, kSlurSpacing, true);
+    EXPECT_EQ(drawn[1].x, drawn[2].x);
+    EXPECT_GE(drawn[1].x, drawn[0].x);
+    EXPECT_LE(drawn[2].x, drawn[3].x);
+}
+
+TEST(SlurChunkDataTest, HandleDragsChangeThePoints)
+{
+    ArcScore score(1);
+    CSlurChunkData* slur = SlurOver(score, 0, 0x1000, 0, 0x6000);
+    ASSERT_NE(slur, nullptr);
+    CSlurChunk* piece = SlurPiecesOf(*slur).front();
+    CChunkBoxPool& boxes = score.boxes;
+    std::vector<int> rowBoxes;
+    piece->RegisterBoxes(boxes, 0, kSlurSpacing, rowBoxes);
+    CChunkHitAreaPool& hitAreas = score.hitAreas;
+    std::vector<int> handles;
+    piece->RegisterHitAreas(hitAreas, handles, &boxes.GetRecord(rowBoxes[0]));
+    ASSERT_EQ(handles.size(), 4u);
+    CChunkHitArea& first = hitAreas.GetRecord(handles[1]);
+    COperationRecorder direct = score.Direct();
+    // Leftward past the start: x stays 0; a height just above the start
+    // becomes one step.
+    piece->MoveTo(&first, first.GetX() - 5000, slur->GetPoint(0).y + 100, direct);
+    EXPECT_EQ(slur->GetPoint(1), (SArcPoint{ 0, 256 }));
+    CChunkHitArea& second = hitAreas.GetRecord(handles[2]);
+    piece->MoveTo(&second, second.GetX() - 100, slur->GetPoint(3).y, direct);
+    EXPECT_EQ(slur->GetPoint(2), (SArcPoint{ 700, -256 }));
+}
+
+TEST(SlurChunkDataTest, CoveredStemsListTheSlurAndFillItsMidiGroup)
+{
+    ArcScore score(2, true);
+    CStemChunk* a = score.Chord(0, 0x2000, { 0x8004 });
+    CStemChunk* b = score.Chord(0, 0x4000, { 0x8006, 0x8008 });
+    CStemChunk* c = score.Chord(1, 0x2000, { 0x8002 });
+    ASSERT_TRUE(a && b && c);
+    CStemChunk* other = score.ChordIn(*c->GetVerticalEvent(), { 0x7FF0 }, 1);
+    ASSERT_NE(other, nullptr);
+    CSlurChunkData* slur = SlurOver(score, 0, 0x1FFF, 1, 0x6000);
+    ASSERT_NE(slur, nullptr);
+    EXPECT_EQ(slur->GetStems(), (std::vector<CStemChunk*>{ a, b, c, other }));
+    EXPECT_EQ(slur->CountEvents(), 3);
+    EXPECT_EQ(a->GetSlur(0), slur);
+    EXPECT_EQ(a->GetSlur(1), nullptr);
+    EXPECT_TRUE(slur->StartsAtEvent(a->GetVerticalEvent()));
+    EXPECT_TRUE(slur->EndsAtEvent(c->GetVerticalEvent()));
+    // The end marker closes right after the last stem.
+    EXPECT_EQ(slur->GetEndMarker()->GetPosition(), 0x2001);
+    EXPECT_EQ(score.grid.midi.slurGroups.size(), 1u);
+    EXPECT_NE(std::find(score.grid.midi.groupEvents.begin(), score.grid.midi.groupEvents.end(),
+                        "add 0 " + std::to_string(b->GetNote(1)->GetId())),
+              score.grid.midi.groupEvents.end());
+
+    // One voice only.
+    COperationRecorder direct = score.Direct();
+    slur->SetVoiceDirect(1);
+    slur->RebuildChunks();
+    EXPECT_EQ(slur->GetStems(), (std::vector<CStemChunk*>{ other }));
+    EXPECT_EQ(a->GetSlurCount(), 0);
+    EXPECT_EQ(slur->CountEvents(), 1);
+
+    // A stem that goes leaves the slur.
+    slur->SetVoiceDirect(-1);
+    slur->RebuildChunks();
+    EXPECT_TRUE(b->Delete(direct));
+    EXPECT_EQ(slur->GetStems(), (std::vector<CStemChunk*>{ a, c, other }));
+
+    score.grid.midi.groupEvents.clear();
+    slur->SetExtendDuration(25, false);
+    EXPECT_EQ(slur->GetExtendDurationByte(), 0x99);
+    EXPECT_EQ(score.grid.midi.groupEvents, (std::vector<std::string>{ "refresh 0" }));
+    EXPECT_TRUE(slur->Delete(direct, 0));
+    EXPECT_EQ(a->GetSlurCount(), 0);
+    EXPECT_EQ(score.grid.midi.groupEvents.back(), "delete 0");
+}
+
+TEST(SlurChunkDataTest, OldRecordsGetTheStaffSelectorAndAnEveryVoiceByte)
+{
+    ArcScore score(1);
+    const CStaff* staff = score.Staff();
+    const DWORD measureId = score.Measure(0)->GetId();
+    // A slur record with bare end heights, voice 0xFF and lengthening 0x99.
+    const DWORD slurId = 900;
+    const std::vector<BYTE> body = ByteBuilder()
+                                       .U32(staff->GetId())
+                                       .U32(901)
+                                       .U32(902)
+                                       .U8(0)
+                                       .U32(7)
+                                       .U32(0x800A00)
+                                       .U32(600)
+                                       .U32(375)
+                                       .U32(600)
+                                       .U32(375)
+                                       .U32(3000)
+                                       .U32(0x20800B00)
+                                       .U8(0xFF)
+                                       .U8(0x99)
+                                       .U8(2)
+                                       .Get();
+    auto reader = test::ReaderOf(body, 586);
+    CSlurChunkData slur(slurId);
+    slur.ReadBody(*reader);
+    EXPECT_EQ(slur.GetPoint(0), (SArcPoint{ 7, 0x8800A00 }));
+    EXPECT_EQ(slur.GetPoint(3), (SArcPoint{ 3000, 0x20800B00 }));
+    EXPECT_EQ(slur.GetVoice(), -1);
+    EXPECT_EQ(slur.GetExtendDuration(), 25);
+    EXPECT_TRUE(slur.IsExtendDurationOff());
+    EXPECT_TRUE(slur.GetStoredFlag());
+    (void)measureId;
+}
+
+TEST(SlurChunkDataTest, DeleteWithoutHistoryRemovesSlurAndMarkersAndAnswersTrue)
+{
+    ArcScore score(2);
+    CSlurChunkData* slur = SlurOver(score, 0, 0x1000, 1, 0x6000);
+    ASSERT_NE(slur, nullptr);
+    COperationRecorder direct = score.Direct();
+    EXPECT_TRUE(slur->Delete(direct, 0));
+    EXPECT_TRUE(score.Staff()->GetSpanData().empty());
+    for (int column = 0; column < 2; ++column) {
+        for (const CScoreObject* object : score.Measure(column)->GetChunks())
+            EXPECT_EQ(dynamic_cast<const CLongChunkEnd*>(object), nullptr);
+    }
+}
+
+TEST(SlurChunkDataTest, ExtendDurationIsOneUndoableStep)
+{
+    ArcScore score(1);
+    CSlurChunkData* slur = SlurOver(score, 0, 0x1000, 0, 0x6000);
+    ASSERT_NE(slur, nullptr);
+    COperationRecorder recorder = score.Recorded();
+    slur->SetSlurExtendDuration(recorder, 40, false);
+    EXPECT_EQ(slur->GetExtendDurationByte(), 40 | 0x80);
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(slur->GetExtendDurationByte(), 25);
+    ASSERT_EQ(score.history.Redo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(slur->GetExtendDuration(), 40);
+    EXPECT_TRUE(slur->IsExtendDurationOff());
+}
+
+TEST(SlurChunkDataTest, PasteMapsTheMeasuresAndShiftsTheHeights)
+{
+    ArcScore score(4);
+    CStemChunk* low = score.Chord(0, 0x2000, { 0x8002 });
+    score.Chord(1, 0x2000, { 0x8004 });
+    CStemChunk* high = score.Chord(2, 0x2000, { 0x8005 });
+    score.Chord(3, 0x2000, { 0x8006 });
+    ASSERT_TRUE(low && high);
+    CSlurChunkData* slur = SlurOver(score, 0, 0x1000, 1, 0x3000);
+    ASSERT_NE(slur, nullptr);
+    COperationRecorder direct = score.Direct();
+    slur->SetEndHeight(direct, true, 0x8800000);
+    slur->SetExtendDuration(30, true);
+    CPasteAssociationsMap map;
+    map.AddObject(score.Measure(0)->GetId(), score.Measure(2));
+    map.AddObject(score.Measure(1)->GetId(), score.Measure(3));
+    EXPECT_TRUE(slur->PasteInto(*score.Staff(), direct, map, 0));
+    ASSERT_EQ(score.Staff()->GetSpanData().size(), 2u);
+    auto* pasted = dynamic_cast<CSlurChunkData*>(score.Staff()->GetSpanData().back());
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->GetStartMarker()->GetMeasure(), score.Measure(2));
+    EXPECT_EQ(pasted->GetEndMarker()->GetMeasure(), score.Measure(3));
+    EXPECT_EQ(pasted->GetStems().size(), 2u);
+    EXPECT_EQ(pasted->GetExtendDuration(), 30);
+    EXPECT_EQ(pasted->GetEndHeight(true), 0x8800000 + 3 * 256);
+    EXPECT_EQ(pasted->GetEndHeight(false), slur->GetEndHeight(false) + 3 * 256);
+
+    // A measure the map does not know, or an end before the start: nothing.
+    CPasteAssociationsMap reversed;
+    reversed.AddObject(score.Measure(0)->GetId(), score.Measure(3));
+    reversed.AddObject(score.Measure(1)->GetId(), score.Measure(2));
+    EXPECT_FALSE(slur->PasteInto(*score.Staff(), direct, reversed, 0));
+    EXPECT_FALSE(slur->PasteInto(*score.Staff(), direct, CPasteAssociationsMap(), 0));
+    EXPECT_EQ(score.Staff()->GetSpanData().size(), 2u);
+}
+
+TEST(SlurChunkDataTest, PlacedBelowItsChordsAndArchedDown)
+{
+    ArcScore score(1);
+    CStemChunk* first = score.Chord(0, 0x1000, { 0x8004 });
+    CStemChunk* last = score.Chord(0, 0x5000, { 0x8008 });
+    ASSERT_TRUE(first && last);
+    CSlurChunkData* slur = SlurOver(score, 0, 0xFFF, 0, 0x6000);
+    ASSERT_NE(slur, nullptr);
+    COperationRecorder direct = score.Direct();
+    slur->PlaceAboveOrBelow(direct, true);
+    EXPECT_TRUE(slur->IsBelow());
+    EXPECT_EQ(slur->GetEndHeight(true), first->GetBottom() - 512);
+    EXPECT_EQ(slur->GetEndHeight(false), last->GetBottom() - 512);
+    EXPECT_LT(slur->GetPoint(2).y, 0);
+}
+
+} // namespace
+} // namespace ov
