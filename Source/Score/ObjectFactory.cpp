@@ -17,6 +17,7 @@
 #include "Score/ScoreLogging.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/SlurChunkData.h"
+#include "Score/Spans/TieChunkData.h"
 #include "Score/Staff.h"
 #include "Score/System.h"
 
@@ -117,7 +118,7 @@ constexpr FactoryEntry kCreatedKinds[] = {
     { MakeKind("oss-"), kSpanData },
     { MakeKind("ped-"), kSpanData },
     { MakeKind("slu-"), &FactoryCreateWithId<CSlurChunkData> },
-    { MakeKind("tie-"), kSpanData },
+    { MakeKind("tie-"), &FactoryCreateWithId<CTieChunkData> },
     { MakeKind("tre-"), kSpanData },
     { MakeKind("tri-"), kSpanData },
     { MakeKind("tup-"), kSpanData },

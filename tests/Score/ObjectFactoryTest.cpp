@@ -16,6 +16,7 @@
 #include "Score/ScoreTestSupport.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/SlurChunkData.h"
+#include "Score/Spans/TieChunkData.h"
 #include "Score/Staff.h"
 #include "Score/System.h"
 
@@ -79,7 +80,7 @@ TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
     // Chunks with a class of their own.
     const char* const classes[] = { "repe", "rest", "stem", "tmsg", "vert" };
     const char* const spanData[] = { "acc-", "al8-", "bea-", "cre-", "dyn-", "gli-", "oss-",
-                                     "ped-", "tie-", "tre-", "tri-", "tup-" };
+                                     "ped-", "tre-", "tri-", "tup-" };
     const char* const markers[] = { "acc[", "acc]", "al8[", "al8]", "cre[", "cre]", "dyn[", "dyn]",
                                     "oss[", "oss]", "slu[", "slu]", "tri[", "tri]", "tup[", "tup]" };
     auto check = [](const char* tag, bool chunk) {
@@ -102,6 +103,8 @@ TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
     // Span data with a class of its own.
     std::unique_ptr<CScoreObject> slur(CreateObjectOfKind(MakeKind("slu-"), 77));
     EXPECT_NE(dynamic_cast<CSlurChunkData*>(slur.get()), nullptr);
+    std::unique_ptr<CScoreObject> tie(CreateObjectOfKind(MakeKind("tie-"), 77));
+    EXPECT_NE(dynamic_cast<CTieChunkData*>(tie.get()), nullptr);
     for (const char* tag : classes) {
         std::unique_ptr<CScoreObject> object(CreateObjectOfKind(test::KindOf(tag), 77));
         EXPECT_NE(dynamic_cast<CChunk*>(object.get()), nullptr) << tag;

@@ -59,7 +59,7 @@ void CNoteChunk::ResolveReference(CScoreObject* object)
             if (tie == nullptr || StoredLinkId(slot) != id)
                 continue;
             const bool isEnd = slot == kTieInSlot;
-            if ((isEnd ? m_pTieOut : m_pTieIn) == tie || WouldCloseCircle(*tie, isEnd))
+            if ((isEnd ? m_pTieOut : m_pTieIn) == tie || !tie->NamesNote(GetId(), isEnd) || WouldCloseCircle(*tie, isEnd))
                 RefuseLink();
             else
                 (isEnd ? m_pTieIn : m_pTieOut) = tie;

@@ -21,6 +21,9 @@ public:
     virtual CNoteChunk* GetEndNote() const = 0;
     // The head is being destroyed: the span forgets it.
     virtual void ForgetNote(CNoteChunk& note) = 0;
+    // Whether the span names the head (by its id) as its end head (asEnd)
+    // or its start head: a head links only a span that links it in return.
+    virtual bool NamesNote(DWORD noteId, bool asEnd) const = 0;
 
 protected:
     ~INoteSpan() = default;

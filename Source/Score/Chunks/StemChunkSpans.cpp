@@ -2,7 +2,10 @@
 
 #include "Score/Chunks/StemChunk.h"
 
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/SlurChunkData.h"
+#include "Score/Spans/TieChunkData.h"
 
 #include <algorithm>
 
@@ -31,6 +34,87 @@ void CStemChunk::UpdateSlurSides(COperationRecorder& recorder)
     const std::vector<CSlurChunkData*> slurs = m_slurs;
     for (CSlurChunkData* slur : slurs)
         slur->SetArch(recorder, !up);
+}
+
+CStemChunk* CStemChunk::GetTiedChunk(int index) const
+{
+    CStemChunk* found = nullptr;
+    for (CChunk* chunk : m_notes) {
+        const auto* head = dynamic_cast<const CNoteChunk*>(chunk);
+        const INoteSpan* tie = head != nullptr ? head->GetTie(index == 0 ? 0 : 1) : nullptr;
+        if (tie == nullptr)
+            continue;
+        const CNoteChunk* other = index == 0 ? tie->GetStartNote() : tie->GetEndNote();
+        CStemChunk* stem = other != nullptr ? other->GetStem() : nullptr;
+        if (stem == nullptr || (found != nullptr && found != stem))
+            return nullptr;
+        found = stem;
+    }
+    return found;
+}
+
+void CStemChunk::InsertMultipleTie(COperationRecorder& recorder, bool flip)
+{
+    recorder.Begin(CTieChunkData::kInsertMultipleTieStep);
+    const std::vector<CChunk*> notes = m_notes;
+    for (CChunk* chunk : notes) {
+        auto* head = dynamic_cast<CNoteChunk*>(chunk);
+        if (head == nullptr || head->GetTieOut() != nullptr)
+            continue;
+        CNoteChunk* partner = head->FindNextPartner();
+        auto* tie = partner != nullptr ? dynamic_cast<CTieChunkData*>(head->CreateTieTo(recorder, *partner, false))
+                                       : nullptr;
+        if (tie != nullptr && flip)
+            tie->SetProperty(recorder, CTieChunkData::kPropertyBelow, tie->IsBelow() ? 0 : 1);
+    }
+    recorder.End();
+}
+
+void CStemChunk::DeleteMultipleTie(COperationRecorder& recorder)
+{
+    recorder.Begin(CTieChunkData::kDeleteMultipleTieStep);
+    const std::vector<CChunk*> notes = m_notes;
+    for (CChunk* chunk : notes) {
+        if (auto* head = dynamic_cast<CNoteChunk*>(chunk))
+            head->DeleteTieOut(recorder);
+    }
+    recorder.End();
+}
+
+void CStemChunk::RepairTies(COperationRecorder& recorder)
+{
+    std::vector<CStemChunk*> retie{ this };
+    const std::vector<CChunk*> notes = m_notes;
+    for (CChunk* chunk : notes) {
+        auto* head = dynamic_cast<CNoteChunk*>(chunk);
+        if (head == nullptr)
+            continue;
+        if (auto* tie = dynamic_cast<CTieChunkData*>(head->GetTieIn()); tie != nullptr && !tie->IsComplete()) {
+            CNoteChunk* previous = head->FindPreviousPartner();
+            recorder.WarnUnrecorded("recorded repair of an incoming tie");
+            if (previous != nullptr && tie->SetNote(0, previous)) {
+                if (previous->GetStem() != nullptr)
+                    retie.push_back(previous->GetStem());
+            } else {
+                tie->Delete(recorder, 0);
+            }
+        }
+        if (auto* tie = dynamic_cast<CTieChunkData*>(head->GetTieOut()); tie != nullptr && !tie->IsComplete()) {
+            CNoteChunk* next = head->FindNextPartner();
+            recorder.WarnUnrecorded("recorded repair of an outgoing tie");
+            if (next == nullptr || !tie->SetNote(1, next))
+                tie->Delete(recorder, 0);
+        }
+    }
+    for (CStemChunk* stem : retie) {
+        bool tiedOnwards = false;
+        for (CChunk* chunk : stem->m_notes) {
+            const auto* head = dynamic_cast<const CNoteChunk*>(chunk);
+            tiedOnwards = tiedOnwards || (head != nullptr && head->GetTieOut() != nullptr);
+        }
+        if (tiedOnwards)
+            stem->InsertMultipleTie(recorder, false);
+    }
 }
 
 } // namespace ov

@@ -153,7 +153,7 @@ public:
     // Records the property.
     void SetProperty(COperationRecorder& recorder, int index, int value);
 
-    bool IsHidden() const { return m_hidden != 0; }
+    virtual bool IsHidden() const { return m_hidden != 0; }
     void SetHiddenState(bool hidden) { m_hidden = hidden ? 1 : 0; }
 
     // Old-file reader: the staff id (row 0), the marker ids (row 1), ids of

@@ -58,6 +58,11 @@ public:
         start = start == &note ? nullptr : start;
         end = end == &note ? nullptr : end;
     }
+    bool NamesNote(DWORD noteId, bool asEnd) const override
+    {
+        const CNoteChunk* head = asEnd ? end : start;
+        return head != nullptr && head->GetId() == noteId;
+    }
     CNoteChunk* start = nullptr;
     CNoteChunk* end = nullptr;
 };
@@ -236,6 +241,7 @@ public:
 TEST(NoteChunkPitchTest, TiePlacementByStep)
 {
     NoteChunkPitchTestSpanOperations operations;
+    INoteSpanOperations* const installed = GetNoteSpanOperations();
     SetNoteSpanOperations(&operations);
     NoteChunkPitchContext context(1, 0, 0);
     CNoteChunk* low = context.stem->Add(context.grid.NewId(), 0x88004, 0);
@@ -244,7 +250,7 @@ TEST(NoteChunkPitchTest, TiePlacementByStep)
     COperationRecorder recorder(&context.grid.document, nullptr, &context.grid.document.idCounter);
     EXPECT_EQ(low->CreateTieTo(recorder, *other, false), &operations.tie);
     EXPECT_EQ(high->CreateTieTo(recorder, *other, false), &operations.tie);
-    SetNoteSpanOperations(nullptr);
+    SetNoteSpanOperations(installed);
     EXPECT_EQ(operations.placements, (std::vector<int>{ 1, 0 }));
 }
 

@@ -32,6 +32,11 @@ public:
         if (end == &note)
             end = nullptr;
     }
+    bool NamesNote(DWORD noteId, bool asEnd) const override
+    {
+        const CNoteChunk* head = asEnd ? end : start;
+        return head != nullptr && head->GetId() == noteId;
+    }
     // Links both heads as the tie would; false when a head refuses.
     bool Join(CNoteChunk& from, CNoteChunk& to)
     {

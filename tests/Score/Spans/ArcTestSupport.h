@@ -26,7 +26,7 @@ namespace ov::test {
 struct ArcScore {
     static constexpr int kOwnStaffHead = 0x80000;
 
-    explicit ArcScore(int columns, bool withMidi = false) : grid(1, columns, withMidi)
+    explicit ArcScore(int columns, bool withMidi = false, int rows = 1) : grid(rows, columns, withMidi)
     {
         grid.document.score = &grid.score;
         history.SetDocument(&grid.document);
@@ -35,14 +35,21 @@ struct ArcScore {
     CMeasure* Measure(int column) const { return grid.At(0, column); }
     CStaff* Staff() const { return grid.grid->GetStaff(0); }
 
+    // A new vertical event at the position of the measure of the row and
+    // column.
+    CVerticalEventChunk* EventIn(int row, int column, int position)
+    {
+        auto* event = new CVerticalEventChunk(grid.NewId());
+        event->SetPositionDirect(position);
+        EXPECT_TRUE(grid.At(row, column)->AddChunk(*event));
+        return event;
+    }
+
     // A chord of quarter notes on the steps in a new vertical event at the
     // position of the column's measure.
     CStemChunk* Chord(int column, int position, const std::vector<int>& steps, int slot = 0)
     {
-        auto* event = new CVerticalEventChunk(grid.NewId());
-        event->SetPositionDirect(position);
-        EXPECT_TRUE(Measure(column)->AddChunk(*event));
-        return ChordIn(*event, steps, slot);
+        return ChordIn(*EventIn(0, column, position), steps, slot);
     }
 
     // The same chord in the slot of an existing event.

@@ -1,0 +1,41 @@
+#include "Score/Spans/TieChunk.h"
+
+#include "Score/Pagging/ChunkBox.h"
+#include "Score/RecordPool.h"
+#include "Score/ScoreKind.h"
+#include "Score/Spans/TieChunkData.h"
+
+namespace ov {
+
+CTieChunk::CTieChunk(DWORD id, CTieChunkData* tie) : CArcChunk(MakeKind("tie~"), id, tie) {}
+
+CTieChunkData* CTieChunk::GetTie() const
+{
+    return static_cast<CTieChunkData*>(GetSpanData());
+}
+
+int CTieChunk::GetVoice() const
+{
+    return GetTie() != nullptr ? GetTie()->GetVoice() : -1;
+}
+
+bool CTieChunk::Delete(COperationRecorder& recorder)
+{
+    return GetTie() != nullptr && GetTie()->Delete(recorder, 0);
+}
+
+void CTieChunk::RegisterBoxes(CChunkBoxPool& pool, int xOffset, int /*width*/, std::vector<int>& rowBoxes)
+{
+    if (GetTie() == nullptr)
+        return;
+    const CRect rect = GetTie()->GetBoxRect(*this, xOffset);
+    const int index = pool.Take();
+    pool.GetRecord(index).Set(this, rect.left, rect.top, rect.right, rect.bottom, xOffset + GetStartX());
+    rowBoxes.push_back(index);
+}
+
+void CTieChunk::RegisterHitAreas(CChunkHitAreaPool& /*pool*/, std::vector<int>& /*rowHitAreas*/, CChunkBox* /*box*/)
+{
+}
+
+} // namespace ov

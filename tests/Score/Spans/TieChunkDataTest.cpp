@@ -1,0 +1,317 @@
+// Ties: the arc-height table, a new curve in every staff row, the head-left
+// offsets, the record with its below flag, links that never tie a head to
+// itself or close a circle, the MIDI chain, paste and the staff check.
+
+#include "Score/Spans/TieChunkData.h"
+
+#include "Score/ENFTestSupport.h"
+#include "Score/ObjectFactory.h"
+#include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/ScoreKind.h"
+#include "Score/Spans/ArcTestSupport.h"
+#include "Score/Spans/TieChunk.h"
+#include "Score/Staff.h"
+#include "Score/System.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace {
+
+using test::ArcScore;
+using test::ByteBuilder;
+
+constexpr int kTieSpacing = 609;
+
+std::vector<CTieChunk*> TiePiecesOf(const CTieChunkData& tie)
+{
+    CScoreObjectList list;
+    tie.CollectChunks(list);
+    std::vector<CTieChunk*> pieces;
+    for (CScoreObject* object : list)
+        pieces.push_back(dynamic_cast<CTieChunk*>(object));
+    return pieces;
+}
+
+CTieChunkData* TieOf(CNoteChunk* head)
+{
+    return head != nullptr ? dynamic_cast<CTieChunkData*>(head->GetTieOut()) : nullptr;
+}
+
+TEST(TieChunkDataTest, ArcHeightsByUnitAndLength)
+{
+    const std::pair<int, int> cases[] = { { 600, 48 }, { 608, 48 },   { 2000, 128 }, { 2436, 256 },
+                                          { 4000, 256 }, { 6000, 512 }, { 9744, 512 }, { 10000, 768 } };
+    CTieChunkData tie(1);
+    for (const auto& [length, height] : cases) {
+        tie.SetBelow(true);
+        EXPECT_EQ(tie.ArcHeight(kTieSpacing, length), -height) << length;
+        tie.SetBelow(false);
+        EXPECT_EQ(tie.ArcHeight(kTieSpacing, length), height) << length;
+    }
+    EXPECT_EQ(CTieChunkData::ControlDistance(3001), 1000);
+}
+
+TEST(TieChunkDataTest, TieFollowsItsHeadsWithinAMeasure)
+{
+    ArcScore score(1, true);
+    CStemChunk* first = score.Chord(0, 0x1000, { 0x8004 });
+    CStemChunk* second = score.Chord(0, 0x5000, { 0x8004 });
+    ASSERT_TRUE(first && second);
+    COperationRecorder direct = score.Direct();
+    ASSERT_NE(score.Head(first)->CreateTieTo(direct, *score.Head(second), false), nullptr);
+    CTieChunkData* tie = TieOf(score.Head(first));
+    ASSERT_NE(tie, nullptr);
+    EXPECT_EQ(tie->GetEndNote(), score.Head(second));
+    EXPECT_EQ(score.Head(second)->GetTieIn(), tie);
+    EXPECT_TRUE(tie->IsBelow()) << "a head on the middle line is tied below";
+    EXPECT_TRUE(tie->LinksSameStep());
+    EXPECT_EQ(tie->GetVoice(), 0);
+    EXPECT_EQ(score.grid.midi.tieEvents,
+              (std::vector<std::string>{ "join " + std::to_string(score.Head(first)->GetId()) + " "
+                                         + std::to_string(score.Head(second)->GetId()) }));
+    const std::vector<CTieChunk*> pieces = TiePiecesOf(*tie);
+    ASSERT_EQ(pieces.size(), 1u);
+    const int startX = first->GetX(-1);
+    const int endX = second->GetX(-1);
+    EXPECT_EQ(pieces[0]->GetStartX(), startX);
+    EXPECT_EQ(pieces[0]->GetEndX(), endX);
+    EXPECT_EQ(tie->GetPoint(3).x, endX - startX);
+    EXPECT_EQ(tie->GetPoint(1).x, (endX - startX) / 3);
+    EXPECT_EQ(tie->GetPoint(0).y, (0x80000 | 0x8004) * 256 - 288);
+    EXPECT_EQ(tie->GetPoint(1).y, tie->ArcHeight(kTieSpacing, endX - startX));
+
+    // The head-left flag: 0.2 line spacings in from the piece's edge, else
+    // 1.2.
+    const CRect box = tie->GetBoxRect(*pieces[0], 0);
+    score.Head(first)->SetLeftOfStem(true);
+    tie->UpdateGeometry();
+    EXPECT_DOUBLE_EQ(tie->GetStartFactor(), 0.2);
+    EXPECT_EQ(tie->GetDrawnCurve(*pieces[0], box, 0, 0, kTieSpacing, 0x4000)[0].x, box.left + 121);
+    score.Head(first)->SetLeftOfStem(false);
+    tie->UpdateGeometry();
+    EXPECT_DOUBLE_EQ(tie->GetStartFactor(), 1.2);
+    EXPECT_EQ(tie->GetDrawnCurve(*pieces[0], box, 0, 0, kTieSpacing, 0x4000)[0].x, box.left + 730);
+
+    // Hidden with its start head.
+    EXPECT_FALSE(tie->IsHidden());
+    first->SetHiddenState(true);
+    EXPECT_TRUE(tie->IsHidden());
+    first->SetHiddenState(false);
+
+    // Deleting unties both heads and the MIDI chain.
+    EXPECT_TRUE(tie->Delete(direct, 0));
+    EXPECT_EQ(score.Head(first)->GetTieOut(), nullptr);
+    EXPECT_EQ(score.Head(second)->GetTieIn(), nullptr);
+    EXPECT_EQ(score.grid.midi.tieEvents.back(), "unjoin " + std::to_string(score.Head(second)->GetId()));
+    EXPECT_TRUE(score.Staff()->GetSpanData().empty());
+}
+
+TEST(TieChunkDataTest, TieAcrossALineBreakDrawsTwoCurves)
+{
+    ArcScore score(2);
+    CStemChunk* last = score.Chord(0, 0x6000, { 0x8006 });
+    CStemChunk* next = score.Chord(1, 0x1000, { 0x8006 });
+    ASSERT_TRUE(last && next);
+    score.grid.grid->GetSystem(1)->SetLeftInset(250);
+    score.Measure(1)->SetSpacingInForce(kTieSpacing);
+    COperationRecorder direct = score.Direct();
+    ASSERT_NE(score.Head(last)->CreateTie(direct, *score.Head(next), false, 0), nullptr);
+    CTieChunkData* tie = TieOf(score.Head(last));
+    ASSERT_NE(tie, nullptr);
+    EXPECT_FALSE(tie->IsBelow());
+    const std::vector<CTieChunk*> pieces = TiePiecesOf(*tie);
+    ASSERT_EQ(pieces.size(), 2u);
+
+    // The first measure ends its row at 1000 + its width; the second opens
+    // the next row.
+    const int width = test::MeasureGrid::kColumnWidth;
+    const CRect firstBox = tie->GetBoxRect(*pieces[0], 1000);
+    const CRect secondBox = tie->GetBoxRect(*pieces[1], 0);
+    EXPECT_EQ(firstBox.right, 1000 + width);
+    std::vector<int> before;
+    std::vector<int> after;
+    int rowA = 0;
+    int rowB = 0;
+    CTieChunkData::ComputeRowLengths({ &rowA, &rowB }, { firstBox.Width(), secondBox.Width() }, before, after);
+    EXPECT_EQ(before, (std::vector<int>{ 0, 0 }));
+    EXPECT_EQ(after, (std::vector<int>{ 0, 0 }));
+    const ArcCurve firstCurve = tie->GetDrawnCurve(*pieces[0], firstBox, 0, 0, kTieSpacing, 1000 + width);
+    const ArcCurve secondCurve = tie->GetDrawnCurve(*pieces[1], secondBox, 0, 0, kTieSpacing, 5000);
+    EXPECT_EQ(firstCurve[0].x, firstBox.left + static_cast<int>(kTieSpacing * tie->GetStartFactor()));
+    EXPECT_EQ(firstCurve[3].x, 1000 + width) << "the first curve ends at the row's edge";
+    EXPECT_EQ(secondCurve[0].x, 250 - kTieSpacing / 2) << "half a line space before the content";
+    EXPECT_EQ(secondCurve[3].x, secondBox.right - static_cast<int>(kTieSpacing * tie->GetEndFactor()));
+    EXPECT_GT(firstCurve[1].y, firstCurve[0].y);
+
+    // Within one row both pieces form one curve.
+    CTieChunkData::ComputeRowLengths({ &rowA, &rowA }, { 300, 500 }, before, after);
+    EXPECT_EQ(before, (std::vector<int>{ 0, 300 }));
+    EXPECT_EQ(after, (std::vector<int>{ 500, 0 }));
+}
+
+TEST(TieChunkDataTest, HeadsAreNeverTiedToThemselvesOrInACircle)
+{
+    ArcScore score(1);
+    CStemChunk* a = score.Chord(0, 0x1000, { 0x8004 });
+    CStemChunk* b = score.Chord(0, 0x5000, { 0x8004 });
+    ASSERT_TRUE(a && b);
+    auto* self = new CTieChunkData(score.grid.NewId());
+    ASSERT_TRUE(self->SetStaff(score.Staff()));
+    EXPECT_TRUE(self->AddNote(*score.Head(a)));
+    EXPECT_FALSE(self->AddNote(*score.Head(a)));
+    EXPECT_EQ(self->GetEndNote(), nullptr);
+
+    auto* forward = new CTieChunkData(score.grid.NewId());
+    ASSERT_TRUE(forward->SetStaff(score.Staff()));
+    EXPECT_FALSE(forward->AddNote(*score.Head(a))) << "the head has its outgoing tie";
+    EXPECT_TRUE(self->AddNote(*score.Head(b)));
+    EXPECT_TRUE(forward->SetNote(0, score.Head(b)));
+    EXPECT_FALSE(forward->SetNote(1, score.Head(a))) << "a back to a closes a circle";
+    EXPECT_EQ(score.Head(a)->GetTieIn(), nullptr);
+    EXPECT_TRUE(self->ChainContains(*score.Head(b), 0));
+}
+
+TEST(TieChunkDataTest, RecordReadsAnyBelowByteAsTrueAndWritesOne)
+{
+    const std::vector<BYTE> body = ByteBuilder()
+                                       .U32(0)
+                                       .U32(0)
+                                       .U32(0)
+                                       .U8(0)
+                                       .U32(0)
+                                       .U32(0x8800A00)
+                                       .U32(100)
+                                       .U32(-48)
+                                       .U32(100)
+                                       .U32(-48)
+                                       .U32(300)
+                                       .U32(0x8800A00)
+                                       .U32(21)
+                                       .U32(22)
+                                       .U8(2)
+                                       .Get();
+    auto reader = test::ReaderOf(body, 586);
+    CTieChunkData tie(20);
+    tie.ReadBody(*reader);
+    EXPECT_FALSE(reader->IsCorrupt());
+    EXPECT_TRUE(tie.IsBelow());
+    EXPECT_EQ(tie.GetProperty(CTieChunkData::kPropertyBelow), 1);
+    CENFWriter writer;
+    tie.WriteBody(writer);
+    std::vector<BYTE> expected = body;
+    expected.back() = 1;
+    // Unlinked heads are not written back: only heads kept as records are.
+    std::fill(expected.end() - 9, expected.end() - 1, 0);
+    EXPECT_EQ(std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition()), expected);
+
+    // A tie from a head to itself is corrupt.
+    std::vector<BYTE> self = body;
+    self[self.size() - 2] = 21;
+    auto selfReader = test::ReaderOf(self, 586);
+    CTieChunkData selfTie(20);
+    selfTie.ReadBody(*selfReader);
+    EXPECT_TRUE(selfReader->IsCorrupt());
+}
+
+TEST(TieChunkDataTest, ScoreWithATieSavesByteForByteAndACraftedSelfTieFails)
+{
+    ArcScore score(2);
+    CStemChunk* first = score.Chord(0, 0x6000, { 0x8004, 0x8008 });
+    CStemChunk* second = score.Chord(1, 0x2000, { 0x8004, 0x8008 });
+    ASSERT_TRUE(first && second);
+    COperationRecorder direct = score.Direct();
+    ASSERT_NE(score.Head(first, 1)->CreateTieTo(direct, *score.Head(second, 1), false), nullptr);
+    const std::vector<BYTE> saved = score.Save();
+    EXPECT_TRUE(test::ArcHoldsKind(saved, "tie-"));
+    EXPECT_FALSE(test::ArcHoldsKind(saved, "tie~"));
+    test::FakeScoreDocument document;
+    CScore loaded;
+    ASSERT_TRUE(test::ArcLoad(loaded, saved, &document));
+    EXPECT_EQ(test::SavedScoreBytes(loaded), saved);
+
+    // The same file with the tie's end head id made its start head id.
+    const CTieChunkData* tie = TieOf(score.Head(first, 1));
+    ASSERT_NE(tie, nullptr);
+    std::vector<BYTE> crafted = saved;
+    const std::vector<BYTE> ids = ByteBuilder().U32(score.Head(first, 1)->GetId()).U32(score.Head(second, 1)->GetId()).Get();
+    auto found = std::search(crafted.begin(), crafted.end(), ids.begin(), ids.end());
+    ASSERT_NE(found, crafted.end());
+    std::copy(ids.begin(), ids.begin() + 4, found + 4);
+    test::FakeScoreDocument otherDocument;
+    CScore refused;
+    EXPECT_FALSE(test::ArcLoad(refused, crafted, &otherDocument));
+}
+
+TEST(TieChunkDataTest, PastedTieJoinsTheMappedHeads)
+{
+    ArcScore score(4);
+    CStemChunk* a = score.Chord(0, 0x6000, { 0x8004 });
+    CStemChunk* b = score.Chord(1, 0x2000, { 0x8004 });
+    CStemChunk* c = score.Chord(2, 0x6000, { 0x8004 });
+    CStemChunk* d = score.Chord(3, 0x2000, { 0x8004 });
+    ASSERT_TRUE(a && b && c && d);
+    COperationRecorder direct = score.Direct();
+    ASSERT_NE(score.Head(a)->CreateTie(direct, *score.Head(b), false, 0), nullptr);
+    CTieChunkData* tie = TieOf(score.Head(a));
+    ASSERT_NE(tie, nullptr);
+    CPasteAssociationsMap map;
+    map.AddObject(score.Head(a)->GetId(), score.Head(c));
+    map.AddObject(score.Head(b)->GetId(), score.Head(d));
+    EXPECT_TRUE(tie->PasteInto(*score.Staff(), direct, map));
+    CTieChunkData* pasted = TieOf(score.Head(c));
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_NE(pasted, tie);
+    EXPECT_EQ(pasted->GetEndNote(), score.Head(d));
+    EXPECT_FALSE(pasted->IsBelow());
+    EXPECT_EQ(TiePiecesOf(*pasted).size(), 2u);
+}
+
+TEST(TieChunkDataTest, TieWhoseHeadsEndInTwoStavesIsDeleted)
+{
+    ArcScore score(1, false, 2);
+    CStemChunk* upper = score.Chord(0, 0x1000, { 0x8004 });
+    CStemChunk* lower = score.ChordIn(*score.EventIn(1, 0, 0x5000), { 0x8004 }, 0);
+    ASSERT_TRUE(upper && lower);
+    auto* tie = new CTieChunkData(score.grid.NewId());
+    ASSERT_TRUE(tie->SetStaff(score.Staff()));
+    ASSERT_TRUE(tie->AddNote(*score.Head(upper)));
+    ASSERT_TRUE(tie->AddNote(*score.Head(lower)));
+    COperationRecorder direct = score.Direct();
+    tie->FollowStaff(direct);
+    EXPECT_TRUE(score.Staff()->GetSpanData().empty());
+    EXPECT_EQ(score.Head(upper)->GetTieOut(), nullptr);
+    EXPECT_EQ(score.Head(lower)->GetTieIn(), nullptr);
+}
+
+TEST(TieChunkDataTest, StemAnswersForTheTiesOfItsChord)
+{
+    ArcScore score(1);
+    CStemChunk* first = score.Chord(0, 0x1000, { 0x8004, 0x8008 });
+    CStemChunk* second = score.Chord(0, 0x4000, { 0x8004, 0x8008 });
+    CStemChunk* third = score.Chord(0, 0x6000, { 0x8004 });
+    ASSERT_TRUE(first && second && third);
+    COperationRecorder direct = score.Direct();
+    ASSERT_NE(score.Head(first, 0)->CreateTieTo(direct, *score.Head(second, 0), false), nullptr);
+    ASSERT_NE(score.Head(first, 1)->CreateTieTo(direct, *score.Head(second, 1), false), nullptr);
+    EXPECT_EQ(first->GetTiedChunk(1), second);
+    EXPECT_EQ(second->GetTiedChunk(0), first);
+    EXPECT_EQ(first->GetTiedChunk(0), nullptr);
+    // Outgoing ties to two different stems: none.
+    ASSERT_NE(score.Head(second, 0)->CreateTieTo(direct, *score.Head(third, 0), false), nullptr);
+    CStemChunk* fourth = score.Chord(0, 0x7000, { 0x8008 });
+    ASSERT_NE(fourth, nullptr);
+    ASSERT_NE(score.Head(second, 1)->CreateTieTo(direct, *score.Head(fourth), false), nullptr);
+    EXPECT_EQ(second->GetTiedChunk(1), nullptr);
+    first->DeleteMultipleTie(direct);
+    EXPECT_EQ(score.Head(first, 0)->GetTieOut(), nullptr);
+    EXPECT_EQ(score.Head(first, 1)->GetTieOut(), nullptr);
+    EXPECT_EQ(second->GetTiedChunk(0), nullptr);
+    EXPECT_EQ(score.Staff()->GetSpanData().size(), 2u);
+}
+
+} // namespace
+} // namespace ov
