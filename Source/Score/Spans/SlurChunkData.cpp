@@ -52,12 +52,13 @@ void CSlurChunkData::AddStem(CStemChunk& stem)
 {
     m_stems.push_back(&stem);
     CMidiSyncObject* group = EnsureMidiGroup();
-    if (group == nullptr)
+    IMidiModel* model = GetMidiModel();
+    if (group == nullptr || model == nullptr)
         return;
     for (int index = 0; index < stem.GetNoteCount(); ++index)
-        m_pMidiModel->AddGroupNote(*group, *stem.GetNote(index));
+        model->AddGroupNote(*group, *stem.GetNote(index));
     if (stem.GetMeasure() != nullptr)
-        m_pMidiModel->RefreshGroupMeasure(*group, *stem.GetMeasure());
+        model->RefreshGroupMeasure(*group, *stem.GetMeasure());
 }
 
 void CSlurChunkData::RemoveStem(CStemChunk& stem)
@@ -66,12 +67,14 @@ void CSlurChunkData::RemoveStem(CStemChunk& stem)
     if (first == m_stems.end())
         return;
     m_stems.erase(first, m_stems.end());
-    if (m_pMidiGroup == nullptr)
+    CMidiSyncObject* group = ExistingMidiGroup();
+    IMidiModel* model = GetMidiModel();
+    if (group == nullptr || model == nullptr)
         return;
     for (int index = 0; index < stem.GetNoteCount(); ++index)
-        m_pMidiModel->RemoveGroupNote(*m_pMidiGroup, *stem.GetNote(index));
+        model->RemoveGroupNote(*group, *stem.GetNote(index));
     if (stem.GetMeasure() != nullptr)
-        m_pMidiModel->RefreshGroupMeasure(*m_pMidiGroup, *stem.GetMeasure());
+        model->RefreshGroupMeasure(*group, *stem.GetMeasure());
 }
 
 void CSlurChunkData::RemoveFromAllStems()
@@ -109,21 +112,22 @@ int CSlurChunkData::CountEvents() const
 void CSlurChunkData::SetExtendDuration(int value, bool on)
 {
     m_extendDuration = on ? (value & 0xFF) : ((value | kExtendOffBit) & 0xFF);
-    if (m_pMidiGroup != nullptr)
-        m_pMidiModel->RefreshGroupMeasures(*m_pMidiGroup);
+    if (CMidiSyncObject* group = ExistingMidiGroup())
+        GetMidiModel()->RefreshGroupMeasures(*group);
 }
 
 void CSlurChunkData::RefreshMidi()
 {
     CMidiSyncObject* group = EnsureMidiGroup();
-    if (group == nullptr)
+    IMidiModel* model = GetMidiModel();
+    if (group == nullptr || model == nullptr)
         return;
-    m_pMidiModel->ClearNoteGroup(*group);
+    model->ClearNoteGroup(*group);
     for (const CStemChunk* stem : m_stems) {
         for (int index = 0; index < stem->GetNoteCount(); ++index)
-            m_pMidiModel->AddGroupNote(*group, *stem->GetNote(index));
+            model->AddGroupNote(*group, *stem->GetNote(index));
     }
-    m_pMidiModel->RefreshGroupMeasures(*group);
+    model->RefreshGroupMeasures(*group);
 }
 
 void CSlurChunkData::MarkChunks(bool mark)
@@ -172,24 +176,31 @@ IMidiModel* CSlurChunkData::GetMidiModel() const
 
 CMidiSyncObject* CSlurChunkData::EnsureMidiGroup()
 {
-    if (m_pMidiGroup != nullptr)
-        return m_pMidiGroup;
     IMidiModel* model = GetMidiModel();
-    if (model == nullptr)
+    if (model == nullptr) {
+        // The model went (it keeps its groups) or the slur left its score.
+        m_pMidiGroup = nullptr;
         return nullptr;
-    m_pMidiGroup = model->CreateSlurGroup(*this);
-    m_pMidiModel = m_pMidiGroup != nullptr ? model : nullptr;
+    }
+    if (m_pMidiGroup == nullptr)
+        m_pMidiGroup = model->CreateSlurGroup(*this);
+    return m_pMidiGroup;
+}
+
+CMidiSyncObject* CSlurChunkData::ExistingMidiGroup()
+{
+    if (GetMidiModel() == nullptr)
+        m_pMidiGroup = nullptr;
     return m_pMidiGroup;
 }
 
 void CSlurChunkData::DeleteMidiGroup()
 {
-    if (m_pMidiGroup == nullptr)
-        return;
     CMidiSyncObject* group = m_pMidiGroup;
     m_pMidiGroup = nullptr;
-    m_pMidiModel->DeleteNoteGroup(*group);
-    m_pMidiModel = nullptr;
+    IMidiModel* model = GetMidiModel();
+    if (group != nullptr && model != nullptr)
+        model->DeleteNoteGroup(*group);
 }
 
 } // namespace ov

@@ -50,8 +50,9 @@ public:
     // Heights of both ends 0x8800A00, control points (600, +375), every
     // voice, the extend-duration byte of the application setting.
     explicit CSlurChunkData(DWORD id);
-    // Leaves every stem, deletes its MIDI group; the base lets the markers
-    // and the staff go and destroys the pieces.
+    // Leaves every stem and deletes its MIDI group while its score's model
+    // is reachable; the base lets the markers and the staff go and destroys
+    // the pieces.
     ~CSlurChunkData() override;
 
     // Makes the slur in the start measure's staff with a start marker at
@@ -152,16 +153,21 @@ protected:
 private:
     // The MIDI model of the slur's score, or none.
     IMidiModel* GetMidiModel() const;
-    // The group, made on first use when a model is reachable.
+    // The group, made on first use when a model is reachable; none (and
+    // forgotten) without a model.
     CMidiSyncObject* EnsureMidiGroup();
+    // The group while the model is reachable; none (and forgotten) else.
+    CMidiSyncObject* ExistingMidiGroup();
+    // Asks the model, when reachable, to delete the group.
     void DeleteMidiGroup();
 
     std::vector<CStemChunk*> m_stems;
     int m_voice = -1;
     int m_extendDuration;
     bool m_storedFlag = false;
+    // Made by the MIDI model of the slur's score, which keeps it; forgotten
+    // when the model is no longer reachable.
     CMidiSyncObject* m_pMidiGroup = nullptr;
-    IMidiModel* m_pMidiModel = nullptr;
 };
 
 } // namespace ov

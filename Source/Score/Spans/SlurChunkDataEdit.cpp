@@ -150,6 +150,9 @@ bool CSlurChunkData::Delete(COperationRecorder& recorder, int /*flag*/)
         &recorder, [&] { return std::make_unique<COpSlurExtendDurationValue>(*this, percentage, on); },
         [&] { SetExtendDuration(percentage, on); });
     recorder.WarnUnrecorded("recorded slur deletion");
+    // Leaving the staff makes the model unreachable.
+    RemoveFromAllStems();
+    DeleteMidiGroup();
     Remove(nullptr);
     recorder.End();
     return true;

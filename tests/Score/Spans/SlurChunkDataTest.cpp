@@ -353,5 +353,16 @@ TEST(SlurChunkDataTest, PlacedBelowItsChordsAndArchedDown)
     EXPECT_LT(slur->GetPoint(2).y, 0);
 }
 
+TEST(SlurChunkDataTest, SlurWithAMidiGroupOutlivesTheMidiModel)
+{
+    // The MIDI mirror goes before the score: the slur left in the staff must
+    // not reach for it any more.
+    ArcScore score(1, true);
+    ASSERT_NE(score.Chord(0, 0x2000, { 0x8004 }), nullptr);
+    CSlurChunkData* slur = SlurOver(score, 0, 0x1000, 0, 0x6000);
+    ASSERT_NE(slur, nullptr);
+    EXPECT_NE(slur->GetMidiGroup(), nullptr);
+}
+
 } // namespace
 } // namespace ov
