@@ -364,5 +364,21 @@ TEST(SlurChunkDataTest, SlurWithAMidiGroupOutlivesTheMidiModel)
     EXPECT_NE(slur->GetMidiGroup(), nullptr);
 }
 
+TEST(SlurChunkDataTest, DeleteWithHistoryRecordsWhatItCanAndRemovesTheSlur)
+{
+    ArcScore score(1, true);
+    ASSERT_NE(score.Chord(0, 0x2000, { 0x8004 }), nullptr);
+    CSlurChunkData* slur = SlurOver(score, 0, 0x1000, 0, 0x6000);
+    ASSERT_NE(slur, nullptr);
+    COperationRecorder recorder = score.Recorded();
+    EXPECT_TRUE(slur->Delete(recorder, 0));
+    EXPECT_TRUE(score.Staff()->GetSpanData().empty());
+    EXPECT_EQ(score.grid.midi.groupEvents.back(), "delete 0");
+    // The points and the lengthening are one step; the span itself has no
+    // recorded deletion yet, so undo finds nothing to apply them to.
+    ASSERT_EQ(score.history.GetUndoCount(), 1);
+    EXPECT_EQ(score.history.Undo(), COperationHistory::EStepResult::DoneWithFailures);
+}
+
 } // namespace
 } // namespace ov
