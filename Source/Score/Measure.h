@@ -184,6 +184,12 @@ public:
     // false and leaves wholeColumn alone.
     bool CheckTiming(bool& wholeColumn) const;
     int GetFilledDuration() const { return m_filledDuration; }
+    // The position of a time inside the measure: interpolated between the
+    // last vertical event at or before it (else time 0 at position 0) and
+    // the first at or after it (else the measure's duration at 0x8000); one
+    // event at the time gives its position, two events of the same time the
+    // middle of theirs.
+    int TicksToPosition(int ticks) const;
     bool HasTimingMismatch() const { return m_timingMismatch; }
     void SetTimingMismatch(bool mismatch) { m_timingMismatch = mismatch; }
     // The rest when the measure holds exactly one vertical event with

@@ -246,6 +246,36 @@ bool CMeasure::CheckTiming(bool& wholeColumn) const
     return false;
 }
 
+int CMeasure::TicksToPosition(int ticks) const
+{
+    LONGLONG beforeTime = 0;
+    LONGLONG beforePosition = 0;
+    LONGLONG afterTime = GetDuration();
+    LONGLONG afterPosition = CMeasureChunk::kMeasureEnd;
+    bool afterFound = false;
+    for (CScoreObject* object : m_chunks) {
+        const CVerticalEventChunk* event = AsEvent(object);
+        if (event == nullptr)
+            continue;
+        const LONGLONG time = event->GetTimeOffset();
+        if (time <= ticks) {
+            beforeTime = time;
+            beforePosition = event->GetPosition();
+        }
+        if (time >= ticks && !afterFound) {
+            afterFound = true;
+            afterTime = time;
+            afterPosition = event->GetPosition();
+        }
+    }
+    if (beforePosition == afterPosition)
+        return static_cast<int>(beforePosition);
+    if (afterTime - beforeTime < 1)
+        return static_cast<int>((beforePosition + afterPosition) / 2);
+    return static_cast<int>(beforePosition
+                            + (afterPosition - beforePosition) * (ticks - beforeTime) / (afterTime - beforeTime));
+}
+
 void CMeasure::CountLyricLines()
 {
     m_lyricLines = 0;

@@ -7,6 +7,8 @@
 #include "Score/Chunks/RawChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TempoMarkChunk.h"
+#include "Score/Chunks/TempoRubatoChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/ENFReader.h"
@@ -100,9 +102,9 @@ constexpr FactoryEntry kCreatedKinds[] = {
     { MakeKind("rest"), &FactoryCreateRest },
     { MakeKind("stem"), &FactoryCreateStem },
     { MakeKind("sysx"), kChunk },
-    { MakeKind("temk"), kChunk },
+    { MakeKind("temk"), &FactoryCreateWithId<CTempoMarkChunk> },
     { MakeKind("temp"), kChunk },
-    { MakeKind("temr"), kChunk },
+    { MakeKind("temr"), &FactoryCreateWithId<CTempoRubatoChunk> },
     { MakeKind("text"), kChunk },
     { MakeKind("tmsg"), &FactoryCreateWithId<CTimeSignatureChunk> },
     { MakeKind("tnot"), kChunk },

@@ -71,7 +71,7 @@ TEST(CorruptDataTest, EveryTruncationOfAStreamIsDetected)
     ByteBuilder stream;
     stream.Record(MakeKind("tre-"), 1, Filled(12))
         .Record(MakeKind("zzzz"), 2, Filled(3))
-        .Record(MakeKind("temk"), 3, {})
+        .Record(MakeKind("kepr"), 3, {})
         .Record(MakeKind("oss["), 4, Filled(25));
     std::set<int> boundaries{ 0 };
     for (int end : { 22, 35, 45, 80 })

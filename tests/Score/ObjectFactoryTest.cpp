@@ -76,9 +76,9 @@ TEST(KindRegistryTest, NumbersOfKinds)
 TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
 {
     const char* const chunks[] = { "arpg", "bend", "brth", "chpr", "ctrl", "dyns", "expr", "fing",
-                                   "kepr", "meta", "note", "pchg", "ped^", "pedl", "sysx", "temk", "temp", "temr", "text", "tnot", "tstm" };
+                                   "kepr", "meta", "note", "pchg", "ped^", "pedl", "sysx", "temp", "text", "tnot", "tstm" };
     // Chunks with a class of their own.
-    const char* const classes[] = { "repe", "rest", "stem", "tmsg", "vert" };
+    const char* const classes[] = { "repe", "rest", "stem", "temk", "temr", "tmsg", "vert" };
     const char* const spanData[] = { "acc-", "al8-", "bea-", "cre-", "dyn-", "gli-", "oss-",
                                      "ped-", "tre-", "tri-", "tup-" };
     const char* const markers[] = { "acc[", "acc]", "al8[", "al8]", "cre[", "cre]", "dyn[", "dyn]",
@@ -211,13 +211,13 @@ TEST(ReadObjectsTest, RecordsRoundTripByteForByte)
         .Record(MakeKind("tre-"), 3, Filled(17, 0x7E))
         .Record(MakeKind("expr"), 4, {})
         .Record(MakeKind("tmsg"), 5, ByteBuilder().U32(6).U32(8).U8(1).U8(0).Get())
-        .Record(MakeKind("text"), 6, Filled(64, 0x10))
+        .Record(MakeKind("chpr"), 6, Filled(64, 0x10))
         .Record(MakeKind("vert"), 7,
                 ByteBuilder().U32(0).U32(0x2000).U8(2).U32(0).U32(0).U32(0).U32(0).U32(0).U8(0).Get())
         .Record(MakeKind("tstm"), 8, Filled(33))
         .Record(MakeKind("note"), 9, Filled(41))
         .Record(MakeKind("tup["), 10, ByteBuilder().U32(0).U32(0x4000).U32(0).Get())
-        .Record(MakeKind("temk"), 11, Filled(2));
+        .Record(MakeKind("kepr"), 11, Filled(2));
     ReadResult result;
     Read(stream, result);
     ASSERT_TRUE(result.read);

@@ -1,6 +1,8 @@
 #include "Score/Operations/MeasureChunkOperations.h"
 
 #include "Score/Chunks/MeasureSimplePosChunk.h"
+#include "Score/Chunks/TempoMarkChunk.h"
+#include "Score/Chunks/TempoRubatoChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
 #include "Score/ScoreKind.h"
@@ -19,8 +21,16 @@ CMeasureChunk* MeasureChunkOpTarget(const SScorePath& path)
 
 std::unique_ptr<CMeasureChunk> MakeMeasureChunkOfKind(DWORD kind, DWORD id)
 {
-    if (kind == MakeKind("vert"))
+    switch (kind) {
+    case MakeKind("vert"):
         return std::make_unique<CVerticalEventChunk>(id);
+    case MakeKind("temk"):
+        return std::make_unique<CTempoMarkChunk>(id);
+    case MakeKind("temr"):
+        return std::make_unique<CTempoRubatoChunk>(id);
+    default:
+        break;
+    }
     return nullptr;
 }
 
