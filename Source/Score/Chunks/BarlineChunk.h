@@ -128,6 +128,39 @@ public:
     // width of at least 1 unit.
     int LimitDragDistance(int distance) const;
 
+    // What one drawing of the barline shows, for a layout item with the
+    // layout flags (CChunkBox) at a line start or end: the type, edges and
+    // ending end handed to the strokes and the bracket, the number shown (-1
+    // none) and the endings of the bracket. The start-repeat sign after a
+    // line's clef and key signature is a start repeat with neither edge and
+    // closes no ending.
+    struct SDrawing {
+        int type = kSingle;
+        bool lineStart = false;
+        bool lineEnd = false;
+        int number = -1;
+        DWORD passes = 0;
+        bool endingEnd = false;
+    };
+    SDrawing GetDrawing(int layoutFlags, bool lineStart, bool lineEnd) const;
+    // With extra's low byte 0 only for the last row of its line (one
+    // drawing spans the line's rows), otherwise for the box's row: strokes,
+    // number and ending bracket at the box's x.
+    void Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFlags, int extra) override;
+    // One handle at the box's x on the top line, none for the box at a
+    // line's start or for the start-repeat sign after its clef: a line
+    // edge's handle (code 2) or one between two columns (code 4).
+    void RegisterHitAreas(CChunkHitAreaPool& pool, std::vector<int>& rowHitAreas, CChunkBox* box) override;
+    // A drag of the handle to x (row coordinates) by the limited distance:
+    // the columns on both sides are resized against each other; a drag
+    // clears the score's recognised-layout flag.
+    void MoveTo(CChunkHitArea* hitArea, int x, int y, COperationRecorder& recorder) override;
+    // The hit test; in the delete mode the barline commands where both
+    // columns exist and the ending commands where an ending starts or ends;
+    // in the insert mode every barline and jump command; the barline tool
+    // modes, the properties mode, and the hide toggle without a command.
+    bool MatchesTool(DWORD toolFlags, UINT command, int mode) const override;
+
     static UINT GetCommandIdOfType(int type);
     UINT GetCommandId() const override;
     // A barline is not deleted as a chunk: see Remove.

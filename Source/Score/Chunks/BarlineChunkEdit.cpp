@@ -4,6 +4,7 @@
 #include "Score/Chunks/BarlineChunk.h"
 
 #include "Score/Chunks/JumpChunk.h"
+#include "Score/Operations/BarlineOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/System.h"
 
@@ -19,21 +20,24 @@ constexpr int kBarlineDefaultPlayCount = 2;
 
 void CBarlineChunk::SetParam(CBarlineChunk& barline, COperationRecorder& recorder, int index, int value)
 {
-    recorder.WarnUnrecorded("undoable barline parameter");
-    barline.SetParamDirect(index, value);
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpBarlineParam>(barline, index, value); },
+        [&] { return SetBarlineParam(barline, index, value); });
 }
 
 void CBarlineChunk::SetEndingEnd(CBarlineChunk& barline, COperationRecorder& recorder, bool endingEnd)
 {
-    recorder.WarnUnrecorded("undoable ending end");
-    barline.SetEndingDirect(endingEnd, barline.m_endingPasses);
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpBarlineAltRepeatEnd>(barline, endingEnd); },
+        [&] { SetBarlineEndingEnd(barline, endingEnd); });
     barline.UpdateTypeForEndings(recorder);
 }
 
 void CBarlineChunk::SetEndingPasses(CBarlineChunk& barline, COperationRecorder& recorder, DWORD passes)
 {
-    recorder.WarnUnrecorded("undoable ending passes");
-    barline.SetEndingDirect(barline.IsEndingEnd(), passes);
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpBarlineAltRepeatNum>(barline, passes); },
+        [&] { SetBarlineEndingPasses(barline, passes); });
     barline.UpdateTypeForEndings(recorder);
 }
 
@@ -66,9 +70,15 @@ bool CBarlineChunk::Remove(COperationRecorder& recorder, bool keepPositions)
         return false;
     while (!m_jumps.empty())
         static_cast<CJumpChunk*>(m_jumps.back())->Delete(recorder);
-    recorder.WarnUnrecorded("undoable barline removal");
-    SetEndingDirect(false, 0);
-    SetParamDirect(kBarlinePlayCountParam, kBarlineDefaultPlayCount);
+    // Recorded, so that undo gives the barline its endings and play count
+    // back once the right column is there again.
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpBarlineAltRepeatEnd>(*this, false); },
+        [&] { SetBarlineEndingEnd(*this, false); });
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpBarlineAltRepeatNum>(*this, 0u); },
+        [&] { SetBarlineEndingPasses(*this, 0); });
+    SetParam(*this, recorder, kBarlinePlayCountParam, kBarlineDefaultPlayCount);
     CSystem& left = *m_pLeftSystem;
     CSystem& right = *m_pRightSystem;
     left.AbsorbNext(right, recorder, keepPositions);

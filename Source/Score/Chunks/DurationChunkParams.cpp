@@ -64,11 +64,15 @@ void CDurationChunk::SetParamRaw(int number, int value)
         break;
     case kParamOrderKey:
         m_orderKey = std::clamp(value, 0, 0xFF);
+        if (CVerticalEventChunk* event = GetVerticalEvent())
+            event->Restack();
         break;
     case kParamDurationCode:
         // The length is a shift by the code.
         m_durationCode = std::clamp(value, kFirstCode, kLastCode);
         DurationRerunTiming(GetMeasure());
+        if (CVerticalEventChunk* event = GetVerticalEvent())
+            event->Restack();
         break;
     case kParamFermata:
         m_fermata = std::clamp(value, -0x80, 0x7F);

@@ -11,6 +11,7 @@
 namespace ov {
 
 class CBarlineChunk;
+class CRect;
 
 class CJumpChunk : public CChunk {
 public:
@@ -43,8 +44,32 @@ public:
     // to the target barline, under a new id from the recorder.
     void CopyTo(CBarlineChunk& target, COperationRecorder& recorder) const;
     static void SetHidden(CJumpChunk& jump, COperationRecorder& recorder, bool hidden);
+    // The horizontal offset (layout units added to the barline's x) and
+    // the vertical position (staff-step code); the moves of one drag are
+    // one undo step.
+    static void SetPosition(CJumpChunk& jump, COperationRecorder& recorder, int offset, DWORD verticalPosition);
+    // A drag of the hit area to (x, y), x in row coordinates: the offset
+    // grows by the drag's distance and y becomes the vertical position.
+    void MoveTo(CChunkHitArea* hitArea, int x, int y, COperationRecorder& recorder) override;
+    // One handle at the box's anchor x and the vertical position.
+    void RegisterHitAreas(CChunkHitAreaPool& pool, std::vector<int>& rowHitAreas, CChunkBox* box) override;
+    // The box of the symbol at the barline's x, in units of the caller
+    // (layout units per unit): its left and right edges around x + offset
+    // by type (the long texts reach left of the barline), from one step
+    // below the vertical position to four above. With signsOnly only the
+    // segno and coda signs, the repeat-last-measure marker and unknown
+    // types get one; with noSigns the signs get none. False when the
+    // symbol gets no box.
+    bool GetBoxRect(int x, int unit, bool signsOnly, bool noSigns, CRect& rect) const;
+    // The box of GetBoxRect in the pool, anchored at x + offset, appended
+    // to the row's list.
+    void RegisterBox(CChunkBoxPool& pool, int x, int unit, bool signsOnly, bool noSigns, std::vector<int>& rowBoxes);
+    // The hit test; in the delete mode no command or a jump command; the
+    // hide toggle without a command.
+    bool MatchesTool(DWORD toolFlags, UINT command, int mode) const override;
     // Leaves the barline and is destroyed (the caller must not touch it
-    // afterwards).
+    // afterwards); with an undo history the position and the hidden state
+    // are recorded first, so that undo brings the symbol back as it was.
     bool Delete(COperationRecorder& recorder) override;
 
     // The text the drawing shows for the type; empty for the signs (segno,

@@ -2,7 +2,13 @@
 
 #include "Score/Chunks/JumpChunk.h"
 
+#include "Mac/MacMFC/Rect.h"
+#include "Score/Chunks/BarlineChunk.h"
+#include "Score/Operations/JumpSymbolOperations.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/ChunkHitArea.h"
+#include "Score/RecordPool.h"
 
 namespace ov {
 
@@ -11,37 +17,142 @@ namespace {
 constexpr UINT kInsertJumpStep = 44083;
 constexpr UINT kDeleteJumpStep = 44084;
 constexpr UINT kJumpVisibilityStep = 44115;
+constexpr int kJumpHitAreaKind = 3;
+constexpr int kJumpHandleCode = 0;
+constexpr int kJumpStep = 0x100;
+
+constexpr int kJumpHitTest = 1;
+constexpr DWORD kJumpDeleteMode = 0x40;
+constexpr DWORD kJumpHideToggle = 0x10010;
+
+bool JumpIsPaletteCommand(UINT command)
+{
+    return (command >= 16462 && command <= 16467) || (command >= 16470 && command <= 16472) || command == 16559
+        || command == 16560;
+}
 
 } // namespace
 
 void CJumpChunk::CopyTo(CBarlineChunk& target, COperationRecorder& recorder) const
 {
     recorder.Begin(kInsertJumpStep);
-    recorder.WarnUnrecorded("undoable jump symbol insertion");
-    auto* copy = new CJumpChunk(recorder.NewId(), m_type);
-    AttachToBarline(*copy, target);
-    if (copy->GetBarline() == nullptr)
-        delete copy;
-    else
-        SetHidden(*copy, recorder, IsHidden());
+    const DWORD id = recorder.NewId();
+    const int type = m_type;
+    const bool inserted = RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpJumpSymbolIns>(target, id, type); },
+        [&] { return InsertJumpSymbol(target, id, type) != nullptr; });
+    if (inserted) {
+        if (CJumpChunk* copy = target.FindJumpById(id))
+            SetHidden(*copy, recorder, IsHidden());
+    }
     recorder.End();
 }
 
 void CJumpChunk::SetHidden(CJumpChunk& jump, COperationRecorder& recorder, bool hidden)
 {
     recorder.Begin(kJumpVisibilityStep);
-    recorder.WarnUnrecorded("undoable jump symbol visibility");
-    jump.SetHiddenState(hidden);
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpHideJumpSymbol>(jump, hidden); },
+        [&] { jump.SetHiddenState(hidden); });
     recorder.End();
+}
+
+void CJumpChunk::SetPosition(CJumpChunk& jump, COperationRecorder& recorder, int offset, DWORD verticalPosition)
+{
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpJumpSymbolPos>(jump, offset, verticalPosition); },
+        [&] { jump.SetPositionDirect(verticalPosition, offset); });
+}
+
+void CJumpChunk::MoveTo(CChunkHitArea* hitArea, int x, int y, COperationRecorder& recorder)
+{
+    if (hitArea == nullptr)
+        return;
+    SetPosition(*this, recorder, m_offset + x - hitArea->GetX(), static_cast<DWORD>(y));
+}
+
+void CJumpChunk::RegisterHitAreas(CChunkHitAreaPool& pool, std::vector<int>& rowHitAreas, CChunkBox* box)
+{
+    if (box == nullptr)
+        return;
+    const int index = pool.Take();
+    CChunkHitArea& area = pool.GetRecord(index);
+    area.Set(box->GetAnchor(), static_cast<int>(m_verticalPosition), kJumpHitAreaKind, this, kJumpHandleCode);
+    area.SetFlags(CChunkHitArea::kRowCoordinates);
+    rowHitAreas.push_back(index);
+}
+
+bool CJumpChunk::GetBoxRect(int x, int unit, bool signsOnly, bool noSigns, CRect& rect) const
+{
+    const bool sign = m_type == kSegno || m_type == kCoda;
+    const bool known = m_type >= kDaCapoAlCoda && m_type <= kDalSegno;
+    if (signsOnly && !sign && m_type != kRepeatLastMeasure && known)
+        return false;
+    if (noSigns && sign)
+        return false;
+    int before = 1;
+    int after = 1;
+    switch (m_type) {
+    case kDaCapoAlCoda:
+    case kDalSegnoAlCoda:
+    case kDaCapoAlFine:
+    case kDaCapoAlSegno:
+    case kDalSegnoAlFine:
+        before = 9;
+        break;
+    case kFine:
+    case kDaCapo:
+    case kDalSegno:
+        before = 2;
+        after = 2;
+        break;
+    case kToCoda:
+        before = 7;
+        after = 3;
+        break;
+    default:
+        break;
+    }
+    const int anchor = x + m_offset;
+    const int position = static_cast<int>(m_verticalPosition);
+    rect = CRect(anchor - before * unit, position + 4 * kJumpStep, anchor + after * unit, position - kJumpStep);
+    return true;
+}
+
+void CJumpChunk::RegisterBox(CChunkBoxPool& pool, int x, int unit, bool signsOnly, bool noSigns,
+                             std::vector<int>& rowBoxes)
+{
+    CRect rect;
+    if (!GetBoxRect(x, unit, signsOnly, noSigns, rect))
+        return;
+    const int index = pool.Take();
+    pool.GetRecord(index).Set(this, rect.left, rect.top, rect.right, rect.bottom, x + m_offset);
+    rowBoxes.push_back(index);
+}
+
+bool CJumpChunk::MatchesTool(DWORD toolFlags, UINT command, int mode) const
+{
+    if ((mode & kJumpHitTest) != 0)
+        return true;
+    if ((toolFlags & kJumpHideToggle) == kJumpHideToggle)
+        return command == 0;
+    return (toolFlags & kJumpDeleteMode) != 0 && (command == 0 || JumpIsPaletteCommand(command));
 }
 
 bool CJumpChunk::Delete(COperationRecorder& recorder)
 {
+    // A jump symbol on no barline is in no score: nothing to record.
+    if (!recorder.HasUndoHistory() || m_pBarline == nullptr) {
+        DeleteJumpSymbol(*this);
+        return true;
+    }
     recorder.Begin(kDeleteJumpStep);
-    recorder.WarnUnrecorded("undoable jump symbol deletion");
-    Detach(true);
+    // Undo puts back the position and the hidden state after re-creating.
+    SetPosition(*this, recorder, m_offset, m_verticalPosition);
+    SetHidden(*this, recorder, false);
+    const bool deleted = recorder.Perform(std::make_unique<COpJumpSymbolDel>(*this));
     recorder.End();
-    return true;
+    return deleted;
 }
 
 } // namespace ov

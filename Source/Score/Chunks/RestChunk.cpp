@@ -36,6 +36,8 @@ CRestChunk* CRestChunk::Insert(COperationRecorder& recorder, CVerticalEventChunk
 void CRestChunk::SetStaffPosition(int position)
 {
     m_position = position;
+    if (CVerticalEventChunk* event = GetVerticalEvent())
+        event->Restack();
 }
 
 void CRestChunk::SetStaffPositionRecorded(COperationRecorder& recorder, int position)

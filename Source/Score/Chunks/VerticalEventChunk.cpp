@@ -101,6 +101,7 @@ bool CVerticalEventChunk::AddVoice(CChunk& chunk, int& slot)
         return false;
     m_voices[static_cast<std::size_t>(slot)] = &chunk;
     UpdateColumnTiming();
+    Restack();
     return true;
 }
 

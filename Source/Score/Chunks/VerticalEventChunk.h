@@ -183,6 +183,30 @@ public:
     // voice of one shares a beam with a voice of the other.
     bool CanMergeWith(const CVerticalEventChunk& other) const;
 
+    // --- Voices and stacking (VerticalEventStacking.cpp) ---
+    // Places the voices side by side (column offsets) and the accidentals
+    // of their heads (CColumnStacker).
+    void Restack();
+    // Moves the voices into the slots CVoiceOrderChooser chooses
+    // (recorded COpVeReorderVoices, or directly without an undo history).
+    void NormalizeVoices(COperationRecorder& recorder, bool followSpans);
+    // Order keys from the scanned image: each voice's recognition left
+    // edge becomes its rank 1 to 4 from the left (edges of 4 or less keep
+    // theirs), the order key that value + 9.
+    void AssignOrderKeysByImage();
+    // The first two selected voices (slot order) trade order keys; with
+    // equal keys the one further left moves right by 4. Recorded; then
+    // the column restacks.
+    void SwapColumns(COperationRecorder& recorder);
+    // Each selected voice moves into a new column of its own, the voices
+    // spread by order key between a third of the way to the previous
+    // column and a third of the way to the next.
+    void SpreadSelectedVoices(COperationRecorder& recorder);
+    // Each selected voice moves, until the target holds four, into the
+    // target's first free slot with its order key + 4 (deselected; one
+    // sharing a beam with a target voice stays).
+    void MoveSelectedVoicesInto(COperationRecorder& recorder, CVerticalEventChunk& target);
+
     // --- Paste (VerticalEventPaste.cpp) ---
     // A copy of the column at position + offset of the measure, the offset
     // carrying over 0x8000 into the measures of the following columns;

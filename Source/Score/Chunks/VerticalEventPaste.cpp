@@ -2,6 +2,7 @@
 
 #include "Score/Chunks/VerticalEventChunk.h"
 
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
@@ -11,6 +12,13 @@
 #include <cstdlib>
 
 namespace ov {
+
+namespace {
+
+// How far a voice moves right when it meets a voice of the same order key.
+constexpr int kPasteOrderKeyStep = 4;
+
+} // namespace
 
 bool CVerticalEventChunk::IsTablature() const
 {
@@ -63,7 +71,6 @@ void CVerticalEventChunk::Paste(CMeasure& measure, COperationRecorder& recorder,
 
 void CVerticalEventChunk::MoveVoicesInto(COperationRecorder& recorder, CVerticalEventChunk& target)
 {
-    recorder.WarnUnrecorded("recorded move of a voice into another column");
     for (CChunk* voice : std::array<CChunk*, kVoiceCount>(m_voices)) {
         if (target.FirstFreeVoice() == -1)
             return;
@@ -72,10 +79,32 @@ void CVerticalEventChunk::MoveVoicesInto(COperationRecorder& recorder, CVertical
         const std::vector<CVerticalEventChunk*> columns = voice->GetBeamColumns();
         if (std::find(columns.begin(), columns.end(), &target) != columns.end())
             continue;
-        RemoveVoice(*voice);
-        int slot = -1;
-        if (!target.AddVoice(*voice, slot))
-            delete voice;
+        auto* incoming = dynamic_cast<CDurationChunk*>(voice);
+        if (incoming == nullptr) {
+            // A voice of a kind kept as read moves as it stands.
+            recorder.WarnUnrecorded("recorded move of a voice kept as read");
+            RemoveVoice(*voice);
+            int slot = -1;
+            if (!target.AddVoice(*voice, slot))
+                delete voice;
+            continue;
+        }
+        // Two voices with one order key would stand in one column: the
+        // incoming one moves right, unless it points down under a target
+        // voice that points up.
+        for (CChunk* held : target.m_voices) {
+            auto* resident = dynamic_cast<CDurationChunk*>(held);
+            if (resident == nullptr || resident->GetOrderKey() != incoming->GetOrderKey())
+                continue;
+            const auto* residentStem = dynamic_cast<const CStemChunk*>(resident);
+            const auto* incomingStem = dynamic_cast<const CStemChunk*>(incoming);
+            const bool residentUp = residentStem != nullptr && !residentStem->IsStemDown();
+            const bool incomingDown = incomingStem != nullptr && incomingStem->IsStemDown();
+            CDurationChunk& shifted = residentUp && incomingDown ? *resident : *incoming;
+            shifted.SetOrderKeyRecorded(recorder, shifted.GetOrderKey() + kPasteOrderKeyStep);
+            break;
+        }
+        incoming->MoveToEvent(recorder, target);
     }
 }
 

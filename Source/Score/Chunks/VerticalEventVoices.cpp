@@ -38,6 +38,7 @@ bool CVerticalEventChunk::RemoveVoice(CChunk& chunk)
     *held = nullptr;
     ReleaseChild(chunk);
     UpdateColumnTiming();
+    Restack();
     return true;
 }
 

@@ -30,6 +30,18 @@ bool SetBarlineParam(CBarlineChunk& barline, int number, int value)
     return true;
 }
 
+void SetBarlineEndingEnd(CBarlineChunk& barline, bool endingEnd)
+{
+    barline.SetEndingDirect(endingEnd, barline.GetEndingPasses());
+    RenumberBarsOfBarline(barline);
+}
+
+void SetBarlineEndingPasses(CBarlineChunk& barline, DWORD passes)
+{
+    barline.SetEndingDirect(barline.IsEndingEnd(), passes);
+    RenumberBarsOfBarline(barline);
+}
+
 void CBarlineAtom::CaptureBarline(CBarlineChunk& barline)
 {
     CapturePart(barline.GetPart(), Path());
@@ -92,8 +104,7 @@ bool COpBarlineAltRepeatEnd::Apply()
     CBarlineChunk* barline = ResolveBarline();
     if (barline == nullptr)
         return false;
-    barline->SetEndingDirect(m_endingEnd != 0, barline->GetEndingPasses());
-    RenumberBarsOfBarline(*barline);
+    SetBarlineEndingEnd(*barline, m_endingEnd != 0);
     return true;
 }
 
@@ -122,8 +133,7 @@ bool COpBarlineAltRepeatNum::Apply()
     CBarlineChunk* barline = ResolveBarline();
     if (barline == nullptr)
         return false;
-    barline->SetEndingDirect(barline->IsEndingEnd(), m_passes);
-    RenumberBarsOfBarline(*barline);
+    SetBarlineEndingPasses(*barline, m_passes);
     return true;
 }
 

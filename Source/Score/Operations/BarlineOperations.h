@@ -19,6 +19,11 @@ class CBarlineChunk;
 // The change of COpBarlineParam, for a recorder that keeps no history;
 // false for a number outside 0-3.
 bool SetBarlineParam(CBarlineChunk& barline, int number, int value);
+// The changes of COpBarlineAltRepeatEnd and COpBarlineAltRepeatNum: the
+// ending end flag or the endings (bit k - 1 for ending k), then the part
+// renumbers its bars.
+void SetBarlineEndingEnd(CBarlineChunk& barline, bool endingEnd);
+void SetBarlineEndingPasses(CBarlineChunk& barline, DWORD passes);
 
 // What the barline classes share: the barline's path and its lookup.
 class CBarlineAtom : public CScoreAtomOperation {

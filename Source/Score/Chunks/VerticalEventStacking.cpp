@@ -1,0 +1,157 @@
+// The vertical event's voices: stacking them side by side, choosing their
+// slots, and the column edits that order them.
+
+#include "Score/Chunks/VerticalEventChunk.h"
+
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Chunks/ColumnStacker.h"
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VoicesStruct.h"
+#include "Score/Operations/OperationRecorder.h"
+
+#include <algorithm>
+
+namespace ov {
+
+namespace {
+
+constexpr int kStackingKeyImageBase = 9;
+constexpr int kStackingKeyStep = 4;
+// Recognition edges up to this value are ranks already (or no rectangle).
+constexpr int kStackingLargestRank = 4;
+
+std::vector<CDurationChunk*> StackingVoicesOf(const CVerticalEventChunk& event)
+{
+    std::vector<CDurationChunk*> voices;
+    for (int slot = 0; slot < CVerticalEventChunk::kVoiceCount; ++slot) {
+        if (auto* voice = dynamic_cast<CDurationChunk*>(event.GetVoiceChunk(slot)))
+            voices.push_back(voice);
+    }
+    return voices;
+}
+
+bool StackingSharesBeam(const CDurationChunk& voice, const CVerticalEventChunk& target)
+{
+    if (!voice.IsBeamed())
+        return false;
+    for (const CDurationChunk* other : StackingVoicesOf(target)) {
+        if (other->GetBeam() == voice.GetBeam())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void CVerticalEventChunk::Restack()
+{
+    CColumnStacker(*this).Run();
+}
+
+void CVerticalEventChunk::NormalizeVoices(COperationRecorder& recorder, bool followSpans)
+{
+    CVoiceOrderChooser chooser;
+    const CVoicesStruct::Order order = chooser.ChooseOrder(*this);
+    if (order != CVoicesStruct::kIdentity) {
+        ReorderVoicesRecorded(recorder, order);
+        if (followSpans)
+            NotImplementedWarn("span voices following a voice's new slot", __FILE__, __LINE__);
+    }
+    if (std::any_of(m_voices.begin(), m_voices.end(), [](const CChunk* voice) {
+            const auto* chunk = dynamic_cast<const CDurationChunk*>(voice);
+            return chunk != nullptr && chunk->IsBeamed();
+        }))
+        NotImplementedWarn("beam voices following their stems", __FILE__, __LINE__);
+}
+
+void CVerticalEventChunk::AssignOrderKeysByImage()
+{
+    const std::vector<CDurationChunk*> voices = StackingVoicesOf(*this);
+    std::vector<int> edges;
+    for (const CDurationChunk* voice : voices)
+        edges.push_back(voice->GetImageLeft());
+    for (std::size_t index = 0; index < voices.size(); ++index) {
+        CDurationChunk& voice = *voices[index];
+        int value = edges[index];
+        if (value > kStackingLargestRank) {
+            // Rank from the left; equal edges rank in slot order.
+            int rank = 1;
+            for (std::size_t other = 0; other < voices.size(); ++other) {
+                if (edges[other] < edges[index] || (edges[other] == edges[index] && other < index))
+                    ++rank;
+            }
+            value = rank;
+            const CRecogRect& rect = voice.GetRecogRect();
+            voice.SetRecogRect(CRecogRect(value, rect.GetTop(), rect.GetRight(), rect.GetBottom(), rect.GetPage()));
+        }
+        voice.SetParamRaw(CDurationChunk::kParamOrderKey, value + kStackingKeyImageBase);
+    }
+}
+
+void CVerticalEventChunk::SwapColumns(COperationRecorder& recorder)
+{
+    std::vector<CDurationChunk*> selected;
+    for (CDurationChunk* voice : StackingVoicesOf(*this)) {
+        if (voice->IsSelected())
+            selected.push_back(voice);
+    }
+    if (selected.size() < 2)
+        return;
+    CDurationChunk& first = *selected[0];
+    CDurationChunk& second = *selected[1];
+    const int firstKey = first.GetOrderKey();
+    const int secondKey = second.GetOrderKey();
+    if (firstKey != secondKey) {
+        first.SetOrderKeyRecorded(recorder, secondKey);
+        second.SetOrderKeyRecorded(recorder, firstKey);
+    } else {
+        CDurationChunk& left = second.GetColumnOffset() < first.GetColumnOffset() ? second : first;
+        left.SetOrderKeyRecorded(recorder, firstKey + kStackingKeyStep);
+    }
+    Restack();
+}
+
+void CVerticalEventChunk::SpreadSelectedVoices(COperationRecorder& recorder)
+{
+    CMeasure* measure = GetMeasure();
+    if (measure == nullptr)
+        return;
+    const CVerticalEventChunk* previous = GetPrev(true, false);
+    const CVerticalEventChunk* next = GetNext(true, false);
+    const int x = GetPosition();
+    const int low = ((previous != nullptr ? previous->GetPosition() : 0) + 2 * x) / 3;
+    const int high = ((next != nullptr ? next->GetPosition() : kMeasureEnd) + 2 * x) / 3;
+    std::vector<CDurationChunk*> voices = StackingVoicesOf(*this);
+    std::stable_sort(voices.begin(), voices.end(), [](const CDurationChunk* a, const CDurationChunk* b) {
+        return a->GetOrderKey() < b->GetOrderKey();
+    });
+    const int count = static_cast<int>(voices.size());
+    bool moved = false;
+    for (int rank = 0; rank < count; ++rank) {
+        CDurationChunk& voice = *voices[static_cast<std::size_t>(rank)];
+        if (!voice.IsSelected())
+            continue;
+        CVerticalEventChunk* column = Insert(recorder, *measure, low + (high - low) * rank / count);
+        if (column != nullptr)
+            moved = voice.MoveToEvent(recorder, *column) || moved;
+    }
+    if (moved)
+        NotImplementedWarn("spans re-anchored after spreading voices", __FILE__, __LINE__);
+}
+
+void CVerticalEventChunk::MoveSelectedVoicesInto(COperationRecorder& recorder, CVerticalEventChunk& target)
+{
+    for (CDurationChunk* voice : StackingVoicesOf(*this)) {
+        if (target.FirstFreeVoice() == -1)
+            return;
+        if (!voice->IsSelected())
+            continue;
+        voice->Deselect();
+        voice->SetOrderKeyRecorded(recorder, voice->GetOrderKey() + kStackingKeyStep);
+        if (!StackingSharesBeam(*voice, target))
+            voice->MoveToEvent(recorder, target);
+    }
+}
+
+} // namespace ov

@@ -1,0 +1,191 @@
+// The stacking of one column: voices ordered by key (an up chord after the
+// identical down chord), chords pushed right of what they would collide
+// with, rests pushed right of heads they stand between, and accidentals
+// sharing a column only when their extents allow.
+
+#include "Score/Chunks/ColumnStacker.h"
+
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace ov {
+namespace {
+
+// Middle C's neighbourhood of the own staff; steps count from here.
+constexpr int kStackerC = 0x88000;
+constexpr int kStackerQuarter = 4;
+constexpr int kStackerUp = 1792;
+constexpr int kStackerDown = -1792;
+
+struct StackerHead {
+    int step;
+    int accidental;
+};
+
+class ColumnStackerColumn {
+public:
+    CStemChunk* Chord(int length, const std::vector<StackerHead>& heads, int key)
+    {
+        auto* stem = new CStemChunk(nextId++, kStackerQuarter);
+        stem->SetStemLengthRaw(length);
+        for (const StackerHead& head : heads)
+            EXPECT_TRUE(stem->AddNote(*new CNoteChunk(nextId++, kStackerC + head.step, head.accidental)));
+        Place(*stem, key);
+        return stem;
+    }
+    CRestChunk* Rest(int step, int key)
+    {
+        auto* rest = new CRestChunk(nextId++, kStackerQuarter, 0);
+        rest->SetStaffPosition(kStackerC + step);
+        Place(*rest, key);
+        return rest;
+    }
+    std::vector<int> Offsets() const
+    {
+        std::vector<int> offsets;
+        for (int slot = 0; slot < CVerticalEventChunk::kVoiceCount; ++slot) {
+            if (const auto* voice = dynamic_cast<const CDurationChunk*>(event.GetVoiceChunk(slot)))
+                offsets.push_back(voice->GetColumnOffset());
+        }
+        return offsets;
+    }
+
+    CVerticalEventChunk event{ 1 };
+    DWORD nextId = 2;
+
+private:
+    void Place(CDurationChunk& chunk, int key)
+    {
+        int slot = -1;
+        ASSERT_TRUE(event.AddVoice(chunk, slot));
+        chunk.SetParamRaw(CDurationChunk::kParamOrderKey, key);
+    }
+};
+
+TEST(ColumnStackerTest, ColumnsAsATable)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ColumnStackerColumn&)> build;
+        // Column offsets in slot order, then the slots in placing order.
+        std::vector<int> offsets;
+        std::vector<int> placing;
+    };
+    const Case cases[] = {
+        { "a second in one chord", [](ColumnStackerColumn& c) { c.Chord(kStackerUp, { { 0, 0 }, { 1, 0 } }, 1); },
+          { 0 }, { 0 } },
+        { "two voices a fourth apart",
+          [](ColumnStackerColumn& c) {
+              c.Chord(kStackerUp, { { 3, 0 } }, 1);
+              c.Chord(kStackerDown, { { 0, 0 } }, 2);
+          },
+          { 0, 0 }, { 0, 1 } },
+        { "two voices a second apart, equal keys in slot order",
+          [](ColumnStackerColumn& c) {
+              c.Chord(kStackerUp, { { 1, 0 } }, 1);
+              c.Chord(kStackerDown, { { 0, 0 } }, 1);
+          },
+          { 0, 4 }, { 0, 1 } },
+        { "the lower key is placed first",
+          [](ColumnStackerColumn& c) {
+              c.Chord(kStackerDown, { { 0, 0 } }, 2);
+              c.Chord(kStackerUp, { { 1, 0 } }, 1);
+          },
+          { 4, 0 }, { 1, 0 } },
+        { "an up chord goes after the identical down chord",
+          [](ColumnStackerColumn& c) {
+              c.Chord(kStackerUp, { { 0, 0 }, { 4, 0 } }, 1);
+              c.Chord(kStackerDown, { { 0, 0 }, { 4, 0 } }, 1);
+          },
+          { 4, 0 }, { 1, 0 } },
+        { "a column of one step stacks nothing",
+          [](ColumnStackerColumn& c) {
+              c.Chord(kStackerUp, { { 0, 0 } }, 1);
+              c.Chord(kStackerDown, { { 0, 0 } }, 1);
+          },
+          { 0, 0 }, { 1, 0 } },
+        { "a rest between another voice's heads",
+          [](ColumnStackerColumn& c) {
+              c.Chord(kStackerUp, { { 0, 0 }, { 8, 0 } }, 1);
+              c.Rest(4, 2);
+          },
+          { 0, 4 }, { 0, 1 } },
+        { "a rest above the notes",
+          [](ColumnStackerColumn& c) {
+              c.Chord(kStackerUp, { { 0, 0 } }, 1);
+              c.Rest(12, 2);
+          },
+          { 0, 0 }, { 0, 1 } },
+    };
+    for (const Case& c : cases) {
+        ColumnStackerColumn column;
+        c.build(column);
+        CColumnStacker stacker(column.event);
+        stacker.Run();
+        EXPECT_EQ(column.Offsets(), c.offsets) << c.name;
+        std::vector<int> placing;
+        for (const CDurationChunk* voice : stacker.GetVoices())
+            placing.push_back(voice->GetVoice());
+        EXPECT_EQ(placing, c.placing) << c.name;
+    }
+}
+
+TEST(ColumnStackerTest, SharpsShareAColumnOnlyWhenTheirExtentsAllow)
+{
+    struct Case {
+        const char* name;
+        int upper;
+        // Accidental offsets of the lower and the upper head.
+        int lowerOffset;
+        int upperOffset;
+    };
+    const Case cases[] = {
+        { "a third apart", 2, -5, -1 },
+        { "a fourth apart", 3, -5, -1 },
+        { "a sixth apart", 5, -1, -1 },
+    };
+    for (const Case& c : cases) {
+        ColumnStackerColumn column;
+        CStemChunk* chord =
+            column.Chord(kStackerUp, { { 0, CNoteChunk::kSharp }, { c.upper, CNoteChunk::kSharp } }, 1);
+        column.event.Restack();
+        EXPECT_EQ(static_cast<CNoteChunk*>(chord->GetNote(0))->GetAccidentalOffset(), c.lowerOffset) << c.name;
+        EXPECT_EQ(static_cast<CNoteChunk*>(chord->GetNote(1))->GetAccidentalOffset(), c.upperOffset) << c.name;
+    }
+}
+
+TEST(ColumnStackerTest, AnAccidentalGoesLeftOfTheOtherVoice)
+{
+    // The down chord stands right of the up chord a second above it; its
+    // flat stays left of both.
+    ColumnStackerColumn column;
+    column.Chord(kStackerUp, { { 1, 0 } }, 1);
+    CStemChunk* lower = column.Chord(kStackerDown, { { 0, CNoteChunk::kFlat } }, 2);
+    column.event.Restack();
+    EXPECT_EQ(lower->GetColumnOffset(), 4);
+    EXPECT_EQ(static_cast<CNoteChunk*>(lower->GetNote(0))->GetAccidentalOffset(), -1);
+}
+
+TEST(ColumnStackerTest, AStemWithoutHeadsLeavesEveryOffsetAtZero)
+{
+    ColumnStackerColumn column;
+    CStemChunk* chord = column.Chord(kStackerUp, { { 0, CNoteChunk::kSharp } }, 1);
+    CRestChunk* rest = column.Rest(0, 2);
+    column.Chord(kStackerUp, {}, 3);
+    rest->SetColumnOffset(7);
+    auto* head = static_cast<CNoteChunk*>(chord->GetNote(0));
+    head->SetAccidentalOffset(-9);
+    column.event.Restack();
+    EXPECT_EQ(column.Offsets(), (std::vector<int>{ 0, 0, 0 }));
+    EXPECT_EQ(head->GetAccidentalOffset(), -9);
+}
+
+} // namespace
+} // namespace ov

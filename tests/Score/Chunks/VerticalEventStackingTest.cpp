@@ -1,0 +1,154 @@
+// The column edits over voices: the normalisation that moves voices into
+// their chosen slots (undoable), order keys from the scanned image, the
+// exchange of two selected voices' columns and the move of selected voices
+// into another column.
+
+#include "Score/Chunks/VerticalEventChunk.h"
+
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/MeasureTestSupport.h"
+#include "Score/Operations/OperationHistory.h"
+#include "Score/Operations/OperationRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace ov {
+namespace {
+
+constexpr int kStackingLow = 0x88000;
+constexpr int kStackingHigh = 0x88008;
+
+class VerticalEventStackingMeasure {
+public:
+    VerticalEventStackingMeasure() : recorder(&grid.document, &history, &grid.document.idCounter)
+    {
+        grid.document.score = &grid.score;
+        history.SetDocument(&grid.document);
+    }
+    CVerticalEventChunk* Column(int position)
+    {
+        auto* event = new CVerticalEventChunk(grid.NewId());
+        event->SetPositionDirect(position);
+        EXPECT_TRUE(grid.At(0, 0)->AddChunk(*event));
+        return event;
+    }
+    CStemChunk* Chord(CVerticalEventChunk& event, int slot, int position, int length)
+    {
+        auto* stem = new CStemChunk(grid.NewId(), 4);
+        stem->SetStemLengthRaw(length);
+        EXPECT_TRUE(stem->AddNote(*new CNoteChunk(grid.NewId(), position, 0)));
+        EXPECT_TRUE(event.AddVoice(*stem, slot));
+        return stem;
+    }
+
+    test::MeasureGrid grid{ 1, 1 };
+    COperationHistory history;
+    COperationRecorder recorder;
+};
+
+TEST(VerticalEventStackingTest, NormalizeVoicesFollowsThePreviousColumnAndUndoes)
+{
+    VerticalEventStackingMeasure m;
+    CVerticalEventChunk* first = m.Column(0x1000);
+    m.Chord(*first, 0, kStackingHigh, 1792);
+    m.Chord(*first, 1, kStackingLow, -1792);
+    CVerticalEventChunk* second = m.Column(0x4000);
+    CStemChunk* low = m.Chord(*second, 0, kStackingLow, -1792);
+    CStemChunk* high = m.Chord(*second, 1, kStackingHigh, 1792);
+    m.recorder.Begin(0);
+    second->NormalizeVoices(m.recorder, false);
+    m.recorder.End();
+    EXPECT_EQ(second->GetVoiceChunk(0), high);
+    EXPECT_EQ(second->GetVoiceChunk(1), low);
+    ASSERT_EQ(m.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(second->GetVoiceChunk(0), low);
+    EXPECT_EQ(second->GetVoiceChunk(1), high);
+    // The first column has no reference: its default order is its own.
+    m.recorder.Begin(0);
+    first->NormalizeVoices(m.recorder, false);
+    m.recorder.End();
+    EXPECT_EQ(m.history.GetUndoCount(), 0);
+}
+
+TEST(VerticalEventStackingTest, OrderKeysFromTheImage)
+{
+    VerticalEventStackingMeasure m;
+    CVerticalEventChunk* column = m.Column(0x1000);
+    const int lefts[] = { 300, 120, 300, 3 };
+    std::vector<CStemChunk*> chords;
+    for (int slot = 0; slot < 4; ++slot) {
+        chords.push_back(m.Chord(*column, slot, kStackingLow + 2 * slot, 1792));
+        chords.back()->SetRecogRect(CRecogRect(lefts[slot], 0, lefts[slot] + 20, 30, 0));
+    }
+    column->AssignOrderKeysByImage();
+    // Left to right: 3, 120, then the two 300s in slot order; the edge of 3
+    // is a rank already and keeps its value.
+    const int keys[] = { 12, 11, 13, 12 };
+    const int edges[] = { 3, 2, 4, 3 };
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(chords[static_cast<std::size_t>(slot)]->GetOrderKey(), keys[slot]) << slot;
+        EXPECT_EQ(chords[static_cast<std::size_t>(slot)]->GetImageLeft(), edges[slot]) << slot;
+    }
+}
+
+TEST(VerticalEventStackingTest, SwapColumnsOfTwoSelectedVoices)
+{
+    struct Case {
+        const char* name;
+        int firstKey;
+        int secondKey;
+        int firstAfter;
+        int secondAfter;
+    };
+    const Case cases[] = {
+        { "different keys trade", 1, 5, 5, 1 },
+        { "equal keys: the left one moves right", 2, 2, 6, 2 },
+    };
+    for (const Case& c : cases) {
+        VerticalEventStackingMeasure m;
+        CVerticalEventChunk* column = m.Column(0x1000);
+        CStemChunk* first = m.Chord(*column, 0, kStackingLow + 1, 1792);
+        CStemChunk* second = m.Chord(*column, 1, kStackingLow, -1792);
+        first->SetParamRaw(CDurationChunk::kParamOrderKey, c.firstKey);
+        second->SetParamRaw(CDurationChunk::kParamOrderKey, c.secondKey);
+        first->Select();
+        second->Select();
+        m.recorder.Begin(0);
+        column->SwapColumns(m.recorder);
+        m.recorder.End();
+        EXPECT_EQ(first->GetOrderKey(), c.firstAfter) << c.name;
+        EXPECT_EQ(second->GetOrderKey(), c.secondAfter) << c.name;
+        ASSERT_EQ(m.history.Undo(), COperationHistory::EStepResult::Done) << c.name;
+        EXPECT_EQ(first->GetOrderKey(), c.firstKey) << c.name;
+        EXPECT_EQ(second->GetOrderKey(), c.secondKey) << c.name;
+    }
+}
+
+TEST(VerticalEventStackingTest, SelectedVoicesMoveIntoAnotherColumn)
+{
+    VerticalEventStackingMeasure m;
+    CVerticalEventChunk* source = m.Column(0x1000);
+    CVerticalEventChunk* target = m.Column(0x1400);
+    CStemChunk* kept = m.Chord(*source, 0, kStackingHigh, 1792);
+    CStemChunk* moved = m.Chord(*source, 1, kStackingLow, -1792);
+    m.Chord(*target, 0, kStackingHigh, 1792);
+    moved->Select();
+    const int key = moved->GetOrderKey();
+    m.recorder.Begin(0);
+    source->MoveSelectedVoicesInto(m.recorder, *target);
+    m.recorder.End();
+    EXPECT_EQ(moved->GetVerticalEvent(), target);
+    EXPECT_EQ(moved->GetVoice(), 1);
+    EXPECT_EQ(moved->GetOrderKey(), key + 4);
+    EXPECT_FALSE(moved->IsSelected());
+    EXPECT_EQ(kept->GetVerticalEvent(), source);
+    ASSERT_EQ(m.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(moved->GetVerticalEvent(), source);
+    EXPECT_EQ(moved->GetOrderKey(), key);
+}
+
+} // namespace
+} // namespace ov
