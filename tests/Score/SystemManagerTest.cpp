@@ -401,6 +401,12 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptGridCase{ "ColumnsNotJoinedByTheirBarline",
                          [](GridFileRecords& r) { r.secondColumn = GridRecords().System(1, 10, 3, { 7, 17 }); } },
         CorruptGridCase{ "MissingBarline", [](GridFileRecords& r) { r.withLastBarline = false; } },
+        CorruptGridCase{ "BarlineChainLoops",
+                         [](GridFileRecords& r) {
+                             // The last column ends at the part's first barline.
+                             r.secondColumn = GridRecords().System(1, 6, 3, { 7, 17 });
+                             r.withLastBarline = false;
+                         } },
         CorruptGridCase{ "TemplateRowBeyondTheTable",
                          [](GridFileRecords& r) { r.staff = GridRecords().Staff(1, { 5, 7 }, {}, 3); } },
         CorruptGridCase{ "MissingStaff", [](GridFileRecords& r) { r.part = GridRecords().Part({ 2, 12, 30 }, { 4, 8 }); } }),
