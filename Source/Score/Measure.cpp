@@ -20,6 +20,8 @@ namespace ov {
 namespace {
 
 constexpr DWORD kMeasureKind = MakeKind("meas");
+// "Show / hide measure".
+constexpr UINT kShowHideMeasureStep = 44000;
 
 } // namespace
 
@@ -76,6 +78,15 @@ bool CMeasure::IsOnOssiaStaff() const
     return m_pStaff != nullptr && m_pStaff->IsOssia();
 }
 
+void CMeasure::SetVisible(COperationRecorder& recorder, bool visible)
+{
+    recorder.Begin(kShowHideMeasureStep);
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpHideMeasure>(*this, !visible); },
+        [&] { return SetMeasureHidden(*this, !visible); });
+    recorder.End();
+}
+
 void CMeasure::CopyLayoutTo(CMeasure& target, COperationRecorder& recorder, bool withVisibility, bool keepLines) const
 {
     int spacing = m_params[kLineSpacing];
@@ -100,9 +111,7 @@ void CMeasure::CopyLayoutTo(CMeasure& target, COperationRecorder& recorder, bool
     }
     if (!withVisibility)
         return;
-    RecordOrApply(
-        &recorder, [&] { return std::make_unique<COpHideMeasure>(target, !IsVisible()); },
-        [&] { return SetMeasureHidden(target, !IsVisible()); });
+    target.SetVisible(recorder, IsVisible());
     if (IsRepeatLast()) {
         RecordOrApply(
             &recorder, [&] { return std::make_unique<COpMeasureMakeRepeatLast>(target, true); },

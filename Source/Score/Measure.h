@@ -83,6 +83,8 @@ public:
 
     bool IsVisible() const { return m_visible != 0; }
     void SetVisible(bool visible) { m_visible = visible ? 1 : 0; }
+    // Shows or hides the measure as one undoable step.
+    void SetVisible(COperationRecorder& recorder, bool visible);
     bool IsRepeatLast() const { return m_repeatLast != 0; }
     void SetRepeatLast(bool repeat) { m_repeatLast = repeat ? 1 : 0; }
     // Set by the page layout for a measure on a laid-out page line.

@@ -95,11 +95,8 @@ void CMeasure::ClearContent(COperationRecorder& recorder, bool hide)
             &recorder, [&] { return std::make_unique<COpMeasureMakeRepeatLast>(*this, false); },
             [&] { SetRepeatLast(false); });
     }
-    if (hide) {
-        RecordOrApply(
-            &recorder, [&] { return std::make_unique<COpHideMeasure>(*this, true); },
-            [&] { return SetMeasureHidden(*this, true); });
-    }
+    if (hide)
+        SetVisible(recorder, false);
 }
 
 void CMeasure::DeleteSelected(COperationRecorder& recorder)

@@ -66,10 +66,9 @@ void CPart::ApplyNewScoreParams(COperationRecorder& recorder, const CNewScorePar
         if (staff == nullptr)
             break;
         staff->CreateMissingMeasures(recorder, m_pManager->GetIdCounter());
-        recorder.WarnUnrecorded("recorded measure show");
         for (int column = 0; column < staff->GetMeasureCount(); ++column) {
             if (CMeasure* measure = staff->GetMeasure(column))
-                measure->SetVisible(true);
+                measure->SetVisible(recorder, true);
         }
         const SNewStaffSetup setup =
             row < static_cast<int>(staffSetup.size()) ? staffSetup[static_cast<std::size_t>(row)] : SNewStaffSetup();
@@ -107,19 +106,14 @@ void CPart::ApplyStaffParams(COperationRecorder& recorder, const CNewScoreParams
         }
         CMeasure* first = staff->GetMeasure(0);
         if (params.clefs && first != nullptr) {
-            recorder.WarnUnrecorded("recorded clef and key signature insertion");
             const int entry = std::min(custom ? 1 : row, CNewScoreParams::kMaxStaves - 1);
-            auto* clef = new CClefChunk(recorder.NewId());
-            clef->SetKindDirect(params.staffClefs[static_cast<std::size_t>(entry)]);
-            if (!first->AddChunk(*clef))
-                delete clef;
+            if (CClefChunk* clef = CClefChunk::Insert(recorder, *first, 0, recorder.NewId()))
+                clef->SetKind(&recorder, params.staffClefs[static_cast<std::size_t>(entry)]);
             if (!custom) {
                 const int key = params.staffKeys[static_cast<std::size_t>(std::min(row, CNewScoreParams::kMaxStaves - 1))];
-                auto* signature = new CKeySignatureChunk(recorder.NewId());
-                signature->SetKey(std::abs(key), key > 0 ? CKeySignatureChunk::kSharps : CKeySignatureChunk::kFlats,
-                                        true);
-                if (!first->SetKeySignature(*signature))
-                    delete signature;
+                if (CKeySignatureChunk* signature = CKeySignatureChunk::Insert(recorder, recorder.NewId(), *first))
+                    signature->Change(recorder, std::abs(key),
+                                      key > 0 ? CKeySignatureChunk::kSharps : CKeySignatureChunk::kFlats, true);
             }
         }
         staff->RelinkKeySignatures();

@@ -139,10 +139,9 @@ void CSystem::Scale(COperationRecorder* recorder, int percent)
 
 void CSystem::ShowAllMeasures(COperationRecorder& recorder)
 {
-    recorder.WarnUnrecorded("recorded measure show");
     for (CMeasure* measure : m_measures) {
         if (measure != nullptr && !measure->IsOnOssiaStaff())
-            measure->SetVisible(true);
+            measure->SetVisible(recorder, true);
     }
 }
 

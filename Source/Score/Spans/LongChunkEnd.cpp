@@ -27,8 +27,7 @@ void ShowMarkerMeasure(CMeasure& measure, COperationRecorder& recorder)
 {
     if (measure.IsVisible())
         return;
-    recorder.WarnUnrecorded("recorded measure visibility");
-    measure.SetVisible(true);
+    measure.SetVisible(recorder, true);
 }
 
 bool IsRowMeasure(const CENFStaff* row, const CMeasure* measure, bool first)

@@ -107,6 +107,8 @@ TEST(MeasureChunkOperationsTest, UndoRedoTable)
               s.grid.At(0, 2)->CopyLayoutTo(*s.grid.At(0, 1), s.recorder, true, false);
           },
           false, true },
+        { "show the hidden measure of a column",
+          [](MeasureChunkOpsScore& s) { s.grid.grid->GetSystem(2)->ShowAllMeasures(s.recorder); }, false, true },
         { "set the recognition rectangle",
           [](MeasureChunkOpsScore& s) {
               EXPECT_TRUE(s.recorder.Perform(
