@@ -6,6 +6,8 @@
 #include "Score/System.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace ov {
 
@@ -40,8 +42,16 @@ void CTimeSignatureChunk::ForgetSystem(CSystem& system)
 
 void CTimeSignatureChunk::SortSystems()
 {
-    std::stable_sort(m_systems.begin(), m_systems.end(),
-                     [](const CSystem* left, const CSystem* right) { return left->GetIndex() < right->GetIndex(); });
+    // A column's index is a walk of the column list: each is looked up once,
+    // not at every comparison, so long scores sort in reasonable time.
+    std::vector<std::pair<int, CSystem*>> keyed;
+    keyed.reserve(m_systems.size());
+    for (CSystem* system : m_systems)
+        keyed.emplace_back(system->GetIndex(), system);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& left, const auto& right) { return left.first < right.first; });
+    for (std::size_t index = 0; index < keyed.size(); ++index)
+        m_systems[index] = keyed[index].second;
 }
 
 void CTimeSignatureChunk::RefreshMidi() const
