@@ -4,6 +4,7 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/JumpChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RawChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -56,6 +57,12 @@ CScoreObject* FactoryCreateStem(DWORD /*kind*/, DWORD id)
     return new CStemChunk(id, 4);
 }
 
+// A note head's record gives its position and accidental.
+CScoreObject* FactoryCreateNote(DWORD /*kind*/, DWORD id)
+{
+    return new CNoteChunk(id, 0, 0);
+}
+
 // A jump symbol's record gives its type.
 CScoreObject* FactoryCreateJump(DWORD /*kind*/, DWORD id)
 {
@@ -94,7 +101,7 @@ constexpr FactoryEntry kCreatedKinds[] = {
     { MakeKind("kepr"), kChunk },
     { MakeKind("kysg"), &FactoryCreateWithId<CKeySignatureChunk> },
     { MakeKind("meta"), kChunk },
-    { MakeKind("note"), kChunk },
+    { MakeKind("note"), &FactoryCreateNote },
     { MakeKind("pchg"), kChunk },
     { MakeKind("ped^"), kChunk },
     { MakeKind("pedl"), kChunk },

@@ -83,6 +83,19 @@ inline std::vector<BYTE> StemRecordOf(DWORD eventId, int slot, const std::vector
     return bytes.U16(0).Get();
 }
 
+// The body of a 'note' record of the present version: the head of the stem
+// at the position with the accidental, its cached step, alteration and
+// pitch, no ties or glissandi, velocity 85, head shape 0, no recognition
+// rectangle.
+inline std::vector<BYTE> NoteRecordOf(DWORD stemId, int position, int accidental, int step, int alteration, int pitch)
+{
+    ByteBuilder bytes;
+    bytes.U32(stemId).U32(static_cast<DWORD>(position)).U8(static_cast<unsigned>(accidental));
+    bytes.U8(static_cast<BYTE>(step)).U8(static_cast<BYTE>(alteration)).U8(static_cast<BYTE>(pitch));
+    bytes.U16(4).U32(0).U32(0).U32(0).U32(0);
+    return bytes.U8(85).U8(0).U16(0xFFFF).Get();
+}
+
 inline std::vector<BYTE> Filled(int count, BYTE value = 0xAB)
 {
     return std::vector<BYTE>(static_cast<std::size_t>(count), value);

@@ -76,9 +76,9 @@ TEST(KindRegistryTest, NumbersOfKinds)
 TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
 {
     const char* const chunks[] = { "arpg", "bend", "brth", "chpr", "ctrl", "dyns", "expr", "fing",
-                                   "kepr", "meta", "note", "pchg", "ped^", "pedl", "sysx", "temp", "text", "tnot", "tstm" };
+                                   "kepr", "meta", "pchg", "ped^", "pedl", "sysx", "temp", "text", "tnot", "tstm" };
     // Chunks with a class of their own.
-    const char* const classes[] = { "repe", "rest", "stem", "temk", "temr", "tmsg", "vert" };
+    const char* const classes[] = { "note", "repe", "rest", "stem", "temk", "temr", "tmsg", "vert" };
     const char* const spanData[] = { "acc-", "al8-", "bea-", "cre-", "dyn-", "gli-", "oss-",
                                      "ped-", "tre-", "tri-", "tup-" };
     const char* const markers[] = { "acc[", "acc]", "al8[", "al8]", "cre[", "cre]", "dyn[", "dyn]",
@@ -144,12 +144,12 @@ TEST(ReadObjectsTest, BufferEndingAfterTheLastRecordReadsEveryKnownRecord)
     ReadResult result;
     Read(ByteBuilder()
              .Record(MakeKind("part"), 10, test::GridRecords{ 0 }.Part({}, {}))
-             .Record(MakeKind("note"), 11, {})
+             .Record(MakeKind("tnot"), 11, {})
              .Record(MakeKind("scor"), 0, Filled(2))
              .Record(MakeKind("oss-"), 12, Filled(9)),
          result);
     EXPECT_TRUE(result.read);
-    EXPECT_EQ(Kinds(result.objects), (std::vector<DWORD>{ MakeKind("part"), MakeKind("note"), MakeKind("oss-") }));
+    EXPECT_EQ(Kinds(result.objects), (std::vector<DWORD>{ MakeKind("part"), MakeKind("tnot"), MakeKind("oss-") }));
     EXPECT_EQ(ObjectIds(result.objects), (std::vector<DWORD>{ 10, 11, 12 }));
 }
 
@@ -215,7 +215,7 @@ TEST(ReadObjectsTest, RecordsRoundTripByteForByte)
         .Record(MakeKind("vert"), 7,
                 ByteBuilder().U32(0).U32(0x2000).U8(2).U32(0).U32(0).U32(0).U32(0).U32(0).U8(0).Get())
         .Record(MakeKind("tstm"), 8, Filled(33))
-        .Record(MakeKind("note"), 9, Filled(41))
+        .Record(MakeKind("tnot"), 9, Filled(41))
         .Record(MakeKind("tup["), 10, ByteBuilder().U32(0).U32(0x4000).U32(0).Get())
         .Record(MakeKind("kepr"), 11, Filled(2));
     ReadResult result;

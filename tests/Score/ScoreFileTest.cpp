@@ -74,7 +74,7 @@ ByteBuilder TwoPartFile(const ScoreRecordFields& fields = ScoreRecordFields())
         .Record(MakeKind("vert"), 12,
                 ByteBuilder().U32(11).U32(0x1000).U8(0).U32(13).U32(0).U32(0).U32(0).U32(0).U8(0).Get())
         .Record(MakeKind("stem"), 13, test::StemRecordOf(12, 0, { 14 }))
-        .Record(MakeKind("note"), 14, Filled(18, 0x99))
+        .Record(MakeKind("note"), 14, test::NoteRecordOf(13, 0x88000, 0, 37, 0, 64))
         .Record(MakeKind("oss["), 15, ByteBuilder().U32(11).U32(0x2000).U32(7).Get())
         .Record(MakeKind("brln"), 16, grid.Barline(10, 0, 5))
         .Record(MakeKind("part"), 8, grid.Part({ 17 }, { 19 }, "Second"))

@@ -1,6 +1,8 @@
 #include "Score/Chunks/NoteChunk.h"
 
 #include "Score/Chunks/NoteSpanLink.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Measure.h"
 #include "Score/ScoreKind.h"
 
 #include <algorithm>
@@ -98,10 +100,12 @@ void CNoteChunk::SetParamRaw(int kind, int value)
     switch (kind) {
     case kParamAccidental:
         m_accidental = value & 0xFF;
+        ResortStem();
         break;
     case kParamPosition:
     case kParamPositionOnly:
         m_position = value;
+        ResortStem();
         break;
     case kParamVelocity:
         SetVelocityRaw(std::clamp(value, 0, 255));
@@ -155,6 +159,15 @@ bool CNoteChunk::FindNearPoint(const SLocatedPoints& located, int side, int& dis
         return false;
     distance = static_cast<int>(std::min<long long>(squared, 0x7FFFFFFF));
     return true;
+}
+
+void CNoteChunk::ResortStem()
+{
+    if (m_pStem != nullptr)
+        m_pStem->SortNotes();
+    // The heads after this one read the accidentals it leaves in force.
+    if (CMeasure* measure = GetMeasure())
+        measure->UpdatePitchContext();
 }
 
 bool CNoteChunk::MovesWithSelection()

@@ -22,9 +22,12 @@
 
 namespace ov {
 
+class CChunkBox;
 class COperationRecorder;
+class CPasteAssociationsMap;
 class CStemChunk;
 class INoteSpan;
+struct SPasteOptions;
 
 class CNoteChunk : public CNoteBaseChunk {
 public:
@@ -43,6 +46,12 @@ public:
     // Numbered parameters (GetParam, SetParamRaw).
     enum EParam { kParamAccidental = 0, kParamPosition = 1, kParamPositionOnly = 2, kParamVelocity = 3, kParamHeadShape = 4 };
     static constexpr int kHeadShapeCount = 6;
+    // The drag handle of the head (hit-area kind) and its sub-kind.
+    static constexpr int kHandlePosition = 6;
+    static constexpr int kHitAreaKind = 1;
+    // The box flag of the accidental's box, which the stem registers beside
+    // the head box.
+    static constexpr int kAccidentalBox = 0x100;
 
     // Room of a printed accidental: steps above and below the head, width in
     // quarters of a head width.
@@ -135,8 +144,8 @@ public:
     // ---- numbered parameters ----
     // Kind 3 answers the effective velocity.
     int GetParam(int kind) const;
-    // Stores without recording: 0 accidental, 1 and 2 position, 3
-    // velocity, 4 head shape (0 to 5).
+    // Stores without recording: 0 accidental, 1 and 2 position (these
+    // three re-sort the stem), 3 velocity, 4 head shape (0 to 5).
     void SetParamRaw(int kind, int value);
 
     // ---- drawing numbers ----
@@ -194,17 +203,42 @@ public:
     // The cached pitch follows the head's sounding pitch.
     void RefreshMidiPitch();
 
-    // ---- the chord ----
+    // Records the pitch (SpellPitch) on the head, its tie chain and every
+    // head of the measures its ties reach that would otherwise sound
+    // differently, so that only the chain changes its sound.
+    bool SetPitch(int pitch, COperationRecorder& recorder);
+
+    // ---- the chord (NoteChunkStem.cpp) ----
+    // The stem gives the head up and the head is destroyed: the object
+    // must not be used afterwards.
+    void RemoveFromStem();
+    // A new head with a new id in the stem (COpNoteIns, or the stem's
+    // AddNewNote without an undo history), then its position recorded
+    // (kind 1); none when the stem refuses it.
     static CNoteChunk* Insert(COperationRecorder& recorder, CStemChunk& stem, int position);
+    // Into another stem (COpNoteHeadChgStem, or directly); false without a
+    // stem of its own.
     bool ChangeStem(COperationRecorder& recorder, CStemChunk& stem);
-    // Quarters of a head width from the column.
+    // Quarters of a head width from the column: the stem's offset, + 4 for
+    // a head right of the stem in a chord that also has heads left of it.
     int GetHeadColumn() const;
+    // Whether the column's arpeggio reaches the head's position.
     bool IsInArpeggioRange() const;
 
     // ---- creating and deleting ties and glissandi ----
     bool CanTie() const;
+    // The head a tie from here would end at: the next chunk of the own
+    // voice, then of voices 0 to 3 (each across measures), the earliest
+    // stem with a head at exactly this position; none when the column is
+    // the staff's last, when that head is tied already, or when its column
+    // lies more than two columns of the system on (two columns on only at
+    // the same or an earlier place of the measure).
     CNoteChunk* FindNextPartner() const;
+    // The head at this position in a stem of the column just before; none
+    // when it is tied onwards already.
     CNoteChunk* FindPreviousPartner() const;
+    // The head of the same index (from the lowest) in the next stem of the
+    // voice; none when that chunk is no stem or has fewer heads.
     CNoteChunk* FindGlissandoPartner() const;
     // "Insert tie" through the installed span operations: none when this
     // head already has an outgoing tie with an end or the other an incoming
@@ -217,6 +251,52 @@ public:
     INoteSpan* CreateGlissando(COperationRecorder& recorder);
     bool DeleteTieOut(COperationRecorder& recorder);
     bool DeleteGlissandoOut(COperationRecorder& recorder);
+
+    // ---- page view (NoteChunkPage.cpp) ----
+    // Every box but the accidental's: the position handle (kind 1, handle
+    // 6, able to reach the staves above and below) at the box's middle and
+    // the head's position.
+    void RegisterHitAreas(CChunkHitAreaPool& pool, std::vector<int>& rowHitAreas, CChunkBox* box) override;
+    // A drag of the position handle: the head's position becomes y's step
+    // with y's staff selector (kind 1); crossing the middle line flips the
+    // stem; the stem's slurs take its direction.
+    void MoveTo(CChunkHitArea* hitArea, int x, int y, COperationRecorder& recorder) override;
+    // The head in the step "Delete notehead".
+    bool Delete(COperationRecorder& recorder) override;
+    // The accidental's box deletes only the accidental; any other box the
+    // head, its glissandi and ties (with an undo history its values are
+    // recorded first so that undo restores them).
+    bool Delete(COperationRecorder& recorder, const CChunkBox* box);
+    bool MatchesTool(DWORD toolFlags, UINT command, int mode) const override;
+    bool MatchesTool(const CChunkBox* box, DWORD toolFlags, UINT command, int mode) const;
+    // The stem's command.
+    UINT GetCommandId() const override;
+    using CChunk::GetCommandId;
+    // For the accidental's box the command of the accidental kind; else
+    // the stem's.
+    UINT GetCommandId(const CChunkBox* box) const;
+    // "Parenthesis" for the accidental's box of a parenthesised
+    // accidental, else the stem's.
+    UINT GetBeamCommandId(const CChunkBox* box) const;
+    // 0 for the accidental's box, else the stem's.
+    UINT GetGraceCommandId(const CChunkBox* box) const;
+    UINT GetDotCommandId(const CChunkBox* box) const;
+    // 0 for the accidental's box, else the command of the head shape.
+    UINT GetHeadCommandId(const CChunkBox* box) const;
+    UINT GetCommandId2(const CPaletteManager& tools) const override;
+    UINT GetCommandId3(const CPaletteManager& tools) const override;
+    UINT GetCommandId4(const CPaletteManager& tools) const override;
+    UINT GetCommandId5(const CPaletteManager& tools) const override;
+
+    // ---- paste (NoteChunkStem.cpp) ----
+    // A new head in the stem (noted in the map) with this head's position
+    // (in the own staff when the target has no staff above or below for
+    // it), velocity, head shape and accidental recorded; with options
+    // (neither time signatures nor whole columns) the head then sounds the
+    // pitch of this head's stored step and alteration.
+    CNoteChunk* PasteInto(CStemChunk& stem, COperationRecorder& recorder, CPasteAssociationsMap& map,
+                          const SPasteOptions* options);
+    using CChunk::PasteInto;
 
     // ---- record ----
     void PrepareRead() override;
@@ -234,6 +314,9 @@ private:
     enum ELinkSlot { kTieInSlot = 0, kTieOutSlot = 1, kGlissInSlot = 2, kGlissOutSlot = 3, kLinkSlots = 4 };
 
     bool RecordParam(COperationRecorder& recorder, int kind, int value);
+    // The stem re-sorts its heads and lays them out again; the measure
+    // renews its accidentals in force.
+    void ResortStem();
     bool DeleteSpanOut(COperationRecorder& recorder, INoteSpan* span);
     // The drum-map key of the head's own stored position.
     int GetDrumPitch() const;

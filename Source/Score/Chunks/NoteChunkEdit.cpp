@@ -3,12 +3,16 @@
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/NoteSpanLink.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
 #include "Score/Operations/OpNoteParam.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace ov {
 
@@ -31,12 +35,12 @@ void CNoteChunk::ApplyParam(int kind, int value)
     std::set<const CNoteChunk*> visited;
     for (CNoteChunk* head = this; head != nullptr && head->m_position != value && visited.insert(head).second;
          head = head->GetTiedTo())
-        head->m_position = value;
+        head->SetParamRaw(kParamPositionOnly, value);
     visited.clear();
     visited.insert(this);
     for (CNoteChunk* head = GetTiedFrom(); head != nullptr && head->m_position != value && visited.insert(head).second;
          head = head->GetTiedFrom())
-        head->m_position = value;
+        head->SetParamRaw(kParamPositionOnly, value);
 }
 
 bool CNoteChunk::RecordParam(COperationRecorder& recorder, int kind, int value)
@@ -87,6 +91,40 @@ bool CNoteChunk::SpellPitch(int pitch, COperationRecorder& recorder)
     const bool percussion = GetClefKindInForce() == CClefChunk::kPercussion;
     const bool moved = SetPosition(recorder, spelling.position, false);
     return (percussion || SetAccidental(recorder, spelling.accidental)) && moved;
+}
+
+bool CNoteChunk::SetPitch(int pitch, COperationRecorder& recorder)
+{
+    CMeasure* measure = GetMeasure();
+    if (measure == nullptr)
+        return SpellPitch(pitch, recorder);
+    CMeasure* first = nullptr;
+    CMeasure* last = nullptr;
+    measure->GetTieRange(first, last);
+    // Every head of the range with the pitch it sounds now; the chain of
+    // this head with the new one.
+    std::vector<std::pair<CNoteChunk*, int>> targets;
+    for (CMeasure* current = first; current != nullptr; current = current == last ? nullptr : current->GetNext()) {
+        for (CScoreObject* object : current->GetChunks()) {
+            const auto* event = dynamic_cast<CVerticalEventChunk*>(object);
+            for (int voice = 0; event != nullptr && voice < CVerticalEventChunk::kVoiceCount; ++voice) {
+                const auto* stem = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(voice));
+                for (int index = 0; stem != nullptr && index < stem->GetNoteCount(); ++index) {
+                    CNoteChunk* head = stem->GetNoteHead(index);
+                    if (head != nullptr)
+                        targets.emplace_back(head, ChainContains(*head, 0) ? pitch : head->GetMidiPitch(false));
+                }
+            }
+        }
+    }
+    recorder.Begin(0);
+    bool done = true;
+    for (const auto& [head, target] : targets) {
+        if (head->GetMidiPitch(true) != target)
+            done = head->SpellPitch(target, recorder) && done;
+    }
+    recorder.End();
+    return done;
 }
 
 INoteSpan* CNoteChunk::CreateTie(COperationRecorder& recorder, CNoteChunk& other, bool hidden, int placement)

@@ -20,14 +20,13 @@
 // stem directly through the setters those atoms apply. GUI thread.
 
 #include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteChunk.h"
 
 #include <array>
 #include <vector>
 
 namespace ov {
 
-class CNoteChunk;
-class CPoint;
 class CSlurChunkData;
 
 class CStemChunk : public CDurationChunk {
@@ -83,6 +82,8 @@ public:
     // --- Heads (StemChunk.cpp) ---
     int GetNoteCount() const { return static_cast<int>(m_notes.size()); }
     CChunk* GetNote(int index) const;
+    // The head at the index as a note head, or none.
+    CNoteChunk* GetNoteHead(int index) const;
     // Lowest head, highest head, the head after the given one (the first
     // without one, none after the last).
     CChunk* FirstNote() const;
@@ -200,10 +201,44 @@ public:
     bool SplitChord(COperationRecorder& recorder);
     // Moves the head into the target stem (COpNoteHeadChgStem or directly).
     bool ChangeNoteStem(COperationRecorder& recorder, CChunk& note, CStemChunk& target);
-    void SetHeadShapeLike(COperationRecorder& recorder, const CChunk* note, int shape);
-    CChunk* FindNoteNear(const CPoint& point, int side, int& distance) const;
+    // --- Through the heads (StemChunkNotes.cpp) ---
+    // Records the head shape on every head equal to the given one in
+    // position, accidental and pitch when this stem has the given head's
+    // stem's value, dots and beamed state; on every head without one.
+    void SetHeadShapeLike(COperationRecorder& recorder, const CNoteChunk* note, int shape);
+    // The head nearest to the located symbol whose distance test passes,
+    // with its distance; none when no head passes.
+    CNoteChunk* FindNoteNear(const CNoteChunk::SLocatedPoints& located, int side, int& distance) const;
+    // Every head moved by the steps in its own staff (kind 1 along its
+    // ties), except heads whose tie chain has an earlier selected head;
+    // when none was skipped and the highest head crossed the middle line,
+    // the stem flips and records its order key (the voice, + 4 when low);
+    // then the slurs take the stem's direction.
     void MoveVertically(COperationRecorder& recorder, int steps) override;
-    // The stem box, then the marks boxes above (0x200) and below (0x400).
+    // The same with the heads moved by staffDelta staves (positive:
+    // down), each into the staff above, own or below it then lies in.
+    void MoveVertically(COperationRecorder& recorder, int steps, int staffDelta);
+    // The column's accidental pass: the sounding accidentals of the heads
+    // of the selector under the clef of that staff; nothing on percussion
+    // and tablature staves.
+    void ApplyVoiceAccidentals(AccidentalState& state, int selector) override;
+    // The heads of the selector refresh their cached pitch.
+    void UpdateVoicePitches(int selector) override;
+    int CountNotes() const override;
+    // The largest accidental width less its offset over the heads with an
+    // accidental (quarter head widths).
+    int GetAccidentalExtent() const override;
+    // A head is tied forward or backward.
+    bool HasTies() const override;
+    // A stem of the value in the slot (noted in the map) with the stored
+    // length, order key, fermata, its length and the dots recorded, the
+    // articulation record copied, then each head pasted into it.
+    void PasteInto(CVerticalEventChunk& event, int slot, COperationRecorder& recorder,
+                   CPasteAssociationsMap& map) override;
+    // The stem box, each head's box (a head wide beside the stem, a step
+    // above and below) and accidental's box (flag 0x100: a head wide left of
+    // the accidental's place, three steps above and below), then the marks
+    // boxes above (0x200) and below (0x400).
     void RegisterBoxes(CChunkBoxPool& pool, CChunkBox* eventBox, int lineSpacing, int xOffset,
                        std::vector<int>& rowBoxes) override;
     // Unbeamed stems of code 3 or more: the stem-end handle.

@@ -4,7 +4,6 @@
 #include "Score/Chunks/StemChunk.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
-#include "Mac/MacMFC/Point.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/NoteHeadOperations.h"
@@ -120,23 +119,6 @@ bool CStemChunk::SplitChord(COperationRecorder& recorder)
     return true;
 }
 
-void CStemChunk::SetHeadShapeLike(COperationRecorder& /*recorder*/, const CChunk* /*note*/, int /*shape*/)
-{
-    NotImplementedWarn("CStemChunk::SetHeadShapeLike: the note heads' recorded head shape", __FILE__, __LINE__);
-}
-
-CChunk* CStemChunk::FindNoteNear(const CPoint& /*point*/, int /*side*/, int& distance) const
-{
-    NotImplementedWarn("CStemChunk::FindNoteNear: the note heads' distance test", __FILE__, __LINE__);
-    distance = 0;
-    return nullptr;
-}
-
-void CStemChunk::MoveVertically(COperationRecorder& /*recorder*/, int /*steps*/)
-{
-    NotImplementedWarn("CStemChunk::MoveVertically: the note heads' recorded positions", __FILE__, __LINE__);
-}
-
 void CStemChunk::RegisterBoxes(CChunkBoxPool& pool, CChunkBox* eventBox, int lineSpacing, int xOffset,
                                std::vector<int>& rowBoxes)
 {
@@ -145,18 +127,34 @@ void CStemChunk::RegisterBoxes(CChunkBoxPool& pool, CChunkBox* eventBox, int lin
     const bool flag = GetDurationCode() > 4 && !IsBeamed();
     const int left = x - (HasHeadsLeft() ? head : 0);
     const int right = x + (HasHeadsRight() || flag ? head : 0);
-    const auto take = [&](int y1, int y2) {
+    const auto takeBox = [&](CChunk* chunk, int x1, int y1, int x2, int y2) {
         const int index = pool.Take();
         CChunkBox& box = pool.GetRecord(index);
-        box.Set(this, left, y1, right, y2, x);
+        box.Set(chunk, x1, y1, x2, y2, x);
         rowBoxes.push_back(index);
         if (eventBox != nullptr)
             eventBox->Include(box.GetRect());
         return &box;
     };
+    const auto take = [&](int y1, int y2) { return takeBox(this, left, y1, right, y2); };
     const int top = GetTop();
     const int bottom = GetBottom();
     take(bottom, top);
+    // Each head beside the stem, and its accidental left of the column.
+    const int accidentalBase = xOffset + CDurationChunk::GetX();
+    for (int index = 0; index < GetNoteCount(); ++index) {
+        CNoteChunk* note = GetNoteHead(index);
+        if (note == nullptr)
+            continue;
+        const int y = note->GetPosition() * kStepUnit;
+        const int headLeft = note->IsLeftOfStem() ? x - head : x;
+        takeBox(note, headLeft, y - kStepUnit, headLeft + head, y + kStepUnit);
+        if (note->GetAccidental() != 0) {
+            const int accidentalX = accidentalBase + head * note->GetAccidentalOffset() / 4;
+            takeBox(note, accidentalX - head, y - 3 * kStepUnit, accidentalX, y + 3 * kStepUnit)
+                ->AddFlags(CNoteChunk::kAccidentalBox);
+        }
+    }
     if (GetFermata() < 0 || HasMarksAbove())
         take(top + 2 * kStepUnit, top + 6 * kStepUnit)->AddFlags(CChunkBox::kMarksAbove);
     if (GetFermata() > 0 || HasMarksBelow())
@@ -188,12 +186,6 @@ void CStemChunk::MoveTo(CChunkHitArea* hitArea, int /*x*/, int y, COperationReco
 
 bool CStemChunk::Delete(COperationRecorder& recorder)
 {
-    if (recorder.HasUndoHistory() && !m_notes.empty()) {
-        // The heads' deletion atoms come with the note heads; deleting the
-        // chord now would leave undo an empty stem.
-        NotImplementedWarn("CStemChunk::Delete: the note heads' recorded deletion", __FILE__, __LINE__);
-        return false;
-    }
     if (IsBeamed())
         NotImplementedWarn("CStemChunk::Delete: leaving the beam", __FILE__, __LINE__);
     recorder.Begin(kDeleteNoteStep);
@@ -207,6 +199,16 @@ bool CStemChunk::Delete(COperationRecorder& recorder)
         SetParam(recorder, kParamFermata, 0);
         SetParam(recorder, kParamFermataLength, kDefaultFermataLength);
         Hide(recorder, false);
+    }
+    // The heads go one by one, with their ties; a head that cannot be
+    // deleted ends the deletion.
+    while (CNoteChunk* head = GetNoteHead(0)) {
+        if (!head->Delete(recorder)) {
+            recorder.End();
+            return false;
+        }
+    }
+    if (recorder.HasUndoHistory()) {
         deleted = recorder.Perform(std::make_unique<COpStemDel>(*this));
     } else {
         DetachFromEvent(true);
@@ -255,7 +257,8 @@ UINT CStemChunk::GetDotCommandId(const CChunkBox* box) const
 
 UINT CStemChunk::GetHeadCommandId() const
 {
-    return m_notes.size() == 1 ? m_notes.front()->GetCommandId() : 0;
+    const CNoteChunk* head = GetNoteCount() == 1 ? GetNoteHead(0) : nullptr;
+    return head != nullptr ? head->GetHeadCommandId(nullptr) : 0;
 }
 
 UINT CStemChunk::GetCommandId2(const CPaletteManager& /*tools*/) const

@@ -1,5 +1,6 @@
 #include "Score/Operations/NoteHeadOperations.h"
 
+#include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 
@@ -19,17 +20,50 @@ void NoteHeadCaptureStem(CStemChunk& stem, SScorePath& path)
     path.objects[SScorePath::kSubChunk] = &stem;
 }
 
+// The own path to the stem (depth 2): its measure, its event, itself.
+void NoteHeadCaptureOwnStem(CScoreAtomOperation& atom, SScorePath& path, CStemChunk* stem)
+{
+    atom.CaptureMeasurePath(stem != nullptr ? stem->GetMeasure() : nullptr, path);
+    if (stem != nullptr) {
+        atom.SetPathLevel(SScorePath::kChunk, stem->GetVerticalEvent());
+        atom.SetPathLevel(SScorePath::kSubChunk, stem);
+    }
+}
+
 } // namespace
+
+SNoteHeadState SNoteHeadState::Of(const CNoteChunk& note)
+{
+    SNoteHeadState state;
+    state.position = note.GetPosition();
+    state.accidental = note.GetAccidental();
+    state.accidentalOffset = note.GetAccidentalOffset();
+    state.headShape = note.GetHeadShape();
+    state.velocity = note.GetVelocity();
+    state.step = note.GetCachedStep();
+    state.alteration = note.GetCachedAlteration();
+    state.midiPitch = note.GetCachedMidiPitch();
+    state.recogRect = note.GetRecogRect();
+    return state;
+}
+
+void SNoteHeadState::ApplyTo(CNoteChunk& note) const
+{
+    note.SetPositionRaw(position);
+    note.SetAccidentalOffset(accidentalOffset);
+    note.SetParamRaw(CNoteChunk::kParamHeadShape, headShape);
+    note.SetVelocityRaw(velocity);
+    note.SetCachedPitchStep(step, alteration);
+    note.SetCachedMidiPitch(midiPitch);
+    note.SetRecogRect(recogRect);
+    // Last: the accidental re-sorts the stem.
+    note.SetAccidentalRaw(accidental);
+}
 
 COpNoteHeadChgStem::COpNoteHeadChgStem(CChunk& note, CStemChunk& target) : CScoreAtomOperation(kMergeNone)
 {
     SetChunkDepth(kNoteHeadDepth);
-    auto* stem = dynamic_cast<CStemChunk*>(note.GetOwner());
-    CaptureMeasurePath(stem != nullptr ? stem->GetMeasure() : nullptr, Path());
-    if (stem != nullptr) {
-        SetPathLevel(SScorePath::kChunk, stem->GetVerticalEvent());
-        SetPathLevel(SScorePath::kSubChunk, stem);
-    }
+    NoteHeadCaptureOwnStem(*this, Path(), dynamic_cast<CStemChunk*>(note.GetOwner()));
     SetPathLevel(SScorePath::kSubSubChunk, &note);
     CaptureMeasurePath(target.GetMeasure(), m_target);
     NoteHeadCaptureStem(target, m_target);
@@ -64,6 +98,74 @@ bool COpNoteHeadChgStem::Apply()
     // The target refused it: the head stays where it was.
     stem->AddNote(*note);
     return false;
+}
+
+// --- COpNoteIns ---
+
+COpNoteIns::COpNoteIns(CStemChunk& stem, DWORD id) : CScoreAtomOperation(kMergeNone), m_id(id)
+{
+    SetChunkDepth(kNoteStemDepth);
+    NoteHeadCaptureOwnStem(*this, Path(), &stem);
+}
+
+COpNoteIns::COpNoteIns(DWORD id) : CScoreAtomOperation(kMergeNone), m_id(id) {}
+
+std::unique_ptr<CAtomOperation> COpNoteIns::CreateAtomInverse() const
+{
+    std::unique_ptr<COpNoteDel> inverse(new COpNoteDel(m_id, m_state));
+    CopyPathInto(*inverse);
+    inverse->SetChunkDepth(kNoteHeadDepth);
+    inverse->Path().ids[SScorePath::kSubSubChunk] = m_id;
+    return inverse;
+}
+
+bool COpNoteIns::Apply()
+{
+    auto* stem = ResolveTargets() ? dynamic_cast<CStemChunk*>(GetPath().GetChunk(SScorePath::kSubChunk)) : nullptr;
+    if (stem == nullptr || stem->FindChild(m_id) != nullptr)
+        return false;
+    CNoteChunk* note = stem->AddNewNote(m_id);
+    if (note == nullptr)
+        return false;
+    if (m_restores)
+        m_state.ApplyTo(*note);
+    return true;
+}
+
+// --- COpNoteDel ---
+
+COpNoteDel::COpNoteDel(CNoteChunk& note)
+    : CScoreAtomOperation(kMergeNone), m_id(note.GetId()), m_state(SNoteHeadState::Of(note))
+{
+    SetChunkDepth(kNoteHeadDepth);
+    NoteHeadCaptureOwnStem(*this, Path(), note.GetStem());
+    SetPathLevel(SScorePath::kSubSubChunk, &note);
+}
+
+COpNoteDel::COpNoteDel(DWORD id, const SNoteHeadState& state)
+    : CScoreAtomOperation(kMergeNone), m_id(id), m_state(state)
+{
+}
+
+std::unique_ptr<CAtomOperation> COpNoteDel::CreateAtomInverse() const
+{
+    std::unique_ptr<COpNoteIns> inverse(new COpNoteIns(m_id));
+    inverse->m_restores = true;
+    inverse->m_state = m_state;
+    CopyPathInto(*inverse);
+    inverse->SetChunkDepth(kNoteStemDepth);
+    inverse->Path().ids[SScorePath::kSubSubChunk] = 0;
+    return inverse;
+}
+
+bool COpNoteDel::Apply()
+{
+    auto* note = ResolveTargets() ? dynamic_cast<CNoteChunk*>(GetPath().GetChunk(SScorePath::kSubSubChunk)) : nullptr;
+    if (note == nullptr || note->GetStem() == nullptr)
+        return false;
+    m_state = SNoteHeadState::Of(*note);
+    note->RemoveFromStem();
+    return true;
 }
 
 } // namespace ov

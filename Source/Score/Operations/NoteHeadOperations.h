@@ -5,12 +5,19 @@
 // sub-chunk level and the head on the sub-sub-chunk level.
 //   COpNoteHeadChgStem: the head moves into another stem (named by a
 //   second path, the stem's); its inverse moves it back.
+//   COpNoteIns / COpNoteDel: a head is created in / deleted from a stem;
+//   each is the other's inverse. The deletion keeps what the head stored
+//   (position, accidental and its offset, head shape, velocity, the cached
+//   step, alteration and pitch, the recognition rectangle), and its inverse
+//   gives the new head all of it back.
 
 #include "Score/Operations/ScoreAtomOperation.h"
+#include "Score/RecogRect.h"
 
 namespace ov {
 
 class CChunk;
+class CNoteChunk;
 class CStemChunk;
 
 class COpNoteHeadChgStem final : public CScoreAtomOperation {
@@ -27,6 +34,57 @@ private:
 
     // The target stem: its measure's path, its event and the stem.
     SScorePath m_target;
+};
+
+// What a deleted head stored, for the insertion that undoes the deletion.
+struct SNoteHeadState {
+    int position = 0;
+    int accidental = 0;
+    int accidentalOffset = 0;
+    int headShape = 0;
+    int velocity = 0;
+    int step = 0;
+    int alteration = 0;
+    int midiPitch = 0;
+    CRecogRect recogRect;
+
+    static SNoteHeadState Of(const CNoteChunk& note);
+    void ApplyTo(CNoteChunk& note) const;
+};
+
+class COpNoteIns final : public CScoreAtomOperation {
+public:
+    // The stem and the id the new head gets.
+    COpNoteIns(CStemChunk& stem, DWORD id);
+    std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
+    // CStemChunk::AddNewNote (position 0, no accidental), or the kept state
+    // of a deleted head; false when the stem is missing or already holds a
+    // head with the id.
+    bool Apply() override;
+
+private:
+    friend class COpNoteDel;
+    explicit COpNoteIns(DWORD id);
+
+    DWORD m_id;
+    bool m_restores = false;
+    SNoteHeadState m_state;
+};
+
+class COpNoteDel final : public CScoreAtomOperation {
+public:
+    // The head, held by a stem.
+    explicit COpNoteDel(CNoteChunk& note);
+    std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
+    // The stem gives the head up and the head is destroyed.
+    bool Apply() override;
+
+private:
+    friend class COpNoteIns;
+    COpNoteDel(DWORD id, const SNoteHeadState& state);
+
+    DWORD m_id;
+    SNoteHeadState m_state;
 };
 
 } // namespace ov

@@ -220,7 +220,7 @@ TEST(StemChunkTest, DraggingTheStemEndRecordsOneMergedLength)
     ASSERT_NE(stem, nullptr);
     std::vector<int> row;
     stem->RegisterBoxes(score.boxes, nullptr, 800, 100, row);
-    ASSERT_EQ(row.size(), 1u);
+    ASSERT_EQ(row.size(), 3u) << "the stem's box and one per head";
     std::vector<int> areas;
     stem->RegisterHitAreas(score.hitAreas, areas, &score.boxes.GetRecord(row[0]));
     ASSERT_EQ(areas.size(), 1u);
@@ -308,29 +308,34 @@ TEST(StemChunkTest, SplittingAChordOfThreeDoesNothingAndOfFourMovesTheLowerHalf)
     EXPECT_FALSE(full->SplitChord(direct));
 }
 
-TEST(StemChunkTest, DeletingAnEmptyStemAndUndoingRestoresItsValues)
+TEST(StemChunkTest, DeletingAStemAndUndoingRestoresItAndItsHeads)
 {
     StemChunkScore score;
-    CStemChunk* stem = score.Chord(5, {}, 1);
+    CStemChunk* stem = score.Chord(5, { 0x8002, 0x8004 }, 1);
     ASSERT_NE(stem, nullptr);
-    COperationRecorder direct(&score.grid.document, nullptr, &score.grid.document.idCounter);
     stem->SetParamRaw(CDurationChunk::kParamDots, 2);
     stem->SetParamRaw(CDurationChunk::kParamFermata, -1);
     stem->SetStemLengthRaw(-900);
     stem->SetHiddenState(true);
+    stem->GetNoteHead(0)->SetAccidentalRaw(CNoteChunk::kSharp);
+    stem->GetNoteHead(1)->SetVelocityRaw(100);
+    stem->GetNoteHead(1)->SetParamRaw(CNoteChunk::kParamHeadShape, 3);
     const std::vector<BYTE> before = score.Save();
 
     COperationRecorder recorder(&score.grid.document, &score.history, &score.grid.document.idCounter);
     ASSERT_TRUE(stem->Delete(recorder));
     EXPECT_EQ(score.event->GetVoiceChunk(1), nullptr);
+    const std::vector<BYTE> deleted = score.Save();
     ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
-    EXPECT_EQ(score.Save(), before);
+    EXPECT_EQ(score.Save(), before) << "the stem and both heads come back with their values";
+    ASSERT_EQ(score.history.Redo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(score.Save(), deleted);
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
 
     auto* chord = dynamic_cast<CStemChunk*>(score.event->GetVoiceChunk(1));
     ASSERT_NE(chord, nullptr);
-    ASSERT_NE(chord->AddNewNote(score.grid.NewId()), nullptr);
-    EXPECT_FALSE(chord->Delete(recorder)) << "the heads' recorded deletion is not there yet";
-    EXPECT_EQ(score.event->GetVoiceChunk(1), chord);
+    EXPECT_EQ(chord->GetNoteCount(), 2);
+    COperationRecorder direct(&score.grid.document, nullptr, &score.grid.document.idCounter);
     EXPECT_TRUE(chord->Delete(direct));
     EXPECT_EQ(score.event->GetVoiceChunk(1), nullptr);
 }
@@ -346,17 +351,31 @@ TEST(StemChunkTest, BoxesOfTheStemAndItsMarks)
     record[0] = -1; // staccato above
     record[4] = 1; // tenuto below
     stem->ApplyArticulations(record);
+    CNoteChunk* upper = stem->GetNoteHead(1);
+    upper->SetAccidentalRaw(CNoteChunk::kSharp);
+    upper->SetAccidentalOffset(-4);
     std::vector<int> row;
     stem->RegisterBoxes(score.boxes, nullptr, kSpacing, 0, row);
-    ASSERT_EQ(row.size(), 3u);
+    ASSERT_EQ(row.size(), 6u);
     const int x = stem->GetX(kSpacing);
     const int top = stem->GetTop();
     const int bottom = stem->GetBottom();
     EXPECT_EQ(score.boxes.GetRecord(row[0]).GetRect(), CRect(x - kHead, bottom, x + kHead, top));
-    EXPECT_EQ(score.boxes.GetRecord(row[1]).GetRect(), CRect(x - kHead, top + 512, x + kHead, top + 1536));
-    EXPECT_EQ(score.boxes.GetRecord(row[1]).GetFlags() & CChunkBox::kMarksAbove, CChunkBox::kMarksAbove);
-    EXPECT_EQ(score.boxes.GetRecord(row[2]).GetRect(), CRect(x - kHead, bottom - 1280, x + kHead, bottom - 256));
-    EXPECT_EQ(score.boxes.GetRecord(row[2]).GetFlags() & CChunkBox::kMarksBelow, CChunkBox::kMarksBelow);
+    // The lower head of the second left of the up stem, the upper right.
+    const int lowerY = (kStemOwn | 0x8002) * kStemUnit;
+    const int upperY = (kStemOwn | 0x8003) * kStemUnit;
+    EXPECT_EQ(score.boxes.GetRecord(row[1]).GetRect(), CRect(x - kHead, lowerY - 256, x, lowerY + 256));
+    EXPECT_EQ(score.boxes.GetRecord(row[1]).GetChunk(), stem->GetNoteHead(0));
+    EXPECT_EQ(score.boxes.GetRecord(row[2]).GetRect(), CRect(x, upperY - 256, x + kHead, upperY + 256));
+    const int accidentalX = stem->GetX() - kHead;
+    EXPECT_EQ(score.boxes.GetRecord(row[3]).GetRect(),
+              CRect(accidentalX - kHead, upperY - 768, accidentalX, upperY + 768));
+    EXPECT_EQ(score.boxes.GetRecord(row[3]).GetFlags(), CNoteChunk::kAccidentalBox);
+    EXPECT_EQ(score.boxes.GetRecord(row[3]).GetChunk(), upper);
+    EXPECT_EQ(score.boxes.GetRecord(row[4]).GetRect(), CRect(x - kHead, top + 512, x + kHead, top + 1536));
+    EXPECT_EQ(score.boxes.GetRecord(row[4]).GetFlags() & CChunkBox::kMarksAbove, CChunkBox::kMarksAbove);
+    EXPECT_EQ(score.boxes.GetRecord(row[5]).GetRect(), CRect(x - kHead, bottom - 1280, x + kHead, bottom - 256));
+    EXPECT_EQ(score.boxes.GetRecord(row[5]).GetFlags() & CChunkBox::kMarksBelow, CChunkBox::kMarksBelow);
 
     // A bowing mark below makes no box of its own; one above does.
     record.fill(0);

@@ -46,7 +46,7 @@ std::vector<BYTE> MarkerTestFile(const char* spanKind, DWORD namedId)
         .Record(MakeKind("meas"), 11, grid.Measure(10, 6, { 15 }))
         .Record(MakeKind("oss["), 15, ByteBuilder().U32(11).U32(0x2000).U32(namedId).Get())
         .Record(MakeKind("brln"), 16, grid.Barline(10, 0, 5))
-        .Record(MakeKind("note"), 20, std::vector<BYTE>(18, 0x99))
+        .Record(MakeKind("note"), 20, test::NoteRecordOf(0, 0x88000, 0, 37, 0, 64))
         .Get();
 }
 
