@@ -140,7 +140,10 @@ void CPart::MoveSelectedVoices(COperationRecorder& /*recorder*/, int /*first*/, 
 
 void CPart::LayoutSpans()
 {
-    NotImplementedWarn("CPart::LayoutSpans", __FILE__, __LINE__);
+    if (m_pManager == nullptr)
+        return;
+    for (int row = 0; row < m_pManager->GetStaffCount(); ++row)
+        m_pManager->GetStaff(row)->LayoutSpans();
 }
 
 void CPart::DeleteVoices(COperationRecorder& /*recorder*/, const BYTE (& /*keep*/)[100][4])

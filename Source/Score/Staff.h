@@ -173,6 +173,10 @@ public:
     // Takes the span data out of the list without destroying it; it has no
     // staff then.
     void RemoveSpanData(CScoreObject& spanData);
+    // Every span rebuilds its per-measure pieces (after loading and edits).
+    void UpdateSpans();
+    // Every span places its pieces on the laid-out lines.
+    void LayoutSpans();
 
     // --- Chains along the staff (StaffChains.cpp) ---
     // Walks the measures with the key signature that started last: a

@@ -2,7 +2,6 @@
 
 #include "Score/SystemManager.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/PageTemplateList.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFPageList.h"
@@ -82,10 +81,10 @@ void CSystemManager::LayoutPages(CENFPageList& pages, CPageTemplateList& formats
     if (longView)
         pages.GetLast()->FitHeightToContent();
 
-    for (const CStaff* staff : m_staves) {
-        if (staff != nullptr && !staff->GetSpanData().empty()) {
-            NotImplementedWarn("CSystemManager::LayoutPages: the staves' span layout", __FILE__, __LINE__);
-            break;
+    for (CStaff* staff : m_staves) {
+        if (staff != nullptr) {
+            staff->UpdateSpans();
+            staff->LayoutSpans();
         }
     }
     for (int index = 0; index < pages.GetCount(); ++index) {

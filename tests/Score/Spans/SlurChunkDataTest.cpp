@@ -135,6 +135,10 @@ TEST(SlurChunkDataTest, SlurOverThreeSystemsDrawsOneCurveWithHandlesOnlyAtItsEnd
     EXPECT_EQ(curves[0][0].x, 1000 + 0x800 + 342);
     EXPECT_EQ(handleCounts, (std::vector<std::size_t>{ 2, 0, 2 }));
 
+    // Laid out on a page, the pieces measure the justified columns: the end
+    // point's x follows them and is saved with them.
+    score.grid.part->Relayout();
+    ASSERT_EQ(SlurPiecesOf(*slur).size(), 3u);
     const std::vector<BYTE> first = score.Save();
     EXPECT_FALSE(test::ArcHoldsKind(first, "slu~"));
     EXPECT_TRUE(test::ArcHoldsKind(first, "slu-"));
@@ -147,6 +151,8 @@ TEST(SlurChunkDataTest, SlurOverThreeSystemsDrawsOneCurveWithHandlesOnlyAtItsEnd
     ASSERT_NE(read, nullptr) << typeid(*staff->GetSpanData().front()).name();
     EXPECT_TRUE(read->IsComplete());
     EXPECT_EQ(read->GetPoint(3), slur->GetPoint(3));
+    // Pieces are not read: the layout after loading rebuilds them.
+    EXPECT_EQ(SlurPiecesOf(*read).size(), 3u);
     EXPECT_EQ(test::SavedScoreBytes(loaded), first);
 }
 

@@ -225,6 +225,8 @@ TEST(TieChunkDataTest, ScoreWithATieSavesByteForByteAndACraftedSelfTieFails)
     ASSERT_TRUE(first && second);
     COperationRecorder direct = score.Direct();
     ASSERT_NE(score.Head(first, 1)->CreateTieTo(direct, *score.Head(second, 1), false), nullptr);
+    // Its curve is saved as laid out on the page, as loading lays it out.
+    score.grid.part->Relayout();
     const std::vector<BYTE> saved = score.Save();
     EXPECT_TRUE(test::ArcHoldsKind(saved, "tie-"));
     EXPECT_FALSE(test::ArcHoldsKind(saved, "tie~"));
