@@ -35,6 +35,8 @@ CMeasure::~CMeasure()
     // The clefs leave first: the start or end clef may be one of the chunks.
     SetStartClef(nullptr);
     SetEndClef(nullptr);
+    SetStartDynamic(nullptr);
+    SetEndDynamic(nullptr);
     DeleteObjects(m_chunks);
     LeaveKeySignature();
 }
@@ -228,6 +230,8 @@ void CMeasure::DropLinks()
     m_pKeySignature = nullptr;
     m_pStartClef = nullptr;
     m_pEndClef = nullptr;
+    m_pStartDynamic = nullptr;
+    m_pEndDynamic = nullptr;
     m_pSystem = nullptr;
     m_pStaff = nullptr;
 }

@@ -224,13 +224,16 @@ public:
     // class; the links are renewed by every relink of the staff's dynamics.
     CChunk* GetStartDynamic() const { return m_pStartDynamic; }
     CChunk* GetEndDynamic() const { return m_pEndDynamic; }
-    void SetStartDynamic(CChunk* dynamic) { m_pStartDynamic = dynamic; }
-    void SetEndDynamic(CChunk* dynamic) { m_pEndDynamic = dynamic; }
+    // Each symbol lists the measures it starts (ends) in return.
+    void SetStartDynamic(CChunk* dynamic);
+    void SetEndDynamic(CChunk* dynamic);
     // The incoming dynamic starts the measure; the last dynamic symbol of
-    // the measure, else the incoming one, ends it; then RefreshDynamics.
+    // the measure that governs notes (velocity above 0), else the incoming
+    // one, ends it; then RefreshDynamics.
     // Returns the end dynamic.
     CChunk* ChainDynamic(CChunk* incoming);
-    // Every vertical event gets the dynamic in force at its place.
+    // Every vertical event gets the dynamic in force at its place (a symbol
+    // of velocity 0 takes nothing over); the MIDI measure refreshes.
     void RefreshDynamics();
 
     // --- Layout (MeasureLayout.cpp) ---

@@ -4,8 +4,11 @@
 #include "Score/Measure.h"
 
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/MidiModel.h"
+#include "Score/Score.h"
 #include "Score/ScoreKind.h"
 
 namespace ov {
@@ -62,15 +65,48 @@ CClefChunk* CMeasure::ChainClef(CClefChunk* incoming)
     return m_pEndClef;
 }
 
+namespace {
+
+// A dynamic symbol that governs the notes after it, else none.
+CDynaSymbolChunk* GoverningSymbol(CScoreObject* object)
+{
+    auto* symbol = object->GetKind() == MakeKind("dyns") ? dynamic_cast<CDynaSymbolChunk*>(object) : nullptr;
+    return symbol != nullptr && symbol->GovernsNotes() ? symbol : nullptr;
+}
+
+} // namespace
+
+void CMeasure::SetStartDynamic(CChunk* dynamic)
+{
+    if (dynamic == m_pStartDynamic)
+        return;
+    if (auto* old = dynamic_cast<CDynaSymbolChunk*>(m_pStartDynamic))
+        old->RemoveGovernedMeasure(*this, CDynaSymbolChunk::kStartList);
+    m_pStartDynamic = dynamic;
+    if (auto* symbol = dynamic_cast<CDynaSymbolChunk*>(dynamic))
+        symbol->AddGovernedMeasure(*this, CDynaSymbolChunk::kStartList);
+}
+
+void CMeasure::SetEndDynamic(CChunk* dynamic)
+{
+    if (dynamic == m_pEndDynamic)
+        return;
+    if (auto* old = dynamic_cast<CDynaSymbolChunk*>(m_pEndDynamic))
+        old->RemoveGovernedMeasure(*this, CDynaSymbolChunk::kEndList);
+    m_pEndDynamic = dynamic;
+    if (auto* symbol = dynamic_cast<CDynaSymbolChunk*>(dynamic))
+        symbol->AddGovernedMeasure(*this, CDynaSymbolChunk::kEndList);
+}
+
 CChunk* CMeasure::ChainDynamic(CChunk* incoming)
 {
     CChunk* last = nullptr;
     for (CScoreObject* object : m_chunks) {
-        if (object->GetKind() == MakeKind("dyns"))
-            last = static_cast<CChunk*>(object);
+        if (CDynaSymbolChunk* symbol = GoverningSymbol(object))
+            last = symbol;
     }
-    m_pStartDynamic = incoming;
-    m_pEndDynamic = last != nullptr ? last : incoming;
+    SetStartDynamic(incoming);
+    SetEndDynamic(last != nullptr ? last : incoming);
     RefreshDynamics();
     return m_pEndDynamic;
 }
@@ -79,11 +115,14 @@ void CMeasure::RefreshDynamics()
 {
     CChunk* running = m_pStartDynamic;
     for (CScoreObject* object : m_chunks) {
-        if (object->GetKind() == MakeKind("dyns"))
-            running = static_cast<CChunk*>(object);
+        if (CDynaSymbolChunk* symbol = GoverningSymbol(object))
+            running = symbol;
         else if (object->GetKind() == MakeKind("vert"))
             static_cast<CVerticalEventChunk*>(object)->SetDynamicInForce(running);
     }
+    const CScore* score = GetMidiObject() != nullptr ? GetScore() : nullptr;
+    if (IMidiModel* midi = score != nullptr ? score->GetMidi() : nullptr)
+        midi->RefreshMeasure(*this);
 }
 
 } // namespace ov

@@ -325,6 +325,12 @@ void CMeasure::InsertSimpleChunkNow(DWORD kind, int type, DWORD id, int position
     symbol->SetPositionDirect(position);
     symbol->UpdateBoxWidth();
     symbol->AttachToMeasure(*this);
+    if (kind == MakeKind("dyns")) {
+        if (m_pStaff != nullptr)
+            m_pStaff->RelinkDynamics();
+        else
+            ChainDynamic(m_pStartDynamic);
+    }
 }
 
 void CMeasure::DeselectAll()

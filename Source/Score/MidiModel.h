@@ -7,6 +7,7 @@
 namespace ov {
 
 class CChunk;
+class CDynamicCommonChunkData;
 class CMeasure;
 class CMeasureChunk;
 class CMidiSyncObject;
@@ -123,6 +124,24 @@ public:
     // the head's MIDI note leaves the chain.
     virtual void JoinTiedMidiNotes(CChunk& startHead, CChunk& endHead) = 0;
     virtual void UnjoinTiedMidiNote(CChunk& head) = 0;
+
+    // The MIDI measure of a measure that has one re-applies its notes'
+    // velocities and note groups (the dynamic in force changed).
+    virtual void RefreshMeasure(CMeasure& measure) = 0;
+
+    // The note group (CMidiCrescendo) that shapes the velocities of the
+    // notes a dynamic span covers: made empty and linked with the span both
+    // ways; none when no group can be made. The span empties it, adds each
+    // covered note with the MIDI measure it sounds in, asks it to recompute
+    // (it reads the span's begin and end velocity then) and deletes it
+    // (unlinked from the span first).
+    virtual CMidiSyncObject* CreateCrescendoGroup(CDynamicCommonChunkData& span) = 0;
+    virtual void ClearCrescendoGroup(CMidiSyncObject& group) = 0;
+    virtual void AddCrescendoNote(CMidiSyncObject& group, CChunk& note, CMeasure& measure) = 0;
+    virtual void RecomputeCrescendoGroup(CMidiSyncObject& group) = 0;
+    virtual void DeleteCrescendoGroup(CMidiSyncObject& group) = 0;
+    // The staff's MIDI track takes its notes' velocities again.
+    virtual void RefreshTrack(CStaff& staff) = 0;
 
     // Sets the key of the measure's CMidiSystem for the measure's track:
     // the signed accidental count (+ sharps, - flats, 0 none), major mode.

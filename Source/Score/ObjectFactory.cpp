@@ -1,7 +1,10 @@
 #include "Score/ObjectFactory.h"
 
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/BreathChunk.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/ExpressionChunk.h"
 #include "Score/Chunks/JumpChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -18,6 +21,8 @@
 #include "Score/RawScoreObject.h"
 #include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
+#include "Score/Spans/CrescendoChunkData.h"
+#include "Score/Spans/HairpinChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/SlurChunkData.h"
 #include "Score/Spans/TieChunkData.h"
@@ -63,6 +68,20 @@ CScoreObject* FactoryCreateNote(DWORD /*kind*/, DWORD id)
     return new CNoteChunk(id, 0, 0);
 }
 
+// Span data of a family with sub-types is read as sub-type 0; its record
+// gives the sub-type.
+template <class TSpan>
+CScoreObject* FactoryCreateSpan(DWORD /*kind*/, DWORD id)
+{
+    return new TSpan(id, 0);
+}
+
+// A dynamic symbol's record gives its type.
+CScoreObject* FactoryCreateDynaSymbol(DWORD /*kind*/, DWORD id)
+{
+    return new CDynaSymbolChunk(id);
+}
+
 // A jump symbol's record gives its type.
 CScoreObject* FactoryCreateJump(DWORD /*kind*/, DWORD id)
 {
@@ -91,12 +110,12 @@ constexpr FactoryEntry kCreatedKinds[] = {
     { MakeKind("arpg"), kChunk },
     { MakeKind("bend"), kChunk },
     { MakeKind("brln"), &FactoryCreateWithId<CBarlineChunk> },
-    { MakeKind("brth"), kChunk },
+    { MakeKind("brth"), &FactoryCreateWithId<CBreathChunk> },
     { MakeKind("chpr"), kChunk },
     { MakeKind("clef"), &FactoryCreateWithId<CClefChunk> },
     { MakeKind("ctrl"), kChunk },
-    { MakeKind("dyns"), kChunk },
-    { MakeKind("expr"), kChunk },
+    { MakeKind("dyns"), &FactoryCreateDynaSymbol },
+    { MakeKind("expr"), &FactoryCreateWithId<CExpressionChunk> },
     { MakeKind("fing"), kChunk },
     { MakeKind("kepr"), kChunk },
     { MakeKind("kysg"), &FactoryCreateWithId<CKeySignatureChunk> },
@@ -121,8 +140,8 @@ constexpr FactoryEntry kCreatedKinds[] = {
     { MakeKind("acc-"), kSpanData },
     { MakeKind("al8-"), kSpanData },
     { MakeKind("bea-"), kSpanData },
-    { MakeKind("cre-"), kSpanData },
-    { MakeKind("dyn-"), kSpanData },
+    { MakeKind("cre-"), &FactoryCreateSpan<CCrescendoChunkData> },
+    { MakeKind("dyn-"), &FactoryCreateSpan<CHairpinChunkData> },
     { MakeKind("gli-"), kSpanData },
     { MakeKind("oss-"), kSpanData },
     { MakeKind("ped-"), kSpanData },

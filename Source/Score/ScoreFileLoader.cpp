@@ -210,6 +210,7 @@ void CScoreFileLoader::RelinkStaves()
             staff->RelinkKeySignatures();
             staff->RelinkClefs();
             staff->RelinkDynamics();
+            staff->RebuildSpans();
             staff->RegisterVoiceInstruments();
         }
     }

@@ -14,6 +14,7 @@
 #include "Score/Part.h"
 #include "Score/RawScoreObject.h"
 #include "Score/ScoreTestSupport.h"
+#include "Score/Spans/LongChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/SlurChunkData.h"
 #include "Score/Spans/TieChunkData.h"
@@ -75,11 +76,11 @@ TEST(KindRegistryTest, NumbersOfKinds)
 
 TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
 {
-    const char* const chunks[] = { "arpg", "bend", "brth", "chpr", "ctrl", "dyns", "expr", "fing",
+    const char* const chunks[] = { "arpg", "bend", "chpr", "ctrl", "fing",
                                    "kepr", "meta", "pchg", "ped^", "pedl", "sysx", "temp", "text", "tnot", "tstm" };
     // Chunks with a class of their own.
-    const char* const classes[] = { "note", "repe", "rest", "stem", "temk", "temr", "tmsg", "vert" };
-    const char* const spanData[] = { "acc-", "al8-", "bea-", "cre-", "dyn-", "gli-", "oss-",
+    const char* const classes[] = { "brth", "dyns", "expr", "note", "repe", "rest", "stem", "temk", "temr", "tmsg", "vert" };
+    const char* const spanData[] = { "acc-", "al8-", "bea-", "gli-", "oss-",
                                      "ped-", "tre-", "tri-", "tup-" };
     const char* const markers[] = { "acc[", "acc]", "al8[", "al8]", "cre[", "cre]", "dyn[", "dyn]",
                                     "oss[", "oss]", "slu[", "slu]", "tri[", "tri]", "tup[", "tup]" };
@@ -109,6 +110,11 @@ TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
         std::unique_ptr<CScoreObject> object(CreateObjectOfKind(test::KindOf(tag), 77));
         EXPECT_NE(dynamic_cast<CChunk*>(object.get()), nullptr) << tag;
         EXPECT_EQ(dynamic_cast<CRawChunk*>(object.get()), nullptr) << tag;
+    }
+    // Span data with a class of its own.
+    for (const char* tag : { "cre-", "dyn-" }) {
+        std::unique_ptr<CScoreObject> object(CreateObjectOfKind(test::KindOf(tag), 77));
+        EXPECT_NE(dynamic_cast<CLongChunkData*>(object.get()), nullptr) << tag;
     }
 }
 
@@ -209,7 +215,7 @@ TEST(ReadObjectsTest, RecordsRoundTripByteForByte)
     stream.Record(MakeKind("acc-"), 1, Filled(300, 0x01))
         .Record(MakeKind("oss-"), 2, { 0, 1, 2, 3 })
         .Record(MakeKind("tre-"), 3, Filled(17, 0x7E))
-        .Record(MakeKind("expr"), 4, {})
+        .Record(MakeKind("kepr"), 4, {})
         .Record(MakeKind("tmsg"), 5, ByteBuilder().U32(6).U32(8).U8(1).U8(0).Get())
         .Record(MakeKind("chpr"), 6, Filled(64, 0x10))
         .Record(MakeKind("vert"), 7,

@@ -5,7 +5,10 @@
 #include "Score/Score.h"
 
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/BreathChunk.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/ExpressionChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/ENFReader.h"
 #include "Score/ENFWriter.h"
@@ -14,6 +17,8 @@
 #include "Score/PageTemplateList.h"
 #include "Score/Part.h"
 #include "Score/ScoreTestSupport.h"
+#include "Score/Spans/CrescendoChunkData.h"
+#include "Score/Spans/HairpinChunkData.h"
 #include "Score/Staff.h"
 #include "Score/System.h"
 #include "Score/SystemManager.h"
@@ -152,6 +157,38 @@ INSTANTIATE_TEST_SUITE_P(
                         CPart* second = AddBuiltPart(score, document, 3, 2);
                         second->GetSystemManager()->GetSystem(0)->SetWidth(20000);
                         second->GetSystemManager()->GetStaff(1)->GetMeasure(1)->SetParamDirect(CMeasure::kLineCount, 1);
+                    } },
+        BuiltScore{ "DynamicsExpressionsAndBreathMarks",
+                    [](CScore& score, FakeScoreDocument& document) {
+                        CPart* part = AddBuiltPart(score, document, 1, 3);
+                        CSystemManager* grid = part->GetSystemManager();
+                        COperationRecorder recorder(&document, nullptr, &document.idCounter);
+                        CDynaSymbolChunk* mf = CreateDynamicSymbol(recorder, *grid->GetSystem(0)->GetMeasure(0), 7, 0x1000);
+                        mf->SetVelocityDirect(83);
+                        CDynaSymbolChunk* named = CreateDynamicSymbol(recorder, *grid->GetSystem(1)->GetMeasure(0), 2, 0x5000);
+                        named->SetUncommonNameDirect("più f");
+                        named->SetHiddenState(true);
+                        CExpressionChunk* expression = CreateExpression(recorder, *grid->GetSystem(1)->GetMeasure(0), 0x2000);
+                        expression->SetUncommonNameDirect("dolce");
+                        expression->SetPitchDirect(0x8800400);
+                        InsertSimpleChunk(recorder, *grid->GetSystem(2)->GetMeasure(0), MakeKind("brth"), 0, 0x7800);
+                    } },
+        BuiltScore{ "HairpinsAndCrescendi",
+                    [](CScore& score, FakeScoreDocument& document) {
+                        CPart* part = AddBuiltPart(score, document, 2, 3);
+                        CSystemManager* grid = part->GetSystemManager();
+                        COperationRecorder recorder(&document, nullptr, &document.idCounter);
+                        const auto at = [grid](int row, int column) { return grid->GetSystem(column)->GetMeasure(row); };
+                        CDynamicCommonChunkData* named = CreateCrescendoSpan(recorder, *at(0, 0), 0x2000, *at(0, 2), 0x6000, 1);
+                        named->SetUncommonNameDirect("cresc. sempre");
+                        named->SetVoiceDirect(1);
+                        CreateCrescendoSpan(recorder, *at(1, 1), 0x1000, *at(1, 1), 0x7000, 2);
+                        auto* wedge = static_cast<CHairpinChunkData*>(
+                            CreateHairpinSpan(recorder, *at(1, 0), 0x4000, *at(1, 2), 0x2000, 2));
+                        wedge->SetProperty0(300);
+                        wedge->SetBeginEndPermilleDirect(1200, 500);
+                        wedge->SetHiddenState(true);
+                        CreateDynamicSymbol(recorder, *at(1, 0), 9, 0x1000);
                     } },
         BuiltScore{ "PageTemplates",
                     [](CScore& score, FakeScoreDocument& document) {

@@ -18,6 +18,7 @@
 #include "Score/Score.h"
 #include "Score/ScoreDocument.h"
 #include "Score/ScoreKind.h"
+#include "Score/Spans/DynamicCommonChunkData.h"
 #include "Score/Staff.h"
 #include "Score/System.h"
 #include "Score/SystemManager.h"
@@ -179,6 +180,48 @@ public:
         detachedChunks.emplace_back(chunk.GetId(), deleteEvent);
     }
     void SetMeasureKey(CMeasure& measure, int key) override { measureKeys[measure.GetId()] = key; }
+    void RefreshMeasure(CMeasure& measure) override { refreshedMeasures.push_back(measure.GetId()); }
+    // A crescendo group is a bare MIDI object kept by the model with the
+    // span it serves; what is asked of it is written to crescendoEvents,
+    // a recomputation with the velocities the span answers.
+    CMidiSyncObject* CreateCrescendoGroup(CDynamicCommonChunkData& span) override
+    {
+        crescendoGroups.push_back(std::make_unique<CMidiSyncObject>());
+        crescendoSpans.push_back(&span);
+        span.SetMidiGroup(crescendoGroups.back().get());
+        crescendoEvents.push_back("create " + std::to_string(CrescendoIndex(*crescendoGroups.back())));
+        return crescendoGroups.back().get();
+    }
+    void ClearCrescendoGroup(CMidiSyncObject& group) override
+    {
+        crescendoEvents.push_back("clear " + std::to_string(CrescendoIndex(group)));
+    }
+    void AddCrescendoNote(CMidiSyncObject& group, CChunk& note, CMeasure& measure) override
+    {
+        crescendoEvents.push_back("note " + std::to_string(CrescendoIndex(group)) + " " + std::to_string(note.GetId())
+                                  + " in " + std::to_string(measure.GetId()));
+    }
+    void RecomputeCrescendoGroup(CMidiSyncObject& group) override
+    {
+        const int index = CrescendoIndex(group);
+        const CDynamicCommonChunkData* span = index >= 0 ? crescendoSpans[static_cast<std::size_t>(index)] : nullptr;
+        crescendoEvents.push_back("recompute " + std::to_string(index) + " "
+                                  + std::to_string(span != nullptr ? span->GetBeginVelocity() : -1) + " "
+                                  + std::to_string(span != nullptr ? span->GetEndVelocity() : -1));
+    }
+    void DeleteCrescendoGroup(CMidiSyncObject& group) override
+    {
+        crescendoEvents.push_back("delete " + std::to_string(CrescendoIndex(group)));
+    }
+    void RefreshTrack(CStaff& staff) override { refreshedTracks.push_back(staff.GetId()); }
+    int CrescendoIndex(const CMidiSyncObject& group) const
+    {
+        for (std::size_t index = 0; index < crescendoGroups.size(); ++index) {
+            if (crescendoGroups[index].get() == &group)
+                return static_cast<int>(index);
+        }
+        return -1;
+    }
     void UpdateChunkEvent(CMeasure& measure, CMeasureChunk& chunk) override
     {
         updatedChunks.emplace_back(measure.GetId(), chunk.GetId());
@@ -286,6 +329,12 @@ public:
     std::vector<std::string> tieEvents;
     std::map<DWORD, std::vector<DWORD>> midiChunks;
     std::vector<std::pair<DWORD, bool>> detachedChunks;
+    std::vector<std::unique_ptr<CMidiSyncObject>> crescendoGroups;
+    std::vector<CDynamicCommonChunkData*> crescendoSpans;
+    std::vector<std::string> crescendoEvents;
+    std::vector<DWORD> refreshedTracks;
+    // The ids of the measures whose MIDI measure was asked to refresh.
+    std::vector<DWORD> refreshedMeasures;
     // The MIDI key last set for each measure.
     std::map<DWORD, int> measureKeys;
     // (measure id, chunk id) of every chunk update asked for.

@@ -6,6 +6,7 @@
 #include "Score/Staff.h"
 
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/RawChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -183,7 +184,8 @@ TEST_F(StaffChainsTest, ProxiesTakeThePitchContextToo)
 
 TEST_F(StaffChainsTest, DynamicsInForce)
 {
-    auto* forte = new CRawChunk(MakeKind("dyns"), recorder.NewId());
+    auto* forte = new CDynaSymbolChunk(recorder.NewId(), 8);
+    forte->SetPositionDirect(0x4000);
     ASSERT_TRUE(Measure(1)->AppendChunk(*forte));
     CVerticalEventChunk* first = AddEvent(1, 0x1000);
     CVerticalEventChunk* early = AddEvent(0, 0x1000);
@@ -211,7 +213,7 @@ TEST_F(StaffChainsTest, DynamicsInForce)
 
 TEST_F(StaffChainsTest, ARemovedColumnTakesItsDynamicAlong)
 {
-    auto* piano = new CRawChunk(MakeKind("dyns"), recorder.NewId());
+    auto* piano = new CDynaSymbolChunk(recorder.NewId(), 5);
     ASSERT_TRUE(Measure(1)->AppendChunk(*piano));
     CVerticalEventChunk* event = AddEvent(3, 0x1000);
     staff->RelinkDynamics();

@@ -322,6 +322,19 @@ void CMeasureChunk::DropLinks()
     m_pMeasure = nullptr;
 }
 
+void CMeasureChunk::SetUncommonNameDirect(const CString& /*text*/) {}
+
+CString CMeasureChunk::GetUncommonName() const
+{
+    return CString();
+}
+
+void CMeasureChunk::SetUncommonName(COperationRecorder& recorder, const CString& text)
+{
+    recorder.WarnUnrecorded("recorded chunk name");
+    SetUncommonNameDirect(text);
+}
+
 void SortMeasuresBySystem(std::vector<CMeasure*>& measures)
 {
     const auto column = [](const CMeasure* measure) {

@@ -16,6 +16,7 @@
 // recorded; until the recorded operations exist they apply directly and
 // print the not-implemented warning.
 
+#include "Mac/MacMFC/String.h"
 #include "Score/Chunks/Chunk.h"
 #include "Score/RecordPoolTypes.h"
 
@@ -111,6 +112,14 @@ public:
 
     // Records the hidden state in its own step "Change chunk visibility".
     void SetHidden(COperationRecorder& recorder, bool hidden);
+
+    // The user's own text of a chunk that has one (a dynamic symbol drawn
+    // with it instead of its letters, an expression's words); the base
+    // keeps none.
+    virtual void SetUncommonNameDirect(const CString& text);
+    virtual CString GetUncommonName() const;
+    // With an undo history it would be recorded; applied directly.
+    void SetUncommonName(COperationRecorder& recorder, const CString& text);
 
     // A drag of a hit area of the kind to (x, y): x in layout units from
     // the left edge of the chunk's measure (beyond its edges when dragged

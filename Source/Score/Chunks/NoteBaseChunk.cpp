@@ -1,6 +1,6 @@
 #include "Score/Chunks/NoteBaseChunk.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 
 namespace ov {
@@ -56,12 +56,12 @@ int CNoteBaseChunk::GetGraceKind() const
 
 int CNoteBaseChunk::GetEffectiveVelocity() const
 {
-    // Dynamic symbols do not answer their velocity level yet: the stored
-    // velocity stands.
     const CVerticalEventChunk* event = GetVerticalEvent();
-    if (event != nullptr && event->GetDynamicInForce() != nullptr)
-        NotImplementedWarn("velocity level of the dynamic in force", __FILE__, __LINE__);
-    return GetGraceKind() == 1 ? m_velocity * 5 / 4 : m_velocity;
+    const auto* dynamic =
+        event != nullptr ? dynamic_cast<const CDynaSymbolChunk*>(event->GetDynamicInForce()) : nullptr;
+    const int velocity =
+        dynamic != nullptr ? m_velocity * dynamic->GetVelocity() / CDynaSymbolChunk::kNeutralVelocity : m_velocity;
+    return GetGraceKind() == 1 ? velocity * 5 / 4 : velocity;
 }
 
 } // namespace ov

@@ -4,6 +4,7 @@
 #include "Score/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Operations/SimpleMeasureChunkOperations.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/RecordPool.h"
 
@@ -47,7 +48,7 @@ bool CSimpleMeasureChunk::Delete(COperationRecorder& recorder)
 {
     recorder.Begin(kDeleteSymbolStep);
     SetPitch(recorder, GetPitch());
-    const bool deleted = CMeasureChunk::Delete(recorder);
+    const bool deleted = DeleteSymbolAtom(recorder);
     recorder.End();
     return deleted;
 }
@@ -55,14 +56,36 @@ bool CSimpleMeasureChunk::Delete(COperationRecorder& recorder)
 void CSimpleMeasureChunk::Paste(CMeasure& measure, COperationRecorder& recorder, CPasteAssociationsMap& map,
                                 const SPasteOptions* /*options*/, int offset)
 {
-    const DWORD id = recorder.NewId();
-    recorder.WarnUnrecorded("recorded symbol insertion");
-    measure.InsertSimpleChunkNow(GetKind(), m_type, id, GetPosition() + offset);
-    auto* copy = dynamic_cast<CSimpleMeasureChunk*>(measure.FindChunk(id));
+    PasteCopy(measure, recorder, map, offset);
+}
+
+CSimpleMeasureChunk* CSimpleMeasureChunk::PasteCopy(CMeasure& measure, COperationRecorder& recorder,
+                                                    CPasteAssociationsMap& map, int offset)
+{
+    int position = GetPosition() + offset;
+    CMeasure* target = &measure;
+    while (position > kMeasureEnd) {
+        target = target->GetNext();
+        if (target == nullptr)
+            return nullptr;
+        position -= kMeasureEnd;
+    }
+    CSimpleMeasureChunk* copy = InsertSimpleChunk(recorder, *target, GetKind(), m_type, position);
     if (copy == nullptr)
-        return;
+        return nullptr;
     map.AddObject(GetId(), copy);
     copy->SetPitch(recorder, GetPitch());
+    return copy;
+}
+
+bool CSimpleMeasureChunk::DeleteSymbolAtom(COperationRecorder& recorder)
+{
+    CMeasure* measure = GetMeasure();
+    if (measure == nullptr)
+        return false;
+    return RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpSimpleMeasureChunkDel>(*this); },
+        [&] { return DetachFromMeasure(*measure, true, nullptr); });
 }
 
 void CSimpleMeasureChunk::SortChildren()
@@ -86,8 +109,9 @@ CSimpleMeasureChunk* InsertSimpleChunk(COperationRecorder& recorder, CMeasure& m
                                        int position)
 {
     const DWORD id = recorder.NewId();
-    recorder.WarnUnrecorded("recorded symbol insertion");
-    measure.InsertSimpleChunkNow(kind, type, id, position);
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpSimpleMeasureChunkIns>(measure, kind, type, id, position); },
+        [&] { measure.InsertSimpleChunkNow(kind, type, id, position); });
     return dynamic_cast<CSimpleMeasureChunk*>(measure.FindChunk(id));
 }
 

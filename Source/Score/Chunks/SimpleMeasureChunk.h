@@ -17,7 +17,8 @@ public:
     CSimpleMeasureChunk(DWORD kind, DWORD id);
 
     int GetType() const { return m_type; }
-    void SetTypeDirect(int type) { m_type = static_cast<WORD>(type); }
+    // Classes whose type indexes their tables clamp it here.
+    virtual void SetTypeDirect(int type) { m_type = static_cast<WORD>(type); }
     int GetBoxWidth() const { return m_boxWidth; }
     void SetBoxWidth(int width) { m_boxWidth = width; }
 
@@ -32,7 +33,8 @@ public:
     // unit left of x to the box width in units right of it, from the
     // extent below the pitch to the extent above it.
     void RegisterBoxes(CChunkBoxPool& pool, int xOffset, int width, std::vector<int>& rowBoxes) override;
-    // A step "Delete symbol" around the deletion.
+    // "Delete symbol": the pitch is recorded, then the symbol's deletion
+    // (COpSimpleMeasureChunkDel).
     bool Delete(COperationRecorder& recorder) override;
     // Inserts a symbol of the same kind and type at position + offset into
     // the measure under a new id, notes it in the map and gives it this
@@ -46,14 +48,27 @@ public:
     void ReadBody(CENFReader& reader) override;
     void WriteBody(CENFWriter& writer, bool includedOnly) override;
 
+protected:
+    // What every paste of a single symbol does first: a new symbol of the
+    // kind and type at position + offset (carried on into the following
+    // measures of the staff while above 0x8000), noted in the map, with
+    // this symbol's pitch. None when the carry runs past the staff's last
+    // measure or nothing was made.
+    CSimpleMeasureChunk* PasteCopy(CMeasure& measure, COperationRecorder& recorder, CPasteAssociationsMap& map,
+                                   int offset);
+    // The symbol's deletion atom (recorded with an undo history, else the
+    // symbol is detached and destroyed at once); true when done.
+    bool DeleteSymbolAtom(COperationRecorder& recorder);
+
 private:
     int m_boxWidth = kDefaultBoxWidth;
     WORD m_type = 0;
 };
 
 // Inserts a single symbol of the kind and type at the position of the
-// measure under a new id from the recorder; the new symbol, or none when
-// the kind makes no single symbol.
+// measure under a new id from the recorder (recorded with an undo history:
+// COpSimpleMeasureChunkIns); the new symbol, or none when the kind makes no
+// single symbol.
 CSimpleMeasureChunk* InsertSimpleChunk(COperationRecorder& recorder, CMeasure& measure, DWORD kind, int type,
                                        int position);
 

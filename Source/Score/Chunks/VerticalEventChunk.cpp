@@ -1,5 +1,6 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 
+#include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/VisitingVe.h"
 #include "Score/ENFValues.h"
 #include "Score/Measure.h"
@@ -63,6 +64,7 @@ CVerticalEventChunk::CVerticalEventChunk(DWORD id) : CVeBaseChunk(MakeKind("vert
 
 CVerticalEventChunk::~CVerticalEventChunk()
 {
+    SetDynamicInForce(nullptr);
     for (CVisitingVe* proxy : { m_pProxyAbove, m_pProxyBelow }) {
         if (proxy != nullptr)
             proxy->ForgetVisited();
@@ -215,6 +217,17 @@ void CVerticalEventChunk::CollectInto(CScoreObjectList& list)
     if (m_pArpeggio != nullptr)
         m_pArpeggio->CollectInto(list);
     list.push_back(this);
+}
+
+void CVerticalEventChunk::SetDynamicInForce(CChunk* dynamic)
+{
+    if (dynamic == m_pDynamic)
+        return;
+    if (auto* old = dynamic_cast<CDynaSymbolChunk*>(m_pDynamic))
+        old->RemoveGovernedEvent(*this);
+    m_pDynamic = dynamic;
+    if (auto* symbol = dynamic_cast<CDynaSymbolChunk*>(dynamic))
+        symbol->AddGovernedEvent(*this);
 }
 
 void CVerticalEventChunk::DropLinks()

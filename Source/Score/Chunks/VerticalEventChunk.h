@@ -100,10 +100,10 @@ public:
     void SetGraceBorrow(int ticks) override { m_graceBorrow = ticks; }
 
     // The dynamic symbol ('dyns') that governs the column, or none. The
-    // symbol's list of the columns it governs comes with its class; the link
-    // is renewed by every relink of the staff's dynamics.
+    // symbol lists the columns it governs in return; the link is renewed by
+    // every relink of the staff's dynamics.
     CChunk* GetDynamicInForce() const { return m_pDynamic; }
-    void SetDynamicInForce(CChunk* dynamic) { m_pDynamic = dynamic; }
+    void SetDynamicInForce(CChunk* dynamic);
 
     // One syllable per verse, the first verse first.
     const std::vector<CLyricSyllable>& GetLyrics() const { return m_lyrics; }

@@ -6,10 +6,12 @@
 
 #include "Mac/MacMFC/WinTypes.h"
 
+#include <iterator>
 #include <map>
 
 namespace ov {
 
+class CMeasure;
 class CScoreObject;
 
 class CPasteAssociationsMap {
@@ -25,8 +27,29 @@ public:
         return found != m_objects.end() ? found->second : nullptr;
     }
 
+    // What lands where: the content of a source measure from the position
+    // on goes into the target measure. Entries of one source measure are
+    // kept sorted by position; a later entry at the same position replaces
+    // the earlier one.
+    void AddMeasure(DWORD sourceMeasureId, int fromPosition, CMeasure* target)
+    {
+        std::map<int, CMeasure*>& targets = m_measures[sourceMeasureId];
+        targets[fromPosition] = target;
+    }
+    // The target of the last entry of the source measure whose position is
+    // not above the position; none without one.
+    CMeasure* FindMeasure(DWORD sourceMeasureId, int position) const
+    {
+        const auto found = m_measures.find(sourceMeasureId);
+        if (found == m_measures.end())
+            return nullptr;
+        auto after = found->second.upper_bound(position);
+        return after == found->second.begin() ? nullptr : std::prev(after)->second;
+    }
+
 private:
     std::map<DWORD, CScoreObject*> m_objects;
+    std::map<DWORD, std::map<int, CMeasure*>> m_measures;
 };
 
 } // namespace ov

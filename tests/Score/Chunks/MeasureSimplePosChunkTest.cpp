@@ -137,7 +137,7 @@ TEST(SimpleMeasureChunkTest, DeletingInItsOwnStepLeavesTheMeasure)
     EXPECT_EQ(recorder.GetDepth(), 0) << "the step is closed";
 }
 
-TEST(SimpleMeasureChunkTest, KindsThatMakeNoSingleSymbolInsertNothing)
+TEST(SimpleMeasureChunkTest, KindsThatMakeNoSingleSymbolInsertNothingAndPastesCarryOn)
 {
     CMeasure measure(1);
     LONG counter = 40;
@@ -148,10 +148,18 @@ TEST(SimpleMeasureChunkTest, KindsThatMakeNoSingleSymbolInsertNothing)
     EXPECT_EQ(counter, 43) << "each insertion drew its id";
 
     test::TestSymbol source(7);
+    source.SetTypeDirect(4);
+    source.SetPositionDirect(0x2000);
     CPasteAssociationsMap map;
     source.Paste(measure, recorder, map, nullptr, 0x1000);
-    EXPECT_TRUE(measure.GetChunks().empty()) << "no class makes the test kind";
-    EXPECT_EQ(map.FindObject(7), nullptr);
+    auto* copy = dynamic_cast<CSimpleMeasureChunk*>(map.FindObject(7));
+    ASSERT_NE(copy, nullptr) << "the class of the symbol's kind makes the copy";
+    EXPECT_EQ(copy->GetMeasure(), &measure);
+    EXPECT_EQ(copy->GetType(), 4);
+    EXPECT_EQ(copy->GetPosition(), 0x3000);
+    map.RemoveObject(7);
+    source.Paste(measure, recorder, map, nullptr, 0x7000);
+    EXPECT_EQ(map.FindObject(7), nullptr) << "a measure without a staff has no next measure to carry into";
 }
 
 } // namespace
