@@ -210,7 +210,7 @@ void CScoreFileLoader::RelinkStaves()
             staff->RelinkKeySignatures();
             staff->RelinkClefs();
             staff->RelinkDynamics();
-            staff->RebuildSpans();
+            staff->UpdateSpans();
             staff->RegisterVoiceInstruments();
         }
     }

@@ -191,9 +191,6 @@ public:
     void RelinkClefs();
     // The same for the dynamics in force.
     void RelinkDynamics();
-    // Every span of a class of its own rebuilds its per-measure pieces
-    // from its markers and lays them out.
-    void RebuildSpans();
     // Bulk edits suspend the clef relinking and resume it (relinking once)
     // at their end.
     void SuspendClefRelinking() { m_bClefRelinking = false; }

@@ -4,7 +4,6 @@
 
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Measure.h"
-#include "Score/Spans/LongChunkData.h"
 
 namespace ov {
 
@@ -64,15 +63,6 @@ void CStaff::RelinkDynamics()
     for (CMeasure* measure : m_measures) {
         if (measure != nullptr)
             incoming = measure->ChainDynamic(incoming);
-    }
-}
-
-void CStaff::RebuildSpans()
-{
-    // A rebuild never adds span data to the list or takes any out.
-    for (CScoreObject* object : m_spanData) {
-        if (auto* span = dynamic_cast<CLongChunkData*>(object))
-            span->RebuildChunks();
     }
 }
 
