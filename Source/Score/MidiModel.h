@@ -63,6 +63,9 @@ public:
     // Creates the MIDI measure of a measure whose column and staff have
     // their counterparts and links it with the measure.
     virtual void InsertMeasure(CMeasure& measure) = 0;
+    // Takes the measure's MIDI measure out of its track and destroys it
+    // (the measure itself is about to go).
+    virtual void RemoveMeasure(CMeasure& measure) = 0;
     // Two measures exchanged their places in the grid: each MIDI measure
     // leaves its track for the other measure's and is rebuilt.
     virtual void SwapMeasures(CMeasure& first, CMeasure& second) = 0;
@@ -98,6 +101,14 @@ public:
     virtual void SetFermataGroupLength(CMidiSyncObject& group, int length) = 0;
     virtual void RefreshFermataGroup(CMidiSyncObject& group) = 0;
     virtual void DeleteFermataGroup(CMidiSyncObject& group) = 0;
+    // The note group (CMidiVelocityAsMod) that sends the chord velocity of a
+    // sounding duration chunk as the modulation controller: created with
+    // value -1 and linked with the chunk both ways; the chunk hands it back
+    // to refresh it and to delete it (unlinked from the chunk first). None
+    // when no group can be made.
+    virtual CMidiSyncObject* CreateVelocityGroup(CMeasure& measure, CChunk& chunk) = 0;
+    virtual void RefreshVelocityGroup(CMidiSyncObject& group) = 0;
+    virtual void DeleteVelocityGroup(CMidiSyncObject& group) = 0;
     // A chunk of a measure that has its MIDI measure changed what its
     // counterpart mirrors (the syllable of a vertical event's first verse):
     // the model updates that counterpart, making it when missing and

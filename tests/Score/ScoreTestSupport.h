@@ -169,6 +169,15 @@ public:
         measure.LinkMidiObject(midiMeasure.get());
         tracks.push_back(std::move(midiMeasure));
     }
+    void RemoveMeasure(CMeasure& measure) override
+    {
+        removedMeasureIds.push_back(measure.GetId());
+        const auto held = std::find_if(tracks.begin(), tracks.end(), [&](const std::unique_ptr<CMidiSyncObject>& object) {
+            return object.get() == measure.GetMidiObject();
+        });
+        if (held != tracks.end())
+            tracks.erase(held);
+    }
     void AttachChunk(CMeasure& measure, CMeasureChunk& chunk) override
     {
         midiChunks[measure.GetId()].push_back(chunk.GetId());
@@ -300,6 +309,28 @@ public:
         }
         return -1;
     }
+    CMidiSyncObject* CreateVelocityGroup(CMeasure& measure, CChunk& chunk) override
+    {
+        velocityGroups.push_back(std::make_unique<CMidiSyncObject>());
+        velocityEvents.push_back("create " + std::to_string(chunk.GetId()) + " in " + std::to_string(measure.GetId()));
+        return velocityGroups.back().get();
+    }
+    void RefreshVelocityGroup(CMidiSyncObject& group) override
+    {
+        velocityEvents.push_back("refresh " + std::to_string(GroupIndex(velocityGroups, group)));
+    }
+    void DeleteVelocityGroup(CMidiSyncObject& group) override
+    {
+        velocityEvents.push_back("delete " + std::to_string(GroupIndex(velocityGroups, group)));
+    }
+    static int GroupIndex(const std::vector<std::unique_ptr<CMidiSyncObject>>& groups, const CMidiSyncObject& group)
+    {
+        for (std::size_t index = 0; index < groups.size(); ++index) {
+            if (groups[index].get() == &group)
+                return static_cast<int>(index);
+        }
+        return -1;
+    }
     // The index of the group among those made, -1 for another object.
     int FermataIndex(const CMidiSyncObject& group) const
     {
@@ -317,6 +348,7 @@ public:
     std::vector<std::string> trackEvents;
     std::vector<std::string> systemEvents;
     std::vector<DWORD> measureIds;
+    std::vector<DWORD> removedMeasureIds;
     std::vector<std::pair<DWORD, DWORD>> swapped;
     std::map<DWORD, bool> systemLocks;
     std::map<DWORD, int> repeatCounts;
@@ -327,6 +359,8 @@ public:
     std::vector<std::unique_ptr<CMidiSyncObject>> slurGroups;
     std::vector<std::string> groupEvents;
     std::vector<std::string> tieEvents;
+    std::vector<std::unique_ptr<CMidiSyncObject>> velocityGroups;
+    std::vector<std::string> velocityEvents;
     std::map<DWORD, std::vector<DWORD>> midiChunks;
     std::vector<std::pair<DWORD, bool>> detachedChunks;
     std::vector<std::unique_ptr<CMidiSyncObject>> crescendoGroups;

@@ -46,6 +46,7 @@ CDurationChunk::CDurationChunk(DWORD kind, DWORD id, int durationCode, int dots)
 CDurationChunk::~CDurationChunk()
 {
     DeleteFermataGroup();
+    DeleteVelocityGroup();
     const std::vector<CTupletChunkData*> tuplets = m_tuplets;
     for (CTupletChunkData* tuplet : tuplets)
         RemoveTuplet(*tuplet);
@@ -69,13 +70,15 @@ bool CDurationChunk::SetVerticalEvent(CVerticalEventChunk* event)
         return false;
     SetVoiceIndex(slot);
     RefreshMidiGroups();
+    RefreshVelocityGroup();
     return true;
 }
 
 void CDurationChunk::DetachFromEvent(bool deleteChunk)
 {
-    // The fermata's note group lives only while the chunk is placed.
+    // The note groups live only while the chunk is placed.
     DeleteFermataGroup();
+    DeleteVelocityGroup();
     if (CVerticalEventChunk* event = GetVerticalEvent())
         event->RemoveVoice(*this);
     m_voiceSlot = -1;

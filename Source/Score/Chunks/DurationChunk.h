@@ -54,8 +54,8 @@ public:
     // Unplaced: no event, slot -1, order key 0, no beam, no fermata, the
     // default fermata length, half-beam direction 1.
     CDurationChunk(DWORD kind, DWORD id, int durationCode, int dots);
-    // Deletes the fermata group (unlinked first); every tuplet forgets the
-    // chunk.
+    // Deletes the fermata and velocity groups (unlinked first); every
+    // tuplet forgets the chunk.
     ~CDurationChunk() override;
 
     // --- Placement (DurationChunk.cpp) ---
@@ -99,6 +99,28 @@ public:
     void SetPermanentVoice(COperationRecorder& recorder, int voice);
     // Sets a permanent voice that is set back to none (-1).
     void ClearPermanentVoice(COperationRecorder& recorder);
+    // (DurationChunkVoices.cpp) Moves the chunk into the slot of its event
+    // (the chunk there takes the old slot): recorded as a
+    // COpDurationChunkVoice, or directly without an undo history. The slot
+    // becomes the chunk's permanent voice (the event's
+    // SyncPermanentVoices); each tuplet the chunk opens and each chunk tied
+    // to it take the voice too. Nothing when the chunk already stands in
+    // the slot with that permanent voice, when it is not placed or for a
+    // slot outside 0..3.
+    void SetVoice(COperationRecorder& recorder, int voice) override;
+    // The chunk tied to this one after it (direction 1) or before it (-1);
+    // none in the base (rests are never tied).
+    virtual CDurationChunk* GetTiedChunk(int direction) const;
+    // The start markers of the tuplets whose first member stands in the
+    // chunk's event move to the position of the event's measure: only
+    // markers in that measure unless anyMeasure; a marker in that measure
+    // at or before the position stays when force is set or the tuplet has
+    // fewer than two members.
+    void MoveSpanStarts(COperationRecorder& recorder, int position, bool anyMeasure, bool force);
+    // The same for the end markers of the tuplets whose last member stands
+    // in the event; a marker in that measure at or after the position
+    // stays when force is set.
+    void MoveSpanEnds(COperationRecorder& recorder, int position, bool anyMeasure, bool force);
 
     // --- Values and parameters (DurationChunkParams.cpp) ---
     int GetDurationCode() const override { return m_durationCode; }
@@ -180,6 +202,13 @@ public:
     // The fermata group, made when the chunk has a fermata and stands in a
     // measure with a MIDI measure, is refreshed; otherwise it is deleted.
     void RefreshMidiGroups();
+    // The MIDI note group that sends the chord velocity as modulation, or
+    // none.
+    CMidiSyncObject* GetVelocityGroup() const { return m_pVelocityGroup; }
+    // For a placed sounding chunk in a measure with a MIDI measure: with
+    // application setting 1825 on the velocity group is made when missing
+    // and refreshed; otherwise it is deleted. Rests never have one.
+    void RefreshVelocityGroup();
 
     // --- What each kind answers ---
     // Rests are silent; stems sound.
@@ -220,6 +249,8 @@ private:
     // Deletes the fermata's note group through the MIDI model of the
     // chunk's measure and forgets it.
     void DeleteFermataGroup();
+    // The same for the velocity group.
+    void DeleteVelocityGroup();
 
     // The stored slot of a chunk its event does not list (yet).
     int m_voiceSlot = -1;
@@ -233,6 +264,7 @@ private:
     int m_orderKey = 0;
     std::vector<CTupletChunkData*> m_tuplets;
     CMidiSyncObject* m_pFermataGroup = nullptr;
+    CMidiSyncObject* m_pVelocityGroup = nullptr;
     int m_fermata = 0;
     int m_fermataLength = kDefaultFermataLength;
     CRecogRect m_recogRect;

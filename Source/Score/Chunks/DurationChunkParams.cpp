@@ -1,8 +1,9 @@
 // CDurationChunk: the numbered parameters, their recorded forms, the hidden
-// state and the fermata's MIDI note group.
+// state and the MIDI note groups of the fermata and the chord velocity.
 
 #include "Score/Chunks/DurationChunk.h"
 
+#include "Resources/PropertiesOwner.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
 #include "Score/MidiModel.h"
@@ -18,6 +19,9 @@ namespace {
 
 constexpr UINT kChangeDotsStep = 44085;
 constexpr UINT kDurationVisibilityStep = 44115;
+// Application setting: sounding chunks send their chord velocity as the
+// modulation controller.
+constexpr UINT kDurationVelocityAsModSetting = 1825;
 
 // The MIDI model of a measure that has its MIDI measure, else none.
 IMidiModel* DurationMidiModel(const CMeasure* measure)
@@ -110,6 +114,30 @@ void CDurationChunk::RefreshMidiGroups()
         m_pFermataGroup = midi->CreateFermataGroup(*GetMeasure(), *this, m_fermataLength);
     if (m_pFermataGroup != nullptr)
         midi->RefreshFermataGroup(*m_pFermataGroup);
+}
+
+void CDurationChunk::DeleteVelocityGroup()
+{
+    if (m_pVelocityGroup == nullptr)
+        return;
+    if (IMidiModel* midi = DurationMidiModel(GetMeasure()))
+        midi->DeleteVelocityGroup(*m_pVelocityGroup);
+    m_pVelocityGroup = nullptr;
+}
+
+void CDurationChunk::RefreshVelocityGroup()
+{
+    IMidiModel* midi = DurationMidiModel(GetMeasure());
+    const IPropertiesOwner* settings = GetAppPropertiesOwner();
+    const bool wanted = settings != nullptr && settings->GetBool(kDurationVelocityAsModSetting);
+    if (!IsSounding() || !wanted || midi == nullptr) {
+        DeleteVelocityGroup();
+        return;
+    }
+    if (m_pVelocityGroup == nullptr)
+        m_pVelocityGroup = midi->CreateVelocityGroup(*GetMeasure(), *this);
+    if (m_pVelocityGroup != nullptr)
+        midi->RefreshVelocityGroup(*m_pVelocityGroup);
 }
 
 void CDurationChunk::SetDots(COperationRecorder& recorder, int count, bool relative)

@@ -151,9 +151,44 @@ public:
     // (true); otherwise false.
     bool RemoveIfEmpty();
     // The voice in oldSlot goes to slot, and what slot held to oldSlot;
-    // timing reruns. False, changing nothing, unless the chunk stands in
-    // oldSlot and both slots lie in 0..3.
+    // both are told their slots and timing reruns. False, changing nothing,
+    // unless the chunk stands in oldSlot and both slots lie in 0..3.
     bool SetVoiceSlot(CChunk& chunk, int slot, int oldSlot);
+    // After a chunk changed voice: the chunk now in the slot takes the slot
+    // as its permanent voice; every other voice whose permanent voice is
+    // set and differs from its slot loses it (each recorded).
+    void SyncPermanentVoices(COperationRecorder& recorder, int slot);
+
+    // --- Aggregates and forwarding (VerticalEventForwarding.cpp) ---
+    // The smallest non-zero length of its voices (0 without one); without
+    // full, borrow-reduced.
+    int GetMinTicks(bool full) const;
+    // The largest right extent of the voices (quarter head widths).
+    int GetMaxRightExtent() const;
+    // The highest top and the lowest bottom of the voices (vertical codes
+    // with 8 fraction bits); 0 and the largest integer without a voice.
+    int GetTop() const;
+    int GetBottom() const;
+    // Whether a slot holds a tablature stem ('tstm').
+    bool HasTablatureStem() const;
+    // The voice of the next occupied slot after the chunk's; without a
+    // chunk (or one the column does not hold) the first occupied one.
+    CChunk* GetNextVoice(const CChunk* after) const;
+    // Deletes every selected voice and a selected arpeggio; answers the
+    // first slot still occupied, or deletes the column itself and answers
+    // -1 when none is.
+    int DeleteSelected(COperationRecorder& recorder);
+    // Deletes every voice that holds nothing (HasContent false).
+    void DeleteEmptyVoices(COperationRecorder& recorder);
+    void DeleteAllVoices(COperationRecorder& recorder);
+    // The voices of the listed slots are included (and the column); with
+    // excludeOthers the other voices are excluded.
+    void SetIncludedVoices(const int* listed, int count, bool excludeOthers);
+    // Every selected voice moves its vertical place by steps (recorded).
+    void MoveSelectedVertically(COperationRecorder& recorder, int steps);
+    // Appends every voice, or every selected voice, to the selection.
+    void AddVoicesToSelection(CScoreObjectList& selection) const;
+    void AddSelectedVoicesToSelection(CScoreObjectList& selection) const;
 
     // --- Position (VerticalEventPosition.cpp) ---
     // A note head's width in layout units for the measure's line spacing:
@@ -174,11 +209,19 @@ public:
     // The same without asking the arpeggio chain (the chain asks each of
     // its columns this).
     bool ClampWithinNeighbours(int proposed, int& out) const;
-    // The move of a column: an arpeggio moves every column of its chain,
+    // The move of a column: the span markers of its voices follow
+    // (MoveSpanMarkers); then an arpeggio moves every column of its chain,
     // otherwise the column moves and its proxies follow.
     bool MoveToPosition(COperationRecorder& recorder, int position) override;
     // The column's own move, then its proxies'.
     void MoveWithProxies(COperationRecorder& recorder, int position);
+    // The markers of the spans the voices open move to just before the
+    // position, those of the spans they close to just after it
+    // (CDurationChunk::MoveSpanStarts, MoveSpanEnds; only markers in the
+    // column's measure).
+    void MoveSpanMarkers(COperationRecorder& recorder, int position);
+    // The same for the column's own position, the column staying.
+    void ReanchorSpans(COperationRecorder& recorder);
     // Whether the two columns hold at most four voices together and no
     // voice of one shares a beam with a voice of the other.
     bool CanMergeWith(const CVerticalEventChunk& other) const;

@@ -4,6 +4,7 @@
 
 #include "Score/Chunks/VerticalEventChunk.h"
 
+#include "Score/Chunks/DurationChunk.h"
 #include "Score/Measure.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
@@ -80,9 +81,24 @@ void CVerticalEventChunk::RegisterBoxes(CChunkBoxPool& pool, int xOffset, int wi
 {
     const int x = xOffset + GetX();
     const int wide = IsGrace() ? width * 9 / 16 : width * 9 / 8;
-    const int left = x - 1;
-    const int right = std::max(x + 2, left + wide);
     const int index = pool.Take();
+    // The voices take their boxes after the column's (the pool may move its
+    // records while they do); the column's box then reaches over theirs.
+    const std::size_t firstVoiceBox = rowBoxes.size();
+    for (CChunk* voice : m_voices) {
+        auto* chunk = dynamic_cast<CDurationChunk*>(voice);
+        if (chunk != nullptr && !chunk->IsHidden())
+            chunk->RegisterBoxes(pool, nullptr, width, xOffset, rowBoxes);
+    }
+    int left = x;
+    int right = x + 1;
+    for (std::size_t at = firstVoiceBox; at < rowBoxes.size(); ++at) {
+        const CRect voiceRect = pool.GetRecord(rowBoxes[at]).GetRect();
+        left = std::min(left, static_cast<int>(voiceRect.left));
+        right = std::max(right, static_cast<int>(voiceRect.right));
+    }
+    --left;
+    right = std::max(right + 1, left + wide);
     CChunkBox& box = pool.GetRecord(index);
     box.Set(this, left, kColumnBoxBottom - 1, right, kColumnBoxTop + 1, x);
     box.AddFlags(CChunkBox::kVerticalEvent);

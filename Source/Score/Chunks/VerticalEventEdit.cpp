@@ -2,7 +2,9 @@
 
 #include "Score/Chunks/VerticalEventChunk.h"
 
+#include "Score/Chunks/DurationChunk.h"
 #include "Score/Measure.h"
+#include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreKind.h"
 
@@ -31,13 +33,11 @@ CVerticalEventChunk* WalkEditColumns(const CMeasure& measure, const CChunk* from
 CVerticalEventChunk* CVerticalEventChunk::Insert(COperationRecorder& recorder, CMeasure& measure, int position)
 {
     const DWORD id = recorder.NewId();
-    recorder.WarnUnrecorded("recorded insertion of a vertical event");
-    auto* event = new CVerticalEventChunk(id);
-    event->SetPositionDirect(position);
-    if (!event->AttachToMeasure(measure)) {
-        delete event;
+    const DWORD kind = MakeKind("vert");
+    if (!RecordOrApply(
+            &recorder, [&] { return std::make_unique<COpMeasureChunkIns>(measure, kind, position, id, 0); },
+            [&] { return CreateMeasureChunk(kind, id, measure, position, 0); }))
         return nullptr;
-    }
     return dynamic_cast<CVerticalEventChunk*>(measure.FindChunk(id));
 }
 
@@ -101,8 +101,25 @@ bool CVerticalEventChunk::SetVoiceSlot(CChunk& chunk, int slot, int oldSlot)
     if (slot < 0 || slot >= kVoiceCount || GetVoiceChunk(oldSlot) != &chunk)
         return false;
     std::swap(m_voices[static_cast<std::size_t>(slot)], m_voices[static_cast<std::size_t>(oldSlot)]);
+    for (int moved : { slot, oldSlot }) {
+        if (auto* voice = dynamic_cast<CDurationChunk*>(GetVoiceChunk(moved)))
+            voice->SetVoiceIndex(moved);
+    }
     UpdateColumnTiming();
     return true;
+}
+
+void CVerticalEventChunk::SyncPermanentVoices(COperationRecorder& recorder, int slot)
+{
+    for (int index = 0; index < kVoiceCount; ++index) {
+        auto* voice = dynamic_cast<CDurationChunk*>(GetVoiceChunk(index));
+        if (voice == nullptr)
+            continue;
+        if (index == slot)
+            voice->SetPermanentVoice(recorder, slot);
+        else if (voice->GetPermanentVoice() != -1 && voice->GetPermanentVoice() != index)
+            voice->SetPermanentVoice(recorder, -1);
+    }
 }
 
 } // namespace ov

@@ -3,12 +3,14 @@
 
 #include "Score/Chunks/VerticalEventChunk.h"
 
+#include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/VisitingVe.h"
 #include "Score/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreKind.h"
 
 #include <algorithm>
+#include <array>
 
 namespace ov {
 
@@ -110,6 +112,7 @@ bool CVerticalEventChunk::ClampPosition(int proposed, int& out) const
 
 bool CVerticalEventChunk::MoveToPosition(COperationRecorder& recorder, int position)
 {
+    MoveSpanMarkers(recorder, position);
     if (m_pArpeggio == nullptr || !m_pArpeggio->ChainMove(recorder, position))
         MoveWithProxies(recorder, position);
     return true;
@@ -122,6 +125,23 @@ void CVerticalEventChunk::MoveWithProxies(COperationRecorder& recorder, int posi
         if (proxy != nullptr)
             proxy->MoveToPosition(recorder, position);
     }
+}
+
+void CVerticalEventChunk::MoveSpanMarkers(COperationRecorder& recorder, int position)
+{
+    for (CChunk* voice : std::array<CChunk*, kVoiceCount>(m_voices)) {
+        if (auto* chunk = dynamic_cast<CDurationChunk*>(voice))
+            chunk->MoveSpanStarts(recorder, position - 1, false, false);
+    }
+    for (CChunk* voice : std::array<CChunk*, kVoiceCount>(m_voices)) {
+        if (auto* chunk = dynamic_cast<CDurationChunk*>(voice))
+            chunk->MoveSpanEnds(recorder, position + 1, false, false);
+    }
+}
+
+void CVerticalEventChunk::ReanchorSpans(COperationRecorder& recorder)
+{
+    MoveSpanMarkers(recorder, GetPosition());
 }
 
 bool CVerticalEventChunk::CanMergeWith(const CVerticalEventChunk& other) const

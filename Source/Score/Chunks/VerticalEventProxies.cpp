@@ -3,7 +3,7 @@
 
 #include "Score/Chunks/VerticalEventChunk.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VisitingVe.h"
 #include "Score/Measure.h"
 #include "Score/SystemManager.h"
@@ -105,10 +105,14 @@ int CVerticalEventChunk::CountNotes() const
     return notes;
 }
 
-void CVerticalEventChunk::CollectNotes(std::vector<CChunk*>& /*notes*/) const
+void CVerticalEventChunk::CollectNotes(std::vector<CChunk*>& notes) const
 {
-    // The page view's note record comes with the note heads.
-    NotImplementedWarn("CVerticalEventChunk::CollectNotes", __FILE__, __LINE__);
+    for (const CChunk* voice : m_voices) {
+        if (const auto* stem = dynamic_cast<const CStemChunk*>(voice)) {
+            for (int index = 0; index < stem->GetNoteCount(); ++index)
+                notes.push_back(stem->GetNote(index));
+        }
+    }
 }
 
 bool CVerticalEventChunk::DetachFromMeasure(CMeasure& measure, bool deleteChunk, CScoreObjectList* removed)

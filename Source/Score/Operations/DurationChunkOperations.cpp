@@ -21,6 +21,12 @@ TChunk* DurationTarget(const SScorePath& path)
 
 } // namespace
 
+bool SetDurationChunkVoice(CDurationChunk& chunk, int voice)
+{
+    CVerticalEventChunk* event = chunk.GetVerticalEvent();
+    return event != nullptr && event->SetVoiceSlot(chunk, voice, chunk.GetVoice());
+}
+
 void CDurationChunkAtom::CaptureDurationChunk(CDurationChunk& chunk)
 {
     SetChunkDepth(kDurationChunkDepth);
@@ -63,6 +69,34 @@ bool COpStemParamChg::Apply()
         return false;
     chunk->SetParamRaw(m_number, m_value);
     return true;
+}
+
+// --- COpDurationChunkVoice ---
+
+COpDurationChunkVoice::COpDurationChunkVoice(CDurationChunk& chunk, int voice)
+    : CDurationChunkAtom(kMergeNone), m_oldVoice(chunk.GetVoice()), m_voice(voice)
+{
+    CaptureDurationChunk(chunk);
+}
+
+COpDurationChunkVoice::COpDurationChunkVoice(int oldVoice, int voice)
+    : CDurationChunkAtom(kMergeNone), m_oldVoice(oldVoice), m_voice(voice)
+{
+}
+
+std::unique_ptr<CAtomOperation> COpDurationChunkVoice::CreateAtomInverse() const
+{
+    std::unique_ptr<COpDurationChunkVoice> inverse(new COpDurationChunkVoice(m_voice, m_oldVoice));
+    CopyPathInto(*inverse);
+    return inverse;
+}
+
+bool COpDurationChunkVoice::Apply()
+{
+    auto* chunk = ResolveTargets() ? DurationTarget<CDurationChunk>(GetPath()) : nullptr;
+    if (chunk == nullptr || chunk->GetVoice() != m_oldVoice)
+        return false;
+    return SetDurationChunkVoice(*chunk, m_voice);
 }
 
 // --- COpDurationChunkPermanentVoice ---
@@ -126,14 +160,16 @@ bool COpHideDurationChunk::Apply()
 // --- COpRestBasePitch ---
 
 COpRestBasePitch::COpRestBasePitch(CRestChunk& rest, int position)
-    : CDurationChunkAtom(kMergeVerticalPosition), m_position(position), m_oldPosition(rest.GetStaffPosition())
+    : CDurationChunkAtom(), m_position(position), m_oldPosition(rest.GetStaffPosition())
 {
+    SetMergeKind(kMergeVerticalPosition);
     CaptureDurationChunk(rest);
 }
 
 COpRestBasePitch::COpRestBasePitch(int position, int oldPosition)
-    : CDurationChunkAtom(kMergeVerticalPosition), m_position(position), m_oldPosition(oldPosition)
+    : CDurationChunkAtom(), m_position(position), m_oldPosition(oldPosition)
 {
+    SetMergeKind(kMergeVerticalPosition);
 }
 
 std::unique_ptr<CAtomOperation> COpRestBasePitch::CreateAtomInverse() const
@@ -167,14 +203,16 @@ void COpRestBasePitch::Merge(std::unique_ptr<COperation> later)
 // --- COpStemHeight ---
 
 COpStemHeight::COpStemHeight(CStemChunk& stem, int length)
-    : CDurationChunkAtom(kMergeStemHeight), m_length(length), m_oldLength(stem.GetStoredStemLength())
+    : CDurationChunkAtom(), m_length(length), m_oldLength(stem.GetStoredStemLength())
 {
+    SetMergeKind(kMergeStemHeight);
     CaptureDurationChunk(stem);
 }
 
 COpStemHeight::COpStemHeight(int length, int oldLength)
-    : CDurationChunkAtom(kMergeStemHeight), m_length(length), m_oldLength(oldLength)
+    : CDurationChunkAtom(), m_length(length), m_oldLength(oldLength)
 {
+    SetMergeKind(kMergeStemHeight);
 }
 
 std::unique_ptr<CAtomOperation> COpStemHeight::CreateAtomInverse() const

@@ -6,6 +6,8 @@
 // the sub-chunk level; each keeps the value it replaces, read from the live
 // chunk when it is made, and its inverse puts that value back.
 //   COpStemParamChg: one numbered parameter (SetParamRaw).
+//   COpDurationChunkVoice: the chunk goes to another slot of its event, the
+//   chunk that held that slot to the chunk's old one.
 //   COpDurationChunkPermanentVoice: the permanent voice.
 //   COpHideDurationChunk: the hidden flag.
 //   COpRestBasePitch: a rest's staff position (mergeable, kind 5).
@@ -23,6 +25,12 @@ class CDurationChunk;
 class CRestChunk;
 class CStemChunk;
 class CVerticalEventChunk;
+
+// The change of COpDurationChunkVoice, for a recorder without a history:
+// the chunk goes to the slot of its event (0..3), whatever held that slot to
+// the chunk's old one; the system's timing reruns. False, changing nothing,
+// for an unplaced chunk or a slot outside 0..3.
+bool SetDurationChunkVoice(CDurationChunk& chunk, int voice);
 
 // What the atoms of duration chunks share: the capture of their paths.
 class CDurationChunkAtom : public CScoreAtomOperation {
@@ -47,6 +55,21 @@ private:
     int m_number;
     int m_value;
     int m_oldValue;
+};
+
+class COpDurationChunkVoice final : public CDurationChunkAtom {
+public:
+    COpDurationChunkVoice(CDurationChunk& chunk, int voice);
+    std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
+    // SetDurationChunkVoice; false when the chunk level is empty or the
+    // chunk no longer stands in the old slot.
+    bool Apply() override;
+
+private:
+    COpDurationChunkVoice(int oldVoice, int voice);
+
+    int m_oldVoice;
+    int m_voice;
 };
 
 class COpDurationChunkPermanentVoice final : public CDurationChunkAtom {

@@ -4,6 +4,9 @@
 // measure by its path (part, system, staff, measure), keeps the value it
 // replaces, read from the measure when it is made, and its inverse puts
 // that value back.
+//   COpMeasureCreate / COpMeasureDel: a measure is created at the crossing
+//   of a column and a staff (path: part, system, staff) / deleted; each is
+//   the other's inverse, the measure keeping its id.
 //   COpMeasureParam: one numbered layout value (0-6; other numbers change
 //   nothing and still succeed).
 //   COpHideMeasure: the hidden flag (the opposite of the visible flag).
@@ -16,8 +19,18 @@
 namespace ov {
 
 class CMeasure;
+class CStaff;
+class CSystem;
 
 // The changes the classes make, for a recorder that keeps no history.
+// A new measure with the id in the column's slot of the staff
+// (CMeasure::AttachToSystem: the clef and key signature in force come
+// along, the MIDI measure is made); false, creating nothing, when the slot
+// already holds a measure.
+bool CreateMeasure(CStaff& staff, CSystem& system, DWORD id);
+// The measure leaves its column and its staff (both slots stay, empty), its
+// MIDI measure leaves the MIDI track, and it is destroyed with its chunks.
+bool DeleteMeasure(CMeasure& measure);
 bool SetMeasureParam(CMeasure& measure, int number, int value);
 bool SetMeasureHidden(CMeasure& measure, bool hidden);
 
@@ -28,6 +41,30 @@ protected:
     void CaptureMeasure(CMeasure& measure);
     // The measure of the resolved path; none when it does not resolve.
     CMeasure* ResolveMeasure();
+};
+
+class COpMeasureCreate final : public CMeasureAtom {
+public:
+    COpMeasureCreate(CStaff& staff, CSystem& system, DWORD id);
+    // From the ids of the part, column, staff and new measure; the score is
+    // the caller's to set.
+    COpMeasureCreate(DWORD partId, DWORD systemId, DWORD staffId, DWORD id);
+    std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
+    // CreateMeasure; false when the part, column or staff does not resolve.
+    bool Apply() override;
+
+private:
+    DWORD m_id;
+};
+
+class COpMeasureDel final : public CMeasureAtom {
+public:
+    explicit COpMeasureDel(CMeasure& measure);
+    // From the ids of the part, column, staff and measure.
+    COpMeasureDel(DWORD partId, DWORD systemId, DWORD staffId, DWORD id);
+    std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
+    // DeleteMeasure; false when the measure does not resolve.
+    bool Apply() override;
 };
 
 class COpMeasureParam final : public CMeasureAtom {

@@ -4,6 +4,7 @@
 
 #include "Score/Chunks/DurationChunk.h"
 
+#include "Resources/PropertiesOwner.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/ENFReader.h"
 #include "Score/ENFWriter.h"
@@ -278,6 +279,64 @@ TEST(DurationChunkTest, TheFermataHasItsNoteGroupWhileTheMeasureHasItsMidiMeasur
     CRestChunk loose(1, 4, 0);
     loose.SetParamRaw(CDurationChunk::kParamFermata, -1);
     EXPECT_EQ(loose.GetFermataGroup(), nullptr) << "no MIDI measure, no group";
+}
+
+// Installs application setting 1825 (chord velocity as modulation) for the
+// test's life.
+class DurationChunkVelocitySetting {
+public:
+    explicit DurationChunkVelocitySetting(bool on) : m_previous(GetAppPropertiesOwner())
+    {
+        m_settings.BeginValueDefinitions(false);
+        m_settings.DefineBool(1825, false, on);
+        GetAppPropertiesOwner() = &m_settings;
+    }
+    ~DurationChunkVelocitySetting() { GetAppPropertiesOwner() = m_previous; }
+    DurationChunkVelocitySetting(const DurationChunkVelocitySetting&) = delete;
+    DurationChunkVelocitySetting& operator=(const DurationChunkVelocitySetting&) = delete;
+
+private:
+    IPropertiesOwner m_settings;
+    IPropertiesOwner* m_previous;
+};
+
+TEST(DurationChunkTest, ASoundingChunkHasItsVelocityGroupWhileTheSettingIsOn)
+{
+    DurationChunkScore score;
+    const std::string measure = std::to_string(score.grid.At(0, 0)->GetId());
+    {
+        DurationChunkVelocitySetting setting(true);
+        auto* stem = new DurationChunkTestStem(score.grid.NewId(), 4, 0);
+        ASSERT_TRUE(stem->SetVerticalEvent(score.event));
+        ASSERT_NE(stem->GetVelocityGroup(), nullptr);
+        stem->RefreshVelocityGroup();
+        EXPECT_EQ(score.rest->GetVelocityGroup(), nullptr) << "rests are silent";
+        const std::string id = std::to_string(stem->GetId());
+        EXPECT_EQ(score.grid.midi.velocityEvents,
+                  (std::vector<std::string>{ "create " + id + " in " + measure, "refresh 0", "refresh 0" }));
+        stem->DetachFromEvent(false);
+        EXPECT_EQ(stem->GetVelocityGroup(), nullptr);
+        EXPECT_EQ(score.grid.midi.velocityEvents.back(), "delete 0");
+        ASSERT_TRUE(stem->SetVerticalEvent(score.event));
+        EXPECT_EQ(score.grid.midi.velocityEvents.back(), "refresh 1");
+        {
+            DurationChunkVelocitySetting off(false);
+            stem->RefreshVelocityGroup();
+            EXPECT_EQ(stem->GetVelocityGroup(), nullptr);
+            EXPECT_EQ(score.grid.midi.velocityEvents.back(), "delete 1");
+            stem->RefreshVelocityGroup();
+        }
+        stem->RefreshVelocityGroup();
+        ASSERT_NE(stem->GetVelocityGroup(), nullptr);
+        stem->DetachFromEvent(true);
+        EXPECT_EQ(score.grid.midi.velocityEvents.back(), "delete 2") << "destroyed with its chunk";
+        EXPECT_EQ(score.grid.midi.velocityEvents.size(), 10u);
+    }
+    // Without the setting nothing is made.
+    auto* quiet = new DurationChunkTestStem(score.grid.NewId(), 4, 0);
+    ASSERT_TRUE(quiet->SetVerticalEvent(score.event));
+    EXPECT_EQ(quiet->GetVelocityGroup(), nullptr);
+    EXPECT_EQ(score.grid.midi.velocityEvents.size(), 10u);
 }
 
 TEST(DurationChunkTest, PlacementInVerticalEvents)

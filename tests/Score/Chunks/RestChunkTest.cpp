@@ -7,6 +7,8 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/ENFWriter.h"
 #include "Score/MeasureTestSupport.h"
+#include "Score/Operations/AtomOperation.h"
+#include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -290,6 +293,43 @@ TEST(RestChunkTest, ThePositionHandleRecordsTheDraggedStep)
     rest->MoveVertically(recorder, -3);
     recorder.End();
     EXPECT_EQ(rest->GetStaffPosition(), 0x88001);
+}
+
+TEST(RestChunkTest, DragsOfOneRestMergeIntoOneUndoStep)
+{
+    // Position changes of one rest chain into one atom; a change that does
+    // not start where the last one ended stays a second atom.
+    struct Case {
+        std::vector<std::pair<int, int>> moves; // (from, to); from -1: where it stands
+        int atoms;
+    };
+    const Case cases[] = {
+        { { { -1, 0x88006 }, { -1, 0x88008 } }, 1 },
+        { { { -1, 0x88006 }, { -1, 0x88008 }, { -1, 0x88001 } }, 1 },
+        { { { -1, 0x88006 }, { 0x88002, 0x88008 } }, 2 },
+    };
+    for (const Case& c : cases) {
+        RestChunkScore score;
+        CRestChunk* rest = score.Add(4, -1);
+        ASSERT_NE(rest, nullptr);
+        COperationRecorder recorder(&score.grid.document, &score.history, &score.grid.document.idCounter);
+        recorder.Begin(44000);
+        for (const auto& [from, to] : c.moves) {
+            if (from >= 0)
+                rest->SetStaffPosition(from);
+            rest->SetStaffPositionRecorded(recorder, to);
+        }
+        recorder.End();
+        ASSERT_NE(score.history.GetCurrent(), nullptr);
+        EXPECT_EQ(score.history.GetCurrent()->GetCount(), c.atoms);
+        EXPECT_EQ(score.history.GetCurrent()->GetAtom(0).GetMergeKind(), COperation::kMergeVerticalPosition);
+        EXPECT_EQ(rest->GetStaffPosition(), c.moves.back().second);
+        ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+        if (c.atoms == 1)
+            EXPECT_EQ(rest->GetStaffPosition(), CRestChunk::kDefaultPosition);
+        ASSERT_EQ(score.history.Redo(), COperationHistory::EStepResult::Done);
+        EXPECT_EQ(rest->GetStaffPosition(), c.moves.back().second);
+    }
 }
 
 TEST(RestChunkTest, DeletingARestAndUndoingRestoresEverything)

@@ -10,6 +10,7 @@
 #include "Score/ENFTestSupport.h"
 #include "Score/ENFWriter.h"
 #include "Score/MeasureTestSupport.h"
+#include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkBox.h"
@@ -241,6 +242,8 @@ TEST(StemChunkTest, DraggingTheStemEndRecordsOneMergedLength)
     stem->MoveTo(&handle, 0, lowest - 1000, recorder);
     stem->MoveTo(&handle, 0, lowest - 2000, recorder);
     recorder.End();
+    ASSERT_NE(score.history.GetCurrent(), nullptr);
+    EXPECT_EQ(score.history.GetCurrent()->GetCount(), 1) << "the two lengths merge into one atom";
     EXPECT_EQ(stem->GetStoredStemLength(), -2000);
     EXPECT_TRUE(stem->IsStemDown());
     EXPECT_EQ(StemChunkLeftSidesOf(*stem), (std::vector<bool>{ false, false }));

@@ -1,0 +1,154 @@
+// What a vertical event answers for its voices together and the edits it
+// hands on to them.
+
+#include "Score/Chunks/VerticalEventChunk.h"
+
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/ScoreKind.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+
+namespace ov {
+
+namespace {
+
+const CDurationChunk* ForwardingDuration(const CChunk* voice)
+{
+    return dynamic_cast<const CDurationChunk*>(voice);
+}
+
+} // namespace
+
+int CVerticalEventChunk::GetMinTicks(bool full) const
+{
+    int shortest = 0;
+    for (int slot = 0; slot < kVoiceCount; ++slot) {
+        const int ticks = GetVoiceTicks(slot, full);
+        if (ticks != 0 && (shortest == 0 || ticks < shortest))
+            shortest = ticks;
+    }
+    return shortest;
+}
+
+int CVerticalEventChunk::GetMaxRightExtent() const
+{
+    int widest = 0;
+    for (const CChunk* voice : m_voices) {
+        if (const CDurationChunk* chunk = ForwardingDuration(voice))
+            widest = std::max(widest, chunk->GetRightExtent());
+    }
+    return widest;
+}
+
+int CVerticalEventChunk::GetTop() const
+{
+    int top = 0;
+    bool any = false;
+    for (const CChunk* voice : m_voices) {
+        if (const CDurationChunk* chunk = ForwardingDuration(voice)) {
+            top = any ? std::max(top, chunk->GetTop()) : chunk->GetTop();
+            any = true;
+        }
+    }
+    return top;
+}
+
+int CVerticalEventChunk::GetBottom() const
+{
+    int bottom = INT_MAX;
+    for (const CChunk* voice : m_voices) {
+        if (const CDurationChunk* chunk = ForwardingDuration(voice))
+            bottom = std::min(bottom, chunk->GetBottom());
+    }
+    return bottom;
+}
+
+bool CVerticalEventChunk::HasTablatureStem() const
+{
+    return std::any_of(m_voices.begin(), m_voices.end(),
+                       [](const CChunk* voice) { return voice != nullptr && voice->GetKind() == MakeKind("tstm"); });
+}
+
+CChunk* CVerticalEventChunk::GetNextVoice(const CChunk* after) const
+{
+    const auto held = std::find(m_voices.begin(), m_voices.end(), after);
+    auto from = after != nullptr && held != m_voices.end() ? held + 1 : m_voices.begin();
+    const auto next = std::find_if(from, m_voices.end(), [](const CChunk* voice) { return voice != nullptr; });
+    return next != m_voices.end() ? *next : nullptr;
+}
+
+int CVerticalEventChunk::DeleteSelected(COperationRecorder& recorder)
+{
+    for (CChunk* voice : std::array<CChunk*, kVoiceCount>(m_voices)) {
+        if (voice != nullptr && voice->IsSelected())
+            voice->Delete(recorder);
+    }
+    if (m_pArpeggio != nullptr && m_pArpeggio->IsSelected())
+        m_pArpeggio->Delete(recorder);
+    for (int slot = 0; slot < kVoiceCount; ++slot) {
+        if (m_voices[static_cast<std::size_t>(slot)] != nullptr)
+            return slot;
+    }
+    Delete(recorder);
+    return -1;
+}
+
+void CVerticalEventChunk::DeleteEmptyVoices(COperationRecorder& recorder)
+{
+    for (CChunk* voice : std::array<CChunk*, kVoiceCount>(m_voices)) {
+        if (voice != nullptr && !voice->HasContent())
+            voice->Delete(recorder);
+    }
+}
+
+void CVerticalEventChunk::DeleteAllVoices(COperationRecorder& recorder)
+{
+    for (CChunk* voice : std::array<CChunk*, kVoiceCount>(m_voices)) {
+        if (voice != nullptr)
+            voice->Delete(recorder);
+    }
+}
+
+void CVerticalEventChunk::SetIncludedVoices(const int* listed, int count, bool excludeOthers)
+{
+    const int* end = listed + std::max(count, 0);
+    for (int slot = 0; slot < kVoiceCount; ++slot) {
+        CChunk* voice = m_voices[static_cast<std::size_t>(slot)];
+        if (voice == nullptr)
+            continue;
+        if (std::find(listed, end, slot) != end) {
+            voice->SetIncluded(true);
+            CVeBaseChunk::SetIncluded(true);
+        } else if (excludeOthers) {
+            voice->SetIncluded(false);
+        }
+    }
+}
+
+void CVerticalEventChunk::MoveSelectedVertically(COperationRecorder& recorder, int steps)
+{
+    for (CChunk* voice : std::array<CChunk*, kVoiceCount>(m_voices)) {
+        if (auto* chunk = dynamic_cast<CDurationChunk*>(voice); chunk != nullptr && chunk->IsSelected())
+            chunk->MoveVertically(recorder, steps);
+    }
+}
+
+void CVerticalEventChunk::AddVoicesToSelection(CScoreObjectList& selection) const
+{
+    for (CChunk* voice : m_voices) {
+        if (voice != nullptr)
+            selection.push_back(voice);
+    }
+}
+
+void CVerticalEventChunk::AddSelectedVoicesToSelection(CScoreObjectList& selection) const
+{
+    for (CChunk* voice : m_voices) {
+        if (voice != nullptr && voice->IsSelected())
+            selection.push_back(voice);
+    }
+}
+
+} // namespace ov

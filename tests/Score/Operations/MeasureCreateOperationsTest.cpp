@@ -1,0 +1,134 @@
+// Measures made and deleted as undoable operations: the id and place come
+// back, the clef in force is taken over, the MIDI measure follows, and paths
+// that no longer resolve change nothing.
+
+#include "Score/Operations/MeasureOperations.h"
+
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/MeasureTestSupport.h"
+#include "Score/Operations/OperationHistory.h"
+#include "Score/Operations/OperationRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <tuple>
+
+namespace ov {
+namespace {
+
+// One staff of three columns; column 0 ends in a bass clef.
+class MeasureCreateOpsScore {
+public:
+    explicit MeasureCreateOpsScore(bool withMidi = false)
+        : grid(1, 3, withMidi), recorder(&grid.document, &history, &grid.document.idCounter)
+    {
+        grid.document.score = &grid.score;
+        history.SetDocument(&grid.document);
+        auto* clef = new CClefChunk(grid.NewId());
+        clef->SetKindDirect(CClefChunk::kBass);
+        EXPECT_TRUE(grid.At(0, 0)->AddChunk(*clef));
+        Staff().RelinkClefs();
+    }
+
+    CStaff& Staff() const { return *grid.grid->GetStaff(0); }
+    CSystem& Column(int column) const { return *grid.grid->GetSystem(column); }
+
+    test::MeasureGrid grid;
+    COperationHistory history;
+    COperationRecorder recorder;
+};
+
+TEST(COpMeasureCreateTest, CreateUndoRedoKeepTheIdAndTakeTheClefInForce)
+{
+    MeasureCreateOpsScore s;
+    CMeasure* old = s.grid.At(0, 1);
+    ASSERT_TRUE(DeleteMeasure(*old));
+    EXPECT_EQ(s.Column(1).GetMeasure(0), nullptr);
+    EXPECT_EQ(s.Staff().GetMeasure(1), nullptr);
+    EXPECT_EQ(s.Staff().GetMeasureCount(), 3) << "the slot stays";
+
+    const DWORD id = s.grid.NewId();
+    s.recorder.Begin(44000);
+    ASSERT_TRUE(s.recorder.Perform(std::make_unique<COpMeasureCreate>(s.Staff(), s.Column(1), id)));
+    s.recorder.End();
+    CMeasure* made = s.grid.At(0, 1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetId(), id);
+    EXPECT_EQ(s.Staff().GetMeasure(1), made);
+    ASSERT_NE(made->GetStartClef(), nullptr);
+    EXPECT_EQ(made->GetStartClef()->GetClefKind(), CClefChunk::kBass);
+
+    ASSERT_EQ(s.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(s.Column(1).GetMeasure(0), nullptr);
+    EXPECT_EQ(s.Staff().GetMeasure(1), nullptr);
+    ASSERT_EQ(s.history.Redo(), COperationHistory::EStepResult::Done);
+    ASSERT_NE(s.grid.At(0, 1), nullptr);
+    EXPECT_EQ(s.grid.At(0, 1)->GetId(), id);
+
+    // A slot that holds a measure takes no second one.
+    EXPECT_FALSE(CreateMeasure(s.Staff(), s.Column(1), s.grid.NewId()));
+    EXPECT_EQ(s.grid.At(0, 1)->GetId(), id);
+}
+
+TEST(COpMeasureCreateTest, DeletionUndoneBringsTheMeasureAndItsMidiMeasureBack)
+{
+    MeasureCreateOpsScore s(true);
+    // The staff's track and the column's MIDI system, so that a measure
+    // placed there gets its MIDI measure.
+    CMidiSyncObject track;
+    CMidiSyncObject midiSystem;
+    s.Staff().LinkMidiObject(&track);
+    s.Column(2).LinkMidiObject(&midiSystem);
+    CMeasure* measure = s.grid.At(0, 2);
+    s.grid.midi.InsertMeasure(*measure);
+    const DWORD id = measure->GetId();
+    ASSERT_NE(measure->GetMidiObject(), nullptr);
+    s.recorder.Begin(44000);
+    ASSERT_TRUE(s.recorder.Perform(std::make_unique<COpMeasureDel>(*measure)));
+    s.recorder.End();
+    EXPECT_EQ(s.Column(2).GetMeasure(0), nullptr);
+    ASSERT_EQ(s.grid.midi.removedMeasureIds.size(), 1u);
+    EXPECT_EQ(s.grid.midi.removedMeasureIds[0], id);
+
+    ASSERT_EQ(s.history.Undo(), COperationHistory::EStepResult::Done);
+    CMeasure* back = s.grid.At(0, 2);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetId(), id);
+    EXPECT_NE(back->GetMidiObject(), nullptr);
+    EXPECT_EQ(std::count(s.grid.midi.measureIds.begin(), s.grid.midi.measureIds.end(), id), 2);
+    ASSERT_EQ(s.history.Redo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(s.Column(2).GetMeasure(0), nullptr);
+}
+
+TEST(COpMeasureCreateTest, PathsThatNoLongerResolveChangeNothing)
+{
+    MeasureCreateOpsScore s;
+    CMeasure* measure = s.grid.At(0, 1);
+    COpMeasureDel deletion(*measure);
+    deletion.SetScore(&s.grid.score);
+    ASSERT_TRUE(DeleteMeasure(*measure));
+    deletion.ForgetTargets();
+    EXPECT_FALSE(deletion.Apply()) << "the measure is gone";
+
+    // Unknown part, column or staff.
+    const DWORD part = s.grid.part->GetId();
+    const DWORD column = s.Column(1).GetId();
+    const DWORD staff = s.Staff().GetId();
+    const DWORD unknown = 0xFFFF;
+    for (const auto& [p, c, st] : { std::make_tuple(unknown, column, staff), std::make_tuple(part, unknown, staff),
+                                     std::make_tuple(part, column, unknown) }) {
+        COpMeasureCreate creation(p, c, st, s.grid.NewId());
+        creation.SetScore(&s.grid.score);
+        EXPECT_FALSE(creation.Apply());
+        EXPECT_EQ(s.Column(1).GetMeasure(0), nullptr);
+    }
+    COpMeasureCreate creation(part, column, staff, s.grid.NewId());
+    creation.SetScore(&s.grid.score);
+    EXPECT_TRUE(creation.Apply());
+    EXPECT_NE(s.Column(1).GetMeasure(0), nullptr);
+}
+
+} // namespace
+} // namespace ov
