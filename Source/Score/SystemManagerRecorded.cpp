@@ -1,11 +1,13 @@
 // CSystemManager: the recorded structural edits. Without an undo history
-// each applies its change directly, through the raw edits; the recorded
-// form comes with the operations of the undo history.
+// each applies its change directly, through the raw edits; with one,
+// measures are created as undoable operations (COpMeasureCreate), while the
+// insertion of staves and columns still applies directly.
 
 #include "Score/SystemManager.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Measure.h"
+#include "Score/Operations/MeasureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreKind.h"
 #include "Score/Staff.h"
@@ -22,6 +24,21 @@ DWORD NextCounterId(LONG& counter)
     const DWORD id = static_cast<DWORD>(counter) + 1;
     counter = static_cast<LONG>(id);
     return id;
+}
+
+// The measure of the column and staff under the id, recorded or made
+// directly; none when the slot is taken or the column or staff is missing.
+CMeasure* RecordedMeasureCreate(CSystemManager& grid, COperationRecorder& recorder, DWORD id, int column, int row)
+{
+    CSystem* system = grid.GetSystem(column);
+    CStaff* staff = grid.GetStaff(row);
+    if (system == nullptr || staff == nullptr)
+        return nullptr;
+    if (!RecordOrApply(
+            &recorder, [&] { return std::make_unique<COpMeasureCreate>(*staff, *system, id); },
+            [&] { return ov::CreateMeasure(*staff, *system, id); }))
+        return nullptr;
+    return system->GetMeasure(row);
 }
 
 bool OpensWithClef(const CMeasure* measure)
@@ -62,29 +79,26 @@ CSystem* CSystemManager::AddSystem(COperationRecorder& recorder, int index, bool
 
 CMeasure* CSystemManager::CreateMeasure(int column, int row, COperationRecorder& recorder, LONG& idCounter)
 {
-    recorder.WarnUnrecorded("recorded measure creation");
-    return CreateMeasureAt(NextCounterId(idCounter), column, row);
+    return RecordedMeasureCreate(*this, recorder, NextCounterId(idCounter), column, row);
 }
 
 void CSystemManager::FillMissingMeasures(int row, COperationRecorder& recorder, LONG& idCounter)
 {
-    recorder.WarnUnrecorded("recorded measure creation");
     for (int column = 0; column < GetSystemCount(); ++column) {
         if (GetSystem(column)->GetMeasure(row) == nullptr)
-            CreateMeasureAt(NextCounterId(idCounter), column, row);
+            RecordedMeasureCreate(*this, recorder, NextCounterId(idCounter), column, row);
     }
 }
 
 CStaff* CSystemManager::CreateStaffMeasures(COperationRecorder& recorder, DWORD staffId, const CStaff* model)
 {
-    recorder.WarnUnrecorded("recorded measure creation");
     const auto found = std::find_if(m_staves.begin(), m_staves.end(),
                                     [staffId](const CStaff* staff) { return staff->GetId() == staffId; });
     if (found == m_staves.end())
         return nullptr;
     CStaff* staff = *found;
     for (int column = 0; column < GetSystemCount(); ++column) {
-        CMeasure* measure = CreateMeasureAt(recorder.NewId(), column, staff->GetIndex());
+        CMeasure* measure = RecordedMeasureCreate(*this, recorder, recorder.NewId(), column, staff->GetIndex());
         const CMeasure* pattern = model != nullptr ? model->GetMeasure(column) : nullptr;
         if (measure != nullptr && pattern != nullptr)
             pattern->CopyLayoutTo(*measure, recorder, true, false);

@@ -108,9 +108,10 @@ public:
     // the slot with that permanent voice, when it is not placed or for a
     // slot outside 0..3.
     void SetVoice(COperationRecorder& recorder, int voice) override;
-    // The chunk tied to this one after it (direction 1) or before it (-1);
-    // none in the base (rests are never tied).
-    virtual CDurationChunk* GetTiedChunk(int direction) const;
+    // Index 0: the chunk the ties into this one come from; 1: the chunk its
+    // ties lead to. None in the base (rests are never tied); stems answer
+    // through their heads' ties.
+    virtual CDurationChunk* GetTiedChunk(int index) const;
     // The start markers of the tuplets whose first member stands in the
     // chunk's event move to the position of the event's measure: only
     // markers in that measure unless anyMeasure; a marker in that measure

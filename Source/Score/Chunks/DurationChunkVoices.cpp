@@ -17,7 +17,7 @@ namespace ov {
 namespace {
 
 // Ties are followed both ways, one chunk at a time.
-constexpr int kDurationTiedBefore = -1;
+constexpr int kDurationTiedBefore = 0;
 constexpr int kDurationTiedAfter = 1;
 
 } // namespace
@@ -43,13 +43,13 @@ void CDurationChunk::SetVoice(COperationRecorder& recorder, int voice)
             tuplet->SetVoice(recorder, voice);
     }
     // A tied chunk that already has the voice stops the walk.
-    for (int direction : { kDurationTiedBefore, kDurationTiedAfter }) {
-        if (CDurationChunk* tied = GetTiedChunk(direction))
+    for (int side : { kDurationTiedBefore, kDurationTiedAfter }) {
+        if (CDurationChunk* tied = GetTiedChunk(side))
             tied->SetVoice(recorder, voice);
     }
 }
 
-CDurationChunk* CDurationChunk::GetTiedChunk(int /*direction*/) const
+CDurationChunk* CDurationChunk::GetTiedChunk(int /*index*/) const
 {
     return nullptr;
 }

@@ -325,8 +325,9 @@ TEST(RestChunkTest, DragsOfOneRestMergeIntoOneUndoStep)
         EXPECT_EQ(score.history.GetCurrent()->GetAtom(0).GetMergeKind(), COperation::kMergeVerticalPosition);
         EXPECT_EQ(rest->GetStaffPosition(), c.moves.back().second);
         ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
-        if (c.atoms == 1)
+        if (c.atoms == 1) {
             EXPECT_EQ(rest->GetStaffPosition(), CRestChunk::kDefaultPosition);
+        }
         ASSERT_EQ(score.history.Redo(), COperationHistory::EStepResult::Done);
         EXPECT_EQ(rest->GetStaffPosition(), c.moves.back().second);
     }

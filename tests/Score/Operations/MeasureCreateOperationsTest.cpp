@@ -130,5 +130,37 @@ TEST(COpMeasureCreateTest, PathsThatNoLongerResolveChangeNothing)
     EXPECT_NE(s.Column(1).GetMeasure(0), nullptr);
 }
 
+TEST(COpMeasureCreateTest, TheGridRecordsTheMeasuresItFillsIn)
+{
+    MeasureCreateOpsScore s;
+    ASSERT_TRUE(DeleteMeasure(*s.grid.At(0, 1)));
+    ASSERT_TRUE(DeleteMeasure(*s.grid.At(0, 2)));
+    s.recorder.Begin(44000);
+    s.grid.grid->FillMissingMeasures(0, s.recorder, s.grid.document.idCounter);
+    s.recorder.End();
+    ASSERT_NE(s.grid.At(0, 1), nullptr);
+    ASSERT_NE(s.grid.At(0, 2), nullptr);
+    const DWORD second = s.grid.At(0, 1)->GetId();
+    const DWORD third = s.grid.At(0, 2)->GetId();
+    EXPECT_EQ(s.grid.At(0, 2)->GetStartClef()->GetClefKind(), CClefChunk::kBass);
+    ASSERT_EQ(s.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(s.Column(1).GetMeasure(0), nullptr);
+    EXPECT_EQ(s.Column(2).GetMeasure(0), nullptr);
+    ASSERT_EQ(s.history.Redo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(s.grid.At(0, 1)->GetId(), second);
+    EXPECT_EQ(s.grid.At(0, 2)->GetId(), third);
+
+    // One measure at a time; a taken slot gives none.
+    ASSERT_TRUE(DeleteMeasure(*s.grid.At(0, 1)));
+    s.recorder.Begin(44000);
+    CMeasure* made = s.grid.grid->CreateMeasure(1, 0, s.recorder, s.grid.document.idCounter);
+    EXPECT_EQ(s.grid.grid->CreateMeasure(2, 0, s.recorder, s.grid.document.idCounter), nullptr);
+    s.recorder.End();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(s.grid.At(0, 1), made);
+    ASSERT_EQ(s.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(s.Column(1).GetMeasure(0), nullptr);
+}
+
 } // namespace
 } // namespace ov
