@@ -103,15 +103,11 @@ public:
     // (the chunk there takes the old slot): recorded as a
     // COpDurationChunkVoice, or directly without an undo history. The slot
     // becomes the chunk's permanent voice (the event's
-    // SyncPermanentVoices); each tuplet the chunk opens and each chunk tied
-    // to it take the voice too. Nothing when the chunk already stands in
+    // SyncPermanentVoices); each tuplet the chunk opens takes the voice
+    // too. Nothing when the chunk already stands in
     // the slot with that permanent voice, when it is not placed or for a
     // slot outside 0..3.
     void SetVoice(COperationRecorder& recorder, int voice) override;
-    // Index 0: the chunk the ties into this one come from; 1: the chunk its
-    // ties lead to. None in the base (rests are never tied); stems answer
-    // through their heads' ties.
-    virtual CDurationChunk* GetTiedChunk(int index) const;
     // The start markers of the tuplets whose first member stands in the
     // chunk's event move to the position of the event's measure: only
     // markers in that measure unless anyMeasure; a marker in that measure

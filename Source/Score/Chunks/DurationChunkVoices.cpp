@@ -14,14 +14,6 @@
 
 namespace ov {
 
-namespace {
-
-// Ties are followed both ways, one chunk at a time.
-constexpr int kDurationTiedBefore = 0;
-constexpr int kDurationTiedAfter = 1;
-
-} // namespace
-
 void CDurationChunk::SetVoice(COperationRecorder& recorder, int voice)
 {
     CVerticalEventChunk* event = GetVerticalEvent();
@@ -42,16 +34,6 @@ void CDurationChunk::SetVoice(COperationRecorder& recorder, int voice)
         if (!tuplet->GetMembers().empty() && tuplet->GetMembers().front() == this && tuplet->GetVoice() != voice)
             tuplet->SetVoice(recorder, voice);
     }
-    // A tied chunk that already has the voice stops the walk.
-    for (int side : { kDurationTiedBefore, kDurationTiedAfter }) {
-        if (CDurationChunk* tied = GetTiedChunk(side))
-            tied->SetVoice(recorder, voice);
-    }
-}
-
-CDurationChunk* CDurationChunk::GetTiedChunk(int /*index*/) const
-{
-    return nullptr;
 }
 
 void CDurationChunk::MoveSpanStarts(COperationRecorder& recorder, int position, bool anyMeasure, bool force)
