@@ -5,14 +5,17 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/ExpressionChunk.h"
+#include "Score/Chunks/GuitarChordChunk.h"
 #include "Score/Chunks/JumpChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RawChunk.h"
+#include "Score/Chunks/RehearsalChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TempoRubatoChunk.h"
+#include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/ENFReader.h"
@@ -116,7 +119,8 @@ constexpr FactoryEntry kCreatedKinds[] = {
     { MakeKind("ctrl"), kChunk },
     { MakeKind("dyns"), &FactoryCreateDynaSymbol },
     { MakeKind("expr"), &FactoryCreateWithId<CExpressionChunk> },
-    { MakeKind("fing"), kChunk },
+    { MakeKind("fing"), &FactoryCreateWithId<CRehearsalChunk> },
+    { MakeKind("guch"), &FactoryCreateWithId<CGuitarChordChunk> },
     { MakeKind("kepr"), kChunk },
     { MakeKind("kysg"), &FactoryCreateWithId<CKeySignatureChunk> },
     { MakeKind("meta"), kChunk },
@@ -131,7 +135,7 @@ constexpr FactoryEntry kCreatedKinds[] = {
     { MakeKind("temk"), &FactoryCreateWithId<CTempoMarkChunk> },
     { MakeKind("temp"), kChunk },
     { MakeKind("temr"), &FactoryCreateWithId<CTempoRubatoChunk> },
-    { MakeKind("text"), kChunk },
+    { MakeKind("text"), &FactoryCreateWithId<CTextChunk> },
     { MakeKind("tmsg"), &FactoryCreateWithId<CTimeSignatureChunk> },
     { MakeKind("tnot"), kChunk },
     { MakeKind("tstm"), kChunk },

@@ -12,8 +12,8 @@ class CENFReader;
 
 // A new object of the kind's class with the id, or none for a kind the
 // reader does not create: 'scor' (read by the file loader itself), the
-// per-measure span pieces and visiting proxies (rebuilt, never stored),
-// 'guch' and every unknown kind. The caller owns the object.
+// per-measure span pieces and visiting proxies (rebuilt, never stored) and
+// every unknown kind. The caller owns the object.
 CScoreObject* CreateObjectOfKind(DWORD kind, DWORD id);
 
 // Reads records from the reader's position to the end of its data: each

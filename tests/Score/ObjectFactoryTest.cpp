@@ -76,10 +76,11 @@ TEST(KindRegistryTest, NumbersOfKinds)
 
 TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
 {
-    const char* const chunks[] = { "arpg", "bend", "chpr", "ctrl", "fing",
-                                   "kepr", "meta", "pchg", "ped^", "pedl", "sysx", "temp", "text", "tnot", "tstm" };
+    const char* const chunks[] = { "arpg", "bend", "chpr", "ctrl", "kepr", "meta", "pchg",
+                                   "ped^", "pedl", "sysx", "temp", "tnot", "tstm" };
     // Chunks with a class of their own.
-    const char* const classes[] = { "brth", "dyns", "expr", "note", "repe", "rest", "stem", "temk", "temr", "tmsg", "vert" };
+    const char* const classes[] = { "brth", "dyns", "expr", "fing", "guch", "note", "repe",
+                                    "rest", "stem", "temk", "temr", "text", "tmsg", "vert" };
     const char* const spanData[] = { "acc-", "al8-", "bea-", "gli-", "oss-",
                                      "ped-", "tre-", "tri-", "tup-" };
     const char* const markers[] = { "acc[", "acc]", "al8[", "al8]", "cre[", "cre]", "dyn[", "dyn]",
@@ -136,10 +137,10 @@ TEST(ObjectFactoryTest, CreatesTheGridOfItsClasses)
     check("kysg", static_cast<const CKeySignatureChunk*>(nullptr));
 }
 
-TEST(ObjectFactoryTest, NeverCreatesTheScoreSpanPiecesProxiesOrChordSymbols)
+TEST(ObjectFactoryTest, NeverCreatesTheScoreSpanPiecesOrProxies)
 {
     for (const char* tag : { "scor", "bea~", "slu~", "tie~", "gli~", "dyn~", "cre~", "acc~", "al8~", "tri~", "tup~",
-                             "ped~", "oss~", "tre~", "pdv~", "lpv~", "vis~", "guch", "tie[", "zzzz" }) {
+                             "ped~", "oss~", "tre~", "pdv~", "lpv~", "vis~", "tie[", "zzzz" }) {
         const DWORD kind = test::KindOf(tag);
         EXPECT_EQ(CreateObjectOfKind(kind, 1), nullptr) << tag;
     }

@@ -1,6 +1,7 @@
 #include "Score/Operations/MeasureChunkOperations.h"
 
 #include "Score/Chunks/MeasureSimplePosChunk.h"
+#include "Score/Chunks/RehearsalChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TempoRubatoChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -28,6 +29,10 @@ std::unique_ptr<CMeasureChunk> MakeMeasureChunkOfKind(DWORD kind, DWORD id)
         return std::make_unique<CTempoMarkChunk>(id);
     case MakeKind("temr"):
         return std::make_unique<CTempoRubatoChunk>(id);
+    case MakeKind("text"):
+        return std::make_unique<CTextChunk>(id);
+    case MakeKind("fing"):
+        return std::make_unique<CRehearsalChunk>(id);
     default:
         break;
     }

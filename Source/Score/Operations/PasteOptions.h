@@ -7,6 +7,8 @@
 #include "Mac/MacMFC/WinTypes.h"
 
 #include <array>
+#include <map>
+#include <set>
 
 namespace ov {
 
@@ -37,6 +39,11 @@ struct SPasteOptions {
     std::array<int, kTemplateRows> instrumentMap{};
     // Per target template row, the rows of it already used in the column.
     std::array<int, kTemplateRows> rowCounters{};
+    // The paste context's text-style map (source style index to the index
+    // in the target score) and the set of styles the pasted texts use; none
+    // when the paste carries no styles.
+    const std::map<int, int>* textStyleMap = nullptr;
+    std::set<int>* usedTextStyles = nullptr;
 };
 
 } // namespace ov

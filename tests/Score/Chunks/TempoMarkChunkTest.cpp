@@ -59,6 +59,8 @@ protected:
         return mark;
     }
 
+    // The pools outlive the chunks that hold records of them.
+    CChunkBoxPool pool;
     MeasureGrid grid{ 2, 3, true };
     COperationRecorder direct{ &grid.document, nullptr, &grid.document.idCounter };
     COperationHistory history;
@@ -211,7 +213,6 @@ TEST_F(TempoMarkChunkTest, RecordedChangesAndDeletionUndo)
 
 TEST_F(TempoMarkChunkTest, VisibleMarksAndRubatoMarksRegisterTheirBoxes)
 {
-    CChunkBoxPool pool;
     std::vector<int> rowBoxes;
     CTempoMarkChunk* mark = AddMark(0, 0, 0x4000, 4, 0, 120);
     mark->RegisterBoxes(pool, 100, 600, rowBoxes);
