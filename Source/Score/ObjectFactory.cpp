@@ -24,6 +24,7 @@
 #include "Score/RawScoreObject.h"
 #include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
+#include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/CrescendoChunkData.h"
 #include "Score/Spans/HairpinChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
@@ -143,7 +144,7 @@ constexpr FactoryEntry kCreatedKinds[] = {
     // span data
     { MakeKind("acc-"), kSpanData },
     { MakeKind("al8-"), kSpanData },
-    { MakeKind("bea-"), kSpanData },
+    { MakeKind("bea-"), &FactoryCreateWithId<CBeamChunkData> },
     { MakeKind("cre-"), &FactoryCreateSpan<CCrescendoChunkData> },
     { MakeKind("dyn-"), &FactoryCreateSpan<CHairpinChunkData> },
     { MakeKind("gli-"), kSpanData },

@@ -83,6 +83,7 @@ bool CScoreFileLoader::Parse()
         // The parts own every object now.
         m_loaded.clear();
         CommitParts();
+        RebuildSpans();
     }
     // The passes of old files have nothing to do yet; their steps, and
     // those of the relinking and timing done above, are taken all the same.
@@ -210,9 +211,19 @@ void CScoreFileLoader::RelinkStaves()
             staff->RelinkKeySignatures();
             staff->RelinkClefs();
             staff->RelinkDynamics();
-            staff->UpdateSpans();
             staff->RegisterVoiceInstruments();
         }
+    }
+}
+
+void CScoreFileLoader::RebuildSpans()
+{
+    // After the renumbering: the pieces are never saved and draw their ids
+    // from the counter past every loaded object.
+    for (CPart* part : m_score.m_parts) {
+        CSystemManager* grid = part->GetSystemManager();
+        for (int row = 0; grid != nullptr && row < grid->GetStaffCount(); ++row)
+            grid->GetStaff(row)->UpdateSpans();
     }
 }
 

@@ -63,6 +63,8 @@ private:
     // Deletes loaded objects after letting each forget its links.
     static void DeleteLoose(CScoreObjectList& objects);
     void CommitParts();
+    // Every staff's spans rebuild their per-measure pieces.
+    void RebuildSpans();
     // Advances the progress by n steps; false (the parse stops) once the
     // user has cancelled.
     bool Step(int steps);

@@ -10,7 +10,6 @@
 #include "Score/SystemManager.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace ov {
 
@@ -158,34 +157,6 @@ void CStaff::RemoveSpanData(CScoreObject& spanData)
     ReleaseChild(spanData);
     if (auto* span = dynamic_cast<CLongChunkData*>(&spanData); span != nullptr && span->GetStaff() == this)
         span->ForgetStaff();
-}
-
-namespace {
-
-// The staff's spans of a class of their own, taken before any runs: a
-// rebuild may change the staff's list.
-std::vector<CLongChunkData*> StaffSpanClasses(const CScoreObjectList& spanData)
-{
-    std::vector<CLongChunkData*> spans;
-    for (CScoreObject* object : spanData) {
-        if (auto* span = dynamic_cast<CLongChunkData*>(object))
-            spans.push_back(span);
-    }
-    return spans;
-}
-
-} // namespace
-
-void CStaff::UpdateSpans()
-{
-    for (CLongChunkData* span : StaffSpanClasses(m_spanData))
-        span->RebuildChunks();
-}
-
-void CStaff::LayoutSpans()
-{
-    for (CLongChunkData* span : StaffSpanClasses(m_spanData))
-        span->UpdateGeometry();
 }
 
 void CStaff::CollectInto(CScoreObjectList& list)

@@ -173,7 +173,12 @@ public:
     // Takes the span data out of the list without destroying it; it has no
     // staff then.
     void RemoveSpanData(CScoreObject& spanData);
-    // Every span rebuilds its per-measure pieces (after loading and edits).
+    // Span data of the kind with the id, made by the object factory and
+    // taken into the list without recording. False, making nothing, for an
+    // id the list already holds or a kind that is no span class.
+    bool CreateSpanDirect(DWORD kind, DWORD id);
+    // Every span rebuilds its per-measure pieces and lays them out (after
+    // loading and after edits that move what spans hang on).
     void UpdateSpans();
     // Every span places its pieces on the laid-out lines.
     void LayoutSpans();

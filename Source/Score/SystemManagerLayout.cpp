@@ -82,10 +82,8 @@ void CSystemManager::LayoutPages(CENFPageList& pages, CPageTemplateList& formats
         pages.GetLast()->FitHeightToContent();
 
     for (CStaff* staff : m_staves) {
-        if (staff != nullptr) {
+        if (staff != nullptr)
             staff->UpdateSpans();
-            staff->LayoutSpans();
-        }
     }
     for (int index = 0; index < pages.GetCount(); ++index) {
         const CENFPage* laidOut = pages.Get(index);

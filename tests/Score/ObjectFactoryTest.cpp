@@ -14,6 +14,7 @@
 #include "Score/Part.h"
 #include "Score/RawScoreObject.h"
 #include "Score/ScoreTestSupport.h"
+#include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/LongChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/SlurChunkData.h"
@@ -81,7 +82,7 @@ TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
     // Chunks with a class of their own.
     const char* const classes[] = { "brth", "dyns", "expr", "fing", "guch", "note", "repe",
                                     "rest", "stem", "temk", "temr", "text", "tmsg", "vert" };
-    const char* const spanData[] = { "acc-", "al8-", "bea-", "gli-", "oss-",
+    const char* const spanData[] = { "acc-", "al8-", "gli-", "oss-",
                                      "ped-", "tre-", "tri-", "tup-" };
     const char* const markers[] = { "acc[", "acc]", "al8[", "al8]", "cre[", "cre]", "dyn[", "dyn]",
                                     "oss[", "oss]", "slu[", "slu]", "tri[", "tri]", "tup[", "tup]" };
@@ -117,6 +118,8 @@ TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
         std::unique_ptr<CScoreObject> object(CreateObjectOfKind(test::KindOf(tag), 77));
         EXPECT_NE(dynamic_cast<CLongChunkData*>(object.get()), nullptr) << tag;
     }
+    std::unique_ptr<CScoreObject> beam(CreateObjectOfKind(test::KindOf("bea-"), 77));
+    EXPECT_NE(dynamic_cast<CBeamChunkData*>(beam.get()), nullptr);
 }
 
 TEST(ObjectFactoryTest, CreatesTheGridOfItsClasses)

@@ -9,6 +9,7 @@
 #include "Score/ENFValues.h"
 #include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
+#include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/SlurChunkData.h"
 
 #include <algorithm>
@@ -64,6 +65,8 @@ CStemChunk::CStemChunk(DWORD id, int durationCode)
 
 CStemChunk::~CStemChunk()
 {
+    if (GetBeam() != nullptr)
+        GetBeam()->ForgetStem(*this);
     const std::vector<CSlurChunkData*> slurs = m_slurs;
     for (CSlurChunkData* slur : slurs)
         RemoveSlur(*slur);
@@ -337,6 +340,12 @@ void CStemChunk::PrepareRead()
 void CStemChunk::ResolveReference(CScoreObject* object)
 {
     const std::vector<DWORD>& ids = m_pendingIds[kStemNoteRow];
+    if (auto* beam = dynamic_cast<CBeamChunkData*>(object); beam != nullptr) {
+        // The beam links both sides when it resolves its own list.
+        if (beam->IsPendingReference(CLongChunkData::kAssociatedRow, GetId()))
+            m_spanIds.erase(std::remove(m_spanIds.begin(), m_spanIds.end(), beam->GetId()), m_spanIds.end());
+        return;
+    }
     auto* chunk = dynamic_cast<CChunk*>(object);
     if (chunk == nullptr || !StemIsNote(*object) || object->GetId() == 0) {
         CDurationChunk::ResolveReference(object);
@@ -405,7 +414,10 @@ void CStemChunk::WriteBody(CENFWriter& writer, bool includedOnly)
     WriteEnfU16(writer, GetNoteCount());
     for (const CChunk* note : m_notes)
         WriteEnfU32(writer, note->GetId());
-    WriteEnfU16(writer, static_cast<int>(m_spanIds.size()));
+    // The beam's id first, then the ids still kept as read.
+    WriteEnfU16(writer, static_cast<int>(m_spanIds.size()) + (IsBeamed() ? 1 : 0));
+    if (IsBeamed())
+        WriteEnfU32(writer, GetBeam()->GetId());
     for (const DWORD id : m_spanIds)
         WriteEnfU32(writer, id);
 }

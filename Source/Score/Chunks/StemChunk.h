@@ -69,7 +69,8 @@ public:
     // Empty, unplaced; a new articulation record, no beam, no beam length,
     // stem length 1792 for codes of 3 or more, else 0.
     CStemChunk(DWORD id, int durationCode);
-    // Deletes the heads still in its list.
+    // Leaves its beam (the beam is not laid out again), then deletes the
+    // heads still in its list.
     ~CStemChunk() override;
 
     // Returns the stem or tablature stem in the slot (0 to 3) unchanged;
@@ -199,6 +200,20 @@ public:
     // of the same value and dots in the next free voice. False, changing
     // nothing, otherwise.
     bool SplitChord(COperationRecorder& recorder);
+    // --- Beams (StemChunkBeam.cpp) ---
+    // Joins the beams of the neighbouring stems of the voice in the
+    // measure (those of the same grace state that are beamed): the next
+    // one's beam merges into the previous one's; the stem joins the result,
+    // or a new beam. The beam's heights are updated.
+    void BeamWithNeighbours(COperationRecorder& recorder);
+    // Joins the next (previous) stem's beam, or a new one, and becomes its
+    // first (last) stem: the stems before (after) it go into a new beam.
+    void BeamWithNext(COperationRecorder& recorder);
+    void BeamWithPrevious(COperationRecorder& recorder);
+    // The duration chunk's beam change; the heads are laid out again when
+    // the beam changed.
+    bool SetBeam(CBeamChunkData* beam) override;
+
     // Moves the head into the target stem (COpNoteHeadChgStem or directly).
     bool ChangeNoteStem(COperationRecorder& recorder, CChunk& note, CStemChunk& target);
     // --- Through the heads (StemChunkNotes.cpp) ---
@@ -313,7 +328,8 @@ public:
     // After the event id: the note ids and the span ids.
     void PrepareRead() override;
     // A listed 'note' joins the chord; one named twice, or held elsewhere,
-    // fails the load.
+    // fails the load. A listed beam that lists the stem in return links it
+    // (the beam's own resolution); its id is no longer kept.
     void ResolveReference(CScoreObject* object) override;
     // After the duration-chunk body: articulation bytes 0 to 8, byte 9
     // (from version 513), bytes 12, 10, 11, bytes 13 and 14 (from 517), the
@@ -325,6 +341,20 @@ public:
     void WriteChildren(CENFWriter& writer, bool includedOnly) override;
 
 private:
+    // Leaves the beam (recorded); a beam left with one stem lets it go, one
+    // left without stems is deleted.
+    void LeaveBeam(COperationRecorder& recorder);
+    // The beam the stem joins: the neighbour's in the direction (+1 next,
+    // -1 previous, 0 none) or a new one in the stem's staff; none without a
+    // staff.
+    CBeamChunkData* NeighbourBeamOrNew(COperationRecorder& recorder, int direction);
+    // The stem of the voice in the neighbouring event (+1 next, -1
+    // previous) of the measure, when it is beamed and of the same grace
+    // state; else none.
+    CStemChunk* BeamedNeighbour(int direction) const;
+    // Leaves a beam other than the given one and joins it.
+    void JoinBeam(COperationRecorder& recorder, CBeamChunkData& beam);
+
     // Extremes and positions from the sorted list.
     void UpdateExtremes();
     // What follows every change of the head list.

@@ -12,6 +12,7 @@
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/RecordPool.h"
 #include "Score/ScoreKind.h"
+#include "Score/Spans/BeamChunkData.h"
 
 #include <memory>
 
@@ -24,6 +25,9 @@ constexpr UINT kDeleteNoteStep = 44048;
 // a command of its own (the quarter among them) answers 16403.
 constexpr UINT kStemFirstNoteCommand = 16400;
 constexpr UINT kStemQuarterCommand = 16403;
+constexpr UINT kStemRightBeamCommand = 16410;
+constexpr UINT kStemMiddleBeamCommand = 16411;
+constexpr UINT kStemLeftBeamCommand = 16412;
 constexpr UINT kStemAcciaccaturaCommand = 16574;
 constexpr UINT kStemAppoggiaturaCommand = 16575;
 constexpr UINT kStemDotCommand = 16432;
@@ -79,7 +83,8 @@ void CStemChunk::FlipStem(COperationRecorder& recorder, bool force)
         SetStemLength(recorder, -m_stemLength);
         return;
     }
-    NotImplementedWarn("CStemChunk::FlipStem: the beam flips its first stem's group", __FILE__, __LINE__);
+    if (GetBeam()->IsFirstStem(*this))
+        GetBeam()->Flip(recorder);
 }
 
 void CStemChunk::ToggleHalfBeamDirection(COperationRecorder& recorder)
@@ -186,8 +191,6 @@ void CStemChunk::MoveTo(CChunkHitArea* hitArea, int /*x*/, int y, COperationReco
 
 bool CStemChunk::Delete(COperationRecorder& recorder)
 {
-    if (IsBeamed())
-        NotImplementedWarn("CStemChunk::Delete: leaving the beam", __FILE__, __LINE__);
     recorder.Begin(kDeleteNoteStep);
     bool deleted = true;
     if (recorder.HasUndoHistory()) {
@@ -208,6 +211,7 @@ bool CStemChunk::Delete(COperationRecorder& recorder)
             return false;
         }
     }
+    LeaveBeam(recorder);
     if (recorder.HasUndoHistory()) {
         deleted = recorder.Perform(std::make_unique<COpStemDel>(*this));
     } else {
@@ -229,8 +233,9 @@ UINT CStemChunk::GetBeamCommandId(const CChunkBox* box) const
 {
     if (StemIsMarksAboveBox(box) || !IsBeamed())
         return 0;
-    NotImplementedWarn("CStemChunk::GetBeamCommandId: the stem's place in its beam", __FILE__, __LINE__);
-    return 0;
+    if (GetBeam()->IsFirstStem(*this))
+        return kStemRightBeamCommand;
+    return GetBeam()->IsLastStem(*this) ? kStemLeftBeamCommand : kStemMiddleBeamCommand;
 }
 
 UINT CStemChunk::GetGraceCommandId(const CChunkBox* box) const

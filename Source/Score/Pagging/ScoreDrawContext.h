@@ -294,8 +294,8 @@ public:
     // count beams of a segment: length and rise in layout x and 1/256 steps,
     // height the first beam's upper edge (lower edge when upward); further
     // beams 375 (small 187) apart, down or up.
-    void DrawBeams(int count, int length, int rise, int x, int clipStart, int clipEnd, int height, bool upward,
-                   bool small);
+    virtual void DrawBeams(int count, int length, int rise, int x, int clipStart, int clipEnd, int height,
+                           bool upward, bool small);
     // One beam with its upper edge at height: 187 thick (small 93; an inner
     // tremolo beam 93, small 46, its clip S/2 shorter at both ends).
     void DrawBeamSegment(int length, int rise, int x, int clipStart, int clipEnd, int height, bool small, bool inner);

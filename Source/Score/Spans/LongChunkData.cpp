@@ -5,6 +5,7 @@
 #include "Score/ENFWriter.h"
 #include "Score/Measure.h"
 #include "Score/ObjectFactory.h"
+#include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreKind.h"
 #include "Score/Spans/LongChunk.h"
@@ -240,6 +241,30 @@ void CLongChunkData::SetUncommonName(COperationRecorder& recorder, const CString
 bool CLongChunkData::IsValid() const
 {
     return true;
+}
+
+bool CLongChunkData::AssociateDirect(CChunk& /*chunk*/)
+{
+    return false;
+}
+
+bool CLongChunkData::DeassociateDirect(CChunk& /*chunk*/)
+{
+    return false;
+}
+
+bool CLongChunkData::Associate(COperationRecorder& recorder, CChunk& chunk)
+{
+    return RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpLongChunkAssociate>(*this, chunk); },
+        [&] { return AssociateDirect(chunk); });
+}
+
+bool CLongChunkData::Deassociate(COperationRecorder& recorder, CChunk& chunk)
+{
+    return RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpLongChunkDeassociate>(*this, chunk); },
+        [&] { return DeassociateDirect(chunk); });
 }
 
 void CLongChunkData::MoveToMarkersStaff(COperationRecorder& recorder)

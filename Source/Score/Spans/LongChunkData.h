@@ -29,6 +29,7 @@
 
 namespace ov {
 
+class CChunk;
 class CENFWriter;
 class CLongChunk;
 class CLongChunkEnd;
@@ -137,6 +138,15 @@ public:
     bool HasUncommonName() const { return !GetUncommonName().IsEmpty(); }
     // False for a span that cannot stand (a beam of one stem).
     virtual bool IsValid() const;
+    // Joins a chunk to the span, or takes it out, by the span's kind (a
+    // beam's stem list) without recording; false, changing nothing, for a
+    // chunk the kind does not take (every chunk in the base).
+    virtual bool AssociateDirect(CChunk& chunk);
+    virtual bool DeassociateDirect(CChunk& chunk);
+    // The same as a recorded COpLongChunkAssociate (COpLongChunkDeassociate)
+    // with an undo history, else directly.
+    bool Associate(COperationRecorder& recorder, CChunk& chunk);
+    bool Deassociate(COperationRecorder& recorder, CChunk& chunk);
 
     // When both markers lie in measures of one staff other than the span's,
     // the span is made again in that staff (new ids from the document's

@@ -1,0 +1,74 @@
+#pragma once
+
+// A staff row of measure columns 0x2000 layout units wide in which note
+// stems stand in their own columns (voice 0), beamed without recording.
+
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/ENFWriter.h"
+#include "Score/MeasureTestSupport.h"
+#include "Score/Operations/OperationHistory.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Spans/BeamChunkData.h"
+#include "Score/Staff.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace ov::test {
+
+class BeamScore {
+public:
+    static constexpr int kOwn = 0x80000;
+
+    explicit BeamScore(int rows = 1, int columns = 3) : grid(rows, columns)
+    {
+        grid.document.score = &grid.score;
+        history.SetDocument(&grid.document);
+    }
+
+    // A stem of the code with heads at the steps (own staff) in a new
+    // column of the measure, its stored length as given.
+    CStemChunk* AddStem(int column, int position, int code, const std::vector<int>& steps,
+                        int length = CStemChunk::kDefaultLength, int grace = 0, int row = 0)
+    {
+        auto* event = new CVerticalEventChunk(grid.NewId());
+        event->SetPositionDirect(position);
+        event->SetGraceKindDirect(grace);
+        EXPECT_TRUE(grid.At(row, column)->AddChunk(*event));
+        COperationRecorder direct(&grid.document, nullptr, &grid.document.idCounter);
+        auto* stem = dynamic_cast<CStemChunk*>(CStemChunk::Insert(direct, *event, 0, code));
+        EXPECT_NE(stem, nullptr);
+        for (const int step : steps) {
+            CNoteChunk* note = stem->AddNewNote(grid.NewId());
+            note->SetPositionRaw(kOwn | step);
+            stem->SortNotes();
+        }
+        stem->SetStemLengthRaw(length);
+        return stem;
+    }
+
+    CBeamChunkData* Beam(const std::vector<CStemChunk*>& stems)
+    {
+        COperationRecorder direct(&grid.document, nullptr, &grid.document.idCounter);
+        CBeamChunkData* beam = CBeamChunkData::Create(&direct, *grid.At(0, 0)->GetStaff());
+        EXPECT_NE(beam, nullptr);
+        for (CStemChunk* stem : stems)
+            EXPECT_TRUE(beam->Associate(direct, *stem));
+        return beam;
+    }
+
+    std::vector<BYTE> Save()
+    {
+        CENFWriter writer;
+        EXPECT_TRUE(grid.score.Save(writer, false));
+        return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
+    }
+
+    MeasureGrid grid;
+    COperationHistory history;
+};
+
+} // namespace ov::test
