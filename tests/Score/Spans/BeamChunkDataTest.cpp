@@ -97,7 +97,8 @@ TEST(BeamChunkDataTest, HeightsKeepFiveStepsFromEveryChord)
         { "down beam", kBeamDown, -0x1000, { 0x8004, 0x8000, 0x8002 }, BeamHeightOf(0x7FFB),
           BeamHeightOf(0x8002) - 0x1000 },
         // Both ends pushed by a middle chord: the slope changes.
-        { "both ends pushed", kBeamUp, kBeamUp, { 0x8000, 0x8006, 0x8001 }, BeamHeightOf(0x800B), BeamHeightOf(0x800B) },
+        { "both ends pushed", kBeamUp, kBeamUp, { 0x8000, 0x8006, 0x8001 }, BeamHeightOf(0x800B),
+          BeamHeightOf(0x800B) },
         { "no chord in the way", kBeamUp, kBeamUp, { 0x8000, 0x8000, 0x8002 }, BeamHeightOf(0x8000) + kBeamUp,
           BeamHeightOf(0x8002) + kBeamUp },
     };
@@ -246,9 +247,7 @@ TEST(BeamChunkDataTest, ABeamAcrossBarlinesSavesLoadsAndSavesAgainByteForByte)
         EXPECT_EQ(stem->GetBeam(), again);
     EXPECT_EQ(BeamSharedLines(*again->GetChunks().front()), BeamSharedLines(*beam->GetChunks().front()));
 
-    CENFWriter writer;
-    ASSERT_TRUE(loaded.Save(writer, false));
-    EXPECT_EQ(std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition()), first);
+    EXPECT_EQ(test::SavedScoreBytes(loaded), first);
 }
 
 TEST(BeamChunkDataTest, AStemListNamingAStemTwiceOrAnotherKindIsCorrupt)

@@ -6,10 +6,10 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/ENFWriter.h"
 #include "Score/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/ScoreTestSupport.h"
 #include "Score/Spans/BeamChunkData.h"
 #include "Score/Staff.h"
 
@@ -60,12 +60,7 @@ public:
         return beam;
     }
 
-    std::vector<BYTE> Save()
-    {
-        CENFWriter writer;
-        EXPECT_TRUE(grid.score.Save(writer, false));
-        return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
-    }
+    std::vector<BYTE> Save() { return SavedScoreBytes(grid.score); }
 
     MeasureGrid grid;
     COperationHistory history;
