@@ -34,6 +34,7 @@ namespace ov {
 
 class CBeamChunk;
 class CDurationChunk;
+class CPasteAssociationsMap;
 class CStemChunk;
 
 class CBeamChunkData : public CLongChunkData {
@@ -143,6 +144,11 @@ public:
     void SplitAfter(COperationRecorder& recorder, CDurationChunk& stem);
     void SetVoiceOfStems(COperationRecorder& recorder, int voice);
     void SetPermanentVoiceOfStems(COperationRecorder& recorder, int voice);
+    // A new beam in the staff takes the copies the map holds of this
+    // beam's stems; with note stems first in both it takes these heights
+    // moved by the lowest heads' distance, after a tablature stem it
+    // computes its own.
+    void PasteInto(CStaff& staff, COperationRecorder& recorder, const CPasteAssociationsMap& map);
     // Stems in different staves: the beam deletes itself; all in one staff
     // other than the beam's: the beam moves there.
     void FollowStaff(COperationRecorder& recorder);

@@ -7,6 +7,7 @@
 #include "Score/Measure.h"
 #include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Staff.h"
 
 #include <algorithm>
@@ -148,6 +149,28 @@ void CBeamChunkData::SetPermanentVoiceOfStems(COperationRecorder& recorder, int 
 {
     for (CDurationChunk* stem : m_stems)
         stem->SetPermanentVoice(recorder, voice);
+}
+
+void CBeamChunkData::PasteInto(CStaff& staff, COperationRecorder& recorder, const CPasteAssociationsMap& map)
+{
+    CBeamChunkData* beam = Create(&recorder, staff);
+    if (beam == nullptr)
+        return;
+    for (const CDurationChunk* stem : m_stems) {
+        if (auto* copy = dynamic_cast<CDurationChunk*>(map.FindObject(stem->GetId())))
+            beam->Associate(recorder, *copy);
+    }
+    const auto* oldFirst = m_stems.empty() ? nullptr : dynamic_cast<const CStemChunk*>(m_stems.front());
+    const auto* newFirst = dynamic_cast<const CStemChunk*>(beam->GetFirstStem());
+    if (newFirst == nullptr || m_stems.empty())
+        return;
+    if (oldFirst == nullptr) {
+        beam->UpdateBeamHeights(recorder);
+        return;
+    }
+    const int shift = (newFirst->GetBottomPosition() - oldFirst->GetBottomPosition()) * CStemChunk::kStepUnit;
+    beam->SetStartHeight(recorder, m_startHeight + shift);
+    beam->SetEndHeight(recorder, m_endHeight + shift);
 }
 
 void CBeamChunkData::FollowStaff(COperationRecorder& recorder)

@@ -8,6 +8,7 @@
 #include "Score/Chunks/RestChunk.h"
 #include "Score/ENFReader.h"
 #include "Score/ENFTestSupport.h"
+#include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ScoreDrawContext.h"
@@ -335,6 +336,34 @@ TEST(BeamChunkDataTest, JoiningNeighboursAndUndoingRestoreTheScore)
     EXPECT_FALSE(stems[0]->IsBeamed());
     EXPECT_EQ(score.grid.At(0, 0)->GetStaff()->GetSpanData().size(), 1u);
     EXPECT_EQ(beam->GetStems(), (std::vector<CDurationChunk*>{ stems[2], stems[3] }));
+}
+
+TEST(BeamChunkDataTest, PastingTakesTheCopiesAndMovesTheHeights)
+{
+    test::BeamScore score{ 2, 2 };
+    CStemChunk* a = score.AddStem(0, 0x1000, 5, { 0x8000 });
+    CStemChunk* b = score.AddStem(0, 0x3000, 5, { 0x8002 });
+    CStemChunk* copyA = score.AddStem(1, 0x1000, 5, { 0x7FFD }, kBeamUp, 0, 1);
+    CStemChunk* copyB = score.AddStem(1, 0x3000, 5, { 0x7FFF }, kBeamUp, 0, 1);
+    CBeamChunkData* beam = score.Beam({ a, b });
+    COperationRecorder recorder(&score.grid.document, &score.history, &score.grid.document.idCounter);
+    recorder.Begin(44000);
+    beam->UpdateBeamHeights(recorder);
+    CPasteAssociationsMap map;
+    map.AddObject(a->GetId(), copyA);
+    map.AddObject(b->GetId(), copyB);
+    CStaff* target = score.grid.At(1, 1)->GetStaff();
+    beam->PasteInto(*target, recorder, map);
+    recorder.End();
+    ASSERT_EQ(target->GetSpanData().size(), 1u);
+    const auto* pasted = dynamic_cast<const CBeamChunkData*>(target->GetSpanData().front());
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->GetStems(), (std::vector<CDurationChunk*>{ copyA, copyB }));
+    EXPECT_EQ(pasted->GetStartHeight(), beam->GetStartHeight() - 3 * CStemChunk::kStepUnit);
+    EXPECT_EQ(pasted->GetEndHeight(), beam->GetEndHeight() - 3 * CStemChunk::kStepUnit);
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_TRUE(target->GetSpanData().empty());
+    EXPECT_FALSE(copyA->IsBeamed());
 }
 
 // Beam segments are written down as numbers.
