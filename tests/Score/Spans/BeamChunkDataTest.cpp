@@ -226,6 +226,9 @@ TEST(BeamChunkDataTest, ABeamAcrossBarlinesSavesLoadsAndSavesAgainByteForByte)
     EXPECT_EQ(crossed->GetLengthBefore(), width - xa);
     EXPECT_EQ(crossed->GetLengthAfter(), xc);
     EXPECT_EQ(c->GetTopEnd(false), beam->GetEndHeight());
+    // On a laid-out page the pieces measure the justified columns, as they
+    // do after loading.
+    score.grid.part->Relayout();
     const std::vector<BYTE> first = score.Save();
     const DWORD pieceKind = MakeKind("bea~");
     const BYTE tag[4] = { BYTE(pieceKind >> 24), BYTE(pieceKind >> 16), BYTE(pieceKind >> 8), BYTE(pieceKind) };
