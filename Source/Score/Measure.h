@@ -15,6 +15,7 @@
 // GUI thread, or the loading task of a score no view shows yet.
 
 #include "Score/RecogRect.h"
+#include "Score/RecordPoolTypes.h"
 #include "Score/ScoreObject.h"
 
 #include <array>
@@ -265,6 +266,42 @@ public:
     // rest in the middle of the content. Flag 0x80 (black) drops the
     // selected and error backgrounds.
     void DrawStaff(CScoreDrawContext& dc, UINT flags, bool fill) const;
+    // The second drawing pass at the measure's left edge: the ledger lines
+    // of the heads its vertical events, and the events visiting it from the
+    // staff below or above, place beyond its outer lines.
+    void DrawLedgerLines(CScoreDrawContext& dc) const;
+
+    // --- Drawing boxes (MeasureBoxes.cpp) ---
+    // Where the page layout placed the measure's signatures: clef, key and
+    // time signature from its left edge, the courtesy time and key
+    // signatures from its right edge (layout units); the end of the box of a
+    // line's first barline (in the row) and the offset of the second box of
+    // a left repeat that opens a line.
+    struct SBoxOffsets {
+        int clef = 0;
+        int keySignature = 0;
+        int timeSignature = 0;
+        int courtesyTime = 0;
+        int courtesyKey = 0;
+        int leftBarlineEnd = 0;
+        int repeatSecondBox = 0;
+    };
+    // The row's x of the measure's left edge, kept by RegisterBoxes.
+    int GetDrawnX() const { return m_drawnX; }
+    // Registers into the row's lists the boxes of the start clef (at a line
+    // start), the key signature (at a line start or where it starts), the
+    // time signature that starts in the column, every chunk of the list in
+    // list order (vertical events into events, the others into boxes) and,
+    // at a line end, the courtesy time and key signatures of the next
+    // column. Hidden objects get boxes only with showHidden.
+    void RegisterBoxes(CChunkBoxPool& pool, int x, int spacing, std::vector<int>& boxes, std::vector<int>& events,
+                       bool lineStart, bool lineEnd, const SBoxOffsets& offsets, bool showHidden);
+    // Registers the box of the column's left (left) or right barline into
+    // barlineBoxes, from x - spacing (x at a line start) over the staff's
+    // height, with a second box for a left repeat that opens the line.
+    void RegisterBarlineBox(CChunkBoxPool& pool, bool left, int x, int spacing, std::vector<int>& boxes,
+                            std::vector<int>& barlineBoxes, bool topRow, bool lineStart, bool lineEnd,
+                            const SBoxOffsets& offsets, bool showHidden);
 
     // --- Clef and key context (MeasureClefContext.cpp) ---
     CClefChunk* GetStartClef() const { return m_pStartClef; }
@@ -454,6 +491,7 @@ private:
     CScoreObjectList m_chunks;
     CRecogRect m_recogRect;
     int m_imageContentStart = 0;
+    int m_drawnX = 0;
     int m_filledDuration = 0;
     bool m_timingMismatch = false;
     int m_lyricLines = 0;

@@ -181,10 +181,10 @@ public:
     // Builds the box lists anew from the line's column records. With
     // lyricsOnly the row only releases its vertical-event boxes, keeping
     // lists 1 and 2 and the built flag. Otherwise each measure registers
-    // its barline, clef, signature and chunk boxes, then FinishBoxes. The
-    // measures' box registration is not built yet: a row with measures
-    // prints the not-implemented warning and gets no boxes from them.
-    void BuildBoxes(const std::vector<CENFColumnRecord>& columns, bool lyricsOnly);
+    // its barline, clef, signature and chunk boxes, then FinishBoxes.
+    // Hidden objects get boxes only with showHidden (the insertion tool's
+    // show-hidden state).
+    void BuildBoxes(const std::vector<CENFColumnRecord>& columns, bool lyricsOnly, bool showHidden = false);
     // Without lyricsOnly releases the boxes of lists 1 and 2 and clears the
     // boxes-built flag; in either case releases the boxes of list 3.
     void ClearBoxes(bool lyricsOnly);

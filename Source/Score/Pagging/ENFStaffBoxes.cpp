@@ -1,8 +1,9 @@
 #include "Score/Pagging/ENFStaff.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/Chunk.h"
 #include "Score/Measure.h"
+#include "Score/Pagging/ENFColumnRecord.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/RecordPool.h"
@@ -53,13 +54,39 @@ void CENFStaff::ClearBoxes(bool lyricsOnly)
     ReleaseBoxes(m_eventBoxes);
 }
 
-void CENFStaff::BuildBoxes(const std::vector<CENFColumnRecord>& columns, bool lyricsOnly)
+void CENFStaff::BuildBoxes(const std::vector<CENFColumnRecord>& columns, bool lyricsOnly, bool showHidden)
 {
     ClearBoxes(lyricsOnly);
     if (lyricsOnly)
         return;
-    if (!m_measures.empty() && !columns.empty())
-        NotImplementedWarn("CENFStaff::BuildBoxes: the measures' box registration", __FILE__, __LINE__);
+    const int spacing = GetLineSpacing();
+    const bool topRow = m_pLine == nullptr || m_pLine->GetFirstRow() == this;
+    int x = 0;
+    for (std::size_t i = 0; i < m_measures.size() && i < columns.size(); ++i) {
+        CMeasure* measure = m_measures[i];
+        if (measure == nullptr)
+            continue;
+        const CENFColumnRecord& record = columns[i];
+        CMeasure::SBoxOffsets offsets;
+        offsets.clef = record.gap;
+        offsets.keySignature = record.clefEnd;
+        offsets.timeSignature = record.keySignatureEnd;
+        offsets.courtesyTime = record.courtesyTimeEnd;
+        offsets.courtesyKey = record.courtesyKeyEnd;
+        // The line's first barline stands at the row's left edge; a repeat
+        // that opens the line is drawn between the signatures and the content.
+        offsets.leftBarlineEnd = 0;
+        offsets.repeatSecondBox = record.leftInset - spacing;
+        const bool first = i == 0;
+        const bool last = i + 1 == m_measures.size() || i + 1 == columns.size();
+        if (first)
+            measure->RegisterBarlineBox(*m_pBoxPool, true, x, spacing, m_chunkBoxes, m_barlineBoxes, topRow, true,
+                                        false, offsets, showHidden);
+        measure->RegisterBoxes(*m_pBoxPool, x, spacing, m_chunkBoxes, m_eventBoxes, first, last, offsets, showHidden);
+        x += measure->GetWidth();
+        measure->RegisterBarlineBox(*m_pBoxPool, false, x - record.rightInset, spacing, m_chunkBoxes, m_barlineBoxes,
+                                    topRow, false, last, offsets, showHidden);
+    }
     FinishBoxes(false);
 }
 

@@ -3,7 +3,6 @@
 
 #include "Score/Pagging/ENFStaff.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Resources/PropertiesOwner.h"
 #include "Score/Measure.h"
 #include "Score/Pagging/ChunkBox.h"
@@ -65,7 +64,8 @@ void CENFStaff::Draw(CScoreDrawContext& dc, IPageViewState* view, const std::vec
     dc.PushOrigin();
     dc.SetStaffRow(this);
     if (!m_boxesBuilt) {
-        BuildBoxes(columns, false);
+        BuildBoxes(columns, false,
+                   view != nullptr && (view->GetToolBits() & IPageViewState::kToolShowHidden) != 0);
         CScoreDrawContext::OssiaRanges ranges;
         ranges.reserve(m_ossiaRanges.size());
         for (const OssiaRange& range : m_ossiaRanges)
@@ -106,8 +106,14 @@ void CENFStaff::Draw(CScoreDrawContext& dc, IPageViewState* view, const std::vec
         m_rightX += measure->GetWidth();
     }
     dc.PopOrigin();
-    if (!m_measures.empty())
-        NotImplementedWarn("CENFStaff::Draw: the measures' ledger lines", __FILE__, __LINE__);
+    dc.PushOrigin();
+    for (const CMeasure* measure : m_measures) {
+        if (measure == nullptr)
+            continue;
+        measure->DrawLedgerLines(dc);
+        dc.MoveOrigin(measure->GetWidth());
+    }
+    dc.PopOrigin();
     dc.PopOrigin();
     dc.EndDraw(1);
     if (ossia)
