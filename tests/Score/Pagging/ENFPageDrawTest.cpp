@@ -253,18 +253,28 @@ TEST_F(ENFPageDrawTest, PageNumbersBySettings)
         ASSERT_EQ(part->GetPageCount(), 2);
         for (int pageIndex = 0; pageIndex < 2; ++pageIndex) {
             SCOPED_TRACE(pageIndex);
-            Print(*part->GetPage(pageIndex), &settings);
-            const int number = entry.numbers[pageIndex];
-            for (int other : { 1, 2, 5, 6 })
-                EXPECT_EQ(Drew(std::to_string(other)), other == number) << other;
-            if (number == 0 || entry.sides[pageIndex] == 0)
-                continue;
-            const int middle = static_cast<int>(part->GetPage(pageIndex)->GetPageSize().cx * dc.GetScale() / 200);
+            const CENFPage& page = *part->GetPage(pageIndex);
+            Print(page, &settings);
+            // Measure numbers stand above the rows; the page number stands
+            // in the bottom margin, below the page's last row.
+            const CENFSystem* lastLine = page.GetSystem(page.GetSystemCount() - 1);
+            const CENFStaff* lastRow = lastLine->GetRow(lastLine->GetRowCount() - 1);
+            const int rowsBottom =
+                static_cast<int>((lastLine->GetRowTop(lastRow) + lastRow->GetHeight()) * dc.GetScale() / 100);
+            std::vector<test::GlyphTextCall> pageNumbers;
             for (const test::GlyphTextCall& call : calls) {
-                if (call.text == std::to_string(number)) {
-                    EXPECT_EQ(call.x > middle ? 1 : -1, entry.sides[pageIndex]);
-                }
+                if (call.y > rowsBottom)
+                    pageNumbers.push_back(call);
             }
+            const int number = entry.numbers[pageIndex];
+            ASSERT_EQ(pageNumbers.size(), number == 0 ? 0u : 1u);
+            if (number == 0)
+                continue;
+            EXPECT_EQ(pageNumbers.front().text, std::to_string(number));
+            if (entry.sides[pageIndex] == 0)
+                continue;
+            const int middle = static_cast<int>(page.GetPageSize().cx * dc.GetScale() / 200);
+            EXPECT_EQ(pageNumbers.front().x > middle ? 1 : -1, entry.sides[pageIndex]);
         }
     }
 }
