@@ -2,9 +2,9 @@
 
 #include "Score/ENFValues.h"
 #include "Score/Measure.h"
+#include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/Operations/SimpleMeasureChunkOperations.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/RecordPool.h"
 

@@ -2,10 +2,12 @@
 
 #include "Score/Chunks/MeasureSimplePosChunk.h"
 #include "Score/Chunks/RehearsalChunk.h"
+#include "Score/Chunks/SimpleMeasureChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TempoRubatoChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
+#include "Score/ObjectFactory.h"
 #include "Score/ScoreKind.h"
 
 namespace ov {
@@ -39,15 +41,25 @@ std::unique_ptr<CMeasureChunk> MakeMeasureChunkOfKind(DWORD kind, DWORD id)
     return nullptr;
 }
 
+bool IsSingleSymbolKind(DWORD kind)
+{
+    const std::unique_ptr<CScoreObject> probe(CreateObjectOfKind(kind, 0));
+    return dynamic_cast<const CSimpleMeasureChunk*>(probe.get()) != nullptr;
+}
+
 } // namespace
 
 bool CanCreateMeasureChunk(DWORD kind)
 {
-    return MakeMeasureChunkOfKind(kind, 0) != nullptr;
+    return MakeMeasureChunkOfKind(kind, 0) != nullptr || IsSingleSymbolKind(kind);
 }
 
-bool CreateMeasureChunk(DWORD kind, DWORD id, CMeasure& measure, int position, DWORD /*extra*/)
+bool CreateMeasureChunk(DWORD kind, DWORD id, CMeasure& measure, int position, DWORD extra)
 {
+    if (IsSingleSymbolKind(kind)) {
+        measure.InsertSimpleChunkNow(kind, static_cast<int>(extra), id, position);
+        return measure.FindChunk(id) != nullptr;
+    }
     std::unique_ptr<CMeasureChunk> chunk = MakeMeasureChunkOfKind(kind, id);
     if (chunk == nullptr)
         return false;
@@ -101,8 +113,10 @@ bool COpMeasureChunkIns::Apply()
 
 // --- COpMeasureChunkDel ---
 
-COpMeasureChunkDel::COpMeasureChunkDel(CMeasureChunk& chunk)
-    : CScoreAtomOperation(0u), m_position(chunk.GetPosition()), m_kind(chunk.GetKind()), m_extra(0)
+COpMeasureChunkDel::COpMeasureChunkDel(CMeasureChunk& chunk) : COpMeasureChunkDel(chunk, 0) {}
+
+COpMeasureChunkDel::COpMeasureChunkDel(CMeasureChunk& chunk, DWORD extra)
+    : CScoreAtomOperation(0u), m_position(chunk.GetPosition()), m_kind(chunk.GetKind()), m_extra(extra)
 {
     SetChunkDepth(kMeasureChunkDepth);
     CaptureMeasurePath(chunk.GetMeasure(), Path());
@@ -128,9 +142,14 @@ bool COpMeasureChunkDel::Apply()
 {
     CMeasureChunk* chunk = ResolveTargets() ? MeasureChunkOpTarget(GetPath()) : nullptr;
     CMeasure* measure = GetPath().GetMeasure();
-    if (chunk == nullptr || measure == nullptr)
+    if (chunk == nullptr || measure == nullptr || chunk->GetKind() != m_kind)
         return false;
     return chunk->DetachFromMeasure(*measure, true, nullptr);
+}
+
+COpSimpleMeasureChunkDel::COpSimpleMeasureChunkDel(CSimpleMeasureChunk& chunk)
+    : COpMeasureChunkDel(chunk, static_cast<DWORD>(chunk.GetType()))
+{
 }
 
 // --- COpMeasureChunkMove ---

@@ -4,6 +4,10 @@
 // chunk by the measure's path and the chunk's id on the chunk level.
 //   COpMeasureChunkIns / COpMeasureChunkDel: a chunk of a kind is created in
 //   / deleted from a measure; each is the other's inverse.
+//   COpSimpleMeasureChunkIns / COpSimpleMeasureChunkDel: the same for a
+//   single symbol (breath mark, dynamic symbol, expression, pedal mark,
+//   tempo word), whose type travels as the extra value so that undoing a
+//   deletion recreates the symbol of the same kind and type.
 //   COpMeasureChunkMove: the chunk's position (drags merge, kind 1).
 //   COpMeasureChunkChangeMeasure: the chunk moves into another measure
 //   (named by a second path).
@@ -17,10 +21,12 @@ namespace ov {
 class CMeasure;
 class CMeasureChunk;
 class CMeasureSimplePosChunk;
+class CSimpleMeasureChunk;
 
 // Creates a chunk of the kind under the id at the position and attaches it
 // to the measure; false (nothing created) for a kind that cannot be created
-// this way. The extra value names the event type of the MIDI event kinds.
+// this way. The extra value names the event type of the MIDI event kinds and
+// the symbol type of the single-symbol kinds.
 bool CreateMeasureChunk(DWORD kind, DWORD id, CMeasure& measure, int position, DWORD extra);
 // Whether CreateMeasureChunk can create chunks of the kind.
 bool CanCreateMeasureChunk(DWORD kind);
@@ -28,7 +34,7 @@ bool CanCreateMeasureChunk(DWORD kind);
 // the measure's pitch context and timing; always true.
 bool SetChunkPosition(CMeasureChunk& chunk, int position);
 
-class COpMeasureChunkIns final : public CScoreAtomOperation {
+class COpMeasureChunkIns : public CScoreAtomOperation {
 public:
     COpMeasureChunkIns(CMeasure& measure, DWORD kind, int position, DWORD id, DWORD extra);
     // The ids of part, system, staff, measure and the new chunk.
@@ -43,18 +49,38 @@ private:
     DWORD m_extra;
 };
 
-class COpMeasureChunkDel final : public CScoreAtomOperation {
+class COpMeasureChunkDel : public CScoreAtomOperation {
 public:
+    // Keeps kind, position and id only: undo recreates a chunk with default
+    // contents.
     explicit COpMeasureChunkDel(CMeasureChunk& chunk);
     COpMeasureChunkDel(const SScorePath& ids, DWORD kind, int position, DWORD extra);
 
     std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
+    // Detaches and destroys the chunk; false when no chunk of the kind
+    // stands under the id.
     bool Apply() override;
+
+protected:
+    COpMeasureChunkDel(CMeasureChunk& chunk, DWORD extra);
 
 private:
     int m_position;
     DWORD m_kind;
     DWORD m_extra;
+};
+
+class COpSimpleMeasureChunkIns final : public COpMeasureChunkIns {
+public:
+    COpSimpleMeasureChunkIns(CMeasure& measure, DWORD kind, int type, DWORD id, int position)
+        : COpMeasureChunkIns(measure, kind, position, id, static_cast<DWORD>(type))
+    {
+    }
+};
+
+class COpSimpleMeasureChunkDel final : public COpMeasureChunkDel {
+public:
+    explicit COpSimpleMeasureChunkDel(CSimpleMeasureChunk& chunk);
 };
 
 class COpMeasureChunkMove final : public CScoreAtomOperation {
