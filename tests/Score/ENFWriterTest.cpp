@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "Score/ENFTestSupport.h"
+#include "UnprivilegedScope.h"
 
 #include <gtest/gtest.h>
 
@@ -219,14 +220,15 @@ TEST_F(ENFWriterSaveTest, FailedWriterLeavesTheOldFile)
 
 TEST_F(ENFWriterSaveTest, UnwritableFolderLeavesTheOldFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into any folder";
     const QString path = PathOf("score.enf");
     WriteFile(path, "old");
     ASSERT_EQ(::chmod(m_dir.path().toUtf8().constData(), 0555), 0);
     CENFWriter writer(path.toUtf8().constData());
     writer.WriteHeader();
-    EXPECT_FALSE(writer.SaveToFile());
+    {
+        const test::UnprivilegedScope user;
+        EXPECT_FALSE(writer.SaveToFile());
+    }
     ::chmod(m_dir.path().toUtf8().constData(), 0755);
     EXPECT_EQ(ReadFile(path), QByteArray("old"));
     EXPECT_EQ(Entries(), QStringList{ "score.enf" });

@@ -1,6 +1,7 @@
 #include "Mac/MacMFC/WinApiFiles.h"
 
 #include "Mac/MacMFC/IO/FileTestSupport.h"
+#include "UnprivilegedScope.h"
 
 #include <QDate>
 #include <QDir>
@@ -60,12 +61,17 @@ TEST_F(WinApiFilesTest, AttributesTellReadableFromWritable)
     EXPECT_EQ(GetFileAttributesA(m_dir.path().toUtf8()), 0u);
     EXPECT_EQ(GetFileAttributesA(Path("missing")), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(GetFileAttributesA(nullptr), INVALID_FILE_ATTRIBUTES);
-    if (test::RunningAsRoot())
-        GTEST_SKIP() << "root may read and write every file";
+    ASSERT_EQ(::chmod(m_dir.path().toUtf8(), 0755), 0);
     ASSERT_EQ(::chmod(Path("file"), 0444), 0);
-    EXPECT_EQ(GetFileAttributesA(Path("file")), 1u);
+    {
+        const test::UnprivilegedScope user;
+        EXPECT_EQ(GetFileAttributesA(Path("file")), 1u);
+    }
     ASSERT_EQ(::chmod(Path("file"), 0200), 0);
-    EXPECT_EQ(GetFileAttributesA(Path("file")), INVALID_FILE_ATTRIBUTES);
+    {
+        const test::UnprivilegedScope user;
+        EXPECT_EQ(GetFileAttributesA(Path("file")), INVALID_FILE_ATTRIBUTES);
+    }
 }
 
 TEST_F(WinApiFilesTest, SizeKeepsThePosition)

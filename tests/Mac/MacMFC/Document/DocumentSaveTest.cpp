@@ -2,6 +2,7 @@
 
 #include "DocTestSupport.h"
 #include "Mac/MacMFC/IO/MirrorFile.h"
+#include "UnprivilegedScope.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -162,13 +163,17 @@ TEST_F(DocumentSaveTest, ASaveWhoseNewVersionCannotReplaceTheOldFileFailsAndKeep
 
 TEST_F(DocumentSaveTest, ASaveIntoAFolderThatCannotBeWrittenFailsAndKeepsTheOldFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write into any folder";
     CTestDoc* pDoc = OpenChanged();
     ASSERT_NE(pDoc, nullptr);
     const QByteArray folder = m_dir.path().toUtf8();
+    // The file itself stays writable for the user the save runs as.
+    ASSERT_EQ(::chmod(m_path, 0666), 0);
     ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
-    const BOOL bSaved = pDoc->DoFileSave();
+    BOOL bSaved = FALSE;
+    {
+        const test::UnprivilegedScope user;
+        bSaved = pDoc->DoFileSave();
+    }
     ::chmod(folder.constData(), 0755);
 
     EXPECT_FALSE(bSaved);
@@ -182,14 +187,16 @@ TEST_F(DocumentSaveTest, ASaveIntoAFolderThatCannotBeWrittenFailsAndKeepsTheOldF
 
 TEST_F(DocumentSaveTest, AReadOnlyFileIsSavedUnderANameProposedFromTheWholePath)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
     CTestDoc* pDoc = OpenChanged();
     ASSERT_NE(pDoc, nullptr);
+    ASSERT_EQ(::chmod(m_dir.path().toUtf8(), 0777), 0);
     ASSERT_EQ(::chmod(m_path, 0444), 0);
 
     // Cancelled: the stored path stays whole.
-    EXPECT_FALSE(pDoc->DoFileSave());
+    {
+        const test::UnprivilegedScope user;
+        EXPECT_FALSE(pDoc->DoFileSave());
+    }
     ASSERT_EQ(m_pManager->m_prompts.size(), 1u);
     EXPECT_EQ(m_pManager->m_prompts[0].proposal, std::string(m_path));
     EXPECT_STREQ(pDoc->GetPathName(), m_path);
@@ -197,7 +204,10 @@ TEST_F(DocumentSaveTest, AReadOnlyFileIsSavedUnderANameProposedFromTheWholePath)
 
     const CString copy = PathOf("copy.enf");
     m_pManager->m_answers = {std::string(copy)};
-    EXPECT_TRUE(pDoc->DoFileSave());
+    {
+        const test::UnprivilegedScope user;
+        EXPECT_TRUE(pDoc->DoFileSave());
+    }
     EXPECT_EQ(ReadFile(copy), "new version");
     EXPECT_EQ(ReadFile(m_path), "old version");
     EXPECT_STREQ(pDoc->GetPathName(), copy);

@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/IO/FileTestSupport.h"
 #include "Mac/MacMFC/FileException.h"
+#include "UnprivilegedScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -236,11 +237,13 @@ TEST_F(FileTest, FoldersAndProtectedFilesDoNotOpen)
     EXPECT_FALSE(file.Open(m_dir.path().toUtf8(), CFile::modeRead, &error));
     EXPECT_EQ(error.m_cause, CFileException::accessDenied);
 
-    if (test::RunningAsRoot())
-        GTEST_SKIP() << "root may write every file";
     WriteAll(Path("locked"), "keep");
+    ASSERT_EQ(::chmod(m_dir.path().toUtf8(), 0755), 0);
     ASSERT_EQ(::chmod(Path("locked"), 0444), 0);
-    EXPECT_FALSE(file.Open(Path("locked"), CFile::modeReadWrite, &error));
+    {
+        const test::UnprivilegedScope user;
+        EXPECT_FALSE(file.Open(Path("locked"), CFile::modeReadWrite, &error));
+    }
     EXPECT_EQ(error.m_cause, CFileException::accessDenied);
     EXPECT_EQ(error.m_lOsError, 5);
 }

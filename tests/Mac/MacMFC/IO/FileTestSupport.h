@@ -1,16 +1,13 @@
 #pragma once
 
-// Helpers of the file tests: whole-file reads and writes, raised framework
-// exceptions caught into owners that delete them, and the root check that
-// permission tests skip on (root may read and write every file).
+// Helpers of the file tests: whole-file reads and writes and raised framework
+// exceptions caught into owners that delete them.
 
 #include "Mac/MacMFC/Exception.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-
-#include <unistd.h>
 
 #include <memory>
 
@@ -27,11 +24,6 @@ inline void WriteAll(const QString& path, const QByteArray& bytes)
     QFile file(path);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(bytes);
-}
-
-inline bool RunningAsRoot()
-{
-    return ::geteuid() == 0;
 }
 
 struct ExceptionDeleter {

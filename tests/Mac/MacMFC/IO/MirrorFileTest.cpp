@@ -4,6 +4,7 @@
 #include "Mac/MacMFC/ArchiveException.h"
 #include "Mac/MacMFC/FileException.h"
 #include "Mac/MacMFC/IO/Archive.h"
+#include "UnprivilegedScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -222,24 +223,29 @@ TEST_F(MirrorFileTest, OtherModesWorkOnTheTargetItself)
 
 TEST_F(MirrorFileTest, ProtectedTargetsAndFoldersAreRespected)
 {
-    if (test::RunningAsRoot())
-        GTEST_SKIP() << "root may write every file";
-
+    ASSERT_EQ(::chmod(m_dir.path().toUtf8(), 0755), 0);
     ASSERT_EQ(::chmod(m_target, 0444), 0);
     CMirrorFile file;
     CFileException error;
-    EXPECT_FALSE(file.Open(m_target, kSaveFlags, &error));
+    {
+        const test::UnprivilegedScope user;
+        EXPECT_FALSE(file.Open(m_target, kSaveFlags, &error));
+    }
     EXPECT_EQ(error.m_cause, CFileException::accessDenied);
     EXPECT_EQ(ReadAll(m_target), "old version");
     EXPECT_EQ(Entries(), QStringList{"score.enf"});
 
     // A folder that takes no new files still lets a writable file be saved.
-    ASSERT_EQ(::chmod(m_target, 0644), 0);
+    ASSERT_EQ(::chmod(m_target, 0666), 0);
     ASSERT_EQ(::chmod(m_dir.path().toUtf8(), 0555), 0);
-    const bool opened = file.Open(m_target, kSaveFlags, &error);
-    if (opened) {
-        file.Write("in place", 8);
-        file.Close();
+    bool opened = false;
+    {
+        const test::UnprivilegedScope user;
+        opened = file.Open(m_target, kSaveFlags, &error);
+        if (opened) {
+            file.Write("in place", 8);
+            file.Close();
+        }
     }
     ::chmod(m_dir.path().toUtf8(), 0755);
     ASSERT_TRUE(opened);
