@@ -1,13 +1,17 @@
-# One CTest test per GoogleTest suite of a test program. The cases of a suite
-# share one process: a process costs one to two seconds outside its test
-# bodies (sanitizer start-up, the exit-time leak scan, Qt's platform and
-# fonts), while most cases take milliseconds. The suites are listed when CTest
-# starts, from the program as built, and listed again only after it changed.
+# One CTest test per group of GoogleTest suites of a test program. The cases
+# of a group share one process: a process costs one to three seconds outside
+# its test bodies (sanitizer start-up, the exit-time leak scan, Qt's platform
+# and fonts), while most cases take milliseconds, so a process a suite made
+# the process start-ups most of the suite's time. The suites are listed when
+# CTest starts, from the program as built, and listed again only after it
+# changed.
 
 set(OV_SUITE_LISTER ${CMAKE_CURRENT_LIST_DIR}/ListSuites.cmake)
 
-# Seconds a whole suite may run before CTest stops it.
+# Seconds a whole group may run before CTest stops it.
 set(OV_SUITE_TIMEOUT 600)
+# Suites a group holds at most.
+set(OV_SUITES_PER_TEST 8)
 
 function(ov_add_suite_tests target)
   set(suite_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
@@ -17,9 +21,11 @@ function(ov_add_suite_tests target)
 set(OV_PROGRAM_NAME \"${target}\")
 set(OV_SUITE_FILE \"${suite_file}\")
 set(OV_SUITE_TIMEOUT ${OV_SUITE_TIMEOUT})
+set(OV_SUITES_PER_TEST ${OV_SUITES_PER_TEST})
 if(NOT EXISTS \"\${OV_PROGRAM}\")
   add_test(\"${target}.NOT_BUILT\" \"\${OV_PROGRAM}\")
-elseif(NOT EXISTS \"\${OV_SUITE_FILE}\" OR \"\${OV_PROGRAM}\" IS_NEWER_THAN \"\${OV_SUITE_FILE}\")
+elseif(NOT EXISTS \"\${OV_SUITE_FILE}\" OR \"\${OV_PROGRAM}\" IS_NEWER_THAN \"\${OV_SUITE_FILE}\"
+       OR \"${OV_SUITE_LISTER}\" IS_NEWER_THAN \"\${OV_SUITE_FILE}\")
   include(\"${OV_SUITE_LISTER}\")
 endif()
 if(EXISTS \"\${OV_SUITE_FILE}\")
