@@ -91,15 +91,15 @@ public:
     // The instrument-template row of the score the staff reaches, or none.
     const TInstrumentTemplate* GetTemplate() const;
     const CDrumMap& GetDrumMap() const { return m_drumMap; }
+    void SetDrumMapDirect(const CDrumMap& map) { m_drumMap = map; }
     // Whether the staff's first measure opens with a percussion (or
     // tablature) clef.
     bool IsPercussion() const;
     bool IsTablature() const;
 
     // --- Names, template, voices, grouping (StaffEdit.cpp) ---
-    // Edits given a recorder apply directly without an undo history; with
-    // one they apply directly too and print the not-implemented warning
-    // until their operations exist.
+    // Edits given a recorder are recorded when it keeps an undo history and
+    // apply directly without one.
     // "Ossia (top)" / "Ossia (bottom)" for an ossia staff; else the own name,
     // or the template row's when it is empty.
     CString GetName() const;

@@ -9,6 +9,7 @@
 #include "Score/InstrumentTemplateList.h"
 #include "Score/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Operations/StaffOperations.h"
 #include "Score/Part.h"
 #include "Score/Score.h"
 #include "Score/ScoreKind.h"
@@ -16,6 +17,7 @@
 #include "Score/SystemManager.h"
 
 #include <cstring>
+#include <memory>
 
 namespace ov {
 
@@ -86,20 +88,25 @@ CString CStaff::GetAbbreviation() const
 
 void CStaff::SetNameAndAbbreviation(COperationRecorder& recorder, const CString& name, const CString& abbreviation)
 {
-    recorder.WarnUnrecorded("recorded staff name");
     const TInstrumentTemplate* row = GetTemplate();
     const bool nameFromTemplate = row != nullptr && name == TemplateField(row->name, sizeof(row->name));
     const bool abbreviationFromTemplate =
         row != nullptr && abbreviation == TemplateField(row->abbreviation, sizeof(row->abbreviation));
-    m_name = nameFromTemplate ? CString() : name;
-    m_abbreviation = abbreviationFromTemplate ? CString() : abbreviation;
+    const CString ownName = nameFromTemplate ? CString() : name;
+    const CString ownAbbreviation = abbreviationFromTemplate ? CString() : abbreviation;
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpStaffNameAbbr>(*this, ownName, ownAbbreviation); },
+        [&] {
+            m_name = ownName;
+            m_abbreviation = ownAbbreviation;
+        });
     SyncTrackName(&recorder);
 }
 
 void CStaff::SetTemplate(COperationRecorder& recorder, int row)
 {
-    recorder.WarnUnrecorded("recorded staff template");
-    ApplyTemplate(row);
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpStaffTemplate>(*this, row); }, [&] { ApplyTemplate(row); });
     SyncTrackName(&recorder);
 }
 
@@ -127,9 +134,11 @@ bool CStaff::IsVoiceProgramFromTemplate(int voice)
 
 void CStaff::SetVoiceProgram(COperationRecorder& recorder, int voice, int program)
 {
-    recorder.WarnUnrecorded("recorded voice program");
     const TInstrumentTemplate* row = GetTemplate();
-    ApplyVoiceProgram(voice, row != nullptr && row->program == program ? kFollowTemplateProgram : program);
+    const int own = row != nullptr && row->program == program ? kFollowTemplateProgram : program;
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpStaffVoiceInstr>(*this, voice, own); },
+        [&] { ApplyVoiceProgram(voice, own); });
 }
 
 void CStaff::ApplyVoiceProgram(int voice, int program)
@@ -149,14 +158,15 @@ void CStaff::SetPan(COperationRecorder& /*recorder*/, int /*pan*/)
 
 void CStaff::SetPercussionMap(COperationRecorder& recorder, const CDrumMap& map)
 {
-    recorder.WarnUnrecorded("recorded drum map");
-    m_drumMap = map;
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpStaffDrumSet>(*this, map); }, [&] { m_drumMap = map; });
 }
 
 void CStaff::SetGroupingFlags(COperationRecorder& recorder, DWORD flags)
 {
-    recorder.WarnUnrecorded("recorded staff grouping");
-    m_groupingFlags = flags;
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpStaffBracketing>(*this, flags); },
+        [&] { m_groupingFlags = flags; });
 }
 
 bool CStaff::IsGroupedWith(const CStaff& other) const

@@ -11,10 +11,12 @@
 #include "Score/Measure.h"
 #include "Score/ObjectList.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Operations/SystemOperations.h"
 #include "Score/Staff.h"
 #include "Score/SystemManager.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace ov {
@@ -51,8 +53,9 @@ void CSystem::SetMultiRest(COperationRecorder& recorder, int count)
             }
         }
     }
-    recorder.WarnUnrecorded("recorded multi-measure rest");
-    SetMultiRestValue(count);
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpSystemSetMultiRest>(*this, count); },
+        [&] { SetMultiRestValue(count); });
     recorder.End();
 }
 

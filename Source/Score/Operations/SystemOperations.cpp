@@ -7,12 +7,14 @@ namespace ov {
 COpSystemResize::COpSystemResize(CSystem& system, int width)
     : CScoreAtomOperation(0u), m_width(width), m_oldWidth(system.GetWidth())
 {
+    SetMergeKind(kMergeSystemResize);
     CaptureSystem(&system, Path(), true);
 }
 
 COpSystemResize::COpSystemResize(int width, int oldWidth)
     : CScoreAtomOperation(0u), m_width(width), m_oldWidth(oldWidth)
 {
+    SetMergeKind(kMergeSystemResize);
 }
 
 std::unique_ptr<CAtomOperation> COpSystemResize::CreateAtomInverse() const
@@ -28,6 +30,45 @@ bool COpSystemResize::Apply()
     if (system == nullptr)
         return false;
     system->SetWidth(m_width);
+    return true;
+}
+
+bool COpSystemResize::CanMerge(const COperation& later) const
+{
+    const auto* resize = dynamic_cast<const COpSystemResize*>(&later);
+    return resize != nullptr && ContinuesOnSameTarget(later) && resize->m_oldWidth == m_width;
+}
+
+void COpSystemResize::Merge(std::unique_ptr<COperation> later)
+{
+    if (const auto* resize = dynamic_cast<const COpSystemResize*>(later.get()))
+        m_width = resize->m_width;
+}
+
+COpSystemSetMultiRest::COpSystemSetMultiRest(CSystem& system, int count)
+    : CScoreAtomOperation(0u), m_count(count), m_oldCount(system.GetMultiRest())
+{
+    CaptureSystem(&system, Path(), true);
+}
+
+COpSystemSetMultiRest::COpSystemSetMultiRest(int count, int oldCount)
+    : CScoreAtomOperation(0u), m_count(count), m_oldCount(oldCount)
+{
+}
+
+std::unique_ptr<CAtomOperation> COpSystemSetMultiRest::CreateAtomInverse() const
+{
+    std::unique_ptr<COpSystemSetMultiRest> inverse(new COpSystemSetMultiRest(m_oldCount, m_count));
+    CopyPathInto(*inverse);
+    return inverse;
+}
+
+bool COpSystemSetMultiRest::Apply()
+{
+    CSystem* system = ResolveTargets() ? Path().GetSystem() : nullptr;
+    if (system == nullptr)
+        return false;
+    system->SetMultiRestValue(m_count);
     return true;
 }
 
