@@ -1,14 +1,16 @@
 // CSystemManager: the recorded structural edits. Without an undo history
-// each applies its change directly, through the raw edits; with one,
-// measures are created as undoable operations (COpMeasureCreate), while the
-// insertion of staves and columns still applies directly.
+// each applies its change directly, through the raw edits; with one, the new
+// staff or column (COpStaffIns, COpSystemIns) and then its measures
+// (COpMeasureCreate) are recorded.
 
 #include "Score/SystemManager.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Measure.h"
+#include "Score/Operations/GridOperations.h"
 #include "Score/Operations/MeasureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Part.h"
 #include "Score/ScoreKind.h"
 #include "Score/Staff.h"
 #include "Score/System.h"
@@ -52,29 +54,44 @@ bool OpensWithClef(const CMeasure* measure)
 
 CStaff* CSystemManager::AddStaff(COperationRecorder& recorder, int ossiaKind, int row)
 {
-    recorder.WarnUnrecorded("recorded staff insertion");
     const DWORD id = recorder.NewId();
     const int at = std::clamp(row, 0, GetStaffCount());
-    CStaff* staff = InsertStaff(id, ossiaKind, at);
+    if (m_pPart == nullptr || !recorder.HasUndoHistory()) {
+        CStaff* staff = InsertStaff(id, ossiaKind, at);
+        for (int column = 0; column < GetSystemCount(); ++column) {
+            if (GetSystem(column)->GetMeasure(at) == nullptr)
+                CreateMeasureAt(recorder.NewId(), column, at);
+        }
+        return staff;
+    }
+    if (!recorder.Perform(std::make_unique<COpStaffIns>(*m_pPart, at, id, ossiaKind)))
+        return nullptr;
     for (int column = 0; column < GetSystemCount(); ++column) {
         if (GetSystem(column)->GetMeasure(at) == nullptr)
-            CreateMeasureAt(recorder.NewId(), column, at);
+            RecordedMeasureCreate(*this, recorder, recorder.NewId(), column, at);
     }
-    return staff;
+    return GetStaff(at);
 }
 
 CSystem* CSystemManager::AddSystem(COperationRecorder& recorder, int index, bool before)
 {
-    recorder.WarnUnrecorded("recorded column insertion");
     const DWORD id = recorder.NewId();
     const DWORD barlineId = recorder.NewId();
-    CSystem* system = InsertSystem(id, barlineId, index, before);
-    if (system == nullptr)
+    if (m_pPart == nullptr || !recorder.HasUndoHistory()) {
+        CSystem* system = InsertSystem(id, barlineId, index, before);
+        if (system == nullptr)
+            return nullptr;
+        const int column = system->GetCachedIndex();
+        for (int row = 0; row < GetStaffCount(); ++row)
+            CreateMeasureAt(recorder.NewId(), column, row);
+        return system;
+    }
+    const int at = std::clamp(index, 0, GetSystemCount());
+    if (!recorder.Perform(std::make_unique<COpSystemIns>(*m_pPart, id, barlineId, at, before ? 1 : 0)))
         return nullptr;
-    const int column = system->GetCachedIndex();
     for (int row = 0; row < GetStaffCount(); ++row)
-        CreateMeasureAt(recorder.NewId(), column, row);
-    return system;
+        RecordedMeasureCreate(*this, recorder, recorder.NewId(), at, row);
+    return GetSystem(at);
 }
 
 CMeasure* CSystemManager::CreateMeasure(int column, int row, COperationRecorder& recorder, LONG& idCounter)

@@ -6,10 +6,12 @@
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Measure.h"
 #include "Score/MidiModel.h"
+#include "Score/Operations/GridOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Staff.h"
 #include "Score/SystemManager.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -23,6 +25,19 @@ struct SystemRowsSwap {
     CStaff* staffB;
     int columnB;
 };
+
+// Exchanges the measures of two cells, recorded when the recorder keeps an
+// undo history.
+void SystemRowsSwapCells(CSystemManager& grid, COperationRecorder& recorder, const SystemRowsSwap& swap)
+{
+    CSystem* first = grid.GetSystem(swap.columnA);
+    CSystem* second = grid.GetSystem(swap.columnB);
+    if (first == nullptr || second == nullptr || swap.staffA == nullptr || swap.staffB == nullptr)
+        return;
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpSwapMeasures>(*swap.staffA, *first, *swap.staffB, *second); },
+        [&] { grid.SwapMeasures(swap.staffA, swap.columnA, swap.staffB, swap.columnB); });
+}
 
 // The last row of the column holding a visible measure, or -1.
 int SystemRowsLastVisible(const CSystem& column)
@@ -50,16 +65,15 @@ bool CSystem::MoveMeasuresInto(CSystem& lower, COperationRecorder& recorder)
     if (m_pManager == nullptr || lower.m_pManager != m_pManager)
         return false;
     CSystemManager& grid = *m_pManager;
-    recorder.WarnUnrecorded("recorded measure swaps");
     std::vector<SystemRowsSwap> swaps;
     for (int row = 0; row < GetMeasureCount() && SystemRowsVisibleFrom(*this, row); ++row) {
         const int destination = SystemRowsLastVisible(lower) + 1;
         if (destination >= grid.GetStaffCount()) {
             if (grid.HasSeveralStaves()) {
-                // Without an undo history nothing cancels the swaps: they
-                // are reversed here, so the grid is never left half moved.
+                // The swaps are reversed here, so the grid is never left
+                // half moved (without an undo history nothing cancels them).
                 for (auto swap = swaps.rbegin(); swap != swaps.rend(); ++swap)
-                    grid.SwapMeasures(swap->staffA, swap->columnA, swap->staffB, swap->columnB);
+                    SystemRowsSwapCells(grid, recorder, *swap);
                 return false;
             }
             const CStaff* model = GetStaffOfRow(row);
@@ -70,7 +84,7 @@ bool CSystem::MoveMeasuresInto(CSystem& lower, COperationRecorder& recorder)
             added->SetTemplate(recorder, model->GetTemplateRow());
         }
         const SystemRowsSwap swap{ GetStaffOfRow(row), GetIndex(), lower.GetStaffOfRow(destination), lower.GetIndex() };
-        grid.SwapMeasures(swap.staffA, swap.columnA, swap.staffB, swap.columnB);
+        SystemRowsSwapCells(grid, recorder, swap);
         swaps.push_back(swap);
     }
     if (IMidiModel* midi = GetLinkedMidiModel()) {
@@ -105,7 +119,6 @@ void CSystem::ReorderRows(const std::vector<int>& permutation, COperationRecorde
         }
         if (ossia)
             NotImplementedWarn("ossia measures following their staves' swaps", __FILE__, __LINE__);
-        recorder.WarnUnrecorded("recorded measure swaps");
         const int index = column->GetIndex();
         // Each swap puts one measure into its target row for good: the
         // targets are distinct, so no later swap moves it again.
@@ -113,7 +126,7 @@ void CSystem::ReorderRows(const std::vector<int>& permutation, COperationRecorde
             CStaff* target = grid->GetNormalStaff(permutation[k]);
             CStaff* current = moving[k]->GetStaff();
             if (target != nullptr && current != nullptr && target != current)
-                grid->SwapMeasures(current, index, target, index);
+                SystemRowsSwapCells(*grid, recorder, SystemRowsSwap{ current, index, target, index });
         }
     }
 }
