@@ -7,6 +7,7 @@
 namespace ov {
 
 class CChunk;
+class CDurationChunk;
 class CDynamicCommonChunkData;
 class CMeasure;
 class CMeasureChunk;
@@ -18,6 +19,22 @@ class CSystem;
 
 class IMidiModel {
 public:
+    // The articulation note groups (CMidiArticulationGroup) a stem builds
+    // from its articulation record.
+    enum EArticulationGroup {
+        // CMidiAccent; variant = accent kind: 4 sforzato, 5 sforzando (both
+        // +30 % velocity), 6 soft accent, 7 accent (the stem's byte 12 %).
+        kMidiAccent,
+        // CMidiStaccatoTenuto; variant 0 staccato (byte 10 % of the length,
+        // at least one tick), 1 tenuto (+ byte 11 %).
+        kMidiStaccatoTenuto,
+        // CMidiMordent; variant 0 normal, 1 inverted.
+        kMidiMordent,
+        // CMidiTremolo: the single-note tremolo's repeated notes.
+        kMidiTremolo,
+        // CMidiTurn: the turn's notes.
+        kMidiTurn,
+    };
     // MIDI output devices, each with a pair of volume values (0 to 0xFFFF,
     // 0xFFFF full volume).
     static constexpr int kDeviceCount = 32;
@@ -153,6 +170,17 @@ public:
     virtual void DeleteCrescendoGroup(CMidiSyncObject& group) = 0;
     // The staff's MIDI track takes its notes' velocities again.
     virtual void RefreshTrack(CStaff& staff) = 0;
+
+    // The articulation note group of a chunk standing in a measure that has
+    // its MIDI measure: created with id -1, added to the chunk's list of
+    // articulation groups (CDurationChunk::AddArticulationGroup) and told
+    // its chunk, whose percentages it reads when it performs. The chunk
+    // hands it back to re-read the chunk and to delete it (it has already
+    // forgotten it then). None when no group can be made.
+    virtual CMidiSyncObject* CreateArticulationGroup(CMeasure& measure, CDurationChunk& chunk,
+                                                     EArticulationGroup group, int variant) = 0;
+    virtual void RefreshArticulationGroup(CMidiSyncObject& group) = 0;
+    virtual void DeleteArticulationGroup(CMidiSyncObject& group) = 0;
 
     // Sets the key of the measure's CMidiSystem for the measure's track:
     // the signed accidental count (+ sharps, - flats, 0 none), major mode.

@@ -8,6 +8,7 @@
 #include "Mac/MacMFC/WinTypes.h"
 #include "Resources/PropertiesOwner.h"
 #include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/ENFTestSupport.h"
 #include "Score/Measure.h"
 #include "Score/MidiModel.h"
@@ -323,6 +324,67 @@ public:
     {
         velocityEvents.push_back("delete " + std::to_string(GroupIndex(velocityGroups, group)));
     }
+    // An articulation group is a bare MIDI object kept by the model with
+    // what it performs: the value is read from the stem as a group reads
+    // it (an accent: the velocity it gives a note of velocity 80; staccato
+    // and tenuto: the played length of the chunk's notes; else 0), at its
+    // creation and at every refresh.
+    struct ArticulationGroup {
+        CDurationChunk* chunk = nullptr;
+        EArticulationGroup group = kMidiAccent;
+        int variant = 0;
+        int value = 0;
+        int refreshes = 0;
+        bool deleted = false;
+    };
+    static constexpr int kArticulationTestVelocity = 80;
+    CMidiSyncObject* CreateArticulationGroup(CMeasure& /*measure*/, CDurationChunk& chunk, EArticulationGroup group,
+                                             int variant) override
+    {
+        articulationObjects.push_back(std::make_unique<CMidiSyncObject>());
+        articulationGroups.push_back({ &chunk, group, variant, ArticulationValue(chunk, group, variant), 0, false });
+        chunk.AddArticulationGroup(*articulationObjects.back());
+        return articulationObjects.back().get();
+    }
+    void RefreshArticulationGroup(CMidiSyncObject& group) override
+    {
+        const int index = GroupIndex(articulationObjects, group);
+        if (index < 0)
+            return;
+        ArticulationGroup& entry = articulationGroups[static_cast<std::size_t>(index)];
+        entry.value = ArticulationValue(*entry.chunk, entry.group, entry.variant);
+        ++entry.refreshes;
+    }
+    void DeleteArticulationGroup(CMidiSyncObject& group) override
+    {
+        const int index = GroupIndex(articulationObjects, group);
+        if (index >= 0)
+            articulationGroups[static_cast<std::size_t>(index)].deleted = true;
+    }
+    static int ArticulationValue(const CDurationChunk& chunk, EArticulationGroup group, int variant)
+    {
+        const auto* stem = dynamic_cast<const CStemChunk*>(&chunk);
+        if (stem == nullptr)
+            return 0;
+        const CArticulationSet& record = stem->GetArticulations();
+        if (group == kMidiAccent)
+            return record.GetAccentVelocity(variant, kArticulationTestVelocity);
+        if (group == kMidiStaccatoTenuto) {
+            const int ticks = chunk.GetDurationTicks(false);
+            return variant == 0 ? record.GetStaccatoTicks(ticks) : record.GetTenutoTicks(ticks);
+        }
+        return 0;
+    }
+    // The groups not deleted, in the order they were made.
+    std::vector<ArticulationGroup> LiveArticulationGroups() const
+    {
+        std::vector<ArticulationGroup> live;
+        for (const ArticulationGroup& group : articulationGroups) {
+            if (!group.deleted)
+                live.push_back(group);
+        }
+        return live;
+    }
     static int GroupIndex(const std::vector<std::unique_ptr<CMidiSyncObject>>& groups, const CMidiSyncObject& group)
     {
         for (std::size_t index = 0; index < groups.size(); ++index) {
@@ -361,6 +423,8 @@ public:
     std::vector<std::string> tieEvents;
     std::vector<std::unique_ptr<CMidiSyncObject>> velocityGroups;
     std::vector<std::string> velocityEvents;
+    std::vector<std::unique_ptr<CMidiSyncObject>> articulationObjects;
+    std::vector<ArticulationGroup> articulationGroups;
     std::map<DWORD, std::vector<DWORD>> midiChunks;
     std::vector<std::pair<DWORD, bool>> detachedChunks;
     std::vector<std::unique_ptr<CMidiSyncObject>> crescendoGroups;

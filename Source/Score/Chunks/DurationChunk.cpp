@@ -47,6 +47,7 @@ CDurationChunk::~CDurationChunk()
 {
     DeleteFermataGroup();
     DeleteVelocityGroup();
+    DeleteArticulationGroups();
     const std::vector<CTupletChunkData*> tuplets = m_tuplets;
     for (CTupletChunkData* tuplet : tuplets)
         RemoveTuplet(*tuplet);
@@ -79,6 +80,7 @@ void CDurationChunk::DetachFromEvent(bool deleteChunk)
     // The note groups live only while the chunk is placed.
     DeleteFermataGroup();
     DeleteVelocityGroup();
+    DeleteArticulationGroups();
     if (CVerticalEventChunk* event = GetVerticalEvent())
         event->RemoveVoice(*this);
     m_voiceSlot = -1;

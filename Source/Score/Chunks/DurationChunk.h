@@ -196,7 +196,8 @@ public:
     virtual bool SetBeam(CBeamChunkData* beam);
     // The MIDI note group that performs the fermata, or none.
     CMidiSyncObject* GetFermataGroup() const { return m_pFermataGroup; }
-    // The fermata group, made when the chunk has a fermata and stands in a
+    // Each articulation group re-reads the chunk (RefreshArticulationGroups);
+    // the fermata group, made when the chunk has a fermata and stands in a
     // measure with a MIDI measure, is refreshed; otherwise it is deleted.
     void RefreshMidiGroups();
     // The MIDI note group that sends the chord velocity as modulation, or
@@ -206,6 +207,14 @@ public:
     // application setting 1825 on the velocity group is made when missing
     // and refreshed; otherwise it is deleted. Rests never have one.
     void RefreshVelocityGroup();
+    // The articulation note groups (CMidiArticulationGroup) that use the
+    // chunk, in the order they were added; the MIDI model owns them.
+    const std::vector<CMidiSyncObject*>& GetArticulationGroups() const { return m_articulationGroups; }
+    // Ignored when present; else appended.
+    void AddArticulationGroup(CMidiSyncObject& group);
+    // Each group is removed from the MIDI model of the chunk's measure and
+    // forgotten.
+    void DeleteArticulationGroups();
 
     // --- What each kind answers ---
     // Rests are silent; stems sound.
@@ -238,6 +247,8 @@ public:
     void WriteBody(CENFWriter& writer, bool includedOnly) override;
 
 protected:
+    // Each articulation group re-reads the chunk through the MIDI model.
+    virtual void RefreshArticulationGroups();
     // Only stems store the half-beam direction (1 partial beams point right,
     // 0 left).
     void SetHalfBeamDirectionRaw(int direction) { m_halfBeamDirection = direction; }
@@ -262,6 +273,7 @@ private:
     std::vector<CTupletChunkData*> m_tuplets;
     CMidiSyncObject* m_pFermataGroup = nullptr;
     CMidiSyncObject* m_pVelocityGroup = nullptr;
+    std::vector<CMidiSyncObject*> m_articulationGroups;
     int m_fermata = 0;
     int m_fermataLength = kDefaultFermataLength;
     CRecogRect m_recogRect;

@@ -1,5 +1,6 @@
 // CDurationChunk: the numbered parameters, their recorded forms, the hidden
-// state and the MIDI note groups of the fermata and the chord velocity.
+// state and the MIDI note groups of the fermata, the chord velocity and
+// the articulations.
 
 #include "Score/Chunks/DurationChunk.h"
 
@@ -103,8 +104,37 @@ void CDurationChunk::DeleteFermataGroup()
     m_pFermataGroup = nullptr;
 }
 
+void CDurationChunk::AddArticulationGroup(CMidiSyncObject& group)
+{
+    if (std::find(m_articulationGroups.begin(), m_articulationGroups.end(), &group) == m_articulationGroups.end())
+        m_articulationGroups.push_back(&group);
+}
+
+void CDurationChunk::DeleteArticulationGroups()
+{
+    if (m_articulationGroups.empty())
+        return;
+    const std::vector<CMidiSyncObject*> groups = std::move(m_articulationGroups);
+    m_articulationGroups.clear();
+    IMidiModel* midi = DurationMidiModel(GetMeasure());
+    if (midi == nullptr)
+        return;
+    for (CMidiSyncObject* group : groups)
+        midi->DeleteArticulationGroup(*group);
+}
+
+void CDurationChunk::RefreshArticulationGroups()
+{
+    IMidiModel* midi = DurationMidiModel(GetMeasure());
+    if (midi == nullptr)
+        return;
+    for (CMidiSyncObject* group : m_articulationGroups)
+        midi->RefreshArticulationGroup(*group);
+}
+
 void CDurationChunk::RefreshMidiGroups()
 {
+    RefreshArticulationGroups();
     IMidiModel* midi = DurationMidiModel(GetMeasure());
     if (m_fermata == 0 || midi == nullptr) {
         DeleteFermataGroup();

@@ -3,10 +3,12 @@
 
 #include "Score/Chunks/StemChunk.h"
 
-#include "Resources/PropertiesOwner.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/ENFReader.h"
 #include "Score/ENFValues.h"
+#include "Score/Measure.h"
+#include "Score/MidiModel.h"
+#include "Score/Score.h"
 #include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
 #include "Score/Spans/BeamChunkData.h"
@@ -27,24 +29,10 @@ constexpr WORD kStemVersionHalfBeam = 519;
 // 2 span ids.
 constexpr std::size_t kStemNoteRow = 1;
 constexpr std::size_t kStemSpanRow = 2;
-// Articulation bytes of the playback percentages and their settings.
-constexpr std::size_t kStemStaccatoByte = 10;
-constexpr std::size_t kStemTenutoByte = 11;
-constexpr std::size_t kStemAccentByte = 12;
-constexpr UINT kStemStaccatoSetting = 1068;
-constexpr UINT kStemTenutoSetting = 1064;
-constexpr UINT kStemAccentSetting = 1065;
-constexpr int kStemStaccatoDefault = 50;
-constexpr int kStemTenutoDefault = 30;
-constexpr int kStemAccentDefault = 15;
-
-signed char StemPercentSetting(UINT setting, int fallback)
-{
-    const IPropertiesOwner* settings = GetAppPropertiesOwner();
-    const int value = settings != nullptr ? settings->GetInt(setting) : 0;
-    // A byte; a missing setting reads 0 or -1.
-    return static_cast<signed char>(value > 0 && value <= 0xFF ? value : fallback);
-}
+// Articulation bytes of the playback percentages.
+constexpr std::size_t kStemStaccatoByte = CArticulationSet::kStaccatoLength;
+constexpr std::size_t kStemTenutoByte = CArticulationSet::kTenutoLength;
+constexpr std::size_t kStemAccentByte = CArticulationSet::kAccentVelocity;
 
 bool StemIsNote(const CScoreObject& object)
 {
@@ -55,11 +43,9 @@ bool StemIsNote(const CScoreObject& object)
 
 CStemChunk::CStemChunk(DWORD id, int durationCode)
     : CDurationChunk(MakeKind("stem"), id, durationCode, 0),
+      m_articulations(CArticulationSet::CreateDefault()),
       m_stemLength(durationCode >= kFirstCodeWithLine ? kDefaultLength : 0)
 {
-    m_articulations[kStemStaccatoByte] = StemPercentSetting(kStemStaccatoSetting, kStemStaccatoDefault);
-    m_articulations[kStemTenutoByte] = StemPercentSetting(kStemTenutoSetting, kStemTenutoDefault);
-    m_articulations[kStemAccentByte] = StemPercentSetting(kStemAccentSetting, kStemAccentDefault);
     UpdateNoteLayout();
 }
 
@@ -198,29 +184,6 @@ void CStemChunk::SumHeadWidths(int& sum, int& count) const
     }
 }
 
-void CStemChunk::ApplyArticulations(const ArticulationRecord& record)
-{
-    m_articulations = record;
-}
-
-bool CStemChunk::HasMarksAbove() const
-{
-    for (std::size_t index = 0; index <= 6; ++index) {
-        if (m_articulations[index] < 0)
-            return true;
-    }
-    return m_articulations[8] < 0 || m_articulations[9] != 0;
-}
-
-bool CStemChunk::HasMarksBelow() const
-{
-    for (std::size_t index = 0; index <= 6; ++index) {
-        if (m_articulations[index] > 0)
-            return true;
-    }
-    return false;
-}
-
 int CStemChunk::GetParam(int number) const
 {
     switch (number) {
@@ -257,6 +220,12 @@ void CStemChunk::SetParamRaw(int number, int value)
         CDurationChunk::SetParamRaw(number, value);
         break;
     }
+    CMeasure* measure = GetMeasure();
+    if (measure == nullptr || measure->GetMidiObject() == nullptr)
+        return;
+    const CScore* score = measure->GetScore();
+    if (IMidiModel* midi = score != nullptr ? score->GetMidi() : nullptr)
+        midi->RefreshMeasure(*measure);
 }
 
 bool CStemChunk::IsSounding() const

@@ -19,6 +19,7 @@
 // COpHideDurationChunk and COpNoteHeadChgStem; without one they change the
 // stem directly through the setters those atoms apply. GUI thread.
 
+#include "Score/Chunks/ArticulationSet.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 
@@ -53,7 +54,7 @@ public:
     };
     // Staff indices of the extremes and ledger lines.
     enum EStaffIndex { kIndexAbove = 0, kIndexOwn = 1, kIndexBelow = 2 };
-    using ArticulationRecord = std::array<signed char, kArticulationSize>;
+    using ArticulationRecord = CArticulationSet;
 
     // The heads of one staff beside the stem, as positions without selector
     // bits (kNoHead / 0 where no head lies), for the ledger lines.
@@ -178,15 +179,51 @@ public:
     // The vertical event's grace kind (0 none).
     int GetGraceKind() const;
 
-    // --- Articulations ---
+    // --- Articulations (StemChunkArticulations.cpp) ---
     const ArticulationRecord& GetArticulations() const { return m_articulations; }
-    // Copies the 15 bytes.
+    // Copies the 15 bytes and rebuilds the MIDI articulation groups (what
+    // COpStemArticulationChg applies; loaders too).
     void ApplyArticulations(const ArticulationRecord& record);
+    // In the step "Change articulation": the record with the mark of the
+    // kind (CArticulationSet::Set, 1 to 15) above or below, as one
+    // COpStemArticulationChg. Nothing for another kind.
+    void SetArticulation(COperationRecorder& recorder, int kind, bool above);
+    // One COpStemArticulationChg (no step of its own), or applied directly.
+    void SetArticulations(COperationRecorder& recorder, const ArticulationRecord& record);
     // One of bytes 0 to 6 or byte 8 negative, or byte 9 set; one of bytes 0
     // to 6 positive.
     bool HasMarksAbove() const;
     bool HasMarksBelow() const;
+    // Where the drawing context stacks the marks outward: x beside the stem
+    // line on the side of the heads (line spacing x 9 / 16 left of an up
+    // stem, right of a down one; layout units in the measure); the upper
+    // limit 3 steps above the highest head, plus the stem of an up stem; the
+    // lower limit 3 steps below the lowest head, less the stem of a down
+    // stem (vertical codes).
+    int GetMarksX(int lineSpacing) const;
+    int GetMarksUpperLimit() const;
+    int GetMarksLowerLimit() const;
+    // The stem after it in its voice in the measure, when it is a note stem
+    // and neither is a grace stem or in a two-note tremolo, both have the
+    // same code and dots, and the code is below 5 or neither is beamed;
+    // else none. The partner of a new two-stem tremolo.
+    CStemChunk* GetTremoloCandidate() const;
+    // The marks boxes (flags 0x200 above, 0x400 below) delete, in the step
+    // "Delete articulation", the fermata on that side and the marks of that
+    // side; any other box the stem.
+    bool Delete(COperationRecorder& recorder, const CChunkBox* box);
+    // The marks above: the first mark above (staccato, tenuto, accent, soft
+    // accent, mordent, inverted mordent, turn, bowing), then "Fermata" for a
+    // fermata above, else sforzato or sforzando; the marks below: the first
+    // mark below, then "Fermata" for a fermata below. Any other box: the
+    // note command of the duration code.
+    UINT GetCommandId(const CChunkBox* box) const;
+    // Whether the palette tool applies to the stem (insert tools 0x10,
+    // delete tools 0x40, selection 0x100 and 0x400, hit test mode bit 0).
+    bool MatchesTool(DWORD toolFlags, UINT command, int mode) const override;
     int GetParam(int number) const override;
+    // Kinds 5 to 8 are the stem's own; the others go to the duration
+    // chunk. The MIDI measure then re-applies its changes.
     void SetParamRaw(int number, int value) override;
 
     // --- Editing, boxes and hit areas (StemChunkEdit.cpp) ---
@@ -265,7 +302,7 @@ public:
     bool Delete(COperationRecorder& recorder) override;
 
     // --- Palette answers (StemChunkEdit.cpp) ---
-    // The note command of the duration code.
+    // The note command of the duration code (no box).
     UINT GetCommandId() const override;
     using CChunk::GetCommandId;
     // 0 for the marks-above box; beamed: "Right Beam" for the beam's first
@@ -340,7 +377,15 @@ public:
     // Each head's record, in list order.
     void WriteChildren(CENFWriter& writer, bool includedOnly) override;
 
+protected:
+    // Builds the articulation groups when the record asks for some and none
+    // exist yet; each group then re-reads the stem.
+    void RefreshArticulationGroups() override;
+
 private:
+    // The stem's articulation groups are removed from the MIDI model and
+    // made again from the record; then the MIDI measure is rebuilt.
+    void RebuildArticulationGroups();
     // Leaves the beam (recorded); a beam left with one stem lets it go, one
     // left without stems is deleted.
     void LeaveBeam(COperationRecorder& recorder);

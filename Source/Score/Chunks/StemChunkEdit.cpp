@@ -196,6 +196,7 @@ bool CStemChunk::Delete(COperationRecorder& recorder)
     if (recorder.HasUndoHistory()) {
         // The deletion keeps only kind, slot, code and id: everything else is
         // recorded back to its default first, so that undo restores it.
+        SetArticulations(recorder, CArticulationSet::CreateDefault());
         SetStemLength(recorder, m_stemLength);
         SetParam(recorder, kParamDots, 0);
         SetParam(recorder, kParamOrderKey, 0);

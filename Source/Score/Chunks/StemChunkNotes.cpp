@@ -201,10 +201,7 @@ void CStemChunk::PasteInto(CVerticalEventChunk& event, int slot, COperationRecor
     copy->SetParam(recorder, kParamFermata, GetFermata());
     copy->SetParam(recorder, kParamFermataLength, GetFermataLength());
     copy->SetParam(recorder, kParamDots, GetDots());
-    if (copy->m_articulations != m_articulations) {
-        recorder.WarnUnrecorded("the articulation record of a pasted stem");
-        copy->ApplyArticulations(m_articulations);
-    }
+    copy->SetArticulations(recorder, m_articulations);
     for (int index = 0; index < GetNoteCount(); ++index) {
         if (CNoteChunk* head = GetNoteHead(index))
             head->PasteInto(*copy, recorder, map, nullptr);

@@ -200,6 +200,35 @@ void COpRestBasePitch::Merge(std::unique_ptr<COperation> later)
         m_position = move->m_position;
 }
 
+// --- COpStemArticulationChg ---
+
+COpStemArticulationChg::COpStemArticulationChg(CStemChunk& stem, const CArticulationSet& record)
+    : CDurationChunkAtom(kMergeNone), m_record(record), m_oldRecord(stem.GetArticulations())
+{
+    CaptureDurationChunk(stem);
+}
+
+COpStemArticulationChg::COpStemArticulationChg(const CArticulationSet& record, const CArticulationSet& oldRecord)
+    : CDurationChunkAtom(kMergeNone), m_record(record), m_oldRecord(oldRecord)
+{
+}
+
+std::unique_ptr<CAtomOperation> COpStemArticulationChg::CreateAtomInverse() const
+{
+    std::unique_ptr<COpStemArticulationChg> inverse(new COpStemArticulationChg(m_oldRecord, m_record));
+    CopyPathInto(*inverse);
+    return inverse;
+}
+
+bool COpStemArticulationChg::Apply()
+{
+    auto* stem = ResolveTargets() ? DurationTarget<CStemChunk>(GetPath()) : nullptr;
+    if (stem == nullptr)
+        return false;
+    stem->ApplyArticulations(m_record);
+    return true;
+}
+
 // --- COpStemHeight ---
 
 COpStemHeight::COpStemHeight(CStemChunk& stem, int length)

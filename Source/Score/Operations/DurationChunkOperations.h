@@ -12,11 +12,13 @@
 //   COpHideDurationChunk: the hidden flag.
 //   COpRestBasePitch: a rest's staff position (mergeable, kind 5).
 //   COpStemHeight: a note stem's stored length (mergeable, kind 4).
+//   COpStemArticulationChg: a note stem's articulation record.
 //   COpDurationChunkChangeVe: the chunk moves into a slot of another event
 //   (named by a second path).
 //   COpStemIns / COpStemDel: a chunk is created in / deleted from a slot;
 //   each is the other's inverse.
 
+#include "Score/Chunks/ArticulationSet.h"
 #include "Score/Operations/ScoreAtomOperation.h"
 
 namespace ov {
@@ -133,6 +135,20 @@ private:
 
     int m_length;
     int m_oldLength;
+};
+
+class COpStemArticulationChg final : public CDurationChunkAtom {
+public:
+    COpStemArticulationChg(CStemChunk& stem, const CArticulationSet& record);
+    std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
+    // CStemChunk::ApplyArticulations.
+    bool Apply() override;
+
+private:
+    COpStemArticulationChg(const CArticulationSet& record, const CArticulationSet& oldRecord);
+
+    CArticulationSet m_record;
+    CArticulationSet m_oldRecord;
 };
 
 class COpDurationChunkChangeVe final : public CDurationChunkAtom {
