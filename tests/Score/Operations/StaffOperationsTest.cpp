@@ -7,6 +7,7 @@
 
 #include "MIDI/MidiInstrument.h"
 #include "Score/MeasureTestSupport.h"
+#include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/SystemOperations.h"
