@@ -177,4 +177,28 @@ bool COpLongChunkChangeStaff::Apply()
     return span->SetStaff(m_target.GetStaff());
 }
 
+// --- COpLongChunkVoice ---
+
+COpLongChunkVoice::COpLongChunkVoice(CLongChunkData& span, int voice)
+    : CScoreAtomOperation(kMergeNone), m_voice(voice), m_oldVoice(span.GetVoice())
+{
+    LongChunkOpCaptureSpan(*this, span, Path());
+}
+
+std::unique_ptr<CAtomOperation> COpLongChunkVoice::CreateAtomInverse() const
+{
+    std::unique_ptr<COpLongChunkVoice> inverse(new COpLongChunkVoice(m_oldVoice, m_voice));
+    CopyPathInto(*inverse);
+    return inverse;
+}
+
+bool COpLongChunkVoice::Apply()
+{
+    CLongChunkData* span = ResolveTargets() ? LongChunkOpFindSpan(GetPath()) : nullptr;
+    if (span == nullptr)
+        return false;
+    span->ApplyVoice(m_voice);
+    return true;
+}
+
 } // namespace ov

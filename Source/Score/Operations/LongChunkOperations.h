@@ -10,6 +10,7 @@
 //   a second path (its measure's path and its chunk levels); each is the
 //   other's inverse.
 //   COpLongChunkChangeStaff: the target staff is a second path.
+//   COpLongChunkVoice: the span's voice; the inverse puts the old one back.
 
 #include "Score/Operations/ScoreAtomOperation.h"
 
@@ -110,6 +111,21 @@ private:
     COpLongChunkChangeStaff() : CScoreAtomOperation(kMergeNone) {}
 
     SScorePath m_target;
+};
+
+class COpLongChunkVoice final : public CScoreAtomOperation {
+public:
+    COpLongChunkVoice(CLongChunkData& span, int voice);
+    std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
+    // CLongChunkData::ApplyVoice (the voice, then the members again); false
+    // when the span is gone.
+    bool Apply() override;
+
+private:
+    COpLongChunkVoice(int voice, int oldVoice) : CScoreAtomOperation(kMergeNone), m_voice(voice), m_oldVoice(oldVoice) {}
+
+    int m_voice;
+    int m_oldVoice;
 };
 
 } // namespace ov

@@ -44,4 +44,34 @@ bool COpTupletSetData::Apply()
     return tuplet != nullptr && tuplet->SetRatio(m_first, m_second, m_text);
 }
 
+// --- COpTupletParam ---
+
+COpTupletParam::COpTupletParam(CTupletChunkData& tuplet, int end, int height)
+    : CScoreAtomOperation(0u), m_end(end), m_height(height), m_oldHeight(tuplet.GetBracketHeight(end))
+{
+    CaptureStaff(tuplet.GetStaff(), Path());
+    Path().ids[SScorePath::kChunk] = tuplet.GetId();
+}
+
+COpTupletParam::COpTupletParam(int end, int height, int oldHeight)
+    : CScoreAtomOperation(0u), m_end(end), m_height(height), m_oldHeight(oldHeight)
+{
+}
+
+std::unique_ptr<CAtomOperation> COpTupletParam::CreateAtomInverse() const
+{
+    std::unique_ptr<COpTupletParam> inverse(new COpTupletParam(m_end, m_oldHeight, m_height));
+    CopyPathInto(*inverse);
+    return inverse;
+}
+
+bool COpTupletParam::Apply()
+{
+    auto* tuplet = ResolveTargets() ? dynamic_cast<CTupletChunkData*>(FindPathSpanData(GetPath())) : nullptr;
+    if (tuplet == nullptr || (m_end != 0 && m_end != 1))
+        return false;
+    tuplet->SetBracketHeight(m_end, m_height);
+    return true;
+}
+
 } // namespace ov

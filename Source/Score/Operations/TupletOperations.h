@@ -1,9 +1,11 @@
 #pragma once
 
-// COpTupletSetData: the ratio numbers and the text of a tuplet. The tuplet
-// is addressed by its staff's path (part and staff) and its id on the chunk
-// level, found in the staff's span list at every application; the inverse
-// puts the ratio and text it replaced back.
+// The undoable changes of a tuplet. Each addresses the tuplet by its staff's
+// path (part and staff) and its id on the chunk level, found in the staff's
+// span list at every application; each inverse puts back the value it
+// replaced.
+//   COpTupletSetData: the ratio numbers and the text.
+//   COpTupletParam: the bracket height of one end.
 
 #include "Mac/MacMFC/String.h"
 #include "Score/Operations/ScoreAtomOperation.h"
@@ -30,6 +32,24 @@ private:
     int m_oldFirst;
     int m_oldSecond;
     CString m_oldText;
+};
+
+class COpTupletParam final : public CScoreAtomOperation {
+public:
+    // End 0 the start height, 1 the end height.
+    COpTupletParam(CTupletChunkData& tuplet, int end, int height);
+
+    std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
+    // CTupletChunkData::SetBracketHeight; false when the tuplet is gone or
+    // the end is neither 0 nor 1.
+    bool Apply() override;
+
+private:
+    COpTupletParam(int end, int height, int oldHeight);
+
+    int m_end;
+    int m_height;
+    int m_oldHeight;
 };
 
 } // namespace ov

@@ -128,60 +128,11 @@ void CArcChunkData::WriteBody(CENFWriter& writer)
     }
 }
 
-void CArcChunkData::RebuildPieces(CMeasure* first, const CMeasure* last)
-{
-    const CPart* part = GetStaff() != nullptr ? GetStaff()->GetPart() : nullptr;
-    CSystemManager* idSource = part != nullptr ? part->GetSystemManager() : nullptr;
-    std::vector<CLongChunk*> old = GetPieces();
-    std::vector<CLongChunk*> pieces;
-    for (CMeasure* measure = first; measure != nullptr; measure = measure->GetNext()) {
-        const auto reused = std::find_if(old.begin(), old.end(),
-                                         [measure](const CLongChunk* piece) { return piece->GetMeasure() == measure; });
-        CLongChunk* piece = nullptr;
-        if (reused != old.end()) {
-            piece = *reused;
-            old.erase(reused);
-        } else if (idSource != nullptr) {
-            piece = MakePiece(idSource->NewId());
-            piece->SetMeasure(measure);
-        }
-        if (piece != nullptr)
-            pieces.push_back(piece);
-        if (measure == last)
-            break;
-    }
-    ReplacePieces(std::move(pieces));
-}
-
 int CArcChunkData::LayPiecesEndToEnd(int firstStartX, int lastEndX)
 {
-    const std::vector<CLongChunk*>& pieces = GetPieces();
-    if (pieces.empty())
-        return 0;
-    const std::size_t count = pieces.size();
-    std::vector<int> starts(count, 0);
-    std::vector<int> ends(count, 0);
-    for (std::size_t index = 0; index < count; ++index) {
-        const CMeasure* measure = pieces[index]->GetMeasure();
-        ends[index] = measure != nullptr ? measure->GetWidth() : 0;
-    }
-    starts.front() = firstStartX;
-    ends.back() = lastEndX;
-    std::vector<int> before(count, 0);
-    std::vector<int> after(count, 0);
-    int total = 0;
-    for (std::size_t index = 0; index < count; ++index) {
-        before[index] = total;
-        total += ends[index] - starts[index];
-    }
-    int behind = 0;
-    for (std::size_t index = count; index-- > 0;) {
-        after[index] = behind;
-        behind += ends[index] - starts[index];
-    }
-    for (std::size_t index = 0; index < count; ++index)
-        pieces[index]->SetGeometry(starts[index], ends[index], before[index], after[index]);
-    m_points[3].x = total < 2 ? 1 : total;
+    const int total = CLongChunkData::LayPiecesEndToEnd(firstStartX, lastEndX);
+    if (!GetPieces().empty())
+        m_points[3].x = total < 2 ? 1 : total;
     return total;
 }
 

@@ -84,20 +84,8 @@ public:
     void WriteBody(CENFWriter& writer) override;
 
 protected:
-    // The piece of the span's kind for a measure, with the id.
-    virtual CLongChunk* MakePiece(DWORD id) = 0;
-    // One piece per measure from first through the following measures of
-    // the staff until last has been handled or there is no next measure: a
-    // piece already in that measure is kept, else a new one takes an id
-    // from the score's counter (the document's, or the part's own for a
-    // score without document); without a counter the measure gets none.
-    // Pieces no longer needed are destroyed. Nothing but the destruction
-    // without first.
-    void RebuildPieces(CMeasure* first, const CMeasure* last);
-    // Lays the pieces end to end: each spans its measure's width, the first
-    // from firstStartX, the last to lastEndX; each learns the lengths of the
-    // pieces before and after it, and point 3's x becomes the total (1 when
-    // below 2). Answers the total.
+    // The pieces laid end to end (CLongChunkData::LayPiecesEndToEnd); point
+    // 3's x becomes the total (1 when below 2). Answers the total.
     int LayPiecesEndToEnd(int firstStartX, int lastEndX);
 
 private:

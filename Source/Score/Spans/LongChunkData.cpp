@@ -7,10 +7,12 @@
 #include "Score/ObjectFactory.h"
 #include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Part.h"
 #include "Score/ScoreKind.h"
 #include "Score/Spans/LongChunk.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Staff.h"
+#include "Score/SystemManager.h"
 
 #include <algorithm>
 #include <memory>
@@ -194,10 +196,16 @@ int CLongChunkData::GetVoice() const
 
 void CLongChunkData::SetVoiceDirect(int /*voice*/) {}
 
+void CLongChunkData::ApplyVoice(int voice)
+{
+    SetVoiceDirect(voice);
+    UpdateAssociations();
+}
+
 void CLongChunkData::SetVoice(COperationRecorder& recorder, int voice)
 {
-    recorder.WarnUnrecorded("recorded span voice");
-    SetVoiceDirect(voice);
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpLongChunkVoice>(*this, voice); }, [&] { ApplyVoice(voice); });
 }
 
 int CLongChunkData::GetStartHandleOffset(int /*lineSpacing*/) const
@@ -464,6 +472,68 @@ void CLongChunkData::ReplacePieces(std::vector<CLongChunk*> pieces)
         piece->ForgetSpanData();
         delete piece;
     }
+}
+
+CLongChunk* CLongChunkData::MakePiece(DWORD /*id*/)
+{
+    return nullptr;
+}
+
+void CLongChunkData::RebuildPieces(CMeasure* first, const CMeasure* last)
+{
+    const CPart* part = GetStaff() != nullptr ? GetStaff()->GetPart() : nullptr;
+    CSystemManager* idSource = part != nullptr ? part->GetSystemManager() : nullptr;
+    std::vector<CLongChunk*> old = GetPieces();
+    std::vector<CLongChunk*> pieces;
+    for (CMeasure* measure = first; measure != nullptr; measure = measure->GetNext()) {
+        const auto reused = std::find_if(old.begin(), old.end(),
+                                         [measure](const CLongChunk* piece) { return piece->GetMeasure() == measure; });
+        CLongChunk* piece = nullptr;
+        if (reused != old.end()) {
+            piece = *reused;
+            old.erase(reused);
+        } else if (idSource != nullptr) {
+            piece = MakePiece(idSource->NewId());
+            if (piece != nullptr)
+                piece->SetMeasure(measure);
+        }
+        if (piece != nullptr)
+            pieces.push_back(piece);
+        if (measure == last)
+            break;
+    }
+    ReplacePieces(std::move(pieces));
+}
+
+int CLongChunkData::LayPiecesEndToEnd(int firstStartX, int lastEndX)
+{
+    const std::vector<CLongChunk*>& pieces = m_pieces;
+    if (pieces.empty())
+        return 0;
+    const std::size_t count = pieces.size();
+    std::vector<int> starts(count, 0);
+    std::vector<int> ends(count, 0);
+    for (std::size_t index = 0; index < count; ++index) {
+        const CMeasure* measure = pieces[index]->GetMeasure();
+        ends[index] = measure != nullptr ? measure->GetWidth() : 0;
+    }
+    starts.front() = firstStartX;
+    ends.back() = lastEndX;
+    std::vector<int> before(count, 0);
+    std::vector<int> after(count, 0);
+    int total = 0;
+    for (std::size_t index = 0; index < count; ++index) {
+        before[index] = total;
+        total += ends[index] - starts[index];
+    }
+    int behind = 0;
+    for (std::size_t index = count; index-- > 0;) {
+        after[index] = behind;
+        behind += ends[index] - starts[index];
+    }
+    for (std::size_t index = 0; index < count; ++index)
+        pieces[index]->SetGeometry(starts[index], ends[index], before[index], after[index]);
+    return total;
 }
 
 } // namespace ov

@@ -33,6 +33,7 @@ class CChunk;
 class CENFWriter;
 class CLongChunk;
 class CLongChunkEnd;
+class CMeasure;
 class COperationRecorder;
 class CStaff;
 
@@ -116,6 +117,11 @@ public:
     // The span's voice; -1 for none.
     virtual int GetVoice() const;
     virtual void SetVoiceDirect(int voice);
+    // What COpLongChunkVoice applies: the voice, then the chunks between
+    // the markers are collected again (UpdateAssociations).
+    void ApplyVoice(int voice);
+    // Records the voice (COpLongChunkVoice), or applies it without a
+    // history.
     virtual void SetVoice(COperationRecorder& recorder, int voice);
     // Vertical offsets of the drag handles for the line spacing; 0 in the
     // base.
@@ -196,6 +202,22 @@ protected:
     // Takes the pieces over; old pieces not among them are destroyed.
     void ReplacePieces(std::vector<CLongChunk*> pieces);
     const std::vector<CLongChunk*>& GetPieces() const { return m_pieces; }
+    // The piece of the span's kind for a measure, with the id; none in the
+    // base.
+    virtual CLongChunk* MakePiece(DWORD id);
+    // One piece per measure from first through the following measures of
+    // the staff until last has been handled or there is no next measure: a
+    // piece already in that measure is kept, else a new one takes an id
+    // from the part's system manager (the document's counter, or the
+    // manager's own for a score without document); without a manager the
+    // measure gets none. Pieces no longer needed are destroyed. Nothing but
+    // the destruction without first.
+    void RebuildPieces(CMeasure* first, const CMeasure* last);
+    // Lays the pieces end to end: each spans its measure's width, the first
+    // from firstStartX, the last to lastEndX; each learns the lengths of the
+    // pieces before and after it. Answers the total of their lengths (0
+    // without pieces).
+    int LayPiecesEndToEnd(int firstStartX, int lastEndX);
 
 private:
     CLongChunkEnd* m_pStartMarker = nullptr;

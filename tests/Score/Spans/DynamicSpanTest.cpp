@@ -141,8 +141,8 @@ TEST_F(DynamicSpanTest, TheMidiGroupTakesTheNotesOfTheSpansVoice)
     EXPECT_TRUE(span->StartsAtEvent(*first->GetStem()->GetVerticalEvent()));
     EXPECT_TRUE(span->EndsAtEvent(*other->GetStem()->GetVerticalEvent()));
     grid.midi.crescendoEvents.clear();
+    // A new voice collects the covered notes again.
     span->SetVoice(direct, 1);
-    span->UpdateAssociations();
     EXPECT_EQ(grid.midi.crescendoEvents,
               (std::vector<std::string>{ "clear 0",
                                          "note 0 " + std::to_string(other->GetId()) + " in "

@@ -1,0 +1,131 @@
+// CTupletChunkData: creation, the recorded ratio, deletion, copying the
+// properties and pasting.
+
+#include "Score/Spans/TupletChunkData.h"
+
+#include "Score/Measure.h"
+#include "Score/Operations/LongChunkOperations.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Operations/TupletOperations.h"
+#include "Score/ScoreKind.h"
+#include "Score/Spans/LongChunkEnd.h"
+#include "Score/Spans/SpanEditSupport.h"
+#include "Score/Staff.h"
+
+#include <memory>
+
+namespace ov {
+
+namespace {
+
+// The next id of the recorder, or without one of the staff's document
+// counter; 0 without either.
+DWORD TupletNewId(COperationRecorder* recorder, const CStaff& staff)
+{
+    if (recorder != nullptr)
+        return recorder->NewId();
+    LONG* counter = staff.GetIdCounter();
+    return counter != nullptr ? static_cast<DWORD>(++*counter) : 0;
+}
+
+} // namespace
+
+CTupletChunkData* CTupletChunkData::Create(COperationRecorder* recorder, CMeasure& startMeasure, int startPos,
+                                           CMeasure& endMeasure, int endPos)
+{
+    CStaff* staff = startMeasure.GetStaff();
+    if (staff == nullptr)
+        return nullptr;
+    const DWORD id = TupletNewId(recorder, *staff);
+    auto* tuplet =
+        id != 0 ? dynamic_cast<CTupletChunkData*>(CreateSpanInStaff(recorder, *staff, MakeKind("tup-"), id)) : nullptr;
+    if (tuplet == nullptr)
+        return nullptr;
+    if (recorder != nullptr)
+        recorder->WarnUnrecorded("recorded creation of tuplet markers");
+    AddSpanMarker(*tuplet, MakeKind("tup["), TupletNewId(recorder, *staff), startMeasure, startPos);
+    AddSpanMarker(*tuplet, MakeKind("tup]"), TupletNewId(recorder, *staff), endMeasure, endPos);
+    tuplet->RebuildChunks();
+    return tuplet;
+}
+
+bool CTupletChunkData::RecordRatio(COperationRecorder& recorder, int first, int second, const CString& text)
+{
+    return RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpTupletSetData>(*this, first, second, text); },
+        [&] { return SetRatio(first, second, text); });
+}
+
+bool CTupletChunkData::RecordRatioWithDefaultText(COperationRecorder& recorder, RatioPair pair)
+{
+    return RecordRatio(recorder, pair.second, pair.first, DefaultText(pair.second, pair.first));
+}
+
+bool CTupletChunkData::Delete(COperationRecorder& recorder, int /*flag*/)
+{
+    recorder.Begin(kDeleteTupletStep);
+    if (recorder.HasUndoHistory()) {
+        SetVoice(recorder, -1);
+        RecordRatio(recorder, m_first, m_second, m_text);
+        for (const int end : { 0, 1 })
+            recorder.Perform(std::make_unique<COpTupletParam>(*this, end, GetBracketHeight(end)));
+        SetHidden(recorder, false);
+    }
+    for (CLongChunkEnd* marker : { GetStartMarker(), GetEndMarker() }) {
+        if (marker == nullptr)
+            continue;
+        recorder.WarnUnrecorded("recorded deletion of a tuplet marker");
+        DetachMarker(*marker);
+        if (marker->GetMeasure() != nullptr)
+            marker->DetachFromMeasure(*marker->GetMeasure(), true, nullptr);
+        else
+            delete marker;
+    }
+    if (recorder.HasUndoHistory())
+        recorder.Perform(std::make_unique<COpLongChunkDel>(*this));
+    else
+        Remove(nullptr);
+    recorder.End();
+    return true;
+}
+
+void CTupletChunkData::CopyPropertiesFrom(COperationRecorder& recorder, const CLongChunkData& other)
+{
+    const auto* tuplet = dynamic_cast<const CTupletChunkData*>(&other);
+    if (tuplet == nullptr)
+        return;
+    RecordRatio(recorder, tuplet->m_first, tuplet->m_second, tuplet->m_text);
+    SetVoice(recorder, tuplet->m_voice);
+}
+
+CTupletChunkData* CTupletChunkData::PasteInto(CStaff& staff, COperationRecorder& recorder,
+                                              const CPasteAssociationsMap& map, int shift)
+{
+    auto* copy =
+        dynamic_cast<CTupletChunkData*>(CreateSpanInStaff(&recorder, staff, MakeKind("tup-"), recorder.NewId()));
+    if (copy == nullptr)
+        return nullptr;
+    const CLongChunkEnd* start = GetStartMarker();
+    const CLongChunkEnd* end = GetEndMarker();
+    if (start == nullptr || end == nullptr || start->GetMeasure() == nullptr || end->GetMeasure() == nullptr)
+        return copy;
+    auto* startMeasure = dynamic_cast<CMeasure*>(map.FindObject(start->GetMeasure()->GetId()));
+    auto* endMeasure = dynamic_cast<CMeasure*>(map.FindObject(end->GetMeasure()->GetId()));
+    int startPos = start->GetPosition() + shift;
+    int endPos = end->GetPosition() + shift;
+    CarrySpanPosition(startMeasure, startPos);
+    CarrySpanPosition(endMeasure, endPos);
+    if (startMeasure == nullptr || endMeasure == nullptr)
+        return copy;
+    if (startMeasure == endMeasure && endPos < startPos)
+        endPos = CMeasureChunk::kMeasureEnd;
+    recorder.WarnUnrecorded("recorded creation of tuplet markers");
+    AddSpanMarker(*copy, MakeKind("tup["), recorder.NewId(), *startMeasure, startPos);
+    AddSpanMarker(*copy, MakeKind("tup]"), recorder.NewId(), *endMeasure, endPos);
+    copy->CopyPropertiesFrom(recorder, *this);
+    copy->RebuildChunks();
+    return copy;
+}
+
+} // namespace ov
