@@ -237,6 +237,50 @@ public:
     // of velocity 0 takes nothing over); the MIDI measure refreshes.
     void RefreshDynamics();
 
+    // --- Time and position (MeasurePositions.cpp) ---
+    // Positions run from 0 to 0x8000 across the content area; times are
+    // duration units (43008 a quarter) from the measure's start.
+    // The time signature in force: the column's, or none.
+    CChunk* GetTimeSignature() const;
+    // Interpolated between the last vertical event before the time (else
+    // time 0 at position 0) and the first at or after it (else the
+    // measure's length at 0x8000), times compared unsigned; 0 when both
+    // have the same time, never negative, past 0x8000 after the length.
+    int TimeToPosition(DWORD time) const;
+    // Interpolated between the last of the leading events at or before the
+    // time (else 0 at 0) and the first of the trailing events at or after
+    // it (else the length at 0x8000); the middle of both when they share
+    // their time.
+    int EventTimeToPosition(int time) const;
+    // time x 0x8000 / length without overflow; 0 without a positive length.
+    int TimeToPositionLinear(int time) const;
+    // position x length / 0x8000 without overflow, truncated toward zero.
+    int PositionToTime(int position) const;
+    // The vertical event at ceil(length x fraction), searched forward or
+    // from the end; none when no event has that time.
+    CVerticalEventChunk* FindVerticalEventAtFraction(double fraction, bool fromEnd) const;
+    // 9/8 of the row's line spacing in position units of the content width
+    // (0 without content width); the same of the measure's own line
+    // spacing against the column's stored width.
+    int GetMinimumGap() const;
+    int GetNominalGap() const;
+    // The least common multiple of the divisions of a quarter that every
+    // voice entry needs to express its length exactly; 1 when empty.
+    int GetSubdivision() const;
+
+    // --- Rhythm check (MeasureRhythmCheck.cpp) ---
+    // Whether the voices fail to add up: a voice whose entry does not start
+    // where its previous one ended, or, in a column locked to its time
+    // signature, a voice ending more than 4 units off the signature's
+    // length. In an unlocked column such an end sets mismatch instead (the
+    // column's own length is in question) and is no error by itself; an
+    // error flagged in a measure above answers true there. A lone rest in
+    // voice 0 carries every voice to its end; a measure of one event with a
+    // whole rest is complete. Measures without staff or column, on an ossia
+    // staff, repeating the last measure or in a multi-measure rest answer
+    // false.
+    bool CheckRhythm(bool& mismatch) const;
+
     // --- Layout (MeasureLayout.cpp) ---
     // Sets a parameter; with an undo history it would be recorded.
     void ChangeParam(COperationRecorder& recorder, int param, int value);
