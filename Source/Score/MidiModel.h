@@ -147,6 +147,13 @@ public:
     virtual void RefreshGroupMeasure(CMidiSyncObject& group, CMeasure& measure) = 0;
     // Takes the group's notes out and destroys it.
     virtual void DeleteNoteGroup(CMidiSyncObject& group) = 0;
+    // The trill note group (CMidiTrill, owner id -1) of a trill span: each
+    // of its notes in the measure being performed plays as alternating
+    // notes, 2 x ceil(value x quarters / 2) of them, the upper one a staff
+    // step above with the trill's accidental (the trill's GetTrillValue and
+    // GetAccidental). The trill keeps the group and hands it to the note
+    // group calls above.
+    virtual CMidiSyncObject* CreateTrillGroup(CScoreObject& trill) = 0;
     // A tie got its end head: the end head's MIDI note joins the start
     // head's tie chain so that both sound as one; a tie lost its end head:
     // the head's MIDI note leaves the chain.

@@ -30,6 +30,7 @@
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/SlurChunkData.h"
 #include "Score/Spans/TieChunkData.h"
+#include "Score/Spans/TrillChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
 #include "Score/Staff.h"
 #include "Score/System.h"
@@ -154,7 +155,7 @@ constexpr FactoryEntry kCreatedKinds[] = {
     { MakeKind("slu-"), &FactoryCreateWithId<CSlurChunkData> },
     { MakeKind("tie-"), &FactoryCreateWithId<CTieChunkData> },
     { MakeKind("tre-"), kSpanData },
-    { MakeKind("tri-"), kSpanData },
+    { MakeKind("tri-"), &FactoryCreateWithId<CTrillChunkData> },
     { MakeKind("tup-"), &FactoryCreateWithId<CTupletChunkData> },
     // span start and end markers
     { MakeKind("acc["), kSpanMarker },

@@ -19,6 +19,7 @@
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/SlurChunkData.h"
 #include "Score/Spans/TieChunkData.h"
+#include "Score/Spans/TrillChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
 #include "Score/Staff.h"
 #include "Score/System.h"
@@ -83,7 +84,7 @@ TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
     // Chunks with a class of their own.
     const char* const classes[] = { "brth", "dyns", "expr", "fing", "guch", "note", "repe",
                                     "rest", "stem", "temk", "temr", "text", "tmsg", "vert" };
-    const char* const spanData[] = { "acc-", "al8-", "gli-", "oss-", "ped-", "tre-", "tri-" };
+    const char* const spanData[] = { "acc-", "al8-", "gli-", "oss-", "ped-", "tre-" };
     const char* const markers[] = { "acc[", "acc]", "al8[", "al8]", "cre[", "cre]", "dyn[", "dyn]",
                                     "oss[", "oss]", "slu[", "slu]", "tri[", "tri]", "tup[", "tup]" };
     auto check = [](const char* tag, bool chunk) {
@@ -108,6 +109,8 @@ TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
     EXPECT_NE(dynamic_cast<CSlurChunkData*>(slur.get()), nullptr);
     std::unique_ptr<CScoreObject> tie(CreateObjectOfKind(MakeKind("tie-"), 77));
     EXPECT_NE(dynamic_cast<CTieChunkData*>(tie.get()), nullptr);
+    std::unique_ptr<CScoreObject> trill(CreateObjectOfKind(MakeKind("tri-"), 77));
+    EXPECT_NE(dynamic_cast<CTrillChunkData*>(trill.get()), nullptr);
     std::unique_ptr<CScoreObject> tuplet(CreateObjectOfKind(MakeKind("tup-"), 77));
     EXPECT_NE(dynamic_cast<CTupletChunkData*>(tuplet.get()), nullptr);
     for (const char* tag : classes) {

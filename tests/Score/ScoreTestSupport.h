@@ -273,6 +273,14 @@ public:
         groupEvents.push_back("create " + std::to_string(slurGroups.size() - 1) + " for " + std::to_string(slur.GetId()));
         return slurGroups.back().get();
     }
+    // Trill groups are kept and indexed with the slur groups.
+    CMidiSyncObject* CreateTrillGroup(CScoreObject& trill) override
+    {
+        slurGroups.push_back(std::make_unique<CMidiSyncObject>());
+        groupEvents.push_back("create trill " + std::to_string(slurGroups.size() - 1) + " for "
+                              + std::to_string(trill.GetId()));
+        return slurGroups.back().get();
+    }
     void AddGroupNote(CMidiSyncObject& group, CChunk& note) override
     {
         groupEvents.push_back("add " + std::to_string(SlurIndex(group)) + " " + std::to_string(note.GetId()));

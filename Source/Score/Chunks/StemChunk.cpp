@@ -13,6 +13,7 @@
 #include "Score/ScoreLogging.h"
 #include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/SlurChunkData.h"
+#include "Score/Spans/TrillChunkData.h"
 
 #include <algorithm>
 
@@ -56,6 +57,9 @@ CStemChunk::~CStemChunk()
     const std::vector<CSlurChunkData*> slurs = m_slurs;
     for (CSlurChunkData* slur : slurs)
         RemoveSlur(*slur);
+    const std::vector<CTrillChunkData*> trills = m_trills;
+    for (CTrillChunkData* trill : trills)
+        RemoveTrill(*trill);
     const std::vector<CChunk*> notes = m_notes;
     m_notes.clear();
     for (CChunk* note : notes)
@@ -287,6 +291,7 @@ void CStemChunk::DropLinks()
     CDurationChunk::DropLinks();
     m_notes.clear();
     m_slurs.clear();
+    m_trills.clear();
 }
 
 bool CStemChunk::KeepsStoredIds() const

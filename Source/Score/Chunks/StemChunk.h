@@ -29,6 +29,7 @@
 namespace ov {
 
 class CSlurChunkData;
+class CTrillChunkData;
 
 class CStemChunk : public CDurationChunk {
 public:
@@ -321,7 +322,7 @@ public:
     UINT GetCommandId4(const CPaletteManager& tools) const override;
     UINT GetCommandId5(const CPaletteManager& tools) const override;
 
-    // --- Slurs and ties (StemChunkSpans.cpp) ---
+    // --- Slurs, trills and ties (StemChunkSpans.cpp) ---
     // Appends the slur, then lets it record the stem.
     void AddSlur(CSlurChunkData& slur);
     // Takes every entry of the slur out, then lets it forget the stem.
@@ -329,6 +330,11 @@ public:
     // The n-th slur, none beyond the end.
     CSlurChunkData* GetSlur(int n) const;
     int GetSlurCount() const { return static_cast<int>(m_slurs.size()); }
+    // The trills that cover the stem: the same pair of calls.
+    void AddTrill(CTrillChunkData& trill);
+    void RemoveTrill(CTrillChunkData& trill);
+    CTrillChunkData* GetTrill(int n) const;
+    int GetTrillCount() const { return static_cast<int>(m_trills.size()); }
     // Each slur arches away from the stem: below a stem that points up,
     // above one that points down.
     void UpdateSlurSides(COperationRecorder& recorder);
@@ -409,6 +415,8 @@ private:
     std::vector<CChunk*> m_notes;
     // Slurs that cover the stem (not owned; each lists the stem in return).
     std::vector<CSlurChunkData*> m_slurs;
+    // Trills that cover the stem (not owned; each lists the stem in return).
+    std::vector<CTrillChunkData*> m_trills;
     int m_highestPosition = 0;
     int m_lowestPosition = 0;
     // highest-left, lowest-left, highest-right, lowest-right; each for the

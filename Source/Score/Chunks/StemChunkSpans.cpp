@@ -1,4 +1,5 @@
-// CStemChunk: the slurs that cover the stem and the ties of its heads.
+// CStemChunk: the slurs and trills that cover the stem and the ties of its
+// heads.
 
 #include "Score/Chunks/StemChunk.h"
 
@@ -6,6 +7,7 @@
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/SlurChunkData.h"
 #include "Score/Spans/TieChunkData.h"
+#include "Score/Spans/TrillChunkData.h"
 
 #include <algorithm>
 
@@ -26,6 +28,23 @@ void CStemChunk::RemoveSlur(CSlurChunkData& slur)
 CSlurChunkData* CStemChunk::GetSlur(int n) const
 {
     return n >= 0 && n < GetSlurCount() ? m_slurs[static_cast<std::size_t>(n)] : nullptr;
+}
+
+void CStemChunk::AddTrill(CTrillChunkData& trill)
+{
+    m_trills.push_back(&trill);
+    trill.AddStem(*this);
+}
+
+void CStemChunk::RemoveTrill(CTrillChunkData& trill)
+{
+    m_trills.erase(std::remove(m_trills.begin(), m_trills.end(), &trill), m_trills.end());
+    trill.RemoveStem(*this);
+}
+
+CTrillChunkData* CStemChunk::GetTrill(int n) const
+{
+    return n >= 0 && n < GetTrillCount() ? m_trills[static_cast<std::size_t>(n)] : nullptr;
 }
 
 void CStemChunk::UpdateSlurSides(COperationRecorder& recorder)

@@ -1,0 +1,198 @@
+#include "Score/Spans/TrillChunkData.h"
+
+#include "Resources/PropertiesOwner.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/ENFReader.h"
+#include "Score/ENFValues.h"
+#include "Score/Measure.h"
+#include "Score/MidiModel.h"
+#include "Score/Part.h"
+#include "Score/Score.h"
+#include "Score/ScoreKind.h"
+#include "Score/Spans/TrillChunk.h"
+#include "Score/Staff.h"
+
+#include <algorithm>
+
+namespace ov {
+
+namespace {
+
+constexpr WORD kTrillFirstVersionWithAccidental = 520;
+constexpr WORD kTrillFirstVersionWithVoiceAndHeight = 529;
+
+int TrillInitialValue()
+{
+    const IPropertiesOwner* settings = GetAppPropertiesOwner();
+    const int value = settings != nullptr ? settings->GetInt(CTrillChunkData::kValueSetting) : -1;
+    return value >= 0 && value <= 0xFFFF ? value : CTrillChunkData::kDefaultValue;
+}
+
+} // namespace
+
+CTrillChunkData::CTrillChunkData(DWORD id) : CLongChunkData(MakeKind("tri-"), id), m_value(TrillInitialValue()) {}
+
+CTrillChunkData::~CTrillChunkData()
+{
+    RemoveFromAllStems();
+    DeleteMidiGroup();
+}
+
+CLongChunk* CTrillChunkData::MakePiece(DWORD id)
+{
+    return new CTrillChunk(id, this);
+}
+
+void CTrillChunkData::SetTrillValue(int value)
+{
+    m_value = value & 0xFFFF;
+    if (CMidiSyncObject* group = ExistingMidiGroup())
+        GetMidiModel()->RefreshGroupMeasures(*group);
+    if (IMidiModel* model = GetMidiModel(); model != nullptr && GetStaff() != nullptr)
+        model->RefreshTrack(*GetStaff());
+}
+
+void CTrillChunkData::SetAccidentalDirect(int accidental)
+{
+    m_accidental = accidental & 0xFF;
+    if (CMidiSyncObject* group = ExistingMidiGroup())
+        GetMidiModel()->RefreshGroupMeasures(*group);
+}
+
+void CTrillChunkData::AddStem(CStemChunk& stem)
+{
+    m_stems.push_back(&stem);
+    CMidiSyncObject* group = EnsureMidiGroup();
+    IMidiModel* model = GetMidiModel();
+    if (group == nullptr || model == nullptr)
+        return;
+    for (int index = 0; index < stem.GetNoteCount(); ++index)
+        model->AddGroupNote(*group, *stem.GetNote(index));
+    if (stem.GetMeasure() != nullptr)
+        model->RefreshGroupMeasure(*group, *stem.GetMeasure());
+}
+
+void CTrillChunkData::RemoveStem(CStemChunk& stem)
+{
+    const auto first = std::remove(m_stems.begin(), m_stems.end(), &stem);
+    if (first == m_stems.end())
+        return;
+    m_stems.erase(first, m_stems.end());
+    CMidiSyncObject* group = ExistingMidiGroup();
+    IMidiModel* model = GetMidiModel();
+    if (group == nullptr || model == nullptr)
+        return;
+    for (int index = 0; index < stem.GetNoteCount(); ++index)
+        model->RemoveGroupNote(*group, *stem.GetNote(index));
+    if (stem.GetMeasure() != nullptr)
+        model->RefreshGroupMeasure(*group, *stem.GetMeasure());
+}
+
+void CTrillChunkData::RemoveFromAllStems()
+{
+    // Each stem calls back into RemoveStem; work on a copy.
+    const std::vector<CStemChunk*> stems = m_stems;
+    for (CStemChunk* stem : stems)
+        stem->RemoveTrill(*this);
+    m_stems.clear();
+}
+
+void CTrillChunkData::RefreshMidi()
+{
+    CMidiSyncObject* group = EnsureMidiGroup();
+    IMidiModel* model = GetMidiModel();
+    if (group == nullptr || model == nullptr)
+        return;
+    model->ClearNoteGroup(*group);
+    for (const CStemChunk* stem : m_stems) {
+        for (int index = 0; index < stem->GetNoteCount(); ++index)
+            model->AddGroupNote(*group, *stem->GetNote(index));
+    }
+    model->RefreshGroupMeasures(*group);
+}
+
+void CTrillChunkData::MarkChunks(bool mark)
+{
+    for (CStemChunk* stem : m_stems) {
+        if (mark)
+            stem->Mark();
+        else
+            stem->Unmark();
+    }
+}
+
+bool CTrillChunkData::IsComplete() const
+{
+    return true;
+}
+
+int CTrillChunkData::GetEndHandleOffset(int lineSpacing) const
+{
+    return 9 * lineSpacing / 8;
+}
+
+void CTrillChunkData::ReadBody(CENFReader& reader)
+{
+    CLongChunkData::ReadBody(reader);
+    const bool recent = reader.GetVersion() >= kTrillFirstVersionWithVoiceAndHeight;
+    if (recent)
+        m_voice = static_cast<signed char>(ReadEnfU8(reader));
+    m_value = ReadEnfU16(reader);
+    if (reader.GetVersion() >= kTrillFirstVersionWithAccidental)
+        m_accidental = ReadEnfU8(reader);
+    if (recent)
+        m_height = ReadEnfI32(reader);
+}
+
+void CTrillChunkData::WriteBody(CENFWriter& writer)
+{
+    CLongChunkData::WriteBody(writer);
+    WriteEnfU8(writer, m_voice & 0xFF);
+    WriteEnfU16(writer, m_value);
+    WriteEnfU8(writer, m_accidental);
+    WriteEnfI32(writer, m_height);
+}
+
+void CTrillChunkData::DropLinks()
+{
+    CLongChunkData::DropLinks();
+    m_stems.clear();
+}
+
+IMidiModel* CTrillChunkData::GetMidiModel() const
+{
+    const CPart* part = GetStaff() != nullptr ? GetStaff()->GetPart() : nullptr;
+    const CScore* score = part != nullptr ? part->GetScore() : nullptr;
+    return score != nullptr ? score->GetMidi() : nullptr;
+}
+
+CMidiSyncObject* CTrillChunkData::EnsureMidiGroup()
+{
+    IMidiModel* model = GetMidiModel();
+    if (model == nullptr) {
+        // The model went (it keeps its groups) or the trill left its score.
+        m_pMidiGroup = nullptr;
+        return nullptr;
+    }
+    if (m_pMidiGroup == nullptr)
+        m_pMidiGroup = model->CreateTrillGroup(*this);
+    return m_pMidiGroup;
+}
+
+CMidiSyncObject* CTrillChunkData::ExistingMidiGroup()
+{
+    if (GetMidiModel() == nullptr)
+        m_pMidiGroup = nullptr;
+    return m_pMidiGroup;
+}
+
+void CTrillChunkData::DeleteMidiGroup()
+{
+    CMidiSyncObject* group = m_pMidiGroup;
+    m_pMidiGroup = nullptr;
+    IMidiModel* model = GetMidiModel();
+    if (group != nullptr && model != nullptr)
+        model->DeleteNoteGroup(*group);
+}
+
+} // namespace ov

@@ -1,0 +1,217 @@
+// CTrillChunkData: creation, the recorded value and accidental, the pieces
+// and their layout, the covered stems, deletion, copying the properties,
+// pasting and the fitting after recognition.
+
+#include "Score/Spans/TrillChunkData.h"
+
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Measure.h"
+#include "Score/Operations/LongChunkOperations.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Operations/TrillOperations.h"
+#include "Score/ScoreKind.h"
+#include "Score/Spans/LongChunkEnd.h"
+#include "Score/Spans/SpanEditSupport.h"
+#include "Score/Staff.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace ov {
+
+CTrillChunkData* CTrillChunkData::Create(COperationRecorder& recorder, CMeasure& startMeasure, int startPos,
+                                         CMeasure& endMeasure, int endPos)
+{
+    CStaff* staff = startMeasure.GetStaff();
+    if (staff == nullptr)
+        return nullptr;
+    auto* trill =
+        dynamic_cast<CTrillChunkData*>(CreateSpanInStaff(&recorder, *staff, MakeKind("tri-"), recorder.NewId()));
+    if (trill == nullptr)
+        return nullptr;
+    recorder.WarnUnrecorded("recorded creation of trill markers");
+    AddSpanMarker(*trill, MakeKind("tri["), recorder.NewId(), startMeasure, startPos);
+    AddSpanMarker(*trill, MakeKind("tri]"), recorder.NewId(), endMeasure, endPos);
+    trill->RebuildChunks();
+    return trill;
+}
+
+void CTrillChunkData::RecordTrillValue(COperationRecorder& recorder, int value)
+{
+    recorder.Begin(kTrillPropertiesStep);
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpTrillChangeValue>(*this, value); }, [&] { SetTrillValue(value); });
+    recorder.End();
+}
+
+void CTrillChunkData::SetTrillAccidental(COperationRecorder& recorder, int accidental)
+{
+    recorder.Begin(kChangeAccidentalStep);
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpTrillChangeAccdt>(*this, accidental); },
+        [&] { SetAccidentalDirect(accidental); });
+    recorder.End();
+}
+
+void CTrillChunkData::RebuildChunks()
+{
+    CLongChunkEnd* start = GetStartMarker();
+    CLongChunkEnd* end = GetEndMarker();
+    if (start != nullptr && end != nullptr)
+        RebuildPieces(start->GetMeasure(), end->GetMeasure());
+    else
+        RebuildPieces(nullptr, nullptr);
+    RebuildStems();
+    UpdateGeometry();
+}
+
+void CTrillChunkData::UpdateGeometry()
+{
+    const CLongChunkEnd* start = GetStartMarker();
+    const CLongChunkEnd* end = GetEndMarker();
+    if (GetPieces().empty() || start == nullptr || end == nullptr)
+        return;
+    m_totalLength = std::max(LayPiecesEndToEnd(start->GetX(), end->GetX()), 1);
+}
+
+void CTrillChunkData::RebuildStems()
+{
+    RemoveFromAllStems();
+    CLongChunkEnd* start = GetStartMarker();
+    CLongChunkEnd* end = GetEndMarker();
+    if (start == nullptr || end == nullptr || start->GetMeasure() == nullptr)
+        return;
+    const int first = m_voice == -1 ? 0 : m_voice;
+    const int last = m_voice == -1 ? CVerticalEventChunk::kVoiceCount - 1 : m_voice;
+    if (first < 0 || last >= CVerticalEventChunk::kVoiceCount)
+        return;
+    bool inside = false;
+    for (CMeasure* measure = start->GetMeasure(); measure != nullptr; measure = measure->GetNext()) {
+        for (CScoreObject* object : measure->GetChunks()) {
+            if (object == start) {
+                inside = true;
+                continue;
+            }
+            if (object == end)
+                return;
+            auto* event = inside ? dynamic_cast<CVerticalEventChunk*>(object) : nullptr;
+            for (int slot = first; event != nullptr && slot <= last; ++slot) {
+                if (auto* stem = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(slot)))
+                    stem->AddTrill(*this);
+            }
+        }
+        // A start marker that is not in its measure's list, or an end marker
+        // in no later measure, ends the walk.
+        if (!inside || measure == end->GetMeasure())
+            return;
+    }
+}
+
+void CTrillChunkData::FitTrill()
+{
+    CLongChunkEnd* start = GetStartMarker();
+    CMeasure* measure = start != nullptr ? start->GetMeasure() : nullptr;
+    if (measure == nullptr || measure->GetWidth() <= 0)
+        return;
+    const CVerticalEventChunk* nearest = nullptr;
+    int distance = 0;
+    for (const CScoreObject* object : measure->GetChunks()) {
+        const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
+        if (event == nullptr)
+            continue;
+        const int gap = std::abs(event->GetPosition() - start->GetPosition());
+        if (nearest == nullptr || gap < distance) {
+            nearest = event;
+            distance = gap;
+        }
+    }
+    // 9/8 of a line spacing as a share of the measure's width in 1/0x8000.
+    const long long tolerance = 9LL * measure->GetParam(CMeasure::kLineSpacing) / 8 * CMeasureChunk::kMeasureEnd
+        / measure->GetWidth();
+    if (nearest == nullptr || distance > tolerance)
+        return;
+    const int position = nearest->GetPosition();
+    start->SetPositionDirect(position - 1);
+    CLongChunkEnd* end = GetEndMarker();
+    if (end != nullptr && end->GetMeasure() == measure)
+        end->SetPositionDirect(position + 1);
+    measure->SortChunks();
+}
+
+bool CTrillChunkData::Delete(COperationRecorder& recorder, int /*flag*/)
+{
+    recorder.Begin(kDeleteTrillStep);
+    if (recorder.HasUndoHistory()) {
+        SetTrillAccidental(recorder, 0);
+        SetVoice(recorder, -1);
+        SetHidden(recorder, false);
+        SetBasePitch(recorder, kDefaultHeight);
+    }
+    for (CLongChunkEnd* marker : { GetStartMarker(), GetEndMarker() }) {
+        if (marker == nullptr)
+            continue;
+        recorder.WarnUnrecorded("recorded deletion of a trill marker");
+        DetachMarker(*marker);
+        if (marker->GetMeasure() != nullptr)
+            marker->DetachFromMeasure(*marker->GetMeasure(), true, nullptr);
+        else
+            delete marker;
+    }
+    const int value = m_value;
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpTrillChangeValue>(*this, value); }, [&] { SetTrillValue(value); });
+    // Leaving the staff makes the model unreachable.
+    RemoveFromAllStems();
+    DeleteMidiGroup();
+    if (recorder.HasUndoHistory())
+        recorder.Perform(std::make_unique<COpLongChunkDel>(*this));
+    else
+        Remove(nullptr);
+    recorder.End();
+    return true;
+}
+
+void CTrillChunkData::CopyPropertiesFrom(COperationRecorder& recorder, const CLongChunkData& other)
+{
+    const auto* trill = dynamic_cast<const CTrillChunkData*>(&other);
+    if (trill == nullptr)
+        return;
+    SetVoice(recorder, trill->m_voice);
+    const int value = trill->GetTrillValue();
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpTrillChangeValue>(*this, value); }, [&] { SetTrillValue(value); });
+}
+
+CTrillChunkData* CTrillChunkData::PasteInto(CStaff& staff, COperationRecorder& recorder,
+                                            const CPasteAssociationsMap& map, int shift)
+{
+    auto* copy =
+        dynamic_cast<CTrillChunkData*>(CreateSpanInStaff(&recorder, staff, MakeKind("tri-"), recorder.NewId()));
+    if (copy == nullptr)
+        return nullptr;
+    const CLongChunkEnd* start = GetStartMarker();
+    const CLongChunkEnd* end = GetEndMarker();
+    if (start == nullptr || end == nullptr || start->GetMeasure() == nullptr || end->GetMeasure() == nullptr)
+        return copy;
+    auto* startMeasure = dynamic_cast<CMeasure*>(map.FindObject(start->GetMeasure()->GetId()));
+    auto* endMeasure = dynamic_cast<CMeasure*>(map.FindObject(end->GetMeasure()->GetId()));
+    int startPos = start->GetPosition() + shift;
+    int endPos = end->GetPosition() + shift;
+    CarrySpanPosition(startMeasure, startPos);
+    CarrySpanPosition(endMeasure, endPos);
+    if (startMeasure == nullptr || endMeasure == nullptr)
+        return copy;
+    if (startMeasure == endMeasure && endPos < startPos)
+        endPos = CMeasureChunk::kMeasureEnd;
+    recorder.WarnUnrecorded("recorded creation of trill markers");
+    AddSpanMarker(*copy, MakeKind("tri["), recorder.NewId(), *startMeasure, startPos);
+    AddSpanMarker(*copy, MakeKind("tri]"), recorder.NewId(), *endMeasure, endPos);
+    copy->CopyPropertiesFrom(recorder, *this);
+    copy->RebuildChunks();
+    return copy;
+}
+
+} // namespace ov
