@@ -358,6 +358,10 @@ public:
     CClefChunk* GetClefAt(int position) const;
     // The first clef of the list at position 0, or none.
     CClefChunk* FindStartClefChunk() const;
+    // The MIDI pitch of a fret on a string (0 the lowest line): the fret
+    // plus the open string's pitch, from the start clef's tuning when it is
+    // a tablature clef, else the default tuning for the measure's lines.
+    int GetTabPitch(int string, int fret) const;
     // A new clef of the template's kind at position 0; it becomes the start
     // clef (with any other at 0 after it), the last clef the end clef.
     CClefChunk* CreateStartClef(const CClefChunk& clefTemplate, DWORD id);

@@ -82,6 +82,13 @@ CClefChunk* CMeasure::GetClefAt(int position) const
     return clef;
 }
 
+int CMeasure::GetTabPitch(int string, int fret) const
+{
+    if (m_pStartClef != nullptr && m_pStartClef->GetClefKind() == CClefChunk::kTablature)
+        return m_pStartClef->GetTabStringPitch(string) + fret;
+    return CClefChunk::GetDefaultTabStringPitch(GetParam(kLineCount), string) + fret;
+}
+
 CClefChunk* CMeasure::FindStartClefChunk() const
 {
     for (CScoreObject* object : m_chunks) {

@@ -13,6 +13,8 @@
 #include "Score/Chunks/RehearsalChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TabulatureNoteChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TempoRubatoChunk.h"
 #include "Score/Chunks/TextChunk.h"
@@ -66,6 +68,12 @@ CScoreObject* FactoryCreateRest(DWORD /*kind*/, DWORD id)
 CScoreObject* FactoryCreateStem(DWORD /*kind*/, DWORD id)
 {
     return new CStemChunk(id, 4);
+}
+
+// A tablature stem's record gives its value.
+CScoreObject* FactoryCreateTabulatureStem(DWORD /*kind*/, DWORD id)
+{
+    return new CTabulatureStemChunk(id, 4);
 }
 
 // A note head's record gives its position and accidental.
@@ -140,8 +148,8 @@ constexpr FactoryEntry kCreatedKinds[] = {
     { MakeKind("temr"), &FactoryCreateWithId<CTempoRubatoChunk> },
     { MakeKind("text"), &FactoryCreateWithId<CTextChunk> },
     { MakeKind("tmsg"), &FactoryCreateWithId<CTimeSignatureChunk> },
-    { MakeKind("tnot"), kChunk },
-    { MakeKind("tstm"), kChunk },
+    { MakeKind("tnot"), &FactoryCreateWithId<CTabulatureNoteChunk> },
+    { MakeKind("tstm"), &FactoryCreateTabulatureStem },
     { MakeKind("vert"), &FactoryCreateWithId<CVerticalEventChunk> },
     // span data
     { MakeKind("acc-"), kSpanData },

@@ -4,6 +4,7 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/RawChunk.h"
+#include "Score/Chunks/TabulatureNoteChunk.h"
 #include "Score/ENFReader.h"
 #include "Score/ENFTestSupport.h"
 #include "Score/ENFWriter.h"
@@ -80,10 +81,10 @@ TEST(KindRegistryTest, NumbersOfKinds)
 TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
 {
     const char* const chunks[] = { "arpg", "bend", "chpr", "ctrl", "kepr", "meta", "pchg",
-                                   "ped^", "pedl", "sysx", "temp", "tnot", "tstm" };
+                                   "ped^", "pedl", "sysx", "temp" };
     // Chunks with a class of their own.
-    const char* const classes[] = { "brth", "dyns", "expr", "fing", "guch", "note", "repe",
-                                    "rest", "stem", "temk", "temr", "text", "tmsg", "vert" };
+    const char* const classes[] = { "brth", "dyns", "expr", "fing", "guch", "note", "repe", "rest",
+                                    "stem", "temk", "temr", "text", "tmsg", "tnot", "tstm", "vert" };
     const char* const spanData[] = { "acc-", "al8-", "gli-", "oss-", "ped-", "tre-" };
     const char* const markers[] = { "acc[", "acc]", "al8[", "al8]", "cre[", "cre]", "dyn[", "dyn]",
                                     "oss[", "oss]", "slu[", "slu]", "tri[", "tri]", "tup[", "tup]" };
@@ -159,7 +160,7 @@ TEST(ReadObjectsTest, BufferEndingAfterTheLastRecordReadsEveryKnownRecord)
     ReadResult result;
     Read(ByteBuilder()
              .Record(MakeKind("part"), 10, test::GridRecords{ 0 }.Part({}, {}))
-             .Record(MakeKind("tnot"), 11, {})
+             .Record(MakeKind("tnot"), 11, ByteBuilder().U32(4).U8(1).U8(2).U8(85).U8(59).Get())
              .Record(MakeKind("scor"), 0, Filled(2))
              .Record(MakeKind("oss-"), 12, Filled(9)),
          result);
@@ -171,12 +172,16 @@ TEST(ReadObjectsTest, BufferEndingAfterTheLastRecordReadsEveryKnownRecord)
 TEST(ReadObjectsTest, UnlistedKindIsSkippedByItsLength)
 {
     ReadResult result;
-    Read(ByteBuilder().Record(MakeKind("zzzz"), 1, Filled(10)).Record(MakeKind("tstm"), 2, Filled(3, 0x44)), result);
+    Read(ByteBuilder()
+             .Record(MakeKind("zzzz"), 1, Filled(10))
+             .Record(MakeKind("tnot"), 2, ByteBuilder().U32(4).U8(1).U8(2).U8(85).U8(59).Get()),
+         result);
     EXPECT_TRUE(result.read);
     ASSERT_EQ(result.objects.size(), 1u);
-    auto* stem = dynamic_cast<CRawChunk*>(result.objects.front());
-    ASSERT_NE(stem, nullptr);
-    EXPECT_EQ(stem->GetBody(), Filled(3, 0x44)) << "the next record starts 20 bytes after the skipped head";
+    auto* note = dynamic_cast<CTabulatureNoteChunk*>(result.objects.front());
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->GetString(), 1) << "the next record starts 20 bytes after the skipped head";
+    EXPECT_EQ(note->GetFret(), 2);
 }
 
 TEST(ReadObjectsTest, BodyReaderThatReadsLessDoesNotDisturbTheNextRecord)
@@ -229,14 +234,12 @@ TEST(ReadObjectsTest, RecordsRoundTripByteForByte)
         .Record(MakeKind("chpr"), 6, Filled(64, 0x10))
         .Record(MakeKind("vert"), 7,
                 ByteBuilder().U32(0).U32(0x2000).U8(2).U32(0).U32(0).U32(0).U32(0).U32(0).U8(0).Get())
-        .Record(MakeKind("tstm"), 8, Filled(33))
-        .Record(MakeKind("tnot"), 9, Filled(41))
         .Record(MakeKind("tup["), 10, ByteBuilder().U32(0).U32(0x4000).U32(0).Get())
         .Record(MakeKind("kepr"), 11, Filled(2));
     ReadResult result;
     Read(stream, result);
     ASSERT_TRUE(result.read);
-    ASSERT_EQ(result.objects.size(), 11u);
+    ASSERT_EQ(result.objects.size(), 9u);
 
     CENFWriter writer;
     for (CScoreObject* object : result.objects) {

@@ -6,6 +6,7 @@
 #include "Resources/PropertiesOwner.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/ENFValues.h"
 #include "Score/Measure.h"
@@ -263,6 +264,8 @@ CDurationChunk* CreateDurationChunk(CVerticalEventChunk& event, int& slot, DWORD
         chunk = std::make_unique<CRestChunk>(id, durationCode, 0);
     else if (kind == MakeKind("stem"))
         chunk = std::make_unique<CStemChunk>(id, durationCode);
+    else if (kind == MakeKind("tstm"))
+        chunk = std::make_unique<CTabulatureStemChunk>(id, durationCode);
     else
         return nullptr;
     chunk->SetVoiceIndex(slot);

@@ -2,6 +2,8 @@
 
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TabulatureNoteChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 
 namespace ov {
@@ -11,7 +13,7 @@ namespace {
 constexpr int kNoteHeadDepth = 3;
 constexpr int kNoteStemDepth = 2;
 
-void NoteHeadCaptureStem(CStemChunk& stem, SScorePath& path)
+void NoteHeadCaptureStem(CDurationChunk& stem, SScorePath& path)
 {
     CVerticalEventChunk* event = stem.GetVerticalEvent();
     path.ids[SScorePath::kChunk] = event != nullptr ? event->GetId() : 0;
@@ -21,13 +23,31 @@ void NoteHeadCaptureStem(CStemChunk& stem, SScorePath& path)
 }
 
 // The own path to the stem (depth 2): its measure, its event, itself.
-void NoteHeadCaptureOwnStem(CScoreAtomOperation& atom, SScorePath& path, CStemChunk* stem)
+void NoteHeadCaptureOwnStem(CScoreAtomOperation& atom, SScorePath& path, CDurationChunk* stem)
 {
     atom.CaptureMeasurePath(stem != nullptr ? stem->GetMeasure() : nullptr, path);
     if (stem != nullptr) {
         atom.SetPathLevel(SScorePath::kChunk, stem->GetVerticalEvent());
         atom.SetPathLevel(SScorePath::kSubChunk, stem);
     }
+}
+
+// The note leaves its stem, or joins it; false when the stem is neither a
+// note stem nor a tablature stem, or refuses.
+bool NoteHeadRemoveFrom(CScoreObject* stem, CChunk& note)
+{
+    if (auto* noteStem = dynamic_cast<CStemChunk*>(stem))
+        return noteStem->RemoveNote(note);
+    auto* tabStem = dynamic_cast<CTabulatureStemChunk*>(stem);
+    return tabStem != nullptr && tabStem->RemoveNote(note);
+}
+
+bool NoteHeadAddTo(CScoreObject* stem, CChunk& note)
+{
+    if (auto* noteStem = dynamic_cast<CStemChunk*>(stem))
+        return noteStem->AddNote(note);
+    auto* tabStem = dynamic_cast<CTabulatureStemChunk*>(stem);
+    return tabStem != nullptr && tabStem->AddNote(note);
 }
 
 } // namespace
@@ -60,10 +80,10 @@ void SNoteHeadState::ApplyTo(CNoteChunk& note) const
     note.SetAccidentalRaw(accidental);
 }
 
-COpNoteHeadChgStem::COpNoteHeadChgStem(CChunk& note, CStemChunk& target) : CScoreAtomOperation(kMergeNone)
+COpNoteHeadChgStem::COpNoteHeadChgStem(CChunk& note, CDurationChunk& target) : CScoreAtomOperation(kMergeNone)
 {
     SetChunkDepth(kNoteHeadDepth);
-    NoteHeadCaptureOwnStem(*this, Path(), dynamic_cast<CStemChunk*>(note.GetOwner()));
+    NoteHeadCaptureOwnStem(*this, Path(), dynamic_cast<CDurationChunk*>(note.GetOwner()));
     SetPathLevel(SScorePath::kSubSubChunk, &note);
     CaptureMeasurePath(target.GetMeasure(), m_target);
     NoteHeadCaptureStem(target, m_target);
@@ -87,22 +107,22 @@ std::unique_ptr<CAtomOperation> COpNoteHeadChgStem::CreateAtomInverse() const
 bool COpNoteHeadChgStem::Apply()
 {
     CChunk* note = ResolveTargets() ? GetPath().GetChunk(SScorePath::kSubSubChunk) : nullptr;
-    auto* stem = note != nullptr ? dynamic_cast<CStemChunk*>(note->GetOwner()) : nullptr;
+    CScoreObject* stem = note != nullptr ? note->GetOwner() : nullptr;
     if (stem == nullptr || !ResolvePath(GetScore(), kNoteStemDepth, m_target))
         return false;
-    auto* target = dynamic_cast<CStemChunk*>(m_target.GetChunk(SScorePath::kSubChunk));
-    if (target == nullptr || !stem->RemoveNote(*note))
+    CChunk* target = m_target.GetChunk(SScorePath::kSubChunk);
+    if (target == nullptr || target->GetKind() != stem->GetKind() || !NoteHeadRemoveFrom(stem, *note))
         return false;
-    if (target->AddNote(*note))
+    if (NoteHeadAddTo(target, *note))
         return true;
     // The target refused it: the head stays where it was.
-    stem->AddNote(*note);
+    NoteHeadAddTo(stem, *note);
     return false;
 }
 
 // --- COpNoteIns ---
 
-COpNoteIns::COpNoteIns(CStemChunk& stem, DWORD id) : CScoreAtomOperation(kMergeNone), m_id(id)
+COpNoteIns::COpNoteIns(CDurationChunk& stem, DWORD id) : CScoreAtomOperation(kMergeNone), m_id(id)
 {
     SetChunkDepth(kNoteStemDepth);
     NoteHeadCaptureOwnStem(*this, Path(), &stem);
@@ -121,8 +141,13 @@ std::unique_ptr<CAtomOperation> COpNoteIns::CreateAtomInverse() const
 
 bool COpNoteIns::Apply()
 {
-    auto* stem = ResolveTargets() ? dynamic_cast<CStemChunk*>(GetPath().GetChunk(SScorePath::kSubChunk)) : nullptr;
-    if (stem == nullptr || stem->FindChild(m_id) != nullptr)
+    CChunk* owner = ResolveTargets() ? GetPath().GetChunk(SScorePath::kSubChunk) : nullptr;
+    if (owner == nullptr || owner->FindChild(m_id) != nullptr)
+        return false;
+    if (auto* tabStem = dynamic_cast<CTabulatureStemChunk*>(owner))
+        return tabStem->AddNewNote(m_id) != nullptr;
+    auto* stem = dynamic_cast<CStemChunk*>(owner);
+    if (stem == nullptr)
         return false;
     CNoteChunk* note = stem->AddNewNote(m_id);
     if (note == nullptr)
@@ -139,6 +164,13 @@ COpNoteDel::COpNoteDel(CNoteChunk& note)
 {
     SetChunkDepth(kNoteHeadDepth);
     NoteHeadCaptureOwnStem(*this, Path(), note.GetStem());
+    SetPathLevel(SScorePath::kSubSubChunk, &note);
+}
+
+COpNoteDel::COpNoteDel(CTabulatureNoteChunk& note) : CScoreAtomOperation(kMergeNone), m_id(note.GetId())
+{
+    SetChunkDepth(kNoteHeadDepth);
+    NoteHeadCaptureOwnStem(*this, Path(), note.GetTabStem());
     SetPathLevel(SScorePath::kSubSubChunk, &note);
 }
 
@@ -160,7 +192,15 @@ std::unique_ptr<CAtomOperation> COpNoteDel::CreateAtomInverse() const
 
 bool COpNoteDel::Apply()
 {
-    auto* note = ResolveTargets() ? dynamic_cast<CNoteChunk*>(GetPath().GetChunk(SScorePath::kSubSubChunk)) : nullptr;
+    CChunk* chunk = ResolveTargets() ? GetPath().GetChunk(SScorePath::kSubSubChunk) : nullptr;
+    if (auto* tabNote = dynamic_cast<CTabulatureNoteChunk*>(chunk)) {
+        CTabulatureStemChunk* tabStem = tabNote->GetTabStem();
+        if (tabStem == nullptr || !tabStem->RemoveNote(*tabNote))
+            return false;
+        delete tabNote;
+        return true;
+    }
+    auto* note = dynamic_cast<CNoteChunk*>(chunk);
     if (note == nullptr || note->GetStem() == nullptr)
         return false;
     m_state = SNoteHeadState::Of(*note);

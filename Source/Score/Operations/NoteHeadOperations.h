@@ -1,15 +1,17 @@
 #pragma once
 
-// The undoable changes of note heads. Each addresses the head by the path
-// of its measure, its vertical event on the chunk level, its stem on the
-// sub-chunk level and the head on the sub-sub-chunk level.
+// The undoable changes of note heads and tablature notes. Each addresses
+// the note by the path of its measure, its vertical event on the chunk
+// level, its stem (note stem or tablature stem) on the sub-chunk level and
+// the note on the sub-sub-chunk level.
 //   COpNoteHeadChgStem: the head moves into another stem (named by a
 //   second path, the stem's); its inverse moves it back.
 //   COpNoteIns / COpNoteDel: a head is created in / deleted from a stem;
 //   each is the other's inverse. The deletion keeps what the head stored
 //   (position, accidental and its offset, head shape, velocity, the cached
 //   step, alteration and pitch, the recognition rectangle), and its inverse
-//   gives the new head all of it back.
+//   gives the new head all of it back. A tablature note keeps nothing:
+//   its string and fret are recorded back to 0 before it is deleted.
 
 #include "Score/Operations/ScoreAtomOperation.h"
 #include "Score/RecogRect.h"
@@ -17,13 +19,15 @@
 namespace ov {
 
 class CChunk;
+class CDurationChunk;
 class CNoteChunk;
-class CStemChunk;
+class CTabulatureNoteChunk;
 
 class COpNoteHeadChgStem final : public CScoreAtomOperation {
 public:
-    // The head, held by a stem, and the stem it moves into.
-    COpNoteHeadChgStem(CChunk& note, CStemChunk& target);
+    // The head, held by a stem, and the stem it moves into (a note stem
+    // for a head, a tablature stem for a tablature note).
+    COpNoteHeadChgStem(CChunk& note, CDurationChunk& target);
     std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
     // The head leaves its stem and joins the target; false when either is
     // missing or the target refuses the head.
@@ -54,12 +58,13 @@ struct SNoteHeadState {
 
 class COpNoteIns final : public CScoreAtomOperation {
 public:
-    // The stem and the id the new head gets.
-    COpNoteIns(CStemChunk& stem, DWORD id);
+    // The stem (note stem or tablature stem) and the id the new note gets.
+    COpNoteIns(CDurationChunk& stem, DWORD id);
     std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
-    // CStemChunk::AddNewNote (position 0, no accidental), or the kept state
-    // of a deleted head; false when the stem is missing or already holds a
-    // head with the id.
+    // The stem's AddNewNote (a head at position 0 without accidental, or a
+    // tablature note on string 0 at fret 0), a head with the kept state of
+    // a deleted head; false when the stem is missing or already holds a
+    // note with the id.
     bool Apply() override;
 
 private:
@@ -73,8 +78,9 @@ private:
 
 class COpNoteDel final : public CScoreAtomOperation {
 public:
-    // The head, held by a stem.
+    // The head or tablature note, held by a stem.
     explicit COpNoteDel(CNoteChunk& note);
+    explicit COpNoteDel(CTabulatureNoteChunk& note);
     std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
     // The stem gives the head up and the head is destroyed.
     bool Apply() override;

@@ -1,12 +1,24 @@
 #include "Score/Operations/OpNoteParam.h"
 
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/TabulatureNoteChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 
 namespace ov {
 
 COpNoteParam::COpNoteParam(CNoteChunk& note, int kind, int value)
     : CScoreAtomOperation(kMergeNoteParam), m_kind(kind), m_value(value), m_oldValue(note.GetParam(kind))
+{
+    CaptureNote(note);
+}
+
+COpNoteParam::COpNoteParam(CTabulatureNoteChunk& note, int kind, int value)
+    : CScoreAtomOperation(kMergeNoteParam), m_kind(kind), m_value(value), m_oldValue(note.GetParam(kind))
+{
+    CaptureNote(note);
+}
+
+void COpNoteParam::CaptureNote(CNoteBaseChunk& note)
 {
     SetChunkDepth(3);
     CVerticalEventChunk* event = note.GetVerticalEvent();
@@ -30,7 +42,12 @@ std::unique_ptr<CAtomOperation> COpNoteParam::CreateAtomInverse() const
 
 bool COpNoteParam::Apply()
 {
-    auto* note = ResolveTargets() ? dynamic_cast<CNoteChunk*>(GetPath().GetChunk(SScorePath::kSubSubChunk)) : nullptr;
+    CChunk* chunk = ResolveTargets() ? GetPath().GetChunk(SScorePath::kSubSubChunk) : nullptr;
+    if (auto* tabNote = dynamic_cast<CTabulatureNoteChunk*>(chunk)) {
+        tabNote->SetParamRaw(m_kind, m_value);
+        return true;
+    }
+    auto* note = dynamic_cast<CNoteChunk*>(chunk);
     if (note == nullptr)
         return false;
     note->ApplyParam(m_kind, m_value);
