@@ -16,6 +16,7 @@ class CScore;
 class CScoreObject;
 class CStaff;
 class CSystem;
+class CTempoChunkData;
 
 class IMidiModel {
 public:
@@ -188,6 +189,21 @@ public:
                                                      EArticulationGroup group, int variant) = 0;
     virtual void RefreshArticulationGroup(CMidiSyncObject& group) = 0;
     virtual void DeleteArticulationGroup(CMidiSyncObject& group) = 0;
+
+    // The note group (CMidiAccelerando) that writes a ramp of tempo events
+    // over a tempo span: made empty and linked with the span both ways; none
+    // when no group can be made. The span empties it, adds the notes of the
+    // events it covers with the MIDI measure each sounds in, asks it to
+    // recompute (it reads the span's tick range and percentages then) and
+    // deletes it (unlinked from the span first).
+    virtual CMidiSyncObject* CreateAccelerandoGroup(CTempoChunkData& span) = 0;
+    virtual void ClearAccelerandoGroup(CMidiSyncObject& group) = 0;
+    virtual void AddAccelerandoNote(CMidiSyncObject& group, CChunk& note, CMeasure& measure) = 0;
+    virtual void RecomputeAccelerandoGroup(CMidiSyncObject& group) = 0;
+    virtual void DeleteAccelerandoGroup(CMidiSyncObject& group) = 0;
+    // The tick at which the measure's column starts in playback; 0 for a
+    // measure without a MIDI counterpart.
+    virtual int GetMeasureStartTick(const CMeasure& measure) const = 0;
 
     // Sets the key of the measure's CMidiSystem for the measure's track:
     // the signed accidental count (+ sharps, - flats, 0 none), major mode.

@@ -17,6 +17,7 @@
 #include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TempoRubatoChunk.h"
+#include "Score/Chunks/TempoSymbolChunk.h"
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -26,6 +27,7 @@
 #include "Score/RawScoreObject.h"
 #include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
+#include "Score/Spans/AccelerandoChunkData.h"
 #include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/CrescendoChunkData.h"
 #include "Score/Spans/HairpinChunkData.h"
@@ -144,7 +146,7 @@ constexpr FactoryEntry kCreatedKinds[] = {
     { MakeKind("stem"), &FactoryCreateStem },
     { MakeKind("sysx"), kChunk },
     { MakeKind("temk"), &FactoryCreateWithId<CTempoMarkChunk> },
-    { MakeKind("temp"), kChunk },
+    { MakeKind("temp"), &FactoryCreateWithId<CTempoSymbolChunk> },
     { MakeKind("temr"), &FactoryCreateWithId<CTempoRubatoChunk> },
     { MakeKind("text"), &FactoryCreateWithId<CTextChunk> },
     { MakeKind("tmsg"), &FactoryCreateWithId<CTimeSignatureChunk> },
@@ -152,7 +154,7 @@ constexpr FactoryEntry kCreatedKinds[] = {
     { MakeKind("tstm"), &FactoryCreateTabulatureStem },
     { MakeKind("vert"), &FactoryCreateWithId<CVerticalEventChunk> },
     // span data
-    { MakeKind("acc-"), kSpanData },
+    { MakeKind("acc-"), &FactoryCreateSpan<CAccelerandoChunkData> },
     { MakeKind("al8-"), kSpanData },
     { MakeKind("bea-"), &FactoryCreateWithId<CBeamChunkData> },
     { MakeKind("cre-"), &FactoryCreateSpan<CCrescendoChunkData> },
@@ -201,6 +203,20 @@ CScoreObject* CreateObjectOfKind(DWORD kind, DWORD id)
 {
     const auto found = Factory().find(kind);
     return found != Factory().end() ? found->second(kind, id) : nullptr;
+}
+
+CScoreObject* CreateSpanOfKind(DWORD kind, DWORD id, int subType)
+{
+    switch (kind) {
+    case MakeKind("acc-"):
+        return new CAccelerandoChunkData(id, subType);
+    case MakeKind("cre-"):
+        return new CCrescendoChunkData(id, subType);
+    case MakeKind("dyn-"):
+        return new CHairpinChunkData(id, subType);
+    default:
+        return CreateObjectOfKind(kind, id);
+    }
 }
 
 bool ReadObjects(CScoreObjectList& list, CENFReader& reader)

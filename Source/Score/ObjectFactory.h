@@ -15,6 +15,10 @@ class CENFReader;
 // per-measure span pieces and visiting proxies (rebuilt, never stored) and
 // every unknown kind. The caller owns the object.
 CScoreObject* CreateObjectOfKind(DWORD kind, DWORD id);
+// The same for span data made by an edit: the families with variants
+// (crescendo or decrescendo, accelerando kinds) take the sub-type; the
+// other kinds ignore it.
+CScoreObject* CreateSpanOfKind(DWORD kind, DWORD id, int subType);
 
 // Reads records from the reader's position to the end of its data: each
 // record of a created kind becomes an object that reads its body and is

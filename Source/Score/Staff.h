@@ -173,10 +173,11 @@ public:
     // Takes the span data out of the list without destroying it; it has no
     // staff then.
     void RemoveSpanData(CScoreObject& spanData);
-    // Span data of the kind with the id, made by the object factory and
-    // taken into the list without recording. False, making nothing, for an
-    // id the list already holds or a kind that is no span class.
-    bool CreateSpanDirect(DWORD kind, DWORD id);
+    // Span data of the kind with the id and sub-type (the variant of the
+    // families that have one), made by the object factory and taken into
+    // the list without recording. False, making nothing, for an id the list
+    // already holds or a kind that is no span class.
+    bool CreateSpanDirect(DWORD kind, DWORD id, int subType = 0);
     // Every span rebuilds its per-measure pieces and lays them out (after
     // loading and after edits that move what spans hang on).
     void UpdateSpans();

@@ -10,11 +10,11 @@
 
 namespace ov {
 
-bool CStaff::CreateSpanDirect(DWORD kind, DWORD id)
+bool CStaff::CreateSpanDirect(DWORD kind, DWORD id, int subType)
 {
     if (FindSpanData(id) != nullptr)
         return false;
-    std::unique_ptr<CScoreObject> made(CreateObjectOfKind(kind, id));
+    std::unique_ptr<CScoreObject> made(CreateSpanOfKind(kind, id, subType));
     auto* span = dynamic_cast<CLongChunkData*>(made.get());
     if (span == nullptr || !span->SetStaff(this))
         return false;

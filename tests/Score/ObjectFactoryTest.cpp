@@ -81,11 +81,11 @@ TEST(KindRegistryTest, NumbersOfKinds)
 TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
 {
     const char* const chunks[] = { "arpg", "bend", "chpr", "ctrl", "kepr", "meta", "pchg",
-                                   "ped^", "pedl", "sysx", "temp" };
+                                   "ped^", "pedl", "sysx" };
     // Chunks with a class of their own.
-    const char* const classes[] = { "brth", "dyns", "expr", "fing", "guch", "note", "repe", "rest",
-                                    "stem", "temk", "temr", "text", "tmsg", "tnot", "tstm", "vert" };
-    const char* const spanData[] = { "acc-", "al8-", "gli-", "oss-", "ped-", "tre-" };
+    const char* const classes[] = { "brth", "dyns", "expr", "fing", "guch", "note", "repe", "rest", "stem",
+                                    "temk", "temp", "temr", "text", "tmsg", "tnot", "tstm", "vert" };
+    const char* const spanData[] = { "al8-", "gli-", "oss-", "ped-", "tre-" };
     const char* const markers[] = { "acc[", "acc]", "al8[", "al8]", "cre[", "cre]", "dyn[", "dyn]",
                                     "oss[", "oss]", "slu[", "slu]", "tri[", "tri]", "tup[", "tup]" };
     auto check = [](const char* tag, bool chunk) {
@@ -120,7 +120,7 @@ TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
         EXPECT_EQ(dynamic_cast<CRawChunk*>(object.get()), nullptr) << tag;
     }
     // Span data with a class of its own.
-    for (const char* tag : { "cre-", "dyn-" }) {
+    for (const char* tag : { "acc-", "cre-", "dyn-" }) {
         std::unique_ptr<CScoreObject> object(CreateObjectOfKind(test::KindOf(tag), 77));
         EXPECT_NE(dynamic_cast<CLongChunkData*>(object.get()), nullptr) << tag;
     }
@@ -188,7 +188,7 @@ TEST(ReadObjectsTest, BodyReaderThatReadsLessDoesNotDisturbTheNextRecord)
 {
     // A chunk's base reader reads no bytes at all.
     ByteBuilder bytes;
-    bytes.Record(MakeKind("clef"), 1, Filled(8)).Record(MakeKind("acc-"), 2, Filled(2, 0x11));
+    bytes.Record(MakeKind("clef"), 1, Filled(8)).Record(MakeKind("al8-"), 2, Filled(2, 0x11));
     CENFReader reader(bytes.Get().data(), bytes.Size(), nullptr);
     DWORD kind;
     WORD length;
@@ -226,7 +226,7 @@ TEST(ReadObjectsTest, ObjectsBeforeAFailureStayInTheList)
 TEST(ReadObjectsTest, RecordsRoundTripByteForByte)
 {
     ByteBuilder stream;
-    stream.Record(MakeKind("acc-"), 1, Filled(300, 0x01))
+    stream.Record(MakeKind("al8-"), 1, Filled(300, 0x01))
         .Record(MakeKind("oss-"), 2, { 0, 1, 2, 3 })
         .Record(MakeKind("tre-"), 3, Filled(17, 0x7E))
         .Record(MakeKind("kepr"), 4, {})

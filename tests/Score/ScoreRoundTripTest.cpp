@@ -10,6 +10,7 @@
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/ExpressionChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/TempoSymbolChunk.h"
 #include "Score/ENFReader.h"
 #include "Score/ENFWriter.h"
 #include "Score/Measure.h"
@@ -17,6 +18,7 @@
 #include "Score/PageTemplateList.h"
 #include "Score/Part.h"
 #include "Score/ScoreTestSupport.h"
+#include "Score/Spans/AccelerandoChunkData.h"
 #include "Score/Spans/CrescendoChunkData.h"
 #include "Score/Spans/HairpinChunkData.h"
 #include "Score/Staff.h"
@@ -189,6 +191,24 @@ INSTANTIATE_TEST_SUITE_P(
                         wedge->SetBeginEndPermilleDirect(1200, 500);
                         wedge->SetHiddenState(true);
                         CreateDynamicSymbol(recorder, *at(1, 0), 9, 0x1000);
+                    } },
+        BuiltScore{ "TempoWordsAndTempoSpans",
+                    [](CScore& score, FakeScoreDocument& document) {
+                        CPart* part = AddBuiltPart(score, document, 2, 3);
+                        CSystemManager* grid = part->GetSystemManager();
+                        COperationRecorder recorder(&document, nullptr, &document.idCounter);
+                        const auto at = [grid](int row, int column) { return grid->GetSystem(column)->GetMeasure(row); };
+                        CreateTempoSymbol(recorder, *at(0, 0), 3, 0x1000, recorder.NewId());
+                        CTempoSymbolChunk* named = CreateTempoSymbol(recorder, *at(0, 1), 9, 0x4000, recorder.NewId());
+                        named->SetUncommonNameDirect("Tempo I");
+                        named->SetTempoDirect(88);
+                        named->SetHiddenState(true);
+                        CAccelerandoChunkData* rit = CreateAccelerandoSpan(recorder, *at(1, 0), 0x2000, *at(1, 2), 0x6000, 9);
+                        rit->SetUncommonNameDirect("rall.");
+                        rit->SetBasePitchDirect(0x8801400);
+                        CAccelerandoChunkData* accel = CreateAccelerandoSpan(recorder, *at(0, 2), 0x1000, *at(0, 2), 0x7000, 3);
+                        accel->SetStartPercentDirect(90);
+                        accel->SetHiddenState(true);
                     } },
         BuiltScore{ "PageTemplates",
                     [](CScore& score, FakeScoreDocument& document) {

@@ -20,6 +20,7 @@
 #include "Score/ScoreDocument.h"
 #include "Score/ScoreKind.h"
 #include "Score/Spans/DynamicCommonChunkData.h"
+#include "Score/Spans/TempoChunkData.h"
 #include "Score/Staff.h"
 #include "Score/System.h"
 #include "Score/SystemManager.h"
@@ -224,6 +225,44 @@ public:
         crescendoEvents.push_back("delete " + std::to_string(CrescendoIndex(group)));
     }
     void RefreshTrack(CStaff& staff) override { refreshedTracks.push_back(staff.GetId()); }
+    CMidiSyncObject* CreateAccelerandoGroup(CTempoChunkData& span) override
+    {
+        accelerandoGroups.push_back(std::make_unique<CMidiSyncObject>());
+        span.SetMidiGroup(accelerandoGroups.back().get());
+        accelerandoEvents.push_back("create " + std::to_string(accelerandoGroups.size() - 1));
+        return accelerandoGroups.back().get();
+    }
+    void ClearAccelerandoGroup(CMidiSyncObject& group) override
+    {
+        accelerandoEvents.push_back("clear " + std::to_string(AccelerandoIndex(group)));
+    }
+    void AddAccelerandoNote(CMidiSyncObject& group, CChunk& note, CMeasure& measure) override
+    {
+        accelerandoEvents.push_back("note " + std::to_string(AccelerandoIndex(group)) + " "
+                                    + std::to_string(note.GetId()) + " in " + std::to_string(measure.GetId()));
+    }
+    void RecomputeAccelerandoGroup(CMidiSyncObject& group) override
+    {
+        accelerandoEvents.push_back("recompute " + std::to_string(AccelerandoIndex(group)));
+    }
+    void DeleteAccelerandoGroup(CMidiSyncObject& group) override
+    {
+        accelerandoEvents.push_back("delete " + std::to_string(AccelerandoIndex(group)));
+    }
+    int AccelerandoIndex(const CMidiSyncObject& group) const
+    {
+        for (std::size_t index = 0; index < accelerandoGroups.size(); ++index) {
+            if (accelerandoGroups[index].get() == &group)
+                return static_cast<int>(index);
+        }
+        return -1;
+    }
+    // Every column lasts one 4/4 measure.
+    int GetMeasureStartTick(const CMeasure& measure) const override
+    {
+        const CSystem* system = measure.GetMidiObject() != nullptr ? measure.GetSystem() : nullptr;
+        return system != nullptr ? system->GetIndex() * 0x2A000 : 0;
+    }
     int CrescendoIndex(const CMidiSyncObject& group) const
     {
         for (std::size_t index = 0; index < crescendoGroups.size(); ++index) {
@@ -439,6 +478,8 @@ public:
     std::vector<CDynamicCommonChunkData*> crescendoSpans;
     std::vector<std::string> crescendoEvents;
     std::vector<DWORD> refreshedTracks;
+    std::vector<std::unique_ptr<CMidiSyncObject>> accelerandoGroups;
+    std::vector<std::string> accelerandoEvents;
     // The ids of the measures whose MIDI measure was asked to refresh.
     std::vector<DWORD> refreshedMeasures;
     // The MIDI key last set for each measure.

@@ -109,9 +109,9 @@ void CStemChunk::RepairTies(COperationRecorder& recorder)
         if (head == nullptr)
             continue;
         if (auto* tie = dynamic_cast<CTieChunkData*>(head->GetTieIn()); tie != nullptr && !tie->IsComplete()) {
+            // The tie lacks its start: the association makes the head the start.
             CNoteChunk* previous = head->FindPreviousPartner();
-            recorder.WarnUnrecorded("recorded repair of an incoming tie");
-            if (previous != nullptr && tie->SetNote(0, previous)) {
+            if (previous != nullptr && tie->Associate(recorder, *previous)) {
                 if (previous->GetStem() != nullptr)
                     retie.push_back(previous->GetStem());
             } else {
@@ -120,8 +120,7 @@ void CStemChunk::RepairTies(COperationRecorder& recorder)
         }
         if (auto* tie = dynamic_cast<CTieChunkData*>(head->GetTieOut()); tie != nullptr && !tie->IsComplete()) {
             CNoteChunk* next = head->FindNextPartner();
-            recorder.WarnUnrecorded("recorded repair of an outgoing tie");
-            if (next == nullptr || !tie->SetNote(1, next))
+            if (next == nullptr || !tie->Associate(recorder, *next))
                 tie->Delete(recorder, 0);
         }
     }

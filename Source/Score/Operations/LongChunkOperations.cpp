@@ -3,7 +3,9 @@
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
+#include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/LongChunkData.h"
+#include "Score/Spans/LongChunkEnd.h"
 #include "Score/Staff.h"
 
 namespace ov {
@@ -26,15 +28,15 @@ void LongChunkOpCaptureSpan(CScoreAtomOperation& atom, CLongChunkData& span, SSc
 
 // --- COpLongChunkCreate ---
 
-COpLongChunkCreate::COpLongChunkCreate(CStaff& staff, DWORD kind, DWORD id)
-    : CScoreAtomOperation(kMergeNone), m_kind(kind)
+COpLongChunkCreate::COpLongChunkCreate(CStaff& staff, DWORD kind, DWORD id, int subType)
+    : CScoreAtomOperation(kMergeNone), m_kind(kind), m_subType(subType)
 {
     CaptureStaff(&staff, Path());
     Path().ids[SScorePath::kChunk] = id;
 }
 
-COpLongChunkCreate::COpLongChunkCreate(DWORD kind, int voice)
-    : CScoreAtomOperation(kMergeNone), m_kind(kind), m_voice(voice)
+COpLongChunkCreate::COpLongChunkCreate(DWORD kind, int subType, int voice)
+    : CScoreAtomOperation(kMergeNone), m_kind(kind), m_subType(subType), m_voice(voice)
 {
 }
 
@@ -43,6 +45,7 @@ std::unique_ptr<CAtomOperation> COpLongChunkCreate::CreateAtomInverse() const
     std::unique_ptr<COpLongChunkDel> inverse(new COpLongChunkDel());
     CopyPathInto(*inverse);
     inverse->m_kind = m_kind;
+    inverse->m_subType = m_subType;
     inverse->m_voice = m_voice;
     return inverse;
 }
@@ -50,7 +53,7 @@ std::unique_ptr<CAtomOperation> COpLongChunkCreate::CreateAtomInverse() const
 bool COpLongChunkCreate::Apply()
 {
     CStaff* staff = ResolveTargets() ? GetPath().GetStaff() : nullptr;
-    if (staff == nullptr || !staff->CreateSpanDirect(m_kind, GetPath().ids[SScorePath::kChunk]))
+    if (staff == nullptr || !staff->CreateSpanDirect(m_kind, GetPath().ids[SScorePath::kChunk], m_subType))
         return false;
     if (m_voice != -1) {
         if (CLongChunkData* span = LongChunkOpFindSpan(GetPath()))
@@ -62,14 +65,14 @@ bool COpLongChunkCreate::Apply()
 // --- COpLongChunkDel ---
 
 COpLongChunkDel::COpLongChunkDel(CLongChunkData& span)
-    : CScoreAtomOperation(kMergeNone), m_kind(span.GetKind()), m_voice(span.GetVoice())
+    : CScoreAtomOperation(kMergeNone), m_kind(span.GetKind()), m_subType(span.GetSubType()), m_voice(span.GetVoice())
 {
     LongChunkOpCaptureSpan(*this, span, Path());
 }
 
 std::unique_ptr<CAtomOperation> COpLongChunkDel::CreateAtomInverse() const
 {
-    std::unique_ptr<COpLongChunkCreate> inverse(new COpLongChunkCreate(m_kind, m_voice));
+    std::unique_ptr<COpLongChunkCreate> inverse(new COpLongChunkCreate(m_kind, m_subType, m_voice));
     CopyPathInto(*inverse);
     return inverse;
 }
@@ -81,6 +84,156 @@ bool COpLongChunkDel::Apply()
         return false;
     span->Remove(nullptr);
     return true;
+}
+
+// --- Markers ---
+
+COpLongChunkEndCreate::COpLongChunkEndCreate(CLongChunkData& span, CMeasure& measure, DWORD kind, DWORD id,
+                                             int position)
+    : CScoreAtomOperation(kMergeNone), m_kind(kind), m_position(position)
+{
+    CaptureMeasurePath(&measure, Path());
+    Path().ids[SScorePath::kChunk] = id;
+    LongChunkOpCaptureSpan(*this, span, m_span);
+}
+
+COpLongChunkEndCreate::COpLongChunkEndCreate(DWORD kind, int position, const SScorePath& span)
+    : CScoreAtomOperation(kMergeNone), m_kind(kind), m_position(position)
+{
+    m_span.ids = span.ids;
+}
+
+std::unique_ptr<CAtomOperation> COpLongChunkEndCreate::CreateAtomInverse() const
+{
+    std::unique_ptr<COpLongChunkEndDel> inverse(new COpLongChunkEndDel(m_kind, m_position, m_span));
+    CopyPathInto(*inverse);
+    inverse->SetChunkDepth(1);
+    return inverse;
+}
+
+bool COpLongChunkEndCreate::Apply()
+{
+    CMeasure* measure = ResolveTargets() ? GetPath().GetMeasure() : nullptr;
+    const DWORD id = GetPath().ids[SScorePath::kChunk];
+    if (measure == nullptr || id == 0 || measure->FindChunk(id) != nullptr || !ResolveSecondPath(m_span))
+        return false;
+    CLongChunkData* span = LongChunkOpFindSpan(m_span);
+    return span != nullptr && CreateSpanMarkerDirect(*span, *measure, m_kind, id, m_position) != nullptr;
+}
+
+COpLongChunkEndDel::COpLongChunkEndDel(CLongChunkEnd& marker)
+    : CScoreAtomOperation(kMergeNone), m_kind(marker.GetKind()), m_position(marker.GetPosition())
+{
+    SetChunkDepth(1);
+    CaptureMeasurePath(marker.GetMeasure(), Path());
+    SetPathLevel(SScorePath::kChunk, &marker);
+    if (CLongChunkData* span = marker.GetSpanData())
+        LongChunkOpCaptureSpan(*this, *span, m_span);
+}
+
+COpLongChunkEndDel::COpLongChunkEndDel(DWORD kind, int position, const SScorePath& span)
+    : CScoreAtomOperation(kMergeNone), m_kind(kind), m_position(position)
+{
+    m_span.ids = span.ids;
+}
+
+std::unique_ptr<CAtomOperation> COpLongChunkEndDel::CreateAtomInverse() const
+{
+    std::unique_ptr<COpLongChunkEndCreate> inverse(new COpLongChunkEndCreate(m_kind, m_position, m_span));
+    CopyPathInto(*inverse);
+    inverse->SetChunkDepth(0);
+    return inverse;
+}
+
+bool COpLongChunkEndDel::Apply()
+{
+    auto* marker = ResolveTargets() ? dynamic_cast<CLongChunkEnd*>(GetPath().GetChunk(SScorePath::kChunk)) : nullptr;
+    if (marker == nullptr || marker->GetKind() != m_kind)
+        return false;
+    DeleteSpanMarkerDirect(*marker);
+    return true;
+}
+
+namespace {
+
+// The pieces follow the markers: rebuilt once both stand, dropped while
+// one is missing.
+void LongChunkOpRebuild(CLongChunkData& span)
+{
+    span.RebuildChunks();
+    span.UpdateGeometry();
+}
+
+} // namespace
+
+CLongChunkEnd* CreateSpanMarkerDirect(CLongChunkData& span, CMeasure& measure, DWORD kind, DWORD id, int position)
+{
+    std::unique_ptr<CLongChunkEnd> marker(new CLongChunkEnd(kind, id));
+    if (!span.AttachMarker(*marker))
+        return nullptr;
+    marker->SetPositionDirect(position);
+    CLongChunkEnd* attached = marker.release();
+    attached->AttachToMeasure(measure);
+    if (span.GetStartMarker() != nullptr && span.GetEndMarker() != nullptr)
+        LongChunkOpRebuild(span);
+    return attached;
+}
+
+void DeleteSpanMarkerDirect(CLongChunkEnd& marker)
+{
+    CLongChunkData* span = marker.GetSpanData();
+    if (span != nullptr)
+        span->DetachMarker(marker);
+    if (marker.GetMeasure() != nullptr)
+        marker.DetachFromMeasure(*marker.GetMeasure(), true, nullptr);
+    else
+        delete &marker;
+    if (span != nullptr)
+        LongChunkOpRebuild(*span);
+}
+
+CLongChunkData* RecordSpanCreation(COperationRecorder& recorder, CStaff& staff, DWORD kind, DWORD id, int subType)
+{
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpLongChunkCreate>(staff, kind, id, subType); },
+        [&] { return staff.CreateSpanDirect(kind, id, subType); });
+    return dynamic_cast<CLongChunkData*>(staff.FindSpanData(id));
+}
+
+CLongChunkEnd* RecordMarkerCreation(COperationRecorder& recorder, CLongChunkData& span, CMeasure& measure,
+                                    DWORD kind, int position)
+{
+    const DWORD id = recorder.NewId();
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpLongChunkEndCreate>(span, measure, kind, id, position); },
+        [&] { return CreateSpanMarkerDirect(span, measure, kind, id, position) != nullptr; });
+    return dynamic_cast<CLongChunkEnd*>(measure.FindChunk(id));
+}
+
+void RecordMarkersDeletion(COperationRecorder& recorder, CLongChunkData& span)
+{
+    for (CLongChunkEnd* marker : { span.GetStartMarker(), span.GetEndMarker() }) {
+        if (marker == nullptr)
+            continue;
+        if (recorder.HasUndoHistory() && marker->GetMeasure() != nullptr)
+            recorder.Perform(std::make_unique<COpLongChunkEndDel>(*marker));
+        else
+            DeleteSpanMarkerDirect(*marker);
+    }
+}
+
+bool RecordSpanRemoval(COperationRecorder& recorder, CLongChunkData& span)
+{
+    if (recorder.HasUndoHistory() && span.GetStaff() != nullptr)
+        return recorder.Perform(std::make_unique<COpLongChunkDel>(span));
+    span.Remove(nullptr);
+    return true;
+}
+
+bool RecordSpanDeletion(COperationRecorder& recorder, CLongChunkData& span)
+{
+    RecordMarkersDeletion(recorder, span);
+    return RecordSpanRemoval(recorder, span);
 }
 
 // --- Association ---

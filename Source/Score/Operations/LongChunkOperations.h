@@ -11,6 +11,9 @@
 //   other's inverse.
 //   COpLongChunkChangeStaff: the target staff is a second path.
 //   COpLongChunkVoice: the span's voice; the inverse puts the old one back.
+//   COpLongChunkEndCreate / COpLongChunkEndDel: a start or end marker in a
+//   measure, addressed by the measure's path and the marker's id; the span
+//   is a second path. Each is the other's inverse.
 
 #include "Score/Operations/ScoreAtomOperation.h"
 
@@ -18,11 +21,16 @@ namespace ov {
 
 class CChunk;
 class CLongChunkData;
+class CLongChunkEnd;
+class CMeasure;
+class COperationRecorder;
 class CStaff;
 
 class COpLongChunkCreate final : public CScoreAtomOperation {
 public:
-    COpLongChunkCreate(CStaff& staff, DWORD kind, DWORD id);
+    // The sub-type is the variant of the families that have one (crescendo
+    // or decrescendo, accelerando kinds ...); 0 for the others.
+    COpLongChunkCreate(CStaff& staff, DWORD kind, DWORD id, int subType = 0);
     std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
     // CStaff::CreateSpanDirect; false when the path does not resolve or the
     // staff refuses (an id already in its list, a kind of no span class).
@@ -30,9 +38,10 @@ public:
 
 private:
     friend class COpLongChunkDel;
-    COpLongChunkCreate(DWORD kind, int voice);
+    COpLongChunkCreate(DWORD kind, int subType, int voice);
 
     DWORD m_kind;
+    int m_subType = 0;
     // The voice a re-created span takes back (-1 leaves the new one's).
     int m_voice = -1;
 };
@@ -50,8 +59,67 @@ private:
     COpLongChunkDel() : CScoreAtomOperation(kMergeNone) {}
 
     DWORD m_kind = 0;
+    int m_subType = 0;
     int m_voice = -1;
 };
+
+class COpLongChunkEndCreate final : public CScoreAtomOperation {
+public:
+    // The marker kind is the span family's start or end kind.
+    COpLongChunkEndCreate(CLongChunkData& span, CMeasure& measure, DWORD kind, DWORD id, int position);
+    std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
+    // CreateSpanMarkerDirect; false when measure or span is not found, the
+    // id already stands in the measure or the span refuses the marker.
+    bool Apply() override;
+
+private:
+    friend class COpLongChunkEndDel;
+    COpLongChunkEndCreate(DWORD kind, int position, const SScorePath& span);
+
+    DWORD m_kind;
+    int m_position;
+    SScorePath m_span;
+};
+
+class COpLongChunkEndDel final : public CScoreAtomOperation {
+public:
+    explicit COpLongChunkEndDel(CLongChunkEnd& marker);
+    std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
+    // DeleteSpanMarkerDirect; false when the marker is not found.
+    bool Apply() override;
+
+private:
+    friend class COpLongChunkEndCreate;
+    COpLongChunkEndDel(DWORD kind, int position, const SScorePath& span);
+
+    DWORD m_kind;
+    int m_position;
+    SScorePath m_span;
+};
+
+// The direct steps of the marker atoms, used as they are without an undo
+// history. A new marker of the kind with the id at the position of the
+// measure, attached to the span (none when the span refuses it); the
+// marker's removal from its measure. Either way the span rebuilds its
+// pieces once both markers stand, or drops them when one is missing.
+CLongChunkEnd* CreateSpanMarkerDirect(CLongChunkData& span, CMeasure& measure, DWORD kind, DWORD id, int position);
+void DeleteSpanMarkerDirect(CLongChunkEnd& marker);
+
+// What every span's creation and deletion does: with an undo history the
+// atoms are recorded, else the model changes at once.
+// A new span of the kind under the id in the staff's span list; none when
+// the staff refuses it.
+CLongChunkData* RecordSpanCreation(COperationRecorder& recorder, CStaff& staff, DWORD kind, DWORD id, int subType);
+// A new marker of the kind under a new id from the recorder; none when it
+// could not be made.
+CLongChunkEnd* RecordMarkerCreation(COperationRecorder& recorder, CLongChunkData& span, CMeasure& measure,
+                                    DWORD kind, int position);
+// The markers that stand, start first (COpLongChunkEndDel).
+void RecordMarkersDeletion(COperationRecorder& recorder, CLongChunkData& span);
+// The span itself (COpLongChunkDel); true when it went.
+bool RecordSpanRemoval(COperationRecorder& recorder, CLongChunkData& span);
+// Both: the markers, then the span.
+bool RecordSpanDeletion(COperationRecorder& recorder, CLongChunkData& span);
 
 // What the association and the deassociation share: the span's path, the
 // chunk's second path and the direction.

@@ -2,6 +2,9 @@
 
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TempoRubatoChunk.h"
+#include "Score/Chunks/TempoSymbolChunk.h"
+#include "Score/Spans/TempoChunkData.h"
+#include "Score/Staff.h"
 
 namespace ov {
 
@@ -47,6 +50,34 @@ bool COpTempoMarkData::Apply()
     return true;
 }
 
+COpChangeTempo::COpChangeTempo(CTempoSymbolChunk& word, int tempo)
+    : CScoreAtomOperation(0u), m_tempo(tempo), m_old(word.GetTempoValue())
+{
+    SetChunkDepth(kTempoChunkDepth);
+    CaptureMeasurePath(word.GetMeasure(), Path());
+    SetPathLevel(SScorePath::kChunk, &word);
+}
+
+COpChangeTempo::COpChangeTempo(const COpChangeTempo& inverted, int tempo, int old)
+    : CScoreAtomOperation(0u), m_tempo(tempo), m_old(old)
+{
+    inverted.CopyPathInto(*this);
+}
+
+std::unique_ptr<CAtomOperation> COpChangeTempo::CreateAtomInverse() const
+{
+    return std::unique_ptr<CAtomOperation>(new COpChangeTempo(*this, m_old, m_tempo));
+}
+
+bool COpChangeTempo::Apply()
+{
+    CTempoSymbolChunk* word = ResolveTargets() ? ResolvedTempoMark<CTempoSymbolChunk>(GetPath()) : nullptr;
+    if (word == nullptr)
+        return false;
+    word->SetTempoDirect(m_tempo);
+    return true;
+}
+
 COpTempoRubatoData::COpTempoRubatoData(CTempoRubatoChunk& mark, int perMille)
     : CScoreAtomOperation(0u), m_perMille(perMille), m_old(mark.GetRubato())
 {
@@ -72,6 +103,36 @@ bool COpTempoRubatoData::Apply()
     if (mark == nullptr)
         return false;
     mark->SetRubato(m_perMille);
+    return true;
+}
+
+COpAccelBeginEndValues::COpAccelBeginEndValues(CTempoChunkData& span, int start, int end)
+    : CScoreAtomOperation(0u), m_start(start), m_end(end), m_oldStart(span.GetStartPercent()),
+      m_oldEnd(span.GetEndPercent())
+{
+    CaptureStaff(span.GetStaff(), Path());
+    Path().ids[SScorePath::kChunk] = span.GetId();
+}
+
+COpAccelBeginEndValues::COpAccelBeginEndValues(int start, int end, int oldStart, int oldEnd)
+    : CScoreAtomOperation(0u), m_start(start), m_end(end), m_oldStart(oldStart), m_oldEnd(oldEnd)
+{
+}
+
+std::unique_ptr<CAtomOperation> COpAccelBeginEndValues::CreateAtomInverse() const
+{
+    std::unique_ptr<COpAccelBeginEndValues> inverse(new COpAccelBeginEndValues(m_oldStart, m_oldEnd, m_start, m_end));
+    CopyPathInto(*inverse);
+    return inverse;
+}
+
+bool COpAccelBeginEndValues::Apply()
+{
+    auto* span = ResolveTargets() ? dynamic_cast<CTempoChunkData*>(FindPathSpanData(GetPath())) : nullptr;
+    if (span == nullptr)
+        return false;
+    span->SetStartPercentDirect(m_start);
+    span->SetEndPercentDirect(m_end);
     return true;
 }
 

@@ -18,14 +18,14 @@ constexpr UINT kPieceDecrescendoCommand = 16507;
 
 } // namespace
 
-CDynamicCommonChunk::CDynamicCommonChunk(DWORD kind, DWORD id, CDynamicCommonChunkData* spanData)
+CDynamicCommonChunk::CDynamicCommonChunk(DWORD kind, DWORD id, CLongChunkData* spanData)
     : CLongChunk(kind, id, spanData)
 {
 }
 
 CDynamicCommonChunkData* CDynamicCommonChunk::GetDynamicSpan() const
 {
-    return static_cast<CDynamicCommonChunkData*>(GetSpanData());
+    return dynamic_cast<CDynamicCommonChunkData*>(GetSpanData());
 }
 
 CDynamicCommonChunk::SExtent CDynamicCommonChunk::GetExtent(int left, int right, int lineSpacing) const

@@ -14,9 +14,12 @@ class CDynamicCommonChunkData;
 
 class CDynamicCommonChunk : public CLongChunk {
 public:
-    CDynamicCommonChunk(DWORD kind, DWORD id, CDynamicCommonChunkData* spanData);
+    // The span data is a dynamic span, or the span of another family whose
+    // pieces behave the same way.
+    CDynamicCommonChunk(DWORD kind, DWORD id, CLongChunkData* spanData);
 
-    // The span data as a dynamic span; none once it has let the piece go.
+    // The span data as a dynamic span; none once it has let the piece go
+    // or for a span of another family.
     CDynamicCommonChunkData* GetDynamicSpan() const;
 
     // Where the whole span lies, for a piece whose box runs from left to

@@ -4,6 +4,7 @@
 #include "Score/Spans/DynamicCommonChunkData.h"
 
 #include "Score/Measure.h"
+#include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Spans/CrescendoChunkData.h"
@@ -15,30 +16,13 @@ namespace ov {
 
 namespace {
 
-// The span data of the family under the id in the staff's span list; none
-// when the staff refuses it. Span creation is not recorded yet.
+// A new span of the family in the staff under a new id (recorded with an
+// undo history); none when the staff refuses it.
 CDynamicCommonChunkData* MakeDynamicSpan(COperationRecorder& recorder, CStaff& staff,
                                          const CDynamicCommonChunkData::ChunkTypes& types, int subType)
 {
-    recorder.WarnUnrecorded("recorded span creation");
-    CDynamicCommonChunkData* span = types.Create(recorder.NewId(), subType);
-    if (!span->SetStaff(&staff)) {
-        delete span;
-        return nullptr;
-    }
-    return span;
-}
-
-// A marker of the kind at the position of the measure, attached to the
-// span and the measure. Marker creation is not recorded yet.
-void AddDynamicMarker(COperationRecorder& recorder, CDynamicCommonChunkData& span, DWORD kind, CMeasure& measure,
-                      int position)
-{
-    recorder.WarnUnrecorded("recorded span marker creation");
-    auto* marker = new CLongChunkEnd(kind, recorder.NewId());
-    marker->SetPositionDirect(position);
-    span.AttachMarker(*marker);
-    marker->AttachToMeasure(measure);
+    return dynamic_cast<CDynamicCommonChunkData*>(
+        RecordSpanCreation(recorder, staff, types.DataKind(), recorder.NewId(), subType));
 }
 
 } // namespace
@@ -46,33 +30,9 @@ void AddDynamicMarker(COperationRecorder& recorder, CDynamicCommonChunkData& spa
 CDynamicCommonChunkData* CDynamicCommonChunkData::PasteInto(CStaff& staff, COperationRecorder& recorder,
                                                             CPasteAssociationsMap& map, int offset)
 {
-    CDynamicCommonChunkData* copy = MakeDynamicSpan(recorder, staff, m_types, m_subType);
-    if (copy == nullptr)
-        return nullptr;
-    CMeasure* measures[2] = { nullptr, nullptr };
-    int positions[2] = { 0, 0 };
-    const CLongChunkEnd* markers[2] = { GetStartMarker(), GetEndMarker() };
-    for (int index = 0; index < 2; ++index) {
-        const CLongChunkEnd* marker = markers[index];
-        if (marker == nullptr || marker->GetMeasure() == nullptr)
-            return copy;
-        CMeasure* measure = map.FindMeasure(marker->GetMeasure()->GetId(), marker->GetPosition());
-        int position = marker->GetPosition() + offset;
-        while (measure != nullptr && position > CMeasureChunk::kMeasureEnd) {
-            measure = measure->GetNext();
-            position -= CMeasureChunk::kMeasureEnd;
-        }
-        if (measure == nullptr)
-            return copy;
-        measures[index] = measure;
-        positions[index] = position;
-    }
-    if (measures[0] == measures[1] && positions[1] < positions[0])
-        positions[1] = CMeasureChunk::kMeasureEnd;
-    AddDynamicMarker(recorder, *copy, m_types.BeginKind(), *measures[0], positions[0]);
-    AddDynamicMarker(recorder, *copy, m_types.EndKind(), *measures[1], positions[1]);
-    copy->RebuildChunks();
-    copy->CopyPropertiesFrom(recorder, *this);
+    auto* copy = dynamic_cast<CDynamicCommonChunkData*>(PasteMarkedCopy(staff, recorder, map, offset));
+    if (copy != nullptr && copy->GetStartMarker() != nullptr && copy->GetEndMarker() != nullptr)
+        copy->CopyPropertiesFrom(recorder, *this);
     return copy;
 }
 
@@ -86,9 +46,8 @@ CDynamicCommonChunkData* CreateDynamicSpan(COperationRecorder& recorder, CMeasur
     CDynamicCommonChunkData* span = MakeDynamicSpan(recorder, *staff, types, subType);
     if (span == nullptr)
         return nullptr;
-    AddDynamicMarker(recorder, *span, types.BeginKind(), beginMeasure, beginPosition);
-    AddDynamicMarker(recorder, *span, types.EndKind(), endMeasure, endPosition);
-    span->RebuildChunks();
+    RecordMarkerCreation(recorder, *span, beginMeasure, types.BeginKind(), beginPosition);
+    RecordMarkerCreation(recorder, *span, endMeasure, types.EndKind(), endPosition);
     return span;
 }
 

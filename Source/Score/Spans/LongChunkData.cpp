@@ -105,18 +105,7 @@ bool CLongChunkData::GetKindFlag() const
 
 bool CLongChunkData::Delete(COperationRecorder& recorder, int /*flag*/)
 {
-    recorder.WarnUnrecorded("recorded span deletion");
-    for (CLongChunkEnd* marker : { m_pStartMarker, m_pEndMarker }) {
-        if (marker == nullptr)
-            continue;
-        DetachMarker(*marker);
-        if (marker->GetMeasure() != nullptr)
-            marker->DetachFromMeasure(*marker->GetMeasure(), true, nullptr);
-        else
-            delete marker;
-    }
-    Remove(nullptr);
-    return true;
+    return RecordSpanDeletion(recorder, *this);
 }
 
 void CLongChunkData::CollectChunks(CScoreObjectList& list) const
@@ -287,26 +276,15 @@ void CLongChunkData::MoveToMarkersStaff(COperationRecorder& recorder)
         Delete(recorder, 0);
         return;
     }
-    recorder.WarnUnrecorded("recorded span move to another staff");
-    std::unique_ptr<CScoreObject> made(CreateObjectOfKind(GetKind(), recorder.NewId()));
-    auto* copy = dynamic_cast<CLongChunkData*>(made.get());
+    CLongChunkData* copy = RecordSpanCreation(recorder, *startStaff, GetKind(), recorder.NewId(), GetSubType());
     if (copy == nullptr) {
         // The span's kind is still kept as read: there is no class to make
         // the copy with.
         NotImplementedWarn("span of this kind in another staff", __FILE__, __LINE__);
         return;
     }
-    made.release();
-    if (!copy->SetStaff(startStaff)) {
-        delete copy;
-        return;
-    }
-    for (const CLongChunkEnd* marker : { m_pStartMarker, m_pEndMarker }) {
-        auto* moved = new CLongChunkEnd(marker->GetKind(), recorder.NewId());
-        moved->SetPositionDirect(marker->GetPosition());
-        copy->AttachMarker(*moved);
-        moved->AttachToMeasure(*marker->GetMeasure());
-    }
+    for (const CLongChunkEnd* marker : { m_pStartMarker, m_pEndMarker })
+        RecordMarkerCreation(recorder, *copy, *marker->GetMeasure(), marker->GetKind(), marker->GetPosition());
     copy->CopyPropertiesFrom(recorder, *this);
     copy->RebuildChunks();
     copy->UpdateGeometry();
@@ -317,6 +295,7 @@ void CLongChunkData::Remove(CScoreObjectList* removed)
 {
     if (removed != nullptr)
         CollectChunks(*removed);
+    ReleaseMembers();
     if (m_pStaff != nullptr)
         m_pStaff->RemoveSpanData(*this);
     if (removed != nullptr) {
@@ -325,6 +304,8 @@ void CLongChunkData::Remove(CScoreObjectList* removed)
     }
     delete this;
 }
+
+void CLongChunkData::ReleaseMembers() {}
 
 void CLongChunkData::SetHidden(COperationRecorder& recorder, bool hidden)
 {

@@ -25,6 +25,7 @@
 #include "Mac/MacMFC/String.h"
 #include "Score/ScoreObject.h"
 
+#include <functional>
 #include <vector>
 
 namespace ov {
@@ -35,7 +36,9 @@ class CLongChunk;
 class CLongChunkEnd;
 class CMeasure;
 class COperationRecorder;
+class CPasteAssociationsMap;
 class CStaff;
+class CVerticalEventChunk;
 
 class CLongChunkData : public CScoreObject {
 public:
@@ -160,9 +163,10 @@ public:
     // when they lie in different staves the span is deleted. Nothing
     // without both markers or when they lie in the span's staff.
     void MoveToMarkersStaff(COperationRecorder& recorder);
-    // The pieces go to removed (when given), the span leaves its staff's
-    // list, is appended to removed (when given) and destroyed. The markers
-    // stay in their measures without span data.
+    // The pieces go to removed (when given), the span lets go of its
+    // members (ReleaseMembers), leaves its staff's list, is appended to
+    // removed (when given) and destroyed. The markers stay in their
+    // measures without span data.
     void Remove(CScoreObjectList* removed);
     // Records the hidden state in its own step "Change chunk visibility".
     void SetHidden(COperationRecorder& recorder, bool hidden);
@@ -199,6 +203,34 @@ public:
     virtual void WriteBody(CENFWriter& writer);
 
 protected:
+    // Called by Remove while the span still stands in its staff, so that
+    // what it holds through the staff's score (stems, MIDI groups) is let
+    // go there; nothing in the base.
+    virtual void ReleaseMembers();
+    // What the spans drawn from marker to marker (dynamics, tempo changes)
+    // share (LongChunkDataMarked.cpp):
+    // One piece per measure from the start marker's measure to the end
+    // marker's: the kept piece of a measure is reused, a new one is made by
+    // make with the next id of the score's counter (none without a score).
+    // No pieces while a marker is missing or the end marker's measure does
+    // not follow the start marker's.
+    void RebuildMarkerPieces(const std::function<CLongChunk*(DWORD id)>& make);
+    // Every piece spans its measure's laid-out width, the first from the
+    // start marker's x, the last to the end marker's; each learns the summed
+    // widths of the pieces before and after it.
+    void LayMarkerPieces();
+    // The vertical events of the staff after the start marker and before
+    // the end marker, in staff order; none unless both markers stand.
+    std::vector<CVerticalEventChunk*> GetEventsBetweenMarkers() const;
+    // A new span of this kind and sub-type in the staff under a new id,
+    // its markers in the measures the paste map gives for their source
+    // measures at position + offset (carried on 0x8000 at a time into the
+    // staff's following measures; an end before the start in one measure
+    // goes to 0x8000). The copy keeps no markers when a measure is missing.
+    // The copy, or none when the staff refuses it.
+    CLongChunkData* PasteMarkedCopy(CStaff& staff, COperationRecorder& recorder, CPasteAssociationsMap& map,
+                                    int offset) const;
+
     // Takes the pieces over; old pieces not among them are destroyed.
     void ReplacePieces(std::vector<CLongChunk*> pieces);
     const std::vector<CLongChunk*>& GetPieces() const { return m_pieces; }

@@ -43,6 +43,12 @@ CSlurChunkData::~CSlurChunkData()
     DeleteMidiGroup();
 }
 
+void CSlurChunkData::ReleaseMembers()
+{
+    RemoveFromAllStems();
+    DeleteMidiGroup();
+}
+
 CLongChunk* CSlurChunkData::MakePiece(DWORD id)
 {
     return new CSlurChunk(id, this);

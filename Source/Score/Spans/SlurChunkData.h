@@ -123,9 +123,10 @@ public:
     // x extents of the pieces, their lengths before and after, point 3's x.
     void UpdateGeometry() override;
     bool IsComplete() const override;
-    // With a history the voice and the shown state are recorded first, then
-    // the points, the markers' deletion and the lengthening; without one the
-    // slur is removed at once. True when done.
+    // With a history the voice and the shown state are recorded first; then
+    // the points, the markers' deletion, the lengthening and the slur's
+    // deletion are recorded (without a history the markers and the slur go
+    // at once). True when done.
     bool Delete(COperationRecorder& recorder, int flag) override;
     int GetVoice() const override { return m_voice; }
     void SetVoiceDirect(int voice) override { m_voice = voice; }
@@ -149,6 +150,8 @@ public:
 
 protected:
     CLongChunk* MakePiece(DWORD id) override;
+    // Drops the slur from its stems and deletes its MIDI group.
+    void ReleaseMembers() override;
 
 private:
     // The MIDI model of the slur's score, or none.

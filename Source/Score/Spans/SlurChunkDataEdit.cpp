@@ -5,6 +5,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
 #include "Score/Operations/ArcOperations.h"
+#include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/ScoreKind.h"
@@ -24,14 +25,17 @@ constexpr int kSlurEndClearance = 512;
 // The staff selector bits of a note head's position code.
 constexpr int kSlurHeadSelectorMask = static_cast<int>(0xFFD0FFFFu);
 
-// A new marker of the kind at the position, attached to the span and the
-// measure.
-void SlurAddMarker(CSlurChunkData& slur, DWORD kind, DWORD id, CMeasure& measure, int position)
+// A new slur under a new id in the staff with its two markers (recorded
+// with an undo history); none when the staff refuses it.
+CSlurChunkData* SlurMake(COperationRecorder& recorder, CStaff& staff, CMeasure& startMeasure, int startPos,
+                         CMeasure& endMeasure, int endPos)
 {
-    auto* marker = new CLongChunkEnd(kind, id);
-    marker->SetPositionDirect(position);
-    slur.AttachMarker(*marker);
-    marker->AttachToMeasure(measure);
+    auto* slur = dynamic_cast<CSlurChunkData*>(RecordSpanCreation(recorder, staff, MakeKind("slu-"), recorder.NewId(), 0));
+    if (slur == nullptr)
+        return nullptr;
+    RecordMarkerCreation(recorder, *slur, startMeasure, MakeKind("slu["), startPos);
+    RecordMarkerCreation(recorder, *slur, endMeasure, MakeKind("slu]"), endPos);
+    return slur;
 }
 
 // The lowest bottom (below) or highest top of the event's voices.
@@ -81,18 +85,7 @@ CSlurChunkData* CSlurChunkData::CreateSlur(COperationRecorder& recorder, CMeasur
                                            CMeasure& endMeasure, int endPos)
 {
     CStaff* staff = startMeasure.GetStaff();
-    if (staff == nullptr)
-        return nullptr;
-    recorder.WarnUnrecorded("recorded slur creation");
-    auto* slur = new CSlurChunkData(recorder.NewId());
-    if (!slur->SetStaff(staff)) {
-        delete slur;
-        return nullptr;
-    }
-    SlurAddMarker(*slur, MakeKind("slu["), recorder.NewId(), startMeasure, startPos);
-    SlurAddMarker(*slur, MakeKind("slu]"), recorder.NewId(), endMeasure, endPos);
-    slur->RebuildChunks();
-    return slur;
+    return staff != nullptr ? SlurMake(recorder, *staff, startMeasure, startPos, endMeasure, endPos) : nullptr;
 }
 
 void CSlurChunkData::SetEndHeight(COperationRecorder& recorder, bool start, int y)
@@ -134,28 +127,15 @@ bool CSlurChunkData::Delete(COperationRecorder& recorder, int /*flag*/)
         SetHidden(recorder, false);
     }
     RecordPoints(recorder);
-    for (CLongChunkEnd* marker : { GetStartMarker(), GetEndMarker() }) {
-        if (marker == nullptr)
-            continue;
-        recorder.WarnUnrecorded("recorded deletion of a slur marker");
-        DetachMarker(*marker);
-        if (marker->GetMeasure() != nullptr)
-            marker->DetachFromMeasure(*marker->GetMeasure(), true, nullptr);
-        else
-            delete marker;
-    }
+    RecordMarkersDeletion(recorder, *this);
     const int percentage = GetExtendDuration();
     const bool on = !IsExtendDurationOff();
     RecordOrApply(
         &recorder, [&] { return std::make_unique<COpSlurExtendDurationValue>(*this, percentage, on); },
         [&] { SetExtendDuration(percentage, on); });
-    recorder.WarnUnrecorded("recorded slur deletion");
-    // Leaving the staff makes the model unreachable.
-    RemoveFromAllStems();
-    DeleteMidiGroup();
-    Remove(nullptr);
+    const bool deleted = RecordSpanRemoval(recorder, *this);
     recorder.End();
-    return true;
+    return deleted;
 }
 
 void CSlurChunkData::CopyPropertiesFrom(COperationRecorder& recorder, const CLongChunkData& other)
@@ -189,17 +169,12 @@ bool CSlurChunkData::PasteInto(CStaff& staff, COperationRecorder& recorder, cons
     if (startMeasure == nullptr || endMeasure == nullptr || startMeasure->GetStaff() != &staff
         || !SlurMeasureNotBefore(startMeasure, endMeasure))
         return false;
-    recorder.WarnUnrecorded("recorded slur creation");
-    auto* slur = new CSlurChunkData(recorder.NewId());
-    if (!slur->SetStaff(&staff)) {
-        delete slur;
-        return false;
-    }
     if (startMeasure == endMeasure && endPos < startPos)
         endPos = CMeasureChunk::kMeasureEnd;
-    SlurAddMarker(*slur, MakeKind("slu["), recorder.NewId(), *startMeasure, startPos);
-    SlurAddMarker(*slur, MakeKind("slu]"), recorder.NewId(), *endMeasure, endPos);
-    slur->SetVoiceDirect(GetVoice());
+    CSlurChunkData* slur = SlurMake(recorder, staff, *startMeasure, startPos, *endMeasure, endPos);
+    if (slur == nullptr)
+        return false;
+    slur->SetVoice(recorder, GetVoice());
     slur->CopyPropertiesFrom(recorder, *this);
     slur->RebuildChunks();
     if (!m_stems.empty() && !slur->GetStems().empty()) {

@@ -88,6 +88,25 @@ void CTieChunkData::RemoveNote(CNoteChunk& note)
         SetNote(0, nullptr);
 }
 
+bool CTieChunkData::AssociateDirect(CChunk& chunk)
+{
+    auto* note = dynamic_cast<CNoteChunk*>(&chunk);
+    if (note == nullptr || !AddNote(*note))
+        return false;
+    RebuildChunks();
+    return true;
+}
+
+bool CTieChunkData::DeassociateDirect(CChunk& chunk)
+{
+    auto* note = dynamic_cast<CNoteChunk*>(&chunk);
+    if (note == nullptr || (m_notes[0] != note && m_notes[1] != note))
+        return false;
+    RemoveNote(*note);
+    RebuildChunks();
+    return true;
+}
+
 bool CTieChunkData::SetNote(int index, CNoteChunk* note)
 {
     if (index < 0 || index > 1)

@@ -59,6 +59,10 @@ public:
     // The deassociation step: the start or end head that is the head loses
     // its link (the end head its MIDI chain).
     void RemoveNote(CNoteChunk& note);
+    // The span association steps for a note head: AddNote, RemoveNote, each
+    // followed by the pieces' rebuild. False for any other chunk.
+    bool AssociateDirect(CChunk& chunk) override;
+    bool DeassociateDirect(CChunk& chunk) override;
     // Head 0 (start) or 1 (end) and its link; none clears. False, changing
     // nothing, when refused as AddNote refuses.
     bool SetNote(int index, CNoteChunk* note);

@@ -3,6 +3,8 @@
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Measure.h"
+#include "Score/ScoreKind.h"
+#include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Staff.h"
@@ -23,10 +25,11 @@ public:
     INoteSpan* CreateTie(COperationRecorder& recorder, CStaff& staff, DWORD id, CNoteChunk& start, CNoteChunk& end,
                          bool hidden, int placement) override
     {
-        recorder.WarnUnrecorded("recorded tie creation");
-        auto* tie = new CTieChunkData(id);
-        if (!tie->SetStaff(&staff) || !tie->AddNote(start) || !tie->AddNote(end)) {
-            delete tie;
+        auto* tie = dynamic_cast<CTieChunkData*>(RecordSpanCreation(recorder, staff, MakeKind("tie-"), id, 0));
+        if (tie == nullptr)
+            return nullptr;
+        if (!tie->Associate(recorder, start) || !tie->Associate(recorder, end)) {
+            RecordSpanDeletion(recorder, *tie);
             return nullptr;
         }
         tie->SetHidden(recorder, hidden);
@@ -65,16 +68,13 @@ bool CTieChunkData::Delete(COperationRecorder& recorder, int /*flag*/)
         SetHidden(recorder, false);
     }
     RecordPoints(recorder);
-    for (const int index : { 1, 0 }) {
-        if (m_notes[static_cast<std::size_t>(index)] == nullptr)
-            continue;
-        recorder.WarnUnrecorded("recorded removal of a tied head");
-        SetNote(index, nullptr);
+    for (const std::size_t index : { 1u, 0u }) {
+        if (m_notes[index] != nullptr)
+            Deassociate(recorder, *m_notes[index]);
     }
-    recorder.WarnUnrecorded("recorded tie deletion");
-    Remove(nullptr);
+    const bool deleted = RecordSpanRemoval(recorder, *this);
     recorder.End();
-    return true;
+    return deleted;
 }
 
 void CTieChunkData::FollowStaff(COperationRecorder& recorder)
@@ -89,8 +89,10 @@ void CTieChunkData::FollowStaff(COperationRecorder& recorder)
     }
     if (startStaff == nullptr || startStaff == GetStaff())
         return;
-    recorder.WarnUnrecorded("recorded move of a tie into another staff");
-    SetStaff(const_cast<CStaff*>(startStaff));
+    auto* target = const_cast<CStaff*>(startStaff);
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpLongChunkChangeStaff>(*this, *target); },
+        [&] { return SetStaff(target); });
     RebuildChunks();
 }
 
@@ -98,20 +100,22 @@ bool CTieChunkData::PasteInto(CStaff& staff, COperationRecorder& recorder, const
 {
     if (staff.IsTablature())
         return false;
-    recorder.WarnUnrecorded("recorded tie creation");
-    auto* tie = new CTieChunkData(recorder.NewId());
-    if (!tie->SetStaff(&staff)) {
-        delete tie;
-        return false;
-    }
-    tie->SetBelow(m_below);
+    CNoteChunk* mapped[2] = { nullptr, nullptr };
     for (std::size_t index = 0; index < 2; ++index) {
-        auto* mapped = m_notes[index] != nullptr ? dynamic_cast<CNoteChunk*>(map.FindObject(m_notes[index]->GetId()))
-                                                 : nullptr;
-        if (mapped != nullptr)
-            tie->SetNote(static_cast<int>(index), mapped);
+        if (m_notes[index] != nullptr)
+            mapped[index] = dynamic_cast<CNoteChunk*>(map.FindObject(m_notes[index]->GetId()));
     }
-    tie->RebuildChunks();
+    // Associating takes the first head as the start: without the start
+    // head the end head would become one.
+    if (mapped[0] == nullptr)
+        return false;
+    auto* tie = dynamic_cast<CTieChunkData*>(RecordSpanCreation(recorder, staff, MakeKind("tie-"), recorder.NewId(), 0));
+    if (tie == nullptr)
+        return false;
+    tie->SetProperty(recorder, kPropertyBelow, m_below ? 1 : 0);
+    tie->Associate(recorder, *mapped[0]);
+    if (mapped[1] != nullptr)
+        tie->Associate(recorder, *mapped[1]);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/RecordPool.h"
+#include "Score/ScoreKind.h"
 #include "Score/Spans/CrescendoChunk.h"
 #include "Score/Spans/CrescendoChunkData.h"
 #include "Score/Spans/HairpinChunkData.h"
@@ -357,6 +358,42 @@ TEST_F(DynamicSpanTest, DeletionIsNamedByTheKindOfChange)
         EXPECT_EQ(history.GetCurrent()->GetNameId(), c.name) << c.hairpin << " " << c.subType;
     }
     EXPECT_TRUE(grid.grid->GetStaff(0)->GetSpanData().empty());
+}
+
+TEST_F(DynamicSpanTest, CreationAndDeletionUndoWithKindPlaceAndValues)
+{
+    recorder.Begin(44064);
+    CDynamicCommonChunkData* made = CreateHairpinSpan(recorder, *Measure(0), 0x3000, *Measure(1), 0x5000, 2);
+    recorder.End();
+    auto* hairpin = dynamic_cast<CHairpinChunkData*>(made);
+    ASSERT_NE(hairpin, nullptr);
+    const DWORD id = hairpin->GetId();
+    EXPECT_EQ(hairpin->GetSubType(), 2);
+    EXPECT_EQ(Pieces(*hairpin).size(), 2u);
+    ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_TRUE(grid.grid->GetStaff(0)->GetSpanData().empty());
+    ASSERT_EQ(history.Redo(), COperationHistory::EStepResult::Done);
+    hairpin = dynamic_cast<CHairpinChunkData*>(grid.grid->GetStaff(0)->FindSpanData(id));
+    ASSERT_NE(hairpin, nullptr);
+    EXPECT_EQ(hairpin->GetSubType(), 2) << "a decrescendo comes back as one";
+    EXPECT_EQ(hairpin->GetStartMarker()->GetMeasure(), Measure(0));
+    EXPECT_EQ(hairpin->GetEndMarker()->GetPosition(), 0x5000);
+
+    hairpin->SetBeginEndPermilleDirect(1200, 400);
+    hairpin->SetBasePitchDirect(0x8801500);
+    EXPECT_TRUE(hairpin->Delete(recorder, 1));
+    EXPECT_TRUE(grid.grid->GetStaff(0)->GetSpanData().empty());
+    EXPECT_EQ(Measure(0)->FindChunkByKind(MakeKind("dyn[")), nullptr);
+    ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    auto* back = dynamic_cast<CHairpinChunkData*>(grid.grid->GetStaff(0)->FindSpanData(id));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetSubType(), 2);
+    EXPECT_EQ(back->GetBeginPermille(), 1200);
+    EXPECT_EQ(back->GetEndPermille(), 400);
+    ASSERT_NE(back->GetStartMarker(), nullptr);
+    EXPECT_EQ(back->GetStartMarker()->GetPosition(), 0x3000);
+    EXPECT_EQ(back->GetEndMarker()->GetMeasure(), Measure(1));
+    EXPECT_EQ(Pieces(*back).size(), 2u);
 }
 
 struct SpanRecordCase {

@@ -5,6 +5,7 @@
 #include "Score/Spans/SlurChunkData.h"
 
 #include "Score/ENFTestSupport.h"
+#include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -370,20 +372,91 @@ TEST(SlurChunkDataTest, SlurWithAMidiGroupOutlivesTheMidiModel)
     EXPECT_NE(slur->GetMidiGroup(), nullptr);
 }
 
-TEST(SlurChunkDataTest, DeleteWithHistoryRecordsWhatItCanAndRemovesTheSlur)
+// The slur's markers as (measure, position), start first.
+std::vector<std::pair<const CMeasure*, int>> SlurMarkerPlaces(const CSlurChunkData& slur)
 {
-    ArcScore score(1, true);
+    std::vector<std::pair<const CMeasure*, int>> places;
+    for (const CLongChunkEnd* marker : { slur.GetStartMarker(), slur.GetEndMarker() }) {
+        if (marker != nullptr)
+            places.emplace_back(marker->GetMeasure(), marker->GetPosition());
+    }
+    return places;
+}
+
+// The markers standing in the measure.
+int SlurMarkersIn(const CMeasure& measure)
+{
+    int count = 0;
+    for (const CScoreObject* object : measure.GetChunks())
+        count += dynamic_cast<const CLongChunkEnd*>(object) != nullptr ? 1 : 0;
+    return count;
+}
+
+TEST(SlurChunkDataTest, CreatedUnderAHistoryAsOneStepThatUndoesAndRedoes)
+{
+    ArcScore score(2, true);
     ASSERT_NE(score.Chord(0, 0x2000, { 0x8004 }), nullptr);
-    CSlurChunkData* slur = SlurOver(score, 0, 0x1000, 0, 0x6000);
+    ASSERT_NE(score.Chord(1, 0x2000, { 0x8006 }), nullptr);
+    COperationRecorder recorder = score.Recorded();
+    recorder.Begin(44054);
+    CSlurChunkData* slur =
+        CSlurChunkData::CreateSlur(recorder, *score.Measure(0), 0x1000, *score.Measure(1), 0x6000);
+    recorder.End();
     ASSERT_NE(slur, nullptr);
+    const DWORD id = slur->GetId();
+    const auto places = SlurMarkerPlaces(*slur);
+    EXPECT_EQ(places.size(), 2u);
+    EXPECT_EQ(SlurPiecesOf(*slur).size(), 2u) << "the pieces follow the second marker";
+    EXPECT_EQ(slur->GetStems().size(), 2u);
+    ASSERT_EQ(score.history.GetUndoCount(), 1);
+
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_TRUE(score.Staff()->GetSpanData().empty());
+    EXPECT_EQ(SlurMarkersIn(*score.Measure(0)) + SlurMarkersIn(*score.Measure(1)), 0);
+    ASSERT_EQ(score.history.Redo(), COperationHistory::EStepResult::Done);
+    auto* again = dynamic_cast<CSlurChunkData*>(score.Staff()->FindSpanData(id));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(SlurMarkerPlaces(*again), places);
+    EXPECT_EQ(SlurPiecesOf(*again).size(), 2u);
+    EXPECT_EQ(again->GetStems().size(), 2u);
+}
+
+TEST(SlurChunkDataTest, DeletedUnderAHistoryAndBroughtBackByUndo)
+{
+    ArcScore score(2, true);
+    ASSERT_NE(score.Chord(0, 0x2000, { 0x8004 }), nullptr);
+    ASSERT_NE(score.Chord(1, 0x2000, { 0x8006 }), nullptr);
+    CSlurChunkData* slur = SlurOver(score, 0, 0x1000, 1, 0x6000);
+    ASSERT_NE(slur, nullptr);
+    const DWORD id = slur->GetId();
+    COperationRecorder direct = score.Direct();
+    slur->SetEndHeight(direct, true, 0x8800700);
+    slur->SetExtendDuration(40, true);
+    const SArcPoint startPoint = slur->GetPoint(0);
+    // The end marker stands just after the last covered chord.
+    const auto places = SlurMarkerPlaces(*slur);
+    EXPECT_EQ(places, (std::vector<std::pair<const CMeasure*, int>>{ { score.Measure(0), 0x1000 },
+                                                                      { score.Measure(1), 0x2001 } }));
+
     COperationRecorder recorder = score.Recorded();
     EXPECT_TRUE(slur->Delete(recorder, 0));
     EXPECT_TRUE(score.Staff()->GetSpanData().empty());
     EXPECT_EQ(score.grid.midi.groupEvents.back(), "delete 0");
-    // The points and the lengthening are one step; the span itself has no
-    // recorded deletion yet, so undo finds nothing to apply them to.
+    EXPECT_EQ(SlurMarkersIn(*score.Measure(0)) + SlurMarkersIn(*score.Measure(1)), 0);
     ASSERT_EQ(score.history.GetUndoCount(), 1);
-    EXPECT_EQ(score.history.Undo(), COperationHistory::EStepResult::DoneWithFailures);
+    ASSERT_NE(score.history.GetCurrent(), nullptr);
+    EXPECT_EQ(score.history.GetCurrent()->GetNameId(), 44055u);
+
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    auto* back = dynamic_cast<CSlurChunkData*>(score.Staff()->FindSpanData(id));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(SlurMarkerPlaces(*back), places);
+    EXPECT_EQ(back->GetPoint(0), startPoint);
+    EXPECT_EQ(back->GetExtendDuration(), 40);
+    EXPECT_EQ(SlurPiecesOf(*back).size(), 2u);
+    EXPECT_EQ(back->GetStems().size(), 2u);
+    ASSERT_EQ(score.history.Redo(), COperationHistory::EStepResult::Done);
+    EXPECT_TRUE(score.Staff()->GetSpanData().empty());
 }
 
 } // namespace

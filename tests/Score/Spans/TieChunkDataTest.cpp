@@ -6,6 +6,7 @@
 
 #include "Score/ENFTestSupport.h"
 #include "Score/ObjectFactory.h"
+#include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/ScoreKind.h"
 #include "Score/Spans/ArcTestSupport.h"
@@ -313,6 +314,73 @@ TEST(TieChunkDataTest, StemAnswersForTheTiesOfItsChord)
     EXPECT_EQ(score.Head(first, 1)->GetTieOut(), nullptr);
     EXPECT_EQ(second->GetTiedChunk(0), nullptr);
     EXPECT_EQ(score.Staff()->GetSpanData().size(), 2u);
+}
+
+TEST(TieChunkDataTest, TiesAreCreatedAndDeletedAsUndoableSteps)
+{
+    ArcScore score(2, true);
+    CStemChunk* first = score.Chord(0, 0x6000, { 0x8004 });
+    CStemChunk* second = score.Chord(1, 0x2000, { 0x8004 });
+    ASSERT_TRUE(first && second);
+    CNoteChunk* start = score.Head(first);
+    CNoteChunk* end = score.Head(second);
+    COperationRecorder recorder = score.Recorded();
+    ASSERT_NE(start->CreateTieTo(recorder, *end, false), nullptr);
+    CTieChunkData* tie = TieOf(start);
+    ASSERT_NE(tie, nullptr);
+    const DWORD id = tie->GetId();
+    EXPECT_EQ(TiePiecesOf(*tie).size(), 2u);
+    ASSERT_EQ(score.history.GetUndoCount(), 1);
+
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(start->GetTieOut(), nullptr);
+    EXPECT_EQ(end->GetTieIn(), nullptr);
+    EXPECT_TRUE(score.Staff()->GetSpanData().empty());
+    ASSERT_EQ(score.history.Redo(), COperationHistory::EStepResult::Done);
+    tie = TieOf(start);
+    ASSERT_NE(tie, nullptr);
+    EXPECT_EQ(tie->GetId(), id);
+    EXPECT_EQ(tie->GetEndNote(), end);
+    EXPECT_EQ(end->GetTieIn(), tie);
+
+    // Deleting: the heads let go, undo links them again in their order.
+    tie->SetBelow(false);
+    recorder.Begin(0);
+    EXPECT_TRUE(tie->Delete(recorder, 0));
+    recorder.End();
+    EXPECT_EQ(start->GetTieOut(), nullptr);
+    EXPECT_EQ(end->GetTieIn(), nullptr);
+    EXPECT_EQ(score.grid.midi.tieEvents.back(), "unjoin " + std::to_string(end->GetId()));
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    CTieChunkData* back = TieOf(start);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetId(), id);
+    EXPECT_EQ(back->GetStartNote(), start);
+    EXPECT_EQ(back->GetEndNote(), end);
+    EXPECT_EQ(TiePiecesOf(*back).size(), 2u);
+    EXPECT_EQ(score.grid.midi.tieEvents.back(),
+              "join " + std::to_string(start->GetId()) + " " + std::to_string(end->GetId()));
+}
+
+TEST(TieChunkDataTest, AStemTiesEveryHeadToItsNeighbouringChordInOneStep)
+{
+    ArcScore score(2);
+    CStemChunk* first = score.Chord(0, 0x6000, { 0x8002, 0x8004, 0x8007 });
+    CStemChunk* second = score.Chord(1, 0x2000, { 0x8002, 0x8007 });
+    ASSERT_TRUE(first && second);
+    COperationRecorder recorder = score.Recorded();
+    first->InsertMultipleTie(recorder, true);
+    ASSERT_EQ(score.history.GetUndoCount(), 1);
+    EXPECT_EQ(first->GetTiedChunk(1), second);
+    EXPECT_EQ(TieOf(score.Head(first, 1)), nullptr) << "no partner on that step";
+    for (const int index : { 0, 2 }) {
+        CTieChunkData* tie = TieOf(score.Head(first, index));
+        ASSERT_NE(tie, nullptr) << index;
+        EXPECT_EQ(tie->GetEndNote(), score.Head(second, index == 0 ? 0 : 1));
+    }
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(first->GetTiedChunk(1), nullptr);
+    EXPECT_TRUE(score.Staff()->GetSpanData().empty());
 }
 
 } // namespace
