@@ -80,6 +80,24 @@ bool CMeasure::IsOnOssiaStaff() const
     return m_pStaff != nullptr && m_pStaff->IsOssia();
 }
 
+bool CMeasure::IsTablature() const
+{
+    return m_pStaff != nullptr && m_pStaff->IsTablature();
+}
+
+void CMeasure::SetRepeatLast(COperationRecorder& recorder, bool repeat)
+{
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpMeasureMakeRepeatLast>(*this, repeat); },
+        [&] { SetRepeatLast(repeat); });
+}
+
+void CMeasure::SetRecogRect(COperationRecorder& recorder, const CRecogRect& rect)
+{
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpMeasureRecogRect>(*this, rect); }, [&] { SetRecogRect(rect); });
+}
+
 void CMeasure::SetVisible(COperationRecorder& recorder, bool visible)
 {
     recorder.Begin(kShowHideMeasureStep);
@@ -103,22 +121,19 @@ void CMeasure::CopyLayoutTo(CMeasure& target, COperationRecorder& recorder, bool
         above *= 4;
         below *= 4;
     }
-    target.ChangeParam(recorder, kSpaceAbove, above);
-    target.ChangeParam(recorder, kSpaceBelow, below);
-    target.ChangeParam(recorder, kLineSpacing, spacing);
-    target.ChangeParam(recorder, kLowerMark, m_params[kLowerMark]);
+    target.SetParam(recorder, kSpaceAbove, above);
+    target.SetParam(recorder, kSpaceBelow, below);
+    target.SetParam(recorder, kLineSpacing, spacing);
+    target.SetParam(recorder, kLowerMark, m_params[kLowerMark]);
     if (!keepLines) {
-        target.ChangeParam(recorder, kLineCount, m_params[kLineCount]);
-        target.ChangeParam(recorder, kBottomLine, m_params[kBottomLine]);
+        target.SetParam(recorder, kLineCount, m_params[kLineCount]);
+        target.SetParam(recorder, kBottomLine, m_params[kBottomLine]);
     }
     if (!withVisibility)
         return;
     target.SetVisible(recorder, IsVisible());
-    if (IsRepeatLast()) {
-        RecordOrApply(
-            &recorder, [&] { return std::make_unique<COpMeasureMakeRepeatLast>(target, true); },
-            [&] { target.SetRepeatLast(true); });
-    }
+    if (IsRepeatLast())
+        target.SetRepeatLast(recorder, true);
 }
 
 bool CMeasure::AppendChunk(CChunk& chunk)

@@ -28,14 +28,17 @@ class CChunk;
 class CClefChunk;
 class CENFWriter;
 class CKeySignatureChunk;
+class CLongChunkEnd;
 class CMeasureChunk;
 class COperationRecorder;
+class CPasteAssociationsMap;
 class CScore;
 class CScoreDrawContext;
 class CStaff;
 class CSystem;
 class CSystemManager;
 class CVerticalEventChunk;
+struct SPasteOptions;
 
 class CMeasure : public CScoreObject {
 public:
@@ -81,6 +84,8 @@ public:
     // withVisibility also the visible flag and a set repeat-last flag.
     void CopyLayoutTo(CMeasure& target, COperationRecorder& recorder, bool withVisibility, bool keepLines) const;
     bool IsOnOssiaStaff() const;
+    // Whether the staff is a tablature staff; false without a staff.
+    bool IsTablature() const;
 
     bool IsVisible() const { return m_visible != 0; }
     void SetVisible(bool visible) { m_visible = visible ? 1 : 0; }
@@ -88,6 +93,8 @@ public:
     void SetVisible(COperationRecorder& recorder, bool visible);
     bool IsRepeatLast() const { return m_repeatLast != 0; }
     void SetRepeatLast(bool repeat) { m_repeatLast = repeat ? 1 : 0; }
+    // The repeat-last-measure flag as one undoable step.
+    void SetRepeatLast(COperationRecorder& recorder, bool repeat);
     // Set by the page layout for a measure on a laid-out page line.
     bool IsPlaced() const { return m_placed != 0; }
     void SetPlaced(bool placed) { m_placed = placed ? 1 : 0; }
@@ -97,6 +104,8 @@ public:
     void SetSpacingInForce(int spacing) { m_spacingInForce = spacing; }
     const CRecogRect& GetRecogRect() const { return m_recogRect; }
     void SetRecogRect(const CRecogRect& rect) { m_recogRect = rect; }
+    // The rectangle as one undoable step.
+    void SetRecogRect(COperationRecorder& recorder, const CRecogRect& rect);
     // The x from the column's start where the content begins on the page
     // image; recognition and the reader of old files place chunks after it.
     int GetImageContentStart() const { return m_imageContentStart; }
@@ -282,8 +291,13 @@ public:
     bool CheckRhythm(bool& mismatch) const;
 
     // --- Layout (MeasureLayout.cpp) ---
-    // Sets a parameter; with an undo history it would be recorded.
-    void ChangeParam(COperationRecorder& recorder, int param, int value);
+    // Sets a parameter: one undoable step with a history, else directly.
+    void SetParam(COperationRecorder& recorder, int param, int value);
+    // Parameters 0, 1 and 2, in that order, each set as SetParam does.
+    void SetLayout(COperationRecorder& recorder, int spaceAbove, int spaceBelow, int lineSpacing);
+    // Parameters 0, 1 and 2 become value x percent / 100 (integer
+    // division).
+    void ScaleLayout(COperationRecorder& recorder, int percent);
     // n lines (2 gives 3 with the middle one hidden, any other n no hidden
     // line); the bottom line at step 0x8005 - line count.
     void SetStaffLines(int lines);
@@ -489,14 +503,112 @@ public:
     void CollectSelectedObjects(CScoreObjectList& objects, std::vector<CMeasure*>& measures);
     // Deletes every chunk; clears the repeat sign and, with hide, hides the
     // measure.
-    void ClearContent(COperationRecorder& recorder, bool hide);
-    // A wholly selected measure is cleared; otherwise the selected time
+    void Clear(COperationRecorder& recorder, bool hide);
+    // A wholly selected measure is cleared and hidden; otherwise the selected time
     // signature, the selected voice entries and arpeggios of the vertical
     // events (an event left without voices goes too) and every other
     // selected chunk are deleted.
-    void DeleteSelected(COperationRecorder& recorder);
+    void DeleteSelectedContent(COperationRecorder& recorder);
 
-    // --- Editing (MeasureSplit.cpp) ---
+    // --- Key signature and clef edits (MeasureKeyClef.cpp) ---
+    // Gives the measure the key (count accidentals of the kind: 128 sharps,
+    // 32 flats, 0 none), starting a key signature here unless one does;
+    // nothing when the key in force already is that key. With restoreNext
+    // the next measure gets its former key back, so that only this measure
+    // changes. Answers the key signature in force.
+    CKeySignatureChunk* SetKeySignature(COperationRecorder& recorder, int count, int accidentalKind,
+                                        bool restoreNext);
+    // Puts a clef of the kind in force over [from, to) (-1: from 0, to the
+    // end 0x8000): the clefs inside go, a clef of the kind is inserted at
+    // from unless that kind is in force there, and the clef in force at to
+    // (for the end, at the start of the next measure) is kept by a clef
+    // inserted there. Answers the clef inserted at from, or none.
+    CClefChunk* SetClefRange(COperationRecorder& recorder, int clefKind, int from, int to);
+    // Deletes every clef at position 0 that repeats the clef running into it
+    // from the measure before (or from an earlier clef at 0); clefs later
+    // in the measure stay. The end clef is the last clef left running.
+    void RemoveRedundantClefs(COperationRecorder& recorder);
+
+    // --- Voices (MeasureVoices.cpp) ---
+    // Puts the voices of every vertical event into their slots (normal
+    // columns in list order, then grace columns from the last), then
+    // recomputes the column's timing and refreshes the MIDI measure. Unless
+    // graceOnly or noNeighbours, the pass runs on through the following
+    // measures of the staff and the measure before has its grace columns
+    // ordered again. Nothing on a tablature staff.
+    void NormalizeVoices(COperationRecorder& recorder, bool graceOnly, bool noNeighbours);
+    // The measure's own voices only.
+    void NormalizeOwnVoices(COperationRecorder& recorder);
+    // Beams this measure's stems as the model measure's beams group its
+    // stems of the same voice by time (after a conversion from MIDI): a
+    // quarter or longer ends a group, stems already beamed are passed over,
+    // groups of two stems or more get a new beam.
+    void CopyBeamGrouping(COperationRecorder& recorder, const CMeasure& model);
+
+    // Deletes the measure's beams that lie within it (grace beams stay) and
+    // beams each voice's stems again by beat.
+    void ApplyAutoBeams(COperationRecorder& recorder);
+
+    // --- Paste and span markers (MeasurePaste.cpp, MeasureSpanMarkers.cpp) ---
+    // Pastes this (clipboard) measure into the target at the offset (0 to
+    // 0x8000 within it; 0x8000 and more carry into the measures of the
+    // following columns, none past the last): the target takes its
+    // visibility (and, at offset 0, its repeat-last flag), every chunk
+    // pastes itself, then, without options, with whole columns or with
+    // inserted bars and their time signatures, the key signature, the
+    // opening clef of a staff and the layout values follow; the target's
+    // voices are normalised. The map learns the target staff of the source
+    // staff and where the source measure's content lands.
+    void PasteInto(CMeasure& target, COperationRecorder& recorder, CPasteAssociationsMap& map,
+                   const SPasteOptions* options, int offset);
+    // The span markers before the first (after the last) vertical event are
+    // moved next to the notes or into the measure after (before) them, or
+    // their span deleted when it would enclose no note; chunks in collected
+    // are passed over, and a deleted span's chunks, data and markers are
+    // appended to it (when given).
+    void FixLeadingSpanMarkers(COperationRecorder& recorder, CScoreObjectList* collected);
+    void FixTrailingSpanMarkers(COperationRecorder& recorder, CScoreObjectList* collected);
+
+    // --- Tempo, lyrics and texts (MeasureSmoothing.cpp, MeasureLyrics.cpp) ---
+    // Brings the quarter tempos of the measure's tempo marks closer to the
+    // middle of their range by the factor (strictly between 0 and 1), each
+    // kept within 30..200 and recorded when it changed. Needs two marks of
+    // different tempos; true when a mark changed.
+    bool SmoothTempo(COperationRecorder& recorder, double factor);
+    // Verses empty in every vertical event go (the later ones move down),
+    // trailing empty syllables are dropped; when no event then holds more
+    // than one syllable, each syllable moves to the first verse.
+    void CompactLyrics(COperationRecorder& recorder);
+    // Recounts the lyric lines; texts, rehearsal marks and the vertical
+    // events' syllables measure themselves with the context.
+    void MeasureTexts(const CScoreDrawContext& dc);
+
+    // --- Deletion (MeasureDelete.cpp) ---
+    // Deletes the chunks of the kind (0 every kind) whose position lies in
+    // [max(from, 0), min(to, 0x8000)], only those at position 0 with
+    // startOnly. Without force span markers, pedal steps and the pieces of
+    // the spans a range deletion spares (IsFreeSpanKind) stay. A chunk an
+    // earlier deletion took along is skipped.
+    void DeleteChunks(COperationRecorder& recorder, DWORD kind, int from, int to, bool force, bool startOnly);
+    void DeleteChunksOfKind(COperationRecorder& recorder, DWORD kind, bool force);
+    // Deletes the measure. A key signature starting here goes (with an undo
+    // history the next measure, unless it starts its own, gets an equal one
+    // so that it keeps its key); a clef change inside the measure is carried
+    // to the start of the next measure when that measure begins with the
+    // clef this one ends with. The content is cleared and the measure
+    // hidden; with a history the rectangle and the layout values 0, 1, 2,
+    // 3, 5 and 4 are recorded (undo brings them back) before the recorded
+    // deletion, without one the measure is detached and destroyed at once.
+    void Delete(COperationRecorder& recorder);
+    // Takes the measure out of its column's and its staff's slots and its
+    // MIDI measure out of the MIDI model, then Destroy.
+    void Detach(CScoreObjectList* removed);
+    // Empties its slot in the column, leaves its clefs and key signature,
+    // removes a linked MIDI measure; appended to removed when given (the
+    // list keeps the address only) and destroyed.
+    void Destroy(CScoreObjectList* removed);
+
+    // --- Editing (MeasureSplit.cpp, MeasureMerge.cpp) ---
     // Moves the content right of x (layout units from the column's left
     // edge) into the target and rescales the positions on both sides; the
     // recognition rectangle is cut too. False, changing nothing, unless the
@@ -506,8 +618,15 @@ public:
     // keepPositions, this measure's chunks are rescaled into the share of
     // its column's width and the other's after them; repeat-last only when
     // both repeat; the recognition rectangles united when on one page, else
-    // none.
+    // none. Every step is recorded with an undo history.
     void Merge(CMeasure& next, COperationRecorder& recorder, bool keepPositions);
+    // Every chunk but span markers (pedal steps are moved) goes to
+    // from + (to - from) x position / 0x8000; then every vertical event
+    // re-anchors the spans that begin or end at it.
+    void RescalePositions(int from, int to, COperationRecorder& recorder);
+    // Every tempo mark ('temk'), tempo word ('temp') and text ('text')
+    // moves into the target measure, keeping its position.
+    void MoveTextsTo(COperationRecorder& recorder, CMeasure& target);
 
 private:
     // The row the measure stands in, or -1.
@@ -518,6 +637,13 @@ private:
     void RelinkStaffClefs();
     // Recomputes the timing of the column.
     void RefreshSystemTiming();
+    // A span marker outside the notes, see FixLeadingSpanMarkers.
+    void FixSpanMarker(CLongChunkEnd& marker, COperationRecorder& recorder, CScoreObjectList* collected);
+    // One measure's share of NormalizeVoices.
+    void NormalizeEventVoices(COperationRecorder& recorder, bool graceOnly);
+    void FinishVoiceNormalization();
+    // The linked MIDI measure leaves the MIDI model.
+    void RemoveMidiMeasure();
     // The chunk's deletion; a chunk kept as read, which cannot delete
     // itself, is taken out and destroyed.
     void DeleteListedChunk(CChunk& chunk, COperationRecorder& recorder);

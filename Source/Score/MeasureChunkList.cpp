@@ -74,6 +74,10 @@ bool CMeasure::AddChunk(CChunk& chunk)
         return true;
     }
     SortChunks();
+    // A clef that comes in (also one moved from another measure) changes
+    // the clefs in force from here on.
+    if (chunk.GetKind() == MakeKind("clef"))
+        RelinkStaffClefs();
     RefreshSystemTiming();
     return true;
 }

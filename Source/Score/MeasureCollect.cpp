@@ -6,7 +6,6 @@
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/RawChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Operations/MeasureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreKind.h"
 #include "Score/System.h"
@@ -83,26 +82,23 @@ void CMeasure::DeleteListedChunk(CChunk& chunk, COperationRecorder& recorder)
         RemoveChunk(chunk, true, nullptr);
 }
 
-void CMeasure::ClearContent(COperationRecorder& recorder, bool hide)
+void CMeasure::Clear(COperationRecorder& recorder, bool hide)
 {
     const std::vector<CScoreObject*> chunks(m_chunks.begin(), m_chunks.end());
     for (CScoreObject* chunk : chunks) {
         if (std::find(m_chunks.begin(), m_chunks.end(), chunk) != m_chunks.end())
             DeleteListedChunk(*static_cast<CChunk*>(chunk), recorder);
     }
-    if (IsRepeatLast()) {
-        RecordOrApply(
-            &recorder, [&] { return std::make_unique<COpMeasureMakeRepeatLast>(*this, false); },
-            [&] { SetRepeatLast(false); });
-    }
+    if (IsRepeatLast())
+        SetRepeatLast(recorder, false);
     if (hide)
         SetVisible(recorder, false);
 }
 
-void CMeasure::DeleteSelected(COperationRecorder& recorder)
+void CMeasure::DeleteSelectedContent(COperationRecorder& recorder)
 {
     if (IsWhollySelected()) {
-        ClearContent(recorder, false);
+        Clear(recorder, true);
         return;
     }
     CChunk* signature = m_pSystem != nullptr ? m_pSystem->GetTimeSignature() : nullptr;

@@ -19,11 +19,27 @@ constexpr int kStaffCentreBase = 0x8005;
 
 } // namespace
 
-void CMeasure::ChangeParam(COperationRecorder& recorder, int param, int value)
+void CMeasure::SetParam(COperationRecorder& recorder, int param, int value)
 {
     RecordOrApply(
         &recorder, [&] { return std::make_unique<COpMeasureParam>(*this, param, value); },
         [&] { return SetMeasureParam(*this, param, value); });
+}
+
+void CMeasure::SetLayout(COperationRecorder& recorder, int spaceAbove, int spaceBelow, int lineSpacing)
+{
+    SetParam(recorder, kSpaceAbove, spaceAbove);
+    SetParam(recorder, kSpaceBelow, spaceBelow);
+    SetParam(recorder, kLineSpacing, lineSpacing);
+}
+
+void CMeasure::ScaleLayout(COperationRecorder& recorder, int percent)
+{
+    // In 64 bits: a margin times a percentage may pass the int range.
+    const auto scaled = [percent](int value) {
+        return static_cast<int>(static_cast<LONGLONG>(value) * percent / 100);
+    };
+    SetLayout(recorder, scaled(m_params[kSpaceAbove]), scaled(m_params[kSpaceBelow]), scaled(m_params[kLineSpacing]));
 }
 
 void CMeasure::SetStaffLines(int lines)

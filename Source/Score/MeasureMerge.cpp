@@ -1,11 +1,14 @@
 // CMeasure: taking over the content of the next measure of the row when the
-// barline between their columns goes.
+// barline between their columns goes, rescaling positions, and handing texts
+// to another measure.
 
 #include "Score/Measure.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/ScoreKind.h"
 #include "Score/System.h"
 
 #include <vector>
@@ -30,32 +33,56 @@ std::vector<CMeasureChunk*> MeasureMergeChunksOf(const CScoreObjectList& list, b
 
 void CMeasure::Merge(CMeasure& next, COperationRecorder& recorder, bool keepPositions)
 {
-    recorder.WarnUnrecorded("recorded measure merge");
-    bool keptAsRead = false;
-    const std::vector<CMeasureChunk*> own = MeasureMergeChunksOf(m_chunks, keptAsRead);
-    const std::vector<CMeasureChunk*> taken = MeasureMergeChunksOf(next.m_chunks, keptAsRead);
-    if (keptAsRead)
-        NotImplementedWarn("merging chunks kept as read", __FILE__, __LINE__);
-
     if (!keepPositions) {
         constexpr LONGLONG kEnd = CMeasureChunk::kMeasureEnd;
         const LONGLONG width = m_pSystem != nullptr ? m_pSystem->GetWidth() : 0;
         const LONGLONG nextWidth = next.m_pSystem != nullptr ? next.m_pSystem->GetWidth() : 0;
-        const LONGLONG share = width + nextWidth > 0 ? width * kEnd / (width + nextWidth) : kEnd / 2;
-        for (CMeasureChunk* chunk : own)
-            chunk->SetPosition(&recorder, static_cast<int>(chunk->GetPosition() * share / kEnd));
-        for (CMeasureChunk* chunk : taken)
-            chunk->SetPosition(&recorder, static_cast<int>(share + chunk->GetPosition() * (kEnd - share) / kEnd));
+        const auto share = static_cast<int>(width + nextWidth > 0 ? width * kEnd / (width + nextWidth) : kEnd / 2);
+        RescalePositions(0, share, recorder);
+        next.RescalePositions(share, CMeasureChunk::kMeasureEnd, recorder);
     }
-    SetRepeatLast(IsRepeatLast() && next.IsRepeatLast());
-    for (CMeasureChunk* chunk : taken)
+    SetRepeatLast(recorder, IsRepeatLast() && next.IsRepeatLast());
+    bool keptAsRead = false;
+    for (CMeasureChunk* chunk : MeasureMergeChunksOf(next.m_chunks, keptAsRead))
         chunk->ChangeMeasure(recorder, *this);
+    if (keptAsRead)
+        NotImplementedWarn("merging chunks kept as read", __FILE__, __LINE__);
 
     const CRecogRect& other = next.GetRecogRect();
-    if (m_recogRect.HasPage() && other.HasPage() && m_recogRect.GetPage() == other.GetPage())
-        m_recogRect.Unite(other);
-    else
-        m_recogRect = CRecogRect();
+    CRecogRect united;
+    if (m_recogRect.HasPage() && other.HasPage() && m_recogRect.GetPage() == other.GetPage()) {
+        united = m_recogRect;
+        united.Unite(other);
+    }
+    SetRecogRect(recorder, united);
+}
+
+void CMeasure::RescalePositions(int from, int to, COperationRecorder& recorder)
+{
+    bool keptAsRead = false;
+    const std::vector<CMeasureChunk*> chunks = MeasureMergeChunksOf(m_chunks, keptAsRead);
+    for (CMeasureChunk* chunk : chunks) {
+        // Span markers follow the events they are anchored at; pedal steps
+        // belong to the pedal line's course and are rescaled.
+        if (chunk->IsSpanMarker() && chunk->GetKind() != MakeKind("ped^"))
+            continue;
+        const LONGLONG moved = from + static_cast<LONGLONG>(to - from) * chunk->GetPosition() / CMeasureChunk::kMeasureEnd;
+        chunk->SetPosition(&recorder, static_cast<int>(moved));
+    }
+    for (CMeasureChunk* chunk : chunks) {
+        if (chunk->GetKind() == MakeKind("vert") && chunk->GetMeasure() == this)
+            static_cast<CVerticalEventChunk*>(chunk)->ReanchorSpans(recorder);
+    }
+}
+
+void CMeasure::MoveTextsTo(COperationRecorder& recorder, CMeasure& target)
+{
+    bool keptAsRead = false;
+    for (CMeasureChunk* chunk : MeasureMergeChunksOf(m_chunks, keptAsRead)) {
+        const DWORD kind = chunk->GetKind();
+        if (kind == MakeKind("temk") || kind == MakeKind("temp") || kind == MakeKind("text"))
+            chunk->ChangeMeasure(recorder, target);
+    }
 }
 
 } // namespace ov

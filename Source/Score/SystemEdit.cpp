@@ -135,7 +135,7 @@ void CSystem::PrepareDelete(COperationRecorder& recorder)
     }
     for (CMeasure* measure : m_measures) {
         if (measure != nullptr)
-            measure->ClearContent(recorder, false);
+            measure->Clear(recorder, false);
     }
 }
 

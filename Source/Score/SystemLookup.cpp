@@ -130,7 +130,7 @@ void CSystem::Scale(COperationRecorder* recorder, int percent)
             continue;
         for (int param : { CMeasure::kSpaceAbove, CMeasure::kSpaceBelow, CMeasure::kLineSpacing }) {
             if (recorder != nullptr)
-                measure->ChangeParam(*recorder, param, scaled(measure->GetParam(param)));
+                measure->SetParam(*recorder, param, scaled(measure->GetParam(param)));
             else
                 measure->SetParamDirect(param, scaled(measure->GetParam(param)));
         }

@@ -252,16 +252,16 @@ TEST_F(MeasureChunkListTest, DeletingTheSelectionTakesSelectedChunksAndEmptiedEv
     Chunk(5)->Select();
     static_cast<CVerticalEventChunk*>(Chunk(20))->GetVoiceChunk(0)->Select();
     COperationRecorder recorder(nullptr, nullptr, nullptr);
-    measure.DeleteSelected(recorder);
+    measure.DeleteSelectedContent(recorder);
     EXPECT_EQ(ChunkListIds(measure), (std::vector<DWORD>{ 6, 10, 20, 30, 7, 40, 8 }))
         << "a voice entry kept as read cannot leave its event yet";
 
     measure.SelectWhole();
     measure.SetRepeatLast(true);
-    measure.DeleteSelected(recorder);
+    measure.DeleteSelectedContent(recorder);
     EXPECT_TRUE(measure.GetChunks().empty());
     EXPECT_FALSE(measure.IsRepeatLast());
-    EXPECT_TRUE(measure.IsVisible());
+    EXPECT_FALSE(measure.IsVisible()) << "a measure deleted as a whole is hidden";
 }
 
 TEST_F(MeasureChunkListTest, SelectionsAndKinds)

@@ -258,7 +258,7 @@ void CMeasureChunk::MoveToPoint(int hitAreaKind, int x, int y, const std::vector
         MoveToPosition(recorder, position);
     } else if (hitAreaKind == kHitAreaLyricLine) {
         CMeasure* first = !row.empty() && row.front() != nullptr ? row.front() : m_pMeasure;
-        first->ChangeParam(recorder, CMeasure::kLowerMark, y);
+        first->SetParam(recorder, CMeasure::kLowerMark, y);
     }
 }
 

@@ -4,9 +4,6 @@
 #include "Score/Operations/MeasureOperations.h"
 
 #include "Score/Measure.h"
-#include "Score/MidiModel.h"
-#include "Score/Part.h"
-#include "Score/Score.h"
 #include "Score/Staff.h"
 #include "Score/System.h"
 
@@ -37,23 +34,7 @@ bool CreateMeasure(CStaff& staff, CSystem& system, DWORD id)
 
 bool DeleteMeasure(CMeasure& measure)
 {
-    CSystem* system = measure.GetSystem();
-    CStaff* staff = measure.GetStaff();
-    if (system != nullptr) {
-        const int row = system->IndexOfMeasure(&measure);
-        if (row >= 0)
-            system->TakeMeasure(row);
-    }
-    if (staff != nullptr) {
-        const int column = staff->GetMeasureIndex(&measure);
-        if (column >= 0)
-            staff->DetachMeasure(column, true);
-    }
-    CPart* part = system != nullptr ? system->GetPart() : nullptr;
-    IMidiModel* midi = part != nullptr && part->GetScore() != nullptr ? part->GetScore()->GetMidi() : nullptr;
-    if (midi != nullptr && measure.GetMidiObject() != nullptr)
-        midi->RemoveMeasure(measure);
-    delete &measure;
+    measure.Detach(nullptr);
     return true;
 }
 

@@ -118,8 +118,9 @@ TEST_F(ClefChunkEditTest, AClefThatIsAttachedAgainStartsWithoutItsLinks)
     CClefChunk* alto = AddClef(1, 0, CClefChunk::kAlto);
     ASSERT_EQ(alto->GetStartMeasures().size(), 3u);
     alto->AttachToMeasure(*Measure(3));
-    for (int column = 1; column < 4; ++column)
+    for (int column = 1; column < 3; ++column)
         EXPECT_NE(Measure(column)->GetStartClef(), alto) << column;
+    EXPECT_EQ(alto->GetStartMeasures(), std::vector<CMeasure*>{ Measure(3) }) << "the staff relinks at once";
     grid.grid->GetStaff(0)->RelinkClefs();
     EXPECT_EQ(ClefKinds(), (ClefKindPairs{ { 1, 1 }, { 1, 1 }, { 1, 1 }, { 4, 4 } }));
 }

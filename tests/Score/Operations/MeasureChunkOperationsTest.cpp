@@ -99,9 +99,9 @@ TEST(MeasureChunkOperationsTest, UndoRedoTable)
         { "hide a symbol", [](MeasureChunkOpsScore& s) { s.symbol->SetHidden(s.recorder, true); } },
         { "raise a symbol",
           [](MeasureChunkOpsScore& s) { s.symbol->SetPitch(s.recorder, CMeasureSimplePosChunk::kOwnStaff | 9); } },
-        { "change a layout value", [](MeasureChunkOpsScore& s) { s.grid.At(0, 1)->ChangeParam(s.recorder, 3, 77); } },
+        { "change a layout value", [](MeasureChunkOpsScore& s) { s.grid.At(0, 1)->SetParam(s.recorder, 3, 77); } },
         { "clear, hide and stop repeating",
-          [](MeasureChunkOpsScore& s) { s.grid.At(0, 0)->ClearContent(s.recorder, true); }, false, true },
+          [](MeasureChunkOpsScore& s) { s.grid.At(0, 0)->Clear(s.recorder, true); }, false, true },
         { "copy the layout with visibility",
           [](MeasureChunkOpsScore& s) {
               s.grid.At(0, 2)->CopyLayoutTo(*s.grid.At(0, 1), s.recorder, true, false);
