@@ -8,7 +8,9 @@
 #include "Score/Chunks/GuitarChordChunk.h"
 #include "Score/Chunks/JumpChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/PedalChunk.h"
 #include "Score/Chunks/RawChunk.h"
 #include "Score/Chunks/RehearsalChunk.h"
 #include "Score/Chunks/RestChunk.h"
@@ -32,6 +34,8 @@
 #include "Score/Spans/CrescendoChunkData.h"
 #include "Score/Spans/HairpinChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
+#include "Score/Spans/LongPedalChunkData.h"
+#include "Score/Spans/LongPedalStepChunk.h"
 #include "Score/Spans/SlurChunkData.h"
 #include "Score/Spans/TieChunkData.h"
 #include "Score/Spans/TrillChunkData.h"
@@ -98,6 +102,24 @@ CScoreObject* FactoryCreateDynaSymbol(DWORD /*kind*/, DWORD id)
     return new CDynaSymbolChunk(id);
 }
 
+// A MIDI event chunk's record gives its sub-type.
+CScoreObject* FactoryCreateMidi(DWORD kind, DWORD id)
+{
+    return CreateMidiChunk(kind, id, 0);
+}
+
+// A pedal mark's record gives its kind.
+CScoreObject* FactoryCreatePedal(DWORD /*kind*/, DWORD id)
+{
+    return new CPedalChunk(id, CPedalChunk::kRelease);
+}
+
+// A pedal line's record gives its kind.
+CScoreObject* FactoryCreatePedalLine(DWORD /*kind*/, DWORD id)
+{
+    return new CLongPedalChunkData(id, CLongPedalChunkData::kBracket);
+}
+
 // A jump symbol's record gives its type.
 CScoreObject* FactoryCreateJump(DWORD /*kind*/, DWORD id)
 {
@@ -124,27 +146,27 @@ constexpr FactoryEntry kCreatedKinds[] = {
     { MakeKind("meas"), &FactoryCreateWithId<CMeasure> },
     // chunks
     { MakeKind("arpg"), kChunk },
-    { MakeKind("bend"), kChunk },
+    { MakeKind("bend"), &FactoryCreateMidi },
     { MakeKind("brln"), &FactoryCreateWithId<CBarlineChunk> },
     { MakeKind("brth"), &FactoryCreateWithId<CBreathChunk> },
-    { MakeKind("chpr"), kChunk },
+    { MakeKind("chpr"), &FactoryCreateMidi },
     { MakeKind("clef"), &FactoryCreateWithId<CClefChunk> },
-    { MakeKind("ctrl"), kChunk },
+    { MakeKind("ctrl"), &FactoryCreateMidi },
     { MakeKind("dyns"), &FactoryCreateDynaSymbol },
     { MakeKind("expr"), &FactoryCreateWithId<CExpressionChunk> },
     { MakeKind("fing"), &FactoryCreateWithId<CRehearsalChunk> },
     { MakeKind("guch"), &FactoryCreateWithId<CGuitarChordChunk> },
-    { MakeKind("kepr"), kChunk },
+    { MakeKind("kepr"), &FactoryCreateMidi },
     { MakeKind("kysg"), &FactoryCreateWithId<CKeySignatureChunk> },
-    { MakeKind("meta"), kChunk },
+    { MakeKind("meta"), &FactoryCreateMidi },
     { MakeKind("note"), &FactoryCreateNote },
-    { MakeKind("pchg"), kChunk },
-    { MakeKind("ped^"), kChunk },
-    { MakeKind("pedl"), kChunk },
+    { MakeKind("pchg"), &FactoryCreateMidi },
+    { MakeKind("ped^"), &FactoryCreateWithId<CLongPedalStepChunk> },
+    { MakeKind("pedl"), &FactoryCreatePedal },
     { MakeKind("repe"), &FactoryCreateJump },
     { MakeKind("rest"), &FactoryCreateRest },
     { MakeKind("stem"), &FactoryCreateStem },
-    { MakeKind("sysx"), kChunk },
+    { MakeKind("sysx"), &FactoryCreateMidi },
     { MakeKind("temk"), &FactoryCreateWithId<CTempoMarkChunk> },
     { MakeKind("temp"), &FactoryCreateWithId<CTempoSymbolChunk> },
     { MakeKind("temr"), &FactoryCreateWithId<CTempoRubatoChunk> },
@@ -161,7 +183,7 @@ constexpr FactoryEntry kCreatedKinds[] = {
     { MakeKind("dyn-"), &FactoryCreateSpan<CHairpinChunkData> },
     { MakeKind("gli-"), kSpanData },
     { MakeKind("oss-"), kSpanData },
-    { MakeKind("ped-"), kSpanData },
+    { MakeKind("ped-"), &FactoryCreatePedalLine },
     { MakeKind("slu-"), &FactoryCreateWithId<CSlurChunkData> },
     { MakeKind("tie-"), &FactoryCreateWithId<CTieChunkData> },
     { MakeKind("tre-"), kSpanData },

@@ -218,12 +218,14 @@ void CScoreFileLoader::RelinkStaves()
 
 void CScoreFileLoader::RebuildSpans()
 {
-    // After the renumbering: the pieces are never saved and draw their ids
-    // from the counter past every loaded object.
+    // After the renumbering: the pieces and the pedal proxies are never
+    // saved and draw their ids from the counter past every loaded object.
     for (CPart* part : m_score.m_parts) {
         CSystemManager* grid = part->GetSystemManager();
         for (int row = 0; grid != nullptr && row < grid->GetStaffCount(); ++row)
             grid->GetStaff(row)->UpdateSpans();
+        if (grid != nullptr)
+            grid->ResolvePedals();
     }
 }
 

@@ -183,6 +183,9 @@ public:
     void UpdateSpans();
     // Every span places its pieces on the laid-out lines.
     void LayoutSpans();
+    // The pedal marks and pedal-line steps of every measure remake their
+    // proxies in the other staves of their group.
+    void ResolvePedalsAll();
 
     // --- Chains along the staff (StaffChains.cpp) ---
     // Walks the measures with the key signature that started last: a

@@ -1,10 +1,7 @@
 #include "Score/StaffGroupTable.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
-#include "Score/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Part.h"
-#include "Score/ScoreKind.h"
 #include "Score/Staff.h"
 #include "Score/SystemManager.h"
 
@@ -30,20 +27,6 @@ constexpr DWORD GroupEndBit(DWORD member)
 constexpr DWORD GroupTriple(DWORD member)
 {
     return member | GroupStartBit(member) | GroupEndBit(member);
-}
-
-// Whether a measure holds a pedal step or pedal mark, whose MIDI events
-// follow the grouping.
-bool StaffGroupHasPedals(const CStaff& staff)
-{
-    for (int column = 0; column < staff.GetMeasureCount(); ++column) {
-        const CMeasure* measure = staff.GetMeasure(column);
-        if (measure != nullptr
-            && (measure->FindChunkByKind(MakeKind("ped^")) != nullptr
-                || measure->FindChunkByKind(MakeKind("pedl")) != nullptr))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -136,19 +119,16 @@ void CStaffGroupTable::InheritTriple(std::size_t index, bool fromBelow, bool oss
 void CStaffGroupTable::Apply(COperationRecorder& recorder)
 {
     recorder.Begin(kChangeBracketingStep);
-    bool pedals = false;
+    CSystemManager* grid = nullptr;
     for (const Entry& entry : m_entries) {
         if (entry.staff == nullptr)
             continue;
         if (entry.staff->GetGroupingFlags() != entry.flags)
             entry.staff->SetGroupingFlags(recorder, entry.flags);
-        pedals = pedals || StaffGroupHasPedals(*entry.staff);
+        grid = entry.staff->GetManager();
     }
-    if (pedals) {
-        // Pedal steps and marks are kept as read: their MIDI events cannot
-        // be refreshed yet.
-        NotImplementedWarn("pedal refresh after a bracketing change", __FILE__, __LINE__);
-    }
+    if (grid != nullptr)
+        grid->ResolvePedals();
     recorder.End();
 }
 

@@ -1,9 +1,12 @@
 // CStaff: making span data in the staff's list, rebuilding the spans'
-// pieces and placing them.
+// pieces and placing them, and the proxies of the staff's pedals.
 
 #include "Score/Staff.h"
 
+#include "Score/Chunks/PedalChunk.h"
+#include "Score/Measure.h"
 #include "Score/ObjectFactory.h"
+#include "Score/Spans/LongPedalStepChunk.h"
 #include "Score/Spans/LongChunkData.h"
 
 #include <memory>
@@ -18,6 +21,8 @@ bool CStaff::CreateSpanDirect(DWORD kind, DWORD id, int subType)
     auto* span = dynamic_cast<CLongChunkData*>(made.get());
     if (span == nullptr || !span->SetStaff(this))
         return false;
+    if (subType != 0)
+        span->SetSubTypeDirect(subType);
     made.release();
     return true;
 }
@@ -39,6 +44,22 @@ void CStaff::LayoutSpans()
     for (CScoreObject* object : m_spanData) {
         if (auto* span = dynamic_cast<CLongChunkData*>(object))
             span->UpdateGeometry();
+    }
+}
+
+void CStaff::ResolvePedalsAll()
+{
+    for (CMeasure* measure : m_measures) {
+        if (measure == nullptr)
+            continue;
+        // On a copy: the marks change the lists of other measures.
+        const CScoreObjectList chunks = measure->GetChunks();
+        for (CScoreObject* object : chunks) {
+            if (auto* mark = dynamic_cast<CPedalChunk*>(object))
+                mark->UpdateProxies();
+            else if (auto* step = dynamic_cast<CLongPedalStepChunk*>(object))
+                step->UpdateProxies();
+        }
     }
 }
 

@@ -156,6 +156,9 @@ public:
     void SetTwoStaffGroup(COperationRecorder& recorder);
     // Pan 114 for the first staff given, 14 for the second.
     void SetTwoStaffPan(COperationRecorder& recorder, CStaff& first, CStaff& second);
+    // After the staves' grouping changed: every staff's pedal marks and
+    // pedal-line steps remake their proxies in the staves of their group.
+    void ResolvePedals();
 
     // --- Pasting (SystemManagerPaste.cpp) ---
     // Pastes this (clipboard) grid's columns into the target grid from the

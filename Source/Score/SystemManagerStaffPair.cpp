@@ -1,4 +1,5 @@
-// CSystemManager: the bracket and the pan of a part of two staves.
+// CSystemManager: the bracket and the pan of a part of two staves, and the
+// pedal proxies that follow the staves' grouping.
 
 #include "Score/SystemManager.h"
 
@@ -40,6 +41,12 @@ void CSystemManager::SetTwoStaffPan(COperationRecorder& recorder, CStaff& first,
 {
     first.SetPan(recorder, kStaffPairFirstPan);
     second.SetPan(recorder, kStaffPairSecondPan);
+}
+
+void CSystemManager::ResolvePedals()
+{
+    for (CStaff* staff : m_staves)
+        staff->ResolvePedalsAll();
 }
 
 } // namespace ov

@@ -80,11 +80,11 @@ TEST(KindRegistryTest, NumbersOfKinds)
 
 TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
 {
-    const char* const chunks[] = { "arpg", "bend", "chpr", "ctrl", "kepr", "meta", "pchg",
-                                   "ped^", "pedl", "sysx" };
+    const char* const chunks[] = { "arpg", "ped^" };
     // Chunks with a class of their own.
-    const char* const classes[] = { "brth", "dyns", "expr", "fing", "guch", "note", "repe", "rest", "stem",
-                                    "temk", "temp", "temr", "text", "tmsg", "tnot", "tstm", "vert" };
+    const char* const classes[] = { "bend", "brth", "chpr", "ctrl", "dyns", "expr", "fing", "guch", "kepr",
+                                    "meta", "note", "pchg", "pedl", "repe", "rest", "stem", "sysx", "temk",
+                                    "temp", "temr", "text", "tmsg", "tnot", "tstm", "vert" };
     const char* const spanData[] = { "al8-", "gli-", "oss-", "ped-", "tre-" };
     const char* const markers[] = { "acc[", "acc]", "al8[", "al8]", "cre[", "cre]", "dyn[", "dyn]",
                                     "oss[", "oss]", "slu[", "slu]", "tri[", "tri]", "tup[", "tup]" };
@@ -229,13 +229,13 @@ TEST(ReadObjectsTest, RecordsRoundTripByteForByte)
     stream.Record(MakeKind("al8-"), 1, Filled(300, 0x01))
         .Record(MakeKind("oss-"), 2, { 0, 1, 2, 3 })
         .Record(MakeKind("tre-"), 3, Filled(17, 0x7E))
-        .Record(MakeKind("kepr"), 4, {})
+        .Record(MakeKind("kepr"), 4, ByteBuilder().U32(0).U32(0x1000).U32(0).U32(960).U8(2).U32(90).U32(61).Get())
         .Record(MakeKind("tmsg"), 5, ByteBuilder().U32(6).U32(8).U8(1).U8(0).Get())
-        .Record(MakeKind("chpr"), 6, Filled(64, 0x10))
+        .Record(MakeKind("chpr"), 6, ByteBuilder().U32(0).U32(0).U32(0).U32(0).U8(0xFF).U32(0x10).Get())
         .Record(MakeKind("vert"), 7,
                 ByteBuilder().U32(0).U32(0x2000).U8(2).U32(0).U32(0).U32(0).U32(0).U32(0).U8(0).Get())
         .Record(MakeKind("tup["), 10, ByteBuilder().U32(0).U32(0x4000).U32(0).Get())
-        .Record(MakeKind("kepr"), 11, Filled(2));
+        .Record(MakeKind("sysx"), 11, ByteBuilder().U32(0).U32(0).U32(247).U32(7).U8(0xFF).U16(2).U8(0xF0).U8(0x90).Get());
     ReadResult result;
     Read(stream, result);
     ASSERT_TRUE(result.read);

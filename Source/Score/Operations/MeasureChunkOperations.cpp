@@ -1,6 +1,7 @@
 #include "Score/Operations/MeasureChunkOperations.h"
 
 #include "Score/Chunks/MeasureSimplePosChunk.h"
+#include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/RehearsalChunk.h"
 #include "Score/Chunks/SimpleMeasureChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
@@ -9,6 +10,7 @@
 #include "Score/Measure.h"
 #include "Score/ObjectFactory.h"
 #include "Score/ScoreKind.h"
+#include "Score/Spans/LongPedalStepChunk.h"
 
 namespace ov {
 
@@ -22,8 +24,10 @@ CMeasureChunk* MeasureChunkOpTarget(const SScorePath& path)
     return dynamic_cast<CMeasureChunk*>(path.GetChunk(SScorePath::kChunk));
 }
 
-std::unique_ptr<CMeasureChunk> MakeMeasureChunkOfKind(DWORD kind, DWORD id)
+std::unique_ptr<CMeasureChunk> MakeMeasureChunkOfKind(DWORD kind, DWORD id, DWORD extra = 0)
 {
+    if (CMidiChunk* midiChunk = CreateMidiChunk(kind, id, static_cast<int>(extra)))
+        return std::unique_ptr<CMeasureChunk>(midiChunk);
     switch (kind) {
     case MakeKind("vert"):
         return std::make_unique<CVerticalEventChunk>(id);
@@ -35,6 +39,8 @@ std::unique_ptr<CMeasureChunk> MakeMeasureChunkOfKind(DWORD kind, DWORD id)
         return std::make_unique<CTextChunk>(id);
     case MakeKind("fing"):
         return std::make_unique<CRehearsalChunk>(id);
+    case MakeKind("ped^"):
+        return std::make_unique<CLongPedalStepChunk>(id);
     default:
         break;
     }
@@ -60,7 +66,7 @@ bool CreateMeasureChunk(DWORD kind, DWORD id, CMeasure& measure, int position, D
         measure.InsertSimpleChunkNow(kind, static_cast<int>(extra), id, position);
         return measure.FindChunk(id) != nullptr;
     }
-    std::unique_ptr<CMeasureChunk> chunk = MakeMeasureChunkOfKind(kind, id);
+    std::unique_ptr<CMeasureChunk> chunk = MakeMeasureChunkOfKind(kind, id, extra);
     if (chunk == nullptr)
         return false;
     chunk->SetPositionDirect(position);
@@ -113,7 +119,10 @@ bool COpMeasureChunkIns::Apply()
 
 // --- COpMeasureChunkDel ---
 
-COpMeasureChunkDel::COpMeasureChunkDel(CMeasureChunk& chunk) : COpMeasureChunkDel(chunk, 0) {}
+COpMeasureChunkDel::COpMeasureChunkDel(CMeasureChunk& chunk)
+    : COpMeasureChunkDel(chunk, static_cast<DWORD>(chunk.GetMidiSubType()))
+{
+}
 
 COpMeasureChunkDel::COpMeasureChunkDel(CMeasureChunk& chunk, DWORD extra)
     : CScoreAtomOperation(0u), m_position(chunk.GetPosition()), m_kind(chunk.GetKind()), m_extra(extra)

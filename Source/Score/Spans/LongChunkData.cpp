@@ -98,6 +98,8 @@ int CLongChunkData::GetSubType() const
     return 0;
 }
 
+void CLongChunkData::SetSubTypeDirect(int /*subType*/) {}
+
 bool CLongChunkData::GetKindFlag() const
 {
     return false;

@@ -89,6 +89,8 @@ public:
     virtual void DetachMarker(CLongChunkEnd& marker);
     // The variant number a new span of the same kind is created with.
     virtual int GetSubType() const;
+    // Takes the variant number a span is created with; nothing in the base.
+    virtual void SetSubTypeDirect(int subType);
     // A kind-specific flag (trills); false in the base.
     virtual bool GetKindFlag() const;
     // Deletes the span with its markers and pieces. With flag 0 nothing of

@@ -1,0 +1,61 @@
+#include "Score/Chunks/ControlChange.h"
+
+#include "Score/Chunks/MeasureChunk.h"
+#include "Score/Measure.h"
+#include "Score/MidiControlEvent.h"
+#include "Score/MidiSyncObject.h"
+#include "Score/System.h"
+
+#include <algorithm>
+
+namespace ov {
+
+IControlChange::~IControlChange()
+{
+    for (CMidiControlEvent* event : m_events)
+        event->SetSource(nullptr, -1);
+}
+
+void IControlChange::AddEvent(CMidiControlEvent& event, int index)
+{
+    if (std::find(m_events.begin(), m_events.end(), &event) == m_events.end())
+        m_events.push_back(&event);
+    event.SetSource(this, index);
+}
+
+void IControlChange::RemoveEvent(CMidiControlEvent& event)
+{
+    m_events.erase(std::remove(m_events.begin(), m_events.end(), &event), m_events.end());
+    if (event.GetSource() == this)
+        event.SetSource(nullptr, -1);
+}
+
+CMidiControlEvent* IControlChange::GetFirstEvent() const
+{
+    return m_events.empty() ? nullptr : m_events.front();
+}
+
+bool MoveChunkToTime(CMeasureChunk& chunk, COperationRecorder& recorder, CMidiSyncObject& midiSystem, int time)
+{
+    CMeasure* measure = chunk.GetMeasure();
+    CSystem* own = measure != nullptr ? measure->GetSystem() : nullptr;
+    if (own == nullptr)
+        return false;
+    if (own->GetMidiObject() != &midiSystem) {
+        auto* column = dynamic_cast<CSystem*>(midiSystem.GetScoreObject());
+        CMeasure* destination = column != nullptr ? column->GetMeasure(own->IndexOfMeasure(measure)) : nullptr;
+        if (destination == nullptr)
+            return false;
+        chunk.ChangeMeasure(recorder, *destination);
+        measure = destination;
+    }
+    int position = measure->TicksToPosition(time);
+    if (position == chunk.GetPosition())
+        return true;
+    int corrected = position;
+    if (!chunk.ClampPosition(position, corrected))
+        position = corrected;
+    return chunk.MoveToPosition(recorder, position);
+}
+
+} // namespace ov
