@@ -37,7 +37,11 @@ CMeasure::~CMeasure()
     SetEndClef(nullptr);
     SetStartDynamic(nullptr);
     SetEndDynamic(nullptr);
-    DeleteObjects(m_chunks);
+    // The list is emptied first: a chunk going may change other measures,
+    // whose column then walks this one's list.
+    CScoreObjectList chunks;
+    chunks.swap(m_chunks);
+    DeleteObjects(chunks);
     LeaveKeySignature();
 }
 

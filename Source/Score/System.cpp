@@ -24,8 +24,13 @@ CSystem::~CSystem()
         delete m_pTimeSignature;
     else if (auto* signature = dynamic_cast<CTimeSignatureChunk*>(m_pTimeSignature))
         signature->ForgetSystem(*this);
-    for (CMeasure* measure : m_measures)
-        delete measure;
+    // Each slot is emptied before its measure goes: a chunk going with it
+    // may make the column recompute its timing over the measures left.
+    for (CMeasure*& measure : m_measures) {
+        CMeasure* going = measure;
+        measure = nullptr;
+        delete going;
+    }
 }
 
 CPart* CSystem::GetPart() const

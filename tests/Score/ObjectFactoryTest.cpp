@@ -80,12 +80,12 @@ TEST(KindRegistryTest, NumbersOfKinds)
 
 TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
 {
-    const char* const chunks[] = { "arpg", "ped^" };
+    const char* const chunks[] = { "arpg" };
     // Chunks with a class of their own.
     const char* const classes[] = { "bend", "brth", "chpr", "ctrl", "dyns", "expr", "fing", "guch", "kepr",
-                                    "meta", "note", "pchg", "pedl", "repe", "rest", "stem", "sysx", "temk",
-                                    "temp", "temr", "text", "tmsg", "tnot", "tstm", "vert" };
-    const char* const spanData[] = { "al8-", "gli-", "oss-", "ped-", "tre-" };
+                                    "meta", "note", "pchg", "ped^", "pedl", "repe", "rest", "stem", "sysx",
+                                    "temk", "temp", "temr", "text", "tmsg", "tnot", "tstm", "vert" };
+    const char* const spanData[] = { "al8-", "gli-", "oss-", "tre-" };
     const char* const markers[] = { "acc[", "acc]", "al8[", "al8]", "cre[", "cre]", "dyn[", "dyn]",
                                     "oss[", "oss]", "slu[", "slu]", "tri[", "tri]", "tup[", "tup]" };
     auto check = [](const char* tag, bool chunk) {
@@ -120,7 +120,7 @@ TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
         EXPECT_EQ(dynamic_cast<CRawChunk*>(object.get()), nullptr) << tag;
     }
     // Span data with a class of its own.
-    for (const char* tag : { "acc-", "cre-", "dyn-" }) {
+    for (const char* tag : { "acc-", "cre-", "dyn-", "ped-" }) {
         std::unique_ptr<CScoreObject> object(CreateObjectOfKind(test::KindOf(tag), 77));
         EXPECT_NE(dynamic_cast<CLongChunkData*>(object.get()), nullptr) << tag;
     }

@@ -69,20 +69,31 @@ void CLongPedalChunkData::RemoveStep(const CLongPedalStepChunk& step)
     }
 }
 
-void CLongPedalChunkData::SortSteps()
+bool CLongPedalChunkData::SortSteps()
 {
+    const std::vector<CLongPedalStepChunk*> before = m_steps;
     std::stable_sort(m_steps.begin(), m_steps.end(), [](const CLongPedalStepChunk* a, const CLongPedalStepChunk* b) {
         return a->GetOrderKey() < b->GetOrderKey();
     });
+    return m_steps != before;
+}
+
+void CLongPedalChunkData::ResortSteps()
+{
+    if (!SortSteps())
+        return;
+    // A step that moved past another took another role.
+    for (CLongPedalStepChunk* step : m_steps)
+        step->RefreshEvents();
 }
 
 void CLongPedalChunkData::RebuildMeasureChunks()
 {
-    SortSteps();
     const CStaff* staff = GetStaff();
     CSystemManager* idSource = staff != nullptr ? staff->GetManager() : nullptr;
     std::vector<CLongChunk*> old = GetPieces();
     std::vector<CLongChunk*> pieces;
+    ResortSteps();
     CMeasure* first = m_steps.empty() ? nullptr : m_steps.front()->GetMeasure();
     const CMeasure* last = m_steps.empty() ? nullptr : m_steps.back()->GetMeasure();
     for (CMeasure* measure = first; measure != nullptr && last != nullptr; measure = measure->GetNext()) {
@@ -107,7 +118,7 @@ void CLongPedalChunkData::RebuildMeasureChunks()
 
 void CLongPedalChunkData::LayoutMeasureChunks()
 {
-    SortSteps();
+    ResortSteps();
     const std::vector<CLongChunk*>& pieces = GetPieces();
     const std::size_t count = pieces.size();
     std::vector<int> starts(count, 0);

@@ -63,8 +63,8 @@ public:
     void DetachStep(CLongPedalStepChunk& step);
     // Removes every entry of the step without touching it.
     void RemoveStep(const CLongPedalStepChunk& step);
-    // Orders the steps by column and position.
-    void SortSteps();
+    // Orders the steps by column and position; true when the order changed.
+    bool SortSteps();
 
     // One piece per measure from the first step's measure to the last
     // step's (reused by measure, new ones numbered by the score's counter),
@@ -119,6 +119,10 @@ public:
     void WriteBody(CENFWriter& writer) override;
 
 private:
+    // Sorts the steps; when the order changed every step takes its
+    // messages again.
+    void ResortSteps();
+
     std::vector<CLongPedalStepChunk*> m_steps;
     int m_kind;
     int m_pitch = kDefaultPitch;

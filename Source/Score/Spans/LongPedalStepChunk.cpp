@@ -36,6 +36,12 @@ CLongPedalStepChunk::CLongPedalStepChunk(DWORD id) : CLongChunkEnd(MakeKind("ped
 CLongPedalStepChunk::~CLongPedalStepChunk()
 {
     DestroyPedalProxies(m_proxies);
+    // Here, while the step is still a step: the line must drop it from its
+    // list, which the marker's own leaving could not tell.
+    if (CLongPedalChunkData* line = GetLine()) {
+        line->RemoveStep(*this);
+        SetSpanDataLink(nullptr);
+    }
 }
 
 CLongPedalStepChunk* CLongPedalStepChunk::Create(COperationRecorder& recorder, CMeasure& measure, int position,

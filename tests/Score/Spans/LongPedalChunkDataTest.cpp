@@ -264,17 +264,17 @@ TEST_F(LongPedalChunkDataTest, APastedBracketStaysABracketWithItsStepsCarriedOn)
     CPasteAssociationsMap map;
     map.AddMeasure(grid.At(2, 0)->GetId(), 0, grid.At(1, 1));
     map.AddMeasure(grid.At(2, 1)->GetId(), 0, grid.At(1, 2));
-    CLongPedalChunkData* copy = line->Paste(*grid.grid->GetStaff(1), direct, map, 0x6000);
+    CLongPedalChunkData* copy = line->Paste(*grid.grid->GetStaff(1), direct, map, 0xA000);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(map.FindObject(line->GetId()), copy);
     EXPECT_EQ(copy->GetLineKind(), CLongPedalChunkData::kBracket);
     EXPECT_EQ(copy->GetBasePitch(), 0x87FF800);
     EXPECT_EQ(copy->GetHeight(), 1000);
     ASSERT_EQ(copy->GetSteps().size(), 2u) << "the step carried past the last column is left out";
-    EXPECT_EQ(copy->GetSteps()[0]->GetMeasure(), grid.At(1, 1));
-    EXPECT_EQ(copy->GetSteps()[0]->GetPosition(), 0x6000);
+    EXPECT_EQ(copy->GetSteps()[0]->GetMeasure(), grid.At(1, 2));
+    EXPECT_EQ(copy->GetSteps()[0]->GetPosition(), 0x2000);
     EXPECT_EQ(copy->GetSteps()[1]->GetMeasure(), grid.At(1, 2));
-    EXPECT_EQ(copy->GetSteps()[1]->GetPosition(), 0x2000);
+    EXPECT_EQ(copy->GetSteps()[1]->GetPosition(), 0x6000);
 }
 
 TEST_F(LongPedalChunkDataTest, ScoresWithPedalLinesLoadAndSaveByteForBytePlayingTheSameMessages)
