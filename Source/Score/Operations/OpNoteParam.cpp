@@ -7,19 +7,20 @@
 namespace ov {
 
 COpNoteParam::COpNoteParam(CNoteChunk& note, int kind, int value)
-    : CScoreAtomOperation(kMergeNoteParam), m_kind(kind), m_value(value), m_oldValue(note.GetParam(kind))
+    : CScoreAtomOperation(0u), m_kind(kind), m_value(value), m_oldValue(note.GetParam(kind))
 {
     CaptureNote(note);
 }
 
 COpNoteParam::COpNoteParam(CTabulatureNoteChunk& note, int kind, int value)
-    : CScoreAtomOperation(kMergeNoteParam), m_kind(kind), m_value(value), m_oldValue(note.GetParam(kind))
+    : CScoreAtomOperation(0u), m_kind(kind), m_value(value), m_oldValue(note.GetParam(kind))
 {
     CaptureNote(note);
 }
 
 void COpNoteParam::CaptureNote(CNoteBaseChunk& note)
 {
+    SetMergeKind(kMergeNoteParam);
     SetChunkDepth(3);
     CVerticalEventChunk* event = note.GetVerticalEvent();
     CaptureMeasurePath(event != nullptr ? event->GetMeasure() : nullptr, Path());
@@ -29,8 +30,9 @@ void COpNoteParam::CaptureNote(CNoteBaseChunk& note)
 }
 
 COpNoteParam::COpNoteParam(int kind, int value, int oldValue)
-    : CScoreAtomOperation(kMergeNoteParam), m_kind(kind), m_value(value), m_oldValue(oldValue)
+    : CScoreAtomOperation(0u), m_kind(kind), m_value(value), m_oldValue(oldValue)
 {
+    SetMergeKind(kMergeNoteParam);
 }
 
 std::unique_ptr<CAtomOperation> COpNoteParam::CreateAtomInverse() const

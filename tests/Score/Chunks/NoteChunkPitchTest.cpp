@@ -9,11 +9,13 @@
 #include "Score/Chunks/NoteSpanLink.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/MeasureTestSupport.h"
+#include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -288,6 +290,41 @@ TEST(NoteChunkPitchTest, RecordedChangesUndoAndFollowTies)
     EXPECT_NE(history.Undo(), COperationHistory::EStepResult::NothingToDo);
     EXPECT_EQ(first->GetAccidental(), 0);
     EXPECT_EQ(second->GetAccidental(), 0);
+}
+
+TEST(NoteChunkPitchTest, ADragOfAHeadIsOneUndoStep)
+{
+    // Chained changes of one parameter merge into one atom; a change that
+    // starts elsewhere stays a second one.
+    struct Case {
+        std::vector<std::pair<int, int>> moves; // (from, to); from 0: where it stands
+        int atoms;
+    };
+    const Case cases[] = {
+        { { { 0, 0x88002 }, { 0, 0x88003 }, { 0, 0x88004 } }, 1 },
+        { { { 0, 0x88002 }, { 0x88006, 0x88005 } }, 2 },
+    };
+    for (const Case& c : cases) {
+        NoteChunkPitchContext context(1, 0, 0);
+        CNoteChunk* head = context.stem->Add(context.grid.NewId(), 0x88001, 0);
+        COperationHistory history;
+        history.SetDocument(&context.grid.document);
+        COperationRecorder recorder(&context.grid.document, &history, &context.grid.document.idCounter);
+        recorder.Begin(44000);
+        for (const auto& [from, to] : c.moves) {
+            if (from != 0)
+                head->SetParamRaw(CNoteChunk::kParamPositionOnly, from);
+            ASSERT_TRUE(head->SetPosition(recorder, to, true));
+        }
+        recorder.End();
+        ASSERT_NE(history.GetCurrent(), nullptr);
+        EXPECT_EQ(history.GetCurrent()->GetCount(), c.atoms);
+        EXPECT_EQ(head->GetPosition(), c.moves.back().second);
+        if (c.atoms == 1) {
+            EXPECT_NE(history.Undo(), COperationHistory::EStepResult::NothingToDo);
+            EXPECT_EQ(head->GetPosition(), 0x88001);
+        }
+    }
 }
 
 } // namespace
