@@ -331,8 +331,13 @@ CString CMeasureChunk::GetUncommonName() const
 
 void CMeasureChunk::SetUncommonName(COperationRecorder& recorder, const CString& text)
 {
-    recorder.WarnUnrecorded("recorded chunk name");
-    SetUncommonNameDirect(text);
+    if (m_pMeasure == nullptr) {
+        SetUncommonNameDirect(text);
+        return;
+    }
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpMeasureChunkSetUncommonName>(*this, text); },
+        [&] { SetUncommonNameDirect(text); });
 }
 
 void SortMeasuresBySystem(std::vector<CMeasure*>& measures)

@@ -118,7 +118,8 @@ public:
     // keeps none.
     virtual void SetUncommonNameDirect(const CString& text);
     virtual CString GetUncommonName() const;
-    // With an undo history it would be recorded; applied directly.
+    // Recorded with an undo history (COpMeasureChunkSetUncommonName), else
+    // applied directly, as it is for a chunk outside a measure.
     void SetUncommonName(COperationRecorder& recorder, const CString& text);
 
     // A drag of a hit area of the kind to (x, y): x in layout units from

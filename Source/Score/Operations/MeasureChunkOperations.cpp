@@ -287,4 +287,35 @@ void COpMeasureChunkSimplePosPitch::Merge(std::unique_ptr<COperation> later)
         m_pitch = move->m_pitch;
 }
 
+// --- COpMeasureChunkSetUncommonName ---
+
+COpMeasureChunkSetUncommonName::COpMeasureChunkSetUncommonName(CMeasureChunk& chunk, const CString& name)
+    : CScoreAtomOperation(0u), m_name(name), m_oldName(chunk.GetUncommonName())
+{
+    SetChunkDepth(kMeasureChunkDepth);
+    CaptureMeasurePath(chunk.GetMeasure(), Path());
+    SetPathLevel(SScorePath::kChunk, &chunk);
+}
+
+COpMeasureChunkSetUncommonName::COpMeasureChunkSetUncommonName(const CString& name, const CString& oldName)
+    : CScoreAtomOperation(0u), m_name(name), m_oldName(oldName)
+{
+}
+
+std::unique_ptr<CAtomOperation> COpMeasureChunkSetUncommonName::CreateAtomInverse() const
+{
+    std::unique_ptr<COpMeasureChunkSetUncommonName> inverse(new COpMeasureChunkSetUncommonName(m_oldName, m_name));
+    CopyPathInto(*inverse);
+    return inverse;
+}
+
+bool COpMeasureChunkSetUncommonName::Apply()
+{
+    CMeasureChunk* chunk = ResolveTargets() ? MeasureChunkOpTarget(GetPath()) : nullptr;
+    if (chunk == nullptr)
+        return false;
+    chunk->SetUncommonNameDirect(m_name);
+    return true;
+}
+
 } // namespace ov

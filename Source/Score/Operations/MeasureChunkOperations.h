@@ -13,7 +13,10 @@
 //   (named by a second path).
 //   COpMeasureChunkSimplePosPitch: a single symbol's vertical position
 //   (drags merge, kind 5).
+//   COpMeasureChunkSetUncommonName: the chunk's own text in place of its
+//   default one (an empty text gives the default back).
 
+#include "Mac/MacMFC/String.h"
 #include "Score/Operations/ScoreAtomOperation.h"
 
 namespace ov {
@@ -128,6 +131,22 @@ private:
 
     int m_pitch;
     int m_oldPitch;
+};
+
+class COpMeasureChunkSetUncommonName final : public CScoreAtomOperation {
+public:
+    // The chunk's present text becomes the old name.
+    COpMeasureChunkSetUncommonName(CMeasureChunk& chunk, const CString& name);
+
+    std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
+    // False when the chunk is not found.
+    bool Apply() override;
+
+private:
+    COpMeasureChunkSetUncommonName(const CString& name, const CString& oldName);
+
+    CString m_name;
+    CString m_oldName;
 };
 
 } // namespace ov

@@ -5,6 +5,7 @@
 
 #include "Score/Operations/MeasureChunkOperations.h"
 
+#include "Score/Chunks/ExpressionChunk.h"
 #include "Score/Chunks/MeasureSimplePosChunk.h"
 #include "Score/MeasureTestSupport.h"
 #include "Score/Operations/MeasureOperations.h"
@@ -23,7 +24,8 @@ namespace {
 
 // Every measure of the grid's first row with its layout values, visible and
 // repeat-last flags, recognition rectangle and its chunks: id, kind,
-// position, hidden flag and, for single symbols, the vertical position.
+// position, hidden flag, for single symbols the vertical position and the
+// chunk's own text when it has one.
 std::string MeasureChunkOpsDump(const test::MeasureGrid& grid, int columns)
 {
     std::ostringstream dump;
@@ -41,6 +43,8 @@ std::string MeasureChunkOpsDump(const test::MeasureGrid& grid, int columns)
                  << chunk->GetPosition() << (chunk->IsHidden() ? "h" : "") << (chunk->GetMeasure() == measure ? "" : "!");
             if (const auto* symbol = dynamic_cast<const CMeasureSimplePosChunk*>(chunk))
                 dump << "p" << symbol->GetPitch();
+            if (!chunk->GetUncommonName().IsEmpty())
+                dump << "'" << static_cast<const char*>(chunk->GetUncommonName()) << "'";
         }
         dump << ";";
     }
@@ -63,6 +67,10 @@ public:
         symbol->SetPositionDirect(0x2000);
         symbol->SetPitchDirect(CMeasureSimplePosChunk::kOwnStaff | 3);
         symbol->AttachToMeasure(*grid.At(0, 1));
+        expression = new CExpressionChunk(grid.NewId());
+        expression->SetPositionDirect(0x5000);
+        expression->SetUncommonNameDirect("dolce");
+        expression->AttachToMeasure(*grid.At(0, 1));
     }
 
     test::MeasureGrid grid;
@@ -71,6 +79,7 @@ public:
     CVerticalEventChunk* first = nullptr;
     CVerticalEventChunk* second = nullptr;
     CMeasureSimplePosChunk* symbol = nullptr;
+    CExpressionChunk* expression = nullptr;
 };
 
 TEST(MeasureChunkOperationsTest, UndoRedoTable)
@@ -99,6 +108,12 @@ TEST(MeasureChunkOperationsTest, UndoRedoTable)
         { "hide a symbol", [](MeasureChunkOpsScore& s) { s.symbol->SetHidden(s.recorder, true); } },
         { "raise a symbol",
           [](MeasureChunkOpsScore& s) { s.symbol->SetPitch(s.recorder, CMeasureSimplePosChunk::kOwnStaff | 9); } },
+        { "rename an expression",
+          [](MeasureChunkOpsScore& s) { s.expression->SetUncommonName(s.recorder, "cantabile"); } },
+        { "give an expression its default text",
+          [](MeasureChunkOpsScore& s) { s.expression->SetUncommonName(s.recorder, CString()); } },
+        { "delete a named expression",
+          [](MeasureChunkOpsScore& s) { EXPECT_TRUE(s.expression->Delete(s.recorder)); } },
         { "change a layout value", [](MeasureChunkOpsScore& s) { s.grid.At(0, 1)->SetParam(s.recorder, 3, 77); } },
         { "clear, hide and stop repeating",
           [](MeasureChunkOpsScore& s) { s.grid.At(0, 0)->Clear(s.recorder, true); }, false, true },
@@ -217,15 +232,35 @@ TEST(MeasureChunkOperationsTest, PathsThatNoLongerResolveChangeNothing)
     // A move and a deletion of a chunk that is gone.
     COpMeasureChunkMove move(*s.second, 0x7000);
     COpMeasureChunkDel deletion(*s.second);
+    COpMeasureChunkSetUncommonName rename(*s.expression, "dolce");
     move.AttachToDocument(&s.grid.document);
     deletion.AttachToDocument(&s.grid.document);
+    rename.AttachToDocument(&s.grid.document);
     s.second->DetachFromMeasure(*s.grid.At(0, 0), true, nullptr);
+    s.expression->DetachFromMeasure(*s.grid.At(0, 1), true, nullptr);
     move.ForgetTargets();
     deletion.ForgetTargets();
+    rename.ForgetTargets();
     const std::string without = MeasureChunkOpsDump(s.grid, 2);
     EXPECT_FALSE(move.Apply());
     EXPECT_FALSE(deletion.Apply());
+    EXPECT_FALSE(rename.Apply());
     EXPECT_EQ(MeasureChunkOpsDump(s.grid, 2), without);
+}
+
+TEST(MeasureChunkOperationsTest, ChunkTextChangesDirectlyWithoutAHistory)
+{
+    MeasureChunkOpsScore s;
+    COperationRecorder direct(&s.grid.document, nullptr, &s.grid.document.idCounter);
+    s.expression->SetUncommonName(direct, "espressivo");
+    EXPECT_EQ(std::string(s.expression->GetUncommonName()), "espressivo");
+    EXPECT_EQ(s.history.GetCurrent(), nullptr);
+    // A recorded rename of a chunk outside a measure changes it directly.
+    CExpressionChunk loose(s.grid.NewId());
+    s.recorder.Begin(0);
+    loose.SetUncommonName(s.recorder, "legato");
+    s.recorder.End();
+    EXPECT_EQ(std::string(loose.GetUncommonName()), "legato");
 }
 
 TEST(MeasureChunkOperationsTest, LayoutValueOutsideTheNumbersChangesNothing)
