@@ -17,6 +17,7 @@
 
 namespace ov {
 
+class CENFSystem;
 class CJumpChunk;
 class COperationRecorder;
 class CPart;
@@ -147,6 +148,10 @@ public:
     // drawing spans the line's rows), otherwise for the box's row: strokes,
     // number and ending bracket at the box's x.
     void Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFlags, int extra) override;
+    // Whether one of the barline's boxes is the box at a line's start; the
+    // line of the first such box is given back (none when the box is in no
+    // row).
+    bool FindLineStartBox(CENFSystem*& line) const;
     // One handle at the box's x on the top line, none for the box at a
     // line's start or for the start-repeat sign after its clef: a line
     // edge's handle (code 2) or one between two columns (code 4).

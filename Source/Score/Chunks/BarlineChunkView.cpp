@@ -4,6 +4,7 @@
 #include "Score/Chunks/BarlineChunk.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Chunks/JumpChunk.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ENFStaff.h"
@@ -74,8 +75,28 @@ void CBarlineChunk::Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFlags
     dc.DrawEndingMarks(drawing.lineStart, drawing.lineEnd, drawing.passes, drawing.endingEnd);
     dc.EndDraw(1);
     dc.PopOrigin();
-    if (ownRow && !m_jumps.empty())
-        NotImplementedWarn("drawing of jump symbols", __FILE__, __LINE__);
+    if (!ownRow)
+        return;
+    // A copy: a symbol's drawing must not change the list, but the walk
+    // stays safe.
+    const CScoreObjectList jumps = m_jumps;
+    for (CScoreObject* jump : jumps)
+        static_cast<CJumpChunk*>(jump)->DrawBoxesInRow(row, dc, row, stateFlags, extra);
+}
+
+bool CBarlineChunk::FindLineStartBox(CENFSystem*& line) const
+{
+    CChunkBoxPool* pool = GetBoxPool();
+    if (pool == nullptr)
+        return false;
+    for (const int index : GetBoxList()) {
+        const CChunkBox* box = pool->FindRecord(index);
+        if (box == nullptr || (box->GetFlags() & CChunkBox::kFirst) == 0)
+            continue;
+        line = box->GetRow() != nullptr ? box->GetRow()->GetLine() : nullptr;
+        return true;
+    }
+    return false;
 }
 
 void CBarlineChunk::RegisterHitAreas(CChunkHitAreaPool& pool, std::vector<int>& rowHitAreas, CChunkBox* box)

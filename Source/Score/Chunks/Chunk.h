@@ -180,6 +180,8 @@ public:
     virtual bool ChainMove(COperationRecorder& recorder, int position);
 
     const std::vector<int>& GetBoxList() const { return m_boxes; }
+    // The pool the box list indexes; none before the first box.
+    CChunkBoxPool* GetBoxPool() const { return m_pBoxPool; }
     const std::vector<int>& GetHitAreaList() const { return m_hitAreas; }
 
 private:

@@ -64,6 +64,17 @@ public:
     // The box of GetBoxRect in the pool, anchored at x + offset, appended
     // to the row's list.
     void RegisterBox(CChunkBoxPool& pool, int x, int unit, bool signsOnly, bool noSigns, std::vector<int>& rowBoxes);
+    // What Draw puts on the page for a box anchored at x: the type's text
+    // or sign at x and the vertical position, hidden symbols in the hidden
+    // colour.
+    struct SDrawing {
+        DWORD stateFlags = 0;
+        int x = 0;
+        int position = 0;
+        int type = 0;
+    };
+    SDrawing GetDrawing(int x, DWORD stateFlags) const;
+    void Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFlags, int extra) override;
     // The hit test; in the delete mode no command or a jump command; the
     // hide toggle without a command.
     bool MatchesTool(DWORD toolFlags, UINT command, int mode) const override;

@@ -1,4 +1,5 @@
-// The jump symbol's edits: copying onto another barline, hiding, deleting.
+// The jump symbol's edits: copying onto another barline, hiding, deleting;
+// its box, handle and drawing.
 
 #include "Score/Chunks/JumpChunk.h"
 
@@ -8,6 +9,7 @@
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
+#include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/RecordPool.h"
 
 namespace ov {
@@ -128,6 +130,26 @@ void CJumpChunk::RegisterBox(CChunkBoxPool& pool, int x, int unit, bool signsOnl
     const int index = pool.Take();
     pool.GetRecord(index).Set(this, rect.left, rect.top, rect.right, rect.bottom, x + m_offset);
     rowBoxes.push_back(index);
+}
+
+CJumpChunk::SDrawing CJumpChunk::GetDrawing(int x, DWORD stateFlags) const
+{
+    SDrawing drawing;
+    drawing.stateFlags = IsHidden() ? stateFlags | CScoreDrawContext::kStateHidden : stateFlags;
+    drawing.x = x;
+    drawing.position = static_cast<int>(m_verticalPosition);
+    drawing.type = m_type;
+    return drawing;
+}
+
+void CJumpChunk::Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFlags, int /*extra*/)
+{
+    if (box == nullptr)
+        return;
+    const SDrawing drawing = GetDrawing(box->GetAnchor(), stateFlags);
+    dc.BeginDraw(drawing.stateFlags, -1, 0);
+    dc.DrawJump(drawing.x, drawing.position, drawing.type);
+    dc.EndDraw(1);
 }
 
 bool CJumpChunk::MatchesTool(DWORD toolFlags, UINT command, int mode) const

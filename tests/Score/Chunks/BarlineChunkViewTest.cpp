@@ -1,7 +1,7 @@
 // Barlines and jump symbols in the page view: what one drawing shows at
 // line edges and for the start-repeat sign, the handles, the drag that
-// resizes the columns on both sides, the palette answers and the boxes of
-// jump symbols.
+// resizes the columns on both sides, the palette answers, the boxes of
+// jump symbols and what their drawing shows.
 
 #include "Score/Chunks/BarlineChunk.h"
 
@@ -12,6 +12,10 @@
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
+#include "Score/Pagging/ChunkMarker.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/StaffPositionRecord.h"
 #include "Score/RecordPool.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +234,55 @@ TEST(BarlineChunkViewTest, JumpSymbolHandleAndDrag)
     EXPECT_TRUE(jump->MatchesTool(0x40, 16471, 0));
     EXPECT_FALSE(jump->MatchesTool(0x40, 16457, 0));
     EXPECT_TRUE(jump->MatchesTool(0x10010, 0, 0));
+}
+
+TEST(BarlineChunkViewTest, FindsTheBoxThatStartsALine)
+{
+    BarlineChunkViewPart part;
+    CChunkMarkerPool velocities;
+    CChunkMarkerPool tempos;
+    CStaffPositionPool positions;
+    CENFSystem line(positions);
+    CENFStaff row(part.grid.grid->GetStaff(0), &line, part.boxes, part.hitAreas, velocities, tempos);
+    CBarlineChunk& barline = part.Between();
+    CENFSystem* found = nullptr;
+    EXPECT_FALSE(barline.FindLineStartBox(found));
+    // A box at a line's end, then one at the next line's start.
+    for (const int flags : { CChunkBox::kLast, CChunkBox::kFirst }) {
+        const int index = part.boxes.Take();
+        part.boxes.GetRecord(index).Set(&barline, 400, 0x800000, 600, 0x801000, 500);
+        part.boxes.GetRecord(index).SetFlags(flags);
+        if (flags == CChunkBox::kFirst)
+            part.boxes.GetRecord(index).SetRow(&row);
+        barline.AddBox(&part.boxes, index);
+        EXPECT_EQ(barline.FindLineStartBox(found), flags == CChunkBox::kFirst) << flags;
+    }
+    EXPECT_EQ(found, &line);
+}
+
+TEST(BarlineChunkViewTest, JumpSymbolDrawingAtItsBox)
+{
+    struct Case {
+        int type;
+        bool hidden;
+        DWORD stateFlags;
+        DWORD drawnFlags;
+    };
+    const Case cases[] = {
+        { CJumpChunk::kDaCapoAlFine, false, 0x08, 0x08 },
+        { CJumpChunk::kSegno, true, 0x08, 0x18 },
+        { CJumpChunk::kToCoda, true, 0x01, 0x11 },
+    };
+    for (const Case& c : cases) {
+        CJumpChunk jump(1, c.type);
+        jump.SetPositionDirect(0x8801000, 30);
+        jump.SetHiddenState(c.hidden);
+        const CJumpChunk::SDrawing drawing = jump.GetDrawing(1030, c.stateFlags);
+        EXPECT_EQ(drawing.stateFlags, c.drawnFlags) << c.type;
+        EXPECT_EQ(drawing.x, 1030) << c.type;
+        EXPECT_EQ(drawing.position, 0x8801000) << c.type;
+        EXPECT_EQ(drawing.type, c.type) << c.type;
+    }
 }
 
 } // namespace
