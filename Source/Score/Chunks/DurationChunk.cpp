@@ -14,6 +14,7 @@
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
+#include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
 
 #include <algorithm>
@@ -168,6 +169,9 @@ void CDurationChunk::SetPermanentVoice(COperationRecorder& recorder, int voice)
     RecordOrApply(
         &recorder, [&] { return std::make_unique<COpDurationChunkPermanentVoice>(*this, voice); },
         [&] { SetPermanentVoiceRaw(voice); });
+    // Each stem of the beam stops the walk once it holds the voice.
+    if (m_pBeam != nullptr)
+        m_pBeam->SetPermanentVoiceOfStems(recorder, voice);
 }
 
 void CDurationChunk::ClearPermanentVoice(COperationRecorder& recorder)

@@ -95,7 +95,8 @@ public:
     int GetPermanentVoice() const { return m_permanentVoice; }
     void SetPermanentVoiceRaw(int voice) { m_permanentVoice = voice; }
     // Nothing when equal; else records (COpDurationChunkPermanentVoice) or
-    // stores it.
+    // stores it, and the stems of the chunk's beam take the same permanent
+    // voice.
     void SetPermanentVoice(COperationRecorder& recorder, int voice);
     // Sets a permanent voice that is set back to none (-1).
     void ClearPermanentVoice(COperationRecorder& recorder);
@@ -103,11 +104,15 @@ public:
     // (the chunk there takes the old slot): recorded as a
     // COpDurationChunkVoice, or directly without an undo history. The slot
     // becomes the chunk's permanent voice (the event's
-    // SyncPermanentVoices); each tuplet the chunk opens takes the voice
-    // too. Nothing when the chunk already stands in
-    // the slot with that permanent voice, when it is not placed or for a
-    // slot outside 0..3.
+    // SyncPermanentVoices); the stems of its beam, each tuplet the chunk
+    // opens and the chunks tied to it both ways take the voice too. Nothing
+    // when the chunk already stands in the slot with that permanent voice,
+    // when it is not placed, for a slot outside 0..3 or while the chunk's
+    // own voice change is under way (a beam or tie leading back to it).
     void SetVoice(COperationRecorder& recorder, int voice) override;
+    // The chunk that the ties of the chunk's notes come from (index 0) or
+    // lead to (index 1); none for chunks without notes (rests).
+    virtual CDurationChunk* GetTiedChunk(int index) const;
     // The start markers of the tuplets whose first member stands in the
     // chunk's event move to the position of the event's measure: only
     // markers in that measure unless anyMeasure; a marker in that measure
@@ -266,6 +271,8 @@ private:
     CBeamChunkData* m_pBeam = nullptr;
     int m_halfBeamDirection = 1;
     int m_permanentVoice = -1;
+    // Set while SetVoice hands the voice to the beam and the ties.
+    bool m_voiceChanging = false;
     int m_graceBorrow = 0;
     int m_dots;
     int m_columnOffset = 0;

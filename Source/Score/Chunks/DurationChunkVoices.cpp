@@ -1,12 +1,12 @@
-// CDurationChunk: the voice a chunk is given and the tuplet markers that
-// follow its column.
+// CDurationChunk: the voice a chunk is given (with its beam, its tuplets and
+// the chunks tied to it) and the tuplet markers that follow its column.
 
 #include "Score/Chunks/DurationChunk.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/TupletChunkData.h"
 
@@ -17,7 +17,7 @@ namespace ov {
 void CDurationChunk::SetVoice(COperationRecorder& recorder, int voice)
 {
     CVerticalEventChunk* event = GetVerticalEvent();
-    if (event == nullptr || voice < 0 || voice >= CVerticalEventChunk::kVoiceCount)
+    if (event == nullptr || voice < 0 || voice >= CVerticalEventChunk::kVoiceCount || m_voiceChanging)
         return;
     if (GetVoice() == voice && m_permanentVoice == voice)
         return;
@@ -26,14 +26,26 @@ void CDurationChunk::SetVoice(COperationRecorder& recorder, int voice)
             &recorder, [&] { return std::make_unique<COpDurationChunkVoice>(*this, voice); },
             [&] { return SetDurationChunkVoice(*this, voice); }))
         return;
+    // A beam or a tie that leads back to this chunk ends there.
+    m_voiceChanging = true;
     event->SyncPermanentVoices(recorder, voice);
-    if (IsBeamed())
-        NotImplementedWarn("the beam taking the voice of its chunk", __FILE__, __LINE__);
+    if (m_pBeam != nullptr)
+        m_pBeam->SetVoiceOfStems(recorder, voice);
     const std::vector<CTupletChunkData*> tuplets = m_tuplets;
     for (CTupletChunkData* tuplet : tuplets) {
         if (!tuplet->GetMembers().empty() && tuplet->GetMembers().front() == this && tuplet->GetVoice() != voice)
             tuplet->SetVoice(recorder, voice);
     }
+    for (int index = 0; index < 2; ++index) {
+        if (CDurationChunk* tied = GetTiedChunk(index))
+            tied->SetVoice(recorder, voice);
+    }
+    m_voiceChanging = false;
+}
+
+CDurationChunk* CDurationChunk::GetTiedChunk(int /*index*/) const
+{
+    return nullptr;
 }
 
 void CDurationChunk::MoveSpanStarts(COperationRecorder& recorder, int position, bool anyMeasure, bool force)

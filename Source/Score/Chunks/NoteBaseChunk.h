@@ -39,7 +39,8 @@ public:
 
     int GetVelocity() const { return m_velocity; }
     void SetVelocityRaw(int velocity) { m_velocity = velocity; }
-    // The velocity that sounds: x 5 / 4 for heads of grace kind 1.
+    // The velocity that sounds: x the velocity of the dynamic in force / 85
+    // when one governs the column, then x 5 / 4 for heads of grace kind 1.
     int GetEffectiveVelocity() const;
 
     // The MIDI pitch as last cached (written to the file).

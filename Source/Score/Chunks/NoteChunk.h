@@ -190,12 +190,17 @@ public:
     // the whole tie chain (a head already at the position ends the walk).
     void ApplyParam(int kind, int value);
     // Recorded with an undo history (COpNoteParam), else applied directly.
+    // When the head on the beam's side of a beamed chord moves within its
+    // staff, the beam's end at this stem moves by as many steps.
     bool SetPosition(COperationRecorder& recorder, int position, bool thisOnly);
     // "Insert accidental": this head and every head it is tied to.
     bool SetAccidental(COperationRecorder& recorder, int accidental);
     void SetAccidentalRaw(int accidental);
     bool SetHeadShape(COperationRecorder& recorder, int shape);
     bool SetVelocity(COperationRecorder& recorder, int velocity);
+    // An absolute velocity made relative to the dynamic in force: value x
+    // 100 / the dynamic's velocity (at least 1); without a dynamic in force
+    // the value as it is.
     bool SetVelocityScaled(COperationRecorder& recorder, int value);
     // Records the spelled position and accidental; false, changing nothing,
     // when a percussion staff's map has no position for the pitch.
@@ -257,6 +262,26 @@ public:
     // 6, able to reach the staves above and below) at the box's middle and
     // the head's position.
     void RegisterHitAreas(CChunkHitAreaPool& pool, std::vector<int>& rowHitAreas, CChunkBox* box) override;
+    // What Draw puts on the page for a head box: at the box's anchor (the
+    // stem's line) a grace head or a head of the stem's value and the
+    // head's shape, the accidental (0 for none) at the right edge of the
+    // head's accidental box in the same row; the state gains 1 when the
+    // head is selected and 0x10 when its stem is hidden.
+    struct SDrawing {
+        DWORD stateFlags = 0;
+        int voice = -1;
+        bool grace = false;
+        int x = 0;
+        int durationCode = 0;
+        int position = 0;
+        bool right = true;
+        int headShape = 0;
+        int accidental = 0;
+        int accidentalX = 0;
+    };
+    SDrawing GetDrawing(const CChunkBox& box, DWORD stateFlags) const;
+    // The accidental's box draws nothing; a head box draws GetDrawing.
+    void Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFlags, int extra) override;
     // A drag of the position handle: the head's position becomes y's step
     // with y's staff selector (kind 1); crossing the middle line flips the
     // stem; the stem's slurs take its direction.

@@ -8,6 +8,7 @@
 #include "Score/Measure.h"
 #include "Score/Operations/OpNoteParam.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Spans/BeamChunkData.h"
 
 #include <memory>
 #include <set>
@@ -52,7 +53,26 @@ bool CNoteChunk::RecordParam(COperationRecorder& recorder, int kind, int value)
 
 bool CNoteChunk::SetPosition(COperationRecorder& recorder, int position, bool thisOnly)
 {
-    return RecordParam(recorder, thisOnly ? kParamPositionOnly : kParamPosition, position);
+    CStemChunk* stem = m_pStem;
+    CBeamChunkData* beam = stem != nullptr ? stem->GetBeam() : nullptr;
+    // The head on the beam's side of the chord: the lowest of a stem
+    // pointing down, the highest of one pointing up.
+    const bool down = stem != nullptr && stem->IsStemDown();
+    const auto beamSide = [stem, down] { return down ? stem->GetBottomPosition() : stem->GetTopPosition(); };
+    const int before = beam != nullptr ? beamSide() : 0;
+    const bool done = RecordParam(recorder, thisOnly ? kParamPositionOnly : kParamPosition, position);
+    if (beam == nullptr || stem->GetBeam() != beam)
+        return done;
+    const int after = beamSide();
+    // The beam follows a change within one staff.
+    if (after == before || (after & kSelectorMask) != (before & kSelectorMask))
+        return done;
+    const int shift = (after - before) * CStemChunk::kStepUnit;
+    if (beam->IsFirstStem(*stem))
+        beam->SetStartHeight(recorder, beam->GetStartHeight() + shift);
+    if (beam->IsLastStem(*stem))
+        beam->SetEndHeight(recorder, beam->GetEndHeight() + shift);
+    return done;
 }
 
 bool CNoteChunk::SetAccidental(COperationRecorder& recorder, int accidental)

@@ -1,5 +1,6 @@
-// CNoteChunk in the page view: the position handle and its drag, deletion,
-// and the palette answers of the head and of its accidental's box.
+// CNoteChunk in the page view: the drawing of the head and its accidental,
+// the position handle and its drag, deletion, and the palette answers of
+// the head and of its accidental's box.
 
 #include "Score/Chunks/NoteChunk.h"
 
@@ -11,6 +12,7 @@
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
+#include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/RecordPool.h"
 
 #include <memory>
@@ -55,6 +57,52 @@ bool NoteIsAccidentalCommand(UINT command)
 }
 
 } // namespace
+
+CNoteChunk::SDrawing CNoteChunk::GetDrawing(const CChunkBox& box, DWORD stateFlags) const
+{
+    SDrawing drawing;
+    drawing.stateFlags = stateFlags;
+    if (IsSelected())
+        drawing.stateFlags |= CScoreDrawContext::kStateSelected;
+    if (m_pStem != nullptr && m_pStem->IsHidden())
+        drawing.stateFlags |= CScoreDrawContext::kStateHidden;
+    drawing.voice = GetVoice();
+    drawing.grace = IsGrace();
+    drawing.x = box.GetAnchor();
+    drawing.durationCode = GetDurationCode();
+    drawing.position = m_position;
+    drawing.right = !IsLeftOfStem();
+    drawing.headShape = m_headShape;
+    drawing.accidental = m_accidental;
+    drawing.accidentalX = box.GetAnchor();
+    CChunkBoxPool* pool = box.GetPool();
+    for (const int index : GetBoxList()) {
+        const CChunkBox* other = pool != nullptr ? pool->FindRecord(index) : nullptr;
+        if (other != nullptr && other->GetRow() == box.GetRow() && (other->GetFlags() & kAccidentalBox) != 0) {
+            drawing.accidentalX = other->GetRect().right;
+            break;
+        }
+    }
+    return drawing;
+}
+
+void CNoteChunk::Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFlags, int /*extra*/)
+{
+    if (box == nullptr || (box->GetFlags() & kAccidentalBox) != 0)
+        return;
+    const SDrawing drawing = GetDrawing(*box, stateFlags);
+    dc.BeginDraw(drawing.stateFlags, drawing.voice, 0);
+    if (drawing.grace) {
+        dc.DrawSmallNoteHeadAt(drawing.x, drawing.position, drawing.right);
+        if (drawing.accidental != 0)
+            dc.DrawSmallNoteAccidental(drawing.accidentalX, drawing.position, drawing.accidental);
+    } else {
+        dc.DrawNoteHeadAt(drawing.x, drawing.durationCode, drawing.position, drawing.right, drawing.headShape);
+        if (drawing.accidental != 0)
+            dc.DrawNoteAccidental(drawing.accidentalX, drawing.position, drawing.accidental);
+    }
+    dc.EndDraw(1);
+}
 
 void CNoteChunk::RegisterHitAreas(CChunkHitAreaPool& pool, std::vector<int>& rowHitAreas, CChunkBox* box)
 {

@@ -5,6 +5,7 @@
 #include "Score/Chunks/NoteChunk.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
@@ -15,6 +16,7 @@
 #include "Score/PitchSpelling.h"
 #include "Score/System.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace ov {
@@ -179,10 +181,13 @@ INoteSpan* CNoteChunk::CreateGlissando(COperationRecorder& /*recorder*/)
     return nullptr;
 }
 
-bool CNoteChunk::SetVelocityScaled(COperationRecorder& /*recorder*/, int /*value*/)
+bool CNoteChunk::SetVelocityScaled(COperationRecorder& recorder, int value)
 {
-    NotImplementedWarn("velocity scaled by the dynamic in force", __FILE__, __LINE__);
-    return false;
+    const CVerticalEventChunk* event = GetVerticalEvent();
+    const auto* dynamic =
+        event != nullptr ? dynamic_cast<const CDynaSymbolChunk*>(event->GetDynamicInForce()) : nullptr;
+    const int velocity = dynamic != nullptr ? value * 100 / std::max(1, dynamic->GetVelocity()) : value;
+    return SetVelocity(recorder, velocity);
 }
 
 void CNoteChunk::RefreshMidiPitch()

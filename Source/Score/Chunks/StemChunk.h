@@ -342,7 +342,7 @@ public:
     // stem all outgoing ties lead to. Heads without such a tie are ignored;
     // none when a tie lacks that end, when the stems differ or when no head
     // has one.
-    CStemChunk* GetTiedChunk(int index) const;
+    CStemChunk* GetTiedChunk(int index) const override;
     // "Insert multiple tie": every head without an outgoing tie that has a
     // partner is tied to it; with flip each new tie takes the other side.
     void InsertMultipleTie(COperationRecorder& recorder, bool flip);

@@ -171,6 +171,26 @@ public:
     int GetBottom() const;
     // Whether a slot holds a tablature stem ('tstm').
     bool HasTablatureStem() const;
+    // Whether any slot holds a voice.
+    bool HasVoice() const;
+    // The smallest left and top and the largest right and bottom edges of
+    // the voices' recognition rectangles (page pixels); 0 without a voice.
+    int GetImageLeft() const;
+    int GetImageTop() const;
+    int GetImageRight() const;
+    int GetImageBottom() const;
+    // Adds the widths of the recognised note heads (those with a page) of
+    // its stems to the running sum and count.
+    void SumNoteImageWidths(int& sum, int& count) const;
+    // The mean velocity of the note heads of its stems: as they sound (the
+    // velocity of the dynamic in force, 5/4 in an acciaccatura column) or
+    // as stored; 0 without heads.
+    int GetAverageVelocity() const;
+    int GetAverageRawVelocity() const;
+    // Every note head records the velocity; the scaled form converts the
+    // absolute value by the dynamic in force first.
+    void SetVelocity(COperationRecorder& recorder, int value);
+    void SetScaledVelocity(COperationRecorder& recorder, int value);
     // The voice of the next occupied slot after the chunk's; without a
     // chunk (or one the column does not hold) the first occupied one.
     CChunk* GetNextVoice(const CChunk* after) const;
@@ -231,7 +251,10 @@ public:
     // of their heads (CColumnStacker).
     void Restack();
     // Moves the voices into the slots CVoiceOrderChooser chooses
-    // (recorded COpVeReorderVoices, or directly without an undo history).
+    // (recorded COpVeReorderVoices, or directly without an undo history);
+    // with followSpans the tuplets, slurs and ties a moved voice opens take
+    // its new voice. Then a note stem whose beam has another voice gives
+    // every stem of the beam its own.
     void NormalizeVoices(COperationRecorder& recorder, bool followSpans);
     // Order keys from the scanned image: each voice's recognition left
     // edge becomes its rank 1 to 4 from the left (edges of 4 or less keep

@@ -4,11 +4,14 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 
 #include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/ScoreKind.h"
 
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <vector>
 
 namespace ov {
 
@@ -17,6 +20,38 @@ namespace {
 const CDurationChunk* ForwardingDuration(const CChunk* voice)
 {
     return dynamic_cast<const CDurationChunk*>(voice);
+}
+
+// The note heads of the note stems among the voices, in slot order.
+std::vector<CNoteChunk*> ForwardingHeads(const std::array<CChunk*, CVerticalEventChunk::kVoiceCount>& voices)
+{
+    std::vector<CNoteChunk*> heads;
+    for (const CChunk* voice : voices) {
+        const auto* stem = dynamic_cast<const CStemChunk*>(voice);
+        for (int index = 0; stem != nullptr && index < stem->GetNoteCount(); ++index) {
+            if (CNoteChunk* head = stem->GetNoteHead(index))
+                heads.push_back(head);
+        }
+    }
+    return heads;
+}
+
+// The smallest or largest of one edge of the voices' recognition
+// rectangles; 0 without a voice.
+template <typename Edge>
+int ForwardingImageEdge(const std::array<CChunk*, CVerticalEventChunk::kVoiceCount>& voices, bool largest, Edge edge)
+{
+    bool found = false;
+    int result = 0;
+    for (const CChunk* voice : voices) {
+        const CDurationChunk* chunk = ForwardingDuration(voice);
+        if (chunk == nullptr)
+            continue;
+        const int value = edge(*chunk);
+        result = !found ? value : largest ? std::max(result, value) : std::min(result, value);
+        found = true;
+    }
+    return result;
 }
 
 } // namespace
@@ -69,6 +104,72 @@ bool CVerticalEventChunk::HasTablatureStem() const
 {
     return std::any_of(m_voices.begin(), m_voices.end(),
                        [](const CChunk* voice) { return voice != nullptr && voice->GetKind() == MakeKind("tstm"); });
+}
+
+bool CVerticalEventChunk::HasVoice() const
+{
+    return std::any_of(m_voices.begin(), m_voices.end(), [](const CChunk* voice) { return voice != nullptr; });
+}
+
+int CVerticalEventChunk::GetImageLeft() const
+{
+    return ForwardingImageEdge(m_voices, false, [](const CDurationChunk& chunk) { return chunk.GetImageLeft(); });
+}
+
+int CVerticalEventChunk::GetImageTop() const
+{
+    return ForwardingImageEdge(m_voices, false, [](const CDurationChunk& chunk) { return chunk.GetImageTop(); });
+}
+
+int CVerticalEventChunk::GetImageRight() const
+{
+    return ForwardingImageEdge(m_voices, true, [](const CDurationChunk& chunk) { return chunk.GetImageRight(); });
+}
+
+int CVerticalEventChunk::GetImageBottom() const
+{
+    return ForwardingImageEdge(m_voices, true, [](const CDurationChunk& chunk) { return chunk.GetImageBottom(); });
+}
+
+void CVerticalEventChunk::SumNoteImageWidths(int& sum, int& count) const
+{
+    for (const CNoteChunk* head : ForwardingHeads(m_voices)) {
+        const CRecogRect& rect = head->GetRecogRect();
+        if (rect.GetPage() == 0)
+            continue;
+        sum += rect.GetRight() - rect.GetLeft();
+        ++count;
+    }
+}
+
+int CVerticalEventChunk::GetAverageVelocity() const
+{
+    const std::vector<CNoteChunk*> heads = ForwardingHeads(m_voices);
+    long long sum = 0;
+    for (const CNoteChunk* head : heads)
+        sum += head->GetEffectiveVelocity();
+    return heads.empty() ? 0 : static_cast<int>(sum / static_cast<long long>(heads.size()));
+}
+
+int CVerticalEventChunk::GetAverageRawVelocity() const
+{
+    const std::vector<CNoteChunk*> heads = ForwardingHeads(m_voices);
+    long long sum = 0;
+    for (const CNoteChunk* head : heads)
+        sum += head->GetVelocity();
+    return heads.empty() ? 0 : static_cast<int>(sum / static_cast<long long>(heads.size()));
+}
+
+void CVerticalEventChunk::SetVelocity(COperationRecorder& recorder, int value)
+{
+    for (CNoteChunk* head : ForwardingHeads(m_voices))
+        head->SetVelocity(recorder, value);
+}
+
+void CVerticalEventChunk::SetScaledVelocity(COperationRecorder& recorder, int value)
+{
+    for (CNoteChunk* head : ForwardingHeads(m_voices))
+        head->SetVelocityScaled(recorder, value);
 }
 
 CChunk* CVerticalEventChunk::GetNextVoice(const CChunk* after) const

@@ -3,14 +3,20 @@
 
 #include "Score/Chunks/VerticalEventChunk.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/ColumnStacker.h"
 #include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/NoteSpanLink.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VoicesStruct.h"
+#include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/SlurChunkData.h"
+#include "Score/Spans/TupletChunkData.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace ov {
 
@@ -42,6 +48,53 @@ bool StackingSharesBeam(const CDurationChunk& voice, const CVerticalEventChunk& 
     return false;
 }
 
+// The spans the voice opens take its voice when theirs differs and is not
+// every voice: its tuplets and, for a note stem, its slurs and the ties
+// that leave its heads.
+void StackingHandVoiceToSpans(COperationRecorder& recorder, CDurationChunk& voice)
+{
+    const int slot = voice.GetVoice();
+    const auto follows = [slot](const CLongChunkData& span) {
+        return span.GetVoice() != -1 && span.GetVoice() != slot;
+    };
+    std::vector<CLongChunkData*> spans;
+    for (int index = 0; index < voice.GetTupletCount(); ++index) {
+        CTupletChunkData* tuplet = voice.GetTuplet(index);
+        if (tuplet != nullptr && !tuplet->GetMembers().empty() && tuplet->GetMembers().front() == &voice)
+            spans.push_back(tuplet);
+    }
+    if (const auto* stem = dynamic_cast<const CStemChunk*>(&voice)) {
+        for (int index = 0; index < stem->GetSlurCount(); ++index) {
+            CSlurChunkData* slur = stem->GetSlur(index);
+            if (slur != nullptr && !slur->GetStems().empty() && slur->GetStems().front() == stem)
+                spans.push_back(slur);
+        }
+        for (int index = 0; index < stem->GetNoteCount(); ++index) {
+            const auto* head = dynamic_cast<const CNoteChunk*>(stem->GetNote(index));
+            if (auto* tie = head != nullptr ? dynamic_cast<CLongChunkData*>(head->GetTie(1)) : nullptr)
+                spans.push_back(tie);
+        }
+    }
+    for (CLongChunkData* span : spans) {
+        if (follows(*span))
+            span->SetVoice(recorder, slot);
+    }
+}
+
+// Every stem of the beam moves into the voice, from the beam's first stem
+// along the beam.
+void StackingGiveBeamVoice(COperationRecorder& recorder, const CBeamChunkData& beam, int voice)
+{
+    const std::vector<CDurationChunk*> stems = beam.GetStems();
+    for (CDurationChunk* stem : stems) {
+        if (stem->GetVoice() == voice || stem->GetVerticalEvent() == nullptr)
+            continue;
+        RecordOrApply(
+            &recorder, [&] { return std::make_unique<COpDurationChunkVoice>(*stem, voice); },
+            [&] { return SetDurationChunkVoice(*stem, voice); });
+    }
+}
+
 } // namespace
 
 void CVerticalEventChunk::Restack()
@@ -55,14 +108,16 @@ void CVerticalEventChunk::NormalizeVoices(COperationRecorder& recorder, bool fol
     const CVoicesStruct::Order order = chooser.ChooseOrder(*this);
     if (order != CVoicesStruct::kIdentity) {
         ReorderVoicesRecorded(recorder, order);
-        if (followSpans)
-            NotImplementedWarn("span voices following a voice's new slot", __FILE__, __LINE__);
+        if (followSpans) {
+            for (CDurationChunk* voice : StackingVoicesOf(*this))
+                StackingHandVoiceToSpans(recorder, *voice);
+        }
     }
-    if (std::any_of(m_voices.begin(), m_voices.end(), [](const CChunk* voice) {
-            const auto* chunk = dynamic_cast<const CDurationChunk*>(voice);
-            return chunk != nullptr && chunk->IsBeamed();
-        }))
-        NotImplementedWarn("beam voices following their stems", __FILE__, __LINE__);
+    for (CDurationChunk* voice : StackingVoicesOf(*this)) {
+        const CBeamChunkData* beam = voice->GetBeam();
+        if (dynamic_cast<CStemChunk*>(voice) != nullptr && beam != nullptr && beam->GetVoice() != voice->GetVoice())
+            StackingGiveBeamVoice(recorder, *beam, voice->GetVoice());
+    }
 }
 
 void CVerticalEventChunk::AssignOrderKeysByImage()
@@ -127,17 +182,21 @@ void CVerticalEventChunk::SpreadSelectedVoices(COperationRecorder& recorder)
         return a->GetOrderKey() < b->GetOrderKey();
     });
     const int count = static_cast<int>(voices.size());
-    bool moved = false;
+    std::vector<CVerticalEventChunk*> columns;
     for (int rank = 0; rank < count; ++rank) {
         CDurationChunk& voice = *voices[static_cast<std::size_t>(rank)];
         if (!voice.IsSelected())
             continue;
         CVerticalEventChunk* column = Insert(recorder, *measure, low + (high - low) * rank / count);
-        if (column != nullptr)
-            moved = voice.MoveToEvent(recorder, *column) || moved;
+        if (column != nullptr && voice.MoveToEvent(recorder, *column))
+            columns.push_back(column);
     }
-    if (moved)
-        NotImplementedWarn("spans re-anchored after spreading voices", __FILE__, __LINE__);
+    if (columns.empty())
+        return;
+    ReanchorSpans(recorder);
+    for (CVerticalEventChunk* column : columns)
+        column->ReanchorSpans(recorder);
+    ReanchorSpans(recorder);
 }
 
 void CVerticalEventChunk::MoveSelectedVoicesInto(COperationRecorder& recorder, CVerticalEventChunk& target)

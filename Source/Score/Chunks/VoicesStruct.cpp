@@ -4,6 +4,7 @@
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Spans/BeamChunkData.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -128,6 +129,10 @@ bool CVoicesStruct::Allows(int slot) const
         return true;
     const CDurationChunk& chunk = *descriptor->chunk;
     if (chunk.GetPermanentVoice() >= 0 && chunk.GetPermanentVoice() != slot)
+        return false;
+    // A later stem of a beam keeps the beam's voice.
+    const CBeamChunkData* beam = chunk.GetBeam();
+    if (beam != nullptr && beam->GetFirstStem() != &chunk && beam->GetVoice() != slot)
         return false;
     const int tiedSlot = VoicesTiedOnwardSlot(chunk);
     return tiedSlot < 0 || tiedSlot == slot;

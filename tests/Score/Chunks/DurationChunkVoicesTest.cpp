@@ -1,14 +1,19 @@
 // The voice a duration chunk is given (slot exchange, permanent voices,
-// tuplets it opens, undo) and the tuplet markers that follow its column.
+// tuplets it opens, its beam and the chunks tied to it, undo) and the tuplet
+// markers that follow its column.
 
 #include "Score/Chunks/DurationChunk.h"
 
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/NoteSpanLink.h"
 #include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/MeasureTestSupport.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/TupletChunkData.h"
 
@@ -16,6 +21,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace ov {
 namespace {
@@ -174,6 +180,110 @@ TEST(DurationChunkTest, ATupletTheChunkOpensTakesItsVoice)
     s.rest->SetVoice(direct, 0);
     EXPECT_EQ(opened.GetVoice(), 0);
     EXPECT_EQ(joined.GetVoice(), -1) << "a tuplet opened by another chunk keeps its voice";
+}
+
+// A tie between two heads, for the tests only.
+class DurationChunkVoicesTie : public INoteSpan {
+public:
+    void Join(CNoteChunk& from, CNoteChunk& to)
+    {
+        start = &from;
+        end = &to;
+        EXPECT_TRUE(from.SetTie(this, false));
+        EXPECT_TRUE(to.SetTie(this, true));
+    }
+    DWORD GetSpanId() const override { return 1; }
+    CNoteChunk* GetStartNote() const override { return start; }
+    CNoteChunk* GetEndNote() const override { return end; }
+    bool NamesNote(DWORD noteId, bool asEnd) const override
+    {
+        const CNoteChunk* note = asEnd ? end : start;
+        return note != nullptr && note->GetId() == noteId;
+    }
+    void ForgetNote(CNoteChunk& note) override
+    {
+        start = start == &note ? nullptr : start;
+        end = end == &note ? nullptr : end;
+    }
+
+    CNoteChunk* start = nullptr;
+    CNoteChunk* end = nullptr;
+};
+
+// Four eighth chords in voice 0 of one measure: the first two beamed, the
+// second tied to the third; the fourth stands alone.
+struct DurationChunkVoicesChords {
+    DurationChunkVoicesChords()
+    {
+        grid.document.score = &grid.score;
+        history.SetDocument(&grid.document);
+        for (int index = 0; index < 4; ++index) {
+            auto* event = new CVerticalEventChunk(grid.NewId());
+            event->SetPositionDirect(0x1000 + 0x1800 * index);
+            EXPECT_TRUE(grid.At(0, 0)->AddChunk(*event));
+            auto* stem = new CStemChunk(grid.NewId(), 5);
+            EXPECT_TRUE(stem->AddNote(*new CNoteChunk(grid.NewId(), 0x88004, 0)));
+            int slot = 0;
+            EXPECT_TRUE(event->AddVoice(*stem, slot));
+            stems.push_back(stem);
+        }
+        beam = CBeamChunkData::Create(nullptr, *grid.grid->GetStaff(0));
+        EXPECT_TRUE(beam->AssociateDirect(*stems[0]));
+        EXPECT_TRUE(beam->AssociateDirect(*stems[1]));
+        tie.Join(Head(1), Head(2));
+    }
+    CNoteChunk& Head(std::size_t index) { return *static_cast<CNoteChunk*>(stems[index]->GetNote(0)); }
+    std::vector<int> Voices() const
+    {
+        std::vector<int> voices;
+        for (const CStemChunk* stem : stems)
+            voices.push_back(stem->GetVoice() * 10 + stem->GetPermanentVoice());
+        return voices;
+    }
+
+    // Destroyed after the heads it joins.
+    DurationChunkVoicesTie tie;
+    test::MeasureGrid grid{ 1, 1 };
+    COperationHistory history;
+    std::vector<CStemChunk*> stems;
+    CBeamChunkData* beam = nullptr;
+};
+
+TEST(DurationChunkTest, TheBeamAndTheTiedChunksTakeTheVoice)
+{
+    // From each chord of the beam and the tie the voice reaches all three;
+    // the chord outside stays.
+    for (const std::size_t from : { 0u, 1u, 2u }) {
+        for (const bool withHistory : { false, true }) {
+            DurationChunkVoicesChords s;
+            const std::vector<int> before = s.Voices();
+            COperationRecorder recorder(&s.grid.document, withHistory ? &s.history : nullptr,
+                                        &s.grid.document.idCounter);
+            recorder.Begin(44000);
+            s.stems[from]->SetVoice(recorder, 2);
+            recorder.End();
+            EXPECT_EQ(s.Voices(), (std::vector<int>{ 22, 22, 22, before[3] })) << from << withHistory;
+            EXPECT_EQ(s.beam->GetVoice(), 2);
+            if (!withHistory)
+                continue;
+            ASSERT_EQ(s.history.Undo(), COperationHistory::EStepResult::Done);
+            EXPECT_EQ(s.Voices(), before) << from;
+        }
+    }
+}
+
+TEST(DurationChunkTest, APermanentVoiceReachesTheStemsOfTheBeam)
+{
+    DurationChunkVoicesChords s;
+    COperationRecorder recorder(&s.grid.document, &s.history, &s.grid.document.idCounter);
+    recorder.Begin(44000);
+    s.stems[1]->SetPermanentVoice(recorder, 3);
+    recorder.End();
+    EXPECT_EQ(s.stems[0]->GetPermanentVoice(), 3);
+    EXPECT_EQ(s.stems[1]->GetPermanentVoice(), 3);
+    EXPECT_EQ(s.stems[2]->GetPermanentVoice(), -1) << "a tie does not carry the permanent voice";
+    ASSERT_EQ(s.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(s.stems[0]->GetPermanentVoice(), -1);
 }
 
 TEST(DurationChunkTest, TupletMarkersFollowTheColumn)

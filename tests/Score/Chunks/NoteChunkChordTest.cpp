@@ -1,10 +1,13 @@
 // Note heads in real stems: insertion and deletion with undo, the accidental
 // box, tie and glissando partners across barlines, accidentals carried
 // through a measure, re-pitching, the position handle, the palette answers,
-// paste, and a score of heads saved, loaded and saved again.
+// paste, the drawing of a head, the beam following a moved head, velocities
+// scaled by the dynamic in force, and a score of heads saved, loaded and
+// saved again.
 
 #include "Score/Chunks/NoteChunk.h"
 
+#include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/NoteSpanLink.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -13,10 +16,12 @@
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/RecordPool.h"
 #include "Score/ScoreTestSupport.h"
+#include "Score/Spans/BeamChunkData.h"
 
 #include <gtest/gtest.h>
 
@@ -469,6 +474,183 @@ TEST(StemChunkTest, PasteCopiesTheChordIntoAnotherColumn)
     EXPECT_EQ(copy->GetNoteHead(1)->GetPosition(), kChordOwn | 0x8003) << "no staff above: the own staff";
     ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
     EXPECT_EQ(target->GetVoiceChunk(2), nullptr);
+}
+
+TEST(NoteChunkTest, DrawingOfAHeadAndItsAccidental)
+{
+    NoteChunkChordScore score;
+    CStemChunk* stem = score.Chord(0, 0x2000, 0, { kChordF4, kChordG4 });
+    ASSERT_NE(stem, nullptr);
+    CNoteChunk* lower = stem->GetNoteHead(0);
+    CNoteChunk* upper = stem->GetNoteHead(1);
+    upper->SetAccidentalRaw(CNoteChunk::kSharp);
+    upper->SetParamRaw(CNoteChunk::kParamHeadShape, 2);
+    std::vector<int> row;
+    stem->RegisterBoxes(score.boxes, nullptr, 800, 0, row);
+    const auto headBox = [&](const CNoteChunk* head) -> const CChunkBox* {
+        for (const int index : row) {
+            const CChunkBox& box = score.boxes.GetRecord(index);
+            if (box.GetChunk() == head && (box.GetFlags() & CNoteChunk::kAccidentalBox) == 0)
+                return &box;
+        }
+        return nullptr;
+    };
+    const auto accidentalRight = [&](const CNoteChunk* head) {
+        for (const int index : row) {
+            const CChunkBox& box = score.boxes.GetRecord(index);
+            if (box.GetChunk() == head && (box.GetFlags() & CNoteChunk::kAccidentalBox) != 0)
+                return box.GetRect().right;
+        }
+        return -1;
+    };
+    ASSERT_NE(headBox(upper), nullptr);
+    ASSERT_NE(headBox(lower), nullptr);
+    CNoteChunk::SDrawing drawing = upper->GetDrawing(*headBox(upper), CScoreDrawContext::kStateActiveRow);
+    EXPECT_EQ(drawing.stateFlags, static_cast<DWORD>(CScoreDrawContext::kStateActiveRow));
+    EXPECT_EQ(drawing.voice, 0);
+    EXPECT_FALSE(drawing.grace);
+    EXPECT_EQ(drawing.x, stem->GetX(800));
+    EXPECT_EQ(drawing.durationCode, 4);
+    EXPECT_EQ(drawing.position, kChordG4);
+    EXPECT_EQ(drawing.right, !upper->IsLeftOfStem());
+    EXPECT_EQ(drawing.headShape, 2);
+    EXPECT_EQ(drawing.accidental, CNoteChunk::kSharp);
+    EXPECT_EQ(drawing.accidentalX, accidentalRight(upper));
+    // Without an accidental the head alone; selected and with its stem
+    // hidden in the selected and hidden colours; a grace column's heads.
+    lower->Select();
+    stem->SetHiddenState(true);
+    stem->GetVerticalEvent()->SetGraceKindDirect(CVerticalEventChunk::kAcciaccatura);
+    drawing = lower->GetDrawing(*headBox(lower), 0);
+    EXPECT_EQ(drawing.stateFlags,
+              static_cast<DWORD>(CScoreDrawContext::kStateSelected | CScoreDrawContext::kStateHidden));
+    EXPECT_TRUE(drawing.grace);
+    EXPECT_EQ(drawing.accidental, 0);
+    EXPECT_EQ(drawing.right, !lower->IsLeftOfStem());
+}
+
+TEST(NoteChunkTest, TheBeamFollowsTheHeadOnItsSide)
+{
+    NoteChunkChordScore score;
+    CStemChunk* first = score.Chord(0, 0x2000, 0, { kChordE4, kChordG4 }, 5);
+    CStemChunk* second = score.Chord(0, 0x5000, 0, { kChordF4 }, 5);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    CBeamChunkData* beam = CBeamChunkData::Create(&score.direct, *score.grid.grid->GetStaff(0));
+    ASSERT_NE(beam, nullptr);
+    ASSERT_TRUE(beam->AssociateDirect(*first));
+    ASSERT_TRUE(beam->AssociateDirect(*second));
+    const int start = beam->GetStartHeight();
+    const int end = beam->GetEndHeight();
+    // The head away from the beam moves: the beam stays.
+    const bool down = first->IsStemDown();
+    CNoteChunk* beamSide = down ? first->GetNoteHead(0) : first->GetNoteHead(1);
+    CNoteChunk* otherSide = down ? first->GetNoteHead(1) : first->GetNoteHead(0);
+    score.recorder.Begin(0);
+    ASSERT_TRUE(otherSide->SetPosition(score.recorder, otherSide->GetPosition() + (down ? 1 : -1), true));
+    score.recorder.End();
+    EXPECT_EQ(beam->GetStartHeight(), start);
+    // The head on the beam's side moves two steps away from the chord: the
+    // beam's start moves with it, its end stays.
+    const int steps = down ? -2 : 2;
+    score.recorder.Begin(0);
+    ASSERT_TRUE(beamSide->SetPosition(score.recorder, beamSide->GetPosition() + steps, true));
+    score.recorder.End();
+    EXPECT_EQ(beam->GetStartHeight(), start + steps * CStemChunk::kStepUnit);
+    EXPECT_EQ(beam->GetEndHeight(), end);
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(beam->GetStartHeight(), start);
+    // The last stem's head moves the beam's end.
+    CNoteChunk* last = second->GetNoteHead(0);
+    score.recorder.Begin(0);
+    ASSERT_TRUE(last->SetPosition(score.recorder, last->GetPosition() + 1, true));
+    score.recorder.End();
+    EXPECT_EQ(beam->GetStartHeight(), start);
+    EXPECT_EQ(beam->GetEndHeight(), end + CStemChunk::kStepUnit);
+}
+
+TEST(NoteChunkTest, AScaledVelocityIsRelativeToTheDynamicInForce)
+{
+    NoteChunkChordScore score;
+    CStemChunk* before = score.Chord(0, 0x0800, 0, { kChordF4 });
+    CStemChunk* after = score.Chord(0, 0x2000, 0, { kChordF4 });
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(after, nullptr);
+    CDynaSymbolChunk* mf = CreateDynamicSymbol(score.direct, *score.grid.At(0, 0), 7, 0x1000);
+    ASSERT_NE(mf, nullptr);
+    ASSERT_EQ(mf->GetVelocity(), 80);
+    ASSERT_EQ(after->GetVerticalEvent()->GetDynamicInForce(), mf);
+    EXPECT_TRUE(after->GetNoteHead(0)->SetVelocityScaled(score.direct, 80));
+    EXPECT_EQ(after->GetNoteHead(0)->GetVelocity(), 100);
+    EXPECT_EQ(after->GetNoteHead(0)->GetEffectiveVelocity(), 94);
+    EXPECT_TRUE(before->GetNoteHead(0)->SetVelocityScaled(score.direct, 80));
+    EXPECT_EQ(before->GetNoteHead(0)->GetVelocity(), 80) << "no dynamic in force";
+}
+
+TEST(VerticalEventChunkTest, VelocitiesOfTheHeadsOfAllVoices)
+{
+    NoteChunkChordScore score;
+    CStemChunk* upper = score.Chord(0, 0x2000, 0, { kChordF4, kChordG4 });
+    CStemChunk* lower = score.Chord(0, 0x2000, 1, { kChordE4 });
+    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(lower, nullptr);
+    CVerticalEventChunk* event = upper->GetVerticalEvent();
+    ASSERT_EQ(lower->GetVerticalEvent(), event);
+    upper->GetNoteHead(0)->SetVelocityRaw(85);
+    upper->GetNoteHead(1)->SetVelocityRaw(100);
+    lower->GetNoteHead(0)->SetVelocityRaw(70);
+    EXPECT_EQ(event->GetAverageRawVelocity(), 85);
+    EXPECT_EQ(event->GetAverageVelocity(), 85) << "no dynamic in force";
+    ASSERT_NE(CreateDynamicSymbol(score.direct, *score.grid.At(0, 0), 7, 0x1000), nullptr);
+    // 85 x 80 / 85, 100 x 80 / 85, 70 x 80 / 85.
+    EXPECT_EQ(event->GetAverageVelocity(), (80 + 94 + 65) / 3);
+    score.recorder.Begin(0);
+    event->SetScaledVelocity(score.recorder, 40);
+    score.recorder.End();
+    for (const CNoteChunk* head : { upper->GetNoteHead(0), upper->GetNoteHead(1), lower->GetNoteHead(0) })
+        EXPECT_EQ(head->GetVelocity(), 50);
+    score.recorder.Begin(0);
+    event->SetVelocity(score.recorder, 60);
+    score.recorder.End();
+    EXPECT_EQ(event->GetAverageRawVelocity(), 60);
+    // A recorded velocity keeps the velocity that sounded as its old value:
+    // undo gives each head that (50 x 80 / 85, then 85, 100 and 70 each x
+    // 80 / 85).
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(event->GetAverageRawVelocity(), 47);
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(event->GetAverageRawVelocity(), (80 + 94 + 65) / 3);
+    EXPECT_EQ(score.Column(1, 0x2000)->GetAverageVelocity(), 0) << "a column without heads";
+}
+
+TEST(VerticalEventChunkTest, ImageEdgesAndNoteWidthsOfTheVoices)
+{
+    NoteChunkChordScore score;
+    CVerticalEventChunk* empty = score.Column(1, 0x2000);
+    EXPECT_FALSE(empty->HasVoice());
+    EXPECT_EQ(empty->GetImageLeft(), 0);
+    EXPECT_EQ(empty->GetImageBottom(), 0);
+    CStemChunk* upper = score.Chord(0, 0x2000, 0, { kChordF4, kChordG4 });
+    CStemChunk* lower = score.Chord(0, 0x2000, 2, { kChordE4 });
+    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(lower, nullptr);
+    CVerticalEventChunk* event = upper->GetVerticalEvent();
+    EXPECT_TRUE(event->HasVoice());
+    upper->SetRecogRect(CRecogRect(120, 40, 160, 200, 1));
+    lower->SetRecogRect(CRecogRect(100, 90, 150, 260, 1));
+    EXPECT_EQ(event->GetImageLeft(), 100);
+    EXPECT_EQ(event->GetImageTop(), 40);
+    EXPECT_EQ(event->GetImageRight(), 160);
+    EXPECT_EQ(event->GetImageBottom(), 260);
+    // Heads recognised on a page count; the one without a page does not.
+    upper->GetNoteHead(0)->SetRecogRect(CRecogRect(120, 150, 134, 160, 1));
+    upper->GetNoteHead(1)->SetRecogRect(CRecogRect(121, 140, 137, 150, 1));
+    lower->GetNoteHead(0)->SetRecogRect(CRecogRect(100, 240, 150, 250, 0));
+    int sum = 5;
+    int count = 1;
+    event->SumNoteImageWidths(sum, count);
+    EXPECT_EQ(sum, 5 + 14 + 16);
+    EXPECT_EQ(count, 3);
 }
 
 TEST(NoteChunkTest, AScoreOfHeadsSavesLoadsAndSavesAgainByteForByte)

@@ -1,7 +1,7 @@
 // The column edits over voices: the normalisation that moves voices into
 // their chosen slots (undoable), order keys from the scanned image, the
 // exchange of two selected voices' columns and the move of selected voices
-// into another column.
+// into another column; beams and slurs following the voices.
 
 #include "Score/Chunks/VerticalEventChunk.h"
 
@@ -10,6 +10,8 @@
 #include "Score/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/SlurChunkData.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +150,63 @@ TEST(VerticalEventStackingTest, SelectedVoicesMoveIntoAnotherColumn)
     ASSERT_EQ(m.history.Undo(), COperationHistory::EStepResult::Done);
     EXPECT_EQ(moved->GetVerticalEvent(), source);
     EXPECT_EQ(moved->GetOrderKey(), key);
+}
+
+TEST(VerticalEventStackingTest, NormalizeVoicesGivesTheBeamTheVoiceOfAStemThatKeepsItsSlot)
+{
+    VerticalEventStackingMeasure m;
+    CVerticalEventChunk* first = m.Column(0x1000);
+    CStemChunk* opening = m.Chord(*first, 0, kStackingHigh, 1792);
+    CVerticalEventChunk* second = m.Column(0x4000);
+    CStemChunk* later = m.Chord(*second, 1, kStackingLow, -1792);
+    // The later stem's permanent voice holds it in slot 1 against the
+    // beam's voice 0; the beam then takes voice 1.
+    later->SetPermanentVoiceRaw(1);
+    CBeamChunkData* beam = CBeamChunkData::Create(nullptr, *m.grid.grid->GetStaff(0));
+    ASSERT_NE(beam, nullptr);
+    ASSERT_TRUE(beam->AssociateDirect(*opening));
+    ASSERT_TRUE(beam->AssociateDirect(*later));
+    m.recorder.Begin(0);
+    second->NormalizeVoices(m.recorder, false);
+    m.recorder.End();
+    EXPECT_EQ(second->GetVoiceChunk(1), later);
+    EXPECT_EQ(first->GetVoiceChunk(1), opening);
+    EXPECT_EQ(beam->GetVoice(), 1);
+    ASSERT_EQ(m.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(first->GetVoiceChunk(0), opening);
+    EXPECT_EQ(beam->GetVoice(), 0);
+}
+
+TEST(VerticalEventStackingTest, NormalizeVoicesHandsTheNewVoiceToTheSlursAChordOpens)
+{
+    struct Case {
+        const char* name;
+        int slurVoice;
+        bool followSpans;
+        int voiceAfter;
+    };
+    const Case cases[] = {
+        { "the slur follows", 0, true, 1 },
+        { "a slur of every voice stays so", -1, true, -1 },
+        { "without following the slur keeps its voice", 0, false, 0 },
+    };
+    for (const Case& c : cases) {
+        VerticalEventStackingMeasure m;
+        COperationRecorder direct(&m.grid.document, nullptr, &m.grid.document.idCounter);
+        CVerticalEventChunk* first = m.Column(0x1000);
+        m.Chord(*first, 0, kStackingHigh, 1792);
+        m.Chord(*first, 1, kStackingLow, -1792);
+        CVerticalEventChunk* second = m.Column(0x4000);
+        CStemChunk* low = m.Chord(*second, 0, kStackingLow, -1792);
+        m.Chord(*second, 1, kStackingHigh, 1792);
+        auto* slur = new CSlurChunkData(m.grid.NewId());
+        ASSERT_TRUE(slur->SetStaff(m.grid.grid->GetStaff(0)));
+        slur->SetVoiceDirect(c.slurVoice);
+        low->AddSlur(*slur);
+        second->NormalizeVoices(direct, c.followSpans);
+        EXPECT_EQ(second->GetVoiceChunk(1), low) << c.name;
+        EXPECT_EQ(slur->GetVoice(), c.voiceAfter) << c.name;
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Choosing the slots of a column's voices: voices follow the previous
 // column by height and direction, a chord tied onwards keeps the voice of
 // the chord it is tied to, a permanent voice holds its slot, and a grace
-// column follows the column after it. Costs of hand-made assignments.
+// column follows the column after it, a later stem of a beam keeps the
+// beam's voice. Costs of hand-made assignments.
 
 #include "Score/Chunks/VoicesStruct.h"
 
@@ -10,6 +11,7 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/MeasureTestSupport.h"
+#include "Score/Spans/BeamChunkData.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,13 @@ public:
         return stem;
     }
     static CNoteChunk& Head(CStemChunk& stem) { return *static_cast<CNoteChunk*>(stem.GetNote(0)); }
+    void Beam(CStemChunk& from, CStemChunk& to)
+    {
+        CBeamChunkData* beam = CBeamChunkData::Create(nullptr, *grid.grid->GetStaff(0));
+        ASSERT_NE(beam, nullptr);
+        EXPECT_TRUE(beam->AssociateDirect(from));
+        EXPECT_TRUE(beam->AssociateDirect(to));
+    }
 
     // Destroyed after the heads it joins.
     VoicesTestTie tie;
@@ -111,6 +120,18 @@ TEST(VoicesStructTest, ChooseOrderAsATable)
               CVerticalEventChunk* third = m.Column(0x6000);
               CStemChunk* target = m.Chord(*third, 0, kVoicesLow, kVoicesDown);
               m.tie.Join(VoicesStructMeasure::Head(*tied), VoicesStructMeasure::Head(*target));
+              return second;
+          },
+          { 0, 1, 2, 3 } },
+        { "a later stem of a beam keeps the beam's voice",
+          [](VoicesStructMeasure& m) {
+              CVerticalEventChunk* first = m.Column(0x1000);
+              CStemChunk* opening = m.Chord(*first, 0, kVoicesHigh, kVoicesUp);
+              m.Chord(*first, 1, kVoicesLow, kVoicesDown);
+              CVerticalEventChunk* second = m.Column(0x4000);
+              CStemChunk* later = m.Chord(*second, 0, kVoicesLow, kVoicesDown);
+              m.Chord(*second, 1, kVoicesHigh, kVoicesUp);
+              m.Beam(*opening, *later);
               return second;
           },
           { 0, 1, 2, 3 } },
