@@ -53,7 +53,7 @@ std::vector<CStemChunk*> TupletEighths(BeamScore& score, int column, const std::
     return stems;
 }
 
-CTupletChunkData* TupletOver(MeasureGrid& grid, int firstColumn, int startPos, int lastColumn, int endPos)
+CTupletChunkData* TupletOver(test::MeasureGrid& grid, int firstColumn, int startPos, int lastColumn, int endPos)
 {
     COperationRecorder direct(&grid.document, nullptr, &grid.document.idCounter);
     return CTupletChunkData::Create(&direct, *grid.At(0, firstColumn), startPos, *grid.At(0, lastColumn), endPos);
