@@ -63,6 +63,8 @@ protected:
         return test::WrittenBytes(writer);
     }
 
+    // The pools outlive the chunks that hold records of them.
+    CChunkBoxPool pool;
     ControlRecordingMidiModel model;
     MeasureGrid grid{ 2, 2, false };
     COperationRecorder direct{ &grid.document, nullptr, &grid.document.idCounter };
@@ -291,7 +293,6 @@ TEST_F(MidiChunkTest, ProgramChangeMarkersStandBelowForTheLowerVoices)
         { 2, 0x7FFC, 0x87FFB00, 0x87FFD00 }, { 3, 0x7FFC, 0x87FFB00, 0x87FFD00 },
         { -1, 0x800C, 0x8800B00, 0x8800D00 },
     };
-    CChunkBoxPool pool;
     for (const Case& c : cases) {
         CProgramChangeChunk* program = CProgramChangeChunk::Insert(direct, *grid.At(0, 0), grid.NewId(), 0x15000, c.voice, 1);
         ASSERT_NE(program, nullptr);

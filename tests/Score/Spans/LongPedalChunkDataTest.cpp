@@ -96,6 +96,9 @@ protected:
         return line;
     }
 
+    // The pools outlive the chunks that hold records of them.
+    CChunkBoxPool boxPool;
+    CChunkHitAreaPool hitPool;
     ControlRecordingMidiModel model;
     MeasureGrid grid{ 3, 3, false };
     COperationRecorder direct{ &grid.document, nullptr, &grid.document.idCounter };
@@ -182,8 +185,6 @@ TEST_F(LongPedalChunkDataTest, PiecesSpanTheStepsMeasuresAndGiveTheDrawingNumber
     EXPECT_TRUE(PiecesOf(*bracket)[0]->MatchesTool(0x10010, 0, 0));
 
     // Boxes and handles: the first and last steps two each, a middle one.
-    CChunkBoxPool boxPool;
-    CChunkHitAreaPool hitPool;
     std::vector<int> boxes;
     pieces[0]->RegisterBoxes(boxPool, 100, 600, boxes);
     ASSERT_EQ(boxes.size(), 1u);
