@@ -26,12 +26,15 @@ namespace ov {
 
 class CChunk;
 class CClefChunk;
+class CDurationChunk;
 class CENFWriter;
 class CKeySignatureChunk;
 class CLongChunkEnd;
 class CMeasureChunk;
+class CNoteChunk;
 class COperationRecorder;
 class CPasteAssociationsMap;
+class CRestChunk;
 class CScore;
 class CScoreDrawContext;
 class CStaff;
@@ -289,6 +292,33 @@ public:
     // staff, repeating the last measure or in a multi-measure rest answer
     // false.
     bool CheckRhythm(bool& mismatch) const;
+
+    // --- Note entry (MeasureNoteEntry.cpp) ---
+    // The note value of an entry is a mask: bit 11 - code stands for
+    // duration code 1 (bit 10, breve) to 9 (bit 2); the highest set bit
+    // gives the code, each set bit directly below it a dot; no such bit is
+    // a quarter. The place is a fraction of the measure's length (0 to 1).
+    // Each entry goes into the vertical event at that time, made at the
+    // fraction's position when there is none, in the voice slot (-1 the
+    // first free one; above 3 handed on unchecked). None, leaving only an
+    // event it made, when the slot is taken.
+    // A head of the pitch, on a stem of the value in the slot (an existing
+    // stem of the same value and dots takes it into its chord).
+    CNoteChunk* AddNote(COperationRecorder& recorder, int pitch, double fraction, int mask, int voice);
+    // The same on a tablature stem with the tablature value.
+    CChunk* AddTabNote(COperationRecorder& recorder, int value, double fraction, int mask, int voice);
+    CRestChunk* AddRest(COperationRecorder& recorder, double fraction, int mask, int voice);
+    // A whole rest in voice 0 in the middle of the measure.
+    CRestChunk* AddWholeRest(COperationRecorder& recorder);
+
+    // --- Automatic beaming (MeasureBeaming.cpp) ---
+    // Beams the eighths and shorter values of each voice slot by the beat
+    // groups of the time signature in force.
+    void BeamAutomatically(COperationRecorder& recorder);
+    // Beams stems of one voice, in time order: a beam never crosses a beat
+    // group, a change between grace and main events or a quarter or longer
+    // value; stems already beamed stay in their beams.
+    void BeamVoice(COperationRecorder& recorder, const std::vector<CDurationChunk*>& stems);
 
     // --- Layout (MeasureLayout.cpp) ---
     // Sets a parameter: one undoable step with a history, else directly.
