@@ -155,6 +155,16 @@ public:
     // GetAccidental). The trill keeps the group and hands it to the note
     // group calls above.
     virtual CMidiSyncObject* CreateTrillGroup(CScoreObject& trill) = 0;
+    // The note groups of the spans that join two objects and of arpeggios,
+    // made empty (owner id -1) and kept by their owner like the slur's, and
+    // filled and emptied through the calls above: the glissando
+    // (CMidiGlissando) slides between its two notes, the two-note tremolo
+    // (CMidiAltTremolo) alternates between its two stems' notes, the
+    // arpeggio (CMidiArpeggio, group kind 11) rolls the notes of its chain
+    // when its owner is the highest arpeggio of the chain.
+    virtual CMidiSyncObject* CreateGlissandoGroup(CScoreObject& glissando) = 0;
+    virtual CMidiSyncObject* CreateAltTremoloGroup(CScoreObject& tremolo) = 0;
+    virtual CMidiSyncObject* CreateArpeggioGroup(CScoreObject& arpeggio) = 0;
     // A tie got its end head: the end head's MIDI note joins the start
     // head's tie chain so that both sound as one; a tie lost its end head:
     // the head's MIDI note leaves the chain.

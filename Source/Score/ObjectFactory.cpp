@@ -1,5 +1,6 @@
 #include "Score/ObjectFactory.h"
 
+#include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/BreathChunk.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -30,12 +31,16 @@
 #include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
 #include "Score/Spans/AccelerandoChunkData.h"
+#include "Score/Spans/All8ChunkData.h"
 #include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/CrescendoChunkData.h"
+#include "Score/Spans/GlissChunkData.h"
 #include "Score/Spans/HairpinChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/LongPedalChunkData.h"
 #include "Score/Spans/LongPedalStepChunk.h"
+#include "Score/Spans/LongTremoloChunkData.h"
+#include "Score/Spans/OssiaChunkData.h"
 #include "Score/Spans/SlurChunkData.h"
 #include "Score/Spans/TieChunkData.h"
 #include "Score/Spans/TrillChunkData.h"
@@ -96,6 +101,12 @@ CScoreObject* FactoryCreateSpan(DWORD /*kind*/, DWORD id)
     return new TSpan(id, 0);
 }
 
+// An arpeggio's record gives its type.
+CScoreObject* FactoryCreateArpeggio(DWORD /*kind*/, DWORD id)
+{
+    return new CArpeggioChunk(id, CArpeggioChunk::kRollUp);
+}
+
 // A dynamic symbol's record gives its type.
 CScoreObject* FactoryCreateDynaSymbol(DWORD /*kind*/, DWORD id)
 {
@@ -145,7 +156,7 @@ constexpr FactoryEntry kCreatedKinds[] = {
     { MakeKind("syst"), &FactoryCreateWithId<CSystem> },
     { MakeKind("meas"), &FactoryCreateWithId<CMeasure> },
     // chunks
-    { MakeKind("arpg"), kChunk },
+    { MakeKind("arpg"), &FactoryCreateArpeggio },
     { MakeKind("bend"), &FactoryCreateMidi },
     { MakeKind("brln"), &FactoryCreateWithId<CBarlineChunk> },
     { MakeKind("brth"), &FactoryCreateWithId<CBreathChunk> },
@@ -177,16 +188,16 @@ constexpr FactoryEntry kCreatedKinds[] = {
     { MakeKind("vert"), &FactoryCreateWithId<CVerticalEventChunk> },
     // span data
     { MakeKind("acc-"), &FactoryCreateSpan<CAccelerandoChunkData> },
-    { MakeKind("al8-"), kSpanData },
+    { MakeKind("al8-"), &FactoryCreateSpan<CAll8ChunkData> },
     { MakeKind("bea-"), &FactoryCreateWithId<CBeamChunkData> },
     { MakeKind("cre-"), &FactoryCreateSpan<CCrescendoChunkData> },
     { MakeKind("dyn-"), &FactoryCreateSpan<CHairpinChunkData> },
-    { MakeKind("gli-"), kSpanData },
-    { MakeKind("oss-"), kSpanData },
+    { MakeKind("gli-"), &FactoryCreateWithId<CGlissChunkData> },
+    { MakeKind("oss-"), &FactoryCreateWithId<COssiaChunkData> },
     { MakeKind("ped-"), &FactoryCreatePedalLine },
     { MakeKind("slu-"), &FactoryCreateWithId<CSlurChunkData> },
     { MakeKind("tie-"), &FactoryCreateWithId<CTieChunkData> },
-    { MakeKind("tre-"), kSpanData },
+    { MakeKind("tre-"), &FactoryCreateWithId<CLongTremoloChunkData> },
     { MakeKind("tri-"), &FactoryCreateWithId<CTrillChunkData> },
     { MakeKind("tup-"), &FactoryCreateWithId<CTupletChunkData> },
     // span start and end markers

@@ -69,14 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CorruptDataTest, EveryTruncationOfAStreamIsDetected)
 {
     ByteBuilder stream;
-    stream.Record(MakeKind("tre-"), 1, Filled(12))
+    stream.Record(MakeKind("tre-"), 1, Filled(22, 0))
         .Record(MakeKind("zzzz"), 2, Filled(3))
         .Record(MakeKind("kepr"), 3, ByteBuilder().U32(0).U32(0).U32(0).U32(0).U8(0).U32(64).U32(60).Get())
         .Record(MakeKind("oss["), 4, Filled(25));
     std::set<int> boundaries{ 0 };
-    for (int end : { 22, 35, 70, 105 })
+    for (int end : { 32, 45, 80, 115 })
         boundaries.insert(end);
-    ASSERT_EQ(stream.Size(), 105);
+    ASSERT_EQ(stream.Size(), 115);
     for (int length = 0; length <= stream.Size(); ++length) {
         const std::vector<BYTE> prefix(stream.Get().begin(), stream.Get().begin() + length);
         EXPECT_EQ(ReadAll(prefix), boundaries.count(length) == 1) << length;

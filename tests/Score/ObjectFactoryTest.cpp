@@ -15,9 +15,13 @@
 #include "Score/Part.h"
 #include "Score/RawScoreObject.h"
 #include "Score/ScoreTestSupport.h"
+#include "Score/Spans/All8ChunkData.h"
 #include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/GlissChunkData.h"
 #include "Score/Spans/LongChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
+#include "Score/Spans/LongTremoloChunkData.h"
+#include "Score/Spans/OssiaChunkData.h"
 #include "Score/Spans/SlurChunkData.h"
 #include "Score/Spans/TieChunkData.h"
 #include "Score/Spans/TrillChunkData.h"
@@ -80,27 +84,12 @@ TEST(KindRegistryTest, NumbersOfKinds)
 
 TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
 {
-    const char* const chunks[] = { "arpg" };
-    // Chunks with a class of their own.
-    const char* const classes[] = { "bend", "brth", "chpr", "ctrl", "dyns", "expr", "fing", "guch", "kepr",
-                                    "meta", "note", "pchg", "ped^", "pedl", "repe", "rest", "stem", "sysx",
-                                    "temk", "temp", "temr", "text", "tmsg", "tnot", "tstm", "vert" };
-    const char* const spanData[] = { "al8-", "gli-", "oss-", "tre-" };
+    // Every chunk kind has a class of its own.
+    const char* const classes[] = { "arpg", "bend", "brth", "chpr", "ctrl", "dyns", "expr", "fing", "guch",
+                                    "kepr", "meta", "note", "pchg", "ped^", "pedl", "repe", "rest", "stem",
+                                    "sysx", "temk", "temp", "temr", "text", "tmsg", "tnot", "tstm", "vert" };
     const char* const markers[] = { "acc[", "acc]", "al8[", "al8]", "cre[", "cre]", "dyn[", "dyn]",
                                     "oss[", "oss]", "slu[", "slu]", "tri[", "tri]", "tup[", "tup]" };
-    auto check = [](const char* tag, bool chunk) {
-        const DWORD kind = test::KindOf(tag);
-        std::unique_ptr<CScoreObject> object(CreateObjectOfKind(kind, 77));
-        ASSERT_NE(object, nullptr) << tag;
-        EXPECT_EQ(object->GetKind(), kind) << tag;
-        EXPECT_EQ(object->GetId(), 77u) << tag;
-        EXPECT_EQ(dynamic_cast<CRawChunk*>(object.get()) != nullptr, chunk) << tag;
-        EXPECT_EQ(dynamic_cast<CRawScoreObject*>(object.get()) != nullptr, !chunk) << tag;
-    };
-    for (const char* tag : chunks)
-        check(tag, true);
-    for (const char* tag : spanData)
-        check(tag, false);
     for (const char* tag : markers) {
         std::unique_ptr<CScoreObject> object(CreateObjectOfKind(test::KindOf(tag), 77));
         EXPECT_NE(dynamic_cast<CLongChunkEnd*>(object.get()), nullptr) << tag;
@@ -114,8 +103,19 @@ TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
     EXPECT_NE(dynamic_cast<CTrillChunkData*>(trill.get()), nullptr);
     std::unique_ptr<CScoreObject> tuplet(CreateObjectOfKind(MakeKind("tup-"), 77));
     EXPECT_NE(dynamic_cast<CTupletChunkData*>(tuplet.get()), nullptr);
+    std::unique_ptr<CScoreObject> glissando(CreateObjectOfKind(MakeKind("gli-"), 77));
+    EXPECT_NE(dynamic_cast<CGlissChunkData*>(glissando.get()), nullptr);
+    std::unique_ptr<CScoreObject> tremolo(CreateObjectOfKind(MakeKind("tre-"), 77));
+    EXPECT_NE(dynamic_cast<CLongTremoloChunkData*>(tremolo.get()), nullptr);
+    std::unique_ptr<CScoreObject> ottava(CreateObjectOfKind(MakeKind("al8-"), 77));
+    EXPECT_NE(dynamic_cast<CAll8ChunkData*>(ottava.get()), nullptr);
+    std::unique_ptr<CScoreObject> ossia(CreateObjectOfKind(MakeKind("oss-"), 77));
+    EXPECT_NE(dynamic_cast<COssiaChunkData*>(ossia.get()), nullptr);
     for (const char* tag : classes) {
         std::unique_ptr<CScoreObject> object(CreateObjectOfKind(test::KindOf(tag), 77));
+        ASSERT_NE(object, nullptr) << tag;
+        EXPECT_EQ(object->GetKind(), test::KindOf(tag)) << tag;
+        EXPECT_EQ(object->GetId(), 77u) << tag;
         EXPECT_NE(dynamic_cast<CChunk*>(object.get()), nullptr) << tag;
         EXPECT_EQ(dynamic_cast<CRawChunk*>(object.get()), nullptr) << tag;
     }
@@ -162,7 +162,7 @@ TEST(ReadObjectsTest, BufferEndingAfterTheLastRecordReadsEveryKnownRecord)
              .Record(MakeKind("part"), 10, test::GridRecords{ 0 }.Part({}, {}))
              .Record(MakeKind("tnot"), 11, ByteBuilder().U32(4).U8(1).U8(2).U8(85).U8(59).Get())
              .Record(MakeKind("scor"), 0, Filled(2))
-             .Record(MakeKind("oss-"), 12, Filled(9)),
+             .Record(MakeKind("oss-"), 12, Filled(13)),
          result);
     EXPECT_TRUE(result.read);
     EXPECT_EQ(Kinds(result.objects), (std::vector<DWORD>{ MakeKind("part"), MakeKind("tnot"), MakeKind("oss-") }));
@@ -226,9 +226,8 @@ TEST(ReadObjectsTest, ObjectsBeforeAFailureStayInTheList)
 TEST(ReadObjectsTest, RecordsRoundTripByteForByte)
 {
     ByteBuilder stream;
-    stream.Record(MakeKind("al8-"), 1, Filled(300, 0x01))
-        .Record(MakeKind("oss-"), 2, { 0, 1, 2, 3 })
-        .Record(MakeKind("tre-"), 3, Filled(17, 0x7E))
+    stream.Record(MakeKind("oss-"), 2, ByteBuilder().U32(0).U32(0).U32(0).U8(1).Get())
+        .Record(MakeKind("tre-"), 3, ByteBuilder().U32(0).U32(0).U32(0).U8(1).U32(0).U32(0).U8(3).Get())
         .Record(MakeKind("kepr"), 4, ByteBuilder().U32(0).U32(0x1000).U32(0).U32(960).U8(2).U32(90).U32(61).Get())
         .Record(MakeKind("tmsg"), 5, ByteBuilder().U32(6).U32(8).U8(1).U8(0).Get())
         .Record(MakeKind("chpr"), 6, ByteBuilder().U32(0).U32(0).U32(0).U32(0).U8(0xFF).U32(0x10).Get())
@@ -239,12 +238,14 @@ TEST(ReadObjectsTest, RecordsRoundTripByteForByte)
     ReadResult result;
     Read(stream, result);
     ASSERT_TRUE(result.read);
-    ASSERT_EQ(result.objects.size(), 9u);
+    ASSERT_EQ(result.objects.size(), 8u);
 
     CENFWriter writer;
     for (CScoreObject* object : result.objects) {
         if (auto* chunk = dynamic_cast<CChunk*>(object))
             chunk->WriteRecord(writer, false);
+        else if (auto* span = dynamic_cast<CLongChunkData*>(object))
+            span->WriteRecord(writer);
         else
             static_cast<CRawScoreObject*>(object)->WriteRecord(writer);
     }

@@ -67,7 +67,7 @@ ByteBuilder TwoPartFile(const ScoreRecordFields& fields = ScoreRecordFields())
     return twoPartFields.File()
         .Record(MakeKind("part"), 5, grid.Part({ 6 }, { 10 }))
         .Record(MakeKind("staf"), 6, grid.Staff(5, { 11 }, { 7 }))
-        .Record(MakeKind("oss-"), 7, Filled(9, 0x33))
+        .Record(MakeKind("oss-"), 7, ByteBuilder().U32(6).U32(15).U32(0).U8(0).Get())
         .Record(MakeKind("brln"), 9, grid.Barline(0, 10, 5))
         .Record(MakeKind("syst"), 10, grid.System(5, 9, 16, { 11 }))
         .Record(MakeKind("meas"), 11, grid.Measure(10, 6, { 12, 15 }))
@@ -110,19 +110,19 @@ TEST(ScoreFileTest, TwoPartFileLoadsItsPartsWithTheirRecords)
     ASSERT_EQ(score.GetPartCount(), 2);
     CPart* first = score.GetPart(0);
     CPart* second = score.GetPart(1);
-    EXPECT_EQ(first->GetId(), 5u);
+    // The objects are numbered anew from the document's counter in the
+    // order of their stored ids (5 to 21 become 1 to 17).
+    EXPECT_EQ(first->GetId(), 1u);
     EXPECT_EQ(first->GetIndex(), 0);
     EXPECT_EQ(second->GetIndex(), 1);
     EXPECT_EQ(first->GetScore(), &score);
-    EXPECT_EQ(RecordIds(*first), (std::vector<DWORD>{ 6, 7, 9, 10, 12, 13, 14, 15, 16 }));
-    EXPECT_EQ(RecordIds(*second), (std::vector<DWORD>{ 17, 18, 19, 21 }));
-    EXPECT_EQ(first->GetSystemManager()->GetSystem(0)->GetMeasure(0)->GetId(), 11u);
+    EXPECT_EQ(RecordIds(*first), (std::vector<DWORD>{ 2, 3, 5, 6, 8, 9, 10, 11, 12 }));
+    EXPECT_EQ(RecordIds(*second), (std::vector<DWORD>{ 13, 14, 15, 17 }));
+    EXPECT_EQ(first->GetSystemManager()->GetSystem(0)->GetMeasure(0)->GetId(), 7u);
     EXPECT_EQ(score.GetDrumTrackPart(), second);
     EXPECT_EQ(score.GetTitle(), "Title");
     EXPECT_EQ(score.GetComposer(), "Composer");
-    // The records keep the ids their bodies name each other by; the counter
-    // moves past them.
-    EXPECT_EQ(document.idCounter, 21);
+    EXPECT_EQ(document.idCounter, 17);
     EXPECT_EQ(document.lastSteps, 8);
     EXPECT_TRUE(document.balancedRanges);
     EXPECT_NE(score.GetLayoutGeneration(), 1) << "the load lays the parts out";
@@ -175,7 +175,7 @@ TEST(ScoreFileTest, ScoreWithItsSettingsReadsBackEqual)
     EXPECT_TRUE(read.GetInstrumentTemplates().IsSameAs(templates));
     ASSERT_EQ(read.GetDrumTrackSettings().GetPatterns().size(), 1u);
     EXPECT_TRUE(read.GetDrumTrackSettings() == score.GetDrumTrackSettings());
-    EXPECT_EQ(read.GetDrumTrackPart()->GetId(), 8u);
+    EXPECT_EQ(read.GetDrumTrackPart()->GetId(), 4u);
     EXPECT_EQ(other.settings->GetOptionInt(8201), 14);
     EXPECT_TRUE(other.settings->GetOptionBool(8198));
     EXPECT_EQ(other.settings->GetInt(1000), 77);
@@ -443,7 +443,7 @@ TEST(ScoreFileTest, ScoreRecordLongerThanItsLengthFieldSavesAndReadsBackByteForB
     EXPECT_EQ(read.GetTextStyles().GetSize(), 1106);
     EXPECT_TRUE(read.GetTextStyles().IsSameAs(score.GetTextStyles()));
     ASSERT_EQ(read.GetPartCount(), 2);
-    EXPECT_EQ(RecordIds(*read.GetPart(1)), (std::vector<DWORD>{ 17, 18, 19, 21 }));
+    EXPECT_EQ(RecordIds(*read.GetPart(1)), (std::vector<DWORD>{ 13, 14, 15, 17 }));
     EXPECT_EQ(test::SavedScoreBytes(read), saved);
 }
 
@@ -582,8 +582,8 @@ ScoreRecordFields OtherFields()
     return fields;
 }
 
-// Part 30 of staff 31, which holds an ossia (29) kept as read: the loaded
-// objects keep their ids.
+// Part 30 of staff 31, which holds an ossia (29): the loaded objects are
+// numbered anew in the order of their stored ids.
 ByteBuilder OtherFile()
 {
     const GridRecords grid;
@@ -591,7 +591,7 @@ ByteBuilder OtherFile()
         .File()
         .Record(MakeKind("part"), 30, grid.Part({ 31 }, {}))
         .Record(MakeKind("staf"), 31, grid.Staff(30, {}, { 29 }))
-        .Record(MakeKind("oss-"), 29, Filled(6));
+        .Record(MakeKind("oss-"), 29, ByteBuilder().U32(31).U32(0).U32(0).U8(0).Get());
 }
 
 class ScoreFailedLoadTest : public testing::TestWithParam<FailedLoadCase> {};
@@ -669,7 +669,7 @@ TEST(ScoreFileTest, LoadIntoAScoreThatHoldsPartsReplacesThem)
     ASSERT_TRUE(LoadBytes(score, TwoPartFile().Get(), &document));
     ASSERT_TRUE(LoadBytes(score, OtherFile().Get(), &document));
     ASSERT_EQ(score.GetPartCount(), 1);
-    EXPECT_EQ(score.GetPart(0)->GetId(), 30u);
+    EXPECT_EQ(score.GetPart(0)->GetId(), 19u);
     EXPECT_EQ(score.GetPart(0)->GetScore(), &score);
     EXPECT_EQ(score.GetDrumTrackPart(), score.GetPart(0));
     EXPECT_EQ(score.GetTitle(), "Other title");
@@ -677,7 +677,7 @@ TEST(ScoreFileTest, LoadIntoAScoreThatHoldsPartsReplacesThem)
     EXPECT_FALSE(document.settings->GetOptionBool(8198));
     EXPECT_EQ(document.settings->GetInt(1000), 123);
     EXPECT_EQ(document.drumPanVolume, std::make_pair(DWORD{ 1 }, DWORD{ 2 }));
-    EXPECT_EQ(document.idCounter, 31);
+    EXPECT_EQ(document.idCounter, 20);
 }
 
 TEST(ScoreFileTest, EveryTruncationOfAFileFailsCleanlyOrEndsOnARecord)

@@ -344,6 +344,27 @@ public:
     {
         groupEvents.push_back("delete " + std::to_string(SlurIndex(group)));
     }
+    // The groups of glissandi, tremolos and arpeggios are kept with the
+    // slur groups (one index sequence); their creation names their kind.
+    CMidiSyncObject* CreateGlissandoGroup(CScoreObject& glissando) override
+    {
+        return CreateNamedGroup("glissando", glissando);
+    }
+    CMidiSyncObject* CreateAltTremoloGroup(CScoreObject& tremolo) override
+    {
+        return CreateNamedGroup("tremolo", tremolo);
+    }
+    CMidiSyncObject* CreateArpeggioGroup(CScoreObject& arpeggio) override
+    {
+        return CreateNamedGroup("arpeggio", arpeggio);
+    }
+    CMidiSyncObject* CreateNamedGroup(const std::string& kind, const CScoreObject& owner)
+    {
+        slurGroups.push_back(std::make_unique<CMidiSyncObject>());
+        groupEvents.push_back("create " + kind + " " + std::to_string(slurGroups.size() - 1) + " for "
+                              + std::to_string(owner.GetId()));
+        return slurGroups.back().get();
+    }
     void JoinTiedMidiNotes(CChunk& startHead, CChunk& endHead) override
     {
         tieEvents.push_back("join " + std::to_string(startHead.GetId()) + " " + std::to_string(endHead.GetId()));

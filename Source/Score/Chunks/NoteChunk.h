@@ -162,6 +162,9 @@ public:
     bool FindNearPoint(const SLocatedPoints& located, int side, int& distance) const;
 
     // ---- ties and glissandi ----
+    // Octaves the head sounds away from where it is written: its stem's
+    // ottava lines (0 without a stem).
+    int GetOttavaShift() const;
     INoteSpan* GetTieIn() const { return m_pTieIn; }
     INoteSpan* GetTieOut() const { return m_pTieOut; }
     INoteSpan* GetGlissIn() const { return m_pGlissIn; }
@@ -253,6 +256,9 @@ public:
     INoteSpan* CreateTieTo(COperationRecorder& recorder, CNoteChunk& other, bool hidden);
     INoteSpan* TieToPartner(COperationRecorder& recorder, bool hidden, int placement);
     INoteSpan* TieToPartnerDefault(COperationRecorder& recorder, bool hidden);
+    // "Insert glissando" to the glissando partner through the installed
+    // span operations; none without a partner, when this head already has
+    // an outgoing glissando or the partner an incoming one.
     INoteSpan* CreateGlissando(COperationRecorder& recorder);
     bool DeleteTieOut(COperationRecorder& recorder);
     bool DeleteGlissandoOut(COperationRecorder& recorder);

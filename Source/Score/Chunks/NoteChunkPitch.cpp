@@ -2,6 +2,7 @@
 
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/DrumMap.h"
 #include "Score/Measure.h"
@@ -69,7 +70,13 @@ int CNoteChunk::ComputeMidiPitch(int position, int accidental) const
         return 0;
     const int sounding = SoundingAccidental(accidental);
     const int alteration = sounding == 0 ? GetAlterationInForce(step, false) : AlterationOf(sounding);
-    return alteration + SemitoneOfNoteName(step) + step / kNoteStepsPerOctave * 12;
+    // The ottava lines over the stem shift the sounding pitch by octaves.
+    return alteration + SemitoneOfNoteName(step) + step / kNoteStepsPerOctave * 12 + 12 * GetOttavaShift();
+}
+
+int CNoteChunk::GetOttavaShift() const
+{
+    return m_pStem != nullptr ? m_pStem->GetOctaveOffset() : 0;
 }
 
 int CNoteChunk::GetMidiPitch(bool ownOnly) const
@@ -98,7 +105,7 @@ CNoteChunk::SSpelling CNoteChunk::SpellPitchPosition(int pitch) const
     const CMeasure* measure = GetMeasure();
     const CKeySignatureChunk* key = measure != nullptr ? measure->GetKeySignature() : nullptr;
     const SSpelledPitch spelled =
-        SpellPitchInKey(pitch, key != nullptr ? key->GetAccidentalKind() : 0, key != nullptr ? key->GetCount() : 0);
+        SpellPitchInKey(pitch - 12 * GetOttavaShift(), key != nullptr ? key->GetAccidentalKind() : 0, key != nullptr ? key->GetCount() : 0);
     const int staffStep = CClefChunk::PitchStepToStaffStepOfKind(clefKind, spelled.noteName, spelled.octave);
     spelling.found = true;
     spelling.position = (m_position & kSelectorMask) | (staffStep & 0xFFFF);

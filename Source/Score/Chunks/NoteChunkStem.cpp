@@ -6,6 +6,7 @@
 
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/NoteSpanLink.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
@@ -27,6 +28,7 @@ namespace {
 // system, counted with the place in the measure (column x 2^32 + place).
 constexpr long long kNotePartnerColumns = 2;
 constexpr int kNoteSemitones[] = { 0, 2, 4, 5, 7, 9, 11 };
+constexpr UINT kNoteInsertGlissandoStep = 44079;
 
 // The order of a column along its staff: its system's column, then its
 // place in the measure.
@@ -175,10 +177,22 @@ INoteSpan* CNoteChunk::TieToPartnerDefault(COperationRecorder& recorder, bool hi
     return partner != nullptr ? CreateTieTo(recorder, *partner, hidden) : nullptr;
 }
 
-INoteSpan* CNoteChunk::CreateGlissando(COperationRecorder& /*recorder*/)
+INoteSpan* CNoteChunk::CreateGlissando(COperationRecorder& recorder)
 {
-    NotImplementedWarn("glissando from a note head", __FILE__, __LINE__);
-    return nullptr;
+    CNoteChunk* partner = FindGlissandoPartner();
+    INoteSpanOperations* operations = GetNoteSpanOperations();
+    CMeasure* measure = GetMeasure();
+    CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
+    if (partner == nullptr || m_pGlissOut != nullptr || partner->m_pGlissIn != nullptr || staff == nullptr)
+        return nullptr;
+    if (operations == nullptr) {
+        NotImplementedWarn("glissandi between note heads", __FILE__, __LINE__);
+        return nullptr;
+    }
+    recorder.Begin(kNoteInsertGlissandoStep);
+    INoteSpan* glissando = operations->CreateGlissando(recorder, *staff, recorder.NewId(), *this, *partner);
+    recorder.End();
+    return glissando;
 }
 
 bool CNoteChunk::SetVelocityScaled(COperationRecorder& recorder, int value)

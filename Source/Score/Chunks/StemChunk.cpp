@@ -11,7 +11,9 @@
 #include "Score/Score.h"
 #include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
+#include "Score/Spans/All8ChunkData.h"
 #include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/LongTremoloChunkData.h"
 #include "Score/Spans/SlurChunkData.h"
 #include "Score/Spans/TrillChunkData.h"
 
@@ -54,6 +56,10 @@ CStemChunk::~CStemChunk()
 {
     if (GetBeam() != nullptr)
         GetBeam()->ForgetStem(*this);
+    if (m_pTremolo != nullptr)
+        m_pTremolo->ForgetStem(*this);
+    for (CAll8ChunkData* ottava : m_ottavas)
+        ottava->ForgetStem(*this);
     const std::vector<CSlurChunkData*> slurs = m_slurs;
     for (CSlurChunkData* slur : slurs)
         RemoveSlur(*slur);
@@ -292,6 +298,8 @@ void CStemChunk::DropLinks()
     m_notes.clear();
     m_slurs.clear();
     m_trills.clear();
+    m_pTremolo = nullptr;
+    m_ottavas.clear();
 }
 
 bool CStemChunk::KeepsStoredIds() const
@@ -318,6 +326,12 @@ void CStemChunk::ResolveReference(CScoreObject* object)
         // The beam links both sides when it resolves its own list.
         if (beam->IsPendingReference(CLongChunkData::kAssociatedRow, GetId()))
             m_spanIds.erase(std::remove(m_spanIds.begin(), m_spanIds.end(), beam->GetId()), m_spanIds.end());
+        return;
+    }
+    if (auto* tremolo = dynamic_cast<CLongTremoloChunkData*>(object); tremolo != nullptr) {
+        // The tremolo links both sides when it resolves its own ids.
+        if (tremolo->IsPendingReference(CLongChunkData::kAssociatedRow, GetId()))
+            m_spanIds.erase(std::remove(m_spanIds.begin(), m_spanIds.end(), tremolo->GetId()), m_spanIds.end());
         return;
     }
     auto* chunk = dynamic_cast<CChunk*>(object);
@@ -388,10 +402,12 @@ void CStemChunk::WriteBody(CENFWriter& writer, bool includedOnly)
     WriteEnfU16(writer, GetNoteCount());
     for (const CChunk* note : m_notes)
         WriteEnfU32(writer, note->GetId());
-    // The beam's id first, then the ids still kept as read.
-    WriteEnfU16(writer, static_cast<int>(m_spanIds.size()) + (IsBeamed() ? 1 : 0));
+    // The beam's id first, the tremolo's, then the ids still kept as read.
+    WriteEnfU16(writer, static_cast<int>(m_spanIds.size()) + (IsBeamed() ? 1 : 0) + (m_pTremolo != nullptr ? 1 : 0));
     if (IsBeamed())
         WriteEnfU32(writer, GetBeam()->GetId());
+    if (m_pTremolo != nullptr)
+        WriteEnfU32(writer, m_pTremolo->GetId());
     for (const DWORD id : m_spanIds)
         WriteEnfU32(writer, id);
 }

@@ -28,6 +28,8 @@
 
 namespace ov {
 
+class CAll8ChunkData;
+class CLongTremoloChunkData;
 class CSlurChunkData;
 class CTrillChunkData;
 
@@ -322,6 +324,27 @@ public:
     UINT GetCommandId4(const CPaletteManager& tools) const override;
     UINT GetCommandId5(const CPaletteManager& tools) const override;
 
+    // --- Two-note tremolos (StemChunkTremolo.cpp) ---
+    // The tremolo the stem belongs to, or none.
+    CLongTremoloChunkData* GetTremolo() const { return m_pTremolo; }
+    // The link the tremolo keeps in return (the tremolo's association
+    // step sets and clears it).
+    void SetTremolo(CLongTremoloChunkData* tremolo) { m_pTremolo = tremolo; }
+    bool IsInTwoNoteTremolo() const override { return m_pTremolo != nullptr; }
+    // Whether this stem is its tremolo's first stem.
+    bool IsFirstInTremolo() const;
+    // The other stem of the tremolo, or none.
+    CStemChunk* GetTremoloPartner() const;
+    // --- Ottava lines (StemChunkTremolo.cpp) ---
+    // Appends the line, then lets it record the stem.
+    void AddOttava(CAll8ChunkData& ottava);
+    // Takes every entry of the line out, then lets it forget the stem.
+    void RemoveOttava(CAll8ChunkData& ottava);
+    int GetOttavaCount() const { return static_cast<int>(m_ottavas.size()); }
+    // Octaves the stem's notes sound away from where they are written: the
+    // covering lines of kind 5 ("8va") less those of any other kind.
+    int GetOctaveOffset() const;
+
     // --- Slurs, trills and ties (StemChunkSpans.cpp) ---
     // Appends the slur, then lets it record the stem.
     void AddSlur(CSlurChunkData& slur);
@@ -426,6 +449,10 @@ private:
     bool m_hasDisplacedHead = false;
     int m_stemLength;
     int m_beamLength = kNoBeamLength;
+    CLongTremoloChunkData* m_pTremolo = nullptr;
+    // Ottava lines that cover the stem (not owned; each lists the stem in
+    // return).
+    std::vector<CAll8ChunkData*> m_ottavas;
     // The span ids of a record (the beam and the tremolo); kept to be
     // written back until those spans are linked.
     std::vector<DWORD> m_spanIds;

@@ -8,6 +8,7 @@
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/NoteHeadOperations.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Spans/LongTremoloChunkData.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/RecordPool.h"
@@ -213,6 +214,8 @@ bool CStemChunk::Delete(COperationRecorder& recorder)
         }
     }
     LeaveBeam(recorder);
+    if (m_pTremolo != nullptr)
+        m_pTremolo->Delete(recorder, 0);
     if (recorder.HasUndoHistory()) {
         deleted = recorder.Perform(std::make_unique<COpStemDel>(*this));
     } else {

@@ -11,15 +11,16 @@
 namespace ov {
 
 class CDynamicCommonChunkData;
+class CLongChunkData;
 
 class CDynamicCommonChunk : public CLongChunk {
 public:
-    // The span data is a dynamic span, or the span of another family whose
-    // pieces behave the same way.
+    // The span data is a dynamic span, or another span whose pieces behave
+    // the same way (accelerandi, ottava lines, ossia).
     CDynamicCommonChunk(DWORD kind, DWORD id, CLongChunkData* spanData);
 
-    // The span data as a dynamic span; none once it has let the piece go
-    // or for a span of another family.
+    // The span data as a dynamic span; none for another kind of span, or
+    // once it has let the piece go.
     CDynamicCommonChunkData* GetDynamicSpan() const;
 
     // Where the whole span lies, for a piece whose box runs from left to

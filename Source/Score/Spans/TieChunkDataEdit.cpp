@@ -1,12 +1,12 @@
 #include "Score/Spans/TieChunkData.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Measure.h"
 #include "Score/ScoreKind.h"
 #include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Spans/GlissChunkData.h"
 #include "Score/Staff.h"
 
 namespace ov {
@@ -19,7 +19,8 @@ const CStaff* TieHeadStaff(const CNoteChunk* note)
     return measure != nullptr ? measure->GetStaff() : nullptr;
 }
 
-// The span operations the note heads ask to create and delete ties.
+// The span operations the note heads ask to create and delete ties and
+// glissandi.
 class CTieSpanOperations final : public INoteSpanOperations {
 public:
     INoteSpan* CreateTie(COperationRecorder& recorder, CStaff& staff, DWORD id, CNoteChunk& start, CNoteChunk& end,
@@ -37,20 +38,17 @@ public:
         tie->RebuildChunks();
         return tie;
     }
-    INoteSpan* CreateGlissando(COperationRecorder& /*recorder*/, CStaff& /*staff*/, DWORD /*id*/,
-                               CNoteChunk& /*start*/, CNoteChunk& /*end*/) override
+    INoteSpan* CreateGlissando(COperationRecorder& recorder, CStaff& staff, DWORD id, CNoteChunk& start,
+                               CNoteChunk& end) override
     {
-        NotImplementedWarn("glissando span data", __FILE__, __LINE__);
-        return nullptr;
+        return CreateGlissandoSpan(recorder, staff, id, start, end);
     }
     bool DeleteSpan(COperationRecorder& recorder, INoteSpan& span) override
     {
+        if (auto* glissando = dynamic_cast<CGlissChunkData*>(&span))
+            return glissando->Delete(recorder, 0);
         auto* tie = dynamic_cast<CTieChunkData*>(&span);
-        if (tie == nullptr) {
-            NotImplementedWarn("deleting glissando span data", __FILE__, __LINE__);
-            return false;
-        }
-        return tie->Delete(recorder, 0);
+        return tie != nullptr && tie->Delete(recorder, 0);
     }
 };
 

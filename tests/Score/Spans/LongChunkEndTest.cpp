@@ -29,10 +29,11 @@ using test::ByteBuilder;
 using test::MeasureGrid;
 using test::TestSpanData;
 
-// One part (5) with staff 6 listing span data 7 of the given kind, one
-// column 10 between barlines 9 and 16, measure 11 holding an ossia start 15
-// that names the given span id, and a note 20 that no measure lists.
-std::vector<BYTE> MarkerTestFile(const char* spanKind, DWORD namedId)
+// One part (5) with staff 6 listing span data 7 of the given kind (naming
+// the given start marker id), one column 10 between barlines 9 and 16,
+// measure 11 holding an ossia start 15 that names the given span id, and a
+// note 20 that no measure lists.
+std::vector<BYTE> MarkerTestFile(const char* spanKind, DWORD namedId, DWORD spanStartId = 15)
 {
     test::ScoreRecordFields fields;
     fields.partIds = { 5 };
@@ -40,7 +41,7 @@ std::vector<BYTE> MarkerTestFile(const char* spanKind, DWORD namedId)
     return fields.File()
         .Record(MakeKind("part"), 5, grid.Part({ 6 }, { 10 }))
         .Record(MakeKind("staf"), 6, grid.Staff(5, { 11 }, { 7 }))
-        .Record(test::KindOf(spanKind), 7, ByteBuilder().U32(6).U32(15).U32(0).U8(0).Get())
+        .Record(test::KindOf(spanKind), 7, ByteBuilder().U32(6).U32(spanStartId).U32(0).U8(0).Get())
         .Record(MakeKind("brln"), 9, grid.Barline(0, 10, 5))
         .Record(MakeKind("syst"), 10, grid.System(5, 9, 16, { 11 }))
         .Record(MakeKind("meas"), 11, grid.Measure(10, 6, { 15 }))
@@ -56,18 +57,20 @@ TEST(LongChunkEndTest, MarkerLinksOnlyToSpanDataOfItsFamily)
         const char* name;
         const char* spanKind;
         DWORD namedId;
+        DWORD spanStartId;
         bool loads;
         int markersKept;
     };
     const Case cases[] = {
-        { "ossia start naming its ossia", "oss-", 7, true, 1 },
-        { "ossia start naming a note", "oss-", 20, false, 0 },
-        { "ossia start naming trill data", "tri-", 7, false, 0 },
-        { "ossia start naming nothing there", "oss-", 99, true, 0 },
+        { "ossia start naming its ossia", "oss-", 7, 15, true, 1 },
+        { "ossia start naming a note", "oss-", 20, 15, false, 0 },
+        { "ossia start naming trill data", "tri-", 7, 15, false, 0 },
+        { "ossia start naming nothing there", "oss-", 99, 0, true, 0 },
+        { "ossia naming a start that names nothing there", "oss-", 99, 15, false, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<BYTE> bytes = MarkerTestFile(c.spanKind, c.namedId);
+        const std::vector<BYTE> bytes = MarkerTestFile(c.spanKind, c.namedId, c.spanStartId);
         test::KeepFuzzSeed(bytes);
         test::FakeScoreDocument document;
         CScore score;

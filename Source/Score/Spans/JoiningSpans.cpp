@@ -1,0 +1,34 @@
+#include "Score/Spans/JoiningSpans.h"
+
+#include "Score/Operations/LongChunkOperations.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Spans/LongChunkData.h"
+#include "Score/Staff.h"
+
+#include <memory>
+
+namespace ov {
+
+CLongChunkData* CreateJoiningSpan(COperationRecorder& recorder, CStaff& staff, DWORD kind, DWORD id)
+{
+    const bool made = RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpLongChunkCreate>(staff, kind, id); },
+        [&] { return staff.CreateSpanDirect(kind, id); });
+    return made ? dynamic_cast<CLongChunkData*>(staff.FindSpanData(id)) : nullptr;
+}
+
+void DeleteJoiningSpan(COperationRecorder& recorder, CLongChunkData& span)
+{
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpLongChunkDel>(span); }, [&] { span.Remove(nullptr); });
+}
+
+void MoveJoiningSpan(COperationRecorder& recorder, CLongChunkData& span, CStaff& staff)
+{
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpLongChunkChangeStaff>(span, staff); },
+        [&] { return span.SetStaff(&staff); });
+    span.RebuildChunks();
+}
+
+} // namespace ov

@@ -1,0 +1,142 @@
+#include "Score/Spans/SpanPieces.h"
+
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Measure.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Part.h"
+#include "Score/ScoreKind.h"
+#include "Score/Spans/LongChunk.h"
+#include "Score/Spans/LongChunkData.h"
+#include "Score/Spans/LongChunkEnd.h"
+#include "Score/Staff.h"
+#include "Score/SystemManager.h"
+
+#include <algorithm>
+
+namespace ov {
+
+std::vector<CLongChunk*> GatherSpanPieces(std::vector<CLongChunk*>& old, const CStaff* staff, CMeasure* first,
+                                          const CMeasure* last, const std::function<CLongChunk*(DWORD)>& make)
+{
+    std::vector<CLongChunk*> pieces;
+    if (first == nullptr || last == nullptr)
+        return pieces;
+    const CPart* part = staff != nullptr ? staff->GetPart() : nullptr;
+    CSystemManager* idSource = part != nullptr ? part->GetSystemManager() : nullptr;
+    std::vector<CLongChunk*> made;
+    bool reached = false;
+    for (CMeasure* measure = first; measure != nullptr && !reached; measure = measure->GetNext()) {
+        reached = measure == last;
+        const auto reused = std::find_if(old.begin(), old.end(),
+                                         [measure](const CLongChunk* piece) { return piece->GetMeasure() == measure; });
+        if (reused != old.end()) {
+            pieces.push_back(*reused);
+            old.erase(reused);
+        } else if (idSource != nullptr) {
+            CLongChunk* piece = make(idSource->NewId());
+            piece->SetMeasure(measure);
+            pieces.push_back(piece);
+            made.push_back(piece);
+        }
+    }
+    if (!reached) {
+        // The second object lies before the first: no piece stands. The
+        // pieces just made go; the kept ones go back to the caller's list.
+        for (CLongChunk* piece : pieces) {
+            if (std::find(made.begin(), made.end(), piece) == made.end())
+                old.push_back(piece);
+        }
+        for (CLongChunk* piece : made)
+            delete piece;
+        pieces.clear();
+    }
+    return pieces;
+}
+
+int LaySpanPiecesEndToEnd(const std::vector<CLongChunk*>& pieces, int firstStartX, int lastEndX)
+{
+    if (pieces.empty())
+        return 0;
+    const std::size_t count = pieces.size();
+    std::vector<int> starts(count, 0);
+    std::vector<int> ends(count, 0);
+    for (std::size_t index = 0; index < count; ++index) {
+        const CMeasure* measure = pieces[index]->GetMeasure();
+        ends[index] = measure != nullptr ? measure->GetWidth() : 0;
+    }
+    starts.front() = firstStartX;
+    ends.back() = lastEndX;
+    int total = 0;
+    for (std::size_t index = 0; index < count; ++index)
+        total += ends[index] - starts[index];
+    int before = 0;
+    for (std::size_t index = 0; index < count; ++index) {
+        const int width = ends[index] - starts[index];
+        pieces[index]->SetGeometry(starts[index], ends[index], before, total - before - width);
+        before += width;
+    }
+    return total;
+}
+
+std::vector<CVerticalEventChunk*> GetEventsBetweenMarkers(const CLongChunkEnd& begin, const CLongChunkEnd& end)
+{
+    std::vector<CVerticalEventChunk*> events;
+    const CMeasure* last = end.GetMeasure();
+    bool started = false;
+    for (CMeasure* measure = begin.GetMeasure(); measure != nullptr; measure = measure->GetNext()) {
+        for (CScoreObject* object : measure->GetChunks()) {
+            if (object == &begin) {
+                started = true;
+                continue;
+            }
+            if (object == &end)
+                return events;
+            if (started && object->GetKind() == MakeKind("vert"))
+                events.push_back(static_cast<CVerticalEventChunk*>(object));
+        }
+        // A marker that is not in its measure's list ends the walk.
+        if (measure == last || !started)
+            break;
+    }
+    return events;
+}
+
+void AddSpanMarker(COperationRecorder& recorder, CLongChunkData& span, DWORD kind, CMeasure& measure, int position)
+{
+    recorder.WarnUnrecorded("recorded span marker creation");
+    auto* marker = new CLongChunkEnd(kind, recorder.NewId());
+    marker->SetPositionDirect(position);
+    span.AttachMarker(*marker);
+    marker->AttachToMeasure(measure);
+}
+
+bool PasteSpanMarkers(COperationRecorder& recorder, const CLongChunkData& source, CLongChunkData& copy,
+                      const CPasteAssociationsMap& map, int offset)
+{
+    CMeasure* measures[2] = { nullptr, nullptr };
+    int positions[2] = { 0, 0 };
+    const CLongChunkEnd* markers[2] = { source.GetStartMarker(), source.GetEndMarker() };
+    for (int index = 0; index < 2; ++index) {
+        const CLongChunkEnd* marker = markers[index];
+        if (marker == nullptr || marker->GetMeasure() == nullptr)
+            return false;
+        CMeasure* measure = map.FindMeasure(marker->GetMeasure()->GetId(), marker->GetPosition());
+        int position = marker->GetPosition() + offset;
+        while (measure != nullptr && position > CMeasureChunk::kMeasureEnd) {
+            measure = measure->GetNext();
+            position -= CMeasureChunk::kMeasureEnd;
+        }
+        if (measure == nullptr)
+            return false;
+        measures[index] = measure;
+        positions[index] = position;
+    }
+    if (measures[0] == measures[1] && positions[1] < positions[0])
+        positions[1] = CMeasureChunk::kMeasureEnd;
+    AddSpanMarker(recorder, copy, copy.GetStartMarkerKind(), *measures[0], positions[0]);
+    AddSpanMarker(recorder, copy, copy.GetEndMarkerKind(), *measures[1], positions[1]);
+    return true;
+}
+
+} // namespace ov

@@ -1,0 +1,56 @@
+#pragma once
+
+// What spans share about their per-measure pieces and markers: one piece in
+// every measure from the first measure to the last, laid end to end (the
+// glissandi and two-note tremolos from object to object, the ottava lines
+// and ossia from marker to marker); the vertical events between two
+// markers; markers made for a new span and for a pasted copy.
+
+#include "Mac/MacMFC/WinTypes.h"
+
+#include <functional>
+#include <vector>
+
+namespace ov {
+
+class CLongChunk;
+class CLongChunkData;
+class CLongChunkEnd;
+class CMeasure;
+class COperationRecorder;
+class CPasteAssociationsMap;
+class CStaff;
+class CVerticalEventChunk;
+
+// The pieces from first through the following measures of the staff to
+// last: a piece of old in that measure is taken out of old and kept, else
+// make builds one with an id from the staff's part (none without an id
+// source). Empty when last is not reached from first (the pieces made on
+// the way are destroyed), or without either. What stays in old is for the
+// caller to let go.
+std::vector<CLongChunk*> GatherSpanPieces(std::vector<CLongChunk*>& old, const CStaff* staff, CMeasure* first,
+                                          const CMeasure* last, const std::function<CLongChunk*(DWORD)>& make);
+
+// Each piece spans its measure's width, the first from firstStartX, the last
+// to lastEndX; each learns the summed widths of the pieces before and after
+// it. Answers the summed widths of all pieces.
+int LaySpanPiecesEndToEnd(const std::vector<CLongChunk*>& pieces, int firstStartX, int lastEndX);
+
+// The vertical events of the staff from the begin marker to the end
+// marker, in staff order: after the begin marker in its measure, every
+// event of the measures between, before the end marker in its measure.
+std::vector<CVerticalEventChunk*> GetEventsBetweenMarkers(const CLongChunkEnd& begin, const CLongChunkEnd& end);
+
+// A marker of the kind at the position of the measure (an id from the
+// recorder), attached to the span and the measure. Marker creation is not
+// recorded yet.
+void AddSpanMarker(COperationRecorder& recorder, CLongChunkData& span, DWORD kind, CMeasure& measure, int position);
+
+// The markers of the copy at the measures the map gives for the source's
+// markers, at their positions + offset carried 0x8000 at a time into the
+// staff's following measures; an end before the begin in one measure moves
+// to the measure's end. False, adding none, when a measure is missing.
+bool PasteSpanMarkers(COperationRecorder& recorder, const CLongChunkData& source, CLongChunkData& copy,
+                      const CPasteAssociationsMap& map, int offset);
+
+} // namespace ov
