@@ -36,8 +36,8 @@ CAll8ChunkData* CreateOttavaSpan(COperationRecorder& recorder, CMeasure& beginMe
     CAll8ChunkData* ottava = staff != nullptr ? MakeOttava(recorder, *staff, kind) : nullptr;
     if (ottava == nullptr)
         return nullptr;
-    AddSpanMarker(recorder, *ottava, ottava->GetStartMarkerKind(), beginMeasure, beginPosition);
-    AddSpanMarker(recorder, *ottava, ottava->GetEndMarkerKind(), endMeasure, endPosition);
+    AddUnrecordedSpanMarker(recorder, *ottava, ottava->GetStartMarkerKind(), beginMeasure, beginPosition);
+    AddUnrecordedSpanMarker(recorder, *ottava, ottava->GetEndMarkerKind(), endMeasure, endPosition);
     ottava->RebuildChunks();
     return ottava;
 }

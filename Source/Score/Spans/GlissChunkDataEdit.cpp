@@ -10,6 +10,7 @@
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/ScoreKind.h"
 #include "Score/Spans/JoiningSpans.h"
+#include "Score/Spans/SpanEditSupport.h"
 #include "Score/Staff.h"
 
 namespace ov {
@@ -27,7 +28,7 @@ CStaff* GlissHeadStaff(const CNoteChunk* note)
 CGlissChunkData* CreateGlissandoSpan(COperationRecorder& recorder, CStaff& staff, DWORD id, CNoteChunk& start,
                                      CNoteChunk& end)
 {
-    auto* glissando = dynamic_cast<CGlissChunkData*>(CreateJoiningSpan(recorder, staff, MakeKind("gli-"), id));
+    auto* glissando = dynamic_cast<CGlissChunkData*>(CreateSpanInStaff(&recorder, staff, MakeKind("gli-"), id));
     if (glissando == nullptr)
         return nullptr;
     glissando->Associate(recorder, start);
@@ -64,7 +65,7 @@ void CGlissChunkData::FollowStaff(COperationRecorder& recorder)
 CGlissChunkData* CGlissChunkData::PasteInto(CStaff& staff, COperationRecorder& recorder,
                                             const CPasteAssociationsMap& map)
 {
-    auto* copy = dynamic_cast<CGlissChunkData*>(CreateJoiningSpan(recorder, staff, GetKind(), recorder.NewId()));
+    auto* copy = dynamic_cast<CGlissChunkData*>(CreateSpanInStaff(&recorder, staff, GetKind(), recorder.NewId()));
     if (copy == nullptr)
         return nullptr;
     for (const CNoteChunk* note : m_notes) {

@@ -9,14 +9,6 @@
 
 namespace ov {
 
-CLongChunkData* CreateJoiningSpan(COperationRecorder& recorder, CStaff& staff, DWORD kind, DWORD id)
-{
-    const bool made = RecordOrApply(
-        &recorder, [&] { return std::make_unique<COpLongChunkCreate>(staff, kind, id); },
-        [&] { return staff.CreateSpanDirect(kind, id); });
-    return made ? dynamic_cast<CLongChunkData*>(staff.FindSpanData(id)) : nullptr;
-}
-
 void DeleteJoiningSpan(COperationRecorder& recorder, CLongChunkData& span)
 {
     RecordOrApply(

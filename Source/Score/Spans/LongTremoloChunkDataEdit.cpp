@@ -9,6 +9,7 @@
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/ScoreKind.h"
 #include "Score/Spans/JoiningSpans.h"
+#include "Score/Spans/SpanEditSupport.h"
 #include "Score/Staff.h"
 
 namespace ov {
@@ -23,7 +24,7 @@ CLongTremoloChunkData* CLongTremoloChunkData::CreateTremolo(COperationRecorder& 
         return nullptr;
     recorder.Begin(kInsertTremoloStep);
     auto* tremolo =
-        dynamic_cast<CLongTremoloChunkData*>(CreateJoiningSpan(recorder, *staff, MakeKind("tre-"), recorder.NewId()));
+        dynamic_cast<CLongTremoloChunkData*>(CreateSpanInStaff(&recorder, *staff, MakeKind("tre-"), recorder.NewId()));
     if (tremolo != nullptr) {
         tremolo->Associate(recorder, firstStem);
         tremolo->Associate(recorder, secondStem);
@@ -68,7 +69,7 @@ CLongTremoloChunkData* CLongTremoloChunkData::PasteInto(CStaff& staff, COperatio
                                                         const CPasteAssociationsMap& map)
 {
     auto* copy =
-        dynamic_cast<CLongTremoloChunkData*>(CreateJoiningSpan(recorder, staff, GetKind(), recorder.NewId()));
+        dynamic_cast<CLongTremoloChunkData*>(CreateSpanInStaff(&recorder, staff, GetKind(), recorder.NewId()));
     if (copy == nullptr)
         return nullptr;
     copy->SetProperty(recorder, kPropertyStrokes, m_strokes);

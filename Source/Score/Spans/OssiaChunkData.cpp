@@ -38,8 +38,8 @@ COssiaChunkData* COssiaChunkData::CreateOssia(COperationRecorder& recorder, CMea
     COssiaChunkData* ossia = staff != nullptr ? MakeOssia(recorder, *staff) : nullptr;
     if (ossia == nullptr)
         return nullptr;
-    AddSpanMarker(recorder, *ossia, ossia->GetStartMarkerKind(), beginMeasure, beginPosition);
-    AddSpanMarker(recorder, *ossia, ossia->GetEndMarkerKind(), endMeasure, endPosition);
+    AddUnrecordedSpanMarker(recorder, *ossia, ossia->GetStartMarkerKind(), beginMeasure, beginPosition);
+    AddUnrecordedSpanMarker(recorder, *ossia, ossia->GetEndMarkerKind(), endMeasure, endPosition);
     ossia->RebuildChunks();
     return ossia;
 }

@@ -9,6 +9,7 @@
 #include "Score/Spans/LongChunk.h"
 #include "Score/Spans/LongChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
+#include "Score/Spans/SpanEditSupport.h"
 #include "Score/Staff.h"
 #include "Score/SystemManager.h"
 
@@ -102,13 +103,11 @@ std::vector<CVerticalEventChunk*> GetEventsBetweenMarkers(const CLongChunkEnd& b
     return events;
 }
 
-void AddSpanMarker(COperationRecorder& recorder, CLongChunkData& span, DWORD kind, CMeasure& measure, int position)
+void AddUnrecordedSpanMarker(COperationRecorder& recorder, CLongChunkData& span, DWORD kind, CMeasure& measure,
+                             int position)
 {
     recorder.WarnUnrecorded("recorded span marker creation");
-    auto* marker = new CLongChunkEnd(kind, recorder.NewId());
-    marker->SetPositionDirect(position);
-    span.AttachMarker(*marker);
-    marker->AttachToMeasure(measure);
+    AddSpanMarker(span, kind, recorder.NewId(), measure, position);
 }
 
 bool PasteSpanMarkers(COperationRecorder& recorder, const CLongChunkData& source, CLongChunkData& copy,
@@ -134,8 +133,8 @@ bool PasteSpanMarkers(COperationRecorder& recorder, const CLongChunkData& source
     }
     if (measures[0] == measures[1] && positions[1] < positions[0])
         positions[1] = CMeasureChunk::kMeasureEnd;
-    AddSpanMarker(recorder, copy, copy.GetStartMarkerKind(), *measures[0], positions[0]);
-    AddSpanMarker(recorder, copy, copy.GetEndMarkerKind(), *measures[1], positions[1]);
+    AddUnrecordedSpanMarker(recorder, copy, copy.GetStartMarkerKind(), *measures[0], positions[0]);
+    AddUnrecordedSpanMarker(recorder, copy, copy.GetEndMarkerKind(), *measures[1], positions[1]);
     return true;
 }
 

@@ -42,9 +42,10 @@ int LaySpanPiecesEndToEnd(const std::vector<CLongChunk*>& pieces, int firstStart
 std::vector<CVerticalEventChunk*> GetEventsBetweenMarkers(const CLongChunkEnd& begin, const CLongChunkEnd& end);
 
 // A marker of the kind at the position of the measure (an id from the
-// recorder), attached to the span and the measure. Marker creation is not
-// recorded yet.
-void AddSpanMarker(COperationRecorder& recorder, CLongChunkData& span, DWORD kind, CMeasure& measure, int position);
+// recorder), attached to the span and the measure (AddSpanMarker). Marker
+// creation is not recorded yet: with an undo history it warns.
+void AddUnrecordedSpanMarker(COperationRecorder& recorder, CLongChunkData& span, DWORD kind, CMeasure& measure,
+                             int position);
 
 // The markers of the copy at the measures the map gives for the source's
 // markers, at their positions + offset carried 0x8000 at a time into the
