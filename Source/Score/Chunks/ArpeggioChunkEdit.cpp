@@ -30,7 +30,9 @@ constexpr DWORD kArpeggioHideToggle = 0x10 | 0x10000;
 int ArpeggioCode(int position, int steps)
 {
     const long long code = (static_cast<long long>(position) + steps) * kArpeggioStep;
-    return static_cast<int>(std::clamp<long long>(code, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    constexpr long long lowest = std::numeric_limits<int>::min();
+    constexpr long long highest = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(code, lowest, highest));
 }
 
 } // namespace

@@ -100,8 +100,8 @@ TEST(ArpeggioChunkTest, NewArpeggioRollsItsChordOverPartOfTheShortestNote)
     const std::vector<std::string>& events = chain.score.grid.midi.groupEvents;
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front(), "create arpeggio 0 for " + std::to_string(arpeggio->GetId()));
-    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("add 0", 0) == 0; }),
-              3);
+    const auto added = [](const std::string& event) { return event.rfind("add 0", 0) == 0; };
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), added), 3);
     COperationRecorder direct = chain.score.Direct();
     EXPECT_EQ(CArpeggioChunk::InsertArpeggio(direct, *chain.events[0], 0), nullptr) << "one arpeggio per column";
     arpeggio->SetSpread(300);

@@ -194,7 +194,8 @@ TEST(OssiaChunkDataTest, DraggedMarkersSnapToTheMeasureEdges)
     for (const Case& c : cases) {
         ArcScore score(1);
         COperationRecorder direct = score.Direct();
-        COssiaChunkData* ossia = COssiaChunkData::CreateOssia(direct, *score.Measure(0), 0x3000, *score.Measure(0), 0x5000);
+        COssiaChunkData* ossia =
+            COssiaChunkData::CreateOssia(direct, *score.Measure(0), 0x3000, *score.Measure(0), 0x5000);
         ASSERT_NE(ossia, nullptr);
         ossia->GetStartMarker()->SetPositionDirect(c.begin);
         ossia->GetEndMarker()->SetPositionDirect(c.end);

@@ -29,6 +29,7 @@ namespace {
 using test::ArcScore;
 using test::BeamScore;
 using test::ByteBuilder;
+using test::MeasureGrid;
 
 constexpr int kTupletSpacing = 609;
 
