@@ -188,7 +188,8 @@ TEST(ReadObjectsTest, BodyReaderThatReadsLessDoesNotDisturbTheNextRecord)
 {
     // A chunk's base reader reads no bytes at all.
     ByteBuilder bytes;
-    bytes.Record(MakeKind("clef"), 1, Filled(8)).Record(MakeKind("al8-"), 2, Filled(2, 0x11));
+    bytes.Record(MakeKind("clef"), 1, Filled(8))
+        .Record(MakeKind("tmsg"), 2, ByteBuilder().U32(6).U32(8).U8(1).U8(0).Get());
     CENFReader reader(bytes.Get().data(), bytes.Size(), nullptr);
     DWORD kind;
     WORD length;
@@ -201,7 +202,8 @@ TEST(ReadObjectsTest, BodyReaderThatReadsLessDoesNotDisturbTheNextRecord)
     CScoreObjectList rest;
     EXPECT_TRUE(ReadObjects(rest, reader));
     ASSERT_EQ(rest.size(), 1u);
-    EXPECT_EQ(static_cast<CRawScoreObject*>(rest.front())->GetBody(), Filled(2, 0x11));
+    EXPECT_EQ(rest.front()->GetKind(), MakeKind("tmsg"));
+    EXPECT_EQ(rest.front()->GetId(), 2u);
     DeleteObjects(rest);
 }
 

@@ -57,11 +57,7 @@ void CAll8ChunkData::RebuildMembers()
     const std::vector<CStemChunk*> stems = m_stems;
     for (CStemChunk* stem : stems)
         stem->RemoveOttava(*this);
-    const CLongChunkEnd* begin = GetStartMarker();
-    const CLongChunkEnd* end = GetEndMarker();
-    if (begin == nullptr || end == nullptr || begin == end)
-        return;
-    for (const CVerticalEventChunk* event : GetEventsBetweenMarkers(*begin, *end)) {
+    for (const CVerticalEventChunk* event : GetEventsBetweenMarkers()) {
         for (int slot = 0; slot < CVerticalEventChunk::kVoiceCount; ++slot) {
             if (m_voice != -1 && slot != m_voice)
                 continue;

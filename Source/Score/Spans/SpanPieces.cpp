@@ -80,29 +80,6 @@ int LaySpanPiecesEndToEnd(const std::vector<CLongChunk*>& pieces, int firstStart
     return total;
 }
 
-std::vector<CVerticalEventChunk*> GetEventsBetweenMarkers(const CLongChunkEnd& begin, const CLongChunkEnd& end)
-{
-    std::vector<CVerticalEventChunk*> events;
-    const CMeasure* last = end.GetMeasure();
-    bool started = false;
-    for (CMeasure* measure = begin.GetMeasure(); measure != nullptr; measure = measure->GetNext()) {
-        for (CScoreObject* object : measure->GetChunks()) {
-            if (object == &begin) {
-                started = true;
-                continue;
-            }
-            if (object == &end)
-                return events;
-            if (started && object->GetKind() == MakeKind("vert"))
-                events.push_back(static_cast<CVerticalEventChunk*>(object));
-        }
-        // A marker that is not in its measure's list ends the walk.
-        if (measure == last || !started)
-            break;
-    }
-    return events;
-}
-
 void AddUnrecordedSpanMarker(COperationRecorder& recorder, CLongChunkData& span, DWORD kind, CMeasure& measure,
                              int position)
 {

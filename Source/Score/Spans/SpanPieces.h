@@ -36,11 +36,6 @@ std::vector<CLongChunk*> GatherSpanPieces(std::vector<CLongChunk*>& old, const C
 // it. Answers the summed widths of all pieces.
 int LaySpanPiecesEndToEnd(const std::vector<CLongChunk*>& pieces, int firstStartX, int lastEndX);
 
-// The vertical events of the staff from the begin marker to the end
-// marker, in staff order: after the begin marker in its measure, every
-// event of the measures between, before the end marker in its measure.
-std::vector<CVerticalEventChunk*> GetEventsBetweenMarkers(const CLongChunkEnd& begin, const CLongChunkEnd& end);
-
 // A marker of the kind at the position of the measure (an id from the
 // recorder), attached to the span and the measure (AddSpanMarker). Marker
 // creation is not recorded yet: with an undo history it warns.
