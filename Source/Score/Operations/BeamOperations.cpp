@@ -6,18 +6,20 @@
 namespace ov {
 
 COpBeamPitchEx::COpBeamPitchEx(CBeamChunkData& beam, int kind, int height)
-    : CScoreAtomOperation(kMergeShapePoint),
+    : CScoreAtomOperation(0u),
       m_kind(kind),
       m_height(height),
       m_oldHeight(kind == CBeamChunkData::kStartHeight ? beam.GetStartHeight() : beam.GetEndHeight())
 {
+    SetMergeKind(kMergeShapePoint);
     CaptureStaff(beam.GetStaff(), Path());
     Path().ids[SScorePath::kChunk] = beam.GetId();
 }
 
 COpBeamPitchEx::COpBeamPitchEx(int kind, int height, int oldHeight)
-    : CScoreAtomOperation(kMergeShapePoint), m_kind(kind), m_height(height), m_oldHeight(oldHeight)
+    : CScoreAtomOperation(0u), m_kind(kind), m_height(height), m_oldHeight(oldHeight)
 {
+    SetMergeKind(kMergeShapePoint);
 }
 
 std::unique_ptr<CAtomOperation> COpBeamPitchEx::CreateAtomInverse() const

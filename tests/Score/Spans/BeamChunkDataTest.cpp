@@ -8,6 +8,7 @@
 #include "Score/Chunks/RestChunk.h"
 #include "Score/ENFReader.h"
 #include "Score/ENFTestSupport.h"
+#include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
@@ -481,6 +482,8 @@ TEST(BeamChunkDataTest, HooksAreOneHeadWideAndHandlesDragTheEnds)
     beam->GetChunks().front()->MoveTo(&endHandle, 0, BeamHeightOf(0x800C), recorder);
     beam->GetChunks().front()->MoveTo(&startHandle, 0, BeamHeightOf(0x800B), recorder);
     recorder.End();
+    ASSERT_NE(score.history.GetCurrent(), nullptr);
+    EXPECT_EQ(score.history.GetCurrent()->GetCount(), 2) << "the end's two drag steps merge, the start stays apart";
     EXPECT_EQ(beam->GetEndHeight(), BeamHeightOf(0x800C));
     EXPECT_EQ(beam->GetStartHeight(), BeamHeightOf(0x800B));
     EXPECT_EQ(c->GetTopEnd(false), BeamHeightOf(0x800C));
