@@ -29,7 +29,8 @@ int SlurInitialExtendDuration()
 } // namespace
 
 CSlurChunkData::CSlurChunkData(DWORD id)
-    : CArcChunkData(MakeKind("slu-"), id), m_extendDuration(SlurInitialExtendDuration())
+    : CArcChunkData(MakeKind("slu-"), id), m_extendDuration(SlurInitialExtendDuration()),
+      m_midiGroup(&IMidiModel::CreateSlurGroup)
 {
     SetPointDirect(0, SArcPoint{ 0, kDefaultHeight });
     SetPointDirect(1, kSlurDefaultControl);
@@ -175,38 +176,22 @@ void CSlurChunkData::DropLinks()
 
 IMidiModel* CSlurChunkData::GetMidiModel() const
 {
-    const CPart* part = GetStaff() != nullptr ? GetStaff()->GetPart() : nullptr;
-    const CScore* score = part != nullptr ? part->GetScore() : nullptr;
-    return score != nullptr ? score->GetMidi() : nullptr;
+    return GetStaffMidiModel(GetStaff());
 }
 
 CMidiSyncObject* CSlurChunkData::EnsureMidiGroup()
 {
-    IMidiModel* model = GetMidiModel();
-    if (model == nullptr) {
-        // The model went (it keeps its groups) or the slur left its score.
-        m_pMidiGroup = nullptr;
-        return nullptr;
-    }
-    if (m_pMidiGroup == nullptr)
-        m_pMidiGroup = model->CreateSlurGroup(*this);
-    return m_pMidiGroup;
+    return m_midiGroup.Ensure(GetMidiModel(), *this);
 }
 
 CMidiSyncObject* CSlurChunkData::ExistingMidiGroup()
 {
-    if (GetMidiModel() == nullptr)
-        m_pMidiGroup = nullptr;
-    return m_pMidiGroup;
+    return m_midiGroup.Existing(GetMidiModel());
 }
 
 void CSlurChunkData::DeleteMidiGroup()
 {
-    CMidiSyncObject* group = m_pMidiGroup;
-    m_pMidiGroup = nullptr;
-    IMidiModel* model = GetMidiModel();
-    if (group != nullptr && model != nullptr)
-        model->DeleteNoteGroup(*group);
+    m_midiGroup.Delete(GetMidiModel());
 }
 
 } // namespace ov

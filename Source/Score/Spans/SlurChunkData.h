@@ -21,6 +21,7 @@
 // thread that builds a score no view shows yet.
 
 #include "Score/Spans/ArcChunkData.h"
+#include "Score/Spans/SpanNoteGroup.h"
 
 #include <vector>
 
@@ -111,7 +112,7 @@ public:
     // The group takes the notes of every covered stem again and performs
     // its measures.
     void RefreshMidi();
-    CMidiSyncObject* GetMidiGroup() const { return m_pMidiGroup; }
+    CMidiSyncObject* GetMidiGroup() const { return m_midiGroup.Get(); }
 
     bool GetStoredFlag() const { return m_storedFlag; }
     void SetStoredFlag(bool flag) { m_storedFlag = flag; }
@@ -168,9 +169,8 @@ private:
     int m_voice = -1;
     int m_extendDuration;
     bool m_storedFlag = false;
-    // Made by the MIDI model of the slur's score, which keeps it; forgotten
-    // when the model is no longer reachable.
-    CMidiSyncObject* m_pMidiGroup = nullptr;
+    // Made by the MIDI model of the score, which keeps it.
+    CSpanNoteGroup m_midiGroup;
 };
 
 } // namespace ov

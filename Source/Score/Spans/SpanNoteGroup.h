@@ -22,6 +22,8 @@ public:
 
     explicit CSpanNoteGroup(Creator create) : m_create(create) {}
 
+    // The group as last made or seen, without asking the model.
+    CMidiSyncObject* Get() const { return m_pGroup; }
     // The group, made for the owner when missing; none without a model.
     CMidiSyncObject* Ensure(IMidiModel* model, CScoreObject& owner);
     // The group made before, none when the model went.

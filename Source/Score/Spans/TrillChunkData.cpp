@@ -30,7 +30,10 @@ int TrillInitialValue()
 
 } // namespace
 
-CTrillChunkData::CTrillChunkData(DWORD id) : CLongChunkData(MakeKind("tri-"), id), m_value(TrillInitialValue()) {}
+CTrillChunkData::CTrillChunkData(DWORD id)
+    : CLongChunkData(MakeKind("tri-"), id), m_value(TrillInitialValue()), m_midiGroup(&IMidiModel::CreateTrillGroup)
+{
+}
 
 CTrillChunkData::~CTrillChunkData()
 {
@@ -161,38 +164,22 @@ void CTrillChunkData::DropLinks()
 
 IMidiModel* CTrillChunkData::GetMidiModel() const
 {
-    const CPart* part = GetStaff() != nullptr ? GetStaff()->GetPart() : nullptr;
-    const CScore* score = part != nullptr ? part->GetScore() : nullptr;
-    return score != nullptr ? score->GetMidi() : nullptr;
+    return GetStaffMidiModel(GetStaff());
 }
 
 CMidiSyncObject* CTrillChunkData::EnsureMidiGroup()
 {
-    IMidiModel* model = GetMidiModel();
-    if (model == nullptr) {
-        // The model went (it keeps its groups) or the trill left its score.
-        m_pMidiGroup = nullptr;
-        return nullptr;
-    }
-    if (m_pMidiGroup == nullptr)
-        m_pMidiGroup = model->CreateTrillGroup(*this);
-    return m_pMidiGroup;
+    return m_midiGroup.Ensure(GetMidiModel(), *this);
 }
 
 CMidiSyncObject* CTrillChunkData::ExistingMidiGroup()
 {
-    if (GetMidiModel() == nullptr)
-        m_pMidiGroup = nullptr;
-    return m_pMidiGroup;
+    return m_midiGroup.Existing(GetMidiModel());
 }
 
 void CTrillChunkData::DeleteMidiGroup()
 {
-    CMidiSyncObject* group = m_pMidiGroup;
-    m_pMidiGroup = nullptr;
-    IMidiModel* model = GetMidiModel();
-    if (group != nullptr && model != nullptr)
-        model->DeleteNoteGroup(*group);
+    m_midiGroup.Delete(GetMidiModel());
 }
 
 } // namespace ov

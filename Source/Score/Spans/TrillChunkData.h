@@ -18,6 +18,7 @@
 // the worker thread that builds a score no view shows yet.
 
 #include "Score/Spans/LongChunkData.h"
+#include "Score/Spans/SpanNoteGroup.h"
 
 #include <vector>
 
@@ -91,7 +92,7 @@ public:
     // The group takes the notes of every covered stem again and performs
     // its measures.
     void RefreshMidi();
-    CMidiSyncObject* GetMidiGroup() const { return m_pMidiGroup; }
+    CMidiSyncObject* GetMidiGroup() const { return m_midiGroup.Get(); }
 
     // After recognition: the start marker moves next to the vertical event
     // nearest to it when that lies within 9/8 of a line spacing; an end
@@ -155,9 +156,8 @@ private:
     int m_voice = 0;
     int m_value;
     int m_accidental = 0;
-    // Made by the MIDI model of the trill's score, which keeps it; forgotten
-    // when the model is no longer reachable.
-    CMidiSyncObject* m_pMidiGroup = nullptr;
+    // Made by the MIDI model of the score, which keeps it.
+    CSpanNoteGroup m_midiGroup;
 };
 
 } // namespace ov
