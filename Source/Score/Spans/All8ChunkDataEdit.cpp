@@ -67,7 +67,7 @@ CAll8ChunkData* CAll8ChunkData::PasteInto(CStaff& staff, COperationRecorder& rec
     CAll8ChunkData* copy = MakeOttava(recorder, staff, m_kind);
     if (copy == nullptr)
         return nullptr;
-    if (PasteSpanMarkers(recorder, *this, *copy, map, offset))
+    if (PasteMarkersInto(*copy, recorder, map, offset))
         copy->RebuildChunks();
     copy->CopyPropertiesFrom(recorder, *this);
     return copy;

@@ -232,6 +232,10 @@ protected:
     // The copy, or none when the staff refuses it.
     CLongChunkData* PasteMarkedCopy(CStaff& staff, COperationRecorder& recorder, CPasteAssociationsMap& map,
                                     int offset) const;
+    // The copy's markers placed as PasteMarkedCopy places them, recorded;
+    // false (no marker made) when a measure is missing.
+    bool PasteMarkersInto(CLongChunkData& copy, COperationRecorder& recorder, const CPasteAssociationsMap& map,
+                          int offset) const;
 
     // Takes the pieces over; old pieces not among them are destroyed.
     void ReplacePieces(std::vector<CLongChunk*> pieces);

@@ -115,15 +115,21 @@ CLongChunkData* CLongChunkData::PasteMarkedCopy(CStaff& staff, COperationRecorde
                                                 CPasteAssociationsMap& map, int offset) const
 {
     CLongChunkData* copy = RecordSpanCreation(recorder, staff, GetKind(), recorder.NewId(), GetSubType());
-    if (copy == nullptr)
-        return nullptr;
+    if (copy != nullptr)
+        PasteMarkersInto(*copy, recorder, map, offset);
+    return copy;
+}
+
+bool CLongChunkData::PasteMarkersInto(CLongChunkData& copy, COperationRecorder& recorder,
+                                      const CPasteAssociationsMap& map, int offset) const
+{
     CMeasure* measures[2] = { nullptr, nullptr };
     int positions[2] = { 0, 0 };
     const CLongChunkEnd* markers[2] = { GetStartMarker(), GetEndMarker() };
     for (int index = 0; index < 2; ++index) {
         const CLongChunkEnd* marker = markers[index];
         if (marker == nullptr || marker->GetMeasure() == nullptr)
-            return copy;
+            return false;
         CMeasure* measure = map.FindMeasure(marker->GetMeasure()->GetId(), marker->GetPosition());
         int position = marker->GetPosition() + offset;
         while (measure != nullptr && position > CMeasureChunk::kMeasureEnd) {
@@ -131,15 +137,15 @@ CLongChunkData* CLongChunkData::PasteMarkedCopy(CStaff& staff, COperationRecorde
             position -= CMeasureChunk::kMeasureEnd;
         }
         if (measure == nullptr)
-            return copy;
+            return false;
         measures[index] = measure;
         positions[index] = position;
     }
     if (measures[0] == measures[1] && positions[1] < positions[0])
         positions[1] = CMeasureChunk::kMeasureEnd;
-    RecordMarkerCreation(recorder, *copy, *measures[0], GetStartMarkerKind(), positions[0]);
-    RecordMarkerCreation(recorder, *copy, *measures[1], GetEndMarkerKind(), positions[1]);
-    return copy;
+    RecordMarkerCreation(recorder, copy, *measures[0], copy.GetStartMarkerKind(), positions[0]);
+    RecordMarkerCreation(recorder, copy, *measures[1], copy.GetEndMarkerKind(), positions[1]);
+    return true;
 }
 
 } // namespace ov

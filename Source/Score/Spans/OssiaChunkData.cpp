@@ -73,7 +73,7 @@ COssiaChunkData* COssiaChunkData::PasteInto(CStaff& staff, COperationRecorder& r
                                             int offset)
 {
     COssiaChunkData* copy = MakeOssia(recorder, staff);
-    if (copy != nullptr && PasteSpanMarkers(recorder, *this, *copy, map, offset))
+    if (copy != nullptr && PasteMarkersInto(*copy, recorder, map, offset))
         copy->RebuildChunks();
     return copy;
 }

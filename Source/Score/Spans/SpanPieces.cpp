@@ -87,32 +87,4 @@ void AddUnrecordedSpanMarker(COperationRecorder& recorder, CLongChunkData& span,
     AddSpanMarker(span, kind, recorder.NewId(), measure, position);
 }
 
-bool PasteSpanMarkers(COperationRecorder& recorder, const CLongChunkData& source, CLongChunkData& copy,
-                      const CPasteAssociationsMap& map, int offset)
-{
-    CMeasure* measures[2] = { nullptr, nullptr };
-    int positions[2] = { 0, 0 };
-    const CLongChunkEnd* markers[2] = { source.GetStartMarker(), source.GetEndMarker() };
-    for (int index = 0; index < 2; ++index) {
-        const CLongChunkEnd* marker = markers[index];
-        if (marker == nullptr || marker->GetMeasure() == nullptr)
-            return false;
-        CMeasure* measure = map.FindMeasure(marker->GetMeasure()->GetId(), marker->GetPosition());
-        int position = marker->GetPosition() + offset;
-        while (measure != nullptr && position > CMeasureChunk::kMeasureEnd) {
-            measure = measure->GetNext();
-            position -= CMeasureChunk::kMeasureEnd;
-        }
-        if (measure == nullptr)
-            return false;
-        measures[index] = measure;
-        positions[index] = position;
-    }
-    if (measures[0] == measures[1] && positions[1] < positions[0])
-        positions[1] = CMeasureChunk::kMeasureEnd;
-    AddUnrecordedSpanMarker(recorder, copy, copy.GetStartMarkerKind(), *measures[0], positions[0]);
-    AddUnrecordedSpanMarker(recorder, copy, copy.GetEndMarkerKind(), *measures[1], positions[1]);
-    return true;
-}
-
 } // namespace ov

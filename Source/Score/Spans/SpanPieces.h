@@ -42,11 +42,4 @@ int LaySpanPiecesEndToEnd(const std::vector<CLongChunk*>& pieces, int firstStart
 void AddUnrecordedSpanMarker(COperationRecorder& recorder, CLongChunkData& span, DWORD kind, CMeasure& measure,
                              int position);
 
-// The markers of the copy at the measures the map gives for the source's
-// markers, at their positions + offset carried 0x8000 at a time into the
-// staff's following measures; an end before the begin in one measure moves
-// to the measure's end. False, adding none, when a measure is missing.
-bool PasteSpanMarkers(COperationRecorder& recorder, const CLongChunkData& source, CLongChunkData& copy,
-                      const CPasteAssociationsMap& map, int offset);
-
 } // namespace ov
