@@ -58,14 +58,7 @@ CLongChunk* CSlurChunkData::MakePiece(DWORD id)
 void CSlurChunkData::AddStem(CStemChunk& stem)
 {
     m_stems.push_back(&stem);
-    CMidiSyncObject* group = EnsureMidiGroup();
-    IMidiModel* model = GetMidiModel();
-    if (group == nullptr || model == nullptr)
-        return;
-    for (int index = 0; index < stem.GetNoteCount(); ++index)
-        model->AddGroupNote(*group, *stem.GetNote(index));
-    if (stem.GetMeasure() != nullptr)
-        model->RefreshGroupMeasure(*group, *stem.GetMeasure());
+    m_midiGroup.AddStemNotes(GetMidiModel(), *this, stem);
 }
 
 void CSlurChunkData::RemoveStem(CStemChunk& stem)
@@ -74,14 +67,7 @@ void CSlurChunkData::RemoveStem(CStemChunk& stem)
     if (first == m_stems.end())
         return;
     m_stems.erase(first, m_stems.end());
-    CMidiSyncObject* group = ExistingMidiGroup();
-    IMidiModel* model = GetMidiModel();
-    if (group == nullptr || model == nullptr)
-        return;
-    for (int index = 0; index < stem.GetNoteCount(); ++index)
-        model->RemoveGroupNote(*group, *stem.GetNote(index));
-    if (stem.GetMeasure() != nullptr)
-        model->RefreshGroupMeasure(*group, *stem.GetMeasure());
+    m_midiGroup.RemoveStemNotes(GetMidiModel(), stem);
 }
 
 void CSlurChunkData::RemoveFromAllStems()

@@ -1,5 +1,6 @@
 #include "Score/Spans/SpanNoteGroup.h"
 
+#include "Score/Chunks/StemChunk.h"
 #include "Score/MidiModel.h"
 #include "Score/Part.h"
 #include "Score/Score.h"
@@ -30,6 +31,28 @@ CMidiSyncObject* CSpanNoteGroup::Existing(IMidiModel* model)
     if (model == nullptr)
         m_pGroup = nullptr;
     return m_pGroup;
+}
+
+void CSpanNoteGroup::AddStemNotes(IMidiModel* model, CScoreObject& owner, CStemChunk& stem)
+{
+    CMidiSyncObject* group = Ensure(model, owner);
+    if (group == nullptr)
+        return;
+    for (int index = 0; index < stem.GetNoteCount(); ++index)
+        model->AddGroupNote(*group, *stem.GetNote(index));
+    if (stem.GetMeasure() != nullptr)
+        model->RefreshGroupMeasure(*group, *stem.GetMeasure());
+}
+
+void CSpanNoteGroup::RemoveStemNotes(IMidiModel* model, CStemChunk& stem)
+{
+    CMidiSyncObject* group = Existing(model);
+    if (group == nullptr)
+        return;
+    for (int index = 0; index < stem.GetNoteCount(); ++index)
+        model->RemoveGroupNote(*group, *stem.GetNote(index));
+    if (stem.GetMeasure() != nullptr)
+        model->RefreshGroupMeasure(*group, *stem.GetMeasure());
 }
 
 void CSpanNoteGroup::Delete(IMidiModel* model)

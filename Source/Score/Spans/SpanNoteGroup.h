@@ -10,6 +10,7 @@ namespace ov {
 
 class CMidiSyncObject;
 class CScoreObject;
+class CStemChunk;
 class CStaff;
 class IMidiModel;
 
@@ -28,6 +29,12 @@ public:
     CMidiSyncObject* Ensure(IMidiModel* model, CScoreObject& owner);
     // The group made before, none when the model went.
     CMidiSyncObject* Existing(IMidiModel* model);
+    // The stem's notes join the group (made when missing), then the group
+    // refreshes the stem's measure; nothing without a model.
+    void AddStemNotes(IMidiModel* model, CScoreObject& owner, CStemChunk& stem);
+    // The stem's notes leave the group made before, then the group refreshes
+    // the stem's measure.
+    void RemoveStemNotes(IMidiModel* model, CStemChunk& stem);
     // The model deletes the group; the pointer is cleared in every case.
     void Delete(IMidiModel* model);
 

@@ -65,14 +65,7 @@ void CTrillChunkData::SetAccidentalDirect(int accidental)
 void CTrillChunkData::AddStem(CStemChunk& stem)
 {
     m_stems.push_back(&stem);
-    CMidiSyncObject* group = EnsureMidiGroup();
-    IMidiModel* model = GetMidiModel();
-    if (group == nullptr || model == nullptr)
-        return;
-    for (int index = 0; index < stem.GetNoteCount(); ++index)
-        model->AddGroupNote(*group, *stem.GetNote(index));
-    if (stem.GetMeasure() != nullptr)
-        model->RefreshGroupMeasure(*group, *stem.GetMeasure());
+    m_midiGroup.AddStemNotes(GetMidiModel(), *this, stem);
 }
 
 void CTrillChunkData::RemoveStem(CStemChunk& stem)
@@ -81,14 +74,7 @@ void CTrillChunkData::RemoveStem(CStemChunk& stem)
     if (first == m_stems.end())
         return;
     m_stems.erase(first, m_stems.end());
-    CMidiSyncObject* group = ExistingMidiGroup();
-    IMidiModel* model = GetMidiModel();
-    if (group == nullptr || model == nullptr)
-        return;
-    for (int index = 0; index < stem.GetNoteCount(); ++index)
-        model->RemoveGroupNote(*group, *stem.GetNote(index));
-    if (stem.GetMeasure() != nullptr)
-        model->RefreshGroupMeasure(*group, *stem.GetMeasure());
+    m_midiGroup.RemoveStemNotes(GetMidiModel(), stem);
 }
 
 void CTrillChunkData::RemoveFromAllStems()
