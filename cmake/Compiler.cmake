@@ -21,7 +21,8 @@ if(OV_USE_LLD AND OV_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
-# Unity builds: a batch of eight keeps a one-file change quick to rebuild.
+# Unity builds: a batch of about eight keeps a one-file change quick to
+# rebuild (cmake/UnityGroups.cmake makes the batches).
 option(OV_UNITY_BUILD "Compile sources in unity batches" ON)
 set(CMAKE_UNITY_BUILD ${OV_UNITY_BUILD})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)

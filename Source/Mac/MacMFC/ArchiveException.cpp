@@ -11,8 +11,6 @@ namespace {
 
 // The first id of the cause texts; the text of a cause is this + cause.
 constexpr UINT kArchiveCauseTextBase = 61872;
-// "The file is unnamed"
-constexpr UINT kUnnamedFileText = 61446;
 
 } // namespace
 

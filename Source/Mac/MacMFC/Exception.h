@@ -9,6 +9,10 @@
 
 namespace ov {
 
+// String id of "The file is unnamed": the file name an error message gives a
+// file or archive exception that names no file.
+constexpr UINT kUnnamedFileText = 61446;
+
 class CException : public CObject {
     DECLARE_DYNAMIC(CException)
 public:

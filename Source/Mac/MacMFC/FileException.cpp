@@ -10,8 +10,6 @@ namespace {
 
 // The first id of the cause texts; the text of a cause is this + cause.
 constexpr UINT kFileCauseTextBase = 61856;
-// "The file is unnamed"
-constexpr UINT kUnnamedFileText = 61446;
 
 struct OsErrorCause {
     LONG osError;

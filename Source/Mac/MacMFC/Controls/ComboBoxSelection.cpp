@@ -1,5 +1,6 @@
 #include "Mac/MacMFC/Controls/ComboBox.h"
 
+#include "Mac/MacMFC/Controls/Edit.h"
 #include "Mac/MacMFC/OVQtSignalBlocker.h"
 
 #include <QtWidgets/QAbstractItemView>
@@ -11,13 +12,6 @@
 // The selection, searches and texts of combo boxes.
 
 namespace ov {
-
-namespace {
-
-// What a line edit holds without a limit of its own.
-constexpr int kUnlimitedText = 32767;
-
-} // namespace
 
 int CComboBox::GetCurSel() const
 {
@@ -105,7 +99,7 @@ BOOL CComboBox::LimitText(int nMaxChars)
         return FALSE;
     // 0 lifts the limit, as in Win32; Qt would take it for an empty text.
     const OVQtSignalBlocker blocker({comboBox, lineEdit});
-    lineEdit->setMaxLength(nMaxChars > 0 ? nMaxChars : kUnlimitedText);
+    lineEdit->setMaxLength(nMaxChars > 0 ? nMaxChars : kUnlimitedEditText);
     return TRUE;
 }
 

@@ -12,13 +12,6 @@ namespace ov {
 
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
 
-namespace {
-
-// What a line edit holds without a limit of its own.
-constexpr int kUnlimitedText = 32767;
-
-} // namespace
-
 CEdit::CEdit()
 {
     SetKindTag(kKindEdit);
@@ -103,7 +96,7 @@ void CEdit::SetLimitText(UINT nMax)
         return;
     // 0 lifts the limit, as in Win32; Qt would take it for an empty text.
     const OVQtSignalBlocker blocker(lineEdit);
-    lineEdit->setMaxLength(nMax == 0 ? kUnlimitedText : static_cast<int>(std::min<UINT>(nMax, INT_MAX)));
+    lineEdit->setMaxLength(nMax == 0 ? kUnlimitedEditText : static_cast<int>(std::min<UINT>(nMax, INT_MAX)));
 }
 
 void CEdit::EmptyUndoBuffer()

@@ -18,6 +18,9 @@ class QLineEdit;
 
 namespace ov {
 
+// What a line edit holds without a limit of its own.
+constexpr int kUnlimitedEditText = 32767;
+
 class CEdit : public CWnd {
     DECLARE_DYNAMIC(CEdit)
 

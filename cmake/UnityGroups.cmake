@@ -1,0 +1,58 @@
+# Stable unity batches. CMake's default batching cuts a target's whole source
+# list into runs of eight, so one file added early in the list shifts every
+# later batch and a small change recompiles most of the library. Here each
+# source joins a batch named after its folder and a hash of its file name:
+# adding a file changes its own batch only (or its folder's batches, when the
+# folder grows past a multiple of the batch size).
+
+set(OV_UNITY_FILES_PER_GROUP 8)
+
+function(ov_stable_unity_groups target)
+  get_target_property(target_dir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  set(dirs "")
+  foreach(src IN LISTS sources)
+    if(NOT src MATCHES "\\.cpp$" OR src MATCHES "\\$<")
+      continue()
+    endif()
+    if(NOT IS_ABSOLUTE "${src}")
+      set(src "${target_dir}/${src}")
+    endif()
+    get_filename_component(dir "${src}" DIRECTORY)
+    string(MD5 dir_key "${dir}")
+    list(APPEND dirs ${dir_key})
+    list(APPEND ov_files_${dir_key} "${src}")
+    set(ov_dir_${dir_key} "${dir}")
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(dir_key IN LISTS dirs)
+    list(LENGTH ov_files_${dir_key} count)
+    math(EXPR buckets "(${count} + ${OV_UNITY_FILES_PER_GROUP} - 1) / ${OV_UNITY_FILES_PER_GROUP}")
+    file(RELATIVE_PATH rel_dir "${CMAKE_SOURCE_DIR}" "${ov_dir_${dir_key}}")
+    string(MAKE_C_IDENTIFIER "${rel_dir}" group_prefix)
+    foreach(src IN LISTS ov_files_${dir_key})
+      get_filename_component(name "${src}" NAME)
+      string(MD5 name_hash "${name}")
+      string(SUBSTRING "${name_hash}" 0 6 name_hash)
+      math(EXPR bucket "0x${name_hash} % ${buckets}")
+      set_source_files_properties("${src}" TARGET_DIRECTORY ${target}
+                                  PROPERTIES UNITY_GROUP "${group_prefix}_${bucket}")
+    endforeach()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+endfunction()
+
+# Every target with more than one source of its own.
+function(ov_stable_unity_groups_in directory)
+  get_property(targets DIRECTORY "${directory}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "LIBRARY|EXECUTABLE")
+      ov_stable_unity_groups(${target})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY "${directory}" PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    ov_stable_unity_groups_in("${subdir}")
+  endforeach()
+endfunction()
