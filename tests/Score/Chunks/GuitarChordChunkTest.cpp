@@ -17,6 +17,7 @@
 #include "Score/RecordPool.h"
 #include "Resources/PropertiesOwner.h"
 
+#include "Score/Chunks/PaletteTestSupport.h"
 #include "Score/ENFTestSupport.h"
 #include "Score/ScoreTestSupport.h"
 
@@ -273,20 +274,12 @@ TEST(GuitarChordChunkToolTest, PaletteAnswers)
 {
     CGuitarChordChunk chord(1);
     EXPECT_EQ(chord.GetCommandId(), 16531u);
-    struct Row {
-        DWORD tool;
-        UINT command;
-        int mode;
-        bool matches;
-    };
-    const Row rows[] = {
+    test::ExpectPaletteAnswers(chord, {
         { 0, 0, 1, true },          { 0x40, 0, 0, true },      { 0x40, 16531, 0, true },
         { 0x40, 16529, 0, false },  { 0x100, 7, 0, true },     { 0x100000, 7, 0, true },
         { 0x10, 16531, 0, true },   { 0x10, 0, 0, false },     { 0x10010, 0, 0, true },
         { 0x10000, 0, 0, false },   { 0, 16531, 0, false },
-    };
-    for (const Row& row : rows)
-        EXPECT_EQ(chord.MatchesTool(row.tool, row.command, row.mode), row.matches) << std::hex << row.tool;
+    });
 }
 
 } // namespace

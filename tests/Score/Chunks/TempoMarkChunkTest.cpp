@@ -14,6 +14,7 @@
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/RecordPool.h"
 
+#include "Score/Chunks/PaletteTestSupport.h"
 #include "Score/ENFTestSupport.h"
 #include "Score/ScoreTestSupport.h"
 
@@ -235,21 +236,12 @@ TEST(TempoMarkChunkToolTest, PaletteAnswers)
 {
     CTempoMarkChunk mark(1);
     EXPECT_EQ(mark.GetCommandId(), 16528u);
-    struct Row {
-        DWORD tool;
-        UINT command;
-        int mode;
-        bool matches;
-    };
-    const Row rows[] = {
+    test::ExpectPaletteAnswers(mark, {
         { 0, 0, 1, true },          { 0x40, 0, 0, true },       { 0x40, 16518, 0, true },
         { 0x40, 16528, 0, true },   { 0x40, 16562, 0, true },   { 0x40, 16529, 0, false },
         { 0x100, 999, 0, true },    { 0x100000, 9, 0, true },   { 0x10010, 0, 0, true },
         { 0x10010, 16528, 0, false }, { 0x10, 16528, 0, false }, { 0, 0, 0, false },
-    };
-    for (const Row& row : rows)
-        EXPECT_EQ(mark.MatchesTool(row.tool, row.command, row.mode), row.matches) << std::hex << row.tool << " "
-                                                                                  << std::dec << row.command;
+    });
     CTempoRubatoChunk rubato(2);
     EXPECT_EQ(rubato.GetCommandId(), 0u);
     EXPECT_FALSE(rubato.MatchesTool(0x100, 0, 0));

@@ -15,6 +15,7 @@
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/RecordPool.h"
 
+#include "Score/Chunks/PaletteTestSupport.h"
 #include "Score/ENFTestSupport.h"
 #include "Score/ScoreTestSupport.h"
 
@@ -92,21 +93,12 @@ TEST(TempoSymbolChunkTableTest, TypesAreClampedAndGiveTheirWordsWidthsAndTempos)
 TEST(TempoSymbolChunkTableTest, PaletteAnswers)
 {
     CTempoSymbolChunk word(1, 3);
-    struct Row {
-        DWORD tool;
-        UINT command;
-        int mode;
-        bool matches;
-    };
-    const Row rows[] = {
+    test::ExpectPaletteAnswers(word, {
         { 0, 0, 1, true },           { 0x40, 0, 0, true },        { 0x40, 16518, 0, true },
         { 0x40, 16525, 0, true },    { 0x40, 16562, 0, true },    { 0x40, 16528, 0, false },
         { 0x100, 999, 0, true },     { 0x100000, 9, 0, true },    { 0x10010, 0, 0, true },
         { 0x10010, 16520, 0, false }, { 0x10, 16520, 0, false },  { 0, 0, 0, false },
-    };
-    for (const Row& row : rows)
-        EXPECT_EQ(word.MatchesTool(row.tool, row.command, row.mode), row.matches) << std::hex << row.tool << " "
-                                                                                  << std::dec << row.command;
+    });
 }
 
 TEST_F(TempoSymbolChunkTest, WordsSetTheTempoInForceAndATempoTakesTheScoreDefault)

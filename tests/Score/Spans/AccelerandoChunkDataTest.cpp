@@ -21,6 +21,7 @@
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Staff.h"
 
+#include "Score/Chunks/PaletteTestSupport.h"
 #include "Score/ENFTestSupport.h"
 #include "Score/ScoreTestSupport.h"
 
@@ -121,21 +122,12 @@ TEST(AccelerandoChunkDataKindTest, PiecesAnswerThePalette)
 {
     CAccelerandoChunkData span(1, 9);
     CAccelerandoChunk piece(2, &span);
-    struct Row {
-        DWORD tool;
-        UINT command;
-        int mode;
-        bool matches;
-    };
-    const Row rows[] = {
+    test::ExpectPaletteAnswers(piece, {
         { 0, 0, 1, true },         { 0x40, 0, 0, true },       { 0x40, 16526, 0, true },
         { 0x40, 16527, 0, true },  { 0x40, 16552, 0, true },   { 0x40, 16506, 0, false },
         { 0x100, 9, 0, true },     { 0x100000, 9, 0, true },   { 0x400, 0, 0, false },
         { 0x10010, 0, 0, true },   { 0x10010, 16526, 0, false }, { 0, 0, 0, false },
-    };
-    for (const Row& row : rows)
-        EXPECT_EQ(piece.MatchesTool(row.tool, row.command, row.mode), row.matches) << std::hex << row.tool << " "
-                                                                                   << std::dec << row.command;
+    });
 }
 
 TEST_F(AccelerandoChunkDataTest, PiecesCoverTheMeasuresAndTheRampTakesTheCoveredNotes)
