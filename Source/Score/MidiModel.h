@@ -199,6 +199,11 @@ public:
                                                      EArticulationGroup group, int variant) = 0;
     virtual void RefreshArticulationGroup(CMidiSyncObject& group) = 0;
     virtual void DeleteArticulationGroup(CMidiSyncObject& group) = 0;
+    // The kind of a note group, which orders the groups (0 velocity as
+    // modulation ... 4 to 7 accents, 8 staccato, 9 tenuto, 14 and 15
+    // mordents, 16 single-note tremolo, 18 turn ... 21 random style); -1
+    // for an object that is no note group of this model.
+    virtual int GetNoteGroupKind(const CMidiSyncObject& group) const = 0;
 
     // The note group (CMidiAccelerando) that writes a ramp of tempo events
     // over a tempo span: made empty and linked with the span both ways; none

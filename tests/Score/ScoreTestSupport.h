@@ -429,6 +429,26 @@ public:
         if (index >= 0)
             articulationGroups[static_cast<std::size_t>(index)].deleted = true;
     }
+    int GetNoteGroupKind(const CMidiSyncObject& group) const override
+    {
+        const int index = GroupIndex(articulationObjects, group);
+        if (index < 0)
+            return -1;
+        const ArticulationGroup& entry = articulationGroups[static_cast<std::size_t>(index)];
+        switch (entry.group) {
+        case kMidiAccent:
+            return entry.variant;
+        case kMidiStaccatoTenuto:
+            return 8 + entry.variant;
+        case kMidiMordent:
+            return 14 + entry.variant;
+        case kMidiTremolo:
+            return 16;
+        case kMidiTurn:
+            return 18;
+        }
+        return -1;
+    }
     static int ArticulationValue(const CDurationChunk& chunk, EArticulationGroup group, int variant)
     {
         const auto* stem = dynamic_cast<const CStemChunk*>(&chunk);

@@ -213,10 +213,15 @@ public:
     // and refreshed; otherwise it is deleted. Rests never have one.
     void RefreshVelocityGroup();
     // The articulation note groups (CMidiArticulationGroup) that use the
-    // chunk, in the order they were added; the MIDI model owns them.
+    // chunk, in the MIDI model's note-group order (by kind; groups of one
+    // kind in the order they were added); the MIDI model owns them.
     const std::vector<CMidiSyncObject*>& GetArticulationGroups() const { return m_articulationGroups; }
-    // Ignored when present; else appended.
+    // Ignored when present; else put at its place in the note-group order
+    // (last when the chunk stands in no measure with a MIDI model).
     void AddArticulationGroup(CMidiSyncObject& group);
+    // The chunk forgets the group (the MIDI side calls it when the group
+    // goes on its own); false when the chunk does not hold it.
+    bool RemoveArticulationGroup(CMidiSyncObject& group);
     // Each group is removed from the MIDI model of the chunk's measure and
     // forgotten.
     void DeleteArticulationGroups();

@@ -106,8 +106,28 @@ void CDurationChunk::DeleteFermataGroup()
 
 void CDurationChunk::AddArticulationGroup(CMidiSyncObject& group)
 {
-    if (std::find(m_articulationGroups.begin(), m_articulationGroups.end(), &group) == m_articulationGroups.end())
+    if (std::find(m_articulationGroups.begin(), m_articulationGroups.end(), &group) != m_articulationGroups.end())
+        return;
+    const IMidiModel* midi = DurationMidiModel(GetMeasure());
+    if (midi == nullptr) {
         m_articulationGroups.push_back(&group);
+        return;
+    }
+    const int kind = midi->GetNoteGroupKind(group);
+    const auto place = std::upper_bound(m_articulationGroups.begin(), m_articulationGroups.end(), kind,
+                                        [midi](int value, const CMidiSyncObject* held) {
+                                            return value < midi->GetNoteGroupKind(*held);
+                                        });
+    m_articulationGroups.insert(place, &group);
+}
+
+bool CDurationChunk::RemoveArticulationGroup(CMidiSyncObject& group)
+{
+    const auto found = std::find(m_articulationGroups.begin(), m_articulationGroups.end(), &group);
+    if (found == m_articulationGroups.end())
+        return false;
+    m_articulationGroups.erase(found);
+    return true;
 }
 
 void CDurationChunk::DeleteArticulationGroups()

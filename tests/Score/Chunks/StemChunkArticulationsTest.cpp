@@ -342,5 +342,52 @@ TEST(StemChunkTest, TheArticulationGroupsFollowTheRecord)
     EXPECT_TRUE(midi.LiveArticulationGroups().empty()) << "a removed stem takes its groups along";
 }
 
+TEST(StemChunkTest, ArticulationGroupsStandInNoteGroupOrder)
+{
+    StemArticulationScore score;
+    CStemChunk* stem = score.Chord(*score.Event(0x1000), 4);
+    ASSERT_NE(stem, nullptr);
+    test::FakeMidiModel& midi = score.grid.midi;
+
+    // Made as the record lists them: accent, soft accent, sforzando,
+    // staccato, mordent, tremolo, turn.
+    CArticulationSet record = stem->GetArticulations();
+    record[S::kTurn] = -1;
+    record[S::kTremolo] = 3;
+    record[S::kMordent] = -1;
+    record[S::kStaccato] = 1;
+    record[S::kSforzato] = 2;
+    record[S::kSoftAccent] = -1;
+    record[S::kAccent] = -1;
+    stem->ApplyArticulations(record);
+    const auto kinds = [&] {
+        std::vector<int> result;
+        for (const CMidiSyncObject* group : stem->GetArticulationGroups())
+            result.push_back(midi.GetNoteGroupKind(*group));
+        return result;
+    };
+    EXPECT_EQ(kinds(), (std::vector<int>{ 5, 6, 7, 8, 14, 16, 18 }));
+
+    // A group added again stays once; one of a kind already held goes after it.
+    CMidiSyncObject* turn = stem->GetArticulationGroups().back();
+    stem->AddArticulationGroup(*turn);
+    CMeasure& measure = *score.grid.At(0, 0);
+    midi.CreateArticulationGroup(measure, *stem, IMidiModel::kMidiAccent, CArticulationSet::kAccentSoft);
+    CMidiSyncObject* added = midi.articulationObjects.back().get();
+    ASSERT_EQ(stem->GetArticulationGroups().size(), 8u);
+    EXPECT_EQ(stem->GetArticulationGroups()[2], added);
+    EXPECT_EQ(kinds(), (std::vector<int>{ 5, 6, 6, 7, 8, 14, 16, 18 }));
+
+    // Unlinking one group leaves the others linked and the group alive.
+    EXPECT_TRUE(stem->RemoveArticulationGroup(*added));
+    EXPECT_FALSE(stem->RemoveArticulationGroup(*added));
+    EXPECT_EQ(kinds(), (std::vector<int>{ 5, 6, 7, 8, 14, 16, 18 }));
+    const int index = test::FakeMidiModel::GroupIndex(midi.articulationObjects, *added);
+    stem->DetachFromEvent(true);
+    EXPECT_FALSE(midi.articulationGroups[static_cast<std::size_t>(index)].deleted)
+        << "the chunk no longer deletes a group it forgot";
+    EXPECT_EQ(midi.LiveArticulationGroups().size(), 1u);
+}
+
 } // namespace
 } // namespace ov
