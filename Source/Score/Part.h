@@ -269,6 +269,8 @@ public:
     void DeleteSelection(COperationRecorder& recorder);
     void MoveSelectedVoices(COperationRecorder& recorder, int first, int second);
     void LayoutSpans();
+    // Every vertical event of every staff stacks its voices again.
+    void RestackAll();
     // keep[staff][voice] 0 deletes the voice of the first 100 staves.
     void DeleteVoices(COperationRecorder& recorder, const BYTE (&keep)[100][4]);
     void RetimeAndRespaceAll(COperationRecorder& recorder);

@@ -6,6 +6,7 @@
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/Chunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
 #include "Score/Staff.h"
 #include "Score/System.h"
@@ -144,6 +145,24 @@ void CPart::LayoutSpans()
         return;
     for (int row = 0; row < m_pManager->GetStaffCount(); ++row)
         m_pManager->GetStaff(row)->LayoutSpans();
+}
+
+void CPart::RestackAll()
+{
+    if (m_pManager == nullptr)
+        return;
+    for (int row = 0; row < m_pManager->GetStaffCount(); ++row) {
+        const CStaff* staff = m_pManager->GetStaff(row);
+        for (int column = 0; column < staff->GetMeasureCount(); ++column) {
+            const CMeasure* measure = staff->GetMeasure(column);
+            if (measure == nullptr)
+                continue;
+            for (CScoreObject* object : measure->GetChunks()) {
+                if (auto* event = dynamic_cast<CVerticalEventChunk*>(object))
+                    event->Restack();
+            }
+        }
+    }
 }
 
 void CPart::DeleteVoices(COperationRecorder& /*recorder*/, const BYTE (& /*keep*/)[100][4])

@@ -3,6 +3,7 @@
 #include "Score/Score.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Part.h"
 
 namespace ov {
 
@@ -122,7 +123,8 @@ void CScore::SetSelectedTextStyle(COperationRecorder& /*recorder*/, int /*style*
 
 void CScore::RestackAll()
 {
-    NotImplementedWarn("CScore::RestackAll", __FILE__, __LINE__);
+    for (CPart* part : m_parts)
+        part->RestackAll();
 }
 
 void CScore::UnmarkAll()

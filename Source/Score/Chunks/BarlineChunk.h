@@ -157,8 +157,10 @@ public:
     // edge's handle (code 2) or one between two columns (code 4).
     void RegisterHitAreas(CChunkHitAreaPool& pool, std::vector<int>& rowHitAreas, CChunkBox* box) override;
     // A drag of the handle to x (row coordinates) by the limited distance:
-    // the columns on both sides are resized against each other; a drag
-    // clears the score's recognised-layout flag.
+    // between two columns they are resized against each other; at a line's
+    // edge the right indent of the hit area's line (the value of its first
+    // column) shrinks by the distance; a drag clears the score's
+    // recognised-layout flag.
     void MoveTo(CChunkHitArea* hitArea, int x, int y, COperationRecorder& recorder) override;
     // The hit test; in the delete mode the barline commands where both
     // columns exist and the ending commands where an ending starts or ends;

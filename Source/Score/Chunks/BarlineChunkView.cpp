@@ -3,7 +3,6 @@
 
 #include "Score/Chunks/BarlineChunk.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/JumpChunk.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
@@ -117,8 +116,14 @@ void CBarlineChunk::MoveTo(CChunkHitArea* hitArea, int x, int /*y*/, COperationR
         return;
     const int distance = LimitDragDistance(x - hitArea->GetX());
     const int handle = hitArea->GetKind();
-    if (handle == kBarlineLineEdgeHandle)
-        NotImplementedWarn("drag of a line's edge", __FILE__, __LINE__);
+    if (handle == kBarlineLineEdgeHandle) {
+        // The line's right edge follows the barline: its right indent, a
+        // layout value of the line's first column, takes up the distance.
+        const CENFStaff* row = hitArea->GetRow();
+        CSystem* first = row != nullptr && row->GetLine() != nullptr ? row->GetLine()->GetFirstColumn() : nullptr;
+        if (first != nullptr)
+            first->SetParam(recorder, CSystem::kRightIndent, first->GetParamValue(CSystem::kRightIndent) - distance);
+    }
     if (handle == kBarlineBetweenHandle && m_pLeftSystem != nullptr)
         m_pLeftSystem->Resize(recorder, m_pLeftSystem->GetWidth() + distance);
     if ((handle == kBarlineRightOnlyHandle || handle == kBarlineBetweenHandle) && m_pRightSystem != nullptr)

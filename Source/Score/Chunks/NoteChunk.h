@@ -26,6 +26,8 @@ class CChunkBox;
 class COperationRecorder;
 class CPasteAssociationsMap;
 class CStemChunk;
+class CTabulatureNoteChunk;
+class CTabulatureStemChunk;
 class INoteSpan;
 struct SPasteOptions;
 
@@ -230,7 +232,8 @@ public:
     // Quarters of a head width from the column: the stem's offset, + 4 for
     // a head right of the stem in a chord that also has heads left of it.
     int GetHeadColumn() const;
-    // Whether the column's arpeggio reaches the head's position.
+    // Whether the column's arpeggio reaches the head's position: within its
+    // top and bottom, open on a side where its chain goes on.
     bool IsInArpeggioRange() const;
 
     // ---- creating and deleting ties and glissandi ----
@@ -328,6 +331,11 @@ public:
     CNoteChunk* PasteInto(CStemChunk& stem, COperationRecorder& recorder, CPasteAssociationsMap& map,
                           const SPasteOptions* options);
     using CChunk::PasteInto;
+    // A tablature note on string 0 of the stem, noted in the map, with this
+    // head's velocity, then re-pitched to this head's cached MIDI pitch.
+    // The note, or none.
+    CTabulatureNoteChunk* PasteConverted(CTabulatureStemChunk& stem, COperationRecorder& recorder,
+                                         CPasteAssociationsMap& map) const;
 
     // ---- record ----
     void PrepareRead() override;

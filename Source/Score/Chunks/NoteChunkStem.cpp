@@ -1,13 +1,15 @@
 // CNoteChunk: the head in its chord and among the chords of its staff:
 // insertion, removal, moving into another stem, tie and glissando partners,
-// and paste.
+// paste, and conversion into tablature notes.
 
 #include "Score/Chunks/NoteChunk.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/NoteSpanLink.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TabulatureNoteChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
 #include "Score/Operations/NoteHeadOperations.h"
@@ -103,10 +105,12 @@ int CNoteChunk::GetHeadColumn() const
 bool CNoteChunk::IsInArpeggioRange() const
 {
     const CVerticalEventChunk* event = GetVerticalEvent();
-    if (event == nullptr || event->GetArpeggio() == nullptr)
+    const auto* arpeggio = event != nullptr ? dynamic_cast<const CArpeggioChunk*>(event->GetArpeggio()) : nullptr;
+    if (arpeggio == nullptr)
         return false;
-    NotImplementedWarn("the vertical range of an arpeggio", __FILE__, __LINE__);
-    return false;
+    // The range is open on a side where the chain goes on.
+    return (m_position >= arpeggio->GetBottom() || arpeggio->GetBelow() != nullptr)
+           && (m_position <= arpeggio->GetTop() || arpeggio->GetAbove() != nullptr);
 }
 
 bool CNoteChunk::CanTie() const
@@ -235,6 +239,18 @@ CNoteChunk* CNoteChunk::PasteInto(CStemChunk& stem, COperationRecorder& recorder
         }
     }
     recorder.End();
+    return copy;
+}
+
+CTabulatureNoteChunk* CNoteChunk::PasteConverted(CTabulatureStemChunk& stem, COperationRecorder& recorder,
+                                                 CPasteAssociationsMap& map) const
+{
+    CTabulatureNoteChunk* copy = CTabulatureNoteChunk::Insert(recorder, stem, 0);
+    if (copy == nullptr)
+        return nullptr;
+    map.AddObject(GetId(), copy);
+    copy->SetParam(recorder, CTabulatureNoteChunk::kParamVelocity, GetVelocity());
+    copy->SetPitch(GetCachedMidiPitch(), recorder);
     return copy;
 }
 

@@ -4,6 +4,7 @@
 #include "Score/Chunks/StemChunk.h"
 
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/ENFReader.h"
 #include "Score/ENFValues.h"
 #include "Score/Measure.h"
@@ -147,6 +148,8 @@ void CStemChunk::RefreshNotes()
     });
     UpdateExtremes();
     UpdateNoteLayout();
+    if (CVerticalEventChunk* event = GetVerticalEvent())
+        event->Restack();
 }
 
 void CStemChunk::UpdateExtremes()

@@ -287,9 +287,15 @@ public:
     bool HasTies() const override;
     // A stem of the value in the slot (noted in the map) with the stored
     // length, order key, fermata, its length and the dots recorded, the
-    // articulation record copied, then each head pasted into it.
+    // articulation record copied, then each head pasted into it. Into a
+    // tablature staff: PasteIntoTablature.
     void PasteInto(CVerticalEventChunk& event, int slot, COperationRecorder& recorder,
                    CPasteAssociationsMap& map) override;
+    // Voices 0 and 1 only: the tablature stem of the value in the slot (the
+    // chunk there reused, a rest replaced), noted in the map, with the
+    // dots; each head becomes a tablature note of its pitch.
+    void PasteIntoTablature(CVerticalEventChunk& event, int slot, COperationRecorder& recorder,
+                            CPasteAssociationsMap& map);
     // The stem box, each head's box (a head wide beside the stem, a step
     // above and below) and accidental's box (flag 0x100: a head wide left of
     // the accidental's place, three steps above and below), then the marks
@@ -303,6 +309,39 @@ public:
     void MoveTo(CChunkHitArea* hitArea, int x, int y, COperationRecorder& recorder) override;
     // The stem and its heads in the step "Delete note".
     bool Delete(COperationRecorder& recorder) override;
+
+    // --- Drawing (StemChunkDrawing.cpp) ---
+    // What the stem's own box hands the drawing context, for a row of line
+    // spacing lineSpacing: the state (+ selected, + hidden) and voice; the
+    // stem line at the box's anchor with the code (4 in a beam of several
+    // stems: no flags), the extreme head positions, the effective length,
+    // the grace kind and the tremolo strokes (articulation byte 7); the
+    // marks beside the stem (left of it when heads lie left) between the
+    // limits 3 steps beyond the extreme heads and the stem's end; the dot
+    // rows and where the dots start.
+    struct SDrawing {
+        DWORD stateFlags = 0;
+        int voice = -1;
+        int x = 0;
+        int value = 0;
+        int lowest = 0;
+        int highest = 0;
+        int length = 0;
+        int grace = 0;
+        int tremolo = 0;
+        int marksX = 0;
+        int marksTop = 0;
+        int marksBottom = 0;
+        int fermata = 0;
+        int dots = 0;
+        int dotsX = 0;
+        std::vector<int> dotRows;
+    };
+    SDrawing GetDrawing(const CChunkBox& box, DWORD stateFlags, int lineSpacing) const;
+    // The stem's own box draws GetDrawing (line, flags and strokes, marks,
+    // dots); the marks boxes draw nothing. With extra set the heads draw
+    // their boxes of the row too.
+    void Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFlags, int extra) override;
 
     // --- Palette answers (StemChunkEdit.cpp) ---
     // The note command of the duration code (no box).
@@ -431,7 +470,8 @@ private:
 
     // Extremes and positions from the sorted list.
     void UpdateExtremes();
-    // What follows every change of the head list.
+    // What follows every change of the head list: sort, extremes, layout,
+    // and the column stacks its voices again.
     void RefreshNotes();
     std::size_t ExtremeIndex(int group, int staffIndex) const;
 

@@ -4,9 +4,9 @@
 
 #include "Score/Chunks/StemChunk.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Chunks/VisitingVe.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -189,7 +189,7 @@ void CStemChunk::PasteInto(CVerticalEventChunk& event, int slot, COperationRecor
                            CPasteAssociationsMap& map)
 {
     if (event.IsTablature()) {
-        NotImplementedWarn("pasting note stems into a tablature staff", __FILE__, __LINE__);
+        PasteIntoTablature(event, slot, recorder, map);
         return;
     }
     auto* copy = dynamic_cast<CStemChunk*>(Insert(recorder, event, slot, GetDurationCode()));
@@ -205,6 +205,24 @@ void CStemChunk::PasteInto(CVerticalEventChunk& event, int slot, COperationRecor
     for (int index = 0; index < GetNoteCount(); ++index) {
         if (CNoteChunk* head = GetNoteHead(index))
             head->PasteInto(*copy, recorder, map, nullptr);
+    }
+}
+
+void CStemChunk::PasteIntoTablature(CVerticalEventChunk& event, int slot, COperationRecorder& recorder,
+                                    CPasteAssociationsMap& map)
+{
+    // A tablature staff has two voices.
+    if (slot < 0 || slot > 1)
+        return;
+    auto* copy =
+        dynamic_cast<CTabulatureStemChunk*>(CTabulatureStemChunk::Insert(&recorder, event, slot, GetDurationCode()));
+    if (copy == nullptr)
+        return;
+    map.AddObject(GetId(), copy);
+    copy->SetParam(recorder, kParamDots, GetDots());
+    for (int index = 0; index < GetNoteCount(); ++index) {
+        if (const CNoteChunk* head = GetNoteHead(index))
+            head->PasteConverted(*copy, recorder, map);
     }
 }
 

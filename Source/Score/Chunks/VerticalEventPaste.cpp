@@ -3,6 +3,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
@@ -71,7 +72,9 @@ void CVerticalEventChunk::Paste(CMeasure& measure, COperationRecorder& recorder,
 
 void CVerticalEventChunk::MoveVoicesInto(COperationRecorder& recorder, CVerticalEventChunk& target)
 {
-    for (CChunk* voice : std::array<CChunk*, kVoiceCount>(m_voices)) {
+    const std::array<CChunk*, kVoiceCount> voices = m_voices;
+    for (int slot = 0; slot < kVoiceCount; ++slot) {
+        CChunk* voice = voices[static_cast<std::size_t>(slot)];
         if (target.FirstFreeVoice() == -1)
             return;
         if (voice == nullptr)
@@ -103,6 +106,13 @@ void CVerticalEventChunk::MoveVoicesInto(COperationRecorder& recorder, CVertical
             CDurationChunk& shifted = residentUp && incomingDown ? *resident : *incoming;
             shifted.SetOrderKeyRecorded(recorder, shifted.GetOrderKey() + kPasteOrderKeyStep);
             break;
+        }
+        // Tablature notes of one voice share their stem.
+        auto* incomingTab = dynamic_cast<CTabulatureStemChunk*>(incoming);
+        auto* residentTab = dynamic_cast<CTabulatureStemChunk*>(target.m_voices[static_cast<std::size_t>(slot)]);
+        if (incomingTab != nullptr && residentTab != nullptr) {
+            residentTab->MergeFrom(recorder, *incomingTab);
+            continue;
         }
         incoming->MoveToEvent(recorder, target);
     }

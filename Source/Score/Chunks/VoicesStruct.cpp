@@ -5,6 +5,7 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/LongTremoloChunkData.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -133,6 +134,11 @@ bool CVoicesStruct::Allows(int slot) const
     // A later stem of a beam keeps the beam's voice.
     const CBeamChunkData* beam = chunk.GetBeam();
     if (beam != nullptr && beam->GetFirstStem() != &chunk && beam->GetVoice() != slot)
+        return false;
+    // So does the second chord of a two-note tremolo.
+    const auto* stem = dynamic_cast<const CStemChunk*>(&chunk);
+    if (stem != nullptr && stem->IsInTwoNoteTremolo() && !stem->IsFirstInTremolo()
+        && stem->GetTremolo()->GetVoice() != slot)
         return false;
     const int tiedSlot = VoicesTiedOnwardSlot(chunk);
     return tiedSlot < 0 || tiedSlot == slot;

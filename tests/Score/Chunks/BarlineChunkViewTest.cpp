@@ -1,7 +1,7 @@
 // Barlines and jump symbols in the page view: what one drawing shows at
 // line edges and for the start-repeat sign, the handles, the drag that
-// resizes the columns on both sides, the palette answers, the boxes of
-// jump symbols and what their drawing shows.
+// resizes the columns on both sides or moves a line's right edge, the
+// palette answers, the boxes of jump symbols and what their drawing shows.
 
 #include "Score/Chunks/BarlineChunk.h"
 
@@ -144,6 +144,37 @@ TEST(BarlineChunkViewTest, DragResizesBothColumnsAndUndoes)
     EXPECT_EQ(left.GetWidth(), width);
     EXPECT_EQ(right.GetWidth(), width);
     EXPECT_EQ(part.grid.score.GetParam(0), 1);
+}
+
+TEST(BarlineChunkViewTest, DragOfALineEdgeMovesTheLinesRightIndent)
+{
+    BarlineChunkViewPart part;
+    CSystem& first = *part.grid.grid->GetSystem(0);
+    CSystem& last = *part.grid.grid->GetSystem(1);
+    COperationRecorder direct(&part.grid.document, nullptr, &part.grid.document.idCounter);
+    first.SetParam(direct, CSystem::kRightIndent, 300);
+    last.SetParam(direct, CSystem::kRightIndent, 40);
+    const int widths[] = { first.GetWidth(), last.GetWidth() };
+    CChunkMarkerPool velocities;
+    CChunkMarkerPool tempos;
+    CStaffPositionPool positions;
+    CENFSystem line(positions);
+    line.AddColumn(&first);
+    line.AddColumn(&last);
+    CENFStaff row(part.grid.grid->GetStaff(0), &line, part.boxes, part.hitAreas, velocities, tempos);
+    CBarlineChunk& barline = *last.GetRightBarline();
+    CChunkHitArea& area = part.hitAreas.GetRecord(part.Handles(barline, CChunkBox::kLast).front());
+    area.SetRow(&row);
+
+    part.recorder.Begin(0);
+    barline.MoveTo(&area, 500 - 0x80, 0, part.recorder);
+    part.recorder.End();
+    EXPECT_EQ(first.GetParamValue(CSystem::kRightIndent), 300 + 0x80) << "the line's value is its first column's";
+    EXPECT_EQ(last.GetParamValue(CSystem::kRightIndent), 40);
+    EXPECT_EQ(first.GetWidth(), widths[0]);
+    EXPECT_EQ(last.GetWidth(), widths[1]) << "the columns keep their widths";
+    ASSERT_EQ(part.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(first.GetParamValue(CSystem::kRightIndent), 300);
 }
 
 TEST(BarlineChunkViewTest, PaletteAnswers)

@@ -1,7 +1,8 @@
 // The stacking of one column: voices ordered by key (an up chord after the
 // identical down chord), chords pushed right of what they would collide
 // with, rests pushed right of heads they stand between, and accidentals
-// sharing a column only when their extents allow.
+// sharing a column only when their extents allow; a chord whose heads
+// change restacks its column.
 
 #include "Score/Chunks/ColumnStacker.h"
 
@@ -185,6 +186,23 @@ TEST(ColumnStackerTest, AStemWithoutHeadsLeavesEveryOffsetAtZero)
     column.event.Restack();
     EXPECT_EQ(column.Offsets(), (std::vector<int>{ 0, 0, 0 }));
     EXPECT_EQ(head->GetAccidentalOffset(), -9);
+}
+
+TEST(ColumnStackerTest, AChangeOfAChordsHeadsRestacksTheColumn)
+{
+    ColumnStackerColumn column;
+    CStemChunk* chord = column.Chord(kStackerUp, { { 0, 0 } }, 1);
+    CRestChunk* rest = column.Rest(12, 2);
+    EXPECT_EQ(column.Offsets(), (std::vector<int>{ 0, 0 }));
+    auto* high = new CNoteChunk(column.nextId++, kStackerC + 12, 0);
+    ASSERT_TRUE(chord->AddNote(*high));
+    const std::vector<int> offsets = column.Offsets();
+    EXPECT_GT(rest->GetColumnOffset(), 0) << "a head now stands where the rest is";
+    column.event.Restack();
+    EXPECT_EQ(column.Offsets(), offsets) << "as a stacking run of its own gives";
+    ASSERT_TRUE(chord->RemoveNote(*high));
+    delete high;
+    EXPECT_EQ(column.Offsets(), (std::vector<int>{ 0, 0 }));
 }
 
 } // namespace

@@ -1,12 +1,13 @@
 // Note heads in real stems: insertion and deletion with undo, the accidental
 // box, tie and glissando partners across barlines, accidentals carried
 // through a measure, re-pitching, the position handle, the palette answers,
-// paste, the drawing of a head, the beam following a moved head, velocities
-// scaled by the dynamic in force, and a score of heads saved, loaded and
-// saved again.
+// paste, the arpeggio range, the drawing of a head, the beam following a
+// moved head, velocities scaled by the dynamic in force, and a score of
+// heads saved, loaded and saved again.
 
 #include "Score/Chunks/NoteChunk.h"
 
+#include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/NoteSpanLink.h"
 #include "Score/Chunks/StemChunk.h"
@@ -262,6 +263,7 @@ TEST(StemChunkTest, AccidentalExtentAndNoteCountOfTheColumn)
     ASSERT_NE(stem, nullptr);
     EXPECT_EQ(stem->GetAccidentalExtent(), 0);
     stem->GetNoteHead(0)->SetAccidentalRaw(CNoteChunk::kNatural);
+    stem->GetNoteHead(0)->SetAccidentalOffset(0);
     EXPECT_EQ(stem->GetAccidentalExtent(), 3);
     stem->GetNoteHead(1)->SetAccidentalRaw(CNoteChunk::kSharp);
     stem->GetNoteHead(1)->SetAccidentalOffset(-4);
@@ -474,6 +476,32 @@ TEST(StemChunkTest, PasteCopiesTheChordIntoAnotherColumn)
     EXPECT_EQ(copy->GetNoteHead(1)->GetPosition(), kChordOwn | 0x8003) << "no staff above: the own staff";
     ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
     EXPECT_EQ(target->GetVoiceChunk(2), nullptr);
+}
+
+TEST(NoteChunkTest, TheArpeggioRangeOfAHead)
+{
+    NoteChunkChordScore score;
+    CStemChunk* stem = score.Chord(0, 0x1000, 0, { kChordE4, kChordOwn | 0x8004, kChordOwn | 0x8008 });
+    ASSERT_NE(stem, nullptr);
+    const auto inRange = [stem] {
+        std::vector<bool> result;
+        for (int index = 0; index < stem->GetNoteCount(); ++index)
+            result.push_back(stem->GetNoteHead(index)->IsInArpeggioRange());
+        return result;
+    };
+    EXPECT_EQ(inRange(), (std::vector<bool>{ false, false, false })) << "no arpeggio";
+    CArpeggioChunk* arpeggio = CArpeggioChunk::InsertArpeggio(score.direct, *score.Column(0, 0x1000), 0);
+    ASSERT_NE(arpeggio, nullptr);
+    arpeggio->SetExtent(kChordOwn | 0x8006, kChordOwn | 0x8002);
+    EXPECT_EQ(inRange(), (std::vector<bool>{ false, true, false }));
+    arpeggio->SetExtent(kChordOwn | 0x8008, kChordOwn | 0x8004);
+    EXPECT_EQ(inRange(), (std::vector<bool>{ false, true, true })) << "both ends count";
+
+    // Where the chain goes on below, the range is open downwards.
+    CArpeggioChunk* below = CArpeggioChunk::InsertArpeggio(score.direct, *score.Column(1, 0x1000), 0);
+    ASSERT_NE(below, nullptr);
+    ASSERT_TRUE(arpeggio->Link(below, true));
+    EXPECT_EQ(inRange(), (std::vector<bool>{ true, true, true }));
 }
 
 TEST(NoteChunkTest, DrawingOfAHeadAndItsAccidental)

@@ -1,6 +1,7 @@
 // Note stems: the record and its version gates, the load's head links,
 // insertion, the stem-end handle with undo, splitting a chord, deletion,
-// boxes, palette answers and a score of chords saved, loaded and saved again.
+// boxes, what the stem's box draws, palette answers and a score of chords
+// saved, loaded and saved again.
 
 #include "Score/Chunks/StemChunk.h"
 
@@ -15,6 +16,7 @@
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
+#include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/RecordPool.h"
 
 #include "Score/ScoreTestSupport.h"
@@ -389,6 +391,57 @@ TEST(StemChunkTest, BoxesOfTheStemAndItsMarks)
     record[8] = -2;
     stem->ApplyArticulations(record);
     EXPECT_TRUE(stem->HasMarksAbove());
+}
+
+TEST(StemChunkTest, WhatTheStemsBoxDraws)
+{
+    constexpr int kSpacing = 800;
+    StemChunkScore score;
+    // An up eighth chord of a second: a head on each side of the stem.
+    CStemChunk* up = score.Chord(5, { 0x8002, 0x8003 });
+    ASSERT_NE(up, nullptr);
+    up->SetParamRaw(CDurationChunk::kParamDots, 2);
+    up->SetParamRaw(CDurationChunk::kParamFermata, -1);
+    CStemChunk::ArticulationRecord record = up->GetArticulations();
+    record[CArticulationSet::kTremolo] = 3;
+    up->ApplyArticulations(record);
+    up->Select();
+    std::vector<int> row;
+    up->RegisterBoxes(score.boxes, nullptr, kSpacing, 100, row);
+    CStemChunk::SDrawing drawing = up->GetDrawing(score.boxes.GetRecord(row[0]), 0x100, kSpacing);
+    EXPECT_EQ(drawing.stateFlags, 0x100 | CScoreDrawContext::kStateSelected);
+    EXPECT_EQ(drawing.voice, up->GetVoice());
+    const int x = 100 + up->GetX(kSpacing);
+    EXPECT_EQ(drawing.x, x);
+    EXPECT_EQ(drawing.value, 5);
+    EXPECT_EQ(drawing.lowest, kStemOwn | 0x8002);
+    EXPECT_EQ(drawing.highest, kStemOwn | 0x8003);
+    EXPECT_EQ(drawing.length, CStemChunk::kDefaultLength);
+    EXPECT_EQ(drawing.grace, 0);
+    EXPECT_EQ(drawing.tremolo, 3);
+    EXPECT_EQ(drawing.marksX, x - kSpacing * 9 / 16) << "heads lie left of the stem";
+    EXPECT_EQ(drawing.marksTop, (kStemOwn | 0x8003) + 3 + CStemChunk::kDefaultLength / kStemUnit);
+    EXPECT_EQ(drawing.marksBottom, (kStemOwn | 0x8002) - 3);
+    EXPECT_EQ(drawing.fermata, -1);
+    EXPECT_EQ(drawing.dots, 2);
+    EXPECT_EQ(drawing.dotsX, x + kSpacing * 3 / 4 + kSpacing) << "a head lies right of the stem";
+    EXPECT_EQ(drawing.dotRows, (std::vector<int>{ kStemOwn | 0x8003 })) << "the line's dot moves into the space";
+
+    // A down half note: no marks left of the stem, the stem below the chord.
+    CStemChunk* down = score.Chord(3, { 0x8004 });
+    ASSERT_NE(down, nullptr);
+    down->SetStemLengthRaw(-1800);
+    std::vector<int> downRow;
+    down->RegisterBoxes(score.boxes, nullptr, kSpacing, 0, downRow);
+    drawing = down->GetDrawing(score.boxes.GetRecord(downRow[0]), 0, kSpacing);
+    EXPECT_EQ(drawing.stateFlags, 0u);
+    EXPECT_EQ(drawing.value, 3);
+    EXPECT_EQ(drawing.length, -1800);
+    EXPECT_EQ(drawing.marksX, down->GetX(kSpacing) + kSpacing * 9 / 16);
+    EXPECT_EQ(drawing.marksTop, (kStemOwn | 0x8004) + 3);
+    EXPECT_EQ(drawing.marksBottom, (kStemOwn | 0x8004) - 3 - 1800 / kStemUnit);
+    EXPECT_EQ(drawing.dots, 0);
+    EXPECT_TRUE(drawing.dotRows.empty());
 }
 
 TEST(StemChunkTest, PaletteAnswers)

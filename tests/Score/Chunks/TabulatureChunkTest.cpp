@@ -1,5 +1,6 @@
 // Tablature stems and notes: strings and frets, fret typing, re-pitching
-// across the strings, dragging with the swap, voice changes, merging, the
+// across the strings, dragging with the swap, voice changes, merging (also
+// of columns moved together), note stems pasted into tablature, the
 // records and their version gates, and a tablature staff saved, loaded and
 // saved again.
 
@@ -18,6 +19,7 @@
 #include "Score/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/RecordPool.h"
@@ -319,6 +321,81 @@ TEST(TabulatureStemChunkTest, NotesStringsAndMerging)
     EXPECT_TRUE(down->IsStemDown());
     EXPECT_EQ(down->GetX(800), down->GetX());
     EXPECT_EQ(down->GetNote(0)->GetBoxRect(1000, 800), CRect(1000 - 675, bottom - 256, 1000 + 675, bottom + 256));
+}
+
+TEST(TabulatureStemChunkTest, AColumnMovedIntoAnotherMergesTheNotesOfOneVoice)
+{
+    TabulatureScore score;
+    CVerticalEventChunk* target = score.Event(0x1000);
+    CTabulatureStemChunk* resident = score.Chord(*target, 4, 0, { { 1, 0 } });
+    CVerticalEventChunk* source = score.Event(0x1100);
+    CTabulatureStemChunk* incoming = score.Chord(*source, 4, 0, { { 1, 3 }, { 3, 5 } });
+    CTabulatureStemChunk* lower = score.Chord(*source, 4, 1, { { 0, 2 } });
+    ASSERT_NE(resident, nullptr);
+    ASSERT_NE(incoming, nullptr);
+    ASSERT_NE(lower, nullptr);
+    CTabulatureNoteChunk* onFreeString = incoming->GetNote(1);
+
+    score.recorder.Begin(44000);
+    source->MoveVoicesInto(score.recorder, *target);
+    score.recorder.End();
+    EXPECT_EQ(target->GetVoiceChunk(0), resident) << "voice 0 keeps its stem";
+    EXPECT_EQ(resident->GetNoteCount(), 2);
+    EXPECT_EQ(resident->LastNote(), onFreeString);
+    EXPECT_EQ(incoming->GetVerticalEvent(), source) << "string 1 was taken: its note stays";
+    EXPECT_EQ(incoming->GetNoteCount(), 1);
+    EXPECT_EQ(target->GetVoiceChunk(1), lower) << "voice 1 had no stem there: it moves";
+
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(resident->GetNoteCount(), 1);
+    EXPECT_EQ(incoming->GetNoteCount(), 2);
+    EXPECT_EQ(lower->GetVerticalEvent(), source);
+    EXPECT_EQ(target->GetVoiceChunk(1), nullptr);
+}
+
+TEST(TabulatureStemChunkTest, ANoteStemPastedIntoATablatureStaffBecomesTablatureNotes)
+{
+    TabulatureScore score;
+    CVerticalEventChunk* event = score.Event(0x1000);
+    CStemChunk source(score.grid.NewId(), 5);
+    source.SetParamRaw(CDurationChunk::kParamDots, 1);
+    struct Head {
+        int pitch;
+        int velocity;
+        int string;
+        int fret;
+    };
+    // 83 lies beyond the 24 frets of string 0 and of string 1.
+    const Head heads[] = { { 55, 70, 0, 3 }, { 83, 90, 2, 21 } };
+    for (const Head& head : heads) {
+        auto* note = new CNoteChunk(score.grid.NewId(), 0x88000, 0);
+        note->SetCachedMidiPitch(head.pitch);
+        note->SetVelocityRaw(head.velocity);
+        ASSERT_TRUE(source.AddNote(*note));
+    }
+
+    CPasteAssociationsMap map;
+    score.recorder.Begin(44000);
+    source.PasteInto(*event, 1, score.recorder, map);
+    source.PasteInto(*event, 2, score.recorder, map);
+    score.recorder.End();
+    EXPECT_EQ(event->GetVoiceChunk(2), nullptr) << "a tablature staff has two voices";
+    auto* copy = dynamic_cast<CTabulatureStemChunk*>(event->GetVoiceChunk(1));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(map.FindObject(source.GetId()), copy);
+    EXPECT_EQ(copy->GetDurationCode(), 5);
+    EXPECT_EQ(copy->GetDots(), 1);
+    ASSERT_EQ(copy->GetNoteCount(), 2);
+    for (int index = 0; index < 2; ++index) {
+        const CTabulatureNoteChunk* note = copy->GetNote(index);
+        EXPECT_EQ(map.FindObject(source.GetNote(index)->GetId()), note);
+        EXPECT_EQ(note->GetString(), heads[index].string) << index;
+        EXPECT_EQ(note->GetFret(), heads[index].fret) << index;
+        EXPECT_EQ(note->GetMidiPitch(), heads[index].pitch) << index;
+        EXPECT_EQ(note->GetVelocity(), heads[index].velocity) << index;
+    }
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(event->GetVoiceChunk(1), nullptr);
 }
 
 TEST(TabulatureStemChunkTest, DeletingNotesStemsAndColumns)

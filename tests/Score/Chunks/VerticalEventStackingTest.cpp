@@ -1,7 +1,8 @@
 // The column edits over voices: the normalisation that moves voices into
 // their chosen slots (undoable), order keys from the scanned image, the
 // exchange of two selected voices' columns and the move of selected voices
-// into another column; beams and slurs following the voices.
+// into another column; beams and slurs following the voices; the score
+// restacking every column.
 
 #include "Score/Chunks/VerticalEventChunk.h"
 
@@ -207,6 +208,22 @@ TEST(VerticalEventStackingTest, NormalizeVoicesHandsTheNewVoiceToTheSlursAChordO
         EXPECT_EQ(second->GetVoiceChunk(1), low) << c.name;
         EXPECT_EQ(slur->GetVoice(), c.voiceAfter) << c.name;
     }
+}
+
+TEST(VerticalEventStackingTest, TheScoreRestacksEveryColumn)
+{
+    VerticalEventStackingMeasure m;
+    std::vector<CStemChunk*> lower;
+    for (int position : { 0x1000, 0x4000 }) {
+        CVerticalEventChunk* event = m.Column(position);
+        m.Chord(*event, 0, kStackingLow + 1, 1792);
+        lower.push_back(m.Chord(*event, 1, kStackingLow, -1792));
+        ASSERT_EQ(lower.back()->GetColumnOffset(), 4) << "a second apart: the lower chord stands right";
+        lower.back()->SetColumnOffset(0);
+    }
+    m.grid.score.RestackAll();
+    for (const CStemChunk* stem : lower)
+        EXPECT_EQ(stem->GetColumnOffset(), 4);
 }
 
 } // namespace

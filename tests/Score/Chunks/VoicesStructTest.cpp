@@ -1,8 +1,9 @@
 // Choosing the slots of a column's voices: voices follow the previous
 // column by height and direction, a chord tied onwards keeps the voice of
 // the chord it is tied to, a permanent voice holds its slot, and a grace
-// column follows the column after it, a later stem of a beam keeps the
-// beam's voice. Costs of hand-made assignments.
+// column follows the column after it, a later stem of a beam or the second
+// chord of a two-note tremolo keeps the voice of the first. Costs of
+// hand-made assignments.
 
 #include "Score/Chunks/VoicesStruct.h"
 
@@ -12,6 +13,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/MeasureTestSupport.h"
 #include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/LongTremoloChunkData.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +85,11 @@ public:
         EXPECT_TRUE(beam->AssociateDirect(from));
         EXPECT_TRUE(beam->AssociateDirect(to));
     }
+    void Tremolo(CStemChunk& from, CStemChunk& to)
+    {
+        COperationRecorder direct(&grid.document, nullptr, &grid.document.idCounter);
+        EXPECT_NE(CLongTremoloChunkData::CreateTremolo(direct, from, to), nullptr);
+    }
 
     // Destroyed after the heads it joins.
     VoicesTestTie tie;
@@ -132,6 +139,18 @@ TEST(VoicesStructTest, ChooseOrderAsATable)
               CStemChunk* later = m.Chord(*second, 0, kVoicesLow, kVoicesDown);
               m.Chord(*second, 1, kVoicesHigh, kVoicesUp);
               m.Beam(*opening, *later);
+              return second;
+          },
+          { 0, 1, 2, 3 } },
+        { "the second chord of a two-note tremolo keeps the tremolo's voice",
+          [](VoicesStructMeasure& m) {
+              CVerticalEventChunk* first = m.Column(0x1000);
+              CStemChunk* opening = m.Chord(*first, 0, kVoicesHigh, kVoicesUp);
+              m.Chord(*first, 1, kVoicesLow, kVoicesDown);
+              CVerticalEventChunk* second = m.Column(0x4000);
+              CStemChunk* later = m.Chord(*second, 0, kVoicesLow, kVoicesDown);
+              m.Chord(*second, 1, kVoicesHigh, kVoicesUp);
+              m.Tremolo(*opening, *later);
               return second;
           },
           { 0, 1, 2, 3 } },
