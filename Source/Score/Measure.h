@@ -558,6 +558,15 @@ public:
     // from the measure before (or from an earlier clef at 0); clefs later
     // in the measure stay. The end clef is the last clef left running.
     void RemoveRedundantClefs(COperationRecorder& recorder);
+    // The measure starts with a clef of the kind: nothing when its start
+    // clef has that kind, the kind of its own clef at position 0 changes,
+    // and without one (the clef runs in from the measure before, which
+    // keeps it) a new clef starts here. Answers the clef.
+    CClefChunk* SetStartClefKind(COperationRecorder& recorder, int clefKind);
+    // A key signature that starts here, and a clef at position 0, move to
+    // the target (as equal ones under new ids, hidden state and tuning
+    // kept) unless the target starts its own.
+    void MoveSignaturesTo(COperationRecorder& recorder, CMeasure& target);
 
     // --- Voices (MeasureVoices.cpp) ---
     // Puts the voices of every vertical event into their slots (normal
@@ -578,6 +587,28 @@ public:
     // Deletes the measure's beams that lie within it (grace beams stay) and
     // beams each voice's stems again by beat.
     void ApplyAutoBeams(COperationRecorder& recorder);
+
+    // --- Joining and parting events (MeasureEventMerge.cpp) ---
+    // Walking the vertical events in order, one with a selected voice and a
+    // free slot takes the selected voices of the events after it as long as
+    // they have some; an event left without voices is deleted.
+    void MergeEvents(COperationRecorder& recorder);
+    // Every event with a selected voice among several gives each selected
+    // voice an event of its own; an event left without voices is deleted.
+    void SplitVoices(COperationRecorder& recorder);
+    // After recognition: every chunk sorts what it owns; unless the snap
+    // level (application setting 525, 0 to 4) is negative or missing, the
+    // events closer than its share of the mean recognised head width (the
+    // line spacing without heads) are joined; then the lyrics are compacted
+    // and the timing recomputed.
+    void SnapEvents(COperationRecorder& recorder);
+    // On a staff of at most five lines: from the first main event without
+    // tablature stems, every later main event whose image starts at most
+    // distance (page pixels) after the right edge of the current one's and
+    // can merge with it hands it its voices, its spans' ends and its
+    // syllables; any other becomes the current one. Events left without
+    // voices go (recorded with an undo history).
+    void MergeCloseEvents(COperationRecorder& recorder, int distance);
 
     // --- Paste and span markers (MeasurePaste.cpp, MeasureSpanMarkers.cpp) ---
     // Pastes this (clipboard) measure into the target at the offset (0 to
@@ -605,6 +636,9 @@ public:
     // kept within 30..200 and recorded when it changed. Needs two marks of
     // different tempos; true when a mark changed.
     bool SmoothTempo(COperationRecorder& recorder, double factor);
+    // The same over the mean velocities of the vertical events that hold
+    // note heads, kept within 0..127 and set as scaled velocities.
+    bool SmoothVelocity(COperationRecorder& recorder, double factor);
     // Verses empty in every vertical event go (the later ones move down),
     // trailing empty syllables are dropped; when no event then holds more
     // than one syllable, each syllable moves to the first verse.
@@ -621,9 +655,9 @@ public:
     // earlier deletion took along is skipped.
     void DeleteChunks(COperationRecorder& recorder, DWORD kind, int from, int to, bool force, bool startOnly);
     void DeleteChunksOfKind(COperationRecorder& recorder, DWORD kind, bool force);
-    // Deletes the measure. A key signature starting here goes (with an undo
-    // history the next measure, unless it starts its own, gets an equal one
-    // so that it keeps its key); a clef change inside the measure is carried
+    // Deletes the measure. A key signature starting here goes (the next
+    // measure, unless it starts its own, gets an equal one so that it keeps
+    // its key); a clef change inside the measure is carried
     // to the start of the next measure when that measure begins with the
     // clef this one ends with. The content is cleared and the measure
     // hidden; with a history the rectangle and the layout values 0, 1, 2,

@@ -67,7 +67,8 @@ void CMeasure::Delete(COperationRecorder& recorder)
         const int accidentalKind = key->GetAccidentalKind();
         const bool showAtLineEnd = key->ShowsAtLineEnd();
         key->Delete(recorder);
-        if (recorder.HasUndoHistory() && next != nullptr && !next->StartsKeySignature()) {
+        // With or without a history: the measures after it keep their key.
+        if (next != nullptr && !next->StartsKeySignature()) {
             if (CKeySignatureChunk* kept = CKeySignatureChunk::Insert(recorder, recorder.NewId(), *next))
                 kept->Change(recorder, count, accidentalKind, showAtLineEnd);
         }

@@ -118,4 +118,51 @@ void CMeasure::RemoveRedundantClefs(COperationRecorder& recorder)
         SetEndClef(running);
 }
 
+CClefChunk* CMeasure::SetStartClefKind(COperationRecorder& recorder, int clefKind)
+{
+    CClefChunk* clef = m_pStartClef;
+    if (clef != nullptr && clef->GetClefKind() == clefKind)
+        return clef;
+    // The measure's own opening clef changes; a clef that runs in from the
+    // measures before stays theirs and a new one starts here.
+    if (clef == nullptr || clef->GetMeasure() != this || clef->GetPosition() != 0)
+        return MeasureKeyClefInsert(recorder, *this, 0, clefKind);
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpClefChg>(*clef, clefKind); },
+        [&] { return ChangeClefKind(*clef, clefKind); });
+    return clef;
+}
+
+void CMeasure::MoveSignaturesTo(COperationRecorder& recorder, CMeasure& target)
+{
+    if (StartsKeySignature() && !target.StartsKeySignature()) {
+        CKeySignatureChunk* key = m_pKeySignature;
+        const int count = key->GetCount();
+        const int accidentalKind = key->GetAccidentalKind();
+        const bool showAtLineEnd = key->ShowsAtLineEnd();
+        const bool hidden = key->IsHidden();
+        key->Delete(recorder);
+        if (CKeySignatureChunk* moved = CKeySignatureChunk::Insert(recorder, recorder.NewId(), target)) {
+            moved->Change(recorder, count, accidentalKind, showAtLineEnd);
+            if (hidden)
+                moved->SetHidden(recorder, true);
+        }
+    }
+    CClefChunk* clef = m_pStartClef;
+    if (clef == nullptr || clef->GetMeasure() != this || clef->GetPosition() != 0 || target.FindStartClefChunk() != nullptr)
+        return;
+    const int clefKind = clef->GetClefKind();
+    const bool hidden = clef->IsHidden();
+    // A tablature clef keeps its tuning.
+    const std::vector<int> pitches = clef->GetStringPitches();
+    clef->Delete(recorder);
+    CClefChunk* moved = MeasureKeyClefInsert(recorder, target, 0, clefKind);
+    if (moved == nullptr)
+        return;
+    for (std::size_t string = 0; string < pitches.size(); ++string)
+        moved->SetTabStringPitch(&recorder, static_cast<int>(string), pitches[string]);
+    if (hidden)
+        moved->SetHidden(recorder, true);
+}
+
 } // namespace ov

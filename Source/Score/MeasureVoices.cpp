@@ -3,7 +3,6 @@
 
 #include "Score/Measure.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/MidiModel.h"
@@ -118,11 +117,24 @@ void CMeasure::NormalizeOwnVoices(COperationRecorder& recorder)
     NormalizeVoices(recorder, false, true);
 }
 
-void CMeasure::ApplyAutoBeams(COperationRecorder& /*recorder*/)
+void CMeasure::ApplyAutoBeams(COperationRecorder& recorder)
 {
-    // The beams go only together with beaming by beat, which puts them
-    // back: until then the measure keeps the beams it has.
-    NotImplementedWarn("CMeasure::ApplyAutoBeams", __FILE__, __LINE__);
+    // Beams that reach into another measure and grace beams stay; every
+    // other beam of the measure goes, each once, before the voices are
+    // beamed again.
+    std::vector<CBeamChunkData*> beams;
+    for (int slot = 0; slot < CVerticalEventChunk::kVoiceCount; ++slot) {
+        for (const CDurationChunk* stem : MeasureVoicesStemsOf(*this, slot)) {
+            CBeamChunkData* beam = stem->GetBeam();
+            if (beam == nullptr || beam->GetChunks().size() != 1 || beam->IsGraceBeam())
+                continue;
+            if (std::find(beams.begin(), beams.end(), beam) == beams.end())
+                beams.push_back(beam);
+        }
+    }
+    for (CBeamChunkData* beam : beams)
+        beam->Delete(recorder, 0);
+    BeamAutomatically(recorder);
 }
 
 void CMeasure::CopyBeamGrouping(COperationRecorder& recorder, const CMeasure& model)

@@ -76,7 +76,7 @@ CSystem* CSystem::PasteInto(CSystemManager& target, int& index, COperationRecord
 
     const bool everyRow = options == nullptr || options->allMeasures != 0 || options->wholeColumns != 0;
     for (int row = 0; row < GetMeasureCount(); ++row) {
-        const CMeasure* source = GetMeasure(row);
+        CMeasure* source = GetMeasure(row);
         const CStaff* sourceStaff = GetStaffOfRow(row);
         if (source == nullptr || sourceStaff == nullptr || !(everyRow || source->IsVisible()))
             continue;
@@ -108,8 +108,7 @@ CSystem* CSystem::PasteInto(CSystemManager& target, int& index, COperationRecord
             map.AddObject(sourceStaff->GetId(), destination->GetStaff());
         if (options != nullptr && options->replace != 0)
             SystemPasteEmptyMeasure(*destination, recorder);
-        if (!source->GetChunks().empty())
-            NotImplementedWarn("pasting a measure's content", __FILE__, __LINE__);
+        source->PasteInto(*destination, recorder, map, options, 0);
     }
 
     if (options == nullptr || options->wholeColumns != 0 || (options->insert != 0 && options->timeSignatures != 0)) {

@@ -2,10 +2,7 @@
 
 #include "Score/System.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Resources/PropertiesOwner.h"
-#include "Score/Chunks/ClefChunk.h"
-#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Measure.h"
 #include "Score/ObjectList.h"
@@ -137,14 +134,10 @@ void CSystem::MoveTimeSignatureToNext(COperationRecorder& recorder, CSystem& nex
     }
     const int rows = std::min(GetMeasureCount(), next.GetMeasureCount());
     for (int row = 0; row < rows; ++row) {
-        const CMeasure* measure = GetMeasure(row);
-        const CMeasure* following = next.GetMeasure(row);
-        if (measure == nullptr || following == nullptr)
-            continue;
-        const bool keyToHand = measure->StartsKeySignature() && !following->StartsKeySignature();
-        const bool clefToHand = measure->FindStartClefChunk() != nullptr && following->FindStartClefChunk() == nullptr;
-        if (keyToHand || clefToHand)
-            NotImplementedWarn("handing key signatures and opening clefs to the next column", __FILE__, __LINE__);
+        CMeasure* measure = GetMeasure(row);
+        CMeasure* following = next.GetMeasure(row);
+        if (measure != nullptr && following != nullptr)
+            measure->MoveSignaturesTo(recorder, *following);
     }
 }
 

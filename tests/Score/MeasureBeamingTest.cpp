@@ -186,5 +186,50 @@ TEST_F(MeasureBeamingTest, FewerThanTwoStemsMakeNoBeam)
     EXPECT_EQ(stems[0]->GetBeam(), nullptr);
 }
 
+TEST_F(MeasureBeamingTest, AutoBeamsReplaceTheBeamsWithinTheMeasure)
+{
+    Reset(4, 4);
+    std::vector<CStemChunk*> grace;
+    grace.push_back(score->AddStem(0, 0x0400, 5, { 2 }, CStemChunk::kDefaultLength, CVerticalEventChunk::kAcciaccatura));
+    grace.push_back(score->AddStem(0, 0x0600, 5, { 4 }, CStemChunk::kDefaultLength, CVerticalEventChunk::kAcciaccatura));
+    std::vector<CStemChunk*> stems;
+    for (const int position : { 0x1000, 0x2000, 0x3000, 0x4000, 0x6000 })
+        stems.push_back(score->AddStem(0, position, 5, { 6 }));
+    CStemChunk* nextMeasure = score->AddStem(1, 0x1000, 5, { 6 });
+    CBeamChunkData* graceBeam = score->Beam(grace);
+    // Into the next measure: it stays.
+    CBeamChunkData* across = score->Beam({ stems[4], nextMeasure });
+    // Across the beat, within the measure: it goes. (Last in the staff's
+    // list of spans, where undo makes it again.)
+    score->Beam({ stems[1], stems[2] });
+    const std::vector<BYTE> before = score->Save();
+
+    COperationRecorder recorded(&score->grid.document, &score->history, &score->grid.document.idCounter);
+    recorded.Begin(0);
+    Measure().ApplyAutoBeams(recorded);
+    recorded.End();
+    EXPECT_EQ(BeamsOf(stems), (std::vector<int>{ 0, 0, 1, 1, 2 }));
+    EXPECT_EQ(stems[4]->GetBeam(), across);
+    EXPECT_EQ(across->GetStemCount(), 2);
+    EXPECT_EQ(grace[0]->GetBeam(), graceBeam);
+    EXPECT_EQ(grace[1]->GetBeam(), graceBeam);
+    const std::vector<BYTE> after = score->Save();
+
+    ASSERT_EQ(score->history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(score->Save(), before);
+    ASSERT_EQ(score->history.Redo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(score->Save(), after);
+}
+
+TEST_F(MeasureBeamingTest, AutoBeamsWithoutAHistory)
+{
+    Reset(2, 4);
+    const BeamingEntry eighth{ 0x40 };
+    const std::vector<CStemChunk*> stems = Enter({ eighth, eighth, eighth, eighth });
+    score->Beam({ stems[0], stems[1], stems[2], stems[3] });
+    Measure().ApplyAutoBeams(*recorder);
+    EXPECT_EQ(BeamsOf(stems), (std::vector<int>{ 0, 0, 1, 1 }));
+}
+
 } // namespace
 } // namespace ov

@@ -144,20 +144,19 @@ TEST_F(MeasureDeleteTest, DeletionAndMergeUndoAndRedoTable)
             MeasureEditScore t;
             c.setUp(t);
             c.command(t, t.direct);
-            if (std::string(c.name).find("key") == std::string::npos)
-                c.check(t);
+            c.check(t);
         }
     }
 }
 
-TEST_F(MeasureDeleteTest, WithoutAHistoryADeletedKeyIsNotCarriedOn)
+TEST_F(MeasureDeleteTest, WithoutAHistoryADeletedKeyIsCarriedOn)
 {
     Measure(1)->SetKeySignature(direct, 3, CKeySignatureChunk::kFlats, false);
     Measure(1)->Delete(direct);
     EXPECT_EQ(Measure(1), nullptr);
-    ASSERT_NE(Measure(2)->GetKeySignature(), nullptr);
-    EXPECT_FALSE(Measure(2)->StartsKeySignature());
-    EXPECT_EQ(Measure(2)->GetKeySignature()->GetCount(), 2) << "the key of the first measure governs again";
+    ASSERT_TRUE(Measure(2)->StartsKeySignature());
+    EXPECT_EQ(Measure(2)->GetKeySignature()->GetCount(), 3) << "the measures after keep their key";
+    EXPECT_EQ(Measure(2)->GetKeySignature()->GetAccidentalKind(), CKeySignatureChunk::kFlats);
 }
 
 TEST_F(MeasureDeleteTest, DeletingChunksByKindAndRange)

@@ -114,5 +114,88 @@ TEST_F(MeasureKeyClefTest, RedundantClefsAtTheStartGoButNotInsideTheMeasure)
     EXPECT_EQ(Measure(2)->FindStartClefChunk(), bass) << "a clef of another kind stays";
 }
 
+TEST_F(MeasureKeyClefTest, StartClefKind)
+{
+    struct Case {
+        const char* name;
+        int column;
+        int kind;
+        // A new clef starts in the measure (else the clef that was in force
+        // is answered).
+        bool inserted;
+        std::vector<std::pair<int, int>> kinds;
+    };
+    constexpr int kT = CClefChunk::kTreble;
+    constexpr int kB = CClefChunk::kBass;
+    const Case cases[] = {
+        { "the staff's opening clef changes", 0, kB, false, { { kB, kB }, { kB, kB }, { kB, kB }, { kB, kB } } },
+        { "a clef running in stays the earlier measures'", 2, kB, true, { { kT, kT }, { kT, kT }, { kB, kB }, { kB, kB } } },
+        { "the kind in force", 2, kT, false, { { kT, kT }, { kT, kT }, { kT, kT }, { kT, kT } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::MeasureEditScore t(4);
+        CClefChunk* inForce = t.Measure(c.column)->GetStartClef();
+        t.recorded.Begin(0);
+        const std::string before = t.Dump();
+        CClefChunk* clef = t.Measure(c.column)->SetStartClefKind(t.recorded, c.kind);
+        t.recorded.End();
+        ASSERT_NE(clef, nullptr);
+        EXPECT_EQ(clef->GetClefKind(), c.kind);
+        EXPECT_EQ(clef != inForce, c.inserted);
+        EXPECT_EQ(clef->GetMeasure(), c.inserted ? t.Measure(c.column) : inForce->GetMeasure());
+        EXPECT_EQ(MeasureKeyClefKinds(t), c.kinds);
+        if (t.history.GetUndoCount() > 0) {
+            ASSERT_EQ(t.history.Undo(), COperationHistory::EStepResult::Done);
+            EXPECT_EQ(t.Dump(), before);
+        }
+        test::MeasureEditScore direct(4);
+        direct.Measure(c.column)->SetStartClefKind(direct.direct, c.kind);
+        EXPECT_EQ(MeasureKeyClefKinds(direct), c.kinds) << "without a history";
+    }
+}
+
+TEST_F(MeasureKeyClefTest, SignaturesMoveToTheNextMeasure)
+{
+    CKeySignatureChunk* key = Measure(0)->GetKeySignature();
+    key->SetHidden(direct, true);
+    CClefChunk* clef = Measure(0)->FindStartClefChunk();
+    clef->SetKind(&direct, CClefChunk::kTablature);
+    clef->SetStringPitchDirect(5, 64);
+    grid.grid->GetStaff(0)->RelinkClefs();
+    recorded.Begin(0);
+    const std::string before = Dump();
+    Measure(0)->MoveSignaturesTo(recorded, *Measure(1));
+    recorded.End();
+
+    EXPECT_EQ(Measure(0)->GetKeySignature(), nullptr);
+    EXPECT_EQ(Measure(0)->FindStartClefChunk(), nullptr);
+    ASSERT_TRUE(Measure(1)->StartsKeySignature());
+    const CKeySignatureChunk* moved = Measure(1)->GetKeySignature();
+    EXPECT_EQ(moved->GetCount(), 2);
+    EXPECT_EQ(moved->GetAccidentalKind(), CKeySignatureChunk::kSharps);
+    EXPECT_TRUE(moved->IsHidden());
+    const CClefChunk* movedClef = Measure(1)->FindStartClefChunk();
+    ASSERT_NE(movedClef, nullptr);
+    EXPECT_EQ(movedClef->GetClefKind(), CClefChunk::kTablature);
+    EXPECT_EQ(movedClef->GetTabStringPitch(5), 64) << "the tuning goes along";
+    EXPECT_EQ(Measure(3)->GetStartClef(), movedClef);
+    ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(MeasureKeyClefTest, SignaturesStayWhenTheTargetStartsItsOwn)
+{
+    Measure(1)->SetKeySignature(direct, 3, CKeySignatureChunk::kFlats, false);
+    AddClef(1, 0, CClefChunk::kBass);
+    CKeySignatureChunk* key = Measure(0)->GetKeySignature();
+    CClefChunk* clef = Measure(0)->FindStartClefChunk();
+    const std::string before = Dump();
+    Measure(0)->MoveSignaturesTo(direct, *Measure(1));
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(Measure(0)->GetKeySignature(), key);
+    EXPECT_EQ(Measure(0)->FindStartClefChunk(), clef);
+}
+
 } // namespace
 } // namespace ov

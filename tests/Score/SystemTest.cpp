@@ -4,6 +4,7 @@
 #include "Score/System.h"
 
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/ENFTestSupport.h"
 #include "Score/ENFWriter.h"
 #include "Score/InstrumentTemplateList.h"
@@ -308,6 +309,28 @@ TEST_F(SystemPasteTest, IntoMoreStavesFindsTheRowsOfEachTemplate)
     EXPECT_EQ(map.FindObject(source->GetStaff(0)->GetId()), grid->GetStaff(1));
     EXPECT_EQ(map.FindObject(source->GetStaff(1)->GetId()), grid->GetStaff(0));
     EXPECT_EQ(grid->GetSystem(1)->GetParamValue(CSystem::kNameOffset), 77);
+}
+
+TEST_F(SystemPasteTest, TheMeasuresPasteTheirContent)
+{
+    Grow(*grid, 2, 1);
+    CMeasure* from = source->GetSystem(1)->GetMeasure(0);
+    CVerticalEventChunk* event = CVerticalEventChunk::Insert(recorder, *from, 0x2400);
+    ASSERT_NE(event, nullptr);
+    from->SetRepeatLast(true);
+    CPasteAssociationsMap map;
+    int index = 0;
+    source->Paste(*grid, index, recorder, map, nullptr);
+    const CMeasure* target = grid->GetSystem(1)->GetMeasure(0);
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(target->CountVerticalEvents(), 1);
+    std::vector<CVerticalEventChunk*> events;
+    target->CollectVerticalEvents(events);
+    EXPECT_EQ(events[0]->GetPosition(), 0x2400);
+    EXPECT_NE(events[0]->GetId(), event->GetId()) << "a copy under a new id";
+    EXPECT_EQ(map.FindObject(event->GetId()), events[0]);
+    EXPECT_TRUE(target->IsRepeatLast());
+    EXPECT_EQ(grid->GetSystem(0)->GetMeasure(0)->CountVerticalEvents(), 0);
 }
 
 TEST_F(SystemTest, FailedMoveMeasuresIntoLeavesTheScoreUnchanged)

@@ -200,6 +200,8 @@ void CMeasureChunk::Paste(CMeasure& /*measure*/, COperationRecorder& /*recorder*
 {
 }
 
+void CMeasureChunk::SortContents() {}
+
 DWORD CMeasureChunk::GetTime() const
 {
     if (m_pMeasure == nullptr)

@@ -105,6 +105,8 @@ public:
     // Time offset inside the measure in duration units (43008 a quarter),
     // interpolated between the vertical events around the chunk.
     virtual DWORD GetTime() const;
+    // Re-sorts what the chunk owns (after recognition); nothing in the base.
+    virtual void SortContents();
 
     // Whether the chunk counts as selected for the kind (0 any): its own
     // selection; a vertical event answers for its voices.

@@ -182,6 +182,8 @@ public:
     // Adds the widths of the recognised note heads (those with a page) of
     // its stems to the running sum and count.
     void SumNoteImageWidths(int& sum, int& count) const;
+    // Every stem sorts its note heads.
+    void SortContents() override;
     // The mean velocity of the note heads of its stems: as they sound (the
     // velocity of the dynamic in force, 5/4 in an acciaccatura column) or
     // as stored; 0 without heads.

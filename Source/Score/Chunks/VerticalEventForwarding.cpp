@@ -142,6 +142,14 @@ void CVerticalEventChunk::SumNoteImageWidths(int& sum, int& count) const
     }
 }
 
+void CVerticalEventChunk::SortContents()
+{
+    for (CChunk* voice : m_voices) {
+        if (auto* stem = dynamic_cast<CStemChunk*>(voice))
+            stem->SortNotes();
+    }
+}
+
 int CVerticalEventChunk::GetAverageVelocity() const
 {
     const std::vector<CNoteChunk*> heads = ForwardingHeads(m_voices);
