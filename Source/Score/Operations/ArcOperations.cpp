@@ -5,15 +5,17 @@
 namespace ov {
 
 COpArcChangePoint::COpArcChangePoint(CArcChunkData& arc, int index, const SArcPoint& point)
-    : CScoreAtomOperation(kMergeShapePoint), m_index(index), m_point(point), m_oldPoint(arc.GetPoint(index))
+    : m_index(index), m_point(point), m_oldPoint(arc.GetPoint(index))
 {
+    SetMergeKind(kMergeShapePoint);
     CaptureStaff(arc.GetStaff(), Path());
     Path().ids[SScorePath::kChunk] = arc.GetId();
 }
 
 COpArcChangePoint::COpArcChangePoint(int index, const SArcPoint& point, const SArcPoint& oldPoint)
-    : CScoreAtomOperation(kMergeShapePoint), m_index(index), m_point(point), m_oldPoint(oldPoint)
+    : m_index(index), m_point(point), m_oldPoint(oldPoint)
 {
+    SetMergeKind(kMergeShapePoint);
 }
 
 std::unique_ptr<CAtomOperation> COpArcChangePoint::CreateAtomInverse() const

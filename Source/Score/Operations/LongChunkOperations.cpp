@@ -4,9 +4,11 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Part.h"
 #include "Score/Spans/LongChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Staff.h"
+#include "Score/SystemManager.h"
 
 namespace ov {
 
@@ -15,6 +17,28 @@ namespace {
 CLongChunkData* LongChunkOpFindSpan(const SScorePath& path)
 {
     return dynamic_cast<CLongChunkData*>(FindPathSpanData(path));
+}
+
+// The span with the id in the staff the path names, else in the first staff
+// of the part that holds it (the span moved to another staff since the
+// path was taken); none when no staff of the part holds it.
+CLongChunkData* LongChunkOpFindSpanInPart(const CPart* part, SScorePath& path, bool pathResolved)
+{
+    if (pathResolved) {
+        if (CLongChunkData* span = LongChunkOpFindSpan(path))
+            return span;
+    }
+    const CSystemManager* grid = part != nullptr ? part->GetSystemManager() : nullptr;
+    if (grid == nullptr)
+        return nullptr;
+    for (int index = 0; index < grid->GetStaffCount(); ++index) {
+        const CStaff* staff = grid->GetStaff(index);
+        if (auto* span = staff != nullptr
+                ? dynamic_cast<CLongChunkData*>(staff->FindSpanData(path.ids[SScorePath::kChunk]))
+                : nullptr)
+            return span;
+    }
+    return nullptr;
 }
 
 // The span's own path: its staff and its id on the chunk level.
@@ -79,10 +103,11 @@ std::unique_ptr<CAtomOperation> COpLongChunkDel::CreateAtomInverse() const
 
 bool COpLongChunkDel::Apply()
 {
-    CLongChunkData* span = ResolveTargets() ? LongChunkOpFindSpan(GetPath()) : nullptr;
-    if (span == nullptr)
+    if (!ResolveTargets())
         return false;
-    span->Remove(nullptr);
+    // A span that is already gone counts as deleted.
+    if (CLongChunkData* span = LongChunkOpFindSpan(GetPath()))
+        span->Remove(nullptr);
     return true;
 }
 
@@ -115,9 +140,10 @@ bool COpLongChunkEndCreate::Apply()
 {
     CMeasure* measure = ResolveTargets() ? GetPath().GetMeasure() : nullptr;
     const DWORD id = GetPath().ids[SScorePath::kChunk];
-    if (measure == nullptr || id == 0 || measure->FindChunk(id) != nullptr || !ResolveSecondPath(m_span))
+    if (measure == nullptr || id == 0 || measure->FindChunk(id) != nullptr)
         return false;
-    CLongChunkData* span = LongChunkOpFindSpan(m_span);
+    const bool spanStaffResolves = ResolveSecondPath(m_span);
+    CLongChunkData* span = LongChunkOpFindSpanInPart(GetPath().GetPart(), m_span, spanStaffResolves);
     return span != nullptr && CreateSpanMarkerDirect(*span, *measure, m_kind, id, m_position) != nullptr;
 }
 

@@ -50,8 +50,9 @@ class COpLongChunkDel final : public CScoreAtomOperation {
 public:
     explicit COpLongChunkDel(CLongChunkData& span);
     std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
-    // Removes the span from its staff and destroys it; false when it is
-    // not there.
+    // Removes the span from its staff and destroys it; a span the staff no
+    // longer holds counts as deleted (true). False when the path does not
+    // resolve.
     bool Apply() override;
 
 private:
@@ -68,8 +69,11 @@ public:
     // The marker kind is the span family's start or end kind.
     COpLongChunkEndCreate(CLongChunkData& span, CMeasure& measure, DWORD kind, DWORD id, int position);
     std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
-    // CreateSpanMarkerDirect; false when measure or span is not found, the
-    // id already stands in the measure or the span refuses the marker.
+    // CreateSpanMarkerDirect; the span is looked up in its staff, and when
+    // it moved since, in every staff of the measure's part (first match in
+    // staff order). False when the measure is not found, no staff of the
+    // part holds the span, the id already stands in the measure or the span
+    // refuses the marker.
     bool Apply() override;
 
 private:

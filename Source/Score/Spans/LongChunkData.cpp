@@ -6,6 +6,7 @@
 #include "Score/Measure.h"
 #include "Score/ObjectFactory.h"
 #include "Score/Operations/LongChunkOperations.h"
+#include "Score/Operations/LongChunkValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Part.h"
 #include "Score/ScoreKind.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace ov {
 
@@ -23,6 +25,20 @@ namespace {
 
 constexpr UINT kSpanVisibilityStep = 44115;
 constexpr DWORD kSpanFamilyMask = 0xFFFFFF00;
+
+// A span's value atom is recorded when the recorder keeps a history and the
+// span stands in a staff (its path needs one); otherwise the value changes
+// at once.
+template <typename MakeOperation, typename ChangeDirectly>
+void LongChunkRecordValue(COperationRecorder& recorder, const CLongChunkData& span, MakeOperation&& makeOperation,
+                          ChangeDirectly&& changeDirectly)
+{
+    if (span.GetStaff() != nullptr)
+        RecordOrApply(&recorder, std::forward<MakeOperation>(makeOperation),
+                      std::forward<ChangeDirectly>(changeDirectly));
+    else
+        changeDirectly();
+}
 
 } // namespace
 
@@ -153,8 +169,9 @@ void CLongChunkData::SetBasePitchDirect(int /*pitch*/) {}
 
 void CLongChunkData::SetBasePitch(COperationRecorder& recorder, int pitch)
 {
-    recorder.WarnUnrecorded("recorded span base pitch");
-    SetBasePitchDirect(pitch);
+    LongChunkRecordValue(
+        recorder, *this, [&] { return std::make_unique<COpLongChunkBasePitchEx>(*this, pitch); },
+        [&] { SetBasePitchDirect(pitch); });
 }
 
 int CLongChunkData::GetProperty(int index) const
@@ -233,8 +250,9 @@ CString CLongChunkData::GetUncommonName() const
 
 void CLongChunkData::SetUncommonName(COperationRecorder& recorder, const CString& text)
 {
-    recorder.WarnUnrecorded("recorded span name");
-    SetUncommonNameDirect(text);
+    LongChunkRecordValue(
+        recorder, *this, [&] { return std::make_unique<COpLongChunkUncommonName>(*this, text); },
+        [&] { SetUncommonNameDirect(text); });
 }
 
 bool CLongChunkData::IsValid() const
@@ -312,15 +330,17 @@ void CLongChunkData::ReleaseMembers() {}
 void CLongChunkData::SetHidden(COperationRecorder& recorder, bool hidden)
 {
     recorder.Begin(kSpanVisibilityStep);
-    recorder.WarnUnrecorded("recorded span visibility");
-    SetHiddenState(hidden);
+    LongChunkRecordValue(
+        recorder, *this, [&] { return std::make_unique<COpHideLongChunk>(*this, hidden); },
+        [&] { SetHiddenState(hidden); });
     recorder.End();
 }
 
 void CLongChunkData::SetProperty(COperationRecorder& recorder, int index, int value)
 {
-    recorder.WarnUnrecorded("recorded span property");
-    SetProperty(index, value);
+    LongChunkRecordValue(
+        recorder, *this, [&] { return std::make_unique<COpLongChunkProperty>(*this, index, value); },
+        [&] { SetProperty(index, value); });
 }
 
 void CLongChunkData::SetStaffId(DWORD id)

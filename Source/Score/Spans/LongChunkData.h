@@ -18,9 +18,8 @@
 // holds the span data and the span data names its staff. Destroying either
 // side clears the other's pointer.
 //
-// Edits take a COperationRecorder; until the recorded operations exist they
-// apply directly and, with an undo history, print the not-implemented
-// warning. GUI thread, or the loading task of a score no view shows yet.
+// Edits take a COperationRecorder: with an undo history they record their
+// operations, without one they change the span at once. GUI thread, or the loading task of a score no view shows yet.
 
 #include "Mac/MacMFC/String.h"
 #include "Score/ScoreObject.h"
@@ -176,6 +175,8 @@ public:
     void SetProperty(COperationRecorder& recorder, int index, int value);
 
     virtual bool IsHidden() const { return m_hidden != 0; }
+    // The span's own hidden flag, whatever else hides it.
+    bool GetHiddenState() const { return m_hidden != 0; }
     void SetHiddenState(bool hidden) { m_hidden = hidden ? 1 : 0; }
 
     // Old-file reader: the staff id (row 0), the marker ids (row 1), ids of

@@ -432,6 +432,7 @@ TEST(SlurChunkDataTest, DeletedUnderAHistoryAndBroughtBackByUndo)
     COperationRecorder direct = score.Direct();
     slur->SetEndHeight(direct, true, 0x8800700);
     slur->SetExtendDuration(40, true);
+    slur->SetHiddenState(true);
     const SArcPoint startPoint = slur->GetPoint(0);
     // The end marker stands just after the last covered chord.
     const auto places = SlurMarkerPlaces(*slur);
@@ -453,6 +454,7 @@ TEST(SlurChunkDataTest, DeletedUnderAHistoryAndBroughtBackByUndo)
     EXPECT_EQ(SlurMarkerPlaces(*back), places);
     EXPECT_EQ(back->GetPoint(0), startPoint);
     EXPECT_EQ(back->GetExtendDuration(), 40);
+    EXPECT_TRUE(back->IsHidden());
     EXPECT_EQ(SlurPiecesOf(*back).size(), 2u);
     EXPECT_EQ(back->GetStems().size(), 2u);
     ASSERT_EQ(score.history.Redo(), COperationHistory::EStepResult::Done);

@@ -362,6 +362,40 @@ TEST(TieChunkDataTest, TiesAreCreatedAndDeletedAsUndoableSteps)
               "join " + std::to_string(start->GetId()) + " " + std::to_string(end->GetId()));
 }
 
+TEST(TieChunkDataTest, UndoGivesADeletedTieItsPlacementAndHiddenFlagBack)
+{
+    ArcScore score(2, true);
+    CNoteChunk* start = score.Head(score.Chord(0, 0x6000, { 0x8004 }));
+    CNoteChunk* end = score.Head(score.Chord(1, 0x2000, { 0x8004 }));
+    ASSERT_TRUE(start && end);
+    COperationRecorder recorder = score.Recorded();
+    ASSERT_NE(start->CreateTieTo(recorder, *end, false), nullptr);
+    CTieChunkData* tie = TieOf(start);
+    ASSERT_NE(tie, nullptr);
+    const DWORD id = tie->GetId();
+    const bool placedBelow = tie->IsBelow();
+    // Turned to the other side and hidden in one step.
+    recorder.Begin(0);
+    tie->SetProperty(recorder, CTieChunkData::kPropertyBelow, placedBelow ? 0 : 1);
+    tie->SetHidden(recorder, true);
+    recorder.End();
+    EXPECT_EQ(tie->IsBelow(), !placedBelow);
+    EXPECT_TRUE(tie->GetHiddenState());
+
+    EXPECT_TRUE(tie->Delete(recorder, 0));
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    CTieChunkData* back = TieOf(start);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetId(), id);
+    EXPECT_EQ(back->IsBelow(), !placedBelow) << "the tie keeps the side it had";
+    EXPECT_TRUE(back->GetHiddenState());
+
+    // Undoing the turn puts the tie back on its first side and shows it.
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(back->IsBelow(), placedBelow);
+    EXPECT_FALSE(back->GetHiddenState());
+}
+
 TEST(TieChunkDataTest, AStemTiesEveryHeadToItsNeighbouringChordInOneStep)
 {
     ArcScore score(2);
