@@ -4,6 +4,8 @@
 // which implements it beside its CMidiSyncObject base). The score finds the
 // model as its MIDI counterpart (CScore::GetMidi). GUI thread.
 
+#include "Mac/MacMFC/WinTypes.h"
+
 namespace ov {
 
 class CChunk;
@@ -170,6 +172,17 @@ public:
     // the head's MIDI note leaves the chain.
     virtual void JoinTiedMidiNotes(CChunk& startHead, CChunk& endHead) = 0;
     virtual void UnjoinTiedMidiNote(CChunk& head) = 0;
+
+    // The instrument a new note head plays on while a VST instrument is in
+    // use: the first instrument of the head's MIDI track that is not locked
+    // is locked. Its number in the document's instrument list, 0 when none
+    // was locked (no VST instrument in use, the head has no MIDI note, its
+    // track no free instrument). Instruments are held by number, never by
+    // pointer: one may be deleted before an undo unlocks it.
+    virtual DWORD LockNoteInstrument(CChunk& head) = 0;
+    // Unlocks the instrument with the number; nothing when the document no
+    // longer has it.
+    virtual void UnlockInstrument(DWORD number) = 0;
 
     // The MIDI measure of a measure that has one re-applies its notes'
     // velocities and note groups (the dynamic in force changed).

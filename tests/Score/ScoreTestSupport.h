@@ -370,6 +370,25 @@ public:
         tieEvents.push_back("join " + std::to_string(startHead.GetId()) + " " + std::to_string(endHead.GetId()));
     }
     void UnjoinTiedMidiNote(CChunk& head) override { tieEvents.push_back("unjoin " + std::to_string(head.GetId())); }
+    DWORD LockNoteInstrument(CChunk& /*head*/) override
+    {
+        if (!vstInUse)
+            return 0;
+        for (const DWORD number : trackInstruments) {
+            const auto found = instrumentLocks.find(number);
+            if (found != instrumentLocks.end() && !found->second) {
+                found->second = true;
+                return number;
+            }
+        }
+        return 0;
+    }
+    void UnlockInstrument(DWORD number) override
+    {
+        const auto found = instrumentLocks.find(number);
+        if (found != instrumentLocks.end())
+            found->second = false;
+    }
     int SlurIndex(const CMidiSyncObject& group) const
     {
         for (std::size_t index = 0; index < slurGroups.size(); ++index) {
@@ -509,6 +528,12 @@ public:
     std::vector<std::unique_ptr<CMidiSyncObject>> slurGroups;
     std::vector<std::string> groupEvents;
     std::vector<std::string> tieEvents;
+    // The VST instruments of the notes' track, by number, in track order,
+    // and whether each is locked; an instrument missing from the map has
+    // been deleted.
+    bool vstInUse = false;
+    std::vector<DWORD> trackInstruments;
+    std::map<DWORD, bool> instrumentLocks;
     std::vector<std::unique_ptr<CMidiSyncObject>> velocityGroups;
     std::vector<std::string> velocityEvents;
     std::vector<std::unique_ptr<CMidiSyncObject>> articulationObjects;

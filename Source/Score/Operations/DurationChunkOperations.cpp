@@ -337,7 +337,11 @@ bool COpStemIns::Apply()
     if (event == nullptr)
         return false;
     int slot = m_slot;
-    return CreateDurationChunk(*event, slot, m_kind, m_durationCode, m_id) != nullptr;
+    if (CreateDurationChunk(*event, slot, m_kind, m_durationCode, m_id) == nullptr)
+        return false;
+    // The slot the chunk took: the inverse and a redo use it.
+    m_slot = slot;
+    return true;
 }
 
 // --- COpStemDel ---

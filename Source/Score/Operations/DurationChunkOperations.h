@@ -173,8 +173,9 @@ public:
     // 'stem' or 'tstm'), the duration code and the id the chunk gets.
     COpStemIns(CVerticalEventChunk& event, int slot, DWORD kind, int durationCode, DWORD id);
     std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
-    // CreateDurationChunk; false when the kind has no class or the event
-    // refuses the chunk.
+    // CreateDurationChunk, keeping the slot the chunk took; false, creating
+    // nothing, when the kind has no class or the event refuses the chunk (a
+    // taken slot, or slot -1 in a full event).
     bool Apply() override;
 
 private:

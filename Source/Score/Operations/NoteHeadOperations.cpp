@@ -5,6 +5,8 @@
 #include "Score/Chunks/TabulatureNoteChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/MidiModel.h"
+#include "Score/Score.h"
 
 namespace ov {
 
@@ -133,6 +135,7 @@ COpNoteIns::COpNoteIns(DWORD id) : CScoreAtomOperation(kMergeNone), m_id(id) {}
 std::unique_ptr<CAtomOperation> COpNoteIns::CreateAtomInverse() const
 {
     std::unique_ptr<COpNoteDel> inverse(new COpNoteDel(m_id, m_state));
+    inverse->m_lockedInstrument = m_lockedInstrument;
     CopyPathInto(*inverse);
     inverse->SetChunkDepth(kNoteHeadDepth);
     inverse->Path().ids[SScorePath::kSubSubChunk] = m_id;
@@ -144,16 +147,19 @@ bool COpNoteIns::Apply()
     CChunk* owner = ResolveTargets() ? GetPath().GetChunk(SScorePath::kSubChunk) : nullptr;
     if (owner == nullptr || owner->FindChild(m_id) != nullptr)
         return false;
-    if (auto* tabStem = dynamic_cast<CTabulatureStemChunk*>(owner))
-        return tabStem->AddNewNote(m_id) != nullptr;
-    auto* stem = dynamic_cast<CStemChunk*>(owner);
-    if (stem == nullptr)
+    CChunk* head = nullptr;
+    if (auto* tabStem = dynamic_cast<CTabulatureStemChunk*>(owner)) {
+        head = tabStem->AddNewNote(m_id);
+    } else if (auto* stem = dynamic_cast<CStemChunk*>(owner)) {
+        CNoteChunk* note = stem->AddNewNote(m_id);
+        if (note != nullptr && m_restores)
+            m_state.ApplyTo(*note);
+        head = note;
+    }
+    if (head == nullptr)
         return false;
-    CNoteChunk* note = stem->AddNewNote(m_id);
-    if (note == nullptr)
-        return false;
-    if (m_restores)
-        m_state.ApplyTo(*note);
+    IMidiModel* model = GetScore() != nullptr ? GetScore()->GetMidi() : nullptr;
+    m_lockedInstrument = model != nullptr ? model->LockNoteInstrument(*head) : 0;
     return true;
 }
 
@@ -193,6 +199,10 @@ std::unique_ptr<CAtomOperation> COpNoteDel::CreateAtomInverse() const
 bool COpNoteDel::Apply()
 {
     CChunk* chunk = ResolveTargets() ? GetPath().GetChunk(SScorePath::kSubSubChunk) : nullptr;
+    if (chunk != nullptr && m_lockedInstrument != 0) {
+        if (IMidiModel* model = GetScore() != nullptr ? GetScore()->GetMidi() : nullptr)
+            model->UnlockInstrument(m_lockedInstrument);
+    }
     if (auto* tabNote = dynamic_cast<CTabulatureNoteChunk*>(chunk)) {
         CTabulatureStemChunk* tabStem = tabNote->GetTabStem();
         if (tabStem == nullptr || !tabStem->RemoveNote(*tabNote))

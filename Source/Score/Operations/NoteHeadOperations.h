@@ -7,7 +7,10 @@
 //   COpNoteHeadChgStem: the head moves into another stem (named by a
 //   second path, the stem's); its inverse moves it back.
 //   COpNoteIns / COpNoteDel: a head is created in / deleted from a stem;
-//   each is the other's inverse. The deletion keeps what the head stored
+//   each is the other's inverse. While a VST instrument is in use the
+//   insertion locks an instrument of the head's track for it; the deletion
+//   that undoes it unlocks that instrument, held by its number so that one
+//   deleted in the meantime is skipped. The deletion keeps what the head stored
 //   (position, accidental and its offset, head shape, velocity, the cached
 //   step, alteration and pitch, the recognition rectangle), and its inverse
 //   gives the new head all of it back. A tablature note keeps nothing:
@@ -64,7 +67,8 @@ public:
     // The stem's AddNewNote (a head at position 0 without accidental, or a
     // tablature note on string 0 at fret 0), a head with the kept state of
     // a deleted head; false when the stem is missing or already holds a
-    // note with the id.
+    // note with the id. The MIDI model then locks the head's instrument
+    // (IMidiModel::LockNoteInstrument), which the inverse unlocks.
     bool Apply() override;
 
 private:
@@ -74,6 +78,8 @@ private:
     DWORD m_id;
     bool m_restores = false;
     SNoteHeadState m_state;
+    // The number of the instrument the last application locked; 0 none.
+    DWORD m_lockedInstrument = 0;
 };
 
 class COpNoteDel final : public CScoreAtomOperation {
@@ -82,7 +88,8 @@ public:
     explicit COpNoteDel(CNoteChunk& note);
     explicit COpNoteDel(CTabulatureNoteChunk& note);
     std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
-    // The stem gives the head up and the head is destroyed.
+    // Unlocks the instrument an insertion locked (when the deletion undoes
+    // one), then the stem gives the head up and the head is destroyed.
     bool Apply() override;
 
 private:
@@ -91,6 +98,9 @@ private:
 
     DWORD m_id;
     SNoteHeadState m_state;
+    // The instrument to unlock, by number; 0 none (a deletion built from a
+    // head unlocks nothing).
+    DWORD m_lockedInstrument = 0;
 };
 
 } // namespace ov
