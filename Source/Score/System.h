@@ -257,9 +257,16 @@ public:
                        SPasteOptions* options);
     // The recorded deletion of the column; the time signature, key signatures
     // and opening clefs that start here move on to the next column first.
-    // The column is destroyed (or, with an undo history, kept by it).
+    // With an undo history the page-line values 0 to 4 are recorded as 0,
+    // then every measure is deleted (CMeasure::Delete), PrepareDelete runs
+    // and COpSystemDel takes the column out with its left barline, so that
+    // undo brings the column back under its ids with its width, barline
+    // types, values and measures. The column is destroyed (or, with an undo
+    // history, kept by it).
     void Delete(COperationRecorder& recorder);
-    // Clears the content of every measure (the column stays).
+    // Records the width and both barlines' types as they stand, deletes a
+    // time signature that starts here and clears every measure left (the
+    // column stays).
     void PrepareDelete(COperationRecorder& recorder);
     // Takes the column out of the grid with its left barline (keepRight) or
     // its right one. With a deleted list the column with everything it owns

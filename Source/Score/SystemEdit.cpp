@@ -1,15 +1,19 @@
 // CSystem: edits of the column as a whole. Without an undo history each
-// step applies directly; with one the steps still apply directly and print
-// the not-implemented warning until their operations exist.
+// step applies directly; with one each records its operations (a step whose
+// operation does not exist yet applies directly and prints the
+// not-implemented warning).
 
 #include "Score/System.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
 #include "Score/ObjectList.h"
+#include "Score/Operations/GridOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/SystemOperations.h"
 #include "Score/Staff.h"
@@ -120,18 +124,35 @@ void CSystem::CopyInto(CSystem& target, COperationRecorder& recorder, bool withV
 
 void CSystem::Delete(COperationRecorder& recorder)
 {
-    recorder.WarnUnrecorded("recorded column deletion");
     if (CSystem* next = GetNext())
         MoveTimeSignatureToNext(recorder, *next);
+    if (recorder.HasUndoHistory()) {
+        for (int param = kLineGap; param <= kTopOffset; ++param)
+            SetParam(recorder, param, 0);
+    }
+    // On a copy: a measure deleted without a history leaves its slot.
+    const std::vector<CMeasure*> measures = m_measures;
+    for (CMeasure* measure : measures) {
+        if (measure != nullptr)
+            measure->Delete(recorder);
+    }
     PrepareDelete(recorder);
-    Remove(true, nullptr);
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpSystemDel>(*this, 1); }, [&] { Remove(true, nullptr); });
 }
 
 void CSystem::PrepareDelete(COperationRecorder& recorder)
 {
+    // Recorded as they stand, so that undo gives a re-created column its
+    // width and its barlines their types back.
+    Resize(recorder, GetWidth());
+    for (CBarlineChunk* barline : { m_pLeftBarline, m_pRightBarline }) {
+        if (barline != nullptr)
+            CBarlineChunk::SetParam(*barline, recorder, 0, barline->GetParam(0));
+    }
     if (StartsTimeSignature()) {
-        const CSystem* previous = GetPrevious();
-        LinkTimeSignature(previous != nullptr ? previous->GetTimeSignature() : nullptr, false);
+        if (auto* signature = dynamic_cast<CTimeSignatureChunk*>(m_pTimeSignature))
+            signature->Delete(recorder);
     }
     for (CMeasure* measure : m_measures) {
         if (measure != nullptr)

@@ -123,13 +123,14 @@ void CSystem::MoveTimeSignatureToNext(COperationRecorder& recorder, CSystem& nex
     if (StartsTimeSignature() && !next.StartsTimeSignature()) {
         auto* current = dynamic_cast<CTimeSignatureChunk*>(m_pTimeSignature);
         if (current != nullptr) {
-            recorder.WarnUnrecorded("recorded time signature move");
-            auto* moved = new CTimeSignatureChunk(recorder.NewId());
-            moved->SetSignatureDirect(current->GetNumerator(), current->GetDenominator(), current->ShowsAtLineEnd());
-            const CSystem* previous = GetPrevious();
-            next.LinkTimeSignature(moved, true);
-            SystemTimingHandOver(next, current, moved);
-            LinkTimeSignature(previous != nullptr ? previous->GetTimeSignature() : nullptr, false);
+            const int numerator = current->GetNumerator();
+            const int denominator = current->GetDenominator();
+            const bool showAtLineEnd = current->ShowsAtLineEnd();
+            // The columns it governed fall back to the time signature before
+            // this column; the copy then takes them from the next column on.
+            current->Delete(recorder);
+            if (CTimeSignatureChunk* moved = CTimeSignatureChunk::Insert(recorder, next, recorder.NewId()))
+                CTimeSignatureChunk::Change(*moved, recorder, numerator, denominator, showAtLineEnd);
         }
     }
     const int rows = std::min(GetMeasureCount(), next.GetMeasureCount());

@@ -174,6 +174,57 @@ TEST_F(SystemTest, RecordedWidthAndValuesUndoAndRedo)
     EXPECT_EQ(column->GetParamValue(CSystem::kNameOffset), 55);
 }
 
+TEST_F(SystemTest, RecordedDeletionOfAColumnIsUndoneUnderItsIds)
+{
+    document.score = &score;
+    for (const int index : { 0, 1, 2 }) {
+        SCOPED_TRACE(index);
+        CSystemManager* manager = AddPart()->GetSystemManager();
+        Grow(*manager, 2, 3);
+        CSystem* column = manager->GetSystem(index);
+        column->Resize(recorder, 3000);
+        column->SetParam(recorder, CSystem::kNameOffset, 40);
+        ASSERT_NE(column->SetTimeSignature(recorder, 3, 4), nullptr);
+        CBarlineChunk::SetParam(*column->GetLeftBarline(), recorder, 0, 2);
+        const DWORD columnId = column->GetId();
+        const DWORD leftId = column->GetLeftBarline()->GetId();
+        const std::vector<DWORD> measureIds = { column->GetMeasure(0)->GetId(), column->GetMeasure(1)->GetId() };
+
+        COperationHistory history;
+        COperationRecorder recorded(&document, &history, &document.idCounter);
+        recorded.Begin(0);
+        column->Delete(recorded);
+        recorded.End();
+        ASSERT_EQ(manager->GetSystemCount(), 2);
+        if (index < 2) {
+            EXPECT_TRUE(manager->GetSystem(index)->StartsTimeSignature()) << "moved on to the next column";
+        }
+
+        ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+        ASSERT_EQ(manager->GetSystemCount(), 3);
+        CSystem* back = manager->GetSystem(index);
+        EXPECT_EQ(back->GetId(), columnId);
+        ASSERT_NE(back->GetLeftBarline(), nullptr);
+        EXPECT_EQ(back->GetLeftBarline()->GetId(), leftId);
+        EXPECT_EQ(back->GetLeftBarline()->GetParam(0), 2);
+        EXPECT_EQ(back->GetWidth(), 3000);
+        EXPECT_EQ(back->GetParamValue(CSystem::kNameOffset), 40);
+        ASSERT_NE(back->GetMeasure(1), nullptr);
+        EXPECT_EQ(back->GetMeasure(0)->GetId(), measureIds[0]);
+        EXPECT_EQ(back->GetMeasure(1)->GetId(), measureIds[1]);
+        EXPECT_TRUE(back->StartsTimeSignature());
+        if (index < 2) {
+            EXPECT_FALSE(manager->GetSystem(index + 1)->StartsTimeSignature());
+            EXPECT_EQ(manager->GetSystem(index + 1)->GetTimeSignature(), back->GetTimeSignature());
+        }
+
+        ASSERT_EQ(history.Redo(), COperationHistory::EStepResult::Done);
+        EXPECT_EQ(manager->GetSystemCount(), 2);
+        for (int other = 0; other < manager->GetSystemCount(); ++other)
+            EXPECT_NE(manager->GetSystem(other)->GetId(), columnId);
+    }
+}
+
 // The lock flag with setting 8321: the MIDI system sees the effective flag.
 struct SystemLockCase {
     int setting;
