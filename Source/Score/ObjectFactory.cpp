@@ -243,6 +243,8 @@ CScoreObject* CreateSpanOfKind(DWORD kind, DWORD id, int subType)
     switch (kind) {
     case MakeKind("acc-"):
         return new CAccelerandoChunkData(id, subType);
+    case MakeKind("al8-"):
+        return new CAll8ChunkData(id, subType);
     case MakeKind("cre-"):
         return new CCrescendoChunkData(id, subType);
     case MakeKind("dyn-"):

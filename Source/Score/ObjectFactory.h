@@ -16,8 +16,8 @@ class CENFReader;
 // every unknown kind. The caller owns the object.
 CScoreObject* CreateObjectOfKind(DWORD kind, DWORD id);
 // The same for span data made by an edit: the families with variants
-// (crescendo or decrescendo, accelerando kinds) take the sub-type; the
-// other kinds ignore it.
+// (crescendo or decrescendo, accelerando kinds, ottava kinds) take the
+// sub-type; the other kinds ignore it.
 CScoreObject* CreateSpanOfKind(DWORD kind, DWORD id, int subType);
 
 // Reads records from the reader's position to the end of its data: each

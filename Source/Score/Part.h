@@ -285,6 +285,10 @@ public:
     void SetSlurProperty(COperationRecorder& recorder, int first, int second);
     void SetTempoValue(COperationRecorder& recorder, int tempo, int tempoWordType);
     void SetTrillProperty(COperationRecorder& recorder, int value);
+    // Every tuplet of the ratio first:second takes the text.
+    void SetTupletText(COperationRecorder& recorder, int first, int second, const CString& text);
+    // The arpeggio of every vertical event takes the spread.
+    void SetArpeggioProperty(COperationRecorder& recorder, int spread);
     // Each answers whether anything changed.
     bool RemoveRubatoMarks(COperationRecorder& recorder);
     bool SmoothTempo(COperationRecorder& recorder, int factor);

@@ -222,9 +222,22 @@ void CPart::SetTempoValue(COperationRecorder& /*recorder*/, int /*tempo*/, int /
     NotImplementedWarn("CPart::SetTempoValue", __FILE__, __LINE__);
 }
 
-void CPart::SetTrillProperty(COperationRecorder& /*recorder*/, int /*value*/)
+void CPart::SetTrillProperty(COperationRecorder& recorder, int value)
 {
-    NotImplementedWarn("CPart::SetTrillProperty", __FILE__, __LINE__);
+    for (int row = 0; m_pManager != nullptr && row < m_pManager->GetStaffCount(); ++row)
+        m_pManager->GetStaff(row)->SetTrillProperty(recorder, value);
+}
+
+void CPart::SetTupletText(COperationRecorder& recorder, int first, int second, const CString& text)
+{
+    for (int row = 0; m_pManager != nullptr && row < m_pManager->GetStaffCount(); ++row)
+        m_pManager->GetStaff(row)->SetTupletText(recorder, first, second, text);
+}
+
+void CPart::SetArpeggioProperty(COperationRecorder& recorder, int spread)
+{
+    for (int row = 0; m_pManager != nullptr && row < m_pManager->GetStaffCount(); ++row)
+        m_pManager->GetStaff(row)->SetArpeggioProperty(recorder, spread);
 }
 
 bool CPart::RemoveRubatoMarks(COperationRecorder& /*recorder*/)

@@ -3,7 +3,9 @@
 #include "Score/Score.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Operations/OperationRecorder.h"
 #include "Score/Part.h"
+#include "Score/Spans/TrillChunkData.h"
 
 namespace ov {
 
@@ -40,14 +42,18 @@ void CScore::ApplyTempoValue(COperationRecorder& /*recorder*/, int /*tempo*/, in
     NotImplementedWarn("CScore::ApplyTempoValue", __FILE__, __LINE__);
 }
 
-void CScore::ApplyTrillValue(COperationRecorder& /*recorder*/, int /*value*/)
+void CScore::ApplyTrillValue(COperationRecorder& recorder, int value)
 {
-    NotImplementedWarn("CScore::ApplyTrillValue", __FILE__, __LINE__);
+    recorder.Begin(CTrillChunkData::kTrillPropertiesStep);
+    for (int index = 0; index < GetPartCount(); ++index)
+        GetPart(index)->SetTrillProperty(recorder, value);
+    recorder.End();
 }
 
-void CScore::ApplyArpeggioValue(COperationRecorder& /*recorder*/, int /*value*/)
+void CScore::ApplyArpeggioValue(COperationRecorder& recorder, int value)
 {
-    NotImplementedWarn("CScore::ApplyArpeggioValue", __FILE__, __LINE__);
+    for (int index = 0; index < GetPartCount(); ++index)
+        GetPart(index)->SetArpeggioProperty(recorder, value);
 }
 
 void CScore::ApplyDurationParam(COperationRecorder& /*recorder*/,
@@ -59,9 +65,10 @@ void CScore::ApplyDurationParam(COperationRecorder& /*recorder*/,
     NotImplementedWarn("CScore::ApplyDurationParam", __FILE__, __LINE__);
 }
 
-void CScore::ApplyTupletText(COperationRecorder& /*recorder*/, int /*actual*/, int /*normal*/, const CString& /*text*/)
+void CScore::ApplyTupletText(COperationRecorder& recorder, int actual, int normal, const CString& text)
 {
-    NotImplementedWarn("CScore::ApplyTupletText", __FILE__, __LINE__);
+    for (int index = 0; index < GetPartCount(); ++index)
+        GetPart(index)->SetTupletText(recorder, actual, normal, text);
 }
 
 bool CScore::RemoveRubatoMarks(COperationRecorder& /*recorder*/)

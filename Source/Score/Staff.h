@@ -187,6 +187,18 @@ public:
     // proxies in the other staves of their group.
     void ResolvePedalsAll();
 
+    // --- Span properties over the staff (StaffSpanProperties.cpp) ---
+    // Every trill takes the value (CTrillChunkData::RecordTrillValue).
+    void SetTrillProperty(COperationRecorder& recorder, int value);
+    // Every tuplet of the ratio first:second takes the numbers and the text
+    // (CTupletChunkData::RecordRatio).
+    void SetTupletText(COperationRecorder& recorder, int first, int second, const CString& text);
+    // The arpeggio of every vertical event takes the spread, recorded.
+    void SetArpeggioProperty(COperationRecorder& recorder, int spread);
+    // The fitting after recognition, in list order: every trill runs
+    // FitTrill, every tuplet FitTuplet; other spans are left alone.
+    void RefreshTrillsAndTuplets();
+
     // --- Chains along the staff (StaffChains.cpp) ---
     // Walks the measures with the key signature that started last: a
     // signature that starts in a measure is chained behind it, every other

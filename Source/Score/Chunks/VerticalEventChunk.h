@@ -296,7 +296,8 @@ public:
     // row's line spacing. One box at the column's x (its anchor), from the
     // lowest place of the staff below to the highest of the staff above,
     // grown by one unit on every side and at least a head wide (half a
-    // head in a grace column); flagged as a vertical event.
+    // head in a grace column); flagged as a vertical event. The voices'
+    // boxes come first, then the arpeggio's.
     void RegisterBoxes(CChunkBoxPool& pool, int xOffset, int width, std::vector<int>& rowBoxes) override;
     // Two paired handles at the box's x, 18 steps above and 10 below the
     // reference step, each dragging the column sideways.

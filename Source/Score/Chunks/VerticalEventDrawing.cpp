@@ -4,6 +4,7 @@
 
 #include "Score/Chunks/VerticalEventChunk.h"
 
+#include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Measure.h"
 #include "Score/Pagging/ChunkBox.h"
@@ -97,6 +98,10 @@ void CVerticalEventChunk::RegisterBoxes(CChunkBoxPool& pool, int xOffset, int wi
         left = std::min(left, static_cast<int>(voiceRect.left));
         right = std::max(right, static_cast<int>(voiceRect.right));
     }
+    // The arpeggio stands left of the chord with a box of its own, outside
+    // the column's.
+    if (auto* arpeggio = dynamic_cast<CArpeggioChunk*>(m_pArpeggio))
+        arpeggio->RegisterArpeggioBoxes(pool, x, width, rowBoxes);
     --left;
     right = std::max(right + 1, left + wide);
     CChunkBox& box = pool.GetRecord(index);

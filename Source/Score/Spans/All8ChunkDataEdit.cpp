@@ -3,8 +3,9 @@
 #include "Score/Spans/All8ChunkData.h"
 
 #include "Score/Measure.h"
+#include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Spans/SpanPieces.h"
+#include "Score/ScoreKind.h"
 #include "Score/Staff.h"
 
 namespace ov {
@@ -15,16 +16,11 @@ constexpr UINT kDeleteOttavaAltaStep = 44073;
 constexpr UINT kDeleteOttavaBassaStep = 44075;
 
 // A new line of the kind under an id from the recorder in the staff's span
-// list; none when the staff refuses it. Span creation is not recorded yet.
+// list (recorded with an undo history); none when the staff refuses it.
 CAll8ChunkData* MakeOttava(COperationRecorder& recorder, CStaff& staff, int kind)
 {
-    recorder.WarnUnrecorded("recorded span creation");
-    auto* ottava = new CAll8ChunkData(recorder.NewId(), kind);
-    if (!ottava->SetStaff(&staff)) {
-        delete ottava;
-        return nullptr;
-    }
-    return ottava;
+    return dynamic_cast<CAll8ChunkData*>(
+        RecordSpanCreation(recorder, staff, MakeKind("al8-"), recorder.NewId(), kind));
 }
 
 } // namespace
@@ -36,9 +32,8 @@ CAll8ChunkData* CreateOttavaSpan(COperationRecorder& recorder, CMeasure& beginMe
     CAll8ChunkData* ottava = staff != nullptr ? MakeOttava(recorder, *staff, kind) : nullptr;
     if (ottava == nullptr)
         return nullptr;
-    AddUnrecordedSpanMarker(recorder, *ottava, ottava->GetStartMarkerKind(), beginMeasure, beginPosition);
-    AddUnrecordedSpanMarker(recorder, *ottava, ottava->GetEndMarkerKind(), endMeasure, endPosition);
-    ottava->RebuildChunks();
+    RecordMarkerCreation(recorder, *ottava, beginMeasure, ottava->GetStartMarkerKind(), beginPosition);
+    RecordMarkerCreation(recorder, *ottava, endMeasure, ottava->GetEndMarkerKind(), endPosition);
     return ottava;
 }
 
@@ -67,8 +62,7 @@ CAll8ChunkData* CAll8ChunkData::PasteInto(CStaff& staff, COperationRecorder& rec
     CAll8ChunkData* copy = MakeOttava(recorder, staff, m_kind);
     if (copy == nullptr)
         return nullptr;
-    if (PasteMarkersInto(*copy, recorder, map, offset))
-        copy->RebuildChunks();
+    PasteMarkersInto(*copy, recorder, map, offset);
     copy->CopyPropertiesFrom(recorder, *this);
     return copy;
 }

@@ -1,6 +1,7 @@
 #include "Score/Spans/OssiaChunkData.h"
 
 #include "Score/Measure.h"
+#include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreKind.h"
 #include "Score/Spans/LongChunkEnd.h"
@@ -14,17 +15,11 @@ namespace {
 constexpr int kOssiaStep = 256;
 constexpr DWORD kOssiaSelectMode = 0x100;
 
-// A new ossia under an id from the recorder in the staff's span list; none
-// when the staff refuses it. Span creation is not recorded yet.
+// A new ossia under an id from the recorder in the staff's span list
+// (recorded with an undo history); none when the staff refuses it.
 COssiaChunkData* MakeOssia(COperationRecorder& recorder, CStaff& staff)
 {
-    recorder.WarnUnrecorded("recorded span creation");
-    auto* ossia = new COssiaChunkData(recorder.NewId());
-    if (!ossia->SetStaff(&staff)) {
-        delete ossia;
-        return nullptr;
-    }
-    return ossia;
+    return dynamic_cast<COssiaChunkData*>(RecordSpanCreation(recorder, staff, MakeKind("oss-"), recorder.NewId(), 0));
 }
 
 } // namespace
@@ -38,9 +33,8 @@ COssiaChunkData* COssiaChunkData::CreateOssia(COperationRecorder& recorder, CMea
     COssiaChunkData* ossia = staff != nullptr ? MakeOssia(recorder, *staff) : nullptr;
     if (ossia == nullptr)
         return nullptr;
-    AddUnrecordedSpanMarker(recorder, *ossia, ossia->GetStartMarkerKind(), beginMeasure, beginPosition);
-    AddUnrecordedSpanMarker(recorder, *ossia, ossia->GetEndMarkerKind(), endMeasure, endPosition);
-    ossia->RebuildChunks();
+    RecordMarkerCreation(recorder, *ossia, beginMeasure, ossia->GetStartMarkerKind(), beginPosition);
+    RecordMarkerCreation(recorder, *ossia, endMeasure, ossia->GetEndMarkerKind(), endPosition);
     return ossia;
 }
 
@@ -73,8 +67,8 @@ COssiaChunkData* COssiaChunkData::PasteInto(CStaff& staff, COperationRecorder& r
                                             int offset)
 {
     COssiaChunkData* copy = MakeOssia(recorder, staff);
-    if (copy != nullptr && PasteMarkersInto(*copy, recorder, map, offset))
-        copy->RebuildChunks();
+    if (copy != nullptr)
+        PasteMarkersInto(*copy, recorder, map, offset);
     return copy;
 }
 

@@ -1,15 +1,8 @@
 #include "Score/Spans/SpanPieces.h"
 
-#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
-#include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Part.h"
-#include "Score/ScoreKind.h"
 #include "Score/Spans/LongChunk.h"
-#include "Score/Spans/LongChunkData.h"
-#include "Score/Spans/LongChunkEnd.h"
-#include "Score/Spans/SpanEditSupport.h"
 #include "Score/Staff.h"
 #include "Score/SystemManager.h"
 
@@ -78,13 +71,6 @@ int LaySpanPiecesEndToEnd(const std::vector<CLongChunk*>& pieces, int firstStart
         before += width;
     }
     return total;
-}
-
-void AddUnrecordedSpanMarker(COperationRecorder& recorder, CLongChunkData& span, DWORD kind, CMeasure& measure,
-                             int position)
-{
-    recorder.WarnUnrecorded("recorded span marker creation");
-    AddSpanMarker(span, kind, recorder.NewId(), measure, position);
 }
 
 } // namespace ov

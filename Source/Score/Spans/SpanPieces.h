@@ -1,10 +1,9 @@
 #pragma once
 
-// What spans share about their per-measure pieces and markers: one piece in
-// every measure from the first measure to the last, laid end to end (the
+// What spans share about their per-measure pieces: one piece in every
+// measure from the first measure to the last, laid end to end (the
 // glissandi and two-note tremolos from object to object, the ottava lines
-// and ossia from marker to marker); the vertical events between two
-// markers; markers made for a new span and for a pasted copy.
+// and ossia from marker to marker).
 
 #include "Mac/MacMFC/WinTypes.h"
 
@@ -14,13 +13,8 @@
 namespace ov {
 
 class CLongChunk;
-class CLongChunkData;
-class CLongChunkEnd;
 class CMeasure;
-class COperationRecorder;
-class CPasteAssociationsMap;
 class CStaff;
-class CVerticalEventChunk;
 
 // The pieces from first through the following measures of the staff to
 // last: a piece of old in that measure is taken out of old and kept, else
@@ -35,11 +29,5 @@ std::vector<CLongChunk*> GatherSpanPieces(std::vector<CLongChunk*>& old, const C
 // to lastEndX; each learns the summed widths of the pieces before and after
 // it. Answers the summed widths of all pieces.
 int LaySpanPiecesEndToEnd(const std::vector<CLongChunk*>& pieces, int firstStartX, int lastEndX);
-
-// A marker of the kind at the position of the measure (an id from the
-// recorder), attached to the span and the measure (AddSpanMarker). Marker
-// creation is not recorded yet: with an undo history it warns.
-void AddUnrecordedSpanMarker(COperationRecorder& recorder, CLongChunkData& span, DWORD kind, CMeasure& measure,
-                             int position);
 
 } // namespace ov

@@ -14,7 +14,8 @@
 // Edits take a COperationRecorder: value and accidental are recorded
 // (COpTrillChangeValue, COpTrillChangeAccdt), the voice through
 // COpLongChunkVoice, the span itself through COpLongChunkCreate and
-// COpLongChunkDel; without a history each applies directly. GUI thread, or
+// COpLongChunkDel, its markers through COpLongChunkEndCreate and
+// COpLongChunkEndDel; without a history each applies directly. GUI thread, or
 // the worker thread that builds a score no view shows yet.
 
 #include "Score/Spans/LongChunkData.h"
@@ -56,7 +57,7 @@ public:
 
     // Makes the trill in the start measure's staff with a start marker at
     // (startMeasure, startPos) and an end marker at (endMeasure, endPos),
-    // each under a new id of the recorder (the span recorded with a
+    // each under a new id of the recorder (span and markers recorded with a
     // history). None without a staff.
     static CTrillChunkData* Create(COperationRecorder& recorder, CMeasure& startMeasure, int startPos,
                                    CMeasure& endMeasure, int endPos);

@@ -32,10 +32,8 @@ CTrillChunkData* CTrillChunkData::Create(COperationRecorder& recorder, CMeasure&
         dynamic_cast<CTrillChunkData*>(CreateSpanInStaff(&recorder, *staff, MakeKind("tri-"), recorder.NewId()));
     if (trill == nullptr)
         return nullptr;
-    recorder.WarnUnrecorded("recorded creation of trill markers");
-    AddSpanMarker(*trill, MakeKind("tri["), recorder.NewId(), startMeasure, startPos);
-    AddSpanMarker(*trill, MakeKind("tri]"), recorder.NewId(), endMeasure, endPos);
-    trill->RebuildChunks();
+    RecordMarkerCreation(recorder, *trill, startMeasure, MakeKind("tri["), startPos);
+    RecordMarkerCreation(recorder, *trill, endMeasure, MakeKind("tri]"), endPos);
     return trill;
 }
 
@@ -150,16 +148,7 @@ bool CTrillChunkData::Delete(COperationRecorder& recorder, int /*flag*/)
         SetHidden(recorder, false);
         SetBasePitch(recorder, kDefaultHeight);
     }
-    for (CLongChunkEnd* marker : { GetStartMarker(), GetEndMarker() }) {
-        if (marker == nullptr)
-            continue;
-        recorder.WarnUnrecorded("recorded deletion of a trill marker");
-        DetachMarker(*marker);
-        if (marker->GetMeasure() != nullptr)
-            marker->DetachFromMeasure(*marker->GetMeasure(), true, nullptr);
-        else
-            delete marker;
-    }
+    RecordMarkersDeletion(recorder, *this);
     const int value = m_value;
     RecordOrApply(
         &recorder, [&] { return std::make_unique<COpTrillChangeValue>(*this, value); }, [&] { SetTrillValue(value); });
@@ -206,11 +195,9 @@ CTrillChunkData* CTrillChunkData::PasteInto(CStaff& staff, COperationRecorder& r
         return copy;
     if (startMeasure == endMeasure && endPos < startPos)
         endPos = CMeasureChunk::kMeasureEnd;
-    recorder.WarnUnrecorded("recorded creation of trill markers");
-    AddSpanMarker(*copy, MakeKind("tri["), recorder.NewId(), *startMeasure, startPos);
-    AddSpanMarker(*copy, MakeKind("tri]"), recorder.NewId(), *endMeasure, endPos);
+    RecordMarkerCreation(recorder, *copy, *startMeasure, MakeKind("tri["), startPos);
+    RecordMarkerCreation(recorder, *copy, *endMeasure, MakeKind("tri]"), endPos);
     copy->CopyPropertiesFrom(recorder, *this);
-    copy->RebuildChunks();
     return copy;
 }
 

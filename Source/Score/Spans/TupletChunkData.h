@@ -19,7 +19,8 @@
 // Edits take a COperationRecorder: ratio, text and bracket heights are
 // recorded (COpTupletSetData, COpTupletParam), the voice through
 // COpLongChunkVoice, the span itself through COpLongChunkCreate and
-// COpLongChunkDel; without a history each applies directly. GUI thread, or
+// COpLongChunkDel, its markers through COpLongChunkEndCreate and
+// COpLongChunkEndDel; without a history each applies directly. GUI thread, or
 // the worker thread that builds a score no view shows yet.
 
 #include "Mac/MacMFC/String.h"
@@ -62,9 +63,10 @@ public:
 
     // Makes the tuplet in the start measure's staff with a start marker at
     // (startMeasure, startPos) and an end marker at (endMeasure, endPos).
-    // With a history the span is a recorded COpLongChunkCreate under the
-    // recorder's next id; otherwise it is made directly under the
-    // recorder's next id, or without a recorder the next value of the
+    // With a history the span and its markers are a recorded
+    // COpLongChunkCreate and two COpLongChunkEndCreate, each under the
+    // recorder's next id; otherwise they are made directly under the
+    // recorder's next ids, or without a recorder the next values of the
     // staff's document counter. None without a staff or an id.
     static CTupletChunkData* Create(COperationRecorder* recorder, CMeasure& startMeasure, int startPos,
                                     CMeasure& endMeasure, int endPos);

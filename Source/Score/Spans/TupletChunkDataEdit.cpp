@@ -42,11 +42,13 @@ CTupletChunkData* CTupletChunkData::Create(COperationRecorder* recorder, CMeasur
         id != 0 ? dynamic_cast<CTupletChunkData*>(CreateSpanInStaff(recorder, *staff, MakeKind("tup-"), id)) : nullptr;
     if (tuplet == nullptr)
         return nullptr;
-    if (recorder != nullptr)
-        recorder->WarnUnrecorded("recorded creation of tuplet markers");
-    AddSpanMarker(*tuplet, MakeKind("tup["), TupletNewId(recorder, *staff), startMeasure, startPos);
-    AddSpanMarker(*tuplet, MakeKind("tup]"), TupletNewId(recorder, *staff), endMeasure, endPos);
-    tuplet->RebuildChunks();
+    if (recorder != nullptr) {
+        RecordMarkerCreation(*recorder, *tuplet, startMeasure, MakeKind("tup["), startPos);
+        RecordMarkerCreation(*recorder, *tuplet, endMeasure, MakeKind("tup]"), endPos);
+    } else {
+        CreateSpanMarkerDirect(*tuplet, startMeasure, MakeKind("tup["), TupletNewId(nullptr, *staff), startPos);
+        CreateSpanMarkerDirect(*tuplet, endMeasure, MakeKind("tup]"), TupletNewId(nullptr, *staff), endPos);
+    }
     return tuplet;
 }
 
@@ -72,16 +74,7 @@ bool CTupletChunkData::Delete(COperationRecorder& recorder, int /*flag*/)
             recorder.Perform(std::make_unique<COpTupletParam>(*this, end, GetBracketHeight(end)));
         SetHidden(recorder, false);
     }
-    for (CLongChunkEnd* marker : { GetStartMarker(), GetEndMarker() }) {
-        if (marker == nullptr)
-            continue;
-        recorder.WarnUnrecorded("recorded deletion of a tuplet marker");
-        DetachMarker(*marker);
-        if (marker->GetMeasure() != nullptr)
-            marker->DetachFromMeasure(*marker->GetMeasure(), true, nullptr);
-        else
-            delete marker;
-    }
+    RecordMarkersDeletion(recorder, *this);
     if (recorder.HasUndoHistory())
         recorder.Perform(std::make_unique<COpLongChunkDel>(*this));
     else
@@ -120,11 +113,9 @@ CTupletChunkData* CTupletChunkData::PasteInto(CStaff& staff, COperationRecorder&
         return copy;
     if (startMeasure == endMeasure && endPos < startPos)
         endPos = CMeasureChunk::kMeasureEnd;
-    recorder.WarnUnrecorded("recorded creation of tuplet markers");
-    AddSpanMarker(*copy, MakeKind("tup["), recorder.NewId(), *startMeasure, startPos);
-    AddSpanMarker(*copy, MakeKind("tup]"), recorder.NewId(), *endMeasure, endPos);
+    RecordMarkerCreation(recorder, *copy, *startMeasure, MakeKind("tup["), startPos);
+    RecordMarkerCreation(recorder, *copy, *endMeasure, MakeKind("tup]"), endPos);
     copy->CopyPropertiesFrom(recorder, *this);
-    copy->RebuildChunks();
     return copy;
 }
 

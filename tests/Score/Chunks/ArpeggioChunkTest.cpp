@@ -7,6 +7,7 @@
 
 #include "Score/ENFTestSupport.h"
 #include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Pagging/ChunkBox.h"
 #include "Score/Part.h"
 #include "Score/Spans/ArcTestSupport.h"
 #include "Score/Staff.h"
@@ -187,6 +188,25 @@ TEST(ArpeggioChunkTest, HandleDragsSetTheExtent)
     arpeggio->MoveTo(&bottom, 0, (p + 2) << 8, direct);
     EXPECT_EQ(arpeggio->GetTop(), p + 2);
     EXPECT_EQ(arpeggio->GetBottom(), p + 2);
+}
+
+TEST(ArpeggioChunkTest, VerticalEventRegistersTheArpeggioBoxAfterItsVoices)
+{
+    ArpeggioChain chain(1);
+    CArpeggioChunk* arpeggio = chain.arpeggios[0];
+    ASSERT_NE(arpeggio, nullptr);
+    CChunkBoxPool& boxes = chain.score.boxes;
+    std::vector<int> rowBoxes;
+    const int spacing = 600;
+    const int offset = 2000;
+    chain.events[0]->RegisterBoxes(boxes, offset, spacing, rowBoxes);
+    ASSERT_GE(rowBoxes.size(), 3u);
+    EXPECT_EQ(boxes.GetRecord(rowBoxes.back()).GetChunk(), chain.events[0]);
+    const CChunkBox& box = boxes.GetRecord(rowBoxes[rowBoxes.size() - 2]);
+    ASSERT_EQ(box.GetChunk(), arpeggio);
+    const CRect expected = arpeggio->GetArpeggioBox(offset + chain.events[0]->GetX(), spacing);
+    EXPECT_EQ(box.GetRect(), expected);
+    EXPECT_EQ(box.GetAnchor(), expected.right);
 }
 
 TEST(ArpeggioChunkTest, PastedChainIsLinkedWhicheverArpeggioComesLast)

@@ -5,6 +5,7 @@
 
 #include "Score/Spans/All8ChunkData.h"
 
+#include "NotImplementedMode.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Part.h"
 #include "Score/Spans/ArcTestSupport.h"
@@ -175,6 +176,81 @@ TEST(All8ChunkDataTest, LinesAndOssiaSaveByteForByteWithoutPieces)
     EXPECT_EQ(loadedOttava->GetVoice(), 0);
     ASSERT_EQ(loadedOttava->GetCoveredStems().size(), 1u);
     EXPECT_EQ(loadedOttava->GetCoveredStems()[0]->GetOctaveOffset(), 1);
+}
+
+TEST(All8ChunkDataTest, CreationAndDeletionWithAHistoryAreUndoneWithTheMarkers)
+{
+    test::NotImplementedMode mode("warn");
+    ArcScore score(2);
+    CStemChunk* stem = score.Chord(1, 0x2000, { 0x8004 });
+    ASSERT_NE(stem, nullptr);
+    COperationRecorder recorded = score.Recorded();
+    testing::internal::CaptureStderr();
+    recorded.Begin(0);
+    CAll8ChunkData* ottava = CreateOttavaSpan(recorded, *score.Measure(0), 0x1000, *score.Measure(1), 0x5000, 6);
+    recorded.End();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(ottava, nullptr);
+    EXPECT_EQ(stem->GetOctaveOffset(), -1);
+    const DWORD id = ottava->GetId();
+
+    score.history.Undo();
+    EXPECT_TRUE(score.Staff()->GetSpanData().empty());
+    EXPECT_EQ(stem->GetOctaveOffset(), 0);
+    score.history.Redo();
+    auto* again = dynamic_cast<CAll8ChunkData*>(score.Staff()->FindSpanData(id));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetSubType(), 6);
+    EXPECT_EQ(again->GetBasePitch(), 0x8800000);
+    EXPECT_EQ(stem->GetOctaveOffset(), -1);
+
+    recorded.Begin(0);
+    again->SetVoice(recorded, 0);
+    recorded.End();
+    EXPECT_TRUE(again->Delete(recorded, 0));
+    EXPECT_TRUE(score.Staff()->GetSpanData().empty());
+    EXPECT_EQ(stem->GetOctaveOffset(), 0);
+    score.history.Undo();
+    auto* back = dynamic_cast<CAll8ChunkData*>(score.Staff()->FindSpanData(id));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetSubType(), 6);
+    EXPECT_EQ(back->GetVoice(), 0);
+    ASSERT_NE(back->GetStartMarker(), nullptr);
+    ASSERT_NE(back->GetEndMarker(), nullptr);
+    EXPECT_EQ(back->GetStartMarker()->GetMeasure(), score.Measure(0));
+    EXPECT_EQ(back->GetEndMarker()->GetPosition(), 0x5000);
+    EXPECT_EQ(All8PiecesOf(*back).size(), 2u);
+    EXPECT_EQ(stem->GetOctaveOffset(), -1);
+}
+
+TEST(OssiaChunkDataTest, CreationAndDeletionWithAHistoryAreUndoneWithTheMarkers)
+{
+    test::NotImplementedMode mode("warn");
+    ArcScore score(2);
+    COperationRecorder recorded = score.Recorded();
+    testing::internal::CaptureStderr();
+    recorded.Begin(0);
+    COssiaChunkData* ossia = COssiaChunkData::CreateOssia(recorded, *score.Measure(1), 0, *score.Measure(1), 0x8000);
+    recorded.End();
+    ASSERT_NE(ossia, nullptr);
+    const DWORD id = ossia->GetId();
+    recorded.Begin(0);
+    EXPECT_TRUE(ossia->Delete(recorded, 0));
+    recorded.End();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(score.Staff()->GetSpanData().empty());
+    EXPECT_TRUE(score.Measure(1)->GetChunks().empty());
+
+    score.history.Undo();
+    auto* back = dynamic_cast<COssiaChunkData*>(score.Staff()->FindSpanData(id));
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->GetStartMarker(), nullptr);
+    ASSERT_NE(back->GetEndMarker(), nullptr);
+    EXPECT_EQ(back->GetEndMarker()->GetPosition(), 0x8000);
+    EXPECT_EQ(All8PiecesOf(*back).size(), 1u);
+    score.history.Undo();
+    EXPECT_TRUE(score.Staff()->GetSpanData().empty());
+    EXPECT_TRUE(score.Measure(1)->GetChunks().empty());
 }
 
 TEST(OssiaChunkDataTest, DraggedMarkersSnapToTheMeasureEdges)

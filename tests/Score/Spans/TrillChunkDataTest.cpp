@@ -5,6 +5,7 @@
 
 #include "Score/Spans/TrillChunkData.h"
 
+#include "NotImplementedMode.h"
 #include "Score/ENFTestSupport.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/PasteAssociationsMap.h"
@@ -229,6 +230,57 @@ TEST(CTrillChunkDataTest, DeletionWithAHistoryIsOneStepAndUndoBringsTheValueBack
     EXPECT_EQ(back->GetTrillValue(), 12);
     EXPECT_EQ(back->GetAccidental(), CTrillChunkData::kSharp);
     EXPECT_EQ(back->GetVoice(), 0);
+    // The markers come back where they stood, and the stem under them.
+    ASSERT_NE(back->GetStartMarker(), nullptr);
+    ASSERT_NE(back->GetEndMarker(), nullptr);
+    EXPECT_EQ(back->GetStartMarker()->GetPosition(), 0x1FFF);
+    EXPECT_EQ(back->GetEndMarker()->GetPosition(), 0x2001);
+    EXPECT_EQ(back->GetStems(), (std::vector<CStemChunk*>{ stem }));
+    EXPECT_EQ(TrillPiecesOf(*back).size(), 1u);
+
+    score.history.Redo();
+    EXPECT_EQ(score.Staff()->FindSpanData(id), nullptr);
+    EXPECT_EQ(stem->GetTrillCount(), 0);
+    for (const CScoreObject* object : score.Measure(0)->GetChunks())
+        EXPECT_EQ(dynamic_cast<const CLongChunkEnd*>(object), nullptr);
+}
+
+TEST(CTrillChunkDataTest, CreationAndPasteWithAHistoryRecordTheSpanAndItsMarkers)
+{
+    test::NotImplementedMode mode("warn");
+    ArcScore score(2);
+    CStemChunk* stem = score.Chord(0, 0x2000, { kTrillMiddleLine });
+    COperationRecorder recorded = score.Recorded();
+    testing::internal::CaptureStderr();
+    recorded.Begin(0);
+    CTrillChunkData* trill = CTrillChunkData::Create(recorded, *score.Measure(0), 0x1FFF, *score.Measure(0), 0x2001);
+    recorded.End();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(trill, nullptr);
+    EXPECT_EQ(trill->GetStems(), (std::vector<CStemChunk*>{ stem }));
+    const DWORD id = trill->GetId();
+
+    CPasteAssociationsMap map;
+    map.AddObject(score.Measure(0)->GetId(), score.Measure(1));
+    recorded.Begin(0);
+    CTrillChunkData* copy = trill->PasteInto(*score.Staff(), recorded, map, 0);
+    recorded.End();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->GetStartMarker(), nullptr);
+    EXPECT_EQ(copy->GetStartMarker()->GetMeasure(), score.Measure(1));
+    const DWORD copyId = copy->GetId();
+    const DWORD copyStart = copy->GetStartMarker()->GetId();
+
+    score.history.Undo();
+    EXPECT_EQ(score.Staff()->FindSpanData(copyId), nullptr);
+    EXPECT_EQ(score.Measure(1)->FindChunk(copyStart), nullptr);
+    score.history.Undo();
+    EXPECT_EQ(score.Staff()->FindSpanData(id), nullptr);
+    EXPECT_EQ(stem->GetTrillCount(), 0);
+    score.history.Redo();
+    auto* again = dynamic_cast<CTrillChunkData*>(score.Staff()->FindSpanData(id));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetStems(), (std::vector<CStemChunk*>{ stem }));
 }
 
 TEST(CTrillChunkDataTest, PasteCopiesVoiceAndValue)

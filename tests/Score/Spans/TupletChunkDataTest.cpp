@@ -4,6 +4,7 @@
 
 #include "Score/Spans/TupletChunkData.h"
 
+#include "NotImplementedMode.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/ENFTestSupport.h"
 #include "Score/Operations/MultiOperation.h"
@@ -408,6 +409,52 @@ TEST(CTupletChunkDataTest, DeletionWithAHistoryIsOneStepAndUndoRestoresTheProper
     EXPECT_EQ(std::string(back->GetText()), "5:4");
     EXPECT_EQ(back->GetVoice(), 0);
     EXPECT_EQ(back->GetBracketHeight(0), 0x8801400);
+    // The markers come back where they stood, and with them the members.
+    ASSERT_NE(back->GetStartMarker(), nullptr);
+    ASSERT_NE(back->GetEndMarker(), nullptr);
+    EXPECT_EQ(back->GetStartMarker()->GetMeasure(), score.grid.At(0, 0));
+    EXPECT_EQ(back->GetStartMarker()->GetPosition(), 0xFFF);
+    EXPECT_EQ(back->GetEndMarker()->GetPosition(), 0x3001);
+    EXPECT_EQ(back->GetMembers().size(), 3u);
+    EXPECT_EQ(TupletPiecesOf(*back).size(), 1u);
+
+    score.history.Redo();
+    EXPECT_EQ(staff->FindSpanData(id), nullptr);
+    for (const CScoreObject* object : score.grid.At(0, 0)->GetChunks())
+        EXPECT_EQ(dynamic_cast<const CLongChunkEnd*>(object), nullptr);
+}
+
+TEST(CTupletChunkDataTest, CreationWithAHistoryRecordsTheSpanAndItsMarkers)
+{
+    test::NotImplementedMode mode("warn");
+    BeamScore score(1, 1);
+    TupletEighths(score, 0, { 0x1000, 0x2000 });
+    COperationRecorder recorded(&score.grid.document, &score.history, &score.grid.document.idCounter);
+    testing::internal::CaptureStderr();
+    recorded.Begin(0);
+    CTupletChunkData* tuplet =
+        CTupletChunkData::Create(&recorded, *score.grid.At(0, 0), 0xFFF, *score.grid.At(0, 0), 0x2001);
+    recorded.End();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(tuplet, nullptr);
+    ASSERT_NE(tuplet->GetEndMarker(), nullptr);
+    EXPECT_EQ(tuplet->GetMembers().size(), 2u);
+    const DWORD id = tuplet->GetId();
+    const DWORD endId = tuplet->GetEndMarker()->GetId();
+    CMeasure* measure = score.grid.At(0, 0);
+    CStaff* staff = measure->GetStaff();
+
+    score.history.Undo();
+    EXPECT_EQ(staff->FindSpanData(id), nullptr);
+    EXPECT_EQ(measure->FindChunk(endId), nullptr);
+
+    score.history.Redo();
+    auto* again = dynamic_cast<CTupletChunkData*>(staff->FindSpanData(id));
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->GetEndMarker(), nullptr);
+    EXPECT_EQ(again->GetEndMarker()->GetId(), endId);
+    EXPECT_EQ(again->GetEndMarker()->GetPosition(), 0x2001);
+    EXPECT_EQ(again->GetMembers().size(), 2u);
 }
 
 TEST(CTupletChunkDataTest, PasteCopiesTheRatioIntoTheMappedMeasures)
@@ -430,6 +477,21 @@ TEST(CTupletChunkDataTest, PasteCopiesTheRatioIntoTheMappedMeasures)
     EXPECT_EQ(copy->GetFirstNumber(), 7);
     EXPECT_EQ(std::string(copy->GetText()), "7");
     EXPECT_EQ(copy->GetVoice(), 2);
+    EXPECT_EQ(TupletPiecesOf(*copy).size(), 2u);
+
+    // With a history the paste is one step: undo takes the copy and its
+    // markers away again.
+    COperationRecorder recorded = score.Recorded();
+    recorded.Begin(0);
+    CTupletChunkData* undone = tuplet->PasteInto(*score.Staff(), recorded, map, 0);
+    recorded.End();
+    ASSERT_NE(undone, nullptr);
+    ASSERT_NE(undone->GetEndMarker(), nullptr);
+    const DWORD undoneId = undone->GetId();
+    const DWORD endId = undone->GetEndMarker()->GetId();
+    score.history.Undo();
+    EXPECT_EQ(score.Staff()->FindSpanData(undoneId), nullptr);
+    EXPECT_EQ(score.Measure(1)->FindChunk(endId), nullptr);
 
     // A measure the map does not know leaves an empty tuplet.
     CPasteAssociationsMap empty;
