@@ -4,6 +4,7 @@
 #include "Score/Staff.h"
 
 #include "Score/Chunks/ArpeggioChunk.h"
+#include "Score/Operations/MultiOperation.h"
 #include "Score/Part.h"
 #include "Score/Score.h"
 #include "Score/Spans/ArcTestSupport.h"
