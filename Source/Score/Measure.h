@@ -273,9 +273,10 @@ public:
     CVerticalEventChunk* FindVerticalEventAtFraction(double fraction, bool fromEnd) const;
     // 9/8 of the row's line spacing in position units of the content width
     // (0 without content width); the same of the measure's own line
-    // spacing against the column's stored width.
+    // spacing against the column's stored width, the unit of the column
+    // spacing.
     int GetMinimumGap() const;
-    int GetNominalGap() const;
+    int GetSpacingUnit() const;
     // The least common multiple of the divisions of a quarter that every
     // voice entry needs to express its length exactly; 1 when empty.
     int GetSubdivision() const;

@@ -120,7 +120,7 @@ int CMeasure::GetMinimumGap() const
     return PositionsGapOf(m_spacingInForce, GetContentWidth());
 }
 
-int CMeasure::GetNominalGap() const
+int CMeasure::GetSpacingUnit() const
 {
     return PositionsGapOf(m_params[kLineSpacing], GetNominalWidth());
 }

@@ -6,6 +6,7 @@
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Part.h"
 #include "Score/Spans/TrillChunkData.h"
+#include "Score/SystemManager.h"
 
 namespace ov {
 
@@ -107,10 +108,14 @@ bool CScore::AutoBeamSelectedMeasures(COperationRecorder& /*recorder*/)
     return false;
 }
 
-bool CScore::RespaceSelectedSystems(COperationRecorder& /*recorder*/)
+bool CScore::RespaceSelectedSystems(COperationRecorder& recorder)
 {
-    NotImplementedWarn("CScore::RespaceSelectedSystems", __FILE__, __LINE__);
-    return false;
+    bool any = false;
+    for (CPart* part : m_parts) {
+        if (part->GetSystemManager()->UpdateSpacingSelected(recorder))
+            any = true;
+    }
+    return any;
 }
 
 void CScore::DeleteEmptyOssiaStaves(COperationRecorder& /*recorder*/)

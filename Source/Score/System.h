@@ -293,6 +293,12 @@ public:
     // unless the permutation holds one distinct normal row per such measure.
     void ReorderRows(const std::vector<int>& permutation, COperationRecorder& recorder, int mode);
 
+    // --- Spacing (SystemSpacing.cpp) ---
+    // Every measure reruns its timing, then the notes of the column are
+    // spaced (CColumnSpacer): one undoable step inside a transaction,
+    // applied directly without an undo history.
+    void RunSpacing(COperationRecorder& recorder);
+
 private:
     friend class CBarlineChunk; // clears the side it leaves
 

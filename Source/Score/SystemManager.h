@@ -128,6 +128,13 @@ public:
     // Every column's width := percent x width / 100.
     void ScaleWidths(int percent);
 
+    // --- Column spacing (SystemManagerSpacing.cpp) ---
+    // Every column runs its spacing (CSystem::RunSpacing).
+    void UpdateSpacing(COperationRecorder& recorder);
+    // "Apply auto space": every column with a measure selected as a whole
+    // runs its spacing; true when any did.
+    bool UpdateSpacingSelected(COperationRecorder& recorder);
+
     // --- Recorded structural edits (SystemManagerRecorded.cpp) ---
     CStaff* AddStaff(COperationRecorder& recorder, int ossiaKind, int row);
     CSystem* AddSystem(COperationRecorder& recorder, int index, bool before);

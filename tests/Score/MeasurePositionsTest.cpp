@@ -155,7 +155,7 @@ TEST_F(MeasurePositionsTest, GapsOfNineEighthsOfALineSpacing)
     measure->SetParamDirect(CMeasure::kLineSpacing, 500);
     // 609 x 9 / 8 = 685 (truncated first), of the content width.
     EXPECT_EQ(measure->GetMinimumGap(), static_cast<int>(685.0 / measure->GetContentWidth() * 32768.0));
-    EXPECT_EQ(measure->GetNominalGap(), static_cast<int>(562.0 / 8000 * 32768.0));
+    EXPECT_EQ(measure->GetSpacingUnit(), static_cast<int>(562.0 / 8000 * 32768.0));
     system.SetDisplayedWidth(0);
     EXPECT_EQ(measure->GetMinimumGap(), 0) << "no content width";
 }
