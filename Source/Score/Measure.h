@@ -541,6 +541,15 @@ public:
     // selected chunk are deleted.
     void DeleteSelectedContent(COperationRecorder& recorder);
 
+    // --- Whole-measure deletions of the staff edits (MeasureStaffDelete.cpp) ---
+    // Deletes every chunk of a kind not listed, then clears the repeat-last
+    // flag (recorded).
+    void DeleteChunksExcept(COperationRecorder& recorder, const std::vector<DWORD>& kinds);
+    // Every vertical event deletes all its voices (the events stay).
+    void DeleteAllVoicesAll(COperationRecorder& recorder);
+    // Deletes every vertical event without an occupied voice slot.
+    void DeleteEmptyEvents(COperationRecorder& recorder);
+
     // --- Key signature and clef edits (MeasureKeyClef.cpp) ---
     // Gives the measure the key (count accidentals of the kind: 128 sharps,
     // 32 flats, 0 none), starting a key signature here unless one does;

@@ -13,18 +13,23 @@
 #include "Score/ScoreObject.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace ov {
 
+class CChunk;
 class CENFWriter;
 class CMeasure;
 class CMidiInstrument;
 class CMidiInstrumentList;
 class COperationRecorder;
+class CPasteAssociationsMap;
 class CPart;
 class CSystemManager;
+class IProgress;
 class IScoreDocument;
+struct SPasteOptions;
 struct TInstrumentTemplate;
 
 class CStaff : public CScoreObject {
@@ -198,6 +203,162 @@ public:
     // The fitting after recognition, in list order: every trill runs
     // FitTrill, every tuplet FitTuplet; other spans are left alone.
     void RefreshTrillsAndTuplets();
+
+    // --- Deleting and clearing (StaffDelete.cpp) ---
+    // Step "Delete staff": a normal staff first deletes the ossia staves
+    // directly above it, then those directly below; then its spans, its
+    // measures from the last column to the first and, after its grouping
+    // flags and drum map are recorded (so that undo brings them back), the
+    // staff itself; the part then completes its staves' groups. The staff
+    // is destroyed: the caller must not use it afterwards.
+    void Delete(COperationRecorder& recorder);
+    // A normal staff first clears the ossia staves directly above it (none
+    // in row 0) and below it; then its spans go, the part is laid out again
+    // and every measure is cleared and hidden.
+    void Clear(COperationRecorder& recorder);
+    // Deletes every span, then the part is laid out again.
+    void DeleteAllSpans(COperationRecorder& recorder);
+    // On an ossia staff every measure holding an ossia piece is shown and
+    // every other visible measure keeps only its clefs and is hidden.
+    // Whether a measure holds an ossia piece; true on a normal staff, which
+    // is left alone.
+    bool UpdateOssiaVisibility(COperationRecorder& recorder);
+
+    // --- Pasting (StaffPaste.cpp) ---
+    // Pastes this (clipboard) staff into the target staff from the column
+    // at systemIndex on: missing columns are added and sized like the
+    // source's (never deleted); unless spansOnly, every measure pastes
+    // itself at offset 0 with the time signatures that start in its column,
+    // and the target takes the grouping flags, template row, name and
+    // abbreviation (none from an ossia staff); every span pastes itself with
+    // the offset; the voices take the source voices' MIDI settings. The map
+    // learns the target of this staff. The progress, when given, advances
+    // once per measure.
+    void PasteInto(CStaff& target, COperationRecorder& recorder, CPasteAssociationsMap& map,
+                   const SPasteOptions* options, IProgress* progress, int systemIndex, int offset, bool spansOnly);
+
+    // --- Changing the kind of staff (StaffConvert.cpp) ---
+    // Each runs in the step "Insert clef". The progress, when given, gets
+    // two steps and then one per measure. The notes of the staff do not
+    // survive a change between a tablature and another staff: every voice
+    // of every vertical event is deleted.
+    // Five lines (the staff keeps its height), the clefs replaced by one
+    // opening clef: bass for a tablature staff of fewer than six strings,
+    // else treble.
+    void ConvertToNormal(COperationRecorder& recorder, IProgress* progress);
+    // Nothing on a percussion staff; a tablature staff becomes normal
+    // first. The clefs and key signatures give way to one opening
+    // percussion clef.
+    void ConvertToPercussion(COperationRecorder& recorder, IProgress* progress);
+    // n lines around the same middle, the clefs and key signatures replaced
+    // by one opening tablature clef whose string j takes
+    // stringPitches[n - 1 - j] (when the list names every string), no
+    // names, the voices following the template, template row 9 for six
+    // strings and 13 otherwise. A percussion staff, and a tablature staff
+    // with reconvert, becomes normal first. False, changing nothing, for a
+    // string count outside 2 to 32.
+    bool ConvertToTablature(COperationRecorder& recorder, int strings, const std::vector<int>& stringPitches,
+                            bool reconvert, IProgress* progress);
+
+    // --- Start of the staff (StaffStart.cpp) ---
+    // Every clef goes (span-like clefs only with force) and one opens the
+    // first measure with the kind of the first visible measure's start clef
+    // (treble without one).
+    void ResetClefs(COperationRecorder& recorder, bool force);
+    // Every key signature goes and one of the first visible measure's key
+    // (no accidentals without one) opens the first measure.
+    void ResetKeySignatures(COperationRecorder& recorder);
+    // The measures before the first visible one take its layout values 0, 1
+    // and 2; nothing without a visible measure.
+    void CopyLeadingLayout(COperationRecorder& recorder);
+    // A key signature that repeats the key in force before it goes.
+    void RemoveRedundantKeySignatures(COperationRecorder& recorder);
+    // Every measure drops the clefs at its start that repeat the clef
+    // running into it; the clefs are relinked once at the end.
+    void RemoveRedundantClefs(COperationRecorder& recorder);
+
+    // --- Tuplets over similar groups (StaffTuplets.cpp) ---
+    // The rhythm text of voice chunks, two characters each: 64 + duration
+    // code for a note or tablature stem, 96 + duration code for a rest,
+    // then '0' + the dots. Other chunks add nothing.
+    static std::string RhythmText(const std::vector<CChunk*>& chunks);
+    // Every group of the voice's chunks whose rhythm text is the pattern
+    // (a model group's RhythmText) gets a tuplet of the ratio and text from
+    // one position before its first chunk to one after its last, unless its
+    // first chunk already belongs to a tuplet or the beam test of the mode
+    // fails: 0 the group is one whole beam, 1 it lies inside one beam
+    // without being all of it, 2 none of it is beamed, any other mode no
+    // test. The search goes on after a taken group. Then every span is
+    // rebuilt. Answers the number of tuplets made.
+    int ApplyTupletToSimilarGroups(COperationRecorder& recorder, const std::string& pattern, int voice, int mode,
+                                   int first, int second, const CString& text);
+
+    // --- Selected stems over the whole staff (StaffSelectionPasses.cpp) ---
+    // A new beam joins, in staff order, every selected note or tablature
+    // stem of the voice shorter than a quarter whose grace state is the
+    // flag; then its heights follow the stems. Nothing for fewer than two.
+    void BeamSelectedStems(COperationRecorder& recorder, int voice, bool grace);
+    // Every selected beamed stem leaves its beam. True when every selected
+    // stem was beamed, all in one beam.
+    bool UnbeamSelectedStems(COperationRecorder& recorder);
+    // Every stem alone in its beam leaves it.
+    void RemoveSingleStemBeams(COperationRecorder& recorder);
+    // Every selected note stem flips; when any did, the voices are
+    // normalised from the first measure on. Whether any did.
+    bool FlipSelectedStems(COperationRecorder& recorder);
+    // Every selected voice chunk forgets its permanent voice.
+    void ClearSelectedPermanentVoices(COperationRecorder& recorder);
+    // Every selected note stem splits its chord.
+    void SplitSelectedChords(COperationRecorder& recorder);
+    // Every selected note stem toggles its half-beam direction.
+    void ToggleSelectedHalfBeams(COperationRecorder& recorder);
+    // Every vertical event with a selected voice swaps its columns.
+    void SwapColumnsAll(COperationRecorder& recorder);
+    // Whether a measure has a selected chunk of the kind (0 any).
+    bool HasSelection(DWORD kind) const;
+
+    // --- Measures and spans over the whole staff (StaffPasses.cpp) ---
+    // A range names the first and the last column, clamped to the last
+    // measure.
+    void UpdateTimingAll();
+    void ShowAllMeasures(COperationRecorder& recorder);
+    void HideAllMeasures(COperationRecorder& recorder);
+    // Hidden measures of the range are shown; with fill each gets a whole
+    // rest in the middle.
+    void ShowMeasures(COperationRecorder& recorder, int first, int last, bool fill);
+    void SetLayoutAll(COperationRecorder& recorder, int spaceAbove, int spaceBelow, int lineSpacing);
+    void SetLineSpacing(COperationRecorder& recorder, int value, int first, int last);
+    void SetLines(COperationRecorder& recorder, int first, int last, int count, int bottomLine, int hiddenLines);
+    // Store the layout value in every measure without recording (while a
+    // part is built).
+    void SetMarginDirect0(int value);
+    void SetMarginDirect1(int value);
+    void SetLineSpacingDirect(int value);
+    // The span markers outside the notes are fixed from the first measure
+    // on up to the first measure with a vertical event, and from the last
+    // back likewise.
+    void FixSpanMarkersAtEnds(COperationRecorder& recorder, CScoreObjectList* collected);
+    // True when a measure changed.
+    bool SmoothTempoAll(COperationRecorder& recorder, double factor);
+    bool RemoveRubatoMarks(COperationRecorder& recorder);
+    void RepairTiesAll(COperationRecorder& recorder);
+    void RestackAll();
+    // The smallest vertical position code of the kind's chunks (the
+    // selected ones only when asked); 0x7FFFFFFF without one.
+    int MinChunkValue(DWORD kind, bool selectedOnly) const;
+    // The least common multiple of the divisions of a quarter that the
+    // measures need.
+    int QuarterDivisions() const;
+    // Every span clears its mark and its pieces' marks.
+    void UnmarkSpans();
+    // On a copy of the list: every span whose markers stand in another
+    // staff is made again there (or deleted when they stand in two).
+    void FollowStaffAll(COperationRecorder& recorder);
+    // On a copy of the list: every span that cannot stand is deleted.
+    void DeleteInvalidSpans(COperationRecorder& recorder);
+    // On a copy of the list: every span rebuilds its pieces and is deleted
+    // when it has none.
+    void RebuildSpansDeletingBroken(COperationRecorder& recorder);
 
     // --- Chains along the staff (StaffChains.cpp) ---
     // Walks the measures with the key signature that started last: a

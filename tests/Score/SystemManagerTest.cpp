@@ -8,6 +8,7 @@
 #include "Score/Chunks/RawChunk.h"
 #include "Score/ENFReader.h"
 #include "Score/ENFWriter.h"
+#include "Score/GridTestSupport.h"
 #include "Score/Measure.h"
 #include "Score/ObjectFactory.h"
 #include "Score/ObjectList.h"
@@ -43,40 +44,7 @@ protected:
         grid = part->GetSystemManager();
     }
 
-    // The grid's invariants: one slot per row in every column, the same
-    // measure seen from its row and its column, cached indices, shared
-    // barlines and bar numbers counted from 1.
-    void ExpectConsistent(const std::string& where) const
-    {
-        int number = 1;
-        for (int column = 0; column < grid->GetSystemCount(); ++column) {
-            const CSystem* system = grid->GetSystem(column);
-            ASSERT_EQ(system->GetMeasureCount(), grid->GetStaffCount()) << where;
-            EXPECT_EQ(system->GetCachedIndex(), column) << where;
-            EXPECT_EQ(system->GetManager(), grid) << where;
-            for (int row = 0; row < grid->GetStaffCount(); ++row) {
-                const CMeasure* measure = system->GetMeasure(row);
-                ASSERT_NE(measure, nullptr) << where;
-                EXPECT_EQ(grid->GetStaff(row)->GetMeasure(column), measure) << where;
-                EXPECT_EQ(measure->GetSystem(), system) << where;
-                EXPECT_EQ(measure->GetStaff(), grid->GetStaff(row)) << where;
-            }
-            const CBarlineChunk* left = system->GetLeftBarline();
-            const CBarlineChunk* right = system->GetRightBarline();
-            ASSERT_NE(left, nullptr) << where;
-            ASSERT_NE(right, nullptr) << where;
-            EXPECT_EQ(left->GetRightSystem(), system) << where;
-            EXPECT_EQ(right->GetLeftSystem(), system) << where;
-            EXPECT_EQ(left->GetLeftSystem(), column > 0 ? grid->GetSystem(column - 1) : nullptr) << where;
-            EXPECT_EQ(right->GetRightSystem(), grid->GetSystem(column + 1)) << where;
-            EXPECT_EQ(system->GetBarNumber(), number) << where;
-            number += system->GetMultiRest() >= 2 ? system->GetMultiRest() : 1;
-        }
-        for (int row = 0; row < grid->GetStaffCount(); ++row) {
-            EXPECT_EQ(grid->GetStaff(row)->GetIndex(), row) << where;
-            EXPECT_EQ(grid->GetStaff(row)->GetMeasureCount(), grid->GetSystemCount()) << where;
-        }
-    }
+    void ExpectConsistent(const std::string& where) const { test::ExpectGridConsistent(*grid, where); }
 
     FakeScoreDocument document;
     CScore score;
