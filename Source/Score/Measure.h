@@ -117,6 +117,9 @@ public:
     // and staff, and its chunks in list order.
     void SetSystemAndStaffIds(DWORD staffId, DWORD systemId);
     void AddPendingChunkId(DWORD id);
+    void RemovePendingChunkId(DWORD id);
+    // The key signature that starts in the measure.
+    void SetPendingKeySignatureId(DWORD id);
 
     virtual bool IsWhollySelected() const { return m_whollySelected != 0; }
     virtual void SelectWhole() { m_whollySelected = 1; }

@@ -91,6 +91,21 @@ void CMeasure::AddPendingChunkId(DWORD id)
     m_pendingIds[kMeasureChunkRow].push_back(id);
 }
 
+void CMeasure::RemovePendingChunkId(DWORD id)
+{
+    if (m_pendingIds.size() < 4)
+        return;
+    std::vector<DWORD>& ids = m_pendingIds[kMeasureChunkRow];
+    ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+}
+
+void CMeasure::SetPendingKeySignatureId(DWORD id)
+{
+    if (m_pendingIds.size() < 4)
+        SetSystemAndStaffIds(0, 0);
+    m_pendingIds[kMeasureKeyRow].assign(1, id);
+}
+
 void CMeasure::ResolveReference(CScoreObject* object)
 {
     const DWORD id = object->GetId();

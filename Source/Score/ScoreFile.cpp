@@ -23,10 +23,6 @@ namespace ov {
 
 namespace {
 
-// Files before this version are of the old format, which this reader does
-// not take.
-constexpr WORD kFirstRecordVersion = 512;
-
 constexpr UINT kIncorrectVersionMessage = 35;
 constexpr UINT kFileCorruptedMessage = 162;
 constexpr UINT kLoadingFileMessage = 262;
@@ -108,7 +104,8 @@ BOOL CScore::Load(IScoreDocument* document, CENFReader& reader)
         m_loadResult = EScoreLoadResult::NotAScoreFile;
         return FALSE;
     }
-    if (reader.GetVersion() > kENFVersion || reader.GetVersion() < kFirstRecordVersion) {
+    // Files of older versions are converted as they are read.
+    if (reader.GetVersion() > kENFVersion) {
         qCWarning(lcScore) << "cannot read a score file of version" << reader.GetVersion();
         m_loadResult = EScoreLoadResult::IncorrectVersion;
         if (document != nullptr)

@@ -399,6 +399,8 @@ public:
     // one more measure slot listing the measure's id.
     void SetPartId(DWORD id);
     void AddMeasureId(DWORD id);
+    // One more span data in the staff's list.
+    void AddSpanDataId(DWORD id);
 
 private:
     CMidiInstrumentList* GetInstrumentList() const;

@@ -141,6 +141,12 @@ void CStaff::AddMeasureId(DWORD id)
     m_measures.resize(m_pendingIds[kStaffMeasureRow].size(), nullptr);
 }
 
+void CStaff::AddSpanDataId(DWORD id)
+{
+    m_pendingIds.resize(3);
+    m_pendingIds[kStaffSpanRow].push_back(id);
+}
+
 void CStaff::ResolveReference(CScoreObject* object)
 {
     const DWORD id = object->GetId();

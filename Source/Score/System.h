@@ -171,6 +171,8 @@ public:
     void SetLeftBarlineId(DWORD id);
     void SetRightBarlineId(DWORD id);
     void AddMeasureId(DWORD id);
+    // The time signature that starts at the column.
+    void SetTimeSignatureId(DWORD id);
 
     // --- Lookups and values (SystemLookup.cpp) ---
     // The n-th measure whose staff is no ossia staff, or none.

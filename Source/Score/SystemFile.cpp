@@ -65,6 +65,12 @@ void CSystem::AddMeasureId(DWORD id)
     m_measures.resize(m_pendingIds[kSystemMeasureRow].size(), nullptr);
 }
 
+void CSystem::SetTimeSignatureId(DWORD id)
+{
+    PrepareOldReferences();
+    m_pendingIds[kSystemTimeRow][0] = id;
+}
+
 void CSystem::PrepareOldReferences()
 {
     if (m_pendingIds.size() == 4)

@@ -248,6 +248,13 @@ void CChunk::PrepareRead()
     m_pendingIds.resize(kChunkPendingRows);
 }
 
+void CChunk::SetOwnerId(DWORD id)
+{
+    if (m_pendingIds.size() != kChunkPendingRows)
+        PrepareRead();
+    m_pendingIds[0].assign(1, id);
+}
+
 bool CChunk::MovesWithSelection()
 {
     return IsSelected();

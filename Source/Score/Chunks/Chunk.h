@@ -40,6 +40,10 @@ public:
     // Prepares the pending rows (PrepareRead); the base reads no bytes.
     void ReadBody(CENFReader& reader) override;
 
+    // Old-file reader: the owner the chunk is read with (pending row 0),
+    // after the class has made its pending rows.
+    void SetOwnerId(DWORD id);
+
     virtual bool IsHidden() const;
     virtual void SetHiddenState(bool hidden);
     // The id the page view picks the chunk by; a per-measure span piece

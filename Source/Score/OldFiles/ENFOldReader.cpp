@@ -2,7 +2,6 @@
 
 #include "Score/OldFiles/ENFOldReader.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/ResString.h"
 #include "Score/ENFReader.h"
 #include "Score/ETextStyleMgr.h"
@@ -114,11 +113,6 @@ bool CENFOldReader::ReadScore()
     for (int part = 0; part < m_partCount && !IsCorrupt(); ++part) {
         if (!ReadPart())
             break;
-    }
-    if (m_skippedStaffBlocks > 0 && !IsCorrupt()) {
-        const std::string subject = "CENFOldReader: the symbols of " + std::to_string(m_skippedStaffBlocks)
-            + " staff blocks of an old score file (ConvertStaffBlock)";
-        NotImplementedWarn(subject.c_str(), __FILE__, __LINE__);
     }
     return !IsCorrupt();
 }

@@ -27,20 +27,33 @@
 #include "Score/OldFiles/ENFOldTextPool.h"
 #include "Score/ScoreObject.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
 namespace ov {
 
 struct tagETextStyle;
+class CArpeggioChunk;
 class CBarlineChunk;
+class CBeamChunkData;
+class CChunk;
 class CENFOldRecord;
 class CENFReader;
+class CLongChunkData;
+class CLongChunkEnd;
+class CLongPedalChunkData;
 class CMeasure;
+class CMeasureChunk;
+class CMeasureSimplePosChunk;
+class CNoteChunk;
 class CPart;
 class CScore;
 class CStaff;
+class CStemChunk;
 class CSystem;
+class CTieChunkData;
+class CVerticalEventChunk;
 
 class CENFOldReader {
 public:
@@ -61,9 +74,6 @@ public:
     // Reads and converts the file; false when it is corrupt (the reader is
     // corrupt then).
     bool ReadScore();
-
-    // Staff record blocks read past: their symbols are not converted yet.
-    int GetSkippedStaffBlockCount() const { return m_skippedStaffBlocks; }
 
     // --- Placement in the current system's columns ---
     int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
@@ -93,6 +103,24 @@ private:
         int distance = 0;
     };
 
+    // What a chord's next records need of the stem last made.
+    struct SStemState {
+        CStemChunk* stem = nullptr;
+        bool up = false;
+        int top = 0;
+        int bottom = 0;
+    };
+
+    // A pedal line whose steps later records of its id may add.
+    struct SPedalLine {
+        CLongPedalChunkData* data = nullptr;
+        int stepCount = 0;
+        int startX = 0;
+    };
+
+    // The measure of the row in the column.
+    CMeasure* MeasureAt(int row, int column) const;
+
     DWORD NextId();
     // Marks the file corrupt with a reason; always false.
     bool Fail(const char* reason);
@@ -115,8 +143,53 @@ private:
     void NumberColumns();
     bool PlaceBarlines();
     void BuildMeasureGrid();
-    // The seam to the conversion of a staff's records into chunks.
-    void ConvertStaffBlock(int row, int lineSpace);
+    // --- Staff blocks: placed symbols and chords (ENFOldReaderSymbols.cpp,
+    // ENFOldReaderChords.cpp). Each converter answers false when the file
+    // is corrupt. ---
+    // Converts the records of the block just read, in file order.
+    bool ConvertStaffBlock(int row, int lineSpace);
+    // The chunk, made under the next id and appended, stands in the
+    // measure of x's column at x's position (it owns its pending rows from
+    // here).
+    bool PlaceInMeasure(int row, CMeasureChunk& chunk, int x);
+    // PlaceInMeasure, at the vertical position of y, hidden as the record.
+    bool PlaceSymbol(int row, CMeasureSimplePosChunk& chunk, int x, int y, int lineSpace,
+                     const CENFOldRecord& record);
+    bool ConvertBreath(int row, const CENFOldRecord& record, int lineSpace);
+    bool ConvertClef(int row, const CENFOldRecord& record);
+    bool ConvertDynamic(int row, const CENFOldRecord& record, int lineSpace);
+    bool ConvertFingering(int row, const CENFOldRecord& record, int lineSpace);
+    bool ConvertGuitarChord(int row, const CENFOldRecord& record, int lineSpace);
+    bool ConvertKeySignature(int row, const CENFOldRecord& record);
+    bool ConvertPedalMark(int row, const CENFOldRecord& record, int lineSpace);
+    bool ConvertRepeat(int row, const CENFOldRecord& record);
+    bool ConvertTempoMark(int row, const CENFOldRecord& record, int lineSpace);
+    bool ConvertTempoSymbol(int row, const CENFOldRecord& record, int lineSpace);
+    bool ConvertText(int row, const CENFOldRecord& record, int lineSpace);
+    bool ConvertTimeSignature(int row, const CENFOldRecord& record);
+    bool ConvertVerticalEvent(int row, const CENFOldRecord& record);
+    bool ConvertStemOrRest(const CENFOldRecord& record, int lineSpace);
+    void ConvertNoteHead(const CENFOldRecord& record);
+    // The chord state and the span maps of a new part.
+    void ResetPartState();
+
+    // --- Staff blocks: spans (ENFOldReaderSpans.cpp) ---
+    bool ConvertSpan(int row, const CENFOldRecord& record, int lineSpace);
+    // The span data, made under the next id and appended, joins the row's
+    // staff.
+    void AddSpanData(int row, CLongChunkData& data);
+    // The marker, made under the next id, of the span data at x.
+    bool PlaceSpanMarker(int row, CLongChunkData& data, CLongChunkEnd& marker, int x);
+    bool AddSpanMarkers(int row, CLongChunkData& data, int x1, int x2, DWORD startKind, DWORD endKind);
+    bool ConvertMarkedSpan(int row, const CENFOldRecord& record, int lineSpace);
+    bool ConvertSlur(int row, const CENFOldRecord& record, int lineSpace);
+    void AttachStemToBeam(const CENFOldRecord& record, int lineSpace);
+    void ConvertTie(int row, const CENFOldRecord& record);
+    void ConvertTuplet(int row, const CENFOldRecord& record, int lineSpace);
+    void ConvertTupletEnd(const CENFOldRecord& record);
+    void ConvertArpeggio(const CENFOldRecord& record, int lineSpace);
+    bool ConvertPedalLine(int row, const CENFOldRecord& record, int lineSpace);
+    bool ConvertPedalStep(int row, const CENFOldRecord& record);
 
     CENFReader& m_reader;
     CScore& m_score;
@@ -135,10 +208,27 @@ private:
     CBarlineChunk* m_pBarline = nullptr;
     std::vector<CStaff*> m_staves;
     std::vector<CSystem*> m_columns;
+    // The left and right barline of each column of the current system.
+    std::vector<std::pair<CBarlineChunk*, CBarlineChunk*>> m_columnBarlines;
+    // Columns of the current system that have a time signature.
+    std::vector<bool> m_columnHasTime;
     // The current system's measures, one list per staff row by column.
     std::vector<std::vector<CMeasure*>> m_measures;
     int m_partCount = 0;
-    int m_skippedStaffBlocks = 0;
+
+    // The chord state of the part: the last vertical event with its
+    // measure and column, its last stem, its last note head.
+    CVerticalEventChunk* m_pEvent = nullptr;
+    CMeasure* m_pEventMeasure = nullptr;
+    CSystem* m_pEventColumn = nullptr;
+    SStemState m_stem;
+    CNoteChunk* m_pNote = nullptr;
+    // Spans continued by later records of their id.
+    std::map<int, CBeamChunkData*> m_beams;
+    std::map<int, CTieChunkData*> m_ties;
+    std::map<int, CLongChunkEnd*> m_tupletEnds;
+    std::map<int, CArpeggioChunk*> m_arpeggios;
+    std::map<int, SPedalLine> m_pedalLines;
 };
 
 } // namespace ov

@@ -90,6 +90,8 @@ bool CENFOldReader::BuildColumns(int resolution)
         return Fail("a system without measure columns");
 
     m_columns.clear();
+    m_columnBarlines.assign(static_cast<std::size_t>(columnCount), { nullptr, nullptr });
+    m_columnHasTime.assign(static_cast<std::size_t>(columnCount), false);
     for (int index = 0; index < columnCount; ++index) {
         auto* column = new CSystem(NextId());
         m_loaded.push_back(column);
@@ -156,13 +158,16 @@ bool CENFOldReader::PlaceBarlines()
                 return Fail("a measure column without a left barline");
             CSystem* left = m_columns[static_cast<std::size_t>(g) - 1];
             left->SetRightBarlineId(m_pBarline->GetId());
+            m_columnBarlines[static_cast<std::size_t>(g) - 1].second = m_pBarline;
             const int x = kind == kOldSystemEndKind ? m_blockRect.right - m_blockRect.left
                                                     : record->rect.left + record->originX;
             left->SetWidth(x - m_lastBarlineX);
             m_lastBarlineX = x;
         }
-        if (g < columnCount)
+        if (g < columnCount) {
             m_columns[static_cast<std::size_t>(g)]->SetLeftBarlineId(m_pBarline->GetId());
+            m_columnBarlines[static_cast<std::size_t>(g)].first = m_pBarline;
+        }
     }
     return true;
 }
@@ -182,6 +187,11 @@ void CENFOldReader::BuildMeasureGrid()
             column->AddMeasureId(measure->GetId());
         }
     }
+}
+
+CMeasure* CENFOldReader::MeasureAt(int row, int column) const
+{
+    return m_measures[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }
 
 void CENFOldReader::ColumnOf(int x, int& column, int& start) const

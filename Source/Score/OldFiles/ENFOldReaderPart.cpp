@@ -35,6 +35,7 @@ bool CENFOldReader::ReadPart()
     m_partIds.push_back(part->GetId());
     m_pPart = part;
     m_pBarline = nullptr;
+    ResetPartState();
     m_staves.clear();
     m_columns.clear();
     m_measures.clear();
@@ -190,18 +191,13 @@ bool CENFOldReader::ReadSystem(int resolution)
         }
         if (!ReadRecordBlock(resolution))
             return false;
-        ConvertStaffBlock(entry.row, lineSpace);
+        const bool converted = ConvertStaffBlock(entry.row, lineSpace);
         ClearRecords();
+        if (!converted)
+            return false;
         previous = entry.distance;
     }
     return !IsCorrupt();
-}
-
-void CENFOldReader::ConvertStaffBlock(int /*row*/, int /*lineSpace*/)
-{
-    // The block's symbols, chords and spans are not converted yet; the
-    // load reports the blocks it read past once at its end.
-    ++m_skippedStaffBlocks;
 }
 
 } // namespace ov

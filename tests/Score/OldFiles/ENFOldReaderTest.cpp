@@ -362,13 +362,15 @@ TEST(ENFOldReaderTest, RecordsAfterTheEndCountTowardTheBlockLimit)
     EXPECT_EQ(score.GetPart(0)->GetSystemManager()->GetSystemCount(), 3);
 }
 
-TEST(ENFOldReaderTest, OldFilesAreNotLoadedYet)
+TEST(ENFOldReaderTest, OldFilesOpenThroughTheScore)
 {
     const std::vector<BYTE> bytes = OldScoreFileBuilder(290).Score(OldStandardScore(290));
     CScore score;
     CENFReader reader(bytes.data(), static_cast<int>(bytes.size()), nullptr);
-    EXPECT_FALSE(score.Load(nullptr, reader));
-    EXPECT_EQ(score.GetLoadResult(), EScoreLoadResult::IncorrectVersion);
+    ASSERT_TRUE(score.Load(nullptr, reader));
+    EXPECT_EQ(score.GetLoadResult(), EScoreLoadResult::Loaded);
+    EXPECT_EQ(score.GetPartCount(), 2);
+    ExpectOldConversionRoundTrips(score);
 }
 
 // The converter's placement rules in the last system it read: columns of
@@ -411,7 +413,6 @@ TEST_F(ENFOldReaderPlacementTest, ObjectsTakeTheCountersIdsInOrder)
     DWORD expected = 1;
     for (const CScoreObject* object : m_loaded)
         EXPECT_EQ(object->GetId(), expected++);
-    EXPECT_EQ(m_converter->GetSkippedStaffBlockCount(), 2);
 }
 
 TEST_F(ENFOldReaderPlacementTest, ColumnOfFindsTheColumnAnXFallsIn)

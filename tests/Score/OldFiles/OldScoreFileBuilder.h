@@ -6,7 +6,9 @@
 
 #include "Score/ENFTestSupport.h"
 
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ov::test {
@@ -354,5 +356,233 @@ inline OldRecordPlan OldStem(int version, int x)
         record.body.insert(record.body.end(), { 0, 0, 0, 0 });
     return record;
 }
+
+// Bodies of the symbol, chord and span records, laid out for the version.
+class OldRecordBodies {
+public:
+    explicit OldRecordBodies(int version) : m_version(version) {}
+
+    // 'brth', 'fing', 'pedl': the value byte.
+    std::vector<BYTE> Value(int value) const { return { static_cast<BYTE>(value) }; }
+    // 'clef', 'dyns', 'repe': the value byte and one more.
+    std::vector<BYTE> ValuePair(int value) const { return { static_cast<BYTE>(value), 0 }; }
+    // 'grcn', 'vrte'.
+    std::vector<BYTE> Event(int poolOffset) const
+    {
+        ByteBuilder out;
+        out.Bytes(std::vector<BYTE>(6, 0));
+        if (m_version >= 266)
+            out.U16(static_cast<unsigned>(poolOffset));
+        return out.Get();
+    }
+    std::vector<BYTE> KeySignature(bool sharps, int count) const
+    {
+        return { 0, 0, 0, 0, static_cast<BYTE>(sharps ? 16 : 1), static_cast<BYTE>(count), 0 };
+    }
+    std::vector<BYTE> TimeSignature(int numerator, int denominator) const
+    {
+        return { 0, 0, static_cast<BYTE>(numerator), static_cast<BYTE>(denominator) };
+    }
+    std::vector<BYTE> Text(int poolOffset) const
+    {
+        ByteBuilder out;
+        out.U16(static_cast<unsigned>(poolOffset)).U16(0);
+        return out.Get();
+    }
+    std::vector<BYTE> TempoMark(int unit, int dots, int beatsPerMinute) const
+    {
+        ByteBuilder out;
+        out.U16(static_cast<unsigned>(unit | dots << 8)).U16(static_cast<unsigned>(beatsPerMinute));
+        return out.Get();
+    }
+    std::vector<BYTE> TempoSymbol(int value) const
+    {
+        std::vector<BYTE> body = { static_cast<BYTE>(value), 0 };
+        if (m_version >= 290)
+            body.insert(body.end(), 4, 0);
+        return body;
+    }
+    // Root and bass bytes, the three name fields, the grid and position
+    // bytes and the strings' values.
+    std::vector<BYTE> Chord(int root, int bass, const std::string& kind, const std::string& extension,
+                            const std::string& alteration, int grid, int position,
+                            const std::vector<int>& values) const
+    {
+        ByteBuilder out;
+        out.U8(static_cast<unsigned>(root)).U8(static_cast<unsigned>(bass));
+        for (const std::string* field : { &kind, &extension, &alteration })
+            out.U16(static_cast<unsigned>(field->size())).Text(*field);
+        out.U8(static_cast<unsigned>(grid)).U8(static_cast<unsigned>(position));
+        for (int value : values)
+            out.U16(static_cast<unsigned>(value) & 0xFFFF);
+        return out.Get();
+    }
+    // A stem (stemFlags bit 3: up) or, with stemFlags 0, a rest.
+    std::vector<BYTE> Stem(int duration, int dots, int stemFlags, int voice, int articA = 0, int fermata = 0) const
+    {
+        std::vector<BYTE> body = { static_cast<BYTE>(duration), static_cast<BYTE>(dots), static_cast<BYTE>(stemFlags),
+                                   static_cast<BYTE>(voice), 0, static_cast<BYTE>(articA) };
+        if (m_version >= 273) {
+            body.insert(body.end(), { 0, 0, 0, static_cast<BYTE>(fermata), 0 });
+            if (m_version >= 289)
+                body.insert(body.end(), 3, 0);
+            body.push_back(0);
+        } else {
+            body.insert(body.end(), 3, 0);
+        }
+        if (m_version >= 293)
+            body.push_back(0);
+        if (m_version >= 296)
+            body.insert(body.end(), 4, 0);
+        return body;
+    }
+    // 'not~': the step byte (0x88 the reference step) and the head byte.
+    std::vector<BYTE> Note(int step, int head) const
+    {
+        std::vector<BYTE> body = { 0, static_cast<BYTE>(step), 0, 0, static_cast<BYTE>(head), 0 };
+        if (m_version >= 290)
+            body.push_back(0);
+        if (m_version >= 274)
+            body.insert(body.end(), 2, 0);
+        return body;
+    }
+    // 'slur', 'tieb', 'tie-': points in dots.
+    std::vector<BYTE> Arc(bool slur, int spanId, const std::array<std::pair<int, int>, 4>& points, int voice) const
+    {
+        ByteBuilder out;
+        out.U16(static_cast<unsigned>(spanId)).U8(0);
+        for (const auto& point : points)
+            out.U16(static_cast<unsigned>(point.first) & 0xFFFF).U16(static_cast<unsigned>(point.second) & 0xFFFF);
+        out.U32(0);
+        if (m_version >= (slur ? 291 : 294))
+            out.U16(static_cast<unsigned>(voice) & 0xFFFF);
+        if (slur && m_version >= 295)
+            out.U8(0);
+        return out.Get();
+    }
+    // 'beam' (with heights from 280) and 'bea~'.
+    std::vector<BYTE> Beam(bool first, int spanId) const
+    {
+        ByteBuilder out;
+        out.U16(static_cast<unsigned>(spanId)).U16(0);
+        if (first && m_version >= 280)
+            out.U16(7).U16(9);
+        return out.Get();
+    }
+    // 'acct', 'all8', 'cres', 'ritt'.
+    std::vector<BYTE> Span(const std::string& kind, int spanId, int value, int voice) const
+    {
+        ByteBuilder out;
+        out.U16(static_cast<unsigned>(spanId)).U16(0);
+        if (m_version >= 278)
+            out.U16(static_cast<unsigned>(value));
+        else
+            out.U8(static_cast<unsigned>(value));
+        if ((kind == "cres" || kind == "acct") && m_version >= 290)
+            out.U16(0);
+        if (kind == "ritt" && m_version >= 297)
+            out.U16(0);
+        if ((kind == "cres" || kind == "all8") && m_version >= 291)
+            out.U16(static_cast<unsigned>(voice) & 0xFFFF);
+        return out.Get();
+    }
+    // 'dyna' and 'tril'.
+    std::vector<BYTE> ValueSpan(const std::string& kind, int spanId, int value, int voice) const
+    {
+        ByteBuilder out;
+        out.U16(static_cast<unsigned>(spanId)).U8(static_cast<unsigned>(value));
+        if (m_version >= (kind == "dyna" ? 290 : 292))
+            out.U8(0);
+        if (m_version >= 291)
+            out.U16(static_cast<unsigned>(voice) & 0xFFFF);
+        return out.Get();
+    }
+    std::vector<BYTE> Tuplet(int spanId, int n, int m) const
+    {
+        ByteBuilder out;
+        out.U16(static_cast<unsigned>(spanId)).U16(0);
+        if (m_version >= 280)
+            out.U32(0);
+        out.U8(static_cast<unsigned>(n)).U8(static_cast<unsigned>(m)).U32(0);
+        return out.Get();
+    }
+    std::vector<BYTE> TupletEnd(int spanId) const
+    {
+        ByteBuilder out;
+        out.U16(static_cast<unsigned>(spanId)).U16(0).U32(0);
+        return out.Get();
+    }
+    std::vector<BYTE> Arpeggio(int spanId, int otherHand, int kind) const
+    {
+        ByteBuilder out;
+        out.U16(static_cast<unsigned>(spanId)).U8(0).U8(0).U8(static_cast<unsigned>(otherHand));
+        if (m_version >= 299)
+            out.U8(static_cast<unsigned>(kind));
+        return out.Get();
+    }
+    // 'pedd' and, from 275, 'ped^' (offset in dots from the line's start).
+    std::vector<BYTE> PedalLine(int spanId, int steps, int value) const
+    {
+        ByteBuilder out;
+        out.U16(static_cast<unsigned>(spanId));
+        if (m_version >= 275)
+            out.U16(static_cast<unsigned>(steps));
+        else
+            out.U8(static_cast<unsigned>(steps));
+        out.U8(static_cast<unsigned>(value));
+        return out.Get();
+    }
+    std::vector<BYTE> PedalStep(int spanId, int offset, int index, int value) const
+    {
+        ByteBuilder out;
+        out.U16(static_cast<unsigned>(offset) & 0xFFFF).U16(static_cast<unsigned>(spanId)).U16(static_cast<unsigned>(index));
+        out.U8(static_cast<unsigned>(value));
+        return out.Get();
+    }
+
+private:
+    int m_version;
+};
+
+// A record of the kind with a body, at (left, top, right, bottom).
+inline OldRecordPlan OldRecordWith(const std::string& kind, int left, int top, int right, int bottom,
+                                   std::vector<BYTE> body, int originX = 0, int flags = 0)
+{
+    OldRecordPlan record = OldRecordOf(kind, left, top, right, bottom);
+    record.body = std::move(body);
+    record.originX = originX;
+    record.flags = flags;
+    return record;
+}
+
+// A text pool built string block by string block; each block's offset,
+// counted back from the pool's end, is known once the pool is complete.
+class OldTextPoolBuilder {
+public:
+    // A block of ISO 8859-1 characters (lyric syllables separated by byte 4
+    // and their next flags byte) with the first syllable's flags; its index.
+    int Add(const std::vector<BYTE>& characters, int style, BYTE flags = 0)
+    {
+        const int block = static_cast<int>(m_bytes.size());
+        m_bytes.insert(m_bytes.end(), { 0, 0, 0, 0, 0, flags });
+        m_bytes.insert(m_bytes.end(), characters.begin(), characters.end());
+        m_bytes.push_back(0);
+        const int handle = static_cast<int>(m_bytes.size());
+        const int back = handle - block;
+        m_bytes.insert(m_bytes.end(), { static_cast<BYTE>(back & 0xFF), static_cast<BYTE>(back >> 8),
+                                        static_cast<BYTE>(style & 0xFF), static_cast<BYTE>(style >> 8) });
+        m_handles.push_back(handle);
+        return static_cast<int>(m_handles.size()) - 1;
+    }
+    int OffsetOf(int index) const
+    {
+        return static_cast<int>(m_bytes.size()) - m_handles[static_cast<std::size_t>(index)];
+    }
+    const std::vector<BYTE>& Get() const { return m_bytes; }
+
+private:
+    std::vector<BYTE> m_bytes;
+    std::vector<int> m_handles;
+};
 
 } // namespace ov::test
