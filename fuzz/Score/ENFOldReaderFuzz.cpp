@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the converter of old score files (below version
-// 512) through the loader that links what it builds; inputs of another
-// signature or a later version are skipped. A file that converts must save;
-// what it saves must load and save again to the same bytes. Any read outside
-// the buffer is caught by the address sanitizer.
+// 512), staff blocks and spans included, through the loader that links what
+// it builds; inputs of another signature or a later version are skipped. A
+// file that converts must save; what it saves must load and save again to
+// the same bytes. Any read outside the buffer is caught by the address
+// sanitizer.
 
 #include "Score/ENFFormat.h"
 #include "Score/ENFReader.h"
@@ -29,8 +30,8 @@ constexpr WORD kOldFileVersionLimit = 512;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Every corrupt input would log a warning, and every converted file the
-    // staff blocks it reads past.
+    // Every corrupt input, and many a span id that names nothing, would log
+    // a warning.
     QLoggingCategory::setFilterRules(QStringLiteral("ov.score.warning=false"));
     if (!qEnvironmentVariableIsSet("OV_NOT_IMPLEMENTED"))
         qputenv("OV_NOT_IMPLEMENTED", "ignore");

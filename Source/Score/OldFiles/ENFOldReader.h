@@ -29,6 +29,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace ov {
@@ -229,6 +230,8 @@ private:
     std::map<int, CLongChunkEnd*> m_tupletEnds;
     std::map<int, CArpeggioChunk*> m_arpeggios;
     std::map<int, SPedalLine> m_pedalLines;
+    // A stem joins one beam only.
+    std::set<const CStemChunk*> m_beamedStems;
 };
 
 } // namespace ov

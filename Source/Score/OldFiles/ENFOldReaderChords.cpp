@@ -42,6 +42,7 @@ void CENFOldReader::ResetPartState()
     m_tupletEnds.clear();
     m_arpeggios.clear();
     m_pedalLines.clear();
+    m_beamedStems.clear();
 }
 
 bool CENFOldReader::ConvertVerticalEvent(int row, const CENFOldRecord& record)

@@ -171,6 +171,11 @@ void CENFOldReader::AttachStemToBeam(const CENFOldRecord& record, int lineSpace)
     }
     if (m_stem.stem == nullptr)
         return;
+    if (!m_beamedStems.insert(m_stem.stem).second) {
+        qCWarning(lcScore) << "old score file: stem" << m_stem.stem->GetId() << "is already beamed; beam"
+                           << record.spanId << "leaves it out";
+        return;
+    }
     CBeamChunkData* beam = found->second;
     beam->AddAssociatedId(m_stem.stem->GetId());
     const int height = OwnStaffVerticalCode(m_stem.up ? m_stem.top : m_stem.bottom, lineSpace);

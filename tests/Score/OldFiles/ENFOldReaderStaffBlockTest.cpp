@@ -82,10 +82,10 @@ int BlockVertical(int dots)
 // One part of two staves on one page; each system gives one block per
 // staff.
 OldScorePlan BlockScore(const std::vector<std::vector<std::vector<OldRecordPlan>>>& systems,
-                        const std::vector<std::vector<BYTE>>& pools = {})
+                        const std::vector<std::vector<BYTE>>& pools = {}, int version = kBlockVersion)
 {
     OldScorePlan score;
-    score.version = kBlockVersion;
+    score.version = version;
     score.styles = { { "Normal", 24 }, { "Lyrics", 20 }, { "Title", 40 }, { "Composer", 30 }, { "Parts", 20 },
                      { "Rehearsal", 20 }, { "User", 30 } };
     score.staffSizes = { { 0, 40 } };
@@ -353,7 +353,8 @@ TEST_F(ENFOldReaderStaffBlockTest, ChordsTakeTheirStemsRestsAndNotes)
 
     // A rest of code 12 makes its column a multi-measure rest.
     EXPECT_EQ(second.GetSystem()->GetMultiRest(), 12);
-    EXPECT_TRUE(ChunksOf<CVerticalEventChunk>(MeasureOf(score, 1, 1)).front()->GetVoiceChunk(0) == nullptr);
+    for (const CVerticalEventChunk* event : ChunksOf<CVerticalEventChunk>(MeasureOf(score, 1, 1)))
+        EXPECT_EQ(event->CountVoices(false), 0);
 }
 
 TEST_F(ENFOldReaderStaffBlockTest, SpansJoinTheirStaffMarkersAndChunks)
@@ -434,6 +435,142 @@ TEST_F(ENFOldReaderStaffBlockTest, SpansJoinTheirStaffMarkersAndChunks)
 TEST_F(ENFOldReaderStaffBlockTest, ConvertedFilesOpenAndSaveAsCurrentFiles)
 {
     ExpectBlockFileRoundTrips(m_bytes);
+}
+
+// One staff of one column (barlines at 0 and 600 dots) holding the records.
+std::vector<BYTE> OneColumnFile(const std::vector<OldRecordPlan>& records, const std::vector<BYTE>& pool = {},
+                                int version = kBlockVersion)
+{
+    std::vector<OldRecordPlan> block = { OldLineBegin(), OldBarline(0) };
+    block.insert(block.end(), records.begin(), records.end());
+    block.insert(block.end(), { OldBarline(600), OldLineEnd() });
+    OldScorePlan plan = BlockScore({ { block } }, { pool }, version);
+    plan.parts[0].staves.resize(1);
+    return OldScoreFileBuilder(version).Score(plan);
+}
+
+TEST(ENFOldReaderStaffBlockCaseTest, TextStylesOfFilesBefore298MoveUp)
+{
+    const OldRecordBodies body(290);
+    OldTextPoolBuilder pool;
+    pool.Add({ 'A' }, 4);
+    const std::vector<BYTE> bytes =
+        OneColumnFile({ OldRecordWith("text", 100, 0, 150, 10, body.Text(pool.OffsetOf(0))) }, pool.Get(), 290);
+    CScore score;
+    ASSERT_TRUE(ConvertBlockFile(score, bytes));
+    const auto texts = ChunksOf<CTextChunk>(MeasureOf(score, 0, 0));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->GetText().GetStyle(), 7);
+    ExpectBlockFileRoundTrips(bytes);
+}
+
+TEST(ENFOldReaderStaffBlockCaseTest, RecordsOutsideAChordMakeNothing)
+{
+    const OldRecordBodies body(kBlockVersion);
+    const std::array<std::pair<int, int>, 4> points = { { { 0, 0 }, { 5, 5 }, { 10, 5 }, { 15, 0 } } };
+    struct Case {
+        const char* name;
+        std::vector<OldRecordPlan> records;
+        int notes;
+    };
+    const std::vector<Case> cases = {
+        { "a stem before any vertical event, with its note",
+          { OldRecordWith("stem", 100, 20, 110, 80, body.Stem(4, 0, 8, 0)),
+            OldRecordWith("not~", 0, 0, 0, 0, body.Note(0x88, 0)) },
+          0 },
+        { "a note after a rest",
+          { OldRecordWith("vrte", 100, 0, 110, 100, body.Event(0)),
+            OldRecordWith("stem", 100, 20, 110, 80, body.Stem(4, 0, 0, 0)),
+            OldRecordWith("not~", 0, 0, 0, 0, body.Note(0x88, 0)) },
+          0 },
+        { "a beam piece, a tie end, a tuplet end and a pedal step whose ids name nothing",
+          { OldRecordWith("vrte", 100, 0, 110, 100, body.Event(0)),
+            OldRecordWith("stem", 100, 20, 110, 80, body.Stem(4, 0, 8, 0)),
+            OldRecordWith("not~", 0, 0, 0, 0, body.Note(0x88, 0)),
+            OldRecordWith("bea~", 0, 0, 0, 0, body.Beam(false, 7)),
+            OldRecordWith("tie-", 100, 0, 120, 10, body.Arc(false, 7, points, 0)),
+            OldRecordWith("tup~", 0, 0, 0, 0, body.TupletEnd(7)),
+            OldRecordWith("ped^", 0, 0, 0, 0, body.PedalStep(7, 10, 0, 16)) },
+          1 },
+        { "a tie end whose id is a beam's",
+          { OldRecordWith("vrte", 100, 0, 110, 100, body.Event(0)),
+            OldRecordWith("stem", 100, 20, 110, 80, body.Stem(4, 0, 8, 0)),
+            OldRecordWith("not~", 0, 0, 0, 0, body.Note(0x88, 0)),
+            OldRecordWith("beam", 100, 0, 150, 10, body.Beam(true, 7)),
+            OldRecordWith("tie-", 100, 0, 120, 10, body.Arc(false, 7, points, 0)) },
+          1 },
+        { "a second stem in a taken voice",
+          { OldRecordWith("vrte", 100, 0, 110, 100, body.Event(0)),
+            OldRecordWith("stem", 100, 20, 110, 80, body.Stem(4, 0, 8, 0)),
+            OldRecordWith("stem", 100, 20, 110, 80, body.Stem(4, 0, 8, 0)),
+            OldRecordWith("not~", 0, 0, 0, 0, body.Note(0x88, 0)) },
+          0 },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::vector<BYTE> bytes = OneColumnFile(test.records);
+        CScore score;
+        ASSERT_TRUE(ConvertBlockFile(score, bytes));
+        const CMeasure& measure = MeasureOf(score, 0, 0);
+        int notes = 0;
+        for (const CVerticalEventChunk* event : ChunksOf<CVerticalEventChunk>(measure)) {
+            for (int voice = 0; voice < CVerticalEventChunk::kVoiceCount; ++voice) {
+                if (auto* stem = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(voice)))
+                    notes += stem->GetNoteCount();
+            }
+        }
+        EXPECT_EQ(notes, test.notes);
+        EXPECT_TRUE(SpansOf<CTieChunkData>(*measure.GetStaff()).empty());
+        EXPECT_TRUE(SpansOf<CTupletChunkData>(*measure.GetStaff()).empty());
+        ExpectBlockFileRoundTrips(bytes);
+    }
+}
+
+TEST(ENFOldReaderStaffBlockCaseTest, CorruptStaffBlocksFailCleanly)
+{
+    const OldRecordBodies body(kBlockVersion);
+    OldTextPoolBuilder pool;
+    pool.Add({ 'A' }, 99);
+    struct Case {
+        const char* name;
+        std::vector<OldRecordPlan> records;
+        std::vector<BYTE> pool;
+    };
+    const std::vector<Case> cases = {
+        { "a text beyond the pool", { OldRecordWith("text", 100, 0, 150, 10, body.Text(500)) }, {} },
+        { "a text in a style the score lacks",
+          { OldRecordWith("text", 100, 0, 150, 10, body.Text(pool.OffsetOf(0))) }, pool.Get() },
+        { "lyrics beyond the pool", { OldRecordWith("vrte", 100, 0, 110, 100, body.Event(77)) }, {} },
+        { "a time signature without beats",
+          { OldRecordWith("tmsg", 100, 0, 110, 100, body.TimeSignature(0, 0)) }, {} },
+        { "a chord symbol on a note letter beyond B",
+          { OldRecordWith("guch", 100, 0, 120, 10, body.Chord(9, 0, "m", "", "", 0, 0, {})) }, {} },
+        { "a symbol in a measure a clef fills",
+          { OldRecordWith("clef", 10, 10, 700, 90, body.ValuePair(1)),
+            OldRecordWith("brth", 300, 0, 305, 30, body.Value(1)) },
+          {} },
+        { "a span marker in a measure a clef fills",
+          { OldRecordWith("clef", 10, 10, 700, 90, body.ValuePair(1)),
+            OldRecordWith("cres", 100, 90, 250, 100, body.Span("cres", 1, 1, 0)) },
+          {} },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::vector<BYTE> bytes = OneColumnFile(test.records, test.pool);
+        test::KeepFuzzSeed(bytes);
+        CScore score;
+        EXPECT_FALSE(ConvertBlockFile(score, bytes));
+        EXPECT_EQ(score.GetPartCount(), 0);
+    }
+}
+
+TEST_F(ENFOldReaderStaffBlockTest, TruncatedFilesFailCleanly)
+{
+    for (std::size_t size = 6; size < m_bytes.size(); size += 7) {
+        const std::vector<BYTE> cut(m_bytes.begin(), m_bytes.begin() + static_cast<std::ptrdiff_t>(size));
+        CScore score;
+        EXPECT_FALSE(ConvertBlockFile(score, cut)) << size;
+    }
 }
 
 } // namespace
