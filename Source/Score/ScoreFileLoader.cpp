@@ -4,6 +4,7 @@
 #include "Score/ENFReader.h"
 #include "Score/ObjectFactory.h"
 #include "Score/ObjectList.h"
+#include "Score/Operations/OperationRecorder.h"
 #include "Score/OldFiles/ENFOldReader.h"
 #include "Score/Part.h"
 #include "Score/Progress.h"
@@ -84,9 +85,12 @@ bool CScoreFileLoader::Parse()
         m_loaded.clear();
         CommitParts();
         RebuildSpans();
+        if (m_reader.GetVersion() < kLoaderFirstRecordVersion)
+            RemoveUselessOldClefs();
     }
-    // The passes of old files have nothing to do yet; their steps, and
-    // those of the relinking and timing done above, are taken all the same.
+    // The stems of old files laid their notes out as they took them; the
+    // steps of that pass, and those of the relinking and timing done above,
+    // are taken all the same.
     const bool finished = parsed && Step(1) && Step(2) && Step(1) && Step(1);
     if (m_pProgress != nullptr)
         m_pProgress->PopRange();
@@ -227,6 +231,15 @@ void CScoreFileLoader::RebuildSpans()
         if (grid != nullptr)
             grid->ResolvePedals();
     }
+}
+
+void CScoreFileLoader::RemoveUselessOldClefs()
+{
+    // Every line of an old file begins with its clef; the pass drops the
+    // clefs that change nothing.
+    COperationRecorder recorder(nullptr, nullptr, &m_idCounter);
+    for (CPart* part : m_score.m_parts)
+        part->RemoveUselessClefs(recorder, nullptr);
 }
 
 void CScoreFileLoader::DistributeRecords()

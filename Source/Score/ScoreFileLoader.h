@@ -65,6 +65,9 @@ private:
     void CommitParts();
     // Every staff's spans rebuild their per-measure pieces.
     void RebuildSpans();
+    // The recorded pass "Remove useless clefs" over every part of an old
+    // file.
+    void RemoveUselessOldClefs();
     // Advances the progress by n steps; false (the parse stops) once the
     // user has cancelled.
     bool Step(int steps);
