@@ -107,7 +107,11 @@ bool CENFOldReader::ConvertMarkedSpan(int row, const CENFOldRecord& record, int 
     DWORD startKind = MakeKind("tri[");
     DWORD endKind = MakeKind("tri]");
     if (kind == "acct" || kind == "ritt") {
-        const int variant = kind == "ritt" ? 9 : record.value == kOldAccelerandoValue ? 3 : 4;
+        int variant = CAccelerandoChunkData::kDecelerando;
+        if (kind == "ritt")
+            variant = CAccelerandoChunkData::kRitenuto;
+        else if (record.value == kOldAccelerandoValue)
+            variant = CAccelerandoChunkData::kAccelerando;
         data = new CAccelerandoChunkData(NextId(), variant);
         hasVoice = false;
         startKind = MakeKind("acc[");
