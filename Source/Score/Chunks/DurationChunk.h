@@ -240,6 +240,11 @@ public:
     // line spacing lineSpacing; the event's box grows to include them.
     virtual void RegisterBoxes(CChunkBoxPool& pool, CChunkBox* eventBox, int lineSpacing, int xOffset,
                                std::vector<int>& rowBoxes) = 0;
+    // The notes' cached MIDI pitches follow their sounding pitches; nothing
+    // in the base (rests).
+    virtual void SyncNotePitches() {}
+    // Appends each note's cached MIDI pitch; nothing in the base.
+    virtual void CollectNoteValues(std::vector<int>& /*values*/) const {}
     // Pastes a copy into the slot of the event; nothing in the base.
     virtual void PasteInto(CVerticalEventChunk& event, int slot, COperationRecorder& recorder,
                            CPasteAssociationsMap& map);

@@ -136,6 +136,22 @@ CNoteChunk* CStemChunk::AddNewNote(DWORD id)
     return note.release();
 }
 
+void CStemChunk::SyncNotePitches()
+{
+    for (CChunk* note : m_notes) {
+        if (auto* head = dynamic_cast<CNoteChunk*>(note))
+            head->RefreshMidiPitch();
+    }
+}
+
+void CStemChunk::CollectNoteValues(std::vector<int>& values) const
+{
+    for (const CChunk* note : m_notes) {
+        if (const auto* head = dynamic_cast<const CNoteChunk*>(note))
+            values.push_back(head->GetCachedMidiPitch());
+    }
+}
+
 void CStemChunk::SortNotes()
 {
     RefreshNotes();

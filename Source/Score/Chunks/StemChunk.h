@@ -102,6 +102,10 @@ public:
     bool RemoveNote(CChunk& note);
     // A new head with the id (position 0, no accidental) in the chord.
     CNoteChunk* AddNewNote(DWORD id);
+    // Each head refreshes its cached MIDI pitch; each head's cached pitch
+    // is appended.
+    void SyncNotePitches() override;
+    void CollectNoteValues(std::vector<int>& values) const override;
     // Stable sort by position, extremes, note layout.
     void SortNotes();
     // Staff-position code of a head; 0 for a head kept as a record.

@@ -63,7 +63,7 @@ public:
     // The note on the string, or none.
     CTabulatureNoteChunk* FindNoteOnString(int string) const;
     // Each note refreshes its cached pitch.
-    void SyncNotePitches();
+    void SyncNotePitches() override;
     // Every note of the other stem whose string is free here moves here
     // (COpNoteHeadChgStem); a shorter value of the other is taken over
     // (recorded); an unbeamed stem joins the other's beam.

@@ -102,6 +102,7 @@ bool CVerticalEventChunk::AddVoice(CChunk& chunk, int& slot)
     if (!IsVoiceFree(slot) || !AdoptChild(chunk))
         return false;
     m_voices[static_cast<std::size_t>(slot)] = &chunk;
+    RefreshArpeggio();
     UpdateColumnTiming();
     Restack();
     return true;
@@ -244,6 +245,16 @@ void CVerticalEventChunk::PrepareRead()
 {
     CVeBaseChunk::PrepareRead();
     m_pendingIds[kVertChildRow].assign(kVertArpeggioSlot + 1, 0);
+}
+
+bool CVerticalEventChunk::SetPendingReference(DWORD id, int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) > kVertArpeggioSlot)
+        return false;
+    if (m_pendingIds.size() <= kVertChildRow || m_pendingIds[kVertChildRow].size() <= kVertArpeggioSlot)
+        PrepareRead();
+    m_pendingIds[kVertChildRow][static_cast<std::size_t>(index)] = id;
+    return true;
 }
 
 void CVerticalEventChunk::ReadBody(CENFReader& reader)

@@ -64,6 +64,16 @@ public:
     // destroyed. False, changing nothing, when the arpeggio has another
     // owner.
     bool SetArpeggio(CChunk* arpeggio);
+    // The arpeggio ('arpg') takes the column's notes again; nothing without
+    // one. A voice entering or leaving refreshes it.
+    void RefreshArpeggio();
+    // The measure's pitch context pass, the arpeggio, then the pitch context
+    // passes of the proxies' measures.
+    void RefreshPitchContext();
+    // For the reader of old score files: the id of the voice of a slot (0
+    // to 3) or of the arpeggio (4), resolved with the other references.
+    // False for another index.
+    bool SetPendingReference(DWORD id, int index);
     bool HasContent() const override;
     // Never by the hit test (mode 1). With the insertion flag 0x10: the
     // tempo-span commands; the lyric command unless the column is grace or
@@ -171,6 +181,11 @@ public:
     int GetBottom() const;
     // Whether a slot holds a tablature stem ('tstm').
     bool HasTablatureStem() const;
+    // Each voice's notes take their sounding pitches as cached pitches.
+    void SyncVoicePitches();
+    // The smallest fret above 0 among the notes of its tablature stems;
+    // CTabulatureStemChunk::kNoFret without one.
+    int GetLowestFret() const;
     // Whether any slot holds a voice.
     bool HasVoice() const;
     // The smallest left and top and the largest right and bottom edges of

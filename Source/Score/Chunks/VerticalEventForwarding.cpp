@@ -6,6 +6,7 @@
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/ScoreKind.h"
 
 #include <algorithm>
@@ -104,6 +105,24 @@ bool CVerticalEventChunk::HasTablatureStem() const
 {
     return std::any_of(m_voices.begin(), m_voices.end(),
                        [](const CChunk* voice) { return voice != nullptr && voice->GetKind() == MakeKind("tstm"); });
+}
+
+void CVerticalEventChunk::SyncVoicePitches()
+{
+    for (CChunk* voice : m_voices) {
+        if (auto* chunk = dynamic_cast<CDurationChunk*>(voice))
+            chunk->SyncNotePitches();
+    }
+}
+
+int CVerticalEventChunk::GetLowestFret() const
+{
+    int lowest = CTabulatureStemChunk::kNoFret;
+    for (const CChunk* voice : m_voices) {
+        if (const auto* stem = dynamic_cast<const CTabulatureStemChunk*>(voice))
+            lowest = std::min(lowest, stem->GetLowestFret());
+    }
+    return lowest;
 }
 
 bool CVerticalEventChunk::HasVoice() const

@@ -1,8 +1,12 @@
 // The voice slots of a vertical event: removal, counting, reordering and
-// the palette tools a column accepts.
+// the palette tools a column accepts, and the refreshes of the arpeggio and
+// the pitch context that follow a change of the voices.
 
 #include "Score/Chunks/VerticalEventChunk.h"
 
+#include "Score/Chunks/ArpeggioChunk.h"
+#include "Score/Chunks/VisitingVe.h"
+#include "Score/Measure.h"
 #include "Score/Operations/OpVeReorderVoices.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreKind.h"
@@ -37,9 +41,28 @@ bool CVerticalEventChunk::RemoveVoice(CChunk& chunk)
         return false;
     *held = nullptr;
     ReleaseChild(chunk);
+    RefreshArpeggio();
     UpdateColumnTiming();
     Restack();
     return true;
+}
+
+void CVerticalEventChunk::RefreshArpeggio()
+{
+    if (auto* arpeggio = dynamic_cast<CArpeggioChunk*>(m_pArpeggio))
+        arpeggio->RecomputeNotes();
+}
+
+void CVerticalEventChunk::RefreshPitchContext()
+{
+    if (CMeasure* measure = GetMeasure())
+        measure->UpdatePitchContext();
+    RefreshArpeggio();
+    for (const CVisitingVe* proxy : { m_pProxyAbove, m_pProxyBelow }) {
+        CMeasure* measure = proxy != nullptr ? proxy->GetMeasure() : nullptr;
+        if (measure != nullptr)
+            measure->UpdatePitchContext();
+    }
 }
 
 int CVerticalEventChunk::CountVoices(bool stemsOnly) const

@@ -1,9 +1,9 @@
 // Note heads in real stems: insertion and deletion with undo, the accidental
 // box, tie and glissando partners across barlines, accidentals carried
 // through a measure, re-pitching, the position handle, the palette answers,
-// paste, the arpeggio range, the drawing of a head, the beam following a
-// moved head, velocities scaled by the dynamic in force, and a score of
-// heads saved, loaded and saved again.
+// paste, the cached pitches of a column, the arpeggio range, the drawing of
+// a head, the beam following a moved head, velocities scaled by the dynamic
+// in force, and a score of heads saved, loaded and saved again.
 
 #include "Score/Chunks/NoteChunk.h"
 
@@ -476,6 +476,24 @@ TEST(StemChunkTest, PasteCopiesTheChordIntoAnotherColumn)
     EXPECT_EQ(copy->GetNoteHead(1)->GetPosition(), kChordOwn | 0x8003) << "no staff above: the own staff";
     ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
     EXPECT_EQ(target->GetVoiceChunk(2), nullptr);
+}
+
+TEST(VerticalEventChunkTest, VoicesTakeTheSoundingPitchesOfTheirHeads)
+{
+    NoteChunkChordScore score;
+    CStemChunk* stem = score.Chord(0, 0x1000, 0, { kChordE4, kChordG4 });
+    ASSERT_NE(stem, nullptr);
+    for (int index = 0; index < 2; ++index)
+        stem->GetNoteHead(index)->SetCachedMidiPitch(0);
+    std::vector<int> values;
+    stem->CollectNoteValues(values);
+    EXPECT_EQ(values, (std::vector<int>{ 0, 0 }));
+    stem->GetVerticalEvent()->SyncVoicePitches();
+    values.clear();
+    stem->CollectNoteValues(values);
+    EXPECT_EQ(values, (std::vector<int>{ stem->GetNoteHead(0)->GetMidiPitch(false),
+                                         stem->GetNoteHead(1)->GetMidiPitch(false) }));
+    EXPECT_NE(values[0], 0);
 }
 
 TEST(NoteChunkTest, TheArpeggioRangeOfAHead)

@@ -398,6 +398,17 @@ TEST(TabulatureStemChunkTest, ANoteStemPastedIntoATablatureStaffBecomesTablature
     EXPECT_EQ(event->GetVoiceChunk(1), nullptr);
 }
 
+TEST(TabulatureStemChunkTest, TheLowestFretOfAColumn)
+{
+    TabulatureScore score;
+    CVerticalEventChunk* event = score.Event(0x1000);
+    EXPECT_EQ(event->GetLowestFret(), CTabulatureStemChunk::kNoFret);
+    ASSERT_NE(score.Chord(*event, 4, 0, { { 1, 0 }, { 3, 7 } }), nullptr);
+    EXPECT_EQ(event->GetLowestFret(), 7) << "an open string has no fret";
+    ASSERT_NE(score.Chord(*event, 4, 1, { { 0, 5 } }), nullptr);
+    EXPECT_EQ(event->GetLowestFret(), 5);
+}
+
 TEST(TabulatureStemChunkTest, DeletingNotesStemsAndColumns)
 {
     TabulatureScore score;

@@ -1,11 +1,13 @@
 // What a vertical event answers for its voices together and hands on to
 // them: lengths and extents, walking the voices, deleting selected and
 // empty voices, inclusion, vertical moves, selection lists, its note heads,
-// its box over the voices' boxes, and the tuplet markers that follow a
-// moved column.
+// its box over the voices' boxes, the tuplet markers that follow a moved
+// column, the arpeggio refreshed when voices come and go, and the voice
+// references an old file hands in.
 
 #include "Score/Chunks/VerticalEventChunk.h"
 
+#include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -19,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <string>
 #include <vector>
 
 namespace ov {
@@ -290,6 +294,54 @@ TEST_F(VerticalEventForwardingTest, VoicesMoveIntoAnotherColumnAsUndoableSteps)
     EXPECT_EQ(second->GetVoice(), 2);
     EXPECT_EQ(first->GetOrderKey(), held->GetOrderKey());
     EXPECT_EQ(event->CountVoices(false), 1);
+}
+
+TEST(VerticalEventChunkTest, AVoiceEnteringOrLeavingRefreshesTheArpeggio)
+{
+    test::MeasureGrid grid{ 1, 1, true };
+    grid.document.score = &grid.score;
+    grid.midi.InsertMeasure(*grid.At(0, 0));
+    COperationRecorder direct{ &grid.document, nullptr, &grid.document.idCounter };
+    auto* event = new CVerticalEventChunk(grid.NewId());
+    event->SetPositionDirect(0x2000);
+    ASSERT_TRUE(grid.At(0, 0)->AddChunk(*event));
+    ASSERT_NE(CArpeggioChunk::InsertArpeggio(direct, *event, 0), nullptr);
+    auto* stem = new CStemChunk(grid.NewId(), 4);
+    auto* head = new CNoteChunk(grid.NewId(), 0x88004, 0);
+    ASSERT_TRUE(stem->AddNote(*head));
+    const std::string headId = std::to_string(head->GetId());
+    // Whether the arpeggio's group was emptied and, after that, took the head.
+    const auto rolls = [&] {
+        const std::vector<std::string>& events = grid.midi.groupEvents;
+        const auto clear = std::find_if(events.rbegin(), events.rend(),
+                                        [](const std::string& text) { return text.rfind("clear ", 0) == 0; });
+        EXPECT_NE(clear, events.rend()) << "the group is filled again";
+        return std::any_of(events.rbegin(), clear, [&](const std::string& text) {
+            return text.rfind("add ", 0) == 0 && text.size() > headId.size()
+                   && text.compare(text.size() - headId.size() - 1, std::string::npos, " " + headId) == 0;
+        });
+    };
+    int slot = -1;
+    ASSERT_TRUE(event->AddVoice(*stem, slot));
+    EXPECT_TRUE(rolls()) << "the entering chord is rolled";
+    grid.midi.groupEvents.clear();
+    event->RefreshPitchContext();
+    EXPECT_TRUE(rolls()) << "the pitch context refresh reaches the arpeggio";
+    grid.midi.groupEvents.clear();
+    stem->DetachFromEvent(true);
+    EXPECT_FALSE(rolls()) << "the leaving chord is not";
+}
+
+TEST(VerticalEventChunkTest, PendingReferencesOfAnOldFileFillTheSlots)
+{
+    CVerticalEventChunk event(1);
+    auto* stem = new CStemChunk(7, 4);
+    EXPECT_FALSE(event.SetPendingReference(7, -1));
+    EXPECT_FALSE(event.SetPendingReference(7, 5));
+    EXPECT_TRUE(event.SetPendingReference(7, 2));
+    event.ResolveReference(stem);
+    EXPECT_EQ(event.GetVoiceChunk(2), stem);
+    EXPECT_EQ(event.GetVoiceChunk(0), nullptr);
 }
 
 } // namespace
