@@ -132,9 +132,10 @@ TEST_F(ColumnSpacerTest, TheUnitIsNineEighthsOfTheLineSpacingOfTheStoredWidth)
     EXPECT_EQ(At(0).GetSpacingUnit(), kSpacerTestUnit) << "the displayed width does not count";
 }
 
-// One entry of a spacing case: a rest ('r', duration code), a clef ('c'),
-// a dynamic symbol ('s') or a text ('t') at a position of a row, and the
-// position it must have after the spacing.
+// One entry of a spacing case at a position of a row: a rest ('r'), a note
+// ('n'), a note with a sharp ('#') or an acciaccatura with a sharp ('g') of
+// the duration code, a clef ('c'), a dynamic symbol ('s') or a text ('t');
+// and the position it must have after the spacing.
 struct ColumnSpacerItem {
     char what;
     int row;
@@ -150,10 +151,11 @@ struct ColumnSpacerCase {
 };
 
 // The cases are worked out with u = 1024; no time signature, so the
-// column lasts as long as its longest measure. A quarter or eighth rest
-// asks for u on its right, a half or whole rest for 2u; the event at time 0
-// 2u more on its left and the last chunk of a measure u more on its right.
-// The free space (0x8000 less every slot's room) is shared by time.
+// column lasts as long as its longest measure. A quarter or eighth rest and
+// a quarter note ask for u on their right (4 quarter units), a half or whole
+// rest and a flagged eighth for 2u; a sharp for u on the left; the event at
+// time 0 2u more on its left and the last chunk of a measure u more on its
+// right. The free space (0x8000 less every slot's room) is shared by time.
 const std::vector<ColumnSpacerCase> kColumnSpacerCases = {
     // Slots 0: 2u | u, 1: 0 | u, 2: 0 | u, 3: 0 | 2u; total 7168, free
     // 25600, 6400 per quarter: 2048, 3072 + 6400 = 9472, 10496 + 6400,
@@ -197,6 +199,19 @@ const std::vector<ColumnSpacerCase> kColumnSpacerCases = {
         { 'c', 0, 12000, 0, 16384 },
         { 'r', 0, 16384, 4, 18432 },
         { 'r', 0, 24576, 4, 25088 } } },
+    // An acciaccatura (sharp u, flagged eighth 2u) adds 3u to the left of
+    // the note after it. Slots 0: 2u | u, 1 (sharp): u | u, 2: 3u | u, 3:
+    // 0 | 2u; total 11264, free 21504, 5376 per quarter: 2048, 3072 + 5376
+    // + 1024 = 9472, 10496 + 5376 + 3072 = 18944, 19968 + 5376 = 25344.
+    // The grace note aims at 18943 but keeps 5/4 of its grace head width
+    // (u / 2) from the next column: 18944 - 640.
+    { "accidentals and a grace note",
+      1,
+      { { 'n', 0, 0, 4, 2048 },
+        { '#', 0, 8192, 4, 9472 },
+        { 'g', 0, 12000, 5, 18304 },
+        { 'n', 0, 16384, 4, 18944 },
+        { 'n', 0, 24576, 4, 25344 } } },
     // Four quarter rests, but the last chunk is a symbol: slots 0: 2u | u,
     // 1 to 3: 0 | u; total 6144, free 26624, 6656 per quarter: 2048, 9728,
     // 17408, 25088. A symbol halfway between the second and third rest goes
@@ -225,6 +240,15 @@ TEST_F(ColumnSpacerTest, SpacesTheSlotsOfTheColumn)
             switch (item.what) {
             case 'r':
                 chunks.push_back(Rest(item.row, item.position, item.code));
+                break;
+            case 'n':
+                chunks.push_back(Note(item.row, item.position, item.code, 0));
+                break;
+            case '#':
+                chunks.push_back(Note(item.row, item.position, item.code, 0x80));
+                break;
+            case 'g':
+                chunks.push_back(Note(item.row, item.position, item.code, 0x80, CVerticalEventChunk::kAcciaccatura));
                 break;
             case 'c':
                 chunks.push_back(Clef(item.row, item.position));
