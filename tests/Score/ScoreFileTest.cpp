@@ -321,8 +321,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 { kIncorrectVersion } },
                     HeaderCase{ "Version65535", MakeKind("EMNF"), 65535, EScoreLoadResult::IncorrectVersion,
                                 { kIncorrectVersion } },
-                    HeaderCase{ "OldFormat511", MakeKind("ENF "), 511, EScoreLoadResult::IncorrectVersion,
-                                { kIncorrectVersion } },
+                    // An old version goes to the converter, which finds a
+                    // current body corrupt.
+                    HeaderCase{ "OldFormat511", MakeKind("ENF "), 511, EScoreLoadResult::Corrupted,
+                                { kFileCorrupted } },
                     HeaderCase{ "OtherSignature", MakeKind("RIFF"), 586, EScoreLoadResult::NotAScoreFile, {} }),
     [](const testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
 

@@ -328,10 +328,11 @@ void CENFOldRecord::ReadChordBody()
         m_reader.ReadStringInto(reinterpret_cast<char*>(chord.data() + at), size, kEncodingLatin1);
         at += static_cast<std::size_t>(size);
     }
+    // The grid byte counts the strings whose values follow.
+    const int grid = Byte();
+    chord[at++] = static_cast<BYTE>(grid);
     chord[at++] = static_cast<BYTE>(Byte());
-    const int valueCount = Byte();
-    chord[at++] = static_cast<BYTE>(valueCount);
-    for (int index = 0; index < (valueCount >> 4); ++index) {
+    for (int index = 0; index < (grid >> 4); ++index) {
         const auto stored = static_cast<short>(SignedWord());
         std::memcpy(chord.data() + at, &stored, sizeof(stored));
         at += sizeof(stored);

@@ -39,7 +39,7 @@ public:
     // The guitar chord's record, its fields packed in the order they are
     // read: two bytes, text fields of 4, 6 and 10 bytes, two bytes, then up
     // to 15 signed 16-bit values (native order), as many as the high four
-    // bits of the second of those two bytes.
+    // bits of the first of those two bytes (the chord's grid).
     static constexpr int kChordRecordSize = 56;
     // Entries of an articulation set that a stem record fills.
     static constexpr int kArticulationEntries = 9;

@@ -200,12 +200,14 @@ protected:
             OldRecordWith("arpg", 90, 20, 98, 80, body.Arpeggio(6, 0, 2)),
             OldRecordWith("slur", 100, 0, 200, 20, body.Arc(true, 2, slurPoints, 1)),
             OldRecordWith("vrte", 150, 0, 160, 100, body.Event(0)),
-            OldRecordWith("stem", 150, 20, 160, 80, body.Stem(4, 0, 0, 0)),
+            OldRecordWith("stem", 150, 20, 160, 80, body.Stem(4, 0, 1, 0)),
             OldRecordWith("not~", 0, 0, 0, 0, body.Note(0x87, 0)),
             OldRecordWith("bea~", 0, 0, 0, 0, body.Beam(false, 3)),
             OldRecordWith("tup~", 0, 0, 0, 0, body.TupletEnd(4)),
             OldRecordWith("vrte", 200, 0, 210, 100, body.Event(0)),
-            OldRecordWith("stem", 200, 20, 210, 80, body.Stem(2, 0, 0, 1)),
+            // A rest whose bottom, a line space and a half down, gives
+            // the step above the middle line.
+            OldRecordWith("stem", 200, 0, 210, 15, body.Stem(3, 0, 0, 1)),
             OldRecordWith("brth", 220, 0, 225, 30, body.Value(1)),
             OldRecordWith("dyns", 230, 90, 240, 100, body.ValuePair(5)),
             OldRecordWith("fing", 240, 0, 250, 10, body.Value(3)),
@@ -340,7 +342,7 @@ TEST_F(ENFOldReaderStaffBlockTest, ChordsTakeTheirStemsRestsAndNotes)
     EXPECT_LT(down->GetStoredStemLength(), 0);
     auto* rest = dynamic_cast<CRestChunk*>(events[2]->GetVoiceChunk(1));
     ASSERT_NE(rest, nullptr);
-    EXPECT_EQ(rest->GetStaffPosition() & 0xFFFF, 0x8004 & 0xFFFF);
+    EXPECT_EQ(rest->GetStaffPosition(), 0x88004);
 
     const CMeasure& second = MeasureOf(score, 1, 0);
     const auto graces = ChunksOf<CVerticalEventChunk>(second);
@@ -411,7 +413,8 @@ TEST_F(ENFOldReaderStaffBlockTest, SpansJoinTheirStaffMarkersAndChunks)
     const auto hairpins = SpansOf<CHairpinChunkData>(staff);
     ASSERT_EQ(hairpins.size(), 1u);
     EXPECT_EQ(hairpins[0]->GetSubType(), 2);
-    EXPECT_EQ(hairpins[0]->GetBasePitch(), BlockVertical(100));
+    EXPECT_EQ(hairpins[0]->GetBasePitch(),
+              CENFOldReader::OwnStaffVerticalCode((BlockScaled(90) + BlockScaled(110)) / 2, kBlockLineSpace));
     const auto trills = SpansOf<CTrillChunkData>(staff);
     ASSERT_EQ(trills.size(), 1u);
     EXPECT_TRUE(trills[0]->IsHidden());

@@ -407,9 +407,10 @@ protected:
 TEST_F(ENFOldReaderPlacementTest, ObjectsTakeTheCountersIdsInOrder)
 {
     EXPECT_EQ(m_partIds, std::vector<DWORD>{ 1 });
-    // A part, two staves, two columns, three barlines, four measures.
-    EXPECT_EQ(m_counter, 12);
-    EXPECT_EQ(m_loaded.size(), 12u);
+    // A part, two staves, two columns, three barlines, four measures, the
+    // clef of each staff.
+    EXPECT_EQ(m_counter, 14);
+    EXPECT_EQ(m_loaded.size(), 14u);
     DWORD expected = 1;
     for (const CScoreObject* object : m_loaded)
         EXPECT_EQ(object->GetId(), expected++);

@@ -262,13 +262,13 @@ TEST(ENFOldRecordTest, BodiesFollowTheirVersion)
         { "tup~", 290, OldPlan("tup~", { 0, 1, 0, 0, 0, 0, 0, 0 }),
           [](const CENFOldRecord& record) { EXPECT_EQ(record.spanId, 1); } },
         { "guch with two values", 290,
-          OldPlan("guch", { 1, 2, 0, 2, 'C', 'm', 0, 0, 0, 0, 9, 0x20, 0xFF, 0xFE, 0, 3 }),
+          OldPlan("guch", { 1, 2, 0, 2, 'C', 'm', 0, 0, 0, 0, 0x25, 9, 0xFF, 0xFE, 0, 3 }),
           [](const CENFOldRecord& record) {
               EXPECT_EQ(record.chord[0], 1);
               EXPECT_EQ(record.chord[2], 'C');
               EXPECT_EQ(record.chord[3], 'm');
-              EXPECT_EQ(record.chord[22], 9);
-              EXPECT_EQ(record.chord[23], 0x20);
+              EXPECT_EQ(record.chord[22], 0x25);
+              EXPECT_EQ(record.chord[23], 9);
               short first = 0;
               short second = 0;
               std::memcpy(&first, record.chord.data() + 24, 2);
