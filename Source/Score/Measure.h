@@ -32,6 +32,7 @@ class CKeySignatureChunk;
 class CLongChunkEnd;
 class CMeasureChunk;
 class CNoteChunk;
+class CNoteRecord;
 class COperationRecorder;
 class CPasteAssociationsMap;
 class CRestChunk;
@@ -526,6 +527,9 @@ public:
     int CountUsedVoices() const;
     // Whether every vertical event has a syllable in the verse.
     bool AllEventsHaveVerse(int verse) const;
+    // (MeasureNoteRecords.cpp) Appends the note record of every vertical
+    // event, in list order.
+    void CollectNoteRecords(std::vector<CNoteRecord>& records) const;
 
     // --- Collections and deletion (MeasureCollect.cpp) ---
     // The column's time signature, the voice entries of every vertical

@@ -49,6 +49,7 @@ class CSystemManager;
 class IPageViewState;
 class IProgress;
 class IPropertiesOwner;
+struct CUnifyOptions;
 struct SNewStaffSetup;
 struct SPasteOptions;
 
@@ -238,6 +239,15 @@ public:
     // Every pair of consecutive normal staves on templates 0 and 1 gets pan
     // 114 above and 14 below; a part of two normal staves is bracketed.
     void PanPianoStaves(COperationRecorder& recorder);
+
+    // --- Vedir Edozi (PartUnify.cpp) ---
+    static constexpr UINT kUnifyStep = 44157;
+    // In the transaction "Vedir Edozi", with a progress range of six steps
+    // (progress may be none): the grid removes repeated key signatures and
+    // clefs, then runs the unifications the options choose, the spacing one
+    // from the model column; then the part is laid out again.
+    void UnifyScore(COperationRecorder& recorder, IProgress* progress, const CSystem* model,
+                    const CUnifyOptions& options);
 
     // --- Operations handed to the grid (PartForwarders.cpp) ---
     // The part opens no transaction; its callers do.

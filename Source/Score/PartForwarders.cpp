@@ -23,15 +23,8 @@ void CPart::Paste(CSystemManager& target, int& index, COperationRecorder& record
 
 void CPart::DeselectAll()
 {
-    for (int column = 0; m_pManager != nullptr && column < m_pManager->GetSystemCount(); ++column) {
-        CSystem* system = m_pManager->GetSystem(column);
-        for (int row = 0; row < m_pManager->GetStaffCount(); ++row) {
-            if (CMeasure* measure = system->GetMeasure(row))
-                measure->DeselectAll();
-        }
-        if (system->GetTimeSignature() != nullptr)
-            system->GetTimeSignature()->Deselect();
-    }
+    if (m_pManager != nullptr)
+        m_pManager->DeselectAll();
 }
 
 void CPart::UnmarkAll()
@@ -129,9 +122,12 @@ void CPart::AlignVertically(COperationRecorder& /*recorder*/)
     NotImplementedWarn("CPart::AlignVertically", __FILE__, __LINE__);
 }
 
-void CPart::DeleteSelection(COperationRecorder& /*recorder*/)
+void CPart::DeleteSelection(COperationRecorder& recorder)
 {
-    NotImplementedWarn("CPart::DeleteSelection", __FILE__, __LINE__);
+    if (m_pManager == nullptr)
+        return;
+    m_pManager->DeleteSelection(recorder);
+    m_pManager->DeselectAll();
 }
 
 void CPart::MoveSelectedVoices(COperationRecorder& /*recorder*/, int /*first*/, int /*second*/)
@@ -186,9 +182,10 @@ void CPart::SetSystemGapAndMeasureLayout(COperationRecorder& /*recorder*/, int /
     NotImplementedWarn("CPart::SetSystemGapAndMeasureLayout: recorded measure layout values", __FILE__, __LINE__);
 }
 
-void CPart::RemoveUselessClefs(COperationRecorder& /*recorder*/, IProgress* /*progress*/)
+void CPart::RemoveUselessClefs(COperationRecorder& recorder, IProgress* progress)
 {
-    NotImplementedWarn("CPart::RemoveUselessClefs", __FILE__, __LINE__);
+    if (m_pManager != nullptr)
+        m_pManager->RemoveRedundantClefs(recorder, progress);
 }
 
 void CPart::SetAccelerandoProperty(COperationRecorder& /*recorder*/, int /*startPercent*/, int /*endPercent*/,
@@ -224,20 +221,20 @@ void CPart::SetTempoValue(COperationRecorder& /*recorder*/, int /*tempo*/, int /
 
 void CPart::SetTrillProperty(COperationRecorder& recorder, int value)
 {
-    for (int row = 0; m_pManager != nullptr && row < m_pManager->GetStaffCount(); ++row)
-        m_pManager->GetStaff(row)->SetTrillProperty(recorder, value);
+    if (m_pManager != nullptr)
+        m_pManager->SetTrillProperty(recorder, value);
 }
 
 void CPart::SetTupletText(COperationRecorder& recorder, int first, int second, const CString& text)
 {
-    for (int row = 0; m_pManager != nullptr && row < m_pManager->GetStaffCount(); ++row)
-        m_pManager->GetStaff(row)->SetTupletText(recorder, first, second, text);
+    if (m_pManager != nullptr)
+        m_pManager->SetTupletText(recorder, first, second, text);
 }
 
 void CPart::SetArpeggioProperty(COperationRecorder& recorder, int spread)
 {
-    for (int row = 0; m_pManager != nullptr && row < m_pManager->GetStaffCount(); ++row)
-        m_pManager->GetStaff(row)->SetArpeggioProperty(recorder, spread);
+    if (m_pManager != nullptr)
+        m_pManager->SetArpeggioProperty(recorder, spread);
 }
 
 bool CPart::RemoveRubatoMarks(COperationRecorder& /*recorder*/)

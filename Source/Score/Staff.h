@@ -23,6 +23,7 @@ class CENFWriter;
 class CMeasure;
 class CMidiInstrument;
 class CMidiInstrumentList;
+class CNoteRecord;
 class COperationRecorder;
 class CPasteAssociationsMap;
 class CPart;
@@ -191,6 +192,9 @@ public:
     // The pedal marks and pedal-line steps of every measure remake their
     // proxies in the other staves of their group.
     void ResolvePedalsAll();
+    // (StaffNoteRecords.cpp) One list per measure slot, in column order,
+    // of the note records of its vertical events (empty for an empty slot).
+    void CollectMeasureRecords(std::vector<std::vector<CNoteRecord>>& records) const;
 
     // --- Span properties over the staff (StaffSpanProperties.cpp) ---
     // Every trill takes the value (CTrillChunkData::RecordTrillValue).

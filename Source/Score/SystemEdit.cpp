@@ -219,14 +219,15 @@ void CSystem::UnifyKeySignatures(COperationRecorder& recorder)
         if (measure == nullptr || measure == reference)
             continue;
         if (measure->StartsKeySignature()) {
-            if (key == nullptr) {
-                NotImplementedWarn("deleting a key signature", __FILE__, __LINE__);
-                continue;
-            }
-            recorder.WarnUnrecorded("recorded key signature change");
-            measure->GetKeySignature()->SetKey(key->GetCount(), key->GetAccidentalKind(), key->ShowsAtLineEnd());
+            CKeySignatureChunk* own = measure->GetKeySignature();
+            if (key == nullptr)
+                own->Delete(recorder);
+            else
+                own->Change(recorder, key->GetCount(), key->GetAccidentalKind(), key->ShowsAtLineEnd());
         } else if (key != nullptr) {
-            NotImplementedWarn("inserting a key signature", __FILE__, __LINE__);
+            CKeySignatureChunk* inserted = CKeySignatureChunk::Insert(recorder, recorder.NewId(), *measure);
+            if (inserted != nullptr && measure->StartsKeySignature())
+                inserted->Change(recorder, key->GetCount(), key->GetAccidentalKind(), key->ShowsAtLineEnd());
         }
     }
 }

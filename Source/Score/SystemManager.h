@@ -28,12 +28,14 @@
 #include "Mac/MacMFC/WinTypes.h"
 #include "Score/ScoreObject.h"
 
+#include <array>
 #include <climits>
 #include <vector>
 
 namespace ov {
 
 class CBarlineChunk;
+class CString;
 class CENFPageList;
 class CENFWriter;
 class CMeasure;
@@ -43,6 +45,7 @@ class CPart;
 class CPasteAssociationsMap;
 class CStaff;
 class CSystem;
+class IProgress;
 class IPropertiesOwner;
 struct SPasteOptions;
 
@@ -166,6 +169,94 @@ public:
     // After the staves' grouping changed: every staff's pedal marks and
     // pedal-line steps remake their proxies in the staves of their group.
     void ResolvePedals();
+
+    // --- Part-wide passes (SystemManagerPasses.cpp) ---
+    // None of the passes opens a transaction of its own: the caller runs
+    // them inside its own, and without an undo history they apply directly.
+    // The part's share of "Delete selection": every column deletes the
+    // selected content of its measures; a column left without a visible
+    // measure is deleted, or, as the part's only column, the part is
+    // cleared instead. Then the first column's voices are normalised.
+    void DeleteSelection(COperationRecorder& recorder);
+    // Every span goes, every column is reset, the staves and then the
+    // columns are deleted from the last down to one each; the first
+    // column's measures forget their whole-measure selection.
+    void ClearPart(COperationRecorder& recorder);
+    // After a paste merged instrument templates: every staff whose template
+    // row r differs from map[r] takes map[r].
+    void ApplyInstrumentMap(COperationRecorder& recorder, const std::array<int, 256>& map);
+    // Every measure clears its selection; the time signatures in force are
+    // deselected.
+    void DeselectAll();
+
+    // --- Vedir Edozi and time signatures (SystemManagerUnify.cpp) ---
+    // Each staff deletes the key signatures (clefs) that repeat the one in
+    // force and relinks them; one progress step per staff (progress may be
+    // none).
+    void RemoveRedundantKeySignatures(COperationRecorder& recorder, IProgress* progress);
+    void RemoveRedundantClefs(COperationRecorder& recorder, IProgress* progress);
+    // Each staff keeps one key signature (clef) at its start, that of its
+    // first visible measure; parseForChanges removes every clef, not only
+    // those the clef's own tests select.
+    void ResetKeySignatures(COperationRecorder& recorder);
+    void ResetClefs(COperationRecorder& recorder, bool parseForChanges);
+    // Each column gives its measures the key of its first visible measure.
+    void UnifyKeySignaturesByColumn(COperationRecorder& recorder);
+    // The part ends with the single time signature of its first column
+    // (common time inserted there when a column has none in force).
+    void UnifyTimeSignatures(COperationRecorder& recorder);
+    // Every other column takes the source's line gap, and each measure the
+    // four layout values of the source's measure of its row when that one
+    // is placed on a page line.
+    void CopyLayoutFrom(COperationRecorder& recorder, const CSystem& source);
+    // A column without a time signature in force takes over the previous
+    // column's (not recorded: after loading and recognition).
+    void PropagateTimeSignatures();
+
+    // --- Forwarding to every row or column (SystemManagerForwarders.cpp) ---
+    // "Trill properties": every trill takes the value.
+    void SetTrillProperty(COperationRecorder& recorder, int value);
+    // "Properties": every tuplet of the ratio (number in the time of
+    // inTimeOf) takes the text.
+    void SetTupletText(COperationRecorder& recorder, int number, int inTimeOf, const CString& text);
+    // "Arpeggio properties": the arpeggio of every vertical event takes the
+    // spread.
+    void SetArpeggioProperty(COperationRecorder& recorder, int spread);
+    // Every vertical event restacks its voices.
+    void RestackAll();
+    // Every column passes its lock flag to its MIDI counterpart.
+    void SyncMidiLock();
+    // Each listed column takes the line gap (its value 0).
+    void SetLineGap(COperationRecorder& recorder, const std::vector<CSystem*>& systems, int value);
+
+    // --- Recognition clean-up (SystemManagerRecognition.cpp) ---
+    // The pass over a freshly recognised part: spans rebuilt, columns that
+    // hold only clefs or signatures merged, volta endings numbered,
+    // repeated key signatures removed, time signatures and clefs relinked,
+    // voices normalised, pedals resolved, tablature staves aligned to the
+    // notation above them. One progress step per staff (progress may be
+    // none).
+    void CleanUpAfterRecognition(COperationRecorder& recorder, IProgress* progress);
+    // For each column but the last (columns repeating the last measure and
+    // their right neighbours excepted): a column of clefs only before a
+    // start repeat swallows the next column; a column of key or time
+    // signatures only joins the previous one (its signatures, and those of
+    // the next column, shown at line ends); so does one followed by a
+    // column that starts a key signature. The columns shrink as it runs.
+    void MergeSignatureColumns(COperationRecorder& recorder);
+    // Ending numbers the recognition could not read (255) follow the
+    // endings before them: 1, then twice the previous ending (2, 4, ...).
+    void NumberEndings();
+    // From the first placed measure of the first column down, each row's
+    // voices are normalised along the row.
+    void NormalizeAllVoices(COperationRecorder& recorder);
+
+    // --- Tablature (SystemManagerTablature.cpp) ---
+    // Every tablature staff right below a staff that is neither tablature
+    // nor percussion takes that staff's rhythm when both show the same
+    // music (CTabAligner). Not recorded: the last step of the clean-up of a
+    // freshly recognised score.
+    void AlignTablatureStaves();
 
     // --- Pasting (SystemManagerPaste.cpp) ---
     // Pastes this (clipboard) grid's columns into the target grid from the
