@@ -22,7 +22,7 @@ constexpr int kEnd = CMeasureChunk::kMeasureEnd;
 // width, unless the column was widened already.
 constexpr int kLeastFreeSpace = kEnd / 4;
 constexpr double kWidening = 1.25;
-constexpr int kWholeRestCode = 2;
+constexpr int kSpacerWholeRestCode = 2;
 
 // Chunks that keep their place: text, and the markers that follow the
 // notes they are attached to.
@@ -349,7 +349,7 @@ void CColumnSpacer::CentreLoneWholeRest(CMeasure& measure)
     if (lone == nullptr || lone->CountVoices(false) != 1)
         return;
     const CChunk* voice = lone->GetNextVoice(nullptr);
-    if (voice == nullptr || voice->GetKind() != MakeKind("rest") || voice->GetDurationCode() != kWholeRestCode)
+    if (voice == nullptr || voice->GetKind() != MakeKind("rest") || voice->GetDurationCode() != kSpacerWholeRestCode)
         return;
     if (lone->GetPosition() != kEnd / 2)
         lone->MoveToPosition(m_recorder, kEnd / 2);
