@@ -664,6 +664,33 @@ public:
     // events' syllables measure themselves with the context.
     void MeasureTexts(const CScoreDrawContext& dc);
 
+    // --- Clearing and clean-up passes (MeasureCleanup.cpp) ---
+    // Step "Insert 'Repeat last measure' symbol": the measure is cleared,
+    // shown and shows the repeat sign.
+    void MakeRepeatLastMeasure(COperationRecorder& recorder);
+    // A column that is a multi-measure rest becomes a normal column again.
+    void ClearMultiRest(COperationRecorder& recorder);
+    // Every chunk leaves the list and is destroyed (its address appended to
+    // removed when given); the repeat sign goes and, with resetVisibility,
+    // the measure is hidden. Nothing is recorded.
+    void DetachAllChunks(CScoreObjectList* removed, bool resetVisibility);
+    // Deletes every chunk of a kind that is not listed; the repeat sign
+    // goes.
+    void DeleteChunksExcept(COperationRecorder& recorder, const std::vector<DWORD>& kinds);
+    void DeleteVerticalEvents(COperationRecorder& recorder);
+    // The empty voices of every vertical event go, then every chunk without
+    // content.
+    void DeleteEmptyChunks(COperationRecorder& recorder);
+    // Every vertical event without a voice.
+    void DeleteEmptyEvents(COperationRecorder& recorder);
+    // The chunk in the voice slot of every vertical event; an event left
+    // without voices goes too.
+    void DeleteVoice(COperationRecorder& recorder, int voice);
+    // Every timed vertical event moves to the position its time has in the
+    // model measure (all positions taken before the first move); grace
+    // columns without a time stay.
+    void PlaceEventsByTime(COperationRecorder& recorder, const CMeasure& model);
+
     // --- Deletion (MeasureDelete.cpp) ---
     // Deletes the chunks of the kind (0 every kind) whose position lies in
     // [max(from, 0), min(to, 0x8000)], only those at position 0 with
@@ -712,6 +739,9 @@ public:
 private:
     // The row the measure stands in, or -1.
     int GetRow() const;
+    // Whether the list still holds the chunk (an earlier deletion may have
+    // taken it along).
+    bool IsListedChunk(const CScoreObject* chunk) const;
     // Leaves the key signature in force (deleting it when none is left).
     void LeaveKeySignature();
     // A clef left the list: the staff recomputes the clefs in force.
