@@ -206,7 +206,12 @@ void CSystemManager::CleanUpAfterRecognition(COperationRecorder& recorder, IProg
                        __FILE__, __LINE__);
     for (CStaff* staff : m_staves)
         staff->UpdateSpans();
-    NotImplementedWarn("CMeasure::SnapEvents after recognition", __FILE__, __LINE__);
+    for (CSystem* system : m_systems) {
+        for (int row = 0; row < system->GetMeasureCount(); ++row) {
+            if (CMeasure* measure = system->GetMeasure(row))
+                measure->SnapEvents(recorder);
+        }
+    }
     MergeSignatureColumns(recorder);
     NumberEndings();
     for (CStaff* staff : m_staves)
