@@ -548,14 +548,9 @@ public:
     // selected chunk are deleted.
     void DeleteSelectedContent(COperationRecorder& recorder);
 
-    // --- Whole-measure deletions of the staff edits (MeasureStaffDelete.cpp) ---
-    // Deletes every chunk of a kind not listed, then clears the repeat-last
-    // flag (recorded).
-    void DeleteChunksExcept(COperationRecorder& recorder, const std::vector<DWORD>& kinds);
+    // --- Whole-measure voice deletion of the staff edits (MeasureStaffDelete.cpp) ---
     // Every vertical event deletes all its voices (the events stay).
     void DeleteAllVoicesAll(COperationRecorder& recorder);
-    // Deletes every vertical event without an occupied voice slot.
-    void DeleteEmptyEvents(COperationRecorder& recorder);
 
     // --- Key signature and clef edits (MeasureKeyClef.cpp) ---
     // Gives the measure the key (count accidentals of the kind: 128 sharps,
