@@ -14,7 +14,10 @@
 
 namespace ov {
 
+class CNoteChunk;
+class CPasteAssociationsMap;
 class CRect;
+class CStemChunk;
 class CTabulatureStemChunk;
 
 class CTabulatureNoteChunk : public CNoteBaseChunk {
@@ -77,10 +80,41 @@ public:
     // The fret a pitch needs on a string; may lie outside 0..99.
     int GetFretFor(int string, int pitch) const;
 
+    // --- Paste ---
+    // A new note in the tablature stem on this note's string, with its fret
+    // and velocity, noted in the map.
+    CTabulatureNoteChunk* PasteInto(CTabulatureStemChunk& stem, COperationRecorder& recorder,
+                                    CPasteAssociationsMap& map) const;
+    using CChunk::PasteInto;
+    // A new head in the note stem, on the own staff's bottom line and then
+    // spelled to this note's pitch, noted in the map.
+    CNoteChunk* PasteConverted(CStemChunk& stem, COperationRecorder& recorder, CPasteAssociationsMap& map) const;
+
     // --- Page view ---
     // The box: x - w to x + w (w = line spacing x 9 / 8 x 3 / 4) around the
     // column's x, a step above and below the string line (vertical codes).
     CRect GetBoxRect(int x, int lineSpacing) const;
+    // What Draw hands the drawing context: the fret number centred at x on
+    // the string line (a step with the own-staff selector), in the state
+    // colours (selected note, hidden stem); while the fret is typed, a
+    // frame round the box reaching 170 position units further above and
+    // below (positions frameTop over frameBottom).
+    struct SDrawing {
+        DWORD stateFlags = 0;
+        int voice = -1;
+        int x = 0;
+        int step = 0;
+        int fret = 0;
+        bool frame = false;
+        int frameLeft = 0;
+        int frameTop = 0;
+        int frameRight = 0;
+        int frameBottom = 0;
+    };
+    // The note's own box places the number at its middle; any other box
+    // (the column's, when the stem draws its notes) at its anchor.
+    SDrawing GetDrawing(const CChunkBox& box, DWORD stateFlags) const;
+    void Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFlags, int extra) override;
     // The string handle (kind 1, handle 6) at the middle of the box on the
     // string line.
     void RegisterHitAreas(CChunkHitAreaPool& pool, std::vector<int>& rowHitAreas, CChunkBox* box) override;

@@ -91,6 +91,24 @@ public:
     // else the stem's own.
     int GetRhythmCode() const;
 
+    // What Draw hands the drawing context for the rhythm: drawn only on
+    // screen and on the active staff row (state flag 8), in the hidden
+    // colour, at the stem's box anchor, with the rhythm code and the dots,
+    // above the staff in voice 0 and below it otherwise.
+    struct SRhythmDrawing {
+        bool drawn = false;
+        DWORD stateFlags = 0;
+        int voice = 0;
+        int x = 0;
+        int code = 0;
+        int dots = 0;
+        bool above = true;
+    };
+    SRhythmDrawing GetRhythmDrawing(const CChunkBox& box, DWORD stateFlags, bool printing) const;
+    // Asked to draw its children (extra not 0) the notes draw themselves at
+    // the box; the stem's own box draws the rhythm.
+    void Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFlags, int extra) override;
+
     // --- Chunk answers ---
     bool IsSounding() const override;
     bool HasContent() const override;
@@ -100,6 +118,14 @@ public:
     // range), then each note's box.
     void RegisterBoxes(CChunkBoxPool& pool, CChunkBox* eventBox, int lineSpacing, int xOffset,
                        std::vector<int>& rowBoxes) override;
+    // Into a tablature staff: the tablature stem of the slot (made with
+    // this stem's value when missing; a rest there goes) takes the order
+    // key, the dots and a copy of every note on its string and fret. Into
+    // any other staff: a note stem of the value takes the order key and the
+    // dots, and every note becomes a head of the note's pitch. The copy is
+    // noted in the map.
+    void PasteInto(CVerticalEventChunk& event, int slot, COperationRecorder& recorder,
+                   CPasteAssociationsMap& map) override;
     // Tablature notes keep their strings.
     void MoveVertically(COperationRecorder& recorder, int steps) override;
     // In the step "Delete note" the stem leaves its beam, its dots, order

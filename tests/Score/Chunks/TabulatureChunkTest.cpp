@@ -20,13 +20,16 @@
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
+#include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/RecordPool.h"
 #include "Score/ScoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace ov {
@@ -36,14 +39,16 @@ namespace {
 constexpr int kTabOpen[] = { 52, 57, 62, 67, 71, 76 };
 constexpr int kTabOwn = 0x80000;
 
-// One six-line tablature staff of one measure; columns at 0x1000 steps.
+// One six-line tablature staff of one measure (columns at 0x1000 steps),
+// or the first row of a grid of normal staves.
 struct TabulatureScore {
-    TabulatureScore()
+    explicit TabulatureScore(int rows = 1, int columns = 1) : grid{ rows, columns }
     {
         grid.document.score = &grid.score;
         history.SetDocument(&grid.document);
         measure = grid.At(0, 0);
-        measure->SetStaffLines(6);
+        for (int column = 0; column < columns; ++column)
+            grid.At(0, column)->SetStaffLines(6);
         CClefChunk tablature(0);
         tablature.SetKindDirect(CClefChunk::kTablature);
         measure->CreateStartClef(tablature, grid.NewId());
@@ -73,7 +78,7 @@ struct TabulatureScore {
 
     int Bottom() const { return measure->GetParam(CMeasure::kBottomLine) & 0xFFFF; }
 
-    test::MeasureGrid grid{ 1, 1 };
+    test::MeasureGrid grid;
     CMeasure* measure = nullptr;
     COperationHistory history;
     COperationRecorder direct{ &grid.document, nullptr, &grid.document.idCounter };
@@ -471,6 +476,128 @@ TEST(TabulatureStemChunkTest, PaletteAnswers)
     EXPECT_TRUE(note->MatchesTool(0x40, 0, 0));
     EXPECT_TRUE(note->MatchesTool(0x400, 5, 0));
     EXPECT_FALSE(note->MatchesTool(0x100, 5, 0));
+}
+
+TEST(TabulatureStemChunkTest, DrawingNumbersOfFretsFramesAndRhythm)
+{
+    CChunkBoxPool boxes;
+    TabulatureScore score;
+    CVerticalEventChunk* event = score.Event(0x1000);
+    CTabulatureStemChunk* upper = score.Chord(*event, 5, 0, { { 2, 7 } });
+    CTabulatureStemChunk* lower = score.Chord(*event, 4, 1, { { 0, 12 } });
+    ASSERT_TRUE(upper && lower);
+    upper->SetParamRaw(CDurationChunk::kParamDots, 1);
+    const int spacing = 800;
+    std::vector<int> row;
+    upper->RegisterBoxes(boxes, nullptr, spacing, 0, row);
+    lower->RegisterBoxes(boxes, nullptr, spacing, 0, row);
+    ASSERT_EQ(row.size(), 4u);
+    const CChunkBox& upperBox = boxes.GetRecord(row[0]);
+    const CChunkBox& noteBox = boxes.GetRecord(row[1]);
+    const CChunkBox& lowerBox = boxes.GetRecord(row[2]);
+    const int columnX = event->GetX();
+
+    // The fret number stands at the middle of its box on its string's line.
+    CTabulatureNoteChunk* note = upper->GetNote(0);
+    CTabulatureNoteChunk::SDrawing fret = note->GetDrawing(noteBox, CScoreDrawContext::kStateActiveRow);
+    EXPECT_EQ(fret.x, columnX);
+    EXPECT_EQ(fret.step, kTabOwn | (score.Bottom() + 4));
+    EXPECT_EQ(fret.fret, 7);
+    EXPECT_EQ(fret.voice, 0);
+    EXPECT_FALSE(fret.frame);
+    EXPECT_EQ(fret.stateFlags, CScoreDrawContext::kStateActiveRow);
+    // While the fret is typed the frame reaches 170 beyond the box.
+    note->SetEditing(CTabulatureNoteChunk::kJustFocused);
+    upper->Hide(score.direct, true);
+    fret = note->GetDrawing(noteBox, 0);
+    EXPECT_TRUE(fret.frame);
+    EXPECT_EQ(fret.frameTop, noteBox.GetRect().bottom + 170);
+    EXPECT_EQ(fret.frameBottom, noteBox.GetRect().top - 170);
+    EXPECT_EQ(fret.frameLeft, noteBox.GetRect().left);
+    EXPECT_EQ(fret.stateFlags, CScoreDrawContext::kStateHidden) << "a hidden stem's notes";
+    upper->Hide(score.direct, false);
+    // Drawn through the column's box, a note stands at that box's anchor.
+    const CChunkBox& lowerNoteBox = boxes.GetRecord(row[3]);
+    EXPECT_EQ(lower->GetNote(0)->GetDrawing(upperBox, 0).x, upperBox.GetAnchor());
+    EXPECT_FALSE(lower->GetNote(0)->GetDrawing(upperBox, 0).frame);
+    EXPECT_EQ(lower->GetNote(0)->GetDrawing(lowerNoteBox, 0).step, kTabOwn | score.Bottom());
+
+    // The rhythm: voice 0 above, voice 1 below, only on screen on the active
+    // row, always in the hidden colour.
+    const struct {
+        const CTabulatureStemChunk* stem;
+        const CChunkBox* box;
+        DWORD flags;
+        bool printing;
+        bool drawn;
+        bool above;
+        int code;
+        int dots;
+    } cases[] = {
+        { upper, &upperBox, CScoreDrawContext::kStateActiveRow, false, true, true, 5, 1 },
+        { lower, &lowerBox, CScoreDrawContext::kStateActiveRow, false, true, false, 4, 0 },
+        { upper, &upperBox, CScoreDrawContext::kStateActiveRow, true, false, true, 5, 1 },
+        { upper, &upperBox, 0, false, false, true, 5, 1 },
+    };
+    for (const auto& c : cases) {
+        const CTabulatureStemChunk::SRhythmDrawing rhythm = c.stem->GetRhythmDrawing(*c.box, c.flags, c.printing);
+        EXPECT_EQ(rhythm.drawn, c.drawn) << c.printing << c.flags;
+        EXPECT_EQ(rhythm.above, c.above);
+        EXPECT_EQ(rhythm.code, c.code);
+        EXPECT_EQ(rhythm.dots, c.dots);
+        EXPECT_EQ(rhythm.x, c.box->GetAnchor());
+        EXPECT_NE(rhythm.stateFlags & CScoreDrawContext::kStateHidden, 0u);
+    }
+    EXPECT_EQ(upperBox.GetAnchor(), columnX + spacing / 2) << "voice 0 stands half a space right";
+    EXPECT_EQ(lowerBox.GetAnchor(), columnX);
+}
+
+TEST(TabulatureStemChunkTest, PasteIntoTablatureKeepsStringsAndIntoANormalStaffThePitches)
+{
+    TabulatureScore score(2, 2);
+    CTabulatureStemChunk* stem = score.Chord(*score.Event(0x1000), 5, 0, { { 0, 3 }, { 2, 5 } });
+    ASSERT_NE(stem, nullptr);
+    stem->SetParamRaw(CDurationChunk::kParamDots, 1);
+    stem->SetParamRaw(CDurationChunk::kParamOrderKey, 2);
+
+    auto* tabColumn = new CVerticalEventChunk(score.grid.NewId());
+    tabColumn->SetPositionDirect(0x2000);
+    ASSERT_TRUE(score.grid.At(0, 1)->AddChunk(*tabColumn));
+    CPasteAssociationsMap map;
+    score.recorder.Begin(44093);
+    stem->PasteInto(*tabColumn, 0, score.recorder, map);
+    score.recorder.End();
+    auto* copy = dynamic_cast<CTabulatureStemChunk*>(tabColumn->GetVoiceChunk(0));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(map.FindObject(stem->GetId()), copy);
+    EXPECT_EQ(copy->GetDurationCode(), 5);
+    EXPECT_EQ(copy->GetDots(), 1);
+    EXPECT_EQ(copy->GetOrderKey(), 2);
+    ASSERT_EQ(copy->GetNoteCount(), 2);
+    for (int index = 0; index < 2; ++index) {
+        EXPECT_EQ(copy->GetNote(index)->GetString(), stem->GetNote(index)->GetString());
+        EXPECT_EQ(copy->GetNote(index)->GetFret(), stem->GetNote(index)->GetFret());
+        EXPECT_EQ(copy->GetNote(index)->GetMidiPitch(), stem->GetNote(index)->GetMidiPitch());
+        EXPECT_EQ(map.FindObject(stem->GetNote(index)->GetId()), copy->GetNote(index));
+    }
+    EXPECT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(tabColumn->GetVoiceChunk(0), nullptr);
+
+    // Into a normal staff the notes become heads sounding their pitches.
+    auto* column = new CVerticalEventChunk(score.grid.NewId());
+    column->SetPositionDirect(0x1000);
+    ASSERT_TRUE(score.grid.At(1, 0)->AddChunk(*column));
+    stem->PasteInto(*column, 2, score.direct, map);
+    auto* notes = dynamic_cast<CStemChunk*>(column->GetVoiceChunk(2));
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->GetDurationCode(), 5);
+    EXPECT_EQ(notes->GetDots(), 1);
+    std::vector<int> pitches;
+    for (int index = 0; index < notes->GetNoteCount(); ++index)
+        pitches.push_back(notes->GetNoteHead(index)->GetMidiPitch(true));
+    std::sort(pitches.begin(), pitches.end());
+    EXPECT_EQ(pitches, (std::vector<int>{ kTabOpen[0] + 3, kTabOpen[2] + 5 }));
+    EXPECT_EQ(map.FindObject(stem->GetId()), notes);
 }
 
 std::vector<BYTE> TabulatureDurationBody(DWORD event)
