@@ -35,15 +35,18 @@
 namespace ov {
 
 class CBarlineChunk;
-class CString;
+class CDynaSymbolChunk;
 class CENFPageList;
 class CENFWriter;
+class CLongChunkEnd;
 class CMeasure;
+class CMeasureChunk;
 class COperationRecorder;
 class CPageTemplateList;
 class CPart;
 class CPasteAssociationsMap;
 class CStaff;
+class CString;
 class CSystem;
 class IProgress;
 class IPropertiesOwner;
@@ -228,6 +231,25 @@ public:
     void SyncMidiLock();
     // Each listed column takes the line gap (its value 0).
     void SetLineGap(COperationRecorder& recorder, const std::vector<CSystem*>& systems, int value);
+
+    // --- Grand staves (SystemManagerGrandStaff.cpp) ---
+    // The staff across the brace (grouping bit 0x100 on both): the one
+    // above for a measure in a bass clef, the one below otherwise, when its
+    // measure in the chunk's column is in the other kind of clef. None
+    // otherwise.
+    CStaff* FindGrandStaffPartner(const CMeasureChunk& chunk) const;
+    // A crescendo or hairpin ('cre[' or 'dyn[' start marker) gets a hidden
+    // copy, markers hidden too, over the same columns and positions of the
+    // partner staff, with its properties.
+    void MirrorDynamicToPartner(COperationRecorder& recorder, const CLongChunkEnd& start);
+    // A dynamic symbol on the side facing the partner (below the middle
+    // line on a staff not in a bass clef, at or above it on one in a bass
+    // clef) gets a hidden copy at the same place of the partner's measure.
+    void MirrorDynamicSymbolToPartner(COperationRecorder& recorder, const CDynaSymbolChunk& symbol);
+    // After recognition: both rules for every shown crescendo, hairpin and
+    // dynamic symbol of a shown measure; then every staff relinks its
+    // dynamics.
+    void MirrorDynamicsToPartners(COperationRecorder& recorder);
 
     // --- Recognition clean-up (SystemManagerRecognition.cpp) ---
     // The pass over a freshly recognised part: spans rebuilt, columns that
