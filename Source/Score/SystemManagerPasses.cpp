@@ -4,7 +4,6 @@
 
 #include "Score/SystemManager.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/Chunk.h"
 #include "Score/Measure.h"
 #include "Score/Staff.h"
@@ -53,12 +52,13 @@ void CSystemManager::DeleteSelection(COperationRecorder& recorder)
 
 void CSystemManager::ClearPart(COperationRecorder& recorder)
 {
-    if (GetStaffCount() > 0)
-        NotImplementedWarn("CStaff::DeleteAllSpans while clearing a part", __FILE__, __LINE__);
+    for (CStaff* staff : m_staves)
+        staff->DeleteAllSpans(recorder);
     for (CSystem* system : m_systems)
         system->PrepareDelete(recorder);
-    if (GetStaffCount() > 1)
-        NotImplementedWarn("CStaff::Delete of all staves but the first", __FILE__, __LINE__);
+    // The staff's deletion destroys it and shrinks the row vector.
+    while (GetStaffCount() > 1)
+        GetStaff(GetStaffCount() - 1)->Delete(recorder);
     while (GetSystemCount() > 1)
         GetLastSystem()->Delete(recorder);
     if (CSystem* first = GetFirstSystem()) {

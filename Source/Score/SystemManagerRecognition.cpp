@@ -223,8 +223,9 @@ void CSystemManager::CleanUpAfterRecognition(COperationRecorder& recorder, IProg
     NormalizeAllVoices(recorder);
     if (progress != nullptr)
         progress->PushRange(GetStaffCount());
-    for (int row = 0; row < GetStaffCount(); ++row) {
-        NotImplementedWarn("CStaff::RepairTiesAll and CStaff::RefreshTrillsAndTuplets", __FILE__, __LINE__);
+    for (CStaff* staff : m_staves) {
+        staff->RepairTiesAll(recorder);
+        staff->RefreshTrillsAndTuplets();
         if (progress != nullptr)
             progress->Step(1);
     }

@@ -4,7 +4,6 @@
 
 #include "Score/SystemManager.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Measure.h"
 #include "Score/Progress.h"
@@ -26,12 +25,12 @@ constexpr int kUnifyCommonDenominator = 0;
 
 } // namespace
 
-void CSystemManager::RemoveRedundantKeySignatures(COperationRecorder& /*recorder*/, IProgress* progress)
+void CSystemManager::RemoveRedundantKeySignatures(COperationRecorder& recorder, IProgress* progress)
 {
     if (progress != nullptr)
         progress->PushRange(GetStaffCount());
     for (int row = 0; row < GetStaffCount(); ++row) {
-        NotImplementedWarn("CStaff::RemoveRedundantKeySignatures", __FILE__, __LINE__);
+        GetStaff(row)->RemoveRedundantKeySignatures(recorder);
         if (progress != nullptr)
             progress->Step(1);
     }
@@ -39,12 +38,12 @@ void CSystemManager::RemoveRedundantKeySignatures(COperationRecorder& /*recorder
         progress->PopRange();
 }
 
-void CSystemManager::RemoveRedundantClefs(COperationRecorder& /*recorder*/, IProgress* progress)
+void CSystemManager::RemoveRedundantClefs(COperationRecorder& recorder, IProgress* progress)
 {
     if (progress != nullptr)
         progress->PushRange(GetStaffCount());
     for (int row = 0; row < GetStaffCount(); ++row) {
-        NotImplementedWarn("CStaff::RemoveRedundantClefs", __FILE__, __LINE__);
+        GetStaff(row)->RemoveRedundantClefs(recorder);
         if (progress != nullptr)
             progress->Step(1);
     }
@@ -52,16 +51,16 @@ void CSystemManager::RemoveRedundantClefs(COperationRecorder& /*recorder*/, IPro
         progress->PopRange();
 }
 
-void CSystemManager::ResetKeySignatures(COperationRecorder& /*recorder*/)
+void CSystemManager::ResetKeySignatures(COperationRecorder& recorder)
 {
-    for (int row = 0; row < GetStaffCount(); ++row)
-        NotImplementedWarn("CStaff::ResetKeySignatures", __FILE__, __LINE__);
+    for (CStaff* staff : m_staves)
+        staff->ResetKeySignatures(recorder);
 }
 
-void CSystemManager::ResetClefs(COperationRecorder& /*recorder*/, bool /*parseForChanges*/)
+void CSystemManager::ResetClefs(COperationRecorder& recorder, bool parseForChanges)
 {
-    for (int row = 0; row < GetStaffCount(); ++row)
-        NotImplementedWarn("CStaff::ResetClefs", __FILE__, __LINE__);
+    for (CStaff* staff : m_staves)
+        staff->ResetClefs(recorder, parseForChanges);
 }
 
 void CSystemManager::UnifyKeySignaturesByColumn(COperationRecorder& recorder)

@@ -166,6 +166,22 @@ TEST(SystemManagerPassesTest, DeletingTheOnlyColumnClearsThePartInstead)
     grid.ExpectRoundTrip("after clearing");
 }
 
+TEST(SystemManagerPassesTest, ClearingAPartKeepsOneEmptyStaffAndColumn)
+{
+    SystemManagerPassesGrid grid(3, 2);
+    for (int row = 0; row < 3; ++row) {
+        ASSERT_NE(grid.Note(row, 0, 0x2000), nullptr);
+        ASSERT_NE(grid.Note(row, 1, 0x2000), nullptr);
+    }
+    grid.grid.At(0, 0)->SelectWhole();
+    grid.grid.grid->ClearPart(grid.direct);
+    ASSERT_EQ(grid.grid.grid->GetStaffCount(), 1);
+    ASSERT_EQ(grid.grid.grid->GetSystemCount(), 1);
+    EXPECT_EQ(grid.CountEvents(0, 0), 0);
+    EXPECT_FALSE(grid.grid.At(0, 0)->IsWhollySelected());
+    grid.ExpectRoundTrip("after clearing three staves");
+}
+
 TEST(SystemManagerPassesTest, UnifyingKeysByColumnAndTimeSignaturesIsOneUndoStep)
 {
     SystemManagerPassesGrid grid(2, 3);
