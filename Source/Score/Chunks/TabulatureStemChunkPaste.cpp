@@ -11,27 +11,41 @@
 
 namespace ov {
 
+namespace {
+
+// The pasted copy stands for the source in the map and takes its order key
+// and dots. The copy, or none when the insertion failed.
+template <typename Stem>
+Stem* TabStemPasteShell(const CTabulatureStemChunk& source, CChunk* inserted, COperationRecorder& recorder,
+                        CPasteAssociationsMap& map)
+{
+    auto* copy = dynamic_cast<Stem*>(inserted);
+    if (copy == nullptr)
+        return nullptr;
+    map.AddObject(source.GetId(), copy);
+    copy->SetParam(recorder, CDurationChunk::kParamOrderKey, source.GetOrderKey());
+    copy->SetParam(recorder, CDurationChunk::kParamDots, source.GetDots());
+    return copy;
+}
+
+} // namespace
+
 void CTabulatureStemChunk::PasteInto(CVerticalEventChunk& event, int slot, COperationRecorder& recorder,
                                      CPasteAssociationsMap& map)
 {
     if (event.IsTablature()) {
-        auto* copy =
-            dynamic_cast<CTabulatureStemChunk*>(Insert(&recorder, event, slot, GetDurationCode()));
-        if (copy == nullptr)
-            return;
-        map.AddObject(GetId(), copy);
-        copy->SetParam(recorder, kParamOrderKey, GetOrderKey());
-        copy->SetParam(recorder, kParamDots, GetDots());
-        for (const CTabulatureNoteChunk* note : m_notes)
-            note->PasteInto(*copy, recorder, map);
+        auto* copy = TabStemPasteShell<CTabulatureStemChunk>(
+            *this, Insert(&recorder, event, slot, GetDurationCode()), recorder, map);
+        if (copy != nullptr) {
+            for (const CTabulatureNoteChunk* note : m_notes)
+                note->PasteInto(*copy, recorder, map);
+        }
         return;
     }
-    auto* copy = dynamic_cast<CStemChunk*>(CStemChunk::Insert(recorder, event, slot, GetDurationCode()));
+    auto* copy = TabStemPasteShell<CStemChunk>(*this, CStemChunk::Insert(recorder, event, slot, GetDurationCode()),
+                                               recorder, map);
     if (copy == nullptr)
         return;
-    map.AddObject(GetId(), copy);
-    copy->SetParam(recorder, kParamOrderKey, GetOrderKey());
-    copy->SetParam(recorder, kParamDots, GetDots());
     for (const CTabulatureNoteChunk* note : m_notes)
         note->PasteConverted(*copy, recorder, map);
 }
