@@ -344,6 +344,11 @@ public:
     void FixSpanMarkersAtEnds(COperationRecorder& recorder, CScoreObjectList* collected);
     // True when a measure changed.
     bool SmoothTempoAll(COperationRecorder& recorder, double factor);
+    bool SmoothVelocityAll(COperationRecorder& recorder, double factor);
+    // Every measure merges its events (or splits the selected voices of its
+    // events); then the voices are normalized from the first measure on.
+    void MergeEventsAll(COperationRecorder& recorder);
+    void SplitVoicesAll(COperationRecorder& recorder);
     bool RemoveRubatoMarks(COperationRecorder& recorder);
     void RepairTiesAll(COperationRecorder& recorder);
     void RestackAll();

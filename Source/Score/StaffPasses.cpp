@@ -150,14 +150,54 @@ void CStaff::FixSpanMarkersAtEnds(COperationRecorder& recorder, CScoreObjectList
     }
 }
 
-bool CStaff::SmoothTempoAll(COperationRecorder& recorder, double factor)
+namespace {
+
+// Runs the measure's edit on every measure, in order; true when any changed.
+bool StaffPassesAnyMeasure(const std::vector<CMeasure*>& measures,
+                           bool (CMeasure::*edit)(COperationRecorder&, double), COperationRecorder& recorder,
+                           double factor)
 {
     bool changed = false;
-    for (CMeasure* measure : m_measures) {
-        if (measure != nullptr && measure->SmoothTempo(recorder, factor))
+    for (CMeasure* measure : measures) {
+        if (measure != nullptr && (measure->*edit)(recorder, factor))
             changed = true;
     }
     return changed;
+}
+
+// Runs the measure's edit on every measure, then normalizes the voices from
+// the first measure on (the normalization goes on along the row).
+void StaffPassesThenNormalize(const std::vector<CMeasure*>& measures, void (CMeasure::*edit)(COperationRecorder&),
+                              COperationRecorder& recorder)
+{
+    for (CMeasure* measure : measures) {
+        if (measure != nullptr)
+            (measure->*edit)(recorder);
+    }
+    if (!measures.empty() && measures.front() != nullptr)
+        measures.front()->NormalizeVoices(recorder, false, false);
+}
+
+} // namespace
+
+bool CStaff::SmoothTempoAll(COperationRecorder& recorder, double factor)
+{
+    return StaffPassesAnyMeasure(m_measures, &CMeasure::SmoothTempo, recorder, factor);
+}
+
+bool CStaff::SmoothVelocityAll(COperationRecorder& recorder, double factor)
+{
+    return StaffPassesAnyMeasure(m_measures, &CMeasure::SmoothVelocity, recorder, factor);
+}
+
+void CStaff::MergeEventsAll(COperationRecorder& recorder)
+{
+    StaffPassesThenNormalize(m_measures, &CMeasure::MergeEvents, recorder);
+}
+
+void CStaff::SplitVoicesAll(COperationRecorder& recorder)
+{
+    StaffPassesThenNormalize(m_measures, &CMeasure::SplitVoices, recorder);
 }
 
 bool CStaff::RemoveRubatoMarks(COperationRecorder& recorder)

@@ -138,6 +138,24 @@ TEST_F(StaffPassesTest, SelectedStemsFlipAndSelectedChordsSplit)
     EXPECT_EQ(chord->GetVerticalEvent()->CountVoices(false), 2);
 }
 
+TEST_F(StaffPassesTest, SelectedVoicesSplitIntoEventsOfTheirOwnAndMergeBack)
+{
+    CStemChunk* chord = score.AddStem(1, 0x1000, 4, { 0x8002, 0x8006 });
+    chord->Select();
+    Staff()->SplitSelectedChords(direct);
+    CVerticalEventChunk* event = chord->GetVerticalEvent();
+    ASSERT_EQ(event->CountVoices(false), 2);
+    for (int slot = 0; slot < CVerticalEventChunk::kVoiceCount; ++slot) {
+        if (CChunk* voice = event->GetVoiceChunk(slot))
+            voice->Select();
+    }
+    Staff()->SplitVoicesAll(direct);
+    EXPECT_EQ(Measure(1)->CountVerticalEvents(), 2);
+    Staff()->MergeEventsAll(direct);
+    EXPECT_EQ(Measure(1)->CountVerticalEvents(), 1);
+    EXPECT_FALSE(Staff()->SmoothVelocityAll(direct, 1.0)) << "one event has nothing to even out";
+}
+
 TEST_F(StaffPassesTest, AQuarterIsDividedAsFinelyAsTheShortestNoteNeeds)
 {
     EXPECT_EQ(Staff()->QuarterDivisions(), 1);
