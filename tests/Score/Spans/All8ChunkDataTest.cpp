@@ -207,6 +207,8 @@ TEST(All8ChunkDataTest, CreationAndDeletionWithAHistoryAreUndoneWithTheMarkers)
     recorded.Begin(0);
     again->SetVoice(recorded, 0);
     recorded.End();
+    // A dragged height: the deletion records the default one first.
+    again->SetBasePitchDirect(0x8801800);
     EXPECT_TRUE(again->Delete(recorded, 0));
     EXPECT_TRUE(score.Staff()->GetSpanData().empty());
     EXPECT_EQ(stem->GetOctaveOffset(), 0);
@@ -215,6 +217,7 @@ TEST(All8ChunkDataTest, CreationAndDeletionWithAHistoryAreUndoneWithTheMarkers)
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetSubType(), 6);
     EXPECT_EQ(back->GetVoice(), 0);
+    EXPECT_EQ(back->GetBasePitch(), 0x8801800);
     ASSERT_NE(back->GetStartMarker(), nullptr);
     ASSERT_NE(back->GetEndMarker(), nullptr);
     EXPECT_EQ(back->GetStartMarker()->GetMeasure(), score.Measure(0));

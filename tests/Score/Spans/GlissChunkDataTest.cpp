@@ -248,6 +248,7 @@ TEST(LongTremoloChunkDataTest, DeletionIsUndoneAndPasteKeepsTheStrokes)
     CLongTremoloChunkData* tremolo = CLongTremoloChunkData::CreateTremolo(recorded, *a, *b);
     ASSERT_NE(tremolo, nullptr);
     EXPECT_EQ(score.history.GetUndoCount(), 1);
+    tremolo->SetProperty(CLongTremoloChunkData::kPropertyStrokes, 3);
     recorded.Begin(CLongTremoloChunkData::kDeleteTremoloStep);
     EXPECT_TRUE(tremolo->Delete(recorded, 0));
     recorded.End();
@@ -255,6 +256,7 @@ TEST(LongTremoloChunkDataTest, DeletionIsUndoneAndPasteKeepsTheStrokes)
     EXPECT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
     ASSERT_NE(a->GetTremolo(), nullptr);
     EXPECT_EQ(a->GetTremoloPartner(), b);
+    EXPECT_EQ(a->GetTremolo()->GetStrokes(), 3);
     EXPECT_EQ(GlissPiecesOf(*a->GetTremolo()).size(), 1u);
 
     COperationRecorder direct = score.Direct();

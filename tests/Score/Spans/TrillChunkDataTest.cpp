@@ -216,6 +216,8 @@ TEST(CTrillChunkDataTest, DeletionWithAHistoryIsOneStepAndUndoBringsTheValueBack
     CStemChunk* stem = score.Chord(0, 0x2000, { kTrillMiddleLine });
     CTrillChunkData* trill = TrillOver(score, 0, 0x1FFF, 0, 0x2001);
     trill->SetTrillValue(12);
+    // A dragged height: the deletion records the default one first.
+    trill->SetBasePitchDirect(0x8801400);
     trill->SetAccidentalDirect(CTrillChunkData::kSharp);
     const DWORD id = trill->GetId();
     COperationRecorder recorded = score.Recorded();
@@ -229,6 +231,7 @@ TEST(CTrillChunkDataTest, DeletionWithAHistoryIsOneStepAndUndoBringsTheValueBack
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetTrillValue(), 12);
     EXPECT_EQ(back->GetAccidental(), CTrillChunkData::kSharp);
+    EXPECT_EQ(back->GetBasePitch(), 0x8801400);
     EXPECT_EQ(back->GetVoice(), 0);
     // The markers come back where they stood, and the stem under them.
     ASSERT_NE(back->GetStartMarker(), nullptr);
