@@ -3,17 +3,17 @@
 
 #include "Score/SystemManager.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/MetaEvChunk.h"
 #include "Score/Measure.h"
 #include "Score/MidiModel.h"
 #include "Score/Part.h"
 #include "Score/Score.h"
-#include "Score/ScoreKind.h"
 #include "Score/Staff.h"
 #include "Score/System.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace ov {
 
@@ -24,11 +24,18 @@ IMidiModel* GridMidiModel(const CPart* part)
     return part != nullptr && part->GetScore() != nullptr ? part->GetScore()->GetMidi() : nullptr;
 }
 
-bool HoldsMetaChunk(const CMeasure* measure)
+// The track-name events of the measure (none for no measure).
+std::vector<CMetaEvChunk*> TrackNamesOf(const CMeasure* measure)
 {
-    return measure != nullptr
-        && std::any_of(measure->GetChunks().begin(), measure->GetChunks().end(),
-                       [](const CScoreObject* chunk) { return chunk->GetKind() == MakeKind("meta"); });
+    std::vector<CMetaEvChunk*> names;
+    if (measure == nullptr)
+        return names;
+    for (CScoreObject* object : measure->GetChunks()) {
+        auto* meta = dynamic_cast<CMetaEvChunk*>(object);
+        if (meta != nullptr && meta->GetMetaType() == CMetaEvChunk::kTrackName)
+            names.push_back(meta);
+    }
+    return names;
 }
 
 } // namespace
@@ -213,10 +220,15 @@ void CSystemManager::SwapMeasures(CStaff* staffA, int columnA, CStaff* staffB, i
     systemB->PutMeasure(staffB->GetIndex(), measureA);
     staffA->SetMeasure(columnA, measureB);
     staffB->SetMeasure(columnB, measureA);
-    if (HoldsMetaChunk(measureA) || HoldsMetaChunk(measureB)) {
-        // The track-name event stays with its row once MIDI event chunks
-        // have their class.
-        NotImplementedWarn("track name kept with its row", __FILE__, __LINE__);
+    // A track name belongs to its row, not to the measure: it stays in its
+    // cell and so moves over to the measure that now stands there.
+    if (measureA != nullptr && measureB != nullptr) {
+        const std::vector<CMetaEvChunk*> namesA = TrackNamesOf(measureA);
+        const std::vector<CMetaEvChunk*> namesB = TrackNamesOf(measureB);
+        for (CMetaEvChunk* name : namesA)
+            name->AttachToMeasure(*measureB);
+        for (CMetaEvChunk* name : namesB)
+            name->AttachToMeasure(*measureA);
     }
     IMidiModel* midi = GridMidiModel(m_pPart);
     if (midi != nullptr && !staffA->IsOssia() && !staffB->IsOssia() && measureA != nullptr && measureB != nullptr)

@@ -5,6 +5,7 @@
 #include "Score/Operations/GridOperations.h"
 
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/MetaEvChunk.h"
 #include "Score/MeasureTestSupport.h"
 #include "Score/Operations/MeasureOperations.h"
 #include "Score/Operations/OperationHistory.h"
@@ -166,6 +167,31 @@ TEST(GridOperationsTest, SwappingTwiceGivesTheFirstArrangementBack)
     EXPECT_EQ(s.State(), before);
     ASSERT_EQ(s.history.Redo(), COperationHistory::EStepResult::Done);
     EXPECT_EQ(s.grid.At(0, 0)->GetId(), bottomRight);
+}
+
+TEST(GridOperationsTest, TrackNamesStayInTheirCellsWhenMeasuresSwap)
+{
+    GridOperationsScore s(2, 2);
+    COperationRecorder direct(&s.grid.document, nullptr, &s.grid.document.idCounter);
+    CMetaEvChunk* top = CMetaEvChunk::InsertText(direct, *s.grid.At(0, 0), s.grid.NewId(), 3, 0, "Violin");
+    CMetaEvChunk* bottom = CMetaEvChunk::InsertText(direct, *s.grid.At(1, 1), s.grid.NewId(), 3, 0, "Cello");
+    CMetaEvChunk* marker = CMetaEvChunk::InsertText(direct, *s.grid.At(0, 0), s.grid.NewId(), 6, 0, "Coda");
+    ASSERT_TRUE(top != nullptr && bottom != nullptr && marker != nullptr);
+    const DWORD topLeft = s.grid.At(0, 0)->GetId();
+    for (int swap = 0; swap < 2; ++swap) {
+        s.recorder.Begin(0);
+        ASSERT_TRUE(s.recorder.Perform(std::make_unique<COpSwapMeasures>(
+            *s.Grid().GetStaff(0), *s.Grid().GetSystem(0), *s.Grid().GetStaff(1), *s.Grid().GetSystem(1))));
+        s.recorder.End();
+        EXPECT_EQ(s.grid.At(0, 0)->FindChunk(top->GetId()), top) << "swap " << swap;
+        EXPECT_EQ(s.grid.At(1, 1)->FindChunk(bottom->GetId()), bottom) << "swap " << swap;
+        EXPECT_EQ(top->GetMeasure(), s.grid.At(0, 0));
+        // Other meta events go with their measure.
+        EXPECT_EQ(marker->GetMeasure()->GetId(), topLeft);
+    }
+    ASSERT_EQ(s.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(s.grid.At(0, 0)->FindChunk(top->GetId()), top);
+    EXPECT_EQ(s.grid.At(1, 1)->FindChunk(bottom->GetId()), bottom);
 }
 
 TEST(GridOperationsTest, ATakenIdOrAGoneStaffRefusesTheAtom)
