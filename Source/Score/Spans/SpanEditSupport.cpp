@@ -1,8 +1,10 @@
 #include "Score/Spans/SpanEditSupport.h"
 
+#include "Score/Chunks/MeasureChunk.h"
 #include "Score/Measure.h"
 #include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Spans/LongChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Staff.h"
@@ -37,6 +39,32 @@ void CarrySpanPosition(CMeasure*& measure, int& position)
         position -= CMeasureChunk::kMeasureEnd;
         measure = next;
     }
+}
+
+CLongChunkData* PasteMarkedSpan(const CLongChunkData& original, CStaff& staff, COperationRecorder& recorder,
+                                const CPasteAssociationsMap& map, int shift, DWORD startKind, DWORD endKind)
+{
+    CLongChunkData* copy = CreateSpanInStaff(&recorder, staff, original.GetKind(), recorder.NewId());
+    if (copy == nullptr)
+        return nullptr;
+    const CLongChunkEnd* start = original.GetStartMarker();
+    const CLongChunkEnd* end = original.GetEndMarker();
+    if (start == nullptr || end == nullptr || start->GetMeasure() == nullptr || end->GetMeasure() == nullptr)
+        return copy;
+    auto* startMeasure = dynamic_cast<CMeasure*>(map.FindObject(start->GetMeasure()->GetId()));
+    auto* endMeasure = dynamic_cast<CMeasure*>(map.FindObject(end->GetMeasure()->GetId()));
+    int startPos = start->GetPosition() + shift;
+    int endPos = end->GetPosition() + shift;
+    CarrySpanPosition(startMeasure, startPos);
+    CarrySpanPosition(endMeasure, endPos);
+    if (startMeasure == nullptr || endMeasure == nullptr)
+        return copy;
+    if (startMeasure == endMeasure && endPos < startPos)
+        endPos = CMeasureChunk::kMeasureEnd;
+    RecordMarkerCreation(recorder, *copy, *startMeasure, startKind, startPos);
+    RecordMarkerCreation(recorder, *copy, *endMeasure, endKind, endPos);
+    copy->CopyPropertiesFrom(recorder, original);
+    return copy;
 }
 
 } // namespace ov

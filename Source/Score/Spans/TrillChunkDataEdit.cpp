@@ -177,28 +177,8 @@ void CTrillChunkData::CopyPropertiesFrom(COperationRecorder& recorder, const CLo
 CTrillChunkData* CTrillChunkData::PasteInto(CStaff& staff, COperationRecorder& recorder,
                                             const CPasteAssociationsMap& map, int shift)
 {
-    auto* copy =
-        dynamic_cast<CTrillChunkData*>(CreateSpanInStaff(&recorder, staff, MakeKind("tri-"), recorder.NewId()));
-    if (copy == nullptr)
-        return nullptr;
-    const CLongChunkEnd* start = GetStartMarker();
-    const CLongChunkEnd* end = GetEndMarker();
-    if (start == nullptr || end == nullptr || start->GetMeasure() == nullptr || end->GetMeasure() == nullptr)
-        return copy;
-    auto* startMeasure = dynamic_cast<CMeasure*>(map.FindObject(start->GetMeasure()->GetId()));
-    auto* endMeasure = dynamic_cast<CMeasure*>(map.FindObject(end->GetMeasure()->GetId()));
-    int startPos = start->GetPosition() + shift;
-    int endPos = end->GetPosition() + shift;
-    CarrySpanPosition(startMeasure, startPos);
-    CarrySpanPosition(endMeasure, endPos);
-    if (startMeasure == nullptr || endMeasure == nullptr)
-        return copy;
-    if (startMeasure == endMeasure && endPos < startPos)
-        endPos = CMeasureChunk::kMeasureEnd;
-    RecordMarkerCreation(recorder, *copy, *startMeasure, MakeKind("tri["), startPos);
-    RecordMarkerCreation(recorder, *copy, *endMeasure, MakeKind("tri]"), endPos);
-    copy->CopyPropertiesFrom(recorder, *this);
-    return copy;
+    return dynamic_cast<CTrillChunkData*>(
+        PasteMarkedSpan(*this, staff, recorder, map, shift, MakeKind("tri["), MakeKind("tri]")));
 }
 
 } // namespace ov

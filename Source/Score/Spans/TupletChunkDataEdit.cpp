@@ -95,28 +95,8 @@ void CTupletChunkData::CopyPropertiesFrom(COperationRecorder& recorder, const CL
 CTupletChunkData* CTupletChunkData::PasteInto(CStaff& staff, COperationRecorder& recorder,
                                               const CPasteAssociationsMap& map, int shift)
 {
-    auto* copy =
-        dynamic_cast<CTupletChunkData*>(CreateSpanInStaff(&recorder, staff, MakeKind("tup-"), recorder.NewId()));
-    if (copy == nullptr)
-        return nullptr;
-    const CLongChunkEnd* start = GetStartMarker();
-    const CLongChunkEnd* end = GetEndMarker();
-    if (start == nullptr || end == nullptr || start->GetMeasure() == nullptr || end->GetMeasure() == nullptr)
-        return copy;
-    auto* startMeasure = dynamic_cast<CMeasure*>(map.FindObject(start->GetMeasure()->GetId()));
-    auto* endMeasure = dynamic_cast<CMeasure*>(map.FindObject(end->GetMeasure()->GetId()));
-    int startPos = start->GetPosition() + shift;
-    int endPos = end->GetPosition() + shift;
-    CarrySpanPosition(startMeasure, startPos);
-    CarrySpanPosition(endMeasure, endPos);
-    if (startMeasure == nullptr || endMeasure == nullptr)
-        return copy;
-    if (startMeasure == endMeasure && endPos < startPos)
-        endPos = CMeasureChunk::kMeasureEnd;
-    RecordMarkerCreation(recorder, *copy, *startMeasure, MakeKind("tup["), startPos);
-    RecordMarkerCreation(recorder, *copy, *endMeasure, MakeKind("tup]"), endPos);
-    copy->CopyPropertiesFrom(recorder, *this);
-    return copy;
+    return dynamic_cast<CTupletChunkData*>(
+        PasteMarkedSpan(*this, staff, recorder, map, shift, MakeKind("tup["), MakeKind("tup]")));
 }
 
 } // namespace ov
