@@ -183,7 +183,7 @@ public:
     // families that have one), made by the object factory and taken into
     // the list without recording. False, making nothing, for an id the list
     // already holds or a kind that is no span class.
-    bool CreateSpanDirect(DWORD kind, DWORD id, int subType = 0);
+    bool CreateLongChunkData(DWORD kind, DWORD id, int subType = 0);
     // Every span rebuilds its per-measure pieces and lays them out (after
     // loading and after edits that move what spans hang on).
     void UpdateSpans();

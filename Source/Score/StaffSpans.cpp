@@ -13,7 +13,7 @@
 
 namespace ov {
 
-bool CStaff::CreateSpanDirect(DWORD kind, DWORD id, int subType)
+bool CStaff::CreateLongChunkData(DWORD kind, DWORD id, int subType)
 {
     if (FindSpanData(id) != nullptr)
         return false;

@@ -175,7 +175,7 @@ void CTabAligner::CopyEvent(CMeasure& measure, const CNoteRecord& tablature, con
         stem->SetParamRaw(CDurationChunk::kParamDots, modelStem->GetDots());
         if (const CBeamChunkData* beam = modelStem->GetBeam(); beam != nullptr && !stem->IsBeamed()) {
             if (CBeamChunkData* tabBeam = BeamFor(measure, *beam))
-                tabBeam->AssociateDirect(*stem);
+                tabBeam->AssociateWithSpan(*stem);
         }
         for (int tuplet = 0; tuplet < modelStem->GetTupletCount(); ++tuplet) {
             if (const CTupletChunkData* modelTuplet = modelStem->GetTuplet(tuplet))

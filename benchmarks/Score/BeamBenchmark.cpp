@@ -61,7 +61,7 @@ public:
             }
             CBeamChunkData* beam = CBeamChunkData::Create(&recorder, *staff);
             for (CStemChunk* stem : stems)
-                beam->AssociateDirect(*stem);
+                beam->AssociateWithSpan(*stem);
             beams.push_back(beam);
         }
     }

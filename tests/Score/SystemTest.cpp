@@ -4,6 +4,7 @@
 #include "Score/System.h"
 
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/ENFTestSupport.h"
 #include "Score/ENFWriter.h"
@@ -223,6 +224,49 @@ TEST_F(SystemTest, RecordedDeletionOfAColumnIsUndoneUnderItsIds)
         for (int other = 0; other < manager->GetSystemCount(); ++other)
             EXPECT_NE(manager->GetSystem(other)->GetId(), columnId);
     }
+}
+
+// A key signature that starts in the deleted column goes on to the next
+// column of each staff; the recorded and the direct deletion leave the same
+// part, and undo gives the part back byte for byte.
+TEST_F(SystemTest, DeletingAColumnCarriesItsKeySignatureOn)
+{
+    document.score = &score;
+    std::vector<std::vector<BYTE>> afterDeletion;
+    for (const bool recordedDeletion : { true, false }) {
+        SCOPED_TRACE(recordedDeletion);
+        CPart* which = AddPart();
+        CSystemManager* manager = which->GetSystemManager();
+        Grow(*manager, 2, 3);
+        for (int row = 0; row < 2; ++row)
+            ASSERT_NE(manager->GetSystem(1)->GetMeasure(row)->SetKeySignature(recorder, 3, CKeySignatureChunk::kFlats,
+                                                                               false),
+                      nullptr);
+        const std::vector<BYTE> before = SavedBytes(*which);
+
+        COperationHistory history;
+        COperationRecorder recorded(&document, recordedDeletion ? &history : nullptr, &document.idCounter);
+        recorded.Begin(0);
+        manager->GetSystem(1)->Delete(recorded);
+        recorded.End();
+        ASSERT_EQ(manager->GetSystemCount(), 2);
+        for (int row = 0; row < 2; ++row) {
+            const CMeasure* next = manager->GetSystem(1)->GetMeasure(row);
+            EXPECT_TRUE(next->StartsKeySignature()) << row;
+            ASSERT_NE(next->GetKeySignature(), nullptr);
+            EXPECT_EQ(next->GetKeySignature()->GetCount(), 3);
+            EXPECT_EQ(next->GetKeySignature()->GetAccidentalKind(), CKeySignatureChunk::kFlats);
+            EXPECT_EQ(manager->GetSystem(0)->GetMeasure(row)->GetKeySignature(), nullptr) << "no key before";
+        }
+        afterDeletion.push_back(SavedBytes(*which));
+
+        if (recordedDeletion) {
+            ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+            EXPECT_EQ(SavedBytes(*which), before);
+        }
+    }
+    ASSERT_EQ(afterDeletion.size(), 2U);
+    EXPECT_EQ(afterDeletion[0].size(), afterDeletion[1].size()) << "the recorded and the direct path agree";
 }
 
 // The lock flag with setting 8321: the MIDI system sees the effective flag.

@@ -270,8 +270,8 @@ TEST(CTabAlignerTest, TheTablatureTakesTheNotationRhythm)
     ASSERT_NE(score.Stem(0, 0, 1, 3, { kTabAlignerE4 }, notes[5]->GetVerticalEvent()), nullptr);
     CBeamChunkData* beam = CBeamChunkData::Create(&score.direct, *score.Staff(0));
     ASSERT_NE(beam, nullptr);
-    ASSERT_TRUE(beam->AssociateDirect(*notes[0]));
-    ASSERT_TRUE(beam->AssociateDirect(*notes[1]));
+    ASSERT_TRUE(beam->AssociateWithSpan(*notes[0]));
+    ASSERT_TRUE(beam->AssociateWithSpan(*notes[1]));
     CTupletChunkData* triplet =
         CTupletChunkData::Create(&score.direct, *score.grid.At(0, 0), 0x2700, *score.grid.At(0, 0), 0x4900);
     ASSERT_NE(triplet, nullptr);

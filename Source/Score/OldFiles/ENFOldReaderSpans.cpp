@@ -157,10 +157,10 @@ bool CENFOldReader::ConvertSlur(int row, const CENFOldRecord& record, int lineSp
     start.y = startY;
     SArcPoint end = slur->GetPoint(3);
     end.y = endY;
-    slur->SetPointDirect(0, start);
-    slur->SetPointDirect(1, { points[1].x - points[0].x, OwnStaffVerticalCode(points[1].y, lineSpace) - startY });
-    slur->SetPointDirect(2, { points[3].x - points[2].x, OwnStaffVerticalCode(points[2].y, lineSpace) - endY });
-    slur->SetPointDirect(3, end);
+    slur->SetArcPoint(0, start);
+    slur->SetArcPoint(1, { points[1].x - points[0].x, OwnStaffVerticalCode(points[1].y, lineSpace) - startY });
+    slur->SetArcPoint(2, { points[3].x - points[2].x, OwnStaffVerticalCode(points[2].y, lineSpace) - endY });
+    slur->SetArcPoint(3, end);
     // The start marker stands a line space before the slur's left edge.
     return AddSpanMarkers(row, *slur, record.rect.left - lineSpace, record.rect.right, MakeKind("slu["),
                           MakeKind("slu]"));
@@ -183,7 +183,7 @@ void CENFOldReader::AttachStemToBeam(const CENFOldRecord& record, int lineSpace)
     CBeamChunkData* beam = found->second;
     beam->AddAssociatedId(m_stem.stem->GetId());
     const int height = OwnStaffVerticalCode(m_stem.up ? m_stem.top : m_stem.bottom, lineSpace);
-    beam->ApplyHeight(beam->GetAssociatedIdCount() == 1 ? CBeamChunkData::kStartHeight : CBeamChunkData::kEndHeight,
+    beam->SetBeamHeight(beam->GetAssociatedIdCount() == 1 ? CBeamChunkData::kStartHeight : CBeamChunkData::kEndHeight,
                       height);
 }
 

@@ -30,7 +30,7 @@ bool COpArcChangePoint::Apply()
     auto* arc = ResolveTargets() ? dynamic_cast<CArcChunkData*>(FindPathSpanData(GetPath())) : nullptr;
     if (arc == nullptr || m_index < 0 || m_index >= CArcChunkData::kPointCount)
         return false;
-    arc->SetPointDirect(m_index, m_point);
+    arc->SetArcPoint(m_index, m_point);
     return true;
 }
 

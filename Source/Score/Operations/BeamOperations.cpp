@@ -34,7 +34,7 @@ bool COpBeamPitchEx::Apply()
     auto* beam = ResolveTargets() ? dynamic_cast<CBeamChunkData*>(FindPathSpanData(GetPath())) : nullptr;
     if (beam == nullptr)
         return false;
-    beam->ApplyHeight(m_kind, m_height);
+    beam->SetBeamHeight(m_kind, m_height);
     return true;
 }
 

@@ -16,7 +16,7 @@ public:
     // kind 1 the start height, 0 the end height.
     COpBeamPitchEx(CBeamChunkData& beam, int kind, int height);
     std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
-    // CBeamChunkData::ApplyHeight; false when the beam is not found.
+    // CBeamChunkData::SetBeamHeight; false when the beam is not found.
     bool Apply() override;
     bool CanMerge(const COperation& later) const override;
     void Merge(std::unique_ptr<COperation> later) override;

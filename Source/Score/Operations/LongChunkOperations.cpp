@@ -77,7 +77,7 @@ std::unique_ptr<CAtomOperation> COpLongChunkCreate::CreateAtomInverse() const
 bool COpLongChunkCreate::Apply()
 {
     CStaff* staff = ResolveTargets() ? GetPath().GetStaff() : nullptr;
-    if (staff == nullptr || !staff->CreateSpanDirect(m_kind, GetPath().ids[SScorePath::kChunk], m_subType))
+    if (staff == nullptr || !staff->CreateLongChunkData(m_kind, GetPath().ids[SScorePath::kChunk], m_subType))
         return false;
     if (m_voice != -1) {
         if (CLongChunkData* span = LongChunkOpFindSpan(GetPath()))
@@ -107,7 +107,7 @@ bool COpLongChunkDel::Apply()
         return false;
     // A span that is already gone counts as deleted.
     if (CLongChunkData* span = LongChunkOpFindSpan(GetPath()))
-        span->Remove(nullptr);
+        DestroyLongChunkData(*span);
     return true;
 }
 
@@ -144,7 +144,7 @@ bool COpLongChunkEndCreate::Apply()
         return false;
     const bool spanStaffResolves = ResolveSecondPath(m_span);
     CLongChunkData* span = LongChunkOpFindSpanInPart(GetPath().GetPart(), m_span, spanStaffResolves);
-    return span != nullptr && CreateSpanMarkerDirect(*span, *measure, m_kind, id, m_position) != nullptr;
+    return span != nullptr && CreateLongChunkEnd(*span, *measure, m_kind, id, m_position) != nullptr;
 }
 
 COpLongChunkEndDel::COpLongChunkEndDel(CLongChunkEnd& marker)
@@ -192,7 +192,7 @@ void LongChunkOpRebuild(CLongChunkData& span)
 
 } // namespace
 
-CLongChunkEnd* CreateSpanMarkerDirect(CLongChunkData& span, CMeasure& measure, DWORD kind, DWORD id, int position)
+CLongChunkEnd* CreateLongChunkEnd(CLongChunkData& span, CMeasure& measure, DWORD kind, DWORD id, int position)
 {
     std::unique_ptr<CLongChunkEnd> marker(new CLongChunkEnd(kind, id));
     if (!span.AttachMarker(*marker))
@@ -203,6 +203,12 @@ CLongChunkEnd* CreateSpanMarkerDirect(CLongChunkData& span, CMeasure& measure, D
     if (span.GetStartMarker() != nullptr && span.GetEndMarker() != nullptr)
         LongChunkOpRebuild(span);
     return attached;
+}
+
+bool DestroyLongChunkData(CLongChunkData& span)
+{
+    span.Remove(nullptr);
+    return true;
 }
 
 void DeleteSpanMarkerDirect(CLongChunkEnd& marker)
@@ -218,12 +224,12 @@ void DeleteSpanMarkerDirect(CLongChunkEnd& marker)
         LongChunkOpRebuild(*span);
 }
 
-CLongChunkData* RecordSpanCreation(COperationRecorder& recorder, CStaff& staff, DWORD kind, DWORD id, int subType)
+CLongChunkData* RecordSpanCreation(COperationRecorder* recorder, CStaff& staff, DWORD kind, DWORD id, int subType)
 {
-    RecordOrApply(
-        &recorder, [&] { return std::make_unique<COpLongChunkCreate>(staff, kind, id, subType); },
-        [&] { return staff.CreateSpanDirect(kind, id, subType); });
-    return dynamic_cast<CLongChunkData*>(staff.FindSpanData(id));
+    const bool made = RecordOrApply(
+        recorder, [&] { return std::make_unique<COpLongChunkCreate>(staff, kind, id, subType); },
+        [&] { return staff.CreateLongChunkData(kind, id, subType); });
+    return made ? dynamic_cast<CLongChunkData*>(staff.FindSpanData(id)) : nullptr;
 }
 
 CLongChunkEnd* RecordMarkerCreation(COperationRecorder& recorder, CLongChunkData& span, CMeasure& measure,
@@ -232,7 +238,7 @@ CLongChunkEnd* RecordMarkerCreation(COperationRecorder& recorder, CLongChunkData
     const DWORD id = recorder.NewId();
     RecordOrApply(
         &recorder, [&] { return std::make_unique<COpLongChunkEndCreate>(span, measure, kind, id, position); },
-        [&] { return CreateSpanMarkerDirect(span, measure, kind, id, position) != nullptr; });
+        [&] { return CreateLongChunkEnd(span, measure, kind, id, position) != nullptr; });
     return dynamic_cast<CLongChunkEnd*>(measure.FindChunk(id));
 }
 
@@ -252,8 +258,7 @@ bool RecordSpanRemoval(COperationRecorder& recorder, CLongChunkData& span)
 {
     if (recorder.HasUndoHistory() && span.GetStaff() != nullptr)
         return recorder.Perform(std::make_unique<COpLongChunkDel>(span));
-    span.Remove(nullptr);
-    return true;
+    return DestroyLongChunkData(span);
 }
 
 bool RecordSpanDeletion(COperationRecorder& recorder, CLongChunkData& span)
@@ -311,7 +316,7 @@ bool CLongChunkMemberAtom::Apply()
     CChunk* chunk = m_chunkPath.GetChunk(static_cast<SScorePath::ELevel>(SScorePath::kMeasure + m_chunkDepth));
     if (chunk == nullptr)
         return false;
-    return m_associate ? span->AssociateDirect(*chunk) : span->DeassociateDirect(*chunk);
+    return m_associate ? span->AssociateWithSpan(*chunk) : span->DeassociateFromSpan(*chunk);
 }
 
 std::unique_ptr<CAtomOperation> COpLongChunkAssociate::CreateAtomInverse() const

@@ -32,7 +32,7 @@ public:
     // or decrescendo, accelerando kinds ...); 0 for the others.
     COpLongChunkCreate(CStaff& staff, DWORD kind, DWORD id, int subType = 0);
     std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
-    // CStaff::CreateSpanDirect; false when the path does not resolve or the
+    // CStaff::CreateLongChunkData; false when the path does not resolve or the
     // staff refuses (an id already in its list, a kind of no span class).
     bool Apply() override;
 
@@ -69,7 +69,7 @@ public:
     // The marker kind is the span family's start or end kind.
     COpLongChunkEndCreate(CLongChunkData& span, CMeasure& measure, DWORD kind, DWORD id, int position);
     std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
-    // CreateSpanMarkerDirect; the span is looked up in its staff, and when
+    // CreateLongChunkEnd; the span is looked up in its staff, and when
     // it moved since, in every staff of the measure's part (first match in
     // staff order). False when the measure is not found, no staff of the
     // part holds the span, the id already stands in the measure or the span
@@ -101,19 +101,22 @@ private:
     SScorePath m_span;
 };
 
-// The direct steps of the marker atoms, used as they are without an undo
-// history. A new marker of the kind with the id at the position of the
-// measure, attached to the span (none when the span refuses it); the
-// marker's removal from its measure. Either way the span rebuilds its
-// pieces once both markers stand, or drops them when one is missing.
-CLongChunkEnd* CreateSpanMarkerDirect(CLongChunkData& span, CMeasure& measure, DWORD kind, DWORD id, int position);
+// The direct steps of the span atoms, used as they are without an undo
+// history. The span leaves its staff and is destroyed (its markers stay,
+// without span data); always true.
+bool DestroyLongChunkData(CLongChunkData& span);
+// A new marker of the kind with the id at the position of the measure,
+// attached to the span (none when the span refuses it); the marker's
+// removal from its measure. Either way the span rebuilds its pieces once
+// both markers stand, or drops them when one is missing.
+CLongChunkEnd* CreateLongChunkEnd(CLongChunkData& span, CMeasure& measure, DWORD kind, DWORD id, int position);
 void DeleteSpanMarkerDirect(CLongChunkEnd& marker);
 
 // What every span's creation and deletion does: with an undo history the
 // atoms are recorded, else the model changes at once.
 // A new span of the kind under the id in the staff's span list; none when
-// the staff refuses it.
-CLongChunkData* RecordSpanCreation(COperationRecorder& recorder, CStaff& staff, DWORD kind, DWORD id, int subType);
+// the staff refuses it. Without a recorder the span is made directly.
+CLongChunkData* RecordSpanCreation(COperationRecorder* recorder, CStaff& staff, DWORD kind, DWORD id, int subType = 0);
 // A new marker of the kind under a new id from the recorder; none when it
 // could not be made.
 CLongChunkEnd* RecordMarkerCreation(COperationRecorder& recorder, CLongChunkData& span, CMeasure& measure,
@@ -129,7 +132,7 @@ bool RecordSpanDeletion(COperationRecorder& recorder, CLongChunkData& span);
 // chunk's second path and the direction.
 class CLongChunkMemberAtom : public CScoreAtomOperation {
 public:
-    // CLongChunkData::AssociateDirect (associate) or DeassociateDirect;
+    // CLongChunkData::AssociateWithSpan (associate) or DeassociateFromSpan;
     // false when the span or the chunk is not found or the span refuses.
     bool Apply() override;
 

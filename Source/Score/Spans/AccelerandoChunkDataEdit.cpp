@@ -67,7 +67,7 @@ CAccelerandoChunkData* CreateAccelerandoSpan(COperationRecorder& recorder, CMeas
     if (staff == nullptr)
         return nullptr;
     auto* span = dynamic_cast<CAccelerandoChunkData*>(
-        RecordSpanCreation(recorder, *staff, MakeKind("acc-"), recorder.NewId(), kind));
+        RecordSpanCreation(&recorder, *staff, MakeKind("acc-"), recorder.NewId(), kind));
     if (span == nullptr)
         return nullptr;
     RecordMarkerCreation(recorder, *span, beginMeasure, MakeKind("acc["), beginPosition);

@@ -20,7 +20,7 @@ constexpr UINT kDeleteOttavaBassaStep = 44075;
 CAll8ChunkData* MakeOttava(COperationRecorder& recorder, CStaff& staff, int kind)
 {
     return dynamic_cast<CAll8ChunkData*>(
-        RecordSpanCreation(recorder, staff, MakeKind("al8-"), recorder.NewId(), kind));
+        RecordSpanCreation(&recorder, staff, MakeKind("al8-"), recorder.NewId(), kind));
 }
 
 } // namespace

@@ -36,7 +36,7 @@ const SArcPoint& CArcChunkData::GetPoint(int index) const
     return index >= 0 && index < kPointCount ? m_points[static_cast<std::size_t>(index)] : m_points[0];
 }
 
-void CArcChunkData::SetPointDirect(int index, const SArcPoint& point)
+void CArcChunkData::SetArcPoint(int index, const SArcPoint& point)
 {
     if (index >= 0 && index < kPointCount)
         m_points[static_cast<std::size_t>(index)] = point;
@@ -46,7 +46,7 @@ bool CArcChunkData::ChangePoint(COperationRecorder& recorder, int index, const S
 {
     return RecordOrApply(
         &recorder, [&] { return std::make_unique<COpArcChangePoint>(*this, index, point); },
-        [&] { SetPointDirect(index, point); });
+        [&] { SetArcPoint(index, point); });
 }
 
 bool CArcChunkData::RecordPoints(COperationRecorder& recorder)

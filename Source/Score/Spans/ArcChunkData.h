@@ -60,7 +60,7 @@ public:
     // index 0 to 3; any other index answers point 0.
     const SArcPoint& GetPoint(int index) const;
     // What COpArcChangePoint applies: stores the point (index 0 to 3).
-    void SetPointDirect(int index, const SArcPoint& point);
+    void SetArcPoint(int index, const SArcPoint& point);
     // Records the point (a COpArcChangePoint, merging with the previous
     // change of the same point), or stores it without a history.
     bool ChangePoint(COperationRecorder& recorder, int index, const SArcPoint& point);

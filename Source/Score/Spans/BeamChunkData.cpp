@@ -55,7 +55,7 @@ CBeamChunkData* CBeamChunkData::Create(COperationRecorder* recorder, CStaff& sta
         if (recorder->HasUndoHistory())
             recorder->Perform(std::make_unique<COpLongChunkCreate>(staff, kind, id));
         else
-            staff.CreateSpanDirect(kind, id);
+            staff.CreateLongChunkData(kind, id);
     } else {
         // The staff's grid draws from its score's counter (its own one
         // while it belongs to no document).
@@ -65,7 +65,7 @@ CBeamChunkData* CBeamChunkData::Create(COperationRecorder* recorder, CStaff& sta
             id = static_cast<DWORD>(++*counter);
         else if (manager != nullptr)
             id = manager->NewId();
-        staff.CreateSpanDirect(kind, id);
+        staff.CreateLongChunkData(kind, id);
     }
     return dynamic_cast<CBeamChunkData*>(staff.FindSpanData(id));
 }
@@ -121,7 +121,7 @@ bool CBeamChunkData::IsFirstStemDown() const
     return stem != nullptr && stem->IsStemDown();
 }
 
-bool CBeamChunkData::AssociateDirect(CChunk& chunk)
+bool CBeamChunkData::AssociateWithSpan(CChunk& chunk)
 {
     auto* stem = dynamic_cast<CDurationChunk*>(&chunk);
     if (stem == nullptr || !BeamIsStemKind(chunk.GetKind())
@@ -135,7 +135,7 @@ bool CBeamChunkData::AssociateDirect(CChunk& chunk)
     return true;
 }
 
-bool CBeamChunkData::DeassociateDirect(CChunk& chunk)
+bool CBeamChunkData::DeassociateFromSpan(CChunk& chunk)
 {
     auto* stem = dynamic_cast<CDurationChunk*>(&chunk);
     if (stem == nullptr || std::find(m_stems.begin(), m_stems.end(), stem) == m_stems.end())
@@ -180,7 +180,7 @@ void CBeamChunkData::SortStems()
 
 // --- Heights ---
 
-void CBeamChunkData::ApplyHeight(int kind, int height)
+void CBeamChunkData::SetBeamHeight(int kind, int height)
 {
     int& own = kind == kStartHeight ? m_startHeight : m_endHeight;
     int& other = kind == kStartHeight ? m_endHeight : m_startHeight;
@@ -194,14 +194,14 @@ void CBeamChunkData::SetStartHeight(COperationRecorder& recorder, int height)
 {
     RecordOrApply(
         &recorder, [&] { return std::make_unique<COpBeamPitchEx>(*this, kStartHeight, height); },
-        [&] { ApplyHeight(kStartHeight, height); });
+        [&] { SetBeamHeight(kStartHeight, height); });
 }
 
 void CBeamChunkData::SetEndHeight(COperationRecorder& recorder, int height)
 {
     RecordOrApply(
         &recorder, [&] { return std::make_unique<COpBeamPitchEx>(*this, kEndHeight, height); },
-        [&] { ApplyHeight(kEndHeight, height); });
+        [&] { SetBeamHeight(kEndHeight, height); });
 }
 
 int CBeamChunkData::GetHeightAt(int along) const

@@ -84,10 +84,10 @@ public:
     // A note stem or tablature stem joins the list (once): it takes the
     // beam and the pieces are rebuilt. False for any other chunk or a stem
     // that belongs to another beam.
-    bool AssociateDirect(CChunk& chunk) override;
+    bool AssociateWithSpan(CChunk& chunk) override;
     // Every entry of the stem leaves the list, the stem forgets the beam,
     // the pieces are rebuilt. False when the stem is not in the beam.
-    bool DeassociateDirect(CChunk& chunk) override;
+    bool DeassociateFromSpan(CChunk& chunk) override;
     // A stem being destroyed: it leaves the list and its piece; nothing is
     // rebuilt (the edit that destroys it rebuilds the staff's spans).
     void ForgetStem(CDurationChunk& stem);
@@ -100,7 +100,7 @@ public:
     // What COpBeamPitchEx applies: stores the height of the kind; the other
     // end takes its staff selector when it had another one. The pieces are
     // laid out again.
-    void ApplyHeight(int kind, int height);
+    void SetBeamHeight(int kind, int height);
     // Recorded (COpBeamPitchEx; successive changes merge) or applied.
     void SetStartHeight(COperationRecorder& recorder, int height);
     void SetEndHeight(COperationRecorder& recorder, int height);

@@ -205,10 +205,7 @@ bool CBeamChunkData::Delete(COperationRecorder& recorder, int /*flag*/)
     const std::vector<CDurationChunk*> stems = m_stems;
     for (CDurationChunk* stem : stems)
         Deassociate(recorder, *stem);
-    if (recorder.HasUndoHistory())
-        return recorder.Perform(std::make_unique<COpLongChunkDel>(*this));
-    Remove(nullptr);
-    return true;
+    return RecordSpanRemoval(recorder, *this);
 }
 
 } // namespace ov

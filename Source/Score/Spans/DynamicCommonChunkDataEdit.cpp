@@ -22,7 +22,7 @@ CDynamicCommonChunkData* MakeDynamicSpan(COperationRecorder& recorder, CStaff& s
                                          const CDynamicCommonChunkData::ChunkTypes& types, int subType)
 {
     return dynamic_cast<CDynamicCommonChunkData*>(
-        RecordSpanCreation(recorder, staff, types.DataKind(), recorder.NewId(), subType));
+        RecordSpanCreation(&recorder, staff, types.DataKind(), recorder.NewId(), subType));
 }
 
 } // namespace

@@ -102,7 +102,7 @@ void CGlissChunkData::RemoveGlissNote(CNoteChunk& note)
         SetNote(0, nullptr);
 }
 
-bool CGlissChunkData::AssociateDirect(CChunk& chunk)
+bool CGlissChunkData::AssociateWithSpan(CChunk& chunk)
 {
     auto* note = dynamic_cast<CNoteChunk*>(&chunk);
     if (note == nullptr || !AddGlissNote(*note))
@@ -111,7 +111,7 @@ bool CGlissChunkData::AssociateDirect(CChunk& chunk)
     return true;
 }
 
-bool CGlissChunkData::DeassociateDirect(CChunk& chunk)
+bool CGlissChunkData::DeassociateFromSpan(CChunk& chunk)
 {
     auto* note = dynamic_cast<CNoteChunk*>(&chunk);
     if (note == nullptr || (m_notes[0] != note && m_notes[1] != note))

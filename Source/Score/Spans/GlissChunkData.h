@@ -9,7 +9,7 @@
 // a CMidiGlissando note group.
 //
 // Created empty (COpLongChunkCreate) and completed by two associations
-// (COpLongChunkAssociate), which AssociateDirect applies. GUI thread, or the
+// (COpLongChunkAssociate), which AssociateWithSpan applies. GUI thread, or the
 // worker thread that builds a score no view shows yet.
 
 #include "Score/Chunks/NoteSpanLink.h"
@@ -98,8 +98,8 @@ public:
     bool Delete(COperationRecorder& recorder, int flag) override;
     // The start head's voice, -1 without.
     int GetVoice() const override;
-    bool AssociateDirect(CChunk& chunk) override;
-    bool DeassociateDirect(CChunk& chunk) override;
+    bool AssociateWithSpan(CChunk& chunk) override;
+    bool DeassociateFromSpan(CChunk& chunk) override;
 
     // Span body, start and end head ids.
     void PrepareRead() override;

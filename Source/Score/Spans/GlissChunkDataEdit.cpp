@@ -10,7 +10,6 @@
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/ScoreKind.h"
 #include "Score/Spans/JoiningSpans.h"
-#include "Score/Spans/SpanEditSupport.h"
 #include "Score/Staff.h"
 
 namespace ov {
@@ -28,7 +27,7 @@ CStaff* GlissHeadStaff(const CNoteChunk* note)
 CGlissChunkData* CreateGlissandoSpan(COperationRecorder& recorder, CStaff& staff, DWORD id, CNoteChunk& start,
                                      CNoteChunk& end)
 {
-    auto* glissando = dynamic_cast<CGlissChunkData*>(CreateSpanInStaff(&recorder, staff, MakeKind("gli-"), id));
+    auto* glissando = dynamic_cast<CGlissChunkData*>(RecordSpanCreation(&recorder, staff, MakeKind("gli-"), id));
     if (glissando == nullptr)
         return nullptr;
     glissando->Associate(recorder, start);
@@ -43,7 +42,7 @@ bool CGlissChunkData::Delete(COperationRecorder& recorder, int /*flag*/)
         if (note != nullptr)
             Deassociate(recorder, *note);
     }
-    DeleteJoiningSpan(recorder, *this);
+    RecordSpanRemoval(recorder, *this);
     recorder.End();
     return true;
 }
@@ -65,7 +64,7 @@ void CGlissChunkData::FollowStaff(COperationRecorder& recorder)
 CGlissChunkData* CGlissChunkData::PasteInto(CStaff& staff, COperationRecorder& recorder,
                                             const CPasteAssociationsMap& map)
 {
-    auto* copy = dynamic_cast<CGlissChunkData*>(CreateSpanInStaff(&recorder, staff, GetKind(), recorder.NewId()));
+    auto* copy = dynamic_cast<CGlissChunkData*>(RecordSpanCreation(&recorder, staff, GetKind(), recorder.NewId()));
     if (copy == nullptr)
         return nullptr;
     for (const CNoteChunk* note : m_notes) {

@@ -9,12 +9,6 @@
 
 namespace ov {
 
-void DeleteJoiningSpan(COperationRecorder& recorder, CLongChunkData& span)
-{
-    RecordOrApply(
-        &recorder, [&] { return std::make_unique<COpLongChunkDel>(span); }, [&] { span.Remove(nullptr); });
-}
-
 void MoveJoiningSpan(COperationRecorder& recorder, CLongChunkData& span, CStaff& staff)
 {
     RecordOrApply(

@@ -260,12 +260,12 @@ bool CLongChunkData::IsValid() const
     return true;
 }
 
-bool CLongChunkData::AssociateDirect(CChunk& /*chunk*/)
+bool CLongChunkData::AssociateWithSpan(CChunk& /*chunk*/)
 {
     return false;
 }
 
-bool CLongChunkData::DeassociateDirect(CChunk& /*chunk*/)
+bool CLongChunkData::DeassociateFromSpan(CChunk& /*chunk*/)
 {
     return false;
 }
@@ -274,14 +274,14 @@ bool CLongChunkData::Associate(COperationRecorder& recorder, CChunk& chunk)
 {
     return RecordOrApply(
         &recorder, [&] { return std::make_unique<COpLongChunkAssociate>(*this, chunk); },
-        [&] { return AssociateDirect(chunk); });
+        [&] { return AssociateWithSpan(chunk); });
 }
 
 bool CLongChunkData::Deassociate(COperationRecorder& recorder, CChunk& chunk)
 {
     return RecordOrApply(
         &recorder, [&] { return std::make_unique<COpLongChunkDeassociate>(*this, chunk); },
-        [&] { return DeassociateDirect(chunk); });
+        [&] { return DeassociateFromSpan(chunk); });
 }
 
 void CLongChunkData::MoveToMarkersStaff(COperationRecorder& recorder)
@@ -296,7 +296,7 @@ void CLongChunkData::MoveToMarkersStaff(COperationRecorder& recorder)
         Delete(recorder, 0);
         return;
     }
-    CLongChunkData* copy = RecordSpanCreation(recorder, *startStaff, GetKind(), recorder.NewId(), GetSubType());
+    CLongChunkData* copy = RecordSpanCreation(&recorder, *startStaff, GetKind(), recorder.NewId(), GetSubType());
     if (copy == nullptr) {
         // The span's kind is still kept as read: there is no class to make
         // the copy with.

@@ -151,8 +151,8 @@ public:
     // Joins a chunk to the span, or takes it out, by the span's kind (a
     // beam's stem list) without recording; false, changing nothing, for a
     // chunk the kind does not take (every chunk in the base).
-    virtual bool AssociateDirect(CChunk& chunk);
-    virtual bool DeassociateDirect(CChunk& chunk);
+    virtual bool AssociateWithSpan(CChunk& chunk);
+    virtual bool DeassociateFromSpan(CChunk& chunk);
     // The same as a recorded COpLongChunkAssociate (COpLongChunkDeassociate)
     // with an undo history, else directly.
     bool Associate(COperationRecorder& recorder, CChunk& chunk);

@@ -114,7 +114,7 @@ std::vector<CVerticalEventChunk*> CLongChunkData::GetEventsBetweenMarkers() cons
 CLongChunkData* CLongChunkData::PasteMarkedCopy(CStaff& staff, COperationRecorder& recorder,
                                                 CPasteAssociationsMap& map, int offset) const
 {
-    CLongChunkData* copy = RecordSpanCreation(recorder, staff, GetKind(), recorder.NewId(), GetSubType());
+    CLongChunkData* copy = RecordSpanCreation(&recorder, staff, GetKind(), recorder.NewId(), GetSubType());
     if (copy != nullptr)
         PasteMarkersInto(*copy, recorder, map, offset);
     return copy;

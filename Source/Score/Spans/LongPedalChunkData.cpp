@@ -209,7 +209,7 @@ void CLongPedalChunkData::SetProperty0(int value)
     m_height = value;
 }
 
-bool CLongPedalChunkData::AssociateDirect(CChunk& chunk)
+bool CLongPedalChunkData::AssociateWithSpan(CChunk& chunk)
 {
     auto* step = dynamic_cast<CLongPedalStepChunk*>(&chunk);
     if (step == nullptr)
@@ -218,7 +218,7 @@ bool CLongPedalChunkData::AssociateDirect(CChunk& chunk)
     return true;
 }
 
-bool CLongPedalChunkData::DeassociateDirect(CChunk& chunk)
+bool CLongPedalChunkData::DeassociateFromSpan(CChunk& chunk)
 {
     auto* step = dynamic_cast<CLongPedalStepChunk*>(&chunk);
     if (step == nullptr || step->GetLine() != this)

@@ -105,8 +105,8 @@ public:
     int GetProperty0() const override;
     void SetProperty0(int value) override;
     // A step joins (AddStep) or leaves (DetachStep); nothing else is taken.
-    bool AssociateDirect(CChunk& chunk) override;
-    bool DeassociateDirect(CChunk& chunk) override;
+    bool AssociateWithSpan(CChunk& chunk) override;
+    bool DeassociateFromSpan(CChunk& chunk) override;
 
     // Selected, the line takes every step into a copy.
     bool IncludeIfSelected() override;

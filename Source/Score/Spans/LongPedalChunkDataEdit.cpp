@@ -25,7 +25,7 @@ CLongPedalChunkData* CreatePedalLine(COperationRecorder& recorder, CStaff& staff
     const DWORD spanKind = MakeKind("ped-");
     RecordOrApply(
         &recorder, [&] { return std::make_unique<COpLongChunkCreate>(staff, spanKind, id, kind); },
-        [&] { return staff.CreateSpanDirect(spanKind, id, kind); });
+        [&] { return staff.CreateLongChunkData(spanKind, id, kind); });
     return dynamic_cast<CLongPedalChunkData*>(staff.FindSpanData(id));
 }
 
@@ -60,11 +60,7 @@ bool CLongPedalChunkData::Delete(COperationRecorder& recorder, int /*flag*/)
             DetachStep(*stuck);
         }
     }
-    bool deleted = true;
-    if (recorder.HasUndoHistory())
-        deleted = recorder.Perform(std::make_unique<COpLongChunkDel>(*this));
-    else
-        Remove(nullptr);
+    const bool deleted = RecordSpanRemoval(recorder, *this);
     recorder.End();
     return deleted;
 }

@@ -94,7 +94,7 @@ void CLongTremoloChunkData::ForgetStem(const CStemChunk& stem)
     }
 }
 
-bool CLongTremoloChunkData::AssociateDirect(CChunk& chunk)
+bool CLongTremoloChunkData::AssociateWithSpan(CChunk& chunk)
 {
     auto* stem = dynamic_cast<CStemChunk*>(&chunk);
     if (stem == nullptr || !AddTremoloStem(*stem))
@@ -104,7 +104,7 @@ bool CLongTremoloChunkData::AssociateDirect(CChunk& chunk)
     return true;
 }
 
-bool CLongTremoloChunkData::DeassociateDirect(CChunk& chunk)
+bool CLongTremoloChunkData::DeassociateFromSpan(CChunk& chunk)
 {
     auto* stem = dynamic_cast<CStemChunk*>(&chunk);
     if (stem == nullptr || (m_stems[0] != stem && m_stems[1] != stem))

@@ -8,7 +8,7 @@
 // stem's measure to the second's. Each stem keeps its tremolo link back.
 //
 // Created empty (COpLongChunkCreate) and completed by two associations
-// (COpLongChunkAssociate), which AssociateDirect applies; the strokes are
+// (COpLongChunkAssociate), which AssociateWithSpan applies; the strokes are
 // span property 2. GUI thread, or the worker thread that builds a score no
 // view shows yet.
 
@@ -120,8 +120,8 @@ public:
     using CLongChunkData::SetProperty;
     // The first stem's voice, else the second's, else -1.
     int GetVoice() const override;
-    bool AssociateDirect(CChunk& chunk) override;
-    bool DeassociateDirect(CChunk& chunk) override;
+    bool AssociateWithSpan(CChunk& chunk) override;
+    bool DeassociateFromSpan(CChunk& chunk) override;
 
     // Span body, first and second stem ids, strokes.
     void PrepareRead() override;

@@ -5,11 +5,11 @@
 
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Measure.h"
+#include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/ScoreKind.h"
 #include "Score/Spans/JoiningSpans.h"
-#include "Score/Spans/SpanEditSupport.h"
 #include "Score/Staff.h"
 
 namespace ov {
@@ -24,7 +24,7 @@ CLongTremoloChunkData* CLongTremoloChunkData::CreateTremolo(COperationRecorder& 
         return nullptr;
     recorder.Begin(kInsertTremoloStep);
     auto* tremolo =
-        dynamic_cast<CLongTremoloChunkData*>(CreateSpanInStaff(&recorder, *staff, MakeKind("tre-"), recorder.NewId()));
+        dynamic_cast<CLongTremoloChunkData*>(RecordSpanCreation(&recorder, *staff, MakeKind("tre-"), recorder.NewId()));
     if (tremolo != nullptr) {
         tremolo->Associate(recorder, firstStem);
         tremolo->Associate(recorder, secondStem);
@@ -42,7 +42,7 @@ bool CLongTremoloChunkData::Delete(COperationRecorder& recorder, int /*flag*/)
         if (stem != nullptr)
             Deassociate(recorder, *stem);
     }
-    DeleteJoiningSpan(recorder, *this);
+    RecordSpanRemoval(recorder, *this);
     recorder.End();
     return true;
 }
@@ -69,7 +69,7 @@ CLongTremoloChunkData* CLongTremoloChunkData::PasteInto(CStaff& staff, COperatio
                                                         const CPasteAssociationsMap& map)
 {
     auto* copy =
-        dynamic_cast<CLongTremoloChunkData*>(CreateSpanInStaff(&recorder, staff, GetKind(), recorder.NewId()));
+        dynamic_cast<CLongTremoloChunkData*>(RecordSpanCreation(&recorder, staff, GetKind(), recorder.NewId()));
     if (copy == nullptr)
         return nullptr;
     copy->SetProperty(recorder, kPropertyStrokes, m_strokes);

@@ -19,7 +19,7 @@ constexpr DWORD kOssiaSelectMode = 0x100;
 // (recorded with an undo history); none when the staff refuses it.
 COssiaChunkData* MakeOssia(COperationRecorder& recorder, CStaff& staff)
 {
-    return dynamic_cast<COssiaChunkData*>(RecordSpanCreation(recorder, staff, MakeKind("oss-"), recorder.NewId(), 0));
+    return dynamic_cast<COssiaChunkData*>(RecordSpanCreation(&recorder, staff, MakeKind("oss-"), recorder.NewId(), 0));
 }
 
 } // namespace

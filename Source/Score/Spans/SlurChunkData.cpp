@@ -32,10 +32,10 @@ CSlurChunkData::CSlurChunkData(DWORD id)
     : CArcChunkData(MakeKind("slu-"), id), m_extendDuration(SlurInitialExtendDuration()),
       m_midiGroup(&IMidiModel::CreateSlurGroup)
 {
-    SetPointDirect(0, SArcPoint{ 0, kDefaultHeight });
-    SetPointDirect(1, kSlurDefaultControl);
-    SetPointDirect(2, kSlurDefaultControl);
-    SetPointDirect(3, SArcPoint{ 1, kDefaultHeight });
+    SetArcPoint(0, SArcPoint{ 0, kDefaultHeight });
+    SetArcPoint(1, kSlurDefaultControl);
+    SetArcPoint(2, kSlurDefaultControl);
+    SetArcPoint(3, SArcPoint{ 1, kDefaultHeight });
 }
 
 CSlurChunkData::~CSlurChunkData()

@@ -30,7 +30,7 @@ constexpr int kSlurHeadSelectorMask = static_cast<int>(0xFFD0FFFFu);
 CSlurChunkData* SlurMake(COperationRecorder& recorder, CStaff& staff, CMeasure& startMeasure, int startPos,
                          CMeasure& endMeasure, int endPos)
 {
-    auto* slur = dynamic_cast<CSlurChunkData*>(RecordSpanCreation(recorder, staff, MakeKind("slu-"), recorder.NewId(), 0));
+    auto* slur = dynamic_cast<CSlurChunkData*>(RecordSpanCreation(&recorder, staff, MakeKind("slu-"), recorder.NewId(), 0));
     if (slur == nullptr)
         return nullptr;
     RecordMarkerCreation(recorder, *slur, startMeasure, MakeKind("slu["), startPos);

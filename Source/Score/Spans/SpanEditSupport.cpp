@@ -13,23 +13,6 @@
 
 namespace ov {
 
-CLongChunkData* CreateSpanInStaff(COperationRecorder* recorder, CStaff& staff, DWORD kind, DWORD id)
-{
-    const bool made = RecordOrApply(
-        recorder, [&] { return std::make_unique<COpLongChunkCreate>(staff, kind, id); },
-        [&] { return staff.CreateSpanDirect(kind, id); });
-    return made ? dynamic_cast<CLongChunkData*>(staff.FindSpanData(id)) : nullptr;
-}
-
-CLongChunkEnd* AddSpanMarker(CLongChunkData& span, DWORD kind, DWORD id, CMeasure& measure, int position)
-{
-    auto* marker = new CLongChunkEnd(kind, id);
-    marker->SetPositionDirect(position);
-    span.AttachMarker(*marker);
-    marker->AttachToMeasure(measure);
-    return marker;
-}
-
 void CarrySpanPosition(CMeasure*& measure, int& position)
 {
     while (measure != nullptr && position > CMeasureChunk::kMeasureEnd) {
@@ -44,7 +27,7 @@ void CarrySpanPosition(CMeasure*& measure, int& position)
 CLongChunkData* PasteMarkedSpan(const CLongChunkData& original, CStaff& staff, COperationRecorder& recorder,
                                 const CPasteAssociationsMap& map, int shift, DWORD startKind, DWORD endKind)
 {
-    CLongChunkData* copy = CreateSpanInStaff(&recorder, staff, original.GetKind(), recorder.NewId());
+    CLongChunkData* copy = RecordSpanCreation(&recorder, staff, original.GetKind(), recorder.NewId());
     if (copy == nullptr)
         return nullptr;
     const CLongChunkEnd* start = original.GetStartMarker();

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the span kinds share when they make themselves and their markers:
-// span data made in a staff (recorded with a history), a marker placed in
-// its measure, and a pasted position carried into the following measures.
+// What the span kinds share when they paste themselves: a pasted position
+// carried into the following measures, and the copy of a span drawn from
+// marker to marker.
 // GUI thread, or the worker thread that builds a score no view shows yet.
 
 #include "Mac/MacMFC/WinTypes.h"
@@ -10,19 +10,11 @@
 namespace ov {
 
 class CLongChunkData;
-class CLongChunkEnd;
 class CMeasure;
 class COperationRecorder;
 class CPasteAssociationsMap;
 class CStaff;
 
-// Span data of the kind with the id in the staff: a COpLongChunkCreate
-// performed with a recorder that keeps a history, else made directly. The
-// span, or none when the staff refuses it.
-CLongChunkData* CreateSpanInStaff(COperationRecorder* recorder, CStaff& staff, DWORD kind, DWORD id);
-// A new marker of the kind at the position, attached to the span and to
-// the measure, without recording.
-CLongChunkEnd* AddSpanMarker(CLongChunkData& span, DWORD kind, DWORD id, CMeasure& measure, int position);
 // Moves a position above 0x8000 into the following measures of the staff,
 // 0x8000 at a time, while there is a next measure.
 void CarrySpanPosition(CMeasure*& measure, int& position);

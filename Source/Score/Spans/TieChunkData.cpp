@@ -88,7 +88,7 @@ void CTieChunkData::RemoveNote(CNoteChunk& note)
         SetNote(0, nullptr);
 }
 
-bool CTieChunkData::AssociateDirect(CChunk& chunk)
+bool CTieChunkData::AssociateWithSpan(CChunk& chunk)
 {
     auto* note = dynamic_cast<CNoteChunk*>(&chunk);
     if (note == nullptr || !AddNote(*note))
@@ -97,7 +97,7 @@ bool CTieChunkData::AssociateDirect(CChunk& chunk)
     return true;
 }
 
-bool CTieChunkData::DeassociateDirect(CChunk& chunk)
+bool CTieChunkData::DeassociateFromSpan(CChunk& chunk)
 {
     auto* note = dynamic_cast<CNoteChunk*>(&chunk);
     if (note == nullptr || (m_notes[0] != note && m_notes[1] != note))

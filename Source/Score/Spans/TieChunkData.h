@@ -61,8 +61,8 @@ public:
     void RemoveNote(CNoteChunk& note);
     // The span association steps for a note head: AddNote, RemoveNote, each
     // followed by the pieces' rebuild. False for any other chunk.
-    bool AssociateDirect(CChunk& chunk) override;
-    bool DeassociateDirect(CChunk& chunk) override;
+    bool AssociateWithSpan(CChunk& chunk) override;
+    bool DeassociateFromSpan(CChunk& chunk) override;
     // Head 0 (start) or 1 (end) and its link; none clears. False, changing
     // nothing, when refused as AddNote refuses.
     bool SetNote(int index, CNoteChunk* note);

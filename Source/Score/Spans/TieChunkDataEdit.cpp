@@ -26,7 +26,7 @@ public:
     INoteSpan* CreateTie(COperationRecorder& recorder, CStaff& staff, DWORD id, CNoteChunk& start, CNoteChunk& end,
                          bool hidden, int placement) override
     {
-        auto* tie = dynamic_cast<CTieChunkData*>(RecordSpanCreation(recorder, staff, MakeKind("tie-"), id, 0));
+        auto* tie = dynamic_cast<CTieChunkData*>(RecordSpanCreation(&recorder, staff, MakeKind("tie-"), id, 0));
         if (tie == nullptr)
             return nullptr;
         if (!tie->Associate(recorder, start) || !tie->Associate(recorder, end)) {
@@ -107,7 +107,7 @@ bool CTieChunkData::PasteInto(CStaff& staff, COperationRecorder& recorder, const
     // head the end head would become one.
     if (mapped[0] == nullptr)
         return false;
-    auto* tie = dynamic_cast<CTieChunkData*>(RecordSpanCreation(recorder, staff, MakeKind("tie-"), recorder.NewId(), 0));
+    auto* tie = dynamic_cast<CTieChunkData*>(RecordSpanCreation(&recorder, staff, MakeKind("tie-"), recorder.NewId(), 0));
     if (tie == nullptr)
         return false;
     tie->SetProperty(recorder, kPropertyBelow, m_below ? 1 : 0);

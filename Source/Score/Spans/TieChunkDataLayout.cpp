@@ -66,12 +66,12 @@ void CTieChunkData::UpdateGeometry()
     const int distance = ControlDistance(total);
     const int clearance = m_below ? -kHeadClearance : kHeadClearance;
     // A head's position code shifted by 8 is its vertical code.
-    SetPointDirect(0, SArcPoint{ GetPoint(0).x, m_notes[0]->GetPosition() * 256 + clearance });
-    SetPointDirect(3, SArcPoint{ GetPoint(3).x, m_notes[1]->GetPosition() * 256 + clearance });
+    SetArcPoint(0, SArcPoint{ GetPoint(0).x, m_notes[0]->GetPosition() * 256 + clearance });
+    SetArcPoint(3, SArcPoint{ GetPoint(3).x, m_notes[1]->GetPosition() * 256 + clearance });
     const int unit = (startMeasure->GetParam(CMeasure::kLineSpacing) + endMeasure->GetParam(CMeasure::kLineSpacing)) / 2;
     const int height = ArcHeight(unit, total);
-    SetPointDirect(1, SArcPoint{ distance, height });
-    SetPointDirect(2, SArcPoint{ distance, height });
+    SetArcPoint(1, SArcPoint{ distance, height });
+    SetArcPoint(2, SArcPoint{ distance, height });
 }
 
 void CTieChunkData::ComputeRowLengths(const std::vector<const void*>& rows, const std::vector<int>& widths,

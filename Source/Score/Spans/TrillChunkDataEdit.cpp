@@ -29,7 +29,7 @@ CTrillChunkData* CTrillChunkData::Create(COperationRecorder& recorder, CMeasure&
     if (staff == nullptr)
         return nullptr;
     auto* trill =
-        dynamic_cast<CTrillChunkData*>(CreateSpanInStaff(&recorder, *staff, MakeKind("tri-"), recorder.NewId()));
+        dynamic_cast<CTrillChunkData*>(RecordSpanCreation(&recorder, *staff, MakeKind("tri-"), recorder.NewId()));
     if (trill == nullptr)
         return nullptr;
     RecordMarkerCreation(recorder, *trill, startMeasure, MakeKind("tri["), startPos);
@@ -155,10 +155,7 @@ bool CTrillChunkData::Delete(COperationRecorder& recorder, int /*flag*/)
     // Leaving the staff makes the model unreachable.
     RemoveFromAllStems();
     DeleteMidiGroup();
-    if (recorder.HasUndoHistory())
-        recorder.Perform(std::make_unique<COpLongChunkDel>(*this));
-    else
-        Remove(nullptr);
+    RecordSpanRemoval(recorder, *this);
     recorder.End();
     return true;
 }

@@ -39,15 +39,15 @@ CTupletChunkData* CTupletChunkData::Create(COperationRecorder* recorder, CMeasur
         return nullptr;
     const DWORD id = TupletNewId(recorder, *staff);
     auto* tuplet =
-        id != 0 ? dynamic_cast<CTupletChunkData*>(CreateSpanInStaff(recorder, *staff, MakeKind("tup-"), id)) : nullptr;
+        id != 0 ? dynamic_cast<CTupletChunkData*>(RecordSpanCreation(recorder, *staff, MakeKind("tup-"), id)) : nullptr;
     if (tuplet == nullptr)
         return nullptr;
     if (recorder != nullptr) {
         RecordMarkerCreation(*recorder, *tuplet, startMeasure, MakeKind("tup["), startPos);
         RecordMarkerCreation(*recorder, *tuplet, endMeasure, MakeKind("tup]"), endPos);
     } else {
-        CreateSpanMarkerDirect(*tuplet, startMeasure, MakeKind("tup["), TupletNewId(nullptr, *staff), startPos);
-        CreateSpanMarkerDirect(*tuplet, endMeasure, MakeKind("tup]"), TupletNewId(nullptr, *staff), endPos);
+        CreateLongChunkEnd(*tuplet, startMeasure, MakeKind("tup["), TupletNewId(nullptr, *staff), startPos);
+        CreateLongChunkEnd(*tuplet, endMeasure, MakeKind("tup]"), TupletNewId(nullptr, *staff), endPos);
     }
     return tuplet;
 }
@@ -74,11 +74,7 @@ bool CTupletChunkData::Delete(COperationRecorder& recorder, int /*flag*/)
             recorder.Perform(std::make_unique<COpTupletParam>(*this, end, GetBracketHeight(end)));
         SetHidden(recorder, false);
     }
-    RecordMarkersDeletion(recorder, *this);
-    if (recorder.HasUndoHistory())
-        recorder.Perform(std::make_unique<COpLongChunkDel>(*this));
-    else
-        Remove(nullptr);
+    RecordSpanDeletion(recorder, *this);
     recorder.End();
     return true;
 }

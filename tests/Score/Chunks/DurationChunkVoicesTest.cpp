@@ -228,8 +228,8 @@ struct DurationChunkVoicesChords {
             stems.push_back(stem);
         }
         beam = CBeamChunkData::Create(nullptr, *grid.grid->GetStaff(0));
-        EXPECT_TRUE(beam->AssociateDirect(*stems[0]));
-        EXPECT_TRUE(beam->AssociateDirect(*stems[1]));
+        EXPECT_TRUE(beam->AssociateWithSpan(*stems[0]));
+        EXPECT_TRUE(beam->AssociateWithSpan(*stems[1]));
         tie.Join(Head(1), Head(2));
     }
     CNoteChunk& Head(std::size_t index) { return *static_cast<CNoteChunk*>(stems[index]->GetNote(0)); }

@@ -584,8 +584,8 @@ TEST(NoteChunkTest, TheBeamFollowsTheHeadOnItsSide)
     ASSERT_NE(second, nullptr);
     CBeamChunkData* beam = CBeamChunkData::Create(&score.direct, *score.grid.grid->GetStaff(0));
     ASSERT_NE(beam, nullptr);
-    ASSERT_TRUE(beam->AssociateDirect(*first));
-    ASSERT_TRUE(beam->AssociateDirect(*second));
+    ASSERT_TRUE(beam->AssociateWithSpan(*first));
+    ASSERT_TRUE(beam->AssociateWithSpan(*second));
     const int start = beam->GetStartHeight();
     const int end = beam->GetEndHeight();
     // The head away from the beam moves: the beam stays.

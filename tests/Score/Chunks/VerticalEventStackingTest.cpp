@@ -165,8 +165,8 @@ TEST(VerticalEventStackingTest, NormalizeVoicesGivesTheBeamTheVoiceOfAStemThatKe
     later->SetPermanentVoiceRaw(1);
     CBeamChunkData* beam = CBeamChunkData::Create(nullptr, *m.grid.grid->GetStaff(0));
     ASSERT_NE(beam, nullptr);
-    ASSERT_TRUE(beam->AssociateDirect(*opening));
-    ASSERT_TRUE(beam->AssociateDirect(*later));
+    ASSERT_TRUE(beam->AssociateWithSpan(*opening));
+    ASSERT_TRUE(beam->AssociateWithSpan(*later));
     m.recorder.Begin(0);
     second->NormalizeVoices(m.recorder, false);
     m.recorder.End();

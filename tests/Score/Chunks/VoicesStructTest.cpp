@@ -82,8 +82,8 @@ public:
     {
         CBeamChunkData* beam = CBeamChunkData::Create(nullptr, *grid.grid->GetStaff(0));
         ASSERT_NE(beam, nullptr);
-        EXPECT_TRUE(beam->AssociateDirect(from));
-        EXPECT_TRUE(beam->AssociateDirect(to));
+        EXPECT_TRUE(beam->AssociateWithSpan(from));
+        EXPECT_TRUE(beam->AssociateWithSpan(to));
     }
     void Tremolo(CStemChunk& from, CStemChunk& to)
     {

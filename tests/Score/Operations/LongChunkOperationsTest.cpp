@@ -27,7 +27,7 @@ TEST(LongChunkOperationsTest, AMarkerFindsItsSpanInAnotherStaffOfThePart)
     CStaff* first = score.grid.grid->GetStaff(0);
     CStaff* second = score.grid.grid->GetStaff(1);
     const DWORD spanId = score.grid.NewId();
-    ASSERT_TRUE(first->CreateSpanDirect(MakeKind("dyn-"), spanId, 1));
+    ASSERT_TRUE(first->CreateLongChunkData(MakeKind("dyn-"), spanId, 1));
     auto* span = dynamic_cast<CLongChunkData*>(first->FindSpanData(spanId));
     ASSERT_NE(span, nullptr);
     CMeasure* measure = score.grid.At(1, 0);
@@ -49,7 +49,7 @@ TEST(LongChunkOperationsTest, AMarkerFindsItsSpanInAnotherStaffOfThePart)
     inverse->AttachToDocument(&score.grid.document);
     ASSERT_TRUE(inverse->Apply());
     EXPECT_EQ(measure->FindChunk(markerId), nullptr);
-    span->Remove(nullptr);
+    DestroyLongChunkData(*span);
     atom.ForgetTargets();
     EXPECT_FALSE(atom.Apply());
     EXPECT_EQ(measure->FindChunk(markerId), nullptr);
@@ -60,12 +60,12 @@ TEST(LongChunkOperationsTest, DeletingASpanThatIsGoneCountsAsDone)
     test::BeamScore score;
     CStaff* staff = score.grid.grid->GetStaff(0);
     const DWORD id = score.grid.NewId();
-    ASSERT_TRUE(staff->CreateSpanDirect(MakeKind("slu-"), id, 0));
+    ASSERT_TRUE(staff->CreateLongChunkData(MakeKind("slu-"), id, 0));
     auto* span = dynamic_cast<CLongChunkData*>(staff->FindSpanData(id));
     ASSERT_NE(span, nullptr);
     COpLongChunkDel deletion(*span);
     deletion.AttachToDocument(&score.grid.document);
-    span->Remove(nullptr);
+    DestroyLongChunkData(*span);
     deletion.ForgetTargets();
     EXPECT_TRUE(deletion.Apply());
     EXPECT_TRUE(staff->GetSpanData().empty());

@@ -41,10 +41,10 @@ TEST(ArcChunkDataTest, ControlHeightsFollowTheEndHeights)
     };
     for (const ArcHeightCase& test : cases) {
         CSlurChunkData slur(1);
-        slur.SetPointDirect(0, SArcPoint{ 0, test.start });
-        slur.SetPointDirect(3, SArcPoint{ 0, test.end });
-        slur.SetPointDirect(1, SArcPoint{ 600, test.first });
-        slur.SetPointDirect(2, SArcPoint{ 700, test.second });
+        slur.SetArcPoint(0, SArcPoint{ 0, test.start });
+        slur.SetArcPoint(3, SArcPoint{ 0, test.end });
+        slur.SetArcPoint(1, SArcPoint{ 600, test.first });
+        slur.SetArcPoint(2, SArcPoint{ 700, test.second });
         COperationRecorder direct(nullptr, nullptr, nullptr);
         slur.AdjustControlHeights(direct);
         EXPECT_EQ(slur.GetPoint(1), (SArcPoint{ 600, test.expectedFirst })) << std::hex << test.start << " " << test.end;
@@ -64,8 +64,8 @@ TEST(ArcChunkDataTest, DraggedHeightsKeepAtLeastOneStep)
 TEST(ArcChunkDataTest, ArchTurnsBothControlPointsToOneSide)
 {
     CSlurChunkData slur(1);
-    slur.SetPointDirect(1, SArcPoint{ 10, -300 });
-    slur.SetPointDirect(2, SArcPoint{ 20, 400 });
+    slur.SetArcPoint(1, SArcPoint{ 10, -300 });
+    slur.SetArcPoint(2, SArcPoint{ 20, 400 });
     COperationRecorder direct(nullptr, nullptr, nullptr);
     slur.SetArch(direct, true);
     EXPECT_EQ(slur.GetPoint(1), (SArcPoint{ 10, 300 }));

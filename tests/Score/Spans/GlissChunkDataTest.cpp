@@ -111,9 +111,9 @@ TEST(GlissChunkDataTest, GlissandoAcrossMeasuresHasAPieceInEach)
     ASSERT_TRUE(first && second);
     auto* glissando = new CGlissChunkData(score.grid.NewId());
     ASSERT_TRUE(glissando->SetStaff(score.Staff()));
-    ASSERT_TRUE(glissando->AssociateDirect(*score.Head(first)));
-    EXPECT_FALSE(glissando->AssociateDirect(*first)) << "a stem is no head";
-    ASSERT_TRUE(glissando->AssociateDirect(*score.Head(second)));
+    ASSERT_TRUE(glissando->AssociateWithSpan(*score.Head(first)));
+    EXPECT_FALSE(glissando->AssociateWithSpan(*first)) << "a stem is no head";
+    ASSERT_TRUE(glissando->AssociateWithSpan(*score.Head(second)));
     const std::vector<CLongChunk*> pieces = GlissPiecesOf(*glissando);
     ASSERT_EQ(pieces.size(), 3u);
     const int width = test::MeasureGrid::kColumnWidth;
@@ -122,7 +122,7 @@ TEST(GlissChunkDataTest, GlissandoAcrossMeasuresHasAPieceInEach)
     EXPECT_EQ(pieces[2]->GetLengthAfter(), 0);
     EXPECT_EQ(glissando->GetTotalLength(), 2 * width - first->GetX(-1) + second->GetX(-1));
     // Without its end head the glissando keeps no pieces.
-    EXPECT_TRUE(glissando->DeassociateDirect(*score.Head(second)));
+    EXPECT_TRUE(glissando->DeassociateFromSpan(*score.Head(second)));
     EXPECT_TRUE(GlissPiecesOf(*glissando).empty());
     EXPECT_FALSE(glissando->IsComplete());
 }
