@@ -7,6 +7,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/ENFReader.h"
 #include "Score/ENFValues.h"
+#include "Score/ListNeighbours.h"
 #include "Score/Measure.h"
 #include "Score/MidiModel.h"
 #include "Score/Score.h"
@@ -90,12 +91,7 @@ CChunk* CStemChunk::LastNote() const
 
 CChunk* CStemChunk::NextNote(const CChunk* note) const
 {
-    if (note == nullptr)
-        return FirstNote();
-    const auto found = std::find(m_notes.begin(), m_notes.end(), note);
-    if (found == m_notes.end() || found + 1 == m_notes.end())
-        return nullptr;
-    return *(found + 1);
+    return note == nullptr ? FirstNote() : NextInList(m_notes, note);
 }
 
 int CStemChunk::GetNotePosition(const CChunk* note)

@@ -8,6 +8,7 @@
 #include "Score/ENFReader.h"
 #include "Score/ENFValues.h"
 #include "Score/ENFWriter.h"
+#include "Score/ListNeighbours.h"
 #include "Score/Measure.h"
 #include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
@@ -78,12 +79,7 @@ CTabulatureNoteChunk* CTabulatureStemChunk::LastNote() const
 
 CTabulatureNoteChunk* CTabulatureStemChunk::NextNote(const CChunk* note) const
 {
-    if (note == nullptr)
-        return FirstNote();
-    const auto found = std::find(m_notes.begin(), m_notes.end(), note);
-    if (found == m_notes.end() || found + 1 == m_notes.end())
-        return nullptr;
-    return *(found + 1);
+    return note == nullptr ? FirstNote() : NextInList(m_notes, note);
 }
 
 bool CTabulatureStemChunk::AddNote(CChunk& note)

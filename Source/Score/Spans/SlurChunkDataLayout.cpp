@@ -4,6 +4,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
 #include "Score/Spans/LongChunkEnd.h"
+#include "Score/Spans/SpanVoiceWalk.h"
 
 #include <algorithm>
 
@@ -36,36 +37,12 @@ void CSlurChunkData::RebuildStems()
     RemoveFromAllStems();
     CLongChunkEnd* start = GetStartMarker();
     CLongChunkEnd* end = GetEndMarker();
-    if (start == nullptr || start->GetMeasure() == nullptr)
+    if (start == nullptr)
         return;
-    const int voice = GetVoice();
-    if (voice < -1 || voice >= CVerticalEventChunk::kVoiceCount)
-        return;
-    bool inside = false;
-    bool reachedEnd = false;
-    for (CMeasure* measure = start->GetMeasure(); measure != nullptr && !reachedEnd; measure = measure->GetNext()) {
-        // Stems join while the walk goes on; the measure's list itself does
-        // not change.
-        for (CScoreObject* object : measure->GetChunks()) {
-            if (object == start) {
-                inside = true;
-                continue;
-            }
-            if (object == end) {
-                reachedEnd = true;
-                break;
-            }
-            auto* event = inside ? dynamic_cast<CVerticalEventChunk*>(object) : nullptr;
-            if (event == nullptr)
-                continue;
-            const int first = voice == -1 ? 0 : voice;
-            const int last = voice == -1 ? CVerticalEventChunk::kVoiceCount - 1 : voice;
-            for (int slot = first; slot <= last; ++slot) {
-                if (auto* stem = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(slot)))
-                    stem->AddSlur(*this);
-            }
-        }
-    }
+    ForEachVoiceChunkBetween(*start, end, GetVoice(), [this](CChunk& chunk) {
+        if (auto* stem = dynamic_cast<CStemChunk*>(&chunk))
+            stem->AddSlur(*this);
+    });
     if (m_stems.empty() || end == nullptr)
         return;
     // The end marker closes right after the last stem when that stem stands

@@ -14,6 +14,7 @@
 #include "Score/ScoreKind.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/SpanEditSupport.h"
+#include "Score/Spans/SpanVoiceWalk.h"
 #include "Score/Staff.h"
 
 #include <algorithm>
@@ -78,34 +79,14 @@ void CTrillChunkData::UpdateGeometry()
 void CTrillChunkData::RebuildStems()
 {
     RemoveFromAllStems();
-    CLongChunkEnd* start = GetStartMarker();
-    CLongChunkEnd* end = GetEndMarker();
-    if (start == nullptr || end == nullptr || start->GetMeasure() == nullptr)
+    const CLongChunkEnd* start = GetStartMarker();
+    const CLongChunkEnd* end = GetEndMarker();
+    if (start == nullptr || end == nullptr)
         return;
-    const int first = m_voice == -1 ? 0 : m_voice;
-    const int last = m_voice == -1 ? CVerticalEventChunk::kVoiceCount - 1 : m_voice;
-    if (first < 0 || last >= CVerticalEventChunk::kVoiceCount)
-        return;
-    bool inside = false;
-    for (CMeasure* measure = start->GetMeasure(); measure != nullptr; measure = measure->GetNext()) {
-        for (CScoreObject* object : measure->GetChunks()) {
-            if (object == start) {
-                inside = true;
-                continue;
-            }
-            if (object == end)
-                return;
-            auto* event = inside ? dynamic_cast<CVerticalEventChunk*>(object) : nullptr;
-            for (int slot = first; event != nullptr && slot <= last; ++slot) {
-                if (auto* stem = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(slot)))
-                    stem->AddTrill(*this);
-            }
-        }
-        // A start marker that is not in its measure's list, or an end marker
-        // in no later measure, ends the walk.
-        if (!inside || measure == end->GetMeasure())
-            return;
-    }
+    ForEachVoiceChunkBetween(*start, end, m_voice, [this](CChunk& chunk) {
+        if (auto* stem = dynamic_cast<CStemChunk*>(&chunk))
+            stem->AddTrill(*this);
+    });
 }
 
 void CTrillChunkData::FitTrill()

@@ -1,9 +1,9 @@
 #include "Score/Spans/TupletChunkData.h"
 
 #include "Score/Chunks/DurationChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/ENFReader.h"
 #include "Score/ENFValues.h"
+#include "Score/ListNeighbours.h"
 #include "Score/Measure.h"
 #include "Score/Pagging/DrawSettings.h"
 #include "Score/Part.h"
@@ -11,6 +11,7 @@
 #include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
 #include "Score/Spans/LongChunkEnd.h"
+#include "Score/Spans/SpanVoiceWalk.h"
 #include "Score/Spans/TupletChunk.h"
 #include "Score/Staff.h"
 #include "Score/TextEncoding.h"
@@ -159,44 +160,19 @@ void CTupletChunkData::RebuildMembers()
     for (CDurationChunk* member : members)
         member->RemoveTuplet(*this);
     m_members.clear();
-    CLongChunkEnd* start = GetStartMarker();
-    CLongChunkEnd* end = GetEndMarker();
-    if (start == nullptr || end == nullptr || start->GetMeasure() == nullptr)
+    const CLongChunkEnd* start = GetStartMarker();
+    const CLongChunkEnd* end = GetEndMarker();
+    if (start == nullptr || end == nullptr)
         return;
-    const int first = m_voice == -1 ? 0 : m_voice;
-    const int last = m_voice == -1 ? CVerticalEventChunk::kVoiceCount - 1 : m_voice;
-    if (first < 0 || last >= CVerticalEventChunk::kVoiceCount)
-        return;
-    bool inside = false;
-    for (CMeasure* measure = start->GetMeasure(); measure != nullptr; measure = measure->GetNext()) {
-        for (CScoreObject* object : measure->GetChunks()) {
-            if (object == start) {
-                inside = true;
-                continue;
-            }
-            if (object == end)
-                return;
-            auto* event = inside ? dynamic_cast<CVerticalEventChunk*>(object) : nullptr;
-            if (event == nullptr)
-                continue;
-            for (int slot = first; slot <= last; ++slot) {
-                if (auto* chunk = dynamic_cast<CDurationChunk*>(event->GetVoiceChunk(slot)))
-                    chunk->AddTuplet(*this);
-            }
-        }
-        // A start marker that is not in its measure's list, or an end marker
-        // in no later measure, ends the walk.
-        if (!inside || measure == end->GetMeasure())
-            return;
-    }
+    ForEachVoiceChunkBetween(*start, end, m_voice, [this](CChunk& chunk) {
+        if (auto* member = dynamic_cast<CDurationChunk*>(&chunk))
+            member->AddTuplet(*this);
+    });
 }
 
 CDurationChunk* CTupletChunkData::NextMember(const CDurationChunk* chunk) const
 {
-    const auto found = std::find(m_members.begin(), m_members.end(), chunk);
-    if (chunk == nullptr || found == m_members.end() || found + 1 == m_members.end())
-        return nullptr;
-    return *(found + 1);
+    return NextInList(m_members, chunk);
 }
 
 std::vector<CTupletChunkData::SMemberRhythm> CTupletChunkData::ListMembers() const
