@@ -686,6 +686,61 @@ public:
     // columns without a time stay.
     void PlaceEventsByTime(COperationRecorder& recorder, const CMeasure& model);
 
+    // --- Per-chunk forwarders (MeasureForwarders.cpp) ---
+    // Each walks the measure's chunks (on a copy of the list where the visit
+    // may change it) and hands one edit to the chunks it names.
+    // Every chunk moves into the target measure; this one is left empty.
+    void MoveChunksTo(CMeasure& target);
+    // The selected voices of every vertical event move by the steps (note
+    // stems also by staves, positive: down).
+    void MoveSelectedVoices(COperationRecorder& recorder, int steps, int staves);
+    // Every note stem takes the head shape on the heads like the model.
+    void SetHeadShapeAll(COperationRecorder& recorder, const CNoteChunk* model, int shape);
+    void RepairTiesAll(COperationRecorder& recorder);
+    void RestackAll();
+    // Every vertical event drops the verse (the later verses move down).
+    void RemoveVerseAll(COperationRecorder& recorder, int verse);
+    // Every voice takes the pitches of its MIDI notes.
+    void SyncPitchesAll();
+    // Every vertical event with a selected voice swaps its columns.
+    void SwapColumnsAll(COperationRecorder& recorder);
+    // Every text chunk (every selected one) takes the style; RemapTextStyles
+    // gives each text the style the map names for its own (after styles
+    // were merged), leaving texts of unlisted styles alone.
+    void SetTextStyleAll(COperationRecorder& recorder, int style);
+    void SetSelectedTextStyle(COperationRecorder& recorder, int style);
+    void RemapTextStyles(COperationRecorder& recorder, const std::map<int, int>& styles);
+    // Every chunk of the kind (only selected ones with selectedOnly) takes
+    // the vertical position code.
+    void SetOfKind(COperationRecorder& recorder, DWORD kind, bool selectedOnly, int value);
+    // Marks what a partial copy takes of the measure: with selector bit 0
+    // the vertical events include only the listed voices (and with
+    // exclusive exclude the others); with bit 1 or 2 the markers of
+    // ottava, crescendo, hairpin and slur spans, with bit 1 those of
+    // tuplets, are included when their span's voice is listed; every other
+    // chunk and the key signature are included.
+    void IncludeVoices(const int* voices, int count, bool exclusive, int selectorBits);
+    // The arpeggio of every vertical event takes the spread.
+    void SetArpeggioProperty(COperationRecorder& recorder, int spread);
+    // Every dynamic symbol of the type takes the velocity.
+    void SetDynamicsVolume(COperationRecorder& recorder, int velocity, int type);
+    // The parameter on every note or tablature stem (with stems) and rest
+    // (with rests) of the vertical events.
+    void SetStemRestParam(COperationRecorder& recorder, int param, int value, bool stems, bool rests);
+    // Every tempo word of the type takes the tempo.
+    void SetTempoValue(COperationRecorder& recorder, int tempo, int type);
+    // Deletes every rubato mark; true when one was deleted.
+    bool DeleteTempoRubato(COperationRecorder& recorder);
+    // Every vertical event with note heads whose mean stored velocity is not
+    // 85 gives every head velocity 85; true when one did.
+    bool ResetVelocities(COperationRecorder& recorder);
+    // Every selected note stem gets an empty articulation set and its slurs
+    // are deleted.
+    void ClearSelectedArticulations(COperationRecorder& recorder);
+    // Every selected note stem sets the articulation of the kind
+    // (CArticulationSet::EKind) above or below.
+    void ChangeSelectedArticulation(COperationRecorder& recorder, int kind, bool above);
+
     // --- Deletion (MeasureDelete.cpp) ---
     // Deletes the chunks of the kind (0 every kind) whose position lies in
     // [max(from, 0), min(to, 0x8000)], only those at position 0 with

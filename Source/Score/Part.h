@@ -301,9 +301,10 @@ public:
     void SetArpeggioProperty(COperationRecorder& recorder, int spread);
     // Each answers whether anything changed.
     bool RemoveRubatoMarks(COperationRecorder& recorder);
-    bool SmoothTempo(COperationRecorder& recorder, int factor);
+    // The factor lies strictly between 0 and 1.
+    bool SmoothTempo(COperationRecorder& recorder, double factor);
     bool ResetVelocities(COperationRecorder& recorder);
-    bool SmoothVelocity(COperationRecorder& recorder, int factor);
+    bool SmoothVelocity(COperationRecorder& recorder, double factor);
 
     // --- Copies (PartDuplicate.cpp) ---
     // A copy of the part for the target score, through its records: the

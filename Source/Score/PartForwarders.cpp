@@ -4,9 +4,6 @@
 #include "Score/Part.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
-#include "Score/Chunks/BarlineChunk.h"
-#include "Score/Chunks/Chunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
 #include "Score/Staff.h"
 #include "Score/System.h"
@@ -29,25 +26,8 @@ void CPart::DeselectAll()
 
 void CPart::UnmarkAll()
 {
-    if (m_pManager == nullptr)
-        return;
-    for (int column = 0; column < m_pManager->GetSystemCount(); ++column) {
-        CSystem* system = m_pManager->GetSystem(column);
-        for (int row = 0; row < m_pManager->GetStaffCount(); ++row) {
-            if (CMeasure* measure = system->GetMeasure(row))
-                measure->UnmarkAll();
-        }
-        for (CScoreObject* object : { static_cast<CScoreObject*>(system->GetLeftBarline()),
-                                      static_cast<CScoreObject*>(system->GetRightBarline()),
-                                      static_cast<CScoreObject*>(system->GetTimeSignature()) }) {
-            if (object != nullptr)
-                object->Unmark();
-        }
-    }
-    for (int row = 0; row < m_pManager->GetStaffCount(); ++row) {
-        for (CScoreObject* spanData : m_pManager->GetStaff(row)->GetSpanData())
-            spanData->Unmark();
-    }
+    if (m_pManager != nullptr)
+        m_pManager->ClearMarks();
 }
 
 void CPart::SetFirstIndent(COperationRecorder& recorder, int indent)
@@ -76,45 +56,64 @@ void CPart::BuildPlayOrder(CPlayOrderList& /*list*/) const
     NotImplementedWarn("CPart::BuildPlayOrder: the play-order list", __FILE__, __LINE__);
 }
 
-void CPart::BeamSelectedStems(COperationRecorder& /*recorder*/)
+void CPart::BeamSelectedStems(COperationRecorder& recorder)
 {
-    NotImplementedWarn("CPart::BeamSelectedStems", __FILE__, __LINE__);
+    if (m_pManager == nullptr)
+        return;
+    m_pManager->BeamNotes(recorder);
+    m_pManager->DeselectAll();
 }
 
-void CPart::ClearSelectedPermanentVoices(COperationRecorder& /*recorder*/)
+void CPart::ClearSelectedPermanentVoices(COperationRecorder& recorder)
 {
-    NotImplementedWarn("CPart::ClearSelectedPermanentVoices", __FILE__, __LINE__);
+    if (m_pManager == nullptr)
+        return;
+    m_pManager->ClearSelectedPermanentVoices(recorder);
+    m_pManager->DeselectAll();
 }
 
-bool CPart::ResetSelectedStemLengths(COperationRecorder& /*recorder*/)
+bool CPart::ResetSelectedStemLengths(COperationRecorder& recorder)
 {
-    NotImplementedWarn("CPart::ResetSelectedStemLengths", __FILE__, __LINE__);
-    return false;
+    if (m_pManager == nullptr || !m_pManager->ResetSelectedStemLengths(recorder))
+        return false;
+    m_pManager->DeselectAll();
+    return true;
 }
 
-void CPart::SplitSelectedChords(COperationRecorder& /*recorder*/)
+void CPart::SplitSelectedChords(COperationRecorder& recorder)
 {
-    NotImplementedWarn("CPart::SplitSelectedChords", __FILE__, __LINE__);
+    if (m_pManager == nullptr)
+        return;
+    m_pManager->SplitSelectedChords(recorder);
+    m_pManager->DeselectAll();
 }
 
-void CPart::SwapColumnsAll(COperationRecorder& /*recorder*/)
+void CPart::SwapColumnsAll(COperationRecorder& recorder)
 {
-    NotImplementedWarn("CPart::SwapColumnsAll", __FILE__, __LINE__);
+    if (m_pManager == nullptr)
+        return;
+    m_pManager->SwapColumns(recorder);
+    m_pManager->DeselectAll();
 }
 
-void CPart::ToggleSelectedHalfBeams(COperationRecorder& /*recorder*/)
+void CPart::ToggleSelectedHalfBeams(COperationRecorder& recorder)
 {
-    NotImplementedWarn("CPart::ToggleSelectedHalfBeams", __FILE__, __LINE__);
+    if (m_pManager == nullptr)
+        return;
+    m_pManager->ToggleSelectedHalfBeams(recorder);
+    m_pManager->DeselectAll();
 }
 
-void CPart::SetSelectedArticulation(COperationRecorder& /*recorder*/, int /*first*/, int /*second*/)
+void CPart::SetSelectedArticulation(COperationRecorder& recorder, int first, int second)
 {
-    NotImplementedWarn("CPart::SetSelectedArticulation", __FILE__, __LINE__);
+    if (m_pManager != nullptr)
+        m_pManager->SetSelectedArticulation(recorder, first, second != 0);
 }
 
-void CPart::ClearSelectedArticulations(COperationRecorder& /*recorder*/)
+void CPart::ClearSelectedArticulations(COperationRecorder& recorder)
 {
-    NotImplementedWarn("CPart::ClearSelectedArticulations", __FILE__, __LINE__);
+    if (m_pManager != nullptr)
+        m_pManager->ClearSelectedArticulations(recorder);
 }
 
 void CPart::AlignVertically(COperationRecorder& /*recorder*/)
@@ -130,35 +129,22 @@ void CPart::DeleteSelection(COperationRecorder& recorder)
     m_pManager->DeselectAll();
 }
 
-void CPart::MoveSelectedVoices(COperationRecorder& /*recorder*/, int /*first*/, int /*second*/)
+void CPart::MoveSelectedVoices(COperationRecorder& recorder, int first, int second)
 {
-    NotImplementedWarn("CPart::MoveSelectedVoices", __FILE__, __LINE__);
+    for (int row = 0; m_pManager != nullptr && row < m_pManager->GetStaffCount(); ++row)
+        m_pManager->GetStaff(row)->MoveSelectedVoicesAll(recorder, first, second);
 }
 
 void CPart::LayoutSpans()
 {
-    if (m_pManager == nullptr)
-        return;
-    for (int row = 0; row < m_pManager->GetStaffCount(); ++row)
-        m_pManager->GetStaff(row)->LayoutSpans();
+    if (m_pManager != nullptr)
+        m_pManager->LayoutSpans();
 }
 
 void CPart::RestackAll()
 {
-    if (m_pManager == nullptr)
-        return;
-    for (int row = 0; row < m_pManager->GetStaffCount(); ++row) {
-        const CStaff* staff = m_pManager->GetStaff(row);
-        for (int column = 0; column < staff->GetMeasureCount(); ++column) {
-            const CMeasure* measure = staff->GetMeasure(column);
-            if (measure == nullptr)
-                continue;
-            for (CScoreObject* object : measure->GetChunks()) {
-                if (auto* event = dynamic_cast<CVerticalEventChunk*>(object))
-                    event->Restack();
-            }
-        }
-    }
+    if (m_pManager != nullptr)
+        m_pManager->RestackAll();
 }
 
 void CPart::DeleteVoices(COperationRecorder& /*recorder*/, const BYTE (& /*keep*/)[100][4])
@@ -166,20 +152,35 @@ void CPart::DeleteVoices(COperationRecorder& /*recorder*/, const BYTE (& /*keep*
     NotImplementedWarn("CPart::DeleteVoices", __FILE__, __LINE__);
 }
 
-void CPart::RetimeAndRespaceAll(COperationRecorder& /*recorder*/)
+void CPart::RetimeAndRespaceAll(COperationRecorder& recorder)
 {
-    NotImplementedWarn("CPart::RetimeAndRespaceAll", __FILE__, __LINE__);
+    if (m_pManager != nullptr)
+        m_pManager->UpdateSpacing(recorder);
 }
 
-void CPart::SetMeasureLayoutParam2(COperationRecorder& /*recorder*/, int /*value*/)
+void CPart::SetMeasureLayoutParam2(COperationRecorder& recorder, int value)
 {
-    NotImplementedWarn("CPart::SetMeasureLayoutParam2: recorded measure layout values", __FILE__, __LINE__);
+    for (int column = 0; m_pManager != nullptr && column < m_pManager->GetSystemCount(); ++column) {
+        const CSystem* system = m_pManager->GetSystem(column);
+        for (int row = 0; row < system->GetMeasureCount(); ++row) {
+            if (CMeasure* measure = system->GetMeasure(row))
+                measure->SetParam(recorder, CMeasure::kLineSpacing, value);
+        }
+    }
 }
 
-void CPart::SetSystemGapAndMeasureLayout(COperationRecorder& /*recorder*/, int /*gap*/, int /*first*/,
-                                         int /*second*/)
+void CPart::SetSystemGapAndMeasureLayout(COperationRecorder& recorder, int gap, int first, int second)
 {
-    NotImplementedWarn("CPart::SetSystemGapAndMeasureLayout: recorded measure layout values", __FILE__, __LINE__);
+    for (int column = 0; m_pManager != nullptr && column < m_pManager->GetSystemCount(); ++column) {
+        CSystem* system = m_pManager->GetSystem(column);
+        system->SetParam(recorder, 0, gap);
+        for (int row = 0; row < system->GetMeasureCount(); ++row) {
+            if (CMeasure* measure = system->GetMeasure(row)) {
+                measure->SetParam(recorder, CMeasure::kSpaceAbove, first);
+                measure->SetParam(recorder, CMeasure::kSpaceBelow, second);
+            }
+        }
+    }
 }
 
 void CPart::RemoveUselessClefs(COperationRecorder& recorder, IProgress* progress)
@@ -188,35 +189,40 @@ void CPart::RemoveUselessClefs(COperationRecorder& recorder, IProgress* progress
         m_pManager->RemoveRedundantClefs(recorder, progress);
 }
 
-void CPart::SetAccelerandoProperty(COperationRecorder& /*recorder*/, int /*startPercent*/, int /*endPercent*/,
-                                   int /*subKind*/)
+void CPart::SetAccelerandoProperty(COperationRecorder& recorder, int startPercent, int endPercent, int subKind)
 {
-    NotImplementedWarn("CPart::SetAccelerandoProperty", __FILE__, __LINE__);
+    if (m_pManager != nullptr)
+        m_pManager->SetAccelerandoProperty(recorder, startPercent, endPercent, subKind);
 }
 
-void CPart::SetCrescendoProperty(COperationRecorder& /*recorder*/, int /*begin*/, int /*end*/, int /*type*/)
+void CPart::SetCrescendoProperty(COperationRecorder& recorder, int begin, int end, int type)
 {
-    NotImplementedWarn("CPart::SetCrescendoProperty", __FILE__, __LINE__);
+    if (m_pManager != nullptr)
+        m_pManager->SetCrescendoProperty(recorder, begin, end, type);
 }
 
-void CPart::SetHairpinProperty(COperationRecorder& /*recorder*/, int /*begin*/, int /*end*/, int /*type*/)
+void CPart::SetHairpinProperty(COperationRecorder& recorder, int begin, int end, int type)
 {
-    NotImplementedWarn("CPart::SetHairpinProperty", __FILE__, __LINE__);
+    if (m_pManager != nullptr)
+        m_pManager->SetHairpinProperty(recorder, begin, end, type);
 }
 
-void CPart::SetDynamicSymbolVelocity(COperationRecorder& /*recorder*/, int /*velocity*/, int /*symbolType*/)
+void CPart::SetDynamicSymbolVelocity(COperationRecorder& recorder, int velocity, int symbolType)
 {
-    NotImplementedWarn("CPart::SetDynamicSymbolVelocity", __FILE__, __LINE__);
+    if (m_pManager != nullptr)
+        m_pManager->SetDynamicSymbolVelocity(recorder, velocity, symbolType);
 }
 
-void CPart::SetSlurProperty(COperationRecorder& /*recorder*/, int /*first*/, int /*second*/)
+void CPart::SetSlurProperty(COperationRecorder& recorder, int first, int second)
 {
-    NotImplementedWarn("CPart::SetSlurProperty", __FILE__, __LINE__);
+    if (m_pManager != nullptr)
+        m_pManager->SetSlurProperty(recorder, first, second != 0);
 }
 
-void CPart::SetTempoValue(COperationRecorder& /*recorder*/, int /*tempo*/, int /*tempoWordType*/)
+void CPart::SetTempoValue(COperationRecorder& recorder, int tempo, int tempoWordType)
 {
-    NotImplementedWarn("CPart::SetTempoValue", __FILE__, __LINE__);
+    if (m_pManager != nullptr)
+        m_pManager->SetTempoValue(recorder, tempo, tempoWordType);
 }
 
 void CPart::SetTrillProperty(COperationRecorder& recorder, int value)
@@ -237,28 +243,24 @@ void CPart::SetArpeggioProperty(COperationRecorder& recorder, int spread)
         m_pManager->SetArpeggioProperty(recorder, spread);
 }
 
-bool CPart::RemoveRubatoMarks(COperationRecorder& /*recorder*/)
+bool CPart::RemoveRubatoMarks(COperationRecorder& recorder)
 {
-    NotImplementedWarn("CPart::RemoveRubatoMarks", __FILE__, __LINE__);
-    return false;
+    return m_pManager != nullptr && m_pManager->RemoveRubatoMarks(recorder);
 }
 
-bool CPart::SmoothTempo(COperationRecorder& /*recorder*/, int /*factor*/)
+bool CPart::SmoothTempo(COperationRecorder& recorder, double factor)
 {
-    NotImplementedWarn("CPart::SmoothTempo", __FILE__, __LINE__);
-    return false;
+    return m_pManager != nullptr && m_pManager->SmoothTempo(recorder, factor);
 }
 
-bool CPart::ResetVelocities(COperationRecorder& /*recorder*/)
+bool CPart::ResetVelocities(COperationRecorder& recorder)
 {
-    NotImplementedWarn("CPart::ResetVelocities", __FILE__, __LINE__);
-    return false;
+    return m_pManager != nullptr && m_pManager->ResetVelocities(recorder);
 }
 
-bool CPart::SmoothVelocity(COperationRecorder& /*recorder*/, int /*factor*/)
+bool CPart::SmoothVelocity(COperationRecorder& recorder, double factor)
 {
-    NotImplementedWarn("CPart::SmoothVelocity", __FILE__, __LINE__);
-    return false;
+    return m_pManager != nullptr && m_pManager->SmoothVelocity(recorder, factor);
 }
 
 } // namespace ov

@@ -282,9 +282,10 @@ public:
 
     // --- Score-wide edits run on every part (ScoreWideEdit.cpp) ---
     //
-    // Each runs a part's operation of the system manager on every part; until
-    // those are built they print the not-implemented warning, change nothing
-    // and answer false.
+    // Each runs a part's operation of the system manager on every part, in
+    // order; those with a step of their own ("Edit tempo", "Change
+    // velocity", the property steps) open it around the loop. Those that
+    // answer say whether any part changed.
 
     void ApplyAccelerandoPercents(COperationRecorder& recorder, int startPercent, int endPercent, int subKind);
     void ApplyCrescendoPermille(COperationRecorder& recorder, int begin, int end, int type);
@@ -297,9 +298,10 @@ public:
     void ApplyDurationParam(COperationRecorder& recorder, int param, int value, bool stems, bool rests);
     void ApplyTupletText(COperationRecorder& recorder, int actual, int normal, const CString& text);
     bool RemoveRubatoMarks(COperationRecorder& recorder);
-    bool SmoothTempo(COperationRecorder& recorder, int factor);
+    // The factor lies strictly between 0 and 1.
+    bool SmoothTempo(COperationRecorder& recorder, double factor);
     bool ResetVelocities(COperationRecorder& recorder);
-    bool SmoothVelocities(COperationRecorder& recorder, int factor);
+    bool SmoothVelocities(COperationRecorder& recorder, double factor);
     bool AlignChunks(COperationRecorder& recorder, DWORD kind);
     bool AutoBeamSelectedMeasures(COperationRecorder& recorder);
     bool RespaceSelectedSystems(COperationRecorder& recorder);

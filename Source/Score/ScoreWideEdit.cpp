@@ -10,37 +10,65 @@
 
 namespace ov {
 
-void CScore::ApplyAccelerandoPercents(COperationRecorder& /*recorder*/,
-                                      int /*startPercent*/,
-                                      int /*endPercent*/,
-                                      int /*subKind*/)
+namespace {
+
+// The steps the score-wide edits run in.
+constexpr UINT kScoreWideDynamicsStep = 44104;
+constexpr UINT kScoreWideSlurStep = 44105;
+constexpr UINT kScoreWideAccelerandoStep = 44108;
+constexpr UINT kScoreWideDynamicSymbolStep = 44109;
+constexpr UINT kScoreWideTempoStep = 44111;
+constexpr UINT kScoreWideVelocityStep = 44130;
+constexpr UINT kScoreWideEditTempoStep = 63503;
+
+} // namespace
+
+void CScore::ApplyAccelerandoPercents(COperationRecorder& recorder, int startPercent, int endPercent, int subKind)
 {
-    NotImplementedWarn("CScore::ApplyAccelerandoPercents", __FILE__, __LINE__);
+    recorder.Begin(kScoreWideAccelerandoStep);
+    for (CPart* part : m_parts)
+        part->SetAccelerandoProperty(recorder, startPercent, endPercent, subKind);
+    recorder.End();
 }
 
-void CScore::ApplyCrescendoPermille(COperationRecorder& /*recorder*/, int /*begin*/, int /*end*/, int /*type*/)
+void CScore::ApplyCrescendoPermille(COperationRecorder& recorder, int begin, int end, int type)
 {
-    NotImplementedWarn("CScore::ApplyCrescendoPermille", __FILE__, __LINE__);
+    recorder.Begin(kScoreWideDynamicsStep);
+    for (CPart* part : m_parts)
+        part->SetCrescendoProperty(recorder, begin, end, type);
+    recorder.End();
 }
 
-void CScore::ApplyHairpinPermille(COperationRecorder& /*recorder*/, int /*begin*/, int /*end*/, int /*type*/)
+void CScore::ApplyHairpinPermille(COperationRecorder& recorder, int begin, int end, int type)
 {
-    NotImplementedWarn("CScore::ApplyHairpinPermille", __FILE__, __LINE__);
+    recorder.Begin(kScoreWideDynamicsStep);
+    for (CPart* part : m_parts)
+        part->SetHairpinProperty(recorder, begin, end, type);
+    recorder.End();
 }
 
-void CScore::ApplyDynamicVelocity(COperationRecorder& /*recorder*/, int /*velocity*/, int /*symbolType*/)
+void CScore::ApplyDynamicVelocity(COperationRecorder& recorder, int velocity, int symbolType)
 {
-    NotImplementedWarn("CScore::ApplyDynamicVelocity", __FILE__, __LINE__);
+    recorder.Begin(kScoreWideDynamicSymbolStep);
+    for (CPart* part : m_parts)
+        part->SetDynamicSymbolVelocity(recorder, velocity, symbolType);
+    recorder.End();
 }
 
-void CScore::ApplySlurExtension(COperationRecorder& /*recorder*/, int /*first*/, int /*second*/)
+void CScore::ApplySlurExtension(COperationRecorder& recorder, int first, int second)
 {
-    NotImplementedWarn("CScore::ApplySlurExtension", __FILE__, __LINE__);
+    recorder.Begin(kScoreWideSlurStep);
+    for (CPart* part : m_parts)
+        part->SetSlurProperty(recorder, first, second);
+    recorder.End();
 }
 
-void CScore::ApplyTempoValue(COperationRecorder& /*recorder*/, int /*tempo*/, int /*tempoWordType*/)
+void CScore::ApplyTempoValue(COperationRecorder& recorder, int tempo, int tempoWordType)
 {
-    NotImplementedWarn("CScore::ApplyTempoValue", __FILE__, __LINE__);
+    recorder.Begin(kScoreWideTempoStep);
+    for (CPart* part : m_parts)
+        part->SetTempoValue(recorder, tempo, tempoWordType);
+    recorder.End();
 }
 
 void CScore::ApplyTrillValue(COperationRecorder& recorder, int value)
@@ -57,13 +85,12 @@ void CScore::ApplyArpeggioValue(COperationRecorder& recorder, int value)
         GetPart(index)->SetArpeggioProperty(recorder, value);
 }
 
-void CScore::ApplyDurationParam(COperationRecorder& /*recorder*/,
-                                int /*param*/,
-                                int /*value*/,
-                                bool /*stems*/,
-                                bool /*rests*/)
+void CScore::ApplyDurationParam(COperationRecorder& recorder, int param, int value, bool stems, bool rests)
 {
-    NotImplementedWarn("CScore::ApplyDurationParam", __FILE__, __LINE__);
+    for (CPart* part : m_parts) {
+        if (CSystemManager* manager = part->GetSystemManager())
+            manager->SetVoiceParam(recorder, param, value, stems, rests);
+    }
 }
 
 void CScore::ApplyTupletText(COperationRecorder& recorder, int actual, int normal, const CString& text)
@@ -72,28 +99,44 @@ void CScore::ApplyTupletText(COperationRecorder& recorder, int actual, int norma
         GetPart(index)->SetTupletText(recorder, actual, normal, text);
 }
 
-bool CScore::RemoveRubatoMarks(COperationRecorder& /*recorder*/)
+bool CScore::RemoveRubatoMarks(COperationRecorder& recorder)
 {
-    NotImplementedWarn("CScore::RemoveRubatoMarks", __FILE__, __LINE__);
-    return false;
+    bool changed = false;
+    recorder.Begin(kScoreWideEditTempoStep);
+    for (CPart* part : m_parts)
+        changed = part->RemoveRubatoMarks(recorder) || changed;
+    recorder.End();
+    return changed;
 }
 
-bool CScore::SmoothTempo(COperationRecorder& /*recorder*/, int /*factor*/)
+bool CScore::SmoothTempo(COperationRecorder& recorder, double factor)
 {
-    NotImplementedWarn("CScore::SmoothTempo", __FILE__, __LINE__);
-    return false;
+    bool changed = false;
+    recorder.Begin(kScoreWideEditTempoStep);
+    for (CPart* part : m_parts)
+        changed = part->SmoothTempo(recorder, factor) || changed;
+    recorder.End();
+    return changed;
 }
 
-bool CScore::ResetVelocities(COperationRecorder& /*recorder*/)
+bool CScore::ResetVelocities(COperationRecorder& recorder)
 {
-    NotImplementedWarn("CScore::ResetVelocities", __FILE__, __LINE__);
-    return false;
+    bool changed = false;
+    recorder.Begin(kScoreWideVelocityStep);
+    for (CPart* part : m_parts)
+        changed = part->ResetVelocities(recorder) || changed;
+    recorder.End();
+    return changed;
 }
 
-bool CScore::SmoothVelocities(COperationRecorder& /*recorder*/, int /*factor*/)
+bool CScore::SmoothVelocities(COperationRecorder& recorder, double factor)
 {
-    NotImplementedWarn("CScore::SmoothVelocities", __FILE__, __LINE__);
-    return false;
+    bool changed = false;
+    recorder.Begin(kScoreWideVelocityStep);
+    for (CPart* part : m_parts)
+        changed = part->SmoothVelocity(recorder, factor) || changed;
+    recorder.End();
+    return changed;
 }
 
 bool CScore::AlignChunks(COperationRecorder& /*recorder*/, DWORD /*kind*/)
@@ -102,10 +145,14 @@ bool CScore::AlignChunks(COperationRecorder& /*recorder*/, DWORD /*kind*/)
     return false;
 }
 
-bool CScore::AutoBeamSelectedMeasures(COperationRecorder& /*recorder*/)
+bool CScore::AutoBeamSelectedMeasures(COperationRecorder& recorder)
 {
-    NotImplementedWarn("CScore::AutoBeamSelectedMeasures", __FILE__, __LINE__);
-    return false;
+    bool beamed = false;
+    for (CPart* part : m_parts) {
+        if (CSystemManager* manager = part->GetSystemManager())
+            beamed = manager->AutoBeamSelected(recorder) || beamed;
+    }
+    return beamed;
 }
 
 bool CScore::RespaceSelectedSystems(COperationRecorder& recorder)
@@ -123,14 +170,20 @@ void CScore::DeleteEmptyOssiaStaves(COperationRecorder& /*recorder*/)
     NotImplementedWarn("CScore::DeleteEmptyOssiaStaves", __FILE__, __LINE__);
 }
 
-void CScore::SetTextStyleAll(COperationRecorder& /*recorder*/, int /*style*/)
+void CScore::SetTextStyleAll(COperationRecorder& recorder, int style)
 {
-    NotImplementedWarn("CScore::SetTextStyleAll", __FILE__, __LINE__);
+    for (CPart* part : m_parts) {
+        if (CSystemManager* manager = part->GetSystemManager())
+            manager->SetTextStyle(recorder, style);
+    }
 }
 
-void CScore::SetSelectedTextStyle(COperationRecorder& /*recorder*/, int /*style*/)
+void CScore::SetSelectedTextStyle(COperationRecorder& recorder, int style)
 {
-    NotImplementedWarn("CScore::SetSelectedTextStyle", __FILE__, __LINE__);
+    for (CPart* part : m_parts) {
+        if (CSystemManager* manager = part->GetSystemManager())
+            manager->SetSelectedTextStyle(recorder, style);
+    }
 }
 
 void CScore::RestackAll()
@@ -141,7 +194,8 @@ void CScore::RestackAll()
 
 void CScore::UnmarkAll()
 {
-    NotImplementedWarn("CScore::UnmarkAll", __FILE__, __LINE__);
+    for (CPart* part : m_parts)
+        part->UnmarkAll();
 }
 
 } // namespace ov

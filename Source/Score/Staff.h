@@ -23,6 +23,7 @@ class CENFWriter;
 class CMeasure;
 class CMidiInstrument;
 class CMidiInstrumentList;
+class CNoteChunk;
 class CNoteRecord;
 class COperationRecorder;
 class CPasteAssociationsMap;
@@ -204,6 +205,15 @@ public:
     void SetTupletText(COperationRecorder& recorder, int first, int second, const CString& text);
     // The arpeggio of every vertical event takes the spread, recorded.
     void SetArpeggioProperty(COperationRecorder& recorder, int spread);
+    // Every accelerando of the kind takes the start and end percentages;
+    // every crescendo (hairpin) of the type (1 crescendo, 2 decrescendo)
+    // the begin and end per-mille values.
+    void SetAccelerandoProperty(COperationRecorder& recorder, int startPercent, int endPercent, int subKind);
+    void SetCrescendoProperty(COperationRecorder& recorder, int begin, int end, int type);
+    void SetHairpinProperty(COperationRecorder& recorder, int begin, int end, int type);
+    // Every slur takes the lengthening of its last note (value, and whether
+    // it is on).
+    void SetSlurProperty(COperationRecorder& recorder, int value, bool on);
     // The fitting after recognition, in list order: every trill runs
     // FitTrill, every tuplet FitTuplet; other spans are left alone.
     void RefreshTrillsAndTuplets();
@@ -368,6 +378,27 @@ public:
     // On a copy of the list: every span rebuilds its pieces and is deleted
     // when it has none.
     void RebuildSpansDeletingBroken(COperationRecorder& recorder);
+
+    // --- Edits handed to every measure (StaffForwarders.cpp) ---
+    // Each runs the measure's forwarder of the same job on every measure.
+    void MoveSelectedVoicesAll(COperationRecorder& recorder, int steps, int staves);
+    void SetHeadShapeAll(COperationRecorder& recorder, const CNoteChunk* model, int shape);
+    void SetOfKindAll(COperationRecorder& recorder, DWORD kind, bool selectedOnly, int value);
+    // Dynamic symbols (tempo words) of the type take the velocity (tempo).
+    void SetDynamicVelocityAll(COperationRecorder& recorder, int velocity, int type);
+    void SetTempoValueAll(COperationRecorder& recorder, int tempo, int type);
+    // The parameter on every note stem (with stems) and rest (with rests).
+    void SetStemParamAll(COperationRecorder& recorder, int param, int value, bool stems, bool rests);
+    // Velocity 85 on every vertical event whose mean velocity differs; true
+    // when one changed.
+    bool ResetVelocities(COperationRecorder& recorder);
+    // The selected note stems lose their articulations and slurs, or set
+    // one articulation (CArticulationSet::EKind) above or below.
+    void ClearSelectedArticulations(COperationRecorder& recorder);
+    void SetSelectedArticulation(COperationRecorder& recorder, int kind, bool above);
+    // Every span data moves to the other staff and every measure's chunks
+    // into the other staff's measure of the same column (not recorded).
+    void MoveContentsTo(CStaff& other);
 
     // --- Chains along the staff (StaffChains.cpp) ---
     // Walks the measures with the key signature that started last: a

@@ -3,10 +3,7 @@
 
 #include "Score/Staff.h"
 
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
-#include "Score/ScoreKind.h"
 #include "Score/Spans/LongChunkData.h"
 
 #include <algorithm>
@@ -16,22 +13,6 @@
 namespace ov {
 
 namespace {
-
-// Every note stem of the measure, collected first: the visit may change
-// what the measure lists.
-std::vector<CStemChunk*> StaffPassesStemsOf(const CMeasure& measure)
-{
-    std::vector<CVerticalEventChunk*> events;
-    measure.CollectVerticalEvents(events);
-    std::vector<CStemChunk*> stems;
-    for (const CVerticalEventChunk* event : events) {
-        for (int slot = 0; slot < CVerticalEventChunk::kVoiceCount; ++slot) {
-            if (auto* stem = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(slot)))
-                stems.push_back(stem);
-        }
-    }
-    return stems;
-}
 
 bool StaffPassesIsListed(const CScoreObjectList& list, const CScoreObject* object)
 {
@@ -204,10 +185,8 @@ bool CStaff::RemoveRubatoMarks(COperationRecorder& recorder)
 {
     bool changed = false;
     for (CMeasure* measure : m_measures) {
-        if (measure != nullptr && measure->HasChunkOfKind(MakeKind("temr"))) {
-            measure->DeleteChunksOfKind(recorder, MakeKind("temr"), false);
-            changed = true;
-        }
+        if (measure != nullptr)
+            changed = measure->DeleteTempoRubato(recorder) || changed;
     }
     return changed;
 }
@@ -215,22 +194,16 @@ bool CStaff::RemoveRubatoMarks(COperationRecorder& recorder)
 void CStaff::RepairTiesAll(COperationRecorder& recorder)
 {
     for (CMeasure* measure : m_measures) {
-        if (measure == nullptr)
-            continue;
-        for (CStemChunk* stem : StaffPassesStemsOf(*measure))
-            stem->RepairTies(recorder);
+        if (measure != nullptr)
+            measure->RepairTiesAll(recorder);
     }
 }
 
 void CStaff::RestackAll()
 {
     for (CMeasure* measure : m_measures) {
-        if (measure == nullptr)
-            continue;
-        std::vector<CVerticalEventChunk*> events;
-        measure->CollectVerticalEvents(events);
-        for (CVerticalEventChunk* event : events)
-            event->Restack();
+        if (measure != nullptr)
+            measure->RestackAll();
     }
 }
 

@@ -145,19 +145,8 @@ void CStaff::ToggleSelectedHalfBeams(COperationRecorder& recorder)
 void CStaff::SwapColumnsAll(COperationRecorder& recorder)
 {
     for (CMeasure* measure : std::vector<CMeasure*>(m_measures)) {
-        if (measure == nullptr)
-            continue;
-        std::vector<CVerticalEventChunk*> events;
-        measure->CollectVerticalEvents(events);
-        for (CVerticalEventChunk* event : events) {
-            bool selected = false;
-            for (int slot = 0; slot < CVerticalEventChunk::kVoiceCount; ++slot) {
-                const CChunk* voice = event->GetVoiceChunk(slot);
-                selected = selected || (voice != nullptr && voice->IsSelected());
-            }
-            if (selected)
-                event->SwapColumns(recorder);
-        }
+        if (measure != nullptr)
+            measure->SwapColumnsAll(recorder);
     }
 }
 

@@ -3,11 +3,15 @@
 
 #include "Score/Staff.h"
 
-#include "Score/Chunks/ArpeggioChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
+#include "Score/ScoreKind.h"
+#include "Score/Spans/AccelerandoChunkData.h"
+#include "Score/Spans/RelativeDynamicChunkData.h"
+#include "Score/Spans/SlurChunkData.h"
 #include "Score/Spans/TrillChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
+
+#include <vector>
 
 namespace ov {
 
@@ -34,16 +38,57 @@ void CStaff::SetTupletText(COperationRecorder& recorder, int first, int second, 
 void CStaff::SetArpeggioProperty(COperationRecorder& recorder, int spread)
 {
     for (CMeasure* measure : m_measures) {
-        if (measure == nullptr)
-            continue;
-        for (CScoreObject* object : measure->GetChunks()) {
-            auto* event = dynamic_cast<CVerticalEventChunk*>(object);
-            auto* arpeggio = event != nullptr ? dynamic_cast<CArpeggioChunk*>(event->GetArpeggio()) : nullptr;
-            // A chain passes the spread along: its later members have it.
-            if (arpeggio != nullptr && arpeggio->GetSpread() != spread)
-                CArpeggioChunk::SetSpreadRecorded(*arpeggio, recorder, spread);
-        }
+        if (measure != nullptr)
+            measure->SetArpeggioProperty(recorder, spread);
     }
+}
+
+namespace {
+
+// The spans of the class (and kind) in list order, on a copy: a recorded
+// change may rebuild the list.
+template <typename Span>
+std::vector<Span*> StaffSpanPropertiesOf(const CScoreObjectList& spans, DWORD kind)
+{
+    std::vector<Span*> found;
+    for (CScoreObject* object : spans) {
+        auto* span = dynamic_cast<Span*>(object);
+        if (span != nullptr && object->GetKind() == kind)
+            found.push_back(span);
+    }
+    return found;
+}
+
+} // namespace
+
+void CStaff::SetAccelerandoProperty(COperationRecorder& recorder, int startPercent, int endPercent, int subKind)
+{
+    for (CAccelerandoChunkData* span : StaffSpanPropertiesOf<CAccelerandoChunkData>(m_spanData, MakeKind("acc-"))) {
+        if (span->GetSubType() == subKind)
+            span->SetStartEndPercent(recorder, startPercent, endPercent);
+    }
+}
+
+void CStaff::SetCrescendoProperty(COperationRecorder& recorder, int begin, int end, int type)
+{
+    for (auto* span : StaffSpanPropertiesOf<CRelativeDynamicChunkData>(m_spanData, MakeKind("cre-"))) {
+        if (span->GetSubType() == type)
+            span->SetBeginEndPermille(recorder, begin, end);
+    }
+}
+
+void CStaff::SetHairpinProperty(COperationRecorder& recorder, int begin, int end, int type)
+{
+    for (auto* span : StaffSpanPropertiesOf<CRelativeDynamicChunkData>(m_spanData, MakeKind("dyn-"))) {
+        if (span->GetSubType() == type)
+            span->SetBeginEndPermille(recorder, begin, end);
+    }
+}
+
+void CStaff::SetSlurProperty(COperationRecorder& recorder, int value, bool on)
+{
+    for (CSlurChunkData* slur : StaffSpanPropertiesOf<CSlurChunkData>(m_spanData, MakeKind("slu-")))
+        slur->SetSlurExtendDuration(recorder, value, on);
 }
 
 void CStaff::RefreshTrillsAndTuplets()

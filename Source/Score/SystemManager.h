@@ -30,6 +30,7 @@
 
 #include <array>
 #include <climits>
+#include <map>
 #include <vector>
 
 namespace ov {
@@ -231,6 +232,54 @@ public:
     void SyncMidiLock();
     // Each listed column takes the line gap (its value 0).
     void SetLineGap(COperationRecorder& recorder, const std::vector<CSystem*>& systems, int value);
+    // "Beam notes": every staff with a selected stem takes its selected
+    // stems out of their beam when they all were in one; otherwise it beams
+    // them voice by voice, main notes first, then grace notes. Then beams
+    // of one stem are dissolved and spans left without pieces deleted.
+    void BeamNotes(COperationRecorder& recorder);
+    // The span properties of one kind, in every staff.
+    void SetAccelerandoProperty(COperationRecorder& recorder, int startPercent, int endPercent, int subKind);
+    void SetCrescendoProperty(COperationRecorder& recorder, int begin, int end, int type);
+    void SetHairpinProperty(COperationRecorder& recorder, int begin, int end, int type);
+    void SetSlurProperty(COperationRecorder& recorder, int value, bool on);
+    // Every dynamic symbol (tempo word) of the kind takes the velocity
+    // (tempo).
+    void SetDynamicSymbolVelocity(COperationRecorder& recorder, int velocity, int symbolKind);
+    void SetTempoValue(COperationRecorder& recorder, int tempo, int wordKind);
+    // The parameter on every note stem (with notes) and rest (with rests).
+    void SetVoiceParam(COperationRecorder& recorder, int param, int value, bool notes, bool rests);
+    // The selected stems of every staff.
+    void SetSelectedArticulation(COperationRecorder& recorder, int kind, bool above);
+    void ClearSelectedArticulations(COperationRecorder& recorder);
+    void ClearSelectedPermanentVoices(COperationRecorder& recorder);
+    // Every selected note stem flips; true when one did.
+    bool ResetSelectedStemLengths(COperationRecorder& recorder);
+    void ToggleSelectedHalfBeams(COperationRecorder& recorder);
+    void SplitSelectedChords(COperationRecorder& recorder);
+    void SwapColumns(COperationRecorder& recorder);
+    // True when any staff changed something.
+    bool ResetVelocities(COperationRecorder& recorder);
+    bool SmoothVelocity(COperationRecorder& recorder, double factor);
+    bool SmoothTempo(COperationRecorder& recorder, double factor);
+    bool RemoveRubatoMarks(COperationRecorder& recorder);
+    // Every span whose markers stand in another staff follows them.
+    void FollowStaffAll(COperationRecorder& recorder);
+    void LayoutSpans();
+    void CopyLeadingLayout(COperationRecorder& recorder);
+    // Every text chunk of every column (every selected one) takes the
+    // style; every text's style follows the map (after styles were merged).
+    void SetTextStyle(COperationRecorder& recorder, int style);
+    void SetSelectedTextStyle(COperationRecorder& recorder, int style);
+    void RemapTextStyles(COperationRecorder& recorder, const std::map<int, int>& styles);
+    // Every measure recognised from a page (page index not -1) moves its
+    // page index by the count (not recorded).
+    void ShiftPageIndex(int count);
+    // Clears the marks of every measure and its chunks, of the barlines and
+    // time signatures of the columns and of every span with its pieces.
+    void ClearMarks();
+    // "Apply auto beams": every measure of a normal staff selected as a
+    // whole is beamed again; true when one was.
+    bool AutoBeamSelected(COperationRecorder& recorder);
 
     // --- Grand staves (SystemManagerGrandStaff.cpp) ---
     // The staff across the brace (grouping bit 0x100 on both): the one
