@@ -4,14 +4,12 @@
 #include "Score/Part.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
-#include "Score/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PartOperations.h"
 #include "Score/Progress.h"
 #include "Score/Score.h"
 #include "Score/Staff.h"
 #include "Score/StaffGroupTable.h"
-#include "Score/System.h"
 #include "Score/SystemManager.h"
 
 namespace ov {
@@ -95,18 +93,7 @@ void CPart::AppendPart(CPart& other, bool fromBottom)
         return;
     // Recognition page indices of the other part count from its first page
     // image, which goes behind this part's images.
-    const int shift = static_cast<int>(m_pageImages.size());
-    for (int column = 0; column < source->GetSystemCount(); ++column) {
-        const CSystem* system = source->GetSystem(column);
-        for (int row = 0; row < system->GetMeasureCount(); ++row) {
-            CMeasure* measure = system->GetMeasure(row);
-            if (measure == nullptr || !measure->GetRecogRect().HasPage())
-                continue;
-            const CRecogRect& rect = measure->GetRecogRect();
-            measure->SetRecogRect(CRecogRect(rect.GetLeft(), rect.GetTop(), rect.GetRight(), rect.GetBottom(),
-                                             rect.GetPage() + shift));
-        }
-    }
+    source->ShiftPageIndex(static_cast<int>(m_pageImages.size()));
     for (SPageImageRef& image : other.m_pageImages)
         m_pageImages.push_back(std::move(image));
     other.m_pageImages.clear();
