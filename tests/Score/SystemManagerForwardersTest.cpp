@@ -16,6 +16,9 @@
 #include "Score/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/ScoreTestSupport.h"
+#include "Score/Spans/DynamicCommonChunkData.h"
+#include "Score/Spans/RelativeDynamicChunkData.h"
+#include "Score/Spans/SlurChunkData.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +31,8 @@ namespace {
 
 // Two staves by two columns; every measure holds a note column (a quarter
 // stem with one head), a rest column, dynamic symbols of types 5 and 6,
-// tempo words of types 2 and 3 and a rubato mark.
+// tempo words of types 2 and 3 and a rubato mark; every staff has a
+// crescendo and a decrescendo, a hairpin and a slur across both columns.
 class SystemManagerForwardersScore {
 public:
     SystemManagerForwardersScore() : grid(2, 2)
@@ -38,7 +42,27 @@ public:
         for (int row = 0; row < 2; ++row) {
             for (int column = 0; column < 2; ++column)
                 Fill(*grid.At(row, column));
+            CMeasure& first = *grid.At(row, 0);
+            CMeasure& second = *grid.At(row, 1);
+            EXPECT_NE(CreateCrescendoSpan(direct, first, 0x1000, second, 0x1000, 1), nullptr);
+            EXPECT_NE(CreateCrescendoSpan(direct, first, 0x2000, second, 0x2000, 2), nullptr);
+            EXPECT_NE(CreateHairpinSpan(direct, first, 0x1000, second, 0x3000, 1), nullptr);
+            EXPECT_NE(CSlurChunkData::CreateSlur(direct, first, 0x0FFF, second, 0x1001), nullptr);
         }
+    }
+
+    template <typename Span>
+    std::vector<Span*> Spans(const char (&kind)[5]) const
+    {
+        std::vector<Span*> found;
+        for (int row = 0; row < 2; ++row) {
+            for (CScoreObject* object : grid.grid->GetStaff(row)->GetSpanData()) {
+                if (object->GetKind() == MakeKind(kind))
+                    found.push_back(dynamic_cast<Span*>(object));
+            }
+        }
+        EXPECT_EQ(found.size(), std::string(kind) == "cre-" ? 4u : 2u) << kind;
+        return found;
     }
 
     template <typename Chunk>
@@ -143,6 +167,24 @@ std::vector<SystemManagerForwardersCase> SystemManagerForwardersCases()
                   EXPECT_EQ(rest->GetParam(CDurationChunk::kParamFermata), 1);
               for (const CStemChunk* stem : s.Stems())
                   EXPECT_EQ(stem->GetParam(CDurationChunk::kParamFermata), 0);
+          } },
+        { "CrescendoValuesOfOneType",
+          [](Score& s, COperationRecorder& r) { s.grid.score.ApplyCrescendoPermille(r, 500, 900, 2); },
+          [](const Score& s) {
+              for (const CRelativeDynamicChunkData* span : s.Spans<CRelativeDynamicChunkData>("cre-")) {
+                  EXPECT_EQ(span->GetBeginPermille() == 500, span->GetSubType() == 2);
+                  EXPECT_EQ(span->GetEndPermille() == 900, span->GetSubType() == 2);
+              }
+              for (const CRelativeDynamicChunkData* span : s.Spans<CRelativeDynamicChunkData>("dyn-"))
+                  EXPECT_NE(span->GetBeginPermille(), 500) << "hairpins are a family of their own";
+          } },
+        { "SlurLengthening",
+          [](Score& s, COperationRecorder& r) { s.grid.score.ApplySlurExtension(r, 3, 1); },
+          [](const Score& s) {
+              for (const CSlurChunkData* slur : s.Spans<CSlurChunkData>("slu-")) {
+                  EXPECT_EQ(slur->GetExtendDuration(), 3);
+                  EXPECT_FALSE(slur->IsExtendDurationOff());
+              }
           } },
         { "RubatoMarksGo",
           [](Score& s, COperationRecorder& r) {
