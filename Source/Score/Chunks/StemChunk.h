@@ -344,7 +344,10 @@ public:
     SDrawing GetDrawing(const CChunkBox& box, DWORD stateFlags, int lineSpacing) const;
     // The stem's own box draws GetDrawing (line, flags and strokes, marks,
     // dots); the marks boxes draw nothing. With extra set the heads draw
-    // their boxes of the row too.
+    // their boxes of the row too. An unbeamed chord wholly in the staff
+    // above or below is joined by a line to the previous and the next chord
+    // of its voice in the measure that lie in their own staff (document
+    // setting 8248 chooses a solid or dotted line).
     void Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFlags, int extra) override;
 
     // --- Palette answers (StemChunkEdit.cpp) ---

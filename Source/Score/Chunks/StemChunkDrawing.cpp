@@ -1,13 +1,16 @@
 // CStemChunk: what the stem's box draws through the page view's drawing
 // context: the stem line with its flags and tremolo strokes, the marks and
-// fermata stacked beside it, the heads on request and the dots.
+// fermata stacked beside it, the heads on request, the dots and the lines
+// that join a chord voiced in the staff above or below to its neighbours.
 
 #include "Score/Chunks/StemChunk.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
+#include "Resources/PropertiesOwner.h"
+#include "Score/Measure.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/RecordPool.h"
+#include "Score/Score.h"
 #include "Score/Spans/BeamChunkData.h"
 
 #include <cstdlib>
@@ -21,9 +24,55 @@ constexpr int kStemDrawMarksGap = 3;
 // Drawn for a stem in a beam of several stems: no flags.
 constexpr int kStemDrawBeamedValue = 4;
 
+// Document setting: the line style of a chord voiced across staves.
+constexpr UINT kStemDrawConnectorSetting = 8248;
+// A staff-change line keeps this far (two steps) off the chords it joins.
+constexpr int kStemDrawConnectorGap = 512;
+
 bool StemDrawIsMarksBox(const CChunkBox& box)
 {
     return (box.GetFlags() & (CChunkBox::kMarksAbove | CChunkBox::kMarksBelow)) != 0;
+}
+
+int StemDrawConnectorStyle(const CStemChunk& stem)
+{
+    const CMeasure* measure = stem.GetMeasure();
+    const CScore* score = measure != nullptr ? measure->GetScore() : nullptr;
+    const IPropertiesOwner* settings = score != nullptr ? score->GetDocumentProperties() : nullptr;
+    return settings != nullptr ? settings->GetOptionInt(kStemDrawConnectorSetting)
+                               : CScoreDrawContext::kConnectorSolid;
+}
+
+// The lines from a chord wholly in the staff above or below to the previous
+// and next chord of its voice in the measure that lie wholly in their own
+// staff: from the earlier box's right edge to the later box's left edge, at
+// each end the box edge facing the other chord moved two steps toward it.
+void StemDrawStaffChangeLines(CScoreDrawContext& dc, const CStemChunk& stem, const CChunkBox& box)
+{
+    const CMeasure* measure = stem.GetMeasure();
+    if (measure == nullptr)
+        return;
+    const bool above = stem.IsOnStaffAbove();
+    const CRect& own = box.GetRect();
+    const int ownY = above ? own.top - kStemDrawConnectorGap : own.bottom + kStemDrawConnectorGap;
+    const int style = StemDrawConnectorStyle(stem);
+    for (const int direction : { -1, 1 }) {
+        const auto* neighbour = dynamic_cast<const CStemChunk*>(
+            direction < 0 ? measure->FindPreviousInVoice(&stem, stem.GetVoice())
+                          : measure->FindNextInVoice(&stem, stem.GetVoice()));
+        if (neighbour == nullptr || !neighbour->IsOnOwnStaff())
+            continue;
+        // A stem's first box in a row is its own (the marks boxes follow).
+        const CChunkBox* other = neighbour->FindBox(box.GetRow());
+        if (other == nullptr)
+            continue;
+        const CRect& rect = other->GetRect();
+        const int otherY = above ? rect.bottom + kStemDrawConnectorGap : rect.top - kStemDrawConnectorGap;
+        if (direction < 0)
+            dc.DrawConnector(rect.right, otherY, own.left, ownY, style, stem.GetVoice());
+        else
+            dc.DrawConnector(own.right, ownY, rect.left, otherY, style, stem.GetVoice());
+    }
 }
 
 } // namespace
@@ -86,7 +135,7 @@ void CStemChunk::Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFlags, i
     if (drawing.dots != 0)
         dc.DrawDotsAt(drawing.dotsX, drawing.dots, static_cast<int>(drawing.dotRows.size()), drawing.dotRows.data());
     if (!IsBeamed() && (IsOnStaffAbove() || IsOnStaffBelow()))
-        NotImplementedWarn("lines to the neighbouring chords of a chord in another staff", __FILE__, __LINE__);
+        StemDrawStaffChangeLines(dc, *this, *box);
     dc.EndDraw(1);
 }
 

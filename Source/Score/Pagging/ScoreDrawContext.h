@@ -195,7 +195,7 @@ public:
     COLORREF GetDefaultColour() const { return m_defaultColour; }
     // Pushes pen, brush and text colour of the state colour; EndDraw (n)
     // pops n text colours, n brushes and n pens.
-    void BeginDraw(UINT flags, int voice, COLORREF explicitColour);
+    virtual void BeginDraw(UINT flags, int voice, COLORREF explicitColour);
     void EndDraw(int count);
     void SetDrawColour(COLORREF colour);
     // Style 0 solid, 1 dash, 2 dot.
@@ -290,7 +290,7 @@ public:
     };
     // A slur or tie: the tapered band, S/6 thick (1 below S = 12), clipped
     // to the clip range and 5 pixels around the control points.
-    void DrawSlurCurve(const CurvePoint* points, int clipStart, int clipEnd);
+    virtual void DrawSlurCurve(const CurvePoint* points, int clipStart, int clipEnd);
     // count beams of a segment: length and rise in layout x and 1/256 steps,
     // height the first beam's upper edge (lower edge when upward); further
     // beams 375 (small 187) apart, down or up.
@@ -322,6 +322,14 @@ public:
                              int clipStart, int clipEnd, int lineEndX);
     void DrawOctavaSpan(bool firstSegment, int wordX, int clipStart, int clipEnd, int lineEndX, bool above, int y);
     void DrawNoteGlissando(int firstX, int firstY, int secondX, int secondY, bool dashed, int voice, UINT flags);
+    // Line styles of a staff-change line (document setting 8248).
+    static constexpr int kConnectorSolid = 0;
+    static constexpr int kConnectorDotted = 1;
+    // The line joining a chord voiced in the staff above or below to its
+    // neighbour in its own staff: from (x1, y1) to (x2, y2), layout x and
+    // positions with their row selectors, the thick-stroke width, solid or
+    // dotted, in the colour the drawing began with (the voice's without one).
+    virtual void DrawConnector(int x1, int y1, int x2, int y2, int lineStyle, int voice);
     // Device pixels; a dash length of 0 or less draws a solid line.
     void DrawDashedLine(int x1, int y1, int x2, int y2, int dash);
     void DrawGlissandoLine(int startX, int startY, int endX, int endY, int clipStart, int clipEnd);

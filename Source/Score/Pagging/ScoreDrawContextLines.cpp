@@ -163,6 +163,17 @@ void CScoreDrawContext::DrawNoteGlissando(int firstX, int firstY, int secondX, i
     PopPens(1);
 }
 
+void CScoreDrawContext::DrawConnector(int x1, int y1, int x2, int y2, int lineStyle, int voice)
+{
+    if (!m_pDC || !GetSelectedRow())
+        return;
+    const COLORREF colour = m_textColourStack.empty() ? GetStateColour(voice, 0, 0) : m_pDC->GetTextColor();
+    PushPen(colour, m_lineWidth, lineStyle == kConnectorDotted ? PS_DOT : PS_SOLID);
+    m_pDC->MoveTo(ToDeviceX(x1), PositionToY(y1));
+    m_pDC->LineTo(ToDeviceX(x2), PositionToY(y2));
+    PopPens(1);
+}
+
 void CScoreDrawContext::DrawDashedLine(int x1, int y1, int x2, int y2, int dash)
 {
     if (!m_pDC)

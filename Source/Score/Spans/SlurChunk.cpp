@@ -3,6 +3,7 @@
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/RecordPool.h"
 #include "Score/ScoreKind.h"
 #include "Score/Spans/LongChunkEnd.h"
@@ -173,6 +174,26 @@ void CSlurChunk::MoveTo(CChunkHitArea* hitArea, int x, int y, COperationRecorder
     default:
         break;
     }
+}
+
+void CSlurChunk::Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFlags, int /*extra*/)
+{
+    const CSlurChunkData* slur = GetSlur();
+    if (box == nullptr || slur == nullptr)
+        return;
+    const CRect& rect = box->GetRect();
+    const ArcCurve curve = slur->GetPieceCurve(*this, rect.left, rect.right, box->GetLineSpacing(), true);
+    DWORD flags = stateFlags | CScoreDrawContext::kStateSlur;
+    if (slur->IsSelected())
+        flags |= CScoreDrawContext::kStateSelected;
+    if (slur->IsHidden())
+        flags |= CScoreDrawContext::kStateHidden;
+    CScoreDrawContext::CurvePoint points[CArcChunkData::kPointCount];
+    for (std::size_t index = 0; index < curve.size(); ++index)
+        points[index] = { curve[index].x, curve[index].y };
+    dc.BeginDraw(flags, slur->GetVoice(), 0);
+    dc.DrawSlurCurve(points, rect.left, rect.right);
+    dc.EndDraw(1);
 }
 
 } // namespace ov

@@ -45,6 +45,10 @@ public:
     void RegisterHitAreas(CChunkHitAreaPool& pool, std::vector<int>& rowHitAreas, CChunkBox* box) override;
     // A drag of one of the four handles (see the implementation).
     void MoveTo(CChunkHitArea* hitArea, int x, int y, COperationRecorder& recorder) override;
+    // The slur's whole curve under the drawing constraints, clipped to the
+    // box's x extent, so that the pieces join into one curve; drawn in the
+    // slur colour, selected or hidden with the slur.
+    void Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFlags, int extra) override;
 };
 
 } // namespace ov

@@ -1,6 +1,7 @@
 #include "Score/Spans/TieChunk.h"
 
 #include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/RecordPool.h"
 #include "Score/ScoreKind.h"
 #include "Score/Spans/TieChunkData.h"
@@ -36,6 +37,20 @@ void CTieChunk::RegisterBoxes(CChunkBoxPool& pool, int xOffset, int /*width*/, s
 
 void CTieChunk::RegisterHitAreas(CChunkHitAreaPool& /*pool*/, std::vector<int>& /*rowHitAreas*/, CChunkBox* /*box*/)
 {
+}
+
+void CTieChunk::Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFlags, int /*extra*/)
+{
+    const CTieChunkData* tie = GetTie();
+    ArcCurve curve;
+    if (box == nullptr || tie == nullptr || !tie->GetRowCurve(*this, *box, curve))
+        return;
+    CScoreDrawContext::CurvePoint points[CArcChunkData::kPointCount];
+    for (std::size_t index = 0; index < curve.size(); ++index)
+        points[index] = { curve[index].x, curve[index].y };
+    dc.BeginDraw(stateFlags, tie->GetVoice(), 0);
+    dc.DrawSlurCurve(points, box->GetRect().left, box->GetRect().right);
+    dc.EndDraw(1);
 }
 
 } // namespace ov

@@ -23,6 +23,10 @@ public:
     // The box of the piece's x extent and the stored heights.
     void RegisterBoxes(CChunkBoxPool& pool, int xOffset, int width, std::vector<int>& rowBoxes) override;
     void RegisterHitAreas(CChunkHitAreaPool& pool, std::vector<int>& rowHitAreas, CChunkBox* box) override;
+    // The curve of the tie's pieces in the box's staff row (a new curve
+    // starts in every row), clipped to the box's x extent, in the caller's
+    // state and the tie's voice. Nothing for a box outside any row.
+    void Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFlags, int extra) override;
 };
 
 } // namespace ov

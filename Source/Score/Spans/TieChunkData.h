@@ -25,6 +25,7 @@
 
 namespace ov {
 
+class CChunkBox;
 class CNoteChunk;
 class CPasteAssociationsMap;
 
@@ -94,6 +95,10 @@ public:
     // closes its row runs on to its edge.
     ArcCurve GetDrawnCurve(const CLongChunk& piece, const CRect& box, int before, int after, int lineSpacing,
                            int rowWidth) const;
+    // The curve the piece draws in the box: the pieces with a box in the
+    // same staff row are measured end to end (their row lengths), the row's
+    // width is that of its measures. False for a box outside any row.
+    bool GetRowCurve(const CLongChunk& piece, const CChunkBox& box, ArcCurve& curve) const;
     // The drawing box of a piece whose measure lies at x: its x extent and
     // the extreme heights of the stored points.
     CRect GetBoxRect(const CLongChunk& piece, int x) const;

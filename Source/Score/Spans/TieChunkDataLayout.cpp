@@ -3,6 +3,9 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Measure.h"
+#include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/RecordPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +18,17 @@ namespace {
 // the stem line, past the whole head on the far side of it.
 constexpr double kTieNearFactor = 0.2;
 constexpr double kTieFarFactor = 1.2;
+
+// The box of the piece in the row, or none.
+const CChunkBox* TieBoxInRow(const CLongChunk& piece, CChunkBoxPool& pool, const CENFStaff* row)
+{
+    for (const int index : piece.GetBoxList()) {
+        const CChunkBox* box = pool.FindRecord(index);
+        if (box != nullptr && box->GetRow() == row)
+            return box;
+    }
+    return nullptr;
+}
 
 CMeasure* TieHeadMeasure(const CNoteChunk* note)
 {
@@ -123,6 +137,38 @@ ArcCurve CTieChunkData::GetDrawnCurve(const CLongChunk& piece, const CRect& box,
         curve[2].x = middle;
     }
     return curve;
+}
+
+bool CTieChunkData::GetRowCurve(const CLongChunk& piece, const CChunkBox& box, ArcCurve& curve) const
+{
+    const CENFStaff* row = box.GetRow();
+    CChunkBoxPool* pool = box.GetPool();
+    if (row == nullptr || pool == nullptr)
+        return false;
+    std::vector<const void*> rows;
+    std::vector<int> widths;
+    std::size_t own = GetPieces().size();
+    for (const CLongChunk* other : GetPieces()) {
+        const CChunkBox* found = other == &piece ? &box : TieBoxInRow(*other, *pool, row);
+        if (found == nullptr)
+            continue;
+        if (other == &piece)
+            own = rows.size();
+        rows.push_back(row);
+        widths.push_back(found->GetRect().Width());
+    }
+    std::vector<int> before;
+    std::vector<int> after;
+    ComputeRowLengths(rows, widths, before, after);
+    int rowWidth = 0;
+    for (const CMeasure* measure : row->GetMeasures()) {
+        if (measure != nullptr)
+            rowWidth += measure->GetWidth();
+    }
+    const bool listed = own < before.size();
+    curve = GetDrawnCurve(piece, box.GetRect(), listed ? before[own] : 0, listed ? after[own] : 0,
+                          row->GetLineSpacing(), rowWidth);
+    return true;
 }
 
 CRect CTieChunkData::GetBoxRect(const CLongChunk& piece, int x) const

@@ -307,6 +307,25 @@ TEST_F(ScoreDrawContextCurvesTest, DashedLines)
     }
 }
 
+TEST_F(ScoreDrawContextCurvesTest, StaffChangeLineIsSolidOrDotted)
+{
+    // A line along the staff's top line.
+    int solid = 0;
+    for (const int style : { CScoreDrawContext::kConnectorSolid, CScoreDrawContext::kConnectorDotted }) {
+        Begin();
+        m_context.DrawConnector(2000, 0x8800800, 20000, 0x8800800, style, 0);
+        const GlyphInk ink = GlyphImage::InkOf(Finish());
+        ASSERT_FALSE(ink.empty) << style;
+        EXPECT_EQ(ink.left, m_context.ToDeviceX(2000)) << style;
+        EXPECT_GE(ink.right, m_context.ToDeviceX(20000) - 1) << style;
+        EXPECT_EQ(ink.top, m_context.PositionToY(0x8800800)) << style;
+        if (style == CScoreDrawContext::kConnectorSolid)
+            solid = ink.count;
+        else
+            EXPECT_LT(ink.count, solid * 3 / 4) << "a dotted line leaves gaps";
+    }
+}
+
 TEST_F(ScoreDrawContextCurvesTest, LinesAndHeadsLeaveInk)
 {
     struct Case {

@@ -9,6 +9,10 @@
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
+#include "Score/Pagging/ChunkMarker.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/RecordingScoreDrawContext.h"
+#include "Score/Pagging/RowBoxesTestSupport.h"
 #include "Score/RecordPool.h"
 #include "Score/ScoreKind.h"
 #include "Score/Spans/ArcTestSupport.h"
@@ -19,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <typeinfo>
 #include <utility>
 #include <string>
@@ -156,6 +162,76 @@ TEST(SlurChunkDataTest, SlurOverThreeSystemsDrawsOneCurveWithHandlesOnlyAtItsEnd
     // Pieces are not read: the layout after loading rebuilds them.
     EXPECT_EQ(SlurPiecesOf(*read).size(), 3u);
     EXPECT_EQ(test::SavedScoreBytes(loaded), first);
+}
+
+TEST(SlurChunkDataTest, PiecesOnThreeRowsDrawOneCurveClippedToTheirBoxes)
+{
+    ArcScore score(3);
+    CSlurChunkData* slur = SlurOver(score, 0, 0x2000, 2, 0x4000);
+    ASSERT_NE(slur, nullptr);
+    slur->SetVoiceDirect(1);
+    const std::vector<CSlurChunk*> pieces = SlurPiecesOf(*slur);
+    ASSERT_EQ(pieces.size(), 3u);
+    // Each measure opens a row of its own.
+    CChunkMarkerPool velocities;
+    CChunkMarkerPool tempos;
+    std::vector<std::unique_ptr<CENFStaff>> rows;
+    test::RowBoxes placed(score.boxes);
+    std::vector<int> indices;
+    for (std::size_t index = 0; index < pieces.size(); ++index) {
+        rows.push_back(std::make_unique<CENFStaff>(score.Staff(), nullptr, score.boxes, score.hitAreas, velocities,
+                                                   tempos));
+        rows.back()->AddMeasure(score.Measure(static_cast<int>(index)));
+        std::vector<int> rowBoxes;
+        pieces[index]->RegisterBoxes(score.boxes, 0, kSlurSpacing, rowBoxes);
+        ASSERT_EQ(rowBoxes.size(), 1u);
+        placed.Place(rowBoxes[0], *rows.back());
+        indices.push_back(rowBoxes[0]);
+    }
+    std::vector<CChunkBox*> boxes;
+    for (const int index : indices)
+        boxes.push_back(&score.boxes.GetRecord(index));
+    ASSERT_EQ(boxes[0]->GetLineSpacing(), kSlurSpacing);
+
+    struct Case {
+        bool selected;
+        bool hidden;
+        UINT expected;
+    };
+    const Case cases[] = { { false, false, 0x108 }, { true, false, 0x109 }, { false, true, 0x118 } };
+    for (const Case& c : cases) {
+        if (c.selected)
+            slur->Select();
+        else
+            slur->Deselect();
+        slur->SetHiddenState(c.hidden);
+        test::RecordingScoreDrawContext dc;
+        for (std::size_t index = 0; index < pieces.size(); ++index)
+            pieces[index]->Draw(dc, boxes[index], CScoreDrawContext::kStateActiveRow, 0);
+        ASSERT_EQ(dc.curves.size(), 3u);
+        ASSERT_EQ(dc.begins.size(), 3u);
+        for (std::size_t index = 0; index < pieces.size(); ++index) {
+            const CRect& rect = boxes[index]->GetRect();
+            const ArcCurve curve = slur->GetPieceCurve(*pieces[index], rect.left, rect.right, kSlurSpacing, true);
+            const std::array<int, 8> expected = { curve[0].x, curve[0].y, curve[1].x, curve[1].y,
+                                                  curve[2].x, curve[2].y, curve[3].x, curve[3].y };
+            EXPECT_EQ(dc.curves[index].points, expected) << index;
+            EXPECT_EQ(dc.curves[index].clipStart, rect.left) << index;
+            EXPECT_EQ(dc.curves[index].clipEnd, rect.right) << index;
+            EXPECT_EQ(dc.begins[index].flags, c.expected) << index;
+            EXPECT_EQ(dc.begins[index].voice, 1);
+        }
+        // Every row shows its part of one and the same curve, the rows lying
+        // one measure width apart.
+        const int width = test::MeasureGrid::kColumnWidth;
+        EXPECT_EQ(dc.curves[1].points[0], dc.curves[0].points[0] - width);
+        EXPECT_EQ(dc.curves[2].points[6], dc.curves[1].points[6] - width);
+        EXPECT_EQ(dc.curves[0].points[0], 0x800 + 342) << "the start lies 9/16 of a space right of its marker";
+        EXPECT_EQ(dc.curves[2].points[6], 0x1000 + 513);
+        EXPECT_EQ(dc.curves[0].clipStart, 0x800 + 342);
+        EXPECT_EQ(dc.curves[1].clipStart, 0);
+        EXPECT_EQ(dc.curves[1].clipEnd, width);
+    }
 }
 
 TEST(SlurChunkDataTest, DrawingConstraintsKeepTheControlPointsInOrder)

@@ -6,6 +6,10 @@
 
 #include "Score/ENFTestSupport.h"
 #include "Score/ObjectFactory.h"
+#include "Score/Pagging/ChunkMarker.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/RecordingScoreDrawContext.h"
+#include "Score/Pagging/RowBoxesTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/ScoreKind.h"
@@ -152,6 +156,71 @@ TEST(TieChunkDataTest, TieAcrossALineBreakDrawsTwoCurves)
     CTieChunkData::ComputeRowLengths({ &rowA, &rowA }, { 300, 500 }, before, after);
     EXPECT_EQ(before, (std::vector<int>{ 0, 300 }));
     EXPECT_EQ(after, (std::vector<int>{ 500, 0 }));
+}
+
+TEST(TieChunkDataTest, PiecesDrawOneCurvePerStaffRow)
+{
+    const int width = test::MeasureGrid::kColumnWidth;
+    // The two measures in one row, or each opening a row of its own.
+    for (const bool lineBreak : { false, true }) {
+        ArcScore score(2);
+        CStemChunk* last = score.Chord(0, 0x6000, { 0x8006 }, 1);
+        CStemChunk* next = score.Chord(1, 0x1000, { 0x8006 }, 1);
+        ASSERT_TRUE(last && next);
+        score.grid.grid->GetSystem(1)->SetLeftInset(250);
+        COperationRecorder direct = score.Direct();
+        ASSERT_NE(score.Head(last)->CreateTie(direct, *score.Head(next), false, 0), nullptr);
+        CTieChunkData* tie = TieOf(score.Head(last));
+        ASSERT_NE(tie, nullptr);
+        const std::vector<CTieChunk*> pieces = TiePiecesOf(*tie);
+        ASSERT_EQ(pieces.size(), 2u);
+
+        CChunkMarkerPool velocities;
+        CChunkMarkerPool tempos;
+        CENFStaff firstRow(score.Staff(), nullptr, score.boxes, score.hitAreas, velocities, tempos);
+        CENFStaff secondRow(score.Staff(), nullptr, score.boxes, score.hitAreas, velocities, tempos);
+        firstRow.AddMeasure(score.Measure(0));
+        (lineBreak ? secondRow : firstRow).AddMeasure(score.Measure(1));
+        CENFStaff* rows[] = { &firstRow, lineBreak ? &secondRow : &firstRow };
+        const int offsets[] = { 0, lineBreak ? 0 : width };
+        test::RowBoxes placed(score.boxes);
+        std::vector<int> indices;
+        for (std::size_t index = 0; index < 2; ++index) {
+            std::vector<int> rowBoxes;
+            pieces[index]->RegisterBoxes(score.boxes, offsets[index], width, rowBoxes);
+            ASSERT_EQ(rowBoxes.size(), 1u);
+            placed.Place(rowBoxes[0], *rows[index]);
+            indices.push_back(rowBoxes[0]);
+        }
+        const std::vector<CChunkBox*> boxes = { &score.boxes.GetRecord(indices[0]),
+                                                &score.boxes.GetRecord(indices[1]) };
+
+        test::RecordingScoreDrawContext dc;
+        for (std::size_t index = 0; index < 2; ++index)
+            pieces[index]->Draw(dc, boxes[index], CScoreDrawContext::kStateActiveRow, 0);
+        ASSERT_EQ(dc.curves.size(), 2u);
+        for (std::size_t index = 0; index < 2; ++index) {
+            EXPECT_EQ(dc.begins[index].flags, CScoreDrawContext::kStateActiveRow) << "the caller's state unchanged";
+            EXPECT_EQ(dc.begins[index].voice, 1);
+            EXPECT_EQ(dc.curves[index].clipStart, boxes[index]->GetRect().left);
+            EXPECT_EQ(dc.curves[index].clipEnd, boxes[index]->GetRect().right);
+        }
+        const auto& first = dc.curves[0].points;
+        const auto& second = dc.curves[1].points;
+        const int pullIn = static_cast<int>(kTieSpacing * tie->GetStartFactor());
+        const int pullOut = static_cast<int>(kTieSpacing * tie->GetEndFactor());
+        EXPECT_EQ(first[0], boxes[0]->GetRect().left + pullIn);
+        EXPECT_EQ(first[1], (ArcScore::kOwnStaffHead | 0x8006) * 256 + 288);
+        EXPECT_GT(first[3], first[1]) << "arched up";
+        if (!lineBreak) {
+            EXPECT_EQ(first, second) << "one curve in one row";
+            EXPECT_EQ(first[6], boxes[1]->GetRect().right - pullOut);
+        } else {
+            EXPECT_EQ(first[6], width) << "the first curve runs on to the row's edge";
+            EXPECT_EQ(second[0], 250 - kTieSpacing / 2) << "half a line space before the content";
+            EXPECT_EQ(second[6], boxes[1]->GetRect().right - pullOut);
+        }
+    }
 }
 
 TEST(TieChunkDataTest, HeadsAreNeverTiedToThemselvesOrInACircle)
