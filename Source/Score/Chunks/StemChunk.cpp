@@ -10,11 +10,13 @@
 #include "Score/ListNeighbours.h"
 #include "Score/Measure.h"
 #include "Score/MidiModel.h"
+#include "Score/NoteRecord.h"
 #include "Score/Score.h"
 #include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
 #include "Score/Spans/All8ChunkData.h"
 #include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/DynamicCommonChunkData.h"
 #include "Score/Spans/LongTremoloChunkData.h"
 #include "Score/Spans/SlurChunkData.h"
 #include "Score/Spans/TrillChunkData.h"
@@ -68,6 +70,9 @@ CStemChunk::~CStemChunk()
     const std::vector<CTrillChunkData*> trills = m_trills;
     for (CTrillChunkData* trill : trills)
         RemoveTrill(*trill);
+    const std::vector<CDynamicCommonChunkData*> dynamicSpans = m_dynamicSpans;
+    for (CDynamicCommonChunkData* span : dynamicSpans)
+        RemoveDynamicSpan(*span);
     const std::vector<CChunk*> notes = m_notes;
     m_notes.clear();
     for (CChunk* note : notes)

@@ -29,6 +29,7 @@
 namespace ov {
 
 class CAll8ChunkData;
+class CDynamicCommonChunkData;
 class CLongTremoloChunkData;
 class CSlurChunkData;
 class CTrillChunkData;
@@ -399,6 +400,12 @@ public:
     // The n-th slur, none beyond the end.
     CSlurChunkData* GetSlur(int n) const;
     int GetSlurCount() const { return static_cast<int>(m_slurs.size()); }
+    // The crescendo and hairpin spans that cover the stem: the same pair of
+    // calls.
+    void AddDynamicSpan(CDynamicCommonChunkData& span);
+    void RemoveDynamicSpan(CDynamicCommonChunkData& span);
+    CDynamicCommonChunkData* GetDynamicSpan(int n) const;
+    int GetDynamicSpanCount() const { return static_cast<int>(m_dynamicSpans.size()); }
     // The trills that cover the stem: the same pair of calls.
     void AddTrill(CTrillChunkData& trill);
     void RemoveTrill(CTrillChunkData& trill);
@@ -487,6 +494,9 @@ private:
     std::vector<CSlurChunkData*> m_slurs;
     // Trills that cover the stem (not owned; each lists the stem in return).
     std::vector<CTrillChunkData*> m_trills;
+    // Crescendo and hairpin spans that cover the stem (not owned; each lists
+    // the stem in return).
+    std::vector<CDynamicCommonChunkData*> m_dynamicSpans;
     int m_highestPosition = 0;
     int m_lowestPosition = 0;
     // highest-left, lowest-left, highest-right, lowest-right; each for the

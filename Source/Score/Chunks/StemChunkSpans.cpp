@@ -1,10 +1,11 @@
-// CStemChunk: the slurs and trills that cover the stem and the ties of its
-// heads.
+// CStemChunk: the slurs, dynamic spans and trills that cover the stem and the
+// ties of its heads.
 
 #include "Score/Chunks/StemChunk.h"
 
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Spans/DynamicCommonChunkData.h"
 #include "Score/Spans/SlurChunkData.h"
 #include "Score/Spans/TieChunkData.h"
 #include "Score/Spans/TrillChunkData.h"
@@ -28,6 +29,23 @@ void CStemChunk::RemoveSlur(CSlurChunkData& slur)
 CSlurChunkData* CStemChunk::GetSlur(int n) const
 {
     return n >= 0 && n < GetSlurCount() ? m_slurs[static_cast<std::size_t>(n)] : nullptr;
+}
+
+void CStemChunk::AddDynamicSpan(CDynamicCommonChunkData& span)
+{
+    m_dynamicSpans.push_back(&span);
+    span.AddStem(*this);
+}
+
+void CStemChunk::RemoveDynamicSpan(CDynamicCommonChunkData& span)
+{
+    m_dynamicSpans.erase(std::remove(m_dynamicSpans.begin(), m_dynamicSpans.end(), &span), m_dynamicSpans.end());
+    span.RemoveStem(*this);
+}
+
+CDynamicCommonChunkData* CStemChunk::GetDynamicSpan(int n) const
+{
+    return n >= 0 && n < GetDynamicSpanCount() ? m_dynamicSpans[static_cast<std::size_t>(n)] : nullptr;
 }
 
 void CStemChunk::AddTrill(CTrillChunkData& trill)

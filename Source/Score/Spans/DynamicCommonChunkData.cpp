@@ -38,6 +38,7 @@ CDynamicCommonChunkData::CDynamicCommonChunkData(const ChunkTypes& types, DWORD 
 
 CDynamicCommonChunkData::~CDynamicCommonChunkData()
 {
+    RemoveFromAllStems();
     // The span has left its staff by now: the group goes to the model that
     // made it.
     CMidiSyncObject* group = UnlinkMidi();
@@ -74,12 +75,49 @@ int CDynamicCommonChunkData::GetEndHandleOffset(int lineSpacing) const
 
 void CDynamicCommonChunkData::UpdateAssociations()
 {
+    RebuildMembers();
     RefreshMidi();
+}
+
+void CDynamicCommonChunkData::ReleaseMembers()
+{
+    RemoveFromAllStems();
+}
+
+void CDynamicCommonChunkData::RebuildMembers()
+{
+    RemoveFromAllStems();
+    for (CStemChunk* stem : FindCoveredStems())
+        stem->AddDynamicSpan(*this);
+}
+
+void CDynamicCommonChunkData::AddStem(CStemChunk& stem)
+{
+    m_stems.push_back(&stem);
+}
+
+void CDynamicCommonChunkData::RemoveStem(CStemChunk& stem)
+{
+    const auto first = std::remove(m_stems.begin(), m_stems.end(), &stem);
+    if (first == m_stems.end())
+        return;
+    m_stems.erase(first, m_stems.end());
+    if (GetMidiGroup() != nullptr)
+        RefreshMidi();
+}
+
+void CDynamicCommonChunkData::RemoveFromAllStems()
+{
+    // Each stem calls back into RemoveStem, which then finds nothing to do.
+    const std::vector<CStemChunk*> stems = std::move(m_stems);
+    m_stems.clear();
+    for (CStemChunk* stem : stems)
+        stem->RemoveDynamicSpan(*this);
 }
 
 void CDynamicCommonChunkData::MarkChunks(bool mark)
 {
-    for (CStemChunk* stem : GetCoveredStems()) {
+    for (CStemChunk* stem : m_stems) {
         if (mark)
             stem->Mark();
         else
@@ -87,7 +125,7 @@ void CDynamicCommonChunkData::MarkChunks(bool mark)
     }
 }
 
-std::vector<CStemChunk*> CDynamicCommonChunkData::GetCoveredStems() const
+std::vector<CStemChunk*> CDynamicCommonChunkData::FindCoveredStems() const
 {
     std::vector<CStemChunk*> stems;
     for (const CVerticalEventChunk* event : GetEventsBetweenMarkers()) {
@@ -104,14 +142,12 @@ std::vector<CStemChunk*> CDynamicCommonChunkData::GetCoveredStems() const
 
 bool CDynamicCommonChunkData::StartsAtEvent(const CVerticalEventChunk& event) const
 {
-    const std::vector<CStemChunk*> stems = GetCoveredStems();
-    return !stems.empty() && stems.front()->GetVerticalEvent() == &event;
+    return !m_stems.empty() && m_stems.front()->GetVerticalEvent() == &event;
 }
 
 bool CDynamicCommonChunkData::EndsAtEvent(const CVerticalEventChunk& event) const
 {
-    const std::vector<CStemChunk*> stems = GetCoveredStems();
-    return !stems.empty() && stems.back()->GetVerticalEvent() == &event;
+    return !m_stems.empty() && m_stems.back()->GetVerticalEvent() == &event;
 }
 
 void CDynamicCommonChunkData::RefreshMidi()
@@ -121,7 +157,7 @@ void CDynamicCommonChunkData::RefreshMidi()
     if (midi == nullptr || group == nullptr)
         return;
     midi->ClearCrescendoGroup(*group);
-    for (CStemChunk* stem : GetCoveredStems()) {
+    for (CStemChunk* stem : m_stems) {
         CMeasure* measure = stem->GetMeasure();
         if (measure == nullptr)
             continue;

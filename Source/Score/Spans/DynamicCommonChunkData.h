@@ -11,9 +11,11 @@
 // piece, data, begin and end marker), one shared instance per family.
 //
 // The covered stems (the stems of the span's voice, or of every voice,
-// between the markers) are not kept: they are walked again from the markers
-// whenever they are needed, so that no stem that has gone is ever met. The
-// span's MIDI counterpart is a CMidiCrescendo note group made by the MIDI
+// between the markers) are listed both ways: the span lists the stems and
+// each stem lists the span (CStemChunk::AddDynamicSpan). A stem that is
+// destroyed leaves the span's list; a span that leaves its staff or is
+// destroyed leaves every stem's list, so neither side keeps a pointer to
+// the other once it is gone. The span's MIDI counterpart is a CMidiCrescendo note group made by the MIDI
 // model when the span's staff has a score with one; the group holds the
 // covered notes and asks the span for its begin and end velocity.
 //
@@ -87,7 +89,8 @@ public:
     void SetVoiceDirect(int voice) override;
     // The drawn end lies spacing x 9 / 8 right of the end marker.
     int GetEndHandleOffset(int lineSpacing) const override;
-    // The MIDI group takes the covered notes again.
+    // The covered stems are collected again from the markers, then the MIDI
+    // group takes their notes.
     void UpdateAssociations() override;
     void MarkChunks(bool mark) override;
 
@@ -99,8 +102,16 @@ public:
 
     // The stems the span governs, in staff order: the stem chunks in the
     // span's voice slot (every slot for voice -1) of the vertical events
-    // between the markers. None unless both markers stand.
-    std::vector<CStemChunk*> GetCoveredStems() const;
+    // between the markers, as last collected. None unless both markers stand.
+    std::vector<CStemChunk*> GetCoveredStems() const { return m_stems; }
+    // Every covered stem forgets the span; the stems between the markers are
+    // then linked both ways (CStemChunk::AddDynamicSpan).
+    void RebuildMembers();
+    // What a stem's AddDynamicSpan and RemoveDynamicSpan call back: the stem
+    // joins or leaves the covered list. A stem that leaves refreshes the MIDI
+    // group when the span has one.
+    void AddStem(CStemChunk& stem);
+    void RemoveStem(CStemChunk& stem);
     // Whether the first (last) covered stem belongs to the event.
     bool StartsAtEvent(const CVerticalEventChunk& event) const;
     bool EndsAtEvent(const CVerticalEventChunk& event) const;
@@ -122,6 +133,8 @@ public:
     void WriteBody(CENFWriter& writer) override;
 
 protected:
+    // Every covered stem forgets the span (before it leaves its staff).
+    void ReleaseMembers() override;
     // The span's MIDI group and the model that made it; none without.
     CMidiSyncObject* GetMidiGroup() const { return GetMidiObject(); }
     IMidiModel* GetMidiModel() const;
@@ -129,7 +142,14 @@ protected:
     CMidiSyncObject* EnsureMidiGroup();
 
 private:
+    // The stems between the markers, walked in staff order.
+    std::vector<CStemChunk*> FindCoveredStems() const;
+    // Every covered stem forgets the span; the list is empty afterwards.
+    void RemoveFromAllStems();
+
     const ChunkTypes& m_types;
+    // The covered stems (not owned; each lists the span in return).
+    std::vector<CStemChunk*> m_stems;
     // The model that made the MIDI group; called only while the group is
     // linked (a model that goes unlinks its groups first).
     IMidiModel* m_pGroupModel = nullptr;

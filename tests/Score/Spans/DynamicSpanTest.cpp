@@ -396,6 +396,78 @@ TEST_F(DynamicSpanTest, CreationAndDeletionUndoWithKindPlaceAndValues)
     EXPECT_EQ(Pieces(*back).size(), 2u);
 }
 
+// The spans' covered stems and each stem's list of its spans name each
+// other; deleting or undoing a span, or deleting a stem, leaves neither side
+// naming what is gone.
+TEST_F(DynamicSpanTest, StemsListTheSpansThatCoverThemWhateverComesAndGoes)
+{
+    CNoteChunk* first = AddNote(0, 0x2000, 90);
+    CNoteChunk* second = AddNote(1, 0x2000, 60);
+    CNoteChunk* outside = AddNote(2, 0x6000, 60);
+    ASSERT_TRUE(first && second && outside);
+    CStemChunk* a = first->GetStem();
+    CStemChunk* b = second->GetStem();
+    recorder.Begin(44062);
+    CDynamicCommonChunkData* made = CreateCrescendoSpan(recorder, *Measure(0), 0x1000, *Measure(2), 0x4000, 1);
+    recorder.End();
+    ASSERT_NE(made, nullptr);
+    const DWORD id = made->GetId();
+    const auto listed = [](const CStemChunk* stem) {
+        std::vector<const CDynamicCommonChunkData*> spans;
+        for (int n = 0; n < stem->GetDynamicSpanCount(); ++n)
+            spans.push_back(stem->GetDynamicSpan(n));
+        return spans;
+    };
+    const auto spanOf = [&] { return dynamic_cast<CDynamicCommonChunkData*>(grid.grid->GetStaff(0)->FindSpanData(id)); };
+    using Spans = std::vector<const CDynamicCommonChunkData*>;
+    EXPECT_EQ(made->GetCoveredStems(), (std::vector<CStemChunk*>{ a, b }));
+    EXPECT_EQ(listed(a), Spans{ made });
+    EXPECT_EQ(listed(b), Spans{ made });
+    EXPECT_EQ(listed(outside->GetStem()), Spans{});
+    EXPECT_EQ(b->GetDynamicSpan(1), nullptr);
+
+    // A new voice lists the span on that voice's stems only.
+    made->SetVoiceDirect(1);
+    made->UpdateAssociations();
+    EXPECT_EQ(listed(a), Spans{});
+    EXPECT_TRUE(made->GetCoveredStems().empty());
+    made->SetVoiceDirect(-1);
+    made->UpdateAssociations();
+    EXPECT_EQ(listed(a), Spans{ made });
+
+    // Deleted under a history: no stem names it; undo brings back a span the
+    // stems name again, redo takes it away once more.
+    EXPECT_TRUE(made->Delete(recorder, 1));
+    EXPECT_EQ(spanOf(), nullptr);
+    EXPECT_EQ(listed(a), Spans{});
+    EXPECT_EQ(listed(b), Spans{});
+    ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    CDynamicCommonChunkData* back = spanOf();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetCoveredStems(), (std::vector<CStemChunk*>{ a, b }));
+    EXPECT_EQ(listed(a), Spans{ back });
+    EXPECT_EQ(listed(b), Spans{ back });
+    ASSERT_EQ(history.Redo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(listed(a), Spans{});
+    ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    back = spanOf();
+    ASSERT_NE(back, nullptr);
+
+    // A deleted stem leaves the span; the MIDI group keeps the other notes.
+    grid.midi.crescendoEvents.clear();
+    ASSERT_TRUE(a->Delete(direct));
+    EXPECT_EQ(back->GetCoveredStems(), std::vector<CStemChunk*>{ b });
+    EXPECT_TRUE(back->StartsAtEvent(*b->GetVerticalEvent()));
+    ASSERT_FALSE(grid.midi.crescendoEvents.empty());
+    const std::string& last = grid.midi.crescendoEvents.back();
+    EXPECT_EQ(last.rfind("recompute ", 0), 0u) << last;
+    EXPECT_EQ(last.substr(last.size() - 6), " 42 78") << "the second note's 60 is the base";
+
+    // Deleted without a history: the remaining stem forgets it.
+    EXPECT_TRUE(back->Delete(direct, 1));
+    EXPECT_EQ(listed(b), Spans{});
+}
+
 struct SpanRecordCase {
     const char* kind;
     WORD version;
