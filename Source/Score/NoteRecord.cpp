@@ -1,9 +1,7 @@
 #include "Score/NoteRecord.h"
 
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/TabulatureNoteChunk.h"
-#include "Score/Chunks/TabulatureStemChunk.h"
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteBaseChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 
 #include <algorithm>
@@ -30,20 +28,7 @@ bool NoteRecordHeadBefore(const CNoteBaseChunk* a, const CNoteBaseChunk* b)
 
 CNoteRecord::CNoteRecord(const CVerticalEventChunk& event)
 {
-    for (int slot = 0; slot < CVerticalEventChunk::kVoiceCount; ++slot) {
-        CChunk* voice = event.GetVoiceChunk(slot);
-        if (const auto* stem = dynamic_cast<const CStemChunk*>(voice)) {
-            for (int index = 0; index < stem->GetNoteCount(); ++index) {
-                if (CNoteChunk* head = stem->GetNoteHead(index))
-                    AddHead(*head, head->GetMidiPitch(true));
-            }
-        } else if (const auto* tablature = dynamic_cast<const CTabulatureStemChunk*>(voice)) {
-            for (int index = 0; index < tablature->GetNoteCount(); ++index) {
-                CTabulatureNoteChunk* note = tablature->GetNote(index);
-                AddHead(*note, note->GetMidiPitch());
-            }
-        }
-    }
+    event.CollectNotes(*this);
 }
 
 void CNoteRecord::Pair(CNoteRecord& a, CNoteRecord& b)

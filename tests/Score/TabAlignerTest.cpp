@@ -8,6 +8,7 @@
 
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureNoteChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
@@ -250,6 +251,39 @@ TEST(CTabAlignerTest, TheNotationRecordsCarryTheSoundingPitches)
     ASSERT_EQ(tablature[0].size(), 1u);
     ASSERT_EQ(tablature[0][0].GetGroupCount(), 2);
     EXPECT_EQ(tablature[0][0].GetGroups()[1].pitch, 72);
+}
+
+TEST(CTabAlignerTest, EveryVoiceFilesItsNotesUnderTheirPitches)
+{
+    TabAlignerScore score(1);
+    // A dotted half and a quarter on G4, an eighth on E4, a rest.
+    CStemChunk* half = score.Stem(0, 0x1000, 0, 3, { kTabAlignerG4, kTabAlignerC5 });
+    ASSERT_NE(half, nullptr);
+    half->SetParamRaw(CDurationChunk::kParamDots, 1);
+    CVerticalEventChunk* event = half->GetVerticalEvent();
+    CStemChunk* eighth = score.Stem(0, 0x1000, 2, 5, { kTabAlignerE4, kTabAlignerG4 }, event);
+    CStemChunk* quarter = score.Stem(0, 0x1000, 1, 4, { kTabAlignerG4 }, event);
+    ASSERT_TRUE(eighth && quarter);
+    ASSERT_NE(CRestChunk::Insert(score.direct, *event, 3, 4), nullptr);
+    const CNoteRecord record(*event);
+    ASSERT_EQ(record.GetGroupCount(), 3);
+    EXPECT_EQ(record.GetGroups()[0].pitch, 64);
+    EXPECT_EQ(record.GetGroups()[1].pitch, 67);
+    EXPECT_EQ(record.GetGroups()[2].pitch, 72);
+    // The heads of one pitch by their stem's value, the longest first.
+    const std::vector<CNoteBaseChunk*> g4 = record.GetGroups()[1].heads;
+    ASSERT_EQ(g4.size(), 3u);
+    EXPECT_EQ(g4[0], half->GetNoteHead(0));
+    EXPECT_EQ(g4[1], quarter->GetNoteHead(0));
+    EXPECT_EQ(g4[2], eighth->GetNoteHead(1));
+
+    // A tablature column files its notes the same way.
+    CTabulatureStemChunk* tab = score.Tab(0, 0x1000, { 72, 64 });
+    ASSERT_NE(tab, nullptr);
+    const CNoteRecord tabRecord(*tab->GetVerticalEvent());
+    ASSERT_EQ(tabRecord.GetGroupCount(), 2);
+    EXPECT_EQ(tabRecord.GetGroups()[0].pitch, 64);
+    EXPECT_EQ(tabRecord.GetGroups()[1].heads.front()->GetStemChunk(), tab);
 }
 
 TEST(CTabAlignerTest, TheTablatureTakesTheNotationRhythm)

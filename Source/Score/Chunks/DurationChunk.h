@@ -29,6 +29,7 @@ namespace ov {
 class CBeamChunkData;
 class CMeasure;
 class CMidiSyncObject;
+class CNoteRecord;
 class CPasteAssociationsMap;
 class CTupletChunkData;
 
@@ -245,6 +246,9 @@ public:
     virtual void SyncNotePitches() {}
     // Appends each note's cached MIDI pitch; nothing in the base.
     virtual void CollectNoteValues(std::vector<int>& /*values*/) const {}
+    // Files each note under its MIDI pitch in the record; nothing in the
+    // base (rests).
+    virtual void CollectNotes(CNoteRecord& /*record*/) const {}
     // Pastes a copy into the slot of the event; nothing in the base.
     virtual void PasteInto(CVerticalEventChunk& event, int slot, COperationRecorder& recorder,
                            CPasteAssociationsMap& map);

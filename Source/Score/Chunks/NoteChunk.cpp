@@ -163,8 +163,10 @@ bool CNoteChunk::FindNearPoint(const SLocatedPoints& located, int side, int& dis
 
 void CNoteChunk::ResortStem()
 {
-    if (m_pStem != nullptr)
+    if (m_pStem != nullptr) {
         m_pStem->SortNotes();
+        m_pStem->OnPositionChanged();
+    }
     // The heads after this one read the accidentals it leaves in force.
     if (CMeasure* measure = GetMeasure())
         measure->UpdatePitchContext();

@@ -153,6 +153,14 @@ void CStemChunk::CollectNoteValues(std::vector<int>& values) const
     }
 }
 
+void CStemChunk::CollectNotes(CNoteRecord& record) const
+{
+    for (CChunk* note : m_notes) {
+        if (auto* head = dynamic_cast<CNoteChunk*>(note))
+            record.AddHead(*head, head->GetMidiPitch(true));
+    }
+}
+
 void CStemChunk::SortNotes()
 {
     RefreshNotes();

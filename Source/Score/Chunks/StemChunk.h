@@ -107,6 +107,8 @@ public:
     // is appended.
     void SyncNotePitches() override;
     void CollectNoteValues(std::vector<int>& values) const override;
+    // Each head, under its MIDI pitch.
+    void CollectNotes(CNoteRecord& record) const override;
     // Stable sort by position, extremes, note layout.
     void SortNotes();
     // Staff-position code of a head; 0 for a head kept as a record.
@@ -258,6 +260,9 @@ public:
     // The duration chunk's beam change; the heads are laid out again when
     // the beam changed.
     bool SetBeam(CBeamChunkData* beam) override;
+    // After a head moved: the beam takes its stems in order again and hands
+    // them to its pieces, then the column stacks its voices again.
+    void OnPositionChanged();
 
     // Moves the head into the target stem (COpNoteHeadChgStem or directly).
     bool ChangeNoteStem(COperationRecorder& recorder, CChunk& note, CStemChunk& target);

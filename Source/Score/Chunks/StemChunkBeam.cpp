@@ -30,6 +30,14 @@ CStemChunk* CStemChunk::BeamedNeighbour(int direction) const
     return stem;
 }
 
+void CStemChunk::OnPositionChanged()
+{
+    if (CBeamChunkData* beam = GetBeam())
+        beam->RebuildChunks();
+    if (CVerticalEventChunk* event = GetVerticalEvent())
+        event->Restack();
+}
+
 CBeamChunkData* CStemChunk::NeighbourBeamOrNew(COperationRecorder& recorder, int direction)
 {
     if (CStemChunk* neighbour = direction != 0 ? BeamedNeighbour(direction) : nullptr)

@@ -10,6 +10,7 @@
 #include "Score/ENFWriter.h"
 #include "Score/ListNeighbours.h"
 #include "Score/Measure.h"
+#include "Score/NoteRecord.h"
 #include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
 #include "Score/Spans/BeamChunkData.h"
@@ -113,6 +114,12 @@ CTabulatureNoteChunk* CTabulatureStemChunk::AddNewNote(DWORD id)
 void CTabulatureStemChunk::CollectNotes(std::vector<CChunk*>& notes) const
 {
     notes.insert(notes.end(), m_notes.begin(), m_notes.end());
+}
+
+void CTabulatureStemChunk::CollectNotes(CNoteRecord& record) const
+{
+    for (CTabulatureNoteChunk* note : m_notes)
+        record.AddHead(*note, note->GetMidiPitch());
 }
 
 int CTabulatureStemChunk::GetLowestFret() const

@@ -57,6 +57,8 @@ public:
     bool ChangeNoteStem(COperationRecorder& recorder, CChunk& note, CTabulatureStemChunk& target);
     // Appends the notes.
     void CollectNotes(std::vector<CChunk*>& notes) const;
+    // Each note, under its MIDI pitch.
+    void CollectNotes(CNoteRecord& record) const override;
     // The smallest fret above 0 among the notes; kNoFret without one.
     int GetLowestFret() const;
     bool HasNoteOnString(int string) const;

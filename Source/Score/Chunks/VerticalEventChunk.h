@@ -21,6 +21,7 @@ namespace ov {
 
 class COperationRecorder;
 class CMidiSyncObject;
+class CNoteRecord;
 class CPasteAssociationsMap;
 class CVisitingVe;
 
@@ -367,6 +368,8 @@ public:
     int CountNotes() const override;
     // The voices' note heads, for the page view to sort.
     void CollectNotes(std::vector<CChunk*>& notes) const;
+    // Every voice files its notes under their pitches in the record.
+    void CollectNotes(CNoteRecord& record) const;
     // Takes itself out of the measure; with removed, its voices are
     // appended to it. Both proxies leave their measures and are destroyed.
     bool DetachFromMeasure(CMeasure& measure, bool deleteChunk, CScoreObjectList* removed) override;

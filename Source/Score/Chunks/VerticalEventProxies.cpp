@@ -5,6 +5,7 @@
 
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VisitingVe.h"
+#include "Score/NoteRecord.h"
 #include "Score/Measure.h"
 #include "Score/SystemManager.h"
 
@@ -112,6 +113,14 @@ void CVerticalEventChunk::CollectNotes(std::vector<CChunk*>& notes) const
             for (int index = 0; index < stem->GetNoteCount(); ++index)
                 notes.push_back(stem->GetNote(index));
         }
+    }
+}
+
+void CVerticalEventChunk::CollectNotes(CNoteRecord& record) const
+{
+    for (const CChunk* voice : m_voices) {
+        if (const auto* chunk = dynamic_cast<const CDurationChunk*>(voice))
+            chunk->CollectNotes(record);
     }
 }
 

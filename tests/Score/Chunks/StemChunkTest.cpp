@@ -16,10 +16,17 @@
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
+#include "Score/Pagging/ChunkMarker.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/RecordingScoreDrawContext.h"
+#include "Score/Pagging/RowBoxesTestSupport.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/RecordPool.h"
 
+#include "Resources/PropertiesOwner.h"
 #include "Score/ScoreTestSupport.h"
+#include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/BeamTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -442,6 +449,121 @@ TEST(StemChunkTest, WhatTheStemsBoxDraws)
     EXPECT_EQ(drawing.marksBottom, (kStemOwn | 0x8004) - 3 - 1800 / kStemUnit);
     EXPECT_EQ(drawing.dots, 0);
     EXPECT_TRUE(drawing.dotRows.empty());
+}
+
+TEST(StemChunkTest, AChordVoicedInTheStaffAboveOrBelowIsJoinedToItsNeighbours)
+{
+    constexpr int kSpacing = 609;
+    constexpr int kGap = 512;
+    struct Case {
+        int middle; // the middle chord's staff selector
+        int last; // the last chord's staff selector
+        bool beamed;
+        int style; // document setting 8248
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        { CNoteChunk::kStaffAbove, kStemOwn, false, 0, 2 },
+        { CNoteChunk::kStaffBelow, kStemOwn, false, 1, 2 },
+        { CNoteChunk::kStaffAbove, CNoteChunk::kStaffAbove, false, 0, 1 },
+        { kStemOwn, kStemOwn, false, 0, 0 },
+        { CNoteChunk::kStaffAbove, kStemOwn, true, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        StemChunkScore score;
+        score.grid.document.settings = std::make_unique<IPropertiesOwner>();
+        score.grid.document.settings->BeginOptionDefinitions(false);
+        score.grid.document.settings->DefineInt(8248, false, c.style);
+        // Three quarter chords of voice 1 in a row.
+        std::vector<CStemChunk*> stems;
+        const int selectors[] = { kStemOwn, c.middle, c.last };
+        for (int index = 0; index < 3; ++index) {
+            if (index > 0) {
+                score.event = new CVerticalEventChunk(score.grid.NewId());
+                score.event->SetPositionDirect(0x2000 + 0x2000 * index);
+                ASSERT_TRUE(score.grid.At(0, 0)->AddChunk(*score.event));
+            }
+            CStemChunk* stem = score.Chord(4, { 0x8002, 0x8004 }, 1);
+            ASSERT_NE(stem, nullptr);
+            for (int head = 0; head < stem->GetNoteCount(); ++head)
+                stem->GetNoteHead(head)->SetPositionRaw(selectors[index] | (0x8002 + 2 * head));
+            stem->SortNotes();
+            stems.push_back(stem);
+        }
+        if (c.beamed) {
+            COperationRecorder direct(&score.grid.document, nullptr, &score.grid.document.idCounter);
+            CBeamChunkData* beam = CBeamChunkData::Create(&direct, *score.grid.grid->GetStaff(0));
+            ASSERT_NE(beam, nullptr);
+            ASSERT_TRUE(beam->AssociateDirect(*stems[1]));
+            ASSERT_TRUE(beam->AssociateDirect(*stems[2]));
+        }
+        CChunkMarkerPool velocities;
+        CChunkMarkerPool tempos;
+        CENFStaff row(score.grid.grid->GetStaff(0), nullptr, score.boxes, score.hitAreas, velocities, tempos);
+        row.AddMeasure(score.grid.At(0, 0));
+        test::RowBoxes placed(score.boxes);
+        std::vector<int> stemBoxes;
+        for (CStemChunk* stem : stems) {
+            std::vector<int> rowBoxes;
+            stem->RegisterBoxes(score.boxes, nullptr, kSpacing, 0, rowBoxes);
+            for (const int index : rowBoxes)
+                placed.Place(index, row);
+            stemBoxes.push_back(rowBoxes.front());
+        }
+        std::vector<CChunkBox*> boxes;
+        for (const int index : stemBoxes)
+            boxes.push_back(&score.boxes.GetRecord(index));
+
+        test::RecordingScoreDrawContext dc;
+        for (std::size_t index = 0; index < stems.size(); ++index)
+            stems[index]->Draw(dc, boxes[index], 0, 0);
+        ASSERT_EQ(dc.connectors.size(), c.lines) << c.middle << " " << c.last;
+        if (c.lines == 0)
+            continue;
+        const CRect& before = boxes[0]->GetRect();
+        const CRect& own = boxes[1]->GetRect();
+        const CRect& after = boxes[2]->GetRect();
+        const bool above = c.middle == CNoteChunk::kStaffAbove;
+        // The earlier box's right edge to the later one's left edge, each
+        // end two steps off the box edge that faces the other chord.
+        const int ownY = above ? own.top - kGap : own.bottom + kGap;
+        const test::RecordingScoreDrawContext::SConnector& in = dc.connectors[0];
+        EXPECT_EQ(in.x1, before.right);
+        EXPECT_EQ(in.y1, above ? before.bottom + kGap : before.top - kGap);
+        EXPECT_EQ(in.x2, own.left);
+        EXPECT_EQ(in.y2, ownY);
+        EXPECT_EQ(in.lineStyle, c.style);
+        EXPECT_EQ(in.voice, 1);
+        if (above) {
+            EXPECT_EQ(in.y2, (CNoteChunk::kStaffAbove | 0x8002) * kStemUnit - kGap) << "below the lowest head";
+            EXPECT_EQ(in.y1, (kStemOwn | 0x8004) * kStemUnit + CStemChunk::kDefaultLength + kGap)
+                << "above the neighbour's stem end";
+        }
+        if (c.lines == 2) {
+            const test::RecordingScoreDrawContext::SConnector& out = dc.connectors[1];
+            EXPECT_EQ(out.x1, own.right);
+            EXPECT_EQ(out.y1, ownY);
+            EXPECT_EQ(out.x2, after.left);
+            EXPECT_EQ(out.y2, above ? after.bottom + kGap : after.top - kGap);
+        }
+    }
+}
+
+TEST(StemChunkTest, AHeadThatMovesPutsTheBeamsStemsInOrderAgain)
+{
+    test::BeamScore score{ 1, 1 };
+    CStemChunk* a = score.AddStem(0, 0x2000, 5, { 0x8002 });
+    CStemChunk* b = score.AddStem(0, 0x4000, 5, { 0x8003 });
+    ASSERT_TRUE(a && b);
+    CBeamChunkData* beam = score.Beam({ a, b });
+    ASSERT_NE(beam, nullptr);
+    // The columns trade places behind the beam's back.
+    a->GetVerticalEvent()->SetPositionDirect(0x6000);
+    EXPECT_EQ(beam->GetStems(), (std::vector<CDurationChunk*>{ a, b }));
+    a->GetNoteHead(0)->SetParamRaw(CNoteChunk::kParamPosition, test::BeamScore::kOwn | 0x8004);
+    EXPECT_EQ(a->GetTopPosition(), test::BeamScore::kOwn | 0x8004);
+    EXPECT_EQ(beam->GetStems(), (std::vector<CDurationChunk*>{ b, a }));
+    ASSERT_EQ(beam->GetChunks().size(), 1u);
 }
 
 TEST(StemChunkTest, PaletteAnswers)
