@@ -14,6 +14,7 @@
 
 namespace ov {
 
+class CChunk;
 class CScoreSyncObject;
 
 class CMidiSyncObject {
@@ -28,6 +29,11 @@ public:
     // Breaks the link in both directions (the partner's link only when it
     // points back at this object).
     virtual void Unlink();
+
+    // A chunk drops this object from its list of note groups (it is going,
+    // or the group was taken out): an articulation note group that uses the
+    // chunk forgets it; nothing in the base.
+    virtual void ForgetChunk(const CChunk& /*chunk*/) {}
 
     // Links with the score object, unlinking a former partner of either side
     // first. With none only this object's link is emptied: the former score

@@ -4,10 +4,12 @@
 // and its MIDI model) and a builder of whole score files, for the score
 // root's tests.
 
+#include "MIDI/MidiArticulationGroup.h"
 #include "Mac/MacMFC/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 #include "Resources/PropertiesOwner.h"
 #include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/ENFTestSupport.h"
 #include "Score/Measure.h"
@@ -411,11 +413,13 @@ public:
     {
         velocityEvents.push_back("delete " + std::to_string(GroupIndex(velocityGroups, group)));
     }
-    // An articulation group is a bare MIDI object kept by the model with
-    // what it performs: the value is read from the stem as a group reads
-    // it (an accent: the velocity it gives a note of velocity 80; staccato
-    // and tenuto: the played length of the chunk's notes; else 0), at its
-    // creation and at every refresh.
+    // An articulation group is the model's own group (CMidiAccent ...)
+    // attached to the chunk and kept with what it performs, read from the
+    // stem at its creation and at every refresh: the group plays the
+    // chunk's highest head as a note of velocity 80 lasting the chunk's
+    // ticks (the division a quarter's ticks); the value is the velocity of an
+    // accent, the length of staccato and tenuto and the number of notes of
+    // an ornament.
     struct ArticulationGroup {
         CDurationChunk* chunk = nullptr;
         EArticulationGroup group = kMidiAccent;
@@ -423,14 +427,19 @@ public:
         int value = 0;
         int refreshes = 0;
         bool deleted = false;
+        std::vector<SMidiPlayedNote> played;
     };
     static constexpr int kArticulationTestVelocity = 80;
     CMidiSyncObject* CreateArticulationGroup(CMeasure& /*measure*/, CDurationChunk& chunk, EArticulationGroup group,
                                              int variant) override
     {
-        articulationObjects.push_back(std::make_unique<CMidiSyncObject>());
-        articulationGroups.push_back({ &chunk, group, variant, ArticulationValue(chunk, group, variant), 0, false });
-        chunk.AddArticulationGroup(*articulationObjects.back());
+        std::unique_ptr<CMidiArticulationGroup> made = CreateMidiArticulationGroup(group, variant);
+        if (made == nullptr)
+            return nullptr;
+        made->SetChunk(&chunk);
+        articulationObjects.push_back(std::move(made));
+        articulationGroups.push_back({ &chunk, group, variant, 0, 0, false, {} });
+        Perform(*articulationObjects.back(), articulationGroups.back());
         return articulationObjects.back().get();
     }
     void RefreshArticulationGroup(CMidiSyncObject& group) override
@@ -438,49 +447,44 @@ public:
         const int index = GroupIndex(articulationObjects, group);
         if (index < 0)
             return;
-        ArticulationGroup& entry = articulationGroups[static_cast<std::size_t>(index)];
-        entry.value = ArticulationValue(*entry.chunk, entry.group, entry.variant);
-        ++entry.refreshes;
+        const std::size_t at = static_cast<std::size_t>(index);
+        Perform(*articulationObjects[at], articulationGroups[at]);
+        ++articulationGroups[at].refreshes;
     }
     void DeleteArticulationGroup(CMidiSyncObject& group) override
     {
         const int index = GroupIndex(articulationObjects, group);
-        if (index >= 0)
-            articulationGroups[static_cast<std::size_t>(index)].deleted = true;
+        if (index < 0)
+            return;
+        articulationObjects[static_cast<std::size_t>(index)]->SetChunk(nullptr);
+        articulationGroups[static_cast<std::size_t>(index)].deleted = true;
     }
     int GetNoteGroupKind(const CMidiSyncObject& group) const override
     {
-        const int index = GroupIndex(articulationObjects, group);
-        if (index < 0)
-            return -1;
-        const ArticulationGroup& entry = articulationGroups[static_cast<std::size_t>(index)];
-        switch (entry.group) {
-        case kMidiAccent:
-            return entry.variant;
-        case kMidiStaccatoTenuto:
-            return 8 + entry.variant;
-        case kMidiMordent:
-            return 14 + entry.variant;
-        case kMidiTremolo:
-            return 16;
-        case kMidiTurn:
-            return 18;
-        }
-        return -1;
+        const auto* articulation = dynamic_cast<const CMidiArticulationGroup*>(&group);
+        return articulation != nullptr ? articulation->GetKind() : -1;
     }
-    static int ArticulationValue(const CDurationChunk& chunk, EArticulationGroup group, int variant)
+    static void Perform(const CMidiArticulationGroup& group, ArticulationGroup& entry)
     {
-        const auto* stem = dynamic_cast<const CStemChunk*>(&chunk);
-        if (stem == nullptr)
-            return 0;
-        const CArticulationSet& record = stem->GetArticulations();
-        if (group == kMidiAccent)
-            return record.GetAccentVelocity(variant, kArticulationTestVelocity);
-        if (group == kMidiStaccatoTenuto) {
-            const int ticks = chunk.GetDurationTicks(false);
-            return variant == 0 ? record.GetStaccatoTicks(ticks) : record.GetTenutoTicks(ticks);
-        }
-        return 0;
+        entry.played.clear();
+        entry.value = 0;
+        const auto* stem = dynamic_cast<const CStemChunk*>(group.GetChunk());
+        const CChunk* head = stem != nullptr ? stem->LastNote() : nullptr;
+        if (head == nullptr)
+            return;
+        SMidiPlayedNote note;
+        note.length = stem->GetDurationTicks(false);
+        note.pitch = static_cast<const CNoteChunk*>(head)->GetMidiPitch(false);
+        note.velocity = kArticulationTestVelocity;
+        if (!group.ActsOn(*head))
+            return;
+        entry.played = group.Perform(note, CDurationChunk::kQuarterTicks);
+        if (entry.group == kMidiAccent)
+            entry.value = entry.played.front().velocity;
+        else if (entry.group == kMidiStaccatoTenuto)
+            entry.value = entry.played.front().length;
+        else
+            entry.value = static_cast<int>(entry.played.size());
     }
     // The groups not deleted, in the order they were made.
     std::vector<ArticulationGroup> LiveArticulationGroups() const
@@ -492,7 +496,8 @@ public:
         }
         return live;
     }
-    static int GroupIndex(const std::vector<std::unique_ptr<CMidiSyncObject>>& groups, const CMidiSyncObject& group)
+    template <typename Group>
+    static int GroupIndex(const std::vector<std::unique_ptr<Group>>& groups, const CMidiSyncObject& group)
     {
         for (std::size_t index = 0; index < groups.size(); ++index) {
             if (groups[index].get() == &group)
@@ -536,7 +541,7 @@ public:
     std::map<DWORD, bool> instrumentLocks;
     std::vector<std::unique_ptr<CMidiSyncObject>> velocityGroups;
     std::vector<std::string> velocityEvents;
-    std::vector<std::unique_ptr<CMidiSyncObject>> articulationObjects;
+    std::vector<std::unique_ptr<CMidiArticulationGroup>> articulationObjects;
     std::vector<ArticulationGroup> articulationGroups;
     std::map<DWORD, std::vector<DWORD>> midiChunks;
     std::vector<std::pair<DWORD, bool>> detachedChunks;

@@ -220,11 +220,12 @@ public:
     // Ignored when present; else put at its place in the note-group order
     // (last when the chunk stands in no measure with a MIDI model).
     void AddArticulationGroup(CMidiSyncObject& group);
-    // The chunk forgets the group (the MIDI side calls it when the group
-    // goes on its own); false when the chunk does not hold it.
+    // The chunk forgets the group and lets the group forget the chunk (the
+    // MIDI side calls it when the group goes on its own); false when the
+    // chunk does not hold it.
     bool RemoveArticulationGroup(CMidiSyncObject& group);
-    // Each group is removed from the MIDI model of the chunk's measure and
-    // forgotten.
+    // Each group forgets the chunk and is forgotten, then is removed from
+    // the MIDI model of the chunk's measure.
     void DeleteArticulationGroups();
 
     // --- What each kind answers ---

@@ -8,6 +8,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
 #include "Score/MidiModel.h"
+#include "Score/MidiSyncObject.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Score.h"
@@ -127,6 +128,7 @@ bool CDurationChunk::RemoveArticulationGroup(CMidiSyncObject& group)
     if (found == m_articulationGroups.end())
         return false;
     m_articulationGroups.erase(found);
+    group.ForgetChunk(*this);
     return true;
 }
 
@@ -136,6 +138,9 @@ void CDurationChunk::DeleteArticulationGroups()
         return;
     const std::vector<CMidiSyncObject*> groups = std::move(m_articulationGroups);
     m_articulationGroups.clear();
+    // Even without a model to delete them, no group may keep pointing here.
+    for (CMidiSyncObject* group : groups)
+        group->ForgetChunk(*this);
     IMidiModel* midi = DurationMidiModel(GetMeasure());
     if (midi == nullptr)
         return;

@@ -297,13 +297,14 @@ TEST(StemChunkTest, TheArticulationGroupsFollowTheRecord)
         int variant;
         int value;
     };
-    // A quarter: staccato 50 %, accent +15 %, sforzando +30 % of velocity 80.
+    // A quarter: staccato 50 %, accent +15 %, sforzando +30 % of velocity 80,
+    // eight notes of a three-stroke tremolo, five of a turn.
     const Expected expected[] = {
         { M::kMidiAccent, 7, 92 },
         { M::kMidiAccent, 5, 104 },
         { M::kMidiStaccatoTenuto, 0, 21504 },
-        { M::kMidiTremolo, 0, 0 },
-        { M::kMidiTurn, 0, 0 },
+        { M::kMidiTremolo, 0, 8 },
+        { M::kMidiTurn, 0, 5 },
     };
     std::vector<test::FakeMidiModel::ArticulationGroup> live = midi.LiveArticulationGroups();
     ASSERT_EQ(live.size(), std::size(expected));
