@@ -71,6 +71,10 @@ public:
     // The measure's pitch context pass, the arpeggio, then the pitch context
     // passes of the proxies' measures.
     void RefreshPitchContext();
+    // The tablature notes of the column are laid out on the strings again
+    // (CTabFretAssigner, recorded; the reference fret is the previous
+    // column's lowest when at most 24), then RefreshPitchContext.
+    void RefreshAfterTablatureChange(COperationRecorder& recorder);
     // For the reader of old score files: the id of the voice of a slot (0
     // to 3) or of the arpeggio (4), resolved with the other references.
     // False for another index.

@@ -9,6 +9,7 @@
 #include "Score/Measure.h"
 #include "Score/Operations/OpVeReorderVoices.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Pagging/TabFretAssigner.h"
 #include "Score/ScoreKind.h"
 #include "Score/Staff.h"
 
@@ -63,6 +64,13 @@ void CVerticalEventChunk::RefreshPitchContext()
         if (measure != nullptr)
             measure->UpdatePitchContext();
     }
+}
+
+void CVerticalEventChunk::RefreshAfterTablatureChange(COperationRecorder& recorder)
+{
+    CTabFretAssigner assigner;
+    assigner.Assign(recorder, *this, -1);
+    RefreshPitchContext();
 }
 
 int CVerticalEventChunk::CountVoices(bool stemsOnly) const
