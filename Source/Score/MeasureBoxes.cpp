@@ -9,6 +9,7 @@
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/RecordPool.h"
@@ -92,6 +93,8 @@ void CMeasure::RegisterBoxes(CChunkBoxPool& pool, int x, int spacing, std::vecto
         const std::size_t first = boxes.size();
         if (auto* clef = dynamic_cast<CClefChunk*>(chunk))
             clef->RegisterBoxes(pool, x, spacing, lineStart ? kMeasureBoxStartClef : 0u, boxes);
+        else if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk))
+            event->RegisterBoxes(pool, x, spacing, boxes, showHidden);
         else
             chunk->RegisterBoxes(pool, x, spacing, boxes);
         MeasureBoxSortNew(pool, boxes, first, events, lineStart ? static_cast<int>(kMeasureBoxStartClef) : 0);

@@ -237,6 +237,29 @@ public:
     // the signed accidental count (+ sharps, - flats, 0 none), major mode.
     virtual void SetMeasureKey(CMeasure& measure, int key) = 0;
 
+    // ---- The MIDI notes of note heads and tablature notes (CMidiNote) ----
+    // A note of a measure that has its MIDI measure has one MIDI note,
+    // linked with it both ways (the note's MIDI object); a note is a note
+    // head or a tablature note. The note's MIDI note joins the measure's
+    // MIDI measure, made and linked first when the note has none; the MIDI
+    // measure then performs again.
+    virtual void AttachMidiNote(CMeasure& measure, CChunk& note) = 0;
+    // The note's MIDI note leaves the measure's MIDI measure (its column
+    // left the measure); the link stays.
+    virtual void DetachMidiNote(CMeasure& measure, CChunk& note) = 0;
+    // The note's MIDI note leaves its MIDI measure, is unlinked and
+    // destroyed (the note is about to go).
+    virtual void DeleteMidiNote(CChunk& note) = 0;
+    // The pitch of a MIDI note (0 to 127); -1 for an object that is no MIDI
+    // note of this model.
+    virtual int GetMidiNotePitch(const CMidiSyncObject& midiNote) const = 0;
+    // Stores the pitch clamped to 0..127; the MIDI note's measure performs
+    // again.
+    virtual void SetMidiNotePitch(CMidiSyncObject& midiNote, int pitch) = 0;
+    // Stores the note-on velocity clamped to 0..127 (withTied: also on the
+    // tied continuation notes of its chain); the measure performs again.
+    virtual void SetMidiNoteVelocity(CMidiSyncObject& midiNote, int velocity, bool withTied) = 0;
+
 protected:
     ~IMidiModel() = default;
 };

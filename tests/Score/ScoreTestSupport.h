@@ -561,6 +561,79 @@ public:
     std::vector<std::pair<CMidiSyncObject*, int>> inserted;
     std::vector<CMidiSyncObject*> removed;
     std::map<int, int> controllers;
+
+    // ---- The MIDI notes of note heads and tablature notes ----
+    // A MIDI note is a bare MIDI object kept by the model with its pitch,
+    // velocity and the id of the measure it sounds in (0 none); what is
+    // asked of the notes is also written to noteEvents.
+    struct MidiNote {
+        std::unique_ptr<CMidiSyncObject> object;
+        int pitch = 0;
+        int velocity = 0;
+        DWORD measureId = 0;
+        bool deleted = false;
+    };
+    void AttachMidiNote(CMeasure& measure, CChunk& note) override
+    {
+        if (FindMidiNote(note.GetMidiObject()) == nullptr) {
+            midiNotes.push_back({ std::make_unique<CMidiSyncObject>() });
+            note.LinkMidiObject(midiNotes.back().object.get());
+        }
+        FindMidiNote(note.GetMidiObject())->measureId = measure.GetId();
+        noteEvents.push_back("attach " + std::to_string(note.GetId()) + " in " + std::to_string(measure.GetId()));
+    }
+    void DetachMidiNote(CMeasure& measure, CChunk& note) override
+    {
+        if (MidiNote* held = FindMidiNote(note.GetMidiObject()))
+            held->measureId = 0;
+        noteEvents.push_back("detach " + std::to_string(note.GetId()) + " from " + std::to_string(measure.GetId()));
+    }
+    void DeleteMidiNote(CChunk& note) override
+    {
+        if (MidiNote* held = FindMidiNote(note.GetMidiObject())) {
+            note.UnlinkMidi();
+            held->measureId = 0;
+            held->deleted = true;
+        }
+        noteEvents.push_back("delete " + std::to_string(note.GetId()));
+    }
+    int GetMidiNotePitch(const CMidiSyncObject& midiNote) const override
+    {
+        const MidiNote* held = FindMidiNote(&midiNote);
+        return held != nullptr ? held->pitch : -1;
+    }
+    void SetMidiNotePitch(CMidiSyncObject& midiNote, int pitch) override
+    {
+        if (MidiNote* held = FindMidiNote(&midiNote))
+            held->pitch = std::clamp(pitch, 0, 127);
+    }
+    void SetMidiNoteVelocity(CMidiSyncObject& midiNote, int velocity, bool withTied) override
+    {
+        if (MidiNote* held = FindMidiNote(&midiNote)) {
+            held->velocity = std::clamp(velocity, 0, 127);
+            noteEvents.push_back("velocity " + std::to_string(held->velocity) + (withTied ? " with tied" : ""));
+        }
+    }
+    MidiNote* FindMidiNote(const CMidiSyncObject* midiNote)
+    {
+        for (MidiNote& held : midiNotes) {
+            if (midiNote != nullptr && held.object.get() == midiNote)
+                return &held;
+        }
+        return nullptr;
+    }
+    const MidiNote* FindMidiNote(const CMidiSyncObject* midiNote) const
+    {
+        for (const MidiNote& held : midiNotes) {
+            if (midiNote != nullptr && held.object.get() == midiNote)
+                return &held;
+        }
+        return nullptr;
+    }
+    // The MIDI note linked with the note, or none.
+    const MidiNote* MidiNoteOf(const CChunk& note) const { return FindMidiNote(note.GetMidiObject()); }
+    std::vector<MidiNote> midiNotes;
+    std::vector<std::string> noteEvents;
 };
 
 // The fields of a hand-built score record; Body() lays them out as a file

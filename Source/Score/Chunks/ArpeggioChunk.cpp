@@ -86,14 +86,21 @@ bool CArpeggioChunk::SetVerticalEvent(CVerticalEventChunk* event)
         return true;
     if (event != nullptr && event->GetArpeggio() != nullptr && event->GetArpeggio() != this)
         return false;
+    if (event == nullptr) {
+        // Without an event the arpeggio rolls nothing; the model is reached
+        // through the event it leaves.
+        IMidiModel* model = GetStaffMidiModel(GetStaff());
+        if (CMidiSyncObject* group = m_midiGroup.Existing(model))
+            model->ClearNoteGroup(*group);
+    }
     if (m_pEvent != nullptr && m_pEvent->GetArpeggio() == this)
         m_pEvent->SetArpeggio(nullptr);
     m_pEvent = event;
+    // The event's slot takes the arpeggio, which then takes the notes.
     if (event != nullptr && !event->SetArpeggio(this)) {
         m_pEvent = nullptr;
         return false;
     }
-    RecomputeNotes();
     return true;
 }
 

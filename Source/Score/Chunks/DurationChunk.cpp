@@ -83,8 +83,12 @@ void CDurationChunk::DetachFromEvent(bool deleteChunk)
     DeleteFermataGroup();
     DeleteVelocityGroup();
     DeleteArticulationGroups();
-    if (CVerticalEventChunk* event = GetVerticalEvent())
+    if (CVerticalEventChunk* event = GetVerticalEvent()) {
+        // Notes that go with the chunk take their MIDI notes along.
+        if (deleteChunk)
+            event->ReleaseVoiceMidiNotes(*this, true);
         event->RemoveVoice(*this);
+    }
     m_voiceSlot = -1;
     if (deleteChunk)
         delete this;

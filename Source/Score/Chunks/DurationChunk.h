@@ -68,8 +68,8 @@ public:
     // event refuses it or the chunk still belongs to another one.
     bool SetVerticalEvent(CVerticalEventChunk* event);
     // The event empties the slot; the chunk belongs to none and its slot is
-    // -1. With deleteChunk the chunk is destroyed (the caller must not touch
-    // it afterwards).
+    // -1. With deleteChunk the chunk is destroyed with the MIDI notes of its
+    // notes (the caller must not touch it afterwards).
     void DetachFromEvent(bool deleteChunk);
     // Records the move into the event's first free slot
     // (COpDurationChunkChangeVe), or moves directly without an undo history.
@@ -242,8 +242,8 @@ public:
     // line spacing lineSpacing; the event's box grows to include them.
     virtual void RegisterBoxes(CChunkBoxPool& pool, CChunkBox* eventBox, int lineSpacing, int xOffset,
                                std::vector<int>& rowBoxes) = 0;
-    // The notes' cached MIDI pitches follow their sounding pitches; nothing
-    // in the base (rests).
+    // The notes' cached MIDI pitches take their MIDI notes' pitches (their
+    // sounding pitches without MIDI notes); nothing in the base (rests).
     virtual void SyncNotePitches() {}
     // Appends each note's cached MIDI pitch; nothing in the base.
     virtual void CollectNoteValues(std::vector<int>& /*values*/) const {}

@@ -1,7 +1,11 @@
 #include "Score/Chunks/NoteBaseChunk.h"
 
+#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Measure.h"
+#include "Score/MidiModel.h"
+#include "Score/Score.h"
 
 namespace ov {
 
@@ -62,6 +66,75 @@ int CNoteBaseChunk::GetEffectiveVelocity() const
     const int velocity =
         dynamic != nullptr ? m_velocity * dynamic->GetVelocity() / CDynaSymbolChunk::kNeutralVelocity : m_velocity;
     return GetGraceKind() == 1 ? velocity * 5 / 4 : velocity;
+}
+
+CMidiSyncObject* CNoteBaseChunk::GetMidiNote() const
+{
+    return GetMidiObject();
+}
+
+IMidiModel* CNoteBaseChunk::GetMidiModel() const
+{
+    const CMeasure* measure = GetMeasure();
+    const CScore* score = measure != nullptr ? measure->GetScore() : nullptr;
+    return score != nullptr ? score->GetMidi() : nullptr;
+}
+
+void CNoteBaseChunk::RefreshMidiPitch()
+{
+    CMidiSyncObject* note = GetMidiNote();
+    IMidiModel* model = note != nullptr ? GetMidiModel() : nullptr;
+    const int pitch = model != nullptr ? model->GetMidiNotePitch(*note) : -1;
+    m_midiPitch = pitch >= 0 ? pitch : GetSoundingPitch();
+}
+
+void CNoteBaseChunk::RefreshMidiNote()
+{
+    const int pitch = GetSoundingPitch();
+    m_midiPitch = pitch;
+    CMidiSyncObject* note = GetMidiNote();
+    IMidiModel* model = note != nullptr ? GetMidiModel() : nullptr;
+    if (model != nullptr && model->GetMidiNotePitch(*note) != pitch)
+        model->SetMidiNotePitch(*note, pitch);
+}
+
+void CNoteBaseChunk::RefreshMidiVelocity()
+{
+    CMidiSyncObject* note = GetMidiNote();
+    if (IMidiModel* model = note != nullptr ? GetMidiModel() : nullptr)
+        model->SetMidiNoteVelocity(*note, GetEffectiveVelocity(), false);
+}
+
+void CNoteBaseChunk::PlayPreview() const
+{
+    // Sounding a note at once is the playback engine's, which the score
+    // model cannot reach.
+    if (GetMidiNote() != nullptr)
+        NotImplementedWarn("sounding a moved note's MIDI note for preview", __FILE__, __LINE__);
+}
+
+void CNoteBaseChunk::AttachMidiNote(CMeasure& measure)
+{
+    const CScore* score = measure.GetScore();
+    IMidiModel* model = score != nullptr ? score->GetMidi() : nullptr;
+    if (model != nullptr && measure.GetMidiObject() != nullptr)
+        model->AttachMidiNote(measure, *this);
+}
+
+void CNoteBaseChunk::DetachMidiNote(CMeasure& measure)
+{
+    const CScore* score = measure.GetScore();
+    IMidiModel* model = score != nullptr ? score->GetMidi() : nullptr;
+    if (model != nullptr && measure.GetMidiObject() != nullptr && GetMidiNote() != nullptr)
+        model->DetachMidiNote(measure, *this);
+}
+
+void CNoteBaseChunk::DeleteMidiNote()
+{
+    if (GetMidiNote() == nullptr)
+        return;
+    if (IMidiModel* model = GetMidiModel())
+        model->DeleteMidiNote(*this);
 }
 
 } // namespace ov

@@ -4,7 +4,9 @@
 // notes: a chunk held by a stem (its owner), with a relative velocity (85
 // normal), the cached MIDI pitch written to the file, and the rectangle of
 // the scanned page it was recognised from. Hidden state, voice and marks
-// follow its stem. GUI thread.
+// follow its stem. In a measure that has its MIDI measure the note is linked
+// one-to-one with a MIDI note (its MIDI object), which the note keeps in
+// step through the MIDI model. GUI thread.
 
 #include "Score/Chunks/Chunk.h"
 #include "Score/RecogRect.h"
@@ -12,7 +14,9 @@
 namespace ov {
 
 class CMeasure;
+class CMidiSyncObject;
 class CVerticalEventChunk;
+class IMidiModel;
 
 class CNoteBaseChunk : public CChunk {
 public:
@@ -47,10 +51,38 @@ public:
     int GetCachedMidiPitch() const { return m_midiPitch; }
     void SetCachedMidiPitch(int pitch) { m_midiPitch = pitch; }
 
+    // ---- the linked MIDI note ----
+    // The MIDI note linked with the note, or none.
+    CMidiSyncObject* GetMidiNote() const;
+    // The pitch the note sounds (a head tied from another sounds like the
+    // first head of its chain).
+    virtual int GetSoundingPitch() const = 0;
+    // The cached pitch becomes the MIDI note's pitch, or without a MIDI
+    // note the sounding pitch.
+    void RefreshMidiPitch();
+    // The MIDI note takes the sounding pitch (when it differs) and the
+    // cached pitch follows; without a MIDI note only the cached pitch.
+    void RefreshMidiNote();
+    // The MIDI note takes the effective velocity.
+    void RefreshMidiVelocity();
+    // Sounds the MIDI note's pitch for half its length on its track, after
+    // the note was moved; nothing without a MIDI note.
+    void PlayPreview() const;
+    // The note's MIDI note (made when missing) joins the MIDI measure of
+    // the measure; leaves it. Nothing when the measure has none.
+    void AttachMidiNote(CMeasure& measure);
+    void DetachMidiNote(CMeasure& measure);
+    // The MIDI model destroys the MIDI note (the note is about to go).
+    void DeleteMidiNote();
+
     const CRecogRect& GetRecogRect() const { return m_recogRect; }
     void SetRecogRect(const CRecogRect& rect) { m_recogRect = rect; }
 
 private:
+    // The model of the note's score, found through its measure; none
+    // outside a measure or without a model.
+    IMidiModel* GetMidiModel() const;
+
     int m_velocity = kNormalVelocity;
     int m_midiPitch = -1;
     CRecogRect m_recogRect;

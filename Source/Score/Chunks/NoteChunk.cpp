@@ -106,9 +106,11 @@ void CNoteChunk::SetParamRaw(int kind, int value)
     case kParamPositionOnly:
         m_position = value;
         ResortStem();
+        RefreshMidiNote();
         break;
     case kParamVelocity:
         SetVelocityRaw(std::clamp(value, 0, 255));
+        RefreshMidiVelocity();
         break;
     case kParamHeadShape:
         m_headShape = std::clamp(value, 0, kHeadShapeCount - 1);

@@ -147,7 +147,9 @@ public:
     // Kind 3 answers the effective velocity.
     int GetParam(int kind) const;
     // Stores without recording: 0 accidental, 1 and 2 position (these
-    // three re-sort the stem), 3 velocity, 4 head shape (0 to 5).
+    // three re-sort the stem; a position also refreshes the MIDI note's
+    // pitch), 3 velocity (the MIDI note takes the effective velocity), 4
+    // head shape (0 to 5).
     void SetParamRaw(int kind, int value);
 
     // ---- drawing numbers ----
@@ -210,12 +212,14 @@ public:
     // Records the spelled position and accidental; false, changing nothing,
     // when a percussion staff's map has no position for the pitch.
     bool SpellPitch(int pitch, COperationRecorder& recorder);
-    // The cached pitch follows the head's sounding pitch.
-    void RefreshMidiPitch();
+    // The pitch of its tie chain's first head (GetMidiPitch without
+    // ownOnly).
+    int GetSoundingPitch() const override;
 
     // Records the pitch (SpellPitch) on the head, its tie chain and every
     // head of the measures its ties reach that would otherwise sound
-    // differently, so that only the chain changes its sound.
+    // differently, so that only the chain changes its sound; then the MIDI
+    // note takes the new pitch.
     bool SetPitch(int pitch, COperationRecorder& recorder);
 
     // ---- the chord (NoteChunkStem.cpp) ----
@@ -293,7 +297,10 @@ public:
     void Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFlags, int extra) override;
     // A drag of the position handle: the head's position becomes y's step
     // with y's staff selector (kind 1); crossing the middle line flips the
-    // stem; the stem's slurs take its direction.
+    // stem; the stem's slurs take its direction; the MIDI note takes the
+    // new pitch and, when the position changed, is played (PlayPreview).
+    // A selected head would move the whole selection, which is the page
+    // view's: it is left where it is.
     void MoveTo(CChunkHitArea* hitArea, int x, int y, COperationRecorder& recorder) override;
     // The head in the step "Delete notehead".
     bool Delete(COperationRecorder& recorder) override;

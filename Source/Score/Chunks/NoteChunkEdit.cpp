@@ -144,6 +144,7 @@ bool CNoteChunk::SetPitch(int pitch, COperationRecorder& recorder)
             done = head->SpellPitch(target, recorder) && done;
     }
     recorder.End();
+    RefreshMidiNote();
     return done;
 }
 

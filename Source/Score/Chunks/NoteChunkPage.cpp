@@ -125,7 +125,8 @@ void CNoteChunk::MoveTo(CChunkHitArea* hitArea, int /*x*/, int y, COperationReco
         return;
     }
     const int position = y / CStemChunk::kStepUnit;
-    const bool wasHigh = m_position >= kNoteMiddleLine;
+    const int before = m_position;
+    const bool wasHigh = before >= kNoteMiddleLine;
     if (!SetPosition(recorder, position, false))
         return;
     const bool isHigh = position >= kNoteMiddleLine;
@@ -136,6 +137,15 @@ void CNoteChunk::MoveTo(CChunkHitArea* hitArea, int /*x*/, int y, COperationReco
     }
     if (m_pStem != nullptr)
         m_pStem->UpdateSlurSides(recorder);
+    // The staff the head went to reads its clef and accidentals again (a
+    // staff above or below through the column's proxy there).
+    if (CVerticalEventChunk* event = GetVerticalEvent()) {
+        event->GetVisiting(GetStaffSelector());
+        event->RefreshPitchContext();
+    }
+    RefreshMidiNote();
+    if (m_position != before)
+        PlayPreview();
 }
 
 bool CNoteChunk::Delete(COperationRecorder& recorder)

@@ -86,6 +86,11 @@ int CNoteChunk::GetMidiPitch(bool ownOnly) const
     return head->ComputeMidiPitch(head->m_position, head->m_accidental);
 }
 
+int CNoteChunk::GetSoundingPitch() const
+{
+    return GetMidiPitch(false);
+}
+
 CNoteChunk::SSpelling CNoteChunk::SpellPitchPosition(int pitch) const
 {
     SSpelling spelling;

@@ -69,6 +69,7 @@ CNoteChunk* NoteAtPosition(const CChunk* chunk, int position)
 
 void CNoteChunk::RemoveFromStem()
 {
+    DeleteMidiNote();
     if (m_pStem != nullptr)
         m_pStem->RemoveNote(*this);
     delete this;
@@ -206,12 +207,6 @@ bool CNoteChunk::SetVelocityScaled(COperationRecorder& recorder, int value)
         event != nullptr ? dynamic_cast<const CDynaSymbolChunk*>(event->GetDynamicInForce()) : nullptr;
     const int velocity = dynamic != nullptr ? value * 100 / std::max(1, dynamic->GetVelocity()) : value;
     return SetVelocity(recorder, velocity);
-}
-
-void CNoteChunk::RefreshMidiPitch()
-{
-    // Heads are not linked to MIDI notes yet: the computed pitch stands.
-    SetCachedMidiPitch(GetMidiPitch(false));
 }
 
 CNoteChunk* CNoteChunk::PasteInto(CStemChunk& stem, COperationRecorder& recorder, CPasteAssociationsMap& map,

@@ -113,6 +113,9 @@ bool CStemChunk::AddNote(CChunk& note)
         head->SetStem(this);
     m_notes.push_back(&note);
     RefreshNotes();
+    auto* base = dynamic_cast<CNoteBaseChunk*>(&note);
+    if (CMeasure* measure = GetMeasure(); base != nullptr && measure != nullptr)
+        base->AttachMidiNote(*measure);
     return true;
 }
 
@@ -121,6 +124,9 @@ bool CStemChunk::RemoveNote(CChunk& note)
     const auto found = std::find(m_notes.begin(), m_notes.end(), &note);
     if (found == m_notes.end())
         return false;
+    auto* base = dynamic_cast<CNoteBaseChunk*>(&note);
+    if (CMeasure* measure = GetMeasure(); base != nullptr && measure != nullptr)
+        base->DetachMidiNote(*measure);
     m_notes.erase(found);
     ReleaseChild(note);
     if (auto* head = dynamic_cast<CNoteChunk*>(&note))

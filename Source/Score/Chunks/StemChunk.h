@@ -96,15 +96,17 @@ public:
     CChunk* LastNote() const;
     CChunk* NextNote(const CChunk* note) const;
     // Takes a chunk of kind 'note' without an owner into the chord, in
-    // position order, and lays the heads out. False for any other chunk.
+    // position order, and lays the heads out; in a measure that has its
+    // MIDI measure the head's MIDI note (made when missing) joins it. False
+    // for any other chunk.
     bool AddNote(CChunk& note);
-    // Gives the head up (not deleted) and lays the rest out; false when the
-    // stem does not hold it.
+    // Gives the head up (not deleted; its MIDI note leaves the MIDI measure)
+    // and lays the rest out; false when the stem does not hold it.
     bool RemoveNote(CChunk& note);
     // A new head with the id (position 0, no accidental) in the chord.
     CNoteChunk* AddNewNote(DWORD id);
-    // Each head refreshes its cached MIDI pitch; each head's cached pitch
-    // is appended.
+    // Each head's cached pitch takes its MIDI note's pitch (RefreshMidiPitch);
+    // each head's cached pitch is appended.
     void SyncNotePitches() override;
     void CollectNoteValues(std::vector<int>& values) const override;
     // Each head, under its MIDI pitch.
@@ -287,7 +289,8 @@ public:
     // of the selector under the clef of that staff; nothing on percussion
     // and tablature staves.
     void ApplyVoiceAccidentals(AccidentalState& state, int selector) override;
-    // The heads of the selector refresh their cached pitch.
+    // The heads of the selector take their sounding pitch again, their MIDI
+    // notes too.
     void UpdateVoicePitches(int selector) override;
     int CountNotes() const override;
     // The largest accidental width less its offset over the heads with an

@@ -86,7 +86,7 @@ void CStemChunk::UpdateVoicePitches(int selector)
     for (int index = 0; index < GetNoteCount(); ++index) {
         CNoteChunk* head = GetNoteHead(index);
         if (head != nullptr && StemHeadSelector(*head) == selector)
-            head->RefreshMidiPitch();
+            head->RefreshMidiNote();
     }
 }
 

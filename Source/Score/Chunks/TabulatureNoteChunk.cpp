@@ -74,6 +74,7 @@ void CTabulatureNoteChunk::SetParamRaw(int kind, int value)
     switch (kind) {
     case kParamVelocity:
         SetVelocityRaw(std::clamp(value, 0, kTabNoteMaxVelocity));
+        RefreshMidiVelocity();
         break;
     case kParamFret:
         m_fret = std::clamp(value, 0, kMaxFret);
@@ -84,7 +85,7 @@ void CTabulatureNoteChunk::SetParamRaw(int kind, int value)
     default:
         return;
     }
-    SetCachedMidiPitch(GetMidiPitch());
+    RefreshMidiNote();
 }
 
 void CTabulatureNoteChunk::SetParam(COperationRecorder& recorder, int kind, int value)
@@ -98,6 +99,11 @@ int CTabulatureNoteChunk::GetMidiPitch() const
 {
     const CMeasure* measure = GetMeasure();
     return measure != nullptr ? measure->GetTabPitch(m_string, m_fret) : GetCachedMidiPitch();
+}
+
+int CTabulatureNoteChunk::GetSoundingPitch() const
+{
+    return GetMidiPitch();
 }
 
 int CTabulatureNoteChunk::GetFretFor(int string, int pitch) const

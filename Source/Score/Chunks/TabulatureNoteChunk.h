@@ -73,6 +73,7 @@ public:
     // The measure's tablature pitch of string and fret; the cached pitch
     // without a measure.
     int GetMidiPitch() const;
+    int GetSoundingPitch() const override;
     // The note plays the pitch: on its own string when it lies 0 to 24
     // frets above the open string, else on the nearest string below (or
     // above) that reaches it; unchanged when none does.

@@ -207,6 +207,7 @@ bool CTabulatureNoteChunk::DeleteFromStem(COperationRecorder& recorder)
         SetParam(recorder, kParamFret, 0);
         return recorder.Perform(std::make_unique<COpNoteDel>(*this));
     }
+    DeleteMidiNote();
     stem->RemoveNote(*this);
     delete this;
     return true;

@@ -89,7 +89,9 @@ bool CTabulatureStemChunk::AddNote(CChunk& note)
     if (tabNote == nullptr || !AdoptChild(note))
         return false;
     m_notes.push_back(tabNote);
-    tabNote->SetCachedMidiPitch(tabNote->GetMidiPitch());
+    if (CMeasure* measure = GetMeasure())
+        tabNote->AttachMidiNote(*measure);
+    tabNote->RefreshMidiNote();
     return true;
 }
 
@@ -98,6 +100,8 @@ bool CTabulatureStemChunk::RemoveNote(CChunk& note)
     const auto found = std::find(m_notes.begin(), m_notes.end(), &note);
     if (found == m_notes.end())
         return false;
+    if (CMeasure* measure = GetMeasure())
+        (*found)->DetachMidiNote(*measure);
     m_notes.erase(found);
     ReleaseChild(note);
     return true;
@@ -147,7 +151,7 @@ CTabulatureNoteChunk* CTabulatureStemChunk::FindNoteOnString(int string) const
 void CTabulatureStemChunk::SyncNotePitches()
 {
     for (CTabulatureNoteChunk* note : m_notes)
-        note->SetCachedMidiPitch(note->GetMidiPitch());
+        note->RefreshMidiPitch();
 }
 
 bool CTabulatureStemChunk::IsStemDown() const

@@ -47,9 +47,12 @@ public:
     CTabulatureNoteChunk* FirstNote() const;
     CTabulatureNoteChunk* LastNote() const;
     CTabulatureNoteChunk* NextNote(const CChunk* note) const;
-    // Takes a 'tnot' without an owner; false for anything else.
+    // Takes a 'tnot' without an owner, whose MIDI note (made when missing)
+    // joins the MIDI measure of a measure that has one; false for anything
+    // else.
     bool AddNote(CChunk& note);
-    // Gives the note up (not deleted); false when it is not held.
+    // Gives the note up (not deleted; its MIDI note leaves the MIDI
+    // measure); false when it is not held.
     bool RemoveNote(CChunk& note);
     // A new note with the id on string 0, fret 0.
     CTabulatureNoteChunk* AddNewNote(DWORD id);
@@ -64,7 +67,7 @@ public:
     bool HasNoteOnString(int string) const;
     // The note on the string, or none.
     CTabulatureNoteChunk* FindNoteOnString(int string) const;
-    // Each note refreshes its cached pitch.
+    // Each note's cached pitch takes its MIDI note's pitch.
     void SyncNotePitches() override;
     // Every note of the other stem whose string is free here moves here
     // (COpNoteHeadChgStem); a shorter value of the other is taken over

@@ -73,7 +73,11 @@ CVerticalEventChunk::~CVerticalEventChunk()
         delete voice;
         voice = nullptr;
     }
-    delete m_pArpeggio;
+    // Released first: the arpeggio's destructor then leaves the slot and the
+    // MIDI measure alone.
+    CChunk* arpeggio = m_pArpeggio;
+    m_pArpeggio = nullptr;
+    delete arpeggio;
 }
 
 CChunk* CVerticalEventChunk::GetVoiceChunk(int slot) const
@@ -102,6 +106,7 @@ bool CVerticalEventChunk::AddVoice(CChunk& chunk, int& slot)
     if (!IsVoiceFree(slot) || !AdoptChild(chunk))
         return false;
     m_voices[static_cast<std::size_t>(slot)] = &chunk;
+    AttachVoiceMidiNotes(chunk);
     RefreshArpeggio();
     UpdateColumnTiming();
     Restack();
@@ -124,6 +129,8 @@ bool CVerticalEventChunk::SetArpeggio(CChunk* arpeggio)
     if (m_pArpeggio != nullptr)
         ReleaseChild(*m_pArpeggio);
     m_pArpeggio = arpeggio;
+    RefreshArpeggio();
+    RefreshMidiMeasure();
     return true;
 }
 

@@ -21,7 +21,10 @@ namespace ov {
 
 class COperationRecorder;
 class CMidiSyncObject;
+class CNoteBaseChunk;
+class CNoteChunk;
 class CNoteRecord;
+class CPoint;
 class CPasteAssociationsMap;
 class CVisitingVe;
 
@@ -45,12 +48,14 @@ public:
     int FirstFreeVoice() const;
     // Takes the chunk into the slot (-1: the first free one, written back);
     // false, taking nothing, when the slot is taken or outside 0..3, when
-    // every slot is taken, or when the chunk already has an owner. A column
-    // standing in a measure of a column then reruns that column's timing.
+    // every slot is taken, or when the chunk already has an owner. The MIDI
+    // notes of its notes join the MIDI measure; a column standing in a
+    // measure of a column then reruns that column's timing.
     bool AddVoice(CChunk& chunk, int& slot);
-    // Empties the slot that holds the chunk, which then has no owner; a
-    // column standing in a measure of a column reruns that column's timing.
-    // False when no slot holds it.
+    // Empties the slot that holds the chunk, which then has no owner; its
+    // notes' MIDI notes leave the MIDI measure; a column standing in a
+    // measure of a column reruns that column's timing. False when no slot
+    // holds it.
     bool RemoveVoice(CChunk& chunk);
     // The occupied slots; with stemsOnly only those holding a 'stem'.
     int CountVoices(bool stemsOnly) const;
@@ -62,8 +67,9 @@ public:
     bool ReorderVoicesRecorded(COperationRecorder& recorder, const std::array<int, kVoiceCount>& order);
     CChunk* GetArpeggio() const { return m_pArpeggio; }
     // Takes the arpeggio (none removes it); the former one is released, not
-    // destroyed. False, changing nothing, when the arpeggio has another
-    // owner.
+    // destroyed. A new arpeggio takes the column's notes again; either way
+    // the MIDI measure then performs again. False, changing nothing, when
+    // the arpeggio has another owner.
     bool SetArpeggio(CChunk* arpeggio);
     // The arpeggio ('arpg') takes the column's notes again; nothing without
     // one. A voice entering or leaving refreshes it.
@@ -186,7 +192,8 @@ public:
     int GetBottom() const;
     // Whether a slot holds a tablature stem ('tstm').
     bool HasTablatureStem() const;
-    // Each voice's notes take their sounding pitches as cached pitches.
+    // Each voice's notes take their MIDI notes' pitches as cached pitches
+    // (their sounding pitches without MIDI notes).
     void SyncVoicePitches();
     // The smallest fret above 0 among the notes of its tablature stems;
     // CTabulatureStemChunk::kNoFret without one.
@@ -202,6 +209,12 @@ public:
     // Adds the widths of the recognised note heads (those with a page) of
     // its stems to the running sum and count.
     void SumNoteImageWidths(int& sum, int& count) const;
+    // The recognised note head of its stems whose rectangle's centre lies
+    // nearest to the point (page pixels), at most tolerance away; distance
+    // gets that distance (whole pixels, rounded down). The first of equally
+    // near heads (slot by slot, lowest first); none, distance untouched,
+    // when no head lies within reach.
+    CNoteChunk* FindNearestNote(const CPoint& point, int tolerance, int& distance) const;
     // Every stem sorts its note heads.
     void SortContents() override;
     // The mean velocity of the note heads of its stems: as they sound (the
@@ -317,7 +330,9 @@ public:
     // lowest place of the staff below to the highest of the staff above,
     // grown by one unit on every side and at least a head wide (half a
     // head in a grace column); flagged as a vertical event. The voices'
-    // boxes come first, then the arpeggio's.
+    // boxes come first, then the arpeggio's; hidden voices get boxes only
+    // while hidden objects are shown (the palette's show-hidden state).
+    void RegisterBoxes(CChunkBoxPool& pool, int xOffset, int width, std::vector<int>& rowBoxes, bool showHidden);
     void RegisterBoxes(CChunkBoxPool& pool, int xOffset, int width, std::vector<int>& rowBoxes) override;
     // Two paired handles at the box's x, 18 steps above and 10 below the
     // reference step, each dragging the column sideways.
@@ -375,8 +390,25 @@ public:
     // Every voice files its notes under their pitches in the record.
     void CollectNotes(CNoteRecord& record) const;
     // Takes itself out of the measure; with removed, its voices are
-    // appended to it. Both proxies leave their measures and are destroyed.
+    // appended to it. The MIDI notes of its notes leave the MIDI measure
+    // first (destroyed with deleteChunk). Both proxies leave their measures
+    // and are destroyed.
     bool DetachFromMeasure(CMeasure& measure, bool deleteChunk, CScoreObjectList* removed) override;
+
+    // --- MIDI (VerticalEventMidi.cpp) ---
+    // The MIDI notes of its notes (made when missing) join the MIDI measure
+    // of the measure, then the column joins the measure (leaving the
+    // former one), whose pitch context pass then reruns.
+    bool AttachToMeasure(CMeasure& measure) override;
+    // The note heads and tablature notes of its voices, slot by slot.
+    std::vector<CNoteBaseChunk*> GetVoiceNotes() const;
+    // The MIDI notes of a voice's notes join the MIDI measure of the
+    // column's measure (made when missing); leave it, or are destroyed with
+    // deleteNotes (the voice is about to go). Nothing outside a measure.
+    void AttachVoiceMidiNotes(const CChunk& voice);
+    void ReleaseVoiceMidiNotes(const CChunk& voice, bool deleteNotes);
+    // The MIDI measure of its measure performs again; nothing without one.
+    void RefreshMidiMeasure();
 
     // Unmarks itself, its voices and its arpeggio.
     void UnmarkAll();

@@ -80,6 +80,12 @@ int LyricRowEnd(const CENFStaff& row)
 
 void CVerticalEventChunk::RegisterBoxes(CChunkBoxPool& pool, int xOffset, int width, std::vector<int>& rowBoxes)
 {
+    RegisterBoxes(pool, xOffset, width, rowBoxes, false);
+}
+
+void CVerticalEventChunk::RegisterBoxes(CChunkBoxPool& pool, int xOffset, int width, std::vector<int>& rowBoxes,
+                                        bool showHidden)
+{
     const int x = xOffset + GetX();
     const int wide = IsGrace() ? width * 9 / 16 : width * 9 / 8;
     const int index = pool.Take();
@@ -88,7 +94,7 @@ void CVerticalEventChunk::RegisterBoxes(CChunkBoxPool& pool, int xOffset, int wi
     const std::size_t firstVoiceBox = rowBoxes.size();
     for (CChunk* voice : m_voices) {
         auto* chunk = dynamic_cast<CDurationChunk*>(voice);
-        if (chunk != nullptr && !chunk->IsHidden())
+        if (chunk != nullptr && (showHidden || !chunk->IsHidden()))
             chunk->RegisterBoxes(pool, nullptr, width, xOffset, rowBoxes);
     }
     int left = x;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <vector>
 
 namespace ov {
@@ -159,6 +160,29 @@ void CVerticalEventChunk::SumNoteImageWidths(int& sum, int& count) const
         sum += rect.GetRight() - rect.GetLeft();
         ++count;
     }
+}
+
+CNoteChunk* CVerticalEventChunk::FindNearestNote(const CPoint& point, int tolerance, int& distance) const
+{
+    CNoteChunk* nearest = nullptr;
+    long long best = 0;
+    const long long reach = static_cast<long long>(std::max(tolerance, 0)) * std::max(tolerance, 0);
+    for (CNoteChunk* head : ForwardingHeads(m_voices)) {
+        const CRecogRect& rect = head->GetRecogRect();
+        if (!rect.HasPage())
+            continue;
+        // Doubled coordinates keep the centre of an odd-sized rectangle exact.
+        const long long dx = 2LL * point.x - rect.GetLeft() - rect.GetRight();
+        const long long dy = 2LL * point.y - rect.GetTop() - rect.GetBottom();
+        const long long squared = (dx * dx + dy * dy) / 4;
+        if (squared > reach || (nearest != nullptr && squared >= best))
+            continue;
+        nearest = head;
+        best = squared;
+    }
+    if (nearest != nullptr)
+        distance = static_cast<int>(std::sqrt(static_cast<double>(best)));
+    return nearest;
 }
 
 void CVerticalEventChunk::SortContents()

@@ -128,6 +128,11 @@ bool CVerticalEventChunk::DetachFromMeasure(CMeasure& measure, bool deleteChunk,
 {
     if (GetMeasure() != &measure)
         return false;
+    // Notes that go with the column take their MIDI notes along.
+    for (const CChunk* voice : m_voices) {
+        if (voice != nullptr)
+            ReleaseVoiceMidiNotes(*voice, deleteChunk);
+    }
     if (removed != nullptr) {
         for (CChunk* voice : m_voices) {
             if (voice != nullptr)

@@ -40,6 +40,7 @@ bool CVerticalEventChunk::RemoveVoice(CChunk& chunk)
     const auto held = std::find(m_voices.begin(), m_voices.end(), &chunk);
     if (held == m_voices.end())
         return false;
+    ReleaseVoiceMidiNotes(chunk, false);
     *held = nullptr;
     ReleaseChild(chunk);
     RefreshArpeggio();

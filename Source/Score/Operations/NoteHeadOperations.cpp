@@ -78,8 +78,10 @@ void SNoteHeadState::ApplyTo(CNoteChunk& note) const
     note.SetCachedPitchStep(step, alteration);
     note.SetCachedMidiPitch(midiPitch);
     note.SetRecogRect(recogRect);
-    // Last: the accidental re-sorts the stem.
+    // Last: the accidental re-sorts the stem (the MIDI note takes the
+    // pitch then).
     note.SetAccidentalRaw(accidental);
+    note.RefreshMidiVelocity();
 }
 
 COpNoteHeadChgStem::COpNoteHeadChgStem(CChunk& note, CDurationChunk& target) : CScoreAtomOperation(kMergeNone)
@@ -205,7 +207,10 @@ bool COpNoteDel::Apply()
     }
     if (auto* tabNote = dynamic_cast<CTabulatureNoteChunk*>(chunk)) {
         CTabulatureStemChunk* tabStem = tabNote->GetTabStem();
-        if (tabStem == nullptr || !tabStem->RemoveNote(*tabNote))
+        if (tabStem == nullptr)
+            return false;
+        tabNote->DeleteMidiNote();
+        if (!tabStem->RemoveNote(*tabNote))
             return false;
         delete tabNote;
         return true;

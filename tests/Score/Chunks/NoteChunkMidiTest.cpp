@@ -1,0 +1,245 @@
+// Note heads and their MIDI notes, against the recording MIDI model: a head
+// inserted in a measure that has its MIDI measure gets its MIDI note, which
+// follows the head's pitch and velocity and goes with the head (undo and
+// redo too); the cached pitch taken from the MIDI note; the dragged head
+// re-pitching its MIDI note and asking for the preview; a tablature note's
+// MIDI note.
+
+#include "Score/Chunks/NoteChunk.h"
+
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TabulatureNoteChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/MeasureTestSupport.h"
+#include "Score/Operations/OperationHistory.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/ChunkHitArea.h"
+#include "Score/RecordPool.h"
+#include "Score/ScoreTestSupport.h"
+
+#include "NotImplementedMode.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace {
+
+constexpr int kMidiOwn = CNoteChunk::kOwnStaff;
+constexpr int kMidiE4 = kMidiOwn | 0x8000;
+constexpr int kMidiG4 = kMidiOwn | 0x8002;
+constexpr int kMidiA4 = kMidiOwn | 0x8003;
+
+// One staff of two measures, both with their MIDI measures, and an undo
+// history.
+struct NoteChunkMidiScore {
+    NoteChunkMidiScore()
+    {
+        grid.document.score = &grid.score;
+        history.SetDocument(&grid.document);
+        grid.midi.InsertMeasure(*grid.At(0, 0));
+        grid.midi.InsertMeasure(*grid.At(0, 1));
+    }
+
+    CVerticalEventChunk* Column(int column, int position)
+    {
+        auto* event = new CVerticalEventChunk(grid.NewId());
+        event->SetPositionDirect(position);
+        EXPECT_TRUE(grid.At(0, column)->AddChunk(*event));
+        return event;
+    }
+    CStemChunk* Stem(CVerticalEventChunk& event)
+    {
+        return dynamic_cast<CStemChunk*>(CStemChunk::Insert(direct, event, -1, 4));
+    }
+    const test::FakeMidiModel::MidiNote* NoteOf(const CChunk& note) const { return grid.midi.MidiNoteOf(note); }
+
+    // The pools outlive the chunks that hold their records.
+    CChunkBoxPool boxes;
+    CChunkHitAreaPool hitAreas;
+    test::MeasureGrid grid{ 1, 2, true };
+    COperationHistory history;
+    COperationRecorder direct{ &grid.document, nullptr, &grid.document.idCounter };
+    COperationRecorder recorder{ &grid.document, &history, &grid.document.idCounter };
+};
+
+TEST(NoteChunkTest, TheMidiNoteFollowsTheHeadsPitchAndVelocity)
+{
+    NoteChunkMidiScore score;
+    CStemChunk* stem = score.Stem(*score.Column(0, 0x1000));
+    ASSERT_NE(stem, nullptr);
+    CNoteChunk* head = CNoteChunk::Insert(score.direct, *stem, kMidiG4);
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(head->GetMidiNote(), nullptr);
+    EXPECT_EQ(head->GetMidiNote()->GetScoreObject(), head) << "linked both ways";
+    const test::FakeMidiModel::MidiNote* note = score.NoteOf(*head);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->measureId, score.grid.At(0, 0)->GetId());
+
+    struct Step {
+        const char* what;
+        std::function<void()> edit;
+        int pitch;
+        int cached;
+    };
+    const Step steps[] = {
+        { "inserted at G4", [] {}, 67, 67 },
+        { "sharp", [&] { head->SetAccidental(score.direct, CNoteChunk::kSharp); }, 68, 68 },
+        { "moved to A4 keeping the sharp", [&] { head->SetPosition(score.direct, kMidiA4, false); }, 70, 70 },
+        { "natural", [&] { head->SetAccidental(score.direct, CNoteChunk::kNatural); }, 69, 69 },
+        { "re-pitched to 61, spelled D flat", [&] { head->SetPitch(61, score.direct); }, 61, 61 },
+        { "moved to E4 alone, keeping the flat", [&] { head->SetPosition(score.direct, kMidiE4, true); }, 63, 63 },
+    };
+    for (const Step& step : steps) {
+        step.edit();
+        EXPECT_EQ(note->pitch, step.pitch) << step.what;
+        EXPECT_EQ(head->GetCachedMidiPitch(), step.cached) << step.what;
+    }
+
+    head->SetVelocity(score.direct, 100);
+    EXPECT_EQ(note->velocity, 100);
+    head->SetVelocity(score.direct, 300);
+    EXPECT_EQ(note->velocity, 127) << "clamped by the model; the head keeps 255";
+    EXPECT_EQ(head->GetVelocity(), 255);
+}
+
+TEST(NoteChunkTest, TheMidiNoteGoesWithTheHeadAndComesBackWithUndo)
+{
+    NoteChunkMidiScore score;
+    CStemChunk* stem = score.Stem(*score.Column(0, 0x1000));
+    ASSERT_NE(stem, nullptr);
+    score.recorder.Begin(44000);
+    CNoteChunk* head = CNoteChunk::Insert(score.recorder, *stem, kMidiG4);
+    score.recorder.End();
+    ASSERT_NE(head, nullptr);
+    const DWORD id = head->GetId();
+    ASSERT_NE(score.NoteOf(*head), nullptr);
+    const std::string deleted = "delete " + std::to_string(id);
+
+    ASSERT_TRUE(head->Delete(score.recorder));
+    ASSERT_EQ(score.grid.midi.midiNotes.size(), 1u);
+    EXPECT_TRUE(score.grid.midi.midiNotes[0].deleted);
+    EXPECT_EQ(score.grid.midi.noteEvents.back(), deleted);
+
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    head = stem->GetNoteHead(0);
+    ASSERT_NE(head, nullptr);
+    ASSERT_EQ(head->GetId(), id);
+    const test::FakeMidiModel::MidiNote* note = score.NoteOf(*head);
+    ASSERT_NE(note, nullptr) << "the head made again has a MIDI note again";
+    EXPECT_EQ(note->pitch, 67);
+    EXPECT_EQ(note->measureId, score.grid.At(0, 0)->GetId());
+
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(stem->GetNoteCount(), 0);
+    EXPECT_TRUE(note->deleted) << "undoing the insertion deletes the MIDI note";
+    ASSERT_EQ(score.history.Redo(), COperationHistory::EStepResult::Done);
+    ASSERT_NE(stem->GetNoteHead(0), nullptr);
+    note = score.NoteOf(*stem->GetNoteHead(0));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->pitch, 67);
+}
+
+TEST(NoteChunkTest, TheCachedPitchIsTheMidiNotesPitch)
+{
+    NoteChunkMidiScore score;
+    CVerticalEventChunk* event = score.Column(0, 0x1000);
+    CStemChunk* stem = score.Stem(*event);
+    ASSERT_NE(stem, nullptr);
+    CNoteChunk* head = CNoteChunk::Insert(score.direct, *stem, kMidiG4);
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(head->GetMidiNote(), nullptr);
+    // The MIDI note edited in the MIDI view: the head's cache takes its pitch.
+    score.grid.midi.SetMidiNotePitch(*head->GetMidiNote(), 50);
+    event->SyncVoicePitches();
+    EXPECT_EQ(head->GetCachedMidiPitch(), 50);
+    EXPECT_EQ(head->GetMidiPitch(false), 67) << "the head's own pitch stays";
+
+    // Without a MIDI note the cache takes the sounding pitch.
+    test::MeasureGrid plain{ 1, 1 };
+    COperationRecorder plainRecorder{ &plain.document, nullptr, &plain.document.idCounter };
+    auto* column = new CVerticalEventChunk(plain.NewId());
+    ASSERT_TRUE(plain.At(0, 0)->AddChunk(*column));
+    auto* plainStem = dynamic_cast<CStemChunk*>(CStemChunk::Insert(plainRecorder, *column, -1, 4));
+    ASSERT_NE(plainStem, nullptr);
+    CNoteChunk* plainHead = CNoteChunk::Insert(plainRecorder, *plainStem, kMidiG4);
+    ASSERT_NE(plainHead, nullptr);
+    EXPECT_EQ(plainHead->GetMidiNote(), nullptr);
+    plainHead->SetCachedMidiPitch(0);
+    plainHead->RefreshMidiPitch();
+    EXPECT_EQ(plainHead->GetCachedMidiPitch(), 67);
+}
+
+TEST(NoteChunkTest, ADraggedHeadRepitchesItsMidiNoteAndAsksForThePreview)
+{
+    test::NotImplementedMode mode("warn");
+    NoteChunkMidiScore score;
+    CStemChunk* stem = score.Stem(*score.Column(0, 0x1000));
+    ASSERT_NE(stem, nullptr);
+    CNoteChunk* head = CNoteChunk::Insert(score.direct, *stem, kMidiG4);
+    ASSERT_NE(head, nullptr);
+    std::vector<int> row;
+    stem->RegisterBoxes(score.boxes, nullptr, 800, 0, row);
+    ASSERT_EQ(row.size(), 2u);
+    std::vector<int> areas;
+    head->RegisterHitAreas(score.hitAreas, areas, &score.boxes.GetRecord(row[1]));
+    ASSERT_EQ(areas.size(), 1u);
+    CChunkHitArea& handle = score.hitAreas.GetRecord(areas[0]);
+
+    struct Drag {
+        const char* what;
+        bool selected;
+        int target;
+        int position;
+        int pitch;
+        const char* warning;
+    };
+    const Drag drags[] = {
+        { "to A4", false, kMidiA4, kMidiA4, 69, "preview" },
+        { "to where it is", false, kMidiA4, kMidiA4, 69, nullptr },
+        // Moving the whole selection is the page view's.
+        { "while selected", true, kMidiE4, kMidiA4, 69, "selected" },
+    };
+    for (const Drag& drag : drags) {
+        if (drag.selected)
+            head->Select();
+        testing::internal::CaptureStderr();
+        head->MoveTo(&handle, 0, drag.target * 256, score.direct);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(head->GetPosition(), drag.position) << drag.what;
+        EXPECT_EQ(score.NoteOf(*head)->pitch, drag.pitch) << drag.what;
+        if (drag.warning == nullptr)
+            EXPECT_EQ(printed.find("NOT_IMPLEMENTED"), std::string::npos) << drag.what;
+        else
+            EXPECT_NE(printed.find(drag.warning), std::string::npos) << drag.what << ": " << printed;
+    }
+}
+
+TEST(NoteChunkTest, ATablatureNotesMidiNoteFollowsItsStringAndFret)
+{
+    NoteChunkMidiScore score;
+    const CMeasure* measure = score.grid.At(0, 0);
+    CVerticalEventChunk* event = score.Column(0, 0x1000);
+    auto* stem = dynamic_cast<CTabulatureStemChunk*>(CTabulatureStemChunk::Insert(&score.direct, *event, -1, 4));
+    ASSERT_NE(stem, nullptr);
+    CTabulatureNoteChunk* note = CTabulatureNoteChunk::Insert(score.direct, *stem, 1);
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(score.NoteOf(*note), nullptr);
+    const int open = measure->GetTabPitch(1, 0);
+    EXPECT_EQ(score.NoteOf(*note)->pitch, open);
+    note->SetParam(score.direct, CTabulatureNoteChunk::kParamFret, 3);
+    EXPECT_EQ(score.NoteOf(*note)->pitch, open + 3);
+    EXPECT_EQ(note->GetCachedMidiPitch(), open + 3);
+    note->SetParam(score.direct, CTabulatureNoteChunk::kParamVelocity, 90);
+    EXPECT_EQ(score.NoteOf(*note)->velocity, 90);
+    ASSERT_TRUE(note->Delete(score.direct));
+    EXPECT_TRUE(score.grid.midi.midiNotes.back().deleted);
+}
+
+} // namespace
+} // namespace ov

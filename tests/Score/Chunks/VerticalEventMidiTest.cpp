@@ -1,0 +1,243 @@
+// A vertical event and the MIDI model, against the recording MIDI model: the
+// MIDI notes of its notes follow it into, between and out of measures and
+// go with a deleted voice or column; the arpeggio coming or going makes the
+// MIDI measure perform again. Also the nearest recognised note head of a
+// column, and the boxes of hidden voices while hidden objects are shown.
+
+#include "Score/Chunks/VerticalEventChunk.h"
+
+#include "Score/Chunks/ArpeggioChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Measure.h"
+#include "Score/MeasureTestSupport.h"
+#include "Score/Operations/OperationHistory.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Pagging/ChunkBox.h"
+#include "Score/RecordPool.h"
+#include "Score/ScoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace {
+
+constexpr int kVeMidiG4 = CNoteChunk::kOwnStaff | 0x8002;
+constexpr int kVeMidiB4 = CNoteChunk::kOwnStaff | 0x8004;
+
+// One staff of two measures, both with their MIDI measures.
+struct VerticalEventMidiScore {
+    VerticalEventMidiScore()
+    {
+        grid.document.score = &grid.score;
+        history.SetDocument(&grid.document);
+        grid.midi.InsertMeasure(*grid.At(0, 0));
+        grid.midi.InsertMeasure(*grid.At(0, 1));
+    }
+
+    // A column outside any measure holding a chord of heads at the
+    // positions in slot 0.
+    CVerticalEventChunk* LooseChord(const std::vector<int>& positions)
+    {
+        auto* event = new CVerticalEventChunk(grid.NewId());
+        event->SetPositionDirect(0x2000);
+        auto* stem = new CStemChunk(grid.NewId(), 4);
+        for (const int position : positions)
+            EXPECT_TRUE(stem->AddNote(*new CNoteChunk(grid.NewId(), position, 0)));
+        int slot = 0;
+        EXPECT_TRUE(event->AddVoice(*stem, slot));
+        return event;
+    }
+    CStemChunk* StemOf(const CVerticalEventChunk& event) const
+    {
+        return dynamic_cast<CStemChunk*>(event.GetVoiceChunk(0));
+    }
+    DWORD MeasureId(int column) const { return grid.At(0, column)->GetId(); }
+    const test::FakeMidiModel::MidiNote* NoteOf(const CChunk* note) const
+    {
+        return note != nullptr ? grid.midi.MidiNoteOf(*note) : nullptr;
+    }
+
+    // The pool outlives the chunks that hold its records.
+    CChunkBoxPool boxes;
+    test::MeasureGrid grid{ 1, 2, true };
+    COperationHistory history;
+    COperationRecorder direct{ &grid.document, nullptr, &grid.document.idCounter };
+    COperationRecorder recorder{ &grid.document, &history, &grid.document.idCounter };
+};
+
+TEST(VerticalEventChunkTest, TheMidiNotesFollowTheColumnBetweenMeasures)
+{
+    VerticalEventMidiScore score;
+    CVerticalEventChunk* event = score.LooseChord({ kVeMidiG4, kVeMidiB4 });
+    CStemChunk* stem = score.StemOf(*event);
+    ASSERT_NE(stem, nullptr);
+    CNoteChunk* low = stem->GetNoteHead(0);
+    CNoteChunk* high = stem->GetNoteHead(1);
+    EXPECT_EQ(low->GetMidiNote(), nullptr) << "no MIDI note outside a measure";
+
+    struct Step {
+        const char* what;
+        int column;
+        DWORD measureId;
+    };
+    const Step steps[] = {
+        { "attached to the first measure", 0, score.MeasureId(0) },
+        { "moved to the second measure", 1, score.MeasureId(1) },
+        { "back in the first", 0, score.MeasureId(0) },
+    };
+    for (const Step& step : steps) {
+        score.grid.midi.noteEvents.clear();
+        ASSERT_TRUE(event->AttachToMeasure(*score.grid.At(0, step.column))) << step.what;
+        for (const CNoteChunk* head : { low, high }) {
+            const test::FakeMidiModel::MidiNote* note = score.NoteOf(head);
+            ASSERT_NE(note, nullptr) << step.what;
+            EXPECT_EQ(note->measureId, step.measureId) << step.what;
+        }
+        EXPECT_EQ(score.grid.midi.noteEvents.back(),
+                  "attach " + std::to_string(high->GetId()) + " in " + std::to_string(step.measureId));
+    }
+    // The measure's pitch context pass reran: the notes sound their heads.
+    EXPECT_EQ(score.NoteOf(low)->pitch, 67);
+    EXPECT_EQ(score.NoteOf(high)->pitch, 71);
+    EXPECT_EQ(score.grid.midi.midiNotes.size(), 2u) << "each head keeps its one MIDI note";
+    EXPECT_EQ(score.grid.midi.noteEvents.front(),
+              "detach " + std::to_string(low->GetId()) + " from " + std::to_string(score.MeasureId(1)))
+        << "a move leaves the former MIDI measure first";
+
+    // Taken out without deletion: the notes leave the MIDI measure, linked.
+    ASSERT_TRUE(event->DetachFromMeasure(*score.grid.At(0, 0), false, nullptr));
+    EXPECT_EQ(score.NoteOf(low)->measureId, 0u);
+    EXPECT_EQ(low->GetMidiNote(), score.NoteOf(low)->object.get());
+    ASSERT_TRUE(event->AttachToMeasure(*score.grid.At(0, 1)));
+    EXPECT_EQ(score.NoteOf(low)->measureId, score.MeasureId(1));
+
+    // A deleted column takes its notes' MIDI notes along.
+    ASSERT_TRUE(event->Delete(score.direct));
+    ASSERT_EQ(score.grid.midi.midiNotes.size(), 2u);
+    for (const test::FakeMidiModel::MidiNote& note : score.grid.midi.midiNotes) {
+        EXPECT_TRUE(note.deleted);
+        EXPECT_EQ(note.object->GetScoreObject(), nullptr);
+    }
+}
+
+TEST(VerticalEventChunkTest, AVoiceTakesItsMidiNotesAlong)
+{
+    VerticalEventMidiScore score;
+    CVerticalEventChunk* first = score.LooseChord({ kVeMidiG4 });
+    ASSERT_TRUE(score.grid.At(0, 0)->AddChunk(*first));
+    auto* second = new CVerticalEventChunk(score.grid.NewId());
+    second->SetPositionDirect(0x4000);
+    ASSERT_TRUE(score.grid.At(0, 1)->AddChunk(*second));
+    CStemChunk* stem = score.StemOf(*first);
+    ASSERT_NE(stem, nullptr);
+    CNoteChunk* head = stem->GetNoteHead(0);
+    ASSERT_NE(score.NoteOf(head), nullptr);
+
+    // The chord moves to the column of the next measure, then is deleted.
+    ASSERT_TRUE(stem->MoveToEvent(score.direct, *second));
+    EXPECT_EQ(score.NoteOf(head)->measureId, score.MeasureId(1));
+    ASSERT_TRUE(stem->Delete(score.direct));
+    ASSERT_EQ(score.grid.midi.midiNotes.size(), 1u);
+    EXPECT_TRUE(score.grid.midi.midiNotes[0].deleted);
+}
+
+TEST(VerticalEventChunkTest, TheArpeggioComingOrGoingMakesTheMidiMeasurePerform)
+{
+    VerticalEventMidiScore score;
+    CVerticalEventChunk* event = score.LooseChord({ kVeMidiG4, kVeMidiB4 });
+    ASSERT_TRUE(score.grid.At(0, 0)->AddChunk(*event));
+    const DWORD measure = score.MeasureId(0);
+    test::FakeMidiModel& midi = score.grid.midi;
+    const auto refreshes = [&] { return std::count(midi.refreshedMeasures.begin(), midi.refreshedMeasures.end(), measure); };
+    // The "add" events after the group was last emptied.
+    const auto rolled = [&] {
+        const auto clear = std::find_if(midi.groupEvents.rbegin(), midi.groupEvents.rend(),
+                                        [](const std::string& text) { return text.rfind("clear ", 0) == 0; });
+        return std::count_if(midi.groupEvents.rbegin(), clear,
+                             [](const std::string& text) { return text.rfind("add ", 0) == 0; });
+    };
+
+    midi.refreshedMeasures.clear();
+    score.recorder.Begin(44118);
+    CArpeggioChunk* arpeggio = CArpeggioChunk::InsertArpeggio(score.recorder, *event, CArpeggioChunk::kRollUp);
+    score.recorder.End();
+    ASSERT_NE(arpeggio, nullptr);
+    EXPECT_EQ(refreshes(), 1);
+    EXPECT_EQ(rolled(), 2) << "the new arpeggio rolls both heads";
+    EXPECT_EQ(std::count_if(midi.groupEvents.begin(), midi.groupEvents.end(),
+                            [](const std::string& text) { return text.rfind("add ", 0) == 0; }),
+              2)
+        << "taken once";
+
+    ASSERT_TRUE(arpeggio->Delete(score.recorder));
+    EXPECT_EQ(event->GetArpeggio(), nullptr);
+    EXPECT_EQ(refreshes(), 2) << "the removal is performed too";
+    EXPECT_EQ(rolled(), 0) << "the group was emptied";
+
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    ASSERT_NE(event->GetArpeggio(), nullptr);
+    EXPECT_EQ(refreshes(), 3);
+    EXPECT_EQ(rolled(), 2) << "the arpeggio brought back takes the heads again";
+}
+
+TEST(VerticalEventChunkTest, TheNearestRecognisedHeadWithinTheTolerance)
+{
+    VerticalEventMidiScore score;
+    CVerticalEventChunk* event = score.LooseChord({ kVeMidiG4, kVeMidiB4, CNoteChunk::kOwnStaff | 0x8006 });
+    ASSERT_TRUE(score.grid.At(0, 0)->AddChunk(*event));
+    CStemChunk* stem = score.StemOf(*event);
+    ASSERT_NE(stem, nullptr);
+    // Centres (105, 205) and (105, 185); the third head was not recognised.
+    stem->GetNoteHead(0)->SetRecogRect(CRecogRect(100, 200, 110, 210, 0));
+    stem->GetNoteHead(1)->SetRecogRect(CRecogRect(100, 180, 110, 190, 0));
+
+    struct Case {
+        CPoint point;
+        int tolerance;
+        int head; // index in the chord, -1 none
+        int distance;
+    };
+    const Case cases[] = {
+        { CPoint(105, 205), 0, 0, 0 },
+        { CPoint(108, 209), 5, 0, 5 },
+        { CPoint(108, 209), 4, -1, -7 },
+        { CPoint(105, 192), 10, 1, 7 },
+        { CPoint(105, 195), 10, 0, 10 }, // equally near: the lower head, met first
+        { CPoint(105, 140), 50, 1, 45 },
+        { CPoint(105, 140), 44, -1, -7 },
+    };
+    for (const Case& c : cases) {
+        int distance = -7;
+        const CNoteChunk* found = event->FindNearestNote(c.point, c.tolerance, distance);
+        EXPECT_EQ(found, c.head < 0 ? nullptr : stem->GetNoteHead(c.head)) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(distance, c.distance) << c.point.x << "," << c.point.y;
+    }
+}
+
+TEST(VerticalEventChunkTest, HiddenVoicesGetBoxesWhileHiddenObjectsAreShown)
+{
+    VerticalEventMidiScore score;
+    CVerticalEventChunk* event = score.LooseChord({ kVeMidiG4 });
+    ASSERT_TRUE(score.grid.At(0, 0)->AddChunk(*event));
+    CStemChunk* stem = score.StemOf(*event);
+    ASSERT_NE(stem, nullptr);
+    stem->SetHiddenState(true);
+    CChunkBoxPool& boxes = score.boxes;
+    for (const bool showHidden : { false, true }) {
+        std::vector<int> chunkBoxes;
+        std::vector<int> eventBoxes;
+        score.grid.At(0, 0)->RegisterBoxes(boxes, 0, 609, chunkBoxes, eventBoxes, false, false, {}, showHidden);
+        const bool stemBoxed = std::any_of(chunkBoxes.begin(), chunkBoxes.end(),
+                                           [&](int index) { return boxes.GetRecord(index).GetChunk() == stem; });
+        EXPECT_EQ(stemBoxed, showHidden);
+        EXPECT_EQ(eventBoxes.size(), 1u) << "the column's own box either way";
+    }
+}
+
+} // namespace
+} // namespace ov
