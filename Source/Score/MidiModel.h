@@ -244,8 +244,8 @@ public:
     // MIDI measure, made and linked first when the note has none; the MIDI
     // measure then performs again.
     virtual void AttachMidiNote(CMeasure& measure, CChunk& note) = 0;
-    // The note's MIDI note leaves the measure's MIDI measure (its column
-    // left the measure); the link stays.
+    // The note's MIDI note leaves the measure's MIDI measure (the note, its
+    // voice or its column left the measure); the link stays.
     virtual void DetachMidiNote(CMeasure& measure, CChunk& note) = 0;
     // The note's MIDI note leaves its MIDI measure, is unlinked and
     // destroyed (the note is about to go).

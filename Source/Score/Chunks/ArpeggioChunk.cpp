@@ -87,8 +87,8 @@ bool CArpeggioChunk::SetVerticalEvent(CVerticalEventChunk* event)
     if (event != nullptr && event->GetArpeggio() != nullptr && event->GetArpeggio() != this)
         return false;
     if (event == nullptr) {
-        // Without an event the arpeggio rolls nothing; the model is reached
-        // through the event it leaves.
+        // An arpeggio without an event rolls nothing: its group is emptied
+        // while the model can still be reached through the former event.
         IMidiModel* model = GetStaffMidiModel(GetStaff());
         if (CMidiSyncObject* group = m_midiGroup.Existing(model))
             model->ClearNoteGroup(*group);

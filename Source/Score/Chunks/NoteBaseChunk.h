@@ -66,7 +66,9 @@ public:
     // The MIDI note takes the effective velocity.
     void RefreshMidiVelocity();
     // Sounds the MIDI note's pitch for half its length on its track, after
-    // the note was moved; nothing without a MIDI note.
+    // the note was moved; nothing without a MIDI note. The playback engine
+    // that sounds it is out of the score model's reach: the request is
+    // reported as not implemented.
     void PlayPreview() const;
     // The note's MIDI note (made when missing) joins the MIDI measure of
     // the measure; leaves it. Nothing when the measure has none.
