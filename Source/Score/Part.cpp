@@ -126,8 +126,10 @@ void CPart::ResolveReference(CScoreObject* object)
 
 void CPart::SortChildren()
 {
-    if (m_pManager != nullptr)
-        m_pManager->RenumberBars();
+    if (m_pManager == nullptr)
+        return;
+    m_pManager->RenumberBars();
+    m_pManager->PropagateTimeSignatures();
 }
 
 void CPart::CollectInto(CScoreObjectList& list)

@@ -240,6 +240,15 @@ public:
     // 114 above and 14 below; a part of two normal staves is bracketed.
     void PanPianoStaves(COperationRecorder& recorder);
 
+    // --- After recognition (PartRecognition.cpp) ---
+    // The clean-up of a freshly recognised part, applied directly in one
+    // unnamed step: the grid's clean-up pass; instrument templates for one
+    // to four normal staves from the application settings (pan and
+    // bracket for piano staves), else the names "Part n" and "Prtn";
+    // neighbouring ossia staves joined; tablature staves named after no
+    // template and given template 9 (six lines) or 13; voices normalised.
+    void FinishRecognition(IProgress* progress);
+
     // --- Vedir Edozi (PartUnify.cpp) ---
     static constexpr UINT kUnifyStep = 44157;
     // In the transaction "Vedir Edozi", with a progress range of six steps
@@ -365,7 +374,8 @@ public:
     void ReadBody(CENFReader& reader) override;
     // Places a listed staff or column at its index of the grid.
     void ResolveReference(CScoreObject* object) override;
-    // Numbers the bars.
+    // Numbers the bars; a column without a time signature in force takes
+    // over the previous column's.
     void SortChildren() override;
     // The grid's objects, then the part.
     void CollectInto(CScoreObjectList& list) override;

@@ -116,9 +116,12 @@ void CPart::ClearSelectedArticulations(COperationRecorder& recorder)
         m_pManager->ClearSelectedArticulations(recorder);
 }
 
-void CPart::AlignVertically(COperationRecorder& /*recorder*/)
+void CPart::AlignVertically(COperationRecorder& recorder)
 {
-    NotImplementedWarn("CPart::AlignVertically", __FILE__, __LINE__);
+    if (m_pManager == nullptr)
+        return;
+    m_pManager->AlignVertically(recorder);
+    m_pManager->DeselectAll();
 }
 
 void CPart::DeleteSelection(COperationRecorder& recorder)
@@ -147,9 +150,17 @@ void CPart::RestackAll()
         m_pManager->RestackAll();
 }
 
-void CPart::DeleteVoices(COperationRecorder& /*recorder*/, const BYTE (& /*keep*/)[100][4])
+void CPart::DeleteVoices(COperationRecorder& recorder, const BYTE (&keep)[100][4])
 {
-    NotImplementedWarn("CPart::DeleteVoices", __FILE__, __LINE__);
+    if (m_pManager == nullptr)
+        return;
+    int usage[400];
+    for (int row = 0; row < 100; ++row) {
+        for (int voice = 0; voice < 4; ++voice)
+            usage[row * 4 + voice] = keep[row][voice];
+    }
+    m_pManager->DeleteEmptyVoices(recorder, usage);
+    Relayout();
 }
 
 void CPart::RetimeAndRespaceAll(COperationRecorder& recorder)

@@ -314,13 +314,19 @@ public:
     // --- New, cloned, imported and recognised scores (ScoreCreate.cpp) ---
     //
     // They need the MusicXML import, the part's duplication and the
-    // recognition's clean-up; until those are built they print the
+    // merging of page scores; until those are built they print the
     // not-implemented warning and answer false or none.
 
     BOOL ImportMusicXml(IScoreDocument* document, LPCSTR path);
     void AddDrumInstructions(DWORD id);
     CScore* Clone(IScoreDocument* target, CPart* part) const;
     void MergePageScore(CScore& pageScore, bool asNewPart, int mergeMode);
+    // (ScoreRecognition.cpp) After the recognised pages are merged, applied
+    // directly: every part's clean-up (one progress step per part); then,
+    // in one unnamed step, the hidden dynamics of grand staves, the
+    // columns' timing, a layout pass, the pages' finishing step, "Remove
+    // useless clefs", the leading measures' layout, the default tempo from
+    // the meter, and the guitar chords of each part at one height.
     void FinishRecognition(bool recognition, IProgress* progress);
 
 private:

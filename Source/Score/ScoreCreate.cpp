@@ -29,9 +29,4 @@ void CScore::MergePageScore(CScore& /*pageScore*/, bool /*asNewPart*/, int /*mer
     NotImplementedWarn("CScore::MergePageScore", __FILE__, __LINE__);
 }
 
-void CScore::FinishRecognition(bool /*recognition*/, IProgress* /*progress*/)
-{
-    NotImplementedWarn("CScore::FinishRecognition", __FILE__, __LINE__);
-}
-
 } // namespace ov

@@ -139,10 +139,15 @@ bool CScore::SmoothVelocities(COperationRecorder& recorder, double factor)
     return changed;
 }
 
-bool CScore::AlignChunks(COperationRecorder& /*recorder*/, DWORD /*kind*/)
+bool CScore::AlignChunks(COperationRecorder& recorder, DWORD kind)
 {
-    NotImplementedWarn("CScore::AlignChunks", __FILE__, __LINE__);
-    return false;
+    // Each part aligns at its own selected chunks' smallest placement.
+    bool any = false;
+    for (CPart* part : m_parts) {
+        if (part->GetSystemManager()->AlignChunksOfKind(recorder, kind, true))
+            any = true;
+    }
+    return any;
 }
 
 bool CScore::AutoBeamSelectedMeasures(COperationRecorder& recorder)
@@ -165,9 +170,10 @@ bool CScore::RespaceSelectedSystems(COperationRecorder& recorder)
     return any;
 }
 
-void CScore::DeleteEmptyOssiaStaves(COperationRecorder& /*recorder*/)
+void CScore::DeleteEmptyOssiaStaves(COperationRecorder& recorder)
 {
-    NotImplementedWarn("CScore::DeleteEmptyOssiaStaves", __FILE__, __LINE__);
+    for (CPart* part : m_parts)
+        part->GetSystemManager()->DeleteEmptyOssiaStaves(recorder);
 }
 
 void CScore::SetTextStyleAll(COperationRecorder& recorder, int style)

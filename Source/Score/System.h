@@ -111,6 +111,11 @@ public:
     // Other numbers change nothing; the lock goes on to the CMidiSystem.
     void SetParamValue(int param, int value);
     int GetMultiRest() const { return m_multiRest; }
+    // Quarter notes per minute in force where the column starts, as the
+    // manager propagates it from the tempo marks; 120 until then. Not
+    // saved.
+    int GetTempoInForce() const { return m_tempoInForce; }
+    void SetTempoInForce(int tempo) { m_tempoInForce = tempo; }
     // Stores the count, renumbers the part's bars and lets the CMidiSystem
     // repeat max(count, 1) times.
     void SetMultiRestValue(int count);
@@ -309,6 +314,7 @@ private:
 
     int m_multiRest = 0;
     int m_index = -1;
+    int m_tempoInForce = 120;
     CSystemManager* m_pManager = nullptr;
     std::vector<CMeasure*> m_measures;
     int m_width = kDefaultWidth;

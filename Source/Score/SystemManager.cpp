@@ -2,7 +2,6 @@
 
 #include "Score/SystemManager.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Measure.h"
 #include "Score/Part.h"
@@ -191,20 +190,6 @@ IPropertiesOwner* CSystemManager::GetSettings() const
 bool CSystemManager::HasPercussionStaff() const
 {
     return std::any_of(m_staves.begin(), m_staves.end(), [](const CStaff* staff) { return staff->IsPercussion(); });
-}
-
-int CSystemManager::GetMinPlacement(DWORD /*kind*/, bool /*selectedOnly*/) const
-{
-    // Placements are read from the chunk classes, which come later.
-    NotImplementedWarn("smallest chunk placement", __FILE__, __LINE__);
-    return INT_MAX;
-}
-
-void CSystemManager::CollectVoiceUsage(int (&usage)[400]) const
-{
-    std::fill(std::begin(usage), std::end(usage), 0);
-    // Voices are read from the vertical events, which come later.
-    NotImplementedWarn("voice usage of the staves", __FILE__, __LINE__);
 }
 
 void CSystemManager::NumberStaves()

@@ -103,7 +103,9 @@ public:
     bool HasOneStaff() const { return GetStaffCount() < 2; }
     bool HasSeveralStaves() const { return GetStaffCount() > 1; }
     bool HasPercussionStaff() const;
-    // The smallest placement of the chunks of a kind; INT_MAX for none.
+    // The smallest placement (vertical position code) of the chunks of a
+    // kind, of the selected ones only when asked; INT_MAX for none
+    // (SystemManagerAlign.cpp).
     int GetMinPlacement(DWORD kind, bool selectedOnly) const;
     // 400 cells: for each of the first 100 staves and each of its four
     // voices, 1 when a measure of the staff uses the voice.
@@ -280,6 +282,37 @@ public:
     // "Apply auto beams": every measure of a normal staff selected as a
     // whole is beamed again; true when one was.
     bool AutoBeamSelected(COperationRecorder& recorder);
+
+    // --- Alignment (SystemManagerAlign.cpp) ---
+    // Every chunk of the kind, selected or not, takes the smallest
+    // placement among them (among the selected ones when asked). False,
+    // setting nothing, when there is no such chunk.
+    bool AlignChunksOfKind(COperationRecorder& recorder, DWORD kind, bool selectedOnly);
+    // "Vertical alignment": with one selected vertical event in the part
+    // every staff splits its selected events into one per voice; with
+    // several it joins each run of selected events into its first. Each
+    // staff then normalises its voices.
+    void AlignVertically(COperationRecorder& recorder);
+
+    // --- Tempo in force (SystemManagerTempo.cpp) ---
+    // Each column hands the next one the tempo of its latest tempo mark,
+    // word or rubato mark, or its own tempo in force without one.
+    void PropagateTempo();
+
+    // --- Clean-up deletions (SystemManagerCleanup.cpp) ---
+    // On a copy of the rows: an ossia staff with nothing left to show is
+    // deleted.
+    void DeleteEmptyOssiaStaves(COperationRecorder& recorder);
+    // Every measure deletes its empty voices and the chunks without
+    // content; then every staff its spans that cannot stand.
+    void DeleteEmptyContent(COperationRecorder& recorder);
+    // "System manager changes": of the first 100 staves, each voice whose
+    // cell (4 x row + voice, as CollectVoiceUsage fills it) is 0 is deleted
+    // from every measure of the staff.
+    void DeleteEmptyVoices(COperationRecorder& recorder, const int (&usage)[400]);
+    // Where two neighbouring rows are both ossia staves, the upper one
+    // moves its span data and its measures' chunks into the lower one.
+    void MergeAdjacentOssiaStaves(COperationRecorder& recorder);
 
     // --- Grand staves (SystemManagerGrandStaff.cpp) ---
     // The staff across the brace (grouping bit 0x100 on both): the one

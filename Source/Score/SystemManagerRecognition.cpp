@@ -4,8 +4,9 @@
 
 #include "Score/SystemManager.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
+#include "Resources/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Measure.h"
@@ -19,6 +20,10 @@
 namespace ov {
 
 namespace {
+
+// Application setting: a recognised staff of mostly four-line measures
+// becomes a percussion staff instead of a four-string tablature staff.
+constexpr UINT kRecognitionFourLinesPercussionSetting = 547;
 
 // Endings whose number was not read.
 constexpr DWORD kRecognitionUnreadEndings = 255;
@@ -105,6 +110,75 @@ bool RecognitionJoinPrevious(COperationRecorder& recorder, CSystem& system)
         return false;
     CBarlineChunk::SetParam(*right, recorder, 0, left->GetType());
     return left->Remove(recorder, false);
+}
+
+// The kind of staff the recognised line counts of a row call for: a row of
+// fewer than five lines is a percussion staff, or a tablature staff of four
+// strings when four-line measures outnumber the five-line ones (unless the
+// application setting prefers percussion); a row where six-line or
+// four-line measures outnumber the five-line ones is a tablature staff (six
+// strings unless four-line measures outnumber the six-line ones). A row
+// without a shown measure stays as it is.
+void RecognitionDecideStaffKind(COperationRecorder& recorder, CStaff& staff)
+{
+    int firstVisible = -1;
+    for (int column = 0; column < staff.GetMeasureCount() && firstVisible < 0; ++column) {
+        const CMeasure* measure = staff.GetMeasure(column);
+        if (measure != nullptr && measure->IsVisible())
+            firstVisible = column;
+    }
+    if (firstVisible < 0)
+        return;
+    bool fewLines = staff.GetMeasure(firstVisible)->GetParam(CMeasure::kLineCount) <= 4;
+    for (int column = 1; column < staff.GetMeasureCount() && fewLines; ++column) {
+        const CMeasure* measure = staff.GetMeasure(column);
+        if (column != firstVisible && measure != nullptr && measure->GetParam(CMeasure::kLineCount) >= 5)
+            fewLines = false;
+    }
+    const CMeasure* first = staff.GetMeasure(0);
+    int six = 0;
+    int five = 0;
+    int four = 0;
+    for (int column = 0; column < staff.GetMeasureCount(); ++column) {
+        const CMeasure* measure = staff.GetMeasure(column);
+        if (measure == nullptr)
+            continue;
+        // A row that opens without a clef reads as percussion when any of
+        // its measures starts in a percussion clef.
+        const CClefChunk* clef = measure->GetStartClef();
+        if (first != nullptr && first->GetStartClef() == nullptr && clef != nullptr
+            && clef->GetClefKind() == CClefChunk::kPercussion)
+            fewLines = true;
+        if (!measure->IsVisible())
+            continue;
+        switch (measure->GetParam(CMeasure::kLineCount)) {
+        case 6:
+            ++six;
+            break;
+        case 5:
+            ++five;
+            break;
+        case 4:
+            ++four;
+            break;
+        default:
+            break;
+        }
+    }
+    bool tablature = five < four || five < six;
+    if (fewLines) {
+        if (tablature && six < four) {
+            const IPropertiesOwner* settings = GetAppPropertiesOwner();
+            if (settings != nullptr && settings->GetBool(kRecognitionFourLinesPercussionSetting)) {
+                staff.ConvertToPercussion(recorder, nullptr);
+                tablature = false;
+            }
+        } else {
+            staff.ConvertToPercussion(recorder, nullptr);
+        }
+    }
+    if (tablature)
+        staff.ConvertToTablature(recorder, six < four ? 4 : 6, {}, false, nullptr);
 }
 
 } // namespace
@@ -199,11 +273,10 @@ void CSystemManager::NormalizeAllVoices(COperationRecorder& recorder)
 
 void CSystemManager::CleanUpAfterRecognition(COperationRecorder& recorder, IProgress* progress)
 {
-    for (CStaff* staff : m_staves)
+    for (CStaff* staff : m_staves) {
         staff->SortChildren();
-    NotImplementedWarn("staff kinds from the recognised line counts (CStaff::ConvertToTablature, "
-                       "CStaff::ConvertToPercussion)",
-                       __FILE__, __LINE__);
+        RecognitionDecideStaffKind(recorder, *staff);
+    }
     for (CStaff* staff : m_staves)
         staff->UpdateSpans();
     for (CSystem* system : m_systems) {

@@ -1,0 +1,60 @@
+// CScore: finishing a score the recognition has just built.
+
+#include "Score/Score.h"
+
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Part.h"
+#include "Score/Progress.h"
+#include "Score/ScoreKind.h"
+#include "Score/Staff.h"
+#include "Score/System.h"
+#include "Score/SystemManager.h"
+
+namespace ov {
+
+namespace {
+
+constexpr UINT kScoreRecognitionUselessClefsStep = 44094; // "Remove useless clefs"
+
+} // namespace
+
+void CScore::FinishRecognition(bool /*recognition*/, IProgress* progress)
+{
+    if (progress != nullptr)
+        progress->PushRange(static_cast<int>(m_parts.size()));
+    for (CPart* part : m_parts) {
+        part->FinishRecognition(progress);
+        if (progress != nullptr)
+            progress->Step(1);
+    }
+    if (progress != nullptr)
+        progress->PopRange();
+
+    COperationRecorder recorder(nullptr, nullptr, GetIdCounter());
+    recorder.Begin(0);
+    for (CPart* part : m_parts)
+        part->GetSystemManager()->MirrorDynamicsToPartners(recorder);
+    for (CPart* part : m_parts) {
+        const CSystemManager* grid = part->GetSystemManager();
+        for (int column = 0; column < grid->GetSystemCount(); ++column)
+            grid->GetSystem(column)->UpdateTiming();
+    }
+    Relayout(nullptr);
+    for (CPart* part : m_parts)
+        part->FinishPages(recorder);
+    recorder.Begin(kScoreRecognitionUselessClefsStep);
+    for (CPart* part : m_parts)
+        part->RemoveUselessClefs(recorder, nullptr);
+    recorder.End();
+    for (CPart* part : m_parts) {
+        const CSystemManager* grid = part->GetSystemManager();
+        for (int row = 0; row < grid->GetStaffCount(); ++row)
+            grid->GetStaff(row)->CopyLeadingLayout(recorder);
+    }
+    SetTempoFromMeter(recorder);
+    for (CPart* part : m_parts)
+        part->GetSystemManager()->AlignChunksOfKind(recorder, MakeKind("guch"), false);
+    recorder.End();
+}
+
+} // namespace ov

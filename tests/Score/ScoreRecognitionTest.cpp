@@ -1,0 +1,128 @@
+// Finishing a recognised score: the parts' clean-up (instrument templates,
+// names, tablature staves) and the score-wide steps after it (hidden
+// dynamics on grand staves, guitar chords at one height).
+
+#include "Score/Score.h"
+
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/GuitarChordChunk.h"
+#include "Score/InstrumentTemplateList.h"
+#include "Score/MeasureTestSupport.h"
+#include "Score/Part.h"
+#include "Score/Staff.h"
+#include "Score/SystemManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace {
+
+// A recognised part of staves over two shown columns, every measure with
+// the given line count, and a score with 70 instrument templates.
+class ScoreRecognitionGrid {
+public:
+    ScoreRecognitionGrid(int rows, int lines) : grid(rows, 2)
+    {
+        grid.document.score = &grid.score;
+        CInstrumentTemplateList templates;
+        for (int row = 0; row < 70; ++row) {
+            TInstrumentTemplate entry{};
+            templates.AppendTemplate(entry);
+        }
+        grid.score.SetInstrumentTemplates(templates);
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < 2; ++column) {
+                grid.At(row, column)->SetVisible(true);
+                grid.At(row, column)->SetStaffLines(lines);
+            }
+        }
+    }
+
+    CStaff* Staff(int row) const { return grid.grid->GetStaff(row); }
+
+    test::MeasureGrid grid;
+    COperationRecorder direct{ &grid.document, nullptr, &grid.document.idCounter };
+};
+
+TEST(ScoreRecognitionTest, StavesTakeTheirTemplatesOrNames)
+{
+    struct Case {
+        int rows;
+        int lines;
+        std::vector<int> templates;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        { 1, 5, { 9 }, { "" } },
+        { 2, 5, { 0, 1 }, { "", "" } },
+        { 3, 5, { 24, 0, 1 }, { "", "", "" } },
+        { 4, 5, { 66, 67, 0, 1 }, { "", "", "", "" } },
+        { 5, 5, { 0, 0, 0, 0, 0 }, { "Part 1", "Part 2", "Part 3", "Part 4", "Part 5" } },
+        // Tablature staves: template 9 for six strings, 13 otherwise.
+        { 1, 6, { 9 }, { "" } },
+        { 1, 4, { 13 }, { "" } },
+    };
+    for (const Case& test : cases) {
+        const std::string where = std::to_string(test.rows) + " staves of " + std::to_string(test.lines) + " lines";
+        ScoreRecognitionGrid recognised(test.rows, test.lines);
+        recognised.grid.score.FinishRecognition(true, nullptr);
+        for (int row = 0; row < test.rows; ++row) {
+            const CStaff* staff = recognised.Staff(row);
+            EXPECT_EQ(staff->GetTemplateRow(), test.templates[static_cast<std::size_t>(row)]) << where << ", " << row;
+            EXPECT_EQ(staff->GetOwnName().ToQString().toStdString(), test.names[static_cast<std::size_t>(row)])
+                << where << ", " << row;
+            if (test.rows == 5) {
+                EXPECT_EQ(staff->GetOwnAbbreviation().ToQString().toStdString(), "Prt" + std::to_string(row + 1));
+            }
+        }
+        if (test.rows == 2) {
+            EXPECT_EQ(recognised.Staff(0)->GetGroupingFlags() & 0x770u, 0x300u) << "a piano pair is bracketed";
+            EXPECT_EQ(recognised.Staff(1)->GetGroupingFlags() & 0x770u, 0x500u);
+        }
+    }
+}
+
+TEST(ScoreRecognitionTest, GrandStavesShareTheirDynamicsAndChordsLineUp)
+{
+    ScoreRecognitionGrid recognised(2, 5);
+    const int kinds[] = { CClefChunk::kTreble, CClefChunk::kBass };
+    for (int row = 0; row < 2; ++row) {
+        CClefChunk clef(0);
+        clef.SetKindDirect(kinds[row]);
+        recognised.grid.At(row, 0)->CreateStartClef(clef, recognised.grid.NewId());
+        recognised.Staff(row)->RelinkClefs();
+    }
+    // Below the treble staff's middle line: it faces the bass staff.
+    CDynaSymbolChunk* symbol = CreateDynamicSymbol(recognised.direct, *recognised.grid.At(0, 1), 5, 0x2000);
+    ASSERT_NE(symbol, nullptr);
+    symbol->SetPitch(recognised.direct, 0x8800200);
+    std::vector<CGuitarChordChunk*> chords;
+    const int pitches[] = { 0x8800C00, 0x8800A00 };
+    for (int column = 0; column < 2; ++column) {
+        auto* chord = new CGuitarChordChunk(recognised.grid.NewId());
+        chord->SetPositionDirect(0x1000);
+        chord->SetPitch(recognised.direct, pitches[column]);
+        ASSERT_TRUE(recognised.grid.At(0, column)->AddChunk(*chord));
+        chords.push_back(chord);
+    }
+
+    recognised.grid.score.FinishRecognition(true, nullptr);
+
+    std::vector<const CDynaSymbolChunk*> copies;
+    for (const CScoreObject* object : recognised.grid.At(1, 1)->GetChunks()) {
+        if (const auto* copy = dynamic_cast<const CDynaSymbolChunk*>(object))
+            copies.push_back(copy);
+    }
+    ASSERT_EQ(copies.size(), 1u) << "the bass staff carries a hidden copy";
+    EXPECT_TRUE(copies[0]->IsHidden());
+    EXPECT_EQ(copies[0]->GetPitch(), 0x8800200);
+    for (const CGuitarChordChunk* chord : chords)
+        EXPECT_EQ(chord->GetPitch(), 0x8800A00);
+}
+
+} // namespace
+} // namespace ov
