@@ -29,6 +29,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ov {
@@ -297,6 +298,13 @@ public:
     void ApplyArpeggioValue(COperationRecorder& recorder, int value);
     void ApplyDurationParam(COperationRecorder& recorder, int param, int value, bool stems, bool rests);
     void ApplyTupletText(COperationRecorder& recorder, int actual, int normal, const CString& text);
+    // The staves of every part give a tuplet of the ratio first:second and
+    // the text to the groups of the voice whose rhythm is the pattern's
+    // (CStaff::RhythmText of the model group), under the mode's beam test
+    // (CStaff::ApplyTupletToSimilarGroups). The caller opens the step
+    // "Insert tuplet". Answers the number of tuplets made.
+    int ApplyTupletPattern(COperationRecorder& recorder, const std::string& pattern, int voice, int mode, int first,
+                           int second, const CString& text);
     bool RemoveRubatoMarks(COperationRecorder& recorder);
     // The factor lies strictly between 0 and 1.
     bool SmoothTempo(COperationRecorder& recorder, double factor);

@@ -99,6 +99,17 @@ void CScore::ApplyTupletText(COperationRecorder& recorder, int actual, int norma
         GetPart(index)->SetTupletText(recorder, actual, normal, text);
 }
 
+int CScore::ApplyTupletPattern(COperationRecorder& recorder, const std::string& pattern, int voice, int mode,
+                               int first, int second, const CString& text)
+{
+    int made = 0;
+    for (int index = 0; index < GetPartCount(); ++index) {
+        if (CSystemManager* grid = GetPart(index)->GetSystemManager())
+            made += grid->ApplyTupletToSimilarGroups(recorder, pattern, voice, mode, first, second, text);
+    }
+    return made;
+}
+
 bool CScore::RemoveRubatoMarks(COperationRecorder& recorder)
 {
     bool changed = false;

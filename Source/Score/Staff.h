@@ -29,6 +29,7 @@ class COperationRecorder;
 class CPasteAssociationsMap;
 class CPart;
 class CSystemManager;
+class CTupletChunkData;
 class IProgress;
 class IScoreDocument;
 struct SPasteOptions;
@@ -190,6 +191,10 @@ public:
     void UpdateSpans();
     // Every span places its pieces on the laid-out lines.
     void LayoutSpans();
+    // Every span that plays through a MIDI note group (slurs, trills,
+    // glissandi, tremolos, hairpins and written dynamics, tempo changes)
+    // fills it again with the notes it covers.
+    void RefreshSpanMidi();
     // The pedal marks and pedal-line steps of every measure remake their
     // proxies in the other staves of their group.
     void ResolvePedalsAll();
@@ -232,6 +237,21 @@ public:
     void Clear(COperationRecorder& recorder);
     // Deletes every span, then the part is laid out again.
     void DeleteAllSpans(COperationRecorder& recorder);
+    // The chunk of the voice slot of every vertical event from the first to
+    // the last measure given (none: the staff's first, its last); events
+    // left without voices go too. Nothing when a given measure is not the
+    // staff's.
+    void DeleteVoiceInRange(COperationRecorder& recorder, CMeasure* first, CMeasure* last, int voice);
+    // (StaffDispose.cpp) Without recording: every measure's chunks go and
+    // the measure is taken out of its column and destroyed, every span is
+    // destroyed, then the manager drops the staff's row and destroys the
+    // staff. The addresses of what was destroyed are appended to collected,
+    // the staff's last. A staff of no manager is emptied and kept (and not
+    // listed). The caller must not use the staff afterwards.
+    void Dispose(CScoreObjectList& collected);
+    // Dispose when every measure is empty (nothing but clefs, track-name
+    // and other MIDI meta chunks and span markers); whether it did.
+    bool DisposeIfEmpty(CScoreObjectList& collected);
     // On an ossia staff every measure holding an ossia piece is shown and
     // every other visible measure keeps only its clefs and is hidden.
     // Whether a measure holds an ossia piece; true on a normal staff, which
@@ -290,6 +310,13 @@ public:
     // Every measure drops the clefs at its start that repeat the clef
     // running into it; the clefs are relinked once at the end.
     void RemoveRedundantClefs(COperationRecorder& recorder);
+    // Only when the first measure is hidden (an ossia staff starts hidden),
+    // in one step: without a clef running into it, the first clef of the
+    // hidden measures after it moves into it when that clef stands at
+    // position 0; without a key signature in force, the first key
+    // signature in force in those hidden measures is copied into it and
+    // deleted where it was. Then the clefs and keys are relinked.
+    void MoveLeadingSignaturesToFirstMeasure(COperationRecorder& recorder);
 
     // --- Tuplets over similar groups (StaffTuplets.cpp) ---
     // The rhythm text of voice chunks, two characters each: 64 + duration
@@ -306,6 +333,13 @@ public:
     // rebuilt. Answers the number of tuplets made.
     int ApplyTupletToSimilarGroups(COperationRecorder& recorder, const std::string& pattern, int voice, int mode,
                                    int first, int second, const CString& text);
+    // From the tuplet's start marker on, every tuplet of the ratio
+    // first:second whose start marker follows in the same measure or the
+    // next one (the run ends at a measure without one) is hidden or shown,
+    // each as its own visibility step. Nothing for a tuplet without a
+    // start marker in this staff.
+    void SetTupletRunHidden(COperationRecorder& recorder, int first, int second, const CTupletChunkData& tuplet,
+                            bool hidden);
 
     // --- Selected stems over the whole staff (StaffSelectionPasses.cpp) ---
     // A new beam joins, in staff order, every selected note or tablature

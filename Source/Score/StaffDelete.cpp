@@ -112,6 +112,18 @@ void CStaff::DeleteAllSpans(COperationRecorder& recorder)
         part->Relayout();
 }
 
+void CStaff::DeleteVoiceInRange(COperationRecorder& recorder, CMeasure* first, CMeasure* last, int voice)
+{
+    const int from = first != nullptr ? GetMeasureIndex(first) : 0;
+    const int to = last != nullptr ? GetMeasureIndex(last) : GetMeasureCount() - 1;
+    if (from < 0 || to < 0)
+        return;
+    for (int column = from; column <= to; ++column) {
+        if (CMeasure* measure = GetMeasure(column))
+            measure->DeleteVoice(recorder, voice);
+    }
+}
+
 bool CStaff::UpdateOssiaVisibility(COperationRecorder& recorder)
 {
     if (!IsOssia())

@@ -6,8 +6,14 @@
 #include "Score/Chunks/PedalChunk.h"
 #include "Score/Measure.h"
 #include "Score/ObjectFactory.h"
-#include "Score/Spans/LongPedalStepChunk.h"
+#include "Score/Spans/DynamicCommonChunkData.h"
+#include "Score/Spans/GlissChunkData.h"
 #include "Score/Spans/LongChunkData.h"
+#include "Score/Spans/LongPedalStepChunk.h"
+#include "Score/Spans/LongTremoloChunkData.h"
+#include "Score/Spans/SlurChunkData.h"
+#include "Score/Spans/TempoChunkData.h"
+#include "Score/Spans/TrillChunkData.h"
 
 #include <memory>
 
@@ -44,6 +50,25 @@ void CStaff::LayoutSpans()
     for (CScoreObject* object : m_spanData) {
         if (auto* span = dynamic_cast<CLongChunkData*>(object))
             span->UpdateGeometry();
+    }
+}
+
+void CStaff::RefreshSpanMidi()
+{
+    // Each class of span keeps a group of its own kind.
+    for (CScoreObject* object : m_spanData) {
+        if (auto* slur = dynamic_cast<CSlurChunkData*>(object))
+            slur->RefreshMidi();
+        else if (auto* trill = dynamic_cast<CTrillChunkData*>(object))
+            trill->RefreshMidi();
+        else if (auto* glissando = dynamic_cast<CGlissChunkData*>(object))
+            glissando->RefreshMidi();
+        else if (auto* tremolo = dynamic_cast<CLongTremoloChunkData*>(object))
+            tremolo->RefreshMidi();
+        else if (auto* dynamic = dynamic_cast<CDynamicCommonChunkData*>(object))
+            dynamic->RefreshMidi();
+        else if (auto* tempo = dynamic_cast<CTempoChunkData*>(object))
+            tempo->RefreshMidi();
     }
 }
 

@@ -100,4 +100,41 @@ void CStaff::RemoveRedundantClefs(COperationRecorder& recorder)
     ResumeClefRelinking();
 }
 
+void CStaff::MoveLeadingSignaturesToFirstMeasure(COperationRecorder& recorder)
+{
+    CMeasure* first = GetMeasure(0);
+    if (first == nullptr || first->IsVisible())
+        return;
+    recorder.Begin(0);
+    if (first->GetStartClef() == nullptr) {
+        for (CMeasure* measure = first->GetNext(); measure != nullptr && !measure->IsVisible();
+             measure = measure->GetNext()) {
+            auto* clef = dynamic_cast<CClefChunk*>(measure->FindNextChunk(nullptr, MakeKind("clef")));
+            if (clef == nullptr)
+                continue;
+            if (clef->GetPosition() == 0)
+                clef->ChangeMeasure(recorder, *first);
+            break;
+        }
+    }
+    if (first->GetKeySignature() == nullptr) {
+        for (CMeasure* measure = first->GetNext(); measure != nullptr && !measure->IsVisible();
+             measure = measure->GetNext()) {
+            CKeySignatureChunk* found = measure->GetKeySignature();
+            if (found == nullptr)
+                continue;
+            const int count = found->GetCount();
+            const int accidentalKind = found->GetAccidentalKind();
+            const bool showAtLineEnd = found->ShowsAtLineEnd();
+            if (CKeySignatureChunk* copy = CKeySignatureChunk::Insert(recorder, recorder.NewId(), *first))
+                copy->Change(recorder, count, accidentalKind, showAtLineEnd);
+            found->Delete(recorder);
+            break;
+        }
+    }
+    RelinkClefs();
+    RelinkKeySignatures();
+    recorder.End();
+}
+
 } // namespace ov

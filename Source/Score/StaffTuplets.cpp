@@ -8,6 +8,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
 #include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/TupletChunkData.h"
 #include "Score/ScoreKind.h"
 
@@ -108,6 +109,40 @@ int CStaff::ApplyTupletToSimilarGroups(COperationRecorder& recorder, const std::
     }
     UpdateSpans();
     return made;
+}
+
+void CStaff::SetTupletRunHidden(COperationRecorder& recorder, int first, int second, const CTupletChunkData& tuplet,
+                                bool hidden)
+{
+    const CLongChunkEnd* start = tuplet.GetStartMarker();
+    const CMeasure* startMeasure = start != nullptr ? start->GetMeasure() : nullptr;
+    const int startColumn = startMeasure != nullptr ? GetMeasureIndex(startMeasure) : -1;
+    if (startColumn < 0)
+        return;
+    int lastFound = startColumn;
+    for (int column = startColumn; column < GetMeasureCount() && column <= lastFound + 1; ++column) {
+        const CMeasure* measure = GetMeasure(column);
+        if (measure == nullptr)
+            continue;
+        const CScoreObjectList& chunks = measure->GetChunks();
+        auto from = chunks.begin();
+        if (column == startColumn)
+            from = std::find(chunks.begin(), chunks.end(), start);
+        // Gathered first: each change is a step of its own.
+        std::vector<CTupletChunkData*> run;
+        for (auto at = from; at != chunks.end(); ++at) {
+            const auto* marker = (*at)->GetKind() == MakeKind("tup[") ? dynamic_cast<CLongChunkEnd*>(*at) : nullptr;
+            auto* spanned = marker != nullptr ? dynamic_cast<CTupletChunkData*>(marker->GetSpanData()) : nullptr;
+            if (spanned != nullptr && spanned->GetFirstNumber() == first && spanned->GetSecondNumber() == second)
+                run.push_back(spanned);
+        }
+        if (!run.empty())
+            lastFound = column;
+        for (CTupletChunkData* member : run) {
+            if (member->GetHiddenState() != hidden)
+                member->SetHidden(recorder, hidden);
+        }
+    }
 }
 
 } // namespace ov

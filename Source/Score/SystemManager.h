@@ -31,6 +31,7 @@
 #include <array>
 #include <climits>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace ov {
@@ -225,6 +226,11 @@ public:
     // "Properties": every tuplet of the ratio (number in the time of
     // inTimeOf) takes the text.
     void SetTupletText(COperationRecorder& recorder, int number, int inTimeOf, const CString& text);
+    // Every staff gives a tuplet to the groups of the voice that repeat the
+    // pattern's rhythm (CStaff::ApplyTupletToSimilarGroups); answers the
+    // number of tuplets made.
+    int ApplyTupletToSimilarGroups(COperationRecorder& recorder, const std::string& pattern, int voice, int mode,
+                                   int first, int second, const CString& text);
     // "Arpeggio properties": the arpeggio of every vertical event takes the
     // spread.
     void SetArpeggioProperty(COperationRecorder& recorder, int spread);

@@ -21,6 +21,15 @@ void CSystemManager::SetTupletText(COperationRecorder& recorder, int number, int
         staff->SetTupletText(recorder, number, inTimeOf, text);
 }
 
+int CSystemManager::ApplyTupletToSimilarGroups(COperationRecorder& recorder, const std::string& pattern, int voice,
+                                               int mode, int first, int second, const CString& text)
+{
+    int made = 0;
+    for (CStaff* staff : m_staves)
+        made += staff->ApplyTupletToSimilarGroups(recorder, pattern, voice, mode, first, second, text);
+    return made;
+}
+
 void CSystemManager::SetArpeggioProperty(COperationRecorder& recorder, int spread)
 {
     for (CStaff* staff : m_staves)

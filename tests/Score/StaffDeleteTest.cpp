@@ -8,6 +8,7 @@
 #include "Score/MeasureEditTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Spans/ArcTestSupport.h"
 #include "Score/Spans/OssiaChunkData.h"
 #include "Score/Spans/SlurChunkData.h"
 
@@ -172,6 +173,72 @@ TEST_F(StaffDeleteTest, AnOssiaStaffShowsOnlyTheMeasuresOfItsOssia)
     grid.At(4, 2)->SetVisible(false);
     ossia->DeleteAllSpans(direct);
     EXPECT_FALSE(ossia->UpdateOssiaVisibility(direct)) << "no ossia left";
+}
+
+// Four columns, each with a chord in voice 0 and one in voice 1 of one
+// event and a chord of voice 1 alone in a second event.
+struct StaffVoiceRangeCase {
+    int first; // column, -1 none
+    int last;  // column, -1 none
+    const char* voices; // per column: '2' both voices kept, '0' voice 0 only
+};
+
+class StaffVoiceRangeTest : public testing::TestWithParam<StaffVoiceRangeCase> {
+protected:
+    void SetUp() override
+    {
+        for (int column = 0; column < 4; ++column) {
+            CVerticalEventChunk* event = score.EventIn(0, column, 0x2000);
+            ASSERT_NE(score.ChordIn(*event, { 0x8004 }, 0), nullptr);
+            ASSERT_NE(score.ChordIn(*event, { 0x8008 }, 1), nullptr);
+            ASSERT_NE(score.ChordIn(*score.EventIn(0, column, 0x6000), { 0x8006 }, 1), nullptr);
+        }
+    }
+
+    std::string Voices() const
+    {
+        std::string voices;
+        for (int column = 0; column < 4; ++column) {
+            const CMeasure* measure = score.Measure(column);
+            voices += measure->CountVerticalEvents() == 2 ? '2' : measure->CountVerticalEvents() == 1 ? '0' : '?';
+        }
+        return voices;
+    }
+
+    test::ArcScore score{ 4 };
+};
+
+TEST_P(StaffVoiceRangeTest, TheVoiceGoesFromTheMeasuresOfTheRangeAsOneStep)
+{
+    const StaffVoiceRangeCase& c = GetParam();
+    const std::vector<BYTE> before = score.Save();
+    COperationRecorder recorded = score.Recorded();
+    recorded.Begin(0);
+    score.Staff()->DeleteVoiceInRange(recorded, c.first >= 0 ? score.Measure(c.first) : nullptr,
+                                      c.last >= 0 ? score.Measure(c.last) : nullptr, 1);
+    recorded.End();
+    EXPECT_EQ(Voices(), c.voices);
+    const std::vector<BYTE> after = score.Save();
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(Voices(), "2222");
+    EXPECT_EQ(score.Save(), before);
+    ASSERT_EQ(score.history.Redo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(score.Save(), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, StaffVoiceRangeTest,
+                         testing::Values(StaffVoiceRangeCase{ -1, -1, "0000" }, StaffVoiceRangeCase{ 1, 2, "2002" },
+                                         StaffVoiceRangeCase{ 2, -1, "2200" }, StaffVoiceRangeCase{ -1, 0, "0222" }));
+
+TEST(StaffVoiceRangeOtherStaffTest, AMeasureOfAnotherStaffDeletesNothing)
+{
+    test::ArcScore score(2, false, 2);
+    CVerticalEventChunk* event = score.EventIn(0, 0, 0x2000);
+    ASSERT_NE(score.ChordIn(*event, { 0x8004 }, 1), nullptr);
+    const std::vector<BYTE> before = score.Save();
+    COperationRecorder direct = score.Direct();
+    score.Staff()->DeleteVoiceInRange(direct, score.grid.At(1, 0), nullptr, 1);
+    EXPECT_EQ(score.Save(), before);
 }
 
 } // namespace

@@ -145,5 +145,55 @@ TEST_F(StaffTupletsTest, AnEmptyPatternOrAVoiceOutsideTheSlotsFindsNothing)
     EXPECT_TRUE(Tuplets().empty());
 }
 
+TEST_F(StaffTupletsTest, TheScoreAppliesThePatternInEveryStaff)
+{
+    COperationRecorder recorded(&score.grid.document, &score.history, &score.grid.document.idCounter);
+    recorded.Begin(CTupletChunkData::kInsertTupletStep);
+    EXPECT_EQ(score.grid.score.ApplyTupletPattern(recorded, Triplet(), 0, 0, 3, 2, "3"), 3);
+    recorded.End();
+    ASSERT_EQ(Tuplets().size(), 3u);
+    EXPECT_EQ(score.history.GetUndoCount(), 1);
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_TRUE(Tuplets().empty());
+    ASSERT_EQ(score.history.Redo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(Tuplets().size(), 3u);
+}
+
+// Five triplets: two in column 0, one in column 1, two in column 2.
+TEST_F(StaffTupletsTest, ARunOfTupletsOfOneRatioIsHiddenUntilAMeasureHasNone)
+{
+    COperationRecorder direct(&score.grid.document, nullptr, &score.grid.document.idCounter);
+    ASSERT_EQ(Staff()->ApplyTupletToSimilarGroups(direct, Triplet(), 0, 7, 3, 2, "3"), 5);
+    std::vector<CTupletChunkData*> tuplets = Tuplets();
+    const auto hiddenFlags = [&tuplets] {
+        std::string flags;
+        for (const CTupletChunkData* tuplet : tuplets)
+            flags += tuplet->GetHiddenState() ? 'h' : '-';
+        return flags;
+    };
+
+    // From the first one: the run reaches every column.
+    Staff()->SetTupletRunHidden(direct, 3, 2, *tuplets[0], true);
+    EXPECT_EQ(hiddenFlags(), "hhhhh");
+    Staff()->SetTupletRunHidden(direct, 3, 2, *tuplets[0], false);
+    EXPECT_EQ(hiddenFlags(), "-----");
+
+    // Column 1 holds a tuplet of another ratio only: the run from the
+    // second tuplet ends there, and the one before the start stays.
+    ASSERT_TRUE(tuplets[2]->RecordRatio(direct, 2, 3, "2"));
+    const std::vector<BYTE> before = score.Save();
+    COperationRecorder recorded(&score.grid.document, &score.history, &score.grid.document.idCounter);
+    recorded.Begin(0);
+    Staff()->SetTupletRunHidden(recorded, 3, 2, *tuplets[1], true);
+    recorded.End();
+    EXPECT_EQ(hiddenFlags(), "-h---");
+    const std::vector<BYTE> after = score.Save();
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(hiddenFlags(), "-----");
+    EXPECT_EQ(score.Save(), before);
+    ASSERT_EQ(score.history.Redo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(score.Save(), after);
+}
+
 } // namespace
 } // namespace ov
