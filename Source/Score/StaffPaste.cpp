@@ -88,6 +88,18 @@ void StaffPasteSpan(CScoreObject& object, CStaff& target, COperationRecorder& re
         NotImplementedWarn("pasting span data kept as read", __FILE__, __LINE__);
 }
 
+// Whether the target voice already has the source voice's MIDI settings.
+bool StaffPasteSameVoiceSettings(const CMidiInstrument& source, const CMidiInstrument& target)
+{
+    return target.GetDevice() == source.GetDevice() && target.GetChannel() == source.GetChannel()
+        && target.GetOwnProgram() == source.GetOwnProgram()
+        && target.GetOwnTransposition() == source.GetOwnTransposition() && target.GetVolume() == source.GetVolume()
+        && target.IsVolumeSet() == source.IsVolumeSet() && target.GetPan() == source.GetPan()
+        && target.IsPanSet() == source.IsPanSet() && target.IsLocked() == source.IsLocked()
+        && target.IsPercussion() == source.IsPercussion() && target.GetOwnChannelFlag() == source.GetOwnChannelFlag()
+        && target.IsLeader() == source.IsLeader();
+}
+
 // The target voice takes the source voice's MIDI settings.
 void StaffPasteVoiceSettings(const CMidiInstrument& source, CMidiInstrument& target)
 {
@@ -134,9 +146,6 @@ void CStaff::PasteInto(CStaff& target, COperationRecorder& recorder, CPasteAssoc
             if (into == nullptr)
                 continue;
             source->PasteInto(*into, recorder, map, options, 0);
-            // Spans that find their markers' measures among the pasted
-            // objects find the target measure too.
-            map.AddObject(source->GetId(), into);
             if (sourceColumn->StartsTimeSignature()) {
                 if (auto* signature = dynamic_cast<CTimeSignatureChunk*>(sourceColumn->GetTimeSignature()))
                     signature->Paste(*column, recorder, map);
@@ -157,7 +166,7 @@ void CStaff::PasteInto(CStaff& target, COperationRecorder& recorder, CPasteAssoc
     for (int voice = 0; voice < kVoiceCount; ++voice) {
         const CMidiInstrument* source = GetOwnVoiceInstrument(voice);
         CMidiInstrument* into = target.GetOwnVoiceInstrument(voice);
-        if (source == nullptr || into == nullptr || source == into)
+        if (source == nullptr || into == nullptr || source == into || StaffPasteSameVoiceSettings(*source, *into))
             continue;
         StaffPasteVoiceSettings(*source, *into);
         voicesChanged = true;

@@ -9,6 +9,7 @@
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/PasteOptions.h"
+#include "Score/Part.h"
 #include "Score/Staff.h"
 #include "Score/System.h"
 
@@ -17,6 +18,7 @@ namespace ov {
 void CSystemManager::Paste(CSystemManager& target, int& index, COperationRecorder& recorder,
                            CPasteAssociationsMap& map, SPasteOptions* options)
 {
+    const int firstIndex = index;
     CSystem* first = nullptr;
     CSystem* last = nullptr;
     for (CSystem* source : m_systems) {
@@ -29,10 +31,15 @@ void CSystemManager::Paste(CSystemManager& target, int& index, COperationRecorde
     }
     if (options != nullptr && options->insert != 0 && first != nullptr && last != nullptr)
         target.RepairClefsAfterInsert(recorder, *first, *last);
-    for (const CStaff* staff : m_staves) {
-        if (staff != nullptr && !staff->GetSpanData().empty())
-            NotImplementedWarn("pasting span data", __FILE__, __LINE__);
+    // The column pastes noted where each staff went; a staff none of whose
+    // measures was pasted has nowhere to put its spans.
+    for (CStaff* staff : m_staves) {
+        auto* into = staff != nullptr ? dynamic_cast<CStaff*>(map.FindObject(staff->GetId())) : nullptr;
+        if (into != nullptr)
+            staff->PasteInto(*into, recorder, map, options, nullptr, firstIndex, 0, true);
     }
+    if (CPart* part = target.GetPart())
+        part->UpdateStaffGroups(recorder);
 }
 
 void CSystemManager::RepairClefsAfterInsert(COperationRecorder& recorder, CSystem& first, CSystem& last)

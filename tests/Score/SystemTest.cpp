@@ -381,7 +381,7 @@ TEST_F(SystemPasteTest, IntoFewerStavesAddsStavesWithTheirTemplateRows)
     ASSERT_EQ(grid->GetStaffCount(), 2);
     EXPECT_EQ(grid->GetStaff(1)->GetTemplateRow(), 1);
     EXPECT_EQ(grid->GetStaff(1)->GetName(), CString("Viola"));
-    EXPECT_EQ(grid->GetStaff(1)->GetGroupingFlags(), 0x300u);
+    EXPECT_EQ(grid->GetStaff(1)->GetGroupingFlags(), 0x700u) << "the part ends the group at its last staff";
     EXPECT_EQ(grid->GetSystem(1)->GetWidth(), 2000);
     EXPECT_EQ(grid->GetSystem(2)->GetWidth(), 3000);
     EXPECT_EQ(grid->GetSystem(2)->GetParamValue(CSystem::kNameOffset), 77);

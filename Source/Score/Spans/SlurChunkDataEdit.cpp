@@ -160,8 +160,10 @@ bool CSlurChunkData::PasteInto(CStaff& staff, COperationRecorder& recorder, cons
     if (staff.IsTablature() || start == nullptr || end == nullptr || start->GetMeasure() == nullptr
         || end->GetMeasure() == nullptr)
         return false;
-    auto* startMeasure = dynamic_cast<CMeasure*>(map.FindObject(start->GetMeasure()->GetId()));
-    auto* endMeasure = dynamic_cast<CMeasure*>(map.FindObject(end->GetMeasure()->GetId()));
+    // A marker just before the measure's first note (position -1) lands
+    // with the measure's start.
+    CMeasure* startMeasure = map.FindMeasure(start->GetMeasure()->GetId(), std::max(start->GetPosition(), 0));
+    CMeasure* endMeasure = map.FindMeasure(end->GetMeasure()->GetId(), std::max(end->GetPosition(), 0));
     int startPos = start->GetPosition() + shift;
     int endPos = end->GetPosition() + shift;
     SlurCarryPosition(startMeasure, startPos);

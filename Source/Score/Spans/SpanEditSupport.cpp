@@ -9,6 +9,7 @@
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Staff.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace ov {
@@ -34,8 +35,10 @@ CLongChunkData* PasteMarkedSpan(const CLongChunkData& original, CStaff& staff, C
     const CLongChunkEnd* end = original.GetEndMarker();
     if (start == nullptr || end == nullptr || start->GetMeasure() == nullptr || end->GetMeasure() == nullptr)
         return copy;
-    auto* startMeasure = dynamic_cast<CMeasure*>(map.FindObject(start->GetMeasure()->GetId()));
-    auto* endMeasure = dynamic_cast<CMeasure*>(map.FindObject(end->GetMeasure()->GetId()));
+    // A marker just before the measure's first note (position -1) lands
+    // with the measure's start.
+    CMeasure* startMeasure = map.FindMeasure(start->GetMeasure()->GetId(), std::max(start->GetPosition(), 0));
+    CMeasure* endMeasure = map.FindMeasure(end->GetMeasure()->GetId(), std::max(end->GetPosition(), 0));
     int startPos = start->GetPosition() + shift;
     int endPos = end->GetPosition() + shift;
     CarrySpanPosition(startMeasure, startPos);
