@@ -494,8 +494,8 @@ TEST(StemChunkTest, AChordVoicedInTheStaffAboveOrBelowIsJoinedToItsNeighbours)
             COperationRecorder direct(&score.grid.document, nullptr, &score.grid.document.idCounter);
             CBeamChunkData* beam = CBeamChunkData::Create(&direct, *score.grid.grid->GetStaff(0));
             ASSERT_NE(beam, nullptr);
-            ASSERT_TRUE(beam->AssociateDirect(*stems[1]));
-            ASSERT_TRUE(beam->AssociateDirect(*stems[2]));
+            ASSERT_TRUE(beam->AssociateWithSpan(*stems[1]));
+            ASSERT_TRUE(beam->AssociateWithSpan(*stems[2]));
         }
         CChunkMarkerPool velocities;
         CChunkMarkerPool tempos;
