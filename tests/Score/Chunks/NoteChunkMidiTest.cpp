@@ -1,12 +1,13 @@
 // Note heads and their MIDI notes, against the recording MIDI model: a head
 // inserted in a measure that has its MIDI measure gets its MIDI note, which
 // follows the head's pitch and velocity and goes with the head (undo and
-// redo too); the cached pitch taken from the MIDI note; the dragged head
-// re-pitching its MIDI note and asking for the preview; a tablature note's
-// MIDI note.
+// redo too) and, tied, sounds the chain's first head; the cached pitch
+// taken from the MIDI note; the dragged head re-pitching its MIDI note and
+// asking for the preview; a tablature note's MIDI note.
 
 #include "Score/Chunks/NoteChunk.h"
 
+#include "Score/Chunks/NoteSpanLink.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureNoteChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
@@ -34,6 +35,40 @@ constexpr int kMidiOwn = CNoteChunk::kOwnStaff;
 constexpr int kMidiE4 = kMidiOwn | 0x8000;
 constexpr int kMidiG4 = kMidiOwn | 0x8002;
 constexpr int kMidiA4 = kMidiOwn | 0x8003;
+
+// A tie between two heads, standing in for the tie class.
+class NoteChunkMidiTie final : public INoteSpan {
+public:
+    NoteChunkMidiTie(CNoteChunk& from, CNoteChunk& to) : start(&from), end(&to)
+    {
+        EXPECT_TRUE(from.SetTie(this, false));
+        EXPECT_TRUE(to.SetTie(this, true));
+    }
+    ~NoteChunkMidiTie()
+    {
+        if (start != nullptr)
+            start->SetTie(nullptr, false);
+        if (end != nullptr)
+            end->SetTie(nullptr, true);
+    }
+    NoteChunkMidiTie(const NoteChunkMidiTie&) = delete;
+    NoteChunkMidiTie& operator=(const NoteChunkMidiTie&) = delete;
+    DWORD GetSpanId() const override { return 900; }
+    CNoteChunk* GetStartNote() const override { return start; }
+    CNoteChunk* GetEndNote() const override { return end; }
+    bool NamesNote(DWORD noteId, bool asEnd) const override
+    {
+        const CNoteChunk* note = asEnd ? end : start;
+        return note != nullptr && note->GetId() == noteId;
+    }
+    void ForgetNote(CNoteChunk& note) override
+    {
+        start = start == &note ? nullptr : start;
+        end = end == &note ? nullptr : end;
+    }
+    CNoteChunk* start;
+    CNoteChunk* end;
+};
 
 // One staff of two measures, both with their MIDI measures, and an undo
 // history.
@@ -106,6 +141,30 @@ TEST(NoteChunkTest, TheMidiNoteFollowsTheHeadsPitchAndVelocity)
     head->SetVelocity(score.direct, 300);
     EXPECT_EQ(note->velocity, 127) << "clamped by the model; the head keeps 255";
     EXPECT_EQ(head->GetVelocity(), 255);
+}
+
+TEST(NoteChunkTest, ATiedHeadsMidiNoteSoundsTheChainsFirstHead)
+{
+    NoteChunkMidiScore score;
+    CStemChunk* first = score.Stem(*score.Column(0, 0x6000));
+    CStemChunk* second = score.Stem(*score.Column(1, 0x1000));
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    CNoteChunk* from = CNoteChunk::Insert(score.direct, *first, kMidiG4);
+    CNoteChunk* to = CNoteChunk::Insert(score.direct, *second, kMidiG4);
+    ASSERT_TRUE(from != nullptr && to != nullptr);
+    NoteChunkMidiTie tie(*from, *to);
+    // The continuation across the barline takes the sharp of the chain.
+    from->SetAccidental(score.direct, CNoteChunk::kSharp);
+    EXPECT_EQ(score.NoteOf(*from)->pitch, 68);
+    EXPECT_EQ(score.NoteOf(*to)->pitch, 68);
+    to->SetAccidentalRaw(CNoteChunk::kNatural);
+    EXPECT_EQ(score.NoteOf(*to)->pitch, 68) << "whatever the continuation's own accidental";
+    EXPECT_EQ(to->GetMidiPitch(true), 67);
+    // The whole chain moves; both MIDI notes follow.
+    from->SetPosition(score.direct, kMidiA4, false);
+    EXPECT_EQ(to->GetPosition(), kMidiA4);
+    EXPECT_EQ(score.NoteOf(*from)->pitch, 70);
+    EXPECT_EQ(score.NoteOf(*to)->pitch, 70);
 }
 
 TEST(NoteChunkTest, TheMidiNoteGoesWithTheHeadAndComesBackWithUndo)
