@@ -203,6 +203,27 @@ std::vector<SystemManagerForwardersCase> SystemManagerForwardersCases()
                   EXPECT_EQ(stem->GetNoteHead(0)->GetParam(CNoteChunk::kParamVelocity), 85);
           },
           false },
+        { "SelectedVoicesMoveUp",
+          [](Score& s, COperationRecorder& r) {
+              s.Stems().back()->Select();
+              s.grid.part->MoveSelectedVoices(r, 2, 0);
+          },
+          [](const Score& s) {
+              const std::vector<CStemChunk*> stems = s.Stems();
+              for (const CStemChunk* stem : stems)
+                  EXPECT_EQ(stem->GetNoteHead(0)->GetPosition(), stem == stems.back() ? 0x88002 : 0x88000);
+          } },
+        { "PlacementOfOneKindOnEveryStaff",
+          [](Score& s, COperationRecorder& r) {
+              for (int row = 0; row < 2; ++row)
+                  s.grid.grid->GetStaff(row)->SetOfKindAll(r, MakeKind("temp"), false, 0x8801400);
+          },
+          [](const Score& s) {
+              for (const CTempoSymbolChunk* word : s.All<CTempoSymbolChunk>("temp"))
+                  EXPECT_EQ(word->GetPitch(), 0x8801400);
+              for (const CDynaSymbolChunk* symbol : s.All<CDynaSymbolChunk>("dyns"))
+                  EXPECT_NE(symbol->GetPitch(), 0x8801400);
+          } },
         { "SelectedStemsTakeAnArticulation",
           [](Score& s, COperationRecorder& r) {
               s.Stems().back()->Select();
