@@ -4,7 +4,6 @@
 
 #include "Score/SystemManager.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
 #include "Score/Staff.h"
@@ -84,11 +83,11 @@ void CSystemManager::DeleteEmptyVoices(COperationRecorder& recorder, const int (
 void CSystemManager::MergeAdjacentOssiaStaves(COperationRecorder& /*recorder*/)
 {
     for (int row = 0; row + 1 < GetStaffCount(); ++row) {
-        if (m_staves[static_cast<std::size_t>(row)]->IsOssia() && m_staves[static_cast<std::size_t>(row + 1)]->IsOssia()) {
-            // Moving a staff's contents into another is not built yet.
-            NotImplementedWarn("CStaff::MoveContentsTo", __FILE__, __LINE__);
-            return;
-        }
+        CStaff* upper = m_staves[static_cast<std::size_t>(row)];
+        CStaff* lower = m_staves[static_cast<std::size_t>(row + 1)];
+        // Not recorded: the contents move as they are.
+        if (upper->IsOssia() && lower->IsOssia())
+            upper->MoveContentsTo(*lower);
     }
 }
 

@@ -1,6 +1,6 @@
 // What a measure hands on to its chunks for the staff-wide edits: moving
-// its whole content to another measure (and a staff's to another staff) and
-// the voices a partial copy takes.
+// its whole content to another measure (and an ossia staff's to the ossia
+// staff below it) and the voices a partial copy takes.
 
 #include "Score/Measure.h"
 
@@ -94,7 +94,7 @@ TEST_F(MeasureForwardersTest, APartialCopyTakesTheListedVoices)
     }
 }
 
-TEST_F(MeasureForwardersTest, AStaffMovesItsContentIntoAnotherStaff)
+TEST_F(MeasureForwardersTest, TheUpperOfTwoOssiaStavesMovesIntoTheLowerOne)
 {
     CStaff* upper = grid.grid->AddStaff(direct, CStaff::kOssiaBelow, 1);
     CStaff* lower = grid.grid->AddStaff(direct, CStaff::kOssiaBelow, 2);
@@ -103,10 +103,10 @@ TEST_F(MeasureForwardersTest, AStaffMovesItsContentIntoAnotherStaff)
     CDynaSymbolChunk* normal = Symbol(*grid.At(0, 1), 0x1000);
     CDynaSymbolChunk* moved = Symbol(*upper->GetMeasure(1), 0x3000);
 
-    upper->MoveContentsTo(*lower);
+    grid.grid->MergeAdjacentOssiaStaves(direct);
 
     EXPECT_EQ(moved->GetMeasure(), lower->GetMeasure(1));
-    EXPECT_EQ(normal->GetMeasure(), grid.At(0, 1)) << "another staff keeps its content";
+    EXPECT_EQ(normal->GetMeasure(), grid.At(0, 1)) << "a normal staff keeps its content";
     EXPECT_TRUE(upper->GetMeasure(1)->GetChunks().empty());
 }
 
