@@ -372,8 +372,10 @@ public:
     // Pastes this (clipboard) grid's columns into the target grid from the
     // column index, which advances by one per column; with the insert option
     // the clefs around the pasted range are repaired. The map learns the
-    // source staff ids' target staves. Without options every optional step
-    // runs (part copies).
+    // source staff ids' target staves; each source staff then pastes its
+    // spans (and its voices' MIDI settings) into its target staff, and the
+    // target part completes its staff groups. Without options every
+    // optional step runs (part copies).
     void Paste(CSystemManager& target, int& index, COperationRecorder& recorder, CPasteAssociationsMap& map,
                SPasteOptions* options);
     // After columns first to last were inserted: a row whose first pasted
