@@ -119,11 +119,11 @@ public:
     // markers in that measure unless anyMeasure; a marker in that measure
     // at or before the position stays when force is set or the tuplet has
     // fewer than two members.
-    void MoveSpanStarts(COperationRecorder& recorder, int position, bool anyMeasure, bool force);
+    virtual void MoveSpanStarts(COperationRecorder& recorder, int position, bool anyMeasure, bool force);
     // The same for the end markers of the tuplets whose last member stands
     // in the event; a marker in that measure at or after the position
     // stays when force is set.
-    void MoveSpanEnds(COperationRecorder& recorder, int position, bool anyMeasure, bool force);
+    virtual void MoveSpanEnds(COperationRecorder& recorder, int position, bool anyMeasure, bool force);
 
     // --- Values and parameters (DurationChunkParams.cpp) ---
     int GetDurationCode() const override { return m_durationCode; }

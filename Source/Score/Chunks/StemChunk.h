@@ -432,6 +432,16 @@ public:
     void InsertMultipleTie(COperationRecorder& recorder, bool flip);
     // "Delete multiple tie": the outgoing tie of every head.
     void DeleteMultipleTie(COperationRecorder& recorder);
+    // The duration chunk's tuplet markers, then the start markers of the
+    // slurs, dynamic spans, ottava lines and trills whose first covered stem
+    // stands in this stem's column move to the position in the stem's
+    // measure: only markers in that measure unless anyMeasure. A marker in
+    // that measure at or before the position stays when force is set or the
+    // span covers at most one stem (a trill's only when force is set).
+    void MoveSpanStarts(COperationRecorder& recorder, int position, bool anyMeasure, bool force) override;
+    // The same for the end markers of the spans whose last covered stem
+    // stands in the column; a marker at or after the position may stay.
+    void MoveSpanEnds(COperationRecorder& recorder, int position, bool anyMeasure, bool force) override;
     // After the stem's event moved: incomplete ties of the heads take the
     // heads' present partners or are deleted; then this stem and every stem
     // that received a tie start, when one of its heads is tied onwards, tie
@@ -490,6 +500,9 @@ private:
     // Leaves a beam other than the given one and joins it.
     void JoinBeam(COperationRecorder& recorder, CBeamChunkData& beam);
 
+    // MoveSpanStarts (starts) or MoveSpanEnds for the stem's own span lists.
+    void MoveCoveringSpanMarkers(COperationRecorder& recorder, int position, bool anyMeasure, bool force,
+                                 bool starts);
     // Extremes and positions from the sorted list.
     void UpdateExtremes();
     // What follows every change of the head list: sort, extremes, layout,

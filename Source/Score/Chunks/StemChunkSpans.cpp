@@ -4,6 +4,9 @@
 #include "Score/Chunks/StemChunk.h"
 
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Spans/All8ChunkData.h"
+#include "Score/Spans/LongChunkEnd.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/DynamicCommonChunkData.h"
 #include "Score/Spans/SlurChunkData.h"
@@ -63,6 +66,59 @@ void CStemChunk::RemoveTrill(CTrillChunkData& trill)
 CTrillChunkData* CStemChunk::GetTrill(int n) const
 {
     return n >= 0 && n < GetTrillCount() ? m_trills[static_cast<std::size_t>(n)] : nullptr;
+}
+
+void CStemChunk::MoveSpanStarts(COperationRecorder& recorder, int position, bool anyMeasure, bool force)
+{
+    CDurationChunk::MoveSpanStarts(recorder, position, anyMeasure, force);
+    MoveCoveringSpanMarkers(recorder, position, anyMeasure, force, true);
+}
+
+void CStemChunk::MoveSpanEnds(COperationRecorder& recorder, int position, bool anyMeasure, bool force)
+{
+    CDurationChunk::MoveSpanEnds(recorder, position, anyMeasure, force);
+    MoveCoveringSpanMarkers(recorder, position, anyMeasure, force, false);
+}
+
+void CStemChunk::MoveCoveringSpanMarkers(COperationRecorder& recorder, int position, bool anyMeasure, bool force,
+                                         bool starts)
+{
+    CVerticalEventChunk* event = GetVerticalEvent();
+    CMeasure* measure = GetMeasure();
+    if (event == nullptr || measure == nullptr)
+        return;
+    // A moved marker rebuilds its span, which lets go of its stems and
+    // takes them again: the spans and their stems are taken first.
+    struct SCovering {
+        CLongChunkData* span;
+        std::vector<CStemChunk*> stems;
+        bool trill;
+    };
+    std::vector<SCovering> spans;
+    for (CSlurChunkData* slur : m_slurs)
+        spans.push_back({ slur, slur->GetStems(), false });
+    for (CDynamicCommonChunkData* span : m_dynamicSpans)
+        spans.push_back({ span, span->GetCoveredStems(), false });
+    for (CAll8ChunkData* ottava : m_ottavas)
+        spans.push_back({ ottava, ottava->GetCoveredStems(), false });
+    for (CTrillChunkData* trill : m_trills)
+        spans.push_back({ trill, trill->GetStems(), true });
+    for (const SCovering& covering : spans) {
+        if (covering.stems.empty())
+            continue;
+        const CStemChunk* edge = starts ? covering.stems.front() : covering.stems.back();
+        CLongChunkEnd* marker = starts ? covering.span->GetStartMarker() : covering.span->GetEndMarker();
+        if (edge->GetVerticalEvent() != event || marker == nullptr)
+            continue;
+        const bool inMeasure = marker->GetMeasure() == measure;
+        if (!anyMeasure && !inMeasure)
+            continue;
+        const bool within = starts ? position >= marker->GetPosition() : position <= marker->GetPosition();
+        const bool mayStay = covering.trill ? force : force || covering.stems.size() <= 1;
+        if (inMeasure && within && mayStay)
+            continue;
+        marker->MoveToMeasure(recorder, *measure, position);
+    }
 }
 
 void CStemChunk::UpdateSlurSides(COperationRecorder& recorder)

@@ -468,6 +468,47 @@ TEST_F(DynamicSpanTest, StemsListTheSpansThatCoverThemWhateverComesAndGoes)
     EXPECT_EQ(listed(b), Spans{});
 }
 
+// A column that moves takes along the markers of the spans that begin or
+// end at its stems: a span over several stems keeps its begin marker just
+// before its first column; a span over one stem lets it stay where it lies
+// before the column.
+TEST_F(DynamicSpanTest, MovingColumnsTakeTheSpansMarkersAlong)
+{
+    CNoteChunk* first = AddNote(0, 0x2000, 90);
+    CNoteChunk* second = AddNote(0, 0x5000, 60);
+    CNoteChunk* lone = AddNote(1, 0x3000, 60);
+    ASSERT_TRUE(first && second && lone);
+    CDynamicCommonChunkData* crescendo = Crescendo(0, 0x1000, 0, 0x6000);
+    CDynamicCommonChunkData* hairpin = Hairpin(1, 0x1000, 1, 0x4000);
+    ASSERT_EQ(crescendo->GetCoveredStems().size(), 2u);
+    ASSERT_EQ(hairpin->GetCoveredStems().size(), 1u);
+
+    recorder.Begin(44000);
+    first->GetStem()->GetVerticalEvent()->MoveToPosition(recorder, 0x3000);
+    lone->GetStem()->GetVerticalEvent()->MoveToPosition(recorder, 0x2000);
+    recorder.End();
+    EXPECT_EQ(crescendo->GetStartMarker()->GetPosition(), 0x2FFF) << "follows its first column";
+    EXPECT_EQ(crescendo->GetEndMarker()->GetPosition(), 0x6000) << "its last column stayed";
+    EXPECT_EQ(hairpin->GetStartMarker()->GetPosition(), 0x1000) << "one stem: the marker before it stays";
+    EXPECT_EQ(hairpin->GetEndMarker()->GetPosition(), 0x4000);
+    EXPECT_EQ(crescendo->GetCoveredStems().size(), 2u);
+
+    // The column moving past the end takes the end along too.
+    recorder.Begin(44000);
+    second->GetStem()->GetVerticalEvent()->MoveToPosition(recorder, 0x7000);
+    lone->GetStem()->GetVerticalEvent()->MoveToPosition(recorder, 0x5000);
+    recorder.End();
+    EXPECT_EQ(crescendo->GetEndMarker()->GetPosition(), 0x7001);
+    EXPECT_EQ(hairpin->GetEndMarker()->GetPosition(), 0x5001);
+    EXPECT_EQ(hairpin->GetStartMarker()->GetPosition(), 0x1000);
+
+    ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(crescendo->GetStartMarker()->GetPosition(), 0x1000);
+    EXPECT_EQ(crescendo->GetEndMarker()->GetPosition(), 0x6000);
+    EXPECT_EQ(hairpin->GetEndMarker()->GetPosition(), 0x4000);
+}
+
 struct SpanRecordCase {
     const char* kind;
     WORD version;
