@@ -112,13 +112,15 @@ bool RecognitionJoinPrevious(COperationRecorder& recorder, CSystem& system)
     return left->Remove(recorder, false);
 }
 
-// The kind of staff the recognised line counts of a row call for: a row of
-// fewer than five lines is a percussion staff, or a tablature staff of four
-// strings when four-line measures outnumber the five-line ones (unless the
-// application setting prefers percussion); a row where six-line or
-// four-line measures outnumber the five-line ones is a tablature staff (six
-// strings unless four-line measures outnumber the six-line ones). A row
-// without a shown measure stays as it is.
+// The kind of staff the recognised line counts of a row call for. Among
+// the shown measures, when four-line or six-line ones outnumber the
+// five-line ones the row is a tablature staff: four strings when the
+// four-line ones also outnumber the six-line ones, else six. A row of few
+// lines (its first shown measure at most four, no later measure five or
+// more; or, opening without a clef, with a percussion clef somewhere) is a
+// percussion staff unless it is a four-string tablature staff, which the
+// application setting can still make a percussion staff. A row without a
+// shown measure stays as it is.
 void RecognitionDecideStaffKind(COperationRecorder& recorder, CStaff& staff)
 {
     int firstVisible = -1;
