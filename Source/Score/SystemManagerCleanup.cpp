@@ -68,14 +68,10 @@ void CSystemManager::DeleteEmptyVoices(COperationRecorder& recorder, const int (
 {
     const int rows = std::min(GetStaffCount(), kVoiceUsageRows);
     for (int row = 0; row < rows; ++row) {
-        const CStaff* staff = m_staves[static_cast<std::size_t>(row)];
+        CStaff* staff = m_staves[static_cast<std::size_t>(row)];
         for (int voice = 0; voice < CVerticalEventChunk::kVoiceCount; ++voice) {
-            if (usage[row * CVerticalEventChunk::kVoiceCount + voice] != 0)
-                continue;
-            for (int column = 0; column < staff->GetMeasureCount(); ++column) {
-                if (CMeasure* measure = staff->GetMeasure(column))
-                    measure->DeleteVoice(recorder, voice);
-            }
+            if (usage[row * CVerticalEventChunk::kVoiceCount + voice] == 0)
+                staff->DeleteVoiceInRange(recorder, nullptr, nullptr, voice);
         }
     }
 }
