@@ -119,12 +119,7 @@ TEST_F(SystemManagerAlignTest, OneSelectedEventSplitsSeveralJoin)
     // Row 0: one event holding two voices; row 1: three events.
     CStemChunk* upper = AddStem(0, 0x3000, 4, { 8 });
     CStemChunk* lower = AddStem(0, 0x3000, 4, { 0 });
-    CVerticalEventChunk* shared = upper->GetVerticalEvent();
-    CVerticalEventChunk* emptied = lower->GetVerticalEvent();
-    emptied->RemoveVoice(*lower);
-    int slot = 1;
-    ASSERT_TRUE(shared->AddVoice(*lower, slot));
-    emptied->RemoveIfEmpty();
+    JoinAsSecondVoice(*lower, *upper);
     CStemChunk* first = AddStem(0, 0x1000, 4, { 2 }, CStemChunk::kDefaultLength, 0, 1);
     CStemChunk* second = AddStem(0, 0x2000, 4, { 4 }, CStemChunk::kDefaultLength, 0, 1);
     CStemChunk* third = AddStem(0, 0x5000, 4, { 6 }, CStemChunk::kDefaultLength, 0, 1);

@@ -149,11 +149,7 @@ TEST_F(SystemManagerCleanupTest, UnusedVoicesAreFoundAndTheUnwantedOnesDeleted)
     CStemChunk* upper = AddStem(0, 0x3000, 4, { 8 });
     CStemChunk* lower = AddStem(0, 0x3000, 4, { 0 });
     CVerticalEventChunk* shared = upper->GetVerticalEvent();
-    CVerticalEventChunk* emptied = lower->GetVerticalEvent();
-    emptied->RemoveVoice(*lower);
-    int slot = 1;
-    ASSERT_TRUE(shared->AddVoice(*lower, slot));
-    emptied->RemoveIfEmpty();
+    JoinAsSecondVoice(*lower, *upper);
     AddStem(1, 0x2000, 4, { 4 }, CStemChunk::kDefaultLength, 0, 1);
 
     int usage[400];

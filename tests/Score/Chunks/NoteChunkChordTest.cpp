@@ -10,6 +10,7 @@
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/NoteSpanLink.h"
+#include "Score/Chunks/NoteTieTestSupport.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/ENFReader.h"
@@ -36,39 +37,7 @@ constexpr int kChordE4 = kChordOwn | 0x8000;
 constexpr int kChordF4 = kChordOwn | 0x8001;
 constexpr int kChordG4 = kChordOwn | 0x8002;
 
-// A tie between two heads, standing in for the tie class.
-class NoteChunkChordTie final : public INoteSpan {
-public:
-    NoteChunkChordTie(CNoteChunk& from, CNoteChunk& to) : start(&from), end(&to)
-    {
-        EXPECT_TRUE(from.SetTie(this, false));
-        EXPECT_TRUE(to.SetTie(this, true));
-    }
-    ~NoteChunkChordTie()
-    {
-        if (start != nullptr)
-            start->SetTie(nullptr, false);
-        if (end != nullptr)
-            end->SetTie(nullptr, true);
-    }
-    NoteChunkChordTie(const NoteChunkChordTie&) = delete;
-    NoteChunkChordTie& operator=(const NoteChunkChordTie&) = delete;
-    DWORD GetSpanId() const override { return 900; }
-    CNoteChunk* GetStartNote() const override { return start; }
-    CNoteChunk* GetEndNote() const override { return end; }
-    bool NamesNote(DWORD noteId, bool asEnd) const override
-    {
-        const CNoteChunk* note = asEnd ? end : start;
-        return note != nullptr && note->GetId() == noteId;
-    }
-    void ForgetNote(CNoteChunk& note) override
-    {
-        start = start == &note ? nullptr : start;
-        end = end == &note ? nullptr : end;
-    }
-    CNoteChunk* start;
-    CNoteChunk* end;
-};
+using test::NoteTieStandIn;
 
 // One staff of three measures (columns) with an undo history.
 struct NoteChunkChordScore {
@@ -216,7 +185,7 @@ TEST(NoteChunkTest, PartnersInOtherVoicesAndTiedHeads)
     EXPECT_EQ(otherVoice->GetNoteHead(1)->FindPreviousPartner(), g);
     EXPECT_EQ(ownVoice->GetNoteHead(0)->FindPreviousPartner(), otherVoice->GetNoteHead(1));
 
-    NoteChunkChordTie tie(*g, *otherVoice->GetNoteHead(1));
+    NoteTieStandIn tie(*g, *otherVoice->GetNoteHead(1));
     EXPECT_FALSE(g->CanTie()) << "tied onwards already";
     EXPECT_EQ(otherVoice->GetNoteHead(1)->FindPreviousPartner(), nullptr);
     EXPECT_TRUE(first->HasTies());
@@ -292,7 +261,7 @@ TEST(NoteChunkTest, SetPitchRespellsTheHeadAndKeepsTheSoundOfLaterHeads)
     EXPECT_EQ(score.Save(), before);
 
     // A tied continuation takes the new accidental along the tie.
-    NoteChunkChordTie tie(*head, *later->GetNoteHead(0));
+    NoteTieStandIn tie(*head, *later->GetNoteHead(0));
     EXPECT_TRUE(head->SetPitch(66, score.direct));
     EXPECT_EQ(later->GetNoteHead(0)->GetAccidental(), CNoteChunk::kSharp);
     EXPECT_EQ(later->GetNoteHead(0)->GetMidiPitch(true), 66);

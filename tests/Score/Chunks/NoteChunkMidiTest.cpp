@@ -8,6 +8,7 @@
 #include "Score/Chunks/NoteChunk.h"
 
 #include "Score/Chunks/NoteSpanLink.h"
+#include "Score/Chunks/NoteTieTestSupport.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureNoteChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
@@ -36,39 +37,7 @@ constexpr int kMidiE4 = kMidiOwn | 0x8000;
 constexpr int kMidiG4 = kMidiOwn | 0x8002;
 constexpr int kMidiA4 = kMidiOwn | 0x8003;
 
-// A tie between two heads, standing in for the tie class.
-class NoteChunkMidiTie final : public INoteSpan {
-public:
-    NoteChunkMidiTie(CNoteChunk& from, CNoteChunk& to) : start(&from), end(&to)
-    {
-        EXPECT_TRUE(from.SetTie(this, false));
-        EXPECT_TRUE(to.SetTie(this, true));
-    }
-    ~NoteChunkMidiTie()
-    {
-        if (start != nullptr)
-            start->SetTie(nullptr, false);
-        if (end != nullptr)
-            end->SetTie(nullptr, true);
-    }
-    NoteChunkMidiTie(const NoteChunkMidiTie&) = delete;
-    NoteChunkMidiTie& operator=(const NoteChunkMidiTie&) = delete;
-    DWORD GetSpanId() const override { return 900; }
-    CNoteChunk* GetStartNote() const override { return start; }
-    CNoteChunk* GetEndNote() const override { return end; }
-    bool NamesNote(DWORD noteId, bool asEnd) const override
-    {
-        const CNoteChunk* note = asEnd ? end : start;
-        return note != nullptr && note->GetId() == noteId;
-    }
-    void ForgetNote(CNoteChunk& note) override
-    {
-        start = start == &note ? nullptr : start;
-        end = end == &note ? nullptr : end;
-    }
-    CNoteChunk* start;
-    CNoteChunk* end;
-};
+using test::NoteTieStandIn;
 
 // One staff of two measures, both with their MIDI measures, and an undo
 // history.
@@ -152,7 +121,7 @@ TEST(NoteChunkTest, ATiedHeadsMidiNoteSoundsTheChainsFirstHead)
     CNoteChunk* from = CNoteChunk::Insert(score.direct, *first, kMidiG4);
     CNoteChunk* to = CNoteChunk::Insert(score.direct, *second, kMidiG4);
     ASSERT_TRUE(from != nullptr && to != nullptr);
-    NoteChunkMidiTie tie(*from, *to);
+    NoteTieStandIn tie(*from, *to);
     // The continuation across the barline takes the sharp of the chain.
     from->SetAccidental(score.direct, CNoteChunk::kSharp);
     EXPECT_EQ(score.NoteOf(*from)->pitch, 68);

@@ -50,6 +50,17 @@ public:
         return stem;
     }
 
+    // Moves the stem out of its own column into voice 1 of the other stem's
+    // column; the emptied column goes.
+    void JoinAsSecondVoice(CStemChunk& stem, CStemChunk& into)
+    {
+        CVerticalEventChunk* emptied = stem.GetVerticalEvent();
+        emptied->RemoveVoice(stem);
+        int slot = 1;
+        ASSERT_TRUE(into.GetVerticalEvent()->AddVoice(stem, slot));
+        emptied->RemoveIfEmpty();
+    }
+
     CBeamChunkData* Beam(const std::vector<CStemChunk*>& stems)
     {
         COperationRecorder direct(&grid.document, nullptr, &grid.document.idCounter);
