@@ -3,8 +3,8 @@
 
 #include "Score/Measure.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
-#include "Score/ScoreKind.h"
+#include "Score/Chunks/MeasureChunk.h"
+#include "Score/Spans/TieChunkData.h"
 #include "Score/Staff.h"
 #include "Score/System.h"
 #include "Score/SystemManager.h"
@@ -15,15 +15,34 @@ namespace ov {
 
 namespace {
 
-// The column of the farthest note that a tie piece of the measure reaches;
-// the pieces come with the spans.
-CMeasure* FarthestTiedMeasure(const CScoreObjectList& chunks)
+// The earliest (latest) measure of the staff that a tie with a piece in
+// the measure reaches: its first (last) piece's measure. None when no tie
+// reaches past the measure itself.
+CMeasure* FarthestTiedMeasure(const CMeasure& measure, bool latest)
 {
-    const bool tied = std::any_of(chunks.begin(), chunks.end(),
-                                  [](const CScoreObject* chunk) { return chunk->GetKind() == MakeKind("tie~"); });
-    if (tied)
-        NotImplementedWarn("measures reached by ties", __FILE__, __LINE__);
-    return nullptr;
+    const CStaff* staff = measure.GetStaff();
+    if (staff == nullptr)
+        return nullptr;
+    CMeasure* farthest = nullptr;
+    int farthestIndex = measure.GetIndexInRow();
+    for (CScoreObject* span : staff->GetSpanData()) {
+        const auto* tie = dynamic_cast<const CTieChunkData*>(span);
+        CScoreObjectList pieces;
+        if (tie != nullptr)
+            tie->CollectChunks(pieces);
+        const bool here = std::any_of(pieces.begin(), pieces.end(), [&](const CScoreObject* piece) {
+            return static_cast<const CMeasureChunk*>(piece)->GetMeasure() == &measure;
+        });
+        if (!here)
+            continue;
+        CMeasure* reached = static_cast<const CMeasureChunk*>(latest ? pieces.back() : pieces.front())->GetMeasure();
+        const int index = reached != nullptr ? reached->GetIndexInRow() : farthestIndex;
+        if (latest ? index > farthestIndex : index < farthestIndex) {
+            farthest = reached;
+            farthestIndex = index;
+        }
+    }
+    return farthest;
 }
 
 // Staves of the ossia kind directly before (step -1) or after (step 1) the
@@ -72,12 +91,12 @@ int CMeasure::GetIndexInRow() const
 
 CMeasure* CMeasure::GetFirstTiedMeasure() const
 {
-    return FarthestTiedMeasure(m_chunks);
+    return FarthestTiedMeasure(*this, false);
 }
 
 CMeasure* CMeasure::GetLastTiedMeasure() const
 {
-    return FarthestTiedMeasure(m_chunks);
+    return FarthestTiedMeasure(*this, true);
 }
 
 void CMeasure::GetTieRange(CMeasure*& first, CMeasure*& last) const

@@ -115,6 +115,35 @@ TEST(TieChunkDataTest, TieFollowsItsHeadsWithinAMeasure)
     EXPECT_TRUE(score.Staff()->GetSpanData().empty());
 }
 
+// A chain of ties over three measures: each measure finds the farthest
+// measures its ties reach, and the head's tie range covers the chain.
+TEST(TieChunkDataTest, MeasuresFindTheMeasuresTheirTiesReach)
+{
+    ArcScore score(3);
+    CStemChunk* first = score.Chord(0, 0x6000, { 0x8006 });
+    CStemChunk* second = score.Chord(1, 0x4000, { 0x8006 });
+    CStemChunk* third = score.Chord(2, 0x1000, { 0x8006 });
+    ASSERT_TRUE(first && second && third);
+    EXPECT_EQ(score.Measure(1)->GetFirstTiedMeasure(), nullptr) << "no tie yet";
+    COperationRecorder direct = score.Direct();
+    ASSERT_NE(score.Head(first)->CreateTie(direct, *score.Head(second), false, 0), nullptr);
+    ASSERT_NE(score.Head(second)->CreateTie(direct, *score.Head(third), false, 0), nullptr);
+
+    EXPECT_EQ(score.Measure(0)->GetFirstTiedMeasure(), nullptr) << "the measure itself";
+    EXPECT_EQ(score.Measure(0)->GetLastTiedMeasure(), score.Measure(1));
+    EXPECT_EQ(score.Measure(1)->GetFirstTiedMeasure(), score.Measure(0));
+    EXPECT_EQ(score.Measure(1)->GetLastTiedMeasure(), score.Measure(2));
+    EXPECT_EQ(score.Measure(2)->GetLastTiedMeasure(), nullptr);
+    CMeasure* from = nullptr;
+    CMeasure* to = nullptr;
+    score.Measure(0)->GetTieRange(from, to);
+    EXPECT_EQ(from, score.Measure(0));
+    EXPECT_EQ(to, score.Measure(2));
+    score.Measure(2)->GetTieRange(from, to);
+    EXPECT_EQ(from, score.Measure(0));
+    EXPECT_EQ(to, score.Measure(2));
+}
+
 TEST(TieChunkDataTest, TieAcrossALineBreakDrawsTwoCurves)
 {
     ArcScore score(2);
