@@ -6,6 +6,7 @@
 
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/NoteSpanLink.h"
+#include "Score/Chunks/NoteTieTestSupport.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/MeasureTestSupport.h"
@@ -182,33 +183,7 @@ TEST(DurationChunkTest, ATupletTheChunkOpensTakesItsVoice)
     EXPECT_EQ(joined.GetVoice(), -1) << "a tuplet opened by another chunk keeps its voice";
 }
 
-// A tie between two heads, for the tests only.
-class DurationChunkVoicesTie : public INoteSpan {
-public:
-    void Join(CNoteChunk& from, CNoteChunk& to)
-    {
-        start = &from;
-        end = &to;
-        EXPECT_TRUE(from.SetTie(this, false));
-        EXPECT_TRUE(to.SetTie(this, true));
-    }
-    DWORD GetSpanId() const override { return 1; }
-    CNoteChunk* GetStartNote() const override { return start; }
-    CNoteChunk* GetEndNote() const override { return end; }
-    bool NamesNote(DWORD noteId, bool asEnd) const override
-    {
-        const CNoteChunk* note = asEnd ? end : start;
-        return note != nullptr && note->GetId() == noteId;
-    }
-    void ForgetNote(CNoteChunk& note) override
-    {
-        start = start == &note ? nullptr : start;
-        end = end == &note ? nullptr : end;
-    }
-
-    CNoteChunk* start = nullptr;
-    CNoteChunk* end = nullptr;
-};
+using test::NoteTieStandIn;
 
 // Four eighth chords in voice 0 of one measure: the first two beamed, the
 // second tied to the third; the fourth stands alone.
@@ -242,7 +217,7 @@ struct DurationChunkVoicesChords {
     }
 
     // Destroyed after the heads it joins.
-    DurationChunkVoicesTie tie;
+    NoteTieStandIn tie;
     test::MeasureGrid grid{ 1, 1 };
     COperationHistory history;
     std::vector<CStemChunk*> stems;

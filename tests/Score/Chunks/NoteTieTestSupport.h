@@ -1,8 +1,8 @@
 #pragma once
 
 // A tie between two note heads, standing in for the tie class in the head
-// tests: it links both heads on construction and lets go of them when it
-// goes.
+// tests: it links both heads on construction (or when joined later) and
+// lets go of them when it goes.
 
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/NoteSpanLink.h"
@@ -13,11 +13,8 @@ namespace ov::test {
 
 class NoteTieStandIn final : public INoteSpan {
 public:
-    NoteTieStandIn(CNoteChunk& from, CNoteChunk& to) : start(&from), end(&to)
-    {
-        EXPECT_TRUE(from.SetTie(this, false));
-        EXPECT_TRUE(to.SetTie(this, true));
-    }
+    NoteTieStandIn() = default;
+    NoteTieStandIn(CNoteChunk& from, CNoteChunk& to) { Join(from, to); }
     ~NoteTieStandIn()
     {
         if (start != nullptr)
@@ -27,6 +24,13 @@ public:
     }
     NoteTieStandIn(const NoteTieStandIn&) = delete;
     NoteTieStandIn& operator=(const NoteTieStandIn&) = delete;
+    void Join(CNoteChunk& from, CNoteChunk& to)
+    {
+        start = &from;
+        end = &to;
+        EXPECT_TRUE(from.SetTie(this, false));
+        EXPECT_TRUE(to.SetTie(this, true));
+    }
     DWORD GetSpanId() const override { return 900; }
     CNoteChunk* GetStartNote() const override { return start; }
     CNoteChunk* GetEndNote() const override { return end; }
@@ -40,8 +44,8 @@ public:
         start = start == &note ? nullptr : start;
         end = end == &note ? nullptr : end;
     }
-    CNoteChunk* start;
-    CNoteChunk* end;
+    CNoteChunk* start = nullptr;
+    CNoteChunk* end = nullptr;
 };
 
 } // namespace ov::test

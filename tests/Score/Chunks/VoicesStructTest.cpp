@@ -9,6 +9,7 @@
 
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/NoteSpanLink.h"
+#include "Score/Chunks/NoteTieTestSupport.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/MeasureTestSupport.h"
@@ -29,35 +30,7 @@ constexpr int kVoicesQuarter = 4;
 constexpr int kVoicesUp = 1792;
 constexpr int kVoicesDown = -1792;
 
-// A tie between two heads, for the tests only.
-class VoicesTestTie : public INoteSpan {
-public:
-    void Join(CNoteChunk& from, CNoteChunk& to)
-    {
-        start = &from;
-        end = &to;
-        EXPECT_TRUE(from.SetTie(this, false));
-        EXPECT_TRUE(to.SetTie(this, true));
-    }
-    DWORD GetSpanId() const override { return 1; }
-    CNoteChunk* GetStartNote() const override { return start; }
-    CNoteChunk* GetEndNote() const override { return end; }
-    bool NamesNote(DWORD noteId, bool asEnd) const override
-    {
-        const CNoteChunk* note = asEnd ? end : start;
-        return note != nullptr && note->GetId() == noteId;
-    }
-    void ForgetNote(CNoteChunk& note) override
-    {
-        if (start == &note)
-            start = nullptr;
-        if (end == &note)
-            end = nullptr;
-    }
-
-    CNoteChunk* start = nullptr;
-    CNoteChunk* end = nullptr;
-};
+using test::NoteTieStandIn;
 
 class VoicesStructMeasure {
 public:
@@ -92,7 +65,7 @@ public:
     }
 
     // Destroyed after the heads it joins.
-    VoicesTestTie tie;
+    NoteTieStandIn tie;
     test::MeasureGrid grid{ 1, 1 };
 };
 
