@@ -7,6 +7,7 @@
 
 #include "Score/Chunks/NoteChunk.h"
 
+#include "Score/Chunks/MidiGridTestSupport.h"
 #include "Score/Chunks/NoteSpanLink.h"
 #include "Score/Chunks/NoteTieTestSupport.h"
 #include "Score/Chunks/StemChunk.h"
@@ -39,17 +40,8 @@ constexpr int kMidiA4 = kMidiOwn | 0x8003;
 
 using test::NoteTieStandIn;
 
-// One staff of two measures, both with their MIDI measures, and an undo
-// history.
-struct NoteChunkMidiScore {
-    NoteChunkMidiScore()
-    {
-        grid.document.score = &grid.score;
-        history.SetDocument(&grid.document);
-        grid.midi.InsertMeasure(*grid.At(0, 0));
-        grid.midi.InsertMeasure(*grid.At(0, 1));
-    }
-
+// Columns and stems in the two-measure staff with MIDI measures.
+struct NoteChunkMidiScore : test::MidiMeasureGrid {
     CVerticalEventChunk* Column(int column, int position)
     {
         auto* event = new CVerticalEventChunk(grid.NewId());
@@ -62,14 +54,6 @@ struct NoteChunkMidiScore {
         return dynamic_cast<CStemChunk*>(CStemChunk::Insert(direct, event, -1, 4));
     }
     const test::FakeMidiModel::MidiNote* NoteOf(const CChunk& note) const { return grid.midi.MidiNoteOf(note); }
-
-    // The pools outlive the chunks that hold their records.
-    CChunkBoxPool boxes;
-    CChunkHitAreaPool hitAreas;
-    test::MeasureGrid grid{ 1, 2, true };
-    COperationHistory history;
-    COperationRecorder direct{ &grid.document, nullptr, &grid.document.idCounter };
-    COperationRecorder recorder{ &grid.document, &history, &grid.document.idCounter };
 };
 
 TEST(NoteChunkTest, TheMidiNoteFollowsTheHeadsPitchAndVelocity)

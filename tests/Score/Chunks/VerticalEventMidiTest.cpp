@@ -7,6 +7,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 
 #include "Score/Chunks/ArpeggioChunk.h"
+#include "Score/Chunks/MidiGridTestSupport.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Measure.h"
@@ -29,16 +30,8 @@ namespace {
 constexpr int kVeMidiG4 = CNoteChunk::kOwnStaff | 0x8002;
 constexpr int kVeMidiB4 = CNoteChunk::kOwnStaff | 0x8004;
 
-// One staff of two measures, both with their MIDI measures.
-struct VerticalEventMidiScore {
-    VerticalEventMidiScore()
-    {
-        grid.document.score = &grid.score;
-        history.SetDocument(&grid.document);
-        grid.midi.InsertMeasure(*grid.At(0, 0));
-        grid.midi.InsertMeasure(*grid.At(0, 1));
-    }
-
+// Chords in the two-measure staff with MIDI measures.
+struct VerticalEventMidiScore : test::MidiMeasureGrid {
     // A column outside any measure holding a chord of heads at the
     // positions in slot 0.
     CVerticalEventChunk* LooseChord(const std::vector<int>& positions)
@@ -61,13 +54,6 @@ struct VerticalEventMidiScore {
     {
         return note != nullptr ? grid.midi.MidiNoteOf(*note) : nullptr;
     }
-
-    // The pool outlives the chunks that hold its records.
-    CChunkBoxPool boxes;
-    test::MeasureGrid grid{ 1, 2, true };
-    COperationHistory history;
-    COperationRecorder direct{ &grid.document, nullptr, &grid.document.idCounter };
-    COperationRecorder recorder{ &grid.document, &history, &grid.document.idCounter };
 };
 
 TEST(VerticalEventChunkTest, TheMidiNotesFollowTheColumnBetweenMeasures)
