@@ -50,6 +50,7 @@
 namespace ov {
 namespace {
 
+using test::ConvertOldFile;
 using test::OldBarline;
 using test::OldBlockPlan;
 using test::OldLineBegin;
@@ -111,16 +112,6 @@ OldScorePlan BlockScore(const std::vector<std::vector<std::vector<OldRecordPlan>
     return score;
 }
 
-bool ConvertBlockFile(CScore& score, const std::vector<BYTE>& bytes)
-{
-    CENFReader reader(bytes.data(), static_cast<int>(bytes.size()), nullptr);
-    reader.ReadHeader();
-    LONG counter = 0;
-    CScoreFileLoader loader(score, reader, counter, nullptr);
-    const bool parsed = loader.Parse();
-    EXPECT_EQ(parsed, !reader.IsCorrupt());
-    return parsed;
-}
 
 // Loaded through the score, as a user opens an old file; then the current
 // file it saves loads and saves byte for byte.
@@ -268,7 +259,7 @@ protected:
 TEST_F(ENFOldReaderStaffBlockTest, SymbolsStandInTheirMeasures)
 {
     CScore score;
-    ASSERT_TRUE(ConvertBlockFile(score, m_bytes));
+    ASSERT_TRUE(ConvertOldFile(score, m_bytes));
     const CMeasure& first = MeasureOf(score, 0, 0);
     const CMeasure& second = MeasureOf(score, 1, 0);
 
@@ -320,7 +311,7 @@ TEST_F(ENFOldReaderStaffBlockTest, SymbolsStandInTheirMeasures)
 TEST_F(ENFOldReaderStaffBlockTest, ChordsTakeTheirStemsRestsAndNotes)
 {
     CScore score;
-    ASSERT_TRUE(ConvertBlockFile(score, m_bytes));
+    ASSERT_TRUE(ConvertOldFile(score, m_bytes));
     const CMeasure& first = MeasureOf(score, 0, 0);
     const auto events = ChunksOf<CVerticalEventChunk>(first);
     ASSERT_EQ(events.size(), 3u);
@@ -362,7 +353,7 @@ TEST_F(ENFOldReaderStaffBlockTest, ChordsTakeTheirStemsRestsAndNotes)
 TEST_F(ENFOldReaderStaffBlockTest, SpansJoinTheirStaffMarkersAndChunks)
 {
     CScore score;
-    ASSERT_TRUE(ConvertBlockFile(score, m_bytes));
+    ASSERT_TRUE(ConvertOldFile(score, m_bytes));
     const CSystemManager* grid = score.GetPart(0)->GetSystemManager();
     const CStaff& staff = *grid->GetStaff(0);
 
@@ -460,7 +451,7 @@ TEST(ENFOldReaderStaffBlockCaseTest, TextStylesOfFilesBefore298MoveUp)
     const std::vector<BYTE> bytes =
         OneColumnFile({ OldRecordWith("text", 100, 0, 150, 10, body.Text(pool.OffsetOf(0))) }, pool.Get(), 290);
     CScore score;
-    ASSERT_TRUE(ConvertBlockFile(score, bytes));
+    ASSERT_TRUE(ConvertOldFile(score, bytes));
     const auto texts = ChunksOf<CTextChunk>(MeasureOf(score, 0, 0));
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0]->GetText().GetStyle(), 7);
@@ -513,7 +504,7 @@ TEST(ENFOldReaderStaffBlockCaseTest, RecordsOutsideAChordMakeNothing)
         SCOPED_TRACE(test.name);
         const std::vector<BYTE> bytes = OneColumnFile(test.records);
         CScore score;
-        ASSERT_TRUE(ConvertBlockFile(score, bytes));
+        ASSERT_TRUE(ConvertOldFile(score, bytes));
         const CMeasure& measure = MeasureOf(score, 0, 0);
         int notes = 0;
         for (const CVerticalEventChunk* event : ChunksOf<CVerticalEventChunk>(measure)) {
@@ -562,7 +553,7 @@ TEST(ENFOldReaderStaffBlockCaseTest, CorruptStaffBlocksFailCleanly)
         const std::vector<BYTE> bytes = OneColumnFile(test.records, test.pool);
         test::KeepFuzzSeed(bytes);
         CScore score;
-        EXPECT_FALSE(ConvertBlockFile(score, bytes));
+        EXPECT_FALSE(ConvertOldFile(score, bytes));
         EXPECT_EQ(score.GetPartCount(), 0);
     }
 }
@@ -572,7 +563,7 @@ TEST_F(ENFOldReaderStaffBlockTest, TruncatedFilesFailCleanly)
     for (std::size_t size = 6; size < m_bytes.size(); size += 7) {
         const std::vector<BYTE> cut(m_bytes.begin(), m_bytes.begin() + static_cast<std::ptrdiff_t>(size));
         CScore score;
-        EXPECT_FALSE(ConvertBlockFile(score, cut)) << size;
+        EXPECT_FALSE(ConvertOldFile(score, cut)) << size;
     }
 }
 

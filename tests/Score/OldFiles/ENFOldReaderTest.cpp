@@ -25,6 +25,7 @@
 namespace ov {
 namespace {
 
+using test::ConvertOldFile;
 using test::OldBarline;
 using test::OldBlockPlan;
 using test::OldClef;
@@ -107,18 +108,6 @@ OldScorePlan OldStandardScore(int version)
     return score;
 }
 
-// Converts the old file through the loader, which links what the
-// converter built.
-bool ConvertOldFile(CScore& score, const std::vector<BYTE>& bytes)
-{
-    CENFReader reader(bytes.data(), static_cast<int>(bytes.size()), nullptr);
-    reader.ReadHeader();
-    LONG counter = 0;
-    CScoreFileLoader loader(score, reader, counter, nullptr);
-    const bool parsed = loader.Parse();
-    EXPECT_EQ(parsed, !reader.IsCorrupt());
-    return parsed;
-}
 
 // The current file the conversion saves loads and saves byte for byte.
 void ExpectOldConversionRoundTrips(CScore& converted)

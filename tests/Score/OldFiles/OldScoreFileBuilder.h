@@ -4,7 +4,12 @@
 // the old-file converter: records, record blocks, systems, pages, parts and
 // the score block, each written as the version of the file lays it out.
 
+#include "Score/ENFReader.h"
 #include "Score/ENFTestSupport.h"
+#include "Score/Score.h"
+#include "Score/ScoreFileLoader.h"
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <string>
@@ -584,5 +589,18 @@ private:
     std::vector<BYTE> m_bytes;
     std::vector<int> m_handles;
 };
+
+// Converts the old file into the score through the loader, which links what
+// the converter built; false when the file is refused.
+inline bool ConvertOldFile(CScore& score, const std::vector<BYTE>& bytes)
+{
+    CENFReader reader(bytes.data(), static_cast<int>(bytes.size()), nullptr);
+    reader.ReadHeader();
+    LONG counter = 0;
+    CScoreFileLoader loader(score, reader, counter, nullptr);
+    const bool parsed = loader.Parse();
+    EXPECT_EQ(parsed, !reader.IsCorrupt());
+    return parsed;
+}
 
 } // namespace ov::test
