@@ -11,12 +11,15 @@ namespace ov {
 void RegisterApplicationOptions(IPropertiesOwner& owner)
 {
     owner.BeginOptionDefinitions(true);
+    owner.DefineBool(kOptionIntegrationMarker, true, true);
     DefineThemeColorSettings(owner);
 }
 
 void RegisterApplicationPropertiesExtra(IPropertiesOwner& owner)
 {
     owner.BeginValueDefinitions(true);
+    owner.DefineInt(kSettingRunCounter, true, 0);
+    owner.DefineDword(kSettingScannerFlags, true, 0x196);
     owner.DefineBinary(kSettingMainWindowPlacement, true, {});
     owner.DefineBool(kSettingMdiTabbed, true, false);
     owner.DefineInt(kSettingMdiArrangement, true, kMdiColumns);

@@ -9,16 +9,25 @@ class IPropertiesOwner;
 
 // Main-window values of the application's value set.
 constexpr unsigned kSettingMainWindowPlacement = 8346;
+// How often the program has started (int, 0 before the first run).
+constexpr unsigned kSettingRunCounter = 146;
+// The scanner flags (dword); bit 0x8 selects the scanner's own interface.
+constexpr unsigned kSettingScannerFlags = 208;
+constexpr unsigned kScannerFlagOwnInterface = 0x8;
+
+// Whether the integration marker names the program (bool option, on).
+constexpr unsigned kOptionIntegrationMarker = 69;
 
 // Begins the owner's option set (persisting on change) and defines the
-// options of the themes' colour choices.
+// integration marker's option and the options of the themes' colour
+// choices.
 void RegisterApplicationOptions(IPropertiesOwner& owner);
 
 // Begins the owner's value set (persisting on change) and defines the
-// internal values the program remembers between runs: the main window's
-// placement, the tabbed view of the MDI area, the arrangement of its
-// document windows and the geometry of the tool windows (the symbol
-// selector, the mini console).
+// internal values the program remembers between runs: the run counter, the
+// scanner flags, the main window's placement, the tabbed view of the MDI
+// area, the arrangement of its document windows and the geometry of the
+// tool windows (the symbol selector, the mini console).
 void RegisterApplicationPropertiesExtra(IPropertiesOwner& owner);
 
 } // namespace ov

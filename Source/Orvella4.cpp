@@ -1,15 +1,16 @@
 #include "Orvella4.h"
 
 #include "ApplicationProperties.h"
-#include "QtKit/DarkTheme.h"
+#include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Mac/MacMFC/Document/Document.h"
+#include "Mac/MacMFC/MDIChildWnd.h"
+#include "Mac/MacMFC/MDIFrameWnd.h"
+#include "Mac/MacMFC/MacPreferences.h"
 #include "QtKit/GlobalEventFilter.h"
 #include "QtKit/LightTheme.h"
-#include "Resources/NotationFont.h"
-#include "Resources/TextFontSubstitutes.h"
-#include "UI/ActionRegistry.h"
-#include "UI/MainFrame.h"
 
 #include <QtGui/QGuiApplication>
+#include <QtGui/QIcon>
 #include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
 
@@ -17,22 +18,16 @@ namespace ov {
 
 namespace {
 
-// The main window's menu bar and title resource.
-constexpr UINT kMainFrameResource = 128;
-// An overlapped window whose caption carries the document title.
-constexpr DWORD kMainFrameStyle = 0xCF8000;
-// Files in the recent-file list.
-constexpr UINT kRecentFiles = 4;
+constexpr char kResetSection[] = "ResetToFactoryDefault";
 
 } // namespace
 
 COrvella4App::COrvella4App(LPCSTR lpszAppName, int& argc, char** argv)
-    : CWinApp(lpszAppName, argc, argv), m_pGlobalEventFilter(std::make_unique<GlobalEventFilter>())
+    : CWinApp(lpszAppName, argc, argv),
+      m_pTheme(std::make_unique<CLightTheme>()),
+      m_pGlobalEventFilter(std::make_unique<GlobalEventFilter>())
 {
-    if (UsesDarkAppearance())
-        m_pTheme = std::make_unique<CDarkTheme>();
-    else
-        m_pTheme = std::make_unique<CLightTheme>();
+    setWindowIcon(QIcon(QStringLiteral(":/logo/OV64_Window_Logo.tif")));
     GetThemeOwner() = this;
     QPalette palette = QGuiApplication::palette();
     m_pTheme->FillPalette(palette);
@@ -48,41 +43,71 @@ COrvella4App::~COrvella4App()
         GetAppPropertiesOwner() = nullptr;
 }
 
-BOOL COrvella4App::InitInstance()
-{
-    CWinApp::InitInstance();
-    RegisterTextFontSubstitutes();
-    LoadStdProfileSettings(kRecentFiles);
-    GetAppPropertiesOwner() = this;
-    RegisterApplicationOptions(*this);
-    RegisterApplicationPropertiesExtra(*this);
-    // Without the notation font the program still runs; the font's absence
-    // is logged.
-    RegisterNotationFont();
-
-    // Once loaded, the frame deletes itself when it is destroyed.
-    auto* pMainFrame = new CMainFrame;
-    QApplication::processEvents();
-    if (!pMainFrame->LoadFrame(kMainFrameResource, kMainFrameStyle, nullptr, nullptr)) {
-        delete pMainFrame;
-        return FALSE;
-    }
-    m_pMainWnd = pMainFrame;
-    pMainFrame->ShowWithSavedPlacement();
-    QApplication::processEvents();
-    UpdateAllActions(GetActionRegistry());
-    return TRUE;
-}
-
-bool COrvella4App::UsesDarkAppearance()
-{
-    return false;
-}
-
 int COrvella4App::ExitInstance()
 {
     removeEventFilter(m_pGlobalEventFilter.get());
+    DeletePlayback();
+    ReleaseScannerBackEnd();
+    CloseSoftwareInstrumentSlots();
     return CWinApp::ExitInstance();
+}
+
+int COrvella4App::HandleResetToFactorySettings()
+{
+    if (GetProfileInt(kResetSection, kResetSection, 0) != 0)
+        CMacPreferences(m_pszRegistryKey, m_pszProfileName).Clear();
+    return 0;
+}
+
+CView* COrvella4App::GetActiveView() const
+{
+    auto* pMainFrame = dynamic_cast<CMDIFrameWnd*>(m_pMainWnd);
+    if (pMainFrame == nullptr)
+        return nullptr;
+    CMDIChildWnd* pChild = pMainFrame->MDIGetActive();
+    return pChild != nullptr ? pChild->GetActiveView() : nullptr;
+}
+
+int COrvella4App::CountDocuments(DWORD templateMask) const
+{
+    int count = 0;
+    POSITION templatePosition = GetFirstDocTemplatePosition();
+    for (DWORD bit = 1; templatePosition != nullptr && bit != 0; bit <<= 1) {
+        CDocTemplate* pTemplate = GetNextDocTemplate(templatePosition);
+        if ((templateMask & bit) == 0 || pTemplate == nullptr)
+            continue;
+        for (POSITION position = pTemplate->GetFirstDocPosition(); position != nullptr;) {
+            if (pTemplate->GetNextDoc(position) != nullptr)
+                ++count;
+        }
+    }
+    return count;
+}
+
+CDocTemplate* COrvella4App::GetTemplate(DWORD templateBit) const
+{
+    if (templateBit == 0)
+        return nullptr;
+    const DWORD lowest = templateBit & (~templateBit + 1);
+    POSITION position = GetFirstDocTemplatePosition();
+    for (DWORD bit = 1; position != nullptr; bit <<= 1) {
+        CDocTemplate* pTemplate = GetNextDocTemplate(position);
+        if (bit == lowest)
+            return pTemplate;
+    }
+    return nullptr;
+}
+
+void COrvella4App::UpdateAllDocumentViews(LPARAM lHint, CObject* pHint)
+{
+    POSITION templatePosition = GetFirstDocTemplatePosition();
+    while (templatePosition != nullptr) {
+        CDocTemplate* pTemplate = GetNextDocTemplate(templatePosition);
+        for (POSITION position = pTemplate->GetFirstDocPosition(); position != nullptr;) {
+            if (CDocument* pDocument = pTemplate->GetNextDoc(position))
+                pDocument->UpdateAllViews(nullptr, lHint, pHint);
+        }
+    }
 }
 
 } // namespace ov

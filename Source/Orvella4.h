@@ -3,11 +3,13 @@
 // COrvella4App: the program's one application object, a local object of
 // main. It is the Qt application with the framework's application and
 // thread parts, and the owner of the program settings (the slot that
-// GetAppPropertiesOwner returns is filled with it at start-up). InitInstance
-// brings the program up: recent files, settings, the notation font, the
-// main window with its saved placement and the command states. It owns the
-// one theme of the run, made in its constructor, and answers it as the
-// theme's owner. GUI thread only.
+// GetAppPropertiesOwner returns is filled with it at start-up). Its
+// constructor makes what must exist before anything runs (the theme, the
+// task-event filter); InitInstance brings the program up in a fixed order
+// that ends with the main window shown and the command-line file posted;
+// ExitInstance shuts the program-wide services down when the event loop is
+// over. The mode flags are CWinApp::m_dwAppFlags (bits: AppFlags.h). GUI
+// thread only.
 
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "QtKit/Theme.h"
@@ -15,34 +17,83 @@
 
 #include <memory>
 
+class QSplashScreen;
+class QStringList;
+
 namespace ov {
 
+class CDocTemplate;
 class CMainFrame;
+class CObject;
+class CView;
 class GlobalEventFilter;
 
 class COrvella4App : public CWinApp, public IPropertiesOwner, public IThemeOwner {
 public:
     // The application name names the profile store as well. Task events
-    // posted to the application run from construction on. Makes the theme
-    // and installs its palette as the application palette.
+    // posted to the application run from construction on. Makes the light
+    // theme and installs its palette as the application palette.
     COrvella4App(LPCSTR lpszAppName, int& argc, char** argv);
     ~COrvella4App() override;
 
-    // FALSE when the main window cannot be made.
+    // FALSE when the main window cannot be made (no window then exists);
+    // TRUE once start-up ran to its end. Files named on the command line
+    // open later, on the event loop.
     BOOL InitInstance() override;
-    // Stops running task events, then the framework's exit.
+    // Stops running task events, shuts the program-wide services down, then
+    // the framework's exit (recent files and profile); its result.
     int ExitInstance() override;
 
     // The theme of the run, from the end of the constructor on.
     CTheme* GetTheme() const override { return m_pTheme.get(); }
 
+    // The folder of the program file, set by InitInstance; empty before.
+    const CString& GetApplicationFolder() const { return m_strApplicationFolder; }
+
+    // The active view of the main window's active document frame; null
+    // without a main window, an active frame or a view.
+    CView* GetActiveView() const;
+    // The open documents of the templates the mask selects, bit i selecting
+    // the document manager's i-th template.
+    int CountDocuments(DWORD templateMask) const;
+    // The template of the lowest bit set in the argument; null for 0 and for
+    // bits beyond the templates.
+    CDocTemplate* GetTemplate(DWORD templateBit) const;
+    // Updates every view of every open document (no sender).
+    void UpdateAllDocumentViews(LPARAM lHint, CObject* pHint);
+
+    // Clears the whole profile when its "ResetToFactoryDefault" flag is set
+    // (so the flag goes too); 0.
+    int HandleResetToFactorySettings();
+
 private:
-    // Whether the desktop asks for a dark appearance; this program always
-    // answers no, so the light theme is the one in use.
-    static bool UsesDarkAppearance();
+    // ---- start-up (Orvella4Startup.cpp) ----
+    // The splash picture of the language code ("" when no language is
+    // chosen yet).
+    static QString SplashPicturePath(const CString& languageCode);
+    // Opens the first argument after the program's name, unless it is a
+    // switch, through a posted task.
+    void PostCommandLineFile(const QStringList& arguments);
+    // Advances the run counter; congratulates on every thousandth run, and
+    // shows the About box then and on the first run.
+    void CountRun();
+
+    // ---- services made by later subsystems (Orvella4Services.cpp) ----
+    // Each warns that it is not implemented yet and does nothing.
+    void ChooseLanguage(QSplashScreen& splash);
+    void CreateRecognitionNetworkContext();
+    void InitPlayback(CMainFrame& mainFrame);
+    void LoadInstrumentNameTables();
+    void ShowStartupAboutBox();
+    // Whether a scanner interface is available; FALSE until scanning exists.
+    BOOL HasScannerInterface();
+    void DeletePlayback();
+    void ReleaseScannerBackEnd();
+    void CloseSoftwareInstrumentSlots();
 
     std::unique_ptr<CTheme> m_pTheme;
     std::unique_ptr<GlobalEventFilter> m_pGlobalEventFilter;
+    CString m_strApplicationFolder;
 };
 
 } // namespace ov

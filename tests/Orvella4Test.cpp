@@ -1,21 +1,37 @@
 #include "Orvella4.h"
 
 #include "ApplicationProperties.h"
+#include "IntegrationMarker.h"
 #include "Mac/MacMFC/AfxState.h"
 #include "Mac/MacMFC/MdiKitServices.h"
+#include "QtKit/GlobalEventFilter.h"
 #include "QtKit/LightTheme.h"
+#include "SamplePageImages.h"
 #include "UI/MainFrame.h"
 
+#include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "RunAllTests.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QByteArray>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenuBar>
+
+#include <cstring>
+#include <vector>
+
+// The arguments of the application object: one (the program) unless a test
+// names a file. Qt reads them through the count's reference.
+int g_appArgc = 1;
+char* g_appArgv[3] = {};
 
 namespace ov {
 namespace {
@@ -37,7 +53,48 @@ protected:
         ASSERT_TRUE(profile.removeRecursively());
         ASSERT_TRUE(profile.mkpath(QStringLiteral(".")));
         App().ResetToDefaults();
+        g_appArgc = 1;
     }
+    void TearDown() override { delete dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+
+    // The settings schema, so that a test can store values before start-up.
+    static void DefineSettings()
+    {
+        RegisterApplicationOptions(App());
+        RegisterApplicationPropertiesExtra(App());
+    }
+};
+
+// The messages of the shell's category while it lives, each with whether
+// the main window was visible when it was logged.
+class ShellMessages {
+public:
+    struct Message {
+        QString text;
+        bool afterMainWindow;
+    };
+    ShellMessages() { s_messages.clear(), m_previous = qInstallMessageHandler(Record); }
+    ~ShellMessages() { qInstallMessageHandler(m_previous); }
+    const std::vector<Message>& Messages() const { return s_messages; }
+    const Message* Find(const QString& text) const
+    {
+        for (const Message& message : s_messages) {
+            if (message.text == text)
+                return &message;
+        }
+        return nullptr;
+    }
+
+private:
+    static void Record(QtMsgType, const QMessageLogContext& context, const QString& text)
+    {
+        if (context.category == nullptr || std::strcmp(context.category, "ov.shell") != 0)
+            return;
+        const QWidget* mainWindow = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+        s_messages.push_back({text, mainWindow != nullptr && mainWindow->isVisible()});
+    }
+    static inline std::vector<Message> s_messages;
+    QtMessageHandler m_previous;
 };
 
 TEST_F(Orvella4AppTest, StartsWithTheMainWindowAndEndsWhenItIsClosed)
@@ -93,17 +150,167 @@ TEST_F(Orvella4AppTest, SettingsOfTheWindowsAreDefinedWithTheirDefaults)
     delete pMainFrame;
 }
 
+TEST_F(Orvella4AppTest, AnEmptyProfileCountsTheFirstRun)
+{
+    ASSERT_TRUE(App().InitInstance());
+    EXPECT_EQ(App().GetInt(kSettingRunCounter), 1);
+    EXPECT_FALSE(App().GetApplicationFolder().IsEmpty());
+    EXPECT_EQ(App().GetApplicationFolder().ToQString(), QCoreApplication::applicationDirPath());
+}
+
+TEST_F(Orvella4AppTest, FactoryResetClearsTheProfileAndItsFlag)
+{
+    DefineSettings();
+    App().SetInt(kSettingRunCounter, 41);
+    App().WriteProfileString("Other", "Entry", "kept?");
+    App().WriteProfileInt("ResetToFactoryDefault", "ResetToFactoryDefault", 1);
+    ASSERT_TRUE(App().InitInstance());
+    EXPECT_EQ(App().GetInt(kSettingRunCounter), 1) << "starts like a first run";
+    EXPECT_EQ(App().GetProfileInt("ResetToFactoryDefault", "ResetToFactoryDefault", 0), 0u);
+    EXPECT_STREQ(App().GetProfileString("Other", "Entry", "gone"), "gone");
+}
+
+TEST_F(Orvella4AppTest, EveryRunStartsWithTheProgramsOwnScanningInterface)
+{
+    DefineSettings();
+    EXPECT_EQ(App().GetDword(kSettingScannerFlags), 0x196u);
+    App().SetDword(kSettingScannerFlags, 0xFF);
+    ASSERT_TRUE(App().InitInstance());
+    EXPECT_EQ(App().GetDword(kSettingScannerFlags), 0xF7u);
+    App().ReloadFromProfile();
+    EXPECT_EQ(App().GetDword(kSettingScannerFlags), 0xF7u) << "the cleared bit is stored";
+}
+
+TEST_F(Orvella4AppTest, TheFirstArgumentOpensAfterStartUpUnlessItIsASwitch)
+{
+    struct Case {
+        const char* argument;
+        bool opened;
+    };
+    // A case whose event loop ended has run ExitInstance, after which the
+    // application runs no task events: this filter runs them.
+    GlobalEventFilter tasks;
+    QCoreApplication::instance()->installEventFilter(&tasks);
+    for (const Case& c : {Case{"-x", false}, Case{"song.enf", true}}) {
+        SCOPED_TRACE(c.argument);
+        QByteArray argument(c.argument);
+        g_appArgv[1] = argument.data();
+        g_appArgc = 2;
+        ShellMessages log;
+        ASSERT_TRUE(App().InitInstance());
+        const auto* announced = log.Find("Application opened with file path argument");
+        const QString opening = QStringLiteral("Openning document file... ") + c.argument;
+        EXPECT_EQ(announced != nullptr, c.opened);
+        EXPECT_TRUE(announced == nullptr || announced->afterMainWindow);
+        EXPECT_EQ(log.Find(opening), nullptr) << "the file opens after start-up";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(log.Find(opening) != nullptr, c.opened);
+        delete dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+        g_appArgc = 1;
+    }
+    QCoreApplication::instance()->removeEventFilter(&tasks);
+}
+
+TEST_F(Orvella4AppTest, EveryThousandthRunIsCongratulated)
+{
+    DefineSettings();
+    App().SetInt(kSettingRunCounter, 999);
+    QString text;
+    {
+        test::ModalDriver driver({test::AnswerMessageBox(&text)});
+        ASSERT_TRUE(App().InitInstance());
+        EXPECT_TRUE(driver.Finished());
+        EXPECT_FALSE(driver.Stalled());
+    }
+    EXPECT_EQ(text, QStringLiteral("1000!\nCongratulations!"));
+    EXPECT_EQ(App().GetInt(kSettingRunCounter), 1000);
+    delete dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+
+    bool shown = false;
+    test::ModalDriver driver({[&shown](QWidget* modal) {
+        shown = true;
+        modal->close();
+    }});
+    ASSERT_TRUE(App().InitInstance());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(App().GetInt(kSettingRunCounter), 1001);
+}
+
+TEST_F(Orvella4AppTest, SamplesAreCopiedOnlyWhereMissingAndWhole)
+{
+    QTemporaryDir folders;
+    ASSERT_TRUE(folders.isValid());
+    const QString source = folders.filePath("Samples");
+    const QString target = folders.filePath("Documents/Orvella Sample Files");
+    ASSERT_TRUE(QDir().mkpath(source));
+    ASSERT_TRUE(QDir().mkpath(target));
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    };
+    write(source + "/Chorale.tif", "II*\0chorale");
+    write(source + "/Fandango.tif", "");
+    write(source + "/Guitar.tif", "II*\0guitar");
+    write(target + "/Guitar.tif", "the user's own");
+
+    EXPECT_EQ(CopySamplePageImages(CString(source), CString(target)), 1);
+    EXPECT_EQ(read(target + "/Chorale.tif"), QByteArray("II*\0chorale"));
+    EXPECT_EQ(read(target + "/Guitar.tif"), QByteArray("the user's own"));
+    EXPECT_FALSE(QFile::exists(target + "/Fandango.tif")) << "an empty source leaves no file";
+    EXPECT_FALSE(QFile::exists(target + "/Nocturne.tif")) << "a missing source leaves no file";
+    EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), 2);
+
+    EXPECT_EQ(CopySamplePageImages(CString(source), CString(folders.filePath("New/Samples"))), 2);
+    EXPECT_TRUE(QFile::exists(folders.filePath("New/Samples/Guitar.tif"))) << "the target folder is made";
+}
+
+TEST_F(Orvella4AppTest, TheIntegrationMarkerNamesTheProgramOnlyWithHome)
+{
+    const QString home = qEnvironmentVariable("HOME");
+    ASSERT_FALSE(home.isEmpty());
+    const QString marker = home + "/.kandrel/.pelmorun";
+    QFile::remove(marker);
+    auto read = [&marker] {
+        QFile file(marker);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    };
+    ASSERT_TRUE(App().InitInstance());
+    EXPECT_EQ(read(), QCoreApplication::applicationFilePath().toUtf8() + "\n") << "written at start-up";
+    EXPECT_TRUE(WriteIntegrationMarker(false));
+    EXPECT_EQ(read(), QByteArray("\n"));
+
+    QFile::remove(marker);
+    QDir(home).rmdir(".kandrel");
+    qunsetenv("HOME");
+    EXPECT_FALSE(WriteIntegrationMarker(true));
+    qputenv("HOME", home.toUtf8());
+    EXPECT_FALSE(QFile::exists(home + "/.kandrel"));
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath(".kandrel")));
+}
+
 } // namespace
 } // namespace ov
 
 // The program owns its application object; settings go to a folder of this
-// run.
+// run, and so do the user's home and data folders (start-up writes into
+// both).
 int main(int argc, char** argv)
 {
     TestEnvironment environment("OrvellaTest");
-    if (!environment.IsValid())
+    QTemporaryDir userFolders;
+    if (!environment.IsValid() || !userFolders.isValid())
         return 1;
-    ov::COrvella4App application("OrvellaTest", argc, argv);
+    qputenv("HOME", userFolders.filePath("home").toUtf8());
+    qputenv("XDG_DATA_HOME", userFolders.filePath("data").toUtf8());
+    QDir().mkpath(userFolders.filePath("home"));
+    g_appArgv[0] = argv[0];
+    ov::COrvella4App application("OrvellaTest", g_appArgc, g_appArgv);
     testing::InitGoogleTest(&argc, argv);
     return RunAllTestsAndSettle();
 }

@@ -7,6 +7,7 @@
 #include "Mac/MacMFC/MainWindowServices.h"
 #include "Mac/MacMFC/Menu.h"
 #include "Mac/MacMFC/StatusBarKitServices.h"
+#include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 
 #include <QtCore/QPointer>
@@ -36,10 +37,10 @@ constexpr int kSearchFieldMaximumWidth = 250;
 constexpr UINT kGoToCommand = 32876;
 constexpr UINT kPageSetupCommand = 32818;
 constexpr UINT kZoomMenu = 63577;
-// The bits of the application's flag word that command 32876 reads.
-constexpr DWORD kGoToFlagMask = 0x300;
-constexpr DWORD kPane1Flags = 512 & kGoToFlagMask;
-constexpr DWORD kPane2Flags = 768 & kGoToFlagMask;
+// The Go To requests that command 32876 reads: the page field, the
+// measure field.
+constexpr DWORD kPane1Flags = AppFlagGoToRequest(2);
+constexpr DWORD kPane2Flags = AppFlagGoToRequest(3);
 
 const char kTextPaneStyle[] = "QToolButton { border: none; }";
 const char kMenuPaneStyle[] =

@@ -1,0 +1,3 @@
+#include "UI/tools/ToolsLogging.h"
+
+Q_LOGGING_CATEGORY(lcTools, "ov.ui.tools")
