@@ -21,7 +21,9 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtGui/QIcon>
 #include <QtGui/QPalette>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenuBar>
 
@@ -124,6 +126,13 @@ TEST_F(Orvella4AppTest, OwnsTheLightThemeAndInstallsItsPalette)
     EXPECT_EQ(palette.color(QPalette::Active, QPalette::Highlight), theme->GetColor(TC_HIGHLIGHT));
     EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::Window), theme->GetColor(TC_WINDOW));
     EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::ToolTipText), theme->GetColor(TC_TOOLTIP_TEXT));
+}
+
+TEST_F(Orvella4AppTest, TheWindowIconIsTheLogo)
+{
+    const QPixmap icon = QApplication::windowIcon().pixmap(64, 64);
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.size(), QSize(64, 64));
 }
 
 TEST_F(Orvella4AppTest, KaraokeColoursAreOptionsWithVisibleDefaults)
