@@ -3,6 +3,8 @@
 #include "ApplicationProperties.h"
 #include "IntegrationMarker.h"
 #include "Mac/MacMFC/AfxState.h"
+#include "Mac/MacMFC/Document/Document.h"
+#include "Mac/MacMFC/Document/MultiDocTemplate.h"
 #include "Mac/MacMFC/MdiKitServices.h"
 #include "QtKit/GlobalEventFilter.h"
 #include "QtKit/LightTheme.h"
@@ -301,6 +303,38 @@ TEST_F(Orvella4AppTest, TheIntegrationMarkerNamesTheProgramOnlyWithHome)
     qputenv("HOME", home.toUtf8());
     EXPECT_FALSE(QFile::exists(home + "/.kandrel"));
     EXPECT_FALSE(QFile::exists(QDir::current().filePath(".kandrel")));
+}
+
+// Runs last of the application's cases: the templates it adds stay with
+// the document manager until the application object goes.
+TEST_F(Orvella4AppTest, DocumentsAreCountedAndTemplatesFoundByTheirBits)
+{
+    auto* pScores = new CMultiDocTemplate(129, RUNTIME_CLASS(CDocument), nullptr, nullptr);
+    auto* pImages = new CMultiDocTemplate(130, RUNTIME_CLASS(CDocument), nullptr, nullptr);
+    App().AddDocTemplate(pScores);
+    App().AddDocTemplate(pImages);
+    EXPECT_EQ(App().GetTemplate(0x1), pScores);
+    EXPECT_EQ(App().GetTemplate(0x2), pImages);
+    EXPECT_EQ(App().GetTemplate(0x6), pImages) << "the lowest bit set counts";
+    EXPECT_EQ(App().GetTemplate(0x4), nullptr);
+    EXPECT_EQ(App().GetTemplate(0), nullptr);
+
+    CDocument score1, score2, image;
+    pScores->AddDocument(&score1);
+    pScores->AddDocument(&score2);
+    pImages->AddDocument(&image);
+    EXPECT_EQ(App().CountDocuments(0x1), 2);
+    EXPECT_EQ(App().CountDocuments(0x2), 1);
+    EXPECT_EQ(App().CountDocuments(0x3), 3);
+    EXPECT_EQ(App().CountDocuments(0x4), 0);
+    App().UpdateAllDocumentViews(0, nullptr);
+    EXPECT_EQ(App().GetActiveView(), nullptr) << "no main window";
+    ASSERT_TRUE(App().InitInstance());
+    EXPECT_EQ(App().GetActiveView(), nullptr) << "no document window";
+    pScores->RemoveDocument(&score1);
+    pScores->RemoveDocument(&score2);
+    pImages->RemoveDocument(&image);
+    EXPECT_EQ(App().CountDocuments(0x3), 0);
 }
 
 } // namespace
