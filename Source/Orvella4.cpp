@@ -1,6 +1,5 @@
 #include "Orvella4.h"
 
-#include "ApplicationProperties.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/MDIChildWnd.h"
