@@ -10,6 +10,7 @@
 #include "Score/Part.h"
 #include "Score/Score.h"
 #include "Score/ScoreKind.h"
+#include "Score/Spans/LongChunk.h"
 #include "Score/Staff.h"
 #include "Score/System.h"
 
@@ -43,6 +44,21 @@ CMeasure::~CMeasure()
     chunks.swap(m_chunks);
     DeleteObjects(chunks);
     LeaveKeySignature();
+    // Pieces outliving the measure are rebuilt by their spans; until then
+    // they lie in no measure.
+    for (CLongChunk* piece : m_spanPieces)
+        piece->SetMeasure(nullptr);
+}
+
+void CMeasure::AddSpanPiece(CLongChunk& piece)
+{
+    if (std::find(m_spanPieces.begin(), m_spanPieces.end(), &piece) == m_spanPieces.end())
+        m_spanPieces.push_back(&piece);
+}
+
+void CMeasure::RemoveSpanPiece(const CLongChunk& piece)
+{
+    m_spanPieces.erase(std::remove(m_spanPieces.begin(), m_spanPieces.end(), &piece), m_spanPieces.end());
 }
 
 int CMeasure::GetParam(int param) const

@@ -29,6 +29,7 @@ class CClefChunk;
 class CDurationChunk;
 class CENFWriter;
 class CKeySignatureChunk;
+class CLongChunk;
 class CLongChunkEnd;
 class CMeasureChunk;
 class CNoteChunk;
@@ -381,17 +382,26 @@ public:
     };
     // The row's x of the measure's left edge, kept by RegisterBoxes.
     int GetDrawnX() const { return m_drawnX; }
+    // The pieces of the spans crossing the measure, in the order they came.
+    // Not owned: the span data owns its pieces, and each piece lists itself
+    // here and leaves through CLongChunk::PlaceInMeasure.
+    const std::vector<CLongChunk*>& GetSpanPieces() const { return m_spanPieces; }
+    void AddSpanPiece(CLongChunk& piece);
+    void RemoveSpanPiece(const CLongChunk& piece);
     // Registers into the row's lists the boxes of the start clef (at a line
     // start), the key signature (at a line start or where it starts), the
     // time signature that starts in the column, every chunk of the list in
-    // list order (vertical events into events, the others into boxes) and,
-    // at a line end, the courtesy time and key signatures of the next
-    // column. Hidden objects get boxes only with showHidden.
+    // list order followed by the span pieces (vertical events into events,
+    // the others into boxes) and, at a line end, the courtesy time and key
+    // signatures of the next column. Hidden objects get boxes only with
+    // showHidden.
     void RegisterBoxes(CChunkBoxPool& pool, int x, int spacing, std::vector<int>& boxes, std::vector<int>& events,
                        bool lineStart, bool lineEnd, const SBoxOffsets& offsets, bool showHidden);
     // Registers the box of the column's left (left) or right barline into
     // barlineBoxes, from x - spacing (x at a line start) over the staff's
-    // height, with a second box for a left repeat that opens the line.
+    // height, with a second box for a left repeat that opens the line. In
+    // the line's top row the barline's jump symbols register theirs into
+    // boxes.
     void RegisterBarlineBox(CChunkBoxPool& pool, bool left, int x, int spacing, std::vector<int>& boxes,
                             std::vector<int>& barlineBoxes, bool topRow, bool lineStart, bool lineEnd,
                             const SBoxOffsets& offsets, bool showHidden);
@@ -824,6 +834,7 @@ private:
     BYTE m_whollySelected = 0;
     BYTE m_whollyMarked = 0;
     CScoreObjectList m_chunks;
+    std::vector<CLongChunk*> m_spanPieces;
     CRecogRect m_recogRect;
     int m_imageContentStart = 0;
     int m_drawnX = 0;

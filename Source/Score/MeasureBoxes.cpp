@@ -2,10 +2,10 @@
 
 #include "Score/Measure.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Resources/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/JumpChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
@@ -14,6 +14,7 @@
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/RecordPool.h"
 #include "Score/Score.h"
+#include "Score/Spans/LongChunk.h"
 #include "Score/Staff.h"
 #include "Score/System.h"
 
@@ -86,10 +87,9 @@ void CMeasure::RegisterBoxes(CChunkBoxPool& pool, int x, int spacing, std::vecto
         if (auto* time = dynamic_cast<CTimeSignatureChunk*>(m_pSystem->GetTimeSignature()))
             time->RegisterBoxes(pool, x + offsets.timeSignature, spacing, boxes);
     }
-    for (CScoreObject* object : m_chunks) {
-        auto* chunk = dynamic_cast<CMeasureChunk*>(object);
+    const auto registerChunk = [&](CMeasureChunk* chunk) {
         if (!MeasureBoxShown(chunk, showHidden))
-            continue;
+            return;
         const std::size_t first = boxes.size();
         if (auto* clef = dynamic_cast<CClefChunk*>(chunk))
             clef->RegisterBoxes(pool, x, spacing, lineStart ? kMeasureBoxStartClef : 0u, boxes);
@@ -98,7 +98,13 @@ void CMeasure::RegisterBoxes(CChunkBoxPool& pool, int x, int spacing, std::vecto
         else
             chunk->RegisterBoxes(pool, x, spacing, boxes);
         MeasureBoxSortNew(pool, boxes, first, events, lineStart ? static_cast<int>(kMeasureBoxStartClef) : 0);
-    }
+    };
+    for (CScoreObject* object : m_chunks)
+        registerChunk(dynamic_cast<CMeasureChunk*>(object));
+    // Pieces stand at the end of the content (position 0x7FFF), so they
+    // follow the listed chunks.
+    for (CLongChunk* piece : m_spanPieces)
+        registerChunk(piece);
     CSystem* next = lineEnd && m_pSystem != nullptr ? m_pSystem->GetNext() : nullptr;
     if (next == nullptr)
         return;
@@ -115,7 +121,7 @@ void CMeasure::RegisterBoxes(CChunkBoxPool& pool, int x, int spacing, std::vecto
         nextKey->RegisterBoxes(pool, right - offsets.courtesyKey, spacing, 0u, boxes);
 }
 
-void CMeasure::RegisterBarlineBox(CChunkBoxPool& pool, bool left, int x, int spacing, std::vector<int>& /*boxes*/,
+void CMeasure::RegisterBarlineBox(CChunkBoxPool& pool, bool left, int x, int spacing, std::vector<int>& boxes,
                                   std::vector<int>& barlineBoxes, bool topRow, bool lineStart, bool lineEnd,
                                   const SBoxOffsets& offsets, bool showHidden)
 {
@@ -132,8 +138,13 @@ void CMeasure::RegisterBarlineBox(CChunkBoxPool& pool, bool left, int x, int spa
     box.Set(barline, from, kMeasureBoxBarlineBottom, to, kMeasureBoxBarlineTop, x);
     box.AddFlags(flags);
     barlineBoxes.push_back(index);
-    if (topRow && !barline->GetJumps().empty())
-        NotImplementedWarn("CMeasure::RegisterBarlineBox: the boxes of jump symbols", __FILE__, __LINE__);
+    if (topRow) {
+        for (CScoreObject* object : barline->GetJumps()) {
+            auto* jump = dynamic_cast<CJumpChunk*>(object);
+            if (MeasureBoxShown(jump, showHidden))
+                jump->RegisterBox(pool, x, spacing, false, false, boxes);
+        }
+    }
     if (lineStart && MeasureBoxOpensRepeat(barline->GetType())) {
         const int x2 = x + offsets.repeatSecondBox;
         const int second = pool.Take();

@@ -17,6 +17,7 @@
 // GUI thread, or the loading task of a score no view shows yet.
 
 #include "Mac/MacMFC/String.h"
+#include "Score/PageBitmapCache.h"
 #include "Score/PageTemplateList.h"
 #include "Score/Pagging/ENFPageList.h"
 #include "Score/ScoreObject.h"
@@ -57,9 +58,6 @@ struct SPasteOptions;
 // in it (counted from 0). An empty path is an empty entry. Loading fills
 // the rest: the file's page count (-1 before), the page's resolution and
 // its pixels as a 1-bit image whose set bits are ink.
-// The page images made for drawing at the current scale, one slot per
-// page-image entry, each made on first use.
-using PageBitmapCache = std::vector<std::unique_ptr<CBitmap>>;
 
 struct SPageImageRef {
     CString path;

@@ -23,6 +23,7 @@
 #include "Score/DrumTrackSettings.h"
 #include "Score/ETextStyleMgr.h"
 #include "Score/InstrumentTemplateList.h"
+#include "Score/PageBitmapCache.h"
 #include "Score/RecordPoolTypes.h"
 #include "Score/ScoreObject.h"
 
@@ -248,6 +249,11 @@ public:
     // Every part draws its registered pages that meet the clip (device
     // units; none for all). Without a view the pages are printed.
     void DrawPages(CScoreDrawContext& dc, IPageViewState* view, const CRect* clip);
+    // Every part draws the page images behind its registered pages that
+    // meet the clip (device units), from its cache in caches (one per part,
+    // in part order). Caches that do not match the parts and page-image
+    // lists are made anew, empty, first.
+    void DrawPageImages(CScoreDrawContext& dc, const CRect& clip, std::vector<PageBitmapCache>& caches);
     void FillPageImageList(CListCtrl& list);
     bool AllPageImagesLoaded() const;
     bool HasPageImages() const;

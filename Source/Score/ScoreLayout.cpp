@@ -111,6 +111,17 @@ void CScore::DrawPages(CScoreDrawContext& dc, IPageViewState* view, const CRect*
         part->DrawPages(dc, view, clip);
 }
 
+void CScore::DrawPageImages(CScoreDrawContext& dc, const CRect& clip, std::vector<PageBitmapCache>& caches)
+{
+    caches.resize(m_parts.size());
+    for (std::size_t index = 0; index < m_parts.size(); ++index) {
+        CPart* part = m_parts[index];
+        if (caches[index].size() != part->GetPageImages().size())
+            part->PreparePageImageCache(caches[index]);
+        part->DrawPageImages(dc, clip, caches[index]);
+    }
+}
+
 void CScore::FillPageImageList(CListCtrl& /*list*/)
 {
     NotImplementedWarn("CScore::FillPageImageList", __FILE__, __LINE__);

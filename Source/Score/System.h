@@ -78,7 +78,8 @@ public:
     // The column left of the left barline; without one, the column at
     // index - 1. None before the first.
     CSystem* GetPrevious() const;
-    // Index in the manager's column vector (searched); -1 without manager.
+    // Index in the manager's column vector (the cached index when it still
+    // holds, else searched); -1 without manager.
     int GetIndex() const;
     int GetCachedIndex() const { return m_index; }
     void SetCachedIndex(int index) { m_index = index; }

@@ -117,8 +117,15 @@ int CSystemManager::GetStaffIndex(const CStaff* staff) const
 
 int CSystemManager::GetSystemIndex(const CSystem* system) const
 {
+    if (system == nullptr)
+        return kNotFound;
+    // The column's number from the last NumberSystems is checked before it
+    // is trusted, so a column numbered elsewhere is still searched.
+    const int cached = system->GetCachedIndex();
+    if (cached >= 0 && cached < GetSystemCount() && m_systems[static_cast<std::size_t>(cached)] == system)
+        return cached;
     const auto found = std::find(m_systems.begin(), m_systems.end(), system);
-    return system != nullptr && found != m_systems.end() ? static_cast<int>(found - m_systems.begin()) : kNotFound;
+    return found != m_systems.end() ? static_cast<int>(found - m_systems.begin()) : kNotFound;
 }
 
 CSystem* CSystemManager::GetFirstSystem() const

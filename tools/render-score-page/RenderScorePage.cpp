@@ -2,18 +2,21 @@
 // into a PNG file. The score is an ENF file or the generated piano part of
 // the layout benchmark; the page is counted from 1 across the score's parts.
 //
-//   render-score-page [--piano MEASURES | FILE] --page N --dpi D --output OUT.png
+//   render-score-page [--piano MEASURES | FILE] --page N --dpi D [--colour] --output OUT.png
 //
+// Pages print in plain black unless --colour turns the application setting
+// "Print colors" on for the run.
 // Runs headless (the offscreen platform unless QT_QPA_PLATFORM names
 // another). Exit status 0 on success, 1 with a message on standard error.
 
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Resources/NotationFont.h"
+#include "Resources/PropertiesOwner.h"
 #include "Score/ENFReader.h"
 #include "Score/Pagging/ENFPage.h"
-#include "Score/Pagging/PianoScoreGenerator.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/Score.h"
+#include "piano-score/PianoScoreGenerator.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtGui/QGuiApplication>
@@ -32,6 +35,8 @@ constexpr int kRenderMaxDpi = 1200;
 constexpr int kRenderMaxPianoMeasures = 100000;
 // Printing puts every page at the origin.
 constexpr int kRenderPrintArrangement = 4;
+// Application setting "Print colors".
+constexpr UINT kRenderPrintColours = 1539;
 
 int RenderFail(const QString& message)
 {
@@ -61,7 +66,8 @@ int main(int argc, char** argv)
     const QCommandLineOption pageOption("page", "The page, from 1 (default 1).", "page", "1");
     const QCommandLineOption dpiOption("dpi", "Dots per inch (default 100).", "dpi", "100");
     const QCommandLineOption outputOption({ "o", "output" }, "The PNG file to write.", "file");
-    parser.addOptions({ pianoOption, pageOption, dpiOption, outputOption });
+    const QCommandLineOption colourOption("colour", "Print in colours (the \"Print colors\" setting).");
+    parser.addOptions({ pianoOption, pageOption, dpiOption, colourOption, outputOption });
     parser.process(application);
 
     bool ok = false;
@@ -79,12 +85,18 @@ int main(int argc, char** argv)
     if (!ov::RegisterNotationFont())
         return RenderFail("the notation font is not available");
 
+    // The application settings the printing reads; in force for the run.
+    ov::IPropertiesOwner appSettings;
+    appSettings.BeginOptionDefinitions(false);
+    appSettings.DefineBool(kRenderPrintColours, false, parser.isSet(colourOption));
+    ov::GetAppPropertiesOwner() = &appSettings;
+
     ov::CScore score;
     if (piano) {
         const int measures = parser.value(pianoOption).toInt(&ok);
         if (!ok || measures < 1 || measures > kRenderMaxPianoMeasures)
             return RenderFail(QString("the piano part takes 1 to %1 measures").arg(kRenderMaxPianoMeasures));
-        if (ov::test::BuildPianoPart(score, measures) == nullptr)
+        if (ov::sample::BuildPianoPart(score, measures) == nullptr)
             return RenderFail("the piano part could not be built");
     } else if (!RenderLoad(score, parser.positionalArguments().front())) {
         return RenderFail("the score file could not be read: " + parser.positionalArguments().front());

@@ -11,7 +11,6 @@
 #include "Score/Operations/PasteOptions.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
-#include "Score/Pagging/PitchClassName.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/RecordPool.h"
 #include "Score/ScoreKind.h"
@@ -42,7 +41,6 @@ constexpr UINT kClefStartClefFlag = 2;
 // Middle C's pitch step.
 constexpr int kClefMiddleCStep = 35;
 constexpr int kClefStepsPerOctave = 7;
-constexpr int kClefBottomLine = 0x8000;
 // The box spans these steps; the handle sits on the middle line.
 constexpr int kClefBoxLowStep = 0x7FFF;
 constexpr int kClefBoxHighStep = 0x8009;
@@ -50,9 +48,6 @@ constexpr int kClefHandleCode = 0x800400;
 constexpr int kClefHandleKind = 2;
 constexpr int kClefOwnStaff = 0x8000000;
 constexpr int kClefStepShift = 8;
-// Strings of the default tuning, lowest first, for six lines.
-constexpr int kClefDefaultTuning[] = { 52, 57, 62, 67, 71, 76 };
-constexpr int kClefDefaultStrings = 6;
 constexpr int kClefDefaultLines = 5;
 
 struct SClefKindRow {
@@ -177,9 +172,7 @@ const CClefChunk::KeySteps& CClefChunk::GetKeySignatureSteps(int kind, bool flat
 
 int CClefChunk::GetDefaultTabStringPitch(int lines, int string)
 {
-    if (string < 0 || string >= kClefDefaultStrings)
-        return 0;
-    return kClefDefaultTuning[string] - (lines == kClefDefaultStrings ? 0 : 12);
+    return CScoreDrawContext::GetDefaultTabStringPitch(lines, string);
 }
 
 int CClefChunk::GetWidth(int unit, bool reduced)
@@ -413,12 +406,9 @@ CClefChunk::SDrawing CClefChunk::GetDrawing(int x, bool reduced) const
     SDrawing drawing;
     drawing.x = x;
     drawing.reduced = reduced;
-    if (m_clefKind == kTablature && !m_stringPitches.empty()) {
-        const CMeasure* measure = GetMeasure();
-        const int lines = measure != nullptr ? measure->GetParam(CMeasure::kLineCount) : kClefDefaultLines;
-        const int bottom = measure != nullptr ? measure->GetParam(CMeasure::kBottomLine) : kClefBottomLine;
-        for (int line = 0; line < lines; ++line)
-            drawing.labels.push_back({ bottom + 2 * line, GetTabStringPitch(line) });
+    if (m_clefKind == kTablature) {
+        drawing.tablature = true;
+        drawing.tuning = m_stringPitches;
         return drawing;
     }
     drawing.glyph = GetGlyphCode(m_clefKind);
@@ -433,12 +423,10 @@ void CClefChunk::Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFlags, i
     const SDrawing drawing =
         GetDrawing(box->GetAnchor(), (static_cast<UINT>(box->GetFlags()) & kClefLineStart) == 0);
     dc.BeginDraw(stateFlags, -1, 0);
-    if (drawing.labels.empty()) {
+    if (drawing.tablature)
+        dc.DrawTabClef(drawing.x, drawing.tuning);
+    else
         dc.DrawClefAt(drawing.glyph, drawing.x, drawing.anchorStep, drawing.reduced);
-    } else {
-        for (const SDrawing::SLabel& label : drawing.labels)
-            dc.DrawTabTuningLabel(drawing.x, label.step, GetPitchClassName(label.pitch));
-    }
     dc.EndDraw(1);
 }
 

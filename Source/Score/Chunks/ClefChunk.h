@@ -53,18 +53,16 @@ public:
     using KeySteps = std::array<int, 7>;
 
     // What drawing a clef hands the drawing context: the glyph (1 to 11) at
-    // the anchor step, reduced inside a line; a tablature clef with string
-    // pitches instead writes each string's note name at its line.
+    // the anchor step, reduced inside a line; a tablature clef instead hands
+    // its stored string pitches (lowest string first) to the context's
+    // tablature clef, which names each string at its line.
     struct SDrawing {
-        struct SLabel {
-            int step = 0;
-            int pitch = 0;
-        };
         int glyph = 1;
         int x = 0;
         int anchorStep = 0x8002;
         bool reduced = false;
-        std::vector<SLabel> labels;
+        bool tablature = false;
+        std::vector<int> tuning;
     };
 
     // A treble clef at position 0, without string pitches.
@@ -179,8 +177,7 @@ public:
     void RegisterBoxes(CChunkBoxPool& pool, int xOffset, int width, std::vector<int>& rowBoxes) override;
     // A clef inside a line gets one position handle on the middle line.
     void RegisterHitAreas(CChunkHitAreaPool& pool, std::vector<int>& rowHitAreas, CChunkBox* box) override;
-    // What the clef draws at x; the tuning labels use the line count and
-    // bottom line of the clef's measure.
+    // What the clef draws at x.
     SDrawing GetDrawing(int x, bool reduced) const;
     // Draws GetDrawing for the box's anchor, reduced unless the box is at a
     // line start.

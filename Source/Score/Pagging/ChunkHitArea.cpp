@@ -4,6 +4,8 @@
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/RecordPool.h"
+#include "Score/Spans/LongChunk.h"
+#include "Score/Spans/LongChunkData.h"
 
 namespace ov {
 
@@ -63,23 +65,42 @@ void CChunkHitArea::Detach()
     Unpair();
 }
 
+namespace {
+
+CLongChunkData* HitAreaSpanData(CChunk* chunk)
+{
+    const auto* piece = dynamic_cast<const CLongChunk*>(chunk);
+    return piece != nullptr ? piece->GetSpanData() : nullptr;
+}
+
+} // namespace
+
+void CChunkHitArea::BeginShapeDrag()
+{
+    if (CLongChunkData* span = HitAreaSpanData(m_pChunk))
+        span->BeginShapeEdit();
+}
+
 void CChunkHitArea::MoveTo(int x, int y, COperationRecorder& recorder)
 {
     if (m_pChunk == nullptr || m_pRow == nullptr)
         return;
+    // Taken before the move: ending the edit may destroy the chunk.
+    CLongChunkData* span = HitAreaSpanData(m_pChunk);
+    if (span != nullptr)
+        span->BeginShapeEdit();
+    int offset = 0;
     if (m_flags & kRowCoordinates) {
         m_pChunk->MoveTo(this, x - m_pRow->GetLeftX(), y, recorder);
-        return;
-    }
-    int offset = 0;
-    if (m_pChunk->IsMeasureAnchored()) {
+    } else if (m_pChunk->IsMeasureAnchored()) {
         const auto* measureChunk = dynamic_cast<const CMeasureChunk*>(m_pChunk);
         if (measureChunk != nullptr && m_pRow->GetOffsetInMeasure(measureChunk->GetMeasure(), x, offset))
             m_pChunk->MoveTo(this, offset, y, recorder);
-        return;
-    }
-    if (m_pRow->FindMeasureAt(x, false, offset) != nullptr)
+    } else if (m_pRow->FindMeasureAt(x, false, offset) != nullptr) {
         m_pChunk->MoveTo(this, offset, y, recorder);
+    }
+    if (span != nullptr)
+        span->EndShapeEdit();
 }
 
 void CChunkHitArea::MoveBy(int dx, int dy, COperationRecorder& recorder)

@@ -50,11 +50,16 @@ public:
     // Stops referring to the chunk; nothing else changes.
     void ForgetChunk() { m_pChunk = nullptr; }
 
+    // A drag of the handle starts: a span piece's span data learns that a
+    // shape edit begins.
+    void BeginShapeDrag();
     // Moves the chunk's point to x (layout units of the page, as the row's
     // left x) and y (position code): in row coordinates with the flag set,
     // else within the chunk's own measure for a measure-anchored chunk,
     // else within the row's measure under x. Nothing without a chunk or
-    // row, or when x finds no measure.
+    // row, or when x finds no measure. A span piece's move runs inside a
+    // shape edit of its span data; when the edit ends, the pieces may be
+    // rebuilt, destroying the chunk and releasing this hit area.
     void MoveTo(int x, int y, COperationRecorder& recorder);
     // MoveTo (own x + dx, own y + dy).
     void MoveBy(int dx, int dy, COperationRecorder& recorder);

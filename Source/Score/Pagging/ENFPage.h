@@ -130,6 +130,10 @@ public:
     CENFSystem* FindSystemOfColumn(int columnIndex) const;
     CENFSystem* FindSystemOfMeasureNumber(int number) const;
     CENFSystem* FindSystemOfMeasure(const CSystem* column) const;
+    // Every line's boxes answering the tool and meeting the band (see
+    // CENFStaff), line by line.
+    void CollectBoxesInRect(const CRect& band, CScoreDrawContext& dc, DWORD toolFlags, UINT command, int mode,
+                            std::vector<int>& boxes) const;
     // Every line's measures meeting the band (see CENFStaff).
     void CollectMeasuresInRect(const CRect& band, CScoreDrawContext& dc, std::vector<CMeasure*>& measures) const;
 

@@ -122,6 +122,13 @@ CENFSystem* CENFPage::FindSystemOfMeasure(const CSystem* column) const
     return nullptr;
 }
 
+void CENFPage::CollectBoxesInRect(const CRect& band, CScoreDrawContext& dc, DWORD toolFlags, UINT command, int mode,
+                                  std::vector<int>& boxes) const
+{
+    for (const auto& line : m_lines)
+        line->CollectBoxesInRect(band, dc, toolFlags, command, mode, boxes);
+}
+
 void CENFPage::CollectMeasuresInRect(const CRect& band, CScoreDrawContext& dc,
                                      std::vector<CMeasure*>& measures) const
 {

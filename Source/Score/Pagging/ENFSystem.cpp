@@ -238,6 +238,13 @@ int CENFSystem::CountNormalRows() const
         std::count_if(m_rows.begin(), m_rows.end(), [](const auto& row) { return !row->IsOssia(); }));
 }
 
+void CENFSystem::CollectBoxesInRect(const CRect& band, CScoreDrawContext& dc, DWORD toolFlags, UINT command, int mode,
+                                    std::vector<int>& boxes)
+{
+    for (const auto& row : m_rows)
+        row->CollectBoxesInRect(band, dc, toolFlags, command, mode, boxes);
+}
+
 void CENFSystem::CollectMeasuresInRect(const CRect& band, CScoreDrawContext& dc, std::vector<CMeasure*>& measures)
 {
     for (const auto& row : m_rows)

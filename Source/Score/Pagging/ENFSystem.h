@@ -158,6 +158,10 @@ public:
     // The line before, on this page or the previous one; none for the first.
     CENFSystem* GetPreviousSystem() const;
 
+    // Every row's boxes answering the tool and meeting the band, row by row
+    // (see CENFStaff::CollectBoxesInRect).
+    void CollectBoxesInRect(const CRect& band, CScoreDrawContext& dc, DWORD toolFlags, UINT command, int mode,
+                            std::vector<int>& boxes);
     // Every row's measures whose rectangle meets the band (see
     // CENFStaff::CollectMeasuresInRect).
     void CollectMeasuresInRect(const CRect& band, CScoreDrawContext& dc, std::vector<CMeasure*>& measures);

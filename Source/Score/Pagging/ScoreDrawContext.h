@@ -263,6 +263,10 @@ public:
     // else the pitch-class name of each string at its line (the default
     // tuning for lines beyond the list).
     void DrawTabClef(int x, const std::vector<int>& tuning);
+    // The open-string pitch (MIDI) of string 0 (the lowest line) up of the
+    // default tuning: a six-string guitar, an octave lower for any other
+    // line count; 0 beyond the sixth string.
+    static int GetDefaultTabStringPitch(int lines, int string);
 
     // The articulation record: one signed byte per mark, negative above,
     // positive below.

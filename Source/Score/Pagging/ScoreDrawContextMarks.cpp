@@ -263,16 +263,19 @@ void CScoreDrawContext::DrawTabClef(int x, const std::vector<int>& tuning)
         return;
     }
     const int lines = (row->topStep - row->bottomStep) / 2 + 1;
-    const int lowered = lines == kMarkDefaultStrings ? 0 : 12;
     const int bottom = row->bottomStep;
     for (int line = 0; line < lines; ++line) {
-        int pitch = 0;
-        if (line < static_cast<int>(tuning.size()))
-            pitch = tuning[static_cast<std::size_t>(line)];
-        else if (line < kMarkDefaultStrings)
-            pitch = kMarkDefaultTuning[line] - lowered;
+        const int pitch = line < static_cast<int>(tuning.size()) ? tuning[static_cast<std::size_t>(line)]
+                                                                  : GetDefaultTabStringPitch(lines, line);
         DrawTabTuningLabel(x, bottom + 2 * line, GetPitchClassName(pitch));
     }
+}
+
+int CScoreDrawContext::GetDefaultTabStringPitch(int lines, int string)
+{
+    if (string < 0 || string >= kMarkDefaultStrings)
+        return 0;
+    return kMarkDefaultTuning[string] - (lines == kMarkDefaultStrings ? 0 : 12);
 }
 
 void CScoreDrawContext::DrawGuitarChord(int x, int position, int size, CGuitarChordChunkDrawer& drawer, UINT flags,

@@ -42,7 +42,7 @@ void CBeamChunkData::RebuildChunks()
                 old.erase(reused);
             } else {
                 chunk = new CBeamChunk(BeamNewPieceId(*measure), this);
-                chunk->SetMeasure(measure);
+                chunk->PlaceInMeasure(measure);
             }
             m_chunks.push_back(chunk);
             if (measure == last)

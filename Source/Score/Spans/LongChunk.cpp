@@ -24,6 +24,20 @@ CLongChunk::CLongChunk(DWORD kind, DWORD id, CLongChunkData* spanData) : CMeasur
     SetPositionDirect(kPieceStartPosition);
 }
 
+CLongChunk::~CLongChunk()
+{
+    PlaceInMeasure(nullptr);
+}
+
+void CLongChunk::PlaceInMeasure(CMeasure* measure)
+{
+    if (GetMeasure() != nullptr)
+        GetMeasure()->RemoveSpanPiece(*this);
+    SetMeasure(measure);
+    if (measure != nullptr)
+        measure->AddSpanPiece(*this);
+}
+
 bool CLongChunk::IsFirstPiece() const
 {
     return m_pSpanData != nullptr && m_pSpanData->GetFirstChunk() == this;

@@ -5,7 +5,8 @@
 // when it rebuilds, owns them and places them; they are neither written nor
 // read. A piece knows its measure but is not in the measure's chunk list.
 // Every piece answers for its span: hidden state and pick id are the span
-// data's.
+// data's. The piece lists itself in its measure's span pieces, through which
+// the measure registers the piece's drawing box.
 //
 // Layout fields are signed layout units set by the span data's geometry
 // pass: start and end x from the measure's left (0 and the measure width
@@ -30,6 +31,12 @@ public:
 
     // Position 0x7FFF, not hidden, belonging to the span data.
     CLongChunk(DWORD kind, DWORD id, CLongChunkData* spanData);
+    // Leaves its measure's list of span pieces.
+    ~CLongChunk() override;
+
+    // Moves the piece into measure's list of span pieces (none: into no
+    // measure) and makes it the piece's measure.
+    void PlaceInMeasure(CMeasure* measure);
 
     CLongChunkData* GetSpanData() const { return m_pSpanData; }
     // The span data destroys its pieces after letting them go.

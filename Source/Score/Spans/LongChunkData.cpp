@@ -465,6 +465,30 @@ void CLongChunkData::WriteBody(CENFWriter& writer)
     WriteEnfU8(writer, m_hidden);
 }
 
+void CLongChunkData::RefreshPieces()
+{
+    if (m_shapeEditing) {
+        m_piecesDue = true;
+        return;
+    }
+    RebuildChunks();
+    UpdateGeometry();
+}
+
+void CLongChunkData::BeginShapeEdit()
+{
+    m_shapeEditing = true;
+}
+
+void CLongChunkData::EndShapeEdit()
+{
+    m_shapeEditing = false;
+    if (m_piecesDue) {
+        m_piecesDue = false;
+        RefreshPieces();
+    }
+}
+
 void CLongChunkData::ReplacePieces(std::vector<CLongChunk*> pieces)
 {
     std::vector<CLongChunk*> old = std::move(m_pieces);
@@ -498,7 +522,7 @@ void CLongChunkData::RebuildPieces(CMeasure* first, const CMeasure* last)
         } else if (idSource != nullptr) {
             piece = MakePiece(idSource->NewId());
             if (piece != nullptr)
-                piece->SetMeasure(measure);
+                piece->PlaceInMeasure(measure);
         }
         if (piece != nullptr)
             pieces.push_back(piece);

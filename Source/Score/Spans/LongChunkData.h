@@ -75,6 +75,16 @@ public:
     virtual void RebuildChunks() = 0;
     // Recomputes each piece's x extents and the accumulated lengths.
     virtual void UpdateGeometry() = 0;
+    // RebuildChunks and UpdateGeometry; during a shape edit only noted as
+    // due, so that the piece whose handle is dragged outlives the drag step.
+    void RefreshPieces();
+    // A shape edit through the drag handles of the span's pieces. From
+    // BeginShapeEdit to EndShapeEdit the pieces stay as they are;
+    // EndShapeEdit refreshes them once when a refresh came due, which may
+    // destroy any of them. Edits do not nest.
+    virtual void BeginShapeEdit();
+    virtual void EndShapeEdit();
+    bool IsShapeEditing() const { return m_shapeEditing; }
     // Whether the span has what it needs to be drawn.
     virtual bool IsComplete() const = 0;
 
@@ -264,6 +274,8 @@ private:
     CStaff* m_pStaff = nullptr;
     BYTE m_hidden = 0;
     std::vector<CLongChunk*> m_pieces;
+    bool m_shapeEditing = false;
+    bool m_piecesDue = false;
 };
 
 } // namespace ov

@@ -39,7 +39,7 @@ void CLongChunkData::RebuildMarkerPieces(const std::function<CLongChunk*(DWORD i
                 kept.erase(reused);
             } else if (counter != nullptr) {
                 if (CLongChunk* piece = make(static_cast<DWORD>(++*counter))) {
-                    piece->SetMeasure(measure);
+                    piece->PlaceInMeasure(measure);
                     pieces.push_back(piece);
                 }
             }

@@ -105,10 +105,8 @@ void CLongChunkEnd::DragMarker(int x, const CENFStaff& row, COperationRecorder& 
         ChangeMeasure(recorder, *target);
     }
     MoveMarker(&row, p, recorder);
-    if (m_pSpanData != nullptr) {
-        m_pSpanData->RebuildChunks();
-        m_pSpanData->UpdateGeometry();
-    }
+    if (m_pSpanData != nullptr)
+        m_pSpanData->RefreshPieces();
     if (GetMeasure() != nullptr && GetMeasure()->GetMidiObject() != nullptr)
         NotImplementedWarn("MIDI measure refresh after a span marker drag", __FILE__, __LINE__);
 }

@@ -62,8 +62,12 @@ void CLongPedalChunk::Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFla
         stateFlags |= kPedalLineSelectedFlag;
     const SDrawing drawing = GetDrawing(box->GetRect().left, box->GetRect().right);
     dc.BeginDraw(stateFlags, -1, 0);
-    dc.DrawPedalLine(drawing.startX, box->GetRect().left, box->GetRect().right, drawing.endX, drawing.lineY,
-                     drawing.hookY, drawing.notches);
+    if (line->GetLineKind() == CLongPedalChunkData::kBracket)
+        dc.DrawPedalLineSlanted(drawing.startX, box->GetRect().left, box->GetRect().right, drawing.endX,
+                                drawing.lineY, drawing.hookY);
+    else
+        dc.DrawPedalLine(drawing.startX, box->GetRect().left, box->GetRect().right, drawing.endX, drawing.lineY,
+                         drawing.hookY, drawing.notches);
     dc.EndDraw(1);
 }
 

@@ -39,8 +39,9 @@ public:
 
     // x0 and x1 the piece's drawn left and right (its box).
     SDrawing GetDrawing(int x0, int x1) const;
-    // A bracket, or the line with its notches, from the box's left to its
-    // right; selected with the line.
+    // A bracket line (kind 7) as the slanted line, any other kind as the
+    // line with its notches, from the box's left to its right; selected
+    // with the line.
     void Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFlags, int extra) override;
     // One box from x + start x to x + end x, from the vertical position to
     // the vertical position + height.

@@ -105,7 +105,7 @@ void CLongPedalChunkData::RebuildMeasureChunks()
             old.erase(reused);
         } else if (idSource != nullptr) {
             piece = new CLongPedalChunk(idSource->NewId(), *this);
-            piece->SetMeasure(measure);
+            piece->PlaceInMeasure(measure);
         }
         if (piece != nullptr)
             pieces.push_back(piece);

@@ -29,7 +29,7 @@ std::vector<CLongChunk*> GatherSpanPieces(std::vector<CLongChunk*>& old, const C
             old.erase(reused);
         } else if (idSource != nullptr) {
             CLongChunk* piece = make(idSource->NewId());
-            piece->SetMeasure(measure);
+            piece->PlaceInMeasure(measure);
             pieces.push_back(piece);
             made.push_back(piece);
         }

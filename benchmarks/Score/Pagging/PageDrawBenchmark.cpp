@@ -1,17 +1,19 @@
-// The drawing of the laid-out pages of a two-staff piano part of 3,300
-// measures (110 pages): one page drawn at screen scale (96 dots per inch)
-// onto an image, and every page registered in a drawing context, as each
-// refresh after a layout does. The program makes its own Qt application
-// (offscreen unless QT_QPA_PLATFORM says otherwise): drawing needs fonts.
+// The drawing of the laid-out pages of the generated two-staff piano part
+// of 3,300 measures (110 pages with notes and spans): the first page drawn
+// after start-up, with the glyph caches cold (it runs first, once), one
+// page drawn at 100 % (96 dots per inch) onto an image, and every page
+// registered in a drawing context, as each refresh after a layout does. The
+// program makes its own Qt application (offscreen unless QT_QPA_PLATFORM
+// says otherwise): drawing needs fonts.
 
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Resources/NotationFont.h"
 #include "Score/PageTemplateList.h"
 #include "Score/Pagging/ENFPage.h"
-#include "Score/Pagging/PianoScoreGenerator.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/Part.h"
 #include "Score/Score.h"
+#include "piano-score/PianoScoreGenerator.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
@@ -28,14 +30,16 @@ constexpr int kPageDrawScreenArrangement = 0;
 
 CPart* BuildPageDrawPiano(CScore& score)
 {
-    CPart* part = test::BuildPianoPart(score, test::kPianoMeasuresFor100Pages);
+    CPart* part = sample::BuildPianoPart(score, sample::kPianoMeasuresFor110Pages);
     part->GetPageTemplates().SetPageMode(CPageTemplateList::kLooseLeaf);
     part->GetPageTemplates().SetFixedTemplate(0, CPageTemplate());
     score.Relayout(nullptr);
     return part;
 }
 
-void DrawOnePage(benchmark::State& state)
+// Draws the middle page of the laid-out part at 100 % as often as the state
+// asks.
+void DrawMiddlePage(benchmark::State& state)
 {
     CScore score;
     CPart* part = BuildPageDrawPiano(score);
@@ -54,6 +58,18 @@ void DrawOnePage(benchmark::State& state)
         dc.EndPaint();
     }
     state.counters["pages"] = part->GetPageCount();
+}
+
+// Registered first and run once: the glyph caches are still cold.
+void FirstPageDrawnCold(benchmark::State& state)
+{
+    DrawMiddlePage(state);
+}
+BENCHMARK(FirstPageDrawnCold)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void DrawOnePage(benchmark::State& state)
+{
+    DrawMiddlePage(state);
 }
 BENCHMARK(DrawOnePage)->Unit(benchmark::kMillisecond);
 

@@ -1,31 +1,73 @@
-// The page layout of a two-staff piano part of 3,300 measures (110 pages):
-// a full layout of the score, and the layout after one edit, a vertical
-// event inserted in a middle measure inside a recorder step. The drawing
-// boxes are not built: rows build them when they are drawn.
+// The page layout of the generated two-staff piano part of 3,300 measures
+// (110 pages of beamed runs, chords, slurs, ties, triplets, hairpins and
+// pedal lines): building the part, saving and loading it, a full layout of
+// the score, and the layout after one edit that widens a middle measure (a
+// sixteenth note inserted through its operation). The drawing boxes are not
+// built: rows build them when they are drawn.
 
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/ENFReader.h"
+#include "Score/ENFWriter.h"
 #include "Score/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/PageTemplateList.h"
-#include "Score/Pagging/PianoScoreGenerator.h"
 #include "Score/Part.h"
 #include "Score/Score.h"
 #include "Score/System.h"
 #include "Score/SystemManager.h"
+#include "piano-score/PianoScoreGenerator.h"
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace {
 
 using namespace ov;
 
+// Between the second and the third eighth of the upper staff.
+constexpr int kEditPosition = 0x1800;
+constexpr int kSixteenth = 6;
+constexpr int kEditHead = 0x88004;
+
 CPart* BuildBenchmarkPiano(CScore& score)
 {
-    CPart* part = test::BuildPianoPart(score, test::kPianoMeasuresFor100Pages);
+    CPart* part = sample::BuildPianoPart(score, sample::kPianoMeasuresFor110Pages);
     part->GetPageTemplates().SetPageMode(CPageTemplateList::kLooseLeaf);
     part->GetPageTemplates().SetFixedTemplate(0, CPageTemplate());
     return part;
 }
+
+void BuildPiano(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CScore score;
+        benchmark::DoNotOptimize(BuildBenchmarkPiano(score));
+    }
+}
+BENCHMARK(BuildPiano)->Unit(benchmark::kMillisecond);
+
+void LoadPiano(benchmark::State& state)
+{
+    CScore built;
+    BuildBenchmarkPiano(built);
+    CENFWriter writer;
+    if (!built.Save(writer, false)) {
+        state.SkipWithError("the piano part could not be saved");
+        return;
+    }
+    const std::vector<BYTE> bytes(writer.GetData(), writer.GetData() + writer.GetPosition());
+    for (auto _ : state) {
+        CScore score;
+        CENFReader reader(bytes.data(), static_cast<int>(bytes.size()), nullptr);
+        if (!score.Load(nullptr, reader))
+            state.SkipWithError("the piano part could not be loaded");
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(LoadPiano)->Unit(benchmark::kMillisecond);
 
 void FullLayout(benchmark::State& state)
 {
@@ -46,12 +88,14 @@ void LayoutAfterOneEdit(benchmark::State& state)
     score.Relayout(nullptr);
     CSystemManager* grid = part->GetSystemManager();
     COperationRecorder recorder(nullptr, nullptr, &grid->GetIdCounter());
-    CMeasure* middle = grid->GetSystem(test::kPianoMeasuresFor100Pages / 2)->GetMeasure(0);
+    CMeasure* middle = grid->GetSystem(sample::kPianoMeasuresFor110Pages / 2)->GetMeasure(0);
     for (auto _ : state) {
         recorder.Begin(0);
         auto* event = new CVerticalEventChunk(recorder.NewId());
-        event->SetPositionDirect(0x1000);
+        event->SetPositionDirect(kEditPosition);
         middle->AddChunk(*event);
+        if (auto* stem = dynamic_cast<CStemChunk*>(CStemChunk::Insert(recorder, *event, 0, kSixteenth)))
+            CNoteChunk::Insert(recorder, *stem, kEditHead);
         recorder.End();
         part->Relayout();
         state.PauseTiming();

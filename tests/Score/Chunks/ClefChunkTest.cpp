@@ -277,22 +277,16 @@ TEST(ClefChunkDrawingTest, GlyphAndAnchorOrTheStringNames)
     EXPECT_EQ(drawing.anchorStep, 0x8006);
     EXPECT_EQ(drawing.x, 1200);
     EXPECT_TRUE(drawing.reduced);
-    EXPECT_TRUE(drawing.labels.empty());
+    EXPECT_FALSE(drawing.tablature);
 
     CClefChunk tab(2);
     tab.SetKindDirect(CClefChunk::kTablature);
     drawing = tab.GetDrawing(0, false);
-    EXPECT_EQ(drawing.glyph, 11) << "without string pitches the tablature clef is a glyph";
-    EXPECT_TRUE(drawing.labels.empty());
+    EXPECT_TRUE(drawing.tablature);
+    EXPECT_TRUE(drawing.tuning.empty()) << "without string pitches the context draws the TAB letters";
     tab.SetStringPitchDirect(0, 38);
     drawing = tab.GetDrawing(0, false);
-    // Five lines without a measure: the stored low D, then the default.
-    ASSERT_EQ(drawing.labels.size(), 5u);
-    const int pitches[] = { 38, 45, 50, 55, 59 };
-    for (std::size_t line = 0; line < drawing.labels.size(); ++line) {
-        EXPECT_EQ(drawing.labels[line].step, 0x8000 + 2 * static_cast<int>(line));
-        EXPECT_EQ(drawing.labels[line].pitch, pitches[line]);
-    }
+    EXPECT_EQ(drawing.tuning, std::vector<int>{ 38 }) << "the stored low D; the context supplies the rest";
 }
 
 } // namespace

@@ -13,7 +13,6 @@
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/GlyphDrawingSupport.h"
 #include "Score/Pagging/PageViewState.h"
-#include "Score/Pagging/PianoScoreGenerator.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/Pagging/StaffPositionRecord.h"
 #include "Score/Part.h"
@@ -24,6 +23,7 @@
 #include "Score/SystemManager.h"
 
 #include "Mac/MacMFC/GDI/Bitmap.h"
+#include "piano-score/PianoScoreGenerator.h"
 
 #include <QtCore/QTemporaryDir>
 
@@ -123,7 +123,7 @@ protected:
 
     CPart* BuildPiano(int measures)
     {
-        CPart* part = test::BuildPianoPart(score, measures);
+        CPart* part = sample::BuildPianoPart(score, measures);
         part->GetPageTemplates().SetPageMode(CPageTemplateList::kLooseLeaf);
         part->GetPageTemplates().SetFixedTemplate(0, CPageTemplate());
         return part;
@@ -445,7 +445,7 @@ TEST_F(ENFPageDrawTest, PrintedPianoPageMatchesItsGolden)
 {
     const QImage golden(":/ScoreTests/piano-page-40dpi.png");
     ASSERT_FALSE(golden.isNull());
-    CPart* part = test::BuildPianoPart(score, 12);
+    CPart* part = sample::BuildPianoPart(score, 12);
     Register(40.0 * 100.0 / 9144.0);
     const QImage& printed = Print(*part->GetPage(0), nullptr);
     ASSERT_GE(printed.width(), golden.width());

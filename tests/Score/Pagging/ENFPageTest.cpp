@@ -12,7 +12,6 @@
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PageLayoutTestSupport.h"
-#include "Score/Pagging/PianoScoreGenerator.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/Part.h"
 #include "Score/Score.h"
@@ -21,6 +20,7 @@
 #include "Score/Staff.h"
 #include "Score/System.h"
 #include "Score/SystemManager.h"
+#include "piano-score/PianoScoreGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -221,7 +221,7 @@ TEST_F(ENFPageTest, SystemsPerLineAndAddedSystemsArrangeColumnsByLines)
 
 TEST_F(ENFPageTest, RowsWalkTheirChunksAcrossTheirMeasures)
 {
-    CPart* piano = test::BuildPianoPart(score, 10);
+    CPart* piano = sample::BuildPianoPart(score, 10);
     score.Relayout(piano);
     const CENFStaff& row = *piano->GetPage(0)->GetSystem(0)->GetRow(1);
     const CMeasure* first = row.GetMeasures()[0];
@@ -240,7 +240,7 @@ TEST_F(ENFPageTest, RowsWalkTheirChunksAcrossTheirMeasures)
 
 TEST_F(ENFPageTest, SameScoreLaysOutTheSameTwiceAndAfterSavingAndLoading)
 {
-    CPart* piano = test::BuildPianoPart(score, 120);
+    CPart* piano = sample::BuildPianoPart(score, 120);
     ASSERT_NE(piano, nullptr);
     score.Relayout(nullptr);
     const std::string first = test::DescribeLayout(*piano);

@@ -24,7 +24,7 @@ public:
         if (GetStartMarker() != nullptr && GetEndMarker() != nullptr) {
             for (CMeasure* measure = GetStartMarker()->GetMeasure(); measure != nullptr; measure = measure->GetNext()) {
                 auto* piece = new CLongChunk(MakeKind("oss~"), 0, this);
-                piece->SetMeasure(measure);
+                piece->PlaceInMeasure(measure);
                 pieces.push_back(piece);
                 if (measure == GetEndMarker()->GetMeasure())
                     break;

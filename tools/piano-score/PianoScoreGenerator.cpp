@@ -1,0 +1,202 @@
+#include "piano-score/PianoScoreGenerator.h"
+
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Measure.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Part.h"
+#include "Score/Score.h"
+#include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/DynamicCommonChunkData.h"
+#include "Score/Spans/LongPedalChunkData.h"
+#include "Score/Spans/SlurChunkData.h"
+#include "Score/Spans/TupletChunkData.h"
+#include "Score/Staff.h"
+#include "Score/System.h"
+#include "Score/SystemManager.h"
+
+#include <vector>
+
+namespace ov::sample {
+
+namespace {
+
+// Duration codes.
+constexpr int kPianoQuarter = 4;
+constexpr int kPianoEighth = 5;
+// A head's position: own staff, the step (0x8000 the bottom line).
+constexpr int kPianoOwnStaff = 0x80000;
+constexpr int kPianoBottomLine = 0x8000;
+// Positions in a measure (0x8000 its content).
+constexpr int kPianoEighthStep = 0x1000;
+constexpr int kPianoQuarterStep = 0x2000;
+constexpr int kPianoLastBeat = 3 * kPianoQuarterStep;
+// The run of the upper staff is beamed in groups of this many.
+constexpr int kPianoBeamGroup = 4;
+constexpr int kPianoTripletEvery = 4;
+constexpr int kPianoTripletNotes = 3;
+
+// Places a stem of the code with heads at the steps in a new vertical event
+// at the position of the measure.
+CStemChunk* PianoAddStem(CMeasure& measure, COperationRecorder& recorder, int position, int code,
+                         const std::vector<int>& steps)
+{
+    auto* event = new CVerticalEventChunk(recorder.NewId());
+    event->SetPositionDirect(position);
+    measure.AddChunk(*event);
+    auto* stem = dynamic_cast<CStemChunk*>(CStemChunk::Insert(recorder, *event, 0, code));
+    if (stem == nullptr)
+        return nullptr;
+    for (const int step : steps) {
+        if (CNoteChunk* note = stem->AddNewNote(recorder.NewId()))
+            note->SetPositionRaw(kPianoOwnStaff | step);
+    }
+    stem->SortNotes();
+    return stem;
+}
+
+void PianoBeam(CStaff& staff, COperationRecorder& recorder, const std::vector<CStemChunk*>& stems)
+{
+    CBeamChunkData* beam = CBeamChunkData::Create(&recorder, staff);
+    if (beam == nullptr)
+        return;
+    for (CStemChunk* stem : stems) {
+        if (stem != nullptr)
+            beam->Associate(recorder, *stem);
+    }
+}
+
+// The upper staff's measure: a run of eighths rising from a step that moves
+// with the measure, beamed in fours, the first four under a slur.
+void PianoFillUpper(CMeasure& measure, int index, COperationRecorder& recorder)
+{
+    const int start = kPianoBottomLine - 2 + 2 * (index % 3);
+    std::vector<CStemChunk*> group;
+    for (int note = 0; note < 8; ++note) {
+        group.push_back(
+            PianoAddStem(measure, recorder, note * kPianoEighthStep, kPianoEighth, { start + note }));
+        if (group.size() == kPianoBeamGroup) {
+            PianoBeam(*measure.GetStaff(), recorder, group);
+            group.clear();
+        }
+    }
+    CSlurChunkData::CreateSlur(recorder, measure, 0, measure, 3 * kPianoEighthStep);
+}
+
+// The lower staff's chord of the beat: a triad on a root that moves with
+// the measure pair, so that a tie across a barline joins equal heads.
+std::vector<int> PianoChord(int index, int beat)
+{
+    const int root = kPianoBottomLine + (index / 2 + beat) % 3;
+    return { root, root + 2, root + 4 };
+}
+
+// The lower staff's measure: four quarter chords, or three and a triplet.
+// Answers the first chord and the last (none where a triplet ends the
+// measure).
+void PianoFillLower(CMeasure& measure, int index, COperationRecorder& recorder, CStemChunk*& first,
+                    CStemChunk*& last)
+{
+    const bool triplet = index % kPianoTripletEvery == kPianoTripletEvery - 1;
+    const int chords = triplet ? 3 : 4;
+    last = nullptr;
+    for (int beat = 0; beat < chords; ++beat) {
+        // The chord a tie reaches repeats the previous measure's last one.
+        const bool tiedTo = beat == 0 && index % 2 == 1;
+        last = PianoAddStem(measure, recorder, beat * kPianoQuarterStep, kPianoQuarter,
+                            tiedTo ? PianoChord(index - 1, 3) : PianoChord(index, beat));
+        if (beat == 0)
+            first = last;
+    }
+    if (!triplet)
+        return;
+    std::vector<CStemChunk*> notes;
+    const int step = kPianoQuarterStep / kPianoTripletNotes;
+    for (int note = 0; note < kPianoTripletNotes; ++note)
+        notes.push_back(PianoAddStem(measure, recorder, kPianoLastBeat + note * step, kPianoEighth,
+                                     { kPianoBottomLine + 4 - note }));
+    PianoBeam(*measure.GetStaff(), recorder, notes);
+    if (CTupletChunkData* tuplet = CTupletChunkData::Create(&recorder, measure, kPianoLastBeat, measure,
+                                                            kPianoLastBeat + 2 * step))
+        tuplet->RecordRatio(recorder, 3, 2, "3");
+    last = nullptr;
+}
+
+// Ties every head of the chord to the head at the same place in the next.
+void PianoTie(CStemChunk& from, CStemChunk& to, COperationRecorder& recorder)
+{
+    for (int index = 0; index < from.GetNoteCount() && index < to.GetNoteCount(); ++index) {
+        auto* head = dynamic_cast<CNoteChunk*>(from.GetNote(index));
+        auto* next = dynamic_cast<CNoteChunk*>(to.GetNote(index));
+        if (head != nullptr && next != nullptr)
+            head->CreateTieTo(recorder, *next, false);
+    }
+}
+
+// A hairpin in the upper staff and a pedal line in the lower one, over the
+// line that starts with the column.
+void PianoLineSpans(CSystemManager& grid, int column, int measures, COperationRecorder& recorder)
+{
+    if (column + 2 < measures) {
+        CreateHairpinSpan(recorder, *grid.GetSystem(column + 1)->GetMeasure(0), 0,
+                          *grid.GetSystem(column + 2)->GetMeasure(0), kPianoLastBeat,
+                          (column / kPianoMeasuresPerLine) % 2);
+    }
+    if (column + 3 < measures) {
+        CLongPedalChunkData::Create(recorder, CLongPedalChunkData::kNotched, *grid.GetSystem(column)->GetMeasure(1),
+                                    0, *grid.GetSystem(column + 3)->GetMeasure(1), kPianoLastBeat);
+    }
+}
+
+} // namespace
+
+CPart* BuildPianoPart(CScore& score, int measures)
+{
+    LONG partIds = 0;
+    LONG* scoreIds = score.GetIdCounter();
+    auto* part = new CPart(static_cast<DWORD>(++(scoreIds != nullptr ? *scoreIds : partIds)));
+    if (!score.AddPart(part)) {
+        delete part;
+        return nullptr;
+    }
+    part->AttachNew(&score);
+    CSystemManager* grid = part->GetSystemManager();
+    LONG& ids = grid->GetIdCounter();
+    COperationRecorder recorder(nullptr, nullptr, &ids);
+    grid->AddStaff(recorder, CStaff::kNormal, 1);
+    for (int column = 1; column < measures; ++column)
+        grid->AddSystem(recorder, column, false);
+    grid->GetStaff(0)->SetGroupingFlagsDirect(kPianoUpperFlags);
+    grid->GetStaff(1)->SetGroupingFlagsDirect(kPianoLowerFlags);
+    grid->GetSystem(0)->SetTimeSignature(recorder, 4, 4);
+    for (int row = 0; row < 2; ++row) {
+        auto* clef = new CClefChunk(static_cast<DWORD>(++ids));
+        clef->SetKindDirect(row == 0 ? CClefChunk::kTreble : kPianoBassClef);
+        grid->GetSystem(0)->GetMeasure(row)->AddChunk(*clef);
+    }
+    CStemChunk* tieFrom = nullptr;
+    for (int column = 0; column < measures; ++column) {
+        CSystem* system = grid->GetSystem(column);
+        system->SetWidth(kPianoColumnWidth);
+        CMeasure* upper = system->GetMeasure(0);
+        CMeasure* lower = system->GetMeasure(1);
+        upper->SetVisible(true);
+        lower->SetVisible(true);
+        PianoFillUpper(*upper, column, recorder);
+        CStemChunk* first = nullptr;
+        CStemChunk* last = nullptr;
+        PianoFillLower(*lower, column, recorder, first, last);
+        if (tieFrom != nullptr && first != nullptr)
+            PianoTie(*tieFrom, *first, recorder);
+        tieFrom = column % 2 == 0 ? last : nullptr;
+        if (column % kPianoMeasuresPerLine == 0)
+            PianoLineSpans(*grid, column, measures, recorder);
+    }
+    for (int row = 0; row < 2; ++row)
+        grid->GetStaff(row)->RelinkClefs();
+    return part;
+}
+
+} // namespace ov::sample
