@@ -2,6 +2,7 @@
 
 #include "Score/Score.h"
 
+#include "Mac/MacMFC/GDI/Bitmap.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/Part.h"

@@ -36,7 +36,7 @@ constexpr int kRenderMaxPianoMeasures = 100000;
 // Printing puts every page at the origin.
 constexpr int kRenderPrintArrangement = 4;
 // Application setting "Print colors".
-constexpr UINT kRenderPrintColours = 1539;
+constexpr ov::UINT kRenderPrintColours = 1539;
 
 int RenderFail(const QString& message)
 {
