@@ -120,7 +120,7 @@ TEST_F(Orvella4AppTest, StartsWithTheMainWindowAndEndsWhenItIsClosed)
 
 TEST_F(Orvella4AppTest, OwnsTheLightThemeAndInstallsItsPalette)
 {
-    CTheme* theme = GetCurrentTheme();
+    CTheme* theme = &GetCurrentTheme();
     ASSERT_NE(theme, nullptr);
     EXPECT_EQ(theme, App().GetTheme());
     EXPECT_NE(dynamic_cast<CLightTheme*>(theme), nullptr);
@@ -140,7 +140,7 @@ TEST_F(Orvella4AppTest, TheWindowIconIsTheLogo)
 TEST_F(Orvella4AppTest, KaraokeColoursAreOptionsWithVisibleDefaults)
 {
     ASSERT_TRUE(App().InitInstance());
-    CTheme* theme = GetCurrentTheme();
+    CTheme* theme = &GetCurrentTheme();
     ASSERT_NE(theme, nullptr);
     EXPECT_EQ(theme->GetColorSetting(kColorSettingKaraokeBackground), 0x00FFFFFFu);
     EXPECT_NE(theme->GetColorSetting(kColorSettingKaraokeText), theme->GetColorSetting(kColorSettingKaraokeBackground));

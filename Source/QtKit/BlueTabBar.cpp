@@ -57,10 +57,10 @@ CBlueTabBar::CBlueTabBar(QWidget* parent)
     layout()->setContentsMargins(0, 0, 0, 0);
     layout()->setSpacing(0);
 
-    const CTheme* theme = GetCurrentTheme();
-    m_pForm->tabWidget->setStyleSheet(theme->BlueTabWidgetStyleSheet());
-    content->setStyleSheet(theme->BlueBarStyleSheet());
-    const QString pageSheet = theme->BluePageStyleSheet();
+    const CTheme& theme = GetCurrentTheme();
+    m_pForm->tabWidget->setStyleSheet(theme.BlueTabWidgetStyleSheet());
+    content->setStyleSheet(theme.BlueBarStyleSheet());
+    const QString pageSheet = theme.BluePageStyleSheet();
     for (const int nFlag : kBlueTabPageFlags) {
         OVQtBluePageWidget* page = GetPage(nFlag);
         page->setStyleSheet(pageSheet);
@@ -188,7 +188,7 @@ void CBlueTabBar::AddSeparator(int nFlag)
     auto* line = new QFrame(separator);
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(GetCurrentTheme()->SeparatorStyleSheet(kBlueTabSeparatorWidth, kTabButtonSize));
+    line->setStyleSheet(GetCurrentTheme().SeparatorStyleSheet(kBlueTabSeparatorWidth, kTabButtonSize));
     layout->addWidget(line);
     page->GetContentLayout()->addWidget(separator);
 }

@@ -29,8 +29,7 @@ QObject* AfxInstallEventHandler(QObject* object, int eventType,
 
 QString AfxMenuTitleStyleSheet()
 {
-    const CTheme* theme = GetCurrentTheme();
-    return theme != nullptr ? theme->MenuTitleStyleSheet() : QString();
+    return GetCurrentTheme().MenuTitleStyleSheet();
 }
 
 } // namespace ov

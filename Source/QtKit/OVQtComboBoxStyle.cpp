@@ -32,10 +32,10 @@ bool ComboArrowHidden(const QStyleOptionComplex* option, const QWidget* widget)
 
 OVQtComboBoxStyle::OVQtComboBoxStyle()
 {
-    const CTheme* theme = GetCurrentTheme();
+    const CTheme& theme = GetCurrentTheme();
     for (int state = kStateNormal; state <= kStateDisabled; ++state) {
         m_arrowImageIds[static_cast<size_t>(state)] =
-            theme->GetIconBitmapId(kComboArrowIconId, state, kComboArrowIconRow, kComboArrowStandardSize);
+            theme.GetIconBitmapId(kComboArrowIconId, state, kComboArrowIconRow, kComboArrowStandardSize);
     }
 }
 

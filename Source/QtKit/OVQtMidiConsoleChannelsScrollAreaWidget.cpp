@@ -17,10 +17,9 @@ constexpr int kChannelStripColumns = 12;
 OVQtMidiConsoleChannelsScrollAreaWidget::OVQtMidiConsoleChannelsScrollAreaWidget(QWidget* parent)
     : QWidget(parent)
 {
-    if (const CTheme* theme = GetCurrentTheme()) {
-        m_evenColor = theme->GetColor(TC_CHANNEL_BACK);
-        m_oddColor = theme->GetColor(TC_CHANNEL_BACK_ALT);
-    }
+    const CTheme& theme = GetCurrentTheme();
+    m_evenColor = theme.GetColor(TC_CHANNEL_BACK);
+    m_oddColor = theme.GetColor(TC_CHANNEL_BACK_ALT);
 }
 
 QSize OVQtMidiConsoleChannelsScrollAreaWidget::sizeHint() const

@@ -35,14 +35,13 @@ OVQtMidiConsoleChannelsWidget::OVQtMidiConsoleChannelsWidget(QWidget* parent, Qt
     , m_pForm(std::make_unique<Ui::OVQtMidiConsoleChannelsWidget>())
 {
     m_pForm->setupUi(this);
-    if (const CTheme* theme = GetCurrentTheme()) {
-        auto icon = [theme](int nState) { return theme->GetIconBitmapId(kChannelHeaderButtonIcons, nState, 0, false); };
-        const QString sheet = ToolButtonImageStyleSheet(icon(kStateNormal), icon(kStatePressed), icon(kStateMouseOver),
-                                                        icon(kStateDisabled));
-        m_pForm->btnPartName->setStyleSheet(sheet);
-        m_pForm->btnPort->setStyleSheet(sheet);
-        m_pForm->btnLock->setStyleSheet(sheet);
-    }
+    const CTheme& theme = GetCurrentTheme();
+    auto icon = [&theme](int nState) { return theme.GetIconBitmapId(kChannelHeaderButtonIcons, nState, 0, false); };
+    const QString sheet =
+        ToolButtonImageStyleSheet(icon(kStateNormal), icon(kStatePressed), icon(kStateMouseOver), icon(kStateDisabled));
+    m_pForm->btnPartName->setStyleSheet(sheet);
+    m_pForm->btnPort->setStyleSheet(sheet);
+    m_pForm->btnLock->setStyleSheet(sheet);
     ShowLockColumn(true);
     m_pForm->btnPartName->hide();
     m_pForm->scrollAreaWidgetContents->SetRowCountReference(&m_nRowCount);

@@ -63,21 +63,21 @@ void OVQtToolBtnStyle::drawComplexControl(ComplexControl control, const QStyleOp
         return;
     const QRect& rect = buttonOption->rect;
     const State state = buttonOption->state;
-    const CTheme* theme = GetCurrentTheme();
+    const CTheme& theme = GetCurrentTheme();
     if (!(state & State_Enabled)) {
         DrawImage(painter, rect, m_imageIds[kStateDisabled]);
-        DrawOutline(painter, rect, theme->GetColor(TC_BUTTON_BORDER));
+        DrawOutline(painter, rect, theme.GetColor(TC_BUTTON_BORDER));
     } else if (state & (State_Sunken | State_On)) {
-        painter->fillRect(rect, theme->GetColor(TC_BUTTON_CHECKED));
+        painter->fillRect(rect, theme.GetColor(TC_BUTTON_CHECKED));
         DrawImage(painter, rect, m_imageIds[kStatePressed]);
-        DrawOutline(painter, rect, theme->GetColor(TC_BUTTON_CHECKED_BORDER));
+        DrawOutline(painter, rect, theme.GetColor(TC_BUTTON_CHECKED_BORDER));
     } else if (state & State_MouseOver) {
-        painter->fillRect(rect, theme->GetColor(TC_BUTTON_HOVER));
+        painter->fillRect(rect, theme.GetColor(TC_BUTTON_HOVER));
         DrawImage(painter, rect, m_imageIds[kStateMouseOver]);
-        DrawOutline(painter, rect, theme->GetColor(TC_BUTTON_HOVER_BORDER));
+        DrawOutline(painter, rect, theme.GetColor(TC_BUTTON_HOVER_BORDER));
     } else {
         DrawImage(painter, rect, m_imageIds[kStateNormal]);
-        DrawOutline(painter, rect, theme->GetColor(TC_BUTTON_BORDER));
+        DrawOutline(painter, rect, theme.GetColor(TC_BUTTON_BORDER));
     }
 }
 

@@ -66,9 +66,9 @@ BOOL COVToolBoxSlider::Create(int nID, const CSize& thumbSize, const CSize& widg
     ICommandActions* actions = AfxGetCommandActions();
     m_pAction = actions != nullptr ? actions->FindAction(static_cast<UINT>(nID)) : nullptr;
 
-    const CTheme* theme = GetCurrentTheme();
+    const CTheme& theme = GetCurrentTheme();
     auto load = [&](CBitmap& bitmap, int nState) {
-        const UINT bitmapId = theme != nullptr ? theme->GetSliderBitmapId(nID, nState) : 0;
+        const UINT bitmapId = theme.GetSliderBitmapId(nID, nState);
         if (bitmapId != 0)
             bitmap.LoadBitmap(bitmapId);
     };

@@ -116,9 +116,9 @@ void COVToolBtn::SetCommand(int nID)
 
 void COVToolBtn::SetIcons(int nID, bool bStandardSize)
 {
-    const CTheme* theme = GetCurrentTheme();
+    const CTheme& theme = GetCurrentTheme();
     auto bitmapId = [&](int nState) {
-        return static_cast<int>(theme->GetIconBitmapId(nID, nState, m_nVariant, bStandardSize));
+        return static_cast<int>(theme.GetIconBitmapId(nID, nState, m_nVariant, bStandardSize));
     };
     auto style = std::make_unique<OVQtToolBtnStyle>(bitmapId(kStateNormal), bitmapId(kStateMouseOver),
                                                     bitmapId(kStatePressed), bitmapId(kStateDisabled));

@@ -13,7 +13,7 @@ CPaletteBar::CPaletteBar(QWidget* parent)
     setMovable(false);
     setFloatable(false);
     setAllowedAreas(Qt::LeftToolBarArea);
-    setStyleSheet(GetCurrentTheme()->PaletteBarStyleSheet());
+    setStyleSheet(GetCurrentTheme().PaletteBarStyleSheet());
 }
 
 CPaletteBar::~CPaletteBar() = default;

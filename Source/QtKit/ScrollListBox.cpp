@@ -273,8 +273,14 @@ void CScrollListBox::ForwardToParent(UINT message, WPARAM wParam, LPARAM lParam)
     CWnd* pParent = GetParent();
     if (pParent == nullptr || pParent->GetSafeHwnd() == nullptr)
         return;
+    // Either window may be gone when the task runs; the scroll message's
+    // parameter is this list's own handle, so it is only sent while the
+    // list still exists.
     const QPointer<QWidget> parentWidget = pParent->GetSafeHwnd();
-    PostTask([parentWidget, message, wParam, lParam] {
+    const QPointer<QWidget> listWidget = GetSafeHwnd();
+    PostTask([parentWidget, listWidget, message, wParam, lParam] {
+        if (listWidget.isNull())
+            return;
         if (CWnd* pWnd = CWnd::FromWidget(parentWidget.data()))
             pWnd->SendMessage(message, wParam, lParam);
     });

@@ -1,5 +1,6 @@
 #include "QtKit/Theme.h"
 
+#include "QtKit/LightTheme.h"
 #include "Resources/CommandIconMap.h"
 #include "Resources/PropertiesOwner.h"
 
@@ -51,15 +52,21 @@ IThemeOwner*& GetThemeOwner()
     return owner;
 }
 
-CTheme* GetCurrentTheme()
+CTheme& GetCurrentTheme()
 {
     const IThemeOwner* owner = GetThemeOwner();
-    return owner != nullptr ? owner->GetTheme() : nullptr;
+    if (CTheme* theme = owner != nullptr ? owner->GetTheme() : nullptr)
+        return *theme;
+    // Widgets made before the application object or after it (or in a
+    // program without one) look light; made on first use, when a GUI
+    // application exists, because a theme reads the application palette.
+    static CLightTheme fallback;
+    return fallback;
 }
 
 COLORREF GetThemeColorRef(const int& nRole)
 {
-    return ColorToColorRef(GetCurrentTheme()->GetColor(nRole));
+    return ColorToColorRef(GetCurrentTheme().GetColor(nRole));
 }
 
 } // namespace ov

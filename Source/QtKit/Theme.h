@@ -6,7 +6,8 @@
 // the bitmaps of the faders and the settings ids of the theme's colour
 // choices. CLightTheme and CDarkTheme are the two themes. The application
 // object owns the one theme of the run and answers it through IThemeOwner;
-// GetCurrentTheme reaches it. GUI thread only.
+// GetCurrentTheme reaches it, or the light theme while there is none. GUI
+// thread only.
 
 #include "Mac/MacMFC/GDI/ColorRef.h"
 #include "Mac/MacMFC/WinTypes.h"
@@ -159,8 +160,9 @@ protected:
 // their own the same way.
 IThemeOwner*& GetThemeOwner();
 
-// The theme of the installed owner; null while no owner is installed.
-CTheme* GetCurrentTheme();
+// The theme of the installed owner; the light theme while no owner (or an
+// owner without a theme) is installed, so a widget always finds one.
+CTheme& GetCurrentTheme();
 
 // The current theme's colour of a role as a Windows colour value.
 COLORREF GetThemeColorRef(const int& nRole);

@@ -38,9 +38,9 @@ CToolSearchItem::~CToolSearchItem()
 
 QIcon MakeToolSearchIcon(int nCommandID)
 {
-    const CTheme* theme = GetCurrentTheme();
-    const QPixmap normal = ToolSearchPixmap(*theme, nCommandID, kStateNormal);
-    const QPixmap disabled = ToolSearchPixmap(*theme, nCommandID, kStateDisabled);
+    const CTheme& theme = GetCurrentTheme();
+    const QPixmap normal = ToolSearchPixmap(theme, nCommandID, kStateNormal);
+    const QPixmap disabled = ToolSearchPixmap(theme, nCommandID, kStateDisabled);
     QIcon icon;
     icon.addPixmap(normal, QIcon::Normal, QIcon::On);
     icon.addPixmap(normal, QIcon::Normal, QIcon::Off);

@@ -95,7 +95,7 @@ CMainFrame::CMainFrame()
     setCentralWidget(pCentral);
     auto* pStatusBar = new QStatusBar(this);
     pStatusBar->setObjectName(QStringLiteral("statusbar"));
-    pStatusBar->setStyleSheet(GetCurrentTheme()->StatusBarStyleSheet());
+    pStatusBar->setStyleSheet(GetCurrentTheme().StatusBarStyleSheet());
     setStatusBar(pStatusBar);
     m_pBlueTabBar = new CBlueTabBar(this);
     addToolBar(Qt::TopToolBarArea, m_pBlueTabBar);

@@ -137,8 +137,8 @@ TEST(OVQtMidiConsoleChannelsWidget, RowsArePaintedAsAlternatingBands)
     QWidget* content = ChannelScrollArea(channels)->widget();
     const QImage image = RenderOverWhite(*content);
     QGridLayout* grid = channels.GetGrid();
-    const QColor even = GetCurrentTheme()->GetColor(TC_CHANNEL_BACK);
-    const QColor odd = GetCurrentTheme()->GetColor(TC_CHANNEL_BACK_ALT);
+    const QColor even = GetCurrentTheme().GetColor(TC_CHANNEL_BACK);
+    const QColor odd = GetCurrentTheme().GetColor(TC_CHANNEL_BACK_ALT);
     ASSERT_NE(even, odd);
     for (int row = 0; row < 5; ++row) {
         const QRect cell = grid->cellRect(row, 0);

@@ -29,7 +29,7 @@ TEST(OVQtStyledComboBoxTest, OwnsItsStyleWithTheThemesArrowPictures)
         auto* comboStyle = qobject_cast<OVQtComboBoxStyle*>(comboBox.style());
         ASSERT_NE(comboStyle, nullptr);
         EXPECT_EQ(comboStyle->parent(), &comboBox);
-        const CTheme* theme = GetCurrentTheme();
+        const CTheme* theme = &GetCurrentTheme();
         for (int state = kStateNormal; state <= kStateDisabled; ++state) {
             EXPECT_EQ(comboStyle->GetArrowImageIds()[static_cast<size_t>(state)],
                       theme->GetIconBitmapId(647967, state, 0, false));

@@ -17,7 +17,7 @@ TEST(PaletteBar, StaysOnTheLeftInThePaletteStyle)
     EXPECT_FALSE(bar.isMovable());
     EXPECT_FALSE(bar.isFloatable());
     EXPECT_EQ(bar.allowedAreas(), Qt::LeftToolBarArea);
-    EXPECT_EQ(bar.styleSheet(), GetCurrentTheme()->PaletteBarStyleSheet());
+    EXPECT_EQ(bar.styleSheet(), GetCurrentTheme().PaletteBarStyleSheet());
 }
 
 TEST(PaletteBar, ButtonsByActionIndex)

@@ -233,6 +233,20 @@ TEST_F(ScrollListBoxTest, HomeDeliversScrollCodeSixAfterTheListMoved)
         << "each key, then the selection change it made, in order";
 }
 
+TEST_F(ScrollListBoxTest, NothingReachesTheParentFromAListDestroyedMeanwhile)
+{
+    m_list.AddString("row");
+    QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+    QCoreApplication::sendEvent(List(), &home);
+    m_list.OnLButtonDown(MK_LBUTTON, CPoint(7, 4));
+    ASSERT_TRUE(m_list.DestroyWindow());
+    // The widget goes before the tasks run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_parent.m_scrolls.empty()) << "the scroll message would carry the gone list's handle";
+    EXPECT_TRUE(m_parent.m_clicks.empty());
+}
+
 TEST_F(ScrollListBoxTest, ClicksReachTheParentInItsCoordinates)
 {
     m_list.AddString("row");

@@ -2,6 +2,8 @@
 
 #include "QtKit/DarkTheme.h"
 #include "QtKit/LightTheme.h"
+#include "QtKit/OVQtStyledComboBox.h"
+#include "QtKit/PaletteBar.h"
 #include "QtKit/ThemeColorSettings.h"
 #include "Resources/PropertiesOwner.h"
 
@@ -104,7 +106,7 @@ TEST(ThemeTest, UnknownRoleRaises)
 
 TEST(ThemeTest, CurrentThemeIsTheInstalledOwnersTheme)
 {
-    CTheme* theme = GetCurrentTheme();
+    CTheme* theme = &GetCurrentTheme();
     ASSERT_NE(theme, nullptr) << "the test program installs the light theme";
     EXPECT_NE(dynamic_cast<CLightTheme*>(theme), nullptr);
     EXPECT_EQ(theme->GetIconBitmapId(57601, kStatePressed, 0, false), 520u);
@@ -118,10 +120,29 @@ TEST(ThemeTest, CurrentThemeIsTheInstalledOwnersTheme)
     } dark;
     IThemeOwner* const previous = GetThemeOwner();
     GetThemeOwner() = &dark;
-    EXPECT_EQ(GetCurrentTheme(), &dark.m_theme);
+    EXPECT_EQ(&GetCurrentTheme(), &dark.m_theme);
     EXPECT_EQ(GetThemeColorRef(TC_BASE), 0x001E1E1Eu);
-    GetThemeOwner() = nullptr;
-    EXPECT_EQ(GetCurrentTheme(), nullptr);
+    GetThemeOwner() = previous;
+}
+
+TEST(ThemeTest, WithoutAThemeOfTheOwnerWidgetsGetTheLightTheme)
+{
+    class EmptyOwner : public IThemeOwner {
+    public:
+        CTheme* GetTheme() const override { return nullptr; }
+    } empty;
+    IThemeOwner* const previous = GetThemeOwner();
+    for (IThemeOwner* owner : {static_cast<IThemeOwner*>(nullptr), static_cast<IThemeOwner*>(&empty)}) {
+        GetThemeOwner() = owner;
+        const CTheme& fallback = GetCurrentTheme();
+        EXPECT_NE(&fallback, previous->GetTheme()) << "not the program's theme";
+        EXPECT_NE(dynamic_cast<const CLightTheme*>(&fallback), nullptr);
+        EXPECT_EQ(GetThemeColorRef(TC_TEXT), 0x003A393Au);
+        const CPaletteBar bar;
+        EXPECT_EQ(bar.styleSheet(), fallback.PaletteBarStyleSheet());
+        const OVQtStyledComboBox comboBox;
+        EXPECT_NE(comboBox.style(), nullptr);
+    }
     GetThemeOwner() = previous;
 }
 

@@ -58,7 +58,7 @@ TEST(ToolSearchModel, OneItemPerTableRowWithNameIdAndIcon)
 TEST(ToolSearchModel, IconHoldsTheLargeNormalAndDisabledImages)
 {
     QTemporaryDir folder;
-    const CTheme* theme = GetCurrentTheme();
+    const CTheme* theme = &GetCurrentTheme();
     const UINT nNormal = theme->GetIconBitmapId(16416, kStateNormal, 1, true);
     const UINT nDisabled = theme->GetIconBitmapId(16416, kStateDisabled, 1, true);
     ASSERT_NE(nNormal, 0u);
