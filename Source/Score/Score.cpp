@@ -54,7 +54,7 @@ CScore::~CScore()
 
 LONG* CScore::GetIdCounter() const
 {
-    return m_pDocument != nullptr ? &m_pDocument->GetIdCounter() : nullptr;
+    return m_pDocument != nullptr ? &m_pDocument->GetIdCounter() : &m_ownIdCounter;
 }
 
 IPropertiesOwner* CScore::GetDocumentProperties() const

@@ -84,7 +84,9 @@ public:
     // The owning document, or none.
     void SetDocument(IScoreDocument* document) { m_pDocument = document; }
     IScoreDocument* GetDocument() const { return m_pDocument; }
-    // The document's object-id counter, or none without a document.
+    // The one object-id counter of the score: the document's, or the
+    // score's own while it has no document (never none). Advanced through
+    // NextObjectId.
     LONG* GetIdCounter() const;
     // The document's settings owner, or none.
     IPropertiesOwner* GetDocumentProperties() const;
@@ -354,6 +356,8 @@ private:
     void TakeLoadedContents(CScore& loaded);
 
     IScoreDocument* m_pDocument = nullptr;
+    // Counts while there is no document; a pointer to it is handed out.
+    mutable LONG m_ownIdCounter = 0;
     std::unique_ptr<CChunkBoxPool> m_pBoxPool;
     std::unique_ptr<CChunkHitAreaPool> m_pHitAreaPool;
     std::unique_ptr<CChunkMarkerPool> m_pVelocityMarkerPool;

@@ -12,6 +12,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
+#include "Score/ObjectIds.h"
 #include "Score/ObjectList.h"
 #include "Score/Operations/GridOperations.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -202,8 +203,7 @@ void CSystem::CarryClefChanges(LONG& idCounter)
         const CMeasure* preceding = measure->GetPrevious();
         if (preceding != nullptr && preceding->GetEndClef() == clef)
             continue;
-        idCounter = static_cast<LONG>(static_cast<DWORD>(idCounter) + 1);
-        following->CreateStartClef(*clef, static_cast<DWORD>(idCounter));
+        following->CreateStartClef(*clef, NextObjectId(idCounter));
     }
 }
 

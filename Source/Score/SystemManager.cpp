@@ -4,6 +4,7 @@
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Measure.h"
+#include "Score/ObjectIds.h"
 #include "Score/Part.h"
 #include "Score/Score.h"
 #include "Score/Staff.h"
@@ -65,10 +66,7 @@ LONG& CSystemManager::GetIdCounter()
 
 DWORD CSystemManager::NewId()
 {
-    LONG& counter = GetIdCounter();
-    const DWORD id = static_cast<DWORD>(counter) + 1;
-    counter = static_cast<LONG>(id);
-    return id;
+    return NextObjectId(GetIdCounter());
 }
 
 CStaff* CSystemManager::GetStaff(int index) const

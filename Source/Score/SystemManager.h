@@ -75,7 +75,8 @@ public:
     virtual void CollectInto(CScoreObjectList& list);
 
     CPart* GetPart() const { return m_pPart; }
-    // The document's counter, or the manager's own without a document.
+    // The counter of the part's score (the document's, or the score's own),
+    // or the grid's own while it belongs to no score.
     LONG& GetIdCounter();
     // Increments the id counter and answers the new value.
     DWORD NewId();

@@ -5,6 +5,7 @@
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/ENFWriter.h"
 #include "Score/Measure.h"
+#include "Score/ObjectIds.h"
 #include "Score/Part.h"
 #include "Score/Score.h"
 #include "Score/Staff.h"
@@ -123,9 +124,7 @@ void CSystemManager::CompleteLoadedGrid(LONG& idCounter, CScoreObjectList& made)
             if (measure == nullptr)
                 measure = system->GetMeasure(row);
             if (measure == nullptr) {
-                const DWORD id = static_cast<DWORD>(idCounter) + 1;
-                idCounter = static_cast<LONG>(id);
-                measure = new CMeasure(id);
+                measure = new CMeasure(NextObjectId(idCounter));
                 made.push_back(measure);
             }
             system->PutMeasure(row, measure);

@@ -44,6 +44,18 @@ public:
 
     CStaff* Staff(int row) const { return grid.grid->GetStaff(row); }
 
+    // A treble clef on the first staff, a bass clef on the second.
+    void SetPianoClefs()
+    {
+        const int kinds[] = { CClefChunk::kTreble, CClefChunk::kBass };
+        for (int row = 0; row < 2; ++row) {
+            CClefChunk clef(0);
+            clef.SetKindDirect(kinds[row]);
+            grid.At(row, 0)->CreateStartClef(clef, grid.NewId());
+            Staff(row)->RelinkClefs();
+        }
+    }
+
     test::MeasureGrid grid;
     COperationRecorder direct{ &grid.document, nullptr, &grid.document.idCounter };
 };
@@ -89,13 +101,7 @@ TEST(ScoreRecognitionTest, StavesTakeTheirTemplatesOrNames)
 TEST(ScoreRecognitionTest, GrandStavesShareTheirDynamicsAndChordsLineUp)
 {
     ScoreRecognitionGrid recognised(2, 5);
-    const int kinds[] = { CClefChunk::kTreble, CClefChunk::kBass };
-    for (int row = 0; row < 2; ++row) {
-        CClefChunk clef(0);
-        clef.SetKindDirect(kinds[row]);
-        recognised.grid.At(row, 0)->CreateStartClef(clef, recognised.grid.NewId());
-        recognised.Staff(row)->RelinkClefs();
-    }
+    recognised.SetPianoClefs();
     // Below the treble staff's middle line: it faces the bass staff.
     CDynaSymbolChunk* symbol = CreateDynamicSymbol(recognised.direct, *recognised.grid.At(0, 1), 5, 0x2000);
     ASSERT_NE(symbol, nullptr);
@@ -122,6 +128,32 @@ TEST(ScoreRecognitionTest, GrandStavesShareTheirDynamicsAndChordsLineUp)
     EXPECT_EQ(copies[0]->GetPitch(), 0x8800200);
     for (const CGuitarChordChunk* chord : chords)
         EXPECT_EQ(chord->GetPitch(), 0x8800A00);
+}
+
+TEST(ScoreRecognitionTest, AScoreWithoutDocumentGivesTheCopiesIdsFromItsOwnCounter)
+{
+    ScoreRecognitionGrid recognised(2, 5);
+    recognised.SetPianoClefs();
+    CDynaSymbolChunk* symbol = CreateDynamicSymbol(recognised.direct, *recognised.grid.At(0, 1), 5, 0x2000);
+    ASSERT_NE(symbol, nullptr);
+    symbol->SetPitch(recognised.direct, 0x8800200);
+    // As a page score built on a worker thread: every id so far came from
+    // the score's own counter.
+    CScore& score = recognised.grid.score;
+    score.SetDocument(nullptr);
+    *score.GetIdCounter() = recognised.grid.document.idCounter;
+    const LONG before = *score.GetIdCounter();
+
+    score.FinishRecognition(true, nullptr);
+
+    std::vector<const CDynaSymbolChunk*> copies;
+    for (const CScoreObject* object : recognised.grid.At(1, 1)->GetChunks()) {
+        if (const auto* copy = dynamic_cast<const CDynaSymbolChunk*>(object))
+            copies.push_back(copy);
+    }
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_GT(copies[0]->GetId(), static_cast<DWORD>(before)) << "not an id the score already uses";
+    EXPECT_GE(*score.GetIdCounter(), static_cast<LONG>(copies[0]->GetId()));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Score/Chunks/TabulatureNoteChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
+#include "Score/ObjectIds.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/NoteHeadOperations.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -45,7 +46,7 @@ bool TabStemIdFromScore(const CVerticalEventChunk& event, DWORD& id)
     LONG* counter = score != nullptr ? score->GetIdCounter() : nullptr;
     if (counter == nullptr)
         return false;
-    id = static_cast<DWORD>(++*counter);
+    id = NextObjectId(*counter);
     return true;
 }
 

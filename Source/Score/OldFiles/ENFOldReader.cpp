@@ -6,6 +6,7 @@
 #include "Score/ENFReader.h"
 #include "Score/ETextStyleMgr.h"
 #include "Score/InstrumentTemplateList.h"
+#include "Score/ObjectIds.h"
 #include "Score/OldFiles/ENFOldRecord.h"
 #include "Score/Score.h"
 #include "Score/ScoreLogging.h"
@@ -51,9 +52,7 @@ CENFOldReader::~CENFOldReader() = default;
 
 DWORD CENFOldReader::NextId()
 {
-    const DWORD id = static_cast<DWORD>(m_idCounter) + 1;
-    m_idCounter = static_cast<LONG>(id);
-    return id;
+    return NextObjectId(m_idCounter);
 }
 
 bool CENFOldReader::Fail(const char* reason)

@@ -1,5 +1,6 @@
 #include "Score/Operations/OperationRecorder.h"
 
+#include "Score/ObjectIds.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationDocument.h"
 #include "Score/Operations/OperationHistory.h"
@@ -65,10 +66,7 @@ bool COperationRecorder::Cancel()
 
 DWORD COperationRecorder::NewId()
 {
-    // Unsigned, so that the counter wraps instead of overflowing.
-    const DWORD id = static_cast<DWORD>(*m_pIdCounter) + 1;
-    *m_pIdCounter = static_cast<LONG>(id);
-    return id;
+    return NextObjectId(*m_pIdCounter);
 }
 
 void COperationRecorder::WarnUnrecorded(const char* edit, const char* file, int line) const

@@ -12,8 +12,9 @@
 // an operation and changing directly with RecordOrApply.
 //
 // The document's recorder lives as long as the document; others are local
-// objects over a document (or none), a history (or none) and the document's
-// object-id counter (or a counter of their own, starting at 0). GUI thread,
+// objects over a document (or none), a history (or none) and the object-id
+// counter of the score they edit (or a counter of their own, starting at 0,
+// for objects outside any score). GUI thread,
 // or the worker thread of a load or recognition that builds a score no view
 // shows yet.
 

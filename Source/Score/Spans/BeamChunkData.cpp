@@ -9,6 +9,7 @@
 #include "Score/ENFValues.h"
 #include "Score/ENFWriter.h"
 #include "Score/Measure.h"
+#include "Score/ObjectIds.h"
 #include "Score/Operations/BeamOperations.h"
 #include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -57,12 +58,12 @@ CBeamChunkData* CBeamChunkData::Create(COperationRecorder* recorder, CStaff& sta
         else
             staff.CreateLongChunkData(kind, id);
     } else {
-        // The staff's grid draws from its score's counter (its own one
-        // while it belongs to no document).
+        // The staff draws from its score's counter; a grid outside any
+        // score counts on its own.
         CSystemManager* manager = staff.GetManager();
         LONG* counter = staff.GetIdCounter();
         if (counter != nullptr)
-            id = static_cast<DWORD>(++*counter);
+            id = NextObjectId(*counter);
         else if (manager != nullptr)
             id = manager->NewId();
         staff.CreateLongChunkData(kind, id);

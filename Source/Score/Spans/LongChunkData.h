@@ -257,8 +257,8 @@ protected:
     // One piece per measure from first through the following measures of
     // the staff until last has been handled or there is no next measure: a
     // piece already in that measure is kept, else a new one takes an id
-    // from the part's system manager (the document's counter, or the
-    // manager's own for a score without document); without a manager the
+    // from the part's system manager (the counter of its score, or the
+    // grid's own for a grid outside any score); without a manager the
     // measure gets none. Pieces no longer needed are destroyed. Nothing but
     // the destruction without first.
     void RebuildPieces(CMeasure* first, const CMeasure* last);

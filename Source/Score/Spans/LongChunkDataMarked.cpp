@@ -5,6 +5,7 @@
 
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
+#include "Score/ObjectIds.h"
 #include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
@@ -38,7 +39,7 @@ void CLongChunkData::RebuildMarkerPieces(const std::function<CLongChunk*(DWORD i
                 pieces.push_back(*reused);
                 kept.erase(reused);
             } else if (counter != nullptr) {
-                if (CLongChunk* piece = make(static_cast<DWORD>(++*counter))) {
+                if (CLongChunk* piece = make(NextObjectId(*counter))) {
                     piece->PlaceInMeasure(measure);
                     pieces.push_back(piece);
                 }

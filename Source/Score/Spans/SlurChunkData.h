@@ -8,8 +8,8 @@
 //
 // The pieces are rebuilt from the markers after every edit that moves notes
 // or markers (RebuildChunks: pieces, stems, layout). Pieces made for a score
-// take their ids from the score's own counter (the document's, or the part's
-// own for a page score built on a worker thread).
+// take their ids from the score's one counter (the document's, or the
+// score's own for a page score built on a worker thread).
 //
 // Extend-duration byte: bits 0-6 the percentage each covered note is
 // lengthened by in playback, bit 7 set turns the lengthening off.

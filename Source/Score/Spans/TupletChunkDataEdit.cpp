@@ -4,6 +4,7 @@
 #include "Score/Spans/TupletChunkData.h"
 
 #include "Score/Measure.h"
+#include "Score/ObjectIds.h"
 #include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
@@ -26,7 +27,7 @@ DWORD TupletNewId(COperationRecorder* recorder, const CStaff& staff)
     if (recorder != nullptr)
         return recorder->NewId();
     LONG* counter = staff.GetIdCounter();
-    return counter != nullptr ? static_cast<DWORD>(++*counter) : 0;
+    return counter != nullptr ? NextObjectId(*counter) : 0;
 }
 
 } // namespace

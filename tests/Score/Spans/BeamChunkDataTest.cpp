@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,23 @@ TEST(BeamChunkDataTest, ABeamAcrossBarlinesSavesLoadsAndSavesAgainByteForByte)
     EXPECT_EQ(BeamSharedLines(*again->GetChunks().front()), BeamSharedLines(*beam->GetChunks().front()));
 
     EXPECT_EQ(test::SavedScoreBytes(loaded), first);
+}
+
+TEST(BeamChunkDataTest, PiecesTakeNewIdsFromTheScoresCounter)
+{
+    test::BeamScore score{ 1, 3 };
+    CStemChunk* a = score.AddStem(0, 0x4000, 5, { 0x8002 });
+    CStemChunk* c = score.AddStem(2, 0x2000, 5, { 0x8004 });
+    const LONG before = score.grid.document.idCounter;
+    CBeamChunkData* beam = score.Beam({ a, c });
+    const LONG after = score.grid.document.idCounter;
+    ASSERT_EQ(beam->GetChunks().size(), 3u) << "one piece in each measure the beam crosses";
+    std::set<DWORD> ids{ beam->GetId() };
+    for (const CBeamChunk* piece : beam->GetChunks()) {
+        EXPECT_GT(piece->GetId(), static_cast<DWORD>(before));
+        EXPECT_LE(piece->GetId(), static_cast<DWORD>(after));
+        EXPECT_TRUE(ids.insert(piece->GetId()).second) << "no piece repeats an id";
+    }
 }
 
 TEST(BeamChunkDataTest, AStemListNamingAStemTwiceOrAnotherKindIsCorrupt)
