@@ -1,7 +1,9 @@
 #include "Score/ScoreFileLoader.h"
 
 #include "Score/Chunks/RawChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/ENFReader.h"
+#include "Score/Measure.h"
 #include "Score/ObjectFactory.h"
 #include "Score/ObjectList.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -28,6 +30,29 @@ constexpr DWORD kLoaderPartKind = MakeKind("part");
 constexpr WORD kLoaderFirstRecordVersion = 512;
 // The parse reports eight steps.
 constexpr int kParseSteps = 8;
+
+// Every column of the grid with notes on the staff above or below gets its
+// proxy there. The columns are gathered first: making a proxy adds it to
+// the other staff's measure, whose own columns may then make proxies in
+// this one.
+void MakeCrossStaffProxies(const CSystemManager& grid)
+{
+    std::vector<CVerticalEventChunk*> events;
+    for (int row = 0; row < grid.GetStaffCount(); ++row) {
+        const CStaff* staff = grid.GetStaff(row);
+        for (int column = 0; column < grid.GetSystemCount(); ++column) {
+            const CMeasure* measure = staff->GetMeasure(column);
+            if (measure == nullptr)
+                continue;
+            for (CScoreObject* object : measure->GetChunks()) {
+                if (auto* event = dynamic_cast<CVerticalEventChunk*>(object))
+                    events.push_back(event);
+            }
+        }
+    }
+    for (CVerticalEventChunk* event : events)
+        event->MakeMissingProxies();
+}
 
 } // namespace
 
@@ -222,14 +247,17 @@ void CScoreFileLoader::RelinkStaves()
 
 void CScoreFileLoader::RebuildSpans()
 {
-    // After the renumbering: the pieces and the pedal proxies are never
-    // saved and draw their ids from the counter past every loaded object.
+    // After the renumbering: the pieces, the pedal proxies and the proxies
+    // of columns with notes on the staff above or below are never saved and
+    // draw their ids from the counter past every loaded object.
     for (CPart* part : m_score.m_parts) {
         CSystemManager* grid = part->GetSystemManager();
         for (int row = 0; grid != nullptr && row < grid->GetStaffCount(); ++row)
             grid->GetStaff(row)->UpdateSpans();
-        if (grid != nullptr)
+        if (grid != nullptr) {
             grid->ResolvePedals();
+            MakeCrossStaffProxies(*grid);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Score/Chunks/NoteSpanLink.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measure.h"
 #include "Score/ScoreKind.h"
 
@@ -105,6 +106,10 @@ void CNoteChunk::SetParamRaw(int kind, int value)
     case kParamPosition:
     case kParamPositionOnly:
         m_position = value;
+        // A head put on the staff above or below reads that staff's clef
+        // and accidentals through the column's proxy there.
+        if (CVerticalEventChunk* event = GetVerticalEvent())
+            event->MakeMissingProxies();
         ResortStem();
         RefreshMidiNote();
         break;
@@ -169,8 +174,11 @@ void CNoteChunk::ResortStem()
         m_pStem->SortNotes();
         m_pStem->OnPositionChanged();
     }
-    // The heads after this one read the accidentals it leaves in force.
-    if (CMeasure* measure = GetMeasure())
+    // The heads after this one read the accidentals it leaves in force, on
+    // its own staff and on the staves of the column's proxies.
+    if (CVerticalEventChunk* event = GetVerticalEvent())
+        event->RefreshPitchContext();
+    else if (CMeasure* measure = GetMeasure())
         measure->UpdatePitchContext();
 }
 

@@ -26,12 +26,14 @@ int NoteStateIndex(int step)
 
 int CNoteChunk::GetClefKindInForce() const
 {
-    // The staves above and below have no pitch context of their own for the
-    // head yet: it reads the one of its own staff.
+    // A head on the staff above or below reads that staff's clef through
+    // the column's proxy there.
     const CVerticalEventChunk* event = GetVerticalEvent();
-    const CClefChunk* clef = event != nullptr ? event->GetOwnClef() : nullptr;
     const CMeasure* measure = GetMeasure();
-    if (clef == nullptr && measure != nullptr)
+    const CClefChunk* clef = nullptr;
+    if (event != nullptr)
+        clef = event->GetPitchContext(GetStaffSelector()).GetClef();
+    else if (measure != nullptr)
         clef = measure->GetStartClef();
     return clef != nullptr ? clef->GetClefKind() : CClefChunk::kTreble;
 }
@@ -46,7 +48,9 @@ int CNoteChunk::GetAlterationInForce(int step, bool before) const
     const CVerticalEventChunk* event = GetVerticalEvent();
     if (event == nullptr || step < 0)
         return 0;
-    const CVeBaseChunk::AccidentalState& state = before ? event->GetAccidentalsBefore() : event->GetAccidentalsAfter();
+    const CVeBaseChunk& context = event->GetPitchContext(GetStaffSelector());
+    const CVeBaseChunk::AccidentalState& state =
+        before ? context.GetAccidentalsBefore() : context.GetAccidentalsAfter();
     return state[static_cast<std::size_t>(NoteStateIndex(step))];
 }
 

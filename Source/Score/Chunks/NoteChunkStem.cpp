@@ -229,7 +229,7 @@ CNoteChunk* CNoteChunk::PasteInto(CStemChunk& stem, COperationRecorder& recorder
         if (options != nullptr && options->timeSignatures == 0 && options->wholeColumns == 0 && m_step >= 0) {
             // The stored step and alteration keep the sound in a staff of
             // another clef.
-            const int pitch = kNoteSemitones[m_step % 7] + m_alteration + m_step / 7 * 12;
+            const int pitch = kNoteSemitones[m_step % 7] + m_alteration + m_step / 7 * 12 + 12 * copy->GetOttavaShift();
             copy->SpellPitch(pitch, recorder);
         }
     }

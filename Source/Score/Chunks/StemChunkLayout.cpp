@@ -174,6 +174,10 @@ void CStemChunk::SetStemLengthRaw(int length)
 {
     m_stemLength = length;
     UpdateNoteLayout();
+    // The direction and the flags' reach decide how the voices of the
+    // column sit side by side.
+    if (CVerticalEventChunk* event = GetVerticalEvent())
+        event->Restack();
 }
 
 void CStemChunk::SetStemEnd(int y, bool firstStemDown)

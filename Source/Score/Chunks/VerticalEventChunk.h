@@ -366,10 +366,17 @@ public:
     // that staff in the same column, which then redoes its pitch context.
     // None for kOwnStaff, for an event without measure or staff, or when
     // the column has no staff in that direction. The proxy's id comes from
-    // the counter of the score the event stands in (a page score built on
-    // a worker thread counts on its own), and is spent even when no proxy
-    // can be made.
+    // the counter of the score the event stands in, and is spent even when
+    // no proxy can be made.
     CVisitingVe* GetVisiting(int selector);
+    // Makes the proxies above and below that the notes of the column need
+    // and that do not exist yet. Not while the measure of that staff walks
+    // its chunk list: making a proxy adds to it.
+    void MakeMissingProxies();
+    // Where the notes on the staff of the selector read their clef and
+    // accidentals: the proxy above or below when it exists, else the event
+    // itself (its own staff, or a column without a staff there).
+    const CVeBaseChunk& GetPitchContext(int selector) const;
     // The proxy above or below when it exists; none otherwise.
     CVisitingVe* GetProxy(int selector) const;
     // Clears the proxy reference that equals it.

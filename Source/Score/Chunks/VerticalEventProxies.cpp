@@ -3,6 +3,7 @@
 
 #include "Score/Chunks/VerticalEventChunk.h"
 
+#include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VisitingVe.h"
 #include "Score/NoteRecord.h"
@@ -48,6 +49,26 @@ CVisitingVe* CVerticalEventChunk::GetVisiting(int selector)
     proxy->AttachToMeasure(*target);
     target->UpdatePitchContext();
     return proxy;
+}
+
+void CVerticalEventChunk::MakeMissingProxies()
+{
+    std::vector<CChunk*> notes;
+    CollectNotes(notes);
+    for (const CChunk* chunk : notes) {
+        const auto* note = dynamic_cast<const CNoteChunk*>(chunk);
+        const int selector = note != nullptr ? note->GetStaffSelector() : 0;
+        if ((selector == kStaffAbove || selector == kStaffBelow) && GetProxy(selector) == nullptr)
+            GetVisiting(selector);
+    }
+}
+
+const CVeBaseChunk& CVerticalEventChunk::GetPitchContext(int selector) const
+{
+    const CVisitingVe* proxy = GetProxy(selector);
+    if (proxy != nullptr)
+        return *proxy;
+    return *this;
 }
 
 void CVerticalEventChunk::ForgetProxy(const CVisitingVe& proxy)

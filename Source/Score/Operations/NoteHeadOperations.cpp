@@ -158,6 +158,9 @@ bool COpNoteIns::Apply()
             m_state.ApplyTo(*note);
         head = note;
     }
+    // No head made is a failure, not a success: the recorder then keeps no
+    // atom whose inverse would delete a head that never existed, and the
+    // caller does not go on to set the pitch of nothing.
     if (head == nullptr)
         return false;
     IMidiModel* model = GetScore() != nullptr ? GetScore()->GetMidi() : nullptr;

@@ -10,6 +10,7 @@
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Operations/OperationRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,28 @@ TEST(ColumnStackerTest, AChangeOfAChordsHeadsRestacksTheColumn)
     ASSERT_TRUE(chord->RemoveNote(*high));
     delete high;
     EXPECT_EQ(column.Offsets(), (std::vector<int>{ 0, 0 }));
+}
+
+TEST(ColumnStackerTest, FlippingOrResizingAStemRestacksTheColumn)
+{
+    struct Case {
+        const char* name;
+        int length;
+    };
+    const Case cases[] = { { "flipped", kStackerDown }, { "dragged through the heads", -256 } };
+    for (const Case& c : cases) {
+        ColumnStackerColumn column;
+        CStemChunk* up = column.Chord(kStackerUp, { { 0, 0 }, { 4, 0 } }, 1);
+        column.Chord(kStackerDown, { { 0, 0 }, { 4, 0 } }, 1);
+        const std::vector<int> before = column.Offsets();
+        ASSERT_EQ(before, (std::vector<int>{ 4, 0 })) << "an up chord goes after the identical down chord";
+        COperationRecorder direct(nullptr, nullptr, nullptr);
+        up->SetStemLength(direct, c.length);
+        const std::vector<int> after = column.Offsets();
+        EXPECT_NE(after, before) << c.name;
+        column.event.Restack();
+        EXPECT_EQ(column.Offsets(), after) << c.name << ": as a stacking run of its own gives";
+    }
 }
 
 } // namespace

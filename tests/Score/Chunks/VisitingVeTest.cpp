@@ -5,11 +5,16 @@
 
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventTestSupport.h"
 #include "Score/ENFReader.h"
 #include "Score/ENFWriter.h"
+#include "Score/Measure.h"
 #include "Score/MeasureTestSupport.h"
+#include "Score/Part.h"
+#include "Score/Staff.h"
+#include "Score/SystemManager.h"
 
 #include "Score/ScoreTestSupport.h"
 
@@ -238,6 +243,89 @@ TEST(VisitingVeTest, AccidentalsCarryAcrossTheStaffBoundaryThroughTheProxy)
     EXPECT_EQ(lower->GetAccidentalsAfter(kAbove)[kC5], 1);
     EXPECT_NE(std::find(stem->pitchUpdates.begin(), stem->pitchUpdates.end(), kAbove), stem->pitchUpdates.end());
     EXPECT_EQ(lower->CountNotes(), 2);
+}
+
+// A piano score of one column: a treble staff over a bass staff.
+class VisitingVePianoScore {
+public:
+    VisitingVePianoScore() : grid(2, 1)
+    {
+        const int kinds[] = { CClefChunk::kTreble, CClefChunk::kBass };
+        for (int row = 0; row < 2; ++row) {
+            CClefChunk clef(0);
+            clef.SetKindDirect(kinds[row]);
+            grid.At(row, 0)->CreateStartClef(clef, grid.NewId());
+            grid.grid->GetStaff(row)->RelinkClefs();
+        }
+    }
+
+    // A quarter with one head in a new column of the row's measure; the
+    // head's position is set as an edit sets it.
+    CNoteChunk* Head(int row, int column, int position, int accidental)
+    {
+        CVerticalEventChunk* event = AddEventAt(grid, row, 0, column);
+        auto* stem = new CStemChunk(grid.NewId(), 4);
+        int slot = -1;
+        EXPECT_TRUE(event->AddVoice(*stem, slot));
+        CNoteChunk* head = stem->AddNewNote(grid.NewId());
+        head->SetParamRaw(CNoteChunk::kParamPosition, position);
+        head->SetAccidentalRaw(accidental);
+        return head;
+    }
+
+    test::MeasureGrid grid;
+};
+
+// C5 on the treble staff: the third space.
+constexpr int kTrebleC5 = 0x8005;
+constexpr int kPitchC5 = 72;
+
+TEST(VisitingVeTest, AHeadOnTheStaffAboveSoundsWithThatStaffsClefAndAccidentals)
+{
+    struct Case {
+        const char* name;
+        int upperAccidental; // of a C5 on the treble staff before the head
+        int pitch;
+    };
+    const Case cases[] = {
+        { "the treble clef", 0, kPitchC5 },
+        { "a sharp earlier in the staff above", CNoteChunk::kSharp, kPitchC5 + 1 },
+        { "a flat earlier in the staff above", CNoteChunk::kFlat, kPitchC5 - 1 },
+    };
+    for (const Case& c : cases) {
+        VisitingVePianoScore piano;
+        CNoteChunk* upper = piano.Head(0, 0x1000, kOwn | kTrebleC5, c.upperAccidental);
+        CNoteChunk* crossing = piano.Head(1, 0x2000, kAbove | kTrebleC5, 0);
+        EXPECT_EQ(upper->GetMidiPitch(true), c.pitch) << c.name;
+        EXPECT_EQ(crossing->GetMidiPitch(true), c.pitch) << c.name << ": not read with the bass clef";
+        EXPECT_EQ(crossing->GetCachedMidiPitch(), c.pitch) << c.name;
+        CNoteChunk* below = piano.Head(1, 0x3000, kOwn | kTrebleC5, 0);
+        EXPECT_EQ(below->GetMidiPitch(true), 52) << c.name << ": E3 on the bass staff keeps its own clef";
+    }
+}
+
+TEST(VisitingVeTest, ALoadedHeadOnTheStaffAboveReadsThatStaffAgain)
+{
+    VisitingVePianoScore piano;
+    piano.Head(0, 0x1000, kOwn | kTrebleC5, CNoteChunk::kSharp);
+    piano.Head(1, 0x2000, kAbove | kTrebleC5, 0);
+    const std::vector<BYTE> saved = test::SavedScoreBytes(piano.grid.score);
+
+    test::FakeScoreDocument document;
+    CScore loaded;
+    CENFReader reader(saved.data(), static_cast<int>(saved.size()), &document);
+    ASSERT_TRUE(loaded.Load(&document, reader));
+    const CSystemManager* grid = loaded.GetPart(0)->GetSystemManager();
+    const CNoteChunk* crossing = nullptr;
+    for (CScoreObject* object : grid->GetStaff(1)->GetMeasure(0)->GetChunks()) {
+        if (const auto* event = dynamic_cast<const CVerticalEventChunk*>(object)) {
+            const auto* stem = dynamic_cast<const CStemChunk*>(event->GetVoiceChunk(0));
+            crossing = stem != nullptr ? stem->GetNoteHead(0) : nullptr;
+        }
+    }
+    ASSERT_NE(crossing, nullptr);
+    EXPECT_EQ(crossing->GetMidiPitch(true), kPitchC5 + 1);
+    EXPECT_EQ(test::SavedScoreBytes(loaded), saved);
 }
 
 bool HoldsKindTag(const std::vector<BYTE>& bytes, const char* tag)

@@ -4,6 +4,7 @@
 
 #include "Score/Operations/NoteHeadOperations.h"
 
+#include "Score/Chunks/RestChunk.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Spans/ArcTestSupport.h"
 
@@ -71,6 +72,19 @@ TEST(NoteHeadOperationsTest, WithoutAVstInstrumentNothingIsLocked)
     EXPECT_FALSE(s.Midi().instrumentLocks.at(7));
     ASSERT_EQ(s.score.history.Undo(), COperationHistory::EStepResult::Done);
     EXPECT_FALSE(s.Midi().instrumentLocks.at(7));
+}
+
+TEST(NoteHeadOperationsTest, AnInsertionThatMakesNoHeadFailsAndLeavesNoUndoStep)
+{
+    NoteHeadOperationsScore s;
+    CVerticalEventChunk* event = s.score.EventIn(0, 0, 0x3000);
+    auto* rest = new CRestChunk(s.score.grid.NewId(), 4, 0);
+    int slot = -1;
+    ASSERT_TRUE(event->AddVoice(*rest, slot));
+    s.recorder.Begin(0);
+    EXPECT_FALSE(s.recorder.Perform(std::make_unique<COpNoteIns>(*rest, s.score.grid.NewId())));
+    s.recorder.End();
+    EXPECT_FALSE(s.score.history.CanUndo()) << "an undo would delete a head that never existed";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "NotImplementedMode.h"
 #include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Operations/PasteOptions.h"
 #include "Score/Part.h"
 #include "Score/Spans/ArcTestSupport.h"
 #include "Score/Spans/LongChunkEnd.h"
@@ -82,6 +83,35 @@ TEST(All8ChunkDataTest, NotesUnderAnOttavaAltaSoundAnOctaveHigherUntilItGoes)
     EXPECT_EQ(second->GetOctaveOffset(), 0);
     EXPECT_EQ(score.Head(second)->GetMidiPitch(true), pitches[1]);
     EXPECT_TRUE(score.Staff()->GetSpanData().empty());
+}
+
+TEST(All8ChunkDataTest, AHeadPastedUnderAnOttavaKeepsItsWrittenNote)
+{
+    struct Case {
+        int kind; // none: 0
+        int shift;
+    };
+    const Case cases[] = { { 0, 0 }, { 5, 1 }, { 6, -1 } };
+    for (const Case& c : cases) {
+        ArcScore score(2);
+        CStemChunk* source = score.Chord(1, 0x2000, { 0x8004 });
+        CStemChunk* target = score.Chord(0, 0x2000, {});
+        ASSERT_TRUE(source && target);
+        COperationRecorder direct = score.Direct();
+        if (c.kind != 0) {
+            ASSERT_NE(CreateOttavaSpan(direct, *score.Measure(0), 0x1000, *score.Measure(0), 0x6000, c.kind), nullptr);
+        }
+        ASSERT_EQ(target->GetOctaveOffset(), c.shift);
+        CNoteChunk* head = score.Head(source);
+        head->RefreshPitchCaches();
+        const int written = head->GetMidiPitch(true);
+        CPasteAssociationsMap map;
+        const SPasteOptions options{};
+        CNoteChunk* pasted = head->PasteInto(*target, direct, map, &options);
+        ASSERT_NE(pasted, nullptr) << c.kind;
+        EXPECT_EQ(pasted->GetPosition(), head->GetPosition()) << c.kind << ": the same note on the page";
+        EXPECT_EQ(pasted->GetMidiPitch(true), written + 12 * c.shift) << c.kind;
+    }
 }
 
 TEST(All8ChunkDataTest, KindsHaveTheirHeightsHooksAndCommands)
