@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/CursorFile.h"
 #include "Mac/MacMFC/GDI/BitmapResources.h"
+#include "Resources/CommandIconMap.h"
 
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
@@ -9,11 +10,14 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTextStream>
 #include <QtGui/QIcon>
+#include <QtGui/QImage>
 #include <QtGui/QImageReader>
 #include <QtGui/QPixmap>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -165,6 +169,145 @@ TEST(BitmapResourcePathsTest, NoResourceLacksARow)
         }
     }
     EXPECT_EQ(files, 1562);
+}
+
+// The pixmap of a shipped picture at the size it loads at.
+QImage BitmapPathsImage(const QString& path)
+{
+    const QSize size = QImageReader(path).size();
+    if (path.endsWith(QLatin1String(".svg")))
+        return QIcon(path).pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    return QImage(path).convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST(BitmapResourcePathsTest, PicturesHaveTheSizesOfTheButtonsThatShowThem)
+{
+    // The cells of the symbol selector's pages (and the 69 x 31 cells of
+    // the second group of barlines and repeats); pictures of the palette
+    // bars ("_ls") are 30 x 30 buttons.
+    const std::map<QString, std::set<std::pair<int, int>>> cells = {
+        { "Accidentals", { { 31, 31 } } },    { "Articulations", { { 31, 31 } } },
+        { "BarlinesRepeats", { { 31, 46 }, { 69, 31 } } },
+        { "Clefs", { { 31, 46 } } },          { "Dynamics", { { 69, 31 } } },
+        { "Expressions", { { 31, 31 } } },    { "KeySignatures", { { 31, 46 } } },
+        { "Notes", { { 31, 31 } } },          { "Ottavas", { { 31, 46 } } },
+        { "Rests", { { 31, 31 } } },          { "Tempo", { { 69, 31 } } },
+        { "TextTools", { { 31, 31 } } },      { "TimeSignatures", { { 31, 46 } } },
+        { "Tuplets", { { 31, 31 } } },
+    };
+    const QString palettes = QStringLiteral(":/icons/palettes/");
+    std::map<QString, int> checked;
+    for (const auto& [id, path] : GetBitmapResourcePaths().bitmaps) {
+        const QString name = QString::fromUtf8(path);
+        if (!name.startsWith(palettes) || !QFile::exists(name))
+            continue;
+        const QStringList parts = name.mid(palettes.size()).split(QLatin1Char('/'));
+        if (parts.size() != 2 || cells.count(parts[0]) == 0)
+            continue;
+        const QSize size = QImageReader(name).size();
+        if (parts[1].contains(QLatin1String("_ls_"))) {
+            EXPECT_EQ(size, QSize(30, 30)) << name.toStdString();
+        } else {
+            EXPECT_EQ(cells.at(parts[0]).count({ size.width(), size.height() }), 1u) << name.toStdString();
+        }
+        ++checked[parts[0]];
+    }
+    EXPECT_EQ(checked.size(), cells.size()) << "every page has pictures";
+    // Tab-page buttons are 44 x 44.
+    for (const int command : { 57600, 57601, 57603 }) {
+        for (int column = 0; column < 4; ++column) {
+            const char* path = FindBitmapResourcePath(FindIconBitmapId(command, column, 0, false), kBitmapResourceKind);
+            ASSERT_NE(path, nullptr) << command << " " << column;
+            if (QFile::exists(QString::fromUtf8(path))) {
+                EXPECT_EQ(QImageReader(QString::fromUtf8(path)).size(), QSize(44, 44)) << path;
+            }
+        }
+    }
+    for (const auto& [id, path] : GetBitmapResourcePaths().cursors) {
+        if (QFile::exists(QString::fromUtf8(path))) {
+            EXPECT_EQ(QPixmap(QString::fromUtf8(path)).size(), QSize(32, 32)) << id;
+        }
+    }
+}
+
+TEST(BitmapResourcePathsTest, StateSuffixesKeepTheirColours)
+{
+    // What every opaque pixel of a face must be, and what one of them must
+    // show.
+    const auto isGrey = [](QRgb pixel) {
+        return std::max({ qRed(pixel), qGreen(pixel), qBlue(pixel) })
+                   - std::min({ qRed(pixel), qGreen(pixel), qBlue(pixel) })
+            <= 24;
+    };
+    const auto isLight = [](QRgb pixel) { return qGray(pixel) >= 200; };
+    const auto isAccent = [](QRgb pixel) { return qBlue(pixel) >= qRed(pixel) + 60; };
+    const auto isInkOrAccent = [&](QRgb pixel) { return qGray(pixel) < 100 || isAccent(pixel); };
+    const auto any = [](QRgb) { return true; };
+    struct Suffix {
+        const char* suffix;
+        std::function<bool(QRgb)> every;
+        std::function<bool(QRgb)> some;
+    };
+    const Suffix suffixes[] = {
+        { "_white.", isLight, isLight },        // pressed, and every dark-theme state
+        { "_grey.", isGrey, isGrey },           // disabled
+        { "_color.", any, isInkOrAccent },      // normal, light theme
+        { "_down.", any, isAccent },            // pressed button on the accent face
+    };
+    std::map<std::string, int> checked;
+    std::set<QString> seen;
+    for (const auto& [id, path] : GetBitmapResourcePaths().bitmaps) {
+        const QString name = BitmapPathsAbsolute(QString::fromUtf8(path));
+        // The console's small arrows name their direction, not a state.
+        if (!QFile::exists(name) || !seen.insert(name).second
+            || name.startsWith(QLatin1String(":/icons/midiconsole/arrow")))
+            continue;
+        for (const Suffix& suffix : suffixes) {
+            if (!name.contains(QLatin1String(suffix.suffix)))
+                continue;
+            const QImage image = BitmapPathsImage(name);
+            bool every = true;
+            bool some = false;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb pixel = image.pixel(x, y);
+                    // Edges blend into the background; only solid ink counts
+                    // for the face, any visible ink shows its colour.
+                    if (qAlpha(pixel) >= 192)
+                        every = every && suffix.every(pixel);
+                    if (qAlpha(pixel) >= 64)
+                        some = some || suffix.some(pixel);
+                }
+            }
+            EXPECT_TRUE(every) << name.toStdString() << ": a pixel of another colour";
+            EXPECT_TRUE(some) << name.toStdString() << ": no pixel of its colour";
+            ++checked[suffix.suffix];
+        }
+    }
+    for (const Suffix& suffix : suffixes)
+        EXPECT_GT(checked[suffix.suffix], 0) << suffix.suffix;
+}
+
+TEST(BitmapResourcePathsTest, CursorHotSpotsLieOnTheirSymbol)
+{
+    int cursors = 0;
+    std::set<std::string> seen;
+    for (const auto& [id, path] : GetBitmapResourcePaths().cursors) {
+        if (!QFile::exists(QString::fromUtf8(path)) || !seen.insert(path).second)
+            continue;
+        CPoint hotSpot(-1, -1);
+        ASSERT_TRUE(ReadCursorHotSpot(path, hotSpot)) << id << " " << path;
+        const QImage image = QImage(QString::fromUtf8(path)).convertToFormat(QImage::Format_ARGB32);
+        // The point the tool acts on is drawn: ink within two pixels.
+        bool inked = false;
+        for (int y = hotSpot.y - 2; y <= hotSpot.y + 2; ++y) {
+            for (int x = hotSpot.x - 2; x <= hotSpot.x + 2; ++x)
+                inked = inked || (image.valid(x, y) && qAlpha(image.pixel(x, y)) >= 128);
+        }
+        EXPECT_TRUE(inked) << id << " " << path << " at " << hotSpot.x << "," << hotSpot.y;
+        ++cursors;
+    }
+    EXPECT_GT(cursors, 300);
 }
 
 TEST(BitmapResourcePathsTest, CursorFilesHaveHotSpotInside)

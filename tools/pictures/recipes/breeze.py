@@ -100,6 +100,34 @@ def _shape_data(element):
     return "M" + "L".join(pairs) + "z"
 
 
+def _frame_pieces(element):
+    """The stroke of a rectangle as filled pieces along its four sides: one
+    piece per dash of its dash array, or one per side without one."""
+    number = lambda name: float(element.get(name, "0"))  # noqa: E731
+    x, y, w, h = number("x"), number("y"), number("width"), number("height")
+    width = float(element.get("stroke-width", "1"))
+    dashes = [float(value) for value in re.split(r"[\s,]+", element.get("stroke-dasharray", "").strip()) if value]
+    if len(dashes) % 2 == 1:
+        dashes *= 2
+    pieces = []
+    half = width / 2.0
+    # Each side from its start corner: (start x, start y, step x, step y, length).
+    for sx, sy, dx, dy, length in ((x, y, 1, 0, w), (x + w, y, 0, 1, h), (x + w, y + h, -1, 0, w), (x, y + h, 0, -1, h)):
+        at = 0.0
+        index = 0
+        while at < length:
+            run = min(dashes[index % len(dashes)], length - at) if dashes else length
+            if index % 2 == 0 or not dashes:
+                x0, y0 = sx + dx * at, sy + dy * at
+                x1, y1 = sx + dx * (at + run), sy + dy * (at + run)
+                left, right = min(x0, x1) - half * abs(dy), max(x0, x1) + half * abs(dy)
+                top, bottom = min(y0, y1) - half * abs(dx), max(y0, y1) + half * abs(dx)
+                pieces.append("M%g %gH%gV%gH%gz" % (left, top, right, bottom, left))
+            at += run
+            index += 1
+    return pieces
+
+
 def shapes(name):
     """The shapes of a vendored icon: (path data, accent?, opacity, evenodd,
     transform), in drawing order."""
@@ -117,11 +145,16 @@ def shapes(name):
         transform = (transform + " " + own).strip() if own else transform
         if tag in _SHAPES:
             style = _style(element)
-            if style.get("fill") == "none":
-                return
             classes = element.get("class") or ""
             accent = any(name in classes for name in _ACCENT_CLASSES)
             opacity = float(style.get("fill-opacity", "1")) * float(style.get("opacity", "1"))
+            if style.get("fill") == "none":
+                # Only a stroked rectangle (the selection frame) is drawn
+                # without a fill: its dashes become filled pieces.
+                if tag == "rect" and element.get("stroke", "none") != "none":
+                    for data in _frame_pieces(element):
+                        found.append((data, accent, opacity, False, transform))
+                return
             found.append((_shape_data(element), accent, opacity, style.get("fill-rule") == "evenodd", transform))
         for child in element:
             walk(child, transform)
