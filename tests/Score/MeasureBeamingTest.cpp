@@ -7,6 +7,7 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spans/BeamTestSupport.h"
 #include "Score/System.h"
@@ -128,6 +129,25 @@ TEST_F(MeasureBeamingTest, RhythmsByTheBeatGroups)
         const std::vector<CStemChunk*> stems = Enter(entry.rhythm);
         Measure().BeamAutomatically(*recorder);
         EXPECT_EQ(BeamsOf(stems), entry.beams);
+    }
+}
+
+TEST_F(MeasureBeamingTest, ASignatureWithoutABeatUnitBeamsAsFourFour)
+{
+    const BeamingEntry eighth{ 0x40 };
+    // The signature's denominator as a file may hold it: beyond a whole
+    // note's units, the beat unit is 0.
+    const int denominators[] = { 1 << 20, 0x7FFFFFFF };
+    for (const int denominator : denominators) {
+        SCOPED_TRACE(denominator);
+        Reset(4, 4);
+        const std::vector<CStemChunk*> stems =
+            Enter({ eighth, eighth, eighth, eighth, eighth, eighth, eighth, eighth });
+        auto* signature = dynamic_cast<CTimeSignatureChunk*>(Measure().GetTimeSignature());
+        ASSERT_NE(signature, nullptr);
+        ASSERT_TRUE(signature->SetSignatureDirect(4, denominator, false));
+        Measure().BeamAutomatically(*recorder);
+        EXPECT_EQ(BeamsOf(stems), (std::vector<int>{ 0, 0, 1, 1, 2, 2, 3, 3 }));
     }
 }
 

@@ -7,10 +7,15 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/MeasureEditTestSupport.h"
+#include "Score/MidiSyncObject.h"
+#include "Score/ScoreTestSupport.h"
 #include "Score/Spans/BeamChunkData.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace ov {
@@ -107,16 +112,42 @@ TEST(MeasureVoicesTest, OwnVoicesOnlyAndNothingOnATablatureStaff)
     EXPECT_FALSE(tab.IsOrdered(0));
 }
 
+// Notes how deep in the stack each measure's MIDI refresh is asked for:
+// the frame address, not a local's, which the address sanitizer may move
+// off the stack.
+class MeasureVoicesStackProbe : public test::FakeMidiModel {
+public:
+    void RefreshMeasure(CMeasure& measure) override
+    {
+        FakeMidiModel::RefreshMeasure(measure);
+        const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+        lowest = std::min(lowest, frame);
+        highest = std::max(highest, frame);
+    }
+
+    std::uintptr_t lowest = std::numeric_limits<std::uintptr_t>::max();
+    std::uintptr_t highest = 0;
+};
+
 TEST(MeasureVoicesTest, AStaffOfFiveHundredMeasuresIsWalkedInALoop)
 {
     constexpr int kLong = 500;
     MeasureVoicesScore s(kLong);
     for (int column = 0; column < kLong; ++column)
         s.FillCrossed(column);
+    MeasureVoicesStackProbe probe;
+    s.grid.score.LinkMidi(probe, true);
+    std::vector<CMidiSyncObject> midiMeasures(kLong);
+    for (int column = 0; column < kLong; ++column)
+        s.Measure(column)->LinkMidiObject(&midiMeasures[static_cast<std::size_t>(column)]);
     s.Measure(0)->NormalizeVoices(s.direct, false, false);
     EXPECT_TRUE(s.IsOrdered(0));
     EXPECT_TRUE(s.IsOrdered(kLong / 2));
     EXPECT_TRUE(s.IsOrdered(kLong - 1));
+    ASSERT_GE(probe.refreshedMeasures.size(), static_cast<std::size_t>(kLong));
+    // One call per measure down the staff would leave hundreds of frames
+    // between the first measure's refresh and the last one's.
+    EXPECT_LT(probe.highest - probe.lowest, 4096u) << "every measure is finished from the same depth";
 }
 
 TEST(MeasureVoicesTest, BeamGroupingFollowsTheModelByTime)

@@ -109,12 +109,7 @@ TEST_P(ScoreRoundTripTest, BuiltScoreSavesAndLoadsByteForByte)
             }
         }
     }
-    const std::vector<BYTE> second = test::SavedScoreBytes(loaded);
-
-    FakeScoreDocument againDocument;
-    CScore again;
-    ASSERT_TRUE(LoadScoreBytes(again, second, &againDocument));
-    EXPECT_EQ(test::SavedScoreBytes(again), second);
+    EXPECT_EQ(test::SavedScoreBytes(loaded), first) << "the load keeps everything the built score saved";
 }
 
 INSTANTIATE_TEST_SUITE_P(

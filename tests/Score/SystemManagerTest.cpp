@@ -168,6 +168,16 @@ TEST_F(SystemManagerTest, InsertAtTheEndBeforeTheBarlineKeepsTheFinalBarline)
     EXPECT_EQ(grid->GetSystem(2)->GetRightBarline()->GetType(), CBarlineChunk::kSingle);
 }
 
+TEST_F(SystemManagerTest, AGridWithoutColumnsRefusesAnInsertedColumn)
+{
+    // No column to take a barline from or to lend one: the first column
+    // comes with the grid's first staff.
+    CSystemManager empty(nullptr);
+    EXPECT_EQ(empty.InsertSystem(100, 101, 0, true), nullptr);
+    EXPECT_EQ(empty.InsertSystem(102, 103, 0, false), nullptr);
+    EXPECT_EQ(empty.GetSystemCount(), 0);
+}
+
 TEST_F(SystemManagerTest, BarNumbersCountMultiMeasureRests)
 {
     COperationRecorder recorder(&document, nullptr, &document.idCounter);

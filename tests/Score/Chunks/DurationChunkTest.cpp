@@ -12,6 +12,7 @@
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreKind.h"
+#include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
 
 #include "Score/ScoreTestSupport.h"
@@ -397,9 +398,9 @@ TEST(DurationChunkTest, BeamLevelsAgainstTheNeighbours)
         { 5, 5, 5, 1, false, 1, 1 }, { 5, 6, 5, 1, false, 1, 2 }, { 5, 6, 5, 1, true, 1, 1 },
         { 6, 5, 7, 1, false, 1, 1 }, { 0, 6, 5, 1, false, 0, 2 }, { 6, 7, 0, 1, false, 2, 0 },
     };
-    // The beam is only compared, never used.
-    int beamStandIn = 0;
-    auto* beam = reinterpret_cast<CBeamChunkData*>(&beamStandIn);
+    // A beam outside any staff: the chunks only take it as theirs.
+    CBeamChunkData standAlone(90);
+    CBeamChunkData* beam = &standAlone;
     for (const Case& test : cases) {
         DurationChunkTestStem previous(1, test.previous, 0);
         DurationChunkTestStem own(2, test.own, 0);

@@ -15,6 +15,7 @@
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/RecordPool.h"
+#include "Score/Spans/BeamChunkData.h"
 #include "Score/Staff.h"
 
 #include "Score/ScoreTestSupport.h"
@@ -53,6 +54,7 @@ TEST(RestChunkTest, WidthAndExtentsByValue)
         EXPECT_EQ(sized.GetBottom(), 0x8800200 + test.bottomSteps * kRestStepUnit) << test.code;
         EXPECT_EQ(sized.GetRightExtent(), 3 + test.width);
     }
+    CBeamChunkData beam(90);
     CRestChunk rest(1, 4, 0);
     EXPECT_EQ(rest.GetStaffPosition(), CRestChunk::kDefaultPosition);
     EXPECT_TRUE(rest.IsOnOwnStaff());
@@ -60,8 +62,7 @@ TEST(RestChunkTest, WidthAndExtentsByValue)
     rest.SetStaffPosition(0x208004);
     EXPECT_TRUE(rest.IsOnStaffAbove());
     EXPECT_FALSE(rest.IsOnStaffBelow());
-    int beamStandIn = 0;
-    EXPECT_FALSE(rest.SetBeam(reinterpret_cast<CBeamChunkData*>(&beamStandIn)));
+    EXPECT_FALSE(rest.SetBeam(&beam));
     EXPECT_FALSE(rest.IsBeamed());
 }
 

@@ -6,6 +6,7 @@
 
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Spans/BeamChunkData.h"
 
 #include <gtest/gtest.h>
 
@@ -194,7 +195,7 @@ TEST(StemChunkTest, LengthsWithABeamLineAndTheThicknessCorrection)
     };
     const int low = kStemLayoutOwn | 0x8002;
     const int high = kStemLayoutOwn | 0x8006;
-    int beamStandIn = 0;
+    CBeamChunkData beam(90);
     for (const Case& test : cases) {
         CVerticalEventChunk event(100);
         if (test.grace)
@@ -202,7 +203,7 @@ TEST(StemChunkTest, LengthsWithABeamLineAndTheThicknessCorrection)
         auto* stem = StemLayoutChord(test.code, test.stored, { low, high }).release();
         int slot = 0;
         ASSERT_TRUE(event.AddVoice(*stem, slot));
-        stem->SetBeam(reinterpret_cast<CBeamChunkData*>(&beamStandIn));
+        stem->SetBeam(&beam);
         EXPECT_EQ(stem->GetEffectiveLength(), test.stored) << "no line given yet";
         const int side = test.stored > 0 ? high : low;
         stem->SetStemEnd(side * kStemLayoutUnit + test.endSteps, test.firstStemDown);

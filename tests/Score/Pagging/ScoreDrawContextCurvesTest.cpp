@@ -6,6 +6,9 @@
 #include "Score/Pagging/GlyphDrawingSupport.h"
 #include "Score/Pagging/TaperedCurve.h"
 
+#include <QtGui/QPaintDevice>
+#include <QtGui/QPaintEngine>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -158,16 +161,73 @@ TEST_F(ScoreDrawContextCurvesTest, PrintingDrawsTheCurveWithAPenOfTheBandsWidth)
     EXPECT_GE(Column(image, left + 10).first, 9) << "as thick at the ends as in the middle";
 }
 
+// A 200 x 200 device that only counts the polygons painted on it.
+class CurvesPolygonCounter : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    int Polygons() const { return m_engine.polygons; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 200;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override { ++polygons; }
+        void drawPolygon(const QPoint*, int, PolygonDrawMode) override { ++polygons; }
+        Type type() const override { return User; }
+        int polygons = 0;
+    };
+    mutable Engine m_engine;
+};
+
 TEST_F(ScoreDrawContextCurvesTest, TaperedCurveStepsAreBounded)
 {
+    const POINT points[] = { { 10, 100 }, { 60, 20 }, { 140, 20 }, { 190, 100 } };
+    // Thicknesses up to one from bad data: the band is still drawn, in
+    // bounded steps.
+    for (const double thickness : { 5.0, 1e3, 1e9 }) {
+        CurvesPolygonCounter device;
+        {
+            CDC dc(nullptr, new QPainter(&device));
+            DrawTaperedCurve(&dc, points, thickness, false);
+        }
+        EXPECT_GT(device.Polygons(), 0) << thickness;
+        EXPECT_LE(device.Polygons(), kTaperedCurveMaxSteps) << thickness;
+    }
     QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
-    CDC dc(nullptr, new QPainter(&image));
-    const POINT points[] = { { 10, 100 }, { 60, 20 }, { 140, 20 }, { 190, 100 } };
-    // A thickness from bad data: the band is still drawn, in bounded steps.
-    DrawTaperedCurve(&dc, points, 1e9, false);
+    {
+        CDC dc(nullptr, new QPainter(&image));
+        DrawTaperedCurve(&dc, points, 1e9, false);
+    }
+    EXPECT_TRUE(CurvesIsInk(image.pixel(100, 40))) << "the band covers the curve's middle";
     DrawTaperedCurve(nullptr, points, 5, false);
-    SUCCEED();
 }
 
 TEST_F(ScoreDrawContextCurvesTest, BeamsWithoutLengthOrClipDrawNothing)

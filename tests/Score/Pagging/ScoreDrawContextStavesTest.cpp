@@ -83,15 +83,20 @@ protected:
     }
     static int RunsDown(const QImage& image, int x, int y1, int y2)
     {
-        int runs = 0;
+        return static_cast<int>(RunStartsDown(image, x, y1, y2).size());
+    }
+    // The first y of every dark run down the column.
+    static std::vector<int> RunStartsDown(const QImage& image, int x, int y1, int y2)
+    {
+        std::vector<int> starts;
         bool inRun = false;
         for (int y = y1; y < y2; ++y) {
             const bool dark = qGray(image.pixel(x, y)) < 128;
             if (dark && !inRun)
-                ++runs;
+                starts.push_back(y);
             inRun = dark;
         }
-        return runs;
+        return starts;
     }
 
     CETextStyleMgr m_styles;
@@ -229,25 +234,31 @@ struct StavesLinesCase {
     int lineCount;
     int bottomStep;
     UINT mask;
-    int lines;
+    std::vector<int> steps; // of the lines drawn, from the top
 };
 
 TEST_F(ScoreDrawContextStavesTest, StaffLinesLeaveOutHiddenOnes)
 {
     const StavesLinesCase cases[] = {
-        { "five lines", 5, 0x8000, 0, 5 },
-        { "two-line staff as three with the middle hidden", 3, 0x8002, 0x2, 2 },
-        { "one line", 1, 0x8004, 0, 1 },
-        { "all hidden", 5, 0x8000, 0x1F, 0 },
+        { "five lines", 5, 0x8000, 0, { 0x8008, 0x8006, 0x8004, 0x8002, 0x8000 } },
+        { "three lines with the middle hidden: bottom and bottom + 4", 3, 0x8002, 0x2, { 0x8006, 0x8002 } },
+        { "one line", 1, 0x8004, 0, { 0x8004 } },
+        { "all hidden", 5, 0x8000, 0x1F, {} },
     };
+    // The row's top line (step 0x8008) lies at topY, one step is 10 pixels.
+    const auto stepY = [this](int step) { return Row(0).topY + (0x8008 - step) * 10; };
     for (const StavesLinesCase& entry : cases) {
         SCOPED_TRACE(entry.name);
         Begin(1);
         m_context.DrawStaffLines(entry.lineCount, entry.bottomStep, entry.mask, 5000, false, false, false, false);
         const QImage& image = Finish();
-        EXPECT_EQ(RunsDown(image, BarlineX() + 20, Row(0).topY - 10, Row(0).topY + 90), entry.lines);
+        const std::vector<int> starts = RunStartsDown(image, BarlineX() + 20, Row(0).topY - 10, Row(0).topY + 90);
+        ASSERT_EQ(starts.size(), entry.steps.size());
+        for (std::size_t line = 0; line < starts.size(); ++line)
+            EXPECT_NEAR(starts[line], stepY(entry.steps[line]), 1) << "line " << line;
         // The lines end one pixel beyond the measure's width.
-        EXPECT_EQ(RunsDown(image, BarlineX() + 100, Row(0).topY - 10, Row(0).topY + 90), entry.lines);
+        EXPECT_EQ(RunsDown(image, BarlineX() + 100, Row(0).topY - 10, Row(0).topY + 90),
+                  static_cast<int>(entry.steps.size()));
         EXPECT_EQ(RunsDown(image, BarlineX() + 102, Row(0).topY - 10, Row(0).topY + 90), 0);
     }
 }

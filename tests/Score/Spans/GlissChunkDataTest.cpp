@@ -317,8 +317,10 @@ TEST(GlissChunkDataTest, GlissandoAndThreeStrokeTremoloSaveByteForByte)
 }
 
 // Ends of the wrong kind: the glissando's start head id replaced by its
-// start stem's id, the tremolo's first stem id by a head's id.
-TEST(GlissChunkDataTest, EndsOfTheWrongKindFailTheLoad)
+// start stem's id, the tremolo's first stem id by a head's id; one object at
+// both ends: the glissando's end head by its start head, the tremolo's
+// second stem by its first.
+TEST(GlissChunkDataTest, EndsOfTheWrongKindOrOneObjectAtBothEndsFailTheLoad)
 {
     ArcScore score(1);
     CStemChunk* a = score.Chord(0, 0x2000, { 0x8004 });
@@ -328,19 +330,31 @@ TEST(GlissChunkDataTest, EndsOfTheWrongKindFailTheLoad)
     ASSERT_NE(score.Head(a)->CreateGlissando(direct), nullptr);
     ASSERT_NE(CLongTremoloChunkData::CreateTremolo(direct, *a, *b), nullptr);
     const std::vector<BYTE> saved = score.Save();
-    const std::pair<std::vector<BYTE>, DWORD> cases[] = {
-        { ByteBuilder().U32(score.Head(a)->GetId()).U32(score.Head(b)->GetId()).Get(), a->GetId() },
-        { ByteBuilder().U32(a->GetId()).U32(b->GetId()).U8(1).Get(), score.Head(a)->GetId() },
+    const DWORD headA = score.Head(a)->GetId();
+    const DWORD headB = score.Head(b)->GetId();
+    struct Case {
+        const char* name;
+        std::vector<BYTE> ends;
+        std::vector<BYTE> replacement;
     };
-    for (const auto& [ends, wrong] : cases) {
+    const Case cases[] = {
+        { "glissando from a stem", ByteBuilder().U32(headA).U32(headB).Get(),
+          ByteBuilder().U32(a->GetId()).U32(headB).Get() },
+        { "tremolo from a head", ByteBuilder().U32(a->GetId()).U32(b->GetId()).U8(1).Get(),
+          ByteBuilder().U32(headA).U32(b->GetId()).U8(1).Get() },
+        { "glissando from a head to itself", ByteBuilder().U32(headA).U32(headB).Get(),
+          ByteBuilder().U32(headA).U32(headA).Get() },
+        { "tremolo from a stem to itself", ByteBuilder().U32(a->GetId()).U32(b->GetId()).U8(1).Get(),
+          ByteBuilder().U32(a->GetId()).U32(a->GetId()).U8(1).Get() },
+    };
+    for (const Case& c : cases) {
         std::vector<BYTE> crafted = saved;
-        auto found = std::search(crafted.begin(), crafted.end(), ends.begin(), ends.end());
-        ASSERT_NE(found, crafted.end());
-        const std::vector<BYTE> replacement = ByteBuilder().U32(wrong).Get();
-        std::copy(replacement.begin(), replacement.end(), found);
+        auto found = std::search(crafted.begin(), crafted.end(), c.ends.begin(), c.ends.end());
+        ASSERT_NE(found, crafted.end()) << c.name;
+        std::copy(c.replacement.begin(), c.replacement.end(), found);
         test::FakeScoreDocument document;
         CScore refused;
-        EXPECT_FALSE(test::ArcLoad(refused, crafted, &document)) << wrong;
+        EXPECT_FALSE(test::ArcLoad(refused, crafted, &document)) << c.name;
     }
 }
 
