@@ -68,6 +68,10 @@ void BuildPageTemplates(CPageTemplateList& list)
 struct BuiltScore {
     const char* name;
     std::function<void(CScore&, FakeScoreDocument&)> build;
+    // Span pieces, never saved, took ids between the saved objects: the
+    // load numbers the objects anew, so only the records' sizes and what
+    // follows the first load can be compared byte for byte.
+    bool piecesTakeIds = false;
 };
 
 class ScoreRoundTripTest : public testing::TestWithParam<BuiltScore> {};
@@ -109,7 +113,16 @@ TEST_P(ScoreRoundTripTest, BuiltScoreSavesAndLoadsByteForByte)
             }
         }
     }
-    EXPECT_EQ(test::SavedScoreBytes(loaded), first) << "the load keeps everything the built score saved";
+    const std::vector<BYTE> second = test::SavedScoreBytes(loaded);
+    if (!GetParam().piecesTakeIds) {
+        EXPECT_EQ(second, first) << "the load keeps everything the built score saved";
+        return;
+    }
+    EXPECT_EQ(second.size(), first.size()) << "the same records, numbered anew";
+    FakeScoreDocument againDocument;
+    CScore again;
+    ASSERT_TRUE(LoadScoreBytes(again, second, &againDocument));
+    EXPECT_EQ(test::SavedScoreBytes(again), second);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -186,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                         wedge->SetBeginEndPermilleDirect(1200, 500);
                         wedge->SetHiddenState(true);
                         CreateDynamicSymbol(recorder, *at(1, 0), 9, 0x1000);
-                    } },
+                    },
+                    true },
         BuiltScore{ "TempoWordsAndTempoSpans",
                     [](CScore& score, FakeScoreDocument& document) {
                         CPart* part = AddBuiltPart(score, document, 2, 3);
@@ -204,7 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
                         CAccelerandoChunkData* accel = CreateAccelerandoSpan(recorder, *at(0, 2), 0x1000, *at(0, 2), 0x7000, 3);
                         accel->SetStartPercentDirect(90);
                         accel->SetHiddenState(true);
-                    } },
+                    },
+                    true },
         BuiltScore{ "PageTemplates",
                     [](CScore& score, FakeScoreDocument& document) {
                         CPart* part = AddBuiltPart(score, document, 1, 2);

@@ -38,7 +38,8 @@ TEST(ScoreTest, NewScoreHasItsDefaults)
     EXPECT_EQ(score.GetTextStyles().GetSize(), 6);
     EXPECT_EQ(score.GetPartCount(), 0);
     EXPECT_EQ(score.GetParam(0), 0);
-    EXPECT_EQ(score.GetIdCounter(), nullptr);
+    ASSERT_NE(score.GetIdCounter(), nullptr) << "without a document the score counts on its own";
+    EXPECT_EQ(*score.GetIdCounter(), 0);
     EXPECT_EQ(score.GetDocumentProperties(), nullptr);
     int first = 0;
     int second = 0;
