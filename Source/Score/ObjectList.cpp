@@ -1,6 +1,7 @@
 #include "Score/ObjectList.h"
 
 #include "Score/KindRegistry.h"
+#include "Score/ObjectIds.h"
 
 #include <algorithm>
 
@@ -23,10 +24,7 @@ void BuildIdMap(const CScoreObjectList& list, CScoreObjectIdMap& idMap)
 void RenumberChunks(LONG& counter, const CScoreObjectList& list)
 {
     for (CScoreObject* object : list) {
-        // The counter is signed but ids are unsigned: wrap, never overflow.
-        const DWORD id = static_cast<DWORD>(counter) + 1;
-        counter = static_cast<LONG>(id);
-        object->SetId(id);
+        object->SetId(NextObjectId(counter));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Measure.h"
+#include "Score/ObjectIds.h"
 #include "Score/Operations/GridOperations.h"
 #include "Score/Operations/MeasureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -20,13 +21,6 @@
 namespace ov {
 
 namespace {
-
-DWORD NextCounterId(LONG& counter)
-{
-    const DWORD id = static_cast<DWORD>(counter) + 1;
-    counter = static_cast<LONG>(id);
-    return id;
-}
 
 // The measure of the column and staff under the id, recorded or made
 // directly; none when the slot is taken or the column or staff is missing.
@@ -96,14 +90,14 @@ CSystem* CSystemManager::AddSystem(COperationRecorder& recorder, int index, bool
 
 CMeasure* CSystemManager::CreateMeasure(int column, int row, COperationRecorder& recorder, LONG& idCounter)
 {
-    return RecordedMeasureCreate(*this, recorder, NextCounterId(idCounter), column, row);
+    return RecordedMeasureCreate(*this, recorder, NextObjectId(idCounter), column, row);
 }
 
 void CSystemManager::FillMissingMeasures(int row, COperationRecorder& recorder, LONG& idCounter)
 {
     for (int column = 0; column < GetSystemCount(); ++column) {
         if (GetSystem(column)->GetMeasure(row) == nullptr)
-            RecordedMeasureCreate(*this, recorder, NextCounterId(idCounter), column, row);
+            RecordedMeasureCreate(*this, recorder, NextObjectId(idCounter), column, row);
     }
 }
 
