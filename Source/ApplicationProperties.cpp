@@ -1,6 +1,6 @@
 #include "ApplicationProperties.h"
 
-#include "Mac/MacMFC/MdiKitServices.h"
+#include "Mac/MacMFC/Frames/MdiKitServices.h"
 #include "QtKit/OVMiniConsole.h"
 #include "QtKit/PaletteSelectorDlg.h"
 #include "QtKit/ThemeColorSettings.h"

@@ -1,10 +1,10 @@
 #include "Orvella4.h"
 
+#include "Mac/MacMFC/App/MacPreferences.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/Document.h"
-#include "Mac/MacMFC/MDIChildWnd.h"
-#include "Mac/MacMFC/MDIFrameWnd.h"
-#include "Mac/MacMFC/MacPreferences.h"
+#include "Mac/MacMFC/Frames/MDIChildWnd.h"
+#include "Mac/MacMFC/Frames/MDIFrameWnd.h"
 #include "QtKit/GlobalEventFilter.h"
 #include "QtKit/LightTheme.h"
 

@@ -4,8 +4,8 @@
 
 #include "ApplicationProperties.h"
 #include "IntegrationMarker.h"
-#include "Mac/MacMFC/AfxFormat.h"
-#include "Mac/MacMFC/AfxMessageBox.h"
+#include "Mac/MacMFC/App/AfxFormat.h"
+#include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "QtKit/TaskEvent.h"
 #include "Resources/NotationFont.h"

@@ -4,7 +4,7 @@
 // on: copied at start-up from the program's "Samples" folder into the
 // user's documents folder ("Orvella Sample Files").
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 
 namespace ov {
 

@@ -2,10 +2,10 @@
 
 #include "ApplicationProperties.h"
 #include "IntegrationMarker.h"
-#include "Mac/MacMFC/AfxState.h"
+#include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Document/MultiDocTemplate.h"
-#include "Mac/MacMFC/MdiKitServices.h"
+#include "Mac/MacMFC/Frames/MdiKitServices.h"
 #include "QtKit/GlobalEventFilter.h"
 #include "QtKit/LightTheme.h"
 #include "SamplePageImages.h"

@@ -4,8 +4,8 @@
 #include "Dialogs/DialogPropertiesManager.h"
 
 #include "Dialogs/PropertiesPages.h"
-#include "Mac/MacMFC/AfxState.h"
-#include "Mac/MacMFC/ControlID.h"
+#include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Windows/ControlID.h"
 #include "QtKit/OVQtDialog.h"
 #include "Resources/PropertySet.h"
 #include "ui_PropertiesManagerDlg.h"

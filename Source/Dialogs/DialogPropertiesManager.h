@@ -18,7 +18,7 @@
 // GUI thread only.
 
 #include "Dialogs/PropertyDialogControls.h"
-#include "Mac/MacMFC/Dialog.h"
+#include "Mac/MacMFC/Dialogs/Dialog.h"
 #include "Mac/MacMFC/GDI/Font.h"
 
 namespace ov {

@@ -4,10 +4,10 @@
 
 #include "Dialogs/DialogPropertiesManager.h"
 
-#include "Mac/MacMFC/ColorDialog.h"
-#include "Mac/MacMFC/CommandActions.h"
-#include "Mac/MacMFC/DataExchange.h"
-#include "Mac/MacMFC/FontDialog.h"
+#include "Mac/MacMFC/Dialogs/ColorDialog.h"
+#include "Mac/MacMFC/Dialogs/DataExchange.h"
+#include "Mac/MacMFC/Dialogs/FontDialog.h"
+#include "Mac/MacMFC/Input/CommandActions.h"
 #include "QtKit/OVQtFileDialog.h"
 #include "Resources/PropertyItem_command.h"
 #include "Resources/PropertyItem_dword.h"

@@ -3,8 +3,8 @@
 
 #include "Dialogs/DialogPropertiesManager.h"
 
-#include "Mac/MacMFC/DataExchange.h"
-#include "Mac/MacMFC/OVQtSignalBlocker.h"
+#include "Mac/MacMFC/App/OVQtSignalBlocker.h"
+#include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Resources/PropertyItem_bool.h"
 #include "Resources/PropertyItem_double.h"
 #include "Resources/PropertyItem_int.h"

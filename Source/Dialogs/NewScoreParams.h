@@ -5,7 +5,7 @@
 // fills (at most kMaxStaves of them). Values of the dialog's own units: the
 // staff size A and the spacings B and C in tenths of a millimetre.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 
 #include <array>

@@ -1,9 +1,9 @@
 #include "Dialogs/PropertyControlAdapter.h"
 
-#include "Mac/MacMFC/ButtonCheck.h"
-#include "Mac/MacMFC/ControlID.h"
-#include "Mac/MacMFC/OVQtSignalBlocker.h"
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/App/OVQtSignalBlocker.h"
+#include "Mac/MacMFC/Dialogs/ButtonCheck.h"
+#include "Mac/MacMFC/Windows/ControlID.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 #include "Resources/PropertyControlDesc.h"
 
 #include <QtWidgets/QAbstractButton>

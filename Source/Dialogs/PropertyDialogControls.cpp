@@ -1,9 +1,9 @@
 #include "Dialogs/PropertyDialogControls.h"
 
-#include "Mac/MacMFC/ControlID.h"
 #include "Mac/MacMFC/GDI/ColorRef.h"
-#include "Mac/MacMFC/WinApiWindows.h"
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Windows/ControlID.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 #include "Resources/PropertyItem_dword.h"
 
 #include <QtGui/QPalette>

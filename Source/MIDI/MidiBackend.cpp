@@ -2,7 +2,7 @@
 
 #include "MIDI/MidiLogging.h"
 #include "MIDI/RtMidiPorts.h"
-#include "Mac/MacMFC/PerformanceCounter.h"
+#include "Mac/MacMFC/WinApi/PerformanceCounter.h"
 
 #include <algorithm>
 #include <atomic>

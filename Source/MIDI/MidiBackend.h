@@ -15,7 +15,7 @@
 // the GUI thread).
 
 #include "MIDI/MidiPorts.h"
-#include "Mac/MacMFC/MidiPortServices.h"
+#include "Mac/MacMFC/App/MidiPortServices.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "MIDI/MidiInstrumentList.h"
 #include "Mac/MacMFC/NotImplemented.h"
-#include "Score/InstrumentTemplateList.h"
-#include "Score/Staff.h"
+#include "Score/Parts/InstrumentTemplateList.h"
+#include "Score/Staves/Staff.h"
 
 namespace ov {
 

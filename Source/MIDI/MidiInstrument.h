@@ -11,7 +11,7 @@
 // Destroying an instrument empties the staff's voice slot that still holds
 // it. GUI thread, or the loading task of a score no view shows yet.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 
 namespace ov {

@@ -1,6 +1,6 @@
 #include "QtKit/CommandStrings.h"
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 
 namespace ov {
 

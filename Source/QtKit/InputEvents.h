@@ -4,7 +4,7 @@
 // mouse move it posts a set-cursor event, after a key press or committed
 // input-method text a character event, each to the watched object again.
 
-#include "Mac/MacMFC/WndEventBridge.h"
+#include "Mac/MacMFC/Windows/WndEventBridge.h"
 #include "QtKit/TaskEvent.h"
 
 #include <QtCore/QPoint>

@@ -1,7 +1,7 @@
 // The kit's side of the services the framework declares in
-// Mac/MacMFC/KitServices.h.
+// Mac/MacMFC/App/KitServices.h.
 
-#include "Mac/MacMFC/KitServices.h"
+#include "Mac/MacMFC/App/KitServices.h"
 
 #include "QtKit/LambdaEventFilter.h"
 #include "QtKit/TaskEvent.h"

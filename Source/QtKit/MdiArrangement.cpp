@@ -1,7 +1,7 @@
-// The kit's MDI helpers declared in Mac/MacMFC/MdiKitServices.h: tabbed
+// The kit's MDI helpers declared in Mac/MacMFC/Frames/MdiKitServices.h: tabbed
 // view, window arrangements and the remembered arrangement.
 
-#include "Mac/MacMFC/MdiKitServices.h"
+#include "Mac/MacMFC/Frames/MdiKitServices.h"
 
 #include "QtKit/OVQtMdiWidget.h"
 #include "Resources/PropertiesOwner.h"

@@ -1,6 +1,6 @@
 #include "QtKit/MenuListBox.h"
 
-#include "Mac/MacMFC/OVQtSignalBlocker.h"
+#include "Mac/MacMFC/App/OVQtSignalBlocker.h"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QListWidget>

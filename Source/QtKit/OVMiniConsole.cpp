@@ -1,8 +1,8 @@
 #include "QtKit/OVMiniConsole.h"
 
-#include "Mac/MacMFC/CmdUI.h"
-#include "Mac/MacMFC/CommandActions.h"
-#include "Mac/MacMFC/WinWindowTypes.h"
+#include "Mac/MacMFC/Input/CommandActions.h"
+#include "Mac/MacMFC/Windows/CmdUI.h"
+#include "Mac/MacMFC/Windows/WinWindowTypes.h"
 #include "QtKit/MiniConsoleHost.h"
 #include "QtKit/OVMiniConsoleWidget.h"
 #include "QtKit/OVQtDialog.h"

@@ -12,7 +12,7 @@
 // at start-up, hidden. Strips belong to their parent widgets; the console
 // only keeps pointers, which must not outlive them. GUI thread only.
 
-#include "Mac/MacMFC/Dialog.h"
+#include "Mac/MacMFC/Dialogs/Dialog.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "QtKit/OVMiniConsoleWidget.h"
 
-#include "Mac/MacMFC/OVQtSignalBlocker.h"
+#include "Mac/MacMFC/App/OVQtSignalBlocker.h"
 #include "QtKit/OVQtUIImpl.h"
 #include "QtKit/OVToolBoxSlider.h"
 #include "QtKit/OVToolBtn.h"

@@ -11,8 +11,8 @@
 // the dialog class then gives the form's widgets their control ids and
 // connects the signals it handles. GUI thread only.
 
-#include "Mac/MacMFC/Dialog.h"
-#include "Mac/MacMFC/DialogForm.h"
+#include "Mac/MacMFC/Dialogs/Dialog.h"
+#include "Mac/MacMFC/Dialogs/DialogForm.h"
 #include "QtKit/OVQtFormWidgetBase.h"
 
 #include <QtWidgets/QDialog>

@@ -1,7 +1,7 @@
 #include "QtKit/OVQtPaintFrame.h"
 
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 #include <QtGui/QPainter>
 

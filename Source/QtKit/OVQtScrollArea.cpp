@@ -4,7 +4,7 @@
 #include "Mac/MacMFC/Document/ScrollAreaKitServices.h"
 #include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Mac/MacMFC/WinWindowTypes.h"
+#include "Mac/MacMFC/Windows/WinWindowTypes.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QPainter>

@@ -1,6 +1,6 @@
 #include "QtKit/OVQtSpinBox.h"
 
-#include "Mac/MacMFC/OVQtSignalBlocker.h"
+#include "Mac/MacMFC/App/OVQtSignalBlocker.h"
 
 #include <QtWidgets/QLineEdit>
 

@@ -1,9 +1,9 @@
 #include "QtKit/OVToolBoxSlider.h"
 
-#include "Mac/MacMFC/CommandActions.h"
-#include "Mac/MacMFC/CursorRegistry.h"
-#include "Mac/MacMFC/WinApiResources.h"
-#include "Mac/MacMFC/WinApiWindows.h"
+#include "Mac/MacMFC/Input/CommandActions.h"
+#include "Mac/MacMFC/Input/CursorRegistry.h"
+#include "Mac/MacMFC/WinApi/WinApiResources.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "QtKit/Theme.h"
 
 #include <QtCore/QEvent>

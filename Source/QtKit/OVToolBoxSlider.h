@@ -18,7 +18,7 @@
 
 #include "Mac/MacMFC/GDI/Bitmap.h"
 #include "Mac/MacMFC/Size.h"
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 #include <QtWidgets/QWidget>
 

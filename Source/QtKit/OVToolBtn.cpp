@@ -1,7 +1,7 @@
 #include "QtKit/OVToolBtn.h"
 
-#include "Mac/MacMFC/CommandActions.h"
-#include "Mac/MacMFC/StartupData.h"
+#include "Mac/MacMFC/App/StartupData.h"
+#include "Mac/MacMFC/Input/CommandActions.h"
 #include "QtKit/OVQtToolBtnMenu.h"
 #include "QtKit/OVQtToolBtnStyle.h"
 #include "QtKit/Theme.h"

@@ -14,7 +14,7 @@
 // bottom-right corner. The button owns its style and its menu. GUI thread
 // only.
 
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 #include <QtCore/QMetaObject>
 #include <QtWidgets/QToolButton>

@@ -7,7 +7,7 @@
 // hides it; its geometry is kept in a binary application setting when it is
 // hidden and restored when it is shown again. GUI thread only.
 
-#include "Mac/MacMFC/Dialog.h"
+#include "Mac/MacMFC/Dialogs/Dialog.h"
 
 #include <QtCore/QSize>
 

@@ -1,8 +1,8 @@
 #include "QtKit/Qt2MfcEventFilter.h"
 
-#include "Mac/MacMFC/AfxState.h"
-#include "Mac/MacMFC/CommandActions.h"
-#include "Mac/MacMFC/KeyMaps.h"
+#include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Input/CommandActions.h"
+#include "Mac/MacMFC/Input/KeyMaps.h"
 #include "QtKit/InputEvents.h"
 
 #include <QtCore/QCoreApplication>

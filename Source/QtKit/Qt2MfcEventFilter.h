@@ -6,7 +6,7 @@
 // operations, tells Qt from the handled flag whether to go on with the event,
 // and refreshes every command's state after input. GUI thread only.
 
-#include "Mac/MacMFC/WndEventBridge.h"
+#include "Mac/MacMFC/Windows/WndEventBridge.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>

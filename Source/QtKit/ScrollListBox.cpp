@@ -3,8 +3,8 @@
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/Font.h"
-#include "Mac/MacMFC/WinApiSystem.h"
-#include "Mac/MacMFC/WinMessages.h"
+#include "Mac/MacMFC/WinApi/WinApiSystem.h"
+#include "Mac/MacMFC/Windows/WinMessages.h"
 #include "QtKit/TaskEvent.h"
 #include "QtKit/Theme.h"
 

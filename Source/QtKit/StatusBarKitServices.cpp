@@ -1,7 +1,7 @@
 // The kit's side of the services the status bar declares in
-// Mac/MacMFC/StatusBarKitServices.h.
+// Mac/MacMFC/Frames/StatusBarKitServices.h.
 
-#include "Mac/MacMFC/StatusBarKitServices.h"
+#include "Mac/MacMFC/Frames/StatusBarKitServices.h"
 
 #include "QtKit/OVToolBtn.h"
 #include "QtKit/ToolSearchWidget.h"

@@ -1,7 +1,7 @@
 #include "QtKit/ToolSearchModel.h"
 
-#include "Mac/MacMFC/CommandActions.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"
+#include "Mac/MacMFC/Input/CommandActions.h"
 #include "QtKit/CommandStrings.h"
 #include "QtKit/Theme.h"
 #include "QtKit/ToolSearchTable.h"

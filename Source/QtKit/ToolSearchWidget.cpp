@@ -1,6 +1,6 @@
 #include "QtKit/ToolSearchWidget.h"
 
-#include "Mac/MacMFC/CommandActions.h"
+#include "Mac/MacMFC/Input/CommandActions.h"
 #include "QtKit/OVQtActionItemDelegate.h"
 #include "QtKit/OVQtUIImpl.h"
 

@@ -4,7 +4,7 @@
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/Font.h"
 #include "Mac/MacMFC/GDI/Pen.h"
-#include "Mac/MacMFC/WinApiSystem.h"
+#include "Mac/MacMFC/WinApi/WinApiSystem.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "Resources/ContextMenus.h"
 
+#include "Mac/MacMFC/Collections/ResString.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/GDI/ColorRef.h"
-#include "Mac/MacMFC/Menu.h"
-#include "Mac/MacMFC/ResString.h"
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Input/Menu.h"
 #include "Resources/MenuTemplates.h"
 
 #include <QtCore/QPointer>

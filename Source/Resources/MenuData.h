@@ -7,7 +7,7 @@
 // English source texts, translated (context "QObject") when the tables are
 // built. The data files hold data only; blocks and tables are sorted by id.
 
-#include "Mac/MacMFC/MenuTemplate.h"
+#include "Mac/MacMFC/Input/MenuTemplate.h"
 
 #include <QtCore/QString>
 

@@ -1,7 +1,7 @@
 #include "Resources/MenuTemplates.h"
 
-#include "Mac/MacMFC/Menu.h"
-#include "Mac/MacMFC/MenuTemplate.h"
+#include "Mac/MacMFC/Input/Menu.h"
+#include "Mac/MacMFC/Input/MenuTemplate.h"
 #include "Resources/MenuData.h"
 #include "Resources/ResourcesLogging.h"
 

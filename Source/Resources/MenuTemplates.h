@@ -2,7 +2,7 @@
 
 // The menu bars of the program's windows and the pop-ups that windows load
 // by id, built from the menu tables (Resources/MenuData.h; the template
-// lookup GetMenuTemplate of Mac/MacMFC/MenuTemplate.h is implemented here).
+// lookup GetMenuTemplate of Mac/MacMFC/Input/MenuTemplate.h is implemented here).
 // Each table is built on first use, its texts translated once at that time
 // (so the translators of the chosen language must be installed before the
 // first menu is built), and never changes. GUI thread only (menus).

@@ -18,8 +18,8 @@
 // their values (see PropertySet.h). Sets are defined before any other
 // thread reads them and are not redefined while one may.
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Rect.h"
-#include "Mac/MacMFC/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 #include "Resources/PropertyDefinitionBuilder.h"
 

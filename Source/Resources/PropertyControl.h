@@ -6,7 +6,7 @@
 // which CPropertySet::ReleaseControls drops before the dialog goes away.
 // GUI thread only.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 
 namespace ov {
 

@@ -5,8 +5,8 @@
 // dialog's page forms carry it, its texts and its ranges. Descriptions are
 // made by the definition builder and owned by their item.
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Rect.h"
-#include "Mac/MacMFC/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 
 #include <vector>

@@ -13,8 +13,8 @@
 // set holds (the first one stays). Descriptions made after a refused
 // definition are dropped with it.
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Rect.h"
-#include "Mac/MacMFC/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 
 #include <memory>

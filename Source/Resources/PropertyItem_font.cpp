@@ -1,6 +1,6 @@
 #include "Resources/PropertyItem_font.h"
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Resources/PropertyProfile.h"
 #include "Resources/PropertyStream.h"
 

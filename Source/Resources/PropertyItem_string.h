@@ -3,7 +3,7 @@
 // CPropertyItem_string: a text setting (UTF-8). Block entries hold the text
 // as a string record stored as UTF-8.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Resources/PropertyItem.h"
 
 namespace ov {

@@ -1,6 +1,6 @@
 #include "Resources/PropertyProfile.h"
 
-#include "Mac/MacMFC/AfxState.h"
+#include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 
 namespace ov {

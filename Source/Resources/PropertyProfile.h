@@ -7,7 +7,7 @@
 // Without an application object reads give their defaults and writes do
 // nothing. GUI thread only.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 
 #include <vector>

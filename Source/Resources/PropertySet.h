@@ -13,7 +13,7 @@
 // changes them writes under it, so a worker thread reads each value either
 // before or after a change, never half-written.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 #include "Resources/PropertyItem.h"
 #include "Resources/PropertySetPage.h"

@@ -4,8 +4,8 @@
 // dialog. It lists the items defined while it was current; their set owns
 // them.
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Rect.h"
-#include "Mac/MacMFC/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 
 #include <map>

@@ -1,6 +1,6 @@
-#include "Mac/MacMFC/ResString.h"
+#include "Mac/MacMFC/Collections/ResString.h"
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Resources/StringTableData.h"
 
 #include <QtCore/QCoreApplication>

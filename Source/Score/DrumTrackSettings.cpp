@@ -1,10 +1,10 @@
 #include "Score/DrumTrackSettings.h"
 
-#include "Score/ENFFormat.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFWriter.h"
+#include "Score/Format/ENFFormat.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFWriter.h"
 #include "Score/ScoreLogging.h"
-#include "Score/TextEncoding.h"
+#include "Score/Texts/TextEncoding.h"
 
 #include <algorithm>
 

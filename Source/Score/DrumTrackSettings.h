@@ -9,7 +9,7 @@
 // pattern, the first and the last measure (32-bit each) and the pattern's
 // name as a string.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 
 #include <vector>

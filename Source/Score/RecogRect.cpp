@@ -1,7 +1,7 @@
 #include "Score/RecogRect.h"
 
-#include "Score/ENFReader.h"
-#include "Score/ENFWriter.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFWriter.h"
 
 #include <algorithm>
 #include <cstdint>

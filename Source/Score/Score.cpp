@@ -2,16 +2,16 @@
 
 #include "Resources/PropertiesOwner.h"
 #include "Score/BeatLength.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/MidiModel.h"
 #include "Score/MidiSyncObject.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ChunkMarker.h"
 #include "Score/Pagging/StaffPositionRecord.h"
-#include "Score/Part.h"
-#include "Score/RecordPool.h"
+#include "Score/Parts/Part.h"
 #include "Score/ScoreDocument.h"
-#include "Score/ScoreKind.h"
 
 #include <algorithm>
 #include <climits>

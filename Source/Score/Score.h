@@ -18,14 +18,14 @@
 // record body), ScoreFile.cpp (loading and saving whole files, with
 // ScoreFileLoader doing the parse).
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 #include "Score/DrumTrackSettings.h"
-#include "Score/ETextStyleMgr.h"
-#include "Score/InstrumentTemplateList.h"
+#include "Score/Format/RecordPoolTypes.h"
 #include "Score/PageBitmapCache.h"
-#include "Score/RecordPoolTypes.h"
+#include "Score/Parts/InstrumentTemplateList.h"
 #include "Score/ScoreObject.h"
+#include "Score/Texts/ETextStyleMgr.h"
 
 #include <array>
 #include <map>

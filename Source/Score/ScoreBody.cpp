@@ -3,12 +3,12 @@
 #include "Score/Score.h"
 
 #include "Resources/PropertiesOwner.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFWriter.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFWriter.h"
 #include "Score/MidiModel.h"
-#include "Score/Part.h"
+#include "Score/Parts/Part.h"
 #include "Score/ScoreDocument.h"
-#include "Score/TextEncoding.h"
+#include "Score/Texts/TextEncoding.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 // messages. A reader or score without a document (the score clipboard, a
 // recognised page) holds none.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 #include "Score/Progress.h"
 

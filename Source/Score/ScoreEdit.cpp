@@ -7,9 +7,9 @@
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PartInsertDelete.h"
 #include "Score/Operations/ScoreOperations.h"
-#include "Score/Part.h"
-#include "Score/System.h"
-#include "Score/SystemManager.h"
+#include "Score/Parts/Part.h"
+#include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
 
 namespace ov {
 

@@ -5,7 +5,7 @@
 #include "Mac/MacMFC/GDI/Bitmap.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/Part.h"
+#include "Score/Parts/Part.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "Score/ScoreObject.h"
 
-#include "Score/ScoreKind.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/ScoreLogging.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/MidiModel.h"
 #include "Score/MidiSyncObject.h"
-#include "Score/Part.h"
+#include "Score/Parts/Part.h"
 
 #include <algorithm>
 

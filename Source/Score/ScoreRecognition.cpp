@@ -2,13 +2,13 @@
 
 #include "Score/Score.h"
 
+#include "Score/Format/ScoreKind.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Part.h"
+#include "Score/Parts/Part.h"
 #include "Score/Progress.h"
-#include "Score/ScoreKind.h"
-#include "Score/Staff.h"
-#include "Score/System.h"
-#include "Score/SystemManager.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
 
 namespace ov {
 

@@ -4,9 +4,9 @@
 
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Part.h"
+#include "Score/Parts/Part.h"
 #include "Score/Spans/TrillChunkData.h"
-#include "Score/SystemManager.h"
+#include "Score/Systems/SystemManager.h"
 
 namespace ov {
 

@@ -1,6 +1,6 @@
 #include "UI/ActionRegistry.h"
 
-#include "Mac/MacMFC/CmdUI.h"
+#include "Mac/MacMFC/Windows/CmdUI.h"
 #include "QtKit/TaskEvent.h"
 #include "UI/CommandTables.h"
 

@@ -6,7 +6,7 @@
 // bars, shortcuts and posted commands trigger the actions. GUI thread only,
 // except PostCommand, which any thread may call.
 
-#include "Mac/MacMFC/CommandActions.h"
+#include "Mac/MacMFC/Input/CommandActions.h"
 #include "UI/OVQtAction.h"
 
 #include <QtCore/QObject>

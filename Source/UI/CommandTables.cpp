@@ -1,9 +1,9 @@
 #include "UI/CommandTables.h"
 
-#include "Mac/MacMFC/CommandActions.h"
 #include "Mac/MacMFC/Document/Document.h"
-#include "Mac/MacMFC/FrameWnd.h"
-#include "Mac/MacMFC/MDIFrameWnd.h"
+#include "Mac/MacMFC/Frames/FrameWnd.h"
+#include "Mac/MacMFC/Frames/MDIFrameWnd.h"
+#include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "UI/MainFrame.h"
 

@@ -12,8 +12,8 @@
 // handler (after the documents are closed) and then deletes itself once
 // control is back in the event loop. GUI thread only.
 
-#include "Mac/MacMFC/MDIFrameWnd.h"
-#include "Mac/MacMFC/MainWindowServices.h"
+#include "Mac/MacMFC/Frames/MDIFrameWnd.h"
+#include "Mac/MacMFC/Frames/MainWindowServices.h"
 #include "Mac/MacMFC/Rect.h"
 #include "QtKit/MiniConsoleHost.h"
 #include "QtKit/OVMiniConsole.h"

@@ -1,6 +1,6 @@
 #include "UI/OVQtAction.h"
 
-#include "Mac/MacMFC/CmdUI.h"
+#include "Mac/MacMFC/Windows/CmdUI.h"
 #include "QtKit/CommandStrings.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // the program's classes registered for it. Triggering it runs the first entry
 // whose target exists and passes its test. GUI thread only.
 
-#include "Mac/MacMFC/CommandActions.h"
+#include "Mac/MacMFC/Input/CommandActions.h"
 
 #include <QtWidgets/QAction>
 
@@ -14,7 +14,7 @@
 namespace ov {
 
 // The target kinds (EActionTargetKind) and the entry's function types are
-// the framework's (Mac/MacMFC/CommandActions.h), which registers entries too.
+// the framework's (Mac/MacMFC/Input/CommandActions.h), which registers entries too.
 
 // The current target of a kind, or null when there is none.
 using ActionTargetResolver = std::function<CObject*(int kind)>;

@@ -3,9 +3,9 @@
 // measure, and ClampPosition asked for a step to the right of every event.
 
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Measure.h"
-#include "Score/ScoreKind.h"
-#include "Score/System.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Systems/System.h"
 
 #include <benchmark/benchmark.h>
 

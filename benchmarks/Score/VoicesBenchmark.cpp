@@ -6,8 +6,8 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Chunks/VoicesStruct.h"
-#include "Score/Measure.h"
-#include "Score/System.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Systems/System.h"
 
 #include <benchmark/benchmark.h>
 

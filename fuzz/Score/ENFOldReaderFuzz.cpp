@@ -5,11 +5,11 @@
 // the same bytes. Any read outside the buffer is caught by the address
 // sanitizer.
 
-#include "Score/ENFFormat.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFTestSupport.h"
+#include "Score/Format/ENFFormat.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFTestSupport.h"
+#include "Score/Format/ScoreFileLoader.h"
 #include "Score/Score.h"
-#include "Score/ScoreFileLoader.h"
 
 #include <QLoggingCategory>
 #include <QtGlobal>

@@ -6,8 +6,8 @@
 // sanitizer.
 
 #include "Resources/PropertiesOwner.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFTestSupport.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFTestSupport.h"
 #include "Score/Score.h"
 #include "Score/ScoreDocument.h"
 

@@ -6,10 +6,10 @@
 #include "Dialogs/DialogPropertiesManager.h"
 
 #include "Dialogs/PropertiesPages.h"
-#include "Mac/MacMFC/ControlID.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
-#include "Mac/MacMFC/FakeCommandActions.h"
-#include "Mac/MacMFC/WinApiWindows.h"
+#include "Mac/MacMFC/Input/FakeCommandActions.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Windows/ControlID.h"
 #include "Resources/PropertiesOwner.h"
 #include "Resources/PropertyDialog.h"
 #include "Resources/PropertyItem_bool.h"

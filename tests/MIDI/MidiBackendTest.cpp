@@ -1,7 +1,7 @@
 #include "MIDI/MidiBackend.h"
 
-#include "FakeMidiPorts.h"
-#include "Mac/MacMFC/WinApiMultimedia.h"
+#include "MIDI/FakeMidiPorts.h"
+#include "Mac/MacMFC/WinApi/WinApiMultimedia.h"
 
 #include <gtest/gtest.h>
 

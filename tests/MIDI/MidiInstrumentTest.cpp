@@ -5,13 +5,13 @@
 #include "MIDI/MidiInstrument.h"
 
 #include "MIDI/MidiInstrumentList.h"
-#include "Score/InstrumentTemplateList.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Part.h"
+#include "Score/Parts/InstrumentTemplateList.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/ScoreTestSupport.h"
-#include "Score/Staff.h"
-#include "Score/SystemManager.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/SystemManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Mac/MacMFC/KitServices.h"
+#include "Mac/MacMFC/App/KitServices.h"
 
 #include "Mac/MacMFC/Threads/MacThread.h"
 #include "QtKit/GlobalEventFilter.h"

@@ -1,4 +1,4 @@
-#include "Mac/MacMFC/MdiKitServices.h"
+#include "Mac/MacMFC/Frames/MdiKitServices.h"
 
 #include "Resources/PropertiesOwner.h"
 

@@ -1,7 +1,7 @@
 #include "QtKit/OVMiniConsole.h"
 
-#include "Mac/MacMFC/CmdUI.h"
-#include "Mac/MacMFC/FakeCommandActions.h"
+#include "Mac/MacMFC/Input/FakeCommandActions.h"
+#include "Mac/MacMFC/Windows/CmdUI.h"
 #include "QtKit/MiniConsoleHost.h"
 #include "QtKit/OVMiniConsoleWidget.h"
 #include "QtKit/OVToolBoxSlider.h"

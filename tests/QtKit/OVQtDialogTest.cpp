@@ -3,9 +3,9 @@
 
 #include "QtKit/OVQtDialog.h"
 
-#include "Mac/MacMFC/ControlID.h"
-#include "Mac/MacMFC/DataExchange.h"
+#include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
+#include "Mac/MacMFC/Windows/ControlID.h"
 #include "QtKit/OVQtFormWidget.h"
 #include "ui_NameDialogForm.h"
 #include "ui_PanelForm.h"

@@ -1,7 +1,7 @@
 #include "QtKit/OVQtEditComboBox.h"
 
 #include "Mac/MacMFC/Controls/ComboBox.h"
-#include "Mac/MacMFC/WinApiWindows.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "QtKit/OVQtScrollBar.h"
 
-#include "Mac/MacMFC/ControlID.h"
 #include "Mac/MacMFC/Controls/ScrollBar.h"
-#include "Mac/MacMFC/WinApiWindows.h"
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Windows/ControlID.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 #include <gtest/gtest.h>
 

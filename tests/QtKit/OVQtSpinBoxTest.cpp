@@ -1,7 +1,7 @@
 #include "QtKit/OVQtSpinBox.h"
 
+#include "Mac/MacMFC/App/OVQtSignalBlocker.h"
 #include "Mac/MacMFC/Controls/ControlTestSupport.h"
-#include "Mac/MacMFC/OVQtSignalBlocker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "QtKit/OVToolBoxSlider.h"
 
-#include "Mac/MacMFC/FakeCommandActions.h"
+#include "Mac/MacMFC/Input/FakeCommandActions.h"
 
 #include <QtWidgets/QAction>
 

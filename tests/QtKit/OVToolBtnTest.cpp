@@ -1,7 +1,7 @@
 #include "QtKit/OVToolBtn.h"
 
-#include "Mac/MacMFC/FakeCommandActions.h"
 #include "Mac/MacMFC/GDI/BitmapResources.h"
+#include "Mac/MacMFC/Input/FakeCommandActions.h"
 #include "QtKit/OVQtToolBtnMenu.h"
 #include "QtKit/OVQtToolBtnStyle.h"
 #include "WidgetImage.h"

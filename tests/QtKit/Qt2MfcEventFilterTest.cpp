@@ -1,7 +1,7 @@
 #include "QtKit/Qt2MfcEventFilter.h"
 
-#include "Mac/MacMFC/AfxState.h"
-#include "Mac/MacMFC/CommandActions.h"
+#include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Input/CommandActions.h"
 #include "QtKit/InputEvents.h"
 
 #include <gtest/gtest.h>

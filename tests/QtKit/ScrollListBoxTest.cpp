@@ -2,8 +2,8 @@
 
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Mac/MacMFC/MessageMap.h"
-#include "Mac/MacMFC/WinMessages.h"
+#include "Mac/MacMFC/Windows/MessageMap.h"
+#include "Mac/MacMFC/Windows/WinMessages.h"
 #include "QtKit/CheckScrollListBox.h"
 #include "QtKit/GlobalEventFilter.h"
 #include "QtKit/MenuListBox.h"

@@ -1,7 +1,7 @@
 #include "QtKit/ToolSearchModel.h"
 
-#include "Mac/MacMFC/FakeCommandActions.h"
 #include "Mac/MacMFC/GDI/BitmapResources.h"
+#include "Mac/MacMFC/Input/FakeCommandActions.h"
 #include "QtKit/Theme.h"
 #include "QtKit/ToolSearchTable.h"
 #include "QtKit/ToolSearchWidget.h"

@@ -1,6 +1,6 @@
 #include "QtKit/ToolSearchWidget.h"
 
-#include "Mac/MacMFC/FakeCommandActions.h"
+#include "Mac/MacMFC/Input/FakeCommandActions.h"
 
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QCompleter>

@@ -1,7 +1,7 @@
 #include "Resources/BitmapResourcePaths.h"
 
-#include "Mac/MacMFC/CursorFile.h"
 #include "Mac/MacMFC/GDI/BitmapResources.h"
+#include "Mac/MacMFC/Input/CursorFile.h"
 #include "Resources/CommandIconMap.h"
 
 #include <QtCore/QDirIterator>

@@ -1,9 +1,9 @@
 #include "Resources/ContextMenus.h"
 
 #include "Mac/MacMFC/GDI/ColorRef.h"
-#include "Mac/MacMFC/Menu.h"
+#include "Mac/MacMFC/Input/Menu.h"
 #include "Resources/MenuTemplates.h"
-#include "MenuTestCommands.h"
+#include "Resources/MenuTestCommands.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>

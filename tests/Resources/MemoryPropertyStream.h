@@ -5,7 +5,7 @@
 // the position at the end, blobs have a 16-bit length, and string records
 // an encoding byte (from file version 583) and a 16-bit length.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Resources/PropertyStream.h"
 
 #include <algorithm>

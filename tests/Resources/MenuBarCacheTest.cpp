@@ -1,8 +1,8 @@
 #include "Resources/MenuBarCache.h"
 
-#include "Mac/MacMFC/CmdUI.h"
+#include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Resources/MenuTemplates.h"
-#include "MenuTestCommands.h"
+#include "Resources/MenuTestCommands.h"
 
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenuBar>

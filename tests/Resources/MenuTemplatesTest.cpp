@@ -1,10 +1,10 @@
 #include "Resources/MenuTemplates.h"
 
-#include "Mac/MacMFC/FakeCommandActions.h"
-#include "Mac/MacMFC/Menu.h"
-#include "Mac/MacMFC/MenuTemplate.h"
+#include "Mac/MacMFC/Input/FakeCommandActions.h"
+#include "Mac/MacMFC/Input/Menu.h"
+#include "Mac/MacMFC/Input/MenuTemplate.h"
 #include "Resources/MenuData.h"
-#include "MenuTestCommands.h"
+#include "Resources/MenuTestCommands.h"
 
 #include <QtGui/QKeySequence>
 

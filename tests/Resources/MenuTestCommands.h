@@ -7,8 +7,8 @@
 // framework's command actions for one test, with one view as the only
 // current target (no document, frame or application).
 
-#include "Mac/MacMFC/CommandActions.h"
-#include "Mac/MacMFC/FakeCommandActions.h"
+#include "Mac/MacMFC/Input/CommandActions.h"
+#include "Mac/MacMFC/Input/FakeCommandActions.h"
 #include "Mac/MacMFC/Object.h"
 #include "UI/ActionRegistry.h"
 

@@ -5,8 +5,8 @@
 
 #include "Resources/MenuTemplates.h"
 
-#include "Mac/MacMFC/FakeCommandActions.h"
-#include "Mac/MacMFC/MenuTemplate.h"
+#include "Mac/MacMFC/Input/FakeCommandActions.h"
+#include "Mac/MacMFC/Input/MenuTemplate.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>

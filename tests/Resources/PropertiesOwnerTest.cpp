@@ -4,9 +4,9 @@
 
 #include "Resources/PropertiesOwner.h"
 
-#include "PropertyItemText.h"
+#include "Resources/PropertyItemText.h"
 #include "Resources/PropertySet.h"
-#include "SettingsTestProfile.h"
+#include "Resources/SettingsTestProfile.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 
 #include "Resources/PropertyDefinitionBuilder.h"
 
-#include "PropertyItemText.h"
 #include "Resources/PropertiesOwner.h"
+#include "Resources/PropertyItemText.h"
 #include "Resources/PropertySet.h"
-#include "SettingsTestProfile.h"
+#include "Resources/SettingsTestProfile.h"
 
 #include <gtest/gtest.h>
 

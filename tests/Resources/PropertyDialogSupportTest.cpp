@@ -4,11 +4,11 @@
 
 #include "Resources/PropertyDialog.h"
 
-#include "PropertyItemText.h"
 #include "Resources/PropertiesOwner.h"
 #include "Resources/PropertyControl.h"
+#include "Resources/PropertyItemText.h"
 #include "Resources/PropertySet.h"
-#include "SettingsTestProfile.h"
+#include "Resources/SettingsTestProfile.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "Resources/PropertyItem.h"
 
-#include "PropertyItemText.h"
-#include "SettingsTestProfile.h"
+#include "Resources/PropertyItemText.h"
+#include "Resources/SettingsTestProfile.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "Resources/PropertyItem.h"
 
-#include "MemoryPropertyStream.h"
-#include "PropertyItemText.h"
+#include "Resources/MemoryPropertyStream.h"
+#include "Resources/PropertyItemText.h"
 
 #include <gtest/gtest.h>
 

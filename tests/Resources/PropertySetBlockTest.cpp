@@ -5,10 +5,10 @@
 
 #include "Resources/PropertySet.h"
 
-#include "MemoryPropertyStream.h"
-#include "PropertyItemText.h"
+#include "Resources/MemoryPropertyStream.h"
 #include "Resources/PropertiesOwner.h"
-#include "SettingsTestProfile.h"
+#include "Resources/PropertyItemText.h"
+#include "Resources/SettingsTestProfile.h"
 
 #include <gtest/gtest.h>
 

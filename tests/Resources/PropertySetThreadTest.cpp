@@ -4,7 +4,7 @@
 #include "Resources/PropertySet.h"
 
 #include "Resources/PropertiesOwner.h"
-#include "SettingsTestProfile.h"
+#include "Resources/SettingsTestProfile.h"
 
 #include <gtest/gtest.h>
 

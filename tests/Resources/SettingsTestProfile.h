@@ -4,9 +4,9 @@
 // with an empty profile of the test program (which lives in a folder of the
 // run, see SettingsStoreTestMain.cpp), and can look at it directly.
 
-#include "Mac/MacMFC/AfxState.h"
-#include "Mac/MacMFC/MacPreferences.h"
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/App/MacPreferences.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Resources/PropertyProfile.h"
 

@@ -2,8 +2,8 @@
 // blocks' order and ranges, ids without an entry, the untranslated
 // sound-font name and translation through a catalogue built with lrelease.
 
-#include "Mac/MacMFC/ResString.h"
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/ResString.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Resources/StringTableData.h"
 
 #include <QtCore/QCoreApplication>

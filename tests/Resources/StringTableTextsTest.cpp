@@ -1,8 +1,8 @@
 // Texts of the command, operation and preference blocks of the string table,
 // read back through the public lookup.
 
-#include "Mac/MacMFC/ResString.h"
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/ResString.h"
+#include "Mac/MacMFC/Collections/String.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Truncated and corrupted score data: every case must fail cleanly, reading
 // nothing outside the buffer (the tests run under the address sanitizer).
 
-#include "Score/ENFFormat.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFTestSupport.h"
-#include "Score/ObjectFactory.h"
-#include "Score/ObjectList.h"
-#include "Score/TextEncoding.h"
+#include "Score/Format/ENFFormat.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFTestSupport.h"
+#include "Score/Format/ObjectFactory.h"
+#include "Score/Format/ObjectList.h"
+#include "Score/Texts/TextEncoding.h"
 
 #include <gtest/gtest.h>
 

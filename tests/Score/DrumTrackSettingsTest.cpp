@@ -1,8 +1,8 @@
 #include "Score/DrumTrackSettings.h"
 
-#include "Score/ENFReader.h"
-#include "Score/ENFTestSupport.h"
-#include "Score/ENFWriter.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFTestSupport.h"
+#include "Score/Format/ENFWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,14 @@
 // The invariants every structural edit of a part's grid keeps.
 
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/ENFReader.h"
-#include "Score/Measure.h"
-#include "Score/Part.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/ScoreTestSupport.h"
-#include "Score/Staff.h"
-#include "Score/System.h"
-#include "Score/SystemManager.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Score/ObjectList.h"
+#include "Score/Format/ObjectList.h"
 #include "Score/ScoreObject.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #include "Score/ScoreObject.h"
 
+#include "Score/Format/ScoreKind.h"
 #include "Score/MidiSyncObject.h"
-#include "Score/ScoreKind.h"
 
 #include <gtest/gtest.h>
 

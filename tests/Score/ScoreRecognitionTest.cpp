@@ -7,11 +7,11 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/GuitarChordChunk.h"
-#include "Score/InstrumentTemplateList.h"
-#include "Score/MeasureTestSupport.h"
-#include "Score/Part.h"
-#include "Score/Staff.h"
-#include "Score/SystemManager.h"
+#include "Score/Measures/MeasureTestSupport.h"
+#include "Score/Parts/InstrumentTemplateList.h"
+#include "Score/Parts/Part.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/SystemManager.h"
 
 #include <gtest/gtest.h>
 

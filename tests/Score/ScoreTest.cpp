@@ -1,12 +1,12 @@
 #include "Score/Score.h"
 
+#include "Score/Format/RecordPool.h"
 #include "Score/MidiSyncObject.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ChunkMarker.h"
 #include "Score/Pagging/StaffPositionRecord.h"
-#include "Score/Part.h"
-#include "Score/RecordPool.h"
+#include "Score/Parts/Part.h"
 #include "Score/ScoreTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "UI/ActionRegistry.h"
 
-#include "Mac/MacMFC/CmdUI.h"
-#include "Mac/MacMFC/CommandActions.h"
+#include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/Object.h"
+#include "Mac/MacMFC/Windows/CmdUI.h"
 #include "QtKit/GlobalEventFilter.h"
 
 #include <gtest/gtest.h>

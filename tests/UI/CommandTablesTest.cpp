@@ -1,6 +1,6 @@
 #include "UI/CommandTables.h"
 
-#include "Mac/MacMFC/MDIFrameWnd.h"
+#include "Mac/MacMFC/Frames/MDIFrameWnd.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "UI/ActionRegistry.h"
 

@@ -1,6 +1,6 @@
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
-#include "Mac/MacMFC/WinApiWindows.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "QtKit/GlobalEventFilter.h"
 #include "UI/ActionRegistry.h"
 

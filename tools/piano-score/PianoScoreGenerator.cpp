@@ -4,18 +4,18 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Part.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/DynamicCommonChunkData.h"
 #include "Score/Spans/LongPedalChunkData.h"
 #include "Score/Spans/SlurChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
-#include "Score/Staff.h"
-#include "Score/System.h"
-#include "Score/SystemManager.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
 
 #include <vector>
 

@@ -12,7 +12,7 @@
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Resources/NotationFont.h"
 #include "Resources/PropertiesOwner.h"
-#include "Score/ENFReader.h"
+#include "Score/Format/ENFReader.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/Score.h"

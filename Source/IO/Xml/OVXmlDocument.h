@@ -3,7 +3,7 @@
 // One parsed XML file: the element tree Expat fills, and the list of every
 // node created for it, which owns them. Used by one thread at a time.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 
 #include <QtCore/QtGlobal>
 

@@ -5,7 +5,7 @@
 // the only owner, so nodes never delete one another and the links between
 // them are plain pointers valid for the document's life.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 
 namespace ov {
 

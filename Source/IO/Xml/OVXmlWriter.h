@@ -5,7 +5,7 @@
 // buffer to a file in one piece. Lines end in CR LF; each start tag begins a
 // new line indented by one tab per open element. Used by one thread.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 
 #include <QtCore/QByteArray>
 

@@ -1,6 +1,6 @@
 #include "Mac/MacMFC/ArchiveException.h"
 
-#include "Mac/MacMFC/AfxFormat.h"
+#include "Mac/MacMFC/App/AfxFormat.h"
 #include "Mac/MacMFC/Try.h"
 
 namespace ov {

@@ -2,8 +2,8 @@
 
 // The exception that archives raise: a cause and the archive's file name.
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Exception.h"
-#include "Mac/MacMFC/String.h"
 
 namespace ov {
 

@@ -1,6 +1,6 @@
 #include "Mac/MacMFC/FileException.h"
 
-#include "Mac/MacMFC/AfxFormat.h"
+#include "Mac/MacMFC/App/AfxFormat.h"
 
 namespace ov {
 

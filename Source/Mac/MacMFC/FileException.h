@@ -3,8 +3,8 @@
 // The exception that file operations raise: a cause, the Win32 error code
 // behind it and the file's name.
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Exception.h"
-#include "Mac/MacMFC/String.h"
 
 namespace ov {
 

@@ -4,13 +4,13 @@
 #include "Score/Chunks/ArpeggioChunk.h"
 
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Format/RecordPool.h"
 #include "Score/Operations/ArpeggioOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/RecordPool.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,11 +1,11 @@
 #include "Score/Chunks/BarlineChunk.h"
 
 #include "Score/Chunks/JumpChunk.h"
-#include "Score/ENFValues.h"
-#include "Score/ObjectList.h"
-#include "Score/Part.h"
-#include "Score/ScoreKind.h"
-#include "Score/System.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ObjectList.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Parts/Part.h"
+#include "Score/Systems/System.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "Score/Chunks/JumpChunk.h"
 #include "Score/Operations/BarlineOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/System.h"
+#include "Score/Systems/System.h"
 
 namespace ov {
 

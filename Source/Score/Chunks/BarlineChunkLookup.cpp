@@ -6,9 +6,9 @@
 
 #include "Resources/PropertiesOwner.h"
 #include "Score/Chunks/JumpChunk.h"
-#include "Score/Part.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
-#include "Score/System.h"
+#include "Score/Systems/System.h"
 
 #include <algorithm>
 #include <iterator>

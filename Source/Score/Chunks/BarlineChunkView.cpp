@@ -9,10 +9,10 @@
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/RecordPool.h"
+#include "Score/Format/RecordPool.h"
 #include "Score/Score.h"
-#include "Score/Part.h"
-#include "Score/System.h"
+#include "Score/Parts/Part.h"
+#include "Score/Systems/System.h"
 
 namespace ov {
 

@@ -1,8 +1,8 @@
 #include "Score/Chunks/BreathChunk.h"
 
+#include "Score/Format/ScoreKind.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/ScoreKind.h"
 
 namespace ov {
 

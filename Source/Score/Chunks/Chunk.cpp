@@ -1,10 +1,10 @@
 #include "Score/Chunks/Chunk.h"
 
-#include "Score/ENFWriter.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Format/RecordPool.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/RecordPool.h"
 
 #include <algorithm>
 

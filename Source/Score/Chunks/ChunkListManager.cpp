@@ -3,9 +3,9 @@
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Measure.h"
-#include "Score/ScoreKind.h"
-#include "Score/System.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Systems/System.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,10 +1,12 @@
 #include "Score/Chunks/ClefChunk.h"
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Score/Chunks/VeBaseChunk.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFValues.h"
-#include "Score/Measure.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/ClefOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
@@ -12,10 +14,8 @@
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/RecordPool.h"
-#include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
-#include "Score/System.h"
+#include "Score/Systems/System.h"
 
 #include <algorithm>
 

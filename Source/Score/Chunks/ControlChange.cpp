@@ -1,10 +1,10 @@
 #include "Score/Chunks/ControlChange.h"
 
 #include "Score/Chunks/MeasureChunk.h"
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
 #include "Score/MidiControlEvent.h"
 #include "Score/MidiSyncObject.h"
-#include "Score/System.h"
+#include "Score/Systems/System.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 
 #include "Resources/PropertiesOwner.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
 #include "Score/MidiSyncObject.h"
 #include "Score/Operations/DurationChunkOperations.h"

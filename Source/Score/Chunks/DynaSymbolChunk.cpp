@@ -2,17 +2,17 @@
 
 #include "Resources/PropertiesOwner.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFValues.h"
-#include "Score/ENFWriter.h"
-#include "Score/Measure.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/Score.h"
-#include "Score/ScoreKind.h"
-#include "Score/Staff.h"
-#include "Score/TextEncoding.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Texts/TextEncoding.h"
 
 #include <algorithm>
 

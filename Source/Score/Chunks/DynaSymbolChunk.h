@@ -17,7 +17,7 @@
 // nothing: the symbol before it stays in force, so that an invisible symbol
 // never silences playback. GUI thread.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Score/Chunks/SimpleMeasureChunk.h"
 
 #include <array>

@@ -1,9 +1,9 @@
 #include "Score/Chunks/DynaSymbolChunk.h"
 
-#include "Score/Measure.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/DynamicsOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/ScoreKind.h"
 
 namespace ov {
 

@@ -4,7 +4,7 @@
 // expression direction, drawn in the expression text style at one place of
 // a measure. Its box is as wide as its text has characters.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Score/Chunks/SimpleMeasureChunk.h"
 
 namespace ov {

@@ -1,7 +1,9 @@
 #include "Score/Chunks/GuitarChordChunk.h"
 
-#include "Score/ENFValues.h"
-#include "Score/Measure.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/GuitarChordOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
@@ -10,10 +12,8 @@
 #include "Score/Pagging/DrawSettings.h"
 #include "Score/Pagging/GuitarChordChunkDrawer.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/RecordPool.h"
-#include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
-#include "Score/TextEncoding.h"
+#include "Score/Texts/TextEncoding.h"
 
 #include <algorithm>
 #include <cstring>

@@ -16,7 +16,7 @@
 //   23     low nibble the first fret shown;
 //   24-55  one 16-bit word per string, low byte first.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Score/Chunks/MeasureSimplePosChunk.h"
 
 #include <array>

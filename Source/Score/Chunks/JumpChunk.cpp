@@ -1,8 +1,8 @@
 #include "Score/Chunks/JumpChunk.h"
 
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/ENFValues.h"
-#include "Score/ScoreKind.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ScoreKind.h"
 
 #include <algorithm>
 #include <iterator>

@@ -5,12 +5,12 @@
 
 #include "Mac/MacMFC/Rect.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Format/RecordPool.h"
 #include "Score/Operations/JumpSymbolOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/RecordPool.h"
 
 namespace ov {
 

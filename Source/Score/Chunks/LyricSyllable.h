@@ -4,7 +4,7 @@
 // follows it (' ' word end, '-' a hyphen, '_' an extender line). An empty
 // syllable has no text.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 
 namespace ov {
 

@@ -1,18 +1,18 @@
 #include "Score/Chunks/MeasureChunk.h"
 
-#include "Score/ENFValues.h"
-#include "Score/Measure.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/OpHideChunk.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ENFStaff.h"
-#include "Score/Part.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
-#include "Score/ScoreKind.h"
-#include "Score/System.h"
-#include "Score/SystemManager.h"
+#include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -16,9 +16,9 @@
 // recorded; until the recorded operations exist they apply directly and
 // print the not-implemented warning.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Score/Chunks/Chunk.h"
-#include "Score/RecordPoolTypes.h"
+#include "Score/Format/RecordPoolTypes.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "Score/Chunks/MetaEvChunk.h"
 
-#include "Score/ENFReader.h"
-#include "Score/ENFWriter.h"
-#include "Score/ScoreKind.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Format/ScoreKind.h"
 
 namespace ov {
 

@@ -5,7 +5,7 @@
 // Its record adds the data (16-bit length, bytes). Texts are the data's
 // bytes as they stand.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Score/Chunks/MidiChunk.h"
 
 namespace ov {

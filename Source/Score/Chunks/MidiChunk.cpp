@@ -1,7 +1,8 @@
 #include "Score/Chunks/MidiChunk.h"
 
-#include "Score/ENFValues.h"
-#include "Score/Measure.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
 #include "Score/MidiSyncObject.h"
 #include "Score/Operations/MeasureChunkOperations.h"
@@ -9,8 +10,7 @@
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Score.h"
-#include "Score/ScoreKind.h"
-#include "Score/System.h"
+#include "Score/Systems/System.h"
 
 namespace ov {
 

@@ -9,7 +9,7 @@
 #include "Score/Chunks/PitchBendChunk.h"
 #include "Score/Chunks/ProgramChangeChunk.h"
 #include "Score/Chunks/SysExEvChunk.h"
-#include "Score/ScoreKind.h"
+#include "Score/Format/ScoreKind.h"
 
 namespace ov {
 

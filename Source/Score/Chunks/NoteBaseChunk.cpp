@@ -3,7 +3,7 @@
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
 #include "Score/Score.h"
 

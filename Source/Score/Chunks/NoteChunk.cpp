@@ -3,8 +3,8 @@
 #include "Score/Chunks/NoteSpanLink.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Measure.h"
-#include "Score/ScoreKind.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 
 #include <algorithm>
 

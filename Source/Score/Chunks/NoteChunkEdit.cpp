@@ -5,7 +5,7 @@
 #include "Score/Chunks/NoteSpanLink.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/OpNoteParam.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/BeamChunkData.h"

@@ -1,8 +1,8 @@
 #include "Score/Chunks/NoteChunk.h"
 
 #include "Score/Chunks/NoteSpanLink.h"
-#include "Score/ENFValues.h"
-#include "Score/ScoreKind.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/ScoreLogging.h"
 
 #include <QLoggingCategory>

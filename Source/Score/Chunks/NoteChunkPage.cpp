@@ -8,12 +8,12 @@
 #include "Score/Chunks/NoteSpanLink.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Format/RecordPool.h"
 #include "Score/Operations/NoteHeadOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/RecordPool.h"
 
 #include <memory>
 

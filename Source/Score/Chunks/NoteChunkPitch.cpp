@@ -4,10 +4,10 @@
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/DrumMap.h"
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Parts/DrumMap.h"
 #include "Score/PitchSpelling.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 namespace ov {
 

@@ -11,13 +11,13 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureNoteChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/NoteHeadOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/PasteOptions.h"
 #include "Score/PitchSpelling.h"
-#include "Score/System.h"
+#include "Score/Systems/System.h"
 
 #include <algorithm>
 #include <memory>

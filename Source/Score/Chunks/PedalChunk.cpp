@@ -2,9 +2,9 @@
 
 #include "Score/Chunks/PedalProxies.h"
 #include "Score/Chunks/VisitingPedalChunk.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/ScoreKind.h"
 
 namespace ov {
 

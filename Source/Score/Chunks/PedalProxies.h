@@ -11,10 +11,10 @@
 // a proxy going tells its source, a source going takes its proxies along.
 
 #include "Score/Chunks/MeasureChunk.h"
-#include "Score/Measure.h"
-#include "Score/Staff.h"
-#include "Score/System.h"
-#include "Score/SystemManager.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
 
 #include <algorithm>
 #include <vector>

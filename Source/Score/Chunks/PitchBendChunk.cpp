@@ -1,7 +1,7 @@
 #include "Score/Chunks/PitchBendChunk.h"
 
-#include "Score/ENFValues.h"
-#include "Score/ScoreKind.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ScoreKind.h"
 
 namespace ov {
 

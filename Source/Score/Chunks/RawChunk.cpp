@@ -1,10 +1,10 @@
 #include "Score/Chunks/RawChunk.h"
 
-#include "Score/ENFReader.h"
-#include "Score/ENFWriter.h"
-#include "Score/ObjectList.h"
-#include "Score/RawScoreObject.h"
-#include "Score/ScoreKind.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Format/ObjectList.h"
+#include "Score/Format/RawScoreObject.h"
+#include "Score/Format/ScoreKind.h"
 
 namespace ov {
 

@@ -1,10 +1,10 @@
 #include "Score/Chunks/RehearsalChunk.h"
 
-#include "Score/ENFValues.h"
-#include "Score/Measure.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/ScoreKind.h"
 
 namespace ov {
 

@@ -1,10 +1,10 @@
 #include "Score/Chunks/RestChunk.h"
 
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/ENFValues.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/ScoreKind.h"
 
 #include <memory>
 

@@ -3,12 +3,12 @@
 #include "Score/Chunks/RestChunk.h"
 
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Measure.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/RecordPool.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 namespace ov {
 

@@ -1,12 +1,12 @@
 #include "Score/Chunks/SimpleMeasureChunk.h"
 
-#include "Score/ENFValues.h"
-#include "Score/Measure.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/ChunkBox.h"
-#include "Score/RecordPool.h"
 
 namespace ov {
 

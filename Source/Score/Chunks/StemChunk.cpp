@@ -5,14 +5,13 @@
 
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFValues.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/ListNeighbours.h"
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
-#include "Score/NoteRecord.h"
 #include "Score/Score.h"
-#include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
 #include "Score/Spans/All8ChunkData.h"
 #include "Score/Spans/BeamChunkData.h"
@@ -20,6 +19,7 @@
 #include "Score/Spans/LongTremoloChunkData.h"
 #include "Score/Spans/SlurChunkData.h"
 #include "Score/Spans/TrillChunkData.h"
+#include "Score/Systems/NoteRecord.h"
 
 #include <algorithm>
 

@@ -5,13 +5,13 @@
 #include "Score/Chunks/StemChunk.h"
 
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Measure.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Score.h"
-#include "Score/ScoreKind.h"
 
 #include <memory>
 

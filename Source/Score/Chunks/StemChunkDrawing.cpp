@@ -6,10 +6,10 @@
 #include "Score/Chunks/StemChunk.h"
 
 #include "Resources/PropertiesOwner.h"
-#include "Score/Measure.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/RecordPool.h"
 #include "Score/Score.h"
 #include "Score/Spans/BeamChunkData.h"
 

@@ -11,8 +11,8 @@
 #include "Score/Spans/LongTremoloChunkData.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
-#include "Score/RecordPool.h"
-#include "Score/ScoreKind.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/Spans/BeamChunkData.h"
 
 #include <memory>

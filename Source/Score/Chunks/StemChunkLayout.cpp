@@ -6,7 +6,7 @@
 #include "Resources/PropertiesOwner.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Score.h"
 
 #include <algorithm>

@@ -4,13 +4,13 @@
 #include "Score/Chunks/TabulatureNoteChunk.h"
 
 #include "Score/Chunks/TabulatureStemChunk.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFValues.h"
-#include "Score/ENFWriter.h"
-#include "Score/Measure.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/OpNoteParam.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
 
 #include <QLoggingCategory>

@@ -6,13 +6,13 @@
 #include "Mac/MacMFC/Rect.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Measure.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/NoteHeadOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
-#include "Score/RecordPool.h"
-#include "Score/ScoreKind.h"
 
 #include <memory>
 

@@ -5,16 +5,16 @@
 
 #include "Score/Chunks/TabulatureNoteChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFValues.h"
-#include "Score/ENFWriter.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/ListNeighbours.h"
-#include "Score/Measure.h"
-#include "Score/NoteRecord.h"
-#include "Score/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/ScoreLogging.h"
 #include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/LongChunkData.h"
+#include "Score/Systems/NoteRecord.h"
 
 #include <QLoggingCategory>
 

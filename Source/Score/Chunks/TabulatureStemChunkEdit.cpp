@@ -5,15 +5,15 @@
 
 #include "Score/Chunks/TabulatureNoteChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Measure.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/ObjectIds.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/NoteHeadOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkBox.h"
-#include "Score/RecordPool.h"
 #include "Score/Score.h"
-#include "Score/ScoreKind.h"
 #include "Score/Spans/BeamChunkData.h"
 
 #include <memory>

@@ -2,14 +2,14 @@
 
 #include "Score/BeatLength.h"
 #include "Score/Chunks/MeasureSimplePosChunk.h"
-#include "Score/Measure.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
 #include "Score/MidiSyncObject.h"
 #include "Score/Pagging/ChunkBox.h"
-#include "Score/RecordPool.h"
 #include "Score/Score.h"
-#include "Score/ScoreKind.h"
-#include "Score/System.h"
+#include "Score/Systems/System.h"
 
 #include <utility>
 #include <vector>

@@ -1,14 +1,14 @@
 #include "Score/Chunks/TempoMarkChunk.h"
 
-#include "Score/ENFReader.h"
-#include "Score/ENFValues.h"
-#include "Score/Measure.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/TempoOperations.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/ScoreKind.h"
 
 namespace ov {
 

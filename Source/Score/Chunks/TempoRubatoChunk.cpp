@@ -1,13 +1,13 @@
 #include "Score/Chunks/TempoRubatoChunk.h"
 
-#include "Score/ENFValues.h"
-#include "Score/Measure.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/TempoOperations.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/ScoreKind.h"
 
 #include <algorithm>
 #include <cmath>

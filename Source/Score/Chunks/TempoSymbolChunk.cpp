@@ -1,17 +1,17 @@
 #include "Score/Chunks/TempoSymbolChunk.h"
 
 #include "Resources/PropertiesOwner.h"
-#include "Score/ENFValues.h"
-#include "Score/ENFWriter.h"
-#include "Score/Measure.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/TempoOperations.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/Score.h"
-#include "Score/ScoreKind.h"
-#include "Score/TextEncoding.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Texts/TextEncoding.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // tempo when that is 0 (as "a tempo" has by default). An uncommon name is
 // drawn instead of the word and sets the box width.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Score/Chunks/SimpleMeasureChunk.h"
 #include "Score/Chunks/TempoChange.h"
 

@@ -1,7 +1,8 @@
 #include "Score/Chunks/TextChunk.h"
 
-#include "Score/ETextStyleMgr.h"
-#include "Score/Measure.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
@@ -10,9 +11,8 @@
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/Pagging/TextDataDrawer.h"
-#include "Score/RecordPool.h"
 #include "Score/Score.h"
-#include "Score/ScoreKind.h"
+#include "Score/Texts/ETextStyleMgr.h"
 
 namespace ov {
 

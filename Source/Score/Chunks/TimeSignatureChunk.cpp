@@ -1,9 +1,9 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 
-#include "Score/ENFValues.h"
-#include "Score/ScoreKind.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/ScoreLogging.h"
-#include "Score/System.h"
+#include "Score/Systems/System.h"
 
 namespace ov {
 

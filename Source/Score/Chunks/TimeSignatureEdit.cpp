@@ -3,15 +3,15 @@
 
 #include "Score/Chunks/TimeSignatureChunk.h"
 
+#include "Score/Format/RecordPool.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/TimeSignatureOperations.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/RecordPool.h"
-#include "Score/Staff.h"
-#include "Score/System.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
 
 #include <memory>
 

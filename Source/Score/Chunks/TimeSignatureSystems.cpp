@@ -3,7 +3,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 
 #include "Score/MidiModel.h"
-#include "Score/System.h"
+#include "Score/Systems/System.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "Score/Chunks/VeBaseChunk.h"
 
 #include "Score/Chunks/ClefChunk.h"
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
 
 namespace ov {
 

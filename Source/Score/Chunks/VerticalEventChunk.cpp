@@ -2,14 +2,14 @@
 
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/VisitingVe.h"
-#include "Score/ENFValues.h"
-#include "Score/Measure.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/OpVeGrace.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
-#include "Score/System.h"
-#include "Score/TextEncoding.h"
+#include "Score/Systems/System.h"
+#include "Score/Texts/TextEncoding.h"
 
 #include <algorithm>
 

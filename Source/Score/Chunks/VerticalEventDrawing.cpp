@@ -6,12 +6,12 @@
 
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/DurationChunk.h"
-#include "Score/Measure.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/RecordPool.h"
 
 #include <algorithm>
 

@@ -3,10 +3,10 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 
 #include "Score/Chunks/DurationChunk.h"
-#include "Score/Measure.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/ScoreKind.h"
 
 namespace ov {
 

@@ -7,7 +7,7 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
-#include "Score/ScoreKind.h"
+#include "Score/Format/ScoreKind.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "Score/Chunks/VerticalEventChunk.h"
 
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
 #include "Score/Operations/OpVeLyric.h"
 #include "Score/Operations/OperationRecorder.h"

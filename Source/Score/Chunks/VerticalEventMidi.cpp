@@ -7,7 +7,7 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureNoteChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
 #include "Score/Score.h"
 

@@ -4,10 +4,10 @@
 
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -5,9 +5,9 @@
 
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/VisitingVe.h"
-#include "Score/Measure.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/ScoreKind.h"
 
 #include <algorithm>
 #include <array>

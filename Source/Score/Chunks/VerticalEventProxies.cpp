@@ -6,9 +6,9 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VisitingVe.h"
-#include "Score/NoteRecord.h"
-#include "Score/Measure.h"
-#include "Score/SystemManager.h"
+#include "Score/Systems/NoteRecord.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Systems/SystemManager.h"
 
 namespace ov {
 

@@ -6,12 +6,12 @@
 
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/VisitingVe.h"
-#include "Score/Measure.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/OpVeReorderVoices.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/TabFretAssigner.h"
-#include "Score/ScoreKind.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 #include <algorithm>
 

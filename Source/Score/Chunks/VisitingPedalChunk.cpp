@@ -1,8 +1,8 @@
 #include "Score/Chunks/VisitingPedalChunk.h"
 
 #include "Score/Chunks/PedalChunk.h"
-#include "Score/Measure.h"
-#include "Score/ScoreKind.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 
 namespace ov {
 

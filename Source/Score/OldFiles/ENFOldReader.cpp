@@ -2,15 +2,15 @@
 
 #include "Score/OldFiles/ENFOldReader.h"
 
-#include "Mac/MacMFC/ResString.h"
-#include "Score/ENFReader.h"
-#include "Score/ETextStyleMgr.h"
-#include "Score/InstrumentTemplateList.h"
+#include "Mac/MacMFC/Collections/ResString.h"
+#include "Score/Format/ENFReader.h"
 #include "Score/ObjectIds.h"
 #include "Score/OldFiles/ENFOldRecord.h"
+#include "Score/Parts/InstrumentTemplateList.h"
 #include "Score/Score.h"
 #include "Score/ScoreLogging.h"
-#include "Score/TextEncoding.h"
+#include "Score/Texts/ETextStyleMgr.h"
+#include "Score/Texts/TextEncoding.h"
 
 #include <QtEndian>
 

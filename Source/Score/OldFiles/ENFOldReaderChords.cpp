@@ -10,11 +10,11 @@
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Measure.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/OldFiles/ENFOldRecord.h"
-#include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
-#include "Score/System.h"
+#include "Score/Systems/System.h"
 
 namespace ov {
 

@@ -4,13 +4,13 @@
 #include "Score/OldFiles/ENFOldReader.h"
 
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/ENFReader.h"
-#include "Score/Measure.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/OldFiles/ENFOldRecord.h"
-#include "Score/Part.h"
-#include "Score/ScoreKind.h"
-#include "Score/Staff.h"
-#include "Score/System.h"
+#include "Score/Parts/Part.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
 
 #include <cmath>
 

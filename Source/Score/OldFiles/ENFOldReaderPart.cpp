@@ -4,13 +4,13 @@
 #include "Score/OldFiles/ENFOldReader.h"
 
 #include "MIDI/MidiInstrument.h"
-#include "Score/ENFReader.h"
-#include "Score/Measure.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Measures/Measure.h"
 #include "Score/OldFiles/ENFOldRecord.h"
-#include "Score/PageTemplate.h"
-#include "Score/Part.h"
+#include "Score/Parts/PageTemplate.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 namespace ov {
 

@@ -10,9 +10,9 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Measure.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/OldFiles/ENFOldRecord.h"
-#include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
 #include "Score/Spans/AccelerandoChunkData.h"
 #include "Score/Spans/All8ChunkData.h"
@@ -26,7 +26,7 @@
 #include "Score/Spans/TieChunkData.h"
 #include "Score/Spans/TrillChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 namespace ov {
 

@@ -16,15 +16,15 @@
 #include "Score/Chunks/TempoSymbolChunk.h"
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
-#include "Score/ENFReader.h"
-#include "Score/ETextStyleMgr.h"
-#include "Score/Measure.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/OldFiles/ENFOldRecord.h"
 #include "Score/Pagging/TextData.h"
 #include "Score/Score.h"
-#include "Score/ScoreKind.h"
-#include "Score/System.h"
-#include "Score/TextEncoding.h"
+#include "Score/Systems/System.h"
+#include "Score/Texts/ETextStyleMgr.h"
+#include "Score/Texts/TextEncoding.h"
 
 #include <algorithm>
 #include <cstring>

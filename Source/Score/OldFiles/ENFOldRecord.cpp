@@ -2,9 +2,9 @@
 
 #include "Score/OldFiles/ENFOldRecord.h"
 
-#include "Score/ENFReader.h"
-#include "Score/ScoreKind.h"
-#include "Score/TextEncoding.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Texts/TextEncoding.h"
 
 #include <algorithm>
 #include <cstring>

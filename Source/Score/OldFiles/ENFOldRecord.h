@@ -12,8 +12,8 @@
 //
 // The loading task's worker thread, for one load.
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Rect.h"
-#include "Mac/MacMFC/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 
 #include "Score/OldFiles/ENFOldRecord.h"
 
-#include "Score/ScoreKind.h"
+#include "Score/Format/ScoreKind.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "Score/OldFiles/ENFOldTextPool.h"
 
-#include "Score/ENFReader.h"
+#include "Score/Format/ENFReader.h"
 #include "Score/ScoreLogging.h"
-#include "Score/TextEncoding.h"
+#include "Score/Texts/TextEncoding.h"
 
 #include <string>
 

@@ -11,7 +11,7 @@
 // Every position is checked against the pool: an offset, a handle or a
 // string block outside it is refused (false), never read.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 
 #include <vector>

@@ -1,8 +1,8 @@
 #include "Score/Operations/BarlineOperations.h"
 
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/Part.h"
-#include "Score/SystemManager.h"
+#include "Score/Parts/Part.h"
+#include "Score/Systems/SystemManager.h"
 
 namespace ov {
 

@@ -1,7 +1,7 @@
 #include "Score/Operations/BeamOperations.h"
 
 #include "Score/Spans/BeamChunkData.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 namespace ov {
 

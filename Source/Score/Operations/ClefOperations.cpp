@@ -1,8 +1,8 @@
 #include "Score/Operations/ClefOperations.h"
 
 #include "Score/Chunks/ClefChunk.h"
-#include "Score/Measure.h"
-#include "Score/Staff.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Staves/Staff.h"
 
 #include <algorithm>
 

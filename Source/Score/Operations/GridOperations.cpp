@@ -1,10 +1,10 @@
 #include "Score/Operations/GridOperations.h"
 
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/Part.h"
-#include "Score/Staff.h"
-#include "Score/System.h"
-#include "Score/SystemManager.h"
+#include "Score/Parts/Part.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
 
 namespace ov {
 

@@ -1,8 +1,8 @@
 #include "Score/Operations/KeySignatureOperations.h"
 
 #include "Score/Chunks/KeySignatureChunk.h"
-#include "Score/Measure.h"
-#include "Score/Staff.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Staves/Staff.h"
 
 namespace ov {
 

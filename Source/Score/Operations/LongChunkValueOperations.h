@@ -14,7 +14,7 @@
 //   COpLongChunkUncommonName: the span's custom text.
 //   COpHideLongChunk: the span's own hidden flag.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Score/Operations/ScoreAtomOperation.h"
 
 namespace ov {

@@ -7,9 +7,9 @@
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TempoRubatoChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Measure.h"
-#include "Score/ObjectFactory.h"
-#include "Score/ScoreKind.h"
+#include "Score/Format/ObjectFactory.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Spans/LongPedalStepChunk.h"
 
 namespace ov {

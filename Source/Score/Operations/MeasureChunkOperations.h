@@ -16,7 +16,7 @@
 //   COpMeasureChunkSetUncommonName: the chunk's own text in place of its
 //   default one (an empty text gives the default back).
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Score/Operations/ScoreAtomOperation.h"
 
 namespace ov {

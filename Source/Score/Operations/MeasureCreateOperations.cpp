@@ -3,9 +3,9 @@
 
 #include "Score/Operations/MeasureOperations.h"
 
-#include "Score/Measure.h"
-#include "Score/Staff.h"
-#include "Score/System.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
 
 namespace ov {
 

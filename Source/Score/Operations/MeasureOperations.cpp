@@ -1,6 +1,6 @@
 #include "Score/Operations/MeasureOperations.h"
 
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
 
 namespace ov {
 

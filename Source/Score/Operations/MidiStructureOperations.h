@@ -10,7 +10,7 @@
 // that reset the object's state. Every apply resolves the path again; a
 // named object that is not found makes it fail and change nothing.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Score/Operations/MidiAtomOperation.h"
 
 namespace ov {

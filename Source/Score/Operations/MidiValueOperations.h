@@ -11,7 +11,7 @@
 // and pitch bend values, tempi, keys and pitches are clamped to their
 // ranges before they are stored.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Score/Operations/MidiAtomOperation.h"
 #include "Score/Operations/MidiEditModel.h"
 

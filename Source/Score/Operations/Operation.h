@@ -7,7 +7,7 @@
 //
 // Applied on the thread that owns the model they change; no locks.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 
 #include <memory>

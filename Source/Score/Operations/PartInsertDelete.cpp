@@ -1,12 +1,12 @@
 #include "Score/Operations/PartInsertDelete.h"
 
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/Measure.h"
-#include "Score/Part.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
-#include "Score/Staff.h"
-#include "Score/System.h"
-#include "Score/SystemManager.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
 
 namespace ov {
 

@@ -1,6 +1,6 @@
 #include "Score/Operations/PartOperations.h"
 
-#include "Score/Part.h"
+#include "Score/Parts/Part.h"
 
 namespace ov {
 

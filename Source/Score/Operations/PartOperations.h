@@ -5,9 +5,9 @@
 // (COpPartPageTemplates). Each keeps the value it replaces, read from the
 // live part when it is made, and its inverse puts that value back.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Score/Operations/ScoreAtomOperation.h"
-#include "Score/PageTemplateList.h"
+#include "Score/Parts/PageTemplateList.h"
 
 namespace ov {
 

@@ -1,10 +1,10 @@
 #include "Score/Operations/ScoreAtomOperation.h"
 
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationDocument.h"
-#include "Score/Part.h"
-#include "Score/Staff.h"
-#include "Score/System.h"
+#include "Score/Parts/Part.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
 
 namespace ov {
 

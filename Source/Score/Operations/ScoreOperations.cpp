@@ -1,6 +1,6 @@
 #include "Score/Operations/ScoreOperations.h"
 
-#include "Score/Part.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
 
 namespace ov {

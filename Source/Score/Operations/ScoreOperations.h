@@ -12,11 +12,11 @@
 // replace from the score when they are made (after the apply); the other
 // classes exchange their old and new values.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Score/DrumTrackSettings.h"
-#include "Score/ETextStyleMgr.h"
-#include "Score/InstrumentTemplateList.h"
 #include "Score/Operations/ScoreAtomOperation.h"
+#include "Score/Parts/InstrumentTemplateList.h"
+#include "Score/Texts/ETextStyleMgr.h"
 
 namespace ov {
 

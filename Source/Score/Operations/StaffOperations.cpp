@@ -1,7 +1,7 @@
 #include "Score/Operations/StaffOperations.h"
 
 #include "MIDI/MidiInstrument.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 namespace ov {
 

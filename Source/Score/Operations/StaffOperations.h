@@ -11,9 +11,9 @@
 //   COpStaffVoiceInstr: the own program of one voice's instrument (255 for
 //   the template's).
 
-#include "Mac/MacMFC/String.h"
-#include "Score/DrumMap.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Score/Operations/ScoreAtomOperation.h"
+#include "Score/Parts/DrumMap.h"
 
 namespace ov {
 

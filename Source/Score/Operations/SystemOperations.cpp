@@ -1,6 +1,6 @@
 #include "Score/Operations/SystemOperations.h"
 
-#include "Score/System.h"
+#include "Score/Systems/System.h"
 
 namespace ov {
 

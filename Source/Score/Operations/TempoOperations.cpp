@@ -4,7 +4,7 @@
 #include "Score/Chunks/TempoRubatoChunk.h"
 #include "Score/Chunks/TempoSymbolChunk.h"
 #include "Score/Spans/TempoChunkData.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 namespace ov {
 

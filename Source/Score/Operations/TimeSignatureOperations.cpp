@@ -1,7 +1,7 @@
 #include "Score/Operations/TimeSignatureOperations.h"
 
 #include "Score/Chunks/TimeSignatureChunk.h"
-#include "Score/System.h"
+#include "Score/Systems/System.h"
 
 namespace ov {
 

@@ -1,7 +1,7 @@
 #include "Score/Operations/TrillOperations.h"
 
 #include "Score/Spans/TrillChunkData.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 namespace ov {
 

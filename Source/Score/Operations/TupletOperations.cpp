@@ -1,7 +1,7 @@
 #include "Score/Operations/TupletOperations.h"
 
 #include "Score/Spans/TupletChunkData.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 namespace ov {
 

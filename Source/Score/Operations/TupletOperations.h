@@ -7,7 +7,7 @@
 //   COpTupletSetData: the ratio numbers and the text.
 //   COpTupletParam: the bracket height of one end.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Score/Operations/ScoreAtomOperation.h"
 
 namespace ov {

@@ -2,9 +2,9 @@
 
 #include "Score/Chunks/Chunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/ScoreKind.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "Score/Chunks/Chunk.h"
 #include "Score/Chunks/MeasureChunk.h"
+#include "Score/Format/RecordPool.h"
 #include "Score/Pagging/ENFStaff.h"
-#include "Score/RecordPool.h"
 #include "Score/Spans/LongChunk.h"
 #include "Score/Spans/LongChunkData.h"
 

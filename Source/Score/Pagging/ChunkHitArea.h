@@ -10,7 +10,7 @@
 // code (CScoreDrawContext). GUI thread.
 
 #include "Mac/MacMFC/WinTypes.h"
-#include "Score/RecordPoolTypes.h"
+#include "Score/Format/RecordPoolTypes.h"
 
 namespace ov {
 

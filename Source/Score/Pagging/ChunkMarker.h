@@ -7,7 +7,7 @@
 // rectangle is in box space (CChunkBox). GUI thread.
 
 #include "Mac/MacMFC/Rect.h"
-#include "Score/RecordPoolTypes.h"
+#include "Score/Format/RecordPoolTypes.h"
 
 namespace ov {
 

@@ -7,7 +7,7 @@
 // settings are defined by the shell and the formatting dialogs, which a
 // font set of the MIDI views or a test may not have). GUI thread.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 
 namespace ov {

@@ -4,12 +4,12 @@
 #include "Score/Pagging/ENFPage.h"
 
 #include "Resources/PropertiesOwner.h"
+#include "Score/Format/RecordPool.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
-#include "Score/Part.h"
-#include "Score/RecordPool.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
-#include "Score/System.h"
+#include "Score/Systems/System.h"
 
 #include <algorithm>
 #include <climits>

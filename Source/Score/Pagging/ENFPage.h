@@ -10,11 +10,11 @@
 // page list owns them) and the next layout deletes them. Layout units
 // (1/360 mm). GUI thread.
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Point.h"
 #include "Mac/MacMFC/Rect.h"
 #include "Mac/MacMFC/Size.h"
-#include "Mac/MacMFC/String.h"
-#include "Score/PageTemplate.h"
+#include "Score/Parts/PageTemplate.h"
 
 #include <memory>
 #include <vector>

@@ -9,7 +9,7 @@
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PageViewState.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/Part.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
 
 namespace ov {

@@ -5,7 +5,7 @@
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/System.h"
+#include "Score/Systems/System.h"
 
 #include <cstdint>
 

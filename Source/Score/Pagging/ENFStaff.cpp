@@ -1,12 +1,12 @@
 #include "Score/Pagging/ENFStaff.h"
 
-#include "Score/Measure.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ChunkMarker.h"
-#include "Score/RecordPool.h"
-#include "Score/Staff.h"
-#include "Score/System.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
 
 #include <algorithm>
 

@@ -15,7 +15,7 @@
 
 #include "Mac/MacMFC/Rect.h"
 #include "Mac/MacMFC/WinTypes.h"
-#include "Score/RecordPoolTypes.h"
+#include "Score/Format/RecordPoolTypes.h"
 
 #include <vector>
 

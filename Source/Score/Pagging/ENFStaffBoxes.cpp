@@ -1,14 +1,14 @@
 #include "Score/Pagging/ENFStaff.h"
 
 #include "Score/Chunks/Chunk.h"
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Pagging/ENFColumnRecord.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/RecordPool.h"
-#include "Score/ScoreKind.h"
-#include "Score/System.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Systems/System.h"
 
 #include <algorithm>
 

@@ -4,13 +4,13 @@
 #include "Score/Pagging/ENFStaff.h"
 
 #include "Resources/PropertiesOwner.h"
-#include "Score/Measure.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/DrawSettings.h"
 #include "Score/Pagging/PageViewState.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/RecordPool.h"
 
 namespace ov {
 

@@ -1,9 +1,9 @@
 #include "Score/Pagging/ENFStaff.h"
 
 #include "Score/Chunks/Chunk.h"
+#include "Score/Format/RecordPool.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
-#include "Score/RecordPool.h"
 
 #include <algorithm>
 #include <cstdlib>

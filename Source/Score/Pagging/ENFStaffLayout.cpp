@@ -4,10 +4,10 @@
 #include "Score/Pagging/ENFStaff.h"
 
 #include "Score/Chunks/Chunk.h"
-#include "Score/Measure.h"
-#include "Score/ScoreKind.h"
-#include "Score/Staff.h"
-#include "Score/SystemManager.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/SystemManager.h"
 
 #include <algorithm>
 

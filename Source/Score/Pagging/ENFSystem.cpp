@@ -3,13 +3,13 @@
 
 #include "Score/Pagging/ENFSystem.h"
 
-#include "Score/Measure.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/StaffPositionRecord.h"
-#include "Score/RecordPool.h"
-#include "Score/Staff.h"
-#include "Score/System.h"
-#include "Score/SystemManager.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
 
 #include <algorithm>
 #include <climits>

@@ -14,8 +14,8 @@
 
 #include "Mac/MacMFC/Point.h"
 #include "Mac/MacMFC/Rect.h"
+#include "Score/Format/RecordPoolTypes.h"
 #include "Score/Pagging/ENFColumnRecord.h"
-#include "Score/RecordPoolTypes.h"
 
 #include <memory>
 #include <vector>

@@ -3,7 +3,8 @@
 
 #include "Score/Pagging/ENFSystem.h"
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
+#include "Score/Format/RecordPool.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/DrawSettings.h"
 #include "Score/Pagging/ENFPage.h"
@@ -11,8 +12,7 @@
 #include "Score/Pagging/PageViewState.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/Pagging/StaffPositionRecord.h"
-#include "Score/RecordPool.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 namespace ov {
 

@@ -7,10 +7,10 @@
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Pagging/ENFStaff.h"
-#include "Score/Staff.h"
-#include "Score/System.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
 
 #include <algorithm>
 

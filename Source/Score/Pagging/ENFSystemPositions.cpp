@@ -3,14 +3,14 @@
 
 #include "Score/Pagging/ENFSystem.h"
 
+#include "Score/Format/RecordPool.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/StaffPositionRecord.h"
-#include "Score/Part.h"
-#include "Score/RecordPool.h"
-#include "Score/Staff.h"
-#include "Score/System.h"
-#include "Score/SystemManager.h"
+#include "Score/Parts/Part.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
 
 namespace ov {
 

@@ -15,8 +15,8 @@
 // its lifetime. The scale is device pixels per 100 layout units; one
 // diagram unit is 1/10 mm. GUI thread.
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/GDI/Font.h"
-#include "Mac/MacMFC/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 
 #include <vector>

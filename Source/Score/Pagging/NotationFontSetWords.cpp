@@ -4,8 +4,8 @@
 
 #include "Score/Pagging/NotationFontSet.h"
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Mac/MacMFC/String.h"
 #include "Resources/NotationGlyphCode.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 // The name of a MIDI pitch's pitch class, as tablature tuning labels show
 // it: the letter, with "#" for the five black keys, no octave.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 
 namespace ov {
 

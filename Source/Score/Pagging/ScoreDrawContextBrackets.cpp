@@ -5,12 +5,12 @@
 
 #include "Score/Pagging/ScoreDrawContext.h"
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/Font.h"
-#include "Mac/MacMFC/String.h"
-#include "Score/ETextStyleMgr.h"
 #include "Score/Pagging/TextData.h"
 #include "Score/Pagging/TextDataDrawer.h"
+#include "Score/Texts/ETextStyleMgr.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,14 +4,14 @@
 
 #include "Score/Pagging/ScoreDrawContext.h"
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Mac/MacMFC/String.h"
-#include "Score/ETextStyleMgr.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/TextData.h"
 #include "Score/Pagging/TextDataDrawer.h"
+#include "Score/Texts/ETextStyleMgr.h"
 
 #include <algorithm>
 #include <cstdlib>

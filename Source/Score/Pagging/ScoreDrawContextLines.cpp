@@ -3,9 +3,9 @@
 
 #include "Score/Pagging/ScoreDrawContext.h"
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/Pen.h"
-#include "Mac/MacMFC/String.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -5,8 +5,8 @@
 
 #include "Score/Pagging/ScoreDrawContext.h"
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Mac/MacMFC/String.h"
 #include "Score/Pagging/GuitarChordChunkDrawer.h"
 #include "Score/Pagging/PitchClassName.h"
 

@@ -8,7 +8,7 @@
 // GUI thread.
 
 #include "Mac/MacMFC/Rect.h"
-#include "Score/RecordPoolTypes.h"
+#include "Score/Format/RecordPoolTypes.h"
 
 namespace ov {
 

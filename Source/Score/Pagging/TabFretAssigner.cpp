@@ -3,7 +3,7 @@
 #include "Score/Chunks/TabulatureNoteChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,11 +1,11 @@
 #include "Score/Pagging/TextData.h"
 
-#include "Mac/MacMFC/String.h"
-#include "Score/ENFFormat.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFWriter.h"
+#include "Mac/MacMFC/Collections/String.h"
+#include "Score/Format/ENFFormat.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFWriter.h"
 #include "Score/Pagging/PaggingLogging.h"
-#include "Score/TextEncoding.h"
+#include "Score/Texts/TextEncoding.h"
 
 #include <QString>
 #include <QVector>

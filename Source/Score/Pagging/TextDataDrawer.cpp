@@ -1,11 +1,11 @@
 #include "Score/Pagging/TextDataDrawer.h"
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/GDI/Brush.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/Pen.h"
-#include "Mac/MacMFC/String.h"
-#include "Score/ETextStyleMgr.h"
 #include "Score/Pagging/TextData.h"
+#include "Score/Texts/ETextStyleMgr.h"
 
 #include <algorithm>
 

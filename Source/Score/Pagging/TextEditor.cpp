@@ -1,10 +1,10 @@
 #include "Score/Pagging/TextEditor.h"
 
-#include "Mac/MacMFC/Clipboard.h"
+#include "Mac/MacMFC/App/Clipboard.h"
 #include "Mac/MacMFC/GDI/Brush.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/Pen.h"
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 #include "Score/Pagging/TextDataDrawer.h"
 
 #include <QElapsedTimer>

@@ -14,9 +14,9 @@
 // Positions: columns and lines of the block; rect is in device units, its
 // left and top are where the block is drawn.
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Point.h"
 #include "Mac/MacMFC/Rect.h"
-#include "Mac/MacMFC/String.h"
 #include "Score/Pagging/TextData.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 // kind (or the span's own text), and with the extent flags every piece
 // draws its share of the dashed line.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Score/Spans/DynamicCommonChunk.h"
 
 namespace ov {

@@ -1,12 +1,12 @@
 #include "Score/Spans/AccelerandoChunkData.h"
 
 #include "Resources/PropertiesOwner.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFValues.h"
-#include "Score/ENFWriter.h"
-#include "Score/ScoreKind.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/Spans/AccelerandoChunk.h"
-#include "Score/TextEncoding.h"
+#include "Score/Texts/TextEncoding.h"
 
 namespace ov {
 

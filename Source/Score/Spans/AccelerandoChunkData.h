@@ -6,7 +6,7 @@
 // end; in playback a ramp of tempo events from start percent to end percent
 // of the tempo in force.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Score/Spans/TempoChunkData.h"
 
 namespace ov {

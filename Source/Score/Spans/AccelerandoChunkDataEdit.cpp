@@ -3,12 +3,12 @@
 
 #include "Score/Spans/AccelerandoChunkData.h"
 
-#include "Score/Measure.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/TempoOperations.h"
-#include "Score/ScoreKind.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 namespace ov {
 

@@ -2,11 +2,11 @@
 
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFValues.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/ScoreKind.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/SpanPieces.h"
 

@@ -2,11 +2,11 @@
 
 #include "Score/Spans/All8ChunkData.h"
 
-#include "Score/Measure.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/ScoreKind.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 namespace ov {
 

@@ -1,12 +1,12 @@
 #include "Score/Spans/ArcChunkData.h"
 
-#include "Score/ENFValues.h"
-#include "Score/Measure.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/ArcOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Part.h"
-#include "Score/Staff.h"
-#include "Score/SystemManager.h"
+#include "Score/Parts/Part.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/SystemManager.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #include "Score/Spans/BeamChunk.h"
 
 #include "Score/Chunks/DurationChunk.h"
-#include "Score/Measure.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/RecordPool.h"
-#include "Score/ScoreKind.h"
 #include "Score/Spans/BeamChunkData.h"
 
 #include <algorithm>

@@ -4,11 +4,11 @@
 #include "Score/Spans/BeamChunkData.h"
 
 #include "Score/Chunks/StemChunk.h"
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 #include "Score/Spans/BeamChunkData.h"
 
 #include "Score/Chunks/StemChunk.h"
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Spans/BeamChunk.h"
-#include "Score/SystemManager.h"
+#include "Score/Systems/SystemManager.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // flags every piece draws its share of the dashed line and the last one
 // the hook.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Score/Spans/DynamicCommonChunk.h"
 
 namespace ov {

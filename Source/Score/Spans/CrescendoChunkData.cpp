@@ -1,11 +1,11 @@
 #include "Score/Spans/CrescendoChunkData.h"
 
-#include "Score/ENFReader.h"
-#include "Score/ENFWriter.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/ScoreKind.h"
 #include "Score/Spans/CrescendoChunk.h"
-#include "Score/TextEncoding.h"
+#include "Score/Texts/TextEncoding.h"
 
 namespace ov {
 

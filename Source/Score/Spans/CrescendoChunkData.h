@@ -4,7 +4,7 @@
 // 'cre[' and 'cre]', pieces 'cre~'): the word "crescendo" or "decrescendo",
 // or the user's own text, followed by a dashed line to the span's end.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Score/Spans/RelativeDynamicChunkData.h"
 
 namespace ov {

@@ -3,16 +3,16 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFValues.h"
-#include "Score/Measure.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
-#include "Score/Part.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
-#include "Score/ScoreKind.h"
 #include "Score/Spans/DynamicCommonChunk.h"
 #include "Score/Spans/LongChunkEnd.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 #include <algorithm>
 #include <iterator>

@@ -3,14 +3,14 @@
 
 #include "Score/Spans/DynamicCommonChunkData.h"
 
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Spans/CrescendoChunkData.h"
 #include "Score/Spans/HairpinChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 namespace ov {
 

@@ -1,10 +1,10 @@
 #include "Score/Spans/HairpinChunkData.h"
 
-#include "Score/ENFReader.h"
-#include "Score/ENFValues.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/Operations/DynamicsOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/ScoreKind.h"
 #include "Score/Spans/HarpinChunk.h"
 
 namespace ov {

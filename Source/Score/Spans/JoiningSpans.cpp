@@ -3,7 +3,7 @@
 #include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/LongChunkData.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 #include <memory>
 

@@ -1,19 +1,19 @@
 #include "Score/Spans/LongChunkData.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
-#include "Score/ENFValues.h"
-#include "Score/ENFWriter.h"
-#include "Score/Measure.h"
-#include "Score/ObjectFactory.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Format/ObjectFactory.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/LongChunkValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Part.h"
-#include "Score/ScoreKind.h"
+#include "Score/Parts/Part.h"
 #include "Score/Spans/LongChunk.h"
 #include "Score/Spans/LongChunkEnd.h"
-#include "Score/Staff.h"
-#include "Score/SystemManager.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/SystemManager.h"
 
 #include <algorithm>
 #include <memory>

@@ -21,7 +21,7 @@
 // Edits take a COperationRecorder: with an undo history they record their
 // operations, without one they change the span at once. GUI thread, or the loading task of a score no view shows yet.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Score/ScoreObject.h"
 
 #include <functional>

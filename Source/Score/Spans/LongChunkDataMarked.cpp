@@ -4,17 +4,17 @@
 #include "Score/Spans/LongChunkData.h"
 
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Measure.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/ObjectIds.h"
 #include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/Part.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
-#include "Score/ScoreKind.h"
 #include "Score/Spans/LongChunk.h"
 #include "Score/Spans/LongChunkEnd.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "Score/Spans/LongChunkEnd.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
-#include "Score/ENFValues.h"
-#include "Score/Measure.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ENFStaff.h"
-#include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
 #include "Score/Spans/LongChunkData.h"
 

@@ -1,10 +1,10 @@
 #include "Score/Spans/LongPedalChunk.h"
 
+#include "Score/Format/RecordPool.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/RecordPool.h"
-#include "Score/ScoreKind.h"
 #include "Score/Spans/LongPedalChunkData.h"
 #include "Score/Spans/LongPedalStepChunk.h"
 

@@ -1,15 +1,15 @@
 #include "Score/Spans/LongPedalChunkData.h"
 
-#include "Score/ENFReader.h"
-#include "Score/ENFValues.h"
-#include "Score/ENFWriter.h"
-#include "Score/Measure.h"
-#include "Score/ScoreKind.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Spans/LongPedalChunk.h"
 #include "Score/Spans/LongPedalStepChunk.h"
-#include "Score/Staff.h"
-#include "Score/System.h"
-#include "Score/SystemManager.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
 
 #include <algorithm>
 

@@ -2,13 +2,13 @@
 
 #include "Score/Spans/LongPedalChunkData.h"
 
-#include "Score/Measure.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/ScoreKind.h"
 #include "Score/Spans/LongPedalStepChunk.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 namespace ov {
 

@@ -1,7 +1,7 @@
 #include "Score/Spans/LongPedalStepVisitingChunk.h"
 
-#include "Score/Measure.h"
-#include "Score/ScoreKind.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Spans/LongPedalStepChunk.h"
 
 namespace ov {

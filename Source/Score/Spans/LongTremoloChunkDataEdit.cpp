@@ -4,13 +4,13 @@
 #include "Score/Spans/LongTremoloChunkData.h"
 
 #include "Score/Chunks/StemChunk.h"
-#include "Score/Measure.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/ScoreKind.h"
 #include "Score/Spans/JoiningSpans.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 namespace ov {
 

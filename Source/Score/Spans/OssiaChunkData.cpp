@@ -1,12 +1,12 @@
 #include "Score/Spans/OssiaChunkData.h"
 
-#include "Score/Measure.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/ScoreKind.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/SpanPieces.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 namespace ov {
 

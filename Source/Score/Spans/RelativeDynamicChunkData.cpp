@@ -3,12 +3,12 @@
 #include "Resources/PropertiesOwner.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFValues.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFValues.h"
 #include "Score/MidiModel.h"
 #include "Score/Operations/DynamicsOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "Score/Spans/SlurChunk.h"
 
+#include "Score/Format/RecordPool.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/RecordPool.h"
-#include "Score/ScoreKind.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/SlurChunkData.h"
 

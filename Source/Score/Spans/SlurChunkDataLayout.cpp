@@ -2,7 +2,7 @@
 
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/SpanVoiceWalk.h"
 

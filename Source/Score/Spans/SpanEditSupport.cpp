@@ -1,13 +1,13 @@
 #include "Score/Spans/SpanEditSupport.h"
 
 #include "Score/Chunks/MeasureChunk.h"
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Spans/LongChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 #include <algorithm>
 #include <memory>

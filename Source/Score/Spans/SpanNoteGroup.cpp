@@ -2,9 +2,9 @@
 
 #include "Score/Chunks/StemChunk.h"
 #include "Score/MidiModel.h"
-#include "Score/Part.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 namespace ov {
 

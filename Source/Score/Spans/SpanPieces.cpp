@@ -1,10 +1,10 @@
 #include "Score/Spans/SpanPieces.h"
 
-#include "Score/Measure.h"
-#include "Score/Part.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Parts/Part.h"
 #include "Score/Spans/LongChunk.h"
-#include "Score/Staff.h"
-#include "Score/SystemManager.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/SystemManager.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "Score/Spans/SpanVoiceWalk.h"
 
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Spans/LongChunkEnd.h"
 
 namespace ov {

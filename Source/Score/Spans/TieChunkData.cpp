@@ -1,16 +1,16 @@
 #include "Score/Spans/TieChunkData.h"
 
 #include "Score/Chunks/NoteChunk.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFValues.h"
-#include "Score/Measure.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
-#include "Score/Part.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
-#include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
 #include "Score/Spans/TieChunk.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 #include <QLoggingCategory>
 

@@ -1,13 +1,13 @@
 #include "Score/Spans/TieChunkData.h"
 
 #include "Score/Chunks/NoteChunk.h"
-#include "Score/Measure.h"
-#include "Score/ScoreKind.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Spans/GlissChunkData.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 namespace ov {
 

@@ -2,10 +2,10 @@
 
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
-#include "Score/Measure.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ENFStaff.h"
-#include "Score/RecordPool.h"
 
 #include <algorithm>
 #include <cmath>

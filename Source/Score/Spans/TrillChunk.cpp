@@ -1,9 +1,9 @@
 #include "Score/Spans/TrillChunk.h"
 
+#include "Score/Format/RecordPool.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/RecordPool.h"
-#include "Score/ScoreKind.h"
 #include "Score/Spans/TrillChunkData.h"
 
 namespace ov {

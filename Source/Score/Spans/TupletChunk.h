@@ -7,8 +7,8 @@
 // offers the start of the bracket as drag handle 1, the last its end as
 // handle 2.
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Rect.h"
-#include "Mac/MacMFC/String.h"
 #include "Score/Spans/LongChunk.h"
 
 namespace ov {

@@ -1,20 +1,20 @@
 #include "Score/Spans/TupletChunkData.h"
 
 #include "Score/Chunks/DurationChunk.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFValues.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/ListNeighbours.h"
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Pagging/DrawSettings.h"
-#include "Score/Part.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
-#include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/SpanVoiceWalk.h"
 #include "Score/Spans/TupletChunk.h"
-#include "Score/Staff.h"
-#include "Score/TextEncoding.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Texts/TextEncoding.h"
 
 #include <algorithm>
 

@@ -23,7 +23,7 @@
 // COpLongChunkEndDel; without a history each applies directly. GUI thread, or
 // the worker thread that builds a score no view shows yet.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Score/Spans/LongChunkData.h"
 
 #include <array>

@@ -3,16 +3,16 @@
 
 #include "Score/Spans/TupletChunkData.h"
 
-#include "Score/Measure.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/ObjectIds.h"
 #include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/TupletOperations.h"
-#include "Score/ScoreKind.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/SpanEditSupport.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 #include <memory>
 

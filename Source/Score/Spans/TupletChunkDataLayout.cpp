@@ -6,7 +6,7 @@
 
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/TupletOperations.h"
 #include "Score/Spans/BeamChunkData.h"

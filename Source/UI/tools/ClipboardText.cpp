@@ -1,9 +1,9 @@
 #include "UI/tools/ClipboardText.h"
 
-#include "Mac/MacMFC/AfxState.h"
-#include "Mac/MacMFC/GlobalMemory.h"
-#include "Mac/MacMFC/WinApiClipboard.h"
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/WinApi/GlobalMemory.h"
+#include "Mac/MacMFC/WinApi/WinApiClipboard.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // Plain text on the clipboard, through the framework's clipboard functions
 // (CF_TEXT, UTF-8). GUI thread only.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 
 namespace ov {

@@ -1,9 +1,9 @@
 #include "UI/tools/FolderPaths.h"
 
+#include "Mac/MacMFC/Collections/StringArray.h"
 #include "Mac/MacMFC/IO/FileFind.h"
-#include "Mac/MacMFC/StringArray.h"
-#include "Mac/MacMFC/WinApiFiles.h"
-#include "Mac/MacMFC/WinApiTemp.h"
+#include "Mac/MacMFC/WinApi/WinApiFiles.h"
+#include "Mac/MacMFC/WinApi/WinApiTemp.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QStandardPaths>

@@ -5,7 +5,7 @@
 // separator. Appending a sub-path means: when it is not empty, "/" and the
 // sub-path (no check for a "/" already present on either side).
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 
 namespace ov {

@@ -2,7 +2,7 @@
 
 // The font families the settings offer as choices of their font settings.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 
 #include <list>
 

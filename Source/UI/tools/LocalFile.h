@@ -2,7 +2,7 @@
 
 // Opening a local file with the application the desktop prefers for it.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 
 namespace ov {
 

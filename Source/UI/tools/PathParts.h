@@ -4,7 +4,7 @@
 // texts are UTF-8 and are cut at byte positions of ASCII characters only, so
 // every part stays valid UTF-8.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 
 namespace ov {

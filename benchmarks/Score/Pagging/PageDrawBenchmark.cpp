@@ -8,10 +8,10 @@
 
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Resources/NotationFont.h"
-#include "Score/PageTemplateList.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/Part.h"
+#include "Score/Parts/PageTemplateList.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "piano-score/PianoScoreGenerator.h"
 

@@ -2,7 +2,7 @@
 // of staff steps to device y, the two paths every layout pass and every
 // paint go through.
 
-#include "Score/ETextStyleMgr.h"
+#include "Score/Texts/ETextStyleMgr.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 
 #include <benchmark/benchmark.h>

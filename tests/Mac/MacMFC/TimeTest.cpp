@@ -1,6 +1,6 @@
 #include "Mac/MacMFC/Time.h"
 
-#include "Mac/MacMFC/TimeFunctions.h"
+#include "Mac/MacMFC/WinApi/TimeFunctions.h"
 
 #include <gtest/gtest.h>
 

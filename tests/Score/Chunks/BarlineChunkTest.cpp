@@ -6,9 +6,9 @@
 
 #include "Resources/PropertiesOwner.h"
 #include "Score/Chunks/JumpChunk.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFWriter.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include "Score/ScoreTestSupport.h"

@@ -7,7 +7,8 @@
 
 #include "Mac/MacMFC/Rect.h"
 #include "Score/Chunks/JumpChunk.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkBox.h"
@@ -16,7 +17,6 @@
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/StaffPositionRecord.h"
-#include "Score/RecordPool.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "Score/Chunks/RawChunk.h"
 #include "Score/Chunks/RestChunk.h"
-#include "Score/ScoreKind.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/Spans/BeamTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 #include "Score/Chunks/Chunk.h"
 
-#include "Score/ENFReader.h"
-#include "Score/ENFWriter.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
-#include "Score/RecordPool.h"
-#include "Score/ScoreKind.h"
 
-#include "Score/ENFTestSupport.h"
+#include "Score/Format/ENFTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -6,17 +6,17 @@
 #include "Score/Chunks/ClefChunk.h"
 
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/ENFWriter.h"
-#include "Score/Measure.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/PasteOptions.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
-#include "Score/RecordPool.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 #include "Score/ScoreTestSupport.h"
 

@@ -7,13 +7,13 @@
 
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/MeasureChunk.h"
-#include "Score/Measure.h"
+#include "Score/Measures/Measure.h"
 #include "Score/MidiControlEvent.h"
-#include "Score/Part.h"
+#include "Score/Parts/Part.h"
 #include "Score/ScoreTestSupport.h"
-#include "Score/Staff.h"
-#include "Score/System.h"
-#include "Score/SystemManager.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
 
 #include <algorithm>
 #include <map>

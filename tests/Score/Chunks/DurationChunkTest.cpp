@@ -6,12 +6,12 @@
 
 #include "Resources/PropertiesOwner.h"
 #include "Score/Chunks/RestChunk.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFWriter.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/ScoreKind.h"
 #include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
 

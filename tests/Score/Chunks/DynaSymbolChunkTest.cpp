@@ -8,14 +8,14 @@
 #include "Score/Chunks/ExpressionChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFWriter.h"
-#include "Score/MeasureTestSupport.h"
-#include "Score/ObjectFactory.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Format/ObjectFactory.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 #include <gtest/gtest.h>
 

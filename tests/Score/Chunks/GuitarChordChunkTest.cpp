@@ -5,20 +5,20 @@
 
 #include "Score/Chunks/GuitarChordChunk.h"
 
-#include "Score/ENFWriter.h"
-#include "Score/Measure.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/GuitarChordOperations.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
-#include "Score/RecordPool.h"
+#include "Score/Format/RecordPool.h"
 #include "Resources/PropertiesOwner.h"
 
 #include "Score/Chunks/PaletteTestSupport.h"
-#include "Score/ENFTestSupport.h"
+#include "Score/Format/ENFTestSupport.h"
 #include "Score/ScoreTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "Score/Chunks/KeySignatureChunk.h"
 
 #include "Score/Chunks/ClefChunk.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFWriter.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFWriter.h"
 #include "Score/ScoreTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -6,16 +6,16 @@
 
 #include "Score/Chunks/MeasureSimplePosChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
-#include "Score/Measure.h"
-#include "Score/MeasureTestSupport.h"
-#include "Score/ObjectList.h"
+#include "Score/Format/ObjectList.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ChunkMarker.h"
 #include "Score/Pagging/ENFStaff.h"
-#include "Score/RecordPool.h"
-#include "Score/System.h"
+#include "Score/Systems/System.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 #include "Score/Chunks/MeasureSimplePosChunk.h"
 
 #include "Score/Chunks/SimpleMeasureChunk.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFWriter.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 
-#include "Score/ENFTestSupport.h"
+#include "Score/Format/ENFTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 // model, with an undo history and two recorders: one without history (edits
 // apply directly) and one that records.
 
-#include "Score/MeasureTestSupport.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
-#include "Score/RecordPool.h"
 #include "Score/ScoreTestSupport.h"
 
 namespace ov::test {

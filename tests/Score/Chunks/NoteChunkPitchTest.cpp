@@ -8,7 +8,7 @@
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteSpanLink.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"

@@ -5,8 +5,8 @@
 #include "Score/Chunks/NoteChunk.h"
 
 #include "Score/Chunks/NoteSpanLink.h"
-#include "Score/ENFTestSupport.h"
-#include "Score/ENFWriter.h"
+#include "Score/Format/ENFTestSupport.h"
+#include "Score/Format/ENFWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 
 #include "Score/Chunks/ControlChangeTestSupport.h"
 #include "Score/Chunks/VisitingPedalChunk.h"
-#include "Score/ENFReader.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreTestSupport.h"

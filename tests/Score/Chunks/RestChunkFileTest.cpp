@@ -5,9 +5,9 @@
 #include "Score/Chunks/RestChunk.h"
 
 #include "Score/Chunks/TimeSignatureChunk.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFWriter.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include "Score/ScoreTestSupport.h"

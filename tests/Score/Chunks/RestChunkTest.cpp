@@ -5,8 +5,9 @@
 #include "Score/Chunks/RestChunk.h"
 
 #include "Score/Chunks/ClefChunk.h"
-#include "Score/ENFWriter.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/AtomOperation.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"
@@ -14,9 +15,8 @@
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
-#include "Score/RecordPool.h"
 #include "Score/Spans/BeamChunkData.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 #include "Score/ScoreTestSupport.h"
 

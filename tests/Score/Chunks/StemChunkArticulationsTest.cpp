@@ -6,8 +6,8 @@
 
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/ENFReader.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkBox.h"

@@ -7,10 +7,11 @@
 
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFTestSupport.h"
-#include "Score/ENFWriter.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFTestSupport.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -21,7 +22,6 @@
 #include "Score/Pagging/RecordingScoreDrawContext.h"
 #include "Score/Pagging/RowBoxesTestSupport.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/RecordPool.h"
 
 #include "Resources/PropertiesOwner.h"
 #include "Score/ScoreTestSupport.h"

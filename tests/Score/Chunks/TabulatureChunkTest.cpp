@@ -13,10 +13,11 @@
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFTestSupport.h"
-#include "Score/ENFWriter.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFTestSupport.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
@@ -24,7 +25,6 @@
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/RecordPool.h"
 #include "Score/ScoreTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -11,10 +11,11 @@
 #include "Score/Chunks/RehearsalChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TempoRubatoChunk.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFWriter.h"
-#include "Score/Measure.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/GuitarChordOperations.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -22,9 +23,8 @@
 #include "Score/Operations/PasteOptions.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/TextDataDrawer.h"
-#include "Score/RecordPool.h"
 
-#include "Score/ENFTestSupport.h"
+#include "Score/Format/ENFTestSupport.h"
 #include "Score/ScoreTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,14 +4,14 @@
 
 #include "Score/Chunks/TimeSignatureChunk.h"
 
-#include "Score/ENFReader.h"
-#include "Score/ENFWriter.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/ChunkBox.h"
-#include "Score/RecordPool.h"
 
 #include "Score/ScoreTestSupport.h"
 

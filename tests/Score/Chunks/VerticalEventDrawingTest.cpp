@@ -6,13 +6,13 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 
 #include "Score/Chunks/VerticalEventTestSupport.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ChunkMarker.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/RecordPool.h"
 
 #include <gtest/gtest.h>
 

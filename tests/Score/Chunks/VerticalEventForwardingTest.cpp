@@ -11,11 +11,11 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkBox.h"
-#include "Score/RecordPool.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/TupletChunkData.h"
 

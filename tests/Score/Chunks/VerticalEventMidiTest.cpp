@@ -10,12 +10,12 @@
 #include "Score/Chunks/MidiGridTestSupport.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
-#include "Score/Measure.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkBox.h"
-#include "Score/RecordPool.h"
 #include "Score/ScoreTestSupport.h"
 
 #include <gtest/gtest.h>

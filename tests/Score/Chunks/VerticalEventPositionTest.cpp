@@ -6,7 +6,7 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/VerticalEventTestSupport.h"
 #include "Score/Chunks/VisitingVe.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 
 #include <gtest/gtest.h>

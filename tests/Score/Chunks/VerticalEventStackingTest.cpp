@@ -8,7 +8,7 @@
 
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/BeamChunkData.h"

@@ -7,9 +7,9 @@
 // some positions and records the moves it is asked for.
 
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/ScoreKind.h"
 
 #include <set>
 #include <vector>

@@ -5,10 +5,10 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 
 #include "Score/Chunks/RawChunk.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "Score/Chunks/NoteTieTestSupport.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/LongTremoloChunkData.h"
 

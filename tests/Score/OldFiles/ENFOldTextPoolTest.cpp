@@ -1,6 +1,6 @@
 #include "Score/OldFiles/ENFOldTextPool.h"
 
-#include "Score/ENFTestSupport.h"
+#include "Score/Format/ENFTestSupport.h"
 
 #include <gtest/gtest.h>
 

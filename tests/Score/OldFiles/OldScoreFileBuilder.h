@@ -4,10 +4,10 @@
 // the old-file converter: records, record blocks, systems, pages, parts and
 // the score block, each written as the version of the file lays it out.
 
-#include "Score/ENFReader.h"
-#include "Score/ENFTestSupport.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFTestSupport.h"
+#include "Score/Format/ScoreFileLoader.h"
 #include "Score/Score.h"
-#include "Score/ScoreFileLoader.h"
 
 #include <gtest/gtest.h>
 

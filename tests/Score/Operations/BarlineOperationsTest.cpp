@@ -5,7 +5,7 @@
 #include "Score/Operations/BarlineOperations.h"
 
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 

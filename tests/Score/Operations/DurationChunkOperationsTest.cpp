@@ -5,9 +5,9 @@
 #include "Score/Operations/DurationChunkOperations.h"
 
 #include "Score/Chunks/RestChunk.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
-#include "Score/ScoreKind.h"
 
 #include <gtest/gtest.h>
 

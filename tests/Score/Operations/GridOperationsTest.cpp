@@ -6,7 +6,7 @@
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/MetaEvChunk.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/MeasureOperations.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"

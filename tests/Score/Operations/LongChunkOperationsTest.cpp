@@ -5,10 +5,10 @@
 
 #include "Score/Operations/LongChunkOperations.h"
 
+#include "Score/Format/ScoreKind.h"
 #include "Score/Operations/ArcOperations.h"
 #include "Score/Operations/BeamOperations.h"
 #include "Score/Operations/MultiOperation.h"
-#include "Score/ScoreKind.h"
 #include "Score/Spans/BeamTestSupport.h"
 #include "Score/Spans/HairpinChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"

@@ -5,7 +5,7 @@
 
 #include "Score/Operations/LongChunkValueOperations.h"
 
-#include "Score/MeasureTestSupport.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -13,7 +13,7 @@
 #include "Score/Spans/DynamicCommonChunkData.h"
 #include "Score/Spans/HairpinChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 #include <gtest/gtest.h>
 

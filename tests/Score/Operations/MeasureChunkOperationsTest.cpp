@@ -7,7 +7,7 @@
 
 #include "Score/Chunks/ExpressionChunk.h"
 #include "Score/Chunks/MeasureSimplePosChunk.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/MeasureOperations.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"

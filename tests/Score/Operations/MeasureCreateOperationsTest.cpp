@@ -5,7 +5,7 @@
 #include "Score/Operations/MeasureOperations.h"
 
 #include "Score/Chunks/ClefChunk.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 

@@ -5,18 +5,18 @@
 #include "Score/Operations/OperationHistory.h"
 
 #include "Mac/MacMFC/Controls/ListBox.h"
-#include "Score/ENFWriter.h"
-#include "Score/Measure.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/OperationTestSupport.h"
 #include "Score/Operations/ScoreAtomOperation.h"
-#include "Score/Part.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/ScoreTestSupport.h"
-#include "Score/Staff.h"
-#include "Score/System.h"
-#include "Score/SystemManager.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
 
 #include <QtWidgets/QWidget>
 

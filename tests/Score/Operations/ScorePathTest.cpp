@@ -5,16 +5,16 @@
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/RawChunk.h"
-#include "Score/Measure.h"
+#include "Score/Format/RawScoreObject.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Part.h"
-#include "Score/RawScoreObject.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
-#include "Score/ScoreKind.h"
 #include "Score/ScoreTestSupport.h"
-#include "Score/Staff.h"
-#include "Score/System.h"
-#include "Score/SystemManager.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
 
 #include <gtest/gtest.h>
 

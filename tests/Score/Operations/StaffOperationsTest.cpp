@@ -6,7 +6,7 @@
 #include "Score/Operations/StaffOperations.h"
 
 #include "MIDI/MidiInstrument.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"

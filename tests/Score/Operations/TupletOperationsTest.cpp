@@ -3,11 +3,11 @@
 
 #include "Score/Operations/TupletOperations.h"
 
-#include "Score/MeasureTestSupport.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/TupletChunkData.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 #include <gtest/gtest.h>
 

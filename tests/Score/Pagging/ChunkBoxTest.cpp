@@ -1,12 +1,12 @@
 #include "Score/Pagging/ChunkBox.h"
 
-#include "Score/ETextStyleMgr.h"
+#include "Score/Format/RecordPool.h"
 #include "Score/Pagging/ChunkMarker.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/PageViewTestChunk.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/RecordPool.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Texts/ETextStyleMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "Score/Pagging/ChunkHitArea.h"
 
-#include "Score/Measure.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkMarker.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/PageViewTestChunk.h"
-#include "Score/RecordPool.h"
-#include "Score/Staff.h"
-#include "Score/System.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #include "Score/Pagging/ENFStaff.h"
 
-#include "Score/ETextStyleMgr.h"
-#include "Score/Measure.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
@@ -9,10 +10,9 @@
 #include "Score/Pagging/ENFColumnRecord.h"
 #include "Score/Pagging/PageViewTestChunk.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/RecordPool.h"
-#include "Score/ScoreKind.h"
-#include "Score/Staff.h"
-#include "Score/System.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
+#include "Score/Texts/ETextStyleMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "Score/Pagging/GuitarChordChunkDrawer.h"
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Resources/NotationFont.h"
-#include "Score/ETextStyleMgr.h"
 #include "Score/Pagging/GlyphDrawingSupport.h"
 #include "Score/Pagging/NotationFontSet.h"
 #include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Texts/ETextStyleMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Score/Pagging/NotationFontSet.h"
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/GDI/Brush.h"
-#include "Mac/MacMFC/String.h"
 #include "Resources/NotationFont.h"
 #include "Resources/NotationGlyphCode.h"
 #include "Score/Pagging/GlyphDrawingSupport.h"

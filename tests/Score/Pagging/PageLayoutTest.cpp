@@ -5,17 +5,17 @@
 #include "Score/Pagging/ENFPage.h"
 
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/Measure.h"
-#include "Score/PageTemplateList.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PageLayoutTestSupport.h"
-#include "Score/Part.h"
+#include "Score/Parts/PageTemplateList.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/ScoreTestSupport.h"
-#include "Score/Staff.h"
-#include "Score/System.h"
-#include "Score/SystemManager.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
 
 #include <gtest/gtest.h>
 

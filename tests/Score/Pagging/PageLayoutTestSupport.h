@@ -6,8 +6,8 @@
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
-#include "Score/Part.h"
-#include "Score/System.h"
+#include "Score/Parts/Part.h"
+#include "Score/Systems/System.h"
 
 #include <sstream>
 #include <string>

@@ -5,11 +5,11 @@
 // filter as told, and records what it is asked to draw and to move.
 
 #include "Score/Chunks/MeasureChunk.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ENFStaff.h"
-#include "Score/RecordPool.h"
-#include "Score/ScoreKind.h"
 
 #include <utility>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "Score/Pagging/ScoreDrawContext.h"
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Resources/NotationFont.h"
-#include "Score/ETextStyleMgr.h"
 #include "Score/Pagging/GlyphDrawingSupport.h"
 #include "Score/Pagging/TaperedCurve.h"
+#include "Score/Texts/ETextStyleMgr.h"
 
 #include <QtGui/QPaintDevice>
 #include <QtGui/QPaintEngine>

@@ -1,15 +1,15 @@
 #include "Score/Pagging/ScoreDrawContext.h"
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"
-#include "Mac/MacMFC/String.h"
 #include "Resources/NotationFont.h"
-#include "Score/ETextStyleMgr.h"
+#include "Score/Format/RecordPool.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/GlyphDrawingSupport.h"
 #include "Score/Pagging/TextData.h"
 #include "Score/Pagging/TextDataDrawer.h"
-#include "Score/RecordPool.h"
+#include "Score/Texts/ETextStyleMgr.h"
 
 #include <gtest/gtest.h>
 

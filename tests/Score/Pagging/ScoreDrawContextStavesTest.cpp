@@ -1,9 +1,9 @@
 #include "Score/Pagging/ScoreDrawContext.h"
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Resources/NotationFont.h"
-#include "Score/ETextStyleMgr.h"
 #include "Score/Pagging/GlyphDrawingSupport.h"
+#include "Score/Texts/ETextStyleMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Score/Pagging/ScoreDrawContext.h"
 
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Score/ETextStyleMgr.h"
+#include "Score/Texts/ETextStyleMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "Mac/MacMFC/GDI/Brush.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/Font.h"
-#include "Score/ETextStyleMgr.h"
 #include "Score/Pagging/TextData.h"
 #include "Score/Pagging/TextDrawingSupport.h"
+#include "Score/Texts/ETextStyleMgr.h"
 
 #include <gtest/gtest.h>
 

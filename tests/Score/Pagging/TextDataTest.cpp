@@ -1,9 +1,9 @@
 #include "Score/Pagging/TextData.h"
 
-#include "Mac/MacMFC/String.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFTestSupport.h"
-#include "Score/ENFWriter.h"
+#include "Mac/MacMFC/Collections/String.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFTestSupport.h"
+#include "Score/Format/ENFWriter.h"
 
 #include <gtest/gtest.h>
 

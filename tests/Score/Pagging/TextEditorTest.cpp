@@ -1,8 +1,8 @@
 #include "Score/Pagging/TextEditor.h"
 
-#include "Mac/MacMFC/Clipboard.h"
-#include "Score/ETextStyleMgr.h"
+#include "Mac/MacMFC/App/Clipboard.h"
 #include "Score/Pagging/TextDrawingSupport.h"
+#include "Score/Texts/ETextStyleMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 #include "NotImplementedMode.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/PasteOptions.h"
-#include "Score/Part.h"
+#include "Score/Parts/Part.h"
 #include "Score/Spans/ArcTestSupport.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/OssiaChunkData.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 #include <gtest/gtest.h>
 

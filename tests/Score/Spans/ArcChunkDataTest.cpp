@@ -6,7 +6,7 @@
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Spans/ArcTestSupport.h"
 #include "Score/Spans/SlurChunkData.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 #include <gtest/gtest.h>
 

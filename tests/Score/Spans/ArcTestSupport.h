@@ -7,14 +7,14 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/ENFReader.h"
-#include "Score/ENFWriter.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/RecordPool.h"
+#include "Score/Format/RecordPool.h"
 #include "Score/ScoreTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,12 +5,12 @@
 
 #include "Score/Spans/GlissChunkData.h"
 
-#include "Score/ENFTestSupport.h"
+#include "Score/Format/ENFTestSupport.h"
 #include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/Part.h"
+#include "Score/Parts/Part.h"
 #include "Score/Spans/ArcTestSupport.h"
 #include "Score/Spans/LongTremoloChunkData.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 #include <gtest/gtest.h>
 

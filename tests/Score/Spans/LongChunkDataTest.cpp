@@ -4,15 +4,15 @@
 
 #include "Score/Spans/LongChunkData.h"
 
-#include "Score/ENFReader.h"
-#include "Score/ENFTestSupport.h"
-#include "Score/ENFWriter.h"
-#include "Score/MeasureTestSupport.h"
-#include "Score/ObjectFactory.h"
-#include "Score/RawScoreObject.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFTestSupport.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Format/ObjectFactory.h"
+#include "Score/Format/RawScoreObject.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/ScoreTestSupport.h"
 #include "Score/Spans/SpanTestSupport.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 #include <gtest/gtest.h>
 

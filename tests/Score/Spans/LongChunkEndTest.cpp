@@ -4,17 +4,17 @@
 
 #include "Score/Spans/LongChunkEnd.h"
 
-#include "Score/ENFReader.h"
-#include "Score/ENFTestSupport.h"
-#include "Score/MeasureTestSupport.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFTestSupport.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ChunkMarker.h"
 #include "Score/Pagging/ENFStaff.h"
-#include "Score/RecordPool.h"
 #include "Score/ScoreTestSupport.h"
 #include "Score/Spans/SpanTestSupport.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 #include <gtest/gtest.h>
 

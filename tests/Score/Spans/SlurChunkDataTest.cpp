@@ -4,7 +4,9 @@
 
 #include "Score/Spans/SlurChunkData.h"
 
-#include "Score/ENFTestSupport.h"
+#include "Score/Format/ENFTestSupport.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/ChunkBox.h"
@@ -13,12 +15,10 @@
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/RecordingScoreDrawContext.h"
 #include "Score/Pagging/RowBoxesTestSupport.h"
-#include "Score/RecordPool.h"
-#include "Score/ScoreKind.h"
 #include "Score/Spans/ArcTestSupport.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/SlurChunk.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 #include <gtest/gtest.h>
 

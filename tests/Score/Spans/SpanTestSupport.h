@@ -4,8 +4,8 @@
 // span ('oss-') with one piece per measure from its start marker's measure
 // to its end marker's, a base pitch and the handle offsets of a slur.
 
-#include "Score/Measure.h"
-#include "Score/ScoreKind.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Spans/LongChunk.h"
 #include "Score/Spans/LongChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"

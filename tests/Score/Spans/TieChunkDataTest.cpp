@@ -4,19 +4,19 @@
 
 #include "Score/Spans/TieChunkData.h"
 
-#include "Score/ENFTestSupport.h"
-#include "Score/ObjectFactory.h"
+#include "Score/Format/ENFTestSupport.h"
+#include "Score/Format/ObjectFactory.h"
 #include "Score/Pagging/ChunkMarker.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/RecordingScoreDrawContext.h"
 #include "Score/Pagging/RowBoxesTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/ScoreKind.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/Spans/ArcTestSupport.h"
 #include "Score/Spans/TieChunk.h"
-#include "Score/Staff.h"
-#include "Score/System.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
 
 #include <gtest/gtest.h>
 

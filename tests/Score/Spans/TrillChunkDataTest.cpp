@@ -6,14 +6,14 @@
 #include "Score/Spans/TrillChunkData.h"
 
 #include "NotImplementedMode.h"
-#include "Score/ENFTestSupport.h"
+#include "Score/Format/ENFTestSupport.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/ScoreKind.h"
 #include "Score/Spans/ArcTestSupport.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/TrillChunk.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 #include <gtest/gtest.h>
 

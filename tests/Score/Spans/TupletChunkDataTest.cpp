@@ -6,18 +6,18 @@
 
 #include "NotImplementedMode.h"
 #include "Score/Chunks/RestChunk.h"
-#include "Score/ENFTestSupport.h"
+#include "Score/Format/ENFTestSupport.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
-#include "Score/RecordPool.h"
-#include "Score/ScoreKind.h"
 #include "Score/Spans/ArcTestSupport.h"
 #include "Score/Spans/BeamTestSupport.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/TupletChunk.h"
-#include "Score/Staff.h"
+#include "Score/Staves/Staff.h"
 
 #include <gtest/gtest.h>
 

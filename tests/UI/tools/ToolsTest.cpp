@@ -1,4 +1,4 @@
-#include "Mac/MacMFC/StringArray.h"
+#include "Mac/MacMFC/Collections/StringArray.h"
 #include "UI/tools/ClipboardText.h"
 #include "UI/tools/FolderPaths.h"
 #include "UI/tools/FontFamilyList.h"

@@ -1,8 +1,8 @@
 #include "Mac/MacMFC/Controls/Button.h"
 
+#include "Mac/MacMFC/App/OVQtSignalBlocker.h"
 #include "Mac/MacMFC/Controls/ControlKitServices.h"
-#include "Mac/MacMFC/OVQtSignalBlocker.h"
-#include "Mac/MacMFC/WinApiWindows.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>

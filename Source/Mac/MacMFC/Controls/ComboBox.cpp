@@ -1,9 +1,9 @@
 #include "Mac/MacMFC/Controls/ComboBox.h"
 
+#include "Mac/MacMFC/App/OVQtSignalBlocker.h"
 #include "Mac/MacMFC/Controls/ItemData.h"
 #include "Mac/MacMFC/Controls/OVQtComboBoxItem.h"
-#include "Mac/MacMFC/OVQtSignalBlocker.h"
-#include "Mac/MacMFC/WinApiWindows.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 
 #include <QtGui/QIcon>
 #include <QtGui/QStandardItemModel>

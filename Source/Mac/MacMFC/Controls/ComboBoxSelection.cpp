@@ -1,7 +1,7 @@
 #include "Mac/MacMFC/Controls/ComboBox.h"
 
+#include "Mac/MacMFC/App/OVQtSignalBlocker.h"
 #include "Mac/MacMFC/Controls/Edit.h"
-#include "Mac/MacMFC/OVQtSignalBlocker.h"
 
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>

@@ -5,7 +5,7 @@
 // float. The program docks no bars of its own; the frames' bar lists stay
 // empty. GUI thread only.
 
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 namespace ov {
 

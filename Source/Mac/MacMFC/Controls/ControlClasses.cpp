@@ -1,6 +1,5 @@
 #include "Mac/MacMFC/Controls/ControlClasses.h"
 
-#include "Mac/MacMFC/ControlID.h"
 #include "Mac/MacMFC/Controls/Button.h"
 #include "Mac/MacMFC/Controls/ComboBox.h"
 #include "Mac/MacMFC/Controls/DoubleSpinButtonCtrl.h"
@@ -13,6 +12,7 @@
 #include "Mac/MacMFC/Controls/StaticColor.h"
 #include "Mac/MacMFC/Controls/TabCtrl.h"
 #include "Mac/MacMFC/Controls/TreeCtrl.h"
+#include "Mac/MacMFC/Windows/ControlID.h"
 
 namespace ov {
 

@@ -1,6 +1,6 @@
 #include "Mac/MacMFC/Controls/DoubleSpinButtonCtrl.h"
 
-#include "Mac/MacMFC/OVQtSignalBlocker.h"
+#include "Mac/MacMFC/App/OVQtSignalBlocker.h"
 
 #include <QtWidgets/QDoubleSpinBox>
 

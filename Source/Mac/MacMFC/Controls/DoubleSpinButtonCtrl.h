@@ -8,8 +8,8 @@
 // range given upper bound first is set as Qt sets it. Every change made
 // here runs with the widget's signals blocked. GUI thread only.
 
-#include "Mac/MacMFC/ControlID.h"
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Windows/ControlID.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 class QDoubleSpinBox;
 

@@ -1,7 +1,7 @@
 #include "Mac/MacMFC/Controls/Edit.h"
 
+#include "Mac/MacMFC/App/OVQtSignalBlocker.h"
 #include "Mac/MacMFC/NotImplemented.h"
-#include "Mac/MacMFC/OVQtSignalBlocker.h"
 
 #include <QtWidgets/QLineEdit>
 

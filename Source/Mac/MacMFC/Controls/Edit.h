@@ -10,9 +10,9 @@
 // widget's Qt signals themselves, and every change made here runs with the
 // widget's signals blocked. GUI thread only.
 
-#include "Mac/MacMFC/ControlID.h"
 #include "Mac/MacMFC/Controls/ControlTypes.h"
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Windows/ControlID.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 class QLineEdit;
 

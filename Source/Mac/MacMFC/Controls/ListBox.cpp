@@ -1,7 +1,7 @@
 #include "Mac/MacMFC/Controls/ListBox.h"
 
+#include "Mac/MacMFC/App/OVQtSignalBlocker.h"
 #include "Mac/MacMFC/Controls/ItemData.h"
-#include "Mac/MacMFC/OVQtSignalBlocker.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QAbstractItemDelegate>

@@ -24,9 +24,9 @@
 // hooks (OnItemInserted, OnItemDeleting, OnContentReset, OnTabStopsChanged).
 // GUI thread only.
 
-#include "Mac/MacMFC/ControlID.h"
 #include "Mac/MacMFC/Controls/ControlTypes.h"
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Windows/ControlID.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 #include <memory>
 #include <vector>

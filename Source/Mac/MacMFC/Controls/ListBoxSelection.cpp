@@ -1,7 +1,7 @@
 #include "Mac/MacMFC/Controls/ListBox.h"
 
-#include "Mac/MacMFC/OVQtSignalBlocker.h"
-#include "Mac/MacMFC/WinApiWindows.h"
+#include "Mac/MacMFC/App/OVQtSignalBlocker.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 
 #include <QtCore/QVariant>
 #include <QtWidgets/QListWidget>

@@ -1,8 +1,8 @@
 #include "Mac/MacMFC/Controls/ListCtrl.h"
 
+#include "Mac/MacMFC/App/OVQtSignalBlocker.h"
 #include "Mac/MacMFC/Controls/ControlCreate.h"
 #include "Mac/MacMFC/Controls/ItemData.h"
-#include "Mac/MacMFC/OVQtSignalBlocker.h"
 
 #include <QtWidgets/QTableWidget>
 

@@ -15,9 +15,9 @@
 // item-selection-changed signal themselves). Results follow the Win32 list
 // view: -1 or 0 report a bad row or a missing widget. GUI thread only.
 
-#include "Mac/MacMFC/ControlID.h"
 #include "Mac/MacMFC/Controls/ControlTypes.h"
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Windows/ControlID.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 class QTableWidget;
 class QTableWidgetItem;

@@ -1,6 +1,6 @@
 #include "Mac/MacMFC/Controls/ListCtrl.h"
 
-#include "Mac/MacMFC/OVQtSignalBlocker.h"
+#include "Mac/MacMFC/App/OVQtSignalBlocker.h"
 
 #include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QTableWidget>

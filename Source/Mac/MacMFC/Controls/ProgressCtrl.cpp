@@ -1,7 +1,7 @@
 #include "Mac/MacMFC/Controls/ProgressCtrl.h"
 
+#include "Mac/MacMFC/App/OVQtSignalBlocker.h"
 #include "Mac/MacMFC/Controls/ControlCreate.h"
-#include "Mac/MacMFC/OVQtSignalBlocker.h"
 
 #include <QtWidgets/QProgressBar>
 

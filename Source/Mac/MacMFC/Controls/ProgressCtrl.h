@@ -7,8 +7,8 @@
 // binds a member object or creates the control. Changes made here run with
 // the widget's signals blocked. GUI thread only.
 
-#include "Mac/MacMFC/ControlID.h"
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Windows/ControlID.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 namespace ov {
 

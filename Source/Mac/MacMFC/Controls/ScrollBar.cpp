@@ -1,7 +1,7 @@
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 
+#include "Mac/MacMFC/App/OVQtSignalBlocker.h"
 #include "Mac/MacMFC/Controls/ControlKitServices.h"
-#include "Mac/MacMFC/OVQtSignalBlocker.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QAbstractScrollArea>

@@ -18,9 +18,9 @@
 // that page step: the value is the position of the page's first line.
 // GUI thread only.
 
-#include "Mac/MacMFC/ControlID.h"
 #include "Mac/MacMFC/Controls/ControlTypes.h"
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Windows/ControlID.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 #include <QtCore/QMetaObject>
 #include <QtCore/QObject>

@@ -1,8 +1,8 @@
 #include "Mac/MacMFC/Controls/SpinButtonCtrl.h"
 
+#include "Mac/MacMFC/App/OVQtSignalBlocker.h"
 #include "Mac/MacMFC/Controls/ControlCreate.h"
 #include "Mac/MacMFC/Controls/ControlKitServices.h"
-#include "Mac/MacMFC/OVQtSignalBlocker.h"
 
 #include <QtWidgets/QSpinBox>
 

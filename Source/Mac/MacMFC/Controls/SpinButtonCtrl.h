@@ -21,8 +21,8 @@
 // signals themselves, and every value or range change made here runs with
 // the widget's signals blocked. GUI thread only.
 
-#include "Mac/MacMFC/ControlID.h"
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Windows/ControlID.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 #include <QtCore/QPointer>
 

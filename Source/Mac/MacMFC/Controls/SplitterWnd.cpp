@@ -9,7 +9,7 @@
 #include "Mac/MacMFC/Exception.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Try.h"
-#include "Mac/MacMFC/WinMessages.h"
+#include "Mac/MacMFC/Windows/WinMessages.h"
 
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QMdiSubWindow>

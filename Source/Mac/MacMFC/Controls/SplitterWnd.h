@@ -23,7 +23,7 @@
 // goes. GUI thread only.
 
 #include "Mac/MacMFC/Size.h"
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 #include <vector>
 

@@ -5,8 +5,8 @@
 
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/Document/ScrollView.h"
-#include "Mac/MacMFC/FrameWnd.h"
-#include "Mac/MacMFC/WndEventBridge.h"
+#include "Mac/MacMFC/Frames/FrameWnd.h"
+#include "Mac/MacMFC/Windows/WndEventBridge.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>

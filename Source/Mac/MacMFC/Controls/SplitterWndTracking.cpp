@@ -6,7 +6,7 @@
 #include "Mac/MacMFC/Controls/SplitterWnd.h"
 
 #include "Mac/MacMFC/GDI/PaintDC.h"
-#include "Mac/MacMFC/WinWindowTypes.h"
+#include "Mac/MacMFC/Windows/WinWindowTypes.h"
 
 #include <algorithm>
 

@@ -11,9 +11,9 @@
 // follows its links); with it the press is consumed. No notification reaches
 // the parent either way. GUI thread only.
 
-#include "Mac/MacMFC/ControlID.h"
 #include "Mac/MacMFC/Controls/ControlTypes.h"
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Windows/ControlID.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 namespace ov {
 

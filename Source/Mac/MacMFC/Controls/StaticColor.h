@@ -5,8 +5,8 @@
 // A new object has the kind tag 'StCr' and no widget; CWnd::GetDlgItem makes
 // one for a form's colour swatch. GUI thread only.
 
-#include "Mac/MacMFC/ControlID.h"
 #include "Mac/MacMFC/Controls/Static.h"
+#include "Mac/MacMFC/Windows/ControlID.h"
 
 namespace ov {
 

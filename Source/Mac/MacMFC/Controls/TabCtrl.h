@@ -7,9 +7,9 @@
 // current-changed signal themselves; the control sends no notification.
 // GUI thread only.
 
-#include "Mac/MacMFC/ControlID.h"
 #include "Mac/MacMFC/Controls/ControlTypes.h"
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Windows/ControlID.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 namespace ov {
 

@@ -12,9 +12,9 @@
 // with the widget's signals blocked; the control sends no notification.
 // GUI thread only.
 
-#include "Mac/MacMFC/ControlID.h"
 #include "Mac/MacMFC/Controls/ControlTypes.h"
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Windows/ControlID.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;

@@ -1,7 +1,7 @@
 #include "Mac/MacMFC/Controls/TreeCtrl.h"
 
+#include "Mac/MacMFC/App/OVQtSignalBlocker.h"
 #include "Mac/MacMFC/Controls/ItemData.h"
-#include "Mac/MacMFC/OVQtSignalBlocker.h"
 
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QTreeWidgetItemIterator>

@@ -10,10 +10,10 @@
 // wait in pStaticList; the application adopts pStaticDocManager and drains
 // the list into it with AddDocTemplate(nullptr).
 
+#include "Mac/MacMFC/Collections/PtrList.h"
+#include "Mac/MacMFC/Collections/String.h"
+#include "Mac/MacMFC/Collections/TypedPtrList.h"
 #include "Mac/MacMFC/Object.h"
-#include "Mac/MacMFC/PtrList.h"
-#include "Mac/MacMFC/String.h"
-#include "Mac/MacMFC/TypedPtrList.h"
 
 #include <QtCore/QString>
 

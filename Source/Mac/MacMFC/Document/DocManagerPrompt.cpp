@@ -2,8 +2,8 @@
 
 #include "Mac/MacMFC/Document/DocManager.h"
 
+#include "Mac/MacMFC/App/GuiThread.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
-#include "Mac/MacMFC/GuiThread.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QStandardPaths>

@@ -1,13 +1,13 @@
 #include "Mac/MacMFC/Document/DocTemplate.h"
 
-#include "Mac/MacMFC/AfxFormat.h"
-#include "Mac/MacMFC/AfxPath.h"
-#include "Mac/MacMFC/AfxState.h"
+#include "Mac/MacMFC/App/AfxFormat.h"
+#include "Mac/MacMFC/App/AfxPath.h"
+#include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/CreateContext.h"
 #include "Mac/MacMFC/Document/DocManager.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Document/DocumentWindows.h"
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>

@@ -12,8 +12,8 @@
 // later templates belong to the document manager they are added to.
 // GUI thread only.
 
-#include "Mac/MacMFC/CmdTarget.h"
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
+#include "Mac/MacMFC/Windows/CmdTarget.h"
 
 namespace ov {
 

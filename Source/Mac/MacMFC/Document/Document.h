@@ -12,11 +12,11 @@
 // and an atomic rename (GetFile): a failed save leaves the old file as it
 // was. GUI thread only.
 
-#include "Mac/MacMFC/CmdTarget.h"
-#include "Mac/MacMFC/PtrList.h"
-#include "Mac/MacMFC/String.h"
-#include "Mac/MacMFC/TypedPtrList.h"
-#include "Mac/MacMFC/WinWindowTypes.h"
+#include "Mac/MacMFC/Collections/PtrList.h"
+#include "Mac/MacMFC/Collections/String.h"
+#include "Mac/MacMFC/Collections/TypedPtrList.h"
+#include "Mac/MacMFC/Windows/CmdTarget.h"
+#include "Mac/MacMFC/Windows/WinWindowTypes.h"
 
 namespace ov {
 

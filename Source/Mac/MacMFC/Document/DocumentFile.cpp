@@ -2,20 +2,20 @@
 
 #include "Mac/MacMFC/Document/Document.h"
 
-#include "Mac/MacMFC/AfxFormat.h"
-#include "Mac/MacMFC/AfxMessageBox.h"
-#include "Mac/MacMFC/AfxPath.h"
-#include "Mac/MacMFC/AfxState.h"
+#include "Mac/MacMFC/App/AfxFormat.h"
+#include "Mac/MacMFC/App/AfxMessageBox.h"
+#include "Mac/MacMFC/App/AfxPath.h"
+#include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/App/PromptTexts.h"
 #include "Mac/MacMFC/ArchiveException.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/FileException.h"
 #include "Mac/MacMFC/IO/Archive.h"
 #include "Mac/MacMFC/IO/MirrorFile.h"
-#include "Mac/MacMFC/PromptTexts.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Try.h"
-#include "Mac/MacMFC/WinApiFiles.h"
-#include "Mac/MacMFC/WinApiFind.h"
+#include "Mac/MacMFC/WinApi/WinApiFiles.h"
+#include "Mac/MacMFC/WinApi/WinApiFind.h"
 
 #include <QtCore/QFileInfo>
 

@@ -1,8 +1,8 @@
 #include "Mac/MacMFC/Document/FormView.h"
 
-#include "Mac/MacMFC/FrameWnd.h"
+#include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
-#include "Mac/MacMFC/WinMessages.h"
+#include "Mac/MacMFC/Windows/WinMessages.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>

@@ -1,11 +1,11 @@
 #include "Mac/MacMFC/Document/MultiDocTemplate.h"
 
-#include "Mac/MacMFC/AfxMessageBox.h"
+#include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Document/DocumentWindows.h"
 #include "Mac/MacMFC/FileException.h"
 #include "Mac/MacMFC/Try.h"
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 namespace ov {
 

@@ -5,10 +5,10 @@
 // documents in creation order (not owned) and counts the new ones it has
 // titled. GUI thread only.
 
+#include "Mac/MacMFC/Collections/PtrList.h"
+#include "Mac/MacMFC/Collections/TypedPtrList.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
-#include "Mac/MacMFC/PtrList.h"
-#include "Mac/MacMFC/TypedPtrList.h"
-#include "Mac/MacMFC/WinWindowTypes.h"
+#include "Mac/MacMFC/Windows/WinWindowTypes.h"
 
 namespace ov {
 

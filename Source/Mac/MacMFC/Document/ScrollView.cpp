@@ -1,15 +1,15 @@
 #include "Mac/MacMFC/Document/ScrollView.h"
 
 #include "Mac/MacMFC/Controls/ScrollBar.h"
-#include "Mac/MacMFC/ControlID.h"
-#include "Mac/MacMFC/Cursor.h"
+#include "Mac/MacMFC/Windows/ControlID.h"
+#include "Mac/MacMFC/Input/Cursor.h"
 #include "Mac/MacMFC/Document/ScrollAreaKitServices.h"
-#include "Mac/MacMFC/FrameWnd.h"
+#include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "Mac/MacMFC/NotImplemented.h"
-#include "Mac/MacMFC/WinMessages.h"
-#include "Mac/MacMFC/WndEventBridge.h"
+#include "Mac/MacMFC/Windows/WinMessages.h"
+#include "Mac/MacMFC/Windows/WndEventBridge.h"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QAbstractScrollArea>

@@ -1,18 +1,18 @@
 #include "Mac/MacMFC/Document/View.h"
 
-#include "Mac/MacMFC/AfxMessageBox.h"
-#include "Mac/MacMFC/CommandActions.h"
+#include "Mac/MacMFC/App/AfxMessageBox.h"
+#include "Mac/MacMFC/App/KitServices.h"
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/Controls/SplitterWnd.h"
 #include "Mac/MacMFC/Document/CreateContext.h"
 #include "Mac/MacMFC/Document/Document.h"
-#include "Mac/MacMFC/FrameWnd.h"
+#include "Mac/MacMFC/Document/PrintInfo.h"
+#include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/GDI/PaintDC.h"
-#include "Mac/MacMFC/KitServices.h"
+#include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/NotImplemented.h"
-#include "Mac/MacMFC/PrintInfo.h"
-#include "Mac/MacMFC/PushRouting.h"
-#include "Mac/MacMFC/WinMessages.h"
+#include "Mac/MacMFC/Windows/PushRouting.h"
+#include "Mac/MacMFC/Windows/WinMessages.h"
 
 #include <QtWidgets/QApplication>
 

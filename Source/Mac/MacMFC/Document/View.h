@@ -13,7 +13,7 @@
 // window is gone (the frame's destruction runs it). The document is
 // borrowed. GUI thread only.
 
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 #include <string>
 

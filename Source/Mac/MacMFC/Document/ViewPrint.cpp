@@ -1,8 +1,8 @@
 #include "Mac/MacMFC/Document/View.h"
 
-#include "Mac/MacMFC/AfxMessageBox.h"
+#include "Mac/MacMFC/App/AfxMessageBox.h"
+#include "Mac/MacMFC/Document/PrintInfo.h"
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Mac/MacMFC/PrintInfo.h"
 
 #include <QtGui/QPainter>
 #include <QtPrintSupport/QPrintDialog>

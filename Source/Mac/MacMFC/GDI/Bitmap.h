@@ -14,8 +14,8 @@
 
 #include "Mac/MacMFC/GDI/BitmapResources.h"
 #include "Mac/MacMFC/GDI/GdiObject.h"
-#include "Mac/MacMFC/GlobalMemory.h"
 #include "Mac/MacMFC/Size.h"
+#include "Mac/MacMFC/WinApi/GlobalMemory.h"
 
 #include <QtGui/QPixmap>
 

@@ -20,13 +20,13 @@
 // Contexts are made, used and ended on the GUI thread only; the list of live
 // contexts and the default font are process-wide and unguarded.
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "Mac/MacMFC/GDI/Rgn.h"
 #include "Mac/MacMFC/Object.h"
 #include "Mac/MacMFC/Point.h"
 #include "Mac/MacMFC/Rect.h"
 #include "Mac/MacMFC/Size.h"
-#include "Mac/MacMFC/String.h"
 
 #include <vector>
 

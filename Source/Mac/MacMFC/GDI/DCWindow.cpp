@@ -2,7 +2,7 @@
 
 #include "Mac/MacMFC/GDI/DC.h"
 
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 namespace ov {
 

@@ -4,9 +4,9 @@
 // contexts turn the record into a QFont for the device they draw on (the
 // height is in that device's pixels). GUI thread only.
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/GDI/GdiObject.h"
 #include "Mac/MacMFC/GDI/GdiText.h"
-#include "Mac/MacMFC/String.h"
 
 #include <QtGui/QFont>
 

@@ -12,7 +12,7 @@
 //
 // One thread per archive; the file stays open for its owner.
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 
 #include <QHash>

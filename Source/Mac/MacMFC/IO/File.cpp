@@ -1,9 +1,9 @@
 #include "Mac/MacMFC/IO/File.h"
 
-#include "Mac/MacMFC/AfxPath.h"
+#include "Mac/MacMFC/App/AfxPath.h"
 #include "Mac/MacMFC/FileException.h"
-#include "Mac/MacMFC/WinApiFiles.h"
-#include "Mac/MacMFC/WinApiFind.h"
+#include "Mac/MacMFC/WinApi/WinApiFiles.h"
+#include "Mac/MacMFC/WinApi/WinApiFind.h"
 
 #include <QDateTime>
 #include <QFile>

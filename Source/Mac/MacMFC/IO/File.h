@@ -8,8 +8,8 @@
 // A file object is used by one thread at a time; loading and saving may run
 // on a worker thread.
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Object.h"
-#include "Mac/MacMFC/String.h"
 #include "Mac/MacMFC/Time.h"
 #include "Mac/MacMFC/WinTypes.h"
 

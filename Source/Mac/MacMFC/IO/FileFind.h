@@ -13,8 +13,8 @@
 //
 // Nothing here raises. One thread per object.
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Object.h"
-#include "Mac/MacMFC/String.h"
 #include "Mac/MacMFC/Time.h"
 #include "Mac/MacMFC/WinTypes.h"
 

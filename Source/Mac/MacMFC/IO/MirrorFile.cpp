@@ -1,8 +1,8 @@
 #include "Mac/MacMFC/IO/MirrorFile.h"
 
-#include "Mac/MacMFC/AfxPath.h"
+#include "Mac/MacMFC/App/AfxPath.h"
 #include "Mac/MacMFC/FileException.h"
-#include "Mac/MacMFC/WinApiFiles.h"
+#include "Mac/MacMFC/WinApi/WinApiFiles.h"
 
 #include <QByteArray>
 #include <QFileInfo>

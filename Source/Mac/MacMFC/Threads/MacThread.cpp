@@ -1,6 +1,6 @@
 #include "Mac/MacMFC/Threads/MacThread.h"
 
-#include "Mac/MacMFC/GuiThread.h"
+#include "Mac/MacMFC/App/GuiThread.h"
 
 #include <QLoggingCategory>
 

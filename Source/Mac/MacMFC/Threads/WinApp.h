@@ -7,7 +7,7 @@
 // event loop only when a main window exists. GUI thread only: other threads
 // reach the GUI thread through posted tasks (AfxPostTask).
 
-#include "Mac/MacMFC/String.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Threads/WinThread.h"
 
 #include <QtWidgets/QApplication>

@@ -3,7 +3,7 @@
 
 #include "Mac/MacMFC/Threads/WinApp.h"
 
-#include "Mac/MacMFC/MacPreferences.h"
+#include "Mac/MacMFC/App/MacPreferences.h"
 
 namespace ov {
 

@@ -1,12 +1,12 @@
 #include "Mac/MacMFC/Threads/WinThread.h"
 
-#include "Mac/MacMFC/AfxState.h"
-#include "Mac/MacMFC/AfxWindowHelpers.h"
-#include "Mac/MacMFC/FrameWnd.h"
-#include "Mac/MacMFC/MessageCache.h"
+#include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/NotImplemented.h"
-#include "Mac/MacMFC/WinApiWindows.h"
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Windows/AfxWindowHelpers.h"
+#include "Mac/MacMFC/Windows/MessageCache.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 #include <QtGui/QCursor>
 #include <QtWidgets/QApplication>

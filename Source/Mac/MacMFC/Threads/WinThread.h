@@ -5,8 +5,8 @@
 // own: Qt's event loop is the program's only loop, and this object never
 // starts a thread. GUI thread only.
 
-#include "Mac/MacMFC/CmdTarget.h"
-#include "Mac/MacMFC/WinWindowTypes.h"
+#include "Mac/MacMFC/Windows/CmdTarget.h"
+#include "Mac/MacMFC/Windows/WinWindowTypes.h"
 
 namespace ov {
 

@@ -1,7 +1,7 @@
 #include "Mac/MacMFC/Controls/Button.h"
 
 #include "Mac/MacMFC/Controls/ControlTestSupport.h"
-#include "Mac/MacMFC/WinApiWindows.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Mac/MacMFC/Controls/ControlBar.h"
 
-#include "Mac/MacMFC/FrameWnd.h"
+#include "Mac/MacMFC/Frames/FrameWnd.h"
 
 #include <gtest/gtest.h>
 

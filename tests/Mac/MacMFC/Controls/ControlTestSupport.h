@@ -4,8 +4,8 @@
 // plain form widget, in which controls are created or whose form widgets
 // carry control ids; and a counter of a widget's signal emissions.
 
-#include "Mac/MacMFC/WinApiWindows.h"
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Mac/MacMFC/Controls/DoubleSpinButtonCtrl.h"
 
-#include "Mac/MacMFC/ControlID.h"
 #include "Mac/MacMFC/Controls/ControlTestSupport.h"
+#include "Mac/MacMFC/Windows/ControlID.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "Mac/MacMFC/Controls/ControlTestSupport.h"
 #include "Mac/MacMFC/Controls/SliderTestSupport.h"
-#include "Mac/MacMFC/WinMessages.h"
+#include "Mac/MacMFC/Windows/WinMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // user actions both controls report alike.
 
 #include "Mac/MacMFC/WinTypes.h"
-#include "Mac/MacMFC/WinWindowTypes.h"
+#include "Mac/MacMFC/Windows/WinWindowTypes.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QObject>

@@ -1,8 +1,8 @@
 #include "Mac/MacMFC/Controls/SpinButtonCtrl.h"
 
-#include "Mac/MacMFC/ControlID.h"
 #include "Mac/MacMFC/Controls/ControlTestSupport.h"
 #include "Mac/MacMFC/Controls/Edit.h"
+#include "Mac/MacMFC/Windows/ControlID.h"
 #include "QtKit/OVQtSpinBox.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "Mac/MacMFC/Controls/ControlTestSupport.h"
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Mac/MacMFC/WinApiWindows.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The colour, font and print dialogs in the MFC calling convention.
 
-#include "Mac/MacMFC/ColorDialog.h"
-#include "Mac/MacMFC/FontDialog.h"
-#include "Mac/MacMFC/PrintDialog.h"
+#include "Mac/MacMFC/Dialogs/ColorDialog.h"
+#include "Mac/MacMFC/Dialogs/FontDialog.h"
+#include "Mac/MacMFC/Dialogs/PrintDialog.h"
 
-#include "ModalDriver.h"
+#include "Mac/MacMFC/Dialogs/ModalDriver.h"
 
 #include <gtest/gtest.h>
 

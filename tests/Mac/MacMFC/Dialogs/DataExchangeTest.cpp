@@ -2,11 +2,11 @@
 // validated exchange, texts, buttons, combo boxes, sliders, bound control
 // objects and the validations.
 
-#include "Mac/MacMFC/DataExchange.h"
+#include "Mac/MacMFC/Dialogs/DataExchange.h"
 
 #include "Mac/MacMFC/Controls/Edit.h"
-#include "ModalDriver.h"
-#include "TestDialogs.h"
+#include "Mac/MacMFC/Dialogs/ModalDriver.h"
+#include "Mac/MacMFC/Dialogs/TestDialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Mac/MacMFC/DialogFactory.h"
+#include "Mac/MacMFC/Dialogs/DialogFactory.h"
 
-#include "TestDialogs.h"
+#include "Mac/MacMFC/Dialogs/TestDialogs.h"
 
 #include <gtest/gtest.h>
 

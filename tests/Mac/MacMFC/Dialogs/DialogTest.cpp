@@ -2,14 +2,14 @@
 // standard buttons, Esc and close, the initial and the confirming data
 // exchange, size policies, modeless creation and message handling.
 
-#include "Mac/MacMFC/Dialog.h"
+#include "Mac/MacMFC/Dialogs/Dialog.h"
 
-#include "Mac/MacMFC/CommonDialog.h"
-#include "Mac/MacMFC/ControlID.h"
-#include "Mac/MacMFC/WinApiWindows.h"
-#include "Mac/MacMFC/WinMessages.h"
-#include "ModalDriver.h"
-#include "TestDialogs.h"
+#include "Mac/MacMFC/Dialogs/CommonDialog.h"
+#include "Mac/MacMFC/Dialogs/ModalDriver.h"
+#include "Mac/MacMFC/Dialogs/TestDialogs.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Windows/ControlID.h"
+#include "Mac/MacMFC/Windows/WinMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 // form the way the kit's dialog does (accept and reject do nothing), and a
 // dialog object over it whose data exchange each test supplies.
 
-#include "Mac/MacMFC/ControlID.h"
-#include "Mac/MacMFC/DataExchange.h"
-#include "Mac/MacMFC/Dialog.h"
-#include "Mac/MacMFC/DialogForm.h"
+#include "Mac/MacMFC/Dialogs/DataExchange.h"
+#include "Mac/MacMFC/Dialogs/Dialog.h"
+#include "Mac/MacMFC/Dialogs/DialogForm.h"
+#include "Mac/MacMFC/Windows/ControlID.h"
 #include "ui_ExchangeForm.h"
 
 #include <QtCore/QPointer>

@@ -1,6 +1,6 @@
 #include "Mac/MacMFC/Document/DocManager.h"
 
-#include "DocTestSupport.h"
+#include "Mac/MacMFC/Document/DocTestSupport.h"
 
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>

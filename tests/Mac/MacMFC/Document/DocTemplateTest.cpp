@@ -1,6 +1,6 @@
 #include "Mac/MacMFC/Document/DocTemplate.h"
 
-#include "DocTestSupport.h"
+#include "Mac/MacMFC/Document/DocTestSupport.h"
 
 #include "Mac/MacMFC/Document/MultiDocTemplate.h"
 

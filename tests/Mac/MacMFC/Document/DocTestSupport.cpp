@@ -1,4 +1,4 @@
-#include "DocTestSupport.h"
+#include "Mac/MacMFC/Document/DocTestSupport.h"
 
 #include "Mac/MacMFC/ArchiveException.h"
 #include "Mac/MacMFC/Document/CreateContext.h"

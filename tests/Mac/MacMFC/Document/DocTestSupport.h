@@ -5,13 +5,13 @@
 // of the frame layer over them, a document manager whose file-name prompt
 // answers from a script, and the fixture that installs them.
 
-#include "DocTestApp.h"
+#include "Mac/MacMFC/Document/DocTestApp.h"
 
 #include "Mac/MacMFC/Document/DocManager.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Document/DocumentWindows.h"
 #include "Mac/MacMFC/Document/MultiDocTemplate.h"
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 #include <gtest/gtest.h>
 

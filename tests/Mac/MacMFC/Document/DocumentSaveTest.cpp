@@ -1,6 +1,6 @@
 #include "Mac/MacMFC/Document/Document.h"
 
-#include "DocTestSupport.h"
+#include "Mac/MacMFC/Document/DocTestSupport.h"
 #include "Mac/MacMFC/IO/MirrorFile.h"
 #include "UnprivilegedScope.h"
 

@@ -1,11 +1,11 @@
 #include "Mac/MacMFC/Document/Document.h"
 
-#include "DocTestSupport.h"
+#include "Mac/MacMFC/Document/DocTestSupport.h"
 
 #include "Mac/MacMFC/ArchiveException.h"
-#include "Mac/MacMFC/CommandActions.h"
 #include "Mac/MacMFC/FileException.h"
-#include "Mac/MacMFC/WinMessages.h"
+#include "Mac/MacMFC/Input/CommandActions.h"
+#include "Mac/MacMFC/Windows/WinMessages.h"
 
 #include <QtCore/QDir>
 

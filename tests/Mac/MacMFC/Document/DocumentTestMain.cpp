@@ -1,6 +1,6 @@
-#include "DocTestApp.h"
+#include "Mac/MacMFC/Document/DocTestApp.h"
 
-#include "Mac/MacMFC/AfxState.h"
+#include "Mac/MacMFC/App/AfxState.h"
 
 #include "RunAllTests.h"
 #include "TestEnvironment.h"

@@ -1,12 +1,12 @@
-#include "FrameViewSupport.h"
+#include "Mac/MacMFC/Document/FrameViewSupport.h"
 
-#include "Mac/MacMFC/AfxState.h"
+#include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/CreateContext.h"
-#include "Mac/MacMFC/FrameDocumentWindows.h"
-#include "Mac/MacMFC/MDIChildWnd.h"
-#include "Mac/MacMFC/MdiKitServices.h"
+#include "Mac/MacMFC/Frames/FrameDocumentWindows.h"
+#include "Mac/MacMFC/Frames/MDIChildWnd.h"
+#include "Mac/MacMFC/Frames/MdiKitServices.h"
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Mac/MacMFC/PrintInfo.h"
+#include "Mac/MacMFC/Document/PrintInfo.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QPainter>

@@ -4,12 +4,12 @@
 // view that records what it is asked to draw and print, a document that
 // answers one command, and main-window services that record their calls.
 
-#include "DocTestSupport.h"
+#include "Mac/MacMFC/Document/DocTestSupport.h"
 
 #include "Mac/MacMFC/Document/View.h"
-#include "Mac/MacMFC/FrameWnd.h"
-#include "Mac/MacMFC/MDIFrameWnd.h"
-#include "Mac/MacMFC/MainWindowServices.h"
+#include "Mac/MacMFC/Frames/FrameWnd.h"
+#include "Mac/MacMFC/Frames/MDIFrameWnd.h"
+#include "Mac/MacMFC/Frames/MainWindowServices.h"
 #include "Resources/PropertiesOwner.h"
 
 #include <string>

@@ -1,8 +1,8 @@
-#include "FrameViewSupport.h"
+#include "Mac/MacMFC/Document/FrameViewSupport.h"
 
-#include "Mac/MacMFC/AfxState.h"
-#include "Mac/MacMFC/StatusBarMac.h"
-#include "Mac/MacMFC/WinMessages.h"
+#include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Frames/StatusBarMac.h"
+#include "Mac/MacMFC/Windows/WinMessages.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>

@@ -1,12 +1,12 @@
-#include "Mac/MacMFC/MDIChildWnd.h"
-#include "Mac/MacMFC/MDIFrameWnd.h"
+#include "Mac/MacMFC/Frames/MDIChildWnd.h"
+#include "Mac/MacMFC/Frames/MDIFrameWnd.h"
 
-#include "FrameViewSupport.h"
+#include "Mac/MacMFC/Document/FrameViewSupport.h"
 
-#include "Mac/MacMFC/AfxState.h"
-#include "Mac/MacMFC/CmdUI.h"
+#include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/CreateContext.h"
-#include "Mac/MacMFC/MdiKitServices.h"
+#include "Mac/MacMFC/Frames/MdiKitServices.h"
+#include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Resources/PropertiesOwner.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,15 +1,15 @@
 #include "Mac/MacMFC/Document/FormView.h"
 #include "Mac/MacMFC/Document/ScrollView.h"
 
-#include "FrameViewSupport.h"
+#include "Mac/MacMFC/Document/FrameViewSupport.h"
 
-#include "Mac/MacMFC/ControlID.h"
+#include "Mac/MacMFC/Windows/ControlID.h"
 #include "Mac/MacMFC/Document/ScrollAreaKitServices.h"
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
-#include "Mac/MacMFC/MDIChildWnd.h"
-#include "Mac/MacMFC/WndEventBridge.h"
+#include "Mac/MacMFC/Frames/MDIChildWnd.h"
+#include "Mac/MacMFC/Windows/WndEventBridge.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QAbstractScrollArea>

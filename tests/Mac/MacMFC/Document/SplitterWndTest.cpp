@@ -1,16 +1,16 @@
 #include "Mac/MacMFC/Controls/SplitterWnd.h"
 
-#include "FrameViewSupport.h"
+#include "Mac/MacMFC/Document/FrameViewSupport.h"
 
+#include "Mac/MacMFC/Collections/StringArray.h"
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/Document/CreateContext.h"
 #include "Mac/MacMFC/Document/ScrollView.h"
 #include "Mac/MacMFC/Exception.h"
+#include "Mac/MacMFC/Frames/MDIChildWnd.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
-#include "Mac/MacMFC/MDIChildWnd.h"
-#include "Mac/MacMFC/StringArray.h"
-#include "Mac/MacMFC/WinMessages.h"
-#include "Mac/MacMFC/WndEventBridge.h"
+#include "Mac/MacMFC/Windows/WinMessages.h"
+#include "Mac/MacMFC/Windows/WndEventBridge.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>

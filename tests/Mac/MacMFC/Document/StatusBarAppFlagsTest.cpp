@@ -1,10 +1,10 @@
 // The status bar's panes 1 and 2 set bits of the application's flag word
 // before their command runs; the application object exists in this program.
 
-#include "DocTestApp.h"
+#include "Mac/MacMFC/Document/DocTestApp.h"
 
-#include "Mac/MacMFC/FakeCommandActions.h"
-#include "Mac/MacMFC/StatusBarMac.h"
+#include "Mac/MacMFC/Frames/StatusBarMac.h"
+#include "Mac/MacMFC/Input/FakeCommandActions.h"
 
 #include <QtWidgets/QToolButton>
 

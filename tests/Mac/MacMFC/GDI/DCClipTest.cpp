@@ -3,7 +3,7 @@
 #include "Mac/MacMFC/GDI/Brush.h"
 #include "Mac/MacMFC/GDI/GdiTestSupport.h"
 #include "Mac/MacMFC/GDI/Pen.h"
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QWidget>

@@ -4,7 +4,7 @@
 #include "Mac/MacMFC/ArchiveException.h"
 #include "Mac/MacMFC/FileException.h"
 #include "Mac/MacMFC/IO/File.h"
-#include "Mac/MacMFC/ObList.h"
+#include "Mac/MacMFC/Collections/ObList.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
 #include "Mac/MacMFC/IO/FileFind.h"
 
 #include "Mac/MacMFC/IO/FileTestSupport.h"
-#include "Mac/MacMFC/WinApiFind.h"
+#include "Mac/MacMFC/WinApi/WinApiFind.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 
-#include "Mac/MacMFC/MacPreferences.h"
-#include "TestApp.h"
+#include "Mac/MacMFC/App/MacPreferences.h"
+#include "Mac/MacMFC/Threads/TestApp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 
-#include "Mac/MacMFC/AfxMessageBox.h"
-#include "Mac/MacMFC/AfxState.h"
-#include "Mac/MacMFC/CmdUI.h"
-#include "Mac/MacMFC/FontDialog.h"
-#include "Mac/MacMFC/RecentFileList.h"
+#include "Mac/MacMFC/App/AfxMessageBox.h"
+#include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/App/RecentFileList.h"
+#include "Mac/MacMFC/Dialogs/FontDialog.h"
+#include "Mac/MacMFC/Threads/TestApp.h"
+#include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Mac/MacMFC/Windows/TestWindows.h"
 #include "QtKit/TaskEvent.h"
-#include "TestApp.h"
 #include "UI/ActionRegistry.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "TestApp.h"
+#include "Mac/MacMFC/Threads/TestApp.h"
 
-#include "Mac/MacMFC/AfxState.h"
+#include "Mac/MacMFC/App/AfxState.h"
 #include "QtKit/GlobalEventFilter.h"
 
 #include "RunAllTests.h"

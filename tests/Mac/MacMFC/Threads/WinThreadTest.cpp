@@ -1,9 +1,9 @@
 #include "Mac/MacMFC/Threads/WinThread.h"
 
-#include "Mac/MacMFC/AfxState.h"
-#include "Mac/MacMFC/WinMessages.h"
+#include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Threads/TestApp.h"
 #include "Mac/MacMFC/Windows/TestWindows.h"
-#include "TestApp.h"
+#include "Mac/MacMFC/Windows/WinMessages.h"
 
 #include "NotImplementedMode.h"
 

@@ -2,9 +2,9 @@
 
 // Window classes and stand-ins shared by the window-layer tests.
 
-#include "Mac/MacMFC/ControlID.h"
-#include "Mac/MacMFC/FakeCommandActions.h"
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Input/FakeCommandActions.h"
+#include "Mac/MacMFC/Windows/ControlID.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QLineEdit>

@@ -1,4 +1,4 @@
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 #include "Mac/MacMFC/Controls/Button.h"
 #include "Mac/MacMFC/Controls/ComboBox.h"
@@ -14,7 +14,7 @@
 #include "Mac/MacMFC/Controls/StaticColor.h"
 #include "Mac/MacMFC/Controls/TabCtrl.h"
 #include "Mac/MacMFC/Controls/TreeCtrl.h"
-#include "Mac/MacMFC/WinApiWindows.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "ui_ControlsForm.h"
 
 #include <gtest/gtest.h>

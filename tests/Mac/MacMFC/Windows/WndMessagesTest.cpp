@@ -1,9 +1,9 @@
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
-#include "Mac/MacMFC/CmdUI.h"
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Mac/MacMFC/WinApiWindows.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Mac/MacMFC/Windows/TestWindows.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Mac/MacMFC/Wnd.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 

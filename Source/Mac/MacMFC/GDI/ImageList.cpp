@@ -1,0 +1,7 @@
+#include "Mac/MacMFC/GDI/ImageList.h"
+
+namespace ov {
+
+IMPLEMENT_DYNCREATE(CImageList, CObject)
+
+} // namespace ov

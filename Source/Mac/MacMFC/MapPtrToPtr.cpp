@@ -1,9 +1,0 @@
-#include "Mac/MacMFC/MapPtrToPtr.h"
-
-template class ov::detail::BlockMap<void*, void*, void*, void*>;
-
-namespace ov {
-
-IMPLEMENT_DYNAMIC(CMapPtrToPtr, CObject)
-
-} // namespace ov

@@ -1,9 +1,0 @@
-#include "Mac/MacMFC/PtrArray.h"
-
-template class ov::detail::GrowableArray<void*, void*>;
-
-namespace ov {
-
-IMPLEMENT_DYNAMIC(CPtrArray, CObject)
-
-} // namespace ov

@@ -1,9 +1,0 @@
-#include "Mac/MacMFC/PtrList.h"
-
-template class ov::detail::BlockList<void*>;
-
-namespace ov {
-
-IMPLEMENT_DYNAMIC(CPtrList, CObject)
-
-} // namespace ov

@@ -1,9 +1,0 @@
-#include "Mac/MacMFC/StringArray.h"
-
-template class ov::detail::GrowableArray<ov::CString, const ov::CString&>;
-
-namespace ov {
-
-IMPLEMENT_SERIAL(CStringArray, CObject, 0)
-
-} // namespace ov

@@ -1,0 +1,73 @@
+#include "Score/Format/ObjectList.h"
+
+#include "Score/Format/KindRegistry.h"
+#include "Score/ObjectIds.h"
+
+#include <algorithm>
+
+namespace ov {
+
+void SortByKindNumber(CScoreObjectList& list)
+{
+    list.sort([](const CScoreObject* left, const CScoreObject* right) {
+        return KindNumber(left->GetKind()) < KindNumber(right->GetKind());
+    });
+}
+
+void BuildIdMap(const CScoreObjectList& list, CScoreObjectIdMap& idMap)
+{
+    idMap.clear();
+    for (CScoreObject* object : list)
+        idMap[object->GetId()] = object;
+}
+
+void RenumberChunks(LONG& counter, const CScoreObjectList& list)
+{
+    for (CScoreObject* object : list) {
+        object->SetId(NextObjectId(counter));
+    }
+}
+
+namespace {
+
+bool ObjectListKeepsStoredIds(const CScoreObjectList& list)
+{
+    return std::any_of(list.begin(), list.end(), [](const CScoreObject* object) { return object->KeepsStoredIds(); });
+}
+
+} // namespace
+
+bool ReserveStoredIds(LONG& counter, const CScoreObjectList& list)
+{
+    if (!ObjectListKeepsStoredIds(list))
+        return false;
+    DWORD largest = static_cast<DWORD>(counter);
+    for (const CScoreObject* object : list)
+        largest = std::max(largest, object->GetId());
+    counter = static_cast<LONG>(largest);
+    return true;
+}
+
+void RenumberLoadedObjects(LONG& counter, const CScoreObjectList& list)
+{
+    if (!ReserveStoredIds(counter, list)) {
+        // In the order of the stored ids, not of the records: the writer
+        // puts records in its own order, so a file whose records stood in
+        // another order would otherwise get other ids on every load, and no
+        // save would be a fixed point.
+        CScoreObjectList byStoredId = list;
+        byStoredId.sort([](const CScoreObject* left, const CScoreObject* right) {
+            return left->GetId() < right->GetId();
+        });
+        RenumberChunks(counter, byStoredId);
+    }
+}
+
+void DeleteObjects(CScoreObjectList& list)
+{
+    for (CScoreObject* object : list)
+        delete object;
+    list.clear();
+}
+
+} // namespace ov

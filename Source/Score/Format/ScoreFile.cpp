@@ -1,0 +1,220 @@
+// CScore: loading and saving whole score files.
+
+#include "Score/Score.h"
+
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Resources/PropertiesOwner.h"
+#include "Resources/PropertySet.h"
+#include "Score/Format/ENFFormat.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Format/ScoreFileLoader.h"
+#include "Score/Parts/Part.h"
+#include "Score/ScoreDocument.h"
+#include "Score/ScoreLogging.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/SystemManager.h"
+
+#include <QFileInfo>
+
+#include <utility>
+
+namespace ov {
+
+namespace {
+
+constexpr UINT kIncorrectVersionMessage = 35;
+constexpr UINT kFileCorruptedMessage = 162;
+constexpr UINT kLoadingFileMessage = 262;
+
+// The document as the parse of a load sees it: the settings are the
+// document's own (the caller keeps a copy of their values), while the id
+// counter is a copy and the drum instrument's pan and volume are held back,
+// both handed to the document only when the load succeeds. The staves keep
+// their voice instruments to themselves until then. The parse runs on
+// the task's worker thread; Commit runs after it, on the caller's thread.
+class CScoreFileLoadDocument final : public IScoreDocument {
+public:
+    explicit CScoreFileLoadDocument(IScoreDocument& document)
+        : m_document(document), m_idCounter(document.GetIdCounter())
+    {
+    }
+
+    LONG& GetIdCounter() override { return m_idCounter; }
+    IPropertiesOwner* GetPropertiesOwner() override { return m_document.GetPropertiesOwner(); }
+    CMidiInstrumentList* GetInstrumentList() override { return nullptr; }
+    void SetDrumInstrumentPanVolume(DWORD pan, DWORD volume) override
+    {
+        m_bHasPanVolume = true;
+        m_pan = pan;
+        m_volume = volume;
+    }
+    ETaskResult RunProgressTask(const CString& message, const std::function<bool(IProgress&)>& task) override
+    {
+        return m_document.RunProgressTask(message, task);
+    }
+    void ShowErrorMessage(UINT stringId) override { m_document.ShowErrorMessage(stringId); }
+
+    void Commit()
+    {
+        m_document.GetIdCounter() = m_idCounter;
+        if (m_bHasPanVolume)
+            m_document.SetDrumInstrumentPanVolume(m_pan, m_volume);
+    }
+
+private:
+    IScoreDocument& m_document;
+    LONG m_idCounter;
+    bool m_bHasPanVolume = false;
+    DWORD m_pan = 0;
+    DWORD m_volume = 0;
+};
+
+// The score record reads the document's settings in place. Their edited
+// copies, which only the Properties dialog uses while it is open, keep the
+// values from before the load: with restore they become the current values
+// again, otherwise they follow the values read.
+void ScoreFileKeepSettings(IPropertiesOwner* settings)
+{
+    if (settings == nullptr)
+        return;
+    for (CPropertySet* set : { settings->GetOptionSet(), settings->GetValueSet() }) {
+        if (set != nullptr)
+            set->Exchange(false);
+    }
+}
+
+void ScoreFileEndSettings(IPropertiesOwner* settings, bool restore)
+{
+    if (settings == nullptr)
+        return;
+    for (CPropertySet* set : { settings->GetOptionSet(), settings->GetValueSet() }) {
+        if (set != nullptr)
+            set->Exchange(restore);
+    }
+}
+
+} // namespace
+
+BOOL CScore::Load(IScoreDocument* document, CENFReader& reader)
+{
+    m_pDocument = document;
+    reader.ReadHeader();
+    if (reader.GetSignature() != kENFSignature && reader.GetSignature() != kEMNFSignature) {
+        m_loadResult = EScoreLoadResult::NotAScoreFile;
+        return FALSE;
+    }
+    // Files of older versions are converted as they are read.
+    if (reader.GetVersion() > kENFVersion) {
+        qCWarning(lcScore) << "cannot read a score file of version" << reader.GetVersion();
+        m_loadResult = EScoreLoadResult::IncorrectVersion;
+        if (document != nullptr)
+            document->ShowErrorMessage(kIncorrectVersionMessage);
+        return FALSE;
+    }
+
+    // The parse fills a fresh score; this one takes its contents only when
+    // the whole load succeeded, so a failed or cancelled load changes
+    // nothing.
+    CScore loaded;
+    ETaskResult result = ETaskResult::Failed;
+    if (document != nullptr) {
+        CScoreFileLoadDocument loadDocument(*document);
+        loaded.m_pDocument = &loadDocument;
+        IPropertiesOwner* settings = document->GetPropertiesOwner();
+        ScoreFileKeepSettings(settings);
+        CString message;
+        message.Format(kLoadingFileMessage, CString(QFileInfo(reader.GetPath().ToQString()).fileName()));
+        bool cancelled = false;
+        result = document->RunProgressTask(message, [&loaded, &reader, &loadDocument, &cancelled](IProgress& progress) {
+            CScoreFileLoader loader(loaded, reader, loadDocument.GetIdCounter(), &progress);
+            const bool parsed = loader.Parse();
+            cancelled = loader.WasCancelled();
+            return parsed;
+        });
+        if (cancelled)
+            result = ETaskResult::Cancelled;
+        ScoreFileEndSettings(settings, result != ETaskResult::Succeeded);
+        if (result == ETaskResult::Succeeded)
+            loadDocument.Commit();
+        loaded.m_pDocument = nullptr;
+    } else {
+        LONG counter = 0;
+        CScoreFileLoader loader(loaded, reader, counter, nullptr);
+        result = loader.Parse() ? ETaskResult::Succeeded : ETaskResult::Failed;
+    }
+
+    switch (result) {
+    case ETaskResult::Succeeded:
+        TakeLoadedContents(loaded);
+        m_loadResult = EScoreLoadResult::Loaded;
+        if (document != nullptr) {
+            for (CPart* part : m_parts) {
+                CSystemManager* grid = part->GetSystemManager();
+                for (int row = 0; grid != nullptr && row < grid->GetStaffCount(); ++row)
+                    grid->GetStaff(row)->RegisterVoiceInstruments();
+            }
+            // The texts and lyrics are measured with the device context of
+            // the document's first view, then two layout passes run.
+            NotImplementedWarn("CScore::Load: measuring the texts with the first view's device context", __FILE__,
+                               __LINE__);
+            Relayout(nullptr);
+            Relayout(nullptr);
+        }
+        return TRUE;
+    case ETaskResult::Cancelled:
+        m_loadResult = EScoreLoadResult::Cancelled;
+        return FALSE;
+    case ETaskResult::Failed:
+        break;
+    }
+    m_loadResult = EScoreLoadResult::Corrupted;
+    if (document != nullptr)
+        document->ShowErrorMessage(kFileCorruptedMessage);
+    return FALSE;
+}
+
+void CScore::TakeLoadedContents(CScore& loaded)
+{
+    m_pDrumTrackPart = nullptr;
+    m_pages.clear();
+    for (CPart* part : m_parts)
+        delete part;
+    m_parts = std::move(loaded.m_parts);
+    loaded.m_parts.clear();
+    for (CPart* part : m_parts) {
+        loaded.ReleaseChild(*part);
+        AdoptChild(*part);
+        part->AttachToScore(this);
+    }
+    m_pDrumTrackPart = loaded.m_pDrumTrackPart;
+    loaded.m_pDrumTrackPart = nullptr;
+    m_drumTrackPartId = loaded.m_drumTrackPartId;
+    m_pendingIds = std::move(loaded.m_pendingIds);
+    m_title = loaded.m_title;
+    m_composer = loaded.m_composer;
+    m_tempoUnit = loaded.m_tempoUnit;
+    m_tempoDotted = loaded.m_tempoDotted;
+    m_tempoBeatsPerMinute = loaded.m_tempoBeatsPerMinute;
+    m_instrumentTemplates = loaded.m_instrumentTemplates;
+    m_textStyles = loaded.m_textStyles;
+    m_drumTrackSettings = std::move(loaded.m_drumTrackSettings);
+    m_deviceVolumeA = loaded.m_deviceVolumeA;
+    m_deviceVolumeB = loaded.m_deviceVolumeB;
+    m_recognisedLayout = loaded.m_recognisedLayout;
+}
+
+bool CScore::Save(CENFWriter& writer, bool includedOnly)
+{
+    writer.WriteHeader();
+    writer.OpenRecord(GetKind(), GetId());
+    WriteScoreBody(writer, includedOnly);
+    writer.CloseRecord();
+    for (const CPart* part : m_parts) {
+        if (!includedOnly || part->IsIncluded())
+            part->WriteRecords(writer, false);
+    }
+    return !writer.HasFailed();
+}
+
+} // namespace ov

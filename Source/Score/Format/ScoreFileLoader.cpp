@@ -1,0 +1,322 @@
+#include "Score/Format/ScoreFileLoader.h"
+
+#include "Score/Chunks/RawChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Format/ObjectFactory.h"
+#include "Score/Format/ObjectList.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/OldFiles/ENFOldReader.h"
+#include "Score/Parts/Part.h"
+#include "Score/Progress.h"
+#include "Score/Format/RawScoreObject.h"
+#include "Score/Score.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/ScoreLogging.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/SystemManager.h"
+
+#include <algorithm>
+#include <set>
+
+namespace ov {
+
+namespace {
+
+constexpr DWORD kLoaderScoreKind = MakeKind("scor");
+constexpr DWORD kLoaderPartKind = MakeKind("part");
+// Files before this version are old, page-based score files.
+constexpr WORD kLoaderFirstRecordVersion = 512;
+// The parse reports eight steps.
+constexpr int kParseSteps = 8;
+
+// Every column of the grid with notes on the staff above or below gets its
+// proxy there. The columns are gathered first: making a proxy adds it to
+// the other staff's measure, whose own columns may then make proxies in
+// this one.
+void MakeCrossStaffProxies(const CSystemManager& grid)
+{
+    std::vector<CVerticalEventChunk*> events;
+    for (int row = 0; row < grid.GetStaffCount(); ++row) {
+        const CStaff* staff = grid.GetStaff(row);
+        for (int column = 0; column < grid.GetSystemCount(); ++column) {
+            const CMeasure* measure = staff->GetMeasure(column);
+            if (measure == nullptr)
+                continue;
+            for (CScoreObject* object : measure->GetChunks()) {
+                if (auto* event = dynamic_cast<CVerticalEventChunk*>(object))
+                    events.push_back(event);
+            }
+        }
+    }
+    for (CVerticalEventChunk* event : events)
+        event->MakeMissingProxies();
+}
+
+} // namespace
+
+CScoreFileLoader::CScoreFileLoader(CScore& score, CENFReader& reader, LONG& idCounter, IProgress* progress)
+    : m_score(score), m_reader(reader), m_idCounter(idCounter), m_pProgress(progress)
+{
+}
+
+CScoreFileLoader::~CScoreFileLoader()
+{
+    DeleteLoose(m_loaded);
+}
+
+void CScoreFileLoader::DeleteLoose(CScoreObjectList& objects)
+{
+    // Links made while linking a load that failed may join the objects in
+    // any way: each forgets them first, so that each is deleted once.
+    for (CScoreObject* object : objects)
+        object->DropLinks();
+    DeleteObjects(objects);
+}
+
+bool CScoreFileLoader::Step(int steps)
+{
+    if (m_pProgress == nullptr)
+        return true;
+    m_pProgress->Step(steps);
+    m_bCancelled = m_pProgress->IsCancelled();
+    return !m_bCancelled;
+}
+
+bool CScoreFileLoader::Parse()
+{
+    if (m_pProgress != nullptr)
+        m_pProgress->PushRange(kParseSteps);
+    // The converter of old files numbers what it builds from the counter;
+    // every load renumbers from where the counter stood before.
+    const LONG first = m_idCounter;
+    const bool parsed = ReadContents() && Step(1) && PlaceParts() && Step(1) && LinkObjects() && CheckGrids()
+        && Step(1);
+    if (parsed) {
+        // Only the objects the parts keep are renumbered, and only what they
+        // keep decides whether stored ids stay: records that are dropped, or
+        // decide otherwise than what survives them, would make the saved
+        // file load with other ids again. Until then, measures the grids
+        // lack take ids past any that may be kept.
+        ReserveStoredIds(m_idCounter, m_loaded);
+        CompleteGrids();
+        SortAndDropEmptyObjects();
+        RelinkStaves();
+        DistributeRecords();
+        m_idCounter = first;
+        RenumberLoadedObjects(m_idCounter, m_loaded);
+        // The parts own every object now.
+        m_loaded.clear();
+        CommitParts();
+        RebuildSpans();
+        if (m_reader.GetVersion() < kLoaderFirstRecordVersion)
+            RemoveUselessOldClefs();
+    }
+    // The stems of old files laid their notes out as they took them; the
+    // steps of that pass, and those of the relinking and timing done above,
+    // are taken all the same.
+    const bool finished = parsed && Step(1) && Step(2) && Step(1) && Step(1);
+    if (m_pProgress != nullptr)
+        m_pProgress->PopRange();
+    return finished;
+}
+
+bool CScoreFileLoader::ReadContents()
+{
+    if (m_reader.GetVersion() >= kLoaderFirstRecordVersion)
+        return ReadScoreRecord() && ReadRecords();
+    m_score.m_pendingIds.assign(1, {});
+    CENFOldReader converter(m_reader, m_score, m_loaded, m_score.m_pendingIds[0], m_idCounter);
+    return converter.ReadScore();
+}
+
+bool CScoreFileLoader::ReadScoreRecord()
+{
+    // Only the kind of the head is looked at: the record reading goes on
+    // where the body ends, whatever length the head gives.
+    DWORD kind = 0;
+    WORD length = 0;
+    DWORD id = 0;
+    m_reader.ReadBigEndian(&kind, 4);
+    m_reader.ReadBigEndian(&length, 2);
+    m_reader.ReadBigEndian(&id, 4);
+    if (kind != kLoaderScoreKind) {
+        qCWarning(lcScore) << "the file begins with a record" << KindToText(kind).c_str() << "instead of 'scor'";
+        return false;
+    }
+    m_score.ReadScoreBody(m_reader);
+    return !m_reader.IsCorrupt();
+}
+
+bool CScoreFileLoader::ReadRecords()
+{
+    return ReadObjects(m_loaded, m_reader);
+}
+
+bool CScoreFileLoader::PlaceParts()
+{
+    m_score.m_pDrumTrackPart = nullptr;
+    const std::vector<DWORD>& listed = m_score.GetPendingIds().front();
+    m_placed.assign(listed.size(), nullptr);
+    for (CScoreObject* object : m_loaded) {
+        if (object->GetKind() != kLoaderPartKind)
+            continue;
+        auto* part = static_cast<CPart*>(object);
+        for (std::size_t index = 0; index < listed.size(); ++index) {
+            if (listed[index] != part->GetId())
+                continue;
+            if (m_placed[index] != nullptr || !m_score.AdoptChild(*part)) {
+                qCWarning(lcScore) << "part" << part->GetId() << "stands twice in the score's list of parts";
+                return false;
+            }
+            m_placed[index] = part;
+            part->JoinScore(&m_score);
+            if (part->GetId() == m_score.m_drumTrackPartId)
+                m_pDrumTrackPart = part;
+        }
+    }
+    const auto missing = std::count(m_placed.begin(), m_placed.end(), nullptr);
+    if (missing != 0) {
+        qCWarning(lcScore) << missing << "listed parts have no record; the list closes up";
+        m_placed.erase(std::remove(m_placed.begin(), m_placed.end(), nullptr), m_placed.end());
+    }
+    return true;
+}
+
+bool CScoreFileLoader::LinkObjects()
+{
+    CScoreObjectIdMap idMap;
+    BuildIdMap(m_loaded, idMap);
+    bool linked = true;
+    for (CScoreObject* object : m_loaded)
+        linked = object->ResolveReferences(idMap) && linked;
+    return linked;
+}
+
+bool CScoreFileLoader::CheckGrids()
+{
+    for (const CPart* part : m_placed) {
+        if (part->GetSystemManager() != nullptr && !part->GetSystemManager()->CheckLoadedGrid()) {
+            qCWarning(lcScore) << "the staves, columns and measures of part" << part->GetId() << "do not form a grid";
+            return false;
+        }
+    }
+    return true;
+}
+
+void CScoreFileLoader::CompleteGrids()
+{
+    for (CPart* part : m_placed) {
+        if (part->GetSystemManager() != nullptr)
+            part->GetSystemManager()->CompleteLoadedGrid(m_idCounter, m_loaded);
+    }
+}
+
+void CScoreFileLoader::SortAndDropEmptyObjects()
+{
+    for (CScoreObject* object : m_loaded)
+        object->SortChildren();
+    CScoreObjectList removed;
+    std::set<CScoreObject*> dropped;
+    for (CScoreObject* object : m_loaded) {
+        if (object->RemoveIfEmpty(&removed))
+            dropped.insert(object);
+    }
+    dropped.insert(removed.begin(), removed.end());
+    if (dropped.empty())
+        return;
+    m_loaded.remove_if([&dropped](CScoreObject* object) { return dropped.count(object) != 0; });
+    for (CScoreObject* object : dropped)
+        delete object;
+}
+
+void CScoreFileLoader::RelinkStaves()
+{
+    for (CPart* part : m_placed) {
+        CSystemManager* grid = part->GetSystemManager();
+        for (int row = 0; grid != nullptr && row < grid->GetStaffCount(); ++row) {
+            CStaff* staff = grid->GetStaff(row);
+            staff->RelinkKeySignatures();
+            staff->RelinkClefs();
+            staff->RelinkDynamics();
+            staff->RegisterVoiceInstruments();
+        }
+    }
+}
+
+void CScoreFileLoader::RebuildSpans()
+{
+    // After the renumbering: the pieces, the pedal proxies and the proxies
+    // of columns with notes on the staff above or below are never saved and
+    // draw their ids from the counter past every loaded object.
+    for (CPart* part : m_score.m_parts) {
+        CSystemManager* grid = part->GetSystemManager();
+        for (int row = 0; grid != nullptr && row < grid->GetStaffCount(); ++row)
+            grid->GetStaff(row)->UpdateSpans();
+        if (grid != nullptr) {
+            grid->ResolvePedals();
+            MakeCrossStaffProxies(*grid);
+        }
+    }
+}
+
+void CScoreFileLoader::RemoveUselessOldClefs()
+{
+    // Every line of an old file begins with its clef; the pass drops the
+    // clefs that change nothing.
+    COperationRecorder recorder(nullptr, nullptr, &m_idCounter);
+    for (CPart* part : m_score.m_parts)
+        part->RemoveUselessClefs(recorder, nullptr);
+}
+
+void CScoreFileLoader::DistributeRecords()
+{
+    const auto kept = [this](const CScoreObject* object) {
+        while (object->GetOwner() != nullptr)
+            object = object->GetOwner();
+        return object == &m_score;
+    };
+    const auto isRaw = [](const CScoreObject* object) {
+        return dynamic_cast<const CRawChunk*>(object) != nullptr
+            || dynamic_cast<const CRawScoreObject*>(object) != nullptr;
+    };
+    // The last kept raw record, while only raw records follow it.
+    CScoreObject* carrier = nullptr;
+    CScoreObjectList unplaced;
+    for (CScoreObject* object : m_loaded) {
+        const bool raw = isRaw(object);
+        if (raw && object->GetOwner() == nullptr && carrier != nullptr) {
+            if (auto* chunk = dynamic_cast<CRawChunk*>(carrier))
+                chunk->AddTrailingRecord(*object);
+            else
+                static_cast<CRawScoreObject*>(carrier)->AddTrailingRecord(*object);
+        }
+        const bool keep = kept(object);
+        if (!keep)
+            unplaced.push_back(object);
+        carrier = raw && keep ? object : (raw ? carrier : nullptr);
+    }
+    if (unplaced.empty())
+        return;
+    qCWarning(lcScore) << unplaced.size() << "records belong to no part of the score's list and are dropped";
+    const std::set<CScoreObject*> dropped(unplaced.begin(), unplaced.end());
+    m_loaded.remove_if([&dropped](CScoreObject* object) { return dropped.count(object) != 0; });
+    DeleteLoose(unplaced);
+}
+
+void CScoreFileLoader::CommitParts()
+{
+    for (CPart* part : m_score.m_parts)
+        delete part;
+    m_score.m_parts = m_placed;
+    m_placed.clear();
+    m_score.m_pDrumTrackPart = m_pDrumTrackPart;
+    for (std::size_t index = 0; index < m_score.m_parts.size(); ++index) {
+        CPart* part = m_score.m_parts[index];
+        part->AttachToScore(&m_score);
+        part->SetIndex(static_cast<int>(index));
+    }
+}
+
+} // namespace ov

@@ -1,0 +1,349 @@
+// CMeasure: the chunk list, kept in position order, and its lookups.
+
+#include "Score/Measures/Measure.h"
+
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/RawChunk.h"
+#include "Score/Chunks/SimpleMeasureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Format/ObjectFactory.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+namespace ov {
+
+namespace {
+
+constexpr DWORD kListEventKind = MakeKind("vert");
+
+bool MatchesListKind(const CScoreObject* chunk, DWORD kind)
+{
+    return kind == 0 || chunk->GetKind() == kind;
+}
+
+// The position a chunk of the list stands at. A chunk kept as read carries
+// it in its body, after the measure id, as every measure chunk's record
+// does; one whose body is too short stays behind the chunk before it.
+bool ListPositionOf(const CScoreObject* object, int& position)
+{
+    if (const auto* chunk = dynamic_cast<const CMeasureChunk*>(object)) {
+        position = chunk->GetPosition();
+        return true;
+    }
+    const auto* raw = dynamic_cast<const CRawChunk*>(object);
+    if (raw == nullptr || raw->GetBody().size() < 8)
+        return false;
+    const std::vector<BYTE>& body = raw->GetBody();
+    position = static_cast<int>(static_cast<DWORD>(body[4]) << 24 | static_cast<DWORD>(body[5]) << 16
+                                | static_cast<DWORD>(body[6]) << 8 | static_cast<DWORD>(body[7]));
+    return true;
+}
+
+CVerticalEventChunk* ListEventOf(CScoreObject* object)
+{
+    return object->GetKind() == kListEventKind ? dynamic_cast<CVerticalEventChunk*>(object) : nullptr;
+}
+
+} // namespace
+
+bool CMeasure::AddChunk(CChunk& chunk)
+{
+    if (auto* measureChunk = dynamic_cast<CMeasureChunk*>(&chunk); measureChunk != nullptr
+        && measureChunk->GetMeasure() != this) {
+        // Attaching sets the chunk's measure and calls back here.
+        measureChunk->AttachToMeasure(*this);
+        return true;
+    }
+    if (std::find(m_chunks.begin(), m_chunks.end(), &chunk) != m_chunks.end())
+        return true;
+    if (!AdoptChild(chunk))
+        return false;
+    m_chunks.push_back(&chunk);
+    if (m_chunkBatchDepth > 0) {
+        m_chunkBatchPending = true;
+        return true;
+    }
+    SortChunks();
+    // A clef that comes in (also one moved from another measure) changes
+    // the clefs in force from here on.
+    if (chunk.GetKind() == MakeKind("clef"))
+        RelinkStaffClefs();
+    RefreshSystemTiming();
+    return true;
+}
+
+void CMeasure::RemoveChunk(CChunk& chunk, bool deleteChunk, CScoreObjectList* removed)
+{
+    if (auto* measureChunk = dynamic_cast<CMeasureChunk*>(&chunk);
+        measureChunk != nullptr && measureChunk->DetachFromMeasure(*this, deleteChunk, removed))
+        return;
+    const auto count = m_chunks.size();
+    m_chunks.remove(&chunk);
+    if (m_chunks.size() == count)
+        return;
+    ReleaseChild(chunk);
+    if (auto* clef = dynamic_cast<CClefChunk*>(&chunk)) {
+        // No measure may keep a clef that left its list as its context.
+        std::vector<CMeasure*> governed = clef->GetStartMeasures();
+        const std::vector<CMeasure*>& ending = clef->GetEndMeasures();
+        governed.insert(governed.end(), ending.begin(), ending.end());
+        for (CMeasure* measure : governed)
+            measure->ForgetClef(*clef);
+        RelinkStaffClefs();
+    }
+    if (chunk.GetKind() == MakeKind("dyns")) {
+        // No measure or vertical event may keep the symbol as the dynamic
+        // in force.
+        if (m_pStaff != nullptr)
+            m_pStaff->RelinkDynamics();
+        else
+            ChainDynamic(m_pStartDynamic != &chunk ? m_pStartDynamic : nullptr);
+    }
+    RefreshSystemTiming();
+    if (removed != nullptr)
+        removed->push_back(&chunk);
+    if (deleteChunk)
+        delete &chunk;
+}
+
+void CMeasure::BeginChunkBatch()
+{
+    ++m_chunkBatchDepth;
+}
+
+void CMeasure::EndChunkBatch()
+{
+    if (m_chunkBatchDepth == 0 || --m_chunkBatchDepth > 0 || !m_chunkBatchPending)
+        return;
+    m_chunkBatchPending = false;
+    SortChunks();
+    RefreshSystemTiming();
+}
+
+void CMeasure::AfterChunkMoved()
+{
+    SortChunks();
+    UpdatePitchContext();
+    UpdateTiming();
+}
+
+void CMeasure::SortChunks()
+{
+    std::vector<std::pair<int, CScoreObject*>> keyed;
+    keyed.reserve(m_chunks.size());
+    int previous = INT_MIN;
+    for (CScoreObject* chunk : m_chunks) {
+        int position = previous;
+        ListPositionOf(chunk, position);
+        keyed.emplace_back(position, chunk);
+        previous = position;
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto listed = m_chunks.begin();
+    for (const auto& entry : keyed)
+        *listed++ = entry.second;
+}
+
+void CMeasure::SortChildren()
+{
+    SortChunks();
+    UpdateTiming();
+    CountLyricLines();
+}
+
+void CMeasure::RefreshSystemTiming()
+{
+    if (m_pSystem != nullptr)
+        m_pSystem->UpdateTiming();
+    else
+        UpdateTiming();
+}
+
+void CMeasure::RelinkStaffClefs()
+{
+    if (m_pStaff != nullptr)
+        m_pStaff->RelinkClefs();
+}
+
+CChunk* CMeasure::FindChunkByKind(DWORD kind) const
+{
+    const auto found = std::find_if(m_chunks.begin(), m_chunks.end(),
+                                    [kind](const CScoreObject* chunk) { return MatchesListKind(chunk, kind); });
+    return found != m_chunks.end() ? static_cast<CChunk*>(*found) : nullptr;
+}
+
+CChunk* CMeasure::FindLastChunkByKind(DWORD kind) const
+{
+    const auto found = std::find_if(m_chunks.rbegin(), m_chunks.rend(),
+                                    [kind](const CScoreObject* chunk) { return MatchesListKind(chunk, kind); });
+    return found != m_chunks.rend() ? static_cast<CChunk*>(*found) : nullptr;
+}
+
+CChunk* CMeasure::FindNextChunk(const CChunk* after, DWORD kind) const
+{
+    auto from = m_chunks.begin();
+    if (after != nullptr) {
+        from = std::find(m_chunks.begin(), m_chunks.end(), after);
+        if (from == m_chunks.end())
+            return nullptr;
+        ++from;
+    }
+    const auto found =
+        std::find_if(from, m_chunks.end(), [kind](const CScoreObject* chunk) { return MatchesListKind(chunk, kind); });
+    return found != m_chunks.end() ? static_cast<CChunk*>(*found) : nullptr;
+}
+
+CChunk* CMeasure::FindPreviousChunk(const CChunk* before, DWORD kind) const
+{
+    auto from = m_chunks.rbegin();
+    if (before != nullptr) {
+        from = std::find(m_chunks.rbegin(), m_chunks.rend(), before);
+        if (from == m_chunks.rend())
+            return nullptr;
+        ++from;
+    }
+    const auto found =
+        std::find_if(from, m_chunks.rend(), [kind](const CScoreObject* chunk) { return MatchesListKind(chunk, kind); });
+    return found != m_chunks.rend() ? static_cast<CChunk*>(*found) : nullptr;
+}
+
+CVerticalEventChunk* CMeasure::FindVerticalEventAt(int position, bool skipGrace, bool fromEnd) const
+{
+    const auto atPosition = [position, skipGrace](CScoreObject* object) {
+        const CVerticalEventChunk* event = ListEventOf(object);
+        return event != nullptr && event->GetPosition() == position && !(skipGrace && event->IsGrace());
+    };
+    if (fromEnd) {
+        const auto found = std::find_if(m_chunks.rbegin(), m_chunks.rend(), atPosition);
+        return found != m_chunks.rend() ? ListEventOf(*found) : nullptr;
+    }
+    const auto found = std::find_if(m_chunks.begin(), m_chunks.end(), atPosition);
+    return found != m_chunks.end() ? ListEventOf(*found) : nullptr;
+}
+
+CVerticalEventChunk* CMeasure::FindVerticalEventAtTime(int time, bool fromEnd) const
+{
+    const auto atTime = [time](CScoreObject* object) {
+        const CVerticalEventChunk* event = ListEventOf(object);
+        return event != nullptr && event->GetTimeOffset() == time;
+    };
+    if (fromEnd) {
+        const auto found = std::find_if(m_chunks.rbegin(), m_chunks.rend(), atTime);
+        return found != m_chunks.rend() ? ListEventOf(*found) : nullptr;
+    }
+    const auto found = std::find_if(m_chunks.begin(), m_chunks.end(), atTime);
+    return found != m_chunks.end() ? ListEventOf(*found) : nullptr;
+}
+
+CVerticalEventChunk* CMeasure::FindVerticalEventNear(int position, int direction) const
+{
+    CVerticalEventChunk* best = nullptr;
+    LONGLONG bestDistance = 0;
+    for (CScoreObject* object : m_chunks) {
+        CVerticalEventChunk* event = ListEventOf(object);
+        if (event == nullptr || (direction < 0 && event->GetPosition() > position)
+            || (direction > 0 && event->GetPosition() < position))
+            continue;
+        const LONGLONG distance = std::llabs(static_cast<LONGLONG>(event->GetPosition()) - position);
+        if (best != nullptr && distance > bestDistance)
+            break;
+        if (best == nullptr || distance < bestDistance) {
+            best = event;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+CChunk* CMeasure::FindFirstNonClef(DWORD kind) const
+{
+    const auto found = std::find_if(m_chunks.begin(), m_chunks.end(), [kind](const CScoreObject* chunk) {
+        return MatchesListKind(chunk, kind) && chunk->GetKind() != MakeKind("clef");
+    });
+    return found != m_chunks.end() ? static_cast<CChunk*>(*found) : nullptr;
+}
+
+CChunk* CMeasure::FindFirstSelected(DWORD kind) const
+{
+    const auto found = std::find_if(m_chunks.begin(), m_chunks.end(), [kind](const CScoreObject* chunk) {
+        return MatchesListKind(chunk, kind) && chunk->IsSelected();
+    });
+    return found != m_chunks.end() ? static_cast<CChunk*>(*found) : nullptr;
+}
+
+bool CMeasure::HasChunkOfKind(DWORD kind) const
+{
+    return FindChunkByKind(kind) != nullptr;
+}
+
+bool CMeasure::HasSelection(DWORD kind) const
+{
+    const bool listed = std::any_of(m_chunks.begin(), m_chunks.end(), [kind](const CScoreObject* object) {
+        if (object->IsSelected() && MatchesListKind(object, kind))
+            return true;
+        const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
+        return event != nullptr && event->IsSelectedWithin(kind);
+    });
+    return listed || (m_pKeySignature != nullptr && m_pKeySignature->IsSelected());
+}
+
+void CMeasure::CountKinds(std::map<DWORD, int>& counts) const
+{
+    for (const CScoreObject* chunk : m_chunks)
+        ++counts[chunk->GetKind()];
+    if (StartsKeySignature())
+        ++counts[m_pKeySignature->GetKind()];
+}
+
+int CMeasure::GetLowestPitch(DWORD kind, bool selectedOnly) const
+{
+    int lowest = INT_MAX;
+    for (CScoreObject* object : m_chunks) {
+        const auto* chunk = dynamic_cast<const CMeasureChunk*>(object);
+        if (chunk != nullptr && MatchesListKind(chunk, kind) && (!selectedOnly || chunk->IsSelected()))
+            lowest = std::min(lowest, chunk->GetPitch());
+    }
+    return lowest;
+}
+
+void CMeasure::InsertSimpleChunkNow(DWORD kind, int type, DWORD id, int position)
+{
+    CScoreObject* created = CreateObjectOfKind(kind, id);
+    auto* symbol = dynamic_cast<CSimpleMeasureChunk*>(created);
+    if (symbol == nullptr) {
+        delete created;
+        return;
+    }
+    symbol->SetTypeDirect(type);
+    symbol->SetPositionDirect(position);
+    symbol->UpdateBoxWidth();
+    symbol->AttachToMeasure(*this);
+    if (kind == MakeKind("dyns")) {
+        if (m_pStaff != nullptr)
+            m_pStaff->RelinkDynamics();
+        else
+            ChainDynamic(m_pStartDynamic);
+    }
+}
+
+void CMeasure::DeselectAll()
+{
+    for (CScoreObject* chunk : m_chunks)
+        chunk->Deselect();
+    if (m_pKeySignature != nullptr)
+        m_pKeySignature->Deselect();
+    DeselectWhole();
+}
+
+} // namespace ov

@@ -1,0 +1,134 @@
+// CMeasure: what the clipboard and the selection collect from a measure, and
+// deleting its selected content.
+
+#include "Score/Measures/Measure.h"
+
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Chunks/RawChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Systems/System.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace ov {
+
+namespace {
+
+CVerticalEventChunk* CollectedEventOf(CScoreObject* object)
+{
+    return object->GetKind() == MakeKind("vert") ? dynamic_cast<CVerticalEventChunk*>(object) : nullptr;
+}
+
+// Appends the voice entries of the event, the selected ones only when asked.
+void CollectVoiceEntries(const CVerticalEventChunk& event, bool selectedOnly, CScoreObjectList& objects)
+{
+    for (int slot = 0; slot < CVerticalEventChunk::kVoiceCount; ++slot) {
+        CChunk* voice = event.GetVoiceChunk(slot);
+        if (voice != nullptr && (!selectedOnly || voice->IsSelected()))
+            objects.push_back(voice);
+    }
+}
+
+// Deletes a chunk held by a vertical event; the voice entries' own deletion
+// comes with their classes.
+void DeleteEventPart(CChunk& chunk, COperationRecorder& recorder)
+{
+    if (!chunk.Delete(recorder))
+        NotImplementedWarn("deleting the voices of a vertical event", __FILE__, __LINE__);
+}
+
+} // namespace
+
+void CMeasure::CollectObjects(CScoreObjectList& objects, std::vector<CMeasure*>& measures)
+{
+    if (m_pSystem != nullptr && m_pSystem->GetTimeSignature() != nullptr)
+        objects.push_back(m_pSystem->GetTimeSignature());
+    for (CScoreObject* chunk : m_chunks) {
+        if (const CVerticalEventChunk* event = CollectedEventOf(chunk))
+            CollectVoiceEntries(*event, false, objects);
+        else
+            objects.push_back(chunk);
+    }
+    measures.push_back(this);
+}
+
+void CMeasure::CollectSelectedObjects(CScoreObjectList& objects, std::vector<CMeasure*>& measures)
+{
+    if (IsWhollySelected()) {
+        CollectObjects(objects, measures);
+        return;
+    }
+    CChunk* signature = m_pSystem != nullptr ? m_pSystem->GetTimeSignature() : nullptr;
+    if (signature != nullptr && signature->IsSelected())
+        objects.push_back(signature);
+    for (CScoreObject* chunk : m_chunks) {
+        if (const CVerticalEventChunk* event = CollectedEventOf(chunk))
+            CollectVoiceEntries(*event, true, objects);
+        else if (chunk->IsSelected())
+            objects.push_back(chunk);
+    }
+}
+
+void CMeasure::DeleteListedChunk(CChunk& chunk, COperationRecorder& recorder)
+{
+    if (chunk.Delete(recorder) || dynamic_cast<CRawChunk*>(&chunk) == nullptr)
+        return;
+    // A chunk kept as read cannot delete itself: the measure lets it go.
+    recorder.WarnUnrecorded("recorded deletion of a chunk kept as read");
+    if (std::find(m_chunks.begin(), m_chunks.end(), &chunk) != m_chunks.end())
+        RemoveChunk(chunk, true, nullptr);
+}
+
+void CMeasure::Clear(COperationRecorder& recorder, bool hide)
+{
+    const std::vector<CScoreObject*> chunks(m_chunks.begin(), m_chunks.end());
+    for (CScoreObject* chunk : chunks) {
+        if (std::find(m_chunks.begin(), m_chunks.end(), chunk) != m_chunks.end())
+            DeleteListedChunk(*static_cast<CChunk*>(chunk), recorder);
+    }
+    if (IsRepeatLast())
+        SetRepeatLast(recorder, false);
+    if (hide)
+        SetVisible(recorder, false);
+}
+
+void CMeasure::DeleteSelectedContent(COperationRecorder& recorder)
+{
+    if (IsWhollySelected()) {
+        Clear(recorder, true);
+        return;
+    }
+    CChunk* signature = m_pSystem != nullptr ? m_pSystem->GetTimeSignature() : nullptr;
+    if (signature != nullptr && signature->IsSelected() && !signature->Delete(recorder))
+        NotImplementedWarn("deleting a time signature", __FILE__, __LINE__);
+    const std::vector<CScoreObject*> chunks(m_chunks.begin(), m_chunks.end());
+    for (CScoreObject* object : chunks) {
+        if (std::find(m_chunks.begin(), m_chunks.end(), object) == m_chunks.end())
+            continue;
+        CVerticalEventChunk* event = CollectedEventOf(object);
+        if (event == nullptr) {
+            if (object->IsSelected())
+                DeleteListedChunk(*static_cast<CChunk*>(object), recorder);
+            continue;
+        }
+        bool deleted = false;
+        for (int slot = 0; slot < CVerticalEventChunk::kVoiceCount; ++slot) {
+            CChunk* voice = event->GetVoiceChunk(slot);
+            if (voice != nullptr && voice->IsSelected()) {
+                DeleteEventPart(*voice, recorder);
+                deleted = true;
+            }
+        }
+        if (event->GetArpeggio() != nullptr && event->GetArpeggio()->IsSelected()) {
+            DeleteEventPart(*event->GetArpeggio(), recorder);
+            deleted = true;
+        }
+        if (deleted && !event->HasContent())
+            event->Delete(recorder);
+    }
+}
+
+} // namespace ov

@@ -1,0 +1,88 @@
+// CMeasure: taking over the content of the next measure of the row when the
+// barline between their columns goes, rescaling positions, and handing texts
+// to another measure.
+
+#include "Score/Measures/Measure.h"
+
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Systems/System.h"
+
+#include <vector>
+
+namespace ov {
+
+namespace {
+
+std::vector<CMeasureChunk*> MeasureMergeChunksOf(const CScoreObjectList& list, bool& keptAsRead)
+{
+    std::vector<CMeasureChunk*> chunks;
+    for (CScoreObject* object : list) {
+        if (auto* chunk = dynamic_cast<CMeasureChunk*>(object))
+            chunks.push_back(chunk);
+        else
+            keptAsRead = true;
+    }
+    return chunks;
+}
+
+} // namespace
+
+void CMeasure::Merge(CMeasure& next, COperationRecorder& recorder, bool keepPositions)
+{
+    if (!keepPositions) {
+        constexpr LONGLONG kEnd = CMeasureChunk::kMeasureEnd;
+        const LONGLONG width = m_pSystem != nullptr ? m_pSystem->GetWidth() : 0;
+        const LONGLONG nextWidth = next.m_pSystem != nullptr ? next.m_pSystem->GetWidth() : 0;
+        const auto share = static_cast<int>(width + nextWidth > 0 ? width * kEnd / (width + nextWidth) : kEnd / 2);
+        RescalePositions(0, share, recorder);
+        next.RescalePositions(share, CMeasureChunk::kMeasureEnd, recorder);
+    }
+    SetRepeatLast(recorder, IsRepeatLast() && next.IsRepeatLast());
+    bool keptAsRead = false;
+    for (CMeasureChunk* chunk : MeasureMergeChunksOf(next.m_chunks, keptAsRead))
+        chunk->ChangeMeasure(recorder, *this);
+    if (keptAsRead)
+        NotImplementedWarn("merging chunks kept as read", __FILE__, __LINE__);
+
+    const CRecogRect& other = next.GetRecogRect();
+    CRecogRect united;
+    if (m_recogRect.HasPage() && other.HasPage() && m_recogRect.GetPage() == other.GetPage()) {
+        united = m_recogRect;
+        united.Unite(other);
+    }
+    SetRecogRect(recorder, united);
+}
+
+void CMeasure::RescalePositions(int from, int to, COperationRecorder& recorder)
+{
+    bool keptAsRead = false;
+    const std::vector<CMeasureChunk*> chunks = MeasureMergeChunksOf(m_chunks, keptAsRead);
+    for (CMeasureChunk* chunk : chunks) {
+        // Span markers follow the events they are anchored at; pedal steps
+        // belong to the pedal line's course and are rescaled.
+        if (chunk->IsSpanMarker() && chunk->GetKind() != MakeKind("ped^"))
+            continue;
+        const LONGLONG moved = from + static_cast<LONGLONG>(to - from) * chunk->GetPosition() / CMeasureChunk::kMeasureEnd;
+        chunk->SetPosition(&recorder, static_cast<int>(moved));
+    }
+    for (CMeasureChunk* chunk : chunks) {
+        if (chunk->GetKind() == MakeKind("vert") && chunk->GetMeasure() == this)
+            static_cast<CVerticalEventChunk*>(chunk)->ReanchorSpans(recorder);
+    }
+}
+
+void CMeasure::MoveTextsTo(COperationRecorder& recorder, CMeasure& target)
+{
+    bool keptAsRead = false;
+    for (CMeasureChunk* chunk : MeasureMergeChunksOf(m_chunks, keptAsRead)) {
+        const DWORD kind = chunk->GetKind();
+        if (kind == MakeKind("temk") || kind == MakeKind("temp") || kind == MakeKind("text"))
+            chunk->ChangeMeasure(recorder, target);
+    }
+}
+
+} // namespace ov

@@ -1,0 +1,288 @@
+// CMeasure: the timing pass that gives every vertical event its time offset,
+// the placement of grace columns, the timing check and the lyric line count.
+// Ticks: 43008 per quarter note.
+
+#include "Score/Measures/Measure.h"
+
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdlib>
+
+namespace ov {
+
+namespace {
+
+constexpr int kTimingVoices = CVerticalEventChunk::kVoiceCount;
+// Voice ends this many ticks or more off the expected duration are flagged.
+constexpr int kTimingTolerance = 5;
+constexpr int kWholeRestCode = 2;
+
+const CTimeSignatureChunk* TimingSignatureOf(const CSystem* system)
+{
+    return system != nullptr ? dynamic_cast<const CTimeSignatureChunk*>(system->GetTimeSignature()) : nullptr;
+}
+
+// Breve, whole and half rests count as long rests: at most one measure.
+bool IsLongRest(const CChunk* voice)
+{
+    const int code = voice->GetDurationCode();
+    return voice->GetKind() == MakeKind("rest") && code >= 1 && code <= 3;
+}
+
+CVerticalEventChunk* AsEvent(CScoreObject* object)
+{
+    return object->GetKind() == MakeKind("vert") ? dynamic_cast<CVerticalEventChunk*>(object) : nullptr;
+}
+
+} // namespace
+
+bool CMeasure::UpdateTiming(bool noGracePlacement)
+{
+    const CTimeSignatureChunk* signature = TimingSignatureOf(m_pSystem);
+    const int limit = signature != nullptr ? signature->GetMeasureTicks() : INT_MAX;
+    std::array<int, kTimingVoices> clocks{};
+
+    for (CScoreObject* object : m_chunks) {
+        if (CVerticalEventChunk* event = AsEvent(object)) {
+            event->SetGraceBorrow(0);
+            for (int slot = 0; slot < kTimingVoices; ++slot) {
+                if (CChunk* voice = event->GetVoiceChunk(slot))
+                    voice->SetGraceBorrow(0);
+            }
+        }
+    }
+
+    const CVerticalEventChunk* previous = nullptr;
+    for (CScoreObject* object : m_chunks) {
+        CVerticalEventChunk* event = AsEvent(object);
+        if (event == nullptr || event->IsGrace())
+            continue;
+        int start = event->GetVoiceChunk(0) != nullptr ? clocks[0] : 0;
+        for (int slot = 1; slot < kTimingVoices; ++slot) {
+            if (event->GetVoiceChunk(slot) != nullptr)
+                start = std::max(start, clocks[static_cast<std::size_t>(slot)]);
+        }
+        // A column never starts before the earliest end among the voices of
+        // the main column before it.
+        if (previous != nullptr && start <= previous->GetTimeOffset()) {
+            int earliest = INT_MAX;
+            for (int slot = 0; slot < kTimingVoices; ++slot) {
+                if (const CChunk* voice = previous->GetVoiceChunk(slot))
+                    earliest = std::min(earliest, previous->GetTimeOffset() + voice->GetDurationTicks(true));
+            }
+            if (earliest != INT_MAX)
+                start = std::max(start, earliest);
+        }
+        bool anyVoice = false;
+        bool allLong = true;
+        int lastLongClock = 0;
+        for (int slot = 0; slot < kTimingVoices; ++slot) {
+            const CChunk* voice = event->GetVoiceChunk(slot);
+            if (voice == nullptr)
+                continue;
+            anyVoice = true;
+            if (IsLongRest(voice))
+                lastLongClock = clocks[static_cast<std::size_t>(slot)];
+            else
+                allLong = false;
+        }
+        event->SetTimeOffset(anyVoice && allLong ? lastLongClock : start);
+        for (int slot = 0; slot < kTimingVoices; ++slot) {
+            const CChunk* voice = event->GetVoiceChunk(slot);
+            if (voice == nullptr)
+                continue;
+            int& clock = clocks[static_cast<std::size_t>(slot)];
+            if (IsLongRest(voice))
+                clock += std::min(limit, voice->GetDurationTicks(true));
+            else
+                clock = start + voice->GetDurationTicks(true);
+        }
+        if (anyVoice && !allLong)
+            previous = event;
+    }
+
+    m_filledDuration = *std::max_element(clocks.begin(), clocks.end());
+    if (m_pSystem != nullptr)
+        m_pSystem->UpdateFilledDuration();
+
+    if (!noGracePlacement) {
+        for (CScoreObject* object : m_chunks) {
+            if (CVerticalEventChunk* event = AsEvent(object); event != nullptr && event->IsGrace())
+                event->SetTimeOffset(-1);
+        }
+        for (auto it = m_chunks.begin(); it != m_chunks.end(); ++it) {
+            CVerticalEventChunk* grace = AsEvent(*it);
+            if (grace == nullptr || !grace->IsGrace())
+                continue;
+            if (grace->GetGraceKind() == CVerticalEventChunk::kAppoggiatura) {
+                TimeGraceGroup(grace);
+                continue;
+            }
+            if (grace->GetGraceKind() != CVerticalEventChunk::kAcciaccatura)
+                continue;
+            const auto main = std::find_if(std::next(it), m_chunks.end(), [](CScoreObject* later) {
+                const CVerticalEventChunk* event = AsEvent(later);
+                return event != nullptr && !event->IsGrace();
+            });
+            if (main == m_chunks.end())
+                continue;
+            const CVerticalEventChunk* next = AsEvent(*main);
+            if (next->GetGraceBorrow() == 0 && next->GetTimeOffset() != 0)
+                grace->SetTimeOffset(next->GetTimeOffset() - grace->GetMaxTicks(false));
+        }
+    }
+
+    bool wholeColumn = false;
+    m_timingMismatch = CheckTiming(wholeColumn);
+    if (wholeColumn && m_pSystem != nullptr)
+        m_pSystem->MarkTimingMismatch();
+    return m_timingMismatch;
+}
+
+void CMeasure::TimeGraceGroup(CVerticalEventChunk* grace)
+{
+    // Without a grace column (or one without voice 0) the group is empty.
+    const auto it = std::find(m_chunks.begin(), m_chunks.end(), grace);
+    if (grace == nullptr || it == m_chunks.end())
+        return;
+    const auto main = std::find_if(std::next(it), m_chunks.end(), [](CScoreObject* later) {
+        const CVerticalEventChunk* event = AsEvent(later);
+        return event != nullptr && !event->IsGrace();
+    });
+    if (main == m_chunks.end())
+        return;
+    CVerticalEventChunk* next = AsEvent(*main);
+    const CChunk* lead = grace->GetVoiceChunk(0);
+    if (next->GetGraceBorrow() != 0 || lead == nullptr)
+        return;
+    std::vector<CVerticalEventChunk*> group = lead->GetBeamColumns();
+    if (group.empty())
+        group.push_back(grace);
+    const int length = grace->GetMaxTicks(false);
+    int time = next->GetTimeOffset();
+    for (CVerticalEventChunk* column : group) {
+        column->SetTimeOffset(time);
+        time += length;
+    }
+    const int taken = length * static_cast<int>(group.size());
+    next->SetTimeOffset(next->GetTimeOffset() + taken);
+    next->SetGraceBorrow(next->GetGraceBorrow() + taken);
+}
+
+CChunk* CMeasure::FindWholeRest() const
+{
+    CChunk* rest = nullptr;
+    int events = 0;
+    for (CScoreObject* object : m_chunks) {
+        const CVerticalEventChunk* event = AsEvent(object);
+        if (event == nullptr)
+            continue;
+        if (++events > 1)
+            return nullptr;
+        int voices = 0;
+        for (int slot = 0; slot < kTimingVoices; ++slot) {
+            if (CChunk* voice = event->GetVoiceChunk(slot)) {
+                ++voices;
+                rest = voice;
+            }
+        }
+        if (voices != 1 || rest->GetKind() != MakeKind("rest") || rest->GetDurationCode() != kWholeRestCode)
+            return nullptr;
+    }
+    return rest;
+}
+
+bool CMeasure::CheckTiming(bool& wholeColumn) const
+{
+    if (m_pStaff == nullptr || m_pSystem == nullptr || m_pStaff->IsOssia() || IsRepeatLast()
+        || m_pSystem->GetMultiRest() >= 2 || FindWholeRest() != nullptr)
+        return false;
+    const CTimeSignatureChunk* signature = TimingSignatureOf(m_pSystem);
+    const bool locked = m_pSystem->UsesLock() && signature != nullptr;
+    int expected = 0;
+    if (locked) {
+        expected = signature->GetMeasureTicks();
+    } else {
+        expected = m_pSystem->GetFilledDuration();
+        const int row = m_pSystem->IndexOfMeasure(this);
+        if (row > 0 && m_pSystem->HasTimingMismatch(row))
+            return true;
+    }
+    const int limit = signature != nullptr ? signature->GetMeasureTicks() : INT_MAX;
+    // Where each voice's last chunk ended; -1 before its first.
+    std::array<int, kTimingVoices> ends;
+    ends.fill(-1);
+    for (CScoreObject* object : m_chunks) {
+        const CVerticalEventChunk* event = AsEvent(object);
+        if (event == nullptr || event->IsGrace())
+            continue;
+        // Graces placed before the column pushed it later by their borrow.
+        const int start = event->GetTimeOffset() - event->GetGraceBorrow();
+        for (int slot = 0; slot < kTimingVoices; ++slot) {
+            const CChunk* voice = event->GetVoiceChunk(slot);
+            if (voice == nullptr)
+                continue;
+            int& end = ends[static_cast<std::size_t>(slot)];
+            if (end >= 0 && !IsLongRest(voice) && start != end)
+                return true;
+            const int length = voice->GetDurationTicks(true);
+            end = IsLongRest(voice) ? std::max(end, 0) + std::min(limit, length) : start + length;
+        }
+    }
+    for (const int end : ends) {
+        if (end < 0 || std::abs(end - expected) < kTimingTolerance)
+            continue;
+        if (locked)
+            return true;
+        wholeColumn = true;
+    }
+    return false;
+}
+
+int CMeasure::TicksToPosition(int ticks) const
+{
+    LONGLONG beforeTime = 0;
+    LONGLONG beforePosition = 0;
+    LONGLONG afterTime = GetDuration();
+    LONGLONG afterPosition = CMeasureChunk::kMeasureEnd;
+    bool afterFound = false;
+    for (CScoreObject* object : m_chunks) {
+        const CVerticalEventChunk* event = AsEvent(object);
+        if (event == nullptr)
+            continue;
+        const LONGLONG time = event->GetTimeOffset();
+        if (time <= ticks) {
+            beforeTime = time;
+            beforePosition = event->GetPosition();
+        }
+        if (time >= ticks && !afterFound) {
+            afterFound = true;
+            afterTime = time;
+            afterPosition = event->GetPosition();
+        }
+    }
+    if (beforePosition == afterPosition)
+        return static_cast<int>(beforePosition);
+    if (afterTime - beforeTime < 1)
+        return static_cast<int>((beforePosition + afterPosition) / 2);
+    return static_cast<int>(beforePosition
+                            + (afterPosition - beforePosition) * (ticks - beforeTime) / (afterTime - beforeTime));
+}
+
+void CMeasure::CountLyricLines()
+{
+    m_lyricLines = 0;
+    for (CScoreObject* object : m_chunks) {
+        if (const CVerticalEventChunk* event = AsEvent(object))
+            m_lyricLines = std::max(m_lyricLines, static_cast<int>(event->GetLyrics().size()));
+    }
+}
+
+} // namespace ov

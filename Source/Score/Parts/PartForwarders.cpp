@@ -1,0 +1,277 @@
+// CPart: operations handed to the part's grid, and the queries of its MIDI
+// and playback counterparts.
+
+#include "Score/Parts/Part.h"
+
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
+
+namespace ov {
+
+void CPart::Paste(CSystemManager& target, int& index, COperationRecorder& recorder, CPasteAssociationsMap& map,
+                  SPasteOptions* options)
+{
+    if (m_pManager != nullptr)
+        m_pManager->Paste(target, index, recorder, map, options);
+}
+
+void CPart::DeselectAll()
+{
+    if (m_pManager != nullptr)
+        m_pManager->DeselectAll();
+}
+
+void CPart::UnmarkAll()
+{
+    if (m_pManager != nullptr)
+        m_pManager->ClearMarks();
+}
+
+void CPart::SetFirstIndent(COperationRecorder& recorder, int indent)
+{
+    for (int column = 0; m_pManager != nullptr && column < m_pManager->GetSystemCount(); ++column) {
+        CSystem* system = m_pManager->GetSystem(column);
+        system->SetParam(recorder, CSystem::kLeftIndent, column == 0 ? indent : 0);
+        system->SetParam(recorder, CSystem::kRightIndent, 0);
+    }
+}
+
+CMidiPart* CPart::GetMidiPart() const
+{
+    NotImplementedWarn("CPart::GetMidiPart: the MIDI part", __FILE__, __LINE__);
+    return nullptr;
+}
+
+int CPart::CommonTickDivisor() const
+{
+    NotImplementedWarn("CPart::CommonTickDivisor: the staves' tick divisors", __FILE__, __LINE__);
+    return 1;
+}
+
+void CPart::BuildPlayOrder(CPlayOrderList& /*list*/) const
+{
+    NotImplementedWarn("CPart::BuildPlayOrder: the play-order list", __FILE__, __LINE__);
+}
+
+void CPart::BeamSelectedStems(COperationRecorder& recorder)
+{
+    if (m_pManager == nullptr)
+        return;
+    m_pManager->BeamNotes(recorder);
+    m_pManager->DeselectAll();
+}
+
+void CPart::ClearSelectedPermanentVoices(COperationRecorder& recorder)
+{
+    if (m_pManager == nullptr)
+        return;
+    m_pManager->ClearSelectedPermanentVoices(recorder);
+    m_pManager->DeselectAll();
+}
+
+bool CPart::ResetSelectedStemLengths(COperationRecorder& recorder)
+{
+    if (m_pManager == nullptr || !m_pManager->ResetSelectedStemLengths(recorder))
+        return false;
+    m_pManager->DeselectAll();
+    return true;
+}
+
+void CPart::SplitSelectedChords(COperationRecorder& recorder)
+{
+    if (m_pManager == nullptr)
+        return;
+    m_pManager->SplitSelectedChords(recorder);
+    m_pManager->DeselectAll();
+}
+
+void CPart::SwapColumnsAll(COperationRecorder& recorder)
+{
+    if (m_pManager == nullptr)
+        return;
+    m_pManager->SwapColumns(recorder);
+    m_pManager->DeselectAll();
+}
+
+void CPart::ToggleSelectedHalfBeams(COperationRecorder& recorder)
+{
+    if (m_pManager == nullptr)
+        return;
+    m_pManager->ToggleSelectedHalfBeams(recorder);
+    m_pManager->DeselectAll();
+}
+
+void CPart::SetSelectedArticulation(COperationRecorder& recorder, int first, int second)
+{
+    if (m_pManager != nullptr)
+        m_pManager->SetSelectedArticulation(recorder, first, second != 0);
+}
+
+void CPart::ClearSelectedArticulations(COperationRecorder& recorder)
+{
+    if (m_pManager != nullptr)
+        m_pManager->ClearSelectedArticulations(recorder);
+}
+
+void CPart::AlignVertically(COperationRecorder& recorder)
+{
+    if (m_pManager == nullptr)
+        return;
+    m_pManager->AlignVertically(recorder);
+    m_pManager->DeselectAll();
+}
+
+void CPart::DeleteSelection(COperationRecorder& recorder)
+{
+    if (m_pManager == nullptr)
+        return;
+    m_pManager->DeleteSelection(recorder);
+    m_pManager->DeselectAll();
+}
+
+void CPart::MoveSelectedVoices(COperationRecorder& recorder, int first, int second)
+{
+    for (int row = 0; m_pManager != nullptr && row < m_pManager->GetStaffCount(); ++row)
+        m_pManager->GetStaff(row)->MoveSelectedVoicesAll(recorder, first, second);
+}
+
+void CPart::LayoutSpans()
+{
+    if (m_pManager != nullptr)
+        m_pManager->LayoutSpans();
+}
+
+void CPart::RestackAll()
+{
+    if (m_pManager != nullptr)
+        m_pManager->RestackAll();
+}
+
+void CPart::DeleteVoices(COperationRecorder& recorder, const BYTE (&keep)[100][4])
+{
+    if (m_pManager == nullptr)
+        return;
+    int usage[400];
+    for (int row = 0; row < 100; ++row) {
+        for (int voice = 0; voice < 4; ++voice)
+            usage[row * 4 + voice] = keep[row][voice];
+    }
+    m_pManager->DeleteEmptyVoices(recorder, usage);
+    Relayout();
+}
+
+void CPart::RetimeAndRespaceAll(COperationRecorder& recorder)
+{
+    if (m_pManager != nullptr)
+        m_pManager->UpdateSpacing(recorder);
+}
+
+void CPart::SetMeasureLayoutParam2(COperationRecorder& recorder, int value)
+{
+    for (int column = 0; m_pManager != nullptr && column < m_pManager->GetSystemCount(); ++column) {
+        const CSystem* system = m_pManager->GetSystem(column);
+        for (int row = 0; row < system->GetMeasureCount(); ++row) {
+            if (CMeasure* measure = system->GetMeasure(row))
+                measure->SetParam(recorder, CMeasure::kLineSpacing, value);
+        }
+    }
+}
+
+void CPart::SetSystemGapAndMeasureLayout(COperationRecorder& recorder, int gap, int first, int second)
+{
+    for (int column = 0; m_pManager != nullptr && column < m_pManager->GetSystemCount(); ++column) {
+        CSystem* system = m_pManager->GetSystem(column);
+        system->SetParam(recorder, 0, gap);
+        for (int row = 0; row < system->GetMeasureCount(); ++row) {
+            if (CMeasure* measure = system->GetMeasure(row)) {
+                measure->SetParam(recorder, CMeasure::kSpaceAbove, first);
+                measure->SetParam(recorder, CMeasure::kSpaceBelow, second);
+            }
+        }
+    }
+}
+
+void CPart::RemoveUselessClefs(COperationRecorder& recorder, IProgress* progress)
+{
+    if (m_pManager != nullptr)
+        m_pManager->RemoveRedundantClefs(recorder, progress);
+}
+
+void CPart::SetAccelerandoProperty(COperationRecorder& recorder, int startPercent, int endPercent, int subKind)
+{
+    if (m_pManager != nullptr)
+        m_pManager->SetAccelerandoProperty(recorder, startPercent, endPercent, subKind);
+}
+
+void CPart::SetCrescendoProperty(COperationRecorder& recorder, int begin, int end, int type)
+{
+    if (m_pManager != nullptr)
+        m_pManager->SetCrescendoProperty(recorder, begin, end, type);
+}
+
+void CPart::SetHairpinProperty(COperationRecorder& recorder, int begin, int end, int type)
+{
+    if (m_pManager != nullptr)
+        m_pManager->SetHairpinProperty(recorder, begin, end, type);
+}
+
+void CPart::SetDynamicSymbolVelocity(COperationRecorder& recorder, int velocity, int symbolType)
+{
+    if (m_pManager != nullptr)
+        m_pManager->SetDynamicSymbolVelocity(recorder, velocity, symbolType);
+}
+
+void CPart::SetSlurProperty(COperationRecorder& recorder, int first, int second)
+{
+    if (m_pManager != nullptr)
+        m_pManager->SetSlurProperty(recorder, first, second != 0);
+}
+
+void CPart::SetTempoValue(COperationRecorder& recorder, int tempo, int tempoWordType)
+{
+    if (m_pManager != nullptr)
+        m_pManager->SetTempoValue(recorder, tempo, tempoWordType);
+}
+
+void CPart::SetTrillProperty(COperationRecorder& recorder, int value)
+{
+    if (m_pManager != nullptr)
+        m_pManager->SetTrillProperty(recorder, value);
+}
+
+void CPart::SetTupletText(COperationRecorder& recorder, int first, int second, const CString& text)
+{
+    if (m_pManager != nullptr)
+        m_pManager->SetTupletText(recorder, first, second, text);
+}
+
+void CPart::SetArpeggioProperty(COperationRecorder& recorder, int spread)
+{
+    if (m_pManager != nullptr)
+        m_pManager->SetArpeggioProperty(recorder, spread);
+}
+
+bool CPart::RemoveRubatoMarks(COperationRecorder& recorder)
+{
+    return m_pManager != nullptr && m_pManager->RemoveRubatoMarks(recorder);
+}
+
+bool CPart::SmoothTempo(COperationRecorder& recorder, double factor)
+{
+    return m_pManager != nullptr && m_pManager->SmoothTempo(recorder, factor);
+}
+
+bool CPart::ResetVelocities(COperationRecorder& recorder)
+{
+    return m_pManager != nullptr && m_pManager->ResetVelocities(recorder);
+}
+
+bool CPart::SmoothVelocity(COperationRecorder& recorder, double factor)
+{
+    return m_pManager != nullptr && m_pManager->SmoothVelocity(recorder, factor);
+}
+
+} // namespace ov

@@ -1,0 +1,202 @@
+#include "Score/Staves/Staff.h"
+
+#include "MIDI/MidiInstrument.h"
+#include "Score/Format/ObjectList.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Parts/Part.h"
+#include "Score/Score.h"
+#include "Score/Spans/LongChunkData.h"
+#include "Score/Systems/SystemManager.h"
+
+#include <algorithm>
+
+namespace ov {
+
+CStaff::CStaff(DWORD id) : CScoreObject(MakeKind("staf"), id) {}
+
+CStaff::~CStaff()
+{
+    // Taken out first: span data leaving a staff takes itself out of the
+    // staff's list.
+    CScoreObjectList spanData;
+    spanData.swap(m_spanData);
+    DeleteObjects(spanData);
+    for (CMeasure* measure : m_measures) {
+        if (measure != nullptr && measure->GetStaff() == this)
+            measure->SetStaff(nullptr);
+    }
+    for (int voice = 0; voice < kVoiceCount; ++voice) {
+        CMidiInstrument* instrument = m_instruments[static_cast<std::size_t>(voice)];
+        if (instrument == nullptr)
+            continue;
+        m_instruments[static_cast<std::size_t>(voice)] = nullptr;
+        if (instrument->GetStaff() == this && instrument->GetVoice() == voice)
+            instrument->SetScorePart(nullptr, -1);
+        if (instrument->GetList() == nullptr)
+            delete instrument;
+    }
+}
+
+void CStaff::Attach(CSystemManager* manager, int row, int systemCount)
+{
+    m_pManager = manager;
+    m_row = row;
+    m_measures.assign(static_cast<std::size_t>(std::max(systemCount, 0)), nullptr);
+    CMidiInstrumentList* list = GetInstrumentList();
+    for (int voice = 0; voice < kVoiceCount; ++voice)
+        MakeVoiceInstrument(voice, list);
+}
+
+CPart* CStaff::GetPart() const
+{
+    return m_pManager != nullptr ? m_pManager->GetPart() : nullptr;
+}
+
+LONG* CStaff::GetIdCounter() const
+{
+    CPart* part = GetPart();
+    return part != nullptr && part->GetScore() != nullptr ? part->GetScore()->GetIdCounter() : nullptr;
+}
+
+CMeasure* CStaff::GetMeasure(int column) const
+{
+    return column >= 0 && column < GetMeasureCount() ? m_measures[static_cast<std::size_t>(column)] : nullptr;
+}
+
+void CStaff::SetMeasure(int column, CMeasure* measure)
+{
+    if (column < 0)
+        return;
+    if (column >= GetMeasureCount())
+        m_measures.resize(static_cast<std::size_t>(column) + 1, nullptr);
+    m_measures[static_cast<std::size_t>(column)] = measure;
+    if (measure != nullptr)
+        measure->SetStaff(this);
+}
+
+CMeasure* CStaff::DetachMeasure(int column, bool keepSlot)
+{
+    CMeasure* measure = GetMeasure(column);
+    if (column >= 0 && column < GetMeasureCount())
+        m_measures[static_cast<std::size_t>(column)] = nullptr;
+    if (!keepSlot)
+        m_measures.erase(std::remove(m_measures.begin(), m_measures.end(), nullptr), m_measures.end());
+    return measure;
+}
+
+void CStaff::InsertMeasureSlot(int column, CMeasure* measure)
+{
+    const auto at = static_cast<std::size_t>(std::clamp(column, 0, GetMeasureCount()));
+    m_measures.insert(m_measures.begin() + static_cast<std::ptrdiff_t>(at), measure);
+    if (measure != nullptr)
+        measure->SetStaff(this);
+}
+
+void CStaff::RemoveMeasureSlot(int column)
+{
+    if (column < 0 || column >= GetMeasureCount())
+        return;
+    m_measures.erase(m_measures.begin() + column);
+    // A dynamic symbol of the measure that left is no longer in force after
+    // it (the symbol keeps no list of what it governs).
+    RelinkDynamics();
+}
+
+int CStaff::GetMeasureIndex(const CMeasure* measure) const
+{
+    const auto found = std::find(m_measures.begin(), m_measures.end(), measure);
+    return measure != nullptr && found != m_measures.end() ? static_cast<int>(found - m_measures.begin()) : -1;
+}
+
+void CStaff::AppendStaff(CStaff& other)
+{
+    for (CMeasure*& measure : other.m_measures) {
+        if (measure != nullptr)
+            measure->SetStaff(this);
+        m_measures.push_back(measure);
+        measure = nullptr;
+    }
+    other.m_measures.clear();
+    CScoreObjectList moved;
+    moved.swap(other.m_spanData);
+    for (CScoreObject* spanData : moved) {
+        other.ReleaseChild(*spanData);
+        if (auto* span = dynamic_cast<CLongChunkData*>(spanData))
+            span->ForgetStaff();
+        if (!AddSpanData(*spanData))
+            delete spanData;
+    }
+}
+
+CScoreObject* CStaff::FindSpanData(DWORD id) const
+{
+    const auto found = std::find_if(m_spanData.begin(), m_spanData.end(),
+                                    [id](const CScoreObject* spanData) { return spanData->GetId() == id; });
+    return found != m_spanData.end() ? *found : nullptr;
+}
+
+bool CStaff::AddSpanData(CScoreObject& spanData)
+{
+    // Either side may start: the span data joins through its own SetStaff,
+    // which comes back here once it names this staff.
+    if (auto* span = dynamic_cast<CLongChunkData*>(&spanData); span != nullptr && span->GetStaff() != this)
+        return span->SetStaff(this);
+    if (!AdoptChild(spanData))
+        return false;
+    m_spanData.push_back(&spanData);
+    return true;
+}
+
+void CStaff::RemoveSpanData(CScoreObject& spanData)
+{
+    const auto found = std::find(m_spanData.begin(), m_spanData.end(), &spanData);
+    if (found == m_spanData.end())
+        return;
+    m_spanData.erase(found);
+    ReleaseChild(spanData);
+    if (auto* span = dynamic_cast<CLongChunkData*>(&spanData); span != nullptr && span->GetStaff() == this)
+        span->ForgetStaff();
+}
+
+void CStaff::CollectInto(CScoreObjectList& list)
+{
+    for (CScoreObject* spanData : m_spanData)
+        spanData->CollectInto(list);
+    list.push_back(this);
+}
+
+void CStaff::DropLinks()
+{
+    m_spanData.clear();
+    m_measures.clear();
+    m_pManager = nullptr;
+}
+
+void CStaff::SetIncluded(bool included)
+{
+    CScoreObject::SetIncluded(included);
+    for (CMeasure* measure : m_measures) {
+        if (measure != nullptr)
+            measure->SetIncluded(included);
+    }
+    for (CScoreObject* spanData : m_spanData)
+        spanData->SetIncluded(included);
+}
+
+bool CStaff::IncludeIfSelected()
+{
+    bool any = false;
+    for (CMeasure* measure : m_measures) {
+        if (measure != nullptr && measure->IsIncluded())
+            any = true;
+    }
+    for (CScoreObject* spanData : m_spanData) {
+        if (spanData->IncludeIfSelected())
+            any = true;
+    }
+    CScoreObject::SetIncluded(any);
+    return IsIncluded();
+}
+
+} // namespace ov

@@ -1,0 +1,75 @@
+// CStaff: the key signatures, clefs and dynamics in force along the staff.
+
+#include "Score/Staves/Staff.h"
+
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Measures/Measure.h"
+
+namespace ov {
+
+void CStaff::RelinkKeySignatures()
+{
+    // The walk follows the measure slots, never the signatures' links: a
+    // signature starts in the one measure that keeps it, so each is chained
+    // once.
+    CKeySignatureChunk* running = nullptr;
+    for (CMeasure* measure : m_measures) {
+        if (measure == nullptr)
+            continue;
+        CKeySignatureChunk* key = measure->GetKeySignature();
+        if (key != nullptr && measure->StartsKeySignature()) {
+            key->SetPrevious(running);
+            if (running != nullptr)
+                running->SetNext(key);
+            running = key;
+        } else if (running != nullptr && key != running) {
+            running->AddMeasure(*measure);
+        }
+    }
+    if (running != nullptr)
+        running->SetNext(nullptr);
+    for (CMeasure* measure : m_measures) {
+        if (measure != nullptr)
+            measure->UpdatePitchContext();
+    }
+}
+
+void CStaff::RelinkClefs()
+{
+    if (!m_bClefRelinking)
+        return;
+    for (CMeasure* measure : m_measures) {
+        if (measure != nullptr) {
+            measure->SetStartClef(nullptr);
+            measure->SetEndClef(nullptr);
+        }
+    }
+    CClefChunk* incoming = nullptr;
+    for (CMeasure* measure : m_measures) {
+        if (measure != nullptr)
+            incoming = measure->ChainClef(incoming);
+    }
+}
+
+void CStaff::RelinkDynamics()
+{
+    for (CMeasure* measure : m_measures) {
+        if (measure != nullptr) {
+            measure->SetStartDynamic(nullptr);
+            measure->SetEndDynamic(nullptr);
+        }
+    }
+    CChunk* incoming = nullptr;
+    for (CMeasure* measure : m_measures) {
+        if (measure != nullptr)
+            incoming = measure->ChainDynamic(incoming);
+    }
+}
+
+void CStaff::ResumeClefRelinking()
+{
+    m_bClefRelinking = true;
+    RelinkClefs();
+}
+
+} // namespace ov

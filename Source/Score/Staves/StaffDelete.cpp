@@ -1,0 +1,159 @@
+// CStaff: deleting and clearing a staff with the ossia staves beside it,
+// deleting its spans, and showing an ossia staff only where an ossia is
+// written.
+
+#include "Score/Staves/Staff.h"
+
+#include "Score/Chunks/MeasureChunk.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Operations/GridOperations.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Operations/StaffOperations.h"
+#include "Score/Parts/Part.h"
+#include "Score/Spans/LongChunkData.h"
+#include "Score/Systems/SystemManager.h"
+
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace ov {
+
+namespace {
+
+constexpr UINT kStaffDeleteStep = 44004;
+constexpr UINT kStaffDrumSetStep = 44160;
+
+// The staff of the row when it is an ossia staff of the kind, else none.
+CStaff* StaffDeleteOssiaAt(const CSystemManager* grid, int row, int ossiaKind)
+{
+    CStaff* staff = grid != nullptr && row >= 0 ? grid->GetStaff(row) : nullptr;
+    return staff != nullptr && staff->GetOssiaKind() == ossiaKind ? staff : nullptr;
+}
+
+} // namespace
+
+void CStaff::Delete(COperationRecorder& recorder)
+{
+    recorder.Begin(kStaffDeleteStep);
+    if (!IsOssia()) {
+        // Collected first: each deletion renumbers the rows.
+        std::vector<CStaff*> ossias;
+        for (int row = m_row - 1; CStaff* above = StaffDeleteOssiaAt(m_pManager, row, kOssiaAbove); --row)
+            ossias.push_back(above);
+        for (int row = m_row + 1; CStaff* below = StaffDeleteOssiaAt(m_pManager, row, kOssiaBelow); ++row)
+            ossias.push_back(below);
+        for (CStaff* ossia : ossias)
+            ossia->Delete(recorder);
+    }
+    DeleteAllSpans(recorder);
+    for (int column = GetMeasureCount() - 1; column >= 0; --column) {
+        if (CMeasure* measure = GetMeasure(column))
+            measure->Delete(recorder);
+    }
+    SetGroupingFlags(recorder, m_groupingFlags);
+    recorder.Begin(kStaffDrumSetStep);
+    SetPercussionMap(recorder, m_drumMap);
+    recorder.End();
+    CPart* part = GetPart();
+    CSystemManager* grid = m_pManager;
+    // The staff is gone after this.
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpStaffDel>(*this); },
+        [&] {
+            if (grid != nullptr)
+                grid->RemoveStaff(this);
+        });
+    if (part != nullptr)
+        part->UpdateStaffGroups(recorder);
+    recorder.End();
+}
+
+void CStaff::Clear(COperationRecorder& recorder)
+{
+    if (!IsOssia()) {
+        for (int row = m_row - 1; row > 0; --row) {
+            CStaff* above = StaffDeleteOssiaAt(m_pManager, row, kOssiaAbove);
+            if (above == nullptr)
+                break;
+            above->Clear(recorder);
+        }
+        for (int row = m_row + 1;; ++row) {
+            CStaff* below = StaffDeleteOssiaAt(m_pManager, row, kOssiaBelow);
+            if (below == nullptr)
+                break;
+            below->Clear(recorder);
+        }
+    }
+    DeleteAllSpans(recorder);
+    for (CMeasure* measure : std::vector<CMeasure*>(m_measures)) {
+        if (measure != nullptr)
+            measure->Clear(recorder, true);
+    }
+}
+
+void CStaff::DeleteAllSpans(COperationRecorder& recorder)
+{
+    while (!m_spanData.empty()) {
+        CScoreObject* spanData = m_spanData.front();
+        auto* span = dynamic_cast<CLongChunkData*>(spanData);
+        if (span != nullptr)
+            span->Delete(recorder, 0);
+        if (!m_spanData.empty() && m_spanData.front() == spanData) {
+            // Span data that cannot delete itself leaves the list directly,
+            // so that the walk ends.
+            recorder.WarnUnrecorded("recorded deletion of span data kept as read");
+            RemoveSpanData(*spanData);
+            delete spanData;
+        }
+    }
+    if (CPart* part = GetPart())
+        part->Relayout();
+}
+
+void CStaff::DeleteVoiceInRange(COperationRecorder& recorder, CMeasure* first, CMeasure* last, int voice)
+{
+    const int from = first != nullptr ? GetMeasureIndex(first) : 0;
+    const int to = last != nullptr ? GetMeasureIndex(last) : GetMeasureCount() - 1;
+    if (from < 0 || to < 0)
+        return;
+    for (int column = from; column <= to; ++column) {
+        if (CMeasure* measure = GetMeasure(column))
+            measure->DeleteVoice(recorder, voice);
+    }
+}
+
+bool CStaff::UpdateOssiaVisibility(COperationRecorder& recorder)
+{
+    if (!IsOssia())
+        return true;
+    // The ossia pieces belong to their spans, not to the measures' lists.
+    std::set<const CMeasure*> written;
+    for (CScoreObject* object : m_spanData) {
+        const auto* span = object->GetKind() == MakeKind("oss-") ? dynamic_cast<CLongChunkData*>(object) : nullptr;
+        if (span == nullptr)
+            continue;
+        CScoreObjectList pieces;
+        span->CollectChunks(pieces);
+        for (const CScoreObject* piece : pieces)
+            if (const auto* placed = dynamic_cast<const CMeasureChunk*>(piece))
+                written.insert(placed->GetMeasure());
+    }
+    bool anyOssia = false;
+    for (CMeasure* measure : std::vector<CMeasure*>(m_measures)) {
+        if (measure == nullptr)
+            continue;
+        if (written.count(measure) != 0) {
+            anyOssia = true;
+            if (!measure->IsVisible())
+                measure->SetVisible(recorder, true);
+        } else if (measure->IsVisible()) {
+            measure->DeleteChunksExcept(recorder, { MakeKind("clef") });
+            measure->SetVisible(recorder, false);
+        }
+    }
+    return anyOssia;
+}
+
+} // namespace ov

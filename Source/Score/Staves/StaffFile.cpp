@@ -1,0 +1,203 @@
+// CStaff: the 'staf' record and the links it asks for after a load.
+
+#include "Score/Staves/Staff.h"
+
+#include "MIDI/MidiInstrument.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/RawScoreObject.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Parts/Part.h"
+#include "Score/ScoreLogging.h"
+#include "Score/Texts/TextEncoding.h"
+
+#include <algorithm>
+
+namespace ov {
+
+namespace {
+
+constexpr WORD kFirstVersionWithVoices = 521;
+constexpr WORD kFirstVersionWithVoiceMix = 527;
+constexpr WORD kFirstVersionWithMixPresence = 530;
+constexpr WORD kFirstVersionWithStaffDrumMap = 576;
+// Pending rows.
+constexpr std::size_t kStaffPartRow = 0;
+constexpr std::size_t kStaffMeasureRow = 1;
+constexpr std::size_t kStaffSpanRow = 2;
+
+bool IsSpanDataKind(DWORD kind)
+{
+    static constexpr DWORD kSpanKinds[] = {
+        MakeKind("acc-"), MakeKind("al8-"), MakeKind("bea-"), MakeKind("cre-"), MakeKind("dyn-"),
+        MakeKind("gli-"), MakeKind("oss-"), MakeKind("ped-"), MakeKind("slu-"), MakeKind("tie-"),
+        MakeKind("tre-"), MakeKind("tri-"), MakeKind("tup-"),
+    };
+    return std::find(std::begin(kSpanKinds), std::end(kSpanKinds), kind) != std::end(kSpanKinds);
+}
+
+// Presence bits of the volume and pan of a voice block.
+constexpr BYTE kStaffVolumePresent = 1;
+constexpr BYTE kStaffPanPresent = 2;
+
+// A voice block into the voice's instrument; the sentinels (program 255,
+// transposition 100) leave the instrument following its template.
+void ReadStaffVoice(CENFReader& reader, CMidiInstrument& instrument)
+{
+    const WORD version = reader.GetVersion();
+    instrument.SetDevice(ReadEnfU32(reader));
+    instrument.SetChannel(ReadEnfU8(reader));
+    instrument.SetLocked(ReadEnfU8(reader) != 0);
+    const int transposition = ReadEnfI32(reader);
+    if (transposition != CMidiInstrument::kTemplateTransposition)
+        instrument.SetOwnTransposition(transposition);
+    const BYTE program = ReadEnfU8(reader);
+    if (program != CMidiInstrument::kTemplateProgram)
+        instrument.SetProgram(program);
+    if (version < kFirstVersionWithVoiceMix)
+        return;
+    if (version >= kFirstVersionWithMixPresence) {
+        const BYTE presence = ReadEnfU8(reader);
+        if ((presence & kStaffVolumePresent) != 0)
+            instrument.RestoreVolume(ReadEnfU8(reader), true);
+        if ((presence & kStaffPanPresent) != 0)
+            instrument.RestorePan(ReadEnfU8(reader), true);
+    } else {
+        instrument.RestoreVolume(ReadEnfU8(reader), true);
+        instrument.RestorePan(ReadEnfU8(reader), true);
+    }
+    instrument.SetOwnChannelFlag(ReadEnfU8(reader) != 0);
+    instrument.SetLeader(ReadEnfU8(reader) != 0);
+}
+
+void WriteStaffVoice(CENFWriter& writer, const CMidiInstrument& instrument)
+{
+    WriteEnfU32(writer, instrument.GetDevice());
+    WriteEnfU8(writer, instrument.GetChannel());
+    WriteEnfU8(writer, instrument.IsLocked() ? 1 : 0);
+    WriteEnfI32(writer, instrument.GetOwnTransposition());
+    WriteEnfU8(writer, instrument.GetOwnProgram());
+    const BYTE presence =
+        (instrument.IsVolumeSet() ? kStaffVolumePresent : 0) | (instrument.IsPanSet() ? kStaffPanPresent : 0);
+    WriteEnfU8(writer, presence);
+    if ((presence & kStaffVolumePresent) != 0)
+        WriteEnfU8(writer, static_cast<BYTE>(instrument.GetVolume()));
+    if ((presence & kStaffPanPresent) != 0)
+        WriteEnfU8(writer, static_cast<BYTE>(instrument.GetPan()));
+    WriteEnfU8(writer, instrument.GetOwnChannelFlag() ? 1 : 0);
+    WriteEnfU8(writer, instrument.IsLeader() ? 1 : 0);
+}
+
+} // namespace
+
+void CStaff::ReadBody(CENFReader& reader)
+{
+    const WORD version = reader.GetVersion();
+    m_pendingIds.assign(3, {});
+    m_pendingIds[kStaffPartRow].push_back(ReadEnfU32(reader));
+    m_row = ReadEnfI32(reader);
+    reader.ReadString(m_name, kEncodingUtf8);
+    reader.ReadString(m_abbreviation, kEncodingUtf8);
+    m_groupingFlags = ReadEnfU32(reader);
+    m_templateRow = ReadEnfI32(reader);
+    // The row indexes the template table and the paste map of 256 entries.
+    if (m_templateRow < 0 || m_templateRow >= kMaxTemplateRows) {
+        qCWarning(lcScore) << "staff" << GetId() << "names template row" << m_templateRow;
+        reader.SetCorrupt();
+        return;
+    }
+    m_ossiaKind = ReadEnfU8(reader);
+    if (version >= kFirstVersionWithVoices) {
+        // The staff reaches no document yet: its own instruments take the
+        // blocks, and join the document's list once the score has one.
+        for (int voice = 0; voice < kVoiceCount; ++voice)
+            ReadStaffVoice(reader, *MakeVoiceInstrument(voice, nullptr));
+    }
+    if (version >= kFirstVersionWithStaffDrumMap)
+        m_drumMap.Read(reader);
+    else
+        m_drumMap = reader.GetFileDrumMap();
+    reader.ReadIdList(m_pendingIds[kStaffMeasureRow]);
+    m_measures.assign(m_pendingIds[kStaffMeasureRow].size(), nullptr);
+    reader.ReadIdList(m_pendingIds[kStaffSpanRow]);
+}
+
+const std::vector<DWORD>& CStaff::GetListedMeasureIds() const
+{
+    static const std::vector<DWORD> kNone;
+    return m_pendingIds.size() > kStaffMeasureRow ? m_pendingIds[kStaffMeasureRow] : kNone;
+}
+
+void CStaff::SetPartId(DWORD id)
+{
+    m_pendingIds.resize(3);
+    m_pendingIds[kStaffPartRow].assign(1, id);
+}
+
+void CStaff::AddMeasureId(DWORD id)
+{
+    m_pendingIds.resize(3);
+    m_pendingIds[kStaffMeasureRow].push_back(id);
+    m_measures.resize(m_pendingIds[kStaffMeasureRow].size(), nullptr);
+}
+
+void CStaff::AddSpanDataId(DWORD id)
+{
+    m_pendingIds.resize(3);
+    m_pendingIds[kStaffSpanRow].push_back(id);
+}
+
+void CStaff::ResolveReference(CScoreObject* object)
+{
+    const DWORD id = object->GetId();
+    if (IsSpanDataKind(object->GetKind())) {
+        if (IsPendingReference(kStaffSpanRow, id)
+            && std::find(m_spanData.begin(), m_spanData.end(), object) == m_spanData.end())
+            AddSpanData(*object);
+        return;
+    }
+    if (object->GetKind() != MakeKind("meas"))
+        return;
+    const std::vector<DWORD>& ids = m_pendingIds[kStaffMeasureRow];
+    for (std::size_t column = 0; column < ids.size() && column < m_measures.size(); ++column) {
+        if (ids[column] == id)
+            m_measures[column] = static_cast<CMeasure*>(object);
+    }
+}
+
+void CStaff::WriteRecord(CENFWriter& writer, bool includedOnly) const
+{
+    std::vector<CScoreObject*> spans;
+    for (CScoreObject* spanData : m_spanData) {
+        if (!includedOnly || spanData->IsIncluded())
+            spans.push_back(spanData);
+    }
+    writer.OpenRecord(GetKind(), GetId());
+    CPart* part = GetPart();
+    WriteEnfU32(writer, part != nullptr ? part->GetId() : 0);
+    WriteEnfI32(writer, m_row);
+    writer.WriteString(m_name, kEncodingUtf8);
+    writer.WriteString(m_abbreviation, kEncodingUtf8);
+    WriteEnfU32(writer, m_groupingFlags);
+    WriteEnfI32(writer, m_templateRow);
+    WriteEnfU8(writer, m_ossiaKind);
+    const CMidiInstrument defaults;
+    for (int voice = 0; voice < kVoiceCount; ++voice) {
+        const CMidiInstrument* instrument = GetRecordInstrument(voice);
+        WriteStaffVoice(writer, instrument != nullptr ? *instrument : defaults);
+    }
+    m_drumMap.Write(writer);
+    std::vector<DWORD> ids;
+    for (const CMeasure* measure : m_measures)
+        ids.push_back(measure != nullptr ? measure->GetId() : 0);
+    writer.WriteIdList(ids);
+    ids.clear();
+    for (const CScoreObject* spanData : spans)
+        ids.push_back(spanData->GetId());
+    writer.WriteIdList(ids);
+    writer.CloseRecord();
+    for (CScoreObject* spanData : spans)
+        WriteLooseRecord(writer, *spanData, includedOnly);
+}
+
+} // namespace ov

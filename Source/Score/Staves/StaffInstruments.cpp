@@ -1,0 +1,127 @@
+// CStaff: the MIDI instruments of its four voices.
+
+#include "Score/Staves/Staff.h"
+
+#include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiInstrumentList.h"
+#include "Score/Parts/InstrumentNames.h"
+#include "Score/Parts/InstrumentTemplateList.h"
+#include "Score/Parts/Part.h"
+#include "Score/Score.h"
+#include "Score/ScoreDocument.h"
+
+namespace ov {
+
+namespace {
+
+bool IsStaffVoice(int voice)
+{
+    return voice >= 0 && voice < CStaff::kVoiceCount;
+}
+
+} // namespace
+
+const TInstrumentTemplate* CStaff::GetTemplate() const
+{
+    const CPart* part = GetPart();
+    const CScore* score = part != nullptr ? part->GetScore() : nullptr;
+    if (score == nullptr)
+        return nullptr;
+    const CInstrumentTemplateList& templates = score->GetInstrumentTemplates();
+    return m_templateRow >= 0 && m_templateRow < templates.GetCount() ? &templates.GetTemplate(m_templateRow)
+                                                                      : nullptr;
+}
+
+CMidiInstrumentList* CStaff::GetInstrumentList() const
+{
+    const CPart* part = GetPart();
+    const CScore* score = part != nullptr ? part->GetScore() : nullptr;
+    IScoreDocument* document = score != nullptr ? score->GetDocument() : nullptr;
+    return document != nullptr ? document->GetInstrumentList() : nullptr;
+}
+
+CMidiInstrument* CStaff::MakeVoiceInstrument(int voice, CMidiInstrumentList* list)
+{
+    CMidiInstrument* instrument = m_instruments[static_cast<std::size_t>(voice)];
+    if (instrument != nullptr)
+        return instrument;
+    instrument = list != nullptr ? list->CreateInstrument() : new CMidiInstrument();
+    SetVoiceInstrument(instrument, voice);
+    return instrument;
+}
+
+CMidiInstrument* CStaff::GetVoiceInstrument(int voice, IScoreDocument* document)
+{
+    if (!IsStaffVoice(voice))
+        return nullptr;
+    CMidiInstrumentList* list = document != nullptr ? document->GetInstrumentList() : nullptr;
+    if (list == nullptr)
+        list = GetInstrumentList();
+    if (IsPercussion())
+        return list != nullptr ? list->GetPercussionInstrument() : nullptr;
+    return MakeVoiceInstrument(voice, list);
+}
+
+CMidiInstrument* CStaff::GetOwnVoiceInstrument(int voice) const
+{
+    return IsStaffVoice(voice) ? m_instruments[static_cast<std::size_t>(voice)] : nullptr;
+}
+
+void CStaff::SetVoiceInstrument(CMidiInstrument* instrument, int voice)
+{
+    if (!IsStaffVoice(voice))
+        return;
+    CMidiInstrument*& slot = m_instruments[static_cast<std::size_t>(voice)];
+    if (slot != instrument) {
+        CMidiInstrument* former = slot;
+        slot = instrument;
+        if (former != nullptr && former->GetStaff() == this && former->GetVoice() == voice) {
+            former->SetScorePart(nullptr, -1);
+            if (former->GetList() == nullptr)
+                delete former;
+        }
+    }
+    if (instrument != nullptr)
+        instrument->SetScorePart(this, voice);
+}
+
+void CStaff::ForgetVoiceInstrument(CMidiInstrument& instrument)
+{
+    for (CMidiInstrument*& slot : m_instruments) {
+        if (slot == &instrument)
+            slot = nullptr;
+    }
+}
+
+void CStaff::RegisterVoiceInstruments()
+{
+    CMidiInstrumentList* list = GetInstrumentList();
+    if (list == nullptr)
+        return;
+    for (CMidiInstrument* instrument : m_instruments) {
+        if (instrument != nullptr)
+            list->Add(*instrument);
+    }
+}
+
+const CMidiInstrument* CStaff::GetRecordInstrument(int voice) const
+{
+    CMidiInstrumentList* list = GetInstrumentList();
+    if (list != nullptr && IsPercussion())
+        return list->GetPercussionInstrument();
+    return GetOwnVoiceInstrument(voice);
+}
+
+CString CStaff::GetVoiceInstrumentName(int voice)
+{
+    const CMidiInstrument* instrument = GetVoiceInstrument(voice);
+    const CPart* part = GetPart();
+    const CScore* score = part != nullptr ? part->GetScore() : nullptr;
+    const int nameSet = score != nullptr ? score->GetInstrumentTemplates().GetInstrumentNameSet() : 0;
+    if (instrument != nullptr && instrument->GetOwnProgram() != CMidiInstrument::kTemplateProgram)
+        return GetInstrumentName(instrument->GetOwnProgram(), nameSet);
+    const TInstrumentTemplate* row = GetTemplate();
+    return GetInstrumentName(row != nullptr ? row->program : 0, nameSet);
+}
+
+} // namespace ov

@@ -1,0 +1,189 @@
+// CStaff: pasting a clipboard staff into a staff of a part: its measures
+// column by column, its spans, its voices' MIDI settings and its own values.
+
+#include "Score/Staves/Staff.h"
+
+#include "MIDI/MidiInstrument.h"
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Operations/PasteOptions.h"
+#include "Score/Progress.h"
+#include "Score/Spans/AccelerandoChunkData.h"
+#include "Score/Spans/All8ChunkData.h"
+#include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/DynamicCommonChunkData.h"
+#include "Score/Spans/GlissChunkData.h"
+#include "Score/Spans/LongPedalChunkData.h"
+#include "Score/Spans/LongTremoloChunkData.h"
+#include "Score/Spans/OssiaChunkData.h"
+#include "Score/Spans/SlurChunkData.h"
+#include "Score/Spans/TieChunkData.h"
+#include "Score/Spans/TrillChunkData.h"
+#include "Score/Spans/TupletChunkData.h"
+#include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
+
+namespace ov {
+
+namespace {
+
+// The column's width and parameters 0, 3, 1 and 2 become the model's.
+void StaffPasteSizeLike(CSystem& column, const CSystem& model, COperationRecorder& recorder)
+{
+    column.Resize(recorder, model.GetWidth());
+    for (const int param : { CSystem::kLineGap, CSystem::kNameOffset, CSystem::kLeftIndent, CSystem::kRightIndent })
+        column.SetParam(recorder, param, model.GetParamValue(param));
+}
+
+// The column at the index of the target's grid, added at the end when the
+// grid runs out of columns (and sized like the model) so that a paste never
+// loses measures.
+CSystem* StaffPasteColumn(CSystemManager& grid, int index, const CSystem& model, COperationRecorder& recorder)
+{
+    if (CSystem* column = grid.GetSystem(index))
+        return column;
+    if (grid.GetSystemCount() == 0) {
+        // A grid without columns has no barline for a new column to share.
+        NotImplementedWarn("pasting a staff into a part without columns", __FILE__, __LINE__);
+        return nullptr;
+    }
+    CSystem* column = grid.AddSystem(recorder, grid.GetSystemCount(), false);
+    if (column != nullptr)
+        StaffPasteSizeLike(*column, model, recorder);
+    return column;
+}
+
+// Each span class pastes itself with its own operation.
+void StaffPasteSpan(CScoreObject& object, CStaff& target, COperationRecorder& recorder, CPasteAssociationsMap& map,
+                    int offset)
+{
+    if (auto* beam = dynamic_cast<CBeamChunkData*>(&object))
+        beam->PasteInto(target, recorder, map);
+    else if (auto* tie = dynamic_cast<CTieChunkData*>(&object))
+        tie->PasteInto(target, recorder, map);
+    else if (auto* slur = dynamic_cast<CSlurChunkData*>(&object))
+        slur->PasteInto(target, recorder, map, offset);
+    else if (auto* tuplet = dynamic_cast<CTupletChunkData*>(&object))
+        tuplet->PasteInto(target, recorder, map, offset);
+    else if (auto* trill = dynamic_cast<CTrillChunkData*>(&object))
+        trill->PasteInto(target, recorder, map, offset);
+    else if (auto* glissando = dynamic_cast<CGlissChunkData*>(&object))
+        glissando->PasteInto(target, recorder, map);
+    else if (auto* tremolo = dynamic_cast<CLongTremoloChunkData*>(&object))
+        tremolo->PasteInto(target, recorder, map);
+    else if (auto* ottava = dynamic_cast<CAll8ChunkData*>(&object))
+        ottava->PasteInto(target, recorder, map, offset);
+    else if (auto* ossia = dynamic_cast<COssiaChunkData*>(&object))
+        ossia->PasteInto(target, recorder, map, offset);
+    else if (auto* dynamic = dynamic_cast<CDynamicCommonChunkData*>(&object))
+        dynamic->PasteInto(target, recorder, map, offset);
+    else if (auto* accelerando = dynamic_cast<CAccelerandoChunkData*>(&object))
+        accelerando->PasteInto(target, recorder, map, offset);
+    else if (auto* pedal = dynamic_cast<CLongPedalChunkData*>(&object))
+        pedal->Paste(target, recorder, map, offset);
+    else
+        NotImplementedWarn("pasting span data kept as read", __FILE__, __LINE__);
+}
+
+// Whether the target voice already has the source voice's MIDI settings.
+bool StaffPasteSameVoiceSettings(const CMidiInstrument& source, const CMidiInstrument& target)
+{
+    return target.GetDevice() == source.GetDevice() && target.GetChannel() == source.GetChannel()
+        && target.GetOwnProgram() == source.GetOwnProgram()
+        && target.GetOwnTransposition() == source.GetOwnTransposition() && target.GetVolume() == source.GetVolume()
+        && target.IsVolumeSet() == source.IsVolumeSet() && target.GetPan() == source.GetPan()
+        && target.IsPanSet() == source.IsPanSet() && target.IsLocked() == source.IsLocked()
+        && target.IsPercussion() == source.IsPercussion() && target.GetOwnChannelFlag() == source.GetOwnChannelFlag()
+        && target.IsLeader() == source.IsLeader();
+}
+
+// The target voice takes the source voice's MIDI settings.
+void StaffPasteVoiceSettings(const CMidiInstrument& source, CMidiInstrument& target)
+{
+    target.SetDevice(source.GetDevice());
+    target.SetChannel(source.GetChannel());
+    target.SetProgram(source.GetOwnProgram());
+    target.SetOwnTransposition(source.GetOwnTransposition());
+    target.RestoreVolume(source.GetVolume(), source.IsVolumeSet());
+    target.RestorePan(source.GetPan(), source.IsPanSet());
+    target.SetLocked(source.IsLocked());
+    target.SetPercussion(source.IsPercussion());
+    target.SetOwnChannelFlag(source.GetOwnChannelFlag());
+    target.SetLeader(source.IsLeader());
+}
+
+} // namespace
+
+void CStaff::PasteInto(CStaff& target, COperationRecorder& recorder, CPasteAssociationsMap& map,
+                       const SPasteOptions* options, IProgress* progress, int systemIndex, int offset, bool spansOnly)
+{
+    CSystemManager* grid = target.GetManager();
+    const CMeasure* firstSource = GetMeasure(0);
+    const CSystem* firstSourceColumn = firstSource != nullptr ? firstSource->GetSystem() : nullptr;
+    if (grid == nullptr)
+        return;
+    if (firstSourceColumn != nullptr && grid->GetSystem(systemIndex) == nullptr)
+        StaffPasteColumn(*grid, systemIndex, *firstSourceColumn, recorder);
+
+    if (!spansOnly && firstSourceColumn != nullptr) {
+        if (firstSourceColumn->GetLeftBarline() != nullptr)
+            NotImplementedWarn("pasting a barline's properties", __FILE__, __LINE__);
+        int index = systemIndex;
+        for (CMeasure* source : std::vector<CMeasure*>(m_measures)) {
+            const CSystem* sourceColumn = source != nullptr ? source->GetSystem() : nullptr;
+            if (sourceColumn == nullptr)
+                continue;
+            CSystem* column = grid->GetSystem(index);
+            if (column == nullptr)
+                column = StaffPasteColumn(*grid, index, *sourceColumn, recorder);
+            else if (options == nullptr && column->GetWidth() > 0)
+                StaffPasteSizeLike(*column, *sourceColumn, recorder);
+            ++index;
+            CMeasure* into = column != nullptr ? column->GetMeasure(target.GetIndex()) : nullptr;
+            if (into == nullptr)
+                continue;
+            source->PasteInto(*into, recorder, map, options, 0);
+            if (sourceColumn->StartsTimeSignature()) {
+                if (auto* signature = dynamic_cast<CTimeSignatureChunk*>(sourceColumn->GetTimeSignature()))
+                    signature->Paste(*column, recorder, map);
+            }
+            column->SetParam(recorder, CSystem::kLineGap, sourceColumn->GetParamValue(CSystem::kLineGap));
+            if (progress != nullptr)
+                progress->Step(1);
+        }
+    }
+
+    for (CScoreObject* span : CScoreObjectList(m_spanData))
+        StaffPasteSpan(*span, target, recorder, map, offset);
+    target.UpdateSpans();
+
+    // The staves' own instruments: a percussion staff's voices answer the
+    // document's shared percussion instrument, which must not change here.
+    bool voicesChanged = false;
+    for (int voice = 0; voice < kVoiceCount; ++voice) {
+        const CMidiInstrument* source = GetOwnVoiceInstrument(voice);
+        CMidiInstrument* into = target.GetOwnVoiceInstrument(voice);
+        if (source == nullptr || into == nullptr || source == into || StaffPasteSameVoiceSettings(*source, *into))
+            continue;
+        StaffPasteVoiceSettings(*source, *into);
+        voicesChanged = true;
+    }
+    if (voicesChanged)
+        recorder.WarnUnrecorded("recorded voice settings");
+
+    if (!spansOnly) {
+        target.SetGroupingFlags(recorder, m_groupingFlags);
+        target.SetTemplate(recorder, m_templateRow);
+        // An ossia staff's name is its label, not a name of its own.
+        if (IsOssia())
+            target.SetNameAndAbbreviation(recorder, m_name, CString());
+        else
+            target.SetNameAndAbbreviation(recorder, GetName(), GetAbbreviation());
+    }
+    map.AddObject(GetId(), &target);
+}
+
+} // namespace ov

@@ -1,0 +1,91 @@
+// CStaff: making span data in the staff's list, rebuilding the spans'
+// pieces and placing them, and the proxies of the staff's pedals.
+
+#include "Score/Staves/Staff.h"
+
+#include "Score/Chunks/PedalChunk.h"
+#include "Score/Format/ObjectFactory.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Spans/DynamicCommonChunkData.h"
+#include "Score/Spans/GlissChunkData.h"
+#include "Score/Spans/LongChunkData.h"
+#include "Score/Spans/LongPedalStepChunk.h"
+#include "Score/Spans/LongTremoloChunkData.h"
+#include "Score/Spans/SlurChunkData.h"
+#include "Score/Spans/TempoChunkData.h"
+#include "Score/Spans/TrillChunkData.h"
+
+#include <memory>
+
+namespace ov {
+
+bool CStaff::CreateLongChunkData(DWORD kind, DWORD id, int subType)
+{
+    if (FindSpanData(id) != nullptr)
+        return false;
+    std::unique_ptr<CScoreObject> made(CreateSpanOfKind(kind, id, subType));
+    auto* span = dynamic_cast<CLongChunkData*>(made.get());
+    if (span == nullptr || !span->SetStaff(this))
+        return false;
+    if (subType != 0)
+        span->SetSubTypeDirect(subType);
+    made.release();
+    return true;
+}
+
+void CStaff::UpdateSpans()
+{
+    // On a copy: a span may leave the list while it rebuilds.
+    const CScoreObjectList spans = m_spanData;
+    for (CScoreObject* object : spans) {
+        if (auto* span = dynamic_cast<CLongChunkData*>(object)) {
+            span->RebuildChunks();
+            span->UpdateGeometry();
+        }
+    }
+}
+
+void CStaff::LayoutSpans()
+{
+    for (CScoreObject* object : m_spanData) {
+        if (auto* span = dynamic_cast<CLongChunkData*>(object))
+            span->UpdateGeometry();
+    }
+}
+
+void CStaff::RefreshSpanMidi()
+{
+    // Each class of span keeps a group of its own kind.
+    for (CScoreObject* object : m_spanData) {
+        if (auto* slur = dynamic_cast<CSlurChunkData*>(object))
+            slur->RefreshMidi();
+        else if (auto* trill = dynamic_cast<CTrillChunkData*>(object))
+            trill->RefreshMidi();
+        else if (auto* glissando = dynamic_cast<CGlissChunkData*>(object))
+            glissando->RefreshMidi();
+        else if (auto* tremolo = dynamic_cast<CLongTremoloChunkData*>(object))
+            tremolo->RefreshMidi();
+        else if (auto* dynamic = dynamic_cast<CDynamicCommonChunkData*>(object))
+            dynamic->RefreshMidi();
+        else if (auto* tempo = dynamic_cast<CTempoChunkData*>(object))
+            tempo->RefreshMidi();
+    }
+}
+
+void CStaff::ResolvePedalsAll()
+{
+    for (CMeasure* measure : m_measures) {
+        if (measure == nullptr)
+            continue;
+        // On a copy: the marks change the lists of other measures.
+        const CScoreObjectList chunks = measure->GetChunks();
+        for (CScoreObject* object : chunks) {
+            if (auto* mark = dynamic_cast<CPedalChunk*>(object))
+                mark->UpdateProxies();
+            else if (auto* step = dynamic_cast<CLongPedalStepChunk*>(object))
+                step->UpdateProxies();
+        }
+    }
+}
+
+} // namespace ov

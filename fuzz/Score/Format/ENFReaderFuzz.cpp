@@ -1,0 +1,174 @@
+// Feeds arbitrary bytes to the score-file reader: as a file (header, then
+// records through the object factory, linking, renumbering and writing back)
+// and as a script of primitive reads chosen by the data itself. Any read
+// outside the buffer is caught by the address sanitizer; a record stream
+// that, once written, does not read back and write the same bytes again
+// stops the run.
+
+#include "Mac/MacMFC/Collections/String.h"
+#include "Score/Chunks/Chunk.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Format/ObjectFactory.h"
+#include "Score/Format/ObjectList.h"
+#include "Score/Format/RawScoreObject.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Parts/Part.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
+#include "Score/Texts/TextEncoding.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ov;
+
+void WriteBack(const CScoreObjectList& objects, CENFWriter& writer)
+{
+    for (CScoreObject* object : objects) {
+        if (auto* chunk = dynamic_cast<CChunk*>(object))
+            chunk->WriteRecord(writer, false);
+        else if (auto* part = dynamic_cast<CPart*>(object))
+            part->WriteRecords(writer, false);
+        else if (auto* staff = dynamic_cast<CStaff*>(object))
+            staff->WriteRecord(writer, false);
+        else if (auto* system = dynamic_cast<CSystem*>(object))
+            system->WriteRecord(writer, false);
+        else if (auto* measure = dynamic_cast<CMeasure*>(object))
+            measure->WriteRecord(writer, false);
+        else if (auto* raw = dynamic_cast<CRawScoreObject*>(object))
+            raw->WriteRecord(writer);
+    }
+}
+
+// Reads the records from the reader's position, links and renumbers them
+// and writes them back; false when the records do not read.
+bool ReadAndWriteBack(CENFReader& reader, CENFWriter& writer)
+{
+    CScoreObjectList objects;
+    const bool read = ReadObjects(objects, reader);
+    if (read) {
+        SortByKindNumber(objects);
+        CScoreObjectIdMap idMap;
+        BuildIdMap(objects, idMap);
+        for (CScoreObject* object : objects)
+            object->ResolveReferences(idMap);
+        // Each object then writes its own record alone, and each is deleted
+        // once: the links just made are forgotten again.
+        for (CScoreObject* object : objects)
+            object->DropLinks();
+        LONG counter = 0;
+        RenumberChunks(counter, objects);
+        WriteBack(objects, writer);
+    }
+    DeleteObjects(objects);
+    return read;
+}
+
+// Records that read must write; what they write must read and write again
+// to the same bytes.
+void ReadAsFile(const BYTE* data, int size)
+{
+    CENFReader reader(data, size, nullptr);
+    reader.ReadHeader();
+    CENFWriter first;
+    if (!ReadAndWriteBack(reader, first))
+        return;
+    CENFReader again(first, nullptr);
+    CENFWriter second;
+    if (first.HasFailed() || !ReadAndWriteBack(again, second) || second.HasFailed()
+        || second.GetPosition() != first.GetPosition()
+        || !std::equal(first.GetData(), first.GetData() + first.GetPosition(), second.GetData()))
+        __builtin_trap();
+}
+
+void ReadAsScript(const BYTE* data, int size)
+{
+    CENFReader reader(data, size, nullptr);
+    reader.ReadHeader();
+    while (!reader.IsCorrupt() && reader.GetRemaining() > 0) {
+        BYTE operation = 0;
+        reader.ReadBigEndian(&operation, 1);
+        switch (operation % 10) {
+        case 0: {
+            DWORD value = 0;
+            reader.ReadBigEndian(&value, 1 + operation / 10 % 4);
+            break;
+        }
+        case 1: {
+            std::vector<BYTE> blob;
+            reader.ReadBlob(blob);
+            break;
+        }
+        case 2: {
+            BYTE buffer[16];
+            reader.ReadBlobInto(buffer, sizeof(buffer));
+            break;
+        }
+        case 3: {
+            std::vector<DWORD> ids;
+            reader.ReadIdList(ids);
+            break;
+        }
+        case 4: {
+            CString text;
+            reader.ReadString(text, kEncodingUtf8);
+            break;
+        }
+        case 5: {
+            std::string text;
+            reader.ReadString(text, kEncodingLatin1);
+            break;
+        }
+        case 6: {
+            char buffer[12] = {};
+            reader.ReadStringInto(buffer, static_cast<int>(sizeof(buffer)), kEncodingUtf8);
+            break;
+        }
+        case 7: {
+            BYTE buffer[8];
+            reader.ReadRaw(buffer, operation / 10 % 9);
+            break;
+        }
+        case 8: {
+            DWORD kind = 0;
+            WORD length = 0;
+            DWORD id = 0;
+            std::vector<BYTE> rest;
+            if (reader.ReadRecordHead(kind, length, id))
+                reader.ReadRecordRest(rest);
+            reader.EndRecord();
+            break;
+        }
+        default:
+            reader.GetFileDrumMap().Read(reader);
+            break;
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Every corrupt input would log a warning.
+    QLoggingCategory::setFilterRules(QStringLiteral("ov.score.warning=false"));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size > static_cast<std::size_t>(INT_MAX))
+        return 0;
+    ReadAsFile(data, static_cast<int>(size));
+    ReadAsScript(data, static_cast<int>(size));
+    return 0;
+}

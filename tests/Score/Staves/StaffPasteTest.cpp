@@ -1,0 +1,126 @@
+// Pasting a clipboard staff into a staff of a part with fewer staves and
+// columns: the grid grows as the staff needs, the content, spans and values
+// arrive, and the saved file reloads.
+
+#include "Score/Staves/Staff.h"
+
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/GridTestSupport.h"
+#include "Score/Operations/OperationHistory.h"
+#include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Spans/BeamTestSupport.h"
+#include "Score/Spans/TupletChunkData.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace ov {
+namespace {
+
+using test::BeamScore;
+
+// The clipboard: two staves of three columns; the second staff (grouping
+// flags 0x500, its own name) holds a bass clef, a beamed pair of eighths
+// under a tuplet in its first measure and a quarter in its third. The
+// target: one staff of two columns, recorded with a history.
+class StaffPasteTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        COperationRecorder direct(&clipboard.grid.document, nullptr, &clipboard.grid.document.idCounter);
+        CClefChunk* clef = CClefChunk::Insert(direct, *clipboard.grid.At(1, 0), 0, clipboard.grid.NewId());
+        clef->SetKind(&direct, CClefChunk::kBass);
+        Source()->RelinkClefs();
+        pair = { clipboard.AddStem(0, 0x2000, 5, { 0x8004 }, CStemChunk::kDefaultLength, 0, 1),
+                 clipboard.AddStem(0, 0x4000, 5, { 0x8006 }, CStemChunk::kDefaultLength, 0, 1) };
+        CBeamChunkData* beam = CBeamChunkData::Create(&direct, *Source());
+        for (CStemChunk* stem : pair)
+            beam->Associate(direct, *stem);
+        ASSERT_NE(CTupletChunkData::Create(&direct, *clipboard.grid.At(1, 0), 0x1FFF, *clipboard.grid.At(1, 0), 0x4001),
+                  nullptr);
+        clipboard.AddStem(2, 0x4000, 4, { 0x8002 }, CStemChunk::kDefaultLength, 0, 1);
+        for (int column = 0; column < 3; ++column)
+            clipboard.grid.At(1, column)->SetVisible(true);
+        Source()->SetGroupingFlagsDirect(0x500);
+        Source()->SetName("Cello");
+        Source()->UpdateSpans();
+        target.document.score = &target.score;
+        history.SetDocument(&target.document);
+    }
+
+    CStaff* Source() const { return clipboard.grid.grid->GetStaff(1); }
+    CSystemManager& Grid() const { return *target.grid; }
+
+    BeamScore clipboard{ 2, 3 };
+    test::MeasureGrid target{ 1, 2 };
+    COperationHistory history;
+    COperationRecorder recorded{ &target.document, &history, &target.document.idCounter };
+    std::vector<CStemChunk*> pair;
+};
+
+TEST_F(StaffPasteTest, AStaffPastedIntoAPartWithFewerStavesBringsItsContentAndColumns)
+{
+    CPasteAssociationsMap map;
+    recorded.Begin(44093);
+    CStaff* added = Grid().AddStaff(recorded, CStaff::kNormal, 1);
+    ASSERT_NE(added, nullptr);
+    Source()->PasteInto(*added, recorded, map, nullptr, nullptr, 0, 0, false);
+    recorded.End();
+
+    ASSERT_EQ(Grid().GetStaffCount(), 2);
+    ASSERT_EQ(Grid().GetSystemCount(), 3) << "a column is added, none deleted";
+    test::ExpectGridConsistent(Grid(), "pasted");
+    EXPECT_EQ(Grid().GetSystem(2)->GetWidth(), clipboard.grid.grid->GetSystem(2)->GetWidth());
+    EXPECT_EQ(map.FindObject(Source()->GetId()), added);
+    EXPECT_EQ(target.At(1, 0)->CountVerticalEvents(), 2);
+    EXPECT_EQ(target.At(1, 2)->CountVerticalEvents(), 1);
+    EXPECT_EQ(target.At(1, 0)->GetStartClef()->GetClefKind(), CClefChunk::kBass);
+    EXPECT_EQ(added->GetGroupingFlags(), 0x500u);
+    EXPECT_EQ(added->GetName(), "Cello");
+    int beams = 0;
+    int tuplets = 0;
+    for (CScoreObject* span : added->GetSpanData()) {
+        beams += dynamic_cast<CBeamChunkData*>(span) != nullptr ? 1 : 0;
+        if (auto* tuplet = dynamic_cast<CTupletChunkData*>(span)) {
+            ++tuplets;
+            EXPECT_EQ(tuplet->GetMembers().size(), 2u);
+        }
+    }
+    EXPECT_EQ(beams, 1);
+    EXPECT_EQ(tuplets, 1);
+
+    test::ExpectScoreReloads(target.score, "pasted");
+
+    ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(Grid().GetStaffCount(), 1);
+    EXPECT_EQ(Grid().GetSystemCount(), 2);
+    test::ExpectGridConsistent(Grid(), "undone");
+}
+
+TEST_F(StaffPasteTest, SpansOnlyLeavesTheMeasuresAndValuesAlone)
+{
+    COperationRecorder direct(&target.document, nullptr, &target.document.idCounter);
+    CPasteAssociationsMap map;
+    CStaff* into = Grid().GetStaff(0);
+    Source()->PasteInto(*into, direct, map, nullptr, nullptr, 0, 0, true);
+    EXPECT_EQ(Grid().GetSystemCount(), 2);
+    EXPECT_EQ(target.At(0, 0)->CountVerticalEvents(), 0);
+    EXPECT_EQ(into->GetGroupingFlags(), 7u);
+    EXPECT_EQ(map.FindObject(Source()->GetId()), into);
+    test::ExpectGridConsistent(Grid(), "spans only");
+}
+
+TEST_F(StaffPasteTest, TheProgressAdvancesOncePerMeasure)
+{
+    COperationRecorder direct(&target.document, nullptr, &target.document.idCounter);
+    CPasteAssociationsMap map;
+    test::FakeProgress progress(-1);
+    Source()->PasteInto(*Grid().GetStaff(0), direct, map, nullptr, &progress, 1, 0, false);
+    EXPECT_EQ(progress.steps, 3);
+    EXPECT_EQ(Grid().GetSystemCount(), 4) << "from the second column on";
+    test::ExpectGridConsistent(Grid(), "from column 1");
+}
+
+} // namespace
+} // namespace ov
