@@ -31,6 +31,18 @@ void CPaletteBar::AddButtons(CPaletteBar* pBar, const std::vector<int>& commandI
         AddButton(pBar, nID, size);
 }
 
+void CPaletteBar::AddSpacer(CPaletteBar* pBar, const QSize& buttonSize)
+{
+    auto* spacer = new QWidget(pBar);
+    spacer->setFixedSize(buttonSize.width(), buttonSize.height() / 2);
+    pBar->addWidget(spacer);
+}
+
+COVToolBtn* CPaletteBar::AddEmptyButton(CPaletteBar* pBar, const QSize& size)
+{
+    return AddButton(pBar, 0, size);
+}
+
 COVToolBtn* CPaletteBar::GetButton(CPaletteBar* pBar, int nIndex)
 {
     const QList<QAction*> actions = pBar->actions();

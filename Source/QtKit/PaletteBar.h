@@ -26,6 +26,11 @@ public:
     // its tool tip), appended to the bar.
     static COVToolBtn* AddButton(CPaletteBar* pBar, int nID, const QSize& size);
     static void AddButtons(CPaletteBar* pBar, const std::vector<int>& commandIds, const QSize& size);
+    // A blank space of half the button height, appended to the bar.
+    static void AddSpacer(CPaletteBar* pBar, const QSize& buttonSize);
+    // A palette button of the size bound to no command yet (SetCommand
+    // binds it later), appended to the bar.
+    static COVToolBtn* AddEmptyButton(CPaletteBar* pBar, const QSize& size);
     // The button of the bar's action at the index (from 0); none past the
     // last action or when that action shows no palette button.
     static COVToolBtn* GetButton(CPaletteBar* pBar, int nIndex);

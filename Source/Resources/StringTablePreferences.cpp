@@ -599,6 +599,7 @@ const TStringEntry kPreferenceEntries[] = {
     { 64219, QT_TRANSLATE_NOOP("QObject", "Keep Playback Console open") },
     { 64224, QT_TRANSLATE_NOOP("QObject", "Slurs (Legatos)") },
     { 64349, QT_TRANSLATE_NOOP("QObject", "Symbol Selection\nSymbol Selection") },
+    { 64703, QT_TRANSLATE_NOOP("QObject", "Show Last Used Symbols") },
     { 64719, QT_TRANSLATE_NOOP("QObject", "Save as MP3\nSave as MP3") },
     { 64752, QT_TRANSLATE_NOOP("QObject", "GeneralUser GS") },
     { 64753, QT_TRANSLATE_NOOP("QObject", "Tempo rubato properties") },

@@ -14,8 +14,11 @@
 #include "QtKit/OVMiniConsoleWidget.h"
 #include "QtKit/OVQtMdiArea.h"
 #include "QtKit/OVQtWindowStyle.h"
+#include "QtKit/PaletteBar.h"
+#include "QtKit/PaletteSelectorDlg.h"
 #include "QtKit/Theme.h"
 #include "Resources/PropertiesOwner.h"
+#include "Score/Pagging/PaletteManager.h"
 #include "UI/ActionRegistry.h"
 #include "UI/OVQtAction.h"
 
@@ -114,6 +117,11 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
+    // The palette bars and windows live in this window.
+    CPaletteManager& tools = GetPaletteManager();
+    if (CPaletteBar* pBar = tools.GetPaletteBar(0); pBar != nullptr && pBar->parentWidget() == this)
+        tools.DestroyPaletteBars();
+    m_pPaletteSelector.reset();
     // The area's document windows are hidden and deleted only once the frame
     // part is gone: their activation must not reach it any more.
     disconnect(m_pMdiArea, nullptr, this, nullptr);
@@ -151,6 +159,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     m_miniConsole.CreateFromId(static_cast<UINT>(-1), this);
     m_miniConsole.ShowWindow(SW_HIDE);
+    CPaletteManager& tools = GetPaletteManager();
+    tools.CreatePaletteBars(this);
+    tools.LoadRecentCombinations();
+    tools.RefreshRecentBar(true);
     UpdateAllActions(GetActionRegistry());
     InstallMessageFilter({QEvent::Close, QEvent::Show});
     return 0;
@@ -158,6 +170,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CMainFrame::OnClose()
 {
+    GetPaletteManager().SaveRecentCombinations();
     if (IPropertiesOwner* pSettings = GetAppPropertiesOwner()) {
         const QByteArray geometry = saveGeometry();
         pSettings->SetBinary(kSettingMainWindowPlacement, std::vector<BYTE>(geometry.begin(), geometry.end()));

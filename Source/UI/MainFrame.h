@@ -21,11 +21,14 @@
 
 #include <QtWidgets/QMainWindow>
 
+#include <memory>
+
 class QMdiSubWindow;
 
 namespace ov {
 
 class CBlueTabBar;
+class CPaletteSelectorDlg;
 class CToolSearchModel;
 class OVQtMdiArea;
 
@@ -46,11 +49,13 @@ public:
     // The window itself becomes the frame's widget; then the framework's
     // loading (title and menus of the resource).
     BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) override;
-    // The frame's creation, the mini console's dialog (hidden), the command
-    // states, and the close and show events routed to the frame.
+    // The frame's creation, the mini console's dialog (hidden), the palette
+    // bars with the recent tool combinations, the command states, and the
+    // close and show events routed to the frame.
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
-    // Saves the placement, then asks to save the documents; a cancel leaves
-    // the program running with the placement saved.
+    // Saves the recent tool combinations and the placement, then asks to
+    // save the documents; a cancel leaves the program running with both
+    // saved.
     void OnClose() override;
     // The window is deleted once control is back in the event loop: it is
     // destroyed from inside its own close event.
@@ -99,6 +104,10 @@ public:
     // The frame's one tool-search model, made the first time a status bar
     // asks for it.
     QAbstractItemModel* GetToolSearchModel() override;
+    // The symbol selector, made (hidden) on first use.
+    void ShowPaletteSelector(int nCmdShow) override;
+    void ShowPalettePageOfTool(UINT nID) override;
+    CPaletteSelectorDlg* GetPaletteSelector();
 
 private slots:
     // The MDI area's activation signal: deactivates the previously active
@@ -112,6 +121,7 @@ private:
     CMenuBarCache m_menuCache;
     CToolSearchModel* m_pToolSearchModel = nullptr; // a child of the frame
     COVMiniConsole m_miniConsole;
+    std::unique_ptr<CPaletteSelectorDlg> m_pPaletteSelector;
 };
 
 } // namespace ov

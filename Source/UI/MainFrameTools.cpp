@@ -1,5 +1,6 @@
 #include "UI/MainFrame.h"
 
+#include "QtKit/PaletteSelectorDlg.h"
 #include "QtKit/ToolSearchModel.h"
 
 namespace ov {
@@ -9,6 +10,25 @@ QAbstractItemModel* CMainFrame::GetToolSearchModel()
     if (m_pToolSearchModel == nullptr)
         m_pToolSearchModel = new CToolSearchModel(this);
     return m_pToolSearchModel;
+}
+
+CPaletteSelectorDlg* CMainFrame::GetPaletteSelector()
+{
+    if (m_pPaletteSelector == nullptr) {
+        m_pPaletteSelector = std::make_unique<CPaletteSelectorDlg>(this);
+        m_pPaletteSelector->CreateFromId(static_cast<UINT>(-1), this);
+    }
+    return m_pPaletteSelector.get();
+}
+
+void CMainFrame::ShowPaletteSelector(int nCmdShow)
+{
+    GetPaletteSelector()->ShowWindow(nCmdShow);
+}
+
+void CMainFrame::ShowPalettePageOfTool(UINT nID)
+{
+    GetPaletteSelector()->SelectPageOfCommand(static_cast<int>(nID));
 }
 
 } // namespace ov

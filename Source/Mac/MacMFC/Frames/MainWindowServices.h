@@ -35,6 +35,12 @@ public:
     // The item model of the tools that the status bars' search fields offer,
     // made on first use and kept by the main window; none in the base.
     virtual QAbstractItemModel* GetToolSearchModel() { return nullptr; }
+    // Shows (SW_SHOW) or hides (SW_HIDE) the main window's symbol selector;
+    // nothing in the base.
+    virtual void ShowPaletteSelector(int /*nCmdShow*/) {}
+    // Brings forward the main window's palette page that holds the tool;
+    // nothing in the base.
+    virtual void ShowPalettePageOfTool(UINT /*nID*/) {}
 
 protected:
     ~IMainWindowServices() = default;

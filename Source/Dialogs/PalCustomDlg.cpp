@@ -1,0 +1,44 @@
+#include "Dialogs/PalCustomDlg.h"
+
+#include "Mac/MacMFC/ControlID.h"
+#include "Mac/MacMFC/Controls/SpinButtonCtrl.h"
+#include "QtKit/OVQtSpinBox.h"
+
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLineEdit>
+
+namespace ov {
+
+CPalCustomDlg::CPalCustomDlg(UINT nIDTemplate, CWnd* pParentWnd)
+    : CDialog(nIDTemplate, pParentWnd)
+{
+}
+
+void CPalCustomDlg::BindSpinBox(OVQtSpinBox* pSpinBox, int nSpinId, int nTextId)
+{
+    SetControlID(pSpinBox, nSpinId, 0);
+    SetControlID(pSpinBox->GetBuddyEdit(), nTextId, 0);
+}
+
+BOOL CPalCustomDlg::InitToolWindow()
+{
+    if (!CDialog::OnInitDialog())
+        return FALSE;
+    if (QDialog* pDialog = GetDialogWidget())
+        pDialog->setWindowFlag(Qt::Tool);
+    return TRUE;
+}
+
+void CPalCustomDlg::InitSpin(CSpinButtonCtrl& spin, int nTextId, int nLower, int nUpper)
+{
+    spin.SetRange32(nLower, nUpper);
+    spin.SetBuddy(GetDlgItem(nTextId));
+}
+
+void CPalCustomDlg::SaveAndReport()
+{
+    if (UpdateData(TRUE) && m_onChange)
+        m_onChange();
+}
+
+} // namespace ov
