@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/ControlID.h"
 #include "Mac/MacMFC/Controls/SpinButtonCtrl.h"
+#include "Mac/MacMFC/OVQtSignalBlocker.h"
 #include "QtKit/OVQtSpinBox.h"
 
 #include <QtWidgets/QDialog>
@@ -12,6 +13,18 @@ namespace ov {
 CPalCustomDlg::CPalCustomDlg(UINT nIDTemplate, CWnd* pParentWnd)
     : CDialog(nIDTemplate, pParentWnd)
 {
+}
+
+void CPalCustomDlg::DoDataExchange(CDataExchange* pDX)
+{
+    std::vector<QObject*> spinBoxes;
+    if (QDialog* pDialog = GetDialogWidget()) {
+        for (OVQtSpinBox* pSpinBox : pDialog->findChildren<OVQtSpinBox*>())
+            spinBoxes.push_back(pSpinBox);
+    }
+    const OVQtSignalBlocker blocker(spinBoxes);
+    CDialog::DoDataExchange(pDX);
+    ExchangeNumbers(pDX);
 }
 
 void CPalCustomDlg::BindSpinBox(OVQtSpinBox* pSpinBox, int nSpinId, int nTextId)
@@ -33,6 +46,21 @@ void CPalCustomDlg::InitSpin(CSpinButtonCtrl& spin, int nTextId, int nLower, int
 {
     spin.SetRange32(nLower, nUpper);
     spin.SetBuddy(GetDlgItem(nTextId));
+}
+
+void CPalCustomDlg::BindSpinBoxPair(OVQtSpinBox* pFirst, OVQtSpinBox* pSecond)
+{
+    BindSpinBox(pFirst, kIdFirstSpin, kIdFirstText);
+    BindSpinBox(pSecond, kIdSecondSpin, kIdSecondText);
+}
+
+BOOL CPalCustomDlg::InitPairWindow(CSpinButtonCtrl& first, CSpinButtonCtrl& second)
+{
+    if (!InitToolWindow())
+        return FALSE;
+    InitSpin(first, kIdFirstText, 1, kMaxPairNumber);
+    InitSpin(second, kIdSecondText, 1, kMaxPairNumber);
+    return TRUE;
 }
 
 void CPalCustomDlg::SaveAndReport()

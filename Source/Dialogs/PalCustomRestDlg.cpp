@@ -29,9 +29,8 @@ BOOL CPalCustomRestDlg::OnInitDialog()
     return TRUE;
 }
 
-void CPalCustomRestDlg::DoDataExchange(CDataExchange* pDX)
+void CPalCustomRestDlg::ExchangeNumbers(CDataExchange* pDX)
 {
-    CPalCustomDlg::DoDataExchange(pDX);
     DDX_Control(pDX, kIdFirstSpin, m_spin);
     DDX_Text(pDX, kIdFirstText, m_nCount);
 }

@@ -18,10 +18,12 @@ public:
     explicit CPalCustomRestDlg(CWnd* pParentWnd = nullptr);
 
     BOOL OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
 
     // The measure count; 0 until it is loaded or changed.
     int m_nCount = 0;
+
+protected:
+    void ExchangeNumbers(CDataExchange* pDX) override;
 
 private:
     CSpinButtonCtrl m_spin;

@@ -12,15 +12,16 @@ namespace ov {
 class CPalCustomRhytmicGroupDlg : public CPalCustomDlg {
 public:
     enum { IDD = 148 };
-    static constexpr int kMaxNumber = 64;
 
     explicit CPalCustomRhytmicGroupDlg(CWnd* pParentWnd = nullptr);
 
     BOOL OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
 
     int m_nDivisions = 0;
     int m_nValue = 0;
+
+protected:
+    void ExchangeNumbers(CDataExchange* pDX) override;
 
 private:
     CSpinButtonCtrl m_divisionsSpin;

@@ -14,8 +14,7 @@ CPalCustomTimeSignatureDlg::CPalCustomTimeSignatureDlg(CWnd* pParentWnd)
     RegisterWidgetFactory([this](int) {
         OVQtDialog* pDialog = OVQtCreateDialog<Ui::CPalCustomTimeSignatureDlg>(this);
         Ui::CPalCustomTimeSignatureDlg* pForm = pDialog->GetFormAs<Ui::CPalCustomTimeSignatureDlg>();
-        BindSpinBox(pForm->scrollBar1, kIdFirstSpin, kIdFirstText);
-        BindSpinBox(pForm->scrollBar2, kIdSecondSpin, kIdSecondText);
+        BindSpinBoxPair(pForm->scrollBar1, pForm->scrollBar2);
         QObject::connect(pForm->scrollBar1, qOverload<int>(&QSpinBox::valueChanged), this,
                          [this] { SaveAndReport(); });
         QSpinBox* pDenominator = pForm->scrollBar2;
@@ -27,16 +26,11 @@ CPalCustomTimeSignatureDlg::CPalCustomTimeSignatureDlg(CWnd* pParentWnd)
 
 BOOL CPalCustomTimeSignatureDlg::OnInitDialog()
 {
-    if (!InitToolWindow())
-        return FALSE;
-    InitSpin(m_numeratorSpin, kIdFirstText, 1, kMaxNumber);
-    InitSpin(m_denominatorSpin, kIdSecondText, 1, kMaxNumber);
-    return TRUE;
+    return InitPairWindow(m_numeratorSpin, m_denominatorSpin);
 }
 
-void CPalCustomTimeSignatureDlg::DoDataExchange(CDataExchange* pDX)
+void CPalCustomTimeSignatureDlg::ExchangeNumbers(CDataExchange* pDX)
 {
-    CPalCustomDlg::DoDataExchange(pDX);
     DDX_Control(pDX, kIdFirstSpin, m_numeratorSpin);
     DDX_Control(pDX, kIdSecondSpin, m_denominatorSpin);
     DDX_Text(pDX, kIdFirstText, m_nNumerator);

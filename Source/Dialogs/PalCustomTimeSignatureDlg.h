@@ -16,15 +16,16 @@ namespace ov {
 class CPalCustomTimeSignatureDlg : public CPalCustomDlg {
 public:
     enum { IDD = 147 };
-    static constexpr int kMaxNumber = 64;
 
     explicit CPalCustomTimeSignatureDlg(CWnd* pParentWnd = nullptr);
 
     BOOL OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
 
     int m_nNumerator = 0;
     int m_nDenominator = 0;
+
+protected:
+    void ExchangeNumbers(CDataExchange* pDX) override;
 
 private:
     // An odd value above 1 moves the box on to the next even value (which

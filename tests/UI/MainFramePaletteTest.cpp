@@ -13,16 +13,20 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtWidgets/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QMessageBox>
 
 #include <gtest/gtest.h>
 
 namespace ov {
 namespace {
 
-constexpr UINT kMainMenuBar = 128;
-constexpr DWORD kMainFrameStyle = 0xCF8000;
+constexpr UINT kPaletteFrameMenu = 128;
+constexpr DWORD kPaletteFrameStyle = 0xCF8000;
 
 std::vector<int> BarCommands(CPaletteBar* pBar)
 {
@@ -53,7 +57,7 @@ protected:
         tools.ClearTools(true);
         tools.SetModeFlags(0xFFFFFFFF, kModeInsert);
         m_pFrame = new CMainFrame;
-        ASSERT_TRUE(m_pFrame->LoadFrame(kMainMenuBar, kMainFrameStyle, nullptr, nullptr));
+        ASSERT_TRUE(m_pFrame->LoadFrame(kPaletteFrameMenu, kPaletteFrameStyle, nullptr, nullptr));
         m_pFrame->resize(1000, 800);
     }
     void TearDown() override
@@ -162,6 +166,37 @@ TEST_F(MainFramePaletteTest, TimeSignatureWindowFollowsItsTool)
     tools.ToggleTool(kToolCustomTimeSignature);
     EXPECT_FALSE(pWindow->isVisible());
     EXPECT_EQ(tools.GetCustomDenominator(), 4) << "toggling copies the window's numbers";
+}
+
+TEST_F(MainFramePaletteTest, LastUsedSymbolsButtonExplainsOnceAndSwitchesCycling)
+{
+    CPaletteManager& tools = GetPaletteManager();
+    COVToolBtn* pSwitch = CPaletteBar::GetButton(tools.GetPaletteBar(CPaletteManager::kBarRecent), 1);
+    ASSERT_EQ(pSwitch->GetCommandID(), 64703);
+    QString title;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(pBox, nullptr);
+        title = pBox->windowTitle();
+        text = pBox->text();
+        pBox->checkBox()->setChecked(true);
+        pBox->accept();
+    });
+    pSwitch->click();
+    EXPECT_EQ(title, QLatin1String("Show Last Used Symbols"));
+    EXPECT_TRUE(text.startsWith(QLatin1String("When activated, this button will cycle the last selected symbols.")));
+    EXPECT_FALSE(m_settings.GetBool(kSettingExplainRecentBar));
+    EXPECT_FALSE(m_settings.GetBool(kSettingRecentBarCycles));
+    EXPECT_FALSE(m_pFrame->GetPaletteSelector()->GetDialogWidget()->isVisible()) << "64703 is no tool button";
+
+    // Locked in: a new tool leaves the bar alone; switched on again (with no
+    // explanation) the bar follows.
+    OnPaletteToolCommand(tools, 16403);
+    EXPECT_EQ(CPaletteBar::GetButton(tools.GetPaletteBar(CPaletteManager::kBarRecent), 2)->GetCommandID(), 16528);
+    pSwitch->click();
+    EXPECT_TRUE(m_settings.GetBool(kSettingRecentBarCycles));
+    EXPECT_EQ(CPaletteBar::GetButton(tools.GetPaletteBar(CPaletteManager::kBarRecent), 2)->GetCommandID(), 16403);
 }
 
 TEST_F(MainFramePaletteTest, ClosingSavesTheRecentCombinations)
