@@ -1,8 +1,8 @@
 #include "Dialogs/PalCustomDlg.h"
 
-#include "Mac/MacMFC/ControlID.h"
+#include "Mac/MacMFC/App/OVQtSignalBlocker.h"
 #include "Mac/MacMFC/Controls/SpinButtonCtrl.h"
-#include "Mac/MacMFC/OVQtSignalBlocker.h"
+#include "Mac/MacMFC/Windows/ControlID.h"
 #include "QtKit/OVQtSpinBox.h"
 
 #include <QtWidgets/QDialog>

@@ -7,7 +7,7 @@
 // state owns the windows and hands each a change handler; the windows know
 // nothing of the score editor. GUI thread only.
 
-#include "Mac/MacMFC/Dialog.h"
+#include "Mac/MacMFC/Dialogs/Dialog.h"
 
 #include <functional>
 

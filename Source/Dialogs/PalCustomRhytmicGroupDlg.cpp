@@ -1,6 +1,6 @@
 #include "Dialogs/PalCustomRhytmicGroupDlg.h"
 
-#include "Mac/MacMFC/DataExchange.h"
+#include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "QtKit/OVQtDialog.h"
 #include "QtKit/OVQtSpinBox.h"
 

@@ -1,7 +1,7 @@
 #include "Score/Pagging/PaletteCommands.h"
 
-#include "Mac/MacMFC/CmdUI.h"
-#include "Mac/MacMFC/MainWindowServices.h"
+#include "Mac/MacMFC/Frames/MainWindowServices.h"
+#include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Score/Pagging/PaletteManager.h"
 
 namespace ov {

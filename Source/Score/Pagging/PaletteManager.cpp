@@ -5,8 +5,8 @@
 #include "Dialogs/PalCustomRestDlg.h"
 #include "Dialogs/PalCustomRhytmicGroupDlg.h"
 #include "Dialogs/PalCustomTimeSignatureDlg.h"
-#include "Mac/MacMFC/CommandActions.h"
-#include "Mac/MacMFC/CursorRegistry.h"
+#include "Mac/MacMFC/Input/CommandActions.h"
+#include "Mac/MacMFC/Input/CursorRegistry.h"
 #include "QtKit/PaletteBar.h"
 
 namespace ov {

@@ -13,7 +13,7 @@
 // go (DestroyPaletteBars) before it is destroyed. GUI thread only; no
 // locks.
 
-#include "Mac/MacMFC/WinApiResources.h"
+#include "Mac/MacMFC/WinApi/WinApiResources.h"
 #include "Mac/MacMFC/WinTypes.h"
 #include "Score/Pagging/PaletteTools.h"
 #include "Score/Pagging/ToolCombination.h"

@@ -2,7 +2,7 @@
 
 #include "Score/Pagging/PaletteManager.h"
 
-#include "Mac/MacMFC/WinApiSystem.h"
+#include "Mac/MacMFC/WinApi/WinApiSystem.h"
 #include "Resources/PropertiesOwner.h"
 
 #include <algorithm>

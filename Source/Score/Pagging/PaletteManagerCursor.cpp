@@ -3,7 +3,7 @@
 
 #include "Score/Pagging/PaletteManager.h"
 
-#include "Mac/MacMFC/CursorRegistry.h"
+#include "Mac/MacMFC/Input/CursorRegistry.h"
 
 namespace ov {
 

@@ -1,7 +1,7 @@
 #include "Score/Pagging/PaletteCommands.h"
 
-#include "Mac/MacMFC/CmdUI.h"
-#include "Mac/MacMFC/CursorRegistry.h"
+#include "Mac/MacMFC/Input/CursorRegistry.h"
+#include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Score/Pagging/PaletteManager.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Score/Pagging/PaletteManager.h"
 
-#include "Mac/MacMFC/CursorRegistry.h"
+#include "Mac/MacMFC/Input/CursorRegistry.h"
 #include "Resources/PropertiesOwner.h"
 
 #include <gtest/gtest.h>
