@@ -44,6 +44,9 @@ CPropertyItem_font::CPropertyItem_font() : CPropertyItem(kPropertyTypeFont) {}
 
 void CPropertyItem_font::CopyImage(LOGFONT& record, const std::vector<BYTE>& image)
 {
+    // An empty image has no data pointer to copy from.
+    if (image.empty())
+        return;
     std::memcpy(&record, image.data(), std::min(image.size(), sizeof record));
     record.lfFaceName[LF_FACESIZE - 1] = '\0';
 }

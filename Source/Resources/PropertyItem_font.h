@@ -27,7 +27,8 @@ public:
     void WriteToStream(IPropertyStreamWriter& writer) override;
 
     // Copies the image over the start of the record, at most the record's
-    // size; the face name's last byte is zero afterwards.
+    // size; the face name's last byte is zero afterwards. An empty image
+    // leaves the record as it was.
     static void CopyImage(LOGFONT& record, const std::vector<BYTE>& image);
 
     LOGFONT m_current{};

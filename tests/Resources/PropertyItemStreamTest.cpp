@@ -189,6 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"Font586FaceCutTo255", 586, FontFields(300, 586), kPropertyTypeFont, FontWithFace(300),
                     32 + 300},
         VersionCase{"Font525Blob", 525, FontBlob(284), kPropertyTypeFont, FontFromBlob(284), 3 + 284},
+        VersionCase{"Font525EmptyBlob", 525, FontBlob(0), kPropertyTypeFont, FontFromBlob(0), 3},
         VersionCase{"Font525ShortBlob", 525, FontBlob(20), kPropertyTypeFont, FontFromBlob(20), 3 + 20},
         VersionCase{"Font525LongBlobStaysInsideTheRecord", 525, FontBlob(300), kPropertyTypeFont,
                     FontFromBlob(300), 3 + 300}),
@@ -218,6 +219,17 @@ TEST(PropertyItemStream, TruncatedBodiesReadAsZeros)
     font.m_current = MakeFont(3, "Kept");
     font.ReadFromStream(cutReader);
     EXPECT_EQ(ValueText(font), "f:" + FontText(MakeFont(3, "Kept"))) << "a blob cut short copies nothing";
+}
+
+TEST(PropertyItemStream, EmptyOldFontBlobLeavesTheRecord)
+{
+    CMemoryPropertyReader reader(FontBlob(0), 525);
+    CPropertyItem_font font;
+    font.m_current = MakeFont(3, "Kept");
+    font.ReadFromStream(reader);
+    EXPECT_EQ(ValueText(font), "f:" + FontText(MakeFont(3, "Kept")));
+    EXPECT_EQ(reader.Position(), 3);
+    EXPECT_FALSE(reader.RanPastEnd());
 }
 
 } // namespace

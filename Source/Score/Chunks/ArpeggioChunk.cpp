@@ -316,10 +316,13 @@ void CArpeggioChunk::ReadBody(CENFReader& reader)
     m_top = ReadEnfI32(reader);
     m_bottom = ReadEnfI32(reader);
     m_spread = ReadEnfU8(reader);
+    const DWORD event = m_pendingIds[kLinkRow][kArpeggioEventSlot];
     const DWORD above = m_pendingIds[kLinkRow][kArpeggioAboveSlot];
     const DWORD below = m_pendingIds[kLinkRow][kArpeggioBelowSlot];
-    if ((above != 0 && (above == GetId() || above == below)) || (below != 0 && below == GetId())) {
-        qCWarning(lcScore) << "arpeggio" << GetId() << "links" << above << "above and" << below << "below";
+    // Every arpeggio saved stands in an event.
+    if (event == 0 || (above != 0 && (above == GetId() || above == below)) || (below != 0 && below == GetId())) {
+        qCWarning(lcScore) << "arpeggio" << GetId() << "stands in event" << event << "and links" << above
+                           << "above and" << below << "below";
         reader.SetCorrupt();
     }
 }
@@ -330,8 +333,15 @@ void CArpeggioChunk::ResolveReference(CScoreObject* object)
     if (id == 0 || !IsPendingReference(kLinkRow, id))
         return;
     if (id == ArpeggioStoredId(m_pendingIds, kArpeggioEventSlot)) {
-        if (object->GetKind() == MakeKind("vert"))
-            m_pEvent = static_cast<CVerticalEventChunk*>(object);
+        // An event that holds another arpeggio (or none) would keep this one
+        // after it is gone, or lose it unseen.
+        auto* event = object->GetKind() == MakeKind("vert") ? static_cast<CVerticalEventChunk*>(object) : nullptr;
+        if (event != nullptr && event->NamesArpeggio(GetId())) {
+            m_pEvent = event;
+        } else {
+            qCWarning(lcScore) << "arpeggio" << GetId() << "is not held by event" << id;
+            RefuseLink();
+        }
         return;
     }
     // The links pair up: the arpeggio named above names this one below in
@@ -361,7 +371,9 @@ void CArpeggioChunk::ResolveReference(CScoreObject* object)
 void CArpeggioChunk::WriteBody(CENFWriter& writer, bool includedOnly)
 {
     CChunk::WriteBody(writer, includedOnly);
-    WriteEnfU32(writer, m_pEvent != nullptr ? m_pEvent->GetId() : 0);
+    // Unlinked (a record written alone), the event stored is kept: a saved
+    // arpeggio always names its event.
+    WriteEnfU32(writer, m_pEvent != nullptr ? m_pEvent->GetId() : ArpeggioStoredId(m_pendingIds, kArpeggioEventSlot));
     WriteEnfU32(writer, m_pAbove != nullptr ? m_pAbove->GetId() : 0);
     WriteEnfU32(writer, m_pBelow != nullptr ? m_pBelow->GetId() : 0);
     WriteEnfU8(writer, m_type);

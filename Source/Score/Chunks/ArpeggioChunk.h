@@ -149,7 +149,8 @@ public:
     // Event, above and below ids, type, top, bottom, spread.
     void PrepareRead() override;
     void ReadBody(CENFReader& reader) override;
-    // The 'vert' of the stored event id becomes the event; the 'arpg' of
+    // The 'vert' of the stored event id becomes the event, refused unless
+    // it names this arpeggio in return; the 'arpg' of
     // the stored above (below) id the link above (below), refused unless
     // that one names this arpeggio below (above) in return and the chain
     // stays open.
@@ -163,6 +164,8 @@ private:
     // The most steps a walk along the chain takes: the part's staff count
     // (1 without a part).
     int GetChainLimit() const;
+    // Delete: this arpeggio and, through at most steps links, its partners.
+    void DeleteWithPartners(COperationRecorder& recorder, int steps);
     // Whether other lies above this one in the chain.
     bool HasAbove(const CArpeggioChunk& other) const;
     CStaff* GetStaff() const;

@@ -83,6 +83,12 @@ CArpeggioChunk* CArpeggioChunk::InsertArpeggio(COperationRecorder& recorder, CVe
 
 bool CArpeggioChunk::Delete(COperationRecorder& recorder)
 {
+    DeleteWithPartners(recorder, GetChainLimit());
+    return true;
+}
+
+void CArpeggioChunk::DeleteWithPartners(COperationRecorder& recorder, int steps)
+{
     recorder.Begin(kDeleteStep);
     if (recorder.HasUndoHistory()) {
         // The deletion keeps kind, type and id: undo restores extent and
@@ -90,17 +96,17 @@ bool CArpeggioChunk::Delete(COperationRecorder& recorder)
         SetExtentRecorded(*this, recorder, m_top, m_bottom);
         SetSpreadRecorded(*this, recorder, kDefaultSpread);
     }
-    // Unlinked first, each partner cannot come back here.
+    // Unlinked first, each partner cannot come back here; should an unlink
+    // fail, the steps still end the walk within the chain's longest length.
     for (CArpeggioChunk* partner : { m_pAbove, m_pBelow }) {
-        if (partner != nullptr) {
+        if (partner != nullptr && steps > 0) {
             UnlinkRecorded(recorder, *partner);
-            partner->Delete(recorder);
+            partner->DeleteWithPartners(recorder, steps - 1);
         }
     }
     RecordOrApply(
         &recorder, [&] { return std::make_unique<COpArpeggioDel>(*this); }, [&] { Detach(true); });
     recorder.End();
-    return true;
 }
 
 bool CArpeggioChunk::MatchesTool(DWORD toolFlags, UINT command, int mode) const

@@ -73,6 +73,11 @@ CNoteChunk::SAccidentalSize CNoteChunk::GetAccidentalSize(int accidental)
     }
 }
 
+bool CNoteChunk::IsKnownAccidental(int accidental)
+{
+    return accidental == 0 || GetAccidentalSize(accidental).width != 0;
+}
+
 void CNoteChunk::SetCachedPitchStep(int step, int alteration)
 {
     m_step = step;

@@ -84,6 +84,9 @@ public:
     // without bits 0 and 1.
     static int SoundingAccidental(int accidental);
     static SAccidentalSize GetAccidentalSize(int accidental);
+    // Whether the byte is none or an accidental the table gives a size: the
+    // only ones the program stores, and the only ones it can lay out.
+    static bool IsKnownAccidental(int accidental);
 
     // ---- stem and position ----
     CStemChunk* GetStem() const { return m_pStem; }

@@ -1,8 +1,9 @@
 #include "Score/Chunks/NoteChunk.h"
 
 #include "Score/Chunks/NoteSpanLink.h"
-#include "Score/Format/ENFValues.h"
-#include "Score/Format/ScoreKind.h"
+#include "Score/Chunks/StaffPositionCode.h"
+#include "Score/ENFValues.h"
+#include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
 
 #include <QLoggingCategory>
@@ -43,9 +44,11 @@ void CNoteChunk::ReadBody(CENFReader& reader)
     SetRecogRect(rect);
     // A tie that starts and ends at the same head is a chain in a circle.
     const DWORD tieIn = m_pendingIds[1][kTieInSlot];
-    if (listed > kLinkSlots || m_headShape >= kHeadShapeCount || (tieIn != 0 && tieIn == m_pendingIds[1][kTieOutSlot])) {
+    if (listed > kLinkSlots || m_headShape >= kHeadShapeCount || (tieIn != 0 && tieIn == m_pendingIds[1][kTieOutSlot])
+        || !IsStaffPositionCode(m_position) || !IsKnownAccidental(m_accidental)) {
         qCWarning(lcScore) << "note head" << GetId() << "lists" << listed << "links, head shape" << m_headShape
-                           << "and tie" << tieIn << "both in and out";
+                           << "and tie" << tieIn << "both in and out, at position" << Qt::hex << m_position
+                           << "with accidental" << m_accidental;
         reader.SetCorrupt();
     }
 }
@@ -65,11 +68,21 @@ void CNoteChunk::ResolveReference(CScoreObject* object)
                 (isEnd ? m_pTieIn : m_pTieOut) = tie;
         }
     } else if (object->GetKind() == MakeKind("gli-")) {
+        // A link the glissando does not make in return would outlive it
+        // (spans are freed before heads): it is dropped, and so not saved.
         auto* glissando = dynamic_cast<INoteSpan*>(object);
-        if (glissando != nullptr && StoredLinkId(kGlissInSlot) == id)
-            m_pGlissIn = glissando;
-        if (glissando != nullptr && StoredLinkId(kGlissOutSlot) == id)
-            m_pGlissOut = glissando;
+        for (const int slot : { int(kGlissInSlot), int(kGlissOutSlot) }) {
+            if (glissando == nullptr || StoredLinkId(slot) != id)
+                continue;
+            const bool isEnd = slot == kGlissInSlot;
+            if (glissando->NamesNote(GetId(), isEnd)) {
+                (isEnd ? m_pGlissIn : m_pGlissOut) = glissando;
+            } else {
+                qCWarning(lcScore) << "note head" << GetId() << "names glissando" << id
+                                   << "which does not name it back; the link is dropped";
+                SetGlissando(nullptr, isEnd);
+            }
+        }
     }
 }
 

@@ -1,10 +1,15 @@
 #include "Score/Chunks/RestChunk.h"
 
+#include "Score/Chunks/StaffPositionCode.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/ScoreKind.h"
+#include "Score/ScoreLogging.h"
+
+#include <QLoggingCategory>
 
 #include <memory>
 
@@ -115,6 +120,10 @@ void CRestChunk::ReadBody(CENFReader& reader)
 {
     CDurationChunk::ReadBody(reader);
     m_position = ReadEnfI32(reader);
+    if (!IsStaffPositionCode(m_position)) {
+        qCWarning(lcScore) << "rest" << GetId() << "stands at position" << Qt::hex << m_position;
+        reader.SetCorrupt();
+    }
 }
 
 void CRestChunk::WriteBody(CENFWriter& writer, bool includedOnly)

@@ -36,6 +36,9 @@ constexpr WORD kStemVersionHalfBeam = 519;
 // 2 span ids.
 constexpr std::size_t kStemNoteRow = 1;
 constexpr std::size_t kStemSpanRow = 2;
+// The longest stem stored, either way, in 1/256 staff steps: 4096 steps,
+// far beyond any page.
+constexpr int kMaxStoredStemLength = 0x100000;
 // Articulation bytes of the playback percentages.
 constexpr std::size_t kStemStaccatoByte = CArticulationSet::kStaccatoLength;
 constexpr std::size_t kStemTenutoByte = CArticulationSet::kTenutoLength;
@@ -414,9 +417,12 @@ void CStemChunk::ReadBody(CENFReader& reader)
         for (int index = 0; index < count && !reader.IsCorrupt(); ++index)
             ids.push_back(ReadEnfU32(reader));
     }
-    // A beam and a tremolo at most.
-    if (m_pendingIds[kStemSpanRow].size() > 2) {
-        qCWarning(lcScore) << "stem" << GetId() << "names" << m_pendingIds[kStemSpanRow].size() << "spans";
+    // A beam and a tremolo at most; a length the layout adds to a head's
+    // code times 256 within 32 bits.
+    if (m_pendingIds[kStemSpanRow].size() > 2 || m_stemLength < -kMaxStoredStemLength
+        || m_stemLength > kMaxStoredStemLength) {
+        qCWarning(lcScore) << "stem" << GetId() << "names" << m_pendingIds[kStemSpanRow].size()
+                           << "spans and is" << m_stemLength << "long";
         reader.SetCorrupt();
     }
     m_spanIds = m_pendingIds[kStemSpanRow];

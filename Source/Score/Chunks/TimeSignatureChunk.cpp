@@ -7,6 +7,15 @@
 
 namespace ov {
 
+namespace {
+
+// The largest numerator or denominator the program makes (a MIDI file's
+// byte); a measure of it stays far inside the range of the timing's
+// arithmetic.
+constexpr int kMaxStoredNumber = 255;
+
+} // namespace
+
 CTimeSignatureChunk::CTimeSignatureChunk(DWORD id) : CChunk(MakeKind("tmsg"), id) {}
 
 CTimeSignatureChunk::~CTimeSignatureChunk()
@@ -60,7 +69,7 @@ void CTimeSignatureChunk::ReadBody(CENFReader& reader)
     m_denominator = ReadEnfI32(reader);
     m_showAtLineEnd = ReadEnfU8(reader) != 0 ? 1 : 0;
     SetHiddenState(ReadEnfU8(reader) != 0);
-    if (m_numerator < 1 || m_denominator < 0) {
+    if (m_numerator < 1 || m_numerator > kMaxStoredNumber || m_denominator < 0 || m_denominator > kMaxStoredNumber) {
         qCWarning(lcScore) << "time signature" << GetId() << "is" << m_numerator << "over" << m_denominator;
         reader.SetCorrupt();
     }

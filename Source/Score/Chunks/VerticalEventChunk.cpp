@@ -264,6 +264,14 @@ bool CVerticalEventChunk::SetPendingReference(DWORD id, int index)
     return true;
 }
 
+bool CVerticalEventChunk::NamesArpeggio(DWORD id) const
+{
+    if (m_pArpeggio != nullptr)
+        return m_pArpeggio->GetId() == id;
+    return m_pendingIds.size() > kVertChildRow && m_pendingIds[kVertChildRow].size() > kVertArpeggioSlot
+        && m_pendingIds[kVertChildRow][kVertArpeggioSlot] == id;
+}
+
 void CVerticalEventChunk::ReadBody(CENFReader& reader)
 {
     CVeBaseChunk::ReadBody(reader);

@@ -66,6 +66,9 @@ public:
     // undo history.
     bool ReorderVoicesRecorded(COperationRecorder& recorder, const std::array<int, kVoiceCount>& order);
     CChunk* GetArpeggio() const { return m_pArpeggio; }
+    // Whether the arpeggio held, or while linking a load the one stored, has
+    // the id.
+    bool NamesArpeggio(DWORD id) const;
     // Takes the arpeggio (none removes it); the former one is released, not
     // destroyed. A new arpeggio takes the column's notes again; either way
     // the MIDI measure then performs again. False, changing nothing, when

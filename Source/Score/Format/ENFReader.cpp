@@ -266,13 +266,26 @@ void CENFReader::ReadStringInto(char* buffer, int n, int wantedEncoding)
     const int encoding = ReadStringBytes(bytes);
     if (n <= 0)
         return;
-    std::memcpy(buffer, bytes.data(), std::min(bytes.size(), static_cast<std::size_t>(n)));
-    if (encoding == wantedEncoding)
-        return;
-    const std::string held(buffer, strnlen(buffer, static_cast<std::size_t>(n)));
-    const std::string converted = ConvertTextEncoding(held, encoding, wantedEncoding);
-    if (converted.size() < static_cast<std::size_t>(n))
-        std::memcpy(buffer, converted.c_str(), converted.size() + 1);
+    const auto size = static_cast<std::size_t>(n);
+    if (encoding != wantedEncoding) {
+        // The whole text is converted, then cut to the buffer: cut first, a
+        // text that grew past the buffer (ISO 8859-1 to UTF-8 doubles
+        // accented letters) kept the bytes of its old encoding.
+        bytes.resize(std::min(bytes.size(), bytes.find('\0')));
+        bytes = ConvertTextEncoding(bytes, encoding, wantedEncoding);
+        if (bytes.size() < size) {
+            bytes.push_back('\0');
+        } else if (bytes.size() > size) {
+            std::size_t length = size;
+            if (wantedEncoding == kEncodingUtf8) {
+                while (length > 0 && (static_cast<BYTE>(bytes[length]) & 0xC0) == 0x80)
+                    --length;
+            }
+            bytes.resize(length);
+            bytes.resize(size, '\0');
+        }
+    }
+    std::memcpy(buffer, bytes.data(), std::min(bytes.size(), size));
 }
 
 bool CENFReader::ReadRecordHead(DWORD& kind, WORD& length, DWORD& id)

@@ -87,9 +87,10 @@ public:
     // A string into a fixed buffer of n bytes: min(n, length) bytes are
     // copied without a terminator, the other bytes keep what they held, and
     // the position moves past the whole string. When the encodings differ,
-    // the buffer's text (to its first zero, at most n bytes) is converted and
-    // replaces the buffer with its terminator when the result is shorter
-    // than n bytes; otherwise the raw bytes stay.
+    // the string's text (to its first zero) is converted first: a result
+    // shorter than n bytes is copied with its terminator, a longer one is
+    // cut to n bytes (in UTF-8 before the first character that does not fit
+    // whole) and the rest of the n bytes is zero.
     void ReadStringInto(char* buffer, int n, int wantedEncoding);
 
     // The 10-byte head of the record at the position: kind, length (head

@@ -117,12 +117,21 @@ void CMeasure::ResolveReference(CScoreObject* object)
         }
         return;
     }
-    if (MeasureChunkKinds().count(object->GetKind()) == 0 || !IsPendingReference(kMeasureChunkRow, id))
+    // Only ids of the rows come here: one that no single-id row holds is in
+    // the chunk row, which is searched only otherwise. A list of up to
+    // 65535 ids is so linked in linear time.
+    const auto inSingleRow = [this, id](std::size_t row) {
+        return row < m_pendingIds.size() && !m_pendingIds[row].empty() && m_pendingIds[row].front() == id;
+    };
+    const bool inChunkRow = !(inSingleRow(kMeasureSystemRow) || inSingleRow(kMeasureStaffRow)
+                              || inSingleRow(kMeasureKeyRow))
+        || IsPendingReference(kMeasureChunkRow, id);
+    if (MeasureChunkKinds().count(object->GetKind()) == 0 || !inChunkRow)
         return;
+    // A chunk listed twice is taken once: the measure owns what it took.
     auto* chunk = dynamic_cast<CChunk*>(object);
-    const bool listed = std::any_of(m_chunks.begin(), m_chunks.end(),
-                                    [id](const CScoreObject* held) { return held->GetId() == id; });
-    if (chunk == nullptr || listed || (m_pKeySignature != nullptr && m_pKeySignature->GetId() == id))
+    if (chunk == nullptr || chunk->GetOwner() == this
+        || (m_pKeySignature != nullptr && m_pKeySignature->GetId() == id))
         return;
     // A measure chunk names its measure too: both must agree. Chunks kept
     // as read are taken on the measure's word alone.

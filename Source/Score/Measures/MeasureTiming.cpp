@@ -23,6 +23,16 @@ constexpr int kTimingVoices = CVerticalEventChunk::kVoiceCount;
 // Voice ends this many ticks or more off the expected duration are flagged.
 constexpr int kTimingTolerance = 5;
 constexpr int kWholeRestCode = 2;
+// The latest time offset a column takes. The clocks run in 64 bits: a
+// measure of up to 65535 columns, each up to a dotted breve long, overruns
+// 32 bits; an offset past this ceiling is held at it, leaving room to add a
+// column's duration to any offset.
+constexpr long long kLatestTimeOffset = INT_MAX / 2;
+
+int TimeOffsetOf(long long clock)
+{
+    return static_cast<int>(std::clamp<long long>(clock, -kLatestTimeOffset, kLatestTimeOffset));
+}
 
 const CTimeSignatureChunk* TimingSignatureOf(const CSystem* system)
 {
@@ -47,7 +57,7 @@ bool CMeasure::UpdateTiming(bool noGracePlacement)
 {
     const CTimeSignatureChunk* signature = TimingSignatureOf(m_pSystem);
     const int limit = signature != nullptr ? signature->GetMeasureTicks() : INT_MAX;
-    std::array<int, kTimingVoices> clocks{};
+    std::array<long long, kTimingVoices> clocks{};
 
     for (CScoreObject* object : m_chunks) {
         if (CVerticalEventChunk* event = AsEvent(object)) {
@@ -64,7 +74,7 @@ bool CMeasure::UpdateTiming(bool noGracePlacement)
         CVerticalEventChunk* event = AsEvent(object);
         if (event == nullptr || event->IsGrace())
             continue;
-        int start = event->GetVoiceChunk(0) != nullptr ? clocks[0] : 0;
+        long long start = event->GetVoiceChunk(0) != nullptr ? clocks[0] : 0;
         for (int slot = 1; slot < kTimingVoices; ++slot) {
             if (event->GetVoiceChunk(slot) != nullptr)
                 start = std::max(start, clocks[static_cast<std::size_t>(slot)]);
@@ -72,17 +82,18 @@ bool CMeasure::UpdateTiming(bool noGracePlacement)
         // A column never starts before the earliest end among the voices of
         // the main column before it.
         if (previous != nullptr && start <= previous->GetTimeOffset()) {
-            int earliest = INT_MAX;
+            long long earliest = LLONG_MAX;
             for (int slot = 0; slot < kTimingVoices; ++slot) {
                 if (const CChunk* voice = previous->GetVoiceChunk(slot))
-                    earliest = std::min(earliest, previous->GetTimeOffset() + voice->GetDurationTicks(true));
+                    earliest = std::min(earliest, static_cast<long long>(previous->GetTimeOffset())
+                                                      + voice->GetDurationTicks(true));
             }
-            if (earliest != INT_MAX)
+            if (earliest != LLONG_MAX)
                 start = std::max(start, earliest);
         }
         bool anyVoice = false;
         bool allLong = true;
-        int lastLongClock = 0;
+        long long lastLongClock = 0;
         for (int slot = 0; slot < kTimingVoices; ++slot) {
             const CChunk* voice = event->GetVoiceChunk(slot);
             if (voice == nullptr)
@@ -93,12 +104,12 @@ bool CMeasure::UpdateTiming(bool noGracePlacement)
             else
                 allLong = false;
         }
-        event->SetTimeOffset(anyVoice && allLong ? lastLongClock : start);
+        event->SetTimeOffset(TimeOffsetOf(anyVoice && allLong ? lastLongClock : start));
         for (int slot = 0; slot < kTimingVoices; ++slot) {
             const CChunk* voice = event->GetVoiceChunk(slot);
             if (voice == nullptr)
                 continue;
-            int& clock = clocks[static_cast<std::size_t>(slot)];
+            long long& clock = clocks[static_cast<std::size_t>(slot)];
             if (IsLongRest(voice))
                 clock += std::min(limit, voice->GetDurationTicks(true));
             else
@@ -108,7 +119,7 @@ bool CMeasure::UpdateTiming(bool noGracePlacement)
             previous = event;
     }
 
-    m_filledDuration = *std::max_element(clocks.begin(), clocks.end());
+    m_filledDuration = TimeOffsetOf(*std::max_element(clocks.begin(), clocks.end()));
     if (m_pSystem != nullptr)
         m_pSystem->UpdateFilledDuration();
 
@@ -165,15 +176,15 @@ void CMeasure::TimeGraceGroup(CVerticalEventChunk* grace)
     std::vector<CVerticalEventChunk*> group = lead->GetBeamColumns();
     if (group.empty())
         group.push_back(grace);
-    const int length = grace->GetMaxTicks(false);
-    int time = next->GetTimeOffset();
+    const long long length = grace->GetMaxTicks(false);
+    long long time = next->GetTimeOffset();
     for (CVerticalEventChunk* column : group) {
-        column->SetTimeOffset(time);
+        column->SetTimeOffset(TimeOffsetOf(time));
         time += length;
     }
-    const int taken = length * static_cast<int>(group.size());
-    next->SetTimeOffset(next->GetTimeOffset() + taken);
-    next->SetGraceBorrow(next->GetGraceBorrow() + taken);
+    const int taken = TimeOffsetOf(length * static_cast<long long>(group.size()));
+    next->SetTimeOffset(TimeOffsetOf(static_cast<long long>(next->GetTimeOffset()) + taken));
+    next->SetGraceBorrow(TimeOffsetOf(static_cast<long long>(next->GetGraceBorrow()) + taken));
 }
 
 CChunk* CMeasure::FindWholeRest() const
@@ -217,26 +228,26 @@ bool CMeasure::CheckTiming(bool& wholeColumn) const
     }
     const int limit = signature != nullptr ? signature->GetMeasureTicks() : INT_MAX;
     // Where each voice's last chunk ended; -1 before its first.
-    std::array<int, kTimingVoices> ends;
+    std::array<long long, kTimingVoices> ends;
     ends.fill(-1);
     for (CScoreObject* object : m_chunks) {
         const CVerticalEventChunk* event = AsEvent(object);
         if (event == nullptr || event->IsGrace())
             continue;
         // Graces placed before the column pushed it later by their borrow.
-        const int start = event->GetTimeOffset() - event->GetGraceBorrow();
+        const long long start = static_cast<long long>(event->GetTimeOffset()) - event->GetGraceBorrow();
         for (int slot = 0; slot < kTimingVoices; ++slot) {
             const CChunk* voice = event->GetVoiceChunk(slot);
             if (voice == nullptr)
                 continue;
-            int& end = ends[static_cast<std::size_t>(slot)];
+            long long& end = ends[static_cast<std::size_t>(slot)];
             if (end >= 0 && !IsLongRest(voice) && start != end)
                 return true;
             const int length = voice->GetDurationTicks(true);
-            end = IsLongRest(voice) ? std::max(end, 0) + std::min(limit, length) : start + length;
+            end = IsLongRest(voice) ? std::max(end, 0LL) + std::min(limit, length) : start + length;
         }
     }
-    for (const int end : ends) {
+    for (const long long end : ends) {
         if (end < 0 || std::abs(end - expected) < kTimingTolerance)
             continue;
         if (locked)

@@ -16,6 +16,8 @@
 #include "Score/ScoreLogging.h"
 #include "Score/Systems/System.h"
 
+#include <algorithm>
+
 namespace ov {
 
 namespace {
@@ -97,7 +99,7 @@ bool CENFOldReader::ConvertStemOrRest(const CENFOldRecord& record, int lineSpace
         int step = (VerticalCode(y, lineSpace) + 0x77) >> 8;
         if (step >= kOldRestMiddleStep - 1 && step <= kOldRestMiddleStep + 1)
             step = kOldRestMiddleStep;
-        rest->SetStaffPosition(step | kOldOwnStaffStep);
+        rest->SetStaffPosition(std::clamp(step, 0, 0xFFFF) | kOldOwnStaffStep);
         m_stem = SStemState();
     } else {
         auto* stem = new CStemChunk(NextId(), record.duration);
@@ -132,7 +134,12 @@ void CENFOldReader::ConvertNoteHead(const CENFOldRecord& record)
 {
     if (m_stem.stem == nullptr)
         return;
-    auto* note = new CNoteChunk(NextId(), record.HeadStepCode() | kOldOwnStaffStep, record.Kind() & 0xFF);
+    // A step outside the 16 bits of a code is held at its edge, an
+    // accidental the program does not know is dropped: both would be laid
+    // out past the range of the layout's numbers.
+    const int step = std::clamp(record.HeadStepCode(), 0, 0xFFFF);
+    const int accidental = CNoteChunk::IsKnownAccidental(record.Kind() & 0xFF) ? record.Kind() & 0xFF : 0;
+    auto* note = new CNoteChunk(NextId(), step | kOldOwnStaffStep, accidental);
     m_loaded.push_back(note);
     m_stem.stem->AddNote(*note);
     m_pNote = note;

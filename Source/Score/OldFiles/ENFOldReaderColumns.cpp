@@ -12,6 +12,8 @@
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace ov {
@@ -26,6 +28,9 @@ constexpr WORD kOldFirstVersionWithTextPool = 266;
 constexpr int kOldColumnUnitsPerInch = 9144;
 constexpr int kOldOwnStaffSelector = 0x8000000;
 constexpr int kOldOwnStaffStepSelector = 0x80000;
+// The farthest a position in a measure (0x8000 its width) is placed from
+// its start either way.
+constexpr double kOldFarthestPosition = 0x1000000;
 
 } // namespace
 
@@ -196,16 +201,18 @@ CMeasure* CENFOldReader::MeasureAt(int row, int column) const
 
 void CENFOldReader::ColumnOf(int x, int& column, int& start) const
 {
-    start = 0;
+    // The widths come from the file: their sum may pass 32 bits.
+    long long reached = 0;
+    column = GetColumnCount() - 1;
     for (std::size_t index = 0; index < m_columns.size(); ++index) {
         const int width = m_columns[index]->GetWidth();
-        if (x < start + width) {
+        if (x < reached + width) {
             column = static_cast<int>(index);
-            return;
+            break;
         }
-        start += width;
+        reached += width;
     }
-    column = GetColumnCount() - 1;
+    start = static_cast<int>(std::clamp<long long>(reached, INT_MIN, INT_MAX));
 }
 
 bool CENFOldReader::PositionIn(int row, int x, int& position) const
@@ -218,7 +225,9 @@ bool CENFOldReader::PositionIn(int row, int x, int& position) const
     const double content = m_columns[static_cast<std::size_t>(column)]->GetWidth() - inset;
     if (content <= 0)
         return false;
-    position = static_cast<int>(std::trunc((x - start - inset) * 32768.0 / content));
+    // Coordinates from the file may put the point far outside the column.
+    const double fraction = std::trunc((static_cast<double>(x) - start - inset) * 32768.0 / content);
+    position = static_cast<int>(std::clamp(fraction, -kOldFarthestPosition, kOldFarthestPosition));
     return true;
 }
 
@@ -233,7 +242,9 @@ void CENFOldReader::WidenInset(int row, int column, int right)
 
 int CENFOldReader::VerticalCode(int y, int lineSpace)
 {
-    return 0x800800 - static_cast<int>(static_cast<long long>(y) * 512 / lineSpace);
+    // Held to a code of 24 bits, below the staff selector.
+    const long long offset = static_cast<long long>(y) * 512 / lineSpace;
+    return 0x800800 - static_cast<int>(std::clamp<long long>(offset, 0x800800 - 0xFFFFFF, 0x800800));
 }
 
 int CENFOldReader::OwnStaffVerticalCode(int y, int lineSpace)
@@ -243,7 +254,10 @@ int CENFOldReader::OwnStaffVerticalCode(int y, int lineSpace)
 
 int CENFOldReader::StepCode(int y, int lineSpace)
 {
-    return (0x8008 - static_cast<int>(static_cast<long long>(y) * 2 / lineSpace)) | kOldOwnStaffStepSelector;
+    // Held to a step of 16 bits, below the staff selector.
+    const long long offset = static_cast<long long>(y) * 2 / lineSpace;
+    return (0x8008 - static_cast<int>(std::clamp<long long>(offset, 0x8008 - 0xFFFF, 0x8008)))
+        | kOldOwnStaffStepSelector;
 }
 
 } // namespace ov

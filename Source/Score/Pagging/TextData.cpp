@@ -105,18 +105,17 @@ void CTextData::Read(CENFReader& reader)
     WORD count = 0;
     reader.ReadBigEndian(&style, 2);
     reader.ReadBigEndian(&count, 2);
-    m_style = style;
-    if (reader.GetVersion() < kENFVersion && m_style >= kTextDataFirstMovedStyle)
-        ++m_style;
-
     // Every stored line holds at least its length (and, from version 583, its
-    // encoding byte).
+    // encoding byte). A text refused keeps its style as well as its lines.
     const int lineHead = reader.GetVersion() >= kFirstVersionWithEncoding ? 3 : 2;
     if (count > reader.GetRemaining() / lineHead) {
         qCWarning(lcPagging) << "a text of" << count << "lines does not fit the data";
         reader.SetCorrupt();
         return;
     }
+    m_style = style;
+    if (reader.GetVersion() < kENFVersion && m_style >= kTextDataFirstMovedStyle)
+        ++m_style;
     std::vector<std::u32string> lines(count);
     for (std::u32string& line : lines) {
         std::string text;

@@ -8,7 +8,6 @@
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/Spans/LongChunkEnd.h"
-#include "Score/Spans/SpanPieces.h"
 
 #include <algorithm>
 
@@ -69,15 +68,7 @@ void CAll8ChunkData::RebuildMembers()
 
 void CAll8ChunkData::RebuildChunks()
 {
-    std::vector<CLongChunk*> old = GetPieces();
-    std::vector<CLongChunk*> pieces;
-    const CLongChunkEnd* begin = GetStartMarker();
-    const CLongChunkEnd* end = GetEndMarker();
-    if (begin != nullptr && end != nullptr) {
-        pieces = GatherSpanPieces(old, GetStaff(), begin->GetMeasure(), end->GetMeasure(),
-                                  [this](DWORD id) { return new CAll8Chunk(id, this); });
-    }
-    ReplacePieces(std::move(pieces));
+    RebuildMarkerPieces([this](DWORD id) { return new CAll8Chunk(id, this); });
     RebuildMembers();
     UpdateGeometry();
 }
@@ -86,7 +77,7 @@ void CAll8ChunkData::UpdateGeometry()
 {
     if (GetPieces().empty() || GetStartMarker() == nullptr || GetEndMarker() == nullptr)
         return;
-    const int total = LaySpanPiecesEndToEnd(GetPieces(), GetStartMarker()->GetX(), GetEndMarker()->GetX());
+    const int total = LayPiecesEndToEnd(GetStartMarker()->GetX(), GetEndMarker()->GetX());
     m_totalLength = total < 1 ? 1 : total;
 }
 

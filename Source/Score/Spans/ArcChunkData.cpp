@@ -4,12 +4,14 @@
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/ArcOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Parts/Part.h"
-#include "Score/Staves/Staff.h"
-#include "Score/Systems/SystemManager.h"
+#include "Score/Part.h"
+#include "Score/ScoreLogging.h"
+#include "Score/Staff.h"
+#include "Score/SystemManager.h"
+
+#include <QLoggingCategory>
 
 #include <algorithm>
-
 #include <cstdlib>
 #include <memory>
 
@@ -117,6 +119,16 @@ void CArcChunkData::ReadBody(CENFReader& reader)
     // Old files stored the end heights without a staff selector.
     m_points[0].y = WithStaffSelector(m_points[0].y);
     m_points[3].y = WithStaffSelector(m_points[3].y);
+    // An end is a vertical code, a control height at most the distance of
+    // two codes: an end plus its control height stays inside 32 bits.
+    constexpr int kCodeBits = kSelectorMask | 0xFFFFFF;
+    const auto isCode = [](int y) { return (y & ~kCodeBits) == 0; };
+    const auto isHeight = [](int y) { return y >= -kCodeBits && y <= kCodeBits; };
+    if (!isCode(m_points[0].y) || !isCode(m_points[3].y) || !isHeight(m_points[1].y) || !isHeight(m_points[2].y)) {
+        qCWarning(lcScore) << "curve" << GetId() << "runs from height" << m_points[0].y << "to" << m_points[3].y
+                           << "with control heights" << m_points[1].y << "and" << m_points[2].y;
+        reader.SetCorrupt();
+    }
 }
 
 void CArcChunkData::WriteBody(CENFWriter& writer)

@@ -11,7 +11,6 @@
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/ScoreLogging.h"
-#include "Score/Spans/SpanPieces.h"
 
 #include <QLoggingCategory>
 
@@ -137,13 +136,9 @@ void CGlissChunkData::RefreshMidi()
 
 void CGlissChunkData::RebuildChunks()
 {
-    std::vector<CLongChunk*> old = GetPieces();
-    std::vector<CLongChunk*> pieces;
-    if (IsComplete()) {
-        pieces = GatherSpanPieces(old, GetStaff(), GlissHeadMeasure(m_notes[0]), GlissHeadMeasure(m_notes[1]),
-                                  [this](DWORD id) { return new CGlissChunk(id, this); });
-    }
-    ReplacePieces(std::move(pieces));
+    const bool complete = IsComplete();
+    RebuildPieces(complete ? GlissHeadMeasure(m_notes[0]) : nullptr, complete ? GlissHeadMeasure(m_notes[1]) : nullptr,
+                  [this](DWORD id) { return new CGlissChunk(id, this); });
     if (IsComplete())
         UpdateGeometry();
 }
@@ -156,7 +151,7 @@ void CGlissChunkData::UpdateGeometry()
     const CStemChunk* endStem = m_notes[1]->GetStem();
     if (startStem == nullptr || endStem == nullptr)
         return;
-    const int total = LaySpanPiecesEndToEnd(GetPieces(), startStem->GetX(-1), endStem->GetX(-1));
+    const int total = LayPiecesEndToEnd(startStem->GetX(-1), endStem->GetX(-1));
     m_totalLength = total < 1 ? 1 : total;
     m_startFactor = m_notes[0]->IsLeftOfStem() ? kGlissNearFactor : kGlissFarFactor;
     m_endFactor = m_notes[1]->IsLeftOfStem() ? kGlissFarFactor : kGlissNearFactor;
@@ -242,8 +237,17 @@ void CGlissChunkData::ResolveReference(CScoreObject* object)
         return;
     }
     for (std::size_t index = 0; index < 2; ++index) {
-        if (m_pendingIds[kNoteRow][index] == id)
-            SetNote(index, note);
+        if (m_pendingIds[kNoteRow][index] != id)
+            continue;
+        // A head ends one glissando on each side; a second one taking it
+        // would leave the first holding a head that forgets it.
+        const INoteSpan* held = index == 1 ? note->GetGlissIn() : note->GetGlissOut();
+        if (held != nullptr && held != this) {
+            qCWarning(lcScore) << "glissando" << GetId() << "names head" << id << "which another glissando holds";
+            RefuseLink();
+            continue;
+        }
+        SetNote(index, note);
     }
 }
 

@@ -12,8 +12,9 @@
 #include "Score/Parts/Part.h"
 #include "Score/Spans/LongChunk.h"
 #include "Score/Spans/LongChunkEnd.h"
-#include "Score/Staves/Staff.h"
-#include "Score/Systems/SystemManager.h"
+#include "Score/Spans/SpanPieces.h"
+#include "Score/Staff.h"
+#include "Score/SystemManager.h"
 
 #include <algorithm>
 #include <memory>
@@ -506,61 +507,22 @@ CLongChunk* CLongChunkData::MakePiece(DWORD /*id*/)
     return nullptr;
 }
 
+void CLongChunkData::RebuildPieces(CMeasure* first, const CMeasure* last,
+                                   const std::function<CLongChunk*(DWORD id)>& make)
+{
+    // What the gathering leaves in old, ReplacePieces destroys.
+    std::vector<CLongChunk*> old = GetPieces();
+    ReplacePieces(GatherSpanPieces(old, GetStaff(), first, last, make));
+}
+
 void CLongChunkData::RebuildPieces(CMeasure* first, const CMeasure* last)
 {
-    const CPart* part = GetStaff() != nullptr ? GetStaff()->GetPart() : nullptr;
-    CSystemManager* idSource = part != nullptr ? part->GetSystemManager() : nullptr;
-    std::vector<CLongChunk*> old = GetPieces();
-    std::vector<CLongChunk*> pieces;
-    for (CMeasure* measure = first; measure != nullptr; measure = measure->GetNext()) {
-        const auto reused = std::find_if(old.begin(), old.end(),
-                                         [measure](const CLongChunk* piece) { return piece->GetMeasure() == measure; });
-        CLongChunk* piece = nullptr;
-        if (reused != old.end()) {
-            piece = *reused;
-            old.erase(reused);
-        } else if (idSource != nullptr) {
-            piece = MakePiece(idSource->NewId());
-            if (piece != nullptr)
-                piece->PlaceInMeasure(measure);
-        }
-        if (piece != nullptr)
-            pieces.push_back(piece);
-        if (measure == last)
-            break;
-    }
-    ReplacePieces(std::move(pieces));
+    RebuildPieces(first, last, [this](DWORD id) { return MakePiece(id); });
 }
 
 int CLongChunkData::LayPiecesEndToEnd(int firstStartX, int lastEndX)
 {
-    const std::vector<CLongChunk*>& pieces = m_pieces;
-    if (pieces.empty())
-        return 0;
-    const std::size_t count = pieces.size();
-    std::vector<int> starts(count, 0);
-    std::vector<int> ends(count, 0);
-    for (std::size_t index = 0; index < count; ++index) {
-        const CMeasure* measure = pieces[index]->GetMeasure();
-        ends[index] = measure != nullptr ? measure->GetWidth() : 0;
-    }
-    starts.front() = firstStartX;
-    ends.back() = lastEndX;
-    std::vector<int> before(count, 0);
-    std::vector<int> after(count, 0);
-    int total = 0;
-    for (std::size_t index = 0; index < count; ++index) {
-        before[index] = total;
-        total += ends[index] - starts[index];
-    }
-    int behind = 0;
-    for (std::size_t index = count; index-- > 0;) {
-        after[index] = behind;
-        behind += ends[index] - starts[index];
-    }
-    for (std::size_t index = 0; index < count; ++index)
-        pieces[index]->SetGeometry(starts[index], ends[index], before[index], after[index]);
-    return total;
+    return LaySpanPiecesEndToEnd(m_pieces, firstStartX, lastEndX);
 }
 
 } // namespace ov

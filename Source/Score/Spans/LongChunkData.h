@@ -222,15 +222,12 @@ protected:
     virtual void ReleaseMembers();
     // What the spans drawn from marker to marker (dynamics, tempo changes)
     // share (LongChunkDataMarked.cpp):
-    // One piece per measure from the start marker's measure to the end
-    // marker's: the kept piece of a measure is reused, a new one is made by
-    // make with the next id of the score's counter (none without a score).
+    // RebuildPieces from the start marker's measure to the end marker's.
     // No pieces while a marker is missing or the end marker's measure does
     // not follow the start marker's.
     void RebuildMarkerPieces(const std::function<CLongChunk*(DWORD id)>& make);
-    // Every piece spans its measure's laid-out width, the first from the
-    // start marker's x, the last to the end marker's; each learns the summed
-    // widths of the pieces before and after it.
+    // LayPiecesEndToEnd from the start marker's x to the end marker's (the
+    // start of the first measure, the end of the last, without a marker).
     void LayMarkerPieces();
     // The vertical events of the staff after the start marker and before
     // the end marker, in staff order; none unless both markers stand.
@@ -255,12 +252,15 @@ protected:
     // base.
     virtual CLongChunk* MakePiece(DWORD id);
     // One piece per measure from first through the following measures of
-    // the staff until last has been handled or there is no next measure: a
-    // piece already in that measure is kept, else a new one takes an id
-    // from the part's system manager (the counter of its score, or the
-    // grid's own for a grid outside any score); without a manager the
-    // measure gets none. Pieces no longer needed are destroyed. Nothing but
-    // the destruction without first.
+    // the staff to last: a piece already in that measure is kept, else make
+    // builds one with an id from the part's system manager (the counter of
+    // its score, or the grid's own for a grid outside any score); without
+    // a manager the measure gets none. Pieces no longer needed are
+    // destroyed. No pieces without first or last, or when last does not
+    // follow first (an end before its start). Every span family builds its
+    // pieces here (GatherSpanPieces).
+    void RebuildPieces(CMeasure* first, const CMeasure* last, const std::function<CLongChunk*(DWORD id)>& make);
+    // The same with the span's MakePiece.
     void RebuildPieces(CMeasure* first, const CMeasure* last);
     // Lays the pieces end to end: each spans its measure's width, the first
     // from firstStartX, the last to lastEndX; each learns the lengths of the

@@ -22,41 +22,12 @@ namespace ov {
 
 void CLongChunkData::RebuildMarkerPieces(const std::function<CLongChunk*(DWORD id)>& make)
 {
-    std::vector<CLongChunk*> kept = GetPieces();
-    std::vector<CLongChunk*> pieces;
     const CLongChunkEnd* begin = GetStartMarker();
     const CLongChunkEnd* end = GetEndMarker();
-    const CPart* part = GetStaff() != nullptr ? GetStaff()->GetPart() : nullptr;
-    const CScore* score = part != nullptr ? part->GetScore() : nullptr;
-    LONG* counter = score != nullptr ? score->GetIdCounter() : nullptr;
-    bool reachedEnd = false;
-    if (begin != nullptr && end != nullptr && end->GetMeasure() != nullptr) {
-        for (CMeasure* measure = begin->GetMeasure(); measure != nullptr && !reachedEnd; measure = measure->GetNext()) {
-            reachedEnd = measure == end->GetMeasure();
-            const auto reused = std::find_if(kept.begin(), kept.end(),
-                                             [measure](const CLongChunk* piece) { return piece->GetMeasure() == measure; });
-            if (reused != kept.end()) {
-                pieces.push_back(*reused);
-                kept.erase(reused);
-            } else if (counter != nullptr) {
-                if (CLongChunk* piece = make(NextObjectId(*counter))) {
-                    piece->PlaceInMeasure(measure);
-                    pieces.push_back(piece);
-                }
-            }
-        }
-    }
-    // An end marker before the begin marker leaves the span without pieces:
-    // the ones just made go, the kept ones go with the old list.
-    if (!reachedEnd) {
-        const std::vector<CLongChunk*>& old = GetPieces();
-        for (CLongChunk* piece : pieces) {
-            if (std::find(old.begin(), old.end(), piece) == old.end())
-                delete piece;
-        }
-        pieces.clear();
-    }
-    ReplacePieces(std::move(pieces));
+    if (begin != nullptr && end != nullptr)
+        RebuildPieces(begin->GetMeasure(), end->GetMeasure(), make);
+    else
+        RebuildPieces(nullptr, nullptr, make);
 }
 
 void CLongChunkData::LayMarkerPieces()
@@ -64,25 +35,12 @@ void CLongChunkData::LayMarkerPieces()
     const std::vector<CLongChunk*>& pieces = GetPieces();
     if (pieces.empty())
         return;
-    std::vector<int> starts;
-    std::vector<int> ends;
-    for (const CLongChunk* piece : pieces) {
-        starts.push_back(0);
-        ends.push_back(piece->GetMeasure() != nullptr ? piece->GetMeasure()->GetWidth() : 0);
-    }
-    if (GetStartMarker() != nullptr)
-        starts.front() = GetStartMarker()->GetX();
-    if (GetEndMarker() != nullptr)
-        ends.back() = GetEndMarker()->GetX();
-    const std::size_t count = pieces.size();
-    std::vector<int> before(count, 0);
-    std::vector<int> after(count, 0);
-    for (std::size_t index = 1; index < count; ++index)
-        before[index] = before[index - 1] + ends[index - 1] - starts[index - 1];
-    for (std::size_t index = count - 1; index > 0; --index)
-        after[index - 1] = after[index] + ends[index] - starts[index];
-    for (std::size_t index = 0; index < count; ++index)
-        pieces[index]->SetGeometry(starts[index], ends[index], before[index], after[index]);
+    // Without a marker the pieces run from the start of the first measure
+    // or to the end of the last.
+    const CMeasure* last = pieces.back()->GetMeasure();
+    const int startX = GetStartMarker() != nullptr ? GetStartMarker()->GetX() : 0;
+    const int endX = GetEndMarker() != nullptr ? GetEndMarker()->GetX() : last != nullptr ? last->GetWidth() : 0;
+    LayPiecesEndToEnd(startX, endX);
 }
 
 std::vector<CVerticalEventChunk*> CLongChunkData::GetEventsBetweenMarkers() const

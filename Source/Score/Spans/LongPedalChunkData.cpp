@@ -89,30 +89,10 @@ void CLongPedalChunkData::ResortSteps()
 
 void CLongPedalChunkData::RebuildMeasureChunks()
 {
-    const CStaff* staff = GetStaff();
-    CSystemManager* idSource = staff != nullptr ? staff->GetManager() : nullptr;
-    std::vector<CLongChunk*> old = GetPieces();
-    std::vector<CLongChunk*> pieces;
     ResortSteps();
     CMeasure* first = m_steps.empty() ? nullptr : m_steps.front()->GetMeasure();
     const CMeasure* last = m_steps.empty() ? nullptr : m_steps.back()->GetMeasure();
-    for (CMeasure* measure = first; measure != nullptr && last != nullptr; measure = measure->GetNext()) {
-        const auto reused = std::find_if(old.begin(), old.end(),
-                                         [measure](const CLongChunk* piece) { return piece->GetMeasure() == measure; });
-        CLongChunk* piece = nullptr;
-        if (reused != old.end()) {
-            piece = *reused;
-            old.erase(reused);
-        } else if (idSource != nullptr) {
-            piece = new CLongPedalChunk(idSource->NewId(), *this);
-            piece->PlaceInMeasure(measure);
-        }
-        if (piece != nullptr)
-            pieces.push_back(piece);
-        if (measure == last)
-            break;
-    }
-    ReplacePieces(std::move(pieces));
+    RebuildPieces(first, last, [this](DWORD id) { return new CLongPedalChunk(id, *this); });
     LayoutMeasureChunks();
 }
 
@@ -120,29 +100,11 @@ void CLongPedalChunkData::LayoutMeasureChunks()
 {
     ResortSteps();
     const std::vector<CLongChunk*>& pieces = GetPieces();
-    const std::size_t count = pieces.size();
-    std::vector<int> starts(count, 0);
-    std::vector<int> ends(count, 0);
-    for (std::size_t index = 0; index < count; ++index) {
-        const CMeasure* measure = pieces[index]->GetMeasure();
-        ends[index] = measure != nullptr ? measure->GetWidth() : 0;
-    }
-    if (count != 0 && !m_steps.empty()) {
-        starts.front() = m_steps.front()->GetX();
-        ends.back() = m_steps.back()->GetX();
-    }
-    int total = 0;
-    std::vector<int> before(count, 0);
-    for (std::size_t index = 0; index < count; ++index) {
-        before[index] = total;
-        total += ends[index] - starts[index];
-    }
-    m_totalLength = std::max(total, 1);
-    int after = 0;
-    for (std::size_t index = count; index-- > 0;) {
-        pieces[index]->SetGeometry(starts[index], ends[index], before[index], after);
-        after += ends[index] - starts[index];
-    }
+    // Without steps the pieces run across their whole measures.
+    const CMeasure* last = pieces.empty() ? nullptr : pieces.back()->GetMeasure();
+    const int startX = m_steps.empty() ? 0 : m_steps.front()->GetX();
+    const int endX = !m_steps.empty() ? m_steps.back()->GetX() : last != nullptr ? last->GetWidth() : 0;
+    m_totalLength = std::max(LayPiecesEndToEnd(startX, endX), 1);
     for (CLongChunk* piece : pieces) {
         std::vector<CLongPedalStepChunk*> steps;
         for (CLongPedalStepChunk* step : m_steps) {

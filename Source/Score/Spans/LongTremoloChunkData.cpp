@@ -10,7 +10,6 @@
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/ScoreLogging.h"
-#include "Score/Spans/SpanPieces.h"
 
 #include <QLoggingCategory>
 
@@ -141,20 +140,16 @@ void CLongTremoloChunkData::RefreshMidi()
 
 void CLongTremoloChunkData::RebuildChunks()
 {
-    std::vector<CLongChunk*> old = GetPieces();
-    std::vector<CLongChunk*> pieces;
-    if (IsComplete()) {
-        pieces = GatherSpanPieces(old, GetStaff(), m_stems[0]->GetMeasure(), m_stems[1]->GetMeasure(),
-                                  [this](DWORD id) { return new CLongTremoloChunk(id, this); });
-    }
-    ReplacePieces(std::move(pieces));
+    const bool complete = IsComplete();
+    RebuildPieces(complete ? m_stems[0]->GetMeasure() : nullptr, complete ? m_stems[1]->GetMeasure() : nullptr,
+                  [this](DWORD id) { return new CLongTremoloChunk(id, this); });
 }
 
 void CLongTremoloChunkData::UpdateGeometry()
 {
     if (GetPieces().empty() || !IsComplete())
         return;
-    const int total = LaySpanPiecesEndToEnd(GetPieces(), m_stems[0]->GetX(-1), m_stems[1]->GetX(-1));
+    const int total = LayPiecesEndToEnd(m_stems[0]->GetX(-1), m_stems[1]->GetX(-1));
     m_totalLength = total < 1 ? 1 : total;
     // The strokes start at the stems' free ends.
     m_startHeight = m_stems[0]->IsStemDown() ? m_stems[0]->GetBottomEnd(false) : m_stems[0]->GetTopEnd(false);

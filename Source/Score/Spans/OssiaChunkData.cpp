@@ -5,8 +5,7 @@
 #include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/LongChunkEnd.h"
-#include "Score/Spans/SpanPieces.h"
-#include "Score/Staves/Staff.h"
+#include "Score/Staff.h"
 
 namespace ov {
 
@@ -74,15 +73,7 @@ COssiaChunkData* COssiaChunkData::PasteInto(CStaff& staff, COperationRecorder& r
 
 void COssiaChunkData::RebuildChunks()
 {
-    std::vector<CLongChunk*> old = GetPieces();
-    std::vector<CLongChunk*> pieces;
-    const CLongChunkEnd* begin = GetStartMarker();
-    const CLongChunkEnd* end = GetEndMarker();
-    if (begin != nullptr && end != nullptr) {
-        pieces = GatherSpanPieces(old, GetStaff(), begin->GetMeasure(), end->GetMeasure(),
-                                  [this](DWORD id) { return new COssiaChunk(id, this); });
-    }
-    ReplacePieces(std::move(pieces));
+    RebuildMarkerPieces([this](DWORD id) { return new COssiaChunk(id, this); });
     UpdateGeometry();
 }
 
@@ -96,7 +87,7 @@ void COssiaChunkData::UpdateGeometry()
     const CMeasure* last = pieces.back()->GetMeasure();
     const int startX = begin->GetPosition() != 0 ? begin->GetX() : 0;
     const int endX = end->GetPosition() != kLastPosition || last == nullptr ? end->GetX() : last->GetWidth();
-    const int total = LaySpanPiecesEndToEnd(pieces, startX, endX);
+    const int total = LayPiecesEndToEnd(startX, endX);
     m_totalLength = total < 1 ? 1 : total;
 }
 

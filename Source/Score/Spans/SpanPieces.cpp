@@ -7,6 +7,7 @@
 #include "Score/Systems/SystemManager.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace ov {
 
@@ -28,10 +29,11 @@ std::vector<CLongChunk*> GatherSpanPieces(std::vector<CLongChunk*>& old, const C
             pieces.push_back(*reused);
             old.erase(reused);
         } else if (idSource != nullptr) {
-            CLongChunk* piece = make(idSource->NewId());
-            piece->PlaceInMeasure(measure);
-            pieces.push_back(piece);
-            made.push_back(piece);
+            if (CLongChunk* piece = make(idSource->NewId())) {
+                piece->PlaceInMeasure(measure);
+                pieces.push_back(piece);
+                made.push_back(piece);
+            }
         }
     }
     if (!reached) {
@@ -61,16 +63,19 @@ int LaySpanPiecesEndToEnd(const std::vector<CLongChunk*>& pieces, int firstStart
     }
     starts.front() = firstStartX;
     ends.back() = lastEndX;
-    int total = 0;
+    // Widths come from the file: the sums run in 64 bits and are held to
+    // what a length can hold.
+    const auto held = [](long long length) { return static_cast<int>(std::clamp<long long>(length, INT_MIN, INT_MAX)); };
+    long long total = 0;
     for (std::size_t index = 0; index < count; ++index)
-        total += ends[index] - starts[index];
-    int before = 0;
+        total += static_cast<long long>(ends[index]) - starts[index];
+    long long before = 0;
     for (std::size_t index = 0; index < count; ++index) {
-        const int width = ends[index] - starts[index];
-        pieces[index]->SetGeometry(starts[index], ends[index], before, total - before - width);
+        const long long width = static_cast<long long>(ends[index]) - starts[index];
+        pieces[index]->SetGeometry(starts[index], ends[index], held(before), held(total - before - width));
         before += width;
     }
-    return total;
+    return held(total);
 }
 
 } // namespace ov

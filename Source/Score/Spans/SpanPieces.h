@@ -19,9 +19,11 @@ class CStaff;
 // The pieces from first through the following measures of the staff to
 // last: a piece of old in that measure is taken out of old and kept, else
 // make builds one with an id from the staff's part (none without an id
-// source). Empty when last is not reached from first (the pieces made on
-// the way are destroyed), or without either. What stays in old is for the
-// caller to let go.
+// source, or when make gives none). Empty when last is not reached from
+// first (an end before its start: the pieces made on the way are
+// destroyed), or without either. What stays in old is for the caller to let
+// go. Every span family builds its pieces through this
+// (CLongChunkData::RebuildPieces).
 std::vector<CLongChunk*> GatherSpanPieces(std::vector<CLongChunk*>& old, const CStaff* staff, CMeasure* first,
                                           const CMeasure* last, const std::function<CLongChunk*(DWORD)>& make);
 

@@ -4,10 +4,11 @@
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
-#include "Score/Format/ENFValues.h"
-#include "Score/Format/ScoreKind.h"
-#include "Score/Measures/Measure.h"
-#include "Score/Parts/Part.h"
+#include "Score/ENFValues.h"
+#include "Score/Measure.h"
+#include "Score/Part.h"
+#include "Score/ScoreKind.h"
+#include "Score/ScoreLogging.h"
 
 namespace ov {
 
@@ -18,6 +19,10 @@ constexpr std::size_t kSystemPartRow = 0;
 constexpr std::size_t kSystemBarlineRow = 1;
 constexpr std::size_t kSystemTimeRow = 2;
 constexpr std::size_t kSystemMeasureRow = 3;
+// The longest multi-measure rest stored: far beyond the 127 bars the rest
+// dialog offers, low enough that the bar numbers of a part of 65535 such
+// columns stay inside 32 bits.
+constexpr int kMaxStoredMultiRest = 0x7FFF;
 
 } // namespace
 
@@ -38,6 +43,10 @@ void CSystem::ReadBody(CENFReader& reader)
     m_nameOffset = ReadEnfI32(reader);
     m_topOffset = ReadEnfI32(reader);
     m_lock = ReadEnfU8(reader) != 0 ? 1 : 0;
+    if (m_multiRest < 0 || m_multiRest > kMaxStoredMultiRest) {
+        qCWarning(lcScore) << "system" << GetId() << "is a multi-measure rest of" << m_multiRest << "bars";
+        reader.SetCorrupt();
+    }
 }
 
 void CSystem::SetPartId(DWORD id)

@@ -9,6 +9,8 @@
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 
+#include <algorithm>
+#include <climits>
 #include <deque>
 #include <utility>
 
@@ -87,11 +89,14 @@ void CSystemManager::RenumberBars()
     }
     if (first->GetLeftBarline() != nullptr)
         first->GetLeftBarline()->SetMeasureNumber(number);
+    // The starting number is a setting of any size: the count stops at the
+    // largest number rather than wrap.
+    long long running = number;
     for (std::size_t index = 0; index < m_systems.size(); ++index) {
         CSystem* system = m_systems[index];
-        number += system->GetMultiRest() >= 2 ? system->GetMultiRest() : 1;
+        running = std::min<long long>(running + std::max(system->GetMultiRest(), 1), INT_MAX);
         if (system->GetRightBarline() != nullptr)
-            system->GetRightBarline()->SetMeasureNumber(number);
+            system->GetRightBarline()->SetMeasureNumber(static_cast<int>(running));
         system->SetCachedIndex(static_cast<int>(index));
     }
 }

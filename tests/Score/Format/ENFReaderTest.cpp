@@ -193,18 +193,23 @@ TEST(ENFReaderTest, StringIntoSmallerBufferCopiesOnlyItsSize)
     EXPECT_EQ(next, 0x77);
 }
 
-TEST(ENFReaderTest, StringIntoBufferIsConvertedWhenItFits)
+TEST(ENFReaderTest, StringIntoBufferIsConvertedWhole)
 {
     // Stored as ISO 8859-1: "\xE9" becomes two UTF-8 bytes plus the zero.
     CENFReader reader = ReaderOver(ByteBuilder().Header(kENFSignature, 586).U8(1).U16(2).U8(0xE9).U8(0)
-                                       .U8(1).U16(2).U8(0xE9).U8(0xE9));
+                                       .U8(1).U16(2).U8(0xE9).U8(0xE9).U8(1).U16(2).U8(0xE9).U8(0xE9));
     reader.ReadHeader();
     char roomy[4] = { 'x', 'x', 'x', 'x' };
     reader.ReadStringInto(roomy, 4, kEncodingUtf8);
     EXPECT_STREQ(roomy, "\xC3\xA9");
-    char tight[2] = { 'x', 'x' };
-    reader.ReadStringInto(tight, 2, kEncodingUtf8);
-    EXPECT_EQ(std::string(tight, 2), "\xE9\xE9") << "no room for the converted text: raw bytes stay";
+    // No room for the whole converted text: it is cut before the letter
+    // that does not fit, never left in its old encoding.
+    char tight[3] = { 'x', 'x', 'x' };
+    reader.ReadStringInto(tight, 3, kEncodingUtf8);
+    EXPECT_EQ(std::string(tight, 3), std::string("\xC3\xA9\0", 3));
+    char exact[4] = { 'x', 'x', 'x', 'x' };
+    reader.ReadStringInto(exact, 4, kEncodingUtf8);
+    EXPECT_EQ(std::string(exact, 4), "\xC3\xA9\xC3\xA9") << "a text that fills the buffer has no terminator";
 }
 
 TEST(ENFReaderTest, TextGrownBeyondAStringByItsConversionIsCutAtAWholeCharacter)

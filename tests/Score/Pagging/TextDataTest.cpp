@@ -115,12 +115,13 @@ TEST(CTextDataTest, LineCountBeyondTheDataFailsTheRead)
 {
     for (unsigned count : { 2U, 0xFFFFU }) {
         ByteBuilder body;
-        body.U16(0).U16(count).U8(3).U16(1).Text("x");
+        body.U16(6).U16(count).U8(3).U16(1).Text("x");
         CTextData text(U"kept", 3);
         const auto reader = TextDataReaderOf(body.Get(), 586);
         text.Read(*reader);
         EXPECT_TRUE(reader->IsCorrupt()) << count;
         EXPECT_EQ(TextDataLinesOf(text), std::vector<std::u32string>{ U"kept" }) << count;
+        EXPECT_EQ(text.GetStyle(), 3) << count;
     }
     ByteBuilder empty;
     empty.U16(0).U16(0);

@@ -65,6 +65,20 @@ TEST(CTrillChunkDataTest, DefaultsOfANewTrill)
     EXPECT_EQ(pieces[0]->GetHandleY(), 0x8801000);
 }
 
+// The pieces run from the start marker's measure to the end marker's: an
+// end before its start (as a hostile file may place it) gives none, where
+// the walk once ran to the end of the staff.
+TEST(CTrillChunkDataTest, EndBeforeItsStartGivesNoPieces)
+{
+    ArcScore score(3);
+    CTrillChunkData* backwards = TrillOver(score, 1, 0x1000, 0, 0x6000);
+    ASSERT_NE(backwards, nullptr);
+    EXPECT_TRUE(TrillPiecesOf(*backwards).empty());
+    CTrillChunkData* forwards = TrillOver(score, 0, 0x1000, 2, 0x6000);
+    ASSERT_NE(forwards, nullptr);
+    EXPECT_EQ(TrillPiecesOf(*forwards).size(), 3u);
+}
+
 TEST(CTrillChunkDataTest, OnlyTheLowSixBitsOfTheValueCount)
 {
     CTrillChunkData trill(1);

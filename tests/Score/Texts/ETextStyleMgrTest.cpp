@@ -333,5 +333,29 @@ TEST(ETextStyleMgrTest, CutTextsEndOnACharacterBoundary)
     EXPECT_EQ(std::string(fits.GetAt(0).name), std::string(61, 'n') + "\xC3\xA9");
 }
 
+// Files before version 583 store ISO 8859-1: a name of 40 accented
+// letters grows to 80 bytes of UTF-8, which the field cuts at a whole
+// letter instead of keeping the old bytes.
+TEST(ETextStyleMgrTest, LongOldNamesAreConvertedWhole)
+{
+    ByteBuilder body;
+    body.U32(1);
+    StoredStyle(body, std::string(40, '\xE9'), -16, "Arial", false);
+    const auto reader = ReaderOf(body.Get(), 582);
+    CETextStyleMgr styles;
+    styles.Read(*reader);
+    EXPECT_FALSE(reader->IsCorrupt());
+    std::string expected;
+    for (int letter = 0; letter < 31; ++letter)
+        expected += "\xC3\xA9";
+    EXPECT_EQ(std::string(styles.GetAt(0).name), expected);
+
+    CENFWriter writer;
+    styles.Write(writer);
+    const std::vector<BYTE> written = test::WrittenBytes(writer);
+    const std::string text(written.begin(), written.end());
+    EXPECT_NE(text.find(expected), std::string::npos) << "saved in UTF-8";
+}
+
 } // namespace
 } // namespace ov

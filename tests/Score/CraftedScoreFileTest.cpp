@@ -1,0 +1,238 @@
+// Crafted score files: each is a file a score of the tests saves, with a
+// few bytes changed, as a hostile file would change them. Each loads with
+// its documented result (refused, or loaded with the link dropped), and the
+// score is closed afterwards (the tests run under the address sanitizer,
+// which catches a link left to freed memory).
+
+#include "Score/Chunks/ArpeggioChunk.h"
+#include "Score/Chunks/RestChunk.h"
+#include "Score/ENFTestSupport.h"
+#include "Score/Part.h"
+#include "Score/Spans/ArcTestSupport.h"
+#include "Score/Spans/GlissChunkData.h"
+#include "Score/Staff.h"
+#include "Score/SystemManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace {
+
+using test::ArcScore;
+using test::ByteBuilder;
+
+// Two staves of two columns; in the first column of each a chord of two
+// heads and a rest, and a glissando from the upper staff's chord to its
+// second one; an arpeggio on each of the first columns, linked across the
+// staves.
+struct CraftedScore {
+    CraftedScore() : score(2, false, 2)
+    {
+        COperationRecorder direct = score.Direct();
+        for (int row = 0; row < 2; ++row) {
+            events[row] = score.EventIn(row, 0, 0x1000);
+            stems[row] = score.ChordIn(*events[row], { 0x8002, 0x8006 }, 0);
+            rests[row] = CRestChunk::Insert(direct, *events[row], 1, 4);
+            arpeggios[row] = CArpeggioChunk::InsertArpeggio(direct, *events[row], CArpeggioChunk::kRollUp);
+        }
+        CArpeggioChunk::LinkRecorded(*arpeggios[0], direct, *arpeggios[1]);
+        second = score.ChordIn(*score.EventIn(0, 1, 0x1000), { 0x8004 }, 0);
+        glissando = score.Head(stems[0])->CreateGlissando(direct);
+        score.grid.grid->GetSystem(0)->SetTimeSignature(direct, 3, 4);
+    }
+
+    bool IsComplete() const
+    {
+        return stems[0] && stems[1] && rests[0] && rests[1] && arpeggios[0] && arpeggios[1] && second && glissando;
+    }
+
+    ArcScore score;
+    CVerticalEventChunk* events[2] = {};
+    CStemChunk* stems[2] = {};
+    CRestChunk* rests[2] = {};
+    CArpeggioChunk* arpeggios[2] = {};
+    CStemChunk* second = nullptr;
+    INoteSpan* glissando = nullptr;
+};
+
+// A change of one stored value of a built score.
+using ValueChange = std::function<void(CraftedScore&, int value)>;
+
+std::vector<BYTE> SavedWith(const ValueChange& change, int value)
+{
+    CraftedScore built;
+    EXPECT_TRUE(built.IsComplete());
+    change(built, value);
+    return built.score.Save();
+}
+
+// The saved file with the field that change sets replaced by the hostile
+// value: the field is where the files saved with value and value + 1 first
+// differ, its width bytes ending at that byte (what the value decides, such
+// as a head's cached pitch, follows the field in its record).
+std::vector<BYTE> WithFieldReplaced(const ValueChange& change, int value, int width, DWORD hostile)
+{
+    std::vector<BYTE> file = SavedWith(change, value);
+    const std::vector<BYTE> other = SavedWith(change, value + 1);
+    EXPECT_EQ(file.size(), other.size());
+    const auto differing = std::mismatch(file.begin(), file.end(), other.begin(), other.end()).first;
+    const auto end = static_cast<std::size_t>(differing - file.begin()) + 1;
+    if (differing == file.end() || end < static_cast<std::size_t>(width))
+        return {};
+    const std::size_t start = end - static_cast<std::size_t>(width);
+    for (int byte = 0; byte < width; ++byte)
+        file[start + static_cast<std::size_t>(byte)] = static_cast<BYTE>(hostile >> (8 * (width - 1 - byte)));
+    return file;
+}
+
+// The saved file with the first run of the original bytes replaced.
+std::vector<BYTE> WithBytesReplaced(std::vector<BYTE> file, const std::vector<BYTE>& original,
+                                    const std::vector<BYTE>& replacement)
+{
+    const auto found = std::search(file.begin(), file.end(), original.begin(), original.end());
+    EXPECT_NE(found, file.end());
+    if (found == file.end())
+        return {};
+    std::copy(replacement.begin(), replacement.end(), found);
+    return file;
+}
+
+// A glissando's ends with the start head zeroed: the start head names a
+// glissando that does not name it back.
+std::vector<BYTE> GlissandoStartZeroed()
+{
+    CraftedScore built;
+    EXPECT_TRUE(built.IsComplete());
+    const CNoteChunk* start = built.score.Head(built.stems[0]);
+    const CNoteChunk* end = built.score.Head(built.second);
+    return WithBytesReplaced(built.score.Save(), ByteBuilder().U32(start->GetId()).U32(end->GetId()).Get(),
+                             ByteBuilder().U32(0).Get());
+}
+
+// The upper arpeggio's record names the event given instead of its own.
+std::vector<BYTE> ArpeggioInEvent(bool otherEvent)
+{
+    CraftedScore built;
+    EXPECT_TRUE(built.IsComplete());
+    const DWORD event = built.events[0]->GetId();
+    const DWORD named = otherEvent ? built.events[1]->GetId() : 0;
+    return WithBytesReplaced(built.score.Save(),
+                             ByteBuilder().U32(event).U32(0).U32(built.arpeggios[1]->GetId()).Get(),
+                             ByteBuilder().U32(named).Get());
+}
+
+struct CraftedCase {
+    const char* name;
+    std::function<std::vector<BYTE>()> craft;
+    bool loads;
+    // What the loaded score must show, when it loads.
+    std::function<void(CScore&)> check;
+};
+
+class CraftedScoreFileTest : public testing::TestWithParam<CraftedCase> {};
+
+TEST_P(CraftedScoreFileTest, LoadsWithItsDocumentedResultAndClosesCleanly)
+{
+    const std::vector<BYTE> crafted = GetParam().craft();
+    ASSERT_FALSE(crafted.empty());
+    test::FakeScoreDocument document;
+    {
+        CScore score;
+        ASSERT_EQ(test::ArcLoad(score, crafted, &document), GetParam().loads);
+        if (!GetParam().loads)
+            return;
+        GetParam().check(score);
+        // What loads saves, and loads again to the same bytes.
+        const std::vector<BYTE> saved = test::SavedScoreBytes(score);
+        test::FakeScoreDocument againDocument;
+        CScore again;
+        ASSERT_TRUE(test::ArcLoad(again, saved, &againDocument));
+        EXPECT_EQ(test::SavedScoreBytes(again), saved);
+    }
+}
+
+const CStaff* UpperStaff(CScore& score)
+{
+    return score.GetPart(0)->GetSystemManager()->GetStaff(0);
+}
+
+void ExpectNoGlissando(CScore& score)
+{
+    for (const CScoreObject* span : UpperStaff(score)->GetSpanData()) {
+        const auto* glissando = dynamic_cast<const CGlissChunkData*>(span);
+        ASSERT_NE(glissando, nullptr);
+        EXPECT_EQ(glissando->GetStartNote(), nullptr);
+        if (const CNoteChunk* end = glissando->GetEndNote()) {
+            EXPECT_EQ(end->GetGlissIn(), glissando);
+        }
+    }
+}
+
+constexpr DWORD kWide = 0x7FFFFFFF;
+
+INSTANTIATE_TEST_SUITE_P(
+    Mends, CraftedScoreFileTest,
+    testing::Values(
+        CraftedCase{ "GlissandoStartHeadZeroed", GlissandoStartZeroed, true, ExpectNoGlissando },
+        CraftedCase{ "ArpeggioWithoutEvent", [] { return ArpeggioInEvent(false); }, false, nullptr },
+        CraftedCase{ "ArpeggioNamingAnotherEvent", [] { return ArpeggioInEvent(true); }, false, nullptr },
+        CraftedCase{ "MultiRestPastTheLargest",
+                     [] {
+                         return WithFieldReplaced(
+                             [](CraftedScore& s, int value) { s.score.grid.grid->GetSystem(1)->SetMultiRestValue(value); },
+                             4, 4, kWide);
+                     },
+                     false, nullptr },
+        CraftedCase{ "NegativeMultiRest",
+                     [] {
+                         return WithFieldReplaced(
+                             [](CraftedScore& s, int value) { s.score.grid.grid->GetSystem(1)->SetMultiRestValue(value); },
+                             4, 4, 0xFFFFFFFF);
+                     },
+                     false, nullptr },
+        CraftedCase{ "TimeSignatureNumeratorPastTheLargest",
+                     [] {
+                         return WithFieldReplaced(
+                             [](CraftedScore& s, int value) {
+                                 COperationRecorder direct = s.score.Direct();
+                                 s.score.grid.grid->GetSystem(0)->SetTimeSignature(direct, value, 4);
+                             },
+                             6, 4, 0x1000000);
+                     },
+                     false, nullptr },
+        CraftedCase{ "RestPositionOutsideACode",
+                     [] {
+                         return WithFieldReplaced(
+                             [](CraftedScore& s, int value) { s.rests[1]->SetStaffPosition(value); }, 0x88004, 4,
+                             kWide);
+                     },
+                     false, nullptr },
+        CraftedCase{ "HeadPositionOutsideACode",
+                     [] {
+                         return WithFieldReplaced(
+                             [](CraftedScore& s, int value) { s.score.Head(s.stems[1])->SetPositionRaw(value); },
+                             0x88002, 4, 0x40088002);
+                     },
+                     false, nullptr },
+        CraftedCase{ "StemLengthPastTheLargest",
+                     [] {
+                         return WithFieldReplaced([](CraftedScore& s, int value) { s.stems[1]->SetStemLengthRaw(value); },
+                                                  1792, 4, 0x7FFFFF00);
+                     },
+                     false, nullptr },
+        CraftedCase{ "UnknownAccidental",
+                     [] {
+                         return WithFieldReplaced(
+                             [](CraftedScore& s, int value) { s.score.Head(s.stems[1])->SetParamRaw(CNoteChunk::kParamAccidental, value); },
+                             CNoteChunk::kFlat, 1, 0x41);
+                     },
+                     false, nullptr }),
+    [](const testing::TestParamInfo<CraftedCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace ov
