@@ -6,12 +6,12 @@
 
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/RestChunk.h"
-#include "Score/ENFTestSupport.h"
-#include "Score/Part.h"
+#include "Score/Format/ENFTestSupport.h"
+#include "Score/Parts/Part.h"
 #include "Score/Spans/ArcTestSupport.h"
 #include "Score/Spans/GlissChunkData.h"
-#include "Score/Staff.h"
-#include "Score/SystemManager.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/SystemManager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "Score/Chunks/NoteSpanLink.h"
 #include "Score/Chunks/StaffPositionCode.h"
-#include "Score/ENFValues.h"
-#include "Score/ScoreKind.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/ScoreLogging.h"
 
 #include <QLoggingCategory>

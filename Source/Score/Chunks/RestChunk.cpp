@@ -4,9 +4,9 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/ScoreKind.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/ScoreKind.h"
 #include "Score/ScoreLogging.h"
 
 #include <QLoggingCategory>

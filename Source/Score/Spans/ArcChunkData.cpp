@@ -4,10 +4,10 @@
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/ArcOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Part.h"
+#include "Score/Parts/Part.h"
 #include "Score/ScoreLogging.h"
-#include "Score/Staff.h"
-#include "Score/SystemManager.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/SystemManager.h"
 
 #include <QLoggingCategory>
 

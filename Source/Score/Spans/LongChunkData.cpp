@@ -13,8 +13,8 @@
 #include "Score/Spans/LongChunk.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/SpanPieces.h"
-#include "Score/Staff.h"
-#include "Score/SystemManager.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/SystemManager.h"
 
 #include <algorithm>
 #include <memory>

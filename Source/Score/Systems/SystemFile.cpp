@@ -4,10 +4,10 @@
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
-#include "Score/ENFValues.h"
-#include "Score/Measure.h"
-#include "Score/Part.h"
-#include "Score/ScoreKind.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Parts/Part.h"
 #include "Score/ScoreLogging.h"
 
 namespace ov {
