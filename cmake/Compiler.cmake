@@ -7,8 +7,11 @@ if(OV_SANITIZE)
   # -O0: the test bodies take milliseconds and a test process's time goes to
   # starting and ending it, so -O1 bought no measurable run time for a
   # compile that costs half as much again.
-  add_compile_options(-O0 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # g++ leaves float-cast-overflow out of "undefined": named so that both
+  # compilers check that a double converted to an integer fits.
+  add_compile_options(-O0 -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
   # Sanitizer reports need functions, files and lines, not variables: line
   # tables only, which keeps the objects and the link several times smaller.
   set(CMAKE_CXX_FLAGS_DEBUG "-g1")

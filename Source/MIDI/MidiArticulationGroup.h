@@ -17,7 +17,7 @@
 
 namespace ov {
 
-class CArticulationSet;
+struct CArticulationSet;
 class CDurationChunk;
 class CNoteChunk;
 class CStemChunk;

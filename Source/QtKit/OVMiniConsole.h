@@ -42,6 +42,7 @@ public:
 
     // A strip under the parent, connected and kept in the strip list.
     COVMiniConsoleWidget* CreateWidget(QWidget* pParent);
+    using CDialog::CreateWidget;
     // The dialog's own strip; none before the dialog is created.
     COVMiniConsoleWidget* GetOwnWidget() const;
     const std::vector<COVMiniConsoleWidget*>& GetStrips() const { return m_strips; }

@@ -43,6 +43,7 @@ public:
     // has none), the mouse translation, the six pictures of the current
     // theme; fixes the widget at the size. Returns TRUE.
     BOOL Create(int nID, const CSize& thumbSize, const CSize& widgetSize);
+    using CWnd::Create;
 
     // Stores the value limited to the range; when it changed, emits
     // ValueChanged (unless silent), triggers the action and repaints. A call

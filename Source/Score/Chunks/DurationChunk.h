@@ -251,8 +251,8 @@ public:
     // base (rests).
     virtual void CollectNotes(CNoteRecord& /*record*/) const {}
     // Pastes a copy into the slot of the event; nothing in the base.
-    virtual void PasteInto(CVerticalEventChunk& event, int slot, COperationRecorder& recorder,
-                           CPasteAssociationsMap& map);
+    void PasteInto(CVerticalEventChunk& event, int slot, COperationRecorder& recorder,
+                   CPasteAssociationsMap& map) override;
     // Moves the chunk's vertical place by steps (recorded).
     virtual void MoveVertically(COperationRecorder& recorder, int steps) = 0;
 

@@ -172,8 +172,10 @@ public:
     // undo brings both back; then the arpeggio and the column go.
     bool Delete(COperationRecorder& recorder) override;
     // Without a voice the column leaves its measure and is destroyed
-    // (true); otherwise false.
+    // (true); otherwise false. The score object's form, which collects what
+    // it removed, stays callable beside it.
     bool RemoveIfEmpty();
+    using CVeBaseChunk::RemoveIfEmpty;
     // The voice in oldSlot goes to slot, and what slot held to oldSlot;
     // both are told their slots and timing reruns. False, changing nothing,
     // unless the chunk stands in oldSlot and both slots lie in 0..3.

@@ -13,13 +13,12 @@
 namespace ov {
 
 CRecentFileList::CRecentFileList(UINT nStart, LPCSTR lpszSection, LPCSTR lpszEntryFormat, int nSize,
-                                 int nMaxDispLen)
+                                 int /*nMaxDispLen*/)
     : m_nSize(std::max(nSize, 0))
     , m_arrNames(static_cast<std::size_t>(m_nSize))
     , m_strSectionName(lpszSection)
     , m_strEntryFormat(lpszEntryFormat)
     , m_nStart(nStart)
-    , m_nMaxDisplayLength(nMaxDispLen)
 {
 }
 

@@ -59,7 +59,6 @@ private:
     CString m_strSectionName;
     CString m_strEntryFormat;
     UINT m_nStart;
-    int m_nMaxDisplayLength;
     // The text of the first recent-file item as the menu template had it.
     CString m_strOriginal;
 };

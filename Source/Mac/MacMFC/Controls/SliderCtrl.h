@@ -35,6 +35,7 @@ public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) override;
     // Create, then on success the extended style is added; Create's result.
     virtual BOOL CreateEx(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    using CScrollBar::CreateEx;
     // A QSlider under the parent widget, vertical with TBS_VERT and
     // horizontal otherwise, range 0 to 100, value 50. TRUE.
     BOOL CreateWidget(QWidget* pParentWidget, const CRect& rect, DWORD dwStyle, LPCSTR lpszWindowName,

@@ -94,6 +94,7 @@ public:
     // made and the window are destroyed).
     virtual BOOL Create(CWnd* pParentWnd, int nMaxRows, int nMaxCols, SIZE sizeMin, CCreateContext* pContext,
                         DWORD dwStyle, UINT nID);
+    using CWnd::Create;
     // A static splitter of nRows by nCols (1 to 16 each) panes, none made
     // yet: the caller makes each with CreateView.
     virtual BOOL CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD dwStyle, UINT nID);

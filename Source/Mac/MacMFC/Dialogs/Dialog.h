@@ -61,6 +61,7 @@ public:
     // not shown. FALSE when no factory is registered, the factory builds no
     // widget or the dialog has a widget already.
     virtual BOOL Create(LPCSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
+    using CWnd::Create;
     // Runs the dialog modally and answers its result: IDOK, IDCANCEL, the
     // value given to EndDialog, or -1 when the initial data exchange failed
     // or the factory's widget is no QDialog. Without a registered factory

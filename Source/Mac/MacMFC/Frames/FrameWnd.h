@@ -66,6 +66,7 @@ public:
     // handler; FALSE when there is no widget.
     virtual BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const CRect& rect,
                         CWnd* pParentWnd, LPCSTR lpszMenuName, DWORD dwExStyle, CCreateContext* pContext);
+    using CWnd::Create;
     // Takes the resource id (menu, title from the string table, help id) and
     // creates the frame at rectDefault.
     virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext);

@@ -48,7 +48,7 @@ public:
     void ActivateFrame(int nCmdShow = -1) override;
     // Deactivates or activates the frame's view (activation only while the
     // main window is the active window) and updates the titles.
-    virtual void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
+    void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd) override;
     // Menus are rebuilt by the main window per resource id: nothing to do.
     using CFrameWnd::OnUpdateFrameMenu;
     virtual void OnUpdateFrameMenu(BOOL bActivate, CWnd* pActivateWnd, HMENU hMenuAlt);

@@ -54,6 +54,7 @@ public:
     // 1 to nPanes - 1 are placed in the row; the others are made but stay
     // hidden. TRUE; FALSE, changing nothing, when the bar is built already.
     BOOL Create(CFrameWnd* pFrame, int nPanes);
+    using CWnd::Create;
 
     // The pane's text (UTF-8; null as empty) when the index is below the
     // pane count; with bUpdate the bar is repainted, whether or not the

@@ -709,7 +709,11 @@ TEST(CStringFormat, NullOrEmptyFormatGivesTheEmptyString)
 {
     const char* nullFormat = nullptr;
     CString s("old");
+    // A null format without arguments is the case under test.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
     s.Format(nullFormat);
+#pragma GCC diagnostic pop
     EXPECT_TRUE(s.IsEmpty());
     EXPECT_EQ(Inspect::StoredLength(s), 0);
     s = "old";
