@@ -24,8 +24,8 @@ if(OV_USE_LLD AND OV_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
-# Unity builds: a batch of about eight keeps a one-file change quick to
-# rebuild (cmake/UnityGroups.cmake makes the batches).
+# Unity builds: batches sized by what they cost to compile keep a one-file
+# change quick to rebuild (cmake/UnityGroups.cmake sizes and makes them).
 option(OV_UNITY_BUILD "Compile sources in unity batches" ON)
 set(CMAKE_UNITY_BUILD ${OV_UNITY_BUILD})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
@@ -36,6 +36,12 @@ if(OV_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER
       ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
       ${OV_CCACHE})
+  # A precompiled header from the cache may come from another checkout,
+  # whose headers have other modification times: clang must not reject it
+  # for them.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+  endif()
 endif()
 
 # Every target that includes Qt shares one precompiled header.

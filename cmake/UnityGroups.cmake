@@ -4,10 +4,24 @@
 # source joins a batch named after its folder and a hash of its file name:
 # adding a file changes its own batch only (or its folder's batches, when the
 # folder grows past a multiple of the batch size).
+#
+# Batch sizes follow what a batch was measured to cost (clang, sanitizers,
+# -O0): a library batch costs 4 to 8 seconds for the headers it reads,
+# whatever its length, and little more per line, so the library's batches
+# hold 24 files; a test batch costs about 5 seconds plus 11 milliseconds a
+# line, most of it the code the test macros expand to, so test programs keep
+# batches of 8 and a changed test rebuilds quickly.
 
 set(OV_UNITY_FILES_PER_GROUP 8)
+set(OV_UNITY_LIBRARY_FILES_PER_GROUP 24)
 
 function(ov_stable_unity_groups target)
+  get_target_property(type ${target} TYPE)
+  if(type MATCHES "LIBRARY")
+    set(files_per_group ${OV_UNITY_LIBRARY_FILES_PER_GROUP})
+  else()
+    set(files_per_group ${OV_UNITY_FILES_PER_GROUP})
+  endif()
   get_target_property(target_dir ${target} SOURCE_DIR)
   get_target_property(sources ${target} SOURCES)
   set(dirs "")
@@ -27,7 +41,7 @@ function(ov_stable_unity_groups target)
   list(REMOVE_DUPLICATES dirs)
   foreach(dir_key IN LISTS dirs)
     list(LENGTH ov_files_${dir_key} count)
-    math(EXPR buckets "(${count} + ${OV_UNITY_FILES_PER_GROUP} - 1) / ${OV_UNITY_FILES_PER_GROUP}")
+    math(EXPR buckets "(${count} + ${files_per_group} - 1) / ${files_per_group}")
     file(RELATIVE_PATH rel_dir "${CMAKE_SOURCE_DIR}" "${ov_dir_${dir_key}}")
     string(MAKE_C_IDENTIFIER "${rel_dir}" group_prefix)
     foreach(src IN LISTS ov_files_${dir_key})

@@ -169,6 +169,8 @@ TEST(BarlineChunkViewTest, DragOfALineEdgeMovesTheLinesRightIndent)
     part.recorder.Begin(0);
     barline.MoveTo(&area, 500 - 0x80, 0, part.recorder);
     part.recorder.End();
+    // The row goes before the part's chunks give their hit areas back.
+    area.SetRow(nullptr);
     EXPECT_EQ(first.GetParamValue(CSystem::kRightIndent), 300 + 0x80) << "the line's value is its first column's";
     EXPECT_EQ(last.GetParamValue(CSystem::kRightIndent), 40);
     EXPECT_EQ(first.GetWidth(), widths[0]);

@@ -251,6 +251,8 @@ TEST(MeasureSimplePosChunkDragTest, ASymbolRegistersItsBoxAndHandleAndFollowsIts
     handle.SetRow(&row);
     COperationRecorder recorder(&grid.document, nullptr, &grid.document.idCounter);
     handle.Drag(500 + MeasureGrid::kColumnWidth + MeasureGrid::kColumnWidth * 3 / 4, 0x8802000, recorder);
+    // The row goes before the grid's chunks give their hit areas back.
+    handle.SetRow(nullptr);
     EXPECT_EQ(symbol->GetMeasure(), grid.At(0, 1));
     EXPECT_EQ(symbol->GetPosition(), 0x6000);
     EXPECT_EQ(symbol->GetPitch(), 0x8802000);

@@ -90,7 +90,7 @@ TEST(ENFOldRecordTest, BodiesFollowTheirVersion)
     const int scale = 9144 / 4; // at 4 dots per inch
     const std::vector<OldRecordCase> cases = {
         { "ped~ before 275 is a ped^", 274, OldPlan("ped~", { 0, 5, 7, 9, 0xFF, 0xFE }),
-          [scale](const CENFOldRecord& record) {
+          [](const CENFOldRecord& record) {
               EXPECT_EQ(record.kind, MakeKind("ped^"));
               EXPECT_EQ(record.spanId, 5);
               EXPECT_EQ(record.paramB, 7);
@@ -98,7 +98,7 @@ TEST(ENFOldRecordTest, BodiesFollowTheirVersion)
               EXPECT_EQ(record.paramA, -2 * scale);
           } },
         { "ped^ from 275", 275, OldPlan("ped^", { 0xFF, 0xFF, 0, 5, 0, 7, 9 }),
-          [scale](const CENFOldRecord& record) {
+          [](const CENFOldRecord& record) {
               EXPECT_EQ(record.paramA, -scale);
               EXPECT_EQ(record.spanId, 5);
               EXPECT_EQ(record.paramB, 7);
@@ -106,7 +106,7 @@ TEST(ENFOldRecordTest, BodiesFollowTheirVersion)
           } },
         { "slur with its voice from 291", 291,
           OldPlan("slur", { 0, 4, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 0, 0, 0, 0, 6 }),
-          [scale](const CENFOldRecord& record) {
+          [](const CENFOldRecord& record) {
               EXPECT_EQ(record.spanId, 4);
               EXPECT_EQ(record.points[0], (SOldPoint{ scale, 2 * scale }));
               EXPECT_EQ(record.points[3], (SOldPoint{ 7 * scale, 8 * scale }));

@@ -83,6 +83,9 @@ protected:
         return pieces;
     }
 
+    // Before the grid: the pieces give their boxes back when the grid's
+    // score goes.
+    CChunkBoxPool boxes;
     test::MeasureGrid grid{ 1, 3, true };
     COperationRecorder direct{ &grid.document, nullptr, &grid.document.idCounter };
     COperationHistory history;
@@ -216,7 +219,6 @@ TEST_F(DynamicSpanTest, PiecesAnswerForTheirSpan)
 
 TEST_F(DynamicSpanTest, BoxesReachTheDrawnEndAndTheWedgesOpening)
 {
-    CChunkBoxPool boxes;
     CRelativeDynamicChunkData* crescendo = Crescendo(0, 0x4000, 1, 0x4000);
     CHairpinChunkData* hairpin = Hairpin(2, 0x1000, 2, 0x3000);
     hairpin->SetProperty0(700);

@@ -155,8 +155,9 @@ TEST(SlurChunkDataTest, SlurOverThreeSystemsDrawsOneCurveWithHandlesOnlyAtItsEnd
     ASSERT_TRUE(test::ArcLoad(loaded, first, &document));
     const CStaff* staff = loaded.GetPart(0)->GetSystemManager()->GetStaff(0);
     ASSERT_EQ(staff->GetSpanData().size(), 1u);
-    const auto* read = dynamic_cast<const CSlurChunkData*>(staff->GetSpanData().front());
-    ASSERT_NE(read, nullptr) << typeid(*staff->GetSpanData().front()).name();
+    const auto& readData = *staff->GetSpanData().front();
+    const auto* read = dynamic_cast<const CSlurChunkData*>(&readData);
+    ASSERT_NE(read, nullptr) << typeid(readData).name();
     EXPECT_TRUE(read->IsComplete());
     EXPECT_EQ(read->GetPoint(3), slur->GetPoint(3));
     // Pieces are not read: the layout after loading rebuilds them.
