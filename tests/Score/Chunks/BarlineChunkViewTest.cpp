@@ -16,6 +16,7 @@
 #include "Score/Pagging/ChunkMarker.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/RowBoxesTestSupport.h"
 #include "Score/Pagging/StaffPositionRecord.h"
 
 #include <gtest/gtest.h>
@@ -169,14 +170,17 @@ TEST(BarlineChunkViewTest, DragOfALineEdgeMovesTheLinesRightIndent)
     part.recorder.Begin(0);
     barline.MoveTo(&area, 500 - 0x80, 0, part.recorder);
     part.recorder.End();
-    // The row goes before the part's chunks give their hit areas back.
-    area.SetRow(nullptr);
     EXPECT_EQ(first.GetParamValue(CSystem::kRightIndent), 300 + 0x80) << "the line's value is its first column's";
     EXPECT_EQ(last.GetParamValue(CSystem::kRightIndent), 40);
     EXPECT_EQ(first.GetWidth(), widths[0]);
     EXPECT_EQ(last.GetWidth(), widths[1]) << "the columns keep their widths";
     ASSERT_EQ(part.history.Undo(), COperationHistory::EStepResult::Done);
     EXPECT_EQ(first.GetParamValue(CSystem::kRightIndent), 300);
+    // The row goes before the part's chunks give their hit areas back.
+    for (int index = 0; index < part.hitAreas.GetCapacity(); ++index) {
+        if (CChunkHitArea* handle = part.hitAreas.FindRecord(index); handle != nullptr && handle->GetRow() == &row)
+            handle->SetRow(nullptr);
+    }
 }
 
 TEST(BarlineChunkViewTest, PaletteAnswers)
@@ -277,6 +281,7 @@ TEST(BarlineChunkViewTest, FindsTheBoxThatStartsALine)
     CStaffPositionPool positions;
     CENFSystem line(positions);
     CENFStaff row(part.grid.grid->GetStaff(0), &line, part.boxes, part.hitAreas, velocities, tempos);
+    test::RowBoxes placed(part.boxes);
     CBarlineChunk& barline = part.Between();
     CENFSystem* found = nullptr;
     EXPECT_FALSE(barline.FindLineStartBox(found));
@@ -286,7 +291,7 @@ TEST(BarlineChunkViewTest, FindsTheBoxThatStartsALine)
         part.boxes.GetRecord(index).Set(&barline, 400, 0x800000, 600, 0x801000, 500);
         part.boxes.GetRecord(index).SetFlags(flags);
         if (flags == CChunkBox::kFirst)
-            part.boxes.GetRecord(index).SetRow(&row);
+            placed.Place(index, row);
         barline.AddBox(&part.boxes, index);
         EXPECT_EQ(barline.FindLineStartBox(found), flags == CChunkBox::kFirst) << flags;
     }
