@@ -14,6 +14,7 @@ class CDynamicCommonChunkData;
 class CMeasure;
 class CMeasureChunk;
 class CMidiSyncObject;
+class COperationRecorder;
 class CScore;
 class CScoreObject;
 class CStaff;
@@ -187,6 +188,9 @@ public:
     // The MIDI measure of a measure that has one re-applies its notes'
     // velocities and note groups (the dynamic in force changed).
     virtual void RefreshMeasure(CMeasure& measure) = 0;
+    // The MIDI measure of a measure that has one drops every event it holds
+    // (recorded with an undo history); the measure was cleared.
+    virtual void ClearMeasureEvents(CMeasure& measure, COperationRecorder& recorder) = 0;
 
     // The note group (CMidiCrescendo) that shapes the velocities of the
     // notes a dynamic span covers: made empty and linked with the span both

@@ -210,16 +210,14 @@ public:
     CStaffPositionPool& GetStaffPositionPool() { return *m_pStaffPositionPool; }
 
     // --- Layout and pages (ScoreLayout.cpp) ---
-    //
-    // The measuring of texts belongs to the page view's drawing; until it is
-    // built MeasureTexts prints the not-implemented warning.
 
     // Lays out the part, or every part when none is given (the long view
     // when the view mode is 3), then advances the layout generation.
     void Relayout(CPart* part);
     // Stores the view mode and lays out every part.
     void SetViewMode(int mode);
-    // Every part measures its measures' texts and lyrics with the context.
+    // Every part measures its measures' texts and lyrics with the device
+    // context.
     void MeasureTexts(CDC& dc);
     // Measures the texts with the context, then two layout passes.
     void RelayoutWithContext(CDC& dc);
@@ -240,7 +238,9 @@ public:
     void RenumberAllBars();
     // Every system hands its lock-to-time-signature flag to its MIDI system.
     void UpdateMidiSystemLocks();
-    // Every part takes the page templates, one progress step per part.
+    // Every part takes the page templates (recorded with an undo history),
+    // one progress step per part; with relayout every part is laid out
+    // again afterwards.
     void ApplyPageTemplates(COperationRecorder& recorder, const CPageTemplateList& templates, bool relayout,
                             IProgress* progress);
     // Every part registers its laid-out pages in the context (which the
@@ -256,8 +256,14 @@ public:
     // in part order). Caches that do not match the parts and page-image
     // lists are made anew, empty, first.
     void DrawPageImages(CScoreDrawContext& dc, const CRect& clip, std::vector<PageBitmapCache>& caches);
+    // The list is emptied, then every part adds a row per page-image entry
+    // and empty rows for its pages without one.
     void FillPageImageList(CListCtrl& list);
+    // One cache per part, each with one empty slot per page-image entry.
+    void PreparePageImageCaches(std::vector<PageBitmapCache>& caches) const;
+    // True when every part's page images are loaded.
     bool AllPageImagesLoaded() const;
+    // True when any part holds page-image entries.
     bool HasPageImages() const;
 
     // --- Recorded edits of the score (ScoreEdit.cpp) ---

@@ -2,10 +2,14 @@
 
 #include "Score/Score.h"
 
+#include "Mac/MacMFC/Controls/ListCtrl.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"
-#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/Parts/Part.h"
+#include "Score/Parts/Part.h"
+#include "Score/Progress.h"
+#include "Score/Systems/SystemManager.h"
 
 #include <algorithm>
 
@@ -35,9 +39,13 @@ void CScore::SetViewMode(int mode)
     Relayout(nullptr);
 }
 
-void CScore::MeasureTexts(CDC& /*dc*/)
+void CScore::MeasureTexts(CDC& dc)
 {
-    NotImplementedWarn("CScore::MeasureTexts", __FILE__, __LINE__);
+    CScoreDrawContext context(&m_textStyles);
+    context.BeginPaint(&dc, false, false);
+    for (CPart* part : m_parts)
+        part->GetSystemManager()->MeasureTexts(context);
+    context.EndPaint();
 }
 
 void CScore::RelayoutWithContext(CDC& dc)
@@ -63,35 +71,48 @@ int CScore::GetPageIndex(const CENFPage* page) const
 
 void CScore::RefreshPages()
 {
-    NotImplementedWarn("CScore::RefreshPages", __FILE__, __LINE__);
+    for (CENFPage* page : m_pages)
+        page->RebuildStaffRows();
 }
 
 void CScore::UpdateAllTiming()
 {
-    NotImplementedWarn("CScore::UpdateAllTiming", __FILE__, __LINE__);
+    for (CPart* part : m_parts)
+        part->GetSystemManager()->UpdateTiming();
 }
 
 void CScore::LinkKeySignatures()
 {
-    NotImplementedWarn("CScore::LinkKeySignatures", __FILE__, __LINE__);
+    for (CPart* part : m_parts)
+        part->GetSystemManager()->FixUpAfterLoad();
 }
 
 void CScore::RenumberAllBars()
 {
-    NotImplementedWarn("CScore::RenumberAllBars", __FILE__, __LINE__);
+    for (CPart* part : m_parts)
+        part->GetSystemManager()->RenumberBars();
 }
 
 void CScore::UpdateMidiSystemLocks()
 {
-    NotImplementedWarn("CScore::UpdateMidiSystemLocks", __FILE__, __LINE__);
+    for (CPart* part : m_parts)
+        part->GetSystemManager()->SyncMidiLock();
 }
 
-void CScore::ApplyPageTemplates(COperationRecorder& /*recorder*/,
-                                const CPageTemplateList& /*templates*/,
-                                bool /*relayout*/,
-                                IProgress* /*progress*/)
+void CScore::ApplyPageTemplates(COperationRecorder& recorder, const CPageTemplateList& templates, bool relayout,
+                                IProgress* progress)
 {
-    NotImplementedWarn("CScore::ApplyPageTemplates", __FILE__, __LINE__);
+    if (progress != nullptr)
+        progress->PushRange(GetPartCount());
+    for (CPart* part : m_parts) {
+        part->ApplyPageTemplates(recorder, templates, false, nullptr);
+        if (progress != nullptr)
+            progress->Step(1);
+    }
+    if (progress != nullptr)
+        progress->PopRange();
+    if (relayout)
+        Relayout(nullptr);
 }
 
 void CScore::RegisterPages(CScoreDrawContext& dc)
@@ -123,21 +144,29 @@ void CScore::DrawPageImages(CScoreDrawContext& dc, const CRect& clip, std::vecto
     }
 }
 
-void CScore::FillPageImageList(CListCtrl& /*list*/)
+void CScore::FillPageImageList(CListCtrl& list)
 {
-    NotImplementedWarn("CScore::FillPageImageList", __FILE__, __LINE__);
+    list.DeleteAllItems();
+    for (const CPart* part : m_parts)
+        part->FillPageImageList(list, part->GetPageCount());
+}
+
+void CScore::PreparePageImageCaches(std::vector<PageBitmapCache>& caches) const
+{
+    caches.clear();
+    caches.resize(m_parts.size());
+    for (std::size_t index = 0; index < m_parts.size(); ++index)
+        m_parts[index]->PreparePageImageCache(caches[index]);
 }
 
 bool CScore::AllPageImagesLoaded() const
 {
-    NotImplementedWarn("CScore::AllPageImagesLoaded", __FILE__, __LINE__);
-    return true;
+    return std::all_of(m_parts.begin(), m_parts.end(), [](const CPart* part) { return part->AllPageImagesLoaded(); });
 }
 
 bool CScore::HasPageImages() const
 {
-    NotImplementedWarn("CScore::HasPageImages", __FILE__, __LINE__);
-    return false;
+    return std::any_of(m_parts.begin(), m_parts.end(), [](const CPart* part) { return part->HasPageImages(); });
 }
 
 } // namespace ov

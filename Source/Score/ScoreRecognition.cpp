@@ -9,6 +9,9 @@
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/SystemManager.h"
 
 namespace ov {
 
@@ -34,11 +37,7 @@ void CScore::FinishRecognition(bool /*recognition*/, IProgress* progress)
     recorder.Begin(0);
     for (CPart* part : m_parts)
         part->GetSystemManager()->MirrorDynamicsToPartners(recorder);
-    for (CPart* part : m_parts) {
-        const CSystemManager* grid = part->GetSystemManager();
-        for (int column = 0; column < grid->GetSystemCount(); ++column)
-            grid->GetSystem(column)->UpdateTiming();
-    }
+    UpdateAllTiming();
     Relayout(nullptr);
     for (CPart* part : m_parts)
         part->FinishPages(recorder);

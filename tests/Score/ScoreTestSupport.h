@@ -194,6 +194,10 @@ public:
     }
     void SetMeasureKey(CMeasure& measure, int key) override { measureKeys[measure.GetId()] = key; }
     void RefreshMeasure(CMeasure& measure) override { refreshedMeasures.push_back(measure.GetId()); }
+    void ClearMeasureEvents(CMeasure& measure, COperationRecorder& /*recorder*/) override
+    {
+        clearedMeasures.push_back(measure.GetId());
+    }
     // A crescendo group is a bare MIDI object kept by the model with the
     // span it serves; what is asked of it is written to crescendoEvents,
     // a recomputation with the velocities the span answers.
@@ -553,6 +557,7 @@ public:
     std::vector<std::string> accelerandoEvents;
     // The ids of the measures whose MIDI measure was asked to refresh.
     std::vector<DWORD> refreshedMeasures;
+    std::vector<DWORD> clearedMeasures;
     // The MIDI key last set for each measure.
     std::map<DWORD, int> measureKeys;
     // (measure id, chunk id) of every chunk update asked for.

@@ -183,7 +183,11 @@ int CClefChunk::GetWidth(int unit, bool reduced)
 void CClefChunk::SetKind(COperationRecorder* recorder, int kind)
 {
     RecordOrApply(
-        recorder, [&] { return std::make_unique<COpClefChg>(*this, kind); }, [&] { m_clefKind = kind; });
+        recorder, [&] { return std::make_unique<COpClefChg>(*this, kind); },
+        [&] {
+            if (IsValidKind(kind))
+                m_clefKind = kind;
+        });
 }
 
 void CClefChunk::SetStringPitchDirect(int string, int pitch)
@@ -277,6 +281,17 @@ CClefChunk* CClefChunk::Insert(COperationRecorder& recorder, CMeasure& measure, 
         &recorder, [&] { return std::make_unique<COpClefIns>(measure, position, id); },
         [&] { return InsertClef(measure, position, id); });
     return dynamic_cast<CClefChunk*>(measure.FindChunk(id));
+}
+
+CClefChunk* CClefChunk::InsertOfKind(COperationRecorder& recorder, CMeasure& measure, int position, int kind)
+{
+    CClefChunk* clef = Insert(recorder, measure, position, recorder.NewId());
+    if (clef != nullptr && clef->GetClefKind() != kind) {
+        RecordOrApply(
+            &recorder, [&] { return std::make_unique<COpClefChg>(*clef, kind); },
+            [&] { return ChangeClefKind(*clef, kind); });
+    }
+    return clef;
 }
 
 bool CClefChunk::Delete(COperationRecorder& recorder)

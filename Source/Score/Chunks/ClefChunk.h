@@ -100,7 +100,7 @@ public:
     void SetKindDirect(int kind) { m_clefKind = kind; }
     // With an undo history a recorded kind change (the staff relinks its
     // clefs); without one the kind is stored only, relinking left to the
-    // caller.
+    // caller. A kind outside the tables changes nothing.
     void SetKind(COperationRecorder* recorder, int kind);
     bool IsPercussionOrTablature() const { return m_clefKind == kPercussion || m_clefKind == kTablature; }
 
@@ -142,6 +142,10 @@ public:
     // Inserts a treble clef with the id at the position (recorded with an
     // undo history) and answers it; callers set the kind afterwards.
     static CClefChunk* Insert(COperationRecorder& recorder, CMeasure& measure, int position, DWORD id);
+    // Insert under a new id from the recorder, then the kind when it is not
+    // the treble clef a new clef has (recorded; the staff relinks its clefs
+    // either way).
+    static CClefChunk* InsertOfKind(COperationRecorder& recorder, CMeasure& measure, int position, int kind);
     // Step "Delete clef": with an undo history kind, hidden state and
     // string pitches are recorded back to a plain treble clef before the
     // deletion, so that undo restores them; without one the clef is

@@ -471,7 +471,9 @@ public:
     // follow, the timing is recomputed; with deleteChunk it is destroyed,
     // otherwise appended to removed when given.
     void RemoveChunk(CChunk& chunk, bool deleteChunk, CScoreObjectList* removed);
-    // Batches of AddChunk (loading, converting); they nest.
+    // Batches of AddChunk (loading, converting); they nest. The outermost
+    // end sorts, relinks the staff's clefs when a clef came in and
+    // recomputes the timing.
     void BeginChunkBatch();
     void EndChunkBatch();
     // A chunk of the list moved: re-sort, then recompute the pitch context
@@ -843,6 +845,7 @@ private:
     int m_lyricLines = 0;
     int m_chunkBatchDepth = 0;
     bool m_chunkBatchPending = false;
+    bool m_chunkBatchClef = false;
 };
 
 } // namespace ov

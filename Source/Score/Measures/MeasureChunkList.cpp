@@ -71,6 +71,7 @@ bool CMeasure::AddChunk(CChunk& chunk)
     m_chunks.push_back(&chunk);
     if (m_chunkBatchDepth > 0) {
         m_chunkBatchPending = true;
+        m_chunkBatchClef = m_chunkBatchClef || chunk.GetKind() == MakeKind("clef");
         return true;
     }
     SortChunks();
@@ -127,6 +128,10 @@ void CMeasure::EndChunkBatch()
         return;
     m_chunkBatchPending = false;
     SortChunks();
+    if (m_chunkBatchClef) {
+        m_chunkBatchClef = false;
+        RelinkStaffClefs();
+    }
     RefreshSystemTiming();
 }
 

@@ -9,6 +9,10 @@
 #include "Score/Format/ScoreKind.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Systems/System.h"
+#include "Score/MidiModel.h"
+#include "Score/Score.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Systems/System.h"
 
 #include <algorithm>
 #include <vector>
@@ -91,6 +95,10 @@ void CMeasure::Clear(COperationRecorder& recorder, bool hide)
     }
     if (IsRepeatLast())
         SetRepeatLast(recorder, false);
+    // Events recorded into the MIDI measure belong to no chunk.
+    const CScore* score = GetMidiObject() != nullptr ? GetScore() : nullptr;
+    if (IMidiModel* midi = score != nullptr ? score->GetMidi() : nullptr)
+        midi->ClearMeasureEvents(*this, recorder);
     if (hide)
         SetVisible(recorder, false);
 }

@@ -14,18 +14,6 @@ namespace ov {
 
 namespace {
 
-// A clef of the kind at the position, recorded with an undo history.
-CClefChunk* MeasureKeyClefInsert(COperationRecorder& recorder, CMeasure& measure, int position, int kind)
-{
-    CClefChunk* clef = CClefChunk::Insert(recorder, measure, position, recorder.NewId());
-    if (clef != nullptr && clef->GetClefKind() != kind) {
-        RecordOrApply(
-            &recorder, [&] { return std::make_unique<COpClefChg>(*clef, kind); },
-            [&] { return ChangeClefKind(*clef, kind); });
-    }
-    return clef;
-}
-
 int MeasureKeyClefKindOf(const CClefChunk* clef)
 {
     return clef != nullptr ? clef->GetClefKind() : CClefChunk::kTreble;
@@ -82,13 +70,13 @@ CClefChunk* CMeasure::SetClefRange(COperationRecorder& recorder, int clefKind, i
     CClefChunk* inserted = nullptr;
     const CClefChunk* atStart = GetClefAt(from);
     if (atStart == nullptr || atStart->GetClefKind() != clefKind)
-        inserted = MeasureKeyClefInsert(recorder, *this, from, clefKind);
+        inserted = CClefChunk::InsertOfKind(recorder, *this, from, clefKind);
 
     if (to == kEnd) {
         if (next != nullptr && MeasureKeyClefKindOf(next->GetClefAt(0)) != endKind)
-            MeasureKeyClefInsert(recorder, *next, 0, endKind);
+            CClefChunk::InsertOfKind(recorder, *next, 0, endKind);
     } else if (MeasureKeyClefKindOf(GetClefAt(to)) != endKind) {
-        MeasureKeyClefInsert(recorder, *this, to, endKind);
+        CClefChunk::InsertOfKind(recorder, *this, to, endKind);
     }
     return inserted;
 }
@@ -126,7 +114,7 @@ CClefChunk* CMeasure::SetStartClefKind(COperationRecorder& recorder, int clefKin
     // The measure's own opening clef changes; a clef that runs in from the
     // measures before stays theirs and a new one starts here.
     if (clef == nullptr || clef->GetMeasure() != this || clef->GetPosition() != 0)
-        return MeasureKeyClefInsert(recorder, *this, 0, clefKind);
+        return CClefChunk::InsertOfKind(recorder, *this, 0, clefKind);
     RecordOrApply(
         &recorder, [&] { return std::make_unique<COpClefChg>(*clef, clefKind); },
         [&] { return ChangeClefKind(*clef, clefKind); });
@@ -156,7 +144,7 @@ void CMeasure::MoveSignaturesTo(COperationRecorder& recorder, CMeasure& target)
     // A tablature clef keeps its tuning.
     const std::vector<int> pitches = clef->GetStringPitches();
     clef->Delete(recorder);
-    CClefChunk* moved = MeasureKeyClefInsert(recorder, target, 0, clefKind);
+    CClefChunk* moved = CClefChunk::InsertOfKind(recorder, target, 0, clefKind);
     if (moved == nullptr)
         return;
     for (std::size_t string = 0; string < pitches.size(); ++string)

@@ -4,10 +4,11 @@
 
 #include "Score/Measures/Measure.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TabulatureNoteChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 
@@ -63,65 +64,89 @@ bool EntrySlotChecked(int voice)
     return voice <= CVerticalEventChunk::kVoiceCount - 1;
 }
 
+// The vertical event at time ceil(length x fraction), searched from the end
+// or from the start of the list, else a new empty one at position
+// trunc(fraction x 0x8000) with that time; none for a fraction that gives
+// no place.
+CVerticalEventChunk* EntryEventOf(CMeasure& measure, COperationRecorder& recorder, double fraction, bool fromEnd)
+{
+    int time = 0;
+    int position = 0;
+    if (!EntryPlaceOf(measure.GetDuration(), fraction, time, position))
+        return nullptr;
+    CVerticalEventChunk* event = measure.FindVerticalEventAtTime(time, fromEnd);
+    if (event == nullptr) {
+        event = CVerticalEventChunk::Insert(recorder, measure, position);
+        if (event == nullptr)
+            return nullptr;
+        event->SetTimeOffset(time);
+    }
+    return event;
+}
+
+// The stem of the kind, value and dots in the slot, which takes the new
+// head into its chord; else, when the slot is free (or above 3), a new one
+// made by insert. None when the slot holds anything else.
+template <typename Stem, typename InsertStem>
+Stem* EntryStemOf(CVerticalEventChunk& event, COperationRecorder& recorder, int voice, DWORD kind,
+                  const SEntryValue& value, InsertStem&& insert)
+{
+    if (EntrySlotChecked(voice)) {
+        CChunk* present = event.GetVoiceChunk(voice);
+        if (present != nullptr && present->GetKind() == kind && present->GetDurationCode() == value.code
+            && static_cast<CDurationChunk*>(present)->GetDots() == value.dots)
+            return dynamic_cast<Stem*>(present);
+        if (present != nullptr)
+            return nullptr;
+    }
+    auto* stem = dynamic_cast<Stem*>(insert());
+    if (stem != nullptr && value.dots != 0)
+        stem->SetDots(recorder, value.dots, false);
+    return stem;
+}
+
 } // namespace
 
 CNoteChunk* CMeasure::AddNote(COperationRecorder& recorder, int pitch, double fraction, int mask, int voice)
 {
     const SEntryValue value = EntryValueOf(mask);
-    int time = 0;
-    int position = 0;
-    if (!EntryPlaceOf(GetDuration(), fraction, time, position))
+    CVerticalEventChunk* event = EntryEventOf(*this, recorder, fraction, true);
+    if (event == nullptr)
         return nullptr;
-    CVerticalEventChunk* event = FindVerticalEventAtTime(time, true);
-    if (event == nullptr) {
-        event = CVerticalEventChunk::Insert(recorder, *this, position);
-        if (event == nullptr)
-            return nullptr;
-        event->SetTimeOffset(time);
-    }
-    CStemChunk* stem = nullptr;
-    if (EntrySlotChecked(voice)) {
-        CChunk* present = event->GetVoiceChunk(voice);
-        if (present != nullptr && present->GetKind() == MakeKind("stem") && present->GetDurationCode() == value.code
-            && static_cast<CDurationChunk*>(present)->GetDots() == value.dots)
-            stem = dynamic_cast<CStemChunk*>(present);
-        else if (present != nullptr)
-            return nullptr;
-    }
-    if (stem == nullptr) {
-        stem = dynamic_cast<CStemChunk*>(CStemChunk::Insert(recorder, *event, voice, value.code));
-        if (stem == nullptr)
-            return nullptr;
-        if (value.dots != 0)
-            stem->SetDots(recorder, value.dots, false);
-    }
+    auto* stem = EntryStemOf<CStemChunk>(*event, recorder, voice, MakeKind("stem"), value,
+                                         [&] { return CStemChunk::Insert(recorder, *event, voice, value.code); });
+    if (stem == nullptr)
+        return nullptr;
     CNoteChunk* note = CNoteChunk::Insert(recorder, *stem, kEntryNewHeadPosition);
     if (note != nullptr)
         note->SetPitch(pitch, recorder);
     return note;
 }
 
-CChunk* CMeasure::AddTabNote(COperationRecorder& /*recorder*/, int /*value*/, double /*fraction*/, int /*mask*/,
-                             int /*voice*/)
+CChunk* CMeasure::AddTabNote(COperationRecorder& recorder, int value, double fraction, int mask, int voice)
 {
-    NotImplementedWarn("entry of tablature notes", __FILE__, __LINE__);
-    return nullptr;
+    const SEntryValue entry = EntryValueOf(mask);
+    CVerticalEventChunk* event = EntryEventOf(*this, recorder, fraction, true);
+    if (event == nullptr)
+        return nullptr;
+    auto* stem = EntryStemOf<CTabulatureStemChunk>(
+        *event, recorder, voice, MakeKind("tstm"), entry,
+        [&] { return CTabulatureStemChunk::Insert(&recorder, *event, voice, entry.code); });
+    if (stem == nullptr)
+        return nullptr;
+    // On the first string; the pitch then gives it its fret.
+    CTabulatureNoteChunk* note = CTabulatureNoteChunk::Insert(recorder, *stem, 0);
+    if (note != nullptr)
+        note->SetPitch(value, recorder);
+    return note;
 }
 
 CRestChunk* CMeasure::AddRest(COperationRecorder& recorder, double fraction, int mask, int voice)
 {
     const SEntryValue value = EntryValueOf(mask);
-    int time = 0;
-    int position = 0;
-    if (!EntryPlaceOf(GetDuration(), fraction, time, position))
+    CVerticalEventChunk* event = EntryEventOf(*this, recorder, fraction, false);
+    if (event == nullptr)
         return nullptr;
-    CVerticalEventChunk* event = FindVerticalEventAtTime(time, false);
-    if (event == nullptr) {
-        event = CVerticalEventChunk::Insert(recorder, *this, position);
-        if (event == nullptr)
-            return nullptr;
-        event->SetTimeOffset(time);
-    }
     if (EntrySlotChecked(voice) && event->GetVoiceChunk(voice) != nullptr)
         return nullptr;
     CRestChunk* rest = CRestChunk::Insert(recorder, *event, voice, value.code);

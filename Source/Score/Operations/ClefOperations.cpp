@@ -40,6 +40,9 @@ bool DeleteClef(CClefChunk& clef)
 
 bool ChangeClefKind(CClefChunk& clef, int kind)
 {
+    // A kind outside the tables would make the saved score unreadable.
+    if (!CClefChunk::IsValidKind(kind))
+        return false;
     clef.SetKindDirect(kind);
     if (CStaff* staff = clef.GetStaff())
         staff->RelinkClefs();

@@ -24,7 +24,8 @@ bool InsertClef(CMeasure& measure, int position, DWORD id);
 // Detaches and destroys the clef; the staff of its measure relinks its
 // clefs.
 bool DeleteClef(CClefChunk& clef);
-// Stores the kind and relinks the clefs of the clef's staff.
+// Stores the kind and relinks the clefs of the clef's staff; false, changing
+// nothing, for a kind outside the clef tables.
 bool ChangeClefKind(CClefChunk& clef, int kind);
 
 class COpClefDel;

@@ -58,7 +58,6 @@ struct SPasteOptions;
 // in it (counted from 0). An empty path is an empty entry. Loading fills
 // the rest: the file's page count (-1 before), the page's resolution and
 // its pixels as a 1-bit image whose set bits are ink.
-
 struct SPageImageRef {
     CString path;
     int pageInFile = 0;
@@ -135,13 +134,12 @@ public:
     // measure slots empty for the caller to fill.
     CStaff* AddStaffRaw(int row, DWORD id, int ossiaKind);
     // Records the part's deletion from its score (inside the caller's
-    // transaction). With an undo history: the drum track loses this part
-    // when it is the drum part, the page templates, name and header flags go
-    // back to their defaults, then the part deletion, so that undoing
-    // restores them; without one the part is removed directly. False, doing
-    // nothing, for a part outside a score and, with a history, for a part
-    // whose grid holds more than one staff, one column and an empty measure
-    // (its recorded clearing is not built yet).
+    // transaction). With an undo history: the grid is cleared down to one
+    // staff and one empty column by recorded atoms, the drum track loses
+    // this part when it is the drum part, the page templates, name and
+    // header flags go back to their defaults, then the part deletion, so
+    // that undoing restores them all; without one the part is removed
+    // directly. False, doing nothing, for a part outside a score.
     bool RecordDeletion(COperationRecorder& recorder);
     // Completes the start and end marks of the staves' groups and records
     // the flags that changed.
@@ -359,8 +357,8 @@ public:
     // with message set to "Image not found" with the path and page.
     QImage MakePageImageBitmap(int index, int pageWidth, int pageHeight, int zoom, int deviceDpi,
                                CString& message) const;
-    // One row per entry (path, page from 1, page count), then empty rows
-    // up to the page count given.
+    // Below the rows the list holds: one row per entry (path, page from 1,
+    // page count), then empty rows up to the page count given.
     void FillPageImageList(CListCtrl& list, int pageCount) const;
 
     // Passes the flag on to the part's columns and staves.

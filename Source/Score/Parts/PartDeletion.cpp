@@ -12,27 +12,9 @@
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
+#include "Score/Systems/SystemManager.h"
 
 namespace ov {
-
-namespace {
-
-// One staff without span data and one column without a time signature,
-// whose measure holds no chunk: what a part insertion recreates.
-bool PartDeletionIsBareGrid(const CSystemManager* grid)
-{
-    if (grid == nullptr)
-        return true;
-    if (grid->GetStaffCount() != 1 || grid->GetSystemCount() != 1)
-        return false;
-    const CStaff* staff = grid->GetStaff(0);
-    const CSystem* system = grid->GetSystem(0);
-    const CMeasure* measure = system->GetMeasure(0);
-    return staff->GetSpanData().empty() && system->GetTimeSignature() == nullptr
-        && (measure == nullptr || measure->GetChunks().empty());
-}
-
-} // namespace
 
 bool CPart::RecordDeletion(COperationRecorder& recorder)
 {
@@ -43,10 +25,10 @@ bool CPart::RecordDeletion(COperationRecorder& recorder)
         score->RemovePartAt(score->GetPartIndex(this));
         return true;
     }
-    if (!PartDeletionIsBareGrid(m_pManager.get())) {
-        NotImplementedWarn("CPart::RecordDeletion: recorded clearing of the part's grid", __FILE__, __LINE__);
-        return false;
-    }
+    // Undoing the part deletion recreates one staff and one column under
+    // the old ids; the grid's own atoms, recorded first, bring back the rest.
+    if (m_pManager != nullptr)
+        m_pManager->ClearPart(recorder);
     // The drum link goes first, so that its undo finds the part again.
     if (score->GetDrumTrackPart() == this)
         recorder.Perform(std::make_unique<COpScoreDrumTrack>(*score, score->GetDrumTrackSettings(), nullptr));

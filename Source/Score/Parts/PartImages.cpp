@@ -305,8 +305,10 @@ QImage CPart::MakePageImageBitmap(int index, int pageWidth, int pageHeight, int 
 
 void CPart::FillPageImageList(CListCtrl& list, int pageCount) const
 {
-    list.DeleteAllItems();
-    int row = 0;
+    // The rows go below those already listed, so that a score lists its
+    // parts one after the other.
+    const int first = list.GetItemCount();
+    int row = first;
     for (const SPageImageRef& image : m_pageImages) {
         list.InsertItem(row, image.path);
         if (!image.path.IsEmpty()) {
@@ -319,7 +321,7 @@ void CPart::FillPageImageList(CListCtrl& list, int pageCount) const
         }
         ++row;
     }
-    for (; row < pageCount; ++row)
+    for (; row < first + pageCount; ++row)
         list.InsertItem(row, "");
 }
 

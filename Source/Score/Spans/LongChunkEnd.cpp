@@ -6,6 +6,11 @@
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ENFStaff.h"
+#include "Score/Format/ENFValues.h"
+#include "Score/Measures/Measure.h"
+#include "Score/MidiModel.h"
+#include "Score/Score.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/ScoreLogging.h"
 #include "Score/Spans/LongChunkData.h"
 
@@ -107,8 +112,11 @@ void CLongChunkEnd::DragMarker(int x, const CENFStaff& row, COperationRecorder& 
     MoveMarker(&row, p, recorder);
     if (m_pSpanData != nullptr)
         m_pSpanData->RefreshPieces();
-    if (GetMeasure() != nullptr && GetMeasure()->GetMidiObject() != nullptr)
-        NotImplementedWarn("MIDI measure refresh after a span marker drag", __FILE__, __LINE__);
+    // The span now covers other notes: its MIDI measure performs them anew.
+    CMeasure* landed = GetMeasure();
+    const CScore* score = landed != nullptr && landed->GetMidiObject() != nullptr ? landed->GetScore() : nullptr;
+    if (IMidiModel* midi = score != nullptr ? score->GetMidi() : nullptr)
+        midi->RefreshMeasure(*landed);
 }
 
 void CLongChunkEnd::MoveMarker(const CENFStaff* row, int p, COperationRecorder& recorder)

@@ -4,7 +4,6 @@
 #include "Score/Staves/Staff.h"
 
 #include "MIDI/MidiInstrument.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
@@ -150,12 +149,6 @@ void CStaff::ApplyVoiceProgram(int voice, int program)
         instrument->SetProgram(static_cast<BYTE>(program));
 }
 
-void CStaff::SetPan(COperationRecorder& /*recorder*/, int /*pan*/)
-{
-    // The pan goes into MIDI controller chunks, which have no class yet.
-    NotImplementedWarn("staff pan", __FILE__, __LINE__);
-}
-
 void CStaff::SetPercussionMap(COperationRecorder& recorder, const CDrumMap& map)
 {
     RecordOrApply(
@@ -191,12 +184,6 @@ bool CStaff::IsGroupedWith(const CStaff& other) const
             return false;
     }
     return true;
-}
-
-void CStaff::SyncTrackName(COperationRecorder* /*recorder*/)
-{
-    // The track name is a MIDI meta chunk, which has no class yet.
-    NotImplementedWarn("staff track name", __FILE__, __LINE__);
 }
 
 void CStaff::ResizeToSystems()

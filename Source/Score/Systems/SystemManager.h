@@ -47,6 +47,7 @@ class COperationRecorder;
 class CPageTemplateList;
 class CPart;
 class CPasteAssociationsMap;
+class CScoreDrawContext;
 class CStaff;
 class CString;
 class CSystem;
@@ -239,6 +240,14 @@ public:
     void RestackAll();
     // Every column passes its lock flag to its MIDI counterpart.
     void SyncMidiLock();
+    // Every column updates the timing of its measures.
+    void UpdateTiming();
+    // Every staff relinks its key signatures (recomputing the pitches they
+    // govern), then its clefs.
+    void FixUpAfterLoad();
+    // Every measure recounts its lyric lines and measures its texts with
+    // the context, which holds a device context.
+    void MeasureTexts(const CScoreDrawContext& dc);
     // Each listed column takes the line gap (its value 0).
     void SetLineGap(COperationRecorder& recorder, const std::vector<CSystem*>& systems, int value);
     // "Beam notes": every staff with a selected stem takes its selected

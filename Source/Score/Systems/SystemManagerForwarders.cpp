@@ -6,6 +6,10 @@
 #include "Score/Format/ScoreKind.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
 
 namespace ov {
 
@@ -46,6 +50,30 @@ void CSystemManager::SyncMidiLock()
 {
     for (CSystem* system : m_systems)
         system->SyncMidiLock();
+}
+
+void CSystemManager::UpdateTiming()
+{
+    for (CSystem* system : m_systems)
+        system->UpdateTiming();
+}
+
+void CSystemManager::FixUpAfterLoad()
+{
+    for (CStaff* staff : m_staves) {
+        staff->RelinkKeySignatures();
+        staff->RelinkClefs();
+    }
+}
+
+void CSystemManager::MeasureTexts(const CScoreDrawContext& dc)
+{
+    for (CSystem* system : m_systems) {
+        for (int row = 0; row < system->GetMeasureCount(); ++row) {
+            if (CMeasure* measure = system->GetMeasure(row))
+                measure->MeasureTexts(dc);
+        }
+    }
 }
 
 void CSystemManager::SetLineGap(COperationRecorder& recorder, const std::vector<CSystem*>& systems, int value)

@@ -60,8 +60,8 @@ void CSystemManager::RepairClefsAfterInsert(COperationRecorder& recorder, CSyste
         const CClefChunk* closingClef = closing != nullptr ? closing->GetEndClef() : nullptr;
         if (after != nullptr && closingClef != nullptr && after->GetStartClef() == closingClef
             && closingClef->GetClefKind() != inForce->GetClefKind()) {
-            recorder.WarnUnrecorded("recorded clef insertion");
-            after->CreateStartClef(*inForce, recorder.NewId());
+            // Recorded, so that undoing the paste takes the clef away again.
+            CClefChunk::InsertOfKind(recorder, *after, 0, inForce->GetClefKind());
         }
     }
 }

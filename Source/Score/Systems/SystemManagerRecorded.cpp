@@ -15,6 +15,11 @@
 #include "Score/Parts/Part.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Parts/Part.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
 
 #include <algorithm>
 
@@ -35,13 +40,6 @@ CMeasure* RecordedMeasureCreate(CSystemManager& grid, COperationRecorder& record
             [&] { return ov::CreateMeasure(*staff, *system, id); }))
         return nullptr;
     return system->GetMeasure(row);
-}
-
-bool OpensWithClef(const CMeasure* measure)
-{
-    return measure != nullptr
-        && std::any_of(measure->GetChunks().begin(), measure->GetChunks().end(),
-                       [](const CScoreObject* chunk) { return chunk->GetKind() == MakeKind("clef"); });
 }
 
 } // namespace
@@ -114,10 +112,11 @@ CStaff* CSystemManager::CreateStaffMeasures(COperationRecorder& recorder, DWORD 
         if (measure != nullptr && pattern != nullptr)
             pattern->CopyLayoutTo(*measure, recorder, true, false);
     }
-    if (model != nullptr && OpensWithClef(model->GetMeasure(0))) {
-        // The opening clef is copied once clefs have their class.
-        NotImplementedWarn("opening clef of the model staff", __FILE__, __LINE__);
-    }
+    const CMeasure* modelFirst = model != nullptr ? model->GetMeasure(0) : nullptr;
+    const CClefChunk* opening = modelFirst != nullptr ? modelFirst->FindStartClefChunk() : nullptr;
+    CMeasure* first = staff->GetMeasure(0);
+    if (opening != nullptr && first != nullptr)
+        CClefChunk::InsertOfKind(recorder, *first, 0, opening->GetClefKind());
     return staff;
 }
 

@@ -20,16 +20,23 @@ namespace ov {
 namespace {
 
 // The time signature takes effect in the target column: nothing when the
-// one in force there has its values, else one starts there with them.
+// one in force there has its values, else one starts there (recorded) and
+// takes them (recorded), and the columns it governs check their timing.
 void SystemPasteTimeSignature(const CTimeSignatureChunk& source, CSystem& target, COperationRecorder& recorder)
 {
-    const auto* inForce = dynamic_cast<const CTimeSignatureChunk*>(target.GetTimeSignature());
+    auto* inForce = dynamic_cast<CTimeSignatureChunk*>(target.GetTimeSignature());
     if (inForce != nullptr && inForce->GetNumerator() == source.GetNumerator()
         && inForce->GetDenominator() == source.GetDenominator() && inForce->ShowsAtLineEnd() == source.ShowsAtLineEnd())
         return;
-    CTimeSignatureChunk* pasted = target.SetTimeSignature(recorder, source.GetNumerator(), source.GetDenominator());
-    if (pasted != nullptr)
-        pasted->SetSignatureDirect(source.GetNumerator(), source.GetDenominator(), source.ShowsAtLineEnd());
+    if (inForce == nullptr || !target.StartsTimeSignature())
+        inForce = CTimeSignatureChunk::Insert(recorder, target, recorder.NewId());
+    if (inForce == nullptr)
+        return;
+    CTimeSignatureChunk::Change(*inForce, recorder, source.GetNumerator(), source.GetDenominator(),
+                                source.ShowsAtLineEnd());
+    for (CSystem* column = &target; column != nullptr && column->GetTimeSignature() == inForce;
+         column = column->GetNext())
+        column->CheckTimeSignatureTiming();
 }
 
 // The target measure's chunks go before the source's content comes in.
@@ -126,13 +133,14 @@ CSystem* CSystem::PasteInto(CSystemManager& target, int& index, COperationRecord
                 CSystem* right = column->GetNext();
                 while (right != nullptr && right->GetTimeSignature() == nullptr)
                     right = right->GetNext();
-                const auto* later = right != nullptr ? dynamic_cast<const CTimeSignatureChunk*>(right->GetTimeSignature())
-                                                     : nullptr;
+                auto* later = right != nullptr ? dynamic_cast<CTimeSignatureChunk*>(right->GetTimeSignature())
+                                               : nullptr;
                 if (later != nullptr && right->StartsTimeSignature()) {
                     SystemPasteTimeSignature(*later, *column, recorder);
-                    // The one pasted to the front no longer starts later on.
-                    const CSystem* before = right->GetPrevious();
-                    right->LinkTimeSignature(before != nullptr ? before->GetTimeSignature() : nullptr, false);
+                    // The one pasted to the front no longer starts later on:
+                    // its deletion hands its columns to the pasted one and
+                    // records its values, so that undo brings it back.
+                    later->Delete(recorder);
                 }
             }
         }

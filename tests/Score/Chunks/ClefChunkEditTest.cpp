@@ -10,6 +10,10 @@
 #include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Measures/MeasureTestSupport.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/GridTestSupport.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
@@ -224,6 +228,34 @@ TEST_F(ClefChunkEditTest, RecordedKindAndTuningUndoToTheFormerClef)
     ASSERT_EQ(history.Redo(), COperationHistory::EStepResult::Done);
     ASSERT_NE(Measure(3)->FindChunk(id), nullptr);
     EXPECT_EQ(static_cast<CMeasureChunk*>(Measure(3)->FindChunk(id))->GetPosition(), 0x2000);
+}
+
+TEST_F(ClefChunkEditTest, AKindChangeUndoesByteForByteAndAKindOutsideTheTablesIsRefused)
+{
+    CClefChunk* clef = AddClef(1, 0, CClefChunk::kTreble);
+    struct Case {
+        int kind;
+        bool applies;
+    };
+    const Case cases[] = { { CClefChunk::kBass, true }, { CClefChunk::kKindCount, true }, { 0, false },
+                           { CClefChunk::kKindCount + 1, false }, { -1, false }, { 255, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::vector<BYTE> before = Saved();
+        recorder.Begin(44070);
+        clef->SetKind(&recorder, c.kind);
+        recorder.End();
+        EXPECT_EQ(clef->GetClefKind(), c.applies ? c.kind : CClefChunk::kTreble);
+        ASSERT_EQ(history.CanUndo(), c.applies);
+        test::ExpectScoreReloads(grid.score, "after the change");
+        if (c.applies)
+            ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+        EXPECT_EQ(Saved(), before);
+
+        clef->SetKind(&direct, c.kind);
+        EXPECT_EQ(clef->GetClefKind(), c.applies ? c.kind : CClefChunk::kTreble) << "applied directly";
+        clef->SetKind(&direct, CClefChunk::kTreble);
+    }
 }
 
 TEST_F(ClefChunkEditTest, PasteFollowsTheOptionsAndCarriesIntoTheNextMeasures)

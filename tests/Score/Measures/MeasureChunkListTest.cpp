@@ -86,6 +86,21 @@ TEST_F(MeasureChunkListTest, ABatchSortsOnceToTheSameOrder)
     EXPECT_EQ(ChunkListIds(batched), ChunkListIds(measure)) << "an extra end changes nothing";
 }
 
+TEST(MeasureChunkBatchTest, AClefThatCameInDuringABatchGovernsTheStaffAfterIt)
+{
+    test::MeasureGrid grid(1, 2);
+    CMeasure* first = grid.At(0, 0);
+    auto* bass = new CClefChunk(grid.NewId());
+    bass->SetKindDirect(CClefChunk::kBass);
+    first->BeginChunkBatch();
+    ASSERT_TRUE(first->AddChunk(*bass));
+    EXPECT_EQ(grid.At(0, 1)->GetStartClef(), nullptr) << "relinked at the batch's end";
+    first->EndChunkBatch();
+    EXPECT_EQ(first->GetStartClef(), bass);
+    EXPECT_EQ(grid.At(0, 1)->GetStartClef(), bass);
+    EXPECT_EQ(grid.At(0, 1)->GetEndClef(), bass);
+}
+
 TEST_F(MeasureChunkListTest, ChunksKeptAsReadStandAtThePositionTheirBodyNames)
 {
     CMeasure loaded(101);

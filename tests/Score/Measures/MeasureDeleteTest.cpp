@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 #include <string>
 
 namespace ov {
@@ -206,6 +207,19 @@ TEST_F(MeasureDeleteTest, LayoutValuesAreSetAndScaledAsOneStepEach)
     EXPECT_EQ(Measure(0)->GetParam(CMeasure::kLineSpacing), 609);
     Measure(0)->ScaleLayout(direct, 33);
     EXPECT_EQ(Measure(0)->GetParam(CMeasure::kSpaceAbove), 754) << "2286 x 33 / 100, truncated";
+}
+
+TEST(MeasureClearTest, ClearingEmptiesTheMidiMeasureToo)
+{
+    test::MeasureGrid grid(1, 2, true);
+    for (int column = 0; column < 2; ++column)
+        grid.midi.InsertMeasure(*grid.At(0, column));
+    COperationRecorder direct(&grid.document, nullptr, &grid.document.idCounter);
+
+    grid.At(0, 1)->Clear(direct, true);
+
+    EXPECT_EQ(grid.midi.clearedMeasures, std::vector<DWORD>{ grid.At(0, 1)->GetId() });
+    EXPECT_FALSE(grid.At(0, 1)->IsVisible());
 }
 
 } // namespace

@@ -4,12 +4,15 @@
 
 #include "Score/Measures/Measure.h"
 
+#include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TabulatureNoteChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "NotImplementedMode.h"
+#include "Score/Measures/MeasureTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -132,12 +135,32 @@ TEST_F(MeasureNoteEntryTest, PlacesOutsideAnyTimeAreRefused)
     EXPECT_EQ(measure.CountVerticalEvents(), 0);
 }
 
-TEST_F(MeasureNoteEntryTest, TablatureEntryIsNotBuiltYet)
+TEST_F(MeasureNoteEntryTest, TablatureNotesTakeTheirPitchOnTablatureStems)
 {
-    test::NotImplementedMode mode("warn");
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(Measure().AddTabNote(recorder, 3, 0.0, 0x80, 0), nullptr);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("tablature"), std::string::npos);
+    CMeasure& measure = Measure();
+    measure.SetStaffLines(6);
+    CClefChunk tablature(0);
+    tablature.SetKindDirect(CClefChunk::kTablature);
+    measure.CreateStartClef(tablature, grid.NewId());
+
+    CChunk* first = measure.AddTabNote(recorder, 57, 0.0, 0xC0, 0);
+    auto* note = dynamic_cast<CTabulatureNoteChunk*>(first);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->GetString(), 0);
+    EXPECT_EQ(note->GetFret(), 5) << "the lowest string is tuned to 52";
+    EXPECT_EQ(note->GetMidiPitch(), 57);
+    const auto* stem = dynamic_cast<const CDurationChunk*>(note->GetStemChunk());
+    ASSERT_NE(stem, nullptr);
+    EXPECT_EQ(stem->GetKind(), MakeKind("tstm"));
+    EXPECT_EQ(stem->GetDurationCode(), 4);
+    EXPECT_EQ(stem->GetDots(), 1);
+
+    auto* second = dynamic_cast<CTabulatureNoteChunk*>(measure.AddTabNote(recorder, 62, 0.0, 0xC0, 0));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetStemChunk(), stem) << "the same value joins the chord";
+    EXPECT_EQ(measure.AddTabNote(recorder, 64, 0.0, 0x80, 0), nullptr) << "the slot holds another value";
+    EXPECT_EQ(measure.AddNote(recorder, 64, 0.0, 0xC0, 0), nullptr) << "a note stem does not join a tablature stem";
+    EXPECT_EQ(measure.CountVerticalEvents(), 1);
 }
 
 } // namespace

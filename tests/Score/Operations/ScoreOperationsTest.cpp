@@ -5,6 +5,13 @@
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -55,10 +62,13 @@ protected:
         return indices;
     }
 
+    DWORD NewId() { return static_cast<DWORD>(++document.idCounter); }
+
     FakeScoreDocument document;
     CScore score;
     COperationHistory history;
     COperationRecorder recorder;
+    COperationRecorder direct{ &document, nullptr, &document.idCounter };
     CPart* first = nullptr;
     CPart* second = nullptr;
 };
@@ -154,16 +164,54 @@ TEST_F(ScoreOperationsTest, DeletedDrumPartComesBackWithItsDrumLink)
     EXPECT_EQ(score.GetDrumTrackPart(), nullptr);
 }
 
-TEST_F(ScoreOperationsTest, PartWithMoreThanTheBareGridIsKeptWithAHistory)
+TEST_F(ScoreOperationsTest, DeletedFullPartComesBackByteForByte)
 {
-    CPart* wide = test::AddBuiltPart(score, document, 2, 3);
-    score.DeletePart(wide, recorder);
-    EXPECT_EQ(score.GetPartCount(), 3) << "its clearing cannot be recorded yet";
-    EXPECT_FALSE(history.CanUndo());
+    // Two named staves over three columns, each staff opening with a clef
+    // and a key, a time signature from the second column, a note in every
+    // measure, the middle barline a double one.
+    CPart* full = test::AddBuiltPart(score, document, 2, 3);
+    full->SetName(direct, "Piano");
+    full->SetParam(direct, CPart::kFirstHeader, 1);
+    CSystemManager* grid = full->GetSystemManager();
+    for (int row = 0; row < 2; ++row) {
+        CStaff* staff = grid->GetStaff(row);
+        staff->SetNameAndAbbreviation(direct, row == 0 ? "Right" : "Left", row == 0 ? "R." : "L.");
+        CClefChunk* clef = CClefChunk::Insert(direct, *staff->GetMeasure(0), 0, NewId());
+        ASSERT_NE(clef, nullptr);
+        clef->SetKind(&direct, row == 0 ? CClefChunk::kTreble : CClefChunk::kBass);
+        staff->RelinkClefs();
+        ASSERT_NE(staff->GetMeasure(0)->SetKeySignature(direct, 2, CKeySignatureChunk::kSharps, false), nullptr);
+        for (int column = 0; column < 3; ++column) {
+            staff->GetMeasure(column)->SetVisible(true);
+            auto* event = new CVerticalEventChunk(NewId());
+            event->SetPositionDirect(0x2000);
+            ASSERT_TRUE(staff->GetMeasure(column)->AddChunk(*event));
+            auto* stem = dynamic_cast<CStemChunk*>(CStemChunk::Insert(direct, *event, 0, 4));
+            ASSERT_NE(stem, nullptr);
+            stem->AddNewNote(NewId())->SetPositionRaw(0x88000);
+        }
+    }
+    CTimeSignatureChunk* time = CTimeSignatureChunk::Insert(direct, *grid->GetSystem(1), NewId());
+    ASSERT_NE(time, nullptr);
+    CTimeSignatureChunk::Change(*time, direct, 3, 4, false);
+    CBarlineChunk::SetParam(*grid->GetSystem(0)->GetRightBarline(), direct, 0, 2);
+    score.Relayout(nullptr);
+    const std::vector<BYTE> before = test::SavedScoreBytes(score);
+    const DWORD fullId = full->GetId();
 
-    COperationRecorder direct(&document, nullptr, &document.idCounter);
-    score.DeletePart(wide, direct);
+    score.DeletePart(full, recorder);
+    ASSERT_EQ(score.GetPartCount(), 2);
+    EXPECT_EQ(score.FindPart(fullId), nullptr);
+    EXPECT_EQ(history.GetUndoCount(), 1);
+    const std::vector<BYTE> deleted = test::SavedScoreBytes(score);
+
+    ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    ASSERT_EQ(score.GetPartCount(), 3);
+    score.Relayout(nullptr);
+    EXPECT_EQ(test::SavedScoreBytes(score), before);
+    ASSERT_EQ(history.Redo(), COperationHistory::EStepResult::Done);
     EXPECT_EQ(score.GetPartCount(), 2);
+    EXPECT_EQ(test::SavedScoreBytes(score), deleted);
 }
 
 TEST_F(ScoreOperationsTest, TextStylesAndTitlesComeBackThroughUndo)

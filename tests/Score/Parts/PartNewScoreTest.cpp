@@ -8,6 +8,7 @@
 #include "MIDI/MidiInstrumentList.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/ControlEvChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Measures/Measure.h"
@@ -170,6 +171,28 @@ INSTANTIATE_TEST_SUITE_P(
                        { CClefChunk::kTreble, -1, 0, 7, 0 } },
                      false }),
     [](const testing::TestParamInfo<NewPartCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PartNewScoreTest, ANewPianoPartPansItsStavesApart)
+{
+    CNewScoreParams params;
+    params.templateIndex = 1;
+    params.staffCount = 2;
+    params.staffClefs[0] = CClefChunk::kTreble;
+    params.staffClefs[1] = CClefChunk::kBass;
+    part->ApplyNewScoreParams(recorder, params, { { 0x307, 0 }, { 0x507, 1 } }, CPageTemplateList());
+    ASSERT_EQ(grid->GetStaffCount(), 2);
+    const auto pans = [this](int row) {
+        std::vector<int> values;
+        for (CScoreObject* object : grid->GetStaff(row)->GetMeasure(0)->GetChunks()) {
+            const auto* control = dynamic_cast<const CControlEvChunk*>(object);
+            if (control != nullptr && control->GetController(0) == 10)
+                values.push_back(control->GetValue(0) >> 7);
+        }
+        return values;
+    };
+    EXPECT_EQ(pans(0), (std::vector<int>{ 14, 14, 14, 14 })) << "one controller per voice";
+    EXPECT_EQ(pans(1), (std::vector<int>{ 114, 114, 114, 114 }));
+}
 
 TEST_F(PartNewScoreTest, PianoStavesAreBracketedAroundTheirOssia)
 {

@@ -147,6 +147,32 @@ TEST_F(LongChunkEndDragTest, DragsLandInTheMeasureUnderThePointer)
     }
 }
 
+TEST(LongChunkEndMidiTest, ADraggedMarkerRefreshesTheMidiMeasureItLandsIn)
+{
+    MeasureGrid grid(1, 2, true);
+    for (int column = 0; column < 2; ++column)
+        grid.midi.InsertMeasure(*grid.At(0, column));
+    CChunkBoxPool boxes;
+    CChunkHitAreaPool hitAreas;
+    CChunkMarkerPool velocities;
+    CChunkMarkerPool tempos;
+    CENFStaff row(grid.grid->GetStaff(0), nullptr, boxes, hitAreas, velocities, tempos);
+    row.AddMeasure(grid.At(0, 0));
+    row.AddMeasure(grid.At(0, 1));
+    COperationRecorder recorder(&grid.document, nullptr, &grid.document.idCounter);
+    auto* span = new TestSpanData(grid.NewId());
+    grid.grid->GetStaff(0)->AddSpanData(*span);
+    AddTestMarker(*span, true, grid.NewId(), *grid.At(0, 0), 0x0800);
+    CLongChunkEnd* end = AddTestMarker(*span, false, grid.NewId(), *grid.At(0, 0), 0x4000);
+    grid.midi.refreshedMeasures.clear();
+
+    end->DragMarker(0x2800, row, recorder);
+
+    ASSERT_EQ(end->GetMeasure(), grid.At(0, 1));
+    ASSERT_FALSE(grid.midi.refreshedMeasures.empty());
+    EXPECT_EQ(grid.midi.refreshedMeasures.back(), grid.At(0, 1)->GetId());
+}
+
 TEST_F(LongChunkEndDragTest, MoveMarkerStepsIntoHiddenMeasuresBeyondTheRow)
 {
     m_row.SetLeftX(0);

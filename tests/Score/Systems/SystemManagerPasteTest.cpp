@@ -5,6 +5,8 @@
 #include "Score/Systems/SystemManager.h"
 
 #include "MIDI/MidiInstrument.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/GridTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/PasteAssociationsMap.h"
@@ -107,6 +109,89 @@ TEST_F(SystemManagerPasteTest, TheVoicesTakeTheClipboardStaffsMidiSettings)
     EXPECT_EQ(into->GetVoiceInstrument(1)->GetChannel(), 5);
     EXPECT_EQ(into->GetVoiceInstrument(0)->GetChannel(), clipboard.grid.grid->GetStaff(0)->GetVoiceInstrument(0)->GetChannel());
     EXPECT_EQ(SpansOf<CSlurChunkData>(0).size(), 1u);
+}
+
+// An inserting paste of one clipboard column at column 1 of a three-column
+// staff, recorded: the time signature that starts further right moves to the
+// pasted column, and the clef in force before the paste comes back after it.
+TEST(SystemManagerRecordedPasteTest, UndoingAnInsertingPasteRestoresTheSavedBytes)
+{
+    struct Case {
+        const char* what;
+        bool signatureOnTheRight; // 3/4 from column 2 of the target
+        bool clefs; // bass from column 0 of the target, treble in the clipboard
+    };
+    const Case cases[] = {
+        { "a time signature from the right", true, false },
+        { "the clef in force returns after the pasted range", false, true },
+        { "both", true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::MeasureGrid clipboard{ 1, 1 };
+        test::MeasureGrid target{ 1, 3 };
+        target.document.score = &target.score;
+        COperationHistory history;
+        history.SetDocument(&target.document);
+        COperationRecorder recorded{ &target.document, &history, &target.document.idCounter };
+        COperationRecorder direct{ &target.document, nullptr, &target.document.idCounter };
+        COperationRecorder clipboardDirect{ &clipboard.document, nullptr, &clipboard.document.idCounter };
+        clipboard.At(0, 0)->SetVisible(true);
+        for (int column = 0; column < 3; ++column)
+            target.At(0, column)->SetVisible(true);
+        if (c.signatureOnTheRight) {
+            CTimeSignatureChunk* time = CTimeSignatureChunk::Insert(direct, *target.grid->GetSystem(2), target.NewId());
+            ASSERT_NE(time, nullptr);
+            CTimeSignatureChunk::Change(*time, direct, 3, 4, true);
+        }
+        if (c.clefs) {
+            CClefChunk* bass = CClefChunk::Insert(direct, *target.At(0, 0), 0, target.NewId());
+            ASSERT_NE(bass, nullptr);
+            bass->SetKind(&direct, CClefChunk::kBass);
+            target.grid->GetStaff(0)->RelinkClefs();
+            ASSERT_NE(CClefChunk::Insert(clipboardDirect, *clipboard.At(0, 0), 0, clipboard.NewId()), nullptr);
+            clipboard.grid->GetStaff(0)->RelinkClefs();
+        }
+        target.part->Relayout();
+        const std::vector<BYTE> before = test::SavedScoreBytes(target.score);
+
+        SPasteOptions options;
+        options.insert = 1;
+        options.timeSignatures = 1;
+        CPasteAssociationsMap map;
+        int index = 1;
+        recorded.Begin(0);
+        clipboard.grid->Paste(*target.grid, index, recorded, map, &options);
+        recorded.End();
+
+        ASSERT_EQ(target.grid->GetSystemCount(), 4);
+        if (c.signatureOnTheRight) {
+            const CSystem* pasted = target.grid->GetSystem(1);
+            ASSERT_TRUE(pasted->StartsTimeSignature());
+            const auto* time = dynamic_cast<const CTimeSignatureChunk*>(pasted->GetTimeSignature());
+            EXPECT_EQ(time->GetNumerator(), 3);
+            EXPECT_EQ(time->GetDenominator(), 4);
+            EXPECT_FALSE(target.grid->GetSystem(3)->StartsTimeSignature());
+            EXPECT_EQ(target.grid->GetSystem(3)->GetTimeSignature(), time);
+        }
+        if (c.clefs) {
+            const CClefChunk* back = target.At(0, 2)->GetStartClef();
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->GetMeasure(), target.At(0, 2));
+            EXPECT_EQ(back->GetClefKind(), CClefChunk::kBass);
+        }
+        target.part->Relayout();
+        const std::vector<BYTE> after = test::SavedScoreBytes(target.score);
+        test::ExpectScoreReloads(target.score, "pasted");
+
+        ASSERT_EQ(history.GetUndoCount(), 1);
+        ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+        target.part->Relayout();
+        EXPECT_EQ(test::SavedScoreBytes(target.score), before);
+        ASSERT_EQ(history.Redo(), COperationHistory::EStepResult::Done);
+        target.part->Relayout();
+        EXPECT_EQ(test::SavedScoreBytes(target.score), after);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Score/Systems/SystemManager.h"
 
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/RawChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFWriter.h"
@@ -12,6 +13,12 @@
 #include "Score/Format/ObjectList.h"
 #include "Score/GridTestSupport.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Measures/MeasureTestSupport.h"
+#include "Score/Format/ObjectFactory.h"
+#include "Score/Format/ObjectList.h"
+#include "Score/Operations/GridOperations.h"
+#include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
@@ -447,6 +454,38 @@ TEST_F(SystemManagerTest, SelectedColumnIsWrittenIncludedOnlyAndReadBack)
     EXPECT_EQ(measures, 6) << "every measure record is written";
     EXPECT_EQ(chunks, 1) << "only the included chunk";
     DeleteObjects(objects);
+}
+
+TEST(SystemManagerStaffMeasuresTest, ANewStaffTakesTheModelsOpeningClefAndUndoes)
+{
+    test::MeasureGrid grid(1, 2);
+    grid.document.score = &grid.score;
+    COperationHistory history;
+    history.SetDocument(&grid.document);
+    COperationRecorder direct(&grid.document, nullptr, &grid.document.idCounter);
+    COperationRecorder recorded(&grid.document, &history, &grid.document.idCounter);
+    CClefChunk* bass = CClefChunk::Insert(direct, *grid.At(0, 0), 0, grid.NewId());
+    ASSERT_NE(bass, nullptr);
+    bass->SetKind(&direct, CClefChunk::kBass);
+    grid.grid->GetStaff(0)->RelinkClefs();
+    const std::vector<BYTE> before = test::SavedScoreBytes(grid.score);
+
+    const DWORD id = recorded.NewId();
+    recorded.Begin(0);
+    ASSERT_TRUE(recorded.Perform(std::make_unique<COpStaffIns>(*grid.part, 1, id, CStaff::kNormal)));
+    CStaff* staff = grid.grid->CreateStaffMeasures(recorded, id, grid.grid->GetStaff(0));
+    recorded.End();
+
+    ASSERT_NE(staff, nullptr);
+    test::ExpectGridConsistent(*grid.grid, "with the new staff");
+    const CClefChunk* opening = staff->GetMeasure(0)->FindStartClefChunk();
+    ASSERT_NE(opening, nullptr);
+    EXPECT_NE(opening, bass);
+    EXPECT_EQ(opening->GetClefKind(), CClefChunk::kBass);
+    EXPECT_EQ(staff->GetMeasure(1)->GetStartClef(), opening) << "it governs the staff";
+    test::ExpectScoreReloads(grid.score, "with the new staff");
+    ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(test::SavedScoreBytes(grid.score), before);
 }
 
 } // namespace
