@@ -58,12 +58,18 @@ public:
     // ending end (either) and jump symbols.
     void MergeFrom(CBarlineChunk& other);
 
+    // Parameters 0 type, 1 hidden, 2 layout break, 3 play count.
+    static constexpr int kParamCount = 4;
+
     // Sets parameter 0 type, 1 hidden (non-zero), 2 layout break or 3 play
     // count; other indexes change nothing.
     static void SetParam(CBarlineChunk& barline, COperationRecorder& recorder, int index, int value);
     // Set the ending end flag or the endings, then UpdateTypeForEndings.
     static void SetEndingEnd(CBarlineChunk& barline, COperationRecorder& recorder, bool endingEnd);
     static void SetEndingPasses(CBarlineChunk& barline, COperationRecorder& recorder, DWORD passes);
+    // A pasted column's barline: the target takes this barline's endings,
+    // then its four parameters, each recorded where it differs.
+    void PasteProperties(CBarlineChunk& target, COperationRecorder& recorder) const;
     // The type the endings ask for: an ending that ends where the next
     // starts makes an end repeat, the end of the last ending on a single or
     // double barline a final barline, an ending start alone a single one.

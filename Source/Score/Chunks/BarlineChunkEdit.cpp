@@ -41,6 +41,20 @@ void CBarlineChunk::SetEndingPasses(CBarlineChunk& barline, COperationRecorder& 
     barline.UpdateTypeForEndings(recorder);
 }
 
+void CBarlineChunk::PasteProperties(CBarlineChunk& target, COperationRecorder& recorder) const
+{
+    // The endings first: they may change the type, which the parameters
+    // then set as it stands here.
+    if (target.IsEndingEnd() != IsEndingEnd())
+        SetEndingEnd(target, recorder, IsEndingEnd());
+    if (target.GetEndingPasses() != GetEndingPasses())
+        SetEndingPasses(target, recorder, GetEndingPasses());
+    for (int index = 0; index < kParamCount; ++index) {
+        if (target.GetParam(index) != GetParam(index))
+            SetParam(target, recorder, index, GetParam(index));
+    }
+}
+
 int CBarlineChunk::TypeForEndings(int type, bool endingEnd, DWORD passes)
 {
     if (endingEnd && passes != 0)

@@ -36,6 +36,7 @@ class CNoteChunk;
 class CNoteRecord;
 class COperationRecorder;
 class CPasteAssociationsMap;
+class CPoint;
 class CRestChunk;
 class CScore;
 class CScoreDrawContext;
@@ -530,6 +531,15 @@ public:
     CChunk* FindNextInVoice(const CChunk* entry, int voice) const;
     CChunk* FindPreviousInVoice(const CChunk* entry, int voice) const;
     int CountVerticalEvents() const;
+    // (MeasureNoteSearch.cpp) The note head nearest to the point (page
+    // image units, against the heads' recognition rectangles) within the
+    // tolerance, among the vertical events of the measure and, with
+    // neighbours, of the staff's measures before and after it; distance
+    // receives its distance. When another point of others picks the same
+    // head, the pair of heads on one stem with the smallest sum of the two
+    // distances decides, and this point's head of the pair answers.
+    CNoteChunk* FindNearestNote(const CPoint& point, int tolerance, bool withNeighbours, int& distance,
+                                const std::vector<CPoint>* others = nullptr) const;
     // Vertical events with a selected voice entry.
     int CountSelectedEvents() const;
     void CollectVerticalEvents(std::vector<CVerticalEventChunk*>& events) const;

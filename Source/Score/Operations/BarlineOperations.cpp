@@ -8,8 +8,6 @@ namespace ov {
 
 namespace {
 
-constexpr int kBarlineParamCount = 4;
-
 void RenumberBarsOfBarline(const CBarlineChunk& barline)
 {
     if (CPart* part = barline.GetPart()) {
@@ -24,7 +22,7 @@ bool SetBarlineParam(CBarlineChunk& barline, int number, int value)
 {
     // The number comes from the operation's own fields; one outside the
     // table names no parameter.
-    if (number < 0 || number >= kBarlineParamCount)
+    if (number < 0 || number >= CBarlineChunk::kParamCount)
         return false;
     barline.SetParamDirect(number, value);
     return true;

@@ -5,6 +5,7 @@
 
 #include "MIDI/MidiInstrument.h"
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -36,6 +37,13 @@ void StaffPasteSizeLike(CSystem& column, const CSystem& model, COperationRecorde
     column.Resize(recorder, model.GetWidth());
     for (const int param : { CSystem::kLineGap, CSystem::kNameOffset, CSystem::kLeftIndent, CSystem::kRightIndent })
         column.SetParam(recorder, param, model.GetParamValue(param));
+}
+
+// Existing columns take the source's width and parameters only for whole
+// columns replaced, or when no options turn the optional steps off.
+bool StaffPasteTakesColumnSizes(const SPasteOptions* options)
+{
+    return options == nullptr || (options->wholeColumns != 0 && options->replace != 0);
 }
 
 // The column at the index of the target's grid, added at the end when the
@@ -129,8 +137,10 @@ void CStaff::PasteInto(CStaff& target, COperationRecorder& recorder, CPasteAssoc
         StaffPasteColumn(*grid, systemIndex, *firstSourceColumn, recorder);
 
     if (!spansOnly && firstSourceColumn != nullptr) {
-        if (firstSourceColumn->GetLeftBarline() != nullptr)
-            NotImplementedWarn("pasting a barline's properties", __FILE__, __LINE__);
+        CSystem* firstTarget = grid->GetSystem(systemIndex);
+        if (firstSourceColumn->GetLeftBarline() != nullptr && firstTarget != nullptr
+            && firstTarget->GetLeftBarline() != nullptr)
+            firstSourceColumn->GetLeftBarline()->PasteProperties(*firstTarget->GetLeftBarline(), recorder);
         int index = systemIndex;
         for (CMeasure* source : std::vector<CMeasure*>(m_measures)) {
             const CSystem* sourceColumn = source != nullptr ? source->GetSystem() : nullptr;
@@ -139,7 +149,7 @@ void CStaff::PasteInto(CStaff& target, COperationRecorder& recorder, CPasteAssoc
             CSystem* column = grid->GetSystem(index);
             if (column == nullptr)
                 column = StaffPasteColumn(*grid, index, *sourceColumn, recorder);
-            else if (options == nullptr && column->GetWidth() > 0)
+            else if (StaffPasteTakesColumnSizes(options) && column->GetWidth() > 0)
                 StaffPasteSizeLike(*column, *sourceColumn, recorder);
             ++index;
             CMeasure* into = column != nullptr ? column->GetMeasure(target.GetIndex()) : nullptr;
@@ -151,6 +161,8 @@ void CStaff::PasteInto(CStaff& target, COperationRecorder& recorder, CPasteAssoc
                     signature->Paste(*column, recorder, map);
             }
             column->SetParam(recorder, CSystem::kLineGap, sourceColumn->GetParamValue(CSystem::kLineGap));
+            if (sourceColumn->GetRightBarline() != nullptr && column->GetRightBarline() != nullptr)
+                sourceColumn->GetRightBarline()->PasteProperties(*column->GetRightBarline(), recorder);
             if (progress != nullptr)
                 progress->Step(1);
         }

@@ -3,6 +3,7 @@
 #include "Score/Systems/System.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Measures/Measure.h"
@@ -162,8 +163,10 @@ CSystem* CSystem::PasteInto(CSystemManager& target, int& index, COperationRecord
             column->SetParam(recorder, kRightIndent, neighbour->GetParamValue(kRightIndent));
         }
         const bool before = options->beforeBarline != 0;
-        if ((before ? m_pLeftBarline : m_pRightBarline) != nullptr)
-            NotImplementedWarn("pasting a barline's properties", __FILE__, __LINE__);
+        const CBarlineChunk* own = before ? m_pLeftBarline : m_pRightBarline;
+        CBarlineChunk* into = before ? column->GetLeftBarline() : column->GetRightBarline();
+        if (own != nullptr && into != nullptr)
+            own->PasteProperties(*into, recorder);
     }
     column->SetMultiRest(recorder, m_multiRest);
     return column;

@@ -4,10 +4,12 @@
 
 #include "Score/Staves/Staff.h"
 
+#include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/GridTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Operations/PasteOptions.h"
 #include "Score/Spans/BeamTestSupport.h"
 #include "Score/Spans/TupletChunkData.h"
 
@@ -120,6 +122,54 @@ TEST_F(StaffPasteTest, TheProgressAdvancesOncePerMeasure)
     EXPECT_EQ(progress.steps, 3);
     EXPECT_EQ(Grid().GetSystemCount(), 4) << "from the second column on";
     test::ExpectGridConsistent(Grid(), "from column 1");
+}
+
+TEST_F(StaffPasteTest, TheBarlinesComeAlongAndTheColumnSizesFollowTheOptions)
+{
+    COperationRecorder clipboardDirect(&clipboard.grid.document, nullptr, &clipboard.grid.document.idCounter);
+    CSystemManager& source = *clipboard.grid.grid;
+    CBarlineChunk::SetParam(*source.GetSystem(0)->GetLeftBarline(), clipboardDirect, 0, CBarlineChunk::kDouble);
+    CBarlineChunk::SetEndingPasses(*source.GetSystem(0)->GetRightBarline(), clipboardDirect, 1);
+    CBarlineChunk::SetParam(*source.GetSystem(1)->GetRightBarline(), clipboardDirect, 3, 4);
+    source.GetSystem(0)->SetWidth(0x3000);
+    source.GetSystem(0)->SetParam(clipboardDirect, CSystem::kNameOffset, 77);
+
+    struct Case {
+        const char* what;
+        BYTE wholeColumns;
+        BYTE replace;
+        bool sized;
+    };
+    const Case cases[] = {
+        { "whole columns replaced", 1, 1, true },
+        { "whole columns added to", 1, 0, false },
+        { "measures replaced", 0, 1, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        target.part->Relayout();
+        const std::vector<BYTE> before = test::SavedScoreBytes(target.score);
+        const int offsetBefore = Grid().GetSystem(0)->GetParamValue(CSystem::kNameOffset);
+        SPasteOptions options;
+        options.wholeColumns = c.wholeColumns;
+        options.replace = c.replace;
+        CPasteAssociationsMap map;
+        recorded.Begin(44093);
+        Source()->PasteInto(*Grid().GetStaff(0), recorded, map, &options, nullptr, 0, 0, false);
+        recorded.End();
+
+        const CSystem* first = Grid().GetSystem(0);
+        EXPECT_EQ(first->GetLeftBarline()->GetParam(0), CBarlineChunk::kDouble);
+        EXPECT_EQ(first->GetRightBarline()->GetEndingPasses(), 1U);
+        EXPECT_EQ(Grid().GetSystem(1)->GetRightBarline()->GetParam(3), 4);
+        EXPECT_EQ(first->GetWidth(), c.sized ? 0x3000 : test::MeasureGrid::kColumnWidth);
+        EXPECT_EQ(first->GetParamValue(CSystem::kNameOffset), c.sized ? 77 : offsetBefore);
+        test::ExpectScoreReloads(target.score, "pasted");
+
+        ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+        target.part->Relayout();
+        EXPECT_EQ(test::SavedScoreBytes(target.score), before);
+    }
 }
 
 } // namespace
