@@ -41,6 +41,7 @@ class CENFReader;
 class CENFWriter;
 class CListCtrl;
 class CMidiSyncObject;
+class CNewScoreParams;
 class COperationRecorder;
 class CPageTemplateList;
 class CPart;
@@ -51,6 +52,7 @@ class IPageViewState;
 class IProgress;
 class IPropertiesOwner;
 class IScoreDocument;
+struct SNewStaffSetup;
 
 // How the last CScore::Load ended.
 enum class EScoreLoadResult {
@@ -275,6 +277,11 @@ public:
     // staff, column, measure, left and right barline) at the index; the new
     // part.
     CPart* InsertPart(COperationRecorder& recorder, int index);
+    // InsertPart, then the new part takes the New score parameters with the
+    // staff set-up and page templates (CPart::ApplyNewScoreParams), then
+    // every part is laid out again; the new part.
+    CPart* InsertPartFromParams(int index, COperationRecorder& recorder, const CNewScoreParams& params,
+                                const std::vector<SNewStaffSetup>& staffSetup, const CPageTemplateList& templates);
     // "Delete part": the part records its deletion (CPart::RecordDeletion),
     // then every part is laid out again.
     void DeletePart(CPart* part, COperationRecorder& recorder);

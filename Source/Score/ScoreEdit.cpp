@@ -2,6 +2,7 @@
 
 #include "Score/Score.h"
 
+#include "Dialogs/NewScoreParams.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -39,6 +40,17 @@ CPart* CScore::InsertPart(COperationRecorder& recorder, int index)
         });
     recorder.End();
     return FindPart(ids.part);
+}
+
+CPart* CScore::InsertPartFromParams(int index, COperationRecorder& recorder, const CNewScoreParams& params,
+                                   const std::vector<SNewStaffSetup>& staffSetup, const CPageTemplateList& templates)
+{
+    CPart* part = InsertPart(recorder, index);
+    if (part == nullptr)
+        return nullptr;
+    part->ApplyNewScoreParams(recorder, params, staffSetup, templates);
+    Relayout(nullptr);
+    return part;
 }
 
 void CScore::DeletePart(CPart* part, COperationRecorder& recorder)

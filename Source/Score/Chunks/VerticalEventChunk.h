@@ -278,8 +278,13 @@ public:
     // The markers of the spans the voices open move to just before the
     // position, those of the spans they close to just after it
     // (CDurationChunk::MoveSpanStarts, MoveSpanEnds; only markers in the
-    // column's measure).
+    // column's measure), each followed by the tempo spans' markers
+    // (MoveTempoSpanEdges).
     void MoveSpanMarkers(COperationRecorder& recorder, int position);
+    // The markers of the tempo spans whose first (starts) or last covered
+    // column this is go to the position when they lie in its measure and
+    // the move takes them outwards or the span covers more columns.
+    void MoveTempoSpanEdges(COperationRecorder& recorder, int position, bool starts);
     // The same for the column's own position, the column staying.
     void ReanchorSpans(COperationRecorder& recorder);
     // Whether the two columns hold at most four voices together and no

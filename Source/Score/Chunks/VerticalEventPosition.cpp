@@ -1,13 +1,18 @@
 // The horizontal place of a vertical event: the room it keeps from its
-// neighbours and its moves with its proxies and arpeggio chain.
+// neighbours and its moves with its proxies, arpeggio chain and the markers
+// of the spans it opens or closes.
 
 #include "Score/Chunks/VerticalEventChunk.h"
 
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/VisitingVe.h"
 #include "Score/Format/ScoreKind.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Spans/LongChunkEnd.h"
+#include "Score/Spans/TempoChunkData.h"
+#include "Score/Staves/Staff.h"
 
 #include <algorithm>
 #include <array>
@@ -133,9 +138,35 @@ void CVerticalEventChunk::MoveSpanMarkers(COperationRecorder& recorder, int posi
         if (auto* chunk = dynamic_cast<CDurationChunk*>(voice))
             chunk->MoveSpanStarts(recorder, position - 1, false, false);
     }
+    MoveTempoSpanEdges(recorder, position - 1, true);
     for (CChunk* voice : std::array<CChunk*, kVoiceCount>(m_voices)) {
         if (auto* chunk = dynamic_cast<CDurationChunk*>(voice))
             chunk->MoveSpanEnds(recorder, position + 1, false, false);
+    }
+    MoveTempoSpanEdges(recorder, position + 1, false);
+}
+
+void CVerticalEventChunk::MoveTempoSpanEdges(COperationRecorder& recorder, int position, bool starts)
+{
+    CMeasure* measure = GetMeasure();
+    const CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
+    if (staff == nullptr)
+        return;
+    // Moving a marker changes nothing in the staff's list of span data.
+    for (CScoreObject* object : CScoreObjectList(staff->GetSpanData())) {
+        const auto* tempo = dynamic_cast<const CTempoChunkData*>(object);
+        if (tempo == nullptr)
+            continue;
+        const std::vector<CVerticalEventChunk*> covered = tempo->GetCoveredEvents();
+        if (covered.empty() || (starts ? covered.front() : covered.back()) != this)
+            continue;
+        CLongChunkEnd* marker = starts ? tempo->GetStartMarker() : tempo->GetEndMarker();
+        if (marker == nullptr || marker->GetMeasure() != measure)
+            continue;
+        // Alone, the column only pushes the marker outwards.
+        const bool outwards = starts ? position < marker->GetPosition() : position > marker->GetPosition();
+        if (outwards || covered.size() > 1)
+            marker->MoveToMeasure(recorder, *measure, position);
     }
 }
 

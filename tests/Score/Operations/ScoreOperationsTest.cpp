@@ -3,6 +3,7 @@
 
 #include "Score/Operations/ScoreOperations.h"
 
+#include "Dialogs/NewScoreParams.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -115,6 +116,32 @@ TEST_F(ScoreOperationsTest, PartInsertedAtTheStartRenumbersAndUndoes)
     const SPartIds redone = SPartIds::FromPart(*again);
     EXPECT_EQ(redone.measure, ids.measure);
     EXPECT_EQ(redone.rightBarline, ids.rightBarline);
+}
+
+TEST_F(ScoreOperationsTest, PartFromTheNewScoreParametersIsOneUndoableStep)
+{
+    score.Relayout(nullptr);
+    const std::vector<BYTE> before = test::SavedScoreBytes(score);
+    CNewScoreParams params;
+    params.partName = "Strings";
+    params.staffCount = 2;
+    params.lineCount = 1;
+    params.systemsPerLine = 3;
+    recorder.Begin(0);
+    CPart* inserted =
+        score.InsertPartFromParams(1, recorder, params, { { 7, 0 }, { 7, 0 } }, CPageTemplateList());
+    recorder.End();
+
+    ASSERT_NE(inserted, nullptr);
+    EXPECT_EQ(score.GetPartIndex(inserted), 1);
+    EXPECT_EQ(inserted->GetName().ToStdString(), "Strings");
+    EXPECT_EQ(inserted->GetSystemManager()->GetStaffCount(), 2);
+    EXPECT_EQ(inserted->GetSystemManager()->GetSystemCount(), 3);
+    EXPECT_EQ(history.GetUndoCount(), 1);
+    ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(score.GetPartCount(), 2);
+    score.Relayout(nullptr);
+    EXPECT_EQ(test::SavedScoreBytes(score), before);
 }
 
 TEST_F(ScoreOperationsTest, PartInsertedWithoutHistoryAppliesDirectly)

@@ -88,6 +88,38 @@ protected:
     COperationRecorder recorder{ &grid.document, &history, &grid.document.idCounter };
 };
 
+TEST_F(AccelerandoChunkDataTest, TheSpanFollowsItsEdgeColumnsWhenTheyMove)
+{
+    // Columns at 0x2000, 0x4000 and 0x6000 of the first measure; the span
+    // runs from just before the first to just after the last.
+    CNoteChunk* first = AddNote(0, 0x2000);
+    AddNote(0, 0x4000);
+    CNoteChunk* last = AddNote(0, 0x6000);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    CAccelerandoChunkData* span = Span(0, 0x1FFF, 0, 0x6001, 3);
+    ASSERT_NE(span, nullptr);
+    ASSERT_EQ(span->GetCoveredEvents().size(), 3U);
+    const std::vector<BYTE> before = test::SavedScoreBytes(grid.score);
+
+    recorder.Begin(0);
+    last->GetStem()->GetVerticalEvent()->MoveToPosition(recorder, 0x7000);
+    first->GetStem()->GetVerticalEvent()->MoveToPosition(recorder, 0x1000);
+    recorder.End();
+    EXPECT_EQ(span->GetStartMarker()->GetPosition(), 0x0FFF);
+    EXPECT_EQ(span->GetEndMarker()->GetPosition(), 0x7001);
+    EXPECT_EQ(span->GetCoveredEvents().size(), 3U);
+
+    recorder.Begin(0);
+    last->GetStem()->GetVerticalEvent()->MoveToPosition(recorder, 0x5000);
+    recorder.End();
+    EXPECT_EQ(span->GetEndMarker()->GetPosition(), 0x5001) << "the span covers more columns: the end follows inwards";
+
+    ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(test::SavedScoreBytes(grid.score), before);
+}
+
 TEST(AccelerandoChunkDataKindTest, KindsGiveTheirWordsPercentagesAndCommands)
 {
     struct Row {
