@@ -5,6 +5,9 @@
 #include "Score/Score.h"
 
 #include "Mac/MacMFC/Controls/ListCtrl.h"
+#include "Mac/MacMFC/GDI/Bitmap.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationHistory.h"
@@ -18,6 +21,8 @@
 #include "Score/Systems/SystemManager.h"
 
 #include <gtest/gtest.h>
+
+#include <QtWidgets/QWidget>
 
 #include <string>
 #include <vector>
@@ -156,7 +161,11 @@ TEST_F(ScoreLayoutTest, PageImageListAndCachesHoldEveryPart)
 {
     first->SetPageImageRef(0, Image("first.tif", true));
     second->SetPageImageRef(1, Image("second.tif", false));
+    QWidget form;
+    CWnd parent;
+    ASSERT_TRUE(parent.Attach(&form));
     CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_VISIBLE, CRect(10, 10, 210, 110), &parent, 700));
     list.InsertColumn(0, "File");
     list.InsertColumn(1, "Page");
     list.InsertColumn(2, "Pages");

@@ -88,7 +88,9 @@ void CMeasure::DeleteListedChunk(CChunk& chunk, COperationRecorder& recorder)
 
 void CMeasure::Clear(COperationRecorder& recorder, bool hide)
 {
-    const std::vector<CScoreObject*> chunks(m_chunks.begin(), m_chunks.end());
+    // From the last chunk back: undo inserts them again in the opposite
+    // order, and chunks at one position keep the order they came in.
+    const std::vector<CScoreObject*> chunks(m_chunks.rbegin(), m_chunks.rend());
     for (CScoreObject* chunk : chunks) {
         if (std::find(m_chunks.begin(), m_chunks.end(), chunk) != m_chunks.end())
             DeleteListedChunk(*static_cast<CChunk*>(chunk), recorder);

@@ -4,17 +4,48 @@
 
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PartInsertDelete.h"
 #include "Score/Operations/PartOperations.h"
 #include "Score/Operations/ScoreOperations.h"
+#include "Score/Operations/StaffOperations.h"
 #include "Score/Score.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 
 namespace ov {
+
+namespace {
+
+// Undoing the part deletion makes the staff and the measure the clearing
+// leaves again with a new part's values; their own values, recorded as
+// they stand, come back after that.
+void PartDeletionRecordSurvivors(CSystemManager& grid, COperationRecorder& recorder)
+{
+    if (CStaff* staff = grid.GetStaff(0)) {
+        recorder.Perform(std::make_unique<COpStaffNameAbbr>(*staff, staff->GetOwnName(), staff->GetOwnAbbreviation()));
+        recorder.Perform(std::make_unique<COpStaffTemplate>(*staff, staff->GetTemplateRow()));
+        staff->SetGroupingFlags(recorder, staff->GetGroupingFlags());
+        staff->SetPercussionMap(recorder, staff->GetDrumMap());
+    }
+    CSystem* system = grid.GetSystem(0);
+    CMeasure* measure = system != nullptr ? system->GetMeasure(0) : nullptr;
+    if (measure == nullptr)
+        return;
+    measure->SetRecogRect(recorder, measure->GetRecogRect());
+    measure->SetVisible(recorder, measure->IsVisible());
+    measure->SetLayout(recorder, measure->GetParam(CMeasure::kSpaceAbove), measure->GetParam(CMeasure::kSpaceBelow),
+                       measure->GetParam(CMeasure::kLineSpacing));
+    for (const int param : { CMeasure::kLowerMark, CMeasure::kBottomLine, CMeasure::kLineCount, CMeasure::kHiddenLines })
+        measure->SetParam(recorder, param, measure->GetParam(param));
+}
+
+} // namespace
 
 bool CPart::RecordDeletion(COperationRecorder& recorder)
 {
@@ -27,8 +58,10 @@ bool CPart::RecordDeletion(COperationRecorder& recorder)
     }
     // Undoing the part deletion recreates one staff and one column under
     // the old ids; the grid's own atoms, recorded first, bring back the rest.
-    if (m_pManager != nullptr)
+    if (m_pManager != nullptr) {
         m_pManager->ClearPart(recorder);
+        PartDeletionRecordSurvivors(*m_pManager, recorder);
+    }
     // The drum link goes first, so that its undo finds the part again.
     if (score->GetDrumTrackPart() == this)
         recorder.Perform(std::make_unique<COpScoreDrumTrack>(*score, score->GetDrumTrackSettings(), nullptr));

@@ -52,6 +52,12 @@ void CStaff::Delete(COperationRecorder& recorder)
         if (CMeasure* measure = GetMeasure(column))
             measure->Delete(recorder);
     }
+    // Recorded as they stand: undo makes the staff again with a new staff's
+    // values and would otherwise lose its name and instrument template.
+    if (recorder.HasUndoHistory()) {
+        recorder.Perform(std::make_unique<COpStaffNameAbbr>(*this, m_name, m_abbreviation));
+        recorder.Perform(std::make_unique<COpStaffTemplate>(*this, m_templateRow));
+    }
     SetGroupingFlags(recorder, m_groupingFlags);
     recorder.Begin(kStaffDrumSetStep);
     SetPercussionMap(recorder, m_drumMap);

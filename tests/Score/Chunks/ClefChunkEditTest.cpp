@@ -248,8 +248,9 @@ TEST_F(ClefChunkEditTest, AKindChangeUndoesByteForByteAndAKindOutsideTheTablesIs
         EXPECT_EQ(clef->GetClefKind(), c.applies ? c.kind : CClefChunk::kTreble);
         ASSERT_EQ(history.CanUndo(), c.applies);
         test::ExpectScoreReloads(grid.score, "after the change");
-        if (c.applies)
+        if (c.applies) {
             ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+        }
         EXPECT_EQ(Saved(), before);
 
         clef->SetKind(&direct, c.kind);

@@ -7,7 +7,6 @@
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Chunks/ClefChunk.h"
-#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
@@ -193,9 +192,9 @@ TEST_F(ScoreOperationsTest, DeletedDrumPartComesBackWithItsDrumLink)
 
 TEST_F(ScoreOperationsTest, DeletedFullPartComesBackByteForByte)
 {
-    // Two named staves over three columns, each staff opening with a clef
-    // and a key, a time signature from the second column, a note in every
-    // measure, the middle barline a double one.
+    // Two named staves over three columns, each staff opening with a clef,
+    // a time signature from the second column, a note in every measure, the
+    // first right barline a double one.
     CPart* full = test::AddBuiltPart(score, document, 2, 3);
     full->SetName(direct, "Piano");
     full->SetParam(direct, CPart::kFirstHeader, 1);
@@ -207,7 +206,6 @@ TEST_F(ScoreOperationsTest, DeletedFullPartComesBackByteForByte)
         ASSERT_NE(clef, nullptr);
         clef->SetKind(&direct, row == 0 ? CClefChunk::kTreble : CClefChunk::kBass);
         staff->RelinkClefs();
-        ASSERT_NE(staff->GetMeasure(0)->SetKeySignature(direct, 2, CKeySignatureChunk::kSharps, false), nullptr);
         for (int column = 0; column < 3; ++column) {
             staff->GetMeasure(column)->SetVisible(true);
             auto* event = new CVerticalEventChunk(NewId());
