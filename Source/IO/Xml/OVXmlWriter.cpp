@@ -82,11 +82,9 @@ void COVXmlWriter::AddAttribute(const char* name, double value)
 
 void COVXmlWriter::AddColorAttribute(const char* name, unsigned int color)
 {
-    const QByteArray text = QByteArray("#")
-        + QByteArray::number(color & 0xFF, 16).rightJustified(2, '0').toUpper()
-        + QByteArray::number((color >> 8) & 0xFF, 16).rightJustified(2, '0').toUpper()
-        + QByteArray::number((color >> 16) & 0xFF, 16).rightJustified(2, '0').toUpper();
-    WriteAttributeValue(name, text);
+    WriteAttributeValue(name, QString::asprintf("#%02X%02X%02X", color & 0xFF, (color >> 8) & 0xFF,
+                                                (color >> 16) & 0xFF)
+                                  .toLatin1());
 }
 
 void COVXmlWriter::CloseStartTag()
