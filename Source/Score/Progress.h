@@ -11,8 +11,9 @@ class IProgress {
 public:
     // Opens a range of n steps inside the current step.
     virtual void PushRange(int steps) = 0;
-    // Advances the innermost range by n steps.
-    virtual void Step(int steps) = 0;
+    // Advances the innermost range by n steps; the new overall position,
+    // 0 to 1 while the steps stay within their ranges.
+    virtual double Step(int steps) = 0;
     // Closes the innermost range.
     virtual void PopRange() = 0;
     // True once the user pressed Cancel.

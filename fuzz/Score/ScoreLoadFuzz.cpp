@@ -49,7 +49,7 @@ private:
     class Progress : public IProgress {
     public:
         void PushRange(int) override {}
-        void Step(int) override {}
+        double Step(int) override { return 0.0; }
         void PopRange() override {}
         bool IsCancelled() const override { return false; }
     };

@@ -45,7 +45,11 @@ public:
     explicit FakeProgress(int cancelAfterSteps) : m_cancelAfter(cancelAfterSteps) {}
 
     void PushRange(int steps) override { ranges.push_back(steps); }
-    void Step(int steps) override { this->steps += steps; }
+    double Step(int steps) override
+    {
+        this->steps += steps;
+        return 0.0;
+    }
     void PopRange() override { ++pops; }
     bool IsCancelled() const override { return m_cancelAfter >= 0 && steps >= m_cancelAfter; }
 

@@ -38,7 +38,7 @@ private:
     class CQuietProgress : public IProgress {
     public:
         void PushRange(int /*steps*/) override {}
-        void Step(int /*steps*/) override {}
+        double Step(int /*steps*/) override { return 0.0; }
         void PopRange() override {}
         bool IsCancelled() const override { return false; }
     };
