@@ -1,0 +1,73 @@
+#pragma once
+
+// Helpers of the progress tests: task events run while a fixture lives
+// (the dialogs' timers tick through them), and the inline switch is put
+// back after a test that changes it.
+
+#include "QtKit/GlobalEventFilter.h"
+#include "UI/Progress/ProgressInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <utility>
+
+namespace ov::test {
+
+class ProgressTestBase : public testing::Test {
+protected:
+    void SetUp() override { QCoreApplication::instance()->installEventFilter(&m_filter); }
+    void TearDown() override
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::instance()->removeEventFilter(&m_filter);
+    }
+
+private:
+    GlobalEventFilter m_filter;
+};
+
+// Runs the action once, on the GUI thread, as soon as a modal widget is
+// visible, and then looks no further (so a dialog that stays up until its
+// task ends is left alone).
+class OnFirstModal {
+public:
+    explicit OnFirstModal(std::function<void(QWidget* modal)> action) : m_action(std::move(action))
+    {
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || !modal->isVisible())
+                return;
+            m_timer.stop();
+            m_bRan = true;
+            m_action(modal);
+        });
+        m_timer.start();
+    }
+    bool Ran() const { return m_bRan; }
+
+private:
+    std::function<void(QWidget*)> m_action;
+    QTimer m_timer;
+    bool m_bRan = false;
+};
+
+// Sets the inline switch while it lives and puts the previous value back.
+class InlineProgressScope {
+public:
+    explicit InlineProgressScope(bool inlineRuns) : m_bPrevious(g_bProgressRunInline.exchange(inlineRuns)) {}
+    ~InlineProgressScope() { g_bProgressRunInline.store(m_bPrevious); }
+    InlineProgressScope(const InlineProgressScope&) = delete;
+    InlineProgressScope& operator=(const InlineProgressScope&) = delete;
+
+private:
+    bool m_bPrevious;
+};
+
+} // namespace ov::test
