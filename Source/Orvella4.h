@@ -16,6 +16,7 @@
 #include "Resources/PropertiesOwner.h"
 
 #include <memory>
+#include <mutex>
 
 class QSplashScreen;
 class QStringList;
@@ -66,6 +67,26 @@ public:
     // (so the flag goes too); 0.
     int HandleResetToFactorySettings();
 
+    // ---- worker questions and playback routing (Orvella4WorkerQuestions.cpp) ----
+    // Asks the user an OK/Cancel question for a worker thread and waits for
+    // the answer (IDOK or IDCANCEL). The box is shown on the GUI thread over
+    // the active modal widget; questions of several workers come one after
+    // another. A worker that asks while the program shuts down, or while the
+    // GUI thread waits for it to end, gets IDCANCEL without a box. Not on
+    // the GUI thread.
+    int AskFromWorkerThread(const CString& text, const CString& caption);
+    // The playback engine's notifications go to the playback controller
+    // first; every other message to the base pre-translation. When routing
+    // throws, the critical-error notice is shown and the message counts as
+    // handled (TRUE). GUI thread only.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // TRUE when the message is a playback notification (1286 to 1289, 1291)
+    // that the playback controller handled; FALSE for every other message.
+    BOOL DispatchPlaybackMessage(MSG* pMsg);
+    // Timer ticks and playback notifications never start idle processing;
+    // other messages as the base decides.
+    BOOL IsIdleMessage(MSG* pMsg) override;
+
 private:
     // ---- start-up (Orvella4Startup.cpp) ----
     // The splash picture of the language code ("" when no language is
@@ -94,6 +115,8 @@ private:
     std::unique_ptr<CTheme> m_pTheme;
     std::unique_ptr<GlobalEventFilter> m_pGlobalEventFilter;
     CString m_strApplicationFolder;
+    // Held by a worker for the whole of its question.
+    std::recursive_timed_mutex m_questionMutex;
 };
 
 } // namespace ov

@@ -2,6 +2,9 @@
 
 #include "ApplicationProperties.h"
 #include "IntegrationMarker.h"
+#include "Mac/MacMFC/Threads/MacThread.h"
+#include "Mac/MacMFC/Windows/WinMessages.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Document/MultiDocTemplate.h"
@@ -12,6 +15,7 @@
 #include "UI/MainFrame.h"
 
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
+#include "NotImplementedMode.h"
 #include "RunAllTests.h"
 #include "TestEnvironment.h"
 
@@ -28,8 +32,13 @@
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 
+#include <atomic>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 // The arguments of the application object: one (the program) unless a test
@@ -303,6 +312,130 @@ TEST_F(Orvella4AppTest, TheIntegrationMarkerNamesTheProgramOnlyWithHome)
     qputenv("HOME", home.toUtf8());
     EXPECT_FALSE(QFile::exists(home + "/.kandrel"));
     EXPECT_FALSE(QFile::exists(QDir::current().filePath(".kandrel")));
+}
+
+// A worker thread that asks one question and keeps the answer (-1 before).
+class CAskingThread : public CMacThread {
+public:
+    explicit CAskingThread(const char* text) : m_text(text) {}
+    ~CAskingThread() override { Join(); }
+    std::atomic<int> answer{-1};
+    const CString& Text() const { return m_text; }
+
+protected:
+    void Run() override { answer = App().AskFromWorkerThread(m_text, "Question"); }
+
+private:
+    CString m_text;
+};
+
+TEST_F(Orvella4AppTest, QuestionsOfTwoWorkersComeOneAfterTheOther)
+{
+    struct Shown {
+        QString text;
+        int otherBoxes;
+    };
+    std::vector<Shown> shown;
+    auto answerWith = [&shown](QMessageBox::StandardButton button) {
+        return [&shown, button](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            int others = 0;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget != box && qobject_cast<QMessageBox*>(widget) != nullptr && widget->isVisible())
+                    ++others;
+            }
+            shown.push_back({box->text(), others});
+            EXPECT_EQ(box->windowTitle(), "Question");
+            box->button(button)->click();
+        };
+    };
+    // An earlier case's exit stopped the application's own task events.
+    GlobalEventFilter taskEvents;
+    QCoreApplication::instance()->installEventFilter(&taskEvents);
+    test::ModalDriver driver({answerWith(QMessageBox::Ok), answerWith(QMessageBox::Cancel)});
+    CAskingThread first("first worker"), second("second worker");
+    ASSERT_TRUE(first.Start());
+    ASSERT_TRUE(second.Start());
+    while (first.answer < 0 || second.answer < 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_FALSE(driver.Stalled());
+    ASSERT_EQ(shown.size(), 2U);
+    EXPECT_EQ(shown[0].otherBoxes, 0);
+    EXPECT_EQ(shown[1].otherBoxes, 0) << "the second box waits until the first is answered";
+    CAskingThread& askedFirst = shown[0].text == "first worker" ? first : second;
+    CAskingThread& askedSecond = &askedFirst == &first ? second : first;
+    EXPECT_EQ(shown[1].text.toStdString(), askedSecond.Text().ToStdString());
+    EXPECT_EQ(askedFirst.answer, IDOK);
+    EXPECT_EQ(askedSecond.answer, IDCANCEL);
+    QCoreApplication::instance()->removeEventFilter(&taskEvents);
+}
+
+TEST_F(Orvella4AppTest, QuestionsPendingWhenTheProgramWaitsForTheirWorkersAreCancelled)
+{
+    CAskingThread first("first worker"), second("second worker");
+    ASSERT_TRUE(first.Start());
+    ASSERT_TRUE(second.Start());
+    // As at exit: the GUI thread waits for the workers without running
+    // their questions, whichever of them holds the question.
+    GlobalEventFilter taskEvents;
+    QCoreApplication::instance()->installEventFilter(&taskEvents);
+    second.Join();
+    first.Join();
+    EXPECT_EQ(first.answer, IDCANCEL);
+    EXPECT_EQ(second.answer, IDCANCEL);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the abandoned questions show no box";
+    QCoreApplication::instance()->removeEventFilter(&taskEvents);
+}
+
+TEST_F(Orvella4AppTest, PlaybackNotificationsGoToPlaybackFirst)
+{
+    const test::NotImplementedMode mode("warn");
+    const struct {
+        UINT message;
+        bool routed;
+    } cases[] = {{1285, false}, {1286, true}, {1287, true}, {1288, true}, {1289, true},
+                 {1290, false}, {1291, true}, {1292, false}, {WM_TIMER, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        MSG message{nullptr, c.message, 0, 0};
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(App().DispatchPlaybackMessage(&message)) << "no playback controller yet";
+        const bool warned = testing::internal::GetCapturedStderr().find("CMidiPlayback") != std::string::npos;
+        EXPECT_EQ(warned, c.routed);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(App().PreTranslateMessage(&message), App().CWinApp::PreTranslateMessage(&message));
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(App().IsIdleMessage(&message)) << "no message starts idle processing here";
+    }
+}
+
+// A window whose pre-translation fails.
+class CThrowingWnd : public CWnd {
+public:
+    BOOL CreateWidget(QWidget*, const CRect&, DWORD, LPCSTR, UINT) override
+    {
+        SetOuterWidget(new QWidget);
+        return TRUE;
+    }
+    BOOL PreTranslateMessage(MSG*) override { throw std::runtime_error("broken window"); }
+};
+
+TEST_F(Orvella4AppTest, AFailingPreTranslationShowsTheCriticalErrorAndCountsAsHandled)
+{
+    CThrowingWnd window;
+    ASSERT_TRUE(window.Create(nullptr, "broken", 0, CRect(0, 0, 10, 10), nullptr, 0));
+    QString text;
+    test::ModalDriver driver({test::AnswerMessageBox(&text)});
+    MSG message{window.GetSafeHwnd(), WM_KEYDOWN, 0, 0};
+    EXPECT_TRUE(App().PreTranslateMessage(&message));
+    EXPECT_TRUE(driver.Finished());
+    CString expected;
+    expected.LoadString(1176);
+    EXPECT_EQ(text.toStdString(), expected.ToStdString());
+    window.DestroyWindow();
 }
 
 // Runs last of the application's cases: the templates it adds stay with

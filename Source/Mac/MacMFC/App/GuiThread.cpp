@@ -62,7 +62,7 @@ int AfxCallOnGuiThread(const char* what, std::function<int()> function, int fall
     result.reset();
     const std::thread::id self = std::this_thread::get_id();
     while (answer.wait_for(kGuiThreadJoinPoll) != std::future_status::ready) {
-        if (g_guiJoinedThread.load() != self)
+        if (!AfxGuiThreadWaitsFor(self))
             continue;
         int expected = kRequestPosted;
         if (state->compare_exchange_strong(expected, kRequestAbandoned)) {
@@ -77,6 +77,11 @@ int AfxCallOnGuiThread(const char* what, std::function<int()> function, int fall
         qCCritical(lcGuiThread) << what << "asked for off the GUI thread was dropped unrun: refused";
         return fallback;
     }
+}
+
+bool AfxGuiThreadWaitsFor(std::thread::id thread)
+{
+    return g_guiJoinedThread.load() == thread;
 }
 
 bool AfxCheckGuiThread(const char* what)

@@ -27,6 +27,10 @@ int AfxCallOnGuiThread(const char* what, std::function<int()> function, int fall
 // (building a window whose object the caller goes on using).
 bool AfxCheckGuiThread(const char* what);
 
+// Whether the GUI thread waits for the thread to end (CGuiThreadJoin), so
+// that thread must not wait for the GUI thread. Any thread.
+bool AfxGuiThreadWaitsFor(std::thread::id thread);
+
 // Marks, while it lives, that the GUI thread waits for the thread to end:
 // that thread's requests are refused instead of waiting. Does nothing off
 // the GUI thread.
