@@ -23,6 +23,9 @@ public:
     // Skips the next hide, shows from the next show on, and hides the guide.
     void Reset();
     void SetVisible(bool visible) { m_visible = visible; }
+    // The next hide draws nothing: the figure is not on the screen (it was
+    // erased, or the view repainted since it was shown).
+    void SkipNextHide() { m_hideSkip = 1; }
     bool IsVisible() const { return m_visible; }
     // The mouse position in device units and in layout units.
     void SetNewPosition(CPoint device, CPoint layout);

@@ -1,0 +1,342 @@
+#pragma once
+
+// ScoreContext: the editing controller of one score page view. It keeps
+// what the view needs between two user actions: the part, page, system
+// line and staff row the user works in, the drawing box under the mouse,
+// the selection, the mouse mode, the in-place text editor, the drawing
+// context, the note-entry guide and the page-image bitmaps; and it reaches
+// the score's recorder, through which every change is made.
+//
+// The score view owns it (one per view, created at the view's first update
+// when the document has a score, destroyed with the view) and forwards its
+// painting, timers, commands and input to it. The score, the recorder and
+// the view are not owned and outlive it. The page, line, row and box
+// pointers belong to the score's current layout: every public operation
+// first calls RefreshIfStale, which resolves them again from the indexes
+// when the score was laid out since the last refresh.
+//
+// GUI thread only; no locks. The implementation is split by concern:
+// ScoreContext.cpp (state, refresh, zoom, status), ScoreContextPaint.cpp
+// (painting, the row states the page drawing asks for, timers),
+// ScoreContextTracking.cpp (the box under the mouse, the note-entry
+// guide), ScoreContextNavigation.cpp (pages, lines, parts, Go To),
+// ScoreContextScrolling.cpp (scrolling a box into view) and
+// ScoreContextServices.cpp (the page-image pane, voice tables,
+// re-measuring).
+
+#include "Mac/MacMFC/Collections/String.h"
+#include "Mac/MacMFC/Point.h"
+#include "Mac/MacMFC/Rect.h"
+#include "Mac/MacMFC/Size.h"
+#include "Score/PageBitmapCache.h"
+#include "Score/Pagging/PageViewState.h"
+#include "Score/Pagging/ScoreDrawContext.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace ov {
+
+class CChunkBox;
+class CDC;
+class CENFPage;
+class CENFStaff;
+class CENFSystem;
+class CMeasure;
+class CNoteEntryGuide;
+class COperationRecorder;
+class CPart;
+class CScore;
+class CScoreSelection;
+class CTabulatureNoteChunk;
+class CTextEditor;
+class IScoreContextView;
+class IScoreDialogs;
+
+class ScoreContext : public IPageViewState {
+public:
+    // Application settings the context reads.
+    static constexpr UINT kSettingShowActiveStaff = 65; // option bool: other rows are drawn inactive
+    static constexpr UINT kSettingVoiceColours = 160;   // value: colour by voice when a low bit is set
+    static constexpr UINT kSettingPrintInColour = 1539; // option bool
+
+    // What the pressed mouse button is doing (GetMouseMode).
+    static constexpr int kMouseIdle = 0;
+    static constexpr int kMouseSelecting = 2;
+    static constexpr int kMouseRubberBand = 3;
+    static constexpr int kMouseSpanNotes = 5;
+    static constexpr int kMouseZoomIn = 6;
+    static constexpr int kMouseZoomOut = 7;
+    static constexpr int kMouseDragging = 8;
+    static constexpr int kMouseNudging = 9;
+    static constexpr int kMouseVelocity = 10;
+    static constexpr int kMouseTempo = 11;
+
+    // Rows of the voice tables: staves of a part or rows of a line.
+    static constexpr int kVoiceTableRows = 100;
+    using VoiceTable = std::array<std::array<int, 4>, kVoiceTableRows>;
+
+    // The state of a new view: nothing resolved (first Refresh resolves it),
+    // all indexes 0, voice 2, an empty selection, the note-entry guide hidden
+    // and reset, the drawing context on the score's text styles.
+    ScoreContext(CScore* score, COperationRecorder* recorder, IScoreContextView* view);
+    ~ScoreContext() override;
+
+    ScoreContext(const ScoreContext&) = delete;
+    ScoreContext& operator=(const ScoreContext&) = delete;
+
+    // ---- refresh and zoom (ScoreContext.cpp) ----
+    // Resolves page, part, line and row again from the clamped indexes and
+    // registers the pages in the drawing context. False, leaving page, line
+    // and row as they were, when the score has no laid-out page or the page
+    // no line.
+    bool Refresh();
+    // Refresh when the score was laid out since the last refresh.
+    void RefreshIfStale();
+    // Lays the current part out again, then RefreshIfStale.
+    void RefreshIfChanged();
+    // Marks the context stale; the next operation refreshes it.
+    void Invalidate() { m_layoutRevision = 0; }
+    bool IsStale() const;
+    // Device units per 100 layout units (100 at 100 %); marks the context
+    // stale and empties the page-image bitmaps.
+    void SetZoom(double scale);
+    // The view's page images changed: the bitmaps are made anew.
+    void ResetPageBitmaps();
+
+    // ---- status (ScoreContext.cpp) ----
+    // The current page's size, layout units; (0, 0) without a page.
+    CSize GetPageSize();
+    // pageIndex + 1, 0 without a page.
+    int GetPageNumber();
+    // The page's number as the status bar shows it; "?" without a page.
+    CString GetPageLabel();
+    // The page's image file and page number in it; false without one.
+    bool GetPageImage(CString& path, int& pageInFile);
+    int GetPartIndex();
+    int GetPartCount() const;
+    // Laid-out pages of the current part.
+    int GetPartPageCount();
+    // The current page's top-left, device units, with its origin (the page
+    // gap before the first page) or without it.
+    CPoint GetPageTopLeft(bool withOrigin);
+    // The drawing context's largest extents, device units.
+    CSize GetTotalExtent();
+
+    // ---- points and boxes (ScoreContextTracking.cpp) ----
+    // Makes the page under the layout point current (refreshing when it
+    // changed); false when no page lies there.
+    bool SelectPageAt(CPoint layoutPoint);
+    // Finds the line and row under the layout point on the current page
+    // (with nearest the nearest row) and the box under it that answers the
+    // tool; moves the highlight. True when the staff row changed.
+    bool TrackPoint(CPoint layoutPoint, bool nearest, int filter);
+    // Makes the box current and its row, line, page and indexes with it.
+    void SetCurrentBox(CChunkBox* box);
+    // Redraws the box on the view, highlighted or not; against the current
+    // row only with the show-active-staff setting on and restrictToRow set.
+    void DrawBoxState(CChunkBox* box, bool highlighted, bool restrictToRow);
+    // The same for a selected measure.
+    void DrawMeasureState(CMeasure* measure, bool highlighted);
+    // Moves the note-entry guide to the device point (view units).
+    void MoveInsertionGuide(CPoint devicePoint);
+
+    // ---- painting (ScoreContextPaint.cpp) ----
+    // Draws every page meeting the clip (view units), then the open text
+    // editors. Nothing while the document's progress task changes the score
+    // (the view repaints when it ends, OnDocumentIdle).
+    void Paint(CDC* dc, const CRect& clip);
+    // Draws the page images instead of the score.
+    void PaintPageImages(CDC* dc, const CRect& clip);
+    // Renders the rectangle (view units) into an image with every row
+    // active and puts it on the clipboard as a picture.
+    bool RenderToClipboard(const CRect& rect);
+    // Timers of the view: 3 repaints the text editor's caret, 4 repaints the
+    // view once; both do nothing while the document is busy.
+    void OnTimer(UINT id);
+    // Delayed repaint: timer 4 repaints the view once.
+    void RequestRepaint();
+    // The document's progress task ended: the view repaints once when a
+    // paint or timer was skipped meanwhile.
+    void OnDocumentIdle();
+
+    // ---- IPageViewState (ScoreContextPaint.cpp) ----
+    bool IsStaffRowActive(const CENFStaff* row) const override;
+    bool IsPreview() const override;
+    bool IsRendering() const override { return m_rendering; }
+    DWORD GetToolBits() const override;
+    const CENFPage* GetCurrentPage() const override { return m_pPage; }
+    CENFSystem* GetCurrentLine() const override { return m_pSystemLine; }
+    CENFStaff* GetCurrentRow() const override { return m_pStaffRow; }
+    bool IsSystemEmphasisOn() const override { return m_systemEmphasis; }
+    bool AreSpacingGuidesOn() const override { return m_spacingGuides; }
+    bool IsVelocityViewOn() const override;
+    bool IsTempoViewOn() const override;
+    void RefreshLayout(int layoutGeneration) override;
+    void DrawVelocityOverlay(CScoreDrawContext& dc, CENFStaff& row) override;
+    void DrawTempoOverlay(CScoreDrawContext& dc, CENFStaff& row, CENFStaff* previousRow) override;
+
+    // ---- navigation (ScoreContextNavigation.cpp) ----
+    // The six buttons of the system-level dialogs: each moves, refreshes and
+    // scrolls the line's first row to the view's top-left.
+    void NextPage();
+    void PreviousPage();
+    void NextSystemLine();
+    void PreviousSystemLine();
+    void NextPart();
+    void PreviousPart();
+    bool CanGoNextPage();
+    bool CanGoNextPart();
+    bool CanGoNextSystemLine();
+    bool CanGoPreviousPage();
+    bool CanGoPreviousPart();
+    bool CanGoPreviousSystemLine();
+    bool HasSeveralParts();
+    // Deletes the current part (one undoable step) when there are others,
+    // then shows the part before it.
+    void RemovePart();
+    // The Go To dialog through the dialogs seam; moves there on OK.
+    void GoTo();
+    // The Next page and Previous page commands: the view scrolls itself.
+    void StepPageForward();
+    void StepPageBack();
+
+    // ---- scrolling (ScoreContextScrolling.cpp) ----
+    // Makes the box's row current and scrolls the box into view; nothing
+    // when samePart is set and the box lies in another part.
+    void ScrollToBox(CChunkBox* box, bool samePart, bool lineTop);
+    // The same while playing, against the visible rectangle the view gives.
+    void ScrollToPlayedBox(CChunkBox* box, bool samePart, const CRect& visible, bool lineTop);
+
+    // ---- services (ScoreContextServices.cpp) ----
+    // Maps a point of the current row to the recognised page image of the
+    // measure under it; the point unchanged and page -1 without one.
+    CPoint MapPointToImage(CPoint devicePoint, int& imagePage);
+    // The four voice values of each staff of the part (at most 100), and of
+    // each row of the current line by its staff number.
+    void GetStaffVoiceValues(VoiceTable& table);
+    void GetLineVoiceValues(VoiceTable& table);
+    // Every line of the current page measures its columns and rows again.
+    void RemeasurePage();
+    // Every view of the document repaints.
+    void RepaintDocument();
+
+    // ---- state ----
+    CScore* GetScore() const { return m_pScore; }
+    COperationRecorder* GetRecorder() const { return m_pRecorder; }
+    IScoreContextView* GetView() const { return m_pView; }
+    CPart* GetPart() const { return m_pPart; }
+    CENFPage* GetPage() const { return m_pPage; }
+    CENFSystem* GetSystemLine() const { return m_pSystemLine; }
+    CENFStaff* GetStaffRow() const { return m_pStaffRow; }
+    // The box under the mouse, or none; valid until the score's box pool
+    // next hands out a record.
+    CChunkBox* GetCurrentBox() const;
+    CScoreDrawContext& GetDrawContext() { return m_drawContext; }
+    CNoteEntryGuide& GetInsertionGuide() { return *m_pInsertionGuide; }
+    LONG* GetIdCounter() const { return m_pIdCounter; }
+    int GetPageIndex() const { return m_pageIndex; }
+    int GetSystemIndex() const { return m_systemIndex; }
+    int GetRowIndex() const { return m_rowIndex; }
+    // Moves to the indexes; the next operation resolves them (clamped).
+    void SetIndexes(int pageIndex, int systemIndex, int rowIndex);
+    int GetLayoutRevision() const { return m_layoutRevision; }
+    int GetVoice() const { return m_voice; }
+    void SetVoice(int voice) { m_voice = voice; }
+    void SetSystemEmphasis(bool on) { m_systemEmphasis = on; }
+    void SetSpacingGuides(bool on) { m_spacingGuides = on; }
+    BYTE GetControllerMode() const { return m_controllerMode; }
+    void SetControllerMode(BYTE mode) { m_controllerMode = mode; }
+    // A velocity or tempo controller is shown for editing.
+    bool IsControllerEdited() const { return m_velocityEditing || m_tempoEditing; }
+    void SetControllerEditing(bool velocity, bool tempo);
+    int GetMouseMode() const { return m_mouseMode; }
+    void SetMouseMode(int mode) { m_mouseMode = mode; }
+    CScoreSelection* GetSelection() const { return m_pSelection.get(); }
+    CTextEditor* GetTextEditor() const { return m_pTextEditor.get(); }
+    int GetTextKind() const { return m_textKind; }
+    CTabulatureNoteChunk* GetFretNote() const { return m_pFretNote; }
+    void SetFretNote(CTabulatureNoteChunk* note) { m_pFretNote = note; }
+    CPoint GetLastDevicePoint() const { return m_lastDevicePoint; }
+    CPoint GetLastLayoutPoint() const { return m_lastLayoutPoint; }
+    void SetLastPoint(CPoint device, CPoint layout);
+    const std::array<int, 3>& GetDragAnchor() const { return m_dragAnchor; }
+    void SetDragAnchor(const std::array<int, 3>& anchor) { m_dragAnchor = anchor; }
+
+    // The dialogs seam; the program's by default.
+    void SetDialogs(IScoreDialogs* dialogs);
+    IScoreDialogs& GetDialogs() const { return *m_pDialogs; }
+
+private:
+    // Device <-> layout units of one axis at the drawing context's scale.
+    int ToLayout(int device) const;
+    int ToDevice(int layout) const;
+    // Starts a paint of the drawing context on the device context with the
+    // context's print and colour settings.
+    void BeginDrawing(CDC* dc, bool printing);
+    // Marks stale, refreshes when the score has a layout, then scrolls the
+    // line's first row to the view's top-left (also in the companion pane).
+    void ShowSystemLine();
+    // Unhighlights the current box and forgets it.
+    void DropCurrentBox();
+    // Scroll the box into the visible rectangle (view units).
+    void ScrollBoxIntoView(const CChunkBox* box, const CRect& visible, bool lineTop);
+    // Sets the indexes from the box's row; false when samePart excludes it.
+    bool MoveToBoxRow(const CChunkBox* box, bool samePart);
+    // The pages of a part as indexes of the score's page list; -1 when the
+    // part has none.
+    int FirstPageIndexOf(const CPart* part) const;
+    int LastPageIndexOf(const CPart* part) const;
+    void EmptyPageBitmaps();
+    // The note-entry guide: erased from the view (when shown) and hidden;
+    // shown at its current position.
+    void HideInsertionGuide(CDC* painter);
+    void ShowInsertionGuide(CDC* painter);
+    // Draws the shown guide again on a paint's device context.
+    void RepaintInsertionGuide(CDC* dc);
+
+    CScore* m_pScore;
+    COperationRecorder* m_pRecorder;
+    IScoreContextView* m_pView;
+    CPart* m_pPart = nullptr;
+    CENFPage* m_pPage = nullptr;
+    CENFSystem* m_pSystemLine = nullptr;
+    CENFStaff* m_pStaffRow = nullptr;
+    // The box under the mouse as an index of the score's box pool (-1 for
+    // none): records move when the pool grows, indexes stay.
+    int m_currentBox = -1;
+    std::array<int, 3> m_dragAnchor{};
+    CTabulatureNoteChunk* m_pFretNote = nullptr;
+    std::unique_ptr<CTextEditor> m_pTextEditor;
+    std::unique_ptr<CTextEditor> m_pParkedEditor;
+    int m_textKind = 0;
+    std::vector<PageBitmapCache> m_pageBitmaps;
+    CScoreDrawContext m_drawContext;
+    LONG* m_pIdCounter;
+    int m_partIndex = 0;
+    int m_pageIndex = 0;
+    int m_systemIndex = 0;
+    int m_rowIndex = 0;
+    int m_voice = 2;
+    // The score's layout generation at the last refresh; 0 is stale.
+    int m_layoutRevision = 0;
+    bool m_systemEmphasis = false;
+    bool m_spacingGuides = false;
+    bool m_rendering = false;
+    BYTE m_controllerMode = 0;
+    int m_mouseMode = kMouseIdle;
+    std::unique_ptr<CScoreSelection> m_pSelection;
+    bool m_velocityEditing = false;
+    bool m_tempoEditing = false;
+    CPoint m_lastDevicePoint;
+    CPoint m_lastLayoutPoint;
+    std::unique_ptr<CNoteEntryGuide> m_pInsertionGuide;
+    // The row the guide was last shown in, or none.
+    const CENFStaff* m_pGuideRow = nullptr;
+    IScoreDialogs* m_pDialogs;
+    // A paint or a timer was skipped while the document was busy.
+    bool m_repaintMissed = false;
+};
+
+} // namespace ov

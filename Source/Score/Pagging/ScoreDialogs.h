@@ -1,0 +1,65 @@
+#pragma once
+
+// IScoreDialogs: the one seam through which the page view runs the dialogs
+// of other subsystems. Each dialog has a call that takes its preset values
+// and answers OK (true) or Cancel (false) with the chosen values written
+// back; a question box with an optional check box answers its button.
+//
+// The defaults run each dialog by its template id through CDialog::DoModal,
+// which answers Cancel (after the framework's "Not implemented yet." box)
+// while the dialog has no form; a subsystem that builds a dialog overrides
+// its call. Tests install a scripted implementation. GUI thread only.
+
+#include "Mac/MacMFC/Collections/String.h"
+#include "Mac/MacMFC/WinTypes.h"
+
+namespace ov {
+
+class CWnd;
+
+// The Go To dialog's values. In: the current numbers, their ranges, the
+// remembered kind and whether a new view may be asked for; out after OK:
+// the chosen kind, its number and the state of "Open target in new view".
+struct SGoToRequest {
+    static constexpr int kKindPart = 0;
+    static constexpr int kKindPage = 1;
+    static constexpr int kKindMeasure = 2;
+
+    int partNumber = 1;
+    int pageNumber = 1;
+    int measureNumber = 1;
+    int partCount = 1;
+    int pageCount = 1;
+    int firstMeasure = 1;
+    int lastMeasure = 1;
+    int kind = kKindPart;
+    bool newViewAllowed = true;
+    bool newView = false;
+};
+
+class IScoreDialogs {
+public:
+    // Template ids of the dialogs run through the seam.
+    static constexpr UINT kGoToTemplate = 158;
+
+    virtual ~IScoreDialogs() = default;
+
+    // The Go To dialog (template 158).
+    virtual bool GoTo(CWnd* parent, SGoToRequest& request);
+    // A question box (MB_ style bits) answering its button id (IDYES ...).
+    // With a check text and a flag, the box shows a check box preset from
+    // the flag and writes its state back.
+    virtual int Ask(CWnd* parent, const CString& title, const CString& text, const CString& checkText, UINT style,
+                    bool* checked);
+
+protected:
+    // Runs the dialog of the template id modally; true for OK.
+    static bool RunByTemplate(UINT templateId, CWnd* parent);
+};
+
+// The program's implementation: the defaults, with the overrides of the
+// subsystems that built their dialogs. Made on first use, kept to the end of
+// the process.
+IScoreDialogs& GetScoreDialogs();
+
+} // namespace ov
