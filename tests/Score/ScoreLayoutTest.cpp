@@ -17,6 +17,7 @@
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Parts/Part.h"
 #include "Score/ScoreTestSupport.h"
+#include "UI/Progress/InlineProgress.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/SystemManager.h"
 
@@ -111,13 +112,17 @@ TEST_F(ScoreLayoutTest, PageTemplatesGoToEveryPartAsOneUndoableStep)
     templates.AddPageTemplate(page);
     const std::vector<BYTE> before = test::SavedScoreBytes(score);
     const int generation = score.GetLayoutGeneration();
-    test::FakeProgress progress(-1);
+    CProgressInterface progress([&](CProgressInterface* pProgress) {
+        score.ApplyPageTemplates(recorder, templates, true, pProgress);
+        return true;
+    });
 
     recorder.Begin(0);
-    score.ApplyPageTemplates(recorder, templates, true, &progress);
+    EXPECT_EQ(test::RunInline(progress), 1);
     recorder.End();
 
-    EXPECT_EQ(progress.steps, 2) << "one step per part";
+    EXPECT_DOUBLE_EQ(progress.GetDialog().GetShownPosition(), 1.0) << "one step per part fills the range";
+    EXPECT_DOUBLE_EQ(progress.GetPosition(), 0.0) << "the range is closed";
     EXPECT_NE(score.GetLayoutGeneration(), generation) << "laid out again";
     for (const CPart* part : { first, second })
         EXPECT_EQ(part->GetPageTemplates().GetPageTemplates().size(), 1U);

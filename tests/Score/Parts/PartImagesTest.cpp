@@ -6,6 +6,7 @@
 #include "Score/Parts/Part.h"
 
 #include "Score/ScoreTestSupport.h"
+#include "UI/Progress/InlineProgress.h"
 
 #include <QDir>
 #include <QFile>
@@ -214,8 +215,9 @@ TEST_F(PartImagesRelinkTest, FindsMovedScansWithoutFollowingLinks)
     ASSERT_FALSE(part.GetPageImages()[0].loaded);
     ASSERT_TRUE(QFile::copy(Path("score/scan300.tif"), Path("home/a/b/c/scan300.tiff")));
 
-    test::FakeProgress progress(-1);
-    EXPECT_FALSE(part.RelinkPageImages(&progress)) << "outside.tif is only reachable through a link";
+    CProgressInterface progress([&](CProgressInterface* pProgress) { return part.RelinkPageImages(pProgress); });
+    EXPECT_EQ(test::RunInline(progress), 0) << "outside.tif is only reachable through a link";
+    EXPECT_FALSE(progress.IsCancelled());
     EXPECT_TRUE(part.GetPageImages()[0].loaded);
     EXPECT_EQ(part.GetPageImages()[0].path.ToStdString(), Path("home/a/b/c/scan300.tiff").toStdString());
     EXPECT_FALSE(part.GetPageImages()[1].loaded);

@@ -13,6 +13,7 @@
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
+#include "UI/Progress/InlineProgress.h"
 
 #include <gtest/gtest.h>
 
@@ -81,11 +82,14 @@ TEST(PartTest, NameAndPageTemplatesChangeWithoutHistory)
     CPageTemplate page;
     page.SetPaper(CPageTemplate::kA4, CPageTemplate::kLandscape);
     templates.SetFixedTemplate(1, page);
-    test::FakeProgress progress(-1);
-    part.ApplyPageTemplates(recorder, templates, false, &progress);
+    CProgressInterface progress([&](CProgressInterface* pProgress) {
+        part.ApplyPageTemplates(recorder, templates, false, pProgress);
+        return true;
+    });
+    EXPECT_EQ(test::RunInline(progress), 1);
     EXPECT_TRUE(part.GetPageTemplates() == templates);
-    EXPECT_EQ(progress.steps, 3);
-    EXPECT_EQ(progress.pops, 1);
+    EXPECT_DOUBLE_EQ(progress.GetDialog().GetShownPosition(), 1.0) << "three steps in a range of three";
+    EXPECT_DOUBLE_EQ(progress.GetPosition(), 0.0) << "the range is closed";
 }
 
 TEST(PartTest, RecordedSettingsUndoAndRedo)

@@ -12,6 +12,7 @@
 #include "Score/Operations/PasteOptions.h"
 #include "Score/Spans/BeamTestSupport.h"
 #include "Score/Spans/TupletChunkData.h"
+#include "UI/Progress/InlineProgress.h"
 
 #include <gtest/gtest.h>
 
@@ -117,9 +118,12 @@ TEST_F(StaffPasteTest, TheProgressAdvancesOncePerMeasure)
 {
     COperationRecorder direct(&target.document, nullptr, &target.document.idCounter);
     CPasteAssociationsMap map;
-    test::FakeProgress progress(-1);
-    Source()->PasteInto(*Grid().GetStaff(0), direct, map, nullptr, &progress, 1, 0, false);
-    EXPECT_EQ(progress.steps, 3);
+    CProgressInterface progress([&](CProgressInterface* pProgress) {
+        Source()->PasteInto(*Grid().GetStaff(0), direct, map, nullptr, pProgress, 1, 0, false);
+        return true;
+    });
+    EXPECT_EQ(test::RunInline(progress), 1);
+    EXPECT_DOUBLE_EQ(progress.GetPosition(), 3.0) << "three whole steps at the caller's level";
     EXPECT_EQ(Grid().GetSystemCount(), 4) << "from the second column on";
     test::ExpectGridConsistent(Grid(), "from column 1");
 }

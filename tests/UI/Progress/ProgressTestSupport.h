@@ -1,11 +1,11 @@
 #pragma once
 
 // Helpers of the progress tests: task events run while a fixture lives
-// (the dialogs' timers tick through them), and the inline switch is put
-// back after a test that changes it.
+// (the dialogs' timers tick through them), and an action on the first
+// modal dialog.
 
 #include "QtKit/GlobalEventFilter.h"
-#include "UI/Progress/ProgressInterface.h"
+#include "UI/Progress/InlineProgress.h"
 
 #include <gtest/gtest.h>
 
@@ -56,18 +56,6 @@ private:
     std::function<void(QWidget*)> m_action;
     QTimer m_timer;
     bool m_bRan = false;
-};
-
-// Sets the inline switch while it lives and puts the previous value back.
-class InlineProgressScope {
-public:
-    explicit InlineProgressScope(bool inlineRuns) : m_bPrevious(g_bProgressRunInline.exchange(inlineRuns)) {}
-    ~InlineProgressScope() { g_bProgressRunInline.store(m_bPrevious); }
-    InlineProgressScope(const InlineProgressScope&) = delete;
-    InlineProgressScope& operator=(const InlineProgressScope&) = delete;
-
-private:
-    bool m_bPrevious;
 };
 
 } // namespace ov::test
