@@ -17,6 +17,7 @@
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "NotImplementedMode.h"
 #include "RunAllTests.h"
+#include "TaskEventScope.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -351,8 +352,7 @@ TEST_F(Orvella4AppTest, QuestionsOfTwoWorkersComeOneAfterTheOther)
         };
     };
     // An earlier case's exit stopped the application's own task events.
-    GlobalEventFilter taskEvents;
-    QCoreApplication::instance()->installEventFilter(&taskEvents);
+    const test::TaskEventScope taskEvents;
     test::ModalDriver driver({answerWith(QMessageBox::Ok), answerWith(QMessageBox::Cancel)});
     CAskingThread first("first worker"), second("second worker");
     ASSERT_TRUE(first.Start());
@@ -369,7 +369,6 @@ TEST_F(Orvella4AppTest, QuestionsOfTwoWorkersComeOneAfterTheOther)
     EXPECT_EQ(shown[1].text.toStdString(), askedSecond.Text().ToStdString());
     EXPECT_EQ(askedFirst.answer, IDOK);
     EXPECT_EQ(askedSecond.answer, IDCANCEL);
-    QCoreApplication::instance()->removeEventFilter(&taskEvents);
 }
 
 TEST_F(Orvella4AppTest, QuestionsPendingWhenTheProgramWaitsForTheirWorkersAreCancelled)
@@ -379,15 +378,13 @@ TEST_F(Orvella4AppTest, QuestionsPendingWhenTheProgramWaitsForTheirWorkersAreCan
     ASSERT_TRUE(second.Start());
     // As at exit: the GUI thread waits for the workers without running
     // their questions, whichever of them holds the question.
-    GlobalEventFilter taskEvents;
-    QCoreApplication::instance()->installEventFilter(&taskEvents);
+    const test::TaskEventScope taskEvents;
     second.Join();
     first.Join();
     EXPECT_EQ(first.answer, IDCANCEL);
     EXPECT_EQ(second.answer, IDCANCEL);
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the abandoned questions show no box";
-    QCoreApplication::instance()->removeEventFilter(&taskEvents);
 }
 
 TEST_F(Orvella4AppTest, PlaybackNotificationsGoToPlaybackFirst)

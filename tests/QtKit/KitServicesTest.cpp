@@ -1,7 +1,8 @@
 #include "Mac/MacMFC/App/KitServices.h"
 
 #include "Mac/MacMFC/Threads/MacThread.h"
-#include "QtKit/GlobalEventFilter.h"
+
+#include "TaskEventScope.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,8 @@ namespace {
 
 class KitServicesTest : public testing::Test {
 protected:
-    void SetUp() override { QCoreApplication::instance()->installEventFilter(&m_filter); }
-    void TearDown() override
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::instance()->removeEventFilter(&m_filter);
-    }
-
 private:
-    GlobalEventFilter m_filter;
+    test::TaskEventScope m_taskEvents;
 };
 
 // A worker that hands its tasks to the GUI thread.

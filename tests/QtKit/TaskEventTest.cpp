@@ -1,7 +1,8 @@
 #include "QtKit/TaskEvent.h"
 
-#include "QtKit/GlobalEventFilter.h"
 #include "TaskEventCounter.h"
+
+#include "TaskEventScope.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,8 @@ namespace {
 
 class TaskEventTest : public testing::Test {
 protected:
-    void SetUp() override { QCoreApplication::instance()->installEventFilter(&m_filter); }
-    void TearDown() override
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::instance()->removeEventFilter(&m_filter);
-    }
-
 private:
-    GlobalEventFilter m_filter;
+    test::TaskEventScope m_taskEvents;
 };
 
 TEST_F(TaskEventTest, PostedTaskRunsLaterOnTheGuiThread)

@@ -29,6 +29,9 @@ int CMultithreadProgressDlg::Run()
     const CCommandRefreshPause pause;
     m_thread.Start();
     DoModal();
+    // The dialog ends once the job is done; should it end sooner (it could
+    // not be shown), the result is still the job's.
+    m_thread.Join();
     return GetResult();
 }
 

@@ -33,6 +33,9 @@ int CProgressInterface::Run()
     }
     m_thread.Start();
     m_dialog.DoModal();
+    // The dialog ends once the task is done; should it end sooner (it could
+    // not be shown), the result is still the task's.
+    m_thread.Join();
     return GetResult();
 }
 

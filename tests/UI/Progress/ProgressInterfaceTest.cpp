@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QStringList>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
@@ -183,8 +184,26 @@ TEST_F(ProgressInterfaceTest, CancelStopsTheTaskAndIsToldFromFailure)
     EXPECT_DOUBLE_EQ(succeeded.GetPosition(), 1.0);
 }
 
+// The error lines of the progress category while it lives.
+class ProgressErrors {
+public:
+    ProgressErrors() { s_lines.clear(), m_previous = qInstallMessageHandler(Record); }
+    ~ProgressErrors() { qInstallMessageHandler(m_previous); }
+    const QStringList& Lines() const { return s_lines; }
+
+private:
+    static void Record(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type == QtCriticalMsg && context.category != nullptr && QLatin1String(context.category) == "ov.ui.progress")
+            s_lines.append(text);
+    }
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+
 TEST_F(ProgressInterfaceTest, AThrowingTaskFailsAndCommandRefreshesComeBack)
 {
+    const ProgressErrors errors;
     CActionRegistry* registry = GetActionRegistry();
     ASSERT_TRUE(registry->IsActive());
     bool activeWhileRunning = true;
@@ -198,6 +217,8 @@ TEST_F(ProgressInterfaceTest, AThrowingTaskFailsAndCommandRefreshesComeBack)
     EXPECT_FALSE(progress.IsCancelled());
     EXPECT_TRUE(look.Ran());
     EXPECT_FALSE(activeWhileRunning) << "no command-state refresh while the task runs";
+    ASSERT_EQ(errors.Lines().size(), 1);
+    EXPECT_TRUE(errors.Lines()[0].contains("the file went away")) << errors.Lines()[0].toStdString();
     EXPECT_TRUE(registry->IsActive());
 }
 

@@ -4,7 +4,7 @@
 // (the dialogs' timers tick through them), and an action on the first
 // modal dialog.
 
-#include "QtKit/GlobalEventFilter.h"
+#include "TaskEventScope.h"
 #include "UI/Progress/InlineProgress.h"
 
 #include <gtest/gtest.h>
@@ -20,16 +20,8 @@
 namespace ov::test {
 
 class ProgressTestBase : public testing::Test {
-protected:
-    void SetUp() override { QCoreApplication::instance()->installEventFilter(&m_filter); }
-    void TearDown() override
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::instance()->removeEventFilter(&m_filter);
-    }
-
 private:
-    GlobalEventFilter m_filter;
+    TaskEventScope m_taskEvents;
 };
 
 // Runs the action once, on the GUI thread, as soon as a modal widget is
