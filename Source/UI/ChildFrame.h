@@ -1,0 +1,26 @@
+#pragma once
+
+// CChildFrame: the program's document window inside the main window's MDI
+// area, the base of the score frame and the MIDI frames. The framework's MDI
+// child already keeps the program's title rule (the active document's title,
+// or the frame's own, cut to 515 characters, with ":n" for window number
+// n > 0 only while the whole stays under 516) and its pre-creation, so the
+// class adds its creation step and its run-time class for the document
+// templates. GUI thread only.
+
+#include "Mac/MacMFC/Frames/MDIChildWnd.h"
+#include "Mac/MacMFC/Windows/MessageMap.h"
+
+namespace ov {
+
+class CChildFrame : public CMDIChildWnd {
+    DECLARE_DYNCREATE(CChildFrame)
+    DECLARE_MESSAGE_MAP()
+
+public:
+    // The framework's creation (close handling, first view, layout): -1 when
+    // it failed, else 0.
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+};
+
+} // namespace ov
