@@ -340,13 +340,13 @@ public:
     void RestackAll();
     void UnmarkAll();
 
-    // --- New, cloned, imported and recognised scores (ScoreCreate.cpp) ---
+    // --- New, cloned and recognised scores (ScoreCreate.cpp) ---
     //
-    // They need the MusicXML import, the part's duplication and the
-    // merging of page scores; until those are built they print the
-    // not-implemented warning and answer false or none.
+    // They need the part's duplication and the merging of page scores;
+    // until those are built they print the not-implemented warning. (A
+    // MusicXML file is imported by ImportMusicXml in
+    // IO/MusicXML_Import.)
 
-    BOOL ImportMusicXml(IScoreDocument* document, LPCSTR path);
     void AddDrumInstructions(DWORD id);
     CScore* Clone(IScoreDocument* target, CPart* part) const;
     void MergePageScore(CScore& pageScore, bool asNewPart, int mergeMode);

@@ -1,17 +1,10 @@
-// CScore: new, cloned, imported and recognised scores.
+// CScore: new, cloned and recognised scores.
 
 #include "Score/Score.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
 
 namespace ov {
-
-BOOL CScore::ImportMusicXml(IScoreDocument* document, LPCSTR /*path*/)
-{
-    m_pDocument = document;
-    NotImplementedWarn("CScore::ImportMusicXml", __FILE__, __LINE__);
-    return FALSE;
-}
 
 void CScore::AddDrumInstructions(DWORD /*id*/)
 {

@@ -1,0 +1,7 @@
+#include "IO/MusicXML_Import/MusicXmlImportLogging.h"
+
+namespace ov {
+
+Q_LOGGING_CATEGORY(lcMusicXmlImport, "ov.io.musicxml")
+
+} // namespace ov

@@ -1,0 +1,188 @@
+#pragma once
+
+// CMusicXmlImporter: turns a partwise MusicXML file into the notation of a
+// new, empty score. Every MusicXML part becomes staves of one score part;
+// every measure element the measure column of its ordinal. The file is
+// parsed whole into an XML tree first.
+//
+// Runs on the worker thread of a progress task over a score no view shows
+// yet, so nothing is locked. An importer serves one call of Import; it owns
+// its part records and maps, the score everything it creates. Problems are
+// logged at ERROR severity and otherwise skipped; a refusal gives its
+// reason through GetErrorText.
+//
+// The implementation is split by concern: MusicXmlImporter.cpp (the
+// document, limits and the closing pass), MusicXmlImporterParts.cpp (part
+// list, instruments, parts and staves), MusicXmlImporterMeasures.cpp
+// (measures, attributes, barlines), MusicXmlImporterNotes.cpp (notes,
+// rests, chords, beams, ties, tuplets) and MusicXmlImporterNotations.cpp
+// (notations and directions).
+
+#include "IO/MusicXML_Import/MusicXmlNotations.h"
+#include "IO/MusicXML_Import/MusicXmlPartInfo.h"
+#include "IO/MusicXML_Import/MusicXmlPositionStep.h"
+#include "Mac/MacMFC/Collections/String.h"
+
+#include <QtCore/QtGlobal>
+
+#include <map>
+#include <vector>
+
+namespace ov {
+
+class CBeamChunkData;
+class CDurationChunk;
+class CMeasure;
+class CNoteChunk;
+class COperationRecorder;
+class COVXmlElement;
+class CPart;
+class CRestChunk;
+class CScore;
+class CStaff;
+class CTupletChunkData;
+class CVerticalEventChunk;
+class IProgress;
+
+class CMusicXmlImporter {
+public:
+    // Limits of what one file may build; beyond them the import fails
+    // naming the limit.
+    static constexpr int kMaxStavesPerPart = 16;
+    static constexpr int kMaxStaves = 256;
+    static constexpr int kMaxColumns = 20000;
+    // Measure positions: fractions of 0x8000 of a measure.
+    static constexpr int kMeasureUnits = 0x8000;
+    // Transpositions stay within four octaves either way.
+    static constexpr int kMaxTransposition = 48;
+
+    // Hook directions of a beam element numbered above 1.
+    enum EHook { kNoHook = 0, kHookForward = 1, kHookBackward = 2 };
+
+    // progress may be none.
+    CMusicXmlImporter(CScore& score, IProgress* progress);
+    ~CMusicXmlImporter();
+    CMusicXmlImporter(const CMusicXmlImporter&) = delete;
+    CMusicXmlImporter& operator=(const CMusicXmlImporter&) = delete;
+
+    // Fills the score from the file (path in UTF-8) with changes applied
+    // through the recorder, which has no undo history. True when the file
+    // parsed, its root is "score-partwise" with children and no limit was
+    // passed. A file that does not load leaves the score unchanged; after
+    // any other refusal the caller discards the score part made.
+    bool Import(COperationRecorder& recorder, const CString& path);
+    // Why Import answered false; empty after success.
+    const CString& GetErrorText() const { return m_errorText; }
+    // The one score part the import made, or none before it.
+    CPart* GetPart() const { return m_pPart; }
+
+    // Code and dots of a duration in divisions at divisions per quarter
+    // (both at least 1): a breve from 8 quarters down to a 128th below a
+    // 64th.
+    static void DurationToType(qint64 duration, qint64 divisions, int& code, int& dots);
+    // The accidental code of an accidental element's text; 0 when unknown.
+    static int ReadAccidental(const CString& text);
+    // Step (C 0 .. B 6) and octave of a pitch ("step", "octave") or an
+    // unpitched ("display-step", "display-octave") element.
+    static void ReadPitch(const COVXmlElement& pitch, int& step, int& octave, double& alter);
+    static void ReadUnpitched(const COVXmlElement& unpitched, int& step, int& octave);
+
+private:
+    // A head, its column's position and reading order, and the alteration
+    // its pitch element asks for, checked once its measure is complete.
+    struct TPendingAlter {
+        CNoteChunk* note = nullptr;
+        int position = 0;
+        int order = 0;
+        int alter = 0;
+    };
+
+    // --- Document and closing pass (MusicXmlImporter.cpp) ---
+    bool Fail(const CString& reason);
+    bool Failed() const { return !m_errorText.IsEmpty(); }
+    bool CreateScorePart();
+    void Finish();
+    void StepProgress();
+
+    // --- Parts and staves (MusicXmlImporterParts.cpp) ---
+    void ReadPartList(const COVXmlElement& partList);
+    void ReadScorePart(const COVXmlElement& scorePart);
+    void ReadScoreInstrument(const COVXmlElement& element, TXmlPartInfo& record);
+    void ReadMidiInstrument(const COVXmlElement& element, TXmlPartInfo& record);
+    void ReadPart(const COVXmlElement& part);
+    // The staff entry at the index, made with the entries before it when
+    // missing; none when a limit refuses it (the import then fails).
+    TXmlStaffEntry* CreateStaffEntry(TXmlPartInfo& record, int index);
+    TXmlStaffEntry* GetStaffEntry(TXmlPartInfo& record, int index) { return CreateStaffEntry(record, index); }
+    void ApplyInstrument(const TXmlInstrumentInfo& info, CStaff& staff, int voice);
+
+    // --- Measures (MusicXmlImporterMeasures.cpp) ---
+    bool ReadMeasure(const COVXmlElement& measure, int m, int p);
+    bool ReadAttributes(const COVXmlElement& attributes, int p, int m, qint64 d);
+    bool ReadTime(const COVXmlElement& time, int p, int m);
+    bool ReadStaves(const COVXmlElement& staves, int p, int m);
+    bool ReadClef(const COVXmlElement& clef, int p, int m, qint64 d);
+    void ReadKey(const COVXmlElement& key, int p, int m);
+    void ReadStaffDetails(const COVXmlElement& details);
+    void ReadTranspose(const COVXmlElement& transpose, int p);
+    bool ReadForward(const COVXmlElement& forward, int p, int m, qint64& d);
+    void ReadBackup(const COVXmlElement& backup, qint64& d);
+    bool ReadBarline(const COVXmlElement& barline, int m);
+    void ReadPrint(const COVXmlElement& print, int m);
+    void ReadDirection(const COVXmlElement& direction, int p, int m, qint64 d);
+    void ApplyStaffLines(int m, int p);
+    // The measure of the part's staff entry at column m; none when the
+    // entry cannot be made or has no measure there.
+    CMeasure* GetEntryMeasure(int p, int staffIndex, int m);
+    void UpdatePositionStep() { m_step.Set(m_divisions, m_beats, m_beatType); }
+    // A rest of the code and dots in the voice slot (the first free one
+    // when taken) of the non-grace event at the position; none when every
+    // slot is taken.
+    CRestChunk* InsertRest(CMeasure& measure, int position, int slot, int code, int dots);
+    // Heads whose pitch differs from the alteration their file gives get
+    // the accidental that writes it, in the measure's time order.
+    void CheckAlterations();
+
+    // --- Notes (MusicXmlImporterNotes.cpp) ---
+    // lastStem is the current chord's stem (note or tablature stem) of the
+    // measure, or none.
+    bool ReadNote(const COVXmlElement& note, int p, int m, qint64& d, CDurationChunk*& lastStem);
+    CBeamChunkData* ReadBeam(const COVXmlElement& beam, int voiceKey, CStaff& staff, int& hook);
+    // The head of a note in the stem (a tablature note adds none); none
+    // when the stem refuses it.
+    CNoteChunk* AddHead(TXmlPartInfo& record, int staffIndex, CDurationChunk& stem, int beamSelector, int slot,
+                        const CString& instrumentId, const TXmlNotations& notations, int step, int octave,
+                        bool pitched, double alter, int accidental);
+    void TieNote(CNoteChunk& note, bool tieStop, bool tieStart);
+    void ReadTuplet(const TXmlNotations& notations, CMeasure& measure, int position, qint64 actual, qint64 normal);
+    static int PercussionPosition(const CMeasure& measure, int step, int octave);
+
+    // --- Notations and directions (MusicXmlImporterNotations.cpp) ---
+    bool ReadNotations(const COVXmlElement& notations, TXmlNotations& record);
+    void ReadArticulations(const COVXmlElement& articulations, TXmlNotations& record);
+    void ReadDirectionType(const COVXmlElement& directionType, int p, int m, qint64 d, int staffIndex, int voice);
+    void InsertNoteDynamics(const TXmlNotations& record, CMeasure& measure, int position);
+    void UpdateSlurs(const TXmlNotations& record, CDurationChunk& stem);
+
+    CScore& m_score;
+    CPart* m_pPart = nullptr;
+    COperationRecorder* m_pRecorder = nullptr;
+    IProgress* m_pProgress;
+    std::vector<CNoteChunk*> m_pendingTies;
+    int m_graceCounter = 0;
+    std::vector<TXmlPartInfo> m_parts;
+    bool m_firstStaffPending = false;
+    qint64 m_divisions = 4;
+    CMusicXmlPositionStep m_step;
+    qint64 m_beats = 0;
+    qint64 m_beatType = 0;
+    int m_visible = 1;
+    int m_staffLines = 5;
+    std::map<int, CBeamChunkData*> m_beams;
+    std::map<int, CTupletChunkData*> m_tuplets;
+    std::vector<TPendingAlter> m_pendingAlters;
+    int m_staffCount = 0;
+    CString m_errorText;
+};
+
+} // namespace ov

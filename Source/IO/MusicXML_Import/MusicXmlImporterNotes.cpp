@@ -1,0 +1,473 @@
+// CMusicXmlImporter: notes, rests and chords with their voices, beams,
+// ties and tuplets.
+
+#include "IO/MusicXML_Import/MusicXmlImporter.h"
+
+#include "IO/MusicXML_Import/MusicXmlValues.h"
+#include "IO/Xml/OVXmlNodes.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TabulatureNoteChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Parts/DrumMap.h"
+#include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/LongChunkEnd.h"
+#include "Score/Spans/TupletChunkData.h"
+#include "Score/Staves/Staff.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace ov {
+
+namespace {
+
+// Staff selectors of a note head's position code.
+constexpr int kSelectorOwn = 0x80000;
+constexpr int kSelectorAbove = 0x200000;
+constexpr int kSelectorBelow = 0x10000;
+// A head placed without a clef: the own staff's reference step.
+constexpr int kPositionWithoutClef = 0x88000;
+// Percussion heads: step + 7 x octave + this, corrected by line count.
+constexpr int kPercussionBase = 32740;
+// Grace notes are keyed apart from the main notes of their voice.
+constexpr int kGraceVoiceKey = 100;
+// A tuplet ratio keeps 16 bits.
+constexpr qint64 kMaxTupletNumber = 0xFFFF;
+constexpr int kDrumMapMinLines = 1;
+constexpr int kDrumMapMaxLines = 5;
+constexpr int kDrumMapPositions = 25;
+constexpr int kDrumMapFirstStep = 0x7FF8;
+
+// The accidental that writes an alteration of -2 to 2.
+int AccidentalForAlteration(int alter)
+{
+    static const int kCodes[] = { 0x30, 0x20, 0x08, 0x80, 0xC0 };
+    return kCodes[alter + 2];
+}
+
+} // namespace
+
+void CMusicXmlImporter::ReadPitch(const COVXmlElement& pitch, int& step, int& octave, double& alter)
+{
+    static const char* const kSteps[] = { "C", "D", "E", "F", "G", "A", "B" };
+    step = 0;
+    octave = 4;
+    alter = 0.0;
+    for (const COVXmlElement* child = pitch.GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
+        if (XmlNameIs(*child, "step") || XmlNameIs(*child, "display-step")) {
+            for (int i = 0; i < 7; ++i) {
+                if (child->GetText().Compare(kSteps[i]) == 0)
+                    step = i;
+            }
+        } else if (XmlNameIs(*child, "octave") || XmlNameIs(*child, "display-octave")) {
+            // Octaves beyond the keyboard's reach are kept at its edges.
+            octave = static_cast<int>(std::clamp<qint64>(XmlLeadingInteger(child->GetText()), -1, 9));
+        } else if (XmlNameIs(*child, "alter")) {
+            alter = XmlLeadingDecimal(child->GetText());
+        }
+    }
+}
+
+void CMusicXmlImporter::ReadUnpitched(const COVXmlElement& unpitched, int& step, int& octave)
+{
+    double alter = 0.0;
+    ReadPitch(unpitched, step, octave, alter);
+}
+
+CBeamChunkData* CMusicXmlImporter::ReadBeam(const COVXmlElement& beam, int voiceKey, CStaff& staff, int& hook)
+{
+    const CString numberText = XmlAttribute(beam, "number");
+    const qint64 number = numberText.IsEmpty() ? 1 : XmlLeadingInteger(numberText);
+    const CString& text = beam.GetText();
+    if (number != 1) {
+        if (text.Compare("forward hook") == 0)
+            hook = kHookForward;
+        else if (text.Compare("backward hook") == 0)
+            hook = kHookBackward;
+        return nullptr;
+    }
+    const auto open = m_beams.find(voiceKey);
+    if (text.Compare("begin") == 0) {
+        if (open != m_beams.end())
+            return open->second;
+        CBeamChunkData* created = CBeamChunkData::Create(m_pRecorder, staff);
+        if (created != nullptr)
+            m_beams[voiceKey] = created;
+        return created;
+    }
+    if (open == m_beams.end())
+        return nullptr;
+    CBeamChunkData* joined = open->second;
+    if (text.Compare("end") == 0)
+        m_beams.erase(open);
+    else if (text.Compare("continue") != 0)
+        return nullptr;
+    return joined;
+}
+
+bool CMusicXmlImporter::ReadNote(const COVXmlElement& note, int p, int m, qint64& d, CDurationChunk*& lastStem)
+{
+    if (note.GetChildCount() == 0)
+        return false;
+    bool rest = false;
+    bool chord = false;
+    bool grace = false;
+    int graceKind = 2;
+    qint64 duration = 1;
+    qint64 voice = 1;
+    int staffIndex = 0;
+    int typeCode = 0;
+    int dots = 0;
+    int step = 0;
+    int octave = 4;
+    double alter = 0.0;
+    bool pitched = false;
+    int stemDirection = 0;
+    int accidental = 0;
+    CBeamChunkData* beam = nullptr;
+    int hook = kNoHook;
+    bool tieStart = false;
+    bool tieStop = false;
+    qint64 actual = 1;
+    qint64 normal = 1;
+    CString instrumentId;
+    TXmlNotations notations;
+    TXmlPartInfo* record = &m_parts[static_cast<std::size_t>(p)];
+    if (CreateStaffEntry(*record, 0) == nullptr)
+        return false;
+    for (const COVXmlElement* child = note.GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
+        const CString& text = child->GetText();
+        if (XmlNameIs(*child, "rest")) {
+            rest = true;
+        } else if (XmlNameIs(*child, "chord")) {
+            chord = true;
+        } else if (XmlNameIs(*child, "grace")) {
+            grace = true;
+            graceKind = XmlAttribute(*child, "slash").Compare("yes") == 0 ? 1 : 2;
+        } else if (XmlNameIs(*child, "duration")) {
+            duration = std::max<qint64>(0, XmlLeadingInteger(text));
+        } else if (XmlNameIs(*child, "voice")) {
+            voice = XmlLeadingInteger(text);
+        } else if (XmlNameIs(*child, "staff")) {
+            const qint64 number = XmlLeadingInteger(text);
+            staffIndex = number >= 1 ? static_cast<int>(std::min<qint64>(number, kMaxStavesPerPart + 1)) - 1 : 0;
+            if (CreateStaffEntry(*record, staffIndex) == nullptr)
+                return false;
+        } else if (XmlNameIs(*child, "type")) {
+            typeCode = NoteTypeCode(text);
+        } else if (XmlNameIs(*child, "dot")) {
+            dots = std::min(dots + 1, CDurationChunk::kMaxDots);
+        } else if (XmlNameIs(*child, "pitch")) {
+            ReadPitch(*child, step, octave, alter);
+            pitched = true;
+        } else if (XmlNameIs(*child, "unpitched")) {
+            ReadUnpitched(*child, step, octave);
+            pitched = false;
+        } else if (XmlNameIs(*child, "stem")) {
+            stemDirection = text.Compare("up") == 0 ? -1 : text.Compare("down") == 0 ? 1 : 0;
+        } else if (XmlNameIs(*child, "accidental")) {
+            accidental = ReadAccidental(text);
+        } else if (XmlNameIs(*child, "beam")) {
+            const int key = static_cast<int>(std::clamp<qint64>(voice, -kXmlNumberLimit, kXmlNumberLimit))
+                            + (grace ? kGraceVoiceKey : 0);
+            CStaff* staff = record->staves[static_cast<std::size_t>(staffIndex)].staff;
+            if (CBeamChunkData* found = ReadBeam(*child, key, *staff, hook))
+                beam = found;
+        } else if (XmlNameIs(*child, "tie")) {
+            const CString type = XmlAttribute(*child, "type");
+            tieStart = tieStart || type.Compare("start") == 0;
+            tieStop = tieStop || type.Compare("stop") == 0;
+        } else if (XmlNameIs(*child, "time-modification")) {
+            if (const COVXmlElement* element = XmlFindChild(*child, "actual-notes"))
+                actual = XmlLeadingInteger(element->GetText());
+            if (const COVXmlElement* element = XmlFindChild(*child, "normal-notes"))
+                normal = XmlLeadingInteger(element->GetText());
+        } else if (XmlNameIs(*child, "instrument")) {
+            instrumentId = XmlAttribute(*child, "id");
+        } else if (XmlNameIs(*child, "notations")) {
+            ReadNotations(*child, notations);
+        }
+    }
+    if (Failed())
+        return false;
+
+    // 1. The written value from the duration when no type is given.
+    if (typeCode == 0)
+        DurationToType(duration, m_divisions, typeCode, dots);
+
+    // 2. A beam in another staff takes the note into its staff.
+    CStaff* noteStaff = record->staves[static_cast<std::size_t>(staffIndex)].staff;
+    const bool chordOnStem = chord && lastStem != nullptr;
+    if (chordOnStem)
+        beam = lastStem->GetBeam();
+    CStaff* eventStaff = noteStaff;
+    int beamSelector = kSelectorOwn;
+    if (beam != nullptr && beam->GetStaff() != nullptr && beam->GetStaff() != noteStaff) {
+        eventStaff = beam->GetStaff();
+        beamSelector = noteStaff->GetIndex() < eventStaff->GetIndex() ? kSelectorAbove : kSelectorBelow;
+    }
+
+    // 3 and 4. The vertical event.
+    CMeasure* measure = eventStaff->GetMeasure(m);
+    if (measure == nullptr)
+        return false;
+    CVerticalEventChunk* event = nullptr;
+    if (chordOnStem) {
+        event = lastStem->GetVerticalEvent();
+    } else if (grace) {
+        ++m_graceCounter;
+        event = CVerticalEventChunk::Insert(*m_pRecorder, *measure, m_step.Scaled(d, m_graceCounter));
+        if (event != nullptr)
+            event->SetGraceRecorded(*m_pRecorder, graceKind);
+    } else {
+        m_graceCounter = 0;
+        const int position = m_step.Event(d);
+        event = measure->FindVerticalEventAt(position, true, false);
+        if (event == nullptr)
+            event = CVerticalEventChunk::Insert(*m_pRecorder, *measure, position);
+    }
+    if (event == nullptr)
+        return false;
+    CMeasure* eventMeasure = event->GetMeasure();
+    const int eventPosition = event->GetPosition();
+
+    // 5. The voice slot.
+    int slot = -1;
+    if (chordOnStem) {
+        slot = lastStem->GetVoice();
+    } else {
+        slot = voice >= 1 && voice <= CStaff::kVoiceCount ? static_cast<int>(voice) - 1 : -1;
+        if (slot < 0 || event->GetVoiceChunk(slot) != nullptr)
+            slot = event->FirstFreeVoice();
+    }
+
+    CNoteChunk* head = nullptr;
+    if (rest) {
+        // 6. A rest.
+        if (slot >= 0) {
+            if (CRestChunk* made = CRestChunk::Insert(*m_pRecorder, *event, slot, typeCode))
+                made->SetDots(*m_pRecorder, dots, false);
+        }
+    } else {
+        // 7. A new stem unless the note joins the current chord.
+        CDurationChunk* stem = chordOnStem ? lastStem : nullptr;
+        if (stem == nullptr && slot >= 0) {
+            const bool tablature = eventMeasure->IsTablature();
+            CChunk* made = tablature ? CTabulatureStemChunk::Insert(m_pRecorder, *event, slot, typeCode)
+                                     : CStemChunk::Insert(*m_pRecorder, *event, slot, typeCode);
+            stem = dynamic_cast<CDurationChunk*>(made);
+            if (auto* noteStem = dynamic_cast<CStemChunk*>(stem)) {
+                if (stemDirection != 0) {
+                    int length = std::abs(noteStem->GetStemLength());
+                    if (grace)
+                        length /= 2;
+                    noteStem->SetStemLengthRaw(stemDirection < 0 ? length : -length);
+                    noteStem->UpdateNoteLayout();
+                }
+                if (notations.HasArticulation()) {
+                    CStemChunk::ArticulationRecord marks = noteStem->GetArticulations();
+                    const auto side = [](int mark) { return static_cast<signed char>(mark == TXmlNotations::kBelow ? 1 : -1); };
+                    if (notations.staccato != TXmlNotations::kAbsent)
+                        marks[0] = side(notations.staccato);
+                    if (notations.accent != TXmlNotations::kAbsent)
+                        marks[1] = side(notations.accent);
+                    if (notations.strongAccent != TXmlNotations::kAbsent)
+                        marks[2] = side(notations.strongAccent);
+                    if (notations.tenuto != TXmlNotations::kAbsent)
+                        marks[4] = side(notations.tenuto);
+                    noteStem->SetArticulations(*m_pRecorder, marks);
+                }
+            }
+            if (stem != nullptr) {
+                stem->SetDots(*m_pRecorder, dots, false);
+                if (hook != kNoHook)
+                    stem->SetParam(*m_pRecorder, CStemChunk::kParamHalfBeamDirection, hook == kHookForward ? 1 : 0);
+                if (beam != nullptr && beam->Associate(*m_pRecorder, *stem))
+                    beam->UpdateBeamHeights(*m_pRecorder);
+                lastStem = stem;
+            }
+        }
+        if (stem != nullptr)
+            head = AddHead(*record, staffIndex, *stem, beamSelector, slot, instrumentId, notations, step, octave,
+                           pitched, alter, accidental);
+        if (head != nullptr) {
+            TieNote(*head, tieStop, tieStart);
+            UpdateSlurs(notations, *stem);
+            if (CBeamChunkData* stemBeam = stem->GetBeam())
+                stemBeam->UpdateBeamHeights(*m_pRecorder);
+        }
+    }
+
+    // 11 to 13. Tuplets, dynamics and the running position.
+    if (actual != 1 || normal != 1)
+        ReadTuplet(notations, *eventMeasure, eventPosition, actual, normal);
+    InsertNoteDynamics(notations, *eventMeasure, std::max(0, eventPosition - 1));
+    if (!chord && !grace)
+        d = std::min<qint64>(d + duration, kXmlNumberLimit);
+    return true;
+}
+
+CNoteChunk* CMusicXmlImporter::AddHead(TXmlPartInfo& record, int staffIndex, CDurationChunk& stem, int beamSelector,
+                                       int slot, const CString& instrumentId, const TXmlNotations& notations, int step,
+                                       int octave, bool pitched, double alter, int accidental)
+{
+    // 8. The staff the head is written in, seen from the stem's.
+    CStaff* noteStaff = record.staves[static_cast<std::size_t>(staffIndex)].staff;
+    CMeasure* stemMeasure = stem.GetMeasure();
+    CStaff* stemStaff = stemMeasure != nullptr ? stemMeasure->GetStaff() : nullptr;
+    if (stemStaff == nullptr)
+        return nullptr;
+    int selector = beamSelector;
+    if (noteStaff != stemStaff)
+        selector = noteStaff->GetIndex() < stemStaff->GetIndex() ? kSelectorAbove : kSelectorBelow;
+    CMeasure* looked = stemMeasure;
+    if (selector == kSelectorAbove)
+        looked = stemMeasure->GetMeasureAbove(false);
+    else if (selector == kSelectorBelow)
+        looked = stemMeasure->GetMeasureBelow(false);
+    if (looked == nullptr) {
+        selector = kSelectorOwn;
+        looked = stemMeasure;
+    }
+    const CVerticalEventChunk* event = stem.GetVerticalEvent();
+    const int eventPosition = event != nullptr ? event->GetPosition() : 0;
+
+    // 9. The head.
+    if (auto* tabStem = dynamic_cast<CTabulatureStemChunk*>(&stem)) {
+        const int lines = stemMeasure->GetParam(CMeasure::kLineCount);
+        const int string = std::clamp(lines - notations.string, 0, std::max(lines - 1, 0));
+        CTabulatureNoteChunk* tabNote = CTabulatureNoteChunk::Insert(*m_pRecorder, *tabStem, string);
+        if (tabNote != nullptr)
+            tabNote->SetParam(*m_pRecorder, CTabulatureNoteChunk::kParamFret,
+                              std::clamp(notations.fret, 0, CTabulatureNoteChunk::kMaxFret));
+        return nullptr;
+    }
+    auto* noteStem = dynamic_cast<CStemChunk*>(&stem);
+    if (noteStem == nullptr)
+        return nullptr;
+    const CClefChunk* clef = looked->GetClefAt(eventPosition);
+    int position = kPositionWithoutClef;
+    bool percussion = false;
+    if (clef != nullptr && clef->GetClefKind() == CClefChunk::kPercussion) {
+        percussion = true;
+        position = kSelectorOwn | PercussionPosition(*looked, step, octave);
+        const auto unpitched = record.unpitched.find(XmlKey(instrumentId));
+        const int lines = looked->GetVisibleLineCount();
+        if (unpitched != record.unpitched.end() && lines >= kDrumMapMinLines && lines <= kDrumMapMaxLines) {
+            const int staffStep = position & 0xFFFF;
+            if (staffStep >= kDrumMapFirstStep && staffStep < kDrumMapFirstStep + kDrumMapPositions) {
+                CStaff* staff = looked->GetStaff();
+                CDrumMap map = staff->GetDrumMap();
+                if (map.SetKey(lines, position, unpitched->second - 1))
+                    staff->SetDrumMapDirect(map);
+            }
+        }
+    } else if (clef != nullptr) {
+        position = selector | CClefChunk::PitchStepToStaffStepOfKind(clef->GetClefKind(), step, octave + 1);
+    }
+    if (!percussion && slot >= 0) {
+        const auto instrument = record.instruments.find(XmlKey(instrumentId));
+        TXmlStaffEntry& entry = record.staves[static_cast<std::size_t>(staffIndex)];
+        if (instrument != record.instruments.end() && !entry.voiceInstrumentSet[static_cast<std::size_t>(slot)]) {
+            ApplyInstrument(instrument->second, *looked->GetStaff(), slot);
+            entry.voiceInstrumentSet[static_cast<std::size_t>(slot)] = true;
+        }
+    }
+    CNoteChunk* head = CNoteChunk::Insert(*m_pRecorder, *noteStem, position);
+    if (head == nullptr)
+        return nullptr;
+    if (accidental != 0)
+        head->SetAccidental(*m_pRecorder, accidental);
+    // The alteration the file asks for is checked once the measure is
+    // complete, when every accidental before the head is in place.
+    const double rounded = std::round(alter);
+    if (pitched && !percussion && clef != nullptr && rounded == alter && rounded >= -2 && rounded <= 2)
+        m_pendingAlters.push_back({ head, eventPosition, static_cast<int>(m_pendingAlters.size()), static_cast<int>(rounded) });
+    return head;
+}
+
+int CMusicXmlImporter::PercussionPosition(const CMeasure& measure, int step, int octave)
+{
+    int position = step + 7 * octave + kPercussionBase;
+    switch (measure.GetVisibleLineCount()) {
+    case 1:
+    case 3:
+        return position + 2;
+    case 2:
+        return position + 4;
+    case 4:
+        return position - 1;
+    case 5:
+        return position - 2;
+    default:
+        return position;
+    }
+}
+
+void CMusicXmlImporter::CheckAlterations()
+{
+    std::sort(m_pendingAlters.begin(), m_pendingAlters.end(), [](const TPendingAlter& a, const TPendingAlter& b) {
+        return a.position != b.position ? a.position < b.position : a.order < b.order;
+    });
+    for (const TPendingAlter& pending : m_pendingAlters) {
+        CNoteChunk& head = *pending.note;
+        const int wanted = AccidentalForAlteration(pending.alter);
+        const int position = head.GetPosition();
+        if (head.ComputeMidiPitch(position, head.GetAccidental()) != head.ComputeMidiPitch(position, wanted))
+            head.SetAccidental(*m_pRecorder, wanted);
+    }
+    m_pendingAlters.clear();
+}
+
+void CMusicXmlImporter::TieNote(CNoteChunk& note, bool tieStop, bool tieStart)
+{
+    if (tieStop) {
+        const CMeasure* measure = note.GetMeasure();
+        const CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
+        const auto start = std::find_if(m_pendingTies.begin(), m_pendingTies.end(), [&](const CNoteChunk* pending) {
+            const CMeasure* pendingMeasure = pending->GetMeasure();
+            return pending->GetPosition() == note.GetPosition() && pendingMeasure != nullptr
+                   && pendingMeasure->GetStaff() == staff;
+        });
+        if (start != m_pendingTies.end()) {
+            CNoteChunk* from = *start;
+            m_pendingTies.erase(std::remove(m_pendingTies.begin(), m_pendingTies.end(), from), m_pendingTies.end());
+            from->CreateTieTo(*m_pRecorder, note, false);
+        }
+    }
+    if (tieStart)
+        m_pendingTies.push_back(&note);
+}
+
+void CMusicXmlImporter::ReadTuplet(const TXmlNotations& notations, CMeasure& measure, int position, qint64 actual,
+                                   qint64 normal)
+{
+    if (!notations.tuplet)
+        return;
+    const auto open = m_tuplets.find(notations.tupletNumber);
+    const int end = std::min(position + 1, kMeasureUnits);
+    if (open != m_tuplets.end()) {
+        if (CLongChunkEnd* marker = open->second->GetEndMarker())
+            marker->MoveMarker(nullptr, end, *m_pRecorder);
+    } else {
+        const int first = static_cast<int>(std::clamp<qint64>(actual, 1, kMaxTupletNumber));
+        const int second = static_cast<int>(std::clamp<qint64>(normal, 1, kMaxTupletNumber));
+        CTupletChunkData* tuplet =
+            CTupletChunkData::Create(m_pRecorder, measure, std::max(position - 1, 0), measure, end);
+        if (tuplet == nullptr)
+            return;
+        tuplet->RecordRatio(*m_pRecorder, first, second, CTupletChunkData::DefaultText(first, second));
+        m_tuplets[notations.tupletNumber] = tuplet;
+    }
+    if (notations.tupletStop)
+        m_tuplets.erase(notations.tupletNumber);
+}
+
+} // namespace ov

@@ -1,0 +1,81 @@
+#include "IO/MusicXML_Import/MusicXmlImporter.h"
+
+#include "IO/MusicXML_Import/MusicXmlTestSupport.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/RestChunk.h"
+
+namespace ov::test {
+namespace {
+
+class MusicXmlImporterTest : public MusicXmlImportFixture {};
+
+const char* const kQuarterC5 = "<note><pitch><step>C</step><octave>5</octave></pitch><duration>2</duration>"
+                               "<voice>1</voice><type>quarter</type></note>";
+
+TEST_F(MusicXmlImporterTest, TwoScorePartsBecomeTwoNamedStavesOfOnePart)
+{
+    const QByteArray xml = "<score-partwise><part-list>"
+                           "<score-part id=\"P1\"><part-name>Soprano</part-name></score-part>"
+                           "<score-part id=\"P2\"><part-name>Alto</part-name>"
+                           "<part-abbreviation>A.</part-abbreviation></score-part></part-list>"
+                           "<part id=\"P2\"><measure><note><rest/><duration>4</duration></note></measure>"
+                           "<measure/></part>"
+                           "<part id=\"P1\"><measure/></part></score-partwise>";
+    ASSERT_TRUE(Import(xml)) << m_error.ToStdString();
+    ASSERT_EQ(m_score.GetPartCount(), 1);
+    ASSERT_EQ(Grid()->GetStaffCount(), 2);
+    EXPECT_EQ(Grid()->GetStaff(0)->GetName(), "Soprano");
+    EXPECT_EQ(Grid()->GetStaff(1)->GetName(), "Alto");
+    EXPECT_EQ(Grid()->GetStaff(1)->GetAbbreviation(), "A.");
+    EXPECT_EQ(Grid()->GetSystemCount(), 2);
+    EXPECT_TRUE(m_error.IsEmpty());
+    EXPECT_GT(m_document.GetIdCounter(), 0);
+}
+
+TEST_F(MusicXmlImporterTest, QuartersInThreeFourBecomeThreeColumnsOfOneHead)
+{
+    // Divisions 2 in 3/4: the step is 0x8000 / 6 = 5461.
+    ASSERT_TRUE(Import(OnePartScore({ std::string("<attributes><divisions>2</divisions><time><beats>3</beats>"
+                                                  "<beat-type>4</beat-type></time>"
+                                                  "<clef><sign>G</sign><line>2</line></clef></attributes>")
+                                      + kQuarterC5 + kQuarterC5 + kQuarterC5 })))
+        << m_error.ToStdString();
+    // The closing pass spaces the column by time, so the order remains.
+    const std::vector<CVerticalEventChunk*> events = Events(*MeasureAt(0, 0));
+    ASSERT_EQ(events.size(), 3U);
+    EXPECT_LT(events[0]->GetPosition(), events[1]->GetPosition());
+    EXPECT_LT(events[1]->GetPosition(), events[2]->GetPosition());
+    auto* stem = dynamic_cast<CStemChunk*>(events[0]->GetVoiceChunk(0));
+    ASSERT_NE(stem, nullptr);
+    EXPECT_EQ(stem->GetDurationCode(), 4);
+    ASSERT_EQ(stem->GetNoteCount(), 1);
+    EXPECT_EQ(stem->GetNoteHead(0)->GetMidiPitch(true), 72);
+}
+
+TEST_F(MusicXmlImporterTest, RefusedFilesLeaveTheScoreUntouchedWithAReason)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* reasonPart;
+    };
+    const Case cases[] = {
+        { "malformed", "<score-partwise><part-list>", "line" },
+        { "timewise", "<score-timewise><part-list/></score-timewise>", "score-timewise" },
+        { "empty root", "<score-partwise/>", "score-partwise" },
+        { "zip archive", QByteArray("PK\x03\x04\x14\x00\x00\x00", 8), "compressed" },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        CScore score;
+        CHeadlessScoreDocument document;
+        CString error;
+        EXPECT_FALSE(ImportMusicXml(score, document, Write(each.bytes), &error));
+        EXPECT_EQ(score.GetPartCount(), 0);
+        EXPECT_EQ(document.GetIdCounter(), 0);
+        EXPECT_NE(error.Find(each.reasonPart), -1) << error.ToStdString();
+    }
+}
+
+} // namespace
+} // namespace ov::test
