@@ -1,6 +1,7 @@
 // render-score-page: one page of a score, laid out and drawn as it prints,
-// into a PNG file. The score is an ENF file or the generated piano part of
-// the layout benchmark; the page is counted from 1 across the score's parts.
+// into a PNG file. The score is an ENF file, a MusicXML file (extension
+// "xml") or the generated piano part of the layout benchmark; the page is
+// counted from 1 across the score's parts.
 //
 //   render-score-page [--piano MEASURES | FILE] --page N --dpi D [--colour] --output OUT.png
 //
@@ -9,6 +10,8 @@
 // Runs headless (the offscreen platform unless QT_QPA_PLATFORM names
 // another). Exit status 0 on success, 1 with a message on standard error.
 
+#include "IO/MusicXML_Import/HeadlessScoreDocument.h"
+#include "IO/MusicXML_Import/MusicXmlImport.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Resources/NotationFont.h"
 #include "Resources/PropertiesOwner.h"
@@ -19,6 +22,7 @@
 #include "piano-score/PianoScoreGenerator.h"
 
 #include <QtCore/QCommandLineParser>
+#include <QtCore/QFileInfo>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -44,8 +48,12 @@ int RenderFail(const QString& message)
     return 1;
 }
 
-bool RenderLoad(ov::CScore& score, const QString& path)
+// A MusicXML file is imported as the program opens it, over a document of
+// its own that outlives the score.
+bool RenderLoad(ov::CScore& score, ov::CHeadlessScoreDocument& document, const QString& path)
 {
+    if (QFileInfo(path).suffix().toLower() == QLatin1String("xml"))
+        return ov::ImportMusicXml(score, document, ov::CString(path));
     const QByteArray local = path.toLocal8Bit();
     ov::CENFReader reader(local.constData(), nullptr);
     return reader.Load() && score.Load(nullptr, reader);
@@ -61,7 +69,7 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription("Renders one page of a score to a PNG image as it prints.");
     parser.addHelpOption();
-    parser.addPositionalArgument("file", "The score file (ENF).", "[file]");
+    parser.addPositionalArgument("file", "The score file (ENF, or MusicXML named .xml).", "[file]");
     const QCommandLineOption pianoOption("piano", "The generated piano part of MEASURES measures.", "measures");
     const QCommandLineOption pageOption("page", "The page, from 1 (default 1).", "page", "1");
     const QCommandLineOption dpiOption("dpi", "Dots per inch (default 100).", "dpi", "100");
@@ -91,6 +99,7 @@ int main(int argc, char** argv)
     appSettings.DefineBool(kRenderPrintColours, false, parser.isSet(colourOption));
     ov::GetAppPropertiesOwner() = &appSettings;
 
+    ov::CHeadlessScoreDocument document;
     ov::CScore score;
     if (piano) {
         const int measures = parser.value(pianoOption).toInt(&ok);
@@ -98,7 +107,7 @@ int main(int argc, char** argv)
             return RenderFail(QString("the piano part takes 1 to %1 measures").arg(kRenderMaxPianoMeasures));
         if (ov::sample::BuildPianoPart(score, measures) == nullptr)
             return RenderFail("the piano part could not be built");
-    } else if (!RenderLoad(score, parser.positionalArguments().front())) {
+    } else if (!RenderLoad(score, document, parser.positionalArguments().front())) {
         return RenderFail("the score file could not be read: " + parser.positionalArguments().front());
     }
     score.Relayout(nullptr);

@@ -38,6 +38,8 @@ constexpr int kPositionWithoutClef = 0x88000;
 constexpr int kPercussionBase = 32740;
 // Grace notes are keyed apart from the main notes of their voice.
 constexpr int kGraceVoiceKey = 100;
+// Voice numbers beyond this share one key; the sum stays within int.
+constexpr qint64 kMaxVoiceKey = 1000000;
 // A tuplet ratio keeps 16 bits.
 constexpr qint64 kMaxTupletNumber = 0xFFFF;
 constexpr int kDrumMapMinLines = 1;
@@ -175,7 +177,7 @@ bool CMusicXmlImporter::ReadNote(const COVXmlElement& note, int p, int m, qint64
         } else if (XmlNameIs(*child, "accidental")) {
             accidental = ReadAccidental(text);
         } else if (XmlNameIs(*child, "beam")) {
-            const int key = static_cast<int>(std::clamp<qint64>(voice, -kXmlNumberLimit, kXmlNumberLimit))
+            const int key = static_cast<int>(std::clamp<qint64>(voice, -kMaxVoiceKey, kMaxVoiceKey))
                             + (grace ? kGraceVoiceKey : 0);
             CStaff* staff = record->staves[static_cast<std::size_t>(staffIndex)].staff;
             if (CBeamChunkData* found = ReadBeam(*child, key, *staff, hook))

@@ -22,14 +22,14 @@ TEST_F(MusicXmlImporterTest, TwoScorePartsBecomeTwoNamedStavesOfOnePart)
                            "<measure/></part>"
                            "<part id=\"P1\"><measure/></part></score-partwise>";
     ASSERT_TRUE(Import(xml)) << m_error.ToStdString();
-    ASSERT_EQ(m_score.GetPartCount(), 1);
+    ASSERT_EQ(Score().GetPartCount(), 1);
     ASSERT_EQ(Grid()->GetStaffCount(), 2);
     EXPECT_EQ(Grid()->GetStaff(0)->GetName(), "Soprano");
     EXPECT_EQ(Grid()->GetStaff(1)->GetName(), "Alto");
     EXPECT_EQ(Grid()->GetStaff(1)->GetAbbreviation(), "A.");
     EXPECT_EQ(Grid()->GetSystemCount(), 2);
     EXPECT_TRUE(m_error.IsEmpty());
-    EXPECT_GT(m_document.GetIdCounter(), 0);
+    EXPECT_GT(Document().GetIdCounter(), 0);
 }
 
 TEST_F(MusicXmlImporterTest, QuartersInThreeFourBecomeThreeColumnsOfOneHead)

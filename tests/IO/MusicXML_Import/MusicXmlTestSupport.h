@@ -22,6 +22,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,14 +53,24 @@ protected:
         return CString(path);
     }
 
+    // Into the fixture's score, which Reset replaces by a fresh one.
     bool Import(const QByteArray& bytes)
     {
-        return ImportMusicXml(m_score, m_document, Write(bytes), &m_error);
+        return ImportMusicXml(*m_pScore, *m_pDocument, Write(bytes), &m_error);
     }
+
+    void Reset()
+    {
+        m_pScore = std::make_unique<CScore>();
+        m_pDocument = std::make_unique<CHeadlessScoreDocument>();
+    }
+
+    CScore& Score() const { return *m_pScore; }
+    CHeadlessScoreDocument& Document() const { return *m_pDocument; }
 
     CSystemManager* Grid() const
     {
-        CPart* part = m_score.GetPart(0);
+        CPart* part = m_pScore->GetPart(0);
         return part != nullptr ? part->GetSystemManager() : nullptr;
     }
 
@@ -82,8 +93,8 @@ protected:
     }
 
     QTemporaryDir m_folder;
-    CHeadlessScoreDocument m_document;
-    CScore m_score;
+    std::unique_ptr<CHeadlessScoreDocument> m_pDocument = std::make_unique<CHeadlessScoreDocument>();
+    std::unique_ptr<CScore> m_pScore = std::make_unique<CScore>();
     CString m_error;
 };
 

@@ -1,0 +1,43 @@
+// The MusicXML import of the largest corpus file (the Joplin rag, 620 KB:
+// two staves, 85 measures, dense beaming), parsing, reading and the
+// closing layout included, into a fresh score each time.
+
+#include "IO/MusicXML_Import/HeadlessScoreDocument.h"
+#include "IO/MusicXML_Import/MusicXmlImport.h"
+#include "Score/Score.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QtGlobal>
+
+namespace {
+
+using namespace ov;
+
+void BM_MusicXmlImportJoplinRag(benchmark::State& state)
+{
+    const CString path(OV_MUSICXML_CORPUS "/joplin_maple_leaf_rag.xml");
+    for (auto _ : state) {
+        CScore score;
+        CHeadlessScoreDocument document;
+        if (!ImportMusicXml(score, document, path)) {
+            state.SkipWithError("the file did not import");
+            break;
+        }
+        benchmark::DoNotOptimize(score.GetPartCount());
+    }
+}
+BENCHMARK(BM_MusicXmlImportJoplinRag)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("OV_NOT_IMPLEMENTED"))
+        qputenv("OV_NOT_IMPLEMENTED", "ignore");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

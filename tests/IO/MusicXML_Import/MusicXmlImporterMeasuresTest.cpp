@@ -1,0 +1,179 @@
+// Measures: attributes (key, time, staves, clefs), barlines, print marks,
+// backup and forward.
+
+#include "IO/MusicXML_Import/MusicXmlImporter.h"
+
+#include "IO/MusicXML_Import/MusicXmlTestSupport.h"
+#include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+
+#include <string>
+
+namespace ov::test {
+namespace {
+
+class MusicXmlImporterMeasuresTest : public MusicXmlImportFixture {};
+
+TEST_F(MusicXmlImporterMeasuresTest, APianoPartInThreeFlatsGetsTwoStavesWithTheirClefs)
+{
+    ASSERT_TRUE(Import(OnePartScore({ "<attributes><divisions>1</divisions><key><fifths>-3</fifths></key>"
+                                      "<time><beats>4</beats><beat-type>4</beat-type></time><staves>2</staves>"
+                                      "<clef number=\"1\"><sign>G</sign><line>2</line></clef>"
+                                      "<clef number=\"2\"><sign>F</sign><line>4</line></clef></attributes>",
+                                      "<attributes><key><fifths>2</fifths></key></attributes>" })))
+        << m_error.ToStdString();
+    ASSERT_EQ(Grid()->GetStaffCount(), 2);
+    const int kinds[] = { CClefChunk::kTreble, CClefChunk::kBass };
+    for (int staff = 0; staff < 2; ++staff) {
+        SCOPED_TRACE(staff);
+        const CMeasure* first = MeasureAt(staff, 0);
+        ASSERT_NE(first->GetClefAt(0), nullptr);
+        EXPECT_EQ(first->GetClefAt(0)->GetClefKind(), kinds[staff]);
+        ASSERT_NE(first->GetKeySignature(), nullptr);
+        EXPECT_EQ(first->GetKeySignature()->GetCount(), 3);
+        EXPECT_EQ(first->GetKeySignature()->GetAccidentalKind(), 32);
+        // The key change of the second measure reaches both staves.
+        const CMeasure* second = MeasureAt(staff, 1);
+        ASSERT_NE(second->GetKeySignature(), nullptr);
+        EXPECT_EQ(second->GetKeySignature()->GetCount(), 2);
+        EXPECT_EQ(second->GetKeySignature()->GetAccidentalKind(), 128);
+    }
+    const auto* time = dynamic_cast<const CTimeSignatureChunk*>(Grid()->GetSystem(0)->GetTimeSignature());
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->GetNumerator(), 4);
+    EXPECT_EQ(time->GetDenominator(), 4);
+}
+
+TEST_F(MusicXmlImporterMeasuresTest, ClefsTakeTheirKinds)
+{
+    struct Case {
+        const char* clef;
+        int kind; // 0: no clef inserted
+    };
+    const Case cases[] = {
+        { "<sign>G</sign><line>2</line>", CClefChunk::kTreble },
+        { "<sign>G</sign>", CClefChunk::kTreble },
+        { "<sign>F</sign><line>4</line>", CClefChunk::kBass },
+        { "<sign>C</sign><line>2</line>", 3 },
+        { "<sign>C</sign><line>3</line>", CClefChunk::kAlto },
+        { "<sign>C</sign><line>4</line>", CClefChunk::kTenor },
+        { "<sign>G</sign><line>2</line><clef-octave-change>-1</clef-octave-change>", CClefChunk::kTrebleOctaveDown },
+        { "<sign>G</sign><line>2</line><clef-octave-change>1</clef-octave-change>", CClefChunk::kTrebleOctaveUp },
+        { "<sign>F</sign><line>4</line><clef-octave-change>-1</clef-octave-change>", CClefChunk::kBassOctaveDown },
+        { "<sign>F</sign><line>4</line><clef-octave-change>1</clef-octave-change>", CClefChunk::kBassOctaveUp },
+        { "<sign>percussion</sign>", CClefChunk::kPercussion },
+        { "<sign>TAB</sign>", CClefChunk::kTablature },
+        { "<sign>G</sign><line>1</line>", 0 },
+        { "<sign>F</sign><line>3</line>", 0 },
+        { "<sign>C</sign><line>5</line>", 0 },
+        { "<sign>none</sign>", 0 },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.clef);
+        CScore score;
+        CHeadlessScoreDocument document;
+        ASSERT_TRUE(ImportMusicXml(
+            score, document, Write(OnePartScore({ std::string("<attributes><clef>") + each.clef + "</clef></attributes>" })),
+            nullptr));
+        const CClefChunk* clef = score.GetPart(0)->GetSystemManager()->GetStaff(0)->GetMeasure(0)->GetClefAt(0);
+        if (each.kind == 0) {
+            EXPECT_EQ(clef, nullptr);
+        } else {
+            ASSERT_NE(clef, nullptr);
+            EXPECT_EQ(clef->GetClefKind(), each.kind);
+        }
+    }
+}
+
+TEST_F(MusicXmlImporterMeasuresTest, BarlinesFollowTheirStyleAndRepeats)
+{
+    struct Case {
+        const char* name;
+        std::string left;  // barline at the left of measure 2
+        std::string right; // barline at the right of measure 1
+        int type;
+        int playCount;
+    };
+    const std::string endRepeat = "<barline location=\"right\"><bar-style>light-heavy</bar-style>"
+                                  "<repeat direction=\"backward\"/></barline>";
+    const std::string startRepeat = "<barline location=\"left\"><bar-style>heavy-light</bar-style>"
+                                    "<repeat direction=\"forward\" times=\"3\"/></barline>";
+    const Case cases[] = {
+        { "plain", "", "", CBarlineChunk::kSingle, 2 },
+        { "light-light", "", "<barline><bar-style>light-light</bar-style></barline>", CBarlineChunk::kDouble, 2 },
+        { "heavy-heavy", "", "<barline><bar-style>heavy-heavy</bar-style></barline>", CBarlineChunk::kDouble, 2 },
+        { "final", "", "<barline><bar-style>light-heavy</bar-style></barline>", CBarlineChunk::kFinal, 2 },
+        { "end repeat", "", endRepeat, CBarlineChunk::kEndRepeat, 2 },
+        { "start repeat", startRepeat, "", CBarlineChunk::kStartRepeat, 3 },
+        { "end and start repeat from both sides", startRepeat, endRepeat, CBarlineChunk::kEndAndStartRepeat, 3 },
+        { "double then start repeat", startRepeat, "<barline><bar-style>light-light</bar-style></barline>",
+          CBarlineChunk::kStartRepeatAfterDouble, 3 },
+        { "final then start repeat", startRepeat, "<barline><bar-style>light-heavy</bar-style></barline>",
+          CBarlineChunk::kStartRepeatAfterFinal, 3 },
+        { "unknown style and location", "", "<barline location=\"middle\"><bar-style>light-light</bar-style></barline>"
+                                            "<barline><bar-style>fancy</bar-style></barline>", CBarlineChunk::kSingle, 2 },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        CScore score;
+        CHeadlessScoreDocument document;
+        ASSERT_TRUE(ImportMusicXml(score, document, Write(OnePartScore({ each.right, each.left })), nullptr));
+        const CSystemManager* grid = score.GetPart(0)->GetSystemManager();
+        const CBarlineChunk* barline = grid->GetSystem(0)->GetRightBarline();
+        ASSERT_EQ(barline, grid->GetSystem(1)->GetLeftBarline());
+        EXPECT_EQ(barline->GetType(), each.type);
+        EXPECT_EQ(barline->GetPlayCount(), each.playCount);
+    }
+}
+
+TEST_F(MusicXmlImporterMeasuresTest, PrintMarksSetTheLineBreaks)
+{
+    struct Case {
+        const char* print;
+        int mark;
+    };
+    const Case cases[] = {
+        { "<print new-system=\"yes\"/>", CBarlineChunk::kBreakFree },
+        { "<print new-page=\"yes\"/>", CBarlineChunk::kBreakPage },
+        { "<print new-system=\"no\"/>", CBarlineChunk::kBreakKeepLine },
+        { "<print new-page=\"no\" new-system=\"no\"/>", CBarlineChunk::kBreakKeepLine },
+        { "<print/>", CBarlineChunk::kBreakFree },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.print);
+        CScore score;
+        CHeadlessScoreDocument document;
+        ASSERT_TRUE(ImportMusicXml(score, document, Write(OnePartScore({ "", each.print })), nullptr));
+        EXPECT_EQ(score.GetPart(0)->GetSystemManager()->GetSystem(1)->GetLeftBarline()->GetLayoutBreak(), each.mark);
+    }
+}
+
+TEST_F(MusicXmlImporterMeasuresTest, BackupAndForwardMoveTheRunningPosition)
+{
+    const std::string note = "<note><pitch><step>E</step><octave>4</octave></pitch><duration>4</duration>"
+                             "<type>half</type><voice>1</voice></note>";
+    ASSERT_TRUE(Import(OnePartScore({ "<attributes><divisions>2</divisions><time><beats>4</beats>"
+                                      "<beat-type>4</beat-type></time><clef><sign>G</sign></clef></attributes>"
+                                      + note + note + "<backup><duration>4</duration></backup>"
+                                      "<note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration>"
+                                      "<type>half</type><voice>2</voice></note>"
+                                      "<backup><duration>8</duration></backup>"
+                                      "<forward><duration>2</duration><voice>2</voice></forward>"
+                                      "<forward><duration>2</duration></forward>" })))
+        << m_error.ToStdString();
+    const std::vector<CVerticalEventChunk*> events = Events(*MeasureAt(0, 0));
+    // The forward in voice 2 made a quarter rest at the start; the backup
+    // put the voice-2 half note beside the second voice-1 half.
+    ASSERT_EQ(events.size(), 2U);
+    const auto* rest = dynamic_cast<const CRestChunk*>(events[0]->GetVoiceChunk(1));
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->GetDurationCode(), 4);
+    EXPECT_NE(dynamic_cast<const CStemChunk*>(events[1]->GetVoiceChunk(0)), nullptr);
+    EXPECT_NE(dynamic_cast<const CStemChunk*>(events[1]->GetVoiceChunk(1)), nullptr);
+}
+
+} // namespace
+} // namespace ov::test

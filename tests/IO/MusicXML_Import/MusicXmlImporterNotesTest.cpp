@@ -1,0 +1,254 @@
+// Notes, rests and chords: durations, chords, grace notes, voices, beams,
+// ties, tuplets, percussion and accidentals.
+
+#include "IO/MusicXML_Import/MusicXmlImporter.h"
+
+#include "IO/MusicXML_Import/MusicXmlTestSupport.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/RestChunk.h"
+#include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/TupletChunkData.h"
+
+#include <string>
+
+namespace ov::test {
+namespace {
+
+class MusicXmlImporterNotesTest : public MusicXmlImportFixture {
+protected:
+    // Divisions 2 in 4/4 under a treble clef, then the given measures.
+    bool ImportNotes(const std::string& first, const std::string& second = "", const std::string& key = "0")
+    {
+        std::vector<std::string> measures = { "<attributes><divisions>2</divisions><key><fifths>" + key
+                                              + "</fifths></key><time><beats>4</beats><beat-type>4</beat-type>"
+                                                "</time><clef><sign>G</sign><line>2</line></clef></attributes>"
+                                              + first };
+        if (!second.empty())
+            measures.push_back(second);
+        return Import(OnePartScore(measures));
+    }
+
+    // Every duration chunk of the measure, column by column, voice by voice.
+    std::vector<CDurationChunk*> Chunks(int column, int staff = 0) const
+    {
+        std::vector<CDurationChunk*> chunks;
+        for (CVerticalEventChunk* event : Events(*MeasureAt(staff, column))) {
+            for (int voice = 0; voice < CStaff::kVoiceCount; ++voice) {
+                if (auto* chunk = dynamic_cast<CDurationChunk*>(event->GetVoiceChunk(voice)))
+                    chunks.push_back(chunk);
+            }
+        }
+        return chunks;
+    }
+};
+
+std::string Pitch(const char* step, int octave, const std::string& extra = "", int duration = 2,
+                  const char* alter = nullptr)
+{
+    const std::string alterElement = alter != nullptr ? std::string("<alter>") + alter + "</alter>" : "";
+    return std::string("<note><pitch><step>") + step + "</step>" + alterElement + "<octave>" + std::to_string(octave)
+           + "</octave></pitch><duration>" + std::to_string(duration) + "</duration>" + extra + "</note>";
+}
+
+TEST_F(MusicXmlImporterNotesTest, DurationsGiveCodesAndDots)
+{
+    struct Case {
+        std::string note;
+        int code, dots;
+    };
+    const Case cases[] = {
+        { Pitch("C", 5, "<type>eighth</type><dot/>", 1), 5, 1 },
+        // 1.5 quarters without a type: a dotted quarter.
+        { Pitch("C", 5, "", 3), 4, 1 },
+        { "<note><rest/><duration>8</duration></note>", 2, 0 },
+        { "<note><rest measure=\"yes\"/><duration>8</duration><type>whole</type></note>", 2, 0 },
+        { Pitch("C", 5, "<type>16th</type>", 1), 6, 0 },
+        { Pitch("C", 5, "<type>breve</type>", 16), 1, 0 },
+        { Pitch("C", 5, "<type>256th</type>", 1), 9, 0 },
+        { Pitch("C", 5, "", 7), 3, 2 },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.note);
+        Reset();
+        ASSERT_TRUE(ImportNotes(each.note)) << m_error.ToStdString();
+        const std::vector<CDurationChunk*> chunks = Chunks(0);
+        ASSERT_EQ(chunks.size(), 1U);
+        EXPECT_EQ(chunks[0]->GetDurationCode(), each.code);
+        EXPECT_EQ(chunks[0]->GetDots(), each.dots);
+    }
+}
+
+TEST_F(MusicXmlImporterNotesTest, DurationToTypeFollowsTheQuarterBounds)
+{
+    struct Case {
+        qint64 duration, divisions;
+        int code, dots;
+    };
+    const Case cases[] = {
+        { 32, 4, 1, 0 }, { 24, 4, 2, 1 }, { 16, 4, 2, 0 }, { 14, 4, 3, 2 }, { 12, 4, 3, 1 }, { 8, 4, 3, 0 },
+        { 6, 4, 4, 1 },  { 4, 4, 4, 0 },  { 2, 4, 5, 0 },  { 1, 4, 6, 0 },  { 1, 8, 7, 0 },  { 1, 16, 8, 0 },
+        { 1, 17, 9, 0 }, { 0, 4, 9, 0 },  { 0x7FFFFFFF, 1, 1, 0 },
+    };
+    for (const Case& each : cases) {
+        int code = -1;
+        int dots = -1;
+        CMusicXmlImporter::DurationToType(each.duration, each.divisions, code, dots);
+        EXPECT_EQ(code, each.code) << each.duration << "/" << each.divisions;
+        EXPECT_EQ(dots, each.dots) << each.duration << "/" << each.divisions;
+    }
+}
+
+TEST_F(MusicXmlImporterNotesTest, ChordNotesShareTheStemAndDoNotAdvance)
+{
+    ASSERT_TRUE(ImportNotes(Pitch("C", 5, "<type>quarter</type>") + Pitch("E", 5, "<chord/><type>quarter</type>")
+                            + Pitch("G", 5, "<chord/><type>quarter</type>") + Pitch("C", 6, "<chord/><type>quarter</type>")
+                            + Pitch("D", 5, "<type>quarter</type>")))
+        << m_error.ToStdString();
+    const std::vector<CDurationChunk*> chunks = Chunks(0);
+    ASSERT_EQ(chunks.size(), 2U);
+    ASSERT_EQ(dynamic_cast<CStemChunk*>(chunks[0])->GetNoteCount(), 4);
+    EXPECT_EQ(dynamic_cast<CStemChunk*>(chunks[1])->GetNoteCount(), 1);
+}
+
+TEST_F(MusicXmlImporterNotesTest, GraceNotesStandInTheirOwnColumnsBeforeTheMainNote)
+{
+    ASSERT_TRUE(ImportNotes(Pitch("C", 5, "<grace slash=\"yes\"/><type>eighth</type>", 0)
+                            + Pitch("D", 5, "<grace/><type>eighth</type>", 0) + Pitch("E", 5, "<type>quarter</type>")))
+        << m_error.ToStdString();
+    const std::vector<CVerticalEventChunk*> events = Events(*MeasureAt(0, 0));
+    ASSERT_EQ(events.size(), 3U);
+    EXPECT_EQ(events[0]->GetGraceKind(), 1);
+    EXPECT_EQ(events[1]->GetGraceKind(), 2);
+    EXPECT_EQ(events[2]->GetGraceKind(), 0);
+}
+
+TEST_F(MusicXmlImporterNotesTest, VoicesShareColumnsAndTakeFreeSlots)
+{
+    ASSERT_TRUE(ImportNotes(Pitch("E", 5, "<voice>1</voice><type>quarter</type>")
+                            + "<backup><duration>2</duration></backup>"
+                            + Pitch("C", 5, "<voice>2</voice><type>quarter</type>")
+                            + "<backup><duration>2</duration></backup>"
+                            + Pitch("G", 4, "<voice>5</voice><type>quarter</type>")))
+        << m_error.ToStdString();
+    const std::vector<CVerticalEventChunk*> events = Events(*MeasureAt(0, 0));
+    ASSERT_EQ(events.size(), 1U);
+    int voices = 0;
+    for (int slot = 0; slot < CStaff::kVoiceCount; ++slot)
+        voices += events[0]->GetVoiceChunk(slot) != nullptr ? 1 : 0;
+    EXPECT_EQ(voices, 3);
+}
+
+TEST_F(MusicXmlImporterNotesTest, BeamsAreKeptPerVoiceAndForGraceNotes)
+{
+    const auto eighth = [](const char* step, int voice, const char* beam, const char* extra = "") {
+        return Pitch(step, 5, std::string(extra) + "<voice>" + std::to_string(voice) + "</voice><type>eighth</type>"
+                                  + "<beam number=\"1\">" + beam + "</beam>",
+                     1);
+    };
+    ASSERT_TRUE(ImportNotes(eighth("C", 1, "begin") + eighth("D", 1, "begin", "<grace/>")
+                            + eighth("E", 1, "end", "<grace/>") + eighth("F", 1, "end")
+                            + "<backup><duration>2</duration></backup>" + eighth("A", 2, "begin")
+                            + eighth("B", 2, "end")))
+        << m_error.ToStdString();
+    const CMeasure& measure = *MeasureAt(0, 0);
+    std::vector<const CBeamChunkData*> beams;
+    for (const CDurationChunk* chunk : Chunks(0)) {
+        ASSERT_NE(chunk->GetBeam(), nullptr);
+        if (std::find(beams.begin(), beams.end(), chunk->GetBeam()) == beams.end())
+            beams.push_back(chunk->GetBeam());
+    }
+    (void)measure;
+    ASSERT_EQ(beams.size(), 3U);
+    for (const CBeamChunkData* beam : beams)
+        EXPECT_EQ(beam->GetStemCount(), 2);
+}
+
+TEST_F(MusicXmlImporterNotesTest, TiesJoinHeadsAcrossTheBarline)
+{
+    ASSERT_TRUE(ImportNotes(Pitch("C", 5, "<tie type=\"stop\"/><type>quarter</type>")
+                                + Pitch("C", 5, "<tie type=\"start\"/><type>whole</type>", 6),
+                            Pitch("C", 5, "<tie type=\"stop\"/><type>quarter</type>")))
+        << m_error.ToStdString();
+    const std::vector<CDurationChunk*> first = Chunks(0);
+    const std::vector<CDurationChunk*> second = Chunks(1);
+    ASSERT_EQ(first.size(), 2U);
+    ASSERT_EQ(second.size(), 1U);
+    const CNoteChunk* from = dynamic_cast<CStemChunk*>(first[1])->GetNoteHead(0);
+    const CNoteChunk* to = dynamic_cast<CStemChunk*>(second[0])->GetNoteHead(0);
+    EXPECT_EQ(from->GetTiedTo(), to);
+    EXPECT_EQ(dynamic_cast<CStemChunk*>(first[0])->GetNoteHead(0)->GetTiedFrom(), nullptr);
+}
+
+TEST_F(MusicXmlImporterNotesTest, TripletsMakeOneTuplet)
+{
+    const std::string modification = "<time-modification><actual-notes>3</actual-notes>"
+                                      "<normal-notes>2</normal-notes></time-modification>";
+    const auto note = [&](const char* tuplet) {
+        return Pitch("C", 5, "<type>eighth</type>" + modification + "<notations>" + tuplet + "</notations>", 1);
+    };
+    ASSERT_TRUE(ImportNotes(note("<tuplet type=\"start\"/>") + note("") + note("<tuplet type=\"stop\"/>")
+                            + Pitch("C", 5, "<type>eighth</type>", 1) + note("<tuplet type=\"start\"/>")))
+        << m_error.ToStdString();
+    const std::vector<CDurationChunk*> chunks = Chunks(0);
+    ASSERT_EQ(chunks.size(), 5U);
+    ASSERT_EQ(chunks[0]->GetTupletCount(), 1);
+    const CTupletChunkData* tuplet = chunks[0]->GetTuplet(0);
+    EXPECT_EQ(tuplet->GetText(), "3");
+    EXPECT_EQ(tuplet->GetFirstNumber(), 3);
+    EXPECT_EQ(tuplet->GetSecondNumber(), 2);
+    ASSERT_EQ(chunks[2]->GetTupletCount(), 1);
+    EXPECT_EQ(chunks[2]->GetTuplet(0), tuplet);
+    EXPECT_EQ(chunks[3]->GetTupletCount(), 0);
+    EXPECT_NE(chunks[4]->GetTuplet(0), tuplet);
+}
+
+TEST_F(MusicXmlImporterNotesTest, AlterationsSoundAsTheFileWritesThem)
+{
+    struct Case {
+        const char* name;
+        std::string notes;
+        const char* key;
+        std::vector<int> pitches;
+    };
+    const Case cases[] = {
+        // F# without an accidental element in C major still sounds F#.
+        { "F# in C", Pitch("F", 5, "<type>quarter</type>", 2, "1"), "0", { 78 } },
+        // F natural in G major gets its natural.
+        { "F in G", Pitch("F", 5, "<type>quarter</type>"), "1", { 77 } },
+        { "Bb in F", Pitch("B", 4, "<type>quarter</type>", 2, "-1"), "-1", { 70 } },
+        // The sharp of the first F stays in force for the second.
+        { "accidental in force", Pitch("F", 5, "<accidental>sharp</accidental>", 2, "1")
+                                     + Pitch("F", 5, "", 2, "1") + Pitch("F", 5, ""),
+          "0", { 78, 78, 77 } },
+        { "quarter tone", Pitch("C", 5, "<accidental>quarter-sharp</accidental>", 2, "0.5"), "0", { 72 } },
+        { "natural-sharp shows a sharp", Pitch("G", 5, "<accidental>natural-sharp</accidental>", 2, "1"), "0", { 80 } },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        Reset();
+        ASSERT_TRUE(ImportNotes(each.notes, "", each.key)) << m_error.ToStdString();
+        std::vector<int> pitches;
+        for (CDurationChunk* chunk : Chunks(0))
+            pitches.push_back(dynamic_cast<CStemChunk*>(chunk)->GetNoteHead(0)->GetMidiPitch(true));
+        EXPECT_EQ(pitches, each.pitches);
+    }
+}
+
+TEST_F(MusicXmlImporterNotesTest, PercussionNotesLieByDisplayStepAndFillTheDrumMap)
+{
+    ASSERT_TRUE(Import(OnePartScore({ "<attributes><clef><sign>percussion</sign></clef></attributes>"
+                                      "<note><unpitched><display-step>E</display-step><display-octave>4"
+                                      "</display-octave></unpitched><duration>1</duration><instrument id=\"S\"/></note>" },
+                                    "<score-instrument id=\"S\"><instrument-name>Snare</instrument-name>"
+                                    "</score-instrument><midi-instrument id=\"S\"><midi-unpitched>39"
+                                    "</midi-unpitched></midi-instrument>")))
+        << m_error.ToStdString();
+    const std::vector<CDurationChunk*> chunks = Chunks(0);
+    ASSERT_EQ(chunks.size(), 1U);
+    const CNoteChunk* head = dynamic_cast<CStemChunk*>(chunks[0])->GetNoteHead(0);
+    EXPECT_EQ(head->GetPosition(), 0x80000 | 32768);
+    EXPECT_EQ(Grid()->GetStaff(0)->GetDrumMap().GetKey(5, 0x80000 | 32768), 38);
+}
+
+} // namespace
+} // namespace ov::test
