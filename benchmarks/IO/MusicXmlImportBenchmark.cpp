@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QtCore/QByteArray>
 #include <QtCore/QtGlobal>
 
 namespace {

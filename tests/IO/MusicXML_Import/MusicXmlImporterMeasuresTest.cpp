@@ -165,14 +165,27 @@ TEST_F(MusicXmlImporterMeasuresTest, BackupAndForwardMoveTheRunningPosition)
                                       "<forward><duration>2</duration></forward>" })))
         << m_error.ToStdString();
     const std::vector<CVerticalEventChunk*> events = Events(*MeasureAt(0, 0));
-    // The forward in voice 2 made a quarter rest at the start; the backup
-    // put the voice-2 half note beside the second voice-1 half.
+    // The forward in voice 2 made a quarter rest beside the first half; the
+    // backup put the voice-2 half beside the second. (The voices are put in
+    // their canonical slots afterwards.)
     ASSERT_EQ(events.size(), 2U);
-    const auto* rest = dynamic_cast<const CRestChunk*>(events[0]->GetVoiceChunk(1));
-    ASSERT_NE(rest, nullptr);
-    EXPECT_EQ(rest->GetDurationCode(), 4);
-    EXPECT_NE(dynamic_cast<const CStemChunk*>(events[1]->GetVoiceChunk(0)), nullptr);
-    EXPECT_NE(dynamic_cast<const CStemChunk*>(events[1]->GetVoiceChunk(1)), nullptr);
+    const auto count = [](const CVerticalEventChunk& event, int& stems, int& quarterRests) {
+        stems = 0;
+        quarterRests = 0;
+        for (int slot = 0; slot < CStaff::kVoiceCount; ++slot) {
+            stems += dynamic_cast<const CStemChunk*>(event.GetVoiceChunk(slot)) != nullptr ? 1 : 0;
+            const auto* rest = dynamic_cast<const CRestChunk*>(event.GetVoiceChunk(slot));
+            quarterRests += rest != nullptr && rest->GetDurationCode() == 4 ? 1 : 0;
+        }
+    };
+    int stems = 0;
+    int rests = 0;
+    count(*events[0], stems, rests);
+    EXPECT_EQ(stems, 1);
+    EXPECT_EQ(rests, 1);
+    count(*events[1], stems, rests);
+    EXPECT_EQ(stems, 2);
+    EXPECT_EQ(rests, 0);
 }
 
 } // namespace
