@@ -10,7 +10,7 @@ namespace {
 class CSilentProgress final : public IProgress {
 public:
     void PushRange(int) override {}
-    void Step(int) override {}
+    double Step(int) override { return 0.0; }
     void PopRange() override {}
     bool IsCancelled() const override { return false; }
 };
