@@ -49,44 +49,56 @@ void WriteBack(const CScoreObjectList& objects, CENFWriter& writer)
     }
 }
 
+enum class Outcome { Unread, Refused, Linked };
+
 // Reads the records from the reader's position, links and renumbers them
-// and writes them back; false when the records do not read.
-bool ReadAndWriteBack(CENFReader& reader, CENFWriter& writer)
+// and writes them back. Written alone, records do not name each other as a
+// saved score does (an event drops its arpeggio while the arpeggio keeps
+// naming it), so what is written may refuse its links when read again, as a
+// load would refuse it.
+Outcome ReadAndWriteBack(CENFReader& reader, CENFWriter& writer)
 {
     CScoreObjectList objects;
-    const bool read = ReadObjects(objects, reader);
-    if (read) {
-        SortByKindNumber(objects);
-        CScoreObjectIdMap idMap;
-        BuildIdMap(objects, idMap);
-        for (CScoreObject* object : objects)
-            object->ResolveReferences(idMap);
-        // Each object then writes its own record alone, and each is deleted
-        // once: the links just made are forgotten again.
-        for (CScoreObject* object : objects)
-            object->DropLinks();
-        LONG counter = 0;
-        RenumberChunks(counter, objects);
-        WriteBack(objects, writer);
+    if (!ReadObjects(objects, reader)) {
+        DeleteObjects(objects);
+        return Outcome::Unread;
     }
+    SortByKindNumber(objects);
+    CScoreObjectIdMap idMap;
+    BuildIdMap(objects, idMap);
+    bool linked = true;
+    for (CScoreObject* object : objects)
+        linked = object->ResolveReferences(idMap) && linked;
+    // Each object then writes its own record alone, and each is deleted
+    // once: the links just made are forgotten again.
+    for (CScoreObject* object : objects)
+        object->DropLinks();
+    LONG counter = 0;
+    RenumberChunks(counter, objects);
+    WriteBack(objects, writer);
     DeleteObjects(objects);
-    return read;
+    return linked ? Outcome::Linked : Outcome::Refused;
 }
 
-// Records that read must write; what they write must read and write again
-// to the same bytes.
+// Records that read must write records that read; where those link, they
+// must write the same bytes again.
 void ReadAsFile(const BYTE* data, int size)
 {
     CENFReader reader(data, size, nullptr);
     reader.ReadHeader();
     CENFWriter first;
-    if (!ReadAndWriteBack(reader, first))
+    if (ReadAndWriteBack(reader, first) == Outcome::Unread)
         return;
+    if (first.HasFailed())
+        __builtin_trap();
     CENFReader again(first, nullptr);
     CENFWriter second;
-    if (first.HasFailed() || !ReadAndWriteBack(again, second) || second.HasFailed()
-        || second.GetPosition() != first.GetPosition()
-        || !std::equal(first.GetData(), first.GetData() + first.GetPosition(), second.GetData()))
+    const Outcome outcome = ReadAndWriteBack(again, second);
+    if (outcome == Outcome::Unread)
+        __builtin_trap();
+    if (outcome == Outcome::Linked
+        && (second.HasFailed() || second.GetPosition() != first.GetPosition()
+            || !std::equal(first.GetData(), first.GetData() + first.GetPosition(), second.GetData())))
         __builtin_trap();
 }
 
