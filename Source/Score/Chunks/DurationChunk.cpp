@@ -220,6 +220,15 @@ void CDurationChunk::PasteInto(CVerticalEventChunk& /*event*/, int /*slot*/, COp
 {
 }
 
+void CDurationChunk::DropLinks()
+{
+    CChunk::DropLinks();
+    // The beam and the tuplets may be freed first: the destructor must not
+    // call them back.
+    m_pBeam = nullptr;
+    m_tuplets.clear();
+}
+
 void CDurationChunk::PrepareRead()
 {
     CChunk::PrepareRead();

@@ -259,6 +259,8 @@ public:
     // --- Record ---
     // One pending entry: the event id.
     void PrepareRead() override;
+    // Forgets the beam and the tuplets, which may be freed first.
+    void DropLinks() override;
     // Event id, slot, permanent voice, code, dots, order key, fermata and
     // its length, hidden, recognition rectangle. A code outside 1..9 or
     // more than 6 dots is corrupt: lengths shift by the code.
