@@ -163,6 +163,13 @@ public:
     void CollectMeasureObjects(CScoreObjectList& list, int firstSystem, int lastSystem, int staff) const;
     // The chunks and key signatures of every measure.
     void CollectColumnObjects(CScoreObjectList& list) const;
+    // The least common multiple, over every staff (ossia staves included),
+    // of the divisions of a quarter its notes and rests need (tuplets and
+    // dots counted); 1 without any. In 64 bits and saturated at
+    // kDivisionsFactorLimit, so a caller can refuse a factor its own
+    // durations cannot hold.
+    static constexpr long long kDivisionsFactorLimit = 1LL << 40;
+    long long GetDivisionsFactor() const;
     // The score document's settings, or none.
     IPropertiesOwner* GetDocumentProperties() const;
 

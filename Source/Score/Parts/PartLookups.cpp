@@ -11,6 +11,7 @@
 #include "Score/Systems/SystemManager.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace ov {
 
@@ -103,6 +104,23 @@ void CPart::CollectColumnObjects(CScoreObjectList& list) const
 IPropertiesOwner* CPart::GetDocumentProperties() const
 {
     return m_pScore != nullptr ? m_pScore->GetDocumentProperties() : nullptr;
+}
+
+long long CPart::GetDivisionsFactor() const
+{
+    long long factor = 1;
+    const CSystemManager* grid = GetSystemManager();
+    if (grid == nullptr)
+        return factor;
+    for (int row = 0; row < grid->GetStaffCount(); ++row) {
+        const CStaff* staff = grid->GetStaff(row);
+        if (staff == nullptr)
+            continue;
+        // Both operands stay below the limit (2^40 and a 31-bit value), so
+        // the multiple of the two fits 64 bits before it is saturated.
+        factor = std::min(std::lcm(factor, static_cast<long long>(staff->QuarterDivisions())), kDivisionsFactorLimit);
+    }
+    return factor;
 }
 
 } // namespace ov

@@ -152,6 +152,12 @@ public:
     // The name of the voice instrument's own program, else of the template
     // row's, under the score's instrument name set.
     CString GetVoiceInstrumentName(int voice);
+    // Whether a vertical event of any measure holds a chunk in the voice
+    // slot (0 to 3).
+    bool UsesVoice(int voice) const;
+    // keys[k] = 1 for every MIDI key k (0 to 255) a note of the staff
+    // sounds; other entries stay as they are.
+    void CollectPercussionKeys(std::array<BYTE, 256>& keys) const;
     // Pan controller chunks at the start of every voice.
     void SetPan(COperationRecorder& recorder, int pan);
     void SetPercussionMap(COperationRecorder& recorder, const CDrumMap& map);

@@ -4,6 +4,9 @@
 
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiInstrumentList.h"
+#include "Score/Chunks/NoteBaseChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Parts/InstrumentNames.h"
 #include "Score/Parts/InstrumentTemplateList.h"
 #include "Score/Parts/Part.h"
@@ -122,6 +125,46 @@ CString CStaff::GetVoiceInstrumentName(int voice)
         return GetInstrumentName(instrument->GetOwnProgram(), nameSet);
     const TInstrumentTemplate* row = GetTemplate();
     return GetInstrumentName(row != nullptr ? row->program : 0, nameSet);
+}
+
+bool CStaff::UsesVoice(int voice) const
+{
+    if (!IsStaffVoice(voice))
+        return false;
+    std::vector<CVerticalEventChunk*> events;
+    for (const CMeasure* measure : m_measures) {
+        if (measure == nullptr)
+            continue;
+        events.clear();
+        measure->CollectVerticalEvents(events);
+        for (const CVerticalEventChunk* event : events) {
+            if (!event->IsVoiceFree(voice))
+                return true;
+        }
+    }
+    return false;
+}
+
+void CStaff::CollectPercussionKeys(std::array<BYTE, 256>& keys) const
+{
+    std::vector<CVerticalEventChunk*> events;
+    std::vector<CChunk*> notes;
+    for (const CMeasure* measure : m_measures) {
+        if (measure == nullptr)
+            continue;
+        events.clear();
+        measure->CollectVerticalEvents(events);
+        for (const CVerticalEventChunk* event : events) {
+            notes.clear();
+            event->CollectNotes(notes);
+            for (const CChunk* chunk : notes) {
+                const auto* note = dynamic_cast<const CNoteBaseChunk*>(chunk);
+                const int key = note != nullptr ? note->GetSoundingPitch() : -1;
+                if (key >= 0 && key < static_cast<int>(keys.size()))
+                    keys[static_cast<size_t>(key)] = 1;
+            }
+        }
+    }
 }
 
 } // namespace ov
