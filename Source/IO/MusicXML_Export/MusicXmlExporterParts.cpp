@@ -24,6 +24,8 @@ namespace {
 constexpr DWORD kGrandStaffMask = 0x300;
 constexpr DWORD kGrandStaffMember = 0x100;
 
+constexpr int kMidiChannels = 16;
+
 bool IsShownRow(const CENFStaff* row)
 {
     return row != nullptr && (row->GetFlags() & CENFStaff::kShown) != 0;
@@ -123,7 +125,10 @@ void CMusicXmlExporter::WriteVoiceInstruments(const TExportPart& exportPart)
         m_pWriter->StartElement("midi-instrument", false, true);
         m_pWriter->AddAttribute("id", entry.id);
         m_pWriter->CloseStartTag();
-        m_pWriter->WriteTextElement("midi-channel", entry.instrument->GetChannel() + 1);
+        // An instrument that has no channel yet (it joined no port set-up)
+        // leaves the channel to the reading program.
+        if (entry.instrument->GetChannel() < kMidiChannels)
+            m_pWriter->WriteTextElement("midi-channel", entry.instrument->GetChannel() + 1);
         m_pWriter->WriteTextElement("midi-program", entry.instrument->GetProgram() + 1);
         m_pWriter->WriteTextElement("volume", static_cast<int>(entry.instrument->GetVolume() * 100.0 / 127.0));
         m_pWriter->WriteTextElement("pan", static_cast<int>((entry.instrument->GetPan() - 63.5) * 90.0 / 63.5));
