@@ -141,25 +141,28 @@ void CMusicXmlExporter::WritePercussionInstruments(const TExportPart& exportPart
     std::array<BYTE, 256> keys{};
     for (const CStaff* staff : exportPart.staves)
         staff->CollectPercussionKeys(keys);
-    CString id;
+    std::vector<int> used;
     for (int key = 0; key < static_cast<int>(keys.size()); ++key) {
-        if (keys[static_cast<size_t>(key)] == 0)
-            continue;
+        if (keys[static_cast<size_t>(key)] != 0)
+            used.push_back(key);
+    }
+    const auto idOf = [&exportPart](int key) {
+        CString id;
         id.Format("%s-M%i", static_cast<const char*>(exportPart.id), key);
+        return id;
+    };
+    for (const int key : used) {
         m_pWriter->StartElement("score-instrument", false, true);
-        m_pWriter->AddAttribute("id", id);
+        m_pWriter->AddAttribute("id", idOf(key));
         m_pWriter->CloseStartTag();
         CString name;
         name.Format("MIDI%i", key + 1);
         m_pWriter->WriteTextElement("instrument-name", name);
         m_pWriter->EndElement();
     }
-    for (int key = 0; key < static_cast<int>(keys.size()); ++key) {
-        if (keys[static_cast<size_t>(key)] == 0)
-            continue;
-        id.Format("%s-M%i", static_cast<const char*>(exportPart.id), key);
+    for (const int key : used) {
         m_pWriter->StartElement("midi-instrument", false, true);
-        m_pWriter->AddAttribute("id", id);
+        m_pWriter->AddAttribute("id", idOf(key));
         m_pWriter->CloseStartTag();
         m_pWriter->WriteTextElement("midi-channel", 10);
         m_pWriter->WriteTextElement("midi-program", 1);

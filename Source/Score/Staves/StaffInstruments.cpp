@@ -22,6 +22,25 @@ bool IsStaffVoice(int voice)
     return voice >= 0 && voice < CStaff::kVoiceCount;
 }
 
+// Visits the vertical events of the measures in order until the visit
+// answers true; whether one did.
+template <typename Visit>
+bool VisitVerticalEvents(const std::vector<CMeasure*>& measures, Visit visit)
+{
+    std::vector<CVerticalEventChunk*> events;
+    for (const CMeasure* measure : measures) {
+        if (measure == nullptr)
+            continue;
+        events.clear();
+        measure->CollectVerticalEvents(events);
+        for (const CVerticalEventChunk* event : events) {
+            if (visit(*event))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 const TInstrumentTemplate* CStaff::GetTemplate() const
@@ -129,42 +148,26 @@ CString CStaff::GetVoiceInstrumentName(int voice)
 
 bool CStaff::UsesVoice(int voice) const
 {
-    if (!IsStaffVoice(voice))
-        return false;
-    std::vector<CVerticalEventChunk*> events;
-    for (const CMeasure* measure : m_measures) {
-        if (measure == nullptr)
-            continue;
-        events.clear();
-        measure->CollectVerticalEvents(events);
-        for (const CVerticalEventChunk* event : events) {
-            if (!event->IsVoiceFree(voice))
-                return true;
-        }
-    }
-    return false;
+    return IsStaffVoice(voice)
+           && VisitVerticalEvents(m_measures, [voice](const CVerticalEventChunk& event) {
+                  return !event.IsVoiceFree(voice);
+              });
 }
 
 void CStaff::CollectPercussionKeys(std::array<BYTE, 256>& keys) const
 {
-    std::vector<CVerticalEventChunk*> events;
     std::vector<CChunk*> notes;
-    for (const CMeasure* measure : m_measures) {
-        if (measure == nullptr)
-            continue;
-        events.clear();
-        measure->CollectVerticalEvents(events);
-        for (const CVerticalEventChunk* event : events) {
-            notes.clear();
-            event->CollectNotes(notes);
-            for (const CChunk* chunk : notes) {
-                const auto* note = dynamic_cast<const CNoteBaseChunk*>(chunk);
-                const int key = note != nullptr ? note->GetSoundingPitch() : -1;
-                if (key >= 0 && key < static_cast<int>(keys.size()))
-                    keys[static_cast<size_t>(key)] = 1;
-            }
+    VisitVerticalEvents(m_measures, [&keys, &notes](const CVerticalEventChunk& event) {
+        notes.clear();
+        event.CollectNotes(notes);
+        for (const CChunk* chunk : notes) {
+            const auto* note = dynamic_cast<const CNoteBaseChunk*>(chunk);
+            const int key = note != nullptr ? note->GetSoundingPitch() : -1;
+            if (key >= 0 && key < static_cast<int>(keys.size()))
+                keys[static_cast<size_t>(key)] = 1;
         }
-    }
+        return false;
+    });
 }
 
 } // namespace ov

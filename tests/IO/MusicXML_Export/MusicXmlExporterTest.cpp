@@ -251,6 +251,32 @@ TEST(MusicXmlExporterTest, DivisionsCountTheShortestValueAndItsTuplets)
     EXPECT_EQ(piano->GetDivisionsFactor(), 6) << "eighths in triplets: 2 x 3";
 }
 
+// 10 divisions x 60,000,000 beats of a whole note x 4 overflow 32 bits: the
+// export fails and keeps the file that was there.
+TEST(MusicXmlExporterTest, DivisionsTooLargeForTheDurationsFailTheExport)
+{
+    test::FakeScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    test::AddBuiltPart(score, document, 1, 2);
+    COperationRecorder recorder(&document, nullptr, &document.idCounter);
+    score.GetPart(0)->GetSystemManager()->GetSystem(1)->SetTimeSignature(recorder, 60000000, 1);
+    score.Relayout(nullptr);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("big.xml");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    test::FakeProgress progress(-1);
+    CMusicXmlExporter exporter(CString(path), &score);
+    EXPECT_FALSE(exporter.Export(progress, 0));
+    EXPECT_EQ(progress.steps, 1);
+    EXPECT_EQ(progress.pops, 1);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old"));
+}
+
 TEST(MusicXmlExporterTest, PartFileNamesNumberThePartsBeforeTheSuffix)
 {
     struct TCase
