@@ -6,17 +6,21 @@
 // GetAppPropertiesOwner returns is filled with it at start-up). Its
 // constructor makes what must exist before anything runs (the theme, the
 // task-event filter); InitInstance brings the program up in a fixed order
-// that ends with the main window shown and the command-line file posted;
-// ExitInstance shuts the program-wide services down when the event loop is
-// over. The mode flags are CWinApp::m_dwAppFlags (bits: AppFlags.h). GUI
-// thread only.
+// that ends with the main window shown and the command-line file and the
+// names that waited for the main window posted for opening (opening by
+// name: Orvella4OpenDocument.cpp); ExitInstance shuts the program-wide
+// services down when the event loop is over. The mode flags are
+// CWinApp::m_dwAppFlags (bits: AppFlags.h). GUI thread only.
 
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "QtKit/Theme.h"
 #include "Resources/PropertiesOwner.h"
 
+#include <QtCore/QByteArray>
+
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class QSplashScreen;
 class QStringList;
@@ -24,6 +28,7 @@ class QStringList;
 namespace ov {
 
 class CDocTemplate;
+class CDocument;
 class CMainFrame;
 class CObject;
 class CView;
@@ -44,6 +49,18 @@ public:
     // Stops running task events, shuts the program-wide services down, then
     // the framework's exit (recent files and profile); its result.
     int ExitInstance() override;
+
+    // ---- opening by name (Orvella4OpenDocument.cpp) ----
+    // The one way to open a file by name (UTF-8). Before start-up has a
+    // document manager and a shown main window the name waits and opens at
+    // the end of start-up. The file-name parts ".startrecognition" and
+    // ".startscanning" post the Recognition or the Acquire command instead.
+    // The template is the first whose answer is above yesAttemptForeign,
+    // else the first. A file already open is not opened twice: unmodified,
+    // the user is told and its window comes to the front; modified, the user
+    // may reload it. The opened document, or null (waiting, a command,
+    // refused, no template, or the open failed and was reported).
+    CDocument* OpenDocumentFile(LPCSTR lpszFileName) override;
 
     // The theme of the run, from the end of the constructor on.
     CTheme* GetTheme() const override { return m_pTheme.get(); }
@@ -99,6 +116,15 @@ private:
     // shows the About box then and on the first run.
     void CountRun();
 
+    // ---- opening by name (Orvella4OpenDocument.cpp) ----
+    // Posts one task per waiting file name, in arrival order.
+    void PostWaitingFiles();
+    // Whether an open document of the name may be replaced by reading the
+    // file again: asks when it is modified (and closes it on Yes); tells the
+    // user it is open otherwise. A refused document's window comes to the
+    // front.
+    BOOL MayReopen(CDocument& document);
+
     // ---- services made by later subsystems (Orvella4Services.cpp) ----
     // Each warns that it is not implemented yet and does nothing.
     void ChooseLanguage(QSplashScreen& splash);
@@ -117,6 +143,9 @@ private:
     CString m_strApplicationFolder;
     // Held by a worker for the whole of its question.
     std::recursive_timed_mutex m_questionMutex;
+    // Names that arrived before the main window; posted once, at the end of
+    // start-up.
+    std::vector<QByteArray> m_waitingFileNames;
 };
 
 } // namespace ov

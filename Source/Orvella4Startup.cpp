@@ -100,6 +100,7 @@ BOOL COrvella4App::InitInstance()
     // Every run starts with the program's own scanning interface.
     SetDword(kSettingScannerFlags, GetDword(kSettingScannerFlags) & ~DWORD{kScannerFlagOwnInterface});
     UpdateAllActions(GetActionRegistry());
+    PostWaitingFiles();
     return TRUE;
 }
 

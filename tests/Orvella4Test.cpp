@@ -16,6 +16,7 @@
 
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "NotImplementedMode.h"
+#include "OpenDocumentSupport.h"
 #include "RunAllTests.h"
 #include "TaskEventScope.h"
 #include "TestEnvironment.h"
@@ -26,6 +27,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QIcon>
@@ -433,6 +435,104 @@ TEST_F(Orvella4AppTest, AFailingPreTranslationShowsTheCriticalErrorAndCountsAsHa
     expected.LoadString(1176);
     EXPECT_EQ(text.toStdString(), expected.ToStdString());
     window.DestroyWindow();
+}
+
+// Opening files by name in a case: the program's score template over text
+// documents, files in a folder of their own, and task events running
+// although an earlier case's event loop ended. Ends before the case's main
+// frame goes.
+class OpeningScope {
+public:
+    OpeningScope() : m_templates(App(), {129}) {}
+
+    // Writes the file and gives its canonical path.
+    std::string WriteFile(const char* name, const QByteArray& text)
+    {
+        QFile file(m_dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return QFileInfo(file).canonicalFilePath().toStdString();
+    }
+
+private:
+    test::TaskEventScope m_taskEvents;
+    test::TemplateScope m_templates;
+    QTemporaryDir m_dir;
+};
+
+TEST_F(Orvella4AppTest, NamesGivenBeforeTheMainWindowOpenAfterStartUpInOrder)
+{
+    OpeningScope opening;
+    const std::string first = opening.WriteFile("First.enf", "1");
+    const std::string second = opening.WriteFile("Second.enf", "2");
+    EXPECT_EQ(App().OpenDocumentFile(second.c_str()), nullptr);
+    EXPECT_EQ(App().OpenDocumentFile(first.c_str()), nullptr);
+    ASSERT_TRUE(App().InitInstance());
+    EXPECT_TRUE(test::CTextFileDoc::s_reads.empty()) << "opened only once start-up is over";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(test::CTextFileDoc::s_reads, (std::vector<std::string>{second, first}));
+    EXPECT_EQ(App().CountDocuments(0x1), 2);
+
+    App().CloseAllDocuments(FALSE);
+    delete dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    ASSERT_TRUE(App().InitInstance());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(test::CTextFileDoc::s_reads.size(), 2u) << "the waiting names open once";
+}
+
+TEST_F(Orvella4AppTest, AnOpenUnmodifiedFileIsShownAgainNotReadAgain)
+{
+    OpeningScope opening;
+    ASSERT_TRUE(App().InitInstance());
+    const std::string path = opening.WriteFile("Song.enf", "song");
+    CDocument* pDocument = App().OpenDocumentFile(path.c_str());
+    ASSERT_NE(pDocument, nullptr);
+    QString text;
+    {
+        test::ModalDriver driver({test::AnswerMessageBox(&text)});
+        EXPECT_EQ(App().OpenDocumentFile(path.c_str()), nullptr);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(text, QString::fromStdString("Document " + path + " is already open."));
+    EXPECT_EQ(App().CountDocuments(0x1), 1);
+    EXPECT_EQ(test::CTextFileDoc::s_reads.size(), 1u);
+}
+
+TEST_F(Orvella4AppTest, AnOpenModifiedFileStaysOnNoAndIsReadAgainOnYes)
+{
+    OpeningScope opening;
+    ASSERT_TRUE(App().InitInstance());
+    const std::string path = opening.WriteFile("Song.enf", "old");
+    auto* pDocument = dynamic_cast<test::CTextFileDoc*>(App().OpenDocumentFile(path.c_str()));
+    ASSERT_NE(pDocument, nullptr);
+    pDocument->SetModifiedFlag();
+    opening.WriteFile("Song.enf", "new");
+    auto answer = [](QString* text, QMessageBox::StandardButton button) {
+        return [text, button](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            *text = box->text();
+            box->button(button)->click();
+        };
+    };
+    QString text;
+    {
+        test::ModalDriver driver({answer(&text, QMessageBox::No)});
+        EXPECT_EQ(App().OpenDocumentFile(path.c_str()), nullptr);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(text, QString::fromStdString("Document " + path + " has been modified since last saving.\nReload ?"));
+    EXPECT_TRUE(pDocument->IsModified());
+    EXPECT_EQ(pDocument->m_text, QByteArray("old"));
+    EXPECT_EQ(test::CTextFileDoc::s_reads.size(), 1u);
+
+    test::ModalDriver driver({answer(&text, QMessageBox::Yes)});
+    auto* pReloaded = dynamic_cast<test::CTextFileDoc*>(App().OpenDocumentFile(path.c_str()));
+    EXPECT_TRUE(driver.Finished());
+    ASSERT_NE(pReloaded, nullptr);
+    EXPECT_EQ(pReloaded->m_text, QByteArray("new"));
+    EXPECT_FALSE(pReloaded->IsModified());
+    EXPECT_EQ(App().CountDocuments(0x1), 1) << "the modified document is gone";
 }
 
 // Runs last of the application's cases: the templates it adds stay with

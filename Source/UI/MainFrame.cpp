@@ -155,6 +155,7 @@ BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParent
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
+    m_ddeServer.Enable(this);
     if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
     m_miniConsole.CreateFromId(static_cast<UINT>(-1), this);

@@ -18,6 +18,7 @@
 #include "QtKit/MiniConsoleHost.h"
 #include "QtKit/OVMiniConsole.h"
 #include "Resources/MenuBarCache.h"
+#include "Win/DynamicDataExchange/DdeServer.h"
 
 #include <QtWidgets/QMainWindow>
 
@@ -49,7 +50,8 @@ public:
     // The window itself becomes the frame's widget; then the framework's
     // loading (title and menus of the resource).
     BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) override;
-    // The frame's creation, the mini console's dialog (hidden), the palette
+    // The command server on this window, the frame's creation, the mini
+    // console's dialog (hidden), the palette
     // bars with the recent tool combinations, the command states, and the
     // close and show events routed to the frame.
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -121,6 +123,8 @@ private:
     CMenuBarCache m_menuCache;
     CToolSearchModel* m_pToolSearchModel = nullptr; // a child of the frame
     COVMiniConsole m_miniConsole;
+    // Serves other processes' commands from the frame's creation on.
+    DdeServer m_ddeServer;
     std::unique_ptr<CPaletteSelectorDlg> m_pPaletteSelector;
 };
 

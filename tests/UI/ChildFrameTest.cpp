@@ -3,9 +3,10 @@
 #include "ApplicationProperties.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Document/MultiDocTemplate.h"
-#include "Mac/MacMFC/Document/View.h"
 #include "Resources/PropertiesOwner.h"
 #include "UI/MainFrame.h"
+
+#include "UI/BlankView.h"
 
 #include <gtest/gtest.h>
 
@@ -18,26 +19,9 @@
 #include <vector>
 
 namespace ov {
-
-// A view with a plain widget of its own, so that a frame has an active
-// document.
-class CBlankView : public CView {
-    DECLARE_DYNCREATE(CBlankView)
-public:
-    int OnCreate(LPCREATESTRUCT lpCreateStruct) override
-    {
-        auto* widget = new QWidget(GetParent()->GetSafeHwnd());
-        m_hWnd = widget;
-        m_bOwnsWidget = TRUE;
-        BindWidget();
-        return CView::OnCreate(lpCreateStruct);
-    }
-    void OnDraw(CDC*) override {}
-};
-
-IMPLEMENT_DYNCREATE(CBlankView, CView)
-
 namespace {
+
+using test::CBlankView;
 
 std::string TitleOf(CFrameWnd* pFrame)
 {

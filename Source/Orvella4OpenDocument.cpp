@@ -1,0 +1,94 @@
+// COrvella4App: opening files by name.
+
+#include "Orvella4.h"
+
+#include "Mac/MacMFC/App/AfxFormat.h"
+#include "Mac/MacMFC/App/AfxMessageBox.h"
+#include "Mac/MacMFC/Document/DocManager.h"
+#include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Mac/MacMFC/Document/Document.h"
+#include "Mac/MacMFC/Document/View.h"
+#include "Mac/MacMFC/Frames/FrameWnd.h"
+#include "Mac/MacMFC/WinApi/WinApiMessageBox.h"
+#include "Mac/MacMFC/Windows/WinMessages.h"
+#include "QtKit/TaskEvent.h"
+#include "UI/TaskDlg.h"
+#include "UI/tools/PathParts.h"
+
+#include <utility>
+
+namespace ov {
+
+namespace {
+
+// The commands that the two pseudo-file names stand for.
+constexpr UINT kRecognitionCommand = 32863;
+constexpr UINT kAcquireCommand = 32867;
+// "Document %1 has been modified since last saving.\nReload ?"
+constexpr UINT kReloadModifiedPrompt = 26;
+
+// Brings the window of the document's first view to the front.
+void ActivateFirstFrame(CDocument& document)
+{
+    POSITION position = document.GetFirstViewPosition();
+    CView* pView = position != nullptr ? document.GetNextView(position) : nullptr;
+    auto* pFrame = pView != nullptr ? dynamic_cast<CFrameWnd*>(pView->GetParentFrame()) : nullptr;
+    if (pFrame != nullptr)
+        pFrame->ActivateFrame();
+}
+
+} // namespace
+
+CDocument* COrvella4App::OpenDocumentFile(LPCSTR lpszFileName)
+{
+    const QByteArray name(lpszFileName != nullptr ? lpszFileName : "");
+    if (m_pDocManager == nullptr || m_pMainWnd == nullptr || m_pMainWnd->GetSafeHwnd() == nullptr) {
+        m_waitingFileNames.push_back(name);
+        return nullptr;
+    }
+    CloseTaskWindow();
+
+    const CString fileName = GetFileNamePart(CString(name.constData()));
+    if (fileName == ".startrecognition" || fileName == ".startscanning") {
+        m_pMainWnd->PostMessage(WM_COMMAND, fileName == ".startscanning" ? kAcquireCommand : kRecognitionCommand, 0);
+        return nullptr;
+    }
+
+    CDocument* pOpen = nullptr;
+    CDocTemplate* pTemplate = m_pDocManager->MatchDocTemplate(name.constData(), pOpen);
+    if (pTemplate == nullptr || (pOpen != nullptr && !MayReopen(*pOpen)))
+        return nullptr;
+    return pTemplate->OpenDocumentFile(name.constData(), TRUE);
+}
+
+BOOL COrvella4App::MayReopen(CDocument& document)
+{
+    const CString path = document.GetPathName();
+    if (!document.IsModified()) {
+        const CString text = "Document " + path + " is already open.";
+        MessageBoxA(m_pMainWnd->GetSafeHwnd(), text, m_pszAppName, MB_OK);
+        ActivateFirstFrame(document);
+        return FALSE;
+    }
+    CString prompt;
+    AfxFormatString1(prompt, kReloadModifiedPrompt, path);
+    if (AfxMessageBox(prompt, MB_YESNO) != IDYES) {
+        ActivateFirstFrame(document);
+        return FALSE;
+    }
+    // The user chose to lose the changes: no save question.
+    document.OnCloseDocument();
+    return TRUE;
+}
+
+void COrvella4App::PostWaitingFiles()
+{
+    // Posted once: a later start-up of the same object does not open them
+    // again.
+    std::vector<QByteArray> names;
+    names.swap(m_waitingFileNames);
+    for (QByteArray& name : names)
+        PostTask([this, name = std::move(name)] { OpenDocumentFile(name.constData()); });
+}
+
+} // namespace ov

@@ -1,0 +1,3 @@
+#include "Win/DynamicDataExchange/DdeLogging.h"
+
+Q_LOGGING_CATEGORY(lcDde, "ov.win.dde")
