@@ -6,6 +6,8 @@
 #include "IO/MusicXML_Import/MusicXmlTestSupport.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Resources/NotationFont.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFTestSupport.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Pagging/ENFPage.h"
@@ -84,6 +86,40 @@ TEST_F(MusicXmlCorpusTest, EveryFileImportsWhatItHolds)
         }
         EXPECT_EQ(heads, row.notes);
         EXPECT_EQ(keys, row.keys);
+    }
+}
+
+// What an import builds is a score like any other: it saves and loads
+// back. The load numbers the objects afresh (the import drew ids for
+// objects it did not keep), so the first save holds the same records under
+// other ids, and from the load on the saves are equal byte for byte.
+bool SaveAndLoad(CScore& score, std::vector<BYTE>& bytes, CScore& loaded)
+{
+    if (!SaveScoreBytes(score, bytes))
+        return false;
+    CENFReader reader(bytes.data(), static_cast<int>(bytes.size()), nullptr);
+    return loaded.Load(nullptr, reader);
+}
+
+TEST_F(MusicXmlCorpusTest, ImportedScoresSaveAndLoadBack)
+{
+    for (const char* name : { "demos_multiple-verses.xml", "bach_bwv1.6.xml", "demos_drum_sample.xml",
+                              "demos_nested_tuplet_finale_test.xml", "demos_voices_with_chords.xml" }) {
+        SCOPED_TRACE(name);
+        Reset();
+        ASSERT_TRUE(ImportMusicXml(Score(), Document(), CString(QDir(OV_MUSICXML_CORPUS).filePath(name)), &m_error))
+            << m_error.ToStdString();
+        std::vector<BYTE> imported;
+        std::vector<BYTE> loaded;
+        std::vector<BYTE> again;
+        CScore first;
+        CScore second;
+        CScore third;
+        ASSERT_TRUE(SaveAndLoad(Score(), imported, first));
+        ASSERT_TRUE(SaveAndLoad(first, loaded, second));
+        ASSERT_TRUE(SaveAndLoad(second, again, third));
+        EXPECT_EQ(imported.size(), loaded.size());
+        EXPECT_TRUE(loaded == again);
     }
 }
 
