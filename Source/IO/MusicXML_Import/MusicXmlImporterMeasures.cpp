@@ -129,8 +129,15 @@ bool CMusicXmlImporter::ReadMeasure(const COVXmlElement& measure, int m, int p)
 {
     CSystemManager* grid = m_pPart->GetSystemManager();
     while (grid->GetSystemCount() <= m) {
-        if (grid->AddSystem(*m_pRecorder, grid->GetSystemCount(), false) == nullptr)
+        CSystem* system = grid->AddSystem(*m_pRecorder, grid->GetSystemCount(), false);
+        if (system == nullptr)
             return false;
+        // New measures start hidden; those no part element fills are shown
+        // empty, as a score of unequal parts is written.
+        for (int row = 0; row < grid->GetStaffCount(); ++row) {
+            if (CMeasure* created = system->GetMeasure(row))
+                created->SetVisible(true);
+        }
     }
     m_tuplets.clear();
     if (measure.GetChildCount() == 0)

@@ -7,6 +7,7 @@
 #include "IO/MusicXML_Import/MusicXmlValues.h"
 #include "IO/Xml/OVXmlNodes.h"
 #include "MIDI/MidiInstrument.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Parts/Part.h"
 #include "Score/Progress.h"
 #include "Score/Staves/Staff.h"
@@ -143,6 +144,10 @@ TXmlStaffEntry* CMusicXmlImporter::CreateStaffEntry(TXmlPartInfo& record, int in
             if (entry.staff == nullptr) {
                 Fail("a staff could not be made");
                 return nullptr;
+            }
+            for (int column = 0; column < entry.staff->GetMeasureCount(); ++column) {
+                if (CMeasure* created = entry.staff->GetMeasure(column))
+                    created->SetVisible(true);
             }
         }
         ++m_staffCount;

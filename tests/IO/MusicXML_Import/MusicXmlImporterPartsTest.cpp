@@ -4,6 +4,7 @@
 
 #include "IO/MusicXML_Import/MusicXmlTestSupport.h"
 #include "MIDI/MidiInstrument.h"
+#include "Score/Measures/Measure.h"
 
 #include <string>
 
@@ -134,8 +135,11 @@ TEST_F(MusicXmlImporterPartsTest, AGrandStaffIsGroupedAndNamedAfterItsFirstStaff
     EXPECT_EQ(Grid()->GetStaff(0)->GetGroupingFlags() & 0x700, 0U);
     EXPECT_EQ(lower->GetName(), "Piano");
     EXPECT_EQ(lower->GetAbbreviation(), "Pno.");
-    // The second part's second column gave the piano staves measures too.
-    EXPECT_NE(lower->GetMeasure(1), nullptr);
+    // The second part's second column gave the piano staves measures too,
+    // shown empty.
+    ASSERT_NE(lower->GetMeasure(1), nullptr);
+    EXPECT_TRUE(lower->GetMeasure(1)->IsVisible());
+    EXPECT_TRUE(upper->GetMeasure(1)->IsVisible());
 }
 
 } // namespace
