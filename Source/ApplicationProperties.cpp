@@ -24,6 +24,7 @@ void RegisterApplicationPropertiesExtra(IPropertiesOwner& owner)
     owner.DefineBool(kSettingMdiTabbed, true, false);
     owner.DefineInt(kSettingMdiArrangement, true, kMdiColumns);
     owner.DefineBinary(kSettingMiniConsoleGeometry, true, {});
+    owner.DefineBool(kSettingMiniConsoleShown, true, false);
     owner.DefineBinary(kSettingPaletteSelectorGeometry, true, {});
 }
 

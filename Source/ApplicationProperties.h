@@ -9,6 +9,8 @@ class IPropertiesOwner;
 
 // Main-window values of the application's value set.
 constexpr unsigned kSettingMainWindowPlacement = 8346;
+// Whether the floating mini console was shown when the program closed.
+constexpr unsigned kSettingMiniConsoleShown = 8362;
 // How often the program has started (int, 0 before the first run).
 constexpr unsigned kSettingRunCounter = 146;
 // The scanner flags (dword); bit 0x8 selects the scanner's own interface.
@@ -26,8 +28,9 @@ void RegisterApplicationOptions(IPropertiesOwner& owner);
 // Begins the owner's value set (persisting on change) and defines the
 // internal values the program remembers between runs: the run counter, the
 // scanner flags, the main window's placement, the tabbed view of the MDI
-// area, the arrangement of its document windows and the geometry of the
-// tool windows (the symbol selector, the mini console).
+// area, the arrangement of its document windows, the geometry of the tool
+// windows (the symbol selector, the mini console) and whether the mini
+// console is shown.
 void RegisterApplicationPropertiesExtra(IPropertiesOwner& owner);
 
 } // namespace ov

@@ -80,6 +80,15 @@ public:
     // Updates every view of every open document (no sender).
     void UpdateAllDocumentViews(LPARAM lHint, CObject* pHint);
 
+    // ---- editor modes (Orvella4EditorMode.cpp) ----
+    // The main window's tool pages follow the mode (CMainFrame::
+    // SetEditorMode); nothing without a main window.
+    void SetEditorMode(int nMode, bool bForce);
+    // A view of the document kind became active (kind 0: a score view was
+    // deactivated); the flag asks for a score frame's second view mode
+    // (CMainFrame::SetModeForDocument). Nothing without a main window.
+    void SetEditorModeForDocument(int nKind, bool bFlag);
+
     // Clears the whole profile when its "ResetToFactoryDefault" flag is set
     // (so the flag goes too); 0.
     int HandleResetToFactorySettings();

@@ -1,8 +1,15 @@
 #include "UI/ActionRegistry.h"
 
+#include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
+#include "QtKit/Shortcut.h"
 #include "QtKit/TaskEvent.h"
 #include "UI/CommandTables.h"
+#include "UI/DefaultShortcuts.h"
+
+#include <QtGui/QKeySequence>
+#include <QtWidgets/QWidget>
 
 #include <utility>
 
@@ -65,6 +72,22 @@ OVQtAction* CActionRegistry::RegisterCommand(UINT nID, int nKind, ActionTargetTe
     return action;
 }
 
+QShortcut* CActionRegistry::ShortcutToAction(UINT nID, const QKeySequence& keys)
+{
+    OVQtAction* action = FindAction(nID);
+    auto* pMainWindow = dynamic_cast<QWidget*>(AfxGetMainWnd());
+    if (action == nullptr || pMainWindow == nullptr)
+        return nullptr;
+    QPointer<OVQtAction> weakAction(action);
+    return AddShortcut(
+        keys, pMainWindow,
+        [weakAction] {
+            if (weakAction != nullptr)
+                weakAction->trigger();
+        },
+        Qt::ApplicationShortcut);
+}
+
 void CActionRegistry::UpdateAllActions()
 {
     if (!m_bActive)
@@ -107,6 +130,7 @@ CActionRegistry* GetActionRegistry()
     static CActionRegistry* const s_registry = [] {
         auto* registry = new CActionRegistry();
         RunCommandTables(*registry);
+        AssignDefaultShortcuts(*registry);
         return registry;
     }();
     return s_registry;

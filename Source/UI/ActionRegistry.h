@@ -14,6 +14,9 @@
 
 #include <vector>
 
+class QKeySequence;
+class QShortcut;
+
 namespace ov {
 
 class CActionRegistry : public QObject, public ICommandActions {
@@ -37,6 +40,11 @@ public:
     // without handler or target test is refused (null is returned).
     OVQtAction* RegisterCommand(UINT nID, int nKind, ActionTargetTest test, ActionHandler handler,
                                 ActionUpdateHandler updateHandler = {}) override;
+
+    // A shortcut on the main window, working while any window of the
+    // program is active, that triggers the action of the id; it goes with
+    // the main window. Null, and no shortcut, without action or main window.
+    QShortcut* ShortcutToAction(UINT nID, const QKeySequence& keys);
 
     // Runs every action's state update, in list order, while the registry is
     // active.
@@ -62,7 +70,8 @@ private:
 
 // The program's registry, made on the first call and kept to the end of the
 // process; the first call runs every class's command-table function
-// (RunCommandTables). Never fails.
+// (RunCommandTables), then gives the program its default keys
+// (AssignDefaultShortcuts). Never fails.
 CActionRegistry* GetActionRegistry();
 
 // Runs every action's state update of the registry (nothing for null).

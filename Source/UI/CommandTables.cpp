@@ -11,13 +11,15 @@ namespace ov {
 
 namespace {
 
-// In registration order; a class's table comes after those of its bases.
+// In registration order: the application, the frames, the documents, the
+// views. A class's table comes after those of its bases, so that within one
+// target kind the derived class's entry stands first.
 const CommandTableFunction kCommandTables[] = {
     &CWinApp::RegisterCommands,
-    &CDocument::RegisterCommands,
     &CFrameWnd::RegisterCommands,
     &CMDIFrameWnd::RegisterMDIFrameCommands,
     &CMainFrame::RegisterCommands,
+    &CDocument::RegisterCommands,
 };
 
 } // namespace

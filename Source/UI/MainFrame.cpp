@@ -11,6 +11,7 @@
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Frames/StatusBarMac.h"
 #include "QtKit/BlueTabBar.h"
+#include "QtKit/CommandStrings.h"
 #include "QtKit/OVMiniConsoleWidget.h"
 #include "QtKit/OVQtMdiArea.h"
 #include "QtKit/OVQtWindowStyle.h"
@@ -23,6 +24,8 @@
 #include "UI/OVQtAction.h"
 
 #include <QtCore/QEvent>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenuBar>
@@ -100,13 +103,12 @@ CMainFrame::CMainFrame()
     pStatusBar->setObjectName(QStringLiteral("statusbar"));
     pStatusBar->setStyleSheet(GetCurrentTheme().StatusBarStyleSheet());
     setStatusBar(pStatusBar);
-    m_pBlueTabBar = new CBlueTabBar(this);
-    addToolBar(Qt::TopToolBarArea, m_pBlueTabBar);
     setWindowTitle(QString());
 
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnSubWindowActivated);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
     setContextMenuPolicy(Qt::NoContextMenu);
+    setAcceptDrops(true);
     m_pMdiArea->setActivationOrder(QMdiArea::StackingOrder);
 
     AfxSetMainWindowServices(this);
@@ -158,11 +160,21 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_ddeServer.Enable(this);
     if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
+    m_pTabBar = new CBlueTabBar(this);
+    addToolBar(Qt::TopToolBarArea, m_pTabBar);
+    // The floating windows are owned by the frame's window, as a window
+    // without parent is by the main window: they stay above it.
     m_miniConsole.CreateFromId(static_cast<UINT>(-1), this);
     m_miniConsole.ShowWindow(SW_HIDE);
+    NotImplementedWarn("CMainFrame::OnCreate: the zoom window", __FILE__, __LINE__);
+    FillToolPages();
     CPaletteManager& tools = GetPaletteManager();
     tools.CreatePaletteBars(this);
+    m_nEditorMode = -1;
+    SetEditorMode(kEditorModeNoDocument, true);
     tools.LoadRecentCombinations();
+    m_miniConsole.SetEnabled(FALSE);
+    CreatePaletteSelector();
     tools.RefreshRecentBar(true);
     UpdateAllActions(GetActionRegistry());
     InstallMessageFilter({QEvent::Close, QEvent::Show});
@@ -173,10 +185,29 @@ void CMainFrame::OnClose()
 {
     GetPaletteManager().SaveRecentCombinations();
     if (IPropertiesOwner* pSettings = GetAppPropertiesOwner()) {
+        pSettings->SetBool(kSettingMiniConsoleShown, m_miniConsole.IsShown());
+        pSettings->SetBinary(kSettingMiniConsoleGeometry, m_miniConsole.SaveGeometry());
         const QByteArray geometry = saveGeometry();
         pSettings->SetBinary(kSettingMainWindowPlacement, std::vector<BYTE>(geometry.begin(), geometry.end()));
     }
     CMDIFrameWnd::OnClose();
+}
+
+void CMainFrame::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CMDIFrameWnd::OnShowWindow(bShow, nStatus);
+    const IPropertiesOwner* pSettings = GetAppPropertiesOwner();
+    if (bShow && pSettings != nullptr)
+        m_miniConsole.SetShown(pSettings->GetBool(kSettingMiniConsoleShown));
+}
+
+void CMainFrame::GetClientRect(LPRECT lpRect) const
+{
+    if (lpRect == nullptr)
+        return;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const QRect area = screens.isEmpty() ? QRect() : screens.first()->availableGeometry();
+    *lpRect = RECT{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
 }
 
 void CMainFrame::PostNcDestroy()
@@ -232,6 +263,14 @@ void CMainFrame::ShowWithSavedPlacement()
         show();
     else
         showMaximized();
+}
+
+void CMainFrame::ShowCommandPrompt(UINT nID)
+{
+    CFrameWnd* pFrame = GetActiveFrame();
+    CStatusBarMac* pStatusBar = pFrame != nullptr ? pFrame->m_pStatusBar.data() : nullptr;
+    if (pStatusBar != nullptr)
+        pStatusBar->SetPaneText(0, LoadCommandStrings(nID).prompt.toUtf8().constData(), TRUE);
 }
 
 void CMainFrame::OnTabbedView()
@@ -342,8 +381,10 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* pSubWindow)
             pPrevious->OnActivate(kInactive, pActive, FALSE);
         pActive->OnActivate(kActive, pPrevious, FALSE);
     }
-    if (pSubWindow == nullptr)
+    if (pSubWindow == nullptr) {
+        SetEditorMode(kEditorModeNoDocument, true);
         SetMenuBar(kMainMenuBar);
+    }
 }
 
 } // namespace ov

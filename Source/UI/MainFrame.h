@@ -7,6 +7,12 @@
 // frame's status panes. It remembers its placement and the tabbed view of
 // its MDI area in the application settings.
 //
+// Across its top a tab bar offers six pages of tool buttons; the editor mode
+// (the kind of document being edited) decides which pages are enabled and
+// which one is current. It owns the program's floating windows: the mini
+// console, whose transport follows the editor mode, and the symbol
+// selector.
+//
 // Start-up constructs it, loads it from resource 128 and shows it with the
 // saved placement. The frame is its own widget: it is destroyed by its close
 // handler (after the documents are closed) and then deletes itself once
@@ -36,6 +42,23 @@ class OVQtMdiArea;
 // Switches the MDI area between tabs and separate document windows.
 constexpr UINT ID_WINDOW_TABBED_VIEW = 64309;
 
+// The editor modes: the tool pages that suit the active kind of document.
+enum EEditorMode : int {
+    kEditorModeNoDocument = 0,
+    kEditorModeScore = 1,
+    kEditorModeMidi = 2,
+    kEditorModePageImage = 3,
+    kEditorModePrintPreview = 4,
+    kEditorModeScoreOverlay = 5, // a score frame in its second view mode
+};
+
+// The kinds of document a view reports when it becomes active.
+enum EEditorDocumentKind : int {
+    kEditorDocumentScore = 1,
+    kEditorDocumentMidi = 30,
+    kEditorDocumentPageImage = 32,
+};
+
 class CMainFrame : public QMainWindow, public CMDIFrameWnd, public IMainWindowServices, public IMiniConsoleHost {
     Q_OBJECT
     DECLARE_DYNAMIC(CMainFrame)
@@ -50,15 +73,23 @@ public:
     // The window itself becomes the frame's widget; then the framework's
     // loading (title and menus of the resource).
     BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) override;
-    // The command server on this window, the frame's creation, the mini
-    // console's dialog (hidden), the palette
-    // bars with the recent tool combinations, the command states, and the
-    // close and show events routed to the frame.
+    // The command server on this window, the frame's creation, the tab bar
+    // with its tool pages, the mini
+    // console's dialog (hidden), the palette bars and windows with the
+    // recent tool combinations, the symbol selector (hidden), the editor
+    // mode of no document, the command states, and the close and show
+    // events routed to the frame. 0.
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
-    // Saves the recent tool combinations and the placement, then asks to
-    // save the documents; a cancel leaves the program running with both
-    // saved.
+    // Saves the recent tool combinations, whether the mini console is shown,
+    // its placement and the frame's own, then asks to save the documents; a
+    // cancel leaves the program running with all of them saved.
     void OnClose() override;
+    // On show, the mini console is shown as it was when the program last
+    // closed (setting 8362).
+    void OnShowWindow(BOOL bShow, UINT nStatus) override;
+    // The available geometry of the first screen, not the window's own
+    // client area: the room document windows and dialogs may take.
+    void GetClientRect(LPRECT lpRect) const override;
     // The window is deleted once control is back in the event loop: it is
     // destroyed from inside its own close event.
     void PostNcDestroy() override;
@@ -66,8 +97,8 @@ public:
     QMdiArea* GetMDIClient() override;
     QMdiArea* GetMDIArea() override;
     OVQtMdiArea* GetMdiArea() const { return m_pMdiArea; }
-    // The tab bar across the window's top; the frame fills its pages.
-    CBlueTabBar* GetBlueTabBar() const { return m_pBlueTabBar; }
+    // The tab bar across the window's top; made and filled by OnCreate.
+    CBlueTabBar* GetTabBar() const { return m_pTabBar; }
     // The MDI area's rectangle in the main window's coordinates.
     CRect GetMdiAreaRect() const;
 
@@ -80,6 +111,32 @@ public:
     // Restores the saved placement and shows the window; maximised when
     // nothing can be restored.
     void ShowWithSavedPlacement();
+    // The command's status prompt in pane 0 of the active frame's status bar
+    // (a document frame's, or the main window's own), repainted at once;
+    // nothing when that frame has no status bar.
+    void ShowCommandPrompt(UINT nID);
+
+    // ---- tool pages and editor modes (MainFrameEditorMode.cpp) ----
+    // Switches the tool pages to the mode (EEditorMode). Without force,
+    // print preview stays when a score mode (1 or 5) is asked for. Modes
+    // outside 0 to 5 enable every page and keep the current one; only modes
+    // 0 to 5 are stored.
+    void SetEditorMode(int nMode, bool bForce);
+    // -1 until the end of OnCreate, then the last mode stored.
+    int GetEditorMode() const { return m_nEditorMode; }
+    // A view of the kind (EEditorDocumentKind) became active: the score's
+    // mode (its second view mode with the flag), the MIDI or the page-image
+    // mode, with the console's transport on for scores and MIDI and off for
+    // page images. Any other kind (0 when a score view is deactivated) only
+    // turns the transport off.
+    void SetModeForDocument(int nKind, bool bFlag);
+    // The Voice Visibility buttons show all voices (flag set) or all voices
+    // black; the Voice Color buttons show the colour mode 1 to 4 (other
+    // modes keep their icons). On every page that has the buttons.
+    void SetVoiceButtonIcons(int nColorMode, bool bVisible);
+    // The screen rectangle of the current page's Voice Color button; empty
+    // when the page has none.
+    CRect GetVoiceColorButtonRect() const;
 
     // Tabbed View: flips the setting; the area follows in the state update
     // after the command.
@@ -106,26 +163,32 @@ public:
     // The frame's one tool-search model, made the first time a status bar
     // asks for it.
     QAbstractItemModel* GetToolSearchModel() override;
-    // The symbol selector, made (hidden) on first use.
     void ShowPaletteSelector(int nCmdShow) override;
     void ShowPalettePageOfTool(UINT nID) override;
+    // The symbol selector, made by OnCreate (or by a call before it).
     CPaletteSelectorDlg* GetPaletteSelector();
 
 private slots:
     // The MDI area's activation signal: deactivates the previously active
     // document frame and activates the new one; with no document window
-    // left the main menus come back.
+    // left the main menus and the editor mode of no document come back.
     void OnSubWindowActivated(QMdiSubWindow* pSubWindow);
 
 private:
+    // Fills the six tool pages in their fixed order.
+    void FillToolPages();
+    // The symbol selector and its window, in place of any made before.
+    void CreatePaletteSelector();
+
     OVQtMdiArea* m_pMdiArea = nullptr; // owned by the central widget
-    CBlueTabBar* m_pBlueTabBar = nullptr; // a child of the frame
+    CBlueTabBar* m_pTabBar = nullptr;  // a child of the frame, made by OnCreate
     CMenuBarCache m_menuCache;
     CToolSearchModel* m_pToolSearchModel = nullptr; // a child of the frame
     COVMiniConsole m_miniConsole;
     // Serves other processes' commands from the frame's creation on.
     DdeServer m_ddeServer;
     std::unique_ptr<CPaletteSelectorDlg> m_pPaletteSelector;
+    int m_nEditorMode = -1; // EEditorMode once created
 };
 
 } // namespace ov

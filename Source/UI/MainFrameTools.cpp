@@ -12,12 +12,16 @@ QAbstractItemModel* CMainFrame::GetToolSearchModel()
     return m_pToolSearchModel;
 }
 
+void CMainFrame::CreatePaletteSelector()
+{
+    m_pPaletteSelector = std::make_unique<CPaletteSelectorDlg>(this);
+    m_pPaletteSelector->CreateFromId(static_cast<UINT>(-1), this);
+}
+
 CPaletteSelectorDlg* CMainFrame::GetPaletteSelector()
 {
-    if (m_pPaletteSelector == nullptr) {
-        m_pPaletteSelector = std::make_unique<CPaletteSelectorDlg>(this);
-        m_pPaletteSelector->CreateFromId(static_cast<UINT>(-1), this);
-    }
+    if (m_pPaletteSelector == nullptr)
+        CreatePaletteSelector();
     return m_pPaletteSelector.get();
 }
 

@@ -1,7 +1,11 @@
 #include "UI/OVQtAction.h"
 
-#include "Mac/MacMFC/Windows/CmdUI.h"
+#include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Input/Menu.h"
 #include "QtKit/CommandStrings.h"
+#include "UI/MainFrame.h"
+
+#include <QtWidgets/QMenuBar>
 
 #include <algorithm>
 #include <utility>
@@ -14,6 +18,25 @@ ActionTargetResolver& TargetResolver()
 {
     static ActionTargetResolver s_resolver;
     return s_resolver;
+}
+
+// Menus nest only as deep as their templates; deeper chains are cycles.
+constexpr int kMaxMenuDepth = 16;
+
+// Whether the menu's own action stands on a menu bar, directly or through
+// the menus it is a sub-menu of.
+bool HangsUnderMenuBar(const QMenu* menu, int depth = 0)
+{
+    if (depth > kMaxMenuDepth)
+        return false;
+    for (QWidget* widget : menu->menuAction()->associatedWidgets()) {
+        if (qobject_cast<QMenuBar*>(widget) != nullptr)
+            return true;
+        if (const auto* parentMenu = qobject_cast<QMenu*>(widget);
+            parentMenu != nullptr && HangsUnderMenuBar(parentMenu, depth + 1))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -29,6 +52,7 @@ OVQtAction::OVQtAction(QObject* parent, int nID)
     , m_nID(nID)
 {
     connect(this, &QAction::triggered, this, &OVQtAction::RunCommand);
+    connect(this, &QAction::hovered, this, &OVQtAction::OnHovered);
     setToolTip(LoadCommandStrings(static_cast<UINT>(nID)).tip);
 }
 
@@ -56,9 +80,7 @@ void OVQtAction::RunCommand()
 
 void OVQtAction::UpdateState()
 {
-    CCmdUI state;
-    state.m_nID = static_cast<UINT>(m_nID);
-    state.m_pAction = this;
+    CCmdUI state = MakeCmdUI();
     state.Enable(TRUE);
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         if (CObject* target = ResolveTarget(m_entries[i])) {
@@ -69,6 +91,32 @@ void OVQtAction::UpdateState()
         }
     }
     state.Enable(FALSE);
+}
+
+CCmdUI OVQtAction::MakeCmdUI()
+{
+    CCmdUI state;
+    state.m_nID = static_cast<UINT>(m_nID);
+    state.m_pAction = this;
+    for (QWidget* widget : associatedWidgets()) {
+        if (qobject_cast<QMenuBar*>(widget) != nullptr)
+            break;
+        auto* menu = dynamic_cast<CMenu*>(widget);
+        if (menu == nullptr || !HangsUnderMenuBar(menu))
+            continue;
+        const QList<QAction*> items = menu->actions();
+        state.m_pMenu = menu;
+        state.m_nIndex = static_cast<UINT>(items.indexOf(this));
+        state.m_nIndexMax = static_cast<UINT>(items.size());
+        break;
+    }
+    return state;
+}
+
+void OVQtAction::OnHovered()
+{
+    if (auto* pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        pMainFrame->ShowCommandPrompt(static_cast<UINT>(m_nID));
 }
 
 void OVQtAction::SetTargetResolver(ActionTargetResolver resolver)

@@ -6,6 +6,8 @@
 
 #include "Mac/MacMFC/Input/CommandActions.h"
 
+#include "Mac/MacMFC/Windows/CmdUI.h"
+
 #include <QtWidgets/QAction>
 
 #include <functional>
@@ -50,6 +52,18 @@ public:
     // Enables the action, then lets the first entry that has a target set the
     // state through a CCmdUI; disables it when no entry has a target.
     void UpdateState();
+
+    // The state object of the action: its id and the action itself and, when
+    // the action sits in a CMenu under a menu bar (directly or through
+    // sub-menus), that menu, the action's position in it and the menu's
+    // item count. The first associated widget decides: a menu bar (the
+    // action stands on the bar itself) or a menu under one; tool buttons
+    // give no menu.
+    CCmdUI MakeCmdUI();
+
+    // Shows the command's status prompt in the main window's active frame.
+    // Connected to hovered.
+    void OnHovered();
 
     // Where the current targets come from. The main frame installs the
     // resolver of its active frame, view and document and the application;

@@ -95,8 +95,8 @@ TEST_F(MainFrameTest, LoadedFrameIsTheMainWindowWithAnAreaAndTheMainMenus)
     EXPECT_FALSE(MenuTitles(*m_pFrame).isEmpty());
     EXPECT_EQ(m_pFrame->MDIGetActive(), nullptr);
     EXPECT_EQ(m_pFrame->GetActiveFrame(), m_pFrame.data());
-    ASSERT_NE(m_pFrame->GetBlueTabBar(), nullptr);
-    EXPECT_EQ(m_pFrame->toolBarArea(m_pFrame->GetBlueTabBar()), Qt::TopToolBarArea);
+    ASSERT_NE(m_pFrame->GetTabBar(), nullptr);
+    EXPECT_EQ(m_pFrame->toolBarArea(m_pFrame->GetTabBar()), Qt::TopToolBarArea);
     EXPECT_EQ(m_pFrame->statusBar()->styleSheet(), QStringLiteral("QStatusBar { background-color: #ececec; }"))
         << "the light theme's window colour";
 }
