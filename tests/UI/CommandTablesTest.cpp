@@ -3,8 +3,13 @@
 #include "Mac/MacMFC/Frames/MDIFrameWnd.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "UI/ActionRegistry.h"
+#include "UI/MainFrame.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace ov {
 namespace {
@@ -39,6 +44,19 @@ TEST(CommandTablesTest, ProgramRegistryRanTheTablesWhenItWasBuilt)
     OVQtAction* exitAction = GetActionRegistry()->FindAction(CWinApp::ID_APP_EXIT);
     ASSERT_NE(exitAction, nullptr);
     EXPECT_EQ(exitAction->GetEntries().size(), 1u) << "run once";
+}
+
+TEST(CommandTablesTest, TablesRunFromTheApplicationToTheDocuments)
+{
+    CActionRegistry registry;
+    RunCommandTables(registry);
+    const std::vector<OVQtAction*> actions = registry.GetActions();
+    auto position = [&actions, &registry](UINT nID) {
+        return std::find(actions.begin(), actions.end(), registry.FindAction(nID)) - actions.begin();
+    };
+    const UINT order[] = {CWinApp::ID_APP_EXIT, ID_WINDOW_NEW, ID_WINDOW_TABBED_VIEW, 57603 /* Save */};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        EXPECT_LT(position(order[i - 1]), position(order[i])) << order[i - 1] << " before " << order[i];
 }
 
 } // namespace

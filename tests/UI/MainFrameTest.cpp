@@ -11,13 +11,18 @@
 #include "QtKit/OVQtWindowStyle.h"
 #include "QtKit/PaletteSelectorDlg.h"
 #include "Resources/PropertiesOwner.h"
+#include "Mac/MacMFC/Document/Document.h"
+#include "Score/Pagging/PaletteManager.h"
 #include "UI/ActionRegistry.h"
+#include "UI/MainFrameFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QAbstractItemModel>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QAction>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMdiSubWindow>
@@ -28,10 +33,6 @@
 namespace ov {
 namespace {
 
-constexpr UINT kMainMenuBar = 128;
-constexpr UINT kScoreMenuBar = 129;
-constexpr DWORD kMainFrameStyle = 0xCF8000;
-
 QStringList MenuTitles(QMainWindow& window)
 {
     QStringList titles;
@@ -40,50 +41,21 @@ QStringList MenuTitles(QMainWindow& window)
     return titles;
 }
 
-// The application's window settings in a profile of their own; each test
-// gets a loaded main frame, deleted afterwards.
-class MainFrameTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_savedOwner = GetAppPropertiesOwner();
-        RegisterApplicationPropertiesExtra(m_settings);
-        m_settings.ResetToDefaults();
-        GetAppPropertiesOwner() = &m_settings;
-        m_pFrame = NewFrame();
-    }
-    void TearDown() override
-    {
-        delete m_pFrame.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        GetAppPropertiesOwner() = m_savedOwner;
-    }
+class MainFrameTest : public MainFrameFixture {};
 
-    static CMainFrame* NewFrame()
-    {
-        auto* pFrame = new CMainFrame;
-        EXPECT_TRUE(pFrame->LoadFrame(kMainMenuBar, kMainFrameStyle, nullptr, nullptr));
-        pFrame->resize(1000, 800);
-        return pFrame;
-    }
+// A document that refuses to let its frame close, as when the user cancels
+// the question to save it.
+class CRefusingDocument : public CDocument {
+public:
+    BOOL CanCloseFrame(CFrameWnd*) override { return FALSE; }
+};
 
-    // A shown document window in the area whose menus are those of the id.
-    CMDIChildWnd* OpenChild(const char* title, UINT nIDMenu)
-    {
-        auto* pChild = new CMDIChildWnd;
-        EXPECT_TRUE(pChild->Create(nullptr, title, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), m_pFrame,
-                                   nullptr, 0, nullptr));
-        pChild->m_nIDHelp = nIDMenu;
-        auto* pSubWindow = qobject_cast<QMdiSubWindow*>(pChild->GetSafeHwnd());
-        m_pFrame->GetMdiArea()->addSubWindow(pSubWindow);
-        pSubWindow->show();
-        m_pFrame->GetMdiArea()->setActiveSubWindow(pSubWindow);
-        return pChild;
-    }
+class CRefusedCloseFrame : public CMainFrame {
+public:
+    CDocument* GetActiveDocument() override { return &m_document; }
 
-    IPropertiesOwner m_settings;
-    IPropertiesOwner* m_savedOwner = nullptr;
-    QPointer<CMainFrame> m_pFrame;
+private:
+    CRefusingDocument m_document;
 };
 
 TEST_F(MainFrameTest, LoadedFrameIsTheMainWindowWithAnAreaAndTheMainMenus)
@@ -261,6 +233,60 @@ TEST_F(MainFrameTest, ClosingSavesThePlacementAndDeletesTheFrameLater)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(m_pFrame.isNull());
     EXPECT_EQ(AfxGetMainWnd(), nullptr);
+}
+
+TEST_F(MainFrameTest, ACancelledCloseHasWrittenTheToolAndWindowSettings)
+{
+    CPaletteManager::RegisterRecentCombinationsSetting(m_settings);
+    const std::vector<BYTE> garbage{1, 2, 3};
+    m_settings.SetBinary(kSettingRecentCombinations, garbage);
+    delete m_pFrame.data();
+    auto* pFrame = new CRefusedCloseFrame;
+    ASSERT_TRUE(pFrame->LoadFrame(kMainMenuBar, kMainFrameStyle, nullptr, nullptr));
+    m_pFrame = pFrame;
+    m_pFrame->show();
+    m_pFrame->GetMiniConsole()->SetShown(true);
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(m_pFrame->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(m_pFrame.isNull()) << "the program keeps running";
+    EXPECT_TRUE(m_pFrame->isVisible());
+    EXPECT_NE(m_settings.GetBinary(kSettingRecentCombinations), garbage);
+    EXPECT_TRUE(m_settings.GetBool(kSettingMiniConsoleShown));
+    EXPECT_FALSE(m_settings.GetBinary(kSettingMiniConsoleGeometry).empty());
+    const QByteArray geometry = m_pFrame->saveGeometry();
+    EXPECT_EQ(m_settings.GetBinary(kSettingMainWindowPlacement), std::vector<BYTE>(geometry.begin(), geometry.end()));
+}
+
+TEST_F(MainFrameTest, ShowingTheFrameShowsTheMiniConsoleAsItWasLeft)
+{
+    COVMiniConsole* console = m_pFrame->GetMiniConsole();
+    m_pFrame->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(console->IsShown());
+
+    m_pFrame->hide();
+    m_settings.SetBool(kSettingMiniConsoleShown, true);
+    m_pFrame->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(console->IsShown());
+    EXPECT_TRUE(console->GetDialogWidget()->isVisible());
+}
+
+TEST_F(MainFrameTest, ClientRectIsTheScreensAvailableArea)
+{
+    CRect rect;
+    m_pFrame->GetClientRect(&rect);
+    const QRect available = QGuiApplication::screens().first()->availableGeometry();
+    EXPECT_EQ(rect, CRect(available.left(), available.top(), available.left() + available.width(),
+                          available.top() + available.height()));
+    EXPECT_FALSE(rect.IsRectEmpty());
+}
+
+TEST_F(MainFrameTest, AcceptsDrops)
+{
+    EXPECT_TRUE(m_pFrame->acceptDrops());
 }
 
 } // namespace
