@@ -74,11 +74,10 @@ public:
     // loading (title and menus of the resource).
     BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) override;
     // The command server on this window, the frame's creation, the tab bar
-    // with its tool pages, the mini
-    // console's dialog (hidden), the palette bars and windows with the
-    // recent tool combinations, the symbol selector (hidden), the editor
-    // mode of no document, the command states, and the close and show
-    // events routed to the frame. 0.
+    // with its tool pages, the mini console's dialog (hidden), the palette
+    // bars and windows with the recent tool combinations, the symbol
+    // selector (hidden), the editor mode of no document, the command states,
+    // and the close and show events routed to the frame. 0.
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     // Saves the recent tool combinations, whether the mini console is shown,
     // its placement and the frame's own, then asks to save the documents; a
