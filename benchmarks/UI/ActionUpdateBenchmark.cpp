@@ -44,7 +44,9 @@ void RegisterEveryCommand(CActionRegistry& registry)
 void BM_UpdateAllActionsWithADocumentWindow(benchmark::State& state)
 {
     CActionRegistry* registry = GetActionRegistry();
-    RegisterEveryCommand(*registry);
+    // The library calls the function more than once; the entries stay.
+    static const bool s_registered = (RegisterEveryCommand(*registry), true);
+    benchmark::DoNotOptimize(s_registered);
     auto* pFrame = new CMainFrame;
     pFrame->LoadFrame(kMainMenuBar, kMainFrameStyle, nullptr, nullptr);
     pFrame->show();
