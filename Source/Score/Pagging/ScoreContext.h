@@ -53,6 +53,7 @@ class CTabulatureNoteChunk;
 class CTextEditor;
 class IScoreContextView;
 class IScoreDialogs;
+struct SGoToRequest;
 
 class ScoreContext : public IPageViewState {
 public:
@@ -289,6 +290,8 @@ private:
     int FirstPageIndexOf(const CPart* part) const;
     int LastPageIndexOf(const CPart* part) const;
     void EmptyPageBitmaps();
+    // Moves to the place the Go To dialog chose and shows it.
+    void GoToPlace(const SGoToRequest& request);
     // The note-entry guide: erased from the view (when shown) and hidden;
     // shown at its current position.
     void HideInsertionGuide(CDC* painter);

@@ -24,9 +24,9 @@ namespace ov {
 namespace {
 
 // Controller display modes (low nibble) and the shown controllers.
-constexpr BYTE kControllerDisplayMask = 0x0F;
-constexpr BYTE kControllerVelocity = 0x10;
-constexpr BYTE kControllerTempo = 0x20;
+constexpr BYTE kScoreContextControllerDisplay = 0x0F;
+constexpr BYTE kScoreContextVelocityShown = 0x10;
+constexpr BYTE kScoreContextTempoShown = 0x20;
 
 } // namespace
 
@@ -153,12 +153,12 @@ DWORD ScoreContext::GetToolBits() const
 
 bool ScoreContext::IsVelocityViewOn() const
 {
-    return (m_controllerMode & kControllerDisplayMask) != 0 && (m_controllerMode & kControllerVelocity) != 0;
+    return (m_controllerMode & kScoreContextControllerDisplay) != 0 && (m_controllerMode & kScoreContextVelocityShown) != 0;
 }
 
 bool ScoreContext::IsTempoViewOn() const
 {
-    return (m_controllerMode & kControllerDisplayMask) != 0 && (m_controllerMode & kControllerTempo) != 0;
+    return (m_controllerMode & kScoreContextControllerDisplay) != 0 && (m_controllerMode & kScoreContextTempoShown) != 0;
 }
 
 void ScoreContext::RefreshLayout(int layoutGeneration)

@@ -22,9 +22,9 @@ namespace ov {
 namespace {
 
 // The mode bits a box's chunk is asked about.
-constexpr DWORD kBoxToolModes = 0x31BF58;
+constexpr DWORD kScoreContextBoxToolModes = 0x31BF58;
 // The guide stands this far (layout units) left of a current box.
-constexpr int kGuideBoxOffset = 4;
+constexpr int kScoreContextGuideBoxOffset = 4;
 
 bool ScoreContextSnapsToLines(const CENFStaff* row)
 {
@@ -78,7 +78,7 @@ bool ScoreContext::TrackPoint(CPoint layoutPoint, bool nearest, int filter)
     m_drawContext.SetStaffRow(m_pStaffRow);
     const int step = m_drawContext.YToStep(lookup.y, false, CScoreDrawContext::kRowSelf);
     if (!IsControllerEdited()) {
-        CChunkBox* box = m_pStaffRow->FindBoxAt(layoutPoint.x, step, palette.GetModeFlags() & kBoxToolModes,
+        CChunkBox* box = m_pStaffRow->FindBoxAt(layoutPoint.x, step, palette.GetModeFlags() & kScoreContextBoxToolModes,
                                                 palette.GetCheckedTool(), filter);
         if (box != nullptr) {
             CChunkBox* current = GetCurrentBox();
@@ -178,9 +178,11 @@ void ScoreContext::DrawMeasureState(CMeasure* measure, bool highlighted)
         m_pView->InvalidateContext(nullptr);
         return;
     }
+    m_drawContext.SetStaffRow(row);
+    const int top = m_drawContext.StepToY(row->GetTopStep() | CScoreDrawContext::kRowSelf);
+    const int bottom = m_drawContext.StepToY(row->GetBottomStep() | CScoreDrawContext::kRowSelf);
     const int left = row->GetLeftX() + measure->GetDrawnX();
-    const CRect area(ToDevice(left), ToDevice(row->GetTopY()), ToDevice(left + measure->GetWidth()) + 1,
-                     ToDevice(row->GetBottomY()) + 1);
+    const CRect area(ToDevice(left), top, ToDevice(left + measure->GetWidth()) + 1, bottom + 1);
     m_pView->InvalidateContext(&area);
 }
 
@@ -231,7 +233,7 @@ void ScoreContext::MoveInsertionGuide(CPoint devicePoint)
     if (show) {
         const CChunkBox* box = GetCurrentBox();
         if (box != nullptr && box->GetChunk() != nullptr) {
-            layout.x = box->GetRect().left + row->GetLeftX() - kGuideBoxOffset;
+            layout.x = box->GetRect().left + row->GetLeftX() - kScoreContextGuideBoxOffset;
             device.x = ToDevice(layout.x);
         } else if (tool == kToolCluster) {
             show = false;

@@ -13,6 +13,9 @@
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/GlyphDrawingSupport.h"
 #include "Score/Pagging/PageViewState.h"
+#include "Score/Pagging/PaletteManager.h"
+#include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/ScoreTestView.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/Pagging/StaffPositionRecord.h"
 #include "Score/Parts/PageTemplateList.h"
@@ -492,15 +495,6 @@ TEST_F(ENFPageDrawTest, ScoreViewIsAskedForItsStateAndOverlays)
     view.activeRow = line->GetRow(0);
     view.tools = IPageViewState::kToolStaffProperties | IPageViewState::kToolShowHidden;
 
-    EXPECT_EQ(line->GetRow(0)->GetDrawState(&view), 0x8u | 0x2000u);
-    EXPECT_EQ(line->GetRow(1)->GetDrawState(&view), 0x2000u);
-    view.preview = true;
-    EXPECT_EQ(line->GetRow(1)->GetDrawState(&view), 0x80u) << "a preview prints";
-    view.preview = false;
-    view.tools |= IPageViewState::kToolShapeEditing;
-    EXPECT_EQ(line->GetRow(1)->GetDrawState(&view), 0x1000u | 0x2000u);
-    view.tools &= ~IPageViewState::kToolShapeEditing;
-
     const CRect rect = dc.GetPageRectDevice(1);
     GlyphImage canvas(rect.right + 10, rect.bottom + 10);
     dc.BeginPaint(&canvas.DC(), false, false);
@@ -530,6 +524,40 @@ TEST_F(ENFPageDrawTest, ScoreViewIsAskedForItsStateAndOverlays)
         score.GetStaffPositionPool().FindRecord(part->GetPage(0)->GetSystem(0)->GetStaffPositions()[0]);
     ASSERT_NE(other, nullptr);
     EXPECT_TRUE(other->GetMarkerRect().IsRectEmpty()) << "the lines of other pages keep no marker";
+}
+
+// The rows' draw states as the page view's controller gives them: with the
+// active staff shown only the current row is active; a preview prints; the
+// shape-editing and show-hidden tools come from the palette's modes.
+TEST_F(ENFPageDrawTest, TheScoreContextSaysWhichRowIsActive)
+{
+    CPart* part = BuildPiano(kPageDrawTwoPages);
+    score.Relayout(nullptr);
+    test::ScoreTestView* view = test::ScoreTestView::Open(score, nullptr);
+    ScoreContext& context = view->Context();
+    context.SetIndexes(1, 0, 0);
+    ASSERT_TRUE(context.Refresh());
+    const CENFSystem* line = part->GetPage(1)->GetSystem(0);
+    CPaletteManager& palette = GetPaletteManager();
+    const DWORD modes = palette.GetModeFlags();
+    palette.SetModeFlags(kExclusiveModeMask | kModeHiddenSymbols, kModeProperties | kModeHiddenSymbols);
+    IPropertiesOwner* previous = GetAppPropertiesOwner();
+    IPropertiesOwner settings;
+    settings.BeginOptionDefinitions(false);
+    settings.DefineBool(ScoreContext::kSettingShowActiveStaff, false, true);
+    GetAppPropertiesOwner() = &settings;
+
+    EXPECT_EQ(line->GetRow(0)->GetDrawState(&context), 0x8u | 0x2000u);
+    EXPECT_EQ(line->GetRow(1)->GetDrawState(&context), 0x2000u);
+    view->preview = true;
+    EXPECT_EQ(line->GetRow(1)->GetDrawState(&context), 0x80u) << "a preview prints";
+    view->preview = false;
+    palette.SetModeFlags(kModeNudge, kModeNudge);
+    EXPECT_EQ(line->GetRow(1)->GetDrawState(&context), 0x1000u | 0x2000u);
+
+    GetAppPropertiesOwner() = previous;
+    palette.SetModeFlags(~DWORD(0), modes);
+    view->Close();
 }
 
 struct ViewDecorationCase {

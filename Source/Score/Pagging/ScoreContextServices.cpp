@@ -1,0 +1,110 @@
+// ScoreContext: the page-image pane's mapping, the voice tables of the
+// System Manager, re-measuring the page and repainting the document.
+
+#include "Score/Pagging/ScoreContext.h"
+
+#include "Score/Measures/Measure.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/ScoreContextView.h"
+#include "Score/Parts/Part.h"
+#include "Score/Score.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/SystemManager.h"
+
+namespace ov {
+
+namespace {
+
+constexpr int kScoreContextVoiceCount = 4;
+
+// The measures' answer for each voice, entered into the table row.
+template <class Measures>
+void ScoreContextEnterVoices(const Measures& measures, std::array<int, kScoreContextVoiceCount>& entry)
+{
+    for (int voice = 0; voice < kScoreContextVoiceCount; ++voice) {
+        for (const CMeasure* measure : measures) {
+            if (measure != nullptr && measure->IsVoiceUsed(voice)) {
+                entry[static_cast<std::size_t>(voice)] = 1;
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+CPoint ScoreContext::MapPointToImage(CPoint devicePoint, int& imagePage)
+{
+    RefreshIfStale();
+    imagePage = -1;
+    if (m_pStaffRow == nullptr)
+        return devicePoint;
+    int offset = 0;
+    const CMeasure* measure = m_pStaffRow->FindMeasureAt(ToLayout(devicePoint.x), false, offset);
+    if (measure == nullptr || measure->GetWidth() <= 0 || !measure->GetRecogRect().HasPage())
+        return devicePoint;
+    m_drawContext.SetStaffRow(m_pStaffRow);
+    const int referenceY = m_drawContext.StepToY(0x8000 | CScoreDrawContext::kRowSelf);
+    const int topLineY = m_drawContext.StepToY(0x8008 | CScoreDrawContext::kRowSelf);
+    if (referenceY == topLineY)
+        return devicePoint;
+    const CRecogRect& rect = measure->GetRecogRect();
+    const double width = rect.GetRight() - rect.GetLeft();
+    const double height = rect.GetBottom() - rect.GetTop();
+    const CPoint mapped(
+        static_cast<int>(rect.GetLeft() + width * offset / measure->GetWidth()),
+        static_cast<int>(rect.GetBottom() - height * (referenceY - devicePoint.y) / (referenceY - topLineY)));
+    imagePage = rect.GetPage();
+    return mapped;
+}
+
+void ScoreContext::GetStaffVoiceValues(VoiceTable& table)
+{
+    RefreshIfStale();
+    for (auto& entry : table)
+        entry.fill(0);
+    const CSystemManager* grid = m_pPart != nullptr ? m_pPart->GetSystemManager() : nullptr;
+    if (grid == nullptr)
+        return;
+    for (int index = 0; index < grid->GetStaffCount() && index < kVoiceTableRows; ++index) {
+        const CStaff* staff = grid->GetStaff(index);
+        if (staff == nullptr)
+            continue;
+        std::vector<const CMeasure*> measures;
+        for (int column = 0; column < staff->GetMeasureCount(); ++column)
+            measures.push_back(staff->GetMeasure(column));
+        ScoreContextEnterVoices(measures, table[static_cast<std::size_t>(index)]);
+    }
+}
+
+void ScoreContext::GetLineVoiceValues(VoiceTable& table)
+{
+    RefreshIfStale();
+    for (auto& entry : table)
+        entry.fill(0);
+    if (m_pSystemLine == nullptr)
+        return;
+    for (int index = 0; index < m_pSystemLine->GetRowCount(); ++index) {
+        const CENFStaff* row = m_pSystemLine->GetRow(index);
+        const int staff = row->GetStaffIndex();
+        if (staff >= 0 && staff < kVoiceTableRows)
+            ScoreContextEnterVoices(row->GetMeasures(), table[static_cast<std::size_t>(staff)]);
+    }
+}
+
+void ScoreContext::RemeasurePage()
+{
+    RefreshIfStale();
+    if (m_pPage != nullptr)
+        m_pPage->RebuildStaffRows();
+}
+
+void ScoreContext::RepaintDocument()
+{
+    RefreshIfStale();
+    m_pView->RepaintAllViews();
+}
+
+} // namespace ov
