@@ -1,12 +1,11 @@
 // The page view's editing controller over a score of two generated piano
 // parts (four staves, 40 pages with notes and spans): a refresh after a
 // layout followed by the pointer tracked across every row of a page, and
-// one page painted through the controller at 100 % (96 dots per inch). The
-// program makes its own Qt application (offscreen unless QT_QPA_PLATFORM
-// says otherwise): painting needs fonts.
+// one page painted through the controller at 100 % (96 dots per inch). Part
+// of the page drawing benchmarks' program, whose Qt application gives the
+// painting its fonts.
 
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Resources/NotationFont.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
@@ -17,7 +16,6 @@
 #include "Score/Score.h"
 #include "piano-score/PianoScoreGenerator.h"
 
-#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
@@ -29,13 +27,13 @@ namespace {
 
 using namespace ov;
 
-constexpr double kScreenScale = 96.0 * 100.0 / 9144.0;
+constexpr double kContextScreenScale = 96.0 * 100.0 / 9144.0;
 // Two parts of 20 pages each (30 measures a page).
-constexpr int kMeasuresPerPart = 600;
+constexpr int kContextMeasuresPerPart = 600;
 
 // A view that paints nowhere: drawing outside a paint goes to a small
 // image, every request is accepted and forgotten.
-class BenchmarkView : public IScoreContextView {
+class ContextBenchmarkView : public IScoreContextView {
 public:
     CWnd* GetContextWindow() override { return nullptr; }
     CRect GetContextClientRect() const override { return CRect(0, 0, 1200, 900); }
@@ -60,28 +58,28 @@ private:
     QImage m_screen{ 64, 64, QImage::Format_ARGB32_Premultiplied };
 };
 
-struct Fixture {
-    Fixture()
+struct ContextBenchmarkScore {
+    ContextBenchmarkScore()
     {
         for (int part = 0; part < 2; ++part) {
-            CPart* piano = sample::BuildPianoPart(score, kMeasuresPerPart);
+            CPart* piano = sample::BuildPianoPart(score, kContextMeasuresPerPart);
             piano->GetPageTemplates().SetPageMode(CPageTemplateList::kLooseLeaf);
             piano->GetPageTemplates().SetFixedTemplate(0, CPageTemplate());
         }
         score.Relayout(nullptr);
         context = std::make_unique<ScoreContext>(&score, nullptr, &view);
-        context->SetZoom(kScreenScale);
+        context->SetZoom(kContextScreenScale);
         context->SetIndexes(static_cast<int>(score.GetPages().size()) / 2, 0, 0);
         context->Refresh();
     }
 
     CScore score;
-    BenchmarkView view;
+    ContextBenchmarkView view;
     std::unique_ptr<ScoreContext> context;
 };
 
 // Paints the context's current page onto an image of its size.
-void PaintPage(Fixture& fixture, QImage& image)
+void PaintContextPage(ContextBenchmarkScore& fixture, QImage& image)
 {
     image.fill(Qt::white);
     CDC dc(nullptr, new QPainter(&image));
@@ -90,12 +88,12 @@ void PaintPage(Fixture& fixture, QImage& image)
 
 void RefreshAndTrackPoint(benchmark::State& state)
 {
-    Fixture fixture;
+    ContextBenchmarkScore fixture;
     ScoreContext& context = *fixture.context;
     const CRect rect = context.GetDrawContext().GetPageRectDevice(context.GetPageIndex());
     QImage image(rect.right + 1, rect.bottom + 1, QImage::Format_ARGB32_Premultiplied);
     // The rows build their drawing boxes when they are first painted.
-    PaintPage(fixture, image);
+    PaintContextPage(fixture, image);
     const CENFPage* page = context.GetPage();
     int tracked = 0;
     for (auto _ : state) {
@@ -108,7 +106,7 @@ void RefreshAndTrackPoint(benchmark::State& state)
                 // The middle line's device y, in layout units.
                 CScoreDrawContext& dc = context.GetDrawContext();
                 dc.SetStaffRow(row);
-                const int y = static_cast<int>(dc.StepToY(0x8004 | CScoreDrawContext::kRowSelf) * 100.0 / kScreenScale);
+                const int y = static_cast<int>(dc.StepToY(0x8004 | CScoreDrawContext::kRowSelf) * 100.0 / kContextScreenScale);
                 for (int x = row->GetLeftX(); x < row->GetRightX(); x += 1500) {
                     context.TrackPoint(CPoint(x, y), false, 0);
                     ++tracked;
@@ -123,28 +121,12 @@ BENCHMARK(RefreshAndTrackPoint)->Unit(benchmark::kMillisecond);
 
 void PaintOnePage(benchmark::State& state)
 {
-    Fixture fixture;
+    ContextBenchmarkScore fixture;
     const CRect rect = fixture.context->GetDrawContext().GetPageRectDevice(fixture.context->GetPageIndex());
     QImage image(rect.right + 1, rect.bottom + 1, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state)
-        PaintPage(fixture, image);
+        PaintContextPage(fixture, image);
 }
 BENCHMARK(PaintOnePage)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("OV_NOT_IMPLEMENTED"))
-        qputenv("OV_NOT_IMPLEMENTED", "ignore");
-    QGuiApplication application(argc, argv);
-    if (!RegisterNotationFont())
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
