@@ -1,12 +1,11 @@
 #include "UI/ChildFrame.h"
 
-#include "ApplicationProperties.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Document/MultiDocTemplate.h"
-#include "Resources/PropertiesOwner.h"
 #include "UI/MainFrame.h"
 
 #include "UI/BlankView.h"
+#include "UI/MainFrameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,29 +29,18 @@ std::string TitleOf(CFrameWnd* pFrame)
 
 // A loaded main frame and a template whose frames are child frames; the
 // documents are closed and the frame deleted after each case.
-class ChildFrameTest : public testing::Test {
+class ChildFrameTest : public MainFrameFixture {
 protected:
-    static constexpr UINT kMainMenuBar = 128;
-    static constexpr DWORD kMainFrameStyle = 0xCF8000;
-
     void SetUp() override
     {
-        m_savedOwner = GetAppPropertiesOwner();
-        RegisterApplicationPropertiesExtra(m_settings);
-        m_settings.ResetToDefaults();
-        GetAppPropertiesOwner() = &m_settings;
-        m_pMain = new CMainFrame;
-        ASSERT_TRUE(m_pMain->LoadFrame(kMainMenuBar, kMainFrameStyle, nullptr, nullptr));
-        m_pMain->resize(1000, 800);
-        m_pMain->show();
+        MainFrameFixture::SetUp();
+        m_pFrame->show();
     }
     void TearDown() override
     {
         for (CDocument* pDocument : m_documents)
             pDocument->OnCloseDocument();
-        delete m_pMain.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        GetAppPropertiesOwner() = m_savedOwner;
+        MainFrameFixture::TearDown();
     }
 
     // A document of the title (closed by TearDown).
@@ -74,9 +62,6 @@ protected:
         return pFrame;
     }
 
-    IPropertiesOwner m_settings;
-    IPropertiesOwner* m_savedOwner = nullptr;
-    QPointer<CMainFrame> m_pMain;
     CMultiDocTemplate m_template{129, RUNTIME_CLASS(CDocument), RUNTIME_CLASS(CChildFrame),
                                  RUNTIME_CLASS(CBlankView)};
     std::vector<CDocument*> m_documents;
@@ -112,7 +97,7 @@ TEST_F(ChildFrameTest, TwoFramesOfOneDocumentAreNumbered)
 TEST_F(ChildFrameTest, AFrameWithoutADocumentShowsItsOwnTitle)
 {
     auto* pFrame = new CChildFrame;
-    ASSERT_TRUE(pFrame->Create(nullptr, "Loose", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), m_pMain, nullptr, 0,
+    ASSERT_TRUE(pFrame->Create(nullptr, "Loose", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), m_pFrame, nullptr, 0,
                                nullptr));
     pFrame->OnUpdateFrameTitle(TRUE);
     EXPECT_EQ(TitleOf(pFrame), "Loose");
