@@ -33,6 +33,7 @@ class CMainFrame;
 class CObject;
 class CView;
 class GlobalEventFilter;
+class ICommandActions;
 
 class COrvella4App : public CWinApp, public IPropertiesOwner, public IThemeOwner {
 public:
@@ -89,6 +90,25 @@ public:
     // (CMainFrame::SetModeForDocument). Nothing without a main window.
     void SetEditorModeForDocument(int nKind, bool bFlag);
 
+    // ---- documents (Orvella4Documents.cpp) ----
+    // The view kinds of IsActiveViewKind.
+    static constexpr DWORD kViewKindScore = 0x1;
+    // A non-zero part of the mask when the active view is of a selected
+    // kind (0x1 a score view); 0 without an active view or for another kind.
+    DWORD IsActiveViewKind(DWORD mask) const;
+    // Every open score document's score recomputes its timing.
+    void UpdateAllScoreTiming();
+    // After the MIDI device dialog: every open score document refreshes its
+    // instruments; then the MIDI console.
+    void ApplyMidiDeviceSetup();
+    // File > New: a new, untitled score document.
+    void OnFileNew() override;
+    // File > Open: the open dialog in the last folder of the active view's
+    // kind; every chosen file opens through OpenDocumentFile.
+    void OnFileOpen() override;
+    // The application's command table.
+    static void RegisterAppCommands(ICommandActions& actions);
+
     // Clears the whole profile when its "ResetToFactoryDefault" flag is set
     // (so the flag goes too); 0.
     int HandleResetToFactorySettings();
@@ -124,6 +144,9 @@ private:
     // Advances the run counter; congratulates on every thousandth run, and
     // shows the About box then and on the first run.
     void CountRun();
+    // The six document templates, in the order that numbers them; FALSE
+    // when one cannot be made.
+    BOOL AddDocumentTemplates();
 
     // ---- opening by name (Orvella4OpenDocument.cpp) ----
     // Posts one task per waiting file name, in arrival order.

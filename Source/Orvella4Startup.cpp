@@ -76,6 +76,8 @@ BOOL COrvella4App::InitInstance()
     sampleFolder.LoadString(kSampleFolderName);
     CopySamplePageImages(GetApplicationFolderPath("Samples"), GetStandardFolderPath(kDocumentsFolder, sampleFolder));
     WriteIntegrationMarker(GetOptionBool(kOptionIntegrationMarker));
+    if (!AddDocumentTemplates())
+        return FALSE;
 
     // Once loaded, the frame deletes itself when it is destroyed.
     auto* pMainFrame = new CMainFrame;

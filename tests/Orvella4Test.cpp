@@ -6,6 +6,7 @@
 #include "Mac/MacMFC/Windows/WinMessages.h"
 #include "Mac/MacMFC/Windows/Wnd.h"
 #include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Document/DocManager.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Document/MultiDocTemplate.h"
 #include "Mac/MacMFC/Frames/MdiKitServices.h"
@@ -70,6 +71,10 @@ protected:
         ASSERT_TRUE(profile.mkpath(QStringLiteral(".")));
         App().ResetToDefaults();
         g_appArgc = 1;
+        // Every start-up adds the document templates: each case starts with
+        // none.
+        delete App().m_pDocManager;
+        App().m_pDocManager = nullptr;
     }
     void TearDown() override { delete dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 

@@ -342,11 +342,17 @@ public:
 
     // --- New, cloned and recognised scores (ScoreCreate.cpp) ---
     //
-    // They need the part's duplication and the merging of page scores;
-    // until those are built they print the not-implemented warning. (A
-    // MusicXML file is imported by ImportMusicXml in
-    // IO/MusicXML_Import.)
+    // Clones and recognised scores need the part's duplication and the
+    // merging of page scores; until those are built those calls print the
+    // not-implemented warning. (A MusicXML file is imported by
+    // ImportMusicXml in IO/MusicXML_Import.)
 
+    // A new score for the document from the New score parameters: title,
+    // composer and default tempo, then one part with the staff set-up and
+    // page templates (InsertPartFromParams), applied directly without an
+    // undo history. False when no part could be made.
+    bool CreateFromParams(IScoreDocument* document, const CNewScoreParams& params,
+                          const std::vector<SNewStaffSetup>& staffSetup, const CPageTemplateList& templates);
     void AddDrumInstructions(DWORD id);
     CScore* Clone(IScoreDocument* target, CPart* part) const;
     void MergePageScore(CScore& pageScore, bool asNewPart, int mergeMode);

@@ -2,9 +2,21 @@
 
 #include "Score/Score.h"
 
+#include "Dialogs/NewScoreParams.h"
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Operations/OperationRecorder.h"
 
 namespace ov {
+
+bool CScore::CreateFromParams(IScoreDocument* document, const CNewScoreParams& params,
+                              const std::vector<SNewStaffSetup>& staffSetup, const CPageTemplateList& templates)
+{
+    SetDocument(document);
+    SetTitleAndComposer(params.title, params.composer);
+    SetDefaultTempo(params.tempoUnit, params.tempoDotted ? 1 : 0, params.beatsPerMinute);
+    COperationRecorder recorder(nullptr, nullptr, GetIdCounter());
+    return InsertPartFromParams(0, recorder, params, staffSetup, templates) != nullptr;
+}
 
 void CScore::AddDrumInstructions(DWORD /*id*/)
 {

@@ -5,6 +5,7 @@
 #include "Mac/MacMFC/Frames/MDIFrameWnd.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
+#include "Orvella4.h"
 #include "UI/MainFrame.h"
 
 namespace ov {
@@ -16,6 +17,7 @@ namespace {
 // target kind the derived class's entry stands first.
 const CommandTableFunction kCommandTables[] = {
     &CWinApp::RegisterCommands,
+    &COrvella4App::RegisterAppCommands,
     &CFrameWnd::RegisterCommands,
     &CMDIFrameWnd::RegisterMDIFrameCommands,
     &CMainFrame::RegisterCommands,

@@ -9,10 +9,11 @@ struct PromptText {
     const char* text;
 };
 
-// Document creation and unavailable commands, the unsigned number of data
-// exchange, load and save failures by cause (61728 to 61732), and the
-// archive errors (61872 + cause).
+// A failed save, document creation and unavailable commands, the unsigned
+// number of data exchange, load and save failures by cause (61728 to
+// 61732), and the archive errors (61872 + cause).
 constexpr PromptText kPromptTexts[] = {
+    {61698, "%1 could not be saved."},
     {61700, "Failed to create an empty document."},
     {61705, "This command is not available."},
     {61719, "Please enter a positive integer"},

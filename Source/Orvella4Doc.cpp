@@ -1,0 +1,104 @@
+// COrvella4Doc: construction, destruction and the interfaces through which
+// the score model, the editing operations and the mini console reach the
+// document.
+
+#include "Orvella4Doc.h"
+
+#include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiInstrumentList.h"
+#include "Mac/MacMFC/App/AfxMessageBox.h"
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/MidiModel.h"
+#include "Score/MidiSyncObject.h"
+#include "Score/Operations/MidiEditModel.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Score.h"
+
+namespace ov {
+
+IMPLEMENT_DYNCREATE(COrvella4Doc, CDocument)
+
+COrvella4Doc::COrvella4Doc()
+{
+    m_history.SetDocument(this);
+    DefineDocumentOptions();
+    BeginValueDefinitions(false);
+    DefineInt(kValueLastMeasureNumbers, false, 2);
+}
+
+COrvella4Doc::~COrvella4Doc()
+{
+    // The score and the model hold instruments of the list and ids of the
+    // recorder's counter: they go first.
+    m_pScore.reset();
+    m_pMidi.reset();
+    m_pRecorder.reset();
+    m_pInstruments.reset();
+}
+
+bool COrvella4Doc::OwnsScore() const
+{
+    return m_pScore != nullptr && m_pScore->GetDocument() == static_cast<const IScoreDocument*>(this);
+}
+
+bool COrvella4Doc::OwnsMidi() const
+{
+    return m_pMidi != nullptr;
+}
+
+void COrvella4Doc::SetDrumInstrumentPanVolume(DWORD pan, DWORD volume)
+{
+    if (m_pInstruments == nullptr)
+        return;
+    CMidiInstrument* drums = m_pInstruments->GetPercussionInstrument();
+    drums->SetPan(static_cast<int>(pan));
+    drums->SetVolume(static_cast<int>(volume));
+}
+
+ETaskResult COrvella4Doc::RunProgressTask(const CString& /*message*/, const std::function<bool(IProgress&)>& task)
+{
+    // Until the progress dialog exists the task runs here, on the GUI
+    // thread, and cannot be cancelled.
+    NotImplementedWarn("COrvella4Doc::RunProgressTask: the progress dialog", __FILE__, __LINE__);
+    class CInlineProgress final : public IProgress {
+    public:
+        void PushRange(int) override {}
+        void Step(int) override {}
+        void PopRange() override {}
+        bool IsCancelled() const override { return false; }
+    } progress;
+    return task(progress) ? ETaskResult::Succeeded : ETaskResult::Failed;
+}
+
+void COrvella4Doc::OnCloseDocument()
+{
+    Rewind();
+    // The base deletes the document: nothing of it may be touched after.
+    CDocument::OnCloseDocument();
+}
+
+void COrvella4Doc::ShowErrorMessage(UINT stringId)
+{
+    AfxMessageBox(stringId, MB_ICONERROR);
+}
+
+IMidiEditModel* COrvella4Doc::GetMidiEditModel()
+{
+    return dynamic_cast<IMidiEditModel*>(m_pMidi.get());
+}
+
+IMiniConsoleMidi* COrvella4Doc::GetMiniConsoleMidi()
+{
+    return dynamic_cast<IMiniConsoleMidi*>(m_pMidi.get());
+}
+
+void COrvella4Doc::AttachMidiModel()
+{
+    if (m_pScore == nullptr || m_pMidi != nullptr)
+        return;
+    m_pMidi = CreateMidiModel();
+    if (m_pMidi != nullptr)
+        m_pScore->LinkMidi(*m_pMidi, true);
+}
+
+} // namespace ov

@@ -1,0 +1,219 @@
+#pragma once
+
+// COrvella4Doc: the document of the score template. One instance holds one
+// score with the MIDI performance that mirrors it (or, for a Standard MIDI
+// File, the performance alone), the document's MIDI instruments, its undo
+// history and recorder, the object-id counter every new score and MIDI
+// object takes its id from, and the document settings. It decides how a
+// document comes into being (a new score, a file opened by its extension)
+// and how it is written (ENF, Standard MIDI File, MusicXML).
+//
+// Ownership: the document owns its score, its MIDI model, the recorder and
+// the instrument list, and deletes them when it is destroyed; the template
+// creates it and it deletes itself with its last view. GUI thread only,
+// except the bodies of its progress tasks, which run on a worker thread
+// while the GUI thread shows the modal progress dialog.
+//
+// The implementation is split by concern: Orvella4Doc.cpp (life,
+// interfaces), Orvella4DocNew.cpp, Orvella4DocOpen.cpp, Orvella4DocSave.cpp
+// and Orvella4DocServices.cpp (the steps later subsystems provide).
+
+#include "Mac/MacMFC/Document/Document.h"
+#include "QtKit/MiniConsoleHost.h"
+#include "Resources/PropertiesOwner.h"
+#include "Score/Operations/OperationDocument.h"
+#include "Score/Operations/OperationHistory.h"
+#include "Score/ScoreDocument.h"
+
+#include <memory>
+#include <vector>
+
+namespace ov {
+
+class CMidiSyncObject;
+class CMultiOperation;
+class CNewScoreParams;
+class COperationRecorder;
+class CPageTemplateList;
+class CScore;
+class CView;
+struct SNewStaffSetup;
+
+class COrvella4Doc : public CDocument,
+                     public IPropertiesOwner,
+                     public IScoreDocument,
+                     public IOperationDocument,
+                     public IMiniConsoleDocument {
+    DECLARE_DYNCREATE(COrvella4Doc)
+
+public:
+    // The formats of SaveAs.
+    enum ESaveType {
+        kSaveEnf = 0,
+        kSaveMidiFormat0 = 1,
+        kSaveMidiFormat1 = 2,
+        kSaveMusicXml = 3,
+    };
+    // Remembers the last non-zero value of the measure-numbers option for
+    // the score view's toggle (int, default 2).
+    static constexpr UINT kValueLastMeasureNumbers = 8299;
+
+    COrvella4Doc();
+    // Deletes the score, the MIDI model, the recorder and the instrument
+    // list, then the undo history and the settings.
+    ~COrvella4Doc() override;
+
+    // ---- framework overrides ----
+    BOOL OnNewDocument() override;
+    // Opens by the extension of the file-name part: "mid", "midi" or "rmi"
+    // (any case) a Standard MIDI File, "enf" a score, "xml" MusicXML; any
+    // other extension FALSE without a message. The ready flag is cleared
+    // meanwhile and restored on every way out.
+    BOOL OnOpenDocument(LPCSTR lpszPathName) override;
+    // Writes the score as ENF (or a MIDI-only document as a Standard MIDI
+    // File); the path becomes the document's. FALSE when nothing was
+    // written: the old file is then whole.
+    BOOL OnSaveDocument(LPCSTR lpszPathName) override;
+    // Stops playback, then the framework's close (frames, contents, the
+    // document itself).
+    void OnCloseDocument() override;
+    // Save: Save As without a path or after a recognition, else SaveAs in
+    // the document's own format.
+    void OnFileSave() override;
+    // Save As: the save dialog over the formats the document can write.
+    void OnFileSaveAs() override;
+    using CDocument::SetModifiedFlag;
+
+    // ---- own operations ----
+    // Writes the document as the type; quiet suppresses the questions of the
+    // MIDI writer. A failed write shows one error, leaves the document
+    // modified and the old file whole; FALSE then.
+    BOOL SaveAs(LPCSTR path, int type, bool quiet);
+    // Writes the score as MusicXML, one file per part when it has several
+    // (the exporter names them). False without a score or on a failure.
+    bool ExportMusicXml(LPCSTR path);
+    // The proposal of a save dialog: the path, or for an untitled score the
+    // last score folder with the title (or "Unnamed.enf") and the
+    // extension; then cut before the last "." of its file-name part.
+    CString GetDefaultFileName(const CString& path, const CString& extension) const;
+
+    bool OwnsScore() const;
+    bool OwnsMidi() const;
+    bool IsBusy() const { return m_bBusy; }
+    // False while a new, open or save step runs.
+    bool IsReady() const { return m_bReady; }
+    bool IsRecognised() const { return m_bRecognised; }
+    bool IsRetrieved() const { return m_bRetrieved; }
+    // The score; none for a MIDI-only document.
+    CScore* GetScore() const { return m_pScore.get(); }
+    // The MIDI model; none until the model exists.
+    CMidiSyncObject* GetMidi() const { return m_pMidi.get(); }
+    COperationRecorder* GetRecorder() const { return m_pRecorder.get(); }
+    COperationHistory& GetHistory() { return m_history; }
+    // Marks every instrument as changed and tells the MIDI model whether a
+    // software instrument takes the fifth plug-in slot.
+    void OnOutputDevicesChanged();
+
+    // ---- IScoreDocument ----
+    LONG& GetIdCounter() override { return m_idCounter; }
+    IPropertiesOwner* GetPropertiesOwner() override { return this; }
+    CMidiInstrumentList* GetInstrumentList() override { return m_pInstruments.get(); }
+    void SetDrumInstrumentPanVolume(DWORD pan, DWORD volume) override;
+    // Through the program's progress object and its modal dialog.
+    ETaskResult RunProgressTask(const CString& message, const std::function<bool(IProgress&)>& task) override;
+    void ShowErrorMessage(UINT stringId) override;
+
+    // ---- IOperationDocument ----
+    CScore* GetOperationScore() override { return m_pScore.get(); }
+    IMidiEditModel* GetMidiEditModel() override;
+    void SetModifiedFlag(bool modified) override { SetModifiedFlag(modified ? TRUE : FALSE); }
+    void AutosaveTick() override;
+
+    // ---- IMiniConsoleDocument ----
+    IMiniConsoleMidi* GetMiniConsoleMidi() override;
+    void Rewind() override;
+    void Stop() override;
+    void PlayPause() override;
+
+private:
+    // Clears the ready flag and puts the old value back when it goes, also
+    // when an exception passes.
+    class CReadyGuard {
+    public:
+        explicit CReadyGuard(bool& ready) : m_ready(ready), m_previous(ready) { ready = false; }
+        ~CReadyGuard() { m_ready = m_previous; }
+        CReadyGuard(const CReadyGuard&) = delete;
+        CReadyGuard& operator=(const CReadyGuard&) = delete;
+
+    private:
+        bool& m_ready;
+        bool m_previous;
+    };
+
+    // ---- new documents (Orvella4DocNew.cpp) ----
+    // The New score dialog's parameters; FALSE when the user cancelled.
+    BOOL RunNewScoreDialog(CNewScoreParams& params, std::vector<SNewStaffSetup>& staffSetup,
+                           CPageTemplateList& templates);
+    // A new score from the New score parameters; settings reset and read
+    // from the profile, the built-in text styles.
+    BOOL NewScoreFromParams(const CNewScoreParams& params, const std::vector<SNewStaffSetup>& staffSetup,
+                            const CPageTemplateList& templates);
+    // Every setting back to its default, then the stored profile values.
+    void ResetSettingsFromProfile();
+    // The palette manager's tool-state word becomes bits | (word & ~mask).
+    void SetToolState(DWORD mask, DWORD bits);
+    // The MIDI model built from the score when there is none yet.
+    void AttachMidiModel();
+
+    // ---- opening (Orvella4DocOpen.cpp) ----
+    BOOL OpenEnf(LPCSTR path);
+    BOOL OpenMusicXml(LPCSTR path);
+
+    // ---- saving (Orvella4DocSave.cpp) ----
+    // Writes the whole score to the path; a failure shows one error and
+    // leaves the old file whole: false then.
+    bool WriteEnf(LPCSTR path);
+    // The history's current entry, with the music centred on its pages for
+    // the export; RestoreHistoryPosition takes the centring back when the
+    // history moved past the entry.
+    const CMultiOperation* RememberHistoryPosition();
+    void RestoreHistoryPosition(const CMultiOperation* position);
+
+    // ---- steps later subsystems provide (Orvella4DocServices.cpp) ----
+    // Each warns that it is not built yet; those that make a document show
+    // "Not implemented yet." and answer FALSE.
+    void DefineDocumentOptions();
+    BOOL RecogniseIntoDocument();
+    BOOL ConvertMidiIntoDocument();
+    BOOL OpenRecoveryFile();
+    BOOL NewMidiDocument();
+    BOOL NewDrumPatternDocument();
+    // None until the MIDI model exists.
+    std::unique_ptr<CMidiSyncObject> CreateMidiModel();
+    void PostMiniConsole();
+    void AskForMissingImages();
+    void SetScoreDocumentMode();
+    BOOL ImportMusicXmlFile(LPCSTR path);
+    BOOL OpenMidiFile(LPCSTR path);
+    // The type of a MIDI-only document's own format: 2 for format 1, else 1.
+    int MidiSaveType() const;
+    // Whether the MIDI file is written in notation form (articulations
+    // removed), asked unless quiet.
+    bool AskRemoveArticulations(bool quiet);
+    bool WriteMidiFile(LPCSTR path, int format, bool notation);
+    bool RunMusicXmlExport(LPCSTR path);
+    void ShowPrintPreviewForExport();
+
+    bool m_bBusy = false;
+    bool m_bRecognised = false;
+    bool m_bRetrieved = false;
+    bool m_bReady = true;
+    std::unique_ptr<CScore> m_pScore;
+    std::unique_ptr<CMidiSyncObject> m_pMidi;
+    std::unique_ptr<CMidiInstrumentList> m_pInstruments;
+    COperationHistory m_history;
+    LONG m_idCounter = 0;
+    std::unique_ptr<COperationRecorder> m_pRecorder;
+};
+
+} // namespace ov

@@ -1,0 +1,120 @@
+// COrvella4Doc: how a new document comes into being. The command that asked
+// for it set a request bit of the application's mode flags; the first set
+// bit, in the order below, decides, and its step clears it.
+
+#include "Orvella4Doc.h"
+
+#include "ApplicationProperties.h"
+#include "Dialogs/NewScoreParams.h"
+#include "MIDI/MidiInstrumentList.h"
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Threads/AppFlags.h"
+#include "Mac/MacMFC/Threads/WinApp.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Pagging/PaletteManager.h"
+#include "Score/Parts/PageTemplateList.h"
+#include "Score/Score.h"
+
+#include <vector>
+
+namespace ov {
+
+namespace {
+
+// The tool-state changes around a new score.
+constexpr DWORD kToolStateRecognisedMask = 0x800000;
+constexpr DWORD kToolStateNewScoreBits = 0x400000;
+constexpr DWORD kToolStateDialogMask = 0xb0bf58;
+constexpr DWORD kToolStateNewScoreMask = 0x30bf58;
+
+} // namespace
+
+BOOL COrvella4Doc::OnNewDocument()
+{
+    CReadyGuard ready(m_bReady);
+    if (!CDocument::OnNewDocument())
+        return FALSE;
+    m_pInstruments = std::make_unique<CMidiInstrumentList>();
+    m_pRecorder = std::make_unique<COperationRecorder>(this, &m_history, &m_idCounter);
+
+    CWinApp* app = AfxGetApp();
+    DWORD& flags = app->m_dwAppFlags;
+    if ((flags & kAppFlagRecognizeIntoNewDocument) != 0) {
+        flags &= ~kAppFlagRecognizeIntoNewDocument;
+        if (!RecogniseIntoDocument())
+            return FALSE;
+        m_bRecognised = true;
+        SetToolState(kToolStateRecognisedMask, 0);
+        SetToolState(0, kToolStateNewScoreBits);
+    } else if ((flags & kAppFlagConvertMidiIntoNewDocument) != 0) {
+        const BOOL converted = ConvertMidiIntoDocument();
+        flags &= ~kAppFlagConvertMidiIntoNewDocument;
+        if (!converted)
+            return FALSE;
+    } else if ((flags & kAppFlagRecoveryDocument) != 0) {
+        // The recovered file opens as a document of its own; this one is
+        // abandoned in every case.
+        OpenRecoveryFile();
+        return FALSE;
+    } else if ((flags & kAppFlagMidiOnlyDocument) != 0) {
+        return NewMidiDocument();
+    } else if ((flags & (kAppFlagScoreDrumTrack | kAppFlagMidiDrumTrack)) != 0) {
+        const BOOL created = NewDrumPatternDocument();
+        flags &= ~(kAppFlagScoreDrumTrack | kAppFlagMidiDrumTrack);
+        if (!created)
+            return FALSE;
+    } else {
+        CNewScoreParams params;
+        std::vector<SNewStaffSetup> staffSetup;
+        CPageTemplateList templates;
+        if (!RunNewScoreDialog(params, staffSetup, templates))
+            return FALSE;
+        if (!NewScoreFromParams(params, staffSetup, templates))
+            return FALSE;
+        SetToolState(kToolStateDialogMask, 0);
+        SetToolState(kToolStateNewScoreMask, kToolStateNewScoreBits);
+    }
+
+    AttachMidiModel();
+    const IPropertiesOwner* appSettings = GetAppPropertiesOwner();
+    if (appSettings == nullptr || !appSettings->GetOptionBool(kOptionNoMiniConsoleForNew))
+        PostMiniConsole();
+    m_history.MarkSaved();
+    return TRUE;
+}
+
+BOOL COrvella4Doc::RunNewScoreDialog(CNewScoreParams& params, std::vector<SNewStaffSetup>& staffSetup,
+                                     CPageTemplateList& /*templates*/)
+{
+    // Until the New score dialog exists the user gets its defaults, as if
+    // OK was pressed at once.
+    NotImplementedWarn("COrvella4Doc::RunNewScoreDialog: the New score dialog", __FILE__, __LINE__);
+    params = CNewScoreParams();
+    staffSetup.assign(static_cast<std::size_t>(params.staffCount), SNewStaffSetup());
+    return TRUE;
+}
+
+BOOL COrvella4Doc::NewScoreFromParams(const CNewScoreParams& params, const std::vector<SNewStaffSetup>& staffSetup,
+                                      const CPageTemplateList& templates)
+{
+    m_pScore = std::make_unique<CScore>();
+    if (!m_pScore->CreateFromParams(this, params, staffSetup, templates))
+        return FALSE;
+    ResetSettingsFromProfile();
+    m_pScore->GetTextStyles().SetDefaultStyles();
+    return TRUE;
+}
+
+void COrvella4Doc::ResetSettingsFromProfile()
+{
+    ResetToDefaults();
+    ReloadFromProfile();
+}
+
+void COrvella4Doc::SetToolState(DWORD mask, DWORD bits)
+{
+    GetPaletteManager().SetModeFlags(mask, bits);
+}
+
+} // namespace ov

@@ -1,0 +1,113 @@
+// COrvella4Doc: opening a file by its extension.
+
+#include "Orvella4Doc.h"
+
+#include "ApplicationProperties.h"
+#include "MIDI/MidiInstrumentList.h"
+#include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Threads/AppFlags.h"
+#include "Mac/MacMFC/Threads/WinApp.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Score.h"
+#include "UI/tools/PathParts.h"
+
+namespace ov {
+
+namespace {
+
+// "File corrupted"
+constexpr UINT kFileCorruptedMessage = 162;
+
+enum class EFileKind { Unknown, Enf, MusicXml, Midi };
+
+// The kind named by the extension of the path's file-name part, in any
+// case; a dot in a folder name does not count.
+EFileKind FileKindOf(const CString& path)
+{
+    const QString extension = GetFileExtension(path).ToQString().mid(1).toLower();
+    if (extension == QLatin1String("enf"))
+        return EFileKind::Enf;
+    if (extension == QLatin1String("xml"))
+        return EFileKind::MusicXml;
+    if (extension == QLatin1String("mid") || extension == QLatin1String("midi") || extension == QLatin1String("rmi"))
+        return EFileKind::Midi;
+    return EFileKind::Unknown;
+}
+
+void SetAppString(UINT id, const CString& text)
+{
+    if (IPropertiesOwner* settings = GetAppPropertiesOwner())
+        settings->SetString(id, text);
+}
+
+} // namespace
+
+BOOL COrvella4Doc::OnOpenDocument(LPCSTR lpszPathName)
+{
+    CReadyGuard ready(m_bReady);
+    if (!CDocument::OnOpenDocument(lpszPathName))
+        return FALSE;
+    m_pInstruments = std::make_unique<CMidiInstrumentList>();
+    if ((AfxGetApp()->m_dwAppFlags & kAppFlagRecoveryDocument) != 0)
+        m_bRetrieved = true;
+
+    BOOL opened = FALSE;
+    switch (FileKindOf(CString(lpszPathName))) {
+    case EFileKind::Enf:
+        opened = OpenEnf(lpszPathName);
+        break;
+    case EFileKind::MusicXml:
+        opened = OpenMusicXml(lpszPathName);
+        break;
+    case EFileKind::Midi:
+        m_pRecorder = std::make_unique<COperationRecorder>(this, &m_history, &m_idCounter);
+        opened = OpenMidiFile(lpszPathName);
+        break;
+    case EFileKind::Unknown:
+        break;
+    }
+    if (opened)
+        m_history.MarkSaved();
+    return opened;
+}
+
+BOOL COrvella4Doc::OpenEnf(LPCSTR path)
+{
+    m_pScore = std::make_unique<CScore>();
+    m_pRecorder = std::make_unique<COperationRecorder>(this, &m_history, &m_idCounter);
+    CENFReader reader(path, this);
+    if (!reader.Load()) {
+        ShowErrorMessage(kFileCorruptedMessage);
+        return FALSE;
+    }
+    if (!m_pScore->Load(this, reader)) {
+        // A file of another kind under the extension gets the loader's
+        // corruption message too, so that no failure goes unexplained.
+        if (m_pScore->GetLoadResult() == EScoreLoadResult::NotAScoreFile)
+            ShowErrorMessage(kFileCorruptedMessage);
+        return FALSE;
+    }
+    SetAppString(kSettingLastScoreFile, CString(path));
+    if ((AfxGetApp()->m_dwAppFlags & kAppFlagOpenForRendering) == 0 && m_pScore->HasPageImages()
+        && !m_pScore->AllPageImagesLoaded())
+        AskForMissingImages();
+    AttachMidiModel();
+    m_pScore->UpdateAllTiming();
+    SetScoreDocumentMode();
+    SetAppString(kSettingLastScoreFolder, GetFolderPart(CString(path), TRUE));
+    return TRUE;
+}
+
+BOOL COrvella4Doc::OpenMusicXml(LPCSTR path)
+{
+    m_pScore = std::make_unique<CScore>();
+    m_pRecorder = std::make_unique<COperationRecorder>(this, &m_history, &m_idCounter);
+    if (!ImportMusicXmlFile(path))
+        return FALSE;
+    AttachMidiModel();
+    SetScoreDocumentMode();
+    return TRUE;
+}
+
+} // namespace ov

@@ -1,0 +1,220 @@
+// COrvella4Doc: saving by format, the Save and Save As commands and the
+// proposal of the save dialog.
+
+#include "Orvella4Doc.h"
+
+#include "ApplicationProperties.h"
+#include "Mac/MacMFC/App/AfxMessageBox.h"
+#include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Threads/AppFlags.h"
+#include "Mac/MacMFC/Threads/WinApp.h"
+#include "QtKit/OVQtFileDialog.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Score.h"
+#include "UI/tools/PathParts.h"
+
+namespace ov {
+
+namespace {
+
+// "%1 could not be saved."
+constexpr UINT kSaveFailedPrompt = 61698;
+// "This ENF contains %d score parts.\nEach one will be saved in a separate
+// file."
+constexpr UINT kSeparatePartFilesMessage = 24763;
+// "Unnamed.enf"
+constexpr UINT kUnnamedFileName = 63527;
+
+// The save dialog's filters and the save type each one writes.
+struct SSaveFilter {
+    int bit;
+    int type;
+    const char* extension;
+};
+constexpr SSaveFilter kSaveFilters[] = {
+    { kFilterOrvella, COrvella4Doc::kSaveEnf, ".enf" },
+    { kFilterMusicXml, COrvella4Doc::kSaveMusicXml, ".xml" },
+    { kFilterMidiFormat0, COrvella4Doc::kSaveMidiFormat0, ".mid" },
+    { kFilterMidiFormat1, COrvella4Doc::kSaveMidiFormat1, ".mid" },
+};
+
+const SSaveFilter& SaveFilterOf(int bit)
+{
+    for (const SSaveFilter& filter : kSaveFilters) {
+        if (filter.bit == bit)
+            return filter;
+    }
+    return kSaveFilters[0];
+}
+
+IPropertiesOwner& AppSettings()
+{
+    return *GetAppPropertiesOwner();
+}
+
+} // namespace
+
+BOOL COrvella4Doc::OnSaveDocument(LPCSTR lpszPathName)
+{
+    if (OwnsScore()) {
+        if (!WriteEnf(lpszPathName))
+            return FALSE;
+        SetPathName(lpszPathName, TRUE);
+        AppSettings().SetString(kSettingLastScoreFolder, GetFolderPart(CString(lpszPathName), TRUE));
+        // The file now holds the document as it is.
+        SetModifiedFlag(FALSE);
+        m_history.MarkSaved();
+        return TRUE;
+    }
+    if (OwnsMidi()) {
+        if (!SaveAs(lpszPathName, MidiSaveType(), false))
+            return FALSE;
+        AppSettings().SetString(kSettingLastMidiFolder, GetFolderPart(CString(lpszPathName), TRUE));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL COrvella4Doc::SaveAs(LPCSTR path, int type, bool quiet)
+{
+    CReadyGuard ready(m_bReady);
+    const CString pathName(path);
+    switch (type) {
+    case kSaveEnf:
+        if (!WriteEnf(path))
+            return FALSE;
+        SetModifiedFlag(FALSE);
+        m_history.MarkSaved();
+        SetPathName(path, FALSE);
+        AppSettings().SetString(kSettingLastScoreFile, pathName);
+        AfxGetApp()->AddToRecentFileList(path);
+        AppSettings().SetString(kSettingLastScoreFolder, GetFolderPart(pathName, TRUE));
+        return TRUE;
+    case kSaveMidiFormat0:
+    case kSaveMidiFormat1: {
+        const bool notation = AskRemoveArticulations(quiet);
+        if (!WriteMidiFile(path, type == kSaveMidiFormat0 ? 0 : 1, notation))
+            return FALSE;
+        if ((AfxGetApp()->m_dwAppFlags & kAppFlagOpenForRendering) == 0)
+            AfxGetApp()->AddToRecentFileList(path);
+        if (!OwnsScore()) {
+            SetModifiedFlag(FALSE);
+            m_history.MarkSaved();
+            SetPathName(path, FALSE);
+        }
+        AppSettings().SetString(kSettingLastMidiFolder, GetFolderPart(pathName, TRUE));
+        return TRUE;
+    }
+    case kSaveMusicXml:
+        return ExportMusicXml(path) ? TRUE : FALSE;
+    default:
+        AfxMessageBox("Not Implemented!");
+        return FALSE;
+    }
+}
+
+bool COrvella4Doc::WriteEnf(LPCSTR path)
+{
+    // The writer replaces the file in one rename: a failed save leaves the
+    // old file whole.
+    CENFWriter writer(path);
+    if (m_pScore->Save(writer, false) && writer.SaveToFile())
+        return true;
+    ReportSaveLoadException(path, nullptr, TRUE, kSaveFailedPrompt);
+    return false;
+}
+
+bool COrvella4Doc::ExportMusicXml(LPCSTR path)
+{
+    const bool wasBusy = m_bBusy;
+    m_bBusy = true;
+    bool exported = false;
+    if (m_pScore != nullptr) {
+        const bool centre = AppSettings().GetOptionBool(kOptionCenterMusicOnPage);
+        const CMultiOperation* remembered = centre ? RememberHistoryPosition() : nullptr;
+        if (m_pScore->GetPartCount() > 1) {
+            CString message;
+            message.Format(kSeparatePartFilesMessage, m_pScore->GetPartCount());
+            AfxMessageBox(message);
+        }
+        exported = RunMusicXmlExport(path);
+        if (centre)
+            RestoreHistoryPosition(remembered);
+    }
+    m_bBusy = wasBusy;
+    return exported;
+}
+
+const CMultiOperation* COrvella4Doc::RememberHistoryPosition()
+{
+    const CMultiOperation* current = m_history.GetCurrent();
+    ShowPrintPreviewForExport();
+    return current;
+}
+
+void COrvella4Doc::RestoreHistoryPosition(const CMultiOperation* position)
+{
+    // The centring of the preview leaves no trace in the history.
+    if (m_history.GetCurrent() == position)
+        return;
+    m_history.Undo();
+    m_history.DiscardRedo();
+}
+
+void COrvella4Doc::OnFileSave()
+{
+    if (m_strPathName.IsEmpty() || m_bRecognised) {
+        OnFileSaveAs();
+        return;
+    }
+    const CString path = m_strPathName;
+    if (OwnsScore())
+        SaveAs(path, kSaveEnf, false);
+    else if (OwnsMidi())
+        SaveAs(path, MidiSaveType(), false);
+}
+
+void COrvella4Doc::OnFileSaveAs()
+{
+    const CString proposal = GetDefaultFileName(m_strPathName, "enf");
+    const bool score = OwnsScore();
+    const int offered =
+        score ? kFilterOrvella | kFilterMusicXml | kFilterMidiFormat0 | kFilterMidiFormat1
+              : kFilterMidiFormat0 | kFilterMidiFormat1;
+    int chosenBit = 0;
+    const QString chosen = OVQtFileDialog::GetSaveFileName(offered, score ? kFilterOrvella : kFilterMidiFormat0,
+                                                           proposal.ToQString(), &chosenBit);
+    if (chosen.isEmpty())
+        return;
+    const SSaveFilter& filter = SaveFilterOf(chosenBit);
+    // A name typed without an extension takes the chosen format's, so that
+    // the file opens again by its name.
+    CString path(chosen);
+    if (GetFileExtension(path).IsEmpty())
+        path += filter.extension;
+    SaveAs(path, filter.type, false);
+    m_bRecognised = false;
+}
+
+CString COrvella4Doc::GetDefaultFileName(const CString& path, const CString& extension) const
+{
+    CString name = path;
+    if (name.IsEmpty() && m_pScore != nullptr) {
+        name = AppSettings().GetString(kSettingLastScoreFolder);
+        if (!name.IsEmpty() && name.Right(1) != "/")
+            name += "/";
+        if (!m_pScore->GetTitle().IsEmpty()) {
+            name += m_pScore->GetTitle();
+        } else {
+            CString unnamed;
+            unnamed.LoadString(kUnnamedFileName);
+            name += unnamed;
+        }
+        name += "." + extension;
+    }
+    // Only a dot of the file-name part starts the extension.
+    const CString extensionPart = GetFileExtension(name);
+    return name.Left(name.GetLength() - extensionPart.GetLength());
+}
+
+} // namespace ov

@@ -1,0 +1,142 @@
+// COrvella4Doc: the steps that later subsystems provide (the document
+// settings schema, recognition, the MIDI model and its files, recovery, drum
+// patterns, the page-image question, the MusicXML exporter, the score
+// view's print preview, playback, autosave). Each reports that it is not
+// built yet; a way of making a document that is missing tells the user so
+// and makes none.
+
+#include "Orvella4Doc.h"
+
+#include "Mac/MacMFC/App/NotImplementedBox.h"
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/MidiSyncObject.h"
+#include "Score/Score.h"
+
+namespace ov {
+
+namespace {
+
+BOOL NotBuiltYet(const char* subject, int line)
+{
+    NotImplementedWarn(subject, __FILE__, line);
+    AfxNotImplementedBox();
+    return FALSE;
+}
+
+} // namespace
+
+void COrvella4Doc::DefineDocumentOptions()
+{
+    NotImplementedWarn("COrvella4Doc: the document settings schema", __FILE__, __LINE__);
+    BeginOptionDefinitions(false);
+}
+
+BOOL COrvella4Doc::RecogniseIntoDocument()
+{
+    return NotBuiltYet("COrvella4Doc: recognition into a new document", __LINE__);
+}
+
+BOOL COrvella4Doc::ConvertMidiIntoDocument()
+{
+    return NotBuiltYet("COrvella4Doc: MIDI-to-score conversion", __LINE__);
+}
+
+BOOL COrvella4Doc::OpenRecoveryFile()
+{
+    return NotBuiltYet("COrvella4Doc: autosave recovery", __LINE__);
+}
+
+BOOL COrvella4Doc::NewMidiDocument()
+{
+    return NotBuiltYet("COrvella4Doc::NewMidiDocument: the MIDI model", __LINE__);
+}
+
+BOOL COrvella4Doc::NewDrumPatternDocument()
+{
+    return NotBuiltYet("COrvella4Doc: drum pattern documents", __LINE__);
+}
+
+BOOL COrvella4Doc::OpenMidiFile(LPCSTR)
+{
+    return NotBuiltYet("COrvella4Doc: the Standard MIDI File reader", __LINE__);
+}
+
+bool COrvella4Doc::WriteMidiFile(LPCSTR, int, bool)
+{
+    return NotBuiltYet("COrvella4Doc: the Standard MIDI File writer", __LINE__) != FALSE;
+}
+
+bool COrvella4Doc::RunMusicXmlExport(LPCSTR)
+{
+    return NotBuiltYet("COrvella4Doc: the MusicXML exporter", __LINE__) != FALSE;
+}
+
+BOOL COrvella4Doc::ImportMusicXmlFile(LPCSTR path)
+{
+    return m_pScore->ImportMusicXml(this, path);
+}
+
+std::unique_ptr<CMidiSyncObject> COrvella4Doc::CreateMidiModel()
+{
+    NotImplementedWarn("COrvella4Doc::CreateMidiModel: the MIDI model", __FILE__, __LINE__);
+    return nullptr;
+}
+
+int COrvella4Doc::MidiSaveType() const
+{
+    NotImplementedWarn("COrvella4Doc::MidiSaveType: the MIDI model's file format", __FILE__, __LINE__);
+    return kSaveMidiFormat0;
+}
+
+bool COrvella4Doc::AskRemoveArticulations(bool)
+{
+    NotImplementedWarn("COrvella4Doc: the MIDI writing question", __FILE__, __LINE__);
+    return false;
+}
+
+void COrvella4Doc::PostMiniConsole()
+{
+    NotImplementedWarn("COrvella4Doc: the mini console next to a new score", __FILE__, __LINE__);
+}
+
+void COrvella4Doc::AskForMissingImages()
+{
+    NotImplementedWarn("COrvella4Doc: the associated page image question", __FILE__, __LINE__);
+}
+
+void COrvella4Doc::SetScoreDocumentMode()
+{
+    NotImplementedWarn("COrvella4Doc: the main frame's score-document mode", __FILE__, __LINE__);
+}
+
+void COrvella4Doc::ShowPrintPreviewForExport()
+{
+    NotImplementedWarn("COrvella4Doc: the score view's print preview", __FILE__, __LINE__);
+}
+
+void COrvella4Doc::OnOutputDevicesChanged()
+{
+    NotImplementedWarn("COrvella4Doc::OnOutputDevicesChanged: the MIDI model's instruments", __FILE__, __LINE__);
+}
+
+void COrvella4Doc::AutosaveTick()
+{
+    NotImplementedWarn("COrvella4Doc::AutosaveTick: autosave", __FILE__, __LINE__);
+}
+
+void COrvella4Doc::Rewind()
+{
+    NotImplementedWarn("COrvella4Doc::Rewind: playback", __FILE__, __LINE__);
+}
+
+void COrvella4Doc::Stop()
+{
+    NotImplementedWarn("COrvella4Doc::Stop: playback", __FILE__, __LINE__);
+}
+
+void COrvella4Doc::PlayPause()
+{
+    NotImplementedWarn("COrvella4Doc::PlayPause: playback", __FILE__, __LINE__);
+}
+
+} // namespace ov

@@ -1,0 +1,145 @@
+// COrvella4App: the document templates, the New and Open commands and the
+// operations over every open score document.
+
+#include "Orvella4.h"
+
+#include "ApplicationProperties.h"
+#include "Mac/MacMFC/Document/Document.h"
+#include "Mac/MacMFC/Document/MultiDocTemplate.h"
+#include "Mac/MacMFC/Input/CommandActions.h"
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Mac/MacMFC/Threads/AppFlags.h"
+#include "Orvella4Doc.h"
+#include "Orvella4View.h"
+#include "QtKit/OVQtFileDialog.h"
+#include "Score/Score.h"
+#include "UI/EmfFrm.h"
+#include "UI/NotBuiltView.h"
+
+#include <QtCore/QStringList>
+
+namespace ov {
+
+namespace {
+
+constexpr UINT ID_FILE_NEW = 57600;
+constexpr UINT ID_FILE_OPEN = 57601;
+
+// The resource ids of the templates' document strings.
+constexpr UINT kScoreTemplate = 129;
+constexpr UINT kMidiTemplate = 20753;
+constexpr UINT kKaraokeTemplate = 271;
+constexpr UINT kImageTemplate = 130;
+
+// The open dialog's filter for each file kind of the last typed open
+// command (1 scores, 2 MIDI files, 3 page images; any other: all files).
+int OpenFilterOfKind(int kind)
+{
+    switch (kind) {
+    case 1:
+        return kFilterOrvella;
+    case 2:
+        return kFilterMidi;
+    case 3:
+        return kFilterImages;
+    default:
+        return kFilterAllFiles;
+    }
+}
+
+// Runs the function on every open score document.
+template <typename Function>
+void ForEachScoreDocument(const CWinApp& app, Function&& function)
+{
+    POSITION templatePosition = app.GetFirstDocTemplatePosition();
+    while (templatePosition != nullptr) {
+        CDocTemplate* pTemplate = app.GetNextDocTemplate(templatePosition);
+        for (POSITION position = pTemplate->GetFirstDocPosition(); position != nullptr;) {
+            if (auto* document = dynamic_cast<COrvella4Doc*>(pTemplate->GetNextDoc(position)))
+                function(*document);
+        }
+    }
+}
+
+} // namespace
+
+BOOL COrvella4App::AddDocumentTemplates()
+{
+    // The MIDI views and the page-image classes are not built yet: their
+    // templates show that in place of a window of their own.
+    const struct {
+        UINT resource;
+        const CRuntimeClass* document;
+        const CRuntimeClass* frame;
+        const CRuntimeClass* view;
+    } templates[] = {
+        { kScoreTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CEMFFrame), RUNTIME_CLASS(COrvella4View) },
+        { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CNotBuiltView) },
+        { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CNotBuiltView) },
+        { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CNotBuiltView) },
+        { kKaraokeTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CNotBuiltView) },
+        { kImageTemplate, RUNTIME_CLASS(CNotBuiltDocument), RUNTIME_CLASS(CMDIChildWnd),
+          RUNTIME_CLASS(CNotBuiltView) },
+    };
+    for (const auto& entry : templates) {
+        auto* pTemplate = new (std::nothrow) CMultiDocTemplate(entry.resource, entry.document, entry.frame, entry.view);
+        if (pTemplate == nullptr)
+            return FALSE;
+        AddDocTemplate(pTemplate);
+    }
+    return TRUE;
+}
+
+DWORD COrvella4App::IsActiveViewKind(DWORD mask) const
+{
+    CView* view = GetActiveView();
+    if (view != nullptr && view->IsKindOf(RUNTIME_CLASS(COrvella4View)))
+        return mask & kViewKindScore;
+    return 0;
+}
+
+void COrvella4App::UpdateAllScoreTiming()
+{
+    ForEachScoreDocument(*this, [](COrvella4Doc& document) {
+        if (CScore* score = document.GetScore())
+            score->UpdateAllTiming();
+    });
+}
+
+void COrvella4App::ApplyMidiDeviceSetup()
+{
+    ForEachScoreDocument(*this, [](COrvella4Doc& document) { document.OnOutputDevicesChanged(); });
+    NotImplementedWarn("COrvella4App::ApplyMidiDeviceSetup: the MIDI console", __FILE__, __LINE__);
+}
+
+void COrvella4App::OnFileNew()
+{
+    if (CDocTemplate* scoreTemplate = GetTemplate(1))
+        scoreTemplate->OpenDocumentFile(nullptr, TRUE);
+}
+
+void COrvella4App::OnFileOpen()
+{
+    // The MIDI and page-image views, which open in the last folders of
+    // their own kinds, are not built yet: the last score folder serves.
+    const CString folder = GetString(kSettingLastScoreFolder);
+    m_dwAppFlags &= ~kAppFlagTypedOpen;
+    const QStringList names =
+        OVQtFileDialog::GetOpenFileNames(kFilterAllFiles | kFilterOrvella | kFilterMidi | kFilterImages,
+                                         OpenFilterOfKind(GetInt(kSettingTypedOpenKind)), folder.ToQString());
+    for (const QString& name : names)
+        OpenDocumentFile(name.toUtf8().constData());
+}
+
+void COrvella4App::RegisterAppCommands(ICommandActions& actions)
+{
+    const ActionTargetTest isApplication = [](CObject* target) {
+        return dynamic_cast<COrvella4App*>(target) != nullptr;
+    };
+    actions.RegisterCommand(ID_FILE_NEW, kActionTargetApplication, isApplication,
+                            [](CObject* target) { static_cast<COrvella4App*>(target)->OnFileNew(); });
+    actions.RegisterCommand(ID_FILE_OPEN, kActionTargetApplication, isApplication,
+                            [](CObject* target) { static_cast<COrvella4App*>(target)->OnFileOpen(); });
+}
+
+} // namespace ov

@@ -1,0 +1,7 @@
+#include "UI/EmfFrm.h"
+
+namespace ov {
+
+IMPLEMENT_DYNCREATE(CEMFFrame, CMDIChildWnd)
+
+} // namespace ov

@@ -1,0 +1,307 @@
+// The score document through the score template of the started program,
+// offscreen: new, save, close, open, the modified flag, failed saves, open
+// by extension, the save proposal and the first window.
+
+#include "Orvella4Doc.h"
+
+#include "ApplicationProperties.h"
+#include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Document/DocManager.h"
+#include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Mac/MacMFC/Document/View.h"
+#include "Orvella4.h"
+#include "Orvella4View.h"
+#include "Resources/NotationFont.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Parts/Part.h"
+#include "Score/Score.h"
+#include "UI/EmfFrm.h"
+#include "UI/MainFrame.h"
+
+#include "Mac/MacMFC/Dialogs/ModalDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QMessageBox>
+
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace {
+
+COrvella4App& ProgramApp()
+{
+    return *static_cast<COrvella4App*>(AfxGetApp());
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// Closes every message box it meets with OK (or No), keeping the texts.
+class MessageBoxes {
+public:
+    MessageBoxes()
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible())
+                return;
+            texts.push_back(box->text());
+            box->done(box->button(QMessageBox::Ok) != nullptr ? QMessageBox::Ok : QMessageBox::No);
+        });
+        m_timer.start();
+    }
+
+    std::vector<QString> texts;
+
+private:
+    QTimer m_timer;
+};
+
+// The started program with its six templates and no document; every case
+// ends with the documents closed and a fresh document manager.
+class Orvella4DocTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        delete ProgramApp().m_pDocManager;
+        ProgramApp().m_pDocManager = nullptr;
+        ASSERT_TRUE(ProgramApp().InitApplication());
+        ASSERT_TRUE(ProgramApp().InitInstance());
+        ProgramApp().SetString(kSettingLastScoreFolder, CString(m_dir.path()));
+    }
+    void TearDown() override
+    {
+        ProgramApp().CloseAllDocuments(TRUE);
+        delete dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+        delete ProgramApp().m_pDocManager;
+        ProgramApp().m_pDocManager = nullptr;
+    }
+
+    CDocTemplate* ScoreTemplate() { return ProgramApp().GetTemplate(1); }
+    QString PathOf(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+
+    COrvella4Doc* NewDocument()
+    {
+        ProgramApp().OnFileNew();
+        POSITION position = ScoreTemplate()->GetFirstDocPosition();
+        CDocument* document = nullptr;
+        while (position != nullptr)
+            document = ScoreTemplate()->GetNextDoc(position);
+        return dynamic_cast<COrvella4Doc*>(document);
+    }
+
+    int OpenDocumentCount()
+    {
+        int count = 0;
+        for (POSITION position = ScoreTemplate()->GetFirstDocPosition(); position != nullptr;) {
+            if (ScoreTemplate()->GetNextDoc(position) != nullptr)
+                ++count;
+        }
+        return count;
+    }
+
+    // One recorded edit: the score's default tempo.
+    static void Edit(COrvella4Doc& document, int beatsPerMinute)
+    {
+        document.GetScore()->ChangeDefaultTempo(*document.GetRecorder(), 4, 0, beatsPerMinute);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(Orvella4DocTest, NewScoreSavedClosedOpenedAndSavedAgainKeepsItsBytes)
+{
+    COrvella4Doc* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(document->GetScore(), nullptr);
+    EXPECT_EQ(document->GetScore()->GetPartCount(), 1);
+    EXPECT_TRUE(document->OwnsScore());
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_TRUE(document->IsReady());
+    EXPECT_GT(document->GetIdCounter(), 0) << "the new score's objects took their ids from the document";
+    EXPECT_EQ(document->GetInt(COrvella4Doc::kValueLastMeasureNumbers), 2);
+
+    const QString path = PathOf("x.enf");
+    ASSERT_TRUE(document->SaveAs(path.toUtf8().constData(), COrvella4Doc::kSaveEnf, false));
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_TRUE(document->IsReady());
+    EXPECT_EQ(document->GetPathName().ToQString(), path);
+    EXPECT_EQ(ProgramApp().GetString(kSettingLastScoreFile).ToQString(), path);
+    EXPECT_EQ(ProgramApp().GetString(kSettingLastScoreFolder).ToQString(), m_dir.path() + "/");
+    const QByteArray saved = ReadFile(path);
+    ASSERT_GT(saved.size(), 8);
+    document->OnCloseDocument();
+    EXPECT_EQ(OpenDocumentCount(), 0);
+
+    auto* opened = dynamic_cast<COrvella4Doc*>(ScoreTemplate()->OpenDocumentFile(path.toUtf8().constData()));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_FALSE(opened->IsModified());
+    EXPECT_TRUE(opened->IsReady());
+    ASSERT_NE(opened->GetScore(), nullptr);
+    EXPECT_EQ(opened->GetScore()->GetPartCount(), 1);
+    QFile::remove(path);
+    opened->OnFileSave();
+    EXPECT_EQ(ReadFile(path), saved) << "opened and saved again, byte for byte";
+    EXPECT_FALSE(opened->IsModified());
+
+    Edit(*opened, 90);
+    EXPECT_TRUE(opened->IsModified()) << "an edit";
+    opened->GetHistory().Undo();
+    EXPECT_FALSE(opened->IsModified()) << "undone to the saved point";
+    opened->GetHistory().Redo();
+    EXPECT_TRUE(opened->IsModified());
+    opened->OnFileSave();
+    EXPECT_FALSE(opened->IsModified()) << "saved";
+    opened->GetHistory().Undo();
+    EXPECT_TRUE(opened->IsModified()) << "undone past the saved point";
+}
+
+TEST_F(Orvella4DocTest, SaveIntoAFolderThatIsAFileFailsOnceAndKeepsEverything)
+{
+    COrvella4Doc* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    const QString good = PathOf("good.enf");
+    ASSERT_TRUE(document->SaveAs(good.toUtf8().constData(), COrvella4Doc::kSaveEnf, false));
+    const QByteArray before = ReadFile(good);
+    const QString blocker = PathOf("blocker");
+    WriteFile(blocker, "a regular file");
+    Edit(*document, 72);
+    ASSERT_TRUE(document->IsModified());
+
+    const QString impossible = blocker + "/x.enf";
+    MessageBoxes boxes;
+    EXPECT_FALSE(document->SaveAs(impossible.toUtf8().constData(), COrvella4Doc::kSaveEnf, false));
+    EXPECT_FALSE(document->OnSaveDocument(impossible.toUtf8().constData()));
+    ASSERT_EQ(boxes.texts.size(), 2u) << "one error a failed save";
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("could not be saved"))) << boxes.texts[0].toStdString();
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_TRUE(document->IsReady());
+    EXPECT_EQ(document->GetPathName().ToQString(), good) << "the document keeps its file";
+    EXPECT_EQ(ReadFile(good), before);
+    EXPECT_EQ(ReadFile(blocker), QByteArray("a regular file"));
+}
+
+struct OpenCase {
+    const char* name;
+    QByteArray contents;
+    bool opens;
+    // The message shown, or empty for none.
+    const char* message;
+};
+
+TEST_F(Orvella4DocTest, FilesOpenByTheExtensionOfTheirName)
+{
+    COrvella4Doc* source = NewDocument();
+    ASSERT_NE(source, nullptr);
+    const QString scorePath = PathOf("score.enf");
+    ASSERT_TRUE(source->SaveAs(scorePath.toUtf8().constData(), COrvella4Doc::kSaveEnf, false));
+    const QByteArray score = ReadFile(scorePath);
+    source->OnCloseDocument();
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("dir.v2"));
+
+    const OpenCase cases[] = {
+        { "Upper.ENF", score, true, "" },
+        { "Song.MID", QByteArray("MThd\0\0\0\6\0\0\0\1\0\x60", 14), false, "Not implemented yet. " },
+        { "song.mi", score, false, "" },
+        { "nodot", score, false, "" },
+        { "dir.v2/readme", score, false, "" },
+        { "garbage.enf", QByteArray("this is no score file at all"), false, "File corrupted" },
+        { "empty.enf", QByteArray(), false, "File corrupted" },
+    };
+    for (const OpenCase& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const QString path = PathOf(entry.name);
+        WriteFile(path, entry.contents);
+        MessageBoxes boxes;
+        CDocument* document = ScoreTemplate()->OpenDocumentFile(path.toUtf8().constData());
+        EXPECT_EQ(document != nullptr, entry.opens);
+        EXPECT_EQ(OpenDocumentCount(), entry.opens ? 1 : 0) << "a failed open leaves no document";
+        if (*entry.message == '\0') {
+            EXPECT_TRUE(boxes.texts.empty());
+        } else {
+            ASSERT_EQ(boxes.texts.size(), 1u);
+            EXPECT_EQ(boxes.texts[0].toStdString(), entry.message);
+        }
+        if (document != nullptr)
+            document->OnCloseDocument();
+    }
+}
+
+struct DefaultNameCase {
+    const char* path;
+    const char* extension;
+    const char* title;
+    const char* folder;
+    const char* expected;
+};
+
+TEST_F(Orvella4DocTest, TheSaveProposalCutsTheExtensionOfTheFileNameOnly)
+{
+    COrvella4Doc* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    const DefaultNameCase cases[] = {
+        { "/a/b.enf", "enf", "", "/docs", "/a/b" },
+        { "/a/b.c.enf", "xml", "", "/docs", "/a/b.c" },
+        { "/a/dir.v2/readme", "enf", "", "/docs", "/a/dir.v2/readme" },
+        { "", "enf", "Sonata", "/docs", "/docs/Sonata" },
+        { "", "enf", "", "/docs/", "/docs/Unnamed.enf" },
+        { "", "xml", "", "/docs", "/docs/Unnamed.enf" },
+        { "", "enf", "Op. 2", "/my.music", "/my.music/Op. 2" },
+    };
+    for (const DefaultNameCase& entry : cases) {
+        SCOPED_TRACE(entry.path);
+        document->GetScore()->SetTitleAndComposer(entry.title, "");
+        ProgramApp().SetString(kSettingLastScoreFolder, entry.folder);
+        EXPECT_EQ(document->GetDefaultFileName(entry.path, entry.extension).ToStdString(), entry.expected);
+    }
+}
+
+TEST_F(Orvella4DocTest, TheFirstWindowShowsTheStaffLinesOfTheNewScore)
+{
+    ASSERT_TRUE(RegisterNotationFont());
+    COrvella4Doc* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    POSITION position = document->GetFirstViewPosition();
+    auto* view = dynamic_cast<COrvella4View*>(document->GetNextView(position));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(position, nullptr) << "one view";
+    EXPECT_NE(dynamic_cast<CEMFFrame*>(view->GetParentFrame()), nullptr);
+
+    auto* area = qobject_cast<QAbstractScrollArea*>(view->GetSafeHwnd());
+    ASSERT_NE(area, nullptr);
+    QCoreApplication::processEvents();
+    const QImage image = area->viewport()->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    // A staff line: a row of the page with a long run of dark pixels.
+    int lineRows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int dark = 0;
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        lineRows += dark > image.width() / 3 ? 1 : 0;
+    }
+    EXPECT_GE(lineRows, 5) << "the five lines of the first staff";
+}
+
+} // namespace
+} // namespace ov
