@@ -9,6 +9,8 @@
 #include "Mac/MacMFC/Document/DocManager.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/View.h"
+#include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiInstrumentList.h"
 #include "Orvella4.h"
 #include "Orvella4View.h"
 #include "Resources/NotationFont.h"
@@ -19,6 +21,7 @@
 #include "UI/MainFrame.h"
 
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
+#include "Score/ScoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +202,38 @@ TEST_F(Orvella4DocTest, SaveIntoAFolderThatIsAFileFailsOnceAndKeepsEverything)
     EXPECT_EQ(document->GetPathName().ToQString(), good) << "the document keeps its file";
     EXPECT_EQ(ReadFile(good), before);
     EXPECT_EQ(ReadFile(blocker), QByteArray("a regular file"));
+}
+
+TEST_F(Orvella4DocTest, ALoadGivesTheDocumentItsCounterSettingsAndDrumInstrument)
+{
+    test::ScoreRecordFields fields;
+    fields.settings = test::ByteBuilder().U32(0).U32(COrvella4Doc::kValueLastMeasureNumbers).U8('i').U32(7).U32(0).Get();
+    fields.drumPan = 20;
+    fields.drumVolume = 90;
+    const std::vector<BYTE> bytes = fields.File().Get();
+    const QString path = PathOf("fields.enf");
+    WriteFile(path, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
+
+    auto* opened = dynamic_cast<COrvella4Doc*>(ScoreTemplate()->OpenDocumentFile(path.toUtf8().constData()));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->GetInt(COrvella4Doc::kValueLastMeasureNumbers), 7) << "the settings travel with the file";
+    ASSERT_NE(opened->GetInstrumentList(), nullptr);
+    CMidiInstrument* drums = opened->GetInstrumentList()->GetPercussionInstrument();
+    EXPECT_EQ(drums->GetPan(), 20);
+    EXPECT_EQ(drums->GetVolume(), 90);
+    opened->OnCloseDocument();
+
+    COrvella4Doc* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    const QString saved = PathOf("saved.enf");
+    ASSERT_TRUE(document->SaveAs(saved.toUtf8().constData(), COrvella4Doc::kSaveEnf, false));
+    document->OnCloseDocument();
+    opened = dynamic_cast<COrvella4Doc*>(ScoreTemplate()->OpenDocumentFile(saved.toUtf8().constData()));
+    ASSERT_NE(opened, nullptr);
+    const CPart* part = opened->GetScore()->GetPart(0);
+    ASSERT_NE(part, nullptr);
+    EXPECT_GE(opened->GetIdCounter(), static_cast<LONG>(part->GetId())) << "new ids follow the loaded ones";
+    EXPECT_GT(opened->GetRecorder()->NewId(), part->GetId());
 }
 
 struct OpenCase {
