@@ -7,12 +7,12 @@
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiInstrumentList.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
-#include "Mac/MacMFC/NotImplemented.h"
-#include "Score/MidiModel.h"
+#include "Orvella4View.h"
 #include "Score/MidiSyncObject.h"
 #include "Score/Operations/MidiEditModel.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Score.h"
+#include "UI/Progress/ProgressInterface.h"
 
 namespace ov {
 
@@ -55,19 +55,25 @@ void COrvella4Doc::SetDrumInstrumentPanVolume(DWORD pan, DWORD volume)
     drums->SetVolume(static_cast<int>(volume));
 }
 
-ETaskResult COrvella4Doc::RunProgressTask(const CString& /*message*/, const std::function<bool(IProgress&)>& task)
+ETaskResult COrvella4Doc::RunProgressTask(const CString& message, const std::function<bool(IProgress&)>& task)
 {
-    // Until the progress dialog exists the task runs here, on the GUI
-    // thread, and cannot be cancelled.
-    NotImplementedWarn("COrvella4Doc::RunProgressTask: the progress dialog", __FILE__, __LINE__);
-    class CInlineProgress final : public IProgress {
-    public:
-        void PushRange(int) override {}
-        void Step(int) override {}
-        void PopRange() override {}
-        bool IsCancelled() const override { return false; }
-    } progress;
-    return task(progress) ? ETaskResult::Succeeded : ETaskResult::Failed;
+    CProgressInterface progress([&task](CProgressInterface* pProgress) { return task(*pProgress); });
+    progress.SetMessage(message);
+    int result = 0;
+    {
+        // The views leave the score alone while the worker changes it.
+        CFlagScope running(m_bRunningTask, true);
+        result = progress.Run();
+    }
+    if (!m_bRunningTask) {
+        for (POSITION position = GetFirstViewPosition(); position != nullptr;) {
+            if (auto* view = dynamic_cast<COrvella4View*>(GetNextView(position)))
+                view->OnDocumentIdle();
+        }
+    }
+    if (result != 0)
+        return ETaskResult::Succeeded;
+    return progress.IsCancelled() ? ETaskResult::Cancelled : ETaskResult::Failed;
 }
 
 void COrvella4Doc::OnCloseDocument()

@@ -103,6 +103,8 @@ public:
     // False while a new, open or save step runs.
     bool IsReady() const { return m_bReady; }
     bool IsRecognised() const { return m_bRecognised; }
+    // True while a progress task of the document runs on its worker thread.
+    bool IsRunningTask() const { return m_bRunningTask; }
     bool IsRetrieved() const { return m_bRetrieved; }
     // The score; none for a MIDI-only document.
     CScore* GetScore() const { return m_pScore.get(); }
@@ -136,24 +138,21 @@ public:
     void PlayPause() override;
 
 private:
-    // Clears the ready flag and puts the old value back when it goes, also
-    // when an exception passes.
-    class CReadyGuard {
+    // Gives a flag of the document a value for its scope and puts the old
+    // value back when it goes, also when an exception passes.
+    class CFlagScope {
     public:
-        explicit CReadyGuard(bool& ready) : m_ready(ready), m_previous(ready) { ready = false; }
-        ~CReadyGuard() { m_ready = m_previous; }
-        CReadyGuard(const CReadyGuard&) = delete;
-        CReadyGuard& operator=(const CReadyGuard&) = delete;
+        CFlagScope(bool& flag, bool value) : m_flag(flag), m_previous(flag) { flag = value; }
+        ~CFlagScope() { m_flag = m_previous; }
+        CFlagScope(const CFlagScope&) = delete;
+        CFlagScope& operator=(const CFlagScope&) = delete;
 
     private:
-        bool& m_ready;
+        bool& m_flag;
         bool m_previous;
     };
 
     // ---- new documents (Orvella4DocNew.cpp) ----
-    // The New score dialog's parameters; FALSE when the user cancelled.
-    BOOL RunNewScoreDialog(CNewScoreParams& params, std::vector<SNewStaffSetup>& staffSetup,
-                           CPageTemplateList& templates);
     // A new score from the New score parameters; settings reset and read
     // from the profile, the built-in text styles.
     BOOL NewScoreFromParams(const CNewScoreParams& params, const std::vector<SNewStaffSetup>& staffSetup,
@@ -208,6 +207,7 @@ private:
     bool m_bRecognised = false;
     bool m_bRetrieved = false;
     bool m_bReady = true;
+    bool m_bRunningTask = false;
     std::unique_ptr<CScore> m_pScore;
     std::unique_ptr<CMidiSyncObject> m_pMidi;
     std::unique_ptr<CMidiInstrumentList> m_pInstruments;

@@ -7,13 +7,12 @@
 #include "ApplicationProperties.h"
 #include "Dialogs/NewScoreParams.h"
 #include "MIDI/MidiInstrumentList.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/PaletteManager.h"
-#include "Score/Parts/PageTemplateList.h"
+#include "Score/Pagging/ScoreDialogs.h"
 #include "Score/Score.h"
 
 #include <vector>
@@ -32,7 +31,7 @@ constexpr DWORD kToolStateNewScoreMask = 0x30bf58;
 
 BOOL COrvella4Doc::OnNewDocument()
 {
-    CReadyGuard ready(m_bReady);
+    CFlagScope ready(m_bReady, false);
     if (!CDocument::OnNewDocument())
         return FALSE;
     m_pInstruments = std::make_unique<CMidiInstrumentList>();
@@ -65,12 +64,10 @@ BOOL COrvella4Doc::OnNewDocument()
         if (!created)
             return FALSE;
     } else {
-        CNewScoreParams params;
-        std::vector<SNewStaffSetup> staffSetup;
-        CPageTemplateList templates;
-        if (!RunNewScoreDialog(params, staffSetup, templates))
+        SNewScoreRequest request;
+        if (!GetScoreDialogs().NewScore(AfxGetMainWnd(), request))
             return FALSE;
-        if (!NewScoreFromParams(params, staffSetup, templates))
+        if (!NewScoreFromParams(request.params, request.staffSetup, request.templates))
             return FALSE;
         SetToolState(kToolStateDialogMask, 0);
         SetToolState(kToolStateNewScoreMask, kToolStateNewScoreBits);
@@ -81,17 +78,6 @@ BOOL COrvella4Doc::OnNewDocument()
     if (appSettings == nullptr || !appSettings->GetOptionBool(kOptionNoMiniConsoleForNew))
         PostMiniConsole();
     m_history.MarkSaved();
-    return TRUE;
-}
-
-BOOL COrvella4Doc::RunNewScoreDialog(CNewScoreParams& params, std::vector<SNewStaffSetup>& staffSetup,
-                                     CPageTemplateList& /*templates*/)
-{
-    // Until the New score dialog exists the user gets its defaults, as if
-    // OK was pressed at once.
-    NotImplementedWarn("COrvella4Doc::RunNewScoreDialog: the New score dialog", __FILE__, __LINE__);
-    params = CNewScoreParams();
-    staffSetup.assign(static_cast<std::size_t>(params.staffCount), SNewStaffSetup());
     return TRUE;
 }
 

@@ -45,7 +45,7 @@ void SetAppString(UINT id, const CString& text)
 
 BOOL COrvella4Doc::OnOpenDocument(LPCSTR lpszPathName)
 {
-    CReadyGuard ready(m_bReady);
+    CFlagScope ready(m_bReady, false);
     if (!CDocument::OnOpenDocument(lpszPathName))
         return FALSE;
     m_pInstruments = std::make_unique<CMidiInstrumentList>();

@@ -77,7 +77,7 @@ BOOL COrvella4Doc::OnSaveDocument(LPCSTR lpszPathName)
 
 BOOL COrvella4Doc::SaveAs(LPCSTR path, int type, bool quiet)
 {
-    CReadyGuard ready(m_bReady);
+    CFlagScope ready(m_bReady, false);
     const CString pathName(path);
     switch (type) {
     case kSaveEnf:
@@ -126,8 +126,7 @@ bool COrvella4Doc::WriteEnf(LPCSTR path)
 
 bool COrvella4Doc::ExportMusicXml(LPCSTR path)
 {
-    const bool wasBusy = m_bBusy;
-    m_bBusy = true;
+    CFlagScope busy(m_bBusy, true);
     bool exported = false;
     if (m_pScore != nullptr) {
         const bool centre = AppSettings().GetOptionBool(kOptionCenterMusicOnPage);
@@ -141,7 +140,6 @@ bool COrvella4Doc::ExportMusicXml(LPCSTR path)
         if (centre)
             RestoreHistoryPosition(remembered);
     }
-    m_bBusy = wasBusy;
     return exported;
 }
 

@@ -1,8 +1,10 @@
 #include "Orvella4View.h"
 
 #include "Mac/MacMFC/GDI/DC.h"
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Mac/MacMFC/Windows/WinMessages.h"
 #include "Orvella4Doc.h"
-#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Score.h"
 
 namespace ov {
@@ -11,19 +13,19 @@ IMPLEMENT_DYNCREATE(COrvella4View, CScrollView)
 
 namespace {
 
-// Pages one below the other.
-constexpr int kPagesInAColumn = 1;
 // Layout units (1/360 mm) per inch, and the screen's pixels per inch: the
-// scale maps a layout unit to scale / 100 pixels.
+// zoom of 100 % maps 100 layout units to 96 / 9144 x 100 device pixels.
 constexpr double kLayoutUnitsPerInch = 9144.0;
 constexpr double kScreenDotsPerInch = 96.0;
-// The desk's margin below and right of the last page, in layout units.
-constexpr int kDeskMargin = 3600;
+constexpr int kZoomPercent = 100;
+// The desk's margin right of and below the last page, device pixels.
+constexpr int kDeskMargin = 40;
 
 } // namespace
 
 COrvella4View::COrvella4View() = default;
 
+// The controller goes before the view it calls back.
 COrvella4View::~COrvella4View() = default;
 
 COrvella4Doc* COrvella4View::GetScoreDocument() const
@@ -31,45 +33,138 @@ COrvella4Doc* COrvella4View::GetScoreDocument() const
     return dynamic_cast<COrvella4Doc*>(GetDocument());
 }
 
-bool COrvella4View::RefreshPages()
-{
-    COrvella4Doc* document = GetScoreDocument();
-    CScore* score = document != nullptr ? document->GetScore() : nullptr;
-    if (score == nullptr)
-        return false;
-    if (m_pDrawContext != nullptr && m_layoutGeneration == score->GetLayoutGeneration())
-        return true;
-    m_pDrawContext = std::make_unique<CScoreDrawContext>(&score->GetTextStyles());
-    m_pDrawContext->SetScale(kScreenDotsPerInch * 100.0 / kLayoutUnitsPerInch);
-    m_pDrawContext->ResetLayout(kPagesInAColumn);
-    score->RegisterPages(*m_pDrawContext);
-    m_layoutGeneration = score->GetLayoutGeneration();
-    const double scale = m_pDrawContext->GetScale() / 100.0;
-    SetScrollSizes(MM_TEXT, CSize(static_cast<int>((m_pDrawContext->GetExtentX() + kDeskMargin) * scale),
-                                  static_cast<int>((m_pDrawContext->GetExtentY() + kDeskMargin) * scale)));
-    return true;
-}
-
 void COrvella4View::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
 {
-    RefreshPages();
+    COrvella4Doc* document = GetScoreDocument();
+    if (m_pContext == nullptr && document != nullptr && document->GetScore() != nullptr) {
+        m_pContext = std::make_unique<ScoreContext>(document->GetScore(), document->GetRecorder(), this);
+        m_pContext->SetZoom(kScreenDotsPerInch * kZoomPercent / kLayoutUnitsPerInch);
+    }
+    if (m_pContext != nullptr) {
+        m_pContext->RefreshIfStale();
+        UpdateScrollSizes();
+    }
     CScrollView::OnUpdate(pSender, lHint, pHint);
+}
+
+void COrvella4View::UpdateScrollSizes()
+{
+    const CSize extent = m_pContext->GetTotalExtent();
+    SetScrollSizes(MM_TEXT, CSize(extent.cx + kDeskMargin, extent.cy + kDeskMargin));
 }
 
 void COrvella4View::OnDraw(CDC* pDC)
 {
+    CRect clip;
+    GetClientRect(&clip);
+    clip.OffsetRect(GetDeviceScrollPosition());
+    pDC->FillSolidRect(&clip, kDeskColour);
+    if (m_pContext == nullptr)
+        return;
+    const int layoutRevision = m_pContext->GetLayoutRevision();
+    m_pContext->Paint(pDC, clip);
+    // The pages were laid out anew meanwhile: the desk follows their size.
+    if (m_pContext->GetLayoutRevision() != layoutRevision)
+        UpdateScrollSizes();
+}
+
+void COrvella4View::OnTimer(UINT_PTR nIDEvent)
+{
+    if (m_pContext != nullptr)
+        m_pContext->OnTimer(static_cast<UINT>(nIDEvent));
+}
+
+void COrvella4View::OnDocumentIdle()
+{
+    if (m_pContext != nullptr)
+        m_pContext->OnDocumentIdle();
+}
+
+CRect COrvella4View::GetContextClientRect() const
+{
     CRect client;
     GetClientRect(&client);
-    client.OffsetRect(GetDeviceScrollPosition());
-    pDC->FillSolidRect(&client, kDeskColour);
-    if (!RefreshPages())
+    return client;
+}
+
+void COrvella4View::ScrollContextTo(CPoint point, int mode, bool /*companion*/)
+{
+    // Any other mode scrolls only when the point is out of sight.
+    if (mode != kScrollToTopLeft) {
+        CRect visible = GetContextClientRect();
+        visible.OffsetRect(GetDeviceScrollPosition());
+        if (visible.PtInRect(point))
+            return;
+    }
+    ScrollToDevicePosition(point);
+}
+
+void COrvella4View::InvalidateContext(const CRect* rect)
+{
+    if (rect == nullptr) {
+        Invalidate(FALSE);
         return;
-    COrvella4Doc* document = GetScoreDocument();
-    m_pDrawContext->BeginPaint(pDC, false, false);
-    // Without a page view state the pages draw as they print: no editing
-    // marks.
-    document->GetScore()->DrawPages(*m_pDrawContext, nullptr, &client);
-    m_pDrawContext->EndPaint();
+    }
+    CRect client = *rect;
+    const CPoint scroll = GetDeviceScrollPosition();
+    client.OffsetRect(-scroll.x, -scroll.y);
+    InvalidateRect(&client, FALSE);
+}
+
+void COrvella4View::StartContextTimer(UINT id, UINT milliseconds)
+{
+    SetTimer(id, milliseconds);
+}
+
+void COrvella4View::StopContextTimer(UINT id)
+{
+    KillTimer(id);
+}
+
+CDC* COrvella4View::AcquirePainter()
+{
+    CDC* dc = GetDC();
+    if (dc != nullptr)
+        OnPrepareDC(dc);
+    return dc;
+}
+
+void COrvella4View::ReleasePainter(CDC* dc)
+{
+    ReleaseDC(dc);
+}
+
+bool COrvella4View::IsDocumentBusy() const
+{
+    const COrvella4Doc* document = GetScoreDocument();
+    return document != nullptr && document->IsRunningTask();
+}
+
+bool COrvella4View::IsPlaying() const
+{
+    // Without a MIDI model nothing plays.
+    return false;
+}
+
+void COrvella4View::RepaintAllViews()
+{
+    if (CDocument* document = GetDocument())
+        document->UpdateAllViews(nullptr);
+}
+
+void COrvella4View::ShowPointerPosition(CPoint)
+{
+    NotImplementedWarn("COrvella4View::ShowPointerPosition: the status bar", __FILE__, __LINE__);
+}
+
+int COrvella4View::GetZoomPercent() const
+{
+    return kZoomPercent;
+}
+
+void COrvella4View::PostContextCommand(UINT id)
+{
+    PostMessage(WM_COMMAND, id);
 }
 
 } // namespace ov

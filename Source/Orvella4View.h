@@ -2,22 +2,25 @@
 
 // COrvella4View: the view of a score document inside the score frame
 // (CEMFFrame). It shows the laid-out pages of the document's score, one
-// below the other on a grey desk, and scrolls over them; the score's layout
-// generation tells it when the pages must be registered again.
+// below the other on a grey desk, and scrolls over them. Its editing
+// controller, the ScoreContext, is made at the first update that finds a
+// score and paints the pages; the view gives the controller its window,
+// scrolling, timers and painters (IScoreContextView).
 //
 // The view belongs to its frame's window tree and deletes itself when its
-// window goes; the document is borrowed. GUI thread only.
+// window goes; it owns its controller; the document is borrowed. GUI thread
+// only.
 
 #include "Mac/MacMFC/Document/ScrollView.h"
+#include "Score/Pagging/ScoreContextView.h"
 
 #include <memory>
 
 namespace ov {
 
 class COrvella4Doc;
-class CScoreDrawContext;
 
-class COrvella4View : public CScrollView {
+class COrvella4View : public CScrollView, public IScoreContextView {
     DECLARE_DYNCREATE(COrvella4View)
 
 public:
@@ -29,21 +32,46 @@ public:
 
     // The view's document as the score document it always is.
     COrvella4Doc* GetScoreDocument() const;
+    // The editing controller; none before the first update with a score.
+    ScoreContext* GetContext() const { return m_pContext.get(); }
 
-    // Registers the pages again when the score's layout changed, fits the
-    // scroll sizes to them and repaints.
+    // Makes the controller at the first update with a score, fits the
+    // scroll sizes to the pages and repaints.
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
-    // The desk, then every page that meets the clip.
+    // The desk, then the pages through the controller.
     void OnDraw(CDC* pDC) override;
+    // The controller's timers.
+    void OnTimer(UINT_PTR nIDEvent) override;
+    // The document's progress task ended: repaints what it held back.
+    void OnDocumentIdle();
+
+    // ---- IScoreContextView ----
+    CWnd* GetContextWindow() override { return this; }
+    CRect GetContextClientRect() const override;
+    CPoint GetContextScrollPosition() const override { return GetDeviceScrollPosition(); }
+    void ScrollContextTo(CPoint point, int mode, bool companion) override;
+    void InvalidateContext(const CRect* rect) override;
+    void StartContextTimer(UINT id, UINT milliseconds) override;
+    void StopContextTimer(UINT id) override;
+    CDC* AcquirePainter() override;
+    void ReleasePainter(CDC* dc) override;
+    // Print preview and the page-image pane are not built yet: false.
+    bool IsPreviewShown() const override { return false; }
+    bool ArePageImagesShown() const override { return false; }
+    bool IsDocumentBusy() const override;
+    bool IsPlaying() const override;
+    void RepaintAllViews() override;
+    void ShowPointerPosition(CPoint layoutPoint) override;
+    int GetZoomPercent() const override;
+    void PostContextCommand(UINT id) override;
+    // A score frame holds one score view: none.
+    ScoreContext* ActivateOtherView() override { return nullptr; }
 
 private:
-    // Registers the score's pages in a fresh drawing context when the
-    // layout generation moved on; false without a score.
-    bool RefreshPages();
+    // Fits the scroll sizes to the controller's pages.
+    void UpdateScrollSizes();
 
-    std::unique_ptr<CScoreDrawContext> m_pDrawContext;
-    // The layout generation the pages were registered for; 0 before.
-    int m_layoutGeneration = 0;
+    std::unique_ptr<ScoreContext> m_pContext;
 };
 
 } // namespace ov

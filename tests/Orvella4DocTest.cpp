@@ -13,6 +13,7 @@
 #include "MIDI/MidiInstrumentList.h"
 #include "Orvella4.h"
 #include "Orvella4View.h"
+#include "QtKit/GlobalEventFilter.h"
 #include "Resources/NotationFont.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/Part.h"
@@ -86,6 +87,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
+        // A case whose event loop ended has run ExitInstance, after which the
+        // application runs no task events (the progress dialog's timer
+        // among them): this filter runs them.
+        QCoreApplication::instance()->installEventFilter(&m_tasks);
         delete ProgramApp().m_pDocManager;
         ProgramApp().m_pDocManager = nullptr;
         ASSERT_TRUE(ProgramApp().InitApplication());
@@ -98,6 +103,7 @@ protected:
         delete dynamic_cast<CMainFrame*>(AfxGetMainWnd());
         delete ProgramApp().m_pDocManager;
         ProgramApp().m_pDocManager = nullptr;
+        QCoreApplication::instance()->removeEventFilter(&m_tasks);
     }
 
     CDocTemplate* ScoreTemplate() { return ProgramApp().GetTemplate(1); }
@@ -129,6 +135,7 @@ protected:
         document.GetScore()->ChangeDefaultTempo(*document.GetRecorder(), 4, 0, beatsPerMinute);
     }
 
+    GlobalEventFilter m_tasks;
     QTemporaryDir m_dir;
 };
 

@@ -13,6 +13,14 @@ bool IScoreDialogs::GoTo(CWnd* parent, SGoToRequest&)
     return RunByTemplate(kGoToTemplate, parent);
 }
 
+bool IScoreDialogs::NewScore(CWnd*, SNewScoreRequest& request)
+{
+    NotImplementedWarn("IScoreDialogs::NewScore: the New score dialog", __FILE__, __LINE__);
+    request.params = CNewScoreParams();
+    request.staffSetup.assign(static_cast<std::size_t>(request.params.staffCount), SNewStaffSetup());
+    return true;
+}
+
 int IScoreDialogs::Ask(CWnd*, const CString&, const CString& text, const CString& checkText, UINT style,
                        bool* checked)
 {

@@ -10,8 +10,12 @@
 // while the dialog has no form; a subsystem that builds a dialog overrides
 // its call. Tests install a scripted implementation. GUI thread only.
 
+#include "Dialogs/NewScoreParams.h"
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
+#include "Score/Parts/PageTemplateList.h"
+
+#include <vector>
 
 namespace ov {
 
@@ -37,15 +41,28 @@ struct SGoToRequest {
     bool newView = false;
 };
 
+// The New score dialog's values: out after OK the parameters, the staff
+// set-up of the chosen system template and the page templates.
+struct SNewScoreRequest {
+    CNewScoreParams params;
+    std::vector<SNewStaffSetup> staffSetup;
+    CPageTemplateList templates;
+};
+
 class IScoreDialogs {
 public:
     // Template ids of the dialogs run through the seam.
     static constexpr UINT kGoToTemplate = 158;
+    static constexpr UINT kNewScoreTemplate = 153;
 
     virtual ~IScoreDialogs() = default;
 
     // The Go To dialog (template 158).
     virtual bool GoTo(CWnd* parent, SGoToRequest& request);
+    // The New score dialog (template 153). Until it exists the answer is OK
+    // with the parameters' defaults and a default staff for each of their
+    // staves.
+    virtual bool NewScore(CWnd* parent, SNewScoreRequest& request);
     // A question box (MB_ style bits) answering its button id (IDYES ...).
     // With a check text and a flag, the box shows a check box preset from
     // the flag and writes its state back.
