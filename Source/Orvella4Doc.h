@@ -192,7 +192,6 @@ private:
     void PostMiniConsole();
     void AskForMissingImages();
     void SetScoreDocumentMode();
-    BOOL ImportMusicXmlFile(LPCSTR path);
     BOOL OpenMidiFile(LPCSTR path);
     // The type of a MIDI-only document's own format: 2 for format 1, else 1.
     int MidiSaveType() const;

@@ -3,7 +3,9 @@
 #include "Orvella4Doc.h"
 
 #include "ApplicationProperties.h"
+#include "IO/MusicXML_Import/MusicXmlImport.h"
 #include "MIDI/MidiInstrumentList.h"
+#include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
@@ -103,8 +105,14 @@ BOOL COrvella4Doc::OpenMusicXml(LPCSTR path)
 {
     m_pScore = std::make_unique<CScore>();
     m_pRecorder = std::make_unique<COperationRecorder>(this, &m_history, &m_idCounter);
-    if (!ImportMusicXmlFile(path))
+    CString errorText;
+    if (!ImportMusicXml(*m_pScore, *this, CString(path), &errorText)) {
+        // The importer only logs why it refused the file: the user is told
+        // too.
+        if (!errorText.IsEmpty())
+            AfxMessageBox(errorText, MB_ICONERROR);
         return FALSE;
+    }
     AttachMidiModel();
     SetScoreDocumentMode();
     return TRUE;

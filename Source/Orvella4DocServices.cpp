@@ -71,11 +71,6 @@ bool COrvella4Doc::RunMusicXmlExport(LPCSTR)
     return NotBuiltYet("COrvella4Doc: the MusicXML exporter", __LINE__) != FALSE;
 }
 
-BOOL COrvella4Doc::ImportMusicXmlFile(LPCSTR path)
-{
-    return m_pScore->ImportMusicXml(this, path);
-}
-
 std::unique_ptr<CMidiSyncObject> COrvella4Doc::CreateMidiModel()
 {
     NotImplementedWarn("COrvella4Doc::CreateMidiModel: the MIDI model", __FILE__, __LINE__);

@@ -243,11 +243,23 @@ TEST_F(Orvella4DocTest, ALoadGivesTheDocumentItsCounterSettingsAndDrumInstrument
     EXPECT_GT(opened->GetRecorder()->NewId(), part->GetId());
 }
 
+// One part of one measure holding a whole note.
+const QByteArray kSmallMusicXml(
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<score-partwise version=\"3.1\">\n"
+    "<part-list><score-part id=\"P1\"><part-name>Flute</part-name></score-part></part-list>\n"
+    "<part id=\"P1\"><measure number=\"1\">\n"
+    "<attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+    "<clef><sign>G</sign><line>2</line></clef></attributes>\n"
+    "<note><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration><type>whole</type></note>\n"
+    "</measure></part>\n"
+    "</score-partwise>\n");
+
 struct OpenCase {
     const char* name;
     QByteArray contents;
     bool opens;
-    // The message shown, or empty for none.
+    // The message shown: empty for none, "*" for any.
     const char* message;
 };
 
@@ -269,6 +281,8 @@ TEST_F(Orvella4DocTest, FilesOpenByTheExtensionOfTheirName)
         { "dir.v2/readme", score, false, "" },
         { "garbage.enf", QByteArray("this is no score file at all"), false, "File corrupted" },
         { "empty.enf", QByteArray(), false, "File corrupted" },
+        { "song.xml", kSmallMusicXml, true, "" },
+        { "Song.XML", QByteArray("<score-partwise><part-list>"), false, "*" },
     };
     for (const OpenCase& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -282,7 +296,10 @@ TEST_F(Orvella4DocTest, FilesOpenByTheExtensionOfTheirName)
             EXPECT_TRUE(boxes.texts.empty());
         } else {
             ASSERT_EQ(boxes.texts.size(), 1u);
-            EXPECT_EQ(boxes.texts[0].toStdString(), entry.message);
+            if (std::string(entry.message) != "*")
+                EXPECT_EQ(boxes.texts[0].toStdString(), entry.message);
+            else
+                EXPECT_FALSE(boxes.texts[0].isEmpty());
         }
         if (document != nullptr)
             document->OnCloseDocument();
