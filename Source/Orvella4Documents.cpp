@@ -13,6 +13,7 @@
 #include "Orvella4View.h"
 #include "QtKit/OVQtFileDialog.h"
 #include "Score/Score.h"
+#include "UI/ChildFrame.h"
 #include "UI/EmfFrm.h"
 #include "UI/NotBuiltView.h"
 
@@ -74,11 +75,11 @@ BOOL COrvella4App::AddDocumentTemplates()
         const CRuntimeClass* view;
     } templates[] = {
         { kScoreTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CEMFFrame), RUNTIME_CLASS(COrvella4View) },
-        { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CNotBuiltView) },
-        { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CNotBuiltView) },
-        { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CNotBuiltView) },
-        { kKaraokeTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CNotBuiltView) },
-        { kImageTemplate, RUNTIME_CLASS(CNotBuiltDocument), RUNTIME_CLASS(CMDIChildWnd),
+        { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CNotBuiltView) },
+        { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CNotBuiltView) },
+        { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CNotBuiltView) },
+        { kKaraokeTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CNotBuiltView) },
+        { kImageTemplate, RUNTIME_CLASS(CNotBuiltDocument), RUNTIME_CLASS(CChildFrame),
           RUNTIME_CLASS(CNotBuiltView) },
     };
     for (const auto& entry : templates) {

@@ -2,6 +2,6 @@
 
 namespace ov {
 
-IMPLEMENT_DYNCREATE(CEMFFrame, CMDIChildWnd)
+IMPLEMENT_DYNCREATE(CEMFFrame, CChildFrame)
 
 } // namespace ov

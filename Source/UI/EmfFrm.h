@@ -4,11 +4,11 @@
 // window's MDI area holding the score document's view (COrvella4View). The
 // score template creates it through its run-time class. GUI thread only.
 
-#include "Mac/MacMFC/Frames/MDIChildWnd.h"
+#include "UI/ChildFrame.h"
 
 namespace ov {
 
-class CEMFFrame : public CMDIChildWnd {
+class CEMFFrame : public CChildFrame {
     DECLARE_DYNCREATE(CEMFFrame)
 
 public:
