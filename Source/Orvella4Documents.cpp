@@ -5,7 +5,6 @@
 
 #include "ApplicationProperties.h"
 #include "Mac/MacMFC/Document/Document.h"
-#include "Mac/MacMFC/Document/MultiDocTemplate.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
@@ -15,6 +14,7 @@
 #include "Score/Score.h"
 #include "UI/ChildFrame.h"
 #include "UI/EmfFrm.h"
+#include "UI/MultiExtDocTemplate.h"
 #include "UI/NotBuiltView.h"
 
 #include <QtCore/QStringList>
@@ -83,7 +83,10 @@ BOOL COrvella4App::AddDocumentTemplates()
           RUNTIME_CLASS(CNotBuiltView) },
     };
     for (const auto& entry : templates) {
-        auto* pTemplate = new (std::nothrow) CMultiDocTemplate(entry.resource, entry.document, entry.frame, entry.view);
+        CMultiDocTemplate* pTemplate =
+            entry.resource == kScoreTemplate
+                ? new (std::nothrow) COrvellaMultiDocTemplate(entry.resource, entry.document, entry.frame, entry.view)
+                : new (std::nothrow) CMultiExtDocTemplate(entry.resource, entry.document, entry.frame, entry.view);
         if (pTemplate == nullptr)
             return FALSE;
         AddDocTemplate(pTemplate);

@@ -231,6 +231,8 @@ TEST_F(Orvella4AppTest, TheFirstArgumentOpensAfterStartUpUnlessItIsASwitch)
         EXPECT_EQ(announced != nullptr, c.opened);
         EXPECT_TRUE(announced == nullptr || announced->afterMainWindow);
         EXPECT_EQ(log.Find(opening), nullptr) << "the file opens after start-up";
+        // The score template reports the missing file.
+        test::ModalDriver closeReport({[](QWidget* modal) { modal->close(); }});
         QCoreApplication::processEvents();
         EXPECT_EQ(log.Find(opening) != nullptr, c.opened);
         delete dynamic_cast<CMainFrame*>(AfxGetMainWnd());
