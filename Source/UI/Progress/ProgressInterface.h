@@ -38,7 +38,7 @@ namespace ov {
 // puts the previous value back.
 extern std::atomic<bool> g_bProgressRunInline;
 
-class CProgressInterface : public IProgress {
+class CProgressInterface final : public IProgress {
 public:
     // A plain task function with a context pointer; non-zero is success.
     using TaskFunction = int (*)(CProgressInterface* pProgress, void* pContext);
