@@ -4,6 +4,7 @@
 #include "Orvella4Doc.h"
 
 #include "ApplicationProperties.h"
+#include "IO/MusicXML_Export/ExportMusicXmlTask.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
@@ -141,6 +142,12 @@ bool COrvella4Doc::ExportMusicXml(LPCSTR path)
             RestoreHistoryPosition(remembered);
     }
     return exported;
+}
+
+bool COrvella4Doc::RunMusicXmlExport(LPCSTR path)
+{
+    // The exporter names the part files itself; the path goes as chosen.
+    return ov::ExportMusicXml(*this, *m_pScore, CString(path)) == ETaskResult::Succeeded;
 }
 
 const CMultiOperation* COrvella4Doc::RememberHistoryPosition()

@@ -66,11 +66,6 @@ bool COrvella4Doc::WriteMidiFile(LPCSTR, int, bool)
     return NotBuiltYet("COrvella4Doc: the Standard MIDI File writer", __LINE__) != FALSE;
 }
 
-bool COrvella4Doc::RunMusicXmlExport(LPCSTR)
-{
-    return NotBuiltYet("COrvella4Doc: the MusicXML exporter", __LINE__) != FALSE;
-}
-
 std::unique_ptr<CMidiSyncObject> COrvella4Doc::CreateMidiModel()
 {
     NotImplementedWarn("COrvella4Doc::CreateMidiModel: the MIDI model", __FILE__, __LINE__);

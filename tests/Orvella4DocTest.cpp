@@ -186,6 +186,23 @@ TEST_F(Orvella4DocTest, NewScoreSavedClosedOpenedAndSavedAgainKeepsItsBytes)
     EXPECT_TRUE(opened->IsModified()) << "undone past the saved point";
 }
 
+TEST_F(Orvella4DocTest, SaveAsMusicXmlWritesTheChosenFileAndKeepsTheDocument)
+{
+    COrvella4Doc* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    const QString path = PathOf("song.xml");
+    ASSERT_TRUE(document->SaveAs(path.toUtf8().constData(), COrvella4Doc::kSaveMusicXml, false));
+    const QByteArray written = ReadFile(path);
+    EXPECT_TRUE(written.startsWith("<?xml")) << written.left(64).constData();
+    EXPECT_TRUE(written.contains("<score-partwise"));
+    EXPECT_TRUE(document->IsReady());
+    EXPECT_TRUE(document->GetPathName().IsEmpty()) << "an export leaves the document's own file alone";
+
+    const QString impossible = PathOf("song.xml/inside.xml");
+    EXPECT_FALSE(document->SaveAs(impossible.toUtf8().constData(), COrvella4Doc::kSaveMusicXml, false));
+    EXPECT_EQ(ReadFile(path), written);
+}
+
 TEST_F(Orvella4DocTest, SaveIntoAFolderThatIsAFileFailsOnceAndKeepsEverything)
 {
     COrvella4Doc* document = NewDocument();
