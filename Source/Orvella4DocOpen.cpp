@@ -3,6 +3,7 @@
 #include "Orvella4Doc.h"
 
 #include "ApplicationProperties.h"
+#include "Orvella4.h"
 #include "IO/MusicXML_Import/MusicXmlImport.h"
 #include "MIDI/MidiInstrumentList.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
@@ -12,6 +13,7 @@
 #include "Score/Format/ENFReader.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Score.h"
+#include "UI/MainFrame.h"
 #include "UI/tools/PathParts.h"
 
 namespace ov {
@@ -116,6 +118,12 @@ BOOL COrvella4Doc::OpenMusicXml(LPCSTR path)
     AttachMidiModel();
     SetScoreDocumentMode();
     return TRUE;
+}
+
+void COrvella4Doc::SetScoreDocumentMode()
+{
+    if (auto* app = dynamic_cast<COrvella4App*>(AfxGetApp()))
+        app->SetEditorModeForDocument(kEditorDocumentScore, false);
 }
 
 } // namespace ov

@@ -1,9 +1,8 @@
 // COrvella4Doc: the steps that later subsystems provide (the document
 // settings schema, recognition, the MIDI model and its files, recovery, drum
-// patterns, the page-image question, the MusicXML exporter, the score
-// view's print preview, playback, autosave). Each reports that it is not
-// built yet; a way of making a document that is missing tells the user so
-// and makes none.
+// patterns, the page-image question, the score view's print preview,
+// playback, autosave). Each reports that it is not built yet; a way of
+// making a document that is missing tells the user so and makes none.
 
 #include "Orvella4Doc.h"
 
@@ -92,11 +91,6 @@ void COrvella4Doc::PostMiniConsole()
 void COrvella4Doc::AskForMissingImages()
 {
     NotImplementedWarn("COrvella4Doc: the associated page image question", __FILE__, __LINE__);
-}
-
-void COrvella4Doc::SetScoreDocumentMode()
-{
-    NotImplementedWarn("COrvella4Doc: the main frame's score-document mode", __FILE__, __LINE__);
 }
 
 void COrvella4Doc::ShowPrintPreviewForExport()
