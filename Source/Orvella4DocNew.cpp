@@ -10,6 +10,9 @@
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
+#include "QtKit/MiniConsoleHost.h"
+#include "QtKit/OVMiniConsole.h"
+#include "QtKit/TaskEvent.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/PaletteManager.h"
 #include "Score/Pagging/ScoreDialogs.h"
@@ -101,6 +104,16 @@ void COrvella4Doc::ResetSettingsFromProfile()
 void COrvella4Doc::SetToolState(DWORD mask, DWORD bits)
 {
     GetPaletteManager().SetModeFlags(mask, bits);
+}
+
+void COrvella4Doc::PostMiniConsole()
+{
+    // Posted, so that the new document's view exists and the console can
+    // stand beside it.
+    PostTask([] {
+        if (IMiniConsoleHost* host = GetMiniConsoleHost())
+            host->GetMiniConsole()->ShowAtDefaultPosition();
+    });
 }
 
 } // namespace ov

@@ -83,11 +83,6 @@ bool COrvella4Doc::AskRemoveArticulations(bool)
     return false;
 }
 
-void COrvella4Doc::PostMiniConsole()
-{
-    NotImplementedWarn("COrvella4Doc: the mini console next to a new score", __FILE__, __LINE__);
-}
-
 void COrvella4Doc::AskForMissingImages()
 {
     NotImplementedWarn("COrvella4Doc: the associated page image question", __FILE__, __LINE__);
