@@ -5,6 +5,7 @@
 #include "Orvella4Doc.h"
 
 #include "ApplicationProperties.h"
+#include "Dialogs/NewScoreParams.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/DocManager.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
@@ -15,7 +16,9 @@
 #include "Orvella4View.h"
 #include "QtKit/GlobalEventFilter.h"
 #include "Resources/NotationFont.h"
+#include "Score/Format/ENFWriter.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Parts/PageTemplateList.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "UI/EmfFrm.h"
@@ -32,6 +35,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QMessageBox>
 
 #include <string>
@@ -258,6 +262,40 @@ TEST_F(Orvella4DocTest, ALoadGivesTheDocumentItsCounterSettingsAndDrumInstrument
     ASSERT_NE(part, nullptr);
     EXPECT_GE(opened->GetIdCounter(), static_cast<LONG>(part->GetId())) << "new ids follow the loaded ones";
     EXPECT_GT(opened->GetRecorder()->NewId(), part->GetId());
+}
+
+// A load cancelled from its progress dialog opens nothing, says nothing and
+// leaves the last-file setting alone. The score is long enough that the
+// parse is still running when the dialog's Cancel is pressed.
+TEST_F(Orvella4DocTest, ALoadCancelledFromItsProgressDialogOpensNothingAndSaysNothing)
+{
+    CNewScoreParams params;
+    params.staffCount = 2;
+    params.lineCount = 256;
+    CScore score;
+    ASSERT_TRUE(score.CreateFromParams(nullptr, params, std::vector<SNewStaffSetup>(2), CPageTemplateList()));
+    const QString path = PathOf("long.enf");
+    CENFWriter writer(path.toUtf8().constData());
+    ASSERT_TRUE(score.Save(writer, false) && writer.SaveToFile());
+    ProgramApp().SetString(kSettingLastScoreFile, "before");
+
+    bool cancelPressed = false;
+    QString message;
+    test::ModalDriver driver({
+        [&cancelPressed](QWidget* modal) {
+            auto* buttons = modal->findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr) << "the progress dialog comes first";
+            buttons->button(QDialogButtonBox::Cancel)->click();
+            cancelPressed = true;
+        },
+        test::AnswerMessageBox(&message),
+    });
+    CDocument* document = ScoreTemplate()->OpenDocumentFile(path.toUtf8().constData());
+    EXPECT_TRUE(cancelPressed);
+    EXPECT_EQ(document, nullptr);
+    EXPECT_EQ(OpenDocumentCount(), 0);
+    EXPECT_TRUE(message.isEmpty()) << "a cancel is no corruption: " << message.toStdString();
+    EXPECT_EQ(ProgramApp().GetString(kSettingLastScoreFile).ToStdString(), "before");
 }
 
 // One part of one measure holding a whole note.
