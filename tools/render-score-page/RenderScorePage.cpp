@@ -12,12 +12,10 @@
 
 #include "IO/MusicXML_Import/HeadlessScoreDocument.h"
 #include "IO/MusicXML_Import/MusicXmlImport.h"
-#include "Mac/MacMFC/GDI/DC.h"
 #include "Resources/NotationFont.h"
 #include "Resources/PropertiesOwner.h"
 #include "Score/Format/ENFReader.h"
-#include "Score/Pagging/ENFPage.h"
-#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Pagging/ScorePageImage.h"
 #include "Score/Score.h"
 #include "piano-score/PianoScoreGenerator.h"
 
@@ -25,20 +23,16 @@
 #include <QtCore/QFileInfo>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
-#include <QtGui/QPainter>
 
 #include <cstdio>
 #include <memory>
 
 namespace {
 
-// Layout units per inch, and the bounds of what the program accepts.
-constexpr double kRenderUnitsPerInch = 9144.0;
+// The bounds of what the program accepts.
 constexpr int kRenderMinDpi = 10;
 constexpr int kRenderMaxDpi = 1200;
 constexpr int kRenderMaxPianoMeasures = 100000;
-// Printing puts every page at the origin.
-constexpr int kRenderPrintArrangement = 4;
 // Application setting "Print colors".
 constexpr ov::UINT kRenderPrintColours = 1539;
 
@@ -110,28 +104,12 @@ int main(int argc, char** argv)
     } else if (!RenderLoad(score, document, parser.positionalArguments().front())) {
         return RenderFail("the score file could not be read: " + parser.positionalArguments().front());
     }
-    score.Relayout(nullptr);
-
-    ov::CScoreDrawContext dc(&score.GetTextStyles());
-    dc.SetDocumentSettings(score.GetDocumentProperties());
-    dc.SetScale(dpi * 100.0 / kRenderUnitsPerInch);
-    dc.ResetLayout(kRenderPrintArrangement);
-    score.RegisterPages(dc);
-    const std::vector<ov::CENFPage*>& pages = score.GetPages();
-    if (pageNumber > static_cast<int>(pages.size()))
-        return RenderFail(QString("the score has %1 pages").arg(pages.size()));
-    ov::CENFPage* page = pages[static_cast<std::size_t>(pageNumber - 1)];
-    const ov::CRect rect = dc.GetPageRectDevice(dc.FindPageIndex(page));
-    if (rect.Width() < 1 || rect.Height() < 1)
+    const QImage image = ov::RenderScorePageImage(score, pageNumber - 1, dpi);
+    if (image.isNull()) {
+        const std::size_t pages = score.GetPages().size();
+        if (pageNumber > static_cast<int>(pages))
+            return RenderFail(QString("the score has %1 pages").arg(pages));
         return RenderFail("the page has no size");
-
-    QImage image(rect.Width(), rect.Height(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        ov::CDC deviceContext(nullptr, new QPainter(&image));
-        dc.BeginPaint(&deviceContext, true, true);
-        page->Draw(dc, nullptr, nullptr);
-        dc.EndPaint();
     }
     const QString output = parser.value(outputOption);
     if (!image.save(output, "PNG"))

@@ -1,0 +1,200 @@
+#include "ImageEditor/ImageConversion.h"
+
+#include "ImageEditor/ImageMessages.h"
+#include "ImageEditor/ImageRecord.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ov {
+
+namespace {
+
+// An empty grey (or bilevel) record of the source's size, resolution, tag
+// and transform.
+int CreateDerivedImage(ImageRecord* target, const ImageRecord* source, int kind)
+{
+    if (target == nullptr)
+        return kImageBadArgument;
+    const int status = CreateImage(target, GetImageHeight(source), GetImageWidth(source), kind);
+    if (status != kImageOk)
+        return status;
+    SetImageXDpi(target, GetImageXDpi(source));
+    SetImageYDpi(target, GetImageYDpi(source));
+    ComposeImageTransform(source, target, 0.0, 0.0, 0.0);
+    return kImageOk;
+}
+
+// Grey from a source of `bytesPerPixel` bytes a pixel by `level`.
+template <typename Level>
+int ConvertPixelsToGrey(ImageRecord* target, const ImageRecord* source, int sourceKind, int bytesPerPixel,
+                        Level level)
+{
+    if (GetImageKind(source) != sourceKind)
+        return kImageBadArgument;
+    const int status = CreateDerivedImage(target, source, kImageGrey);
+    if (status != kImageOk)
+        return status;
+    const int width = GetImageWidth(source);
+    for (int y = 0; y < GetImageHeight(source); ++y) {
+        const std::uint8_t* from = GetImageRow(source, y);
+        std::uint8_t* to = GetImageRow(target, y);
+        for (int x = 0; x < width; ++x)
+            to[x] = level(from + static_cast<std::ptrdiff_t>(x) * bytesPerPixel, x);
+        std::memset(to + width, 0, static_cast<std::size_t>(target->stride - width));
+    }
+    return kImageOk;
+}
+
+// Moves the contents of `replacement` into `record`, freeing the old block.
+void ReplaceImage(ImageRecord* record, ImageRecord& replacement)
+{
+    FreeImageBlock(record);
+    *record = replacement;
+}
+
+} // namespace
+
+int BilevelToGrey(ImageRecord* target, const ImageRecord* source)
+{
+    // With 0 bytes a pixel the level function sees the row start and x.
+    return ConvertPixelsToGrey(target, source, kImageBilevel, 0, [](const std::uint8_t* row, int x) {
+        return static_cast<std::uint8_t>((row[x / 8] & (0x80 >> (x % 8))) != 0 ? 0 : 255);
+    });
+}
+
+int RgbToGrey(ImageRecord* target, const ImageRecord* source)
+{
+    return ConvertPixelsToGrey(target, source, kImageRgb, 3, [](const std::uint8_t* pixel, int) {
+        return static_cast<std::uint8_t>((pixel[0] + pixel[1] + pixel[2]) / 3);
+    });
+}
+
+int Rgb32ToGrey(ImageRecord* target, const ImageRecord* source)
+{
+    return ConvertPixelsToGrey(target, source, kImageRgb32, 4, [](const std::uint8_t* pixel, int) {
+        return static_cast<std::uint8_t>((pixel[0] + pixel[1] + pixel[2]) / 3);
+    });
+}
+
+int GreyAlphaToGrey(ImageRecord* target, const ImageRecord* source)
+{
+    return ConvertPixelsToGrey(target, source, kImageGreyAlpha, 2,
+                               [](const std::uint8_t* pixel, int) { return pixel[0]; });
+}
+
+int ConvertToGrey(ImageRecord* record)
+{
+    int (*convert)(ImageRecord*, const ImageRecord*) = nullptr;
+    switch (GetImageKind(record)) {
+    case kImageGrey: return kImageOk;
+    case kImageBilevel: convert = BilevelToGrey; break;
+    case kImageRgb: convert = RgbToGrey; break;
+    case kImageRgb32: convert = Rgb32ToGrey; break;
+    case kImageGreyAlpha: convert = GreyAlphaToGrey; break;
+    default: return kImageNoMemory;
+    }
+    ImageRecord grey{};
+    if (convert(&grey, record) != kImageOk)
+        return kImageNoMemory;
+    ReplaceImage(record, grey);
+    return kImageOk;
+}
+
+ImageRecord* RgbImageToGrey(ImageRecord* source)
+{
+    ImageRecord* grey = NewImageRecord();
+    if (grey != nullptr && RgbToGrey(grey, source) != kImageOk) {
+        FreeImageRecord(grey);
+        grey = nullptr;
+    }
+    FreeImageRecord(source);
+    return grey;
+}
+
+int BinarizeGrey(ImageRecord* target, const ImageRecord* source, int threshold)
+{
+    if (GetImageKind(source) != kImageGrey)
+        return kImageBadArgument;
+    const int status = CreateDerivedImage(target, source, kImageBilevel);
+    if (status != kImageOk)
+        return status;
+    const int width = GetImageWidth(source);
+    const int rowBytes = (width + 7) / 8;
+    for (int y = 0; y < GetImageHeight(source); ++y) {
+        const std::uint8_t* from = GetImageRow(source, y);
+        std::uint8_t* to = GetImageRow(target, y);
+        unsigned mask = 0x80;
+        unsigned byte = 0;
+        for (int x = 0; x < width; ++x) {
+            if (from[x] < threshold)
+                byte |= mask;
+            mask >>= 1;
+            if (mask == 0) {
+                *to++ = static_cast<std::uint8_t>(byte);
+                mask = 0x80;
+                byte = 0;
+            }
+        }
+        if (mask != 0x80)
+            *to++ = static_cast<std::uint8_t>(byte);
+        // The padding is cleared so that a saved bitmap holds no stale bytes.
+        std::memset(to, 0, static_cast<std::size_t>(target->stride - rowBytes));
+    }
+    return kImageOk;
+}
+
+int BinarizeImage(ImageRecord* record, int threshold)
+{
+    const int kind = GetImageKind(record);
+    if (kind == kImageBilevel)
+        return kImageOk;
+    if (kind != kImageGrey && kind != kImageRgb && kind != kImageRgb32 && kind != kImageGreyAlpha)
+        return kImageNoMemory;
+    if (ConvertToGrey(record) != kImageOk)
+        return kImageNoMemory;
+    ImageRecord bilevel{};
+    if (BinarizeGrey(&bilevel, record, threshold) != kImageOk)
+        return kImageNoMemory;
+    ReplaceImage(record, bilevel);
+    return kImageOk;
+}
+
+int Invert(ImageRecord* record)
+{
+    const int kind = GetImageKind(record);
+    if (kind != kImageBilevel && kind != kImageGrey) {
+        ImageMessage("Invert", kImageLevelError, "Image type not handled");
+        return kImageBadArgument;
+    }
+    const int bytes = kind == kImageGrey ? GetImageWidth(record) : record->stride;
+    for (int y = 0; y < GetImageHeight(record); ++y) {
+        std::uint8_t* row = GetImageRow(record, y);
+        for (int i = 0; i < bytes; ++i)
+            row[i] = static_cast<std::uint8_t>(~row[i]);
+    }
+    return kImageOk;
+}
+
+int InvertImage(ImageRecord* record)
+{
+    Invert(record);
+    return kImageOk;
+}
+
+double GetSetBitRatio(const ImageRecord* record)
+{
+    if (GetImageKind(record) != kImageBilevel)
+        return 0.0;
+    const int bytes = std::max(GetImageWidth(record), 8) / 8;
+    const int height = GetImageHeight(record);
+    long long set = 0;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = GetImageRow(record, y);
+        for (int i = 0; i < bytes; ++i)
+            set += __builtin_popcount(row[i]);
+    }
+    return static_cast<double>(set) / (8.0 * bytes * height);
+}
+
+} // namespace ov

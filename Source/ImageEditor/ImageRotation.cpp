@@ -1,0 +1,281 @@
+#include "ImageEditor/ImageRotation.h"
+
+#include "ImageEditor/ImageMessages.h"
+#include "ImageEditor/ImageRecord.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace ov {
+
+namespace {
+
+constexpr double kDegreesPerRadian = 57.29577951308238;
+constexpr double kPi = 3.14159265358979;
+constexpr double kQuarterTurn = 1.570796326794895;
+
+// Byte b with its bits in reverse order.
+constexpr std::array<std::uint8_t, 256> BitReversal()
+{
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned b = 0; b < 256; ++b) {
+        unsigned reversed = 0;
+        for (int i = 0; i < 8; ++i)
+            reversed |= ((b >> i) & 1U) << (7 - i);
+        table[b] = static_cast<std::uint8_t>(reversed);
+    }
+    return table;
+}
+
+constexpr std::array<std::uint8_t, 256> kBitReversal = BitReversal();
+
+void SetBit(ImageRecord* record, int x, int y)
+{
+    GetImageRow(record, y)[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+}
+
+void ClearImage(ImageRecord* record)
+{
+    std::memset(record->pixels, 0, static_cast<std::size_t>(record->stride) * GetImageHeight(record));
+}
+
+// Calls visit(x, y) for every set bit of a bilevel record, skipping zero
+// bytes whole.
+template <typename Visit>
+void ForEachSetBit(const ImageRecord* record, Visit visit)
+{
+    const int width = GetImageWidth(record);
+    const int bytes = (width + 7) / 8;
+    for (int y = 0; y < GetImageHeight(record); ++y) {
+        const std::uint8_t* row = GetImageRow(record, y);
+        for (int i = 0; i < bytes; ++i) {
+            const unsigned byte = row[i];
+            if (byte == 0)
+                continue;
+            for (int bit = 0; bit < 8; ++bit) {
+                const int x = 8 * i + bit;
+                if ((byte & (0x80U >> bit)) != 0 && x < width)
+                    visit(x, y);
+            }
+        }
+    }
+}
+
+// A target of the source's kind and dots per inch.
+int CreateTurnedImage(ImageRecord* target, const ImageRecord* source, int width, int height)
+{
+    const int status = CreateImage(target, height, width, GetImageKind(source));
+    if (status != kImageOk)
+        return status;
+    SetImageXDpi(target, GetImageXDpi(source));
+    SetImageYDpi(target, GetImageYDpi(source));
+    return kImageOk;
+}
+
+// Pixel (x, y) goes to map(x, y); the target is targetWidth x targetHeight.
+template <typename Map>
+int TurnExactly(ImageRecord* target, const ImageRecord* source, int targetWidth, int targetHeight, Map map)
+{
+    const int status = CreateTurnedImage(target, source, targetWidth, targetHeight);
+    if (status != kImageOk)
+        return status;
+    const int width = GetImageWidth(source);
+    const int height = GetImageHeight(source);
+    if (GetImageKind(source) == kImageBilevel) {
+        ClearImage(target);
+        ForEachSetBit(source, [&](int x, int y) {
+            int toX = 0;
+            int toY = 0;
+            map(x, y, toX, toY);
+            SetBit(target, toX, toY);
+        });
+        return kImageOk;
+    }
+    ClearImage(target);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = GetImageRow(source, y);
+        for (int x = 0; x < width; ++x) {
+            int toX = 0;
+            int toY = 0;
+            map(x, y, toX, toY);
+            GetImageRow(target, toY)[toX] = row[x];
+        }
+    }
+    return kImageOk;
+}
+
+// The bilevel half turn: each row reversed, through the bit-reversal table
+// when the width is whole bytes.
+int HalfTurnBilevel(ImageRecord* target, const ImageRecord* source)
+{
+    const int width = GetImageWidth(source);
+    const int height = GetImageHeight(source);
+    const int status = CreateTurnedImage(target, source, width, height);
+    if (status != kImageOk)
+        return status;
+    ClearImage(target);
+    const int bytes = (width + 7) / 8;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* from = GetImageRow(source, y);
+        std::uint8_t* to = GetImageRow(target, height - 1 - y);
+        if (width % 8 == 0) {
+            for (int i = 0; i < bytes; ++i)
+                to[i] = kBitReversal[from[bytes - 1 - i]];
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            if ((from[x / 8] & (0x80 >> (x % 8))) != 0) {
+                const int toX = width - 1 - x;
+                to[toX / 8] |= static_cast<std::uint8_t>(0x80 >> (toX % 8));
+            }
+        }
+    }
+    return kImageOk;
+}
+
+int TargetSide(double along, double across, double c, double s)
+{
+    return static_cast<int>(across * s + along * c + 0.5);
+}
+
+// Bilevel pictures at any other angle: every set pixel is mapped forward.
+int TurnBilevelByPoints(ImageRecord* target, const ImageRecord* source, double degrees)
+{
+    const double radians = degrees / kDegreesPerRadian;
+    const double c = std::cos(radians);
+    const double s = std::sin(radians);
+    const int width = GetImageWidth(source);
+    const int height = GetImageHeight(source);
+    const int targetWidth = TargetSide(width, height, std::fabs(c), std::fabs(s));
+    const int targetHeight = TargetSide(height, width, std::fabs(c), std::fabs(s));
+    if (targetWidth == width && targetHeight == height)
+        return CopyImage(target, source);
+    const int status = CreateTurnedImage(target, source, targetWidth, targetHeight);
+    if (status != kImageOk)
+        return status;
+    ClearImage(target);
+    const double halfWidth = width / 2.0;
+    const double halfHeight = height / 2.0;
+    const double targetHalfWidth = targetWidth / 2.0;
+    const double targetHalfHeight = targetHeight / 2.0;
+    ForEachSetBit(source, [&](int x, int y) {
+        const double dx = x - halfWidth;
+        const double dy = y - halfHeight;
+        // Both stay within the turned picture's diagonal of the centre.
+        const int toX = static_cast<int>(dx * c + dy * s + targetHalfWidth);
+        const int toY = static_cast<int>(dy * c - dx * s + targetHalfHeight);
+        if (toX >= 0 && toY >= 0 && toX < targetWidth && toY < targetHeight)
+            SetBit(target, toX, toY);
+    });
+    ComposeImageTransform(source, target, targetHalfWidth - halfWidth * c - halfHeight * s,
+                          targetHalfHeight - halfHeight * c + halfWidth * s, degrees * kPi / 180.0);
+    return kImageOk;
+}
+
+// Grey pictures at any other angle: every target pixel samples the source.
+int TurnGreyBySampling(ImageRecord* target, const ImageRecord* source, double degrees)
+{
+    const double radians = degrees / kDegreesPerRadian;
+    const double c = std::cos(radians);
+    const double s = std::sin(radians);
+    const int width = GetImageWidth(source);
+    const int height = GetImageHeight(source);
+    const int targetWidth = TargetSide(width, height, std::fabs(c), std::fabs(s));
+    const int targetHeight = TargetSide(height, width, std::fabs(c), std::fabs(s));
+    const int status = CreateTurnedImage(target, source, targetWidth, targetHeight);
+    if (status != kImageOk)
+        return status;
+    const int halfWidth = width / 2;
+    const int halfHeight = height / 2;
+    const int targetHalfWidth = targetWidth / 2;
+    const int targetHalfHeight = targetHeight / 2;
+    for (int y = 0; y < targetHeight; ++y) {
+        std::uint8_t* to = GetImageRow(target, y);
+        const double dy = y - targetHalfHeight;
+        for (int x = 0; x < targetWidth; ++x) {
+            const double dx = x - targetHalfWidth;
+            // Truncation as the integer conversion does, checked in doubles
+            // so that far positions never overflow the conversion.
+            const double fromX = std::trunc(dx * c + dy * s + halfWidth + 0.5);
+            const double fromY = std::trunc(dy * c - dx * s + halfHeight + 0.5);
+            if (fromX < 0.0 || fromY < 0.0 || fromX >= width || fromY >= height)
+                to[x] = 255;
+            else
+                to[x] = GetImageRow(source, static_cast<int>(fromY))[static_cast<int>(fromX)];
+        }
+        std::memset(to + targetWidth, 0, static_cast<std::size_t>(target->stride - targetWidth));
+    }
+    ComposeImageTransform(source, target, targetHalfWidth - halfWidth * c - halfHeight * s,
+                          targetHalfHeight - halfHeight * c + halfWidth * s, degrees * kPi / 180.0);
+    return kImageOk;
+}
+
+} // namespace
+
+int Rotate(ImageRecord* target, const ImageRecord* source, double degrees)
+{
+    ImageMessage("Rotate", kImageLevelInfo, "Rotation d'image d'un angle = %f", degrees);
+    const int kind = GetImageKind(source);
+    if (target == nullptr || (kind != kImageBilevel && kind != kImageGrey)) {
+        ImageMessage("Rotate", kImageLevelError, "Image type not supported");
+        return kImageBadArgument;
+    }
+    if (degrees > 180.0)
+        degrees -= 360.0;
+    else if (degrees <= -180.0)
+        degrees += 360.0;
+    const int width = GetImageWidth(source);
+    const int height = GetImageHeight(source);
+    int status = kImageOk;
+    if (degrees == -90.0) {
+        status = TurnExactly(target, source, height, width, [height](int x, int y, int& toX, int& toY) {
+            toX = height - 1 - y;
+            toY = x;
+        });
+        if (status == kImageOk)
+            ComposeImageTransform(source, target, height, 0.0, -kQuarterTurn);
+    } else if (degrees == 90.0) {
+        status = TurnExactly(target, source, height, width, [width](int x, int y, int& toX, int& toY) {
+            toX = y;
+            toY = width - 1 - x;
+        });
+        if (status == kImageOk)
+            ComposeImageTransform(source, target, 0.0, width, kQuarterTurn);
+    } else if (degrees == 180.0) {
+        if (kind == kImageBilevel) {
+            status = HalfTurnBilevel(target, source);
+        } else {
+            status = TurnExactly(target, source, width, height, [width, height](int x, int y, int& toX, int& toY) {
+                toX = width - 1 - x;
+                toY = height - 1 - y;
+            });
+        }
+        if (status == kImageOk)
+            ComposeImageTransform(source, target, width, height, kPi);
+    } else if (degrees == 0.0) {
+        status = CopyImage(target, source);
+    } else if (kind == kImageBilevel) {
+        status = TurnBilevelByPoints(target, source, degrees);
+    } else {
+        status = TurnGreyBySampling(target, source, degrees);
+    }
+    return status;
+}
+
+int RotateImage(ImageRecord* record, double degrees)
+{
+    ImageRecord turned{};
+    if (Rotate(&turned, record, degrees) != kImageOk)
+        return kImageNoMemory;
+    FreeImageBlock(record);
+    *record = turned;
+    if (degrees == 90.0 || degrees == -90.0) {
+        const int xDpi = GetImageXDpi(record);
+        SetImageXDpi(record, GetImageYDpi(record));
+        SetImageYDpi(record, xDpi);
+    }
+    return kImageOk;
+}
+
+} // namespace ov

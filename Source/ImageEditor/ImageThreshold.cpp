@@ -1,0 +1,80 @@
+#include "ImageEditor/ImageConversion.h"
+
+#include "ImageEditor/ImageRecord.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace ov {
+
+namespace {
+
+constexpr int kThresholdOffset = 20;
+constexpr int kThresholdMax = 254;
+
+} // namespace
+
+int ComputeGreyThreshold(const ImageRecord* record)
+{
+    if (GetImageKind(record) != kImageGrey)
+        return kImageBadArgument;
+    const int width = GetImageWidth(record);
+    const int height = GetImageHeight(record);
+    std::array<long long, 256> counts{};
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = GetImageRow(record, y);
+        for (int x = 0; x < width; ++x)
+            ++counts[row[x]];
+    }
+    const double pixels = static_cast<double>(width) * height;
+    std::array<double, 256> h{};
+    double mean = 0.0;
+    double square = 0.0;
+    for (int i = 0; i < 256; ++i) {
+        h[i] = counts[i] / pixels;
+        mean += i * h[i];
+        square += double(i) * i * h[i];
+    }
+    const double variance = square - mean * mean;
+
+    // Sums of h and i x h over the levels above t (the upper class), from
+    // the top down; the lower class's sums run up with t. Running sums give
+    // equal numbers to splits that hold the same levels, so ties stay ties.
+    std::array<double, 257> upperWeights{};
+    std::array<double, 257> upperSums{};
+    for (int t = 254; t >= 0; --t) {
+        upperWeights[t] = upperWeights[t + 1] + h[t + 1];
+        upperSums[t] = upperSums[t + 1] + (t + 1) * h[t + 1];
+    }
+    double lowerWeight = 0.0;
+    double lowerSum = 0.0;
+    int best = 0;
+    double bestScore = 0.0;
+    for (int t = 0; t < 256; ++t) {
+        lowerWeight += h[t];
+        lowerSum += t * h[t];
+        const double upperWeight = upperWeights[t];
+        const double upperSum = upperSums[t];
+        double score = 0.0;
+        // With one class empty the two-level picture is one level: no
+        // correlation (and no rounding noise taken for one).
+        if (lowerWeight > 0.0 && upperWeight > 0.0 && t != 255) {
+            const double m0 = lowerSum / lowerWeight;
+            const double m1 = upperSum / upperWeight;
+            const double expectedY = lowerWeight * m0 + upperWeight * m1;
+            const double expectedY2 = lowerWeight * m0 * m0 + upperWeight * m1 * m1;
+            const double expectedXY = lowerSum * m0 + upperSum * m1;
+            const double f = (expectedY2 - expectedY * expectedY) * variance;
+            if (f > 0.0)
+                score = (expectedXY - expectedY * mean) / std::sqrt(f);
+        }
+        if (t == 0 || score > bestScore) {
+            best = t;
+            bestScore = score;
+        }
+    }
+    return std::min(best + kThresholdOffset, kThresholdMax);
+}
+
+} // namespace ov

@@ -1,0 +1,48 @@
+#include "Score/Pagging/ScorePageImage.h"
+
+#include "Mac/MacMFC/GDI/DC.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Score.h"
+
+#include <QPainter>
+
+namespace ov {
+
+namespace {
+
+// Layout units per inch.
+constexpr double kPageImageUnitsPerInch = 9144.0;
+// Printing puts every page at the origin.
+constexpr int kPageImagePrintArrangement = 4;
+
+} // namespace
+
+QImage RenderScorePageImage(CScore& score, int pageIndex, int dpi)
+{
+    score.Relayout(nullptr);
+    CScoreDrawContext dc(&score.GetTextStyles());
+    dc.SetDocumentSettings(score.GetDocumentProperties());
+    dc.SetScale(dpi * 100.0 / kPageImageUnitsPerInch);
+    dc.ResetLayout(kPageImagePrintArrangement);
+    score.RegisterPages(dc);
+    const std::vector<CENFPage*>& pages = score.GetPages();
+    if (pageIndex < 0 || pageIndex >= static_cast<int>(pages.size()))
+        return {};
+    CENFPage* page = pages[static_cast<std::size_t>(pageIndex)];
+    const CRect rect = dc.GetPageRectDevice(dc.FindPageIndex(page));
+    if (rect.Width() < 1 || rect.Height() < 1)
+        return {};
+    QImage image(rect.Width(), rect.Height(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        // The painter ends with the device context, before the image leaves.
+        CDC deviceContext(nullptr, new QPainter(&image));
+        dc.BeginPaint(&deviceContext, true, true);
+        page->Draw(dc, nullptr, nullptr);
+        dc.EndPaint();
+    }
+    return image;
+}
+
+} // namespace ov

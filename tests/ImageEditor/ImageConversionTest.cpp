@@ -1,0 +1,183 @@
+#include "ImageEditor/ImageConversion.h"
+
+#include "ImageEditor/ImageCImg.h"
+#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/TestPages.h"
+
+#define cimg_display 0
+#include <CImg.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace ov {
+namespace {
+
+using test::RecordPtr;
+
+// A grey record whose pixel (x, y) is level(x, y).
+RecordPtr GreyOf(int width, int height, const std::function<int(int, int)>& level)
+{
+    RecordPtr record(NewImageRecord());
+    EXPECT_EQ(CreateImage(record.get(), height, width, kImageGrey), kImageOk);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            GetImageRow(record.get(), y)[x] = static_cast<std::uint8_t>(level(x, y));
+    }
+    return record;
+}
+
+
+TEST(ImageConversionTest, ThresholdOfTypicalHistograms)
+{
+    struct Case {
+        const char* name;
+        std::function<int(int, int)> level;
+        int threshold;
+    };
+    const Case cases[] = {
+        { "one level", [](int, int) { return 100; }, 20 },
+        { "black", [](int, int) { return 0; }, 20 },
+        { "pure black and white", [](int x, int) { return x % 3 == 0 ? 0 : 255; }, 20 },
+        { "half 40, half 200", [](int x, int) { return x < 8 ? 40 : 200; }, 60 },
+        { "near white", [](int x, int y) { return x == 0 && y == 0 ? 250 : 255; }, 254 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordPtr grey = GreyOf(16, 9, c.level);
+        EXPECT_EQ(ComputeGreyThreshold(grey.get()), c.threshold);
+    }
+    RecordPtr bilevel(NewBilevelImage(2, 2));
+    EXPECT_EQ(ComputeGreyThreshold(bilevel.get()), kImageBadArgument);
+}
+
+TEST(ImageConversionTest, ThresholdOfARenderedPageSeparatesInkFromPaper)
+{
+    RecordPtr page(test::NewRenderedPageGrey(100));
+    const int threshold = ComputeGreyThreshold(page.get());
+    EXPECT_GT(threshold, 40);
+    EXPECT_LE(threshold, 254);
+}
+
+TEST(ImageConversionTest, BinarizeSetsBitsBelowTheThreshold)
+{
+    RecordPtr grey = GreyOf(11, 3, [](int x, int y) { return x * 25 + y; });
+    SetImageXDpi(grey.get(), 300);
+    ImageRecord bilevel{};
+    ASSERT_EQ(BinarizeGrey(&bilevel, grey.get(), 101), kImageOk);
+    EXPECT_EQ(GetImageKind(&bilevel), kImageBilevel);
+    EXPECT_EQ(GetImageXDpi(&bilevel), 300);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 11; ++x)
+            EXPECT_EQ(test::BitAt(&bilevel, x, y), x * 25 + y < 101) << x << "," << y;
+        // Bits past the width and the padding stay clear.
+        EXPECT_EQ(GetImageRow(&bilevel, y)[1] & 0x1F, 0);
+        EXPECT_EQ(GetImageRow(&bilevel, y)[2], 0);
+    }
+    FreeImageBlock(&bilevel);
+    // Level 255 is never set at the highest threshold.
+    RecordPtr white = GreyOf(8, 1, [](int, int) { return 255; });
+    ASSERT_EQ(BinarizeGrey(&bilevel, white.get(), 254), kImageOk);
+    EXPECT_EQ(GetImageRow(&bilevel, 0)[0], 0);
+    FreeImageBlock(&bilevel);
+}
+
+TEST(ImageConversionTest, GreyConversionsOfEachKind)
+{
+    RecordPtr bilevel(NewBilevelImage(1, 10));
+    GetImageRow(bilevel.get(), 0)[0] = 0xA0;
+    GetImageRow(bilevel.get(), 0)[1] = 0x40;
+    ImageRecord grey{};
+    ASSERT_EQ(BilevelToGrey(&grey, bilevel.get()), kImageOk);
+    const std::uint8_t expected[10] = { 0, 255, 0, 255, 255, 255, 255, 255, 255, 0 };
+    EXPECT_EQ(std::memcmp(GetImageRow(&grey, 0), expected, 10), 0);
+    FreeImageBlock(&grey);
+
+    ImageRecord rgb{};
+    ASSERT_EQ(CreateImage(&rgb, 1, 2, kImageRgb), kImageOk);
+    const std::uint8_t rgbPixels[6] = { 10, 20, 31, 255, 255, 255 };
+    std::memcpy(rgb.pixels, rgbPixels, 6);
+    ASSERT_EQ(RgbToGrey(&grey, &rgb), kImageOk);
+    EXPECT_EQ(GetImageRow(&grey, 0)[0], 20);
+    EXPECT_EQ(GetImageRow(&grey, 0)[1], 255);
+    FreeImageBlock(&grey);
+    EXPECT_EQ(Rgb32ToGrey(&grey, &rgb), kImageBadArgument);
+
+    ImageRecord rgb32{};
+    ASSERT_EQ(CreateImage(&rgb32, 1, 1, kImageRgb32), kImageOk);
+    const std::uint8_t rgb32Pixel[4] = { 3, 6, 9, 77 };
+    std::memcpy(rgb32.pixels, rgb32Pixel, 4);
+    ASSERT_EQ(ConvertToGrey(&rgb32), kImageOk);
+    EXPECT_EQ(GetImageKind(&rgb32), kImageGrey);
+    EXPECT_EQ(GetImageRow(&rgb32, 0)[0], 6);
+    FreeImageBlock(&rgb32);
+
+    ImageRecord alpha{};
+    ASSERT_EQ(CreateImage(&alpha, 1, 2, kImageGreyAlpha), kImageOk);
+    const std::uint8_t alphaPixels[4] = { 90, 1, 180, 2 };
+    std::memcpy(alpha.pixels, alphaPixels, 4);
+    ASSERT_EQ(BinarizeImage(&alpha, 100), kImageOk);
+    EXPECT_EQ(GetImageKind(&alpha), kImageBilevel);
+    EXPECT_EQ(GetImageRow(&alpha, 0)[0] & 0xC0, 0x80);
+    FreeImageBlock(&alpha);
+
+    // The colour record is freed whatever happens.
+    ImageRecord* fromRgb = RgbImageToGrey(NewImageRecord());
+    EXPECT_EQ(fromRgb, nullptr);
+    ImageRecord* heapRgb = NewImageRecord();
+    ASSERT_EQ(CopyImage(heapRgb, &rgb), kImageOk);
+    RecordPtr converted(RgbImageToGrey(heapRgb));
+    ASSERT_NE(converted, nullptr);
+    EXPECT_EQ(GetImageRow(converted.get(), 0)[0], 20);
+    FreeImageBlock(&rgb);
+}
+
+TEST(ImageConversionTest, InvertCoversGreyPixelsAndWholeBilevelRows)
+{
+    RecordPtr grey = GreyOf(3, 2, [](int x, int) { return x * 100; });
+    ASSERT_EQ(Invert(grey.get()), kImageOk);
+    EXPECT_EQ(GetImageRow(grey.get(), 1)[2], 55);
+    RecordPtr bilevel(NewBilevelImage(2, 9));
+    std::memset(bilevel->pixels, 0, static_cast<std::size_t>(2 * bilevel->stride));
+    EXPECT_EQ(InvertImage(bilevel.get()), kImageOk);
+    for (int i = 0; i < bilevel->stride; ++i)
+        EXPECT_EQ(GetImageRow(bilevel.get(), 0)[i], 0xFF);
+    ImageRecord rgb{};
+    ASSERT_EQ(CreateImage(&rgb, 1, 1, kImageRgb), kImageOk);
+    EXPECT_EQ(Invert(&rgb), kImageBadArgument);
+    EXPECT_EQ(InvertImage(&rgb), kImageOk);
+    FreeImageBlock(&rgb);
+}
+
+TEST(ImageConversionTest, SetBitRatioCountsWholeBytes)
+{
+    // Width 9: one byte a row counts; the ninth pixel is left out.
+    RecordPtr record(NewBilevelImage(2, 9));
+    std::memset(record->pixels, 0, static_cast<std::size_t>(2 * record->stride));
+    GetImageRow(record.get(), 0)[0] = 0xF0;
+    GetImageRow(record.get(), 0)[1] = 0x80;
+    GetImageRow(record.get(), 1)[0] = 0x01;
+    EXPECT_DOUBLE_EQ(GetSetBitRatio(record.get()), 5.0 / 16.0);
+    RecordPtr narrow(NewBilevelImage(1, 3));
+    GetImageRow(narrow.get(), 0)[0] = 0xE1;
+    EXPECT_DOUBLE_EQ(GetSetBitRatio(narrow.get()), 4.0 / 8.0);
+}
+
+TEST(ImageConversionTest, GreyImageToCImgHoldsTheRowsFromTheTop)
+{
+    RecordPtr grey = GreyOf(5, 3, [](int x, int y) { return 10 * y + x; });
+    const cimg_library::CImg<unsigned char> image = GreyImageToCImg(grey.get());
+    ASSERT_EQ(image.width(), 5);
+    ASSERT_EQ(image.height(), 3);
+    ASSERT_EQ(image.spectrum(), 1);
+    EXPECT_EQ(image(0, 0), 0);
+    EXPECT_EQ(image(4, 2), 24);
+    RecordPtr bilevel(NewBilevelImage(2, 2));
+    EXPECT_TRUE(GreyImageToCImg(bilevel.get()).is_empty());
+}
+
+} // namespace
+} // namespace ov

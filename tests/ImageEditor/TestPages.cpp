@@ -1,0 +1,221 @@
+#include "ImageEditor/TestPages.h"
+
+#include "ImageEditor/ImageConversion.h"
+#include "ImageEditor/ImageRecord.h"
+#include "Resources/NotationFont.h"
+#include "Score/Pagging/ScorePageImage.h"
+#include "Score/Score.h"
+#include "piano-score/PianoScoreGenerator.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <random>
+
+namespace ov::test {
+
+namespace {
+
+constexpr double kMillimetresPerInch = 25.4;
+constexpr double kA4Width = 210.0;
+constexpr double kA4Height = 297.0;
+// One page of the piano score: five measures a line, six lines a page.
+constexpr int kRenderedMeasures = 30;
+
+int A4Side(double millimetres, int dpi)
+{
+    return static_cast<int>(millimetres * dpi / kMillimetresPerInch + 0.5);
+}
+
+void DrawStaves(QPainter& painter, const STestPageSpec& spec, int width, int height)
+{
+    const double spacing = spec.lineSpacing > 0.0 ? spec.lineSpacing : spec.dpi / 12.0;
+    const double thickness = std::max(1.0, spacing / 8.0);
+    const double margin = width / 12.0;
+    const double staffHeight = 4 * spacing;
+    const double gap = (height - 2 * margin - spec.staves * staffHeight) / std::max(1, spec.staves);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (int staff = 0; staff < spec.staves; ++staff) {
+        const double top = margin + gap / 2 + staff * (staffHeight + gap);
+        for (int line = 0; line < 5; ++line)
+            painter.drawRect(QRectF(margin, top + line * spacing - thickness / 2, width - 2 * margin, thickness));
+        for (int bar = 0; bar <= 4; ++bar) {
+            const double x = margin + bar * (width - 2 * margin) / 4;
+            painter.drawRect(QRectF(x - thickness, top, 2 * thickness, staffHeight));
+        }
+        for (int note = 0; note < 16; ++note) {
+            const double x = margin + (note + 0.5) * (width - 2 * margin) / 16;
+            const double y = top + (note % 9) * spacing / 2;
+            painter.drawEllipse(QPointF(x, y), spacing * 0.65, spacing * 0.5);
+            painter.drawRect(QRectF(x + spacing * 0.55, y - 3.5 * spacing, thickness, 3.5 * spacing));
+        }
+    }
+}
+
+void AddNoise(QImage& image, double share, unsigned seed)
+{
+    if (share <= 0.0)
+        return;
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* row = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            if (chance(random) < share)
+                row[x] = static_cast<uchar>(255 - row[x]);
+        }
+    }
+}
+
+} // namespace
+
+QImage DrawTestPage(const STestPageSpec& spec)
+{
+    const int width = spec.width > 0 ? spec.width : A4Side(kA4Width, spec.dpi);
+    const int height = spec.height > 0 ? spec.height : A4Side(kA4Height, spec.dpi);
+    QImage page(width, height, QImage::Format_Grayscale8);
+    page.fill(255);
+    {
+        QPainter painter(&page);
+        painter.translate(width / 2.0, height / 2.0);
+        // Qt turns clockwise on the screen for a positive angle.
+        painter.rotate(-spec.skewDegrees);
+        painter.translate(-width / 2.0, -height / 2.0);
+        DrawStaves(painter, spec, width, height);
+    }
+    AddNoise(page, spec.noise, spec.seed);
+    const int dotsPerMeter = static_cast<int>(std::lround(spec.dpi / 0.0254));
+    page.setDotsPerMeterX(dotsPerMeter);
+    page.setDotsPerMeterY(dotsPerMeter);
+    return page;
+}
+
+ImageRecord* NewTestPageGrey(const STestPageSpec& spec)
+{
+    ImageRecord* record = NewGreyRecord(DrawTestPage(spec));
+    SetImageXDpi(record, spec.dpi);
+    SetImageYDpi(record, spec.dpi);
+    return record;
+}
+
+ImageRecord* NewTestPageBilevel(const STestPageSpec& spec)
+{
+    ImageRecord* record = NewBilevelRecord(DrawTestPage(spec), 128);
+    SetImageXDpi(record, spec.dpi);
+    SetImageYDpi(record, spec.dpi);
+    return record;
+}
+
+const QImage& RenderedScorePage(int dpi)
+{
+    static QMutex mutex;
+    static std::map<int, QImage> pages;
+    QMutexLocker lock(&mutex);
+    QImage& page = pages[dpi];
+    if (page.isNull()) {
+        RegisterNotationFont();
+        CScore score;
+        sample::BuildPianoPart(score, kRenderedMeasures);
+        page = RenderScorePageImage(score, 0, dpi).convertToFormat(QImage::Format_Grayscale8);
+        const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
+        page.setDotsPerMeterX(dotsPerMeter);
+        page.setDotsPerMeterY(dotsPerMeter);
+    }
+    return page;
+}
+
+ImageRecord* NewRenderedPageGrey(int dpi)
+{
+    ImageRecord* record = NewGreyRecord(RenderedScorePage(dpi));
+    SetImageXDpi(record, dpi);
+    SetImageYDpi(record, dpi);
+    return record;
+}
+
+ImageRecord* NewRenderedPageBilevel(int dpi)
+{
+    ImageRecord* record = NewBilevelRecord(RenderedScorePage(dpi), 128);
+    SetImageXDpi(record, dpi);
+    SetImageYDpi(record, dpi);
+    return record;
+}
+
+RecordPtr NewClearBilevel(int width, int height)
+{
+    RecordPtr record(NewBilevelImage(height, width));
+    std::memset(record->pixels, 0, static_cast<std::size_t>(height) * record->stride);
+    return record;
+}
+
+RecordPtr NewRandomBilevel(int width, int height, unsigned seed)
+{
+    RecordPtr record = NewClearBilevel(width, height);
+    std::mt19937 random(seed);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (random() % 3 == 0)
+                SetBitAt(record.get(), x, y);
+        }
+    }
+    return record;
+}
+
+bool BitAt(const ImageRecord* record, int x, int y)
+{
+    return (GetImageRow(record, y)[x / 8] & (0x80 >> (x % 8))) != 0;
+}
+
+void SetBitAt(ImageRecord* record, int x, int y)
+{
+    GetImageRow(record, y)[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+}
+
+ImageRecord* NewGreyRecord(const QImage& grey)
+{
+    const QImage image = grey.convertToFormat(QImage::Format_Grayscale8);
+    ImageRecord* record = NewImageRecord();
+    if (CreateImage(record, image.height(), image.width(), kImageGrey) != kImageOk) {
+        FreeImageRecord(record);
+        return nullptr;
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        std::memset(GetImageRow(record, y), 0, static_cast<std::size_t>(record->stride));
+        std::memcpy(GetImageRow(record, y), image.constScanLine(y), static_cast<std::size_t>(image.width()));
+    }
+    return record;
+}
+
+ImageRecord* NewBilevelRecord(const QImage& grey, int threshold)
+{
+    ImageRecord* greyRecord = NewGreyRecord(grey);
+    ImageRecord* record = NewImageRecord();
+    const int status = BinarizeGrey(record, greyRecord, threshold);
+    FreeImageRecord(greyRecord);
+    if (status != kImageOk) {
+        FreeImageRecord(record);
+        return nullptr;
+    }
+    return record;
+}
+
+QImage GreyImageOf(const ImageRecord* record)
+{
+    ImageRecord copy{};
+    if (CopyImage(&copy, record) != kImageOk || ConvertToGrey(&copy) != kImageOk) {
+        FreeImageBlock(&copy);
+        return {};
+    }
+    QImage image(GetImageWidth(&copy), GetImageHeight(&copy), QImage::Format_Grayscale8);
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(image.scanLine(y), GetImageRow(&copy, y), static_cast<std::size_t>(image.width()));
+    FreeImageBlock(&copy);
+    return image;
+}
+
+} // namespace ov::test

@@ -1,0 +1,64 @@
+#pragma once
+
+// Page images for the tests and benchmarks of the page-image code, drawn in
+// code (no scanned page is kept in the repository):
+// - synthetic pages: staves of five lines at a given spacing and
+//   resolution, with barlines and note heads, turned by a known skew, with
+//   seeded noise, as grey or as black and white (the same page);
+// - pages of the project's generated piano score, drawn by the printing
+//   path at a resolution and cached per process.
+// Records come from the heap; the caller frees them (FreeImageRecord).
+
+#include "ImageEditor/ImageRecord.h"
+
+#include <QImage>
+
+#include <memory>
+
+namespace ov::test {
+
+struct SRecordDeleter {
+    void operator()(ImageRecord* record) const { FreeImageRecord(record); }
+};
+using RecordPtr = std::unique_ptr<ImageRecord, SRecordDeleter>;
+
+struct STestPageSpec {
+    int dpi = 300;
+    // Pixels; 0 gives the side of an A4 page at the resolution.
+    int width = 0;
+    int height = 0;
+    // Pixels from a staff line to the next; 0 gives dpi / 12.
+    double lineSpacing = 0.0;
+    int staves = 8;
+    // Degrees, counter-clockwise on the screen.
+    double skewDegrees = 0.0;
+    // The share of pixels turned to the other colour, from the seed.
+    double noise = 0.0;
+    unsigned seed = 1;
+};
+
+// The page as an 8-bit grey image (ink 0, paper 255) with its resolution.
+QImage DrawTestPage(const STestPageSpec& spec);
+ImageRecord* NewTestPageGrey(const STestPageSpec& spec);
+// Ink as set bits (the grey page binarised at 128).
+ImageRecord* NewTestPageBilevel(const STestPageSpec& spec);
+
+// The first page of the generated piano score at the resolution (300 and
+// 100 are the ones the suites use), grey, drawn once per process.
+const QImage& RenderedScorePage(int dpi);
+ImageRecord* NewRenderedPageGrey(int dpi);
+ImageRecord* NewRenderedPageBilevel(int dpi);
+
+// Small bilevel pictures: all clear, or a third of the pixels set at random
+// from the seed (padding clear); single bits by (x, y) from the top left.
+RecordPtr NewClearBilevel(int width, int height);
+RecordPtr NewRandomBilevel(int width, int height, unsigned seed);
+bool BitAt(const ImageRecord* record, int x, int y);
+void SetBitAt(ImageRecord* record, int x, int y);
+
+// Records from 8-bit grey images and back; for the tests' own checks.
+ImageRecord* NewGreyRecord(const QImage& grey);
+ImageRecord* NewBilevelRecord(const QImage& grey, int threshold);
+QImage GreyImageOf(const ImageRecord* record);
+
+} // namespace ov::test
