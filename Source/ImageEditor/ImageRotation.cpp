@@ -134,21 +134,46 @@ int HalfTurnBilevel(ImageRecord* target, const ImageRecord* source)
     return kImageOk;
 }
 
-int TargetSide(double along, double across, double c, double s)
+// A turn by an angle other than the quarter and half turns: its cosine and
+// sine and the size of the picture that holds the whole turned source.
+struct STurn {
+    double c;
+    double s;
+    int width;
+    int height;
+    int targetWidth;
+    int targetHeight;
+};
+
+STurn TurnOf(const ImageRecord* source, double degrees)
 {
-    return static_cast<int>(across * s + along * c + 0.5);
+    const double radians = degrees / kDegreesPerRadian;
+    STurn turn{ std::cos(radians), std::sin(radians), GetImageWidth(source), GetImageHeight(source), 0, 0 };
+    const double c = std::fabs(turn.c);
+    const double s = std::fabs(turn.s);
+    turn.targetWidth = static_cast<int>(turn.height * s + turn.width * c + 0.5);
+    turn.targetHeight = static_cast<int>(turn.width * s + turn.height * c + 0.5);
+    return turn;
+}
+
+// The transform of a turn about the centre, with the half sizes used.
+void ComposeTurn(const ImageRecord* source, ImageRecord* target, const STurn& turn, double halfWidth,
+                 double halfHeight, double targetHalfWidth, double targetHalfHeight, double degrees)
+{
+    ComposeImageTransform(source, target, targetHalfWidth - halfWidth * turn.c - halfHeight * turn.s,
+                          targetHalfHeight - halfHeight * turn.c + halfWidth * turn.s, degrees * kPi / 180.0);
 }
 
 // Bilevel pictures at any other angle: every set pixel is mapped forward.
 int TurnBilevelByPoints(ImageRecord* target, const ImageRecord* source, double degrees)
 {
-    const double radians = degrees / kDegreesPerRadian;
-    const double c = std::cos(radians);
-    const double s = std::sin(radians);
-    const int width = GetImageWidth(source);
-    const int height = GetImageHeight(source);
-    const int targetWidth = TargetSide(width, height, std::fabs(c), std::fabs(s));
-    const int targetHeight = TargetSide(height, width, std::fabs(c), std::fabs(s));
+    const STurn turn = TurnOf(source, degrees);
+    const double c = turn.c;
+    const double s = turn.s;
+    const int width = turn.width;
+    const int height = turn.height;
+    const int targetWidth = turn.targetWidth;
+    const int targetHeight = turn.targetHeight;
     if (targetWidth == width && targetHeight == height)
         return CopyImage(target, source);
     const int status = CreateTurnedImage(target, source, targetWidth, targetHeight);
@@ -168,21 +193,20 @@ int TurnBilevelByPoints(ImageRecord* target, const ImageRecord* source, double d
         if (toX >= 0 && toY >= 0 && toX < targetWidth && toY < targetHeight)
             SetBit(target, toX, toY);
     });
-    ComposeImageTransform(source, target, targetHalfWidth - halfWidth * c - halfHeight * s,
-                          targetHalfHeight - halfHeight * c + halfWidth * s, degrees * kPi / 180.0);
+    ComposeTurn(source, target, turn, halfWidth, halfHeight, targetHalfWidth, targetHalfHeight, degrees);
     return kImageOk;
 }
 
 // Grey pictures at any other angle: every target pixel samples the source.
 int TurnGreyBySampling(ImageRecord* target, const ImageRecord* source, double degrees)
 {
-    const double radians = degrees / kDegreesPerRadian;
-    const double c = std::cos(radians);
-    const double s = std::sin(radians);
-    const int width = GetImageWidth(source);
-    const int height = GetImageHeight(source);
-    const int targetWidth = TargetSide(width, height, std::fabs(c), std::fabs(s));
-    const int targetHeight = TargetSide(height, width, std::fabs(c), std::fabs(s));
+    const STurn turn = TurnOf(source, degrees);
+    const double c = turn.c;
+    const double s = turn.s;
+    const int width = turn.width;
+    const int height = turn.height;
+    const int targetWidth = turn.targetWidth;
+    const int targetHeight = turn.targetHeight;
     const int status = CreateTurnedImage(target, source, targetWidth, targetHeight);
     if (status != kImageOk)
         return status;
@@ -206,8 +230,7 @@ int TurnGreyBySampling(ImageRecord* target, const ImageRecord* source, double de
         }
         std::memset(to + targetWidth, 0, static_cast<std::size_t>(target->stride - targetWidth));
     }
-    ComposeImageTransform(source, target, targetHalfWidth - halfWidth * c - halfHeight * s,
-                          targetHalfHeight - halfHeight * c + halfWidth * s, degrees * kPi / 180.0);
+    ComposeTurn(source, target, turn, halfWidth, halfHeight, targetHalfWidth, targetHalfHeight, degrees);
     return kImageOk;
 }
 

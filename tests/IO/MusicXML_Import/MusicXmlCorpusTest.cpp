@@ -4,19 +4,16 @@
 // MIDI keys (heads under a percussion clef left out).
 
 #include "IO/MusicXML_Import/MusicXmlTestSupport.h"
-#include "Mac/MacMFC/GDI/DC.h"
 #include "Resources/NotationFont.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/NoteChunk.h"
-#include "Score/Pagging/ENFPage.h"
-#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Pagging/ScorePageImage.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTextStream>
 #include <QtGui/QImage>
-#include <QtGui/QPainter>
 
 namespace ov::test {
 namespace {
@@ -128,24 +125,9 @@ TEST_F(MusicXmlCorpusTest, AChoralePageIsDrawnWithInkedStaves)
     ASSERT_TRUE(RegisterNotationFont());
     ASSERT_TRUE(ImportMusicXml(Score(), Document(), CString(OV_MUSICXML_CORPUS "/bach_bwv1.6.xml"), &m_error))
         << m_error.ToStdString();
-    // Drawn as render-score-page prints a page: at 50 dots per inch, every
-    // page at the origin.
-    CScoreDrawContext dc(&Score().GetTextStyles());
-    dc.SetScale(50 * 100.0 / 9144.0);
-    dc.ResetLayout(4);
-    Score().RegisterPages(dc);
-    ASSERT_FALSE(Score().GetPages().empty());
-    CENFPage* page = Score().GetPages().front();
-    const CRect rect = dc.GetPageRectDevice(dc.FindPageIndex(page));
-    ASSERT_GT(rect.Width(), 0);
-    QImage image(rect.Width(), rect.Height(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        CDC deviceContext(nullptr, new QPainter(&image));
-        dc.BeginPaint(&deviceContext, true, true);
-        page->Draw(dc, nullptr, nullptr);
-        dc.EndPaint();
-    }
+    // Drawn as render-score-page prints a page, at 50 dots per inch.
+    const QImage image = RenderScorePageImage(Score(), 0, 50);
+    ASSERT_FALSE(image.isNull());
     // Staff lines run across most of the page's width: count the rows
     // that are dark over at least half of it.
     int lines = 0;
