@@ -12,10 +12,7 @@
 #include "Score/Parts/Part.h"
 #include "Score/ScoreDocument.h"
 #include "Score/ScoreLogging.h"
-#include "Score/Staves/Staff.h"
-#include "Score/Systems/SystemManager.h"
-
-#include <QFileInfo>
+#include "Score/StagedScoreDocument.h"
 
 #include <utility>
 
@@ -25,50 +22,6 @@ namespace {
 
 constexpr UINT kIncorrectVersionMessage = 35;
 constexpr UINT kFileCorruptedMessage = 162;
-constexpr UINT kLoadingFileMessage = 262;
-
-// The document as the parse of a load sees it: the settings are the
-// document's own (the caller keeps a copy of their values), while the id
-// counter is a copy and the drum instrument's pan and volume are held back,
-// both handed to the document only when the load succeeds. The staves keep
-// their voice instruments to themselves until then. The parse runs on
-// the task's worker thread; Commit runs after it, on the caller's thread.
-class CScoreFileLoadDocument final : public IScoreDocument {
-public:
-    explicit CScoreFileLoadDocument(IScoreDocument& document)
-        : m_document(document), m_idCounter(document.GetIdCounter())
-    {
-    }
-
-    LONG& GetIdCounter() override { return m_idCounter; }
-    IPropertiesOwner* GetPropertiesOwner() override { return m_document.GetPropertiesOwner(); }
-    CMidiInstrumentList* GetInstrumentList() override { return nullptr; }
-    void SetDrumInstrumentPanVolume(DWORD pan, DWORD volume) override
-    {
-        m_bHasPanVolume = true;
-        m_pan = pan;
-        m_volume = volume;
-    }
-    ETaskResult RunProgressTask(const CString& message, const std::function<bool(IProgress&)>& task) override
-    {
-        return m_document.RunProgressTask(message, task);
-    }
-    void ShowErrorMessage(UINT stringId) override { m_document.ShowErrorMessage(stringId); }
-
-    void Commit()
-    {
-        m_document.GetIdCounter() = m_idCounter;
-        if (m_bHasPanVolume)
-            m_document.SetDrumInstrumentPanVolume(m_pan, m_volume);
-    }
-
-private:
-    IScoreDocument& m_document;
-    LONG m_idCounter;
-    bool m_bHasPanVolume = false;
-    DWORD m_pan = 0;
-    DWORD m_volume = 0;
-};
 
 // The score record reads the document's settings in place. Their edited
 // copies, which only the Properties dialog uses while it is open, keep the
@@ -119,14 +72,12 @@ BOOL CScore::Load(IScoreDocument* document, CENFReader& reader)
     CScore loaded;
     ETaskResult result = ETaskResult::Failed;
     if (document != nullptr) {
-        CScoreFileLoadDocument loadDocument(*document);
+        CStagedScoreDocument loadDocument(*document);
         loaded.m_pDocument = &loadDocument;
         IPropertiesOwner* settings = document->GetPropertiesOwner();
         ScoreFileKeepSettings(settings);
-        CString message;
-        message.Format(kLoadingFileMessage, CString(QFileInfo(reader.GetPath().ToQString()).fileName()));
         bool cancelled = false;
-        result = document->RunProgressTask(message, [&loaded, &reader, &loadDocument, &cancelled](IProgress& progress) {
+        result = document->RunProgressTask(CStagedScoreDocument::LoadingFileMessage(reader.GetPath()), [&loaded, &reader, &loadDocument, &cancelled](IProgress& progress) {
             CScoreFileLoader loader(loaded, reader, loadDocument.GetIdCounter(), &progress);
             const bool parsed = loader.Parse();
             cancelled = loader.WasCancelled();
@@ -149,11 +100,7 @@ BOOL CScore::Load(IScoreDocument* document, CENFReader& reader)
         TakeLoadedContents(loaded);
         m_loadResult = EScoreLoadResult::Loaded;
         if (document != nullptr) {
-            for (CPart* part : m_parts) {
-                CSystemManager* grid = part->GetSystemManager();
-                for (int row = 0; grid != nullptr && row < grid->GetStaffCount(); ++row)
-                    grid->GetStaff(row)->RegisterVoiceInstruments();
-            }
+            CStagedScoreDocument::RegisterVoiceInstruments(*this, 0);
             // The texts and lyrics are measured with the device context of
             // the document's first view, then two layout passes run.
             NotImplementedWarn("CScore::Load: measuring the texts with the first view's device context", __FILE__,
