@@ -37,6 +37,7 @@ TEST_F(MusicXmlImporterHostileTest, RefusesWithAReasonAndLeavesTheScoreAlone)
     const Case cases[] = {
         { "malformed", "<score-partwise><part-list><score-part id=\"P1\"></part-list>", "line 1" },
         { "timewise", "<score-timewise><part-list/><measure/></score-timewise>", "score-timewise" },
+        { "empty root", "<score-partwise/>", "score-partwise" },
         { "not XML", "\x01\x02\x03 no markup", "line 1" },
         { "zip archive", QByteArray("PK\x03\x04\x14\x00\x08\x00", 8), "compressed" },
         { "3,000 parts", QByteArray::fromStdString(ManyParts(3000)), "256 staves" },

@@ -52,30 +52,5 @@ TEST_F(MusicXmlImporterTest, QuartersInThreeFourBecomeThreeColumnsOfOneHead)
     EXPECT_EQ(stem->GetNoteHead(0)->GetMidiPitch(true), 72);
 }
 
-TEST_F(MusicXmlImporterTest, RefusedFilesLeaveTheScoreUntouchedWithAReason)
-{
-    struct Case {
-        const char* name;
-        QByteArray bytes;
-        const char* reasonPart;
-    };
-    const Case cases[] = {
-        { "malformed", "<score-partwise><part-list>", "line" },
-        { "timewise", "<score-timewise><part-list/></score-timewise>", "score-timewise" },
-        { "empty root", "<score-partwise/>", "score-partwise" },
-        { "zip archive", QByteArray("PK\x03\x04\x14\x00\x00\x00", 8), "compressed" },
-    };
-    for (const Case& each : cases) {
-        SCOPED_TRACE(each.name);
-        CScore score;
-        CHeadlessScoreDocument document;
-        CString error;
-        EXPECT_FALSE(ImportMusicXml(score, document, Write(each.bytes), &error));
-        EXPECT_EQ(score.GetPartCount(), 0);
-        EXPECT_EQ(document.GetIdCounter(), 0);
-        EXPECT_NE(error.Find(each.reasonPart), -1) << error.ToStdString();
-    }
-}
-
 } // namespace
 } // namespace ov::test
