@@ -1,0 +1,33 @@
+// Feeds arbitrary bytes to the text-style library reader and reads every
+// style's texts, so that an unterminated field or a read past a record is
+// caught by the address sanitizer.
+
+#include "Score/Pagging/ETextStyleLib.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // The library reads the user's file when made and writes it when
+    // destroyed: the user-data folder is an empty temporary folder.
+    static QTemporaryDir userData;
+    static const bool isolated = qputenv("XDG_DATA_HOME", userData.path().toUtf8());
+    if (!isolated)
+        return 0;
+    QBuffer buffer;
+    buffer.setData(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    buffer.open(QIODevice::ReadOnly);
+    ov::CETextStyleLib library;
+    library.LoadFrom(buffer);
+    static volatile size_t length = 0;
+    for (int index = 0; index < library.GetSize(); ++index)
+        length += std::strlen(library.GetAt(index).name) + std::strlen(library.GetAt(index).font.lfFaceName);
+    library.FindByName("Default");
+    library.SetSize(0);
+    return 0;
+}
