@@ -14,7 +14,7 @@
 // on the library's input thread, which calls the input callback (never on
 // the GUI thread).
 
-#include "MIDI/MidiPorts.h"
+#include "MIDI/Timer/MidiPorts.h"
 #include "Mac/MacMFC/App/MidiPortServices.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "MIDI/MidiBackend.h"
+#include "MIDI/Timer/MidiBackend.h"
 
 #include "MIDI/MidiLogging.h"
-#include "MIDI/RtMidiPorts.h"
+#include "MIDI/Timer/RtMidiPorts.h"
 #include "Mac/MacMFC/WinApi/PerformanceCounter.h"
 
 #include <algorithm>

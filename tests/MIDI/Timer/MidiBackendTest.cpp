@@ -1,6 +1,6 @@
-#include "MIDI/MidiBackend.h"
+#include "MIDI/Timer/MidiBackend.h"
 
-#include "MIDI/FakeMidiPorts.h"
+#include "MIDI/Timer/FakeMidiPorts.h"
 #include "Mac/MacMFC/WinApi/WinApiMultimedia.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "MIDI/RtMidiPorts.h"
+#include "MIDI/Timer/RtMidiPorts.h"
 
 #include "MIDI/MidiLogging.h"
 

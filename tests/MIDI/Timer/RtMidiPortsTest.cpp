@@ -1,6 +1,6 @@
-#include "MIDI/RtMidiPorts.h"
+#include "MIDI/Timer/RtMidiPorts.h"
 
-#include "MIDI/MidiBackend.h"
+#include "MIDI/Timer/MidiBackend.h"
 
 #include <gtest/gtest.h>
 

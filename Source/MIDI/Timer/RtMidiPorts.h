@@ -4,7 +4,7 @@
 // machine has no sequencer the library cannot make its objects: the
 // creators then give null.
 
-#include "MIDI/MidiPorts.h"
+#include "MIDI/Timer/MidiPorts.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,7 @@
 // a log of what was sent, and a switch that makes every operation fail as
 // the library does (by throwing).
 
-#include "MIDI/MidiPorts.h"
+#include "MIDI/Timer/MidiPorts.h"
 
 #include <stdexcept>
 #include <string>
