@@ -25,4 +25,9 @@ BOOL CCriticalSection::Unlock()
     return TRUE;
 }
 
+BOOL CCriticalSection::TryLock()
+{
+    return m_mutex.try_lock() ? TRUE : FALSE;
+}
+
 } // namespace ov

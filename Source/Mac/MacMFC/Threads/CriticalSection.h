@@ -22,6 +22,10 @@ public:
     BOOL Unlock(LONG lCount, LPLONG lpPrevCount = nullptr) override;
     // Releases one hold; TRUE.
     BOOL Unlock() override;
+    // Takes it without waiting: TRUE when the calling thread now holds it
+    // (also when it held it already; it then owes one more Unlock), FALSE
+    // at once while another thread holds it.
+    BOOL TryLock();
 
 private:
     std::recursive_mutex m_mutex;

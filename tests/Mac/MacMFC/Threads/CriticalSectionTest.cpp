@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace ov {
@@ -51,6 +52,26 @@ TEST(CriticalSectionTest, RecursiveHoldsExcludeOtherThreads)
     for (auto& adder : adders)
         adder->Join();
     EXPECT_EQ(counter, kThreads * CAdder::kSteps);
+}
+
+TEST(CriticalSectionTest, TryLockNeverWaitsForAnotherHolder)
+{
+    CCriticalSection section;
+    ASSERT_TRUE(section.TryLock());
+    EXPECT_TRUE(section.TryLock()) << "the holder takes it again";
+    BOOL tried = TRUE;
+    std::thread other([&] { tried = section.TryLock(); });
+    other.join();
+    EXPECT_FALSE(tried);
+    EXPECT_TRUE(section.Unlock());
+    EXPECT_TRUE(section.Unlock());
+    std::thread after([&] {
+        tried = section.TryLock();
+        if (tried)
+            section.Unlock();
+    });
+    after.join();
+    EXPECT_TRUE(tried) << "free once every hold is released";
 }
 
 TEST(CriticalSectionTest, CountedUnlockChangesNothingAndClassesAreRecorded)
