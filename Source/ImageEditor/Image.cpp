@@ -1,5 +1,7 @@
 #include "ImageEditor/Image.h"
 
+#include "ImageEditor/ImageImport.h"
+#include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "Mac/MacMFC/Rect.h"
 
 #include <algorithm>
@@ -10,6 +12,14 @@ namespace ov {
 CImage::CImage(ImageRecord* record) : m_pRecord(record) {}
 
 CImage::CImage(int width, int height) : m_pRecord(NewBilevelImage(height, width)) {}
+
+CImage::CImage(const tagBITMAPINFOHEADER* packedDib)
+    : m_pRecord(packedDib == nullptr || packedDib->biBitCount != 1
+                    ? nullptr
+                    : DibToImageRecord(packedDib, nullptr,
+                                       reinterpret_cast<const std::uint8_t*>(packedDib) + packedDib->biSize + 8))
+{
+}
 
 CImage::CImage(CImage&& other) noexcept : m_pRecord(std::exchange(other.m_pRecord, nullptr)) {}
 

@@ -12,6 +12,7 @@
 namespace ov {
 
 class CRect;
+struct tagBITMAPINFOHEADER;
 
 class CImage {
 public:
@@ -21,6 +22,10 @@ public:
     // A new bilevel picture whose pixels are undefined until Fill or
     // SetPixel.
     CImage(int width, int height);
+    // A copy of a one-bit packed DIB whose pixels follow its two-entry colour
+    // table (header size + 8 bytes on), bit for bit, with its resolution
+    // fields as they are; empty when it cannot be copied.
+    explicit CImage(const tagBITMAPINFOHEADER* packedDib);
     CImage(CImage&& other) noexcept;
     CImage& operator=(CImage&& other) noexcept;
     CImage(const CImage&) = delete;

@@ -1,15 +1,19 @@
 #include "ImageEditor/TestPages.h"
 
 #include "ImageEditor/ImageConversion.h"
+#include "ImageEditor/ImageImport.h"
 #include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/TiffPageFile.h"
 #include "Resources/NotationFont.h"
 #include "Score/Pagging/ScorePageImage.h"
 #include "Score/Score.h"
 #include "piano-score/PianoScoreGenerator.h"
 
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -90,26 +94,19 @@ QImage DrawTestPage(const STestPageSpec& spec)
         DrawStaves(painter, spec, width, height);
     }
     AddNoise(page, spec.noise, spec.seed);
-    const int dotsPerMeter = static_cast<int>(std::lround(spec.dpi / 0.0254));
-    page.setDotsPerMeterX(dotsPerMeter);
-    page.setDotsPerMeterY(dotsPerMeter);
+    page.setDotsPerMeterX(PelsPerMeterFromDpi(spec.dpi));
+    page.setDotsPerMeterY(PelsPerMeterFromDpi(spec.dpi));
     return page;
 }
 
 ImageRecord* NewTestPageGrey(const STestPageSpec& spec)
 {
-    ImageRecord* record = NewGreyRecord(DrawTestPage(spec));
-    SetImageXDpi(record, spec.dpi);
-    SetImageYDpi(record, spec.dpi);
-    return record;
+    return NewGreyRecord(DrawTestPage(spec));
 }
 
 ImageRecord* NewTestPageBilevel(const STestPageSpec& spec)
 {
-    ImageRecord* record = NewBilevelRecord(DrawTestPage(spec), 128);
-    SetImageXDpi(record, spec.dpi);
-    SetImageYDpi(record, spec.dpi);
-    return record;
+    return NewBilevelRecord(DrawTestPage(spec), 128);
 }
 
 const QImage& RenderedScorePage(int dpi)
@@ -123,27 +120,34 @@ const QImage& RenderedScorePage(int dpi)
         CScore score;
         sample::BuildPianoPart(score, kRenderedMeasures);
         page = RenderScorePageImage(score, 0, dpi).convertToFormat(QImage::Format_Grayscale8);
-        const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
-        page.setDotsPerMeterX(dotsPerMeter);
-        page.setDotsPerMeterY(dotsPerMeter);
+        page.setDotsPerMeterX(PelsPerMeterFromDpi(dpi));
+        page.setDotsPerMeterY(PelsPerMeterFromDpi(dpi));
     }
     return page;
 }
 
+QString RenderedPageTiff(int dpi, bool bilevel)
+{
+    static QMutex mutex;
+    static QTemporaryDir folder;
+    QMutexLocker lock(&mutex);
+    const QString path = folder.filePath(QStringLiteral("score-%1-%2.tif").arg(dpi).arg(bilevel ? "bw" : "grey"));
+    if (!QFileInfo::exists(path)) {
+        RecordPtr page(bilevel ? NewRenderedPageBilevel(dpi) : NewRenderedPageGrey(dpi));
+        ImageRecord* pages[] = { page.get() };
+        SaveImagePages(path.toUtf8().constData(), pages, 1, bilevel ? kSaveTiffGroup4 : kSaveTiffLzw);
+    }
+    return path;
+}
+
 ImageRecord* NewRenderedPageGrey(int dpi)
 {
-    ImageRecord* record = NewGreyRecord(RenderedScorePage(dpi));
-    SetImageXDpi(record, dpi);
-    SetImageYDpi(record, dpi);
-    return record;
+    return NewGreyRecord(RenderedScorePage(dpi));
 }
 
 ImageRecord* NewRenderedPageBilevel(int dpi)
 {
-    ImageRecord* record = NewBilevelRecord(RenderedScorePage(dpi), 128);
-    SetImageXDpi(record, dpi);
-    SetImageYDpi(record, dpi);
-    return record;
+    return NewBilevelRecord(RenderedScorePage(dpi), 128);
 }
 
 RecordPtr NewClearBilevel(int width, int height)
@@ -178,17 +182,7 @@ void SetBitAt(ImageRecord* record, int x, int y)
 
 ImageRecord* NewGreyRecord(const QImage& grey)
 {
-    const QImage image = grey.convertToFormat(QImage::Format_Grayscale8);
-    ImageRecord* record = NewImageRecord();
-    if (CreateImage(record, image.height(), image.width(), kImageGrey) != kImageOk) {
-        FreeImageRecord(record);
-        return nullptr;
-    }
-    for (int y = 0; y < image.height(); ++y) {
-        std::memset(GetImageRow(record, y), 0, static_cast<std::size_t>(record->stride));
-        std::memcpy(GetImageRow(record, y), image.constScanLine(y), static_cast<std::size_t>(image.width()));
-    }
-    return record;
+    return ImageFromQImage(grey.convertToFormat(QImage::Format_Grayscale8));
 }
 
 ImageRecord* NewBilevelRecord(const QImage& grey, int threshold)

@@ -10,8 +10,10 @@
 // Records come from the heap; the caller frees them (FreeImageRecord).
 
 #include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/ImageShell.h"
 
 #include <QImage>
+#include <QString>
 
 #include <memory>
 
@@ -21,6 +23,11 @@ struct SRecordDeleter {
     void operator()(ImageRecord* record) const { FreeImageRecord(record); }
 };
 using RecordPtr = std::unique_ptr<ImageRecord, SRecordDeleter>;
+
+struct SShellDeleter {
+    void operator()(ImageShell* list) const { FreeImageShell(list); }
+};
+using ShellPtr = std::unique_ptr<ImageShell, SShellDeleter>;
 
 struct STestPageSpec {
     int dpi = 300;
@@ -47,6 +54,9 @@ ImageRecord* NewTestPageBilevel(const STestPageSpec& spec);
 // 100 are the ones the suites use), grey, drawn once per process.
 const QImage& RenderedScorePage(int dpi);
 ImageRecord* NewRenderedPageGrey(int dpi);
+// The same page saved once per process as a one-page TIFF file (CCITT
+// group 4 when bilevel, LZW when grey) in a folder of the process's own.
+QString RenderedPageTiff(int dpi, bool bilevel);
 ImageRecord* NewRenderedPageBilevel(int dpi);
 
 // Small bilevel pictures: all clear, or a third of the pixels set at random
@@ -56,7 +66,8 @@ RecordPtr NewRandomBilevel(int width, int height, unsigned seed);
 bool BitAt(const ImageRecord* record, int x, int y);
 void SetBitAt(ImageRecord* record, int x, int y);
 
-// Records from 8-bit grey images and back; for the tests' own checks.
+// Records from 8-bit grey images (through ImageFromQImage, with the image's
+// resolution) and back; for the tests' own checks.
 ImageRecord* NewGreyRecord(const QImage& grey);
 ImageRecord* NewBilevelRecord(const QImage& grey, int threshold);
 QImage GreyImageOf(const ImageRecord* record);

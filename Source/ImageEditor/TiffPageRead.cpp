@@ -1,0 +1,237 @@
+#include "ImageEditor/TiffPageFile.h"
+
+#include "ImageEditor/BmpPageFile.h"
+#include "ImageEditor/ImageConversion.h"
+#include "ImageEditor/ImageLimits.h"
+#include "ImageEditor/ImageMessages.h"
+#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/ImageShell.h"
+#include "ImageEditor/ThresholdDlg.h"
+#include "ImageEditor/TiffHandle.h"
+
+#include <tiffio.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace ov {
+
+namespace {
+
+constexpr int kTiffDefaultDpi = 200;
+// Resolutions past this many dots per inch are taken for broken tags.
+constexpr double kTiffMaxDpi = 100000.0;
+constexpr double kCentimetresPerInch = 2.54;
+constexpr int kTiffMaxSamples = 4;
+
+int TiffPageKind(int bits, int samples)
+{
+    if (bits == 1)
+        return samples == 1 ? kImageBilevel : -1;
+    switch (samples) {
+    case 1: return kImageGrey;
+    case 2: return kImageGreyAlpha;
+    case 3: return kImageRgb;
+    case 4: return kImageRgb32;
+    default: return -1;
+    }
+}
+
+// A resolution that cannot be one (missing, below one dot, not finite or
+// absurdly high) reads as 200 dots per inch.
+int UsableDpi(double dpi)
+{
+    return std::isfinite(dpi) && dpi >= 1.0 && dpi <= kTiffMaxDpi ? static_cast<int>(dpi) : kTiffDefaultDpi;
+}
+
+void ReadTiffResolution(TIFF* tiff, std::uint32_t width, ImageRecord* record)
+{
+    float storedX = 0.0F;
+    float storedY = 0.0F;
+    TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &storedX);
+    TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &storedY);
+    double x = storedX;
+    double y = storedY;
+    std::uint16_t unit = 0;
+    if (TIFFGetField(tiff, TIFFTAG_RESOLUTIONUNIT, &unit) == 1) {
+        if (unit == RESUNIT_NONE) {
+            // Only the aspect is known: a quarter of the width is taken for
+            // an inch; without a y resolution the pixels are square.
+            y = width / 4;
+            x = storedY != 0.0F ? (width / 4) * (storedX / static_cast<double>(storedY)) : y;
+        } else if (unit == RESUNIT_CENTIMETER) {
+            x *= kCentimetresPerInch;
+            y *= kCentimetresPerInch;
+        }
+    }
+    SetImageXDpi(record, UsableDpi(x));
+    SetImageYDpi(record, UsableDpi(y));
+}
+
+// Reads scanline `line` of `sample` into the buffer; false when libtiff
+// cannot (a file cut short, a broken strip).
+bool ReadLine(TIFF* tiff, std::vector<std::uint8_t>& buffer, std::uint32_t line, std::uint16_t sample)
+{
+    return TIFFReadScanline(tiff, buffer.data(), line, sample) == 1;
+}
+
+// The pages from the current one on, each passed through `convert`; null
+// at the first page that cannot be read, converted or held.
+ImageShell* ReadPages(STiffHandle* handle, const std::function<int(ImageRecord&)>& convert)
+{
+    ImageShell* list = NewImageShell();
+    if (list == nullptr)
+        return nullptr;
+    for (;;) {
+        ImageRecord page{};
+        if (ReadTiffPage(handle, &page) != kImageOk || convert(page) != kImageOk || AddImage(list, &page) != kImageOk) {
+            FreeImageBlock(&page);
+            FreeImageShell(list);
+            return nullptr;
+        }
+        if (NextTIFFImage(handle) != 1)
+            return list;
+    }
+}
+
+int MakeBilevel(ImageRecord& page, bool ask)
+{
+    switch (GetImageKind(&page)) {
+    case kImageBilevel: return kImageOk;
+    case kImageGrey:
+    case kImageRgb:
+    case kImageRgb32:
+    case kImageGreyAlpha: break;
+    default: return kImageBadArgument;
+    }
+    if (ConvertToGrey(&page) != kImageOk)
+        return kImageNoMemory;
+    int threshold = ComputeGreyThreshold(&page);
+    if (ask)
+        threshold = AskThresholdLevel(threshold);
+    return BinarizeImage(&page, threshold);
+}
+
+} // namespace
+
+int ReadTiffPage(STiffHandle* handle, ImageRecord* record)
+{
+    if (handle == nullptr || handle->writing || record == nullptr)
+        return kImageBadArgument;
+    TIFF* tiff = handle->tiff;
+    std::uint32_t height = 0;
+    std::uint32_t width = 0;
+    std::uint16_t photometric = PHOTOMETRIC_MINISWHITE;
+    std::uint16_t planar = PLANARCONFIG_CONTIG;
+    std::uint16_t bits = 1;
+    std::uint16_t samples = 1;
+    std::uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFGetField(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetField(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
+    if ((bits != 1 && bits != 8) || samples == 0 || samples > kTiffMaxSamples || TIFFIsTiled(tiff))
+        return kImageBadArgument;
+    const int kind = TiffPageKind(bits, samples);
+    const bool separate = planar == PLANARCONFIG_SEPARATE && samples > 1;
+    if (kind < 0 || (planar != PLANARCONFIG_CONTIG && planar != PLANARCONFIG_SEPARATE) || (separate && bits != 8))
+        return kImageBadArgument;
+    if (width < 1 || height < 1 || width > std::uint32_t(kImageMaxSide) || height > std::uint32_t(kImageMaxSide))
+        return kImageBadArgument;
+    const tmsize_t lineBytes = TIFFScanlineSize(tiff);
+    const std::int64_t rowBytes = separate ? width : (std::int64_t(width) * bits * samples + 7) / 8;
+    if (lineBytes < rowBytes)
+        return kImageBadArgument;
+    // Uncompressed rows must all be in the file before anything is
+    // allocated for them.
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    const std::int64_t planes = separate ? samples : 1;
+    if (compression == COMPRESSION_NONE && std::int64_t(lineBytes) * height * planes > handle->fileSize)
+        return kImageNoMemory;
+
+    const int status = CreateImage(record, static_cast<int>(height), static_cast<int>(width), kind);
+    if (status != kImageOk)
+        return status;
+    ReadTiffResolution(tiff, width, record);
+    if (orientation != ORIENTATION_TOPLEFT && orientation != ORIENTATION_BOTLEFT && !separate)
+        ImageMessage("LoadTiff", kImageLevelWarning, "Orientation non geree: %d", orientation);
+    const auto rowOf = [&](std::uint32_t line) {
+        const int y = orientation == ORIENTATION_BOTLEFT ? static_cast<int>(height - 1 - line) : static_cast<int>(line);
+        return GetImageRow(record, y);
+    };
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(lineBytes));
+    for (std::uint32_t line = 0; line < height; ++line)
+        std::memset(rowOf(line), 0, static_cast<std::size_t>(record->stride));
+    for (std::uint16_t sample = 0; sample < planes; ++sample) {
+        for (std::uint32_t line = 0; line < height; ++line) {
+            if (!ReadLine(tiff, buffer, line, sample)) {
+                FreeImageBlock(record);
+                return kImageNoMemory;
+            }
+            std::uint8_t* row = rowOf(line);
+            if (!separate) {
+                std::memcpy(row, buffer.data(), static_cast<std::size_t>(rowBytes));
+                continue;
+            }
+            for (std::uint32_t k = 0; k < width; ++k)
+                row[sample + samples * k] = buffer[k];
+        }
+    }
+    if (kind == kImageBilevel && photometric == PHOTOMETRIC_MINISBLACK)
+        Invert(record);
+    return kImageOk;
+}
+
+ImageShell* ReadTiffPages(STiffHandle* handle)
+{
+    return ReadPages(handle, [](ImageRecord&) { return kImageOk; });
+}
+
+ImageShell* ReadTiffPagesBilevel(STiffHandle* handle, bool ask)
+{
+    return ReadPages(handle, [ask](ImageRecord& page) { return MakeBilevel(page, ask); });
+}
+
+ImageShell* LoadImagePages(const char* name, std::uint16_t* compression)
+{
+    if (ImageShell* bitmap = LoadBmpPages(name, compression))
+        return bitmap;
+    STiffHandle* handle = OpenTiffRead(name);
+    if (handle == nullptr)
+        return nullptr;
+    GetTiffCompression(handle, compression);
+    ImageShell* list = ReadTiffPages(handle);
+    CloseTiff(handle);
+    return list;
+}
+
+ImageShell* LoadImagePagesBilevel(const char* name, bool ask, std::uint16_t* compression)
+{
+    if (ImageShell* bitmap = LoadBmpPagesBilevel(name, compression))
+        return bitmap;
+    STiffHandle* handle = OpenTiffRead(name);
+    if (handle == nullptr)
+        return nullptr;
+    GetTiffCompression(handle, compression);
+    ImageShell* list = ReadTiffPagesBilevel(handle, ask);
+    CloseTiff(handle);
+    return list;
+}
+
+ImageShell* LoadTiffPagesBilevel(const char* name, bool ask)
+{
+    STiffHandle* handle = OpenTiffRead(name);
+    if (handle == nullptr)
+        return nullptr;
+    ImageShell* list = ReadTiffPagesBilevel(handle, ask);
+    CloseTiff(handle);
+    return list;
+}
+
+} // namespace ov
