@@ -1,0 +1,36 @@
+// Writes arbitrary bytes to a file and loads it as the program loads a page
+// file (the bitmap reader first, then libtiff), as stored and made black and
+// white, walking every page.
+
+#include "ImageEditor/TiffPageFile.h"
+#include "PageWalk.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // libtiff's complaints about broken files would drown the output.
+    static const bool quiet = [] {
+        QLoggingCategory::setFilterRules(QStringLiteral("ov.image.warning=false\nov.image.debug=false"));
+        return true;
+    }();
+    static QTemporaryDir folder;
+    (void)quiet;
+    const QByteArray path = folder.filePath(QStringLiteral("input")).toUtf8();
+    QFile file(QString::fromUtf8(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 0;
+    file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    file.close();
+    std::uint16_t compression = 0;
+    WalkPages(ov::LoadImagePages(path.constData(), &compression));
+    WalkPages(ov::LoadTiffPagesBilevel(path.constData(), false));
+    return 0;
+}
