@@ -458,6 +458,12 @@ TEST_F(TiffPageFileTest, HandlesReadInOrderAndRefuseTheOtherMode)
     ShellPtr written = Load(Path("new.tif"));
     ASSERT_NE(written, nullptr);
     EXPECT_TRUE(SamePixels(GetShellImage(written.get(), 0), bilevel.get()));
+    // Names are UTF-8.
+    const QString accented = m_folder.filePath(QStringLiteral("Partitur \u00e9t\u00e9 \u266b.tif"));
+    ImageRecord* one[] = { bilevel.get() };
+    ASSERT_EQ(SaveImagePages(Name(accented).constData(), one, 1, kSaveTiffLzw), kImageOk);
+    EXPECT_TRUE(QFile::exists(accented));
+    EXPECT_NE(Load(accented), nullptr);
     EXPECT_EQ(OpenTiffRead(Name(Path("missing.tif")).constData()), nullptr);
     EXPECT_EQ(Load(Path("missing.tif")), nullptr);
 }

@@ -1,0 +1,62 @@
+#include "BenchmarkPage.h"
+
+#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/ImageScaling.h"
+#include "ImageEditor/TestPages.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace ov {
+
+namespace {
+
+constexpr int kBenchmarkDpi = 300;
+
+} // namespace
+
+const ImageRecord* BenchmarkPage()
+{
+    static test::RecordPtr page = [] {
+        QImage grey(kBenchmarkPageWidth, kBenchmarkPageHeight, QImage::Format_Grayscale8);
+        grey.fill(255);
+        const QImage& rendered = test::RenderedScorePage(kBenchmarkDpi);
+        for (int y = 0; y < std::min(kBenchmarkPageHeight, rendered.height()); ++y)
+            std::memcpy(grey.scanLine(y), rendered.constScanLine(y),
+                        static_cast<std::size_t>(std::min(kBenchmarkPageWidth, rendered.width())));
+        grey.setDotsPerMeterX(PelsPerMeterFromDpi(kBenchmarkDpi));
+        grey.setDotsPerMeterY(PelsPerMeterFromDpi(kBenchmarkDpi));
+        return test::RecordPtr(test::NewBilevelRecord(grey, 128));
+    }();
+    return page.get();
+}
+
+const ImageRecord* BenchmarkGreyPage()
+{
+    static test::RecordPtr grey = [] {
+        test::RecordPtr record(NewImageRecord());
+        ScaleBilevelToGreyBoxes(record.get(), BenchmarkPage(), kBenchmarkPageWidth, kBenchmarkPageHeight);
+        return record;
+    }();
+    return grey.get();
+}
+
+} // namespace ov
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("OV_NOT_IMPLEMENTED"))
+        qputenv("OV_NOT_IMPLEMENTED", "ignore");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
