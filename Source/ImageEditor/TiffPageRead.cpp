@@ -114,6 +114,21 @@ int MakeBilevel(ImageRecord& page, bool ask)
     return BinarizeImage(&page, threshold);
 }
 
+// The pages `read` makes of the TIFF file; the first page's Compression
+// value goes to `compression` when it is given.
+ImageShell* ReadTiffFile(const char* name, std::uint16_t* compression,
+                         const std::function<ImageShell*(STiffHandle*)>& read)
+{
+    STiffHandle* handle = OpenTiffRead(name);
+    if (handle == nullptr)
+        return nullptr;
+    if (compression != nullptr)
+        GetTiffCompression(handle, compression);
+    ImageShell* list = read(handle);
+    CloseTiff(handle);
+    return list;
+}
+
 } // namespace
 
 int ReadTiffPage(STiffHandle* handle, ImageRecord* record)
@@ -202,36 +217,19 @@ ImageShell* LoadImagePages(const char* name, std::uint16_t* compression)
 {
     if (ImageShell* bitmap = LoadBmpPages(name, compression))
         return bitmap;
-    STiffHandle* handle = OpenTiffRead(name);
-    if (handle == nullptr)
-        return nullptr;
-    GetTiffCompression(handle, compression);
-    ImageShell* list = ReadTiffPages(handle);
-    CloseTiff(handle);
-    return list;
+    return ReadTiffFile(name, compression, ReadTiffPages);
 }
 
 ImageShell* LoadImagePagesBilevel(const char* name, bool ask, std::uint16_t* compression)
 {
     if (ImageShell* bitmap = LoadBmpPagesBilevel(name, compression))
         return bitmap;
-    STiffHandle* handle = OpenTiffRead(name);
-    if (handle == nullptr)
-        return nullptr;
-    GetTiffCompression(handle, compression);
-    ImageShell* list = ReadTiffPagesBilevel(handle, ask);
-    CloseTiff(handle);
-    return list;
+    return ReadTiffFile(name, compression, [ask](STiffHandle* handle) { return ReadTiffPagesBilevel(handle, ask); });
 }
 
 ImageShell* LoadTiffPagesBilevel(const char* name, bool ask)
 {
-    STiffHandle* handle = OpenTiffRead(name);
-    if (handle == nullptr)
-        return nullptr;
-    ImageShell* list = ReadTiffPagesBilevel(handle, ask);
-    CloseTiff(handle);
-    return list;
+    return ReadTiffFile(name, nullptr, [ask](STiffHandle* handle) { return ReadTiffPagesBilevel(handle, ask); });
 }
 
 } // namespace ov
