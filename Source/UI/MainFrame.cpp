@@ -10,6 +10,7 @@
 #include "Mac/MacMFC/Frames/MdiKitServices.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Frames/StatusBarMac.h"
+#include "MIDI/Timer/Timer16.h"
 #include "QtKit/BlueTabBar.h"
 #include "QtKit/CommandStrings.h"
 #include "QtKit/OVMiniConsoleWidget.h"
@@ -340,9 +341,9 @@ CRect CMainFrame::GetCentralAreaScreenRect()
     return area;
 }
 
-void CMainFrame::SendMidiMessage(DWORD, int)
+void CMainFrame::SendMidiMessage(DWORD message, int nTime)
 {
-    NotImplementedWarn("SendMidiMessage: the playback engine", __FILE__, __LINE__);
+    MidiMessage16(message, static_cast<DWORD>(nTime));
 }
 
 void CMainFrame::RebuildMenuBar(UINT nIDMenu)

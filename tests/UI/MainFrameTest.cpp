@@ -12,6 +12,7 @@
 #include "QtKit/PaletteSelectorDlg.h"
 #include "Resources/PropertiesOwner.h"
 #include "Mac/MacMFC/Document/Document.h"
+#include "MIDI/Timer/Timer16Engine.h"
 #include "Score/Pagging/PaletteManager.h"
 #include "UI/ActionRegistry.h"
 #include "UI/MainFrameFixture.h"
@@ -113,6 +114,17 @@ TEST_F(MainFrameTest, HostsOneHiddenMiniConsoleAndRoutesItsCommands)
         UpdateAllActions(GetActionRegistry());
         EXPECT_FALSE(action->isEnabled()) << id << ": no score document is active";
     }
+}
+
+TEST_F(MainFrameTest, MiniConsoleMessagesReachThePlaybackEngine)
+{
+    // The tempo slider's speed ratio, sent at once: twice as fast.
+    Timer16Engine& engine = Timer16State();
+    const Timer16Engine before = engine;
+    static_cast<IMiniConsoleHost*>(m_pFrame.data())->SendMidiMessage(157u << 24 | 100u << 12 | 50u, -1);
+    EXPECT_EQ(engine.speedDenominator, 100u);
+    EXPECT_EQ(engine.speedNumerator, 50u);
+    engine = before;
 }
 
 TEST_F(MainFrameTest, ToolWindowGeometriesAreRemembered)

@@ -58,8 +58,10 @@ int MidiShortMessageLength(BYTE status)
     }
 }
 
-MidiBackend::MidiBackend(std::unique_ptr<IMidiOutputPort> output, std::unique_ptr<IMidiInputPort> input)
+MidiBackend::MidiBackend(std::unique_ptr<IMidiOutputPort> output, std::unique_ptr<IMidiInputPort> input,
+                         OutputFactory factory)
     : m_output(std::move(output))
+    , m_factory(std::move(factory))
     , m_input(std::move(input))
     , m_inputHandle(m_input != nullptr ? HandleOf(m_input.get()) : nullptr)
 {
@@ -82,7 +84,22 @@ MidiBackend::~MidiBackend()
         m_inputCallback = nullptr;
     }
     m_input.reset();
+    m_outputs.clear();
     m_output.reset();
+}
+
+IMidiOutputPort* MidiBackend::FindOutput(HMIDIOUT hmo)
+{
+    if (hmo == nullptr)
+        return nullptr;
+    if (hmo == GetOutputHandle())
+        return m_output.get();
+    std::lock_guard<std::mutex> lock(m_outputsMutex);
+    for (const auto& output : m_outputs) {
+        if (HandleOf(output.get()) == hmo)
+            return output.get();
+    }
+    return nullptr;
 }
 
 HMIDIOUT MidiBackend::GetOutputHandle() const
@@ -131,10 +148,26 @@ MMRESULT MidiBackend::OpenOutput(HMIDIOUT* phmo, UINT uDeviceID, DWORD_PTR, DWOR
         return MMSYSERR_INVALPARAM;
     if (m_output == nullptr)
         return MMSYSERR_NOMEM;
-    const MMRESULT result = Guarded("Opening a MIDI output", [&] { m_output->OpenPort(uDeviceID, kPortName); });
-    if (result == MMSYSERR_NOERROR)
-        *phmo = GetOutputHandle();
-    return result;
+    if (!m_output->IsPortOpen() || !m_factory) {
+        const MMRESULT result =
+            Guarded("Opening a MIDI output", [&] { m_output->OpenPort(uDeviceID, kPortName); });
+        if (result == MMSYSERR_NOERROR)
+            *phmo = GetOutputHandle();
+        return result;
+    }
+    std::unique_ptr<IMidiOutputPort> output;
+    MMRESULT result = Guarded("Making a MIDI output", [&] { output = m_factory(); });
+    if (result != MMSYSERR_NOERROR)
+        return result;
+    if (output == nullptr)
+        return MMSYSERR_ERROR;
+    result = Guarded("Opening a MIDI output", [&] { output->OpenPort(uDeviceID, kPortName); });
+    if (result != MMSYSERR_NOERROR)
+        return result;
+    *phmo = HandleOf(output.get());
+    std::lock_guard<std::mutex> lock(m_outputsMutex);
+    m_outputs.push_back(std::move(output));
+    return MMSYSERR_NOERROR;
 }
 
 MMRESULT MidiBackend::OpenInput(HMIDIIN* phmi, UINT uDeviceID, DWORD_PTR dwCallback, DWORD_PTR dwInstance,
@@ -161,27 +194,46 @@ MMRESULT MidiBackend::OpenInput(HMIDIIN* phmi, UINT uDeviceID, DWORD_PTR dwCallb
 MMRESULT MidiBackend::ClosePort(HMIDIOUT hmo)
 {
     IMidiPort* port = nullptr;
-    if (hmo != nullptr && hmo == GetOutputHandle())
-        port = m_output.get();
-    else if (hmo != nullptr && hmo == GetInputHandle())
+    if (hmo != nullptr && hmo == GetInputHandle())
         port = m_input.get();
-    if (port == nullptr)
+    else if (hmo == GetOutputHandle())
+        port = m_output.get();
+    if (port != nullptr) {
+        return Guarded("Closing a MIDI port", [port] {
+            if (port->IsPortOpen())
+                port->ClosePort();
+        });
+    }
+    // A further output object goes with its port.
+    std::unique_ptr<IMidiOutputPort> released;
+    {
+        std::lock_guard<std::mutex> lock(m_outputsMutex);
+        for (auto it = m_outputs.begin(); it != m_outputs.end(); ++it) {
+            if (hmo != nullptr && HandleOf(it->get()) == hmo) {
+                released = std::move(*it);
+                m_outputs.erase(it);
+                break;
+            }
+        }
+    }
+    if (released == nullptr)
         return MMSYSERR_INVALHANDLE;
-    return Guarded("Closing a MIDI port", [port] {
-        if (port->IsPortOpen())
-            port->ClosePort();
+    return Guarded("Closing a MIDI port", [&released] {
+        if (released->IsPortOpen())
+            released->ClosePort();
     });
 }
 
 MMRESULT MidiBackend::SendShortMessage(HMIDIOUT hmo, DWORD dwMsg)
 {
-    if (hmo == nullptr || hmo != GetOutputHandle())
+    IMidiOutputPort* output = FindOutput(hmo);
+    if (output == nullptr)
         return MMSYSERR_INVALHANDLE;
     const int length = MidiShortMessageLength(LOBYTE(dwMsg));
     if (length == 0)
         return MIDIERR_BADOPENMODE;
     const unsigned char bytes[3] = {LOBYTE(dwMsg), HIBYTE(dwMsg), LOBYTE(dwMsg >> 16)};
-    return Guarded("Sending a MIDI message", [&] { m_output->SendMessage(bytes, static_cast<std::size_t>(length)); });
+    return Guarded("Sending a MIDI message", [&] { output->SendMessage(bytes, static_cast<std::size_t>(length)); });
 }
 
 MMRESULT MidiBackend::StartInput(HMIDIIN hmi)
@@ -235,14 +287,16 @@ bool MidiBackendCreate()
     if (g_backend.load() != nullptr)
         return false;
     return MidiBackendCreate(CreateRtMidiOutputPort(MidiBackend::kOutputClientName),
-                             CreateRtMidiInputPort(MidiBackend::kInputClientName, MidiBackend::kInputQueueLimit));
+                             CreateRtMidiInputPort(MidiBackend::kInputClientName, MidiBackend::kInputQueueLimit),
+                             [] { return CreateRtMidiOutputPort(MidiBackend::kOutputClientName); });
 }
 
-bool MidiBackendCreate(std::unique_ptr<IMidiOutputPort> output, std::unique_ptr<IMidiInputPort> input)
+bool MidiBackendCreate(std::unique_ptr<IMidiOutputPort> output, std::unique_ptr<IMidiInputPort> input,
+                       MidiBackend::OutputFactory factory)
 {
     if (g_backend.load() != nullptr)
         return false;
-    auto* backend = new MidiBackend(std::move(output), std::move(input));
+    auto* backend = new MidiBackend(std::move(output), std::move(input), std::move(factory));
     g_backend.store(backend);
     AfxSetMidiPortServices(backend);
     return true;

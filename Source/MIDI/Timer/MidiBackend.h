@@ -3,9 +3,12 @@
 // MidiBackend: the process's MIDI port back end. It holds one output object
 // and one input object of the port library (either may be missing where the
 // machine has no MIDI system: it then has no ports), the input callback with
-// its instance value and the start time of input. Every port handle it
-// gives out is one of its two objects. The Win32 midiOut and midiIn
-// functions reach it through the services it installs while it exists.
+// its instance value and the start time of input. An output port opens on
+// the output object while that is free; each further output port opens on
+// an output object of its own, made on open and released on close, so
+// every open port keeps its own connection. A port handle is the object it
+// opened on. The Win32 midiOut and midiIn functions reach the back end
+// through the services it installs while it exists.
 //
 // Results are the multimedia result codes; errors of the port library are
 // caught and answered with MMSYSERR_ERROR, nothing is thrown. Threads: made
@@ -18,8 +21,10 @@
 #include "Mac/MacMFC/App/MidiPortServices.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace ov {
 
@@ -32,7 +37,12 @@ public:
     static constexpr const char* kPortName = "OVMIDIPort";
     static constexpr unsigned int kInputQueueLimit = 100;
 
-    MidiBackend(std::unique_ptr<IMidiOutputPort> output, std::unique_ptr<IMidiInputPort> input);
+    // Makes a further output object; null when the library cannot.
+    using OutputFactory = std::function<std::unique_ptr<IMidiOutputPort>()>;
+
+    // Without a factory every output port opens on the one output object.
+    MidiBackend(std::unique_ptr<IMidiOutputPort> output, std::unique_ptr<IMidiInputPort> input,
+                OutputFactory factory = nullptr);
     // Stops input and closes the input port before anything is cleared,
     // then waits for the library's input thread.
     virtual ~MidiBackend();
@@ -47,8 +57,9 @@ public:
     // record or more than 44 bytes give MMSYSERR_INVALPARAM, 0 bytes write
     // nothing, a device that does not exist gives MMSYSERR_ERROR.
     MMRESULT GetOutputCaps(UINT_PTR uDeviceID, MIDIOUTCAPSA* pCaps, UINT cbCaps) override;
-    // Connects the output object to the device; flags must be 0. No output
-    // object gives MMSYSERR_NOMEM.
+    // Connects a free output object to the device; flags must be 0. No
+    // output object gives MMSYSERR_NOMEM, a further one the library cannot
+    // make MMSYSERR_ERROR.
     MMRESULT OpenOutput(HMIDIOUT* phmo, UINT uDeviceID, DWORD_PTR dwCallback, DWORD_PTR dwInstance,
                         DWORD fdwOpen) override;
     // Connects the input object to the device; flags must be
@@ -56,8 +67,9 @@ public:
     // before this returns. No input object gives MMSYSERR_NOMEM.
     MMRESULT OpenInput(HMIDIIN* phmi, UINT uDeviceID, DWORD_PTR dwCallback, DWORD_PTR dwInstance,
                        DWORD fdwOpen) override;
-    // Closes the port when it is open. A handle that is not one of the back
-    // end's objects gives MMSYSERR_INVALHANDLE (here and below).
+    // Closes the port when it is open and releases a further output object.
+    // A handle that is not one of the back end's objects gives
+    // MMSYSERR_INVALHANDLE (here and below).
     MMRESULT ClosePort(HMIDIOUT hmo) override;
     // Sends the packed message (status in the low byte) with the length
     // its status gives; a value that is no short message gives
@@ -70,14 +82,22 @@ public:
     MMRESULT StartInput(HMIDIIN hmi) override;
     MMRESULT StopInput(HMIDIIN hmi) override;
 
+    // The handle of the first output object.
     HMIDIOUT GetOutputHandle() const;
     HMIDIIN GetInputHandle() const;
 
 private:
     // On the library's input thread; reads no port object.
     void Receive(const unsigned char* bytes, std::size_t size);
+    // The output object of the handle, or null.
+    IMidiOutputPort* FindOutput(HMIDIOUT hmo);
 
     std::unique_ptr<IMidiOutputPort> m_output;
+    OutputFactory m_factory;
+    // The further output objects of open ports. The port set-up opens and
+    // closes on the GUI thread while the timer thread sends.
+    std::mutex m_outputsMutex;
+    std::vector<std::unique_ptr<IMidiOutputPort>> m_outputs;
     std::unique_ptr<IMidiInputPort> m_input;
     const HMIDIIN m_inputHandle;
 
@@ -99,8 +119,10 @@ int MidiShortMessageLength(BYTE status);
 // services; FALSE (nothing changed) when there is one already. Where the
 // machine has no MIDI system the back end exists without ports.
 bool MidiBackendCreate();
-// The same over the given port objects (either may be null).
-bool MidiBackendCreate(std::unique_ptr<IMidiOutputPort> output, std::unique_ptr<IMidiInputPort> input);
+// The same over the given port objects (either may be null), making
+// further output objects with the factory when one is given.
+bool MidiBackendCreate(std::unique_ptr<IMidiOutputPort> output, std::unique_ptr<IMidiInputPort> input,
+                       MidiBackend::OutputFactory factory = nullptr);
 // Removes the services, then destroys the back end; nothing without one.
 void MidiBackendDestroy();
 // The back end, or null.

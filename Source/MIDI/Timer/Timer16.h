@@ -19,6 +19,7 @@
 #include "Mac/MacMFC/WinTypes.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace ov {
 
@@ -148,5 +149,40 @@ void AllNotesOff16();
 // the engine code, argument being the time in ticks (-1 now, for the
 // timing codes) or the device mask (codes 153 and 154).
 void MidiMessage16(DWORD message, DWORD argument);
+
+// --- The clock ---------------------------------------------------------
+// Positions are ms of the engine clock; entry times are ticks, converted
+// at the current tempo. The notifications go to the receiver installed
+// with SetTimer16Receiver (Timer16Notifications.h).
+
+// Starts a run: the devices of mask open, the position begins at the
+// first entry's time and a periodic timer of the period (at least 10 ms)
+// ticks, unless flags bit 0 asks for the external MIDI clock. 1 when
+// running; a period of 0 only stops a run and gives 0. measureMs and
+// beatMs time the clicks (flags bits 1 and 2), start is in ticks.
+int StartTimer16(UINT period, DWORD measureMs, DWORD beatMs, LONG clockStep, LONG start, HWND window,
+                 HCIRCBUF16 buffer, WORD flags, DWORD mask);
+// Stores the same without starting the timer (a recording starts it at its
+// first input event); 1.
+int SetTimerData16(UINT period, DWORD measureMs, DWORD beatMs, LONG clockStep, LONG start, HWND window,
+                   HCIRCBUF16 buffer, WORD flags, DWORD mask);
+void StopTimer16();
+// Makes the buffer the play buffer and sends all of it at once from the
+// tick position (reset: the position and the tempo's origin back to 0).
+void GoToTime16(LONG ticks, HWND window, HCIRCBUF16 buffer, int reset);
+
+// --- Start-up ------------------------------------------------------------
+
+// Starts the engine at application start (GUI thread): the port back end,
+// the engine lock, then InitializeDll16. On failure the back end is
+// destroyed and the result is false. The second form makes the back end
+// with the given function (true when made).
+bool InitPlayback16(HWND window);
+bool InitPlayback16(HWND window, const std::function<bool()>& createBackend);
+// Closes every device, clears the tables as code 134 does and keeps the
+// window; 1.
+int InitializeDll16(HWND window);
+// The same, leaving the window.
+int DllEntryPoint();
 
 } // namespace ov

@@ -94,13 +94,55 @@ struct Timer16Engine {
     // The buffer the tick reads; the engine does not own it.
     HCIRCBUF16 playBuffer = 0;
 
-    // Timing: a live tempo change locks out buffered ones; the conversions
+    // The run of the clock: its periodic timer and what StartTimer16 was
+    // given. Flags: bit 0 external clock, bit 1 an accent on each measure,
+    // bit 2 a click on every beat, bit 6 input thru while recording.
+    bool running = false;
+    UINT_PTR timer = 0;
+    UINT period = 0;            // ms
+    DWORD measureLength = 0;    // ms between accent clicks
+    DWORD beatLength = 0;       // ms between beat clicks
+    LONG clockStep = 0;         // ms per MIDI clock pulse
+    LONG start = 0;             // ticks
+    WORD flags = 0;
+    WORD flagMask = 0;
+    bool externalClock = false;
+    bool metronomeOn = false;
+    bool inputThru = false;
+    HWND window = nullptr;      // kept; notifications go to the receiver
+    UINT inputDeviceCount = 0;
+
+    // Position (ms) = clock - offset; the clock is the MIDI clock counter
+    // in external-clock mode.
+    LONG clockOffset = 0;
+    LONG clockCounter = 0;
+    LONG lastPosition = 0;
+    LONG lastPeriodTicks = 0;
+    bool tickRunning = false;   // the tick's re-entry guard
+
+    // Tempo: a live tempo change locks out buffered ones; the conversions
     // between ms and ticks count from the origin where the tempo took
-    // effect.
+    // effect. The tempo is in microseconds per whole note.
     bool tempoLock = false;
     LONG tickOrigin = 0;
     LONG msOrigin = 0;
     WORD ticksPerSecond = 96;
+    WORD division = 96;         // ticks per whole note
+    DWORD tempo = 1000;
+    DWORD slowDown = 1;         // 1-3
+    DWORD speedNumerator = 1;   // 1-4095
+    DWORD speedDenominator = 1; // 1-4095
+    bool deriveDivision = false;
+    WORD meterNumerator = 4;
+    WORD meterDenominator = 4;  // a power of two
+    WORD ticksPerMeasure = 96;
+
+    // The metronome: positions (ms) of the next accent and beat clicks and
+    // of the last click sent; the count-in setting (only 0 or not matters).
+    LONG nextMeasureClick = 0;
+    LONG nextBeatClick = 0;
+    LONG lastClick = -1000;
+    BYTE countIn = 2;
 };
 
 // The procedures the software devices registered; read without the lock
@@ -171,5 +213,22 @@ LONG Timer16TicksToMs(LONG ticks);
 LONG Timer16MsToTicks(LONG ms);
 // The engine codes of the clock (135-147, 150, 157).
 void Timer16TimingCode(DWORD message, DWORD argument);
+// The engine clock (ms): the MIDI clock counter in external-clock mode,
+// else the installed clock.
+LONG Timer16Now();
+// Stores the flags and what they switch.
+void Timer16SetFlags(WORD flags);
+
+// The tick's position value that means: read the clock.
+constexpr LONG kReadTheClock16 = 0x7FFFFFFF;
+// The tick: takes the due entries of the play buffer and sends them. The
+// periodic timer calls it with its id and kReadTheClock16; a locate calls
+// it with no timer and a position (ms), and everything buffered is then
+// due. It only tries the engine lock and does nothing while another thread
+// holds it. Any thread.
+void Timer16Tick(UINT_PTR timer, LONG position);
+// The metronome's step of a timer tick, at the position times the play
+// direction.
+void Timer16Metronome(LONG directed, LONG direction);
 
 } // namespace ov
