@@ -19,12 +19,8 @@ bool CanClick()
 void Click(bool accent)
 {
     Timer16Engine& engine = Timer16State();
-    const int slot = static_cast<int>(engine.metronomeDevice);
-    if (engine.beatSounding)
-        Timer16SendToSlot(slot, engine.beatOff);
-    else if (engine.accentSounding)
-        Timer16SendToSlot(slot, engine.accentOff);
-    Timer16SendToSlot(slot, accent ? engine.accentOn : engine.beatOn);
+    Timer16SilenceClick();
+    Timer16SendToSlot(static_cast<int>(engine.metronomeDevice), accent ? engine.accentOn : engine.beatOn);
     engine.accentSounding = accent;
     engine.beatSounding = !accent;
     engine.lastClick = engine.lastPosition;
