@@ -276,6 +276,60 @@ TEST_F(Timer16ClockTest, EachClickEndsThePreviousOne)
     EXPECT_EQ(all, (std::vector<DWORD>{0x782A99, 0x2A89, 0x5A2A99, 0x2A89, 0x5A2A99}));
 }
 
+TEST_F(Timer16ClockTest, ClickSettingsEndTheSoundingClickAndRebuildIt)
+{
+    QuarterAt120();
+    ASSERT_EQ(Start(2000, 500, kMetronome), 1);
+    TickAt(10);
+    EXPECT_EQ(Sent(), std::vector<DWORD>{0x782A99}) << "the accent sounds";
+    Sent().clear();
+    const struct {
+        DWORD code;
+        DWORD value;
+        std::vector<DWORD> sent;  // what the change sends
+        DWORD accentOn;
+        DWORD beatOn;
+    } rows[] = {
+        {141, 70, {}, 0x782A99, 0x462A99},               // the beat is silent: nothing to end
+        {142, 43, {0x2A89}, 0x782B99, 0x462A99},          // the accent ends
+        {140, 100, {}, 0x642B99, 0x462A99},               // ended already
+        {139, 3, {}, 0x642B93, 0x462A93},
+        {143, 50, {}, 0x642B93, 0x463293},
+    };
+    for (const auto& row : rows) {
+        MidiMessage16(row.code << 24 | row.value << 8, 0);
+        EXPECT_EQ(Sent(), row.sent) << row.code;
+        EXPECT_EQ(Timer16State().accentOn, row.accentOn) << row.code;
+        EXPECT_EQ(Timer16State().beatOn, row.beatOn) << row.code;
+        Sent().clear();
+    }
+    MidiMessage16(138u << 24 | 5u << 8, 0);
+    EXPECT_EQ(Timer16State().metronomeDevice, 5u);
+}
+
+TEST_F(Timer16ClockTest, FlagsChangeUnderTheirMask)
+{
+    ASSERT_EQ(Start(2000, 500, 0x02), 1);
+    MidiMessage16(145u << 24 | 0x05u << 8, 0);
+    MidiMessage16(146u << 24 | 0xFFu << 8, 0);
+    EXPECT_EQ(Timer16State().flags, 0x07) << "bits 0 and 2 set, bit 1 kept";
+    EXPECT_TRUE(Timer16State().externalClock);
+    EXPECT_TRUE(Timer16State().metronomeOn);
+    MidiMessage16(146u << 24, 0);
+    EXPECT_EQ(Timer16State().flags, 0x07) << "the mask is used once";
+}
+
+TEST_F(Timer16ClockTest, TimerDataIsKeptWithoutATimer)
+{
+    EXPECT_EQ(SetTimerData16(1, 2000, 500, 20, 96, nullptr, m_buffer, 0x40, kClickDevice), 1);
+    EXPECT_TRUE(m_clock.periods.empty());
+    EXPECT_FALSE(Timer16State().running);
+    EXPECT_EQ(Timer16State().period, 1u) << "not clamped";
+    EXPECT_EQ(Timer16State().lastPosition, 96);
+    EXPECT_TRUE(Timer16State().inputThru);
+    EXPECT_TRUE(m_devices[0].open);
+}
+
 TEST_F(Timer16ClockTest, ClicksAreNeverCloserThanFiveMilliseconds)
 {
     MillisecondTicks();
