@@ -70,9 +70,17 @@ Outcome ReadAndWriteBack(CENFReader& reader, CENFWriter& writer)
     for (CScoreObject* object : objects)
         linked = object->ResolveReferences(idMap) && linked;
     // Each object then writes its own record alone, and each is deleted
-    // once: the links just made are forgotten again.
+    // once: the links just made are forgotten again, those to the owner
+    // too. A child that kept its owner would name it (a stem its event)
+    // while the owner, written alone, names no child; read again, nothing
+    // adopts the child, which then names no owner, as a load drops a record
+    // that nothing holds.
     for (CScoreObject* object : objects)
         object->DropLinks();
+    for (CScoreObject* object : objects) {
+        if (CScoreObject* owner = object->GetOwner())
+            owner->ReleaseChild(*object);
+    }
     LONG counter = 0;
     RenumberChunks(counter, objects);
     WriteBack(objects, writer);
