@@ -104,14 +104,14 @@ bool CScoreFileLoader::Parse()
         SortAndDropEmptyObjects();
         RelinkStaves();
         DistributeRecords();
+        if (m_reader.GetVersion() < kLoaderFirstRecordVersion)
+            RemoveUselessOldClefs();
         m_idCounter = first;
         RenumberLoadedObjects(m_idCounter, m_loaded);
         // The parts own every object now.
         m_loaded.clear();
         CommitParts();
         RebuildSpans();
-        if (m_reader.GetVersion() < kLoaderFirstRecordVersion)
-            RemoveUselessOldClefs();
     }
     // The stems of old files laid their notes out as they took them; the
     // steps of that pass, and those of the relinking and timing done above,
@@ -213,6 +213,15 @@ void CScoreFileLoader::CompleteGrids()
     }
 }
 
+void CScoreFileLoader::DropLoaded(const std::set<CScoreObject*>& dropped)
+{
+    if (dropped.empty())
+        return;
+    m_loaded.remove_if([&dropped](CScoreObject* object) { return dropped.count(object) != 0; });
+    for (CScoreObject* object : dropped)
+        delete object;
+}
+
 void CScoreFileLoader::SortAndDropEmptyObjects()
 {
     for (CScoreObject* object : m_loaded)
@@ -224,11 +233,7 @@ void CScoreFileLoader::SortAndDropEmptyObjects()
             dropped.insert(object);
     }
     dropped.insert(removed.begin(), removed.end());
-    if (dropped.empty())
-        return;
-    m_loaded.remove_if([&dropped](CScoreObject* object) { return dropped.count(object) != 0; });
-    for (CScoreObject* object : dropped)
-        delete object;
+    DropLoaded(dropped);
 }
 
 void CScoreFileLoader::RelinkStaves()
@@ -264,10 +269,17 @@ void CScoreFileLoader::RebuildSpans()
 void CScoreFileLoader::RemoveUselessOldClefs()
 {
     // Every line of an old file begins with its clef; the pass drops the
-    // clefs that change nothing.
+    // clefs that change nothing. It runs before the renumbering, and the
+    // clefs leave the loaded list with it: a dropped clef's id would leave
+    // a gap in the saved file's ids, which its next load would close.
     COperationRecorder recorder(nullptr, nullptr, &m_idCounter);
-    for (CPart* part : m_score.m_parts)
-        part->RemoveUselessClefs(recorder, nullptr);
+    CScoreObjectList removed;
+    for (CPart* part : m_placed) {
+        CSystemManager* grid = part->GetSystemManager();
+        for (int row = 0; grid != nullptr && row < grid->GetStaffCount(); ++row)
+            grid->GetStaff(row)->RemoveRedundantClefs(recorder, &removed);
+    }
+    DropLoaded(std::set<CScoreObject*>(removed.begin(), removed.end()));
 }
 
 void CScoreFileLoader::DistributeRecords()

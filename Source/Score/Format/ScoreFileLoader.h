@@ -13,6 +13,7 @@
 #include "Mac/MacMFC/WinTypes.h"
 #include "Score/ScoreObject.h"
 
+#include <set>
 #include <vector>
 
 namespace ov {
@@ -65,9 +66,11 @@ private:
     void CommitParts();
     // Every staff's spans rebuild their per-measure pieces.
     void RebuildSpans();
-    // The recorded pass "Remove useless clefs" over every part of an old
-    // file.
+    // The pass "Remove useless clefs" over every placed part of an old file;
+    // the clefs it drops leave the loaded list.
     void RemoveUselessOldClefs();
+    // Takes the objects out of the loaded list and deletes them.
+    void DropLoaded(const std::set<CScoreObject*>& dropped);
     // Advances the progress by n steps; false (the parse stops) once the
     // user has cancelled.
     bool Step(int steps);

@@ -591,7 +591,10 @@ public:
     // Deletes every clef at position 0 that repeats the clef running into it
     // from the measure before (or from an earlier clef at 0); clefs later
     // in the measure stay. The end clef is the last clef left running.
-    void RemoveRedundantClefs(COperationRecorder& recorder);
+    // With a removed list the clefs are only taken out, unrecorded, and
+    // appended to it: the caller (a load, whose list of objects still names
+    // them) deletes them.
+    void RemoveRedundantClefs(COperationRecorder& recorder, CScoreObjectList* removed);
     // The measure starts with a clef of the kind: nothing when its start
     // clef has that kind, the kind of its own clef at position 0 changes,
     // and without one (the clef runs in from the measure before, which

@@ -81,8 +81,11 @@ CClefChunk* CMeasure::SetClefRange(COperationRecorder& recorder, int clefKind, i
     return inserted;
 }
 
-void CMeasure::RemoveRedundantClefs(COperationRecorder& recorder)
+void CMeasure::RemoveRedundantClefs(COperationRecorder& recorder, CScoreObjectList* removed)
 {
+    const auto takeOut = [&](CClefChunk& clef) {
+        return removed != nullptr ? clef.DetachFromMeasure(*this, false, removed) : clef.Delete(recorder);
+    };
     const CMeasure* previous = GetPrevious();
     CClefChunk* running = previous != nullptr ? previous->GetEndClef() : nullptr;
     bool restart = true;
@@ -93,7 +96,7 @@ void CMeasure::RemoveRedundantClefs(COperationRecorder& recorder)
             if (clef == nullptr)
                 continue;
             if (clef->GetPosition() == 0 && running != nullptr && clef != running
-                && clef->GetClefKind() == running->GetClefKind() && clef->Delete(recorder)) {
+                && clef->GetClefKind() == running->GetClefKind() && takeOut(*clef)) {
                 restart = true;
                 break;
             }

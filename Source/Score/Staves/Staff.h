@@ -314,8 +314,10 @@ public:
     // A key signature that repeats the key in force before it goes.
     void RemoveRedundantKeySignatures(COperationRecorder& recorder);
     // Every measure drops the clefs at its start that repeat the clef
-    // running into it; the clefs are relinked once at the end.
-    void RemoveRedundantClefs(COperationRecorder& recorder);
+    // running into it; the clefs are relinked once at the end. With a
+    // removed list the clefs are taken out and listed, not deleted (see
+    // CMeasure::RemoveRedundantClefs).
+    void RemoveRedundantClefs(COperationRecorder& recorder, CScoreObjectList* removed);
     // Only when the first measure is hidden (an ossia staff starts hidden),
     // in one step: without a clef running into it, the first clef of the
     // hidden measures after it moves into it when that clef stands at

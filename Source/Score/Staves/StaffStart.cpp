@@ -90,12 +90,12 @@ void CStaff::RemoveRedundantKeySignatures(COperationRecorder& recorder)
     RelinkKeySignatures();
 }
 
-void CStaff::RemoveRedundantClefs(COperationRecorder& recorder)
+void CStaff::RemoveRedundantClefs(COperationRecorder& recorder, CScoreObjectList* removed)
 {
     SuspendClefRelinking();
     for (CMeasure* measure : m_measures) {
         if (measure != nullptr)
-            measure->RemoveRedundantClefs(recorder);
+            measure->RemoveRedundantClefs(recorder, removed);
     }
     ResumeClefRelinking();
 }

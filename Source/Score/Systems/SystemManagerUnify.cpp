@@ -43,7 +43,7 @@ void CSystemManager::RemoveRedundantClefs(COperationRecorder& recorder, IProgres
     if (progress != nullptr)
         progress->PushRange(GetStaffCount());
     for (int row = 0; row < GetStaffCount(); ++row) {
-        GetStaff(row)->RemoveRedundantClefs(recorder);
+        GetStaff(row)->RemoveRedundantClefs(recorder, nullptr);
         if (progress != nullptr)
             progress->Step(1);
     }

@@ -106,8 +106,8 @@ TEST_F(MeasureKeyClefTest, RedundantClefsAtTheStartGoButNotInsideTheMeasure)
     AddClef(1, 0, CClefChunk::kTreble);
     CClefChunk* inside = AddClef(1, 0x4000, CClefChunk::kTreble);
     CClefChunk* bass = AddClef(2, 0, CClefChunk::kBass);
-    Measure(1)->RemoveRedundantClefs(direct);
-    Measure(2)->RemoveRedundantClefs(direct);
+    Measure(1)->RemoveRedundantClefs(direct, nullptr);
+    Measure(2)->RemoveRedundantClefs(direct, nullptr);
     ASSERT_EQ(Measure(1)->GetChunks().size(), 1U);
     EXPECT_EQ(Measure(1)->GetChunks().front(), inside) << "a clef inside the measure stays";
     EXPECT_EQ(Measure(1)->GetEndClef(), inside);

@@ -362,6 +362,26 @@ TEST(ENFOldReaderTest, OldFilesOpenThroughTheScore)
     ExpectOldConversionRoundTrips(score);
 }
 
+TEST(ENFOldReaderTest, UselessLineClefsGoBeforeTheObjectsAreNumbered)
+{
+    // The second line opens with the clef already in force: the conversion
+    // drops it, and the saved file numbers its objects, the second part's
+    // among them, without a gap.
+    OldScorePlan plan = OldStandardScore(290);
+    plan.parts[0].pages[0].systems[1] =
+        OldTwoStaffSystem({ OldLineBegin(), OldClef(10), OldStem(290, 350), OldBarline(700), OldLineEnd() });
+    CScore score;
+    ASSERT_TRUE(ConvertOldFile(score, OldScoreFileBuilder(290).Score(plan)));
+    const CSystemManager* grid = score.GetPart(0)->GetSystemManager();
+    ASSERT_EQ(grid->GetSystemCount(), 3);
+    for (int row = 0; row < grid->GetStaffCount(); ++row) {
+        const CMeasure* lineStart = grid->GetStaff(row)->GetMeasure(2);
+        EXPECT_EQ(lineStart->FindNextChunk(nullptr, MakeKind("clef")), nullptr) << "staff " << row;
+        EXPECT_EQ(lineStart->GetStartClef(), grid->GetStaff(row)->GetMeasure(0)->GetStartClef());
+    }
+    ExpectOldConversionRoundTrips(score);
+}
+
 // The converter's placement rules in the last system it read: columns of
 // 300 and 600 dots at 300 dots per inch.
 class ENFOldReaderPlacementTest : public ::testing::Test {
