@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the text-style library reader and reads every
-// style's texts, so that an unterminated field or a read past a record is
+// Feeds arbitrary bytes to the text-style library reader and checks that
+// every style's texts end inside their fields; a read past a record is
 // caught by the address sanitizer.
 
 #include "Score/Pagging/ETextStyleLib.h"
@@ -24,9 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     buffer.open(QIODevice::ReadOnly);
     ov::CETextStyleLib library;
     library.LoadFrom(buffer);
-    static volatile size_t length = 0;
-    for (int index = 0; index < library.GetSize(); ++index)
-        length += std::strlen(library.GetAt(index).name) + std::strlen(library.GetAt(index).font.lfFaceName);
+    // Every text read stays terminated inside its field.
+    for (int index = 0; index < library.GetSize(); ++index) {
+        const ov::tagETextStyle& style = library.GetAt(index);
+        if (std::strlen(style.name) >= sizeof(style.name)
+            || std::strlen(style.font.lfFaceName) >= sizeof(style.font.lfFaceName))
+            __builtin_trap();
+    }
     library.FindByName("Default");
     library.SetSize(0);
     return 0;
