@@ -1,0 +1,245 @@
+#include "ImageEditor/HeldImage.h"
+
+#include "ImageEditor/Gear.h"
+#include "ImageEditor/ImageConversion.h"
+#include "ImageEditor/ImageHeaderFields.h"
+#include "ImageEditor/ImageImport.h"
+#include "ImageEditor/ImageLimits.h"
+#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/ImageRotation.h"
+#include "ImageEditor/ImageShell.h"
+#include "ImageEditor/ImageShift.h"
+#include "ImageEditor/TiffPageFile.h"
+#include "ImageEditor/BmpPageFile.h"
+#include "Mac/MacMFC/WinApi/GlobalMemory.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace ov {
+
+namespace {
+
+constexpr double kShearPi = 3.14159265359;
+
+// Entries 0 and 1 of a normalised page: white, then black (blue, green,
+// red, reserved), the table the page carries once inverted back for a file.
+constexpr std::uint8_t kNormalColours[8] = { 255, 255, 255, 0, 0, 0, 0, 0 };
+
+// trunc(value + 0.5) held within [-limit, limit], so that a shift of any
+// size (an angle near 180 degrees makes the tangent explode) stays an int
+// that moves everything out at most.
+int ClampedShift(double value, int limit)
+{
+    const double shift = std::trunc(value + 0.5);
+    if (!(shift >= -limit))
+        return -limit;
+    if (shift > limit)
+        return limit;
+    return static_cast<int>(shift);
+}
+
+void NormaliseRecord(ImageRecord* record)
+{
+    if (GetImageKind(record) != kImageBilevel)
+        return;
+    if (GetSetBitRatio(record) < 0.5)
+        InvertImage(record);
+    if (GetImageColorCount(record) >= 2)
+        std::memcpy(GetImageColorTable(record), kNormalColours, sizeof kNormalColours);
+}
+
+void RotateByShears(ImageRecord* record, double degrees)
+{
+    const int width = GetImageWidth(record);
+    const int height = GetImageHeight(record);
+    const int bits = GetImageBitCount(record);
+    const double t = degrees / 180.0 * kShearPi;
+    const double a = -std::tan(t / 2.0);
+    const double b = std::sin(t);
+    const std::uint32_t padding = RowPaddingMask(width, bits);
+    auto shearRows = [&] {
+        for (int i = 0; i < height; ++i)
+            ShiftImageRow(record->pixels + std::int64_t(i) * record->stride, width, bits,
+                          ClampedShift((height / 2 - i) * a, width), padding);
+    };
+    shearRows();
+    for (int j = 0; j < width; ++j)
+        ShiftImageColumn(record->pixels, j, bits, height, record->stride, ClampedShift((width / 2 - j) * b, height));
+    shearRows();
+}
+
+} // namespace
+
+int BinarizeHeldImage(ImageRecord** page, int threshold)
+{
+    if (page == nullptr || *page == nullptr)
+        return -1;
+    const bool wasBilevel = GetImageKind(*page) == kImageBilevel;
+    if (wasBilevel)
+        return 0;
+    if (BinarizeImage(*page, threshold) != kImageOk)
+        return -1;
+    NormaliseRecord(*page);
+    return 0;
+}
+
+int InvertHeldImage(ImageRecord** page)
+{
+    return page != nullptr ? InvertRecord(*page) : -1;
+}
+
+int InvertRecord(ImageRecord* record)
+{
+    if (record == nullptr)
+        return -1;
+    InvertImage(record);
+    return 0;
+}
+
+int MakeHeldImageGrey(ImageRecord** page)
+{
+    if (page == nullptr || *page == nullptr)
+        return -1;
+    return ConvertToGrey(*page) == kImageOk ? 0 : -1;
+}
+
+int IsPlainBilevel(CGear& holder)
+{
+    const std::uint8_t* header = holder.GetHeader();
+    holder.m_nStatus = header != nullptr ? 0 : -1;
+    if (header == nullptr)
+        return 0;
+    return ReadDibUInt16(header + kDibBitCount) == 1 && ReadDibInt32(header + kDibCompression) == 0 ? 1 : 0;
+}
+
+void NormaliseBilevel(ImageRecord** page, ImageRecord** source)
+{
+    if (page == nullptr || *page == nullptr)
+        return;
+    if (source != nullptr) {
+        if (*source != nullptr && GetImageColorCount(*source) >= 2 && GetImageColorCount(*page) >= 2)
+            std::memcpy(GetImageColorTable(*page), GetImageColorTable(*source), 8);
+        return;
+    }
+    NormaliseRecord(*page);
+}
+
+int DibColourCount(const BITMAPINFOHEADER* header)
+{
+    if (header == nullptr)
+        return 0;
+    if (header->biClrUsed != 0)
+        return static_cast<int>(header->biClrUsed);
+    switch (header->biBitCount) {
+    case 1:
+        return 2;
+    case 4:
+        return 16;
+    case 8:
+        return 256;
+    default:
+        return 0;
+    }
+}
+
+int MakePageFromDib(int height, int width, const BITMAPINFOHEADER* packedDib, ImageRecord** out)
+{
+    if (out == nullptr)
+        return -1;
+    *out = nullptr;
+    if (packedDib == nullptr) {
+        *out = NewBilevelImage(height, width);
+    } else {
+        // Sized in 64 bits and held to the caps before anything is copied.
+        const std::int64_t dibWidth = packedDib->biWidth;
+        const std::int64_t dibHeight = std::llabs(std::int64_t(packedDib->biHeight));
+        const std::int64_t colours = packedDib->biClrUsed != 0 ? std::int64_t(packedDib->biClrUsed)
+                                                               : DibColourCount(packedDib);
+        if (dibWidth <= 0 || dibWidth > kImageMaxSide || dibHeight == 0 || dibHeight > kImageMaxSide
+            || packedDib->biSize < DWORD(kImageHeaderBytes) || colours > 256)
+            return -1;
+        const std::int64_t rowWords = (dibWidth * packedDib->biBitCount + 31) / 32;
+        if (4 * rowWords * dibHeight > kImageMaxPixelBytes)
+            return -1;
+        const std::uint64_t size = std::uint64_t(packedDib->biSize) + 4 * std::uint64_t(colours + rowWords * dibHeight);
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+        if (block == nullptr)
+            return -1;
+        void* bytes = GlobalLock(block);
+        if (bytes != nullptr) {
+            std::memcpy(bytes, packedDib, size);
+            GlobalUnlock(block);
+            *out = PackedDibToImageRecord(block);
+        }
+        GlobalFree(block);
+    }
+    if (*out == nullptr)
+        return -1;
+    NormaliseRecord(*out);
+    return 0;
+}
+
+int GetRecordBits(const ImageRecord* record, std::uint8_t** bits)
+{
+    if (record == nullptr || bits == nullptr)
+        return -1;
+    *bits = GetImageBits(record);
+    return 0;
+}
+
+int GetRecordHeader(const ImageRecord* record, std::uint8_t** header)
+{
+    if (record == nullptr || header == nullptr)
+        return -1;
+    *header = GetImageHeader(record);
+    return 0;
+}
+
+int GetHeldImageInfo(CGear& holder, int* widthHeight)
+{
+    if (widthHeight != nullptr)
+        widthHeight[0] = widthHeight[1] = 0;
+    if (holder.m_pPage == nullptr) {
+        holder.m_nStatus = -1;
+        return 0;
+    }
+    if (widthHeight != nullptr)
+        GetImageSize(holder.m_pPage, &widthHeight[0], &widthHeight[1]);
+    return GetImageBitCount(holder.m_pPage);
+}
+
+int GetPageCount(const char* path, int* count)
+{
+    if (count == nullptr)
+        return -1;
+    *count = 0;
+    std::uint16_t compression = 0;
+    ImageShell* pages = path != nullptr ? LoadImagePagesBilevel(path, false, &compression) : nullptr;
+    *count = GetShellCount(pages);
+    FreeImageShell(pages);
+    if (compression == kBmpCompressed)
+        return kPageCountCompressedBitmap;
+    return *count > 0 ? 0 : -1;
+}
+
+int DpiToPixelsPerMetre(int dpi)
+{
+    return static_cast<int>(dpi / 0.0254);
+}
+
+int RotateHeldImage(ImageRecord* record, double degrees, bool expand)
+{
+    if (record == nullptr || record->block == nullptr)
+        return -1;
+    if (expand) {
+        InvertImage(record);
+        const int status = RotateImage(record, 360.0 - std::trunc(degrees));
+        InvertImage(record);
+        return status == kImageOk ? 0 : -1;
+    }
+    RotateByShears(record, degrees);
+    return 0;
+}
+
+} // namespace ov

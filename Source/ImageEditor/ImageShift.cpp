@@ -1,0 +1,140 @@
+#include "ImageEditor/ImageShift.h"
+
+#include "ImageEditor/ImageHeaderFields.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ov {
+
+namespace {
+
+bool IsSubByte(int bitsPerPixel)
+{
+    return bitsPerPixel == 1 || bitsPerPixel == 2 || bitsPerPixel == 4;
+}
+
+// Pixel x of a row of sub-byte pixels, most significant first.
+unsigned GetPacked(const std::uint8_t* row, int x, int bits)
+{
+    const int bit = x * bits;
+    const int shift = 8 - bits - (bit & 7);
+    return (row[bit >> 3] >> shift) & ((1u << bits) - 1);
+}
+
+void SetPacked(std::uint8_t* row, int x, int bits, unsigned value)
+{
+    const int bit = x * bits;
+    const int shift = 8 - bits - (bit & 7);
+    const unsigned mask = ((1u << bits) - 1) << shift;
+    std::uint8_t& byte = row[bit >> 3];
+    byte = static_cast<std::uint8_t>((byte & ~mask) | ((value << shift) & mask));
+}
+
+// Moves the run of `count` pixels from `from` to `to` (sub-byte pixels),
+// overlapping runs allowed.
+void MovePacked(std::uint8_t* row, int from, int to, int count, int bits)
+{
+    if (to > from) {
+        for (int i = count - 1; i >= 0; --i)
+            SetPacked(row, to + i, bits, GetPacked(row, from + i, bits));
+    } else {
+        for (int i = 0; i < count; ++i)
+            SetPacked(row, to + i, bits, GetPacked(row, from + i, bits));
+    }
+}
+
+void FillPacked(std::uint8_t* row, int from, int count, int bits)
+{
+    const unsigned ones = (1u << bits) - 1;
+    for (int i = 0; i < count; ++i)
+        SetPacked(row, from + i, bits, ones);
+}
+
+std::int64_t Magnitude(int shift)
+{
+    return shift < 0 ? -std::int64_t(shift) : std::int64_t(shift);
+}
+
+} // namespace
+
+std::uint32_t RowPaddingMask(int width, int bitsPerPixel)
+{
+    const std::int64_t stride = DibStride(width, bitsPerPixel);
+    const std::int64_t usedBits = std::int64_t(width) * bitsPerPixel;
+    const std::int64_t wordStart = (stride - 4) * 8;
+    std::uint8_t bytes[4] = { 0, 0, 0, 0 };
+    for (int i = 0; i < 32; ++i) {
+        if (wordStart + i >= usedBits)
+            bytes[i >> 3] = static_cast<std::uint8_t>(bytes[i >> 3] | (0x80 >> (i & 7)));
+    }
+    std::uint32_t mask = 0;
+    std::memcpy(&mask, bytes, sizeof mask);
+    return mask;
+}
+
+void ShiftImageRow(std::uint8_t* row, int width, int bitsPerPixel, int shift, std::uint32_t paddingMask)
+{
+    if (row == nullptr || width <= 0 || shift == 0)
+        return;
+    const int moved = width - static_cast<int>(std::min<std::int64_t>(width, Magnitude(shift)));
+    const int vacated = width - moved;
+    if (IsSubByte(bitsPerPixel)) {
+        if (shift > 0) {
+            MovePacked(row, 0, width - moved, moved, bitsPerPixel);
+            FillPacked(row, 0, vacated, bitsPerPixel);
+        } else {
+            MovePacked(row, width - moved, 0, moved, bitsPerPixel);
+            FillPacked(row, moved, vacated, bitsPerPixel);
+        }
+    } else if (bitsPerPixel >= 8 && bitsPerPixel % 8 == 0) {
+        const std::size_t bytes = static_cast<std::size_t>(bitsPerPixel / 8);
+        if (shift > 0) {
+            std::memmove(row + vacated * bytes, row, moved * bytes);
+            std::memset(row, 0, vacated * bytes);
+        } else {
+            std::memmove(row, row + vacated * bytes, moved * bytes);
+            std::memset(row + moved * bytes, 0, vacated * bytes);
+        }
+    } else {
+        return;
+    }
+    std::uint8_t* last = row + DibStride(width, bitsPerPixel) - 4;
+    std::uint32_t word = 0;
+    std::memcpy(&word, last, sizeof word);
+    word = bitsPerPixel < 8 ? (word | paddingMask) : (word & ~paddingMask);
+    std::memcpy(last, &word, sizeof word);
+}
+
+void ShiftImageColumn(std::uint8_t* bits, int column, int bitsPerPixel, int rows, int stride, int shift)
+{
+    if (bits == nullptr || rows <= 0 || column < 0 || shift == 0)
+        return;
+    const int distance = static_cast<int>(std::min<std::int64_t>(rows, Magnitude(shift)));
+    // Rows are walked away from the side the pixels move toward, so every
+    // source row is read before it is overwritten.
+    const int first = shift > 0 ? rows - 1 : 0;
+    const int step = shift > 0 ? -1 : 1;
+    if (IsSubByte(bitsPerPixel)) {
+        const unsigned ones = (1u << bitsPerPixel) - 1;
+        for (int n = 0, y = first; n < rows; ++n, y += step) {
+            const int from = shift > 0 ? y - distance : y + distance;
+            const unsigned value =
+                from >= 0 && from < rows ? GetPacked(bits + std::int64_t(from) * stride, column, bitsPerPixel) : ones;
+            SetPacked(bits + std::int64_t(y) * stride, column, bitsPerPixel, value);
+        }
+    } else if (bitsPerPixel == 8 || bitsPerPixel == 16 || bitsPerPixel == 24) {
+        const int bytes = bitsPerPixel / 8;
+        const std::int64_t offset = std::int64_t(column) * bytes;
+        for (int n = 0, y = first; n < rows; ++n, y += step) {
+            const int from = shift > 0 ? y - distance : y + distance;
+            std::uint8_t* target = bits + std::int64_t(y) * stride + offset;
+            if (from >= 0 && from < rows)
+                std::memcpy(target, bits + std::int64_t(from) * stride + offset, bytes);
+            else
+                std::memset(target, 0, bytes);
+        }
+    }
+}
+
+} // namespace ov
