@@ -89,6 +89,13 @@ void CTempoRubatoChunk::Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateF
     dc.EndDraw(1);
 }
 
+bool CTempoRubatoChunk::Delete(COperationRecorder& recorder)
+{
+    if (recorder.HasUndoHistory())
+        recorder.Perform(std::make_unique<COpTempoRubatoData>(*this, m_perMille));
+    return CMeasureSimplePosChunk::Delete(recorder);
+}
+
 void CTempoRubatoChunk::RegisterBoxes(CChunkBoxPool& pool, int xOffset, int width, std::vector<int>& rowBoxes)
 {
     RegisterTempoMarkBox(*this, pool, xOffset, width, rowBoxes);

@@ -41,6 +41,10 @@ public:
     int GetTicks() const override;
     void MoveToTick(COperationRecorder& recorder, CMidiSyncObject& midiMeasure, int tick) override;
 
+    // With an undo history the deviation is recorded first, so that undoing
+    // the deletion, which brings back a bare mark, restores it.
+    bool Delete(COperationRecorder& recorder) override;
+
     // "R=n‰" at the box's anchor.
     void Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFlags, int extra) override;
     // From half a line spacing left of x to eight spacings right of it, from

@@ -23,6 +23,14 @@ public:
     CChunkMarkerPool* GetPool() const { return m_pPool; }
     int GetIndex() const { return m_index; }
     int GetAnchor() const { return m_anchor; }
+    // The chunk the marker stands for, its rectangle and anchor x (box
+    // space).
+    void Set(CChunk* chunk, const CRect& rect, int anchor)
+    {
+        m_pChunk = chunk;
+        m_rect = rect;
+        m_anchor = anchor;
+    }
 
 private:
     friend class CRecordPool<CChunkMarker>;

@@ -249,6 +249,42 @@ public:
     // Also resets the tempo cache to -1.
     void ClearTempoMarkers();
 
+    // ---- velocity and tempo overlays (ENFStaffOverlays.cpp) ----
+    // Both overlays share a band from step 0x7FF9 to step 0x800F of the own
+    // staff. A velocity v (0 to 127) stands at code 0x7FF900 + 44 x v; a
+    // tempo deviation p (-150 to 150) at 0x7FF900 + (p + 150) x 5632 / 300.
+    static constexpr int kOverlayBandBottom = 0x7FF900;
+    static constexpr int kOverlayBandTop = 0x800F00;
+    static constexpr int kVelocityCodeStep = 44;
+    static constexpr int kLargestVelocity = 127;
+    static int VelocityCode(int velocity) { return kOverlayBandBottom + kVelocityCodeStep * velocity; }
+    // Releases the old markers and makes one velocity marker per vertical
+    // event of list 3 that has notes, in list order: from its box's left - 4
+    // to that left over the band, anchored at left - 4.
+    void BuildVelocityMarkers();
+    // Releases the old markers and makes one tempo marker per tempo mark
+    // ('temk'), tempo word ('temp') and rubato mark ('temr') of the row's
+    // measures, from x to x + 5 at the code of its deviation (0 for marks
+    // and words), x being the chunk's x in the row; sorted by x, a marker
+    // going before those already at its x.
+    void BuildTempoMarkers();
+    // A bar from the band's bottom up to each velocity, at the event box's
+    // left - 2; events under a crescendo or hairpin that still have the
+    // default velocity show the velocity interpolated along it. Nothing on
+    // an ossia row.
+    void DrawVelocities(CScoreDrawContext& dc);
+    // The tempo curve through the row's tempo markers, continued from the
+    // last marker of the previous line's row (none: from the 0 level), to
+    // the end of the measures less their columns' right insets; each tempo
+    // mark and word with its 0-100 line and "BPM=n". Nothing on an ossia row.
+    void DrawTempoCurve(CScoreDrawContext& dc, const std::vector<CENFColumnRecord>& columns, CENFStaff* previous);
+    // Gives every event whose velocity marker (its left + 2) lies between
+    // x1 and x2 (row-relative layout units) the velocity of the line from
+    // (x1, y1) to (x2, y2) at it; y are position codes, their staff
+    // selectors ignored. Only changed velocities are recorded. Whether any
+    // changed; false for x1 = x2.
+    bool SetVelocitiesAlongLine(COperationRecorder& recorder, int x1, int y1, int x2, int y2);
+
 private:
     // Records the ossia segments of list 1 as ranges and releases every
     // other box of list 1 that overlaps none.

@@ -22,7 +22,8 @@
 // guide), ScoreContextNavigation.cpp (pages, lines, parts, Go To),
 // ScoreContextScrolling.cpp (scrolling a box into view) and
 // ScoreContextServices.cpp (the page-image pane, voice tables,
-// re-measuring).
+// re-measuring) and ScoreContextOverlays.cpp (the velocity and tempo
+// overlays and drawing tempo points).
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Point.h"
@@ -175,8 +176,19 @@ public:
     bool IsVelocityViewOn() const override;
     bool IsTempoViewOn() const override;
     void RefreshLayout(int layoutGeneration) override;
+    // The overlays are drawn by ScoreContextOverlays.cpp.
     void DrawVelocityOverlay(CScoreDrawContext& dc, CENFStaff& row) override;
     void DrawTempoOverlay(CScoreDrawContext& dc, CENFStaff& row, CENFStaff* previousRow) override;
+
+    // ---- velocity and tempo overlays (ScoreContextOverlays.cpp) ----
+    // The tempo controller drawn from previousX to x (layout units relative
+    // to the current row's left x; either direction): the row's rubato
+    // marks whose x lies after previousX up to x are deleted, and every
+    // vertical event there gets a new visible one with the deviation of
+    // the position code (its staff selector ignored, clamped to the band).
+    // The row's tempo markers are built again after a change. Whether
+    // anything changed; the caller holds the transaction open.
+    bool DrawTempoPoints(int previousX, int positionCode, int x);
 
     // ---- navigation (ScoreContextNavigation.cpp) ----
     // The six buttons of the system-level dialogs: each moves, refreshes and

@@ -6,7 +6,6 @@
 
 #include "Mac/MacMFC/App/Clipboard.h"
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Resources/PropertiesOwner.h"
 #include "Score/Pagging/DrawSettings.h"
 #include "Score/Pagging/ENFStaff.h"
@@ -165,16 +164,6 @@ void ScoreContext::RefreshLayout(int layoutGeneration)
 {
     if (layoutGeneration != m_layoutRevision)
         Refresh();
-}
-
-void ScoreContext::DrawVelocityOverlay(CScoreDrawContext&, CENFStaff&)
-{
-    NotImplementedWarn("the velocity overlay of a staff row", __FILE__, __LINE__);
-}
-
-void ScoreContext::DrawTempoOverlay(CScoreDrawContext&, CENFStaff&, CENFStaff*)
-{
-    NotImplementedWarn("the tempo overlay of a staff row", __FILE__, __LINE__);
 }
 
 } // namespace ov

@@ -360,7 +360,8 @@ public:
     void DrawRubatoMark(int x, int position, int perMille);
     void DrawTempoWordAt(int x, int position, int kind);
     void DrawTempoTextAt(int x, int position, const CString& text);
-    void DrawMeasureNumberText(int x, int position, const CString& text);
+    // The measure-number font's text centred at x.
+    virtual void DrawMeasureNumberText(int x, int position, const CString& text);
     void DrawTextBlock(int x, int position, const CTextData& text);
     // Small: half size above the staff; else on the middle line.
     void DrawTimeSignatureAt(int x, int numerator, int denominator, bool small);
@@ -371,8 +372,10 @@ public:
     // tuplet font over or under the bracket line.
     void DrawTupletBracket(int x1, int position1, int clipLeft, int clipRight, int x2, int position2,
                            const CString& number, int kind, bool small, bool numberInside);
-    void DrawPositionMarker(int x, int position);
-    void DrawVerticalLine(int x, int position1, int position2, COLORREF colour);
+    // Lines of the velocity and tempo overlays, 3 wide: a green bar from
+    // the position down to code 0x7FF900, and a vertical line of a colour.
+    virtual void DrawPositionMarker(int x, int position);
+    virtual void DrawVerticalLine(int x, int position1, int position2, COLORREF colour);
     void DrawSmallNoteHeadAt(int x, int step, bool right);
     // Makes the page of the index the current page, no row selected, without
     // drawing (an index outside the table changes nothing).
@@ -408,7 +411,8 @@ public:
     void DrawHandle(CChunkHitArea& hitArea);
     // A dotted line to the hit area's partner, when it has one.
     void DrawHitAreaLink(const CChunkHitArea& hitArea);
-    void DrawMarkerLine(int x1, int x2, int position);
+    // The tempo overlay's orange horizontal line, 3 wide.
+    virtual void DrawMarkerLine(int x1, int x2, int position);
     virtual void DrawLyric(int x, int referencePosition, int verse, int shift, const CString& text);
     // Copies of the extender text from x1 to x2 (snapped to whole copies);
     // nothing for a text of no width.

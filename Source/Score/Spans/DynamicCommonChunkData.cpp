@@ -140,6 +140,18 @@ std::vector<CStemChunk*> CDynamicCommonChunkData::FindCoveredStems() const
     return stems;
 }
 
+std::vector<CVerticalEventChunk*> CDynamicCommonChunkData::GetCoveredEvents() const
+{
+    std::vector<CVerticalEventChunk*> events;
+    for (const CStemChunk* stem : m_stems) {
+        CVerticalEventChunk* event = stem->GetVerticalEvent();
+        // The stems of one event stand together in the list.
+        if (event != nullptr && (events.empty() || events.back() != event))
+            events.push_back(event);
+    }
+    return events;
+}
+
 bool CDynamicCommonChunkData::StartsAtEvent(const CVerticalEventChunk& event) const
 {
     return !m_stems.empty() && m_stems.front()->GetVerticalEvent() == &event;

@@ -104,6 +104,8 @@ public:
     // span's voice slot (every slot for voice -1) of the vertical events
     // between the markers, as last collected. None unless both markers stand.
     std::vector<CStemChunk*> GetCoveredStems() const { return m_stems; }
+    // The vertical events of the covered stems, each once, in staff order.
+    std::vector<CVerticalEventChunk*> GetCoveredEvents() const;
     // Every covered stem forgets the span; the stems between the markers are
     // then linked both ways (CStemChunk::AddDynamicSpan).
     void RebuildMembers();

@@ -163,6 +163,22 @@ TEST_F(TempoMarkChunkTest, RubatoHeightsMapToPerMilleAndBack)
     EXPECT_EQ(CTempoRubatoChunk::HeightFromRubato(0), 0x800400);
 }
 
+TEST_F(TempoMarkChunkTest, UndoingARubatoDeletionBringsItsDeviationBack)
+{
+    CTempoRubatoChunk* rubato = AddRubato(0, 0, 0x4000, -70);
+    ASSERT_NE(rubato, nullptr);
+    const DWORD id = rubato->GetId();
+    recorder.Begin(44001);
+    EXPECT_TRUE(rubato->Delete(recorder));
+    recorder.End();
+    EXPECT_EQ(grid.At(0, 0)->FindChunk(id), nullptr);
+    history.Undo();
+    auto* back = dynamic_cast<CTempoRubatoChunk*>(grid.At(0, 0)->FindChunk(id));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetRubato(), -70);
+    EXPECT_EQ(back->GetPosition(), 0x4000);
+}
+
 TEST_F(TempoMarkChunkTest, TheTempoEventIsMadeRefreshedAndMovedFromTheMidiSide)
 {
     CMeasure* measure = grid.At(0, 1);

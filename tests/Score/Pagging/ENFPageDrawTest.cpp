@@ -94,14 +94,12 @@ public:
     CENFStaff* GetCurrentRow() const override { return row; }
     bool IsSystemEmphasisOn() const override { return emphasis; }
     bool AreSpacingGuidesOn() const override { return guides; }
-    bool IsVelocityViewOn() const override { return true; }
-    bool IsTempoViewOn() const override { return true; }
+    // The overlays are the editing controller's (ScoreContext).
+    bool IsVelocityViewOn() const override { return false; }
+    bool IsTempoViewOn() const override { return false; }
     void RefreshLayout(int layoutGeneration) override { generations.push_back(layoutGeneration); }
-    void DrawVelocityOverlay(CScoreDrawContext&, CENFStaff& overlaid) override { velocityRows.push_back(&overlaid); }
-    void DrawTempoOverlay(CScoreDrawContext&, CENFStaff& overlaid, CENFStaff* previous) override
-    {
-        tempoRows.emplace_back(&overlaid, previous);
-    }
+    void DrawVelocityOverlay(CScoreDrawContext&, CENFStaff&) override {}
+    void DrawTempoOverlay(CScoreDrawContext&, CENFStaff&, CENFStaff*) override {}
 
     const CENFStaff* activeRow = nullptr;
     bool preview = false;
@@ -112,8 +110,6 @@ public:
     CENFSystem* line = nullptr;
     CENFStaff* row = nullptr;
     std::vector<int> generations;
-    std::vector<const CENFStaff*> velocityRows;
-    std::vector<std::pair<const CENFStaff*, const CENFStaff*>> tempoRows;
 };
 
 class ENFPageDrawTest : public testing::Test {
@@ -482,7 +478,7 @@ TEST_F(ENFPageDrawTest, PrintedPianoPageMatchesItsGolden)
     EXPECT_LE(different, ink / 25) << "pixels that differ from the golden page";
 }
 
-TEST_F(ENFPageDrawTest, ScoreViewIsAskedForItsStateAndOverlays)
+TEST_F(ENFPageDrawTest, ScoreViewIsAskedForItsState)
 {
     CPart* part = BuildPiano(kPageDrawTwoPages);
     Register(1.0, 0);
@@ -503,14 +499,6 @@ TEST_F(ENFPageDrawTest, ScoreViewIsAskedForItsStateAndOverlays)
     canvas.Finish();
 
     EXPECT_EQ(view.generations, std::vector<int>{ score.GetLayoutGeneration() });
-    int rows = 0;
-    for (int index = 0; index < page->GetSystemCount(); ++index)
-        rows += page->GetSystem(index)->GetRowCount();
-    EXPECT_EQ(static_cast<int>(view.velocityRows.size()), rows);
-    ASSERT_EQ(static_cast<int>(view.tempoRows.size()), page->GetSystemCount()) << "one tempo curve a line";
-    EXPECT_EQ(view.tempoRows[0].first, line->GetRow(0));
-    const CENFSystem* previous = part->GetPage(0)->GetSystem(part->GetPage(0)->GetSystemCount() - 1);
-    EXPECT_EQ(view.tempoRows[0].second, previous->GetRow(0)) << "continued from the previous page";
 
     // The staff-properties tool marks every staff of the current line.
     ASSERT_EQ(line->GetStaffPositions().size(), 2u);
@@ -524,6 +512,49 @@ TEST_F(ENFPageDrawTest, ScoreViewIsAskedForItsStateAndOverlays)
         score.GetStaffPositionPool().FindRecord(part->GetPage(0)->GetSystem(0)->GetStaffPositions()[0]);
     ASSERT_NE(other, nullptr);
     EXPECT_TRUE(other->GetMarkerRect().IsRectEmpty()) << "the lines of other pages keep no marker";
+}
+
+// The controller draws the overlays its mode shows: velocities on every
+// row, the tempo curve on each line's first row, continued from the last
+// line of the page before, whose markers are built for it.
+TEST_F(ENFPageDrawTest, TheScoreContextDrawsTheOverlaysOfTheRowsItIsHanded)
+{
+    CPart* part = BuildPiano(kPageDrawTwoPages);
+    score.Relayout(nullptr);
+    test::ScoreTestView* view = test::ScoreTestView::Open(score, nullptr);
+    ScoreContext& context = view->Context();
+    context.SetIndexes(1, 0, 0);
+    ASSERT_TRUE(context.Refresh());
+    // The background display of both views.
+    context.SetControllerMode(0x31);
+    CScoreDrawContext& viewDc = context.GetDrawContext();
+    const CRect second = viewDc.GetPageRectDevice(1);
+    GlyphImage canvas(second.right + 10, second.bottom + 10);
+    context.Paint(&canvas.DC(), second);
+    canvas.Finish();
+
+    const CENFPage* page = part->GetPage(1);
+    for (int index = 0; index < page->GetSystemCount(); ++index) {
+        const CENFSystem* line = page->GetSystem(index);
+        for (int row = 0; row < line->GetRowCount(); ++row) {
+            EXPECT_TRUE(line->GetRow(row)->AreVelocityMarkersBuilt()) << index << " " << row;
+            EXPECT_EQ(line->GetRow(row)->AreTempoMarkersBuilt(), row == 0) << "one tempo curve a line";
+        }
+    }
+    const CENFPage* first = part->GetPage(0);
+    const CENFSystem* previous = first->GetSystem(first->GetSystemCount() - 1);
+    EXPECT_TRUE(previous->GetRow(0)->AreTempoMarkersBuilt()) << "continued from the previous page";
+    EXPECT_FALSE(previous->GetRow(0)->AreVelocityMarkersBuilt()) << "a page outside the clip is not drawn";
+    EXPECT_FALSE(first->GetSystem(0)->GetRow(0)->AreTempoMarkersBuilt());
+
+    context.SetControllerMode(0x30);
+    score.Relayout(nullptr);
+    GlyphImage hidden(second.right + 10, second.bottom + 10);
+    context.Paint(&hidden.DC(), second);
+    hidden.Finish();
+    EXPECT_FALSE(part->GetPage(1)->GetSystem(0)->GetRow(1)->AreVelocityMarkersBuilt())
+        << "display mode 0 shows nothing";
+    view->Close();
 }
 
 // The rows' draw states as the page view's controller gives them: with the
