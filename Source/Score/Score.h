@@ -294,6 +294,8 @@ public:
     // none) and the drum part (none: no drum part).
     void SetDrumTrack(const CDrumTrackSettings* settings, CPart* part);
     void SetParam(COperationRecorder& recorder, int param, int value);
+    // The score's table becomes a copy of the styles.
+    void SetTextStyles(COperationRecorder& recorder, const CETextStyleMgr& styles);
     // This score's styles merged with the other's (styleMap: other index ->
     // index here) become the score's table.
     void ChangeTextStyles(COperationRecorder& recorder, const CScore& other, std::map<int, int>& styleMap);
@@ -337,6 +339,9 @@ public:
     void DeleteEmptyOssiaStaves(COperationRecorder& recorder);
     void SetTextStyleAll(COperationRecorder& recorder, int style);
     void SetSelectedTextStyle(COperationRecorder& recorder, int style);
+    // Every text chunk whose style is a key of the map takes the mapped
+    // style.
+    void RemapTextStyles(COperationRecorder& recorder, const std::map<int, int>& styles);
     void RestackAll();
     void UnmarkAll();
 

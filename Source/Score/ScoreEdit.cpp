@@ -106,13 +106,18 @@ void CScore::SetParam(COperationRecorder& recorder, int param, int value)
         [&] { ApplyParam(param, value); });
 }
 
+void CScore::SetTextStyles(COperationRecorder& recorder, const CETextStyleMgr& styles)
+{
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpScoreTextStylesChange>(*this, styles); },
+        [&] { m_textStyles = styles; });
+}
+
 void CScore::ChangeTextStyles(COperationRecorder& recorder, const CScore& other, std::map<int, int>& styleMap)
 {
     CETextStyleMgr merged(m_textStyles);
     merged.MergeStyles(other.m_textStyles, styleMap);
-    RecordOrApply(
-        &recorder, [&] { return std::make_unique<COpScoreTextStylesChange>(*this, merged); },
-        [&] { m_textStyles = merged; });
+    SetTextStyles(recorder, merged);
 }
 
 void CScore::ScaleTextStyles(COperationRecorder& recorder, int percent)
@@ -122,9 +127,7 @@ void CScore::ScaleTextStyles(COperationRecorder& recorder, int percent)
         LONG& height = scaled[index].font.lfHeight;
         height = static_cast<LONG>(static_cast<long long>(height) * percent / 100);
     }
-    RecordOrApply(
-        &recorder, [&] { return std::make_unique<COpScoreTextStylesChange>(*this, scaled); },
-        [&] { m_textStyles = scaled; });
+    SetTextStyles(recorder, scaled);
     if (!m_parts.empty())
         NotImplementedWarn("CScore::ScaleTextStyles: the parts' page-format text sizes", __FILE__, __LINE__);
 }

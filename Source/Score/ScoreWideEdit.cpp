@@ -203,6 +203,14 @@ void CScore::SetSelectedTextStyle(COperationRecorder& recorder, int style)
     }
 }
 
+void CScore::RemapTextStyles(COperationRecorder& recorder, const std::map<int, int>& styles)
+{
+    for (CPart* part : m_parts) {
+        if (CSystemManager* manager = part->GetSystemManager())
+            manager->RemapTextStyles(recorder, styles);
+    }
+}
+
 void CScore::RestackAll()
 {
     for (CPart* part : m_parts)

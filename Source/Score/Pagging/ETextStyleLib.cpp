@@ -83,6 +83,8 @@ CETextStyleLib::CETextStyleLib()
 
 CETextStyleLib::~CETextStyleLib()
 {
+    if (m_bSettled)
+        return;
     if (m_bKeepFile) {
         qCWarning(lcPagging).noquote() << "the text-style library" << GetLibraryPath().ToQString()
                                        << "could not be read and is left as it is";
@@ -148,6 +150,12 @@ bool CETextStyleLib::Save()
         return false;
     }
     return file.commit();
+}
+
+bool CETextStyleLib::Commit()
+{
+    m_bSettled = true;
+    return !m_bKeepFile && Save();
 }
 
 int CETextStyleLib::FindByName(const char* name) const

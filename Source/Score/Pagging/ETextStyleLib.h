@@ -34,7 +34,8 @@ public:
 
     // An empty table filled by Load; its result is not looked at.
     CETextStyleLib();
-    // Saves, unless the library file was there but rejected by the load.
+    // Saves, unless the library file was there but rejected by the load, or
+    // Commit or Discard has settled the file already.
     ~CETextStyleLib();
 
     CETextStyleLib(const CETextStyleLib&) = delete;
@@ -49,6 +50,12 @@ public:
     bool Save();
     // The first style whose name is the text byte for byte, else -1.
     int FindByName(const char* name) const;
+    // Saves now, for a caller that tells the user the outcome: false when
+    // the file was there but rejected (it is left as it is) or could not be
+    // written. The destructor saves no more.
+    bool Commit();
+    // The destructor leaves the library file as it is.
+    void Discard() { m_bSettled = true; }
 
     // Appends the styles of a library file's bytes, as Load does.
     bool LoadFrom(QIODevice& device);
@@ -61,6 +68,8 @@ public:
 private:
     // Set when the file at the library path exists but was not accepted.
     bool m_bKeepFile = false;
+    // Set once Commit or Discard has decided what becomes of the file.
+    bool m_bSettled = false;
 };
 
 } // namespace ov

@@ -44,6 +44,8 @@ CFontDialog::CFontDialog(LOGFONT* lplfInitial, DWORD dwFlags, CDC* pdcPrinter, C
     }
     if (pdcPrinter != nullptr)
         m_cf.Flags |= CF_PRINTERFONTS;
+    if ((dwFlags & CF_TTONLY) != 0)
+        setOption(QFontDialog::ScalableFonts);
 }
 
 CFontDialog::~CFontDialog()

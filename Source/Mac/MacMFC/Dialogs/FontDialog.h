@@ -44,6 +44,8 @@ constexpr DWORD CF_PRINTERFONTS = 0x00000002;
 constexpr DWORD CF_ENABLEHOOK = 0x00000008;
 constexpr DWORD CF_INITTOLOGFONTSTRUCT = 0x00000040;
 constexpr DWORD CF_EFFECTS = 0x00000100;
+// Only scalable (outline) fonts are offered.
+constexpr DWORD CF_TTONLY = 0x00040000;
 
 class CFontDialog : public QFontDialog {
     Q_OBJECT
