@@ -68,7 +68,8 @@ void HalveBilevel(ImageRecord* target, const ImageRecord* source, int width, int
     }
 }
 
-// Set bits of columns [from, to) of a bilevel row.
+} // namespace
+
 int CountSetBits(const std::uint8_t* row, int from, int to)
 {
     int set = 0;
@@ -86,8 +87,6 @@ int CountSetBits(const std::uint8_t* row, int from, int to)
     }
     return set;
 }
-
-} // namespace
 
 int ScaleBilevelToGrey(ImageRecord* target, const ImageRecord* source, int width, int height)
 {

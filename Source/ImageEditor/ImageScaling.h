@@ -4,6 +4,8 @@
 // source pixels (previews, the grey copy recognition measures on), and back
 // to black and white at a threshold. Status codes as in ImageRecord.h.
 
+#include <cstdint>
+
 namespace ov {
 
 struct ImageRecord;
@@ -21,5 +23,8 @@ int ScaleBilevelToGreyBoxes(ImageRecord* target, const ImageRecord* source, int 
 // A new heap bilevel record: the source scaled to grey at the size and
 // binarised at the threshold; null on failure.
 ImageRecord* ScaleBilevel(const ImageRecord* source, int width, int height, int threshold);
+
+// Set bits of columns [from, to) of a bilevel row.
+int CountSetBits(const std::uint8_t* row, int from, int to);
 
 } // namespace ov
