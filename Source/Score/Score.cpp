@@ -10,6 +10,7 @@
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ChunkMarker.h"
 #include "Score/Pagging/StaffPositionRecord.h"
+#include "Score/Parts/PageImageStore.h"
 #include "Score/Parts/Part.h"
 #include "Score/ScoreDocument.h"
 
@@ -39,6 +40,7 @@ CScore::CScore()
       m_pVelocityMarkerPool(std::make_unique<CChunkMarkerPool>()),
       m_pTempoMarkerPool(std::make_unique<CChunkMarkerPool>()),
       m_pStaffPositionPool(std::make_unique<CStaffPositionPool>()),
+      m_pPageImageStore(std::make_unique<CPageImageStore>()),
       m_viewMode(InitialViewMode())
 {
     m_deviceVolumeA.fill(kFullVolume);

@@ -43,6 +43,7 @@ class CListCtrl;
 class CMidiSyncObject;
 class CNewScoreParams;
 class COperationRecorder;
+class CPageImageStore;
 class CPageTemplateList;
 class CPart;
 class CRect;
@@ -267,6 +268,8 @@ public:
     bool AllPageImagesLoaded() const;
     // True when any part holds page-image entries.
     bool HasPageImages() const;
+    // Decodes the parts' page images within one memory budget.
+    CPageImageStore& GetPageImageStore() const { return *m_pPageImageStore; }
 
     // --- Recorded edits of the score (ScoreEdit.cpp) ---
     //
@@ -387,6 +390,7 @@ private:
     std::unique_ptr<CChunkMarkerPool> m_pVelocityMarkerPool;
     std::unique_ptr<CChunkMarkerPool> m_pTempoMarkerPool;
     std::unique_ptr<CStaffPositionPool> m_pStaffPositionPool;
+    std::unique_ptr<CPageImageStore> m_pPageImageStore;
     CInstrumentTemplateList m_instrumentTemplates;
     CETextStyleMgr m_textStyles;
     std::array<int, kDeviceCount> m_deviceVolumeA;

@@ -9,6 +9,7 @@
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Format/ScoreFileLoader.h"
+#include "Score/Parts/PageImageStore.h"
 #include "Score/Parts/Part.h"
 #include "Score/ScoreDocument.h"
 #include "Score/ScoreLogging.h"
@@ -127,6 +128,8 @@ void CScore::TakeLoadedContents(CScore& loaded)
     m_pages.clear();
     for (CPart* part : m_parts)
         delete part;
+    // The files may have changed since their pages were decoded.
+    m_pPageImageStore->Clear();
     m_parts = std::move(loaded.m_parts);
     loaded.m_parts.clear();
     for (CPart* part : m_parts) {

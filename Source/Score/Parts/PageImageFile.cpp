@@ -6,15 +6,23 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace ov {
 
 namespace {
 
 constexpr double kPageImageCmPerInch = 2.54;
+// Bytes a pixel takes in an image whose format the reader does not tell
+// before reading: the widest QImage format.
+constexpr qint64 kPageImageWidestPixelBytes = 8;
 
-bool PageImageFits(qint64 width, qint64 height, int maxSide, qint64 maxPixels)
+// maxBytes bounds the image of that size with pixels of that many bytes.
+bool PageImageFits(qint64 width, qint64 height, qint64 pixelBytes, int maxSide, qint64 maxPixels, qint64 maxBytes)
 {
-    return width > 0 && height > 0 && width <= maxSide && height <= maxSide && width * height <= maxPixels;
+    return width > 0 && height > 0 && width <= maxSide && height <= maxSide && width * height <= maxPixels
+        && width * height <= maxBytes / pixelBytes;
 }
 
 bool HasTiffSignature(const QString& path)
@@ -37,7 +45,7 @@ public:
 
     int GetPageCount() const override { return m_pageCount; }
 
-    QImage ReadPage(int page, int maxSide, qint64 maxPixels, double& dotsPerInch) override
+    QImage ReadPage(int page, int maxSide, qint64 maxPixels, qint64 maxBytes, double& dotsPerInch) override
     {
         dotsPerInch = 0.0;
         if (page < 0 || page >= m_pageCount || TIFFSetDirectory(m_pTiff, static_cast<tdir_t>(page)) == 0)
@@ -46,7 +54,7 @@ public:
         uint32_t height = 0;
         TIFFGetField(m_pTiff, TIFFTAG_IMAGEWIDTH, &width);
         TIFFGetField(m_pTiff, TIFFTAG_IMAGELENGTH, &height);
-        if (!PageImageFits(width, height, maxSide, maxPixels))
+        if (!PageImageFits(width, height, 4, maxSide, maxPixels, maxBytes))
             return {};
         QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32);
         if (image.isNull())
@@ -55,7 +63,8 @@ public:
         auto* raster = reinterpret_cast<uint32_t*>(image.bits());
         if (TIFFReadRGBAImageOriented(m_pTiff, width, height, raster, ORIENTATION_TOPLEFT, 0) == 0)
             return {};
-        image = image.rgbSwapped();
+        // In place: a swapped copy would hold the page twice.
+        image = std::move(image).rgbSwapped();
         float resolution = 0.0F;
         uint16_t unit = RESUNIT_INCH;
         TIFFGetFieldDefaulted(m_pTiff, TIFFTAG_RESOLUTIONUNIT, &unit);
@@ -79,17 +88,22 @@ public:
 
     int GetPageCount() const override { return 1; }
 
-    QImage ReadPage(int page, int maxSide, qint64 maxPixels, double& dotsPerInch) override
+    QImage ReadPage(int page, int maxSide, qint64 maxPixels, qint64 maxBytes, double& dotsPerInch) override
     {
         dotsPerInch = 0.0;
         if (page != 0)
             return {};
         QImageReader reader(m_path);
         const QSize size = reader.size();
-        if (!PageImageFits(size.width(), size.height(), maxSide, maxPixels))
+        const QImage::Format format = reader.imageFormat();
+        const qint64 pixelBytes = format == QImage::Format_Invalid
+            ? kPageImageWidestPixelBytes
+            : std::max<qint64>(1, QImage::toPixelFormat(format).bitsPerPixel() / 8);
+        if (!PageImageFits(size.width(), size.height(), pixelBytes, maxSide, maxPixels, maxBytes))
             return {};
         QImage image = reader.read();
-        if (image.isNull() || !PageImageFits(image.width(), image.height(), maxSide, maxPixels))
+        if (image.isNull() || !PageImageFits(image.width(), image.height(), 1, maxSide, maxPixels, maxBytes)
+            || image.sizeInBytes() > maxBytes)
             return {};
         if (image.dotsPerMeterX() > 0)
             dotsPerInch = image.dotsPerMeterX() * 0.0254;

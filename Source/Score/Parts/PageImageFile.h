@@ -3,8 +3,9 @@
 // CPageImageFile: the pages of one scanned image file for a part's page
 // images: a multi-page TIFF read with libtiff, or a single-page image (BMP
 // and what else Qt's image reader knows) read with Qt. Pages wider, taller
-// or larger than the caller's caps are refused before their pixels are
-// read. Any thread; one object per thread.
+// or larger than the caller's caps, or whose pixels as read would take more
+// memory than the caller allows, are refused before their pixels are read.
+// Any thread; one object per thread.
 
 #include <QImage>
 #include <QString>
@@ -24,8 +25,8 @@ public:
     virtual int GetPageCount() const = 0;
     // The page (counted from 0) and its dots per inch (0 when the file
     // gives none); a null image for a page that cannot be read or is past
-    // the caps.
-    virtual QImage ReadPage(int page, int maxSide, qint64 maxPixels, double& dotsPerInch) = 0;
+    // the caps (maxBytes bounds the image returned).
+    virtual QImage ReadPage(int page, int maxSide, qint64 maxPixels, qint64 maxBytes, double& dotsPerInch) = 0;
 };
 
 } // namespace ov

@@ -1,6 +1,7 @@
 #include "Score/Parts/Part.h"
 
 #include "Score/Format/ScoreKind.h"
+#include "Score/Parts/PageImageStore.h"
 #include "Score/Score.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"

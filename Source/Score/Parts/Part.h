@@ -39,6 +39,7 @@ class CMeasure;
 class CMidiPart;
 class CNewScoreParams;
 class COperationRecorder;
+class CPageImageStore;
 class CPasteAssociationsMap;
 class CPlayOrderList;
 class CRect;
@@ -51,19 +52,22 @@ class IPageViewState;
 class IProgress;
 class IPropertiesOwner;
 struct CUnifyOptions;
+struct SDecodedPageImage;
 struct SNewStaffSetup;
 struct SPasteOptions;
 
 // A scanned page image shown behind one page: the image file and the page
-// in it (counted from 0). An empty path is an empty entry. Loading fills
-// the rest: the file's page count (-1 before), the page's resolution and
-// its pixels as a 1-bit image whose set bits are ink.
+// in it (counted from 0). An empty path is an empty entry. Loading finds
+// the file and its page count (-1 before); the entry is loaded when the
+// file opens and has the page. The page's pixels are decoded when first
+// drawn, by the score's page-image store (CPageImageStore).
 struct SPageImageRef {
     CString path;
     int pageInFile = 0;
     int pageCount = -1;
-    double resolution = 300.0;
-    QImage bits;
+    // Where the file was found: the path as the document folder resolved
+    // it, or the file adopted in its stead.
+    QString file;
     bool loaded = false;
 };
 
@@ -326,28 +330,27 @@ public:
     CPart* Duplicate(CScore& target) const;
 
     // --- Page images (PartImages.cpp) ---
-    // Pixel caps of a page image: larger pages are refused.
-    static constexpr int kMaxPageImageSide = 40000;
-    static constexpr qint64 kMaxPageImagePixels = 300000000;
     // Folders and files visited by one relink at most.
     static constexpr int kMaxRelinkDepth = 8;
     static constexpr int kMaxRelinkEntries = 50000;
     bool HasPageImages() const { return !m_pageImages.empty(); }
-    // Every entry with a path is loaded.
+    // Every entry with a path is loaded (its file opens and has its page).
     bool AllPageImagesLoaded() const;
     // False outside the list or for an empty entry.
     bool GetPageImage(int index, CString& path, int& pageInFile) const;
     // Grows the list, sets the entry and loads it (see LoadPageImage).
     void SetPageImage(int index, const CString& path, int pageInFile, const CString& documentFolder,
                       const CString& scoreFilePath);
-    // Loads the entry's page. The stored path is data from a file: back
+    // Loads the entry: finds its file and checks that it has the entry's
+    // page, decoding nothing. The stored path is data from a file: back
     // slashes become slashes, a drive letter is dropped and a relative
     // path is taken from the document folder. When it does not open, the
     // document folder with the path's file name is tried, then the
     // folder's TIFF or BMP files named like the score file. A PDF is not
     // converted while a file loads. False leaves the entry not loaded.
     bool LoadPageImage(int index, const CString& documentFolder, const CString& scoreFilePath);
-    // Loads every entry with a path, from the score file's folder.
+    // Loads every entry with a path, from the score file's folder; each
+    // file is opened once however many entries name it.
     void LoadPageImages(const CString& scoreFilePath);
     // For every entry with a path: the files under the home folder named
     // like the path's base name, tried until one loads. Symbolic links are
@@ -355,13 +358,21 @@ public:
     // after kMaxRelinkEntries entries. False when cancelled, otherwise
     // whether every entry with a path is loaded.
     bool RelinkPageImages(IProgress* progress);
+    // The store that decodes the entries' pages: the score's, or the part's
+    // own while it belongs to no score.
+    CPageImageStore& GetPageImageStore() const;
+    // The entry's page, decoded by the store on first use; none for an
+    // entry not loaded or a page the store cannot decode (unreadable, past
+    // its caps or its memory budget).
+    const SDecodedPageImage* GetDecodedPageImage(int index) const;
     // Layout units (9144 per inch) per pixel of the entry's image behind a
     // page of the size given in layout units; below 200 dots per inch the
-    // image is fitted to the page. 0 for an entry not loaded.
+    // image is fitted to the page. 0 for an entry without a decoded page.
     double GetPageImageScale(int index, int pageWidth, int pageHeight) const;
     // The entry's page scaled by the image scale, the zoom (percent) and
-    // the device's dots per inch; a null image for an entry not loaded,
-    // with message set to "Image not found" with the path and page.
+    // the device's dots per inch; a null image for an entry without a
+    // decoded page, with message set to "Image not found" with the path and
+    // page.
     QImage MakePageImageBitmap(int index, int pageWidth, int pageHeight, int zoom, int deviceDpi,
                                CString& message) const;
     // Below the rows the list holds: one row per entry (path, page from 1,
@@ -405,6 +416,8 @@ private:
     int m_secondHeaderOffset = 0;
     CPageTemplateList m_pageTemplates;
     std::vector<SPageImageRef> m_pageImages;
+    // Made on first use while the part belongs to no score.
+    mutable std::unique_ptr<CPageImageStore> m_pOwnImageStore;
 };
 
 } // namespace ov

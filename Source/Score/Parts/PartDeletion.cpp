@@ -3,7 +3,7 @@
 #include "Score/Parts/Part.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
-#include "Score/Measures/Measure.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PartInsertDelete.h"
@@ -11,9 +11,6 @@
 #include "Score/Operations/ScoreOperations.h"
 #include "Score/Operations/StaffOperations.h"
 #include "Score/Score.h"
-#include "Score/Staves/Staff.h"
-#include "Score/Systems/System.h"
-#include "Score/Systems/SystemManager.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
@@ -37,6 +34,10 @@ void PartDeletionRecordSurvivors(CSystemManager& grid, COperationRecorder& recor
     CMeasure* measure = system != nullptr ? system->GetMeasure(0) : nullptr;
     if (measure == nullptr)
         return;
+    // The key signature the measure starts is recorded as deleted: undo
+    // inserts it into the measure made again.
+    if (measure->StartsKeySignature())
+        measure->GetKeySignature()->Delete(recorder);
     measure->SetRecogRect(recorder, measure->GetRecogRect());
     measure->SetVisible(recorder, measure->IsVisible());
     measure->SetLayout(recorder, measure->GetParam(CMeasure::kSpaceAbove), measure->GetParam(CMeasure::kSpaceBelow),

@@ -1,13 +1,15 @@
-// CPart: the scanned page images behind the part's pages: loading with the
-// folder fallbacks, relinking from the home folder, the image scale, the
-// preview bitmap and the association list.
+// CPart: the scanned page images behind the part's pages: loading (finding
+// each file with the folder fallbacks), relinking from the home folder, the
+// pages decoded through the score's store, the image scale, the preview
+// bitmap and the association list.
 
 #include "Score/Parts/Part.h"
 
 #include "Mac/MacMFC/Controls/ListCtrl.h"
 #include "Score/Parts/PageImageFile.h"
+#include "Score/Parts/PageImageStore.h"
 #include "Score/Progress.h"
-#include "Score/ScoreLogging.h"
+#include "Score/Score.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace ov {
@@ -90,19 +93,74 @@ QString FindPageImageNamedLikeScore(const QString& folder, const CString& scoreF
     return {};
 }
 
-// The page as 1-bit pixels whose set bits are ink (dark pixels, threshold
-// 128).
-QImage MakeInkBits(const QImage& page)
-{
-    QImage bits = page.convertToFormat(QImage::Format_Grayscale8)
-                      .convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither);
-    QVector<QRgb> colours = bits.colorTable();
-    if (colours.size() == 2 && qGray(colours[1]) > qGray(colours[0])) {
-        bits.invertPixels();
-        std::swap(colours[0], colours[1]);
-        bits.setColorTable(colours);
+// What the loads of a part's entries learn about the files they try: up to
+// 65,535 entries may name one file, which is opened once.
+class CPageImageProbe {
+public:
+    // The file's page count; -1 for a file that does not open.
+    int PageCount(const QString& path)
+    {
+        const auto found = m_pageCounts.find(path);
+        if (found != m_pageCounts.end())
+            return found->second;
+        const std::unique_ptr<CPageImageFile> file = CPageImageFile::Open(path);
+        return m_pageCounts[path] = file != nullptr ? file->GetPageCount() : -1;
     }
-    return bits;
+    // The folder's image file named like the score file, searched once.
+    const QString& NamedLikeScore(const QString& folder, const CString& scoreFilePath)
+    {
+        if (!m_searchedNamedLikeScore)
+            m_namedLikeScore = FindPageImageNamedLikeScore(folder, scoreFilePath);
+        m_searchedNamedLikeScore = true;
+        return m_namedLikeScore;
+    }
+
+private:
+    std::map<QString, int> m_pageCounts;
+    bool m_searchedNamedLikeScore = false;
+    QString m_namedLikeScore;
+};
+
+// Finds the entry's file and checks that it has the entry's page (see
+// CPart::LoadPageImage).
+bool FindPageImage(SPageImageRef& image, const CString& documentFolder, const CString& scoreFilePath,
+                   CPageImageProbe& probe)
+{
+    image.loaded = false;
+    image.pageCount = -1;
+    image.file.clear();
+    if (image.path.IsEmpty())
+        return false;
+
+    const QString folder = PageImageFolder(documentFolder);
+    // A relative path names a file inside the document folder; without a
+    // folder it names none (never one of the working folder).
+    QString path = CleanStoredPageImagePath(image.path);
+    if (QFileInfo(path).isRelative()) {
+        const QString inside = QDir::cleanPath(path);
+        const bool climbsOut = inside == QLatin1String("..") || inside.startsWith(QLatin1String("../"));
+        path = folder.isEmpty() || climbsOut ? QString() : folder + inside;
+    }
+    int pageCount = path.isEmpty() ? -1 : probe.PageCount(path);
+    if (pageCount < 0 && !folder.isEmpty()) {
+        const QString name = PageImageFileName(CleanStoredPageImagePath(image.path));
+        path = IsPlainPageImageFileName(name) ? folder + name : QString();
+        pageCount = path.isEmpty() ? -1 : probe.PageCount(path);
+        if (pageCount < 0) {
+            path = probe.NamedLikeScore(folder, scoreFilePath);
+            pageCount = path.isEmpty() ? -1 : probe.PageCount(path);
+        }
+        if (pageCount >= 0)
+            image.path = CString(path);
+    }
+    if (pageCount < 0)
+        return false;
+    image.pageCount = pageCount;
+    if (image.pageInFile >= pageCount)
+        return false;
+    image.file = path;
+    image.loaded = true;
+    return true;
 }
 
 } // namespace
@@ -144,63 +202,18 @@ bool CPart::LoadPageImage(int index, const CString& documentFolder, const CStrin
 {
     if (index < 0 || index >= static_cast<int>(m_pageImages.size()))
         return false;
-    SPageImageRef& image = m_pageImages[static_cast<std::size_t>(index)];
-    image.loaded = false;
-    image.pageCount = -1;
-    image.bits = QImage();
-    if (image.path.IsEmpty())
-        return false;
-
-    const QString folder = PageImageFolder(documentFolder);
-    // A relative path names a file inside the document folder; without a
-    // folder it names none (never one of the working folder).
-    QString path = CleanStoredPageImagePath(image.path);
-    if (QFileInfo(path).isRelative()) {
-        const QString inside = QDir::cleanPath(path);
-        const bool climbsOut = inside == QLatin1String("..") || inside.startsWith(QLatin1String("../"));
-        path = folder.isEmpty() || climbsOut ? QString() : folder + inside;
-    }
-    std::unique_ptr<CPageImageFile> file = path.isEmpty() ? nullptr : CPageImageFile::Open(path);
-    QString adopted;
-    if (file == nullptr && !folder.isEmpty()) {
-        const QString name = PageImageFileName(CleanStoredPageImagePath(image.path));
-        if (IsPlainPageImageFileName(name)) {
-            adopted = folder + name;
-            file = CPageImageFile::Open(adopted);
-        }
-        if (file == nullptr) {
-            adopted = FindPageImageNamedLikeScore(folder, scoreFilePath);
-            file = adopted.isEmpty() ? nullptr : CPageImageFile::Open(adopted);
-        }
-    }
-    if (file == nullptr)
-        return false;
-    if (!adopted.isEmpty())
-        image.path = CString(adopted);
-
-    image.pageCount = file->GetPageCount();
-    if (image.pageInFile >= image.pageCount)
-        return false;
-    double dotsPerInch = 0.0;
-    const QImage page = file->ReadPage(image.pageInFile, kMaxPageImageSide, kMaxPageImagePixels, dotsPerInch);
-    if (page.isNull()) {
-        qCWarning(lcScore) << "page" << image.pageInFile << "of" << path << "cannot be read";
-        return false;
-    }
-    // A page that gives no resolution is taken at the default 300 dpi.
-    image.resolution = dotsPerInch > 0.0 ? dotsPerInch : 300.0;
-    image.bits = MakeInkBits(page);
-    image.loaded = !image.bits.isNull();
-    return image.loaded;
+    CPageImageProbe probe;
+    return FindPageImage(m_pageImages[static_cast<std::size_t>(index)], documentFolder, scoreFilePath, probe);
 }
 
 void CPart::LoadPageImages(const CString& scoreFilePath)
 {
     const QString path = CleanStoredPageImagePath(scoreFilePath);
     const CString folder(path.left(path.lastIndexOf(QLatin1Char('/')) + 1));
-    for (std::size_t index = 0; index < m_pageImages.size(); ++index) {
-        if (!m_pageImages[index].path.IsEmpty())
-            LoadPageImage(static_cast<int>(index), folder, scoreFilePath);
+    CPageImageProbe probe;
+    for (SPageImageRef& image : m_pageImages) {
+        if (!image.path.IsEmpty())
+            FindPageImage(image, folder, scoreFilePath, probe);
     }
 }
 
@@ -262,17 +275,32 @@ bool CPart::RelinkPageImages(IProgress* progress)
     return AllPageImagesLoaded();
 }
 
-double CPart::GetPageImageScale(int index, int pageWidth, int pageHeight) const
+CPageImageStore& CPart::GetPageImageStore() const
+{
+    if (m_pScore != nullptr)
+        return m_pScore->GetPageImageStore();
+    if (m_pOwnImageStore == nullptr)
+        m_pOwnImageStore = std::make_unique<CPageImageStore>();
+    return *m_pOwnImageStore;
+}
+
+const SDecodedPageImage* CPart::GetDecodedPageImage(int index) const
 {
     if (index < 0 || index >= static_cast<int>(m_pageImages.size()))
-        return 0.0;
+        return nullptr;
     const SPageImageRef& image = m_pageImages[static_cast<std::size_t>(index)];
-    if (!image.loaded || image.resolution <= 0.0)
+    return image.loaded ? GetPageImageStore().GetPage(image.file, image.pageInFile) : nullptr;
+}
+
+double CPart::GetPageImageScale(int index, int pageWidth, int pageHeight) const
+{
+    const SDecodedPageImage* image = GetDecodedPageImage(index);
+    if (image == nullptr || image->resolution <= 0.0)
         return 0.0;
-    double scale = kPageImageUnitsPerInch / image.resolution;
-    if (image.resolution < kPageImageFitBelowDpi) {
-        const double imageWidth = image.bits.width() / image.resolution;
-        const double imageHeight = image.bits.height() / image.resolution;
+    double scale = kPageImageUnitsPerInch / image->resolution;
+    if (image->resolution < kPageImageFitBelowDpi) {
+        const double imageWidth = image->bits.width() / image->resolution;
+        const double imageHeight = image->bits.height() / image->resolution;
         scale *= std::min(pageWidth / kPageImageUnitsPerInch / imageWidth,
                           pageHeight / kPageImageUnitsPerInch / imageHeight);
     }
@@ -293,11 +321,12 @@ QImage CPart::MakePageImageBitmap(int index, int pageWidth, int pageHeight, int 
         message.Format(kImageNotFoundString, path, page + 1);
         return {};
     }
-    const QImage& bits = m_pageImages[static_cast<std::size_t>(index)].bits;
+    const QImage& bits = GetDecodedPageImage(index)->bits;
     const double factor = scale * zoom / 100.0 * deviceDpi / kPageImageUnitsPerInch;
     const double width = std::round(bits.width() * factor);
     const double height = std::round(bits.height() * factor);
-    if (!(width >= 1.0 && height >= 1.0 && width <= kMaxPageImageSide && height <= kMaxPageImageSide))
+    if (!(width >= 1.0 && height >= 1.0 && width <= CPageImageStore::kMaxPageSide
+          && height <= CPageImageStore::kMaxPageSide))
         return {};
     return bits.scaled(static_cast<int>(width), static_cast<int>(height), Qt::IgnoreAspectRatio,
                        Qt::FastTransformation);

@@ -7,6 +7,7 @@
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
@@ -206,6 +207,7 @@ TEST_F(ScoreOperationsTest, DeletedFullPartComesBackByteForByte)
         ASSERT_NE(clef, nullptr);
         clef->SetKind(&direct, row == 0 ? CClefChunk::kTreble : CClefChunk::kBass);
         staff->RelinkClefs();
+        staff->GetMeasure(0)->SetKeySignature(direct, 2, CKeySignatureChunk::kSharps, false);
         for (int column = 0; column < 3; ++column) {
             staff->GetMeasure(column)->SetVisible(true);
             auto* event = new CVerticalEventChunk(NewId());

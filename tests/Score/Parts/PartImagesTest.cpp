@@ -1,10 +1,14 @@
 // The page images of a part: files made by the test (TIFF pages at 300 and
 // 150 dpi, a BMP), missing files, paths that climb out of the score's
-// folder, folders, and a relink under a fake home folder with a loop of
-// symbolic links.
+// folder, folders, pages decoded on first use within a memory budget, a
+// score load that only checks the files, and a relink under a fake home
+// folder with a loop of symbolic links.
 
 #include "Score/Parts/Part.h"
 
+#include "Score/Format/ENFReader.h"
+#include "Score/Parts/PageImageStore.h"
+#include "Score/Score.h"
 #include "Score/ScoreTestSupport.h"
 #include "UI/Progress/InlineProgress.h"
 
@@ -128,13 +132,17 @@ TEST_F(PartImagesTest, LoadsOnlyWhatTheScoreFolderAndThePathAllow)
         EXPECT_EQ(part.AllPageImagesLoaded(), c.loaded);
         EXPECT_EQ(image.pageCount, c.pageCount);
         EXPECT_EQ(image.path.ToStdString(), expand(c.adopted.empty() ? c.stored : c.adopted));
-        if (c.loaded) {
-            EXPECT_NEAR(image.resolution, c.resolution, 1e-9);
-            EXPECT_EQ(image.bits.format(), QImage::Format_Mono);
+        // Loading only finds the file and its page.
+        EXPECT_EQ(part.GetPageImageStore().GetPageCount(), 0);
+        const SDecodedPageImage* decoded = part.GetDecodedPageImage(0);
+        EXPECT_EQ(decoded != nullptr, c.loaded);
+        if (decoded != nullptr) {
+            EXPECT_NEAR(decoded->resolution, c.resolution, 1e-9);
+            EXPECT_EQ(decoded->bits.format(), QImage::Format_Mono);
             // The black corner is ink (set bits), the white rest is not.
-            const bool inkAtCorner = image.bits.pixelIndex(0, 0) == 1;
+            const bool inkAtCorner = decoded->bits.pixelIndex(0, 0) == 1;
             EXPECT_EQ(inkAtCorner, c.stored != "page.bmp");
-            EXPECT_EQ(image.bits.pixelIndex(image.bits.width() - 1, image.bits.height() - 1), 0);
+            EXPECT_EQ(decoded->bits.pixelIndex(decoded->bits.width() - 1, decoded->bits.height() - 1), 0);
         }
     }
 }
@@ -184,6 +192,89 @@ TEST_F(PartImagesTest, ScaleFitsImagesBelow200DpiToThePage)
     EXPECT_EQ(page, 0);
     EXPECT_FALSE(part.GetPageImage(2, path, page));
     EXPECT_FALSE(part.GetPageImage(4, path, page));
+}
+
+TEST_F(PartImagesTest, EntriesNamingOnePageShareOneDecodedPage)
+{
+    CPart part(1);
+    part.SetPageImage(0, "scan300.tif", 1, Folder(), ScoreFile());
+    part.SetPageImage(1, CString(Path("score/scan300.tif")), 1, Folder(), ScoreFile());
+    part.SetPageImage(2, "scan300.tif", 0, Folder(), ScoreFile());
+    ASSERT_TRUE(part.AllPageImagesLoaded());
+    const SDecodedPageImage* first = part.GetDecodedPageImage(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(part.GetDecodedPageImage(1), first);
+    EXPECT_NE(part.GetDecodedPageImage(2), nullptr);
+    EXPECT_NE(part.GetDecodedPageImage(2), first);
+    EXPECT_EQ(part.GetPageImageStore().GetPageCount(), 2);
+    EXPECT_EQ(part.GetPageImageStore().GetUsedBytes(), 2 * first->bits.sizeInBytes());
+}
+
+TEST_F(PartImagesTest, PagesPastTheMemoryBudgetAreNotDecoded)
+{
+    // The 150 dpi page (600 x 750) is read as 1.8 MB of colour pixels plus
+    // its grey and 1-bit copies; the 300 dpi page (850 x 1100) as 3.7 MB.
+    CPageImageStore store(3000000);
+    const SDecodedPageImage* small = store.GetPage(Path("score/scan150.tif"), 0);
+    ASSERT_NE(small, nullptr);
+    const qint64 used = store.GetUsedBytes();
+    EXPECT_EQ(used, small->bits.sizeInBytes());
+    EXPECT_EQ(store.GetPage(Path("score/scan300.tif"), 0), nullptr);
+    EXPECT_EQ(store.GetPage(Path("score/scan300.tif"), 0), nullptr) << "a failed page stays failed";
+    EXPECT_EQ(store.GetUsedBytes(), used);
+    EXPECT_NE(store.GetPage(Path("score/page.bmp"), 0), nullptr) << "a small page still fits";
+    EXPECT_EQ(store.GetPage(Path("score/missing.tif"), 0), nullptr);
+    EXPECT_EQ(store.GetPage(Path("score/scan150.tif"), 1), nullptr);
+    EXPECT_EQ(store.GetPageCount(), 2);
+    store.Clear();
+    EXPECT_EQ(store.GetUsedBytes(), 0);
+    EXPECT_EQ(store.GetPageCount(), 0);
+}
+
+TEST_F(PartImagesTest, AScoreLoadChecksTheFilesAndDecodesOnFirstDraw)
+{
+    CScore saved;
+    test::FakeScoreDocument document;
+    saved.SetDocument(&document);
+    CPart* part = test::AddBuiltPart(saved, document, 1, 2);
+    SPageImageRef image;
+    for (int index = 0; index < 100; ++index) {
+        image.path = "scan300.tif";
+        image.pageInFile = index % 2;
+        part->SetPageImageRef(index, image);
+    }
+    const std::vector<BYTE> bytes = test::SavedScoreBytes(saved);
+    QFile file(ScoreFile().ToQString());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    file.close();
+
+    CScore score;
+    CENFReader reader(QFile::encodeName(Path("score/Song.enf")).constData(), nullptr);
+    ASSERT_TRUE(reader.Load());
+    ASSERT_TRUE(score.Load(nullptr, reader));
+    ASSERT_EQ(score.GetPartCount(), 1);
+    const CPart* loaded = score.GetPart(0);
+    ASSERT_EQ(loaded->GetPageImages().size(), 100U);
+    EXPECT_TRUE(score.AllPageImagesLoaded());
+    EXPECT_EQ(loaded->GetPageImages()[1].pageCount, 2);
+    EXPECT_EQ(score.GetPageImageStore().GetPageCount(), 0);
+    EXPECT_EQ(&loaded->GetPageImageStore(), &score.GetPageImageStore());
+    CString message;
+    EXPECT_FALSE(loaded->MakePageImageBitmap(0, 77724, 100584, 100, 96, message).isNull());
+    EXPECT_FALSE(loaded->MakePageImageBitmap(99, 77724, 100584, 100, 96, message).isNull());
+    EXPECT_FALSE(loaded->MakePageImageBitmap(50, 77724, 100584, 100, 96, message).isNull());
+    EXPECT_EQ(score.GetPageImageStore().GetPageCount(), 2);
+
+    // A file that is gone leaves its entries not loaded: the document asks
+    // where the images are.
+    ASSERT_TRUE(QFile::remove(Path("score/scan300.tif")));
+    CScore again;
+    CENFReader rereader(QFile::encodeName(Path("score/Song.enf")).constData(), nullptr);
+    ASSERT_TRUE(rereader.Load());
+    ASSERT_TRUE(again.Load(nullptr, rereader));
+    EXPECT_TRUE(again.HasPageImages());
+    EXPECT_FALSE(again.AllPageImagesLoaded());
 }
 
 class PartImagesRelinkTest : public PartImagesTest {
