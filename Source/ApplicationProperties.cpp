@@ -1,42 +1,53 @@
 #include "ApplicationProperties.h"
 
-#include "Mac/MacMFC/Frames/MdiKitServices.h"
-#include "QtKit/OVMiniConsole.h"
-#include "QtKit/PaletteSelectorDlg.h"
-#include "QtKit/ThemeColorSettings.h"
+#include "Mac/MacMFC/Collections/ResString.h"
+#include "Mac/MacMFC/NotImplemented.h"
 #include "Resources/PropertiesOwner.h"
+#include "Settings/ApplicationSettingTables.h"
+#include "Settings/DocumentSettings.h"
+#include "Settings/SettingSchema.h"
 #include "UI/tools/FolderPaths.h"
 
 namespace ov {
 
-void RegisterApplicationOptions(IPropertiesOwner& owner)
+namespace {
+
+constexpr UINT kApplicationOptionsTitle = 54017;
+constexpr UINT kSampleFilesFolderName = 63539;
+
+CString ApplicationDefaultText(ESettingDefault source, UINT)
+{
+    switch (source) {
+    case ESettingDefault::kDocumentsFolder:
+        return GetStandardFolder(kDocumentsFolder);
+    case ESettingDefault::kSampleFilesFolder:
+        return GetStandardFolderPath(kDocumentsFolder, LoadResString(kSampleFilesFolderName));
+    case ESettingDefault::kSynthesizer:
+        NotImplementedWarn("the software synthesizer's default SoundFont settings", __FILE__, __LINE__);
+        return CString();
+    case ESettingDefault::kPlugIn:
+        NotImplementedWarn("the software-instrument plug-in model's default choices", __FILE__, __LINE__);
+        return CString();
+    case ESettingDefault::kGiven:
+        break;
+    }
+    return CString();
+}
+
+} // namespace
+
+void RegisterApplicationProperties(IPropertiesOwner& owner)
 {
     owner.BeginOptionDefinitions(true);
-    owner.DefineBool(kOptionIntegrationMarker, true, true);
-    owner.DefineBool(kOptionCenterMusicOnPage, true, true);
-    owner.DefineInt(kOptionMidiWritingFormat, true, 1);
-    owner.DefineBool(kOptionAskMidiWritingFormat, true, true);
-    owner.DefineBool(kOptionNoMiniConsoleForNew, true, false);
-    DefineThemeColorSettings(owner);
+    owner.SetOptionsTitle(LoadResString(kApplicationOptionsTitle));
+    DefineSettingSteps(owner, ApplicationOptionSteps(), &ApplicationDefaultText);
+    DefineDocumentSettings(owner);
 }
 
 void RegisterApplicationPropertiesExtra(IPropertiesOwner& owner)
 {
     owner.BeginValueDefinitions(true);
-    owner.DefineInt(kSettingRunCounter, true, 0);
-    owner.DefineDword(kSettingScannerFlags, true, 0x196);
-    const CString documents = GetStandardFolder(kDocumentsFolder);
-    owner.DefineString(kSettingLastScoreFile, true, CString(), false);
-    owner.DefineString(kSettingLastScoreFolder, true, documents, true);
-    owner.DefineString(kSettingLastMidiFolder, true, documents, true);
-    owner.DefineString(kSettingLastImageFolder, true, documents, true);
-    owner.DefineInt(kSettingTypedOpenKind, true, 0);
-    owner.DefineBinary(kSettingMainWindowPlacement, true, {});
-    owner.DefineBool(kSettingMdiTabbed, true, false);
-    owner.DefineInt(kSettingMdiArrangement, true, kMdiColumns);
-    owner.DefineBinary(kSettingMiniConsoleGeometry, true, {});
-    owner.DefineBool(kSettingMiniConsoleShown, true, false);
-    owner.DefineBinary(kSettingPaletteSelectorGeometry, true, {});
+    DefineSettingSteps(owner, ApplicationValueSteps(), &ApplicationDefaultText);
 }
 
 } // namespace ov

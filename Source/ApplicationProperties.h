@@ -38,18 +38,17 @@ constexpr unsigned kOptionMidiWritingFormat = 1442;
 constexpr unsigned kOptionAskMidiWritingFormat = 1443;
 constexpr unsigned kOptionNoMiniConsoleForNew = 8366;
 
-// Begins the owner's option set (persisting on change) and defines the
-// integration marker's option, the score documents' options and the
-// options of the themes' colour choices.
-void RegisterApplicationOptions(IPropertiesOwner& owner);
+// Begins the owner's option set (persisting on change), titles it
+// "Program Preferences" and defines its pages, groups, items and controls
+// (the themes' colour options among them), then the document settings,
+// whose items here are the defaults of new documents.
+void RegisterApplicationProperties(IPropertiesOwner& owner);
 
 // Begins the owner's value set (persisting on change) and defines the
-// internal values the program remembers between runs: the run counter, the
-// scanner flags, the last score file, the last folders and the typed open
-// kind, the main window's placement, the tabbed view of the MDI area, the
-// arrangement of its document windows, the geometry of the tool windows
-// (the symbol selector, the mini console) and whether the mini console is
-// shown.
+// values the program remembers between runs: counters, last folders and
+// files, dialog choices, window placements, scanner, MIDI and recognition
+// choices. Text defaults that name folders come from the platform's
+// documents folder.
 void RegisterApplicationPropertiesExtra(IPropertiesOwner& owner);
 
 } // namespace ov

@@ -7,23 +7,35 @@
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiInstrumentList.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
+#include "Mac/MacMFC/Collections/ResString.h"
 #include "Orvella4View.h"
 #include "Score/MidiSyncObject.h"
 #include "Score/Operations/MidiEditModel.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Score.h"
+#include "Settings/DocumentSettings.h"
 #include "UI/Progress/ProgressInterface.h"
 
 namespace ov {
 
 IMPLEMENT_DYNCREATE(COrvella4Doc, CDocument)
 
+namespace {
+
+constexpr UINT kDocumentOptionsTitle = 54016;
+
+} // namespace
+
 COrvella4Doc::COrvella4Doc()
 {
     m_history.SetDocument(this);
-    DefineDocumentOptions();
+    // A document's settings travel in its file: changes never reach the
+    // profile.
+    BeginOptionDefinitions(false);
+    SetOptionsTitle(LoadResString(kDocumentOptionsTitle));
+    DefineDocumentSettings(*this);
     BeginValueDefinitions(false);
-    DefineInt(kValueLastMeasureNumbers, false, 2);
+    DefineDocumentValues(*this);
 }
 
 COrvella4Doc::~COrvella4Doc()

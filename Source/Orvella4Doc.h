@@ -181,7 +181,6 @@ private:
     // ---- steps later subsystems provide (Orvella4DocServices.cpp) ----
     // Each warns that it is not built yet; those that make a document show
     // "Not implemented yet." and answer FALSE.
-    void DefineDocumentOptions();
     BOOL RecogniseIntoDocument();
     BOOL ConvertMidiIntoDocument();
     BOOL OpenRecoveryFile();

@@ -1,7 +1,6 @@
-// COrvella4Doc: the steps that later subsystems provide (the document
-// settings schema, recognition, the MIDI model and its files, recovery, drum
-// patterns, the page-image question, the score view's print preview,
-// playback, autosave). Each reports that it is not built yet; a way of
+// COrvella4Doc: the steps that later subsystems provide (recognition, the
+// MIDI model and its files, recovery, drum patterns, the page-image
+// question, the score view's print preview, playback, autosave). Each reports that it is not built yet; a way of
 // making a document that is missing tells the user so and makes none.
 
 #include "Orvella4Doc.h"
@@ -23,12 +22,6 @@ BOOL NotBuiltYet(const char* subject, int line)
 }
 
 } // namespace
-
-void COrvella4Doc::DefineDocumentOptions()
-{
-    NotImplementedWarn("COrvella4Doc: the document settings schema", __FILE__, __LINE__);
-    BeginOptionDefinitions(false);
-}
 
 BOOL COrvella4Doc::RecogniseIntoDocument()
 {

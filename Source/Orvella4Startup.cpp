@@ -68,7 +68,7 @@ BOOL COrvella4App::InitInstance()
     LoadStdProfileSettings(kRecentFiles);
     GetAppPropertiesOwner() = this;
     ChooseLanguage(splash);
-    RegisterApplicationOptions(*this);
+    RegisterApplicationProperties(*this);
     RegisterApplicationPropertiesExtra(*this);
     CreateRecognitionNetworkContext();
 

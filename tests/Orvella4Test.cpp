@@ -81,7 +81,7 @@ protected:
     // The settings schema, so that a test can store values before start-up.
     static void DefineSettings()
     {
-        RegisterApplicationOptions(App());
+        RegisterApplicationProperties(App());
         RegisterApplicationPropertiesExtra(App());
     }
 };

@@ -27,6 +27,8 @@ constexpr DWORD kDynaSelectMode = 0x100;
 constexpr DWORD kDynaPropertiesMode = 0x100000;
 constexpr DWORD kDynaHideToggle = 0x10010;
 constexpr int kDynaHitTest = 1;
+// The velocity of the kinds the table does not hold.
+constexpr int kDynaOtherVelocity = 85;
 constexpr DWORD kDynaSelectedFlag = 1;
 
 struct DynaTypeRow {
@@ -109,6 +111,11 @@ int CDynaSymbolChunk::GetDefaultVelocity(int type)
     const int value = settings != nullptr ? settings->GetInt(kDynaFirstVelocitySetting + static_cast<UINT>(clamped)) : -1;
     // A missing setting reads -1.
     return value >= 0 ? value : kDynaTypes[clamped].velocity;
+}
+
+int GetDefaultDynamicVelocity(int kind)
+{
+    return kind >= 0 && kind < CDynaSymbolChunk::kTypeCount ? kDynaTypes[kind].velocity : kDynaOtherVelocity;
 }
 
 UINT CDynaSymbolChunk::GetTypeCommandId(int type)

@@ -127,4 +127,8 @@ private:
 // symbol, or none.
 CDynaSymbolChunk* CreateDynamicSymbol(COperationRecorder& recorder, CMeasure& measure, int type, int position);
 
+// The built-in playback velocity of a dynamics kind (0 to 15, the defaults
+// of the settings 1031 to 1046); 85 for any other kind.
+int GetDefaultDynamicVelocity(int kind);
+
 } // namespace ov

@@ -44,6 +44,12 @@ TInstrumentTemplate& CInstrumentTemplateList::GetTemplate(int index)
     return m_templates[std::clamp(index, 0, kMaxTemplates - 1)];
 }
 
+void CInstrumentTemplateList::SetNameSets(int instrumentSet, int drumSet)
+{
+    m_instrumentNameSet = static_cast<std::int16_t>(instrumentSet);
+    m_drumNameSet = static_cast<std::int16_t>(drumSet);
+}
+
 int CInstrumentTemplateList::AppendTemplate(const TInstrumentTemplate& row)
 {
     if (m_count >= kMaxTemplates)

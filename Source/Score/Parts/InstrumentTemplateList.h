@@ -40,6 +40,9 @@ public:
     int GetCount() const { return m_count; }
     int GetInstrumentNameSet() const { return m_instrumentNameSet; }
     int GetDrumNameSet() const { return m_drumNameSet; }
+    // The sets that name the programs of instrument rows (0 to 6) and of
+    // drum rows (7 to 12).
+    void SetNameSets(int instrumentSet, int drumSet);
     // The row at an index from 0 to 255 (rows from the count on are unused).
     const TInstrumentTemplate& GetTemplate(int index) const;
     TInstrumentTemplate& GetTemplate(int index);
