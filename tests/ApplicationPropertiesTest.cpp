@@ -15,6 +15,8 @@
 #include "Resources/PropertySetPage.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Pagging/DrawSettings.h"
+#include "Score/Parts/PageTemplateList.h"
+#include "Score/Score.h"
 #include "Settings/ApplicationSettingTables.h"
 #include "Settings/SettingSchema.h"
 #include "UI/tools/FolderPaths.h"
@@ -330,6 +332,7 @@ TEST_F(ApplicationPropertiesTest, ControlsCarryTheirKindsCaptionsRangesAndChoice
     EXPECT_EQ(Texts(Desc(owner, 217, 0)), std::vector<std::string>{"Select Scanner Driver"});
     EXPECT_EQ(Texts(Desc(owner, 8368, 0)), (std::vector<std::string>{"Mono", "Stereo", "Joint Stereo"}));
     EXPECT_TRUE(owner.GetOptionSet()->FindItem(539)->m_controlDescs.empty());
+    EXPECT_EQ(Texts(Desc(owner, 69, 0)), std::vector<std::string>{"Let other notation programs find Orvella"});
     EXPECT_FALSE(Desc(owner, 8256, 1).m_texts.empty()) << "the font families";
 }
 
@@ -355,6 +358,40 @@ TEST_F(ApplicationPropertiesTest, TheDrawingReadsTheDefinedColoursAndFonts)
     EXPECT_EQ(settings.Dword(1554, 0x123456), 0x00FF00u);
     EXPECT_EQ(settings.String(8293, "Fallback"), CString("Arial"));
     EXPECT_TRUE(settings.Bool(8257, false));
+}
+
+// The application's owner in the process-wide slot for the scope.
+class AppOwnerScope {
+public:
+    explicit AppOwnerScope(IPropertiesOwner& owner) : m_previous(GetAppPropertiesOwner())
+    {
+        GetAppPropertiesOwner() = &owner;
+    }
+    ~AppOwnerScope() { GetAppPropertiesOwner() = m_previous; }
+    AppOwnerScope(const AppOwnerScope&) = delete;
+    AppOwnerScope& operator=(const AppOwnerScope&) = delete;
+
+private:
+    IPropertiesOwner* m_previous;
+};
+
+TEST_F(ApplicationPropertiesTest, TheScoreModelReadsTheOptionsOfTheDialog)
+{
+    IPropertiesOwner owner;
+    Define(owner);
+    const AppOwnerScope scope(owner);
+    EXPECT_EQ(CScore().GetViewMode(), 1) << "the default view mode of new scores";
+    EXPECT_EQ(CDynaSymbolChunk::GetDefaultVelocity(3), 40);
+
+    owner.SetOptionInt(8372, 3);
+    owner.SetOptionInt(1034, 55);
+    owner.SetOptionInt(50, 1);
+    owner.SetOptionInt(51, 1);
+    EXPECT_EQ(CScore().GetViewMode(), 3);
+    EXPECT_EQ(CDynaSymbolChunk::GetDefaultVelocity(3), 55) << "ppp";
+    const CPageTemplateList templates;
+    EXPECT_EQ(templates.GetPaperKind(), 1);
+    EXPECT_EQ(templates.GetOrientation(), 1);
 }
 
 } // namespace

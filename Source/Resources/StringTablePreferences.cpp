@@ -141,6 +141,7 @@ const TStringEntry kPreferenceEntries[] = {
     { 52042, QT_TRANSLATE_NOOP("QObject", "Printing") },
     { 52043, QT_TRANSLATE_NOOP("QObject", "Print colors") },
     { 52044, QT_TRANSLATE_NOOP("QObject", "Open palettes on mouse over") },
+    { 52045, QT_TRANSLATE_NOOP("QObject", "Let other notation programs find Orvella") },
     { 52046, QT_TRANSLATE_NOOP("QObject", "Tabulature") },
     { 52047, QT_TRANSLATE_NOOP("QObject", "Print note values") },
     { 52048, QT_TRANSLATE_NOOP("QObject", "TAB Number Timer (in sec.)") },

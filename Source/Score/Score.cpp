@@ -1,6 +1,7 @@
 #include "Score/Score.h"
 
 #include "Resources/PropertiesOwner.h"
+#include "Score/Pagging/DrawSettings.h"
 #include "Score/BeatLength.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Format/ScoreKind.h"
@@ -27,8 +28,7 @@ constexpr int kQuarterUnit = 4;
 
 int InitialViewMode()
 {
-    const IPropertiesOwner* settings = GetAppPropertiesOwner();
-    return settings != nullptr ? static_cast<int>(settings->GetDword(CScore::kViewModeSetting)) : 1;
+    return CDrawSettings(GetAppPropertiesOwner()).Int(CScore::kViewModeSetting, 1);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
 #include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/DrawSettings.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/Score.h"
 #include "Score/Staves/Staff.h"
@@ -107,10 +108,9 @@ int CDynaSymbolChunk::GetTypeWidth(int type)
 int CDynaSymbolChunk::GetDefaultVelocity(int type)
 {
     const int clamped = ClampDynaType(type);
-    const IPropertiesOwner* settings = GetAppPropertiesOwner();
-    const int value = settings != nullptr ? settings->GetInt(kDynaFirstVelocitySetting + static_cast<UINT>(clamped)) : -1;
-    // A missing setting reads -1.
-    return value >= 0 ? value : kDynaTypes[clamped].velocity;
+    // The velocities are options of the program's Properties dialog.
+    return CDrawSettings(GetAppPropertiesOwner())
+        .Int(kDynaFirstVelocitySetting + static_cast<UINT>(clamped), kDynaTypes[clamped].velocity);
 }
 
 int GetDefaultDynamicVelocity(int kind)

@@ -1,11 +1,13 @@
 #pragma once
 
-// CDrawSettings: the one way the score drawing reads its settings (the
-// score colours of the application, the text-font groups of the document).
-// Each read names the value the drawing uses when the setting is not there:
-// no settings owner, no option set, or no item of that id and type (the
-// settings are defined by the shell and the formatting dialogs, which a
-// font set of the MIDI views or a test may not have). GUI thread.
+// CDrawSettings: the one way the score drawing and the score model read
+// options (the score colours, page units and paper, view mode, template
+// rows and dynamics velocities of the application, the text-font groups of
+// the document). Each read names the value used when the option is not
+// there: no settings owner, no option set, or no item of that id and type
+// (the options are defined by the shell's schemas, which a font set of the
+// MIDI views or a test may not have). Any thread once the sets are defined,
+// as the owner's getters.
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"

@@ -5,6 +5,7 @@
 
 #include "Resources/PropertiesOwner.h"
 #include "Score/Format/RecordPool.h"
+#include "Score/Pagging/DrawSettings.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Parts/Part.h"
@@ -102,8 +103,7 @@ CSize CENFPage::GetPageSize() const
 
 CString CENFPage::GetDescription() const
 {
-    const IPropertiesOwner* settings = GetAppPropertiesOwner();
-    const bool millimetres = settings != nullptr && settings->GetInt(CPageTemplate::kPageUnitsSetting) != 0;
+    const bool millimetres = CDrawSettings(GetAppPropertiesOwner()).Int(CPageTemplate::kPageUnitsSetting, 0) != 0;
     CString text;
     if (millimetres)
         text.Format("%.1f x %.1f mm", m_template.width / kEnfPageUnitsPerMillimetre,

@@ -1,6 +1,7 @@
 #include "Score/Parts/PageTemplate.h"
 
 #include "Resources/PropertiesOwner.h"
+#include "Score/Pagging/DrawSettings.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFValues.h"
 #include "Score/Texts/TextEncoding.h"
@@ -56,12 +57,6 @@ constexpr SPageDefaultRow kPageDefaultRows[] = {
 int ScaleLength(int value, long long numerator, long long denominator)
 {
     return static_cast<int>(static_cast<long long>(value) * numerator / denominator);
-}
-
-int ReadAppSettingInt(UINT id)
-{
-    const IPropertiesOwner* settings = GetAppPropertiesOwner();
-    return settings != nullptr ? settings->GetInt(id) : 0;
 }
 
 } // namespace
@@ -167,7 +162,7 @@ CString CPageTemplate::GetDescription() const
         text += " (Legal";
     } else {
         CString size;
-        if (ReadAppSettingInt(kPageUnitsSetting) != 0)
+        if (CDrawSettings(GetAppPropertiesOwner()).Int(kPageUnitsSetting, 0) != 0)
             size.Format("%d x %d mm", width / kLayoutUnitsPerMillimetre, height / kLayoutUnitsPerMillimetre);
         else
             size.Format("%.1f x %.1f in.", width / static_cast<double>(kLayoutUnitsPerInch),

@@ -1,6 +1,7 @@
 #include "Score/Parts/PageTemplateList.h"
 
 #include "Resources/PropertiesOwner.h"
+#include "Score/Pagging/DrawSettings.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFValues.h"
 
@@ -23,12 +24,6 @@ constexpr int kPageDefaultSlotRows[2][3][CPageTemplateList::kFixedCount] = {
     { { 17, 16, 18, 19 }, { 13, 12, 14, 15 }, { 21, 20, 22, 23 } },
 };
 
-int ReadAppSetting(UINT id)
-{
-    const IPropertiesOwner* settings = GetAppPropertiesOwner();
-    return settings != nullptr ? settings->GetInt(id) : 0;
-}
-
 } // namespace
 
 CPageTemplateList::CPageTemplateList()
@@ -39,8 +34,9 @@ CPageTemplateList::CPageTemplateList()
 void CPageTemplateList::LoadDefaults()
 {
     m_pageMode = 1;
-    m_paperKind = ReadAppSetting(kDefaultPaperSetting);
-    m_orientation = ReadAppSetting(kDefaultOrientationSetting);
+    const CDrawSettings settings(GetAppPropertiesOwner());
+    m_paperKind = settings.Int(kDefaultPaperSetting, 0);
+    m_orientation = settings.Int(kDefaultOrientationSetting, 0);
     m_fixed.fill(CPageTemplate());
     if (m_orientation < 0 || m_orientation > 1 || m_paperKind < 0 || m_paperKind > 2)
         return;

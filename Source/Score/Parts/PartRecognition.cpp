@@ -6,6 +6,7 @@
 #include "Resources/PropertiesOwner.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Pagging/DrawSettings.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/SystemManager.h"
 
@@ -39,9 +40,7 @@ constexpr int kPartRecognitionOtherTablatureTemplate = 13;
 
 int PartRecognitionTemplateRow(const SPartRecognitionTemplate& entry)
 {
-    const IPropertiesOwner* settings = GetAppPropertiesOwner();
-    // A missing setting reads as a negative number.
-    const int row = settings != nullptr ? settings->GetInt(entry.setting) : -1;
+    const int row = CDrawSettings(GetAppPropertiesOwner()).Int(entry.setting, entry.defaultRow);
     return row >= 0 ? row : entry.defaultRow;
 }
 

@@ -1,6 +1,7 @@
 #include "Score/Spans/RelativeDynamicChunkData.h"
 
 #include "Resources/PropertiesOwner.h"
+#include "Score/Pagging/DrawSettings.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Format/ENFReader.h"
@@ -29,13 +30,11 @@ constexpr RelativeDefault kCrescendoEnd = { 1029, 130 };
 constexpr RelativeDefault kDecrescendoBegin = { 1024, 130 };
 constexpr RelativeDefault kDecrescendoEnd = { 1023, 70 };
 
-// The setting's percentage x 10; the built-in percentage when the setting
-// is missing.
+// The option's percentage x 10; the built-in percentage when the option is
+// missing.
 int RelativeDefaultPermille(const RelativeDefault& entry)
 {
-    const IPropertiesOwner* settings = GetAppPropertiesOwner();
-    const int value = settings != nullptr ? settings->GetInt(entry.setting) : -1;
-    return (value >= 0 ? value : entry.percent) * 10;
+    return CDrawSettings(GetAppPropertiesOwner()).Int(entry.setting, entry.percent) * 10;
 }
 
 } // namespace

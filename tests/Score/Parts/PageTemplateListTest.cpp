@@ -22,7 +22,7 @@ class PageTemplateListSettings {
 public:
     PageTemplateListSettings(int paper, int orientation) : m_previous(GetAppPropertiesOwner())
     {
-        m_settings.BeginValueDefinitions(false);
+        m_settings.BeginOptionDefinitions(false);
         m_settings.DefineInt(50, false, paper);
         m_settings.DefineInt(51, false, orientation);
         GetAppPropertiesOwner() = &m_settings;

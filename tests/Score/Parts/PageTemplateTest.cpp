@@ -23,7 +23,7 @@ class PageTemplateSettings {
 public:
     PageTemplateSettings(int pageUnits, int paper, int orientation) : m_previous(GetAppPropertiesOwner())
     {
-        m_settings.BeginValueDefinitions(false);
+        m_settings.BeginOptionDefinitions(false);
         m_settings.DefineInt(CPageTemplate::kPageUnitsSetting, false, pageUnits);
         m_settings.DefineInt(50, false, paper);
         m_settings.DefineInt(51, false, orientation);
