@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBlockCase{ "General", &g_stringTableGeneral, 0, 16577, 436 },
         TBlockCase{ "Midi", &g_stringTableMidi, 20481, 25131, 786 },
         TBlockCase{ "Commands", &g_stringTableCommands, 32771, 46036, 534 },
-        TBlockCase{ "Preferences", &g_stringTablePreferences, 50000, 64778, 592 }),
+        TBlockCase{ "Preferences", &g_stringTablePreferences, 50000, 64778, 593 }),
     [](const ::testing::TestParamInfo<TBlockCase>& info) { return std::string(info.param.name); });
 
 TEST(StringTableRoleEntries, HoldValuesOfTheirKind)
