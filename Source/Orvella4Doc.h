@@ -18,6 +18,7 @@
 // interfaces), Orvella4DocNew.cpp, Orvella4DocOpen.cpp, Orvella4DocSave.cpp
 // and Orvella4DocServices.cpp (the steps later subsystems provide).
 
+#include "MIDI/MidiDocument.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "QtKit/MiniConsoleHost.h"
 #include "Resources/PropertiesOwner.h"
@@ -43,7 +44,8 @@ class COrvella4Doc : public CDocument,
                      public IPropertiesOwner,
                      public IScoreDocument,
                      public IOperationDocument,
-                     public IMiniConsoleDocument {
+                     public IMiniConsoleDocument,
+                     public IMidiDocument {
     DECLARE_DYNCREATE(COrvella4Doc)
 
 public:
@@ -110,7 +112,7 @@ public:
     CScore* GetScore() const { return m_pScore.get(); }
     // The MIDI model; none until the model exists.
     CMidiSyncObject* GetMidi() const { return m_pMidi.get(); }
-    COperationRecorder* GetRecorder() const { return m_pRecorder.get(); }
+    COperationRecorder* GetRecorder() const override { return m_pRecorder.get(); }
     COperationHistory& GetHistory() { return m_history; }
     // Marks every instrument as changed and tells the MIDI model whether a
     // software instrument takes the fifth plug-in slot.
@@ -130,6 +132,9 @@ public:
     IMidiEditModel* GetMidiEditModel() override;
     void SetModifiedFlag(bool modified) override { SetModifiedFlag(modified ? TRUE : FALSE); }
     void AutosaveTick() override;
+
+    // ---- IMidiDocument ----
+    void UpdateMidiViews(CView* sender, LPARAM hint, CObject* hintObject) override;
 
     // ---- IMiniConsoleDocument ----
     IMiniConsoleMidi* GetMiniConsoleMidi() override;
@@ -186,7 +191,7 @@ private:
     BOOL OpenRecoveryFile();
     BOOL NewMidiDocument();
     BOOL NewDrumPatternDocument();
-    // None until the MIDI model exists.
+    // The document's empty MIDI model (CMidi).
     std::unique_ptr<CMidiSyncObject> CreateMidiModel();
     void PostMiniConsole();
     void AskForMissingImages();

@@ -1,10 +1,12 @@
-// COrvella4Doc: the steps that later subsystems provide (recognition, the
-// MIDI model and its files, recovery, drum patterns, the page-image
-// question, the score view's print preview, playback, autosave). Each reports that it is not built yet; a way of
+// COrvella4Doc: its MIDI model, and the steps that later subsystems provide
+// (recognition, the MIDI files and views, recovery, drum patterns, the
+// page-image question, the score view's print preview, playback, autosave).
+// Each reports that it is not built yet; a way of
 // making a document that is missing tells the user so and makes none.
 
 #include "Orvella4Doc.h"
 
+#include "MIDI/Midi.h"
 #include "Mac/MacMFC/App/NotImplementedBox.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/MidiSyncObject.h"
@@ -60,8 +62,12 @@ bool COrvella4Doc::WriteMidiFile(LPCSTR, int, bool)
 
 std::unique_ptr<CMidiSyncObject> COrvella4Doc::CreateMidiModel()
 {
-    NotImplementedWarn("COrvella4Doc::CreateMidiModel: the MIDI model", __FILE__, __LINE__);
-    return nullptr;
+    return std::make_unique<CMidi>(this);
+}
+
+void COrvella4Doc::UpdateMidiViews(CView* /*sender*/, LPARAM /*hint*/, CObject* /*hintObject*/)
+{
+    NotImplementedWarn("COrvella4Doc::UpdateMidiViews: the MIDI views and the MIDI console", __FILE__, __LINE__);
 }
 
 int COrvella4Doc::MidiSaveType() const

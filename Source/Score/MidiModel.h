@@ -13,8 +13,10 @@ class CDurationChunk;
 class CDynamicCommonChunkData;
 class CMeasure;
 class CMeasureChunk;
+class CMidiPart;
 class CMidiSyncObject;
 class COperationRecorder;
+class CPart;
 class CScore;
 class CScoreObject;
 class CStaff;
@@ -59,6 +61,14 @@ public:
     // MIDI part.
     virtual void InsertPart(CMidiSyncObject& midiPart, int index) = 0;
     virtual void RemovePart(CMidiSyncObject& midiPart) = 0;
+    // The MIDI part behind a part's MIDI object; none for an object that is
+    // no MIDI part of this model.
+    virtual CMidiPart* GetMidiPart(const CMidiSyncObject& midiObject) const = 0;
+    // Makes the MIDI part of a part that joined the score at its index:
+    // linked with it both ways, under the part's id, with its fixed track.
+    virtual void AddScorePart(CPart& part) = 0;
+    // The automatic drum track goes to the MIDI part (none: to no part).
+    virtual void SetDrumPart(CMidiSyncObject* midiPart) = 0;
 
     // The coarse value ((stored value >> 7) & 0x7F) of the first control
     // change (status 0xB0) of the controller on the automatic drum track of

@@ -5,6 +5,7 @@
 #include "Dialogs/NewScoreParams.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/MidiModel.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PartInsertDelete.h"
 #include "Score/Operations/ScoreOperations.h"
@@ -95,8 +96,8 @@ void CScore::SetDrumTrack(const CDrumTrackSettings* settings, CPart* part)
     else
         m_drumTrackSettings.Clear();
     m_pDrumTrackPart = part;
-    if (GetMidi() != nullptr)
-        NotImplementedWarn("CScore::SetDrumTrack: moving the MIDI model's drum track", __FILE__, __LINE__);
+    if (IMidiModel* midi = GetMidi())
+        midi->SetDrumPart(part != nullptr ? part->GetMidiObject() : nullptr);
 }
 
 void CScore::SetParam(COperationRecorder& recorder, int param, int value)

@@ -2,7 +2,6 @@
 
 #include "Score/Score.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/MidiModel.h"
 #include "Score/MidiSyncObject.h"
 #include "Score/Parts/Part.h"
@@ -48,8 +47,8 @@ void CScore::InsertPartAt(int index, DWORD partId, DWORD staffId, DWORD systemId
     m_parts.insert(m_parts.begin() + at, part);
     NumberParts(m_parts);
     part->AttachNewWithIds(this, staffId, systemId, measureId, leftBarlineId, rightBarlineId);
-    if (GetMidi() != nullptr)
-        NotImplementedWarn("CScore::InsertPartAt: building the new part's MIDI part", __FILE__, __LINE__);
+    if (IMidiModel* midi = GetMidi())
+        midi->AddScorePart(*part);
     Relayout(nullptr);
 }
 

@@ -135,6 +135,9 @@ public:
     void SetQuarterTempo(int quarterTempo) override { tempo = quarterTempo; }
     void InsertPart(CMidiSyncObject& midiPart, int index) override { inserted.emplace_back(&midiPart, index); }
     void RemovePart(CMidiSyncObject& midiPart) override { removed.push_back(&midiPart); }
+    CMidiPart* GetMidiPart(const CMidiSyncObject& /*midiObject*/) const override { return nullptr; }
+    void AddScorePart(CPart& part) override { addedParts.push_back(part.GetId()); }
+    void SetDrumPart(CMidiSyncObject* midiPart) override { drumParts.push_back(midiPart); }
     bool FindDrumTrackController(const CMidiSyncObject& /*midiPart*/, int controller, int& value) const override
     {
         const auto found = controllers.find(controller);
@@ -569,6 +572,8 @@ public:
     std::map<int, std::pair<int, int>> volumes;
     std::vector<std::pair<CMidiSyncObject*, int>> inserted;
     std::vector<CMidiSyncObject*> removed;
+    std::vector<DWORD> addedParts;
+    std::vector<CMidiSyncObject*> drumParts;
     std::map<int, int> controllers;
 
     // ---- The MIDI notes of note heads and tablature notes ----

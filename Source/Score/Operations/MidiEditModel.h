@@ -99,8 +99,8 @@ public:
     // Removes and destroys the measure with its events.
     virtual void RemoveMeasure(IMidiPathObject& track, IMidiPathObject& measure) = 0;
     // Ticks per quarter note; setting it converts every part's timing.
-    virtual int GetDivision() = 0;
-    virtual void SetDivision(int division) = 0;
+    virtual int GetDivision() const = 0;
+    virtual void ApplyDivision(int division) = 0;
     virtual SMidiTimeSignature GetTimeSignature(IMidiPathObject& system) = 0;
     // The values go to the system and the following ones up to one whose
     // first track's measure holds its own time-signature event; start ticks

@@ -117,7 +117,7 @@ bool COpMidiDivisionChg::Apply()
     IMidiEditModel* model = GetMidiModel();
     if (model == nullptr || m_division < 1)
         return false;
-    model->SetDivision(m_division);
+    model->ApplyDivision(m_division);
     return true;
 }
 

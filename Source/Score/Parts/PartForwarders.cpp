@@ -5,6 +5,9 @@
 
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Measures/Measure.h"
+#include "Score/MidiModel.h"
+#include "Score/MidiSyncObject.h"
+#include "Score/Score.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
@@ -41,8 +44,8 @@ void CPart::SetFirstIndent(COperationRecorder& recorder, int indent)
 
 CMidiPart* CPart::GetMidiPart() const
 {
-    NotImplementedWarn("CPart::GetMidiPart: the MIDI part", __FILE__, __LINE__);
-    return nullptr;
+    const IMidiModel* midi = GetScore() != nullptr ? GetScore()->GetMidi() : nullptr;
+    return midi != nullptr && GetMidiObject() != nullptr ? midi->GetMidiPart(*GetMidiObject()) : nullptr;
 }
 
 int CPart::CommonTickDivisor() const

@@ -342,8 +342,8 @@ public:
         auto& measures = AsTrack(track).measures;
         measures.erase(measures.begin() + IndexIn(measures, &measure));
     }
-    int GetDivision() override { return division; }
-    void SetDivision(int value) override { division = value; }
+    int GetDivision() const override { return division; }
+    void ApplyDivision(int value) override { division = value; }
     SMidiTimeSignature GetTimeSignature(IMidiPathObject& system) override { return AsSystem(system).signature; }
     void SetTimeSignature(IMidiPathObject& system, const SMidiTimeSignature& values, DWORD eventId) override
     {

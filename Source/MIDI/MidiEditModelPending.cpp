@@ -1,0 +1,252 @@
+// CMidi as the operations' model (IMidiEditModel): the calls on event kinds,
+// notes and the instrument list that later parts of the model provide. Each
+// reports that it is not built yet and answers none.
+
+#include "MIDI/Midi.h"
+
+#include "Mac/MacMFC/NotImplemented.h"
+
+namespace ov {
+
+std::unique_ptr<IMidiEventObject> CMidi::CreateMidiEvent(DWORD /*id*/, int /*status*/, int /*subtype*/)
+{
+    NotImplementedWarn("CMidi::CreateMidiEvent: the event factory", __FILE__, __LINE__);
+    return nullptr;
+}
+
+IMidiPathObject* CMidi::AddEvent(IMidiPathObject& /*measure*/, std::unique_ptr<IMidiEventObject> /*event*/)
+{
+    NotImplementedWarn("CMidi::AddEvent: the event factory", __FILE__, __LINE__);
+    return nullptr;
+}
+
+void CMidi::DetachFromMeasure(IMidiPathObject& /*measure*/, IMidiPathObject& /*event*/)
+{
+    NotImplementedWarn("CMidi::DetachFromMeasure: the event factory", __FILE__, __LINE__);
+}
+
+LONG CMidi::GetTiedDuration(IMidiPathObject& /*note*/)
+{
+    NotImplementedWarn("CMidi::GetTiedDuration: the MIDI notes", __FILE__, __LINE__);
+    return 0;
+}
+
+void CMidi::SetNoteDuration(IMidiPathObject& /*track*/, IMidiPathObject& /*note*/, LONG /*duration*/)
+{
+    NotImplementedWarn("CMidi::SetNoteDuration: the MIDI notes", __FILE__, __LINE__);
+}
+
+void CMidi::SetNoteTimeDuration(IMidiPathObject& /*track*/, IMidiPathObject& /*note*/, LONG /*tick*/, LONG /*duration*/)
+{
+    NotImplementedWarn("CMidi::SetNoteTimeDuration: the MIDI notes", __FILE__, __LINE__);
+}
+
+int CMidi::GetEventValue(IMidiPathObject& /*event*/)
+{
+    NotImplementedWarn("CMidi::GetEventValue: the channel events", __FILE__, __LINE__);
+    return 0;
+}
+
+void CMidi::SetEventValue(IMidiPathObject& /*event*/, int /*value*/)
+{
+    NotImplementedWarn("CMidi::SetEventValue: the channel events", __FILE__, __LINE__);
+}
+
+int CMidi::GetControllerValue(IMidiPathObject& /*event*/)
+{
+    NotImplementedWarn("CMidi::GetControllerValue: the channel events", __FILE__, __LINE__);
+    return 0;
+}
+
+void CMidi::SetControllerValue(IMidiPathObject& /*event*/, int /*value*/)
+{
+    NotImplementedWarn("CMidi::SetControllerValue: the channel events", __FILE__, __LINE__);
+}
+
+int CMidi::GetKey(IMidiPathObject& /*event*/)
+{
+    NotImplementedWarn("CMidi::GetKey: the meta events", __FILE__, __LINE__);
+    return 0;
+}
+
+void CMidi::SetKey(IMidiPathObject& /*event*/, int /*key*/)
+{
+    NotImplementedWarn("CMidi::SetKey: the meta events", __FILE__, __LINE__);
+}
+
+void CMidi::GetKeySignature(IMidiPathObject& /*event*/, int& key, int& mode)
+{
+    NotImplementedWarn("CMidi::GetKeySignature: the meta events", __FILE__, __LINE__);
+    key = 0;
+    mode = 0;
+}
+
+void CMidi::SetKeySignatureKey(IMidiPathObject& /*event*/, int /*key*/)
+{
+    NotImplementedWarn("CMidi::SetKeySignatureKey: the meta events", __FILE__, __LINE__);
+}
+
+void CMidi::SetKeySignatureMode(IMidiPathObject& /*event*/, int /*mode*/)
+{
+    NotImplementedWarn("CMidi::SetKeySignatureMode: the meta events", __FILE__, __LINE__);
+}
+
+std::vector<BYTE> CMidi::GetEventData(IMidiPathObject& /*event*/)
+{
+    NotImplementedWarn("CMidi::GetEventData: the meta events", __FILE__, __LINE__);
+    return {};
+}
+
+void CMidi::SetEventData(IMidiPathObject& /*event*/, const std::vector<BYTE>& /*data*/)
+{
+    NotImplementedWarn("CMidi::SetEventData: the meta events", __FILE__, __LINE__);
+}
+
+int CMidi::GetMetaNumber(IMidiPathObject& /*event*/)
+{
+    NotImplementedWarn("CMidi::GetMetaNumber: the meta events", __FILE__, __LINE__);
+    return 0;
+}
+
+void CMidi::SetMetaNumber(IMidiPathObject& /*event*/, int /*number*/)
+{
+    NotImplementedWarn("CMidi::SetMetaNumber: the meta events", __FILE__, __LINE__);
+}
+
+void CMidi::GetSmpteOffset(IMidiPathObject& /*event*/, DWORD& offset, BYTE& fraction)
+{
+    NotImplementedWarn("CMidi::GetSmpteOffset: the meta events", __FILE__, __LINE__);
+    offset = 0;
+    fraction = 0;
+}
+
+void CMidi::SetSmpteOffset(IMidiPathObject& /*event*/, DWORD /*offset*/, BYTE /*fraction*/)
+{
+    NotImplementedWarn("CMidi::SetSmpteOffset: the meta events", __FILE__, __LINE__);
+}
+
+CString CMidi::GetEventText(IMidiPathObject& /*event*/)
+{
+    NotImplementedWarn("CMidi::GetEventText: the meta events", __FILE__, __LINE__);
+    return CString();
+}
+
+void CMidi::SetEventText(IMidiPathObject& /*event*/, const CString& /*text*/)
+{
+    NotImplementedWarn("CMidi::SetEventText: the meta events", __FILE__, __LINE__);
+}
+
+DWORD CMidi::GetTextInstrument(IMidiPathObject& /*event*/)
+{
+    NotImplementedWarn("CMidi::GetTextInstrument: the meta events", __FILE__, __LINE__);
+    return 0;
+}
+
+void CMidi::SetTextInstrument(IMidiPathObject& /*event*/, DWORD /*instrumentId*/)
+{
+    NotImplementedWarn("CMidi::SetTextInstrument: the meta events", __FILE__, __LINE__);
+}
+
+int CMidi::GetNotePitch(IMidiPathObject& /*note*/)
+{
+    NotImplementedWarn("CMidi::GetNotePitch: the MIDI notes", __FILE__, __LINE__);
+    return 0;
+}
+
+void CMidi::SetNotePitch(IMidiPathObject& /*note*/, int /*pitch*/)
+{
+    NotImplementedWarn("CMidi::SetNotePitch: the MIDI notes", __FILE__, __LINE__);
+}
+
+int CMidi::GetNoteVelocity(IMidiPathObject& /*note*/)
+{
+    NotImplementedWarn("CMidi::GetNoteVelocity: the MIDI notes", __FILE__, __LINE__);
+    return 0;
+}
+
+void CMidi::SetNoteVelocities(IMidiPathObject& /*note*/, int /*onVelocity*/, int /*offVelocity*/)
+{
+    NotImplementedWarn("CMidi::SetNoteVelocities: the MIDI notes", __FILE__, __LINE__);
+}
+
+IMidiPathObject* CMidi::GetTiePrevious(IMidiPathObject& /*note*/)
+{
+    NotImplementedWarn("CMidi::GetTiePrevious: the MIDI notes", __FILE__, __LINE__);
+    return nullptr;
+}
+
+IMidiPathObject* CMidi::GetTieNext(IMidiPathObject& /*note*/)
+{
+    NotImplementedWarn("CMidi::GetTieNext: the MIDI notes", __FILE__, __LINE__);
+    return nullptr;
+}
+
+bool CMidi::HasScoreNoteHead(IMidiPathObject& /*note*/)
+{
+    NotImplementedWarn("CMidi::HasScoreNoteHead: the MIDI notes", __FILE__, __LINE__);
+    return false;
+}
+
+int CMidi::GetProgram(IMidiPathObject& /*event*/)
+{
+    NotImplementedWarn("CMidi::GetProgram: the channel events", __FILE__, __LINE__);
+    return 0;
+}
+
+void CMidi::SetProgram(IMidiPathObject& /*event*/, int /*program*/)
+{
+    NotImplementedWarn("CMidi::SetProgram: the channel events", __FILE__, __LINE__);
+}
+
+bool CMidi::GetFollowInstrument(IMidiPathObject& /*event*/)
+{
+    NotImplementedWarn("CMidi::GetFollowInstrument: the channel events", __FILE__, __LINE__);
+    return false;
+}
+
+void CMidi::SetFollowInstrument(IMidiPathObject& /*event*/, bool /*follow*/)
+{
+    NotImplementedWarn("CMidi::SetFollowInstrument: the channel events", __FILE__, __LINE__);
+}
+
+DWORD CMidi::GetEventInstrument(IMidiPathObject& /*event*/)
+{
+    NotImplementedWarn("CMidi::GetEventInstrument: the channel events", __FILE__, __LINE__);
+    return 0;
+}
+
+void CMidi::SetEventInstrument(IMidiPathObject& /*event*/, DWORD /*instrumentId*/)
+{
+    NotImplementedWarn("CMidi::SetEventInstrument: the channel events", __FILE__, __LINE__);
+}
+
+DWORD CMidi::FindByChannel(int /*channel*/)
+{
+    NotImplementedWarn("CMidi::FindByChannel: the instrument list", __FILE__, __LINE__);
+    return 0;
+}
+
+bool CMidi::GetInstrument(DWORD /*id*/, SMidiInstrumentValues& /*values*/)
+{
+    NotImplementedWarn("CMidi::GetInstrument: the instrument list", __FILE__, __LINE__);
+    return false;
+}
+
+void CMidi::AddInstrument(DWORD /*id*/, const SMidiInstrumentValues& /*values*/)
+{
+    NotImplementedWarn("CMidi::AddInstrument: the instrument list", __FILE__, __LINE__);
+}
+
+bool CMidi::RemoveInstrument(DWORD /*id*/)
+{
+    NotImplementedWarn("CMidi::RemoveInstrument: the instrument list", __FILE__, __LINE__);
+    return false;
+}
+
+bool CMidi::SetInstrumentProgram(DWORD /*id*/, int /*program*/)
+{
+    NotImplementedWarn("CMidi::SetInstrumentProgram: the instrument list", __FILE__, __LINE__);
+    return false;
+}
+
+} // namespace ov

@@ -1,0 +1,345 @@
+// CMidiMeasure: the event list, its order and lookups, changes and the
+// range selection of its events.
+
+#include "MIDI/MidiMeasure.h"
+
+#include "MIDI/Midi.h"
+#include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiModelPlayback.h"
+#include "MIDI/MidiOrder.h"
+#include "MIDI/MidiPart.h"
+#include "MIDI/MidiSystem.h"
+#include "MIDI/MidiTrack.h"
+#include "MIDI/MidiTrackEvent.h"
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Operations/MidiStructureOperations.h"
+#include "Score/Operations/OperationRecorder.h"
+
+#include <algorithm>
+
+namespace ov {
+
+namespace {
+
+constexpr UINT kAddMidiMeasureName = 44176;
+constexpr int kChannelBits = 32;
+
+bool Matches(const CMidiTrackEvent& event, int status, int subType)
+{
+    return event.GetStatus() == status && event.GetSubType() == subType;
+}
+
+} // namespace
+
+CMidiMeasure::CMidiMeasure(LONG id) : CMidiRangeSelectionObject(id) {}
+
+CMidiMeasure::~CMidiMeasure()
+{
+    RemoveAllEvents(true);
+}
+
+bool CMidiMeasure::AddEvent(CMidiTrackEvent& event)
+{
+    if (event.AttachToMeasure(*this))
+        return true;
+    m_events.push_back(&event);
+    SortByTime();
+    CountInstrumentUse(event, true);
+    return true;
+}
+
+bool CMidiMeasure::RemoveEvent(CMidiTrackEvent& event, bool destroy)
+{
+    if (event.DetachFromMeasure(*this, destroy))
+        return true;
+    const bool held = std::find(m_events.begin(), m_events.end(), &event) != m_events.end();
+    if (CMidi* model = m_pTrack != nullptr && m_pTrack->GetPart() != nullptr ? &m_pTrack->GetPart()->GetModel()
+                                                                              : nullptr) {
+        if (IMidiModelPlayback* playback = GetMidiModelPlayback())
+            playback->ForgetEvent(*model, event);
+    }
+    EraseEntries(event);
+    if (held) {
+        CountInstrumentUse(event, false);
+        if (destroy)
+            delete &event;
+    }
+    return true;
+}
+
+void CMidiMeasure::EraseEntries(const CMidiTrackEvent& event)
+{
+    m_events.remove(const_cast<CMidiTrackEvent*>(&event));
+}
+
+void CMidiMeasure::PlaceEvent(CMidiTrackEvent& event, CMidiTrackEvent* owner)
+{
+    EraseEntries(event);
+    auto scan = m_events.begin();
+    if (owner != nullptr) {
+        scan = std::find(m_events.begin(), m_events.end(), owner);
+        if (scan == m_events.end()) {
+            m_events.push_back(&event);
+            return;
+        }
+        ++scan;
+    }
+    while (scan != m_events.end() && CompareMeasureEvents(**scan, event))
+        ++scan;
+    m_events.insert(scan, &event);
+    if (CMidiTrackEvent* end = event.GetEndEvent())
+        PlaceEvent(*end, &event);
+}
+
+void CMidiMeasure::Sort(int which)
+{
+    if (which == 1)
+        SortBySecondTime();
+    else
+        SortByTime();
+}
+
+void CMidiMeasure::SortByTime()
+{
+    m_events.sort([](const CMidiTrackEvent* a, const CMidiTrackEvent* b) { return CompareMeasureEvents(*a, *b); });
+}
+
+void CMidiMeasure::SortBySecondTime()
+{
+    m_events.sort(
+        [](const CMidiTrackEvent* a, const CMidiTrackEvent* b) { return CompareMeasureEventsNotated(*a, *b); });
+}
+
+void CMidiMeasure::RemoveAllEvents(bool destroy)
+{
+    while (!m_events.empty())
+        RemoveEvent(*m_events.front(), destroy);
+}
+
+CMidiTrackEvent* CMidiMeasure::FindEventById(LONG id) const
+{
+    const auto found = std::find_if(m_events.begin(), m_events.end(),
+                                    [id](const CMidiTrackEvent* event) { return event->GetId() == id; });
+    return found != m_events.end() ? *found : nullptr;
+}
+
+CMidiTrackEvent* CMidiMeasure::FindNoteOn(LONG time, int pitch) const
+{
+    const auto found = std::find_if(m_events.begin(), m_events.end(), [time, pitch](const CMidiTrackEvent* event) {
+        return event->GetStatus() == CMidiTrackEvent::kNoteOn && event->GetTime() == time
+            && event->GetPitch() == pitch;
+    });
+    return found != m_events.end() ? *found : nullptr;
+}
+
+CMidiTrackEvent* CMidiMeasure::FindLastBefore(LONG tick, int which) const
+{
+    CMidiTrackEvent* found = nullptr;
+    for (CMidiTrackEvent* event : m_events) {
+        if (event->GetTime(which) < tick)
+            found = event;
+    }
+    return found;
+}
+
+CMidiTrackEvent* CMidiMeasure::FindLastBefore(LONG tick, int status, int subType) const
+{
+    CMidiTrackEvent* found = nullptr;
+    for (CMidiTrackEvent* event : m_events) {
+        if (event->GetTime() < tick && Matches(*event, status, subType))
+            found = event;
+    }
+    return found;
+}
+
+CMidiTrackEvent* CMidiMeasure::FindFirstFrom(LONG tick, int which) const
+{
+    const auto found = std::find_if(m_events.begin(), m_events.end(),
+                                    [tick, which](const CMidiTrackEvent* event) { return event->GetTime(which) >= tick; });
+    return found != m_events.end() ? *found : nullptr;
+}
+
+CMidiTrackEvent* CMidiMeasure::FindFirstFrom(LONG tick, int status, int subType) const
+{
+    const auto found = std::find_if(m_events.begin(), m_events.end(), [&](const CMidiTrackEvent* event) {
+        return event->GetTime() >= tick && Matches(*event, status, subType);
+    });
+    return found != m_events.end() ? *found : nullptr;
+}
+
+CMidiTrackEvent* CMidiMeasure::FindNext(const CMidiTrackEvent* event) const
+{
+    if (event == nullptr)
+        return m_events.empty() ? nullptr : m_events.front();
+    auto held = std::find(m_events.begin(), m_events.end(), event);
+    if (held == m_events.end() || ++held == m_events.end())
+        return nullptr;
+    return *held;
+}
+
+CMidiTrackEvent* CMidiMeasure::FindNext(const CMidiTrackEvent* event, int status, int subType) const
+{
+    CMidiTrackEvent* next = FindNext(event);
+    while (next != nullptr && !Matches(*next, status, subType))
+        next = FindNext(next);
+    return next;
+}
+
+CMidiTrackEvent* CMidiMeasure::FindPrevious(const CMidiTrackEvent* event) const
+{
+    if (event == nullptr)
+        return m_events.empty() ? nullptr : m_events.back();
+    const auto held = std::find(m_events.begin(), m_events.end(), event);
+    if (held == m_events.end() || held == m_events.begin())
+        return nullptr;
+    return *std::prev(held);
+}
+
+CMidiTrackEvent* CMidiMeasure::FindPrevious(const CMidiTrackEvent* event, int status, int subType) const
+{
+    CMidiTrackEvent* previous = FindPrevious(event);
+    while (previous != nullptr && !Matches(*previous, status, subType))
+        previous = FindPrevious(previous);
+    return previous;
+}
+
+CMeasure* CMidiMeasure::GetScoreMeasure() const
+{
+    return GetScorePartner<CMeasure>();
+}
+
+LONG CMidiMeasure::GetLength() const
+{
+    return m_pSystem != nullptr ? m_pSystem->GetLength() : 0;
+}
+
+LONG CMidiMeasure::GetBeatLength() const
+{
+    return m_pSystem != nullptr ? m_pSystem->GetBeatTicks() : 0;
+}
+
+LONG CMidiMeasure::UnitsToTicks(LONG units) const
+{
+    return m_pSystem != nullptr ? m_pSystem->ScoreUnitsToTicks(units) : 0;
+}
+
+SMidiTimeSignature CMidiMeasure::GetTimeSignature() const
+{
+    return m_pSystem != nullptr ? m_pSystem->GetTimeSignatureRecord() : SMidiTimeSignature();
+}
+
+void CMidiMeasure::MarkChanged(bool noteGroups)
+{
+    if (m_pTrack == nullptr)
+        return;
+    if (CMidiPart* part = m_pTrack->GetPart())
+        part->AddChangedMeasure(*this);
+    if (noteGroups)
+        m_pTrack->GetStyles().MeasureChanged(*this);
+}
+
+void CMidiMeasure::UpdateChanged(bool noteGroups)
+{
+    if (m_pTrack != nullptr)
+        m_pTrack->UpdateChanged(noteGroups);
+}
+
+void CMidiMeasure::Rebuild()
+{
+    SortByTime();
+}
+
+void CMidiMeasure::ReapplyNoteGroups()
+{
+    NotImplementedWarn("CMidiMeasure::ReapplyNoteGroups: the measure services", __FILE__, __LINE__);
+}
+
+void CMidiMeasure::RegisterInstrumentUses()
+{
+    for (const CMidiTrackEvent* event : m_events)
+        CountInstrumentUse(*event, true);
+}
+
+void CMidiMeasure::ReleaseInstrumentUses()
+{
+    for (const CMidiTrackEvent* event : m_events)
+        CountInstrumentUse(*event, false);
+}
+
+void CMidiMeasure::CountInstrumentUse(const CMidiTrackEvent& event, bool add)
+{
+    CMidiInstrument* instrument = event.IsChannelEvent() ? event.GetInstrument() : nullptr;
+    if (m_pTrack == nullptr || instrument == nullptr)
+        return;
+    const bool note = event.GetStatus() == CMidiTrackEvent::kNoteOn;
+    if (add && note)
+        m_pTrack->AddNoteInstrument(*instrument);
+    else if (add)
+        m_pTrack->AddEventInstrument(*instrument);
+    else if (note)
+        m_pTrack->ReleaseNoteInstrument(*instrument);
+    else
+        m_pTrack->ReleaseEventInstrument(*instrument);
+}
+
+void CMidiMeasure::MoveEventsToTracks(const std::array<CMidiTrack*, 16>& /*byChannel*/, CMidiTrack& /*fallback*/)
+{
+    NotImplementedWarn("CMidiMeasure::MoveEventsToTracks: the measure services", __FILE__, __LINE__);
+}
+
+CMidiMeasure* CMidiMeasure::Create(COperationRecorder& recorder, CMidiTrack& track, CMidiSystem& system)
+{
+    CMidiPart* part = track.GetPart();
+    if (part == nullptr)
+        return nullptr;
+    recorder.Begin(kAddMidiMeasureName);
+    const DWORD id = recorder.NewId();
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpMidiMeasureIns>(part->GetModel(), track, system, id); },
+        [&] { track.InsertMeasureInSystem(*new CMidiMeasure(static_cast<LONG>(id)), system); });
+    track.UpdateEndOfTrack(recorder, false);
+    recorder.End();
+    return system.GetTrackMeasure(track);
+}
+
+void CMidiMeasure::UnlinkEvents()
+{
+    for (CMidiTrackEvent* event : m_events)
+        event->Unlink();
+}
+
+void CMidiMeasure::MarkRange(LONG start, LONG end, DWORD channelMask)
+{
+    StoreRangeWithin(start, end, GetLength());
+    Mark();
+    const LONG from = GetRangeStart();
+    const LONG to = GetRangeEnd();
+    for (CMidiTrackEvent* event : m_events) {
+        const LONG time = event->GetTime();
+        if (from >= 0 && time < from)
+            continue;
+        if (to >= 0 && time > to)
+            break;
+        if (!event->IsChannelEvent() || ((channelMask >> (event->GetChannelOrVoice() % kChannelBits)) & 1u) != 0)
+            event->Mark();
+    }
+}
+
+IMidiPathObject* CMidiMeasure::GetPathTrack() const
+{
+    return m_pTrack;
+}
+
+IMidiPathObject* CMidiMeasure::GetPathSystem() const
+{
+    return m_pSystem;
+}
+
+void CMidiMeasure::ForEachEvent(const std::function<void(CMidiObject&)>& visit)
+{
+    for (CMidiTrackEvent* event : m_events)
+        visit(*event);
+}
+
+} // namespace ov

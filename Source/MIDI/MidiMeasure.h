@@ -1,0 +1,143 @@
+#pragma once
+
+// CMidiMeasure: the events of one track inside one system, one cell of a
+// part's grid of systems by tracks (the counterpart of one score measure).
+// The measure owns its events and keeps them in order (MidiOrder.h); it
+// lists the note groups that act on it without owning them, and chains with
+// the track's other measures in system order. Event times are ticks from the
+// system's start; the measure is as long as its system.
+//
+// Ownership: the track owns its measures; the system only points at them.
+// GUI thread.
+
+#include "MIDI/MidiRangeSelectionObject.h"
+
+#include <array>
+#include <list>
+
+namespace ov {
+
+class CMeasure;
+class CMidiTrack;
+class CMidiSystem;
+class CMidiTrackEvent;
+class COperationRecorder;
+struct SMidiTimeSignature;
+
+class CMidiMeasure : public CMidiRangeSelectionObject {
+public:
+    using EventList = std::list<CMidiTrackEvent*>;
+
+    explicit CMidiMeasure(LONG id);
+    // Destroys its events.
+    ~CMidiMeasure() override;
+
+    CMidiTrack* GetTrack() const { return m_pTrack; }
+    CMidiSystem* GetSystem() const { return m_pSystem; }
+    // Set by the track that places the measure.
+    void SetTrack(CMidiTrack* track) { m_pTrack = track; }
+    void SetSystem(CMidiSystem* system) { m_pSystem = system; }
+    // The neighbouring measures of the track's chain.
+    CMidiMeasure* GetNext() const { return m_pNext; }
+    CMidiMeasure* GetPrevious() const { return m_pPrevious; }
+    void SetNext(CMidiMeasure* next) { m_pNext = next; }
+    void SetPrevious(CMidiMeasure* previous) { m_pPrevious = previous; }
+
+    // ---- the event list ----
+    const EventList& GetEvents() const { return m_events; }
+    int GetEventCount() const { return static_cast<int>(m_events.size()); }
+    // Appends the event and sorts the list by time; the track counts one
+    // use of a channel event's instrument. Callers add an event the measure
+    // does not hold yet. Always true.
+    bool AddEvent(CMidiTrackEvent& event);
+    // Takes every entry of the event out (the transport forgets it, the
+    // track one use of its instrument); with destroy the event is deleted.
+    bool RemoveEvent(CMidiTrackEvent& event, bool destroy);
+    // Puts the event back at its place: behind owner (an event of its
+    // duration) or from the start, in front of the first event it does not
+    // follow. A duration event's end event is placed behind it in turn.
+    void PlaceEvent(CMidiTrackEvent& event, CMidiTrackEvent* owner);
+    // which = 1 by second time, otherwise by time; both stable.
+    void Sort(int which);
+    void SortByTime();
+    void SortBySecondTime();
+    // Every event leaves (deleted with destroy).
+    void RemoveAllEvents(bool destroy);
+
+    // ---- lookups (which = 1 compares second times, else times) ----
+    CMidiTrackEvent* FindEventById(LONG id) const;
+    CMidiTrackEvent* FindNoteOn(LONG time, int pitch) const;
+    CMidiTrackEvent* FindLastBefore(LONG tick, int which) const;
+    CMidiTrackEvent* FindLastBefore(LONG tick, int status, int subType) const;
+    CMidiTrackEvent* FindFirstFrom(LONG tick, int which) const;
+    CMidiTrackEvent* FindFirstFrom(LONG tick, int status, int subType) const;
+    // After the event, or the first for none.
+    CMidiTrackEvent* FindNext(const CMidiTrackEvent* event) const;
+    CMidiTrackEvent* FindNext(const CMidiTrackEvent* event, int status, int subType) const;
+    // Before the event, or the last for none.
+    CMidiTrackEvent* FindPrevious(const CMidiTrackEvent* event) const;
+    CMidiTrackEvent* FindPrevious(const CMidiTrackEvent* event, int status, int subType) const;
+
+    // ---- context ----
+    // The linked score measure, none when the partner is no measure.
+    CMeasure* GetScoreMeasure() const;
+    // The system's length, beat length, conversion and time signature.
+    LONG GetLength() const;
+    LONG GetBeatLength() const;
+    LONG UnitsToTicks(LONG units) const;
+    SMidiTimeSignature GetTimeSignature() const;
+
+    // ---- changes ----
+    // Enters the part's queue of changed measures; with noteGroups the
+    // track's styles and the measure's note groups hear of it.
+    void MarkChanged(bool noteGroups);
+    // The part processes its queue.
+    void UpdateChanged(bool noteGroups);
+    // Rebuilds the events from the score; until the measure services exist
+    // the events are only sorted again.
+    void Rebuild();
+    // The note groups perform again.
+    void ReapplyNoteGroups();
+    // One use of each channel event's instrument at the track, added or
+    // given back (note-ons in the note counter, the others in the event
+    // counter).
+    void RegisterInstrumentUses();
+    void ReleaseInstrumentUses();
+    // The events go to the tracks of their channels (channel events
+    // without an instrument, and the others, as the services decide).
+    void MoveEventsToTracks(const std::array<CMidiTrack*, 16>& byChannel, CMidiTrack& fallback);
+    // "Add midi measure": a new measure of the track in the system,
+    // recorded; the system's measure of the track then, none when it has
+    // none.
+    static CMidiMeasure* Create(COperationRecorder& recorder, CMidiTrack& track, CMidiSystem& system);
+    // Every event forgets its score partner.
+    void UnlinkEvents();
+
+    // The repeat-the-previous-measure flag the event walks read (copied from
+    // the score measure by the synchronisation).
+    bool RepeatsLast() const { return m_bRepeatLast; }
+    void SetRepeatLast(bool repeat) { m_bRepeatLast = repeat; }
+
+    // ---- range selection ----
+    void MarkRange(LONG start, LONG end, DWORD channelMask) override;
+
+    // ---- IMidiPathObject ----
+    IMidiPathObject* GetPathTrack() const override;
+    IMidiPathObject* GetPathSystem() const override;
+
+protected:
+    void ForEachEvent(const std::function<void(CMidiObject&)>& visit) override;
+
+private:
+    void EraseEntries(const CMidiTrackEvent& event);
+    void CountInstrumentUse(const CMidiTrackEvent& event, bool add);
+
+    CMidiMeasure* m_pNext = nullptr;
+    CMidiMeasure* m_pPrevious = nullptr;
+    CMidiTrack* m_pTrack = nullptr;
+    CMidiSystem* m_pSystem = nullptr;
+    EventList m_events;
+    bool m_bRepeatLast = false;
+};
+
+} // namespace ov

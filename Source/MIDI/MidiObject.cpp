@@ -1,0 +1,11 @@
+#include "MIDI/MidiObject.h"
+
+namespace ov {
+
+bool CMidiObject::PickMarked()
+{
+    SetPicked(IsMarked());
+    return IsPicked();
+}
+
+} // namespace ov

@@ -1,0 +1,88 @@
+// CMidiPart: the queue of measures whose events must be rebuilt after an
+// edit of the notation, kept in the changed-measure order (MidiOrder.h).
+
+#include "MIDI/MidiPart.h"
+
+#include "MIDI/Midi.h"
+#include "MIDI/MidiMeasure.h"
+#include "MIDI/MidiOrder.h"
+#include "MIDI/MidiSystem.h"
+#include "MIDI/MidiTrack.h"
+
+#include <algorithm>
+
+namespace ov {
+
+namespace {
+
+bool ComesBefore(const CMidiMeasure& a, const CMidiMeasure& b)
+{
+    const int systemA = a.GetSystem() != nullptr ? a.GetSystem()->GetIndex() : -1;
+    const int systemB = b.GetSystem() != nullptr ? b.GetSystem()->GetIndex() : -1;
+    const int trackA = a.GetTrack() != nullptr ? a.GetTrack()->GetSortIndex() : -1;
+    const int trackB = b.GetTrack() != nullptr ? b.GetTrack()->GetSortIndex() : -1;
+    return CompareMeasures(systemA, trackA, systemB, trackB);
+}
+
+} // namespace
+
+bool CMidiPart::IsQueued(const CMidiMeasure& measure) const
+{
+    return std::find(m_changed.begin(), m_changed.end(), &measure) != m_changed.end();
+}
+
+void CMidiPart::AddChangedMeasure(CMidiMeasure& measure)
+{
+    if (IsQueued(measure))
+        return;
+    m_pending.push_front(&measure);
+    const auto place = std::find_if(m_changed.begin(), m_changed.end(),
+                                    [&measure](const CMidiMeasure* queued) { return !ComesBefore(*queued, measure); });
+    m_changed.insert(place, &measure);
+}
+
+void CMidiPart::ForgetChangedMeasure(CMidiMeasure& measure)
+{
+    m_changed.erase(std::remove(m_changed.begin(), m_changed.end(), &measure), m_changed.end());
+    m_pending.erase(std::remove(m_pending.begin(), m_pending.end(), &measure), m_pending.end());
+}
+
+void CMidiPart::ProcessChangedMeasures(bool noteGroups)
+{
+    if (m_changed.empty())
+        return;
+    while (!m_pending.empty()) {
+        std::deque<CMidiMeasure*> taken;
+        taken.swap(m_pending);
+        for (CMidiMeasure* measure : taken) {
+            if (noteGroups)
+                measure->MarkChanged(true);
+            if (const CMidiSystem* system = measure->GetSystem()) {
+                if (CMidiMeasure* conductor = system->GetFirstMeasure())
+                    AddChangedMeasure(*conductor);
+            }
+        }
+    }
+    m_model.EnsureTempoEvent();
+
+    // Start ticks follow a system that takes its score measure's length,
+    // once, from the first such system.
+    const std::vector<CMidiMeasure*> changed = m_changed;
+    for (CMidiMeasure* measure : changed) {
+        CMidiSystem* system = measure->GetSystem();
+        if (system != nullptr && !system->HasOwnTiming()) {
+            system->RecomputeStartTicks();
+            break;
+        }
+    }
+    for (CMidiMeasure* measure : changed)
+        measure->Rebuild();
+    if (noteGroups) {
+        for (CMidiMeasure* measure : changed)
+            measure->ReapplyNoteGroups();
+    }
+    m_changed.clear();
+    m_pending.clear();
+}
+
+} // namespace ov

@@ -1,0 +1,69 @@
+// CMidi as the score's MIDI model (IMidiModel): the calls of the model
+// level: the parts of the score, the drum part, device volumes, the tempo
+// and the start ticks of measures.
+
+#include "MIDI/Midi.h"
+
+#include "MIDI/MidiMeasure.h"
+#include "MIDI/MidiPart.h"
+#include "MIDI/MidiSystem.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Parts/Part.h"
+
+namespace ov {
+
+void CMidi::GetDeviceVolume(int device, int& first, int& second) const
+{
+    first = GetDeviceVolumeLeft(device);
+    second = GetDeviceVolumeRight(device);
+}
+
+void CMidi::SetDeviceVolume(int device, int first, int second)
+{
+    SetDeviceVolumeLeft(first, device);
+    SetDeviceVolumeRight(second, device);
+}
+
+CMidiPart* CMidi::GetMidiPart(const CMidiSyncObject& midiObject) const
+{
+    const auto* part = dynamic_cast<const CMidiPart*>(&midiObject);
+    return part != nullptr && &part->GetModel() == this ? const_cast<CMidiPart*>(part) : nullptr;
+}
+
+void CMidi::InsertPart(CMidiSyncObject& midiPart, int index)
+{
+    CMidiPart* part = GetMidiPart(midiPart);
+    if (part == nullptr)
+        return;
+    std::unique_ptr<CMidiPart> held = RemovePart(*part, false);
+    InsertPart(index, held != nullptr ? std::move(held) : std::unique_ptr<CMidiPart>(part));
+}
+
+void CMidi::RemovePart(CMidiSyncObject& midiPart)
+{
+    if (CMidiPart* part = GetMidiPart(midiPart))
+        RemovePart(*part, true);
+}
+
+void CMidi::AddScorePart(CPart& scorePart)
+{
+    auto created = std::make_unique<CMidiPart>(*this, static_cast<LONG>(scorePart.GetId()));
+    CMidiPart* part = created.get();
+    InsertPart(scorePart.GetIndex(), std::move(created));
+    part->Reset();
+    part->LinkScoreObject(&scorePart);
+}
+
+void CMidi::SetDrumPart(CMidiSyncObject* midiPart)
+{
+    SetDrumPart(midiPart != nullptr ? GetMidiPart(*midiPart) : nullptr);
+}
+
+int CMidi::GetMeasureStartTick(const CMeasure& measure) const
+{
+    const auto* midiMeasure = dynamic_cast<const CMidiMeasure*>(measure.GetMidiObject());
+    const CMidiSystem* system = midiMeasure != nullptr ? midiMeasure->GetSystem() : nullptr;
+    return system != nullptr ? system->GetStartTick() : 0;
+}
+
+} // namespace ov

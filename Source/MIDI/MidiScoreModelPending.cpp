@@ -1,0 +1,330 @@
+// CMidi as the score's MIDI model (IMidiModel): the calls whose MIDI side
+// comes with the score-to-MIDI synchronisation, the MIDI notes and the note
+// groups. Each reports that it is not built yet and answers none.
+
+#include "MIDI/Midi.h"
+
+#include "Mac/MacMFC/NotImplemented.h"
+
+namespace ov {
+
+bool CMidi::FindDrumTrackController(const CMidiSyncObject& /*midiPart*/, int /*controller*/, int& /*value*/) const
+{
+    NotImplementedWarn("CMidi::FindDrumTrackController: the drum track's controller events", __FILE__, __LINE__);
+    return false;
+}
+
+void CMidi::InsertTrack(CMidiSyncObject& /*midiPart*/, CStaff& /*staff*/, int /*index*/)
+{
+    NotImplementedWarn("CMidi::InsertTrack: the score-to-MIDI synchronisation", __FILE__, __LINE__);
+}
+
+void CMidi::RemoveTrack(CMidiSyncObject& /*midiPart*/, CStaff& /*staff*/)
+{
+    NotImplementedWarn("CMidi::RemoveTrack: the score-to-MIDI synchronisation", __FILE__, __LINE__);
+}
+
+void CMidi::InsertSystem(CMidiSyncObject& /*midiPart*/, CSystem& /*system*/, int /*index*/)
+{
+    NotImplementedWarn("CMidi::InsertSystem: the score-to-MIDI synchronisation", __FILE__, __LINE__);
+}
+
+void CMidi::RemoveSystem(CMidiSyncObject& /*midiPart*/, CSystem& /*system*/)
+{
+    NotImplementedWarn("CMidi::RemoveSystem: the score-to-MIDI synchronisation", __FILE__, __LINE__);
+}
+
+void CMidi::InsertMeasure(CMeasure& /*measure*/)
+{
+    NotImplementedWarn("CMidi::InsertMeasure: the score-to-MIDI synchronisation", __FILE__, __LINE__);
+}
+
+void CMidi::RemoveMeasure(CMeasure& /*measure*/)
+{
+    NotImplementedWarn("CMidi::RemoveMeasure: the score-to-MIDI synchronisation", __FILE__, __LINE__);
+}
+
+void CMidi::SwapMeasures(CMeasure& /*first*/, CMeasure& /*second*/)
+{
+    NotImplementedWarn("CMidi::SwapMeasures: the score-to-MIDI synchronisation", __FILE__, __LINE__);
+}
+
+void CMidi::SetSystemLock(CSystem& /*system*/, bool /*locked*/)
+{
+    NotImplementedWarn("CMidi::SetSystemLock: the score-to-MIDI synchronisation", __FILE__, __LINE__);
+}
+
+void CMidi::SetSystemRepeatCount(CSystem& /*system*/, int /*count*/)
+{
+    NotImplementedWarn("CMidi::SetSystemRepeatCount: the score-to-MIDI synchronisation", __FILE__, __LINE__);
+}
+
+void CMidi::MoveSystemEvents(CSystem& /*source*/, CSystem& /*target*/)
+{
+    NotImplementedWarn("CMidi::MoveSystemEvents: the score-to-MIDI synchronisation", __FILE__, __LINE__);
+}
+
+void CMidi::AttachChunk(CMeasure& /*measure*/, CMeasureChunk& /*chunk*/)
+{
+    NotImplementedWarn("CMidi::AttachChunk: the score-to-MIDI synchronisation", __FILE__, __LINE__);
+}
+
+void CMidi::DetachChunk(CMeasure& /*measure*/, CMeasureChunk& /*chunk*/, bool /*deleteEvent*/)
+{
+    NotImplementedWarn("CMidi::DetachChunk: the score-to-MIDI synchronisation", __FILE__, __LINE__);
+}
+
+void CMidi::RefreshSystemTimeSignature(CSystem& /*system*/)
+{
+    NotImplementedWarn("CMidi::RefreshSystemTimeSignature: the score-to-MIDI synchronisation", __FILE__, __LINE__);
+}
+
+CMidiSyncObject* CMidi::CreateFermataGroup(CMeasure& /*measure*/, CChunk& /*chunk*/, int /*length*/)
+{
+    NotImplementedWarn("CMidi::CreateFermataGroup: the note groups", __FILE__, __LINE__);
+    return nullptr;
+}
+
+void CMidi::SetFermataGroupLength(CMidiSyncObject& /*group*/, int /*length*/)
+{
+    NotImplementedWarn("CMidi::SetFermataGroupLength: the note groups", __FILE__, __LINE__);
+}
+
+void CMidi::RefreshFermataGroup(CMidiSyncObject& /*group*/)
+{
+    NotImplementedWarn("CMidi::RefreshFermataGroup: the note groups", __FILE__, __LINE__);
+}
+
+void CMidi::DeleteFermataGroup(CMidiSyncObject& /*group*/)
+{
+    NotImplementedWarn("CMidi::DeleteFermataGroup: the note groups", __FILE__, __LINE__);
+}
+
+CMidiSyncObject* CMidi::CreateVelocityGroup(CMeasure& /*measure*/, CChunk& /*chunk*/)
+{
+    NotImplementedWarn("CMidi::CreateVelocityGroup: the note groups", __FILE__, __LINE__);
+    return nullptr;
+}
+
+void CMidi::RefreshVelocityGroup(CMidiSyncObject& /*group*/)
+{
+    NotImplementedWarn("CMidi::RefreshVelocityGroup: the note groups", __FILE__, __LINE__);
+}
+
+void CMidi::DeleteVelocityGroup(CMidiSyncObject& /*group*/)
+{
+    NotImplementedWarn("CMidi::DeleteVelocityGroup: the note groups", __FILE__, __LINE__);
+}
+
+void CMidi::UpdateChunkEvent(CMeasure& /*measure*/, CMeasureChunk& /*chunk*/)
+{
+    NotImplementedWarn("CMidi::UpdateChunkEvent: the score-to-MIDI synchronisation", __FILE__, __LINE__);
+}
+
+CMidiSyncObject* CMidi::CreateSlurGroup(CScoreObject& /*slur*/)
+{
+    NotImplementedWarn("CMidi::CreateSlurGroup: the note groups", __FILE__, __LINE__);
+    return nullptr;
+}
+
+void CMidi::AddGroupNote(CMidiSyncObject& /*group*/, CChunk& /*note*/)
+{
+    NotImplementedWarn("CMidi::AddGroupNote: the note groups", __FILE__, __LINE__);
+}
+
+void CMidi::RemoveGroupNote(CMidiSyncObject& /*group*/, CChunk& /*note*/)
+{
+    NotImplementedWarn("CMidi::RemoveGroupNote: the note groups", __FILE__, __LINE__);
+}
+
+void CMidi::ClearNoteGroup(CMidiSyncObject& /*group*/)
+{
+    NotImplementedWarn("CMidi::ClearNoteGroup: the note groups", __FILE__, __LINE__);
+}
+
+void CMidi::RefreshGroupMeasures(CMidiSyncObject& /*group*/)
+{
+    NotImplementedWarn("CMidi::RefreshGroupMeasures: the note groups", __FILE__, __LINE__);
+}
+
+void CMidi::RefreshGroupMeasure(CMidiSyncObject& /*group*/, CMeasure& /*measure*/)
+{
+    NotImplementedWarn("CMidi::RefreshGroupMeasure: the note groups", __FILE__, __LINE__);
+}
+
+void CMidi::DeleteNoteGroup(CMidiSyncObject& /*group*/)
+{
+    NotImplementedWarn("CMidi::DeleteNoteGroup: the note groups", __FILE__, __LINE__);
+}
+
+CMidiSyncObject* CMidi::CreateTrillGroup(CScoreObject& /*trill*/)
+{
+    NotImplementedWarn("CMidi::CreateTrillGroup: the note groups", __FILE__, __LINE__);
+    return nullptr;
+}
+
+CMidiSyncObject* CMidi::CreateGlissandoGroup(CScoreObject& /*glissando*/)
+{
+    NotImplementedWarn("CMidi::CreateGlissandoGroup: the note groups", __FILE__, __LINE__);
+    return nullptr;
+}
+
+CMidiSyncObject* CMidi::CreateAltTremoloGroup(CScoreObject& /*tremolo*/)
+{
+    NotImplementedWarn("CMidi::CreateAltTremoloGroup: the note groups", __FILE__, __LINE__);
+    return nullptr;
+}
+
+CMidiSyncObject* CMidi::CreateArpeggioGroup(CScoreObject& /*arpeggio*/)
+{
+    NotImplementedWarn("CMidi::CreateArpeggioGroup: the note groups", __FILE__, __LINE__);
+    return nullptr;
+}
+
+void CMidi::JoinTiedMidiNotes(CChunk& /*startHead*/, CChunk& /*endHead*/)
+{
+    NotImplementedWarn("CMidi::JoinTiedMidiNotes: the MIDI notes", __FILE__, __LINE__);
+}
+
+void CMidi::UnjoinTiedMidiNote(CChunk& /*head*/)
+{
+    NotImplementedWarn("CMidi::UnjoinTiedMidiNote: the MIDI notes", __FILE__, __LINE__);
+}
+
+DWORD CMidi::LockNoteInstrument(CChunk& /*head*/)
+{
+    NotImplementedWarn("CMidi::LockNoteInstrument: the instrument locks", __FILE__, __LINE__);
+    return 0;
+}
+
+void CMidi::UnlockInstrument(DWORD /*number*/)
+{
+    NotImplementedWarn("CMidi::UnlockInstrument: the instrument locks", __FILE__, __LINE__);
+}
+
+void CMidi::RefreshMeasure(CMeasure& /*measure*/)
+{
+    NotImplementedWarn("CMidi::RefreshMeasure: the score-to-MIDI synchronisation", __FILE__, __LINE__);
+}
+
+void CMidi::ClearMeasureEvents(CMeasure& /*measure*/, COperationRecorder& /*recorder*/)
+{
+    NotImplementedWarn("CMidi::ClearMeasureEvents: the score-to-MIDI synchronisation", __FILE__, __LINE__);
+}
+
+CMidiSyncObject* CMidi::CreateCrescendoGroup(CDynamicCommonChunkData& /*span*/)
+{
+    NotImplementedWarn("CMidi::CreateCrescendoGroup: the note groups", __FILE__, __LINE__);
+    return nullptr;
+}
+
+void CMidi::ClearCrescendoGroup(CMidiSyncObject& /*group*/)
+{
+    NotImplementedWarn("CMidi::ClearCrescendoGroup: the note groups", __FILE__, __LINE__);
+}
+
+void CMidi::AddCrescendoNote(CMidiSyncObject& /*group*/, CChunk& /*note*/, CMeasure& /*measure*/)
+{
+    NotImplementedWarn("CMidi::AddCrescendoNote: the note groups", __FILE__, __LINE__);
+}
+
+void CMidi::RecomputeCrescendoGroup(CMidiSyncObject& /*group*/)
+{
+    NotImplementedWarn("CMidi::RecomputeCrescendoGroup: the note groups", __FILE__, __LINE__);
+}
+
+void CMidi::DeleteCrescendoGroup(CMidiSyncObject& /*group*/)
+{
+    NotImplementedWarn("CMidi::DeleteCrescendoGroup: the note groups", __FILE__, __LINE__);
+}
+
+void CMidi::RefreshTrack(CStaff& /*staff*/)
+{
+    NotImplementedWarn("CMidi::RefreshTrack: the score-to-MIDI synchronisation", __FILE__, __LINE__);
+}
+
+CMidiSyncObject* CMidi::CreateArticulationGroup(CMeasure& /*measure*/, CDurationChunk& /*chunk*/, EArticulationGroup /*group*/, int /*variant*/)
+{
+    NotImplementedWarn("CMidi::CreateArticulationGroup: the note groups", __FILE__, __LINE__);
+    return nullptr;
+}
+
+void CMidi::RefreshArticulationGroup(CMidiSyncObject& /*group*/)
+{
+    NotImplementedWarn("CMidi::RefreshArticulationGroup: the note groups", __FILE__, __LINE__);
+}
+
+void CMidi::DeleteArticulationGroup(CMidiSyncObject& /*group*/)
+{
+    NotImplementedWarn("CMidi::DeleteArticulationGroup: the note groups", __FILE__, __LINE__);
+}
+
+int CMidi::GetNoteGroupKind(const CMidiSyncObject& /*group*/) const
+{
+    NotImplementedWarn("CMidi::GetNoteGroupKind: the note groups", __FILE__, __LINE__);
+    return -1;
+}
+
+CMidiSyncObject* CMidi::CreateAccelerandoGroup(CTempoChunkData& /*span*/)
+{
+    NotImplementedWarn("CMidi::CreateAccelerandoGroup: the note groups", __FILE__, __LINE__);
+    return nullptr;
+}
+
+void CMidi::ClearAccelerandoGroup(CMidiSyncObject& /*group*/)
+{
+    NotImplementedWarn("CMidi::ClearAccelerandoGroup: the note groups", __FILE__, __LINE__);
+}
+
+void CMidi::AddAccelerandoNote(CMidiSyncObject& /*group*/, CChunk& /*note*/, CMeasure& /*measure*/)
+{
+    NotImplementedWarn("CMidi::AddAccelerandoNote: the note groups", __FILE__, __LINE__);
+}
+
+void CMidi::RecomputeAccelerandoGroup(CMidiSyncObject& /*group*/)
+{
+    NotImplementedWarn("CMidi::RecomputeAccelerandoGroup: the note groups", __FILE__, __LINE__);
+}
+
+void CMidi::DeleteAccelerandoGroup(CMidiSyncObject& /*group*/)
+{
+    NotImplementedWarn("CMidi::DeleteAccelerandoGroup: the note groups", __FILE__, __LINE__);
+}
+
+void CMidi::SetMeasureKey(CMeasure& /*measure*/, int /*key*/)
+{
+    NotImplementedWarn("CMidi::SetMeasureKey: the score-to-MIDI synchronisation", __FILE__, __LINE__);
+}
+
+void CMidi::AttachMidiNote(CMeasure& /*measure*/, CChunk& /*note*/)
+{
+    NotImplementedWarn("CMidi::AttachMidiNote: the MIDI notes", __FILE__, __LINE__);
+}
+
+void CMidi::DetachMidiNote(CMeasure& /*measure*/, CChunk& /*note*/)
+{
+    NotImplementedWarn("CMidi::DetachMidiNote: the MIDI notes", __FILE__, __LINE__);
+}
+
+void CMidi::DeleteMidiNote(CChunk& /*note*/)
+{
+    NotImplementedWarn("CMidi::DeleteMidiNote: the MIDI notes", __FILE__, __LINE__);
+}
+
+int CMidi::GetMidiNotePitch(const CMidiSyncObject& /*midiNote*/) const
+{
+    NotImplementedWarn("CMidi::GetMidiNotePitch: the MIDI notes", __FILE__, __LINE__);
+    return -1;
+}
+
+void CMidi::SetMidiNotePitch(CMidiSyncObject& /*midiNote*/, int /*pitch*/)
+{
+    NotImplementedWarn("CMidi::SetMidiNotePitch: the MIDI notes", __FILE__, __LINE__);
+}
+
+void CMidi::SetMidiNoteVelocity(CMidiSyncObject& /*midiNote*/, int /*velocity*/, bool /*withTied*/)
+{
+    NotImplementedWarn("CMidi::SetMidiNoteVelocity: the MIDI notes", __FILE__, __LINE__);
+}
+
+} // namespace ov

@@ -1,0 +1,48 @@
+#include "MIDI/MidiStylesGroup.h"
+
+#include "MIDI/MidiStyle.h"
+
+#include <algorithm>
+
+namespace ov {
+
+void CMidiStylesGroup::Add(const std::shared_ptr<CMidiStyle>& style)
+{
+    if (style == nullptr)
+        return;
+    const auto held = std::find_if(m_styles.begin(), m_styles.end(),
+                                   [&style](const std::shared_ptr<CMidiStyle>& own) {
+                                       return own->GetKind() == style->GetKind();
+                                   });
+    if (held != m_styles.end())
+        *held = style;
+    else
+        m_styles.push_back(style);
+}
+
+bool CMidiStylesGroup::Remove(int kind)
+{
+    const auto held = std::find_if(m_styles.begin(), m_styles.end(),
+                                   [kind](const std::shared_ptr<CMidiStyle>& own) { return own->GetKind() == kind; });
+    if (held == m_styles.end())
+        return false;
+    m_styles.erase(held);
+    return true;
+}
+
+CMidiStyle* CMidiStylesGroup::Find(int kind) const
+{
+    for (const std::shared_ptr<CMidiStyle>& style : m_styles) {
+        if (style->GetKind() == kind)
+            return style.get();
+    }
+    return nullptr;
+}
+
+void CMidiStylesGroup::MeasureChanged(CMidiMeasure& measure) const
+{
+    for (const std::shared_ptr<CMidiStyle>& style : m_styles)
+        style->MeasureChanged(measure);
+}
+
+} // namespace ov

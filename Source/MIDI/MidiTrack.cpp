@@ -1,0 +1,392 @@
+// CMidiTrack: identity, its chain of measures, moving events, styles and
+// the uses of instruments.
+
+#include "MIDI/MidiTrack.h"
+
+#include "MIDI/Midi.h"
+#include "MIDI/MidiDocument.h"
+#include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiMeasure.h"
+#include "MIDI/MidiPart.h"
+#include "MIDI/MidiSystem.h"
+#include "MIDI/MidiTrackEvent.h"
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Staves/Staff.h"
+
+#include <utility>
+#include <vector>
+
+namespace ov {
+
+CMidiTrack::CMidiTrack(LONG id, CMidiPart* part, bool fixed)
+    : CMidiRangeSelectionObject(id), m_pPart(part), m_bFixed(fixed)
+{
+}
+
+CMidiTrack::~CMidiTrack()
+{
+    while (m_pFirst != nullptr) {
+        CMidiMeasure* measure = m_pFirst;
+        m_pFirst = measure->GetNext();
+        if (m_pPart != nullptr)
+            m_pPart->ForgetChangedMeasure(*measure);
+        delete measure;
+    }
+    m_pLast = nullptr;
+    m_measureCount = 0;
+}
+
+CStaff* CMidiTrack::GetStaff() const
+{
+    return GetScorePartner<CStaff>();
+}
+
+bool CMidiTrack::IsDrumTrack() const
+{
+    return m_pPart != nullptr && m_pPart->GetDrumTrackIfAny() == this;
+}
+
+int CMidiTrack::GetSortIndex() const
+{
+    return m_pPart != nullptr ? m_pPart->GetFirstTrackNumber() + m_index : m_index;
+}
+
+CString CMidiTrack::GetName() const
+{
+    const CStaff* staff = GetStaff();
+    return staff != nullptr ? staff->GetName() : m_name;
+}
+
+CMidiMeasure* CMidiTrack::GetMeasureAt(int n) const
+{
+    if (n < 0)
+        return nullptr;
+    CMidiMeasure* measure = m_pFirst;
+    for (; measure != nullptr && n > 0; --n)
+        measure = measure->GetNext();
+    return measure;
+}
+
+CMidiMeasure* CMidiTrack::FindMeasureById(LONG id) const
+{
+    for (CMidiMeasure* measure = m_pFirst; measure != nullptr; measure = measure->GetNext()) {
+        if (measure->GetId() == id)
+            return measure;
+    }
+    return nullptr;
+}
+
+void CMidiTrack::LinkMeasureBefore(CMidiMeasure& measure, CMidiMeasure* before)
+{
+    CMidiMeasure* after = before != nullptr ? before->GetPrevious() : m_pLast;
+    measure.SetPrevious(after);
+    measure.SetNext(before);
+    if (after != nullptr)
+        after->SetNext(&measure);
+    else
+        m_pFirst = &measure;
+    if (before != nullptr)
+        before->SetPrevious(&measure);
+    else
+        m_pLast = &measure;
+    ++m_measureCount;
+}
+
+bool CMidiTrack::AppendMeasure(CMidiMeasure& measure, CMidiSystem* system)
+{
+    return InsertMeasure(m_measureCount, measure, system);
+}
+
+bool CMidiTrack::InsertMeasure(int position, CMidiMeasure& measure, CMidiSystem* system)
+{
+    if (m_pPart == nullptr || position < 0 || position > m_measureCount)
+        return false;
+    m_pPart->StopModelPlayback();
+    if (system == nullptr) {
+        system = m_pPart->GetSystemAt(position);
+        if (system == nullptr)
+            system = m_pPart->InsertSystem(m_pPart->GetModel().NewId(), m_pPart->GetSystemCount(), false);
+    }
+    measure.SetSystem(system);
+    system->SetTrackMeasure(m_index, &measure);
+    measure.SetTrack(this);
+    LinkMeasureBefore(measure, GetMeasureAt(position));
+    measure.RegisterInstrumentUses();
+    UpdateEndOfTrackPosition();
+    if (IsDrumTrack())
+        RefillDrumPattern(*system);
+    return true;
+}
+
+bool CMidiTrack::InsertMeasureInSystem(CMidiMeasure& measure, CMidiSystem& system)
+{
+    int position = 0;
+    for (const CMidiMeasure* own = m_pFirst; own != nullptr; own = own->GetNext(), ++position) {
+        if (own->GetSystem() != nullptr && own->GetSystem()->GetIndex() >= system.GetIndex())
+            break;
+    }
+    return InsertMeasure(position, measure, &system);
+}
+
+bool CMidiTrack::RemoveMeasure(CMidiMeasure& measure)
+{
+    if (m_pPart != nullptr)
+        m_pPart->StopModelPlayback();
+    if (measure.GetTrack() != this)
+        return false;
+    measure.RemoveAllEvents(true);
+    CMidiMeasure* prev = measure.GetPrevious();
+    CMidiMeasure* next = measure.GetNext();
+    if (prev != nullptr)
+        prev->SetNext(next);
+    else
+        m_pFirst = next;
+    if (next != nullptr)
+        next->SetPrevious(prev);
+    else
+        m_pLast = prev;
+    --m_measureCount;
+    measure.SetTrack(nullptr);
+    if (m_pPart != nullptr)
+        m_pPart->ForgetChangedMeasure(measure);
+    UpdateEndOfTrackPosition();
+    CMidiSystem* system = measure.GetSystem();
+    if (system != nullptr && m_index >= 0 && m_index < system->GetTrackSlotCount()
+        && system->GetTrackMeasureAt(m_index) == &measure)
+        system->SetTrackMeasure(m_index, nullptr);
+    delete &measure;
+    return true;
+}
+
+CMidiMeasure* CMidiTrack::GetMeasureAtTick(LONG tick, bool strict) const
+{
+    const CMidiSystem* system = m_pPart != nullptr ? m_pPart->FindSystem(tick, strict) : nullptr;
+    return system != nullptr ? system->GetTrackMeasure(*this) : nullptr;
+}
+
+bool CMidiTrack::MoveEventTo(CMidiTrackEvent& event, LONG tick, bool endInclusive)
+{
+    if (event.GetTrack() == this && event.GetAbsoluteTime() == tick)
+        return true;
+    CMidiMeasure* measure = event.GetMeasure();
+    const CMidiSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
+    if (system != nullptr) {
+        const long long start = system->GetStartTick();
+        const long long end = start + system->GetLength() + (endInclusive ? 1 : 0);
+        if (start <= tick && tick < end) {
+            const LONG time = static_cast<LONG>(tick - start);
+            if (event.GetTime() == time)
+                return false;
+            event.SetTimes(time, time);
+            measure->PlaceEvent(event, nullptr);
+            return true;
+        }
+    }
+    // The target is found first, so that an event with nowhere to go stays
+    // where it is.
+    CMidiSystem* target = m_pPart != nullptr ? m_pPart->GetOrCreateSystemAt(tick, endInclusive) : nullptr;
+    CMidiMeasure* targetMeasure = target != nullptr ? target->GetTrackMeasure(*this) : nullptr;
+    if (targetMeasure == nullptr)
+        return false;
+    if (measure != nullptr)
+        measure->RemoveEvent(event, false);
+    const LONG time = tick - target->GetStartTick();
+    event.SetTimes(time, time);
+    targetMeasure->AddEvent(event);
+    return true;
+}
+
+void CMidiTrack::SortEvents(int which)
+{
+    for (CMidiMeasure* measure = m_pFirst; measure != nullptr; measure = measure->GetNext())
+        measure->Sort(which);
+}
+
+void CMidiTrack::ApplyDivision(int oldDivision)
+{
+    const bool rebuiltFromScore = GetStaff() != nullptr || IsDrumTrack()
+        || (m_bFixed && m_pPart != nullptr && m_pPart->GetScorePart() != nullptr);
+    if (rebuiltFromScore) {
+        for (CMidiMeasure* measure = m_pFirst; measure != nullptr; measure = measure->GetNext())
+            measure->MarkChanged(false);
+        return;
+    }
+    // Absolute ticks under the old division; note ends follow their notes.
+    std::vector<std::pair<CMidiTrackEvent*, LONG>> placed;
+    long long offset = 0;
+    for (const CMidiMeasure* measure = m_pFirst; measure != nullptr; measure = measure->GetNext()) {
+        for (CMidiTrackEvent* event : measure->GetEvents()) {
+            if (event->GetStatus() != CMidiTrackEvent::kNoteOff)
+                placed.emplace_back(event, static_cast<LONG>(offset + event->GetTime()));
+        }
+        if (measure->GetSystem() != nullptr)
+            offset += measure->GetSystem()->GetLengthAtDivision(oldDivision);
+    }
+    for (const auto& [event, tick] : placed)
+        MoveEventTo(*event, tick, event->IsEndOfTrack());
+}
+
+void CMidiTrack::AddEventInstrument(CMidiInstrument& instrument)
+{
+    const int count = ++m_eventUses[&instrument];
+    if (count <= 1 && (GetStaff() != nullptr || IsDrumTrack()) && m_pFirst != nullptr)
+        NotImplementedWarn("CMidiTrack: the automatic program change of an instrument", __FILE__, __LINE__);
+}
+
+void CMidiTrack::AddNoteInstrument(CMidiInstrument& instrument)
+{
+    AddEventInstrument(instrument);
+    const int count = ++m_noteUses[&instrument];
+    if (count <= 1 && m_pPart != nullptr)
+        m_pPart->GetModel().NotifyViews(IMidiDocument::kHintTrackInstruments, nullptr);
+}
+
+void CMidiTrack::ReleaseEventInstrument(CMidiInstrument& instrument)
+{
+    const auto held = m_eventUses.find(&instrument);
+    if (held == m_eventUses.end())
+        return;
+    if (--held->second <= 0)
+        m_eventUses.erase(held);
+    if (GetInstrumentUseCount(instrument) < 2 && (GetStaff() != nullptr || IsDrumTrack()))
+        NotImplementedWarn("CMidiTrack: the automatic program change of an instrument", __FILE__, __LINE__);
+}
+
+void CMidiTrack::ReleaseNoteInstrument(CMidiInstrument& instrument)
+{
+    ReleaseEventInstrument(instrument);
+    const auto held = m_noteUses.find(&instrument);
+    if (held == m_noteUses.end())
+        return;
+    if (--held->second <= 0) {
+        m_noteUses.erase(held);
+        if (m_pPart != nullptr)
+            m_pPart->GetModel().NotifyViews(IMidiDocument::kHintTrackInstruments, nullptr);
+    }
+}
+
+int CMidiTrack::GetInstrumentUseCount(const CMidiInstrument& instrument) const
+{
+    const auto held = m_eventUses.find(const_cast<CMidiInstrument*>(&instrument));
+    return held != m_eventUses.end() ? held->second : 0;
+}
+
+void CMidiTrack::AddStyle(const std::shared_ptr<CMidiStyle>& style)
+{
+    if (m_bFixed || IsDrumTrack())
+        return;
+    m_styles.Add(style);
+    StylesChanged();
+}
+
+void CMidiTrack::RemoveStyle(int kind)
+{
+    if (m_bFixed || IsDrumTrack())
+        return;
+    m_styles.Remove(kind);
+    StylesChanged();
+}
+
+void CMidiTrack::ReapplyStyles()
+{
+    if (m_bFixed || IsDrumTrack())
+        return;
+    StylesChanged();
+}
+
+void CMidiTrack::StylesChanged()
+{
+    for (CMidiMeasure* measure = m_pFirst; measure != nullptr; measure = measure->GetNext())
+        measure->MarkChanged(false);
+    UpdateChanged(true);
+}
+
+void CMidiTrack::RefillDrumPattern(CMidiSystem& /*system*/)
+{
+    if (IsDrumTrack() && m_pPart != nullptr && m_pPart->GetModel().GetScore() != nullptr)
+        NotImplementedWarn("CMidiTrack::RefillDrumPattern: the drum patterns", __FILE__, __LINE__);
+}
+
+void CMidiTrack::UpdateEndOfTrackPosition()
+{
+    if (m_pFirst != nullptr && m_pPart != nullptr && m_pPart->GetScorePart() != nullptr)
+        NotImplementedWarn("CMidiTrack::UpdateEndOfTrackPosition: the end-of-track event", __FILE__, __LINE__);
+}
+
+void CMidiTrack::SetEndOfTrack(LONG /*tick*/)
+{
+    NotImplementedWarn("CMidiTrack::SetEndOfTrack: the end-of-track event", __FILE__, __LINE__);
+}
+
+void CMidiTrack::UpdateEndOfTrack(COperationRecorder& /*recorder*/, bool /*toMeasureEnd*/)
+{
+    NotImplementedWarn("CMidiTrack::UpdateEndOfTrack: the end-of-track event", __FILE__, __LINE__);
+}
+
+CMidiTrackEvent* CMidiTrack::FindProgramChangeBefore(LONG tick, int channel, DWORD device) const
+{
+    for (const CMidiMeasure* measure = m_pLast; measure != nullptr; measure = measure->GetPrevious()) {
+        for (auto it = measure->GetEvents().rbegin(); it != measure->GetEvents().rend(); ++it) {
+            CMidiTrackEvent* event = *it;
+            const CMidiInstrument* instrument = event->GetInstrument();
+            if (event->GetStatus() == CMidiTrackEvent::kProgramChange && event->GetAbsoluteTime() <= tick
+                && instrument != nullptr && instrument->GetChannel() == channel
+                && instrument->GetDevice() == device)
+                return event;
+        }
+    }
+    return nullptr;
+}
+
+void CMidiTrack::UpdateChanged(bool noteGroups)
+{
+    if (m_pPart != nullptr)
+        m_pPart->ProcessChangedMeasures(noteGroups);
+}
+
+bool CMidiTrack::HasMarkedContent() const
+{
+    if (IsMarked())
+        return true;
+    for (const CMidiMeasure* measure = m_pFirst; measure != nullptr; measure = measure->GetNext()) {
+        if (measure->IsMarked())
+            return true;
+        for (const CMidiTrackEvent* event : measure->GetEvents()) {
+            if (event->IsMarked())
+                return true;
+        }
+    }
+    return false;
+}
+
+void CMidiTrack::MarkRange(LONG start, LONG end, DWORD channelMask)
+{
+    StoreRangeWithin(start, end, m_pPart != nullptr ? m_pPart->GetEndTick() : 0);
+    Mark();
+    const LONG from = GetRangeStart();
+    const LONG to = GetRangeEnd();
+    for (CMidiMeasure* measure = m_pFirst; measure != nullptr; measure = measure->GetNext()) {
+        const CMidiSystem* system = measure->GetSystem();
+        if (system == nullptr)
+            continue;
+        const LONG systemStart = system->GetStartTick();
+        if (from >= 0 && from >= system->GetEndTick())
+            continue;
+        if (to >= 0 && systemStart >= to)
+            break;
+        measure->MarkRange(from >= 0 ? from - systemStart : -1, to >= 0 ? to - systemStart : -1, channelMask);
+    }
+}
+
+IMidiPathObject* CMidiTrack::GetPathPart() const
+{
+    return m_pPart;
+}
+
+void CMidiTrack::ForEachChild(const std::function<void(CMidiRangeSelectionObject&)>& visit)
+{
+    for (CMidiMeasure* measure = m_pFirst; measure != nullptr; measure = measure->GetNext())
+        visit(*measure);
+}
+
+} // namespace ov
