@@ -208,7 +208,7 @@ public:
     void RemovePart(CMidiSyncObject& midiPart) override;
     CMidiPart* GetMidiPart(const CMidiSyncObject& midiObject) const override;
     void AddScorePart(CPart& part) override;
-    void SetDrumPart(CMidiSyncObject* midiPart) override;
+    void MoveDrumTrack(CMidiSyncObject* midiPart) override;
     bool FindDrumTrackController(const CMidiSyncObject& midiPart, int controller, int& value) const override;
     void InsertTrack(CMidiSyncObject& midiPart, CStaff& staff, int index) override;
     void RemoveTrack(CMidiSyncObject& midiPart, CStaff& staff) override;

@@ -54,7 +54,7 @@ void CMidi::AddScorePart(CPart& scorePart)
     part->LinkScoreObject(&scorePart);
 }
 
-void CMidi::SetDrumPart(CMidiSyncObject* midiPart)
+void CMidi::MoveDrumTrack(CMidiSyncObject* midiPart)
 {
     SetDrumPart(midiPart != nullptr ? GetMidiPart(*midiPart) : nullptr);
 }

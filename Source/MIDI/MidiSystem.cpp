@@ -164,6 +164,52 @@ LONG CMidiSystem::TicksToScoreUnits(LONG ticks) const
     return division != 0 ? ClampToTicks(static_cast<long long>(ticks) * kUnitsPerQuarter / division) : 0;
 }
 
+void CMidiSystem::SplitTicks(LONG ticks, LONG& measures, LONG& beats, LONG& rest) const
+{
+    measures = 0;
+    beats = 0;
+    rest = 0;
+    const long long length = GetLength();
+    const long long beat = GetBeatTicks();
+    long long total = ticks;
+    // Systems with this signature count in this system's unit; the first
+    // with another signature splits what lies from there on in its own.
+    long long beyond = total - length;
+    for (const CMidiSystem* system = m_pNext; system != nullptr && beyond > 0; system = system->GetNext()) {
+        if (SameTimeSignature(*system)) {
+            beyond -= length;
+            continue;
+        }
+        system->SplitTicks(ClampToTicks(beyond), measures, beats, rest);
+        total -= beyond;
+        break;
+    }
+    const long long inUnits = length > 0 ? total / length : 0;
+    const long long left = length > 0 ? total % length : total;
+    measures = ClampToTicks(measures + inUnits);
+    beats = ClampToTicks(beats + (beat > 0 ? left / beat : 0));
+    rest = ClampToTicks(rest + (beat > 0 ? left % beat : left));
+}
+
+LONG CMidiSystem::SpanToTicks(LONG measures, LONG beats, LONG ticks) const
+{
+    const long long length = GetLength();
+    long long sum = 0;
+    const CMidiSystem* system = this;
+    for (LONG left = measures; left > 0; --left) {
+        if (system == nullptr) {
+            // Units past the last system count in this system's length.
+            sum += length * left;
+            break;
+        }
+        if (!SameTimeSignature(*system))
+            return ClampToTicks(sum + system->SpanToTicks(left, beats, ticks));
+        sum += length;
+        system = system->GetNext();
+    }
+    return ClampToTicks(sum + static_cast<long long>(beats) * GetBeatTicks() + ticks);
+}
+
 void CMidiSystem::RecomputeStartTicks()
 {
     GetModel().StopPlayback();

@@ -68,7 +68,7 @@ public:
     // linked with it both ways, under the part's id, with its fixed track.
     virtual void AddScorePart(CPart& part) = 0;
     // The automatic drum track goes to the MIDI part (none: to no part).
-    virtual void SetDrumPart(CMidiSyncObject* midiPart) = 0;
+    virtual void MoveDrumTrack(CMidiSyncObject* midiPart) = 0;
 
     // The coarse value ((stored value >> 7) & 0x7F) of the first control
     // change (status 0xB0) of the controller on the automatic drum track of

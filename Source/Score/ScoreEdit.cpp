@@ -97,7 +97,7 @@ void CScore::SetDrumTrack(const CDrumTrackSettings* settings, CPart* part)
         m_drumTrackSettings.Clear();
     m_pDrumTrackPart = part;
     if (IMidiModel* midi = GetMidi())
-        midi->SetDrumPart(part != nullptr ? part->GetMidiObject() : nullptr);
+        midi->MoveDrumTrack(part != nullptr ? part->GetMidiObject() : nullptr);
 }
 
 void CScore::SetParam(COperationRecorder& recorder, int param, int value)

@@ -1,10 +1,15 @@
 #include "Score/Score.h"
 
+#include "MIDI/Midi.h"
+#include "MIDI/MidiDocument.h"
+#include "MIDI/MidiPart.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/MidiSyncObject.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ChunkMarker.h"
+#include "Score/Operations/OperationHistory.h"
+#include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/StaffPositionRecord.h"
 #include "Score/Parts/Part.h"
 #include "Score/ScoreTestSupport.h"
@@ -18,7 +23,6 @@
 namespace ov {
 namespace {
 
-using test::FakeMidiModel;
 using test::FakeScoreDocument;
 
 TEST(ScoreTest, NewScoreHasItsDefaults)
@@ -92,12 +96,12 @@ TEST(ScoreTest, DefaultQuarterTempo)
         { 4, 0, 100, 100 }, { 3, 0, 60, 120 }, { 4, 1, 60, 90 }, { 5, 0, 120, 60 }, { 1, 0, 65535, 524280 },
     };
     CScore score;
-    FakeMidiModel midi;
+    CMidi midi;
     score.LinkMidi(midi, true);
     for (const Case& c : cases) {
         score.SetDefaultTempo(c.unit, c.dotted, c.beatsPerMinute);
         EXPECT_EQ(score.GetDefaultQuarterTempo(), c.quarterTempo);
-        EXPECT_EQ(midi.tempo, c.quarterTempo) << "the MIDI model follows";
+        EXPECT_EQ(midi.GetTempo(), 60000000 / c.quarterTempo) << "the MIDI model follows";
     }
 }
 
@@ -137,33 +141,69 @@ TEST(ScoreTest, DrumTrackChangeTakesTheSettingsAndThePart)
     EXPECT_EQ(score.GetDrumTrackPart(), nullptr);
 }
 
-TEST(ScoreTest, LinkMidiLinksOnceAndLetsTheModelAttach)
+TEST(ScoreTest, LinkMidiLetsTheModelAttachOnce)
 {
     CScore score;
-    FakeMidiModel midi;
-    score.LinkMidi(midi, false);
-    EXPECT_EQ(midi.attached, 1);
-    EXPECT_EQ(score.GetMidi(), nullptr) << "without relink the score is not linked";
+    score.AddPart(new CPart(11));
+    score.AddPart(new CPart(12));
+    CMidi midi;
     score.LinkMidi(midi, true);
-    EXPECT_EQ(midi.attached, 2);
     EXPECT_EQ(score.GetMidi(), &midi);
-    EXPECT_EQ(midi.GetScoreObject(), &score);
+    EXPECT_EQ(midi.GetScore(), &score);
+    ASSERT_EQ(midi.GetPartCount(), 2) << "one MIDI part per score part";
+    const CMidiPart* first = midi.GetPart(0);
+    EXPECT_EQ(first->GetId(), 11);
+    EXPECT_EQ(first->GetScorePart(), score.GetPart(0));
+    EXPECT_EQ(score.GetPart(0)->GetMidiPart(), first);
+    EXPECT_EQ(first->GetTrackCount(), 1) << "the fixed track";
     score.LinkMidi(midi, true);
-    EXPECT_EQ(midi.attached, 2) << "an existing link changes nothing";
+    midi.AttachScore(score);
+    EXPECT_EQ(midi.GetPart(0), first) << "attaching the same score again builds nothing";
 
     CMidiSyncObject notAModel;
     CScore other;
     other.LinkMidiObject(&notAModel);
     EXPECT_EQ(other.GetMidi(), nullptr);
+    EXPECT_EQ(midi.GetMidiPart(notAModel), nullptr);
 }
 
-TEST(ScoreTest, PassDeviceVolumesHandsAllThirtyTwoPairs)
+TEST(ScoreTest, TheModelTakesTheDeviceVolumes)
 {
     CScore score;
-    FakeMidiModel midi;
+    CMidi midi;
+    midi.SetDeviceVolume(3, 10, 20);
+    midi.SetDeviceVolume(32, 10, 20);
+    int first = 0;
+    int second = 0;
+    midi.GetDeviceVolume(32, first, second);
+    EXPECT_EQ(std::make_pair(first, second), std::make_pair(0, 0)) << "no device 32";
+    score.LinkMidi(midi, true);
+    for (int device = 0; device < 32; ++device) {
+        midi.GetDeviceVolume(device, first, second);
+        EXPECT_EQ(std::make_pair(first, second), std::make_pair(0xFFFF, 0xFFFF)) << device;
+    }
+    midi.SetDeviceVolume(5, 1, 2);
     score.PassDeviceVolumes(midi);
-    for (int device = 0; device < 32; ++device)
-        EXPECT_EQ(midi.volumes[device], std::make_pair(0xFFFF, 0xFFFF)) << device;
+    EXPECT_EQ(midi.GetDeviceVolumeLeft(5), 0xFFFF);
+}
+
+TEST(ScoreTest, TheDrumPartsMidiPartKeepsTheDrumTrack)
+{
+    CScore score;
+    auto* first = new CPart(5);
+    auto* second = new CPart(6);
+    score.AddPart(first);
+    score.AddPart(second);
+    score.SetDrumTrack(nullptr, second);
+    CMidi midi;
+    score.LinkMidi(midi, true);
+    EXPECT_EQ(midi.GetPart(0)->GetDrumTrackIfAny(), nullptr);
+    EXPECT_NE(midi.GetPart(1)->GetDrumTrackIfAny(), nullptr) << "built with the score";
+    score.SetDrumTrack(nullptr, first);
+    EXPECT_NE(midi.GetPart(0)->GetDrumTrackIfAny(), nullptr);
+    EXPECT_EQ(midi.GetPart(1)->GetDrumTrackIfAny(), nullptr) << "moved to the new drum part";
+    score.SetDrumTrack(nullptr, nullptr);
+    EXPECT_EQ(midi.GetPart(0)->GetDrumTrackIfAny(), nullptr);
 }
 
 class ScorePartsTest : public testing::Test {
@@ -205,25 +245,75 @@ TEST_F(ScorePartsTest, APartIsAddedOnce)
 
 TEST_F(ScorePartsTest, RemovePartAtDeletesAndRenumbers)
 {
-    FakeMidiModel midi;
-    m_score.LinkMidi(midi, true);
-    CMidiSyncObject midiPart;
     AddPart(11);
     CPart* second = AddPart(12);
-    auto* third = new CPart(13);
-    third->LinkMidiObject(&midiPart);
-    ASSERT_TRUE(m_score.AddPart(third));
-    ASSERT_EQ(midi.inserted.size(), 1u);
-    EXPECT_EQ(midi.inserted[0], std::make_pair(&midiPart, 2));
+    AddPart(13);
+    CMidi midi;
+    m_score.LinkMidi(midi, true);
+    ASSERT_EQ(midi.GetPartCount(), 3);
 
     m_score.RemovePartAt(2);
-    EXPECT_EQ(midi.removed, std::vector<CMidiSyncObject*>{ &midiPart });
-    EXPECT_EQ(midiPart.GetScoreObject(), nullptr) << "the deleted part let go of its MIDI part";
+    ASSERT_EQ(midi.GetPartCount(), 2) << "the MIDI part went with its part";
+    EXPECT_EQ(midi.FindPartById(13), nullptr);
     m_score.RemovePartAt(0);
     EXPECT_EQ(m_score.GetPartCount(), 1);
     EXPECT_EQ(second->GetIndex(), 0);
+    ASSERT_EQ(midi.GetPartCount(), 1);
+    EXPECT_EQ(midi.GetPart(0)->GetId(), 12);
+    EXPECT_EQ(midi.GetPart(0)->GetIndex(), 0);
     m_score.RemovePartAt(5);
     EXPECT_EQ(m_score.GetPartCount(), 1);
+}
+
+// A document whose MIDI views hear the model's hints.
+class MidiScoreDocument : public test::FakeScoreDocument, public IMidiDocument {
+public:
+    LONG& GetIdCounter() override { return idCounter; }
+    CMidiInstrumentList* GetInstrumentList() override { return instruments; }
+    COperationRecorder* GetRecorder() const override { return nullptr; }
+    void UpdateMidiViews(CView* /*sender*/, LPARAM hint, CObject* /*hintObject*/) override
+    {
+        hints.push_back(static_cast<int>(hint));
+    }
+
+    std::vector<int> hints;
+};
+
+TEST_F(ScorePartsTest, InsertedPartsGetTheirMidiPartsAlsoOnUndoAndRedo)
+{
+    MidiScoreDocument document;
+    COperationHistory history;
+    history.SetDocument(&document);
+    COperationRecorder recorder(&document, &history, &document.idCounter);
+    m_score.SetDocument(&document);
+    document.score = &m_score;
+    AddPart(static_cast<DWORD>(++document.idCounter));
+    CMidi midi;
+    m_score.LinkMidi(midi, true);
+    ASSERT_EQ(midi.GetPartCount(), 1);
+
+    document.hints.clear();
+    CPart* inserted = m_score.InsertPart(recorder, 0);
+    ASSERT_NE(inserted, nullptr);
+    const DWORD id = inserted->GetId();
+    ASSERT_EQ(midi.GetPartCount(), 2);
+    EXPECT_EQ(midi.GetPart(0)->GetId(), static_cast<LONG>(id)) << "the score part's id, at its index";
+    EXPECT_EQ(inserted->GetMidiPart(), midi.GetPart(0));
+    EXPECT_EQ(midi.GetPart(1)->GetIndex(), 1);
+    ASSERT_GE(document.hints.size(), 1u);
+    EXPECT_EQ(document.hints.front(), 9);
+
+    document.hints.clear();
+    ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    ASSERT_EQ(midi.GetPartCount(), 1);
+    EXPECT_EQ(midi.FindPartById(static_cast<LONG>(id)), nullptr);
+    EXPECT_EQ(document.hints, (std::vector<int>{ 7, 8 }));
+
+    ASSERT_EQ(history.Redo(), COperationHistory::EStepResult::Done);
+    ASSERT_EQ(midi.GetPartCount(), 2);
+    EXPECT_EQ(midi.GetPart(0)->GetId(), static_cast<LONG>(id));
+    EXPECT_EQ(m_score.GetPart(0)->GetMidiPart(), midi.GetPart(0));
+    m_score.SetDocument(nullptr);
 }
 
 TEST_F(ScorePartsTest, IncludedParts)

@@ -137,7 +137,7 @@ public:
     void RemovePart(CMidiSyncObject& midiPart) override { removed.push_back(&midiPart); }
     CMidiPart* GetMidiPart(const CMidiSyncObject& /*midiObject*/) const override { return nullptr; }
     void AddScorePart(CPart& part) override { addedParts.push_back(part.GetId()); }
-    void SetDrumPart(CMidiSyncObject* midiPart) override { drumParts.push_back(midiPart); }
+    void MoveDrumTrack(CMidiSyncObject* midiPart) override { drumParts.push_back(midiPart); }
     bool FindDrumTrackController(const CMidiSyncObject& /*midiPart*/, int controller, int& value) const override
     {
         const auto found = controllers.find(controller);
