@@ -80,6 +80,16 @@ void CScoreObject::CollectInto(CScoreObjectList& list)
 
 void CScoreObject::DropLinks() {}
 
+void CScoreObject::SetId(DWORD id)
+{
+    const DWORD oldId = m_id;
+    m_id = id;
+    if (m_pOwner != nullptr && oldId != id)
+        m_pOwner->ChildIdChanged(*this, oldId);
+}
+
+void CScoreObject::ChildIdChanged(CScoreObject&, DWORD) {}
+
 bool CScoreObject::KeepsStoredIds() const
 {
     return false;

@@ -111,12 +111,17 @@ public:
 
     DWORD GetKind() const { return m_kind; }
     DWORD GetId() const { return m_id; }
-    void SetId(DWORD id) { m_id = id; }
+    // Renumbers the object; its owner hears of it, so that owners finding
+    // their children by id keep finding them.
+    void SetId(DWORD id);
     // Rows of ids read from the file; how many rows there are and what each
     // means is up to the class.
     const std::vector<std::vector<DWORD>>& GetPendingIds() const { return m_pendingIds; }
 
 protected:
+    // A child of this object was renumbered from the old id. The base keeps
+    // no children by id.
+    virtual void ChildIdChanged(CScoreObject& child, DWORD oldId);
     // Makes the ResolveReferences running on this object answer false: a
     // link the data asks for contradicts one already made.
     void RefuseLink() { m_bRefusedLink = true; }

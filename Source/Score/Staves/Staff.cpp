@@ -21,6 +21,7 @@ CStaff::~CStaff()
     // staff's list.
     CScoreObjectList spanData;
     spanData.swap(m_spanData);
+    m_spanIds.clear();
     DeleteObjects(spanData);
     for (CMeasure* measure : m_measures) {
         if (measure != nullptr && measure->GetStaff() == this)
@@ -120,6 +121,7 @@ void CStaff::AppendStaff(CStaff& other)
     other.m_measures.clear();
     CScoreObjectList moved;
     moved.swap(other.m_spanData);
+    other.m_spanIds.clear();
     for (CScoreObject* spanData : moved) {
         other.ReleaseChild(*spanData);
         if (auto* span = dynamic_cast<CLongChunkData*>(spanData))
@@ -131,9 +133,8 @@ void CStaff::AppendStaff(CStaff& other)
 
 CScoreObject* CStaff::FindSpanData(DWORD id) const
 {
-    const auto found = std::find_if(m_spanData.begin(), m_spanData.end(),
-                                    [id](const CScoreObject* spanData) { return spanData->GetId() == id; });
-    return found != m_spanData.end() ? *found : nullptr;
+    const auto found = m_spanIds.find(id);
+    return found != m_spanIds.end() ? found->second : nullptr;
 }
 
 bool CStaff::AddSpanData(CScoreObject& spanData)
@@ -145,6 +146,7 @@ bool CStaff::AddSpanData(CScoreObject& spanData)
     if (!AdoptChild(spanData))
         return false;
     m_spanData.push_back(&spanData);
+    m_spanIds.emplace(spanData.GetId(), &spanData);
     return true;
 }
 
@@ -154,9 +156,26 @@ void CStaff::RemoveSpanData(CScoreObject& spanData)
     if (found == m_spanData.end())
         return;
     m_spanData.erase(found);
+    UnindexSpanData(spanData, spanData.GetId());
     ReleaseChild(spanData);
     if (auto* span = dynamic_cast<CLongChunkData*>(&spanData); span != nullptr && span->GetStaff() == this)
         span->ForgetStaff();
+}
+
+bool CStaff::UnindexSpanData(const CScoreObject& spanData, DWORD id)
+{
+    const auto [first, last] = m_spanIds.equal_range(id);
+    const auto found = std::find_if(first, last, [&spanData](const auto& entry) { return entry.second == &spanData; });
+    if (found == last)
+        return false;
+    m_spanIds.erase(found);
+    return true;
+}
+
+void CStaff::ChildIdChanged(CScoreObject& child, DWORD oldId)
+{
+    if (UnindexSpanData(child, oldId))
+        m_spanIds.emplace(child.GetId(), &child);
 }
 
 void CStaff::CollectInto(CScoreObjectList& list)
@@ -169,6 +188,7 @@ void CStaff::CollectInto(CScoreObjectList& list)
 void CStaff::DropLinks()
 {
     m_spanData.clear();
+    m_spanIds.clear();
     m_measures.clear();
     m_pManager = nullptr;
 }

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ov {
@@ -484,7 +485,14 @@ public:
     // One more span data in the staff's list.
     void AddSpanDataId(DWORD id);
 
+protected:
+    // Span data renumbered in the list is found by its new id.
+    void ChildIdChanged(CScoreObject& child, DWORD oldId) override;
+
 private:
+    // Takes the span data's entry out of the id index; false when it had
+    // none there.
+    bool UnindexSpanData(const CScoreObject& spanData, DWORD id);
     CMidiInstrumentList* GetInstrumentList() const;
     // The voice's own instrument, made in the list (or of no list) when the
     // slot is empty.
@@ -496,6 +504,9 @@ private:
     int m_row = 0;
     std::vector<CMeasure*> m_measures;
     CScoreObjectList m_spanData;
+    // The span data of the list by id, so that a part of many thousand spans
+    // finds one (and makes sure a new id is free) without a walk.
+    std::unordered_multimap<DWORD, CScoreObject*> m_spanIds;
     int m_ossiaKind = kNormal;
     int m_templateRow = 0;
     CString m_name;
