@@ -217,6 +217,9 @@ public:
     // Lays out the part, or every part when none is given (the long view
     // when the view mode is 3), then advances the layout generation.
     void Relayout(CPart* part);
+    // Lays out the part from the line holding the column of the index on
+    // (CSystemManager::LayoutPages), then advances the layout generation.
+    void RelayoutFrom(CPart& part, int changedColumn);
     // Stores the view mode and lays out every part.
     void SetViewMode(int mode);
     // Every part measures its measures' texts and lyrics with the device

@@ -33,6 +33,12 @@ void CScore::Relayout(CPart* part)
     AdvanceLayoutGeneration();
 }
 
+void CScore::RelayoutFrom(CPart& part, int changedColumn)
+{
+    part.LayoutPass(m_viewMode == kScoreLongViewMode, changedColumn);
+    AdvanceLayoutGeneration();
+}
+
 void CScore::SetViewMode(int mode)
 {
     m_viewMode = mode;

@@ -17,6 +17,7 @@
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace ov::sample {
@@ -33,6 +34,18 @@ constexpr int kPianoBottomLine = 0x8000;
 constexpr int kPianoEighthStep = 0x1000;
 constexpr int kPianoQuarterStep = 0x2000;
 constexpr int kPianoLastBeat = 3 * kPianoQuarterStep;
+// Position codes (a step x 256 with the own-staff selector) of the spans
+// placed as the editor places them: a hairpin drawn under the notes lies
+// five steps under the lowest, at most six under the bottom line; a pedal
+// band drawn under the lower staff from eight to five steps under it.
+constexpr int kPianoBottomLineCode = 0x8800000;
+constexpr int kPianoHairpinOffset = 0x500;
+constexpr int kPianoHairpinHighest = 0x87FFA00;
+constexpr int kPianoPedalCode = 0x87FF800;
+constexpr int kPianoPedalHeight = 0x300;
+// Hairpin sub-types: crescendo, decrescendo.
+constexpr int kPianoCrescendo = 1;
+constexpr int kPianoDecrescendo = 2;
 // The run of the upper staff is beamed in groups of this many.
 constexpr int kPianoBeamGroup = 4;
 constexpr int kPianoTripletEvery = 4;
@@ -68,11 +81,17 @@ void PianoBeam(CStaff& staff, COperationRecorder& recorder, const std::vector<CS
     }
 }
 
+// The first (lowest) step of the upper staff's run in the measure.
+int PianoRunStart(int index)
+{
+    return kPianoBottomLine - 2 + 2 * (index % 3);
+}
+
 // The upper staff's measure: a run of eighths rising from a step that moves
 // with the measure, beamed in fours, the first four under a slur.
 void PianoFillUpper(CMeasure& measure, int index, COperationRecorder& recorder)
 {
-    const int start = kPianoBottomLine - 2 + 2 * (index % 3);
+    const int start = PianoRunStart(index);
     std::vector<CStemChunk*> group;
     for (int note = 0; note < 8; ++note) {
         group.push_back(
@@ -135,18 +154,28 @@ void PianoTie(CStemChunk& from, CStemChunk& to, COperationRecorder& recorder)
     }
 }
 
-// A hairpin in the upper staff and a pedal line in the lower one, over the
-// line that starts with the column.
+// A hairpin under the upper staff (crescendo and decrescendo by turns) and
+// a pedal line under the lower one, over the line that starts with the
+// column.
 void PianoLineSpans(CSystemManager& grid, int column, int measures, COperationRecorder& recorder)
 {
     if (column + 2 < measures) {
-        CreateHairpinSpan(recorder, *grid.GetSystem(column + 1)->GetMeasure(0), 0,
-                          *grid.GetSystem(column + 2)->GetMeasure(0), kPianoLastBeat,
-                          (column / kPianoMeasuresPerLine) % 2);
+        const int subType = (column / kPianoMeasuresPerLine) % 2 == 0 ? kPianoCrescendo : kPianoDecrescendo;
+        if (CDynamicCommonChunkData* hairpin
+            = CreateHairpinSpan(recorder, *grid.GetSystem(column + 1)->GetMeasure(0), 0,
+                                *grid.GetSystem(column + 2)->GetMeasure(0), kPianoLastBeat, subType)) {
+            const int lowest = std::min(PianoRunStart(column + 1), PianoRunStart(column + 2)) - kPianoBottomLine;
+            hairpin->SetBasePitch(recorder, std::min(kPianoBottomLineCode + lowest * 0x100 - kPianoHairpinOffset,
+                                                     kPianoHairpinHighest));
+        }
     }
     if (column + 3 < measures) {
-        CLongPedalChunkData::Create(recorder, CLongPedalChunkData::kNotched, *grid.GetSystem(column)->GetMeasure(1),
-                                    0, *grid.GetSystem(column + 3)->GetMeasure(1), kPianoLastBeat);
+        if (CLongPedalChunkData* pedal = CLongPedalChunkData::Create(
+                recorder, CLongPedalChunkData::kNotched, *grid.GetSystem(column)->GetMeasure(1), 0,
+                *grid.GetSystem(column + 3)->GetMeasure(1), kPianoLastBeat)) {
+            pedal->SetBasePitch(recorder, kPianoPedalCode);
+            pedal->RecordProperty0(recorder, kPianoPedalHeight);
+        }
     }
 }
 

@@ -9,9 +9,10 @@
 //   measure (counted from 0) is tied across the barline to the first of the
 //   next, and every fourth measure ends in a triplet of beamed eighths
 //   instead of its last chord;
-// - every five measures (a line of the default page) a hairpin in the
-//   upper staff over the second and third measures and a pedal line with
-//   notches in the lower staff over the first four.
+// - every five measures (a line of the default page) a hairpin under the
+//   upper staff's notes over the second and third measures (a crescendo and
+//   a decrescendo by turns) and a pedal line with notches under the lower
+//   staff over the first four, placed as the editor places them.
 // Columns of 12000 layout units put five measures on a line and six lines
 // on a default page: 3,300 measures make 110 pages.
 

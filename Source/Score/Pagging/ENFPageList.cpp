@@ -13,6 +13,12 @@ void CENFPageList::Clear()
     m_pages.clear();
 }
 
+void CENFPageList::Truncate(int count)
+{
+    if (count >= 0 && count < GetCount())
+        m_pages.resize(static_cast<std::size_t>(count));
+}
+
 CENFPage* CENFPageList::Append(std::unique_ptr<CENFPage> page)
 {
     m_pages.push_back(std::move(page));

@@ -21,6 +21,8 @@ public:
 
     // Deletes every page.
     void Clear();
+    // Keeps the first pages, as many as the count, and deletes the rest.
+    void Truncate(int count);
     // Takes the page over and answers it.
     CENFPage* Append(std::unique_ptr<CENFPage> page);
     int GetCount() const { return static_cast<int>(m_pages.size()); }

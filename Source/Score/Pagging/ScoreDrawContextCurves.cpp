@@ -4,6 +4,7 @@
 
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/Rgn.h"
+#include "Score/Pagging/BeamLines.h"
 #include "Score/Pagging/TaperedCurve.h"
 
 #include <algorithm>
@@ -12,13 +13,6 @@
 namespace ov {
 
 namespace {
-
-// Beam thicknesses and distances in 1/256 steps.
-constexpr int kBeamThick = 187;
-constexpr int kBeamSmallThick = 93;
-constexpr int kBeamInnerSmallThick = 46;
-constexpr int kBeamDistance = 375;
-constexpr int kBeamSmallDistance = 187;
 
 // Ledger lines stop this many steps beyond the staff.
 constexpr int kLedgerReach = 50;

@@ -33,7 +33,9 @@ QImage RenderScorePageImage(CScore& score, int pageIndex, int dpi)
     const CRect rect = dc.GetPageRectDevice(dc.FindPageIndex(page));
     if (rect.Width() < 1 || rect.Height() < 1)
         return {};
-    QImage image(rect.Width(), rect.Height(), QImage::Format_RGB32);
+    // Painted premultiplied, as the page view's back buffer is (on an opaque
+    // image Qt antialiases glyph edges otherwise), and handed back opaque.
+    QImage image(rect.Width(), rect.Height(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     {
         // The painter ends with the device context, before the image leaves.
@@ -42,7 +44,7 @@ QImage RenderScorePageImage(CScore& score, int pageIndex, int dpi)
         page->Draw(dc, nullptr, nullptr);
         dc.EndPaint();
     }
-    return image;
+    return image.convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace ov

@@ -134,6 +134,10 @@ public:
     void AdvanceScoreGeneration();
     // The score lays this part out again.
     void Relayout();
+    // The score lays this part out again from the line holding the column
+    // on, after an edit that changed nothing before the column (see
+    // CSystemManager::LayoutPages).
+    void RelayoutFrom(const CSystem& changed);
     // A staff inserted at the row without recording (id 0: a new id), its
     // measure slots empty for the caller to fill.
     CStaff* AddStaffRaw(int row, DWORD id, int ossiaKind);
@@ -182,7 +186,7 @@ public:
     // the next one.
     // Lays the part out into its pages with its page templates; the long
     // view puts every column on one line of one page.
-    void LayoutPass(bool longView);
+    void LayoutPass(bool longView, int changedColumn = 0);
     int GetPageCount() const { return m_pages.GetCount(); }
     // The page at the index, or none.
     CENFPage* GetPage(int index) const { return m_pages.Get(index); }

@@ -21,10 +21,21 @@ constexpr int kPartPagesLineFillingWidth = 429496729;
 
 } // namespace
 
-void CPart::LayoutPass(bool longView)
+void CPart::LayoutPass(bool longView, int changedColumn)
 {
     if (m_pManager != nullptr)
-        m_pManager->LayoutPages(m_pages, m_pageTemplates, longView);
+        m_pManager->LayoutPages(m_pages, m_pageTemplates, longView, changedColumn);
+}
+
+void CPart::RelayoutFrom(const CSystem& changed)
+{
+    if (m_pScore == nullptr || m_pManager == nullptr)
+        return;
+    const int column = m_pManager->GetSystemIndex(&changed);
+    if (column == CSystemManager::kNotFound)
+        Relayout();
+    else
+        m_pScore->RelayoutFrom(*this, column);
 }
 
 CENFPage* CPart::GetNextPage(const CENFPage* page) const

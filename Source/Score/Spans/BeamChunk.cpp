@@ -5,6 +5,7 @@
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/BeamLines.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/Spans/BeamChunkData.h"
@@ -124,9 +125,26 @@ void CBeamChunk::Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFlags, i
 
 void CBeamChunk::RegisterBoxes(CChunkBoxPool& pool, int xOffset, int /*width*/, std::vector<int>& rowBoxes)
 {
+    const CBeamChunkData* beam = GetBeam();
+    const int left = xOffset + GetStartX();
+    const int right = xOffset + GetEndX();
+    // The box holds every line the piece draws, so that the page redraws
+    // and picks the beam where it is inked.
+    int low = beam != nullptr ? std::min(beam->GetStartHeight(), beam->GetEndHeight()) : 0;
+    int high = beam != nullptr ? std::max(beam->GetStartHeight(), beam->GetEndHeight()) : 0;
+    const int spacing = GetMeasure() != nullptr ? GetMeasure()->GetSpacingInForce() : 0;
+    const std::vector<SSegment> segments = GetSegments(left, right, spacing);
+    for (std::size_t index = 0; index < segments.size(); ++index) {
+        const SSegment& segment = segments[index];
+        const SBeamLinesExtent extent = BeamLinesExtent(
+            segment.lines, segment.length, segment.rise, segment.origin, segment.x1, segment.x2, segment.height,
+            segment.upward, segment.grace ? kBeamSmallThick : kBeamThick,
+            segment.grace ? kBeamSmallDistance : kBeamDistance);
+        low = index == 0 ? extent.low : std::min(low, extent.low);
+        high = index == 0 ? extent.high : std::max(high, extent.high);
+    }
     const int index = pool.Take();
-    pool.GetRecord(index).Set(this, xOffset + GetStartX(), kBoxBottom, xOffset + GetEndX(), kBoxTop,
-                              xOffset + GetStartX());
+    pool.GetRecord(index).Set(this, left, low, right, high, left);
     rowBoxes.push_back(index);
 }
 

@@ -29,9 +29,6 @@ public:
     static constexpr int kHitAreaKind = 1;
     // Hit-area flag: a drag may reach the staff above or below.
     static constexpr int kAcrossStaves = 1;
-    // The box's fixed heights (no staff selector).
-    static constexpr int kBoxBottom = 0x800C00;
-    static constexpr int kBoxTop = 0x800E00;
 
     // One entry of the levels: x, lines shared with the left and the right
     // neighbour, own lines, and the hook byte (1: the stem's half-beam

@@ -14,6 +14,7 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ov {
@@ -297,9 +298,16 @@ bool CGlissChunk::Delete(COperationRecorder& recorder)
 
 void CGlissChunk::RegisterBoxes(CChunkBoxPool& pool, int xOffset, int /*width*/, std::vector<int>& rowBoxes)
 {
+    // The box reaches from the lower to the higher end of the line (the
+    // heights do not depend on where the piece lies), so that it holds what
+    // the piece draws.
+    const CGlissChunkData* glissando = GetGlissando();
+    const CGlissChunkData::SLine line =
+        glissando != nullptr ? glissando->GetDrawnLine(*this, 0, 0, 0) : CGlissChunkData::SLine();
     const int index = pool.Take();
-    pool.GetRecord(index).Set(this, xOffset + GetStartX(), CGlissChunkData::kBoxBottom, xOffset + GetEndX(),
-                              CGlissChunkData::kBoxTop, xOffset + GetStartX());
+    pool.GetRecord(index).Set(this, xOffset + GetStartX(), std::min(line.y0, line.y1) - CGlissChunkData::kBoxMargin,
+                              xOffset + GetEndX(), std::max(line.y0, line.y1) + CGlissChunkData::kBoxMargin,
+                              xOffset + GetStartX());
     rowBoxes.push_back(index);
 }
 

@@ -28,9 +28,9 @@ class CGlissChunkData : public CLongChunkData, public INoteSpan {
 public:
     static constexpr UINT kInsertGlissandoStep = 44079;
     static constexpr UINT kDeleteGlissandoStep = 44080;
-    // The fixed vertical reach of a piece's box.
-    static constexpr int kBoxBottom = 0x801000;
-    static constexpr int kBoxTop = 0x801100;
+    // How far a piece's box reaches past the line's ends, vertically (half
+    // a step: the pen's width).
+    static constexpr int kBoxMargin = 128;
 
     // The line's ends for a piece in a box: x in layout units, y vertical
     // codes.

@@ -7,6 +7,7 @@
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
+#include "Score/Pagging/BeamLines.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/ScoreLogging.h"
@@ -314,9 +315,17 @@ bool CLongTremoloChunk::Delete(COperationRecorder& recorder)
 
 void CLongTremoloChunk::RegisterBoxes(CChunkBoxPool& pool, int xOffset, int /*width*/, std::vector<int>& rowBoxes)
 {
+    // The box holds the strokes the piece draws.
+    const int left = xOffset + GetStartX();
+    const int right = xOffset + GetEndX();
+    const CLongTremoloChunkData* tremolo = GetTremolo();
+    const CLongTremoloChunkData::SStrokes strokes =
+        tremolo != nullptr ? tremolo->GetStrokesDrawing(*this, left, right) : CLongTremoloChunkData::SStrokes();
+    const SBeamLinesExtent extent =
+        BeamLinesExtent(strokes.count, strokes.length, strokes.rise, strokes.start, strokes.clipStart,
+                        strokes.clipEnd, strokes.height, strokes.stemDown, kBeamThick, kBeamDistance);
     const int index = pool.Take();
-    pool.GetRecord(index).Set(this, xOffset + GetStartX(), CLongTremoloChunkData::kBoxBottom, xOffset + GetEndX(),
-                              CLongTremoloChunkData::kBoxTop, xOffset + GetStartX());
+    pool.GetRecord(index).Set(this, left, extent.low, right, extent.high, left);
     rowBoxes.push_back(index);
 }
 

@@ -28,9 +28,6 @@ public:
     static constexpr int kPropertyStrokes = 2;
     static constexpr UINT kInsertTremoloStep = 44192;
     static constexpr UINT kDeleteTremoloStep = 44193;
-    // The fixed vertical reach of a piece's box.
-    static constexpr int kBoxBottom = 0x800f00;
-    static constexpr int kBoxTop = 0x801000;
     // Vertical distance between two strokes (1.46 steps).
     static constexpr int kStrokeDistance = 375;
 

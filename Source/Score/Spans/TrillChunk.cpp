@@ -18,6 +18,10 @@ constexpr DWORD kTrillToolSelectSpans = 0x10000;
 constexpr DWORD kTrillSelectedFlag = 1;
 // One step above and below the line.
 constexpr int kTrillBoxMargin = 256;
+// How far above the line the sign reaches on the first piece: "tr" alone,
+// and with an ornament accidental over it.
+constexpr int kTrillSignReach = 3 * 256;
+constexpr int kTrillSignAccidentalReach = 6 * 256;
 
 bool TrillIsAccidentalCommand(UINT command)
 {
@@ -44,7 +48,10 @@ CRect CTrillChunk::GetBoxRect(int x, int lineSpacing) const
     if (IsLastPiece())
         right += trill->GetEndHandleOffset(lineSpacing);
     const int height = trill->GetBasePitch();
-    return CRect(left, height - kTrillBoxMargin, right, height + kTrillBoxMargin);
+    int reach = kTrillBoxMargin;
+    if (IsFirstPiece())
+        reach = trill->GetAccidental() != 0 ? kTrillSignAccidentalReach : kTrillSignReach;
+    return CRect(left, height - kTrillBoxMargin, right, height + reach);
 }
 
 CTrillChunk::SLine CTrillChunk::GetLine(const CRect& box, int lineSpacing) const

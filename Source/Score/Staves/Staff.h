@@ -194,8 +194,10 @@ public:
     // already holds or a kind that is no span class.
     bool CreateLongChunkData(DWORD kind, DWORD id, int subType = 0);
     // Every span rebuilds its per-measure pieces and lays them out (after
-    // loading and after edits that move what spans hang on).
-    void UpdateSpans();
+    // loading and after edits that move what spans hang on); with a first
+    // column past 0 only the spans with pieces in it or after it, or with
+    // none, do.
+    void UpdateSpans(int firstColumn = 0);
     // Every span places its pieces on the laid-out lines.
     void LayoutSpans();
     // Every span that plays through a MIDI note group (slurs, trills,

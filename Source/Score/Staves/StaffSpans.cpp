@@ -8,16 +8,31 @@
 #include "Score/Measures/Measure.h"
 #include "Score/Spans/DynamicCommonChunkData.h"
 #include "Score/Spans/GlissChunkData.h"
+#include "Score/Spans/LongChunk.h"
 #include "Score/Spans/LongChunkData.h"
 #include "Score/Spans/LongPedalStepChunk.h"
 #include "Score/Spans/LongTremoloChunkData.h"
 #include "Score/Spans/SlurChunkData.h"
 #include "Score/Spans/TempoChunkData.h"
 #include "Score/Spans/TrillChunkData.h"
+#include "Score/Systems/SystemManager.h"
 
 #include <memory>
 
 namespace ov {
+
+namespace {
+
+// Whether the span's last piece lies in the column of the grid or after
+// it; a span without pieces may gain some there.
+bool StaffSpanReaches(const CLongChunkData& span, const CSystemManager& grid, int column)
+{
+    const CLongChunk* last = span.GetLastChunk();
+    const CMeasure* measure = last != nullptr ? last->GetMeasure() : nullptr;
+    return measure == nullptr || grid.GetSystemIndex(measure->GetSystem()) >= column;
+}
+
+} // namespace
 
 bool CStaff::CreateLongChunkData(DWORD kind, DWORD id, int subType)
 {
@@ -33,12 +48,14 @@ bool CStaff::CreateLongChunkData(DWORD kind, DWORD id, int subType)
     return true;
 }
 
-void CStaff::UpdateSpans()
+void CStaff::UpdateSpans(int firstColumn)
 {
     // On a copy: a span may leave the list while it rebuilds.
     const CScoreObjectList spans = m_spanData;
     for (CScoreObject* object : spans) {
         if (auto* span = dynamic_cast<CLongChunkData*>(object)) {
+            if (firstColumn > 0 && m_pManager != nullptr && !StaffSpanReaches(*span, *m_pManager, firstColumn))
+                continue;
             span->RebuildChunks();
             span->UpdateGeometry();
         }

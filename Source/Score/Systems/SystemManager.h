@@ -403,7 +403,12 @@ public:
     // one line of one page fitted to it and ignores page breaks. Then every
     // line's insets are brought up to date, the score's layout generation
     // advances and its list of pages is rebuilt.
-    void LayoutPages(CENFPageList& pages, CPageTemplateList& formats, bool longView);
+    // With a changed column (an index past 0) the columns before it, and
+    // the spans lying wholly before it, are taken as they were at the last
+    // layout: the pages before the one holding the column's line stay, and
+    // only the lines from that page on and the spans reaching it are laid
+    // out again. Without laid-out pages, or in the long view, all is.
+    void LayoutPages(CENFPageList& pages, CPageTemplateList& formats, bool longView, int changedColumn = 0);
 
     // --- Records (SystemManagerFile.cpp) ---
     void WriteStaffIds(CENFWriter& writer) const;
@@ -423,6 +428,9 @@ public:
     void DropLinks();
 
 private:
+    // How many of the laid-out pages stand before the page holding the
+    // column's line; 0 when a page's first column left the grid.
+    int LayoutKeptPages(const CENFPageList& pages, int changedColumn) const;
     // Cached indices.
     void NumberStaves();
     void NumberSystems();

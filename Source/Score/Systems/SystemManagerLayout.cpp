@@ -40,13 +40,36 @@ bool LayoutLineCloses(const CENFSystem& line, const CSystem* next, long long usa
 
 } // namespace
 
-void CSystemManager::LayoutPages(CENFPageList& pages, CPageTemplateList& formats, bool longView)
+int CSystemManager::LayoutKeptPages(const CENFPageList& pages, int changedColumn) const
 {
-    pages.Clear();
+    // The page holding the column's line is the last one whose first line
+    // starts at or before the column; pages whose first column is no longer
+    // in the grid leave nothing to keep.
+    int kept = 0;
+    for (int index = 0; index < pages.GetCount(); ++index) {
+        const CENFPage* page = pages.Get(index);
+        const CENFSystem* line = page->GetSystemCount() > 0 ? page->GetSystem(0) : nullptr;
+        const int first = line != nullptr ? GetSystemIndex(line->GetFirstColumn()) : kNotFound;
+        if (first == kNotFound)
+            return 0;
+        if (first > changedColumn)
+            break;
+        kept = index;
+    }
+    return kept;
+}
+
+void CSystemManager::LayoutPages(CENFPageList& pages, CPageTemplateList& formats, bool longView, int changedColumn)
+{
     CScore* score = m_pPart != nullptr ? m_pPart->GetScore() : nullptr;
+    const int keptPages = score != nullptr && !longView && changedColumn > 0 ? LayoutKeptPages(pages, changedColumn) : 0;
+    const int firstColumn = keptPages > 0 ? GetSystemIndex(pages.Get(keptPages)->GetSystem(0)->GetFirstColumn()) : 0;
+    pages.Truncate(keptPages);
     if (score == nullptr)
         return;
     formats.ResetCounter();
+    for (int index = 0; index < keptPages; ++index)
+        formats.GetNextTemplate();
     CPageTemplate format = formats.GetNextTemplate();
     if (longView) {
         long long total = static_cast<long long>(format.leftMargin) + format.rightMargin;
@@ -57,14 +80,16 @@ void CSystemManager::LayoutPages(CENFPageList& pages, CPageTemplateList& formats
                 + first->GetParamValue(CSystem::kRightIndent);
         format.width = LayoutClampToInt(total);
     }
-    CENFPage* page = pages.Append(std::make_unique<CENFPage>(format, 0, m_pPart));
-    page->SetBands(m_pPart->GetParam(CPart::kFirstHeader) != 0 ? CENFPage::kTitleBand : 0,
-                   m_pPart->GetParam(CPart::kSecondHeader) != 0 ? CENFPage::kComposerBand : 0);
+    CENFPage* page = pages.Append(std::make_unique<CENFPage>(format, keptPages, m_pPart));
+    if (keptPages == 0) {
+        page->SetBands(m_pPart->GetParam(CPart::kFirstHeader) != 0 ? CENFPage::kTitleBand : 0,
+                       m_pPart->GetParam(CPart::kSecondHeader) != 0 ? CENFPage::kComposerBand : 0);
+    }
     long long usable = page->GetUsableWidth();
 
     std::unique_ptr<CENFSystem> line;
     const int count = GetSystemCount();
-    for (int column = 0; column < count; ++column) {
+    for (int column = firstColumn; column < count; ++column) {
         if (line == nullptr)
             line = std::make_unique<CENFSystem>(score->GetStaffPositionPool());
         line->AddColumn(m_systems[static_cast<std::size_t>(column)]);
@@ -83,9 +108,13 @@ void CSystemManager::LayoutPages(CENFPageList& pages, CPageTemplateList& formats
 
     for (CStaff* staff : m_staves) {
         if (staff != nullptr)
-            staff->UpdateSpans();
+            staff->UpdateSpans(firstColumn);
     }
-    for (int index = 0; index < pages.GetCount(); ++index) {
+    // The last kept line too: what it shows at its end may follow the
+    // column after it.
+    if (const CENFPage* lastKept = pages.Get(keptPages - 1); lastKept != nullptr && lastKept->GetSystemCount() > 0)
+        lastKept->GetSystem(lastKept->GetSystemCount() - 1)->UpdateInsets();
+    for (int index = keptPages; index < pages.GetCount(); ++index) {
         const CENFPage* laidOut = pages.Get(index);
         for (int lineIndex = 0; lineIndex < laidOut->GetSystemCount(); ++lineIndex)
             laidOut->GetSystem(lineIndex)->UpdateInsets();

@@ -37,6 +37,18 @@ CPart* BuildPageDrawPiano(CScore& score)
     return part;
 }
 
+// Pixels of the image that are not white: a page drawn off the image
+// would time nothing.
+int PageDrawInkedPixels(const QImage& image)
+{
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            inked += image.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+    }
+    return inked;
+}
+
 // Draws the middle page of the laid-out part at 100 % as often as the state
 // asks.
 void DrawMiddlePage(benchmark::State& state)
@@ -49,15 +61,21 @@ void DrawMiddlePage(benchmark::State& state)
     score.RegisterPages(dc);
     CENFPage* page = part->GetPage(part->GetPageCount() / 2);
     const CRect rect = dc.GetPageRectDevice(dc.FindPageIndex(page));
-    QImage image(rect.right + 1, rect.bottom + 1, QImage::Format_ARGB32_Premultiplied);
+    // An image of the page alone, the painter moved to the page's place in
+    // the arrangement: an image reaching from the arrangement's origin
+    // would time the filling of fifty pages of white.
+    QImage image(rect.Width(), rect.Height(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         image.fill(Qt::white);
-        CDC deviceContext(nullptr, new QPainter(&image));
+        auto* painter = new QPainter(&image);
+        painter->translate(-rect.left, -rect.top);
+        CDC deviceContext(nullptr, painter);
         dc.BeginPaint(&deviceContext, false, false);
         page->Draw(dc, nullptr, &rect);
         dc.EndPaint();
     }
     state.counters["pages"] = part->GetPageCount();
+    state.counters["inked"] = static_cast<double>(PageDrawInkedPixels(image));
 }
 
 // Registered first and run once: the glyph caches are still cold.

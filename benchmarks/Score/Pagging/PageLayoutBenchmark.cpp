@@ -2,8 +2,9 @@
 // (110 pages of beamed runs, chords, slurs, ties, triplets, hairpins and
 // pedal lines): building the part, saving and loading it, a full layout of
 // the score, and the layout after one edit that widens a middle measure (a
-// sixteenth note inserted through its operation). The drawing boxes are not
-// built: rows build them when they are drawn.
+// sixteenth note inserted through its operation), from the edited column's
+// line on. The drawing boxes are not built: rows build them when they are
+// drawn.
 
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -97,7 +98,7 @@ void LayoutAfterOneEdit(benchmark::State& state)
         if (auto* stem = dynamic_cast<CStemChunk*>(CStemChunk::Insert(recorder, *event, 0, kSixteenth)))
             CNoteChunk::Insert(recorder, *stem, kEditHead);
         recorder.End();
-        part->Relayout();
+        part->RelayoutFrom(*middle->GetSystem());
         state.PauseTiming();
         middle->RemoveChunk(*event, true, nullptr);
         state.ResumeTiming();

@@ -355,9 +355,10 @@ TEST_F(ENFPageDrawTest, PrintWithoutColoursDrawsTheMeasuresBlack)
             }
         }
         EXPECT_GT(ink, 100);
-        // The staves take the default colour, red; the notes their voices'.
+        // The staves take the default colour, red; the notes their voices'
+        // colours, which ink about as much as the staves.
         if (printColours)
-            EXPECT_GT(coloured, ink / 3) << "the default colour is red";
+            EXPECT_GT(coloured * 5, ink * 2) << "the default colour is red";
         else
             EXPECT_EQ(coloured, 0);
     }
@@ -473,9 +474,7 @@ TEST_F(ENFPageDrawTest, PrintedPianoPageMatchesItsGolden)
         }
     }
     EXPECT_GT(ink, 1000);
-    // The golden comes from render-score-page, whose painter antialiases
-    // the many glyph and curve edges a little differently.
-    EXPECT_LE(different, ink / 25) << "pixels that differ from the golden page";
+    EXPECT_LE(different, ink / 100) << "pixels that differ from the golden page";
 }
 
 TEST_F(ENFPageDrawTest, ScoreViewIsAskedForItsState)

@@ -15,6 +15,8 @@
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
+#include "Score/Spans/LongChunk.h"
+#include "Score/Spans/LongChunkData.h"
 #include "Score/ScoreTestSupport.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
@@ -24,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace ov {
@@ -275,6 +279,77 @@ TEST_F(ENFPageTest, SameScoreLaysOutTheSameTwiceAndAfterSavingAndLoading)
     CENFWriter third;
     ASSERT_TRUE(again.Save(third, false));
     EXPECT_EQ(test::WrittenBytes(third), secondBytes);
+}
+
+// Every span piece of the part: its column, ends and lengths.
+std::string DescribeSpanPieces(const CPart& part)
+{
+    std::ostringstream text;
+    const CSystemManager& grid = *part.GetSystemManager();
+    for (int row = 0; row < grid.GetStaffCount(); ++row) {
+        for (const CScoreObject* object : grid.GetStaff(row)->GetSpanData()) {
+            const auto* span = dynamic_cast<const CLongChunkData*>(object);
+            if (span == nullptr)
+                continue;
+            CScoreObjectList pieces;
+            span->CollectChunks(pieces);
+            text << "span " << span->GetId() << '\n';
+            for (const CScoreObject* each : pieces) {
+                const auto* piece = dynamic_cast<const CLongChunk*>(each);
+                if (piece == nullptr)
+                    continue;
+                text << " column " << grid.GetSystemIndex(piece->GetMeasure()->GetSystem()) << " x "
+                     << piece->GetStartX() << ',' << piece->GetEndX() << " lengths " << piece->GetLengthBefore()
+                     << ',' << piece->GetLengthAfter() << " handle " << piece->GetHandleY() << '\n';
+            }
+        }
+    }
+    return text.str();
+}
+
+TEST_F(ENFPageTest, LayoutFromAChangedColumnKeepsEarlierPagesAndMatchesAFullLayout)
+{
+    // 30 columns a page: column 70 stands on the third page; widened, it
+    // pushes the later columns on.
+    constexpr int kChanged = 70;
+    CPart* piano = sample::BuildPianoPart(score, 120);
+    ASSERT_NE(piano, nullptr);
+    score.Relayout(nullptr);
+    const CENFPage* first = piano->GetPage(0);
+    const CENFPage* second = piano->GetPage(1);
+    const std::string before = test::DescribeLayout(*piano);
+    CSystem* changed = piano->GetSystemManager()->GetSystem(kChanged);
+    changed->SetWidth(3 * sample::kPianoColumnWidth);
+    const int generation = score.GetLayoutGeneration();
+    piano->RelayoutFrom(*changed);
+    EXPECT_NE(score.GetLayoutGeneration(), generation);
+    EXPECT_EQ(piano->GetPage(0), first);
+    EXPECT_EQ(piano->GetPage(1), second);
+    EXPECT_EQ(score.GetPages().size(), static_cast<std::size_t>(piano->GetPageCount()));
+
+    FakeScoreDocument otherDocument;
+    CScore other;
+    other.SetDocument(&otherDocument);
+    otherDocument.score = &other;
+    CPart* full = sample::BuildPianoPart(other, 120);
+    ASSERT_NE(full, nullptr);
+    full->GetSystemManager()->GetSystem(kChanged)->SetWidth(3 * sample::kPianoColumnWidth);
+    other.Relayout(nullptr);
+    EXPECT_EQ(test::DescribeLayout(*piano), test::DescribeLayout(*full));
+    EXPECT_EQ(DescribeSpanPieces(*piano), DescribeSpanPieces(*full));
+    EXPECT_NE(test::DescribeLayout(*piano), before);
+}
+
+TEST_F(ENFPageTest, LayoutFromAColumnOnTheFirstPageOrOfNoPageLaysOutEverything)
+{
+    CPart* piano = sample::BuildPianoPart(score, 60);
+    ASSERT_NE(piano, nullptr);
+    // Not laid out yet: everything is.
+    piano->RelayoutFrom(*piano->GetSystemManager()->GetSystem(40));
+    ASSERT_EQ(piano->GetPageCount(), 2);
+    const std::string laidOut = test::DescribeLayout(*piano);
+    piano->RelayoutFrom(*piano->GetSystemManager()->GetSystem(3));
+    EXPECT_EQ(test::DescribeLayout(*piano), laidOut);
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/LongPedalChunkData.h"
 #include "Score/Spans/LongTremoloChunkData.h"
+#include "Score/Spans/OssiaChunkData.h"
 #include "Score/Spans/SlurChunk.h"
 #include "Score/Spans/SlurChunkData.h"
 #include "Score/Spans/TieChunkData.h"
@@ -199,6 +200,9 @@ TEST_F(ENFStaffSpansTest, EverySpanFamilyDrawsInsideItsBoxAndIsPickedAtItsInk)
 {
     COperationRecorder direct = Direct();
     CTrillChunkData* trill = CTrillChunkData::Create(direct, *Measure(0, 4), 0x4000, *Measure(0, 4), 0x7000);
+    CTrillChunkData* sharpTrill = CTrillChunkData::Create(direct, *Measure(0, 1), 0x4000, *Measure(0, 1), 0x7000);
+    ASSERT_NE(sharpTrill, nullptr);
+    sharpTrill->SetTrillAccidental(direct, CTrillChunkData::kSharp);
     CAll8ChunkData* ottava = CreateOttavaSpan(direct, *Measure(0, 3), 0x1000, *Measure(0, 3), 0x6000, 5);
     CDynamicCommonChunkData* crescendo = CreateCrescendoSpan(direct, *Measure(1, 4), 0, *Measure(1, 4), 0x6000, 0);
     CLongPedalChunkData* bracket =
@@ -218,28 +222,25 @@ TEST_F(ENFStaffSpansTest, EverySpanFamilyDrawsInsideItsBoxAndIsPickedAtItsInk)
         const char* name;
         int row;
         const CLongChunkData* span;
-        // Whether the drawing stays inside the box (with a few pixels for
-        // pens and antialiasing): the beam's lines reach above its fixed
-        // box where its stems are long, the trill's sign above its box, the
-        // tremolo's strokes and the glissando's line below theirs.
-        bool inside;
         // Whether the pick is asserted: where notes lie under a span their
-        // smaller boxes are picked first.
+        // smaller boxes are picked first, and a beam answers no tool (its
+        // stems and handles are what the pointer takes).
         bool picked;
     };
     const Family families[] = {
-        { "beam", 0, SpansStemAt(*Measure(0, 0), 4)->GetBeam(), false, false },
-        { "slur", 0, SpanOfKind(*Row(0), MakeKind("slu~")), true, true },
-        { "tie", 1, SpanOfKind(*Row(1), MakeKind("tie~")), true, false },
-        { "tuplet", 1, SpanOfKind(*Row(1), MakeKind("tup~")), true, false },
-        { "hairpin", 0, SpanOfKind(*Row(0), MakeKind("dyn~")), true, true },
-        { "notched pedal line", 1, SpanOfKind(*Row(1), MakeKind("ped~")), true, false },
-        { "trill", 0, trill, false, false },
-        { "ottava", 0, ottava, true, true },
-        { "crescendo", 1, crescendo, true, false },
-        { "bracket pedal line", 1, bracket, true, false },
-        { "tremolo", 1, tremolo, false, false },
-        { "glissando", 1, SpanOfKind(*Row(1), MakeKind("gli~")), false, false },
+        { "beam", 0, SpansStemAt(*Measure(0, 0), 4)->GetBeam(), false },
+        { "slur", 0, SpanOfKind(*Row(0), MakeKind("slu~")), true },
+        { "tie", 1, SpanOfKind(*Row(1), MakeKind("tie~")), false },
+        { "tuplet", 1, SpanOfKind(*Row(1), MakeKind("tup~")), false },
+        { "hairpin", 0, SpanOfKind(*Row(0), MakeKind("dyn~")), true },
+        { "notched pedal line", 1, SpanOfKind(*Row(1), MakeKind("ped~")), false },
+        { "trill", 0, trill, false },
+        { "trill with a sharp", 0, sharpTrill, false },
+        { "ottava", 0, ottava, true },
+        { "crescendo", 1, crescendo, false },
+        { "bracket pedal line", 1, bracket, false },
+        { "tremolo", 1, tremolo, false },
+        { "glissando", 1, SpanOfKind(*Row(1), MakeKind("gli~")), false },
     };
     for (const Family& family : families) {
         SCOPED_TRACE(family.name);
@@ -255,10 +256,8 @@ TEST_F(ENFStaffSpansTest, EverySpanFamilyDrawsInsideItsBoxAndIsPickedAtItsInk)
         constexpr int kSlack = 3;
         EXPECT_GE(ink.left, rect.left - kSlack);
         EXPECT_LE(ink.right, rect.right + kSlack);
-        if (family.inside) {
-            EXPECT_GE(ink.top, rect.top - kSlack);
-            EXPECT_LE(ink.bottom, rect.bottom + kSlack);
-        }
+        EXPECT_GE(ink.top, rect.top - kSlack);
+        EXPECT_LE(ink.bottom, rect.bottom + kSlack);
         // What the piece drew alone is on the printed page too.
         int alonePixels = 0;
         int onPage = 0;
@@ -333,6 +332,80 @@ TEST_F(ENFStaffSpansTest, DraggingASlurEndIsOneShapeEditThatRebuildsThePiecesOnc
     EXPECT_TRUE(HasPieceOf(*Measure(0, 0), slur));
     EXPECT_TRUE(HasPieceOf(*Measure(0, 1), slur));
     EXPECT_EQ(slur->GetLastChunk()->GetMeasure(), Measure(0, 1));
+}
+
+// A quarter chord of one head at the step (0x8000 the bottom line) in a
+// new vertical event at the position of the measure.
+CStemChunk* SpansAddQuarter(CMeasure& measure, COperationRecorder& recorder, int position, int step)
+{
+    constexpr int kQuarter = 4;
+    constexpr int kOwnStaff = 0x80000;
+    auto* event = new CVerticalEventChunk(recorder.NewId());
+    event->SetPositionDirect(position);
+    measure.AddChunk(*event);
+    auto* stem = dynamic_cast<CStemChunk*>(CStemChunk::Insert(recorder, *event, 0, kQuarter));
+    if (stem == nullptr)
+        return nullptr;
+    if (CNoteChunk* note = stem->AddNewNote(recorder.NewId()))
+        note->SetPositionRaw(kOwnStaff | step);
+    return stem;
+}
+
+TEST_F(ENFStaffSpansTest, AnOssiaRowShowsWhatLiesInItsOssiaAndDropsTheRest)
+{
+    COperationRecorder direct = Direct();
+    ASSERT_NE(grid->AddStaff(direct, CStaff::kOssiaAbove, 0), nullptr);
+    // The ossia staff is row 0 now: a chord in the ossia's measure and one
+    // in the measure after it, which no ossia covers.
+    for (int column = 0; column < sample::kPianoMeasuresPerLine; ++column)
+        Measure(0, column)->SetVisible(true);
+    const CStemChunk* inside = SpansAddQuarter(*Measure(0, 2), direct, 0x2000, 0x8004);
+    const CStemChunk* outside = SpansAddQuarter(*Measure(0, 3), direct, 0x2000, 0x8004);
+    ASSERT_NE(inside, nullptr);
+    ASSERT_NE(outside, nullptr);
+    const COssiaChunkData* ossia =
+        COssiaChunkData::CreateOssia(direct, *Measure(0, 2), 0, *Measure(0, 2), COssiaChunkData::kLastPosition);
+    ASSERT_NE(ossia, nullptr);
+    Print();
+
+    const CENFSystem& line = *page->GetSystem(0);
+    const CENFStaff* row = nullptr;
+    for (int index = 0; index < line.GetRowCount(); ++index) {
+        if (line.GetRow(index)->IsOssia())
+            row = line.GetRow(index);
+    }
+    ASSERT_NE(row, nullptr) << "the line shows the ossia staff";
+    EXPECT_EQ(row->GetStaffIndex(), 0);
+    const std::vector<CChunkBox*> pieces = BoxesOf(*row, ossia);
+    ASSERT_EQ(pieces.size(), 1u);
+    ASSERT_EQ(row->GetOssiaRanges().size(), 1u);
+    const CENFStaff::OssiaRange& range = row->GetOssiaRanges().front();
+    EXPECT_EQ(range.from, pieces.front()->GetRect().left);
+    EXPECT_EQ(range.to, pieces.front()->GetRect().right);
+    EXPECT_EQ(range.value, pieces.front()->GetChunk()->GetPickId());
+    EXPECT_EQ(row->GetOssiaValueAt((range.from + range.to) / 2), range.value);
+    EXPECT_EQ(row->GetOssiaValueAt(range.to + 1), 0u);
+
+    // The chord in the ossia keeps its box and is inked on the page; the
+    // one after it has none.
+    const auto boxOf = [row](const CChunk* chunk) -> CChunkBox* {
+        for (const int index : row->GetChunkBoxes()) {
+            CChunkBox* box = row->GetBoxPool().FindRecord(index);
+            if (box != nullptr && box->GetChunk() == chunk)
+                return box;
+        }
+        return nullptr;
+    };
+    CChunkBox* kept = boxOf(inside);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_GE(kept->GetRect().left, range.from);
+    EXPECT_LE(kept->GetRect().right, range.to);
+    EXPECT_EQ(boxOf(outside), nullptr);
+    const CRect rect = DeviceRect(*row, *kept);
+    const int rowTop = static_cast<int>(line.GetRowTop(row) * kSpansScale / 100);
+    const int rowBottom = static_cast<int>((line.GetRowTop(row) + row->GetHeight()) * kSpansScale / 100);
+    const test::GlyphInk ink = GlyphImage::InkOf(printed, rect.left, rowTop, rect.right + 1, rowBottom + 1);
+    EXPECT_FALSE(ink.empty) << "the ossia's chord is printed";
 }
 
 TEST_F(ENFStaffSpansTest, MeasuresListThePiecesInThemUntilTheyGo)
