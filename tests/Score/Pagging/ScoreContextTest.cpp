@@ -160,11 +160,12 @@ protected:
     }
 
     // A point of the row from layout x on with a box under it (searched over
-    // the steps around the staff) or without one (on the middle line);
-    // (-1, -1) when there is none.
+    // the steps around the staff, from four under it: further down, between
+    // the staves, the pointer may belong to the row below) or without one
+    // (on the middle line); (-1, -1) when there is none.
     CPoint FindPoint(const CENFStaff* row, bool withBox, int fromX = 0)
     {
-        const int firstStep = withBox ? 0x7FF4 : 0x8004;
+        const int firstStep = withBox ? 0x7FFC : 0x8004;
         const int lastStep = withBox ? 0x8014 : 0x8004;
         for (int step = firstStep; step <= lastStep; ++step) {
             for (int x = row->GetLeftX() + fromX; x < row->GetRightX(); x += 25) {

@@ -192,10 +192,13 @@ TEST(CTrillChunkDataTest, ATrillOverTwoSystemsShowsTheSignOnlyOnItsFirstPiece)
     EXPECT_EQ(first.left, 1000 + 0x1000);
     EXPECT_EQ(first.right, 1000 + width);
     EXPECT_EQ(first.top, 0x8801200 - 256);
-    EXPECT_EQ(first.bottom, 0x8801200 + 256);
+    // The first piece's box holds the sign with its accidental over it.
+    EXPECT_EQ(first.bottom, 0x8801200 + 6 * 256);
     const CRect second = pieces[1]->GetBoxRect(20000, kTrillSpacing);
     EXPECT_EQ(second.left, 20000);
     EXPECT_EQ(second.right, 20000 + 0x1000 + 9 * kTrillSpacing / 8);
+    EXPECT_EQ(second.top, 0x8801200 - 256);
+    EXPECT_EQ(second.bottom, 0x8801200 + 256);
     const CTrillChunk::SLine a = pieces[0]->GetLine(first, kTrillSpacing);
     const CTrillChunk::SLine b = pieces[1]->GetLine(second, kTrillSpacing);
     EXPECT_TRUE(a.withSign);
