@@ -5,6 +5,7 @@
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/Dialogs/Dialog.h"
 #include "Mac/MacMFC/NotImplemented.h"
+#include "QtKit/CheckedMessageBox.h"
 
 namespace ov {
 
@@ -21,13 +22,15 @@ bool IScoreDialogs::NewScore(CWnd*, SNewScoreRequest& request)
     return true;
 }
 
-int IScoreDialogs::Ask(CWnd*, const CString&, const CString& text, const CString& checkText, UINT style,
-                       bool* checked)
+int IScoreDialogs::Ask(CWnd* parent, const CString& title, const CString& text, const CString& checkText,
+                       UINT style, bool* checked)
 {
-    // The plain box has no check box: the flag keeps its preset.
-    if (checked != nullptr && !checkText.IsEmpty())
-        NotImplementedWarn("the check box of a question box", __FILE__, __LINE__);
-    return AfxMessageBox(text, style);
+    if (checked == nullptr || checkText.IsEmpty())
+        return AfxMessageBox(text, style);
+    CCheckedMessageBox box(parent);
+    const auto result = static_cast<int>(box.DoModalWithText(title, text, checkText, style, *checked ? 1 : 0));
+    *checked = box.GetCheckState() != 0;
+    return result;
 }
 
 bool IScoreDialogs::RunByTemplate(UINT templateId, CWnd* parent)
