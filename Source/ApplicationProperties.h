@@ -19,6 +19,29 @@ constexpr unsigned kScannerFlagOwnInterface = 0x8;
 
 // Whether the integration marker names the program (bool option, on).
 constexpr unsigned kOptionIntegrationMarker = 69;
+// Whether start-up opens the Task Window (bool option, on).
+constexpr unsigned kOptionShowTaskWindowOnStart = 67;
+
+// Start-up offers (bool values, on): the user guide and the quick-keys map.
+constexpr unsigned kSettingOfferUserGuide = 82;
+constexpr unsigned kSettingOfferShortcutMap = 8367;
+// Whether MIDI input is echoed to the output devices (bool value, on).
+constexpr unsigned kSettingMidiEcho = 1429;
+
+// Autosave (int options): the rule (0 every N minutes, 1 every N editing
+// actions, 2 whichever comes first, 3 never; 0), the minutes (5) and the
+// actions (30), 1 to 100 each. The last autosave file number handed out
+// (int value, 0).
+constexpr unsigned kOptionAutosaveRule = 112;
+constexpr unsigned kOptionAutosaveMinutes = 116;
+constexpr unsigned kOptionAutosaveActions = 118;
+constexpr unsigned kSettingAutosaveNumber = 1537;
+enum EAutosaveRule : int {
+    kAutosaveEveryMinutes = 0,
+    kAutosaveEveryActions = 1,
+    kAutosaveWhicheverFirst = 2,
+    kAutosaveNever = 3,
+};
 
 // Where documents open and save (strings of the value set): the last score
 // file, and the last folders of scores, MIDI files and page images (the

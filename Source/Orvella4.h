@@ -113,6 +113,13 @@ public:
     // (so the flag goes too); 0.
     int HandleResetToFactorySettings();
 
+    // The offer of the autosave recovery files (CAutosaveState).
+    void RecoverAutosave();
+    // Opens the keyboard-shortcut map; opens the user guide kept with the
+    // program (services made by later subsystems).
+    void OnQuickKeysMap();
+    void OnHelpUsingOrvellaOffline();
+
     // ---- worker questions and playback routing (Orvella4WorkerQuestions.cpp) ----
     // Asks the user an OK/Cancel question for a worker thread and waits for
     // the answer (IDOK or IDCANCEL). The box is shown on the GUI thread over
@@ -147,6 +154,10 @@ private:
     // The six document templates, in the order that numbers them; FALSE
     // when one cannot be made.
     BOOL AddDocumentTemplates();
+    // Posts the offer of autosave recovery files when there are any; else
+    // the Task Window (when the option says so), the user-guide offer and
+    // the keyboard-shortcut map offer.
+    void PostStartupOffers();
 
     // ---- opening by name (Orvella4OpenDocument.cpp) ----
     // Posts one task per waiting file name, in arrival order.

@@ -95,6 +95,12 @@ void COrvella4Doc::OnCloseDocument()
     CDocument::OnCloseDocument();
 }
 
+void COrvella4Doc::OnMinuteTick(UINT nIDEvent)
+{
+    if (nIDEvent == kMinuteTimer)
+        m_autosave.OnMinute();
+}
+
 void COrvella4Doc::ShowErrorMessage(UINT stringId)
 {
     AfxMessageBox(stringId, MB_ICONERROR);

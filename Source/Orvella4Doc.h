@@ -18,6 +18,7 @@
 // interfaces), Orvella4DocNew.cpp, Orvella4DocOpen.cpp, Orvella4DocSave.cpp
 // and Orvella4DocServices.cpp (the steps later subsystems provide).
 
+#include "AutosaveState.h"
 #include "MIDI/MidiDocument.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "QtKit/MiniConsoleHost.h"
@@ -59,6 +60,8 @@ public:
     // Remembers the last non-zero value of the measure-numbers option for
     // the score view's toggle (int, default 2).
     static constexpr UINT kValueLastMeasureNumbers = 8299;
+    // The score view's minute timer.
+    static constexpr UINT kMinuteTimer = 1;
 
     COrvella4Doc();
     // Deletes the score, the MIDI model, the recorder and the instrument
@@ -117,6 +120,13 @@ public:
     // Marks every instrument as changed and tells the MIDI model whether a
     // software instrument takes the fifth plug-in slot.
     void OnOutputDevicesChanged();
+    // A score view's timer ticked: its minute timer (id 1) is the autosave
+    // state's minute tick.
+    void OnMinuteTick(UINT nIDEvent);
+    // The view showed the retrieved document once: it is asked about no
+    // more.
+    void ClearRetrieved() { m_bRetrieved = false; }
+    CAutosaveState& GetAutosave() { return m_autosave; }
 
     // ---- IScoreDocument ----
     LONG& GetIdCounter() override { return m_idCounter; }
@@ -131,7 +141,8 @@ public:
     CScore* GetOperationScore() override { return m_pScore.get(); }
     IMidiEditModel* GetMidiEditModel() override;
     void SetModifiedFlag(bool modified) override { SetModifiedFlag(modified ? TRUE : FALSE); }
-    void AutosaveTick() override;
+    // The autosave state's action tick.
+    void AutosaveTick() override { m_autosave.OnEdit(); }
 
     // ---- IMidiDocument ----
     void UpdateMidiViews(CView* sender, LPARAM hint, CObject* hintObject) override;
@@ -169,6 +180,12 @@ private:
     // The MIDI model built from the score when there is none yet.
     void AttachMidiModel();
 
+    // The recovery step of a new document: opens the recovery file as a
+    // document of its own, untitled and modified, which keeps the file; a
+    // file that does not open is set aside and the next one offered.
+    // Always FALSE: this new document is abandoned.
+    BOOL OpenRecoveryFile();
+
     // ---- opening (Orvella4DocOpen.cpp) ----
     BOOL OpenEnf(LPCSTR path);
     BOOL OpenMusicXml(LPCSTR path);
@@ -188,7 +205,6 @@ private:
     // "Not implemented yet." and answer FALSE.
     BOOL RecogniseIntoDocument();
     BOOL ConvertMidiIntoDocument();
-    BOOL OpenRecoveryFile();
     BOOL NewMidiDocument();
     BOOL NewDrumPatternDocument();
     // The document's empty MIDI model (CMidi).
@@ -217,6 +233,8 @@ private:
     COperationHistory m_history;
     LONG m_idCounter = 0;
     std::unique_ptr<COperationRecorder> m_pRecorder;
+    // Destroyed after the score: its destructor removes the autosave file.
+    CAutosaveState m_autosave{*this};
 };
 
 } // namespace ov

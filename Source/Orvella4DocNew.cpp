@@ -101,6 +101,33 @@ void COrvella4Doc::ResetSettingsFromProfile()
     ReloadFromProfile();
 }
 
+BOOL COrvella4Doc::OpenRecoveryFile()
+{
+    CWinApp* app = AfxGetApp();
+    const CString path = CAutosaveState::GetRecoveryPath();
+    // The autosave folder is no folder of the user's work: the last score
+    // file and folder stay what they were.
+    IPropertiesOwner& settings = *GetAppPropertiesOwner();
+    const CString lastFile = settings.GetString(kSettingLastScoreFile);
+    const CString lastFolder = settings.GetString(kSettingLastScoreFolder);
+    auto* retrieved = dynamic_cast<COrvella4Doc*>(app->OpenDocumentFile(path));
+    app->m_dwAppFlags &= ~kAppFlagRecoveryDocument;
+    settings.SetString(kSettingLastScoreFile, lastFile);
+    settings.SetString(kSettingLastScoreFolder, lastFolder);
+    if (retrieved == nullptr) {
+        CAutosaveState::SetAsideRecoveryFile(path);
+        CAutosaveState::PostOfferRecovery();
+        return FALSE;
+    }
+    // Untitled, so that Save asks for a name; the title stays the autosave
+    // file's. Unsaved in every state of its history.
+    retrieved->m_strPathName.Empty();
+    retrieved->m_history.ForgetSavedState();
+    retrieved->SetModifiedFlag(TRUE);
+    retrieved->m_autosave.KeepRetrievedFile(path);
+    return FALSE;
+}
+
 void COrvella4Doc::SetToolState(DWORD mask, DWORD bits)
 {
     GetPaletteManager().SetModeFlags(mask, bits);

@@ -119,8 +119,11 @@ bool COrvella4Doc::WriteEnf(LPCSTR path)
     // The writer replaces the file in one rename: a failed save leaves the
     // old file whole.
     CENFWriter writer(path);
-    if (m_pScore->Save(writer, false) && writer.SaveToFile())
+    if (m_pScore->Save(writer, false) && writer.SaveToFile()) {
+        // The work of a retrieved document is now safe in the user's file.
+        m_autosave.ReleaseRetrievedFile();
         return true;
+    }
     ReportSaveLoadException(path, nullptr, TRUE, kSaveFailedPrompt);
     return false;
 }

@@ -1,8 +1,8 @@
 // COrvella4Doc: its MIDI model, and the steps that later subsystems provide
-// (recognition, the MIDI files and views, recovery, drum patterns, the
-// page-image question, the score view's print preview, playback, autosave).
-// Each reports that it is not built yet; a way of
-// making a document that is missing tells the user so and makes none.
+// (recognition, the MIDI files and views, drum patterns, the page-image
+// question, the score view's print preview, playback). Each reports that it
+// is not built yet; a way of making a document that is missing tells the
+// user so and makes none.
 
 #include "Orvella4Doc.h"
 
@@ -33,11 +33,6 @@ BOOL COrvella4Doc::RecogniseIntoDocument()
 BOOL COrvella4Doc::ConvertMidiIntoDocument()
 {
     return NotBuiltYet("COrvella4Doc: MIDI-to-score conversion", __LINE__);
-}
-
-BOOL COrvella4Doc::OpenRecoveryFile()
-{
-    return NotBuiltYet("COrvella4Doc: autosave recovery", __LINE__);
 }
 
 BOOL COrvella4Doc::NewMidiDocument()
@@ -95,11 +90,6 @@ void COrvella4Doc::ShowPrintPreviewForExport()
 void COrvella4Doc::OnOutputDevicesChanged()
 {
     NotImplementedWarn("COrvella4Doc::OnOutputDevicesChanged: the MIDI model's instruments", __FILE__, __LINE__);
-}
-
-void COrvella4Doc::AutosaveTick()
-{
-    NotImplementedWarn("COrvella4Doc::AutosaveTick: autosave", __FILE__, __LINE__);
 }
 
 void COrvella4Doc::Rewind()

@@ -12,6 +12,7 @@
 #include "Mac/MacMFC/WinApi/WinApiMessageBox.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
 #include "QtKit/TaskEvent.h"
+#include "UI/MainFrame.h"
 #include "UI/TaskDlg.h"
 #include "UI/tools/PathParts.h"
 
@@ -47,6 +48,8 @@ CDocument* COrvella4App::OpenDocumentFile(LPCSTR lpszFileName)
         return nullptr;
     }
     CloseTaskWindow();
+    if (auto* pMainFrame = dynamic_cast<CMainFrame*>(m_pMainWnd))
+        pMainFrame->CloseOpenPrompts();
 
     const CString fileName = GetFileNamePart(CString(name.constData()));
     if (fileName == ".startrecognition" || fileName == ".startscanning") {

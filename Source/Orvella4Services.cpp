@@ -1,7 +1,7 @@
 // COrvella4App: the start-up and exit steps of services that later
 // subsystems provide (languages, recognition networks, playback, the About
-// box, scanning, software instruments). Each reports that it is not built
-// yet.
+// box, scanning, software instruments, the keyboard-shortcut map and the
+// offline user guide). Each reports that it is not built yet.
 
 #include "Orvella4.h"
 
@@ -53,6 +53,16 @@ void COrvella4App::ReleaseScannerBackEnd()
 void COrvella4App::CloseSoftwareInstrumentSlots()
 {
     NotImplementedWarn("COrvella4App::CloseSoftwareInstrumentSlots: the plug-in slots", __FILE__, __LINE__);
+}
+
+void COrvella4App::OnQuickKeysMap()
+{
+    NotImplementedWarn("COrvella4App::OnQuickKeysMap: the keyboard-shortcut map", __FILE__, __LINE__);
+}
+
+void COrvella4App::OnHelpUsingOrvellaOffline()
+{
+    NotImplementedWarn("COrvella4App::OnHelpUsingOrvellaOffline: the offline user guide", __FILE__, __LINE__);
 }
 
 } // namespace ov

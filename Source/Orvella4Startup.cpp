@@ -3,10 +3,13 @@
 #include "Orvella4.h"
 
 #include "ApplicationProperties.h"
+#include "AutosaveState.h"
 #include "IntegrationMarker.h"
 #include "Mac/MacMFC/App/AfxFormat.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
+#include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
+#include "Mac/MacMFC/Windows/WinMessages.h"
 #include "QtKit/TaskEvent.h"
 #include "Resources/NotationFont.h"
 #include "Resources/TextFontSubstitutes.h"
@@ -99,6 +102,7 @@ BOOL COrvella4App::InitInstance()
     CountRun();
     if (HasScannerInterface())
         m_dwAppFlags |= kAppFlagScannerAvailable;
+    PostStartupOffers();
     // Every run starts with the program's own scanning interface.
     SetDword(kSettingScannerFlags, GetDword(kSettingScannerFlags) & ~DWORD{kScannerFlagOwnInterface});
     UpdateAllActions(GetActionRegistry());
@@ -115,6 +119,26 @@ void COrvella4App::PostCommandLineFile(const QStringList& arguments)
         qCInfo(lcShell).noquote() << "Openning document file... " + QString::fromUtf8(name);
         OpenDocumentFile(name.constData());
     });
+}
+
+void COrvella4App::PostStartupOffers()
+{
+    if (CAutosaveState::HasRecoveryFiles()) {
+        CAutosaveState::PostOfferRecovery();
+        return;
+    }
+    if (GetOptionBool(kOptionShowTaskWindowOnStart))
+        m_pMainWnd->PostMessage(WM_COMMAND, ID_TASK_WINDOW, 0);
+    m_pMainWnd->PostMessage(WM_COMMAND, ID_OFFER_USER_GUIDE, 0);
+    PostTask([] {
+        if (auto* pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+            pMainFrame->OfferShortcutMap();
+    });
+}
+
+void COrvella4App::RecoverAutosave()
+{
+    CAutosaveState::OfferRecovery();
 }
 
 void COrvella4App::CountRun()

@@ -1,5 +1,7 @@
 #include "Orvella4View.h"
 
+#include "AutosaveState.h"
+#include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
@@ -20,6 +22,9 @@ constexpr double kScreenDotsPerInch = 96.0;
 constexpr int kZoomPercent = 100;
 // The desk's margin right of and below the last page, device pixels.
 constexpr int kDeskMargin = 40;
+// "This is a retrieved file.\nYou should probably save it with a new name
+// and compare it to the original source ENF file.\nGo ahead and Save?"
+constexpr UINT kRetrievedFileQuestion = 50036;
 
 } // namespace
 
@@ -68,10 +73,43 @@ void COrvella4View::OnDraw(CDC* pDC)
         UpdateScrollSizes();
 }
 
+int COrvella4View::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CScrollView::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    SetTimer(kTimerDocumentShown, kDocumentShownMilliseconds);
+    return 0;
+}
+
+void COrvella4View::OnInitialUpdate()
+{
+    CScrollView::OnInitialUpdate();
+    SetTimer(COrvella4Doc::kMinuteTimer, kMinuteMilliseconds);
+}
+
 void COrvella4View::OnTimer(UINT_PTR nIDEvent)
 {
+    COrvella4Doc* document = GetScoreDocument();
+    if (nIDEvent == kTimerDocumentShown) {
+        if (!IsWindowVisible() || document == nullptr || !document->IsReady())
+            return;
+        KillTimer(kTimerDocumentShown);
+        if (document->IsRetrieved())
+            AskToSaveRetrieved(*document);
+        return;
+    }
     if (m_pContext != nullptr)
         m_pContext->OnTimer(static_cast<UINT>(nIDEvent));
+    if (document != nullptr)
+        document->OnMinuteTick(static_cast<UINT>(nIDEvent));
+}
+
+void COrvella4View::AskToSaveRetrieved(COrvella4Doc& document)
+{
+    document.ClearRetrieved();
+    if (AfxMessageBox(kRetrievedFileQuestion, MB_YESNO) == IDYES)
+        document.OnFileSaveAs();
+    CAutosaveState::PostOfferRecovery();
 }
 
 void COrvella4View::OnDocumentIdle()

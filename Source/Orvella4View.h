@@ -35,12 +35,20 @@ public:
     // The editing controller; none before the first update with a score.
     ScoreContext* GetContext() const { return m_pContext.get(); }
 
+    // Starts the one-second timer that waits for the document to be shown
+    // and ready.
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    // The first update, then the minute timer of the document's autosave.
+    void OnInitialUpdate() override;
     // Makes the controller at the first update with a score, fits the
     // scroll sizes to the pages and repaints.
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     // The desk, then the pages through the controller.
     void OnDraw(CDC* pDC) override;
-    // The controller's timers.
+    // The one-second timer: once the view is shown and the document ready,
+    // a retrieved document asks whether to save it under a new name and
+    // the next recovery file is offered. Every other timer goes to the
+    // controller, then to the document (the minute timer to its autosave).
     void OnTimer(UINT_PTR nIDEvent) override;
     // The document's progress task ended: repaints what it held back.
     void OnDocumentIdle();
@@ -67,7 +75,15 @@ public:
     // A score frame holds one score view: none.
     ScoreContext* ActivateOtherView() override { return nullptr; }
 
+    // The timers of the view itself.
+    static constexpr UINT kTimerDocumentShown = 5;
+    static constexpr UINT kDocumentShownMilliseconds = 1000;
+    static constexpr UINT kMinuteMilliseconds = 60000;
+
 private:
+    // The retrieved document was shown: asks whether to save it under a new
+    // name, then offers the next recovery file.
+    void AskToSaveRetrieved(COrvella4Doc& document);
     // Fits the scroll sizes to the controller's pages.
     void UpdateScrollSizes();
 

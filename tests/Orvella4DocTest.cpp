@@ -26,6 +26,7 @@
 
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Score/ScoreTestSupport.h"
+#include "StartupOffers.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,7 @@ protected:
         delete ProgramApp().m_pDocManager;
         ProgramApp().m_pDocManager = nullptr;
         ASSERT_TRUE(ProgramApp().InitApplication());
+        test::SwitchOffStartupOffers(ProgramApp());
         ASSERT_TRUE(ProgramApp().InitInstance());
         ProgramApp().SetString(kSettingLastScoreFolder, CString(m_dir.path()));
     }

@@ -6,6 +6,7 @@
 #include "UI/MainFrame.h"
 
 #include "OpenDocumentSupport.h"
+#include "StartupOffers.h"
 #include "TaskEventScope.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,7 @@ protected:
     {
         m_pTemplates = std::make_unique<test::TemplateScope>(OpeningApp(), std::initializer_list<UINT>{
                                                                                129, 20753, 20753, 20753, 271, 130});
+        test::SwitchOffStartupOffers(OpeningApp());
         ASSERT_TRUE(OpeningApp().InitInstance());
         ASSERT_TRUE(m_dir.isValid());
     }

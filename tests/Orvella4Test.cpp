@@ -19,6 +19,7 @@
 #include "NotImplementedMode.h"
 #include "OpenDocumentSupport.h"
 #include "RunAllTests.h"
+#include "StartupOffers.h"
 #include "TaskEventScope.h"
 #include "TestEnvironment.h"
 
@@ -70,6 +71,7 @@ protected:
         ASSERT_TRUE(profile.removeRecursively());
         ASSERT_TRUE(profile.mkpath(QStringLiteral(".")));
         App().ResetToDefaults();
+        test::SwitchOffStartupOffers(App());
         g_appArgc = 1;
         // Every start-up adds the document templates: each case starts with
         // none.

@@ -48,8 +48,6 @@ constexpr int kInitialHeight = 583;
 constexpr UINT kInactive = 0;
 constexpr UINT kActive = 1;
 
-const char kStatusBarName[] = "CStatusBarMac";
-
 // The frame whose widget is the sub-window, or none.
 CFrameWnd* FrameOfSubWindow(QMdiSubWindow* pSubWindow)
 {
@@ -272,46 +270,6 @@ void CMainFrame::ShowCommandPrompt(UINT nID)
     CStatusBarMac* pStatusBar = pFrame != nullptr ? pFrame->m_pStatusBar.data() : nullptr;
     if (pStatusBar != nullptr)
         pStatusBar->SetPaneText(0, LoadCommandStrings(nID).prompt.toUtf8().constData(), TRUE);
-}
-
-void CMainFrame::OnTabbedView()
-{
-    if (IPropertiesOwner* pSettings = GetAppPropertiesOwner())
-        pSettings->SetBool(kSettingMdiTabbed, !pSettings->GetBool(kSettingMdiTabbed));
-}
-
-void CMainFrame::OnUpdateTabbedView(CCmdUI* pCmdUI)
-{
-    const bool bTabbed = GetMdiTabbedSetting();
-    pCmdUI->SetCheck(bTabbed ? 1 : 0);
-    if (IsMdiTabbedMode(m_pMdiArea) != bTabbed)
-        SetMdiTabbedMode(m_pMdiArea, bTabbed);
-}
-
-void CMainFrame::RegisterCommands(ICommandActions& actions)
-{
-    actions.RegisterCommand(
-        ID_WINDOW_TABBED_VIEW, kActionTargetMainFrame,
-        [](CObject* pTarget) { return dynamic_cast<CMainFrame*>(pTarget) != nullptr; },
-        [](CObject* pTarget) { static_cast<CMainFrame*>(pTarget)->OnTabbedView(); },
-        [](CObject* pTarget, CCmdUI* pCmdUI) { static_cast<CMainFrame*>(pTarget)->OnUpdateTabbedView(pCmdUI); });
-
-    using ConsoleCommand = void (COVMiniConsole::*)();
-    const std::pair<UINT, ConsoleCommand> consoleCommands[] = {
-        {COVMiniConsoleWidget::kRewindID, &COVMiniConsole::OnRewind},
-        {COVMiniConsoleWidget::kStopID, &COVMiniConsole::OnStop},
-        {COVMiniConsoleWidget::kPlayPauseID, &COVMiniConsole::OnPlayPause},
-    };
-    for (const auto& command : consoleCommands) {
-        const ConsoleCommand handler = command.second;
-        actions.RegisterCommand(
-            command.first, kActionTargetMainFrame,
-            [](CObject* pTarget) { return dynamic_cast<CMainFrame*>(pTarget) != nullptr; },
-            [handler](CObject* pTarget) { (static_cast<CMainFrame*>(pTarget)->m_miniConsole.*handler)(); },
-            [](CObject* pTarget, CCmdUI* pCmdUI) {
-                static_cast<CMainFrame*>(pTarget)->m_miniConsole.OnUpdateCommand(pCmdUI);
-            });
-    }
 }
 
 IMiniConsoleDocument* CMainFrame::GetActiveScoreDocument()

@@ -28,19 +28,37 @@
 
 #include <QtWidgets/QMainWindow>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
+class QDragEnterEvent;
+class QDropEvent;
 class QMdiSubWindow;
 
 namespace ov {
 
 class CBlueTabBar;
+class CCheckedMessageBox;
 class CPaletteSelectorDlg;
 class CToolSearchModel;
 class OVQtMdiArea;
 
 // Switches the MDI area between tabs and separate document windows.
 constexpr UINT ID_WINDOW_TABBED_VIEW = 64309;
+// The main frame's other commands.
+constexpr UINT ID_TOGGLE_MINI_CONSOLE = 32935;
+constexpr UINT ID_MIDI_ECHO = 22452;
+constexpr UINT ID_PLAYBACK_SETUP = 22433;
+constexpr UINT ID_TASK_WINDOW = 32899;
+constexpr UINT ID_OFFER_USER_GUIDE = 32885;
+constexpr UINT ID_VST_EDITOR = 32809;
+constexpr UINT ID_MIDI_PANIC = 22444;
+constexpr UINT ID_JUKEBOX = 22445;
+constexpr UINT ID_FOCUS_TOOL_SEARCH = 64780;
+// The document's Playback Console command, which the floating console
+// replaces.
+constexpr UINT ID_PLAYBACK_CONSOLE = 32872;
 
 // The editor modes: the tool pages that suit the active kind of document.
 enum EEditorMode : int {
@@ -64,6 +82,10 @@ class CMainFrame : public QMainWindow, public CMDIFrameWnd, public IMainWindowSe
     DECLARE_DYNAMIC(CMainFrame)
 
 public:
+    // The object name of the document frame's status bar that the main
+    // status bar shows.
+    static constexpr char kStatusBarName[] = "CStatusBarMac";
+
     // Builds the window (MDI area "mdiArea", status bar "statusbar"), makes
     // it the application's main window and the framework's main-window
     // services, and builds the command registry.
@@ -137,14 +159,50 @@ public:
     // when the page has none.
     CRect GetVoiceColorButtonRect() const;
 
+    // ---- commands (MainFrameCommands.cpp) ----
     // Tabbed View: flips the setting; the area follows in the state update
     // after the command.
     void OnTabbedView();
     // Check mark from the setting; switches the area when it differs.
     void OnUpdateTabbedView(CCmdUI* pCmdUI);
-    // The main frame's command table: the tabbed view and the mini
-    // console's transport commands.
+    // Shows the floating mini console when hidden, else hides it; once
+    // shown, the full playback console closes.
+    void OnToggleMiniConsole();
+    void OnUpdateToggleMiniConsole(CCmdUI* pCmdUI);
+    // Flips the echo of MIDI input to the output devices.
+    void OnEcho();
+    void OnUpdateEcho(CCmdUI* pCmdUI);
+    void OnPlaybackSetup();
+    void OnTaskWindow();
+    // The mini console's transport on the active score document.
+    void OnTransportPlayPause();
+    void OnTransportStop();
+    void OnTransportToBeginning();
+    // Disabled without an active score document or while the console's
+    // transport is off.
+    void OnUpdateTransport(CCmdUI* pCmdUI);
+    void OnVstEditor();
+    // Enabled only while the software-instrument device exists.
+    void OnUpdateVstEditor(CCmdUI* pCmdUI);
+    void OnMidiPanic();
+    void OnJukebox();
+    // The tool-search field of the status bar shown takes the focus with
+    // its text selected.
+    void OnFocusToolSearch();
+    // The main frame's command table, in its fixed order.
     static void RegisterCommands(ICommandActions& actions);
+
+    // ---- start-up offers (MainFrameOffers.cpp) ----
+    // Each shows its question while its setting is on; a ticked check box
+    // turns the setting off; Yes opens the keyboard-shortcut map or the
+    // user guide. A file opened meanwhile ends the question with Cancel.
+    void OfferShortcutMap();
+    void OfferUserGuide();
+    // The application's offer of autosave recovery files.
+    void OfferRecovery();
+    // Ends every start-up offer on screen with Cancel (IDCANCEL), keeping
+    // the state of its check box.
+    void CloseOpenPrompts();
 
     // ---- IMiniConsoleHost ----
     COVMiniConsole* GetMiniConsole() override { return &m_miniConsole; }
@@ -167,6 +225,13 @@ public:
     // The symbol selector, made by OnCreate (or by a call before it).
     CPaletteSelectorDlg* GetPaletteSelector();
 
+protected:
+    // ---- dropped files (MainFrameCommands.cpp) ----
+    // Local files dropped with the copy action open one after another, as
+    // from the File menu, once the drop has been handled.
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
+
 private slots:
     // The MDI area's activation signal: deactivates the previously active
     // document frame and activates the new one; with no document window
@@ -178,6 +243,10 @@ private:
     void FillToolPages();
     // The symbol selector and its window, in place of any made before.
     void CreatePaletteSelector();
+    // Shows a start-up offer while the setting is on, as an open prompt;
+    // runs the Yes action on Yes.
+    void RunOffer(UINT nSettingId, const std::function<INT_PTR(CCheckedMessageBox&)>& show,
+                  const std::function<void()>& onYes);
 
     OVQtMdiArea* m_pMdiArea = nullptr; // owned by the central widget
     CBlueTabBar* m_pTabBar = nullptr;  // a child of the frame, made by OnCreate
@@ -188,6 +257,8 @@ private:
     DdeServer m_ddeServer;
     std::unique_ptr<CPaletteSelectorDlg> m_pPaletteSelector;
     int m_nEditorMode = -1; // EEditorMode once created
+    // The start-up offers on screen; each box lives on its offer's stack.
+    std::vector<CCheckedMessageBox*> m_openPrompts;
 };
 
 } // namespace ov

@@ -73,6 +73,9 @@ public:
 
     // The document was saved (or loaded, or made new) in the current state.
     void MarkSaved() { m_savedPosition = static_cast<long>(m_current); }
+    // No state of the history is in a file any more (a retrieved autosave
+    // file, for one, is no file of the user's).
+    void ForgetSavedState() { m_savedPosition = -1; }
     // Whether the current state is the one last saved.
     bool IsAtSavedState() const { return m_savedPosition == static_cast<long>(m_current); }
 

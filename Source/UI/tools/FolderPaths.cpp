@@ -6,8 +6,11 @@
 #include "Mac/MacMFC/WinApi/WinApiTemp.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryFile>
+
+#include <unistd.h>
 
 namespace ov {
 
@@ -87,6 +90,14 @@ CString GetTempFilePath(const CString& extension)
     if (!file.open())
         return CString();
     return CString(file.fileName());
+}
+
+bool IsPrivateFolder(const CString& path)
+{
+    const QFileInfo info(path.ToQString());
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return info.isDir() && !info.isSymLink() && info.ownerId() == ::geteuid() && (info.permissions() & others) == 0;
 }
 
 void CreateFolderPath(const CString& path)

@@ -42,6 +42,10 @@ CString GetModuleFolderPath(const CString& name);
 // made.
 CString GetTempFilePath(const CString& extension);
 
+// Whether the path is a folder, not a link, of this user that no one else
+// may enter, list or write to.
+bool IsPrivateFolder(const CString& path);
+
 // Creates every folder along the path: the text before each "/" or "\",
 // then the whole path. Folders that exist and failures are ignored.
 void CreateFolderPath(const CString& path);

@@ -35,22 +35,13 @@ constexpr int kCommandTimeoutMs = 2000;
 // wait, and then it fails at once too.
 constexpr int kProbeTimeoutMs = 1000;
 
-// A folder, not a link, of this user that no one else may enter or list.
-bool IsPrivateFolder(const QString& path)
-{
-    const QFileInfo info(path);
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    return info.isDir() && !info.isSymLink() && info.ownerId() == ::getuid() && (info.permissions() & others) == 0;
-}
-
 // The XDG runtime folder when it is private; else the "runtime" folder of
 // the user-data folder, made and closed to others here; empty when neither
 // is private.
 QString PrivateRuntimeFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && IsPrivateFolder(runtime))
+    if (!runtime.isEmpty() && IsPrivateFolder(CString(runtime)))
         return runtime;
     if (GetUserDataFolder().IsEmpty())
         return QString();
@@ -58,7 +49,7 @@ QString PrivateRuntimeFolder()
     QDir().mkpath(fallback);
     if (!QFileInfo(fallback).isSymLink())
         QFile::setPermissions(fallback, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return IsPrivateFolder(fallback) ? fallback : QString();
+    return IsPrivateFolder(CString(fallback)) ? fallback : QString();
 }
 
 } // namespace

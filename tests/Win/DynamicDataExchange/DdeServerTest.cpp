@@ -5,6 +5,7 @@
 #include "UI/MainFrame.h"
 
 #include "OpenDocumentSupport.h"
+#include "StartupOffers.h"
 #include "TaskEventScope.h"
 
 #include <gtest/gtest.h>
@@ -221,6 +222,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_pTemplates = std::make_unique<test::TemplateScope>(*AfxGetApp(), std::initializer_list<UINT>{129});
+        test::SwitchOffStartupOffers(*dynamic_cast<IPropertiesOwner*>(AfxGetApp()));
         ASSERT_TRUE(AfxGetApp()->InitInstance());
         m_path = SocketIn(qEnvironmentVariable("XDG_RUNTIME_DIR"));
     }

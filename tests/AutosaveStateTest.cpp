@@ -1,0 +1,337 @@
+// Autosave and recovery in the started program: the ticks of each rule, the
+// file numbers, the private folder and what counts as a recovery file, and
+// a real crash: a child copy of the program is killed after its edits, and
+// its work comes back.
+
+#include "AutosaveState.h"
+
+#include "ApplicationProperties.h"
+#include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Orvella4.h"
+#include "Orvella4Doc.h"
+#include "QtKit/GlobalEventFilter.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Score.h"
+#include "UI/MainFrame.h"
+
+#include "Mac/MacMFC/Dialogs/ModalDriver.h"
+#include "StartupOffers.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QMessageBox>
+
+#include <string>
+
+namespace ov {
+namespace {
+
+COrvella4App& AutosaveApp()
+{
+    return *static_cast<COrvella4App*>(AfxGetApp());
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// The started program with TEMP on a folder of the case: the autosave
+// folder is "Autosave" in it.
+class AutosaveStateTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_hadTemp = qEnvironmentVariableIsSet("TEMP");
+        m_oldTemp = qgetenv("TEMP");
+        qputenv("TEMP", Temp().toUtf8());
+        QCoreApplication::instance()->installEventFilter(&m_tasks);
+        delete AutosaveApp().m_pDocManager;
+        AutosaveApp().m_pDocManager = nullptr;
+        ASSERT_TRUE(AutosaveApp().InitApplication());
+        test::SwitchOffStartupOffers(AutosaveApp());
+        ASSERT_TRUE(AutosaveApp().InitInstance());
+        AutosaveApp().SetString(kSettingLastScoreFolder, CString(m_dir.path()));
+    }
+    void TearDown() override
+    {
+        AutosaveApp().CloseAllDocuments(TRUE);
+        delete dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+        delete AutosaveApp().m_pDocManager;
+        AutosaveApp().m_pDocManager = nullptr;
+        QCoreApplication::instance()->removeEventFilter(&m_tasks);
+        if (m_hadTemp)
+            qputenv("TEMP", m_oldTemp);
+        else
+            qunsetenv("TEMP");
+    }
+
+    QString Temp() const { return m_dir.path(); }
+    QString Folder() const { return m_dir.filePath("Autosave") + "/"; }
+
+    COrvella4Doc* NewDocument()
+    {
+        AutosaveApp().OnFileNew();
+        CDocTemplate* scores = AutosaveApp().GetTemplate(1);
+        CDocument* last = nullptr;
+        for (POSITION position = scores->GetFirstDocPosition(); position != nullptr;)
+            last = scores->GetNextDoc(position);
+        return dynamic_cast<COrvella4Doc*>(last);
+    }
+
+    static void SetRule(int rule, int minutes, int actions)
+    {
+        AutosaveApp().SetOptionInt(kOptionAutosaveRule, rule);
+        AutosaveApp().SetOptionInt(kOptionAutosaveMinutes, minutes);
+        AutosaveApp().SetOptionInt(kOptionAutosaveActions, actions);
+    }
+
+    QTemporaryDir m_dir;
+    GlobalEventFilter m_tasks;
+    bool m_hadTemp = false;
+    QByteArray m_oldTemp;
+};
+
+struct TickCase {
+    int rule;
+    int minutes; // setting 116
+    int actions; // setting 118
+    int edits;
+    int minuteTicks;
+    bool written;
+};
+
+TEST_F(AutosaveStateTest, EachRuleWritesOnItsTicks)
+{
+    const TickCase cases[] = {
+        {kAutosaveEveryActions, 5, 30, 29, 100, false},
+        {kAutosaveEveryActions, 5, 30, 30, 0, true},
+        {kAutosaveEveryActions, 1, 30, 0, 10, false},
+        {kAutosaveEveryMinutes, 5, 30, 300, 4, false},
+        {kAutosaveEveryMinutes, 5, 30, 0, 5, true},
+        {kAutosaveWhicheverFirst, 5, 30, 30, 0, true},
+        {kAutosaveWhicheverFirst, 5, 30, 0, 5, true},
+        {kAutosaveWhicheverFirst, 5, 30, 29, 4, false},
+        {kAutosaveNever, 1, 1, 300, 300, false},
+        {kAutosaveEveryActions, 5, 0, 300, 0, false},
+        {kAutosaveEveryMinutes, 0, 30, 0, 300, false},
+    };
+    for (const TickCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rule " << c.rule << ", " << c.minutes << " min, " << c.actions
+                                        << " actions, " << c.edits << " edits, " << c.minuteTicks << " minutes");
+        SetRule(c.rule, c.minutes, c.actions);
+        COrvella4Doc* document = NewDocument();
+        ASSERT_NE(document, nullptr);
+        const QString path = Folder() + document->GetAutosave().GetFileName().ToQString();
+        for (int i = 0; i < c.edits; ++i)
+            document->GetAutosave().OnEdit();
+        for (int i = 0; i < c.minuteTicks; ++i)
+            document->GetAutosave().OnMinute();
+        EXPECT_EQ(QFile::exists(path), c.written);
+        EXPECT_FALSE(document->IsModified()) << "the autosave leaves the document as it was";
+        EXPECT_TRUE(document->GetPathName().IsEmpty());
+        document->OnCloseDocument();
+        EXPECT_FALSE(QFile::exists(path)) << "a clean close leaves no file";
+    }
+}
+
+TEST_F(AutosaveStateTest, ANewActionCountCountsOnFromTheCounter)
+{
+    SetRule(kAutosaveEveryActions, 5, 30);
+    COrvella4Doc* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    const QString path = Folder() + document->GetAutosave().GetFileName().ToQString();
+    for (int i = 0; i < 25; ++i)
+        document->GetAutosave().OnEdit();
+    AutosaveApp().SetOptionInt(kOptionAutosaveActions, 10);
+    for (int i = 0; i < 4; ++i)
+        document->GetAutosave().OnEdit();
+    EXPECT_FALSE(QFile::exists(path)) << "26 to 29 modulo 10";
+    document->GetAutosave().OnEdit();
+    EXPECT_TRUE(QFile::exists(path)) << "four ticks after the 6, the count comes round to 0";
+}
+
+TEST_F(AutosaveStateTest, FileNumbersFollowTheStoredValueAndWrapAfter9999)
+{
+    AutosaveApp().SetInt(kSettingAutosaveNumber, 9998);
+    COrvella4Doc* first = NewDocument();
+    COrvella4Doc* second = NewDocument();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->GetAutosave().GetFileName().ToStdString(), "recover9999.enf");
+    EXPECT_EQ(second->GetAutosave().GetFileName().ToStdString(), "recover0000.enf");
+    EXPECT_EQ(AutosaveApp().GetInt(kSettingAutosaveNumber), 0);
+}
+
+TEST_F(AutosaveStateTest, TheFolderIsPrivateAndOnlyRecoveryFilesCount)
+{
+    const CString folder = CAutosaveState::GetAutosaveFolder();
+    ASSERT_EQ(folder.ToQString(), Folder());
+    const QFileDevice::Permissions others(0x77);
+    EXPECT_EQ(QFileInfo(Folder()).permissions() & others, QFileDevice::Permissions()) << "made closed to others";
+    EXPECT_FALSE(CAutosaveState::HasRecoveryFiles());
+
+    WriteBytes(m_dir.filePath("elsewhere.enf"), "a score");
+    ASSERT_TRUE(QFile::link(m_dir.filePath("elsewhere.enf"), Folder() + "recover0001.enf"));
+    WriteBytes(Folder() + "evil.enf", "a score");
+    WriteBytes(Folder() + ".startscanning", "");
+    WriteBytes(Folder() + "recover0002.enf.bad", "a score");
+    WriteBytes(Folder() + "recover12.enf", "a score");
+    ASSERT_TRUE(QDir(Folder()).mkdir("recover0003.enf"));
+    EXPECT_FALSE(CAutosaveState::HasRecoveryFiles()) << "links, other names and folders offer nothing";
+
+    WriteBytes(Folder() + "recover0004.enf", "a score");
+    EXPECT_TRUE(CAutosaveState::HasRecoveryFiles());
+    ASSERT_TRUE(QFile::setPermissions(Folder(), QFileDevice::Permissions(0x7777)));
+    EXPECT_TRUE(CAutosaveState::GetAutosaveFolder().IsEmpty()) << "a folder open to others is refused";
+    EXPECT_FALSE(CAutosaveState::HasRecoveryFiles());
+    COrvella4Doc* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(document->GetAutosave().Write()) << "nothing is written into it";
+}
+
+// Starts the child copy of the program in a mode, on the folders of the
+// case; the child prints "ready" when it is done.
+class CrashChild {
+public:
+    CrashChild(const QString& root, const char* mode)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TEMP", root + "/temp");
+        environment.insert("HOME", root + "/home");
+        environment.insert("XDG_CONFIG_HOME", root + "/config");
+        environment.insert("XDG_DATA_HOME", root + "/data");
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("OV_NOT_IMPLEMENTED", "ignore");
+        for (const char* folder : {"/temp", "/home", "/config", "/data"})
+            QDir().mkpath(root + folder);
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(OV_AUTOSAVE_CHILD), {QString::fromLatin1(mode)});
+    }
+    ~CrashChild()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+    // The lines printed before "ready"; false when the child ended or
+    // stalled without it.
+    bool WaitReady(QStringList* lines = nullptr)
+    {
+        while (m_process.state() != QProcess::NotRunning || m_process.canReadLine()) {
+            if (!m_process.canReadLine() && !m_process.waitForReadyRead(60000))
+                return false;
+            while (m_process.canReadLine()) {
+                const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+                if (line == "ready")
+                    return true;
+                if (lines != nullptr)
+                    lines->append(line);
+            }
+        }
+        return false;
+    }
+    // SIGKILL: nothing of the child's clean-up runs.
+    void Kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+private:
+    QProcess m_process;
+};
+
+TEST_F(AutosaveStateTest, AKilledProgramsWorkComesBackAndSurvivesASecondKill)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString folder = root.path() + "/temp/Autosave/";
+    QByteArray written;
+    {
+        CrashChild child(root.path(), "edit");
+        ASSERT_TRUE(child.WaitReady());
+        const QStringList files = QDir(folder).entryList(QDir::Files);
+        ASSERT_EQ(files.size(), 1);
+        written = ReadBytes(folder + files.first());
+        child.Kill();
+    }
+    ASSERT_GT(written.size(), 8);
+    const QString recovery = folder + QDir(folder).entryList(QDir::Files).value(0);
+    {
+        CrashChild child(root.path(), "recover");
+        ASSERT_TRUE(child.WaitReady());
+        EXPECT_EQ(ReadBytes(recovery), written) << "the retrieved file stays until its work is saved";
+        child.Kill();
+    }
+    ASSERT_EQ(ReadBytes(recovery), written);
+
+    qputenv("TEMP", (root.path() + "/temp").toUtf8());
+    ASSERT_TRUE(CAutosaveState::HasRecoveryFiles());
+    QString question;
+    {
+        test::ModalDriver driver({[&question](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            question = box->text();
+            box->button(QMessageBox::Yes)->click();
+        }});
+        AutosaveApp().RecoverAutosave();
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(question, QStringLiteral("OrvellaTest ended abnormally.\nWould you like to retrieve your latest job?"));
+    CDocTemplate* scores = AutosaveApp().GetTemplate(1);
+    POSITION position = scores->GetFirstDocPosition();
+    auto* retrieved = dynamic_cast<COrvella4Doc*>(position != nullptr ? scores->GetNextDoc(position) : nullptr);
+    ASSERT_NE(retrieved, nullptr);
+    EXPECT_EQ(position, nullptr) << "one document: the new one was abandoned";
+    EXPECT_TRUE(retrieved->GetPathName().IsEmpty());
+    EXPECT_TRUE(retrieved->IsModified());
+    EXPECT_TRUE(retrieved->IsRetrieved());
+    EXPECT_FALSE(CAutosaveState::HasRecoveryFiles()) << "a file this run retrieved is not offered again";
+    CENFWriter copy(m_dir.filePath("copy.enf").toUtf8().constData());
+    ASSERT_TRUE(retrieved->GetScore()->Save(copy, false));
+    ASSERT_TRUE(copy.SaveToFile());
+    EXPECT_EQ(ReadBytes(m_dir.filePath("copy.enf")), written) << "the child's score, byte for byte";
+    EXPECT_TRUE(QFile::exists(recovery));
+
+    const QString saved = m_dir.filePath("saved.enf");
+    ASSERT_TRUE(retrieved->SaveAs(saved.toUtf8().constData(), COrvella4Doc::kSaveEnf, false));
+    EXPECT_FALSE(QFile::exists(recovery)) << "saved: the retrieved file goes";
+}
+
+TEST_F(AutosaveStateTest, NoDeletesTheFirstFileAndKeepsTheOthers)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString folder = root.path() + "/temp/Autosave/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                  | QFileDevice::ExeOwner));
+    WriteBytes(folder + "recover0001.enf", "first");
+    WriteBytes(folder + "recover0002.enf", "second");
+    CrashChild child(root.path(), "decline");
+    QStringList left;
+    ASSERT_TRUE(child.WaitReady(&left));
+    EXPECT_EQ(left, QStringList{"recover0002.enf"});
+}
+
+} // namespace
+} // namespace ov
