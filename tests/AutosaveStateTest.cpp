@@ -312,6 +312,24 @@ TEST_F(AutosaveStateTest, AKilledProgramsWorkComesBackAndSurvivesASecondKill)
     EXPECT_EQ(ReadBytes(m_dir.filePath("copy.enf")), written) << "the child's score, byte for byte";
     EXPECT_TRUE(QFile::exists(recovery));
 
+    // Once its window is up, the retrieved document asks once whether to
+    // save it under a new name.
+    QString saveQuestion;
+    {
+        test::ModalDriver driver({[&saveQuestion](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            saveQuestion = box->text();
+            box->button(QMessageBox::No)->click();
+        }});
+        while (retrieved->IsRetrieved() && !driver.Stalled())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(saveQuestion.startsWith("This is a retrieved file.")) << saveQuestion.toStdString();
+    EXPECT_TRUE(retrieved->GetPathName().IsEmpty()) << "No saves nothing";
+    EXPECT_TRUE(QFile::exists(recovery));
+
     const QString saved = m_dir.filePath("saved.enf");
     ASSERT_TRUE(retrieved->SaveAs(saved.toUtf8().constData(), COrvella4Doc::kSaveEnf, false));
     EXPECT_FALSE(QFile::exists(recovery)) << "saved: the retrieved file goes";

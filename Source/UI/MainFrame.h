@@ -11,7 +11,9 @@
 // (the kind of document being edited) decides which pages are enabled and
 // which one is current. It owns the program's floating windows: the mini
 // console, whose transport follows the editor mode, and the symbol
-// selector.
+// selector. It answers the commands that concern the whole program
+// (MainFrameCommands.cpp), shows the start-up offers and ends them when a
+// file is opened (MainFrameOffers.cpp), and opens files dropped on it.
 //
 // Start-up constructs it, loads it from resource 128 and shows it with the
 // saved placement. The frame is its own widget: it is destroyed by its close
