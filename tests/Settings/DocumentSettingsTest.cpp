@@ -17,6 +17,8 @@
 #include "Resources/PropertySet.h"
 #include "UI/MainFrame.h"
 
+#include "StartupOffers.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
@@ -51,6 +53,7 @@ protected:
         delete SettingsApp().m_pDocManager;
         SettingsApp().m_pDocManager = nullptr;
         ASSERT_TRUE(SettingsApp().InitApplication());
+        test::SwitchOffStartupOffers(SettingsApp());
         ASSERT_TRUE(SettingsApp().InitInstance());
     }
     void TearDown() override
