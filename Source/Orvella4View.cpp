@@ -200,6 +200,11 @@ int COrvella4View::GetZoomPercent() const
     return kZoomPercent;
 }
 
+void COrvella4View::ZoomContextTo(const CRect&)
+{
+    NotImplementedWarn("COrvella4View::ZoomContextTo: zooming the score view to a rectangle", __FILE__, __LINE__);
+}
+
 void COrvella4View::PostContextCommand(UINT id)
 {
     PostMessage(WM_COMMAND, id);

@@ -71,6 +71,7 @@ public:
     void RepaintAllViews() override;
     void ShowPointerPosition(CPoint layoutPoint) override;
     int GetZoomPercent() const override;
+    void ZoomContextTo(const CRect& rect) override;
     void PostContextCommand(UINT id) override;
     // A score frame holds one score view: none.
     ScoreContext* ActivateOtherView() override { return nullptr; }

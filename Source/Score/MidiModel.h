@@ -49,6 +49,8 @@ public:
     // the score's parts and takes the device volumes (CScore::
     // PassDeviceVolumes).
     virtual void AttachScore(CScore& score) = 0;
+    // The model plays the score now.
+    virtual bool IsPlaying() const = 0;
 
     virtual void GetDeviceVolume(int device, int& first, int& second) const = 0;
     virtual void SetDeviceVolume(int device, int first, int second) = 0;

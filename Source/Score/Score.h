@@ -234,7 +234,8 @@ public:
     const std::vector<CENFPage*>& GetPages() const { return m_pages; }
     // The page's index in the score's page list, or -1.
     int GetPageIndex(const CENFPage* page) const;
-    // Every page of the list recomputes its systems' layout.
+    // Every page of the list recomputes its systems' layout, as printed
+    // (hidden objects get no boxes).
     void RefreshPages();
     // Every system of every part updates the timing of its measures.
     void UpdateAllTiming();

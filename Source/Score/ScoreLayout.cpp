@@ -78,7 +78,7 @@ int CScore::GetPageIndex(const CENFPage* page) const
 void CScore::RefreshPages()
 {
     for (CENFPage* page : m_pages)
-        page->RebuildStaffRows();
+        page->RebuildStaffRows(false);
 }
 
 void CScore::UpdateAllTiming()

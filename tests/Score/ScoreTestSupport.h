@@ -126,6 +126,7 @@ public:
     }
 
     void AttachScore(CScore& /*score*/) override { ++attached; }
+    bool IsPlaying() const override { return playing; }
     void GetDeviceVolume(int device, int& first, int& second) const override
     {
         first = volumes.at(device).first;
@@ -527,6 +528,7 @@ public:
     }
 
     int attached = 0;
+    bool playing = false;
     int tempo = -1;
     // The mirror's objects (kept until the model goes) and what was asked.
     std::vector<std::unique_ptr<CMidiSyncObject>> tracks;

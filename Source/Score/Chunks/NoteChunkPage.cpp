@@ -4,16 +4,18 @@
 
 #include "Score/Chunks/NoteChunk.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/NoteSpanLink.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/RecordPool.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/NoteHeadOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Parts/Part.h"
+#include "Score/Staves/Staff.h"
 
 #include <memory>
 
@@ -120,11 +122,15 @@ void CNoteChunk::MoveTo(CChunkHitArea* hitArea, int /*x*/, int y, COperationReco
 {
     if (hitArea == nullptr || hitArea->GetKind() != kHandlePosition)
         return;
+    const int position = y / CStemChunk::kStepUnit;
     if (IsSelected()) {
-        NotImplementedWarn("moving the selected note heads with a dragged head", __FILE__, __LINE__);
+        // The whole selection moves by the head's steps.
+        const CMeasure* measure = GetMeasure();
+        CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
+        if (CPart* part = staff != nullptr ? staff->GetPart() : nullptr)
+            part->MoveSelected(recorder, (position & 0xFFFF) - (m_position & 0xFFFF));
         return;
     }
-    const int position = y / CStemChunk::kStepUnit;
     const int before = m_position;
     const bool wasHigh = before >= kNoteMiddleLine;
     if (!SetPosition(recorder, position, false))

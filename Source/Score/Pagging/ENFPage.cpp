@@ -80,10 +80,10 @@ void CENFPage::FitHeightToContent()
                                      + m_titleBand + m_composerBand + m_lines.front()->GetHeight());
 }
 
-void CENFPage::RebuildStaffRows()
+void CENFPage::RebuildStaffRows(bool showHidden)
 {
     for (const auto& line : m_lines)
-        line->RebuildStaffRows(false);
+        line->RebuildStaffRows(false, showHidden);
 }
 
 int CENFPage::GetUsableWidth() const

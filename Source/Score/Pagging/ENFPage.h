@@ -55,8 +55,9 @@ public:
     // nothing on a page without lines.
     void FitHeightToContent();
     void SetBands(int title, int composer);
-    // Every line rebuilds its rows' boxes and hit areas.
-    void RebuildStaffRows();
+    // Every line rebuilds its rows' boxes and hit areas, those of hidden
+    // objects with showHidden.
+    void RebuildStaffRows(bool showHidden);
 
     // ---- drawing ----
     // Registers the page (a right-hand page when its template's slot is 1

@@ -136,12 +136,20 @@ void CENFSystem::BuildStaffRows(CChunkBoxPool& boxPool, CChunkHitAreaPool& hitAr
     }
 }
 
-void CENFSystem::RebuildStaffRows(bool lyricsOnly)
+void CENFSystem::RebuildStaffRows(bool lyricsOnly, bool showHidden)
 {
     UpdateInsets();
     for (const auto& row : m_rows) {
-        row->BuildBoxes(m_columns, lyricsOnly);
+        row->BuildBoxes(m_columns, lyricsOnly, showHidden);
         row->RegisterHitAreas();
+    }
+}
+
+void CENFSystem::FixColumnWidths(COperationRecorder& recorder)
+{
+    for (const CENFColumnRecord& record : m_columns) {
+        if (record.pColumn != nullptr)
+            record.pColumn->Resize(recorder, record.pColumn->GetDisplayedWidth());
     }
 }
 

@@ -26,6 +26,7 @@ class CENFPage;
 class CENFStaff;
 class IPageViewState;
 class CMeasure;
+class COperationRecorder;
 class CScoreDrawContext;
 class CStaff;
 class CStaffPositionRecord;
@@ -77,11 +78,16 @@ public:
     // hidden in the line.
     void BuildStaffPositions();
     // UpdateInsets, then every row builds its boxes (with lyricsOnly only
-    // releasing its vertical-event boxes) and registers its hit areas.
-    void RebuildStaffRows(bool lyricsOnly);
+    // releasing its vertical-event boxes; hidden objects get boxes only with
+    // showHidden, the view's hidden-symbols state) and registers its hit
+    // areas.
+    void RebuildStaffRows(bool lyricsOnly, bool showHidden);
     // UpdateInsets, then every row empties its box, hit-area and marker
     // lists so that the next drawing builds them again.
     void ResetStaffRows();
+    // Each column's natural width becomes its laid-out width, one recorded
+    // resize each.
+    void FixColumnWidths(COperationRecorder& recorder);
 
     // ---- drawing ----
     // Registers the line's rows in the drawing context below the room the

@@ -12,6 +12,7 @@
 #include "Score/Pagging/ScoreContextView.h"
 #include "Score/Pagging/ScoreDialogs.h"
 #include "Score/Pagging/ScoreSelection.h"
+#include "Score/Pagging/SelectionRect.h"
 #include "Score/Pagging/TextEditor.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"

@@ -22,8 +22,11 @@
 // guide), ScoreContextNavigation.cpp (pages, lines, parts, Go To),
 // ScoreContextScrolling.cpp (scrolling a box into view) and
 // ScoreContextServices.cpp (the page-image pane, voice tables,
-// re-measuring) and ScoreContextOverlays.cpp (the velocity and tempo
-// overlays and drawing tempo points).
+// re-measuring), ScoreContextOverlays.cpp (the velocity and tempo
+// overlays and drawing tempo points), ScoreContextMouse.cpp (the left
+// button and the pointer's moves), ScoreContextRubberBand.cpp (rubber
+// bands and their auto-scroll) and ScoreContextClicks.cpp (what a click
+// hands on to insertion, erasing, properties, pasting and selection).
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Point.h"
@@ -50,6 +53,7 @@ class COperationRecorder;
 class CPart;
 class CScore;
 class CScoreSelection;
+class CSelectionRect;
 class CTabulatureNoteChunk;
 class CTextEditor;
 class IScoreContextView;
@@ -74,6 +78,23 @@ public:
     static constexpr int kMouseNudging = 9;
     static constexpr int kMouseVelocity = 10;
     static constexpr int kMouseTempo = 11;
+
+    // Key-state flags of the mouse handlers: the left button held, Shift,
+    // Control; the alternate flag counts like Control.
+    static constexpr UINT kKeyLeftButton = 0x1;
+    static constexpr UINT kKeyShift = 0x4;
+    static constexpr UINT kKeyControl = 0x8;
+    static constexpr UINT kKeyControlAlternate = 0x4000;
+
+    // A mouse event's point: view units and layout units (device x 100 /
+    // scale, truncated), and a word the view may fill (0 here).
+    struct PointerRecord {
+        int deviceX;
+        int deviceY;
+        int layoutX;
+        int layoutY;
+        DWORD extra;
+    };
 
     // Rows of the voice tables: staves of a part or rows of a line.
     static constexpr int kVoiceTableRows = 100;
@@ -154,8 +175,10 @@ public:
     // Renders the rectangle (view units) into an image with every row
     // active and puts it on the clipboard as a picture.
     bool RenderToClipboard(const CRect& rect);
-    // Timers of the view: 3 repaints the text editor's caret, 4 repaints the
-    // view once; both do nothing while the document is busy.
+    // Timers of the view: 2 scrolls towards the pointer while a rubber band
+    // is dragged beyond the view's edge, 3 repaints the text editor's caret,
+    // 4 repaints the view once; 3 and 4 do nothing while the document is
+    // busy.
     void OnTimer(UINT id);
     // Delayed repaint: timer 4 repaints the view once.
     void RequestRepaint();
@@ -189,6 +212,47 @@ public:
     // The row's tempo markers are built again after a change. Whether
     // anything changed; the caller holds the transaction open.
     bool DrawTempoPoints(int previousX, int positionCode, int x);
+
+    // ---- mouse (ScoreContextMouse.cpp) ----
+    // The left button went down at the point (view units) with the key
+    // flags: the press goes to an open text editor, else the row and box
+    // under it become current and the editing mode acts: velocity and tempo
+    // controllers, insertion, erasing, handle drags (Nudge), the voice
+    // colour, selection and zoom rubber bands, pasting, properties, the
+    // hidden-symbol toggle; with Control the tool is picked up instead.
+    // Nothing is inserted, erased, dragged or pasted while the score's MIDI
+    // model plays. Always true (the view repaints).
+    bool LeftButtonDown(CPoint devicePoint, UINT flags);
+    // The pointer moved: by the mouse mode it is tracked (highlight and
+    // stem bit), drags its handle, draws the controller or spans the rubber
+    // band. Whether the view must repaint.
+    bool MouseMove(CPoint devicePoint, UINT flags);
+    // The left button went up: the drag or band ends (a handle drag lays the
+    // part out, fixes the line's column widths and normalises the voices)
+    // and every transaction is closed.
+    void LeftButtonUp(CPoint devicePoint);
+    // The pointer left the view: the highlighted box is drawn plain.
+    void MouseLeave();
+    // Ctrl with an arrow key: the selected members of every vertical event
+    // of the part move by the steps and the horizontal amount, one step
+    // "Edit object's shape and position".
+    void NudgeSelection(int steps, int amount);
+
+    // ---- what a click hands on (ScoreContextClicks.cpp) ----
+    // The click's symbol insertion (primary: a left click); whether it
+    // inserted.
+    bool InsertSymbol(const PointerRecord& pointer, bool primary);
+    void DeleteAtPoint(CPoint layoutPoint);
+    // The clicked object's property dialog; whether the click was taken.
+    bool ShowProperties(const PointerRecord& pointer);
+    void ToggleHidden(CChunk& chunk);
+    void PasteAtBox(CChunk* chunk, bool replace);
+    void PasteAtPoint(CPoint layoutPoint, bool replace);
+    void PickUpTool(CPoint layoutPoint);
+    void SelectFromRubberBand(bool boxes, bool measures);
+    void CreateSpanFromSelection();
+    void CommitText();
+    void DropPendingSelection();
 
     // ---- navigation (ScoreContextNavigation.cpp) ----
     // The six buttons of the system-level dialogs: each moves, refreshes and
@@ -267,6 +331,9 @@ public:
     int GetMouseMode() const { return m_mouseMode; }
     void SetMouseMode(int mode) { m_mouseMode = mode; }
     CScoreSelection* GetSelection() const { return m_pSelection.get(); }
+    CScoreSelection* GetPendingSelection() const { return m_pPendingSelection.get(); }
+    // The rubber band of the drag, or none.
+    const CSelectionRect* GetRubberBand() const { return m_pRubberBand.get(); }
     CTextEditor* GetTextEditor() const { return m_pTextEditor.get(); }
     int GetTextKind() const { return m_textKind; }
     CTabulatureNoteChunk* GetFretNote() const { return m_pFretNote; }
@@ -311,6 +378,49 @@ private:
     // Draws the shown guide again on a paint's device context.
     void RepaintInsertionGuide(CDC* dc);
 
+    // ---- mouse (ScoreContextMouse.cpp) ----
+    static bool IsControlHeld(UINT flags);
+    // The score's MIDI model plays.
+    bool IsScorePlaying() const;
+    PointerRecord MakePointerRecord(CPoint devicePoint) const;
+    // The position code at the device y in the current row.
+    int RowPositionAt(int deviceY, bool allowNeighbours, int preferredPosition);
+    // The press of the tempo controller on a line's first row: "Edit tempo"
+    // opens and, inside the band, a hidden rubato point is inserted there.
+    void PressTempoController(const PointerRecord& pointer);
+    // The press's action by the palette's modes (no toggle key).
+    void ClickInMode(const PointerRecord& pointer, UINT flags);
+    // Nudge mode: the handle near the point starts a drag.
+    void PressHandle(CPoint devicePoint, CPoint layoutPoint, UINT flags);
+    // The chunk takes the context's voice, one step "Change voice".
+    void ChangeVoiceOf(CChunk& chunk);
+    // Mouse mode 0: tracks the point and sets the stem bit; whether the page
+    // or the row changed.
+    bool TrackPointer(CPoint devicePoint, CPoint layoutPoint, UINT flags);
+    // Modes 8 and 9: the dragged handle moves to the point.
+    bool DragHandle(CPoint devicePoint, CPoint layoutPoint);
+    // Every system line of the part's pages.
+    std::vector<CENFSystem*> GetPartLines() const;
+    bool DrawVelocityController(CPoint devicePoint, CPoint layoutPoint);
+    bool DrawTempoController(CPoint devicePoint, CPoint layoutPoint);
+    // The release of a handle drag, inside its transaction.
+    void FinishHandleDrag();
+
+    // ---- rubber band (ScoreContextRubberBand.cpp) ----
+    // The client rectangle at the scroll position, view units.
+    CRect GetVisibleRect() const;
+    void StartRubberBand(CPoint devicePoint);
+    // The band follows the pointer; timer 2 runs while the pointer lies
+    // beyond the view's edge.
+    void FollowRubberBand(CPoint devicePoint, CPoint layoutPoint);
+    // The band's second corner moves to the point, kept inside the visible
+    // rectangle; the band is drawn on the view's painter.
+    void MoveRubberBandTo(CPoint devicePoint);
+    // A tick of timer 2.
+    void ScrollRubberBand();
+    // The pending selection the band covers, highlighted.
+    void CollectRubberBandSelection();
+
     CScore* m_pScore;
     COperationRecorder* m_pRecorder;
     IScoreContextView* m_pView;
@@ -342,6 +452,9 @@ private:
     BYTE m_controllerMode = 0;
     int m_mouseMode = kMouseIdle;
     std::unique_ptr<CScoreSelection> m_pSelection;
+    // The selection being built by the current operation, or none.
+    std::unique_ptr<CScoreSelection> m_pPendingSelection;
+    std::unique_ptr<CSelectionRect> m_pRubberBand;
     bool m_velocityEditing = false;
     bool m_tempoEditing = false;
     CPoint m_lastDevicePoint;

@@ -11,6 +11,7 @@
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/PaletteManager.h"
 #include "Score/Pagging/ScoreContextView.h"
+#include "Score/Pagging/SelectionRect.h"
 #include "Score/Pagging/TextEditor.h"
 #include "Score/Score.h"
 
@@ -51,6 +52,8 @@ void ScoreContext::Paint(CDC* dc, const CRect& clip)
         m_pTextEditor->Draw(dc, true);
     if (m_pParkedEditor)
         m_pParkedEditor->Draw(dc, false);
+    if (m_pRubberBand && !m_rendering && !dc->IsPrinting())
+        m_drawContext.DrawSelectionRect(m_pRubberBand->GetRect());
     m_drawContext.EndPaint();
     // The repainted area lost the guide's figure; drawn again there, the
     // figure is whole.
@@ -92,6 +95,10 @@ bool ScoreContext::RenderToClipboard(const CRect& rect)
 
 void ScoreContext::OnTimer(UINT id)
 {
+    if (id == IScoreContextView::kTimerRubberBand) {
+        ScrollRubberBand();
+        return;
+    }
     if (id != IScoreContextView::kTimerCaret && id != IScoreContextView::kTimerRepaint)
         return;
     if (m_pView->IsDocumentBusy()) {

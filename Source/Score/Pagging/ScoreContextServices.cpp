@@ -98,7 +98,7 @@ void ScoreContext::RemeasurePage()
 {
     RefreshIfStale();
     if (m_pPage != nullptr)
-        m_pPage->RebuildStaffRows();
+        m_pPage->RebuildStaffRows((GetPaletteManager().GetModeFlags() & kModeHiddenSymbols) != 0);
 }
 
 void ScoreContext::RepaintDocument()

@@ -66,6 +66,8 @@ public:
     virtual void ShowPointerPosition(CPoint layoutPoint) = 0;
     // The zoom, percent.
     virtual int GetZoomPercent() const = 0;
+    // Zooms so that the rectangle (view units) fills the view.
+    virtual void ZoomContextTo(const CRect& rect) = 0;
     // Posts the command id to the view, to run after the current message.
     virtual void PostContextCommand(UINT id) = 0;
     // For Go To with its switch set: the child frame activates its other

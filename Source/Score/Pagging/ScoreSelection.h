@@ -21,6 +21,7 @@ class CScoreSelection {
 public:
     // State numbers.
     static constexpr int kStateNew = 0;
+    static constexpr int kStateFinished = 1; // finished by a left-button drag
     static constexpr int kStateRubberBand = 2; // finished by a right-button rubber band
 
     int GetState() const { return m_state; }

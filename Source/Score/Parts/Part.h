@@ -298,6 +298,9 @@ public:
     void AlignVertically(COperationRecorder& recorder);
     void DeleteSelection(COperationRecorder& recorder);
     void MoveSelectedVoices(COperationRecorder& recorder, int first, int second);
+    // Every selected voice of every vertical event of the part moves by the
+    // staff steps (recorded).
+    void MoveSelected(COperationRecorder& recorder, int steps);
     void LayoutSpans();
     // Every vertical event of every staff stacks its voices again.
     void RestackAll();

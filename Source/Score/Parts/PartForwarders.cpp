@@ -4,6 +4,7 @@
 #include "Score/Parts/Part.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
 #include "Score/MidiSyncObject.h"
@@ -133,6 +134,24 @@ void CPart::DeleteSelection(COperationRecorder& recorder)
         return;
     m_pManager->DeleteSelection(recorder);
     m_pManager->DeselectAll();
+}
+
+void CPart::MoveSelected(COperationRecorder& recorder, int steps)
+{
+    const CSystemManager* grid = GetSystemManager();
+    for (int column = 0; column < grid->GetSystemCount(); ++column) {
+        for (int staff = 0; staff < grid->GetStaffCount(); ++staff) {
+            const CMeasure* measure = grid->GetSystem(column)->GetMeasure(staff);
+            if (measure == nullptr)
+                continue;
+            // Moving may reorder the measure's list.
+            const CScoreObjectList chunks = measure->GetChunks();
+            for (CScoreObject* object : chunks) {
+                if (auto* event = dynamic_cast<CVerticalEventChunk*>(object))
+                    event->MoveSelectedVertically(recorder, steps);
+            }
+        }
+    }
 }
 
 void CPart::MoveSelectedVoices(COperationRecorder& recorder, int first, int second)

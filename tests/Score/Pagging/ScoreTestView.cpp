@@ -143,18 +143,34 @@ void ScoreTestView::OnDraw(CDC* dc)
     m_pContext->Paint(dc, clip);
 }
 
-void ScoreTestView::OnMouseMove(UINT, CPoint point)
+CPoint ScoreTestView::ToViewUnits(CPoint client) const
 {
-    if (!m_pContext)
-        return;
     const CPoint scroll = GetDeviceScrollPosition();
-    const CPoint device(point.x + scroll.x, point.y + scroll.y);
-    const double scale = m_pContext->GetDrawContext().GetScale();
-    const CPoint layout(static_cast<int>(device.x * 100.0 / scale), static_cast<int>(device.y * 100.0 / scale));
-    if (m_pContext->SelectPageAt(layout))
-        m_pContext->TrackPoint(layout, false, 0);
-    m_pContext->MoveInsertionGuide(device);
-    ShowPointerPosition(layout);
+    return CPoint(client.x + scroll.x, client.y + scroll.y);
+}
+
+void ScoreTestView::OnMouseMove(UINT flags, CPoint point)
+{
+    if (m_pContext && m_pContext->MouseMove(ToViewUnits(point), flags))
+        Invalidate();
+}
+
+void ScoreTestView::OnLButtonDown(UINT flags, CPoint point)
+{
+    if (m_pContext && m_pContext->LeftButtonDown(ToViewUnits(point), flags))
+        Invalidate();
+}
+
+void ScoreTestView::OnLButtonUp(UINT, CPoint point)
+{
+    if (m_pContext)
+        m_pContext->LeftButtonUp(ToViewUnits(point));
+}
+
+void ScoreTestView::OnMouseLeave()
+{
+    if (m_pContext)
+        m_pContext->MouseLeave();
 }
 
 void ScoreTestView::OnTimer(UINT_PTR id)

@@ -3,7 +3,8 @@
 // ScoreTestView: a score page view for tests. A scroll view inside a plain
 // host window that owns a ScoreContext over the score it is given, paints
 // through it, forwards pointer moves and timers to it, and records what the
-// context asks of it. Drawing outside a paint goes to Screen(), an image of
+// context asks of it. Mouse presses, moves, releases and leaving go to the
+// context as the score view hands them over. Drawing outside a paint goes to Screen(), an image of
 // the client size, so highlights and the note-entry guide can be read back.
 // Runs offscreen (QT_QPA_PLATFORM=offscreen); GUI thread.
 
@@ -67,12 +68,16 @@ public:
     void RepaintAllViews() override { ++repaintsOfAllViews; }
     void ShowPointerPosition(CPoint layoutPoint) override { pointerPositions.push_back(layoutPoint); }
     int GetZoomPercent() const override { return 100; }
+    void ZoomContextTo(const CRect& rect) override { zooms.push_back(rect); }
     void PostContextCommand(UINT id) override { postedCommands.push_back(id); }
     ScoreContext* ActivateOtherView() override { return otherView; }
 
     // ---- the view's own events, handed to the context ----
     void OnDraw(CDC* dc) override;
     void OnMouseMove(UINT flags, CPoint point) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnMouseLeave() override;
     void OnTimer(UINT_PTR id) override;
 
     bool preview = false;
@@ -87,10 +92,13 @@ public:
     int repaintsOfAllViews = 0;
     std::vector<CPoint> pointerPositions;
     std::vector<UINT> postedCommands;
+    std::vector<CRect> zooms;
     int painters = 0;
 
 private:
     ScoreTestView() = default;
+    // A client point in view units (scrolled).
+    CPoint ToViewUnits(CPoint client) const;
     ~ScoreTestView() override;
 
     std::unique_ptr<ScoreContext> m_pContext;
