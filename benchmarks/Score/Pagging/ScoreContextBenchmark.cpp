@@ -51,6 +51,7 @@ public:
     void RepaintAllViews() override {}
     void ShowPointerPosition(CPoint) override {}
     int GetZoomPercent() const override { return 100; }
+    void ZoomContextTo(const CRect&) override {}
     void PostContextCommand(UINT) override {}
     ScoreContext* ActivateOtherView() override { return nullptr; }
 
