@@ -131,6 +131,19 @@ protected:
 
     // Lays the score out and registers its pages at the scale, for printing
     // (every page at the origin) or for the screen (pages in a row).
+    // A test view of the laid-out score on the second page's first row;
+    // none when the context finds no layout there.
+    test::ScoreTestView* OpenOnSecondPage()
+    {
+        score.Relayout(nullptr);
+        test::ScoreTestView* view = test::ScoreTestView::Open(score, nullptr);
+        view->Context().SetIndexes(1, 0, 0);
+        if (view->Context().Refresh())
+            return view;
+        view->Close();
+        return nullptr;
+    }
+
     void Register(double scale, int arrangement = 4)
     {
         score.Relayout(nullptr);
@@ -519,11 +532,9 @@ TEST_F(ENFPageDrawTest, ScoreViewIsAskedForItsState)
 TEST_F(ENFPageDrawTest, TheScoreContextDrawsTheOverlaysOfTheRowsItIsHanded)
 {
     CPart* part = BuildPiano(kPageDrawTwoPages);
-    score.Relayout(nullptr);
-    test::ScoreTestView* view = test::ScoreTestView::Open(score, nullptr);
+    test::ScoreTestView* view = OpenOnSecondPage();
+    ASSERT_NE(view, nullptr);
     ScoreContext& context = view->Context();
-    context.SetIndexes(1, 0, 0);
-    ASSERT_TRUE(context.Refresh());
     // The background display of both views.
     context.SetControllerMode(0x31);
     CScoreDrawContext& viewDc = context.GetDrawContext();
@@ -562,11 +573,9 @@ TEST_F(ENFPageDrawTest, TheScoreContextDrawsTheOverlaysOfTheRowsItIsHanded)
 TEST_F(ENFPageDrawTest, TheScoreContextSaysWhichRowIsActive)
 {
     CPart* part = BuildPiano(kPageDrawTwoPages);
-    score.Relayout(nullptr);
-    test::ScoreTestView* view = test::ScoreTestView::Open(score, nullptr);
+    test::ScoreTestView* view = OpenOnSecondPage();
+    ASSERT_NE(view, nullptr);
     ScoreContext& context = view->Context();
-    context.SetIndexes(1, 0, 0);
-    ASSERT_TRUE(context.Refresh());
     const CENFSystem* line = part->GetPage(1)->GetSystem(0);
     CPaletteManager& palette = GetPaletteManager();
     const DWORD modes = palette.GetModeFlags();
