@@ -214,12 +214,14 @@ TEST(NoteChunkTest, ADraggedHeadRepitchesItsMidiNoteAndAsksForThePreview)
     const Drag drags[] = {
         { "to A4", false, kMidiA4, kMidiA4, 69, "preview" },
         { "to where it is", false, kMidiA4, kMidiA4, 69, nullptr },
-        // Moving the whole selection is the page view's.
-        { "while selected", true, kMidiE4, kMidiA4, 69, "selected" },
+        // The whole selection moves, its stem with it.
+        { "while selected", true, kMidiE4, kMidiE4, 64, nullptr },
     };
     for (const Drag& drag : drags) {
-        if (drag.selected)
+        if (drag.selected) {
             head->Select();
+            head->GetStem()->Select();
+        }
         testing::internal::CaptureStderr();
         head->MoveTo(&handle, 0, drag.target * 256, score.direct);
         const std::string printed = testing::internal::GetCapturedStderr();
