@@ -35,7 +35,7 @@ void Put16(QByteArray& bytes, std::uint16_t value)
     bytes.append(static_cast<char>(value >> 8));
 }
 
-struct SBmpSpec {
+struct SBmpLayout {
     int width = 8;
     int height = 2;
     int bits = 1;
@@ -45,27 +45,27 @@ struct SBmpSpec {
     std::int32_t pelsPerMeter = 11811;
 };
 
-QByteArray Bmp(const SBmpSpec& spec)
+QByteArray Bmp(const SBmpLayout& layout)
 {
-    const int tableBytes = 4 * static_cast<int>(spec.table.size());
+    const int tableBytes = 4 * static_cast<int>(layout.table.size());
     QByteArray bytes("BM");
-    Put32(bytes, 54 + tableBytes + spec.pixels.size());
+    Put32(bytes, 54 + tableBytes + layout.pixels.size());
     Put32(bytes, 0);
     Put32(bytes, 54 + tableBytes);
     Put32(bytes, 40);
-    Put32(bytes, spec.width);
-    Put32(bytes, spec.height);
+    Put32(bytes, layout.width);
+    Put32(bytes, layout.height);
     Put16(bytes, 1);
-    Put16(bytes, static_cast<std::uint16_t>(spec.bits));
-    Put32(bytes, spec.compression);
-    Put32(bytes, spec.pixels.size());
-    Put32(bytes, spec.pelsPerMeter);
-    Put32(bytes, spec.pelsPerMeter);
-    Put32(bytes, static_cast<std::int32_t>(spec.table.size()));
+    Put16(bytes, static_cast<std::uint16_t>(layout.bits));
+    Put32(bytes, layout.compression);
+    Put32(bytes, layout.pixels.size());
+    Put32(bytes, layout.pelsPerMeter);
+    Put32(bytes, layout.pelsPerMeter);
+    Put32(bytes, static_cast<std::int32_t>(layout.table.size()));
     Put32(bytes, 0);
-    for (std::uint32_t entry : spec.table)
+    for (std::uint32_t entry : layout.table)
         Put32(bytes, static_cast<std::int32_t>(entry));
-    return bytes + spec.pixels;
+    return bytes + layout.pixels;
 }
 
 // Rows of `stride` bytes, bottom row first, byte i = i x 11 + 3.
@@ -122,15 +122,15 @@ TEST_F(BmpPageTest, ColourTablesDecideTheBits)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SBmpSpec spec;
-        spec.width = 9;
-        spec.height = 3;
-        spec.bits = c.bits;
-        spec.table = c.table;
+        SBmpLayout layout;
+        layout.width = 9;
+        layout.height = 3;
+        layout.bits = c.bits;
+        layout.table = c.table;
         const int stride = ((9 * c.bits + 31) / 32) * 4;
-        spec.pixels = Rows(stride, 3);
+        layout.pixels = Rows(stride, 3);
         std::uint16_t compression = 0;
-        ShellPtr pages = Parse(Bmp(spec), compression);
+        ShellPtr pages = Parse(Bmp(layout), compression);
         EXPECT_EQ(compression, kBmpLooked);
         ASSERT_NE(pages, nullptr);
         ASSERT_EQ(GetShellCount(pages.get()), 1);
@@ -146,12 +146,12 @@ TEST_F(BmpPageTest, ColourTablesDecideTheBits)
 
 TEST_F(BmpPageTest, ColourPagesWithoutTableStartAfterTheHeaders)
 {
-    SBmpSpec spec;
-    spec.width = 2;
-    spec.height = 1;
-    spec.bits = 24;
-    spec.pixels = QByteArray("\x01\x02\x03\x04\x05\x06\0\0", 8);
-    const QByteArray bytes = Bmp(spec);
+    SBmpLayout layout;
+    layout.width = 2;
+    layout.height = 1;
+    layout.bits = 24;
+    layout.pixels = QByteArray("\x01\x02\x03\x04\x05\x06\0\0", 8);
+    const QByteArray bytes = Bmp(layout);
     ASSERT_EQ(bytes[10], 54);
     std::uint16_t compression = 0;
     ShellPtr pages = Parse(bytes, compression);
@@ -162,7 +162,7 @@ TEST_F(BmpPageTest, ColourPagesWithoutTableStartAfterTheHeaders)
 
 TEST_F(BmpPageTest, RefusedFilesAndTheirCompressionValues)
 {
-    SBmpSpec good;
+    SBmpLayout good;
     good.table = { 0xFFFFFF, 0 };
     good.pixels = Rows(4, 2);
     const QByteArray valid = Bmp(good);
@@ -171,13 +171,13 @@ TEST_F(BmpPageTest, RefusedFilesAndTheirCompressionValues)
         QByteArray bytes;
         std::uint16_t compression;
     };
-    SBmpSpec rle = good;
+    SBmpLayout rle = good;
     rle.bits = 8;
     rle.compression = 1;
-    SBmpSpec huge = good;
+    SBmpLayout huge = good;
     huge.width = 100000;
     huge.height = 100000;
-    SBmpSpec fifteen = good;
+    SBmpLayout fifteen = good;
     fifteen.bits = 15;
     QByteArray badOffset = valid;
     badOffset[10] = 20;
@@ -207,7 +207,7 @@ TEST_F(BmpPageTest, RefusedFilesAndTheirCompressionValues)
 
 TEST_F(BmpPageTest, FilesOnDiskAndTheLoaders)
 {
-    SBmpSpec rle;
+    SBmpLayout rle;
     rle.bits = 8;
     rle.compression = 1;
     rle.pixels = Rows(8, 2);
@@ -229,7 +229,7 @@ TEST_F(BmpPageTest, FilesOnDiskAndTheLoaders)
     EXPECT_EQ(LoadBmpPages(tiff.toUtf8().constData(), &compression), nullptr);
     EXPECT_EQ(compression, kBmpLooked);
 
-    SBmpSpec grey;
+    SBmpLayout grey;
     grey.bits = 8;
     grey.table = GreyRamp(true);
     grey.pixels = QByteArray(16, '\x10') + QByteArray(16, '\xF0');
@@ -252,12 +252,12 @@ TEST_F(BmpPageTest, FilesOnDiskAndTheLoaders)
 
 TEST_F(BmpPageTest, TopDownFilesAreTurnedBottomUp)
 {
-    SBmpSpec spec;
-    spec.table = { 0xFFFFFF, 0 };
-    spec.height = -3;
-    spec.pixels = Rows(4, 3);
+    SBmpLayout layout;
+    layout.table = { 0xFFFFFF, 0 };
+    layout.height = -3;
+    layout.pixels = Rows(4, 3);
     std::uint16_t compression = 0;
-    ShellPtr pages = Parse(Bmp(spec), compression);
+    ShellPtr pages = Parse(Bmp(layout), compression);
     ASSERT_NE(pages, nullptr);
     const ImageRecord* page = GetShellImage(pages.get(), 0);
     EXPECT_EQ(GetImageHeight(page), 3);

@@ -48,11 +48,11 @@ RecordPtr Held(ImageRecord* fileConvention)
 TEST(SkewAndSpacingTest, SkewsOfSyntheticAndRenderedPages)
 {
     for (double skew : { 0.5, -0.5, 2.0, -2.0 }) {
-        test::STestPageSpec spec;
-        spec.skewDegrees = skew;
-        spec.noise = 0.01;
-        spec.seed = 7;
-        RecordPtr page = Held(test::NewTestPageBilevel(spec));
+        test::STestPageLayout layout;
+        layout.skewDegrees = skew;
+        layout.noise = 0.01;
+        layout.seed = 7;
+        RecordPtr page = Held(test::NewTestPageBilevel(layout));
         int spacing = 0;
         EXPECT_NEAR(MeasureSkewAndSpacing(page.get(), true, &spacing), skew, 0.2) << skew;
         EXPECT_NEAR(spacing, 25, 1) << skew;

@@ -36,16 +36,16 @@ int A4Side(double millimetres, int dpi)
     return static_cast<int>(millimetres * dpi / kMillimetresPerInch + 0.5);
 }
 
-void DrawStaves(QPainter& painter, const STestPageSpec& spec, int width, int height)
+void DrawStaves(QPainter& painter, const STestPageLayout& layout, int width, int height)
 {
-    const double spacing = spec.lineSpacing > 0.0 ? spec.lineSpacing : spec.dpi / 12.0;
+    const double spacing = layout.lineSpacing > 0.0 ? layout.lineSpacing : layout.dpi / 12.0;
     const double thickness = std::max(1.0, spacing / 8.0);
     const double margin = width / 12.0;
     const double staffHeight = 4 * spacing;
-    const double gap = (height - 2 * margin - spec.staves * staffHeight) / std::max(1, spec.staves);
+    const double gap = (height - 2 * margin - layout.staves * staffHeight) / std::max(1, layout.staves);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
-    for (int staff = 0; staff < spec.staves; ++staff) {
+    for (int staff = 0; staff < layout.staves; ++staff) {
         const double top = margin + gap / 2 + staff * (staffHeight + gap);
         for (int line = 0; line < 5; ++line)
             painter.drawRect(QRectF(margin, top + line * spacing - thickness / 2, width - 2 * margin, thickness));
@@ -79,34 +79,34 @@ void AddNoise(QImage& image, double share, unsigned seed)
 
 } // namespace
 
-QImage DrawTestPage(const STestPageSpec& spec)
+QImage DrawTestPage(const STestPageLayout& layout)
 {
-    const int width = spec.width > 0 ? spec.width : A4Side(kA4Width, spec.dpi);
-    const int height = spec.height > 0 ? spec.height : A4Side(kA4Height, spec.dpi);
+    const int width = layout.width > 0 ? layout.width : A4Side(kA4Width, layout.dpi);
+    const int height = layout.height > 0 ? layout.height : A4Side(kA4Height, layout.dpi);
     QImage page(width, height, QImage::Format_Grayscale8);
     page.fill(255);
     {
         QPainter painter(&page);
         painter.translate(width / 2.0, height / 2.0);
         // Qt turns clockwise on the screen for a positive angle.
-        painter.rotate(-spec.skewDegrees);
+        painter.rotate(-layout.skewDegrees);
         painter.translate(-width / 2.0, -height / 2.0);
-        DrawStaves(painter, spec, width, height);
+        DrawStaves(painter, layout, width, height);
     }
-    AddNoise(page, spec.noise, spec.seed);
-    page.setDotsPerMeterX(PelsPerMeterFromDpi(spec.dpi));
-    page.setDotsPerMeterY(PelsPerMeterFromDpi(spec.dpi));
+    AddNoise(page, layout.noise, layout.seed);
+    page.setDotsPerMeterX(PelsPerMeterFromDpi(layout.dpi));
+    page.setDotsPerMeterY(PelsPerMeterFromDpi(layout.dpi));
     return page;
 }
 
-ImageRecord* NewTestPageGrey(const STestPageSpec& spec)
+ImageRecord* NewTestPageGrey(const STestPageLayout& layout)
 {
-    return NewGreyRecord(DrawTestPage(spec));
+    return NewGreyRecord(DrawTestPage(layout));
 }
 
-ImageRecord* NewTestPageBilevel(const STestPageSpec& spec)
+ImageRecord* NewTestPageBilevel(const STestPageLayout& layout)
 {
-    return NewBilevelRecord(DrawTestPage(spec), 128);
+    return NewBilevelRecord(DrawTestPage(layout), 128);
 }
 
 const QImage& RenderedScorePage(int dpi)

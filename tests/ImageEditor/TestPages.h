@@ -29,7 +29,7 @@ struct SShellDeleter {
 };
 using ShellPtr = std::unique_ptr<ImageShell, SShellDeleter>;
 
-struct STestPageSpec {
+struct STestPageLayout {
     int dpi = 300;
     // Pixels; 0 gives the side of an A4 page at the resolution.
     int width = 0;
@@ -45,10 +45,10 @@ struct STestPageSpec {
 };
 
 // The page as an 8-bit grey image (ink 0, paper 255) with its resolution.
-QImage DrawTestPage(const STestPageSpec& spec);
-ImageRecord* NewTestPageGrey(const STestPageSpec& spec);
+QImage DrawTestPage(const STestPageLayout& layout);
+ImageRecord* NewTestPageGrey(const STestPageLayout& layout);
 // Ink as set bits (the grey page binarised at 128).
-ImageRecord* NewTestPageBilevel(const STestPageSpec& spec);
+ImageRecord* NewTestPageBilevel(const STestPageLayout& layout);
 
 // The first page of the generated piano score at the resolution (300 and
 // 100 are the ones the suites use), grey, drawn once per process.

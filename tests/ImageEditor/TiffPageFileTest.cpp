@@ -33,7 +33,7 @@ using test::ShellPtr;
 
 // One page as the test writes it with libtiff; rows are scanlines (for
 // separate planes: every plane's scanlines, plane after plane).
-struct STiffPageSpec {
+struct STiffPageLayout {
     std::uint32_t width = 16;
     std::uint32_t height = 4;
     std::uint16_t bits = 1;
@@ -48,14 +48,14 @@ struct STiffPageSpec {
     std::vector<std::uint8_t> rows;
 };
 
-std::uint32_t LineBytes(const STiffPageSpec& page)
+std::uint32_t LineBytes(const STiffPageLayout& page)
 {
     const std::uint32_t samples = page.planar == PLANARCONFIG_SEPARATE ? 1 : page.samples;
     return (page.width * page.bits * samples + 7) / 8;
 }
 
 // Rows of a pattern: byte i of the whole page is pattern(i).
-std::vector<std::uint8_t> PatternRows(const STiffPageSpec& page, const std::function<std::uint8_t(std::size_t)>& pattern)
+std::vector<std::uint8_t> PatternRows(const STiffPageLayout& page, const std::function<std::uint8_t(std::size_t)>& pattern)
 {
     const std::size_t planes = page.planar == PLANARCONFIG_SEPARATE ? page.samples : 1;
     std::vector<std::uint8_t> rows(LineBytes(page) * page.height * planes);
@@ -64,12 +64,12 @@ std::vector<std::uint8_t> PatternRows(const STiffPageSpec& page, const std::func
     return rows;
 }
 
-bool WriteTiff(const QString& path, const std::vector<STiffPageSpec>& pages)
+bool WriteTiff(const QString& path, const std::vector<STiffPageLayout>& pages)
 {
     TIFF* tiff = TIFFOpen(path.toUtf8().constData(), "w");
     if (tiff == nullptr)
         return false;
-    for (const STiffPageSpec& page : pages) {
+    for (const STiffPageLayout& page : pages) {
         TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, page.width);
         TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, page.height);
         TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, page.bits);
@@ -247,7 +247,7 @@ TEST_F(TiffPageFileTest, SaveTypesOutsideTheTableWriteNothing)
 
 struct SReadCase {
     const char* name;
-    std::vector<STiffPageSpec> pages;
+    std::vector<STiffPageLayout> pages;
     int kind; // -1: the file does not load
     int xDpi;
     int yDpi;
@@ -256,17 +256,17 @@ struct SReadCase {
 
 class TiffPageReadTest : public TiffPageFileTest, public testing::WithParamInterface<SReadCase> {};
 
-STiffPageSpec Bilevel(std::uint16_t photometric)
+STiffPageLayout Bilevel(std::uint16_t photometric)
 {
-    STiffPageSpec page;
+    STiffPageLayout page;
     page.photometric = photometric;
     page.rows = PatternRows(page, [](std::size_t i) { return static_cast<std::uint8_t>(i * 37 + 1); });
     return page;
 }
 
-STiffPageSpec Eight(std::uint16_t samples, std::uint16_t photometric, std::uint16_t planar = PLANARCONFIG_CONTIG)
+STiffPageLayout Eight(std::uint16_t samples, std::uint16_t photometric, std::uint16_t planar = PLANARCONFIG_CONTIG)
 {
-    STiffPageSpec page;
+    STiffPageLayout page;
     page.width = 5;
     page.height = 3;
     page.bits = 8;
@@ -277,9 +277,9 @@ STiffPageSpec Eight(std::uint16_t samples, std::uint16_t photometric, std::uint1
     return page;
 }
 
-STiffPageSpec WithResolution(std::uint16_t unit, float x, float y, std::uint32_t width = 16)
+STiffPageLayout WithResolution(std::uint16_t unit, float x, float y, std::uint32_t width = 16)
 {
-    STiffPageSpec page;
+    STiffPageLayout page;
     page.width = width;
     page.height = 1;
     page.unit = unit;
@@ -289,9 +289,9 @@ STiffPageSpec WithResolution(std::uint16_t unit, float x, float y, std::uint32_t
     return page;
 }
 
-STiffPageSpec Sixteen()
+STiffPageLayout Sixteen()
 {
-    STiffPageSpec page = Eight(1, PHOTOMETRIC_MINISBLACK);
+    STiffPageLayout page = Eight(1, PHOTOMETRIC_MINISBLACK);
     page.bits = 16;
     page.rows.resize(page.rows.size() * 2);
     return page;
@@ -304,7 +304,7 @@ const SReadCase kReadCases[] = {
       [](const ImageRecord* page) { EXPECT_EQ(GetImageRow(page, 1)[0], static_cast<std::uint8_t>(~(2 * 37 + 1))); } },
     { "Orientation4",
       { [] {
-          STiffPageSpec page = Bilevel(PHOTOMETRIC_MINISWHITE);
+          STiffPageLayout page = Bilevel(PHOTOMETRIC_MINISWHITE);
           page.orientation = ORIENTATION_BOTLEFT;
           return page;
       }() },
@@ -341,7 +341,7 @@ const SReadCase kReadCases[] = {
     { "SixteenBitsFailTheFile", { Bilevel(PHOTOMETRIC_MINISWHITE), Sixteen() }, -1, 0, 0, nullptr },
     { "OneBitThreeSamples",
       { [] {
-          STiffPageSpec page = Bilevel(PHOTOMETRIC_RGB);
+          STiffPageLayout page = Bilevel(PHOTOMETRIC_RGB);
           page.samples = 3;
           page.rows = PatternRows(page, [](std::size_t) { return 0x55; });
           return page;
@@ -378,22 +378,22 @@ TEST_F(TiffPageFileTest, RenderedScorePagesReadBackBitForBit)
     for (bool bilevel : { true, false }) {
         SCOPED_TRACE(bilevel);
         RecordPtr page(bilevel ? test::NewRenderedPageBilevel(100) : test::NewRenderedPageGrey(100));
-        STiffPageSpec spec;
-        spec.width = static_cast<std::uint32_t>(GetImageWidth(page.get()));
-        spec.height = static_cast<std::uint32_t>(GetImageHeight(page.get()));
-        spec.bits = bilevel ? 1 : 8;
-        spec.photometric = bilevel ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_MINISBLACK;
-        spec.compression = bilevel ? COMPRESSION_CCITTFAX4 : COMPRESSION_LZW;
-        spec.unit = RESUNIT_INCH;
-        spec.xResolution = 100.0F;
-        spec.yResolution = 100.0F;
-        const std::uint32_t lineBytes = LineBytes(spec);
-        for (std::uint32_t y = 0; y < spec.height; ++y) {
+        STiffPageLayout layout;
+        layout.width = static_cast<std::uint32_t>(GetImageWidth(page.get()));
+        layout.height = static_cast<std::uint32_t>(GetImageHeight(page.get()));
+        layout.bits = bilevel ? 1 : 8;
+        layout.photometric = bilevel ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_MINISBLACK;
+        layout.compression = bilevel ? COMPRESSION_CCITTFAX4 : COMPRESSION_LZW;
+        layout.unit = RESUNIT_INCH;
+        layout.xResolution = 100.0F;
+        layout.yResolution = 100.0F;
+        const std::uint32_t lineBytes = LineBytes(layout);
+        for (std::uint32_t y = 0; y < layout.height; ++y) {
             const std::uint8_t* row = GetImageRow(page.get(), static_cast<int>(y));
-            spec.rows.insert(spec.rows.end(), row, row + lineBytes);
+            layout.rows.insert(layout.rows.end(), row, row + lineBytes);
         }
         const QString path = Path("rendered.tif");
-        ASSERT_TRUE(WriteTiff(path, { spec }));
+        ASSERT_TRUE(WriteTiff(path, { layout }));
         ShellPtr pages = Load(path);
         ASSERT_NE(pages, nullptr);
         EXPECT_TRUE(SamePixels(GetShellImage(pages.get(), 0), page.get()));
@@ -408,9 +408,9 @@ TEST_F(TiffPageFileTest, RenderedScorePagesReadBackBitForBit)
 
 TEST_F(TiffPageFileTest, BilevelLoadsBinariseGreyAndColourPages)
 {
-    STiffPageSpec grey = Eight(1, PHOTOMETRIC_MINISBLACK);
+    STiffPageLayout grey = Eight(1, PHOTOMETRIC_MINISBLACK);
     grey.rows = PatternRows(grey, [](std::size_t i) { return static_cast<std::uint8_t>(i % 2 == 0 ? 10 : 240); });
-    STiffPageSpec rgb = Eight(3, PHOTOMETRIC_RGB);
+    STiffPageLayout rgb = Eight(3, PHOTOMETRIC_RGB);
     rgb.rows = PatternRows(rgb, [](std::size_t i) { return static_cast<std::uint8_t>((i / 3) % 2 == 0 ? 0 : 255); });
     const QString path = Path("mixed.tif");
     ASSERT_TRUE(WriteTiff(path, { Bilevel(PHOTOMETRIC_MINISWHITE), grey, rgb }));
