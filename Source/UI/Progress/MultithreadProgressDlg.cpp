@@ -88,12 +88,11 @@ void CMultithreadProgressDlg::OnCancel()
     CProgressDlg::OnCancel();
 }
 
-void CMultithreadProgressDlg::OnTimer(UINT_PTR nIDEvent)
+void CMultithreadProgressDlg::UpdateShownPosition()
 {
     // A worker's position drops back at the end of its unit a moment before
     // the unit is counted as finished: the bar does not follow that dip.
     SetShownPosition(std::max(GetShownPosition(), GetPosition()));
-    CProgressDlg::OnTimer(nIDEvent);
 }
 
 CProgressInterface* CMultithreadProgressDlg::GetWorker(int index) const

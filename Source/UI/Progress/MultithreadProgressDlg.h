@@ -53,10 +53,6 @@ public:
 
     // CancelAll, then the Cancel of the dialog (which disables the button).
     void OnCancel() override;
-    // The shown position becomes the combined one (never below what it
-    // showed since the phase began), then the dialog's tick.
-    void OnTimer(UINT_PTR nIDEvent) override;
-
     int GetWorkerCount() const { return static_cast<int>(m_workers.size()); }
     // The i-th worker object; null for an index out of range.
     CProgressInterface* GetWorker(int index) const;
@@ -70,6 +66,11 @@ public:
 
     // Free for the caller: set before Run, read by the job.
     void* m_pArgument = nullptr;
+
+protected:
+    // The shown position becomes the combined one, never below what it
+    // showed since the phase began.
+    void UpdateShownPosition() override;
 
 private:
     friend class CMProgressThread;

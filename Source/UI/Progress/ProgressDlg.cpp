@@ -74,8 +74,14 @@ void CProgressDlg::OnCancel()
         pButton->EnableWindow(FALSE);
 }
 
+void CProgressDlg::UpdateShownPosition() {}
+
 void CProgressDlg::OnTimer(UINT_PTR)
 {
+    // The done flag is read before the position: a task sets it after its
+    // last step, so the tick that ends the dialog shows where the task ended.
+    const bool done = IsDone();
+    UpdateShownPosition();
     const double shown = GetShownPosition();
     // Truncated toward zero; a position past the end leaves the bar as it was.
     m_progress.SetPos(BarValue(shown));
@@ -83,7 +89,7 @@ void CProgressDlg::OnTimer(UINT_PTR)
     FormatTimes(elapsedSeconds, shown, m_strElapsed, m_strRemaining, m_strTotal);
     m_strMessage = GetMessageText();
     UpdateData(FALSE);
-    if (IsDone())
+    if (done)
         EndDialog(0);
     else
         ShowWindow(SW_SHOW);

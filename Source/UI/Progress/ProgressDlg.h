@@ -72,6 +72,9 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    // Called by each tick before it reads the shown position; the task's
+    // thread sets that position itself, so the base does nothing.
+    virtual void UpdateShownPosition();
 
 private:
     CProgressCtrl m_progress;

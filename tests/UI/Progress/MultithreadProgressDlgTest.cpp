@@ -13,6 +13,7 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -99,6 +100,9 @@ struct SharedUnits {
     int next = 0;
     std::thread::id guiThread;
     bool jobOnGuiThread = true;
+    // The workers start once the dialog is on screen: on a busy machine the
+    // whole job could otherwise end before the first tick.
+    std::atomic<bool> dialogShown{false};
 };
 
 int StepUnitsOnFourWorkers(CMultithreadProgressDlg* dialog, void* context)
@@ -106,6 +110,8 @@ int StepUnitsOnFourWorkers(CMultithreadProgressDlg* dialog, void* context)
     auto* units = static_cast<SharedUnits*>(context);
     units->jobOnGuiThread = std::this_thread::get_id() == units->guiThread;
     dialog->SetMessageId(1176);
+    while (!units->dialogShown.load())
+        std::this_thread::yield();
     std::vector<std::thread> workers;
     for (int i = 0; i < dialog->GetWorkerCount(); ++i) {
         workers.emplace_back([dialog, units, i] {
@@ -149,6 +155,7 @@ TEST_F(MultithreadProgressDlgTest, FourWorkersSteppingTogetherNeverMoveTheBarBac
         if (dialog.GetDialogWidget() == nullptr || dialog.IsDone())
             return;
         sawDialog = true;
+        units.dialogShown.store(true);
         dialog.OnTimer(CProgressDlg::kTimerId);
         shown.push_back(dialog.GetShownPosition());
     });

@@ -1,6 +1,7 @@
 #include "Win/DynamicDataExchange/DdeServer.h"
 
 #include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Document/DocManager.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "UI/MainFrame.h"
 
@@ -221,6 +222,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
+        // Templates made before InitApplication count as static ones that
+        // nothing deletes; each case starts from a fresh document manager.
+        ResetDocManager();
+        ASSERT_TRUE(AfxGetApp()->InitApplication());
         m_pTemplates = std::make_unique<test::TemplateScope>(*AfxGetApp(), std::initializer_list<UINT>{129});
         test::SwitchOffStartupOffers(*dynamic_cast<IPropertiesOwner*>(AfxGetApp()));
         ASSERT_TRUE(AfxGetApp()->InitInstance());
@@ -230,6 +235,13 @@ protected:
     {
         m_pTemplates.reset();
         delete dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+        ResetDocManager();
+    }
+
+    static void ResetDocManager()
+    {
+        delete AfxGetApp()->m_pDocManager;
+        AfxGetApp()->m_pDocManager = nullptr;
     }
 
     std::string WriteFile(const char* name)
