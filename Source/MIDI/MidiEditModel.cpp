@@ -229,6 +229,14 @@ void CMidi::SetTimeSignature(IMidiPathObject& system, const SMidiTimeSignature& 
         midiSystem->ApplyTimeSignatureRecord(values, static_cast<LONG>(eventId));
 }
 
+void CMidi::DetachFromMeasure(IMidiPathObject& measure, IMidiPathObject& event)
+{
+    CMidiMeasure* midiMeasure = AsMeasure(measure);
+    CMidiTrackEvent* midiEvent = AsEvent(event);
+    if (midiMeasure != nullptr && midiEvent != nullptr && midiEvent->GetMeasure() == midiMeasure)
+        midiMeasure->RemoveEvent(*midiEvent, true);
+}
+
 IMidiPathObject* CMidi::GetEventMeasure(IMidiPathObject& event)
 {
     const CMidiTrackEvent* midiEvent = AsEvent(event);

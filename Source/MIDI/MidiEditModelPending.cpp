@@ -20,11 +20,6 @@ IMidiPathObject* CMidi::AddEvent(IMidiPathObject& /*measure*/, std::unique_ptr<I
     return nullptr;
 }
 
-void CMidi::DetachFromMeasure(IMidiPathObject& /*measure*/, IMidiPathObject& /*event*/)
-{
-    NotImplementedWarn("CMidi::DetachFromMeasure: the event factory", __FILE__, __LINE__);
-}
-
 LONG CMidi::GetTiedDuration(IMidiPathObject& /*note*/)
 {
     NotImplementedWarn("CMidi::GetTiedDuration: the MIDI notes", __FILE__, __LINE__);

@@ -103,6 +103,18 @@ public:
     // counter).
     void RegisterInstrumentUses();
     void ReleaseInstrumentUses();
+    // Deletes every event through the recorder, except, on a staff track,
+    // program changes that follow their instrument and the end of track; an
+    // event a note group made is destroyed directly.
+    void ClearEvents(COperationRecorder& recorder);
+    // "Remove midi measure": the events cleared, then the measure deleted
+    // (this object is gone afterwards).
+    void Remove(COperationRecorder& recorder);
+    // The linked score measure brings its vertical events up to date.
+    void RefreshScoreMeasure(COperationRecorder& recorder);
+    // A linked score measure takes the repeat-the-previous-measure value
+    // through the recorder (0 before MIDI events are inserted beside it).
+    void PrepareScoreInsert(COperationRecorder& recorder, int value);
     // The events go to the tracks of their channels (channel events
     // without an instrument, and the others, as the services decide).
     void MoveEventsToTracks(const std::array<CMidiTrack*, 16>& byChannel, CMidiTrack& fallback);

@@ -19,6 +19,7 @@ namespace ov {
 
 class CMidi;
 class CMidiMeasure;
+class CMidiMetaKeySignature;
 class CMidiPart;
 class CMidiTrack;
 class CMidiTrackEvent;
@@ -113,6 +114,36 @@ public:
     CMidiTrackEvent* ChangeTimeSignature(COperationRecorder& recorder, const SMidiTimeSignature& record);
     // At least 1; start ticks follow.
     void SetMeasureCount(int count);
+
+    // Own timing off: a linked system lasts its score column's filled
+    // duration. A change recomputes the timing and rebuilds the measures.
+    void SetOwnTiming(bool own);
+    // Every measure marked changed, then the part processes its queue with
+    // note groups.
+    void MarkAllChanged();
+
+    // ---- key signatures (key: signed count of sharps; mode 0 major) ----
+    // The key signature in force for the track at the end of the system:
+    // the last one before its end tick, else the first in its measure.
+    CMidiMetaKeySignature* GetKeySignature(int trackIndex) const;
+    // The first found over the tracks in order.
+    CMidiMetaKeySignature* GetAnyKeySignature() const;
+    // Direct: a key equal to the previous system's removes this system's
+    // key signature; otherwise this system's is set, or one is added.
+    void SetKeySignature(int trackIndex, int key, int mode);
+    // The key signature in force goes when it lies in this system.
+    void RemoveKeySignature(int trackIndex);
+    // Every measure sets the key signature, recorded.
+    void SetKeySignatureAll(COperationRecorder& recorder, int key, int mode);
+    // Recorded: the tempo event in force at the system's start takes the
+    // tempo (microseconds per quarter), or one is inserted at its start.
+    void SetTempo(COperationRecorder& recorder, int tempo);
+    // The events of the track-0 measure go to the other system's.
+    void MoveConductorEvents(CMidiSystem& other);
+    // Whether a measure holds a picked event; first and last receive the
+    // first and last track index from 1 on whose measure holds one (0 when
+    // only track 0's does).
+    bool HasPickedEvents(int* first = nullptr, int* last = nullptr) const;
 
     // ---- multi-measure rests of the linked score column ----
     bool IsMultiRest() const;

@@ -1,0 +1,83 @@
+// CMidiMeasure: the recorded edits that clear and remove a measure, and the
+// edits of its score measure made for MIDI insertions.
+
+#include "MIDI/MidiMeasure.h"
+
+#include "MIDI/Midi.h"
+#include "MIDI/MidiLogging.h"
+#include "MIDI/MidiPart.h"
+#include "MIDI/MidiTrack.h"
+#include "MIDI/MidiTrackEvent.h"
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Operations/MidiStructureOperations.h"
+#include "Score/Operations/OperationRecorder.h"
+
+#include <algorithm>
+
+namespace ov {
+
+namespace {
+
+constexpr UINT kRemoveMidiMeasureName = 44177;
+
+} // namespace
+
+void CMidiMeasure::ClearEvents(COperationRecorder& recorder)
+{
+    CMidi* model = m_pTrack != nullptr && m_pTrack->GetPart() != nullptr ? &m_pTrack->GetPart()->GetModel() : nullptr;
+    if (model == nullptr)
+        return;
+    // A staff track keeps its automatic program changes and its end.
+    const bool staffTrack = m_pTrack->GetStaff() != nullptr;
+    const auto mayGo = [staffTrack](const CMidiTrackEvent* event) {
+        return !staffTrack || !(event->FollowsInstrument() || event->IsEndOfTrack());
+    };
+    for (;;) {
+        const auto found = std::find_if(m_events.begin(), m_events.end(), mayGo);
+        if (found == m_events.end())
+            break;
+        CMidiTrackEvent* event = *found;
+        if (event->IsGenerated()) {
+            RemoveEvent(*event, true);
+            continue;
+        }
+        RecordOrApply(
+            &recorder, [&] { return std::make_unique<COpMidiEventDel>(*model, *event); },
+            [&] { RemoveEvent(*event, true); });
+        if (std::find(m_events.begin(), m_events.end(), event) != m_events.end()) {
+            qCWarning(lcMidi) << "an event of measure" << GetId() << "could not be deleted";
+            break;
+        }
+    }
+}
+
+void CMidiMeasure::Remove(COperationRecorder& recorder)
+{
+    CMidiTrack* track = m_pTrack;
+    if (track == nullptr || track->GetPart() == nullptr)
+        return;
+    CMidi& model = track->GetPart()->GetModel();
+    recorder.Begin(kRemoveMidiMeasureName);
+    ClearEvents(recorder);
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpMidiMeasureDel>(model, *this); },
+        [&] { track->RemoveMeasure(*this); });
+    track->UpdateEndOfTrack(recorder, false);
+    recorder.End();
+}
+
+void CMidiMeasure::RefreshScoreMeasure(COperationRecorder& /*recorder*/)
+{
+    if (GetScoreMeasure() != nullptr)
+        NotImplementedWarn("CMidiMeasure::RefreshScoreMeasure: the score measure's refresh of its vertical events",
+                           __FILE__, __LINE__);
+}
+
+void CMidiMeasure::PrepareScoreInsert(COperationRecorder& recorder, int value)
+{
+    if (CMeasure* measure = GetScoreMeasure())
+        measure->SetRepeatLast(recorder, value != 0);
+}
+
+} // namespace ov

@@ -1,0 +1,146 @@
+// The MIDI measure: the order of its events at one tick whatever their
+// arrival, re-placing a moved event, marking past its end, and clearing and
+// removing a measure of a staff track.
+
+#include "MIDI/MidiMeasure.h"
+
+#include "MIDI/MidiModelTestSupport.h"
+#include "MIDI/MidiProgramChange.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Staves/Staff.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace ov {
+namespace {
+
+using test::MidiOnlyModel;
+using test::TestMidiEvent;
+
+std::vector<int> StatusesOf(const CMidiMeasure& measure)
+{
+    std::vector<int> statuses;
+    for (const CMidiTrackEvent* event : measure.GetEvents())
+        statuses.push_back(event->GetStatus() == CMidiTrackEvent::kControlChange ? event->GetControllerValue()
+                                                                                 : event->GetStatus());
+    return statuses;
+}
+
+TEST(MidiMeasureTest, OneTickInEveryArrivalOrder)
+{
+    struct Kind {
+        int status;
+        int subType;
+        int value;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Kind> kinds;
+        std::vector<int> order; // status, or the value of a control change
+    };
+    const Case cases[] = {
+        { "program change, note end, note-on", { { 144, 0, 0 }, { 128, 0, 0 }, { 192, 0, 0 } }, { 192, 128, 144 } },
+        { "pedal up before pedal down", { { 176, 64, 127 }, { 176, 64, 0 } }, { 0, 127 } },
+        { "end of track last", { { 255, 47, 0 }, { 128, 0, 0 }, { 144, 0, 0 } }, { 128, 144, 255 } },
+        { "pedal up, a note, pedal down", { { 176, 64, 127 }, { 144, 0, 0 }, { 176, 64, 0 } }, { 0, 144, 127 } },
+    };
+    for (const Case& c : cases) {
+        std::vector<int> arrival(c.kinds.size());
+        for (std::size_t n = 0; n < arrival.size(); ++n)
+            arrival[n] = static_cast<int>(n);
+        do {
+            MidiOnlyModel m({ { 4, 4 } });
+            CMidiMeasure& measure = *m.Measure(0, 1);
+            for (const int index : arrival) {
+                const Kind& kind = c.kinds[static_cast<std::size_t>(index)];
+                m.Add(measure, 60, kind.status, kind.subType, kind.value);
+            }
+            EXPECT_EQ(StatusesOf(measure), c.order) << c.what;
+            measure.SortBySecondTime();
+            measure.SortByTime();
+            EXPECT_EQ(StatusesOf(measure), c.order) << c.what << ", sorted again";
+        } while (std::next_permutation(arrival.begin(), arrival.end()));
+    }
+}
+
+TEST(MidiMeasureTest, EqualEventsKeepTheirArrivalButAMovedOneGoesInFront)
+{
+    MidiOnlyModel m({ { 4, 4 } });
+    CMidiMeasure& measure = *m.Measure(0, 1);
+    TestMidiEvent* firstChange = m.Add(measure, 0, CMidiTrackEvent::kProgramChange);
+    TestMidiEvent* secondChange = m.Add(measure, 0, CMidiTrackEvent::kProgramChange);
+    TestMidiEvent* first = m.Add(measure, 100, CMidiTrackEvent::kNoteOn);
+    TestMidiEvent* added = m.Add(measure, 100, CMidiTrackEvent::kNoteOn);
+    TestMidiEvent* moved = m.Add(measure, 300, CMidiTrackEvent::kNoteOn);
+    EXPECT_EQ(measure.GetEvents(),
+              (CMidiMeasure::EventList{ firstChange, secondChange, first, added, moved }));
+    ASSERT_TRUE(m.part->GetTrack(1)->MoveEventTo(*moved, 100, false));
+    EXPECT_EQ(measure.GetEvents(), (CMidiMeasure::EventList{ firstChange, secondChange, moved, first, added }))
+        << "a moved event goes in front of its equals";
+    EXPECT_TRUE(m.part->GetTrack(1)->MoveEventTo(*moved, 100, false)) << "already there";
+}
+
+TEST(MidiMeasureTest, LookupsWalkTheList)
+{
+    MidiOnlyModel m({ { 4, 4 } });
+    CMidiMeasure& measure = *m.Measure(0, 1);
+    TestMidiEvent* meta = m.Add(measure, 10, CMidiTrackEvent::kMeta, 5);
+    TestMidiEvent* note = m.Add(measure, 20, CMidiTrackEvent::kNoteOn);
+    TestMidiEvent* late = m.Add(measure, 30, CMidiTrackEvent::kMeta, 5);
+    EXPECT_EQ(measure.FindEventById(note->GetId()), note);
+    EXPECT_EQ(measure.FindLastBefore(30, 0), note);
+    EXPECT_EQ(measure.FindLastBefore(31, CMidiTrackEvent::kMeta, 5), late);
+    EXPECT_EQ(measure.FindFirstFrom(11, 0), note);
+    EXPECT_EQ(measure.FindFirstFrom(11, CMidiTrackEvent::kMeta, 5), late);
+    EXPECT_EQ(measure.FindNext(nullptr), meta);
+    EXPECT_EQ(measure.FindNext(meta, CMidiTrackEvent::kMeta, 5), late);
+    EXPECT_EQ(measure.FindPrevious(nullptr), late);
+    EXPECT_EQ(measure.FindPrevious(late, CMidiTrackEvent::kMeta, 5), meta);
+    EXPECT_EQ(measure.FindPrevious(meta), nullptr);
+}
+
+TEST(MidiMeasureTest, MarkingFromPastTheEndMarksEverything)
+{
+    MidiOnlyModel m({ { 4, 4 } });
+    CMidiMeasure& measure = *m.Measure(0, 1);
+    TestMidiEvent* near = m.Add(measure, 0, CMidiTrackEvent::kNoteOn);
+    TestMidiEvent* far = m.Add(measure, 470, CMidiTrackEvent::kNoteOn);
+    measure.MarkRange(480, 600, 0xFFFFFFFF);
+    EXPECT_EQ(measure.GetRangeStart(), -1);
+    EXPECT_EQ(measure.GetRangeEnd(), -1);
+    EXPECT_TRUE(measure.IsMarked());
+    EXPECT_TRUE(near->IsMarked());
+    EXPECT_TRUE(far->IsMarked());
+}
+
+TEST(MidiMeasureTest, AStaffTrackKeepsItsProgramChangesAndItsEnd)
+{
+    MidiOnlyModel m({ { 4, 4 }, { 4, 4 } });
+    CStaff staff(77);
+    CMidiTrack* track = m.part->GetTrack(1);
+    track->LinkScoreObject(&staff);
+    CMidiMeasure& measure = *m.Measure(1, 1);
+    auto* automatic = new CMidiProgramChange(m.model.NewId());
+    automatic->SetFollowInstrument(true);
+    measure.AddEvent(*automatic);
+    auto* chosen = new CMidiProgramChange(m.model.NewId());
+    measure.AddEvent(*chosen);
+    m.Add(measure, 10, CMidiTrackEvent::kNoteOn);
+    m.Add(measure, 20, CMidiTrackEvent::kControlChange, 7, 90);
+    TestMidiEvent* end = m.Add(measure, 480, CMidiTrackEvent::kMeta, CMidiTrackEvent::kMetaEndOfTrack);
+
+    COperationRecorder direct(nullptr, nullptr, &m.document.idCounter);
+    measure.ClearEvents(direct);
+    EXPECT_EQ(measure.GetEvents(), (CMidiMeasure::EventList{ automatic, end }));
+
+    measure.Remove(direct);
+    EXPECT_EQ(track->GetMeasureCount(), 1);
+    EXPECT_EQ(m.part->GetSystemAt(1)->GetTrackMeasureAt(1), nullptr);
+    track->LinkScoreObject(nullptr);
+}
+
+} // namespace
+} // namespace ov
