@@ -34,12 +34,14 @@ TEST(MidiOrderTest, TheTieRuleIsAStrictWeakOrder)
         for (const auto& b : events) {
             EXPECT_FALSE(SameTickRule(a, b) && SameTickRule(b, a)) << a.status << " " << b.status;
             for (const auto& c : events) {
-                if (SameTickRule(a, b) && SameTickRule(b, c))
+                if (SameTickRule(a, b) && SameTickRule(b, c)) {
                     EXPECT_TRUE(SameTickRule(a, c));
+                }
                 const bool abEqual = !SameTickRule(a, b) && !SameTickRule(b, a);
                 const bool bcEqual = !SameTickRule(b, c) && !SameTickRule(c, b);
-                if (abEqual && bcEqual)
+                if (abEqual && bcEqual) {
                     EXPECT_TRUE(!SameTickRule(a, c) && !SameTickRule(c, a)) << "equivalence is transitive";
+                }
             }
         }
     }

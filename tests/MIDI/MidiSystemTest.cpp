@@ -106,7 +106,7 @@ TEST(MidiSystemTest, APickupWithoutOwnTimingLastsItsNotes)
     EXPECT_EQ(column.GetFilledDuration(), 43008) << "one quarter";
     EXPECT_EQ(system->GetMeasureLength(), 120);
     EXPECT_EQ(m.part->GetEndTick(), 120);
-    system->LinkScoreObject(nullptr);
+    column.UnlinkMidi();
 }
 
 TEST(MidiSystemTest, AKeyEqualToThePreviousOneIsRemoved)
