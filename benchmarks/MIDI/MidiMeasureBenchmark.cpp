@@ -16,7 +16,7 @@ void BuildMeasureByAddEvent(benchmark::State& state)
         for (int n = 0; n < count; ++n) {
             auto* event = new ov::CMidiProgramChange(n + 2);
             // Times in a scattered order, several events per tick.
-            const LONG time = (n * 7919) % (count / 4);
+            const ov::LONG time = (n * 7919) % (count / 4);
             event->SetTimes(time, time);
             measure.AddEvent(*event);
         }
