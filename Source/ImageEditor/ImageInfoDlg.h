@@ -50,7 +50,8 @@ public:
     // (the extension in upper case) from a "/"-separated path; the page.
     void SetFilePath(const CString& path, int page);
 
-    // Without a record the form keeps its sample texts. Otherwise the
+    // The default initialisation loads the file fields. Without a record
+    // the numbers keep the form's texts and the unit is not read. Otherwise the
     // preview shows the page, the unit is read from the setting (a value
     // outside 0 to 2 becomes pixels), the controls are loaded and the
     // numbers shown. TRUE.

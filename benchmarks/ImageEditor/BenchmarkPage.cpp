@@ -4,7 +4,7 @@
 #include "ImageEditor/ImageScaling.h"
 #include "ImageEditor/TestPages.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -53,7 +53,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("OV_NOT_IMPLEMENTED"))
         qputenv("OV_NOT_IMPLEMENTED", "ignore");
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -149,12 +149,18 @@ TEST_F(ImageInfoDlgTest, TheUnitIsKeptOnlyOnOk)
     EXPECT_EQ(odd.m_nUnit, CImageInfoDlg::kUnitPixels);
 }
 
-TEST_F(ImageInfoDlgTest, WithoutARecordTheSampleTextsStay)
+TEST_F(ImageInfoDlgTest, WithoutARecordOnlyTheFileFieldsAreLoaded)
 {
+    m_settings.SetInt(CImageInfoDlg::kUnitSetting, 2);
     CImageInfoDlg dialog;
+    dialog.SetFilePath("/scans/Chorale.tif", 2);
     ASSERT_TRUE(dialog.CreateFromId(CImageInfoDlg::IDD));
     EXPECT_EQ(Text(dialog.GetDialogWidget(), "labelTitle"), QStringLiteral("Chorale"));
+    EXPECT_EQ(Text(dialog.GetDialogWidget(), "labelPage"), QStringLiteral("2"));
     EXPECT_EQ(Text(dialog.GetDialogWidget(), "labelWidth"), QStringLiteral("813"));
+    EXPECT_EQ(Text(dialog.GetDialogWidget(), "labelWidthUnit"), QStringLiteral("pixels"));
+    EXPECT_EQ(dialog.m_nUnit, CImageInfoDlg::kUnitPixels);
+    EXPECT_FALSE(dialog.m_preview.HasPicture());
 }
 
 TEST_F(ImageInfoDlgTest, ShowImageInfoOfAFilePage)
