@@ -2,26 +2,33 @@
 
 #include "AutosaveState.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
+#include "Mac/MacMFC/Controls/SplitterWnd.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
 #include "Orvella4Doc.h"
 #include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/SelectionRect.h"
 #include "Score/Score.h"
+
+#include <cmath>
 
 namespace ov {
 
-IMPLEMENT_DYNCREATE(COrvella4View, CScrollView)
+IMPLEMENT_DYNCREATE(COrvella4View, CScrollZoomView)
 
 namespace {
 
-// Layout units (1/360 mm) per inch, and the screen's pixels per inch: the
-// zoom of 100 % maps 100 layout units to 96 / 9144 x 100 device pixels.
+// Layout units (1/360 mm) per inch, and the screen's pixels per inch: a new
+// view shows the score at its true size, 96 / 9144 x 100 device pixels per
+// 100 layout units.
 constexpr double kLayoutUnitsPerInch = 9144.0;
 constexpr double kScreenDotsPerInch = 96.0;
-constexpr int kZoomPercent = 100;
+constexpr double kTrueSizeZoom = kScreenDotsPerInch * 100.0 / kLayoutUnitsPerInch;
 // The desk's margin right of and below the last page, device pixels.
 constexpr int kDeskMargin = 40;
+// One line of scrolling, pixels per unit of zoom.
+constexpr double kLineLayoutUnits = 36.0;
 // "This is a retrieved file.\nYou should probably save it with a new name
 // and compare it to the original source ENF file.\nGo ahead and Save?"
 constexpr UINT kRetrievedFileQuestion = 50036;
@@ -43,26 +50,29 @@ void COrvella4View::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
     COrvella4Doc* document = GetScoreDocument();
     if (m_pContext == nullptr && document != nullptr && document->GetScore() != nullptr) {
         m_pContext = std::make_unique<ScoreContext>(document->GetScore(), document->GetRecorder(), this);
-        m_pContext->SetZoom(kScreenDotsPerInch * kZoomPercent / kLayoutUnitsPerInch);
+        if (GetZoom() <= 0.0)
+            CScrollZoomView::SetZoom(kTrueSizeZoom);
+        m_pContext->SetZoom(GetZoom());
     }
     if (m_pContext != nullptr) {
         m_pContext->RefreshIfStale();
         UpdateScrollSizes();
     }
-    CScrollView::OnUpdate(pSender, lHint, pHint);
+    CScrollZoomView::OnUpdate(pSender, lHint, pHint);
 }
 
 void COrvella4View::UpdateScrollSizes()
 {
     const CSize extent = m_pContext->GetTotalExtent();
-    SetScrollSizes(MM_TEXT, CSize(extent.cx + kDeskMargin, extent.cy + kDeskMargin));
+    const int line = static_cast<int>(GetZoom() * kLineLayoutUnits);
+    SetScrollSizes(CSize(extent.cx + kDeskMargin, extent.cy + kDeskMargin), CSize(line, line));
 }
 
 void COrvella4View::OnDraw(CDC* pDC)
 {
     CRect clip;
     GetClientRect(&clip);
-    clip.OffsetRect(GetDeviceScrollPosition());
+    clip.OffsetRect(GetContextScrollPosition());
     pDC->FillSolidRect(&clip, kDeskColour);
     if (m_pContext == nullptr)
         return;
@@ -75,7 +85,7 @@ void COrvella4View::OnDraw(CDC* pDC)
 
 int COrvella4View::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
-    if (CScrollView::OnCreate(lpCreateStruct) == -1)
+    if (CScrollZoomView::OnCreate(lpCreateStruct) == -1)
         return -1;
     SetTimer(kTimerDocumentShown, kDocumentShownMilliseconds);
     return 0;
@@ -83,7 +93,7 @@ int COrvella4View::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void COrvella4View::OnInitialUpdate()
 {
-    CScrollView::OnInitialUpdate();
+    CScrollZoomView::OnInitialUpdate();
     SetTimer(COrvella4Doc::kMinuteTimer, kMinuteMilliseconds);
 }
 
@@ -130,11 +140,11 @@ void COrvella4View::ScrollContextTo(CPoint point, int mode, bool /*companion*/)
     // Any other mode scrolls only when the point is out of sight.
     if (mode != kScrollToTopLeft) {
         CRect visible = GetContextClientRect();
-        visible.OffsetRect(GetDeviceScrollPosition());
+        visible.OffsetRect(GetContextScrollPosition());
         if (visible.PtInRect(point))
             return;
     }
-    ScrollToDevicePosition(point);
+    ScrollToPosition(point);
 }
 
 void COrvella4View::InvalidateContext(const CRect* rect)
@@ -144,7 +154,7 @@ void COrvella4View::InvalidateContext(const CRect* rect)
         return;
     }
     CRect client = *rect;
-    const CPoint scroll = GetDeviceScrollPosition();
+    const CPoint scroll = GetContextScrollPosition();
     client.OffsetRect(-scroll.x, -scroll.y);
     InvalidateRect(&client, FALSE);
 }
@@ -195,14 +205,70 @@ void COrvella4View::ShowPointerPosition(CPoint)
     NotImplementedWarn("COrvella4View::ShowPointerPosition: the status bar", __FILE__, __LINE__);
 }
 
-int COrvella4View::GetZoomPercent() const
+int COrvella4View::GetContextZoomPercent() const
 {
-    return kZoomPercent;
+    return static_cast<int>(std::ceil(GetZoomPercent()));
 }
 
-void COrvella4View::ZoomContextTo(const CRect&)
+void COrvella4View::ZoomContextTo(const CRect& rect)
 {
-    NotImplementedWarn("COrvella4View::ZoomContextTo: zooming the score view to a rectangle", __FILE__, __LINE__);
+    if (GetZoom() <= 0.0)
+        return;
+    const auto Model = [this](int pixels) { return static_cast<int>(static_cast<double>(pixels) * 100.0 / GetZoom()); };
+    CSelectionRect band;
+    band.Init(CViewPoint{rect.TopLeft(), CPoint(Model(rect.left), Model(rect.top))});
+    band.Update(CViewPoint{CPoint(rect.right, rect.bottom), CPoint(Model(rect.right), Model(rect.bottom))});
+    ZoomToRect(band, kZoomCentred);
+}
+
+CPoint COrvella4View::GetContextScrollPosition() const
+{
+    const CSize position = GetScrollPosition();
+    return CPoint(position.cx, position.cy);
+}
+
+CSize COrvella4View::GetPageSize() const
+{
+    return m_pContext != nullptr ? m_pContext->GetPageSize() : CSize(0, 0);
+}
+
+CPoint COrvella4View::GetPageOrigin(int) const
+{
+    if (m_pContext == nullptr || GetZoom() <= 0.0)
+        return CPoint(0, 0);
+    const CPoint device = m_pContext->GetPageTopLeft(true);
+    return CPoint(static_cast<int>(static_cast<double>(device.x) * 100.0 / GetZoom()),
+                  static_cast<int>(static_cast<double>(device.y) * 100.0 / GetZoom()));
+}
+
+void COrvella4View::SetZoom(double zoom)
+{
+    CScrollZoomView::SetZoom(zoom);
+    if (m_pContext != nullptr)
+        m_pContext->SetZoom(GetZoom());
+    if (CDocument* document = GetDocument())
+        document->UpdateAllViews(nullptr);
+    Invalidate(FALSE);
+}
+
+void COrvella4View::SetPane(int nIndex, int nCount)
+{
+    m_nPaneIndex = nIndex;
+    m_nPaneCount = nCount;
+}
+
+CWnd* COrvella4View::GetOtherPane()
+{
+    CSplitterWnd* splitter = GetParentSplitter(this, TRUE);
+    if (splitter == nullptr)
+        return this;
+    CWnd* first = splitter->GetPane(0, 0);
+    if (first != this)
+        return first != nullptr ? first : this;
+    // Side by side the panes form one row of two columns, stacked one
+    // column of two rows.
+    CWnd* second = splitter->GetColumnCount() > 1 ? splitter->GetPane(0, 1) : splitter->GetPane(1, 0);
+    return second != nullptr ? second : this;
 }
 
 void COrvella4View::PostContextCommand(UINT id)

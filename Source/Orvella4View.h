@@ -11,8 +11,8 @@
 // window goes; it owns its controller; the document is borrowed. GUI thread
 // only.
 
-#include "Mac/MacMFC/Document/ScrollView.h"
 #include "Score/Pagging/ScoreContextView.h"
+#include "UI/ScrollZoomView.h"
 
 #include <memory>
 
@@ -20,7 +20,7 @@ namespace ov {
 
 class COrvella4Doc;
 
-class COrvella4View : public CScrollView, public IScoreContextView {
+class COrvella4View : public CScrollZoomView, public IScoreContextView {
     DECLARE_DYNCREATE(COrvella4View)
 
 public:
@@ -53,10 +53,28 @@ public:
     // The document's progress task ended: repaints what it held back.
     void OnDocumentIdle();
 
+    // ---- CScrollZoomView ----
+    // The controller's current page, model units; (0, 0) without one.
+    CSize GetPageSize() const override;
+    CPoint GetPageOrigin(int nPage) const override;
+    // Stores the zoom, hands it to the controller and updates the views.
+    void SetZoom(double zoom) override;
+
+    // ---- panes of the score frame's splitter ----
+    // Written by the splitter whenever a pane is made or removed: index 0 is
+    // the image pane.
+    void SetPane(int nIndex, int nCount);
+    int GetPaneIndex() const { return m_nPaneIndex; }
+    int GetPaneCount() const { return m_nPaneCount; }
+    // The other pane of the splitter: pane (0, 0) when this view is not
+    // that pane, else the second pane; this view when it is alone or not in
+    // a splitter.
+    CWnd* GetOtherPane();
+
     // ---- IScoreContextView ----
     CWnd* GetContextWindow() override { return this; }
     CRect GetContextClientRect() const override;
-    CPoint GetContextScrollPosition() const override { return GetDeviceScrollPosition(); }
+    CPoint GetContextScrollPosition() const override;
     void ScrollContextTo(CPoint point, int mode, bool companion) override;
     void InvalidateContext(const CRect* rect) override;
     void StartContextTimer(UINT id, UINT milliseconds) override;
@@ -70,7 +88,7 @@ public:
     bool IsPlaying() const override;
     void RepaintAllViews() override;
     void ShowPointerPosition(CPoint layoutPoint) override;
-    int GetZoomPercent() const override;
+    int GetContextZoomPercent() const override;
     void ZoomContextTo(const CRect& rect) override;
     void PostContextCommand(UINT id) override;
     // A score frame holds one score view: none.
@@ -89,6 +107,8 @@ private:
     void UpdateScrollSizes();
 
     std::unique_ptr<ScoreContext> m_pContext;
+    int m_nPaneIndex = 0;
+    int m_nPaneCount = 0;
 };
 
 } // namespace ov

@@ -397,10 +397,14 @@ TEST_F(Orvella4DocTest, TheFirstWindowShowsTheStaffLinesOfTheNewScore)
     ASSERT_TRUE(RegisterNotationFont());
     COrvella4Doc* document = NewDocument();
     ASSERT_NE(document, nullptr);
-    POSITION position = document->GetFirstViewPosition();
-    auto* view = dynamic_cast<COrvella4View*>(document->GetNextView(position));
+    // The window's two panes: the image pane (index 0) and the score pane.
+    std::vector<COrvella4View*> views;
+    for (POSITION position = document->GetFirstViewPosition(); position != nullptr;)
+        views.push_back(dynamic_cast<COrvella4View*>(document->GetNextView(position)));
+    ASSERT_EQ(views.size(), 2U);
+    COrvella4View* view = views[0]->GetPaneIndex() == 1 ? views[0] : views[1];
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(position, nullptr) << "one view";
+    EXPECT_EQ(view->GetPaneIndex(), 1);
     EXPECT_NE(dynamic_cast<CEMFFrame*>(view->GetParentFrame()), nullptr);
 
     auto* area = qobject_cast<QAbstractScrollArea*>(view->GetSafeHwnd());

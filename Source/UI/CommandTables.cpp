@@ -6,7 +6,9 @@
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Orvella4.h"
+#include "UI/EmfFrm.h"
 #include "UI/MainFrame.h"
+#include "UI/ScrollZoomView.h"
 
 namespace ov {
 
@@ -21,7 +23,9 @@ const CommandTableFunction kCommandTables[] = {
     &CFrameWnd::RegisterCommands,
     &CMDIFrameWnd::RegisterMDIFrameCommands,
     &CMainFrame::RegisterCommands,
+    &CEMFFrame::RegisterCommands,
     &CDocument::RegisterCommands,
+    &CScrollZoomView::RegisterCommands,
 };
 
 } // namespace

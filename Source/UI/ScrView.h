@@ -63,7 +63,7 @@ public:
     void ShowScrollBarPolicy(int nBar, bool bShow);
 
     CSize GetTotalSize() const { return m_sizeTotal; }
-    CSize GetPageSize() const { return m_sizePage; }
+    CSize GetScrollPage() const { return m_sizePage; }
     CSize GetLineSize() const { return m_sizeLine; }
     CSize GetScrollRangeSize() const { return m_sizeRange; }
     CSize GetBarMaximum() const { return m_sizeBarMax; }

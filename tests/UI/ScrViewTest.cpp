@@ -105,7 +105,7 @@ TEST_F(ScrViewTest, LargeRangesScrollInUnitsThatKeepTheBarWithinItsLimit)
     for (const Case& c : cases) {
         // The page is the client less the 20-pixel margin.
         m_pView->SetScrollSizes(CSize(400 + c.range, 0), CSize(10, 10));
-        EXPECT_EQ(m_pView->GetPageSize().cx, 400) << c.range;
+        EXPECT_EQ(m_pView->GetScrollPage().cx, 400) << c.range;
         EXPECT_EQ(m_pView->GetHorzUnit(), c.unit) << c.range;
         EXPECT_EQ(m_pView->GetBarMaximum().cx, c.barMaximum) << c.range;
         EXPECT_LE(m_pView->GetScrollBarCtrl(SB_HORZ)->GetScrollBarWidget()->maximum(), CScrView::kMaxBarValue);
@@ -123,7 +123,7 @@ TEST_F(ScrViewTest, AWideTotalInATallClientGetsOnlyAHorizontalBar)
 {
     SetClientSize(600, 700);
     m_pView->SetScrollSizes(CSize(1000, 500), CSize(10, 10));
-    EXPECT_EQ(m_pView->GetPageSize().cx, 580);
+    EXPECT_EQ(m_pView->GetScrollPage().cx, 580);
     EXPECT_EQ(m_pView->GetScrollRangeSize(), CSize(420, 0));
     EXPECT_EQ(m_pView->GetScrollLimit(SB_HORZ), 420);
     EXPECT_EQ(m_pView->GetScrollLimit(SB_VERT), 0);
@@ -137,7 +137,7 @@ TEST_F(ScrViewTest, AClientSmallerThanTheMarginsHasAnEmptyPage)
 {
     SetClientSize(15, 12);
     m_pView->SetScrollSizes(CSize(300, 200), CSize(10, 10));
-    EXPECT_EQ(m_pView->GetPageSize(), CSize(0, 0));
+    EXPECT_EQ(m_pView->GetScrollPage(), CSize(0, 0));
     EXPECT_EQ(m_pView->GetScrollRangeSize(), CSize(300, 200));
 }
 
@@ -167,7 +167,7 @@ TEST_F(ScrViewTest, ScrollCodesMoveByLinesPagesAndToTheEnds)
 {
     SetClientSize(420, 320);
     m_pView->SetScrollSizes(CSize(0, 2000), CSize(10, 25));
-    const int limit = 2000 - m_pView->GetPageSize().cy;
+    const int limit = 2000 - m_pView->GetScrollPage().cy;
     struct Case {
         UINT code;
         int start;
@@ -176,7 +176,7 @@ TEST_F(ScrViewTest, ScrollCodesMoveByLinesPagesAndToTheEnds)
     const Case cases[] = {
         {SB_LINEDOWN, 100, 125},
         {SB_LINEUP, 10, 0},
-        {SB_PAGEDOWN, 100, 100 + m_pView->GetPageSize().cy},
+        {SB_PAGEDOWN, 100, 100 + m_pView->GetScrollPage().cy},
         {SB_PAGEUP, 100, 0},
         {SB_BOTTOM, 0, limit},
         {SB_TOP, 300, 0},

@@ -44,7 +44,7 @@ void ScoreContext::StartRubberBand(CPoint devicePoint)
 {
     if (!m_pRubberBand)
         m_pRubberBand = std::make_unique<CSelectionRect>();
-    m_pRubberBand->Start(devicePoint);
+    m_pRubberBand->Init(CViewPoint{devicePoint, CPoint(ToLayout(devicePoint.x), ToLayout(devicePoint.y))});
 }
 
 void ScoreContext::FollowRubberBand(CPoint devicePoint, CPoint layoutPoint)
@@ -74,7 +74,7 @@ void ScoreContext::MoveRubberBandTo(CPoint devicePoint)
         std::clamp(static_cast<int>(devicePoint.y), static_cast<int>(visible.top) + kRubberBandInsetLeftTop,
                    std::max(static_cast<int>(visible.top) + kRubberBandInsetLeftTop,
                             static_cast<int>(visible.bottom) - kRubberBandInsetRightBottom)));
-    m_pRubberBand->MoveTo(clamped);
+    m_pRubberBand->Update(CViewPoint{clamped, CPoint(ToLayout(clamped.x), ToLayout(clamped.y))});
     for (const CRect& area : m_pRubberBand->GetRedrawRects())
         m_pView->InvalidateContext(&area);
     CDC* painter = m_pView->AcquirePainter();

@@ -65,7 +65,7 @@ public:
     // Shows the pointer position (layout units, 1/360 mm) in the status bar.
     virtual void ShowPointerPosition(CPoint layoutPoint) = 0;
     // The zoom, percent.
-    virtual int GetZoomPercent() const = 0;
+    virtual int GetContextZoomPercent() const = 0;
     // Zooms so that the rectangle (view units) fills the view.
     virtual void ZoomContextTo(const CRect& rect) = 0;
     // Posts the command id to the view, to run after the current message.

@@ -50,7 +50,7 @@ public:
     bool IsPlaying() const override { return false; }
     void RepaintAllViews() override {}
     void ShowPointerPosition(CPoint) override {}
-    int GetZoomPercent() const override { return 100; }
+    int GetContextZoomPercent() const override { return 100; }
     void ZoomContextTo(const CRect&) override {}
     void PostContextCommand(UINT) override {}
     ScoreContext* ActivateOtherView() override { return nullptr; }

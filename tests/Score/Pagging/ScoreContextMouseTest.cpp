@@ -378,7 +378,7 @@ TEST_F(ScoreContextMouseTest, ABandPastTheRightEdgeScrollsByHalfTheDistancePerTi
     EXPECT_EQ(view->startedTimers.back().first, 2u);
     ASSERT_NE(Context().GetRubberBand(), nullptr);
     const CRect client = view->GetContextClientRect();
-    EXPECT_EQ(Context().GetRubberBand()->GetEnd().x, client.right - 2) << "kept inside the view";
+    EXPECT_EQ(Context().GetRubberBand()->GetCurrent().pixel.x, client.right - 2) << "kept inside the view";
     view->scrolls.clear();
     Context().OnTimer(2);
     ASSERT_EQ(view->scrolls.size(), 1u);

@@ -67,7 +67,7 @@ public:
     bool IsPlaying() const override { return playing; }
     void RepaintAllViews() override { ++repaintsOfAllViews; }
     void ShowPointerPosition(CPoint layoutPoint) override { pointerPositions.push_back(layoutPoint); }
-    int GetZoomPercent() const override { return 100; }
+    int GetContextZoomPercent() const override { return 100; }
     void ZoomContextTo(const CRect& rect) override { zooms.push_back(rect); }
     void PostContextCommand(UINT id) override { postedCommands.push_back(id); }
     ScoreContext* ActivateOtherView() override { return otherView; }

@@ -53,6 +53,14 @@ BOOL CMDIChildWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwS
     if (!PreCreateWindow(cs))
         return FALSE;
 
+    BuildSubWindow(dwStyle, lpszWindowName);
+    OnCreate(&cs);
+    MoveWindow(cs.x, cs.y, cs.cx, cs.cy, TRUE);
+    return TRUE;
+}
+
+void CMDIChildWnd::BuildSubWindow(DWORD dwStyle, LPCSTR lpszWindowName)
+{
     m_pContent = AfxCreateMdiWidget(kMdiWidgetFraction, kMdiWidgetFraction);
     auto* pLayout = new QHBoxLayout(m_pContent);
     pLayout->setContentsMargins(0, 0, 0, 0);
@@ -66,9 +74,6 @@ BOOL CMDIChildWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwS
 
     m_dwFrameStyle = dwStyle;
     m_strTitle = lpszWindowName;
-    OnCreate(&cs);
-    MoveWindow(cs.x, cs.y, cs.cx, cs.cy, TRUE);
-    return TRUE;
 }
 
 int CMDIChildWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)

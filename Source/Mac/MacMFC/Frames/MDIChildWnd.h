@@ -67,6 +67,12 @@ public:
     // Set while the frame is hidden but still the area's active child.
     BOOL m_bPseudoInactive = FALSE;
 
+protected:
+    // Makes the sub-window (deleted when it closes) with the MDI widget and
+    // its margin-free layout, binds the frame to it and keeps the frame
+    // style and the title.
+    void BuildSubWindow(DWORD dwStyle, LPCSTR lpszWindowName);
+
 private:
     QWidget* m_pContent = nullptr; // owned by the sub-window
 };

@@ -1,0 +1,110 @@
+#pragma once
+
+// The started program, offscreen, with one score window open on a saved
+// score of two staves over sixteen lines (two pages): its frame, its
+// splitter and its two panes. Every case ends with the documents closed and
+// a fresh document manager.
+
+#include "Orvella4.h"
+#include "Orvella4Doc.h"
+#include "Orvella4View.h"
+#include "UI/EmfFrm.h"
+#include "UI/MainFrame.h"
+
+#include "Dialogs/NewScoreParams.h"
+#include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Document/DocManager.h"
+#include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Mac/MacMFC/Windows/CmdUI.h"
+#include "QtKit/GlobalEventFilter.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Parts/PageTemplateList.h"
+#include "Score/Score.h"
+#include "StartupOffers.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QSplitter>
+
+#include <vector>
+
+namespace ov {
+namespace test {
+
+// Records what an update handler sets; -1 for a check it left alone.
+class CRecordingCmdUI : public CCmdUI {
+public:
+    void Enable(BOOL bOn) override { m_bEnabled = bOn; }
+    void SetCheck(int nCheck) override { m_nCheck = nCheck; }
+    void SetRadio(BOOL bOn) override { m_nCheck = bOn ? 1 : 0; }
+
+    BOOL m_bEnabled = TRUE;
+    int m_nCheck = -1;
+};
+
+class ScoreWindowFixture : public testing::Test {
+protected:
+    static COrvella4App& App() { return *static_cast<COrvella4App*>(AfxGetApp()); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        QCoreApplication::instance()->installEventFilter(&m_tasks);
+        delete App().m_pDocManager;
+        App().m_pDocManager = nullptr;
+        ASSERT_TRUE(App().InitApplication());
+        SwitchOffStartupOffers(App());
+        ASSERT_TRUE(App().InitInstance());
+
+        CNewScoreParams params;
+        params.staffCount = 2;
+        params.lineCount = 16;
+        CScore score;
+        ASSERT_TRUE(score.CreateFromParams(nullptr, params, std::vector<SNewStaffSetup>(2), CPageTemplateList()));
+        const QString path = m_dir.filePath("two-pages.enf");
+        CENFWriter writer(path.toUtf8().constData());
+        ASSERT_TRUE(score.Save(writer, false) && writer.SaveToFile());
+
+        m_pDocument = dynamic_cast<COrvella4Doc*>(App().GetTemplate(1)->OpenDocumentFile(path.toUtf8().constData()));
+        ASSERT_NE(m_pDocument, nullptr);
+        POSITION position = m_pDocument->GetFirstViewPosition();
+        CView* pView = m_pDocument->GetNextView(position);
+        ASSERT_NE(pView, nullptr);
+        m_pFrame = dynamic_cast<CEMFFrame*>(pView->GetParentFrame());
+        ASSERT_NE(m_pFrame, nullptr);
+        m_pSubWindow = qobject_cast<QMdiSubWindow*>(m_pFrame->GetSafeHwnd());
+        ASSERT_NE(m_pSubWindow, nullptr);
+        m_pSubWindow->showNormal();
+        m_pSubWindow->resize(900, 700);
+        Settle();
+    }
+    void TearDown() override
+    {
+        App().CloseAllDocuments(TRUE);
+        delete dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+        delete App().m_pDocManager;
+        App().m_pDocManager = nullptr;
+        QCoreApplication::instance()->removeEventFilter(&m_tasks);
+    }
+
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    CEMFSplitter& Splitter() { return m_pFrame->GetSplitter(); }
+    QSplitter* SplitterWidget() { return qobject_cast<QSplitter*>(Splitter().GetSafeHwnd()); }
+    COrvella4View* Pane(int row, int col) { return dynamic_cast<COrvella4View*>(Splitter().GetPane(row, col)); }
+
+    GlobalEventFilter m_tasks;
+    QTemporaryDir m_dir;
+    COrvella4Doc* m_pDocument = nullptr;
+    CEMFFrame* m_pFrame = nullptr;
+    QMdiSubWindow* m_pSubWindow = nullptr;
+};
+
+} // namespace test
+} // namespace ov
