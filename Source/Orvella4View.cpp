@@ -3,6 +3,7 @@
 #include "AutosaveState.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/Controls/SplitterWnd.h"
+#include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
@@ -135,8 +136,13 @@ CRect COrvella4View::GetContextClientRect() const
     return client;
 }
 
-void COrvella4View::ScrollContextTo(CPoint point, int mode, bool /*companion*/)
+void COrvella4View::ScrollContextTo(CPoint point, int mode, bool companion)
 {
+    if (companion) {
+        auto* other = dynamic_cast<COrvella4View*>(GetOtherPane());
+        if (other != nullptr && other != this)
+            other->ScrollContextTo(point, mode, false);
+    }
     // Any other mode scrolls only when the point is out of sight.
     if (mode != kScrollToTopLeft) {
         CRect visible = GetContextClientRect();
@@ -145,6 +151,16 @@ void COrvella4View::ScrollContextTo(CPoint point, int mode, bool /*companion*/)
             return;
     }
     ScrollToPosition(point);
+}
+
+ScoreContext* COrvella4View::ActivateOtherView()
+{
+    auto* other = dynamic_cast<COrvella4View*>(GetOtherPane());
+    auto* frame = dynamic_cast<CFrameWnd*>(GetParentFrame());
+    if (other == nullptr || other == this || frame == nullptr)
+        return nullptr;
+    frame->SetActiveView(other, TRUE);
+    return other->GetContext();
 }
 
 void COrvella4View::InvalidateContext(const CRect* rect)

@@ -81,7 +81,8 @@ public:
     void StopContextTimer(UINT id) override;
     CDC* AcquirePainter() override;
     void ReleasePainter(CDC* dc) override;
-    // Print preview and the page-image pane are not built yet: false.
+    // Print preview and the image pane's page images are not drawn yet:
+    // false.
     bool IsPreviewShown() const override { return false; }
     bool ArePageImagesShown() const override { return false; }
     bool IsDocumentBusy() const override;
@@ -91,8 +92,9 @@ public:
     int GetContextZoomPercent() const override;
     void ZoomContextTo(const CRect& rect) override;
     void PostContextCommand(UINT id) override;
-    // A score frame holds one score view: none.
-    ScoreContext* ActivateOtherView() override { return nullptr; }
+    // The other pane becomes the frame's active view; its controller, or
+    // none when this view has no other pane.
+    ScoreContext* ActivateOtherView() override;
 
     // The timers of the view itself.
     static constexpr UINT kTimerDocumentShown = 5;

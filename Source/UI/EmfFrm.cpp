@@ -63,6 +63,9 @@ BOOL CEMFFrame::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyl
         dwStyle |= WS_MAXIMIZE;
     const CREATESTRUCT cs = MakeCreateStruct(pContext, pParentWnd, rect, dwStyle, lpszWindowName, lpszClassName);
     BuildSubWindow(dwStyle, lpszWindowName);
+    // A window's style is read from its Qt state: the state carries it.
+    if ((dwStyle & WS_MAXIMIZE) != 0)
+        m_hWnd->setWindowState(m_hWnd->windowState() | Qt::WindowMaximized);
     CREATESTRUCT record = cs;
     OnCreate(&record);
     return TRUE;

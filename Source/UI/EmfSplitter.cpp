@@ -47,12 +47,6 @@ BOOL CEMFSplitter::Create(CWnd* pParentWnd, int nMaxRows, int nMaxCols, SIZE siz
 BOOL CEMFSplitter::CreateView(int row, int col, const CRuntimeClass* pViewClass, SIZE sizeInit,
                               CCreateContext* pContext)
 {
-    if (m_hWnd == nullptr || row < 0 || row >= m_nMaxRows || col < 0 || col >= m_nMaxCols
-        || FindChild(IdFromRowCol(row, col)) != nullptr)
-        return FALSE;
-    m_colInfo[static_cast<std::size_t>(col)].nIdealSize = sizeInit.cx;
-    m_rowInfo[static_cast<std::size_t>(row)].nIdealSize = sizeInit.cy;
-
     // A pane made without a context shows the document of the active view.
     CCreateContext contextLocal;
     if (pContext == nullptr) {
@@ -63,20 +57,8 @@ BOOL CEMFSplitter::CreateView(int row, int col, const CRuntimeClass* pViewClass,
         contextLocal.m_pNewViewClass = pViewClass;
         pContext = &contextLocal;
     }
-
-    // CreateObject answers none when the construction raised a framework
-    // exception.
-    CObject* pObject = pViewClass != nullptr ? pViewClass->CreateObject() : nullptr;
-    auto* pWnd = dynamic_cast<CWnd*>(pObject);
-    if (pWnd == nullptr) {
-        delete pObject;
+    if (!CSplitterWnd::CreateView(row, col, pViewClass, sizeInit, pContext))
         return FALSE;
-    }
-    if (!pWnd->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, sizeInit.cx, sizeInit.cy), this,
-                      static_cast<UINT>(IdFromRowCol(row, col)), pContext))
-        return FALSE;
-    if (QWidget* pWidget = pWnd->GetControlWidget())
-        pWidget->show();
     NumberPanes();
     return TRUE;
 }

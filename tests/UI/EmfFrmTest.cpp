@@ -31,6 +31,11 @@ test::ModalDriver::Step Answer(QMessageBox::StandardButton button, QString* text
     };
 }
 
+TEST_F(EMFFrameTest, TheFirstScoreWindowOpensMaximised)
+{
+    EXPECT_TRUE(m_bOpenedMaximised);
+}
+
 TEST_F(EMFFrameTest, TheCloseButtonAsksToSaveAndCancelKeepsTheWindow)
 {
     m_pDocument->SetModifiedFlag(TRUE);

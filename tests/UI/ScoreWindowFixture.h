@@ -15,12 +15,12 @@
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/DocManager.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
-#include "Mac/MacMFC/Windows/CmdUI.h"
 #include "QtKit/GlobalEventFilter.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Score.h"
 #include "StartupOffers.h"
+#include "UI/RecordingCmdUI.h"
 
 #include <gtest/gtest.h>
 
@@ -33,17 +33,6 @@
 
 namespace ov {
 namespace test {
-
-// Records what an update handler sets; -1 for a check it left alone.
-class CRecordingCmdUI : public CCmdUI {
-public:
-    void Enable(BOOL bOn) override { m_bEnabled = bOn; }
-    void SetCheck(int nCheck) override { m_nCheck = nCheck; }
-    void SetRadio(BOOL bOn) override { m_nCheck = bOn ? 1 : 0; }
-
-    BOOL m_bEnabled = TRUE;
-    int m_nCheck = -1;
-};
 
 class ScoreWindowFixture : public testing::Test {
 protected:
@@ -77,6 +66,7 @@ protected:
         ASSERT_NE(m_pFrame, nullptr);
         m_pSubWindow = qobject_cast<QMdiSubWindow*>(m_pFrame->GetSafeHwnd());
         ASSERT_NE(m_pSubWindow, nullptr);
+        m_bOpenedMaximised = m_pSubWindow->isMaximized();
         m_pSubWindow->showNormal();
         m_pSubWindow->resize(900, 700);
         Settle();
@@ -104,6 +94,8 @@ protected:
     COrvella4Doc* m_pDocument = nullptr;
     CEMFFrame* m_pFrame = nullptr;
     QMdiSubWindow* m_pSubWindow = nullptr;
+    // Whether the window came up maximised, before the fixture sized it.
+    bool m_bOpenedMaximised = false;
 };
 
 } // namespace test

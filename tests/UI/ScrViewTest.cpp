@@ -4,18 +4,12 @@
 #include "UI/ScrView.h"
 
 #include "Mac/MacMFC/Controls/ScrollBar.h"
-#include "Mac/MacMFC/Document/Document.h"
-#include "Mac/MacMFC/Document/MultiDocTemplate.h"
 #include "Mac/MacMFC/GDI/DC.h"
-#include "UI/ChildFrame.h"
 
-#include "UI/MainFrameFixture.h"
+#include "UI/ViewWindowFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QCoreApplication>
-#include <QtWidgets/QAbstractScrollArea>
-#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QScrollBar>
 
 #include <algorithm>
@@ -41,53 +35,17 @@ public:
 
 IMPLEMENT_DYNCREATE(CMarginScrView, CScrView)
 
-class ScrViewTest : public MainFrameFixture {
+class ScrViewTest : public ViewWindowFixture {
 protected:
+    ScrViewTest() : ViewWindowFixture(RUNTIME_CLASS(CMarginScrView)) {}
+
     void SetUp() override
     {
-        MainFrameFixture::SetUp();
-        m_pFrame->show();
-        m_pDocument = new CDocument;
-        m_template.AddDocument(m_pDocument);
-        auto* pChild = dynamic_cast<CChildFrame*>(m_template.CreateNewFrame(m_pDocument, nullptr));
-        ASSERT_NE(pChild, nullptr);
-        m_template.InitialUpdateFrame(pChild, m_pDocument);
-        m_pSubWindow = qobject_cast<QMdiSubWindow*>(pChild->GetSafeHwnd());
-        ASSERT_NE(m_pSubWindow, nullptr);
-        m_pSubWindow->showNormal();
-        m_pView = dynamic_cast<CMarginScrView*>(pChild->GetActiveView());
+        ViewWindowFixture::SetUp();
+        m_pView = dynamic_cast<CMarginScrView*>(m_pWindowView);
         ASSERT_NE(m_pView, nullptr);
     }
-    void TearDown() override
-    {
-        m_pDocument->OnCloseDocument();
-        MainFrameFixture::TearDown();
-    }
 
-    static void Settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-    QWidget* Viewport() const { return qobject_cast<QAbstractScrollArea*>(m_pView->GetSafeHwnd())->viewport(); }
-    // Sizes the document window so that the viewport has the size.
-    void SetClientSize(int cx, int cy)
-    {
-        for (int i = 0; i < 4; ++i) {
-            const QSize now = Viewport()->size();
-            if (now == QSize(cx, cy))
-                return;
-            m_pSubWindow->resize(m_pSubWindow->width() + cx - now.width(),
-                                 m_pSubWindow->height() + cy - now.height());
-            Settle();
-        }
-        ASSERT_EQ(Viewport()->size(), QSize(cx, cy));
-    }
-
-    CMultiDocTemplate m_template{129, RUNTIME_CLASS(CDocument), RUNTIME_CLASS(CChildFrame),
-                                 RUNTIME_CLASS(CMarginScrView)};
-    CDocument* m_pDocument = nullptr;
-    QMdiSubWindow* m_pSubWindow = nullptr;
     CMarginScrView* m_pView = nullptr;
 };
 

@@ -4,19 +4,12 @@
 
 #include "UI/ScrollZoomView.h"
 
-#include "Mac/MacMFC/Document/Document.h"
-#include "Mac/MacMFC/Document/MultiDocTemplate.h"
-#include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Score/Pagging/SelectionRect.h"
-#include "UI/ChildFrame.h"
 
-#include "UI/MainFrameFixture.h"
+#include "UI/RecordingCmdUI.h"
+#include "UI/ViewWindowFixture.h"
 
 #include <gtest/gtest.h>
-
-#include <QtCore/QCoreApplication>
-#include <QtWidgets/QAbstractScrollArea>
-#include <QtWidgets/QMdiSubWindow>
 
 #include <cmath>
 #include <limits>
@@ -40,61 +33,29 @@ public:
 
 IMPLEMENT_DYNCREATE(CPageZoomView, CScrollZoomView)
 
-// Records what an update handler sets; -1 for a check it left alone.
-class CRecordingCmdUI : public CCmdUI {
-public:
-    void Enable(BOOL bOn) override { m_bEnabled = bOn; }
-    void SetCheck(int nCheck) override { m_nCheck = nCheck; }
-
-    BOOL m_bEnabled = TRUE;
-    int m_nCheck = -1;
-};
-
-class ScrollZoomViewTest : public MainFrameFixture {
+class ScrollZoomViewTest : public ViewWindowFixture {
 protected:
+    ScrollZoomViewTest() : ViewWindowFixture(RUNTIME_CLASS(CPageZoomView)) {}
+
     void SetUp() override
     {
-        MainFrameFixture::SetUp();
+        ViewWindowFixture::SetUp();
         // The program's options, the zoom calibration among them.
         RegisterApplicationProperties(m_settings);
         m_settings.ResetToDefaults();
-        m_pFrame->show();
-        m_pDocument = new CDocument;
-        m_template.AddDocument(m_pDocument);
-        auto* pChild = dynamic_cast<CChildFrame*>(m_template.CreateNewFrame(m_pDocument, nullptr));
-        ASSERT_NE(pChild, nullptr);
-        m_template.InitialUpdateFrame(pChild, m_pDocument);
-        m_pSubWindow = qobject_cast<QMdiSubWindow*>(pChild->GetSafeHwnd());
-        ASSERT_NE(m_pSubWindow, nullptr);
-        m_pSubWindow->showNormal();
-        m_pView = dynamic_cast<CPageZoomView*>(pChild->GetActiveView());
+        m_pView = dynamic_cast<CPageZoomView*>(m_pWindowView);
         ASSERT_NE(m_pView, nullptr);
+        // The bars stay, so that zooming does not change the client.
+        Area()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        Area()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         SetClientSize(600, 500);
     }
     void TearDown() override
     {
         m_settings.SetOptionInt(48, 0);
-        m_pDocument->OnCloseDocument();
-        MainFrameFixture::TearDown();
+        ViewWindowFixture::TearDown();
     }
 
-    QWidget* Viewport() const { return qobject_cast<QAbstractScrollArea*>(m_pView->GetSafeHwnd())->viewport(); }
-    // Sizes the document window so that the viewport has the size; the
-    // bars are kept on so that zooming does not change it.
-    void SetClientSize(int cx, int cy)
-    {
-        auto* area = qobject_cast<QAbstractScrollArea*>(m_pView->GetSafeHwnd());
-        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        for (int i = 0; i < 4 && Viewport()->size() != QSize(cx, cy); ++i) {
-            const QSize now = Viewport()->size();
-            m_pSubWindow->resize(m_pSubWindow->width() + cx - now.width(),
-                                 m_pSubWindow->height() + cy - now.height());
-            for (int j = 0; j < 3; ++j)
-                QCoreApplication::processEvents();
-        }
-        ASSERT_EQ(Viewport()->size(), QSize(cx, cy));
-    }
     // Where the model point shows in the window, pixels.
     CPoint OnScreen(CPoint model) const
     {
@@ -102,18 +63,14 @@ protected:
         return CPoint(static_cast<int>(model.x * m_pView->GetZoom() / 100) - position.cx,
                       static_cast<int>(model.y * m_pView->GetZoom() / 100) - position.cy);
     }
-    CRecordingCmdUI Update(UINT nID)
+    test::CRecordingCmdUI Update(UINT nID)
     {
-        CRecordingCmdUI ui;
+        test::CRecordingCmdUI ui;
         ui.m_nID = nID;
         m_pView->OnUpdateZoomCommand(&ui);
         return ui;
     }
 
-    CMultiDocTemplate m_template{129, RUNTIME_CLASS(CDocument), RUNTIME_CLASS(CChildFrame),
-                                 RUNTIME_CLASS(CPageZoomView)};
-    CDocument* m_pDocument = nullptr;
-    QMdiSubWindow* m_pSubWindow = nullptr;
     CPageZoomView* m_pView = nullptr;
 };
 
@@ -152,7 +109,7 @@ TEST_F(ScrollZoomViewTest, TheLevelCommandsFollowTheDefaultCalibration)
         {40282, true},  {40283, false}, {40284, true},  {40285, true},
     };
     for (const auto& c : cases) {
-        const CRecordingCmdUI ui = Update(c.id);
+        const test::CRecordingCmdUI ui = Update(c.id);
         EXPECT_EQ(ui.m_bEnabled != FALSE, c.enabled) << c.id;
         EXPECT_EQ(ui.m_nCheck, c.id == 40278 ? 1 : 0) << c.id;
     }
