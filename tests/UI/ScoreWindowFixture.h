@@ -15,6 +15,7 @@
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/DocManager.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Mac/MacMFC/Frames/MdiKitServices.h"
 #include "QtKit/GlobalEventFilter.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Parts/PageTemplateList.h"
@@ -48,6 +49,9 @@ protected:
         SwitchOffStartupOffers(App());
         ASSERT_TRUE(App().InitInstance());
 
+        // New windows keep their own placement while the case runs.
+        m_nSavedArrangement = App().GetInt(kSettingMdiArrangement);
+        App().SetInt(kSettingMdiArrangement, -1);
         CNewScoreParams params;
         params.staffCount = 2;
         params.lineCount = 16;
@@ -73,6 +77,7 @@ protected:
     }
     void TearDown() override
     {
+        App().SetInt(kSettingMdiArrangement, m_nSavedArrangement);
         App().CloseAllDocuments(TRUE);
         delete dynamic_cast<CMainFrame*>(AfxGetMainWnd());
         delete App().m_pDocManager;
@@ -96,6 +101,7 @@ protected:
     QMdiSubWindow* m_pSubWindow = nullptr;
     // Whether the window came up maximised, before the fixture sized it.
     bool m_bOpenedMaximised = false;
+    int m_nSavedArrangement = 0;
 };
 
 } // namespace test
