@@ -52,10 +52,7 @@ CEMFFrame::~CEMFFrame() = default;
 BOOL CEMFFrame::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const CRect& rect,
                        CWnd* pParentWnd, LPCSTR, DWORD, CCreateContext* pContext)
 {
-    if (m_hWnd != nullptr)
-        return FALSE;
-    if (pParentWnd == nullptr)
-        pParentWnd = AfxGetMainWnd();
+    pParentWnd = CreationParent(pParentWnd);
     if (pParentWnd == nullptr)
         return FALSE;
     auto* pMainFrame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());

@@ -37,11 +37,7 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPare
 BOOL CMDIChildWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const CRect& rect,
                           CWnd* pParentWnd, LPCSTR, DWORD, CCreateContext* pContext)
 {
-    // A frame that already has its sub-window is not made a second time.
-    if (m_hWnd != nullptr)
-        return FALSE;
-    if (pParentWnd == nullptr)
-        pParentWnd = AfxGetMainWnd();
+    pParentWnd = CreationParent(pParentWnd);
     if (pParentWnd == nullptr)
         return FALSE;
     if (auto* pParentFrame = dynamic_cast<CFrameWnd*>(pParentWnd))
@@ -57,6 +53,14 @@ BOOL CMDIChildWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwS
     OnCreate(&cs);
     MoveWindow(cs.x, cs.y, cs.cx, cs.cy, TRUE);
     return TRUE;
+}
+
+CWnd* CMDIChildWnd::CreationParent(CWnd* pParentWnd) const
+{
+    // A frame that already has its sub-window is not made a second time.
+    if (m_hWnd != nullptr)
+        return nullptr;
+    return pParentWnd != nullptr ? pParentWnd : AfxGetMainWnd();
 }
 
 void CMDIChildWnd::BuildSubWindow(DWORD dwStyle, LPCSTR lpszWindowName)

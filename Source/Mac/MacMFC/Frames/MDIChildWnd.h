@@ -68,6 +68,10 @@ public:
     BOOL m_bPseudoInactive = FALSE;
 
 protected:
+    // The parent a new sub-window is made for: the given window, else the
+    // main window; none when the frame has its sub-window already or there
+    // is no main window.
+    CWnd* CreationParent(CWnd* pParentWnd) const;
     // Makes the sub-window (deleted when it closes) with the MDI widget and
     // its margin-free layout, binds the frame to it and keeps the frame
     // style and the title.
