@@ -105,13 +105,16 @@ void COrvella4View::OnTimer(UINT_PTR nIDEvent)
         if (!IsWindowVisible() || document == nullptr || !document->IsReady())
             return;
         KillTimer(kTimerDocumentShown);
-        if (document->IsRetrieved())
+        // The score pane asks for the window.
+        if (!IsImagePane() && document->IsRetrieved())
             AskToSaveRetrieved(*document);
         return;
     }
     if (m_pContext != nullptr)
         m_pContext->OnTimer(static_cast<UINT>(nIDEvent));
-    if (document != nullptr)
+    // One minute of the window reaches the document once: the image pane
+    // leaves it to the score pane, so that the autosave keeps its interval.
+    if (document != nullptr && !IsImagePane())
         document->OnMinuteTick(static_cast<UINT>(nIDEvent));
 }
 

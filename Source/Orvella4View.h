@@ -66,6 +66,8 @@ public:
     void SetPane(int nIndex, int nCount);
     int GetPaneIndex() const { return m_nPaneIndex; }
     int GetPaneCount() const { return m_nPaneCount; }
+    // Pane 0 of two or more: the pane of the page images.
+    bool IsImagePane() const { return m_nPaneIndex == 0 && m_nPaneCount > 1; }
     // The other pane of the splitter: pane (0, 0) when this view is not
     // that pane, else the second pane; this view when it is alone or not in
     // a splitter.

@@ -10,6 +10,7 @@
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Orvella4.h"
 #include "Orvella4Doc.h"
+#include "Orvella4View.h"
 #include "QtKit/GlobalEventFilter.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Score.h"
@@ -29,6 +30,7 @@
 #include <QtWidgets/QMessageBox>
 
 #include <string>
+#include <vector>
 
 namespace ov {
 namespace {
@@ -149,6 +151,26 @@ TEST_F(AutosaveStateTest, EachRuleWritesOnItsTicks)
         document->OnCloseDocument();
         EXPECT_FALSE(QFile::exists(path)) << "a clean close leaves no file";
     }
+}
+
+// Both panes of the score window run the minute timer; the window's minute
+// is counted once.
+TEST_F(AutosaveStateTest, AScoreWindowCountsEachMinuteOnce)
+{
+    SetRule(kAutosaveEveryMinutes, 2, 30);
+    COrvella4Doc* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    std::vector<COrvella4View*> panes;
+    for (POSITION position = document->GetFirstViewPosition(); position != nullptr;)
+        panes.push_back(dynamic_cast<COrvella4View*>(document->GetNextView(position)));
+    ASSERT_EQ(panes.size(), 2U);
+    const QString path = Folder() + document->GetAutosave().GetFileName().ToQString();
+    for (COrvella4View* pane : panes)
+        pane->OnTimer(COrvella4Doc::kMinuteTimer);
+    EXPECT_FALSE(QFile::exists(path)) << "one minute has passed";
+    for (COrvella4View* pane : panes)
+        pane->OnTimer(COrvella4Doc::kMinuteTimer);
+    EXPECT_TRUE(QFile::exists(path)) << "two minutes have passed";
 }
 
 TEST_F(AutosaveStateTest, ANewActionCountCountsOnFromTheCounter)
