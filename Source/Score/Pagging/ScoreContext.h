@@ -25,13 +25,16 @@
 // re-measuring), ScoreContextOverlays.cpp (the velocity and tempo
 // overlays and drawing tempo points), ScoreContextMouse.cpp (the left
 // button and the pointer's moves), ScoreContextRubberBand.cpp (rubber
-// bands and their auto-scroll) and ScoreContextClicks.cpp (what a click
-// hands on to insertion, erasing, properties, pasting and selection).
+// bands and their auto-scroll), ScoreContextClicks.cpp (what a click
+// hands on to insertion, erasing, properties, pasting and selection) and
+// ScoreContextKeys.cpp (keys, in-place text and lyric editing, fret
+// entry).
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Point.h"
 #include "Mac/MacMFC/Rect.h"
 #include "Mac/MacMFC/Size.h"
+#include "Score/Operations/ScorePath.h"
 #include "Score/PageBitmapCache.h"
 #include "Score/Pagging/PageViewState.h"
 #include "Score/Pagging/ScoreDrawContext.h"
@@ -55,7 +58,9 @@ class CScore;
 class CScoreSelection;
 class CSelectionRect;
 class CTabulatureNoteChunk;
+class CTextData;
 class CTextEditor;
+class CVerticalEventChunk;
 class IScoreContextView;
 class IScoreDialogs;
 struct SGoToRequest;
@@ -66,6 +71,18 @@ public:
     static constexpr UINT kSettingShowActiveStaff = 65; // option bool: other rows are drawn inactive
     static constexpr UINT kSettingVoiceColours = 160;   // value: colour by voice when a low bit is set
     static constexpr UINT kSettingPrintInColour = 1539; // option bool
+    static constexpr UINT kSettingFretEntrySeconds = 70; // option int: 0 or less, no timeout
+
+    // What the open text editor edits (GetTextKind): a new text, an
+    // existing text, verse 0 to 9 of a vertical event's lyrics, a new or an
+    // existing rehearsal mark; 0 without an editor.
+    static constexpr int kTextNone = 0;
+    static constexpr int kTextNew = 1;
+    static constexpr int kTextExisting = 2;
+    static constexpr int kTextFirstVerse = 3;
+    static constexpr int kTextLastVerse = 12;
+    static constexpr int kTextNewRehearsal = 14;
+    static constexpr int kTextExistingRehearsal = 15;
 
     // What the pressed mouse button is doing (GetMouseMode).
     static constexpr int kMouseIdle = 0;
@@ -177,8 +194,8 @@ public:
     bool RenderToClipboard(const CRect& rect);
     // Timers of the view: 2 scrolls towards the pointer while a rubber band
     // is dragged beyond the view's edge, 3 repaints the text editor's caret,
-    // 4 repaints the view once; 3 and 4 do nothing while the document is
-    // busy.
+    // 4 repaints the view once, 7 ends a fret entry; 3 and 4 do nothing
+    // while the document is busy.
     void OnTimer(UINT id);
     // Delayed repaint: timer 4 repaints the view once.
     void RequestRepaint();
@@ -251,8 +268,45 @@ public:
     void PickUpTool(CPoint layoutPoint);
     void SelectFromRubberBand(bool boxes, bool measures);
     void CreateSpanFromSelection();
-    void CommitText();
     void DropPendingSelection();
+
+    // ---- keys and in-place entry (ScoreContextKeys.cpp) ----
+    // The view hands every character (a code point) and every key-down (a
+    // Windows virtual key) here first; true when it was consumed. Digits
+    // type a fret number; Tab, Space, '-' and '_' end a lyric syllable and
+    // move on; other characters and keys go to the open text editor; Enter,
+    // Escape and Space end a fret entry without being consumed. Shift is
+    // read from the key state.
+    bool OnChar(UINT character);
+    bool OnKeyDown(UINT virtualKey);
+    // An empty editor at the point (view units) in the nearest row, for a
+    // new text or, with kTextNewRehearsal, a rehearsal mark (style 5).
+    void OpenNewTextEditor(CPoint devicePoint, int kind);
+    // An editor over the text or rehearsal chunk of the box (kind
+    // kTextExisting or kTextExistingRehearsal), holding a copy of its
+    // block; the chunk is not drawn meanwhile. The caret goes to the point;
+    // whether the point lies in the editor. False, opening nothing, for a
+    // box without such a chunk.
+    bool OpenTextEditorOnChunk(CPoint devicePoint, CChunkBox* box, int kind);
+    // An editor of the syllable of verse kind - kTextFirstVerse of the
+    // box's vertical event, centred on the event on that verse's lyric line
+    // in style 1, with the syllable's separator.
+    void OpenLyricEditor(CChunkBox* box, int kind);
+    // Applies the open editor: a new text or rehearsal mark is inserted in
+    // the measure under the editor's corner ("Insert text", "Insert
+    // rehearsal number"; nothing outside every measure or for an empty
+    // text), an existing one replaced (deleted when emptied), a modified
+    // syllable stored. The editor goes and every view repaints; with
+    // relayout the part is laid out again. Nothing without an editor.
+    void CommitText(bool relayout);
+    // Pastes the clipboard's text into the open editor.
+    void PasteText();
+    // Makes the note the one whose fret is typed: fresh (the next digit
+    // replaces the fret) or, without restart, continuing (digits are
+    // appended). An entry on another note ends first. Timer 7 ends the
+    // entry after the seconds of setting 70.
+    void BeginFretEntry(CTabulatureNoteChunk* note, bool restart);
+    void EndFretEntry();
 
     // ---- navigation (ScoreContextNavigation.cpp) ----
     // The six buttons of the system-level dialogs: each moves, refreshes and
@@ -336,8 +390,9 @@ public:
     const CSelectionRect* GetRubberBand() const { return m_pRubberBand.get(); }
     CTextEditor* GetTextEditor() const { return m_pTextEditor.get(); }
     int GetTextKind() const { return m_textKind; }
-    CTabulatureNoteChunk* GetFretNote() const { return m_pFretNote; }
-    void SetFretNote(CTabulatureNoteChunk* note) { m_pFretNote = note; }
+    // The note whose fret is typed, or none (also when an undo took it
+    // away meanwhile).
+    CTabulatureNoteChunk* GetFretNote() const;
     CPoint GetLastDevicePoint() const { return m_lastDevicePoint; }
     CPoint GetLastLayoutPoint() const { return m_lastLayoutPoint; }
     void SetLastPoint(CPoint device, CPoint layout);
@@ -383,6 +438,9 @@ private:
     // The score's MIDI model plays.
     bool IsScorePlaying() const;
     PointerRecord MakePointerRecord(CPoint devicePoint) const;
+    // The measure position (0 to 0x8000) of an offset in the measure,
+    // layout units; 0 for a measure without content width.
+    static int MeasurePositionAt(const CMeasure& measure, int offset);
     // The position code at the device y in the current row.
     int RowPositionAt(int deviceY, bool allowNeighbours, int preferredPosition);
     // The press of the tempo controller on a line's first row: "Edit tempo"
@@ -405,6 +463,42 @@ private:
     bool DrawTempoController(CPoint devicePoint, CPoint layoutPoint);
     // The release of a handle drag, inside its transaction.
     void FinishHandleDrag();
+
+    // ---- keys and in-place entry (ScoreContextKeys.cpp) ----
+    static bool IsLyricKind(int kind) { return kind >= kTextFirstVerse && kind <= kTextLastVerse; }
+    static bool IsShiftHeld();
+    bool AreHiddenSymbolsShown() const;
+    // The fret entry's note; an entry whose note went ends here.
+    CTabulatureNoteChunk* ActiveFretNote();
+    // Opens the editor on the block at the point (view units).
+    void OpenEditor(CPoint devicePoint, const CTextData& text, int kind);
+    // CommitText by kind.
+    void CommitNewText();
+    void CommitExistingText();
+    void CommitLyric();
+    // The vertical event of the current box, or none.
+    CVerticalEventChunk* GetEditedEvent() const;
+    // The event's drawing box in a built row, or none.
+    static CChunkBox* FindEventBox(const CVerticalEventChunk* event);
+    // Commits the syllable without re-layout; the event it belonged to, or
+    // none.
+    CVerticalEventChunk* CommitSyllable();
+    // The current line's rows build their boxes and hit areas again.
+    void RebuildCurrentLine();
+    // The lyric editor of the kind moves on to the event, which becomes
+    // current and is scrolled to; with toEnd the caret goes to the end.
+    // Whether the event was laid out.
+    bool MoveLyricEditorTo(CVerticalEventChunk* event, int kind, bool toEnd);
+    // Tab, Space, '-' or '_' typed in a lyric: the syllable is stored and
+    // the editor moves to the next note, in one step "Set lyric".
+    void EndSyllable(char32_t separator);
+    // The lyric editor's navigation keys; whether the key was taken.
+    bool OnLyricKey(UINT virtualKey);
+    // Backspace at a syllable's start, and Enter.
+    void JoinPreviousSyllable();
+    void NextVerseFromLineStart(bool insertVerse);
+    // Whether no vertical event of the row has a syllable in the verse.
+    static bool IsVerseEmptyInRow(const CENFStaff& row, int verse);
 
     // ---- rubber band (ScoreContextRubberBand.cpp) ----
     // The client rectangle at the scroll position, view units.
@@ -432,7 +526,10 @@ private:
     // none): records move when the pool grows, indexes stay.
     int m_currentBox = -1;
     std::array<int, 3> m_dragAnchor{};
-    CTabulatureNoteChunk* m_pFretNote = nullptr;
+    // The note of the fret entry by its id path: the note itself may go
+    // with an undo while the entry lasts.
+    SScorePath m_fretNotePath;
+    bool m_fretEntry = false;
     std::unique_ptr<CTextEditor> m_pTextEditor;
     std::unique_ptr<CTextEditor> m_pParkedEditor;
     int m_textKind = 0;

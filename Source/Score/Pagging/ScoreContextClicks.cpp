@@ -1,6 +1,6 @@
 // ScoreContext: what a click in an editing mode hands on: inserting,
 // erasing, properties, the hidden-symbol toggle, pasting, picking up a
-// tool, selecting and creating spans from a rubber band, committing text.
+// tool, selecting and creating spans from a rubber band.
 // The ones that are not built yet warn and change nothing.
 
 #include "Score/Pagging/ScoreContext.h"
@@ -62,11 +62,6 @@ void ScoreContext::CollectRubberBandSelection()
 void ScoreContext::CreateSpanFromSelection()
 {
     NotImplementedWarn("ScoreContext: creating the span tool's span over the selected notes", __FILE__, __LINE__);
-}
-
-void ScoreContext::CommitText()
-{
-    NotImplementedWarn("ScoreContext::CommitText: committing the text being typed", __FILE__, __LINE__);
 }
 
 void ScoreContext::DropPendingSelection()

@@ -73,6 +73,15 @@ ScoreContext::PointerRecord ScoreContext::MakePointerRecord(CPoint devicePoint) 
     return { devicePoint.x, devicePoint.y, ToLayout(devicePoint.x), ToLayout(devicePoint.y), 0 };
 }
 
+int ScoreContext::MeasurePositionAt(const CMeasure& measure, int offset)
+{
+    const int width = measure.GetContentWidth();
+    if (width <= 0)
+        return 0;
+    return static_cast<int>(static_cast<double>(offset - measure.GetContentLeft()) / width
+                            * CMeasureChunk::kMeasureEnd);
+}
+
 int ScoreContext::RowPositionAt(int deviceY, bool allowNeighbours, int preferredPosition)
 {
     m_drawContext.SetStaffRow(m_pStaffRow);
@@ -86,7 +95,7 @@ bool ScoreContext::LeftButtonDown(CPoint devicePoint, UINT flags)
     RefreshIfStale();
     if (m_pTextEditor) {
         if (!m_pTextEditor->OnMouseDown(devicePoint, (flags & kKeyShift) == 0))
-            CommitText();
+            CommitText(true);
         return true;
     }
     const bool preview = m_pView->IsPreviewShown();
@@ -138,10 +147,8 @@ void ScoreContext::PressTempoController(const PointerRecord& pointer)
     CMeasure* measure = code >= CENFStaff::kOverlayBandBottom && code <= CENFStaff::kOverlayBandTop
         ? m_pStaffRow->FindMeasureAt(pointer.layoutX, false, offset)
         : nullptr;
-    const int width = measure != nullptr ? measure->GetContentWidth() : 0;
-    if (width > 0) {
-        const int position = static_cast<int>(static_cast<double>(offset - measure->GetContentLeft()) / width
-                                               * CMeasureChunk::kMeasureEnd);
+    if (measure != nullptr) {
+        const int position = MeasurePositionAt(*measure, offset);
         if (position >= 1 && position < CMeasureChunk::kMeasureEnd) {
             measure->SetVisible(true);
             const DWORD id = m_pIdCounter != nullptr ? NextObjectId(*m_pIdCounter) : m_pRecorder->NewId();

@@ -99,6 +99,10 @@ void ScoreContext::OnTimer(UINT id)
         ScrollRubberBand();
         return;
     }
+    if (id == IScoreContextView::kTimerFretEntry) {
+        EndFretEntry();
+        return;
+    }
     if (id != IScoreContextView::kTimerCaret && id != IScoreContextView::kTimerRepaint)
         return;
     if (m_pView->IsDocumentBusy()) {

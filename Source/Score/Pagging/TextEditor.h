@@ -117,6 +117,9 @@ public:
     bool IsRectFixed() const { return m_rectFixed != 0; }
     void SetRectFixed(bool fixed) { m_rectFixed = fixed ? 1 : 0; }
     bool IsModified() const { return m_modified != 0; }
+    // The owner marks a block it changed itself (a lyric syllable ended by
+    // a separator) as modified.
+    void SetModified(bool modified) { m_modified = modified ? 1 : 0; }
     char GetSeparator() const { return m_separator; }
     void SetSeparator(char separator) { m_separator = separator; }
     CPoint GetAnchorPoint() const { return m_anchorPoint; }

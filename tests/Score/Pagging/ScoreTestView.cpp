@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/GDI/DC.h"
+#include "Mac/MacMFC/Windows/WndEventBridge.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Score.h"
 
@@ -39,6 +40,7 @@ ScoreTestView* ScoreTestView::Open(CScore& score, COperationRecorder* recorder, 
     view->m_pHost = host;
     view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, client.cx, client.cy), host, 1);
     view->GetSafeHwnd()->setGeometry(0, 0, client.cx, client.cy);
+    view->InstallMessageFilter({ QEvent::KeyPress, kCharEventType }, view->Viewport());
     host->GetSafeHwnd()->show();
     view->m_screen = QImage(client.cx, client.cy, QImage::Format_ARGB32_Premultiplied);
     view->m_screen.fill(Qt::white);
@@ -177,6 +179,20 @@ void ScoreTestView::OnTimer(UINT_PTR id)
 {
     if (m_pContext)
         m_pContext->OnTimer(static_cast<UINT>(id));
+}
+
+void ScoreTestView::OnKeyDown(UINT key, UINT, UINT)
+{
+    if (m_pContext && m_pContext->OnKeyDown(key))
+        Invalidate();
+    else
+        passedKeys.push_back(key);
+}
+
+void ScoreTestView::OnChar(UINT character, UINT, UINT)
+{
+    if (m_pContext && m_pContext->OnChar(character))
+        Invalidate();
 }
 
 } // namespace test

@@ -4,9 +4,12 @@
 // host window that owns a ScoreContext over the score it is given, paints
 // through it, forwards pointer moves and timers to it, and records what the
 // context asks of it. Mouse presses, moves, releases and leaving go to the
-// context as the score view hands them over. Drawing outside a paint goes to Screen(), an image of
-// the client size, so highlights and the note-entry guide can be read back.
-// Runs offscreen (QT_QPA_PLATFORM=offscreen); GUI thread.
+// context as the score view hands them over. Key presses on the viewport
+// become virtual keys through the key maps and, with their characters,
+// go to the context first as key-down and character messages. Drawing
+// outside a paint goes to Screen(), an image of the client size, so
+// highlights and the note-entry guide can be read back. Runs offscreen
+// (QT_QPA_PLATFORM=offscreen); GUI thread.
 
 #include "Mac/MacMFC/Document/ScrollView.h"
 #include "Score/Pagging/ScoreContextView.h"
@@ -79,6 +82,8 @@ public:
     void OnLButtonUp(UINT flags, CPoint point) override;
     void OnMouseLeave() override;
     void OnTimer(UINT_PTR id) override;
+    void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    void OnChar(UINT character, UINT repeat, UINT flags) override;
 
     bool preview = false;
     bool pageImages = false;
@@ -94,6 +99,8 @@ public:
     std::vector<UINT> postedCommands;
     std::vector<CRect> zooms;
     int painters = 0;
+    // Key-down messages the context did not consume.
+    std::vector<UINT> passedKeys;
 
 private:
     ScoreTestView() = default;
