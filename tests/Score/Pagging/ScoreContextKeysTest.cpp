@@ -24,6 +24,7 @@
 #include "Score/Pagging/PaletteManager.h"
 #include "Score/Pagging/ScoreContextView.h"
 #include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Pagging/ScopedAppOptions.h"
 #include "Score/Pagging/ScoreTestView.h"
 #include "Score/Pagging/TextEditor.h"
 #include "Score/Parts/PageTemplateList.h"
@@ -35,6 +36,8 @@
 #include "piano-score/PianoScoreGenerator.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -58,19 +61,14 @@ constexpr int kKeysTwoPageMeasures = 35;
 constexpr int kKeysFirstVerse = ScoreContext::kTextFirstVerse;
 
 // The application's fret-entry timeout while the object lives.
-class KeysFretTimeout {
+class KeysFretTimeout : public test::ScopedAppOptions {
 public:
-    explicit KeysFretTimeout(int seconds) : m_previous(GetAppPropertiesOwner())
+    explicit KeysFretTimeout(int seconds)
+        : ScopedAppOptions([seconds](IPropertiesOwner& settings) {
+            settings.DefineInt(ScoreContext::kSettingFretEntrySeconds, false, seconds);
+        })
     {
-        m_settings.BeginOptionDefinitions(false);
-        m_settings.DefineInt(ScoreContext::kSettingFretEntrySeconds, false, seconds);
-        GetAppPropertiesOwner() = &m_settings;
     }
-    ~KeysFretTimeout() { GetAppPropertiesOwner() = m_previous; }
-
-private:
-    IPropertiesOwner* m_previous;
-    IPropertiesOwner m_settings;
 };
 
 class ScoreContextKeysTest : public testing::Test {
@@ -497,6 +495,21 @@ TEST_F(ScoreContextKeysTest, TheLastNoteOfTheStaffLeavesTheEditorClosed)
     EXPECT_EQ(TextOf(events.back()->GetLyric(0)), "fin");
     EXPECT_EQ(Context().GetTextEditor(), nullptr);
     EXPECT_EQ(Context().GetTextKind(), ScoreContext::kTextNone);
+}
+
+TEST_F(ScoreContextKeysTest, PastedTextGoesIntoTheOpenEditor)
+{
+    Open();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Fine"));
+    Context().PasteText();
+    EXPECT_EQ(Context().GetTextEditor(), nullptr) << "nothing to paste into";
+
+    const std::vector<CVerticalEventChunk*> events = EventsOf(*Row(0, 0));
+    OpenLyric(events[0], kKeysFirstVerse);
+    Context().PasteText();
+    Key(Qt::Key_Space);
+    QGuiApplication::clipboard()->clear();
+    EXPECT_EQ(TextOf(events[0]->GetLyric(0)), "Fine");
 }
 
 // ---- texts ----

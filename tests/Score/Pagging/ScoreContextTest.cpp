@@ -17,6 +17,7 @@
 #include "Score/Pagging/PaletteManager.h"
 #include "Score/Pagging/ScoreDialogs.h"
 #include "Score/Pagging/ScoreSelection.h"
+#include "Score/Pagging/ScopedAppOptions.h"
 #include "Score/Pagging/ScoreTestView.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Parts/Part.h"
@@ -55,19 +56,14 @@ constexpr int kContextInsideX = 15000;
 
 // The application setting "show the active staff", in force while the
 // object lives.
-class ContextActiveStaffSetting {
+class ContextActiveStaffSetting : public test::ScopedAppOptions {
 public:
-    explicit ContextActiveStaffSetting(bool on) : m_previous(GetAppPropertiesOwner())
+    explicit ContextActiveStaffSetting(bool on)
+        : ScopedAppOptions([on](IPropertiesOwner& settings) {
+            settings.DefineBool(ScoreContext::kSettingShowActiveStaff, false, on);
+        })
     {
-        m_settings.BeginOptionDefinitions(false);
-        m_settings.DefineBool(ScoreContext::kSettingShowActiveStaff, false, on);
-        GetAppPropertiesOwner() = &m_settings;
     }
-    ~ContextActiveStaffSetting() { GetAppPropertiesOwner() = m_previous; }
-
-private:
-    IPropertiesOwner* m_previous;
-    IPropertiesOwner m_settings;
 };
 
 // Dialogs that answer Go To from a script and record what they were shown.
