@@ -28,7 +28,7 @@
 // bands and their auto-scroll), ScoreContextClicks.cpp (what a click
 // hands on to insertion, erasing, properties, pasting and selection) and
 // ScoreContextKeys.cpp (keys, in-place text and lyric editing, fret
-// entry).
+// entry) and ScoreContextInsert*.cpp (what a palette tool inserts).
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Point.h"
@@ -50,14 +50,18 @@ class CDC;
 class CENFPage;
 class CENFStaff;
 class CENFSystem;
+class CChunk;
 class CMeasure;
 class CNoteEntryGuide;
 class COperationRecorder;
 class CPart;
 class CScore;
+class CRestChunk;
 class CScoreSelection;
 class CSelectionRect;
+class CStemChunk;
 class CTabulatureNoteChunk;
+class CTabulatureStemChunk;
 class CTextData;
 class CTextEditor;
 class CVerticalEventChunk;
@@ -255,10 +259,41 @@ public:
     // "Edit object's shape and position".
     void NudgeSelection(int steps, int amount);
 
-    // ---- what a click hands on (ScoreContextClicks.cpp) ----
-    // The click's symbol insertion (primary: a left click); whether it
-    // inserted.
+    // ---- symbol insertion (ScoreContextInsert*.cpp) ----
+    // A click in Insert mode (primary: the left button): every checked and
+    // enabled palette tool acts at the point in the order of the tool
+    // table; nothing while the view shows its full-page preview. Each change
+    // is one undo step; a click outside every measure records an empty one.
+    // Whether a tool acted.
     bool InsertSymbol(const PointerRecord& pointer, bool primary);
+    // A stem of the duration code (1 to 9) with one head at the step into
+    // the event's first free voice slot, dots 0 to 6; the stem points down
+    // when the step lies on or above the middle line, the other way with
+    // invert or the reverse-stem mode. Then the beam tools, auto-beaming and
+    // auto-spacing. Nothing when the four slots are taken.
+    void AddNoteToEvent(CVerticalEventChunk& event, int durationCode, int step, int dots, bool invert, bool hidden);
+    // A rest into the event's first free slot, or on a tablature measure
+    // into the chosen slot (0 left button, 1 right) when it is free; beside
+    // other voices it stands at the step.
+    void AddRestToEvent(CVerticalEventChunk& event, int durationCode, int step, int dots, bool hidden,
+                        int voiceChoice);
+    // A further head at the step (staff-position code) on the stem, with the
+    // checked head kind.
+    void AddNotehead(CStemChunk& stem, int step);
+    // The tablature forms: the note goes on the string under the step into
+    // the stem of the slot (a new one replaces any other chunk there), and
+    // its fret is typed next.
+    void AddTabNoteToEvent(CVerticalEventChunk& event, int durationCode, int step, int dots, int slot);
+    void AddTabNote(CTabulatureStemChunk& stem, int step);
+
+    // ---- what a click hands on (ScoreContextClicks.cpp) ----
+    // The direct edits of an existing stem, rest or tablature stem with the
+    // value tools, dots alone, and a program change at the x.
+    void ApplyNoteTool(CStemChunk& stem, int durationCode, int step, int dots, bool invert, bool hidden);
+    void ApplyRestTool(CRestChunk& rest, int durationCode, int dots, bool hidden);
+    void ApplyValueToTabStem(CChunk& stem, int durationCode, int dots);
+    void AddDots(CChunk& chunk, int dots);
+    void InsertProgramChange(int layoutX);
     void DeleteAtPoint(CPoint layoutPoint);
     // The clicked object's property dialog; whether the click was taken.
     bool ShowProperties(const PointerRecord& pointer);
@@ -499,6 +534,24 @@ private:
     void NextVerseFromLineStart(bool insertVerse);
     // Whether no vertical event of the row has a syllable in the verse.
     static bool IsVerseEmptyInRow(const CENFStaff& row, int verse);
+
+    // ---- symbol insertion (ScoreContextInsert*.cpp) ----
+    // The pointer's step in the current row (own-row selector unless
+    // neighbours may take it) and its position code.
+    int PointerStep(const PointerRecord& pointer, bool allowNeighbours);
+    // The box under the pointer when its chunk answers the checked tool.
+    CChunk* MatchingChunk() const;
+    // Whether the step lies within margin steps of the row's outer lines.
+    bool IsStepNearRow(int step, int margin) const;
+    // A new vertical event at the x (layout units) for a note or rest:
+    // the measure there is shown and stops repeating the last measure, its
+    // system stops being a multi-measure rest. None outside every measure.
+    CVerticalEventChunk* InsertEventAt(int layoutX);
+    void InsertNoteValue(const PointerRecord& pointer, bool primary, int durationCode, int dots, bool hidden);
+    void InsertRestValue(const PointerRecord& pointer, bool primary, int durationCode, int dots, bool hidden);
+    // Auto-beaming of the measure and auto-spacing of its system, as the
+    // modes ask.
+    void AutoBeamAndSpace(CMeasure& measure, bool beam);
 
     // ---- rubber band (ScoreContextRubberBand.cpp) ----
     // The client rectangle at the scroll position, view units.

@@ -1,6 +1,7 @@
-// ScoreContext: what a click in an editing mode hands on: inserting,
-// erasing, properties, the hidden-symbol toggle, pasting, picking up a
-// tool, selecting and creating spans from a rubber band.
+// ScoreContext: what a click in an editing mode hands on: the direct
+// edits of a clicked stem or rest, erasing, properties, the hidden-symbol
+// toggle, pasting, picking up a tool, selecting and creating spans from a
+// rubber band.
 // The ones that are not built yet warn and change nothing.
 
 #include "Score/Pagging/ScoreContext.h"
@@ -10,10 +11,30 @@
 
 namespace ov {
 
-bool ScoreContext::InsertSymbol(const PointerRecord&, bool)
+void ScoreContext::ApplyNoteTool(CStemChunk&, int, int, int, bool, bool)
 {
-    NotImplementedWarn("ScoreContext::InsertSymbol: inserting the palette tool's symbol", __FILE__, __LINE__);
-    return false;
+    NotImplementedWarn("ScoreContext::ApplyNoteTool: a note value clicked on a stem", __FILE__, __LINE__);
+}
+
+void ScoreContext::ApplyRestTool(CRestChunk&, int, int, bool)
+{
+    NotImplementedWarn("ScoreContext::ApplyRestTool: a rest value clicked on a rest", __FILE__, __LINE__);
+}
+
+void ScoreContext::ApplyValueToTabStem(CChunk&, int, int)
+{
+    NotImplementedWarn("ScoreContext::ApplyValueToTabStem: a value clicked on a tablature stem", __FILE__,
+                       __LINE__);
+}
+
+void ScoreContext::AddDots(CChunk&, int)
+{
+    NotImplementedWarn("ScoreContext::AddDots: dots clicked on a stem or rest", __FILE__, __LINE__);
+}
+
+void ScoreContext::InsertProgramChange(int)
+{
+    NotImplementedWarn("ScoreContext::InsertProgramChange: a program change at the click", __FILE__, __LINE__);
 }
 
 void ScoreContext::DeleteAtPoint(CPoint)

@@ -6,6 +6,7 @@
 
 #include "Score/Chunks/TempoRubatoChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"

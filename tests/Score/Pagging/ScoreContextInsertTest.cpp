@@ -1,0 +1,299 @@
+// Clicks with palette tools in Insert mode, sent as Qt mouse presses to the
+// test view: notes and rests into new and existing vertical events, grace
+// notes, the beam tools switching, full events, and each insertion as one
+// undo step that gives the saved bytes back.
+
+#include "Score/Pagging/ScoreContext.h"
+
+#include "Resources/NotationFont.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Operations/MultiOperation.h"
+#include "Score/Operations/OperationHistory.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/PaletteManager.h"
+#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Pagging/ScoreTestView.h"
+#include "Score/Parts/PageTemplateList.h"
+#include "Score/Parts/Part.h"
+#include "Score/Score.h"
+#include "Score/ScoreTestSupport.h"
+#include "piano-score/PianoScoreGenerator.h"
+
+#include <QtCore/QEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace ov {
+namespace {
+
+using test::FakeScoreDocument;
+using test::ScoreTestView;
+
+constexpr UINT kInsertNoteNew = 44009;
+constexpr UINT kInsertRestNew = 44013;
+constexpr int kInsertMeasures = 10;
+constexpr int kOwn = CScoreDrawContext::kRowSelf;
+
+class ScoreContextInsertTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(RegisterNotationFont());
+        score.SetDocument(&document);
+        document.score = &score;
+        history.SetDocument(&document);
+        part = sample::BuildPianoPart(score, kInsertMeasures);
+        ASSERT_NE(part, nullptr);
+        part->GetPageTemplates().SetPageMode(CPageTemplateList::kLooseLeaf);
+        part->GetPageTemplates().SetFixedTemplate(0, CPageTemplate());
+        score.Relayout(nullptr);
+        savedModes = GetPaletteManager().GetModeFlags();
+        GetPaletteManager().ClearTools(true);
+        GetPaletteManager().SetModeFlags(kExclusiveModeMask | kModeAutoBeaming | kModeAutoSpacing | kModeHiddenSymbols,
+                                         kModeInsert);
+        view = ScoreTestView::Open(score, &recorder, CSize(800, 600), 2.0);
+        Context().SetIndexes(0, 0, 0);
+        ASSERT_TRUE(Context().Refresh());
+        view->PaintAllPages();
+    }
+
+    void TearDown() override
+    {
+        if (view != nullptr)
+            view->Close();
+        GetPaletteManager().SetModeFlags(~DWORD(0), savedModes);
+        GetPaletteManager().ClearTools(true);
+    }
+
+    ScoreContext& Context() { return view->Context(); }
+    CENFStaff* Row(int line, int row) const { return part->GetPage(0)->GetSystem(line)->GetRow(row); }
+
+    void Check(UINT tool)
+    {
+        if (!GetPaletteManager().IsToolActive(tool))
+            GetPaletteManager().ToggleTool(tool);
+    }
+
+    void Press(CPoint point)
+    {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(point.x, point.y), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(view->Viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(point.x, point.y), Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(view->Viewport(), &release);
+        // The insertion laid the part out again: the rows build their boxes
+        // anew.
+        view->PaintAllPages();
+    }
+
+    // The device point of a step (own-row code) at a layout x relative to
+    // the first row of the first line; the rows go with every layout.
+    CPoint At(int x, int step)
+    {
+        const CENFStaff* row = Row(0, 0);
+        CScoreDrawContext& dc = Context().GetDrawContext();
+        dc.SetStaffRow(row);
+        dc.PushOrigin();
+        dc.SetOriginToStaff();
+        const int deviceX = dc.ToDeviceX(x);
+        dc.PopOrigin();
+        return CPoint(deviceX, dc.StepToY(step));
+    }
+
+    // A point in an empty stretch of the row's first measure: the last
+    // fifth of its content, where the sample has no column.
+    CPoint EmptySpot(int step)
+    {
+        CMeasure* measure = FirstMeasure();
+        const int x = measure->GetContentLeft() + measure->GetContentWidth() * 9 / 10;
+        return At(x, step);
+    }
+
+    CMeasure* FirstMeasure() const { return Row(0, 0)->GetMeasures().front(); }
+
+    static std::vector<CVerticalEventChunk*> EventsOf(const CMeasure& measure)
+    {
+        std::vector<CVerticalEventChunk*> events;
+        for (CScoreObject* object : measure.GetChunks()) {
+            if (auto* event = dynamic_cast<CVerticalEventChunk*>(object))
+                events.push_back(event);
+        }
+        return events;
+    }
+
+    CVerticalEventChunk* NewEvent(const std::vector<CVerticalEventChunk*>& before, const CMeasure& measure)
+    {
+        for (CVerticalEventChunk* event : EventsOf(measure)) {
+            if (std::find(before.begin(), before.end(), event) == before.end())
+                return event;
+        }
+        return nullptr;
+    }
+
+    FakeScoreDocument document;
+    CScore score;
+    COperationHistory history;
+    COperationRecorder recorder{ &document, &history, &document.idCounter };
+    CPart* part = nullptr;
+    ScoreTestView* view = nullptr;
+    DWORD savedModes = 0;
+};
+
+TEST_F(ScoreContextInsertTest, ANoteStepsBeyondTheTopLine)
+{
+    struct Case {
+        int stepsAbove;
+        bool inserts;
+    };
+    for (const Case& c : { Case{ 11, true }, Case{ 12, false } }) {
+        SCOPED_TRACE(c.stepsAbove);
+        Check(kToolNoteQuarter);
+        CMeasure* measure = FirstMeasure();
+        const auto before = EventsOf(*measure);
+        const int undone = history.GetUndoCount();
+        Press(EmptySpot((Row(0, 0)->GetTopStep() + c.stepsAbove) | kOwn));
+        EXPECT_EQ(EventsOf(*measure).size(), before.size() + (c.inserts ? 1 : 0));
+        EXPECT_EQ(history.GetUndoCount(), undone + (c.inserts ? 1 : 0));
+        if (c.inserts)
+            history.Undo();
+    }
+}
+
+TEST_F(ScoreContextInsertTest, AQuarterOnAnEmptyStretchIsOneStepThatUndoesToTheSavedBytes)
+{
+    Check(kToolNoteQuarter);
+    CMeasure* measure = FirstMeasure();
+    const auto before = EventsOf(*measure);
+    const std::vector<BYTE> saved = test::SavedScoreBytes(score);
+    const int undone = history.GetUndoCount();
+    const int step = 0x8002 | kOwn;
+
+    Press(EmptySpot(step));
+    CVerticalEventChunk* event = NewEvent(before, *measure);
+    ASSERT_NE(event, nullptr);
+    EXPECT_FALSE(event->IsGrace());
+    auto* stem = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(0));
+    ASSERT_NE(stem, nullptr);
+    EXPECT_EQ(stem->GetDurationCode(), 4);
+    ASSERT_EQ(stem->GetNoteCount(), 1);
+    EXPECT_EQ(stem->GetNoteHead(0)->GetStaffStep(), 0x8002);
+    EXPECT_FALSE(stem->IsStemDown()) << "below the middle line";
+    ASSERT_EQ(history.GetUndoCount(), undone + 1);
+    EXPECT_EQ(history.GetCurrent()->GetNameId(), kInsertNoteNew);
+
+    history.Undo();
+    EXPECT_EQ(test::SavedScoreBytes(score), saved);
+}
+
+TEST_F(ScoreContextInsertTest, AnAcciaccaturaMakesAGraceEventWithAHalfStem)
+{
+    CMeasure* measure = FirstMeasure();
+    Check(kToolNoteEighth);
+    Press(EmptySpot(0x8002 | kOwn));
+    CVerticalEventChunk* plain = NewEvent({}, *measure);
+    auto* plainStem = plain != nullptr ? dynamic_cast<CStemChunk*>(plain->GetVoiceChunk(0)) : nullptr;
+    ASSERT_NE(plainStem, nullptr);
+    const int plainLength = plainStem->GetStemLength();
+    history.Undo();
+
+    const auto before = EventsOf(*measure);
+    Check(kToolAcciaccatura);
+    Press(EmptySpot(0x8002 | kOwn));
+    CVerticalEventChunk* event = NewEvent(before, *measure);
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->GetGraceKind(), CVerticalEventChunk::kAcciaccatura);
+    auto* stem = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(0));
+    ASSERT_NE(stem, nullptr);
+    EXPECT_EQ(stem->GetStemLength(), plainLength / 2);
+}
+
+TEST_F(ScoreContextInsertTest, TheBeamToolsSwitchAndTheSecondNoteEndsTheBeam)
+{
+    CMeasure* measure = FirstMeasure();
+    Check(kToolNoteEighth);
+    Check(kToolRightBeam);
+    ASSERT_TRUE(GetPaletteManager().IsToolActive(kToolRightBeam));
+    const int right = measure->GetContentLeft() + measure->GetContentWidth();
+    const auto before = EventsOf(*measure);
+
+    Press(At(right - measure->GetContentWidth() / 6, 0x8002 | kOwn));
+    EXPECT_TRUE(GetPaletteManager().IsToolActive(kToolLeftBeam));
+    EXPECT_FALSE(GetPaletteManager().IsToolActive(kToolRightBeam));
+    CVerticalEventChunk* first = NewEvent(before, *measure);
+    ASSERT_NE(first, nullptr);
+    const auto withFirst = EventsOf(*measure);
+
+    Press(At(right - measure->GetContentWidth() / 20, 0x8002 | kOwn));
+    EXPECT_TRUE(GetPaletteManager().IsToolActive(kToolRightBeam));
+    EXPECT_FALSE(GetPaletteManager().IsToolActive(kToolLeftBeam));
+    CVerticalEventChunk* second = NewEvent(withFirst, *measure);
+    ASSERT_NE(second, nullptr);
+    auto* firstStem = dynamic_cast<CStemChunk*>(first->GetVoiceChunk(0));
+    auto* secondStem = dynamic_cast<CStemChunk*>(second->GetVoiceChunk(0));
+    ASSERT_NE(firstStem, nullptr);
+    ASSERT_NE(secondStem, nullptr);
+    ASSERT_NE(firstStem->GetBeam(), nullptr);
+    EXPECT_EQ(firstStem->GetBeam(), secondStem->GetBeam());
+}
+
+TEST_F(ScoreContextInsertTest, AFifthNoteIntoAFullEventIsIgnored)
+{
+    CMeasure* measure = FirstMeasure();
+    Check(kToolNoteQuarter);
+    Press(EmptySpot(0x8002 | kOwn));
+    CVerticalEventChunk* event = NewEvent({}, *measure);
+    ASSERT_NE(event, nullptr);
+    for (int voice = 1; voice < CVerticalEventChunk::kVoiceCount; ++voice)
+        Context().AddNoteToEvent(*event, 3, (0x8000 + voice) | kOwn, 0, false, false);
+    ASSERT_EQ(event->CountVoices(false), CVerticalEventChunk::kVoiceCount);
+    const int undone = history.GetUndoCount();
+
+    Context().AddNoteToEvent(*event, 3, 0x8008 | kOwn, 0, false, false);
+    EXPECT_EQ(history.GetUndoCount(), undone);
+    EXPECT_EQ(event->CountVoices(false), CVerticalEventChunk::kVoiceCount);
+}
+
+TEST_F(ScoreContextInsertTest, ARestOnAnEmptyStretchIsOneStep)
+{
+    CMeasure* measure = FirstMeasure();
+    const auto before = EventsOf(*measure);
+    const std::vector<BYTE> saved = test::SavedScoreBytes(score);
+    Check(kToolRestWhole + 2);
+    Check(kToolDot);
+
+    Press(EmptySpot(0x8004 | kOwn));
+    CVerticalEventChunk* event = NewEvent(before, *measure);
+    ASSERT_NE(event, nullptr);
+    auto* rest = dynamic_cast<CRestChunk*>(event->GetVoiceChunk(0));
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->GetDurationCode(), 4);
+    EXPECT_EQ(rest->GetDots(), 1);
+    EXPECT_EQ(history.GetCurrent()->GetNameId(), kInsertRestNew);
+
+    history.Undo();
+    EXPECT_EQ(test::SavedScoreBytes(score), saved);
+}
+
+TEST_F(ScoreContextInsertTest, AClickOutsideEveryMeasureChangesNothing)
+{
+    Check(kToolNoteQuarter);
+    const CENFStaff* row = Row(0, 0);
+    const std::vector<BYTE> saved = test::SavedScoreBytes(score);
+    Press(At(row->GetRightX() - row->GetLeftX() + 2000, 0x8002 | kOwn));
+    EXPECT_EQ(test::SavedScoreBytes(score), saved);
+}
+
+} // namespace
+} // namespace ov
