@@ -1,13 +1,47 @@
 #include "IO/MusicXML_Export/ExportMusicXmlTask.h"
 
 #include "IO/MusicXML_Export/MusicXmlExporter.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/ScoreDocument.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/SystemManager.h"
 
+#include <vector>
+
 namespace ov {
+
+namespace {
+
+// Every head's written step and alteration as the staff's clefs, keys and
+// accidentals give them now, measure by measure in time order, so that a
+// tied head finds the alteration of the head it continues.
+void RefreshWrittenPitches(CStaff& staff)
+{
+    std::vector<CVerticalEventChunk*> events;
+    for (int column = 0; column < staff.GetMeasureCount(); ++column) {
+        const CMeasure* measure = staff.GetMeasure(column);
+        if (measure == nullptr)
+            continue;
+        events.clear();
+        measure->CollectVerticalEvents(events);
+        for (const CVerticalEventChunk* event : events) {
+            for (int slot = 0; slot < CVerticalEventChunk::kVoiceCount; ++slot) {
+                const auto* stem = dynamic_cast<const CStemChunk*>(event->GetVoiceChunk(slot));
+                for (int index = 0; stem != nullptr && index < stem->GetNoteCount(); ++index) {
+                    if (CNoteChunk* head = stem->GetNoteHead(index))
+                        head->RefreshPitchCaches();
+                }
+            }
+        }
+    }
+}
+
+} // namespace
 
 bool ExportMusicXmlTask(CScore& score, const CString& path, IProgress& progress)
 {
@@ -26,7 +60,8 @@ void PrepareMusicXmlExport(CScore& score)
 {
     score.RefreshPages();
     // The transposition reads voice 0 of every staff, the part list every
-    // voice a staff uses; made here, the task finds them all.
+    // voice a staff uses, the notes their heads' written pitches; made
+    // here, the task finds them all.
     for (int index = 0; index < score.GetPartCount(); ++index) {
         const CSystemManager* grid = score.GetPart(index)->GetSystemManager();
         for (int row = 0; grid != nullptr && row < grid->GetStaffCount(); ++row) {
@@ -35,6 +70,8 @@ void PrepareMusicXmlExport(CScore& score)
                 if (voice == 0 || staff->UsesVoice(voice))
                     staff->GetVoiceInstrument(voice);
             }
+            if (staff != nullptr)
+                RefreshWrittenPitches(*staff);
         }
     }
 }

@@ -17,8 +17,9 @@ class IScoreDocument;
 // left alone meanwhile.
 bool ExportMusicXmlTask(CScore& score, const CString& path, IProgress& progress);
 
-// What the task reads but must not build itself: the laid-out pages and the
-// voice instruments. GUI thread.
+// What the task reads but must not build itself: the laid-out pages, the
+// voice instruments and the heads' written steps and alterations. GUI
+// thread.
 void PrepareMusicXmlExport(CScore& score);
 
 // Prepares the score and runs the task under the document's progress dialog.

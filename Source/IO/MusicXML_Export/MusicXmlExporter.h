@@ -14,7 +14,11 @@
 // The implementation is split: MusicXmlExporter.cpp (the document frame),
 // MusicXmlExporterParts.cpp (export parts, part list, instruments, parts,
 // print elements), MusicXmlExporterMeasures.cpp (the measure walk),
-// MusicXmlExporterAttributes.cpp (attributes), MusicXmlExporterBarlines.cpp.
+// MusicXmlExporterAttributes.cpp (attributes), MusicXmlExporterBarlines.cpp,
+// MusicXmlExporterNotes.cpp (notes, rests, voices, beams, lyrics),
+// MusicXmlExporterNotations.cpp (the notations of a note) and
+// MusicXmlExporterDirections.cpp (directions of the measure walk and the
+// barlines).
 
 #include "IO/MusicXML_Export/ExportPart.h"
 #include "IO/MusicXML_Export/NumberSlots.h"
@@ -31,6 +35,17 @@ namespace ov {
 class CBarlineChunk;
 class CChunk;
 class CClefChunk;
+class CDurationChunk;
+class CLongChunkData;
+class CNoteChunk;
+class CRestChunk;
+class CSlurChunkData;
+class CStemChunk;
+class CTabulatureNoteChunk;
+class CTabulatureStemChunk;
+class CTextChunk;
+class CTrillChunkData;
+class CTupletChunkData;
 class CENFPage;
 class CENFSystem;
 class CKeySignatureChunk;
@@ -102,13 +117,75 @@ private:
     void WritePrintPageLayout(const CENFPage& page);
     void WriteStaffLayouts(const TExportPart& exportPart, const CENFSystem& line);
 
+    // The running state of one staff of one measure element: the position
+    // (divisions from the measure's start) at which the next element is
+    // written and the end each voice slot has reached.
+    struct TStaffWalk
+    {
+        const TExportPart* part = nullptr;
+        const CMeasure* measure = nullptr;
+        int staffIndex = 0;
+        int measureLength = 0;
+        int position = 0;
+        std::array<int, 4> voicePositions{};
+    };
+
     // --- Measures (MusicXmlExporterMeasures.cpp) ---
     void WriteMeasure(const TExportPart& exportPart, int column);
-    void WriteStaffContent(const TExportPart& exportPart, int staffIndex, int column);
-    void WriteVerticalEvent(const CVerticalEventChunk& event, int staffNumber);
-    void WriteDirection(const CChunk& chunk, int staffNumber);
-    void WriteBarlineDirections(const CBarlineChunk& barline, ESide side);
+    // Walks the staff's measure; leaves the walk's position where its last
+    // element ended.
+    void WriteStaffContent(const TExportPart& exportPart, int staffIndex, int column, int measureLength);
     void WriteBackupForward(int difference);
+
+    // --- Notes (MusicXmlExporterNotes.cpp) ---
+    // staffIndex is -1 ("none") in a part of one staff.
+    void WriteVerticalEvent(const CVerticalEventChunk& event);
+    void WriteStemNotes(const CStemChunk& stem, int staffIndex, int staffCount, bool firstVoice);
+    void WriteTabNotes(const CTabulatureStemChunk& stem, int staffIndex, bool firstVoice);
+    void WriteRestNote(const CRestChunk& rest, int staffIndex, bool firstVoice);
+    void WritePitch(const CNoteChunk& head, const CStemChunk& stem);
+    void WriteNoteBody(const CDurationChunk& chunk, bool tieStop, bool tieStart, int accidental, int staffNumber,
+                       bool grace, const CString& instrumentId);
+    void WriteNoteType(const char* element, int durationCode);
+    void WriteAccidental(int bits);
+    void WriteBeams(const CDurationChunk& chunk);
+    void WriteLyrics(const CVerticalEventChunk& event);
+
+    // --- Notations (MusicXmlExporterNotations.cpp) ---
+    // chunk is a note head, a rest or a tablature note.
+    void WriteNotations(const CChunk& chunk, bool firstHead);
+    void WriteTied(DWORD tieId, bool below, bool start);
+    void WriteSlur(const CSlurChunkData& slur, const CStemChunk& stem);
+    void WriteTuplet(const CTupletChunkData& tuplet, const CDurationChunk& chunk);
+    void WriteGlissando(DWORD glissandoId, bool start);
+    void WriteOrnaments(const CStemChunk& stem);
+    void WriteTrill(const CTrillChunkData& trill, const CStemChunk& stem);
+    void WriteAccidentalMark(int bits, int placement);
+    void WriteTechnical(const CStemChunk* stem, const CTabulatureNoteChunk* note);
+    void WriteArticulations(const CStemChunk& stem);
+
+    // --- Directions (MusicXmlExporterDirections.cpp) ---
+    // Placement: positive below, negative above, 0 none.
+    void BeginDirection(int placement);
+    void EndDirection(int staffIndex);
+    void WriteDirection(const CChunk& chunk);
+    void WriteDynamics(int placement, int type, int velocity, int staffIndex);
+    void WriteAccelerando(const CLongChunkData& span);
+    void WriteOctaveShiftStart(const CLongChunkData& ottava);
+    void WriteOctaveShiftStop(const CLongChunkData& ottava);
+    void WriteWedgeStart(const CLongChunkData& hairpin);
+    void WriteWedgeStop(const CLongChunkData& hairpin);
+    void WriteWordsDirection(const CChunk& chunk, const CString& text);
+    void WriteTextDirection(const CTextChunk& text, bool rehearsal);
+    void WriteTextAttributes(const CTextChunk& text);
+    void WritePedal(const CChunk& pedal, bool down);
+    void WriteTempoMark(const CChunk& chunk, int unit, int dots, int beatsPerMinute);
+    void WriteSoundTempo(int unit, int dots, int beatsPerMinute);
+    void WriteTempoWords(const CChunk& chunk);
+    void WriteRubatoTempo(const CChunk& chunk, int tempo);
+    void WriteBarlineDirections(const CBarlineChunk& barline, ESide side);
+    void WriteJumpDirections(const CBarlineChunk& barline);
+    void WriteSignDirections(const CBarlineChunk& barline);
     // Divisions of a measure of the column: 4 quarters, or the fraction of
     // its time signature (a denominator 0 reads as the numerator).
     static long long MeasureLength(long long divisions, const CSystem& column);
@@ -137,6 +214,7 @@ private:
     // Per beam span: the staff number its first note was written under.
     std::map<const CScoreObject*, int> m_beamStaffNumbers;
     std::array<TNumberSlots, kNumberSlotsCount> m_numberSlots{};
+    TStaffWalk m_walk;
     // The system line each column that begins one begins; filled per Export
     // from the part's laid-out pages.
     std::map<const CSystem*, const CENFSystem*> m_lineStarts;

@@ -5,7 +5,6 @@
 #include "IO/MusicXML_Export/MusicXmlExporter.h"
 
 #include "IO/Xml/OVXmlWriter.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/RestChunk.h"
@@ -95,8 +94,8 @@ void CMusicXmlExporter::WriteMeasure(const TExportPart& exportPart, int column)
         int position = 0;
         for (size_t j = 0; j < exportPart.staves.size(); ++j) {
             WriteBackupForward(-position);
-            position = 0;
-            WriteStaffContent(exportPart, static_cast<int>(j), column);
+            WriteStaffContent(exportPart, static_cast<int>(j), column, length);
+            position = m_walk.position;
         }
         WriteBackupForward(length - position);
 
@@ -124,9 +123,14 @@ void CMusicXmlExporter::WriteMeasure(const TExportPart& exportPart, int column)
     }
 }
 
-void CMusicXmlExporter::WriteStaffContent(const TExportPart& exportPart, int staffIndex, int column)
+void CMusicXmlExporter::WriteStaffContent(const TExportPart& exportPart, int staffIndex, int column, int measureLength)
 {
     const CMeasure* measure = exportPart.staves[static_cast<size_t>(staffIndex)]->GetMeasure(column);
+    m_walk = TStaffWalk();
+    m_walk.part = &exportPart;
+    m_walk.measure = measure;
+    m_walk.staffIndex = staffIndex;
+    m_walk.measureLength = measureLength;
     if (measure == nullptr)
         return;
     const int staffNumber = staffIndex + 1;
@@ -137,7 +141,7 @@ void CMusicXmlExporter::WriteStaffContent(const TExportPart& exportPart, int sta
         if (kind == MakeKind("vert")) {
             const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
             if (event != nullptr && !wholeRest)
-                WriteVerticalEvent(*event, staffNumber);
+                WriteVerticalEvent(*event);
         } else if (kind == MakeKind("clef")) {
             const auto* clef = dynamic_cast<const CClefChunk*>(object);
             // A clef at the start of the first column is the initial clef.
@@ -148,28 +152,9 @@ void CMusicXmlExporter::WriteStaffContent(const TExportPart& exportPart, int sta
             }
         } else if (IsDirectionKind(kind)) {
             if (const auto* chunk = dynamic_cast<const CChunk*>(object))
-                WriteDirection(*chunk, staffNumber);
+                WriteDirection(*chunk);
         }
     }
-}
-
-void CMusicXmlExporter::WriteVerticalEvent(const CVerticalEventChunk& /*event*/, int /*staffNumber*/)
-{
-    // Notes, rests and lyrics are not exported yet: the measure is filled by
-    // the forward element alone.
-    NotImplementedWarn("CMusicXmlExporter::WriteVerticalEvent", __FILE__, __LINE__);
-}
-
-void CMusicXmlExporter::WriteDirection(const CChunk& /*chunk*/, int /*staffNumber*/)
-{
-    NotImplementedWarn("CMusicXmlExporter::WriteDirection", __FILE__, __LINE__);
-}
-
-void CMusicXmlExporter::WriteBarlineDirections(const CBarlineChunk& barline, ESide /*side*/)
-{
-    // Only a barline with jump symbols has sign or jump directions.
-    if (!barline.GetJumps().empty())
-        NotImplementedWarn("CMusicXmlExporter::WriteBarlineDirections", __FILE__, __LINE__);
 }
 
 void CMusicXmlExporter::WriteBackupForward(int difference)

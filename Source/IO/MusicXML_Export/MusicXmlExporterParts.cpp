@@ -186,6 +186,9 @@ void CMusicXmlExporter::WritePart(TExportPart& exportPart)
     }
     for (int column = 0; column < first->GetMeasureCount(); ++column)
         WriteMeasure(exportPart, column);
+    // Spans whose stop was never written give their numbers back, so that
+    // one unclosed span does not starve the parts after it.
+    m_numberSlots.fill(TNumberSlots());
     m_pWriter->EndElement();
 }
 
