@@ -9,7 +9,6 @@
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/ExpressionChunk.h"
-#include "Score/Chunks/JumpChunk.h"
 #include "Score/Chunks/PedalBaseChunk.h"
 #include "Score/Chunks/RehearsalChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
@@ -59,16 +58,6 @@ const char* DynamicsName(int type)
                                           "fff", "sf", "sfz", "pppp", "ffff", "fp" };
     constexpr int kFirstNamed = 3;
     return type >= kFirstNamed && type < kFirstNamed + 13 ? kNames[type - kFirstNamed] : nullptr;
-}
-
-bool HasJump(const CBarlineChunk& barline, int type)
-{
-    for (const CScoreObject* object : barline.GetJumps()) {
-        const auto* jump = dynamic_cast<const CJumpChunk*>(object);
-        if (jump != nullptr && jump->GetType() == type)
-            return true;
-    }
-    return false;
 }
 
 const CLongChunkData* SpanOf(const CChunk& chunk)
@@ -301,6 +290,7 @@ void CMusicXmlExporter::WriteTextAttributes(const CTextChunk& text)
         content += QString::fromUcs4(characters.data(), static_cast<int>(characters.size()));
     }
     m_pWriter->WriteText(CString(content));
+    m_pWriter->EndElement();
 }
 
 void CMusicXmlExporter::WritePedal(const CChunk& pedal, bool down)
@@ -392,7 +382,7 @@ void CMusicXmlExporter::WriteJumpDirections(const CBarlineChunk& barline)
         { 12, "D.S." },
     };
     for (const auto& jump : kJumps) {
-        if (!HasJump(barline, jump.first))
+        if (!barline.HasJump(jump.first))
             continue;
         BeginDirection(-1);
         m_pWriter->StartElement("direction-type");
@@ -406,7 +396,7 @@ void CMusicXmlExporter::WriteSignDirections(const CBarlineChunk& barline)
 {
     const std::pair<int, const char*> signs[] = { { kJumpCoda, "coda" }, { kJumpSegno, "segno" } };
     for (const auto& sign : signs) {
-        if (!HasJump(barline, sign.first))
+        if (!barline.HasJump(sign.first))
             continue;
         BeginDirection(-1);
         m_pWriter->StartElement("direction-type");
