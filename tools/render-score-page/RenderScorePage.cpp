@@ -4,12 +4,17 @@
 // counted from 1 across the score's parts.
 //
 //   render-score-page [--piano MEASURES | FILE] --page N --dpi D [--colour] --output OUT.png
+//   render-score-page [--piano MEASURES | FILE] --musicxml-out OUT.xml [--output OUT.png ...]
 //
+// --musicxml-out writes the score read as MusicXML, one file per score part
+// (numbered before the suffix when there are several); the page is drawn
+// too when --output is given.
 // Pages print in plain black unless --colour turns the application setting
 // "Print colors" on for the run.
 // Runs headless (the offscreen platform unless QT_QPA_PLATFORM names
 // another). Exit status 0 on success, 1 with a message on standard error.
 
+#include "IO/MusicXML_Export/ExportMusicXmlTask.h"
 #include "IO/MusicXML_Import/HeadlessScoreDocument.h"
 #include "IO/MusicXML_Import/MusicXmlImport.h"
 #include "Resources/NotationFont.h"
@@ -69,7 +74,8 @@ int main(int argc, char** argv)
     const QCommandLineOption dpiOption("dpi", "Dots per inch (default 100).", "dpi", "100");
     const QCommandLineOption outputOption({ "o", "output" }, "The PNG file to write.", "file");
     const QCommandLineOption colourOption("colour", "Print in colours (the \"Print colors\" setting).");
-    parser.addOptions({ pianoOption, pageOption, dpiOption, colourOption, outputOption });
+    const QCommandLineOption musicXmlOption("musicxml-out", "The MusicXML file to write.", "file");
+    parser.addOptions({ pianoOption, pageOption, dpiOption, colourOption, outputOption, musicXmlOption });
     parser.process(application);
 
     bool ok = false;
@@ -79,8 +85,8 @@ int main(int argc, char** argv)
     const int dpi = parser.value(dpiOption).toInt(&ok);
     if (!ok || dpi < kRenderMinDpi || dpi > kRenderMaxDpi)
         return RenderFail(QString("the resolution must be %1 to %2 dots per inch").arg(kRenderMinDpi).arg(kRenderMaxDpi));
-    if (!parser.isSet(outputOption))
-        return RenderFail("no output file given (--output)");
+    if (!parser.isSet(outputOption) && !parser.isSet(musicXmlOption))
+        return RenderFail("no output file given (--output or --musicxml-out)");
     const bool piano = parser.isSet(pianoOption);
     if (piano == (parser.positionalArguments().size() == 1) || parser.positionalArguments().size() > 1)
         return RenderFail("give either one score file or --piano MEASURES");
@@ -103,6 +109,13 @@ int main(int argc, char** argv)
             return RenderFail("the piano part could not be built");
     } else if (!RenderLoad(score, document, parser.positionalArguments().front())) {
         return RenderFail("the score file could not be read: " + parser.positionalArguments().front());
+    }
+    if (parser.isSet(musicXmlOption)) {
+        const QString musicXml = parser.value(musicXmlOption);
+        if (ov::ExportMusicXml(document, score, ov::CString(musicXml)) != ov::ETaskResult::Succeeded)
+            return RenderFail("the MusicXML file could not be written: " + musicXml);
+        if (!parser.isSet(outputOption))
+            return 0;
     }
     const QImage image = ov::RenderScorePageImage(score, pageNumber - 1, dpi);
     if (image.isNull()) {

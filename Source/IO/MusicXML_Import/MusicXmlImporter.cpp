@@ -159,6 +159,7 @@ void CMusicXmlImporter::Finish()
     grid->UpdateTiming();
     grid->UpdateSpacing(*m_pRecorder);
     StepProgress();
+    PlacePendingSlurs();
     m_score.Relayout(nullptr);
     StepProgress();
     if (m_pProgress != nullptr)

@@ -25,6 +25,7 @@
 
 #include <QtCore/QtGlobal>
 
+#include <array>
 #include <map>
 #include <vector>
 
@@ -39,6 +40,7 @@ class COVXmlElement;
 class CPart;
 class CRestChunk;
 class CScore;
+class CSlurChunkData;
 class CStaff;
 class CTupletChunkData;
 class CVerticalEventChunk;
@@ -55,6 +57,11 @@ public:
     static constexpr int kMeasureUnits = 0x8000;
     // Transpositions stay within four octaves either way.
     static constexpr int kMaxTransposition = 48;
+    // Metronome marks: the tempo of a mark whose number does not read, and
+    // the range kept.
+    static constexpr int kDefaultTempo = 120;
+    static constexpr int kMinTempo = 30;
+    static constexpr int kMaxTempo = 200;
 
     // Hook directions of a beam element numbered above 1.
     enum EHook { kNoHook = 0, kHookForward = 1, kHookBackward = 2 };
@@ -160,12 +167,45 @@ private:
     // --- Notations and directions (MusicXmlImporterNotations.cpp) ---
     bool ReadNotations(const COVXmlElement& notations, TXmlNotations& record);
     void ReadArticulations(const COVXmlElement& articulations, TXmlNotations& record);
+    static void ReadSlur(const COVXmlElement& slur, TXmlNotations& record);
+    // After a head joined the stem: starts, continues and completes the
+    // slurs its record names.
+    void UpdateSlurs(const TXmlNotations& record, CDurationChunk& stem);
     void ReadDirectionType(const COVXmlElement& directionType, int p, int m, qint64 d, int staffIndex, int voice);
     void InsertNoteDynamics(const TXmlNotations& record, CMeasure& measure, int position);
-    void UpdateSlurs(const TXmlNotations& record, CDurationChunk& stem);
+    void ReadDynamics(const COVXmlElement& dynamics, CMeasure& measure, int position);
+    void ReadWedge(const COVXmlElement& wedge, CMeasure& measure, qint64 d, int voice);
+    void ReadMetronome(const COVXmlElement& metronome, CMeasure& measure, qint64 d);
+    void ReadWords(const COVXmlElement& words, CMeasure& measure, qint64 d);
+    // Slur and wedge slots start empty in every part, so that a stop in one
+    // part never closes a span of another.
+    void ClearSpanSlots();
+    // The closing pass: every slur made places its arc again on the side
+    // it lies on, now that all its notes stand.
+    void PlacePendingSlurs();
+
+    // An open numbered slur: where and in which voice it started (voice -1
+    // once it crossed voices), and its placement (0 none, 1 above, 2
+    // below). Free while the measure is none.
+    struct TSlurSlot {
+        CMeasure* measure = nullptr;
+        int position = 0;
+        int voice = 0;
+        int placement = 0;
+    };
+    // An open numbered wedge: its kind (1 crescendo, 2 diminuendo) and start.
+    struct TWedgeSlot {
+        int kind = 0;
+        CMeasure* measure = nullptr;
+        int position = 0;
+    };
+    static constexpr int kSpanNumbers = 6;
 
     CScore& m_score;
     CPart* m_pPart = nullptr;
+    std::array<TSlurSlot, kSpanNumbers> m_slurSlots{};
+    std::array<TWedgeSlot, kSpanNumbers> m_wedgeSlots{};
+    std::vector<CSlurChunkData*> m_pendingSlurs;
     COperationRecorder* m_pRecorder = nullptr;
     IProgress* m_pProgress;
     std::vector<CNoteChunk*> m_pendingTies;

@@ -4,10 +4,24 @@
 #include "IO/MusicXML_Import/MusicXmlImporter.h"
 
 #include "IO/MusicXML_Import/MusicXmlValues.h"
+#include "IO/MusicXML_Import/MusicXmlImportLogging.h"
 #include "IO/Xml/OVXmlNodes.h"
-#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/PedalChunk.h"
+#include "Score/Chunks/TempoMarkChunk.h"
+#include "Score/Chunks/TempoSymbolChunk.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Spans/DynamicCommonChunkData.h"
+#include "Score/Spans/SlurChunkData.h"
+#include "Score/Staves/Staff.h"
+
+#include <QtCore/QByteArray>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 namespace ov {
 
@@ -15,32 +29,13 @@ namespace {
 
 // Technical numbers beyond any instrument's strings and frets.
 constexpr qint64 kMaxTechnicalNumber = 999;
+// The unit of a metronome without a known beat unit.
+constexpr int kQuarterCode = 4;
 
 int ArticulationMark(const COVXmlElement& element)
 {
     return XmlAttribute(element, "placement").Compare("below") == 0 ? TXmlNotations::kBelow
                                                                      : TXmlNotations::kPresent;
-}
-
-void ReadSlur(const COVXmlElement& slur, TXmlNotations& record)
-{
-    const CString numberText = XmlAttribute(slur, "number");
-    const qint64 number = numberText.IsEmpty() ? 1 : XmlLeadingInteger(numberText);
-    if (number < 1 || number > TXmlNotations::kSlurNumbers)
-        return;
-    TXmlNotations::TSlur& entry = record.slurs[static_cast<std::size_t>(number - 1)];
-    const CString type = XmlAttribute(slur, "type");
-    if (type.Compare("start") == 0)
-        entry.type = TXmlNotations::kSlurStart;
-    else if (type.Compare("stop") == 0)
-        entry.type = TXmlNotations::kSlurStop;
-    else if (type.Compare("continue") == 0)
-        entry.type = TXmlNotations::kSlurContinue;
-    const CString placement = XmlAttribute(slur, "placement");
-    if (placement.Compare("above") == 0)
-        entry.placement = TXmlNotations::kSlurAbove;
-    else if (placement.Compare("below") == 0)
-        entry.placement = TXmlNotations::kSlurBelow;
 }
 
 } // namespace
@@ -87,26 +82,198 @@ void CMusicXmlImporter::ReadArticulations(const COVXmlElement& articulations, TX
     }
 }
 
-void CMusicXmlImporter::UpdateSlurs(const TXmlNotations& record, CDurationChunk& /*stem*/)
+void CMusicXmlImporter::ReadSlur(const COVXmlElement& slur, TXmlNotations& record)
 {
-    const bool any = std::any_of(record.slurs.begin(), record.slurs.end(),
-                                 [](const TXmlNotations::TSlur& slur) { return slur.type != TXmlNotations::kSlurNone; });
-    if (any)
-        NotImplementedWarn("MusicXML import: slurs", __FILE__, __LINE__);
+    const CString numberText = XmlAttribute(slur, "number");
+    const qint64 number = numberText.IsEmpty() ? 1 : XmlLeadingInteger(numberText);
+    if (number < 1 || number > TXmlNotations::kSlurNumbers)
+        return;
+    TXmlNotations::TSlur& entry = record.slurs[static_cast<std::size_t>(number - 1)];
+    const CString type = XmlAttribute(slur, "type");
+    if (type.Compare("start") == 0)
+        entry.type = TXmlNotations::kSlurStart;
+    else if (type.Compare("stop") == 0)
+        entry.type = TXmlNotations::kSlurStop;
+    else if (type.Compare("continue") == 0)
+        entry.type = TXmlNotations::kSlurContinue;
+    const CString placement = XmlAttribute(slur, "placement");
+    if (placement.Compare("above") == 0)
+        entry.placement = TXmlNotations::kSlurAbove;
+    else if (placement.Compare("below") == 0)
+        entry.placement = TXmlNotations::kSlurBelow;
 }
 
-void CMusicXmlImporter::InsertNoteDynamics(const TXmlNotations& record, CMeasure& /*measure*/, int /*position*/)
+void CMusicXmlImporter::UpdateSlurs(const TXmlNotations& record, CDurationChunk& stem)
 {
-    if (!record.dynamics.empty())
-        NotImplementedWarn("MusicXML import: dynamics of a note", __FILE__, __LINE__);
+    CMeasure* measure = stem.GetMeasure();
+    if (measure == nullptr)
+        return;
+    const int position = stem.GetPosition();
+    for (std::size_t number = 0; number < m_slurSlots.size(); ++number) {
+        const TXmlNotations::TSlur& entry = record.slurs[number];
+        TSlurSlot& slot = m_slurSlots[number];
+        if (entry.type == TXmlNotations::kSlurStart) {
+            slot = { measure, std::max(position - 1, 0), stem.GetVoice(), entry.placement };
+        } else if (entry.type == TXmlNotations::kSlurStop && slot.measure != nullptr) {
+            // From the stop's staff to the start's, one staff at a time.
+            const CStaff* startStaff = slot.measure->GetStaff();
+            CMeasure* reached = measure;
+            while (reached != nullptr && startStaff != nullptr && reached->GetStaff() != startStaff) {
+                const CStaff* staff = reached->GetStaff();
+                if (staff == nullptr)
+                    reached = nullptr;
+                else if (staff->GetIndex() < startStaff->GetIndex())
+                    reached = reached->GetMeasureBelow(false);
+                else
+                    reached = reached->GetMeasureAbove(false);
+            }
+            if (reached != nullptr && startStaff != nullptr) {
+                CSlurChunkData* slur = CSlurChunkData::CreateSlur(*m_pRecorder, *slot.measure, slot.position, *reached,
+                                                                  std::min(position + 1, kMeasureUnits));
+                if (slur != nullptr) {
+                    slur->SetVoice(*m_pRecorder, slot.voice);
+                    slur->PlaceAboveOrBelow(*m_pRecorder, slot.placement == TXmlNotations::kSlurBelow);
+                    m_pendingSlurs.push_back(slur);
+                }
+            }
+            slot = TSlurSlot();
+        } else if (entry.type == TXmlNotations::kSlurContinue && slot.measure != nullptr
+                   && stem.GetVoice() != slot.voice) {
+            slot.voice = -1;
+        }
+    }
 }
 
-void CMusicXmlImporter::ReadDirectionType(const COVXmlElement& directionType, int /*p*/, int /*m*/, qint64 /*d*/,
-                                          int /*staffIndex*/, int /*voice*/)
+void CMusicXmlImporter::ClearSpanSlots()
 {
-    if (directionType.GetChildCount() > 0)
-        NotImplementedWarn("MusicXML import: directions (wedges, dynamics, pedals, metronome, words)", __FILE__,
-                           __LINE__);
+    m_slurSlots.fill(TSlurSlot());
+    m_wedgeSlots.fill(TWedgeSlot());
+}
+
+void CMusicXmlImporter::PlacePendingSlurs()
+{
+    for (CSlurChunkData* slur : m_pendingSlurs)
+        slur->PlaceAboveOrBelow(*m_pRecorder, slur->IsBelow());
+    m_pendingSlurs.clear();
+}
+
+void CMusicXmlImporter::InsertNoteDynamics(const TXmlNotations& record, CMeasure& measure, int position)
+{
+    for (const COVXmlElement* dynamics : record.dynamics)
+        ReadDynamics(*dynamics, measure, position);
+}
+
+void CMusicXmlImporter::ReadDirectionType(const COVXmlElement& directionType, int p, int m, qint64 d, int staffIndex,
+                                          int voice)
+{
+    CMeasure* measure = GetEntryMeasure(p, staffIndex, m);
+    if (measure == nullptr)
+        return;
+    for (const COVXmlElement* child = directionType.GetFirstChild(); child != nullptr;
+         child = child->GetNextSibling()) {
+        if (XmlNameIs(*child, "wedge")) {
+            ReadWedge(*child, *measure, d, voice);
+        } else if (XmlNameIs(*child, "dynamics")) {
+            ReadDynamics(*child, *measure, m_step.Scaled(d + 1, -2));
+        } else if (XmlNameIs(*child, "pedal")) {
+            // A pedal element without attributes says nothing.
+            if (child->GetFirstAttribute() == nullptr)
+                continue;
+            const bool up = XmlAttribute(*child, "type").Compare("stop") == 0;
+            CPedalChunk::Insert(*m_pRecorder, *measure, up ? CPedalChunk::kRelease : CPedalChunk::kPress,
+                                m_step.Scaled(d + 1, -1));
+        } else if (XmlNameIs(*child, "metronome")) {
+            ReadMetronome(*child, *measure, d);
+        } else if (XmlNameIs(*child, "words")) {
+            ReadWords(*child, *measure, d);
+        }
+    }
+}
+
+void CMusicXmlImporter::ReadDynamics(const COVXmlElement& dynamics, CMeasure& measure, int position)
+{
+    static const struct {
+        const char* name;
+        int kind;
+    } kKinds[] = {
+        { "ppp", 3 },   { "pp", 4 },     { "p", 5 },       { "mp", 6 },      { "mf", 7 },    { "f", 8 },
+        { "ff", 9 },    { "fff", 10 },   { "pppp", 13 },   { "ppppp", 13 },  { "pppppp", 13 }, { "ffff", 14 },
+        { "fffff", 14 }, { "ffffff", 14 }, { "fp", 15 },
+    };
+    for (const COVXmlElement* child = dynamics.GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
+        for (const auto& known : kKinds) {
+            if (XmlNameIs(*child, known.name)) {
+                CreateDynamicSymbol(*m_pRecorder, measure, known.kind, position);
+                break;
+            }
+        }
+    }
+}
+
+void CMusicXmlImporter::ReadWedge(const COVXmlElement& wedge, CMeasure& measure, qint64 d, int voice)
+{
+    const CString type = XmlAttribute(wedge, "type");
+    const int kind = type.Compare("crescendo") == 0 ? 1 : type.Compare("diminuendo") == 0 ? 2 : 0;
+    const bool stop = type.Compare("stop") == 0;
+    const CString numberText = XmlAttribute(wedge, "number");
+    const qint64 index = numberText.IsEmpty() ? 0 : XmlLeadingInteger(numberText) - 1;
+    if ((kind == 0 && !stop) || index < 0 || index >= kSpanNumbers)
+        return;
+    TWedgeSlot& slot = m_wedgeSlots[static_cast<std::size_t>(index)];
+    const int position = m_step.Scaled(d + 1, 0);
+    if (!stop) {
+        slot = { kind, &measure, std::max(position - 1, 0) };
+        return;
+    }
+    if (slot.measure == nullptr)
+        return;
+    CDynamicCommonChunkData* hairpin = CreateHairpinSpan(*m_pRecorder, *slot.measure, std::max(slot.position - 1, 0),
+                                                         measure, position, slot.kind == 1 ? 1 : 2);
+    if (hairpin != nullptr)
+        hairpin->SetVoice(*m_pRecorder, voice);
+    slot = TWedgeSlot();
+}
+
+void CMusicXmlImporter::ReadMetronome(const COVXmlElement& metronome, CMeasure& measure, qint64 d)
+{
+    if (metronome.GetChildCount() == 0)
+        return;
+    int unit = 0;
+    int dots = 0;
+    int beatsPerMinute = kDefaultTempo;
+    for (const COVXmlElement* child = metronome.GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
+        if (XmlNameIs(*child, "beat-unit")) {
+            unit = NoteTypeCode(child->GetText());
+        } else if (XmlNameIs(*child, "beat-unit-dot")) {
+            dots = std::min(dots + 1, CDurationChunk::kMaxDots);
+        } else if (XmlNameIs(*child, "per-minute")) {
+            const QByteArray text = child->GetText().ToQString().toUtf8();
+            char* end = nullptr;
+            errno = 0;
+            const long value = std::strtol(text.constData(), &end, 10);
+            if (end == text.constData() || errno == ERANGE || value < INT_MIN || value > INT_MAX)
+                qCCritical(lcMusicXmlImport).noquote()
+                    << "MusicXml import: cannot convert " + child->GetText().ToQString() + " to tempo value";
+            else
+                beatsPerMinute = static_cast<int>(value);
+        }
+    }
+    CTempoMarkChunk* mark = CreateTempoMark(*m_pRecorder, measure, m_step.Scaled(d + 1, -1), m_pRecorder->NewId());
+    if (mark != nullptr)
+        mark->Change(*m_pRecorder, unit != 0 ? unit : kQuarterCode, dots,
+                     std::clamp(beatsPerMinute, kMinTempo, kMaxTempo));
+}
+
+void CMusicXmlImporter::ReadWords(const COVXmlElement& words, CMeasure& measure, qint64 d)
+{
+    const CString& text = words.GetText();
+    for (int type = CTempoSymbolChunk::kFirstType; type <= CTempoSymbolChunk::kLastType; ++type) {
+        if (text.Compare(CTempoSymbolChunk::GetTypeWord(type)) == 0) {
+            CreateTempoSymbol(*m_pRecorder, measure, type, m_step.Scaled(d + 1, -1), m_pRecorder->NewId());
+            return;
+        }
+    }
+    qCCritical(lcMusicXmlImport).noquote() << "MusicXML import: invalid Tempo Symbol word " + text.ToQString();
 }
 
 } // namespace ov

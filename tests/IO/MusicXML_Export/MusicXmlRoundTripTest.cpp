@@ -1,0 +1,193 @@
+// Import, export, import again: every corpus file comes back with the same
+// notes staff by staff (written pitch, onset and length), and the file the
+// export wrote loads.
+
+#include "IO/MusicXML_Export/MusicXmlExporter.h"
+
+#include "IO/MusicXML_Export/ExportMusicXmlTask.h"
+#include "IO/MusicXML_Import/HeadlessScoreDocument.h"
+#include "IO/MusicXML_Import/MusicXmlImport.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Parts/Part.h"
+#include "Score/Score.h"
+#include "Score/ScoreTestSupport.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/SystemManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+
+#include <cctype>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace ov {
+namespace {
+
+// One head as the comparison sees it: where it starts (column, ticks at
+// 43008 a quarter from the measure's start, -1 in a grace column), how
+// long its chord lasts and how it is written (the diatonic step and
+// alteration, or the staff step under a percussion clef).
+struct THead
+{
+    int column = 0;
+    int ticks = 0;
+    int length = 0;
+    int step = 0;
+    int alteration = 0;
+
+    bool operator==(const THead& other) const
+    {
+        return std::tie(column, ticks, length, step, alteration)
+               == std::tie(other.column, other.ticks, other.length, other.step, other.alteration);
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const THead& head)
+{
+    return out << "measure " << head.column + 1 << " tick " << head.ticks << " length " << head.length << " step "
+               << head.step << " alteration " << head.alteration;
+}
+
+// The heads of every staff of the score's first part, staff by staff, in
+// column and list order. The written pitches are brought up to date first.
+std::vector<std::vector<THead>> Heads(CScore& score)
+{
+    PrepareMusicXmlExport(score);
+    std::vector<std::vector<THead>> staves;
+    const CSystemManager* grid = score.GetPart(0)->GetSystemManager();
+    for (int row = 0; row < grid->GetStaffCount(); ++row) {
+        const CStaff* staff = grid->GetStaff(row);
+        std::vector<THead>& heads = staves.emplace_back();
+        std::vector<CVerticalEventChunk*> events;
+        for (int column = 0; column < staff->GetMeasureCount(); ++column) {
+            events.clear();
+            staff->GetMeasure(column)->CollectVerticalEvents(events);
+            for (const CVerticalEventChunk* event : events) {
+                for (int slot = 0; slot < CVerticalEventChunk::kVoiceCount; ++slot) {
+                    const auto* stem = dynamic_cast<const CStemChunk*>(event->GetVoiceChunk(slot));
+                    for (int index = 0; stem != nullptr && index < stem->GetNoteCount(); ++index) {
+                        const CNoteChunk* note = stem->GetNoteHead(index);
+                        const bool percussion = note->GetClefKindInForce() == CClefChunk::kPercussion;
+                        heads.push_back({ column, event->GetTimeOffset(), stem->GetDurationTicks(true),
+                                          percussion ? note->GetStaffStep() : note->GetCachedStep(),
+                                          percussion ? 0 : note->GetCachedAlteration() });
+                    }
+                }
+            }
+        }
+    }
+    return staves;
+}
+
+// Measures whose timing cannot come back. The import builds a tuplet from
+// the time modification of the note that starts it (the product of every
+// tuplet the note lies in), while the export writes that product for each
+// note: an inner tuplet of a nested pair returns with the outer ratio
+// multiplied in once more.
+struct TTimingDifference
+{
+    const char* file;
+    int firstMeasure;
+    int lastMeasure;
+    const char* reason;
+};
+
+const TTimingDifference kTimingDifferences[] = {
+    { "demos_nested_tuplet_finale_test.xml", 1, 1,
+      "the inner 3:2 triplet of a nested pair is read as 9:4 from the file, written as 27:8 and read back so" },
+};
+
+// Whether the heads' onsets and lengths in the measure (from 1) of the
+// file may differ; their pitches and order never may.
+bool TimingMayDiffer(const char* file, int measure)
+{
+    for (const TTimingDifference& difference : kTimingDifferences) {
+        if (std::string(difference.file) == file && measure >= difference.firstMeasure
+            && measure <= difference.lastMeasure)
+            return true;
+    }
+    return false;
+}
+
+class MusicXmlRoundTripTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MusicXmlRoundTripTest, NotesComeBackAsTheyWere)
+{
+    const CString source(QDir(OV_MUSICXML_CORPUS).filePath(GetParam()));
+    CScore first;
+    CHeadlessScoreDocument firstDocument;
+    CString error;
+    ASSERT_TRUE(ImportMusicXml(first, firstDocument, source, &error)) << error.ToStdString();
+    const std::vector<std::vector<THead>> before = Heads(first);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("again.xml");
+    test::FakeProgress progress(-1);
+    CMusicXmlExporter exporter(CString(path), &first);
+    ASSERT_TRUE(exporter.Export(progress, 0));
+
+    CScore second;
+    CHeadlessScoreDocument secondDocument;
+    ASSERT_TRUE(ImportMusicXml(second, secondDocument, CString(path), &error)) << error.ToStdString();
+    const std::vector<std::vector<THead>> after = Heads(second);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t staff = 0; staff < before.size(); ++staff) {
+        SCOPED_TRACE("staff " + std::to_string(staff + 1));
+        ASSERT_EQ(after[staff].size(), before[staff].size());
+        for (size_t index = 0; index < before[staff].size(); ++index) {
+            const THead& was = before[staff][index];
+            THead is = after[staff][index];
+            if (TimingMayDiffer(GetParam(), was.column + 1)) {
+                is.ticks = was.ticks;
+                is.length = was.length;
+            }
+            ASSERT_EQ(is, was) << "head " << index;
+        }
+    }
+}
+
+const char* const kCorpusFiles[] = {
+    "bach_bwv1.6.xml",
+    "bach_bwv121.6.xml",
+    "bach_bwv149.7.xml",
+    "bach_bwv174.5.xml",
+    "bach_bwv227.1.xml",
+    "bach_bwv245.14.xml",
+    "bach_bwv25.6.xml",
+    "bach_bwv46.6.xml",
+    "bach_bwv72.6.xml",
+    "bach_bwv94.8.xml",
+    "beethoven_opus18no1_movement3.xml",
+    "demos_drum_sample.xml",
+    "demos_multiple-verses.xml",
+    "demos_nested_tuplet_finale_test.xml",
+    "demos_two-voices.xml",
+    "demos_voices_with_chords.xml",
+    "haydn_opus1no1_movement1.xml",
+    "joplin_maple_leaf_rag.xml",
+    "leadSheet_fosterBrownHair.xml",
+    "monteverdi_madrigal.3.1.xml",
+};
+
+INSTANTIATE_TEST_SUITE_P(Corpus, MusicXmlRoundTripTest, ::testing::ValuesIn(kCorpusFiles),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             name.erase(name.size() - 4);
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             }
+                             return name;
+                         });
+
+} // namespace
+} // namespace ov

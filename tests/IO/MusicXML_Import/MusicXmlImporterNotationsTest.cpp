@@ -1,0 +1,239 @@
+// Notations and directions: articulations, slurs across notes and staves,
+// wedges, dynamics, pedals, metronome marks and tempo words, and the two
+// errors the import logs.
+
+#include "IO/MusicXML_Import/MusicXmlImporter.h"
+
+#include "IO/MusicXML_Import/MusicXmlTestSupport.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/PedalChunk.h"
+#include "Score/Chunks/TempoMarkChunk.h"
+#include "Score/Chunks/TempoSymbolChunk.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Spans/SlurChunkData.h"
+
+#include <QtCore/QStringList>
+
+#include <string>
+
+namespace ov::test {
+namespace {
+
+class MusicXmlImporterNotationsTest : public MusicXmlImportFixture {
+protected:
+    void SetUp() override
+    {
+        Messages().clear();
+        m_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtCriticalMsg)
+                Messages() << text;
+        });
+    }
+    void TearDown() override { qInstallMessageHandler(m_previous); }
+
+    static QStringList& Messages()
+    {
+        static QStringList messages;
+        return messages;
+    }
+
+    bool ImportMeasures(const std::vector<std::string>& measures, const std::string& staves = "1")
+    {
+        std::vector<std::string> all = measures;
+        all.front() = "<attributes><divisions>2</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+                      "<staves>"
+                      + staves + "</staves><clef><sign>G</sign><line>2</line></clef></attributes>" + all.front();
+        return Import(OnePartScore(all));
+    }
+
+    static std::vector<CChunk*> Chunks(const CMeasure& measure, DWORD kind)
+    {
+        std::vector<CChunk*> chunks;
+        for (CChunk* chunk = measure.FindChunkByKind(kind); chunk != nullptr; chunk = measure.FindNextChunk(chunk, kind))
+            chunks.push_back(chunk);
+        return chunks;
+    }
+
+    CStemChunk* StemAt(int staff, int column, int index) const
+    {
+        const std::vector<CVerticalEventChunk*> events = Events(*MeasureAt(staff, column));
+        return index < static_cast<int>(events.size()) ? dynamic_cast<CStemChunk*>(events[index]->GetVoiceChunk(0))
+                                                       : nullptr;
+    }
+
+    QtMessageHandler m_previous = nullptr;
+};
+
+std::string NotationsNote(const std::string& notations = "", const std::string& extra = "")
+{
+    return "<note><pitch><step>C</step><octave>5</octave></pitch><duration>2</duration>" + extra
+           + "<type>quarter</type>" + (notations.empty() ? "" : "<notations>" + notations + "</notations>")
+           + "</note>";
+}
+
+std::string TypedDirection(const std::string& type, const std::string& extra = "")
+{
+    return "<direction><direction-type>" + type + "</direction-type>" + extra + "</direction>";
+}
+
+TEST_F(MusicXmlImporterNotationsTest, ArticulationsKeepTheirSide)
+{
+    ASSERT_TRUE(ImportMeasures({ NotationsNote("<articulations><accent placement=\"below\"/><staccato/>"
+                                      "<staccatissimo/></articulations>") }));
+    CStemChunk* stem = StemAt(0, 0, 0);
+    ASSERT_NE(stem, nullptr);
+    EXPECT_EQ(stem->GetArticulations()[CArticulationSet::kAccent], 1) << "below";
+    EXPECT_EQ(stem->GetArticulations()[CArticulationSet::kStaccato], -1) << "above";
+    EXPECT_EQ(stem->GetArticulations()[CArticulationSet::kTenuto], 0);
+}
+
+TEST_F(MusicXmlImporterNotationsTest, NumberedSlursOverlapAndSevenIsSkipped)
+{
+    ASSERT_TRUE(ImportMeasures({ NotationsNote("<slur type=\"start\" number=\"1\"/><slur type=\"start\" number=\"7\"/>")
+                                 + NotationsNote("<slur type=\"start\" number=\"2\" placement=\"below\"/>")
+                                 + NotationsNote("<slur type=\"stop\" number=\"1\"/><slur type=\"stop\" number=\"7\"/>")
+                                 + NotationsNote("<slur type=\"stop\" number=\"2\"/>") }));
+    CStemChunk* first = StemAt(0, 0, 0);
+    CStemChunk* second = StemAt(0, 0, 1);
+    CStemChunk* last = StemAt(0, 0, 3);
+    ASSERT_TRUE(first != nullptr && second != nullptr && last != nullptr);
+    EXPECT_EQ(first->GetSlurCount(), 1);
+    EXPECT_EQ(second->GetSlurCount(), 2);
+    ASSERT_EQ(last->GetSlurCount(), 1);
+    EXPECT_TRUE(last->GetSlur(0)->IsBelow());
+    EXPECT_FALSE(first->GetSlur(0)->IsBelow());
+}
+
+TEST_F(MusicXmlImporterNotationsTest, ASlurFromTheUpperToTheLowerStaffEndsInTheUpperStaff)
+{
+    ASSERT_TRUE(ImportMeasures({ NotationsNote("<slur type=\"start\"/>", "<voice>1</voice><staff>1</staff>")
+                                 + "<backup><duration>2</duration></backup>"
+                                 + NotationsNote("", "<voice>5</voice><staff>2</staff>")
+                                 + NotationsNote("<slur type=\"stop\"/>", "<voice>5</voice><staff>2</staff>") },
+                               "2"));
+    const std::vector<CChunk*> starts = Chunks(*MeasureAt(0, 0), MakeKind("slu["));
+    const std::vector<CChunk*> ends = Chunks(*MeasureAt(0, 0), MakeKind("slu]"));
+    ASSERT_EQ(starts.size(), 1U);
+    ASSERT_EQ(ends.size(), 1U);
+    EXPECT_TRUE(Chunks(*MeasureAt(1, 0), MakeKind("slu]")).empty());
+    // The slur ends right after the stop note's place in the upper staff,
+    // past its only note.
+    const std::vector<CVerticalEventChunk*> upper = Events(*MeasureAt(0, 0));
+    ASSERT_EQ(upper.size(), 1U);
+    EXPECT_GT(dynamic_cast<CMeasureChunk*>(ends.front())->GetPosition(), upper.front()->GetPosition());
+}
+
+TEST_F(MusicXmlImporterNotationsTest, AWedgeRunsFromItsStartToItsStopInTheNextMeasure)
+{
+    ASSERT_TRUE(ImportMeasures({ TypedDirection("<wedge type=\"crescendo\"/>") + NotationsNote(),
+                                 "<forward><duration>4</duration></forward>" + TypedDirection("<wedge type=\"stop\"/>")
+                                     + "<forward><duration>4</duration></forward>",
+                                 TypedDirection("<wedge type=\"stop\" number=\"3\"/>") }));
+    const std::vector<CChunk*> starts = Chunks(*MeasureAt(0, 0), MakeKind("dyn["));
+    const std::vector<CChunk*> ends = Chunks(*MeasureAt(0, 1), MakeKind("dyn]"));
+    ASSERT_EQ(starts.size(), 1U);
+    ASSERT_EQ(ends.size(), 1U);
+    // Just before the first note; in the middle of the second measure.
+    const std::vector<CVerticalEventChunk*> events = Events(*MeasureAt(0, 0));
+    ASSERT_EQ(events.size(), 1U);
+    EXPECT_LT(dynamic_cast<CMeasureChunk*>(starts.front())->GetPosition(), events.front()->GetPosition());
+    const int end = dynamic_cast<CMeasureChunk*>(ends.front())->GetPosition();
+    EXPECT_GT(end, 0);
+    EXPECT_LT(end, CMusicXmlImporter::kMeasureUnits);
+    EXPECT_TRUE(Chunks(*MeasureAt(0, 2), MakeKind("dyn]")).empty());
+}
+
+TEST_F(MusicXmlImporterNotationsTest, KnownDynamicsBecomeSymbolsAndOthersAreSkipped)
+{
+    ASSERT_TRUE(ImportMeasures({ NotationsNote() + TypedDirection("<dynamics><mf/></dynamics>")
+                                 + TypedDirection("<dynamics><sfz/></dynamics>") + NotationsNote() }));
+    const std::vector<CChunk*> symbols = Chunks(*MeasureAt(0, 0), MakeKind("dyns"));
+    ASSERT_EQ(symbols.size(), 1U);
+    const auto* symbol = dynamic_cast<CDynaSymbolChunk*>(symbols.front());
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->GetType(), 7);
+    // Just before the note that follows it.
+    const std::vector<CVerticalEventChunk*> events = Events(*MeasureAt(0, 0));
+    ASSERT_EQ(events.size(), 2U);
+    EXPECT_GT(symbol->GetPosition(), events[0]->GetPosition());
+    EXPECT_LT(symbol->GetPosition(), events[1]->GetPosition());
+}
+
+TEST_F(MusicXmlImporterNotationsTest, MetronomeMarksAreKeptInRangeAndBadNumbersLogged)
+{
+    struct TCase
+    {
+        std::string metronome;
+        int unit;
+        int dots;
+        int beatsPerMinute;
+        bool logged;
+    };
+    const TCase cases[] = {
+        { "<beat-unit>half</beat-unit><beat-unit-dot/><per-minute>60</per-minute>", 3, 1, 60, false },
+        { "<beat-unit>quarter</beat-unit><per-minute>250</per-minute>", 4, 0, 200, false },
+        { "<beat-unit>quarter</beat-unit><per-minute>12</per-minute>", 4, 0, 30, false },
+        { "<beat-unit>quarter</beat-unit><per-minute>fast</per-minute>", 4, 0, 120, true },
+    };
+    for (const TCase& c : cases) {
+        Reset();
+        Messages().clear();
+        ASSERT_TRUE(ImportMeasures({ TypedDirection("<metronome>" + c.metronome + "</metronome>") }));
+        const std::vector<CChunk*> marks = Chunks(*MeasureAt(0, 0), MakeKind("temk"));
+        ASSERT_EQ(marks.size(), 1U) << c.metronome;
+        int unit = 0;
+        int dots = 0;
+        int beatsPerMinute = 0;
+        dynamic_cast<CTempoMarkChunk*>(marks.front())->GetTempoMark(unit, dots, beatsPerMinute);
+        EXPECT_EQ(unit, c.unit) << c.metronome;
+        EXPECT_EQ(dots, c.dots) << c.metronome;
+        EXPECT_EQ(beatsPerMinute, c.beatsPerMinute) << c.metronome;
+        EXPECT_EQ(Messages().contains("MusicXml import: cannot convert fast to tempo value"), c.logged);
+    }
+}
+
+TEST_F(MusicXmlImporterNotationsTest, OnlyTempoWordsAreImported)
+{
+    ASSERT_TRUE(ImportMeasures({ TypedDirection("<words>Allegro</words>") + TypedDirection("<words>allegro</words>")
+                                 + TypedDirection("<words>dolce</words>") }));
+    const std::vector<CChunk*> words = Chunks(*MeasureAt(0, 0), MakeKind("temp"));
+    ASSERT_EQ(words.size(), 1U);
+    EXPECT_EQ(dynamic_cast<CTempoSymbolChunk*>(words.front())->GetType(), 5);
+    EXPECT_TRUE(Messages().contains("MusicXML import: invalid Tempo Symbol word allegro"));
+    EXPECT_TRUE(Messages().contains("MusicXML import: invalid Tempo Symbol word dolce"));
+}
+
+TEST_F(MusicXmlImporterNotationsTest, PedalsNeedAttributes)
+{
+    ASSERT_TRUE(ImportMeasures({ TypedDirection("<pedal/>") + TypedDirection("<pedal type=\"change\"/>")
+                                 + "<forward><duration>2</duration></forward>"
+                                 + TypedDirection("<pedal type=\"stop\"/>") }));
+    const std::vector<CChunk*> pedals = Chunks(*MeasureAt(0, 0), MakeKind("pedl"));
+    ASSERT_EQ(pedals.size(), 2U);
+    EXPECT_TRUE(dynamic_cast<CPedalChunk*>(pedals[0])->IsPress());
+    EXPECT_FALSE(dynamic_cast<CPedalChunk*>(pedals[1])->IsPress());
+}
+
+TEST_F(MusicXmlImporterNotationsTest, SlurAndWedgeSlotsStartEmptyInEveryPart)
+{
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?><score-partwise><part-list><score-part id=\"P1\"><part-name>A</part-name>"
+        "</score-part><score-part id=\"P2\"><part-name>B</part-name></score-part></part-list>"
+        "<part id=\"P1\"><measure number=\"1\"><attributes><divisions>2</divisions></attributes>"
+        "<direction><direction-type><wedge type=\"crescendo\"/></direction-type></direction>"
+        "<note><pitch><step>C</step><octave>5</octave></pitch><duration>2</duration><notations>"
+        "<slur type=\"start\"/></notations></note></measure></part>"
+        "<part id=\"P2\"><measure number=\"1\"><attributes><divisions>2</divisions></attributes>"
+        "<note><pitch><step>C</step><octave>5</octave></pitch><duration>2</duration><notations>"
+        "<slur type=\"stop\"/></notations></note>"
+        "<direction><direction-type><wedge type=\"stop\"/></direction-type></direction></measure></part>"
+        "</score-partwise>";
+    ASSERT_TRUE(Import(xml));
+    for (int staff = 0; staff < 2; ++staff) {
+        EXPECT_TRUE(Chunks(*MeasureAt(staff, 0), MakeKind("slu[")).empty()) << staff;
+        EXPECT_TRUE(Chunks(*MeasureAt(staff, 0), MakeKind("dyn[")).empty()) << staff;
+    }
+}
+
+} // namespace
+} // namespace ov::test
