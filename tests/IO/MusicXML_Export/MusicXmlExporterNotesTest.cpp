@@ -4,124 +4,26 @@
 
 #include "IO/MusicXML_Export/MusicXmlExporter.h"
 
-#include "IO/MusicXML_Export/ExportMusicXmlTask.h"
-#include "Score/Chunks/ClefChunk.h"
+#include "IO/MusicXML_Export/MusicXmlExportTestSupport.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
-#include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
-#include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureNoteChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TextChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Measures/Measure.h"
 #include "Score/Pagging/TextData.h"
-#include "Score/Parts/Part.h"
-#include "Score/ScoreTestSupport.h"
 #include "Score/Spans/All8ChunkData.h"
 #include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/DynamicCommonChunkData.h"
 #include "Score/Spans/LongTremoloChunkData.h"
 #include "Score/Spans/TrillChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
-#include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
-#include "Score/Systems/SystemManager.h"
 
-#include <gtest/gtest.h>
-
-#include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
-
-#include <initializer_list>
-
-namespace ov {
+namespace ov::test {
 namespace {
 
-// Treble staff steps: the bottom line (0x8000) is E4.
-constexpr int kC4 = 0x7FFE;
-constexpr int kE4 = 0x8000;
-constexpr int kG4 = 0x8002;
-constexpr int kB4 = 0x8004;
-constexpr int kQuarter = 4;
-constexpr int kEighth = 5;
-constexpr int kHalf = 3;
-
-class MusicXmlExporterNotesTest : public ::testing::Test {
-protected:
-    MusicXmlExporterNotesTest()
-    {
-        score.SetDocument(&document);
-        document.score = &score;
-    }
-
-    CSystemManager& Build(int staves, int columns)
-    {
-        test::AddBuiltPart(score, document, staves, columns);
-        CSystemManager& grid = *score.GetPart(0)->GetSystemManager();
-        for (int row = 0; row < grid.GetStaffCount(); ++row) {
-            CStaff& staff = *grid.GetStaff(row);
-            staff.GetMeasure(0)->SetStartClefKind(recorder, CClefChunk::kTreble);
-            for (int column = 0; column < staff.GetMeasureCount(); ++column)
-                staff.GetMeasure(column)->SetVisible(true);
-        }
-        return grid;
-    }
-
-    CMeasure& Measure(int row, int column)
-    {
-        return *score.GetPart(0)->GetSystemManager()->GetStaff(row)->GetMeasure(column);
-    }
-
-    CVerticalEventChunk& Event(CMeasure& measure, int position)
-    {
-        auto* event = new CVerticalEventChunk(recorder.NewId());
-        event->SetPositionDirect(position);
-        measure.AddChunk(*event);
-        return *event;
-    }
-
-    // Heads are own-staff steps unless they carry a staff selector.
-    CStemChunk* Stem(CVerticalEventChunk& event, int slot, int code, std::initializer_list<int> steps)
-    {
-        auto* stem = dynamic_cast<CStemChunk*>(CStemChunk::Insert(recorder, event, slot, code));
-        if (stem == nullptr)
-            return nullptr;
-        for (const int step : steps) {
-            if (CNoteChunk* note = stem->AddNewNote(recorder.NewId()))
-                note->SetPositionRaw((step & CNoteChunk::kSelectorMask) != 0 ? step : CNoteChunk::kOwnStaff | step);
-        }
-        stem->SortNotes();
-        return stem;
-    }
-
-    CStemChunk* Note(CMeasure& measure, int position, int code, int step)
-    {
-        return Stem(Event(measure, position), 0, code, { step });
-    }
-
-    // The exported file with line breaks and tabs taken out.
-    std::string Export()
-    {
-        score.Relayout(nullptr);
-        PrepareMusicXmlExport(score);
-        const QString path = folder.filePath("out.xml");
-        test::FakeProgress progress(-1);
-        CMusicXmlExporter exporter(CString(path), &score);
-        EXPECT_TRUE(exporter.Export(progress, 0));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        QByteArray bytes = file.readAll();
-        bytes.replace("\r\n", "").replace("\t", "");
-        return bytes.toStdString();
-    }
-
-    test::FakeScoreDocument document;
-    CScore score;
-    COperationRecorder recorder{ &document, nullptr, &document.idCounter };
-    QTemporaryDir folder;
-};
+class MusicXmlExporterNotesTest : public MusicXmlExportFixture {};
 
 #define EXPECT_FRAGMENT(text, fragment) EXPECT_NE((text).find(fragment), std::string::npos) << (text)
 
@@ -129,7 +31,7 @@ TEST_F(MusicXmlExporterNotesTest, AChordRepeatsValueAndStemOnEveryHead)
 {
     Build(1, 1);
     ASSERT_NE(Stem(Event(Measure(0, 0), 0), 0, kQuarter, { kE4, kG4, kB4 }), nullptr);
-    const std::string xml = Export();
+    const std::string xml = ExportCompact();
     EXPECT_FRAGMENT(xml, "<note><pitch><step>E</step><octave>4</octave></pitch><duration>10</duration>"
                          "<voice>1</voice><type>quarter</type><stem>up</stem></note>"
                          "<note><chord/><pitch><step>G</step><octave>4</octave></pitch><duration>10</duration>"
@@ -144,7 +46,7 @@ TEST_F(MusicXmlExporterNotesTest, ASecondVoiceStartsAfterABackup)
     CVerticalEventChunk& event = Event(Measure(0, 0), 0);
     ASSERT_NE(Stem(event, 0, kQuarter, { kB4 }), nullptr);
     ASSERT_NE(Stem(event, 1, kHalf, { kE4 }), nullptr);
-    const std::string xml = Export();
+    const std::string xml = ExportCompact();
     EXPECT_FRAGMENT(xml, "<voice>1</voice><type>quarter</type><stem>up</stem></note>"
                          "<backup><duration>10</duration></backup>"
                          "<note><pitch><step>E</step><octave>4</octave></pitch><duration>20</duration>"
@@ -172,7 +74,7 @@ TEST_F(MusicXmlExporterNotesTest, TheSecondStaffOfAPartTakesVoicesFiveToEight)
     ASSERT_TRUE(beam->Associate(recorder, *first));
     ASSERT_TRUE(beam->Associate(recorder, *second));
     ASSERT_NE(Note(Measure(1, 0), 0, kQuarter, kC4), nullptr);
-    const std::string xml = Export();
+    const std::string xml = ExportCompact();
     EXPECT_FRAGMENT(xml, "<instrument id=\"P1-S0V0\"/><voice>5</voice><type>quarter</type><stem>up</stem>"
                          "<staff>2</staff></note>");
     EXPECT_FRAGMENT(xml, "<step>E</step><octave>4</octave></pitch><duration>10</duration>"
@@ -214,7 +116,7 @@ TEST_F(MusicXmlExporterNotesTest, DurationsCountDotsTupletsAndTremolos)
     CStemChunk* one = Note(Measure(0, 0), 0x4000, kHalf, kE4);
     CStemChunk* two = Note(Measure(0, 0), 0x6000, kHalf, kG4);
     ASSERT_NE(CLongTremoloChunkData::CreateTremolo(recorder, *one, *two), nullptr);
-    const std::string xml = Export();
+    const std::string xml = ExportCompact();
     EXPECT_FRAGMENT(xml, "<divisions>60</divisions>");
     EXPECT_FRAGMENT(xml, "<duration>20</duration><voice>1</voice><type>eighth</type>"
                          "<time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes>"
@@ -248,7 +150,7 @@ TEST_F(MusicXmlExporterNotesTest, GraceNotesTakeNoTimeAndSlashWhenAlone)
     ASSERT_TRUE(beam->Associate(recorder, *one));
     ASSERT_TRUE(beam->Associate(recorder, *two));
     ASSERT_NE(Note(Measure(0, 0), 0x3000, kQuarter, kB4), nullptr);
-    const std::string xml = Export();
+    const std::string xml = ExportCompact();
     EXPECT_FRAGMENT(xml, "<note><grace slash=\"yes\"/><pitch><step>E</step><octave>4</octave></pitch>"
                          "<voice>1</voice><type>eighth</type>");
     EXPECT_FRAGMENT(xml, "<note><grace slash=\"yes\"/><chord/><pitch><step>G</step>");
@@ -274,7 +176,7 @@ TEST_F(MusicXmlExporterNotesTest, TablatureNotesSpellTheirKeys)
     second->SetParam(recorder, CTabulatureNoteChunk::kParamFret, 4);
     ASSERT_EQ(top->GetMidiPitch(), 64);
     ASSERT_EQ(second->GetMidiPitch(), 61);
-    const std::string xml = Export();
+    const std::string xml = ExportCompact();
     EXPECT_FRAGMENT(xml, "<pitch><step>E</step><octave>4</octave></pitch><duration>10</duration><voice>1</voice>"
                          "<type>quarter</type><stem>none</stem><notations><technical><fret>12</fret>"
                          "<string>6</string></technical></notations>");
@@ -300,7 +202,7 @@ TEST_F(MusicXmlExporterNotesTest, LyricsFollowTheWordsAndTheFirstVoice)
     ASSERT_NE(CRestChunk::Insert(recorder, event, 0, kQuarter), nullptr);
     ASSERT_NE(Stem(event, 1, kQuarter, { kE4 }), nullptr);
     event.SetLyric(CLyricSyllable("Ah", ' ', 0), 0);
-    const std::string xml = Export();
+    const std::string xml = ExportCompact();
     EXPECT_FRAGMENT(xml, "<lyric number=\"1\"><syllabic>begin</syllabic><text>Hal</text></lyric>");
     EXPECT_FRAGMENT(xml, "<lyric number=\"1\"><syllabic>middle</syllabic><text>le</text></lyric>");
     EXPECT_FRAGMENT(xml, "<lyric number=\"1\"><syllabic>end</syllabic><text>lu</text></lyric>");
@@ -325,7 +227,7 @@ TEST_F(MusicXmlExporterNotesTest, DirectionsCarryPlacementStaffAndSound)
     for (int index = 0; index < 7; ++index)
         ASSERT_NE(CreateHairpinSpan(recorder, Measure(0, 0), 0x400 + index, Measure(0, 2), 0x400 + index, 1),
                   nullptr);
-    const std::string xml = Export();
+    const std::string xml = ExportCompact();
     EXPECT_FRAGMENT(xml, "<direction placement=\"below\"><direction-type><dynamics><p/></dynamics></direction-type>"
                          "<staff>1</staff><sound dynamics=\"66\"/></direction>");
     EXPECT_FRAGMENT(xml, "<direction placement=\"above\"><direction-type><metronome><beat-unit>quarter</beat-unit>"
@@ -354,7 +256,7 @@ TEST_F(MusicXmlExporterNotesTest, NotationsNumberTiesAndTrillLines)
     marks[CArticulationSet::kStaccato] = -1;
     marks[CArticulationSet::kAccent] = -128;
     stems[3]->ApplyArticulations(marks);
-    const std::string xml = Export();
+    const std::string xml = ExportCompact();
     EXPECT_FRAGMENT(xml, "<tied type=\"start\" number=\"1\" orientation=\"under\"/>");
     EXPECT_FRAGMENT(xml, "<articulations><staccato placement=\"below\"/></articulations>");
     EXPECT_FRAGMENT(xml, "<ornaments><wavy-line type=\"continue\" number=\"1\"/></ornaments>");
@@ -374,11 +276,11 @@ TEST_F(MusicXmlExporterNotesTest, TextBlocksWriteTheirLinesAndStyle)
     CTextData block(U"Slowly", 0);
     block.AppendLine("with feeling");
     text->SetTextDirect(block);
-    const std::string xml = Export();
+    const std::string xml = ExportCompact();
     EXPECT_FRAGMENT(xml, "font-family=\"Times New Roman\" font-style=\"normal\" font-size=\"16\" font-weight=\"normal\" "
                          "color=\"#000000\">Slowly&#xa;with feeling</words></direction-type><staff>1</staff>"
                          "</direction>");
 }
 
 } // namespace
-} // namespace ov
+} // namespace ov::test

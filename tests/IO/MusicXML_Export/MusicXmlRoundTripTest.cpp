@@ -5,9 +5,20 @@
 #include "IO/MusicXML_Export/MusicXmlExporter.h"
 
 #include "IO/MusicXML_Export/ExportMusicXmlTask.h"
+#include "IO/MusicXML_Export/MusicXmlExportTestSupport.h"
 #include "IO/MusicXML_Import/HeadlessScoreDocument.h"
 #include "IO/MusicXML_Import/MusicXmlImport.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/PedalChunk.h"
+#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/TempoMarkChunk.h"
+#include "Score/Chunks/TempoSymbolChunk.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/DynamicCommonChunkData.h"
+#include "Score/Spans/SlurChunkData.h"
+#include "Score/Spans/TupletChunkData.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -188,6 +199,113 @@ INSTANTIATE_TEST_SUITE_P(Corpus, MusicXmlRoundTripTest, ::testing::ValuesIn(kCor
                              }
                              return name;
                          });
+
+// What the import reads besides the notes, staff by staff: per measure the
+// kinds of the marks in list order with their values.
+std::vector<std::string> Marks(const CScore& score)
+{
+    std::vector<std::string> marks;
+    const CSystemManager* grid = score.GetPart(0)->GetSystemManager();
+    for (int row = 0; row < grid->GetStaffCount(); ++row) {
+        const CStaff* staff = grid->GetStaff(row);
+        for (int column = 0; column < staff->GetMeasureCount(); ++column) {
+            std::string text = std::to_string(row) + "/" + std::to_string(column) + ":";
+            for (const CScoreObject* object : staff->GetMeasure(column)->GetChunks()) {
+                const DWORD kind = object->GetKind();
+                if (const auto* dynamics = dynamic_cast<const CDynaSymbolChunk*>(object)) {
+                    text += " dyns " + std::to_string(dynamics->GetType());
+                } else if (const auto* mark = dynamic_cast<const CTempoMarkChunk*>(object)) {
+                    int unit = 0;
+                    int dots = 0;
+                    int beatsPerMinute = 0;
+                    mark->GetTempoMark(unit, dots, beatsPerMinute);
+                    text += " temk " + std::to_string(unit) + "." + std::to_string(dots) + "="
+                            + std::to_string(beatsPerMinute);
+                } else if (const auto* word = dynamic_cast<const CTempoSymbolChunk*>(object)) {
+                    text += " temp " + std::to_string(word->GetType());
+                } else if (const auto* pedal = dynamic_cast<const CPedalChunk*>(object)) {
+                    text += pedal->IsPress() ? " pedal down" : " pedal up";
+                } else if (kind == MakeKind("slu[") || kind == MakeKind("slu]")) {
+                    text += kind == MakeKind("slu[") ? " slur start" : " slur end";
+                } else if (kind == MakeKind("dyn[") || kind == MakeKind("dyn]")) {
+                    text += kind == MakeKind("dyn[") ? " hairpin start" : " hairpin end";
+                }
+            }
+            marks.push_back(text);
+        }
+    }
+    return marks;
+}
+
+class MusicXmlBuiltScoreRoundTripTest : public test::MusicXmlExportFixture {};
+
+TEST_F(MusicXmlBuiltScoreRoundTripTest, EveryKindTheImportReadsComesBack)
+{
+    CSystemManager& grid = Build(2, 2);
+    grid.GetStaff(0)->SetGroupingFlagsDirect(0x300);
+    grid.GetStaff(1)->SetGroupingFlagsDirect(0x500);
+    // Upper staff: a chord with marks, a tie over the barline, two beamed
+    // eighths, a slur, a triplet; two voices in the second measure.
+    CStemChunk* chord = Stem(Event(Measure(0, 0), 0x100), 0, test::kQuarter, { test::kE4, test::kG4 });
+    CStemChunk* tiedFrom = Note(Measure(0, 0), 0x2100, test::kQuarter, test::kB4);
+    CStemChunk* eighth = Note(Measure(0, 0), 0x4100, test::kEighth, test::kG4);
+    CStemChunk* next = Note(Measure(0, 0), 0x5100, test::kEighth, test::kE4);
+    std::vector<CStemChunk*> triplet;
+    for (int index = 0; index < 3; ++index)
+        triplet.push_back(Note(Measure(0, 0), 0x6100 + 0x500 * index, test::kEighth, test::kC4));
+    CVerticalEventChunk& second = Event(Measure(0, 1), 0x100);
+    CStemChunk* tiedTo = Stem(second, 0, test::kHalf, { test::kB4 });
+    ASSERT_NE(CRestChunk::Insert(recorder, second, 1, test::kQuarter), nullptr);
+    ASSERT_NE(Stem(Event(Measure(0, 1), 0x2100), 1, test::kQuarter, { test::kC4 }), nullptr);
+    ASSERT_TRUE(chord && tiedFrom && eighth && next && tiedTo && triplet.back());
+    CArticulationSet marks = chord->GetArticulations();
+    marks[CArticulationSet::kStaccato] = 1;
+    marks[CArticulationSet::kAccent] = -1;
+    marks[CArticulationSet::kTenuto] = -1;
+    chord->ApplyArticulations(marks);
+    ASSERT_NE(tiedFrom->GetNoteHead(0)->CreateTieTo(recorder, *tiedTo->GetNoteHead(0), false), nullptr);
+    CBeamChunkData* beam = CBeamChunkData::Create(&recorder, *grid.GetStaff(0));
+    ASSERT_TRUE(beam->Associate(recorder, *eighth) && beam->Associate(recorder, *next));
+    CTupletChunkData* tuplet = CTupletChunkData::Create(&recorder, Measure(0, 0), 0x6080, Measure(0, 0), 0x7080);
+    ASSERT_TRUE(tuplet != nullptr && tuplet->RecordRatio(recorder, 3, 2, CTupletChunkData::DefaultText(3, 2)));
+    ASSERT_NE(CSlurChunkData::CreateSlur(recorder, Measure(0, 0), 0x80, Measure(0, 0), 0x2200), nullptr);
+    // Lower staff: quarters under a dynamic, a hairpin into the next
+    // measure, a pedal down and up, a metronome mark and a tempo word.
+    for (int index = 0; index < 4; ++index)
+        ASSERT_NE(Note(Measure(1, 0), 0x100 + 0x2000 * index, test::kQuarter, test::kG4), nullptr);
+    constexpr int kWhole = 2;
+    ASSERT_NE(Note(Measure(1, 1), 0x100, kWhole, test::kE4), nullptr);
+    ASSERT_NE(CreateDynamicSymbol(recorder, Measure(1, 0), 7, 0x80), nullptr);
+    ASSERT_NE(CreateHairpinSpan(recorder, Measure(1, 0), 0x2080, Measure(1, 1), 0x80, 1), nullptr);
+    ASSERT_NE(CPedalChunk::Insert(recorder, Measure(1, 0), CPedalChunk::kPress, 0x2080), nullptr);
+    ASSERT_NE(CPedalChunk::Insert(recorder, Measure(1, 0), CPedalChunk::kRelease, 0x6080), nullptr);
+    CTempoMarkChunk* tempo = CreateTempoMark(recorder, Measure(1, 0), 0x90, recorder.NewId());
+    ASSERT_NE(tempo, nullptr);
+    tempo->Change(recorder, test::kHalf, 1, 60);
+    ASSERT_NE(CreateTempoSymbol(recorder, Measure(1, 1), 5, 0x40, recorder.NewId()), nullptr);
+
+    const QString path = Export();
+    const std::vector<std::vector<THead>> before = Heads(score);
+    const std::vector<std::string> marksBefore = Marks(score);
+    CScore again;
+    CHeadlessScoreDocument againDocument;
+    CString error;
+    ASSERT_TRUE(ImportMusicXml(again, againDocument, CString(path), &error)) << error.ToStdString();
+    EXPECT_EQ(Heads(again), before);
+    EXPECT_EQ(Marks(again), marksBefore);
+    const std::vector<CVerticalEventChunk*> events = [&again] {
+        std::vector<CVerticalEventChunk*> found;
+        again.GetPart(0)->GetSystemManager()->GetStaff(0)->GetMeasure(0)->CollectVerticalEvents(found);
+        return found;
+    }();
+    ASSERT_FALSE(events.empty());
+    const auto* first = dynamic_cast<const CStemChunk*>(events.front()->GetVoiceChunk(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetArticulations()[CArticulationSet::kStaccato], 1);
+    EXPECT_EQ(first->GetArticulations()[CArticulationSet::kAccent], -1);
+    EXPECT_EQ(first->GetArticulations()[CArticulationSet::kTenuto], -1);
+    EXPECT_EQ(first->GetSlurCount(), 1);
+}
 
 } // namespace
 } // namespace ov
