@@ -7,6 +7,7 @@
 #include "Mac/MacMFC/Frames/MDIFrameWnd.h"
 #include "QtKit/GlobalEventFilter.h"
 #include "QtKit/LightTheme.h"
+#include "Score/Operations/ScoreClipboard.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QIcon>
@@ -24,7 +25,8 @@ constexpr char kResetSection[] = "ResetToFactoryDefault";
 COrvella4App::COrvella4App(LPCSTR lpszAppName, int& argc, char** argv)
     : CWinApp(lpszAppName, argc, argv),
       m_pTheme(std::make_unique<CLightTheme>()),
-      m_pGlobalEventFilter(std::make_unique<GlobalEventFilter>())
+      m_pGlobalEventFilter(std::make_unique<GlobalEventFilter>()),
+      m_pScoreClipboard(std::make_unique<CScoreClipboard>())
 {
     setWindowIcon(QIcon(QStringLiteral(":/logo/OV64_Window_Logo.tif")));
     GetThemeOwner() = this;

@@ -3,9 +3,9 @@
 // COrvella4App: the program's one application object, a local object of
 // main. It is the Qt application with the framework's application and
 // thread parts, and the owner of the program settings (the slot that
-// GetAppPropertiesOwner returns is filled with it at start-up). Its
-// constructor makes what must exist before anything runs (the theme, the
-// task-event filter); InitInstance brings the program up in a fixed order
+// GetAppPropertiesOwner returns is filled with it at start-up) and of the
+// score clipboard. Its constructor makes what must exist before anything
+// runs (the theme, the task-event filter, the score clipboard); InitInstance brings the program up in a fixed order
 // that ends with the main window shown and the command-line file and the
 // names that waited for the main window posted for opening (opening by
 // name: Orvella4OpenDocument.cpp); ExitInstance shuts the program-wide
@@ -31,6 +31,7 @@ class CDocTemplate;
 class CDocument;
 class CMainFrame;
 class CObject;
+class CScoreClipboard;
 class CView;
 class GlobalEventFilter;
 class ICommandActions;
@@ -65,6 +66,9 @@ public:
 
     // The theme of the run, from the end of the constructor on.
     CTheme* GetTheme() const override { return m_pTheme.get(); }
+
+    // The one score clipboard of the run, from construction to destruction.
+    CScoreClipboard& GetScoreClipboard() const { return *m_pScoreClipboard; }
 
     // The folder of the program file, set by InitInstance; empty before.
     const CString& GetApplicationFolder() const { return m_strApplicationFolder; }
@@ -183,6 +187,7 @@ private:
 
     std::unique_ptr<CTheme> m_pTheme;
     std::unique_ptr<GlobalEventFilter> m_pGlobalEventFilter;
+    std::unique_ptr<CScoreClipboard> m_pScoreClipboard;
     CString m_strApplicationFolder;
     // Held by a worker for the whole of its question.
     std::recursive_timed_mutex m_questionMutex;

@@ -303,6 +303,8 @@ public:
     void SetParam(COperationRecorder& recorder, int param, int value);
     // The score's table becomes a copy of the styles.
     void SetTextStyles(COperationRecorder& recorder, const CETextStyleMgr& styles);
+    // The score's instrument-template table becomes a copy of the table.
+    void SetInstrumentTemplates(COperationRecorder& recorder, const CInstrumentTemplateList& templates);
     // This score's styles merged with the other's (styleMap: other index ->
     // index here) become the score's table.
     void ChangeTextStyles(COperationRecorder& recorder, const CScore& other, std::map<int, int>& styleMap);

@@ -114,6 +114,13 @@ void CScore::SetTextStyles(COperationRecorder& recorder, const CETextStyleMgr& s
         [&] { m_textStyles = styles; });
 }
 
+void CScore::SetInstrumentTemplates(COperationRecorder& recorder, const CInstrumentTemplateList& templates)
+{
+    RecordOrApply(
+        &recorder, [&] { return std::make_unique<COpScoreVoicesChange>(*this, templates); },
+        [&] { m_instrumentTemplates = templates; });
+}
+
 void CScore::ChangeTextStyles(COperationRecorder& recorder, const CScore& other, std::map<int, int>& styleMap)
 {
     CETextStyleMgr merged(m_textStyles);

@@ -150,7 +150,7 @@ void CArpeggioChunk::PasteInto(CVerticalEventChunk& event, int /*slot*/, COperat
         return;
     SetExtentRecorded(*copy, recorder, m_top, m_bottom);
     SetSpreadRecorded(*copy, recorder, m_spread);
-    map.AddObject(GetId(), copy);
+    map.AddAssociation(GetId(), copy);
     // The chain comes back whichever of its arpeggios is pasted last.
     auto* above = m_pAbove != nullptr ? dynamic_cast<CArpeggioChunk*>(map.FindObject(m_pAbove->GetId())) : nullptr;
     if (above != nullptr)

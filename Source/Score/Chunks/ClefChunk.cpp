@@ -328,7 +328,7 @@ void CClefChunk::Paste(CMeasure& measure, COperationRecorder& recorder, CPasteAs
     CClefChunk* copy = Insert(recorder, *target, position, recorder.NewId());
     if (copy == nullptr)
         return;
-    map.AddObject(GetId(), copy);
+    map.AddAssociation(GetId(), copy);
     copy->SetKind(&recorder, m_clefKind);
     for (std::size_t string = 0; string < m_stringPitches.size(); ++string)
         copy->SetTabStringPitch(&recorder, static_cast<int>(string), m_stringPitches[string]);

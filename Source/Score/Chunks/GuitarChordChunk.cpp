@@ -271,7 +271,7 @@ void CGuitarChordChunk::Paste(CMeasure& measure, COperationRecorder& recorder, C
         &recorder, [&] { return std::make_unique<COpGuitarChordChunkChange>(*copy, record, mode); },
         [&] { copy->SetChordDirect(record, mode); });
     copy->SetPitch(recorder, GetPitch());
-    map.AddObject(GetId(), copy);
+    map.AddAssociation(GetId(), copy);
 }
 
 void CGuitarChordChunk::ReadBody(CENFReader& reader)

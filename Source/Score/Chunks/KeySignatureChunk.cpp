@@ -211,7 +211,7 @@ void CKeySignatureChunk::Paste(CMeasure& measure, COperationRecorder& recorder, 
         target = Insert(recorder, recorder.NewId(), measure);
     if (target == nullptr || !target->IsFirstMeasure(measure))
         return;
-    map.AddObject(GetId(), target);
+    map.AddAssociation(GetId(), target);
     target->Change(recorder, m_count, m_accidentalKind, m_showAtLineEnd != 0);
 }
 

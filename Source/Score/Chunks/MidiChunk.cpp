@@ -161,7 +161,7 @@ void CMidiChunk::Paste(CMeasure& measure, COperationRecorder& recorder, CPasteAs
     SMidiChunkParams block = m_params;
     block.time = static_cast<int>(static_cast<LONGLONG>(position) * target->GetDuration() / kMeasureEnd);
     if (CMidiChunk* copy = InsertLike(recorder, *target, block))
-        map.AddObject(GetId(), copy);
+        map.AddAssociation(GetId(), copy);
 }
 
 void CMidiChunk::ReadBody(CENFReader& reader)

@@ -222,7 +222,7 @@ CNoteChunk* CNoteChunk::PasteInto(CStemChunk& stem, COperationRecorder& recorder
     recorder.Begin(0);
     CNoteChunk* copy = Insert(recorder, stem, position);
     if (copy != nullptr) {
-        map.AddObject(GetId(), copy);
+        map.AddAssociation(GetId(), copy);
         copy->SetVelocity(recorder, GetVelocity());
         copy->SetHeadShape(recorder, m_headShape);
         copy->RecordParam(recorder, kParamAccidental, m_accidental);
@@ -243,7 +243,7 @@ CTabulatureNoteChunk* CNoteChunk::PasteConverted(CTabulatureStemChunk& stem, COp
     CTabulatureNoteChunk* copy = CTabulatureNoteChunk::Insert(recorder, stem, 0);
     if (copy == nullptr)
         return nullptr;
-    map.AddObject(GetId(), copy);
+    map.AddAssociation(GetId(), copy);
     copy->SetParam(recorder, CTabulatureNoteChunk::kParamVelocity, GetVelocity());
     copy->SetPitch(GetCachedMidiPitch(), recorder);
     return copy;

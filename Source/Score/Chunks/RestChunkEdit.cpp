@@ -139,7 +139,7 @@ void CRestChunk::PasteInto(CVerticalEventChunk& event, int slot, COperationRecor
     CRestChunk* copy = Insert(recorder, event, slot, GetDurationCode());
     if (copy == nullptr)
         return;
-    map.AddObject(GetId(), copy);
+    map.AddAssociation(GetId(), copy);
     copy->SetParam(recorder, kParamDots, GetDots());
     copy->SetParam(recorder, kParamOrderKey, GetOrderKey());
     copy->SetParam(recorder, kParamFermata, GetFermata());

@@ -73,7 +73,7 @@ CSimpleMeasureChunk* CSimpleMeasureChunk::PasteCopy(CMeasure& measure, COperatio
     CSimpleMeasureChunk* copy = InsertSimpleChunk(recorder, *target, GetKind(), m_type, position);
     if (copy == nullptr)
         return nullptr;
-    map.AddObject(GetId(), copy);
+    map.AddAssociation(GetId(), copy);
     copy->SetPitch(recorder, GetPitch());
     return copy;
 }

@@ -195,7 +195,7 @@ void CStemChunk::PasteInto(CVerticalEventChunk& event, int slot, COperationRecor
     auto* copy = dynamic_cast<CStemChunk*>(Insert(recorder, event, slot, GetDurationCode()));
     if (copy == nullptr)
         return;
-    map.AddObject(GetId(), copy);
+    map.AddAssociation(GetId(), copy);
     copy->SetStemLength(recorder, m_stemLength);
     copy->SetParam(recorder, kParamOrderKey, GetOrderKey());
     copy->SetParam(recorder, kParamFermata, GetFermata());
@@ -218,7 +218,7 @@ void CStemChunk::PasteIntoTablature(CVerticalEventChunk& event, int slot, COpera
         dynamic_cast<CTabulatureStemChunk*>(CTabulatureStemChunk::Insert(&recorder, event, slot, GetDurationCode()));
     if (copy == nullptr)
         return;
-    map.AddObject(GetId(), copy);
+    map.AddAssociation(GetId(), copy);
     copy->SetParam(recorder, kParamDots, GetDots());
     for (int index = 0; index < GetNoteCount(); ++index) {
         if (const CNoteChunk* head = GetNoteHead(index))

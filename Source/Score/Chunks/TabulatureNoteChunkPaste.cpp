@@ -25,7 +25,7 @@ CTabulatureNoteChunk* CTabulatureNoteChunk::PasteInto(CTabulatureStemChunk& stem
     CTabulatureNoteChunk* copy = Insert(recorder, stem, m_string);
     if (copy == nullptr)
         return nullptr;
-    map.AddObject(GetId(), copy);
+    map.AddAssociation(GetId(), copy);
     copy->SetParam(recorder, kParamFret, m_fret);
     copy->SetParam(recorder, kParamVelocity, GetVelocity());
     return copy;
@@ -37,7 +37,7 @@ CNoteChunk* CTabulatureNoteChunk::PasteConverted(CStemChunk& stem, COperationRec
     CNoteChunk* head = CNoteChunk::Insert(recorder, stem, kTabPasteHeadPosition);
     if (head == nullptr)
         return nullptr;
-    map.AddObject(GetId(), head);
+    map.AddAssociation(GetId(), head);
     head->SetPitch(GetMidiPitch(), recorder);
     return head;
 }

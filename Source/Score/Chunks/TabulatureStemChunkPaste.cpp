@@ -22,7 +22,7 @@ Stem* TabStemPasteShell(const CTabulatureStemChunk& source, CChunk* inserted, CO
     auto* copy = dynamic_cast<Stem*>(inserted);
     if (copy == nullptr)
         return nullptr;
-    map.AddObject(source.GetId(), copy);
+    map.AddAssociation(source.GetId(), copy);
     copy->SetParam(recorder, CDurationChunk::kParamOrderKey, source.GetOrderKey());
     copy->SetParam(recorder, CDurationChunk::kParamDots, source.GetDots());
     return copy;

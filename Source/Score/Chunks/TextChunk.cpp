@@ -146,7 +146,7 @@ void CTextChunk::Paste(CMeasure& measure, COperationRecorder& recorder, CPasteAs
     auto* copy = dynamic_cast<CTextChunk*>(measure.FindChunk(id));
     if (copy == nullptr)
         return;
-    map.AddObject(GetId(), copy);
+    map.AddAssociation(GetId(), copy);
     CTextData text = m_text;
     if (options != nullptr && options->textStyleMap != nullptr) {
         const auto mapped = options->textStyleMap->find(text.GetStyle());

@@ -99,7 +99,7 @@ void CTimeSignatureChunk::Paste(CSystem& target, COperationRecorder& recorder, C
         inForce = Insert(recorder, target, recorder.NewId());
     if (inForce == nullptr)
         return;
-    map.AddObject(GetId(), inForce);
+    map.AddAssociation(GetId(), inForce);
     Change(*inForce, recorder, m_numerator, m_denominator, ShowsAtLineEnd());
 }
 

@@ -45,7 +45,7 @@ void CVerticalEventChunk::Paste(CMeasure& measure, COperationRecorder& recorder,
     CVerticalEventChunk* copy = Insert(recorder, *target, position);
     if (copy == nullptr)
         return;
-    map.AddObject(GetId(), copy);
+    map.AddAssociation(GetId(), copy);
     copy->SetGraceRecorded(recorder, m_graceKind);
     for (int slot = 0; slot < kVoiceCount; ++slot) {
         if (CChunk* voice = m_voices[static_cast<std::size_t>(slot)])

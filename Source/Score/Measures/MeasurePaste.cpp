@@ -64,8 +64,8 @@ void CMeasure::PasteInto(CMeasure& target, COperationRecorder& recorder, CPasteA
         if (into == nullptr)
             return;
     }
-    if (m_pStaff != nullptr && into->GetStaff() != nullptr && map.FindObject(m_pStaff->GetId()) == nullptr)
-        map.AddObject(m_pStaff->GetId(), into->GetStaff());
+    if (m_pStaff != nullptr && into->GetStaff() != nullptr)
+        map.AddAssociation(m_pStaff->GetId(), into->GetStaff());
     into->SetVisible(recorder, IsVisible());
     if (offset == 0)
         into->SetRepeatLast(recorder, IsRepeatLast());
@@ -98,9 +98,9 @@ void CMeasure::PasteInto(CMeasure& target, COperationRecorder& recorder, CPasteA
     }
     into->NormalizeVoices(recorder, false, false);
 
-    map.AddMeasure(GetId(), 0, into);
+    map.AddMeasureAssociation(GetId(), 0, into);
     if (offset > 0 && into->GetNext() != nullptr)
-        map.AddMeasure(GetId(), kEnd - offset, into->GetNext());
+        map.AddMeasureAssociation(GetId(), kEnd - offset, into->GetNext());
 }
 
 } // namespace ov

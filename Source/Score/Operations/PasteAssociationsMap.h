@@ -16,8 +16,9 @@ class CScoreObject;
 
 class CPasteAssociationsMap {
 public:
-    // Notes the copy of the source object; a later copy replaces it.
-    void AddObject(DWORD sourceId, CScoreObject* copy) { m_objects[sourceId] = copy; }
+    // Notes the copy of the source object; a source object already noted
+    // keeps its first copy (a staff's first target measure names its staff).
+    void AddAssociation(DWORD sourceId, CScoreObject* copy) { m_objects.emplace(sourceId, copy); }
     // Forgets the copy of the source object.
     void RemoveObject(DWORD sourceId) { m_objects.erase(sourceId); }
     // The copy of the source object, or none.
@@ -31,10 +32,16 @@ public:
     // on goes into the target measure. Entries of one source measure are
     // kept sorted by position; a later entry at the same position replaces
     // the earlier one.
-    void AddMeasure(DWORD sourceMeasureId, int fromPosition, CMeasure* target)
+    void AddMeasureAssociation(DWORD sourceMeasureId, int fromPosition, CMeasure* target)
     {
         std::map<int, CMeasure*>& targets = m_measures[sourceMeasureId];
         targets[fromPosition] = target;
+    }
+    // Forgets every entry (at the start of a paste).
+    void Clear()
+    {
+        m_objects.clear();
+        m_measures.clear();
     }
     // The target of the last entry of the source measure whose position is
     // not above the position; none without one.

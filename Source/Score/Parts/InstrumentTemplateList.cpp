@@ -60,6 +60,46 @@ int CInstrumentTemplateList::AppendTemplate(const TInstrumentTemplate& row)
     return index;
 }
 
+bool CInstrumentTemplateList::IsSameTemplate(const TInstrumentTemplate& first, const TInstrumentTemplate& second)
+{
+    return std::strncmp(first.name, second.name, sizeof(first.name)) == 0
+        && std::strncmp(first.abbreviation, second.abbreviation, sizeof(first.abbreviation)) == 0
+        && first.program == second.program && first.transposition == second.transposition
+        && first.color == second.color && first.drum == second.drum;
+}
+
+void CInstrumentTemplateList::MergeTemplates(const CInstrumentTemplateList& other,
+                                             std::array<int, kMaxTemplates>& map)
+{
+    for (int index = 0; index < other.m_count; ++index) {
+        const TInstrumentTemplate& row = other.m_templates[index];
+        int found = -1;
+        for (int own = 0; own < m_count && found < 0; ++own) {
+            if (IsSameTemplate(m_templates[own], row))
+                found = own;
+        }
+        map[static_cast<std::size_t>(index)] = found >= 0 ? found : AppendTemplate(row);
+    }
+}
+
+void CInstrumentTemplateList::KeepRows(const std::vector<bool>& keep, std::array<int, kMaxTemplates>& map)
+{
+    int kept = 0;
+    for (int index = 0; index < m_count; ++index) {
+        const bool keeps = static_cast<std::size_t>(index) >= keep.size() || keep[static_cast<std::size_t>(index)];
+        map[static_cast<std::size_t>(index)] = keeps ? kept : -1;
+        if (!keeps)
+            continue;
+        if (kept != index)
+            m_templates[kept] = m_templates[index];
+        m_templates[kept].number = static_cast<std::int16_t>(kept);
+        ++kept;
+    }
+    for (int index = kept; index < m_count; ++index)
+        m_templates[index] = TInstrumentTemplate{};
+    m_count = static_cast<std::int16_t>(kept);
+}
+
 bool CInstrumentTemplateList::IsSameAs(const CInstrumentTemplateList& other) const
 {
     if (m_count != other.m_count || m_instrumentNameSet != other.m_instrumentNameSet

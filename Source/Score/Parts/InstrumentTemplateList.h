@@ -13,7 +13,9 @@
 
 #include "Mac/MacMFC/WinTypes.h"
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace ov {
 
@@ -49,6 +51,19 @@ public:
     // Puts the row behind the rows in use, numbered with its index; -1 when
     // all 256 rows are in use.
     int AppendTemplate(const TInstrumentTemplate& row);
+
+    // Carries the other table's rows into this one, in order: a row equal to
+    // one here (IsSameTemplate; also one this merge appended) maps to it,
+    // another is appended while rows are free and maps to -1 when none is.
+    // map receives other index -> index here for the other's rows in use.
+    void MergeTemplates(const CInstrumentTemplateList& other, std::array<int, kMaxTemplates>& map);
+    // Drops the rows in use whose keep entry is false (rows past the end of
+    // keep stay), the others closing up in order and renumbered; map
+    // receives old index -> new index, -1 for a dropped row.
+    void KeepRows(const std::vector<bool>& keep, std::array<int, kMaxTemplates>& map);
+    // The same name and abbreviation (up to their terminators), program,
+    // transposition, colour and drum flag.
+    static bool IsSameTemplate(const TInstrumentTemplate& first, const TInstrumentTemplate& second);
 
     // Whether the rows in use and both name sets are the same, byte for byte.
     bool IsSameAs(const CInstrumentTemplateList& other) const;

@@ -335,6 +335,14 @@ public:
     // caller adds the copy to the target (CScore::AddPart). None when the
     // records do not read back.
     CPart* Duplicate(CScore& target) const;
+    // The round trip of Duplicate without the renumbering: the part's
+    // records (with includedOnly only what the include marks select) read
+    // back as a part whose grid is complete and linked, its objects still
+    // under the stored ids (grid slots the records lack drew new ones from
+    // the target's counter). The copy's objects are appended to kept, in
+    // the order of kind numbers; the copy belongs to no score yet. None
+    // when the records do not read back.
+    CPart* CopyThroughRecords(CScore& target, bool includedOnly, CScoreObjectList& kept) const;
 
     // --- Page images (PartImages.cpp) ---
     // Folders and files visited by one relink at most.

@@ -59,8 +59,17 @@ void ReattachDuplicateTrailingRecords(const CScoreObjectList& inRecordOrder)
 
 CPart* CPart::Duplicate(CScore& target) const
 {
+    CScoreObjectList kept;
+    CPart* copy = CopyThroughRecords(target, false, kept);
+    if (copy != nullptr)
+        RenumberChunks(*target.GetIdCounter(), kept);
+    return copy;
+}
+
+CPart* CPart::CopyThroughRecords(CScore& target, bool includedOnly, CScoreObjectList& kept) const
+{
     CENFWriter writer;
-    WriteRecords(writer, false);
+    WriteRecords(writer, includedOnly);
     CENFReader reader(writer, target.GetDocument());
     CScoreObjectList loaded;
     if (!ReadObjects(loaded, reader) || reader.IsCorrupt()) {
@@ -106,7 +115,6 @@ CPart* CPart::Duplicate(CScore& target) const
 
     // Whatever the part does not hold (nothing, for records it wrote
     // itself) is not carried over.
-    CScoreObjectList kept;
     CScoreObjectList loose;
     for (CScoreObject* object : loaded) {
         const CScoreObject* top = object;
@@ -118,7 +126,6 @@ CPart* CPart::Duplicate(CScore& target) const
         qCWarning(lcScore) << loose.size() << "records of part" << GetId() << "belong to no part of its copy";
         DeleteDuplicateObjects(loose);
     }
-    RenumberChunks(counter, kept);
     return copy;
 }
 

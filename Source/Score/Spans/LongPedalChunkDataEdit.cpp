@@ -71,7 +71,7 @@ CLongPedalChunkData* CLongPedalChunkData::Paste(CStaff& staff, COperationRecorde
     CLongPedalChunkData* copy = CreatePedalLine(recorder, staff, m_kind);
     if (copy == nullptr)
         return nullptr;
-    map.AddObject(GetId(), copy);
+    map.AddAssociation(GetId(), copy);
     copy->CopyPropertiesFrom(recorder, *this);
     const std::vector<CLongPedalStepChunk*> steps = m_steps;
     for (const CLongPedalStepChunk* step : steps) {

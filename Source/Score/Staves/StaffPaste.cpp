@@ -195,7 +195,7 @@ void CStaff::PasteInto(CStaff& target, COperationRecorder& recorder, CPasteAssoc
         else
             target.SetNameAndAbbreviation(recorder, GetName(), GetAbbreviation());
     }
-    map.AddObject(GetId(), &target);
+    map.AddAssociation(GetId(), &target);
 }
 
 } // namespace ov

@@ -172,22 +172,35 @@ void CSystemManager::RemoveSystem(CSystem* system, bool keepRight, CScoreObjectL
     CBarlineChunk* left = system->GetLeftBarline();
     CBarlineChunk* right = system->GetRightBarline();
 
+    // A barline the column kept as its own (a loaded column keeps its
+    // right one, the first column its left one too) belongs to the column
+    // that takes it over, so that it never names the removed column.
+    auto handOver = [system](CBarlineChunk* barline, CSystem& keeper) {
+        if (barline->GetOwner() != system)
+            return;
+        system->ReleaseChild(*barline);
+        keeper.AdoptChild(*barline);
+    };
     if (keepRight) {
         if (left != nullptr) {
             if (previous != nullptr)
                 left->ReleaseSystem(*previous, deleted);
             left->ReleaseSystem(*system, deleted);
         }
-        if (previous != nullptr && right != nullptr)
+        if (previous != nullptr && right != nullptr) {
             previous->SetBarline(false, right, deleted);
+            handOver(right, *previous);
+        }
     } else {
         if (right != nullptr) {
             if (next != nullptr)
                 right->ReleaseSystem(*next, deleted);
             right->ReleaseSystem(*system, deleted);
         }
-        if (next != nullptr && left != nullptr)
+        if (next != nullptr && left != nullptr) {
             next->SetBarline(true, left, deleted);
+            handOver(left, *next);
+        }
     }
     system->ReleaseBarline(true, deleted);
     system->ReleaseBarline(false, deleted);

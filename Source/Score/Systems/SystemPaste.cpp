@@ -89,9 +89,13 @@ CSystem* CSystem::PasteInto(CSystemManager& target, int& index, COperationRecord
         if (source == nullptr || sourceStaff == nullptr || !(everyRow || source->IsVisible()))
             continue;
         const int sourceRow = std::clamp(sourceStaff->GetTemplateRow(), 0, SPasteOptions::kTemplateRows - 1);
-        const int templateRow = std::clamp(options != nullptr ? options->instrumentMap[static_cast<std::size_t>(sourceRow)]
-                                                              : sourceRow,
-                                           0, SPasteOptions::kTemplateRows - 1);
+        const int templateRow =
+            options != nullptr ? options->instrumentMap[static_cast<std::size_t>(sourceRow)] : sourceRow;
+        // A template the target's full table had no room for (-1) has no
+        // staff of its own there; a staff of another template must not take
+        // its measures.
+        if (templateRow < 0 || templateRow >= SPasteOptions::kTemplateRows)
+            continue;
         int& used = counters[static_cast<std::size_t>(templateRow)];
         CMeasure* destination = nullptr;
         int skip = used;
@@ -112,8 +116,7 @@ CSystem* CSystem::PasteInto(CSystemManager& target, int& index, COperationRecord
         ++used;
         if (destination == nullptr)
             continue;
-        if (map.FindObject(sourceStaff->GetId()) == nullptr)
-            map.AddObject(sourceStaff->GetId(), destination->GetStaff());
+        map.AddAssociation(sourceStaff->GetId(), destination->GetStaff());
         if (options != nullptr && options->replace != 0)
             SystemPasteEmptyMeasure(*destination, recorder);
         source->PasteInto(*destination, recorder, map, options, 0);

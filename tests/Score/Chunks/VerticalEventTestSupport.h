@@ -46,7 +46,7 @@ public:
     {
         auto* copy = new NoteStemTestChunk(recorder.NewId(), notes);
         if (event.AddVoice(*copy, slot))
-            map.AddObject(GetId(), copy);
+            map.AddAssociation(GetId(), copy);
         else
             delete copy;
     }

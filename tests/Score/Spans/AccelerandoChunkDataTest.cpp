@@ -282,7 +282,7 @@ TEST_F(AccelerandoChunkDataTest, PastedMarkersCarryIntoTheNextMeasureWithTheProp
     source->SetEndPercentDirect(130);
     source->SetUncommonNameDirect("stringendo");
     CPasteAssociationsMap map;
-    map.AddMeasure(Measure(0)->GetId(), 0, Measure(1));
+    map.AddMeasureAssociation(Measure(0)->GetId(), 0, Measure(1));
     CAccelerandoChunkData* copy = source->PasteInto(*Staff(), direct, map, 0x4000);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetStartMarker()->GetMeasure(), Measure(2));

@@ -157,8 +157,8 @@ TEST(All8ChunkDataTest, PastedLineTakesItsKindsHeightAndTheVoice)
     ottava->SetBasePitchDirect(0x8800C00);
     ottava->SetVoiceDirect(2);
     CPasteAssociationsMap map;
-    map.AddMeasure(score.Measure(0)->GetId(), 0, score.Measure(2));
-    map.AddMeasure(score.Measure(1)->GetId(), 0, score.Measure(3));
+    map.AddMeasureAssociation(score.Measure(0)->GetId(), 0, score.Measure(2));
+    map.AddMeasureAssociation(score.Measure(1)->GetId(), 0, score.Measure(3));
     CAll8ChunkData* pasted = ottava->PasteInto(*score.Staff(), direct, map, 0);
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(pasted->GetBasePitch(), 0x8800000);

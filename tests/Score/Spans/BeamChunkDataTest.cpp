@@ -372,8 +372,8 @@ TEST(BeamChunkDataTest, PastingTakesTheCopiesAndMovesTheHeights)
     recorder.Begin(44000);
     beam->UpdateBeamHeights(recorder);
     CPasteAssociationsMap map;
-    map.AddObject(a->GetId(), copyA);
-    map.AddObject(b->GetId(), copyB);
+    map.AddAssociation(a->GetId(), copyA);
+    map.AddAssociation(b->GetId(), copyB);
     CStaff* target = score.grid.At(1, 1)->GetStaff();
     beam->PasteInto(*target, recorder, map);
     recorder.End();

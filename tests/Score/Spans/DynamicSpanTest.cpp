@@ -309,7 +309,7 @@ TEST_F(DynamicSpanTest, PastedMarkersCarryIntoTheNextMeasure)
     source->SetBeginEndPermilleDirect(1100, 400);
 
     CPasteAssociationsMap map;
-    map.AddMeasure(Measure(0)->GetId(), 0, Measure(1));
+    map.AddMeasureAssociation(Measure(0)->GetId(), 0, Measure(1));
     CDynamicCommonChunkData* copy = source->PasteInto(*grid.grid->GetStaff(0), direct, map, 0x4000);
     ASSERT_NE(copy, nullptr);
     ASSERT_NE(copy->GetStartMarker(), nullptr);
@@ -329,8 +329,8 @@ TEST_F(DynamicSpanTest, PastedMarkersCarryIntoTheNextMeasure)
     CHairpinChunkData* across = Hairpin(0, 0x7000, 1, 0x1000, 1);
     across->SetProperty0(700);
     CPasteAssociationsMap folded;
-    folded.AddMeasure(Measure(0)->GetId(), 0, Measure(1));
-    folded.AddMeasure(Measure(1)->GetId(), 0, Measure(1));
+    folded.AddMeasureAssociation(Measure(0)->GetId(), 0, Measure(1));
+    folded.AddMeasureAssociation(Measure(1)->GetId(), 0, Measure(1));
     auto* hairpin = dynamic_cast<CHairpinChunkData*>(across->PasteInto(*grid.grid->GetStaff(0), direct, folded, 0));
     ASSERT_NE(hairpin, nullptr);
     EXPECT_EQ(hairpin->GetStartMarker()->GetPosition(), 0x7000);

@@ -167,15 +167,15 @@ TEST(GlissChunkDataTest, PastedGlissandoJoinsTheMappedHeads)
     COperationRecorder direct = score.Direct();
     ASSERT_NE(score.Head(a)->CreateGlissando(direct), nullptr);
     CPasteAssociationsMap map;
-    map.AddObject(score.Head(a)->GetId(), score.Head(c));
-    map.AddObject(score.Head(b)->GetId(), score.Head(d));
+    map.AddAssociation(score.Head(a)->GetId(), score.Head(c));
+    map.AddAssociation(score.Head(b)->GetId(), score.Head(d));
     CGlissChunkData* pasted = GlissOf(score.Head(a))->PasteInto(*score.Staff(), direct, map);
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(GlissOf(score.Head(c)), pasted);
     EXPECT_EQ(pasted->GetEndNote(), score.Head(d));
     // A map that knows one head only gives a glissando without its end.
     CPasteAssociationsMap half;
-    half.AddObject(score.Head(a)->GetId(), score.Head(b));
+    half.AddAssociation(score.Head(a)->GetId(), score.Head(b));
     CGlissChunkData* partial = GlissOf(score.Head(a))->PasteInto(*score.Staff(), direct, half);
     ASSERT_NE(partial, nullptr);
     EXPECT_FALSE(partial->IsComplete());
@@ -262,8 +262,8 @@ TEST(LongTremoloChunkDataTest, DeletionIsUndoneAndPasteKeepsTheStrokes)
     COperationRecorder direct = score.Direct();
     a->GetTremolo()->SetProperty(CLongTremoloChunkData::kPropertyStrokes, 2);
     CPasteAssociationsMap map;
-    map.AddObject(a->GetId(), c);
-    map.AddObject(b->GetId(), d);
+    map.AddAssociation(a->GetId(), c);
+    map.AddAssociation(b->GetId(), d);
     CLongTremoloChunkData* pasted = a->GetTremolo()->PasteInto(*score.Staff(), direct, map);
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(pasted->GetStrokes(), 2);

@@ -263,8 +263,8 @@ TEST_F(LongPedalChunkDataTest, APastedBracketStaysABracketWithItsStepsCarriedOn)
     line->SetBasePitchDirect(0x87FF800);
     line->SetHeightDirect(1000);
     CPasteAssociationsMap map;
-    map.AddMeasure(grid.At(2, 0)->GetId(), 0, grid.At(1, 1));
-    map.AddMeasure(grid.At(2, 1)->GetId(), 0, grid.At(1, 2));
+    map.AddMeasureAssociation(grid.At(2, 0)->GetId(), 0, grid.At(1, 1));
+    map.AddMeasureAssociation(grid.At(2, 1)->GetId(), 0, grid.At(1, 2));
     CLongPedalChunkData* copy = line->Paste(*grid.grid->GetStaff(1), direct, map, 0xA000);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(map.FindObject(line->GetId()), copy);

@@ -400,8 +400,8 @@ TEST(SlurChunkDataTest, PasteMapsTheMeasuresAndShiftsTheHeights)
     slur->SetEndHeight(direct, true, 0x8800000);
     slur->SetExtendDuration(30, true);
     CPasteAssociationsMap map;
-    map.AddMeasure(score.Measure(0)->GetId(), 0, score.Measure(2));
-    map.AddMeasure(score.Measure(1)->GetId(), 0, score.Measure(3));
+    map.AddMeasureAssociation(score.Measure(0)->GetId(), 0, score.Measure(2));
+    map.AddMeasureAssociation(score.Measure(1)->GetId(), 0, score.Measure(3));
     EXPECT_TRUE(slur->PasteInto(*score.Staff(), direct, map, 0));
     ASSERT_EQ(score.Staff()->GetSpanData().size(), 2u);
     auto* pasted = dynamic_cast<CSlurChunkData*>(score.Staff()->GetSpanData().back());
@@ -415,8 +415,8 @@ TEST(SlurChunkDataTest, PasteMapsTheMeasuresAndShiftsTheHeights)
 
     // A measure the map does not know, or an end before the start: nothing.
     CPasteAssociationsMap reversed;
-    reversed.AddMeasure(score.Measure(0)->GetId(), 0, score.Measure(3));
-    reversed.AddMeasure(score.Measure(1)->GetId(), 0, score.Measure(2));
+    reversed.AddMeasureAssociation(score.Measure(0)->GetId(), 0, score.Measure(3));
+    reversed.AddMeasureAssociation(score.Measure(1)->GetId(), 0, score.Measure(2));
     EXPECT_FALSE(slur->PasteInto(*score.Staff(), direct, reversed, 0));
     EXPECT_FALSE(slur->PasteInto(*score.Staff(), direct, CPasteAssociationsMap(), 0));
     EXPECT_EQ(score.Staff()->GetSpanData().size(), 2u);

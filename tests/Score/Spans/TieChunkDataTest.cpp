@@ -360,8 +360,8 @@ TEST(TieChunkDataTest, PastedTieJoinsTheMappedHeads)
     CTieChunkData* tie = TieOf(score.Head(a));
     ASSERT_NE(tie, nullptr);
     CPasteAssociationsMap map;
-    map.AddObject(score.Head(a)->GetId(), score.Head(c));
-    map.AddObject(score.Head(b)->GetId(), score.Head(d));
+    map.AddAssociation(score.Head(a)->GetId(), score.Head(c));
+    map.AddAssociation(score.Head(b)->GetId(), score.Head(d));
     EXPECT_TRUE(tie->PasteInto(*score.Staff(), direct, map));
     CTieChunkData* pasted = TieOf(score.Head(c));
     ASSERT_NE(pasted, nullptr);

@@ -281,7 +281,7 @@ TEST(CTrillChunkDataTest, CreationAndPasteWithAHistoryRecordTheSpanAndItsMarkers
     const DWORD id = trill->GetId();
 
     CPasteAssociationsMap map;
-    map.AddMeasure(score.Measure(0)->GetId(), 0, score.Measure(1));
+    map.AddMeasureAssociation(score.Measure(0)->GetId(), 0, score.Measure(1));
     recorded.Begin(0);
     CTrillChunkData* copy = trill->PasteInto(*score.Staff(), recorded, map, 0);
     recorded.End();
@@ -310,7 +310,7 @@ TEST(CTrillChunkDataTest, PasteCopiesVoiceAndValue)
     trill->SetVoiceDirect(1);
     trill->SetTrillValue(0x4C);
     CPasteAssociationsMap map;
-    map.AddMeasure(score.Measure(0)->GetId(), 0, score.Measure(1));
+    map.AddMeasureAssociation(score.Measure(0)->GetId(), 0, score.Measure(1));
     COperationRecorder direct = score.Direct();
     CTrillChunkData* copy = trill->PasteInto(*score.Staff(), direct, map, 0x100);
     ASSERT_NE(copy, nullptr);

@@ -464,7 +464,7 @@ TEST(CTupletChunkDataTest, PasteCopiesTheRatioIntoTheMappedMeasures)
     ASSERT_TRUE(tuplet->SetRatio(7, 4, CString("7")));
     tuplet->SetVoiceDirect(2);
     CPasteAssociationsMap map;
-    map.AddMeasure(score.Measure(0)->GetId(), 0, score.Measure(1));
+    map.AddMeasureAssociation(score.Measure(0)->GetId(), 0, score.Measure(1));
     COperationRecorder direct = score.Direct();
     CTupletChunkData* copy = tuplet->PasteInto(*score.Staff(), direct, map, 0x4000);
     ASSERT_NE(copy, nullptr);
