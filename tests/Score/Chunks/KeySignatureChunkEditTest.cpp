@@ -186,6 +186,8 @@ TEST_F(KeySignatureChunkEditTest, PasteStartsTheKeyInTheTargetMeasure)
     EXPECT_EQ(Governing({ first, pasted }), (std::vector<int>{ 1, 1, 2, 2, 2 }));
     // Into a measure that starts one: that key takes the pasted values.
     source.SetKey(1, CKeySignatureChunk::kSharps, false);
+    // Every paste starts with an empty map.
+    map.Clear();
     source.Paste(*Measure(0), direct, map);
     EXPECT_EQ(Measure(0)->GetKeySignature(), first);
     EXPECT_EQ(first->GetCount(), 1);

@@ -587,6 +587,8 @@ TEST(TabulatureStemChunkTest, PasteIntoTablatureKeepsStringsAndIntoANormalStaffT
     auto* column = new CVerticalEventChunk(score.grid.NewId());
     column->SetPositionDirect(0x1000);
     ASSERT_TRUE(score.grid.At(1, 0)->AddChunk(*column));
+    // Every paste starts with an empty map.
+    map.Clear();
     stem->PasteInto(*column, 2, score.direct, map);
     auto* notes = dynamic_cast<CStemChunk*>(column->GetVoiceChunk(2));
     ASSERT_NE(notes, nullptr);
