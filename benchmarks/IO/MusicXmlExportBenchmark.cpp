@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QtGlobal>
 
 namespace {
 
@@ -92,14 +91,3 @@ void BM_MusicXmlImportPiano100Pages(benchmark::State& state)
 BENCHMARK(BM_MusicXmlImportPiano100Pages)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("OV_NOT_IMPLEMENTED"))
-        qputenv("OV_NOT_IMPLEMENTED", "ignore");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QByteArray>
-#include <QtCore/QtGlobal>
 
 namespace {
 
@@ -31,14 +30,3 @@ void BM_MusicXmlImportJoplinRag(benchmark::State& state)
 BENCHMARK(BM_MusicXmlImportJoplinRag)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("OV_NOT_IMPLEMENTED"))
-        qputenv("OV_NOT_IMPLEMENTED", "ignore");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

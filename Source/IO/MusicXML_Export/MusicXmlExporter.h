@@ -154,6 +154,9 @@ private:
     // --- Notations (MusicXmlExporterNotations.cpp) ---
     // chunk is a note head, a rest or a tablature note.
     void WriteNotations(const CChunk& chunk, bool firstHead);
+    // A spanning element with its type and number, empty or without
+    // content.
+    void WriteNumbered(const char* element, const char* type, int number, bool empty);
     void WriteTied(DWORD tieId, bool below, bool start);
     void WriteSlur(const CSlurChunkData& slur, const CStemChunk& stem);
     void WriteTuplet(const CTupletChunkData& tuplet, const CDurationChunk& chunk);
@@ -170,6 +173,8 @@ private:
     void EndDirection(int staffIndex);
     void WriteDirection(const CChunk& chunk);
     void WriteDynamics(int placement, int type, int velocity, int staffIndex);
+    // A direction holding one empty spanning element (octave shift, wedge).
+    void WriteSpanDirection(int placement, const char* element, const char* type, int number);
     void WriteAccelerando(const CLongChunkData& span);
     void WriteOctaveShiftStart(const CLongChunkData& ottava);
     void WriteOctaveShiftStop(const CLongChunkData& ottava);

@@ -166,65 +166,47 @@ void CMusicXmlExporter::WriteAccelerando(const CLongChunkData& span)
     EndDirection(m_walk.staffIndex);
 }
 
-void CMusicXmlExporter::WriteOctaveShiftStart(const CLongChunkData& ottava)
+void CMusicXmlExporter::WriteSpanDirection(int placement, const char* element, const char* type, int number)
 {
-    const int number = m_numberSlots[kOctaveShiftSlots].StartNumber(ottava.GetId());
-    if (number == 0)
-        return;
-    const auto* line = dynamic_cast<const CAll8ChunkData*>(&ottava);
-    BeginDirection(PlacementOf(ottava.GetBasePitch()));
+    BeginDirection(placement);
     m_pWriter->StartElement("direction-type");
-    m_pWriter->StartElement("octave-shift", true, true);
-    m_pWriter->AddAttribute("type", CString(line != nullptr && line->IsAlta() ? "down" : "up"));
+    m_pWriter->StartElement(element, true, true);
+    m_pWriter->AddAttribute("type", CString(type));
     m_pWriter->AddAttribute("number", number);
     m_pWriter->CloseStartTag();
     m_pWriter->EndElement();
     EndDirection(m_walk.staffIndex);
+}
+
+void CMusicXmlExporter::WriteOctaveShiftStart(const CLongChunkData& ottava)
+{
+    const int number = m_numberSlots[kOctaveShiftSlots].StartNumber(ottava.GetId());
+    const auto* line = dynamic_cast<const CAll8ChunkData*>(&ottava);
+    if (number != 0)
+        WriteSpanDirection(PlacementOf(ottava.GetBasePitch()), "octave-shift",
+                           line != nullptr && line->IsAlta() ? "down" : "up", number);
 }
 
 void CMusicXmlExporter::WriteOctaveShiftStop(const CLongChunkData& ottava)
 {
     const int number = m_numberSlots[kOctaveShiftSlots].StopNumber(ottava.GetId());
-    if (number == 0)
-        return;
-    BeginDirection(PlacementOf(ottava.GetBasePitch()));
-    m_pWriter->StartElement("direction-type");
-    m_pWriter->StartElement("octave-shift", true, true);
-    m_pWriter->AddAttribute("type", CString("stop"));
-    m_pWriter->AddAttribute("number", number);
-    m_pWriter->CloseStartTag();
-    m_pWriter->EndElement();
-    EndDirection(m_walk.staffIndex);
+    if (number != 0)
+        WriteSpanDirection(PlacementOf(ottava.GetBasePitch()), "octave-shift", "stop", number);
 }
 
 void CMusicXmlExporter::WriteWedgeStart(const CLongChunkData& hairpin)
 {
     const int number = m_numberSlots[kWedgeSlots].StartNumber(hairpin.GetId());
-    if (number == 0)
-        return;
-    BeginDirection(PlacementOf(hairpin.GetBasePitch()));
-    m_pWriter->StartElement("direction-type");
-    m_pWriter->StartElement("wedge", true, true);
-    m_pWriter->AddAttribute("type", CString(hairpin.GetSubType() == kCrescendo ? "crescendo" : "diminuendo"));
-    m_pWriter->AddAttribute("number", number);
-    m_pWriter->CloseStartTag();
-    m_pWriter->EndElement();
-    EndDirection(m_walk.staffIndex);
+    if (number != 0)
+        WriteSpanDirection(PlacementOf(hairpin.GetBasePitch()), "wedge",
+                           hairpin.GetSubType() == kCrescendo ? "crescendo" : "diminuendo", number);
 }
 
 void CMusicXmlExporter::WriteWedgeStop(const CLongChunkData& hairpin)
 {
     const int number = m_numberSlots[kWedgeSlots].StopNumber(hairpin.GetId());
-    if (number == 0)
-        return;
-    BeginDirection(PlacementOf(hairpin.GetBasePitch()));
-    m_pWriter->StartElement("direction-type");
-    m_pWriter->StartElement("wedge", true, true);
-    m_pWriter->AddAttribute("type", CString("stop"));
-    m_pWriter->AddAttribute("number", number);
-    m_pWriter->CloseStartTag();
-    m_pWriter->EndElement();
-    EndDirection(m_walk.staffIndex);
+    if (number != 0)
+        WriteSpanDirection(PlacementOf(hairpin.GetBasePitch()), "wedge", "stop", number);
 }
 
 void CMusicXmlExporter::WriteWordsDirection(const CChunk& chunk, const CString& text)

@@ -158,6 +158,16 @@ void CMusicXmlExporter::WriteTied(DWORD tieId, bool below, bool start)
     m_pWriter->CloseStartTag();
 }
 
+void CMusicXmlExporter::WriteNumbered(const char* element, const char* type, int number, bool empty)
+{
+    m_pWriter->StartElement(element, empty, true);
+    m_pWriter->AddAttribute("type", CString(type));
+    m_pWriter->AddAttribute("number", number);
+    m_pWriter->CloseStartTag();
+    if (!empty)
+        m_pWriter->EndElement();
+}
+
 void CMusicXmlExporter::WriteSlur(const CSlurChunkData& slur, const CStemChunk& stem)
 {
     TNumberSlots& numbers = m_numberSlots[kSlurSlots];
@@ -166,21 +176,12 @@ void CMusicXmlExporter::WriteSlur(const CSlurChunkData& slur, const CStemChunk& 
         const int number = numbers.StartNumber(slur.GetId());
         if (number == 0)
             return;
-        m_pWriter->StartElement("slur", false, true);
-        m_pWriter->AddAttribute("type", CString("start"));
-        m_pWriter->AddAttribute("number", number);
-        m_pWriter->CloseStartTag();
-        m_pWriter->EndElement();
+        WriteNumbered("slur", "start", number, false);
     }
     if (stems.back() == &stem) {
         const int number = numbers.StopNumber(slur.GetId());
-        if (number == 0)
-            return;
-        m_pWriter->StartElement("slur", false, true);
-        m_pWriter->AddAttribute("type", CString("stop"));
-        m_pWriter->AddAttribute("number", number);
-        m_pWriter->CloseStartTag();
-        m_pWriter->EndElement();
+        if (number != 0)
+            WriteNumbered("slur", "stop", number, false);
     }
 }
 
@@ -218,13 +219,8 @@ void CMusicXmlExporter::WriteTuplet(const CTupletChunkData& tuplet, const CDurat
     }
     if (last) {
         const int number = numbers.StopNumber(tuplet.GetId());
-        if (number == 0)
-            return;
-        m_pWriter->StartElement("tuplet", false, true);
-        m_pWriter->AddAttribute("type", CString("stop"));
-        m_pWriter->AddAttribute("number", number);
-        m_pWriter->CloseStartTag();
-        m_pWriter->EndElement();
+        if (number != 0)
+            WriteNumbered("tuplet", "stop", number, false);
     }
 }
 
@@ -232,12 +228,8 @@ void CMusicXmlExporter::WriteGlissando(DWORD glissandoId, bool start)
 {
     TNumberSlots& numbers = m_numberSlots[kGlissandoSlots];
     const int number = start ? numbers.StartNumber(glissandoId) : numbers.StopNumber(glissandoId);
-    if (number == 0)
-        return;
-    m_pWriter->StartElement("glissando", true, true);
-    m_pWriter->AddAttribute("type", CString(start ? "start" : "stop"));
-    m_pWriter->AddAttribute("number", number);
-    m_pWriter->CloseStartTag();
+    if (number != 0)
+        WriteNumbered("glissando", start ? "start" : "stop", number, true);
 }
 
 void CMusicXmlExporter::WriteOrnaments(const CStemChunk& stem)
@@ -310,12 +302,8 @@ void CMusicXmlExporter::WriteTrill(const CTrillChunkData& trill, const CStemChun
     } else {
         number = numbers.FindNumber(trill.GetId());
     }
-    if (number == 0)
-        return;
-    m_pWriter->StartElement("wavy-line", true, true);
-    m_pWriter->AddAttribute("type", CString(type));
-    m_pWriter->AddAttribute("number", number);
-    m_pWriter->CloseStartTag();
+    if (number != 0)
+        WriteNumbered("wavy-line", type, number, true);
 }
 
 void CMusicXmlExporter::WriteAccidentalMark(int bits, int placement)
