@@ -14,7 +14,7 @@
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Score.h"
 #include "Settings/DocumentSettings.h"
-#include "UI/Progress/ProgressInterface.h"
+#include "UI/Progress/RunTaskWithProgress.h"
 
 namespace ov {
 
@@ -69,13 +69,11 @@ void COrvella4Doc::SetDrumInstrumentPanVolume(DWORD pan, DWORD volume)
 
 ETaskResult COrvella4Doc::RunProgressTask(const CString& message, const std::function<bool(IProgress&)>& task)
 {
-    CProgressInterface progress([&task](CProgressInterface* pProgress) { return task(*pProgress); });
-    progress.SetMessage(message);
-    int result = 0;
+    ETaskResult result = ETaskResult::Failed;
     {
         // The views leave the score alone while the worker changes it.
         CFlagScope running(m_bRunningTask, true);
-        result = progress.Run();
+        result = RunTaskWithProgress(message, task);
     }
     if (!m_bRunningTask) {
         for (POSITION position = GetFirstViewPosition(); position != nullptr;) {
@@ -83,9 +81,7 @@ ETaskResult COrvella4Doc::RunProgressTask(const CString& message, const std::fun
                 view->OnDocumentIdle();
         }
     }
-    if (result != 0)
-        return ETaskResult::Succeeded;
-    return progress.IsCancelled() ? ETaskResult::Cancelled : ETaskResult::Failed;
+    return result;
 }
 
 void COrvella4Doc::OnCloseDocument()

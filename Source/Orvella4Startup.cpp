@@ -4,6 +4,7 @@
 
 #include "ApplicationProperties.h"
 #include "AutosaveState.h"
+#include "ImageEditor/ImageTaskRunner.h"
 #include "IntegrationMarker.h"
 #include "Mac/MacMFC/App/AfxFormat.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
@@ -17,6 +18,7 @@
 #include "ShellLogging.h"
 #include "UI/ActionRegistry.h"
 #include "UI/MainFrame.h"
+#include "UI/Progress/RunTaskWithProgress.h"
 #include "UI/tools/FolderPaths.h"
 
 #include <QtCore/QStringList>
@@ -74,6 +76,9 @@ BOOL COrvella4App::InitInstance()
     RegisterApplicationProperties(*this);
     RegisterApplicationPropertiesExtra(*this);
     CreateRecognitionNetworkContext();
+    // The page images' long tasks (the PDF conversion) show the progress
+    // dialog.
+    SetImageTaskRunner(&RunTaskWithProgress);
 
     CString sampleFolder;
     sampleFolder.LoadString(kSampleFolderName);

@@ -48,6 +48,11 @@ if(NOT TESSERACT_FOUND)
   ov_missing("Tesseract" "libtesseract-dev")
 endif()
 
+pkg_check_modules(POPPLER_QT5 QUIET IMPORTED_TARGET poppler-qt5)
+if(NOT POPPLER_QT5_FOUND)
+  ov_missing("poppler-qt5" "libpoppler-qt5-dev")
+endif()
+
 find_package(TIFF QUIET)
 if(NOT TIFF_FOUND)
   ov_missing("libtiff" "libtiff-dev")

@@ -7,6 +7,8 @@
 
 namespace ov {
 
+class CString;
+
 class IProgress {
 public:
     // Opens a range of n steps inside the current step.
@@ -18,6 +20,11 @@ public:
     virtual void PopRange() = 0;
     // True once the user pressed Cancel.
     virtual bool IsCancelled() const = 0;
+    // Sets the current step of the innermost range. A progress that shows
+    // nothing ignores it.
+    virtual void SetPos(int /*step*/) {}
+    // The text shown above the bar. A progress that shows nothing ignores it.
+    virtual void SetMessage(const CString& /*text*/) {}
 
 protected:
     ~IProgress() = default;

@@ -65,7 +65,8 @@ public:
     double Step(int steps) override;
     // Sets the current step of the innermost range; the new position.
     double SetStep(int step);
-    void SetMessage(const CString& text);
+    void SetPos(int step) override { SetStep(step); }
+    void SetMessage(const CString& text) override;
     // The message is the string resource.
     void SetMessageId(int id);
     bool IsCancelled() const override { return m_dialog.IsCancelled(); }

@@ -1,0 +1,49 @@
+#pragma once
+
+// CPdfConverterTask: one run of the PDF converter program as a progress
+// task. The converter "pdf2img64" is started from its folder with a fixed
+// argument list (never through a shell), watched in slices of 100 ms and
+// killed when the progress is cancelled; its standard output feeds the
+// progress. The task runs on the progress worker thread, which owns the
+// process object for the whole run.
+
+#include "Mac/MacMFC/Collections/String.h"
+
+#include <QString>
+
+class QByteArray;
+
+namespace ov {
+
+class IProgress;
+
+class CPdfConverterTask {
+public:
+    // Absolute UTF-8 paths of the PDF and of the TIFF to write; the folder
+    // that holds the converter.
+    CPdfConverterTask(const CString& pdfPath, const CString& tiffPath, const QString& converterFolder);
+
+    // Runs the converter to its end. True when it exited normally with code
+    // 0, reported no process error and left a TIFF file at the TIFF path;
+    // false for a missing converter, a failed start, a crash, an error
+    // exit, no TIFF, or a cancel (the converter is killed and waited for).
+    bool Run(IProgress& progress);
+
+    // The progress reader: the last "Processing page N of M..." line of the
+    // chunk gives page N of M (without one, page 0 of 1); the first chunk
+    // opens a range of M steps, every chunk sets the position to N.
+    void ReadProgress(const QByteArray& chunk, IProgress& progress);
+
+    // The converter's fixed arguments before the two paths.
+    static QStringList ConverterArguments(const QString& pdfPath, const QString& tiffPath);
+    static const char* ConverterName();
+
+private:
+    CString m_strPdfPath;
+    CString m_strTiffPath;
+    QString m_strConverterFolder;
+    bool m_bProcessError = false;
+    bool m_bRangeOpened = false;
+};
+
+} // namespace ov
