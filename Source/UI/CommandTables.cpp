@@ -1,5 +1,6 @@
 #include "UI/CommandTables.h"
 
+#include "ImageEditor/ImageDoc.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/Frames/MDIFrameWnd.h"
@@ -25,6 +26,7 @@ const CommandTableFunction kCommandTables[] = {
     &CMainFrame::RegisterCommands,
     &CEMFFrame::RegisterCommands,
     &CDocument::RegisterCommands,
+    &CImageDoc::RegisterCommands,
     &CScrollZoomView::RegisterCommands,
 };
 

@@ -17,8 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -66,21 +64,6 @@ public:
     }
 };
 
-// Writes pages of the rendered score page into a PDF of A4 pages.
-void WriteScorePdf(const QString& path, int pages)
-{
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(300);
-    QPainter painter(&writer);
-    const QImage& page = test::RenderedScorePage(300);
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0)
-            writer.newPage();
-        painter.drawImage(QPoint(0, 0), page);
-    }
-}
-
 // Rows of the grey page at least half of whose pixels are dark.
 int DarkRows(const ImageRecord* page)
 {
@@ -117,7 +100,7 @@ TEST_F(PdfToTiffTest, TheConverterRendersEveryPageInGrey)
 {
     const QString pdf = Path("score.pdf");
     const QString tiff = Path("score.tif");
-    WriteScorePdf(pdf, 3);
+    test::WriteScorePdf(pdf, 3);
     const ScopedRunner runner({});
     SetPdfConverterFolder(QStringLiteral(OV_PDF_CONVERTER_FOLDER));
     EXPECT_TRUE(ConvertPdfToTiff(CString(pdf), CString(tiff)));
@@ -140,7 +123,7 @@ TEST_F(PdfToTiffTest, TheConverterRendersEveryPageInGrey)
 TEST_F(PdfToTiffTest, BrokenPdfsFailAndLeaveNoTiff)
 {
     const QString whole = Path("whole.pdf");
-    WriteScorePdf(whole, 1);
+    test::WriteScorePdf(whole, 1);
     QFile source(whole);
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     const QByteArray bytes = source.readAll();

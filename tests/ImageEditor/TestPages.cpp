@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -210,6 +211,21 @@ QImage GreyImageOf(const ImageRecord* record)
         std::memcpy(image.scanLine(y), GetImageRow(&copy, y), static_cast<std::size_t>(image.width()));
     FreeImageBlock(&copy);
     return image;
+}
+
+void WriteScorePdf(const QString& path, int pages)
+{
+    constexpr int kDpi = 300;
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(kDpi);
+    QPainter painter(&writer);
+    const QImage& page = RenderedScorePage(kDpi);
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            writer.newPage();
+        painter.drawImage(QPoint(0, 0), page);
+    }
 }
 
 } // namespace ov::test

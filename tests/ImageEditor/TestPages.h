@@ -54,6 +54,8 @@ ImageRecord* NewTestPageBilevel(const STestPageLayout& layout);
 // 100 are the ones the suites use), grey, drawn once per process.
 const QImage& RenderedScorePage(int dpi);
 ImageRecord* NewRenderedPageGrey(int dpi);
+// A PDF file of that page at 300 dpi, repeated on A4 pages.
+void WriteScorePdf(const QString& path, int pages);
 // The same page saved once per process as a one-page TIFF file (CCITT
 // group 4 when bilevel, LZW when grey) in a folder of the process's own.
 QString RenderedPageTiff(int dpi, bool bilevel);

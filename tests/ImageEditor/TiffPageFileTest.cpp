@@ -4,6 +4,7 @@
 #include "ImageEditor/ImageRecord.h"
 #include "ImageEditor/ImageShell.h"
 #include "ImageEditor/TestPages.h"
+#include "ImageEditor/TestTiffFiles.h"
 #include "UnprivilegedScope.h"
 
 #include <QByteArray>
@@ -31,88 +32,10 @@ namespace {
 using test::RecordPtr;
 using test::ShellPtr;
 
-// One page as the test writes it with libtiff; rows are scanlines (for
-// separate planes: every plane's scanlines, plane after plane).
-struct STiffPageLayout {
-    std::uint32_t width = 16;
-    std::uint32_t height = 4;
-    std::uint16_t bits = 1;
-    std::uint16_t samples = 1;
-    std::uint16_t photometric = PHOTOMETRIC_MINISWHITE;
-    std::uint16_t planar = PLANARCONFIG_CONTIG;
-    std::uint16_t orientation = 0; // 0: no tag
-    std::uint16_t unit = 0; // 0: no tag
-    float xResolution = 0.0F; // 0: no tag
-    float yResolution = 0.0F;
-    std::uint16_t compression = COMPRESSION_NONE;
-    std::vector<std::uint8_t> rows;
-};
-
-std::uint32_t LineBytes(const STiffPageLayout& page)
-{
-    const std::uint32_t samples = page.planar == PLANARCONFIG_SEPARATE ? 1 : page.samples;
-    return (page.width * page.bits * samples + 7) / 8;
-}
-
-// Rows of a pattern: byte i of the whole page is pattern(i).
-std::vector<std::uint8_t> PatternRows(const STiffPageLayout& page, const std::function<std::uint8_t(std::size_t)>& pattern)
-{
-    const std::size_t planes = page.planar == PLANARCONFIG_SEPARATE ? page.samples : 1;
-    std::vector<std::uint8_t> rows(LineBytes(page) * page.height * planes);
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        rows[i] = pattern(i);
-    return rows;
-}
-
-bool WriteTiff(const QString& path, const std::vector<STiffPageLayout>& pages)
-{
-    TIFF* tiff = TIFFOpen(path.toUtf8().constData(), "w");
-    if (tiff == nullptr)
-        return false;
-    for (const STiffPageLayout& page : pages) {
-        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, page.width);
-        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, page.height);
-        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, page.bits);
-        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, page.samples);
-        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, page.photometric);
-        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, page.planar);
-        TIFFSetField(tiff, TIFFTAG_COMPRESSION, page.compression);
-        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, page.height);
-        if (page.orientation != 0)
-            TIFFSetField(tiff, TIFFTAG_ORIENTATION, page.orientation);
-        if (page.unit != 0)
-            TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, page.unit);
-        if (page.xResolution != 0.0F)
-            TIFFSetField(tiff, TIFFTAG_XRESOLUTION, page.xResolution);
-        if (page.yResolution != 0.0F)
-            TIFFSetField(tiff, TIFFTAG_YRESOLUTION, page.yResolution);
-        if (page.samples == 2) {
-            const std::uint16_t extra[] = { EXTRASAMPLE_UNASSALPHA };
-            TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
-        }
-        std::vector<std::uint16_t> map(256);
-        if (page.photometric == PHOTOMETRIC_PALETTE) {
-            for (int i = 0; i < 256; ++i)
-                map[i] = static_cast<std::uint16_t>((255 - i) * 257);
-            TIFFSetField(tiff, TIFFTAG_COLORMAP, map.data(), map.data(), map.data());
-        }
-        const std::uint32_t lineBytes = LineBytes(page);
-        const std::uint16_t planes = page.planar == PLANARCONFIG_SEPARATE ? page.samples : 1;
-        std::vector<std::uint8_t> line(lineBytes);
-        for (std::uint16_t plane = 0; plane < planes; ++plane) {
-            for (std::uint32_t y = 0; y < page.height; ++y) {
-                std::memcpy(line.data(), page.rows.data() + (plane * page.height + y) * lineBytes, lineBytes);
-                if (TIFFWriteScanline(tiff, line.data(), y, plane) != 1) {
-                    TIFFClose(tiff);
-                    return false;
-                }
-            }
-        }
-        TIFFWriteDirectory(tiff);
-    }
-    TIFFClose(tiff);
-    return true;
-}
+using test::LineBytes;
+using test::PatternRows;
+using test::STiffPageLayout;
+using test::WriteTiff;
 
 QByteArray ReadFile(const QString& path)
 {

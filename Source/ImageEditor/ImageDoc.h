@@ -1,0 +1,183 @@
+#pragma once
+
+// CImageDoc: the page-image document. Holds the pages of one TIFF or bitmap
+// file (a PDF file is converted to a TIFF file and opened as a document of
+// its own) or of one scanner acquisition: at most 128 owned page records, one
+// of them current, plus the edit state the image view works with (tool, pen,
+// line width, selection mode, a floating picture, one undo and one redo copy
+// of the current page). Pages are bilevel (1 bit, set bits black) or 8-bit
+// grey; colour pages are made grey when a file is opened. The tool settings
+// are read when a document is made and written back when it goes. GUI
+// thread only.
+
+#include "Mac/MacMFC/Collections/String.h"
+#include "Mac/MacMFC/Document/Document.h"
+
+#include <array>
+
+namespace ov {
+
+class CCmdUI;
+class ICommandActions;
+struct ImageRecord;
+
+// What the image document asks of the application.
+class IImageDocumentHost {
+public:
+    // The main window shows the tool palettes of page-image documents.
+    virtual void ShowPageImageTools() = 0;
+
+protected:
+    ~IImageDocumentHost() = default;
+};
+
+// The application's host (not owned); none does nothing.
+void SetImageDocumentHost(IImageDocumentHost* host);
+
+class CImageDoc : public CDocument {
+    DECLARE_DYNCREATE(CImageDoc)
+
+public:
+    static constexpr int kMaxPages = 128;
+    enum ETool { kToolNone = 0, kToolSelect = 1, kToolLine = 2, kToolBrush = 3, kToolDeskew = 4, kToolZoom = 5 };
+    static constexpr DWORD kModeOpaque = 0xCC0020;
+    static constexpr DWORD kModeTransparent = 0x8800C6;
+    static constexpr DWORD kPenBlack = 0;
+    static constexpr DWORD kPenWhite = 0xFFFFFF;
+    // Filter bits of the save dialog.
+    static constexpr int kFilterTiffUncompressed = 0x400;
+    static constexpr int kFilterTiffPackBits = 0x800;
+    static constexpr int kFilterTiffG4 = 0x1000;
+    static constexpr int kFilterBitmap = 0x4000;
+    static constexpr int kSaveFilterMask = 0x5C00;
+    // Settings: the tools and the last Save As folder.
+    static constexpr unsigned kSettingTool = 194;
+    static constexpr unsigned kSettingLineWidth = 195;
+    static constexpr unsigned kSettingSelectionMode = 196;
+    static constexpr unsigned kSettingPenColour = 197;
+    static constexpr unsigned kSettingSaveFolder = 268;
+
+    CImageDoc();
+    ~CImageDoc() override;
+
+    // Registers the document's command entries (document targets that are
+    // CImageDoc objects).
+    static void RegisterCommands(ICommandActions& actions);
+
+    // Pages and edit state.
+    ImageRecord* GetCurrentPage() const;
+    ImageRecord* GetFloatingImage() const { return m_pFloating; }
+    ImageRecord* GetPage(int index) const;
+    int GetPageCount() const { return m_nPageCount; }
+    int GetCurrentIndex() const { return m_nCurrent; }
+    int GetTool() const { return m_nTool; }
+    int GetLineWidth() const { return m_nLineWidth; }
+    DWORD GetPenColor() const { return m_dwPenColour; }
+    DWORD GetSelectionMode() const { return m_dwSelectionMode; }
+    int GetSaveType() const { return m_nSaveType; }
+    ImageRecord* GetUndoCopy() const { return m_pUndo; }
+    ImageRecord* GetRedoCopy() const { return m_pRedo; }
+    // 1 and the page becomes current when the index is a page's, else 0.
+    int SetCurrentPage(int index);
+    void SetTool(int tool);
+    // Deskew becomes Select and Zoom becomes Brush; other tools stay.
+    void EndTemporaryTool();
+    // Takes the record over as the last page: 1; 0 (the record still the
+    // caller's) without a record or with 128 pages.
+    int AddPage(ImageRecord* record);
+    // Takes the records over (the view's floating picture and the copies);
+    // the previous ones are freed.
+    void SetFloatingImage(ImageRecord* record);
+    void SetUndoCopy(ImageRecord* record);
+    void SetRedoCopy(ImageRecord* record);
+    int IsCurrentPageBilevel() const;
+    // 1 also for a document without pages.
+    int AreAllPagesBilevel() const;
+
+    // Asks for a file name and type in the save dialog: 1 with the name (and
+    // the save type) changed, 0 when cancelled.
+    int PromptForSaveName(CString& name, BOOL bReplace);
+    // The path with the extension the filter bit needs ("bmp" for the
+    // bitmap filter, else "tif"); a path already ending so, or in "tiff",
+    // is kept.
+    static CString NameWithImageExtension(const CString& path, int filterBit);
+    // A filter bit's save type (0 for none of the four) and a save type's
+    // filter bit (the uncompressed TIFF's for none).
+    static int SaveTypeOfFilter(int filterBit);
+    static int FilterOfSaveType(int saveType);
+
+    // Frames slow work: the wait cursor, and the text (or "Please Wait...")
+    // in the active frame's status bar.
+    void BeginBusyStatus(const char* text = nullptr);
+    void EndBusyStatus();
+
+    BOOL OnOpenDocument(LPCSTR lpszPathName) override;
+    BOOL OnSaveDocument(LPCSTR lpszPathName) override;
+    BOOL DoSave(LPCSTR lpszPathName, BOOL bReplace = TRUE) override;
+    void DeleteContents() override;
+
+    // Command handlers and update rules.
+    virtual void OnUpdateDeletePage(CCmdUI* pCmdUI);
+    virtual void OnDeletePage();
+    virtual void OnUpdateNextPage(CCmdUI* pCmdUI);
+    virtual void OnNextPage();
+    virtual void OnUpdatePrevPage(CCmdUI* pCmdUI);
+    virtual void OnPrevPage();
+    virtual void OnUpdateUndo(CCmdUI* pCmdUI);
+    virtual void OnUndo();
+    virtual void OnUpdateRedo(CCmdUI* pCmdUI);
+    virtual void OnRedo();
+    virtual void OnUpdateInvert(CCmdUI* pCmdUI);
+    virtual void OnInvert();
+    virtual void OnRotate(UINT nID);
+    virtual void OnUpdateTool(CCmdUI* pCmdUI);
+    virtual void OnTool(UINT nID);
+    virtual void OnUpdateLineWidth(CCmdUI* pCmdUI);
+    virtual void OnUpdateBlackPen(CCmdUI* pCmdUI);
+    virtual void OnBlackPen();
+    virtual void OnUpdateWhitePen(CCmdUI* pCmdUI);
+    virtual void OnWhitePen();
+    virtual void OnUpdatePenToggle(CCmdUI* pCmdUI);
+    virtual void OnPenToggle();
+    virtual void OnUpdateTransparent(CCmdUI* pCmdUI);
+    virtual void OnTransparent();
+    virtual void OnUpdateOpaque(CCmdUI* pCmdUI);
+    virtual void OnOpaque();
+    virtual void OnImageInfo();
+    virtual void OnUpdateConvertToBW(CCmdUI* pCmdUI);
+    virtual void OnConvertToBW();
+    virtual void OnLineWidth(UINT nID);
+
+    // The line widths of commands 950 to 960, in id order.
+    static constexpr std::array<int, 11> kLineWidths = { 1, 2, 3, 4, 5, 7, 10, 15, 20, 30, 50 };
+
+private:
+    // Opens a TIFF or bitmap file into the pages; false (the document left
+    // without pages) after telling the user why.
+    BOOL LoadPageFile(LPCSTR lpszPathName);
+    // Whether the save type can write the pages; false after the message
+    // that says why, when there is one.
+    bool AcceptSaveType();
+    void FreePages();
+    void FreeEditCopies();
+    static void ShowPageImageToolsOnHost();
+    // Next (+1) or previous (-1) page when there is one.
+    void StepPage(int step);
+
+    std::array<ImageRecord*, kMaxPages> m_pages{};
+    ImageRecord* m_pFloating = nullptr;
+    ImageRecord* m_pUndo = nullptr;
+    ImageRecord* m_pRedo = nullptr;
+    int m_nPageCount = 0;
+    int m_nCurrent = 0;
+    int m_nTool = kToolSelect;
+    int m_nLineWidth = 1;
+    DWORD m_dwPenColour = kPenBlack;
+    DWORD m_dwSelectionMode = kModeOpaque;
+    int m_nSaveType = 0;
+    // Set when the file held more pages than the document: Save may not
+    // write back the first 128 over all of them.
+    bool m_bPagesDropped = false;
+};
+
+} // namespace ov

@@ -1,0 +1,154 @@
+// CImageDoc: opening a page file (a PDF through its TIFF).
+
+#include "ImageEditor/ImageDoc.h"
+
+#include "ImageEditor/BmpPageFile.h"
+#include "ImageEditor/ImageConversion.h"
+#include "ImageEditor/ImageLimits.h"
+#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/ImageShell.h"
+#include "ImageEditor/PdfToTiff.h"
+#include "ImageEditor/TiffPageFile.h"
+#include "Mac/MacMFC/App/AfxMessageBox.h"
+#include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Exception.h"
+#include "Mac/MacMFC/IO/File.h"
+#include "Mac/MacMFC/Threads/WinApp.h"
+#include "Mac/MacMFC/WinApi/WinApiMessageBox.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
+
+#include <QCoreApplication>
+
+#include <tiffio.h>
+
+#include <cstdint>
+
+namespace ov {
+
+namespace {
+
+constexpr UINT kCompressedBitmapText = 63057;
+constexpr UINT kOnlyBilevelOrGreyText = 63052;
+
+// The TIFF path of a PDF path ("x.pdf" becomes "x.tif"); empty for another
+// extension.
+CString TiffPathOfPdf(const CString& path)
+{
+    const QString text = path.ToQString();
+    const int dot = text.lastIndexOf(QLatin1Char('.'));
+    const int slash = text.lastIndexOf(QLatin1Char('/'));
+    if (dot <= slash + 1 || text.mid(dot + 1).compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
+        return CString();
+    return CString(text.left(dot + 1) + QLatin1String("tif"));
+}
+
+// Whether a TIFF file's pages all lie within the page-image caps; true for
+// a file that is not a TIFF file (its reader checks it).
+bool TiffPagesWithinCaps(const char* path)
+{
+    STiffHandle* handle = OpenTiffRead(path);
+    if (handle == nullptr)
+        return true;
+    TIFF* tiff = GetTiffFile(handle);
+    bool within = true;
+    do {
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+        within = width <= std::uint32_t(kImageMaxSide) && height <= std::uint32_t(kImageMaxSide)
+                 && std::int64_t(width) * height <= kImageMaxPixelBytes;
+    } while (within && TIFFReadDirectory(tiff) == 1);
+    CloseTiff(handle);
+    return within;
+}
+
+// A page as the document keeps it: an own copy, colour made grey; null for
+// a kind the document cannot hold (palette and 4-bit pages).
+ImageRecord* DocumentPage(const ImageRecord* page)
+{
+    ImageRecord* copy = CopyImageRect(page, 0, 0, GetImageWidth(page), GetImageHeight(page));
+    if (copy == nullptr || GetImageBitCount(copy) == 1)
+        return copy;
+    if (ConvertToGrey(copy) == kImageOk && GetImageBitCount(copy) == 8)
+        return copy;
+    FreeImageRecord(copy);
+    return nullptr;
+}
+
+} // namespace
+
+BOOL CImageDoc::OnOpenDocument(LPCSTR lpszPathName)
+{
+    const CString path(lpszPathName != nullptr ? lpszPathName : "");
+    const CString tiffPath = TiffPathOfPdf(path);
+    if (!tiffPath.IsEmpty()) {
+        // The TIFF opens as a document of its own; this one is discarded.
+        if (ConvertPdfToTiff(path, tiffPath)) {
+            if (CWinApp* app = AfxGetApp())
+                app->OpenDocumentFile(tiffPath);
+        }
+        return FALSE;
+    }
+    if (!CDocument::OnOpenDocument(lpszPathName) || path.IsEmpty())
+        return FALSE;
+    return LoadPageFile(lpszPathName);
+}
+
+BOOL CImageDoc::LoadPageFile(LPCSTR lpszPathName)
+{
+    UINT failureText = kOnlyBilevelOrGreyText;
+    CString failure;
+    std::uint16_t compression = 0;
+    ImageShell* list = nullptr;
+    bool opened = false;
+    try {
+        CFile test(lpszPathName, CFile::modeRead | CFile::shareDenyWrite);
+        opened = true;
+    } catch (CException* error) {
+        error->Delete();
+    }
+    if (opened && !TiffPagesWithinCaps(lpszPathName)) {
+        failure = CString(QCoreApplication::translate(
+            "CImageDoc", "Cannot open image. A page of this file is larger than Orvella can hold."));
+    } else if (opened) {
+        list = LoadImagePages(lpszPathName, &compression);
+    }
+    if (list != nullptr) {
+        m_nSaveType = compression;
+        const int count = GetShellCount(list);
+        m_bPagesDropped = count > kMaxPages;
+        bool copied = true;
+        for (int i = 0; i < count && i < kMaxPages && copied; ++i) {
+            ImageRecord* page = DocumentPage(GetShellImage(list, i));
+            copied = AddPage(page) != 0;
+        }
+        FreeImageShell(list);
+        if (copied) {
+            m_nCurrent = 0;
+            if (m_nPageCount > 0 && !IsCurrentPageBilevel())
+                m_dwSelectionMode = kModeOpaque;
+            if (m_bPagesDropped) {
+                AfxMessageBox(CString(QCoreApplication::translate(
+                                  "CImageDoc",
+                                  "This file holds %1 pages. Orvella opens the first %2 of them; save them under "
+                                  "another name to keep the file whole.")
+                                  .arg(count)
+                                  .arg(kMaxPages)),
+                              MB_ICONEXCLAMATION);
+            }
+            ShowPageImageToolsOnHost();
+            return TRUE;
+        }
+    }
+    FreePages();
+    if (compression == kBmpCompressed)
+        failureText = kCompressedBitmapText;
+    if (failure.IsEmpty())
+        failure.LoadString(failureText);
+    CWnd* pMainWnd = AfxGetMainWnd();
+    MessageBoxA(pMainWnd != nullptr ? pMainWnd->GetSafeHwnd() : nullptr, failure, "", MB_ICONEXCLAMATION);
+    return FALSE;
+}
+
+} // namespace ov

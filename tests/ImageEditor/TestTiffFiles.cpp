@@ -1,0 +1,99 @@
+#include "ImageEditor/TestTiffFiles.h"
+
+#include <cstring>
+
+namespace ov {
+namespace test {
+
+std::uint32_t LineBytes(const STiffPageLayout& page)
+{
+    const std::uint32_t samples = page.planar == PLANARCONFIG_SEPARATE ? 1 : page.samples;
+    return (page.width * page.bits * samples + 7) / 8;
+}
+
+std::vector<std::uint8_t> PatternRows(const STiffPageLayout& page, const std::function<std::uint8_t(std::size_t)>& pattern)
+{
+    const std::size_t planes = page.planar == PLANARCONFIG_SEPARATE ? page.samples : 1;
+    std::vector<std::uint8_t> rows(LineBytes(page) * page.height * planes);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = pattern(i);
+    return rows;
+}
+
+bool WriteTiff(const QString& path, const std::vector<STiffPageLayout>& pages)
+{
+    TIFF* tiff = TIFFOpen(path.toUtf8().constData(), "w");
+    if (tiff == nullptr)
+        return false;
+    for (const STiffPageLayout& page : pages) {
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, page.width);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, page.height);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, page.bits);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, page.samples);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, page.photometric);
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, page.planar);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, page.compression);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, page.height);
+        if (page.orientation != 0)
+            TIFFSetField(tiff, TIFFTAG_ORIENTATION, page.orientation);
+        if (page.unit != 0)
+            TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, page.unit);
+        if (page.xResolution != 0.0F)
+            TIFFSetField(tiff, TIFFTAG_XRESOLUTION, page.xResolution);
+        if (page.yResolution != 0.0F)
+            TIFFSetField(tiff, TIFFTAG_YRESOLUTION, page.yResolution);
+        if (page.samples == 2) {
+            const std::uint16_t extra[] = { EXTRASAMPLE_UNASSALPHA };
+            TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+        }
+        std::vector<std::uint16_t> map(256);
+        if (page.photometric == PHOTOMETRIC_PALETTE) {
+            for (int i = 0; i < 256; ++i)
+                map[i] = static_cast<std::uint16_t>((255 - i) * 257);
+            TIFFSetField(tiff, TIFFTAG_COLORMAP, map.data(), map.data(), map.data());
+        }
+        const std::uint32_t lineBytes = LineBytes(page);
+        const std::uint16_t planes = page.planar == PLANARCONFIG_SEPARATE ? page.samples : 1;
+        std::vector<std::uint8_t> line(lineBytes);
+        for (std::uint16_t plane = 0; plane < planes; ++plane) {
+            for (std::uint32_t y = 0; y < page.height; ++y) {
+                std::memcpy(line.data(), page.rows.data() + (plane * page.height + y) * lineBytes, lineBytes);
+                if (TIFFWriteScanline(tiff, line.data(), y, plane) != 1) {
+                    TIFFClose(tiff);
+                    return false;
+                }
+            }
+        }
+        TIFFWriteDirectory(tiff);
+    }
+    TIFFClose(tiff);
+    return true;
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool SamePixels(const ImageRecord* a, const ImageRecord* b)
+{
+    if (GetImageKind(a) != GetImageKind(b) || GetImageWidth(a) != GetImageWidth(b)
+        || GetImageHeight(a) != GetImageHeight(b))
+        return false;
+    const int bytes = (GetImageWidth(a) * GetImageBitCount(a) + 7) / 8;
+    for (int y = 0; y < GetImageHeight(a); ++y) {
+        if (std::memcmp(GetImageRow(a, y), GetImageRow(b, y), static_cast<std::size_t>(bytes)) != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace test
+} // namespace ov
