@@ -35,7 +35,8 @@ public:
     // Routes the list's presses, releases and pointer moves to the
     // handlers below; the owning dialog calls it when it initialises.
     void SubscribeMouseButtons();
-    int GetHoverIndex() const { return m_nHoverIndex; }
+    // The row last under the pointer; -1 for a list without items.
+    int GetHoverIndex() const { return GetCount() > 0 ? m_nHoverIndex : -1; }
 
     // Selects items 0 .. the item under the point (list coordinates), the
     // rest not; above the list nothing is selected. A list without items

@@ -22,6 +22,7 @@
 #include "Resources/PropertiesOwner.h"
 #include "Score/Pagging/PaletteManager.h"
 #include "UI/ActionRegistry.h"
+#include "UI/DialogUndoRedo.h"
 #include "UI/OVQtAction.h"
 
 #include <QtCore/QEvent>
@@ -165,6 +166,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     // without parent is by the main window: they stay above it.
     m_miniConsole.CreateFromId(static_cast<UINT>(-1), this);
     m_miniConsole.ShowWindow(SW_HIDE);
+    m_pUndoRedo = std::make_unique<CDialogUndoRedo>(this);
+    m_pUndoRedo->CreateFromId(CDialogUndoRedo::IDD, this);
+    m_pUndoRedo->ShowWindow(SW_HIDE);
+    m_pUndoRedo->SetOwnerFrame(this);
     NotImplementedWarn("CMainFrame::OnCreate: the zoom window", __FILE__, __LINE__);
     FillToolPages();
     CPaletteManager& tools = GetPaletteManager();

@@ -42,8 +42,10 @@ namespace ov {
 
 class CBlueTabBar;
 class CCheckedMessageBox;
+class CDialogUndoRedo;
 class CPaletteSelectorDlg;
 class CToolSearchModel;
+class CView;
 class OVQtMdiArea;
 
 // Switches the MDI area between tabs and separate document windows.
@@ -160,6 +162,13 @@ public:
     // The screen rectangle of the current page's Voice Color button; empty
     // when the page has none.
     CRect GetVoiceColorButtonRect() const;
+    // Opens the history drop-down of 57643 (Undo) or 57644 (Redo) for the
+    // view's document under the command's button of the current tool page.
+    // Nothing without a score document, for other commands, or when the
+    // page has no button for the command.
+    void ShowUndoRedoList(UINT nCommand, CView* pView);
+    // The history drop-down, made hidden by OnCreate; none before.
+    CDialogUndoRedo* GetUndoRedoList() const { return m_pUndoRedo.get(); }
 
     // ---- commands (MainFrameCommands.cpp) ----
     // Tabbed View: flips the setting; the area follows in the state update
@@ -245,6 +254,9 @@ private:
     void FillToolPages();
     // The symbol selector and its window, in place of any made before.
     void CreatePaletteSelector();
+    // The screen rectangle of the command's button on the current tool
+    // page; empty when the page has none.
+    CRect GetToolButtonRect(UINT nID) const;
     // Shows a start-up offer while the setting is on, as an open prompt;
     // runs the Yes action on Yes.
     void RunOffer(UINT nSettingId, const std::function<INT_PTR(CCheckedMessageBox&)>& show,
@@ -258,6 +270,7 @@ private:
     // Serves other processes' commands from the frame's creation on.
     DdeServer m_ddeServer;
     std::unique_ptr<CPaletteSelectorDlg> m_pPaletteSelector;
+    std::unique_ptr<CDialogUndoRedo> m_pUndoRedo;
     int m_nEditorMode = -1; // EEditorMode once created
     // The start-up offers on screen; each box lives on its offer's stack.
     std::vector<CCheckedMessageBox*> m_openPrompts;

@@ -187,8 +187,14 @@ void CMainFrame::SetVoiceButtonIcons(int nColorMode, bool bVisible)
 
 CRect CMainFrame::GetVoiceColorButtonRect() const
 {
-    const COVToolBtn* pButton =
-        m_pTabBar != nullptr ? m_pTabBar->FindButton(m_pTabBar->GetCurrentPage(), kVoiceColor) : nullptr;
+    return GetToolButtonRect(kVoiceColor);
+}
+
+CRect CMainFrame::GetToolButtonRect(UINT nID) const
+{
+    const COVToolBtn* pButton = m_pTabBar != nullptr
+                                    ? m_pTabBar->FindButton(m_pTabBar->GetCurrentPage(), static_cast<int>(nID))
+                                    : nullptr;
     if (pButton == nullptr)
         return CRect();
     const QPoint topLeft = pButton->mapToGlobal(QPoint(0, 0));
