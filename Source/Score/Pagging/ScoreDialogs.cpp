@@ -39,10 +39,4 @@ bool IScoreDialogs::RunByTemplate(UINT templateId, CWnd* parent)
     return dialog.DoModal() == IDOK;
 }
 
-IScoreDialogs& GetScoreDialogs()
-{
-    static IScoreDialogs dialogs;
-    return dialogs;
-}
-
 } // namespace ov
