@@ -168,29 +168,23 @@ void ComposeTurn(const ImageRecord* source, ImageRecord* target, const STurn& tu
 int TurnBilevelByPoints(ImageRecord* target, const ImageRecord* source, double degrees)
 {
     const STurn turn = TurnOf(source, degrees);
-    const double c = turn.c;
-    const double s = turn.s;
-    const int width = turn.width;
-    const int height = turn.height;
-    const int targetWidth = turn.targetWidth;
-    const int targetHeight = turn.targetHeight;
-    if (targetWidth == width && targetHeight == height)
+    if (turn.targetWidth == turn.width && turn.targetHeight == turn.height)
         return CopyImage(target, source);
-    const int status = CreateTurnedImage(target, source, targetWidth, targetHeight);
+    const int status = CreateTurnedImage(target, source, turn.targetWidth, turn.targetHeight);
     if (status != kImageOk)
         return status;
     ClearImage(target);
-    const double halfWidth = width / 2.0;
-    const double halfHeight = height / 2.0;
-    const double targetHalfWidth = targetWidth / 2.0;
-    const double targetHalfHeight = targetHeight / 2.0;
+    const double halfWidth = turn.width / 2.0;
+    const double halfHeight = turn.height / 2.0;
+    const double targetHalfWidth = turn.targetWidth / 2.0;
+    const double targetHalfHeight = turn.targetHeight / 2.0;
     ForEachSetBit(source, [&](int x, int y) {
         const double dx = x - halfWidth;
         const double dy = y - halfHeight;
         // Both stay within the turned picture's diagonal of the centre.
-        const int toX = static_cast<int>(dx * c + dy * s + targetHalfWidth);
-        const int toY = static_cast<int>(dy * c - dx * s + targetHalfHeight);
-        if (toX >= 0 && toY >= 0 && toX < targetWidth && toY < targetHeight)
+        const int toX = static_cast<int>(dx * turn.c + dy * turn.s + targetHalfWidth);
+        const int toY = static_cast<int>(dy * turn.c - dx * turn.s + targetHalfHeight);
+        if (toX >= 0 && toY >= 0 && toX < turn.targetWidth && toY < turn.targetHeight)
             SetBit(target, toX, toY);
     });
     ComposeTurn(source, target, turn, halfWidth, halfHeight, targetHalfWidth, targetHalfHeight, degrees);
@@ -201,34 +195,28 @@ int TurnBilevelByPoints(ImageRecord* target, const ImageRecord* source, double d
 int TurnGreyBySampling(ImageRecord* target, const ImageRecord* source, double degrees)
 {
     const STurn turn = TurnOf(source, degrees);
-    const double c = turn.c;
-    const double s = turn.s;
-    const int width = turn.width;
-    const int height = turn.height;
-    const int targetWidth = turn.targetWidth;
-    const int targetHeight = turn.targetHeight;
-    const int status = CreateTurnedImage(target, source, targetWidth, targetHeight);
+    const int status = CreateTurnedImage(target, source, turn.targetWidth, turn.targetHeight);
     if (status != kImageOk)
         return status;
-    const int halfWidth = width / 2;
-    const int halfHeight = height / 2;
-    const int targetHalfWidth = targetWidth / 2;
-    const int targetHalfHeight = targetHeight / 2;
-    for (int y = 0; y < targetHeight; ++y) {
+    const int halfWidth = turn.width / 2;
+    const int halfHeight = turn.height / 2;
+    const int targetHalfWidth = turn.targetWidth / 2;
+    const int targetHalfHeight = turn.targetHeight / 2;
+    for (int y = 0; y < turn.targetHeight; ++y) {
         std::uint8_t* to = GetImageRow(target, y);
         const double dy = y - targetHalfHeight;
-        for (int x = 0; x < targetWidth; ++x) {
+        for (int x = 0; x < turn.targetWidth; ++x) {
             const double dx = x - targetHalfWidth;
             // Truncation as the integer conversion does, checked in doubles
             // so that far positions never overflow the conversion.
-            const double fromX = std::trunc(dx * c + dy * s + halfWidth + 0.5);
-            const double fromY = std::trunc(dy * c - dx * s + halfHeight + 0.5);
-            if (fromX < 0.0 || fromY < 0.0 || fromX >= width || fromY >= height)
+            const double fromX = std::trunc(dx * turn.c + dy * turn.s + halfWidth + 0.5);
+            const double fromY = std::trunc(dy * turn.c - dx * turn.s + halfHeight + 0.5);
+            if (fromX < 0.0 || fromY < 0.0 || fromX >= turn.width || fromY >= turn.height)
                 to[x] = 255;
             else
                 to[x] = GetImageRow(source, static_cast<int>(fromY))[static_cast<int>(fromX)];
         }
-        std::memset(to + targetWidth, 0, static_cast<std::size_t>(target->stride - targetWidth));
+        std::memset(to + turn.targetWidth, 0, static_cast<std::size_t>(target->stride - turn.targetWidth));
     }
     ComposeTurn(source, target, turn, halfWidth, halfHeight, targetHalfWidth, targetHalfHeight, degrees);
     return kImageOk;
