@@ -157,13 +157,13 @@ void PianoTie(CStemChunk& from, CStemChunk& to, COperationRecorder& recorder)
 // A hairpin under the upper staff (crescendo and decrescendo by turns) and
 // a pedal line under the lower one, over the line that starts with the
 // column.
-void PianoLineSpans(CSystemManager& grid, int column, int measures, COperationRecorder& recorder)
+void PianoLineSpans(CSystemManager& grid, int upperRow, int column, int measures, COperationRecorder& recorder)
 {
     if (column + 2 < measures) {
         const int subType = (column / kPianoMeasuresPerLine) % 2 == 0 ? kPianoCrescendo : kPianoDecrescendo;
         if (CDynamicCommonChunkData* hairpin
-            = CreateHairpinSpan(recorder, *grid.GetSystem(column + 1)->GetMeasure(0), 0,
-                                *grid.GetSystem(column + 2)->GetMeasure(0), kPianoLastBeat, subType)) {
+            = CreateHairpinSpan(recorder, *grid.GetSystem(column + 1)->GetMeasure(upperRow), 0,
+                                *grid.GetSystem(column + 2)->GetMeasure(upperRow), kPianoLastBeat, subType)) {
             const int lowest = std::min(PianoRunStart(column + 1), PianoRunStart(column + 2)) - kPianoBottomLine;
             hairpin->SetBasePitch(recorder, std::min(kPianoBottomLineCode + lowest * 0x100 - kPianoHairpinOffset,
                                                      kPianoHairpinHighest));
@@ -171,8 +171,8 @@ void PianoLineSpans(CSystemManager& grid, int column, int measures, COperationRe
     }
     if (column + 3 < measures) {
         if (CLongPedalChunkData* pedal = CLongPedalChunkData::Create(
-                recorder, CLongPedalChunkData::kNotched, *grid.GetSystem(column)->GetMeasure(1), 0,
-                *grid.GetSystem(column + 3)->GetMeasure(1), kPianoLastBeat)) {
+                recorder, CLongPedalChunkData::kNotched, *grid.GetSystem(column)->GetMeasure(upperRow + 1), 0,
+                *grid.GetSystem(column + 3)->GetMeasure(upperRow + 1), kPianoLastBeat)) {
             pedal->SetBasePitch(recorder, kPianoPedalCode);
             pedal->RecordProperty0(recorder, kPianoPedalHeight);
         }
@@ -181,7 +181,7 @@ void PianoLineSpans(CSystemManager& grid, int column, int measures, COperationRe
 
 } // namespace
 
-CPart* BuildPianoPart(CScore& score, int measures)
+CPart* BuildPianoPart(CScore& score, int measures, int pianos)
 {
     LONG partIds = 0;
     LONG* scoreIds = score.GetIdCounter();
@@ -194,36 +194,39 @@ CPart* BuildPianoPart(CScore& score, int measures)
     CSystemManager* grid = part->GetSystemManager();
     LONG& ids = grid->GetIdCounter();
     COperationRecorder recorder(nullptr, nullptr, &ids);
-    grid->AddStaff(recorder, CStaff::kNormal, 1);
+    const int rows = 2 * std::max(pianos, 1);
+    for (int row = 1; row < rows; ++row)
+        grid->AddStaff(recorder, CStaff::kNormal, row);
     for (int column = 1; column < measures; ++column)
         grid->AddSystem(recorder, column, false);
-    grid->GetStaff(0)->SetGroupingFlagsDirect(kPianoUpperFlags);
-    grid->GetStaff(1)->SetGroupingFlagsDirect(kPianoLowerFlags);
     grid->GetSystem(0)->SetTimeSignature(recorder, 4, 4);
-    for (int row = 0; row < 2; ++row) {
+    for (int row = 0; row < rows; ++row) {
+        grid->GetStaff(row)->SetGroupingFlagsDirect(row % 2 == 0 ? kPianoUpperFlags : kPianoLowerFlags);
         auto* clef = new CClefChunk(static_cast<DWORD>(++ids));
-        clef->SetKindDirect(row == 0 ? CClefChunk::kTreble : kPianoBassClef);
+        clef->SetKindDirect(row % 2 == 0 ? CClefChunk::kTreble : kPianoBassClef);
         grid->GetSystem(0)->GetMeasure(row)->AddChunk(*clef);
     }
-    CStemChunk* tieFrom = nullptr;
-    for (int column = 0; column < measures; ++column) {
-        CSystem* system = grid->GetSystem(column);
-        system->SetWidth(kPianoColumnWidth);
-        CMeasure* upper = system->GetMeasure(0);
-        CMeasure* lower = system->GetMeasure(1);
-        upper->SetVisible(true);
-        lower->SetVisible(true);
-        PianoFillUpper(*upper, column, recorder);
-        CStemChunk* first = nullptr;
-        CStemChunk* last = nullptr;
-        PianoFillLower(*lower, column, recorder, first, last);
-        if (tieFrom != nullptr && first != nullptr)
-            PianoTie(*tieFrom, *first, recorder);
-        tieFrom = column % 2 == 0 ? last : nullptr;
-        if (column % kPianoMeasuresPerLine == 0)
-            PianoLineSpans(*grid, column, measures, recorder);
+    for (int upperRow = 0; upperRow < rows; upperRow += 2) {
+        CStemChunk* tieFrom = nullptr;
+        for (int column = 0; column < measures; ++column) {
+            CSystem* system = grid->GetSystem(column);
+            system->SetWidth(kPianoColumnWidth);
+            CMeasure* upper = system->GetMeasure(upperRow);
+            CMeasure* lower = system->GetMeasure(upperRow + 1);
+            upper->SetVisible(true);
+            lower->SetVisible(true);
+            PianoFillUpper(*upper, column, recorder);
+            CStemChunk* first = nullptr;
+            CStemChunk* last = nullptr;
+            PianoFillLower(*lower, column, recorder, first, last);
+            if (tieFrom != nullptr && first != nullptr)
+                PianoTie(*tieFrom, *first, recorder);
+            tieFrom = column % 2 == 0 ? last : nullptr;
+            if (column % kPianoMeasuresPerLine == 0)
+                PianoLineSpans(*grid, upperRow, column, measures, recorder);
+        }
     }
-    for (int row = 0; row < 2; ++row)
+    for (int row = 0; row < rows; ++row)
         grid->GetStaff(row)->RelinkClefs();
     return part;
 }

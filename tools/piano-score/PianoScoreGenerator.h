@@ -33,8 +33,9 @@ constexpr int kPianoBassClef = 2;
 
 // Appends the piano part of the number of measures to the score (ids from
 // the score's document, or from the part's own counter without one) and
-// answers it; none when the score refuses the part.
-CPart* BuildPianoPart(CScore& score, int measures);
+// answers it; none when the score refuses the part. With more than one
+// piano the part holds that many pairs of staves, each filled alike.
+CPart* BuildPianoPart(CScore& score, int measures, int pianos = 1);
 
 } // namespace sample
 } // namespace ov

@@ -162,4 +162,37 @@ bool COpStaffVoiceInstr::Apply()
     return true;
 }
 
+// --- COpStaffVoiceInstrument ---
+
+COpStaffVoiceInstrument::COpStaffVoiceInstrument(CStaff& staff, int voice, const SVoiceInstrumentState& state)
+    : CScoreAtomOperation(0u)
+    , m_voice(voice)
+    , m_state(state)
+    , m_oldState(SVoiceInstrumentState::Of(staff.GetOwnVoiceInstrument(voice)))
+{
+    CaptureStaff(&staff, Path());
+}
+
+COpStaffVoiceInstrument::COpStaffVoiceInstrument(int voice, const SVoiceInstrumentState& state,
+                                                 const SVoiceInstrumentState& oldState)
+    : CScoreAtomOperation(0u), m_voice(voice), m_state(state), m_oldState(oldState)
+{
+}
+
+std::unique_ptr<CAtomOperation> COpStaffVoiceInstrument::CreateAtomInverse() const
+{
+    std::unique_ptr<COpStaffVoiceInstrument> inverse(new COpStaffVoiceInstrument(m_voice, m_oldState, m_state));
+    CopyPathInto(*inverse);
+    return inverse;
+}
+
+bool COpStaffVoiceInstrument::Apply()
+{
+    CStaff* staff = ResolveTargets() ? GetPath().GetStaff() : nullptr;
+    if (staff == nullptr)
+        return false;
+    staff->RestoreVoiceInstrument(m_voice, m_state);
+    return true;
+}
+
 } // namespace ov

@@ -10,10 +10,13 @@
 //   COpStaffTemplate: the instrument-template row.
 //   COpStaffVoiceInstr: the own program of one voice's instrument (255 for
 //   the template's).
+//   COpStaffVoiceInstrument: everything a score file keeps of one voice's
+//   own instrument, so that a staff made again keeps its voices' sound.
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Score/Operations/ScoreAtomOperation.h"
 #include "Score/Parts/DrumMap.h"
+#include "Score/Staves/VoiceInstrumentState.h"
 
 namespace ov {
 
@@ -88,6 +91,20 @@ private:
     int m_voice;
     int m_program;
     int m_oldProgram;
+};
+
+class COpStaffVoiceInstrument final : public CScoreAtomOperation {
+public:
+    COpStaffVoiceInstrument(CStaff& staff, int voice, const SVoiceInstrumentState& state);
+    std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
+    bool Apply() override;
+
+private:
+    COpStaffVoiceInstrument(int voice, const SVoiceInstrumentState& state, const SVoiceInstrumentState& oldState);
+
+    int m_voice;
+    SVoiceInstrumentState m_state;
+    SVoiceInstrumentState m_oldState;
 };
 
 } // namespace ov

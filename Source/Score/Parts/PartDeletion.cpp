@@ -60,6 +60,16 @@ bool CPart::RecordDeletion(COperationRecorder& recorder)
     // Undoing the part deletion recreates one staff and one column under
     // the old ids; the grid's own atoms, recorded first, bring back the rest.
     if (m_pManager != nullptr) {
+        // Staves made again by undo start with new instruments; the voices'
+        // own ones, recorded as reset, come back after that.
+        for (int row = 0; row < m_pManager->GetStaffCount(); ++row) {
+            CStaff* staff = m_pManager->GetStaff(row);
+            for (int voice = 0; staff != nullptr && voice < CStaff::kVoiceCount; ++voice) {
+                if (staff->GetOwnVoiceInstrument(voice) != nullptr)
+                    recorder.Perform(
+                        std::make_unique<COpStaffVoiceInstrument>(*staff, voice, SVoiceInstrumentState::Of(nullptr)));
+            }
+        }
         m_pManager->ClearPart(recorder);
         PartDeletionRecordSurvivors(*m_pManager, recorder);
     }

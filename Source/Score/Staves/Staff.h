@@ -34,6 +34,7 @@ class CTupletChunkData;
 class IProgress;
 class IScoreDocument;
 struct SPasteOptions;
+struct SVoiceInstrumentState;
 struct TInstrumentTemplate;
 
 class CStaff : public CScoreObject {
@@ -142,6 +143,10 @@ public:
     // Each voice instrument joins the instrument list of the document the
     // staff reaches.
     void RegisterVoiceInstruments();
+    // The voice's own instrument takes the state, made first when the state
+    // is present; an absent state leaves an own instrument with a new
+    // one's values.
+    void RestoreVoiceInstrument(int voice, const SVoiceInstrumentState& state);
     // The program of the voice instrument (its own, else the template
     // row's); 0 when there is none.
     int GetVoiceProgram(int voice);

@@ -12,6 +12,7 @@
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/ScoreDocument.h"
+#include "Score/Staves/VoiceInstrumentState.h"
 
 namespace ov {
 
@@ -124,6 +125,16 @@ void CStaff::RegisterVoiceInstruments()
         if (instrument != nullptr)
             list->Add(*instrument);
     }
+}
+
+void CStaff::RestoreVoiceInstrument(int voice, const SVoiceInstrumentState& state)
+{
+    if (!IsStaffVoice(voice))
+        return;
+    CMidiInstrument* instrument =
+        state.present ? MakeVoiceInstrument(voice, GetInstrumentList()) : GetOwnVoiceInstrument(voice);
+    if (instrument != nullptr)
+        state.ApplyTo(*instrument);
 }
 
 const CMidiInstrument* CStaff::GetRecordInstrument(int voice) const

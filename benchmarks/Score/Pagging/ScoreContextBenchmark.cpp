@@ -10,11 +10,12 @@
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/ScoreContext.h"
-#include "Score/Pagging/ScoreContextView.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "piano-score/PianoScoreGenerator.h"
+
+#include "ContextBenchmarkView.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -30,34 +31,6 @@ using namespace ov;
 constexpr double kContextScreenScale = 96.0 * 100.0 / 9144.0;
 // Two parts of 20 pages each (30 measures a page).
 constexpr int kContextMeasuresPerPart = 600;
-
-// A view that paints nowhere: drawing outside a paint goes to a small
-// image, every request is accepted and forgotten.
-class ContextBenchmarkView : public IScoreContextView {
-public:
-    CWnd* GetContextWindow() override { return nullptr; }
-    CRect GetContextClientRect() const override { return CRect(0, 0, 1200, 900); }
-    CPoint GetContextScrollPosition() const override { return CPoint(0, 0); }
-    void ScrollContextTo(CPoint, int, bool) override {}
-    void InvalidateContext(const CRect*) override {}
-    void StartContextTimer(UINT, UINT) override {}
-    void StopContextTimer(UINT) override {}
-    CDC* AcquirePainter() override { return new CDC(nullptr, new QPainter(&m_screen)); }
-    void ReleasePainter(CDC* dc) override { delete dc; }
-    bool IsPreviewShown() const override { return false; }
-    bool ArePageImagesShown() const override { return false; }
-    bool IsDocumentBusy() const override { return false; }
-    bool IsPlaying() const override { return false; }
-    void RepaintAllViews() override {}
-    void ShowPointerPosition(CPoint) override {}
-    int GetContextZoomPercent() const override { return 100; }
-    void ZoomContextTo(const CRect&) override {}
-    void PostContextCommand(UINT) override {}
-    ScoreContext* ActivateOtherView() override { return nullptr; }
-
-private:
-    QImage m_screen{ 64, 64, QImage::Format_ARGB32_Premultiplied };
-};
 
 struct ContextBenchmarkScore {
     ContextBenchmarkScore()
@@ -75,7 +48,7 @@ struct ContextBenchmarkScore {
     }
 
     CScore score;
-    ContextBenchmarkView view;
+    bench::ContextBenchmarkView view;
     std::unique_ptr<ScoreContext> context;
 };
 

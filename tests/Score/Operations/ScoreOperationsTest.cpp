@@ -4,6 +4,7 @@
 #include "Score/Operations/ScoreOperations.h"
 
 #include "Dialogs/NewScoreParams.h"
+#include "MIDI/MidiInstrument.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -208,6 +209,14 @@ TEST_F(ScoreOperationsTest, DeletedFullPartComesBackByteForByte)
         clef->SetKind(&direct, row == 0 ? CClefChunk::kTreble : CClefChunk::kBass);
         staff->RelinkClefs();
         staff->GetMeasure(0)->SetKeySignature(direct, 2, CKeySignatureChunk::kSharps, false);
+        // A voice of each staff with an instrument of its own.
+        CMidiInstrument* instrument = staff->GetVoiceInstrument(row == 0 ? 0 : 2);
+        ASSERT_NE(instrument, nullptr);
+        instrument->SetProgram(static_cast<BYTE>(row == 0 ? 10 : 40));
+        instrument->SetChannel(static_cast<BYTE>(3 + row));
+        instrument->SetOwnTransposition(-2);
+        instrument->RestorePan(20, true);
+        instrument->RestoreVolume(90, true);
         for (int column = 0; column < 3; ++column) {
             staff->GetMeasure(column)->SetVisible(true);
             auto* event = new CVerticalEventChunk(NewId());

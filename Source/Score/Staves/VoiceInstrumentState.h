@@ -1,0 +1,33 @@
+#pragma once
+
+// What a score file keeps of one staff voice's own instrument: output,
+// lock, transposition, program, mix and channel sharing. A voice without an
+// instrument of its own has the state of a new instrument, marked absent.
+
+#include "Mac/MacMFC/WinTypes.h"
+
+namespace ov {
+
+class CMidiInstrument;
+
+struct SVoiceInstrumentState {
+    bool present = false;
+    DWORD device = 0;
+    BYTE channel = 0;
+    bool locked = false;
+    int transposition = 0;
+    BYTE program = 0;
+    int pan = 0;
+    bool panSet = false;
+    int volume = 0;
+    bool volumeSet = false;
+    bool ownChannel = false;
+    bool leader = false;
+
+    // The instrument's state; a new instrument's, marked absent, for none.
+    static SVoiceInstrumentState Of(const CMidiInstrument* instrument);
+    // Sets the instrument as the state says, as a file read does.
+    void ApplyTo(CMidiInstrument& instrument) const;
+};
+
+} // namespace ov
