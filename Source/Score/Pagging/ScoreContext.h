@@ -76,6 +76,7 @@ public:
     static constexpr UINT kSettingVoiceColours = 160;   // value: colour by voice when a low bit is set
     static constexpr UINT kSettingPrintInColour = 1539; // option bool
     static constexpr UINT kSettingFretEntrySeconds = 70; // option int: 0 or less, no timeout
+    static constexpr UINT kSettingPianoDynamicsHint = 8365; // option bool: explain dynamics in piano parts
 
     // What the open text editor edits (GetTextKind): a new text, an
     // existing text, verse 0 to 9 of a vertical event's lyrics, a new or an
@@ -285,6 +286,31 @@ public:
     // its fret is typed next.
     void AddTabNoteToEvent(CVerticalEventChunk& event, int durationCode, int step, int dots, int slot);
     void AddTabNote(CTabulatureStemChunk& stem, int step);
+    // Whether the tool is a single mark InsertMark inserts.
+    static bool IsMarkTool(UINT tool);
+    // The tool's mark (dynamic, tempo word, pedal mark, breath mark or
+    // rehearsal number) at the position code under the layout x, or in
+    // place of the simple mark of the box, which keeps its place and height.
+    // A dynamic gets a hidden copy in the partner staff of a piano pair
+    // unless the document keeps dynamics to one staff, and posts the
+    // piano-dynamics hint.
+    void InsertMark(UINT tool, int layoutX, int positionCode, CChunkBox* box, bool hidden);
+    // The clef of the tool (kind = tool - 16446) changes the clicked clef,
+    // or goes in at the x; on a percussion staff only a clicked clef
+    // changes.
+    void InsertClef(UINT tool, int layoutX, bool hidden);
+    // The key of the tool (16482 none, then one to seven sharps, then one to
+    // seven flats) in the measure at the x; nothing on percussion and
+    // tablature staves.
+    void InsertKeySignature(int layoutX, UINT tool, bool hidden);
+    // The time signature of the tool (16497: the values given; common and
+    // cut time store the denominator 0) in the column at the x. In the
+    // part's first column, a score that opens in cut time gets the default
+    // tempo of a quarter at 60.
+    void InsertTimeSignature(int layoutX, UINT tool, int numerator, int denominator, bool hidden);
+    // With setting 8365 on: the hint that a piano part needs a dynamic in
+    // both hands, whose check box turns the setting off.
+    void ShowPianoDynamicsHint();
 
     // ---- what a click hands on (ScoreContextClicks.cpp) ----
     // The direct edits of an existing stem, rest or tablature stem with the
@@ -552,6 +578,9 @@ private:
     // Auto-beaming of the measure and auto-spacing of its system, as the
     // modes ask.
     void AutoBeamAndSpace(CMeasure& measure, bool beam);
+    // Shows the piano-dynamics hint once the event loop runs again, unless
+    // the view or the context is gone by then.
+    void PostPianoDynamicsHint();
 
     // ---- rubber band (ScoreContextRubberBand.cpp) ----
     // The client rectangle at the scroll position, view units.
@@ -615,6 +644,8 @@ private:
     IScoreDialogs* m_pDialogs;
     // A paint or a timer was skipped while the document was busy.
     bool m_repaintMissed = false;
+    // Expires with the context: tasks posted to the event loop test it.
+    std::shared_ptr<int> m_pAliveToken = std::make_shared<int>(0);
 };
 
 } // namespace ov

@@ -6,9 +6,12 @@
 #include "Score/Pagging/ScoreContext.h"
 
 #include "Resources/NotationFont.h"
+#include "Resources/PropertiesOwner.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/MultiOperation.h"
@@ -19,14 +22,18 @@
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PaletteManager.h"
+#include "Score/Pagging/ScopedAppOptions.h"
+#include "Score/Pagging/ScoreDialogs.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/Pagging/ScoreTestView.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/ScoreTestSupport.h"
+#include "Score/Systems/System.h"
 #include "piano-score/PianoScoreGenerator.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
@@ -40,12 +47,32 @@ namespace ov {
 namespace {
 
 using test::FakeScoreDocument;
+using test::ScopedAppOptions;
 using test::ScoreTestView;
 
 constexpr UINT kInsertNoteNew = 44009;
 constexpr UINT kInsertRestNew = 44013;
+constexpr UINT kInsertAccidental = 44046;
+constexpr UINT kInsertPianoDynamic = 44020;
+constexpr UINT kInsertForteDynamic = 44024;
+constexpr UINT kInsertChangeTime = 44068;
+constexpr UINT kToolPiano = 16510;
+constexpr UINT kToolForte = 16513;
+constexpr UINT kToolRepeatLast = 16473;
 constexpr int kInsertMeasures = 10;
 constexpr int kOwn = CScoreDrawContext::kRowSelf;
+
+// Dialogs that count the questions they are asked and answer OK.
+class ContextSilentDialogs : public IScoreDialogs {
+public:
+    int Ask(CWnd*, const CString&, const CString&, const CString&, UINT, bool*) override
+    {
+        ++asked;
+        return IDOK;
+    }
+
+    int asked = 0;
+};
 
 class ScoreContextInsertTest : public testing::Test {
 protected:
@@ -110,6 +137,45 @@ protected:
         const int deviceX = dc.ToDeviceX(x);
         dc.PopOrigin();
         return CPoint(deviceX, dc.StepToY(step));
+    }
+
+    // The device point at the centre of the chunk's box in the first row.
+    CPoint AtBox(const CChunk& chunk)
+    {
+        const CChunkBox* box = chunk.FindBox(Row(0, 0));
+        EXPECT_NE(box, nullptr);
+        if (box == nullptr)
+            return CPoint(-1000, -1000);
+        const CRect& rect = box->GetRect();
+        const CPoint atX = At((rect.left + rect.right) / 2, 0x8000 | kOwn);
+        CScoreDrawContext& dc = Context().GetDrawContext();
+        dc.SetStaffRow(Row(0, 0));
+        return CPoint(atX.x, dc.PositionToY((rect.top + rect.bottom) / 2));
+    }
+
+    // The first note head of the first row's first measure.
+    CNoteChunk* FirstHead()
+    {
+        for (CVerticalEventChunk* event : EventsOf(*FirstMeasure())) {
+            for (int slot = 0; slot < CVerticalEventChunk::kVoiceCount; ++slot) {
+                auto* stem = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(slot));
+                if (stem != nullptr && stem->GetNoteCount() > 0)
+                    return stem->GetNoteHead(0);
+            }
+        }
+        return nullptr;
+    }
+
+    // The chunks of the kind in the measure.
+    template <typename T>
+    static std::vector<T*> ChunksOf(const CMeasure& measure)
+    {
+        std::vector<T*> chunks;
+        for (CScoreObject* object : measure.GetChunks()) {
+            if (auto* chunk = dynamic_cast<T*>(object))
+                chunks.push_back(chunk);
+        }
+        return chunks;
     }
 
     // A point in an empty stretch of the row's first measure: the last
@@ -293,6 +359,109 @@ TEST_F(ScoreContextInsertTest, AClickOutsideEveryMeasureChangesNothing)
     const std::vector<BYTE> saved = test::SavedScoreBytes(score);
     Press(At(row->GetRightX() - row->GetLeftX() + 2000, 0x8002 | kOwn));
     EXPECT_EQ(test::SavedScoreBytes(score), saved);
+}
+
+TEST_F(ScoreContextInsertTest, SharpWithParenthesisStoresTheParenthesisedSharp)
+{
+    CNoteChunk* head = FirstHead();
+    ASSERT_NE(head, nullptr);
+    const std::vector<BYTE> saved = test::SavedScoreBytes(score);
+    Check(kToolSharp);
+    Check(kToolParenthesis);
+    const int undone = history.GetUndoCount();
+
+    Press(AtBox(*head));
+    EXPECT_EQ(head->GetAccidental(), CNoteChunk::kSharp | CNoteChunk::kParenthesis);
+    ASSERT_EQ(history.GetUndoCount(), undone + 1);
+    EXPECT_EQ(history.GetCurrent()->GetNameId(), kInsertAccidental);
+    history.Undo();
+    EXPECT_EQ(test::SavedScoreBytes(score), saved);
+}
+
+TEST_F(ScoreContextInsertTest, ADynamicOnADynamicReplacesItInPlace)
+{
+    ContextSilentDialogs dialogs;
+    Context().SetDialogs(&dialogs);
+    CMeasure* measure = FirstMeasure();
+    Check(kToolPiano);
+    Press(EmptySpot(0x7FF8 | kOwn));
+    std::vector<CDynaSymbolChunk*> dynamics = ChunksOf<CDynaSymbolChunk>(*measure);
+    ASSERT_EQ(dynamics.size(), 1u);
+    const int position = dynamics.front()->GetPosition();
+    const int pitch = dynamics.front()->GetPitch();
+    EXPECT_EQ(dynamics.front()->GetType(), 5);
+    EXPECT_EQ(history.GetCurrent()->GetNameId(), kInsertPianoDynamic);
+    const std::vector<BYTE> saved = test::SavedScoreBytes(score);
+
+    GetPaletteManager().ToggleTool(kToolPiano);
+    Check(kToolForte);
+    Press(AtBox(*dynamics.front()));
+    dynamics = ChunksOf<CDynaSymbolChunk>(*FirstMeasure());
+    ASSERT_EQ(dynamics.size(), 1u);
+    EXPECT_EQ(dynamics.front()->GetType(), 8);
+    EXPECT_EQ(dynamics.front()->GetPosition(), position);
+    EXPECT_EQ(dynamics.front()->GetPitch(), pitch);
+    EXPECT_EQ(history.GetCurrent()->GetNameId(), kInsertForteDynamic);
+    history.Undo();
+    EXPECT_EQ(test::SavedScoreBytes(score), saved);
+}
+
+TEST_F(ScoreContextInsertTest, TheDynamicsHintIsAskedAfterTheClickAndNotOnceTheViewIsGone)
+{
+    ScopedAppOptions options([](IPropertiesOwner& settings) {
+        settings.DefineBool(ScoreContext::kSettingPianoDynamicsHint, false, true);
+    });
+    ContextSilentDialogs dialogs;
+    Context().SetDialogs(&dialogs);
+    Check(kToolPiano);
+    Press(EmptySpot(0x7FF8 | kOwn));
+    EXPECT_EQ(dialogs.asked, 0) << "posted, not shown during the click";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.asked, 1);
+
+    Press(EmptySpot(0x7FF0 | kOwn));
+    view->Close();
+    view = nullptr;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.asked, 1);
+}
+
+TEST_F(ScoreContextInsertTest, RepeatLastMeasureDoesNothingInTheFirstSystem)
+{
+    const std::vector<BYTE> saved = test::SavedScoreBytes(score);
+    Check(kToolRepeatLast);
+    Press(EmptySpot(0x8004 | kOwn));
+    EXPECT_FALSE(FirstMeasure()->IsRepeatLast());
+    EXPECT_EQ(test::SavedScoreBytes(score), saved);
+
+    CMeasure* second = Row(0, 0)->GetMeasures().at(1);
+    const int x = FirstMeasure()->GetWidth() + second->GetContentLeft() + second->GetContentWidth() / 2;
+    Press(At(x, 0x8004 | kOwn));
+    EXPECT_TRUE(second->IsRepeatLast());
+}
+
+TEST_F(ScoreContextInsertTest, TimeSignatureToolsStoreTheirValues)
+{
+    struct Case {
+        UINT tool;
+        int numerator;
+        int denominator;
+    };
+    for (const Case& c : { Case{ 16474, 4, 0 }, Case{ 16475, 2, 0 }, Case{ 16480, 3, 8 } }) {
+        SCOPED_TRACE(c.tool);
+        GetPaletteManager().ClearTools(true);
+        Check(c.tool);
+        const std::vector<BYTE> saved = test::SavedScoreBytes(score);
+        Press(EmptySpot(0x8004 | kOwn));
+        CSystem* system = FirstMeasure()->GetSystem();
+        auto* signature = dynamic_cast<CTimeSignatureChunk*>(system->GetTimeSignature());
+        ASSERT_NE(signature, nullptr);
+        EXPECT_EQ(signature->GetNumerator(), c.numerator);
+        EXPECT_EQ(signature->GetDenominator(), c.denominator);
+        EXPECT_EQ(history.GetCurrent()->GetNameId(), kInsertChangeTime);
+        history.Undo();
+        EXPECT_EQ(test::SavedScoreBytes(score), saved);
+    }
 }
 
 } // namespace
