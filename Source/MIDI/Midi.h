@@ -16,7 +16,7 @@
 // MidiScoreLink.cpp (score and document, tempo, drum part, volumes),
 // MidiTime.cpp (conversions, play range, snap), MidiEdits.cpp (division,
 // sorting, channels, styles), MidiPlaybackCalls.cpp (playback and the
-// console), MidiScoreModel.cpp (the score's calls),
+// console), MidiScoreModel.cpp and MidiScoreGrid.cpp (the score's calls),
 // MidiScoreModelPending.cpp, MidiEditModel.cpp and MidiEditModelPending.cpp
 // (the operations' calls).
 //
@@ -220,6 +220,7 @@ public:
     void SetSystemLock(CSystem& system, bool locked) override;
     void SetSystemRepeatCount(CSystem& system, int count) override;
     void MoveSystemEvents(CSystem& source, CSystem& target) override;
+    void SetMeasureRepeatLast(CMeasure& measure, bool repeat) override;
     void AttachChunk(CMeasure& measure, CMeasureChunk& chunk) override;
     void DetachChunk(CMeasure& measure, CMeasureChunk& chunk, bool deleteEvent) override;
     void RefreshSystemTimeSignature(CSystem& system) override;

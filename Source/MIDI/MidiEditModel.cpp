@@ -4,8 +4,12 @@
 
 #include "MIDI/Midi.h"
 
+#include "MIDI/MidiEvent.h"
+#include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiInstrumentList.h"
 #include "MIDI/MidiMeasure.h"
 #include "MIDI/MidiPart.h"
+#include "MIDI/MidiProgramChange.h"
 #include "MIDI/MidiSystem.h"
 #include "MIDI/MidiTrack.h"
 #include "MIDI/MidiTrackEvent.h"
@@ -281,6 +285,36 @@ void CMidi::SetEventTime(IMidiPathObject& track, IMidiPathObject& event, LONG ti
     CMidiTrackEvent* midiEvent = AsEvent(event);
     if (midiTrack != nullptr && midiEvent != nullptr)
         midiTrack->MoveEventTo(*midiEvent, tick, endInclusive);
+}
+
+bool CMidi::GetFollowInstrument(IMidiPathObject& event)
+{
+    const auto* change = dynamic_cast<const CMidiProgramChange*>(&event);
+    return change != nullptr && change->FollowsInstrument();
+}
+
+void CMidi::SetFollowInstrument(IMidiPathObject& event, bool follow)
+{
+    if (auto* change = dynamic_cast<CMidiProgramChange*>(&event))
+        change->SetFollowInstrument(follow);
+}
+
+DWORD CMidi::GetEventInstrument(IMidiPathObject& event)
+{
+    const auto* channelEvent = dynamic_cast<const CMidiEvent*>(&event);
+    const CMidiInstrument* instrument = channelEvent != nullptr ? channelEvent->GetInstrument() : nullptr;
+    return instrument != nullptr ? instrument->GetNumber() : 0;
+}
+
+void CMidi::SetEventInstrument(IMidiPathObject& event, DWORD instrumentId)
+{
+    auto* channelEvent = dynamic_cast<CMidiEvent*>(&event);
+    if (channelEvent == nullptr)
+        return;
+    const CMidiInstrumentList* list = GetInstrumentList();
+    CMidiInstrument* instrument = list != nullptr && instrumentId != 0 ? list->FindByNumber(instrumentId) : nullptr;
+    // An instrument the list no longer has leaves the event without one.
+    channelEvent->SetInstrument(instrument);
 }
 
 } // namespace ov

@@ -193,27 +193,9 @@ void CMidi::SetProgram(IMidiPathObject& /*event*/, int /*program*/)
     NotImplementedWarn("CMidi::SetProgram: the channel events", __FILE__, __LINE__);
 }
 
-bool CMidi::GetFollowInstrument(IMidiPathObject& /*event*/)
-{
-    NotImplementedWarn("CMidi::GetFollowInstrument: the channel events", __FILE__, __LINE__);
-    return false;
-}
 
-void CMidi::SetFollowInstrument(IMidiPathObject& /*event*/, bool /*follow*/)
-{
-    NotImplementedWarn("CMidi::SetFollowInstrument: the channel events", __FILE__, __LINE__);
-}
 
-DWORD CMidi::GetEventInstrument(IMidiPathObject& /*event*/)
-{
-    NotImplementedWarn("CMidi::GetEventInstrument: the channel events", __FILE__, __LINE__);
-    return 0;
-}
 
-void CMidi::SetEventInstrument(IMidiPathObject& /*event*/, DWORD /*instrumentId*/)
-{
-    NotImplementedWarn("CMidi::SetEventInstrument: the channel events", __FILE__, __LINE__);
-}
 
 DWORD CMidi::FindByChannel(int /*channel*/)
 {

@@ -75,4 +75,13 @@ bool CMidiInstrumentList::Contains(const CMidiInstrument& instrument) const
                        [&instrument](const std::unique_ptr<CMidiInstrument>& held) { return held.get() == &instrument; });
 }
 
+CMidiInstrument* CMidiInstrumentList::FindByNumber(DWORD number) const
+{
+    for (const std::unique_ptr<CMidiInstrument>& instrument : m_instruments) {
+        if (instrument->GetNumber() == number)
+            return instrument.get();
+    }
+    return nullptr;
+}
+
 } // namespace ov

@@ -36,6 +36,8 @@ public:
     int GetCount() const { return static_cast<int>(m_instruments.size()); }
     CMidiInstrument* GetInstrument(int index) const;
     bool Contains(const CMidiInstrument& instrument) const;
+    // The instrument with the number, or none.
+    CMidiInstrument* FindByNumber(DWORD number) const;
 
     CMidiInstrument* GetLeader() const { return m_pLeader; }
     void SetLeader(CMidiInstrument* leader) { m_pLeader = leader; }

@@ -6,6 +6,7 @@
 #include "MIDI/Midi.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiModelPlayback.h"
+#include "MIDI/MidiNoteGroup.h"
 #include "MIDI/MidiOrder.h"
 #include "MIDI/MidiPart.h"
 #include "MIDI/MidiSystem.h"
@@ -37,6 +38,34 @@ CMidiMeasure::CMidiMeasure(LONG id) : CMidiRangeSelectionObject(id) {}
 CMidiMeasure::~CMidiMeasure()
 {
     RemoveAllEvents(true);
+}
+
+bool CMidiMeasure::AddNoteGroup(CMidiNoteGroup& group)
+{
+    // A group that had not registered the measure calls back here first.
+    if (group.AddMeasure(*this))
+        return true;
+    if (std::find(m_noteGroups.begin(), m_noteGroups.end(), &group) != m_noteGroups.end())
+        return false;
+    m_noteGroups.push_back(&group);
+    std::stable_sort(m_noteGroups.begin(), m_noteGroups.end(), [](const CMidiNoteGroup* a, const CMidiNoteGroup* b) {
+        return CompareNoteGroups(a->GetKind(), a->GetStartTime(), b->GetKind(), b->GetStartTime());
+    });
+    return true;
+}
+
+bool CMidiMeasure::RemoveNoteGroup(CMidiNoteGroup& group)
+{
+    if (group.RemoveMeasure(*this))
+        return true;
+    m_noteGroups.erase(std::remove(m_noteGroups.begin(), m_noteGroups.end(), &group), m_noteGroups.end());
+    return true;
+}
+
+void CMidiMeasure::DetachNoteGroups()
+{
+    while (!m_noteGroups.empty())
+        RemoveNoteGroup(*m_noteGroups.front());
 }
 
 bool CMidiMeasure::AddEvent(CMidiTrackEvent& event)
@@ -113,6 +142,7 @@ void CMidiMeasure::SortBySecondTime()
 
 void CMidiMeasure::RemoveAllEvents(bool destroy)
 {
+    DetachNoteGroups();
     while (!m_events.empty())
         RemoveEvent(*m_events.front(), destroy);
 }
@@ -235,8 +265,13 @@ void CMidiMeasure::MarkChanged(bool noteGroups)
         return;
     if (CMidiPart* part = m_pTrack->GetPart())
         part->AddChangedMeasure(*this);
-    if (noteGroups)
-        m_pTrack->GetStyles().MeasureChanged(*this);
+    if (!noteGroups)
+        return;
+    m_pTrack->GetStyles().MeasureChanged(*this);
+    // A group may mark other measures, never drop this one from the list.
+    const NoteGroupList groups = m_noteGroups;
+    for (CMidiNoteGroup* group : groups)
+        group->OnMeasureChanged(this);
 }
 
 void CMidiMeasure::UpdateChanged(bool noteGroups)
@@ -257,14 +292,24 @@ void CMidiMeasure::ReapplyNoteGroups()
 
 void CMidiMeasure::RegisterInstrumentUses()
 {
-    for (const CMidiTrackEvent* event : m_events)
-        CountInstrumentUse(*event, true);
+    CountAllInstrumentUses(true);
 }
 
 void CMidiMeasure::ReleaseInstrumentUses()
 {
-    for (const CMidiTrackEvent* event : m_events)
-        CountInstrumentUse(*event, false);
+    CountAllInstrumentUses(false);
+}
+
+void CMidiMeasure::CountAllInstrumentUses(bool add)
+{
+    // The track may add or delete its automatic program changes, in this
+    // measure too, while it counts: only events of the list as it was that
+    // are still in it count.
+    const std::vector<const CMidiTrackEvent*> events(m_events.begin(), m_events.end());
+    for (const CMidiTrackEvent* event : events) {
+        if (std::find(m_events.begin(), m_events.end(), event) != m_events.end())
+            CountInstrumentUse(*event, add);
+    }
 }
 
 void CMidiMeasure::CountInstrumentUse(const CMidiTrackEvent& event, bool add)
@@ -281,6 +326,17 @@ void CMidiMeasure::CountInstrumentUse(const CMidiTrackEvent& event, bool add)
         m_pTrack->ReleaseNoteInstrument(*instrument);
     else
         m_pTrack->ReleaseEventInstrument(*instrument);
+}
+
+CMidiMetaKeySignature* CMidiMeasure::SetKeySignature(COperationRecorder& /*recorder*/, int /*key*/, int /*mode*/)
+{
+    NotImplementedWarn("CMidiMeasure::SetKeySignature: the measure services", __FILE__, __LINE__);
+    return nullptr;
+}
+
+void CMidiMeasure::FillFromDrumPattern(const TDrumTrackPattern* /*pattern*/)
+{
+    NotImplementedWarn("CMidiMeasure::FillFromDrumPattern: the measure services", __FILE__, __LINE__);
 }
 
 void CMidiMeasure::MoveEventsToTracks(const std::array<CMidiTrack*, 16>& /*byChannel*/, CMidiTrack& /*fallback*/)

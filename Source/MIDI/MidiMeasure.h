@@ -14,22 +14,27 @@
 
 #include <array>
 #include <list>
+#include <vector>
 
 namespace ov {
 
 class CMeasure;
+class CMidiMetaKeySignature;
+class CMidiNoteGroup;
 class CMidiTrack;
 class CMidiSystem;
 class CMidiTrackEvent;
 class COperationRecorder;
 struct SMidiTimeSignature;
+struct TDrumTrackPattern;
 
 class CMidiMeasure : public CMidiRangeSelectionObject {
 public:
     using EventList = std::list<CMidiTrackEvent*>;
+    using NoteGroupList = std::vector<CMidiNoteGroup*>;
 
     explicit CMidiMeasure(LONG id);
-    // Destroys its events.
+    // Leaves its note groups and destroys its events.
     ~CMidiMeasure() override;
 
     CMidiTrack* GetTrack() const { return m_pTrack; }
@@ -61,8 +66,19 @@ public:
     void Sort(int which);
     void SortByTime();
     void SortBySecondTime();
-    // Every event leaves (deleted with destroy).
+    // The measure leaves its note groups, then every event leaves
+    // (deleted with destroy).
     void RemoveAllEvents(bool destroy);
+
+    // ---- note groups (not owned), in the order their effects run ----
+    const NoteGroupList& GetNoteGroups() const { return m_noteGroups; }
+    // The group registers the measure and the measure lists the group once
+    // (kind, then start time); false when it was listed already.
+    bool AddNoteGroup(CMidiNoteGroup& group);
+    // The group forgets the measure and every entry of it here goes.
+    bool RemoveNoteGroup(CMidiNoteGroup& group);
+    // Leaves every group.
+    void DetachNoteGroups();
 
     // ---- lookups (which = 1 compares second times, else times) ----
     CMidiTrackEvent* FindEventById(LONG id) const;
@@ -112,6 +128,12 @@ public:
     void Remove(COperationRecorder& recorder);
     // The linked score measure brings its vertical events up to date.
     void RefreshScoreMeasure(COperationRecorder& recorder);
+    // Recorded: the key signature in force takes key (signed count of
+    // sharps) and mode, or one is inserted at the start; the event when it
+    // was there.
+    CMidiMetaKeySignature* SetKeySignature(COperationRecorder& recorder, int key, int mode);
+    // A measure of the drum track takes the pattern's events (none: silent).
+    void FillFromDrumPattern(const TDrumTrackPattern* pattern);
     // A linked score measure takes the repeat-the-previous-measure value
     // through the recorder (0 before MIDI events are inserted beside it).
     void PrepareScoreInsert(COperationRecorder& recorder, int value);
@@ -142,6 +164,7 @@ protected:
 
 private:
     void EraseEntries(const CMidiTrackEvent& event);
+    void CountAllInstrumentUses(bool add);
     void CountInstrumentUse(const CMidiTrackEvent& event, bool add);
 
     CMidiMeasure* m_pNext = nullptr;
@@ -149,6 +172,7 @@ private:
     CMidiTrack* m_pTrack = nullptr;
     CMidiSystem* m_pSystem = nullptr;
     EventList m_events;
+    NoteGroupList m_noteGroups;
     bool m_bRepeatLast = false;
 };
 

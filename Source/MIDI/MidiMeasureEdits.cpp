@@ -8,7 +8,6 @@
 #include "MIDI/MidiPart.h"
 #include "MIDI/MidiTrack.h"
 #include "MIDI/MidiTrackEvent.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/MidiStructureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -28,6 +27,7 @@ void CMidiMeasure::ClearEvents(COperationRecorder& recorder)
     CMidi* model = m_pTrack != nullptr && m_pTrack->GetPart() != nullptr ? &m_pTrack->GetPart()->GetModel() : nullptr;
     if (model == nullptr)
         return;
+    DetachNoteGroups();
     // A staff track keeps its automatic program changes and its end.
     const bool staffTrack = m_pTrack->GetStaff() != nullptr;
     const auto mayGo = [staffTrack](const CMidiTrackEvent* event) {
@@ -67,11 +67,10 @@ void CMidiMeasure::Remove(COperationRecorder& recorder)
     recorder.End();
 }
 
-void CMidiMeasure::RefreshScoreMeasure(COperationRecorder& /*recorder*/)
+void CMidiMeasure::RefreshScoreMeasure(COperationRecorder& recorder)
 {
-    if (GetScoreMeasure() != nullptr)
-        NotImplementedWarn("CMidiMeasure::RefreshScoreMeasure: the score measure's refresh of its vertical events",
-                           __FILE__, __LINE__);
+    if (CMeasure* measure = GetScoreMeasure())
+        measure->NormalizeVoices(recorder, false, false);
 }
 
 void CMidiMeasure::PrepareScoreInsert(COperationRecorder& recorder, int value)

@@ -5,13 +5,13 @@
 // start of its first measure for every instrument it uses; clearing a
 // measure of a staff track leaves those. GUI thread.
 
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/MidiEvent.h"
 
 namespace ov {
 
-class CMidiProgramChange : public CMidiTrackEvent {
+class CMidiProgramChange : public CMidiEvent {
 public:
-    explicit CMidiProgramChange(LONG id) : CMidiTrackEvent(id, kProgramChange) {}
+    explicit CMidiProgramChange(LONG id) : CMidiEvent(id, kProgramChange) {}
 
     bool FollowsInstrument() const override { return m_bFollow; }
     void SetFollowInstrument(bool follow) { m_bFollow = follow; }

@@ -14,55 +14,15 @@ bool CMidi::FindDrumTrackController(const CMidiSyncObject& /*midiPart*/, int /*c
     return false;
 }
 
-void CMidi::InsertTrack(CMidiSyncObject& /*midiPart*/, CStaff& /*staff*/, int /*index*/)
-{
-    NotImplementedWarn("CMidi::InsertTrack: the score-to-MIDI synchronisation", __FILE__, __LINE__);
-}
 
-void CMidi::RemoveTrack(CMidiSyncObject& /*midiPart*/, CStaff& /*staff*/)
-{
-    NotImplementedWarn("CMidi::RemoveTrack: the score-to-MIDI synchronisation", __FILE__, __LINE__);
-}
 
-void CMidi::InsertSystem(CMidiSyncObject& /*midiPart*/, CSystem& /*system*/, int /*index*/)
-{
-    NotImplementedWarn("CMidi::InsertSystem: the score-to-MIDI synchronisation", __FILE__, __LINE__);
-}
 
-void CMidi::RemoveSystem(CMidiSyncObject& /*midiPart*/, CSystem& /*system*/)
-{
-    NotImplementedWarn("CMidi::RemoveSystem: the score-to-MIDI synchronisation", __FILE__, __LINE__);
-}
 
-void CMidi::InsertMeasure(CMeasure& /*measure*/)
-{
-    NotImplementedWarn("CMidi::InsertMeasure: the score-to-MIDI synchronisation", __FILE__, __LINE__);
-}
 
-void CMidi::RemoveMeasure(CMeasure& /*measure*/)
-{
-    NotImplementedWarn("CMidi::RemoveMeasure: the score-to-MIDI synchronisation", __FILE__, __LINE__);
-}
 
-void CMidi::SwapMeasures(CMeasure& /*first*/, CMeasure& /*second*/)
-{
-    NotImplementedWarn("CMidi::SwapMeasures: the score-to-MIDI synchronisation", __FILE__, __LINE__);
-}
 
-void CMidi::SetSystemLock(CSystem& /*system*/, bool /*locked*/)
-{
-    NotImplementedWarn("CMidi::SetSystemLock: the score-to-MIDI synchronisation", __FILE__, __LINE__);
-}
 
-void CMidi::SetSystemRepeatCount(CSystem& /*system*/, int /*count*/)
-{
-    NotImplementedWarn("CMidi::SetSystemRepeatCount: the score-to-MIDI synchronisation", __FILE__, __LINE__);
-}
 
-void CMidi::MoveSystemEvents(CSystem& /*source*/, CSystem& /*target*/)
-{
-    NotImplementedWarn("CMidi::MoveSystemEvents: the score-to-MIDI synchronisation", __FILE__, __LINE__);
-}
 
 void CMidi::AttachChunk(CMeasure& /*measure*/, CMeasureChunk& /*chunk*/)
 {

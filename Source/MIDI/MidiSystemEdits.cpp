@@ -9,7 +9,6 @@
 #include "MIDI/MidiPart.h"
 #include "MIDI/MidiTempo.h"
 #include "MIDI/MidiTrack.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Operations/MidiStructureOperations.h"
 #include "Score/Operations/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -116,9 +115,12 @@ void CMidiSystem::RemoveKeySignature(int trackIndex)
         current->GetMeasure()->RemoveEvent(*current, true);
 }
 
-void CMidiSystem::SetKeySignatureAll(COperationRecorder& /*recorder*/, int /*key*/, int /*mode*/)
+void CMidiSystem::SetKeySignatureAll(COperationRecorder& recorder, int key, int mode)
 {
-    NotImplementedWarn("CMidiSystem::SetKeySignatureAll: the measures' recorded key signatures", __FILE__, __LINE__);
+    for (CMidiMeasure* measure : m_measures) {
+        if (measure != nullptr)
+            measure->SetKeySignature(recorder, key, mode);
+    }
 }
 
 void CMidiSystem::SetTempo(COperationRecorder& recorder, int tempo)

@@ -134,7 +134,35 @@ bool CMidiTrack::RemoveMeasure(CMidiMeasure& measure)
         m_pPart->StopModelPlayback();
     if (measure.GetTrack() != this)
         return false;
+    DropEndOfTrackIn(measure);
     measure.RemoveAllEvents(true);
+    UnchainMeasure(measure);
+    UpdateEndOfTrackPosition();
+    delete &measure;
+    return true;
+}
+
+bool CMidiTrack::TakeMeasure(CMidiMeasure& measure)
+{
+    if (m_pPart != nullptr)
+        m_pPart->StopModelPlayback();
+    if (measure.GetTrack() != this)
+        return false;
+    DropEndOfTrackIn(measure);
+    measure.ReleaseInstrumentUses();
+    UnchainMeasure(measure);
+    UpdateEndOfTrackPosition();
+    return true;
+}
+
+void CMidiTrack::DropEndOfTrackIn(const CMidiMeasure& measure)
+{
+    if (m_pEndOfTrack != nullptr && m_pEndOfTrack->GetMeasure() == &measure)
+        m_pEndOfTrack->GetMeasure()->RemoveEvent(*m_pEndOfTrack, true);
+}
+
+void CMidiTrack::UnchainMeasure(CMidiMeasure& measure)
+{
     CMidiMeasure* prev = measure.GetPrevious();
     CMidiMeasure* next = measure.GetNext();
     if (prev != nullptr)
@@ -145,130 +173,22 @@ bool CMidiTrack::RemoveMeasure(CMidiMeasure& measure)
         next->SetPrevious(prev);
     else
         m_pLast = prev;
+    measure.SetPrevious(nullptr);
+    measure.SetNext(nullptr);
     --m_measureCount;
     measure.SetTrack(nullptr);
     if (m_pPart != nullptr)
         m_pPart->ForgetChangedMeasure(measure);
-    UpdateEndOfTrackPosition();
     CMidiSystem* system = measure.GetSystem();
     if (system != nullptr && m_index >= 0 && m_index < system->GetTrackSlotCount()
         && system->GetTrackMeasureAt(m_index) == &measure)
         system->SetTrackMeasure(m_index, nullptr);
-    delete &measure;
-    return true;
-}
-
-CMidiMeasure* CMidiTrack::GetMeasureAtTick(LONG tick, bool strict) const
-{
-    const CMidiSystem* system = m_pPart != nullptr ? m_pPart->FindSystem(tick, strict) : nullptr;
-    return system != nullptr ? system->GetTrackMeasure(*this) : nullptr;
-}
-
-bool CMidiTrack::MoveEventTo(CMidiTrackEvent& event, LONG tick, bool endInclusive)
-{
-    if (event.GetTrack() == this && event.GetAbsoluteTime() == tick)
-        return true;
-    CMidiMeasure* measure = event.GetMeasure();
-    const CMidiSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
-    if (system != nullptr) {
-        const long long start = system->GetStartTick();
-        const long long end = start + system->GetLength() + (endInclusive ? 1 : 0);
-        if (start <= tick && tick < end) {
-            const LONG time = static_cast<LONG>(tick - start);
-            if (event.GetTime() == time)
-                return false;
-            event.SetTimes(time, time);
-            measure->PlaceEvent(event, nullptr);
-            return true;
-        }
-    }
-    // The target is found first, so that an event with nowhere to go stays
-    // where it is.
-    CMidiSystem* target = m_pPart != nullptr ? m_pPart->GetOrCreateSystemAt(tick, endInclusive) : nullptr;
-    CMidiMeasure* targetMeasure = target != nullptr ? target->GetTrackMeasure(*this) : nullptr;
-    if (targetMeasure == nullptr)
-        return false;
-    if (measure != nullptr)
-        measure->RemoveEvent(event, false);
-    const LONG time = tick - target->GetStartTick();
-    event.SetTimes(time, time);
-    targetMeasure->AddEvent(event);
-    return true;
 }
 
 void CMidiTrack::SortEvents(int which)
 {
     for (CMidiMeasure* measure = m_pFirst; measure != nullptr; measure = measure->GetNext())
         measure->Sort(which);
-}
-
-void CMidiTrack::ApplyDivision(int oldDivision)
-{
-    const bool rebuiltFromScore = GetStaff() != nullptr || IsDrumTrack()
-        || (m_bFixed && m_pPart != nullptr && m_pPart->GetScorePart() != nullptr);
-    if (rebuiltFromScore) {
-        for (CMidiMeasure* measure = m_pFirst; measure != nullptr; measure = measure->GetNext())
-            measure->MarkChanged(false);
-        return;
-    }
-    // Absolute ticks under the old division; note ends follow their notes.
-    std::vector<std::pair<CMidiTrackEvent*, LONG>> placed;
-    long long offset = 0;
-    for (const CMidiMeasure* measure = m_pFirst; measure != nullptr; measure = measure->GetNext()) {
-        for (CMidiTrackEvent* event : measure->GetEvents()) {
-            if (event->GetStatus() != CMidiTrackEvent::kNoteOff)
-                placed.emplace_back(event, static_cast<LONG>(offset + event->GetTime()));
-        }
-        if (measure->GetSystem() != nullptr)
-            offset += measure->GetSystem()->GetLengthAtDivision(oldDivision);
-    }
-    for (const auto& [event, tick] : placed)
-        MoveEventTo(*event, tick, event->IsEndOfTrack());
-}
-
-void CMidiTrack::AddEventInstrument(CMidiInstrument& instrument)
-{
-    const int count = ++m_eventUses[&instrument];
-    if (count <= 1 && (GetStaff() != nullptr || IsDrumTrack()) && m_pFirst != nullptr)
-        NotImplementedWarn("CMidiTrack: the automatic program change of an instrument", __FILE__, __LINE__);
-}
-
-void CMidiTrack::AddNoteInstrument(CMidiInstrument& instrument)
-{
-    AddEventInstrument(instrument);
-    const int count = ++m_noteUses[&instrument];
-    if (count <= 1 && m_pPart != nullptr)
-        m_pPart->GetModel().NotifyViews(IMidiDocument::kHintTrackInstruments, nullptr);
-}
-
-void CMidiTrack::ReleaseEventInstrument(CMidiInstrument& instrument)
-{
-    const auto held = m_eventUses.find(&instrument);
-    if (held == m_eventUses.end())
-        return;
-    if (--held->second <= 0)
-        m_eventUses.erase(held);
-    if (GetInstrumentUseCount(instrument) < 2 && (GetStaff() != nullptr || IsDrumTrack()))
-        NotImplementedWarn("CMidiTrack: the automatic program change of an instrument", __FILE__, __LINE__);
-}
-
-void CMidiTrack::ReleaseNoteInstrument(CMidiInstrument& instrument)
-{
-    ReleaseEventInstrument(instrument);
-    const auto held = m_noteUses.find(&instrument);
-    if (held == m_noteUses.end())
-        return;
-    if (--held->second <= 0) {
-        m_noteUses.erase(held);
-        if (m_pPart != nullptr)
-            m_pPart->GetModel().NotifyViews(IMidiDocument::kHintTrackInstruments, nullptr);
-    }
-}
-
-int CMidiTrack::GetInstrumentUseCount(const CMidiInstrument& instrument) const
-{
-    const auto held = m_eventUses.find(const_cast<CMidiInstrument*>(&instrument));
-    return held != m_eventUses.end() ? held->second : 0;
 }
 
 void CMidiTrack::AddStyle(const std::shared_ptr<CMidiStyle>& style)
@@ -299,43 +219,6 @@ void CMidiTrack::StylesChanged()
     for (CMidiMeasure* measure = m_pFirst; measure != nullptr; measure = measure->GetNext())
         measure->MarkChanged(false);
     UpdateChanged(true);
-}
-
-void CMidiTrack::RefillDrumPattern(CMidiSystem& /*system*/)
-{
-    if (IsDrumTrack() && m_pPart != nullptr && m_pPart->GetModel().GetScore() != nullptr)
-        NotImplementedWarn("CMidiTrack::RefillDrumPattern: the drum patterns", __FILE__, __LINE__);
-}
-
-void CMidiTrack::UpdateEndOfTrackPosition()
-{
-    if (m_pFirst != nullptr && m_pPart != nullptr && m_pPart->GetScorePart() != nullptr)
-        NotImplementedWarn("CMidiTrack::UpdateEndOfTrackPosition: the end-of-track event", __FILE__, __LINE__);
-}
-
-void CMidiTrack::SetEndOfTrack(LONG /*tick*/)
-{
-    NotImplementedWarn("CMidiTrack::SetEndOfTrack: the end-of-track event", __FILE__, __LINE__);
-}
-
-void CMidiTrack::UpdateEndOfTrack(COperationRecorder& /*recorder*/, bool /*toMeasureEnd*/)
-{
-    NotImplementedWarn("CMidiTrack::UpdateEndOfTrack: the end-of-track event", __FILE__, __LINE__);
-}
-
-CMidiTrackEvent* CMidiTrack::FindProgramChangeBefore(LONG tick, int channel, DWORD device) const
-{
-    for (const CMidiMeasure* measure = m_pLast; measure != nullptr; measure = measure->GetPrevious()) {
-        for (auto it = measure->GetEvents().rbegin(); it != measure->GetEvents().rend(); ++it) {
-            CMidiTrackEvent* event = *it;
-            const CMidiInstrument* instrument = event->GetInstrument();
-            if (event->GetStatus() == CMidiTrackEvent::kProgramChange && event->GetAbsoluteTime() <= tick
-                && instrument != nullptr && instrument->GetChannel() == channel
-                && instrument->GetDevice() == device)
-                return event;
-        }
-    }
-    return nullptr;
 }
 
 void CMidiTrack::UpdateChanged(bool noteGroups)

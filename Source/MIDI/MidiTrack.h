@@ -20,6 +20,7 @@ namespace ov {
 
 class CMidiInstrument;
 class CMidiMeasure;
+class CMidiNote;
 class CMidiPart;
 class CMidiStyle;
 class CMidiSystem;
@@ -47,6 +48,15 @@ public:
     // The staff's name when linked, else the own name.
     CString GetName() const;
     void SetOwnName(const CString& name) { m_name = name; }
+    // Direct: the own name, and the staff's when it differs.
+    void SetName(const CString& name);
+    // The own name (and the staff's) from the first track-name event.
+    void SyncNameFromEvent();
+    // Recorded: the staff is renamed, or the track's name event.
+    void Rename(COperationRecorder& recorder, const CString& name);
+    // "i[: name]" (short, or a model of one part), else "Part p, Track
+    // i[: name]"; i counts from 0, p from 1.
+    CString GetCaption(bool shortForm) const;
 
     // ---- measures ----
     CMidiMeasure* GetFirstMeasure() const { return m_pFirst; }
@@ -65,15 +75,44 @@ public:
     bool RemoveMeasure(CMidiMeasure& measure);
     // The measure goes behind the track's measures of earlier systems.
     bool InsertMeasureInSystem(CMidiMeasure& measure, CMidiSystem& system);
-    // This track's measure in the system holding the tick.
+    // Takes the measure out of the track and the system's slot without
+    // deleting it or its events (its instruments are given back); false
+    // for a measure of another track.
+    bool TakeMeasure(CMidiMeasure& measure);
+    // This track's measure in the system holding the tick (strict: the
+    // system starting strictly before it).
     CMidiMeasure* GetMeasureAtTick(LONG tick, bool strict) const;
+    // The same, systems appended through the recorder until one holds it.
+    CMidiMeasure* GetOrCreateMeasureAtRecorded(COperationRecorder& recorder, LONG tick, bool strict);
 
     // ---- events ----
+    // The event after (before) the given one across measures; the first
+    // (last) of the track for none.
+    CMidiTrackEvent* GetNextEvent(const CMidiTrackEvent* event) const;
+    CMidiTrackEvent* GetPrevEvent(const CMidiTrackEvent* event) const;
+    // The same, of the status and first data byte or meta type (data -1:
+    // any).
+    CMidiTrackEvent* FindNextEvent(const CMidiTrackEvent* event, int status, int data) const;
+    CMidiTrackEvent* FindPrevEvent(const CMidiTrackEvent* event, int status, int data) const;
+    // The last matching event strictly before the absolute tick.
+    CMidiTrackEvent* FindLastEventBefore(LONG tick, int status, int data) const;
+    // The first matching event after that one, when it lies at the tick.
+    CMidiTrackEvent* FindEventAt(LONG tick, int status, int data) const;
     // Moves the event to the absolute tick: within its measure (up to its
     // end with endInclusive) only its time changes, otherwise it joins this
     // track's measure of the system holding the tick (appended when
-    // missing). False when it could not be placed or did not move.
+    // missing). A note moves with MoveNoteTo. False when it could not be
+    // placed or did not move.
     bool MoveEventTo(CMidiTrackEvent& event, LONG tick, bool endInclusive);
+    // The note to the absolute tick with the tied duration (-1: its own).
+    bool MoveNoteTo(CMidiNote& note, LONG tick, LONG duration);
+    // MoveEventTo without the end; nothing for none.
+    void PlaceEventAt(CMidiTrackEvent* event, LONG tick);
+    // The note lasts the duration (ticks): pieces of the tie chain, one per
+    // following measure, take what runs past each system's end (made or
+    // reused); pieces beyond the last are deleted. Systems are appended to
+    // hold its end.
+    bool SetNoteDuration(CMidiNote& note, LONG duration);
     // which = 1 by second time, else by time.
     void SortEvents(int which);
     // The division changed from oldDivision: a staff track, the drum track
@@ -88,6 +127,15 @@ public:
     void ReleaseEventInstrument(CMidiInstrument& instrument);
     void ReleaseNoteInstrument(CMidiInstrument& instrument);
     int GetInstrumentUseCount(const CMidiInstrument& instrument) const;
+    // The instrument of the first program change, else of the first note,
+    // else the staff's voice-0 instrument, else the first one used.
+    CMidiInstrument* GetMainInstrument() const;
+    // A track without a staff: the instrument of the last program change at
+    // or before the tick; a staff track: the main instrument.
+    CMidiInstrument* GetInstrumentAt(LONG tick) const;
+    // "Change midi channel": every channel event takes the instrument the
+    // program changes before it give its device and channel.
+    void ReassignInstrumentsByChannel(COperationRecorder& recorder);
     const std::map<CMidiInstrument*, int>& GetEventUses() const { return m_eventUses; }
     const std::map<CMidiInstrument*, int>& GetNoteUses() const { return m_noteUses; }
 
@@ -100,17 +148,34 @@ public:
 
     // The drum track refills its measures from the system on.
     void RefillDrumPattern(CMidiSystem& system);
+    // ---- end of track ----
+    CMidiTrackEvent* GetEndOfTrack() const { return m_pEndOfTrack; }
     // In a score part: the end-of-track event goes to the end of the last
     // measure's system.
     void UpdateEndOfTrackPosition();
-    // The end-of-track event at the tick, made when missing.
+    // The end-of-track event at the tick (kept at the end of the system
+    // that ends there), made when missing.
     void SetEndOfTrack(LONG tick);
     // The end-of-track event after the track's last event (to the end of
     // that measure's system with toMeasureEnd), recorded.
-    void UpdateEndOfTrack(COperationRecorder& recorder, bool toMeasureEnd);
+    CMidiTrackEvent* UpdateEndOfTrack(COperationRecorder& recorder, bool toMeasureEnd);
+    // The event leaving for good is no longer the track's end.
+    void ForgetEndOfTrack(const CMidiTrackEvent& event);
+
     // The latest program change at or before the tick whose instrument
     // plays on the channel of the device; none when none does.
     CMidiTrackEvent* FindProgramChangeBefore(LONG tick, int channel, DWORD device) const;
+    CMidiInstrument* FindInstrumentBefore(LONG tick, int channel, DWORD device) const;
+
+    // ---- recorded structure edits ----
+    // A track at the index of the part: a staff made through the score part
+    // ("Create staff", its track then) when the part has one, otherwise
+    // "Add midi track" with a measure in every system. None when nothing
+    // was made.
+    static CMidiTrack* InsertTrack(COperationRecorder& recorder, CMidiPart& part, int index, const CString& name);
+    // A staff track deletes its staff; otherwise "Remove midi track"
+    // removes its measures and the track (this object is gone afterwards).
+    void Delete(COperationRecorder& recorder);
 
     // The part processes its changed measures.
     void UpdateChanged(bool noteGroups);
@@ -127,6 +192,14 @@ protected:
 
 private:
     void LinkMeasureBefore(CMidiMeasure& measure, CMidiMeasure* before);
+    // Out of the chain, the system's slot and the part's queue.
+    void UnchainMeasure(CMidiMeasure& measure);
+    // The end-of-track event, when it lies in the measure, is deleted.
+    void DropEndOfTrackIn(const CMidiMeasure& measure);
+    // Staff tracks and the drum track keep an automatic program change per
+    // instrument their events use.
+    bool KeepsProgramChanges() const;
+    CMidiTrackEvent* FindAutomaticProgramChange(const CMidiInstrument& instrument) const;
     // Every measure marked changed, then the part processes them with note
     // groups; the styles changed.
     void StylesChanged();
@@ -135,6 +208,7 @@ private:
     CMidiMeasure* m_pLast = nullptr;
     int m_measureCount = 0;
     CMidiPart* m_pPart;
+    CMidiTrackEvent* m_pEndOfTrack = nullptr;
     std::map<CMidiInstrument*, int> m_eventUses;
     std::map<CMidiInstrument*, int> m_noteUses;
     CString m_name;

@@ -245,6 +245,9 @@ public:
     virtual void AddAccelerandoNote(CMidiSyncObject& group, CChunk& note, CMeasure& measure) = 0;
     virtual void RecomputeAccelerandoGroup(CMidiSyncObject& group) = 0;
     virtual void DeleteAccelerandoGroup(CMidiSyncObject& group) = 0;
+    // The measure's MIDI measure takes its repeat-the-previous-measure flag,
+    // which the event walks read.
+    virtual void SetMeasureRepeatLast(CMeasure& measure, bool repeat) = 0;
     // The tick at which the measure's column starts in playback; 0 for a
     // measure without a MIDI counterpart.
     virtual int GetMeasureStartTick(const CMeasure& measure) const = 0;

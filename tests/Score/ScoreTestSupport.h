@@ -292,6 +292,7 @@ public:
     void SwapMeasures(CMeasure& first, CMeasure& second) override { swapped.emplace_back(first.GetId(), second.GetId()); }
     void SetSystemLock(CSystem& system, bool locked) override { systemLocks[system.GetId()] = locked; }
     void SetSystemRepeatCount(CSystem& system, int count) override { repeatCounts[system.GetId()] = count; }
+    void SetMeasureRepeatLast(CMeasure& measure, bool repeat) override { repeatLasts[measure.GetId()] = repeat; }
     void MoveSystemEvents(CSystem& source, CSystem& target) override
     {
         movedEvents.emplace_back(source.GetId(), target.GetId());
@@ -538,6 +539,7 @@ public:
     std::vector<DWORD> removedMeasureIds;
     std::vector<std::pair<DWORD, DWORD>> swapped;
     std::map<DWORD, bool> systemLocks;
+    std::map<DWORD, bool> repeatLasts;
     std::map<DWORD, int> repeatCounts;
     std::vector<std::pair<DWORD, DWORD>> movedEvents;
     std::vector<DWORD> timeSignatureRefreshes;

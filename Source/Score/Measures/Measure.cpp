@@ -105,6 +105,16 @@ bool CMeasure::IsTablature() const
     return m_pStaff != nullptr && m_pStaff->IsTablature();
 }
 
+void CMeasure::SetRepeatLast(bool repeat)
+{
+    m_repeatLast = repeat ? 1 : 0;
+    if (GetMidiObject() == nullptr)
+        return;
+    const CScore* score = GetScore();
+    if (IMidiModel* midi = score != nullptr ? score->GetMidi() : nullptr)
+        midi->SetMeasureRepeatLast(*this, repeat);
+}
+
 void CMeasure::SetRepeatLast(COperationRecorder& recorder, bool repeat)
 {
     RecordOrApply(

@@ -98,7 +98,8 @@ public:
     // Shows or hides the measure as one undoable step.
     void SetVisible(COperationRecorder& recorder, bool visible);
     bool IsRepeatLast() const { return m_repeatLast != 0; }
-    void SetRepeatLast(bool repeat) { m_repeatLast = repeat ? 1 : 0; }
+    // The MIDI measure takes the flag too.
+    void SetRepeatLast(bool repeat);
     // The repeat-last-measure flag as one undoable step.
     void SetRepeatLast(COperationRecorder& recorder, bool repeat);
     // Set by the page layout for a measure on a laid-out page line.

@@ -1,0 +1,138 @@
+// CMidi as the score's MIDI model (IMidiModel): the mirror of each part's
+// grid. A staff that is no ossia has a track (its normal index + 1: track 0
+// is the part's fixed track), a column a system, a measure of such a staff
+// a MIDI measure; each under its score partner's id and linked with it.
+
+#include "MIDI/Midi.h"
+
+#include "MIDI/MidiMeasure.h"
+#include "MIDI/MidiPart.h"
+#include "MIDI/MidiSystem.h"
+#include "MIDI/MidiTrack.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
+
+namespace ov {
+
+namespace {
+
+template <typename T>
+T* MidiPartnerOf(const CScoreSyncObject& object)
+{
+    return dynamic_cast<T*>(object.GetMidiObject());
+}
+
+} // namespace
+
+void CMidi::InsertTrack(CMidiSyncObject& midiPart, CStaff& staff, int index)
+{
+    CMidiPart* part = GetMidiPart(midiPart);
+    if (part == nullptr || index < 0)
+        return;
+    auto track = std::make_unique<CMidiTrack>(static_cast<LONG>(staff.GetId()), part, false);
+    track->LinkScoreObject(&staff);
+    part->InsertTrack(index + 1, std::move(track));
+}
+
+void CMidi::RemoveTrack(CMidiSyncObject& midiPart, CStaff& staff)
+{
+    CMidiPart* part = GetMidiPart(midiPart);
+    CMidiTrack* track = MidiPartnerOf<CMidiTrack>(staff);
+    if (part != nullptr && track != nullptr && track->GetPart() == part)
+        part->RemoveTrack(*track, true);
+}
+
+void CMidi::InsertSystem(CMidiSyncObject& midiPart, CSystem& system, int index)
+{
+    CMidiPart* part = GetMidiPart(midiPart);
+    if (part == nullptr)
+        return;
+    CMidiSystem* inserted = part->InsertSystem(static_cast<LONG>(system.GetId()), index, false);
+    inserted->LinkScoreObject(&system);
+}
+
+void CMidi::RemoveSystem(CMidiSyncObject& midiPart, CSystem& system)
+{
+    CMidiPart* part = GetMidiPart(midiPart);
+    CMidiSystem* removed = MidiPartnerOf<CMidiSystem>(system);
+    if (part == nullptr || removed == nullptr || part->GetSystemIndex(*removed) < 0)
+        return;
+    // The column's measures go with it: none may keep pointing at the
+    // system.
+    part->RemoveSystem(*removed, true);
+    delete removed;
+}
+
+void CMidi::InsertMeasure(CMeasure& measure)
+{
+    CMidiTrack* track = measure.GetStaff() != nullptr ? MidiPartnerOf<CMidiTrack>(*measure.GetStaff()) : nullptr;
+    CMidiSystem* system = measure.GetSystem() != nullptr ? MidiPartnerOf<CMidiSystem>(*measure.GetSystem()) : nullptr;
+    if (track == nullptr || system == nullptr || track->GetPart() != &system->GetPart()
+        || &system->GetModel() != this || system->GetTrackMeasure(*track) != nullptr)
+        return;
+    auto* created = new CMidiMeasure(static_cast<LONG>(measure.GetId()));
+    if (!track->InsertMeasureInSystem(*created, *system)) {
+        delete created;
+        return;
+    }
+    created->LinkScoreObject(&measure);
+    created->SetRepeatLast(measure.IsRepeatLast());
+}
+
+void CMidi::RemoveMeasure(CMeasure& measure)
+{
+    CMidiMeasure* removed = MidiPartnerOf<CMidiMeasure>(measure);
+    if (removed != nullptr && removed->GetTrack() != nullptr)
+        removed->GetTrack()->RemoveMeasure(*removed);
+}
+
+void CMidi::SwapMeasures(CMeasure& first, CMeasure& second)
+{
+    CMidiMeasure* firstMidi = MidiPartnerOf<CMidiMeasure>(first);
+    CMidiMeasure* secondMidi = MidiPartnerOf<CMidiMeasure>(second);
+    if (firstMidi == nullptr || secondMidi == nullptr || firstMidi->GetTrack() == nullptr
+        || secondMidi->GetTrack() == nullptr)
+        return;
+    // The score measures stand in their new cells already: each MIDI measure
+    // goes to the track and system of its measure's cell.
+    CMidiTrack* firstTrack = secondMidi->GetTrack();
+    CMidiSystem* firstSystem = secondMidi->GetSystem();
+    CMidiTrack* secondTrack = firstMidi->GetTrack();
+    CMidiSystem* secondSystem = firstMidi->GetSystem();
+    secondTrack->TakeMeasure(*firstMidi);
+    firstTrack->TakeMeasure(*secondMidi);
+    firstTrack->InsertMeasureInSystem(*firstMidi, *firstSystem);
+    secondTrack->InsertMeasureInSystem(*secondMidi, *secondSystem);
+    firstMidi->MarkChanged(false);
+    secondMidi->MarkChanged(false);
+    firstMidi->UpdateChanged(true);
+}
+
+void CMidi::SetSystemLock(CSystem& system, bool locked)
+{
+    if (CMidiSystem* midiSystem = MidiPartnerOf<CMidiSystem>(system))
+        midiSystem->SetOwnTiming(locked);
+}
+
+void CMidi::SetSystemRepeatCount(CSystem& system, int count)
+{
+    if (CMidiSystem* midiSystem = MidiPartnerOf<CMidiSystem>(system))
+        midiSystem->SetMeasureCount(count);
+}
+
+void CMidi::MoveSystemEvents(CSystem& source, CSystem& target)
+{
+    CMidiSystem* from = MidiPartnerOf<CMidiSystem>(source);
+    CMidiSystem* to = MidiPartnerOf<CMidiSystem>(target);
+    if (from != nullptr && to != nullptr)
+        from->MoveConductorEvents(*to);
+}
+
+void CMidi::SetMeasureRepeatLast(CMeasure& measure, bool repeat)
+{
+    if (CMidiMeasure* midiMeasure = MidiPartnerOf<CMidiMeasure>(measure))
+        midiMeasure->SetRepeatLast(repeat);
+}
+
+} // namespace ov
