@@ -4,6 +4,7 @@
 // with its systems (index, id, start tick, time signature, measure count,
 // own timing) and its tracks (index, id, linked staff, measures by system
 // index, events with ids, statuses and absolute ticks), one line each.
+// Without events only the grid of systems, tracks and measures is shown.
 
 #include "MIDI/Midi.h"
 #include "MIDI/MidiMeasure.h"
@@ -17,7 +18,7 @@
 
 namespace ov::test {
 
-inline std::string DumpMidiModel(const CMidi& model)
+inline std::string DumpMidiModel(const CMidi& model, bool events = true)
 {
     std::ostringstream out;
     for (int p = 0; p < model.GetPartCount(); ++p) {
@@ -38,6 +39,8 @@ inline std::string DumpMidiModel(const CMidi& model)
                     << (measure->GetSystem() != nullptr ? measure->GetSystem()->GetIndex() : -1)
                     << (measure->RepeatsLast() ? " repeats" : "") << "\n";
                 for (const CMidiTrackEvent* event : measure->GetEvents()) {
+                    if (!events)
+                        break;
                     out << "      event id " << event->GetId() << " status " << event->GetStatus() << "/"
                         << event->GetSubType() << " tick " << event->GetAbsoluteTime() << "\n";
                 }

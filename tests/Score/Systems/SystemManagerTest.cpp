@@ -4,6 +4,11 @@
 
 #include "Score/Systems/SystemManager.h"
 
+#include "MIDI/Midi.h"
+#include "MIDI/MidiMeasure.h"
+#include "MIDI/MidiModelDump.h"
+#include "MIDI/MidiPart.h"
+#include "MIDI/MidiTrack.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/RawChunk.h"
@@ -30,6 +35,7 @@
 
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +44,36 @@ namespace {
 
 using test::FakeMidiModel;
 using test::FakeScoreDocument;
+
+// The MIDI grid a part's mirror must show (test::DumpMidiModel without
+// events): one system per column under its id, 4/4 from tick 0 on, the
+// fixed track with a measure of its own in every column, then one track per
+// normal staff with the measures of its row.
+std::string MirrorOf(const CSystemManager& grid)
+{
+    std::ostringstream out;
+    out << "part 0 id " << grid.GetPart()->GetId() << " linked\n";
+    for (int column = 0; column < grid.GetSystemCount(); ++column) {
+        out << "  system " << column << " id " << grid.GetSystem(column)->GetId() << " start " << 480 * column
+            << " 4/4 x1 own\n";
+    }
+    out << "  track 0 id 0 fixed\n";
+    for (int column = 0; column < grid.GetSystemCount(); ++column)
+        out << "    measure id 0 system " << column << "\n";
+    int track = 1;
+    for (int row = 0; row < grid.GetStaffCount(); ++row) {
+        const CStaff* staff = grid.GetStaff(row);
+        if (staff->IsOssia())
+            continue;
+        out << "  track " << track++ << " id " << staff->GetId() << " staff\n";
+        for (int column = 0; column < grid.GetSystemCount(); ++column) {
+            const CMeasure* measure = grid.GetSystem(column)->GetMeasure(row);
+            out << "    measure id " << measure->GetId() << " system " << column
+                << (measure->IsRepeatLast() ? " repeats" : "") << "\n";
+        }
+    }
+    return out.str();
+}
 
 // A score of one part whose grid starts with one staff and one column.
 class SystemManagerTest : public testing::Test {
@@ -248,31 +284,42 @@ TEST_F(SystemManagerTest, AppendPartPairsRowsFromTheTop)
 
 TEST_F(SystemManagerTest, MidiMirrorFollowsTheGrid)
 {
-    FakeMidiModel midi;
+    CMidi midi;
     score.LinkMidi(midi, true);
-    CMidiSyncObject midiPart;
-    part->LinkMidiObject(&midiPart);
+    ASSERT_EQ(midi.GetPartCount(), 1);
+    CMidiPart& midiPart = *midi.GetPart(0);
+    // The mirror of the new grid, as the model's build makes it.
+    midi.InsertSystem(midiPart, *grid->GetSystem(0), 0);
+    midi.InsertTrack(midiPart, *grid->GetStaff(0), 0);
+    midi.InsertMeasure(*grid->GetSystem(0)->GetMeasure(0));
+    EXPECT_EQ(test::DumpMidiModel(midi, false), MirrorOf(*grid));
+
     COperationRecorder recorder(&document, nullptr, &document.idCounter);
     CStaff* staff = grid->AddStaff(recorder, CStaff::kNormal, 1);
     grid->AddStaff(recorder, CStaff::kOssiaAbove, 0);
     CSystem* column = grid->AddSystem(recorder, 1, false);
-    EXPECT_EQ(midi.trackEvents, std::vector<std::string>{ "insert " + std::to_string(staff->GetId()) + " at 1" });
-    EXPECT_EQ(midi.systemEvents, std::vector<std::string>{ "insert " + std::to_string(column->GetId()) + " at 1" });
-    EXPECT_EQ(midi.measureIds.size(), 1u) << "the new staff's measure in the new column";
+    EXPECT_EQ(test::DumpMidiModel(midi, false), MirrorOf(*grid)) << "a staff, an ossia staff and a column";
+    ASSERT_EQ(midiPart.GetTrackCount(), 3);
+    EXPECT_EQ(midiPart.GetTrack(2)->GetStaff(), staff);
 
     grid->SwapMeasures(grid->GetStaff(1), 0, grid->GetStaff(2), 1);
-    EXPECT_EQ(midi.swapped.size(), 1u);
+    EXPECT_EQ(test::DumpMidiModel(midi, false), MirrorOf(*grid)) << "swapped";
+    const std::string beforeOssiaSwap = test::DumpMidiModel(midi);
     grid->SwapMeasures(grid->GetStaff(0), 0, grid->GetStaff(2), 0);
-    EXPECT_EQ(midi.swapped.size(), 1u) << "ossia measures have no MIDI measure";
+    EXPECT_EQ(test::DumpMidiModel(midi), beforeOssiaSwap) << "ossia measures have no MIDI measure";
+    grid->SwapMeasures(grid->GetStaff(0), 0, grid->GetStaff(2), 0);
+    EXPECT_EQ(test::DumpMidiModel(midi, false), MirrorOf(*grid));
+
+    grid->GetSystem(1)->GetMeasure(1)->SetRepeatLast(true);
+    EXPECT_TRUE(dynamic_cast<CMidiMeasure*>(grid->GetSystem(1)->GetMeasure(1)->GetMidiObject())->RepeatsLast());
 
     CScoreObjectList deleted;
     grid->RemoveSystem(column, true, &deleted);
     DeleteObjects(deleted);
     delete column;
+    EXPECT_EQ(test::DumpMidiModel(midi, false), MirrorOf(*grid)) << "without the column";
     grid->RemoveStaff(staff);
-    EXPECT_EQ(midi.systemEvents.back().rfind("remove", 0), 0u);
-    EXPECT_EQ(midi.trackEvents.back().rfind("remove", 0), 0u);
-    part->LinkMidiObject(nullptr);
+    EXPECT_EQ(test::DumpMidiModel(midi, false), MirrorOf(*grid)) << "without the staff";
 }
 
 // --- The grid of a loaded file ---

@@ -3,6 +3,9 @@
 
 #include "Score/Systems/System.h"
 
+#include "MIDI/Midi.h"
+#include "MIDI/MidiModelDump.h"
+#include "MIDI/MidiSystem.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -26,6 +29,7 @@
 #include <bitset>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ov {
@@ -280,26 +284,29 @@ class SystemLockTest : public SystemTest, public testing::WithParamInterface<Sys
 
 TEST_P(SystemLockTest, MidiSystemSeesTheEffectiveLock)
 {
-    score.LinkMidi(midi, true);
-    part->LinkMidiObject(&midiPart);
+    CMidi model;
+    score.LinkMidi(model, true);
     CSystem* column = grid->AddSystem(recorder, 1, false);
+    auto* system = dynamic_cast<CMidiSystem*>(column->GetMidiObject());
+    ASSERT_NE(system, nullptr);
     document.settings->SetOptionInt(kSystemTestLockSetting, GetParam().setting);
     column->SetParamValue(CSystem::kLock, GetParam().lock);
     EXPECT_EQ(column->GetParamValue(CSystem::kLock), GetParam().lock);
-    ASSERT_EQ(midi.systemLocks.count(column->GetId()), 1u);
-    EXPECT_EQ(midi.systemLocks[column->GetId()], GetParam().midiLocked);
+    EXPECT_EQ(system->HasOwnTiming(), GetParam().midiLocked);
     EXPECT_EQ(column->UsesLock(), GetParam().midiLocked);
 
     // Switching the setting and passing the flag again.
     document.settings->SetOptionInt(kSystemTestLockSetting, 1 - GetParam().setting);
     column->SyncMidiLock();
-    EXPECT_EQ(midi.systemLocks[column->GetId()], GetParam().lock != 0 && GetParam().setting == 1);
+    EXPECT_EQ(system->HasOwnTiming(), GetParam().lock != 0 && GetParam().setting == 1);
 
+    const std::string single = test::DumpMidiModel(model);
     column->SetMultiRest(recorder, 4);
-    EXPECT_EQ(midi.repeatCounts[column->GetId()], 4);
+    EXPECT_EQ(system->GetMeasureCount(), 4);
+    EXPECT_NE(test::DumpMidiModel(model), single);
     column->SetMultiRest(recorder, 0);
-    EXPECT_EQ(midi.repeatCounts[column->GetId()], 1);
-    part->LinkMidiObject(nullptr);
+    EXPECT_EQ(system->GetMeasureCount(), 1);
+    EXPECT_EQ(test::DumpMidiModel(model), single);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SystemLockTest,
