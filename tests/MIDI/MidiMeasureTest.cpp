@@ -5,6 +5,7 @@
 #include "MIDI/MidiMeasure.h"
 
 #include "MIDI/MidiModelTestSupport.h"
+#include "MIDI/MidiNoteGroup.h"
 #include "MIDI/MidiProgramChange.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Staves/Staff.h"
@@ -19,6 +20,24 @@ namespace {
 
 using test::MidiOnlyModel;
 using test::TestMidiEvent;
+
+// A group of a kind starting at a tick; it counts the changes it hears of.
+class TestNoteGroup : public CMidiNoteGroup {
+public:
+    TestNoteGroup(int kind, LONG start) : CMidiNoteGroup(kind, -1), m_start(start) {}
+
+    LONG GetStartTime() const override { return m_start; }
+    void OnMeasureChanged(CMidiMeasure* measure) override
+    {
+        ++changes;
+        CMidiNoteGroup::OnMeasureChanged(measure);
+    }
+
+    int changes = 0;
+
+private:
+    LONG m_start;
+};
 
 std::vector<int> StatusesOf(const CMidiMeasure& measure)
 {
@@ -140,6 +159,49 @@ TEST(MidiMeasureTest, AStaffTrackKeepsItsProgramChangesAndItsEnd)
     EXPECT_EQ(track->GetMeasureCount(), 1);
     EXPECT_EQ(m.part->GetSystemAt(1)->GetTrackMeasureAt(1), nullptr);
     track->LinkScoreObject(nullptr);
+}
+
+TEST(MidiMeasureTest, NoteGroupsAreListedOnceInTheOrderTheyAct)
+{
+    MidiOnlyModel m({ { 4, 4 }, { 4, 4 } });
+    CMidiMeasure& measure = *m.Measure(1, 1);
+    TestNoteGroup slur(CMidiNoteGroup::kSlur, 500);
+    TestNoteGroup lateAccent(4, 700);
+    TestNoteGroup accent(4, 600);
+    EXPECT_TRUE(measure.AddNoteGroup(slur));
+    EXPECT_FALSE(measure.AddNoteGroup(slur)) << "listed already";
+    EXPECT_TRUE(lateAccent.AddMeasure(measure)) << "the group may start the registration";
+    EXPECT_FALSE(lateAccent.AddMeasure(measure));
+    EXPECT_TRUE(measure.AddNoteGroup(accent));
+    EXPECT_EQ(measure.GetNoteGroups(), (CMidiMeasure::NoteGroupList{ &accent, &lateAccent, &slur }));
+    EXPECT_EQ(slur.GetRegisteredMeasures(), std::vector<CMidiMeasure*>{ &measure });
+
+    accent.AddMeasure(*m.Measure(0, 1));
+    EXPECT_EQ(accent.GetRegisteredMeasures(), (std::vector<CMidiMeasure*>{ m.Measure(0, 1), &measure }))
+        << "by system index";
+
+    measure.MarkChanged(true);
+    EXPECT_EQ(slur.changes, 1);
+    EXPECT_EQ(accent.changes, 1);
+    measure.MarkChanged(false);
+    EXPECT_EQ(slur.changes, 1) << "without the flag the groups hear nothing";
+
+    EXPECT_TRUE(measure.RemoveNoteGroup(lateAccent));
+    EXPECT_TRUE(lateAccent.GetRegisteredMeasures().empty());
+    EXPECT_FALSE(slur.RemoveMeasure(*m.Measure(0, 1))) << "never registered";
+
+    {
+        TestNoteGroup shortLived(0, 0);
+        shortLived.AddMeasure(measure);
+        EXPECT_EQ(measure.GetNoteGroups().front(), &shortLived);
+    }
+    EXPECT_EQ(measure.GetNoteGroups(), (CMidiMeasure::NoteGroupList{ &accent, &slur })) << "a group leaves as it goes";
+
+    measure.RemoveAllEvents(true);
+    EXPECT_TRUE(measure.GetNoteGroups().empty());
+    EXPECT_TRUE(slur.GetRegisteredMeasures().empty());
+    EXPECT_EQ(accent.GetRegisteredMeasures(), std::vector<CMidiMeasure*>{ m.Measure(0, 1) });
+    m.Measure(0, 1)->RemoveNoteGroup(accent);
 }
 
 } // namespace
