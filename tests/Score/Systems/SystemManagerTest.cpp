@@ -322,6 +322,36 @@ TEST_F(SystemManagerTest, MidiMirrorFollowsTheGrid)
     EXPECT_EQ(test::DumpMidiModel(midi, false), MirrorOf(*grid)) << "without the staff";
 }
 
+TEST_F(SystemManagerTest, MidiTracksOfAScorePartAreItsStaves)
+{
+    CMidi midi;
+    score.LinkMidi(midi, true);
+    CMidiPart& midiPart = *midi.GetPart(0);
+    midi.InsertSystem(midiPart, *grid->GetSystem(0), 0);
+    midi.InsertTrack(midiPart, *grid->GetStaff(0), 0);
+    midi.InsertMeasure(*grid->GetSystem(0)->GetMeasure(0));
+
+    COperationRecorder recorder(&document, nullptr, &document.idCounter);
+    CMidiTrack* added = CMidiTrack::InsertTrack(recorder, midiPart, 1, CString("Oboe"));
+    ASSERT_NE(added, nullptr);
+    ASSERT_EQ(grid->GetStaffCount(), 2);
+    EXPECT_EQ(added->GetStaff(), grid->GetStaff(0)) << "in front of the staff of track 1";
+    EXPECT_EQ(added->GetIndex(), 1);
+    EXPECT_EQ(std::string(added->GetName()), "Oboe");
+    EXPECT_EQ(test::DumpMidiModel(midi, false), MirrorOf(*grid));
+    ASSERT_NE(added->GetEndOfTrack(), nullptr);
+    EXPECT_EQ(added->GetEndOfTrack()->GetAbsoluteTime(), 480) << "at the end of the last measure";
+
+    CMidiTrack* last = CMidiTrack::InsertTrack(recorder, midiPart, 3, CString());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetStaff(), grid->GetStaff(2)) << "past the tracks: at the end";
+
+    last->Delete(recorder);
+    EXPECT_EQ(grid->GetStaffCount(), 2);
+    EXPECT_EQ(midiPart.GetTrackCount(), 3);
+    EXPECT_EQ(test::DumpMidiModel(midi, false), MirrorOf(*grid));
+}
+
 // --- The grid of a loaded file ---
 
 using test::ByteBuilder;
