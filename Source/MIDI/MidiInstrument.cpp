@@ -119,6 +119,38 @@ void CMidiInstrument::SetLeader(bool leader)
         m_pList->SetLeader(nullptr);
 }
 
+namespace {
+
+// One use more or fewer; the flag is set when the count leaves or reaches 0.
+void CountUse(int& count, int step, bool& allocationNeeded)
+{
+    if (count == 0 || count + step == 0)
+        allocationNeeded = true;
+    count += step;
+}
+
+} // namespace
+
+void CMidiInstrument::AddEventUse()
+{
+    CountUse(m_eventUses, 1, m_bAllocationNeeded);
+}
+
+void CMidiInstrument::ReleaseEventUse()
+{
+    CountUse(m_eventUses, -1, m_bAllocationNeeded);
+}
+
+void CMidiInstrument::AddNoteUse()
+{
+    CountUse(m_noteUses, 1, m_bAllocationNeeded);
+}
+
+void CMidiInstrument::ReleaseNoteUse()
+{
+    CountUse(m_noteUses, -1, m_bAllocationNeeded);
+}
+
 void CMidiInstrument::CopySettings(const CMidiInstrument& other)
 {
     m_program = other.m_program;

@@ -106,9 +106,25 @@ public:
     // of the other instrument.
     void CopySettings(const CMidiInstrument& other);
 
+    // ---- uses: every channel event on the instrument counts an event use,
+    // a note a note use as well. A count rising from 0 or falling to 0 sets
+    // the allocation-needed flag, which the list clears when it allocates
+    // channels again. ----
+    int GetEventUses() const { return m_eventUses; }
+    int GetNoteUses() const { return m_noteUses; }
+    void AddEventUse();
+    void ReleaseEventUse();
+    void AddNoteUse();
+    void ReleaseNoteUse();
+    bool IsAllocationNeeded() const { return m_bAllocationNeeded; }
+    void SetAllocationNeeded(bool needed) { m_bAllocationNeeded = needed; }
+
 private:
     DWORD m_number;
     CMidiInstrumentList* m_pList = nullptr;
+    int m_eventUses = 0;
+    int m_noteUses = 0;
+    bool m_bAllocationNeeded = false;
     CStaff* m_pStaff = nullptr;
     int m_voice = -1;
     DWORD m_device = 0;

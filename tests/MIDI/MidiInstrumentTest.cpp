@@ -194,5 +194,28 @@ TEST_F(MidiInstrumentTest, EitherSideMayGoFirst)
     EXPECT_TRUE(kept.Contains(*instrument));
 }
 
+TEST_F(MidiInstrumentTest, AllocationIsNeededWhenACountLeavesOrReachesZero)
+{
+    CMidiInstrument instrument;
+    EXPECT_FALSE(instrument.IsAllocationNeeded());
+    instrument.AddEventUse();
+    EXPECT_TRUE(instrument.IsAllocationNeeded()) << "0 to 1";
+    instrument.SetAllocationNeeded(false);
+    instrument.AddEventUse();
+    EXPECT_FALSE(instrument.IsAllocationNeeded()) << "1 to 2";
+    instrument.AddNoteUse();
+    EXPECT_TRUE(instrument.IsAllocationNeeded()) << "the note count 0 to 1";
+    instrument.SetAllocationNeeded(false);
+    instrument.ReleaseEventUse();
+    EXPECT_FALSE(instrument.IsAllocationNeeded()) << "2 to 1";
+    instrument.ReleaseEventUse();
+    EXPECT_TRUE(instrument.IsAllocationNeeded()) << "1 to 0";
+    instrument.SetAllocationNeeded(false);
+    instrument.ReleaseNoteUse();
+    EXPECT_TRUE(instrument.IsAllocationNeeded());
+    EXPECT_EQ(instrument.GetEventUses(), 0);
+    EXPECT_EQ(instrument.GetNoteUses(), 0);
+}
+
 } // namespace
 } // namespace ov
