@@ -208,6 +208,8 @@ bool CENFOldReader::ConvertText(int row, const CENFOldRecord& record, int lineSp
 
 bool CENFOldReader::ConvertClef(int row, const CENFOldRecord& record)
 {
+    if (!CClefChunk::IsValidKind(record.ClefKind()))
+        return Fail("a clef of a kind the program does not know");
     const int x = record.rect.left + record.originX;
     auto* clef = new CClefChunk(NextId());
     clef->SetKindDirect(record.ClefKind());

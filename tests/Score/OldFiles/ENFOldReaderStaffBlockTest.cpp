@@ -539,6 +539,7 @@ TEST(ENFOldReaderStaffBlockCaseTest, CorruptStaffBlocksFailCleanly)
           { OldRecordWith("tmsg", 100, 0, 110, 100, body.TimeSignature(0, 0)) }, {} },
         { "a chord symbol on a note letter beyond B",
           { OldRecordWith("guch", 100, 0, 120, 10, body.Chord(9, 0, "m", "", "", 0, 0, {})) }, {} },
+        { "a clef of an unknown kind", { OldRecordWith("clef", 10, 10, 40, 90, body.ValuePair(90)) }, {} },
         { "a symbol in a measure a clef fills",
           { OldRecordWith("clef", 10, 10, 700, 90, body.ValuePair(1)),
             OldRecordWith("brth", 300, 0, 305, 30, body.Value(1)) },
