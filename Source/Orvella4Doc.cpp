@@ -4,6 +4,7 @@
 
 #include "Orvella4Doc.h"
 
+#include "MIDI/Midi.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiInstrumentList.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
@@ -51,6 +52,11 @@ COrvella4Doc::~COrvella4Doc()
 bool COrvella4Doc::OwnsScore() const
 {
     return m_pScore != nullptr && m_pScore->GetDocument() == static_cast<const IScoreDocument*>(this);
+}
+
+CMidi* COrvella4Doc::GetMidiModel()
+{
+    return dynamic_cast<CMidi*>(m_pMidi.get());
 }
 
 bool COrvella4Doc::OwnsMidi() const

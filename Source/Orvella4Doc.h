@@ -145,6 +145,7 @@ public:
     void AutosaveTick() override { m_autosave.OnEdit(); }
 
     // ---- IMidiDocument ----
+    CMidi* GetMidiModel() override;
     void UpdateMidiViews(CView* sender, LPARAM hint, CObject* hintObject) override;
 
     // ---- IMiniConsoleDocument ----

@@ -37,7 +37,7 @@ BOOL COrvella4Doc::OnNewDocument()
     CFlagScope ready(m_bReady, false);
     if (!CDocument::OnNewDocument())
         return FALSE;
-    m_pInstruments = std::make_unique<CMidiInstrumentList>();
+    m_pInstruments = std::make_unique<CMidiInstrumentList>(this);
     m_pRecorder = std::make_unique<COperationRecorder>(this, &m_history, &m_idCounter);
 
     CWinApp* app = AfxGetApp();

@@ -52,7 +52,7 @@ BOOL COrvella4Doc::OnOpenDocument(LPCSTR lpszPathName)
     CFlagScope ready(m_bReady, false);
     if (!CDocument::OnOpenDocument(lpszPathName))
         return FALSE;
-    m_pInstruments = std::make_unique<CMidiInstrumentList>();
+    m_pInstruments = std::make_unique<CMidiInstrumentList>(this);
     if ((AfxGetApp()->m_dwAppFlags & kAppFlagRecoveryDocument) != 0)
         m_bRetrieved = true;
 

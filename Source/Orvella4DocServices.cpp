@@ -6,7 +6,9 @@
 
 #include "Orvella4Doc.h"
 
+#include "MIDI/InstrumentOutput.h"
 #include "MIDI/Midi.h"
+#include "MIDI/MidiInstrumentList.h"
 #include "Mac/MacMFC/App/NotImplementedBox.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/MidiSyncObject.h"
@@ -89,7 +91,12 @@ void COrvella4Doc::ShowPrintPreviewForExport()
 
 void COrvella4Doc::OnOutputDevicesChanged()
 {
-    NotImplementedWarn("COrvella4Doc::OnOutputDevicesChanged: the MIDI model's instruments", __FILE__, __LINE__);
+    if (m_pInstruments != nullptr)
+        m_pInstruments->MarkAllForAllocation();
+    CMidi* model = GetMidiModel();
+    const IInstrumentOutput* output = GetInstrumentOutput();
+    if (model != nullptr && output != nullptr)
+        model->SetAllInstrumentsLocked(output->IsSoftwareInstrumentLoaded());
 }
 
 void COrvella4Doc::Rewind()

@@ -17,8 +17,8 @@
 // MidiTime.cpp (conversions, play range, snap), MidiEdits.cpp (division,
 // sorting, channels, styles), MidiPlaybackCalls.cpp (playback and the
 // console), MidiScoreModel.cpp and MidiScoreGrid.cpp (the score's calls),
-// MidiScoreModelPending.cpp, MidiEditModel.cpp and MidiEditModelPending.cpp
-// (the operations' calls).
+// MidiScoreModelPending.cpp, MidiEditModel.cpp, MidiEditModelPending.cpp
+// and MidiInstrumentCalls.cpp (the operations' calls).
 //
 // Ownership: the model owns its parts, its tempo event (when no measure
 // holds it) and its own instrument list; the document owns the model.

@@ -10,6 +10,7 @@
 
 namespace ov {
 
+class CMidi;
 class CMidiInstrumentList;
 class CObject;
 class COperationRecorder;
@@ -33,6 +34,8 @@ public:
     virtual LONG& GetIdCounter() = 0;
     // The document's instruments, or none.
     virtual CMidiInstrumentList* GetInstrumentList() = 0;
+    // The document's MIDI model, or none before it has one.
+    virtual CMidi* GetMidiModel() = 0;
     // The document's operation recorder, or none.
     virtual COperationRecorder* GetRecorder() const = 0;
     // Passes the hint to every MIDI view of the document but the sender,

@@ -303,7 +303,7 @@ DWORD CMidi::GetEventInstrument(IMidiPathObject& event)
 {
     const auto* channelEvent = dynamic_cast<const CMidiEvent*>(&event);
     const CMidiInstrument* instrument = channelEvent != nullptr ? channelEvent->GetInstrument() : nullptr;
-    return instrument != nullptr ? instrument->GetNumber() : 0;
+    return instrument != nullptr ? static_cast<DWORD>(instrument->GetId()) : 0;
 }
 
 void CMidi::SetEventInstrument(IMidiPathObject& event, DWORD instrumentId)
@@ -312,7 +312,7 @@ void CMidi::SetEventInstrument(IMidiPathObject& event, DWORD instrumentId)
     if (channelEvent == nullptr)
         return;
     const CMidiInstrumentList* list = GetInstrumentList();
-    CMidiInstrument* instrument = list != nullptr && instrumentId != 0 ? list->FindByNumber(instrumentId) : nullptr;
+    CMidiInstrument* instrument = list != nullptr && instrumentId != 0 ? list->FindById(static_cast<LONG>(instrumentId)) : nullptr;
     // An instrument the list no longer has leaves the event without one.
     channelEvent->SetInstrument(instrument);
 }

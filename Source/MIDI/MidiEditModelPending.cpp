@@ -193,37 +193,4 @@ void CMidi::SetProgram(IMidiPathObject& /*event*/, int /*program*/)
     NotImplementedWarn("CMidi::SetProgram: the channel events", __FILE__, __LINE__);
 }
 
-
-
-
-
-DWORD CMidi::FindByChannel(int /*channel*/)
-{
-    NotImplementedWarn("CMidi::FindByChannel: the instrument list", __FILE__, __LINE__);
-    return 0;
-}
-
-bool CMidi::GetInstrument(DWORD /*id*/, SMidiInstrumentValues& /*values*/)
-{
-    NotImplementedWarn("CMidi::GetInstrument: the instrument list", __FILE__, __LINE__);
-    return false;
-}
-
-void CMidi::AddInstrument(DWORD /*id*/, const SMidiInstrumentValues& /*values*/)
-{
-    NotImplementedWarn("CMidi::AddInstrument: the instrument list", __FILE__, __LINE__);
-}
-
-bool CMidi::RemoveInstrument(DWORD /*id*/)
-{
-    NotImplementedWarn("CMidi::RemoveInstrument: the instrument list", __FILE__, __LINE__);
-    return false;
-}
-
-bool CMidi::SetInstrumentProgram(DWORD /*id*/, int /*program*/)
-{
-    NotImplementedWarn("CMidi::SetInstrumentProgram: the instrument list", __FILE__, __LINE__);
-    return false;
-}
-
 } // namespace ov

@@ -3,13 +3,15 @@
 
 #include "MIDI/Midi.h"
 
+#include "MIDI/InstrumentOutput.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiInstrumentList.h"
 #include "MIDI/MidiPart.h"
 #include "MIDI/MidiSystem.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Operations/MidiInstrumentOperations.h"
 #include "Score/Operations/OperationRecorder.h"
+
+#include <algorithm>
 
 namespace ov {
 
@@ -96,10 +98,8 @@ void CMidi::SplitTracksByChannel(bool split)
 
 bool CMidi::UpdateChannelAllocation()
 {
-    if (GetInstrumentList() == nullptr)
-        return false;
-    NotImplementedWarn("CMidi::UpdateChannelAllocation: the automatic channel allocation", __FILE__, __LINE__);
-    return false;
+    CMidiInstrumentList* list = GetInstrumentList();
+    return list != nullptr && list->UpdateAllocation();
 }
 
 CMidiInstrument* CMidi::CreateInstrument()
@@ -110,13 +110,15 @@ CMidiInstrument* CMidi::CreateInstrument()
 
 SMidiInstrumentValues CMidi::GetChannelInstrumentValues(int channel)
 {
-    // Until the output ports can be set up, the first enabled device is
-    // device 0 and its drum channel the General MIDI one.
+    // Without an enabled device the instrument starts on the Mapper's slot,
+    // where the General MIDI drum channel is the drum channel.
+    const IInstrumentOutput* output = GetInstrumentOutput();
+    const int device = output != nullptr ? output->GetFirstEnabledDevice() : -1;
     SMidiInstrumentValues values;
     values.program = 0;
-    values.device = 0;
+    values.device = std::max(device, 0);
     values.channel = channel;
-    values.percussion = channel == kDrumChannel;
+    values.percussion = device >= 0 ? output->IsDrumChannel(device, channel) : channel == kDrumChannel;
     values.locked = true;
     return values;
 }
@@ -133,7 +135,7 @@ DWORD CMidi::CreateChannelInstrument(int channel)
     instrument->SetChannel(static_cast<BYTE>(values.channel));
     instrument->SetPercussion(values.percussion);
     instrument->SetLocked(values.locked);
-    return instrument->GetNumber();
+    return static_cast<DWORD>(instrument->GetId());
 }
 
 } // namespace ov

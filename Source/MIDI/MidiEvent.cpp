@@ -57,7 +57,7 @@ void CMidiEvent::SetInstrumentRecorded(COperationRecorder& recorder, CMidiInstru
         return;
     }
     recorder.Perform(
-        std::make_unique<COpMidiEventInstrChg>(*model, *this, instrument != nullptr ? instrument->GetNumber() : 0));
+        std::make_unique<COpMidiEventInstrChg>(*model, *this, instrument != nullptr ? static_cast<DWORD>(instrument->GetId()) : 0));
 }
 
 } // namespace ov

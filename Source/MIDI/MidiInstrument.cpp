@@ -1,23 +1,69 @@
+// CMidiInstrument: its values, the staff link, mute and solo, use counts.
+
 #include "MIDI/MidiInstrument.h"
 
+#include "MIDI/InstrumentOutput.h"
 #include "MIDI/MidiInstrumentList.h"
-#include "Mac/MacMFC/NotImplemented.h"
+#include "Resources/PropertiesOwner.h"
 #include "Score/Parts/InstrumentTemplateList.h"
 #include "Score/Staves/Staff.h"
 
 namespace ov {
 
-CMidiInstrument::CMidiInstrument(DWORD number) : m_number(number) {}
+namespace {
+
+// Application settings of the note colours.
+constexpr UINT kInstrumentColourModeSetting = 160;
+constexpr UINT kInstrumentFirstVoiceColour = 1554;
+constexpr UINT kInstrumentFirstChannelColour = 1284;
+constexpr DWORD kInstrumentColourByVoice = 1;
+constexpr DWORD kInstrumentColourByTemplate = 2;
+
+const TInstrumentTemplate* InstrumentTemplateOf(const CStaff* staff)
+{
+    return staff != nullptr ? staff->GetTemplate() : nullptr;
+}
+
+DWORD InstrumentOptionDword(UINT id)
+{
+    const IPropertiesOwner* settings = GetAppPropertiesOwner();
+    return settings != nullptr ? settings->GetOptionDword(id) : 0;
+}
+
+// One use more or fewer; the flag is set when the count leaves or reaches 0.
+void InstrumentCountUse(int& count, int step, bool& allocationNeeded)
+{
+    if (count == 0 || count + step == 0)
+        allocationNeeded = true;
+    count += step;
+}
+
+} // namespace
+
+CMidiInstrument::CMidiInstrument(LONG id, CMidiInstrumentList* list) : CMidiObject(id), m_pList(list) {}
 
 CMidiInstrument::~CMidiInstrument()
 {
+    // A slot given to another instrument meanwhile is not this one's.
     if (m_pStaff != nullptr)
         m_pStaff->ForgetVoiceInstrument(*this);
-    if (m_pList != nullptr && m_pList->GetLeader() == this)
-        m_pList->SetLeader(nullptr);
+    m_pStaff = nullptr;
+    m_voice = -1;
+    if (m_pList != nullptr && m_pList->GetSoloInstrument() == this)
+        m_pList->SetSoloInstrument(nullptr);
 }
 
-void CMidiInstrument::SetScorePart(CStaff* staff, int voice)
+CMidi* CMidiInstrument::GetMidi() const
+{
+    return m_pList != nullptr ? m_pList->GetModel() : nullptr;
+}
+
+int CMidiInstrument::GetVoiceOrChannel() const
+{
+    return m_pStaff != nullptr ? m_voice : m_channel;
+}
+
+void CMidiInstrument::SetStaff(CStaff* staff, int voice)
 {
     if (staff == m_pStaff && voice == m_voice)
         return;
@@ -30,38 +76,92 @@ void CMidiInstrument::SetScorePart(CStaff* staff, int voice)
         staff->SetVoiceInstrument(this, voice);
 }
 
+BYTE CMidiInstrument::GetOutputChannel() const
+{
+    return m_channel <= 15 ? m_channel : 0;
+}
+
+bool CMidiInstrument::IsPercussion() const
+{
+    const TInstrumentTemplate* row = InstrumentTemplateOf(m_pStaff);
+    return row != nullptr ? row->drum != 0 : m_bDrum;
+}
+
+CString CMidiInstrument::GetName() const
+{
+    return m_pStaff != nullptr ? m_pStaff->GetName() : m_name;
+}
+
+void CMidiInstrument::SetName(const CString& name)
+{
+    m_name = name;
+    if (m_pStaff != nullptr && m_pStaff->GetName() != name)
+        m_pStaff->SetName(name);
+}
+
+COLORREF CMidiInstrument::GetColor() const
+{
+    const TInstrumentTemplate* row = InstrumentTemplateOf(m_pStaff);
+    if (row == nullptr)
+        return InstrumentOptionDword(kInstrumentFirstChannelColour + m_channel % 16);
+    switch (InstrumentOptionDword(kInstrumentColourModeSetting) & 3) {
+    case kInstrumentColourByVoice:
+        return InstrumentOptionDword(kInstrumentFirstVoiceColour + static_cast<UINT>(m_voice));
+    case kInstrumentColourByTemplate:
+        return row->color;
+    default:
+        return 0;
+    }
+}
+
 int CMidiInstrument::GetProgram() const
 {
     if (m_program != kTemplateProgram)
         return m_program;
-    const TInstrumentTemplate* row = m_pStaff != nullptr ? m_pStaff->GetTemplate() : nullptr;
+    const TInstrumentTemplate* row = InstrumentTemplateOf(m_pStaff);
     return row != nullptr ? row->program : 0;
+}
+
+int CMidiInstrument::GetCurrentProgram() const
+{
+    return m_currentProgram != kNoProgram ? m_currentProgram : GetProgram();
 }
 
 int CMidiInstrument::GetTransposition() const
 {
     if (m_transposition != kTemplateTransposition)
         return m_transposition;
-    const TInstrumentTemplate* row = m_pStaff != nullptr ? m_pStaff->GetTemplate() : nullptr;
+    const TInstrumentTemplate* row = InstrumentTemplateOf(m_pStaff);
     return row != nullptr ? row->transposition : 0;
 }
 
 void CMidiInstrument::SetTransposition(int semitones)
 {
-    const TInstrumentTemplate* row = m_pStaff != nullptr ? m_pStaff->GetTemplate() : nullptr;
+    const TInstrumentTemplate* row = InstrumentTemplateOf(m_pStaff);
     m_transposition = row != nullptr && row->transposition == semitones ? kTemplateTransposition : semitones;
+    if (IInstrumentOutput* output = GetInstrumentOutput())
+        output->SetSlotTransposition(m_transposition, *this);
+}
+
+void CMidiInstrument::SetCurrentProgram(BYTE program)
+{
+    m_currentProgram = program;
+    if (IInstrumentOutput* output = GetInstrumentOutput())
+        output->SetSlotProgram(GetCurrentProgram(), *this);
 }
 
 void CMidiInstrument::SetPan(int pan)
 {
     RestorePan(pan, true);
-    NotImplementedWarn("CMidiInstrument::SetPan: the output port set-up", __FILE__, __LINE__);
+    if (IInstrumentOutput* output = GetInstrumentOutput())
+        output->SetSlotPan(pan, *this);
 }
 
 void CMidiInstrument::SetVolume(int volume)
 {
     RestoreVolume(volume, true);
-    NotImplementedWarn("CMidiInstrument::SetVolume: the output port set-up", __FILE__, __LINE__);
+    if (IInstrumentOutput* output = GetInstrumentOutput())
+        output->SetSlotVolume(volume, *this);
 }
 
 void CMidiInstrument::RestorePan(int pan, bool set)
@@ -81,74 +181,47 @@ bool CMidiInstrument::SameOutput(const CMidiInstrument& other) const
     return m_channel == other.m_channel && m_device == other.m_device;
 }
 
-bool CMidiInstrument::GetOwnChannelFlag() const
+bool CMidiInstrument::SameOutput(const CMidiInstrument& a, const CMidiInstrument* b)
 {
-    const CMidiInstrument* leader = m_pList != nullptr ? m_pList->GetLeader() : nullptr;
-    return leader != nullptr ? !SameOutput(*leader) : m_bOwnChannel;
+    return b == nullptr || a.SameOutput(*b);
 }
 
-void CMidiInstrument::SetOwnChannelFlag(bool own)
+bool CMidiInstrument::IsMuted() const
 {
-    m_bOwnChannel = own;
+    const CMidiInstrument* solo = m_pList != nullptr ? m_pList->GetSoloInstrument() : nullptr;
+    return solo != nullptr ? !SameOutput(*solo) : m_bMute;
+}
+
+void CMidiInstrument::SetMute(bool mute)
+{
+    m_bMute = mute;
     if (m_pList == nullptr)
         return;
     for (int index = 0; index < m_pList->GetCount(); ++index) {
         CMidiInstrument* other = m_pList->GetInstrument(index);
         if (SameOutput(*other))
-            other->m_bOwnChannel = own;
+            other->m_bMute = mute;
     }
 }
 
-bool CMidiInstrument::IsLeader() const
+bool CMidiInstrument::IsSolo() const
 {
     if (m_pList == nullptr)
-        return m_bLeader;
-    const CMidiInstrument* leader = m_pList->GetLeader();
-    return leader != nullptr && SameOutput(*leader);
+        return m_bSolo;
+    const CMidiInstrument* solo = m_pList->GetSoloInstrument();
+    return solo != nullptr && SameOutput(*solo);
 }
 
-void CMidiInstrument::SetLeader(bool leader)
+void CMidiInstrument::SetSolo(bool solo)
 {
     if (m_pList == nullptr) {
-        m_bLeader = leader;
+        m_bSolo = solo;
         return;
     }
-    if (leader)
-        m_pList->SetLeader(this);
-    else if (m_pList->GetLeader() != nullptr && SameOutput(*m_pList->GetLeader()))
-        m_pList->SetLeader(nullptr);
-}
-
-namespace {
-
-// One use more or fewer; the flag is set when the count leaves or reaches 0.
-void CountUse(int& count, int step, bool& allocationNeeded)
-{
-    if (count == 0 || count + step == 0)
-        allocationNeeded = true;
-    count += step;
-}
-
-} // namespace
-
-void CMidiInstrument::AddEventUse()
-{
-    CountUse(m_eventUses, 1, m_bAllocationNeeded);
-}
-
-void CMidiInstrument::ReleaseEventUse()
-{
-    CountUse(m_eventUses, -1, m_bAllocationNeeded);
-}
-
-void CMidiInstrument::AddNoteUse()
-{
-    CountUse(m_noteUses, 1, m_bAllocationNeeded);
-}
-
-void CMidiInstrument::ReleaseNoteUse()
-{
-    CountUse(m_noteUses, -1, m_bAllocationNeeded);
+    if (solo)
+        m_pList->SetSoloInstrument(this);
+    else if (m_pList->GetSoloInstrument() != nullptr && SameOutput(*m_pList->GetSoloInstrument()))
+        m_pList->SetSoloInstrument(nullptr);
 }
 
 void CMidiInstrument::CopySettings(const CMidiInstrument& other)
@@ -159,6 +232,40 @@ void CMidiInstrument::CopySettings(const CMidiInstrument& other)
     m_transposition = other.m_transposition;
     m_bLocked = other.m_bLocked;
     m_bDrum = other.m_bDrum;
+}
+
+std::unique_ptr<CMidiInstrument> CMidiInstrument::Clone() const
+{
+    auto clone = std::make_unique<CMidiInstrument>(GetId());
+    clone->m_program = static_cast<BYTE>(GetProgram());
+    clone->m_voice = m_voice;
+    clone->m_device = m_device;
+    clone->m_channel = m_channel;
+    clone->m_bLocked = m_bLocked;
+    clone->m_bDrum = IsPercussion();
+    clone->m_name = GetName();
+    clone->m_transposition = GetTransposition();
+    return clone;
+}
+
+void CMidiInstrument::AddEventUse()
+{
+    InstrumentCountUse(m_eventUses, 1, m_bAllocationNeeded);
+}
+
+void CMidiInstrument::ReleaseEventUse()
+{
+    InstrumentCountUse(m_eventUses, -1, m_bAllocationNeeded);
+}
+
+void CMidiInstrument::AddNoteUse()
+{
+    InstrumentCountUse(m_noteUses, 1, m_bAllocationNeeded);
+}
+
+void CMidiInstrument::ReleaseNoteUse()
+{
+    InstrumentCountUse(m_noteUses, -1, m_bAllocationNeeded);
 }
 
 } // namespace ov

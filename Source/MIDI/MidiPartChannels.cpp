@@ -112,8 +112,8 @@ void CMidiPart::ReassignInstrumentsByChannel(COperationRecorder& recorder)
         if (found != nullptr && found != own) {
             RecordOrApply(
                 &recorder,
-                [&] { return std::make_unique<COpMidiEventInstrChg>(m_model, *event, found->GetNumber()); },
-                [&] { m_model.SetEventInstrument(*event, found->GetNumber()); });
+                [&] { return std::make_unique<COpMidiEventInstrChg>(m_model, *event, static_cast<DWORD>(found->GetId())); },
+                [&] { m_model.SetEventInstrument(*event, static_cast<DWORD>(found->GetId())); });
         }
     }
     recorder.End();

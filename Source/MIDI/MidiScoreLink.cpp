@@ -42,6 +42,8 @@ CMidiInstrumentList* CMidi::GetInstrumentList() const
 void CMidi::SetOwnInstrumentList(std::unique_ptr<CMidiInstrumentList> list)
 {
     m_pOwnInstruments = std::move(list);
+    if (m_pOwnInstruments != nullptr)
+        m_pOwnInstruments->SetModel(this);
 }
 
 COperationRecorder* CMidi::GetRecorder() const

@@ -24,10 +24,10 @@ namespace ov {
 
 namespace {
 
-constexpr UINT kCaptionLong = 24756;
-constexpr UINT kCaptionLongNamed = 24757;
-constexpr UINT kCaptionShort = 24758;
-constexpr UINT kCaptionShortNamed = 24759;
+constexpr UINT kTrackCaptionLong = 24756;
+constexpr UINT kTrackCaptionLongNamed = 24757;
+constexpr UINT kTrackCaptionShort = 24758;
+constexpr UINT kTrackCaptionShortNamed = 24759;
 constexpr UINT kCreateStaffName = 44112;
 constexpr UINT kAddMidiTrackName = 44170;
 constexpr UINT kRemoveMidiTrackName = 44171;
@@ -63,16 +63,16 @@ CString CMidiTrack::GetCaption(bool shortForm) const
     CString caption;
     if (shortForm || m_pPart == nullptr || m_pPart->GetModel().GetPartCount() < 2) {
         if (name.IsEmpty())
-            caption.Format(kCaptionShort, index);
+            caption.Format(kTrackCaptionShort, index);
         else
-            caption.Format(kCaptionShortNamed, index, static_cast<LPCSTR>(name));
+            caption.Format(kTrackCaptionShortNamed, index, static_cast<LPCSTR>(name));
         return caption;
     }
     const auto part = static_cast<unsigned>(m_pPart->GetIndex() + 1);
     if (name.IsEmpty())
-        caption.Format(kCaptionLong, part, index);
+        caption.Format(kTrackCaptionLong, part, index);
     else
-        caption.Format(kCaptionLongNamed, part, index, static_cast<LPCSTR>(name));
+        caption.Format(kTrackCaptionLongNamed, part, index, static_cast<LPCSTR>(name));
     return caption;
 }
 

@@ -19,7 +19,7 @@ namespace ov {
 
 namespace {
 
-constexpr UINT kChangeChannelName = 44140;
+constexpr UINT kTrackChangeChannelName = 44140;
 
 } // namespace
 
@@ -124,7 +124,7 @@ void CMidiTrack::ReassignInstrumentsByChannel(COperationRecorder& recorder)
 {
     using ChannelKey = std::pair<DWORD, int>;
     std::map<ChannelKey, CMidiInstrument*> table;
-    recorder.Begin(kChangeChannelName);
+    recorder.Begin(kTrackChangeChannelName);
     for (CMidiTrackEvent* event = GetNextEvent(nullptr); event != nullptr; event = GetNextEvent(event)) {
         auto* channelEvent = dynamic_cast<CMidiEvent*>(event);
         CMidiInstrument* own = channelEvent != nullptr ? channelEvent->GetInstrument() : nullptr;

@@ -23,6 +23,7 @@ class FakeMidiDocument : public IMidiDocument {
 public:
     LONG& GetIdCounter() override { return idCounter; }
     CMidiInstrumentList* GetInstrumentList() override { return instruments; }
+    CMidi* GetMidiModel() override { return model; }
     COperationRecorder* GetRecorder() const override { return recorder; }
     void UpdateMidiViews(CView* /*sender*/, LPARAM hint, CObject* /*hintObject*/) override
     {
@@ -31,6 +32,7 @@ public:
 
     LONG idCounter = 1000;
     CMidiInstrumentList* instruments = nullptr;
+    CMidi* model = nullptr;
     COperationRecorder* recorder = nullptr;
     std::vector<int> hints;
 };

@@ -270,6 +270,7 @@ class MidiScoreDocument : public test::FakeScoreDocument, public IMidiDocument {
 public:
     LONG& GetIdCounter() override { return idCounter; }
     CMidiInstrumentList* GetInstrumentList() override { return instruments; }
+    CMidi* GetMidiModel() override { return nullptr; }
     COperationRecorder* GetRecorder() const override { return nullptr; }
     void UpdateMidiViews(CView* /*sender*/, LPARAM hint, CObject* /*hintObject*/) override
     {

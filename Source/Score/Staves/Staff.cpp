@@ -33,7 +33,7 @@ CStaff::~CStaff()
             continue;
         m_instruments[static_cast<std::size_t>(voice)] = nullptr;
         if (instrument->GetStaff() == this && instrument->GetVoice() == voice)
-            instrument->SetScorePart(nullptr, -1);
+            instrument->SetStaff(nullptr, -1);
         if (instrument->GetList() == nullptr)
             delete instrument;
     }

@@ -66,8 +66,8 @@ void ReadStaffVoice(CENFReader& reader, CMidiInstrument& instrument)
         instrument.RestoreVolume(ReadEnfU8(reader), true);
         instrument.RestorePan(ReadEnfU8(reader), true);
     }
-    instrument.SetOwnChannelFlag(ReadEnfU8(reader) != 0);
-    instrument.SetLeader(ReadEnfU8(reader) != 0);
+    instrument.SetMute(ReadEnfU8(reader) != 0);
+    instrument.SetSolo(ReadEnfU8(reader) != 0);
 }
 
 void WriteStaffVoice(CENFWriter& writer, const CMidiInstrument& instrument)
@@ -84,8 +84,8 @@ void WriteStaffVoice(CENFWriter& writer, const CMidiInstrument& instrument)
         WriteEnfU8(writer, static_cast<BYTE>(instrument.GetVolume()));
     if ((presence & kStaffPanPresent) != 0)
         WriteEnfU8(writer, static_cast<BYTE>(instrument.GetPan()));
-    WriteEnfU8(writer, instrument.GetOwnChannelFlag() ? 1 : 0);
-    WriteEnfU8(writer, instrument.IsLeader() ? 1 : 0);
+    WriteEnfU8(writer, instrument.IsMuted() ? 1 : 0);
+    WriteEnfU8(writer, instrument.IsSolo() ? 1 : 0);
 }
 
 } // namespace

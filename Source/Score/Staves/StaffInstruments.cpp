@@ -99,13 +99,13 @@ void CStaff::SetVoiceInstrument(CMidiInstrument* instrument, int voice)
         CMidiInstrument* former = slot;
         slot = instrument;
         if (former != nullptr && former->GetStaff() == this && former->GetVoice() == voice) {
-            former->SetScorePart(nullptr, -1);
+            former->SetStaff(nullptr, -1);
             if (former->GetList() == nullptr)
                 delete former;
         }
     }
     if (instrument != nullptr)
-        instrument->SetScorePart(this, voice);
+        instrument->SetStaff(this, voice);
 }
 
 void CStaff::ForgetVoiceInstrument(CMidiInstrument& instrument)

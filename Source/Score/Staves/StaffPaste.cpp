@@ -104,8 +104,8 @@ bool StaffPasteSameVoiceSettings(const CMidiInstrument& source, const CMidiInstr
         && target.GetOwnTransposition() == source.GetOwnTransposition() && target.GetVolume() == source.GetVolume()
         && target.IsVolumeSet() == source.IsVolumeSet() && target.GetPan() == source.GetPan()
         && target.IsPanSet() == source.IsPanSet() && target.IsLocked() == source.IsLocked()
-        && target.IsPercussion() == source.IsPercussion() && target.GetOwnChannelFlag() == source.GetOwnChannelFlag()
-        && target.IsLeader() == source.IsLeader();
+        && target.IsPercussion() == source.IsPercussion() && target.IsMuted() == source.IsMuted()
+        && target.IsSolo() == source.IsSolo();
 }
 
 // The target voice takes the source voice's MIDI settings.
@@ -119,8 +119,8 @@ void StaffPasteVoiceSettings(const CMidiInstrument& source, CMidiInstrument& tar
     target.RestorePan(source.GetPan(), source.IsPanSet());
     target.SetLocked(source.IsLocked());
     target.SetPercussion(source.IsPercussion());
-    target.SetOwnChannelFlag(source.GetOwnChannelFlag());
-    target.SetLeader(source.IsLeader());
+    target.SetMute(source.IsMuted());
+    target.SetSolo(source.IsSolo());
 }
 
 } // namespace

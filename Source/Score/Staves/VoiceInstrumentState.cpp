@@ -19,8 +19,8 @@ SVoiceInstrumentState SVoiceInstrumentState::Of(const CMidiInstrument* instrumen
     state.panSet = from.IsPanSet();
     state.volume = from.GetVolume();
     state.volumeSet = from.IsVolumeSet();
-    state.ownChannel = from.GetOwnChannelFlag();
-    state.leader = from.IsLeader();
+    state.mute = from.IsMuted();
+    state.solo = from.IsSolo();
     return state;
 }
 
@@ -33,8 +33,8 @@ void SVoiceInstrumentState::ApplyTo(CMidiInstrument& instrument) const
     instrument.SetProgram(program);
     instrument.RestorePan(pan, panSet);
     instrument.RestoreVolume(volume, volumeSet);
-    instrument.SetOwnChannelFlag(ownChannel);
-    instrument.SetLeader(leader);
+    instrument.SetMute(mute);
+    instrument.SetSolo(solo);
 }
 
 } // namespace ov

@@ -21,8 +21,8 @@ struct SVoiceInstrumentState {
     bool panSet = false;
     int volume = 0;
     bool volumeSet = false;
-    bool ownChannel = false;
-    bool leader = false;
+    bool mute = false;
+    bool solo = false;
 
     // The instrument's state; a new instrument's, marked absent, for none.
     static SVoiceInstrumentState Of(const CMidiInstrument* instrument);

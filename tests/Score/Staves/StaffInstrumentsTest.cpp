@@ -124,7 +124,7 @@ TEST_F(StaffInstrumentsTest, ReplacingAVoiceInstrumentRelinksBoth)
     EXPECT_EQ(listed->GetVoice(), 1);
 
     // An instrument that moves to another voice leaves its old slot.
-    listed->SetScorePart(staff, 3);
+    listed->SetStaff(staff, 3);
     EXPECT_EQ(staff->GetOwnVoiceInstrument(1), nullptr);
     EXPECT_EQ(staff->GetOwnVoiceInstrument(3), listed);
 }
@@ -165,10 +165,10 @@ INSTANTIATE_TEST_SUITE_P(Names, StaffVoiceNameTest,
 TEST_F(StaffInstrumentsTest, VoiceSettingsSurviveASaveAndALoad)
 {
     CStaff* staff = grid->GetStaff(0);
-    CMidiInstrument* leader = staff->GetOwnVoiceInstrument(0);
+    CMidiInstrument* solo = staff->GetOwnVoiceInstrument(0);
     CMidiInstrument* sharing = staff->GetOwnVoiceInstrument(1);
     CMidiInstrument* apart = staff->GetOwnVoiceInstrument(2);
-    for (CMidiInstrument* instrument : { leader, sharing }) {
+    for (CMidiInstrument* instrument : { solo, sharing }) {
         instrument->SetDevice(1);
         instrument->SetChannel(3);
     }
@@ -177,7 +177,7 @@ TEST_F(StaffInstrumentsTest, VoiceSettingsSurviveASaveAndALoad)
     apart->SetOwnTransposition(-7);
     apart->RestorePan(20, true);
     apart->SetLocked(true);
-    leader->SetLeader(true);
+    solo->SetSolo(true);
     const std::vector<BYTE> first = test::SavedScoreBytes(score);
 
     CMidiInstrumentList loadedList;
@@ -194,9 +194,9 @@ TEST_F(StaffInstrumentsTest, VoiceSettingsSurviveASaveAndALoad)
     EXPECT_EQ(readApart->GetTransposition(), -7);
     EXPECT_EQ(readApart->GetPan(), 20);
     EXPECT_TRUE(readApart->IsLocked());
-    EXPECT_TRUE(readApart->GetOwnChannelFlag()) << "it plays apart from the leader";
-    ASSERT_NE(loadedList.GetLeader(), nullptr);
-    EXPECT_EQ(loadedList.GetLeader()->GetChannel(), 3);
+    EXPECT_TRUE(readApart->IsMuted()) << "it plays apart from the solo";
+    ASSERT_NE(loadedList.GetSoloInstrument(), nullptr);
+    EXPECT_EQ(loadedList.GetSoloInstrument()->GetChannel(), 3);
     EXPECT_EQ(test::SavedScoreBytes(loaded), first);
 
     // A load that fails leaves the document's list as it was.

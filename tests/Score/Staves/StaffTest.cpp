@@ -35,8 +35,8 @@ auto StaffVoiceFields(const CStaff& staff, int voice)
     const CMidiInstrument* instrument = staff.GetOwnVoiceInstrument(voice);
     const CMidiInstrument& i = instrument != nullptr ? *instrument : kDefaults;
     return std::make_tuple(i.GetDevice(), i.GetChannel(), i.IsLocked(), i.GetOwnTransposition(), i.GetOwnProgram(),
-                           i.IsVolumeSet(), i.GetVolume(), i.IsPanSet(), i.GetPan(), i.GetOwnChannelFlag(),
-                           i.IsLeader());
+                           i.IsVolumeSet(), i.GetVolume(), i.IsPanSet(), i.GetPan(), i.IsMuted(),
+                           i.IsSolo());
 }
 
 int StaffVoiceProgram(const CStaff& staff, int voice)
