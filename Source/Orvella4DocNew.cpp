@@ -17,6 +17,7 @@
 #include "Score/Pagging/PaletteManager.h"
 #include "Score/Pagging/ScoreDialogs.h"
 #include "Score/Score.h"
+#include "Score/StagedScoreDocument.h"
 
 #include <vector>
 
@@ -87,9 +88,17 @@ BOOL COrvella4Doc::OnNewDocument()
 BOOL COrvella4Doc::NewScoreFromParams(const CNewScoreParams& params, const std::vector<SNewStaffSetup>& staffSetup,
                                       const CPageTemplateList& templates)
 {
+    // The staves keep their voice instruments until the score is built, as
+    // a load does: the score's objects take consecutive ids and the
+    // instruments the ids after them, so that a load, which numbers the
+    // objects afresh, gives the saved score its ids back.
+    std::unique_ptr<CMidiInstrumentList> instruments = std::move(m_pInstruments);
     m_pScore = std::make_unique<CScore>();
-    if (!m_pScore->CreateFromParams(this, params, staffSetup, templates))
+    const bool created = m_pScore->CreateFromParams(this, params, staffSetup, templates);
+    m_pInstruments = std::move(instruments);
+    if (!created)
         return FALSE;
+    CStagedScoreDocument::RegisterVoiceInstruments(*m_pScore, 0);
     ResetSettingsFromProfile();
     m_pScore->GetTextStyles().SetDefaultStyles();
     return TRUE;

@@ -55,18 +55,18 @@ TEST_F(MusicXmlImporterPartsTest, InstrumentsGiveTheVoicesTheirSound)
         const CStaff* staff = score.GetPart(0)->GetSystemManager()->GetStaff(0);
         const CMidiInstrument* instrument = staff->GetOwnVoiceInstrument(0);
         if (each.instrument[0] == '\0') {
-            EXPECT_TRUE(instrument == nullptr || instrument->GetName().IsEmpty());
+            EXPECT_TRUE(instrument == nullptr || instrument->GetOwnName().IsEmpty());
             continue;
         }
         ASSERT_NE(instrument, nullptr);
-        EXPECT_EQ(instrument->GetName(), each.instrument);
+        EXPECT_EQ(instrument->GetOwnName(), each.instrument);
         EXPECT_EQ(instrument->GetChannel(), each.channel);
         EXPECT_EQ(instrument->GetOwnProgram(), each.program);
         EXPECT_EQ(instrument->GetVolume(), each.volume);
         EXPECT_EQ(instrument->GetPan(), each.pan);
         // Every voice of the staff plays the part's default instrument.
         ASSERT_NE(staff->GetOwnVoiceInstrument(3), nullptr);
-        EXPECT_EQ(staff->GetOwnVoiceInstrument(3)->GetName(), each.instrument);
+        EXPECT_EQ(staff->GetOwnVoiceInstrument(3)->GetOwnName(), each.instrument);
     }
 }
 
@@ -81,9 +81,9 @@ TEST_F(MusicXmlImporterPartsTest, ANoteNamingAnInstrumentGivesItToItsVoice)
         << m_error.ToStdString();
     const CStaff* staff = Grid()->GetStaff(0);
     ASSERT_NE(staff->GetOwnVoiceInstrument(1), nullptr);
-    EXPECT_EQ(staff->GetOwnVoiceInstrument(1)->GetName(), "Celesta");
+    EXPECT_EQ(staff->GetOwnVoiceInstrument(1)->GetOwnName(), "Celesta");
     EXPECT_EQ(staff->GetOwnVoiceInstrument(1)->GetOwnProgram(), 8);
-    EXPECT_EQ(staff->GetOwnVoiceInstrument(0)->GetName(), "Piano");
+    EXPECT_EQ(staff->GetOwnVoiceInstrument(0)->GetOwnName(), "Piano");
 }
 
 TEST_F(MusicXmlImporterPartsTest, TranspositionCountsOctavesAndKeepsWithinFourOctaves)
