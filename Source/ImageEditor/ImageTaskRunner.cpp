@@ -1,6 +1,7 @@
 #include "ImageEditor/ImageTaskRunner.h"
 
 #include "Mac/MacMFC/Collections/String.h"
+#include "Score/SilentProgress.h"
 
 #include <QEventLoop>
 #include <QThread>
@@ -11,14 +12,6 @@
 namespace ov {
 
 namespace {
-
-class CSilentProgress final : public IProgress {
-public:
-    void PushRange(int) override {}
-    double Step(int) override { return 0.0; }
-    void PopRange() override {}
-    bool IsCancelled() const override { return false; }
-};
 
 ETaskResult RunOnWorkerThread(const CString&, const ImageTask& task)
 {

@@ -4,7 +4,7 @@
 
 #include "IO/MusicXML_Export/ExportMusicXmlTask.h"
 #include "IO/MusicXML_Export/MusicXmlExporter.h"
-#include "IO/MusicXML_Import/HeadlessScoreDocument.h"
+#include "Score/HeadlessScoreDocument.h"
 #include "IO/MusicXML_Import/MusicXmlImport.h"
 #include "Score/Score.h"
 #include "piano-score/PianoScoreGenerator.h"

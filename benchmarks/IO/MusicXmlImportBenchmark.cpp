@@ -2,7 +2,7 @@
 // two staves, 85 measures, dense beaming), parsing, reading and the
 // closing layout included, into a fresh score each time.
 
-#include "IO/MusicXML_Import/HeadlessScoreDocument.h"
+#include "Score/HeadlessScoreDocument.h"
 #include "IO/MusicXML_Import/MusicXmlImport.h"
 #include "Score/Score.h"
 

@@ -4,7 +4,7 @@
 #include "ImageEditor/PdfConverterTask.h"
 #include "ImageEditor/TestPages.h"
 #include "Mac/MacMFC/Collections/String.h"
-#include "Score/Progress.h"
+#include "Score/SilentProgress.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,21 +16,13 @@ namespace {
 
 constexpr int kPdfPages = 20;
 
-class CQuietProgress final : public IProgress {
-public:
-    void PushRange(int) override {}
-    double Step(int) override { return 0.0; }
-    void PopRange() override {}
-    bool IsCancelled() const override { return false; }
-};
-
 void BM_PdfToTiff(benchmark::State& state)
 {
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("score.pdf"));
     const QString tiff = folder.filePath(QStringLiteral("score.tif"));
     test::WriteScorePdf(pdf, kPdfPages);
-    CQuietProgress progress;
+    CSilentProgress progress;
     for (auto _ : state) {
         CPdfConverterTask task(CString(pdf), CString(tiff), QStringLiteral(OV_PDF_CONVERTER_FOLDER));
         if (!task.Run(progress))

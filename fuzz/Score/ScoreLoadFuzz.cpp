@@ -10,6 +10,7 @@
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Score.h"
 #include "Score/ScoreDocument.h"
+#include "Score/SilentProgress.h"
 
 #include <QLoggingCategory>
 #include <QtGlobal>
@@ -46,17 +47,9 @@ public:
     void ShowErrorMessage(UINT) override {}
 
 private:
-    class Progress : public IProgress {
-    public:
-        void PushRange(int) override {}
-        double Step(int) override { return 0.0; }
-        void PopRange() override {}
-        bool IsCancelled() const override { return false; }
-    };
-
     LONG m_counter = 0;
     IPropertiesOwner m_settings;
-    Progress m_progress;
+    CSilentProgress m_progress;
 };
 
 // A file that loads must save; what it saves must load (into a new

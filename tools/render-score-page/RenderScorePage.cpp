@@ -15,7 +15,7 @@
 // another). Exit status 0 on success, 1 with a message on standard error.
 
 #include "IO/MusicXML_Export/ExportMusicXmlTask.h"
-#include "IO/MusicXML_Import/HeadlessScoreDocument.h"
+#include "Score/HeadlessScoreDocument.h"
 #include "IO/MusicXML_Import/MusicXmlImport.h"
 #include "Resources/NotationFont.h"
 #include "Resources/PropertiesOwner.h"

@@ -5,19 +5,6 @@
 
 namespace ov {
 
-namespace {
-
-// Progress that nobody watches and nobody cancels.
-class CClipboardProgress final : public IProgress {
-public:
-    void PushRange(int) override {}
-    double Step(int) override { return 0.0; }
-    void PopRange() override {}
-    bool IsCancelled() const override { return false; }
-};
-
-} // namespace
-
 CScoreClipboardDocument::CScoreClipboardDocument() : m_pScore(std::make_unique<CScore>())
 {
     m_pScore->SetDocument(this);
@@ -26,14 +13,6 @@ CScoreClipboardDocument::CScoreClipboardDocument() : m_pScore(std::make_unique<C
 // The score's parts go while the document that counts their ids still
 // stands.
 CScoreClipboardDocument::~CScoreClipboardDocument() = default;
-
-void CScoreClipboardDocument::SetDrumInstrumentPanVolume(DWORD, DWORD) {}
-
-ETaskResult CScoreClipboardDocument::RunProgressTask(const CString&, const std::function<bool(IProgress&)>& task)
-{
-    CClipboardProgress progress;
-    return task(progress) ? ETaskResult::Succeeded : ETaskResult::Failed;
-}
 
 void CScoreClipboardDocument::ShowErrorMessage(UINT stringId)
 {

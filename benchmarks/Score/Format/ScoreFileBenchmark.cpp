@@ -8,6 +8,7 @@
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/ScoreDocument.h"
+#include "Score/SilentProgress.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/SystemManager.h"
 
@@ -35,16 +36,8 @@ public:
     void ShowErrorMessage(UINT /*stringId*/) override {}
 
 private:
-    class CQuietProgress : public IProgress {
-    public:
-        void PushRange(int /*steps*/) override {}
-        double Step(int /*steps*/) override { return 0.0; }
-        void PopRange() override {}
-        bool IsCancelled() const override { return false; }
-    };
-
     LONG m_counter = 0;
-    CQuietProgress m_progress;
+    CSilentProgress m_progress;
 };
 
 std::vector<BYTE> SaveLongPart()

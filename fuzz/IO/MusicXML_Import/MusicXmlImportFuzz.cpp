@@ -3,7 +3,7 @@
 // without parts; an imported one must hold one part. Any read outside the
 // buffer or a node, and any overflow, is caught by the sanitizers.
 
-#include "IO/MusicXML_Import/HeadlessScoreDocument.h"
+#include "Score/HeadlessScoreDocument.h"
 #include "IO/MusicXML_Import/MusicXmlImport.h"
 #include "Score/Score.h"
 

@@ -6,7 +6,7 @@
 
 #include "IO/MusicXML_Export/ExportMusicXmlTask.h"
 #include "IO/MusicXML_Export/MusicXmlExportTestSupport.h"
-#include "IO/MusicXML_Import/HeadlessScoreDocument.h"
+#include "Score/HeadlessScoreDocument.h"
 #include "IO/MusicXML_Import/MusicXmlImport.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"

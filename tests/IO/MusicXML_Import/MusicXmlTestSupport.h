@@ -4,7 +4,7 @@
 // temporary folder and imports it into a fresh score over a headless
 // document, with lookups of what the import built.
 
-#include "IO/MusicXML_Import/HeadlessScoreDocument.h"
+#include "Score/HeadlessScoreDocument.h"
 #include "IO/MusicXML_Import/MusicXmlImport.h"
 #include "Mac/MacMFC/Collections/String.h"
 #include "Score/Chunks/StemChunk.h"
