@@ -1,8 +1,8 @@
 #include "MIDI/Timer/Timer16.h"
 
+#include "MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "MIDI/Timer/MidiBackend.h"
 #include "MIDI/Timer/Timer16Engine.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/WinApi/WinApiMultimedia.h"
 
 #include <algorithm>
@@ -33,7 +33,7 @@ bool InitPlayback16(HWND window, const std::function<bool()>& createBackend)
         started = createBackend();
         if (started) {
             CreateTimer16Lock();
-            NotImplementedWarn("InitPlayback16: registering the software devices' procedures", __FILE__, __LINE__);
+            RegisterNativeSoundsProcedures();
             started = InitializeDll16(window) == 1;
         }
     } catch (const std::exception&) {

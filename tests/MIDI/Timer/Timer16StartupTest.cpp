@@ -17,9 +17,12 @@ namespace {
 
 using Sent = std::vector<std::vector<unsigned char>>;
 
-// No software devices: slot 1 is port 0, slot 2 port 1.
-constexpr DWORD kFirstPort = 1u << 1;
-constexpr DWORD kSecondPort = 1u << 2;
+// The start registers the five software devices: slot 6 is port 0, slot 7
+// port 1.
+constexpr DWORD kFirstPortSlot = 6;
+constexpr DWORD kSecondPortSlot = 7;
+constexpr DWORD kFirstPort = 1u << kFirstPortSlot;
+constexpr DWORD kSecondPort = 1u << kSecondPortSlot;
 
 class Timer16StartupTest : public testing::Test {
 protected:
@@ -27,6 +30,15 @@ protected:
     {
         DisableSound16();
         Timer16State() = Timer16Engine{};
+        // Later tests of the program register devices of their own.
+        RegisterCustomMidiOutGetNumDevsProc16(nullptr);
+        RegisterCustomMidiOutGetDevCapsAProc16(nullptr);
+        RegisterCustomMidiOutOpenProc16(nullptr);
+        RegisterCustomMidiOutCloseProc16(nullptr);
+        RegisterCustomMidiOutResetProc16(nullptr);
+        RegisterCustomMidiOutShortMsgProc16(nullptr);
+        RegisterCustomMidiOutGetVolumeProc16(nullptr);
+        RegisterCustomMidiOutSetVolumeProc16(nullptr);
         MidiBackendDestroy();
         DestroyTimer16Lock();
     }
@@ -54,7 +66,10 @@ TEST_F(Timer16StartupTest, StartsOverFakePortsWithALockAndAClearEngine)
     QWidget* window = reinterpret_cast<QWidget*>(&m_output);
     ASSERT_TRUE(InitPlayback16(window, [this] { return CreateFakeBackend(); }));
     EXPECT_NE(GetMidiBackend(), nullptr);
-    EXPECT_EQ(MidiOutGetNumDevs16(), 2u);
+    EXPECT_EQ(MidiOutGetNumDevs16(), 7u) << "five software devices, then the two ports";
+    MIDIOUTCAPSA caps{};
+    EXPECT_EQ(MidiOutGetDevCapsA16(4, &caps, sizeof(caps)), MMSYSERR_NOERROR);
+    EXPECT_STREQ(caps.szPname, "VST");
     EXPECT_EQ(Timer16State().window, window);
     EXPECT_EQ(Timer16State().filter[5], 0);
     EXPECT_EQ(Timer16State().globalTransposition, 0);
@@ -94,8 +109,8 @@ TEST_F(Timer16StartupTest, EachOpenPortGetsItsOwnMessages)
     EXPECT_EQ(m_further[0].openedPort, 1u);
     EXPECT_EQ(m_further[0].openedName, "OVMIDIPort");
 
-    MidiMessage16(1u << 24 | 0x643C90, 0);
-    MidiMessage16(2u << 24 | 0x644090, 0);
+    MidiMessage16(kFirstPortSlot << 24 | 0x643C90, 0);
+    MidiMessage16(kSecondPortSlot << 24 | 0x644090, 0);
     EXPECT_EQ(m_output.sent, (Sent{{0x90, 0x3C, 0x64}}));
     EXPECT_EQ(m_further[0].sent, (Sent{{0x90, 0x40, 0x64}}));
 
@@ -104,7 +119,7 @@ TEST_F(Timer16StartupTest, EachOpenPortGetsItsOwnMessages)
     EXPECT_FALSE(m_output.open);
     EXPECT_TRUE(m_further[0].open);
     m_further[0].sent.clear();
-    MidiMessage16(2u << 24 | 0x644390, 0);
+    MidiMessage16(kSecondPortSlot << 24 | 0x644390, 0);
     EXPECT_EQ(m_further[0].sent, (Sent{{0x90, 0x43, 0x64}}));
 
     // Closing the second releases its object.
