@@ -46,6 +46,8 @@
 namespace ov {
 
 class CChunkBox;
+class CDurationChunk;
+class CExpressionChunk;
 class CDC;
 class CENFPage;
 class CENFStaff;
@@ -308,17 +310,31 @@ public:
     // part's first column, a score that opens in cut time gets the default
     // tempo of a quarter at 60.
     void InsertTimeSignature(int layoutX, UINT tool, int numerator, int denominator, bool hidden);
+    // The Expression dialog, preset with the existing expression's text; a
+    // text given on OK changes it ("Change expression") or goes into a new
+    // expression at the x ("Insert expression").
+    void InsertExpression(int layoutX, CExpressionChunk* existing);
     // With setting 8365 on: the hint that a piano part needs a dynamic in
     // both hands, whose check box turns the setting off.
     void ShowPianoDynamicsHint();
 
-    // ---- what a click hands on (ScoreContextClicks.cpp) ----
-    // The direct edits of an existing stem, rest or tablature stem with the
-    // value tools, dots alone, and a program change at the x.
+    // ---- direct edits of a clicked chunk (ScoreContextEdits.cpp) ----
+    // A value tool on a stem: with invert the stem flips ("Flip selected
+    // stems"); the stem's own value adds a head at the step (staff-position
+    // code) unless one is there; another value changes the stem ("Change
+    // note": value, dots, hidden state, a stem line for a former half or
+    // longer, the grace tools, the beam tools).
     void ApplyNoteTool(CStemChunk& stem, int durationCode, int step, int dots, bool invert, bool hidden);
+    // "Change rest": the value, the dots (absolute) and the hidden state.
     void ApplyRestTool(CRestChunk& rest, int durationCode, int dots, bool hidden);
+    // "Change note" on a tablature stem when the value or dots differ.
     void ApplyValueToTabStem(CChunk& stem, int durationCode, int dots);
+    // "Change number of dots": dots added to a stem or rest (negative takes
+    // them off; the result stays within 0 to 6).
     void AddDots(CChunk& chunk, int dots);
+
+    // ---- what a click hands on (ScoreContextClicks.cpp) ----
+    // A program change at the x.
     void InsertProgramChange(int layoutX);
     void DeleteAtPoint(CPoint layoutPoint);
     // The clicked object's property dialog; whether the click was taken.
@@ -581,6 +597,33 @@ private:
     // Shows the piano-dynamics hint once the event loop runs again, unless
     // the view or the context is gone by then.
     void PostPianoDynamicsHint();
+    // The Tempo dialog; on OK "Insert tempo mark" at the x.
+    void InsertTempoMark(int layoutX, bool hidden);
+    // A barline kind (1 single ... 6 double repeat): on the barline box
+    // under the pointer ("Change barline"), or without a box a new barline
+    // that splits the column at the x ("Insert barline").
+    void InsertBarline(int layoutX, int kind);
+    // On the barline box under the pointer: the start of an alternate
+    // ending (the Repeats dialog asks for its passes) or its end; the tool
+    // switches to the other one.
+    void InsertAlternateEnding(bool start);
+    // The checked jump tool's symbol on the matching barline; whether one
+    // went in.
+    bool InsertJump(bool hidden);
+    // The checked two-note tremolo tool on the stem: the strokes of its
+    // tremolo, or a new tremolo with its partner; whether anything changed.
+    bool InsertTremolo(CStemChunk& stem);
+    // The checked sharp, flat or natural on the trill of the chunk.
+    bool InsertTrillAccidental(CChunk& chunk);
+    // A step of the pedal line under the pointer at the x.
+    bool InsertPedalStep(int layoutX);
+    // The selected voice chunks of the kind ('stem', 'rest') in the selected
+    // vertical events of the part: staff by staff, measure by measure, the
+    // four voices in order.
+    std::vector<CDurationChunk*> SelectedVoiceChunks(DWORD kind) const;
+    // The tie, multiple-tie and glissando tools on the clicked note or stem
+    // (primary false puts new ties on the other side).
+    bool InsertTies(CChunk& chunk, bool primary, bool hidden);
 
     // ---- rubber band (ScoreContextRubberBand.cpp) ----
     // The client rectangle at the scroll position, view units.

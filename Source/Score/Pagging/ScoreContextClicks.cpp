@@ -1,7 +1,6 @@
-// ScoreContext: what a click in an editing mode hands on: the direct
-// edits of a clicked stem or rest, erasing, properties, the hidden-symbol
-// toggle, pasting, picking up a tool, selecting and creating spans from a
-// rubber band.
+// ScoreContext: what a click in an editing mode hands on: a program change
+// at the click, erasing, properties, the hidden-symbol toggle, pasting,
+// picking up a tool, selecting and creating spans from a rubber band.
 // The ones that are not built yet warn and change nothing.
 
 #include "Score/Pagging/ScoreContext.h"
@@ -10,27 +9,6 @@
 #include "Score/Pagging/ScoreSelection.h"
 
 namespace ov {
-
-void ScoreContext::ApplyNoteTool(CStemChunk&, int, int, int, bool, bool)
-{
-    NotImplementedWarn("ScoreContext::ApplyNoteTool: a note value clicked on a stem", __FILE__, __LINE__);
-}
-
-void ScoreContext::ApplyRestTool(CRestChunk&, int, int, bool)
-{
-    NotImplementedWarn("ScoreContext::ApplyRestTool: a rest value clicked on a rest", __FILE__, __LINE__);
-}
-
-void ScoreContext::ApplyValueToTabStem(CChunk&, int, int)
-{
-    NotImplementedWarn("ScoreContext::ApplyValueToTabStem: a value clicked on a tablature stem", __FILE__,
-                       __LINE__);
-}
-
-void ScoreContext::AddDots(CChunk&, int)
-{
-    NotImplementedWarn("ScoreContext::AddDots: dots clicked on a stem or rest", __FILE__, __LINE__);
-}
 
 void ScoreContext::InsertProgramChange(int)
 {

@@ -4,10 +4,10 @@
 
 #include "Score/Pagging/ScoreContext.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/ArticulationSet.h"
 #include "Score/Chunks/Chunk.h"
 #include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/ExpressionChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Format/ScoreKind.h"
@@ -114,24 +114,11 @@ constexpr UINT kInsertMarkTools[] = { 16508, 16509, 16510, 16511, 16512, 16513, 
                                       16525, 16562, 16532, 16533, 16551, 16536, 16537, 16538, 16539,
                                       16540, 16541, 16542, 16543, 16544, 16545 };
 
-// Tools whose insertion is not built yet: each warns when it is checked.
-struct SInsertPendingTool {
-    UINT first;
-    UINT last;
-    const char* what;
-};
-
-constexpr SInsertPendingTool kInsertPendingTools[] = {
-    { 16456, 16461, "ScoreContext::InsertSymbol: barlines" },
-    { 16468, 16469, "ScoreContext::InsertSymbol: alternative endings" },
-    { 16564, 16567, "ScoreContext::InsertSymbol: two-note tremolos" },
-    { 16563, 16563, "ScoreContext::InsertSymbol: expressions" },
-    { 16528, 16528, "ScoreContext::InsertSymbol: metronome marks" },
-    { 16414, 16415, "ScoreContext::InsertSymbol: ties" },
-    { 16557, 16557, "ScoreContext::InsertSymbol: glissandi" },
-    { 16462, 16472, "ScoreContext::InsertSymbol: jump symbols" },
-    { 16559, 16560, "ScoreContext::InsertSymbol: jump symbols" },
-};
+constexpr UINT kInsertFirstBarline = 16456;
+constexpr UINT kInsertLastBarline = 16461;
+constexpr UINT kInsertEndingStart = 16468;
+constexpr UINT kInsertEndingEnd = 16469;
+constexpr UINT kInsertExpression = 16563;
 
 } // namespace
 
@@ -179,9 +166,18 @@ bool ScoreContext::InsertSymbol(const PointerRecord& pointer, bool primary)
     const int x = pointer.layoutX;
     bool acted = false;
 
-    for (const SInsertPendingTool& pending : kInsertPendingTools) {
-        if (InsertActiveTool(pending.first, pending.last) != 0)
-            NotImplementedWarn(pending.what, __FILE__, __LINE__);
+    if (const UINT barline = InsertActiveTool(kInsertFirstBarline, kInsertLastBarline)) {
+        InsertBarline(x, static_cast<int>(barline - kInsertFirstBarline) + 1);
+        acted = true;
+    }
+    if (GetCurrentBox() != nullptr) {
+        if (palette.IsToolActive(kInsertEndingStart)) {
+            InsertAlternateEnding(true);
+            acted = true;
+        } else if (palette.IsToolActive(kInsertEndingEnd)) {
+            InsertAlternateEnding(false);
+            acted = true;
+        }
     }
     const UINT noteTool = InsertActiveTool(kInsertFirstNote, kInsertLastNote);
     if (noteTool != 0) {
@@ -206,11 +202,16 @@ bool ScoreContext::InsertSymbol(const PointerRecord& pointer, bool primary)
                 continue;
             const bool above = GetCurrentBox()->IsAbove(RowPositionAt(pointer.deviceY, true, kInsertRowSelfCode));
             m_pRecorder->Begin(kInsertArticulationStep);
-            stem->SetArticulation(*m_pRecorder, articulation.kind, above);
+            if (stem->IsMarked())
+                m_pPart->GetSystemManager()->SetSelectedArticulation(*m_pRecorder, articulation.kind, above);
+            else
+                stem->SetArticulation(*m_pRecorder, articulation.kind, above);
             m_pRecorder->End();
             acted = true;
         }
     }
+    if (auto* stem = dynamic_cast<CStemChunk*>(MatchingChunk()))
+        acted = InsertTremolo(*stem) || acted;
     if (palette.IsToolActive(kInsertFermata)) {
         if (auto* chunk = dynamic_cast<CDurationChunk*>(MatchingChunk())) {
             const bool above = GetCurrentBox()->IsAbove(RowPositionAt(pointer.deviceY, true, kInsertRowSelfCode));
@@ -241,9 +242,12 @@ bool ScoreContext::InsertSymbol(const PointerRecord& pointer, bool primary)
             break;
         }
     }
-    if ((palette.IsToolActive(kToolSharp) || palette.IsToolActive(kToolFlat) || palette.IsToolActive(kToolNatural))
-        && MatchingChunk() != nullptr && MatchingChunk()->GetKind() == MakeKind("tri~"))
-        NotImplementedWarn("ScoreContext::InsertSymbol: trill accidentals", __FILE__, __LINE__);
+    if (CChunk* chunk = MatchingChunk(); chunk != nullptr && chunk->GetKind() == MakeKind("tri~"))
+        acted = InsertTrillAccidental(*chunk) || acted;
+    if (palette.IsToolActive(kInsertExpression)) {
+        InsertExpression(x, dynamic_cast<CExpressionChunk*>(MatchingChunk()));
+        acted = true;
+    }
     if (palette.IsToolActive(kInsertProgramChange)) {
         InsertProgramChange(x);
         acted = true;
@@ -277,6 +281,10 @@ bool ScoreContext::InsertSymbol(const PointerRecord& pointer, bool primary)
         DropCurrentBox();
         acted = true;
     }
+    if (palette.IsToolActive(kToolMetronomeMark)) {
+        InsertTempoMark(x, hidden);
+        acted = true;
+    }
     if (const UINT clef = InsertActiveTool(kInsertFirstClef, kInsertLastClef)) {
         InsertClef(clef, x, hidden);
         acted = true;
@@ -292,7 +300,9 @@ bool ScoreContext::InsertSymbol(const PointerRecord& pointer, bool primary)
         acted = true;
     }
     if (pedalLineBox)
-        NotImplementedWarn("ScoreContext::InsertSymbol: pedal markers on a pedal line", __FILE__, __LINE__);
+        acted = InsertPedalStep(x) || acted;
+    if (CChunk* chunk = MatchingChunk())
+        acted = InsertTies(*chunk, primary, hidden) || acted;
     if (const UINT time = InsertActiveTool(kInsertFirstTime, kInsertLastTime)) {
         InsertTimeSignature(x, time, 0, 0, hidden);
         acted = true;
@@ -306,6 +316,7 @@ bool ScoreContext::InsertSymbol(const PointerRecord& pointer, bool primary)
         InsertKeySignature(x, key, hidden);
         acted = true;
     }
+    acted = InsertJump(hidden) || acted;
     if (palette.IsToolActive(kInsertRepeatLast) && IsStepNearRow(PointerStep(pointer, false), 0)) {
         int offset = 0;
         CMeasure* measure = m_pStaffRow->FindMeasureAt(x, false, offset);

@@ -1,17 +1,21 @@
 // ScoreContext: the single marks a click inserts (dynamics, tempo words,
 // pedal marks, breath marks, rehearsal numbers), a mark clicked onto
-// another replacing it in place, and the hint a dynamic leaves for piano
-// parts.
+// another replacing it in place, the hint a dynamic leaves for piano parts,
+// and the marks whose values a dialog asks for (metronome marks,
+// expressions).
 
 #include "Score/Pagging/ScoreContext.h"
 
 #include "Mac/MacMFC/Windows/Wnd.h"
 #include "Resources/PropertiesOwner.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/ExpressionChunk.h"
 #include "Score/Chunks/SimpleMeasureChunk.h"
+#include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Operations/TempoOperations.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/DrawSettings.h"
 #include "Score/Pagging/ENFStaff.h"
@@ -33,6 +37,9 @@ namespace {
 // Document setting: dynamics apply to one staff only (no hidden copy in
 // the partner staff of a piano pair).
 constexpr UINT kMarksOneStaffDynamics = 8388;
+constexpr UINT kMarksTempoMarkStep = 44096;        // "Insert tempo mark"
+constexpr UINT kMarksInsertExpressionStep = 44189; // "Insert expression"
+constexpr UINT kMarksChangeExpressionStep = 44190; // "Change expression"
 
 struct SMarkTool {
     UINT tool;
@@ -109,6 +116,48 @@ void ScoreContext::InsertMark(UINT tool, int layoutX, int positionCode, CChunkBo
             && !CDrawSettings(m_pScore->GetDocumentProperties()).Bool(kMarksOneStaffDynamics, false))
             m_pPart->GetSystemManager()->MirrorDynamicSymbolToPartner(*m_pRecorder, *symbol);
     }
+    m_pRecorder->End();
+}
+
+void ScoreContext::InsertTempoMark(int layoutX, bool hidden)
+{
+    STempoRequest request;
+    if (!GetDialogs().Tempo(m_pView->GetContextWindow(), request))
+        return;
+    m_pRecorder->Begin(kMarksTempoMarkStep);
+    int offset = 0;
+    if (CMeasure* measure = m_pStaffRow->FindMeasureAt(layoutX, true, offset)) {
+        measure->SetVisible(*m_pRecorder, true);
+        CTempoMarkChunk* mark =
+            CreateTempoMark(*m_pRecorder, *measure, MeasurePositionAt(*measure, offset), m_pRecorder->NewId());
+        if (mark != nullptr) {
+            m_pRecorder->Perform(std::make_unique<COpTempoMarkData>(*mark, request.beatUnit, request.dots,
+                                                                     request.beatsPerMinute, true));
+            if (hidden)
+                mark->SetHidden(*m_pRecorder, true);
+        }
+    }
+    m_pRecorder->End();
+}
+
+void ScoreContext::InsertExpression(int layoutX, CExpressionChunk* existing)
+{
+    CString text = existing != nullptr ? existing->GetUncommonName() : CString();
+    if (!GetDialogs().Expression(m_pView->GetContextWindow(), text) || text.IsEmpty())
+        return;
+    CMeasure* measure = existing != nullptr ? existing->GetMeasure() : nullptr;
+    int offset = 0;
+    if (measure == nullptr)
+        measure = m_pStaffRow->FindMeasureAt(layoutX, true, offset);
+    if (measure == nullptr)
+        return;
+    m_pRecorder->Begin(existing != nullptr ? kMarksChangeExpressionStep : kMarksInsertExpressionStep);
+    CExpressionChunk* expression = existing;
+    if (expression == nullptr)
+        expression = CreateExpression(*m_pRecorder, *measure, MeasurePositionAt(*measure, offset));
+    measure->SetVisible(*m_pRecorder, true);
+    if (expression != nullptr)
+        expression->SetUncommonName(*m_pRecorder, text);
     m_pRecorder->End();
 }
 

@@ -87,8 +87,14 @@ void ScoreContext::InsertNoteValue(const PointerRecord& pointer, bool primary, i
                 AddTabNoteToEvent(event, durationCode, step, dots, primary ? 0 : 1);
             else
                 AddNoteToEvent(event, durationCode, step, dots, !primary, hidden);
-        } else if (kind == MakeKind("stem")) {
+        } else if (kind == MakeKind("stem") && !chunk->IsMarked()) {
             ApplyNoteTool(static_cast<CStemChunk&>(*chunk), durationCode, step, dots, !primary, hidden);
+        } else if (kind == MakeKind("stem")) {
+            for (CDurationChunk* selected : SelectedVoiceChunks(kind)) {
+                auto& stem = static_cast<CStemChunk&>(*selected);
+                ApplyNoteTool(stem, durationCode, CStemChunk::GetNotePosition(stem.FirstNote()), dots, !primary,
+                              hidden);
+            }
         } else if (kind == MakeKind("tstm")) {
             ApplyValueToTabStem(*chunk, durationCode, dots);
         } else if (kind == MakeKind("tnot")) {
@@ -129,8 +135,12 @@ void ScoreContext::InsertRestValue(const PointerRecord& pointer, bool primary, i
     if (CChunk* chunk = MatchingChunk()) {
         if (chunk->GetKind() == MakeKind("vert"))
             AddRestToEvent(static_cast<CVerticalEventChunk&>(*chunk), durationCode, step, dots, hidden, primary ? 0 : 1);
-        else if (chunk->GetKind() == MakeKind("rest"))
+        else if (chunk->GetKind() == MakeKind("rest") && !chunk->IsMarked())
             ApplyRestTool(static_cast<CRestChunk&>(*chunk), durationCode, dots, hidden);
+        else if (chunk->GetKind() == MakeKind("rest")) {
+            for (CDurationChunk* selected : SelectedVoiceChunks(chunk->GetKind()))
+                ApplyRestTool(static_cast<CRestChunk&>(*selected), durationCode, dots, hidden);
+        }
         return;
     }
     m_pRecorder->Begin(kInsertRestStep);

@@ -22,6 +22,21 @@ bool IScoreDialogs::NewScore(CWnd*, SNewScoreRequest& request)
     return true;
 }
 
+bool IScoreDialogs::Tempo(CWnd* parent, STempoRequest&)
+{
+    return RunByTemplate(kTempoTemplate, parent);
+}
+
+bool IScoreDialogs::AlternateEnding(CWnd* parent, DWORD&)
+{
+    return RunByTemplate(kAlternateEndingTemplate, parent);
+}
+
+bool IScoreDialogs::Expression(CWnd* parent, CString&)
+{
+    return RunByTemplate(kExpressionTemplate, parent);
+}
+
 int IScoreDialogs::Ask(CWnd* parent, const CString& title, const CString& text, const CString& checkText,
                        UINT style, bool* checked)
 {

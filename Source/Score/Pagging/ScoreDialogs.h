@@ -49,11 +49,22 @@ struct SNewScoreRequest {
     CPageTemplateList templates;
 };
 
+// The Tempo dialog's values: a metronome mark's beat unit (a note-value
+// code: 4 a quarter, 3 a half ...), its dots and the beats per minute.
+struct STempoRequest {
+    int beatUnit = 4;
+    int dots = 0;
+    int beatsPerMinute = 120;
+};
+
 class IScoreDialogs {
 public:
     // Template ids of the dialogs run through the seam.
     static constexpr UINT kGoToTemplate = 158;
     static constexpr UINT kNewScoreTemplate = 153;
+    static constexpr UINT kTempoTemplate = 171;
+    static constexpr UINT kAlternateEndingTemplate = 215;
+    static constexpr UINT kExpressionTemplate = 349;
 
     virtual ~IScoreDialogs() = default;
 
@@ -63,6 +74,14 @@ public:
     // with the parameters' defaults and a default staff for each of their
     // staves.
     virtual bool NewScore(CWnd* parent, SNewScoreRequest& request);
+    // The Tempo dialog (template 171), preset with the request.
+    virtual bool Tempo(CWnd* parent, STempoRequest& request);
+    // The Repeats dialog (template 215): the passes of an alternate ending
+    // (bit k - 1 for pass k; the dialog offers passes 1 to 8 and keeps the
+    // other bits).
+    virtual bool AlternateEnding(CWnd* parent, DWORD& passes);
+    // The Expression dialog (template 349), preset with the text.
+    virtual bool Expression(CWnd* parent, CString& text);
     // A question box (MB_ style bits) answering its button id (IDYES ...).
     // With a check text and a flag, the box shows a check box preset from
     // the flag and writes its state back.

@@ -7,10 +7,13 @@
 
 #include "Resources/NotationFont.h"
 #include "Resources/PropertiesOwner.h"
+#include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/ExpressionChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
@@ -31,6 +34,7 @@
 #include "Score/Score.h"
 #include "Score/ScoreTestSupport.h"
 #include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
 #include "piano-score/PianoScoreGenerator.h"
 
 #include <QtCore/QCoreApplication>
@@ -62,7 +66,8 @@ constexpr UINT kToolRepeatLast = 16473;
 constexpr int kInsertMeasures = 10;
 constexpr int kOwn = CScoreDrawContext::kRowSelf;
 
-// Dialogs that count the questions they are asked and answer OK.
+// Dialogs that count the questions they are asked and answer OK, and
+// answer the value dialogs with the scripted values (or Cancel).
 class ContextSilentDialogs : public IScoreDialogs {
 public:
     int Ask(CWnd*, const CString&, const CString&, const CString&, UINT, bool*) override
@@ -70,8 +75,34 @@ public:
         ++asked;
         return IDOK;
     }
+    bool Tempo(CWnd*, STempoRequest& request) override
+    {
+        ++asked;
+        request = tempo;
+        return answer;
+    }
+    bool AlternateEnding(CWnd*, DWORD& value) override
+    {
+        ++asked;
+        shownPasses = value;
+        value = passes;
+        return answer;
+    }
+    bool Expression(CWnd*, CString& text) override
+    {
+        ++asked;
+        shownText = text;
+        text = expression;
+        return answer;
+    }
 
     int asked = 0;
+    bool answer = true;
+    STempoRequest tempo;
+    DWORD passes = 0;
+    DWORD shownPasses = 0;
+    CString expression;
+    CString shownText;
 };
 
 class ScoreContextInsertTest : public testing::Test {
@@ -139,18 +170,32 @@ protected:
         return CPoint(deviceX, dc.StepToY(step));
     }
 
-    // The device point at the centre of the chunk's box in the first row.
-    CPoint AtBox(const CChunk& chunk)
+    // The device point at the centre of the chunk's box in the row.
+    CPoint AtBox(const CChunk& chunk, int row = 0)
     {
-        const CChunkBox* box = chunk.FindBox(Row(0, 0));
+        const CChunkBox* box = chunk.FindBox(Row(0, row));
         EXPECT_NE(box, nullptr);
         if (box == nullptr)
             return CPoint(-1000, -1000);
         const CRect& rect = box->GetRect();
         const CPoint atX = At((rect.left + rect.right) / 2, 0x8000 | kOwn);
         CScoreDrawContext& dc = Context().GetDrawContext();
-        dc.SetStaffRow(Row(0, 0));
+        dc.SetStaffRow(Row(0, row));
         return CPoint(atX.x, dc.PositionToY((rect.top + rect.bottom) / 2));
+    }
+
+    // A new quarter at the step, at the fraction (per mille) of the first
+    // measure's content width; its stem.
+    CStemChunk* AddQuarter(int perMille, int step)
+    {
+        CMeasure* measure = FirstMeasure();
+        const auto before = EventsOf(*measure);
+        GetPaletteManager().ClearTools(true);
+        Check(kToolNoteQuarter);
+        Press(At(measure->GetContentLeft() + measure->GetContentWidth() * perMille / 1000, step));
+        GetPaletteManager().ClearTools(true);
+        CVerticalEventChunk* event = NewEvent(before, *measure);
+        return event != nullptr ? dynamic_cast<CStemChunk*>(event->GetVoiceChunk(0)) : nullptr;
     }
 
     // The first note head of the first row's first measure.
@@ -462,6 +507,208 @@ TEST_F(ScoreContextInsertTest, TimeSignatureToolsStoreTheirValues)
         history.Undo();
         EXPECT_EQ(test::SavedScoreBytes(score), saved);
     }
+}
+
+TEST_F(ScoreContextInsertTest, AMetronomeMarkGoesInOnOkAndCancelRecordsNothing)
+{
+    ContextSilentDialogs dialogs;
+    Context().SetDialogs(&dialogs);
+    dialogs.tempo = STempoRequest{ 3, 1, 72 };
+    const std::vector<BYTE> saved = test::SavedScoreBytes(score);
+    const int undone = history.GetUndoCount();
+    Check(kToolMetronomeMark);
+
+    dialogs.answer = false;
+    Press(EmptySpot(0x800C | kOwn));
+    EXPECT_EQ(dialogs.asked, 1);
+    EXPECT_EQ(history.GetUndoCount(), undone);
+    EXPECT_EQ(test::SavedScoreBytes(score), saved);
+
+    dialogs.answer = true;
+    Press(EmptySpot(0x800C | kOwn));
+    const std::vector<CTempoMarkChunk*> marks = ChunksOf<CTempoMarkChunk>(*FirstMeasure());
+    ASSERT_EQ(marks.size(), 1u);
+    int unit = 0;
+    int dots = 0;
+    int beats = 0;
+    marks.front()->GetTempoMark(unit, dots, beats);
+    EXPECT_EQ(unit, 3);
+    EXPECT_EQ(dots, 1);
+    EXPECT_EQ(beats, 72);
+    EXPECT_TRUE(marks.front()->IsVisible());
+    ASSERT_EQ(history.GetUndoCount(), undone + 1);
+    EXPECT_EQ(history.GetCurrent()->GetNameId(), 44096u);
+    history.Undo();
+    EXPECT_EQ(test::SavedScoreBytes(score), saved);
+}
+
+TEST_F(ScoreContextInsertTest, AnExpressionIsInsertedAndThenChangedInPlace)
+{
+    ContextSilentDialogs dialogs;
+    Context().SetDialogs(&dialogs);
+    const std::vector<BYTE> saved = test::SavedScoreBytes(score);
+    Check(16563);
+    dialogs.expression = CString("dolce");
+    Press(EmptySpot(0x800C | kOwn));
+    std::vector<CExpressionChunk*> expressions = ChunksOf<CExpressionChunk>(*FirstMeasure());
+    ASSERT_EQ(expressions.size(), 1u);
+    EXPECT_EQ(expressions.front()->GetUncommonName(), CString("dolce"));
+    EXPECT_EQ(history.GetCurrent()->GetNameId(), 44189u);
+    const std::vector<BYTE> inserted = test::SavedScoreBytes(score);
+
+    dialogs.expression = CString("con brio");
+    Press(AtBox(*expressions.front()));
+    EXPECT_EQ(dialogs.shownText, CString("dolce"));
+    expressions = ChunksOf<CExpressionChunk>(*FirstMeasure());
+    ASSERT_EQ(expressions.size(), 1u);
+    EXPECT_EQ(expressions.front()->GetUncommonName(), CString("con brio"));
+    EXPECT_EQ(history.GetCurrent()->GetNameId(), 44190u);
+    history.Undo();
+    EXPECT_EQ(test::SavedScoreBytes(score), inserted);
+    history.Undo();
+    EXPECT_EQ(test::SavedScoreBytes(score), saved);
+}
+
+TEST_F(ScoreContextInsertTest, AlternateEndingToolsMarkTheClickedBarlineAndSwitch)
+{
+    ContextSilentDialogs dialogs;
+    Context().SetDialogs(&dialogs);
+    CSystem* first = FirstMeasure()->GetSystem();
+    CBarlineChunk* barline = first->GetRightBarline();
+    ASSERT_NE(barline, nullptr);
+    const std::vector<BYTE> saved = test::SavedScoreBytes(score);
+    dialogs.passes = 0x3;
+    Check(16468);
+
+    Press(AtBox(*barline));
+    EXPECT_EQ(barline->GetEndingPasses(), 0x3u);
+    EXPECT_EQ(history.GetCurrent()->GetNameId(), 44122u);
+    EXPECT_TRUE(GetPaletteManager().IsToolActive(16469));
+    EXPECT_FALSE(GetPaletteManager().IsToolActive(16468));
+
+    CBarlineChunk* next = first->GetManager()->GetSystem(first->GetIndex() + 1)->GetRightBarline();
+    ASSERT_NE(next, nullptr);
+    Press(AtBox(*next));
+    EXPECT_TRUE(next->IsEndingEnd());
+    EXPECT_TRUE(GetPaletteManager().IsToolActive(16468));
+    history.Undo();
+    history.Undo();
+    EXPECT_EQ(test::SavedScoreBytes(score), saved);
+}
+
+TEST_F(ScoreContextInsertTest, BarlineToolsChangeAClickedBarlineOrSplitTheColumn)
+{
+    CSystem* first = FirstMeasure()->GetSystem();
+    CBarlineChunk* barline = first->GetRightBarline();
+    ASSERT_NE(barline, nullptr);
+    const std::vector<BYTE> saved = test::SavedScoreBytes(score);
+    Check(16457);
+    Press(AtBox(*barline));
+    EXPECT_EQ(barline->GetType(), CBarlineChunk::kDouble);
+    EXPECT_EQ(history.GetCurrent()->GetNameId(), 44117u);
+    history.Undo();
+    EXPECT_EQ(test::SavedScoreBytes(score), saved);
+
+    const int columns = first->GetManager()->GetSystemCount();
+    GetPaletteManager().ClearTools(true);
+    Check(16458);
+    CMeasure* measure = FirstMeasure();
+    Press(At(measure->GetContentLeft() + measure->GetContentWidth() / 2, 0x8004 | kOwn));
+    ASSERT_EQ(first->GetManager()->GetSystemCount(), columns + 1);
+    CSystem* added = first->GetManager()->GetSystem(first->GetIndex() + 1);
+    ASSERT_NE(added->GetLeftBarline(), nullptr);
+    EXPECT_EQ(added->GetLeftBarline()->GetType(), CBarlineChunk::kFinal);
+    EXPECT_EQ(history.GetCurrent()->GetNameId(), 44012u);
+}
+
+TEST_F(ScoreContextInsertTest, AJumpToolPutsItsSymbolOnTheBarline)
+{
+    CBarlineChunk* barline = FirstMeasure()->GetSystem()->GetRightBarline();
+    ASSERT_NE(barline, nullptr);
+    const std::vector<BYTE> saved = test::SavedScoreBytes(score);
+    Check(16464); // "Dal Segno al Coda"
+    Press(AtBox(*barline));
+    ASSERT_EQ(barline->GetJumps().size(), 1u);
+    EXPECT_TRUE(barline->HasJump(2));
+    EXPECT_EQ(history.GetCurrent()->GetNameId(), 44083u);
+    history.Undo();
+    EXPECT_EQ(test::SavedScoreBytes(score), saved);
+}
+
+TEST_F(ScoreContextInsertTest, ATieJoinsTheClickedHeadToTheNextEqualHead)
+{
+    // Both after the sample's last eighth.
+    CStemChunk* first = AddQuarter(965, 0x8002 | kOwn);
+    CStemChunk* second = AddQuarter(995, 0x8002 | kOwn);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const std::vector<BYTE> saved = test::SavedScoreBytes(score);
+    Check(kToolTie);
+    Press(AtBox(*first->GetNoteHead(0)));
+    EXPECT_EQ(first->GetNoteHead(0)->GetTiedTo(), second->GetNoteHead(0));
+    EXPECT_EQ(history.GetCurrent()->GetNameId(), 44050u);
+    history.Undo();
+    EXPECT_EQ(test::SavedScoreBytes(score), saved);
+}
+
+TEST_F(ScoreContextInsertTest, ValueToolsOnAClickedStemChangeItAddAHeadOrFlipIt)
+{
+    CStemChunk* stem = AddQuarter(900, 0x8002 | kOwn);
+    ASSERT_NE(stem, nullptr);
+    const std::vector<BYTE> saved = test::SavedScoreBytes(score);
+
+    Check(kToolNoteHalf);
+    Press(AtBox(*stem));
+    EXPECT_EQ(stem->GetDurationCode(), 3);
+    EXPECT_EQ(history.GetCurrent()->GetNameId(), 44158u);
+    history.Undo();
+    EXPECT_EQ(test::SavedScoreBytes(score), saved);
+
+    // The right button hands invert: the stem flips instead.
+    const bool down = stem->IsStemDown();
+    Context().ApplyNoteTool(*stem, 4, 0x8002 | kOwn, 0, true, false);
+    EXPECT_NE(stem->IsStemDown(), down);
+    EXPECT_EQ(history.GetCurrent()->GetNameId(), 44092u);
+    history.Undo();
+
+    // The stem's own value adds a head at a free step.
+    Context().ApplyNoteTool(*stem, 4, 0x8006 | kOwn, 0, false, false);
+    EXPECT_EQ(stem->GetNoteCount(), 2);
+    EXPECT_EQ(history.GetCurrent()->GetNameId(), 44007u);
+    history.Undo();
+    EXPECT_EQ(test::SavedScoreBytes(score), saved);
+
+    GetPaletteManager().ClearTools(true);
+    Check(kToolDot);
+    view->PaintAllPages();
+    Press(AtBox(*stem));
+    EXPECT_EQ(stem->GetDots(), 1);
+    EXPECT_EQ(history.GetCurrent()->GetNameId(), 44085u);
+    history.Undo();
+    EXPECT_EQ(test::SavedScoreBytes(score), saved);
+}
+
+TEST_F(ScoreContextInsertTest, ARestValueOnAClickedRestChangesIt)
+{
+    CMeasure* measure = FirstMeasure();
+    const auto before = EventsOf(*measure);
+    Check(kToolRestWhole + 3);
+    Press(EmptySpot(0x8004 | kOwn));
+    CVerticalEventChunk* event = NewEvent(before, *measure);
+    ASSERT_NE(event, nullptr);
+    auto* rest = dynamic_cast<CRestChunk*>(event->GetVoiceChunk(0));
+    ASSERT_NE(rest, nullptr);
+    const std::vector<BYTE> saved = test::SavedScoreBytes(score);
+
+    GetPaletteManager().ClearTools(true);
+    Check(kToolRestWhole + 1);
+    Check(kToolDoubleDot);
+    Press(AtBox(*rest));
+    EXPECT_EQ(rest->GetDurationCode(), 3);
+    EXPECT_EQ(rest->GetDots(), 2);
+    EXPECT_EQ(history.GetCurrent()->GetNameId(), 44159u);
+    history.Undo();
+    EXPECT_EQ(test::SavedScoreBytes(score), saved);
 }
 
 } // namespace
