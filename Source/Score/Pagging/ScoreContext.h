@@ -591,6 +591,13 @@ private:
     CVerticalEventChunk* InsertEventAt(int layoutX);
     void InsertNoteValue(const PointerRecord& pointer, bool primary, int durationCode, int dots, bool hidden);
     void InsertRestValue(const PointerRecord& pointer, bool primary, int durationCode, int dots, bool hidden);
+    // The checked beam tool on the stem: "Left Beam" ends the previous
+    // stem's beam with it and switches to "Right Beam", "Right Beam" starts
+    // a beam and switches to "Left Beam", "Middle Beam" joins both sides.
+    void ApplyBeamTools(CStemChunk& stem);
+    // The grace kind the checked "Acciaccatura" or "Appoggiatura" tool
+    // asks for; 0 when neither is checked.
+    static int CheckedGraceKind();
     // Auto-beaming of the measure and auto-spacing of its system, as the
     // modes ask.
     void AutoBeamAndSpace(CMeasure& measure, bool beam);

@@ -11,7 +11,6 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/PaletteManager.h"
 #include "Score/Parts/Part.h"
 #include "Score/Spans/BeamChunkData.h"
 #include "Score/Staves/Staff.h"
@@ -32,8 +31,8 @@ constexpr UINT kEditDotsStep = 44085;        // "Change number of dots"
 constexpr int kEditLastCodeWithoutLine = 2;
 // A stem line of seven steps (vertical codes, 256 per step).
 constexpr int kEditDefaultStemLength = 1792;
-// The own-staff code of the middle line of a five-line staff: a head below
-// it keeps the stem the click asks for, any other points it down.
+// The own-staff code of the middle line of a five-line staff: a former
+// half or longer at or above it gets a down stem, below it an up stem.
 constexpr int kEditMiddleLineCode = 0x88004;
 
 void EditUpdateSpans(const CDurationChunk& chunk)
@@ -104,7 +103,6 @@ void ScoreContext::ApplyNoteTool(CStemChunk& stem, int durationCode, int step, i
         return;
     }
     CMeasure* measure = stem.GetMeasure();
-    CPaletteManager& palette = GetPaletteManager();
     const int oldCode = stem.GetDurationCode();
     m_pRecorder->Begin(kEditChangeNoteStep);
     stem.SetDurationCodeRecorded(*m_pRecorder, durationCode);
@@ -118,17 +116,15 @@ void ScoreContext::ApplyNoteTool(CStemChunk& stem, int durationCode, int step, i
         beam->UpdateBeamHeights(*m_pRecorder);
     }
     if (oldCode <= kEditLastCodeWithoutLine) {
-        const bool wantDown = pitch < kEditMiddleLineCode ? invert : true;
+        // (The flip flag, which would keep a low stem down, has ended the
+        // edit above.)
+        const bool wantDown = pitch >= kEditMiddleLineCode;
         if (stem.IsStemDown() != wantDown)
             stem.FlipStem(*m_pRecorder, true);
     }
     if (measure != nullptr)
         measure->NormalizeVoices(*m_pRecorder, false, false);
-    int grace = CVerticalEventChunk::kNormal;
-    if (palette.IsToolActive(kToolAcciaccatura))
-        grace = CVerticalEventChunk::kAcciaccatura;
-    else if (palette.IsToolActive(kToolAppoggiatura))
-        grace = CVerticalEventChunk::kAppoggiatura;
+    const int grace = CheckedGraceKind();
     CVerticalEventChunk* event = stem.GetVerticalEvent();
     if (event != nullptr && !event->IsGrace() && grace != CVerticalEventChunk::kNormal) {
         event->SetGraceRecorded(*m_pRecorder, grace);
@@ -139,15 +135,7 @@ void ScoreContext::ApplyNoteTool(CStemChunk& stem, int durationCode, int step, i
             stem.SetStemLength(*m_pRecorder, stem.GetStoredStemLength() + (stem.IsStemDown() ? half : -half));
         }
     }
-    if (palette.IsToolActive(kToolLeftBeam)) {
-        stem.BeamWithPrevious(*m_pRecorder);
-        palette.ToggleTool(kToolRightBeam);
-    } else if (palette.IsToolActive(kToolRightBeam)) {
-        stem.BeamWithNext(*m_pRecorder);
-        palette.ToggleTool(kToolLeftBeam);
-    } else if (palette.IsToolActive(kToolMiddleBeam)) {
-        stem.BeamWithNeighbours(*m_pRecorder);
-    }
+    ApplyBeamTools(stem);
     if (measure != nullptr)
         AutoBeamAndSpace(*measure, true);
     m_pRecorder->End();

@@ -102,12 +102,7 @@ void ScoreContext::InsertNoteValue(const PointerRecord& pointer, bool primary, i
         }
         return;
     }
-    const CPaletteManager& palette = GetPaletteManager();
-    int grace = CVerticalEventChunk::kNormal;
-    if (!tablature && palette.IsToolActive(kToolAcciaccatura))
-        grace = CVerticalEventChunk::kAcciaccatura;
-    else if (!tablature && palette.IsToolActive(kToolAppoggiatura))
-        grace = CVerticalEventChunk::kAppoggiatura;
+    const int grace = tablature ? CVerticalEventChunk::kNormal : CheckedGraceKind();
     // Nine eighths of a line spacing is a head's width (half of it for a
     // grace head): the click marks the head's right edge.
     const int spacing = m_pStaffRow->GetLineSpacing();
@@ -175,22 +170,37 @@ void ScoreContext::AddNoteToEvent(CVerticalEventChunk& event, int durationCode, 
         stem->SetOrderKeyRecorded(*m_pRecorder, down ? slot : slot + 4);
         if (measure != nullptr)
             measure->NormalizeVoices(*m_pRecorder, false, false);
-        CPaletteManager& palette = GetPaletteManager();
-        if (palette.IsToolActive(kToolLeftBeam)) {
-            stem->BeamWithPrevious(*m_pRecorder);
-            palette.ToggleTool(kToolRightBeam);
-        } else if (palette.IsToolActive(kToolRightBeam)) {
-            stem->BeamWithNext(*m_pRecorder);
-            palette.ToggleTool(kToolLeftBeam);
-        } else if (palette.IsToolActive(kToolMiddleBeam)) {
-            stem->BeamWithNeighbours(*m_pRecorder);
-        }
+        ApplyBeamTools(*stem);
         if (measure != nullptr)
             AutoBeamAndSpace(*measure, true);
     }
     m_pRecorder->End();
     if (measure != nullptr && measure->GetStaff() != nullptr)
         measure->GetStaff()->UpdateSpans();
+}
+
+int ScoreContext::CheckedGraceKind()
+{
+    const CPaletteManager& palette = GetPaletteManager();
+    if (palette.IsToolActive(kToolAcciaccatura))
+        return CVerticalEventChunk::kAcciaccatura;
+    if (palette.IsToolActive(kToolAppoggiatura))
+        return CVerticalEventChunk::kAppoggiatura;
+    return CVerticalEventChunk::kNormal;
+}
+
+void ScoreContext::ApplyBeamTools(CStemChunk& stem)
+{
+    CPaletteManager& palette = GetPaletteManager();
+    if (palette.IsToolActive(kToolLeftBeam)) {
+        stem.BeamWithPrevious(*m_pRecorder);
+        palette.ToggleTool(kToolRightBeam);
+    } else if (palette.IsToolActive(kToolRightBeam)) {
+        stem.BeamWithNext(*m_pRecorder);
+        palette.ToggleTool(kToolLeftBeam);
+    } else if (palette.IsToolActive(kToolMiddleBeam)) {
+        stem.BeamWithNeighbours(*m_pRecorder);
+    }
 }
 
 void ScoreContext::AddNotehead(CStemChunk& stem, int step)
