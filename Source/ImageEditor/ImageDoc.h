@@ -12,12 +12,17 @@
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Document/Document.h"
+#include "Mac/MacMFC/Point.h"
+#include "Mac/MacMFC/Rect.h"
 
 #include <array>
+#include <cstdint>
 
 namespace ov {
 
+class CBitmap;
 class CCmdUI;
+class CDC;
 class ICommandActions;
 struct ImageRecord;
 
@@ -44,6 +49,10 @@ public:
     static constexpr DWORD kModeTransparent = 0x8800C6;
     static constexpr DWORD kPenBlack = 0;
     static constexpr DWORD kPenWhite = 0xFFFFFF;
+    // The rotate commands: Any (the Rotate dialog), Left and Right.
+    static constexpr UINT kIdRotateAny = 141;
+    static constexpr UINT kIdRotateLeft = 142;
+    static constexpr UINT kIdRotateRight = 143;
     // Filter bits of the save dialog.
     static constexpr int kFilterTiffUncompressed = 0x400;
     static constexpr int kFilterTiffPackBits = 0x800;
@@ -93,6 +102,48 @@ public:
     int IsCurrentPageBilevel() const;
     // 1 also for a document without pages.
     int AreAllPagesBilevel() const;
+
+    // Page editing. Rectangles are in page pixels, right and bottom edges
+    // exclusive, and are cut to the page. Each change of the current page's
+    // pixels takes the undo copy first (which also drops the redo copy).
+    //
+    // A deep copy of the current page becomes the undo copy; 0 (no copy
+    // kept) without a page or memory.
+    int SaveUndoCopy();
+    // The rectangle of the current page becomes the floating picture (the
+    // page itself unchanged), after the undo copy; 0 without a page or when
+    // the rectangle misses the page.
+    int LiftSelection(const CRect& rect);
+    // The floating picture, else the rectangle of the current page, becomes
+    // the current page; 0 for a rectangle without width or height, or when
+    // the undo copy asked for cannot be taken.
+    int CropToSelection(const CRect& rect, BOOL bSaveUndo);
+    // The floating picture, else the rectangle of the current page, on the
+    // clipboard; 1 when the clipboard took it.
+    int CopySelectionToClipboard(const CRect& rect);
+    // The clipboard's picture becomes the floating picture in the current
+    // page's kind, and the tool Select; 0 without a device context, a
+    // picture on the clipboard, or one within the image caps.
+    int PasteFromClipboard(CDC* pDC);
+    // 1 when a floating picture was dropped.
+    int DropFloatingImage();
+    // The bitmap's picture becomes the current page, in the page's kind and
+    // with the given pixels-per-metre fields; the page is kept on failure.
+    int ReplaceCurrentPageFromBitmap(const CBitmap& bitmap, std::int32_t xPelsPerMeter, std::int32_t yPelsPerMeter);
+    // Turns the current page by the angle in degrees, counter-clockwise on
+    // screen for positive angles (quarter turns: see OnRotate), enlarged to
+    // hold the turned picture or keeping its size.
+    int RotateCurrentPage(double angle, BOOL bEnlarge, BOOL bSaveUndo);
+    // Turns the page within its size by the angle in degrees, clockwise on
+    // screen for positive angles; uncovered areas become black (set bits
+    // of a bilevel page). The page is replaced by the turned one.
+    int RotatePageWithinSize(ImageRecord*& page, double angle);
+    // Turns the page so that the line (in page pixels) becomes horizontal;
+    // 0 for a horizontal or vertical line.
+    int DeskewAlongLine(const CPoint& start, const CPoint& end);
+    // Makes the pages a scanner delivered (added with AddPage) plain
+    // bilevel or grey pages; 0 without a view or at the first failure.
+    int ConvertAcquiredPages();
 
     // Asks for a file name and type in the save dialog: 1 with the name (and
     // the save type) changed, 0 when cancelled.
@@ -160,6 +211,13 @@ private:
     bool AcceptSaveType();
     void FreePages();
     void FreeEditCopies();
+    // The rectangle of the page, cut to the page, as a new record; null when
+    // nothing of it lies on the page or memory runs out.
+    static ImageRecord* CropPageRect(const ImageRecord* page, const CRect& rect);
+    // The record (taken over) replaces the current page, which is freed.
+    void ReplaceCurrentPage(ImageRecord* record);
+    // The Convert to B/W command's confirmed conversion.
+    void ApplyThreshold(int level, BOOL bAllPages);
     static void ShowPageImageToolsOnHost();
     // Next (+1) or previous (-1) page when there is one.
     void StepPage(int step);

@@ -23,9 +23,6 @@ constexpr UINT kIdPrevPage = 32807;
 constexpr UINT kIdUndo = 57643;
 constexpr UINT kIdRedo = 57644;
 constexpr UINT kIdInvert = 32771;
-constexpr UINT kIdRotateDialog = 141;
-constexpr UINT kIdRotateLeft = 142;
-constexpr UINT kIdRotateRight = 143;
 constexpr UINT kIdFirstTool = 370;
 constexpr UINT kIdLastTool = 375;
 constexpr UINT kIdFirstLineWidth = 950;
@@ -76,7 +73,7 @@ void CImageDoc::RegisterCommands(ICommandActions& actions)
     add(kIdUndo, &CImageDoc::OnUndo, &CImageDoc::OnUpdateUndo);
     add(kIdRedo, &CImageDoc::OnRedo, &CImageDoc::OnUpdateRedo);
     add(kIdInvert, &CImageDoc::OnInvert, &CImageDoc::OnUpdateInvert);
-    for (UINT id : { kIdRotateDialog, kIdRotateLeft, kIdRotateRight })
+    for (UINT id : { kIdRotateAny, kIdRotateLeft, kIdRotateRight })
         addWithId(id, &CImageDoc::OnRotate, &CImageDoc::OnUpdateInvert);
     for (UINT id = kIdFirstTool; id <= kIdLastTool; ++id)
         addWithId(id, &CImageDoc::OnTool, &CImageDoc::OnUpdateTool);
@@ -156,35 +153,19 @@ void CImageDoc::OnUpdateUndo(CCmdUI* pCmdUI)
     pCmdUI->Enable(m_pUndo != nullptr);
 }
 
-void CImageDoc::OnUndo()
-{
-    NotImplementedWarn("CImageDoc::OnUndo: the image editing commands", __FILE__, __LINE__);
-}
 
 void CImageDoc::OnUpdateRedo(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(m_pRedo != nullptr);
 }
 
-void CImageDoc::OnRedo()
-{
-    NotImplementedWarn("CImageDoc::OnRedo: the image editing commands", __FILE__, __LINE__);
-}
 
 void CImageDoc::OnUpdateInvert(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(m_pFloating == nullptr);
 }
 
-void CImageDoc::OnInvert()
-{
-    NotImplementedWarn("CImageDoc::OnInvert: the image editing commands", __FILE__, __LINE__);
-}
 
-void CImageDoc::OnRotate(UINT)
-{
-    NotImplementedWarn("CImageDoc::OnRotate: the image editing commands", __FILE__, __LINE__);
-}
 
 void CImageDoc::OnUpdateTool(CCmdUI* pCmdUI)
 {
@@ -295,9 +276,5 @@ void CImageDoc::OnUpdateConvertToBW(CCmdUI* pCmdUI)
     pCmdUI->Enable(GetCurrentPage() != nullptr && !IsCurrentPageBilevel());
 }
 
-void CImageDoc::OnConvertToBW()
-{
-    NotImplementedWarn("CImageDoc::OnConvertToBW: the image editing commands", __FILE__, __LINE__);
-}
 
 } // namespace ov

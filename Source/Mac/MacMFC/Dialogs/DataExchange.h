@@ -59,11 +59,12 @@ void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
 // Numbers of an edit or label, loaded as "%d", "%u", "%d" and "%0.2f"
 // (a double only into an edit or label). Saved with validation: an optional
 // '-' and decimal digits that fit the member ("Please enter an integer"),
-// for a double also at most one '.' ("Please enter an real value"); an
-// empty text gives 0. A UINT takes 0 to 4294967295 ("Please enter a
-// positive integer"), a long the 32-bit range. A double
-// whose text the user left as it was loaded keeps its loaded value, so its
-// precision is not cut to the two decimals shown.
+// for a double also points and commas ("Please enter an real value"), read
+// as far as the number goes ("-12,5" is -12); an empty text gives 0. A
+// UINT takes 0 to 4294967295 ("Please enter a positive integer"), a long
+// the 32-bit range. A double whose text the user left as it was loaded
+// keeps its loaded value, so its precision is not cut to the two decimals
+// shown.
 void DDX_Text(CDataExchange* pDX, int nIDC, int& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, long& value);

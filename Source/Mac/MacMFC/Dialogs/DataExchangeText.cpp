@@ -68,30 +68,36 @@ bool ParseInteger(const QByteArray& text, std::int64_t minimum, std::int64_t max
     return true;
 }
 
-// A real text: an optional '-' first, decimal digits and at most one '.'
-// (the decimal separator of every language); a text without digits is 0.
-// False for any other character (a comma too), a second point and a value
-// beyond the double range.
+// A real text: decimal digits, points and commas anywhere, and '-' as the
+// first character; false for any other character and for a value beyond the
+// double range. The number is read as far as it goes (an optional '-',
+// digits, a point and digits): "-12,5" is -12, "1.2.3" is 1.2, and a text
+// without digits there is 0.
 bool ParseReal(const QByteArray& text, double* value)
 {
-    bool point = false;
-    bool digits = false;
     for (int i = 0; i < text.size(); ++i) {
         const char c = text.at(i);
-        if (c >= '0' && c <= '9') {
-            digits = true;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else if (!(c == '-' && i == 0)) {
+        if (!((c >= '0' && c <= '9') || c == '.' || c == ',' || (c == '-' && i == 0)))
             return false;
-        }
+    }
+    int end = text.startsWith('-') ? 1 : 0;
+    bool digits = false;
+    bool point = false;
+    for (; end < text.size(); ++end) {
+        const char c = text.at(end);
+        if (c >= '0' && c <= '9')
+            digits = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            break;
     }
     if (!digits) {
         *value = 0.0;
         return true;
     }
     bool ok = false;
-    const double parsed = text.toDouble(&ok);
+    const double parsed = text.left(end).toDouble(&ok);
     if (!ok || !std::isfinite(parsed))
         return false;
     *value = parsed;

@@ -109,7 +109,7 @@ TEST_F(DataExchangeTest, UnsignedAndLongTextsStayInTheirRanges)
     }
 }
 
-TEST_F(DataExchangeTest, RealTextsTakeOnePointAndNothingElse)
+TEST_F(DataExchangeTest, RealTextsAreReadAsFarAsTheNumberGoes)
 {
     const std::string huge(400, '9');
     const NumberCase<double> cases[] = {
@@ -118,8 +118,11 @@ TEST_F(DataExchangeTest, RealTextsTakeOnePointAndNothingElse)
         {"12", true, 12.0},
         {"7.", true, 7.0},
         {"", true, 0.0},
-        {"1,5", false, 0.0},
-        {"1.2.3", false, 0.0},
+        {"1,5", true, 1.0},
+        {"-12,5", true, -12.0},
+        {"1.2.3", true, 1.2},
+        {",5", true, 0.0},
+        {"1 5", false, 0.0},
         {"1e5", false, 0.0},
         {"--1", false, 0.0},
         {"1-", false, 0.0},
