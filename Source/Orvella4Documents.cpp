@@ -4,6 +4,9 @@
 #include "Orvella4.h"
 
 #include "ApplicationProperties.h"
+#include "ImageEditor/ImageDoc.h"
+#include "ImageEditor/ImageFrame.h"
+#include "ImageEditor/ImageView.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/NotImplemented.h"
@@ -66,8 +69,8 @@ void ForEachScoreDocument(const CWinApp& app, Function&& function)
 
 BOOL COrvella4App::AddDocumentTemplates()
 {
-    // The MIDI views and the page-image classes are not built yet: their
-    // templates show that in place of a window of their own.
+    // The MIDI views are not built yet: their templates show that in place
+    // of a window of their own.
     const struct {
         UINT resource;
         const CRuntimeClass* document;
@@ -79,8 +82,7 @@ BOOL COrvella4App::AddDocumentTemplates()
         { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CNotBuiltView) },
         { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CNotBuiltView) },
         { kKaraokeTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CNotBuiltView) },
-        { kImageTemplate, RUNTIME_CLASS(CNotBuiltDocument), RUNTIME_CLASS(CChildFrame),
-          RUNTIME_CLASS(CNotBuiltView) },
+        { kImageTemplate, RUNTIME_CLASS(CImageDoc), RUNTIME_CLASS(CImageFrame), RUNTIME_CLASS(CImageView) },
     };
     for (const auto& entry : templates) {
         CMultiDocTemplate* pTemplate =

@@ -35,6 +35,11 @@ void SetImageDocumentHost(IImageDocumentHost* host)
     Host() = host;
 }
 
+IImageDocumentHost* GetImageDocumentHost()
+{
+    return Host();
+}
+
 IMPLEMENT_DYNCREATE(CImageDoc, CDocument)
 
 CImageDoc::CImageDoc()

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace ov {
 
@@ -26,11 +27,21 @@ class CDC;
 class ICommandActions;
 struct ImageRecord;
 
-// What the image document asks of the application.
+// What the image document and its view ask of the application.
 class IImageDocumentHost {
 public:
     // The main window shows the tool palettes of page-image documents.
     virtual void ShowPageImageTools() = 0;
+    // The Task Window dialog closes when it is open.
+    virtual void CloseTaskWindow() = 0;
+    // Recognises the file's pages into a new score document (the
+    // application's Recognition command with the file as its page source);
+    // true when a document was added.
+    virtual bool RecognizeFile(const CString& path) = 0;
+    // Presses the main window's line-width tool button and gives the screen
+    // point below its bottom-left corner; false when there is no button.
+    virtual bool PressLineWidthButton(CPoint* point) = 0;
+    virtual void ReleaseLineWidthButton() = 0;
 
 protected:
     ~IImageDocumentHost() = default;
@@ -38,6 +49,7 @@ protected:
 
 // The application's host (not owned); none does nothing.
 void SetImageDocumentHost(IImageDocumentHost* host);
+IImageDocumentHost* GetImageDocumentHost();
 
 class CImageDoc : public CDocument {
     DECLARE_DYNCREATE(CImageDoc)
@@ -157,6 +169,9 @@ public:
     static int SaveTypeOfFilter(int filterBit);
     static int FilterOfSaveType(int saveType);
 
+    // Expires with the document: for work posted to the event loop.
+    std::weak_ptr<CImageDoc> GetWeakReference() const { return m_self; }
+
     // Frames slow work: the wait cursor, and the text (or "Please Wait...")
     // in the active frame's status bar.
     void BeginBusyStatus(const char* text = nullptr);
@@ -233,6 +248,9 @@ private:
     DWORD m_dwPenColour = kPenBlack;
     DWORD m_dwSelectionMode = kModeOpaque;
     int m_nSaveType = 0;
+    // Owns nothing (its deleter does nothing): weak references to the
+    // document expire with it.
+    std::shared_ptr<CImageDoc> m_self{ this, [](CImageDoc*) {} };
     // Set when the file held more pages than the document: Save may not
     // write back the first 128 over all of them.
     bool m_bPagesDropped = false;

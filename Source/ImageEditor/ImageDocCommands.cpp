@@ -6,8 +6,8 @@
 #include "ImageEditor/ImageConversion.h"
 #include "ImageEditor/ImageInfoDlg.h"
 #include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/ImageView.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
 
 #include <algorithm>
@@ -136,8 +136,12 @@ void CImageDoc::StepPage(int step)
     BeginBusyStatus();
     const int next = m_nCurrent + step;
     if (next >= 0 && next < m_nPageCount) {
-        if (m_pFloating == nullptr)
-            NotImplementedWarn("CImageDoc: resetting the image views' selection on a page change", __FILE__, __LINE__);
+        if (m_pFloating == nullptr) {
+            for (POSITION position = GetFirstViewPosition(); position != nullptr;) {
+                if (auto* view = dynamic_cast<CImageView*>(GetNextView(position)))
+                    view->ResetSelection();
+            }
+        }
         SetUndoCopy(nullptr);
         SetRedoCopy(nullptr);
         m_nCurrent = next;

@@ -1,6 +1,7 @@
 #include "UI/CommandTables.h"
 
 #include "ImageEditor/ImageDoc.h"
+#include "ImageEditor/ImageView.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/Frames/MDIFrameWnd.h"
@@ -28,6 +29,7 @@ const CommandTableFunction kCommandTables[] = {
     &CDocument::RegisterCommands,
     &CImageDoc::RegisterCommands,
     &CScrollZoomView::RegisterCommands,
+    &CImageView::RegisterCommands,
 };
 
 } // namespace

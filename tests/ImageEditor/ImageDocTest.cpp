@@ -44,6 +44,10 @@ public:
 class FakeHost : public IImageDocumentHost {
 public:
     void ShowPageImageTools() override { ++shown; }
+    void CloseTaskWindow() override {}
+    bool RecognizeFile(const CString&) override { return false; }
+    bool PressLineWidthButton(CPoint*) override { return false; }
+    void ReleaseLineWidthButton() override {}
     int shown = 0;
 };
 

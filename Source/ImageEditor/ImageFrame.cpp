@@ -1,0 +1,7 @@
+#include "ImageEditor/ImageFrame.h"
+
+namespace ov {
+
+IMPLEMENT_DYNCREATE(CImageFrame, CMDIChildWnd)
+
+} // namespace ov
