@@ -4,6 +4,7 @@
 
 #include "ApplicationProperties.h"
 #include "AutosaveState.h"
+#include "ImageDocumentHost.h"
 #include "ImageEditor/ImageTaskRunner.h"
 #include "IntegrationMarker.h"
 #include "Mac/MacMFC/App/AfxFormat.h"
@@ -79,6 +80,8 @@ BOOL COrvella4App::InitInstance()
     // The page images' long tasks (the PDF conversion) show the progress
     // dialog.
     SetImageTaskRunner(&RunTaskWithProgress);
+    static CImageDocumentHost imageHost;
+    SetImageDocumentHost(&imageHost);
 
     CString sampleFolder;
     sampleFolder.LoadString(kSampleFolderName);

@@ -92,7 +92,11 @@ int CImageDoc::ConvertAcquiredPages()
         return 0;
     for (int i = 0; i < m_nPageCount; ++i) {
         ImageRecord*& page = m_pages[static_cast<std::size_t>(i)];
+        // Made as a held page is (paper in set bits), then turned to the
+        // document's way, ink in set bits, whichever way the scanner gave it.
         NormaliseBilevel(&page);
+        if (GetImageBitCount(page) == 1)
+            InvertImage(page);
         // Scanner pages of other kinds arrive as colour: grey is what the
         // document keeps of them.
         if (GetImageBitCount(page) != 1 && GetImageBitCount(page) != 8 && ConvertToGrey(page) != kImageOk)
