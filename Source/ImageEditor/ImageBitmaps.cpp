@@ -70,4 +70,15 @@ ImageRecord* RecordFromBitmap(const CBitmap& bitmap, bool bilevel, std::int32_t 
     return RgbImageToGrey(record);
 }
 
+int ReplaceRecordFromBitmap(ImageRecord*& record, const CBitmap& bitmap)
+{
+    ImageRecord* replacement = RecordFromBitmap(bitmap, GetImageBitCount(record) == 1, GetImageXPelsPerMeter(record),
+                                                GetImageYPelsPerMeter(record));
+    if (replacement == nullptr)
+        return 0;
+    FreeImageRecord(record);
+    record = replacement;
+    return 1;
+}
+
 } // namespace ov

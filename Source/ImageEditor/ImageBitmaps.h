@@ -26,4 +26,9 @@ int RecordToBitmap(CBitmap& bitmap, const ImageRecord* record);
 ImageRecord* RecordFromBitmap(const CBitmap& bitmap, bool bilevel, std::int32_t xPelsPerMeter,
                               std::int32_t yPelsPerMeter);
 
+// The bitmap's picture replaces the record (freed), read back in the
+// record's kind and with its pixels-per-metre fields; 0 with the record
+// kept.
+int ReplaceRecordFromBitmap(ImageRecord*& record, const CBitmap& bitmap);
+
 } // namespace ov

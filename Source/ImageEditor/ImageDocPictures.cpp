@@ -101,16 +101,11 @@ int CImageDoc::ConvertAcquiredPages()
         // document keeps of them.
         if (GetImageBitCount(page) != 1 && GetImageBitCount(page) != 8 && ConvertToGrey(page) != kImageOk)
             return 0;
+        // Read back in the kind of the page at hand, whichever page is
+        // current.
         CBitmap bitmap;
-        if (RecordToBitmap(bitmap, page) == 0)
+        if (RecordToBitmap(bitmap, page) == 0 || ReplaceRecordFromBitmap(page, bitmap) == 0)
             return 0;
-        // The kind of the page at hand, whichever page is current.
-        ImageRecord* record = RecordFromBitmap(bitmap, GetImageBitCount(page) == 1, GetImageXPelsPerMeter(page),
-                                               GetImageYPelsPerMeter(page));
-        if (record == nullptr)
-            return 0;
-        FreeImageRecord(page);
-        page = record;
     }
     return 1;
 }

@@ -113,13 +113,7 @@ int CImageDoc::RotatePageWithinSize(ImageRecord*& page, double angle)
         painter->drawPixmap(QRect(0, 0, width, height), turned,
                             QRect((turned.width() - width) / 2, (turned.height() - height) / 2, width, height));
     }
-    ImageRecord* record = RecordFromBitmap(bitmap, GetImageBitCount(page) == 1, GetImageXPelsPerMeter(page),
-                                           GetImageYPelsPerMeter(page));
-    if (record == nullptr)
-        return 0;
-    FreeImageRecord(page);
-    page = record;
-    return 1;
+    return ReplaceRecordFromBitmap(page, bitmap);
 }
 
 int CImageDoc::DeskewAlongLine(const CPoint& start, const CPoint& end)

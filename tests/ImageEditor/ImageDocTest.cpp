@@ -1,5 +1,6 @@
 #include "ImageEditor/ImageDoc.h"
 
+#include "ImageEditor/ImageDocSettings.h"
 #include "ImageEditor/ImageRecord.h"
 #include "ImageEditor/TestPages.h"
 #include "ImageEditor/TestTiffFiles.h"
@@ -101,11 +102,7 @@ protected:
     void SetUp() override
     {
         m_previous = GetAppPropertiesOwner();
-        m_settings.BeginValueDefinitions(false);
-        m_settings.DefineInt(CImageDoc::kSettingTool, false, 1);
-        m_settings.DefineInt(CImageDoc::kSettingLineWidth, false, 1);
-        m_settings.DefineDword(CImageDoc::kSettingSelectionMode, false, CImageDoc::kModeOpaque);
-        m_settings.DefineDword(CImageDoc::kSettingPenColour, false, 0);
+        test::DefineImageDocSettings(m_settings);
         m_settings.DefineString(CImageDoc::kSettingSaveFolder, false, CString(m_folder.path()), false);
         GetAppPropertiesOwner() = &m_settings;
         SetImageDocumentHost(&m_host);

@@ -1,5 +1,6 @@
 #include "ImageEditor/ImageDoc.h"
 
+#include "ImageEditor/ImageDocSettings.h"
 #include "ImageEditor/ImageRecord.h"
 #include "ImageEditor/TestPages.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
@@ -52,11 +53,7 @@ protected:
     void SetUp() override
     {
         m_previous = GetAppPropertiesOwner();
-        m_settings.BeginValueDefinitions(false);
-        m_settings.DefineInt(CImageDoc::kSettingTool, false, 1);
-        m_settings.DefineInt(CImageDoc::kSettingLineWidth, false, 1);
-        m_settings.DefineDword(CImageDoc::kSettingSelectionMode, false, CImageDoc::kModeOpaque);
-        m_settings.DefineDword(CImageDoc::kSettingPenColour, false, 0);
+        test::DefineImageDocSettings(m_settings);
         GetAppPropertiesOwner() = &m_settings;
     }
     void TearDown() override { GetAppPropertiesOwner() = m_previous; }

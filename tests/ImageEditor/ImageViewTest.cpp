@@ -9,14 +9,13 @@
 #include "Mac/MacMFC/Frames/StatusBarMac.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/WinApi/WinApiClipboard.h"
+#include "PdfPages.h"
 #include "TaskEventScope.h"
 
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -56,20 +55,6 @@ public:
 };
 IMPLEMENT_DYNCREATE(CFilePrintImageView, CImageView)
 std::string CFilePrintImageView::s_file;
-
-int CountPdfPages(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray bytes = file.readAll();
-    const QString content = QString::fromLatin1(bytes.constData(), bytes.size());
-    static const QRegularExpression pageObject(QStringLiteral("/Type\\s*/Page(?![A-Za-z])"));
-    int count = 0;
-    for (auto it = pageObject.globalMatch(content); it.hasNext(); it.next())
-        ++count;
-    return count;
-}
 
 class ImageViewTest : public ImageViewFixture {};
 
@@ -159,7 +144,7 @@ TEST_F(ImageViewPrintTest, FivePagesPrintFiveSheets)
                               PageWithSquare(64, 48, true), PageWithSquare(64, 48, true) });
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->OnFilePrint());
-    EXPECT_EQ(CountPdfPages(QString::fromStdString(CFilePrintImageView::s_file)), 5);
+    EXPECT_EQ(test::CountPdfPages(QString::fromStdString(CFilePrintImageView::s_file)), 5);
 }
 
 TEST_F(ImageViewTest, AGreyPageOffersTheConversionOnce)

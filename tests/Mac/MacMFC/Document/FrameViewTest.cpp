@@ -3,33 +3,10 @@
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Frames/StatusBarMac.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
-
-#include <QtCore/QFile>
-#include <QtCore/QRegularExpression>
+#include "PdfPages.h"
 
 namespace ov {
 namespace test {
-
-namespace {
-
-// The page objects of a PDF file ("/Type /Page", not the "/Pages" tree);
-// -1 when the file cannot be read.
-int CountPdfPages(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    // Binary streams hold zero bytes: the length must be given.
-    const QByteArray bytes = file.readAll();
-    const QString content = QString::fromLatin1(bytes.constData(), bytes.size());
-    static const QRegularExpression pageObject(QStringLiteral("/Type\\s*/Page(?![A-Za-z])"));
-    int count = 0;
-    for (auto it = pageObject.globalMatch(content); it.hasNext(); it.next())
-        ++count;
-    return count;
-}
-
-} // namespace
 
 using FrameViewTest = FrameViewFixture;
 
