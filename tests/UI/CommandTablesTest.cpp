@@ -24,7 +24,12 @@ TEST(CommandTablesTest, FrameworkApplicationCommandsAreRegisteredOnce)
         ASSERT_EQ(action->GetEntries().size(), 1u) << nID;
         EXPECT_EQ(action->GetEntries()[0].m_nKind, kActionTargetApplication) << nID;
     }
-    EXPECT_EQ(registry.FindAction(CWinApp::ID_FILE_MRU_LAST + 1), nullptr);
+    // The recent-file range ends there: the next id (Erase of the image
+    // window) is no application entry.
+    if (OVQtAction* next = registry.FindAction(CWinApp::ID_FILE_MRU_LAST + 1)) {
+        for (const auto& entry : next->GetEntries())
+            EXPECT_NE(entry.m_nKind, kActionTargetApplication);
+    }
 }
 
 TEST(CommandTablesTest, WindowCommandsAreMainFrameEntries)
