@@ -83,6 +83,9 @@ bool CENFOldReader::ConvertStemOrRest(const CENFOldRecord& record, int lineSpace
         m_pEventColumn->SetMultiRestValue(record.duration & 0x7F);
         return true;
     }
+    if (record.duration < CDurationChunk::kFirstCode || record.duration > CDurationChunk::kLastCode
+        || record.durationArg < 0 || record.durationArg > CDurationChunk::kMaxDots)
+        return Fail("a stem or rest of a duration the program does not know");
     if (!m_pEvent->IsVoiceFree(voice)) {
         // Its notes go with it: they would belong to the stem before.
         qCWarning(lcScore) << "old score file: a second chunk in voice" << voice << "of vertical event"

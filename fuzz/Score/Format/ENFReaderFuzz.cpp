@@ -31,22 +31,32 @@ namespace {
 
 using namespace ov;
 
-void WriteBack(const CScoreObjectList& objects, CENFWriter& writer)
+// Writes the object's record alone; false for the kinds that a score writes
+// only through their owners (spans through their staff), which are left out.
+bool WriteAlone(CScoreObject& object, CENFWriter* writer)
 {
-    for (CScoreObject* object : objects) {
-        if (auto* chunk = dynamic_cast<CChunk*>(object))
-            chunk->WriteRecord(writer, false);
-        else if (auto* part = dynamic_cast<CPart*>(object))
-            part->WriteRecords(writer, false);
-        else if (auto* staff = dynamic_cast<CStaff*>(object))
-            staff->WriteRecord(writer, false);
-        else if (auto* system = dynamic_cast<CSystem*>(object))
-            system->WriteRecord(writer, false);
-        else if (auto* measure = dynamic_cast<CMeasure*>(object))
-            measure->WriteRecord(writer, false);
-        else if (auto* raw = dynamic_cast<CRawScoreObject*>(object))
-            raw->WriteRecord(writer);
+    if (auto* chunk = dynamic_cast<CChunk*>(&object)) {
+        if (writer != nullptr)
+            chunk->WriteRecord(*writer, false);
+    } else if (auto* part = dynamic_cast<CPart*>(&object)) {
+        if (writer != nullptr)
+            part->WriteRecords(*writer, false);
+    } else if (auto* staff = dynamic_cast<CStaff*>(&object)) {
+        if (writer != nullptr)
+            staff->WriteRecord(*writer, false);
+    } else if (auto* system = dynamic_cast<CSystem*>(&object)) {
+        if (writer != nullptr)
+            system->WriteRecord(*writer, false);
+    } else if (auto* measure = dynamic_cast<CMeasure*>(&object)) {
+        if (writer != nullptr)
+            measure->WriteRecord(*writer, false);
+    } else if (auto* raw = dynamic_cast<CRawScoreObject*>(&object)) {
+        if (writer != nullptr)
+            raw->WriteRecord(*writer);
+    } else {
+        return false;
     }
+    return true;
 }
 
 enum class Outcome { Unread, Refused, Linked };
@@ -81,9 +91,17 @@ Outcome ReadAndWriteBack(CENFReader& reader, CENFWriter& writer)
         if (CScoreObject* owner = object->GetOwner())
             owner->ReleaseChild(*object);
     }
+    // Only what is written takes an id: an object left out would leave a gap
+    // in the numbers that the second round, without it, closes.
+    CScoreObjectList written;
+    for (CScoreObject* object : objects) {
+        if (WriteAlone(*object, nullptr))
+            written.push_back(object);
+    }
     LONG counter = 0;
-    RenumberChunks(counter, objects);
-    WriteBack(objects, writer);
+    RenumberChunks(counter, written);
+    for (CScoreObject* object : written)
+        WriteAlone(*object, &writer);
     DeleteObjects(objects);
     return linked ? Outcome::Linked : Outcome::Refused;
 }
