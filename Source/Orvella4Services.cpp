@@ -5,6 +5,8 @@
 
 #include "Orvella4.h"
 
+#include "MIDI/NativeSounds/NativeSoundsPlayer.h"
+#include "MIDI/Playback/MidiPortSetup.h"
 #include "Mac/MacMFC/NotImplemented.h"
 
 namespace ov {
@@ -42,7 +44,9 @@ BOOL COrvella4App::HasScannerInterface()
 
 void COrvella4App::DeletePlayback()
 {
-    NotImplementedWarn("COrvella4App::DeletePlayback: the playback controller and port set-up", __FILE__, __LINE__);
+    NotImplementedWarn("COrvella4App::DeletePlayback: the playback controller", __FILE__, __LINE__);
+    delete CMidiPortSetup::GetExisting();
+    ReleaseNativeSoundsDevices();
 }
 
 void COrvella4App::ReleaseScannerBackEnd()

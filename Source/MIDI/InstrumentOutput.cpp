@@ -1,6 +1,6 @@
 #include "MIDI/InstrumentOutput.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
+#include "MIDI/Playback/MidiPortSetup.h"
 
 namespace ov {
 
@@ -17,9 +17,7 @@ IInstrumentOutput*& InstalledInstrumentOutput()
 IInstrumentOutput* GetInstrumentOutput()
 {
     IInstrumentOutput* installed = InstalledInstrumentOutput();
-    if (installed == nullptr)
-        NotImplementedWarn("GetInstrumentOutput: the output port set-up", __FILE__, __LINE__);
-    return installed;
+    return installed != nullptr ? installed : &CMidiPortSetup::GetInstance();
 }
 
 void SetInstrumentOutput(IInstrumentOutput* output)
