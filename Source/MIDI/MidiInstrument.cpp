@@ -4,6 +4,7 @@
 
 #include "MIDI/InstrumentOutput.h"
 #include "MIDI/MidiInstrumentList.h"
+#include "MIDI/Playback/MidiPortSetup.h"
 #include "Resources/PropertiesOwner.h"
 #include "Score/Parts/InstrumentTemplateList.h"
 #include "Score/Staves/Staff.h"
@@ -15,7 +16,6 @@ namespace {
 // Application settings of the note colours.
 constexpr UINT kInstrumentColourModeSetting = 160;
 constexpr UINT kInstrumentFirstVoiceColour = 1554;
-constexpr UINT kInstrumentFirstChannelColour = 1284;
 constexpr DWORD kInstrumentColourByVoice = 1;
 constexpr DWORD kInstrumentColourByTemplate = 2;
 
@@ -103,7 +103,7 @@ COLORREF CMidiInstrument::GetColor() const
 {
     const TInstrumentTemplate* row = InstrumentTemplateOf(m_pStaff);
     if (row == nullptr)
-        return InstrumentOptionDword(kInstrumentFirstChannelColour + m_channel % 16);
+        return CMidiPortSetup::GetChannelColor(m_channel);
     switch (InstrumentOptionDword(kInstrumentColourModeSetting) & 3) {
     case kInstrumentColourByVoice:
         return InstrumentOptionDword(kInstrumentFirstVoiceColour + static_cast<UINT>(m_voice));

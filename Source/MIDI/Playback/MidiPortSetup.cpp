@@ -356,10 +356,4 @@ void CMidiPortSetup::SendEngineMessage(DWORD message)
     SendMidiMessage(message, 0);
 }
 
-bool CMidiPortSetup::Allocate(CMidi& /*model*/)
-{
-    NotImplementedWarn("CMidiPortSetup::Allocate: the automatic channel allocation", __FILE__, __LINE__);
-    return false;
-}
-
 } // namespace ov

@@ -100,6 +100,8 @@ public:
 
 private:
     using SlotKey = std::pair<int, int>;
+    // One run of automatic channel allocation (MidiPortSetupAllocate.cpp).
+    class CAllocation;
 
     // The channel slot of a registered instrument, else none.
     SMidiChannelSlot* RegisteredSlot(const CMidiInstrument& instrument);

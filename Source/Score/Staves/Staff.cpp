@@ -49,6 +49,18 @@ void CStaff::Attach(CSystemManager* manager, int row, int systemCount)
         MakeVoiceInstrument(voice, list);
 }
 
+int CStaff::GetNormalIndex() const
+{
+    if (IsOssia() || m_pManager == nullptr)
+        return -1;
+    int index = 0;
+    for (int row = 0; row < m_row && row < m_pManager->GetStaffCount(); ++row) {
+        const CStaff* staff = m_pManager->GetStaff(row);
+        index += staff != nullptr && !staff->IsOssia() ? 1 : 0;
+    }
+    return index;
+}
+
 CPart* CStaff::GetPart() const
 {
     return m_pManager != nullptr ? m_pManager->GetPart() : nullptr;

@@ -90,6 +90,9 @@ public:
     int GetOssiaKind() const { return m_ossiaKind; }
     void SetOssiaKind(int kind) { m_ossiaKind = kind; }
     bool IsOssia() const { return m_ossiaKind != kNormal; }
+    // The index among the part's non-ossia staves; -1 for an ossia staff
+    // or one of no part.
+    int GetNormalIndex() const;
     int GetTemplateRow() const { return m_templateRow; }
     void SetTemplateRow(int row) { m_templateRow = row; }
     const CString& GetOwnName() const { return m_name; }
