@@ -27,6 +27,7 @@ CMidi::CMidi(IMidiDocument* document) : m_pDocument(document)
 
 CMidi::~CMidi()
 {
+    m_bTearingDown = true;
     DetachTransport();
     // The views of a document that deletes its model hear nothing more.
     m_pDocument = nullptr;

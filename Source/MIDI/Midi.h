@@ -62,6 +62,10 @@ public:
     // go.
     ~CMidi() override;
 
+    // Set while the destructor runs: events that go with the model leave
+    // instruments and channel allocation alone.
+    bool IsTearingDown() const { return m_bTearingDown; }
+
     // ---- parts and walks (Midi.cpp) ----
     // A part with a fresh id at the index, reset to its fixed track.
     CMidiPart* InsertNewPart(int index);
@@ -375,6 +379,7 @@ private:
     int m_rangeLastMeasure = 0;
     bool m_bWholePiece = true;
     bool m_bLoop = false;
+    bool m_bTearingDown = false;
     // The score the model was built from (AttachScore builds once per score).
     CScore* m_pAttachedScore = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiInstrumentList.h"
 #include "MIDI/MidiMeasure.h"
+#include "MIDI/MidiNewEvent.h"
 #include "MIDI/MidiPart.h"
 #include "MIDI/MidiProgramChange.h"
 #include "MIDI/MidiSystem.h"
@@ -35,9 +36,13 @@ CMidiMeasure* AsMeasure(IMidiPathObject& object)
     return dynamic_cast<CMidiMeasure*>(&object);
 }
 
+// A placed event, or one the factory made that no measure holds yet.
 CMidiTrackEvent* AsEvent(IMidiPathObject& object)
 {
-    return dynamic_cast<CMidiTrackEvent*>(&object);
+    if (auto* event = dynamic_cast<CMidiTrackEvent*>(&object))
+        return event;
+    auto* made = dynamic_cast<CMidiNewEvent*>(&object);
+    return made != nullptr ? made->GetEvent() : nullptr;
 }
 
 } // namespace

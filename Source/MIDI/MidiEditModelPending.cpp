@@ -8,34 +8,6 @@
 
 namespace ov {
 
-std::unique_ptr<IMidiEventObject> CMidi::CreateMidiEvent(DWORD /*id*/, int /*status*/, int /*subtype*/)
-{
-    NotImplementedWarn("CMidi::CreateMidiEvent: the event factory", __FILE__, __LINE__);
-    return nullptr;
-}
-
-IMidiPathObject* CMidi::AddEvent(IMidiPathObject& /*measure*/, std::unique_ptr<IMidiEventObject> /*event*/)
-{
-    NotImplementedWarn("CMidi::AddEvent: the event factory", __FILE__, __LINE__);
-    return nullptr;
-}
-
-LONG CMidi::GetTiedDuration(IMidiPathObject& /*note*/)
-{
-    NotImplementedWarn("CMidi::GetTiedDuration: the MIDI notes", __FILE__, __LINE__);
-    return 0;
-}
-
-void CMidi::SetNoteDuration(IMidiPathObject& /*track*/, IMidiPathObject& /*note*/, LONG /*duration*/)
-{
-    NotImplementedWarn("CMidi::SetNoteDuration: the MIDI notes", __FILE__, __LINE__);
-}
-
-void CMidi::SetNoteTimeDuration(IMidiPathObject& /*track*/, IMidiPathObject& /*note*/, LONG /*tick*/, LONG /*duration*/)
-{
-    NotImplementedWarn("CMidi::SetNoteTimeDuration: the MIDI notes", __FILE__, __LINE__);
-}
-
 int CMidi::GetEventValue(IMidiPathObject& /*event*/)
 {
     NotImplementedWarn("CMidi::GetEventValue: the channel events", __FILE__, __LINE__);
@@ -140,46 +112,6 @@ DWORD CMidi::GetTextInstrument(IMidiPathObject& /*event*/)
 void CMidi::SetTextInstrument(IMidiPathObject& /*event*/, DWORD /*instrumentId*/)
 {
     NotImplementedWarn("CMidi::SetTextInstrument: the meta events", __FILE__, __LINE__);
-}
-
-int CMidi::GetNotePitch(IMidiPathObject& /*note*/)
-{
-    NotImplementedWarn("CMidi::GetNotePitch: the MIDI notes", __FILE__, __LINE__);
-    return 0;
-}
-
-void CMidi::SetNotePitch(IMidiPathObject& /*note*/, int /*pitch*/)
-{
-    NotImplementedWarn("CMidi::SetNotePitch: the MIDI notes", __FILE__, __LINE__);
-}
-
-int CMidi::GetNoteVelocity(IMidiPathObject& /*note*/)
-{
-    NotImplementedWarn("CMidi::GetNoteVelocity: the MIDI notes", __FILE__, __LINE__);
-    return 0;
-}
-
-void CMidi::SetNoteVelocities(IMidiPathObject& /*note*/, int /*onVelocity*/, int /*offVelocity*/)
-{
-    NotImplementedWarn("CMidi::SetNoteVelocities: the MIDI notes", __FILE__, __LINE__);
-}
-
-IMidiPathObject* CMidi::GetTiePrevious(IMidiPathObject& /*note*/)
-{
-    NotImplementedWarn("CMidi::GetTiePrevious: the MIDI notes", __FILE__, __LINE__);
-    return nullptr;
-}
-
-IMidiPathObject* CMidi::GetTieNext(IMidiPathObject& /*note*/)
-{
-    NotImplementedWarn("CMidi::GetTieNext: the MIDI notes", __FILE__, __LINE__);
-    return nullptr;
-}
-
-bool CMidi::HasScoreNoteHead(IMidiPathObject& /*note*/)
-{
-    NotImplementedWarn("CMidi::HasScoreNoteHead: the MIDI notes", __FILE__, __LINE__);
-    return false;
 }
 
 int CMidi::GetProgram(IMidiPathObject& /*event*/)

@@ -377,7 +377,10 @@ void CMidiMeasure::MarkRange(LONG start, LONG end, DWORD channelMask)
             continue;
         if (to >= 0 && time > to)
             break;
-        if (!event->IsChannelEvent() || ((channelMask >> (event->GetChannelOrVoice() % kChannelBits)) & 1u) != 0)
+        // A channel event without channel (-1) is in no mask.
+        const int channel = event->IsChannelEvent() ? event->GetChannelOrVoice() : 0;
+        if (!event->IsChannelEvent()
+            || (channel >= 0 && ((channelMask >> (channel % kChannelBits)) & 1u) != 0))
             event->Mark();
     }
 }

@@ -1,6 +1,11 @@
-// CMidiNote: values and the tie chain.
+// CMidiNote: construction, values, messages, file bytes and names.
 
 #include "MIDI/MidiNote.h"
+
+#include "MIDI/MidiByteBuffer.h"
+#include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiMeasure.h"
+#include "Score/Chunks/Chunk.h"
 
 #include <algorithm>
 
@@ -8,76 +13,217 @@ namespace ov {
 
 namespace {
 
+constexpr int kLastData = 127;
+constexpr char kLetters[] = "CDEFGAB";
+
 int ClampData(int value)
 {
-    return std::clamp(value, 0, 127);
+    return std::clamp(value, 0, kLastData);
 }
 
 } // namespace
 
 CMidiNote::CMidiNote(LONG id, int pitch, int velocity, LONG time, LONG duration)
-    : CMidiEvent(id, kNoteOn), m_pitch(ClampData(pitch)), m_velocity(ClampData(velocity)), m_duration(duration),
-      m_secondDuration(duration)
+    : CMidiDurationEvent(id, kNoteOn, kNoteOff), m_pitch(ClampData(pitch)), m_velocity(ClampData(velocity)),
+      m_secondVelocity(m_velocity), m_releaseVelocity(m_velocity), m_secondReleaseVelocity(m_velocity)
 {
     SetTimes(time, time);
+    SetDurations(duration, duration);
 }
+
+CMidiNote::CMidiNote(LONG id, int status) : CMidiDurationEvent(id, status, kNoteOff) {}
 
 CMidiNote::CMidiNote(LONG id, const CMidiNote& other)
-    : CMidiEvent(id, kNoteOn), m_pitch(other.m_pitch), m_velocity(other.m_velocity), m_duration(other.m_duration),
-      m_secondDuration(0)
+    : CMidiDurationEvent(id, other.GetStatus(), other.GetEndStatus()), m_pitch(other.m_pitch),
+      m_velocity(other.m_velocity), m_secondVelocity(other.m_secondVelocity),
+      m_releaseVelocity(other.m_releaseVelocity), m_secondReleaseVelocity(other.m_secondReleaseVelocity),
+      m_voice(other.m_voice)
 {
     SetTimes(other.GetTime(), other.GetSecondTime());
+    SetDuration(other.GetDuration());
 }
 
-CMidiNote::~CMidiNote()
+CMidiTrackEvent* CMidiNote::Clone() const
 {
-    if (m_pPrevTie != nullptr)
-        m_pPrevTie->m_pNextTie = nullptr;
-    if (m_pNextTie != nullptr)
-        m_pNextTie->m_pPrevTie = nullptr;
+    auto* copy = new CMidiNote(GetId(), kNoteOn);
+    copy->m_pitch = m_pitch;
+    copy->m_velocity = ClampData(m_velocity);
+    copy->m_secondVelocity = ClampData(m_secondVelocity);
+    copy->m_releaseVelocity = ClampData(m_releaseVelocity);
+    copy->m_secondReleaseVelocity = ClampData(m_secondReleaseVelocity);
+    copy->SetTimes(GetTime(), GetSecondTime());
+    copy->SetDuration(GetDuration());
+    copy->m_voice = m_voice;
+    copy->SetInstrument(GetInstrument());
+    return copy;
 }
 
-void CMidiNote::SetDurations(LONG duration, LONG secondDuration)
+void CMidiNote::CopyFrom(const CMidiNote& other)
 {
-    m_duration = duration;
-    m_secondDuration = secondDuration;
+    m_pitch = other.m_pitch;
+    m_velocity = ClampData(other.m_velocity);
+    m_secondVelocity = ClampData(other.m_secondVelocity);
+    m_releaseVelocity = ClampData(other.m_releaseVelocity);
+    m_secondReleaseVelocity = ClampData(other.m_secondReleaseVelocity);
+    SetTimes(other.GetTime(), other.GetSecondTime());
+    SetDuration(other.GetDuration());
+    m_voice = other.m_voice;
+    SetInstrument(other.GetInstrument());
+    SetPrevPiece(nullptr);
+    SetNextPiece(nullptr);
 }
 
-void CMidiNote::SetNextTie(CMidiNote* next)
+template <typename Store>
+void CMidiNote::ForTieChain(bool chain, Store store)
 {
-    if (next == m_pNextTie)
+    if (!chain) {
+        store(*this);
         return;
-    if (m_pNextTie != nullptr)
-        m_pNextTie->m_pPrevTie = nullptr;
-    if (next != nullptr && next->m_pPrevTie != nullptr)
-        next->m_pPrevTie->m_pNextTie = nullptr;
-    m_pNextTie = next;
-    if (next != nullptr)
-        next->m_pPrevTie = this;
+    }
+    CMidiNote* piece = GetFirstTiePiece();
+    for (int step = 0; piece != nullptr && step < kMaxChainLength; ++step, piece = piece->m_pNextTie)
+        store(*piece);
 }
 
-CMidiNote* CMidiNote::GetFirstTiePiece() const
+void CMidiNote::StorePitch(int pitch)
 {
-    const CMidiNote* piece = this;
-    while (piece->m_pPrevTie != nullptr)
-        piece = piece->m_pPrevTie;
-    return const_cast<CMidiNote*>(piece);
+    m_pitch = ClampData(pitch);
 }
 
-CMidiNote* CMidiNote::GetLastTiePiece() const
+void CMidiNote::StoreVelocity(int velocity, bool chain)
 {
-    const CMidiNote* piece = this;
-    while (piece->m_pNextTie != nullptr)
-        piece = piece->m_pNextTie;
-    return const_cast<CMidiNote*>(piece);
+    ForTieChain(chain, [value = ClampData(velocity)](CMidiNote& note) { note.m_velocity = value; });
 }
 
-LONG CMidiNote::GetTiedDuration(int which) const
+void CMidiNote::StoreVelocities(int velocity, int secondVelocity, bool chain)
 {
-    long long total = 0;
-    for (const CMidiNote* piece = GetFirstTiePiece(); piece != nullptr; piece = piece->m_pNextTie)
-        total += which == 1 ? piece->m_secondDuration : piece->m_duration;
-    return static_cast<LONG>(std::clamp<long long>(total, 0, 0x7FFFFFFF));
+    ForTieChain(chain, [first = ClampData(velocity), second = ClampData(secondVelocity)](CMidiNote& note) {
+        note.m_velocity = first;
+        note.m_secondVelocity = second;
+    });
+}
+
+void CMidiNote::StoreSecondVelocity(int velocity, bool chain)
+{
+    ForTieChain(chain, [value = ClampData(velocity)](CMidiNote& note) { note.m_secondVelocity = value; });
+}
+
+void CMidiNote::StoreReleaseVelocity(int velocity, bool chain)
+{
+    ForTieChain(chain, [value = ClampData(velocity)](CMidiNote& note) { note.m_releaseVelocity = value; });
+}
+
+void CMidiNote::StoreReleaseVelocities(int velocity, int secondVelocity, bool chain)
+{
+    ForTieChain(chain, [first = ClampData(velocity), second = ClampData(secondVelocity)](CMidiNote& note) {
+        note.m_releaseVelocity = first;
+        note.m_secondReleaseVelocity = second;
+    });
+}
+
+int CMidiNote::GetVoice() const
+{
+    if (const auto* chunk = dynamic_cast<const CChunk*>(GetScoreObject()))
+        return chunk->GetVoice();
+    return m_voice;
+}
+
+void CMidiNote::LinkToChunk(CScoreSyncObject* scoreNote)
+{
+    LinkScoreObject(scoreNote);
+    if (const auto* chunk = dynamic_cast<const CChunk*>(scoreNote))
+        m_voice = chunk->GetVoice();
+}
+
+DWORD CMidiNote::GetStatus(int index) const
+{
+    const DWORD word = CMidiDurationEvent::GetStatus(index);
+    if (index > 0 || (word & 0xF0) != kNoteOn)
+        return word;
+    return word - (kNoteOn - kNoteOff);
+}
+
+DWORD CMidiNote::GetMessage(int index) const
+{
+    const int velocity = index > 0 ? m_velocity : m_releaseVelocity;
+    return GetStatus(index) | (static_cast<DWORD>(m_pitch % 128) << 8) | (static_cast<DWORD>(velocity % 128) << 16);
+}
+
+bool CMidiNote::WriteToFile(CMidiByteBuffer& buffer, int which) const
+{
+    const CMidiInstrument* instrument = GetInstrument();
+    const int transposition = instrument != nullptr ? instrument->GetTransposition() : 0;
+    const BYTE bytes[3] = { static_cast<BYTE>(GetStatus(1) & 0xFF), static_cast<BYTE>(ClampData(m_pitch + transposition)),
+                            static_cast<BYTE>(GetVelocity(which)) };
+    return buffer.Write(3, bytes);
+}
+
+bool CMidiNote::WriteMessage(CMidiByteBuffer& buffer, int which) const
+{
+    const CMidiInstrument* instrument = GetInstrument();
+    const int transposition = instrument != nullptr ? instrument->GetTransposition() : 0;
+    const int release = which == 1 ? m_secondReleaseVelocity : m_releaseVelocity;
+    const BYTE bytes[3] = { static_cast<BYTE>(GetStatus(-1) & 0xFF), static_cast<BYTE>(ClampData(m_pitch + transposition)),
+                            static_cast<BYTE>(release) };
+    return buffer.Write(3, bytes);
+}
+
+bool CMidiNote::ReadBody(CMidiByteBuffer& buffer)
+{
+    BYTE bytes[2] = {};
+    if (!buffer.Read(2, bytes))
+        return false;
+    m_pitch = std::min<int>(bytes[0], kLastData);
+    const int velocity = std::min<int>(bytes[1], kLastData);
+    if (velocity == 0) {
+        SetStatus(kNoteOff);
+        m_velocity = kNoteOffVelocity;
+        m_secondVelocity = kNoteOffVelocity;
+        return true;
+    }
+    m_velocity = velocity;
+    m_secondVelocity = velocity;
+    return true;
+}
+
+bool CMidiNote::CanEdit(bool check) const
+{
+    const CMidiMeasure* measure = GetMeasure();
+    const bool editable = GetDuration() != 0 || measure == nullptr || GetTime() != measure->GetLength();
+    return editable && (!check || !IsGenerated());
+}
+
+void CMidiNote::SplitPitch(int pitch, int& octave, int& letter, bool& sharp)
+{
+    pitch = ClampData(pitch);
+    octave = pitch / 12;
+    int step = pitch % 12;
+    if (step > 4)
+        ++step;
+    letter = step / 2;
+    sharp = (step % 2) != 0;
+}
+
+CString CMidiNote::GetPitchName(int pitch)
+{
+    int octave = 0;
+    int letter = 0;
+    bool sharp = false;
+    SplitPitch(pitch, octave, letter, sharp);
+    CString name;
+    name.Format("%c%s-%d", kLetters[letter], sharp ? "#" : "", octave);
+    return name;
+}
+
+CString CMidiNote::GetPitchClassName(int pitch)
+{
+    int octave = 0;
+    int letter = 0;
+    bool sharp = false;
+    SplitPitch(pitch, octave, letter, sharp);
+    CString name;
+    name.Format("%c%s", kLetters[letter], sharp ? "#" : "");
+    return name;
 }
 
 } // namespace ov

@@ -3,6 +3,8 @@
 #include "MIDI/MidiNoteGroup.h"
 
 #include "MIDI/MidiMeasure.h"
+#include "MIDI/MidiNote.h"
+#include "MIDI/MidiOrder.h"
 #include "MIDI/MidiSystem.h"
 #include "MIDI/MidiTrack.h"
 
@@ -28,6 +30,8 @@ CMidiNoteGroup::CMidiNoteGroup(int kind, LONG id) : CMidiObject(id), m_kind(kind
 
 CMidiNoteGroup::~CMidiNoteGroup()
 {
+    while (!m_members.empty())
+        CMidiNoteGroup::RemoveEvent(*m_members.front());
     while (!m_measures.empty())
         RemoveMeasure(*m_measures.front());
 }
@@ -54,6 +58,76 @@ bool CMidiNoteGroup::RemoveMeasure(CMidiMeasure& measure)
     m_measures.erase(held);
     measure.RemoveNoteGroup(*this);
     return true;
+}
+
+bool CMidiNoteGroup::AddEvent(CMidiTrackEvent& event)
+{
+    auto* note = dynamic_cast<CMidiNote*>(&event);
+    if (note != nullptr && note->AddNoteGroup(*this))
+        return true;
+    CMidiMeasure* measure = event.GetMeasure();
+    if (measure == nullptr || std::find(m_members.begin(), m_members.end(), &event) != m_members.end())
+        return false;
+    const bool measureHeld = std::any_of(m_members.begin(), m_members.end(),
+                                         [measure](const CMidiTrackEvent* member) { return member->GetMeasure() == measure; });
+    m_members.push_back(&event);
+    std::stable_sort(m_members.begin(), m_members.end(),
+                     [](const CMidiTrackEvent* a, const CMidiTrackEvent* b) { return CompareTimelineEvents(a, b); });
+    if (!measureHeld)
+        AddMeasure(*measure);
+    return false;
+}
+
+bool CMidiNoteGroup::RemoveEvent(CMidiTrackEvent& event)
+{
+    auto* note = dynamic_cast<CMidiNote*>(&event);
+    if (note != nullptr && note->RemoveNoteGroup(*this))
+        return true;
+    m_members.erase(std::remove(m_members.begin(), m_members.end(), &event), m_members.end());
+    CMidiMeasure* measure = event.GetMeasure();
+    if (measure == nullptr) {
+        PruneMeasures();
+        return true;
+    }
+    const bool measureHeld = std::any_of(m_members.begin(), m_members.end(),
+                                         [measure](const CMidiTrackEvent* member) { return member->GetMeasure() == measure; });
+    if (!measureHeld)
+        RemoveMeasure(*measure);
+    return true;
+}
+
+std::vector<CMidiMeasure*> CMidiNoteGroup::GetMeasures() const
+{
+    std::vector<CMidiMeasure*> measures;
+    for (const CMidiTrackEvent* member : m_members) {
+        CMidiMeasure* measure = member->GetMeasure();
+        if (measure != nullptr && (measures.empty() || measures.back() != measure))
+            measures.push_back(measure);
+    }
+    return measures;
+}
+
+void CMidiNoteGroup::PruneMeasures()
+{
+    const std::vector<CMidiMeasure*> needed = GetMeasures();
+    const std::vector<CMidiMeasure*> registered = m_measures;
+    for (CMidiMeasure* measure : registered) {
+        if (std::find(needed.begin(), needed.end(), measure) == needed.end())
+            RemoveMeasure(*measure);
+    }
+}
+
+void CMidiNoteGroup::AttachToMeasures()
+{
+    PruneMeasures();
+    for (CMidiMeasure* measure : GetMeasures())
+        AddMeasure(*measure);
+}
+
+void CMidiNoteGroup::MarkMeasuresChanged()
+{
+    for (CMidiMeasure* measure : GetMeasures())
+        measure->MarkChanged(false);
 }
 
 void CMidiNoteGroup::OnMeasureChanged(CMidiMeasure* measure)

@@ -1,7 +1,11 @@
+// CMidiTrackEvent: life, times, placing, messages and view rectangles.
+
 #include "MIDI/MidiTrackEvent.h"
 
 #include "MIDI/MidiMeasure.h"
+#include "MIDI/MidiNoteGroup.h"
 #include "MIDI/MidiPart.h"
+#include "MIDI/MidiRect.h"
 #include "MIDI/MidiSystem.h"
 #include "MIDI/MidiTrack.h"
 
@@ -9,11 +13,39 @@ namespace ov {
 
 CMidiTrackEvent::~CMidiTrackEvent()
 {
+    if (CMidiNoteGroup* group = m_pGroup) {
+        m_pGroup = nullptr;
+        group->OnEventDestroyed(*this);
+    }
+    for (const auto& [view, rect] : m_viewRects) {
+        if (rect != nullptr && rect->GetEvent() == this)
+            rect->SetEvent(nullptr);
+    }
+    m_viewRects.clear();
     // An event deleted while placed leaves its measure's list first.
     if (CMidiMeasure* measure = m_pMeasure) {
         m_pMeasure = nullptr;
         measure->RemoveEvent(*this, false);
     }
+}
+
+bool CMidiTrackEvent::SetTime(LONG time)
+{
+    m_time = time;
+    return true;
+}
+
+bool CMidiTrackEvent::SetSecondTime(LONG time)
+{
+    m_secondTime = time;
+    return true;
+}
+
+bool CMidiTrackEvent::SetTimes(LONG time, LONG secondTime)
+{
+    SetTime(time);
+    SetSecondTime(secondTime);
+    return true;
 }
 
 CMidiTrack* CMidiTrackEvent::GetTrack() const
@@ -59,6 +91,47 @@ bool CMidiTrackEvent::DetachFromMeasure(CMidiMeasure& measure, bool destroy)
     if (destroy)
         delete this;
     return true;
+}
+
+DWORD CMidiTrackEvent::GetStatus(int /*index*/) const
+{
+    return static_cast<DWORD>(m_status);
+}
+
+DWORD CMidiTrackEvent::GetMessage(int index) const
+{
+    return GetStatus(index);
+}
+
+bool CMidiTrackEvent::WriteToFile(CMidiByteBuffer& /*buffer*/, int /*which*/) const
+{
+    return true;
+}
+
+bool CMidiTrackEvent::CanEdit(bool check) const
+{
+    return !check || m_pGroup == nullptr;
+}
+
+bool CMidiTrackEvent::IsInScoreMeasure() const
+{
+    return m_pMeasure != nullptr && m_pMeasure->GetScoreMeasure() != nullptr;
+}
+
+CMidiRect* CMidiTrackEvent::GetViewRect(const CMidiViewBase* view) const
+{
+    const auto held = m_viewRects.find(view);
+    return held != m_viewRects.end() ? held->second : nullptr;
+}
+
+void CMidiTrackEvent::SetViewRect(const CMidiViewBase* view, CMidiRect* rect)
+{
+    m_viewRects[view] = rect;
+}
+
+void CMidiTrackEvent::RemoveViewRect(const CMidiViewBase* view)
+{
+    m_viewRects.erase(view);
 }
 
 IMidiPathObject* CMidiTrackEvent::GetPathTrack() const

@@ -135,6 +135,27 @@ TEST(MidiMeasureTest, MarkingFromPastTheEndMarksEverything)
     EXPECT_TRUE(far->IsMarked());
 }
 
+TEST(MidiMeasureTest, ChannelMaskChoosesTheChannelEvents)
+{
+    MidiOnlyModel m({ { 4, 4 } });
+    CMidiMeasure& measure = *m.Measure(0, 1);
+    TestMidiEvent* first = m.Add(measure, 0, CMidiTrackEvent::kControlChange);
+    TestMidiEvent* last = m.Add(measure, 10, CMidiTrackEvent::kControlChange);
+    last->SetChannel(15);
+    TestMidiEvent* unassigned = m.Add(measure, 20, CMidiTrackEvent::kControlChange);
+    unassigned->SetChannel(-1);
+    TestMidiEvent* meta = m.Add(measure, 30, CMidiTrackEvent::kMeta, 1);
+    measure.MarkRange(-1, -1, 0);
+    EXPECT_FALSE(first->IsMarked()) << "mask 0 marks no channel event";
+    EXPECT_FALSE(last->IsMarked());
+    EXPECT_FALSE(unassigned->IsMarked());
+    EXPECT_TRUE(meta->IsMarked());
+    measure.MarkRange(-1, -1, 1u << 15);
+    EXPECT_FALSE(first->IsMarked());
+    EXPECT_TRUE(last->IsMarked());
+    EXPECT_FALSE(unassigned->IsMarked()) << "an event without channel is in no mask";
+}
+
 TEST(MidiMeasureTest, AStaffTrackKeepsItsProgramChangesAndItsEnd)
 {
     MidiOnlyModel m({ { 4, 4 }, { 4, 4 } });

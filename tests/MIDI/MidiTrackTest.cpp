@@ -85,9 +85,15 @@ TEST(MidiTrackTest, NoteDurationsSplitIntoPiecesPerMeasure)
         EXPECT_EQ(PiecesOf(*note), c.pieces) << c.what;
         EXPECT_EQ(note->GetTiedDuration(0), c.second) << c.what;
         int notes = 0;
-        for (const CMidiMeasure* measure = track.GetFirstMeasure(); measure != nullptr; measure = measure->GetNext())
-            notes += measure->GetEventCount();
+        int noteOffs = 0;
+        for (const CMidiMeasure* measure = track.GetFirstMeasure(); measure != nullptr; measure = measure->GetNext()) {
+            for (const CMidiTrackEvent* event : measure->GetEvents()) {
+                notes += event->GetStatus() == CMidiTrackEvent::kNoteOn ? 1 : 0;
+                noteOffs += event->GetStatus() == CMidiTrackEvent::kNoteOff ? 1 : 0;
+            }
+        }
         EXPECT_EQ(notes, static_cast<int>(c.pieces.size())) << c.what << ": no surplus piece is left";
+        EXPECT_EQ(noteOffs, 1) << c.what << ": the chain has one note-off";
     }
 }
 

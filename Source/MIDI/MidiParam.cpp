@@ -1,0 +1,28 @@
+#include "MIDI/MidiParam.h"
+
+#include "MIDI/MidiTrackEvent.h"
+
+namespace ov {
+
+CMidiParam::CMidiParam(CMidiTrackEvent* event, int column, const CString& title)
+    : m_column(column), m_title(title), m_pEvent(event)
+{
+}
+
+bool CMidiParam::Apply(COperationRecorder& recorder)
+{
+    CMidiTrackEvent* event = GetEvent();
+    if (event == nullptr || !IsChanged())
+        return false;
+    const bool applied = event->ApplyParam(recorder, *this);
+    Refresh();
+    return applied;
+}
+
+void CMidiParam::Refresh()
+{
+    if (CMidiTrackEvent* event = GetEvent())
+        SetFromText(event->GetParamText(m_column, m_timeBase));
+}
+
+} // namespace ov
