@@ -29,11 +29,8 @@ constexpr int kEventChannelCount = 16;
 
 CMidiEvent::~CMidiEvent()
 {
-    // An event of a model that is being destroyed leaves instruments and
-    // channel allocation alone: the instruments and their list may be going
-    // too.
     CMidi* model = GetMidi();
-    const bool dying = model != nullptr && model->IsTearingDown();
+    const bool dying = GoesWithModel();
     // The measure counts the track's use back when it takes the event out.
     if (CMidiMeasure* measure = GetMeasure())
         measure->RemoveEvent(*this, false);

@@ -54,6 +54,8 @@ CMidiNote* NextOf(const CMidiNote& note)
 
 CMidiNote::~CMidiNote()
 {
+    CMidi* model = GetMidi();
+    const bool dying = GoesWithModel();
     while (!m_groups.empty())
         RemoveNoteGroup(*m_groups.front());
     if (CMidiNoteGroup* group = GetGeneratingGroup()) {
@@ -61,16 +63,19 @@ CMidiNote::~CMidiNote()
         group->OnEventDestroyed(*this);
     }
     // The piece before becomes the chain's last and takes over the
-    // note-off; the piece after starts a chain of its own.
+    // note-off; the piece after starts a chain of its own. A model that is
+    // going makes no note-offs.
     if (CMidiNote* previous = m_pPrevTie) {
         m_pPrevTie = nullptr;
         previous->m_pNextTie = nullptr;
-        previous->UpdateEndEvent();
+        if (!dying)
+            previous->UpdateEndEvent();
     }
     if (CMidiNote* next = m_pNextTie) {
         m_pNextTie = nullptr;
         next->m_pPrevTie = nullptr;
-        next->UpdateEndEvent();
+        if (!dying)
+            next->UpdateEndEvent();
     }
     if (m_pPrevPiece != nullptr)
         m_pPrevPiece->m_pNextPiece = nullptr;
@@ -78,9 +83,6 @@ CMidiNote::~CMidiNote()
         m_pNextPiece->m_pPrevPiece = nullptr;
     m_pPrevPiece = nullptr;
     m_pNextPiece = nullptr;
-    // An event of a model that is going leaves the instruments alone.
-    CMidi* model = GetMidi();
-    const bool dying = model != nullptr && model->IsTearingDown();
     if (CMidiInstrument* instrument = GetInstrument(); instrument != nullptr && !dying) {
         CountUse(*instrument, false, true);
         StoreInstrument(nullptr);

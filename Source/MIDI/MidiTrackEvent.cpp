@@ -2,6 +2,7 @@
 
 #include "MIDI/MidiTrackEvent.h"
 
+#include "MIDI/Midi.h"
 #include "MIDI/MidiMeasure.h"
 #include "MIDI/MidiNoteGroup.h"
 #include "MIDI/MidiPart.h"
@@ -86,11 +87,20 @@ bool CMidiTrackEvent::DetachFromMeasure(CMidiMeasure& measure, bool destroy)
 {
     if (m_pMeasure != &measure)
         return false;
+    m_bGoesWithModel = destroy && GoesWithModel();
     m_pMeasure = nullptr;
     measure.RemoveEvent(*this, false);
     if (destroy)
         delete this;
     return true;
+}
+
+bool CMidiTrackEvent::GoesWithModel() const
+{
+    if (m_bGoesWithModel)
+        return true;
+    const CMidi* model = GetMidi();
+    return model != nullptr && model->IsTearingDown();
 }
 
 DWORD CMidiTrackEvent::GetStatus(int /*index*/) const

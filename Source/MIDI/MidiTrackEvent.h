@@ -193,6 +193,12 @@ public:
     IMidiPathObject* GetPathSystem() const override;
 
 protected:
+    // Whether the event goes with a model that is being destroyed (it was
+    // in one when it was detached to be deleted, or still is): it then
+    // leaves instruments and channel allocation alone, since the
+    // instruments and their list may be gone already.
+    bool GoesWithModel() const;
+
     // A note read from a file with velocity 0 becomes a note-off; the
     // status changes nowhere else.
     void SetStatus(int status) { m_status = status; }
@@ -207,6 +213,7 @@ private:
     CMidiNoteGroup* m_pGroup = nullptr;
     std::map<const CMidiViewBase*, CMidiRect*> m_viewRects;
     CMidiMeasure* m_pMeasure = nullptr;
+    bool m_bGoesWithModel = false;
 };
 
 // The event list's name of a status byte: "Note On", "Control Change" ...;

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace ov {
 namespace {
 
@@ -126,6 +128,23 @@ TEST(MidiEventTest, ANoteCountsItsWholeChain)
     m.Measure(0, 1)->RemoveEvent(*note, true);
     EXPECT_EQ(instrument.GetNoteUses(), 0);
     EXPECT_EQ(instrument.GetEventUses(), 0);
+}
+
+TEST(MidiEventTest, AModelThatGoesLeavesItsInstrumentsAlone)
+{
+    auto instrument = std::make_unique<CMidiInstrument>();
+    auto m = std::make_unique<MidiOnlyModel>(std::initializer_list<std::pair<int, int>>{ { 4, 4 }, { 4, 4 } });
+    auto* note = new CMidiNote(m->model.NewId(), 60, 100, 0, 0);
+    note->SetInstrument(instrument.get());
+    m->Measure(0, 1)->AddEvent(*note);
+    ASSERT_TRUE(m->part->GetTrack(1)->SetNoteDuration(*note, 600));
+    auto* change = new CMidiProgramChange(m->model.NewId());
+    change->SetInstrument(instrument.get());
+    m->Measure(1, 1)->AddEvent(*change);
+    // The instrument goes first, as a list destroyed before the model
+    // would take it; the model's events must not reach it.
+    instrument.reset();
+    m.reset();
 }
 
 } // namespace
