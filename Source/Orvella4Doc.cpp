@@ -9,7 +9,7 @@
 #include "MIDI/MidiInstrumentList.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/Collections/ResString.h"
-#include "Orvella4View.h"
+#include "UI/Orvella4View.h"
 #include "Score/MidiSyncObject.h"
 #include "Score/Operations/MidiEditModel.h"
 #include "Score/Operations/OperationRecorder.h"

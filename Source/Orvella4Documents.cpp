@@ -12,7 +12,7 @@
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Orvella4Doc.h"
-#include "Orvella4View.h"
+#include "UI/Orvella4View.h"
 #include "QtKit/OVQtFileDialog.h"
 #include "Score/Score.h"
 #include "UI/ChildFrame.h"

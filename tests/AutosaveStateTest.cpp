@@ -10,7 +10,7 @@
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Orvella4.h"
 #include "Orvella4Doc.h"
-#include "Orvella4View.h"
+#include "UI/Orvella4View.h"
 #include "QtKit/GlobalEventFilter.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Score.h"

@@ -13,7 +13,7 @@
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiInstrumentList.h"
 #include "Orvella4.h"
-#include "Orvella4View.h"
+#include "UI/Orvella4View.h"
 #include "QtKit/GlobalEventFilter.h"
 #include "Resources/NotationFont.h"
 #include "Score/Format/ENFWriter.h"

@@ -1,6 +1,7 @@
 #include "UI/DialogUndoRedo.h"
 
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
+#include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"

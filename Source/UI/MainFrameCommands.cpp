@@ -11,6 +11,7 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
 #include "QtKit/OVMiniConsoleWidget.h"
+#include "QtKit/OVQtMdiArea.h"
 #include "QtKit/TaskEvent.h"
 #include "Resources/PropertiesOwner.h"
 #include "UI/ActionRegistry.h"

@@ -7,7 +7,7 @@
 
 #include "Orvella4.h"
 #include "Orvella4Doc.h"
-#include "Orvella4View.h"
+#include "UI/Orvella4View.h"
 #include "UI/EmfFrm.h"
 #include "UI/MainFrame.h"
 

@@ -1,18 +1,23 @@
-#include "Orvella4View.h"
+// COrvella4View: its life, updates, painting and timers.
+
+#include "UI/Orvella4View.h"
 
 #include "AutosaveState.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Controls/SplitterWnd.h"
 #include "Mac/MacMFC/Frames/FrameWnd.h"
+#include "Mac/MacMFC/Frames/StatusBarMac.h"
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Mac/MacMFC/NotImplemented.h"
-#include "Mac/MacMFC/Windows/WinMessages.h"
+#include "Mac/MacMFC/Input/CommandActions.h"
 #include "Orvella4Doc.h"
+#include "QtKit/LambdaEventFilter.h"
 #include "Score/Pagging/ScoreContext.h"
-#include "Score/Pagging/SelectionRect.h"
 #include "Score/Score.h"
 
-#include <cmath>
+#include <QtCore/QEvent>
+
+#include <utility>
 
 namespace ov {
 
@@ -26,24 +31,62 @@ namespace {
 constexpr double kLayoutUnitsPerInch = 9144.0;
 constexpr double kScreenDotsPerInch = 96.0;
 constexpr double kTrueSizeZoom = kScreenDotsPerInch * 100.0 / kLayoutUnitsPerInch;
-// The desk's margin right of and below the last page, device pixels.
-constexpr int kDeskMargin = 40;
 // One line of scrolling, pixels per unit of zoom.
 constexpr double kLineLayoutUnits = 36.0;
 // "This is a retrieved file.\nYou should probably save it with a new name
 // and compare it to the original source ENF file.\nGo ahead and Save?"
 constexpr UINT kRetrievedFileQuestion = 50036;
+// The status bar's pane widths, pixels.
+constexpr std::pair<int, int> kPaneWidths[] = {{1, 70}, {2, 100}, {3, 200}, {4, 30}, {5, 30},
+                                               {6, 30}, {7, 30},  {8, 30},  {9, 35}};
+// "Please Wait..."
+constexpr UINT kPleaseWaitText = 63056;
 
 } // namespace
 
-COrvella4View::COrvella4View() = default;
+COrvella4View::COrvella4View() : m_pSelf(this, [](COrvella4View*) {})
+{
+    m_nTopMargin = kRulerStrip;
+    m_nLeftMargin = kRulerStrip;
+    m_rulerTop.SetView(&m_rulerSite);
+    m_rulerLeft.SetView(&m_rulerSite);
+}
 
-// The controller goes before the view it calls back.
-COrvella4View::~COrvella4View() = default;
+// The controller goes before the view it calls back; pending deferred calls
+// find the self reference expired.
+COrvella4View::~COrvella4View()
+{
+    m_pContext.reset();
+    m_pSelf.reset();
+}
 
 COrvella4Doc* COrvella4View::GetScoreDocument() const
 {
     return dynamic_cast<COrvella4Doc*>(GetDocument());
+}
+
+int COrvella4View::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CScrollZoomView::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    SetTimer(kTimerDocumentShown, kDocumentShownMilliseconds);
+    if (CStatusBarMac* bar = GetStatusBar()) {
+        for (const auto& [pane, width] : kPaneWidths)
+            bar->SetPaneWidth(pane, width);
+    }
+    if (QWidget* widget = GetSafeHwnd()) {
+        auto* filter = new LambdaEventFilter(widget);
+        filter->AddHandler(QEvent::ShortcutOverride,
+                           [this](QObject* watched, QEvent* event) { return FilterShortcutOverride(watched, event); });
+        widget->installEventFilter(filter);
+    }
+    return 0;
+}
+
+void COrvella4View::OnInitialUpdate()
+{
+    CScrollZoomView::OnInitialUpdate();
+    SetTimer(kTimerMinute, kMinuteMilliseconds);
 }
 
 void COrvella4View::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
@@ -55,8 +98,10 @@ void COrvella4View::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
             CScrollZoomView::SetZoom(kTrueSizeZoom);
         m_pContext->SetZoom(GetZoom());
     }
-    if (m_pContext != nullptr) {
+    if (m_pContext != nullptr && lHint == 0) {
         m_pContext->RefreshIfStale();
+        WriteStatusPanes();
+        RefreshRulers();
         UpdateScrollSizes();
     }
     CScrollZoomView::OnUpdate(pSender, lHint, pHint);
@@ -65,42 +110,58 @@ void COrvella4View::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
 void COrvella4View::UpdateScrollSizes()
 {
     const CSize extent = m_pContext->GetTotalExtent();
+    CRect client;
+    GetClientRect(&client);
     const int line = static_cast<int>(GetZoom() * kLineLayoutUnits);
-    SetScrollSizes(CSize(extent.cx + kDeskMargin, extent.cy + kDeskMargin), CSize(line, line));
+    SetScrollSizes(CSize(extent.cx + client.Width() / 4, extent.cy + client.Height() / 4), CSize(line, line));
 }
 
 void COrvella4View::OnDraw(CDC* pDC)
 {
-    CRect clip;
-    GetClientRect(&clip);
-    clip.OffsetRect(GetContextScrollPosition());
-    pDC->FillSolidRect(&clip, kDeskColour);
+    CRect client;
+    GetClientRect(&client);
+    const CPoint scroll = GetContextScrollPosition();
+    pDC->SetViewportOrg(0, 0);
+    pDC->FillSolidRect(&client, kDeskColour);
     if (m_pContext == nullptr)
         return;
+    if (IsDocumentBusy()) {
+        CString wait;
+        wait.LoadString(kPleaseWaitText);
+        pDC->TextOutString(0, 0, wait);
+        SetTimer(kTimerBusy, kBusyMilliseconds);
+        return;
+    }
+    // The pages in view units: the strips of the rulers do not scroll.
+    pDC->SetViewportOrg(kRulerStrip - scroll.x, kRulerStrip - scroll.y);
+    CRect clip(scroll.x, scroll.y, scroll.x + client.Width() - kRulerStrip, scroll.y + client.Height() - kRulerStrip);
     const int layoutRevision = m_pContext->GetLayoutRevision();
     m_pContext->Paint(pDC, clip);
     // The pages were laid out anew meanwhile: the desk follows their size.
     if (m_pContext->GetLayoutRevision() != layoutRevision)
         UpdateScrollSizes();
-}
 
-int COrvella4View::OnCreate(LPCREATESTRUCT lpCreateStruct)
-{
-    if (CScrollZoomView::OnCreate(lpCreateStruct) == -1)
-        return -1;
-    SetTimer(kTimerDocumentShown, kDocumentShownMilliseconds);
-    return 0;
-}
-
-void COrvella4View::OnInitialUpdate()
-{
-    CScrollZoomView::OnInitialUpdate();
-    SetTimer(COrvella4Doc::kMinuteTimer, kMinuteMilliseconds);
+    const int saved = pDC->SaveDC();
+    pDC->SetViewportOrg(0, 0);
+    m_rulerTop.Draw(pDC);
+    pDC->SetViewportOrg(0, 0);
+    m_rulerLeft.Draw(pDC);
+    pDC->RestoreDC(saved);
+    pDC->SetViewportOrg(kRulerStrip - scroll.x, kRulerStrip - scroll.y);
 }
 
 void COrvella4View::OnTimer(UINT_PTR nIDEvent)
 {
     COrvella4Doc* document = GetScoreDocument();
+    if (nIDEvent == kTimerBusy) {
+        if (IsDocumentBusy())
+            return;
+        KillTimer(kTimerBusy);
+        Invalidate(FALSE);
+        if (COrvella4View* other = GetOtherView())
+            other->Invalidate(FALSE);
+        return;
+    }
     if (nIDEvent == kTimerDocumentShown) {
         if (!IsWindowVisible() || document == nullptr || !document->IsReady())
             return;
@@ -132,120 +193,6 @@ void COrvella4View::OnDocumentIdle()
         m_pContext->OnDocumentIdle();
 }
 
-CRect COrvella4View::GetContextClientRect() const
-{
-    CRect client;
-    GetClientRect(&client);
-    return client;
-}
-
-void COrvella4View::ScrollContextTo(CPoint point, int mode, bool companion)
-{
-    if (companion) {
-        auto* other = dynamic_cast<COrvella4View*>(GetOtherPane());
-        if (other != nullptr && other != this)
-            other->ScrollContextTo(point, mode, false);
-    }
-    // Any other mode scrolls only when the point is out of sight.
-    if (mode != kScrollToTopLeft) {
-        CRect visible = GetContextClientRect();
-        visible.OffsetRect(GetContextScrollPosition());
-        if (visible.PtInRect(point))
-            return;
-    }
-    ScrollToPosition(point);
-}
-
-ScoreContext* COrvella4View::ActivateOtherView()
-{
-    auto* other = dynamic_cast<COrvella4View*>(GetOtherPane());
-    auto* frame = dynamic_cast<CFrameWnd*>(GetParentFrame());
-    if (other == nullptr || other == this || frame == nullptr)
-        return nullptr;
-    frame->SetActiveView(other, TRUE);
-    return other->GetContext();
-}
-
-void COrvella4View::InvalidateContext(const CRect* rect)
-{
-    if (rect == nullptr) {
-        Invalidate(FALSE);
-        return;
-    }
-    CRect client = *rect;
-    const CPoint scroll = GetContextScrollPosition();
-    client.OffsetRect(-scroll.x, -scroll.y);
-    InvalidateRect(&client, FALSE);
-}
-
-void COrvella4View::StartContextTimer(UINT id, UINT milliseconds)
-{
-    SetTimer(id, milliseconds);
-}
-
-void COrvella4View::StopContextTimer(UINT id)
-{
-    KillTimer(id);
-}
-
-CDC* COrvella4View::AcquirePainter()
-{
-    CDC* dc = GetDC();
-    if (dc != nullptr)
-        OnPrepareDC(dc);
-    return dc;
-}
-
-void COrvella4View::ReleasePainter(CDC* dc)
-{
-    ReleaseDC(dc);
-}
-
-bool COrvella4View::IsDocumentBusy() const
-{
-    const COrvella4Doc* document = GetScoreDocument();
-    return document != nullptr && document->IsRunningTask();
-}
-
-bool COrvella4View::IsPlaying() const
-{
-    // Without a MIDI model nothing plays.
-    return false;
-}
-
-void COrvella4View::RepaintAllViews()
-{
-    if (CDocument* document = GetDocument())
-        document->UpdateAllViews(nullptr);
-}
-
-void COrvella4View::ShowPointerPosition(CPoint)
-{
-    NotImplementedWarn("COrvella4View::ShowPointerPosition: the status bar", __FILE__, __LINE__);
-}
-
-int COrvella4View::GetContextZoomPercent() const
-{
-    return static_cast<int>(std::ceil(GetZoomPercent()));
-}
-
-void COrvella4View::ZoomContextTo(const CRect& rect)
-{
-    if (GetZoom() <= 0.0)
-        return;
-    const auto Model = [this](int pixels) { return static_cast<int>(static_cast<double>(pixels) * 100.0 / GetZoom()); };
-    CSelectionRect band;
-    band.Init(CViewPoint{rect.TopLeft(), CPoint(Model(rect.left), Model(rect.top))});
-    band.Update(CViewPoint{CPoint(rect.right, rect.bottom), CPoint(Model(rect.right), Model(rect.bottom))});
-    ZoomToRect(band, kZoomCentred);
-}
-
-CPoint COrvella4View::GetContextScrollPosition() const
-{
-    const CSize position = GetScrollPosition();
-    return CPoint(position.cx, position.cy);
-}
-
 CSize COrvella4View::GetPageSize() const
 {
     return m_pContext != nullptr ? m_pContext->GetPageSize() : CSize(0, 0);
@@ -270,6 +217,24 @@ void COrvella4View::SetZoom(double zoom)
     Invalidate(FALSE);
 }
 
+void COrvella4View::ZoomAt(double zoom, CPoint centre, int nMode, bool bLinked)
+{
+    CScrollZoomView::ZoomAt(zoom, centre, nMode, bLinked);
+    if (!bLinked)
+        return;
+    if (COrvella4View* other = GetOtherView())
+        other->ZoomAt(zoom, centre, nMode, false);
+}
+
+void COrvella4View::ScrollToPoint(CPoint point, int nMode, bool bLinked)
+{
+    CScrollZoomView::ScrollToPoint(point, nMode, bLinked);
+    if (!bLinked)
+        return;
+    if (COrvella4View* other = GetOtherView())
+        other->ScrollToPoint(point, nMode, false);
+}
+
 void COrvella4View::SetPane(int nIndex, int nCount)
 {
     m_nPaneIndex = nIndex;
@@ -290,9 +255,10 @@ CWnd* COrvella4View::GetOtherPane()
     return second != nullptr ? second : this;
 }
 
-void COrvella4View::PostContextCommand(UINT id)
+COrvella4View* COrvella4View::GetOtherView()
 {
-    PostMessage(WM_COMMAND, id);
+    auto* other = dynamic_cast<COrvella4View*>(GetOtherPane());
+    return other != this ? other : nullptr;
 }
 
 } // namespace ov

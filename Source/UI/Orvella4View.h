@@ -1,0 +1,300 @@
+#pragma once
+
+// COrvella4View: the view of a score document inside the score frame
+// (CEMFFrame). It shows the laid-out pages of the document's score, one
+// below the other on a grey desk, and scrolls over them; two rulers along
+// its top and left edges (20 pixels each, not scrolled) show the page's
+// extent and its margin markers. Its editing controller, the ScoreContext,
+// is made at the first update that finds a score; the view hands it the
+// mouse, wheel and keys (as page points: client point plus scroll position
+// less the ruler strips), paints through it and gives it its window,
+// scrolling, timers and painters (IScoreContextView). The view writes the
+// page, pointer position, page format and zoom into its frame's status bar.
+//
+// In the score frame's splitter two views show one document: pane 0 is the
+// image pane, which hands most input to the other pane, the score pane.
+// Scrolling and the wheel are mirrored between the two.
+//
+// The view belongs to its frame's window tree and deletes itself when its
+// window goes; it owns its controller and rulers; the document is borrowed.
+// Deferred calls hold only a weak reference to the view. GUI thread only.
+//
+// The implementation is split by concern: Orvella4View.cpp (life, updates,
+// painting, timers), Orvella4ViewContext.cpp (what the controller asks of
+// the view), Orvella4ViewMouse.cpp (buttons, wheel, scrolling, cursor),
+// Orvella4ViewKeys.cpp (keys and the shortcut filter),
+// Orvella4ViewStatusBar.cpp (the status panes) and Orvella4ViewRulers.cpp
+// (the two rulers).
+
+#include "QtKit/ViewRuler.h"
+#include "Score/Pagging/ScoreContextView.h"
+#include "UI/ScrollZoomView.h"
+
+#include <memory>
+
+class QEvent;
+class QObject;
+
+namespace ov {
+
+class COrvella4Doc;
+class CStatusBarMac;
+
+class COrvella4View : public CScrollZoomView, public IScoreContextView {
+    DECLARE_DYNCREATE(COrvella4View)
+
+public:
+    // The desk around the pages.
+    static constexpr COLORREF kDeskColour = 0xCCCCCC;
+    // The width of the left and the height of the top ruler strip, pixels.
+    static constexpr int kRulerStrip = CViewRuler::kThickness;
+
+    // The status bar's panes the view writes, and their count.
+    static constexpr int kStatusPanes = 10;
+    static constexpr int kPanePage = 1;
+    static constexpr int kPanePosition = 2;
+    static constexpr int kPanePageFormat = 3;
+    static constexpr int kPaneZoom = 9;
+
+    // The timers of the view itself.
+    static constexpr UINT kTimerMinute = 1;
+    static constexpr UINT kTimerDocumentShown = 5;
+    static constexpr UINT kTimerBusy = 6;
+    static constexpr UINT kDocumentShownMilliseconds = 1000;
+    static constexpr UINT kBusyMilliseconds = 500;
+    static constexpr UINT kMinuteMilliseconds = 60000;
+
+    COrvella4View();
+    ~COrvella4View() override;
+
+    // The view's document as the score document it always is.
+    COrvella4Doc* GetScoreDocument() const;
+    // The editing controller; none before the first update with a score.
+    ScoreContext* GetContext() const { return m_pContext.get(); }
+
+    // ---- life, updates, painting, timers (Orvella4View.cpp) ----
+    // Starts the one-second timer that waits for the document to be shown
+    // and ready, makes the frame's status bar and installs the key filter.
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    // The first update, then the minute timer of the document's autosave.
+    void OnInitialUpdate() override;
+    // Makes the controller at the first update with a score; a plain update
+    // writes the status panes, fits the scroll sizes to the pages and
+    // repaints.
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    // The desk, the pages through the controller, then the rulers. While
+    // the document is busy only the wait text.
+    void OnDraw(CDC* pDC) override;
+    // The one-second timer: once the view is shown and the document ready,
+    // a retrieved document asks whether to save it under a new name and
+    // the next recovery file is offered. Timer 6 waits for a busy document.
+    // Every other timer goes to the controller, then to the document (the
+    // minute timer to its autosave).
+    void OnTimer(UINT_PTR nIDEvent) override;
+    // The document's progress task ended: repaints what it held back.
+    void OnDocumentIdle();
+
+    // ---- CScrollZoomView ----
+    // The controller's current page, model units; (0, 0) without one.
+    CSize GetPageSize() const override;
+    CPoint GetPageOrigin(int nPage) const override;
+    // Stores the zoom, hands it to the controller and updates the views.
+    void SetZoom(double zoom) override;
+    // Both keep the two panes in step when linked.
+    void ZoomAt(double zoom, CPoint centre, int nMode, bool bLinked) override;
+    void ScrollToPoint(CPoint point, int nMode, bool bLinked) override;
+
+    // ---- panes of the score frame's splitter ----
+    // Written by the splitter whenever a pane is made or removed: index 0 is
+    // the image pane.
+    void SetPane(int nIndex, int nCount);
+    int GetPaneIndex() const { return m_nPaneIndex; }
+    int GetPaneCount() const { return m_nPaneCount; }
+    // Pane 0 of two or more: the pane of the page images.
+    bool IsImagePane() const { return m_nPaneIndex == 0 && m_nPaneCount > 1; }
+    // The other pane of the splitter: pane (0, 0) when this view is not
+    // that pane, else the second pane; this view when it is alone or not in
+    // a splitter.
+    CWnd* GetOtherPane();
+    // The other pane as a score view; none when this view has no other pane.
+    COrvella4View* GetOtherView();
+
+    // ---- mouse, wheel, scrolling (Orvella4ViewMouse.cpp) ----
+    // A press in a ruler strip drags the ruler's marker; elsewhere the point
+    // goes to the controller in the score pane, or with the hand or zoom
+    // tool.
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    // Drags a marker, scrolls with the hand tool, else hands the point on.
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    // The properties, insert or delete mode opens the "Score Properties"
+    // menu; else the controller's right button.
+    void OnRButtonDown(UINT nFlags, CPoint point) override;
+    void OnRButtonDblClk(UINT nFlags, CPoint point) override;
+    void OnRButtonUp(UINT nFlags, CPoint point) override;
+    // The "Score Properties" context menu at the client point; nothing when
+    // its menu cannot be loaded.
+    void ShowScorePropertiesMenu(CPoint point);
+    void OnMouseLeave() override;
+    // Scrolls (or zooms with Ctrl) and lets the other pane do the same once.
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
+    // Scroll codes, repeated in the other pane first: horizontal ones when
+    // the panes stand side by side, vertical ones otherwise.
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    // The arrow over the ruler strips, else the palette's cursor.
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
+    // The client point as a page point (view units of the controller).
+    CPoint ToPagePoint(CPoint clientPoint) const;
+    CPoint GetLastButtonPoint() const { return m_ptLastButton; }
+    // The palette's cursor follows the controller's state; pressed shows
+    // the pressed hand.
+    void RefreshPaletteState(bool pressed);
+
+    // ---- keys (Orvella4ViewKeys.cpp) ----
+    // Characters go to the controller's in-place editors.
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // The controller first, then Esc, the selection band, Shift as the
+    // temporary Nudge mode, the page and scroll keys and Ctrl+Up/Down.
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // Shift ends the temporary Nudge mode.
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // The key filter's handler for the shortcut-override event: with an
+    // in-place editor open, keys other than Copy, Paste and Cut reach the
+    // editor instead of firing a shortcut. Never consumes the event.
+    bool FilterShortcutOverride(QObject* watched, QEvent* event);
+    // True while the controller has an in-place text editor open; the
+    // image pane asks the other pane.
+    bool IsTextEditing();
+    // Runs the member with the three arguments once the event loop runs
+    // again, unless the view is gone by then.
+    void PostDeferredCall(void (COrvella4View::*member)(UINT, UINT, CScrollBar*), UINT nCode, UINT nPos,
+                          CScrollBar* pScrollBar);
+
+    // ---- status bar (Orvella4ViewStatusBar.cpp) ----
+    // The frame's status bar; none outside a frame.
+    CStatusBarMac* GetStatusBar() const;
+    // Panes 1 (page), 3 (page format) and 9 (zoom).
+    void WriteStatusPanes();
+    // Pane 2: the layout point less the current page's origin, in the
+    // display unit (setting 48: 1 cm, 0 inches, else empty).
+    void ShowCursorPosition(CPoint layoutPoint);
+    // The display unit (application setting 48): 0 inches, 1 centimetres.
+    static int GetDisplayUnits();
+    // Layout units (1/360 mm) per centimetre and per inch.
+    static constexpr double kLayoutPerCentimetre = 3600.0;
+    static constexpr double kLayoutPerInch = 9144.0;
+    // The five page-view buttons: enabled by activation, the first and
+    // fifth not in print preview.
+    void EnableStatusButtons(bool bActive);
+
+    // ---- rulers (Orvella4ViewRulers.cpp) ----
+    CViewRuler& GetTopRuler() { return m_rulerTop; }
+    CViewRuler& GetLeftRuler() { return m_rulerLeft; }
+    // Pixels per display unit for the rulers: zoom x 3600 / 100 for
+    // centimetres, zoom x 9144 / 100 for inches, 1 for any other unit.
+    double GetRulerUnitScale() const;
+    // The controller refills the markers (score pane only).
+    void RefreshRulers();
+    // A marker drag ended at the position (layout units).
+    void OnRulerMarkerMoved(int nMarkerID, int nPosition);
+
+    // ---- commands (Orvella4ViewCommands.cpp) ----
+    // Esc: the Properties mode with every palette tool unchecked.
+    void OnCancelTool();
+    // The next or previous page becomes current and both panes scroll to
+    // its top-left corner.
+    void OnNextPage();
+    void OnPreviousPage();
+    void OnUpdateNextPage(CCmdUI* pCmdUI);
+    void OnUpdatePreviousPage(CCmdUI* pCmdUI);
+
+    // ---- IScoreContextView (Orvella4ViewContext.cpp) ----
+    CWnd* GetContextWindow() override { return this; }
+    CRect GetContextClientRect() const override;
+    CPoint GetContextScrollPosition() const override;
+    void ScrollContextTo(CPoint point, int mode, bool companion) override;
+    void InvalidateContext(const CRect* rect) override;
+    void StartContextTimer(UINT id, UINT milliseconds) override;
+    void StopContextTimer(UINT id) override;
+    CDC* AcquirePainter() override;
+    void ReleasePainter(CDC* dc) override;
+    // Print preview and the image pane's page images are not drawn yet:
+    // false.
+    bool IsPreviewShown() const override { return false; }
+    bool ArePageImagesShown() const override { return false; }
+    bool IsDocumentBusy() const override;
+    bool IsPlaying() const override;
+    void RepaintAllViews() override;
+    void ShowPointerPosition(CPoint layoutPoint) override;
+    int GetContextZoomPercent() const override;
+    void ZoomContextTo(const CRect& rect) override;
+    void PostContextCommand(UINT id) override;
+    // The other pane becomes the frame's active view; its controller, or
+    // none when this view has no other pane.
+    ScoreContext* ActivateOtherView() override;
+
+private:
+    // The rulers' view of this view: its page geometry and scrolling.
+    class CRulerSite : public IRulerView {
+    public:
+        explicit CRulerSite(COrvella4View& view) : m_view(view) {}
+        CPoint GetPageOrigin() const override;
+        CPoint GetScrollPosition() const override;
+        CSize GetPageSize() const override;
+        double GetZoom() const override;
+        double GetRulerUnitPixels() const override;
+        CSize GetRulerClientSize() const override;
+        void OnRulerMarkerMoved(int nMarkerID, int nPosition) override;
+        void RepaintRulers() override;
+
+    private:
+        COrvella4View& m_view;
+    };
+
+    // The retrieved document was shown: asks whether to save it under a new
+    // name, then offers the next recovery file.
+    void AskToSaveRetrieved(COrvella4Doc& document);
+    // Fits the scroll sizes to the controller's pages.
+    void UpdateScrollSizes();
+    // The score pane, or the hand or zoom tool: the mouse reaches the
+    // controller.
+    bool MouseReachesContext() const;
+    // The ruler strip under the client point: the top ruler, the left one,
+    // or none.
+    CViewRuler* RulerAt(CPoint clientPoint);
+    // The ruler whose marker is dragged, or none.
+    CViewRuler* DraggedRuler();
+    // The hand tool drags the pages by the mouse's move.
+    void DragWithHand(CPoint point);
+    // The scroll code repeated in the other pane, guarded against coming
+    // back; horizontal or vertical.
+    void MirrorScroll(bool bHorz, UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    // Shift pressed: the palette keeps its tools and works in the temporary
+    // Nudge mode, unless that cannot be.
+    void BeginTemporaryNudge();
+    // A page follows the current one in its part.
+    bool HasNextPage();
+    // After a page step: the views update and both panes scroll to the
+    // current page's top-left corner.
+    void ShowCurrentPage();
+    // Scrolls by one vertical scroll code.
+    void ScrollVertically(UINT nSBCode);
+
+    std::unique_ptr<ScoreContext> m_pContext;
+    int m_nPaneIndex = 0;
+    int m_nPaneCount = 0;
+    // The client point of the last button press; the hand tool moves it.
+    CPoint m_ptLastButton;
+    // Set while a scroll or wheel event is repeated in the other pane.
+    bool m_bMirroring = false;
+    CRulerSite m_rulerSite{*this};
+    CViewRuler m_rulerTop{false};
+    CViewRuler m_rulerLeft{true};
+    // Deferred calls hold a weak reference made from this owner, which
+    // deletes nothing: the window tree owns the view.
+    std::shared_ptr<COrvella4View> m_pSelf;
+};
+
+} // namespace ov

@@ -1,0 +1,85 @@
+// COrvella4View: the two rulers along its top and left edges.
+
+#include "UI/Orvella4View.h"
+
+#include "Mac/MacMFC/Document/Document.h"
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Pagging/ScoreContext.h"
+
+namespace ov {
+
+double COrvella4View::GetRulerUnitScale() const
+{
+    switch (GetDisplayUnits()) {
+    case 1:
+        return GetZoom() * kLayoutPerCentimetre / 100.0;
+    case 0:
+        return GetZoom() * kLayoutPerInch / 100.0;
+    default:
+        return 1.0;
+    }
+}
+
+void COrvella4View::RefreshRulers()
+{
+    if (m_nPaneCount == 0 || m_nPaneIndex == 0 || m_pContext == nullptr)
+        return;
+    // Every plain update asks: one warning tells it.
+    static bool warned = false;
+    if (!warned) {
+        warned = true;
+        NotImplementedWarn("ScoreContext::UpdateRulers: the margin and indent markers", __FILE__, __LINE__);
+    }
+}
+
+void COrvella4View::OnRulerMarkerMoved(int, int)
+{
+    if (m_pContext == nullptr)
+        return;
+    NotImplementedWarn("ScoreContext::MoveRulerMarker: moving a margin or indent", __FILE__, __LINE__);
+    if (CDocument* document = GetDocument())
+        document->UpdateAllViews(nullptr);
+}
+
+CPoint COrvella4View::CRulerSite::GetPageOrigin() const
+{
+    return m_view.m_pContext != nullptr ? m_view.m_pContext->GetPageTopLeft(true) : CPoint(0, 0);
+}
+
+CPoint COrvella4View::CRulerSite::GetScrollPosition() const
+{
+    return m_view.GetContextScrollPosition();
+}
+
+CSize COrvella4View::CRulerSite::GetPageSize() const
+{
+    return m_view.GetPageSize();
+}
+
+double COrvella4View::CRulerSite::GetZoom() const
+{
+    return m_view.GetZoom();
+}
+
+double COrvella4View::CRulerSite::GetRulerUnitPixels() const
+{
+    return m_view.GetRulerUnitScale();
+}
+
+CSize COrvella4View::CRulerSite::GetRulerClientSize() const
+{
+    const CRect client = m_view.GetContextClientRect();
+    return CSize(client.Width(), client.Height());
+}
+
+void COrvella4View::CRulerSite::OnRulerMarkerMoved(int nMarkerID, int nPosition)
+{
+    m_view.OnRulerMarkerMoved(nMarkerID, nPosition);
+}
+
+void COrvella4View::CRulerSite::RepaintRulers()
+{
+    m_view.Invalidate(FALSE);
+}
+
+} // namespace ov
