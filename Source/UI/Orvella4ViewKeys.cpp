@@ -128,9 +128,11 @@ void COrvella4View::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
                          GetScrollBarCtrl(SB_HORZ));
         break;
     default:
+        // Only keys the view has no use for go on to Qt: the scroll area
+        // would scroll a second time on the others.
+        Default();
         break;
     }
-    Default();
 }
 
 void COrvella4View::ScrollVertically(UINT nSBCode)
