@@ -108,6 +108,10 @@ public:
     // False while a new, open or save step runs.
     bool IsReady() const { return m_bReady; }
     bool IsRecognised() const { return m_bRecognised; }
+    // A recognised document's first view ran its after-recognition steps:
+    // no other view runs them again.
+    bool IsAfterRecognitionDone() const { return m_bAfterRecognitionDone; }
+    void SetAfterRecognitionDone() { m_bAfterRecognitionDone = true; }
     // True while a progress task of the document runs on its worker thread.
     bool IsRunningTask() const { return m_bRunningTask; }
     bool IsRetrieved() const { return m_bRetrieved; }
@@ -225,6 +229,7 @@ private:
 
     bool m_bBusy = false;
     bool m_bRecognised = false;
+    bool m_bAfterRecognitionDone = false;
     bool m_bRetrieved = false;
     bool m_bReady = true;
     bool m_bRunningTask = false;

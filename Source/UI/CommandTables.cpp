@@ -10,6 +10,7 @@
 #include "Orvella4.h"
 #include "UI/EmfFrm.h"
 #include "UI/MainFrame.h"
+#include "UI/Orvella4View.h"
 #include "UI/ScrollZoomView.h"
 
 namespace ov {
@@ -30,6 +31,7 @@ const CommandTableFunction kCommandTables[] = {
     &CImageDoc::RegisterCommands,
     &CScrollZoomView::RegisterCommands,
     &CImageView::RegisterCommands,
+    &COrvella4View::RegisterCommands,
 };
 
 } // namespace

@@ -4,18 +4,30 @@
 
 #include "AutosaveState.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
+#include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Controls/SplitterWnd.h"
 #include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/Frames/StatusBarMac.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Mac/MacMFC/Windows/WinMessages.h"
+#include "Orvella4.h"
 #include "Orvella4Doc.h"
+#include "QtKit/MiniConsoleHost.h"
+#include "QtKit/OVMiniConsole.h"
+#include "Resources/PropertiesOwner.h"
+#include "UI/EmfSplitter.h"
+#include "UI/TaskDlg.h"
 #include "QtKit/LambdaEventFilter.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Score.h"
 
 #include <QtCore/QEvent>
+#include <QtGui/QScreen>
+#include <QtWidgets/QAction>
+#include <QtWidgets/QWidget>
 
 #include <utility>
 
@@ -39,6 +51,15 @@ constexpr UINT kRetrievedFileQuestion = 50036;
 // The status bar's pane widths, pixels.
 constexpr std::pair<int, int> kPaneWidths[] = {{1, 70}, {2, 100}, {3, 200}, {4, 30}, {5, 30},
                                                {6, 30}, {7, 30},  {8, 30},  {9, 35}};
+// Application settings read after the document is shown.
+constexpr UINT kSettingConsoleAtTopRight = 83;
+constexpr UINT kSettingRecognitionSummary = 8249;
+constexpr UINT kSettingSaveAfterRecognition = 8250;
+constexpr UINT kSettingUnifyAfterRecognition = 530;
+constexpr UINT kCommandUnifySignatures = 32853;
+constexpr UINT kCommandFileSaveAs = 57604;
+// The document kind of SetEditorModeForDocument: a score view.
+constexpr int kDocumentKindScore = 1;
 // "Please Wait..."
 constexpr UINT kPleaseWaitText = 63056;
 
@@ -98,13 +119,38 @@ void COrvella4View::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
             CScrollZoomView::SetZoom(kTrueSizeZoom);
         m_pContext->SetZoom(GetZoom());
     }
-    if (m_pContext != nullptr && lHint == 0) {
-        m_pContext->RefreshIfStale();
+    if (m_pContext == nullptr) {
+        CScrollZoomView::OnUpdate(pSender, lHint, pHint);
+        return;
+    }
+    // A layout the controller cannot follow leaves the status bar and the
+    // scroll sizes as they were.
+    if (m_pContext->IsStale() && !m_pContext->Refresh())
+        return;
+    switch (lHint) {
+    case kHintPlain:
         WriteStatusPanes();
         RefreshRulers();
         UpdateScrollSizes();
+        CScrollZoomView::OnUpdate(pSender, lHint, pHint);
+        if (ICommandActions* actions = AfxGetCommandActions())
+            actions->UpdateAllActions();
+        break;
+    case kHintPlayHighlight:
+        if (!IsImagePane())
+            NotImplementedWarn("COrvella4View: the play highlight (CPlayHighlight)", __FILE__, __LINE__);
+        break;
+    case kHintPageImages:
+        m_pContext->ResetPageBitmaps();
+        Invalidate(FALSE);
+        break;
+    case kHintPages:
+        m_pContext->Invalidate();
+        m_pContext->RefreshIfStale();
+        break;
+    default:
+        break;
     }
-    CScrollZoomView::OnUpdate(pSender, lHint, pHint);
 }
 
 void COrvella4View::UpdateScrollSizes()
@@ -134,7 +180,7 @@ void COrvella4View::OnDraw(CDC* pDC)
     }
     // The pages in view units: the strips of the rulers do not scroll.
     pDC->SetViewportOrg(kRulerStrip - scroll.x, kRulerStrip - scroll.y);
-    CRect clip(scroll.x, scroll.y, scroll.x + client.Width() - kRulerStrip, scroll.y + client.Height() - kRulerStrip);
+    const CRect clip = GetPageArea();
     const int layoutRevision = m_pContext->GetLayoutRevision();
     m_pContext->Paint(pDC, clip);
     // The pages were laid out anew meanwhile: the desk follows their size.
@@ -163,20 +209,97 @@ void COrvella4View::OnTimer(UINT_PTR nIDEvent)
         return;
     }
     if (nIDEvent == kTimerDocumentShown) {
-        if (!IsWindowVisible() || document == nullptr || !document->IsReady())
-            return;
-        KillTimer(kTimerDocumentShown);
-        // The score pane asks for the window.
-        if (!IsImagePane() && document->IsRetrieved())
-            AskToSaveRetrieved(*document);
+        OnDocumentShownTick(document);
         return;
     }
+    if (nIDEvent == kTimerCaret)
+        Invalidate(FALSE);
     if (m_pContext != nullptr)
         m_pContext->OnTimer(static_cast<UINT>(nIDEvent));
     // One minute of the window reaches the document once: the image pane
     // leaves it to the score pane, so that the autosave keeps its interval.
     if (document != nullptr && !IsImagePane())
         document->OnMinuteTick(static_cast<UINT>(nIDEvent));
+}
+
+void COrvella4View::OnDocumentShownTick(COrvella4Doc* document)
+{
+    CloseTaskWindow();
+    if (!IsWindowVisible() || document == nullptr || !document->IsReady())
+        return;
+    KillTimer(kTimerDocumentShown);
+    // The score pane asks for the window.
+    if (IsImagePane())
+        return;
+    if (document->IsRetrieved())
+        AskToSaveRetrieved(*document);
+    else
+        RunAfterRecognitionSteps(*document);
+    const IPropertiesOwner* settings = GetAppPropertiesOwner();
+    if (settings != nullptr && settings->GetOptionBool(kSettingConsoleAtTopRight) && AfxGetMainWnd() != nullptr)
+        ShowConsoleAtTopRight();
+}
+
+void COrvella4View::RunAfterRecognitionSteps(COrvella4Doc& document)
+{
+    if (!document.IsRecognised() || document.IsAfterRecognitionDone())
+        return;
+    document.SetAfterRecognitionDone();
+    IPropertiesOwner* settings = GetAppPropertiesOwner();
+    const auto Setting = [settings](UINT id) { return settings != nullptr && settings->GetOptionBool(id); };
+    if (Setting(kSettingRecognitionSummary))
+        NotImplementedWarn("COrvella4View: the recognition summary dialog (CSummaryAfterRecogDlg)", __FILE__, __LINE__);
+    if (Setting(kSettingUnifyAfterRecognition)) {
+        if (ICommandActions* actions = AfxGetCommandActions()) {
+            if (QAction* action = actions->FindAction(kCommandUnifySignatures))
+                action->trigger();
+        }
+    }
+    if (Setting(kSettingSaveAfterRecognition))
+        PostMessage(WM_COMMAND, kCommandFileSaveAs);
+}
+
+void COrvella4View::ShowConsoleAtTopRight()
+{
+    IMiniConsoleHost* host = GetMiniConsoleHost();
+    COVMiniConsole* console = host != nullptr ? host->GetMiniConsole() : nullptr;
+    if (console == nullptr)
+        return;
+    console->ShowAtDefaultPosition();
+    QWidget* widget = console->GetSafeHwnd();
+    QScreen* screen = widget != nullptr ? widget->screen() : nullptr;
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = widget->frameGeometry();
+    widget->move(area.right() - frame.width() + 1, area.top());
+}
+
+void COrvella4View::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    auto* splitter = dynamic_cast<CEMFSplitter*>(GetParentSplitter(this, TRUE));
+    if (auto* app = dynamic_cast<COrvella4App*>(AfxGetApp())) {
+        if (bActivate)
+            app->SetEditorModeForDocument(kDocumentKindScore,
+                                          splitter != nullptr && splitter->GetLayoutMode() == CEMFSplitter::kOverlay);
+        else
+            app->SetEditorModeForDocument(0, false);
+    }
+    if (m_pContext != nullptr)
+        m_pContext->CommitText(true);
+    if (bActivate) {
+        if (CDocument* document = GetDocument())
+            document->UpdateAllViews(nullptr);
+    }
+    EnableStatusButtons(bActivate != FALSE);
+    CScrollZoomView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+void COrvella4View::OnClose()
+{
+    if (m_pContext != nullptr)
+        m_pContext->CommitText(true);
+    CScrollZoomView::OnClose();
 }
 
 void COrvella4View::AskToSaveRetrieved(COrvella4Doc& document)

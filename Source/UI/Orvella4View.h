@@ -23,8 +23,9 @@
 // painting, timers), Orvella4ViewContext.cpp (what the controller asks of
 // the view), Orvella4ViewMouse.cpp (buttons, wheel, scrolling, cursor),
 // Orvella4ViewKeys.cpp (keys and the shortcut filter),
-// Orvella4ViewStatusBar.cpp (the status panes) and Orvella4ViewRulers.cpp
-// (the two rulers).
+// Orvella4ViewStatusBar.cpp (the status panes), Orvella4ViewRulers.cpp
+// (the two rulers), Orvella4ViewCommands.cpp (the editing commands) and
+// Orvella4ViewCommandTable.cpp (their registration).
 
 #include "QtKit/ViewRuler.h"
 #include "Score/Pagging/ScoreContextView.h"
@@ -37,8 +38,10 @@ class QObject;
 
 namespace ov {
 
+class CCmdUI;
 class COrvella4Doc;
 class CStatusBarMac;
+class ICommandActions;
 
 class COrvella4View : public CScrollZoomView, public IScoreContextView {
     DECLARE_DYNCREATE(COrvella4View)
@@ -63,6 +66,13 @@ public:
     static constexpr UINT kDocumentShownMilliseconds = 1000;
     static constexpr UINT kBusyMilliseconds = 500;
     static constexpr UINT kMinuteMilliseconds = 60000;
+
+    // The update hints the view answers: a plain update, the play
+    // highlight of a chunk, changed page images, pages to refresh.
+    static constexpr LPARAM kHintPlain = 0;
+    static constexpr LPARAM kHintPlayHighlight = 1;
+    static constexpr LPARAM kHintPageImages = 3;
+    static constexpr LPARAM kHintPages = 14;
 
     COrvella4View();
     ~COrvella4View() override;
@@ -93,6 +103,18 @@ public:
     void OnTimer(UINT_PTR nIDEvent) override;
     // The document's progress task ended: repaints what it held back.
     void OnDocumentIdle();
+    // Activation tells the application a score view is active and enables
+    // the status bar's page-view buttons; either way an open in-place text
+    // edit is committed.
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    // An open in-place text edit is committed first.
+    void OnClose() override;
+    // Draws the score's changed pages at once into the page area.
+    void RedrawPageArea();
+    // The view's device context prepared for the page area (scroll
+    // position, ruler strips, clipped to the page area); given back with
+    // ReleaseDC.
+    CDC* GetPageDC();
 
     // ---- CScrollZoomView ----
     // The controller's current page, model units; (0, 0) without one.
@@ -201,14 +223,76 @@ public:
     void OnRulerMarkerMoved(int nMarkerID, int nPosition);
 
     // ---- commands (Orvella4ViewCommands.cpp) ----
-    // Esc: the Properties mode with every palette tool unchecked.
+    // The editing modes: each ends with the palette state refreshed and all
+    // views updated.
+    void OnInsertMode();
+    void OnDeleteMode();
+    void OnPropertiesMode();
+    void OnHandMode();
+    // Nudge, Select and the zoom tool toggle: given twice they bring back
+    // the modes before the first.
+    void OnNudgeMode();
+    void OnSelectMode();
+    void OnZoomTool();
+    // Flips the hidden-symbols mode (with its notice once it is on) and
+    // lays the score out again.
+    void OnHiddenSymbolsMode();
+    // Flip their mode bit only.
+    void OnAutoBeaming();
+    void OnAutoSpacing();
+    // Radio and check states of a mode bit.
+    void OnUpdateModeRadio(CCmdUI* pCmdUI, DWORD dwMode);
+    void OnUpdateModeCheck(CCmdUI* pCmdUI, DWORD dwMode);
+    // Esc: the Properties mode with every palette tool unchecked; the views
+    // are not updated.
     void OnCancelTool();
+    // The single-letter keys D, V, A, Z and X.
+    void OnDotKey();
+    void OnTieKey();
+    void OnBeamKey();
+    void OnClusterKeyCommand();
+    void OnDeleteKeyCommand();
+    // A palette tool (16400-16577) toggles in Insert mode and the tool box
+    // shows its score-editing tab; the id one past the table does nothing
+    // and its command is disabled.
+    void OnPaletteTool(UINT nID);
+    void OnUpdatePaletteTool(CCmdUI* pCmdUI);
+    void OnProgramChange();
+    void OnUpdateProgramChange(CCmdUI* pCmdUI);
+    void OnPalettePage(UINT nID);
+    // Shows or hides the main frame's symbol selector.
+    void OnSymbolSelection();
+    void OnUpdateSymbolSelection(CCmdUI* pCmdUI);
+    // The recent symbols bar stops or starts cycling.
+    void OnLastUsedSymbols();
+    void OnUpdateLastUsedSymbols(CCmdUI* pCmdUI);
+    // One step of the document's history, then the score laid out twice and
+    // its timing computed again.
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    // The main frame's drop-down of the history steps under its button.
+    void OnEditUndoList();
+    void OnEditRedoList();
+    // The stem-direction preference of new notes turns.
+    void OnFlipStem();
     // The next or previous page becomes current and both panes scroll to
     // its top-left corner.
     void OnNextPage();
     void OnPreviousPage();
     void OnUpdateNextPage(CCmdUI* pCmdUI);
     void OnUpdatePreviousPage(CCmdUI* pCmdUI);
+
+    // ---- command table (Orvella4ViewCommandTable.cpp) ----
+    // The view's entries, tested on "the active view is a score view", and
+    // the second reaction of the single-letter key commands, which shows
+    // the tool box's score-editing tab.
+    static void RegisterCommands(ICommandActions& actions);
+    // Connects the second reaction; the ids without an action are skipped.
+    static void ConnectKeyCommandTabs(ICommandActions& actions);
+    // The main frame's tool box shows its score-editing tab.
+    static void ShowScoreEditingTab();
 
     // ---- IScoreContextView (Orvella4ViewContext.cpp) ----
     CWnd* GetContextWindow() override { return this; }
@@ -256,6 +340,16 @@ private:
     // The retrieved document was shown: asks whether to save it under a new
     // name, then offers the next recovery file.
     void AskToSaveRetrieved(COrvella4Doc& document);
+    // The page area (the client less the ruler strips), view units.
+    CRect GetPageArea() const;
+    // The first tick after the document is shown and ready: the retrieved
+    // file's question or the after-recognition steps, then the console.
+    void OnDocumentShownTick(COrvella4Doc* document);
+    // Once per recognised document: the summary, unifying the signatures
+    // and Save As, as the application settings ask.
+    void RunAfterRecognitionSteps(COrvella4Doc& document);
+    // The MIDI console at the top-right corner of the screen's work area.
+    void ShowConsoleAtTopRight();
     // Fits the scroll sizes to the controller's pages.
     void UpdateScrollSizes();
     // The score pane, or the hand or zoom tool: the mouse reaches the
@@ -274,6 +368,15 @@ private:
     // Shift pressed: the palette keeps its tools and works in the temporary
     // Nudge mode, unless that cannot be.
     void BeginTemporaryNudge();
+    // A mode command ends: palette state, then all views.
+    void FinishModeCommand();
+    // The check and enable state of the tool's command; the id past the
+    // tool table is disabled.
+    void UpdateToolCommand(CCmdUI* pCmdUI, UINT nID);
+    // Whether the main frame's symbol selector is shown.
+    static bool IsPaletteSelectorVisible();
+    // Undo (or redo) one step and bring the views up to date.
+    void StepHistory(bool bUndo);
     // A page follows the current one in its part.
     bool HasNextPage();
     // After a page step: the views update and both panes scroll to the

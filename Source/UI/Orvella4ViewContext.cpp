@@ -78,17 +78,35 @@ void COrvella4View::StopContextTimer(UINT id)
 
 CDC* COrvella4View::AcquirePainter()
 {
+    return GetPageDC();
+}
+
+CDC* COrvella4View::GetPageDC()
+{
     CDC* dc = GetDC();
     if (dc == nullptr)
         return nullptr;
     OnPrepareDC(dc);
     // The rulers keep their strips: the pages' drawing stays off them.
+    const CRect area = GetPageArea();
+    dc->IntersectClipRect(area.left, area.top, area.right, area.bottom);
+    return dc;
+}
+
+CRect COrvella4View::GetPageArea() const
+{
     CRect client;
     GetClientRect(&client);
     const CPoint scroll = GetContextScrollPosition();
-    dc->IntersectClipRect(scroll.x, scroll.y, scroll.x + client.Width() - kRulerStrip,
-                          scroll.y + client.Height() - kRulerStrip);
-    return dc;
+    return CRect(scroll.x, scroll.y, scroll.x + client.Width() - kRulerStrip, scroll.y + client.Height() - kRulerStrip);
+}
+
+void COrvella4View::RedrawPageArea()
+{
+    // Qt draws only inside a paint event: the page area is painted anew at
+    // the next one, which draws the score's changed pages.
+    const CRect area = GetPageArea();
+    InvalidateContext(&area);
 }
 
 void COrvella4View::ReleasePainter(CDC* dc)

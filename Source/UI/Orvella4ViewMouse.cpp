@@ -18,13 +18,6 @@
 
 namespace ov {
 
-namespace {
-
-// The splitter's layout with the panes side by side.
-constexpr int kLayoutSideBySide = 1;
-
-} // namespace
-
 CPoint COrvella4View::ToPagePoint(CPoint clientPoint) const
 {
     const CPoint scroll = GetContextScrollPosition();
@@ -215,7 +208,7 @@ void COrvella4View::MirrorScroll(bool bHorz, UINT nSBCode, UINT nPos, CScrollBar
     if (m_bMirroring)
         return;
     auto* splitter = dynamic_cast<CEMFSplitter*>(GetParentSplitter(this, TRUE));
-    const bool sideBySide = splitter != nullptr && splitter->GetLayoutMode() == kLayoutSideBySide;
+    const bool sideBySide = splitter != nullptr && splitter->GetLayoutMode() == CEMFSplitter::kSideBySide;
     if (bHorz != sideBySide)
         return;
     COrvella4View* other = GetOtherView();

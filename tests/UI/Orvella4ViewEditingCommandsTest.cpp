@@ -1,0 +1,125 @@
+// The score view's editing commands on the program's own score window,
+// offscreen: the stem-direction preference without a selection, undo and
+// redo of a click's insertion, and the Lyric tool while lyrics are hidden.
+
+#include "UI/Orvella4View.h"
+
+#include "Score/Measures/Measure.h"
+#include "Score/Operations/OperationHistory.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/PaletteManager.h"
+#include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/ScoreTestSupport.h"
+#include "UI/RecordingCmdUI.h"
+#include "UI/ScoreWindowFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace ov {
+namespace test {
+namespace {
+
+// Document setting 8247: 1 hides the lyrics.
+constexpr UINT kSettingLyricsHidden = 8247;
+
+class Orvella4ViewEditingCommandsTest : public ScoreWindowFixture {
+protected:
+    void SetUp() override
+    {
+        ScoreWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_savedModes = GetPaletteManager().GetModeFlags();
+        GetPaletteManager().ClearTools(true);
+        GetPaletteManager().SetModeFlags(kExclusiveModeMask | kModeAutoBeaming | kModeAutoSpacing, kModeInsert);
+        m_pScore = Pane(1, 0);
+        ASSERT_NE(m_pScore, nullptr);
+        ASSERT_NE(m_pScore->GetContext(), nullptr);
+    }
+    void TearDown() override
+    {
+        GetPaletteManager().ClearTools(true);
+        GetPaletteManager().SetModeFlags(0xFFFFFFFF, m_savedModes);
+        ScoreWindowFixture::TearDown();
+    }
+
+    // The client point of the third space of the first row's first measure,
+    // near the measure's end, where the new score has room.
+    CPoint EmptySpot()
+    {
+        ScoreContext& context = *m_pScore->GetContext();
+        context.SetIndexes(0, 0, 0);
+        EXPECT_TRUE(context.Refresh());
+        const CENFStaff* row = context.GetPage()->GetSystem(0)->GetRow(0);
+        const CMeasure* measure = row->GetMeasures().front();
+        const int x = measure->GetContentLeft() + measure->GetContentWidth() * 9 / 10;
+        CScoreDrawContext& dc = context.GetDrawContext();
+        dc.SetStaffRow(row);
+        dc.PushOrigin();
+        dc.SetOriginToStaff();
+        const int deviceX = dc.ToDeviceX(x);
+        dc.PopOrigin();
+        const CPoint device(deviceX, dc.StepToY(0x8002 | CScoreDrawContext::kRowSelf));
+        const CPoint scroll = m_pScore->GetContextScrollPosition();
+        return CPoint(device.x - scroll.x + COrvella4View::kRulerStrip, device.y - scroll.y + COrvella4View::kRulerStrip);
+    }
+
+    COrvella4View* m_pScore = nullptr;
+    DWORD m_savedModes = 0;
+};
+
+TEST_F(Orvella4ViewEditingCommandsTest, StemDirectionWithNothingSelectedTurnsThePreferenceOfNewNotes)
+{
+    GetPaletteManager().SetModeFlags(kModeReverseStem | kModeStemDown, kModeStemDown);
+    const int steps = m_pDocument->GetHistory().GetUndoCount();
+    m_pScore->OnFlipStem();
+    EXPECT_EQ(GetPaletteManager().GetModeFlags() & (kModeReverseStem | kModeStemDown), kModeReverseStem);
+    EXPECT_EQ(m_pDocument->GetHistory().GetUndoCount(), steps);
+}
+
+TEST_F(Orvella4ViewEditingCommandsTest, UndoThenRedoRestoreTheScoreOfAClickedNote)
+{
+    GetPaletteManager().ToggleTool(kToolNoteQuarter);
+    GetPaletteManager().SetModeFlags(kExclusiveModeMask, kModeInsert);
+    m_pScore->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Settle();
+    CScore& score = *m_pDocument->GetScore();
+    const std::vector<BYTE> before = SavedScoreBytes(score);
+    const CPoint spot = EmptySpot();
+    m_pScore->OnLButtonDown(MK_LBUTTON, spot);
+    m_pScore->OnLButtonUp(0, spot);
+    const std::vector<BYTE> after = SavedScoreBytes(score);
+    ASSERT_NE(after, before) << "the click inserted a note";
+
+    CRecordingCmdUI undoState;
+    m_pScore->OnUpdateEditUndo(&undoState);
+    EXPECT_TRUE(undoState.m_bEnabled);
+    m_pScore->OnEditUndo();
+    EXPECT_EQ(SavedScoreBytes(score), before);
+    CRecordingCmdUI redoState;
+    m_pScore->OnUpdateEditRedo(&redoState);
+    EXPECT_TRUE(redoState.m_bEnabled);
+    m_pScore->OnEditRedo();
+    EXPECT_EQ(SavedScoreBytes(score), after);
+    m_pScore->OnUpdateEditRedo(&redoState);
+    EXPECT_FALSE(redoState.m_bEnabled);
+}
+
+TEST_F(Orvella4ViewEditingCommandsTest, TheLyricToolIsDisabledWhileTheDocumentHidesLyrics)
+{
+    for (const int hidden : {0, 1}) {
+        m_pDocument->SetOptionInt(kSettingLyricsHidden, hidden);
+        CRecordingCmdUI state;
+        state.m_nID = kToolLyric;
+        m_pScore->OnUpdatePaletteTool(&state);
+        EXPECT_EQ(state.m_bEnabled, hidden == 0 ? TRUE : FALSE) << hidden;
+    }
+    m_pDocument->SetOptionInt(kSettingLyricsHidden, 0);
+}
+
+} // namespace
+} // namespace test
+} // namespace ov
