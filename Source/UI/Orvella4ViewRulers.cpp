@@ -28,7 +28,7 @@ void COrvella4View::RefreshRulers()
     static bool warned = false;
     if (!warned) {
         warned = true;
-        NotImplementedWarn("ScoreContext::UpdateRulers: the margin and indent markers", __FILE__, __LINE__);
+        NotImplementedWarn("ScoreContext::FillRulers: the margin, indent and staff-spacing handles", __FILE__, __LINE__);
     }
 }
 
@@ -36,7 +36,7 @@ void COrvella4View::OnRulerMarkerMoved(int, int)
 {
     if (m_pContext == nullptr)
         return;
-    NotImplementedWarn("ScoreContext::MoveRulerMarker: moving a margin or indent", __FILE__, __LINE__);
+    NotImplementedWarn("ScoreContext::MoveHandle: moving a margin, indent or staff-spacing handle", __FILE__, __LINE__);
     if (CDocument* document = GetDocument())
         document->UpdateAllViews(nullptr);
 }

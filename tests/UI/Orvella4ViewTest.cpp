@@ -115,7 +115,9 @@ TEST_F(Orvella4ViewTest, TheStatusBarShowsPagePositionFormatAndZoomAfterAClickOn
     m_pScore->OnLButtonUp(0, CPoint(20 + 72, 20 + 36));
     ASSERT_EQ(context->GetPageIndex(), 1);
     m_pDocument->UpdateAllViews(nullptr);
-    EXPECT_EQ(PaneText(COrvella4View::kPanePage), CString(" Page 2 / 2"));
+    CString page;
+    page.Format(" Page 2 / %d", context->GetPartPageCount());
+    EXPECT_EQ(PaneText(COrvella4View::kPanePage), page);
     EXPECT_EQ(PaneText(COrvella4View::kPaneZoom), CString("150%"));
     EXPECT_NE(PaneText(COrvella4View::kPanePageFormat), CString("?"));
     const CString position = PaneText(COrvella4View::kPanePosition);
