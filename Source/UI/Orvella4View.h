@@ -263,9 +263,6 @@ public:
     // Shows or hides the main frame's symbol selector.
     void OnSymbolSelection();
     void OnUpdateSymbolSelection(CCmdUI* pCmdUI);
-    // The recent symbols bar stops or starts cycling.
-    void OnLastUsedSymbols();
-    void OnUpdateLastUsedSymbols(CCmdUI* pCmdUI);
     // One step of the document's history, then the score laid out twice and
     // its timing computed again.
     void OnEditUndo();

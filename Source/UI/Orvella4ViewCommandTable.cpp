@@ -109,15 +109,14 @@ void COrvella4View::RegisterCommands(ICommandActions& actions)
     Row(actions, 32878, &COrvella4View::OnDeleteKeyCommand);
 
     // Palette tools and symbol windows; the range reaches one id past the
-    // tool table.
+    // tool table. The last-used-symbols switch (64703) is the recent bar's
+    // own button, which answers its clicks itself.
     RangeRow(actions, kFirstPaletteTool, kLastPaletteTool + 1, &COrvella4View::OnPaletteTool,
              &COrvella4View::OnUpdatePaletteTool);
     Row(actions, 22464, &COrvella4View::OnProgramChange, &COrvella4View::OnUpdateProgramChange);
     RangeRow(actions, 64759, 64772, &COrvella4View::OnPalettePage);
     Row(actions, kCommandSymbolSelection, &COrvella4View::OnSymbolSelection,
         &COrvella4View::OnUpdateSymbolSelection);
-    Row(actions, kCommandShowLastUsedSymbols, &COrvella4View::OnLastUsedSymbols,
-        &COrvella4View::OnUpdateLastUsedSymbols);
 
     // Clipboard, selection and undo.
     WaitingRow(actions, 57634, "ScoreContext::Copy");

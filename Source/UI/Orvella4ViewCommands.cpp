@@ -246,18 +246,6 @@ void COrvella4View::OnUpdateSymbolSelection(CCmdUI* pCmdUI)
     pCmdUI->Enable(!IsPreviewShown());
 }
 
-void COrvella4View::OnLastUsedSymbols()
-{
-    GetPaletteManager().OnShowLastUsedSymbols();
-}
-
-void COrvella4View::OnUpdateLastUsedSymbols(CCmdUI* pCmdUI)
-{
-    const IPropertiesOwner* settings = GetAppPropertiesOwner();
-    pCmdUI->SetCheck(settings != nullptr && settings->GetBool(kSettingRecentBarCycles) ? 1 : 0);
-    pCmdUI->Enable(!IsPreviewShown());
-}
-
 void COrvella4View::OnEditUndo()
 {
     StepHistory(true);

@@ -59,6 +59,18 @@ protected:
         m_pFrame = new CMainFrame;
         ASSERT_TRUE(m_pFrame->LoadFrame(kPaletteFrameMenu, kPaletteFrameStyle, nullptr, nullptr));
         m_pFrame->resize(1000, 800);
+        // The tool commands are the score view's: a main-frame entry of each
+        // stands in for an active score view.
+        static const bool registered = [] {
+            for (UINT nID = kFirstPaletteTool; nID <= kLastPaletteTool; ++nID) {
+                GetActionRegistry()->RegisterCommand(
+                    nID, kActionTargetMainFrame, [](CObject* pTarget) { return pTarget != nullptr; },
+                    [nID](CObject*) { OnPaletteToolCommand(GetPaletteManager(), nID); });
+            }
+            return true;
+        }();
+        static_cast<void>(registered);
+        GetActionRegistry()->UpdateAllActions();
     }
     void TearDown() override
     {
