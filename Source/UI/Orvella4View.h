@@ -365,6 +365,8 @@ private:
     // Shift pressed: the palette keeps its tools and works in the temporary
     // Nudge mode, unless that cannot be.
     void BeginTemporaryNudge();
+    // An editing mode's command, then the palette state and all views.
+    void SwitchMode(DWORD dwMode);
     // A mode command ends: palette state, then all views.
     void FinishModeCommand();
     // The check and enable state of the tool's command; the id past the

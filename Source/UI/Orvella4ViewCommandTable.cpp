@@ -13,7 +13,7 @@
 
 #include <QtWidgets/QAction>
 
-#include <initializer_list>
+#include <utility>
 
 namespace ov {
 
@@ -73,13 +73,26 @@ void ModeRow(ICommandActions& actions, UINT nID, Handler handler, DWORD dwMode, 
         });
 }
 
-// A command whose work belongs to a part of the editing controller that is
-// not built yet: it says so when chosen.
-void WaitingRow(ICommandActions& actions, UINT nID, const char* subject)
-{
-    actions.RegisterCommand(nID, kActionTargetView, IsScoreView,
-                            [subject](CObject*) { NotImplementedWarn(subject, __FILE__, __LINE__); });
-}
+// Commands whose work belongs to parts of the editing controller that are
+// not built yet: each says so when chosen.
+constexpr std::pair<UINT, const char*> kWaitingCommands[] = {
+    {57634, "ScoreContext::Copy"},
+    {57635, "ScoreContext::Cut"},
+    {57632, "ScoreContext::DeleteSelection"},
+    {57637, "COrvella4View::OnEditPaste: the score clipboard's pending paste"},
+    {57639, "COrvella4View::OnEditPasteReplace: the score clipboard's pending paste"},
+    {57642, "ScoreContext::SelectRange"},
+    {32776, "ScoreContext::BeamNotes"},
+    {32936, "ScoreContext::SplitVoices"},
+    {32901, "ScoreContext::AlignVertically"},
+    {63502, "ScoreContext::SwapStems"},
+    {63547, "ScoreContext::FlipHalfBeams"},
+    {32900, "ScoreContext::DeleteArticulations"},
+    {63546, "ScoreContext::ApplyAutoBeams"},
+    {63545, "ScoreContext::ApplyAutoSpacing"},
+    {32892, "ScoreContext::RestoreDefaultVoices"},
+    {32853, "ScoreContext::UnifySignatures"},
+};
 
 // The commands of the single-letter keys; 32853 stands twice.
 constexpr UINT kKeyCommands[] = {32850, 32776, 32845, 32848, 63547, 32900, 32936, 16456, 63502,
@@ -119,29 +132,18 @@ void COrvella4View::RegisterCommands(ICommandActions& actions)
         &COrvella4View::OnUpdateSymbolSelection);
 
     // Clipboard, selection and undo.
-    WaitingRow(actions, 57634, "ScoreContext::Copy");
-    WaitingRow(actions, 57635, "ScoreContext::Cut");
-    WaitingRow(actions, 57632, "ScoreContext::DeleteSelection");
-    WaitingRow(actions, 57637, "COrvella4View::OnEditPaste: the score clipboard's pending paste");
-    WaitingRow(actions, 57639, "COrvella4View::OnEditPasteReplace: the score clipboard's pending paste");
-    WaitingRow(actions, 57642, "ScoreContext::SelectRange");
+    for (const auto& [nID, subject] : kWaitingCommands) {
+        const char* what = subject;
+        actions.RegisterCommand(nID, kActionTargetView, IsScoreView,
+                                [what](CObject*) { NotImplementedWarn(what, __FILE__, __LINE__); });
+    }
     Row(actions, 57643, &COrvella4View::OnEditUndo, &COrvella4View::OnUpdateEditUndo);
     Row(actions, 57644, &COrvella4View::OnEditRedo, &COrvella4View::OnUpdateEditRedo);
     Row(actions, 34110, &COrvella4View::OnEditUndoList, &COrvella4View::OnUpdateEditUndo);
     Row(actions, 34111, &COrvella4View::OnEditRedoList, &COrvella4View::OnUpdateEditRedo);
 
-    // Editing operations of the controller.
-    WaitingRow(actions, 32776, "ScoreContext::BeamNotes");
+    // Editing operations of the controller (the others wait above).
     Row(actions, 32837, &COrvella4View::OnFlipStem);
-    WaitingRow(actions, 32936, "ScoreContext::SplitVoices");
-    WaitingRow(actions, 32901, "ScoreContext::AlignVertically");
-    WaitingRow(actions, 63502, "ScoreContext::SwapStems");
-    WaitingRow(actions, 63547, "ScoreContext::FlipHalfBeams");
-    WaitingRow(actions, 32900, "ScoreContext::DeleteArticulations");
-    WaitingRow(actions, 63546, "ScoreContext::ApplyAutoBeams");
-    WaitingRow(actions, 63545, "ScoreContext::ApplyAutoSpacing");
-    WaitingRow(actions, 32892, "ScoreContext::RestoreDefaultVoices");
-    WaitingRow(actions, 32853, "ScoreContext::UnifySignatures");
 
     // Page navigation.
     Row(actions, 32808, &COrvella4View::OnNextPage, &COrvella4View::OnUpdateNextPage);

@@ -54,6 +54,12 @@ void COrvella4View::ShowScoreEditingTab()
     }
 }
 
+void COrvella4View::SwitchMode(DWORD dwMode)
+{
+    OnModeCommand(GetPaletteManager(), dwMode);
+    FinishModeCommand();
+}
+
 void COrvella4View::FinishModeCommand()
 {
     RefreshPaletteState(false);
@@ -63,44 +69,37 @@ void COrvella4View::FinishModeCommand()
 
 void COrvella4View::OnInsertMode()
 {
-    OnModeCommand(GetPaletteManager(), kModeInsert);
-    FinishModeCommand();
+    SwitchMode(kModeInsert);
 }
 
 void COrvella4View::OnDeleteMode()
 {
-    OnModeCommand(GetPaletteManager(), kModeDelete);
-    FinishModeCommand();
+    SwitchMode(kModeDelete);
 }
 
 void COrvella4View::OnPropertiesMode()
 {
-    OnModeCommand(GetPaletteManager(), kModeProperties);
-    FinishModeCommand();
+    SwitchMode(kModeProperties);
 }
 
 void COrvella4View::OnHandMode()
 {
-    OnModeCommand(GetPaletteManager(), kModeHandTool);
-    FinishModeCommand();
+    SwitchMode(kModeHandTool);
 }
 
 void COrvella4View::OnNudgeMode()
 {
-    OnModeCommand(GetPaletteManager(), kModeNudge);
-    FinishModeCommand();
+    SwitchMode(kModeNudge);
 }
 
 void COrvella4View::OnSelectMode()
 {
-    OnModeCommand(GetPaletteManager(), kModeSelect);
-    FinishModeCommand();
+    SwitchMode(kModeSelect);
 }
 
 void COrvella4View::OnZoomTool()
 {
-    OnModeCommand(GetPaletteManager(), kModeZoom);
-    FinishModeCommand();
+    SwitchMode(kModeZoom);
 }
 
 void COrvella4View::OnHiddenSymbolsMode()
