@@ -30,6 +30,7 @@ COrvella4App::COrvella4App(LPCSTR lpszAppName, int& argc, char** argv)
 {
     setWindowIcon(QIcon(QStringLiteral(":/logo/OV64_Window_Logo.tif")));
     GetThemeOwner() = this;
+    GetAppScoreClipboard() = m_pScoreClipboard.get();
     QPalette palette = QGuiApplication::palette();
     m_pTheme->FillPalette(palette);
     QApplication::setPalette(palette);
@@ -42,6 +43,8 @@ COrvella4App::~COrvella4App()
         GetThemeOwner() = nullptr;
     if (GetAppPropertiesOwner() == this)
         GetAppPropertiesOwner() = nullptr;
+    if (GetAppScoreClipboard() == m_pScoreClipboard.get())
+        GetAppScoreClipboard() = nullptr;
 }
 
 int COrvella4App::ExitInstance()

@@ -353,6 +353,11 @@ public:
     void RemapTextStyles(COperationRecorder& recorder, const std::map<int, int>& styles);
     void RestackAll();
     void UnmarkAll();
+    // Every part refreshes its selection marks (CPart::RefreshMarks).
+    void RefreshMarks();
+    // Every part deletes its selected objects (CPart::DeleteSelection),
+    // inside the caller's transaction.
+    void DeleteMarked(COperationRecorder& recorder);
 
     // --- New, cloned and recognised scores (ScoreCreate.cpp) ---
     //

@@ -223,4 +223,16 @@ void CScore::UnmarkAll()
         part->UnmarkAll();
 }
 
+void CScore::RefreshMarks()
+{
+    for (CPart* part : m_parts)
+        part->RefreshMarks();
+}
+
+void CScore::DeleteMarked(COperationRecorder& recorder)
+{
+    for (CPart* part : m_parts)
+        part->DeleteSelection(recorder);
+}
+
 } // namespace ov

@@ -17,6 +17,12 @@ CScoreClipboard::~CScoreClipboard()
     Clear();
 }
 
+CScoreClipboard*& GetAppScoreClipboard()
+{
+    static CScoreClipboard* clipboard = nullptr;
+    return clipboard;
+}
+
 int CScoreClipboard::CountMarkedParts(CScore& score)
 {
     return score.CountIncludedParts();

@@ -141,4 +141,8 @@ private:
     std::set<int> m_usedStyles;
 };
 
+// The application's clipboard: set by the application for its run, none
+// before and after it (tests set their own).
+CScoreClipboard*& GetAppScoreClipboard();
+
 } // namespace ov

@@ -71,6 +71,15 @@ bool ScoreContext::Refresh()
     m_pScore->RegisterPages(m_drawContext);
     m_layoutRevision = m_pScore->GetLayoutGeneration();
 
+    // The selection's boxes and objects may have gone with the old layout
+    // (an edit, an undo): the marks say what is selected now.
+    if (m_selectionRevision != m_layoutRevision) {
+        m_pPendingSelection.reset();
+        if (m_pSelection && !m_pSelection->IsEmpty())
+            RebuildSelectionFromMarks();
+        m_selectionRevision = m_layoutRevision;
+    }
+
     // The new layout repaints the view, taking the guide's figure with it;
     // its row is gone.
     if (m_pInsertionGuide->IsVisible()) {

@@ -340,12 +340,72 @@ public:
     // The clicked object's property dialog; whether the click was taken.
     bool ShowProperties(const PointerRecord& pointer);
     void ToggleHidden(CChunk& chunk);
-    void PasteAtBox(CChunk* chunk, bool replace);
-    void PasteAtPoint(CPoint layoutPoint, bool replace);
     void PickUpTool(CPoint layoutPoint);
-    void SelectFromRubberBand(bool boxes, bool measures);
     void CreateSpanFromSelection();
+
+    // ---- selection (ScoreContextSelection.cpp) ----
+    // Each building operation refreshes the context, builds a pending
+    // selection, and makes it the selection (none when it stays empty).
+    // Columns first to last (-1: from the first, to the last) of the staff
+    // (-1: every staff): their measures and chunks. The selection's boxes
+    // go. Select All uses (-1, -1, -1). The new selection or none.
+    CScoreSelection* SelectSystems(int first, int last, int staffIndex);
+    // Clears the marks and the selection, then selects the measures of the
+    // current row's staff in the columns (-1 as above), marked, with the
+    // old selection's rectangle.
+    void SelectStaffMeasures(int first, int last);
+    // Clears the marks, then selects from the rubber band: with boxes the
+    // chunks of the boxes in it that answer the palette's mode and tool,
+    // with measures the block of measures it touches. What the selection
+    // held before is kept (Control adds). Every member is marked.
+    void SelectFromRubberBand(bool boxes, bool measures);
+    // After a full paint: the selection anew from the part's marks, with
+    // the old selection's rectangle.
+    void ResyncSelection();
+    // The selection's rectangle becomes the current page's (view units).
+    void SetSelectionToPage();
+    // A copy of the selection, or none.
+    std::unique_ptr<CScoreSelection> CloneSelection() const;
+    // With redraw the pending selection is drawn plain and goes, the marks
+    // are cleared and the selection deleted; always the rubber band goes,
+    // the mouse mode becomes idle and the guide skips its next hide.
+    void ClearSelection(bool redraw);
     void DropPendingSelection();
+    // Every box of the selection redrawn highlighted or plain, every
+    // measure's block mark set or cleared.
+    void DrawSelectionState(const CScoreSelection& selection, bool highlighted);
+
+    // ---- right button (ScoreContextRightButton.cpp) ----
+    // The press (view units, key flags) with no text editor open: a
+    // secondary insert in Insert mode, the zoom-out press in Zoom mode, and
+    // in Select mode a measure rubber band (Control adds to the selection);
+    // timer 4 repaints after 50 ms.
+    void RightButtonDown(CPoint devicePoint, UINT flags);
+    // The release: on an open editor, a click inside runs the text-style
+    // dialog for it, a click outside commits it; else the zoom out about
+    // the point by 1/sqrt(2) or the measures of the band selected. Closes
+    // what its own press left open, nothing else.
+    void RightButtonUp(CPoint devicePoint);
+
+    // ---- clipboard (ScoreContextClipboard.cpp) ----
+    // The open editor's text, else the selection: the score clipboard takes
+    // the marked content when one part holds it, the system clipboard a
+    // picture of the selection's rectangle; the selection is cleared.
+    void Copy();
+    // The open editor's text, else as Copy without the picture, then one
+    // step "Delete selection" and a new layout.
+    void Cut();
+    // The Erase command: one step "Delete selection", then the selection
+    // is cleared.
+    void DeleteSelection();
+    // A paste or replace click on a chunk: at a barline the columns go in
+    // at its column boundary, at a vertical event the music at its
+    // position. Nothing in the preview.
+    void PasteAtBox(CChunk* chunk, bool replace);
+    // A paste or replace click at the layout point: the music goes into the
+    // measure under x of the current row at the position there. Nothing
+    // outside every measure.
+    void PasteAtPoint(CPoint layoutPoint, bool replace);
 
     // ---- keys and in-place entry (ScoreContextKeys.cpp) ----
     // The view hands every character (a code point) and every key-down (a
@@ -638,14 +698,34 @@ private:
     void StartRubberBand(CPoint devicePoint);
     // The band follows the pointer; timer 2 runs while the pointer lies
     // beyond the view's edge.
-    void FollowRubberBand(CPoint devicePoint, CPoint layoutPoint);
+    void FollowRubberBand(CPoint devicePoint, CPoint layoutPoint, int filter);
     // The band's second corner moves to the point, kept inside the visible
     // rectangle; the band is drawn on the view's painter.
     void MoveRubberBandTo(CPoint devicePoint);
     // A tick of timer 2.
     void ScrollRubberBand();
-    // The pending selection the band covers, highlighted.
-    void CollectRubberBandSelection();
+    // The pending selection the band covers (filter: the toggle key),
+    // highlighted; what left it drawn plain.
+    void CollectRubberBandSelection(int filter);
+    // The rubber band goes; selections made from it forget it.
+    void DeleteRubberBand();
+
+    // ---- selection (ScoreContextSelection.cpp) ----
+    // The pending selection (when not empty) replaces the selection.
+    void AdoptPendingSelection();
+    // The selection from the part's marks, keeping the rectangle; the
+    // pending selection goes.
+    void RebuildSelectionFromMarks();
+
+    // ---- clipboard (ScoreContextClipboard.cpp) ----
+    // The selection's boxes give their chunks to it, marked; the score
+    // clipboard copies the one part holding marks; with picture the
+    // selection's rectangle goes to the system clipboard.
+    void CopySelection(bool picture);
+    // "Delete selection": the score deletes its marked objects.
+    void DeleteMarkedContent();
+    // A paste's end: the view repaints, the part is laid out again.
+    void FinishPaste();
 
     CScore* m_pScore;
     COperationRecorder* m_pRecorder;
@@ -684,6 +764,11 @@ private:
     // The selection being built by the current operation, or none.
     std::unique_ptr<CScoreSelection> m_pPendingSelection;
     std::unique_ptr<CSelectionRect> m_pRubberBand;
+    // The score's layout generation the selection's lists belong to.
+    int m_selectionRevision = 0;
+    // The recorder's depth when the right button went down; -1 without a
+    // press.
+    int m_rightPressDepth = -1;
     bool m_velocityEditing = false;
     bool m_tempoEditing = false;
     CPoint m_lastDevicePoint;

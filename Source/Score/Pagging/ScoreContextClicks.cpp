@@ -1,12 +1,11 @@
 // ScoreContext: what a click in an editing mode hands on: a program change
-// at the click, erasing, properties, the hidden-symbol toggle, pasting,
-// picking up a tool, selecting and creating spans from a rubber band.
+// at the click, erasing, properties, the hidden-symbol toggle, picking up a
+// tool and creating spans from a rubber band.
 // The ones that are not built yet warn and change nothing.
 
 #include "Score/Pagging/ScoreContext.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
-#include "Score/Pagging/ScoreSelection.h"
 
 namespace ov {
 
@@ -32,40 +31,14 @@ void ScoreContext::ToggleHidden(CChunk&)
     NotImplementedWarn("ScoreContext::ToggleHidden: hiding or showing a clicked symbol", __FILE__, __LINE__);
 }
 
-void ScoreContext::PasteAtBox(CChunk*, bool)
-{
-    NotImplementedWarn("ScoreContext::PasteAtBox: pasting at a clicked object", __FILE__, __LINE__);
-}
-
-void ScoreContext::PasteAtPoint(CPoint, bool)
-{
-    NotImplementedWarn("ScoreContext::PasteAtPoint: pasting at a clicked place", __FILE__, __LINE__);
-}
-
 void ScoreContext::PickUpTool(CPoint)
 {
     NotImplementedWarn("ScoreContext::PickUpTool: taking the tool of a clicked symbol", __FILE__, __LINE__);
 }
 
-void ScoreContext::SelectFromRubberBand(bool, bool)
-{
-    NotImplementedWarn("ScoreContext::SelectFromRubberBand: the selection a rubber band covers", __FILE__,
-                       __LINE__);
-}
-
-void ScoreContext::CollectRubberBandSelection()
-{
-    NotImplementedWarn("ScoreContext: highlighting what a dragged rubber band covers", __FILE__, __LINE__);
-}
-
 void ScoreContext::CreateSpanFromSelection()
 {
     NotImplementedWarn("ScoreContext: creating the span tool's span over the selected notes", __FILE__, __LINE__);
-}
-
-void ScoreContext::DropPendingSelection()
-{
-    m_pPendingSelection.reset();
 }
 
 } // namespace ov

@@ -294,8 +294,8 @@ bool ScoreContext::InsertSymbol(const PointerRecord& pointer, bool primary)
         InsertFirstActive(kInsertSpanTools) != 0 || (palette.IsToolActive(kInsertPedalLine) && !pedalLineBox);
     if (primary && spanTool) {
         m_mouseMode = kMouseSpanNotes;
-        m_pPart->UnmarkAll();
-        m_pSelection = std::make_unique<CScoreSelection>();
+        m_pPart->ClearMarks();
+        m_pSelection.reset();
         StartRubberBand(CPoint(pointer.deviceX, pointer.deviceY));
         acted = true;
     }

@@ -186,11 +186,11 @@ void ScoreContext::ClickInMode(const PointerRecord& pointer, UINT flags)
         ChangeVoiceOf(*chunk);
     if ((modes & kModeSelect) != 0 && !preview) {
         m_mouseMode = kMouseSelecting;
-        if (!m_pSelection->IsEmpty() && (flags & kKeyControl) == 0) {
-            m_pPart->UnmarkAll();
-            m_pSelection = std::make_unique<CScoreSelection>();
+        if (m_pSelection && (flags & kKeyControl) == 0) {
+            m_pPart->ClearMarks();
+            m_pSelection.reset();
         }
-        m_pPart->UnmarkAll();
+        m_pPart->ClearMarks();
         DropPendingSelection();
         SelectFromRubberBand(true, false);
         StartRubberBand(devicePoint);
@@ -206,6 +206,8 @@ void ScoreContext::ClickInMode(const PointerRecord& pointer, UINT flags)
     if ((modes & kModeZoom) != 0) {
         m_mouseMode = kMouseZoomIn;
         StartRubberBand(devicePoint);
+    } else {
+        m_pPart->RefreshMarks();
     }
     if ((modes & kModeProperties) != 0 && (modes & kModeHiddenSymbols) != 0 && ShowProperties(pointer))
         return;
@@ -285,7 +287,7 @@ bool ScoreContext::MouseMove(CPoint devicePoint, UINT flags)
     case kMouseRubberBand:
     case kMouseSpanNotes:
     case kMouseZoomIn:
-        FollowRubberBand(devicePoint, layoutPoint);
+        FollowRubberBand(devicePoint, layoutPoint, IsControlHeld(flags) && !m_pView->IsPreviewShown() ? 1 : 0);
         return true;
     default:
         SetLastPoint(devicePoint, layoutPoint);
@@ -408,22 +410,20 @@ void ScoreContext::LeftButtonUp(CPoint)
     const int mode = m_mouseMode;
     if (mode == kMouseSelecting || mode == kMouseSpanNotes) {
         SelectFromRubberBand(true, false);
-        if (!m_pSelection->IsEmpty())
+        if (m_pSelection)
             m_pSelection->SetState(CScoreSelection::kStateFinished);
     }
     if (mode == kMouseSelecting) {
-        m_pRubberBand.reset();
+        DeleteRubberBand();
+        m_pPart->RefreshMarks();
     } else if (mode == kMouseSpanNotes) {
-        if (!playing && (modes & kModeInsert) != 0 && !m_pSelection->IsEmpty())
+        if (!playing && (modes & kModeInsert) != 0 && m_pSelection)
             CreateSpanFromSelection();
-        DropPendingSelection();
-        m_pPart->UnmarkAll();
-        m_pSelection = std::make_unique<CScoreSelection>();
-        m_pRubberBand.reset();
+        ClearSelection(true);
     } else if (mode == kMouseZoomIn) {
         if (m_pRubberBand)
             m_pView->ZoomContextTo(m_pRubberBand->GetRect());
-        m_pRubberBand.reset();
+        DeleteRubberBand();
     } else if ((mode == kMouseDragging || mode == kMouseNudging) && !playing && m_pRecorder != nullptr
                && m_pRecorder->GetDepth() > 0) {
         FinishHandleDrag();

@@ -1,15 +1,21 @@
-// ScoreContext: the rubber band a left-button drag spans in select, span
-// and zoom mode: it follows the pointer within the visible part of the
-// view, and while the pointer is beyond the view's edge timer 2 scrolls
-// the view towards it.
+// ScoreContext: the rubber band a drag spans in select, span and zoom mode
+// and a right-button drag over measures: it follows the pointer within the
+// visible part of the view, highlights what it covers, and while the
+// pointer is beyond the view's edge timer 2 scrolls the view towards it.
 
 #include "Score/Pagging/ScoreContext.h"
 
 #include "Mac/MacMFC/GDI/DC.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/PaletteManager.h"
 #include "Score/Pagging/ScoreContextView.h"
+#include "Score/Pagging/ScoreSelection.h"
 #include "Score/Pagging/SelectionRect.h"
+#include "Score/Parts/Part.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace ov {
 
@@ -18,6 +24,17 @@ namespace {
 // The band stays this far inside the visible rectangle (view units).
 constexpr int kRubberBandInsetLeftTop = 1;
 constexpr int kRubberBandInsetRightBottom = 2;
+
+// The span tools whose band collects only the current row's boxes:
+// "Ritenuto", "Accelerando", "decel.".
+constexpr UINT kRubberBandRowTools[] = { 16526, 16527, 16552 };
+
+bool RubberBandRowToolActive()
+{
+    const CPaletteManager& palette = GetPaletteManager();
+    return std::any_of(std::begin(kRubberBandRowTools), std::end(kRubberBandRowTools),
+                       [&palette](UINT tool) { return palette.IsToolActive(tool); });
+}
 
 // The scroll of one side: half the distance the point lies beyond it, as
 // far as the scroll position may go.
@@ -47,7 +64,7 @@ void ScoreContext::StartRubberBand(CPoint devicePoint)
     m_pRubberBand->Init(CViewPoint{devicePoint, CPoint(ToLayout(devicePoint.x), ToLayout(devicePoint.y))});
 }
 
-void ScoreContext::FollowRubberBand(CPoint devicePoint, CPoint layoutPoint)
+void ScoreContext::FollowRubberBand(CPoint devicePoint, CPoint layoutPoint, int filter)
 {
     SetLastPoint(devicePoint, layoutPoint);
     MoveRubberBandTo(devicePoint);
@@ -59,7 +76,49 @@ void ScoreContext::FollowRubberBand(CPoint devicePoint, CPoint layoutPoint)
         || inClient.y > client.bottom - 2)
         m_pView->StartContextTimer(IScoreContextView::kTimerRubberBand, 0);
     if (m_mouseMode != kMouseZoomIn)
-        CollectRubberBandSelection();
+        CollectRubberBandSelection(filter);
+}
+
+void ScoreContext::DeleteRubberBand()
+{
+    if (m_pSelection)
+        m_pSelection->ForgetRubberBand();
+    if (m_pPendingSelection)
+        m_pPendingSelection->ForgetRubberBand();
+    m_pRubberBand.reset();
+}
+
+void ScoreContext::CollectRubberBandSelection(int filter)
+{
+    if (!m_pRubberBand || m_pPart == nullptr)
+        return;
+    if (!m_pPendingSelection)
+        m_pPendingSelection = std::make_unique<CScoreSelection>();
+    auto fresh = std::make_unique<CScoreSelection>();
+    fresh->SetRect(m_pRubberBand.get());
+    const CPaletteManager& palette = GetPaletteManager();
+    if (m_mouseMode == kMouseRubberBand) {
+        m_pPart->AddMeasuresInRubberBand(*fresh, m_drawContext);
+        m_pView->StartContextTimer(IScoreContextView::kTimerRepaint, IScoreContextView::kRepaintMilliseconds);
+    } else if (m_mouseMode == kMouseSpanNotes && m_pStaffRow != nullptr
+               && RubberBandRowToolActive()) {
+        std::vector<int> boxes;
+        m_pStaffRow->CollectBoxesInRect(m_pRubberBand->GetCollectRect(), m_drawContext,
+                                        palette.GetModeFlags() & kExclusiveModeMask, palette.GetCheckedTool(), 0,
+                                        boxes);
+        for (const int box : boxes)
+            fresh->AddHitArea(box);
+    } else {
+        m_pPart->AddBoxesInRubberBand(*fresh, m_drawContext, palette, filter);
+    }
+    DrawSelectionState(*m_pPendingSelection->Difference(*fresh), false);
+    DrawSelectionState(*fresh, true);
+    m_pPendingSelection = std::move(fresh);
+    CDC* painter = m_pView->AcquirePainter();
+    m_drawContext.BeginPaint(painter, false, false);
+    m_drawContext.DrawSelectionRect(m_pRubberBand->GetRect());
+    m_drawContext.EndPaint();
+    m_pView->ReleasePainter(painter);
 }
 
 void ScoreContext::MoveRubberBandTo(CPoint devicePoint)

@@ -166,9 +166,9 @@ void ScoreContext::DrawMeasureState(CMeasure* measure, bool highlighted)
     if (measure == nullptr)
         return;
     if (highlighted)
-        measure->SelectWhole();
+        measure->MarkWhole();
     else
-        measure->DeselectWhole();
+        measure->UnmarkWhole();
     // The measure's staff background lies under its symbols: the view
     // repaints the measure rather than painting over them.
     const CENFStaff* row = m_pStaffRow;

@@ -68,6 +68,16 @@ public:
     virtual int GetContextZoomPercent() const = 0;
     // Zooms so that the rectangle (view units) fills the view.
     virtual void ZoomContextTo(const CRect& rect) = 0;
+    // Zooms by the factor (below 1 out) about the point (view units). A
+    // view without a zoom of its own shows the client's size divided by
+    // the factor, centred on the point.
+    virtual void ZoomContextAbout(CPoint point, double factor)
+    {
+        const CRect client = GetContextClientRect();
+        const int halfWidth = static_cast<int>(client.Width() / factor / 2);
+        const int halfHeight = static_cast<int>(client.Height() / factor / 2);
+        ZoomContextTo(CRect(point.x - halfWidth, point.y - halfHeight, point.x + halfWidth, point.y + halfHeight));
+    }
     // Posts the command id to the view, to run after the current message.
     virtual void PostContextCommand(UINT id) = 0;
     // For Go To with its switch set: the child frame activates its other

@@ -60,4 +60,11 @@ CRect CSelectionRect::GetRect() const
     return rect;
 }
 
+CRect CSelectionRect::GetCollectRect() const
+{
+    CRect rect(m_anchor.model.x, m_anchor.pixel.y, m_current.model.x, m_current.pixel.y);
+    rect.NormalizeRect();
+    return rect;
+}
+
 } // namespace ov

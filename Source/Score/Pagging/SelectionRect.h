@@ -50,6 +50,9 @@ public:
 
     // The band in pixels, normalised (left <= right, top <= bottom).
     CRect GetRect() const;
+    // The band as the pages look for what lies in it: x in model units, y
+    // in view pixels, normalised.
+    CRect GetCollectRect() const;
     // The band before and after the last Update, each widened by the
     // frame's width.
     const std::array<CRect, 2>& GetRedrawRects() const { return m_redraw; }

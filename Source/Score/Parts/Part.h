@@ -43,8 +43,10 @@ class CPageImageStore;
 class CPasteAssociationsMap;
 class CPlayOrderList;
 class CRect;
+class CPaletteManager;
 class CScoreDrawContext;
 class CScore;
+class CScoreSelection;
 class CStaff;
 class CSystem;
 class CSystemManager;
@@ -206,6 +208,32 @@ public:
     // Every line's measures whose rectangle meets the band (x in layout
     // units of the page, y in device units of the drawing context).
     void CollectMeasuresInRect(const CRect& band, CScoreDrawContext& dc, std::vector<CMeasure*>& measures) const;
+
+    // --- The page view's selection (PartSelection.cpp) ---
+    // The selection marks are the objects' selected marks (what the
+    // selection commands act on) and the measures' block marks.
+    // Every measure, chunk, barline, time signature and span loses both.
+    void ClearMarks();
+    // Every measure's block mark follows its whole-measure selected mark.
+    void RefreshMarks();
+    // Columns first to last (-1: from the first, to the last) of the staff
+    // (-1: every staff): each measure's chunks (a vertical event gives its
+    // voices instead of itself), then the measure.
+    void SelectSystems(CScoreSelection& selection, int first, int last, int staffIndex) const;
+    // The staff's measures of columns first to last (-1 as above).
+    void SelectStaffSystems(CScoreSelection& selection, int first, int last, int staffIndex) const;
+    // From the marks: a measure selected as a whole adds its chunks and
+    // itself, any other measure its selected chunks.
+    void SelectMarked(CScoreSelection& selection) const;
+    // The measures the selection's rubber band touches on the part's pages,
+    // completed to their block (CScoreSelection::SelectBlock), appended to
+    // the selection's measures unless held already. Nothing without a band.
+    void AddMeasuresInRubberBand(CScoreSelection& selection, CScoreDrawContext& dc) const;
+    // The boxes meeting the selection's rubber band on the part's pages
+    // whose chunks answer the palette's exclusive modes and checked tool
+    // and the filter, as hit areas of the selection.
+    void AddBoxesInRubberBand(CScoreSelection& selection, CScoreDrawContext& dc, const CPaletteManager& palette,
+                              int filter) const;
 
     // --- Drawing the pages (PartPageDrawing.cpp) ---
     // Every page registers itself and its rows in the drawing context.

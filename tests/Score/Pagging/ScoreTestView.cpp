@@ -169,6 +169,18 @@ void ScoreTestView::OnLButtonUp(UINT, CPoint point)
         m_pContext->LeftButtonUp(ToViewUnits(point));
 }
 
+void ScoreTestView::OnRButtonDown(UINT flags, CPoint point)
+{
+    if (m_pContext)
+        m_pContext->RightButtonDown(ToViewUnits(point), flags);
+}
+
+void ScoreTestView::OnRButtonUp(UINT, CPoint point)
+{
+    if (m_pContext)
+        m_pContext->RightButtonUp(ToViewUnits(point));
+}
+
 void ScoreTestView::OnMouseLeave()
 {
     if (m_pContext)

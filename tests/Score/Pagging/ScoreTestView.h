@@ -3,10 +3,10 @@
 // ScoreTestView: a score page view for tests. A scroll view inside a plain
 // host window that owns a ScoreContext over the score it is given, paints
 // through it, forwards pointer moves and timers to it, and records what the
-// context asks of it. Mouse presses, moves, releases and leaving go to the
-// context as the score view hands them over. Key presses on the viewport
-// become virtual keys through the key maps and, with their characters,
-// go to the context first as key-down and character messages. Drawing
+// context asks of it. Mouse presses (of both buttons), moves, releases and
+// leaving go to the context as the score view hands them over. Key presses
+// on the viewport become virtual keys through the key maps and, with their
+// characters, go to the context first as key-down and character messages. Drawing
 // outside a paint goes to Screen(), an image of the client size, so
 // highlights and the note-entry guide can be read back. Runs offscreen
 // (QT_QPA_PLATFORM=offscreen); GUI thread.
@@ -72,6 +72,7 @@ public:
     void ShowPointerPosition(CPoint layoutPoint) override { pointerPositions.push_back(layoutPoint); }
     int GetContextZoomPercent() const override { return 100; }
     void ZoomContextTo(const CRect& rect) override { zooms.push_back(rect); }
+    void ZoomContextAbout(CPoint point, double factor) override { zoomsAbout.push_back({ point, factor }); }
     void PostContextCommand(UINT id) override { postedCommands.push_back(id); }
     ScoreContext* ActivateOtherView() override { return otherView; }
 
@@ -80,6 +81,8 @@ public:
     void OnMouseMove(UINT flags, CPoint point) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnRButtonDown(UINT flags, CPoint point) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
     void OnMouseLeave() override;
     void OnTimer(UINT_PTR id) override;
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
@@ -98,6 +101,7 @@ public:
     std::vector<CPoint> pointerPositions;
     std::vector<UINT> postedCommands;
     std::vector<CRect> zooms;
+    std::vector<std::pair<CPoint, double>> zoomsAbout;
     int painters = 0;
     // Key-down messages the context did not consume.
     std::vector<UINT> passedKeys;
