@@ -61,6 +61,19 @@ bool PartSelectedChunk(const CChunk& chunk)
     return chunk.IsSelected();
 }
 
+void PartDeselectVoices(const CMeasure& measure)
+{
+    for (CScoreObject* object : measure.GetChunks()) {
+        if (object->GetKind() != MakeKind("vert"))
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(object);
+        for (int slot = 0; slot < CVerticalEventChunk::kVoiceCount; ++slot) {
+            if (CChunk* voice = event->GetVoiceChunk(slot))
+                voice->Deselect();
+        }
+    }
+}
+
 // The columns first to last (-1: from the first, to the last) clamped to
 // the grid.
 void PartColumnRange(const CSystemManager& grid, int& first, int& last)
@@ -79,6 +92,12 @@ void CPart::ClearMarks()
     m_pManager->ClearMarks();
     for (int column = 0; column < m_pManager->GetSystemCount(); ++column) {
         const CSystem* system = m_pManager->GetSystem(column);
+        // A measure deselects its own chunks; the voices of its vertical
+        // events keep their marks unless told.
+        for (int row = 0; row < system->GetMeasureCount(); ++row) {
+            if (const CMeasure* measure = system->GetMeasure(row))
+                PartDeselectVoices(*measure);
+        }
         if (system->GetLeftBarline() != nullptr)
             system->GetLeftBarline()->Deselect();
         if (system->GetRightBarline() != nullptr)
