@@ -182,6 +182,35 @@ TEST_F(ScoreContextSelectionTest, ABandOverTwoStavesAndThreeSystemsGivesTheFullB
         EXPECT_TRUE(measure->IsWhollySelected());
 }
 
+TEST_F(ScoreContextSelectionTest, ALeftDragSelectsTheChunksOfTheBoxesInItsBand)
+{
+    Open(kModeSelect);
+    const CPoint centre = Centre(MeasureAt(0, 1));
+    const CPoint from(centre.x - 30, centre.y - 40);
+    const CPoint to(centre.x + 30, centre.y + 40);
+    Send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    Send(QEvent::MouseMove, to, Qt::LeftButton);
+    ASSERT_NE(Context().GetPendingSelection(), nullptr);
+    EXPECT_FALSE(Context().GetPendingSelection()->GetHitAreas().empty()) << "highlighted while dragging";
+    Send(QEvent::MouseButtonRelease, to, Qt::LeftButton);
+
+    const CScoreSelection* selection = Context().GetSelection();
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(selection->GetState(), CScoreSelection::kStateFinished);
+    ASSERT_FALSE(selection->GetChunks().empty());
+    for (const CChunk* chunk : selection->GetChunks())
+        EXPECT_TRUE(chunk->IsSelected());
+    EXPECT_TRUE(selection->GetMeasures().empty()) << "a left band picks boxes only";
+    EXPECT_EQ(Context().GetRubberBand(), nullptr);
+
+    const std::vector<CChunk*> picked = selection->GetChunks();
+    const CPoint elsewhere(Centre(MeasureAt(1, 4)).x, Centre(MeasureAt(1, 4)).y + 60);
+    Send(QEvent::MouseButtonPress, elsewhere, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, elsewhere, Qt::LeftButton);
+    for (const CChunk* chunk : picked)
+        EXPECT_FALSE(chunk->IsSelected()) << "a click without Control replaces the selection";
+}
+
 TEST_F(ScoreContextSelectionTest, SelectAllReplacesTheSelectionWithEveryMeasureAndChunk)
 {
     Open(kModeSelect);
