@@ -39,6 +39,18 @@ int SelectionSystemIndex(const CMeasure& measure)
     return measure.GetSystem() != nullptr ? measure.GetSystem()->GetIndex() : -1;
 }
 
+// The bar numbers of the measures' columns folded by pick from none.
+template <typename Pick>
+int SelectionBarNumber(const std::vector<CMeasure*>& measures, int none, Pick pick)
+{
+    int result = none;
+    for (const CMeasure* measure : measures) {
+        if (measure->GetSystem() != nullptr)
+            result = pick(result, measure->GetSystem()->GetBarNumber());
+    }
+    return result;
+}
+
 } // namespace
 
 void CScoreSelection::AddMeasureOnce(CMeasure* measure)
@@ -144,22 +156,12 @@ int CScoreSelection::GetCommonVoice() const
 
 int CScoreSelection::GetFirstMeasureNumber() const
 {
-    int first = kNoFirstMeasure;
-    for (const CMeasure* measure : m_measures) {
-        if (measure->GetSystem() != nullptr)
-            first = std::min(first, measure->GetSystem()->GetBarNumber());
-    }
-    return first;
+    return SelectionBarNumber(m_measures, kNoFirstMeasure, [](int a, int b) { return std::min(a, b); });
 }
 
 int CScoreSelection::GetLastMeasureNumber() const
 {
-    int last = kNoLastMeasure;
-    for (const CMeasure* measure : m_measures) {
-        if (measure->GetSystem() != nullptr)
-            last = std::max(last, measure->GetSystem()->GetBarNumber());
-    }
-    return last;
+    return SelectionBarNumber(m_measures, kNoLastMeasure, [](int a, int b) { return std::max(a, b); });
 }
 
 CMeasure* CScoreSelection::GetTopLeftMeasure(int staffIndex) const

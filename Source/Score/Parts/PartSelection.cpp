@@ -19,6 +19,7 @@
 #include "Score/Systems/SystemManager.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace ov {
@@ -61,6 +62,27 @@ bool PartSelectedChunk(const CChunk& chunk)
     return chunk.IsSelected();
 }
 
+// Every measure of the grid's columns first to last, column by column,
+// staff by staff within a column.
+template <typename Visit>
+void PartForEachMeasure(const CSystemManager* grid, int first, int last, Visit visit)
+{
+    if (grid == nullptr)
+        return;
+    for (int column = first; column <= last && column < grid->GetSystemCount(); ++column) {
+        const CSystem* system = grid->GetSystem(column);
+        for (int row = 0; row < system->GetMeasureCount(); ++row) {
+            if (CMeasure* measure = system->GetMeasure(row))
+                visit(*measure, row);
+        }
+    }
+}
+
+void PartForEachMeasure(const CSystemManager* grid, const std::function<void(CMeasure&, int)>& visit)
+{
+    PartForEachMeasure(grid, 0, grid != nullptr ? grid->GetSystemCount() - 1 : -1, visit);
+}
+
 void PartDeselectVoices(const CMeasure& measure)
 {
     for (CScoreObject* object : measure.GetChunks()) {
@@ -90,14 +112,11 @@ void CPart::ClearMarks()
         return;
     m_pManager->DeselectAll();
     m_pManager->ClearMarks();
+    // A measure deselects its own chunks; the voices of its vertical events
+    // keep their marks unless told.
+    PartForEachMeasure(m_pManager.get(), [](CMeasure& measure, int) { PartDeselectVoices(measure); });
     for (int column = 0; column < m_pManager->GetSystemCount(); ++column) {
         const CSystem* system = m_pManager->GetSystem(column);
-        // A measure deselects its own chunks; the voices of its vertical
-        // events keep their marks unless told.
-        for (int row = 0; row < system->GetMeasureCount(); ++row) {
-            if (const CMeasure* measure = system->GetMeasure(row))
-                PartDeselectVoices(*measure);
-        }
         if (system->GetLeftBarline() != nullptr)
             system->GetLeftBarline()->Deselect();
         if (system->GetRightBarline() != nullptr)
@@ -111,18 +130,12 @@ void CPart::ClearMarks()
 
 void CPart::RefreshMarks()
 {
-    for (int column = 0; m_pManager != nullptr && column < m_pManager->GetSystemCount(); ++column) {
-        const CSystem* system = m_pManager->GetSystem(column);
-        for (int row = 0; row < system->GetMeasureCount(); ++row) {
-            CMeasure* measure = system->GetMeasure(row);
-            if (measure == nullptr)
-                continue;
-            if (measure->IsWhollySelected())
-                measure->MarkWhole();
-            else
-                measure->UnmarkWhole();
-        }
-    }
+    PartForEachMeasure(m_pManager.get(), [](CMeasure& measure, int) {
+        if (measure.IsWhollySelected())
+            measure.MarkWhole();
+        else
+            measure.UnmarkWhole();
+    });
 }
 
 void CPart::SelectSystems(CScoreSelection& selection, int first, int last, int staffIndex) const
@@ -130,16 +143,12 @@ void CPart::SelectSystems(CScoreSelection& selection, int first, int last, int s
     if (m_pManager == nullptr)
         return;
     PartColumnRange(*m_pManager, first, last);
-    for (int column = first; column <= last; ++column) {
-        const CSystem* system = m_pManager->GetSystem(column);
-        for (int row = 0; row < system->GetMeasureCount(); ++row) {
-            CMeasure* measure = system->GetMeasure(row);
-            if (measure == nullptr || (staffIndex >= 0 && row != staffIndex))
-                continue;
-            PartAddChunks(selection, *measure, PartAnyChunk);
-            selection.AddMeasure(measure);
-        }
-    }
+    PartForEachMeasure(m_pManager.get(), first, last, [&selection, staffIndex](CMeasure& measure, int row) {
+        if (staffIndex >= 0 && row != staffIndex)
+            return;
+        PartAddChunks(selection, measure, PartAnyChunk);
+        selection.AddMeasure(&measure);
+    });
 }
 
 void CPart::SelectStaffSystems(CScoreSelection& selection, int first, int last, int staffIndex) const
@@ -155,20 +164,14 @@ void CPart::SelectStaffSystems(CScoreSelection& selection, int first, int last, 
 
 void CPart::SelectMarked(CScoreSelection& selection) const
 {
-    for (int column = 0; m_pManager != nullptr && column < m_pManager->GetSystemCount(); ++column) {
-        const CSystem* system = m_pManager->GetSystem(column);
-        for (int row = 0; row < system->GetMeasureCount(); ++row) {
-            CMeasure* measure = system->GetMeasure(row);
-            if (measure == nullptr)
-                continue;
-            if (measure->IsWhollySelected()) {
-                PartAddChunks(selection, *measure, PartAnyChunk);
-                selection.AddMeasure(measure);
-            } else {
-                PartAddChunks(selection, *measure, PartSelectedChunk);
-            }
+    PartForEachMeasure(m_pManager.get(), [&selection](CMeasure& measure, int) {
+        if (measure.IsWhollySelected()) {
+            PartAddChunks(selection, measure, PartAnyChunk);
+            selection.AddMeasure(&measure);
+        } else {
+            PartAddChunks(selection, measure, PartSelectedChunk);
         }
-    }
+    });
 }
 
 void CPart::AddMeasuresInRubberBand(CScoreSelection& selection, CScoreDrawContext& dc) const
