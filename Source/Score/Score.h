@@ -246,10 +246,10 @@ public:
     // Every system hands its lock-to-time-signature flag to its MIDI system.
     void UpdateMidiSystemLocks();
     // Every part takes the page templates (recorded with an undo history),
-    // one progress step per part; with relayout every part is laid out
-    // again afterwards.
+    // keeping its lines' measures with keepJustification, one progress step
+    // per part; with relayout every part is laid out again afterwards.
     void ApplyPageTemplates(COperationRecorder& recorder, const CPageTemplateList& templates, bool relayout,
-                            IProgress* progress);
+                            IProgress* progress, bool keepJustification = false);
     // Every part registers its laid-out pages in the context (which the
     // caller reset), then the context computes the rows' average spacing.
     void RegisterPages(CScoreDrawContext& dc);

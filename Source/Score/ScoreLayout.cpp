@@ -106,12 +106,12 @@ void CScore::UpdateMidiSystemLocks()
 }
 
 void CScore::ApplyPageTemplates(COperationRecorder& recorder, const CPageTemplateList& templates, bool relayout,
-                                IProgress* progress)
+                                IProgress* progress, bool keepJustification)
 {
     if (progress != nullptr)
         progress->PushRange(GetPartCount());
     for (CPart* part : m_parts) {
-        part->ApplyPageTemplates(recorder, templates, false, nullptr);
+        part->ApplyPageTemplates(recorder, templates, keepJustification, nullptr);
         if (progress != nullptr)
             progress->Step(1);
     }

@@ -601,10 +601,10 @@ public:
     // and without one (the clef runs in from the measure before, which
     // keeps it) a new clef starts here. Answers the clef.
     CClefChunk* SetStartClefKind(COperationRecorder& recorder, int clefKind);
-    // A key signature that starts here, and a clef at position 0, move to
-    // the target (as equal ones under new ids, hidden state and tuning
-    // kept) unless the target starts its own.
-    void MoveSignaturesTo(COperationRecorder& recorder, CMeasure& target);
+    // A key signature that starts here, and with withClef a clef at
+    // position 0, move to the target (as equal ones under new ids, hidden
+    // state and tuning kept) unless the target starts its own.
+    void MoveSignaturesTo(COperationRecorder& recorder, CMeasure& target, bool withClef = true);
 
     // --- Voices (MeasureVoices.cpp) ---
     // Puts the voices of every vertical event into their slots (normal

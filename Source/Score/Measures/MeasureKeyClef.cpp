@@ -124,7 +124,7 @@ CClefChunk* CMeasure::SetStartClefKind(COperationRecorder& recorder, int clefKin
     return clef;
 }
 
-void CMeasure::MoveSignaturesTo(COperationRecorder& recorder, CMeasure& target)
+void CMeasure::MoveSignaturesTo(COperationRecorder& recorder, CMeasure& target, bool withClef)
 {
     if (StartsKeySignature() && !target.StartsKeySignature()) {
         CKeySignatureChunk* key = m_pKeySignature;
@@ -139,7 +139,7 @@ void CMeasure::MoveSignaturesTo(COperationRecorder& recorder, CMeasure& target)
                 moved->SetHidden(recorder, true);
         }
     }
-    CClefChunk* clef = m_pStartClef;
+    CClefChunk* clef = withClef ? m_pStartClef : nullptr;
     if (clef == nullptr || clef->GetMeasure() != this || clef->GetPosition() != 0 || target.FindStartClefChunk() != nullptr)
         return;
     const int clefKind = clef->GetClefKind();

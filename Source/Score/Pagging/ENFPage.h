@@ -26,8 +26,10 @@ class CENFStaff;
 class CENFSystem;
 class IPageViewState;
 class CMeasure;
+class COperationRecorder;
 class CPart;
 class CScoreDrawContext;
+class CStaff;
 class CSystem;
 
 class CENFPage {
@@ -58,6 +60,14 @@ public:
     // Every line rebuilds its rows' boxes and hit areas, those of hidden
     // objects with showHidden.
     void RebuildStaffRows(bool showHidden);
+
+    // ---- commands (ENFPageCommands.cpp) ----
+    // The staff's row is deleted (CENFStaff::DeleteInLine) in every line of
+    // the page whose first column's index is at least firstColumn; lines
+    // without a row of the staff are skipped.
+    void DeleteStaffFrom(COperationRecorder& recorder, const CStaff* staff, int firstColumn);
+    // Every line resets the format of its columns.
+    void ResetColumnFormats(COperationRecorder& recorder);
 
     // ---- drawing ----
     // Registers the page (a right-hand page when its template's slot is 1

@@ -142,6 +142,40 @@ public:
     // when the measure is not in the row.
     bool GetOffsetInMeasure(const CMeasure* measure, int x, int& offset) const;
 
+    // ---- commands (ENFStaffCommands.cpp) ----
+    // Each records through the recorder (applied directly without an undo
+    // history) and leaves the re-layout to the caller.
+    // One step "Delete staff": the row's texts, tempo marks and tempo words
+    // move to the same column's measure of the first non-ossia row below
+    // (for the line's last row, or without one below, the nearest above);
+    // the ossia-above rows directly above and the ossia-below rows directly
+    // below are cleared and hidden; a key signature, and on a normal staff a
+    // clef, that starts in a measure of the row passes to the next measure
+    // unless that one starts its own; every measure of the row is cleared
+    // and hidden; then the voices of every staff are normalised.
+    void DeleteInLine(COperationRecorder& recorder);
+    // Every vertical event of the row inserts an empty verse at the index
+    // (later verses move down), or drops the verse (later ones move up).
+    void InsertLyricVerse(COperationRecorder& recorder, int verse);
+    void RemoveLyricVerse(COperationRecorder& recorder, int verse);
+    // Every vertical event of the row has a syllable in the verse (true
+    // for a row without vertical events).
+    bool HasLyricVerseEverywhere(int verse) const;
+    // Every selected note or tablature stem of the row's vertical events
+    // sets its parameter to the value.
+    void ApplyToSelectedStems(COperationRecorder& recorder, int param, int value);
+    // Every measure of the row records its distance above, distance below
+    // and line spacing with the one value replaced (layout units).
+    void SetDistanceAbove(COperationRecorder& recorder, int value);
+    void SetDistanceBelow(COperationRecorder& recorder, int value);
+    void SetLineSpacing(COperationRecorder& recorder, int value);
+    // The staff deletes the voice (0 to 3) from the row's first measure to
+    // its last, or with toEnd to the staff's last measure; an event left
+    // without voices goes too.
+    void DeleteVoice(COperationRecorder& recorder, int voice, bool toEnd);
+    // Some measure of the row uses the voice.
+    bool HasVoice(int voice) const;
+
     // ---- drawing ----
     // State flags of the row's objects: without a view, or with one in
     // preview or rendering, the print state (0x8 with the application

@@ -17,11 +17,13 @@
 #include "Score/Format/RecordPoolTypes.h"
 #include "Score/Pagging/ENFColumnRecord.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
 namespace ov {
 
+class CBarlineChunk;
 class CENFPage;
 class CENFStaff;
 class IPageViewState;
@@ -89,6 +91,90 @@ public:
     // resize each.
     void FixColumnWidths(COperationRecorder& recorder);
 
+    // ---- line formatting (ENFSystemFormat.cpp) ----
+    // Every value is recorded through the recorder (set directly without an
+    // undo history); the caller lays the part out again. Layout units.
+    // The other columns take the format of the column after the line (the
+    // line's first column when none follows), then the first column's left
+    // (right) indent becomes the value.
+    void SetLeftIndent(COperationRecorder& recorder, int value);
+    void SetRightIndent(COperationRecorder& recorder, int value);
+    // Every column but the first takes the source column's measure layout,
+    // staff by staff, and its line values 0 to 4.
+    void CopyFormatToColumns(COperationRecorder& recorder, CSystem& source);
+    // CopyFormatToColumns from the column after the line (the line's first
+    // column when none follows).
+    void ResetColumnFormats(COperationRecorder& recorder);
+    // Each column's natural width becomes (delta + content width) / content
+    // width x its laid-out width, truncated; one recorded resize each.
+    // Nothing for a line without content width.
+    void StretchColumns(COperationRecorder& recorder, int delta);
+    // The name position (line value 3) of every column of the line.
+    void SetNamePositionAll(COperationRecorder& recorder, int value);
+    // The line distance (line value 0) of every column of the line, or with
+    // toEnd of every column from the line's first to the part's last.
+    void SetLineDistance(COperationRecorder& recorder, int value, bool toEnd);
+    // The extra distance (line value 4) of the first column, or of every
+    // column of the line.
+    void SetExtraDistance(COperationRecorder& recorder, int value);
+    void SetExtraDistanceAll(COperationRecorder& recorder, int value);
+    // The column after the barline starts a second line drawn beside this
+    // one: x is the barline's position in the line (from the line's left
+    // indent). Both columns at the barline lose kSplitRoom of natural
+    // width, the right one takes the left indent and the first column the
+    // right indent that put the second line at x + kSplitRoom, the right
+    // column's extra distance lifts it to this line's height, and its
+    // measures take the first column's layout values 0 to 3. Nothing when
+    // the barline lacks a column of the line on either side.
+    void SplitAtBarline(COperationRecorder& recorder, const CBarlineChunk& barline, int x);
+    static constexpr int kSplitRoom = 1800;
+
+    // ---- staff rows and merging (ENFSystemCommands.cpp) ----
+    // Voices used, per staff of the part (rows of staff index 0 to 99) and
+    // voice 0 to 3: 1 used, 0 not.
+    static constexpr int kVoiceTableRows = 100;
+    static constexpr int kVoiceTableVoices = 4;
+    using VoiceTable = std::array<std::array<int, kVoiceTableVoices>, kVoiceTableRows>;
+    // The staff that serves for a staff added next to the row, below it
+    // (below) or above it: kind 1 or 2 an ossia staff, 0 a normal staff. An
+    // ossia staff of the kind already beside the row's staff serves when its
+    // row has no ossia range at x (layout units from the row's left); a
+    // normal staff hidden in this line serves and is shown in the line's
+    // columns; otherwise a new staff is created ("Create staff") modelled
+    // on the row's staff. The serving staff's leading hidden measures take
+    // its first visible measure's layout. None when the row is not in the
+    // line.
+    CStaff* AddStaffNear(COperationRecorder& recorder, const CENFStaff* row, bool below, int kind, int x);
+    // The measures of the row's staff record the three layout values, in
+    // the line's columns or with toEnd from the line's first column to the
+    // part's last.
+    void SetStaffSpacing(COperationRecorder& recorder, int rowIndex, int above, int below, int spacing, bool toEnd);
+    // The staff's measures are shown in the line's columns or to the end.
+    void ShowStaff(COperationRecorder& recorder, int staffIndex, bool toEnd);
+    // The staff, the ossia-above staves directly above it and the
+    // ossia-below staves directly below are cleared and hidden in the
+    // line's columns or to the end.
+    void ClearStaffGroup(COperationRecorder& recorder, int staffIndex, bool toEnd);
+    // Zeroes the table, then enters the voices each row (staff index below
+    // 100) uses.
+    void GetVoiceTable(VoiceTable& table) const;
+    // Each row (staff index below 100) deletes the voices whose entry is 0,
+    // in the line or to the end.
+    void DeleteVoicesNotInTable(COperationRecorder& recorder, const VoiceTable& table, bool toEnd);
+    // Every column of the line moves its visible normal measures to the
+    // normal rows of the order (see CSystem::ReorderRows); with mode 8 the
+    // first column carries the order on to the end of the part.
+    void ReorderStaves(const std::vector<int>& order, COperationRecorder& recorder, int mode);
+    // The next (previous) line, across pages, has as many columns; otherwise
+    // message 61471 is shown with the stop icon and the answer is false.
+    bool CanMergeWithNext() const;
+    bool CanMergeWithPrevious() const;
+    // Column by column the lower line's measures join the upper line's
+    // column below its visible rows (CSystem::MoveMeasuresInto); false at
+    // the first column that fails, true when all joined.
+    bool MergeWithNext(COperationRecorder& recorder);
+    bool MergeWithPrevious(COperationRecorder& recorder);
+
     // ---- drawing ----
     // Registers the line's rows in the drawing context below the room the
     // line keeps above them, then the room below; rebuilds the staff
@@ -117,6 +203,12 @@ public:
     long long GetNaturalWidth() const { return m_naturalWidth; }
     // Bit i: staff i is visible in at least one column of the line.
     const std::vector<bool>& GetShownStaves() const { return m_shownStaves; }
+    // Staff index visible in at least one column of the line.
+    bool IsStaffShown(int staffIndex) const
+    {
+        return staffIndex >= 0 && staffIndex < static_cast<int>(m_shownStaves.size())
+            && m_shownStaves[static_cast<std::size_t>(staffIndex)];
+    }
     const std::vector<CENFColumnRecord>& GetColumnRecords() const { return m_columns; }
     const std::vector<int>& GetStaffPositions() const { return m_staffPositions; }
 

@@ -36,6 +36,7 @@
 #include "Mac/MacMFC/Size.h"
 #include "Score/Operations/ScorePath.h"
 #include "Score/PageBitmapCache.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PageViewState.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 
@@ -121,8 +122,8 @@ public:
     };
 
     // Rows of the voice tables: staves of a part or rows of a line.
-    static constexpr int kVoiceTableRows = 100;
-    using VoiceTable = std::array<std::array<int, 4>, kVoiceTableRows>;
+    static constexpr int kVoiceTableRows = CENFSystem::kVoiceTableRows;
+    using VoiceTable = CENFSystem::VoiceTable;
 
     // The state of a new view: nothing resolved (first Refresh resolves it),
     // all indexes 0, voice 2, an empty selection, the note-entry guide hidden

@@ -26,6 +26,7 @@
 #include "Score/Pagging/TextEditor.h"
 #include "Score/Score.h"
 #include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
 
 #include <algorithm>
 #include <vector>

@@ -82,16 +82,12 @@ void ScoreContext::GetStaffVoiceValues(VoiceTable& table)
 void ScoreContext::GetLineVoiceValues(VoiceTable& table)
 {
     RefreshIfStale();
+    if (m_pSystemLine != nullptr) {
+        m_pSystemLine->GetVoiceTable(table);
+        return;
+    }
     for (auto& entry : table)
         entry.fill(0);
-    if (m_pSystemLine == nullptr)
-        return;
-    for (int index = 0; index < m_pSystemLine->GetRowCount(); ++index) {
-        const CENFStaff* row = m_pSystemLine->GetRow(index);
-        const int staff = row->GetStaffIndex();
-        if (staff >= 0 && staff < kVoiceTableRows)
-            ScoreContextEnterVoices(row->GetMeasures(), table[static_cast<std::size_t>(staff)]);
-    }
 }
 
 void ScoreContext::RemeasurePage()

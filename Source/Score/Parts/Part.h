@@ -143,6 +143,12 @@ public:
     // A staff inserted at the row without recording (id 0: a new id), its
     // measure slots empty for the caller to fill.
     CStaff* AddStaffRaw(int row, DWORD id, int ossiaKind);
+    // (PartStaffInsert.cpp) One step "Create staff": a new staff of the
+    // ossia kind at the index (clamped) with a hidden measure in every
+    // column, modelled on the model staff's measures when one is given, and
+    // joining the staff groups at the model's edge. Answers the staff, none
+    // when the part has no grid or the insertion failed.
+    CStaff* InsertStaff(COperationRecorder& recorder, int index, int ossiaKind, const CStaff* model);
     // Records the part's deletion from its score (inside the caller's
     // transaction). With an undo history: the grid is cleared down to one
     // staff and one empty column by recorded atoms, the drum track loses

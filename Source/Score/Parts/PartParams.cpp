@@ -3,9 +3,9 @@
 
 #include "Score/Parts/Part.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PartOperations.h"
+#include "Score/Pagging/Justifier.h"
 #include "Score/Progress.h"
 #include "Score/Score.h"
 #include "Score/Staves/Staff.h"
@@ -32,15 +32,19 @@ void CPart::ApplyPageTemplates(COperationRecorder& recorder, const CPageTemplate
 {
     if (progress != nullptr)
         progress->PushRange(3);
+    CJustifier justifier(progress, *this);
     if (keepJustification)
-        NotImplementedWarn("CPart::ApplyPageTemplates: keeping the page lines' justification", __FILE__, __LINE__);
+        justifier.Record(true);
     if (progress != nullptr)
         progress->Step(1);
     RecordOrApply(
         &recorder, [&] { return std::make_unique<COpPartPageTemplates>(*this, templates); },
         [&] { m_pageTemplates = templates; });
-    if (progress != nullptr) {
+    if (progress != nullptr)
         progress->Step(1);
+    if (keepJustification)
+        justifier.Apply(recorder);
+    if (progress != nullptr) {
         progress->Step(1);
         progress->PopRange();
     }
