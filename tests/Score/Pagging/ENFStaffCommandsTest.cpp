@@ -30,19 +30,15 @@ namespace ov {
 namespace {
 
 using test::BuildLinePart;
-using test::FakeScoreDocument;
 using test::LineStarts;
 
 constexpr UINT kDeleteStaffStep = 44004;
 
-class ENFStaffCommandsTest : public testing::Test {
+class ENFStaffCommandsTest : public test::LineCommandsTest {
 protected:
     // Three staves over six columns of 30,000: three lines of two columns.
     void SetUp() override
     {
-        score.SetDocument(&document);
-        document.score = &score;
-        history.SetDocument(&document);
         part = BuildLinePart(score, document, 3, { 30000, 30000, 30000, 30000, 30000, 30000 });
         grid = part->GetSystemManager();
         ASSERT_EQ(LineStarts(*part), (std::vector<int>{ 0, 2, 4 }));
@@ -67,14 +63,6 @@ protected:
         EXPECT_TRUE(At(staff, column)->SetKeySignature(*key));
         grid->GetStaff(staff)->RelinkKeySignatures();
     }
-
-    FakeScoreDocument document;
-    CScore score;
-    COperationHistory history;
-    COperationRecorder recorder{ &document, &history, &document.idCounter };
-    COperationRecorder direct{ &document, nullptr, &document.idCounter };
-    CPart* part = nullptr;
-    CSystemManager* grid = nullptr;
 };
 
 TEST_F(ENFStaffCommandsTest, DeletingTheMiddleStaffMovesItsTextsDownAndItsKeyChangeOn)

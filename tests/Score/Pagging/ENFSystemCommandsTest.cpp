@@ -27,21 +27,13 @@ namespace ov {
 namespace {
 
 using test::BuildLinePart;
-using test::FakeScoreDocument;
 using test::LineStarts;
 
 constexpr UINT kCreateStaffStep = 44112;
 constexpr UINT kMergeMessage = 61471;
 
-class ENFSystemCommandsTest : public testing::Test {
+class ENFSystemCommandsTest : public test::LineCommandsTest {
 protected:
-    void SetUp() override
-    {
-        score.SetDocument(&document);
-        document.score = &score;
-        history.SetDocument(&document);
-    }
-
     // Two normal staves over two columns, one line; with ossia an
     // ossia-below staff of the first and an ossia-above staff of the
     // second stand between them, hidden: N0, Ob, Oa, N1.
@@ -58,14 +50,6 @@ protected:
     CENFSystem* Line(int index = 0) const { return part->GetPage(0)->GetSystem(index); }
     const CENFStaff* RowOf(int staff) const { return Line()->FindRow(grid->GetStaff(staff)); }
     DWORD StaffIdAt(int index) const { return grid->GetStaff(index)->GetId(); }
-
-    FakeScoreDocument document;
-    CScore score;
-    COperationHistory history;
-    COperationRecorder recorder{ &document, &history, &document.idCounter };
-    COperationRecorder direct{ &document, nullptr, &document.idCounter };
-    CPart* part = nullptr;
-    CSystemManager* grid = nullptr;
 };
 
 TEST_F(ENFSystemCommandsTest, AddStaffNearChoosesTheIndexByKindSideAndOssiaNeighbours)

@@ -36,7 +36,6 @@ namespace {
 
 using test::BuildLinePart;
 using test::FakeProgress;
-using test::FakeScoreDocument;
 using test::LineStarts;
 using test::ScoreTestView;
 
@@ -46,13 +45,10 @@ constexpr int kColumnWidth = 15000;
 constexpr int kColumns = 12;
 constexpr int kIndentDrag = 10000;
 
-class JustifierTest : public testing::Test {
+class JustifierTest : public test::LineCommandsTest {
 protected:
     void SetUp() override
     {
-        score.SetDocument(&document);
-        document.score = &score;
-        history.SetDocument(&document);
         part = BuildLinePart(score, document, 1, std::vector<int>(kColumns, kColumnWidth));
         grid = part->GetSystemManager();
         ASSERT_EQ(LineStarts(*part), (std::vector<int>{ 0, 4, 8 }));
@@ -92,13 +88,6 @@ protected:
         return widths;
     }
 
-    FakeScoreDocument document;
-    CScore score;
-    COperationHistory history;
-    COperationRecorder recorder{ &document, &history, &document.idCounter };
-    COperationRecorder direct{ &document, nullptr, &document.idCounter };
-    CPart* part = nullptr;
-    CSystemManager* grid = nullptr;
     ScoreTestView* view = nullptr;
 };
 

@@ -2,9 +2,13 @@
 
 // A part built for the line commands' tests: staves over columns of given
 // natural widths, every measure visible, on default loose-leaf pages whose
-// usable width is 68,580 layout units, laid out once.
+// usable width is 68,580 layout units, laid out once; and the fixture of
+// those tests: a score on a fake document with an undo history.
 
 #include "Score/Measures/Measure.h"
+#include "Score/Operations/MultiOperation.h"
+#include "Score/Operations/OperationHistory.h"
+#include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Parts/PageTemplateList.h"
@@ -14,6 +18,8 @@
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
+
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -44,5 +50,25 @@ inline std::vector<int> LineStarts(const CPart& part)
     }
     return starts;
 }
+
+// The score, its document and history, a recorder with the history and
+// one that applies directly.
+class LineCommandsTest : public testing::Test {
+protected:
+    LineCommandsTest()
+    {
+        score.SetDocument(&document);
+        document.score = &score;
+        history.SetDocument(&document);
+    }
+
+    FakeScoreDocument document;
+    CScore score;
+    COperationHistory history;
+    COperationRecorder recorder{ &document, &history, &document.idCounter };
+    COperationRecorder direct{ &document, nullptr, &document.idCounter };
+    CPart* part = nullptr;
+    CSystemManager* grid = nullptr;
+};
 
 } // namespace ov::test
