@@ -19,6 +19,7 @@
 #include "Score/Pagging/LineFormatTasks.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/ScoreTestView.h"
+#include "Score/Parts/PageTemplateList.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/ScoreTestSupport.h"
@@ -40,6 +41,7 @@ using test::LineStarts;
 using test::ScoreTestView;
 
 constexpr UINT kChangePositionStep = 44134;
+constexpr UINT kPageSettingsStep = 44135;
 constexpr int kColumnWidth = 15000;
 // Twelve columns of 15,000 on a usable width of 68,580: three lines of four.
 constexpr int kColumns = 12;
@@ -137,6 +139,32 @@ TEST_F(JustifierTest, WithoutMinimizeReformattingTheDragIsOneStepThatClearsTheRe
     EXPECT_EQ(LineStarts(*part), (std::vector<int>{ 0, 4, 7, 11 })) << "the part is laid out anew";
     history.Undo();
     EXPECT_EQ(score.GetParam(CScore::kRecognisedLayoutParam), 1);
+}
+
+TEST_F(JustifierTest, NewPageTemplatesKeepTheLinesMeasuresWhenAsked)
+{
+    struct Case {
+        bool keep;
+        std::vector<int> starts;
+    };
+    // A margin 10,000 wider leaves room for three columns of 15,000.
+    const Case cases[] = { { true, { 0, 4, 8 } }, { false, { 0, 3, 6, 9 } } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keep ? "keeping the justification" : "laid out anew");
+        score.RemovePartAt(0);
+        part = BuildLinePart(score, document, 1, std::vector<int>(kColumns, kColumnWidth));
+        CPageTemplateList templates = part->GetPageTemplates();
+        CPageTemplate format;
+        format.leftMargin += kIndentDrag;
+        templates.SetFixedTemplate(0, format);
+        FakeProgress progress(-1);
+        recorder.Begin(kPageSettingsStep);
+        part->ApplyPageTemplates(recorder, templates, c.keep, &progress);
+        recorder.End();
+        EXPECT_EQ(progress.pops, static_cast<int>(progress.ranges.size()));
+        score.Relayout(part);
+        EXPECT_EQ(LineStarts(*part), c.starts);
+    }
 }
 
 TEST_F(JustifierTest, ALineWithoutContentWidthKeepsItsWidths)
