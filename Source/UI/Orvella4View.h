@@ -263,6 +263,11 @@ public:
     // Shows or hides the main frame's symbol selector.
     void OnSymbolSelection();
     void OnUpdateSymbolSelection(CCmdUI* pCmdUI);
+    // Copy, Cut and Erase of the open editor's text or the selection,
+    // through the editing controller; the pages are repainted after.
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditErase();
     // One step of the document's history, then the score laid out twice and
     // its timing computed again.
     void OnEditUndo();

@@ -76,9 +76,6 @@ void ModeRow(ICommandActions& actions, UINT nID, Handler handler, DWORD dwMode, 
 // Commands whose work belongs to parts of the editing controller that are
 // not built yet: each says so when chosen.
 constexpr std::pair<UINT, const char*> kWaitingCommands[] = {
-    {57634, "ScoreContext::Copy"},
-    {57635, "ScoreContext::Cut"},
-    {57632, "ScoreContext::DeleteSelection"},
     {57637, "COrvella4View::OnEditPaste: the score clipboard's pending paste"},
     {57639, "COrvella4View::OnEditPasteReplace: the score clipboard's pending paste"},
     {57642, "ScoreContext::SelectRange"},
@@ -137,6 +134,9 @@ void COrvella4View::RegisterCommands(ICommandActions& actions)
         actions.RegisterCommand(nID, kActionTargetView, IsScoreView,
                                 [what](CObject*) { NotImplementedWarn(what, __FILE__, __LINE__); });
     }
+    Row(actions, 57634, &COrvella4View::OnEditCopy);
+    Row(actions, 57635, &COrvella4View::OnEditCut);
+    Row(actions, 57632, &COrvella4View::OnEditErase);
     Row(actions, 57643, &COrvella4View::OnEditUndo, &COrvella4View::OnUpdateEditUndo);
     Row(actions, 57644, &COrvella4View::OnEditRedo, &COrvella4View::OnUpdateEditRedo);
     Row(actions, 34110, &COrvella4View::OnEditUndoList, &COrvella4View::OnUpdateEditUndo);

@@ -245,6 +245,32 @@ void COrvella4View::OnUpdateSymbolSelection(CCmdUI* pCmdUI)
     pCmdUI->Enable(!IsPreviewShown());
 }
 
+void COrvella4View::OnEditCopy()
+{
+    if (m_pContext == nullptr)
+        return;
+    m_pContext->Copy();
+    RedrawPageArea();
+}
+
+void COrvella4View::OnEditCut()
+{
+    if (m_pContext == nullptr)
+        return;
+    m_pContext->Cut();
+    if (CDocument* document = GetDocument())
+        document->UpdateAllViews(nullptr);
+}
+
+void COrvella4View::OnEditErase()
+{
+    if (m_pContext == nullptr)
+        return;
+    m_pContext->DeleteSelection();
+    if (CDocument* document = GetDocument())
+        document->UpdateAllViews(nullptr);
+}
+
 void COrvella4View::OnEditUndo()
 {
     StepHistory(true);

@@ -6,7 +6,6 @@
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Input/CursorRegistry.h"
 #include "Mac/MacMFC/Input/Menu.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/WinApi/WinApiResources.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Resources/ContextMenus.h"
@@ -141,10 +140,8 @@ void COrvella4View::OnRButtonDown(UINT nFlags, CPoint point)
     }
     SetCapture(this);
     m_ptLastButton = point;
-    if (m_pContext != nullptr && MouseReachesContext()) {
-        static_cast<void>(nFlags);
-        NotImplementedWarn("ScoreContext: the right button", __FILE__, __LINE__);
-    }
+    if (m_pContext != nullptr && MouseReachesContext())
+        m_pContext->RightButtonDown(ToPagePoint(point), nFlags);
     Invalidate(FALSE);
 }
 
@@ -154,11 +151,11 @@ void COrvella4View::OnRButtonDblClk(UINT nFlags, CPoint point)
     Default();
 }
 
-void COrvella4View::OnRButtonUp(UINT, CPoint)
+void COrvella4View::OnRButtonUp(UINT, CPoint point)
 {
     ReleaseCapture();
     if (m_pContext != nullptr && MouseReachesContext())
-        NotImplementedWarn("ScoreContext: the right button", __FILE__, __LINE__);
+        m_pContext->RightButtonUp(ToPagePoint(point));
     if (CDocument* document = GetDocument())
         document->UpdateAllViews(nullptr);
     Default();

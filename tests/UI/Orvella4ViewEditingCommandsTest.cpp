@@ -108,6 +108,30 @@ TEST_F(Orvella4ViewEditingCommandsTest, UndoThenRedoRestoreTheScoreOfAClickedNot
     EXPECT_FALSE(redoState.m_bEnabled);
 }
 
+TEST_F(Orvella4ViewEditingCommandsTest, ARightClickSelectsAMeasureThatEraseEmptiesInOneStep)
+{
+    GetPaletteManager().ToggleTool(kToolNoteQuarter);
+    GetPaletteManager().SetModeFlags(kExclusiveModeMask, kModeInsert);
+    m_pScore->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Settle();
+    CScore& score = *m_pDocument->GetScore();
+    const CPoint spot = EmptySpot();
+    m_pScore->OnLButtonDown(MK_LBUTTON, spot);
+    m_pScore->OnLButtonUp(0, spot);
+    const std::vector<BYTE> withNote = SavedScoreBytes(score);
+
+    GetPaletteManager().ClearTools(true);
+    GetPaletteManager().SetModeFlags(kExclusiveModeMask, kModeSelect);
+    m_pScore->OnRButtonDown(MK_RBUTTON, spot);
+    m_pScore->OnRButtonUp(0, spot);
+    const int steps = m_pDocument->GetHistory().GetUndoCount();
+    m_pScore->OnEditErase();
+    EXPECT_EQ(m_pDocument->GetHistory().GetUndoCount(), steps + 1);
+    EXPECT_NE(SavedScoreBytes(score), withNote) << "the selected measure lost its note";
+    m_pScore->OnEditUndo();
+    EXPECT_EQ(SavedScoreBytes(score), withNote);
+}
+
 TEST_F(Orvella4ViewEditingCommandsTest, TheLyricToolIsDisabledWhileTheDocumentHidesLyrics)
 {
     for (const int hidden : {0, 1}) {

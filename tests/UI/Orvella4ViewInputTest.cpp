@@ -159,6 +159,15 @@ TEST_F(Orvella4ViewInputTest, TheHandToolDragsThePages)
     EXPECT_EQ(Scroll(m_pScore), CPoint(before.x + 10, before.y + 40));
 }
 
+TEST_F(Orvella4ViewInputTest, ARightClickInZoomModeReachesTheControllerAndZoomsOut)
+{
+    GetPaletteManager().SetModeFlags(kExclusiveModeMask, kModeZoom);
+    const double before = m_pScore->GetZoom();
+    QTest::mouseClick(Viewport(m_pScore), Qt::RightButton, Qt::NoModifier, QPoint(200, 200));
+    Settle();
+    EXPECT_LT(m_pScore->GetZoom(), before);
+}
+
 TEST_F(Orvella4ViewInputTest, EscapeCancelsTheToolThoughTheControllerHasNoUseForIt)
 {
     GetPaletteManager().ToggleTool(kToolNoteQuarter);
