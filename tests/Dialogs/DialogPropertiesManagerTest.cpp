@@ -304,7 +304,7 @@ TEST_F(DialogPropertiesManagerTest, ABadNumberKeepsTheDialogOpenAndCommitsNothin
     bool openAfterFailure = false;
     ModalDriver driver({
         [&](QWidget* modal) {
-            Control<QLineEdit>(modal, kReal)->setText("1,5");
+            Control<QLineEdit>(modal, kReal)->setText("1e5");
             Control<QSpinBox>(modal, kSpin)->setValue(30);
             BoxButton(modal, QDialogButtonBox::Ok)->click();
         },
