@@ -268,6 +268,8 @@ public:
     void OnEditCopy();
     void OnEditCut();
     void OnEditErase();
+    // Select All: every measure and chunk of the part, marked.
+    void OnEditSelectAll();
     // One step of the document's history, then the score laid out twice and
     // its timing computed again.
     void OnEditUndo();

@@ -19,6 +19,7 @@
 #include "Score/Pagging/PaletteCommands.h"
 #include "Score/Pagging/PaletteManager.h"
 #include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/ScoreSelection.h"
 #include "Score/Score.h"
 #include "UI/MainFrame.h"
 
@@ -269,6 +270,15 @@ void COrvella4View::OnEditErase()
     m_pContext->DeleteSelection();
     if (CDocument* document = GetDocument())
         document->UpdateAllViews(nullptr);
+}
+
+void COrvella4View::OnEditSelectAll()
+{
+    if (m_pContext == nullptr)
+        return;
+    if (const CScoreSelection* selection = m_pContext->SelectSystems(-1, -1, -1))
+        selection->MarkSelected();
+    RedrawPageArea();
 }
 
 void COrvella4View::OnEditUndo()

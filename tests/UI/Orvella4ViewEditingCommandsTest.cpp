@@ -12,6 +12,7 @@
 #include "Score/Pagging/PaletteManager.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Pagging/ScoreSelection.h"
 #include "Score/ScoreTestSupport.h"
 #include "UI/RecordingCmdUI.h"
 #include "UI/ScoreWindowFixture.h"
@@ -130,6 +131,18 @@ TEST_F(Orvella4ViewEditingCommandsTest, ARightClickSelectsAMeasureThatEraseEmpti
     EXPECT_NE(SavedScoreBytes(score), withNote) << "the selected measure lost its note";
     m_pScore->OnEditUndo();
     EXPECT_EQ(SavedScoreBytes(score), withNote);
+}
+
+TEST_F(Orvella4ViewEditingCommandsTest, SelectAllMarksEveryMeasureOfThePart)
+{
+    m_pScore->OnEditSelectAll();
+    const CScoreSelection* selection = m_pScore->GetContext()->GetSelection();
+    ASSERT_NE(selection, nullptr);
+    ScoreContext& context = *m_pScore->GetContext();
+    context.SetIndexes(0, 0, 0);
+    ASSERT_TRUE(context.Refresh());
+    for (const CMeasure* measure : context.GetPage()->GetSystem(0)->GetRow(0)->GetMeasures())
+        EXPECT_TRUE(measure->IsWhollySelected());
 }
 
 TEST_F(Orvella4ViewEditingCommandsTest, TheLyricToolIsDisabledWhileTheDocumentHidesLyrics)
