@@ -109,6 +109,9 @@ public:
     // 16474 common time, 16475 cut time, 16476 2/2, 16477 2/4, 16478 3/4,
     // 16479 4/4, 16480 3/8, 16481 6/8, 16497 any other.
     UINT GetCommandId() const override;
+    // The signature a fixed palette command stands for (common and cut time
+    // with the denominator 0); false for 16497 and any other command.
+    static bool SignatureOfCommand(UINT command, int& numerator, int& denominator);
     // Hit test; insertion of a time-signature command; deletion with none
     // or such a command; selection, properties, and the hidden-symbols
     // toggle without a command.

@@ -103,6 +103,18 @@ void CTimeSignatureChunk::Paste(CSystem& target, COperationRecorder& recorder, C
     Change(*inForce, recorder, m_numerator, m_denominator, ShowsAtLineEnd());
 }
 
+bool CTimeSignatureChunk::SignatureOfCommand(UINT command, int& numerator, int& denominator)
+{
+    for (const SignatureCommand& entry : kSignatureCommands) {
+        if (entry.command == command) {
+            numerator = entry.numerator;
+            denominator = entry.denominator;
+            return true;
+        }
+    }
+    return false;
+}
+
 UINT CTimeSignatureChunk::GetCommandId() const
 {
     for (const SignatureCommand& entry : kSignatureCommands) {

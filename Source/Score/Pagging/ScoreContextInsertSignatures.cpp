@@ -43,18 +43,6 @@ constexpr UINT kSignatureLastSharpKeyTool = 16489;
 constexpr int kSignatureCutTimeUnit = 3;
 constexpr int kSignatureCutTimeBeats = 60;
 
-struct STimeSignatureTool {
-    UINT tool;
-    int numerator;
-    int denominator;
-};
-
-// Common and cut time store the denominator 0.
-constexpr STimeSignatureTool kSignatureTimeTools[] = {
-    { 16474, 4, 0 }, { 16475, 2, 0 }, { 16476, 2, 2 }, { 16477, 2, 4 },
-    { 16478, 3, 4 }, { 16479, 4, 4 }, { 16480, 3, 8 }, { 16481, 6, 8 },
-};
-
 } // namespace
 
 void ScoreContext::InsertClef(UINT tool, int layoutX, bool hidden)
@@ -125,12 +113,7 @@ void ScoreContext::InsertTimeSignature(int layoutX, UINT tool, int numerator, in
 {
     if (m_pStaffRow == nullptr || m_pRecorder == nullptr)
         return;
-    for (const STimeSignatureTool& entry : kSignatureTimeTools) {
-        if (entry.tool == tool) {
-            numerator = entry.numerator;
-            denominator = entry.denominator;
-        }
-    }
+    CTimeSignatureChunk::SignatureOfCommand(tool, numerator, denominator);
     int offset = 0;
     CMeasure* measure = m_pStaffRow->FindMeasureAt(layoutX, false, offset);
     CSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
