@@ -8,6 +8,8 @@
 #include "MIDI/Playback/MidiPortSetup.h"
 #include "MIDI/Timer/Timer16Engine.h"
 
+#include "MIDI/Timer/RecordingSoftwareDevice.h"
+
 #include <gtest/gtest.h>
 
 namespace ov {
@@ -19,14 +21,7 @@ protected:
     {
         DisableSound16();
         Timer16State() = Timer16Engine{};
-        RegisterCustomMidiOutGetNumDevsProc16(nullptr);
-        RegisterCustomMidiOutGetDevCapsAProc16(nullptr);
-        RegisterCustomMidiOutOpenProc16(nullptr);
-        RegisterCustomMidiOutCloseProc16(nullptr);
-        RegisterCustomMidiOutResetProc16(nullptr);
-        RegisterCustomMidiOutShortMsgProc16(nullptr);
-        RegisterCustomMidiOutGetVolumeProc16(nullptr);
-        RegisterCustomMidiOutSetVolumeProc16(nullptr);
+        test::ForgetSoftwareDeviceProcedures();
     }
 };
 

@@ -14,6 +14,20 @@
 
 namespace ov::test {
 
+// Takes the eight MIDI-out procedures of any software devices away from the
+// engine, so that later tests of the program start without them.
+inline void ForgetSoftwareDeviceProcedures()
+{
+    RegisterCustomMidiOutGetNumDevsProc16(nullptr);
+    RegisterCustomMidiOutGetDevCapsAProc16(nullptr);
+    RegisterCustomMidiOutOpenProc16(nullptr);
+    RegisterCustomMidiOutCloseProc16(nullptr);
+    RegisterCustomMidiOutResetProc16(nullptr);
+    RegisterCustomMidiOutShortMsgProc16(nullptr);
+    RegisterCustomMidiOutGetVolumeProc16(nullptr);
+    RegisterCustomMidiOutSetVolumeProc16(nullptr);
+}
+
 struct RecordedDevice {
     std::string name;
     bool open = false;
@@ -43,14 +57,7 @@ public:
     }
     ~RecordingSoftwareDevices()
     {
-        RegisterCustomMidiOutGetNumDevsProc16(nullptr);
-        RegisterCustomMidiOutGetDevCapsAProc16(nullptr);
-        RegisterCustomMidiOutOpenProc16(nullptr);
-        RegisterCustomMidiOutCloseProc16(nullptr);
-        RegisterCustomMidiOutResetProc16(nullptr);
-        RegisterCustomMidiOutShortMsgProc16(nullptr);
-        RegisterCustomMidiOutGetVolumeProc16(nullptr);
-        RegisterCustomMidiOutSetVolumeProc16(nullptr);
+        ForgetSoftwareDeviceProcedures();
         s_devices.clear();
     }
     RecordingSoftwareDevices(const RecordingSoftwareDevices&) = delete;

@@ -5,6 +5,8 @@
 #include "MIDI/Timer/Timer16Engine.h"
 #include "MIDI/Timer/Timer16Facade.h"
 
+#include "MIDI/Timer/RecordingSoftwareDevice.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -30,15 +32,7 @@ protected:
     {
         DisableSound16();
         Timer16State() = Timer16Engine{};
-        // Later tests of the program register devices of their own.
-        RegisterCustomMidiOutGetNumDevsProc16(nullptr);
-        RegisterCustomMidiOutGetDevCapsAProc16(nullptr);
-        RegisterCustomMidiOutOpenProc16(nullptr);
-        RegisterCustomMidiOutCloseProc16(nullptr);
-        RegisterCustomMidiOutResetProc16(nullptr);
-        RegisterCustomMidiOutShortMsgProc16(nullptr);
-        RegisterCustomMidiOutGetVolumeProc16(nullptr);
-        RegisterCustomMidiOutSetVolumeProc16(nullptr);
+        test::ForgetSoftwareDeviceProcedures();
         MidiBackendDestroy();
         DestroyTimer16Lock();
     }
