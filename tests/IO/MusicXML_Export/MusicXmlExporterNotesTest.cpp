@@ -5,12 +5,15 @@
 #include "IO/MusicXML_Export/MusicXmlExporter.h"
 
 #include "IO/MusicXML_Export/MusicXmlExportTestSupport.h"
+#include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/JumpChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/TabulatureNoteChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TextChunk.h"
+#include "Score/Operations/JumpSymbolOperations.h"
 #include "Score/Pagging/TextData.h"
 #include "Score/Spans/All8ChunkData.h"
 #include "Score/Spans/BeamChunkData.h"
@@ -280,6 +283,36 @@ TEST_F(MusicXmlExporterNotesTest, TextBlocksWriteTheirLinesAndStyle)
     EXPECT_FRAGMENT(xml, "font-family=\"Times New Roman\" font-style=\"normal\" font-size=\"16\" font-weight=\"normal\" "
                          "color=\"#000000\">Slowly&#xa;with feeling</words></direction-type><staff>1</staff>"
                          "</direction>");
+}
+
+TEST_F(MusicXmlExporterNotesTest, JumpWordsAndSignsComeInTheirOwnOrder)
+{
+    CSystemManager& grid = Build(1, 2);
+    // Attached in the reverse of the order they are written in.
+    CBarlineChunk& right = *grid.GetSystem(0)->GetRightBarline();
+    for (const int type : { CJumpChunk::kDalSegno, CJumpChunk::kDaCapo, CJumpChunk::kToCoda,
+                            CJumpChunk::kDalSegnoAlFine, CJumpChunk::kFine, CJumpChunk::kDaCapoAlSegno,
+                            CJumpChunk::kDaCapoAlFine, CJumpChunk::kDalSegnoAlCoda, CJumpChunk::kDaCapoAlCoda })
+        ASSERT_NE(InsertJumpSymbol(right, recorder.NewId(), type), nullptr) << type;
+    CBarlineChunk& left = *grid.GetSystem(1)->GetLeftBarline();
+    ASSERT_NE(InsertJumpSymbol(left, recorder.NewId(), CJumpChunk::kSegno), nullptr);
+    ASSERT_NE(InsertJumpSymbol(left, recorder.NewId(), CJumpChunk::kCoda), nullptr);
+    const std::string xml = ExportCompact();
+    std::string words;
+    for (const char* text : { "D.C. al Coda", "D.S. al Coda", "D.C. al Fine", "D.C. al Segno", "Fine",
+                              "D.S. al Fine", "To Coda", "D.C.", "D.S." })
+        words += std::string("<direction placement=\"above\"><direction-type><words>") + text
+                 + "</words></direction-type></direction>";
+    // The words stand before the first column's right barline, the signs
+    // after the second column's left one, with no staff element.
+    const std::size_t firstEnd = xml.find("</measure>");
+    ASSERT_NE(firstEnd, std::string::npos);
+    EXPECT_NE(xml.rfind(words, firstEnd), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<direction placement=\"above\"><direction-type><coda/></direction-type></direction>"
+                       "<direction placement=\"above\"><direction-type><segno/></direction-type></direction>",
+                       firstEnd),
+              std::string::npos)
+        << xml;
 }
 
 } // namespace
