@@ -270,6 +270,11 @@ public:
     void OnEditErase();
     // Select All: every measure and chunk of the part, marked.
     void OnEditSelectAll();
+    // Paste: the open editor pastes its clipboard text; otherwise the score
+    // clipboard waits for the next click on a page, which places it (Paste
+    // inserts, Paste replace overwrites the range it covers).
+    void OnEditPaste();
+    void OnEditPasteReplace();
     // One step of the document's history, then the score laid out twice and
     // its timing computed again.
     void OnEditUndo();
@@ -376,6 +381,8 @@ private:
     void SwitchMode(DWORD dwMode);
     // A mode command ends: palette state, then all views.
     void FinishModeCommand();
+    // The Paste commands: paste mode or paste-replace mode on.
+    void StartPaste(DWORD dwMode);
     // The check and enable state of the tool's command; the id past the
     // tool table is disabled.
     void UpdateToolCommand(CCmdUI* pCmdUI, UINT nID);

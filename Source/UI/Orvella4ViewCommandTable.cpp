@@ -76,8 +76,6 @@ void ModeRow(ICommandActions& actions, UINT nID, Handler handler, DWORD dwMode, 
 // Commands whose work belongs to parts of the editing controller that are
 // not built yet: each says so when chosen.
 constexpr std::pair<UINT, const char*> kWaitingCommands[] = {
-    {57637, "COrvella4View::OnEditPaste: the score clipboard's pending paste"},
-    {57639, "COrvella4View::OnEditPasteReplace: the score clipboard's pending paste"},
     {32776, "ScoreContext::BeamNotes"},
     {32936, "ScoreContext::SplitVoices"},
     {32901, "ScoreContext::AlignVertically"},
@@ -137,6 +135,8 @@ void COrvella4View::RegisterCommands(ICommandActions& actions)
     Row(actions, 57635, &COrvella4View::OnEditCut);
     Row(actions, 57632, &COrvella4View::OnEditErase);
     Row(actions, 57642, &COrvella4View::OnEditSelectAll);
+    Row(actions, 57637, &COrvella4View::OnEditPaste);
+    Row(actions, 57639, &COrvella4View::OnEditPasteReplace);
     Row(actions, 57643, &COrvella4View::OnEditUndo, &COrvella4View::OnUpdateEditUndo);
     Row(actions, 57644, &COrvella4View::OnEditRedo, &COrvella4View::OnUpdateEditRedo);
     Row(actions, 34110, &COrvella4View::OnEditUndoList, &COrvella4View::OnUpdateEditUndo);

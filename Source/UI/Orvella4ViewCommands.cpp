@@ -16,6 +16,7 @@
 #include "QtKit/PaletteSelectorDlg.h"
 #include "Resources/PropertiesOwner.h"
 #include "Score/Operations/OperationHistory.h"
+#include "Score/Operations/ScoreClipboard.h"
 #include "Score/Pagging/PaletteCommands.h"
 #include "Score/Pagging/PaletteManager.h"
 #include "Score/Pagging/ScoreContext.h"
@@ -268,6 +269,33 @@ void COrvella4View::OnEditErase()
     if (m_pContext == nullptr)
         return;
     m_pContext->DeleteSelection();
+    if (CDocument* document = GetDocument())
+        document->UpdateAllViews(nullptr);
+}
+
+void COrvella4View::OnEditPaste()
+{
+    StartPaste(kModePaste);
+}
+
+void COrvella4View::OnEditPasteReplace()
+{
+    StartPaste(kModePasteReplace);
+}
+
+void COrvella4View::StartPaste(DWORD dwMode)
+{
+    if (m_pContext != nullptr && m_pContext->GetTextEditor() != nullptr) {
+        m_pContext->PasteText();
+    } else {
+        if (CScoreClipboard* clipboard = GetAppScoreClipboard())
+            clipboard->SetPending(true);
+        CPaletteManager& palette = GetPaletteManager();
+        if ((palette.GetModeFlags() & dwMode) == 0) {
+            palette.SetModeFlags(kExclusiveModeMask, dwMode);
+            RefreshPaletteState(false);
+        }
+    }
     if (CDocument* document = GetDocument())
         document->UpdateAllViews(nullptr);
 }

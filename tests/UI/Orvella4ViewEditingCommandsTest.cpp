@@ -1,11 +1,13 @@
 // The score view's editing commands on the program's own score window,
 // offscreen: the stem-direction preference without a selection, undo and
-// redo of a click's insertion, and the Lyric tool while lyrics are hidden.
+// redo of a click's insertion, Paste waiting for the click that places the
+// copy, and the Lyric tool while lyrics are hidden.
 
 #include "UI/Orvella4View.h"
 
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationHistory.h"
+#include "Score/Operations/ScoreClipboard.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
@@ -131,6 +133,43 @@ TEST_F(Orvella4ViewEditingCommandsTest, ARightClickSelectsAMeasureThatEraseEmpti
     EXPECT_NE(SavedScoreBytes(score), withNote) << "the selected measure lost its note";
     m_pScore->OnEditUndo();
     EXPECT_EQ(SavedScoreBytes(score), withNote);
+}
+
+TEST_F(Orvella4ViewEditingCommandsTest, PasteWaitsForTheNextClickWhichPlacesTheCopyInOneStep)
+{
+    GetPaletteManager().ToggleTool(kToolNoteQuarter);
+    m_pScore->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Settle();
+    CScore& score = *m_pDocument->GetScore();
+    const CPoint spot = EmptySpot();
+    m_pScore->OnLButtonDown(MK_LBUTTON, spot);
+    m_pScore->OnLButtonUp(0, spot);
+    GetPaletteManager().ClearTools(true);
+    GetPaletteManager().SetModeFlags(kExclusiveModeMask, kModeSelect);
+    // The first column, as a rubber band around it selects it.
+    CScoreSelection* column = m_pScore->GetContext()->SelectSystems(0, 0, -1);
+    ASSERT_NE(column, nullptr);
+    column->MarkSelected();
+    m_pScore->OnEditCopy();
+    CScoreClipboard* clipboard = GetAppScoreClipboard();
+    ASSERT_NE(clipboard, nullptr);
+    ASSERT_FALSE(clipboard->IsEmpty()) << "the selected column was copied";
+    const std::vector<BYTE> copied = SavedScoreBytes(score);
+    const int steps = m_pDocument->GetHistory().GetUndoCount();
+
+    m_pScore->OnEditPaste();
+    EXPECT_TRUE(clipboard->IsPending());
+    EXPECT_EQ(GetPaletteManager().GetModeFlags() & kExclusiveModeMask, kModePaste);
+    EXPECT_EQ(SavedScoreBytes(score), copied) << "the command itself pastes nothing";
+    m_pScore->OnLButtonDown(MK_LBUTTON, spot);
+    m_pScore->OnLButtonUp(0, spot);
+    EXPECT_EQ(m_pDocument->GetHistory().GetUndoCount(), steps + 1);
+    EXPECT_NE(SavedScoreBytes(score), copied);
+    m_pScore->OnEditUndo();
+    EXPECT_EQ(SavedScoreBytes(score), copied);
+
+    m_pScore->OnEditPasteReplace();
+    EXPECT_EQ(GetPaletteManager().GetModeFlags() & kExclusiveModeMask, kModePasteReplace);
 }
 
 TEST_F(Orvella4ViewEditingCommandsTest, SelectAllMarksEveryMeasureOfThePart)

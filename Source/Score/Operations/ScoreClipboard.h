@@ -71,6 +71,10 @@ public:
     // The copied music, or none; a part of GetScore.
     CPart* GetPart() const { return m_pPart; }
     CScore* GetScore() const { return m_pScore; }
+    // Set by the Paste commands: the next placing click on a page pastes
+    // the content.
+    bool IsPending() const { return m_pending; }
+    void SetPending(bool pending) { m_pending = pending; }
 
     // --- Pastes (ScoreClipboardPaste.cpp) ---
     // Inside the caller's "Paste" transaction: the music lands in the
@@ -131,6 +135,7 @@ private:
 
     CPasteAssociationsMap m_associations;
     bool m_showOptions = true;
+    bool m_pending = false;
     SPasteOptions m_options;
     std::unique_ptr<CScoreClipboardDocument> m_pDocument;
     // The private document's score, none before the first copy.
