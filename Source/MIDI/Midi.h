@@ -16,8 +16,9 @@
 // MidiScoreLink.cpp (score and document, tempo, drum part, volumes),
 // MidiTime.cpp (conversions, play range, snap), MidiEdits.cpp (division,
 // sorting, channels, styles), MidiPlaybackCalls.cpp (playback and the
-// console), MidiScoreModel.cpp and MidiScoreGrid.cpp (the score's calls),
-// MidiScoreModelPending.cpp, MidiEditModel.cpp, MidiEditModelPending.cpp
+// console), MidiScoreModel.cpp, MidiScoreGrid.cpp and MidiScoreNotes.cpp
+// (the score's calls), MidiScoreModelPending.cpp, MidiEditModel.cpp,
+// MidiEditModelPending.cpp
 // and MidiInstrumentCalls.cpp (the operations' calls).
 //
 // Ownership: the model owns its parts, its tempo event (when no measure
@@ -40,6 +41,8 @@ namespace ov {
 
 class CMidiInstrument;
 class CMidiInstrumentList;
+class CMidiMeasure;
+class CMidiNote;
 class CMidiPart;
 class CMidiStyle;
 class CMidiTempo;
@@ -203,7 +206,8 @@ public:
     // ---- range selection ----
     void MarkRange(LONG start, LONG end, DWORD channelMask) override;
 
-    // ---- IMidiModel (MidiScoreModel.cpp, MidiScoreModelPending.cpp) ----
+    // ---- IMidiModel (MidiScoreModel.cpp, MidiScoreGrid.cpp, MidiScoreNotes.cpp,
+    // MidiScoreModelPending.cpp) ----
     void AttachScore(CScore& score) override { AttachScore(&score); }
     void GetDeviceVolume(int device, int& first, int& second) const override;
     void SetDeviceVolume(int device, int first, int second) override;
@@ -360,6 +364,11 @@ protected:
 private:
     // The model's part behind an operation's path object, or none.
     CMidiPart* AsPart(IMidiPathObject& object) const;
+    // (MidiScoreNotes.cpp) The MIDI note behind a score note's MIDI object:
+    // none for another kind of object or a note placed in another model.
+    CMidiNote* AsScoreMidiNote(const CMidiSyncObject* object) const;
+    // The MIDI measure of a score measure in this model, or none.
+    CMidiMeasure* AsScoreMidiMeasure(const CMeasure& measure) const;
 
     IMidiDocument* m_pDocument;
     std::unique_ptr<CMidiInstrumentList> m_pOwnInstruments;

@@ -149,6 +149,11 @@ public:
     bool ApplyParam(COperationRecorder& recorder, CMidiParam& param) override;
     CString GetColumnTitle(int column) const override;
     CString GetParamText(int column, int which) const override;
+    // A note of a score head (voice 0-3): a single head takes its chord to
+    // the voice when the column has no stem there; otherwise the head moves
+    // to the voice's stem (made with the chord's value when missing) and a
+    // chord left empty goes. The score measure brings its voices up to
+    // date.
     void SetVoice(COperationRecorder& recorder, int voice) override;
 
     // ---- recorded edits (MidiNoteEdits.cpp) ----
@@ -197,5 +202,10 @@ private:
     CMidiNote* m_pNextPiece = nullptr;
     int m_voice = -1;
 };
+
+// Whether next starts exactly where note ends: in the same measure at the
+// tick note ends, or at tick 0 of the track's following measure when note
+// lasts to the end of its own. False when either is missing or unplaced.
+bool IsMidiNoteContinuation(const CMidiNote* note, const CMidiNote* next);
 
 } // namespace ov

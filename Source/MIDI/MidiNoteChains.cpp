@@ -325,5 +325,17 @@ void CMidiNote::UpdateMeasureChanged()
         measure->UpdateChanged(true);
 }
 
+bool IsMidiNoteContinuation(const CMidiNote* note, const CMidiNote* next)
+{
+    const CMidiMeasure* measure = note != nullptr ? note->GetMeasure() : nullptr;
+    const CMidiMeasure* nextMeasure = next != nullptr ? next->GetMeasure() : nullptr;
+    if (measure == nullptr || nextMeasure == nullptr)
+        return false;
+    const long long end = static_cast<long long>(note->GetTime()) + note->GetDuration();
+    if (nextMeasure == measure)
+        return next->GetTime() == end;
+    return nextMeasure == measure->GetNext() && end >= measure->GetLength() && next->GetTime() == 0;
+}
+
 } // namespace ov
 

@@ -10,8 +10,9 @@
 #include "MIDI/MidiPitchParam.h"
 #include "MIDI/MidiPart.h"
 #include "MIDI/MidiTrack.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/MidiRecordedEdits.h"
 #include "Score/Operations/MidiStructureOperations.h"
 #include "Score/Operations/MidiValueOperations.h"
@@ -110,12 +111,38 @@ bool CMidiNote::ApplyParam(COperationRecorder& recorder, CMidiParam& param)
     return true;
 }
 
-void CMidiNote::SetVoice(COperationRecorder& /*recorder*/, int voice)
+void CMidiNote::SetVoice(COperationRecorder& recorder, int voice)
 {
-    if (GetScoreObject() == nullptr || voice == GetVoice())
+    auto* head = dynamic_cast<CNoteChunk*>(GetScoreObject());
+    if (head == nullptr || voice == GetVoice() || voice < 0 || voice >= CVerticalEventChunk::kVoiceCount)
         return;
-    NotImplementedWarn("CMidiNote::SetVoice: moving a score note head to the stem of another voice", __FILE__,
-                       __LINE__);
+    CStemChunk* chord = head->GetStem();
+    CVerticalEventChunk* event = chord != nullptr ? chord->GetVerticalEvent() : nullptr;
+    if (event == nullptr)
+        return;
+    // The head moves between the stems of its column; this note stays the
+    // head's and keeps its MIDI measure.
+    CMidiMeasure* measure = GetMeasure();
+    auto* target = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(voice));
+    if (target == nullptr && chord->GetNoteCount() < 2) {
+        chord->SetVoice(recorder, voice);
+        if (measure != nullptr)
+            measure->RefreshScoreMeasure(recorder);
+        return;
+    }
+    if (target == nullptr) {
+        target = dynamic_cast<CStemChunk*>(CStemChunk::Insert(recorder, *event, voice, chord->GetDurationCode()));
+        if (target == nullptr)
+            return;
+        if (chord->GetDots() != target->GetDots())
+            target->SetParam(recorder, CDurationChunk::kParamDots, chord->GetDots());
+    }
+    if (!chord->ChangeNoteStem(recorder, *head, *target))
+        return;
+    if (chord->GetNoteCount() == 0)
+        chord->Delete(recorder);
+    if (measure != nullptr)
+        measure->RefreshScoreMeasure(recorder);
 }
 
 void CMidiNote::SetPitchAndVelocity(COperationRecorder& recorder, int pitch, int velocity)

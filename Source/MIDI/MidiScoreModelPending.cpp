@@ -1,6 +1,6 @@
 // CMidi as the score's MIDI model (IMidiModel): the calls whose MIDI side
-// comes with the score-to-MIDI synchronisation, the MIDI notes and the note
-// groups. Each reports that it is not built yet and answers none.
+// comes with the score-to-MIDI synchronisation, the note groups and the
+// instrument locks. Each reports that it is not built yet and answers none.
 
 #include "MIDI/Midi.h"
 
@@ -13,16 +13,6 @@ bool CMidi::FindDrumTrackController(const CMidiSyncObject& /*midiPart*/, int /*c
     NotImplementedWarn("CMidi::FindDrumTrackController: the drum track's controller events", __FILE__, __LINE__);
     return false;
 }
-
-
-
-
-
-
-
-
-
-
 
 void CMidi::AttachChunk(CMeasure& /*measure*/, CMeasureChunk& /*chunk*/)
 {
@@ -141,16 +131,6 @@ CMidiSyncObject* CMidi::CreateArpeggioGroup(CScoreObject& /*arpeggio*/)
     return nullptr;
 }
 
-void CMidi::JoinTiedMidiNotes(CChunk& /*startHead*/, CChunk& /*endHead*/)
-{
-    NotImplementedWarn("CMidi::JoinTiedMidiNotes: the MIDI notes", __FILE__, __LINE__);
-}
-
-void CMidi::UnjoinTiedMidiNote(CChunk& /*head*/)
-{
-    NotImplementedWarn("CMidi::UnjoinTiedMidiNote: the MIDI notes", __FILE__, __LINE__);
-}
-
 DWORD CMidi::LockNoteInstrument(CChunk& /*head*/)
 {
     NotImplementedWarn("CMidi::LockNoteInstrument: the instrument locks", __FILE__, __LINE__);
@@ -254,37 +234,6 @@ void CMidi::DeleteAccelerandoGroup(CMidiSyncObject& /*group*/)
 void CMidi::SetMeasureKey(CMeasure& /*measure*/, int /*key*/)
 {
     NotImplementedWarn("CMidi::SetMeasureKey: the score-to-MIDI synchronisation", __FILE__, __LINE__);
-}
-
-void CMidi::AttachMidiNote(CMeasure& /*measure*/, CChunk& /*note*/)
-{
-    NotImplementedWarn("CMidi::AttachMidiNote: the MIDI notes", __FILE__, __LINE__);
-}
-
-void CMidi::DetachMidiNote(CMeasure& /*measure*/, CChunk& /*note*/)
-{
-    NotImplementedWarn("CMidi::DetachMidiNote: the MIDI notes", __FILE__, __LINE__);
-}
-
-void CMidi::DeleteMidiNote(CChunk& /*note*/)
-{
-    NotImplementedWarn("CMidi::DeleteMidiNote: the MIDI notes", __FILE__, __LINE__);
-}
-
-int CMidi::GetMidiNotePitch(const CMidiSyncObject& /*midiNote*/) const
-{
-    NotImplementedWarn("CMidi::GetMidiNotePitch: the MIDI notes", __FILE__, __LINE__);
-    return -1;
-}
-
-void CMidi::SetMidiNotePitch(CMidiSyncObject& /*midiNote*/, int /*pitch*/)
-{
-    NotImplementedWarn("CMidi::SetMidiNotePitch: the MIDI notes", __FILE__, __LINE__);
-}
-
-void CMidi::SetMidiNoteVelocity(CMidiSyncObject& /*midiNote*/, int /*velocity*/, bool /*withTied*/)
-{
-    NotImplementedWarn("CMidi::SetMidiNoteVelocity: the MIDI notes", __FILE__, __LINE__);
 }
 
 } // namespace ov

@@ -1,0 +1,170 @@
+// CMidi as the score's MIDI model (IMidiModel): the MIDI notes of note heads
+// and tablature notes. A note's MIDI note follows it into and out of the
+// MIDI measures, takes its pitch and velocity, joins the tie chain of the
+// head it is tied from and goes with it; each MIDI measure it leaves or
+// joins performs again.
+
+#include "MIDI/Midi.h"
+
+#include "MIDI/MidiMeasure.h"
+#include "MIDI/MidiNote.h"
+#include "MIDI/MidiPart.h"
+#include "MIDI/MidiTrack.h"
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Score/Chunks/NoteBaseChunk.h"
+#include "Score/Measures/Measure.h"
+
+namespace ov {
+
+namespace {
+
+void PerformAgain(CMidiMeasure& measure)
+{
+    measure.MarkChanged(false);
+    measure.UpdateChanged(true);
+}
+
+// The measure of the note, or with chain of every piece of its tie chain,
+// performs again (the part's queue is processed once).
+void PerformNoteAgain(CMidiNote& note, bool chain)
+{
+    CMidiMeasure* marked = nullptr;
+    CMidiNote* piece = chain ? note.GetFirstTiePiece() : &note;
+    for (int count = 0; piece != nullptr && count < CMidiNote::kMaxChainLength; ++count) {
+        if (CMidiMeasure* measure = piece->GetMeasure()) {
+            measure->MarkChanged(false);
+            marked = measure;
+        }
+        piece = chain ? piece->GetNextTie() : nullptr;
+    }
+    if (marked != nullptr)
+        marked->UpdateChanged(true);
+}
+
+} // namespace
+
+CMidiNote* CMidi::AsScoreMidiNote(const CMidiSyncObject* object) const
+{
+    auto* note = dynamic_cast<CMidiNote*>(const_cast<CMidiSyncObject*>(object));
+    // An unplaced note names no model: the score detached it from one.
+    if (note == nullptr || (note->GetMidi() != nullptr && note->GetMidi() != this))
+        return nullptr;
+    return note;
+}
+
+CMidiMeasure* CMidi::AsScoreMidiMeasure(const CMeasure& measure) const
+{
+    auto* midiMeasure = dynamic_cast<CMidiMeasure*>(measure.GetMidiObject());
+    const CMidiTrack* track = midiMeasure != nullptr ? midiMeasure->GetTrack() : nullptr;
+    if (track == nullptr || track->GetPart() == nullptr || &track->GetPart()->GetModel() != this)
+        return nullptr;
+    return midiMeasure;
+}
+
+void CMidi::AttachMidiNote(CMeasure& measure, CChunk& note)
+{
+    CMidiMeasure* target = AsScoreMidiMeasure(measure);
+    if (target == nullptr)
+        return;
+    if (note.GetMidiObject() == nullptr) {
+        NotImplementedWarn("CMidi::AttachMidiNote: making a note's MIDI note (the score-to-MIDI synchronisation)",
+                           __FILE__, __LINE__);
+        return;
+    }
+    CMidiNote* midiNote = AsScoreMidiNote(note.GetMidiObject());
+    if (midiNote == nullptr)
+        return;
+    CMidiMeasure* former = midiNote->GetMeasure();
+    if (former != target) {
+        if (former != nullptr) {
+            former->RemoveEvent(*midiNote, false);
+            PerformAgain(*former);
+        }
+        target->AddEvent(*midiNote);
+    }
+    PerformAgain(*target);
+}
+
+void CMidi::DetachMidiNote(CMeasure& measure, CChunk& note)
+{
+    CMidiMeasure* holder = AsScoreMidiMeasure(measure);
+    CMidiNote* midiNote = AsScoreMidiNote(note.GetMidiObject());
+    if (holder == nullptr || midiNote == nullptr || midiNote->GetMeasure() != holder)
+        return;
+    holder->RemoveEvent(*midiNote, false);
+    PerformAgain(*holder);
+}
+
+void CMidi::DeleteMidiNote(CChunk& note)
+{
+    CMidiNote* midiNote = AsScoreMidiNote(note.GetMidiObject());
+    if (midiNote == nullptr)
+        return;
+    // Unlinked first: the piece before it in a tie chain then takes over
+    // the note-off as the last piece of an unlinked note's chain would.
+    note.UnlinkMidi();
+    CMidiMeasure* holder = midiNote->GetMeasure();
+    if (holder == nullptr) {
+        delete midiNote;
+        return;
+    }
+    holder->RemoveEvent(*midiNote, true);
+    PerformAgain(*holder);
+}
+
+int CMidi::GetMidiNotePitch(const CMidiSyncObject& midiNote) const
+{
+    const CMidiNote* note = AsScoreMidiNote(&midiNote);
+    return note != nullptr ? note->GetPitch() : -1;
+}
+
+void CMidi::SetMidiNotePitch(CMidiSyncObject& midiNote, int pitch)
+{
+    CMidiNote* note = AsScoreMidiNote(&midiNote);
+    if (note == nullptr)
+        return;
+    note->StorePitch(pitch);
+    PerformNoteAgain(*note, false);
+}
+
+void CMidi::SetMidiNoteVelocity(CMidiSyncObject& midiNote, int velocity, bool withTied)
+{
+    CMidiNote* note = AsScoreMidiNote(&midiNote);
+    if (note == nullptr)
+        return;
+    // The score's velocity is the notated one and also that of the
+    // note-off, as when the note was made from its head.
+    note->StoreVelocities(velocity, velocity, withTied);
+    note->StoreReleaseVelocities(velocity, velocity, withTied);
+    PerformNoteAgain(*note, withTied);
+}
+
+void CMidi::JoinTiedMidiNotes(CChunk& startHead, CChunk& endHead)
+{
+    for (const CChunk* head : { &startHead, &endHead }) {
+        const auto* note = dynamic_cast<const CNoteBaseChunk*>(head);
+        const CMeasure* measure = note != nullptr ? note->GetMeasure() : nullptr;
+        if (head->GetMidiObject() == nullptr && measure != nullptr && AsScoreMidiMeasure(*measure) != nullptr) {
+            NotImplementedWarn(
+                "CMidi::JoinTiedMidiNotes: making a tied head's MIDI note (the score-to-MIDI synchronisation)",
+                __FILE__, __LINE__);
+            return;
+        }
+    }
+    CMidiNote* first = AsScoreMidiNote(startHead.GetMidiObject());
+    CMidiNote* second = AsScoreMidiNote(endHead.GetMidiObject());
+    if (first == nullptr || second == nullptr || first == second)
+        return;
+    // Only a note that goes on at the same pitch where the first ends sounds
+    // as its continuation.
+    if (first->GetPitch() == second->GetPitch() && IsMidiNoteContinuation(first, second))
+        first->SetNextTie(second);
+}
+
+void CMidi::UnjoinTiedMidiNote(CChunk& head)
+{
+    if (CMidiNote* note = AsScoreMidiNote(head.GetMidiObject()))
+        note->SetPrevTie(nullptr);
+}
+
+} // namespace ov
