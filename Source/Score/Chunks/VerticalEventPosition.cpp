@@ -7,7 +7,6 @@
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/VisitingVe.h"
 #include "Score/Format/ScoreKind.h"
-#include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/LongChunkEnd.h"
@@ -149,14 +148,22 @@ void CVerticalEventChunk::MoveSpanMarkers(COperationRecorder& recorder, int posi
 void CVerticalEventChunk::MoveTempoSpanEdges(COperationRecorder& recorder, int position, bool starts)
 {
     CMeasure* measure = GetMeasure();
-    const CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
-    if (staff == nullptr)
+    if (measure == nullptr || measure->GetStaff() == nullptr)
         return;
-    // Moving a marker changes nothing in the staff's list of span data.
-    for (CScoreObject* object : CScoreObjectList(staff->GetSpanData())) {
-        const auto* tempo = dynamic_cast<const CTempoChunkData*>(object);
-        if (tempo == nullptr)
+    // Only a tempo span with its marker in this measure can move: its
+    // markers are found among the measure's chunks, not by a walk over
+    // every span of the staff (which made each move cost the staff's span
+    // count, and loading a long score quadratic). The moves reorder the
+    // measure's chunks, so the spans are collected first.
+    std::vector<CTempoChunkData*> tempos;
+    for (CScoreObject* object : measure->GetChunks()) {
+        const auto* marker = dynamic_cast<const CLongChunkEnd*>(object);
+        if (marker == nullptr || (starts ? !marker->IsStartMarker() : !marker->IsEndMarker()))
             continue;
+        if (auto* tempo = dynamic_cast<CTempoChunkData*>(marker->GetSpanData()))
+            tempos.push_back(tempo);
+    }
+    for (const CTempoChunkData* tempo : tempos) {
         const std::vector<CVerticalEventChunk*> covered = tempo->GetCoveredEvents();
         if (covered.empty() || (starts ? covered.front() : covered.back()) != this)
             continue;
