@@ -22,9 +22,6 @@ CString ApplicationDefaultText(ESettingDefault source, UINT)
         return GetStandardFolder(kDocumentsFolder);
     case ESettingDefault::kSampleFilesFolder:
         return GetStandardFolderPath(kDocumentsFolder, LoadResString(kSampleFilesFolderName));
-    case ESettingDefault::kSynthesizer:
-        NotImplementedWarn("the software synthesizer's default SoundFont settings", __FILE__, __LINE__);
-        return CString();
     case ESettingDefault::kPlugIn:
         NotImplementedWarn("the software-instrument plug-in model's default choices", __FILE__, __LINE__);
         return CString();

@@ -23,6 +23,29 @@ if(NOT FLUIDSYNTH_FOUND)
   ov_missing("FluidSynth" "libfluidsynth-dev")
 endif()
 
+# The built-in SoundFonts of the synthesizer devices, linked into the
+# resources folder beside each program that plays them (never copied into
+# the sources).
+find_file(OV_SOUNDFONT_FLUIDR3 FluidR3_GM.sf2 PATHS /usr/share/sounds/sf2 NO_DEFAULT_PATH)
+if(NOT OV_SOUNDFONT_FLUIDR3)
+  ov_missing("the FluidR3 General MIDI SoundFont" "fluid-soundfont-gm")
+endif()
+find_file(OV_SOUNDFONT_TIMGM6MB TimGM6mb.sf2 PATHS /usr/share/sounds/sf2 NO_DEFAULT_PATH)
+if(NOT OV_SOUNDFONT_TIMGM6MB)
+  ov_missing("the TimGM6mb SoundFont" "timgm6mb-soundfont")
+endif()
+
+# ov_link_soundfonts(target): after each link of the target, its folder's
+# "resources" sub-folder holds links to the built-in SoundFonts.
+function(ov_link_soundfonts target)
+  set(folder $<TARGET_FILE_DIR:${target}>/resources)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${CMAKE_COMMAND} -E create_symlink ${OV_SOUNDFONT_FLUIDR3} ${folder}/FluidR3_GM.sf2
+    COMMAND ${CMAKE_COMMAND} -E create_symlink ${OV_SOUNDFONT_TIMGM6MB} ${folder}/TimGM6mb.sf2
+    VERBATIM)
+endfunction()
+
 pkg_check_modules(RTMIDI QUIET IMPORTED_TARGET rtmidi)
 if(NOT RTMIDI_FOUND)
   ov_missing("RtMidi" "librtmidi-dev")

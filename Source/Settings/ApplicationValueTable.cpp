@@ -4,6 +4,7 @@
 
 #include "Settings/ApplicationSettingTables.h"
 
+#include "MIDI/NativeSounds/FluidSynthDefaults.h"
 #include "Score/Pagging/PaletteManager.h"
 
 namespace ov {
@@ -76,11 +77,8 @@ const SettingSteps& ApplicationValueSteps()
         Bool(8360, true),
         Binary(8361),
         Bool(8362, false),
-        Text(8363, ESettingDefault::kSynthesizer), Text(8379, ESettingDefault::kSynthesizer),
-        Text(8381, ESettingDefault::kSynthesizer), Text(8383, ESettingDefault::kSynthesizer),
-        Text(8392, ESettingDefault::kSynthesizer),
-        Text(8364, ESettingDefault::kSynthesizer), Text(8380, ESettingDefault::kSynthesizer),
-        Text(8382, ESettingDefault::kSynthesizer), Text(8384, ESettingDefault::kSynthesizer),
+        Define(&DefineFluidSynthSoundfonts),
+        Define(&DefineFluidSynthDeviceSettings),
         Bool(8365, true),
         Binary(8378),
         Text(1824, ESettingDefault::kPlugIn, true), Text(8374, ESettingDefault::kPlugIn, true),

@@ -46,7 +46,6 @@ enum class ESettingDefault {
     kGiven, // the step's text
     kDocumentsFolder,
     kSampleFilesFolder, // the sub-folder of the sample files in the documents folder
-    kSynthesizer, // the software synthesizer's settings
     kPlugIn, // the software-instrument plug-in model
 };
 

@@ -11,6 +11,7 @@
 // them (the timer thread for buffered events, the GUI thread otherwise):
 // each device class guards its own state. Editor windows: GUI thread.
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 
 #include <map>
@@ -18,6 +19,7 @@
 
 namespace ov {
 
+class CAudioFileWriter;
 class CWnd;
 
 class CNativeSoundsDevice {
@@ -41,8 +43,12 @@ public:
     // then sounds with velocity v x 70 / 90 up to 90, unchanged above; any
     // other message is sent as it is.
     virtual bool OutputShortMessage(DWORD message);
-    virtual void StartFileRendering() {}
+    // File rendering: the device makes the writer that renders the
+    // document into the output file, keeps it until StopFileRendering and
+    // hands it out meanwhile. Devices that cannot render keep none.
+    virtual void StartFileRendering(const CString& /*outputPath*/) {}
     virtual void StopFileRendering() {}
+    virtual CAudioFileWriter* GetFileWriter() { return nullptr; }
 
     // The window stored for the key is hidden: true; false without one.
     bool HideEditor(DWORD key);

@@ -1,5 +1,6 @@
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
 
+#include "MIDI/NativeSounds/FluidSynthDevice.h"
 #include "MIDI/NativeSounds/NativeSoundsDevice.h"
 #include "MIDI/NativeSounds/NativeSoundsLogging.h"
 
@@ -105,6 +106,7 @@ std::vector<CString> GetDefaultOutputDeviceNames()
 
 void RegisterNativeSoundsProcedures()
 {
+    RegisterFluidSynthDeviceMakers();
     RegisterCustomMidiOutGetNumDevsProc16(&NativeSoundsGetNumDevs);
     RegisterCustomMidiOutGetDevCapsAProc16(&NativeSoundsGetDevCaps);
     RegisterCustomMidiOutOpenProc16(&NativeSoundsOpen);

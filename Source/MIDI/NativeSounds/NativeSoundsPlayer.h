@@ -42,7 +42,8 @@ void ReleaseNativeSoundsDevices();
 // output device.
 std::vector<CString> GetDefaultOutputDeviceNames();
 
-// The eight procedures, installed with the engine (by InitPlayback16).
+// The eight procedures, installed with the engine (by InitPlayback16),
+// and the makers of the synthesizer devices 0-3.
 void RegisterNativeSoundsProcedures();
 
 UINT NativeSoundsGetNumDevs();

@@ -123,6 +123,17 @@ void RegisterCustomMidiOutShortMsgProc16(MidiOutShortMsgProc16 procedure);
 void RegisterCustomMidiOutGetVolumeProc16(MidiOutGetVolumeProc16 procedure);
 void RegisterCustomMidiOutSetVolumeProc16(MidiOutSetVolumeProc16 procedure);
 
+// Holds the engine lock for its scope, so that no buffered message reaches
+// any device meanwhile: a software device exchanges the objects it plays
+// through under it. Recursive, like every engine lock.
+class Timer16DeviceGuard {
+public:
+    Timer16DeviceGuard();
+    ~Timer16DeviceGuard();
+    Timer16DeviceGuard(const Timer16DeviceGuard&) = delete;
+    Timer16DeviceGuard& operator=(const Timer16DeviceGuard&) = delete;
+};
+
 // The MIDI-out functions over all three kinds; results are the multimedia
 // result codes (a null handle gives MMSYSERR_INVALHANDLE, a software
 // function without its procedure too). Volume is left | right << 16.

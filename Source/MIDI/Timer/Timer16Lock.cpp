@@ -41,4 +41,14 @@ void UnlockTimer16()
         lock->Unlock();
 }
 
+Timer16DeviceGuard::Timer16DeviceGuard()
+{
+    LockTimer16();
+}
+
+Timer16DeviceGuard::~Timer16DeviceGuard()
+{
+    UnlockTimer16();
+}
+
 } // namespace ov

@@ -1,0 +1,148 @@
+#include "MIDI/NativeSounds/FluidSynthFileWriter.h"
+
+#include "MIDI/NativeSounds/FluidSynthFilePlayer.h"
+#include "MIDI/NativeSounds/FluidSynthSettingsManager.h"
+#include "MIDI/NativeSounds/FluidSynthSoundfontsManager.h"
+
+#include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Threads/AppFlags.h"
+#include "Mac/MacMFC/Threads/WinApp.h"
+#include "Orvella4Doc.h"
+#include "UI/Progress/ProgressInterface.h"
+#include "UI/tools/FolderPaths.h"
+
+#include <QtCore/QFile>
+
+#include <chrono>
+
+namespace ov {
+
+namespace {
+
+constexpr auto kProgressInterval = std::chrono::milliseconds(201);
+constexpr const char* kRawFileType = "raw";
+constexpr const char* kDefaultSoundfont = "FluidR3_GM.sf2";
+
+} // namespace
+
+CFluidSynthFileWriter::CFluidSynthFileWriter(UINT settingsId, UINT soundfontsId, const CString& outputPath)
+    : m_settingsId(settingsId), m_soundfontsId(soundfontsId), m_outputPath(outputPath)
+{
+}
+
+CFluidSynthFileWriter::~CFluidSynthFileWriter()
+{
+    RemoveMidiFile();
+}
+
+void CFluidSynthFileWriter::RemoveMidiFile()
+{
+    if (!m_midiPath.IsEmpty())
+        QFile::remove(m_midiPath.ToQString());
+    m_midiPath.Empty();
+}
+
+void CFluidSynthFileWriter::AdoptMidiFile(const CString& midiPath)
+{
+    RemoveMidiFile();
+    m_midiPath = midiPath;
+}
+
+bool CFluidSynthFileWriter::StartPlayback(COrvella4Doc* document)
+{
+    RemoveMidiFile();
+    CWinApp* application = AfxGetApp();
+    if (application == nullptr || document == nullptr)
+        return false;
+    const CString name = GetTempFilePath("mid");
+    if (name.IsEmpty())
+        return false;
+    const bool setFlag = (application->m_dwAppFlags & kAppFlagOpenForRendering) == 0;
+    if (setFlag)
+        application->m_dwAppFlags |= kAppFlagOpenForRendering;
+    const BOOL saved = document->SaveAs(name, COrvella4Doc::kSaveMidiFormat0, true);
+    if (setFlag)
+        application->m_dwAppFlags &= ~kAppFlagOpenForRendering;
+    if (!saved) {
+        QFile::remove(name.ToQString());
+        return false;
+    }
+    m_midiPath = name;
+    return true;
+}
+
+bool CFluidSynthFileWriter::StopPlayback(COrvella4Doc* /*document*/)
+{
+    return true;
+}
+
+void CFluidSynthFileWriter::Render(CProgressInterface* progress)
+{
+    if (!m_midiPath.IsEmpty() && !m_outputPath.IsEmpty())
+        RenderFile(progress);
+}
+
+std::unique_ptr<CFluidSynthFilePlayer> CFluidSynthFileWriter::CreatePlayer() const
+{
+    CFluidSynthSoundfontsManager soundfonts(m_soundfontsId);
+    soundfonts.Load();
+    const CString soundfont = soundfonts.GetCount() > 0 ? soundfonts.GetPath(0) : GetSoundfontPath(kDefaultSoundfont);
+    auto player = std::make_unique<CFluidSynthFilePlayer>(m_midiPath, soundfont);
+
+    CFluidSynthSettingsManager settings(m_settingsId);
+    settings.Load();
+    for (const auto& [name, value] : settings.GetSettings()) {
+        switch (player->GetSettingType(name.c_str())) {
+        case FLUID_NUM_TYPE:
+            player->SetNumber(name.c_str(), SettingTextToDouble(value));
+            break;
+        case FLUID_INT_TYPE:
+            player->SetInt(name.c_str(), SettingTextToInt(value));
+            break;
+        case FLUID_STR_TYPE:
+            player->SetString(name.c_str(), value.c_str());
+            break;
+        default:
+            break;
+        }
+    }
+    return player;
+}
+
+void CFluidSynthFileWriter::RenderFile(CProgressInterface* progress)
+{
+    std::unique_ptr<CFluidSynthFilePlayer> player = CreatePlayer();
+    if (!player->Start(m_outputPath, kRawFileType)) {
+        if (progress != nullptr)
+            progress->Cancel();
+        return;
+    }
+    bool rangeOpen = false;
+    auto lastLook = std::chrono::steady_clock::now();
+    while (player->IsPlaying()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastLook >= kProgressInterval) {
+            if (progress != nullptr && progress->IsCancelled())
+                break;
+            int current = 0;
+            int total = 0;
+            player->GetTicks(current, total);
+            if (progress != nullptr) {
+                if (!rangeOpen) {
+                    progress->PushRange(total);
+                    rangeOpen = true;
+                }
+                progress->SetStep(current);
+            }
+            lastLook = now;
+        }
+        if (!player->ProcessBlock() || !player->IsPlaying())
+            break;
+    }
+    player->Stop();
+    player->Join();
+    if (rangeOpen)
+        progress->PopRange();
+}
+
+} // namespace ov

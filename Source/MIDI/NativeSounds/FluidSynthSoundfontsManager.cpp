@@ -1,0 +1,65 @@
+#include "MIDI/NativeSounds/FluidSynthSoundfontsManager.h"
+
+#include "UI/tools/FolderPaths.h"
+#include "UI/tools/PathParts.h"
+#include "UI/tools/TextHelpers.h"
+
+#include <algorithm>
+
+namespace ov {
+
+const std::vector<std::string>& GetBuiltInSoundfonts()
+{
+    static const std::vector<std::string> names = { "FluidR3_GM.sf2", "TimGM6mb.sf2" };
+    return names;
+}
+
+CString GetSoundfontPath(const CString& fileName)
+{
+    return GetResourcesFolder() + "/" + fileName;
+}
+
+bool IsBuiltInSoundfont(const std::string& text)
+{
+    const std::vector<std::string>& names = GetBuiltInSoundfonts();
+    return std::find(names.begin(), names.end(), text) != names.end();
+}
+
+void CFluidSynthSoundfontsManager::Parse(const std::string& text)
+{
+    m_entries = SplitString(text, ';');
+}
+
+std::string CFluidSynthSoundfontsManager::Format() const
+{
+    return JoinStrings(m_entries, ';');
+}
+
+bool CFluidSynthSoundfontsManager::Add(const std::string& name)
+{
+    if (name.find(';') != std::string::npos)
+        return false;
+    const std::string fileName = GetFileNamePart(CString(name)).ToStdString();
+    m_entries.push_back(IsBuiltInSoundfont(fileName) ? fileName : name);
+    return true;
+}
+
+CString CFluidSynthSoundfontsManager::GetPath(int index) const
+{
+    if (!IsIndex(index))
+        return CString();
+    const std::string& entry = m_entries[static_cast<std::size_t>(index)];
+    return IsBuiltInSoundfont(entry) ? GetSoundfontPath(CString(entry)) : CString(entry);
+}
+
+bool CFluidSynthSoundfontsManager::IsBuiltIn(int index) const
+{
+    return IsIndex(index) && IsBuiltInSoundfont(m_entries[static_cast<std::size_t>(index)]);
+}
+
+void CFluidSynthSoundfontsManager::ResetToBuiltIn()
+{
+    m_entries = GetBuiltInSoundfonts();
+}
+
+} // namespace ov
