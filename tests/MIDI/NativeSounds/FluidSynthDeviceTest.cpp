@@ -127,14 +127,18 @@ TEST_F(FluidSynthDeviceTest, DecodesEachKindIntoOneEvent)
         EXPECT_EQ(FillFluidMidiEvent(event, test.bytes.data(), test.length), test.accepted) << std::hex << status;
         if (test.accepted) {
             EXPECT_EQ(fluid_midi_event_get_type(event), test.type) << std::hex << status;
-            if (test.channel >= 0)
+            if (test.channel >= 0) {
                 EXPECT_EQ(fluid_midi_event_get_channel(event), test.channel) << std::hex << status;
-            if (test.first >= 0)
+            }
+            if (test.first >= 0) {
                 EXPECT_EQ(fluid_midi_event_get_key(event), test.first) << std::hex << status;
-            if (test.second >= 0)
+            }
+            if (test.second >= 0) {
                 EXPECT_EQ(fluid_midi_event_get_velocity(event), test.second) << std::hex << status;
-            if (test.pitch >= 0)
+            }
+            if (test.pitch >= 0) {
                 EXPECT_EQ(fluid_midi_event_get_pitch(event), test.pitch) << std::hex << status;
+            }
         }
         delete_fluid_midi_event(event);
     }
