@@ -14,6 +14,7 @@
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "MIDI/Timer/FakeMidiPorts.h"
 #include "MIDI/Timer/MidiBackend.h"
+#include "MIDI/Timer/RecordingSoftwareDevice.h"
 #include "MIDI/Timer/Timer16Engine.h"
 
 #include <QtCore/QTemporaryDir>
@@ -283,14 +284,7 @@ protected:
         Timer16State() = Timer16Engine{};
         MidiBackendDestroy();
         ReleaseNativeSoundsDevices();
-        RegisterCustomMidiOutGetNumDevsProc16(nullptr);
-        RegisterCustomMidiOutGetDevCapsAProc16(nullptr);
-        RegisterCustomMidiOutOpenProc16(nullptr);
-        RegisterCustomMidiOutCloseProc16(nullptr);
-        RegisterCustomMidiOutResetProc16(nullptr);
-        RegisterCustomMidiOutShortMsgProc16(nullptr);
-        RegisterCustomMidiOutGetVolumeProc16(nullptr);
-        RegisterCustomMidiOutSetVolumeProc16(nullptr);
+        test::ForgetSoftwareDeviceProcedures();
         for (int id = 0; id < kNativeSoundsDeviceCount; ++id)
             SetNativeSoundsDeviceMaker(id, nullptr);
         DestroyTimer16Lock();
