@@ -8,7 +8,6 @@
 #include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Frames/MdiKitServices.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Frames/StatusBarMac.h"
 #include "MIDI/Timer/Timer16.h"
 #include "QtKit/BlueTabBar.h"
@@ -23,6 +22,7 @@
 #include "Score/Pagging/PaletteManager.h"
 #include "UI/ActionRegistry.h"
 #include "UI/DialogUndoRedo.h"
+#include "UI/ZoomWnd.h"
 #include "UI/OVQtAction.h"
 
 #include <QtCore/QEvent>
@@ -170,7 +170,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_pUndoRedo->CreateFromId(CDialogUndoRedo::IDD, this);
     m_pUndoRedo->ShowWindow(SW_HIDE);
     m_pUndoRedo->SetOwnerFrame(this);
-    NotImplementedWarn("CMainFrame::OnCreate: the zoom window", __FILE__, __LINE__);
+    m_pZoomWnd = std::make_unique<CZoomWnd>();
+    m_pZoomWnd->CreateFromId(static_cast<UINT>(-1), this);
+    m_pZoomWnd->ShowWindow(SW_HIDE);
     FillToolPages();
     CPaletteManager& tools = GetPaletteManager();
     tools.CreatePaletteBars(this);

@@ -46,6 +46,7 @@ class CDialogUndoRedo;
 class CPaletteSelectorDlg;
 class CToolSearchModel;
 class CView;
+class CZoomWnd;
 class OVQtMdiArea;
 
 // Switches the MDI area between tabs and separate document windows.
@@ -169,6 +170,8 @@ public:
     void ShowUndoRedoList(UINT nCommand, CView* pView);
     // The history drop-down, made hidden by OnCreate; none before.
     CDialogUndoRedo* GetUndoRedoList() const { return m_pUndoRedo.get(); }
+    // The scan view window, made hidden by OnCreate; none before.
+    CZoomWnd* GetZoomWindow() const { return m_pZoomWnd.get(); }
 
     // ---- commands (MainFrameCommands.cpp) ----
     // Tabbed View: flips the setting; the area follows in the state update
@@ -271,6 +274,7 @@ private:
     DdeServer m_ddeServer;
     std::unique_ptr<CPaletteSelectorDlg> m_pPaletteSelector;
     std::unique_ptr<CDialogUndoRedo> m_pUndoRedo;
+    std::unique_ptr<CZoomWnd> m_pZoomWnd;
     int m_nEditorMode = -1; // EEditorMode once created
     // The start-up offers on screen; each box lives on its offer's stack.
     std::vector<CCheckedMessageBox*> m_openPrompts;
