@@ -1,0 +1,172 @@
+// Rendering a generated 64-measure, four-staff piece (format 1, four tracks
+// of eighth notes at 120 beats per minute, 128 seconds) to raw samples with
+// TimGM6mb.sf2: through CFluidSynthFileWriter with the first synthesizer
+// device's default settings, and in the same iteration by a bare loop over
+// the library's own MIDI player and file renderer with the same SoundFont,
+// settings and file type. The counter "bare_over_writer" is the bare loop's
+// time over the writer's (goal: at least 0.95).
+
+#include "MIDI/NativeSounds/FluidSynthDefaults.h"
+#include "MIDI/NativeSounds/FluidSynthFileWriter.h"
+#include "MIDI/NativeSounds/FluidSynthSettingsManager.h"
+
+#include "Resources/PropertiesOwner.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <fluidsynth.h>
+
+#include <chrono>
+#include <cstdint>
+
+namespace {
+
+constexpr int kMeasures = 64;
+constexpr int kStaves = 4;
+constexpr int kEighth = 240; // ticks at 480 a quarter
+
+void AppendNumber(QByteArray& bytes, std::uint32_t value, int size)
+{
+    for (int shift = 8 * (size - 1); shift >= 0; shift -= 8)
+        bytes.append(static_cast<char>((value >> shift) & 0xFF));
+}
+
+void AppendDelta(QByteArray& bytes, std::uint32_t ticks)
+{
+    QByteArray reversed;
+    reversed.append(static_cast<char>(ticks & 0x7F));
+    while ((ticks >>= 7) != 0)
+        reversed.append(static_cast<char>(0x80 | (ticks & 0x7F)));
+    for (int i = reversed.size() - 1; i >= 0; --i)
+        bytes.append(reversed[i]);
+}
+
+// Staff s plays eighth notes on channel s around its own register, with
+// an instrument of its own.
+QByteArray PieceBytes()
+{
+    QByteArray bytes("MThd", 4);
+    AppendNumber(bytes, 6, 4);
+    AppendNumber(bytes, 1, 2);
+    AppendNumber(bytes, kStaves, 2);
+    AppendNumber(bytes, 480, 2);
+    for (int staff = 0; staff < kStaves; ++staff) {
+        QByteArray track;
+        AppendDelta(track, 0);
+        track.append(static_cast<char>(0xC0 | staff));
+        track.append(static_cast<char>(staff * 8));
+        for (int note = 0; note < kMeasures * 8; ++note) {
+            const int key = 36 + staff * 12 + (note * 5 + staff) % 12;
+            AppendDelta(track, 0);
+            track.append(static_cast<char>(0x90 | staff));
+            track.append(static_cast<char>(key));
+            track.append(static_cast<char>(70 + note % 30));
+            AppendDelta(track, kEighth);
+            track.append(static_cast<char>(0x80 | staff));
+            track.append(static_cast<char>(key));
+            track.append('\0');
+        }
+        track.append("\x00\xFF\x2F\x00", 4);
+        bytes.append("MTrk", 4);
+        AppendNumber(bytes, static_cast<std::uint32_t>(track.size()), 4);
+        bytes.append(track);
+    }
+    return bytes;
+}
+
+void ApplyStoredSettings(fluid_settings_t* settings)
+{
+    ov::CFluidSynthSettingsManager stored(ov::kFluidSynthSettingsIds[0]);
+    stored.Load();
+    for (const auto& [name, value] : stored.GetSettings()) {
+        switch (fluid_settings_get_type(settings, name.c_str())) {
+        case FLUID_NUM_TYPE:
+            fluid_settings_setnum(settings, name.c_str(), ov::SettingTextToDouble(value));
+            break;
+        case FLUID_INT_TYPE:
+            fluid_settings_setint(settings, name.c_str(), ov::SettingTextToInt(value));
+            break;
+        case FLUID_STR_TYPE:
+            fluid_settings_setstr(settings, name.c_str(), value.c_str());
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void RenderBare(const QByteArray& midi, const QByteArray& output)
+{
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    fluid_player_t* player = new_fluid_player(synth);
+    fluid_synth_sfload(synth, OV_TIMGM6MB, 1);
+    fluid_player_add(player, midi.constData());
+    ApplyStoredSettings(settings);
+    fluid_settings_setstr(settings, "audio.file.name", output.constData());
+    fluid_settings_setstr(settings, "audio.file.type", "raw");
+    fluid_settings_setstr(settings, "player.timing-source", "sample");
+    fluid_file_renderer_t* renderer = new_fluid_file_renderer(synth);
+    fluid_player_play(player);
+    while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING) {
+        if (fluid_file_renderer_process_block(renderer) != FLUID_OK)
+            break;
+    }
+    fluid_player_stop(player);
+    fluid_player_join(player);
+    delete_fluid_file_renderer(renderer);
+    delete_fluid_player(player);
+    delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+}
+
+void RenderPieceWithTheWriter(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    ov::IPropertiesOwner settings;
+    settings.BeginValueDefinitions(false);
+    ov::DefineFluidSynthSoundfonts(settings);
+    ov::DefineFluidSynthDeviceSettings(settings);
+    settings.SetString(ov::kFluidSynthSoundfontsIds[0], OV_TIMGM6MB);
+    ov::IPropertiesOwner* const previous = ov::GetAppPropertiesOwner();
+    ov::GetAppPropertiesOwner() = &settings;
+
+    const QString midi = folder.filePath("piece.mid");
+    QFile file(midi);
+    if (!file.open(QIODevice::WriteOnly) || file.write(PieceBytes()) < 0) {
+        state.SkipWithError("the MIDI file cannot be written");
+        return;
+    }
+    file.close();
+    const QByteArray bareOutput = folder.filePath("bare.raw").toUtf8();
+
+    double writerSeconds = 0.0;
+    double bareSeconds = 0.0;
+    for (auto _ : state) {
+        // The writer removes its MIDI file when it goes: it gets a copy.
+        const QString copy = folder.filePath("copy.mid");
+        QFile::remove(copy);
+        QFile::copy(midi, copy);
+        ov::CFluidSynthFileWriter writer(ov::kFluidSynthSettingsIds[0], ov::kFluidSynthSoundfontsIds[0],
+                                         ov::CString(folder.filePath("writer.raw")));
+        writer.AdoptMidiFile(ov::CString(copy));
+        const auto start = std::chrono::steady_clock::now();
+        writer.Render(nullptr);
+        const auto middle = std::chrono::steady_clock::now();
+        RenderBare(midi.toUtf8(), bareOutput);
+        const auto end = std::chrono::steady_clock::now();
+        const double writerTime = std::chrono::duration<double>(middle - start).count();
+        writerSeconds += writerTime;
+        bareSeconds += std::chrono::duration<double>(end - middle).count();
+        state.SetIterationTime(writerTime);
+    }
+    state.counters["bare_over_writer"] = writerSeconds > 0.0 ? bareSeconds / writerSeconds : 0.0;
+    state.counters["raw_bytes"] = static_cast<double>(QFile(folder.filePath("writer.raw")).size());
+    ov::GetAppPropertiesOwner() = previous;
+}
+BENCHMARK(RenderPieceWithTheWriter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
