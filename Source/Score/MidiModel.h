@@ -275,8 +275,9 @@ public:
     // Stores the pitch clamped to 0..127; the MIDI note's measure performs
     // again.
     virtual void SetMidiNotePitch(CMidiSyncObject& midiNote, int pitch) = 0;
-    // Stores the note-on velocity clamped to 0..127 (withTied: also on the
-    // tied continuation notes of its chain); the measure performs again.
+    // Stores the velocity clamped to 0..127 as the note-on and the note-off
+    // velocity, performed and notated (withTied: also on the other notes of
+    // its tie chain); the measure performs again.
     virtual void SetMidiNoteVelocity(CMidiSyncObject& midiNote, int velocity, bool withTied) = 0;
 
 protected:
