@@ -28,6 +28,7 @@
 #include "Score/Texts/ETextStyleMgr.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -305,6 +306,11 @@ public:
     void SetTextStyles(COperationRecorder& recorder, const CETextStyleMgr& styles);
     // The score's instrument-template table becomes a copy of the table.
     void SetInstrumentTemplates(COperationRecorder& recorder, const CInstrumentTemplateList& templates);
+    // A copy of the score's instrument-template table takes the change, then
+    // replaces the table as one score-voices change (undo gives the whole
+    // old table back).
+    void ChangeInstrumentTemplates(COperationRecorder& recorder,
+                                   const std::function<void(CInstrumentTemplateList&)>& change);
     // This score's styles merged with the other's (styleMap: other index ->
     // index here) become the score's table.
     void ChangeTextStyles(COperationRecorder& recorder, const CScore& other, std::map<int, int>& styleMap);
@@ -369,7 +375,9 @@ public:
     // A new score for the document from the New score parameters: title,
     // composer and default tempo, then one part with the staff set-up and
     // page templates (InsertPartFromParams), applied directly without an
-    // undo history. False when no part could be made.
+    // undo history. False when no part could be made. Any template but the
+    // composed set-up prints the not-implemented warning: the score is still
+    // built from the set-up given.
     bool CreateFromParams(IScoreDocument* document, const CNewScoreParams& params,
                           const std::vector<SNewStaffSetup>& staffSetup, const CPageTemplateList& templates);
     void AddDrumInstructions(DWORD id);

@@ -12,6 +12,12 @@ bool CScore::CreateFromParams(IScoreDocument* document, const CNewScoreParams& p
                               const std::vector<SNewStaffSetup>& staffSetup, const CPageTemplateList& templates)
 {
     SetDocument(document);
+    // A system template other than the composed set-up would load its
+    // template file and fill the staff set-up from the template's record;
+    // until those exist every new score is built from the set-up given.
+    if (params.templateIndex != CNewScoreParams::kCustomTemplate)
+        NotImplementedWarn("CScore::CreateFromTemplate: the system-template files and their staff set-up records",
+                           __FILE__, __LINE__);
     SetTitleAndComposer(params.title, params.composer);
     SetDefaultTempo(params.tempoUnit, params.tempoDotted ? 1 : 0, params.beatsPerMinute);
     COperationRecorder recorder(nullptr, nullptr, GetIdCounter());

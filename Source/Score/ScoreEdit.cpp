@@ -121,6 +121,14 @@ void CScore::SetInstrumentTemplates(COperationRecorder& recorder, const CInstrum
         [&] { m_instrumentTemplates = templates; });
 }
 
+void CScore::ChangeInstrumentTemplates(COperationRecorder& recorder,
+                                       const std::function<void(CInstrumentTemplateList&)>& change)
+{
+    CInstrumentTemplateList changed(m_instrumentTemplates);
+    change(changed);
+    SetInstrumentTemplates(recorder, changed);
+}
+
 void CScore::ChangeTextStyles(COperationRecorder& recorder, const CScore& other, std::map<int, int>& styleMap)
 {
     CETextStyleMgr merged(m_textStyles);

@@ -242,10 +242,10 @@ void CScoreClipboard::PasteBars(CSystemManager& target, int systemIndex, COperat
     const int t0 = score->GetInstrumentTemplates().GetCount();
     for (int row = 0; row < SPasteOptions::kTemplateRows; ++row)
         options.instrumentMap[static_cast<std::size_t>(row)] = row;
-    CInstrumentTemplateList merged = score->GetInstrumentTemplates();
-    merged.MergeTemplates(m_pScore->GetInstrumentTemplates(), options.instrumentMap);
-    score->SetInstrumentTemplates(recorder, merged);
-    const int t1 = merged.GetCount();
+    score->ChangeInstrumentTemplates(recorder, [&](CInstrumentTemplateList& merged) {
+        merged.MergeTemplates(m_pScore->GetInstrumentTemplates(), options.instrumentMap);
+    });
+    const int t1 = score->GetInstrumentTemplates().GetCount();
     int s0 = 0;
     int s1 = 0;
     MergeTextStyles(*score, recorder, options, s0, s1);

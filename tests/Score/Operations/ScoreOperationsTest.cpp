@@ -13,6 +13,7 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/GridTestSupport.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"
@@ -371,6 +372,47 @@ TEST_F(ScoreOperationsTest, InstrumentTemplatesAreReplacedWhole)
     EXPECT_TRUE(score.GetInstrumentTemplates().IsSameAs(oldTemplates));
     history.Redo();
     EXPECT_TRUE(score.GetInstrumentTemplates().IsSameAs(newTemplates));
+}
+
+// The change works on a copy: with a history it is one step whose undo
+// gives the saved bytes back; without one the table changes directly.
+TEST_F(ScoreOperationsTest, AnInstrumentTemplateChangeAppliesToACopyAndUndoesByteForByte)
+{
+    const auto addViola = [](CInstrumentTemplateList& templates) {
+        TInstrumentTemplate row{};
+        std::strcpy(row.name, "Viola");
+        std::strcpy(row.abbreviation, "Vla");
+        row.program = 41;
+        templates.AppendTemplate(row);
+        templates.GetTemplate(0).transposition = -12;
+    };
+    for (const bool recorded : { true, false }) {
+        SCOPED_TRACE(recorded ? "with a history" : "without one");
+        const int rows = score.GetInstrumentTemplates().GetCount();
+        const int undoable = history.GetUndoCount();
+        const std::vector<BYTE> before = test::SavedScoreBytes(score);
+        if (recorded) {
+            recorder.Begin(0);
+            score.ChangeInstrumentTemplates(recorder, addViola);
+            recorder.End();
+        } else {
+            score.ChangeInstrumentTemplates(direct, addViola);
+        }
+        const CInstrumentTemplateList& changed = score.GetInstrumentTemplates();
+        ASSERT_EQ(changed.GetCount(), rows + 1);
+        EXPECT_STREQ(changed.GetTemplate(rows).name, "Viola");
+        EXPECT_EQ(changed.GetTemplate(rows).number, rows);
+        EXPECT_EQ(changed.GetTemplate(0).transposition, -12);
+        test::ExpectScoreReloads(score, "changed templates");
+        EXPECT_EQ(history.GetUndoCount(), undoable + (recorded ? 1 : 0));
+        if (!recorded)
+            continue;
+        history.Undo();
+        EXPECT_EQ(test::SavedScoreBytes(score), before);
+        history.Redo();
+        EXPECT_EQ(score.GetInstrumentTemplates().GetCount(), rows + 1);
+        history.Undo();
+    }
 }
 
 TEST_F(ScoreOperationsTest, DrumTrackOfAVanishedPartSetsNoDrumPart)

@@ -619,6 +619,9 @@ TEST_F(ScoreContextInsertTest, BarlineToolsChangeAClickedBarlineOrSplitTheColumn
     ASSERT_NE(added->GetLeftBarline(), nullptr);
     EXPECT_EQ(added->GetLeftBarline()->GetType(), CBarlineChunk::kFinal);
     EXPECT_EQ(history.GetCurrent()->GetNameId(), 44012u);
+    history.Undo();
+    part->Relayout();
+    EXPECT_EQ(test::SavedScoreBytes(score), saved);
 }
 
 TEST_F(ScoreContextInsertTest, AJumpToolPutsItsSymbolOnTheBarline)
