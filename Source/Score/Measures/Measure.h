@@ -483,6 +483,13 @@ public:
     void AfterChunkMoved();
     // Stable sort by position.
     void SortChunks();
+    // The chunks whose ids are listed take that order among the chunks of
+    // equal position (the others follow them), then as AfterChunkMoved.
+    // Chunks that came and went in between do not matter: an id not in the
+    // list is skipped.
+    void RestoreChunkOrder(const std::vector<DWORD>& ids);
+    // The ids of the list, in order.
+    std::vector<DWORD> GetChunkOrder() const;
     // Lookups in list order; kind 0 matches every chunk.
     CChunk* FindChunkByKind(DWORD kind) const;
     CChunk* FindLastChunkByKind(DWORD kind) const;
@@ -794,9 +801,12 @@ public:
 
     // --- Editing (MeasureSplit.cpp, MeasureMerge.cpp) ---
     // Moves the content right of x (layout units from the column's left
-    // edge) into the target and rescales the positions on both sides; the
-    // recognition rectangle is cut too. False, changing nothing, unless the
-    // split point lies strictly inside the content area.
+    // edge) into the target and rescales the positions on both sides (span
+    // markers follow their columns, span pieces and proxies their owners);
+    // the recognition rectangle is cut too. Every step is recorded with an
+    // undo history, the chunk order first, so that undo gives the list back
+    // as it was. False, changing nothing, unless the split point lies
+    // strictly inside the content area.
     bool SplitAt(int x, CMeasure& target, COperationRecorder& recorder);
     // Takes over the content of the next measure of the row: unless
     // keepPositions, this measure's chunks are rescaled into the share of

@@ -160,6 +160,30 @@ void CMeasure::SortChunks()
         *listed++ = entry.second;
 }
 
+void CMeasure::RestoreChunkOrder(const std::vector<DWORD>& ids)
+{
+    CScoreObjectList rest = m_chunks;
+    CScoreObjectList ordered;
+    for (DWORD id : ids) {
+        const auto found =
+            std::find_if(rest.begin(), rest.end(), [id](const CScoreObject* chunk) { return chunk->GetId() == id; });
+        if (found != rest.end())
+            ordered.splice(ordered.end(), rest, found);
+    }
+    ordered.splice(ordered.end(), rest);
+    m_chunks.swap(ordered);
+    AfterChunkMoved();
+}
+
+std::vector<DWORD> CMeasure::GetChunkOrder() const
+{
+    std::vector<DWORD> ids;
+    ids.reserve(m_chunks.size());
+    for (const CScoreObject* chunk : m_chunks)
+        ids.push_back(chunk->GetId());
+    return ids;
+}
+
 void CMeasure::SortChildren()
 {
     SortChunks();

@@ -4,11 +4,14 @@
 
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
+#include "Score/Operations/MeasureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Systems/System.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace ov {
@@ -25,15 +28,23 @@ bool CMeasure::SplitAt(int x, CMeasure& target, COperationRecorder& recorder)
     if (!(scaled > 0 && scaled < CMeasureChunk::kMeasureEnd))
         return false;
     const auto split = static_cast<LONGLONG>(scaled);
-    recorder.WarnUnrecorded("recorded measure split");
+    // Chunks of one position that go into the target and come back by undo
+    // would otherwise return in another order.
+    if (recorder.HasUndoHistory())
+        recorder.Perform(std::make_unique<COpMeasureChunkOrder>(*this));
 
     std::vector<CMeasureChunk*> chunks;
     bool keptAsRead = false;
     for (CScoreObject* object : m_chunks) {
-        if (auto* chunk = dynamic_cast<CMeasureChunk*>(object))
-            chunks.push_back(chunk);
-        else
+        auto* chunk = dynamic_cast<CMeasureChunk*>(object);
+        if (chunk == nullptr)
             keptAsRead = true;
+        // Span pieces and the proxies of other staves' events and pedal
+        // steps belong to what they stand for, which makes them anew where
+        // it goes: moving them too would leave undo steps for objects that
+        // are gone.
+        else if (chunk->IsSaved())
+            chunks.push_back(chunk);
     }
     if (keptAsRead)
         NotImplementedWarn("splitting chunks kept as read", __FILE__, __LINE__);
@@ -51,6 +62,11 @@ bool CMeasure::SplitAt(int x, CMeasure& target, COperationRecorder& recorder)
         const LONGLONG rescaled = position < split ? position * kEnd / split : (position - split) * kEnd / (kEnd - split);
         chunk->SetPosition(&recorder, static_cast<int>(rescaled));
     }
+    // The markers left in place follow the columns they belong to.
+    for (CMeasureChunk* chunk : chunks) {
+        if (chunk->GetKind() == MakeKind("vert"))
+            static_cast<CVerticalEventChunk*>(chunk)->ReanchorSpans(recorder);
+    }
 
     if (m_recogRect.HasPage()) {
         const int nominal = GetNominalWidth();
@@ -58,8 +74,9 @@ bool CMeasure::SplitAt(int x, CMeasure& target, COperationRecorder& recorder)
         const int cut = nominal != 0 ? m_recogRect.GetLeft() + static_cast<int>(static_cast<LONGLONG>(width) * x / nominal)
                                      : m_recogRect.GetLeft();
         const CRecogRect whole = m_recogRect;
-        m_recogRect = CRecogRect(whole.GetLeft(), whole.GetTop(), cut, whole.GetBottom(), whole.GetPage());
-        target.SetRecogRect(CRecogRect(cut, whole.GetTop(), whole.GetRight(), whole.GetBottom(), whole.GetPage()));
+        SetRecogRect(recorder, CRecogRect(whole.GetLeft(), whole.GetTop(), cut, whole.GetBottom(), whole.GetPage()));
+        target.SetRecogRect(recorder,
+                            CRecogRect(cut, whole.GetTop(), whole.GetRight(), whole.GetBottom(), whole.GetPage()));
     }
     return true;
 }

@@ -136,4 +136,29 @@ bool COpMeasureRecogRect::Apply()
     return true;
 }
 
+// --- COpMeasureChunkOrder ---
+
+COpMeasureChunkOrder::COpMeasureChunkOrder(CMeasure& measure) : CMeasureAtom(0u), m_order(measure.GetChunkOrder())
+{
+    CaptureMeasure(measure);
+}
+
+COpMeasureChunkOrder::COpMeasureChunkOrder(const std::vector<DWORD>& order) : CMeasureAtom(0u), m_order(order) {}
+
+std::unique_ptr<CAtomOperation> COpMeasureChunkOrder::CreateAtomInverse() const
+{
+    std::unique_ptr<COpMeasureChunkOrder> inverse(new COpMeasureChunkOrder(m_order));
+    CopyPathInto(*inverse);
+    return inverse;
+}
+
+bool COpMeasureChunkOrder::Apply()
+{
+    CMeasure* measure = ResolveMeasure();
+    if (measure == nullptr)
+        return false;
+    measure->RestoreChunkOrder(m_order);
+    return true;
+}
+
 } // namespace ov

@@ -12,9 +12,16 @@
 //   COpHideMeasure: the hidden flag (the opposite of the visible flag).
 //   COpMeasureMakeRepeatLast: the repeat-last-measure flag.
 //   COpMeasureRecogRect: the rectangle on the scanned page.
+//   COpMeasureChunkOrder: the order of the chunk list among chunks of equal
+//   position, as it was when made. Recorded before an edit that takes
+//   chunks out of the measure and brings them back (a split and its undo):
+//   a chunk that comes back joins the end of its position's group, and its
+//   undo, applied after theirs, gives the list its order back.
 
 #include "Score/Operations/ScoreAtomOperation.h"
 #include "Score/RecogRect.h"
+
+#include <vector>
 
 namespace ov {
 
@@ -118,6 +125,20 @@ private:
 
     CRecogRect m_oldRect;
     CRecogRect m_rect;
+};
+
+class COpMeasureChunkOrder final : public CMeasureAtom {
+public:
+    explicit COpMeasureChunkOrder(CMeasure& measure);
+    // The same order again: undone or redone, the list takes it.
+    std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
+    // CMeasure::RestoreChunkOrder; false when the measure does not resolve.
+    bool Apply() override;
+
+private:
+    explicit COpMeasureChunkOrder(const std::vector<DWORD>& order);
+
+    std::vector<DWORD> m_order;
 };
 
 } // namespace ov
