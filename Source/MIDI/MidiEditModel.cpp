@@ -301,7 +301,7 @@ bool CMidi::GetFollowInstrument(IMidiPathObject& event)
 void CMidi::SetFollowInstrument(IMidiPathObject& event, bool follow)
 {
     if (auto* change = dynamic_cast<CMidiProgramChange*>(&event))
-        change->SetFollowInstrument(follow);
+        change->SetFollow(follow);
 }
 
 DWORD CMidi::GetEventInstrument(IMidiPathObject& event)

@@ -8,39 +8,6 @@
 
 namespace ov {
 
-int CMidi::GetEventValue(IMidiPathObject& /*event*/)
-{
-    NotImplementedWarn("CMidi::GetEventValue: the channel events", __FILE__, __LINE__);
-    return 0;
-}
-
-void CMidi::SetEventValue(IMidiPathObject& /*event*/, int /*value*/)
-{
-    NotImplementedWarn("CMidi::SetEventValue: the channel events", __FILE__, __LINE__);
-}
-
-int CMidi::GetControllerValue(IMidiPathObject& /*event*/)
-{
-    NotImplementedWarn("CMidi::GetControllerValue: the channel events", __FILE__, __LINE__);
-    return 0;
-}
-
-void CMidi::SetControllerValue(IMidiPathObject& /*event*/, int /*value*/)
-{
-    NotImplementedWarn("CMidi::SetControllerValue: the channel events", __FILE__, __LINE__);
-}
-
-int CMidi::GetKey(IMidiPathObject& /*event*/)
-{
-    NotImplementedWarn("CMidi::GetKey: the meta events", __FILE__, __LINE__);
-    return 0;
-}
-
-void CMidi::SetKey(IMidiPathObject& /*event*/, int /*key*/)
-{
-    NotImplementedWarn("CMidi::SetKey: the meta events", __FILE__, __LINE__);
-}
-
 void CMidi::GetKeySignature(IMidiPathObject& /*event*/, int& key, int& mode)
 {
     NotImplementedWarn("CMidi::GetKeySignature: the meta events", __FILE__, __LINE__);
@@ -112,17 +79,6 @@ DWORD CMidi::GetTextInstrument(IMidiPathObject& /*event*/)
 void CMidi::SetTextInstrument(IMidiPathObject& /*event*/, DWORD /*instrumentId*/)
 {
     NotImplementedWarn("CMidi::SetTextInstrument: the meta events", __FILE__, __LINE__);
-}
-
-int CMidi::GetProgram(IMidiPathObject& /*event*/)
-{
-    NotImplementedWarn("CMidi::GetProgram: the channel events", __FILE__, __LINE__);
-    return 0;
-}
-
-void CMidi::SetProgram(IMidiPathObject& /*event*/, int /*program*/)
-{
-    NotImplementedWarn("CMidi::SetProgram: the channel events", __FILE__, __LINE__);
 }
 
 } // namespace ov

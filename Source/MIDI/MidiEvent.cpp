@@ -57,7 +57,7 @@ DWORD CMidiEvent::GetStatus(int /*index*/) const
     const DWORD status = static_cast<DWORD>(GetStatus());
     if (m_pInstrument == nullptr)
         return status;
-    return (static_cast<DWORD>(m_pInstrument->GetDevice()) << 24) + (m_pInstrument->GetChannel() & 0x0F) + status;
+    return (static_cast<DWORD>(m_pInstrument->GetDevice()) << 24) + m_pInstrument->GetOutputChannel() + status;
 }
 
 void CMidiEvent::CountUse(CMidiInstrument& instrument, bool add, bool note)

@@ -28,8 +28,9 @@ public:
     // channel; -1 without either.
     int GetChannelOrVoice() const override;
 
-    // With an instrument: device << 24 | the status byte with the channel
-    // in its low four bits; without one the bare status.
+    // With an instrument: device << 24 | the status byte with the output
+    // channel in its low four bits (a voice without a channel yet plays on
+    // channel 0); without one the bare status.
     DWORD GetStatus(int index) const override;
     CMidiParam* CreateParam(int column) override;
     CString GetParamText(int column, int which) const override;

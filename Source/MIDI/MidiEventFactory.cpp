@@ -1,6 +1,11 @@
 #include "MIDI/MidiEventFactory.h"
 
+#include "MIDI/MidiChannelPressure.h"
+#include "MIDI/MidiControlEvent.h"
+#include "MIDI/MidiKeyPressure.h"
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiPitchBend.h"
+#include "MIDI/MidiProgramChange.h"
 #include "Mac/MacMFC/NotImplemented.h"
 
 namespace ov {
@@ -11,14 +16,19 @@ std::unique_ptr<CMidiTrackEvent> CreateMidiEvent(LONG id, int status, int /*kind
     case CMidiTrackEvent::kNoteOn:
         return std::make_unique<CMidiNote>(id, CMidiTrackEvent::kNoteOn);
     case CMidiTrackEvent::kKeyPressure:
+        return std::make_unique<CMidiKeyPressure>(id);
     case CMidiTrackEvent::kControlChange:
+        return std::make_unique<CMidiControlEvent>(id);
     case CMidiTrackEvent::kProgramChange:
+        return std::make_unique<CMidiProgramChange>(id);
     case CMidiTrackEvent::kChannelPressure:
+        return std::make_unique<CMidiChannelPressure>(id);
     case CMidiTrackEvent::kPitchBend:
+        return std::make_unique<CMidiPitchBend>(id);
     case CMidiTrackEvent::kSystemExclusive:
     case CMidiTrackEvent::kSystemEscape:
     case CMidiTrackEvent::kMeta:
-        NotImplementedWarn("CreateMidiEvent: the event kinds other than notes", __FILE__, __LINE__);
+        NotImplementedWarn("CreateMidiEvent: the meta and system-exclusive events", __FILE__, __LINE__);
         return nullptr;
     default:
         return nullptr;

@@ -5,12 +5,13 @@
 
 #include "MIDI/InstrumentOutput.h"
 #include "MIDI/Midi.h"
+#include "MIDI/MidiControlEvent.h"
 #include "MIDI/MidiInstrumentList.h"
 #include "MIDI/MidiMeasure.h"
+#include "MIDI/MidiProgramChange.h"
 #include "MIDI/MidiSystem.h"
 #include "MIDI/MidiTrack.h"
 #include "MIDI/MidiTrackEvent.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Operations/MidiInstrumentOperations.h"
 #include "Score/Operations/MidiStructureOperations.h"
 #include "Score/Operations/MidiValueOperations.h"
@@ -48,10 +49,10 @@ CMidiTrackEvent* EditFindLastEventOf(const CMidiTrack& track, const CMidiInstrum
 }
 
 // The coarse value (seven bits) of a controller event.
-int EditCoarseValue(const CMidiTrackEvent& /*event*/, int fallback)
+int EditCoarseValue(const CMidiTrackEvent& event, int fallback)
 {
-    NotImplementedWarn("CMidiInstrument: the controller event's coarse value", __FILE__, __LINE__);
-    return fallback;
+    const auto* control = dynamic_cast<const CMidiControlEvent*>(&event);
+    return control != nullptr ? control->GetCoarseValue() : fallback;
 }
 
 } // namespace
@@ -61,9 +62,10 @@ void CMidiInstrument::LoadProgramFromTrack(const CMidiTrack* track, LONG tick)
     m_currentProgram = kNoProgram;
     if (track == nullptr)
         return;
-    const CMidiTrackEvent* change = EditFindLastEventOf(*track, *this, tick, CMidiTrackEvent::kProgramChange, -1);
+    const auto* change = dynamic_cast<const CMidiProgramChange*>(
+        EditFindLastEventOf(*track, *this, tick, CMidiTrackEvent::kProgramChange, -1));
     if (change != nullptr && !change->FollowsInstrument())
-        NotImplementedWarn("CMidiInstrument::LoadProgramFromTrack: the program change's program", __FILE__, __LINE__);
+        m_currentProgram = static_cast<BYTE>(change->GetProgram());
 }
 
 void CMidiInstrument::LoadPanFromTrack(const CMidiTrack* track, LONG tick)

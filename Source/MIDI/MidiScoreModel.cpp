@@ -4,9 +4,11 @@
 
 #include "MIDI/Midi.h"
 
+#include "MIDI/MidiControlEvent.h"
 #include "MIDI/MidiMeasure.h"
 #include "MIDI/MidiPart.h"
 #include "MIDI/MidiSystem.h"
+#include "MIDI/MidiTrack.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Parts/Part.h"
 
@@ -52,6 +54,19 @@ void CMidi::AddScorePart(CPart& scorePart)
     InsertPart(scorePart.GetIndex(), std::move(created));
     part->Reset();
     part->LinkScoreObject(&scorePart);
+}
+
+bool CMidi::FindDrumTrackController(const CMidiSyncObject& midiPart, int controller, int& value) const
+{
+    const CMidiPart* part = GetMidiPart(midiPart);
+    const CMidiTrack* track = part != nullptr ? part->GetDrumTrackIfAny() : nullptr;
+    const auto* event = track != nullptr ? dynamic_cast<const CMidiControlEvent*>(
+                                               track->FindNextEvent(nullptr, CMidiTrackEvent::kControlChange, controller))
+                                         : nullptr;
+    if (event == nullptr)
+        return false;
+    value = (event->GetValue() >> 7) & 0x7F;
+    return true;
 }
 
 void CMidi::MoveDrumTrack(CMidiSyncObject* midiPart)

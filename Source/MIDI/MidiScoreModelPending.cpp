@@ -8,12 +8,6 @@
 
 namespace ov {
 
-bool CMidi::FindDrumTrackController(const CMidiSyncObject& /*midiPart*/, int /*controller*/, int& /*value*/) const
-{
-    NotImplementedWarn("CMidi::FindDrumTrackController: the drum track's controller events", __FILE__, __LINE__);
-    return false;
-}
-
 void CMidi::AttachChunk(CMeasure& /*measure*/, CMeasureChunk& /*chunk*/)
 {
     NotImplementedWarn("CMidi::AttachChunk: the score-to-MIDI synchronisation", __FILE__, __LINE__);

@@ -49,7 +49,7 @@ void CMidiTrack::AddEventInstrument(CMidiInstrument& instrument)
     // Makes the instrument sound from the start of the track; its own use
     // is counted when it takes the instrument.
     auto* change = new CMidiProgramChange(m_pPart->GetModel().NewId());
-    change->SetFollowInstrument(true);
+    change->SetFollow(true);
     m_pFirst->AddEvent(*change);
     change->SetInstrument(&instrument);
 }

@@ -164,7 +164,7 @@ TEST(MidiMeasureTest, AStaffTrackKeepsItsProgramChangesAndItsEnd)
     track->LinkScoreObject(&staff);
     CMidiMeasure& measure = *m.Measure(1, 1);
     auto* automatic = new CMidiProgramChange(m.model.NewId());
-    automatic->SetFollowInstrument(true);
+    automatic->SetFollow(true);
     measure.AddEvent(*automatic);
     auto* chosen = new CMidiProgramChange(m.model.NewId());
     measure.AddEvent(*chosen);

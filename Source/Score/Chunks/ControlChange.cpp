@@ -1,18 +1,22 @@
 #include "Score/Chunks/ControlChange.h"
 
+#include "MIDI/MidiControlEvent.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/MidiControlEvent.h"
 #include "Score/MidiSyncObject.h"
 #include "Score/Systems/System.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ov {
 
 IControlChange::~IControlChange()
 {
-    for (CMidiControlEvent* event : m_events)
+    // Each event calls back into RemoveEvent, so the list is emptied first.
+    const std::vector<CMidiControlEvent*> events = std::move(m_events);
+    m_events.clear();
+    for (CMidiControlEvent* event : events)
         event->SetSource(nullptr, -1);
 }
 

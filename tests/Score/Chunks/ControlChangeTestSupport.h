@@ -5,10 +5,10 @@
 // gets one controller event per message while it stands in a measure with
 // a MIDI measure, and the events played can be listed per staff row.
 
+#include "MIDI/MidiControlEvent.h"
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/MidiControlEvent.h"
 #include "Score/Parts/Part.h"
 #include "Score/ScoreTestSupport.h"
 #include "Score/Staves/Staff.h"
@@ -117,7 +117,7 @@ private:
         events.resize(count);
         for (std::size_t index = 0; index < count; ++index) {
             if (events[index] == nullptr)
-                events[index] = std::make_unique<CMidiControlEvent>();
+                events[index] = std::make_unique<CMidiControlEvent>(static_cast<LONG>(index) + 1);
             source->AddEvent(*events[index], static_cast<int>(index));
         }
     }

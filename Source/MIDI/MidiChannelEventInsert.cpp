@@ -1,0 +1,54 @@
+#include "MIDI/MidiChannelEventInsert.h"
+
+#include "MIDI/Midi.h"
+#include "MIDI/MidiEvent.h"
+#include "MIDI/MidiEventFactory.h"
+#include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiMeasure.h"
+#include "MIDI/MidiPart.h"
+#include "MIDI/MidiSystem.h"
+#include "MIDI/MidiTrack.h"
+#include "Score/Operations/MidiStructureOperations.h"
+#include "Score/Operations/OperationRecorder.h"
+
+#include <memory>
+
+namespace ov {
+
+bool FindScoreEventPlace(COperationRecorder& recorder, const CMidiMeasure& measure,
+                         const CMidiInstrument* instrument, LONG tick, SScoreEventPlace& place)
+{
+    CMeasure* scoreMeasure = measure.GetScoreMeasure();
+    const CMidiSystem* system = measure.GetSystem();
+    if (scoreMeasure == nullptr || system == nullptr)
+        return false;
+    place.measure = scoreMeasure;
+    place.voice = instrument != nullptr ? instrument->GetVoice() : -1;
+    place.id = recorder.NewId();
+    place.time = static_cast<int>(system->TicksToScoreUnits(tick));
+    return true;
+}
+
+CMidiEvent* InsertChannelEvent(COperationRecorder& recorder, CMidiMeasure& measure, CMidiInstrument* instrument,
+                               LONG tick, int status, int subType)
+{
+    CMidiTrack* track = measure.GetTrack();
+    CMidi* model = track != nullptr && track->GetPart() != nullptr ? &track->GetPart()->GetModel() : nullptr;
+    if (model == nullptr)
+        return nullptr;
+    measure.PrepareScoreInsert(recorder, 0);
+    const DWORD id = recorder.NewId();
+    if (recorder.HasUndoHistory()) {
+        recorder.Perform(std::make_unique<COpMidiEventIns>(*model, measure, id, tick, status, subType));
+    } else if (std::unique_ptr<CMidiTrackEvent> made = CreateMidiEvent(static_cast<LONG>(id), status, subType)) {
+        made->SetTimes(tick, tick);
+        measure.AddEvent(*made.release());
+    }
+    track->UpdateEndOfTrack(recorder, false);
+    auto* event = dynamic_cast<CMidiEvent*>(measure.FindEventById(static_cast<LONG>(id)));
+    if (event != nullptr)
+        event->SetInstrumentRecorded(recorder, instrument);
+    return event;
+}
+
+} // namespace ov
