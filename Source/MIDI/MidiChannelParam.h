@@ -15,6 +15,9 @@ public:
     bool IsVoiceMode() const { return m_bVoiceMode; }
     // The event's channel or voice.
     void Refresh() override;
+    // A list of the channels (or voices) counted from 1, each in its note
+    // colour (settings 1284 + channel, or 1554 + voice in voice mode).
+    std::unique_ptr<CWnd> CreateEditor(const CRect& rect, CWnd* parent, UINT id) override;
 
 private:
     bool m_bVoiceMode;

@@ -25,39 +25,11 @@ void CMidi::SetKeySignatureMode(IMidiPathObject& /*event*/, int /*mode*/)
     NotImplementedWarn("CMidi::SetKeySignatureMode: the meta events", __FILE__, __LINE__);
 }
 
-std::vector<BYTE> CMidi::GetEventData(IMidiPathObject& /*event*/)
-{
-    NotImplementedWarn("CMidi::GetEventData: the meta events", __FILE__, __LINE__);
-    return {};
-}
 
-void CMidi::SetEventData(IMidiPathObject& /*event*/, const std::vector<BYTE>& /*data*/)
-{
-    NotImplementedWarn("CMidi::SetEventData: the meta events", __FILE__, __LINE__);
-}
 
-int CMidi::GetMetaNumber(IMidiPathObject& /*event*/)
-{
-    NotImplementedWarn("CMidi::GetMetaNumber: the meta events", __FILE__, __LINE__);
-    return 0;
-}
 
-void CMidi::SetMetaNumber(IMidiPathObject& /*event*/, int /*number*/)
-{
-    NotImplementedWarn("CMidi::SetMetaNumber: the meta events", __FILE__, __LINE__);
-}
 
-void CMidi::GetSmpteOffset(IMidiPathObject& /*event*/, DWORD& offset, BYTE& fraction)
-{
-    NotImplementedWarn("CMidi::GetSmpteOffset: the meta events", __FILE__, __LINE__);
-    offset = 0;
-    fraction = 0;
-}
 
-void CMidi::SetSmpteOffset(IMidiPathObject& /*event*/, DWORD /*offset*/, BYTE /*fraction*/)
-{
-    NotImplementedWarn("CMidi::SetSmpteOffset: the meta events", __FILE__, __LINE__);
-}
 
 CString CMidi::GetEventText(IMidiPathObject& /*event*/)
 {

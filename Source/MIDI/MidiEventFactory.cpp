@@ -10,7 +10,7 @@
 
 namespace ov {
 
-std::unique_ptr<CMidiTrackEvent> CreateMidiEvent(LONG id, int status, int /*kind*/)
+std::unique_ptr<CMidiTrackEvent> CreateMidiEvent(LONG id, int status, int kind)
 {
     switch (status) {
     case CMidiTrackEvent::kNoteOn:
@@ -28,8 +28,7 @@ std::unique_ptr<CMidiTrackEvent> CreateMidiEvent(LONG id, int status, int /*kind
     case CMidiTrackEvent::kSystemExclusive:
     case CMidiTrackEvent::kSystemEscape:
     case CMidiTrackEvent::kMeta:
-        NotImplementedWarn("CreateMidiEvent: the meta and system-exclusive events", __FILE__, __LINE__);
-        return nullptr;
+        return CreateMetaOrSystemEvent(id, status, kind);
     default:
         return nullptr;
     }

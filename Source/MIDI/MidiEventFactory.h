@@ -16,5 +16,7 @@ namespace ov {
 class CMidiTrackEvent;
 
 std::unique_ptr<CMidiTrackEvent> CreateMidiEvent(LONG id, int status, int kind);
+// The part of the table for statuses 240, 247 and 255 (MidiMetaFactory.cpp).
+std::unique_ptr<CMidiTrackEvent> CreateMetaOrSystemEvent(LONG id, int status, int kind);
 
 } // namespace ov

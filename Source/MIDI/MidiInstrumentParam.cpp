@@ -1,7 +1,12 @@
 #include "MIDI/MidiInstrumentParam.h"
 
+#include "MIDI/Midi.h"
 #include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiInstrumentList.h"
+#include "MIDI/MidiParamEditors.h"
 #include "MIDI/MidiProgramChange.h"
+#include "MIDI/MidiTrackEvent.h"
+#include "Score/Parts/InstrumentNames.h"
 
 namespace ov {
 
@@ -19,6 +24,20 @@ void CMidiInstrumentParam::Refresh()
     }
     const CMidiInstrument* instrument = event != nullptr && event->IsChannelEvent() ? event->GetInstrument() : nullptr;
     Reset(instrument != nullptr ? instrument->GetProgram() : GetSavedValue());
+}
+
+std::unique_ptr<CWnd> CMidiInstrumentParam::CreateEditor(const CRect& rect, CWnd* parent, UINT id)
+{
+    std::unique_ptr<CComboBox> list = CreateParamList(*this, rect, parent, id, false);
+    if (list == nullptr)
+        return nullptr;
+    const CMidi* model = GetEvent() != nullptr ? GetEvent()->GetMidi() : nullptr;
+    const CMidiInstrumentList* instruments = model != nullptr ? model->GetInstrumentList() : nullptr;
+    const int nameSet = instruments != nullptr ? instruments->GetNameSet() : 0;
+    for (int program = GetMinimum(); program <= GetMaximum(); ++program)
+        list->AddString(GetInstrumentName(program, nameSet));
+    list->SetCurSel(SelectionOfValue(GetValue()));
+    return list;
 }
 
 } // namespace ov

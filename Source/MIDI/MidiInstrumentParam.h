@@ -1,8 +1,9 @@
 #pragma once
 
-// CMidiInstrumentParam: the Instrument column of a program change, a
-// program 0-127; its editor lists the instrument names of the document's
-// name set. GUI thread.
+// CMidiInstrumentParam: a program column, 0-127 (a program change shows its
+// effective program, another channel event its instrument's), edited in a
+// list of the program names of the name set of the document's instrument
+// list. GUI thread.
 
 #include "MIDI/MidiNumericBoundParam.h"
 
@@ -12,9 +13,10 @@ class CMidiInstrumentParam : public CMidiNumericBoundParam {
 public:
     CMidiInstrumentParam(int value, CMidiTrackEvent* event, int column, const CString& title);
 
-    // A program change's effective program; another channel event's
-    // instrument program; other events keep the saved value.
+    // A program change: its text of the column; another channel event: its
+    // instrument's program; other events keep the saved value.
     void Refresh() override;
+    std::unique_ptr<CWnd> CreateEditor(const CRect& rect, CWnd* parent, UINT id) override;
 };
 
 } // namespace ov

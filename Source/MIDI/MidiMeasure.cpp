@@ -239,6 +239,12 @@ CMeasure* CMidiMeasure::GetScoreMeasure() const
     return GetScorePartner<CMeasure>();
 }
 
+bool CMidiMeasure::IsScoreLinked(const CMidiMeasure& measure)
+{
+    return measure.m_pSystem != nullptr && measure.m_pSystem->GetScoreSystem() != nullptr
+        && measure.GetScoreMeasure() != nullptr;
+}
+
 LONG CMidiMeasure::GetLength() const
 {
     return m_pSystem != nullptr ? m_pSystem->GetLength() : 0;

@@ -97,6 +97,9 @@ public:
     // ---- context ----
     // The linked score measure, none when the partner is no measure.
     CMeasure* GetScoreMeasure() const;
+    // Whether the measure's system stands for a score system and the
+    // measure for a score measure.
+    static bool IsScoreLinked(const CMidiMeasure& measure);
     // The system's length, beat length, conversion and time signature.
     LONG GetLength() const;
     LONG GetBeatLength() const;

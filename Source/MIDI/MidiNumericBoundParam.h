@@ -23,6 +23,7 @@ public:
     int GetMinimum() const { return m_minimum; }
     int GetMaximum() const { return m_maximum; }
     bool IsInRange(int value) const override { return m_minimum <= value && value <= m_maximum; }
+    int SelectionOfValue(int value) const override { return value - m_minimum; }
     void SetValue(int value) override;
     CString GetText() const override;
     // Percentages are taken without refusal; both modes clamp.
@@ -30,6 +31,8 @@ public:
 
 protected:
     void SetRange(int minimum, int maximum);
+    // A list's entries run from the minimum.
+    int ValueOfSelection(int selection) const override { return selection + m_minimum; }
 
 private:
     bool ShowsPercent() const;

@@ -1,6 +1,9 @@
 #include "MIDI/MidiNumericParam.h"
 
+#include "MIDI/MidiParamEditors.h"
 #include "MIDI/MidiTrackEvent.h"
+#include "Mac/MacMFC/Controls/ComboBox.h"
+#include "Mac/MacMFC/Controls/Edit.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -52,6 +55,25 @@ bool CMidiNumericParam::SetFromText(const CString& text)
         return false;
     SetValue(number);
     return true;
+}
+
+std::unique_ptr<CWnd> CMidiNumericParam::CreateEditor(const CRect& rect, CWnd* parent, UINT id)
+{
+    return CreateParamEditBox(*this, rect, parent, id);
+}
+
+bool CMidiNumericParam::ReadFromControl(CWnd& control)
+{
+    if (const auto* list = dynamic_cast<const CComboBox*>(&control)) {
+        SetValue(ValueOfSelection(list->GetCurSel()));
+        return true;
+    }
+    if (const auto* edit = dynamic_cast<const CEdit*>(&control)) {
+        CString text;
+        edit->GetWindowText(text);
+        return SetFromText(text);
+    }
+    return false;
 }
 
 void CMidiNumericParam::Refresh()

@@ -18,6 +18,9 @@ public:
     virtual bool IsInRange(int /*value*/) const { return true; }
     virtual void SetValue(int value) { m_value = value; }
     int GetSavedValue() const { return m_savedValue; }
+    // The entry of a list that stands for the value (the inverse of what
+    // ReadFromControl stores for a selection).
+    virtual int SelectionOfValue(int value) const { return value; }
     int GetRadix() const { return m_radix; }
 
     CString GetValidChars() const override;
@@ -25,6 +28,10 @@ public:
     bool IsValid(const CString& text) const override;
     bool SetFromText(const CString& text) override;
     bool IsChanged() const override { return m_value != m_savedValue; }
+    // An edit box showing the text.
+    std::unique_ptr<CWnd> CreateEditor(const CRect& rect, CWnd* parent, UINT id) override;
+    // A list: its selection is the value; an edit box: its text.
+    bool ReadFromControl(CWnd& control) override;
     // The event's text of the column; when taken, it is the saved value too.
     void Refresh() override;
 
@@ -33,6 +40,8 @@ protected:
     void Reset(int value);
     // The number of the text; false when the numeric rule refuses it.
     bool ParseNumber(const CString& text, int& number) const;
+    // What ReadFromControl stores for a list's selection.
+    virtual int ValueOfSelection(int selection) const { return selection; }
 
 private:
     int m_value;

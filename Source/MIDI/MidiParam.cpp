@@ -1,6 +1,7 @@
 #include "MIDI/MidiParam.h"
 
 #include "MIDI/MidiTrackEvent.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 namespace ov {
 
@@ -17,6 +18,16 @@ bool CMidiParam::Apply(COperationRecorder& recorder)
     const bool applied = event->ApplyParam(recorder, *this);
     Refresh();
     return applied;
+}
+
+std::unique_ptr<CWnd> CMidiParam::CreateEditor(const CRect& /*rect*/, CWnd* /*parent*/, UINT /*id*/)
+{
+    return nullptr;
+}
+
+bool CMidiParam::ReadFromControl(CWnd& /*control*/)
+{
+    return true;
 }
 
 void CMidiParam::Refresh()

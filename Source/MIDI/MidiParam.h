@@ -10,11 +10,16 @@
 // and may be none. GUI thread.
 
 #include "Mac/MacMFC/Collections/String.h"
+#include "Mac/MacMFC/WinTypes.h"
+
+#include <memory>
 
 namespace ov {
 
 class CMidiTrackEvent;
 class COperationRecorder;
+class CRect;
+class CWnd;
 
 class CMidiParam {
 public:
@@ -39,6 +44,13 @@ public:
     // False, keeping the value, for text the parameter cannot take.
     virtual bool SetFromText(const CString& text) = 0;
     virtual bool IsChanged() const { return true; }
+    // The in-place editor of the value: a child control of the parent with
+    // the id in the rectangle (an edit box or a list, MidiParamEditors.h);
+    // none here.
+    virtual std::unique_ptr<CWnd> CreateEditor(const CRect& rect, CWnd* parent, UINT id);
+    // The value from the editor; false for text the parameter cannot take
+    // or a control it does not read. True here.
+    virtual bool ReadFromControl(CWnd& control);
     // Hands the parameter to its event (ApplyParam), then refreshes; false
     // without an event, without a change or when the event refuses.
     virtual bool Apply(COperationRecorder& recorder);

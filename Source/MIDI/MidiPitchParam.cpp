@@ -1,6 +1,7 @@
 #include "MIDI/MidiPitchParam.h"
 
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiParamEditors.h"
 
 namespace ov {
 
@@ -19,6 +20,17 @@ void CMidiPitchParam::Refresh()
 {
     const auto* note = dynamic_cast<const CMidiNote*>(GetEvent());
     Reset(note != nullptr ? note->GetPitch() : GetSavedValue());
+}
+
+std::unique_ptr<CWnd> CMidiPitchParam::CreateEditor(const CRect& rect, CWnd* parent, UINT id)
+{
+    std::unique_ptr<CComboBox> list = CreateParamList(*this, rect, parent, id, false);
+    if (list == nullptr)
+        return nullptr;
+    for (int pitch = GetMaximum(); pitch >= GetMinimum(); --pitch)
+        list->AddString(CMidiNote::GetPitchName(pitch));
+    list->SetCurSel(SelectionOfValue(GetValue()));
+    return list;
 }
 
 } // namespace ov

@@ -161,6 +161,9 @@ public:
     CMidiTrackEvent* UpdateEndOfTrack(COperationRecorder& recorder, bool toMeasureEnd);
     // The event leaving for good is no longer the track's end.
     void ForgetEndOfTrack(const CMidiTrackEvent& event);
+    // An end-of-track event placed in one of the track's measures becomes
+    // its end while it has none (a recorded insertion makes it that way).
+    void AdoptEndOfTrack(CMidiTrackEvent& event);
 
     // The latest program change at or before the tick whose instrument
     // plays on the channel of the device; none when none does.

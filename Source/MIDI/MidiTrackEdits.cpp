@@ -139,6 +139,12 @@ void CMidiTrack::ForgetEndOfTrack(const CMidiTrackEvent& event)
         m_pEndOfTrack = nullptr;
 }
 
+void CMidiTrack::AdoptEndOfTrack(CMidiTrackEvent& event)
+{
+    if (m_pEndOfTrack == nullptr && event.IsEndOfTrack())
+        m_pEndOfTrack = &event;
+}
+
 void CMidiTrack::SetEndOfTrack(LONG tick)
 {
     const bool made = m_pEndOfTrack == nullptr;

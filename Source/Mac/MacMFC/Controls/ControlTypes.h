@@ -29,6 +29,10 @@ constexpr int BST_INDETERMINATE = 2;
 constexpr DWORD ES_LEFT = 0x0;
 constexpr DWORD ES_CENTER = 0x1;
 constexpr DWORD ES_RIGHT = 0x2;
+// The text scrolls sideways as it grows (what a line edit does anyway).
+constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+// A combo box that is a list only (a QComboBox is one).
+constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
 
 // Static styles: the type is style & 0xF.
 constexpr DWORD SS_LEFT = 0x0;

@@ -12,6 +12,8 @@ namespace ov {
 // Window styles.
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
 constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
+// A control's bit of the same value: the tab key stops at it.
+constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
 constexpr DWORD WS_THICKFRAME = 0x00040000;
 constexpr DWORD WS_HSCROLL = 0x00100000;
