@@ -9,6 +9,7 @@
 #include "MIDI/MidiPart.h"
 #include "MIDI/MidiSystem.h"
 #include "MIDI/MidiTrack.h"
+#include "Score/Chunks/MeasureChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Parts/Part.h"
 
@@ -79,6 +80,16 @@ int CMidi::GetMeasureStartTick(const CMeasure& measure) const
     const auto* midiMeasure = dynamic_cast<const CMidiMeasure*>(measure.GetMidiObject());
     const CMidiSystem* system = midiMeasure != nullptr ? midiMeasure->GetSystem() : nullptr;
     return system != nullptr ? system->GetStartTick() : 0;
+}
+
+int CMidi::GetMeasureTick(const CMeasure& measure, int position) const
+{
+    const auto* midiMeasure = dynamic_cast<const CMidiMeasure*>(measure.GetMidiObject());
+    const CMidiSystem* system = midiMeasure != nullptr ? midiMeasure->GetSystem() : nullptr;
+    if (system == nullptr)
+        return 0;
+    const long long share = static_cast<long long>(system->GetLength()) * position / CMeasureChunk::kMeasureEnd;
+    return system->GetStartTick() + static_cast<int>(share);
 }
 
 } // namespace ov

@@ -230,4 +230,15 @@ void CMidi::SetMeasureKey(CMeasure& /*measure*/, int /*key*/)
     NotImplementedWarn("CMidi::SetMeasureKey: the score-to-MIDI synchronisation", __FILE__, __LINE__);
 }
 
+bool CMidi::CreateProgramChange(COperationRecorder& /*recorder*/, CStaff& /*staff*/, int /*tick*/)
+{
+    NotImplementedWarn("CMidi::CreateProgramChange: the MIDI event dialog", __FILE__, __LINE__);
+    return false;
+}
+
+void CMidi::DeleteChunkEvent(COperationRecorder& /*recorder*/, CChunk& /*chunk*/)
+{
+    NotImplementedWarn("CMidi::DeleteChunkEvent: the recorded deletion of MIDI events", __FILE__, __LINE__);
+}
+
 } // namespace ov

@@ -280,6 +280,19 @@ public:
     // its tie chain); the measure performs again.
     virtual void SetMidiNoteVelocity(CMidiSyncObject& midiNote, int velocity, bool withTied) = 0;
 
+    // ---- MIDI events the page view makes and takes away ----
+    // The tick of a place in a measure: its column's start tick plus the
+    // position's share (0 to 0x8000) of the column's length; 0 for a
+    // measure without a MIDI counterpart.
+    virtual int GetMeasureTick(const CMeasure& measure, int position) const = 0;
+    // A program change at the tick on the staff's MIDI track, recorded,
+    // then its event dialog; false when no event resulted (no track, the
+    // dialog cancelled): the caller cancels its transaction then.
+    virtual bool CreateProgramChange(COperationRecorder& recorder, CStaff& staff, int tick) = 0;
+    // The MIDI event of a MIDI-event chunk (a program change ...) is
+    // deleted with its chunk, recorded.
+    virtual void DeleteChunkEvent(COperationRecorder& recorder, CChunk& chunk) = 0;
+
 protected:
     ~IMidiModel() = default;
 };

@@ -277,6 +277,21 @@ public:
         const CSystem* system = measure.GetMidiObject() != nullptr ? measure.GetSystem() : nullptr;
         return system != nullptr ? system->GetIndex() * 0x2A000 : 0;
     }
+    // Measure ticks as above, the position's share of a whole note; the
+    // program changes and deleted chunk events are recorded as text.
+    int GetMeasureTick(const CMeasure& measure, int position) const override
+    {
+        return GetMeasureStartTick(measure) + (measure.GetMidiObject() != nullptr ? position * 0x2A000 / 0x8000 : 0);
+    }
+    bool CreateProgramChange(COperationRecorder&, CStaff& staff, int tick) override
+    {
+        midiEvents.push_back("program change " + std::to_string(staff.GetId()) + " at " + std::to_string(tick));
+        return programChangeAccepted;
+    }
+    void DeleteChunkEvent(COperationRecorder&, CChunk& chunk) override
+    {
+        midiEvents.push_back("delete event of " + std::to_string(chunk.GetId()));
+    }
     int CrescendoIndex(const CMidiSyncObject& group) const
     {
         for (std::size_t index = 0; index < crescendoGroups.size(); ++index) {
@@ -652,6 +667,8 @@ public:
     const MidiNote* MidiNoteOf(const CChunk& note) const { return FindMidiNote(note.GetMidiObject()); }
     std::vector<MidiNote> midiNotes;
     std::vector<std::string> noteEvents;
+    std::vector<std::string> midiEvents;
+    bool programChangeAccepted = true;
 };
 
 // The fields of a hand-built score record; Body() lays them out as a file

@@ -42,12 +42,15 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ov {
 
 class CChunkBox;
+class CChunkListManager;
 class CDurationChunk;
+class CLongChunkData;
 class CExpressionChunk;
 class CDC;
 class CENFPage;
@@ -61,6 +64,7 @@ class CPart;
 class CScore;
 class CRestChunk;
 class CScoreSelection;
+class CStaff;
 class CSelectionRect;
 class CStemChunk;
 class CTabulatureNoteChunk;
@@ -71,6 +75,7 @@ class CVerticalEventChunk;
 class IScoreContextView;
 class IScoreDialogs;
 struct SGoToRequest;
+struct SSpanFamily;
 
 class ScoreContext : public IPageViewState {
 public:
@@ -335,14 +340,65 @@ public:
     void AddDots(CChunk& chunk, int dots);
 
     // ---- what a click hands on (ScoreContextClicks.cpp) ----
-    // A program change at the x.
+    // A program change at the x: the MIDI model makes one on the row's
+    // track at the tick under x and opens its dialog; nothing without a
+    // MIDI model or a track.
     void InsertProgramChange(int layoutX);
-    void DeleteAtPoint(CPoint layoutPoint);
     // The clicked object's property dialog; whether the click was taken.
     bool ShowProperties(const PointerRecord& pointer);
     void ToggleHidden(CChunk& chunk);
+    // The toggle-key click: the tools that make the clicked symbol are
+    // checked (the custom time signature and rhythmic group take its
+    // numbers); without a box a repeat-last measure or a multi-measure rest
+    // under the point picks up its tool. Unless setting 8377 is on, the
+    // palette window is shown.
     void PickUpTool(CPoint layoutPoint);
+
+    // ---- erase mode (ScoreContextErase.cpp) ----
+    // A click in erase mode: the object of the box under the pointer goes
+    // when it belongs to the group of the checked tool (any group without
+    // one); without a box a repeat-last measure or a multi-measure rest
+    // under the point stops being one. Each erase is one undo step.
+    void DeleteAtPoint(CPoint layoutPoint);
+    // "Delete note": the chord, its event when no voice is left; the
+    // measure's voices normalised, then auto-beaming and auto-spacing.
+    void DeleteChord(CStemChunk& stem);
+    // "Delete barline": the two columns become one. A barline box that
+    // starts or ends a line first asks (Cancel deletes nothing). The
+    // selection is rebuilt from the rubber band afterwards.
+    void DeleteBarline(CChunkBox& box);
+
+    // ---- span tools (ScoreContextSpans.cpp) ----
+    // The release of a span tool's band: each checked and enabled span
+    // tool makes its span from the selection, each family one undo step.
     void CreateSpanFromSelection();
+    // New span data of the kind under a new id in the first measure's
+    // staff, with its start marker at the first place and its end marker
+    // at the last, each under a new id; the caller holds the transaction.
+    // None when the staff refuses the span.
+    CLongChunkData* CreateSpan(DWORD dataKind, DWORD startKind, DWORD endKind, CMeasure& firstMeasure,
+                               int firstPosition, CMeasure& lastMeasure, int lastPosition, int subType);
+    // The span families from the selection with the tool of the family
+    // (another tool does nothing) and the hidden flag.
+    void CreateSlur(const CScoreSelection& selection, bool hidden);
+    void CreateArpeggio(const CScoreSelection& selection, bool hidden);
+    void CreateHairpin(const CScoreSelection& selection, UINT tool, bool hidden);
+    void CreateCrescendoWords(const CScoreSelection& selection, UINT tool, bool hidden);
+    void CreateTempoSpan(const CScoreSelection& selection, UINT tool, bool hidden);
+    // The ratio first in the space of second (the custom rhythmic group
+    // uses them; the other tools have their own).
+    void CreateTuplet(const CScoreSelection& selection, UINT tool, int first, int second, bool hidden);
+    void CreateOttavaLine(const CScoreSelection& selection, UINT tool, bool hidden);
+    void CreateTrill(const CScoreSelection& selection, bool hidden);
+    // From the rubber band's corners instead of notes.
+    void CreatePedalLine(UINT tool, bool hidden);
+    // With document setting 8253 on, asks whether the tuplet first:second
+    // with the text goes onto every group of the voice with the rhythm
+    // pattern (CStaff::RhythmText) under the beam grouping (0 a whole
+    // beam, 1 inside one beam, 2 any); Yes records "Insert tuplet" over
+    // every part. A ticked check box turns the setting off.
+    void AskAutoTuplets(const std::string& pattern, int first, int second, const CString& text, int grouping,
+                        int voice);
 
     // ---- selection (ScoreContextSelection.cpp) ----
     // Each building operation refreshes the context, builds a pending
@@ -693,6 +749,26 @@ private:
     // (primary false puts new ties on the other side).
     bool InsertTies(CChunk& chunk, bool primary, bool hidden);
 
+    // ---- span tools (ScoreContextSpans.cpp) ----
+    // The list takes the selection's chunks of the target staff (the
+    // current row's) in musical order; their number.
+    int CollectSpanChunks(CChunkListManager& list, const CScoreSelection& selection) const;
+    // The common tail of a span family: the transaction ends, the staff's
+    // spans update, the part is laid out again.
+    void FinishSpan(CStaff* staff);
+    // The band was drawn upward (its end above its start): spans go below.
+    bool IsBandUpward() const;
+    // A family of spans placed by side above or below the collected notes
+    // (hairpins, crescendo words, tempo and ottava lines, trills).
+    void CreateFamilySpan(const SSpanFamily& family, const CScoreSelection& selection, bool hidden);
+
+    // ---- erase mode (ScoreContextErase.cpp) ----
+    // The erase-table row for the current box; whether one acted.
+    bool EraseBoxChunk(CChunkBox& box, UINT tool);
+    // Without a box: the repeat-last measure or the multi-measure rest
+    // under the point, as the tool allows.
+    void EraseMeasureSymbols(CPoint layoutPoint, UINT tool);
+
     // ---- rubber band (ScoreContextRubberBand.cpp) ----
     // The client rectangle at the scroll position, view units.
     CRect GetVisibleRect() const;
@@ -780,6 +856,12 @@ private:
     IScoreDialogs* m_pDialogs;
     // A paint or a timer was skipped while the document was busy.
     bool m_repaintMissed = false;
+    // The last tuplet made with a span tool: its members' rhythm, tool and
+    // ratio; the same tuplet twice in a row offers the similar groups.
+    std::string m_lastTupletPattern;
+    UINT m_lastTupletTool = 0;
+    int m_lastTupletFirst = 0;
+    int m_lastTupletSecond = 0;
     // Expires with the context: tasks posted to the event loop test it.
     std::shared_ptr<int> m_pAliveToken = std::make_shared<int>(0);
 };

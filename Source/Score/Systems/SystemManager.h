@@ -344,6 +344,14 @@ public:
     // line on a staff not in a bass clef, at or above it on one in a bass
     // clef) gets a hidden copy at the same place of the partner's measure.
     void MirrorDynamicSymbolToPartner(COperationRecorder& recorder, const CDynaSymbolChunk& symbol);
+    // The matching dynamic of the same column on another braced staff (the
+    // other staff of a piano pair): for crescendo or hairpin span data
+    // (CDynamicCommonChunkData) the first other span of the same kind,
+    // subtype, base pitch, voice and begin and end velocities; for a
+    // dynamic symbol the first other symbol with the same position, type,
+    // vertical position and velocity. None for anything else or when no
+    // staff has one.
+    CScoreObject* FindPartnerDynamic(const CScoreObject& dynamic) const;
     // After recognition: both rules for every shown crescendo, hairpin and
     // dynamic symbol of a shown measure; then every staff relinks its
     // dynamics.

@@ -104,6 +104,47 @@ void CSystemManager::MirrorDynamicSymbolToPartner(COperationRecorder& recorder, 
     copy->SetHidden(recorder, true);
 }
 
+CScoreObject* CSystemManager::FindPartnerDynamic(const CScoreObject& dynamic) const
+{
+    const auto* symbol = dynamic_cast<const CDynaSymbolChunk*>(&dynamic);
+    const auto* span = dynamic_cast<const CDynamicCommonChunkData*>(&dynamic);
+    const CMeasure* measure = symbol != nullptr ? symbol->GetMeasure()
+        : span != nullptr && span->GetStartMarker() != nullptr ? span->GetStartMarker()->GetMeasure()
+                                                               : nullptr;
+    const CStaff* own = measure != nullptr ? measure->GetStaff() : nullptr;
+    if (!GrandStaffIsBraced(own))
+        return nullptr;
+    const int column = measure->GetIndexInRow();
+    for (CStaff* staff : m_staves) {
+        if (staff == own || !GrandStaffIsBraced(staff))
+            continue;
+        const CMeasure* other = staff->GetMeasure(column);
+        if (other == nullptr)
+            continue;
+        if (symbol != nullptr) {
+            for (CScoreObject* object : other->GetChunks()) {
+                const auto* candidate = dynamic_cast<const CDynaSymbolChunk*>(object);
+                if (candidate != nullptr && candidate->GetPosition() == symbol->GetPosition()
+                    && candidate->GetType() == symbol->GetType() && candidate->GetPitch() == symbol->GetPitch()
+                    && candidate->GetVelocity() == symbol->GetVelocity())
+                    return object;
+            }
+            continue;
+        }
+        for (CScoreObject* object : staff->GetSpanData()) {
+            const auto* candidate = dynamic_cast<const CDynamicCommonChunkData*>(object);
+            const CLongChunkEnd* start = candidate != nullptr ? candidate->GetStartMarker() : nullptr;
+            if (start != nullptr && start->GetMeasure() == other && candidate->GetKind() == span->GetKind()
+                && candidate->GetSubType() == span->GetSubType() && candidate->GetBasePitch() == span->GetBasePitch()
+                && candidate->GetVoice() == span->GetVoice()
+                && candidate->GetBeginVelocity() == span->GetBeginVelocity()
+                && candidate->GetEndVelocity() == span->GetEndVelocity())
+                return object;
+        }
+    }
+    return nullptr;
+}
+
 void CSystemManager::MirrorDynamicsToPartners(COperationRecorder& recorder)
 {
     // Collected first: the copies land in the measures of other staves.

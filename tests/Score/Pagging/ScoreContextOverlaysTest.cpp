@@ -33,7 +33,7 @@ using test::ScoreTestView;
 
 // The transaction of a tempo drag, "Edit tempo".
 constexpr UINT kOverlaysEditTempo = 63503;
-constexpr int kOverlaysOwnSelector = 0x8000000;
+constexpr int kContextOverlaysOwnSelector = 0x8000000;
 // A code of the band that stands for +60 (the middle line is 0).
 constexpr int kOverlaysPlusSixty = 0x7FF900 + 3943;
 // Controller modes: the background display with the velocity or the tempo
@@ -113,7 +113,7 @@ TEST_F(ScoreContextOverlaysTest, TempoPointsReplaceTheMarksOfTheSweptEvents)
         const int undone = history.GetUndoCount();
         recorder.Begin(kOverlaysEditTempo);
         EXPECT_TRUE(view->Context().DrawTempoPoints(EventX(entry.from) + entry.fromOffset,
-                                                    kOverlaysOwnSelector | kOverlaysPlusSixty,
+                                                    kContextOverlaysOwnSelector | kOverlaysPlusSixty,
                                                     EventX(entry.to) + entry.toOffset));
         recorder.End();
         EXPECT_EQ(OverlaysSorted(RubatoMarks(1)), entry.after);

@@ -1,0 +1,208 @@
+#pragma once
+
+// The fixture of the editing suites that click and drag on a built page: a
+// ten-measure piano part laid out loose-leaf in a test view at 200 %,
+// Insert mode with hidden symbols off, dialogs that answer as scripted,
+// and helpers that turn staff steps and chunks into device points.
+
+#include "Score/Pagging/ScoreContext.h"
+
+#include "Resources/NotationFont.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Operations/OperationHistory.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/PaletteManager.h"
+#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Pagging/ScoreTestView.h"
+#include "Score/Parts/PageTemplateList.h"
+#include "Score/Parts/Part.h"
+#include "Score/Score.h"
+#include "Score/ScoreTestSupport.h"
+#include "piano-score/PianoScoreGenerator.h"
+
+#include <QtCore/QEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace ov {
+namespace test {
+
+// Questions are counted and answered with the scripted button; the check
+// box takes the scripted state.
+class ScriptedEditDialogs : public IScoreDialogs {
+public:
+    int Ask(CWnd*, const CString&, const CString& text, const CString&, UINT, bool* checked) override
+    {
+        ++asked;
+        lastText = text;
+        if (checked != nullptr)
+            *checked = tick;
+        return answer;
+    }
+
+    int asked = 0;
+    int answer = IDOK;
+    bool tick = false;
+    CString lastText;
+};
+
+class ScoreContextEditFixture : public testing::Test {
+protected:
+    static constexpr int kOwn = CScoreDrawContext::kRowSelf;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(RegisterNotationFont());
+        score.SetDocument(&document);
+        document.score = &score;
+        history.SetDocument(&document);
+        part = sample::BuildPianoPart(score, 10);
+        ASSERT_NE(part, nullptr);
+        part->GetPageTemplates().SetPageMode(CPageTemplateList::kLooseLeaf);
+        part->GetPageTemplates().SetFixedTemplate(0, CPageTemplate());
+        score.Relayout(nullptr);
+        savedModes = GetPaletteManager().GetModeFlags();
+        GetPaletteManager().ClearTools(true);
+        GetPaletteManager().SetModeFlags(kExclusiveModeMask | kModeAutoBeaming | kModeAutoSpacing | kModeHiddenSymbols,
+                                         kModeInsert);
+        view = ScoreTestView::Open(score, &recorder, CSize(800, 600), 2.0);
+        Context().SetIndexes(0, 0, 0);
+        ASSERT_TRUE(Context().Refresh());
+        Context().SetDialogs(&dialogs);
+        view->PaintAllPages();
+    }
+
+    void TearDown() override
+    {
+        if (view != nullptr)
+            view->Close();
+        GetPaletteManager().SetModeFlags(~DWORD(0), savedModes);
+        GetPaletteManager().ClearTools(true);
+    }
+
+    ScoreContext& Context() { return view->Context(); }
+    CENFStaff* Row(int line, int row) const { return part->GetPage(0)->GetSystem(line)->GetRow(row); }
+    CMeasure* Measure(int column) const { return Row(0, 0)->GetMeasures().at(static_cast<std::size_t>(column)); }
+
+    void Check(UINT tool)
+    {
+        if (!GetPaletteManager().IsToolActive(tool))
+            GetPaletteManager().ToggleTool(tool);
+    }
+
+    void Send(QEvent::Type type, CPoint point, Qt::MouseButtons buttons)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(point.x, point.y), button, buttons, {});
+        QApplication::sendEvent(view->Viewport(), &event);
+    }
+
+    // A click: press and release at the point; the rows build their boxes
+    // again afterwards.
+    void Click(CPoint point)
+    {
+        Send(QEvent::MouseButtonPress, point, Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, point, Qt::NoButton);
+        view->PaintAllPages();
+    }
+
+    // A band from one point to the other, released there.
+    void Band(CPoint from, CPoint to)
+    {
+        Send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        Send(QEvent::MouseMove, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2), Qt::LeftButton);
+        Send(QEvent::MouseMove, to, Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        view->PaintAllPages();
+    }
+
+    // The device point of a step (own-row code) at a layout x relative to
+    // the first row of the first line.
+    CPoint At(int x, int step)
+    {
+        const CENFStaff* row = Row(0, 0);
+        CScoreDrawContext& dc = Context().GetDrawContext();
+        dc.SetStaffRow(row);
+        dc.PushOrigin();
+        dc.SetOriginToStaff();
+        const int deviceX = dc.ToDeviceX(x);
+        dc.PopOrigin();
+        return CPoint(deviceX, dc.StepToY(step));
+    }
+
+    // The x of a fraction (per mille) of the measure's content, relative to
+    // the row's first measure.
+    int XIn(int column, int perMille) const
+    {
+        int left = 0;
+        for (int index = 0; index < column; ++index)
+            left += Measure(index)->GetWidth();
+        const CMeasure* measure = Measure(column);
+        return left + measure->GetContentLeft() + measure->GetContentWidth() * perMille / 1000;
+    }
+
+    // The device point at the centre of the chunk's box in the first row.
+    CPoint AtBox(const CChunk& chunk)
+    {
+        const CChunkBox* box = chunk.FindBox(Row(0, 0));
+        EXPECT_NE(box, nullptr);
+        if (box == nullptr)
+            return CPoint(-1000, -1000);
+        const CRect& rect = box->GetRect();
+        const CPoint atX = At((rect.left + rect.right) / 2, 0x8000 | kOwn);
+        CScoreDrawContext& dc = Context().GetDrawContext();
+        dc.SetStaffRow(Row(0, 0));
+        return CPoint(atX.x, dc.PositionToY((rect.top + rect.bottom) / 2));
+    }
+
+    static std::vector<CVerticalEventChunk*> EventsOf(const CMeasure& measure)
+    {
+        std::vector<CVerticalEventChunk*> events;
+        for (CScoreObject* object : measure.GetChunks()) {
+            if (auto* event = dynamic_cast<CVerticalEventChunk*>(object))
+                events.push_back(event);
+        }
+        return events;
+    }
+
+    // A new note of the tool's value at the step and fraction of the
+    // first measure; its stem.
+    CStemChunk* AddNote(UINT tool, int perMille, int step)
+    {
+        CMeasure* measure = Measure(0);
+        const auto before = EventsOf(*measure);
+        GetPaletteManager().ClearTools(true);
+        Check(tool);
+        Click(At(XIn(0, perMille), step));
+        GetPaletteManager().ClearTools(true);
+        for (CVerticalEventChunk* event : EventsOf(*measure)) {
+            if (std::find(before.begin(), before.end(), event) == before.end())
+                return dynamic_cast<CStemChunk*>(event->GetVoiceChunk(0));
+        }
+        return nullptr;
+    }
+
+    FakeScoreDocument document;
+    CScore score;
+    COperationHistory history;
+    COperationRecorder recorder{ &document, &history, &document.idCounter };
+    CPart* part = nullptr;
+    ScoreTestView* view = nullptr;
+    ScriptedEditDialogs dialogs;
+    DWORD savedModes = 0;
+};
+
+} // namespace test
+} // namespace ov
