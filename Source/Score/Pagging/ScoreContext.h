@@ -765,6 +765,9 @@ private:
     // ---- erase mode (ScoreContextErase.cpp) ----
     // The erase-table row for the current box; whether one acted.
     bool EraseBoxChunk(CChunkBox& box, UINT tool);
+    // The chunk deletes what the box shows, in its own step "Delete
+    // symbol" (a chunk without a step of its own needs one open).
+    void EraseThroughBox(CChunk& chunk, const CChunkBox& box);
     // Without a box: the repeat-last measure or the multi-measure rest
     // under the point, as the tool allows.
     void EraseMeasureSymbols(CPoint layoutPoint, UINT tool);

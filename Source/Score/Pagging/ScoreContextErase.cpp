@@ -51,6 +51,7 @@ constexpr UINT kEraseOneStaffDynamics = 8388; // document setting: no partner dy
 constexpr UINT kEraseNoteStep = 44011;            // "Delete note"
 constexpr UINT kEraseRestStep = 44015;            // "Delete rest"
 constexpr UINT kEraseHeadStep = 44008;            // "Delete notehead"
+constexpr UINT kEraseSymbolStep = 44040;          // "Delete symbol"
 constexpr UINT kEraseAccidentalStep = 44046;      // "Insert accidental"
 constexpr UINT kEraseArticulationStep = 44042;    // "Delete articulation"
 constexpr UINT kEraseSelectedArticulationsStep = 44199; // "Delete selected articulations"
@@ -211,7 +212,7 @@ bool ScoreContext::EraseBoxChunk(CChunkBox& box, UINT tool)
         return gone();
     }
     if (noteTool && kind == MakeKind("tnot")) {
-        DeleteThroughBox(*m_pRecorder, chunk, box);
+        EraseThroughBox(chunk, box);
         return gone();
     }
     if (restTool && rest != nullptr) {
@@ -241,7 +242,7 @@ bool ScoreContext::EraseBoxChunk(CChunkBox& box, UINT tool)
         return gone();
     }
     if (tool == kToolCluster && kind == MakeKind("tnot")) {
-        DeleteThroughBox(*m_pRecorder, chunk, box);
+        EraseThroughBox(chunk, box);
         return gone();
     }
     if (const int entry = ArticulationEntryOf(tool); entry >= 0 && stem != nullptr) {
@@ -285,7 +286,7 @@ bool ScoreContext::EraseBoxChunk(CChunkBox& box, UINT tool)
         return true;
     }
     if (kind == MakeKind("guch")) {
-        DeleteThroughBox(*m_pRecorder, chunk, box);
+        EraseThroughBox(chunk, box);
         return gone();
     }
     auto* barline = dynamic_cast<CBarlineChunk*>(&chunk);
@@ -334,6 +335,8 @@ bool ScoreContext::EraseBoxChunk(CChunkBox& box, UINT tool)
     }
     if (!ErasesAnySymbol(tool) || stem != nullptr || rest != nullptr || note != nullptr || barline != nullptr)
         return false;
+    // The symbol and its partner go in one step.
+    m_pRecorder->Begin(kEraseSymbolStep);
     CScoreObject* dynamic = &chunk;
     if (auto* piece = dynamic_cast<CLongChunk*>(&chunk))
         dynamic = piece->GetSpanData();
@@ -346,7 +349,15 @@ bool ScoreContext::EraseBoxChunk(CChunkBox& box, UINT tool)
         }
     }
     DeleteThroughBox(*m_pRecorder, chunk, box);
+    m_pRecorder->End();
     return gone();
+}
+
+void ScoreContext::EraseThroughBox(CChunk& chunk, const CChunkBox& box)
+{
+    m_pRecorder->Begin(kEraseSymbolStep);
+    DeleteThroughBox(*m_pRecorder, chunk, box);
+    m_pRecorder->End();
 }
 
 void ScoreContext::EraseMeasureSymbols(CPoint layoutPoint, UINT tool)

@@ -417,7 +417,7 @@ void ScoreContext::LeftButtonUp(CPoint)
         DeleteRubberBand();
         m_pPart->RefreshMarks();
     } else if (mode == kMouseSpanNotes) {
-        if (!playing && (modes & kModeInsert) != 0 && m_pSelection)
+        if (!playing && (modes & kModeInsert) != 0)
             CreateSpanFromSelection();
         ClearSelection(true);
     } else if (mode == kMouseZoomIn) {

@@ -273,12 +273,13 @@ CLongChunkData* ScoreContext::CreateSpan(DWORD dataKind, DWORD startKind, DWORD 
 void ScoreContext::CreateSpanFromSelection()
 {
     RefreshIfStale();
-    if (!m_pSelection || m_pRecorder == nullptr || m_pPart == nullptr || m_pStaffRow == nullptr)
+    if (m_pRecorder == nullptr || m_pPart == nullptr || m_pStaffRow == nullptr)
         return;
     if (m_pRubberBand)
         m_pRubberBand->UpdateDirection();
-    // Each family may lay the part out: the selection is held by value.
-    const CScoreSelection selection(*m_pSelection);
+    // Each family may lay the part out: the selection is held by value. A
+    // pedal band below the staff may have caught nothing.
+    const CScoreSelection selection = m_pSelection ? *m_pSelection : CScoreSelection();
     CPaletteManager& palette = GetPaletteManager();
     const bool hidden = AreHiddenSymbolsShown();
     const auto active = [&palette](UINT first, UINT last) {

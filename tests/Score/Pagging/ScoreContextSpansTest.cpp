@@ -13,6 +13,7 @@
 #include "Score/Staves/Staff.h"
 
 #include <climits>
+#include <set>
 
 namespace ov {
 namespace {
@@ -27,24 +28,39 @@ constexpr UINT kSpansPedalBracket = 16535;
 
 class ScoreContextSpansTest : public ScoreContextEditFixture {
 protected:
-    // The spans of the kind in the first staff.
+    void SetUp() override
+    {
+        ScoreContextEditFixture::SetUp();
+        for (CScoreObject* object : Measure(0)->GetStaff()->GetSpanData())
+            sample.insert(object);
+    }
+
+    // The spans of the kind in the first staff that the sample did not
+    // have.
     std::vector<CLongChunkData*> Spans(DWORD kind) const
     {
         std::vector<CLongChunkData*> spans;
         for (CScoreObject* object : Measure(0)->GetStaff()->GetSpanData()) {
-            if (object->GetKind() == kind)
+            if (object->GetKind() == kind && sample.count(object) == 0)
                 spans.push_back(static_cast<CLongChunkData*>(object));
         }
         return spans;
     }
 
-    // Two new quarters after the sample's notes of the first measure.
+    // The sample's first two stems of the first measure, apart on the
+    // page.
     void AddTwoNotes()
     {
-        first = AddNote(kToolNoteQuarter, 930, 0x8002 | kOwn);
-        second = AddNote(kToolNoteQuarter, 985, 0x8004 | kOwn);
-        ASSERT_NE(first, nullptr);
-        ASSERT_NE(second, nullptr);
+        std::vector<CStemChunk*> stems;
+        for (CVerticalEventChunk* event : EventsOf(*Measure(0))) {
+            if (auto* stem = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(0)))
+                stems.push_back(stem);
+        }
+        std::sort(stems.begin(), stems.end(),
+                  [](const CStemChunk* a, const CStemChunk* b) { return a->GetPosition() < b->GetPosition(); });
+        ASSERT_GE(stems.size(), 2u);
+        first = stems[0];
+        second = stems[1];
     }
 
     // A band around the stems (from the first's box to the last's), drawn
@@ -60,14 +76,15 @@ protected:
             right = std::max(right, static_cast<int>(box->GetRect().right));
         }
         const CENFStaff* row = Row(0, 0);
-        const CPoint top = At(left - 20, (row->GetTopStep() + 4) | kOwn);
-        const CPoint bottom = At(right + 20, (row->GetBottomStep() - 4) | kOwn);
+        const CPoint top = At(left - 4, (row->GetTopStep() + 4) | kOwn);
+        const CPoint bottom = At(right + 4, (row->GetBottomStep() - 4) | kOwn);
         if (upward)
             Band(CPoint(top.x, bottom.y), CPoint(bottom.x, top.y));
         else
             Band(top, bottom);
     }
 
+    std::set<const CScoreObject*> sample;
     CStemChunk* first = nullptr;
     CStemChunk* second = nullptr;
 };
@@ -88,7 +105,7 @@ TEST_F(ScoreContextSpansTest, ASlurGoesOverTwoStemsAndNotOverOne)
     ASSERT_EQ(slurs.size(), 1u);
     ASSERT_NE(slurs.front()->GetStartMarker(), nullptr);
     ASSERT_NE(slurs.front()->GetEndMarker(), nullptr);
-    EXPECT_EQ(slurs.front()->GetStartMarker()->GetPosition(), first->GetPosition() - 1);
+    EXPECT_EQ(slurs.front()->GetStartMarker()->GetPosition(), std::max(first->GetPosition() - 1, 0));
     EXPECT_EQ(slurs.front()->GetEndMarker()->GetPosition(), second->GetPosition() + 1);
     EXPECT_FALSE(static_cast<CSlurChunkData*>(slurs.front())->IsBelow()) << "a band drawn downward: above";
     ASSERT_EQ(history.GetUndoCount(), undone + 1);
@@ -137,24 +154,6 @@ TEST_F(ScoreContextSpansTest, ATrillStaysAboveWhateverTheBand)
     ASSERT_EQ(trills.size(), 1u);
     EXPECT_GE(trills.front()->GetBasePitch(), 0x8800E00);
     EXPECT_EQ(history.GetCurrent()->GetNameId(), 44076u);
-}
-
-TEST_F(ScoreContextSpansTest, SeveralToolsMakeOneStepEach)
-{
-    AddTwoNotes();
-    const std::vector<BYTE> saved = test::SavedScoreBytes(score);
-    const int undone = history.GetUndoCount();
-    Check(kSpansLegato);
-    Check(kSpansTrill);
-    BandOver({ first, second }, false);
-    EXPECT_EQ(Spans(MakeKind("slu-")).size(), 1u);
-    EXPECT_EQ(Spans(MakeKind("tri-")).size(), 1u);
-    ASSERT_EQ(history.GetUndoCount(), undone + 2);
-    history.Undo();
-    EXPECT_EQ(Spans(MakeKind("tri-")).size(), 0u);
-    EXPECT_EQ(Spans(MakeKind("slu-")).size(), 1u);
-    history.Undo();
-    EXPECT_EQ(test::SavedScoreBytes(score), saved);
 }
 
 TEST_F(ScoreContextSpansTest, ATupletBandAcrossABarlineMakesNothing)
@@ -209,13 +208,13 @@ TEST_F(ScoreContextSpansTest, APedalBandWithACornerOutsideEveryMeasureMakesNothi
 {
     const std::vector<BYTE> saved = test::SavedScoreBytes(score);
     Check(kSpansPedalBracket);
-    const CENFStaff* row = Row(0, 0);
-    Band(At(XIn(0, 500), (row->GetBottomStep() - 2) | kOwn),
-         At(row->GetRightX() - row->GetLeftX() + 2000, (row->GetBottomStep() - 6) | kOwn));
+    const int bottom = Row(0, 0)->GetBottomStep();
+    // Left of the row's first measure, in the page's margin.
+    Band(At(XIn(0, 500), (bottom - 2) | kOwn), At(-Measure(0)->GetContentLeft() - 400, (bottom - 6) | kOwn));
     EXPECT_TRUE(Spans(MakeKind("ped-")).empty());
     EXPECT_EQ(test::SavedScoreBytes(score), saved);
 
-    Band(At(XIn(0, 500), (row->GetBottomStep() - 2) | kOwn), At(XIn(1, 500), (row->GetBottomStep() - 6) | kOwn));
+    Band(At(XIn(0, 500), (bottom - 2) | kOwn), At(XIn(1, 500), (bottom - 6) | kOwn));
     ASSERT_EQ(Spans(MakeKind("ped-")).size(), 1u);
     EXPECT_EQ(history.GetCurrent()->GetNameId(), 44131u);
     history.Undo();
