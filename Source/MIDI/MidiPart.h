@@ -9,7 +9,8 @@
 //
 // The implementation is split by concern: MidiPart.cpp (life, names),
 // MidiPartTracks.cpp, MidiPartSystems.cpp, MidiPartTime.cpp (conversions),
-// MidiPartQueue.cpp (changed measures) and MidiPartChannels.cpp.
+// MidiPartQueue.cpp (changed measures), MidiPartChannels.cpp and
+// MidiPartPlayOrder.cpp.
 //
 // Ownership: the model owns its parts. GUI thread.
 
@@ -33,6 +34,7 @@ class CMidiTrack;
 class CMidiTrackEvent;
 class COperationRecorder;
 class CPart;
+class CPlayOrder;
 
 class CMidiPart : public CMidiRangeSelectionObject {
 public:
@@ -126,6 +128,10 @@ public:
     int GetLastSystemMeasureNumber() const;
     // Every system's index and start tick from the first.
     void RenumberSystems(CMidiSystem* from);
+    // The columns a playback walk follows (MidiPartPlayOrder.cpp): the
+    // first run of columns holding a selected measure, each once; without
+    // one the score part's play order. None without a score part.
+    std::unique_ptr<CPlayOrder> BuildPlayOrder() const;
 
     // ---- conversions (MidiPartTime.cpp) ----
     void TickToMeasureBeat(LONG tick, LONG& measure, LONG& beat, LONG& tickInBeat) const;

@@ -6,10 +6,10 @@
 #include "MIDI/Midi.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiOrder.h"
 #include "MIDI/MidiSystem.h"
 #include "MIDI/MidiTrack.h"
 #include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Playback/MidiFlatIterator.h"
 #include "Score/Operations/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 
@@ -78,25 +78,15 @@ void CMidiPart::SplitByChannel(bool split)
 
 void CMidiPart::ReassignInstrumentsByChannel(COperationRecorder& recorder)
 {
-    // Every event of the part in time order, tracks in order at one tick.
-    std::vector<CMidiTrackEvent*> events;
-    for (const std::unique_ptr<CMidiTrack>& track : m_tracks) {
-        for (const CMidiMeasure* measure = track->GetFirstMeasure(); measure != nullptr;
-             measure = measure->GetNext())
-            events.insert(events.end(), measure->GetEvents().begin(), measure->GetEvents().end());
-    }
-    std::stable_sort(events.begin(), events.end(), [](const CMidiTrackEvent* a, const CMidiTrackEvent* b) {
-        if (a->GetAbsoluteTime() != b->GetAbsoluteTime())
-            return a->GetAbsoluteTime() < b->GetAbsoluteTime();
-        return CompareMeasureEvents(*a, *b);
-    });
-
+    // Every event of the part in merged order: time, then the track order.
     std::map<ChannelKey, CMidiInstrument*> partTable;
     std::map<std::pair<const CMidiTrack*, ChannelKey>, CMidiInstrument*> trackTables;
     recorder.Begin(kChangeChannelName);
-    for (CMidiTrackEvent* event : events) {
-        CMidiInstrument* own = event->GetInstrument();
-        if (!event->IsChannelEvent() || own == nullptr)
+    CMidiFlatIterator walk(true, *this, nullptr, false);
+    while (walk.Next()) {
+        CMidiTrackEvent* event = walk.GetPosition().event;
+        CMidiInstrument* own = event != nullptr ? event->GetInstrument() : nullptr;
+        if (own == nullptr || !event->IsChannelEvent())
             continue;
         const ChannelKey key = KeyOf(*own);
         if (event->GetStatus() == CMidiTrackEvent::kProgramChange) {

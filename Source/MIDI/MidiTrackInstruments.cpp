@@ -10,6 +10,8 @@
 #include "MIDI/MidiMeasure.h"
 #include "MIDI/MidiPart.h"
 #include "MIDI/MidiProgramChange.h"
+#include "MIDI/Playback/MidiTrackIterator.h"
+#include "Score/Operations/OperationRecorder.h"
 #include "Score/Staves/Staff.h"
 
 #include <map>
@@ -125,7 +127,9 @@ void CMidiTrack::ReassignInstrumentsByChannel(COperationRecorder& recorder)
     using ChannelKey = std::pair<DWORD, int>;
     std::map<ChannelKey, CMidiInstrument*> table;
     recorder.Begin(kTrackChangeChannelName);
-    for (CMidiTrackEvent* event = GetNextEvent(nullptr); event != nullptr; event = GetNextEvent(event)) {
+    CMidiTrackIterator walk(true, *this, nullptr, false);
+    while (walk.Next()) {
+        CMidiTrackEvent* event = walk.GetPosition().event;
         auto* channelEvent = dynamic_cast<CMidiEvent*>(event);
         CMidiInstrument* own = channelEvent != nullptr ? channelEvent->GetInstrument() : nullptr;
         if (own == nullptr)

@@ -41,7 +41,7 @@ class CNewScoreParams;
 class COperationRecorder;
 class CPageImageStore;
 class CPasteAssociationsMap;
-class CPlayOrderList;
+class CPlayOrder;
 class CRect;
 class CPaletteManager;
 class CScoreDrawContext;
@@ -319,7 +319,9 @@ public:
     CMidiPart* GetMidiPart() const;
     // The greatest common divisor of the staves' tick divisors.
     int CommonTickDivisor() const;
-    void BuildPlayOrder(CPlayOrderList& list) const;
+    // Fills the order with the columns in playing order (repeats, endings
+    // and jumps unfolded).
+    void BuildPlayOrder(CPlayOrder& order) const;
     void BeamSelectedStems(COperationRecorder& recorder);
     void ClearSelectedPermanentVoices(COperationRecorder& recorder);
     // Whether a stem changed.

@@ -3,6 +3,7 @@
 
 #include "Score/Parts/Part.h"
 
+#include "MIDI/Playback/PlayOrderBuilder.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
@@ -55,9 +56,9 @@ int CPart::CommonTickDivisor() const
     return 1;
 }
 
-void CPart::BuildPlayOrder(CPlayOrderList& /*list*/) const
+void CPart::BuildPlayOrder(CPlayOrder& order) const
 {
-    NotImplementedWarn("CPart::BuildPlayOrder: the play-order list", __FILE__, __LINE__);
+    CPlayOrderBuilder::Build(*this, order);
 }
 
 void CPart::BeamSelectedStems(COperationRecorder& recorder)
