@@ -31,6 +31,10 @@ CArcChunkData::CArcChunkData(DWORD kind, DWORD id) : CLongChunkData(kind, id)
 {
     m_points[1] = kArcDefaultControl;
     m_points[2] = kArcDefaultControl;
+    // End heights are vertical codes, which the reader gives a staff
+    // selector: an arc never laid out saves and loads as it is.
+    m_points[0].y = kOwnStaff;
+    m_points[3].y = kOwnStaff;
 }
 
 const SArcPoint& CArcChunkData::GetPoint(int index) const

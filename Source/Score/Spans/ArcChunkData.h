@@ -54,7 +54,7 @@ public:
     // One staff step as a control height.
     static constexpr int kStep = 256;
 
-    // Points 1 and 2 at (1200, -256); points 0 and 3 at (0, 0).
+    // Points 1 and 2 at (1200, -256); points 0 and 3 at (0, own staff).
     CArcChunkData(DWORD kind, DWORD id);
 
     // index 0 to 3; any other index answers point 0.

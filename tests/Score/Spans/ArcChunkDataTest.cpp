@@ -1,11 +1,16 @@
 // Arc span data: the control-height rules from the end heights, the dragged
-// height clamp and the recorded point changes that merge into one step.
+// height clamp, the recorded point changes that merge into one step and the
+// end heights of an arc never laid out, saved and read back.
 
 #include "Score/Spans/ArcChunkData.h"
 
+#include "Score/Format/ENFTestSupport.h"
+#include "Score/Format/ENFWriter.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Spans/ArcTestSupport.h"
 #include "Score/Spans/SlurChunkData.h"
+#include "Score/Spans/TieChunkData.h"
 #include "Score/Staves/Staff.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +113,30 @@ TEST(ArcChunkDataTest, PointChangeOfAVanishedSlurFails)
     recorder.End();
     slur->Remove(nullptr);
     EXPECT_EQ(score.history.Undo(), COperationHistory::EStepResult::DoneWithFailures);
+}
+
+TEST(ArcChunkDataTest, EndsOfAnArcNeverLaidOutReadBackAsSaved)
+{
+    // A tie whose heads never get it laid out (an old file's tie between
+    // two staves) keeps the ends it was made with.
+    for (const DWORD kind : { MakeKind("tie-"), MakeKind("slu-") }) {
+        std::unique_ptr<CArcChunkData> made;
+        std::unique_ptr<CArcChunkData> read;
+        if (kind == MakeKind("tie-")) {
+            made = std::make_unique<CTieChunkData>(5);
+            read = std::make_unique<CTieChunkData>(5);
+        } else {
+            made = std::make_unique<CSlurChunkData>(5);
+            read = std::make_unique<CSlurChunkData>(5);
+        }
+        CENFWriter writer;
+        made->WriteBody(writer);
+        ASSERT_TRUE(test::ReadRecordBody(*read, kind, 5, 586, test::WrittenBytes(writer)));
+        for (const int index : { 0, 3 }) {
+            EXPECT_EQ(read->GetPoint(index), made->GetPoint(index)) << KindToText(kind) << " point " << index;
+            EXPECT_EQ(made->GetPoint(index).y & CArcChunkData::kSelectorMask, CArcChunkData::kOwnStaff);
+        }
+    }
 }
 
 } // namespace
