@@ -76,9 +76,11 @@ public:
     virtual void SortChildren();
     // Appends the object (containers: also what they hold) to the list.
     virtual void CollectInto(CScoreObjectList& list);
-    // A load that fails: forgets every object this one refers to or keeps,
-    // deleting none of them, so that the loader can delete every loaded
-    // object once, in any order. The base holds no links.
+    // A load that fails, or drops the records it cannot place: forgets every
+    // object this one refers to or keeps, deleting none of them, so that the
+    // loader can delete every dropped object once, in any order. Every loaded
+    // object is still alive then: a link the other side holds back to this
+    // one is cleared too, as that side may be kept. The base holds no links.
     virtual void DropLinks();
 
     // True for an object whose body, kept as read, still names other objects

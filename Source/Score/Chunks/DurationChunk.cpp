@@ -223,10 +223,16 @@ void CDurationChunk::PasteInto(CVerticalEventChunk& /*event*/, int /*slot*/, COp
 void CDurationChunk::DropLinks()
 {
     CChunk::DropLinks();
-    // The beam and the tuplets may be freed first: the destructor must not
-    // call them back.
+    // A load that drops the chunk may keep its beam and tuplets: they forget
+    // it now, as the destructor must not call them back (they may be freed
+    // first).
+    if (m_pBeam != nullptr)
+        m_pBeam->ForgetStem(*this);
     m_pBeam = nullptr;
+    const std::vector<CTupletChunkData*> tuplets = std::move(m_tuplets);
     m_tuplets.clear();
+    for (CTupletChunkData* tuplet : tuplets)
+        tuplet->RemoveMember(*this);
 }
 
 void CDurationChunk::PrepareRead()

@@ -17,6 +17,11 @@ CNoteChunk::CNoteChunk(DWORD id, int position, int accidental)
 
 CNoteChunk::~CNoteChunk()
 {
+    LeaveSpans();
+}
+
+void CNoteChunk::LeaveSpans()
+{
     // A span that starts and ends here is told once.
     INoteSpan* spans[] = { m_pTieIn, m_pTieOut, m_pGlissIn, m_pGlissOut };
     for (std::size_t i = 0; i < 4; ++i) {

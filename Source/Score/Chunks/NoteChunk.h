@@ -371,6 +371,8 @@ private:
     int GetDrumPitch() const;
     INoteSpan*& LinkOf(int slot);
     DWORD StoredLinkId(int slot) const;
+    // Each tie and glissando joined to the head forgets it, once.
+    void LeaveSpans();
     // Whether linking the tie as incoming (isEnd) or outgoing would make the
     // chain run into this head again.
     bool WouldCloseCircle(const INoteSpan& tie, bool isEnd) const;

@@ -120,6 +120,8 @@ void CNoteChunk::WriteBody(CENFWriter& writer, bool includedOnly)
 void CNoteChunk::DropLinks()
 {
     CNoteBaseChunk::DropLinks();
+    // A load that drops the head may keep its ties and glissandi.
+    LeaveSpans();
     m_pStem = nullptr;
     m_pTieIn = nullptr;
     m_pTieOut = nullptr;

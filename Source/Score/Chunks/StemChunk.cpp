@@ -335,6 +335,9 @@ void CStemChunk::DropLinks()
     m_notes.clear();
     m_slurs.clear();
     m_trills.clear();
+    // A load that drops the stem may keep its tremolo.
+    if (m_pTremolo != nullptr)
+        m_pTremolo->ForgetStem(*this);
     m_pTremolo = nullptr;
     m_ottavas.clear();
 }

@@ -101,9 +101,11 @@ bool CScoreFileLoader::Parse()
         // lack take ids past any that may be kept.
         ReserveStoredIds(m_idCounter, m_loaded);
         CompleteGrids();
+        // Records no part holds go first: what they were joined to may be
+        // left empty by their going, and is dropped with the empty objects.
+        DistributeRecords();
         SortAndDropEmptyObjects();
         RelinkStaves();
-        DistributeRecords();
         if (m_reader.GetVersion() < kLoaderFirstRecordVersion)
             RemoveUselessOldClefs();
         m_idCounter = first;

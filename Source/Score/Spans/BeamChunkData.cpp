@@ -322,6 +322,11 @@ void CBeamChunkData::WriteBody(CENFWriter& writer)
 void CBeamChunkData::DropLinks()
 {
     CLongChunkData::DropLinks();
+    // A load that drops the beam may keep its stems.
+    for (CDurationChunk* stem : m_stems) {
+        if (stem->GetBeam() == this)
+            stem->SetBeam(nullptr);
+    }
     m_stems.clear();
     DeleteChunks(m_chunks);
 }

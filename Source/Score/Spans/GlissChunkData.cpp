@@ -262,6 +262,11 @@ void CGlissChunkData::WriteBody(CENFWriter& writer)
 void CGlissChunkData::DropLinks()
 {
     CLongChunkData::DropLinks();
+    // A load that drops the glissando may keep its heads.
+    if (m_notes[0] != nullptr && m_notes[0]->GetGlissOut() == this)
+        m_notes[0]->SetGlissando(nullptr, false);
+    if (m_notes[1] != nullptr && m_notes[1]->GetGlissIn() == this)
+        m_notes[1]->SetGlissando(nullptr, true);
     m_notes = {};
 }
 

@@ -273,6 +273,11 @@ void CLongTremoloChunkData::WriteBody(CENFWriter& writer)
 void CLongTremoloChunkData::DropLinks()
 {
     CLongChunkData::DropLinks();
+    // A load that drops the tremolo may keep its stems.
+    for (CStemChunk* stem : m_stems) {
+        if (stem != nullptr && stem->GetTremolo() == this)
+            stem->SetTremolo(nullptr);
+    }
     m_stems = {};
 }
 

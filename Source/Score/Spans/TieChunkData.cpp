@@ -264,6 +264,11 @@ void CTieChunkData::WriteBody(CENFWriter& writer)
 void CTieChunkData::DropLinks()
 {
     CArcChunkData::DropLinks();
+    // A load that drops the tie may keep its heads.
+    if (m_notes[0] != nullptr && m_notes[0]->GetTieOut() == this)
+        m_notes[0]->SetTie(nullptr, false);
+    if (m_notes[1] != nullptr && m_notes[1]->GetTieIn() == this)
+        m_notes[1]->SetTie(nullptr, true);
     m_notes = {};
 }
 

@@ -265,7 +265,11 @@ void CTupletChunkData::WriteBody(CENFWriter& writer)
 void CTupletChunkData::DropLinks()
 {
     CLongChunkData::DropLinks();
+    // A load that drops the tuplet may keep its members.
+    const std::vector<CDurationChunk*> members = std::move(m_members);
     m_members.clear();
+    for (CDurationChunk* member : members)
+        member->RemoveTuplet(*this);
 }
 
 } // namespace ov

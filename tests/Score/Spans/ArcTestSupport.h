@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <string>
 #include <vector>
 
 namespace ov::test {
@@ -90,6 +93,70 @@ inline bool ArcLoad(CScore& score, const std::vector<BYTE>& bytes, IScoreDocumen
     KeepFuzzSeed(bytes);
     CENFReader reader(bytes.data(), static_cast<int>(bytes.size()), document);
     return score.Load(document, reader) != FALSE;
+}
+
+// The saved file with the record of the kind and id given another id, as a
+// hostile file would: what named the record by its id names nothing, and
+// what it names it cannot hold. Empty when the file has no such record.
+inline std::vector<BYTE> WithRecordRenumbered(std::vector<BYTE> file, const char* kind, DWORD id, DWORD newId)
+{
+    const std::vector<BYTE> head = ByteBuilder().Text(std::string(kind, 4)).Get();
+    // The header, then records of a kind, a length with the head and an id.
+    std::size_t at = 6;
+    while (at + 10 <= file.size()) {
+        const std::size_t length = static_cast<std::size_t>(file[at + 4]) << 8 | file[at + 5];
+        const DWORD recordId = static_cast<DWORD>(file[at + 6]) << 24 | static_cast<DWORD>(file[at + 7]) << 16
+            | static_cast<DWORD>(file[at + 8]) << 8 | file[at + 9];
+        if (std::equal(head.begin(), head.end(), file.begin() + static_cast<std::ptrdiff_t>(at)) && recordId == id) {
+            const std::vector<BYTE> renumbered = ByteBuilder().U32(newId).Get();
+            std::copy(renumbered.begin(), renumbered.end(), file.begin() + static_cast<std::ptrdiff_t>(at + 6));
+            return file;
+        }
+        if (length < 10)
+            break;
+        at += length;
+    }
+    return {};
+}
+
+// Loads the file, which must load; what loads must save, and load and save
+// again to the same bytes. The saved bytes, empty when any step fails.
+inline std::vector<BYTE> LoadedAndSavedAgain(const std::vector<BYTE>& file)
+{
+    FakeScoreDocument document;
+    CScore loaded;
+    if (!ArcLoad(loaded, file, &document))
+        return {};
+    const std::vector<BYTE> saved = SavedScoreBytes(loaded);
+    FakeScoreDocument againDocument;
+    CScore again;
+    if (!ArcLoad(again, saved, &againDocument) || SavedScoreBytes(again) != saved)
+        return {};
+    return saved;
+}
+
+// A record of a saved file to give an id that nothing names.
+struct DroppedRecord {
+    const char* kind;
+    DWORD id;
+};
+
+// Each record given an id nothing names: the load drops it while it keeps
+// what the record was joined to, which must hold no link to it (the address
+// sanitizer catches one left to freed memory) and save, load and save to the
+// same bytes. A dropped span leaves no record of its kind.
+inline void ExpectEachDroppedCleanly(const std::vector<BYTE>& saved, const std::vector<DroppedRecord>& records)
+{
+    for (const DroppedRecord& record : records) {
+        const std::vector<BYTE> crafted = WithRecordRenumbered(saved, record.kind, record.id, 0x7000);
+        ASSERT_FALSE(crafted.empty()) << record.kind << " " << record.id;
+        const std::vector<BYTE> resaved = LoadedAndSavedAgain(crafted);
+        ASSERT_FALSE(resaved.empty()) << record.kind << " " << record.id;
+        if (record.kind[3] == '-') {
+            EXPECT_EQ(std::search(resaved.begin(), resaved.end(), record.kind, record.kind + 4), resaved.end())
+                << record.kind;
+        }
+    }
 }
 
 // Whether the bytes hold a record head of the kind.

@@ -15,6 +15,7 @@
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Spans/ArcTestSupport.h"
 #include "Score/Spans/BeamChunk.h"
 #include "Score/Spans/BeamTestSupport.h"
 
@@ -308,6 +309,18 @@ TEST(BeamChunkDataTest, AStemListNamingAStemTwiceOrAnotherKindIsCorrupt)
         stem.SetBeam(nullptr);
     }
     other.SetBeam(nullptr);
+}
+
+TEST(BeamChunkDataTest, BeamOrStemTheLoadDropsLeavesNoLinkToIt)
+{
+    test::BeamScore score;
+    std::vector<CStemChunk*> stems;
+    for (int at = 0; at < 3; ++at)
+        stems.push_back(score.AddStem(0, 0x1000 + 0x1800 * at, 5, { 0x8004 }));
+    const CBeamChunkData* beam = score.Beam(stems);
+    test::ExpectEachDroppedCleanly(score.Save(), { { "bea-", beam->GetId() },
+                                                   { "vert", stems[0]->GetVerticalEvent()->GetId() },
+                                                   { "vert", stems[1]->GetVerticalEvent()->GetId() } });
 }
 
 TEST(BeamChunkDataTest, JoiningNeighboursAndUndoingRestoreTheScore)

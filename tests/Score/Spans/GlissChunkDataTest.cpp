@@ -270,6 +270,34 @@ TEST(LongTremoloChunkDataTest, DeletionIsUndoneAndPasteKeepsTheStrokes)
     EXPECT_EQ(c->GetTremoloPartner(), d);
 }
 
+TEST(GlissChunkDataTest, GlissandoOrHeadTheLoadDropsLeavesNoLinkToIt)
+{
+    ArcScore score(2);
+    CStemChunk* first = score.Chord(0, 0x2000, { 0x8004 });
+    CStemChunk* second = score.Chord(1, 0x2000, { 0x8008 });
+    ASSERT_TRUE(first && second);
+    COperationRecorder direct = score.Direct();
+    INoteSpan* glissando = score.Head(first)->CreateGlissando(direct);
+    ASSERT_NE(glissando, nullptr);
+    test::ExpectEachDroppedCleanly(score.Save(), { { "gli-", glissando->GetSpanId() },
+                                                   { "vert", first->GetVerticalEvent()->GetId() },
+                                                   { "vert", second->GetVerticalEvent()->GetId() } });
+}
+
+TEST(LongTremoloChunkDataTest, TremoloOrStemTheLoadDropsLeavesNoLinkToIt)
+{
+    ArcScore score(1);
+    CStemChunk* first = score.Chord(0, 0x2000, { 0x8004 });
+    CStemChunk* second = score.Chord(0, 0x6000, { 0x8008 });
+    ASSERT_TRUE(first && second);
+    COperationRecorder direct = score.Direct();
+    CLongTremoloChunkData* tremolo = CLongTremoloChunkData::CreateTremolo(direct, *first, *second);
+    ASSERT_NE(tremolo, nullptr);
+    test::ExpectEachDroppedCleanly(score.Save(), { { "tre-", tremolo->GetId() },
+                                                   { "vert", first->GetVerticalEvent()->GetId() },
+                                                   { "vert", second->GetVerticalEvent()->GetId() } });
+}
+
 TEST(GlissChunkDataTest, GlissandoAndThreeStrokeTremoloSaveByteForByte)
 {
     ArcScore score(2);

@@ -347,6 +347,22 @@ TEST(TieChunkDataTest, ScoreWithATieSavesByteForByteAndACraftedSelfTieFails)
     EXPECT_FALSE(test::ArcLoad(refused, crafted, &otherDocument));
 }
 
+TEST(TieChunkDataTest, TieOrHeadTheLoadDropsLeavesNoLinkToIt)
+{
+    ArcScore score(2);
+    CStemChunk* first = score.Chord(0, 0x6000, { 0x8004 });
+    CStemChunk* second = score.Chord(1, 0x2000, { 0x8004 });
+    ASSERT_TRUE(first && second);
+    COperationRecorder direct = score.Direct();
+    ASSERT_NE(score.Head(first)->CreateTieTo(direct, *score.Head(second), false), nullptr);
+    const CTieChunkData* tie = TieOf(score.Head(first));
+    ASSERT_NE(tie, nullptr);
+    score.grid.part->Relayout();
+    test::ExpectEachDroppedCleanly(score.Save(), { { "tie-", tie->GetId() },
+                                                   { "vert", first->GetVerticalEvent()->GetId() },
+                                                   { "vert", second->GetVerticalEvent()->GetId() } });
+}
+
 TEST(TieChunkDataTest, PastedTieJoinsTheMappedHeads)
 {
     ArcScore score(4);

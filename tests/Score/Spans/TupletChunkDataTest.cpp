@@ -209,6 +209,16 @@ TEST(CTupletChunkDataTest, MembersOfATripletAndOfATupletNestedInAnotherPlayShort
     EXPECT_EQ(stems[0]->GetDurationTicks(true), 21504 * 4 / 5);
 }
 
+TEST(CTupletChunkDataTest, MemberTheLoadDropsLeavesTheTuplet)
+{
+    BeamScore score(1, 1);
+    const std::vector<CStemChunk*> stems = TupletEighths(score, 0, { 0x1000, 0x2000, 0x3000 });
+    CTupletChunkData* tuplet = TupletOver(score.grid, 0, 0xFFF, 0, 0x3001);
+    ASSERT_NE(tuplet, nullptr);
+    ASSERT_EQ(tuplet->GetMembers().size(), 3u);
+    test::ExpectEachDroppedCleanly(score.Save(), { { "vert", stems[1]->GetVerticalEvent()->GetId() } });
+}
+
 TEST(CTupletChunkDataTest, NormalTypeFailsWithoutMembersOrAnIndivisibleSum)
 {
     CTupletChunkData empty(1);
