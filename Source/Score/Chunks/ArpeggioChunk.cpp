@@ -385,6 +385,11 @@ void CArpeggioChunk::WriteBody(CENFWriter& writer, bool includedOnly)
 void CArpeggioChunk::DropLinks()
 {
     CChunk::DropLinks();
+    // A load that drops the arpeggio may keep the ones it is chained to.
+    if (m_pAbove != nullptr && m_pAbove->m_pBelow == this)
+        m_pAbove->m_pBelow = nullptr;
+    if (m_pBelow != nullptr && m_pBelow->m_pAbove == this)
+        m_pBelow->m_pAbove = nullptr;
     m_pAbove = nullptr;
     m_pBelow = nullptr;
     m_pEvent = nullptr;

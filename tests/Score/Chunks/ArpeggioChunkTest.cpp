@@ -229,6 +229,18 @@ TEST(ArpeggioChunkTest, PastedChainIsLinkedWhicheverArpeggioComesLast)
     EXPECT_EQ(map.FindObject(source.arpeggios[0]->GetId()), upper);
 }
 
+TEST(ArpeggioChunkTest, ArpeggioTheLoadDropsLeavesNoLinkInTheChain)
+{
+    ArpeggioChain chain(3);
+    ASSERT_TRUE(chain.arpeggios[0] && chain.arpeggios[1] && chain.arpeggios[2]);
+    chain.score.grid.part->Relayout();
+    // An event given an id nothing names goes with its arpeggio, while the
+    // arpeggios above and below it stay.
+    test::ExpectEachDroppedCleanly(chain.score.Save(), { { "vert", chain.events[0]->GetId() },
+                                                         { "vert", chain.events[1]->GetId() },
+                                                         { "vert", chain.events[2]->GetId() } });
+}
+
 TEST(ArpeggioChunkTest, ChainSavesByteForByteAndCraftedLinksFailTheLoad)
 {
     ArpeggioChain chain(3);
