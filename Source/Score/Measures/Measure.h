@@ -812,7 +812,9 @@ public:
     // keepPositions, this measure's chunks are rescaled into the share of
     // its column's width and the other's after them; repeat-last only when
     // both repeat; the recognition rectangles united when on one page, else
-    // none. Every step is recorded with an undo history.
+    // none (span pieces and proxies are left to their owners). Every step is
+    // recorded with an undo history, both chunk orders first, so that undo
+    // gives the lists back as they were.
     void Merge(CMeasure& next, COperationRecorder& recorder, bool keepPositions);
     // Every chunk but span markers (pedal steps are moved) goes to
     // from + (to - from) x position / 0x8000; then every vertical event

@@ -8,23 +8,30 @@
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
+#include "Score/Operations/MeasureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Systems/System.h"
 
+#include <memory>
 #include <vector>
 
 namespace ov {
 
 namespace {
 
+// The chunks that move and rescale. Span pieces and the proxies of other
+// staves' events and pedal steps belong to what they stand for, which makes
+// them anew where it goes: moving them too would leave undo steps for
+// objects that are gone.
 std::vector<CMeasureChunk*> MeasureMergeChunksOf(const CScoreObjectList& list, bool& keptAsRead)
 {
     std::vector<CMeasureChunk*> chunks;
     for (CScoreObject* object : list) {
-        if (auto* chunk = dynamic_cast<CMeasureChunk*>(object))
-            chunks.push_back(chunk);
-        else
+        auto* chunk = dynamic_cast<CMeasureChunk*>(object);
+        if (chunk == nullptr)
             keptAsRead = true;
+        else if (chunk->IsSaved())
+            chunks.push_back(chunk);
     }
     return chunks;
 }
@@ -33,6 +40,12 @@ std::vector<CMeasureChunk*> MeasureMergeChunksOf(const CScoreObjectList& list, b
 
 void CMeasure::Merge(CMeasure& next, COperationRecorder& recorder, bool keepPositions)
 {
+    // Chunks of one position that leave and come back by undo would
+    // otherwise return in another order.
+    if (recorder.HasUndoHistory()) {
+        recorder.Perform(std::make_unique<COpMeasureChunkOrder>(*this));
+        recorder.Perform(std::make_unique<COpMeasureChunkOrder>(next));
+    }
     if (!keepPositions) {
         constexpr LONGLONG kEnd = CMeasureChunk::kMeasureEnd;
         const LONGLONG width = m_pSystem != nullptr ? m_pSystem->GetWidth() : 0;

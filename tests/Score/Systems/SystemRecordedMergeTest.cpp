@@ -1,0 +1,82 @@
+// A barline removed under an undo history, as erasing it does: the two
+// columns become one in one step whose undo gives the saved bytes back and
+// whose redo removes the barline again, whatever the measures hold.
+
+#include "Score/Systems/System.h"
+
+#include "Score/Chunks/BarlineChunk.h"
+#include "Score/Operations/OperationHistory.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Parts/Part.h"
+#include "Score/Score.h"
+#include "Score/ScoreTestSupport.h"
+#include "Score/Systems/SystemManager.h"
+#include "piano-score/PianoScoreGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace ov {
+namespace {
+
+constexpr UINT kDeleteBarlineStep = 44013;
+
+struct RecordedMergeCase {
+    const char* what;
+    int column; // of the generated piano part: its right barline goes
+    bool keepPositions;
+};
+
+// The piano part: a slur over the first four eighths of every upper
+// measure, a tie across every odd barline, a triplet ending every fourth
+// measure, hairpins over the second and third and a pedal line over the
+// first four measures of every five.
+const RecordedMergeCase kRecordedMergeCases[] = {
+    { "slurs on both sides and a tie across the barline", 1, false },
+    { "a triplet ends the left column", 3, false },
+    { "a hairpin and a pedal line cross the barline", 1, true },
+    { "a pedal line ends at the barline", 3, true },
+};
+
+TEST(SystemRecordedMergeTest, UndoGivesTheSavedBytesBackAndRedoTheMerge)
+{
+    for (const RecordedMergeCase& c : kRecordedMergeCases) {
+        SCOPED_TRACE(c.what);
+        test::FakeScoreDocument document;
+        CScore score;
+        score.SetDocument(&document);
+        document.score = &score;
+        COperationHistory history;
+        history.SetDocument(&document);
+        COperationRecorder recorder{ &document, &history, &document.idCounter };
+        CPart* part = sample::BuildPianoPart(score, 10);
+        ASSERT_NE(part, nullptr);
+        part->Relayout();
+        CSystemManager& grid = *part->GetSystemManager();
+        CSystem* column = grid.GetSystem(c.column);
+        ASSERT_NE(column, nullptr);
+        const int columns = grid.GetSystemCount();
+        const std::vector<BYTE> before = test::SavedScoreBytes(score);
+
+        recorder.Begin(kDeleteBarlineStep);
+        ASSERT_TRUE(column->GetRightBarline()->Remove(recorder, c.keepPositions));
+        recorder.End();
+        ASSERT_EQ(grid.GetSystemCount(), columns - 1);
+        part->Relayout();
+        const std::vector<BYTE> after = test::SavedScoreBytes(score);
+        test::ExpectScoreReloads(score, "merge");
+
+        ASSERT_EQ(history.GetUndoCount(), 1);
+        ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+        part->Relayout();
+        EXPECT_EQ(grid.GetSystemCount(), columns);
+        EXPECT_EQ(test::SavedScoreBytes(score), before);
+        ASSERT_EQ(history.Redo(), COperationHistory::EStepResult::Done);
+        part->Relayout();
+        EXPECT_EQ(test::SavedScoreBytes(score), after);
+    }
+}
+
+} // namespace
+} // namespace ov
