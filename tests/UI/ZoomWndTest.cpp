@@ -6,6 +6,7 @@
 
 #include "Mac/MacMFC/WinApi/WinApiProfile.h"
 #include "Mac/MacMFC/WinApi/WinApiSystem.h"
+#include "UI/ActionRegistry.h"
 #include "UI/MainFrame.h"
 #include "UI/ScoreWindowFixture.h"
 
@@ -135,16 +136,25 @@ TEST_F(ZoomWndTest, ASavedPlaceOffTheScreenComesBack)
 
 TEST_F(ZoomWndTest, ClosingAsksTheOwnerToHideIt)
 {
+    OVQtAction* action = GetActionRegistry()->FindAction(CZoomWnd::kCommandShowHide);
+    if (action == nullptr)
+        action = GetActionRegistry()->RegisterCommand(
+            CZoomWnd::kCommandShowHide, kActionTargetApplication, [](CObject*) { return true; }, [](CObject*) {});
+    ASSERT_NE(action, nullptr);
+    int requests = 0;
+    const QMetaObject::Connection counting = QObject::connect(action, &QAction::triggered, [&requests] { ++requests; });
     CZoomWnd& zoom = Zoom();
     zoom.SetOwner(nullptr);
     zoom.OnClose();
-    COrvella4View* view = Pane(0, 0);
-    ASSERT_NE(view, nullptr);
-    zoom.SetOwner(view);
-    EXPECT_EQ(zoom.GetOwner(), view);
+    Settle();
+    EXPECT_EQ(requests, 0) << "nobody to ask";
+    CWnd owner;
+    zoom.SetOwner(&owner);
     zoom.OnClose();
     Settle();
+    EXPECT_EQ(requests, 1);
     zoom.SetOwner(nullptr);
+    QObject::disconnect(counting);
 }
 
 } // namespace
