@@ -5,13 +5,7 @@
 #include "Score/Systems/System.h"
 
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/Operations/OperationHistory.h"
-#include "Score/Operations/OperationRecorder.h"
-#include "Score/Parts/Part.h"
-#include "Score/Score.h"
-#include "Score/ScoreTestSupport.h"
-#include "Score/Systems/SystemManager.h"
-#include "piano-score/PianoScoreGenerator.h"
+#include "Score/Systems/RecordedPianoPart.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +22,7 @@ struct RecordedMergeCase {
     bool keepPositions;
 };
 
-// The piano part: a slur over the first four eighths of every upper
-// measure, a tie across every odd barline, a triplet ending every fourth
-// measure, hairpins over the second and third and a pedal line over the
-// first four measures of every five.
+// The cases refer to the generated piano part (RecordedPianoPart.h).
 const RecordedMergeCase kRecordedMergeCases[] = {
     { "slurs on both sides and a tie across the barline", 1, false },
     { "a triplet ends the left column", 3, false },
@@ -43,17 +34,13 @@ TEST(SystemRecordedMergeTest, UndoGivesTheSavedBytesBackAndRedoTheMerge)
 {
     for (const RecordedMergeCase& c : kRecordedMergeCases) {
         SCOPED_TRACE(c.what);
-        test::FakeScoreDocument document;
-        CScore score;
-        score.SetDocument(&document);
-        document.score = &score;
-        COperationHistory history;
-        history.SetDocument(&document);
-        COperationRecorder recorder{ &document, &history, &document.idCounter };
-        CPart* part = sample::BuildPianoPart(score, 10);
-        ASSERT_NE(part, nullptr);
-        part->Relayout();
-        CSystemManager& grid = *part->GetSystemManager();
+        test::RecordedPianoPart piano;
+        ASSERT_NE(piano.part, nullptr);
+        CScore& score = piano.score;
+        COperationHistory& history = piano.history;
+        COperationRecorder& recorder = piano.recorder;
+        CPart* part = piano.part;
+        CSystemManager& grid = piano.Grid();
         CSystem* column = grid.GetSystem(c.column);
         ASSERT_NE(column, nullptr);
         const int columns = grid.GetSystemCount();

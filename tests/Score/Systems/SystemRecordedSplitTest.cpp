@@ -6,14 +6,8 @@
 
 #include "Score/GridTestSupport.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/OperationHistory.h"
-#include "Score/Operations/OperationRecorder.h"
-#include "Score/Parts/Part.h"
 #include "Score/RecogRect.h"
-#include "Score/Score.h"
-#include "Score/ScoreTestSupport.h"
-#include "Score/Systems/SystemManager.h"
-#include "piano-score/PianoScoreGenerator.h"
+#include "Score/Systems/RecordedPianoPart.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +25,7 @@ struct RecordedSplitCase {
     bool recognised; // the measures hold a rectangle on a scanned page
 };
 
-// The piano part: a slur over the first four eighths of every upper
-// measure, a tie across every odd barline, a triplet ending every fourth
-// measure, hairpins over the second and third and a pedal line over the
-// first four measures of every five.
+// The cases refer to the generated piano part (RecordedPianoPart.h).
 const RecordedSplitCase kRecordedSplitCases[] = {
     { "the slur's end moves with its eighth into the new column", 0, 300, false },
     { "the slur stays left of the split", 0, 750, false },
@@ -48,17 +39,13 @@ TEST(SystemRecordedSplitTest, UndoGivesTheSavedBytesBackAndRedoTheSplit)
 {
     for (const RecordedSplitCase& c : kRecordedSplitCases) {
         SCOPED_TRACE(c.what);
-        test::FakeScoreDocument document;
-        CScore score;
-        score.SetDocument(&document);
-        document.score = &score;
-        COperationHistory history;
-        history.SetDocument(&document);
-        COperationRecorder recorder{ &document, &history, &document.idCounter };
-        CPart* part = sample::BuildPianoPart(score, 10);
-        ASSERT_NE(part, nullptr);
-        part->Relayout();
-        CSystemManager& grid = *part->GetSystemManager();
+        test::RecordedPianoPart piano;
+        ASSERT_NE(piano.part, nullptr);
+        CScore& score = piano.score;
+        COperationHistory& history = piano.history;
+        COperationRecorder& recorder = piano.recorder;
+        CPart* part = piano.part;
+        CSystemManager& grid = piano.Grid();
         CSystem* column = grid.GetSystem(c.column);
         ASSERT_NE(column, nullptr);
         if (c.recognised) {
