@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace ov {
 
@@ -183,7 +184,10 @@ void CStemChunk::SetStemLengthRaw(int length)
 void CStemChunk::SetStemEnd(int y, bool firstStemDown)
 {
     const bool wasDown = IsStemDown();
-    m_beamLength = y - (wasDown ? m_lowestPosition : m_highestPosition) * kStepUnit;
+    // A beam of a damaged file can ask for an end far off the page.
+    const long long length = static_cast<long long>(y) - (wasDown ? m_lowestPosition : m_highestPosition) * kStepUnit;
+    m_beamLength = static_cast<int>(std::clamp<long long>(length, std::numeric_limits<int>::min() / 2,
+                                                          std::numeric_limits<int>::max() / 2));
     UpdateNoteLayout();
     const bool down = IsStemDown();
     if (firstStemDown == down)

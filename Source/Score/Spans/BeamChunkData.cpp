@@ -21,6 +21,7 @@
 #include "Score/Systems/SystemManager.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace ov {
 
@@ -209,7 +210,10 @@ int CBeamChunkData::GetHeightAt(int along) const
 {
     const double rise = static_cast<double>(m_endHeight) - m_startHeight;
     const int length = std::max(m_totalLength, 1);
-    return m_startHeight + static_cast<int>(along * rise / length);
+    // A damaged file can place a stem far outside the beam's length.
+    const double height = m_startHeight + along * rise / length;
+    return static_cast<int>(std::clamp(height, static_cast<double>(std::numeric_limits<int>::min()),
+                                       static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 // --- Span answers ---

@@ -439,6 +439,11 @@ void CLongChunkData::CollectInto(CScoreObjectList& list)
 
 void CLongChunkData::DropLinks()
 {
+    // A load that drops the span data may keep its markers.
+    for (CLongChunkEnd* marker : { m_pStartMarker, m_pEndMarker }) {
+        if (marker != nullptr && marker->GetSpanData() == this)
+            marker->SetSpanDataLink(nullptr);
+    }
     m_pStartMarker = nullptr;
     m_pEndMarker = nullptr;
     m_pStaff = nullptr;
