@@ -1,5 +1,6 @@
 #include "Dialogs/GotoDlg.h"
 
+#include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"

@@ -4,6 +4,7 @@
 #include "UI/MainFrame.h"
 
 #include "ApplicationProperties.h"
+#include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Frames/MdiKitServices.h"
 #include "Mac/MacMFC/Frames/StatusBarMac.h"
 #include "Mac/MacMFC/Input/CommandActions.h"

@@ -4,6 +4,7 @@
 
 #include "Dialogs/GotoDlg.h"
 
+#include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Mac/MacMFC/Threads/WinApp.h"

@@ -1,5 +1,7 @@
 #include "ImageEditor/TestTiffFiles.h"
 
+#include "ImageEditor/ImageRecord.h"
+
 #include <cstring>
 
 namespace ov {

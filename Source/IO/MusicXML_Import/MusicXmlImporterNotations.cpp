@@ -12,6 +12,7 @@
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TempoSymbolChunk.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/DynamicCommonChunkData.h"
 #include "Score/Spans/SlurChunkData.h"
 #include "Score/Staves/Staff.h"

@@ -4,6 +4,7 @@
 #include "Score/Pagging/ScoreContext.h"
 
 #include "Mac/MacMFC/GDI/Bitmap.h"
+#include "Score/Format/RecordPool.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"

@@ -7,6 +7,7 @@
 
 #include "Mac/MacMFC/Frames/MainWindowServices.h"
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Mac/MacMFC/Windows/WinWindowTypes.h"
 #include "Resources/PropertiesOwner.h"
 #include "Score/Chunks/Chunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"

@@ -24,6 +24,7 @@
 #include "Score/Pagging/PaletteManager.h"
 #include "Score/Pagging/ScoreContextView.h"
 #include "Score/Pagging/TextEditor.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"

@@ -28,6 +28,7 @@
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 
 #include <algorithm>

@@ -7,6 +7,8 @@
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/PaletteManager.h"
+#include "Score/Pagging/PaletteTools.h"
 #include "Score/Pagging/ScoreContextView.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"

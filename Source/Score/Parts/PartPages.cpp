@@ -7,6 +7,7 @@
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFSystem.h"
+#include "Score/Score.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 

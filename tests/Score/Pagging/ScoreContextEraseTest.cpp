@@ -8,6 +8,7 @@
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Operations/MultiOperation.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"

@@ -5,6 +5,7 @@
 #include "Score/Pagging/ScoreContextEditFixture.h"
 
 #include "Score/Format/ScoreKind.h"
+#include "Score/Operations/MultiOperation.h"
 #include "Score/Spans/DynamicCommonChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/LongChunkData.h"

@@ -12,6 +12,7 @@
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/PasteOptions.h"
 #include "Score/Spans/BeamTestSupport.h"
+#include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/SlurChunkData.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "Score/Systems/System.h"
 
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/GridTestSupport.h"
 #include "Score/Systems/RecordedPianoPart.h"
 
 #include <gtest/gtest.h>
