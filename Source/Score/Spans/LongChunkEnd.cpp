@@ -4,13 +4,10 @@
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
+#include "Score/MidiModel.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ENFStaff.h"
-#include "Score/Format/ENFValues.h"
-#include "Score/Measures/Measure.h"
-#include "Score/MidiModel.h"
 #include "Score/Score.h"
-#include "Score/Format/ScoreKind.h"
 #include "Score/ScoreLogging.h"
 #include "Score/Spans/LongChunkData.h"
 
@@ -256,6 +253,9 @@ void CLongChunkEnd::WriteBody(CENFWriter& writer, bool includedOnly)
 void CLongChunkEnd::DropLinks()
 {
     CMeasureChunk::DropLinks();
+    // A load that drops the marker may keep its span data.
+    if (m_pSpanData != nullptr)
+        m_pSpanData->DetachMarker(*this);
     m_pSpanData = nullptr;
 }
 
