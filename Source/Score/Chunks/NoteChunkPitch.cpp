@@ -140,10 +140,25 @@ void CNoteChunk::RefreshPitchCaches()
     m_step = percussion ? m_step : GetPitchStep(m_position);
     int alteration = percussion ? 0 : GetAlterationInForce(m_step, false);
     // A continuation head without its own natural sounds the alteration
-    // of the head it is tied from.
-    const CNoteChunk* from = GetTiedFrom();
-    if (alteration == 0 && SoundingAccidental(m_accidental) != kNatural && from != nullptr && from != this)
-        alteration = from->m_alteration;
+    // of the head it is tied from. That head's alteration is worked out
+    // here, not read from its cache, which holds whatever it had when it
+    // was last refreshed: the saved alteration would otherwise depend on
+    // the order the heads are written in. The walk is bounded, as a
+    // damaged file may tie a chain into a ring.
+    constexpr int kLongestTieWalk = 65536;
+    const CNoteChunk* head = this;
+    for (int walked = 0; alteration == 0 && walked < kLongestTieWalk; ++walked) {
+        const CNoteChunk* from = head->GetTiedFrom();
+        if (SoundingAccidental(head->m_accidental) == kNatural || from == nullptr || from == head)
+            break;
+        alteration = from->GetAlterationInForce(from->GetPitchStep(from->m_position), false);
+        // A chain's first head whose context gives nothing keeps the
+        // alteration it was given (read from a file or a copy).
+        const CNoteChunk* before = from->GetTiedFrom();
+        if (alteration == 0 && (before == nullptr || before == from))
+            alteration = from->m_alteration;
+        head = from;
+    }
     m_alteration = percussion ? m_alteration : alteration;
     SetCachedMidiPitch(GetMidiPitch(false));
 }
