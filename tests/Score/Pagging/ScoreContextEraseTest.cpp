@@ -140,6 +140,9 @@ TEST_F(ScoreContextEraseTest, ABarlineInsideALineJoinsItsColumnsInOneStep)
     ASSERT_NE(barline, nullptr);
     const int columns = part->GetSystemManager()->GetSystemCount();
     const int undone = history.GetUndoCount();
+    part->Relayout();
+    view->PaintAllPages();
+    const std::vector<BYTE> saved = test::SavedScoreBytes(score);
     EraseMode();
     Check(kEraseSingleBarline);
     Click(AtBox(*barline));
@@ -147,10 +150,10 @@ TEST_F(ScoreContextEraseTest, ABarlineInsideALineJoinsItsColumnsInOneStep)
     EXPECT_EQ(part->GetSystemManager()->GetSystemCount(), columns - 1);
     ASSERT_EQ(history.GetUndoCount(), undone + 1);
     EXPECT_EQ(history.GetCurrent()->GetNameId(), 44049u);
-    // (The undo of a barline's removal itself does not give the saved bytes
-    // back yet, whoever removes it: the columns are compared instead.)
     history.Undo();
+    part->Relayout();
     EXPECT_EQ(part->GetSystemManager()->GetSystemCount(), columns);
+    EXPECT_EQ(test::SavedScoreBytes(score), saved);
 }
 
 TEST_F(ScoreContextEraseTest, ARemovedSharpIsOneStepThatGivesItBack)
