@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 
 namespace ov {
 
@@ -55,13 +56,17 @@ void CENFSystem::AddColumn(CSystem* column)
 
 void CENFSystem::SetWidth(int width)
 {
-    m_contentWidth = width - (m_leftIndent + m_rightIndent);
+    // The indents of a damaged file may be anything: the sums stay in range.
+    constexpr double kLowest = std::numeric_limits<int>::min();
+    constexpr double kHighest = std::numeric_limits<int>::max();
+    const double content = static_cast<double>(width) - (static_cast<double>(m_leftIndent) + m_rightIndent);
+    m_contentWidth = static_cast<int>(std::clamp(content, kLowest, kHighest));
     for (const CENFColumnRecord& record : m_columns) {
         // Columns without natural width share nothing.
         const double share = m_naturalWidth > 0
             ? static_cast<double>(record.pColumn->GetWidth()) * m_contentWidth / static_cast<double>(m_naturalWidth)
             : 0.0;
-        record.pColumn->SetDisplayedWidth(static_cast<int>(share));
+        record.pColumn->SetDisplayedWidth(static_cast<int>(std::clamp(share, kLowest, kHighest)));
     }
 }
 
