@@ -38,9 +38,7 @@ TEST(SystemRecordedMergeTest, UndoGivesTheSavedBytesBackAndRedoTheMerge)
         test::RecordedPianoPart piano;
         ASSERT_NE(piano.part, nullptr);
         CScore& score = piano.score;
-        COperationHistory& history = piano.history;
         COperationRecorder& recorder = piano.recorder;
-        CPart* part = piano.part;
         CSystemManager& grid = piano.Grid();
         CSystem* column = grid.GetSystem(c.column);
         ASSERT_NE(column, nullptr);
@@ -51,18 +49,7 @@ TEST(SystemRecordedMergeTest, UndoGivesTheSavedBytesBackAndRedoTheMerge)
         ASSERT_TRUE(column->GetRightBarline()->Remove(recorder, c.keepPositions));
         recorder.End();
         ASSERT_EQ(grid.GetSystemCount(), columns - 1);
-        part->Relayout();
-        const std::vector<BYTE> after = test::SavedScoreBytes(score);
-        test::ExpectScoreReloads(score, "merge");
-
-        ASSERT_EQ(history.GetUndoCount(), 1);
-        ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
-        part->Relayout();
-        EXPECT_EQ(grid.GetSystemCount(), columns);
-        EXPECT_EQ(test::SavedScoreBytes(score), before);
-        ASSERT_EQ(history.Redo(), COperationHistory::EStepResult::Done);
-        part->Relayout();
-        EXPECT_EQ(test::SavedScoreBytes(score), after);
+        piano.ExpectUndoAndRedo(before, columns, "merge");
     }
 }
 

@@ -42,9 +42,7 @@ TEST(SystemRecordedSplitTest, UndoGivesTheSavedBytesBackAndRedoTheSplit)
         test::RecordedPianoPart piano;
         ASSERT_NE(piano.part, nullptr);
         CScore& score = piano.score;
-        COperationHistory& history = piano.history;
         COperationRecorder& recorder = piano.recorder;
-        CPart* part = piano.part;
         CSystemManager& grid = piano.Grid();
         CSystem* column = grid.GetSystem(c.column);
         ASSERT_NE(column, nullptr);
@@ -69,18 +67,7 @@ TEST(SystemRecordedSplitTest, UndoGivesTheSavedBytesBackAndRedoTheSplit)
             EXPECT_GT(right.GetLeft(), 400);
             EXPECT_EQ(right.GetRight(), 1600);
         }
-        part->Relayout();
-        const std::vector<BYTE> after = test::SavedScoreBytes(score);
-        test::ExpectScoreReloads(score, "split");
-
-        ASSERT_EQ(history.GetUndoCount(), 1);
-        ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
-        part->Relayout();
-        EXPECT_EQ(grid.GetSystemCount(), columns);
-        EXPECT_EQ(test::SavedScoreBytes(score), before);
-        ASSERT_EQ(history.Redo(), COperationHistory::EStepResult::Done);
-        part->Relayout();
-        EXPECT_EQ(test::SavedScoreBytes(score), after);
+        piano.ExpectUndoAndRedo(before, columns, "split");
     }
 }
 
