@@ -15,6 +15,10 @@ namespace ov {
 
 namespace {
 
+// Far beyond any real staff (a few dozen steps), small enough that the
+// extent of a row stays in range.
+constexpr long long kStepLimit = 1LL << 20;
+
 // Whether a staff from the row's own index walking by step (-1 upwards, +1
 // downwards) until the neighbour's index (exclusive) has the bit; reaching
 // the end of the part counts as found.
@@ -35,8 +39,13 @@ bool EnfStaffWalkFinds(const CSystemManager& grid, int from, int until, int step
 void CENFStaff::AddMeasure(CMeasure* measure)
 {
     if (measure != nullptr) {
-        const int bottom = measure->GetParam(CMeasure::kBottomLine);
-        const int top = bottom + 2 * measure->GetParam(CMeasure::kLineCount) - 2;
+        // The row's extent is worked out from stored line positions; a
+        // damaged file may hold any value there, so keep the steps within a
+        // range whose differences and products stay in an int.
+        const long long storedBottom = measure->GetParam(CMeasure::kBottomLine);
+        const long long storedTop = storedBottom + 2LL * measure->GetParam(CMeasure::kLineCount) - 2;
+        const int bottom = static_cast<int>(std::clamp(storedBottom, -kStepLimit, kStepLimit));
+        const int top = static_cast<int>(std::clamp(storedTop, -kStepLimit, kStepLimit));
         if (m_measures.empty()) {
             m_lineSpacing = std::max(1, measure->GetParam(CMeasure::kLineSpacing));
             m_above = measure->GetParam(CMeasure::kSpaceAbove);

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -331,6 +332,25 @@ TEST_F(ENFStaffTest, MeasuresAreFoundUnderX)
     EXPECT_EQ(offset, -4000);
     EXPECT_FALSE(m_row.GetOffsetInMeasure(nullptr, 1000, offset));
     EXPECT_EQ(m_row.GetLineSpacing(), 609);
+}
+
+TEST_F(ENFStaffTest, StoredLinePositionsAtTheEndsOfTheIntRangeKeepTheRowExtentInRange)
+{
+    struct Case {
+        int bottomLine;
+        int lineCount;
+    };
+    const Case cases[] = { { INT_MIN, 5 }, { INT_MAX, 5 }, { 0, INT_MAX }, { INT_MIN, INT_MIN } };
+    for (const Case& c : cases) {
+        CMeasure measure { 30 };
+        measure.SetParamDirect(CMeasure::kBottomLine, c.bottomLine);
+        measure.SetParamDirect(CMeasure::kLineCount, c.lineCount);
+        CENFStaff row { &m_staff, nullptr, m_boxes, m_hitAreas, m_velocities, m_tempos };
+        row.AddMeasure(&measure);
+        row.NormalizeExtent();
+        EXPECT_GE(row.GetTopStep(), row.GetBottomStep()) << c.bottomLine << " " << c.lineCount;
+        EXPECT_GE(row.GetHeight(), 0) << c.bottomLine << " " << c.lineCount;
+    }
 }
 
 // The row registered in a drawing context, so that device y converts to
