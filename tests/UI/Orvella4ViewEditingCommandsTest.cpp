@@ -172,6 +172,32 @@ TEST_F(Orvella4ViewEditingCommandsTest, PasteWaitsForTheNextClickWhichPlacesTheC
     EXPECT_EQ(GetPaletteManager().GetModeFlags() & kExclusiveModeMask, kModePasteReplace);
 }
 
+TEST_F(Orvella4ViewEditingCommandsTest, ARightClickedMeasureIsWhatCopyTakes)
+{
+    GetPaletteManager().ToggleTool(kToolNoteQuarter);
+    m_pScore->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Settle();
+    const CPoint spot = EmptySpot();
+    m_pScore->OnLButtonDown(MK_LBUTTON, spot);
+    m_pScore->OnLButtonUp(0, spot);
+    GetPaletteManager().ClearTools(true);
+    GetPaletteManager().SetModeFlags(kExclusiveModeMask, kModeSelect);
+    CScoreClipboard* clipboard = GetAppScoreClipboard();
+    ASSERT_NE(clipboard, nullptr);
+    clipboard->Clear();
+    // The page is drawn again between two clicks, as it is on screen.
+    m_pScore->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Settle();
+
+    m_pScore->OnRButtonDown(MK_RBUTTON, spot);
+    m_pScore->OnRButtonUp(0, spot);
+    ScoreContext& context = *m_pScore->GetContext();
+    const CMeasure* clicked = context.GetPage()->GetSystem(0)->GetRow(0)->GetMeasures().front();
+    EXPECT_TRUE(clicked->IsWhollySelected());
+    m_pScore->OnEditCopy();
+    EXPECT_FALSE(clipboard->IsEmpty()) << "the right-clicked measure was copied";
+}
+
 TEST_F(Orvella4ViewEditingCommandsTest, SelectAllMarksEveryMeasureOfThePart)
 {
     m_pScore->OnEditSelectAll();
