@@ -1,5 +1,5 @@
 // CMidi as the operations' model (IMidiEditModel): the values of control
-// changes, program changes, pitch bends and pressure events. The setters
+// changes, program changes, pitch bends, pressure events and tempi. The setters
 // store what they are given (each kind keeps its own range); the operations
 // clamp before.
 
@@ -11,6 +11,7 @@
 #include "MIDI/MidiNewEvent.h"
 #include "MIDI/MidiPitchBend.h"
 #include "MIDI/MidiProgramChange.h"
+#include "MIDI/MidiTempo.h"
 
 namespace ov {
 
@@ -38,6 +39,8 @@ int CMidi::GetEventValue(IMidiPathObject& event)
         return bend->GetValue() + CMidiPitchBend::kCentre;
     if (const auto* control = ChannelEventAs<CMidiControlEvent>(event))
         return control->GetController();
+    if (const auto* tempo = ChannelEventAs<CMidiTempo>(event))
+        return tempo->GetTempo();
     return 0;
 }
 
@@ -49,6 +52,8 @@ void CMidi::SetEventValue(IMidiPathObject& event, int value)
         bend->StoreValue(value - CMidiPitchBend::kCentre);
     else if (auto* control = ChannelEventAs<CMidiControlEvent>(event))
         control->StoreController(value);
+    else if (auto* tempo = ChannelEventAs<CMidiTempo>(event))
+        tempo->SetTempo(value);
 }
 
 int CMidi::GetControllerValue(IMidiPathObject& event)

@@ -1,9 +1,11 @@
 // CMidi as the operations' model (IMidiEditModel): the bytes of raw meta
-// and system-exclusive events, meta numbers and SMPTE offsets.
+// and system-exclusive events, meta numbers, SMPTE offsets and key
+// signatures.
 
 #include "MIDI/Midi.h"
 
 #include "MIDI/MidiMetaData.h"
+#include "MIDI/MidiMetaKeySignature.h"
 #include "MIDI/MidiMetaNumber.h"
 #include "MIDI/MidiMetaSMPTE.h"
 #include "MIDI/MidiNewEvent.h"
@@ -65,6 +67,25 @@ void CMidi::SetSmpteOffset(IMidiPathObject& event, DWORD offset, BYTE fraction)
 {
     if (auto* smpte = EventAs<CMidiMetaSMPTE>(event))
         smpte->SetOffset(TSmpteOffset::FromPacked(offset, fraction));
+}
+
+void CMidi::GetKeySignature(IMidiPathObject& event, int& key, int& mode)
+{
+    const auto* signature = EventAs<CMidiMetaKeySignature>(event);
+    key = signature != nullptr ? signature->GetKey() : 0;
+    mode = signature != nullptr ? signature->GetMode() : 0;
+}
+
+void CMidi::SetKeySignatureKey(IMidiPathObject& event, int key)
+{
+    if (auto* signature = EventAs<CMidiMetaKeySignature>(event))
+        signature->SetKey(key);
+}
+
+void CMidi::SetKeySignatureMode(IMidiPathObject& event, int mode)
+{
+    if (auto* signature = EventAs<CMidiMetaKeySignature>(event))
+        signature->SetMode(mode);
 }
 
 } // namespace ov

@@ -1,35 +1,12 @@
-// CMidi as the operations' model (IMidiEditModel): the calls on event kinds,
-// notes and the instrument list that later parts of the model provide. Each
-// reports that it is not built yet and answers none.
+// CMidi as the operations' model (IMidiEditModel): the calls on the text
+// events that later parts of the model provide. Each reports that it is not
+// built yet and answers none.
 
 #include "MIDI/Midi.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
 
 namespace ov {
-
-void CMidi::GetKeySignature(IMidiPathObject& /*event*/, int& key, int& mode)
-{
-    NotImplementedWarn("CMidi::GetKeySignature: the meta events", __FILE__, __LINE__);
-    key = 0;
-    mode = 0;
-}
-
-void CMidi::SetKeySignatureKey(IMidiPathObject& /*event*/, int /*key*/)
-{
-    NotImplementedWarn("CMidi::SetKeySignatureKey: the meta events", __FILE__, __LINE__);
-}
-
-void CMidi::SetKeySignatureMode(IMidiPathObject& /*event*/, int /*mode*/)
-{
-    NotImplementedWarn("CMidi::SetKeySignatureMode: the meta events", __FILE__, __LINE__);
-}
-
-
-
-
-
-
 
 CString CMidi::GetEventText(IMidiPathObject& /*event*/)
 {

@@ -17,14 +17,14 @@ const CMidiMetaKeySignature* KeySignatureOf(const CMidiTrackEvent* event)
     return dynamic_cast<const CMidiMetaKeySignature*>(event);
 }
 
-CString ModeName(int mode)
+} // namespace
+
+CString CMidiTonalityParam::ModeText(int mode)
 {
     CString name;
     name.LoadString(mode == 0 ? kMajorName : kMinorName);
     return name;
 }
-
-} // namespace
 
 CMidiKeySignatureParam::CMidiKeySignatureParam(CMidiTrackEvent* event, int column, const CString& title)
     : CMidiNumericBoundParam(KeySignatureOf(event) != nullptr ? KeySignatureOf(event)->GetKey() : 0, kMostFlats,
@@ -74,7 +74,7 @@ CMidiTonalityParam::CMidiTonalityParam(CMidiTrackEvent* event, int column, const
 
 CString CMidiTonalityParam::GetText() const
 {
-    return ModeName(GetValue());
+    return ModeText(GetValue());
 }
 
 void CMidiTonalityParam::Refresh()
@@ -88,8 +88,8 @@ std::unique_ptr<CWnd> CMidiTonalityParam::CreateEditor(const CRect& rect, CWnd* 
     std::unique_ptr<CComboBox> list = CreateParamList(*this, rect, parent, id, false);
     if (list == nullptr)
         return nullptr;
-    list->AddString(ModeName(0));
-    list->AddString(ModeName(1));
+    list->AddString(ModeText(0));
+    list->AddString(ModeText(1));
     list->SetCurSel(SelectionOfValue(GetValue()));
     return list;
 }

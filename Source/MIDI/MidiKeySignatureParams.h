@@ -32,6 +32,7 @@ public:
     CString GetText() const override;
     void Refresh() override;
     std::unique_ptr<CWnd> CreateEditor(const CRect& rect, CWnd* parent, UINT id) override;
+    static CString ModeText(int mode);
 };
 
 } // namespace ov

@@ -166,4 +166,30 @@ CMidiTrackEvent* CMidiMetaEvent::InsertPlain(COperationRecorder& recorder, CMidi
     return measure.FindEventById(static_cast<LONG>(id));
 }
 
+CMidiMeasure& CMidiMetaEvent::FirstMeasureOf(CMidiMeasure& measure)
+{
+    const CMidiSystem* system = measure.GetSystem();
+    CMidiMeasure* first = system != nullptr ? system->GetFirstMeasure() : nullptr;
+    return first != nullptr ? *first : measure;
+}
+
+bool CMidiMetaEvent::AttachToFirstMeasure(CMidiMeasure& measure)
+{
+    return CMidiTrackEvent::AttachToMeasure(FirstMeasureOf(measure));
+}
+
+bool CMidiMetaEvent::DetachFromFirstMeasure(CMidiMeasure& measure, bool destroy)
+{
+    // An event that a system's first measure did not take (placed before
+    // the track order changed) still leaves the measure that holds it.
+    CMidiMeasure& first = FirstMeasureOf(measure);
+    return CMidiTrackEvent::DetachFromMeasure(GetMeasure() == &first ? first : measure, destroy);
+}
+
+const CMidiTrackEvent* CMidiMetaEvent::FindInForceBefore() const
+{
+    const CMidiTrack* track = GetTrack();
+    return track != nullptr ? track->FindLastEventBefore(GetAbsoluteTime(), kMeta, m_type) : nullptr;
+}
+
 } // namespace ov

@@ -70,6 +70,16 @@ protected:
     static CMidiTrackEvent* InsertPlain(COperationRecorder& recorder, CMidiMeasure& measure, LONG tick, int type);
     // Whether the measure has a model to record into.
     static bool HasModel(const CMidiMeasure& measure);
+    // The first measure of the measure's system (the part's first track
+    // there), the measure itself without one.
+    static CMidiMeasure& FirstMeasureOf(CMidiMeasure& measure);
+    // The placement of the kinds that live in the first measure of their
+    // system: the base attach and detach on that measure.
+    bool AttachToFirstMeasure(CMidiMeasure& measure);
+    bool DetachFromFirstMeasure(CMidiMeasure& measure, bool destroy);
+    // The last event of the same status and meta type strictly before this
+    // one's absolute time in its track, or none.
+    const CMidiTrackEvent* FindInForceBefore() const;
 
 private:
     int m_type;

@@ -4,9 +4,12 @@
 
 #include "MIDI/MidiMetaData.h"
 #include "MIDI/MidiMetaEOT.h"
+#include "MIDI/MidiMetaKeySignature.h"
 #include "MIDI/MidiMetaNumber.h"
 #include "MIDI/MidiMetaSMPTE.h"
 #include "MIDI/MidiSysExEvent.h"
+#include "MIDI/MidiTempo.h"
+#include "MIDI/MidiTimeSignature.h"
 #include "Mac/MacMFC/NotImplemented.h"
 
 namespace ov {
@@ -33,11 +36,14 @@ std::unique_ptr<CMidiTrackEvent> CreateMetaOrSystemEvent(LONG id, int status, in
     case 7:
     case 8:
     case 9:
-    case CMidiTrackEvent::kMetaTempo:
-    case CMidiTrackEvent::kMetaTimeSignature:
-    case CMidiTrackEvent::kMetaKeySignature:
-        NotImplementedWarn("CreateMidiEvent: the text, tempo and signature meta events", __FILE__, __LINE__);
+        NotImplementedWarn("CreateMidiEvent: the text meta events", __FILE__, __LINE__);
         return nullptr;
+    case CMidiTrackEvent::kMetaTempo:
+        return std::make_unique<CMidiTempo>(id);
+    case CMidiTrackEvent::kMetaTimeSignature:
+        return std::make_unique<CMidiTimeSignature>(id);
+    case CMidiTrackEvent::kMetaKeySignature:
+        return std::make_unique<CMidiMetaKeySignature>(id);
     case CMidiTrackEvent::kMetaEndOfTrack:
         return std::make_unique<CMidiMetaEOT>(id);
     case CMidiMetaSMPTE::kType:

@@ -297,7 +297,7 @@ TEST(MidiTest, TheTempoEventIsTheModelsUntilAMeasureHoldsIt)
     CMidiTempo* tempo = model->GetTempoEvent();
     ASSERT_NE(tempo, nullptr);
     EXPECT_EQ(tempo->GetMeasure(), nullptr) << "without a score it stays outside the measures";
-    EXPECT_EQ(tempo->GetBeatsPerMinute(), 100);
+    EXPECT_EQ(tempo->GetBpm(), 100);
     model->SetQuarterTempo(120);
     EXPECT_EQ(model->GetTempo(), 500000);
     model.reset();

@@ -1,5 +1,6 @@
 #include "Score/Chunks/TempoMarkChunk.h"
 
+#include "Score/BeatLength.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/ScoreKind.h"
@@ -68,6 +69,10 @@ int CTempoMarkChunk::GetTempo() const
 
 void CTempoMarkChunk::ChangeTempo(COperationRecorder& recorder, int quarterTempo)
 {
+    // A beat unit read from a file may have no length: the mark keeps its
+    // tempo.
+    if (BeatLength(m_unit, m_dots) == 0)
+        return;
     Change(recorder, m_unit, m_dots, BeatsPerMinuteOf(m_unit, m_dots, quarterTempo));
 }
 

@@ -33,7 +33,7 @@ public:
     // The beats per minute as quarter notes per minute.
     int GetTempo() const override;
     // Beats per minute from the quarter tempo with the mark's unit and dots,
-    // recorded through Change.
+    // recorded through Change; nothing for a unit without length.
     void ChangeTempo(COperationRecorder& recorder, int quarterTempo) override;
     int GetTicks() const override;
     void MoveToTick(COperationRecorder& recorder, CMidiSyncObject& midiMeasure, int tick) override;
