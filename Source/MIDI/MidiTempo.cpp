@@ -54,7 +54,11 @@ ITempoChange* CMidiTempo::GetTempoChange() const
 
 void CMidiTempo::LinkTempoChange(CScoreSyncObject* chunk)
 {
-    LinkScoreObject(chunk);
+    // None unlinks both sides, so the chunk forgets the event too.
+    if (chunk == nullptr)
+        Unlink();
+    else
+        LinkScoreObject(chunk);
 }
 
 CMidiTrackEvent* CMidiTempo::Clone() const

@@ -51,7 +51,7 @@ public:
     // The linked tempo mark, or none.
     ITempoChange* GetTempoChange() const;
     // Links the event with a tempo-changing chunk (the score's
-    // synchronisation calls it).
+    // synchronisation calls it); none unlinks both sides.
     void LinkTempoChange(CScoreSyncObject* chunk);
 
     // Recorded: through the linked mark, through the score's default tempo
