@@ -6,7 +6,6 @@
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiPitchBend.h"
 #include "MIDI/MidiProgramChange.h"
-#include "Mac/MacMFC/NotImplemented.h"
 
 namespace ov {
 

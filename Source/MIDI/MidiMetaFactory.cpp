@@ -2,15 +2,18 @@
 
 #include "MIDI/MidiEventFactory.h"
 
+#include "MIDI/MidiInstrumentNameText.h"
+#include "MIDI/MidiLyricText.h"
 #include "MIDI/MidiMetaData.h"
 #include "MIDI/MidiMetaEOT.h"
 #include "MIDI/MidiMetaKeySignature.h"
 #include "MIDI/MidiMetaNumber.h"
 #include "MIDI/MidiMetaSMPTE.h"
+#include "MIDI/MidiMetaText.h"
 #include "MIDI/MidiSysExEvent.h"
 #include "MIDI/MidiTempo.h"
 #include "MIDI/MidiTimeSignature.h"
-#include "Mac/MacMFC/NotImplemented.h"
+#include "MIDI/MidiTrackNameText.h"
 
 namespace ov {
 
@@ -28,16 +31,19 @@ std::unique_ptr<CMidiTrackEvent> CreateMetaOrSystemEvent(LONG id, int status, in
     case 33:
         return std::make_unique<CMidiMetaNumber>(id, 0, kind);
     case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
     case 6:
     case 7:
     case 8:
     case 9:
-        NotImplementedWarn("CreateMidiEvent: the text meta events", __FILE__, __LINE__);
-        return nullptr;
+        return std::make_unique<CMidiMetaText>(id, kind);
+    case CMidiCopyrightText::kType:
+        return std::make_unique<CMidiCopyrightText>(id);
+    case CMidiTrackNameText::kType:
+        return std::make_unique<CMidiTrackNameText>(id);
+    case CMidiInstrumentNameText::kType:
+        return std::make_unique<CMidiInstrumentNameText>(id);
+    case CMidiLyricText::kType:
+        return std::make_unique<CMidiLyricText>(id);
     case CMidiTrackEvent::kMetaTempo:
         return std::make_unique<CMidiTempo>(id);
     case CMidiTrackEvent::kMetaTimeSignature:

@@ -20,6 +20,7 @@ namespace ov {
 
 class CMidiInstrument;
 class CMidiMeasure;
+class CMidiMetaText;
 class CMidiNote;
 class CMidiPart;
 class CMidiStyle;
@@ -50,7 +51,10 @@ public:
     void SetOwnName(const CString& name) { m_name = name; }
     // Direct: the own name, and the staff's when it differs.
     void SetName(const CString& name);
-    // The own name (and the staff's) from the first track-name event.
+    // The first track-name event, or none.
+    CMidiMetaText* GetNameEvent() const;
+    // The own name (and the staff's) from the first track-name event; a
+    // staff track without one keeps its staff's name.
     void SyncNameFromEvent();
     // Recorded: the staff is renamed, or the track's name event.
     void Rename(COperationRecorder& recorder, const CString& name);

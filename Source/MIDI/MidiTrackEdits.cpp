@@ -6,9 +6,10 @@
 #include "MIDI/Midi.h"
 #include "MIDI/MidiMeasure.h"
 #include "MIDI/MidiMetaEOT.h"
+#include "MIDI/MidiMetaText.h"
 #include "MIDI/MidiPart.h"
 #include "MIDI/MidiSystem.h"
-#include "Mac/MacMFC/NotImplemented.h"
+#include "MIDI/MidiTrackNameText.h"
 #include "Score/DrumTrackSettings.h"
 #include "Score/Operations/MidiStructureOperations.h"
 #include "Score/Operations/MidiValueOperations.h"
@@ -42,9 +43,22 @@ void CMidiTrack::SetName(const CString& name)
         staff->SetName(name);
 }
 
+CMidiMetaText* CMidiTrack::GetNameEvent() const
+{
+    return dynamic_cast<CMidiMetaText*>(
+        FindNextEvent(nullptr, CMidiTrackEvent::kMeta, CMidiTrackNameText::kType));
+}
+
 void CMidiTrack::SyncNameFromEvent()
 {
-    NotImplementedWarn("CMidiTrack::SyncNameFromEvent: the track-name events", __FILE__, __LINE__);
+    const CMidiMetaText* event = GetNameEvent();
+    // A staff keeps its name when the track has no name event left: the
+    // staff, not the event, names a staff track.
+    if (event == nullptr && GetStaff() != nullptr) {
+        m_name = CString();
+        return;
+    }
+    SetName(event != nullptr ? event->GetString() : CString());
 }
 
 void CMidiTrack::Rename(COperationRecorder& recorder, const CString& name)
@@ -53,7 +67,10 @@ void CMidiTrack::Rename(COperationRecorder& recorder, const CString& name)
         staff->SetNameAndAbbreviation(recorder, name, staff->GetOwnAbbreviation());
         return;
     }
-    NotImplementedWarn("CMidiTrack::Rename: the track-name events", __FILE__, __LINE__);
+    if (CMidiMetaText* event = GetNameEvent())
+        event->ChangeString(recorder, name);
+    else if (m_pFirst != nullptr)
+        CMidiMetaText::Insert(recorder, CMidiTrackNameText::kType, *m_pFirst, 0, name);
 }
 
 CString CMidiTrack::GetCaption(bool shortForm) const
