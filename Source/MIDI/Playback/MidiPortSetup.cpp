@@ -8,6 +8,7 @@
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
+#include "Orvella4.h"
 #include "Resources/PropertiesOwner.h"
 
 #include <QtCore/QStringList>
@@ -39,6 +40,18 @@ std::function<void(int)>& SetupConsoleNotifier()
     return notifier;
 }
 
+std::function<void()>& SetupConsoleReopener()
+{
+    static std::function<void()> reopener;
+    return reopener;
+}
+
+std::function<bool(bool)>& SetupInputEchoSwitch()
+{
+    static std::function<bool(bool)> echoSwitch;
+    return echoSwitch;
+}
+
 // The instruments of the model's list, or none.
 std::vector<CMidiInstrument*> SetupModelInstruments(const CMidi& model)
 {
@@ -57,8 +70,9 @@ CMidiPortSetup::CMidiPortSetup() : m_ports(BuildMidiPortList())
     if (m_enabledMask == 0)
         m_enabledMask = CMidiPortInfo::GetMaskOf(CMidiPortInfo::kMapperId);
     EnableSound16(m_enabledMask);
-    NotImplementedWarn("CMidiPortSetup: the playback controller's input echo", __FILE__, __LINE__);
+    // The controller reads the enabled devices from the instance.
     SetupInstance() = this;
+    SwitchInputEcho(true);
 }
 
 CMidiPortSetup::~CMidiPortSetup()
@@ -110,6 +124,25 @@ COLORREF CMidiPortSetup::GetChannelColor(int channel)
 void CMidiPortSetup::SetConsoleNotifier(std::function<void(int hint)> notifier)
 {
     SetupConsoleNotifier() = std::move(notifier);
+}
+
+void CMidiPortSetup::SetConsoleReopener(std::function<void()> reopener)
+{
+    SetupConsoleReopener() = std::move(reopener);
+}
+
+void CMidiPortSetup::SetInputEchoSwitch(std::function<bool(bool on)> echoSwitch)
+{
+    SetupInputEchoSwitch() = std::move(echoSwitch);
+}
+
+bool CMidiPortSetup::SwitchInputEcho(bool on)
+{
+    if (!SetupInputEchoSwitch()) {
+        NotImplementedWarn("CMidiPortSetup: the playback controller's input echo", __FILE__, __LINE__);
+        return true;
+    }
+    return SetupInputEchoSwitch()(on);
 }
 
 void CMidiPortSetup::NotifyMidiConsole(int hint) const
@@ -335,14 +368,19 @@ bool CMidiPortSetup::MoveInstrument(CMidiInstrument* instrument, int slot, int c
 
 bool CMidiPortSetup::ApplySetup(const CMidiPortSetup& setup, DWORD mask)
 {
-    NotImplementedWarn("CMidiPortSetup::ApplySetup: the timing of the open score documents", __FILE__, __LINE__);
+    if (auto* app = dynamic_cast<COrvella4App*>(AfxGetApp()))
+        app->UpdateAllScoreTiming();
     // The port records with their drum sets.
     if (&setup != this)
         m_ports = setup.m_ports;
-    NotImplementedWarn("CMidiPortSetup::ApplySetup: the playback controller's input echo", __FILE__, __LINE__);
+    if (!SwitchInputEcho(false))
+        return false;
     m_enabledMask = mask;
     EnableSound16(mask);
-    NotImplementedWarn("CMidiPortSetup::ApplySetup: reopening the MIDI console", __FILE__, __LINE__);
+    if (!SwitchInputEcho(true))
+        return false;
+    if (SetupConsoleReopener())
+        SetupConsoleReopener()();
     return true;
 }
 

@@ -75,14 +75,25 @@ public:
     // takes its buffered events along, is silenced and sends its set-up.
     // False outside the ports or without an instrument.
     bool MoveInstrument(CMidiInstrument* instrument, int slot, int channel);
-    // The MIDI device dialog's OK: the new set-up's ports and drum sets,
-    // the enabled mask, the devices opened again.
+    // The MIDI device dialog's OK: the open scores' timing again, the new
+    // set-up's ports and drum sets, the enabled mask with the devices and
+    // the input echo opened again. False when the echo would not stop or
+    // start (the ports stay copied).
     bool ApplySetup(const CMidiPortSetup& setup, DWORD mask);
 
     // The MIDI console hears of a changed channel slot with its hint: 15
     // volume, 16 pan, 17 transposition, 18 programs. Its subsystem installs
     // the notification.
     static void SetConsoleNotifier(std::function<void(int hint)> notifier);
+    // After a new set-up an open MIDI console closes and opens again for
+    // the active score document, to show the new ports. Its subsystem
+    // installs the reopening.
+    static void SetConsoleReopener(std::function<void()> reopener);
+    // The playback controller's input echo (StartEcho16 with the enabled
+    // devices, StopEcho16). The controller's subsystem installs the switch:
+    // it makes the controller when needed, starts (on) or stops the echo
+    // and answers whether that worked.
+    static void SetInputEchoSwitch(std::function<bool(bool on)> echoSwitch);
 
     // ---- IInstrumentOutput ----
     void SendNow(DWORD message) override;
@@ -107,6 +118,9 @@ private:
     SMidiChannelSlot* RegisteredSlot(const CMidiInstrument& instrument);
     const CMidiPortInfo* PortAt(int slot) const;
     void NotifyMidiConsole(int hint) const;
+    // The controller's echo on or off; true when it worked or when no
+    // controller can be reached yet.
+    static bool SwitchInputEcho(bool on);
     void EraseSlotEntry(const CMidiInstrument& instrument, const SlotKey& key);
 
     std::vector<CMidiPortInfo> m_ports;

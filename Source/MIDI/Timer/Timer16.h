@@ -47,7 +47,8 @@ constexpr DWORD kRestartMarker16 = 0x80000000;
 
 // A buffer of count entries, direction forward; 0 when memory runs out.
 HCIRCBUF16 AllocCircularBuffer16(DWORD count);
-// Releases the buffer; the engine forgets it when it was its play buffer.
+// Releases the buffer; the engine forgets it when it was its play or its
+// record buffer.
 void FreeCircularBuffer16(HCIRCBUF16 buffer);
 // Empties the buffer; direction and pending flags stay.
 void ClearCircularBuffer16(HCIRCBUF16 buffer);
@@ -181,6 +182,35 @@ void StopTimer16();
 // Makes the buffer the play buffer and sends all of it at once from the
 // tick position (reset: the position and the tempo's origin back to 0).
 void GoToTime16(LONG ticks, HWND window, HCIRCBUF16 buffer, int reset);
+
+// --- MIDI input ------------------------------------------------------------
+// Input devices come from the port back end (which reports none, so
+// recordings take injected input: code 158). Input arrives on the port
+// library's thread; these functions run on the GUI thread; all of them
+// take the engine lock.
+
+// Echoes input to output slots: unless recording, opens input device i for
+// bit i + 1 of inputMask; opens the closed slots of outputMask (slot 0 the
+// Mapper). 0 when an output does not open, else 1.
+int StartEcho16(DWORD inputMask, DWORD outputMask);
+// Ends the echo: while recording only forgets the echo set-up (the inputs
+// stay for the recording); otherwise closes the inputs and the slots the
+// echo opened that sound is not enabled on. 1.
+int StopEcho16();
+// Records input into recordBuffer (not owned) from startTick to endTick
+// (-1: from the beginning, to no end), from input device i for bit i of
+// inputMask, or from injected input for 0. With startOnFirstEvent the
+// playback timer (of period, with what SetTimerData16 stored) starts at
+// the first input event, which is recorded at the start; else it starts
+// now. A suspended echo comes back when the recording stops. 1, or 0 when
+// no input opened.
+int StartRecord16(UINT period, HWND window, HCIRCBUF16 playBuffer, HCIRCBUF16 recordBuffer, LONG startTick,
+                  LONG endTick, int startOnFirstEvent, DWORD inputMask);
+void StopRecord16();
+// The input procedure of recording inputs: echo, the external MIDI clock
+// (0xF8 steps the clock after 0xFA or 0xFB, 0xFC stops), thru and the
+// recorded entry with WM_INPUTEVENT. timeStamp is ms since input started.
+void Timer16InputProc(HMIDIIN handle, UINT kind, DWORD_PTR instance, DWORD_PTR message, DWORD_PTR timeStamp);
 
 // --- Start-up ------------------------------------------------------------
 

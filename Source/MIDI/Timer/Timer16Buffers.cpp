@@ -110,6 +110,9 @@ void FreeCircularBuffer16(HCIRCBUF16 handle)
     Timer16Engine& engine = Timer16State();
     if (engine.playBuffer == handle)
         engine.playBuffer = 0;
+    // Input may still arrive for a recording whose buffer is freed.
+    if (engine.recordBuffer == handle)
+        engine.recordBuffer = 0;
     HGLOBAL headerMemory = buffer->headerMemory;
     NotImplementedWarn(__FILE__, __LINE__); // unlocking the pages of the entries
     GlobalFree(buffer->entryMemory);

@@ -1,7 +1,5 @@
 #include "MIDI/Timer/Timer16Engine.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -161,7 +159,7 @@ void MidiMessage16(DWORD message, DWORD argument)
     } else if ((code >= 135 && code <= 147) || code == 150 || code == 157) {
         Timer16TimingCode(message, argument);
     } else if (code == 151 || code == 158) {
-        NotImplementedWarn("MidiMessage16: the MIDI input echo and injection", __FILE__, __LINE__);
+        Timer16InputCode(message);
     }
 }
 

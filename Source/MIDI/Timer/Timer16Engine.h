@@ -55,6 +55,7 @@ struct TSlotVolume16 {
 constexpr int kDeviceChannels16 = kOutputSlots16 * 16; // index slot x 16 + channel
 constexpr DWORD kAllDeviceChannels16 = 0xFFF;
 constexpr DWORD kNoEchoDevice16 = 255;
+constexpr DWORD kKeepInputChannel16 = 255;
 
 struct Timer16Engine {
     // Output slots.
@@ -88,8 +89,25 @@ struct Timer16Engine {
     bool accentSounding = false;
     bool beatSounding = false;
 
-    // The slot that echoes MIDI input; kNoEchoDevice16 when none.
+    // MIDI input (Timer16Input.cpp, Timer16Record.cpp). Thru while
+    // recording goes to the echo device slot (kNoEchoDevice16: every slot
+    // below the slot count) with the echo channel forced on channel
+    // messages (kKeepInputChannel16: their own).
     DWORD echoDevice = kNoEchoDevice16;
+    DWORD echoChannel = kKeepInputChannel16;
+    HMIDIIN inputs[kOutputSlots16] = {};
+    bool recording = false;
+    HCIRCBUF16 recordBuffer = 0;  // not owned
+    LONG recordStart = 0;         // ms of the engine clock
+    LONG recordEnd = 0x7FFFFFFF;  // ms
+    bool startOnFirstEvent = true;
+    LONG inputStartClock = 0;     // the engine clock when input opened
+    LONG recordOffset = 0;        // ms taken from input times to give positions
+    DWORD echoMask = 0;           // slots that get every input message as it came
+    DWORD savedEchoInputMask = 0;
+    DWORD savedEchoOutputMask = 0;
+    DWORD echoOpenedMask = 0;     // slots the echo opened itself
+    bool syncRunning = false;     // external clock started and not stopped
 
     // The buffer the tick reads; the engine does not own it.
     HCIRCBUF16 playBuffer = 0;
@@ -221,12 +239,26 @@ void Timer16SetFlags(WORD flags);
 
 // The tick's position value that means: read the clock.
 constexpr LONG kReadTheClock16 = 0x7FFFFFFF;
+// The tick's timer value for a pulse of the external MIDI clock: entries
+// fall due by position as with the periodic timer.
+constexpr UINT_PTR kMidiClockPulse16 = 1;
 // The tick: takes the due entries of the play buffer and sends them. The
 // periodic timer calls it with its id and kReadTheClock16; a locate calls
 // it with no timer and a position (ms), and everything buffered is then
 // due. It only tries the engine lock and does nothing while another thread
 // holds it. Any thread.
 void Timer16Tick(UINT_PTR timer, LONG position);
+// An input message as the input procedure takes it (the engine lock is
+// taken here): fromDevice false for the simulated and end-of-range calls,
+// which record nothing. Any thread.
+void Timer16Input(bool fromDevice, UINT kind, DWORD instance, DWORD message, LONG timeStamp);
+// The input procedure of echo-only inputs: every open slot of the echo
+// mask gets the message as it came.
+void Timer16EchoProc(HMIDIIN handle, UINT kind, DWORD_PTR instance, DWORD_PTR message, DWORD_PTR timeStamp);
+// Codes 151 (echo device and channel) and 158 (inject an input message).
+void Timer16InputCode(DWORD message);
+// The tick's step while recording: past the record end, a MIDI stop.
+void Timer16CheckRecordEnd(LONG position);
 // The metronome's step of a timer tick, at the position times the play
 // direction.
 void Timer16Metronome(LONG directed, LONG direction);

@@ -42,6 +42,11 @@ void PostTimer16BufferEmpty()
     Post([](ITimer16Receiver& receiver) { receiver.OnBufferEmpty(); });
 }
 
+void PostTimer16InputEvent()
+{
+    Post([](ITimer16Receiver& receiver) { receiver.OnInputEvent(); });
+}
+
 void PostTimer16Info(LONG ticks, DWORD kind, DWORD value)
 {
     Post([ticks](ITimer16Receiver& receiver) { receiver.OnInfoTime(ticks); });

@@ -57,6 +57,7 @@ void SetTimer16Receiver(ITimer16Receiver* receiver);
 void PostTimer16Period(LONG ticks);
 void PostTimer16TakenEvent(const TTakenEvent16& entry);
 void PostTimer16BufferEmpty();
+void PostTimer16InputEvent();
 void PostTimer16Info(LONG ticks, DWORD kind, DWORD value);
 
 } // namespace ov

@@ -101,6 +101,7 @@ void Timer16Tick(UINT_PTR timer, LONG position)
     if (buffer != nullptr)
         ReportPeriod(*buffer, position, ticks);
     engine.lastPosition = position;
+    Timer16CheckRecordEnd(position);
     const LONG direction = buffer != nullptr ? buffer->direction : 1;
     const LONG directed = direction * position;
     if (timer != 0)

@@ -32,6 +32,8 @@ protected:
     void TearDown() override
     {
         CMidiPortSetup::SetConsoleNotifier(nullptr);
+        CMidiPortSetup::SetConsoleReopener(nullptr);
+        CMidiPortSetup::SetInputEchoSwitch(nullptr);
         DisableSound16();
         Timer16State() = Timer16Engine{};
     }
@@ -136,6 +138,66 @@ TEST_F(MidiPortSetupTest, MovingToChannel10MakesADrumInstrumentAndTakesItsEvents
     Timer16State().playBuffer = 0;
     FreeCircularBuffer16(buffer);
     setup.ReleaseInstrument(instrument);
+}
+
+TEST_F(MidiPortSetupTest, ANewSetUpOpensItsDevicesBetweenStoppingAndStartingTheEcho)
+{
+    struct Case {
+        const char* name;
+        bool stopWorks;
+        bool startWorks;
+        bool applied;
+        std::vector<bool> switched;
+        DWORD mask;
+        int reopened;
+    };
+    const std::vector<Case> cases = {
+        { "echo stops and starts", true, true, true, { false, true }, 2u, 1 },
+        { "echo will not stop", false, true, false, { false }, 4u, 0 },
+        { "echo will not start", true, false, false, { false, true }, 2u, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<bool> switched;
+        std::vector<DWORD> openWhenStarted;
+        int reopened = 0;
+        setup.ApplySetup(setup, 4u);
+        CMidiPortSetup::SetInputEchoSwitch([&](bool on) {
+            switched.push_back(on);
+            if (on)
+                openWhenStarted.push_back(Timer16State().enabledMask);
+            return on ? c.startWorks : c.stopWorks;
+        });
+        CMidiPortSetup::SetConsoleReopener([&reopened] { ++reopened; });
+        EXPECT_EQ(setup.ApplySetup(setup, 2u), c.applied);
+        EXPECT_EQ(switched, c.switched);
+        EXPECT_EQ(setup.GetEnabledMask(), c.mask);
+        EXPECT_EQ(devices[0].open, c.mask == 2u);
+        if (!openWhenStarted.empty())
+            EXPECT_EQ(openWhenStarted[0], 2u) << "the echo starts on the new devices";
+        EXPECT_EQ(reopened, c.reopened) << "the console shows the new ports";
+        CMidiPortSetup::SetInputEchoSwitch(nullptr);
+        CMidiPortSetup::SetConsoleReopener(nullptr);
+    }
+}
+
+TEST_F(MidiPortSetupTest, ANewInstanceStartsTheEchoOnItsEnabledDevices)
+{
+    DWORD echoed = 0;
+    const CMidiPortSetup* reached = nullptr;
+    CMidiPortSetup::SetInputEchoSwitch([&](bool on) {
+        // The controller reads the enabled devices from the instance.
+        reached = &CMidiPortSetup::GetInstance();
+        echoed = on ? StartEcho16(0, reached->GetEnabledMask()) : StopEcho16();
+        return echoed == 1;
+    });
+    {
+        const CMidiPortSetup second;
+        EXPECT_EQ(reached, &second) << "the instance exists before the echo starts";
+        EXPECT_EQ(echoed, 1u);
+        EXPECT_EQ(Timer16State().echoMask, 4u);
+    }
+    StopEcho16();
 }
 
 } // namespace
