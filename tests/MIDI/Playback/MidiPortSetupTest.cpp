@@ -173,8 +173,9 @@ TEST_F(MidiPortSetupTest, ANewSetUpOpensItsDevicesBetweenStoppingAndStartingTheE
         EXPECT_EQ(switched, c.switched);
         EXPECT_EQ(setup.GetEnabledMask(), c.mask);
         EXPECT_EQ(devices[0].open, c.mask == 2u);
-        if (!openWhenStarted.empty())
+        if (!openWhenStarted.empty()) {
             EXPECT_EQ(openWhenStarted[0], 2u) << "the echo starts on the new devices";
+        }
         EXPECT_EQ(reopened, c.reopened) << "the console shows the new ports";
         CMidiPortSetup::SetInputEchoSwitch(nullptr);
         CMidiPortSetup::SetConsoleReopener(nullptr);
