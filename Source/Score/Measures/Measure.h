@@ -478,11 +478,12 @@ public:
     // recomputes the timing.
     void BeginChunkBatch();
     void EndChunkBatch();
-    // A chunk of the list moved: re-sort, then recompute the pitch context
-    // and rerun the timing pass.
+    // A chunk of the list moved: re-sort, recompute the pitch context when
+    // the order changed (clefs and accidentals apply in list order), then
+    // rerun the timing pass.
     void AfterChunkMoved();
-    // Stable sort by position.
-    void SortChunks();
+    // Stable sort by position; whether any chunk changed its place.
+    bool SortChunks();
     // The chunks whose ids are listed take that order among the chunks of
     // equal position (the others follow them), then as AfterChunkMoved.
     // Chunks that came and went in between do not matter: an id not in the

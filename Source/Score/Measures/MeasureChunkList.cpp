@@ -137,12 +137,14 @@ void CMeasure::EndChunkBatch()
 
 void CMeasure::AfterChunkMoved()
 {
-    SortChunks();
-    UpdatePitchContext();
+    // Spacing moves every event of a line; a move that keeps the order
+    // leaves every note's pitch as it was.
+    if (SortChunks())
+        UpdatePitchContext();
     UpdateTiming();
 }
 
-void CMeasure::SortChunks()
+bool CMeasure::SortChunks()
 {
     std::vector<std::pair<int, CScoreObject*>> keyed;
     keyed.reserve(m_chunks.size());
@@ -155,9 +157,13 @@ void CMeasure::SortChunks()
     }
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    bool reordered = false;
     auto listed = m_chunks.begin();
-    for (const auto& entry : keyed)
+    for (const auto& entry : keyed) {
+        reordered = reordered || *listed != entry.second;
         *listed++ = entry.second;
+    }
+    return reordered;
 }
 
 void CMeasure::RestoreChunkOrder(const std::vector<DWORD>& ids)
@@ -172,7 +178,9 @@ void CMeasure::RestoreChunkOrder(const std::vector<DWORD>& ids)
     }
     ordered.splice(ordered.end(), rest);
     m_chunks.swap(ordered);
-    AfterChunkMoved();
+    SortChunks();
+    UpdatePitchContext();
+    UpdateTiming();
 }
 
 std::vector<DWORD> CMeasure::GetChunkOrder() const
