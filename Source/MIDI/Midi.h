@@ -17,7 +17,7 @@
 // MidiTime.cpp (conversions, play range, snap), MidiEdits.cpp (division,
 // sorting, channels, styles), MidiPlaybackCalls.cpp (playback and the
 // console), MidiScoreModel.cpp, MidiScoreGrid.cpp and MidiScoreNotes.cpp
-// (the score's calls), MidiScoreModelPending.cpp, MidiEditModel.cpp,
+// (the score's calls, which build and fill through MidiScoreBuild.h), MidiScoreModelPending.cpp, MidiEditModel.cpp,
 // MidiEditModelPending.cpp
 // and MidiInstrumentCalls.cpp (the operations' calls).
 //
@@ -103,8 +103,8 @@ public:
     LONG* GetIdCounter() const;
     // The document's counter pre-incremented; 0 without a document.
     LONG NewId();
-    // Builds the model from the score (none: only unlinks); nothing when the
-    // model already stands for that score.
+    // Builds the whole model from the score (BuildMidiFromScore; none: only
+    // unlinks); nothing when the model already stands for that score.
     void AttachScore(CScore* score);
     // A document's empty model: stopped, no parts, the tempo event, 120.
     void ResetForDocument(IMidiDocument* document);

@@ -7,6 +7,7 @@
 
 #include "MIDI/MidiMeasure.h"
 #include "MIDI/MidiPart.h"
+#include "MIDI/MidiScoreBuild.h"
 #include "MIDI/MidiSystem.h"
 #include "MIDI/MidiTrack.h"
 #include "Score/Measures/Measure.h"
@@ -28,11 +29,11 @@ T* MidiPartnerOf(const CScoreSyncObject& object)
 void CMidi::InsertTrack(CMidiSyncObject& midiPart, CStaff& staff, int index)
 {
     CMidiPart* part = GetMidiPart(midiPart);
-    if (part == nullptr || index < 0)
+    const CMidiTrack* held = MidiPartnerOf<CMidiTrack>(staff);
+    // The staff's place among the staves that are no ossia is its own.
+    if (part == nullptr || index < 0 || (held != nullptr && held->GetPart() == part))
         return;
-    auto track = std::make_unique<CMidiTrack>(static_cast<LONG>(staff.GetId()), part, false);
-    track->LinkScoreObject(&staff);
-    part->InsertTrack(index + 1, std::move(track));
+    CreateMidiTrack(staff, *part);
 }
 
 void CMidi::RemoveTrack(CMidiSyncObject& midiPart, CStaff& staff)
@@ -46,10 +47,11 @@ void CMidi::RemoveTrack(CMidiSyncObject& midiPart, CStaff& staff)
 void CMidi::InsertSystem(CMidiSyncObject& midiPart, CSystem& system, int index)
 {
     CMidiPart* part = GetMidiPart(midiPart);
-    if (part == nullptr)
+    const CMidiSystem* held = MidiPartnerOf<CMidiSystem>(system);
+    // The column's index in its part is the one it stands at.
+    if (part == nullptr || index < 0 || (held != nullptr && &held->GetPart() == part))
         return;
-    CMidiSystem* inserted = part->InsertSystem(static_cast<LONG>(system.GetId()), index, false);
-    inserted->LinkScoreObject(&system);
+    CreateMidiSystem(system, *part);
 }
 
 void CMidi::RemoveSystem(CMidiSyncObject& midiPart, CSystem& system)
@@ -66,18 +68,9 @@ void CMidi::RemoveSystem(CMidiSyncObject& midiPart, CSystem& system)
 
 void CMidi::InsertMeasure(CMeasure& measure)
 {
-    CMidiTrack* track = measure.GetStaff() != nullptr ? MidiPartnerOf<CMidiTrack>(*measure.GetStaff()) : nullptr;
     CMidiSystem* system = measure.GetSystem() != nullptr ? MidiPartnerOf<CMidiSystem>(*measure.GetSystem()) : nullptr;
-    if (track == nullptr || system == nullptr || track->GetPart() != &system->GetPart()
-        || &system->GetModel() != this || system->GetTrackMeasure(*track) != nullptr)
-        return;
-    auto* created = new CMidiMeasure(static_cast<LONG>(measure.GetId()));
-    if (!track->InsertMeasureInSystem(*created, *system)) {
-        delete created;
-        return;
-    }
-    created->LinkScoreObject(&measure);
-    created->SetRepeatLast(measure.IsRepeatLast());
+    if (system != nullptr && &system->GetModel() == this)
+        CreateMidiMeasure(measure, *system);
 }
 
 void CMidi::RemoveMeasure(CMeasure& measure)
@@ -118,7 +111,7 @@ void CMidi::SetSystemLock(CSystem& system, bool locked)
 void CMidi::SetSystemRepeatCount(CSystem& system, int count)
 {
     if (CMidiSystem* midiSystem = MidiPartnerOf<CMidiSystem>(system))
-        midiSystem->SetMeasureCount(count);
+        midiSystem->SetMeasureCount(MidiMeasureCountOf(*midiSystem, count));
 }
 
 void CMidi::MoveSystemEvents(CSystem& source, CSystem& target)
@@ -127,6 +120,19 @@ void CMidi::MoveSystemEvents(CSystem& source, CSystem& target)
     CMidiSystem* to = MidiPartnerOf<CMidiSystem>(target);
     if (from != nullptr && to != nullptr)
         from->MoveConductorEvents(*to);
+}
+
+void CMidi::RefreshSystemTimeSignature(CSystem& system)
+{
+    CMidiSystem* midiSystem = MidiPartnerOf<CMidiSystem>(system);
+    if (midiSystem != nullptr && &midiSystem->GetModel() == this)
+        SyncMidiSystem(system, *midiSystem);
+}
+
+void CMidi::SetMeasureKey(CMeasure& measure, int key)
+{
+    if (CMidiMeasure* midiMeasure = AsScoreMidiMeasure(measure))
+        SetMidiMeasureKey(*midiMeasure, key);
 }
 
 void CMidi::SetMeasureRepeatLast(CMeasure& measure, bool repeat)

@@ -8,9 +8,9 @@
 #include "MIDI/MidiInstrumentList.h"
 #include "MIDI/MidiMeasure.h"
 #include "MIDI/MidiPart.h"
+#include "MIDI/MidiScoreBuild.h"
 #include "MIDI/MidiTempo.h"
 #include "MIDI/MidiTrack.h"
-#include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/ScoreDocument.h"
 
@@ -79,16 +79,7 @@ void CMidi::AttachScore(CScore* score)
     score->LinkMidi(*this, true);
     score->PassDeviceVolumes(*this);
 
-    // The mirror of the score: one linked MIDI part per score part.
-    if (m_pTempo != nullptr)
-        m_pTempo->SetTempo(CMidiTempo::TempoOfQuarterBpm(score->GetDefaultQuarterTempo()));
-    for (int index = 0; index < score->GetPartCount(); ++index) {
-        CPart* scorePart = score->GetPart(index);
-        AddScorePart(*scorePart);
-        if (scorePart == score->GetDrumTrackPart())
-            SetDrumPart(GetPart(index));
-    }
-    EnsureTempoEvent();
+    BuildMidiFromScore(*score, *this);
     SetAllInstrumentsLocked(m_bAllLocked);
 }
 

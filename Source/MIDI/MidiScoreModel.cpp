@@ -7,6 +7,7 @@
 #include "MIDI/MidiControlEvent.h"
 #include "MIDI/MidiMeasure.h"
 #include "MIDI/MidiPart.h"
+#include "MIDI/MidiScoreBuild.h"
 #include "MIDI/MidiSystem.h"
 #include "MIDI/MidiTrack.h"
 #include "Score/Chunks/MeasureChunk.h"
@@ -50,11 +51,7 @@ void CMidi::RemovePart(CMidiSyncObject& midiPart)
 
 void CMidi::AddScorePart(CPart& scorePart)
 {
-    auto created = std::make_unique<CMidiPart>(*this, static_cast<LONG>(scorePart.GetId()));
-    CMidiPart* part = created.get();
-    InsertPart(scorePart.GetIndex(), std::move(created));
-    part->Reset();
-    part->LinkScoreObject(&scorePart);
+    CreateMidiPart(scorePart, *this);
 }
 
 bool CMidi::FindDrumTrackController(const CMidiSyncObject& midiPart, int controller, int& value) const

@@ -18,11 +18,6 @@ void CMidi::DetachChunk(CMeasure& /*measure*/, CMeasureChunk& /*chunk*/, bool /*
     NotImplementedWarn("CMidi::DetachChunk: the score-to-MIDI synchronisation", __FILE__, __LINE__);
 }
 
-void CMidi::RefreshSystemTimeSignature(CSystem& /*system*/)
-{
-    NotImplementedWarn("CMidi::RefreshSystemTimeSignature: the score-to-MIDI synchronisation", __FILE__, __LINE__);
-}
-
 CMidiSyncObject* CMidi::CreateFermataGroup(CMeasure& /*measure*/, CChunk& /*chunk*/, int /*length*/)
 {
     NotImplementedWarn("CMidi::CreateFermataGroup: the note groups", __FILE__, __LINE__);
@@ -223,11 +218,6 @@ void CMidi::RecomputeAccelerandoGroup(CMidiSyncObject& /*group*/)
 void CMidi::DeleteAccelerandoGroup(CMidiSyncObject& /*group*/)
 {
     NotImplementedWarn("CMidi::DeleteAccelerandoGroup: the note groups", __FILE__, __LINE__);
-}
-
-void CMidi::SetMeasureKey(CMeasure& /*measure*/, int /*key*/)
-{
-    NotImplementedWarn("CMidi::SetMeasureKey: the score-to-MIDI synchronisation", __FILE__, __LINE__);
 }
 
 bool CMidi::CreateProgramChange(COperationRecorder& /*recorder*/, CStaff& /*staff*/, int /*tick*/)

@@ -215,9 +215,10 @@ void CMidiSystem::RecomputeStartTicks()
     GetModel().StopPlayback();
     for (CMidiSystem* system = this; system != nullptr; system = system->GetNext()) {
         const CMidiSystem* prev = system->GetPrev();
-        system->m_start = prev != nullptr
-            ? ClampToTicks(static_cast<long long>(prev->m_start) + prev->GetMeasureLength() * prev->m_measureCount)
-            : 0;
+        system->m_start = prev != nullptr ? ClampToTicks(static_cast<long long>(prev->m_start)
+                                                          + static_cast<long long>(prev->GetMeasureLength())
+                                                              * prev->m_measureCount)
+                                          : 0;
     }
     if (m_index >= 0) {
         if (CMidiTrack* drums = m_part.GetDrumTrackIfAny())

@@ -7,13 +7,15 @@
 #include "Mac/MacMFC/WinTypes.h"
 
 #include <algorithm>
-#include <climits>
+#include <limits>
 
 namespace ov {
 
 inline LONG ClampToTicks(long long value)
 {
-    return static_cast<LONG>(std::clamp<long long>(value, LONG_MIN, LONG_MAX));
+    // LONG is 32 bits wide (the C long may be 64).
+    return static_cast<LONG>(
+        std::clamp<long long>(value, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
 }
 
 } // namespace ov
