@@ -144,8 +144,11 @@ TEST(ScoreTest, DrumTrackChangeTakesTheSettingsAndThePart)
 TEST(ScoreTest, LinkMidiLetsTheModelAttachOnce)
 {
     CScore score;
-    score.AddPart(new CPart(11));
-    score.AddPart(new CPart(12));
+    for (DWORD id : { 11, 12 }) {
+        auto* part = new CPart(id);
+        score.AddPart(part);
+        part->AttachNew(&score);
+    }
     CMidi midi;
     score.LinkMidi(midi, true);
     EXPECT_EQ(score.GetMidi(), &midi);
@@ -155,10 +158,17 @@ TEST(ScoreTest, LinkMidiLetsTheModelAttachOnce)
     EXPECT_EQ(first->GetId(), 11);
     EXPECT_EQ(first->GetScorePart(), score.GetPart(0));
     EXPECT_EQ(score.GetPart(0)->GetMidiPart(), first);
-    EXPECT_EQ(first->GetTrackCount(), 1) << "the fixed track";
+    EXPECT_EQ(first->GetTrackCount(), 2) << "the fixed track and the staff's";
     score.LinkMidi(midi, true);
     midi.AttachScore(score);
     EXPECT_EQ(midi.GetPart(0), first) << "attaching the same score again builds nothing";
+
+    // A part without a grid cannot be mirrored: the model keeps no part.
+    CScore gridless;
+    gridless.AddPart(new CPart(13));
+    CMidi unbuilt;
+    gridless.LinkMidi(unbuilt, true);
+    EXPECT_EQ(unbuilt.GetPartCount(), 0);
 
     CMidiSyncObject notAModel;
     CScore other;
@@ -194,6 +204,8 @@ TEST(ScoreTest, TheDrumPartsMidiPartKeepsTheDrumTrack)
     auto* second = new CPart(6);
     score.AddPart(first);
     score.AddPart(second);
+    first->AttachNew(&score);
+    second->AttachNew(&score);
     score.SetDrumTrack(nullptr, second);
     CMidi midi;
     score.LinkMidi(midi, true);
@@ -212,6 +224,14 @@ protected:
     {
         auto* part = new CPart(id);
         EXPECT_TRUE(m_score.AddPart(part));
+        return part;
+    }
+    // A part with its grid (one staff, one column), which a MIDI model can
+    // mirror.
+    CPart* AddMirroredPart(DWORD id)
+    {
+        CPart* part = AddPart(id);
+        part->AttachNew(&m_score);
         return part;
     }
 
@@ -245,9 +265,9 @@ TEST_F(ScorePartsTest, APartIsAddedOnce)
 
 TEST_F(ScorePartsTest, RemovePartAtDeletesAndRenumbers)
 {
-    AddPart(11);
-    CPart* second = AddPart(12);
-    AddPart(13);
+    AddMirroredPart(11);
+    CPart* second = AddMirroredPart(12);
+    AddMirroredPart(13);
     CMidi midi;
     m_score.LinkMidi(midi, true);
     ASSERT_EQ(midi.GetPartCount(), 3);
@@ -288,7 +308,7 @@ TEST_F(ScorePartsTest, InsertedPartsGetTheirMidiPartsAlsoOnUndoAndRedo)
     COperationRecorder recorder(&document, &history, &document.idCounter);
     m_score.SetDocument(&document);
     document.score = &m_score;
-    AddPart(static_cast<DWORD>(++document.idCounter));
+    AddMirroredPart(static_cast<DWORD>(++document.idCounter));
     CMidi midi;
     m_score.LinkMidi(midi, true);
     ASSERT_EQ(midi.GetPartCount(), 1);

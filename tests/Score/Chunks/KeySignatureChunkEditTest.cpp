@@ -5,6 +5,7 @@
 
 #include "Score/Chunks/KeySignatureChunk.h"
 
+#include "MIDI/MidiMetaKeySignature.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFWriter.h"
@@ -33,12 +34,10 @@ namespace {
 using test::ByteBuilder;
 using test::FakeScoreDocument;
 using test::GridRecords;
-using test::MeasureGrid;
 using test::ScoreRecordFields;
 
-// Two staves of five columns with the MIDI model; the second staff's
-// measures of columns 1 to 4 have MIDI measures. Its first measure starts a
-// key signature of three sharps.
+// Two staves of five columns mirrored by a real MIDI model. The second
+// staff's first measure starts a key signature of three sharps.
 class KeySignatureChunkEditTest : public testing::Test {
 protected:
     void SetUp() override
@@ -69,12 +68,17 @@ protected:
         return result;
     }
 
-    // The MIDI keys of columns 1 to 4.
+    // The MIDI keys in force on the second staff's track in columns 1 to 4
+    // (0 without a key signature event), each major.
     std::vector<int> MidiKeys()
     {
         std::vector<int> keys;
-        for (int column = 1; column < 5; ++column)
-            keys.push_back(grid.midi.measureKeys[Measure(column)->GetId()]);
+        const int track = grid.MidiTrack(1)->GetIndex();
+        for (int column = 1; column < 5; ++column) {
+            const CMidiMetaKeySignature* key = grid.MidiSystem(column)->GetKeySignature(track);
+            keys.push_back(key != nullptr ? key->GetKey() : 0);
+            EXPECT_EQ(key != nullptr ? key->GetMode() : 0, 0) << column;
+        }
         return keys;
     }
 
@@ -84,7 +88,7 @@ protected:
     }
 
     CChunkBoxPool boxes;
-    MeasureGrid grid{ 2, 5, true };
+    test::MirroredMeasureGrid grid{ 2, 5 };
     COperationRecorder direct{ &grid.document, nullptr, &grid.document.idCounter };
     COperationHistory history;
     COperationRecorder recorder{ &grid.document, &history, &grid.document.idCounter };

@@ -31,7 +31,6 @@ struct TimeSignatureGrid {
         first = CTimeSignatureChunk::InsertDirect(*Column(0), grid.NewId());
         later = CTimeSignatureChunk::InsertDirect(*Column(6), grid.NewId());
         later->SetSignature(5, 4, true);
-        grid.midi.timeSignatureRefreshes.clear();
     }
 
     CSystem* Column(int index) const { return grid.grid->GetSystem(index); }
@@ -50,7 +49,7 @@ struct TimeSignatureGrid {
         return test::SavedScoreBytes(grid.score);
     }
 
-    test::MeasureGrid grid{ 1, 10, true };
+    test::MirroredMeasureGrid grid{ 1, 10 };
     COperationHistory history;
     CTimeSignatureChunk* first = nullptr;
     CTimeSignatureChunk* later = nullptr;
@@ -62,6 +61,17 @@ std::vector<CSystem*> TimeSignatureColumns(const TimeSignatureGrid& grid, int fr
     for (int index = from; index <= to; ++index)
         columns.push_back(grid.Column(index));
     return columns;
+}
+
+// The MIDI system of each column: numerator x 10 + denominator.
+std::vector<int> MidiSignatures(const TimeSignatureGrid& grid)
+{
+    std::vector<int> signatures;
+    for (int index = 0; index < grid.grid.grid->GetSystemCount(); ++index) {
+        const CMidiSystem* system = grid.grid.MidiSystem(index);
+        signatures.push_back(system != nullptr ? system->GetNumerator() * 10 + system->GetDenominator() : 0);
+    }
+    return signatures;
 }
 
 TEST(TimeSignatureChunkTest, ASignatureInsertedInColumnThreeGovernsUpToTheNextOne)
@@ -81,19 +91,14 @@ TEST(TimeSignatureChunkTest, ASignatureInsertedInColumnThreeGovernsUpToTheNextOn
     EXPECT_EQ(score.first->GetSystems(), TimeSignatureColumns(score, 0, 2));
     EXPECT_TRUE(score.Column(3)->StartsTimeSignature());
     EXPECT_EQ(score.grid.At(0, 4)->GetDuration(), 0xFC00);
-    // Each moved column refreshed its MIDI time signature.
-    for (int index = 3; index <= 5; ++index) {
-        const DWORD id = score.Column(index)->GetId();
-        EXPECT_NE(std::count(score.grid.midi.timeSignatureRefreshes.begin(),
-                             score.grid.midi.timeSignatureRefreshes.end(), id),
-                  0)
-            << index;
-    }
+    // Each moved column's MIDI system takes its signature.
+    EXPECT_EQ(MidiSignatures(score), (std::vector<int>{ 44, 44, 44, 38, 38, 38, 54, 54, 54, 54 }));
 
     CTimeSignatureChunk::DeleteDirect(*inserted);
     EXPECT_EQ(score.SignatureIds(), (std::vector<DWORD>{ a, a, a, a, a, a, b, b, b, b }));
     EXPECT_EQ(score.first->GetSystems(), TimeSignatureColumns(score, 0, 5));
     EXPECT_EQ(score.grid.At(0, 4)->GetDuration(), 0x2A000);
+    EXPECT_EQ(MidiSignatures(score), (std::vector<int>{ 44, 44, 44, 44, 44, 44, 54, 54, 54, 54 }));
 }
 
 TEST(TimeSignatureChunkTest, InsertionWithoutASignatureAndDeletionOfTheFirstOne)

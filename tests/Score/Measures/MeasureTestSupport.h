@@ -4,6 +4,10 @@
 // them: vertical events of a fixed time, symbols and positions limited to a
 // range.
 
+#include "MIDI/Midi.h"
+#include "MIDI/MidiModelTestSupport.h"
+#include "MIDI/MidiSystem.h"
+#include "MIDI/MidiTrack.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/SimpleMeasureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -126,6 +130,31 @@ public:
     CMidiSyncObject midiPart;
     CPart* part = nullptr;
     CSystemManager* grid = nullptr;
+};
+
+// The grid mirrored by a real MIDI model, which builds its parts, tracks,
+// systems and measures when the score takes it and follows the score's
+// changes from then on.
+class MirroredMeasureGrid : public MeasureGrid {
+public:
+    MirroredMeasureGrid(int rows, int columns) : MeasureGrid(rows, columns) { score.LinkMidi(model, true); }
+
+    CMidiSystem* MidiSystem(int column) const
+    {
+        return dynamic_cast<CMidiSystem*>(grid->GetSystem(column)->GetMidiObject());
+    }
+    CMidiTrack* MidiTrack(int row) const { return dynamic_cast<CMidiTrack*>(grid->GetStaff(row)->GetMidiObject()); }
+    // The MIDI measure of the track of the row in the column's system.
+    CMidiMeasure* MidiMeasureAt(int row, int column) const
+    {
+        const CMidiSystem* system = MidiSystem(column);
+        const CMidiTrack* track = MidiTrack(row);
+        return system != nullptr && track != nullptr ? system->GetTrackMeasure(*track) : nullptr;
+    }
+
+    FakeMidiDocument midiDocument;
+    // Goes before the score, unlinking itself.
+    CMidi model{ &midiDocument };
 };
 
 } // namespace ov::test

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <tuple>
 
@@ -21,8 +20,8 @@ namespace {
 // One staff of three columns; column 0 ends in a bass clef.
 class MeasureCreateOpsScore {
 public:
-    explicit MeasureCreateOpsScore(bool withMidi = false)
-        : grid(1, 3, withMidi), recorder(&grid.document, &history, &grid.document.idCounter)
+    MeasureCreateOpsScore()
+        : grid(1, 3), recorder(&grid.document, &history, &grid.document.idCounter)
     {
         grid.document.score = &grid.score;
         history.SetDocument(&grid.document);
@@ -74,32 +73,34 @@ TEST(COpMeasureCreateTest, CreateUndoRedoKeepTheIdAndTakeTheClefInForce)
 
 TEST(COpMeasureCreateTest, DeletionUndoneBringsTheMeasureAndItsMidiMeasureBack)
 {
-    MeasureCreateOpsScore s(true);
-    // The staff's track and the column's MIDI system, so that a measure
-    // placed there gets its MIDI measure.
-    CMidiSyncObject track;
-    CMidiSyncObject midiSystem;
-    s.Staff().LinkMidiObject(&track);
-    s.Column(2).LinkMidiObject(&midiSystem);
-    CMeasure* measure = s.grid.At(0, 2);
-    s.grid.midi.InsertMeasure(*measure);
+    test::MirroredMeasureGrid grid(1, 3);
+    COperationHistory history;
+    history.SetDocument(&grid.document);
+    grid.document.score = &grid.score;
+    COperationRecorder recorder(&grid.document, &history, &grid.document.idCounter);
+    CMeasure* measure = grid.At(0, 2);
     const DWORD id = measure->GetId();
-    ASSERT_NE(measure->GetMidiObject(), nullptr);
-    s.recorder.Begin(44000);
-    ASSERT_TRUE(s.recorder.Perform(std::make_unique<COpMeasureDel>(*measure)));
-    s.recorder.End();
-    EXPECT_EQ(s.Column(2).GetMeasure(0), nullptr);
-    ASSERT_EQ(s.grid.midi.removedMeasureIds.size(), 1u);
-    EXPECT_EQ(s.grid.midi.removedMeasureIds[0], id);
+    ASSERT_NE(grid.MidiMeasureAt(0, 2), nullptr);
+    ASSERT_EQ(measure->GetMidiObject(), grid.MidiMeasureAt(0, 2));
+    recorder.Begin(44000);
+    ASSERT_TRUE(recorder.Perform(std::make_unique<COpMeasureDel>(*measure)));
+    recorder.End();
+    EXPECT_EQ(grid.At(0, 2), nullptr);
+    EXPECT_EQ(grid.MidiMeasureAt(0, 2), nullptr) << "the MIDI measure goes with its measure";
 
-    ASSERT_EQ(s.history.Undo(), COperationHistory::EStepResult::Done);
-    CMeasure* back = s.grid.At(0, 2);
+    ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    CMeasure* back = grid.At(0, 2);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetId(), id);
-    EXPECT_NE(back->GetMidiObject(), nullptr);
-    EXPECT_EQ(std::count(s.grid.midi.measureIds.begin(), s.grid.midi.measureIds.end(), id), 2);
-    ASSERT_EQ(s.history.Redo(), COperationHistory::EStepResult::Done);
-    EXPECT_EQ(s.Column(2).GetMeasure(0), nullptr);
+    const CMidiMeasure* midiBack = grid.MidiMeasureAt(0, 2);
+    ASSERT_NE(midiBack, nullptr);
+    EXPECT_EQ(back->GetMidiObject(), midiBack);
+    EXPECT_EQ(midiBack->GetId(), static_cast<LONG>(id)) << "under its measure's id";
+    EXPECT_EQ(midiBack->GetScoreMeasure(), back);
+    EXPECT_EQ(grid.MidiTrack(0)->GetMeasureCount(), 3);
+    ASSERT_EQ(history.Redo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(grid.At(0, 2), nullptr);
+    EXPECT_EQ(grid.MidiMeasureAt(0, 2), nullptr);
 }
 
 TEST(COpMeasureCreateTest, PathsThatNoLongerResolveChangeNothing)
