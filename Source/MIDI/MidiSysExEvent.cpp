@@ -9,6 +9,8 @@
 #include "Score/Chunks/SysExEvChunk.h"
 #include "Score/Operations/OperationRecorder.h"
 
+#include <algorithm>
+
 namespace ov {
 
 namespace {
@@ -157,8 +159,10 @@ bool CMidiSysCommon::ReadData(int length, CMidiByteBuffer& buffer)
 
 std::vector<BYTE> CMidiSysCommon::GetData() const
 {
-    std::vector<BYTE> bytes{ static_cast<BYTE>(GetKind()) };
-    bytes.insert(bytes.end(), GetBytes().begin(), GetBytes().end());
+    const std::vector<BYTE>& body = GetBytes();
+    std::vector<BYTE> bytes(body.size() + 1);
+    bytes[0] = static_cast<BYTE>(GetKind());
+    std::copy(body.begin(), body.end(), bytes.begin() + 1);
     return bytes;
 }
 
