@@ -6,6 +6,9 @@
 
 #include "ui_PalCustomRestDlg.h"
 
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QGridLayout>
+
 namespace ov {
 
 CPalCustomRestDlg::CPalCustomRestDlg(CWnd* pParentWnd)
@@ -26,6 +29,14 @@ BOOL CPalCustomRestDlg::OnInitDialog()
     if (!InitToolWindow())
         return FALSE;
     InitSpin(m_spin, kIdFirstText, 1, kMaxCount);
+    QDialog* dialog = GetDialogWidget();
+    auto* grid = dialog != nullptr ? qobject_cast<QGridLayout*>(dialog->layout()) : nullptr;
+    if (m_bWithButtons && grid != nullptr) {
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+        grid->addWidget(buttons, grid->rowCount(), 0, 1, grid->columnCount());
+        QObject::connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
+        QObject::connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
+    }
     return TRUE;
 }
 

@@ -21,6 +21,9 @@ public:
 
     // The measure count; 0 until it is loaded or changed.
     int m_nCount = 0;
+    // Run modally (the properties click on a multi-measure rest), the
+    // window gets OK and Cancel buttons; set before DoModal.
+    bool m_bWithButtons = false;
 
 protected:
     void ExchangeNumbers(CDataExchange* pDX) override;

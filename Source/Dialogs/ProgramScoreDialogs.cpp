@@ -4,6 +4,7 @@
 #include "Score/Pagging/ScoreDialogs.h"
 
 #include "Dialogs/GotoDlg.h"
+#include "Dialogs/PalCustomRestDlg.h"
 
 namespace ov {
 
@@ -33,6 +34,17 @@ public:
         request.pageNumber = dialog.m_nNumber[CGotoDlg::kKindPage];
         request.measureNumber = dialog.m_nNumber[CGotoDlg::kKindMeasure];
         request.newView = dialog.m_nNewView != 0;
+        return true;
+    }
+
+    bool MultiRest(CWnd* parent, int& count) override
+    {
+        CPalCustomRestDlg dialog(parent);
+        dialog.m_nCount = count;
+        dialog.m_bWithButtons = true;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        count = dialog.m_nCount;
         return true;
     }
 };

@@ -284,6 +284,7 @@ public:
     int GetMeasureTick(const CMeasure& measure, int position) const override;
     bool CreateProgramChange(COperationRecorder& recorder, CStaff& staff, int tick) override;
     void DeleteChunkEvent(COperationRecorder& recorder, CChunk& chunk) override;
+    bool EditChunkEvent(COperationRecorder& recorder, CChunk& chunk) override;
 
     // ---- IMidiEditModel (MidiEditModel.cpp, MidiEditModelPending.cpp) ----
     IMidiPathObject* FindPart(DWORD id) override;

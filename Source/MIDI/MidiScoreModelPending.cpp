@@ -231,4 +231,10 @@ void CMidi::DeleteChunkEvent(COperationRecorder& /*recorder*/, CChunk& /*chunk*/
     NotImplementedWarn("CMidi::DeleteChunkEvent: the recorded deletion of MIDI events", __FILE__, __LINE__);
 }
 
+bool CMidi::EditChunkEvent(COperationRecorder& /*recorder*/, CChunk& /*chunk*/)
+{
+    NotImplementedWarn("CMidi::EditChunkEvent: the MIDI event dialog", __FILE__, __LINE__);
+    return false;
+}
+
 } // namespace ov

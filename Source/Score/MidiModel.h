@@ -292,6 +292,11 @@ public:
     // The MIDI event of a MIDI-event chunk (a program change ...) is
     // deleted with its chunk, recorded.
     virtual void DeleteChunkEvent(COperationRecorder& recorder, CChunk& chunk) = 0;
+    // The MIDI event of a MIDI-event chunk opens in its event dialog inside
+    // the caller's transaction, which records the changes; false when the
+    // chunk has no event or the dialog was cancelled: the caller cancels
+    // its transaction then.
+    virtual bool EditChunkEvent(COperationRecorder& recorder, CChunk& chunk) = 0;
 
 protected:
     ~IMidiModel() = default;

@@ -2,9 +2,13 @@
 #include "Dialogs/PalCustomRhytmicGroupDlg.h"
 #include "Dialogs/PalCustomTimeSignatureDlg.h"
 
+#include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "QtKit/OVQtSpinBox.h"
+#include "Score/Pagging/ScoreDialogs.h"
 
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 
@@ -114,6 +118,37 @@ TEST(PalCustomDlgTest, DenominatorSkipsOddValues)
     EXPECT_EQ(timeSignature.m_nDenominator, 64);
     EXPECT_EQ(timeSignature.m_nNumerator, 3);
     EXPECT_EQ(nReports, 7) << "only even values and 1 are reported";
+}
+
+// The properties click on a multi-measure rest runs the rest window
+// modally through the program's dialogs: it opens on the count and answers
+// the count chosen; Cancel leaves the count alone.
+TEST(PalCustomDlgTest, TheRestWindowRunsModallyForTheProgramsDialogs)
+{
+    struct Case {
+        bool accept;
+        int count;
+    };
+    for (const Case& c : { Case{ true, 9 }, Case{ false, 4 } }) {
+        SCOPED_TRACE(c.accept);
+        int shown = 0;
+        test::ModalDriver driver({ [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            auto* spin = dialog->findChild<OVQtSpinBox*>(QStringLiteral("scrollBar1"));
+            ASSERT_NE(spin, nullptr);
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            shown = spin->value();
+            spin->setValue(9);
+            buttons->button(c.accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        } });
+        int count = 4;
+        EXPECT_EQ(GetScoreDialogs().MultiRest(nullptr, count), c.accept);
+        EXPECT_TRUE(driver.Finished());
+        EXPECT_EQ(shown, 4);
+        EXPECT_EQ(count, c.count);
+    }
 }
 
 } // namespace

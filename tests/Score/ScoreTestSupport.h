@@ -278,7 +278,8 @@ public:
         return system != nullptr ? system->GetIndex() * 0x2A000 : 0;
     }
     // Measure ticks as above, the position's share of a whole note; the
-    // program changes and deleted chunk events are recorded as text.
+    // program changes and deleted and edited chunk events are recorded as
+    // text; the event dialogs answer programChangeAccepted.
     int GetMeasureTick(const CMeasure& measure, int position) const override
     {
         return GetMeasureStartTick(measure) + (measure.GetMidiObject() != nullptr ? position * 0x2A000 / 0x8000 : 0);
@@ -291,6 +292,11 @@ public:
     void DeleteChunkEvent(COperationRecorder&, CChunk& chunk) override
     {
         midiEvents.push_back("delete event of " + std::to_string(chunk.GetId()));
+    }
+    bool EditChunkEvent(COperationRecorder&, CChunk& chunk) override
+    {
+        midiEvents.push_back("edit event of " + std::to_string(chunk.GetId()));
+        return programChangeAccepted;
     }
     int CrescendoIndex(const CMidiSyncObject& group) const
     {

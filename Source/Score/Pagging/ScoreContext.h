@@ -28,7 +28,9 @@
 // bands and their auto-scroll), ScoreContextClicks.cpp (what a click
 // hands on to insertion, erasing, properties, pasting and selection) and
 // ScoreContextKeys.cpp (keys, in-place text and lyric editing, fret
-// entry) and ScoreContextInsert*.cpp (what a palette tool inserts).
+// entry), ScoreContextInsert*.cpp (what a palette tool inserts) and
+// ScoreContextProperties*.cpp (the property dialogs by object kind and the
+// staff dialog).
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Point.h"
@@ -47,8 +49,25 @@
 
 namespace ov {
 
+class CArpeggioChunk;
+class CBarlineChunk;
 class CChunkBox;
 class CChunkListManager;
+class CDynaSymbolChunk;
+class CKeySignatureChunk;
+class CNoteChunk;
+class CRelativeDynamicChunkData;
+class CScoreObject;
+class CSlurChunkData;
+class CStaffPositionRecord;
+class CTempoChunkData;
+class CTempoMarkChunk;
+class CTempoSymbolChunk;
+class CTimeSignatureChunk;
+class CTrillChunkData;
+class CTupletChunkData;
+class IProgress;
+struct SStaffPropertiesRequest;
 class CDurationChunk;
 class CLongChunkData;
 class CExpressionChunk;
@@ -344,7 +363,11 @@ public:
     // track at the tick under x and opens its dialog; nothing without a
     // MIDI model or a track.
     void InsertProgramChange(int layoutX);
-    // The clicked object's property dialog; whether the click was taken.
+    // The clicked object's property dialog by its kind (ScoreContextProperties*.cpp);
+    // a click on the current line's staff marker opens the staff dialog, a
+    // click on a multi-measure rest the rest count. Whether the click was
+    // taken: false for an object without a dialog, after the part's tempo
+    // chain is refreshed.
     bool ShowProperties(const PointerRecord& pointer);
     void ToggleHidden(CChunk& chunk);
     // The toggle-key click: the tools that make the clicked symbol are
@@ -353,6 +376,21 @@ public:
     // under the point picks up its tool. Unless setting 8377 is on, the
     // palette window is shown.
     void PickUpTool(CPoint layoutPoint);
+
+    // ---- the staff dialog (ScoreContextPropertiesStaff.cpp) ----
+    // The staff dialog of the staff row under the point (view units); the
+    // percussion preset opens it on the percussion type. Nothing without a
+    // staff row there.
+    void StaffPropertiesAt(CPoint devicePoint, bool percussionPreset);
+    // The staff dialog of the record's staff: OK runs the staff-properties
+    // task under the progress dialog (the document busy meanwhile), the
+    // spacing button posts "Line/Staff Spacing" (35025) to the view.
+    void StaffProperties(const CStaffPositionRecord& record, bool percussionPreset);
+    // The body of the staff-properties task, on the task's worker: the
+    // dialog's values over the range it chose, around the target staff, its
+    // row and line (ScoreContextStructure.cpp).
+    void ApplyStaffPropertiesTask(IProgress& progress, CStaff& staff, CENFStaff* row, CENFSystem* line,
+                                  const SStaffPropertiesRequest& request);
 
     // ---- erase mode (ScoreContextErase.cpp) ----
     // A click in erase mode: the object of the box under the pointer goes
@@ -748,6 +786,38 @@ private:
     // The tie, multiple-tie and glissando tools on the clicked note or stem
     // (primary false puts new ties on the other side).
     bool InsertTies(CChunk& chunk, bool primary, bool hidden);
+
+    // ---- property dialogs (ScoreContextProperties*.cpp) ----
+    // The dialog of the clicked chunk by its kind; false (nothing opened)
+    // for a kind without one.
+    bool ShowChunkProperties(CChunk& chunk, const CChunkBox& box);
+    // The measure of the current row under the layout point when the point
+    // lies on its staff: from one step under the bottom line to twice the
+    // line count over it. None elsewhere.
+    CMeasure* FindMeasureOnStaff(CPoint layoutPoint);
+    // Without a box: the rest count of the multi-measure rest under the
+    // point; whether one lies there.
+    bool ShowMultiRestProperties(CPoint layoutPoint);
+    // The dynamic of another braced staff that mirrors this one, unless
+    // the document keeps dynamics to one staff (setting 8388).
+    CScoreObject* FindPropertiesPartner(const CScoreObject& dynamic) const;
+    // Every staff of the part relinks its key signatures and clefs.
+    void RefreshPartSignatures();
+    // Each dialog of a kind; the transaction and the settings it remembers.
+    void ShowAccelerandoProperties(CTempoChunkData& span);
+    void ShowRelativeDynamicProperties(CRelativeDynamicChunkData& span, bool hairpin);
+    void ShowDynamicSymbolProperties(CDynaSymbolChunk& symbol);
+    void ShowSlurProperties(CSlurChunkData& slur);
+    void ShowTempoWordProperties(CTempoSymbolChunk& word);
+    bool ShowTempoMarkProperties(CTempoMarkChunk& mark);
+    void ShowArpeggioProperties(CArpeggioChunk& arpeggio);
+    void ShowKeySignatureProperties(CKeySignatureChunk& signature);
+    void ShowTimeSignatureProperties(CTimeSignatureChunk& signature);
+    void ShowTrillProperties(CTrillChunkData& trill);
+    void ShowTupletProperties(CTupletChunkData& tuplet);
+    void ShowBarlineProperties(CBarlineChunk& barline, const CChunkBox& box);
+    void ShowStemProperties(CDurationChunk& chunk, CNoteChunk* note);
+    void ShowProgramChangeProperties(CChunk& chunk);
 
     // ---- span tools (ScoreContextSpans.cpp) ----
     // The list takes the selection's chunks of the target staff (the

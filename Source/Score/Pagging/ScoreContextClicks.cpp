@@ -1,6 +1,6 @@
 // ScoreContext: what a click in an editing mode hands on: a program change
-// at the click, properties, the hidden-symbol toggle and picking up the
-// tool of a clicked symbol.
+// at the click, the hidden-symbol toggle and picking up the tool of a
+// clicked symbol (the properties click is ScoreContextProperties.cpp).
 // The ones that are not built yet warn and change nothing.
 
 #include "Score/Pagging/ScoreContext.h"
@@ -54,13 +54,6 @@ void ScoreContext::InsertProgramChange(int layoutX)
         m_pRecorder->Cancel();
     Invalidate();
     RefreshIfStale();
-}
-
-bool ScoreContext::ShowProperties(const PointerRecord&)
-{
-    NotImplementedWarn("ScoreContext::ShowProperties: the property dialog of a clicked object", __FILE__,
-                       __LINE__);
-    return false;
 }
 
 void ScoreContext::ToggleHidden(CChunk&)

@@ -362,18 +362,8 @@ void ScoreContext::EraseThroughBox(CChunk& chunk, const CChunkBox& box)
 
 void ScoreContext::EraseMeasureSymbols(CPoint layoutPoint, UINT tool)
 {
-    if (m_pStaffRow == nullptr)
-        return;
-    int offset = 0;
-    CMeasure* measure = m_pStaffRow->FindMeasureAt(layoutPoint.x, false, offset);
+    CMeasure* measure = FindMeasureOnStaff(layoutPoint);
     if (measure == nullptr)
-        return;
-    // From one step under the bottom line to twice the line count over it.
-    m_drawContext.SetStaffRow(m_pStaffRow);
-    const int step = m_drawContext.YToStep(ToDevice(layoutPoint.y), false, CScoreDrawContext::kRowSelf)
-        & ~CNoteChunk::kSelectorMask;
-    const int bottom = measure->GetParam(CMeasure::kBottomLine);
-    if (step < bottom - 1 || step > bottom + 2 * measure->GetParam(CMeasure::kLineCount))
         return;
     if ((tool == 0 || tool == kEraseRepeatLast) && measure->IsRepeatLast()) {
         m_pRecorder->Begin(kEraseRepeatLastStep);

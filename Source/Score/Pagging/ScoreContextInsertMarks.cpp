@@ -19,6 +19,7 @@
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/DrawSettings.h"
 #include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/RememberedSettings.h"
 #include "Score/Pagging/ScoreContextView.h"
 #include "Score/Pagging/ScoreDialogs.h"
 #include "Score/Parts/Part.h"
@@ -179,8 +180,7 @@ void ScoreContext::PostPianoDynamicsHint()
 
 void ScoreContext::ShowPianoDynamicsHint()
 {
-    IPropertiesOwner* settings = GetAppPropertiesOwner();
-    if (!CDrawSettings(settings).Bool(kSettingPianoDynamicsHint, true))
+    if (!ReadRememberedBool(kSettingPianoDynamicsHint, true))
         return;
     bool dontShow = false;
     GetDialogs().Ask(m_pView->GetContextWindow(), CString("Dynamic Markings for Piano"),
@@ -189,8 +189,8 @@ void ScoreContext::ShowPianoDynamicsHint()
                              "the second marking in HIDDEN mode\n(The button is found in the tool palette inside the "
                              "TOOLS tab.)"),
                      CString("Don't show this message again."), MB_ICONINFORMATION, &dontShow);
-    if (dontShow && settings != nullptr)
-        settings->SetBool(kSettingPianoDynamicsHint, false);
+    if (dontShow)
+        WriteRememberedBool(kSettingPianoDynamicsHint, false);
 }
 
 } // namespace ov

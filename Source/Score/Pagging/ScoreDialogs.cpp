@@ -37,6 +37,56 @@ bool IScoreDialogs::Expression(CWnd* parent, CString&)
     return RunByTemplate(kExpressionTemplate, parent);
 }
 
+bool IScoreDialogs::RangeProperties(CWnd* parent, SRangePropertiesRequest&)
+{
+    return RunByTemplate(kRangePropertiesTemplate, parent);
+}
+
+bool IScoreDialogs::Arpeggio(CWnd* parent, SArpeggioRequest&)
+{
+    return RunByTemplate(kArpeggioTemplate, parent);
+}
+
+bool IScoreDialogs::KeySignature(CWnd* parent, SKeySignatureRequest&)
+{
+    return RunByTemplate(kKeySignatureTemplate, parent);
+}
+
+bool IScoreDialogs::TimeSignature(CWnd* parent, STimeSignatureRequest&)
+{
+    return RunByTemplate(kTimeSignatureTemplate, parent);
+}
+
+bool IScoreDialogs::Trill(CWnd* parent, STrillRequest&)
+{
+    return RunByTemplate(kTrillTemplate, parent);
+}
+
+bool IScoreDialogs::Tuplet(CWnd* parent, STupletRequest&)
+{
+    return RunByTemplate(kTupletTemplate, parent);
+}
+
+bool IScoreDialogs::Barline(CWnd* parent, SBarlineRequest&)
+{
+    return RunByTemplate(kBarlineTemplate, parent);
+}
+
+bool IScoreDialogs::Stem(CWnd* parent, SStemRequest&)
+{
+    return RunByTemplate(kStemTemplate, parent);
+}
+
+bool IScoreDialogs::MultiRest(CWnd* parent, int&)
+{
+    return RunByTemplate(kMultiRestTemplate, parent);
+}
+
+int IScoreDialogs::StaffProperties(CWnd* parent, SStaffPropertiesRequest&)
+{
+    return RunByTemplate(kStaffPropertiesTemplate, parent) ? IDOK : IDCANCEL;
+}
+
 int IScoreDialogs::Ask(CWnd* parent, const CString& title, const CString& text, const CString& checkText,
                        UINT style, bool* checked)
 {

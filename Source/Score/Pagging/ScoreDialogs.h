@@ -13,6 +13,7 @@
 #include "Dialogs/NewScoreParams.h"
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
+#include "Score/Pagging/PropertyDialogRequests.h"
 #include "Score/Parts/PageTemplateList.h"
 
 #include <vector>
@@ -65,6 +66,18 @@ public:
     static constexpr UINT kTempoTemplate = 171;
     static constexpr UINT kAlternateEndingTemplate = 215;
     static constexpr UINT kExpressionTemplate = 349;
+    static constexpr UINT kMultiRestTemplate = 146;
+    static constexpr UINT kRangePropertiesTemplate = 380;
+    static constexpr UINT kArpeggioTemplate = 381;
+    static constexpr UINT kKeySignatureTemplate = 382;
+    static constexpr UINT kTimeSignatureTemplate = 383;
+    static constexpr UINT kTrillTemplate = 384;
+    static constexpr UINT kTupletTemplate = 385;
+    static constexpr UINT kBarlineTemplate = 386;
+    static constexpr UINT kStemTemplate = 387;
+    static constexpr UINT kStaffPropertiesTemplate = 388;
+    // The staff dialog's "Line/Staff Spacing" button.
+    static constexpr int kStaffSpacingResult = 2014;
 
     virtual ~IScoreDialogs() = default;
 
@@ -82,6 +95,20 @@ public:
     virtual bool AlternateEnding(CWnd* parent, DWORD& passes);
     // The Expression dialog (template 349), preset with the text.
     virtual bool Expression(CWnd* parent, CString& text);
+    // The notation property dialogs, each preset with its request.
+    virtual bool RangeProperties(CWnd* parent, SRangePropertiesRequest& request);
+    virtual bool Arpeggio(CWnd* parent, SArpeggioRequest& request);
+    virtual bool KeySignature(CWnd* parent, SKeySignatureRequest& request);
+    virtual bool TimeSignature(CWnd* parent, STimeSignatureRequest& request);
+    virtual bool Trill(CWnd* parent, STrillRequest& request);
+    virtual bool Tuplet(CWnd* parent, STupletRequest& request);
+    virtual bool Barline(CWnd* parent, SBarlineRequest& request);
+    virtual bool Stem(CWnd* parent, SStemRequest& request);
+    // The "Multiple-measure Rest" window run modally: the rest count, 1 to
+    // 127.
+    virtual bool MultiRest(CWnd* parent, int& count);
+    // The staff dialog: IDOK, IDCANCEL or kStaffSpacingResult.
+    virtual int StaffProperties(CWnd* parent, SStaffPropertiesRequest& request);
     // A question box (MB_ style bits) answering its button id (IDYES ...).
     // With a check text and a flag, the box shows a check box preset from
     // the flag and writes its state back.

@@ -1,0 +1,195 @@
+#pragma once
+
+// What the page view exchanges with the notation property dialogs through
+// the dialogs seam (IScoreDialogs): each record holds the presets the view
+// puts in and, after OK, the values and options the user chose. The
+// dialogs never see the score; the view turns the results into operations.
+
+#include "Mac/MacMFC/Collections/String.h"
+#include "Mac/MacMFC/WinTypes.h"
+#include "Score/Parts/DrumMap.h"
+
+#include <array>
+#include <vector>
+
+namespace ov {
+
+// The common range dialog of accelerandos, crescendos, hairpins, dynamics,
+// slurs and tempo words: one value (start) or two (start and end) on a
+// slider. Texts are string ids; an end label of 0 shows one value only.
+struct SRangePropertiesRequest {
+    UINT titleId = 0;
+    UINT startLabelId = 0;
+    UINT endLabelId = 0;
+    UINT applyTextId = 0;
+    // The label of the reset option; 0 for the dialog's own.
+    UINT resetLabelId = 0;
+    // The uncommon-name field: shown or not, and its text (in and out).
+    bool nameShown = false;
+    CString name;
+    int minimum = 0;
+    int maximum = 0;
+    int builtInStart = 0;
+    int builtInEnd = 0;
+    int rememberedStart = 0;
+    int rememberedEnd = 0;
+    // The current values (in and out).
+    int start = 0;
+    int end = 0;
+    // The slur's switch that turns its extension off (in and out), when
+    // shown, and its remembered state.
+    bool flagShown = false;
+    bool flag = false;
+    bool rememberedFlag = false;
+    // The value shown is the score's default rather than the object's own;
+    // the dialog clears it when the user picks a value.
+    bool isDefault = false;
+    // The three options (in and out).
+    bool applyToAll = false;
+    bool remember = false;
+    bool reset = false;
+};
+
+// The arpeggio's style (spread, 0 to 255).
+struct SArpeggioRequest {
+    int style = 0;
+    bool applyToAll = false;
+    bool remember = false;
+};
+
+// A key as an index 0 to 14: 7 - flats, 7 none, 7 + sharps; flag: the
+// signature is not repeated at the line's end.
+struct SKeySignatureRequest {
+    int index = 7;
+    bool flag = false;
+};
+
+// flag: the signature is not repeated at the line's end.
+struct STimeSignatureRequest {
+    int numerator = 4;
+    int denominator = 4;
+    bool flag = false;
+};
+
+// The trill's value (the low 6 bits count).
+struct STrillRequest {
+    int value = 0;
+    bool applyToAll = false;
+};
+
+struct STupletRequest {
+    static constexpr int kApplyThis = 0;
+    static constexpr int kApplyStaff = 1;
+    static constexpr int kApplyScore = 2;
+
+    int number = 3;
+    int inSpaceOf = 2;
+    // The text shows the ratio ("3:2") rather than the number.
+    bool ratio = false;
+    bool hidden = false;
+    int applyTo = kApplyThis;
+};
+
+// The barline dialog ("Measure Properties").
+struct SBarlineRequest {
+    // 0 none, 1 "Break page at this barline", 2 "Never break system at
+    // this barline".
+    int pageLayout = 0;
+    bool invisible = false;
+    // The repeat count minus 2, and whether the repeat options are offered.
+    int repeatCount = 0;
+    bool repeatEnabled = false;
+    // The following system's playback flag, and whether it may change.
+    bool playback = false;
+    bool playbackEnabled = false;
+    // Whether the end-of-system options (page layout, "Split Systems") are
+    // offered.
+    bool endOfSystemEnabled = true;
+    bool splitSystems = false;
+};
+
+// The note and stem dialog: a note's head type, its stem's values or a
+// rest's duration.
+struct SStemRequest {
+    // One of the four further stem settings: its value and its options.
+    struct SSetting {
+        int value = 0;
+        bool applyToAll = false;
+        bool remember = false;
+    };
+
+    bool isRest = false;
+    // The head type (note parameter 4), offered for a quarter note and
+    // shorter; with headToStaff every similar note of the staff takes it,
+    // with headToPart every note of the part as well.
+    bool headOffered = false;
+    int headType = 0;
+    bool headToStaff = false;
+    bool headToPart = false;
+    // The stem's check of parameter 5.
+    bool stemFlag = false;
+    // Duration index (code - 1) and dots.
+    int duration = 0;
+    int dots = 0;
+    // Keys 0 to 3 of the dialog, for a stem only: staccato length, tenuto
+    // length, fermata length, accent strength.
+    bool settingsShown = false;
+    std::array<SSetting, 4> settings{};
+    // The accidentals above and below an ornament: 0 none, 1 sharp, 2 flat,
+    // 3 natural.
+    std::array<int, 2> ornamentAccidentals{};
+};
+
+// The staff dialog. Presets: the staff's name, programs of its voices, its
+// ossia ranges, its type (0 normal, 1 percussion, 2 tablature, 4 tablature
+// whose clef carries its own tuning) with its line count and the string
+// pitches from the top string; the percussion preset opens on the
+// percussion type. Results: the range and what to apply over it.
+struct SStaffPropertiesRequest {
+    static constexpr int kTypeNormal = 0;
+    static constexpr int kTypePercussion = 1;
+    static constexpr int kTypeTablature = 2;
+    static constexpr int kTypeTunedTablature = 4;
+
+    // "Apply to:".
+    static constexpr int kAllParts = 0;
+    static constexpr int kEntirePart = 1;
+    static constexpr int kSystemOnward = 2;
+    static constexpr int kCurrentLine = 3;
+
+    // "Visibility".
+    static constexpr int kVisibilityUnchanged = 0;
+    static constexpr int kShowStaff = 1;
+    static constexpr int kHideStaff = 2;
+
+    // "Apply staff type" choices.
+    static constexpr int kChoiceMelody = 0;
+    static constexpr int kChoicePercussion = 1; // lineCount lines, 1 to 5
+    static constexpr int kChoiceTablature = 2;  // lineCount strings: 6, 5 or 4
+    static constexpr int kChoiceCustomTablature = 3;
+
+    CString name;
+    std::vector<int> voicePrograms;
+    bool hasOssia = false;
+    int staffType = kTypeNormal;
+    int lineCount = 5;
+    std::vector<int> stringPitches;
+    bool percussionPreset = false;
+
+    int applyTo = kEntirePart;
+    bool applyLineSpacing = false;
+    int visibility = kVisibilityUnchanged;
+    bool applyPercussionMap = false;
+    CDrumMap percussionMap;
+    bool applyStaffType = false;
+    int typeChoice = kChoiceMelody;
+    int typeLines = 5;
+    // The custom tablature's tuning, from the top string.
+    std::vector<int> tuning;
+    // 1: a tablature staff is made normal before its new tuning.
+    int reconvert = 0;
+    bool applyMeasuresPerLine = false;
+    int measuresPerLine = 4;
+};
+
+} // namespace ov
