@@ -3,7 +3,6 @@
 #include "UI/Orvella4View.h"
 
 #include "Mac/MacMFC/Document/Document.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Pagging/ScoreContext.h"
 
 namespace ov {
@@ -24,19 +23,14 @@ void COrvella4View::RefreshRulers()
 {
     if (m_nPaneCount == 0 || m_nPaneIndex == 0 || m_pContext == nullptr)
         return;
-    // Every plain update asks: one warning tells it.
-    static bool warned = false;
-    if (!warned) {
-        warned = true;
-        NotImplementedWarn("ScoreContext::FillRulers: the margin, indent and staff-spacing handles", __FILE__, __LINE__);
-    }
+    m_pContext->FillRulers(m_rulerLeft, m_rulerTop);
 }
 
-void COrvella4View::OnRulerMarkerMoved(int, int)
+void COrvella4View::OnRulerMarkerMoved(int nMarkerID, int nPosition)
 {
     if (m_pContext == nullptr)
         return;
-    NotImplementedWarn("ScoreContext::MoveHandle: moving a margin, indent or staff-spacing handle", __FILE__, __LINE__);
+    m_pContext->MoveHandle(nMarkerID, nPosition);
     if (CDocument* document = GetDocument())
         document->UpdateAllViews(nullptr);
 }

@@ -30,7 +30,7 @@
 // ScoreContextKeys.cpp (keys, in-place text and lyric editing, fret
 // entry), ScoreContextInsert*.cpp (what a palette tool inserts) and
 // ScoreContextProperties*.cpp (the property dialogs by object kind and the
-// staff dialog).
+// staff dialog) and ScoreContextRulers.cpp (the ruler handles).
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Point.h"
@@ -66,6 +66,7 @@ class CTempoSymbolChunk;
 class CTimeSignatureChunk;
 class CTrillChunkData;
 class CTupletChunkData;
+class CViewRuler;
 class IProgress;
 struct SStaffPropertiesRequest;
 class CDurationChunk;
@@ -391,6 +392,32 @@ public:
     // row and line (ScoreContextStructure.cpp).
     void ApplyStaffPropertiesTask(IProgress& progress, CStaff& staff, CENFStaff* row, CENFSystem* line,
                                   const SStaffPropertiesRequest& request);
+
+    // ---- ruler handles (ScoreContextRulers.cpp) ----
+    // Handle ids: the kind in the high byte, a row index in the low one.
+    static constexpr int kHandleLeftIndent = 256;
+    static constexpr int kHandleRightIndent = 512;
+    static constexpr int kHandleNamePosition = 768;
+    static constexpr int kHandleStaffArea = 1024;
+    static constexpr int kHandleRowTop = 1280;
+    static constexpr int kHandleRowBottom = 1536;
+    static constexpr int kHandleLastRowBelow = 1792;
+    static constexpr int kHandleTopMargin = 2048;
+    static constexpr int kHandleBottomMargin = 2304;
+    static constexpr int kHandleTitle = 2560;
+    static constexpr int kHandleComposer = 2816;
+    static constexpr int kHandleLeftMargin = 3072;
+    static constexpr int kHandleRightMargin = 3328;
+    // Both rulers are emptied and, while the view shows the score, take the
+    // handles of the current page, line and rows (layout units from the
+    // page's top-left): indents, name position, header bands, the staff
+    // area and each row's top, bottom and last distance; in the full-page
+    // preview of a part in page mode 5 the four margins instead. None while
+    // rendering or in the hand or zoom mode.
+    void FillRulers(CViewRuler& vertical, CViewRuler& horizontal);
+    // The handle of the id was dragged to the position: one step "Change
+    // position"; the part is laid out again.
+    void MoveHandle(int id, int position);
 
     // ---- erase mode (ScoreContextErase.cpp) ----
     // A click in erase mode: the object of the box under the pointer goes
@@ -786,6 +813,15 @@ private:
     // The tie, multiple-tie and glissando tools on the clicked note or stem
     // (primary false puts new ties on the other side).
     bool InsertTies(CChunk& chunk, bool primary, bool hidden);
+
+    // ---- ruler handles (ScoreContextRulers.cpp) ----
+    // The gap above row index: the distances around it (1280 + index).
+    void MoveRowGap(int index, int position);
+    // The page template's extra distances (2048, 2304, 3072, 3328), on a
+    // copy of the part's list recorded whole.
+    void MoveTemplateHandle(int kind, int position);
+    // Every laid-out page of the part builds its rows' boxes again.
+    void RemeasurePartPages();
 
     // ---- property dialogs (ScoreContextProperties*.cpp) ----
     // The dialog of the clicked chunk by its kind; false (nothing opened)
