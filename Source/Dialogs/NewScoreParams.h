@@ -12,9 +12,17 @@
 
 namespace ov {
 
+// One staff entry of the staff set-up (StaffSetup.h): the bracketing flags
+// (16 bits), the row of the score's instrument-template table, then the
+// line spacing and the spacing below (tenths of a point), the clef kind
+// and the key as a system template gives them.
 struct SNewStaffSetup {
     DWORD groupingFlags = 7;
     int templateRow = 0;
+    BYTE lineSpacing = 100;
+    WORD spacingBelow = 200;
+    int clef = 1;
+    int key = 0;
 };
 
 class CNewScoreParams {
