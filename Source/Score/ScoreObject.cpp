@@ -104,10 +104,15 @@ bool CScoreObject::ResolveReferences(const CScoreObjectIdMap& idMap)
             const DWORD id = m_pendingIds[row][i];
             const auto found = id == 0 ? idMap.end() : idMap.find(id);
             if (found != idMap.end() && found->second != nullptr)
-                ResolveReference(found->second);
+                ResolveReferenceAt(row, i, found->second);
         }
     }
     return !m_bRefusedLink;
+}
+
+void CScoreObject::ResolveReferenceAt(std::size_t /*row*/, std::size_t /*index*/, CScoreObject* object)
+{
+    ResolveReference(object);
 }
 
 bool CScoreObject::IsPendingReference(int row, DWORD id) const

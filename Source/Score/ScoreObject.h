@@ -67,6 +67,9 @@ public:
     // one of its pending ids); an object this one keeps is taken with
     // AdoptChild, and not kept when that refuses. The base ignores it.
     virtual void ResolveReference(CScoreObject* object);
+    // As ResolveReference, told where the id stands among the pending rows;
+    // the base passes the object on to ResolveReference.
+    virtual void ResolveReferenceAt(std::size_t row, std::size_t index, CScoreObject* object);
     // After a load: an object that finds itself empty takes itself out of
     // its owner, appends itself (and what it held) to the removed list when
     // one is given, and answers true; the caller then drops and deletes it.

@@ -473,9 +473,10 @@ public:
 
     // Record.
     void ReadBody(CENFReader& reader) override;
-    // Span data and measures listed in the record; the manager is set when
-    // the grid is linked.
-    void ResolveReference(CScoreObject* object) override;
+    // Span data and measures listed in the record, each measure in the
+    // column where the record lists it; the manager is set when the grid is
+    // linked.
+    void ResolveReferenceAt(std::size_t row, std::size_t index, CScoreObject* object) override;
     // The 'staf' record, then its span data's records (with includedOnly
     // only the included ones, in the list and in the records).
     void WriteRecord(CENFWriter& writer, bool includedOnly) const;

@@ -147,22 +147,17 @@ void CStaff::AddSpanDataId(DWORD id)
     m_pendingIds[kStaffSpanRow].push_back(id);
 }
 
-void CStaff::ResolveReference(CScoreObject* object)
+void CStaff::ResolveReferenceAt(std::size_t row, std::size_t index, CScoreObject* object)
 {
-    const DWORD id = object->GetId();
     if (IsSpanDataKind(object->GetKind())) {
-        if (IsPendingReference(kStaffSpanRow, id)
-            && std::find(m_spanData.begin(), m_spanData.end(), object) == m_spanData.end())
+        const auto [first, last] = m_spanIds.equal_range(object->GetId());
+        const bool held = std::any_of(first, last, [object](const auto& entry) { return entry.second == object; });
+        if (!held && (row == kStaffSpanRow || IsPendingReference(kStaffSpanRow, object->GetId())))
             AddSpanData(*object);
         return;
     }
-    if (object->GetKind() != MakeKind("meas"))
-        return;
-    const std::vector<DWORD>& ids = m_pendingIds[kStaffMeasureRow];
-    for (std::size_t column = 0; column < ids.size() && column < m_measures.size(); ++column) {
-        if (ids[column] == id)
-            m_measures[column] = static_cast<CMeasure*>(object);
-    }
+    if (row == kStaffMeasureRow && object->GetKind() == MakeKind("meas") && index < m_measures.size())
+        m_measures[index] = static_cast<CMeasure*>(object);
 }
 
 void CStaff::WriteRecord(CENFWriter& writer, bool includedOnly) const
