@@ -33,9 +33,9 @@
 namespace ov {
 
 class CMidiSyncObject;
-class CMultiOperation;
 class CNewScoreParams;
 class COperationRecorder;
+class COrvella4View;
 class CPageTemplateList;
 class CScore;
 class CView;
@@ -97,6 +97,22 @@ public:
     // Writes the score as MusicXML, one file per part when it has several
     // (the exporter names them). False without a score or on a failure.
     bool ExportMusicXml(LPCSTR path);
+    // Around printing and the MusicXML export with "Center music on page"
+    // on: the history's steps after the current one and its saved point are
+    // set aside and the view (none: the first score view showing a score)
+    // centres the music on its pages through recorded steps in print
+    // preview. RestoreHistoryPosition undoes every step recorded since and
+    // puts back what was set aside, the modified flag as it was, and lays
+    // the score out again.
+    struct SHistoryPosition {
+        COperationHistory::CAside aside;
+        bool modified = false;
+    };
+    SHistoryPosition RememberHistoryPosition(COrvella4View* view);
+    void RestoreHistoryPosition(SHistoryPosition& position);
+    // The document's first score pane (not an image pane) with a score, or
+    // none.
+    COrvella4View* GetFirstScoreView();
     // The proposal of a save dialog: the path, or for an untitled score the
     // last score folder with the title (or "Unnamed.enf") and the
     // extension; then cut before the last "." of its file-name part.
@@ -199,11 +215,6 @@ private:
     // Writes the whole score to the path; a failure shows one error and
     // leaves the old file whole: false then.
     bool WriteEnf(LPCSTR path);
-    // The history's current entry, with the music centred on its pages for
-    // the export; RestoreHistoryPosition takes the centring back when the
-    // history moved past the entry.
-    const CMultiOperation* RememberHistoryPosition();
-    void RestoreHistoryPosition(const CMultiOperation* position);
 
     // ---- steps later subsystems provide (Orvella4DocServices.cpp) ----
     // Each warns that it is not built yet; those that make a document show
@@ -225,7 +236,6 @@ private:
     bool AskRemoveArticulations(bool quiet);
     bool WriteMidiFile(LPCSTR path, int format, bool notation);
     bool RunMusicXmlExport(LPCSTR path);
-    void ShowPrintPreviewForExport();
 
     bool m_bBusy = false;
     bool m_bRecognised = false;

@@ -12,6 +12,7 @@
 #include "QtKit/OVQtFileDialog.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Score.h"
+#include "UI/Orvella4View.h"
 #include "UI/tools/PathParts.h"
 
 namespace ov {
@@ -134,7 +135,9 @@ bool COrvella4Doc::ExportMusicXml(LPCSTR path)
     bool exported = false;
     if (m_pScore != nullptr) {
         const bool centre = AppSettings().GetOptionBool(kOptionCenterMusicOnPage);
-        const CMultiOperation* remembered = centre ? RememberHistoryPosition() : nullptr;
+        SHistoryPosition remembered;
+        if (centre)
+            remembered = RememberHistoryPosition(nullptr);
         if (m_pScore->GetPartCount() > 1) {
             CString message;
             message.Format(kSeparatePartFilesMessage, m_pScore->GetPartCount());
@@ -153,20 +156,42 @@ bool COrvella4Doc::RunMusicXmlExport(LPCSTR path)
     return ov::ExportMusicXml(*this, *m_pScore, CString(path)) == ETaskResult::Succeeded;
 }
 
-const CMultiOperation* COrvella4Doc::RememberHistoryPosition()
+COrvella4Doc::SHistoryPosition COrvella4Doc::RememberHistoryPosition(COrvella4View* view)
 {
-    const CMultiOperation* current = m_history.GetCurrent();
-    ShowPrintPreviewForExport();
-    return current;
+    SHistoryPosition position;
+    position.modified = IsModified() != FALSE;
+    position.aside = m_history.SetAside();
+    if (view == nullptr)
+        view = GetFirstScoreView();
+    if (view != nullptr)
+        view->PageSetupFromPreview(true);
+    return position;
 }
 
-void COrvella4Doc::RestoreHistoryPosition(const CMultiOperation* position)
+void COrvella4Doc::RestoreHistoryPosition(SHistoryPosition& position)
 {
-    // The centring of the preview leaves no trace in the history.
-    if (m_history.GetCurrent() == position)
+    // The centring leaves no trace: its steps are undone and forgotten, the
+    // steps to redo and the saved point come back.
+    const int depth = m_history.GetUndoCount();
+    m_history.PutBack(position.aside);
+    SetModifiedFlag(position.modified);
+    if (m_pScore == nullptr || depth == m_history.GetUndoCount())
         return;
-    m_history.Undo();
-    m_history.DiscardRedo();
+    m_pScore->Relayout(nullptr);
+    m_pScore->Relayout(nullptr);
+    m_pScore->UpdateAllTiming();
+    UpdateAllViews(nullptr);
+}
+
+COrvella4View* COrvella4Doc::GetFirstScoreView()
+{
+    POSITION pos = GetFirstViewPosition();
+    while (pos != nullptr) {
+        auto* view = dynamic_cast<COrvella4View*>(GetNextView(pos));
+        if (view != nullptr && view->GetContext() != nullptr && !view->IsImagePane())
+            return view;
+    }
+    return nullptr;
 }
 
 void COrvella4Doc::OnFileSave()

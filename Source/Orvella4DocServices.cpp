@@ -1,8 +1,7 @@
 // COrvella4Doc: its MIDI model, and the steps that later subsystems provide
 // (recognition, the MIDI files and views, drum patterns, the page-image
-// question, the score view's print preview, playback). Each reports that it
-// is not built yet; a way of making a document that is missing tells the
-// user so and makes none.
+// question, playback). Each reports that it is not built yet; a way of
+// making a document that is missing tells the user so and makes none.
 
 #include "Orvella4Doc.h"
 
@@ -82,11 +81,6 @@ bool COrvella4Doc::AskRemoveArticulations(bool)
 void COrvella4Doc::AskForMissingImages()
 {
     NotImplementedWarn("COrvella4Doc: the associated page image question", __FILE__, __LINE__);
-}
-
-void COrvella4Doc::ShowPrintPreviewForExport()
-{
-    NotImplementedWarn("COrvella4Doc: the score view's print preview", __FILE__, __LINE__);
 }
 
 void COrvella4Doc::OnOutputDevicesChanged()

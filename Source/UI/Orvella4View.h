@@ -24,14 +24,17 @@
 // the view), Orvella4ViewMouse.cpp (buttons, wheel, scrolling, cursor),
 // Orvella4ViewKeys.cpp (keys and the shortcut filter),
 // Orvella4ViewStatusBar.cpp (the status panes), Orvella4ViewRulers.cpp
-// (the two rulers), Orvella4ViewCommands.cpp (the editing commands) and
-// Orvella4ViewCommandTable.cpp (their registration).
+// (the two rulers), Orvella4ViewCommands.cpp (the editing commands),
+// Orvella4ViewPrint.cpp (printing and PDF), Orvella4ViewPreview.cpp (print
+// preview and page setup), Orvella4ViewExport.cpp (saving, MusicXML and
+// MP3) and Orvella4ViewCommandTable.cpp (the commands' registration).
 
 #include "QtKit/ViewRuler.h"
 #include "Score/Pagging/ScoreContextView.h"
 #include "UI/ScrollZoomView.h"
 
 #include <memory>
+#include <string>
 
 class QEvent;
 class QObject;
@@ -40,6 +43,8 @@ namespace ov {
 
 class CCmdUI;
 class COrvella4Doc;
+class CPrintInfo;
+class CScoreDrawContext;
 class CStatusBarMac;
 class ICommandActions;
 
@@ -293,6 +298,82 @@ public:
     void OnUpdateNextPage(CCmdUI* pCmdUI);
     void OnUpdatePreviousPage(CCmdUI* pCmdUI);
 
+    // ---- printing and PDF (Orvella4ViewPrint.cpp) ----
+    // The image pane hands the job to the score pane. With "Center music on
+    // page" (application setting 52) on, the music is centred through
+    // recorded steps for the job and the document's history put back after
+    // it. FALSE when nothing was printed.
+    BOOL OnFilePrint() override;
+    // Save as PDF: every page into the file the "Save as" dialog names,
+    // without the print dialog; a cancelled name writes nothing.
+    void OnFileSavePdf();
+    // Enabled while the document's MIDI model does not play; without a
+    // model, while the view has a document.
+    void OnUpdateFileSavePdf(CCmdUI* pCmdUI);
+    // True only while Save as PDF runs the print path.
+    bool IsPrintToPdf() const { return m_bPrintToPdf; }
+    // The "Save as" dialog with the PDF filter alone, proposing the
+    // document's name with ".pdf"; empty when cancelled.
+    std::string GetPdfFileName();
+    BOOL IsPrintToFile() override { return IsPrintToPdf() ? TRUE : FALSE; }
+    std::string GetPrintFileName() override { return GetPdfFileName(); }
+    // The pages of the score; the paper of the current part's page
+    // template, full page, margins 0, 7200 dots per inch; then the print
+    // dialog, or with Save as PDF the file name.
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    // The hand tool alone while the job runs (no selection or insertion
+    // marks), the score laid out, the print drawing context made.
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    // The score's page of the current page number, as it prints.
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    // The drawing context goes, the editing modes come back, the score is
+    // laid out again.
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    // The printer resolution a job asks for, dots per inch.
+    static constexpr int kPrintDotsPerInch = 7200;
+
+    // ---- print preview and page setup (Orvella4ViewPreview.cpp) ----
+    // The score pane alone, maximised, at 50 %, horizontal view mode and the
+    // hand tool; what it was is recorded. The image pane records an empty
+    // state of its own and hands the command on.
+    void OnFilePrintPreview() override;
+    // Enabled while the view shows no preview.
+    void OnUpdateFilePrintPreview(CCmdUI* pCmdUI);
+    // Leaves the preview: splitter, view mode, zoom of both panes, editing
+    // modes and scroll positions as recorded; the scan view window opens
+    // again when the preview's page setup asked for it.
+    void OnMainView();
+    // The preview, then the page-setup dialog; leaves the preview when the
+    // dialog asks for it.
+    void OnPageSetup();
+    // The page setup in the preview, with the dialog or (nonInteractive)
+    // with the stored page setup: the centring of the document's print and
+    // export steps. Whether the preview was left.
+    bool PageSetupFromPreview(bool bNonInteractive);
+    // Copies the score's scanned-layout flag before a dialog or a click may
+    // clear it.
+    void SaveScannedLayoutFlag();
+    // When the copied flag was set and the score's is clear now (the pages
+    // no longer follow the scanned ones): outside the preview the scan view
+    // window opens; in the preview it opens when the preview is left, and
+    // with bResetSplitter the image pane is collapsed then.
+    void CheckScannedLayout(bool bResetSplitter);
+
+    // ---- saving and export (Orvella4ViewExport.cpp) ----
+    // An open in-place text edit is committed, then the document saves.
+    void OnFileSave();
+    void OnFileSaveAs();
+    // The score as MusicXML under the name the "Save as" dialog gives.
+    void OnFileExportMusicXml();
+    // The performance rendered into a temporary audio file (the first
+    // software device holding a player, else the synthesizer's file
+    // writer), then encoded into the MP3 file the "Save as" dialog names.
+    void OnFileSaveMp3();
+    // The document's path with the extension of its file-name part
+    // replaced (or appended); for a document without a path its default
+    // name with the extension.
+    CString ProposeFileName(const char* extension);
+
     // ---- command table (Orvella4ViewCommandTable.cpp) ----
     // The view's entries, tested on "the active view is a score view", and
     // the second reaction of the single-letter key commands, which shows
@@ -313,9 +394,8 @@ public:
     void StopContextTimer(UINT id) override;
     CDC* AcquirePainter() override;
     void ReleasePainter(CDC* dc) override;
-    // Print preview and the image pane's page images are not drawn yet:
-    // false.
-    bool IsPreviewShown() const override { return false; }
+    // The image pane's page images are not drawn yet: false.
+    bool IsPreviewShown() const override { return m_pPreview != nullptr; }
     bool ArePageImagesShown() const override { return false; }
     bool IsDocumentBusy() const override;
     bool IsPlaying() const override;
@@ -398,7 +478,36 @@ private:
     // Scrolls by one vertical scroll code.
     void ScrollVertically(UINT nSBCode);
 
+    // What print preview changed, recorded when it starts.
+    struct SPreviewState {
+        int splitterPos = 0;
+        double zoom = 0.0;
+        int viewMode = 0;
+        DWORD modeFlags = 0;
+        UINT checkedTool = 0;
+        int scrollX = 0;
+        int scrollY = 0;
+        bool reshowScanWindow = false;
+    };
+    // The preview's record, made when none is there.
+    SPreviewState& MakePreviewState();
+    // The score pane's part of entering the preview.
+    void EnterPreview();
+    // The controller's page setup; whether the preview is to be left.
+    bool RunContextPageSetup(bool bNonInteractive);
+    // The scan view window opens (command 288).
+    void OpenScanViewWindow();
+    // The print path of CView, with the music centred around it when the
+    // setting asks for it.
+    BOOL PrintCentred();
+
     std::unique_ptr<ScoreContext> m_pContext;
+    std::unique_ptr<SPreviewState> m_pPreview;
+    // Exists between OnBeginPrinting and OnEndPrinting.
+    std::unique_ptr<CScoreDrawContext> m_pPrintContext;
+    DWORD m_dwSavedModeFlags = 0;
+    bool m_bPrintToPdf = false;
+    bool m_bSavedScannedLayout = false;
     int m_nPaneIndex = 0;
     int m_nPaneCount = 0;
     // The client point of the last button press; the hand tool moves it.

@@ -149,6 +149,21 @@ void COrvella4View::RegisterCommands(ICommandActions& actions)
     Row(actions, 32808, &COrvella4View::OnNextPage, &COrvella4View::OnUpdateNextPage);
     Row(actions, 32807, &COrvella4View::OnPreviousPage, &COrvella4View::OnUpdatePreviousPage);
 
+    // Printing, print preview, page setup and PDF.
+    for (const UINT nID : {57607u, 57608u})
+        actions.RegisterCommand(nID, kActionTargetView, IsScoreView, [](CObject* target) { View(target).OnFilePrint(); });
+    Row(actions, 57609, &COrvella4View::OnFilePrintPreview, &COrvella4View::OnUpdateFilePrintPreview);
+    Row(actions, 34109, &COrvella4View::OnFilePrintPreview, &COrvella4View::OnUpdateFilePrintPreview);
+    Row(actions, 33199, &COrvella4View::OnMainView);
+    Row(actions, 32818, &COrvella4View::OnPageSetup);
+    Row(actions, 34106, &COrvella4View::OnFileSavePdf, &COrvella4View::OnUpdateFileSavePdf);
+
+    // Saving and export.
+    Row(actions, 57603, &COrvella4View::OnFileSave);
+    Row(actions, 57604, &COrvella4View::OnFileSaveAs);
+    Row(actions, 64719, &COrvella4View::OnFileSaveMp3);
+    Row(actions, 32925, &COrvella4View::OnFileExportMusicXml);
+
     ConnectKeyCommandTabs(actions);
 }
 

@@ -56,6 +56,7 @@ void COrvella4View::RefreshPaletteState(bool pressed)
 void COrvella4View::OnLButtonDown(UINT nFlags, CPoint point)
 {
     SetCapture(this);
+    SaveScannedLayoutFlag();
     if (CViewRuler* ruler = RulerAt(point)) {
         ruler->BeginDrag(point.x, point.y);
     } else {
@@ -124,6 +125,8 @@ void COrvella4View::OnLButtonUp(UINT nFlags, CPoint point)
         if (m_pContext != nullptr && MouseReachesContext())
             m_pContext->LeftButtonUp(ToPagePoint(point));
     }
+    // A dragged margin or page handle may have ended the scanned layout.
+    CheckScannedLayout(true);
     static_cast<void>(nFlags);
     Default();
 }

@@ -6,6 +6,7 @@
 #include "Score/Operations/OperationsLogging.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace ov {
 
@@ -59,6 +60,50 @@ const CMultiOperation* COperationHistory::GetCurrent() const
 void COperationHistory::DiscardRedo()
 {
     DeleteAfterCurrent();
+}
+
+COperationHistory::CAside::CAside() = default;
+COperationHistory::CAside::CAside(CAside&& other) noexcept = default;
+COperationHistory::CAside& COperationHistory::CAside::operator=(CAside&& other) noexcept = default;
+COperationHistory::CAside::~CAside() = default;
+
+COperationHistory::CAside COperationHistory::SetAside()
+{
+    CAside aside;
+    aside.m_depth = m_current;
+    aside.m_savedPosition = m_savedPosition;
+    aside.m_taken = true;
+    aside.m_redo.assign(std::make_move_iterator(m_entries.begin() + static_cast<std::ptrdiff_t>(m_current)),
+                        std::make_move_iterator(m_entries.end()));
+    m_entries.resize(m_current);
+    return aside;
+}
+
+COperationHistory::EStepResult COperationHistory::PutBack(CAside& aside)
+{
+    if (!aside.m_taken)
+        return EStepResult::NothingToDo;
+    aside.m_taken = false;
+    EStepResult result = EStepResult::NothingToDo;
+    while (m_current > aside.m_depth) {
+        const EStepResult step = Undo();
+        if (result != EStepResult::DoneWithFailures)
+            result = step;
+    }
+    // An undo the history could not take back below the depth (entries
+    // discarded meanwhile) leaves the redo entries out: they belong after
+    // the depth alone.
+    if (m_current != aside.m_depth) {
+        aside.m_redo.clear();
+        return result;
+    }
+    m_entries.resize(m_current);
+    for (std::unique_ptr<CMultiOperation>& entry : aside.m_redo)
+        m_entries.push_back(std::move(entry));
+    aside.m_redo.clear();
+    m_savedPosition = aside.m_savedPosition;
+    UpdateModifiedFlag();
+    return result;
 }
 
 void COperationHistory::FillNameList(CListBox& list, UINT commandId) const

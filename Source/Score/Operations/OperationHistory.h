@@ -79,6 +79,32 @@ public:
     // Whether the current state is the one last saved.
     bool IsAtSavedState() const { return m_savedPosition == static_cast<long>(m_current); }
 
+    // What SetAside keeps out of the history while a passing change (the
+    // music centred for printing) is recorded: the entries after the
+    // current one, the current depth and the saved position.
+    class CAside {
+    public:
+        CAside();
+        CAside(CAside&& other) noexcept;
+        CAside& operator=(CAside&& other) noexcept;
+        ~CAside();
+
+    private:
+        friend class COperationHistory;
+        std::vector<std::unique_ptr<CMultiOperation>> m_redo;
+        size_t m_depth = 0;
+        long m_savedPosition = 0;
+        bool m_taken = false;
+    };
+    // Takes the entries after the current one and the saved position out
+    // of the history, so that new steps do not drop them.
+    CAside SetAside();
+    // Undoes every entry pushed since SetAside (none when the position is
+    // at or below the depth then), deletes them, and puts the entries and
+    // the saved position back; the modified flag follows the saved state.
+    // An aside taken already, or never filled, changes nothing.
+    EStepResult PutBack(CAside& aside);
+
 private:
     void TickAutosave();
     void DeleteAfterCurrent();

@@ -1,6 +1,8 @@
 #include "Score/Pagging/ScorePageImage.h"
 
 #include "Mac/MacMFC/GDI/DC.h"
+#include "Resources/PropertiesOwner.h"
+#include "Score/Pagging/DrawSettings.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/Score.h"
@@ -15,17 +17,32 @@ namespace {
 constexpr double kPageImageUnitsPerInch = 9144.0;
 // Printing puts every page at the origin.
 constexpr int kPageImagePrintArrangement = 4;
+// Application setting "Print colors".
+constexpr UINT kPageImagePrintColours = 1539;
 
 } // namespace
 
-QImage RenderScorePageImage(CScore& score, int pageIndex, int dpi)
+void PrepareScorePrinting(CScore& score, CScoreDrawContext& dc, int dpi)
 {
     score.Relayout(nullptr);
-    CScoreDrawContext dc(&score.GetTextStyles());
     dc.SetDocumentSettings(score.GetDocumentProperties());
     dc.SetScale(dpi * 100.0 / kPageImageUnitsPerInch);
     dc.ResetLayout(kPageImagePrintArrangement);
     score.RegisterPages(dc);
+}
+
+void PrintScorePage(CScoreDrawContext& dc, CDC& deviceContext, CENFPage& page)
+{
+    const bool colours = CDrawSettings(GetAppPropertiesOwner()).Bool(kPageImagePrintColours, false);
+    dc.BeginPaint(&deviceContext, !colours, true);
+    page.Draw(dc, nullptr, nullptr);
+    dc.EndPaint();
+}
+
+QImage RenderScorePageImage(CScore& score, int pageIndex, int dpi)
+{
+    CScoreDrawContext dc(&score.GetTextStyles());
+    PrepareScorePrinting(score, dc, dpi);
     const std::vector<CENFPage*>& pages = score.GetPages();
     if (pageIndex < 0 || pageIndex >= static_cast<int>(pages.size()))
         return {};
@@ -40,9 +57,7 @@ QImage RenderScorePageImage(CScore& score, int pageIndex, int dpi)
     {
         // The painter ends with the device context, before the image leaves.
         CDC deviceContext(nullptr, new QPainter(&image));
-        dc.BeginPaint(&deviceContext, true, true);
-        page->Draw(dc, nullptr, nullptr);
-        dc.EndPaint();
+        PrintScorePage(dc, deviceContext, *page);
     }
     return image.convertToFormat(QImage::Format_RGB32);
 }

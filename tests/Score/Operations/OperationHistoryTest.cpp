@@ -133,6 +133,39 @@ TEST_F(OperationHistoryTest, DiscardRedoDropsTheEntriesAfterTheCurrentOne)
     EXPECT_EQ(model.values[1], 1);
 }
 
+TEST_F(OperationHistoryTest, StepsRecordedWhileSetAsideGoAndTheRedoEntriesAndSavePointComeBack)
+{
+    FakeScoreDocument document;
+    history.SetDocument(&document);
+    // Three steps, saved after the third, two undone: value 1, two entries
+    // to redo, the saved point after the current one.
+    HistoryPushCommands(history, model, 3, 44000, 3);
+    history.MarkSaved();
+    history.Undo();
+    history.Undo();
+    ASSERT_EQ(model.values[1], 1);
+
+    // Each row: how many steps are recorded while the entries are aside.
+    for (int recorded : {0, 1, 3}) {
+        COperationHistory::CAside aside = history.SetAside();
+        EXPECT_EQ(history.GetRedoCount(), 0) << recorded;
+        HistoryPushCommands(history, model, recorded, 44010, 1);
+        EXPECT_EQ(history.PutBack(aside),
+                  recorded == 0 ? COperationHistory::EStepResult::NothingToDo : COperationHistory::EStepResult::Done);
+        EXPECT_EQ(model.values[1], 1) << recorded;
+        EXPECT_EQ(history.GetUndoCount(), 1) << recorded;
+        EXPECT_EQ(history.GetRedoCount(), 2) << recorded;
+        EXPECT_EQ(history.GetCurrent()->GetNameId(), 44000u) << recorded;
+        EXPECT_TRUE(document.modified) << recorded;
+        EXPECT_EQ(history.PutBack(aside), COperationHistory::EStepResult::NothingToDo) << "taken once";
+    }
+    history.Redo();
+    history.Redo();
+    EXPECT_EQ(model.values[1], 3);
+    EXPECT_TRUE(history.IsAtSavedState()) << "the saved point survived";
+    EXPECT_FALSE(document.modified);
+}
+
 TEST_F(OperationHistoryTest, UndoAndRedoReportAnAtomThatFails)
 {
     model.values[2] = 0;
