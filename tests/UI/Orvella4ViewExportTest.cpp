@@ -10,7 +10,13 @@
 #include "MIDI/NativeSounds/NativeSoundsDevice.h"
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Operations/OperationHistory.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/Score.h"
 #include "UI/AudioExport.h"
 #include "UI/Progress/InlineProgress.h"
@@ -235,6 +241,32 @@ TEST_F(Orvella4ViewExportTest, TheProposalsReplaceTheExtensionOfTheFileNamePartO
         m_pDocument->SetPathName(row.path, FALSE);
         EXPECT_EQ(std::string(m_pScore->ProposeFileName(row.extension)), row.proposal) << row.path;
     }
+}
+
+TEST_F(Orvella4ViewExportTest, SaveCommitsAnOpenTextBeforeTheDocumentSaves)
+{
+    ScoreContext& context = *m_pScore->GetContext();
+    context.SetIndexes(0, 0, 0);
+    ASSERT_TRUE(context.Refresh());
+    const CENFStaff* row = context.GetPage()->GetSystem(0)->GetRow(0);
+    const CMeasure* measure = row->GetMeasures().front();
+    CScoreDrawContext& dc = context.GetDrawContext();
+    dc.SetStaffRow(row);
+    dc.PushOrigin();
+    dc.SetOriginToStaff();
+    const int x = dc.ToDeviceX(measure->GetContentLeft() + measure->GetContentWidth() / 2);
+    dc.PopOrigin();
+    context.OpenNewTextEditor(CPoint(x, dc.StepToY(0x8004 | CScoreDrawContext::kRowSelf)), ScoreContext::kTextNew);
+    ASSERT_NE(context.GetTextEditor(), nullptr);
+    for (const char character : std::string("Dolce"))
+        context.OnChar(static_cast<UINT>(character));
+    const int steps = m_pDocument->GetHistory().GetUndoCount();
+
+    m_pScore->OnFileSave();
+
+    EXPECT_EQ(context.GetTextEditor(), nullptr);
+    EXPECT_EQ(m_pDocument->GetHistory().GetUndoCount(), steps + 1);
+    EXPECT_FALSE(m_pDocument->IsModified()) << "the file holds the text";
 }
 
 TEST_F(Orvella4ViewExportTest, WithPlayersInSlotsTwoAndFourTheOneInSlotTwoRenders)
