@@ -121,7 +121,7 @@ void COrvella4View::RegisterCommands(ICommandActions& actions)
     RangeRow(actions, kFirstPaletteTool, kLastPaletteTool + 1, &COrvella4View::OnPaletteTool,
              &COrvella4View::OnUpdatePaletteTool);
     Row(actions, 22464, &COrvella4View::OnProgramChange, &COrvella4View::OnUpdateProgramChange);
-    RangeRow(actions, 64759, 64772, &COrvella4View::OnPalettePage);
+    RangeRow(actions, kCommandFirstPalettePage, kCommandLastPalettePage, &COrvella4View::OnPalettePage);
     Row(actions, kCommandSymbolSelection, &COrvella4View::OnSymbolSelection,
         &COrvella4View::OnUpdateSymbolSelection);
 

@@ -19,6 +19,7 @@
 #include "Score/Operations/ScoreClipboard.h"
 #include "Score/Pagging/PaletteCommands.h"
 #include "Score/Pagging/PaletteManager.h"
+#include "Score/Pagging/PaletteTools.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/ScoreSelection.h"
 #include "Score/Score.h"
@@ -224,9 +225,21 @@ void COrvella4View::OnProgramChange()
 
 void COrvella4View::OnPalettePage(UINT nID)
 {
-    NotImplementedWarn("COrvella4View::OnPalettePage: the symbol selector's pages by function key", __FILE__,
-                       __LINE__);
-    static_cast<void>(nID);
+    // F2 to F15 show the selector's pages in order; the key of the page on
+    // show hides the selector again.
+    CMainFrame* frame = MainFrame();
+    if (frame == nullptr)
+        return;
+    CPaletteSelectorDlg* selector = frame->GetPaletteSelector();
+    const int page = static_cast<int>(nID) - kCommandFirstPalettePage;
+    const bool visible = selector->IsWindowVisible() != FALSE;
+    if (visible && selector->GetCurrentPage() == page) {
+        selector->ShowWindow(SW_HIDE);
+        return;
+    }
+    selector->SetCurrentPage(page);
+    if (!visible)
+        selector->ShowWindow(SW_SHOW);
 }
 
 bool COrvella4View::IsPaletteSelectorVisible()

@@ -5,6 +5,7 @@
 
 #include "UI/Orvella4View.h"
 
+#include "QtKit/PaletteSelectorDlg.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/ScoreClipboard.h"
@@ -16,6 +17,7 @@
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/Pagging/ScoreSelection.h"
 #include "Score/ScoreTestSupport.h"
+#include "UI/MainFrame.h"
 #include "UI/RecordingCmdUI.h"
 #include "UI/ScoreWindowFixture.h"
 
@@ -208,6 +210,29 @@ TEST_F(Orvella4ViewEditingCommandsTest, SelectAllMarksEveryMeasureOfThePart)
     ASSERT_TRUE(context.Refresh());
     for (const CMeasure* measure : context.GetPage()->GetSystem(0)->GetRow(0)->GetMeasures())
         EXPECT_TRUE(measure->IsWhollySelected());
+}
+
+TEST_F(Orvella4ViewEditingCommandsTest, AFunctionKeyShowsItsSelectorPageAndHidesItWhenItIsOnShow)
+{
+    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    CPaletteSelectorDlg* selector = frame->GetPaletteSelector();
+    selector->ShowWindow(SW_HIDE);
+    struct Step {
+        UINT key;
+        bool visible;
+        int page;
+    };
+    // F3 shows page 1, F3 again hides it, F9 shows page 7, F5 turns to page
+    // 3 and stays, F15 turns to the last page.
+    const Step steps[] = { { 64760, true, 1 },  { 64760, false, 1 }, { 64766, true, 7 },
+                           { 64762, true, 3 }, { 64772, true, 13 } };
+    for (const Step& step : steps) {
+        m_pScore->OnPalettePage(step.key);
+        EXPECT_EQ(selector->IsWindowVisible() != FALSE, step.visible) << step.key;
+        EXPECT_EQ(selector->GetCurrentPage(), step.page) << step.key;
+    }
+    selector->ShowWindow(SW_HIDE);
 }
 
 TEST_F(Orvella4ViewEditingCommandsTest, TheLyricToolIsDisabledWhileTheDocumentHidesLyrics)

@@ -58,6 +58,9 @@ constexpr UINT kToolAppoggiatura = 16575;
 
 // Palette buttons that are no tools.
 constexpr UINT kCommandSymbolSelection = 64349;
+// F2 to F15: the symbol selector's pages, in order.
+constexpr UINT kCommandFirstPalettePage = 64759;
+constexpr UINT kCommandLastPalettePage = 64772;
 constexpr UINT kCommandShowLastUsedSymbols = 64703;
 
 // Editing-mode bits.
