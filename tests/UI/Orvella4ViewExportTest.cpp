@@ -352,6 +352,20 @@ TEST_F(Orvella4ViewExportTest, TheMusicXmlProposalIsThePathWithoutItsExtension)
     EXPECT_EQ(proposal, m_dir.filePath(QStringLiteral("song")));
 }
 
+TEST_F(Orvella4ViewExportTest, TheChosenMusicXmlFileIsWritten)
+{
+    const QString path = m_dir.filePath(QStringLiteral("export.xml"));
+    {
+        ModalDriver driver({ExportAnswerSaveDialog(path, nullptr)});
+        m_pScore->OnFileExportMusicXml();
+        EXPECT_TRUE(driver.Finished());
+        EXPECT_FALSE(driver.Stalled());
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("<score-partwise"));
+}
+
 } // namespace
 } // namespace test
 } // namespace ov

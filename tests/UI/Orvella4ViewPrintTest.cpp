@@ -346,6 +346,34 @@ TEST_F(Orvella4ViewPrintTest, TheImagePaneHandsPrintPreviewToTheScorePaneAndKeep
     EXPECT_FALSE(m_pScore->IsPreviewShown());
 }
 
+TEST_F(Orvella4ViewPrintTest, APreviewWhosePagesStopFollowingTheScanLeavesWithTheImagePaneCollapsed)
+{
+    CScore& score = *m_pDocument->GetScore();
+    Splitter().SetSplitterPos(200);
+    Settle();
+    const int splitterPos = Splitter().GetSplitterPos();
+    ASSERT_GT(splitterPos, 0);
+    // Each row: whether the pages followed the scan before the check, and
+    // whether they still do after it.
+    const struct {
+        int before;
+        int after;
+        bool collapsed;
+    } cases[] = {{1, 0, true}, {1, 1, false}, {0, 0, false}};
+    for (const auto& row : cases) {
+        m_pScore->OnFilePrintPreview();
+        score.ApplyParam(CScore::kRecognisedLayoutParam, row.before);
+        m_pScore->SaveScannedLayoutFlag();
+        score.ApplyParam(CScore::kRecognisedLayoutParam, row.after);
+        m_pScore->CheckScannedLayout(true);
+        m_pScore->OnMainView();
+        Settle();
+        EXPECT_EQ(Splitter().GetSplitterPos() == 0, row.collapsed) << row.before << row.after;
+        Splitter().SetSplitterPos(splitterPos);
+        Settle();
+    }
+}
+
 } // namespace
 } // namespace test
 } // namespace ov
