@@ -33,7 +33,8 @@ constexpr double kPrintLayoutUnitsPerInch = 9144.0;
 // Every flag of the palette manager's mode word.
 constexpr DWORD kPrintAllModes = 0xFFFFFFFF;
 
-// The paper of a page template: Letter, A4, Legal, or its own size.
+// The paper of a page template: Letter, A4, Legal, or its own size, in its
+// portrait form (the narrower side first).
 QPageSize PrintPageSize(const CPageTemplate& pageTemplate)
 {
     switch (pageTemplate.paperKind) {
@@ -44,10 +45,19 @@ QPageSize PrintPageSize(const CPageTemplate& pageTemplate)
     case CPageTemplate::kLegal:
         return QPageSize(QPageSize::Legal);
     default:
-        return QPageSize(QSizeF(pageTemplate.width / kPrintLayoutUnitsPerInch,
-                                pageTemplate.height / kPrintLayoutUnitsPerInch),
+        return QPageSize(QSizeF(std::min(pageTemplate.width, pageTemplate.height) / kPrintLayoutUnitsPerInch,
+                                std::max(pageTemplate.width, pageTemplate.height) / kPrintLayoutUnitsPerInch),
                          QPageSize::Inch, QString(), QPageSize::ExactMatch);
     }
+}
+
+// The template's own width and height are the page's, whatever its
+// orientation says: a template keeps its size turned with its orientation
+// (and a custom or unspecified one its size alone), so the printed page is
+// landscape exactly when the template is wider than high.
+QPageLayout::Orientation PrintOrientation(const CPageTemplate& pageTemplate)
+{
+    return pageTemplate.width > pageTemplate.height ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
 } // namespace
@@ -107,9 +117,7 @@ BOOL COrvella4View::OnPreparePrinting(CPrintInfo* pInfo)
     const CPageTemplate pageTemplate = part != nullptr ? part->GetPageTemplates().GetTemplateForPage(0) : CPageTemplate();
     QPrinter* printer = pInfo->GetPrinter();
     printer->setFullPage(true);
-    printer->setPageLayout(QPageLayout(PrintPageSize(pageTemplate),
-                                       pageTemplate.orientation != CPageTemplate::kPortrait ? QPageLayout::Landscape
-                                                                                           : QPageLayout::Portrait,
+    printer->setPageLayout(QPageLayout(PrintPageSize(pageTemplate), PrintOrientation(pageTemplate),
                                        QMarginsF(0, 0, 0, 0), QPageLayout::Inch));
     printer->setResolution(kPrintDotsPerInch);
 

@@ -201,26 +201,41 @@ TEST_F(Orvella4ViewPrintTest, SaveAsPdfWritesEveryPageOnThePaperOfThePartsTempla
     EXPECT_NEAR(info.height, height, 0.5);
 }
 
-TEST_F(Orvella4ViewPrintTest, ACustomTemplateOfOneByTwoInchesPrintsOnAOneByTwoInchPage)
+TEST_F(Orvella4ViewPrintTest, ACustomTemplatePrintsOnAPageOfItsOwnSizeWhateverItsOrientationSays)
 {
+    // Each row: the template's size in layout units and orientation, the
+    // page pdfinfo reads, points.
+    const struct {
+        int width;
+        int height;
+        int orientation;
+        double pageWidth;
+        double pageHeight;
+    } cases[] = {
+        {9144, 18288, CPageTemplate::kPortrait, 72, 144},
+        {9144, 18288, CPageTemplate::kNoOrientation, 72, 144},
+        {27432, 18288, CPageTemplate::kLandscape, 216, 144},
+    };
     CPart* part = m_pDocument->GetScore()->GetPart(0);
-    CPageTemplate custom;
-    custom.width = 9144;
-    custom.height = 18288;
-    custom.topMargin = custom.bottomMargin = custom.leftMargin = custom.rightMargin = 450;
-    custom.paperKind = CPageTemplate::kCustom;
-    custom.orientation = CPageTemplate::kPortrait;
-    part->GetPageTemplates().SetFixedTemplate(0, custom);
-    part->GetPageTemplates().SetPageMode(CPageTemplateList::kLooseLeaf);
-    m_pDocument->GetScore()->Relayout(nullptr);
-    m_pDocument->UpdateAllViews(nullptr);
+    for (const auto& row : cases) {
+        CPageTemplate custom;
+        custom.width = row.width;
+        custom.height = row.height;
+        custom.topMargin = custom.bottomMargin = custom.leftMargin = custom.rightMargin = 450;
+        custom.paperKind = CPageTemplate::kCustom;
+        custom.orientation = row.orientation;
+        part->GetPageTemplates().SetFixedTemplate(0, custom);
+        part->GetPageTemplates().SetPageMode(CPageTemplateList::kLooseLeaf);
+        m_pDocument->GetScore()->Relayout(nullptr);
+        m_pDocument->UpdateAllViews(nullptr);
 
-    const QString path = m_dir.filePath(QStringLiteral("custom.pdf"));
-    SavePdf(path);
-    const SPdfInfo info = ReadPdfInfo(path);
-    EXPECT_GE(info.pages, 1);
-    EXPECT_NEAR(info.width, 72.0, 0.5);
-    EXPECT_NEAR(info.height, 144.0, 0.5);
+        const QString path = m_dir.filePath(QStringLiteral("custom-%1-%2.pdf").arg(row.width).arg(row.orientation));
+        SavePdf(path);
+        const SPdfInfo info = ReadPdfInfo(path);
+        EXPECT_GE(info.pages, 1) << row.width << " x " << row.height;
+        EXPECT_NEAR(info.width, row.pageWidth, 0.5) << row.width << " x " << row.height;
+        EXPECT_NEAR(info.height, row.pageHeight, 0.5) << row.width << " x " << row.height;
+    }
 }
 
 TEST_F(Orvella4ViewPrintTest, ThePdfsFirstPageHasInkWhereTheRenderedPageHas)
