@@ -1,18 +1,22 @@
 // Automatic channel allocation over one enabled port (slot 1, channel 10 its
-// drum channel): the one-each, notes-first, shared-channel and single-drum
-// strategies, locked instruments and their repair.
+// drum channel): the one-each, notes-first, shared-channel (with the five
+// groupings it chooses from) and single-drum strategies, locked instruments
+// and their repair.
 
 #include "MIDI/Playback/MidiPortSetup.h"
 
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiInstrumentList.h"
 #include "MIDI/MidiModelTestSupport.h"
+#include "MIDI/Playback/PlaybackScoreSupport.h"
 #include "MIDI/Timer/RecordingSoftwareDevice.h"
 #include "MIDI/Timer/Timer16Engine.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -123,6 +127,109 @@ TEST_F(MidiPortSetupAllocateTest, TwentyInstrumentsShareFifteenChannels)
             EXPECT_EQ(channels[5], 15) << c.what;
             EXPECT_EQ(channels[4], 200) << c.what;
         }
+        m.document.instruments = &list;
+    }
+}
+
+// An instrument with notes on a voice of a staff (-1: none) of the score.
+struct GroupedInstrument {
+    int staff;
+    int program;
+    int transposition;
+    int voice = 0;
+};
+
+using GroupingKey = std::pair<int, int>;
+
+struct GroupingCase {
+    const char* grouping;
+    std::vector<GroupedInstrument> instruments;
+    // The key of the grouping that must be chosen: equal keys share a
+    // channel, different keys do not.
+    std::function<GroupingKey(const GroupedInstrument&)> key;
+};
+
+// A staff-less instrument groups as if its staff were minus its program.
+int GroupedStaffKey(const GroupedInstrument& instrument)
+{
+    return instrument.staff >= 0 ? instrument.staff : -instrument.program;
+}
+
+std::vector<GroupedInstrument> GroupedStaves(int staves, const std::vector<int>& programs)
+{
+    std::vector<GroupedInstrument> instruments;
+    for (int staff = 0; staff < staves; ++staff) {
+        for (std::size_t voice = 0; voice < programs.size(); ++voice)
+            instruments.push_back({ staff, programs[voice], 0, static_cast<int>(voice) });
+    }
+    return instruments;
+}
+
+// Fourteen staves, three a program, and two staff-less instruments: no
+// grouping by staff fits 15 channels.
+std::vector<GroupedInstrument> FourteenGroupedStaves(const std::function<int(int staff)>& transposition, int staffless)
+{
+    std::vector<GroupedInstrument> instruments;
+    for (int staff = 0; staff < 14; ++staff)
+        instruments.push_back({ staff, staff / 3, transposition(staff) });
+    instruments.push_back({ -1, 1, staffless });
+    instruments.push_back({ -1, 2, staffless + 1 });
+    return instruments;
+}
+
+TEST_F(MidiPortSetupAllocateTest, SharedChannelsFollowTheMostDetailedGroupingThatFits)
+{
+    std::vector<GroupingCase> cases = {
+        { "G0: staff and program", GroupedStaves(5, { 0, 0, 1, 1 }),
+          [](const GroupedInstrument& i) { return GroupingKey(GroupedStaffKey(i), i.program); } },
+        // Two programs leave 15 / 2 = 7 channels a program: staves 0 and 7
+        // share.
+        { "G1: staff remainder and program", GroupedStaves(8, { 0, 1 }),
+          [](const GroupedInstrument& i) { return GroupingKey(i.staff % 7, i.program); } },
+        { "G2: staff", {},
+          [](const GroupedInstrument& i) { return GroupingKey(GroupedStaffKey(i), 0); } },
+        { "G3: program and transposition", FourteenGroupedStaves([](int staff) { return staff == 0 ? 12 : 0; }, 0),
+          [](const GroupedInstrument& i) { return GroupingKey(i.program, i.transposition); } },
+        { "G4: program", FourteenGroupedStaves([](int staff) { return staff - 7; }, 20),
+          [](const GroupedInstrument& i) { return GroupingKey(i.program, 0); } },
+    };
+    for (int staff = 0; staff < 5; ++staff) {
+        for (int voice = 0; voice < 4; ++voice)
+            cases[2].instruments.push_back({ staff, 4 * staff + voice, 0, voice });
+    }
+
+    test::PlaybackScore score(1, 14);
+    ASSERT_EQ(score.grid->GetStaffCount(), 14);
+    for (int staff = 0; staff < 14; ++staff)
+        ASSERT_EQ(score.grid->GetStaff(staff)->GetNormalIndex(), staff);
+    for (const GroupingCase& c : cases) {
+        SCOPED_TRACE(c.grouping);
+        CMidiInstrumentList own{ &m.document };
+        m.document.instruments = &own;
+        std::vector<CMidiInstrument*> made;
+        for (const GroupedInstrument& wanted : c.instruments) {
+            CMidiInstrument* instrument = own.CreateInstrument();
+            instrument->SetProgram(static_cast<BYTE>(wanted.program));
+            instrument->SetTransposition(wanted.transposition);
+            instrument->AddEventUse();
+            instrument->AddNoteUse();
+            if (wanted.staff >= 0)
+                instrument->SetStaff(score.grid->GetStaff(wanted.staff), wanted.voice);
+            made.push_back(instrument);
+        }
+        ASSERT_GT(made.size(), 15u) << "more instruments than channels";
+        EXPECT_TRUE(setup.Allocate(m.model));
+        for (std::size_t a = 0; a < made.size(); ++a) {
+            EXPECT_EQ(made[a]->GetDevice(), 1u);
+            EXPECT_NE(made[a]->GetChannel(), 9) << "the drum channel";
+            for (std::size_t b = a + 1; b < made.size(); ++b) {
+                EXPECT_EQ(made[a]->GetChannel() == made[b]->GetChannel(),
+                          c.key(c.instruments[a]) == c.key(c.instruments[b]))
+                    << "instruments " << a << " and " << b;
+            }
+        }
+        for (CMidiInstrument* instrument : made)
+            instrument->SetStaff(nullptr, -1);
         m.document.instruments = &list;
     }
 }
