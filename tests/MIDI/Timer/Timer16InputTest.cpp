@@ -1,16 +1,21 @@
 #include "MIDI/Timer/Timer16.h"
 
+#include "MIDI/Timer/FakeMidiPorts.h"
+#include "MIDI/Timer/MidiBackend.h"
 #include "MIDI/Timer/RecordingSoftwareDevice.h"
 #include "MIDI/Timer/Timer16Engine.h"
 #include "MIDI/Timer/Timer16Facade.h"
 #include "MIDI/Timer/Timer16TestSupport.h"
 #include "TaskEventScope.h"
 
+#include "Mac/MacMFC/WinApi/WinApiMultimedia.h"
+
 #include <QtCore/QCoreApplication>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace ov {
@@ -45,6 +50,7 @@ protected:
     {
         StopRecord16();
         StopEcho16();
+        MidiBackendDestroy();
         StopTimer16();
         DisableSound16();
         FreeCircularBuffer16(m_play);
@@ -80,6 +86,9 @@ protected:
     }
     LONG Position() const { return static_cast<LONG>(static_cast<DWORD>(Timer16Now()) - static_cast<DWORD>(Timer16State().clockOffset)); }
 
+    // The port objects' states outlive the back end, destroyed on tear-down.
+    FakePortState m_portOutput;
+    FakePortState m_portInput;
     test::TaskEventScope m_tasks;
     test::FakeTimer16Clock m_clock;
     test::RecordingTimer16Receiver m_receiver;
@@ -200,6 +209,28 @@ TEST_F(Timer16InputTest, InputOutsideARecordingRecordsNothing)
     Inject(kInputNoteOn);
     EXPECT_TRUE(Taken().empty());
     EXPECT_TRUE(m_clock.periods.empty()) << "nor starts the timer";
+}
+
+TEST_F(Timer16InputTest, PortInputIsRecordedWithItsInstance)
+{
+    ASSERT_TRUE(
+        MidiBackendCreate(std::make_unique<FakeOutputPort>(m_portOutput), std::make_unique<FakeInputPort>(m_portInput)));
+    Prepare(0);
+    ASSERT_EQ(StartRecord16(10, nullptr, m_play, m_record, 500, -1, 1, 0), 1);
+    HMIDIIN port = nullptr;
+    ASSERT_EQ(midiInOpen(&port, 0, reinterpret_cast<DWORD_PTR>(&Timer16InputProc), 3, CALLBACK_FUNCTION),
+              MMSYSERR_NOERROR);
+    ASSERT_EQ(midiInStart(port), MMSYSERR_NOERROR);
+    FakeInputPort::Deliver(m_portInput, {0x90, 0x3C, 0x64});
+    FakeInputPort::Deliver(m_portInput, {0xF0, 0x7E, 0x7F, 0xF7}); // system exclusive never arrives
+    FakeInputPort::Deliver(m_portInput, {0xF8});                   // a clock pulse on the internal clock
+    FakeInputPort::Deliver(m_portInput, {0x80, 0x3C, 0x00});
+    const std::vector<RecordedInput> taken = Taken();
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0], (RecordedInput{500, 3u << 24 | kInputNoteOn})) << "the first event at the record start";
+    EXPECT_EQ(taken[1].message, 3u << 24 | 0x3C80);
+    midiInStop(port);
+    midiInClose(port);
 }
 
 TEST_F(Timer16InputTest, EchoOpensItsSlotsAndStopsOnlyThose)
