@@ -6,12 +6,6 @@
 
 namespace ov {
 
-CMidiNote* SyncMidiNote(CNoteBaseChunk& /*head*/, CMidiMeasure& /*measure*/, CMidiNote* note)
-{
-    NotImplementedWarn("SyncMidiNote: the score-to-MIDI event synchronisation", __FILE__, __LINE__);
-    return note;
-}
-
 CMidiTrackEvent* SyncMidiEvent(CChunk& /*chunk*/, CMidiMeasure& /*measure*/, CMidiTrackEvent* event)
 {
     NotImplementedWarn("SyncMidiEvent: the score-to-MIDI event synchronisation", __FILE__, __LINE__);

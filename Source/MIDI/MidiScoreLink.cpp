@@ -4,6 +4,7 @@
 #include "MIDI/Midi.h"
 
 #include "MIDI/MidiDocument.h"
+#include "MIDI/MidiEventSync.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiInstrumentList.h"
 #include "MIDI/MidiMeasure.h"
@@ -79,6 +80,7 @@ void CMidi::AttachScore(CScore* score)
     score->LinkMidi(*this, true);
     score->PassDeviceVolumes(*this);
 
+    SetMidiSyncEnabled(true);
     BuildMidiFromScore(*score, *this);
     SetAllInstrumentsLocked(m_bAllLocked);
 }

@@ -6,11 +6,11 @@
 
 #include "MIDI/Midi.h"
 
+#include "MIDI/MidiEventSync.h"
 #include "MIDI/MidiMeasure.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiPart.h"
 #include "MIDI/MidiTrack.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/NoteBaseChunk.h"
 #include "Score/Measures/Measure.h"
 
@@ -64,11 +64,12 @@ CMidiMeasure* CMidi::AsScoreMidiMeasure(const CMeasure& measure) const
 void CMidi::AttachMidiNote(CMeasure& measure, CChunk& note)
 {
     CMidiMeasure* target = AsScoreMidiMeasure(measure);
-    if (target == nullptr)
+    auto* head = dynamic_cast<CNoteBaseChunk*>(&note);
+    if (target == nullptr || head == nullptr)
         return;
     if (note.GetMidiObject() == nullptr) {
-        NotImplementedWarn("CMidi::AttachMidiNote: making a note's MIDI note (the score-to-MIDI synchronisation)",
-                           __FILE__, __LINE__);
+        if (SyncMidiNote(*head, *target, nullptr) != nullptr)
+            PerformAgain(*target);
         return;
     }
     CMidiNote* midiNote = AsScoreMidiNote(note.GetMidiObject());
@@ -82,6 +83,8 @@ void CMidi::AttachMidiNote(CMeasure& measure, CChunk& note)
         }
         target->AddEvent(*midiNote);
     }
+    // Its column's time and value may differ in its new place.
+    SyncMidiNote(*head, *target, midiNote);
     PerformAgain(*target);
 }
 
@@ -141,30 +144,23 @@ void CMidi::SetMidiNoteVelocity(CMidiSyncObject& midiNote, int velocity, bool wi
 
 void CMidi::JoinTiedMidiNotes(CChunk& startHead, CChunk& endHead)
 {
-    for (const CChunk* head : { &startHead, &endHead }) {
-        const auto* note = dynamic_cast<const CNoteBaseChunk*>(head);
-        const CMeasure* measure = note != nullptr ? note->GetMeasure() : nullptr;
-        if (head->GetMidiObject() == nullptr && measure != nullptr && AsScoreMidiMeasure(*measure) != nullptr) {
-            NotImplementedWarn(
-                "CMidi::JoinTiedMidiNotes: making a tied head's MIDI note (the score-to-MIDI synchronisation)",
-                __FILE__, __LINE__);
+    auto* first = dynamic_cast<CNoteBaseChunk*>(&startHead);
+    auto* second = dynamic_cast<CNoteBaseChunk*>(&endHead);
+    // Only notes of this model join.
+    for (const CNoteBaseChunk* head : { first, second }) {
+        const CMeasure* measure = head != nullptr ? head->GetMeasure() : nullptr;
+        if (head == nullptr || (head->GetMidiObject() != nullptr && AsScoreMidiNote(head->GetMidiObject()) == nullptr)
+            || (head->GetMidiObject() == nullptr && (measure == nullptr || AsScoreMidiMeasure(*measure) == nullptr)))
             return;
-        }
     }
-    CMidiNote* first = AsScoreMidiNote(startHead.GetMidiObject());
-    CMidiNote* second = AsScoreMidiNote(endHead.GetMidiObject());
-    if (first == nullptr || second == nullptr || first == second)
-        return;
-    // Only a note that goes on at the same pitch where the first ends sounds
-    // as its continuation.
-    if (first->GetPitch() == second->GetPitch() && IsMidiNoteContinuation(first, second))
-        first->SetNextTie(second);
+    LinkMidiTie(*first, *second);
 }
 
 void CMidi::UnjoinTiedMidiNote(CChunk& head)
 {
-    if (CMidiNote* note = AsScoreMidiNote(head.GetMidiObject()))
-        note->SetPrevTie(nullptr);
+    auto* note = dynamic_cast<CNoteBaseChunk*>(&head);
+    if (note != nullptr && AsScoreMidiNote(head.GetMidiObject()) != nullptr)
+        UnlinkMidiTie(*note);
 }
 
 } // namespace ov

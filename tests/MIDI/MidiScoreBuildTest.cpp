@@ -8,14 +8,18 @@
 
 #include "MIDI/MidiMeasure.h"
 #include "MIDI/MidiMetaKeySignature.h"
+#include "MIDI/MidiNote.h"
 #include "MIDI/MidiPart.h"
 #include "MIDI/MidiSystem.h"
 #include "MIDI/MidiTempo.h"
 #include "MIDI/MidiTrack.h"
 #include "MIDI/MirroredScoreSupport.h"
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TempoChange.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Measures/Measure.h"
@@ -177,6 +181,31 @@ TEST(MidiScoreBuildTest, EdgeCasesOfTheBuild)
               EXPECT_EQ(MidiSystemOf(*s.Grid()->GetSystem(1))->GetKeySignature(1),
                         MidiSystemOf(*s.Grid()->GetSystem(0))->GetKeySignature(1))
                   << "the key goes on without an event of its own";
+          } },
+        { "every head of a measure gets its note",
+          [](MirroredScore& s) {
+              s.AddPart(1, 1);
+              auto* event = new CVerticalEventChunk(s.NewId());
+              event->SetPositionDirect(0x1000);
+              ASSERT_TRUE(s.At(0, 0)->AddChunk(*event));
+              auto* stem = dynamic_cast<CStemChunk*>(CStemChunk::Insert(s.direct, *event, -1, 3));
+              ASSERT_NE(stem, nullptr);
+              for (int position : { CNoteChunk::kOwnStaff | 0x8002, CNoteChunk::kOwnStaff | 0x8004 })
+                  ASSERT_NE(CNoteChunk::Insert(s.direct, *stem, position), nullptr);
+              EXPECT_EQ(stem->GetNote(0)->GetMidiObject(), nullptr) << "no model yet";
+          },
+          [](MirroredScore& s) {
+              const auto* event = dynamic_cast<const CVerticalEventChunk*>(s.At(0, 0)->GetChunks().front());
+              ASSERT_NE(event, nullptr);
+              const auto* stem = dynamic_cast<const CStemChunk*>(event->GetVoiceChunk(0));
+              ASSERT_NE(stem, nullptr);
+              for (int index = 0; index < stem->GetNoteCount(); ++index) {
+                  const auto* note = dynamic_cast<const CMidiNote*>(stem->GetNote(index)->GetMidiObject());
+                  ASSERT_NE(note, nullptr) << index;
+                  EXPECT_EQ(note->GetMeasure(), MidiMeasureOf(*s.At(0, 0))) << index;
+                  EXPECT_EQ(note->GetTime(), 0) << index;
+                  EXPECT_EQ(note->GetDuration(), 240) << index << ": a half note";
+              }
           } },
         { "the repeat-the-previous-measure flag",
           [](MirroredScore& s) {

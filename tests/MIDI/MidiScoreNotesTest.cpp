@@ -36,7 +36,7 @@ TEST(MidiTest, ScoreNotesAnswerPitchOnlyForTheirMidiNotes)
     MidiScoreGrid score(1);
     CNoteChunk* head = MidiScoreGrid::Head(score.Chord(0, 0x1000, { MidiScoreGrid::kG4 }));
     ASSERT_NE(head, nullptr);
-    EXPECT_EQ(head->GetMidiNote(), nullptr) << "the synchronisation makes the MIDI notes";
+    EXPECT_NE(head->GetMidiNote(), nullptr) << "the synchronisation made its MIDI note";
     CMidiNote* note = score.MidiNoteFor(*head, 0, 0, 120);
     ASSERT_EQ(head->GetMidiNote(), note);
     EXPECT_EQ(score.model.GetMidiNotePitch(*note), 67);
@@ -165,17 +165,23 @@ TEST(MidiTest, TiedHeadsChainTheirMidiNotesWhenTheyContinue)
     }
 }
 
-TEST(MidiTest, ATiedHeadWithoutMidiNoteInAMirroredMeasureJoinsNothing)
+TEST(MidiTest, ATiedHeadWithoutMidiNoteInAMirroredMeasureGetsOneAndJoins)
 {
     MidiScoreGrid score(2);
     CNoteChunk* first = MidiScoreGrid::Head(score.Chord(0, 0x1000, { MidiScoreGrid::kG4 }));
     CNoteChunk* second = MidiScoreGrid::Head(score.Chord(1, 0x1000, { MidiScoreGrid::kG4 }));
     ASSERT_TRUE(first != nullptr && second != nullptr);
     CMidiNote* start = score.MidiNoteFor(*first, 0, 360, 120);
+    score.model.DeleteMidiNote(*second);
+    ASSERT_EQ(second->GetMidiNote(), nullptr);
     score.recorder.Begin(0);
     ASSERT_NE(first->CreateTieTo(score.recorder, *second, false), nullptr);
     score.recorder.End();
-    EXPECT_EQ(start->GetNextTie(), nullptr);
+    CMidiNote* end = MidiScoreGrid::MidiNoteOf(*second);
+    ASSERT_NE(end, nullptr) << "made in its column's measure";
+    EXPECT_EQ(end->GetMeasure(), score.MidiMeasure(1));
+    EXPECT_EQ(end->GetTime(), 0);
+    EXPECT_EQ(start->GetNextTie(), end) << "it goes on at the barline";
     EXPECT_EQ(score.CountNoteOffs(), 1);
 }
 

@@ -3,8 +3,8 @@
 // A score of one staff whose columns each hold one measure, linked with a
 // real MIDI model that mirrors it (a track for the staff, a system per
 // column, a MIDI measure per measure), with an undo history. Heads are
-// made in stems of new columns; their MIDI notes are made by hand at the
-// ticks a test gives and linked with them.
+// made in stems of new columns, which give them their MIDI notes; a test
+// moves a note to the ticks it needs.
 
 #include "MIDI/Midi.h"
 #include "MIDI/MidiMeasure.h"
@@ -53,15 +53,7 @@ struct MidiScoreGrid {
         history.SetDocument(&document);
 
         score.LinkMidi(model, true);
-        CMidiSyncObject* midiPart = part->GetMidiObject();
-        EXPECT_NE(midiPart, nullptr);
-        if (midiPart == nullptr)
-            return;
-        model.InsertTrack(*midiPart, *grid->GetStaff(0), 0);
-        for (int column = 0; column < columns; ++column)
-            model.InsertSystem(*midiPart, *grid->GetSystem(column), column);
-        for (int column = 0; column < columns; ++column)
-            model.InsertMeasure(*Measure(column));
+        EXPECT_NE(part->GetMidiObject(), nullptr);
     }
 
     DWORD NewId() { return static_cast<DWORD>(++document.idCounter); }
@@ -85,13 +77,19 @@ struct MidiScoreGrid {
         return stem != nullptr ? dynamic_cast<CNoteChunk*>(stem->GetNote(index)) : nullptr;
     }
 
-    // The head's MIDI note, made at the ticks in the MIDI measure of its
-    // column with the head's pitch and velocity, and linked with it.
+    // The head's MIDI note (made in the MIDI measure of its column when it
+    // has none) at the ticks, both performed and notated.
     CMidiNote* MidiNoteFor(CNoteChunk& head, int column, LONG time, LONG duration)
     {
-        auto* note = new CMidiNote(model.NewId(), head.GetSoundingPitch(), head.GetVelocity(), time, duration);
-        MidiMeasure(column)->AddEvent(*note);
-        note->LinkToChunk(&head);
+        if (head.GetMidiNote() == nullptr)
+            model.AttachMidiNote(*Measure(column), head);
+        CMidiNote* note = MidiNoteOf(head);
+        EXPECT_NE(note, nullptr);
+        if (note == nullptr)
+            return nullptr;
+        note->SetTimes(time, time);
+        note->SetDurations(duration, duration);
+        note->GetMeasure()->PlaceEvent(*note, nullptr);
         note->UpdateEndEvent();
         return note;
     }

@@ -1,0 +1,153 @@
+// The MIDI notes the synchronisation makes from note heads: performed and
+// notated times and lengths around grace notes, cut at the measure's end;
+// pitch and velocity from the head; tie links only
+// where tied heads' notes continue each other at one pitch; nothing while
+// the switch is off.
+
+#include "MIDI/MidiEventSync.h"
+
+#include "MIDI/MidiScoreTestSupport.h"
+#include "Score/Chunks/DurationChunk.h"
+
+#include <gtest/gtest.h>
+
+namespace ov {
+namespace {
+
+using test::MidiScoreGrid;
+
+constexpr int kQuarter = CDurationChunk::kQuarterTicks;
+
+// The switch on again whatever a test does with it.
+struct SyncSwitchGuard {
+    ~SyncSwitchGuard() { SetMidiSyncEnabled(true); }
+};
+
+TEST(MidiNoteSyncTest, TimesAndLengthsAroundGraceNotesAndTheMeasureEnd)
+{
+    struct Case {
+        const char* what;
+        int code;
+        int timeOffset;   // score units from the measure's start
+        int eventBorrow;  // the grace notes' lead before the column
+        int ownBorrow;    // taken from the stem itself
+        LONG time, duration, secondTime, secondDuration;
+    };
+    const Case cases[] = {
+        { "a half note on beat 4 is cut at the end", 3, 3 * kQuarter, 0, 0, 360, 120, 360, 120 },
+        { "a quarter after grace notes of 60 ticks", 4, kQuarter, kQuarter / 2, 0, 120, 60, 60, 120 },
+        { "a quarter lending 30 ticks itself", 4, 0, 0, kQuarter / 4, 0, 90, 0, 120 },
+        { "a whole note from the start", 2, 0, 0, 0, 0, 480, 0, 480 },
+        { "a quarter at the end is empty there", 4, 4 * kQuarter, 0, 0, 480, 0, 480, 0 },
+        { "a half note with grace notes on beat 4", 3, 3 * kQuarter, kQuarter / 2, 0, 360, 120, 300, 180 },
+    };
+    for (const Case& c : cases) {
+        MidiScoreGrid score(1);
+        CStemChunk* stem = score.Chord(0, 0x1000, { MidiScoreGrid::kG4 }, c.code);
+        CNoteChunk* head = MidiScoreGrid::Head(stem);
+        ASSERT_NE(head, nullptr) << c.what;
+        CVerticalEventChunk* event = stem->GetVerticalEvent();
+        event->SetTimeOffset(c.timeOffset);
+        event->SetGraceBorrow(c.eventBorrow);
+        stem->SetGraceBorrow(c.ownBorrow);
+        CMidiNote* note = SyncMidiNote(*head, *score.MidiMeasure(0), MidiScoreGrid::MidiNoteOf(*head));
+        ASSERT_NE(note, nullptr) << c.what;
+        EXPECT_EQ(note, MidiScoreGrid::MidiNoteOf(*head)) << c.what << ": the head's own note, updated";
+        EXPECT_EQ(note->GetTime(), c.time) << c.what;
+        EXPECT_EQ(note->GetDuration(), c.duration) << c.what;
+        EXPECT_EQ(note->GetSecondTime(), c.secondTime) << c.what;
+        EXPECT_EQ(note->GetSecondDuration(), c.secondDuration) << c.what;
+        EXPECT_EQ(note->GetPitch(), 67) << c.what;
+        EXPECT_EQ(note->GetVelocity(), head->GetEffectiveVelocity()) << c.what;
+        EXPECT_EQ(note->GetReleaseVelocity(), head->GetEffectiveVelocity()) << c.what;
+        EXPECT_EQ(note->GetVoice(), 0) << c.what;
+        EXPECT_EQ(score.NoteEventCount(0), c.duration > 0 ? 2 : 1) << c.what << ": one note, its note-off while it sounds";
+    }
+}
+
+TEST(MidiNoteSyncTest, ANewNoteJoinsTheMeasureLinkedWithItsHead)
+{
+    MidiScoreGrid score(1);
+    CNoteChunk* head = MidiScoreGrid::Head(score.Chord(0, 0x1000, { MidiScoreGrid::kG4 }));
+    ASSERT_NE(head, nullptr);
+    score.model.DeleteMidiNote(*head);
+    ASSERT_EQ(score.NoteEventCount(0), 0);
+    CMidiNote* made = SyncMidiNote(*head, *score.MidiMeasure(0), nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(head->GetMidiNote(), made);
+    EXPECT_EQ(made->GetMeasure(), score.MidiMeasure(0));
+    EXPECT_EQ(score.NoteEventCount(0), 2);
+}
+
+// Two columns, a half note on beat 3 of the first tied to a quarter at the
+// start of the second; the tie links the notes only where they continue.
+TEST(MidiNoteSyncTest, TiedHeadsAreLinkedOnlyAtOnePitchAndWithoutAGap)
+{
+    struct Case {
+        const char* what;
+        int firstOffset;
+        int secondOffset;
+        int pitchShift;
+        bool linked;
+    };
+    const Case cases[] = {
+        { "across the barline", 2 * kQuarter, 0, 0, true },
+        { "a gap before the barline", kQuarter, 0, 0, false },
+        { "not at the next measure's start", 2 * kQuarter, kQuarter, 0, false },
+        { "another pitch", 2 * kQuarter, 0, 2, false },
+    };
+    for (const Case& c : cases) {
+        MidiScoreGrid score(2);
+        CStemChunk* firstStem = score.Chord(0, 0x1000, { MidiScoreGrid::kG4 }, 3);
+        CStemChunk* secondStem = score.Chord(1, 0x1000, { MidiScoreGrid::kG4 });
+        CNoteChunk* first = MidiScoreGrid::Head(firstStem);
+        CNoteChunk* second = MidiScoreGrid::Head(secondStem);
+        ASSERT_TRUE(first != nullptr && second != nullptr) << c.what;
+        ASSERT_NE(first->CreateTieTo(score.direct, *second, false), nullptr) << c.what;
+        firstStem->GetVerticalEvent()->SetTimeOffset(c.firstOffset);
+        secondStem->GetVerticalEvent()->SetTimeOffset(c.secondOffset);
+        CMidiNote* start = SyncMidiNote(*first, *score.MidiMeasure(0), MidiScoreGrid::MidiNoteOf(*first));
+        CMidiNote* end = SyncMidiNote(*second, *score.MidiMeasure(1), MidiScoreGrid::MidiNoteOf(*second));
+        ASSERT_TRUE(start != nullptr && end != nullptr) << c.what;
+        if (c.pitchShift != 0) {
+            end->StorePitch(end->GetPitch() + c.pitchShift);
+            SyncMidiNote(*first, *score.MidiMeasure(0), start);
+            // The head gives its own pitch back; the note of another pitch
+            // stands for the one that does not continue.
+            EXPECT_EQ(start->GetNextTie(), nullptr) << c.what;
+            continue;
+        }
+        EXPECT_EQ(start->GetNextTie(), c.linked ? end : nullptr) << c.what;
+        EXPECT_EQ(end->GetPrevTie(), c.linked ? start : nullptr) << c.what;
+        EXPECT_EQ(score.CountNoteOffs(), c.linked ? 1 : 2) << c.what;
+    }
+}
+
+TEST(MidiNoteSyncTest, NothingChangesWhileTheSwitchIsOff)
+{
+    SyncSwitchGuard guard;
+    MidiScoreGrid score(1);
+    EXPECT_TRUE(MidiSyncEnabled()) << "on once a model took the score";
+    CStemChunk* stem = score.Chord(0, 0x1000, { MidiScoreGrid::kG4 });
+    CNoteChunk* head = MidiScoreGrid::Head(stem);
+    ASSERT_NE(head, nullptr);
+    CMidiNote* note = score.MidiNoteFor(*head, 0, 240, 60);
+    stem->GetVerticalEvent()->SetTimeOffset(0);
+
+    SetMidiSyncEnabled(false);
+    EXPECT_EQ(SyncMidiNote(*head, *score.MidiMeasure(0), note), note);
+    EXPECT_EQ(note->GetTime(), 240);
+    EXPECT_EQ(note->GetDuration(), 60);
+    EXPECT_EQ(SyncMidiNote(*head, *score.MidiMeasure(0), nullptr), nullptr);
+    EXPECT_EQ(score.NoteEventCount(0), 2);
+    CNoteChunk* other = MidiScoreGrid::Head(score.Chord(0, 0x4000, { MidiScoreGrid::kB4 }));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->GetMidiNote(), nullptr) << "a head placed meanwhile gets no note";
+
+    SetMidiSyncEnabled(true);
+    SyncMidiNote(*head, *score.MidiMeasure(0), note);
+    EXPECT_EQ(note->GetTime(), 0);
+}
+
+} // namespace
+} // namespace ov
