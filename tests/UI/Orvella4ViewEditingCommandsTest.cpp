@@ -187,9 +187,6 @@ TEST_F(Orvella4ViewEditingCommandsTest, ARightClickedMeasureIsWhatCopyTakes)
     CScoreClipboard* clipboard = GetAppScoreClipboard();
     ASSERT_NE(clipboard, nullptr);
     clipboard->Clear();
-    // The page is drawn again between two clicks, as it is on screen.
-    m_pScore->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    Settle();
 
     m_pScore->OnRButtonDown(MK_RBUTTON, spot);
     m_pScore->OnRButtonUp(0, spot);

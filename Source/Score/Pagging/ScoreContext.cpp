@@ -70,6 +70,10 @@ bool ScoreContext::Refresh()
 
     m_drawContext.ResetLayout(m_pScore->GetViewMode());
     m_pScore->RegisterPages(m_drawContext);
+    // Rows of a new layout are picked by x before the page is drawn again
+    // (a second click may come before the repaint).
+    for (CENFPage* each : pages)
+        each->UpdateGeometry(m_drawContext);
     m_layoutRevision = m_pScore->GetLayoutGeneration();
 
     // The selection's boxes and objects may have gone with the old layout
