@@ -118,6 +118,10 @@ public:
     // extension; then cut before the last "." of its file-name part.
     CString GetDefaultFileName(const CString& path, const CString& extension) const;
 
+    // Plays the MIDI model from where it stands (from the model's start
+    // tick when one is set and it is not paused); nothing without one.
+    void Play();
+
     bool OwnsScore() const;
     bool OwnsMidi() const;
     bool IsBusy() const { return m_bBusy; }

@@ -1,7 +1,7 @@
 // COrvella4Doc: its MIDI model, and the steps that later subsystems provide
 // (recognition, the MIDI files and views, drum patterns, the page-image
-// question, playback). Each reports that it is not built yet; a way of
-// making a document that is missing tells the user so and makes none.
+// question). Each reports that it is not built yet; a way of making a
+// document that is missing tells the user so and makes none.
 
 #include "Orvella4Doc.h"
 
@@ -91,21 +91,6 @@ void COrvella4Doc::OnOutputDevicesChanged()
     const IInstrumentOutput* output = GetInstrumentOutput();
     if (model != nullptr && output != nullptr)
         model->SetAllInstrumentsLocked(output->IsSoftwareInstrumentLoaded());
-}
-
-void COrvella4Doc::Rewind()
-{
-    NotImplementedWarn("COrvella4Doc::Rewind: playback", __FILE__, __LINE__);
-}
-
-void COrvella4Doc::Stop()
-{
-    NotImplementedWarn("COrvella4Doc::Stop: playback", __FILE__, __LINE__);
-}
-
-void COrvella4Doc::PlayPause()
-{
-    NotImplementedWarn("COrvella4Doc::PlayPause: playback", __FILE__, __LINE__);
 }
 
 } // namespace ov

@@ -1,13 +1,17 @@
-// COrvella4App: the start-up and exit steps of services that later
-// subsystems provide (languages, recognition networks, playback, the About
-// box, scanning, software instruments, the keyboard-shortcut map and the
-// offline user guide). Each reports that it is not built yet.
+// COrvella4App: the start-up and exit steps of services: playback (the
+// controller starts the engine after the main window exists and goes at
+// exit before the port set-up and the software devices), and those that
+// later subsystems provide (languages, recognition networks, the About box,
+// scanning, software instruments, the keyboard-shortcut map and the offline
+// user guide), each of which reports that it is not built yet.
 
 #include "Orvella4.h"
 
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
+#include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Playback/MidiPortSetup.h"
 #include "Mac/MacMFC/NotImplemented.h"
+#include "ShellLogging.h"
 
 namespace ov {
 
@@ -23,7 +27,8 @@ void COrvella4App::CreateRecognitionNetworkContext()
 
 void COrvella4App::InitPlayback(CMainFrame&)
 {
-    NotImplementedWarn("COrvella4App::InitPlayback: the playback controller and engine", __FILE__, __LINE__);
+    if (!CMidiPlayback::GetInstance().InitializePlayback())
+        qCWarning(lcShell) << "The playback engine did not start: nothing will sound";
 }
 
 void COrvella4App::LoadInstrumentNameTables()
@@ -44,7 +49,7 @@ BOOL COrvella4App::HasScannerInterface()
 
 void COrvella4App::DeletePlayback()
 {
-    NotImplementedWarn("COrvella4App::DeletePlayback: the playback controller", __FILE__, __LINE__);
+    delete CMidiPlayback::GetExisting();
     delete CMidiPortSetup::GetExisting();
     ReleaseNativeSoundsDevices();
 }

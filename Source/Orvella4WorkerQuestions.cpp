@@ -4,10 +4,10 @@
 
 #include "Orvella4.h"
 
+#include "MIDI/Playback/MidiPlayback.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/App/GuiThread.h"
 #include "Mac/MacMFC/Exception.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/WinApi/WinApiMessageBox.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
 #include "ShellLogging.h"
@@ -82,9 +82,7 @@ BOOL COrvella4App::DispatchPlaybackMessage(MSG* pMsg)
 {
     if (pMsg == nullptr || !IsPlaybackNotification(pMsg->message))
         return FALSE;
-    NotImplementedWarn("COrvella4App::DispatchPlaybackMessage: the playback controller CMidiPlayback", __FILE__,
-                       __LINE__);
-    return FALSE;
+    return CMidiPlayback::GetInstance().PreTranslateMessage(pMsg);
 }
 
 BOOL COrvella4App::IsIdleMessage(MSG* pMsg)

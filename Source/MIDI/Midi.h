@@ -281,6 +281,7 @@ public:
     int GetMidiNotePitch(const CMidiSyncObject& midiNote) const override;
     void SetMidiNotePitch(CMidiSyncObject& midiNote, int pitch) override;
     void SetMidiNoteVelocity(CMidiSyncObject& midiNote, int velocity, bool withTied) override;
+    void PlayMidiNotePreview(const CMidiSyncObject& midiNote) override;
     int GetMeasureTick(const CMeasure& measure, int position) const override;
     bool CreateProgramChange(COperationRecorder& recorder, CStaff& staff, int tick) override;
     void DeleteChunkEvent(COperationRecorder& recorder, CChunk& chunk) override;

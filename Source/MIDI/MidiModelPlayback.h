@@ -7,9 +7,12 @@
 // there. Every structural change of a model first stops that model's own
 // playback through it. GUI thread only.
 
+#include "Mac/MacMFC/WinTypes.h"
+
 namespace ov {
 
 class CMidi;
+class CMidiInstrument;
 class CMidiTrack;
 class CMidiTrackEvent;
 
@@ -42,6 +45,9 @@ public:
     virtual void TrackInserted(CMidi& model, CMidiTrack& track) = 0;
     virtual void TrackRemoved(CMidi& model, CMidiTrack& track) = 0;
     virtual void ForgetEvent(CMidi& model, CMidiTrackEvent& event) = 0;
+    // Sounds one note of the pitch for a time (model ticks) at once, on the
+    // instrument (none: the first channel).
+    virtual void PlayPreview(CMidi& model, int pitch, LONG duration, CMidiInstrument* instrument) = 0;
 
 protected:
     ~IMidiModelPlayback() = default;
@@ -49,5 +55,10 @@ protected:
 
 // The process-wide slot; none while no playback controller exists.
 IMidiModelPlayback*& GetMidiModelPlayback();
+// The slot's playback, made by the installed maker when the slot is
+// empty; none in a process that installed no maker (no playback there).
+IMidiModelPlayback* RequireMidiModelPlayback();
+// The program installs the maker of its playback controller at start-up.
+void SetMidiModelPlaybackMaker(IMidiModelPlayback* (*maker)());
 
 } // namespace ov

@@ -1,37 +1,37 @@
 // CMidi: playback through the program's playback controller (the slot of
-// IMidiModelPlayback). Without a controller nothing plays: the queries
-// answer "not playing", a request to play reports that playback is missing
-// and stopping has nothing to stop.
+// IMidiModelPlayback), made on first use by a request to play or locate.
+// In a process without playback nothing plays: the queries answer "not
+// playing", a request to play is logged and stopping has nothing to stop.
 
 #include "MIDI/Midi.h"
 
 #include "MIDI/MidiModelPlayback.h"
-#include "Mac/MacMFC/NotImplemented.h"
+#include "MIDI/MidiLogging.h"
 
 namespace ov {
 
 void CMidi::Play()
 {
-    if (IMidiModelPlayback* playback = GetMidiModelPlayback())
+    if (IMidiModelPlayback* playback = RequireMidiModelPlayback())
         playback->Play(*this, false);
     else
-        NotImplementedWarn("CMidi::Play: the playback controller", __FILE__, __LINE__);
+        qCWarning(lcMidi) << "CMidi::Play: no playback in this process";
 }
 
 void CMidi::Scrub()
 {
-    if (IMidiModelPlayback* playback = GetMidiModelPlayback())
+    if (IMidiModelPlayback* playback = RequireMidiModelPlayback())
         playback->Play(*this, true);
     else
-        NotImplementedWarn("CMidi::Scrub: the playback controller", __FILE__, __LINE__);
+        qCWarning(lcMidi) << "CMidi::Scrub: no playback in this process";
 }
 
 void CMidi::ActivateTransport()
 {
-    if (IMidiModelPlayback* playback = GetMidiModelPlayback())
+    if (IMidiModelPlayback* playback = RequireMidiModelPlayback())
         playback->ActivateTransport(*this);
     else
-        NotImplementedWarn("CMidi::ActivateTransport: the playback controller", __FILE__, __LINE__);
+        qCWarning(lcMidi) << "CMidi::ActivateTransport: no playback in this process";
 }
 
 void CMidi::Stop()
@@ -90,10 +90,10 @@ int CMidi::GetTransportPosition() const
 
 void CMidi::Locate(int nTick)
 {
-    if (IMidiModelPlayback* playback = GetMidiModelPlayback())
+    if (IMidiModelPlayback* playback = RequireMidiModelPlayback())
         playback->Locate(*this, nTick);
     else
-        NotImplementedWarn("CMidi::Locate: the playback controller", __FILE__, __LINE__);
+        qCWarning(lcMidi) << "CMidi::Locate: no playback in this process";
 }
 
 } // namespace ov

@@ -8,6 +8,7 @@
 
 #include "MIDI/MidiEventSync.h"
 #include "MIDI/MidiMeasure.h"
+#include "MIDI/MidiModelPlayback.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiPart.h"
 #include "MIDI/MidiTrack.h"
@@ -140,6 +141,14 @@ void CMidi::SetMidiNoteVelocity(CMidiSyncObject& midiNote, int velocity, bool wi
     note->StoreVelocities(velocity, velocity, withTied);
     note->StoreReleaseVelocities(velocity, velocity, withTied);
     PerformNoteAgain(*note, withTied);
+}
+
+void CMidi::PlayMidiNotePreview(const CMidiSyncObject& midiNote)
+{
+    const CMidiNote* note = AsScoreMidiNote(&midiNote);
+    IMidiModelPlayback* playback = note != nullptr ? RequireMidiModelPlayback() : nullptr;
+    if (playback != nullptr)
+        playback->PlayPreview(*this, note->GetPitch(), note->GetDuration(), note->GetInstrument());
 }
 
 void CMidi::JoinTiedMidiNotes(CChunk& startHead, CChunk& endHead)

@@ -279,6 +279,10 @@ public:
     // velocity, performed and notated (withTied: also on the other notes of
     // its tie chain); the measure performs again.
     virtual void SetMidiNoteVelocity(CMidiSyncObject& midiNote, int velocity, bool withTied) = 0;
+    // Sounds the MIDI note at once for its duration, on its instrument
+    // (the preview of a note placed or moved); nothing for an object that
+    // is no MIDI note of this model.
+    virtual void PlayMidiNotePreview(const CMidiSyncObject& midiNote) = 0;
 
     // ---- MIDI events the page view makes and takes away ----
     // The tick of a place in a measure: its column's start tick plus the

@@ -4,6 +4,8 @@
 #include "UI/MainFrame.h"
 
 #include "ApplicationProperties.h"
+#include "MIDI/Playback/MidiPlayback.h"
+#include "MIDI/Timer/Timer16.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Frames/MdiKitServices.h"
 #include "Mac/MacMFC/Frames/StatusBarMac.h"
@@ -87,10 +89,11 @@ void CMainFrame::OnUpdateToggleMiniConsole(CCmdUI* pCmdUI)
 
 void CMainFrame::OnEcho()
 {
-    const bool bEcho = ToggleSetting(kSettingMidiEcho);
-    NotImplementedWarn(bEcho ? "CMainFrame::OnEcho: StartEcho16 of the playback controller"
-                             : "CMainFrame::OnEcho: StopEcho16 of the playback controller",
-                       __FILE__, __LINE__);
+    CMidiPlayback& playback = CMidiPlayback::GetInstance();
+    if (ToggleSetting(kSettingMidiEcho))
+        playback.StartEcho();
+    else
+        playback.StopEcho();
 }
 
 void CMainFrame::OnUpdateEcho(CCmdUI* pCmdUI)
@@ -142,7 +145,8 @@ void CMainFrame::OnUpdateVstEditor(CCmdUI* pCmdUI)
 
 void CMainFrame::OnMidiPanic()
 {
-    NotImplementedWarn("CMainFrame::OnMidiPanic: AllNotesOff16 of the playback controller", __FILE__, __LINE__);
+    CMidiPlayback::GetInstance().Stop();
+    AllNotesOff16();
 }
 
 void CMainFrame::OnJukebox()

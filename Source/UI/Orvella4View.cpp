@@ -3,6 +3,7 @@
 #include "UI/Orvella4View.h"
 
 #include "AutosaveState.h"
+#include "MIDI/Playback/PlayHighlight.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Collections/String.h"
@@ -21,6 +22,7 @@
 #include "UI/EmfSplitter.h"
 #include "UI/TaskDlg.h"
 #include "QtKit/LambdaEventFilter.h"
+#include "Score/Chunks/NoteChunk.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Score.h"
 
@@ -138,7 +140,7 @@ void COrvella4View::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
         break;
     case kHintPlayHighlight:
         if (!IsImagePane())
-            NotImplementedWarn("COrvella4View: the play highlight (CPlayHighlight)", __FILE__, __LINE__);
+            ShowPlayHighlight(pHint);
         break;
     case kHintPageImages:
         m_pContext->ResetPageBitmaps();
@@ -151,6 +153,31 @@ void COrvella4View::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
     default:
         break;
     }
+}
+
+void COrvella4View::ShowPlayHighlight(const CObject* pHint)
+{
+    const auto* highlight = dynamic_cast<const CPlayHighlight*>(pHint);
+    CChunk* note = highlight != nullptr ? highlight->GetScoreNote() : nullptr;
+    if (note == nullptr)
+        return;
+    if (note->GetHitArea() == nullptr)
+        m_pContext->Refresh();
+    if (highlight->IsOn() && note->GetHitArea() != nullptr) {
+        CRect client;
+        GetClientRect(&client);
+        m_pContext->ScrollToPlayedBox(note->GetHitArea(), true, client, true);
+    }
+    CChunk* first = note;
+    while (auto* owner = dynamic_cast<CChunk*>(first->GetOwner()))
+        first = owner;
+    for (CChunk* chunk = first; chunk != nullptr;) {
+        if (chunk->GetHitArea() != nullptr)
+            m_pContext->DrawBoxState(chunk->GetHitArea(), highlight->IsOn(), false);
+        const auto* tied = dynamic_cast<const CNoteChunk*>(chunk);
+        chunk = tied != nullptr ? tied->GetTiedTo() : nullptr;
+    }
+    Invalidate(FALSE);
 }
 
 void COrvella4View::UpdateScrollSizes()

@@ -441,6 +441,9 @@ private:
     void ShowConsoleAtTopRight();
     // Fits the scroll sizes to the controller's pages.
     void UpdateScrollSizes();
+    // Hint 1: the played note's chunk (and the chunks tied after it) lit
+    // or put out; a note coming on is scrolled into view.
+    void ShowPlayHighlight(const CObject* pHint);
     // The score pane, or the hand or zoom tool: the mouse reaches the
     // controller.
     bool MouseReachesContext() const;

@@ -653,6 +653,11 @@ public:
             noteEvents.push_back("velocity " + std::to_string(held->velocity) + (withTied ? " with tied" : ""));
         }
     }
+    void PlayMidiNotePreview(const CMidiSyncObject& midiNote) override
+    {
+        if (const MidiNote* held = FindMidiNote(&midiNote))
+            noteEvents.push_back("preview " + std::to_string(held->pitch));
+    }
     MidiNote* FindMidiNote(const CMidiSyncObject* midiNote)
     {
         for (MidiNote& held : midiNotes) {

@@ -205,6 +205,10 @@ void Timer16SendChannelMessage(DWORD message)
     if (slot >= kOutputSlots16)
         return;
     const DWORD statusByte = message & 0xFF;
+    // A producer's bookkeeping entries (a play start, a system marker)
+    // carry no status byte: nothing goes to the device.
+    if (statusByte < 0x80)
+        return;
     const DWORD status = statusByte & 0xF0;
     const int index = slot * 16 + static_cast<int>(statusByte & 0x0F);
     if (status == kNoteOff || status == kNoteOn) {

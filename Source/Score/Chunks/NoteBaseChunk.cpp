@@ -1,6 +1,5 @@
 #include "Score/Chunks/NoteBaseChunk.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
@@ -107,10 +106,9 @@ void CNoteBaseChunk::RefreshMidiVelocity()
 
 void CNoteBaseChunk::PlayPreview() const
 {
-    // Sounding a note at once is the playback engine's, which the score
-    // model cannot reach.
-    if (GetMidiNote() != nullptr)
-        NotImplementedWarn("sounding a moved note's MIDI note for preview", __FILE__, __LINE__);
+    const CMidiSyncObject* note = GetMidiNote();
+    if (IMidiModel* model = note != nullptr ? GetMidiModel() : nullptr)
+        model->PlayMidiNotePreview(*note);
 }
 
 void CNoteBaseChunk::AttachMidiNote(CMeasure& measure)
