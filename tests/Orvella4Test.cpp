@@ -2,6 +2,7 @@
 
 #include "ApplicationProperties.h"
 #include "IntegrationMarker.h"
+#include "MIDI/Playback/MidiPlayback.h"
 #include "Mac/MacMFC/Threads/MacThread.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
 #include "Mac/MacMFC/Windows/Wnd.h"
@@ -16,7 +17,6 @@
 #include "UI/MainFrame.h"
 
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
-#include "NotImplementedMode.h"
 #include "OpenDocumentSupport.h"
 #include "RunAllTests.h"
 #include "StartupOffers.h"
@@ -400,7 +400,6 @@ TEST_F(Orvella4AppTest, QuestionsPendingWhenTheProgramWaitsForTheirWorkersAreCan
 
 TEST_F(Orvella4AppTest, PlaybackNotificationsGoToPlaybackFirst)
 {
-    const test::NotImplementedMode mode("warn");
     const struct {
         UINT message;
         bool routed;
@@ -409,15 +408,15 @@ TEST_F(Orvella4AppTest, PlaybackNotificationsGoToPlaybackFirst)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         MSG message{nullptr, c.message, 0, 0};
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(App().DispatchPlaybackMessage(&message)) << "no playback controller yet";
-        const bool warned = testing::internal::GetCapturedStderr().find("CMidiPlayback") != std::string::npos;
-        EXPECT_EQ(warned, c.routed);
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(App().PreTranslateMessage(&message), App().CWinApp::PreTranslateMessage(&message));
-        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(App().DispatchPlaybackMessage(&message) != FALSE, c.routed) << "the controller takes its own";
+        EXPECT_NE(CMidiPlayback::GetExisting(), nullptr) << "made by the first notification";
+        if (c.routed)
+            EXPECT_TRUE(App().PreTranslateMessage(&message));
+        else
+            EXPECT_EQ(App().PreTranslateMessage(&message), App().CWinApp::PreTranslateMessage(&message));
         EXPECT_FALSE(App().IsIdleMessage(&message)) << "no message starts idle processing here";
     }
+    delete CMidiPlayback::GetExisting();
 }
 
 // A window whose pre-translation fails.

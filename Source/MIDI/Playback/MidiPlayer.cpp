@@ -205,9 +205,13 @@ bool CMidiPlayer::Fill()
 {
     if (m_transport.GetModel() == nullptr || m_pIterator == nullptr)
         return false;
-    if (m_pIterator->IsAtEnd() && m_resumeIndex == 0)
-        return LoopOrEnd(m_transport.GetStopTick() >= 0 ? m_transport.GetStopTick()
-                                                         : m_transport.GetPerformanceEnd());
+    if (m_pIterator->IsAtEnd() && m_resumeIndex == 0) {
+        // Without a stop tick the loop falls due once the longest part has
+        // played, not at the end of the walk (the largest tick).
+        const int stopTick = m_transport.GetStopTick();
+        if (!LoopOrEnd(stopTick >= 0 ? stopTick : m_transport.GetPerformanceEnd()))
+            return false;
+    }
     if (IsFull())
         return true;
     bool resume = m_resumeIndex > 0 && m_pIterator->IsValid();

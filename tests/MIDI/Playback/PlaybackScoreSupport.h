@@ -48,7 +48,8 @@ struct BarlineLayout {
 
 class PlaybackScore {
 public:
-    PlaybackScore(int columns, int staves)
+    // The MIDI model reports to the document when one is given.
+    PlaybackScore(int columns, int staves, IMidiDocument* midiDocument = nullptr) : midi(midiDocument)
     {
         score.SetDocument(&document);
         score.LinkMidi(midi, true);
@@ -64,6 +65,19 @@ public:
         for (int column = 1; column < columns; ++column)
             grid->AddSystem(recorder, column, false);
         midiPart = part->GetMidiPart();
+    }
+
+    // A further score part of the columns, one staff, no repeats; its MIDI
+    // part.
+    CMidiPart* AddScorePart(int columns)
+    {
+        auto* added = new CPart(static_cast<DWORD>(++document.idCounter));
+        score.AddPart(added);
+        midi.AddScorePart(*added);
+        added->AttachNew(&score);
+        for (int column = 1; column < columns; ++column)
+            added->GetSystemManager()->AddSystem(recorder, column, false);
+        return added->GetMidiPart();
     }
 
     CBarlineChunk* BarlineAt(int at) const

@@ -189,7 +189,6 @@ TEST(NoteChunkTest, TheCachedPitchIsTheMidiNotesPitch)
 
 TEST(NoteChunkTest, ADraggedHeadRepitchesItsMidiNoteAndAsksForThePreview)
 {
-    test::NotImplementedMode mode("warn");
     NoteChunkMidiScore score;
     CStemChunk* stem = score.Stem(*score.Column(0, 0x1000));
     ASSERT_NE(stem, nullptr);
@@ -209,10 +208,10 @@ TEST(NoteChunkTest, ADraggedHeadRepitchesItsMidiNoteAndAsksForThePreview)
         int target;
         int position;
         int pitch;
-        const char* warning;
+        const char* preview;
     };
     const Drag drags[] = {
-        { "to A4", false, kMidiA4, kMidiA4, 69, "preview" },
+        { "to A4", false, kMidiA4, kMidiA4, 69, "preview 69" },
         { "to where it is", false, kMidiA4, kMidiA4, 69, nullptr },
         // The whole selection moves, its stem with it.
         { "while selected", true, kMidiE4, kMidiE4, 64, nullptr },
@@ -222,15 +221,19 @@ TEST(NoteChunkTest, ADraggedHeadRepitchesItsMidiNoteAndAsksForThePreview)
             head->Select();
             head->GetStem()->Select();
         }
-        testing::internal::CaptureStderr();
+        score.grid.midi.noteEvents.clear();
         head->MoveTo(&handle, 0, drag.target * 256, score.direct);
-        const std::string printed = testing::internal::GetCapturedStderr();
         EXPECT_EQ(head->GetPosition(), drag.position) << drag.what;
         EXPECT_EQ(score.NoteOf(*head)->pitch, drag.pitch) << drag.what;
-        if (drag.warning == nullptr)
-            EXPECT_EQ(printed.find("NOT_IMPLEMENTED"), std::string::npos) << drag.what;
+        std::vector<std::string> previews;
+        for (const std::string& event : score.grid.midi.noteEvents) {
+            if (event.rfind("preview", 0) == 0)
+                previews.push_back(event);
+        }
+        if (drag.preview == nullptr)
+            EXPECT_TRUE(previews.empty()) << drag.what;
         else
-            EXPECT_NE(printed.find(drag.warning), std::string::npos) << drag.what << ": " << printed;
+            EXPECT_EQ(previews, std::vector<std::string>{ drag.preview }) << drag.what;
     }
 }
 
