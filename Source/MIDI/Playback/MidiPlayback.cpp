@@ -9,7 +9,6 @@
 #include "MIDI/Playback/MidiTransport.h"
 #include "MIDI/Timer/Timer16Facade.h"
 #include "Mac/MacMFC/App/AfxState.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "QtKit/TaskEvent.h"
 
 #include <QtWidgets/QWidget>
@@ -35,6 +34,12 @@ CMidiPlayback::CMidiPlayback()
     Instance() = this;
     GetMidiModelPlayback() = this;
     SetTimer16Receiver(this);
+    // A new port set-up switches the echo around itself through the
+    // controller (made again when it has gone).
+    CMidiPortSetup::SetInputEchoSwitch([](bool on) {
+        CMidiPlayback& playback = GetInstance();
+        return on ? playback.StartEcho() : playback.StopEcho();
+    });
 }
 
 CMidiPlayback::~CMidiPlayback()
@@ -47,6 +52,7 @@ CMidiPlayback::~CMidiPlayback()
     StopPreview(m_pPreviewEvent);
     m_pPreviewEvent = nullptr;
     SetTimer16Receiver(nullptr);
+    CMidiPortSetup::SetInputEchoSwitch(nullptr);
     if (GetMidiModelPlayback() == this)
         GetMidiModelPlayback() = nullptr;
     if (Instance() == this)
@@ -240,14 +246,12 @@ void CMidiPlayback::SendEventMessages(const CMidiTrackEvent& event, int step, in
 
 bool CMidiPlayback::StartEcho()
 {
-    NotImplementedWarn("CMidiPlayback::StartEcho: the engine's MIDI input echo (StartEcho16)", __FILE__, __LINE__);
-    return false;
+    return StartEcho16(0, CMidiPortSetup::GetInstance().GetEnabledMask()) == 1;
 }
 
 bool CMidiPlayback::StopEcho()
 {
-    NotImplementedWarn("CMidiPlayback::StopEcho: the engine's MIDI input echo (StopEcho16)", __FILE__, __LINE__);
-    return false;
+    return StopEcho16() == 1;
 }
 
 void CMidiPlayback::OnPeriod(LONG ticks)

@@ -17,12 +17,6 @@
 
 namespace ov {
 
-namespace {
-
-constexpr int kMicrosecondsPerMinute = 60000000;
-
-} // namespace
-
 void CMidiTransport::Locate(int tick)
 {
     if (m_pModel != nullptr)
@@ -104,7 +98,7 @@ void CMidiTransport::ScrubTo(int tick)
 
 void CMidiTransport::SetUserTempo(int beatsPerMinute)
 {
-    m_pTempo->SetTempo(beatsPerMinute > 0 ? kMicrosecondsPerMinute / beatsPerMinute : 0);
+    m_pTempo->SetBpm(beatsPerMinute);
     m_bUserTempo = true;
     if (IsPlaying())
         SendTempo();

@@ -138,16 +138,19 @@ TEST_F(MidiPlayerTest, ATieOverARepeatsEndIsEndedAtTheJumpAndStruckAgainAfterIt)
     EXPECT_EQ(forced->backward, NoteOn(60)) << "running back over the jump sounds the note again";
 }
 
-TEST_F(MidiPlayerTest, TempoOffTheFirstTrackAndNoteOnsAtTheStopTickStayUnsent)
+TEST_F(MidiPlayerTest, TempoOffTheModelsFirstTrackAndNoteOnsAtTheStopTickStayUnsent)
 {
     test::PlaybackScore score(3, 1, &document);
     const LONG L = score.MidiSystem(0)->GetLength();
     score.midi.SetPlayRange(0, 0, false);
     Note(score, 0, 0, L - 100, 100, 60);
     Note(score, 1, 0, 0, 100, 62);
-    auto* staffTempo = new CMidiTempo(score.midi.NewId(), 300000);
-    staffTempo->SetTimes(10, 10);
-    score.Measure(0, 0)->AddEvent(*staffTempo);
+    // A tempo event of another part stands on that part's first track.
+    CMidiPart* second = score.AddScorePart(3);
+    auto* otherTempo = new CMidiTempo(score.midi.NewId(), 300000);
+    otherTempo->SetTimes(10, 10);
+    second->GetSystemAt(0)->GetTrackMeasure(*second->GetTrack(1))->AddEvent(*otherTempo);
+    ASSERT_EQ(otherTempo->GetTrack(), second->GetTrack(0));
     auto* conductorTempo = new CMidiTempo(score.midi.NewId(), 400000);
     conductorTempo->SetTimes(20, 20);
     score.MidiSystem(0)->GetTrackMeasure(*score.midiPart->GetTrack(0))->AddEvent(*conductorTempo);

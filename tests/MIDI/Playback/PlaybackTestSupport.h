@@ -166,7 +166,7 @@ protected:
         delete CMidiPortSetup::GetExisting();
         devices = std::make_unique<RecordingSoftwareDevices>(1);
         new CMidiPortSetup();
-        new CMidiPlayback();
+        CMidiPlayback::GetInstance();
         AfxSetDocumentWindows(&windows);
         instrument.SetLocked(true);
         instrument.SetDevice(1);
