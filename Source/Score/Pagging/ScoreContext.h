@@ -378,6 +378,18 @@ public:
     // palette window is shown.
     void PickUpTool(CPoint layoutPoint);
 
+    // ---- staves and ossias (ScoreContextStructure.cpp) ----
+    // "Insert staff": the current line adds a staff above or below the
+    // current row (a hidden staff there is shown, else a new one is made);
+    // every measure of the part normalises its voices. One step; the part
+    // is laid out again.
+    void InsertStaff(bool below);
+    // "Insert ossia" at the point (view units): an ossia staff above or
+    // below the row under it, of the row's own kind on an ossia row, whose
+    // measure in the clicked measure's column gets an ossia range over its
+    // whole width. Nothing outside every measure. One step.
+    void InsertOssia(CPoint devicePoint, bool above);
+
     // ---- the staff dialog (ScoreContextPropertiesStaff.cpp) ----
     // The staff dialog of the staff row under the point (view units); the
     // percussion preset opens it on the percussion type. Nothing without a
