@@ -289,8 +289,12 @@ public:
     // The main frame's drop-down of the history steps under its button.
     void OnEditUndoList();
     void OnEditRedoList();
-    // The stem-direction preference of new notes turns.
+    // The marked stems flip through the editing controller; when none
+    // flips, the stem-direction preference of new notes turns instead.
     void OnFlipStem();
+    // A command of the controller's table runs on this view's context,
+    // then every view of the document repaints.
+    void RunContextCommand(void (*run)(ScoreContext& context));
     // The next or previous page becomes current and both panes scroll to
     // its top-left corner.
     void OnNextPage();

@@ -6,14 +6,12 @@
 #include "UI/Orvella4View.h"
 
 #include "Mac/MacMFC/Input/CommandActions.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Score/Pagging/PaletteTools.h"
+#include "Score/Pagging/ScoreContextCommandTable.h"
 #include "UI/MainFrame.h"
 
 #include <QtWidgets/QAction>
-
-#include <utility>
 
 namespace ov {
 
@@ -73,21 +71,6 @@ void ModeRow(ICommandActions& actions, UINT nID, Handler handler, DWORD dwMode, 
         });
 }
 
-// Commands whose work belongs to parts of the editing controller that are
-// not built yet: each says so when chosen.
-constexpr std::pair<UINT, const char*> kWaitingCommands[] = {
-    {32776, "ScoreContext::BeamNotes"},
-    {32936, "ScoreContext::SplitVoices"},
-    {32901, "ScoreContext::AlignVertically"},
-    {63502, "ScoreContext::SwapStems"},
-    {63547, "ScoreContext::FlipHalfBeams"},
-    {32900, "ScoreContext::DeleteArticulations"},
-    {63546, "ScoreContext::ApplyAutoBeams"},
-    {63545, "ScoreContext::ApplyAutoSpacing"},
-    {32892, "ScoreContext::RestoreDefaultVoices"},
-    {32853, "ScoreContext::UnifySignatures"},
-};
-
 // The commands of the single-letter keys; 32853 stands twice.
 constexpr UINT kKeyCommands[] = {32850, 32776, 32845, 32848, 63547, 32900, 32936, 16456, 63502,
                                  32855, 32837, 32853, 32853, 32849, 32878, 32901, 32879};
@@ -126,11 +109,6 @@ void COrvella4View::RegisterCommands(ICommandActions& actions)
         &COrvella4View::OnUpdateSymbolSelection);
 
     // Clipboard, selection and undo.
-    for (const auto& [nID, subject] : kWaitingCommands) {
-        const char* what = subject;
-        actions.RegisterCommand(nID, kActionTargetView, IsScoreView,
-                                [what](CObject*) { NotImplementedWarn(what, __FILE__, __LINE__); });
-    }
     Row(actions, 57634, &COrvella4View::OnEditCopy);
     Row(actions, 57635, &COrvella4View::OnEditCut);
     Row(actions, 57632, &COrvella4View::OnEditErase);
@@ -142,8 +120,13 @@ void COrvella4View::RegisterCommands(ICommandActions& actions)
     Row(actions, 34110, &COrvella4View::OnEditUndoList, &COrvella4View::OnUpdateEditUndo);
     Row(actions, 34111, &COrvella4View::OnEditRedoList, &COrvella4View::OnUpdateEditRedo);
 
-    // Editing operations of the controller (the others wait above).
+    // Editing operations of the controller.
     Row(actions, 32837, &COrvella4View::OnFlipStem);
+    for (const SScoreContextCommand& command : GetScoreContextCommands()) {
+        const auto run = command.run;
+        actions.RegisterCommand(command.id, kActionTargetView, IsScoreView,
+                                [run](CObject* target) { View(target).RunContextCommand(run); });
+    }
 
     // Page navigation.
     Row(actions, 32808, &COrvella4View::OnNextPage, &COrvella4View::OnUpdateNextPage);

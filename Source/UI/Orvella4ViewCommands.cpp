@@ -1,6 +1,7 @@
 // COrvella4View: the editing commands of the score window: editing modes,
 // the single-letter keys, the palette tools and symbol windows, the
-// clipboard and undo commands, page navigation.
+// clipboard and undo commands, the editing controller's commands, page
+// navigation.
 
 #include "UI/Orvella4View.h"
 
@@ -8,7 +9,6 @@
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Frames/MainWindowServices.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Orvella4Doc.h"
 #include "QtKit/BlueTabBar.h"
@@ -378,12 +378,20 @@ void COrvella4View::OnEditRedoList()
 
 void COrvella4View::OnFlipStem()
 {
-    // The controller's stem flipping is not built: no stem is flipped, and
-    // the preference of new notes turns instead.
-    NotImplementedWarn("ScoreContext::FlipStems", __FILE__, __LINE__);
-    CPaletteManager& palette = GetPaletteManager();
-    palette.SetModeFlags(kStemDirectionBits, palette.GetModeFlags() ^ kStemDirectionBits);
-    RefreshPaletteState(false);
+    if (m_pContext == nullptr || !m_pContext->FlipStems()) {
+        CPaletteManager& palette = GetPaletteManager();
+        palette.SetModeFlags(kStemDirectionBits, palette.GetModeFlags() ^ kStemDirectionBits);
+        RefreshPaletteState(false);
+    }
+    if (CDocument* document = GetDocument())
+        document->UpdateAllViews(nullptr);
+}
+
+void COrvella4View::RunContextCommand(void (*run)(ScoreContext& context))
+{
+    if (m_pContext == nullptr)
+        return;
+    run(*m_pContext);
     if (CDocument* document = GetDocument())
         document->UpdateAllViews(nullptr);
 }

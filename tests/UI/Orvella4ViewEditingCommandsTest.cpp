@@ -1,7 +1,8 @@
 // The score view's editing commands on the program's own score window,
 // offscreen: the stem-direction preference without a selection, undo and
 // redo of a click's insertion, Paste waiting for the click that places the
-// copy, and the Lyric tool while lyrics are hidden.
+// copy, the editing controller's commands on selected notes through the
+// command table, and the Lyric tool while lyrics are hidden.
 
 #include "UI/Orvella4View.h"
 
@@ -17,7 +18,9 @@
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/Pagging/ScoreSelection.h"
 #include "Score/ScoreTestSupport.h"
+#include "UI/ActionRegistry.h"
 #include "UI/MainFrame.h"
+#include "UI/OVQtAction.h"
 #include "UI/RecordingCmdUI.h"
 #include "UI/ScoreWindowFixture.h"
 
@@ -52,15 +55,16 @@ protected:
     }
 
     // The client point of the third space of the first row's first measure,
-    // near the measure's end, where the new score has room.
-    CPoint EmptySpot()
+    // near the measure's end (or at the fraction, per mille, of its
+    // content), where the new score has room.
+    CPoint EmptySpot(int perMille = 900)
     {
         ScoreContext& context = *m_pScore->GetContext();
         context.SetIndexes(0, 0, 0);
         EXPECT_TRUE(context.Refresh());
         const CENFStaff* row = context.GetPage()->GetSystem(0)->GetRow(0);
         const CMeasure* measure = row->GetMeasures().front();
-        const int x = measure->GetContentLeft() + measure->GetContentWidth() * 9 / 10;
+        const int x = measure->GetContentLeft() + measure->GetContentWidth() * perMille / 1000;
         CScoreDrawContext& dc = context.GetDrawContext();
         dc.SetStaffRow(row);
         dc.PushOrigin();
@@ -230,6 +234,43 @@ TEST_F(Orvella4ViewEditingCommandsTest, AFunctionKeyShowsItsSelectorPageAndHides
         EXPECT_EQ(selector->GetCurrentPage(), step.page) << step.key;
     }
     selector->ShowWindow(SW_HIDE);
+}
+
+TEST_F(Orvella4ViewEditingCommandsTest, TheControllersCommandsOnSelectedNotesAreEachOneStepThatUndoTakesBack)
+{
+    GetPaletteManager().ToggleTool(kToolNoteEighth);
+    m_pScore->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Settle();
+    for (const int perMille : {700, 900}) {
+        const CPoint spot = EmptySpot(perMille);
+        m_pScore->OnLButtonDown(MK_LBUTTON, spot);
+        m_pScore->OnLButtonUp(0, spot);
+    }
+    GetPaletteManager().ClearTools(true);
+    GetPaletteManager().SetModeFlags(kExclusiveModeMask, kModeSelect);
+    CScore& score = *m_pDocument->GetScore();
+    const std::vector<BYTE> notes = SavedScoreBytes(score);
+    COperationHistory& history = m_pDocument->GetHistory();
+
+    CActionRegistry registry;
+    COrvella4View::RegisterCommands(registry);
+    // Beam notes, Stem direction, Half-beam direction, Apply auto spacing.
+    for (const UINT nID : {32776u, 32837u, 63547u, 63545u}) {
+        SCOPED_TRACE(nID);
+        const OVQtAction* action = registry.FindAction(nID);
+        ASSERT_NE(action, nullptr);
+        const int steps = history.GetUndoCount();
+        const DWORD modes = GetPaletteManager().GetModeFlags();
+        m_pScore->OnEditSelectAll();
+        action->GetEntries().front().m_handler(m_pScore);
+        if (history.GetUndoCount() != steps + 1) {
+            ADD_FAILURE() << "one step";
+            continue;
+        }
+        EXPECT_EQ(GetPaletteManager().GetModeFlags(), modes) << "the preference of new notes stays";
+        m_pScore->OnEditUndo();
+        EXPECT_EQ(SavedScoreBytes(score), notes);
+    }
 }
 
 TEST_F(Orvella4ViewEditingCommandsTest, TheLyricToolIsDisabledWhileTheDocumentHidesLyrics)

@@ -59,8 +59,8 @@ COpLongChunkCreate::COpLongChunkCreate(CStaff& staff, DWORD kind, DWORD id, int 
     Path().ids[SScorePath::kChunk] = id;
 }
 
-COpLongChunkCreate::COpLongChunkCreate(DWORD kind, int subType, int voice)
-    : CScoreAtomOperation(kMergeNone), m_kind(kind), m_subType(subType), m_voice(voice)
+COpLongChunkCreate::COpLongChunkCreate(DWORD kind, int subType, int voice, int listIndex)
+    : CScoreAtomOperation(kMergeNone), m_kind(kind), m_subType(subType), m_voice(voice), m_listIndex(listIndex)
 {
 }
 
@@ -71,13 +71,15 @@ std::unique_ptr<CAtomOperation> COpLongChunkCreate::CreateAtomInverse() const
     inverse->m_kind = m_kind;
     inverse->m_subType = m_subType;
     inverse->m_voice = m_voice;
+    inverse->m_listIndex = m_listIndex;
     return inverse;
 }
 
 bool COpLongChunkCreate::Apply()
 {
     CStaff* staff = ResolveTargets() ? GetPath().GetStaff() : nullptr;
-    if (staff == nullptr || !staff->CreateLongChunkData(m_kind, GetPath().ids[SScorePath::kChunk], m_subType))
+    if (staff == nullptr
+        || !staff->CreateLongChunkData(m_kind, GetPath().ids[SScorePath::kChunk], m_subType, m_listIndex))
         return false;
     if (m_voice != -1) {
         if (CLongChunkData* span = LongChunkOpFindSpan(GetPath()))
@@ -89,14 +91,15 @@ bool COpLongChunkCreate::Apply()
 // --- COpLongChunkDel ---
 
 COpLongChunkDel::COpLongChunkDel(CLongChunkData& span)
-    : CScoreAtomOperation(kMergeNone), m_kind(span.GetKind()), m_subType(span.GetSubType()), m_voice(span.GetVoice())
+    : CScoreAtomOperation(kMergeNone), m_kind(span.GetKind()), m_subType(span.GetSubType()), m_voice(span.GetVoice()),
+      m_listIndex(span.GetStaff() != nullptr ? span.GetStaff()->GetSpanDataIndex(span) : -1)
 {
     LongChunkOpCaptureSpan(*this, span, Path());
 }
 
 std::unique_ptr<CAtomOperation> COpLongChunkDel::CreateAtomInverse() const
 {
-    std::unique_ptr<COpLongChunkCreate> inverse(new COpLongChunkCreate(m_kind, m_subType, m_voice));
+    std::unique_ptr<COpLongChunkCreate> inverse(new COpLongChunkCreate(m_kind, m_subType, m_voice, m_listIndex));
     CopyPathInto(*inverse);
     return inverse;
 }

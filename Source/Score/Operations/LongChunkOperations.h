@@ -5,7 +5,8 @@
 // span into another staff. Each addresses the span by its staff's path
 // (part and staff) and the span's id on the chunk level; the span is found
 // in the staff's span list at every application.
-//   COpLongChunkCreate / COpLongChunkDel: each is the other's inverse.
+//   COpLongChunkCreate / COpLongChunkDel: each is the other's inverse; a
+//   deleted span comes back at its place in the staff's list.
 //   COpLongChunkAssociate / COpLongChunkDeassociate: the chunk is named by
 //   a second path (its measure's path and its chunk levels); each is the
 //   other's inverse.
@@ -38,12 +39,14 @@ public:
 
 private:
     friend class COpLongChunkDel;
-    COpLongChunkCreate(DWORD kind, int subType, int voice);
+    COpLongChunkCreate(DWORD kind, int subType, int voice, int listIndex);
 
     DWORD m_kind;
     int m_subType = 0;
     // The voice a re-created span takes back (-1 leaves the new one's).
     int m_voice = -1;
+    // Where a re-created span stood in its staff's list (-1: at the end).
+    int m_listIndex = -1;
 };
 
 class COpLongChunkDel final : public CScoreAtomOperation {
@@ -62,6 +65,7 @@ private:
     DWORD m_kind = 0;
     int m_subType = 0;
     int m_voice = -1;
+    int m_listIndex = -1;
 };
 
 class COpLongChunkEndCreate final : public CScoreAtomOperation {

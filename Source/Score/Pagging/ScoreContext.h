@@ -28,9 +28,11 @@
 // bands and their auto-scroll), ScoreContextClicks.cpp (what a click
 // hands on to insertion, erasing, properties, pasting and selection) and
 // ScoreContextKeys.cpp (keys, in-place text and lyric editing, fret
-// entry), ScoreContextInsert*.cpp (what a palette tool inserts) and
+// entry), ScoreContextInsert*.cpp (what a palette tool inserts),
 // ScoreContextProperties*.cpp (the property dialogs by object kind and the
-// staff dialog) and ScoreContextRulers.cpp (the ruler handles).
+// staff dialog), ScoreContextRulers.cpp (the ruler handles),
+// ScoreContextCommands.cpp (the score view's commands on the marked
+// content) and ScoreContextUnify.cpp (Vedir Edozi).
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Point.h"
@@ -541,6 +543,50 @@ public:
     // outside every measure.
     void PasteAtPoint(CPoint layoutPoint, bool replace);
 
+    // ---- the score view's commands on the marked content
+    // (ScoreContextCommands.cpp) ----
+    // Each edits the current part's marked content in one undo step under
+    // the command's name, lays the part out again and, except
+    // DeleteArticulations, clears the selection and the marks. Nothing
+    // marked records nothing.
+    // "Beam notes": marked stems all in one beam leave it, others are
+    // beamed voice by voice; the part is laid out twice.
+    void BeamNotes();
+    // "Flip selected stems": the marked stems flip. Whether any did; when
+    // none did the selection stays and nothing is laid out.
+    bool FlipStems();
+    // "Split voices": the marked stems split their chords.
+    void SplitVoices();
+    // "Vertical alignment": the marked vertical events join (or one is
+    // split by voice).
+    void AlignVertically();
+    // "Swap stems": vertical events with a marked voice swap their columns.
+    void SwapStems();
+    // "Half-beam direction": the marked stems turn their half beams.
+    void FlipHalfBeams();
+    // "Delete selected articulations": the marked stems lose their
+    // articulations and ornaments; the marks stay.
+    void DeleteArticulations();
+    // "Default voices": the marked chunks drop their permanent voices, then
+    // every staff normalises its voices from its first measure on.
+    void RestoreDefaultVoices();
+    // "Apply auto beams" / "Apply auto space" over every part's marked
+    // measures; the score is laid out twice. Whether anything was applied;
+    // when nothing was, the message "Please use EDIT > Select All. Then
+    // apply." is shown and nothing is recorded.
+    bool ApplyAutoBeams();
+    bool ApplyAutoSpacing();
+
+    // ---- Vedir Edozi (ScoreContextUnify.cpp) ----
+    // The unify dialog, its keys preset by the staves (by each staff's
+    // first measure above five staves in a part, else by the topmost
+    // staff) and its launch option from setting 530; on OK the current
+    // part is unified in one step "Vedir Edozi" under the document's
+    // progress dialog, the spacing taken from the current line's first
+    // column or the part's first. Setting 530 then takes the dialog's
+    // launch option, whatever the answer.
+    void UnifySignatures();
+
     // ---- keys and in-place entry (ScoreContextKeys.cpp) ----
     // The view hands every character (a code point) and every key-down (a
     // Windows virtual key) here first; true when it was consumed. Digits
@@ -914,6 +960,14 @@ private:
     // The selection from the part's marks, keeping the rectangle; the
     // pending selection goes.
     void RebuildSelectionFromMarks();
+
+    // ---- commands on the marked content (ScoreContextCommands.cpp) ----
+    // The part's edit in one step of the name, then the part laid out
+    // again; false, doing nothing, without a recorder or a part.
+    bool EditMarkedContent(UINT stepName, void (CPart::*edit)(COperationRecorder&));
+    // The score's edit of the marked measures in one step of the name (see
+    // ApplyAutoBeams).
+    bool ApplyToMarkedMeasures(UINT stepName, bool (CScore::*apply)(COperationRecorder&));
 
     // ---- clipboard (ScoreContextClipboard.cpp) ----
     // The selection's boxes give their chunks to it, marked; the score

@@ -87,6 +87,11 @@ int IScoreDialogs::StaffProperties(CWnd* parent, SStaffPropertiesRequest&)
     return RunByTemplate(kStaffPropertiesTemplate, parent) ? IDOK : IDCANCEL;
 }
 
+bool IScoreDialogs::UnifyScore(CWnd* parent, SUnifyRequest&)
+{
+    return RunByTemplate(kUnifyScoreTemplate, parent);
+}
+
 int IScoreDialogs::Ask(CWnd* parent, const CString& title, const CString& text, const CString& checkText,
                        UINT style, bool* checked)
 {

@@ -15,6 +15,7 @@
 #include "Mac/MacMFC/WinTypes.h"
 #include "Score/Pagging/PropertyDialogRequests.h"
 #include "Score/Parts/PageTemplateList.h"
+#include "Score/Parts/UnifyOptions.h"
 
 #include <vector>
 
@@ -58,6 +59,13 @@ struct STempoRequest {
     int beatsPerMinute = 120;
 };
 
+// The Vedir Edozi dialog's values: the unifications to run and whether the
+// command is not to be launched after every recognition.
+struct SUnifyRequest {
+    CUnifyOptions options;
+    bool doNotLaunch = false;
+};
+
 class IScoreDialogs {
 public:
     // Template ids of the dialogs run through the seam.
@@ -76,6 +84,7 @@ public:
     static constexpr UINT kBarlineTemplate = 386;
     static constexpr UINT kStemTemplate = 387;
     static constexpr UINT kStaffPropertiesTemplate = 388;
+    static constexpr UINT kUnifyScoreTemplate = 157;
     // The staff dialog's "Line/Staff Spacing" button.
     static constexpr int kStaffSpacingResult = 2014;
 
@@ -109,6 +118,8 @@ public:
     virtual bool MultiRest(CWnd* parent, int& count);
     // The staff dialog: IDOK, IDCANCEL or kStaffSpacingResult.
     virtual int StaffProperties(CWnd* parent, SStaffPropertiesRequest& request);
+    // The Vedir Edozi dialog (template 157), preset with the request.
+    virtual bool UnifyScore(CWnd* parent, SUnifyRequest& request);
     // A question box (MB_ style bits) answering its button id (IDYES ...).
     // With a check text and a flag, the box shows a check box preset from
     // the flag and writes its state back.

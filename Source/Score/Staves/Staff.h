@@ -198,9 +198,12 @@ public:
     void RemoveSpanData(CScoreObject& spanData);
     // Span data of the kind with the id and sub-type (the variant of the
     // families that have one), made by the object factory and taken into
-    // the list without recording. False, making nothing, for an id the list
-    // already holds or a kind that is no span class.
-    bool CreateLongChunkData(DWORD kind, DWORD id, int subType = 0);
+    // the list without recording, at the list index (at the end for -1 or
+    // an index past it). False, making nothing, for an id the list already
+    // holds or a kind that is no span class.
+    bool CreateLongChunkData(DWORD kind, DWORD id, int subType = 0, int listIndex = -1);
+    // The index of the span data in the list; -1 when the list lacks it.
+    int GetSpanDataIndex(const CScoreObject& spanData) const;
     // Every span rebuilds its per-measure pieces and lays them out (after
     // loading and after edits that move what spans hang on); with a first
     // column past 0 only the spans with pieces in it or after it, or with

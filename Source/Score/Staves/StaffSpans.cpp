@@ -17,6 +17,8 @@
 #include "Score/Spans/TrillChunkData.h"
 #include "Score/Systems/SystemManager.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace ov {
@@ -34,7 +36,7 @@ bool StaffSpanReaches(const CLongChunkData& span, const CSystemManager& grid, in
 
 } // namespace
 
-bool CStaff::CreateLongChunkData(DWORD kind, DWORD id, int subType)
+bool CStaff::CreateLongChunkData(DWORD kind, DWORD id, int subType, int listIndex)
 {
     if (FindSpanData(id) != nullptr)
         return false;
@@ -45,7 +47,19 @@ bool CStaff::CreateLongChunkData(DWORD kind, DWORD id, int subType)
     if (subType != 0)
         span->SetSubTypeDirect(subType);
     made.release();
+    // The list's order is the file's: a span made again by an undo goes
+    // back to where it stood.
+    if (listIndex >= 0 && listIndex < static_cast<int>(m_spanData.size()) - 1) {
+        m_spanData.pop_back();
+        m_spanData.insert(std::next(m_spanData.begin(), listIndex), span);
+    }
     return true;
+}
+
+int CStaff::GetSpanDataIndex(const CScoreObject& spanData) const
+{
+    const auto found = std::find(m_spanData.begin(), m_spanData.end(), &spanData);
+    return found != m_spanData.end() ? static_cast<int>(std::distance(m_spanData.begin(), found)) : -1;
 }
 
 void CStaff::UpdateSpans(int firstColumn)

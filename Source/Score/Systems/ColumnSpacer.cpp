@@ -5,6 +5,8 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Operations/MeasureOperations.h"
+#include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/DrawSettings.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 
 namespace ov {
 
@@ -352,7 +355,7 @@ void CColumnSpacer::CentreLoneWholeRest(CMeasure& measure)
     if (voice == nullptr || voice->GetKind() != MakeKind("rest") || voice->GetDurationCode() != kSpacerWholeRestCode)
         return;
     if (lone->GetPosition() != kEnd / 2)
-        lone->MoveToPosition(m_recorder, kEnd / 2);
+        Move(*lone, kEnd / 2);
 }
 
 bool CColumnSpacer::MoveTowards(CMeasureChunk& chunk, int target)
@@ -362,13 +365,26 @@ bool CColumnSpacer::MoveTowards(CMeasureChunk& chunk, int target)
         return false;
     int alternative = current;
     if (chunk.ClampPosition(target, alternative)) {
-        chunk.MoveToPosition(m_recorder, target);
+        Move(chunk, target);
         return true;
     }
     if (alternative == current)
         return false;
-    chunk.MoveToPosition(m_recorder, alternative);
+    Move(chunk, alternative);
     return true;
+}
+
+void CColumnSpacer::Move(CMeasureChunk& chunk, int position)
+{
+    // Chunks that pass each other and come back by undo would otherwise
+    // return in another order among those of one position.
+    CMeasure* measure = chunk.GetMeasure();
+    if (m_recorder.HasUndoHistory() && measure != nullptr
+        && std::find(m_ordered.begin(), m_ordered.end(), measure) == m_ordered.end()) {
+        m_recorder.Perform(std::make_unique<COpMeasureChunkOrder>(*measure));
+        m_ordered.push_back(measure);
+    }
+    chunk.MoveToPosition(m_recorder, position);
 }
 
 } // namespace ov

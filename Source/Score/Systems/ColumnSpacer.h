@@ -93,6 +93,9 @@ private:
     // Moves the chunk to the target, or to the alternative its
     // ClampPosition offers; true when it moved.
     bool MoveTowards(CMeasureChunk& chunk, int target);
+    // The recorded move; with an undo history the measure's chunk order is
+    // recorded before its first move.
+    void Move(CMeasureChunk& chunk, int position);
 
     int m_firstRow = 0;
     int m_lastRow = 0;
@@ -101,6 +104,8 @@ private:
     int m_requiredWidth = 0;
     CSystem& m_column;
     COperationRecorder& m_recorder;
+    // The measures whose chunk order is recorded.
+    std::vector<const CMeasure*> m_ordered;
 };
 
 } // namespace ov
