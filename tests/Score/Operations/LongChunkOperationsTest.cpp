@@ -1,6 +1,7 @@
 // Span data and markers as undoable operations: a marker re-created after
 // its span changed staff finds the span in the part, a deletion of a span
-// that is already gone counts as done, a stem joins a beam once, and the
+// that is already gone counts as done, a deleted span comes back at its
+// place in the staff's list, a stem joins a beam once, and the
 // drags of a slur's points and a beam's ends merge per point and per end.
 
 #include "Score/Operations/LongChunkOperations.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace ov {
 namespace {
@@ -69,6 +71,43 @@ TEST(LongChunkOperationsTest, DeletingASpanThatIsGoneCountsAsDone)
     deletion.ForgetTargets();
     EXPECT_TRUE(deletion.Apply());
     EXPECT_TRUE(staff->GetSpanData().empty());
+}
+
+TEST(LongChunkOperationsTest, ADeletedSpanComesBackAtItsPlaceInTheStaffsList)
+{
+    test::BeamScore score;
+    CStaff* staff = score.grid.grid->GetStaff(0);
+    std::vector<DWORD> ids;
+    for (int index = 0; index < 3; ++index) {
+        ids.push_back(score.grid.NewId());
+        ASSERT_TRUE(staff->CreateLongChunkData(MakeKind("slu-"), ids.back(), 0));
+    }
+    const auto listed = [staff] {
+        std::vector<DWORD> order;
+        for (const CScoreObject* span : staff->GetSpanData())
+            order.push_back(span->GetId());
+        return order;
+    };
+    for (std::size_t deleted = 0; deleted < ids.size(); ++deleted) {
+        SCOPED_TRACE(deleted);
+        auto* span = dynamic_cast<CLongChunkData*>(staff->FindSpanData(ids[deleted]));
+        ASSERT_NE(span, nullptr);
+        EXPECT_EQ(staff->GetSpanDataIndex(*span), static_cast<int>(deleted));
+        COpLongChunkDel deletion(*span);
+        deletion.AttachToDocument(&score.grid.document);
+        ASSERT_TRUE(deletion.Apply());
+        ASSERT_EQ(staff->FindSpanData(ids[deleted]), nullptr);
+        std::unique_ptr<CAtomOperation> undo = deletion.CreateAtomInverse();
+        undo->AttachToDocument(&score.grid.document);
+        ASSERT_TRUE(undo->Apply());
+        EXPECT_EQ(listed(), ids);
+        // Redone and undone again, it still returns there.
+        std::unique_ptr<CAtomOperation> redo = undo->CreateAtomInverse();
+        redo->AttachToDocument(&score.grid.document);
+        ASSERT_TRUE(redo->Apply());
+        ASSERT_TRUE(undo->Apply());
+        EXPECT_EQ(listed(), ids);
+    }
 }
 
 TEST(LongChunkOperationsTest, AStemJoinsABeamOnce)

@@ -412,6 +412,24 @@ TEST_F(ColumnSpacerTest, RecordedSpacingIsOneUndoableStep)
     EXPECT_EQ(Column().GetWidth(), 10240);
 }
 
+// Chunks of one position that the spacing moves one after the other come
+// back by undo in the order the measure listed them.
+TEST_F(ColumnSpacerTest, UndoGivesChunksOfOnePositionTheirOrderBack)
+{
+    Build(1);
+    CVerticalEventChunk* rest = Rest(0, 0, 4);
+    CMeasureChunk* symbol = Symbol(0, 0);
+    const std::vector<DWORD> order = At(0).GetChunkOrder();
+    recorded().Begin(0);
+    Column().RunSpacing(recorded());
+    recorded().End();
+    ASSERT_NE(rest->GetPosition(), 0) << "the spacing moved the rest";
+    ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(rest->GetPosition(), 0);
+    EXPECT_EQ(symbol->GetPosition(), 0);
+    EXPECT_EQ(At(0).GetChunkOrder(), order);
+}
+
 // "Apply auto space" spaces the columns that hold a measure selected as a
 // whole, in every part.
 TEST_F(ColumnSpacerTest, ApplyAutoSpaceSpacesColumnsWithAWholeMeasureSelected)
