@@ -372,6 +372,10 @@ public:
     // taken: false for an object without a dialog, after the part's tempo
     // chain is refreshed.
     bool ShowProperties(const PointerRecord& pointer);
+    // The hidden-symbol toggle (ScoreContextHidden.cpp): the symbol is
+    // hidden or shown again in one step "Change chunk visibility"; a note
+    // through its stem. Symbols of other kinds, and any in the full-page
+    // preview, stay as they are.
     void ToggleHidden(CChunk& chunk);
     // The toggle-key click: the tools that make the clicked symbol are
     // checked (the custom time signature and rhythmic group take its

@@ -1,12 +1,11 @@
 // ScoreContext: what a click in an editing mode hands on: a program change
-// at the click, the hidden-symbol toggle and picking up the tool of a
-// clicked symbol (the properties click is ScoreContextProperties.cpp).
-// The ones that are not built yet warn and change nothing.
+// at the click and picking up the tool of a clicked symbol (the properties
+// click is ScoreContextProperties.cpp's, the hidden-symbol toggle
+// ScoreContextHidden.cpp's).
 
 #include "Score/Pagging/ScoreContext.h"
 
 #include "Mac/MacMFC/Frames/MainWindowServices.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Windows/WinWindowTypes.h"
 #include "Resources/PropertiesOwner.h"
 #include "Score/Chunks/Chunk.h"
@@ -54,11 +53,6 @@ void ScoreContext::InsertProgramChange(int layoutX)
         m_pRecorder->Cancel();
     Invalidate();
     RefreshIfStale();
-}
-
-void ScoreContext::ToggleHidden(CChunk&)
-{
-    NotImplementedWarn("ScoreContext::ToggleHidden: hiding or showing a clicked symbol", __FILE__, __LINE__);
 }
 
 void ScoreContext::PickUpTool(CPoint layoutPoint)

@@ -28,7 +28,6 @@ namespace {
 constexpr UINT kNothingToApplyText = 44196;
 // "Launch Vedir Edozi after Recognition"
 constexpr UINT kLaunchUnifySetting = 530;
-constexpr UINT kUnifyStep = 44157;
 constexpr UINT kTrebleClefTool = 16447;
 
 // The Vedir Edozi dialog answers as scripted, with the launch option
@@ -208,7 +207,7 @@ TEST_F(ScoreContextCommandsTest, UnifySignaturesIsOneStepUnderTheProgressDialogT
     EXPECT_EQ(unify.preset.options.keyBasis, CUnifyOptions::kKeysByColumn) << "two staves";
     EXPECT_EQ(document.messages.size(), 1u) << "under the progress dialog";
     ASSERT_EQ(history.GetUndoCount(), steps + 1);
-    EXPECT_EQ(LastStepName(), kUnifyStep);
+    EXPECT_EQ(LastStepName(), CPart::kUnifyStep);
     EXPECT_NE(SavedScoreBytes(score), before) << "the repeated clef went";
     EXPECT_FALSE(GetAppPropertiesOwner()->GetOptionBool(kLaunchUnifySetting));
     history.Undo();
