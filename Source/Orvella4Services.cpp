@@ -1,12 +1,14 @@
 // COrvella4App: the start-up and exit steps of services: playback (the
 // controller starts the engine after the main window exists and goes at
-// exit before the port set-up and the software devices), and those that
-// later subsystems provide (languages, recognition networks, the About box,
-// scanning, software instruments, the keyboard-shortcut map and the offline
-// user guide), each of which reports that it is not built yet.
+// exit before the port set-up and the software devices), scanning (whether
+// a scanner platform is there, and its back end released at exit), and
+// those that later subsystems provide (languages, recognition networks, the
+// About box, software instruments, the keyboard-shortcut map and the
+// offline user guide), each of which reports that it is not built yet.
 
 #include "Orvella4.h"
 
+#include "ImageEditor/Scanning/ScannerDeviceManager.h"
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Playback/MidiPortSetup.h"
@@ -43,8 +45,7 @@ void COrvella4App::ShowStartupAboutBox()
 
 BOOL COrvella4App::HasScannerInterface()
 {
-    NotImplementedWarn("COrvella4App::HasScannerInterface: the scanner service", __FILE__, __LINE__);
-    return FALSE;
+    return IsScannerAvailable() ? TRUE : FALSE;
 }
 
 void COrvella4App::DeletePlayback()
@@ -56,7 +57,7 @@ void COrvella4App::DeletePlayback()
 
 void COrvella4App::ReleaseScannerBackEnd()
 {
-    NotImplementedWarn("COrvella4App::ReleaseScannerBackEnd", __FILE__, __LINE__);
+    CScannerDeviceManager::Instance().Release();
 }
 
 void COrvella4App::CloseSoftwareInstrumentSlots()

@@ -71,6 +71,12 @@ if(NOT TESSERACT_FOUND)
   ov_missing("Tesseract" "libtesseract-dev")
 endif()
 
+# Scanners are reached through SANE.
+pkg_check_modules(SANE QUIET IMPORTED_TARGET sane-backends)
+if(NOT SANE_FOUND)
+  ov_missing("SANE" "libsane-dev")
+endif()
+
 pkg_check_modules(POPPLER_QT5 QUIET IMPORTED_TARGET poppler-qt5)
 if(NOT POPPLER_QT5_FOUND)
   ov_missing("poppler-qt5" "libpoppler-qt5-dev")

@@ -5,7 +5,8 @@
 extern "C" {
 
 // Leaks allocated inside system libraries that the tests load (fonts, the
-// session bus, the dynamic loader). LeakSanitizer matches a pattern against
+// session bus, the dynamic loader, SANE's test scanner, whose reader keeps
+// a buffer per opened device). LeakSanitizer matches a pattern against
 // every frame of the allocation's stack, so no pattern names a library
 // that calls back into the program (Qt's event dispatch, signals and
 // dialog loops): the program's own leaks must stay visible.
@@ -20,6 +21,7 @@ const char* __lsan_default_suppressions()
     return "leak:libfontconfig.so\n"
            "leak:libdbus-1.so\n"
            "leak:ld-linux-x86-64.so\n"
+           "leak:libsane-test.so\n"
            "leak:libqoffscreen.so\n"
            "leak:QPlatformScreen::QPlatformScreen\n"
            "leak:QScreen::QScreen\n"
