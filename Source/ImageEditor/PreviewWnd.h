@@ -52,6 +52,8 @@ public:
     void OnDraw(CDC* pDC) override;
 
     bool HasPicture() const { return m_bHasPicture; }
+    // Where the picture's top left lies in the client area.
+    CPoint PictureOrigin() const;
     const CBitmap& GetBitmap() const { return m_bitmap; }
     int GetFactor() const { return m_nFactor; }
     int GetPreviewWidth() const { return m_nPreviewWidth; }
@@ -67,8 +69,6 @@ private:
     // Builds the picture from bilevel pixel rows (bottom-up, padded to 32
     // bits, ink in clear bits) of the size; false when nothing was made.
     bool BuildPicture(const std::uint8_t* bits, int width, int height);
-    // Where the picture's top left lies in the client area.
-    CPoint PictureOrigin() const;
 
     int m_nPreviewWidth = 0;
     int m_nPreviewHeight = 0;
