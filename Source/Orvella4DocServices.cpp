@@ -63,7 +63,8 @@ std::unique_ptr<CMidiSyncObject> COrvella4Doc::CreateMidiModel()
 
 void COrvella4Doc::UpdateMidiViews(CView* /*sender*/, LPARAM /*hint*/, CObject* /*hintObject*/)
 {
-    NotImplementedWarn("COrvella4Doc::UpdateMidiViews: the MIDI views and the MIDI console", __FILE__, __LINE__);
+    // The transport reports the play position here on every clock tick.
+    NotImplementedWarnOnce("COrvella4Doc::UpdateMidiViews: the MIDI views and the MIDI console", __FILE__, __LINE__);
 }
 
 int COrvella4Doc::MidiSaveType() const

@@ -1,5 +1,10 @@
 #include "Mac/MacMFC/NotImplemented.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
+#include <QString>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +29,20 @@ void NotImplementedWarn(const char* file, int line)
 {
     if (NotImplementedWarningsEnabled())
         std::fprintf(stderr, "NOT_IMPLEMENTED_WARN: %s:%d\n", file, line);
+}
+
+void NotImplementedWarnOnce(const char* subject, const char* file, int line)
+{
+    static QMutex mutex;
+    static QSet<QString> reported;
+    {
+        QMutexLocker lock(&mutex);
+        const QString site = QString::fromUtf8(file) + QLatin1Char(':') + QString::number(line);
+        if (reported.contains(site))
+            return;
+        reported.insert(site);
+    }
+    NotImplementedWarn(subject, file, line);
 }
 
 } // namespace ov

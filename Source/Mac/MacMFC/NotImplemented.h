@@ -15,4 +15,8 @@ void NotImplementedWarn(const char* subject, const char* file, int line);
 // "NOT_IMPLEMENTED_WARN: <file>:<line>"
 void NotImplementedWarn(const char* file, int line);
 
+// As NotImplementedWarn, the first time this file and line report: for an
+// operation called many times a second (on every clock tick of playback).
+void NotImplementedWarnOnce(const char* subject, const char* file, int line);
+
 } // namespace ov

@@ -65,3 +65,21 @@ INSTANTIATE_TEST_SUITE_P(Modes, NotImplementedTest,
                          [](const testing::TestParamInfo<WarnCase>& info) { return info.param.name; });
 
 } // namespace
+
+namespace {
+
+TEST(NotImplementedOnceTest, EachSiteReportsOnlyItsFirstCall)
+{
+    unsetenv("OV_NOT_IMPLEMENTED");
+    testing::internal::CaptureStderr();
+    for (int tick = 0; tick < 3; ++tick) {
+        ov::NotImplementedWarnOnce("Play position", "Source/Once.cpp", 7);
+        ov::NotImplementedWarnOnce("Play position", "Source/Once.cpp", 8);
+    }
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out,
+              "NOT_IMPLEMENTED_WARN: Play position at Source/Once.cpp:7\n"
+              "NOT_IMPLEMENTED_WARN: Play position at Source/Once.cpp:8\n");
+}
+
+} // namespace
