@@ -96,8 +96,7 @@ void CKeySignatureChunk::AppendMeasure(CMeasure& measure)
 void CKeySignatureChunk::AddMeasure(CMeasure& measure)
 {
     measure.SetKeySignatureInForce(this);
-    AppendMeasure(measure);
-    SortMeasuresBySystem(m_measures);
+    AddMeasureBySystem(m_measures, measure);
     measure.UpdateMidiKey();
 }
 

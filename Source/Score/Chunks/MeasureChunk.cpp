@@ -342,13 +342,39 @@ void CMeasureChunk::SetUncommonName(COperationRecorder& recorder, const CString&
         [&] { SetUncommonNameDirect(text); });
 }
 
+namespace {
+
+int MeasureColumn(const CMeasure* measure)
+{
+    return measure->GetSystem() != nullptr ? measure->GetSystem()->GetCachedIndex() : -1;
+}
+
+bool ComesBefore(const CMeasure* a, const CMeasure* b)
+{
+    return MeasureColumn(a) < MeasureColumn(b);
+}
+
+} // namespace
+
 void SortMeasuresBySystem(std::vector<CMeasure*>& measures)
 {
-    const auto column = [](const CMeasure* measure) {
-        return measure->GetSystem() != nullptr ? measure->GetSystem()->GetCachedIndex() : -1;
-    };
-    std::stable_sort(measures.begin(), measures.end(),
-                     [&column](const CMeasure* a, const CMeasure* b) { return column(a) < column(b); });
+    std::stable_sort(measures.begin(), measures.end(), ComesBefore);
+}
+
+void AddMeasureBySystem(std::vector<CMeasure*>& measures, CMeasure& measure)
+{
+    // A signature in force over a whole part gains its measures one by one
+    // while the part is built; a sort for each made that quadratic.
+    const bool sorted = std::is_sorted(measures.begin(), measures.end(), ComesBefore);
+    const bool held = std::find(measures.begin(), measures.end(), &measure) != measures.end();
+    if (!held && sorted) {
+        measures.insert(std::upper_bound(measures.begin(), measures.end(), &measure, ComesBefore), &measure);
+        return;
+    }
+    if (!held)
+        measures.push_back(&measure);
+    if (!sorted || !held)
+        SortMeasuresBySystem(measures);
 }
 
 } // namespace ov

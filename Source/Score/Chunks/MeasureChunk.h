@@ -160,5 +160,9 @@ private:
 
 // Stable sort of measures by the stored index of each one's column.
 void SortMeasuresBySystem(std::vector<CMeasure*>& measures);
+// Adds the measure when the list lacks it and leaves the list as
+// SortMeasuresBySystem would; a list already in order takes the measure
+// at its place without a sort.
+void AddMeasureBySystem(std::vector<CMeasure*>& measures, CMeasure& measure);
 
 } // namespace ov
