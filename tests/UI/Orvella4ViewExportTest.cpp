@@ -21,14 +21,13 @@
 #include "UI/AudioExport.h"
 #include "UI/Progress/InlineProgress.h"
 #include "UI/Progress/ProgressInterface.h"
+#include "UI/SaveDialogStep.h"
 #include "UI/ScoreWindowFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtWidgets/QFileDialog>
-#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 
 #include <algorithm>
@@ -152,24 +151,6 @@ public:
     std::vector<std::string> log;
 };
 
-ModalDriver::Step ExportAnswerSaveDialog(const QString& path, QString* proposal)
-{
-    return [path, proposal](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        if (proposal != nullptr)
-            *proposal = QDir(dialog->directory()).filePath(name->text());
-        if (path.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        name->setText(path);
-        static_cast<QDialog*>(dialog)->accept();
-    };
-}
-
 class Orvella4ViewExportTest : public ScoreWindowFixture {
 protected:
     void SetUp() override
@@ -199,7 +180,7 @@ protected:
     QString SaveMp3(const QString& output, bool failureExpected)
     {
         QString message;
-        std::vector<ModalDriver::Step> steps{ExportAnswerSaveDialog(output, nullptr)};
+        std::vector<ModalDriver::Step> steps{AnswerSaveDialog(output, nullptr)};
         if (failureExpected)
             steps.push_back(AnswerMessageBox(&message));
         ModalDriver driver(std::move(steps));
@@ -345,7 +326,7 @@ TEST_F(Orvella4ViewExportTest, TheMusicXmlProposalIsThePathWithoutItsExtension)
     m_pDocument->SetPathName(m_dir.filePath(QStringLiteral("song.enf")).toUtf8().constData(), FALSE);
     QString proposal;
     {
-        ModalDriver driver({ExportAnswerSaveDialog(QString(), &proposal)});
+        ModalDriver driver({AnswerSaveDialog(QString(), &proposal)});
         m_pScore->OnFileExportMusicXml();
         EXPECT_TRUE(driver.Finished());
     }
@@ -356,7 +337,7 @@ TEST_F(Orvella4ViewExportTest, TheChosenMusicXmlFileIsWritten)
 {
     const QString path = m_dir.filePath(QStringLiteral("export.xml"));
     {
-        ModalDriver driver({ExportAnswerSaveDialog(path, nullptr)});
+        ModalDriver driver({AnswerSaveDialog(path, nullptr)});
         m_pScore->OnFileExportMusicXml();
         EXPECT_TRUE(driver.Finished());
         EXPECT_FALSE(driver.Stalled());

@@ -19,17 +19,17 @@
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "UI/RecordingCmdUI.h"
+#include "UI/SaveDialogStep.h"
 #include "UI/ScoreWindowFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QImage>
-#include <QtWidgets/QFileDialog>
-#include <QtWidgets/QLineEdit>
 
 namespace ov {
 namespace test {
@@ -37,26 +37,6 @@ namespace {
 
 // The resolution the first page is compared at.
 constexpr int kCompareDpi = 50;
-
-// A step that answers the save dialog with the path, or cancels it with an
-// empty path; the proposal it showed goes to *proposal.
-ModalDriver::Step PrintAnswerSaveDialog(const QString& path, QString* proposal = nullptr)
-{
-    return [path, proposal](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        if (proposal != nullptr)
-            *proposal = name->text();
-        if (path.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        name->setText(path);
-        static_cast<QDialog*>(dialog)->accept();
-    };
-}
 
 // What pdfinfo reports of a file: its page count and the first page's
 // size in points.
@@ -150,11 +130,11 @@ protected:
     QString SavePdf(const QString& path)
     {
         QString proposal;
-        ModalDriver driver({PrintAnswerSaveDialog(path, &proposal)});
+        ModalDriver driver({AnswerSaveDialog(path, &proposal)});
         m_pScore->OnFileSavePdf();
         EXPECT_TRUE(driver.Finished());
         EXPECT_FALSE(driver.Stalled());
-        return proposal;
+        return QFileInfo(proposal).fileName();
     }
 
     QByteArray ScoreBytes()

@@ -199,6 +199,8 @@ private:
     void ShowChosenPreview();
     // The "Scanner not ready." question with Retry and Cancel.
     void AskRetryOrClose();
+    // Ends the run, drops its pages and closes the dialog.
+    void CloseAfterFailedScan();
     // Crops a final page to the crop rectangle, measured at the page's
     // resolution.
     void CropFinalPage(CImage& page);

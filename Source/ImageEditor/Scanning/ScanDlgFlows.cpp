@@ -235,6 +235,11 @@ void CScanDlg::AskRetryOrClose()
         PostCall(&CScanDlg::OnFinalScan);
         return;
     }
+    CloseAfterFailedScan();
+}
+
+void CScanDlg::CloseAfterFailedScan()
+{
     m_bRunActive = FALSE;
     m_pages.clear();
     EnableScanButtons(TRUE);
@@ -247,16 +252,11 @@ void CScanDlg::AcquireFinalPage()
     CScannerDeviceManager& service = CScannerDeviceManager::Instance();
     CImage acquired = service.Acquire();
     if (acquired.IsEmpty()) {
-        if (!service.WasCancelled()
-            && AfxMessageBox(kIdsScannerNotReady, MB_RETRYCANCEL | MB_ICONINFORMATION) == IDRETRY) {
-            EnableScanButtons(TRUE);
-            PostCall(&CScanDlg::OnFinalScan);
-            return;
-        }
-        m_bRunActive = FALSE;
-        m_pages.clear();
-        EnableScanButtons(TRUE);
-        PostCall(&CScanDlg::OnCancel);
+        // A scan the user cancelled closes without the question.
+        if (service.WasCancelled())
+            CloseAfterFailedScan();
+        else
+            AskRetryOrClose();
         return;
     }
     m_pages.push_back(std::move(acquired));
