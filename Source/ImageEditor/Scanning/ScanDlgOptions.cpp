@@ -13,6 +13,29 @@ constexpr int kScanMaxResolution = 600;
 constexpr int kScanResolutionPage = 25;
 constexpr int kScanBrightnessPage = 10;
 
+// The value a scroll-bar step gives: a line is 1, the thumb its position,
+// a page what the bar's own rule says.
+int ScanScrollValue(UINT code, int value, int position, int pageLeft, int pageRight)
+{
+    switch (code) {
+    case SB_LINELEFT:
+    case SB_LEFT:
+        return value - 1;
+    case SB_LINERIGHT:
+    case SB_RIGHT:
+        return value + 1;
+    case SB_PAGELEFT:
+        return pageLeft;
+    case SB_PAGERIGHT:
+        return pageRight;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        return position;
+    default:
+        return value;
+    }
+}
+
 } // namespace
 
 CString CScanDlg::FormatBrightness(int brightness)
@@ -104,57 +127,19 @@ void CScanDlg::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
         return;
     const int position = static_cast<int>(nPos);
     if (pScrollBar == &m_resolutionBar) {
-        int v = m_nShownResolution;
-        switch (nSBCode) {
-        case SB_LINELEFT:
-        case SB_LEFT:
-            v -= 1;
-            break;
-        case SB_LINERIGHT:
-        case SB_RIGHT:
-            v += 1;
-            break;
-        case SB_PAGELEFT:
-            v = (v + kScanResolutionPage - 1) / kScanResolutionPage * kScanResolutionPage - kScanResolutionPage;
-            break;
-        case SB_PAGERIGHT:
-            v = v / kScanResolutionPage * kScanResolutionPage + kScanResolutionPage;
-            break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK:
-            v = position;
-            break;
-        default:
-            break;
-        }
-        m_nShownResolution = std::clamp(v, kScanMinResolution, kScanMaxResolution);
+        // Pages step to the multiples of the page size.
+        const int v = m_nShownResolution;
+        const int pageLeft =
+            (v + kScanResolutionPage - 1) / kScanResolutionPage * kScanResolutionPage - kScanResolutionPage;
+        const int pageRight = v / kScanResolutionPage * kScanResolutionPage + kScanResolutionPage;
+        m_nShownResolution =
+            std::clamp(ScanScrollValue(nSBCode, v, position, pageLeft, pageRight), kScanMinResolution, kScanMaxResolution);
         m_resolutionBar.SetScrollPos(m_nShownResolution);
         ShowResolution();
     } else if (pScrollBar == &m_brightnessBar) {
-        int v = m_nBrightness;
-        switch (nSBCode) {
-        case SB_LINELEFT:
-        case SB_LEFT:
-            v -= 1;
-            break;
-        case SB_LINERIGHT:
-        case SB_RIGHT:
-            v += 1;
-            break;
-        case SB_PAGELEFT:
-            v -= kScanBrightnessPage;
-            break;
-        case SB_PAGERIGHT:
-            v += kScanBrightnessPage;
-            break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK:
-            v = position;
-            break;
-        default:
-            break;
-        }
-        m_nBrightness = std::clamp(v, -100, 100);
+        const int v = m_nBrightness;
+        m_nBrightness = std::clamp(
+            ScanScrollValue(nSBCode, v, position, v - kScanBrightnessPage, v + kScanBrightnessPage), -100, 100);
         m_brightnessBar.SetScrollPos(m_nBrightness);
         m_brightnessValue.SetWindowText(FormatBrightness(m_nBrightness));
     }
