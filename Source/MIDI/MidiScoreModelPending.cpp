@@ -131,11 +131,6 @@ void CMidi::UnlockInstrument(DWORD /*number*/)
     NotImplementedWarn("CMidi::UnlockInstrument: the instrument locks", __FILE__, __LINE__);
 }
 
-void CMidi::RefreshMeasure(CMeasure& /*measure*/)
-{
-    NotImplementedWarn("CMidi::RefreshMeasure: the score-to-MIDI synchronisation", __FILE__, __LINE__);
-}
-
 void CMidi::ClearMeasureEvents(CMeasure& /*measure*/, COperationRecorder& /*recorder*/)
 {
     NotImplementedWarn("CMidi::ClearMeasureEvents: the score-to-MIDI synchronisation", __FILE__, __LINE__);
@@ -165,11 +160,6 @@ void CMidi::RecomputeCrescendoGroup(CMidiSyncObject& /*group*/)
 void CMidi::DeleteCrescendoGroup(CMidiSyncObject& /*group*/)
 {
     NotImplementedWarn("CMidi::DeleteCrescendoGroup: the note groups", __FILE__, __LINE__);
-}
-
-void CMidi::RefreshTrack(CStaff& /*staff*/)
-{
-    NotImplementedWarn("CMidi::RefreshTrack: the score-to-MIDI synchronisation", __FILE__, __LINE__);
 }
 
 CMidiSyncObject* CMidi::CreateArticulationGroup(CMeasure& /*measure*/, CDurationChunk& /*chunk*/, EArticulationGroup /*group*/, int /*variant*/)

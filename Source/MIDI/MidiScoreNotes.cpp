@@ -1,5 +1,5 @@
 // CMidi as the score's MIDI model (IMidiModel): the MIDI notes of note heads
-// and tablature notes. A note's MIDI note follows it into and out of the
+// and tablature notes, made and refreshed by the synchronisation. A note's MIDI note follows it into and out of the
 // MIDI measures, takes its pitch and velocity, joins the tie chain of the
 // head it is tied from and goes with it; each MIDI measure it leaves or
 // joins performs again.
@@ -13,7 +13,9 @@
 #include "MIDI/MidiPart.h"
 #include "MIDI/MidiTrack.h"
 #include "Score/Chunks/NoteBaseChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Staves/Staff.h"
 
 namespace ov {
 
@@ -40,6 +42,24 @@ void PerformNoteAgain(CMidiNote& note, bool chain)
     }
     if (marked != nullptr)
         marked->UpdateChanged(true);
+}
+
+// Every note of the measure's columns whose MIDI note the MIDI measure
+// holds takes its pitch, velocity and times again; the measure is marked
+// changed.
+void ResyncScoreMeasureNotes(const CMeasure& measure, CMidiMeasure& midiMeasure)
+{
+    for (CScoreObject* object : measure.GetChunks()) {
+        const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
+        if (event == nullptr)
+            continue;
+        for (CNoteBaseChunk* head : event->GetVoiceNotes()) {
+            auto* note = dynamic_cast<CMidiNote*>(head->GetMidiObject());
+            if (note != nullptr && note->GetMeasure() == &midiMeasure)
+                SyncMidiNote(*head, midiMeasure, note);
+        }
+    }
+    midiMeasure.MarkChanged(false);
 }
 
 } // namespace
@@ -149,6 +169,29 @@ void CMidi::PlayMidiNotePreview(const CMidiSyncObject& midiNote)
     IMidiModelPlayback* playback = note != nullptr ? RequireMidiModelPlayback() : nullptr;
     if (playback != nullptr)
         playback->PlayPreview(*this, note->GetPitch(), note->GetDuration(), note->GetInstrument());
+}
+
+void CMidi::RefreshMeasure(CMeasure& measure)
+{
+    if (CMidiMeasure* midiMeasure = AsScoreMidiMeasure(measure)) {
+        ResyncScoreMeasureNotes(measure, *midiMeasure);
+        midiMeasure->UpdateChanged(true);
+    }
+}
+
+void CMidi::RefreshTrack(CStaff& staff)
+{
+    CMidiMeasure* last = nullptr;
+    for (int column = 0; column < staff.GetMeasureCount(); ++column) {
+        const CMeasure* measure = staff.GetMeasure(column);
+        CMidiMeasure* midiMeasure = measure != nullptr ? AsScoreMidiMeasure(*measure) : nullptr;
+        if (midiMeasure == nullptr)
+            continue;
+        ResyncScoreMeasureNotes(*measure, *midiMeasure);
+        last = midiMeasure;
+    }
+    if (last != nullptr)
+        last->UpdateChanged(true);
 }
 
 void CMidi::JoinTiedMidiNotes(CChunk& startHead, CChunk& endHead)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace ov {
 namespace {
 
@@ -120,6 +122,35 @@ TEST(MidiNoteSyncTest, TiedHeadsAreLinkedOnlyAtOnePitchAndWithoutAGap)
         EXPECT_EQ(start->GetNextTie(), c.linked ? end : nullptr) << c.what;
         EXPECT_EQ(end->GetPrevTie(), c.linked ? start : nullptr) << c.what;
         EXPECT_EQ(score.CountNoteOffs(), c.linked ? 1 : 2) << c.what;
+    }
+}
+
+// A measure (a staff's track) refreshed by the score: its notes take their
+// heads' velocities and their columns' times again.
+TEST(MidiNoteSyncTest, RefreshedMeasuresAndTracksTakeTheirHeadsAgain)
+{
+    for (const bool wholeTrack : { false, true }) {
+        MidiScoreGrid score(2);
+        std::vector<CStemChunk*> stems;
+        std::vector<CMidiNote*> notes;
+        for (int column = 0; column < 2; ++column) {
+            stems.push_back(score.Chord(column, 0x1000, { MidiScoreGrid::kG4 }));
+            CNoteChunk* head = MidiScoreGrid::Head(stems.back());
+            ASSERT_NE(head, nullptr);
+            notes.push_back(score.MidiNoteFor(*head, column, 0, 120));
+            head->SetVelocityRaw(40);
+            stems.back()->GetVerticalEvent()->SetTimeOffset(kQuarter);
+        }
+        if (wholeTrack)
+            score.model.RefreshTrack(*score.grid->GetStaff(0));
+        else
+            score.model.RefreshMeasure(*score.Measure(0));
+        for (int column = 0; column < 2; ++column) {
+            const bool refreshed = wholeTrack || column == 0;
+            const CNoteChunk* head = MidiScoreGrid::Head(stems[static_cast<std::size_t>(column)]);
+            EXPECT_EQ(notes[column]->GetVelocity() == head->GetEffectiveVelocity(), refreshed) << column;
+            EXPECT_EQ(notes[column]->GetTime(), refreshed ? 120 : 0) << column;
+        }
     }
 }
 
