@@ -195,8 +195,8 @@ void CMidi::SetDrumTrack(IMidiPathObject& part, IMidiPathObject* track)
         return;
     if (track == nullptr)
         midiPart->RemoveDrumTrack();
-    else
-        midiPart->GetDrumTrack();
+    else if (CMidiTrack* midiTrack = AsTrack(*track))
+        midiPart->AdoptDrumTrack(*midiTrack);
 }
 
 void CMidi::InsertMeasure(IMidiPathObject& track, IMidiPathObject& system, DWORD id)

@@ -91,6 +91,9 @@ public:
     CMidiTrack* GetDrumTrackIfAny() const { return m_pDrumTrack; }
     // The drum track goes (deleted).
     void RemoveDrumTrack();
+    // A track of the part becomes its automatic drum track again (undoing
+    // the deletion of the drum track brings the track back as one).
+    void AdoptDrumTrack(CMidiTrack& track);
 
     // ---- systems (MidiPartSystems.cpp) ----
     CMidiSystem* InsertSystem(LONG id, int index, bool withMeasures);

@@ -173,4 +173,12 @@ void CMidiPart::RemoveDrumTrack()
         RemoveTrack(*m_pDrumTrack, true);
 }
 
+void CMidiPart::AdoptDrumTrack(CMidiTrack& track)
+{
+    if (track.GetPart() != this || m_pDrumTrack == &track)
+        return;
+    track.SetEditable(false);
+    m_pDrumTrack = &track;
+}
+
 } // namespace ov

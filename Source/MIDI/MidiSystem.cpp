@@ -50,6 +50,11 @@ CMidiMeasure* CMidiSystem::GetTrackMeasure(const CMidiTrack& track) const
     return index >= 0 && index < GetTrackSlotCount() ? GetTrackMeasureAt(index) : nullptr;
 }
 
+IMidiPathObject* CMidiSystem::GetPathPart() const
+{
+    return &m_part;
+}
+
 CMidiMeasure* CMidiSystem::GetFirstMeasure() const
 {
     return m_measures.empty() ? nullptr : m_measures.front();

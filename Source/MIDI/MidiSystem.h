@@ -156,6 +156,9 @@ public:
     // measure for every track. None when nothing was made.
     static CMidiSystem* InsertSystem(COperationRecorder& recorder, CMidiPart& part, int index);
 
+    // ---- IMidiPathObject: the part that holds the system ----
+    IMidiPathObject* GetPathPart() const override;
+
 private:
     CMidiPart& m_part;
     CMidiSystem* m_pNext = nullptr;

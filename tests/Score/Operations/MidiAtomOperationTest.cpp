@@ -1,10 +1,15 @@
 // MIDI id paths: capture from live objects and resolution through the MIDI
-// model's lookups, over a fake model of one part.
+// model's lookups, over a MIDI model of one part.
 
 #include "Score/Operations/MidiAtomOperation.h"
 
+#include "MIDI/Midi.h"
+#include "MIDI/MidiMeasure.h"
+#include "MIDI/MidiModelTestSupport.h"
+#include "MIDI/MidiPart.h"
+#include "MIDI/MidiSystem.h"
+#include "MIDI/MidiTrack.h"
 #include "Score/Operations/MidiPath.h"
-#include "Score/Operations/FakeMidiEditModel.h"
 #include "Score/ScoreTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,24 +21,49 @@
 namespace ov {
 namespace {
 
-// Part 1 with system 10, track 20; measure 30 in both; event 40 in it.
-struct MidiAtomOperationModel {
-    MidiAtomOperationModel()
-        : part(model.AddPart(1)), track(model.AddTrack(part, 20))
+// A model that counts the measure lookups of the path resolution.
+class CountingMidi : public CMidi {
+public:
+    using CMidi::CMidi;
+
+    IMidiPathObject* FindSystemMeasure(IMidiPathObject& system, DWORD id) override
     {
-        model.InsertSystem(part, 10, 0, false);
-        system = part.systems.front().get();
-        model.InsertMeasure(track, *system, 30);
-        measure = track.measures.front().get();
-        event = &model.AddEventTo(*measure, 40, 144, 0);
+        ++systemMeasureLookups;
+        return CMidi::FindSystemMeasure(system, id);
+    }
+    IMidiPathObject* FindTrackMeasure(IMidiPathObject& track, DWORD id) override
+    {
+        ++trackMeasureLookups;
+        return CMidi::FindTrackMeasure(track, id);
     }
 
-    test::FakeMidiEditModel model;
-    test::FakeMidiPart& part;
-    test::FakeMidiTrack& track;
-    test::FakeMidiSystem* system = nullptr;
-    test::FakeMidiMeasure* measure = nullptr;
-    test::FakeMidiEvent* event = nullptr;
+    int systemMeasureLookups = 0;
+    int trackMeasureLookups = 0;
+};
+
+// Part 1 with system 10 and, after its fixed track, track 20; measure 30
+// in both; event 40 in it.
+struct MidiAtomOperationModel {
+    MidiAtomOperationModel()
+    {
+        part = model.InsertNewPart(0);
+        part->SetId(1);
+        model.InsertTrack(*part, 20, 1, CString());
+        track = part->GetTrack(1);
+        model.InsertSystem(*part, 10, 0, false);
+        system = part->GetSystemAt(0);
+        model.InsertMeasure(*track, *system, 30);
+        measure = system->GetTrackMeasure(*track);
+        event = model.AddEvent(*measure, model.CreateMidiEvent(40, 144, 0));
+    }
+
+    test::FakeMidiDocument document;
+    CountingMidi model{ &document };
+    CMidiPart* part = nullptr;
+    CMidiTrack* track = nullptr;
+    CMidiSystem* system = nullptr;
+    CMidiMeasure* measure = nullptr;
+    IMidiPathObject* event = nullptr;
 };
 
 struct MidiPathCase {
@@ -50,7 +80,7 @@ class MidiAtomOperationPathTest : public testing::TestWithParam<MidiPathCase> {}
 TEST_P(MidiAtomOperationPathTest, ResolvesAsTheLookupsSay)
 {
     MidiAtomOperationModel fixture;
-    test::FakeMidiEditModel& model = fixture.model;
+    CMidi& model = fixture.model;
     SMidiPath path;
     for (size_t level = 0; level < GetParam().ids.size(); ++level)
         path.ids[level] = GetParam().ids[level];
@@ -93,7 +123,7 @@ TEST(MidiAtomOperationTest, NoModelDoesNotResolve)
 TEST(MidiAtomOperationTest, SystemMeasuresComeFirst)
 {
     MidiAtomOperationModel fixture;
-    test::FakeMidiEditModel& model = fixture.model;
+    CountingMidi& model = fixture.model;
     SMidiPath path;
     path.ids = { 1, 10, 20, 30, 0 };
     ASSERT_TRUE(ResolveMidiPath(&model, 4, path));
@@ -115,10 +145,10 @@ TEST(MidiAtomOperationTest, CapturesTakeTheOwnersIds)
     EXPECT_EQ(system.ids, (std::array<DWORD, SMidiPath::kLevelCount>{ 1, 10, 0, 0, 0 }));
 
     SMidiPath track;
-    CMidiAtomOperation::CaptureMidiTrack(model.track, track);
+    CMidiAtomOperation::CaptureMidiTrack(*model.track, track);
     EXPECT_EQ(track.ids, (std::array<DWORD, SMidiPath::kLevelCount>{ 1, 0, 20, 0, 0 }));
     SMidiPath part;
-    CMidiAtomOperation::CaptureMidiPart(model.part, part);
+    CMidiAtomOperation::CaptureMidiPart(*model.part, part);
     EXPECT_EQ(part.ids, (std::array<DWORD, SMidiPath::kLevelCount>{ 1, 0, 0, 0, 0 }));
 }
 
@@ -148,7 +178,7 @@ public:
 TEST(MidiAtomOperationTest, AtomsResolveInTheDocumentsModelAtEveryApplication)
 {
     MidiAtomOperationModel fixture;
-    test::FakeMidiEditModel& model = fixture.model;
+    CMidi& model = fixture.model;
     test::FakeScoreDocument document;
     document.midi = &model;
     CTestMidiAtom atom;
@@ -172,7 +202,7 @@ TEST(MidiAtomOperationTest, AtomsResolveInTheDocumentsModelAtEveryApplication)
     EXPECT_EQ(inverted.event, nullptr) << "the depth stops above the event";
 
     atom.SetDepth(CMidiAtomOperation::kEventDepth);
-    fixture.measure->events.clear();
+    fixture.measure->RemoveEvent(*dynamic_cast<CMidiTrackEvent*>(fixture.event), true);
     EXPECT_FALSE(atom.Apply()) << "the event is looked up again";
     inverted.Path().ids[SMidiPath::kTrack] = 99;
     EXPECT_FALSE(atom.IsSameTarget(inverted));

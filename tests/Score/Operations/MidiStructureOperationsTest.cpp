@@ -1,4 +1,4 @@
-// MIDI structure operations against the fake model: every insertion and
+// MIDI structure operations against a MIDI model: every insertion and
 // deletion undone and redone, the drum-track link, failing paths and the
 // event factory's statuses.
 
@@ -28,14 +28,14 @@ class MidiStructureOperationsTest : public testing::TestWithParam<MidiStructureC
 TEST_P(MidiStructureOperationsTest, UndoAndRedoGiveBackEachState)
 {
     MidiOperationsFixture f;
-    const std::string before = f.model.Dump();
+    const std::string before = f.Dump();
     ASSERT_TRUE(f.Transaction([&] { return GetParam().record(f); }));
-    const std::string after = f.model.Dump();
+    const std::string after = f.Dump();
     EXPECT_NE(after, before);
     ASSERT_EQ(f.history.Undo(), COperationHistory::EStepResult::Done);
-    EXPECT_EQ(f.model.Dump(), before);
+    EXPECT_EQ(f.Dump(), before);
     ASSERT_EQ(f.history.Redo(), COperationHistory::EStepResult::Done);
-    EXPECT_EQ(f.model.Dump(), after);
+    EXPECT_EQ(f.Dump(), after);
 }
 
 bool PerformAll(MidiOperationsFixture& f, std::vector<std::unique_ptr<CAtomOperation>> atoms)
@@ -50,9 +50,9 @@ const MidiStructureCase kMidiStructureCases[] = {
     { "SystemAtTheStartWithItsMeasures",
       [](MidiOperationsFixture& f) {
           const DWORD id = f.recorder.NewId();
-          if (!f.recorder.Perform(std::make_unique<COpMidiSystemIns>(f.model, f.part, id, 0)))
+          if (!f.recorder.Perform(std::make_unique<COpMidiSystemIns>(f.model, *f.part, id, 0)))
               return false;
-          IMidiPathObject* system = f.model.FindSystem(f.part, id);
+          IMidiPathObject* system = f.model.FindSystem(*f.part, id);
           return f.recorder.Perform(std::make_unique<COpMidiMeasureIns>(f.model, f.Track(0), *system, f.recorder.NewId()))
               && f.recorder.Perform(
                   std::make_unique<COpMidiMeasureIns>(f.model, f.Track(1), *system, f.recorder.NewId()));
@@ -62,6 +62,7 @@ const MidiStructureCase kMidiStructureCases[] = {
           std::vector<std::unique_ptr<CAtomOperation>> atoms;
           atoms.push_back(std::make_unique<COpMidiMeasureDel>(f.model, f.Measure(0, 1)));
           atoms.push_back(std::make_unique<COpMidiMeasureDel>(f.model, f.Measure(1, 1)));
+          atoms.push_back(std::make_unique<COpMidiMeasureDel>(f.model, *f.System(1).GetFirstMeasure()));
           atoms.push_back(std::make_unique<COpMidiSystemDel>(f.model, f.System(1)));
           return PerformAll(f, std::move(atoms));
       } },
@@ -69,14 +70,14 @@ const MidiStructureCase kMidiStructureCases[] = {
       [](MidiOperationsFixture& f) {
           return f.recorder.Perform(std::make_unique<COpMidiMeasureDel>(f.model, f.Measure(1, 2)));
       } },
-    { "TrackAtIndexZero",
+    { "TrackBeforeTheFirst",
       [](MidiOperationsFixture& f) {
           const DWORD id = f.recorder.NewId();
-          if (!f.recorder.Perform(std::make_unique<COpMidiTrackIns>(f.model, f.part, id, 0, "Drums")))
+          if (!f.recorder.Perform(std::make_unique<COpMidiTrackIns>(f.model, *f.part, id, 1, "Drums")))
               return false;
-          EXPECT_EQ(f.model.GetTrackIndex(f.part, f.Track(1)), 1);
-          EXPECT_EQ(f.model.GetTrackIndex(f.part, f.Track(2)), 2);
-          IMidiPathObject* track = f.model.FindTrack(f.part, id);
+          EXPECT_EQ(f.model.GetTrackIndex(*f.part, f.Track(1)), 2) << "Melody follows it";
+          EXPECT_EQ(f.model.GetTrackIndex(*f.part, f.Track(2)), 3);
+          IMidiPathObject* track = f.model.FindTrack(*f.part, id);
           bool all = true;
           for (int system = 0; system < 3; ++system)
               all = f.recorder.Perform(
@@ -114,9 +115,12 @@ const MidiStructureCase kMidiStructureCases[] = {
           return f.recorder.Perform(std::make_unique<COpMidiInstrumentIns>(
               f.model, f.recorder.NewId(), SMidiInstrumentValues{ 0x1FF, 3, 0x109, true, false }));
       } },
-    { "InstrumentDeleted",
+    { "InstrumentDeletedAfterItsNote",
       [](MidiOperationsFixture& f) {
-          return f.recorder.Perform(std::make_unique<COpMidiInstrumentDel>(f.model, 7));
+          std::vector<std::unique_ptr<CAtomOperation>> atoms;
+          atoms.push_back(std::make_unique<COpMidiEventInstrChg>(f.model, *f.note, 0));
+          atoms.push_back(std::make_unique<COpMidiInstrumentDel>(f.model, MidiOperationsFixture::kInstrument));
+          return PerformAll(f, std::move(atoms));
       } },
     { "InstrumentProgram",
       [](MidiOperationsFixture& f) {
@@ -134,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Inverses, MidiStructureOperationsTest, testing::ValuesI
 TEST(MidiStructureOperationsDrumTest, DeletedDrumTrackComesBackAsTheDrumTrack)
 {
     MidiOperationsFixture f;
-    f.part.drumTrack = &f.Track(1);
-    const std::string before = f.model.Dump();
+    f.model.SetDrumTrack(*f.part, &f.Track(1));
+    const std::string before = f.Dump();
     ASSERT_TRUE(f.Transaction([&] {
         std::vector<std::unique_ptr<CAtomOperation>> atoms;
         for (int system = 0; system < 3; ++system)
@@ -143,11 +147,11 @@ TEST(MidiStructureOperationsDrumTest, DeletedDrumTrackComesBackAsTheDrumTrack)
         atoms.push_back(std::make_unique<COpMidiTrackDel>(f.model, f.Track(1)));
         return PerformAll(f, std::move(atoms));
     }));
-    EXPECT_EQ(f.part.drumTrack, nullptr);
+    EXPECT_EQ(f.model.GetDrumTrack(*f.part), nullptr);
     f.history.Undo();
-    ASSERT_NE(f.part.drumTrack, nullptr);
-    EXPECT_EQ(f.part.drumTrack->id, 21U);
-    EXPECT_EQ(f.model.Dump(), before);
+    ASSERT_NE(f.model.GetDrumTrack(*f.part), nullptr);
+    EXPECT_EQ(f.model.GetDrumTrack(*f.part)->GetPathId(), 21U);
+    EXPECT_EQ(f.Dump(), before);
 }
 
 TEST(MidiStructureOperationsFailTest, MissingTargetsChangeNothing)
@@ -162,7 +166,7 @@ TEST(MidiStructureOperationsFailTest, MissingTargetsChangeNothing)
     COpMidiDivisionChg zero(f.model, 0);
     COpMidiMeasureDel measure(f.model, f.Measure(0, 2));
     EXPECT_TRUE(measure.Apply());
-    const std::string before = f.model.Dump();
+    const std::string before = f.Dump();
     EXPECT_FALSE(insert.Apply()) << "its measure was deleted";
     EXPECT_FALSE(unknownStatus.Apply());
     EXPECT_FALSE(twice.Apply());
@@ -171,7 +175,7 @@ TEST(MidiStructureOperationsFailTest, MissingTargetsChangeNothing)
     EXPECT_FALSE(missingProgram.Apply());
     EXPECT_FALSE(zero.Apply());
     EXPECT_FALSE(measure.Apply()) << "deleted already";
-    EXPECT_EQ(f.model.Dump(), before);
+    EXPECT_EQ(f.Dump(), before);
 }
 
 TEST(MidiStructureOperationsFactoryTest, KnowsTheModelsStatuses)
