@@ -395,6 +395,10 @@ public:
     // measure in the clicked measure's column gets an ossia range over its
     // whole width. Nothing outside every measure. One step.
     void InsertOssia(CPoint devicePoint, bool above);
+    // "Insert system" after the current line's last column: the new column
+    // takes over that column's layout values and is as wide as the page
+    // less its margins. One step; the view lays the score out again.
+    void InsertSystemAfter();
 
     // ---- the staff dialog (ScoreContextPropertiesStaff.cpp) ----
     // The staff dialog of the staff row under the point (view units); the

@@ -1,5 +1,6 @@
 // ScoreContext: the structure commands that add staves and ossia staves
-// next to the current row, and the tasks that change staves and systems
+// next to the current row and a system after the current line, and the
+// tasks that change staves and systems
 // over a range of the part.
 
 #include "Score/Pagging/ScoreContext.h"
@@ -8,6 +9,7 @@
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Parts/Part.h"
@@ -23,6 +25,7 @@ constexpr UINT kStructureStaffAboveStep = 44005;  // "Insert staff"
 constexpr UINT kStructureStaffBelowStep = 44006;
 constexpr UINT kStructureOssiaAboveStep = 44137;  // "Insert ossia"
 constexpr UINT kStructureOssiaBelowStep = 44138;
+constexpr UINT kStructureSystemAfterStep = 44001;  // "Insert system"
 // A normal staff never serves by an ossia range: no x to look at.
 constexpr int kStructureAnyX = 0x7FFFFFFF;
 constexpr int kStructureMeasureEnd = 0x8000;
@@ -84,6 +87,22 @@ void ScoreContext::InsertOssia(CPoint devicePoint, bool above)
     m_pRecorder->End();
     m_pPart->Relayout();
     RefreshIfStale();
+}
+
+void ScoreContext::InsertSystemAfter()
+{
+    RefreshIfStale();
+    CSystem* last = m_pSystemLine != nullptr ? m_pSystemLine->GetLastColumn() : nullptr;
+    if (m_pRecorder == nullptr || m_pPart == nullptr || m_pPage == nullptr || last == nullptr)
+        return;
+    m_pRecorder->Begin(kStructureSystemAfterStep);
+    if (CSystem* added = m_pPart->GetSystemManager()->AddSystem(*m_pRecorder, last->GetIndex() + 1, false)) {
+        last->TakeOverAttributes(*added, *m_pRecorder, false);
+        const CPageTemplate& format = m_pPage->GetTemplate();
+        added->Resize(*m_pRecorder, format.width - format.leftMargin - format.rightMargin);
+    }
+    StructureNormalizeVoices(*m_pRecorder, *m_pPart);
+    m_pRecorder->End();
 }
 
 void ScoreContext::ApplyStaffPropertiesTask(IProgress&, CStaff&, CENFStaff*, CENFSystem*,

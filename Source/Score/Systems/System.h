@@ -218,6 +218,11 @@ public:
     void Scale(COperationRecorder* recorder, int percent);
     // Every measure of a staff that is no ossia staff is made visible.
     void ShowAllMeasures(COperationRecorder& recorder);
+    // The target column (a new neighbour) takes over this column's values:
+    // each of its measures the layout values of this column's measure of
+    // the same staff, the column values 0 to 3 and, with topOffset, value
+    // 4. Values that already agree record nothing.
+    void TakeOverAttributes(CSystem& target, COperationRecorder& recorder, bool topOffset) const;
 
     // --- Time signatures (SystemTiming.cpp) ---
     // The time signature starts (starts) or stops (none) governing the

@@ -232,4 +232,23 @@ void CSystem::UnifyKeySignatures(COperationRecorder& recorder)
     }
 }
 
+void CSystem::TakeOverAttributes(CSystem& target, COperationRecorder& recorder, bool topOffset) const
+{
+    for (int row = 0; row < GetMeasureCount() && row < target.GetMeasureCount(); ++row) {
+        const CMeasure* source = GetMeasure(row);
+        CMeasure* measure = target.GetMeasure(row);
+        if (source == nullptr || measure == nullptr)
+            continue;
+        for (int param = 0; param < CMeasure::kParamCount; ++param) {
+            if (measure->GetParam(param) != source->GetParam(param))
+                measure->SetParam(recorder, param, source->GetParam(param));
+        }
+    }
+    const int last = topOffset ? kTopOffset : kNameOffset;
+    for (int param = kLineGap; param <= last; ++param) {
+        if (target.GetParamValue(param) != GetParamValue(param))
+            target.SetParam(recorder, param, GetParamValue(param));
+    }
+}
+
 } // namespace ov

@@ -6,6 +6,7 @@
 #include "Score/Format/ScoreKind.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 
 #include <algorithm>
@@ -128,6 +129,42 @@ TEST_F(ScoreContextStructureTest, AnOssiaOutsideEveryMeasureAddsNothing)
     const int undone = history.GetUndoCount();
     Context().InsertOssia(AtRow(Row(0, 0), -3000, 0x8004 | kOwn), true);
     EXPECT_EQ(history.GetUndoCount(), undone);
+    EXPECT_EQ(test::SavedScoreBytes(score), saved);
+}
+
+TEST_F(ScoreContextStructureTest, ASystemAfterTheLineTakesOverItsLastColumnsValues)
+{
+    CSystemManager* grid = part->GetSystemManager();
+    CSystem* last = part->GetPage(0)->GetSystem(0)->GetLastColumn();
+    ASSERT_NE(last, nullptr);
+    COperationRecorder direct(&document, nullptr, &document.idCounter);
+    last->GetMeasure(0)->SetParam(direct, CMeasure::kSpaceAbove, 3000);
+    last->SetParam(direct, CSystem::kNameOffset, 700);
+    score.Relayout(nullptr);
+    Context().SetIndexes(0, 0, 0);
+    ASSERT_TRUE(Context().Refresh());
+    const std::vector<BYTE> saved = test::SavedScoreBytes(score);
+    const int columns = grid->GetSystemCount();
+    const int undone = history.GetUndoCount();
+
+    Context().InsertSystemAfter();
+    ASSERT_EQ(grid->GetSystemCount(), columns + 1);
+    const CSystem* added = grid->GetSystem(last->GetIndex() + 1);
+    ASSERT_NE(added, nullptr);
+    for (int row = 0; row < added->GetMeasureCount(); ++row) {
+        SCOPED_TRACE(row);
+        for (int param = 0; param < CMeasure::kParamCount; ++param)
+            EXPECT_EQ(added->GetMeasure(row)->GetParam(param), last->GetMeasure(row)->GetParam(param));
+    }
+    EXPECT_EQ(added->GetParamValue(CSystem::kNameOffset), 700);
+    const CPageTemplate& format = part->GetPage(0)->GetTemplate();
+    EXPECT_EQ(added->GetWidth(), format.width - format.leftMargin - format.rightMargin);
+    ASSERT_EQ(history.GetUndoCount(), undone + 1);
+    EXPECT_EQ(history.GetCurrent()->GetNameId(), 44001u);
+
+    history.Undo();
+    score.Relayout(nullptr);
+    EXPECT_EQ(grid->GetSystemCount(), columns);
     EXPECT_EQ(test::SavedScoreBytes(score), saved);
 }
 
