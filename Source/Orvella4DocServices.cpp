@@ -1,5 +1,5 @@
 // COrvella4Doc: its MIDI model, and the steps that later subsystems provide
-// (recognition, the MIDI files and views, drum patterns, the page-image
+// (recognition, reading MIDI files, the MIDI views, drum patterns, the page-image
 // question). Each reports that it is not built yet; a way of making a
 // document that is missing tells the user so and makes none.
 
@@ -7,6 +7,7 @@
 
 #include "MIDI/InstrumentOutput.h"
 #include "MIDI/Midi.h"
+#include "MIDI/MidiFileWriter.h"
 #include "MIDI/MidiInstrumentList.h"
 #include "Mac/MacMFC/App/NotImplementedBox.h"
 #include "Mac/MacMFC/NotImplemented.h"
@@ -51,9 +52,21 @@ BOOL COrvella4Doc::OpenMidiFile(LPCSTR)
     return NotBuiltYet("COrvella4Doc: the Standard MIDI File reader", __LINE__);
 }
 
-bool COrvella4Doc::WriteMidiFile(LPCSTR, int, bool)
+bool COrvella4Doc::WriteMidiFile(LPCSTR path, int format, bool notation)
 {
-    return NotBuiltYet("COrvella4Doc: the Standard MIDI File writer", __LINE__) != FALSE;
+    CMidi* model = GetMidiModel();
+    if (model == nullptr)
+        return false;
+    // The format chosen for this file does not become the model's own.
+    const int remembered = model->GetFileFormat();
+    model->SetFileFormat(format);
+    CMidiFileWriter writer(*model);
+    const bool written = writer.Write(notation ? CMidiFileWriter::kModeNotation : CMidiFileWriter::kModePerformance,
+        CString(path));
+    model->SetFileFormat(remembered);
+    if (!written)
+        AfxMessageBox(writer.GetErrorText(), MB_ICONERROR);
+    return written;
 }
 
 std::unique_ptr<CMidiSyncObject> COrvella4Doc::CreateMidiModel()
@@ -69,8 +82,8 @@ void COrvella4Doc::UpdateMidiViews(CView* /*sender*/, LPARAM /*hint*/, CObject* 
 
 int COrvella4Doc::MidiSaveType() const
 {
-    NotImplementedWarn("COrvella4Doc::MidiSaveType: the MIDI model's file format", __FILE__, __LINE__);
-    return kSaveMidiFormat0;
+    const auto* model = dynamic_cast<const CMidi*>(GetMidi());
+    return model != nullptr && model->GetFileFormat() == 1 ? kSaveMidiFormat1 : kSaveMidiFormat0;
 }
 
 bool COrvella4Doc::AskRemoveArticulations(bool)

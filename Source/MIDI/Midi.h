@@ -133,6 +133,10 @@ public:
     int GetDivision() const override { return m_division; }
     // Direct (a MIDI file's division).
     void SetDivision(int division) { m_division = division; }
+    // The Standard MIDI File format the model was read as or is written as
+    // (0 one merged track, 1 parallel tracks); 1 for a new model.
+    int GetFileFormat() const { return m_fileFormat; }
+    void SetFileFormat(int format) { m_fileFormat = format; }
     LONG GetLength() const;
     int GetMeasureCount() const;
     void TickToMeasureBeat(LONG tick, LONG& measure, LONG& beat, LONG& tickInBeat) const;
@@ -379,6 +383,7 @@ private:
     std::unique_ptr<CMidiInstrumentList> m_pOwnInstruments;
     bool m_bAllLocked = false;
     int m_division = kScoreDivision;
+    int m_fileFormat = 1;
     bool m_bChannelsSplit = true;
     std::vector<std::unique_ptr<CMidiPart>> m_parts;
     CMidiTempo* m_pTempo = nullptr;

@@ -1,5 +1,6 @@
 #include "MIDI/MidiByteBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -31,6 +32,19 @@ bool CMidiByteBuffer::Reserve(int count)
         return false;
     }
     return true;
+}
+
+void CMidiByteBuffer::SetPosition(int position)
+{
+    m_cursor = std::clamp(position, 0, GetLength());
+}
+
+void CMidiByteBuffer::Truncate(int count)
+{
+    if (count < 0 || count >= GetLength())
+        return;
+    m_bytes.resize(static_cast<std::size_t>(count));
+    m_cursor = std::min(m_cursor, count);
 }
 
 bool CMidiByteBuffer::Read(int count, BYTE* destination)
@@ -83,6 +97,19 @@ bool CMidiByteBuffer::WriteVarLen(DWORD value)
     for (int index = 0; index < count; ++index)
         bytes[index] = static_cast<BYTE>(groups[count - 1 - index] | (index + 1 < count ? 0x80 : 0));
     return Write(count, bytes);
+}
+
+bool CMidiByteBuffer::WriteBE16(WORD value)
+{
+    const BYTE bytes[2] = {static_cast<BYTE>(value >> 8), static_cast<BYTE>(value)};
+    return Write(2, bytes);
+}
+
+bool CMidiByteBuffer::WriteBE32(DWORD value)
+{
+    const BYTE bytes[4] = {static_cast<BYTE>(value >> 24), static_cast<BYTE>(value >> 16), static_cast<BYTE>(value >> 8),
+        static_cast<BYTE>(value)};
+    return Write(4, bytes);
 }
 
 } // namespace ov

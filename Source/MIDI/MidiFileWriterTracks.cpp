@@ -1,0 +1,162 @@
+// CMidiFileWriter: which tracks are written, the walks through the play
+// order, and the notes that repeats and jumps cut.
+
+#include "MIDI/MidiFileWriter.h"
+
+#include "MIDI/Midi.h"
+#include "MIDI/MidiDurationEndEvent.h"
+#include "MIDI/MidiMeasure.h"
+#include "MIDI/MidiNote.h"
+#include "MIDI/MidiPart.h"
+#include "MIDI/MidiTrack.h"
+#include "MIDI/Playback/MidiFlatIterator.h"
+#include "MIDI/Playback/MidiTrackIterator.h"
+#include "MIDI/Playback/PlayOrder.h"
+
+#include <algorithm>
+
+namespace ov {
+
+namespace {
+
+bool IsEndOfTrack(const CMidiTrackEvent& event)
+{
+    return event.GetStatus() == CMidiTrackEvent::kMeta && event.GetSubType() == CMidiTrackEvent::kMetaEndOfTrack;
+}
+
+} // namespace
+
+std::vector<CMidiTrack*> CMidiFileWriter::WrittenTracks() const
+{
+    std::vector<CMidiTrack*> tracks;
+    // The first part's fixed track carries the time signatures and the
+    // initial tempo; the other parts' fixed tracks repeat them.
+    if (CMidiTrack* first = m_model.GetFirstTrack())
+        tracks.push_back(first);
+    for (int partIndex = 0; partIndex < m_model.GetPartCount(); ++partIndex) {
+        const CMidiPart* part = m_model.GetPart(partIndex);
+        for (int trackIndex = 0; trackIndex < part->GetTrackCount(); ++trackIndex) {
+            CMidiTrack* track = part->GetTrack(trackIndex);
+            if (!track->IsFixed() && (tracks.empty() || track != tracks.front()))
+                tracks.push_back(track);
+        }
+    }
+    return tracks;
+}
+
+bool CMidiFileWriter::WriteTrack(int index, CMidiTrack& track)
+{
+    if (!BeginChunk(index))
+        return false;
+    TChunkWalk walk;
+    walk.record = index;
+    walk.pending.resize(1);
+    const CMidiPart* part = track.GetPart();
+    std::unique_ptr<CPlayOrder> order = part != nullptr ? part->BuildPlayOrder() : nullptr;
+    CMidiTrackIterator iterator(true, track, order.release(), true);
+    while (iterator.Next()) {
+        if (!WriteStep(walk, iterator.GetPosition(), iterator.GetTime(m_mode), &iterator))
+            return false;
+    }
+    return EndChunk(walk);
+}
+
+bool CMidiFileWriter::WriteSingleTrack()
+{
+    if (!BeginChunk(0))
+        return false;
+    TChunkWalk walk;
+    walk.pending.resize(static_cast<std::size_t>(std::max(m_model.GetPartCount(), 1)));
+    CMidiFlatIterator iterator(true, WrittenTracks(), true);
+    // The merge follows the times the mode writes.
+    iterator.Seek(m_mode, -1);
+    while (iterator.Next()) {
+        if (!WriteStep(walk, iterator.GetPosition(), iterator.GetTime(m_mode), iterator.GetHead()))
+            return false;
+    }
+    return EndChunk(walk) && WriteTrackHeaders();
+}
+
+bool CMidiFileWriter::WriteStep(
+    TChunkWalk& walk, const TMidiEventPos& position, LONG time, const CMidiTrackIterator* head)
+{
+    std::size_t slot = 0;
+    const CMidiPart* part = position.GetPart();
+    if (walk.pending.size() > 1 && part != nullptr && part->GetIndex() >= 0
+        && static_cast<std::size_t>(part->GetIndex()) < walk.pending.size())
+        slot = static_cast<std::size_t>(part->GetIndex());
+    PendingNotes& pending = walk.pending[slot];
+    // A marker: the order jumps, and the notes sounding into the jump end
+    // where it lands.
+    if (position.IsMarker())
+        return EndPending(walk.record, pending, time);
+    CMidiTrackEvent* event = position.event;
+    if (event == nullptr || !event->CanEdit(m_mode == kModeNotation))
+        return true;
+    if (IsEndOfTrack(*event)) {
+        walk.endOfTrack = event;
+        walk.endOfTrackTime = time;
+        return true;
+    }
+    if (event->GetStatus() == CMidiTrackEvent::kNoteOn) {
+        if (auto* note = dynamic_cast<CMidiNote*>(event)) {
+            if (ContinuesTie(*note, head))
+                return true;
+            pending.push_back(note->GetFirstTiePiece());
+        }
+    } else if (const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(event)) {
+        if (const auto* owner = dynamic_cast<const CMidiNote*>(end->GetOwner())) {
+            const CMidiNote* first = owner->GetFirstTiePiece();
+            pending.erase(std::remove(pending.begin(), pending.end(), first), pending.end());
+        }
+    }
+    return WriteEvent(walk.record, event, time);
+}
+
+bool CMidiFileWriter::ContinuesTie(const CMidiNote& note, const CMidiTrackIterator* head) const
+{
+    const CMidiNote* previous = note.GetPrevTie();
+    if (previous == nullptr)
+        return false;
+    const CMidiMeasure* measure = previous->GetMeasure();
+    if (measure == note.GetMeasure())
+        return true;
+    return head != nullptr && measure != nullptr && measure->GetSystem() != nullptr
+        && head->GetPreviousPlayedSystem() == measure->GetSystem();
+}
+
+bool CMidiFileWriter::EndPending(int index, PendingNotes& pending, LONG time)
+{
+    for (const CMidiNote* note : pending) {
+        if (!WriteEvent(index, note->GetChainEndEvent(), time))
+            return false;
+    }
+    pending.clear();
+    return true;
+}
+
+bool CMidiFileWriter::EndChunk(TChunkWalk& walk)
+{
+    TTrackRecord& record = m_records[static_cast<std::size_t>(walk.record)];
+    // A note whose tie runs past the end of the play order (a Fine inside
+    // the tie) still ends.
+    const LONG end = std::max(record.lastTime, walk.endOfTrack != nullptr ? walk.endOfTrackTime : record.lastTime);
+    for (PendingNotes& pending : walk.pending) {
+        if (!EndPending(walk.record, pending, end))
+            return false;
+    }
+    if (walk.endOfTrack != nullptr) {
+        if (!WriteEvent(walk.record, walk.endOfTrack, std::max(walk.endOfTrackTime, record.lastTime)))
+            return false;
+    } else {
+        // A track without its end-of-track event still ends its chunk.
+        const BYTE endOfTrack[4] = {0x00, 0xFF, 0x2F, 0x00};
+        if (!m_buffer.Write(4, endOfTrack))
+            return Fail("There is not enough memory to write the MIDI file.");
+        record.byteCount += 4;
+    }
+    m_total += record.byteCount + 8;
+    return true;
+}
+
+} // namespace ov

@@ -1,0 +1,344 @@
+// The MIDI file writer: the chunks and their order, the bytes of events,
+// the end-of-track events, repeats unfolded with their ties, the notation
+// mode, and failures that leave the old file.
+
+#include "MIDI/MidiFileWriter.h"
+
+#include "MIDI/Midi.h"
+#include "MIDI/MidiModelTestSupport.h"
+#include "MIDI/MidiNote.h"
+#include "MIDI/MidiNoteGroup.h"
+#include "MIDI/MidiTempo.h"
+#include "MIDI/MidiTimeSignature.h"
+#include "MIDI/Playback/PlaybackScoreSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace ov {
+
+namespace {
+
+using test::MidiOnlyModel;
+
+// One event as the file has it: absolute tick and its bytes from the
+// status byte on.
+struct FileEvent {
+    LONG tick = 0;
+    std::vector<BYTE> bytes;
+};
+using FileChunk = std::vector<FileEvent>;
+
+struct ParsedFile {
+    int format = -1;
+    int trackCount = -1;
+    int division = -1;
+    std::vector<FileChunk> chunks;
+    std::string error;
+};
+
+// A small independent parser: it refuses running status, so that every
+// event is seen to carry its own status byte.
+class FileParser {
+public:
+    explicit FileParser(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+
+    ParsedFile Parse()
+    {
+        ParsedFile file;
+        if (Take(4) != "MThd" || Number(4) != 6) {
+            file.error = "no header";
+            return file;
+        }
+        file.format = static_cast<int>(Number(2));
+        file.trackCount = static_cast<int>(Number(2));
+        file.division = static_cast<int>(Number(2));
+        while (m_at < m_bytes.size()) {
+            if (Take(4) != "MTrk") {
+                file.error = "no track chunk";
+                return file;
+            }
+            const int length = static_cast<int>(Number(4));
+            const int end = m_at + length;
+            if (end > m_bytes.size()) {
+                file.error = "chunk past the end";
+                return file;
+            }
+            FileChunk chunk;
+            LONG tick = 0;
+            while (m_at < end && file.error.empty()) {
+                tick += VarLen();
+                FileEvent event;
+                event.tick = tick;
+                const BYTE status = Byte();
+                if (status < 0x80)
+                    file.error = "running status";
+                event.bytes.push_back(status);
+                int count = 0;
+                if (status == 0xFF) {
+                    event.bytes.push_back(Byte());
+                    count = VarLen();
+                    event.bytes.push_back(static_cast<BYTE>(count));
+                } else if (status == 0xF0 || status == 0xF7) {
+                    count = VarLen();
+                } else {
+                    count = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
+                }
+                for (int index = 0; index < count; ++index)
+                    event.bytes.push_back(Byte());
+                chunk.push_back(event);
+            }
+            if (m_at != end && file.error.empty())
+                file.error = "events past the chunk";
+            file.chunks.push_back(chunk);
+        }
+        return file;
+    }
+
+private:
+    QByteArray Take(int count)
+    {
+        const QByteArray part = m_bytes.mid(m_at, count);
+        m_at += count;
+        return part;
+    }
+    BYTE Byte() { return m_at < m_bytes.size() ? static_cast<BYTE>(m_bytes[m_at++]) : 0; }
+    DWORD Number(int count)
+    {
+        DWORD value = 0;
+        for (int index = 0; index < count; ++index)
+            value = (value << 8) | Byte();
+        return value;
+    }
+    int VarLen()
+    {
+        int value = 0;
+        for (int index = 0; index < 4; ++index) {
+            const BYTE byte = Byte();
+            value = (value << 7) | (byte & 0x7F);
+            if ((byte & 0x80) == 0)
+                break;
+        }
+        return value;
+    }
+
+    QByteArray m_bytes;
+    int m_at = 0;
+};
+
+bool IsEndOfTrack(const FileEvent& event)
+{
+    return event.bytes == std::vector<BYTE>{ 0xFF, 0x2F, 0x00 };
+}
+
+int CountEndsOfTrack(const FileChunk& chunk)
+{
+    int count = 0;
+    for (const FileEvent& event : chunk)
+        count += IsEndOfTrack(event) ? 1 : 0;
+    return count;
+}
+
+bool Holds(const FileChunk& chunk, const std::vector<BYTE>& bytes)
+{
+    for (const FileEvent& event : chunk) {
+        if (event.bytes == bytes)
+            return true;
+    }
+    return false;
+}
+
+// The note-ons and note-offs of a chunk: "+60@0 -60@120".
+std::string Notes(const FileChunk& chunk)
+{
+    std::string text;
+    for (const FileEvent& event : chunk) {
+        const int kind = event.bytes[0] & 0xF0;
+        if (kind != 0x90 && kind != 0x80)
+            continue;
+        if (!text.empty())
+            text += ' ';
+        text += kind == 0x90 ? '+' : '-';
+        text += std::to_string(event.bytes[1]) + '@' + std::to_string(event.tick);
+    }
+    return text;
+}
+
+// A performance group that made notes (a trill's).
+class GeneratingGroup : public CMidiNoteGroup {
+public:
+    GeneratingGroup() : CMidiNoteGroup(kTrill, -1) {}
+    LONG GetStartTime() const override { return 0; }
+    void OnEventDestroyed(CMidiTrackEvent& /*event*/) override {}
+};
+
+class MidiFileWriterTest : public ::testing::Test {
+protected:
+    // Writes the model and parses the file back.
+    ParsedFile WriteAndParse(CMidi& model, int mode = CMidiFileWriter::kModePerformance)
+    {
+        CMidiFileWriter writer(model);
+        const QString path = directory.filePath("written.mid");
+        if (!writer.Write(mode, CString(path))) {
+            ParsedFile failed;
+            failed.error = static_cast<const char*>(writer.GetErrorText());
+            return failed;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return FileParser(file.readAll()).Parse();
+    }
+
+    CMidiNote* AddNote(CMidiMeasure& measure, CMidi& model, LONG time, LONG duration, int pitch = 60)
+    {
+        auto* note = new CMidiNote(model.NewId(), pitch, 100, time, duration);
+        measure.AddEvent(*note);
+        return note;
+    }
+
+    QTemporaryDir directory;
+};
+
+TEST_F(MidiFileWriterTest, FormatOneWritesTheFixedTrackFirstThenEachTrackInOrder)
+{
+    MidiOnlyModel m({ { 4, 4 }, { 4, 4 } }, 2);
+    m.model.SetFileFormat(1);
+    m.model.SetDivision(96);
+    auto* tempo = new CMidiTempo(m.model.NewId(), 500000);
+    m.Measure(0, 0)->AddEvent(*tempo);
+    AddNote(*m.Measure(0, 1), m.model, 0, 10, 60);
+    AddNote(*m.Measure(1, 2), m.model, 5, 10, 64);
+
+    const ParsedFile file = WriteAndParse(m.model);
+    ASSERT_EQ(file.error, "");
+    EXPECT_EQ(file.format, 1);
+    EXPECT_EQ(file.division, 96);
+    ASSERT_EQ(file.trackCount, 3);
+    ASSERT_EQ(file.chunks.size(), 3u);
+    EXPECT_TRUE(Holds(file.chunks[0], { 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20 })) << "the tempo in the fixed track";
+    EXPECT_EQ(Notes(file.chunks[1]), "+60@0 -60@10");
+    const LONG second = m.part->GetSystemAt(1)->GetStartTick();
+    EXPECT_EQ(Notes(file.chunks[2]), "+64@" + std::to_string(second + 5) + " -64@" + std::to_string(second + 15));
+    for (const FileChunk& chunk : file.chunks) {
+        ASSERT_FALSE(chunk.empty());
+        EXPECT_EQ(CountEndsOfTrack(chunk), 1) << "one end of track a chunk";
+        EXPECT_TRUE(IsEndOfTrack(chunk.back())) << "after the last event";
+    }
+}
+
+TEST_F(MidiFileWriterTest, EventsAtOneTickCarryTheirOwnStatusBytes)
+{
+    MidiOnlyModel m({ { 4, 4 } });
+    AddNote(*m.Measure(0, 1), m.model, 0, 10, 60);
+    AddNote(*m.Measure(0, 1), m.model, 0, 10, 64);
+    const ParsedFile file = WriteAndParse(m.model);
+    ASSERT_EQ(file.error, "") << "the parser refuses running status";
+    ASSERT_EQ(file.chunks.size(), 2u);
+    EXPECT_EQ(Notes(file.chunks[1]), "+60@0 +64@0 -64@10 -60@10") << "the measure's order";
+}
+
+TEST_F(MidiFileWriterTest, FormatZeroMergesTheTracksWithOneEndOfTrack)
+{
+    MidiOnlyModel m({ { 4, 4 }, { 4, 4 }, { 4, 4 } }, 2);
+    m.model.SetFileFormat(0);
+    const LONG L = m.part->GetSystemAt(0)->GetLength();
+    AddNote(*m.Measure(0, 1), m.model, 10, 10, 60);
+    AddNote(*m.Measure(0, 2), m.model, 0, 30, 64);
+    AddNote(*m.Measure(2, 2), m.model, 0, L, 67);
+    m.part->GetTrack(1)->SetEndOfTrack(20);
+
+    const ParsedFile file = WriteAndParse(m.model);
+    ASSERT_EQ(file.error, "");
+    EXPECT_EQ(file.format, 0);
+    EXPECT_EQ(file.trackCount, 1);
+    ASSERT_EQ(file.chunks.size(), 1u);
+    EXPECT_EQ(Notes(file.chunks[0]), "+64@0 +60@10 -60@20 -64@30 +67@" + std::to_string(2 * L) + " -67@"
+                                         + std::to_string(3 * L));
+    EXPECT_EQ(CountEndsOfTrack(file.chunks[0]), 1);
+    EXPECT_TRUE(IsEndOfTrack(file.chunks[0].back()));
+    EXPECT_GE(file.chunks[0].back().tick, 3 * L);
+}
+
+TEST_F(MidiFileWriterTest, ATimeSignatureTakesItsValuesFromItsSystem)
+{
+    MidiOnlyModel m({ { 6, 8 } });
+    m.part->GetSystemAt(0)->ApplyTimeSignature(6, 8, 120, 8);
+    auto* signature = new CMidiTimeSignature(m.model.NewId());
+    m.Measure(0, 0)->AddEvent(*signature);
+    const ParsedFile file = WriteAndParse(m.model);
+    ASSERT_EQ(file.error, "");
+    ASSERT_FALSE(file.chunks.empty());
+    EXPECT_TRUE(Holds(file.chunks[0], { 0xFF, 0x58, 0x04, 0x06, 0x03, 0x78, 0x08 }));
+}
+
+TEST_F(MidiFileWriterTest, NotationModeWritesNotatedTimesAndVelocitiesWithoutGeneratedNotes)
+{
+    GeneratingGroup group;
+    MidiOnlyModel m({ { 4, 4 } });
+    CMidiNote* note = AddNote(*m.Measure(0, 1), m.model, 30, 10, 60);
+    note->SetTimes(30, 0);
+    note->StoreVelocities(90, 70, false);
+    CMidiNote* plain = AddNote(*m.Measure(0, 1), m.model, 20, 5, 65);
+    CMidiNote* trill = AddNote(*m.Measure(0, 1), m.model, 50, 10, 62);
+    trill->SetGeneratingGroup(&group);
+
+    const ParsedFile performance = WriteAndParse(m.model, CMidiFileWriter::kModePerformance);
+    ASSERT_EQ(performance.chunks.size(), 2u);
+    EXPECT_EQ(Notes(performance.chunks[1]), "+65@20 -65@25 +60@30 -60@40 +62@50 -62@60");
+    EXPECT_TRUE(Holds(performance.chunks[1], { 0x90, 60, 90 }));
+
+    const ParsedFile notation = WriteAndParse(m.model, CMidiFileWriter::kModeNotation);
+    ASSERT_EQ(notation.chunks.size(), 2u);
+    EXPECT_EQ(Notes(notation.chunks[1]), "+60@0 -60@10 +65@20 -65@25") << "no generated note, notated times";
+    EXPECT_TRUE(Holds(notation.chunks[1], { 0x90, 60, 70 }));
+    EXPECT_EQ(m.Measure(0, 1)->GetEvents().front(), plain) << "the measure is in its standard order again";
+}
+
+TEST_F(MidiFileWriterTest, AFailedSaveNamesTheReasonAndLeavesTheOldFile)
+{
+    MidiOnlyModel m({ { 4, 4 } });
+    AddNote(*m.Measure(0, 1), m.model, 0, 10, 60);
+    CMidiFileWriter writer(m.model);
+    // A folder cannot be replaced by a file.
+    EXPECT_FALSE(writer.Write(CMidiFileWriter::kModePerformance, CString(directory.path())));
+    EXPECT_FALSE(writer.GetErrorText().IsEmpty());
+    EXPECT_FALSE(writer.Write(CMidiFileWriter::kModePerformance, CString(directory.filePath("none/x.mid"))));
+    EXPECT_FALSE(writer.GetErrorText().IsEmpty());
+    EXPECT_FALSE(QFile::exists(directory.filePath("none/x.mid")));
+}
+
+TEST_F(MidiFileWriterTest, ARepeatIsWrittenTwiceWithItsTieEndedAtTheJump)
+{
+    // |: A B [1. C :| [2. D, played A B C A B D; a note from the middle of
+    // C tied into D, and one in A tied on from nothing before it.
+    test::PlaybackScore score(4, 1);
+    score.Apply({ { 0, CBarlineChunk::kStartRepeat },
+                  { 2, CBarlineChunk::kSingle, 0b1 },
+                  { 3, CBarlineChunk::kEndRepeat, 0b10, true },
+                  { 4, CBarlineChunk::kFinal, 0, true } });
+    const LONG L = score.MidiSystem(0)->GetLength();
+    AddNote(*score.Measure(0, 0), score.midi, 0, 10, 50);
+    CMidiNote* tied = AddNote(*score.Measure(2, 0), score.midi, L / 2, 0, 60);
+    ASSERT_TRUE(score.Track(0)->SetNoteDuration(*tied, L));
+    ASSERT_NE(tied->GetNextTie(), nullptr) << "the second piece in D";
+
+    const ParsedFile file = WriteAndParse(score.midi);
+    ASSERT_EQ(file.error, "");
+    ASSERT_EQ(file.chunks.size(), 2u);
+    auto at = [](LONG tick) { return std::to_string(tick); };
+    EXPECT_EQ(Notes(file.chunks[1]), "+50@0 -50@10 +60@" + at(2 * L + L / 2) + " -60@" + at(3 * L) + " +50@"
+                                         + at(3 * L) + " -50@" + at(3 * L + 10) + " +60@" + at(5 * L) + " -60@"
+                                         + at(5 * L + L / 2));
+    EXPECT_EQ(CountEndsOfTrack(file.chunks[1]), 1);
+    EXPECT_TRUE(IsEndOfTrack(file.chunks[1].back()));
+}
+
+} // namespace
+
+} // namespace ov
