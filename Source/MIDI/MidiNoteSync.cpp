@@ -5,6 +5,7 @@
 
 #include "MIDI/MidiEventSync.h"
 
+#include "MIDI/Midi.h"
 #include "MIDI/MidiMeasure.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiTicks.h"
