@@ -51,12 +51,12 @@ bool CMidiFileWriter::Write(int mode, const CString& path)
     m_records.clear();
     m_total = 0;
     m_errorText.Empty();
-    m_buffer = CMidiByteBuffer();
+    m_buffer = CMidiByteBuffer(path);
     if (!WriteTracks() || !WriteHeader())
         return false;
-    if (!m_buffer.SaveFile(m_path, true)) {
+    if (!m_buffer.SaveFile(true)) {
         m_errorText.Format("The MIDI file \"%s\" could not be written: %s", static_cast<const char*>(m_path),
-            static_cast<const char*>(m_buffer.GetErrorText()));
+            static_cast<const char*>(m_buffer.GetError()));
         return false;
     }
     return true;
@@ -80,8 +80,8 @@ bool CMidiFileWriter::WriteTracks()
             written = WriteSingleTrack();
         }
     }
-    if (written)
-        m_buffer.Truncate(kHeaderLength + m_total);
+    if (written && !m_buffer.Resize(kHeaderLength + m_total))
+        return Fail(kNoMemory);
     return written;
 }
 
