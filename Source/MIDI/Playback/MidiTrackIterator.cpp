@@ -7,6 +7,7 @@
 #include "MIDI/Playback/PlayOrder.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace ov {
@@ -88,96 +89,67 @@ bool CMidiTrackIterator::Next()
 {
     if (m_forward) {
         if (m_measure == nullptr)
-            return m_beforeStart ? NextSystemForward() : false;
+            return m_beforeStart ? NextSystem() : false;
         m_beforeStart = false;
         const CMidiMeasure::EventList& events = m_measure->GetEvents();
         if (m_node == events.end())
-            return NextSystemForward();
+            return NextSystem();
         if (!m_jump)
             ++m_node;
         m_jump = false;
         if (m_node == events.end())
-            return NextSystemForward();
+            return NextSystem();
         m_position = PositionOf(*m_node, 1);
         return true;
     }
     if (m_measure == nullptr)
-        return m_beforeStart ? NextSystemBackward() : false;
+        return m_beforeStart ? NextSystem() : false;
     m_jump = false;
     m_beforeStart = false;
     if (m_node == m_measure->GetEvents().begin())
-        return NextSystemBackward();
+        return NextSystem();
     --m_node;
     m_position = PositionOf(*m_node, -1);
     return true;
 }
 
-bool CMidiTrackIterator::NextSystemForward()
+void CMidiTrackIterator::StepSystem()
 {
-    if ((m_measure == nullptr || m_system == nullptr) && !m_beforeStart)
-        return false;
-    m_jump = false;
-    for (;;) {
-        CMidiSystem* previous = m_system;
-        const bool hadCurrent = m_measure != nullptr && m_system != nullptr;
+    CMidiSystem* previous = m_system;
+    const bool hadCurrent = m_measure != nullptr && m_system != nullptr;
+    if (m_playOrder == nullptr) {
+        CMidiPart* part = m_track.GetPart();
+        if (hadCurrent)
+            m_system = m_forward ? m_system->GetNext() : m_system->GetPrev();
+        else
+            m_system = m_forward ? part->GetFirstSystem() : part->GetLastSystem();
         if (m_system != nullptr)
-            m_systemStart = AddTicks(m_systemStart, m_system->GetLength());
-        if (m_playOrder != nullptr) {
-            if (hadCurrent) {
-                ++m_playOrderIndex;
-            } else {
-                m_playOrderIndex = 0;
-                m_systemStart = 0;
-            }
-            m_system = m_playOrder->GetMidiSystem(m_playOrderIndex);
-            if (previous != nullptr && m_system != nullptr && m_system != previous->GetNext())
-                m_jump = true;
-        } else {
-            m_system = hadCurrent ? m_system->GetNext() : m_track.GetPart()->GetFirstSystem();
-            if (m_system != nullptr)
-                m_systemStart = m_system->GetStartTick();
-        }
-        m_beforeStart = false;
-        if (m_system == nullptr)
-            return End();
-        m_measure = PlayedMeasure(*m_system);
-        if (m_measure == nullptr)
-            return End();
-        const CMidiMeasure::EventList& events = m_measure->GetEvents();
-        if (!m_jump && events.empty())
-            continue;
-        m_node = events.begin();
-        m_position = m_jump ? MarkerPosition() : PositionOf(events.front(), 1);
-        return true;
+            m_systemStart = m_system->GetStartTick();
+        return;
     }
+    if (!hadCurrent) {
+        m_playOrderIndex = m_forward ? 0 : m_playOrder->GetCount() - 1;
+        m_system = m_playOrder->GetMidiSystem(m_playOrderIndex);
+        m_systemStart = m_forward ? 0 : m_playOrder->GetStartTick(m_playOrderIndex);
+    } else if (m_forward) {
+        m_systemStart = AddTicks(m_systemStart, m_system->GetLength());
+        m_system = m_playOrder->GetMidiSystem(++m_playOrderIndex);
+    } else {
+        m_system = m_playOrder->GetMidiSystem(--m_playOrderIndex);
+        if (m_system != nullptr)
+            m_systemStart = AddTicks(m_systemStart, -m_system->GetLength());
+    }
+    if (previous != nullptr && m_system != nullptr)
+        m_jump = m_jump || m_system != (m_forward ? previous->GetNext() : previous->GetPrev());
 }
 
-bool CMidiTrackIterator::NextSystemBackward()
+bool CMidiTrackIterator::NextSystem()
 {
     if ((m_measure == nullptr || m_system == nullptr) && !m_beforeStart)
         return false;
     m_jump = false;
     for (;;) {
-        CMidiSystem* previous = m_system;
-        const bool hadCurrent = m_measure != nullptr && m_system != nullptr;
-        if (m_playOrder != nullptr) {
-            if (hadCurrent) {
-                --m_playOrderIndex;
-                m_system = m_playOrder->GetMidiSystem(m_playOrderIndex);
-                if (m_system != nullptr)
-                    m_systemStart = AddTicks(m_systemStart, -m_system->GetLength());
-            } else {
-                m_playOrderIndex = m_playOrder->GetCount() - 1;
-                m_system = m_playOrder->GetMidiSystem(m_playOrderIndex);
-                m_systemStart = m_playOrder->GetStartTick(m_playOrderIndex);
-            }
-            if (previous != nullptr && m_system != nullptr && m_system != previous->GetPrev())
-                m_jump = true;
-        } else {
-            m_system = hadCurrent ? m_system->GetPrev() : m_track.GetPart()->GetLastSystem();
-            if (m_system != nullptr)
-                m_systemStart = m_system->GetStartTick();
-        }
+        StepSystem();
         m_beforeStart = false;
         if (m_system == nullptr)
             return End();
@@ -187,14 +159,14 @@ bool CMidiTrackIterator::NextSystemBackward()
         const CMidiMeasure::EventList& events = m_measure->GetEvents();
         if (!m_jump && events.empty())
             continue;
-        // A marker leaves the last event for the next step; otherwise the
-        // walk stands on the last event.
-        m_node = events.end();
+        // A marker leaves the system's first event in the walk's direction for
+        // the next step; otherwise the walk stands on that event.
         if (m_jump) {
+            m_node = m_forward ? events.begin() : events.end();
             m_position = MarkerPosition();
         } else {
-            --m_node;
-            m_position = PositionOf(*m_node, -1);
+            m_node = m_forward ? events.begin() : std::prev(events.end());
+            m_position = PositionOf(*m_node, m_forward ? 1 : -1);
         }
         return true;
     }

@@ -73,8 +73,11 @@ private:
     // The position of an event of the current measure.
     TMidiEventPos PositionOf(CMidiTrackEvent* event, int messageIndex) const;
     TMidiEventPos MarkerPosition() const;
-    bool NextSystemForward();
-    bool NextSystemBackward();
+    // Moves one system in the walk's direction, by the play order when there
+    // is one; a move off the written order marks a jump.
+    void StepSystem();
+    // Steps to the next system that has something to play, or ends the walk.
+    bool NextSystem();
     // The walk has no system left.
     bool End();
     // Places the walk at the offset (ticks from the current system's start).
