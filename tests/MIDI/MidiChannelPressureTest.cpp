@@ -5,15 +5,11 @@
 #include "MIDI/MidiChannelPressure.h"
 
 #include "MIDI/MidiByteBuffer.h"
+#include "MIDI/MidiChannelEventTestSupport.h"
 #include "MIDI/MidiEventFactory.h"
 #include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstrumentList.h"
 #include "MIDI/MidiKeyPressure.h"
-#include "MIDI/MidiModelTestSupport.h"
 #include "MIDI/MidiPitchParam.h"
-#include "Score/Operations/OperationHistory.h"
-#include "Score/Operations/OperationRecorder.h"
-#include "Score/ScoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +19,7 @@
 namespace ov {
 namespace {
 
-using test::MidiOnlyModel;
-
-std::vector<int> FileBytes(const CMidiTrackEvent& event)
-{
-    CMidiByteBuffer buffer;
-    EXPECT_TRUE(event.WriteToFile(buffer, 0));
-    return std::vector<int>(buffer.GetData(), buffer.GetData() + buffer.GetLength());
-}
+using test::FileBytes;
 
 TEST(MidiChannelPressureTest, MessagesAndFileBytes)
 {
@@ -126,23 +115,9 @@ TEST(MidiKeyPressureTest, ReadingABodyRefusesATruncatedOne)
     }
 }
 
-// A MIDI-only model with a history and its instrument list.
-class MidiKeyPressureEditTest : public testing::Test {
+class MidiKeyPressureEditTest : public test::MidiChannelEventEditFixture {
 protected:
-    MidiKeyPressureEditTest()
-    {
-        m.document.instruments = &list;
-        m.document.model = &m.model;
-        operations.midi = &m.model;
-        instrument = list.CreateInstrument();
-    }
-
-    MidiOnlyModel m{ { { 4, 4 } } };
-    test::FakeScoreDocument operations;
-    CMidiInstrumentList list{ &m.document };
-    CMidiInstrument* instrument = nullptr;
-    COperationHistory history;
-    COperationRecorder recorder{ &operations, &history, &m.document.idCounter };
+    MidiKeyPressureEditTest() : MidiChannelEventEditFixture({ { 4, 4 } }) {}
 };
 
 TEST_F(MidiKeyPressureEditTest, KeyAndPressureColumnsAreRecordedAndUndone)

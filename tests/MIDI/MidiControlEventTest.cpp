@@ -7,15 +7,11 @@
 #include "MIDI/MidiControlEvent.h"
 
 #include "MIDI/MidiByteBuffer.h"
+#include "MIDI/MidiChannelEventTestSupport.h"
 #include "MIDI/MidiEventFactory.h"
 #include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstrumentList.h"
-#include "MIDI/MidiModelTestSupport.h"
 #include "MIDI/MidiNumericBoundParam.h"
 #include "Score/Chunks/ControlChange.h"
-#include "Score/Operations/OperationHistory.h"
-#include "Score/Operations/OperationRecorder.h"
-#include "Score/ScoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +22,7 @@
 namespace ov {
 namespace {
 
-using test::MidiOnlyModel;
-
-std::vector<int> BytesOf(const CMidiByteBuffer& buffer)
-{
-    return std::vector<int>(buffer.GetData(), buffer.GetData() + buffer.GetLength());
-}
+using test::BytesOf;
 
 // A source of one message per entry, recording the values set through it.
 class FakeControlSource : public IControlChange {
@@ -218,18 +209,10 @@ TEST(MidiControlEventTest, SourceAndEventKeepEachOtherOnce)
     EXPECT_EQ(other.GetEvents().size(), 1u);
 }
 
-// A MIDI-only model with a history, its instrument list and one control
-// change track.
-class MidiControlEventEditTest : public testing::Test {
+// The instrument plays on channel 2.
+class MidiControlEventEditTest : public test::MidiChannelEventEditFixture {
 protected:
-    MidiControlEventEditTest()
-    {
-        m.document.instruments = &list;
-        m.document.model = &m.model;
-        operations.midi = &m.model;
-        instrument = list.CreateInstrument();
-        instrument->SetChannel(2);
-    }
+    MidiControlEventEditTest() : MidiChannelEventEditFixture({ { 4, 4 }, { 4, 4 } }) { instrument->SetChannel(2); }
 
     std::vector<std::string> Events() const
     {
@@ -241,13 +224,6 @@ protected:
         }
         return found;
     }
-
-    MidiOnlyModel m{ { { 4, 4 }, { 4, 4 } } };
-    test::FakeScoreDocument operations;
-    CMidiInstrumentList list{ &m.document };
-    CMidiInstrument* instrument = nullptr;
-    COperationHistory history;
-    COperationRecorder recorder{ &operations, &history, &m.document.idCounter };
 };
 
 TEST_F(MidiControlEventEditTest, InsertAndValueEditsAreUndone)

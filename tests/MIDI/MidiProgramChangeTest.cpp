@@ -6,15 +6,11 @@
 #include "MIDI/MidiProgramChange.h"
 
 #include "MIDI/MidiByteBuffer.h"
+#include "MIDI/MidiChannelEventTestSupport.h"
 #include "MIDI/MidiEventFactory.h"
 #include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstrumentList.h"
 #include "MIDI/MidiInstrumentParam.h"
-#include "MIDI/MidiModelTestSupport.h"
-#include "Score/Operations/OperationHistory.h"
-#include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/InstrumentNames.h"
-#include "Score/ScoreTestSupport.h"
 #include "Score/Staves/Staff.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +21,7 @@
 namespace ov {
 namespace {
 
-using test::MidiOnlyModel;
-
-std::vector<int> FileBytes(const CMidiTrackEvent& event)
-{
-    CMidiByteBuffer buffer;
-    EXPECT_TRUE(event.WriteToFile(buffer, 0));
-    return std::vector<int>(buffer.GetData(), buffer.GetData() + buffer.GetLength());
-}
+using test::FileBytes;
 
 TEST(MidiProgramChangeTest, AFollowingEventSendsItsInstrumentsProgram)
 {
@@ -86,25 +75,14 @@ TEST(MidiProgramChangeTest, ReadingABodyRefusesATruncatedOne)
     EXPECT_EQ(change->GetProgram(), 33);
 }
 
-// A MIDI-only model with a history and its instrument list.
-class MidiProgramChangeEditTest : public testing::Test {
+// The instrument plays program 41 on channel 0.
+class MidiProgramChangeEditTest : public test::MidiChannelEventEditFixture {
 protected:
-    MidiProgramChangeEditTest()
+    MidiProgramChangeEditTest() : MidiChannelEventEditFixture({ { 4, 4 }, { 4, 4 } })
     {
-        m.document.instruments = &list;
-        m.document.model = &m.model;
-        operations.midi = &m.model;
-        instrument = list.CreateInstrument();
         instrument->SetChannel(0);
         instrument->SetProgram(41);
     }
-
-    MidiOnlyModel m{ { { 4, 4 }, { 4, 4 } } };
-    test::FakeScoreDocument operations;
-    CMidiInstrumentList list{ &m.document };
-    CMidiInstrument* instrument = nullptr;
-    COperationHistory history;
-    COperationRecorder recorder{ &operations, &history, &m.document.idCounter };
 };
 
 TEST_F(MidiProgramChangeEditTest, NamesAndColumns)
