@@ -187,9 +187,16 @@ protected:
         Check(tool);
         Click(At(XIn(0, perMille), step));
         GetPaletteManager().ClearTools(true);
-        for (CVerticalEventChunk* event : EventsOf(*measure)) {
+        CVerticalEventChunk* event = NewEvent(before, *measure);
+        return event != nullptr ? dynamic_cast<CStemChunk*>(event->GetVoiceChunk(0)) : nullptr;
+    }
+
+    // The event of the measure that is not among those before.
+    static CVerticalEventChunk* NewEvent(const std::vector<CVerticalEventChunk*>& before, const CMeasure& measure)
+    {
+        for (CVerticalEventChunk* event : EventsOf(measure)) {
             if (std::find(before.begin(), before.end(), event) == before.end())
-                return dynamic_cast<CStemChunk*>(event->GetVoiceChunk(0));
+                return event;
         }
         return nullptr;
     }

@@ -3,56 +3,31 @@
 // notes, the beam tools switching, full events, and each insertion as one
 // undo step that gives the saved bytes back.
 
-#include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/ScoreContextEditFixture.h"
 
-#include "Resources/NotationFont.h"
 #include "Resources/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/ExpressionChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
-#include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Measures/Measure.h"
 #include "Score/Operations/MultiOperation.h"
-#include "Score/Operations/OperationHistory.h"
-#include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/ChunkBox.h"
-#include "Score/Pagging/ENFPage.h"
-#include "Score/Pagging/ENFStaff.h"
-#include "Score/Pagging/ENFSystem.h"
-#include "Score/Pagging/PaletteManager.h"
 #include "Score/Pagging/ScopedAppOptions.h"
-#include "Score/Pagging/ScoreDialogs.h"
-#include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/Pagging/ScoreTestView.h"
-#include "Score/Parts/PageTemplateList.h"
-#include "Score/Parts/Part.h"
-#include "Score/Score.h"
-#include "Score/ScoreTestSupport.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
-#include "piano-score/PianoScoreGenerator.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QEvent>
-#include <QtGui/QMouseEvent>
-#include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace ov {
 namespace {
 
-using test::FakeScoreDocument;
 using test::ScopedAppOptions;
-using test::ScoreTestView;
 
 constexpr UINT kInsertNoteNew = 44009;
 constexpr UINT kInsertRestNew = 44013;
@@ -63,8 +38,6 @@ constexpr UINT kInsertChangeTime = 44068;
 constexpr UINT kToolPiano = 16510;
 constexpr UINT kToolForte = 16513;
 constexpr UINT kToolRepeatLast = 16473;
-constexpr int kInsertMeasures = 10;
-constexpr int kOwn = CScoreDrawContext::kRowSelf;
 
 // Dialogs that count the questions they are asked and answer OK, and
 // answer the value dialogs with the scripted values (or Cancel).
@@ -105,99 +78,8 @@ public:
     CString shownText;
 };
 
-class ScoreContextInsertTest : public testing::Test {
+class ScoreContextInsertTest : public test::ScoreContextEditFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(RegisterNotationFont());
-        score.SetDocument(&document);
-        document.score = &score;
-        history.SetDocument(&document);
-        part = sample::BuildPianoPart(score, kInsertMeasures);
-        ASSERT_NE(part, nullptr);
-        part->GetPageTemplates().SetPageMode(CPageTemplateList::kLooseLeaf);
-        part->GetPageTemplates().SetFixedTemplate(0, CPageTemplate());
-        score.Relayout(nullptr);
-        savedModes = GetPaletteManager().GetModeFlags();
-        GetPaletteManager().ClearTools(true);
-        GetPaletteManager().SetModeFlags(kExclusiveModeMask | kModeAutoBeaming | kModeAutoSpacing | kModeHiddenSymbols,
-                                         kModeInsert);
-        view = ScoreTestView::Open(score, &recorder, CSize(800, 600), 2.0);
-        Context().SetIndexes(0, 0, 0);
-        ASSERT_TRUE(Context().Refresh());
-        view->PaintAllPages();
-    }
-
-    void TearDown() override
-    {
-        if (view != nullptr)
-            view->Close();
-        GetPaletteManager().SetModeFlags(~DWORD(0), savedModes);
-        GetPaletteManager().ClearTools(true);
-    }
-
-    ScoreContext& Context() { return view->Context(); }
-    CENFStaff* Row(int line, int row) const { return part->GetPage(0)->GetSystem(line)->GetRow(row); }
-
-    void Check(UINT tool)
-    {
-        if (!GetPaletteManager().IsToolActive(tool))
-            GetPaletteManager().ToggleTool(tool);
-    }
-
-    void Press(CPoint point)
-    {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(point.x, point.y), Qt::LeftButton, Qt::LeftButton, {});
-        QApplication::sendEvent(view->Viewport(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(point.x, point.y), Qt::LeftButton, Qt::NoButton, {});
-        QApplication::sendEvent(view->Viewport(), &release);
-        // The insertion laid the part out again: the rows build their boxes
-        // anew.
-        view->PaintAllPages();
-    }
-
-    // The device point of a step (own-row code) at a layout x relative to
-    // the first row of the first line; the rows go with every layout.
-    CPoint At(int x, int step)
-    {
-        const CENFStaff* row = Row(0, 0);
-        CScoreDrawContext& dc = Context().GetDrawContext();
-        dc.SetStaffRow(row);
-        dc.PushOrigin();
-        dc.SetOriginToStaff();
-        const int deviceX = dc.ToDeviceX(x);
-        dc.PopOrigin();
-        return CPoint(deviceX, dc.StepToY(step));
-    }
-
-    // The device point at the centre of the chunk's box in the row.
-    CPoint AtBox(const CChunk& chunk, int row = 0)
-    {
-        const CChunkBox* box = chunk.FindBox(Row(0, row));
-        EXPECT_NE(box, nullptr);
-        if (box == nullptr)
-            return CPoint(-1000, -1000);
-        const CRect& rect = box->GetRect();
-        const CPoint atX = At((rect.left + rect.right) / 2, 0x8000 | kOwn);
-        CScoreDrawContext& dc = Context().GetDrawContext();
-        dc.SetStaffRow(Row(0, row));
-        return CPoint(atX.x, dc.PositionToY((rect.top + rect.bottom) / 2));
-    }
-
-    // A new quarter at the step, at the fraction (per mille) of the first
-    // measure's content width; its stem.
-    CStemChunk* AddQuarter(int perMille, int step)
-    {
-        CMeasure* measure = FirstMeasure();
-        const auto before = EventsOf(*measure);
-        GetPaletteManager().ClearTools(true);
-        Check(kToolNoteQuarter);
-        Press(At(measure->GetContentLeft() + measure->GetContentWidth() * perMille / 1000, step));
-        GetPaletteManager().ClearTools(true);
-        CVerticalEventChunk* event = NewEvent(before, *measure);
-        return event != nullptr ? dynamic_cast<CStemChunk*>(event->GetVoiceChunk(0)) : nullptr;
-    }
-
     // The first note head of the first row's first measure.
     CNoteChunk* FirstHead()
     {
@@ -233,33 +115,6 @@ protected:
     }
 
     CMeasure* FirstMeasure() const { return Row(0, 0)->GetMeasures().front(); }
-
-    static std::vector<CVerticalEventChunk*> EventsOf(const CMeasure& measure)
-    {
-        std::vector<CVerticalEventChunk*> events;
-        for (CScoreObject* object : measure.GetChunks()) {
-            if (auto* event = dynamic_cast<CVerticalEventChunk*>(object))
-                events.push_back(event);
-        }
-        return events;
-    }
-
-    CVerticalEventChunk* NewEvent(const std::vector<CVerticalEventChunk*>& before, const CMeasure& measure)
-    {
-        for (CVerticalEventChunk* event : EventsOf(measure)) {
-            if (std::find(before.begin(), before.end(), event) == before.end())
-                return event;
-        }
-        return nullptr;
-    }
-
-    FakeScoreDocument document;
-    CScore score;
-    COperationHistory history;
-    COperationRecorder recorder{ &document, &history, &document.idCounter };
-    CPart* part = nullptr;
-    ScoreTestView* view = nullptr;
-    DWORD savedModes = 0;
 };
 
 TEST_F(ScoreContextInsertTest, ANoteStepsBeyondTheTopLine)
@@ -274,7 +129,7 @@ TEST_F(ScoreContextInsertTest, ANoteStepsBeyondTheTopLine)
         CMeasure* measure = FirstMeasure();
         const auto before = EventsOf(*measure);
         const int undone = history.GetUndoCount();
-        Press(EmptySpot((Row(0, 0)->GetTopStep() + c.stepsAbove) | kOwn));
+        Click(EmptySpot((Row(0, 0)->GetTopStep() + c.stepsAbove) | kOwn));
         EXPECT_EQ(EventsOf(*measure).size(), before.size() + (c.inserts ? 1 : 0));
         EXPECT_EQ(history.GetUndoCount(), undone + (c.inserts ? 1 : 0));
         if (c.inserts)
@@ -291,7 +146,7 @@ TEST_F(ScoreContextInsertTest, AQuarterOnAnEmptyStretchIsOneStepThatUndoesToTheS
     const int undone = history.GetUndoCount();
     const int step = 0x8002 | kOwn;
 
-    Press(EmptySpot(step));
+    Click(EmptySpot(step));
     CVerticalEventChunk* event = NewEvent(before, *measure);
     ASSERT_NE(event, nullptr);
     EXPECT_FALSE(event->IsGrace());
@@ -312,7 +167,7 @@ TEST_F(ScoreContextInsertTest, AnAcciaccaturaMakesAGraceEventWithAHalfStem)
 {
     CMeasure* measure = FirstMeasure();
     Check(kToolNoteEighth);
-    Press(EmptySpot(0x8002 | kOwn));
+    Click(EmptySpot(0x8002 | kOwn));
     CVerticalEventChunk* plain = NewEvent({}, *measure);
     auto* plainStem = plain != nullptr ? dynamic_cast<CStemChunk*>(plain->GetVoiceChunk(0)) : nullptr;
     ASSERT_NE(plainStem, nullptr);
@@ -321,7 +176,7 @@ TEST_F(ScoreContextInsertTest, AnAcciaccaturaMakesAGraceEventWithAHalfStem)
 
     const auto before = EventsOf(*measure);
     Check(kToolAcciaccatura);
-    Press(EmptySpot(0x8002 | kOwn));
+    Click(EmptySpot(0x8002 | kOwn));
     CVerticalEventChunk* event = NewEvent(before, *measure);
     ASSERT_NE(event, nullptr);
     EXPECT_EQ(event->GetGraceKind(), CVerticalEventChunk::kAcciaccatura);
@@ -339,14 +194,14 @@ TEST_F(ScoreContextInsertTest, TheBeamToolsSwitchAndTheSecondNoteEndsTheBeam)
     const int right = measure->GetContentLeft() + measure->GetContentWidth();
     const auto before = EventsOf(*measure);
 
-    Press(At(right - measure->GetContentWidth() / 6, 0x8002 | kOwn));
+    Click(At(right - measure->GetContentWidth() / 6, 0x8002 | kOwn));
     EXPECT_TRUE(GetPaletteManager().IsToolActive(kToolLeftBeam));
     EXPECT_FALSE(GetPaletteManager().IsToolActive(kToolRightBeam));
     CVerticalEventChunk* first = NewEvent(before, *measure);
     ASSERT_NE(first, nullptr);
     const auto withFirst = EventsOf(*measure);
 
-    Press(At(right - measure->GetContentWidth() / 20, 0x8002 | kOwn));
+    Click(At(right - measure->GetContentWidth() / 20, 0x8002 | kOwn));
     EXPECT_TRUE(GetPaletteManager().IsToolActive(kToolRightBeam));
     EXPECT_FALSE(GetPaletteManager().IsToolActive(kToolLeftBeam));
     CVerticalEventChunk* second = NewEvent(withFirst, *measure);
@@ -363,7 +218,7 @@ TEST_F(ScoreContextInsertTest, AFifthNoteIntoAFullEventIsIgnored)
 {
     CMeasure* measure = FirstMeasure();
     Check(kToolNoteQuarter);
-    Press(EmptySpot(0x8002 | kOwn));
+    Click(EmptySpot(0x8002 | kOwn));
     CVerticalEventChunk* event = NewEvent({}, *measure);
     ASSERT_NE(event, nullptr);
     for (int voice = 1; voice < CVerticalEventChunk::kVoiceCount; ++voice)
@@ -384,7 +239,7 @@ TEST_F(ScoreContextInsertTest, ARestOnAnEmptyStretchIsOneStep)
     Check(kToolRestWhole + 2);
     Check(kToolDot);
 
-    Press(EmptySpot(0x8004 | kOwn));
+    Click(EmptySpot(0x8004 | kOwn));
     CVerticalEventChunk* event = NewEvent(before, *measure);
     ASSERT_NE(event, nullptr);
     auto* rest = dynamic_cast<CRestChunk*>(event->GetVoiceChunk(0));
@@ -402,7 +257,7 @@ TEST_F(ScoreContextInsertTest, AClickOutsideEveryMeasureChangesNothing)
     Check(kToolNoteQuarter);
     const CENFStaff* row = Row(0, 0);
     const std::vector<BYTE> saved = test::SavedScoreBytes(score);
-    Press(At(row->GetRightX() - row->GetLeftX() + 2000, 0x8002 | kOwn));
+    Click(At(row->GetRightX() - row->GetLeftX() + 2000, 0x8002 | kOwn));
     EXPECT_EQ(test::SavedScoreBytes(score), saved);
 }
 
@@ -415,7 +270,7 @@ TEST_F(ScoreContextInsertTest, SharpWithParenthesisStoresTheParenthesisedSharp)
     Check(kToolParenthesis);
     const int undone = history.GetUndoCount();
 
-    Press(AtBox(*head));
+    Click(AtBox(*head));
     EXPECT_EQ(head->GetAccidental(), CNoteChunk::kSharp | CNoteChunk::kParenthesis);
     ASSERT_EQ(history.GetUndoCount(), undone + 1);
     EXPECT_EQ(history.GetCurrent()->GetNameId(), kInsertAccidental);
@@ -429,7 +284,7 @@ TEST_F(ScoreContextInsertTest, ADynamicOnADynamicReplacesItInPlace)
     Context().SetDialogs(&dialogs);
     CMeasure* measure = FirstMeasure();
     Check(kToolPiano);
-    Press(EmptySpot(0x7FF8 | kOwn));
+    Click(EmptySpot(0x7FF8 | kOwn));
     std::vector<CDynaSymbolChunk*> dynamics = ChunksOf<CDynaSymbolChunk>(*measure);
     ASSERT_EQ(dynamics.size(), 1u);
     const int position = dynamics.front()->GetPosition();
@@ -440,7 +295,7 @@ TEST_F(ScoreContextInsertTest, ADynamicOnADynamicReplacesItInPlace)
 
     GetPaletteManager().ToggleTool(kToolPiano);
     Check(kToolForte);
-    Press(AtBox(*dynamics.front()));
+    Click(AtBox(*dynamics.front()));
     dynamics = ChunksOf<CDynaSymbolChunk>(*FirstMeasure());
     ASSERT_EQ(dynamics.size(), 1u);
     EXPECT_EQ(dynamics.front()->GetType(), 8);
@@ -459,12 +314,12 @@ TEST_F(ScoreContextInsertTest, TheDynamicsHintIsAskedAfterTheClickAndNotOnceTheV
     ContextSilentDialogs dialogs;
     Context().SetDialogs(&dialogs);
     Check(kToolPiano);
-    Press(EmptySpot(0x7FF8 | kOwn));
+    Click(EmptySpot(0x7FF8 | kOwn));
     EXPECT_EQ(dialogs.asked, 0) << "posted, not shown during the click";
     QCoreApplication::processEvents();
     EXPECT_EQ(dialogs.asked, 1);
 
-    Press(EmptySpot(0x7FF0 | kOwn));
+    Click(EmptySpot(0x7FF0 | kOwn));
     view->Close();
     view = nullptr;
     QCoreApplication::processEvents();
@@ -475,13 +330,13 @@ TEST_F(ScoreContextInsertTest, RepeatLastMeasureDoesNothingInTheFirstSystem)
 {
     const std::vector<BYTE> saved = test::SavedScoreBytes(score);
     Check(kToolRepeatLast);
-    Press(EmptySpot(0x8004 | kOwn));
+    Click(EmptySpot(0x8004 | kOwn));
     EXPECT_FALSE(FirstMeasure()->IsRepeatLast());
     EXPECT_EQ(test::SavedScoreBytes(score), saved);
 
     CMeasure* second = Row(0, 0)->GetMeasures().at(1);
     const int x = FirstMeasure()->GetWidth() + second->GetContentLeft() + second->GetContentWidth() / 2;
-    Press(At(x, 0x8004 | kOwn));
+    Click(At(x, 0x8004 | kOwn));
     EXPECT_TRUE(second->IsRepeatLast());
 }
 
@@ -497,7 +352,7 @@ TEST_F(ScoreContextInsertTest, TimeSignatureToolsStoreTheirValues)
         GetPaletteManager().ClearTools(true);
         Check(c.tool);
         const std::vector<BYTE> saved = test::SavedScoreBytes(score);
-        Press(EmptySpot(0x8004 | kOwn));
+        Click(EmptySpot(0x8004 | kOwn));
         CSystem* system = FirstMeasure()->GetSystem();
         auto* signature = dynamic_cast<CTimeSignatureChunk*>(system->GetTimeSignature());
         ASSERT_NE(signature, nullptr);
@@ -519,13 +374,13 @@ TEST_F(ScoreContextInsertTest, AMetronomeMarkGoesInOnOkAndCancelRecordsNothing)
     Check(kToolMetronomeMark);
 
     dialogs.answer = false;
-    Press(EmptySpot(0x800C | kOwn));
+    Click(EmptySpot(0x800C | kOwn));
     EXPECT_EQ(dialogs.asked, 1);
     EXPECT_EQ(history.GetUndoCount(), undone);
     EXPECT_EQ(test::SavedScoreBytes(score), saved);
 
     dialogs.answer = true;
-    Press(EmptySpot(0x800C | kOwn));
+    Click(EmptySpot(0x800C | kOwn));
     const std::vector<CTempoMarkChunk*> marks = ChunksOf<CTempoMarkChunk>(*FirstMeasure());
     ASSERT_EQ(marks.size(), 1u);
     int unit = 0;
@@ -549,7 +404,7 @@ TEST_F(ScoreContextInsertTest, AnExpressionIsInsertedAndThenChangedInPlace)
     const std::vector<BYTE> saved = test::SavedScoreBytes(score);
     Check(16563);
     dialogs.expression = CString("dolce");
-    Press(EmptySpot(0x800C | kOwn));
+    Click(EmptySpot(0x800C | kOwn));
     std::vector<CExpressionChunk*> expressions = ChunksOf<CExpressionChunk>(*FirstMeasure());
     ASSERT_EQ(expressions.size(), 1u);
     EXPECT_EQ(expressions.front()->GetUncommonName(), CString("dolce"));
@@ -557,7 +412,7 @@ TEST_F(ScoreContextInsertTest, AnExpressionIsInsertedAndThenChangedInPlace)
     const std::vector<BYTE> inserted = test::SavedScoreBytes(score);
 
     dialogs.expression = CString("con brio");
-    Press(AtBox(*expressions.front()));
+    Click(AtBox(*expressions.front()));
     EXPECT_EQ(dialogs.shownText, CString("dolce"));
     expressions = ChunksOf<CExpressionChunk>(*FirstMeasure());
     ASSERT_EQ(expressions.size(), 1u);
@@ -580,7 +435,7 @@ TEST_F(ScoreContextInsertTest, AlternateEndingToolsMarkTheClickedBarlineAndSwitc
     dialogs.passes = 0x3;
     Check(16468);
 
-    Press(AtBox(*barline));
+    Click(AtBox(*barline));
     EXPECT_EQ(barline->GetEndingPasses(), 0x3u);
     EXPECT_EQ(history.GetCurrent()->GetNameId(), 44122u);
     EXPECT_TRUE(GetPaletteManager().IsToolActive(16469));
@@ -588,7 +443,7 @@ TEST_F(ScoreContextInsertTest, AlternateEndingToolsMarkTheClickedBarlineAndSwitc
 
     CBarlineChunk* next = first->GetManager()->GetSystem(first->GetIndex() + 1)->GetRightBarline();
     ASSERT_NE(next, nullptr);
-    Press(AtBox(*next));
+    Click(AtBox(*next));
     EXPECT_TRUE(next->IsEndingEnd());
     EXPECT_TRUE(GetPaletteManager().IsToolActive(16468));
     history.Undo();
@@ -603,7 +458,7 @@ TEST_F(ScoreContextInsertTest, BarlineToolsChangeAClickedBarlineOrSplitTheColumn
     ASSERT_NE(barline, nullptr);
     const std::vector<BYTE> saved = test::SavedScoreBytes(score);
     Check(16457);
-    Press(AtBox(*barline));
+    Click(AtBox(*barline));
     EXPECT_EQ(barline->GetType(), CBarlineChunk::kDouble);
     EXPECT_EQ(history.GetCurrent()->GetNameId(), 44117u);
     history.Undo();
@@ -613,7 +468,7 @@ TEST_F(ScoreContextInsertTest, BarlineToolsChangeAClickedBarlineOrSplitTheColumn
     GetPaletteManager().ClearTools(true);
     Check(16458);
     CMeasure* measure = FirstMeasure();
-    Press(At(measure->GetContentLeft() + measure->GetContentWidth() / 2, 0x8004 | kOwn));
+    Click(At(measure->GetContentLeft() + measure->GetContentWidth() / 2, 0x8004 | kOwn));
     ASSERT_EQ(first->GetManager()->GetSystemCount(), columns + 1);
     CSystem* added = first->GetManager()->GetSystem(first->GetIndex() + 1);
     ASSERT_NE(added->GetLeftBarline(), nullptr);
@@ -630,7 +485,7 @@ TEST_F(ScoreContextInsertTest, AJumpToolPutsItsSymbolOnTheBarline)
     ASSERT_NE(barline, nullptr);
     const std::vector<BYTE> saved = test::SavedScoreBytes(score);
     Check(16464); // "Dal Segno al Coda"
-    Press(AtBox(*barline));
+    Click(AtBox(*barline));
     ASSERT_EQ(barline->GetJumps().size(), 1u);
     EXPECT_TRUE(barline->HasJump(2));
     EXPECT_EQ(history.GetCurrent()->GetNameId(), 44083u);
@@ -641,13 +496,13 @@ TEST_F(ScoreContextInsertTest, AJumpToolPutsItsSymbolOnTheBarline)
 TEST_F(ScoreContextInsertTest, ATieJoinsTheClickedHeadToTheNextEqualHead)
 {
     // Both after the sample's last eighth.
-    CStemChunk* first = AddQuarter(965, 0x8002 | kOwn);
-    CStemChunk* second = AddQuarter(995, 0x8002 | kOwn);
+    CStemChunk* first = AddNote(kToolNoteQuarter, 965, 0x8002 | kOwn);
+    CStemChunk* second = AddNote(kToolNoteQuarter, 995, 0x8002 | kOwn);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     const std::vector<BYTE> saved = test::SavedScoreBytes(score);
     Check(kToolTie);
-    Press(AtBox(*first->GetNoteHead(0)));
+    Click(AtBox(*first->GetNoteHead(0)));
     EXPECT_EQ(first->GetNoteHead(0)->GetTiedTo(), second->GetNoteHead(0));
     EXPECT_EQ(history.GetCurrent()->GetNameId(), 44050u);
     history.Undo();
@@ -656,12 +511,12 @@ TEST_F(ScoreContextInsertTest, ATieJoinsTheClickedHeadToTheNextEqualHead)
 
 TEST_F(ScoreContextInsertTest, ValueToolsOnAClickedStemChangeItAddAHeadOrFlipIt)
 {
-    CStemChunk* stem = AddQuarter(900, 0x8002 | kOwn);
+    CStemChunk* stem = AddNote(kToolNoteQuarter, 900, 0x8002 | kOwn);
     ASSERT_NE(stem, nullptr);
     const std::vector<BYTE> saved = test::SavedScoreBytes(score);
 
     Check(kToolNoteHalf);
-    Press(AtBox(*stem));
+    Click(AtBox(*stem));
     EXPECT_EQ(stem->GetDurationCode(), 3);
     EXPECT_EQ(history.GetCurrent()->GetNameId(), 44158u);
     history.Undo();
@@ -684,7 +539,7 @@ TEST_F(ScoreContextInsertTest, ValueToolsOnAClickedStemChangeItAddAHeadOrFlipIt)
     GetPaletteManager().ClearTools(true);
     Check(kToolDot);
     view->PaintAllPages();
-    Press(AtBox(*stem));
+    Click(AtBox(*stem));
     EXPECT_EQ(stem->GetDots(), 1);
     EXPECT_EQ(history.GetCurrent()->GetNameId(), 44085u);
     history.Undo();
@@ -696,7 +551,7 @@ TEST_F(ScoreContextInsertTest, ARestValueOnAClickedRestChangesIt)
     CMeasure* measure = FirstMeasure();
     const auto before = EventsOf(*measure);
     Check(kToolRestWhole + 3);
-    Press(EmptySpot(0x8004 | kOwn));
+    Click(EmptySpot(0x8004 | kOwn));
     CVerticalEventChunk* event = NewEvent(before, *measure);
     ASSERT_NE(event, nullptr);
     auto* rest = dynamic_cast<CRestChunk*>(event->GetVoiceChunk(0));
@@ -706,7 +561,7 @@ TEST_F(ScoreContextInsertTest, ARestValueOnAClickedRestChangesIt)
     GetPaletteManager().ClearTools(true);
     Check(kToolRestWhole + 1);
     Check(kToolDoubleDot);
-    Press(AtBox(*rest));
+    Click(AtBox(*rest));
     EXPECT_EQ(rest->GetDurationCode(), 3);
     EXPECT_EQ(rest->GetDots(), 2);
     EXPECT_EQ(history.GetCurrent()->GetNameId(), 44159u);
