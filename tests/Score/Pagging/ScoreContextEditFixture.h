@@ -5,31 +5,15 @@
 // Insert mode with hidden symbols off, dialogs that answer as scripted,
 // and helpers that turn staff steps and chunks into device points.
 
-#include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/ScoreContextPageFixture.h"
 
-#include "Resources/NotationFont.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/OperationHistory.h"
-#include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkBox.h"
-#include "Score/Pagging/ENFPage.h"
-#include "Score/Pagging/ENFStaff.h"
-#include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PaletteManager.h"
 #include "Score/Pagging/ScoreDialogs.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/Pagging/ScoreTestView.h"
-#include "Score/Parts/PageTemplateList.h"
-#include "Score/Parts/Part.h"
-#include "Score/Score.h"
-#include "Score/ScoreTestSupport.h"
-#include "piano-score/PianoScoreGenerator.h"
-
-#include <QtCore/QEvent>
-#include <QtGui/QMouseEvent>
-#include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
@@ -58,55 +42,29 @@ public:
     CString lastText;
 };
 
-class ScoreContextEditFixture : public testing::Test {
+class ScoreContextEditFixture : public ScoreContextPageFixture {
 protected:
     static constexpr int kOwn = CScoreDrawContext::kRowSelf;
 
+    // Insert mode at 200 %, with hidden symbols off and the scripted dialogs.
     void SetUp() override
     {
-        ASSERT_TRUE(RegisterNotationFont());
-        score.SetDocument(&document);
-        document.score = &score;
-        history.SetDocument(&document);
-        part = sample::BuildPianoPart(score, 10);
-        ASSERT_NE(part, nullptr);
-        part->GetPageTemplates().SetPageMode(CPageTemplateList::kLooseLeaf);
-        part->GetPageTemplates().SetFixedTemplate(0, CPageTemplate());
-        score.Relayout(nullptr);
-        savedModes = GetPaletteManager().GetModeFlags();
+        ScoreContextPageFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         GetPaletteManager().ClearTools(true);
         GetPaletteManager().SetModeFlags(kExclusiveModeMask | kModeAutoBeaming | kModeAutoSpacing | kModeHiddenSymbols,
                                          kModeInsert);
-        view = ScoreTestView::Open(score, &recorder, CSize(800, 600), 2.0);
-        Context().SetIndexes(0, 0, 0);
-        ASSERT_TRUE(Context().Refresh());
+        OpenView(2.0, CSize(800, 600));
         Context().SetDialogs(&dialogs);
-        view->PaintAllPages();
     }
 
-    void TearDown() override
-    {
-        if (view != nullptr)
-            view->Close();
-        GetPaletteManager().SetModeFlags(~DWORD(0), savedModes);
-        GetPaletteManager().ClearTools(true);
-    }
-
-    ScoreContext& Context() { return view->Context(); }
-    CENFStaff* Row(int line, int row) const { return part->GetPage(0)->GetSystem(line)->GetRow(row); }
     CMeasure* Measure(int column) const { return Row(0, 0)->GetMeasures().at(static_cast<std::size_t>(column)); }
 
     void Check(UINT tool)
     {
         if (!GetPaletteManager().IsToolActive(tool))
             GetPaletteManager().ToggleTool(tool);
-    }
-
-    void Send(QEvent::Type type, CPoint point, Qt::MouseButtons buttons)
-    {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, QPointF(point.x, point.y), button, buttons, {});
-        QApplication::sendEvent(view->Viewport(), &event);
     }
 
     // A click: press and release at the point; the rows build their boxes
@@ -201,14 +159,7 @@ protected:
         return nullptr;
     }
 
-    FakeScoreDocument document;
-    CScore score;
-    COperationHistory history;
-    COperationRecorder recorder{ &document, &history, &document.idCounter };
-    CPart* part = nullptr;
-    ScoreTestView* view = nullptr;
     ScriptedEditDialogs dialogs;
-    DWORD savedModes = 0;
 };
 
 } // namespace test

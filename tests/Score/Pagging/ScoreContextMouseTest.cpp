@@ -3,9 +3,8 @@
 // every row, the velocity and tempo controllers, zoom and scrolling rubber
 // bands, leaving the view, and nothing changed while the score plays.
 
-#include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/ScoreContextPageFixture.h"
 
-#include "Resources/NotationFont.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TempoRubatoChunk.h"
@@ -13,28 +12,14 @@
 #include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/MultiOperation.h"
-#include "Score/Operations/OperationHistory.h"
-#include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
-#include "Score/Pagging/ENFPage.h"
-#include "Score/Pagging/ENFStaff.h"
-#include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PaletteManager.h"
 #include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/Pagging/ScoreTestView.h"
 #include "Score/Pagging/SelectionRect.h"
-#include "Score/Parts/PageTemplateList.h"
-#include "Score/Parts/Part.h"
-#include "Score/Score.h"
-#include "Score/ScoreTestSupport.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
-#include "piano-score/PianoScoreGenerator.h"
 
-#include <QtCore/QEvent>
-#include <QtGui/QMouseEvent>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
@@ -45,60 +30,12 @@
 namespace ov {
 namespace {
 
-using test::FakeMidiModel;
-using test::FakeScoreDocument;
-using test::ScoreTestView;
-
 constexpr UINT kMouseShapeEdit = 44090;
 constexpr UINT kMouseChangeVelocity = 44130;
 constexpr UINT kMouseEditTempo = 63503;
-// Two lines of the piano part.
-constexpr int kMouseMeasures = 10;
 
-class ScoreContextMouseTest : public testing::Test {
+class ScoreContextMouseTest : public test::ScoreContextPageFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(RegisterNotationFont());
-        score.SetDocument(&document);
-        document.score = &score;
-        history.SetDocument(&document);
-        part = sample::BuildPianoPart(score, kMouseMeasures);
-        ASSERT_NE(part, nullptr);
-        part->GetPageTemplates().SetPageMode(CPageTemplateList::kLooseLeaf);
-        part->GetPageTemplates().SetFixedTemplate(0, CPageTemplate());
-        score.Relayout(nullptr);
-        savedModes = GetPaletteManager().GetModeFlags();
-    }
-
-    void TearDown() override
-    {
-        if (view != nullptr)
-            view->Close();
-        GetPaletteManager().SetModeFlags(~DWORD(0), savedModes);
-        GetPaletteManager().ClearTools(true);
-    }
-
-    // Opens the view in the mode at the scale, on the first row of the
-    // first line, painted once so that the row's handles are placed.
-    void Open(DWORD mode, double scale = 2.0, CSize client = CSize(800, 600))
-    {
-        GetPaletteManager().SetModeFlags(kExclusiveModeMask, mode);
-        view = ScoreTestView::Open(score, &recorder, client, scale);
-        Context().SetIndexes(0, 0, 0);
-        ASSERT_TRUE(Context().Refresh());
-        view->PaintAllPages();
-    }
-
-    ScoreContext& Context() { return view->Context(); }
-    CENFStaff* Row(int line, int row) const { return part->GetPage(0)->GetSystem(line)->GetRow(row); }
-
-    void Send(QEvent::Type type, CPoint point, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = {})
-    {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, QPointF(point.x, point.y), button, buttons, modifiers);
-        QApplication::sendEvent(view->Viewport(), &event);
-    }
     void Press(CPoint point, Qt::KeyboardModifiers modifiers = {})
     {
         Send(QEvent::MouseButtonPress, point, Qt::LeftButton, modifiers);
@@ -152,16 +89,6 @@ protected:
     {
         return score.GetBoxPool().GetRecord(row.FindVerticalEventBox(event)).GetRect().left - 2;
     }
-
-    // The midi model goes after the score that may call it.
-    FakeMidiModel midi;
-    FakeScoreDocument document;
-    CScore score;
-    COperationHistory history;
-    COperationRecorder recorder{ &document, &history, &document.idCounter };
-    CPart* part = nullptr;
-    ScoreTestView* view = nullptr;
-    DWORD savedModes = 0;
 };
 
 TEST_F(ScoreContextMouseTest, ANudgeDragOverSeveralMovesIsOneUndoStep)
@@ -332,7 +259,7 @@ TEST_F(ScoreContextMouseTest, ATempoPressOutsideTheBandOpensTheStepAndInsertsNot
     view->PaintAllPages();
     const auto rubatoMarks = [this] {
         int count = 0;
-        for (int column = 0; column < kMouseMeasures; ++column) {
+        for (int column = 0; column < kPageMeasures; ++column) {
             for (CScoreObject* object : part->GetSystemManager()->GetSystem(column)->GetMeasure(0)->GetChunks())
                 count += dynamic_cast<CTempoRubatoChunk*>(object) != nullptr ? 1 : 0;
         }

@@ -4,33 +4,19 @@
 // text-style dialog on an open editor, and the transactions a right-button
 // release may close.
 
-#include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/ScoreContextPageFixture.h"
 
 #include "Dialogs/TextStylesTestSupport.h"
-#include "Resources/NotationFont.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/OperationHistory.h"
-#include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/ENFPage.h"
-#include "Score/Pagging/ENFStaff.h"
-#include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PaletteManager.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/Pagging/ScoreSelection.h"
-#include "Score/Pagging/ScoreTestView.h"
 #include "Score/Pagging/TextEditor.h"
-#include "Score/Parts/PageTemplateList.h"
-#include "Score/Parts/Part.h"
-#include "Score/Score.h"
-#include "Score/ScoreTestSupport.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
-#include "piano-score/PianoScoreGenerator.h"
 
-#include <QtGui/QMouseEvent>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QDialogButtonBox>
 
 #include <gtest/gtest.h>
@@ -40,46 +26,8 @@
 namespace ov {
 namespace {
 
-using test::FakeScoreDocument;
-using test::ScoreTestView;
-
-// One line of five measures per system line of the piano part.
-constexpr int kSelectionMeasures = 10;
-
-class ScoreContextSelectionTest : public testing::Test {
+class ScoreContextSelectionTest : public test::ScoreContextPageFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(RegisterNotationFont());
-        score.SetDocument(&document);
-        document.score = &score;
-        history.SetDocument(&document);
-        part = sample::BuildPianoPart(score, kSelectionMeasures);
-        ASSERT_NE(part, nullptr);
-        part->GetPageTemplates().SetPageMode(CPageTemplateList::kLooseLeaf);
-        part->GetPageTemplates().SetFixedTemplate(0, CPageTemplate());
-        score.Relayout(nullptr);
-        savedModes = GetPaletteManager().GetModeFlags();
-    }
-
-    void TearDown() override
-    {
-        if (view != nullptr)
-            view->Close();
-        GetPaletteManager().SetModeFlags(~DWORD(0), savedModes);
-        GetPaletteManager().ClearTools(true);
-    }
-
-    void Open(DWORD mode)
-    {
-        GetPaletteManager().SetModeFlags(kExclusiveModeMask, mode);
-        view = ScoreTestView::Open(score, &recorder, CSize(800, 600), 1.0);
-        Context().SetIndexes(0, 0, 0);
-        ASSERT_TRUE(Context().Refresh());
-        view->PaintAllPages();
-    }
-
-    ScoreContext& Context() { return view->Context(); }
     CMeasure* MeasureAt(int staff, int column) const
     {
         return part->GetSystemManager()->GetSystem(column)->GetMeasure(staff);
@@ -118,19 +66,11 @@ protected:
         const CScoreSelection* selection = view->Context().GetSelection();
         return selection != nullptr ? selection->GetMeasures() : std::vector<CMeasure*>{};
     }
-
-    FakeScoreDocument document;
-    CScore score;
-    COperationHistory history;
-    COperationRecorder recorder{ &document, &history, &document.idCounter };
-    CPart* part = nullptr;
-    ScoreTestView* view = nullptr;
-    DWORD savedModes = 0;
 };
 
 TEST_F(ScoreContextSelectionTest, ARightClickWithoutDragSelectsTheMeasureUnderIt)
 {
-    Open(kModeSelect);
+    Open(kModeSelect, 1.0);
     CMeasure* measure = MeasureAt(1, 2);
     RightClick(Centre(measure));
     EXPECT_EQ(Selected(), std::vector<CMeasure*>{ measure });
@@ -144,7 +84,7 @@ TEST_F(ScoreContextSelectionTest, ARightClickWithoutDragSelectsTheMeasureUnderIt
 
 TEST_F(ScoreContextSelectionTest, ControlAtThePressAddsWithoutItReplaces)
 {
-    Open(kModeSelect);
+    Open(kModeSelect, 1.0);
     CMeasure* first = MeasureAt(0, 1);
     CMeasure* second = MeasureAt(1, 3);
     CMeasure* third = MeasureAt(0, 4);
@@ -162,7 +102,7 @@ TEST_F(ScoreContextSelectionTest, ControlAtThePressAddsWithoutItReplaces)
 
 TEST_F(ScoreContextSelectionTest, ABandOverTwoStavesAndThreeSystemsGivesTheFullBlock)
 {
-    Open(kModeSelect);
+    Open(kModeSelect, 1.0);
     const CPoint from = Centre(MeasureAt(0, 1));
     const CPoint to = Centre(MeasureAt(1, 3));
     Send(QEvent::MouseButtonPress, from, Qt::RightButton);
@@ -184,7 +124,7 @@ TEST_F(ScoreContextSelectionTest, ABandOverTwoStavesAndThreeSystemsGivesTheFullB
 
 TEST_F(ScoreContextSelectionTest, ALeftDragSelectsTheChunksOfTheBoxesInItsBand)
 {
-    Open(kModeSelect);
+    Open(kModeSelect, 1.0);
     const CPoint centre = Centre(MeasureAt(0, 1));
     const CPoint from(centre.x - 30, centre.y - 40);
     const CPoint to(centre.x + 30, centre.y + 40);
@@ -213,7 +153,7 @@ TEST_F(ScoreContextSelectionTest, ALeftDragSelectsTheChunksOfTheBoxesInItsBand)
 
 TEST_F(ScoreContextSelectionTest, SelectAllReplacesTheSelectionWithEveryMeasureAndChunk)
 {
-    Open(kModeSelect);
+    Open(kModeSelect, 1.0);
     RightClick(Centre(MeasureAt(0, 2)));
     ASSERT_EQ(Selected().size(), 1u);
 
@@ -243,7 +183,7 @@ TEST_F(ScoreContextSelectionTest, SelectAllReplacesTheSelectionWithEveryMeasureA
 
 TEST_F(ScoreContextSelectionTest, ResyncAfterAPaintGivesBackTheMarkedMeasures)
 {
-    Open(kModeSelect);
+    Open(kModeSelect, 1.0);
     RightClick(Centre(MeasureAt(1, 4)));
     MeasureAt(0, 1)->SelectWhole();
     view->PaintAllPages();
@@ -261,7 +201,7 @@ TEST_F(ScoreContextSelectionTest, ResyncAfterAPaintGivesBackTheMarkedMeasures)
 
 TEST_F(ScoreContextSelectionTest, TheRightButtonInZoomModeZoomsOutByOneOverRootTwo)
 {
-    Open(kModeZoom);
+    Open(kModeZoom, 1.0);
     const CPoint at = Centre(MeasureAt(0, 0));
     RightClick(at);
     ASSERT_EQ(view->zoomsAbout.size(), 1u);
@@ -272,7 +212,7 @@ TEST_F(ScoreContextSelectionTest, TheRightButtonInZoomModeZoomsOutByOneOverRootT
 
 TEST_F(ScoreContextSelectionTest, ARightReleaseClosesNoTransactionItDidNotOpen)
 {
-    Open(kModeSelect);
+    Open(kModeSelect, 1.0);
     recorder.Begin(44090);
     RightClick(Centre(MeasureAt(0, 0)));
     EXPECT_EQ(recorder.GetDepth(), 1) << "a left-button drag's transaction survives";
@@ -283,7 +223,7 @@ TEST_F(ScoreContextSelectionTest, TheRightButtonOnAnOpenEditorRunsTheTextStyleDi
 {
     test::ScopedLibraryFolder library;
     score.GetTextStyles().AddStyle(test::UserStyle("U6"));
-    Open(kModeInsert);
+    Open(kModeInsert, 1.0);
     const CPoint at = Centre(MeasureAt(0, 1));
     Context().OpenNewTextEditor(at, ScoreContext::kTextNew);
     ASSERT_NE(Context().GetTextEditor(), nullptr);
@@ -305,7 +245,7 @@ TEST_F(ScoreContextSelectionTest, TheRightButtonOnAnOpenEditorRunsTheTextStyleDi
 
 TEST_F(ScoreContextSelectionTest, TheBarlineToolSplitsTheColumnAtTheClickAsOneStep)
 {
-    Open(kModeInsert);
+    Open(kModeInsert, 1.0);
     GetPaletteManager().ToggleTool(16457);
     ASSERT_TRUE(GetPaletteManager().IsToolActive(16457));
     CSystemManager* grid = part->GetSystemManager();
