@@ -11,6 +11,8 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 
+#include <type_traits>
+
 namespace ov {
 
 namespace {
@@ -111,22 +113,20 @@ void TakeParentFont(CWnd& control, CWnd* parent)
 
 } // namespace
 
-BOOL CMidiParamEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+template <typename Control, typename Param>
+BOOL TMidiParamEditor<Control, Param>::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    if (!CEdit::Create(dwStyle, rect, pParentWnd, nID))
+    if (!Control::Create(dwStyle, rect, pParentWnd, nID))
         return FALSE;
-    SetWindowText(m_param.GetText());
+    if constexpr (std::is_base_of_v<CEdit, Control>)
+        this->SetWindowText(m_param.GetText());
     InstallParamEditing(*this, m_param);
     return TRUE;
 }
 
-BOOL CMidiParamCombo::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
-{
-    if (!CComboBox::Create(dwStyle, rect, pParentWnd, nID))
-        return FALSE;
-    InstallParamEditing(*this, m_param);
-    return TRUE;
-}
+template class TMidiParamEditor<CEdit, CMidiParam>;
+template class TMidiParamEditor<CComboBox, CMidiNumericParam>;
+template class TMidiParamEditor<CColorCombo, CMidiNumericParam>;
 
 int CColorCombo::AddColorItem(COLORREF color, LPCSTR text)
 {
@@ -144,14 +144,6 @@ COLORREF CColorCombo::GetItemColor(int index) const
         return 0;
     const QColor color = list->itemData(index, Qt::DecorationRole).value<QColor>();
     return RGB(static_cast<BYTE>(color.red()), static_cast<BYTE>(color.green()), static_cast<BYTE>(color.blue()));
-}
-
-BOOL CMidiColorParamCombo::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
-{
-    if (!CColorCombo::Create(dwStyle, rect, pParentWnd, nID))
-        return FALSE;
-    InstallParamEditing(*this, m_param);
-    return TRUE;
 }
 
 std::unique_ptr<CWnd> CreateParamEditBox(CMidiParam& param, const CRect& rect, CWnd* parent, UINT id)

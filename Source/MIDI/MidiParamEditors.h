@@ -27,31 +27,6 @@ class CMidiParam;
 // The message a control posts to its parent for a value it read back.
 constexpr UINT kMidiParamChangedMessage = 1124;
 
-class CMidiParamEdit : public CEdit {
-public:
-    explicit CMidiParamEdit(CMidiParam& param) : m_param(param) {}
-
-    CMidiParam& GetParam() const { return m_param; }
-    // The edit box, showing the parameter's text, with its editing
-    // behaviour.
-    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) override;
-
-private:
-    CMidiParam& m_param;
-};
-
-class CMidiParamCombo : public CComboBox {
-public:
-    explicit CMidiParamCombo(CMidiNumericParam& param) : m_param(param) {}
-
-    CMidiNumericParam& GetParam() const { return m_param; }
-    // The list with its editing behaviour; the caller fills it.
-    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) override;
-
-private:
-    CMidiNumericParam& m_param;
-};
-
 // A list whose entries carry a colour swatch.
 class CColorCombo : public CComboBox {
 public:
@@ -61,16 +36,28 @@ public:
     COLORREF GetItemColor(int index) const;
 };
 
-class CMidiColorParamCombo : public CColorCombo {
+// A control of the kind with the editing behaviour over its parameter.
+template <typename Control, typename Param>
+class TMidiParamEditor : public Control {
 public:
-    explicit CMidiColorParamCombo(CMidiNumericParam& param) : m_param(param) {}
+    explicit TMidiParamEditor(Param& param) : m_param(param) {}
 
-    CMidiNumericParam& GetParam() const { return m_param; }
+    Param& GetParam() const { return m_param; }
+    // The control with its editing behaviour; an edit box shows the
+    // parameter's text, a list is filled by the caller.
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) override;
 
 private:
-    CMidiNumericParam& m_param;
+    Param& m_param;
 };
+
+extern template class TMidiParamEditor<CEdit, CMidiParam>;
+extern template class TMidiParamEditor<CComboBox, CMidiNumericParam>;
+extern template class TMidiParamEditor<CColorCombo, CMidiNumericParam>;
+
+using CMidiParamEdit = TMidiParamEditor<CEdit, CMidiParam>;
+using CMidiParamCombo = TMidiParamEditor<CComboBox, CMidiNumericParam>;
+using CMidiColorParamCombo = TMidiParamEditor<CColorCombo, CMidiNumericParam>;
 
 // The edit box of a parameter: style WS_CHILD, WS_VISIBLE, WS_BORDER,
 // WS_TABSTOP and ES_AUTOHSCROLL in the rectangle, with the parent's font.
