@@ -1,7 +1,8 @@
-// COrvella4Doc: its MIDI model, and the steps that later subsystems provide
-// (recognition, reading MIDI files, the MIDI views, drum patterns, the page-image
-// question). Each reports that it is not built yet; a way of making a
-// document that is missing tells the user so and makes none.
+// COrvella4Doc: its MIDI model, writing it as a MIDI file, and the steps
+// that later subsystems provide (recognition, reading MIDI files, the MIDI
+// views, drum patterns, the page-image question). Each of those reports
+// that it is not built yet; a way of making a document that is missing
+// tells the user so and makes none.
 
 #include "Orvella4Doc.h"
 
@@ -9,6 +10,7 @@
 #include "MIDI/Midi.h"
 #include "MIDI/MidiFileWriter.h"
 #include "MIDI/MidiInstrumentList.h"
+#include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/App/NotImplementedBox.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/MidiSyncObject.h"
