@@ -7,6 +7,7 @@
 
 #include "MIDI/MidiByteBuffer.h"
 #include "MIDI/MidiModelTestSupport.h"
+#include "MIDI/MidiScoreColumnFixture.h"
 #include "MIDI/MidiScoreTestSupport.h"
 #include "MIDI/MidiNumericBoundParam.h"
 #include "Score/BeatLength.h"
@@ -243,27 +244,7 @@ TEST_F(MidiTempoEditTest, DeletingTheMainTempoEventClearsTheModelsReference)
 }
 
 // A MIDI-only model whose first system stands for a score column.
-class MidiTempoScoreTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        grid.document.score = &grid.score;
-        grid.document.midi = &model.model;
-        history.SetDocument(&grid.document);
-        model.part->GetSystemAt(0)->LinkScoreObject(grid.grid->GetSystem(0));
-        model.Measure(0, 1)->LinkScoreObject(grid.At(0, 0));
-    }
-    void TearDown() override
-    {
-        model.Measure(0, 1)->LinkScoreObject(nullptr);
-        model.part->GetSystemAt(0)->LinkScoreObject(nullptr);
-    }
-
-    MidiOnlyModel model{ { { 4, 4 } } };
-    test::MeasureGrid grid{ 1, 1 };
-    COperationHistory history;
-    COperationRecorder recorder{ &grid.document, &history, &grid.document.idCounter };
-};
+class MidiTempoScoreTest : public test::MidiScoreColumnFixture {};
 
 TEST_F(MidiTempoScoreTest, InsertingMakesAHiddenQuarterMark)
 {

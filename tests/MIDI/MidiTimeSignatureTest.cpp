@@ -7,6 +7,7 @@
 #include "MIDI/MidiByteBuffer.h"
 #include "MIDI/MidiMetrumParams.h"
 #include "MIDI/MidiModelTestSupport.h"
+#include "MIDI/MidiScoreColumnFixture.h"
 #include "MIDI/MidiNumericBoundParam.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/GridTestSupport.h"
@@ -196,27 +197,7 @@ TEST_F(MidiTimeSignatureEditTest, InsertedIntoAnyTrackLandsInTheFirstMeasure)
     EXPECT_NE(EventOf(1), nullptr);
 }
 
-class MidiTimeSignatureScoreTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        grid.document.score = &grid.score;
-        grid.document.midi = &model.model;
-        history.SetDocument(&grid.document);
-        model.part->GetSystemAt(0)->LinkScoreObject(grid.grid->GetSystem(0));
-        model.Measure(0, 1)->LinkScoreObject(grid.At(0, 0));
-    }
-    void TearDown() override
-    {
-        model.Measure(0, 1)->LinkScoreObject(nullptr);
-        model.part->GetSystemAt(0)->LinkScoreObject(nullptr);
-    }
-
-    MidiOnlyModel model{ { { 4, 4 } } };
-    test::MeasureGrid grid{ 1, 1 };
-    COperationHistory history;
-    COperationRecorder recorder{ &grid.document, &history, &grid.document.idCounter };
-};
+class MidiTimeSignatureScoreTest : public test::MidiScoreColumnFixture {};
 
 TEST_F(MidiTimeSignatureScoreTest, ChangesGoToTheScoreColumn)
 {

@@ -1,6 +1,7 @@
 #include "MIDI/Playback/MidiPlayback.h"
 
 #include "MIDI/Midi.h"
+#include "MIDI/MidiNote.h"
 #include "MIDI/MidiSystem.h"
 #include "MIDI/MidiTrackEvent.h"
 #include "MIDI/Playback/MidiPlaybackListener.h"
