@@ -308,10 +308,12 @@ TEST_F(Orvella4ViewExportTest, FailuresAndCancelsSayExportingFailedAndLeaveNoTem
         EXPECT_EQ(SaveMp3(m_dir.filePath(QStringLiteral("failed.mp3")), true), QStringLiteral("Exporting to MP3 failed"))
             << row.name;
         const QString audio = RenderedPath();
-        if (!audio.isEmpty())
+        if (!audio.isEmpty()) {
             EXPECT_FALSE(QFile::exists(audio)) << row.name;
-        if (row.outcome != EFakeOutcome::Renders)
+        }
+        if (row.outcome != EFakeOutcome::Renders) {
             EXPECT_EQ(std::count(m_export.log.begin(), m_export.log.end(), "encoder little-endian"), 0) << row.name;
+        }
     }
 }
 

@@ -165,8 +165,9 @@ TEST(MidiValueOperationsTest, MoveBeyondThePartAppendsRecordedSystems)
         const CMidiSystem& system = f.System(index);
         EXPECT_NE(system.GetTrackMeasure(f.Track(0)), nullptr);
         EXPECT_NE(system.GetTrackMeasure(f.Track(1)), nullptr);
-        if (index >= 3)
+        if (index >= 3) {
             EXPECT_GT(system.GetId(), 5000) << "ids from the document's counter";
+        }
     }
     EXPECT_EQ(f.model.GetAbsoluteTime(*f.note), target);
     const std::string after = f.Dump();

@@ -9,6 +9,7 @@
 #include "Mac/MacMFC/Collections/ResString.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Operations/MultiOperation.h"
 #include "Score/Pagging/ScopedAppOptions.h"
 #include "Score/Pagging/ScoreContextEditFixture.h"
 #include "Score/Pagging/ScoreSelection.h"

@@ -5,6 +5,7 @@
 
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Format/ScoreKind.h"
+#include "Score/Operations/MultiOperation.h"
 #include "Score/Spans/LongChunk.h"
 #include "Score/Spans/LongChunkData.h"
 #include "Score/Staves/Staff.h"
