@@ -7,6 +7,7 @@
 #include "MIDI/MidiByteBuffer.h"
 #include "MIDI/MidiKeySignatureParams.h"
 #include "MIDI/MidiModelTestSupport.h"
+#include "MIDI/MidiScoreColumnFixture.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/GridTestSupport.h"
@@ -151,29 +152,7 @@ TEST_F(MidiMetaKeySignatureEditTest, UnplacedEventsChangeNothing)
     EXPECT_FALSE(history.CanUndo());
 }
 
-class MidiMetaKeySignatureScoreTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        grid.document.score = &grid.score;
-        grid.document.midi = &model.model;
-        history.SetDocument(&grid.document);
-        model.part->GetSystemAt(0)->LinkScoreObject(grid.grid->GetSystem(0));
-        Measure().LinkScoreObject(grid.At(0, 0));
-    }
-    void TearDown() override
-    {
-        Measure().LinkScoreObject(nullptr);
-        model.part->GetSystemAt(0)->LinkScoreObject(nullptr);
-    }
-
-    CMidiMeasure& Measure() const { return *model.Measure(0, 1); }
-
-    MidiOnlyModel model{ { { 4, 4 } } };
-    test::MeasureGrid grid{ 1, 1 };
-    COperationHistory history;
-    COperationRecorder recorder{ &grid.document, &history, &grid.document.idCounter };
-};
+class MidiMetaKeySignatureScoreTest : public test::MidiScoreColumnFixture {};
 
 TEST_F(MidiMetaKeySignatureScoreTest, ChangingTheKeyChangesTheScoreMeasure)
 {

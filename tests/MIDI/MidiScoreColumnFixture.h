@@ -5,6 +5,7 @@
 // a recorder over the grid's document: for MIDI events whose edits go
 // through the score.
 
+#include "MIDI/MidiMeasure.h"
 #include "MIDI/MidiModelTestSupport.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
@@ -23,13 +24,16 @@ protected:
         grid.document.midi = &model.model;
         history.SetDocument(&grid.document);
         model.part->GetSystemAt(0)->LinkScoreObject(grid.grid->GetSystem(0));
-        model.Measure(0, 1)->LinkScoreObject(grid.At(0, 0));
+        Measure().LinkScoreObject(grid.At(0, 0));
     }
     void TearDown() override
     {
-        model.Measure(0, 1)->LinkScoreObject(nullptr);
+        Measure().LinkScoreObject(nullptr);
         model.part->GetSystemAt(0)->LinkScoreObject(nullptr);
     }
+
+    // The MIDI measure that stands for the score measure.
+    CMidiMeasure& Measure() const { return *model.Measure(0, 1); }
 
     MidiOnlyModel model{ { { 4, 4 } } };
     MeasureGrid grid{ 1, 1 };
