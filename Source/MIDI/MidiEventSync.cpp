@@ -1,20 +1,110 @@
-// The events of a MIDI measure kept in step with the notation.
+// The events of a MIDI measure kept in step with the notation: the chunk
+// handed to its synchronisation by its kind, and the note groups of spans.
 
 #include "MIDI/MidiEventSync.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
+#include "MIDI/MidiChunkEventSync.h"
+#include "MIDI/MidiNote.h"
+#include "MIDI/MidiTempo.h"
+#include "MIDI/MidiTrackEvent.h"
+#include "Score/Chunks/ArpeggioChunk.h"
+#include "Score/Chunks/ControlChange.h"
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/NoteBaseChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Spans/DynamicCommonChunkData.h"
+#include "Score/Spans/GlissChunkData.h"
+#include "Score/Spans/SlurChunkData.h"
+#include "Score/Spans/TempoChunkData.h"
+#include "Score/Spans/TrillChunkData.h"
 
 namespace ov {
 
-CMidiTrackEvent* SyncMidiEvent(CChunk& /*chunk*/, CMidiMeasure& /*measure*/, CMidiTrackEvent* event)
+namespace {
+
+bool IsOneOf(DWORD kind, std::initializer_list<DWORD> kinds)
 {
-    NotImplementedWarn("SyncMidiEvent: the score-to-MIDI event synchronisation", __FILE__, __LINE__);
-    return event;
+    for (const DWORD each : kinds) {
+        if (kind == each)
+            return true;
+    }
+    return false;
 }
 
-void CreateMidiGroup(CLongChunkData& /*span*/)
+// A stem, rest or tablature stem: its articulation groups re-read it (a
+// stem makes them when it has none), its fermata group is made when
+// missing and refreshed, its velocity-as-modulation group follows the
+// application's setting.
+void SyncDurationGroups(CDurationChunk& duration)
 {
-    NotImplementedWarn("CreateMidiGroup: the score-to-MIDI event synchronisation", __FILE__, __LINE__);
+    duration.RefreshMidiGroups();
+    duration.RefreshVelocityGroup();
+}
+
+// A column: the arpeggio standing at it rolls its notes again, then its
+// first verse's syllable becomes the lyric event.
+CMidiTrackEvent* SyncVerticalEvent(CVerticalEventChunk& event, CMidiMeasure& measure, CMidiTrackEvent* lyric)
+{
+    if (auto* arpeggio = dynamic_cast<CArpeggioChunk*>(event.GetArpeggio()))
+        arpeggio->RecomputeNotes();
+    return SyncLyricEvent(event, measure, lyric);
+}
+
+} // namespace
+
+CMidiTrackEvent* SyncMidiEvent(CChunk& chunk, CMidiMeasure& measure, CMidiTrackEvent* event)
+{
+    if (!MidiSyncEnabled())
+        return event;
+    const DWORD kind = chunk.GetKind();
+    if (IsOneOf(kind, { MakeKind("bend"), MakeKind("chpr"), MakeKind("kepr"), MakeKind("pchg"), MakeKind("meta"),
+                        MakeKind("sysx") })) {
+        auto* midiChunk = dynamic_cast<CMidiChunk*>(&chunk);
+        return midiChunk != nullptr ? SyncMidiChunkEvent(*midiChunk, measure, event) : nullptr;
+    }
+    if (IsOneOf(kind, { MakeKind("ctrl"), MakeKind("pedl"), MakeKind("ped^"), MakeKind("pdv~"), MakeKind("lpv~") }))
+        return SyncControlEvents(chunk, measure, event);
+    if (IsOneOf(kind, { MakeKind("note"), MakeKind("tnot") })) {
+        auto* head = dynamic_cast<CNoteBaseChunk*>(&chunk);
+        return head != nullptr ? SyncMidiNote(*head, measure, dynamic_cast<CMidiNote*>(event)) : nullptr;
+    }
+    if (IsOneOf(kind, { MakeKind("stem"), MakeKind("rest"), MakeKind("tstm") })) {
+        if (auto* duration = dynamic_cast<CDurationChunk*>(&chunk))
+            SyncDurationGroups(*duration);
+        return nullptr;
+    }
+    if (IsOneOf(kind, { MakeKind("temk"), MakeKind("temr"), MakeKind("temp") })) {
+        auto* mark = dynamic_cast<CMeasureChunk*>(&chunk);
+        return mark != nullptr ? SyncTempoEvent(*mark, measure, dynamic_cast<CMidiTempo*>(event)) : nullptr;
+    }
+    if (kind == MakeKind("vert")) {
+        auto* column = dynamic_cast<CVerticalEventChunk*>(&chunk);
+        return column != nullptr ? SyncVerticalEvent(*column, measure, event) : nullptr;
+    }
+    return nullptr;
+}
+
+void CreateMidiGroup(CLongChunkData& span)
+{
+    const DWORD kind = span.GetKind();
+    if (kind == MakeKind("acc-")) {
+        if (auto* tempo = dynamic_cast<CTempoChunkData*>(&span))
+            tempo->RefreshMidi();
+    } else if (IsOneOf(kind, { MakeKind("cre-"), MakeKind("dyn-") })) {
+        if (auto* dynamic = dynamic_cast<CDynamicCommonChunkData*>(&span))
+            dynamic->RefreshMidi();
+    } else if (kind == MakeKind("gli-")) {
+        if (auto* glissando = dynamic_cast<CGlissChunkData*>(&span))
+            glissando->RefreshMidi();
+    } else if (kind == MakeKind("slu-")) {
+        if (auto* slur = dynamic_cast<CSlurChunkData*>(&span))
+            slur->RefreshMidi();
+    } else if (kind == MakeKind("tri-")) {
+        if (auto* trill = dynamic_cast<CTrillChunkData*>(&span))
+            trill->RefreshMidi();
+    }
 }
 
 } // namespace ov

@@ -6,12 +6,12 @@
 #include "MIDI/MidiEventSync.h"
 
 #include "MIDI/Midi.h"
+#include "MIDI/MidiEventSyncSupport.h"
 #include "MIDI/MidiMeasure.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiTicks.h"
 #include "MIDI/MidiTrack.h"
 #include "MIDI/MidiPart.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteBaseChunk.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -83,6 +83,15 @@ void NoteSyncTies(const CNoteBaseChunk& head, CMidiNote& note)
 
 } // namespace
 
+LONG GetMidiSpan(const CDurationChunk& chunk, const CMidiMeasure& measure, LONG& start)
+{
+    long long from = measure.UnitsToTicks(std::max(chunk.GetTimeOffset(), 0));
+    long long ticks = measure.UnitsToTicks(std::max(chunk.GetDurationTicks(false), 0));
+    NoteSyncCut(from, ticks, measure.GetLength());
+    start = ClampToTicks(from);
+    return ClampToTicks(ticks);
+}
+
 bool MidiSyncEnabled()
 {
     return g_midiSyncEnabled;
@@ -101,15 +110,16 @@ CMidiNote* SyncMidiNote(CNoteBaseChunk& head, CMidiMeasure& measure, CMidiNote* 
     auto* duration = dynamic_cast<CDurationChunk*>(head.GetStemChunk());
     const CVerticalEventChunk* event = duration != nullptr ? duration->GetVerticalEvent() : nullptr;
     CMeasure* scoreMeasure = duration != nullptr ? duration->GetMeasure() : nullptr;
-    const CStaff* staff = scoreMeasure != nullptr ? scoreMeasure->GetStaff() : nullptr;
+    CStaff* staff = scoreMeasure != nullptr ? scoreMeasure->GetStaff() : nullptr;
 
     // Performed: where the column sounds, for the length left after the
     // grace notes; notated: from where the grace notes start, for the
     // whole value.
     const long long length = measure.GetLength();
-    long long start = duration != nullptr ? measure.UnitsToTicks(std::max(duration->GetTimeOffset(), 0)) : 0;
-    long long ticks = duration != nullptr ? measure.UnitsToTicks(std::max(duration->GetDurationTicks(false), 0)) : 0;
-    NoteSyncCut(start, ticks, length);
+    LONG performedStart = 0;
+    const LONG performedTicks = duration != nullptr ? GetMidiSpan(*duration, measure, performedStart) : 0;
+    const long long start = performedStart;
+    const long long ticks = performedTicks;
     const long long lead = event != nullptr ? measure.UnitsToTicks(std::max(event->GetGraceBorrow(), 0)) : 0;
     const long long own = duration != nullptr ? measure.UnitsToTicks(std::max(duration->GetGraceBorrow(), 0)) : 0;
     long long secondStart = start - lead;
@@ -134,9 +144,8 @@ CMidiNote* SyncMidiNote(CNoteBaseChunk& head, CMidiMeasure& measure, CMidiNote* 
         if (note->GetMeasure() == &measure)
             measure.PlaceEvent(*note, nullptr);
     }
-    if (staff != nullptr && duration != nullptr && duration->GetVoice() >= 0)
-        NotImplementedWarn("SyncMidiNote: the voice's instrument (its first channel must come back with an undo)",
-                           __FILE__, __LINE__);
+    if (duration != nullptr)
+        SyncEventVoice(*note, staff, duration->GetVoice());
     note->LinkToChunk(&head);
     note->UpdateEndEvent();
     NoteSyncTies(head, *note);

@@ -1,22 +1,12 @@
 // CMidi as the score's MIDI model (IMidiModel): the calls whose MIDI side
-// comes with the score-to-MIDI synchronisation, the note groups and the
-// instrument locks. Each reports that it is not built yet and answers none.
+// comes with the note groups and the MIDI event dialog. Each reports that
+// it is not built yet and answers none.
 
 #include "MIDI/Midi.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
 
 namespace ov {
-
-void CMidi::AttachChunk(CMeasure& /*measure*/, CMeasureChunk& /*chunk*/)
-{
-    NotImplementedWarn("CMidi::AttachChunk: the score-to-MIDI synchronisation", __FILE__, __LINE__);
-}
-
-void CMidi::DetachChunk(CMeasure& /*measure*/, CMeasureChunk& /*chunk*/, bool /*deleteEvent*/)
-{
-    NotImplementedWarn("CMidi::DetachChunk: the score-to-MIDI synchronisation", __FILE__, __LINE__);
-}
 
 CMidiSyncObject* CMidi::CreateFermataGroup(CMeasure& /*measure*/, CChunk& /*chunk*/, int /*length*/)
 {
@@ -53,11 +43,6 @@ void CMidi::RefreshVelocityGroup(CMidiSyncObject& /*group*/)
 void CMidi::DeleteVelocityGroup(CMidiSyncObject& /*group*/)
 {
     NotImplementedWarn("CMidi::DeleteVelocityGroup: the note groups", __FILE__, __LINE__);
-}
-
-void CMidi::UpdateChunkEvent(CMeasure& /*measure*/, CMeasureChunk& /*chunk*/)
-{
-    NotImplementedWarn("CMidi::UpdateChunkEvent: the score-to-MIDI synchronisation", __FILE__, __LINE__);
 }
 
 CMidiSyncObject* CMidi::CreateSlurGroup(CScoreObject& /*slur*/)
@@ -118,22 +103,6 @@ CMidiSyncObject* CMidi::CreateArpeggioGroup(CScoreObject& /*arpeggio*/)
 {
     NotImplementedWarn("CMidi::CreateArpeggioGroup: the note groups", __FILE__, __LINE__);
     return nullptr;
-}
-
-DWORD CMidi::LockNoteInstrument(CChunk& /*head*/)
-{
-    NotImplementedWarn("CMidi::LockNoteInstrument: the instrument locks", __FILE__, __LINE__);
-    return 0;
-}
-
-void CMidi::UnlockInstrument(DWORD /*number*/)
-{
-    NotImplementedWarn("CMidi::UnlockInstrument: the instrument locks", __FILE__, __LINE__);
-}
-
-void CMidi::ClearMeasureEvents(CMeasure& /*measure*/, COperationRecorder& /*recorder*/)
-{
-    NotImplementedWarn("CMidi::ClearMeasureEvents: the score-to-MIDI synchronisation", __FILE__, __LINE__);
 }
 
 CMidiSyncObject* CMidi::CreateCrescendoGroup(CDynamicCommonChunkData& /*span*/)
@@ -214,11 +183,6 @@ bool CMidi::CreateProgramChange(COperationRecorder& /*recorder*/, CStaff& /*staf
 {
     NotImplementedWarn("CMidi::CreateProgramChange: the MIDI event dialog", __FILE__, __LINE__);
     return false;
-}
-
-void CMidi::DeleteChunkEvent(COperationRecorder& /*recorder*/, CChunk& /*chunk*/)
-{
-    NotImplementedWarn("CMidi::DeleteChunkEvent: the recorded deletion of MIDI events", __FILE__, __LINE__);
 }
 
 bool CMidi::EditChunkEvent(COperationRecorder& /*recorder*/, CChunk& /*chunk*/)

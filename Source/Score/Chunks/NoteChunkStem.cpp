@@ -79,6 +79,7 @@ CNoteChunk* CNoteChunk::Insert(COperationRecorder& recorder, CStemChunk& stem, i
 {
     const DWORD id = recorder.NewId();
     if (recorder.HasUndoHistory()) {
+        RecordNoteVoiceInstrument(recorder, stem);
         if (!recorder.Perform(std::make_unique<COpNoteIns>(stem, id)))
             return nullptr;
     } else if (stem.AddNewNote(id) == nullptr) {

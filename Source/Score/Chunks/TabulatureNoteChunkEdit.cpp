@@ -42,6 +42,7 @@ CTabulatureNoteChunk* CTabulatureNoteChunk::Insert(COperationRecorder& recorder,
 {
     const DWORD id = recorder.NewId();
     if (recorder.HasUndoHistory()) {
+        RecordNoteVoiceInstrument(recorder, stem);
         if (!recorder.Perform(std::make_unique<COpNoteIns>(stem, id)))
             return nullptr;
     } else if (stem.AddNewNote(id) == nullptr) {

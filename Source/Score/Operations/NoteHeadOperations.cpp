@@ -5,8 +5,12 @@
 #include "Score/Chunks/TabulatureNoteChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Operations/StaffOperations.h"
 #include "Score/Score.h"
+#include "Score/Staves/Staff.h"
 
 namespace ov {
 
@@ -224,6 +228,17 @@ bool COpNoteDel::Apply()
     m_state = SNoteHeadState::Of(*note);
     note->RemoveFromStem();
     return true;
+}
+
+void RecordNoteVoiceInstrument(COperationRecorder& recorder, CDurationChunk& stem)
+{
+    CMeasure* measure = stem.GetMeasure();
+    CStaff* staff = measure != nullptr && measure->GetMidiObject() != nullptr ? measure->GetStaff() : nullptr;
+    const int voice = stem.GetVoice();
+    if (staff == nullptr || voice < 0 || voice >= CStaff::kVoiceCount || !recorder.HasUndoHistory())
+        return;
+    recorder.Perform(std::make_unique<COpStaffVoiceInstrument>(
+        *staff, voice, SVoiceInstrumentState::Of(staff->GetOwnVoiceInstrument(voice))));
 }
 
 } // namespace ov

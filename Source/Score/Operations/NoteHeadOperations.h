@@ -24,6 +24,7 @@ namespace ov {
 class CChunk;
 class CDurationChunk;
 class CNoteChunk;
+class COperationRecorder;
 class CTabulatureNoteChunk;
 
 class COpNoteHeadChgStem final : public CScoreAtomOperation {
@@ -102,5 +103,13 @@ private:
     // head unlocks nothing).
     DWORD m_lockedInstrument = 0;
 };
+
+// Records the state of the instrument of the stem's voice as it is, ahead
+// of a recorded note insertion into the stem: the new note's MIDI note
+// plays on that instrument, whose channel the allocation may change and
+// the staff's record keeps, and undoing the insertion then gives it back.
+// Nothing without an undo history or outside a measure with a MIDI
+// measure.
+void RecordNoteVoiceInstrument(COperationRecorder& recorder, CDurationChunk& stem);
 
 } // namespace ov
