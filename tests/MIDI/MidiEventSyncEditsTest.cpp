@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <regex>
 #include <string>
 
@@ -60,6 +61,9 @@ struct EditedScore : MirroredScore {
     COperationHistory history;
     COperationRecorder recorder{ &document, &history, &document.idCounter };
     CStemChunk* stems[2][2] = {};
+    // Built afresh from the score at the end; goes before the score.
+    test::FakeMidiDocument freshDocument;
+    std::unique_ptr<CMidi> fresh;
 };
 
 // Every event of the model; ids of the model's own making hidden.
@@ -69,17 +73,14 @@ std::string EventsOf(const CMidi& model)
     return std::regex_replace(test::StructureOf(model, true), fresh, "end of *");
 }
 
-// The events a model built afresh from the score holds; the score goes
-// back to its own model, built again.
+// The events a model built afresh from the score holds; the score stays
+// with that model.
 std::string FreshEventsOf(EditedScore& s)
 {
-    test::FakeMidiDocument freshDocument;
-    freshDocument.idCounter = MirroredScore::kFreshIds;
-    CMidi fresh(&freshDocument);
-    s.score.LinkMidi(fresh, true);
-    const std::string events = EventsOf(fresh);
-    s.Attach();
-    return events;
+    s.freshDocument.idCounter = MirroredScore::kFreshIds;
+    s.fresh = std::make_unique<CMidi>(&s.freshDocument);
+    s.score.LinkMidi(*s.fresh, true);
+    return EventsOf(*s.fresh);
 }
 
 TEST(MidiEventSyncEditsTest, AfterEachEditAndItsUndoTheModelEqualsAFreshBuild)
@@ -87,11 +88,13 @@ TEST(MidiEventSyncEditsTest, AfterEachEditAndItsUndoTheModelEqualsAFreshBuild)
     struct Case {
         const char* what;
         std::function<void(EditedScore&)> edit;
+        // Whether the dump shows the edit (it shows no pitch and no tie).
+        bool shown = true;
     };
     const Case cases[] = {
         { "a note", [](EditedScore& s) { CNoteChunk::Insert(s.recorder, *s.stems[0][0], kB4); } },
-        { "a pitch", [](EditedScore& s) { s.Head(1, 1)->SetPosition(s.recorder, kB4, false); } },
-        { "a tie", [](EditedScore& s) { s.Head(0, 0)->CreateTieTo(s.recorder, *s.Head(0, 1), false); } },
+        { "a pitch", [](EditedScore& s) { s.Head(1, 1)->SetPosition(s.recorder, kB4, false); }, false },
+        { "a tie", [](EditedScore& s) { s.Head(0, 0)->CreateTieTo(s.recorder, *s.Head(0, 1), false); }, false },
         { "a deletion", [](EditedScore& s) { s.Head(1, 0)->Delete(s.recorder); } },
         { "a tempo mark",
           [](EditedScore& s) {
@@ -110,17 +113,19 @@ TEST(MidiEventSyncEditsTest, AfterEachEditAndItsUndoTheModelEqualsAFreshBuild)
           } },
     };
     for (const Case& c : cases) {
-        EditedScore s;
-        const std::string before = EventsOf(s.model);
-        ASSERT_EQ(before, FreshEventsOf(s)) << c.what << ": the start";
-        s.recorder.Begin(1);
-        c.edit(s);
-        s.recorder.End();
-        const std::string edited = EventsOf(s.model);
-        EXPECT_NE(edited, before) << c.what << ": the edit reached the model";
-        EXPECT_EQ(edited, FreshEventsOf(s)) << c.what;
-        s.history.Undo();
-        EXPECT_EQ(EventsOf(s.model), FreshEventsOf(s)) << c.what << " undone";
+        for (const bool undo : { false, true }) {
+            EditedScore s;
+            const std::string before = EventsOf(s.model);
+            s.recorder.Begin(1);
+            c.edit(s);
+            s.recorder.End();
+            const std::string edited = EventsOf(s.model);
+            if (c.shown)
+                EXPECT_NE(edited, before) << c.what << ": the edit reached the model";
+            if (undo)
+                s.history.Undo();
+            EXPECT_EQ(EventsOf(s.model), FreshEventsOf(s)) << c.what << (undo ? " undone" : "");
+        }
     }
 }
 

@@ -238,7 +238,14 @@ TEST(MidiEventSyncTest, ATempoMarkKeepsItsTempoEventInTheMeasuresOrder)
     early->SetPositionDirect(0x7000);
     EXPECT_EQ(&ResyncTempo(*earlyTempo), earlyTempo);
     EXPECT_GT(earlyTempo->GetTime(), lateTempo->GetTime());
-    const std::vector<CMidiTrackEvent*> tempos = EventsOf(score, 0, CMidiTrackEvent::kMeta, CMidiTrackEvent::kMetaTempo);
+    // The system's first measure (the conductor track's) holds them.
+    ASSERT_EQ(earlyTempo->GetMeasure(), lateTempo->GetMeasure());
+    std::vector<CMidiTrackEvent*> tempos;
+    for (CMidiTrackEvent* event : earlyTempo->GetMeasure()->GetEvents()) {
+        if (event->GetStatus() == CMidiTrackEvent::kMeta && event->GetSubType() == CMidiTrackEvent::kMetaTempo
+            && event->GetScoreObject() != nullptr)
+            tempos.push_back(event);
+    }
     ASSERT_EQ(tempos.size(), 2u);
     EXPECT_EQ(tempos[0], lateTempo);
     EXPECT_EQ(tempos[1], earlyTempo);
