@@ -32,7 +32,10 @@
 // ScoreContextProperties*.cpp (the property dialogs by object kind and the
 // staff dialog), ScoreContextRulers.cpp (the ruler handles),
 // ScoreContextCommands.cpp (the score view's commands on the marked
-// content) and ScoreContextUnify.cpp (Vedir Edozi).
+// content), ScoreContextUnify.cpp (Vedir Edozi), ScoreContextRemove.cpp
+// (removing lines, rows and ossias; bracketing), ScoreContextControllers.cpp
+// (the graphical controllers, velocity and tempo) and
+// ScoreContextQueries.cpp (mode and command-state questions).
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Point.h"
@@ -399,6 +402,76 @@ public:
     // takes over that column's layout values and is as wide as the page
     // less its margins. One step; the view lays the score out again.
     void InsertSystemAfter();
+    // "Insert system" before the current line's first column: the new
+    // column takes over that column's layout values, and the time
+    // signature, key signatures and clefs that open it move to the new
+    // column; as wide as the page less its margins. One step; the view lays
+    // the score out again.
+    void InsertSystemBefore();
+    // Whether "Insert above" / "Insert below" (a staff) can show a staff:
+    // the part has fewer than two normal staves, or the normal staff
+    // before (after, for a row of normal index 0 only) the current one is
+    // not shown in the current line.
+    bool CanInsertStaffAbove();
+    bool CanInsertStaffBelow();
+
+    // ---- removing lines, rows and ossias, bracketing
+    // (ScoreContextRemove.cpp) ----
+    // "Delete system": the columns of the current line are deleted; the
+    // part's last column is cleared instead. Every staff then normalises
+    // its voices from its first measure on; the part is laid out again.
+    void RemoveSystemLine();
+    // "Delete staff": the current row's staff is hidden in the current line
+    // (CENFStaff::DeleteInLine); the part is laid out again.
+    void RemoveStaffRow();
+    // The current line has more than one row.
+    bool CanRemoveStaffRow();
+    // "Delete ossia" at the point (view units): the ossia range under it
+    // goes, and the ossia staff with its last range. Nothing off an ossia
+    // row or a range.
+    void RemoveOssia(CPoint devicePoint);
+    // The current row shows an ossia staff.
+    bool IsOssiaRowCurrent();
+    // The bracketing commands: every staff of the part leaves its brace and
+    // grand-staff groups; with Brace (Grand Staff) all staves form one
+    // brace (grand-staff) group. One step "Change bracketing" when a staff
+    // changed; the part is laid out again.
+    static constexpr UINT kCommandBracketNone = 32951;
+    static constexpr UINT kCommandBracketBrace = 32952;
+    static constexpr UINT kCommandBracketGrandStaff = 32953;
+    void SetBracketing(UINT command);
+    // The command's radio state from the current row's grouping flags.
+    bool IsBracketingChecked(UINT command);
+    // "Align symbols": every part's guitar-chord symbols take one
+    // placement; the part is laid out again.
+    void AlignChordSymbols();
+
+    // ---- graphical controllers, velocity and tempo
+    // (ScoreContextControllers.cpp) ----
+    // The display mode of the controllers (0 invisible, 1 background,
+    // 2 filled view, 3 line view). Entering an editing mode (2, 3) from a
+    // display mode remembers the tool combination, leaves the exclusive
+    // modes and unchecks every tool; leaving one restores the combination.
+    void SetControllerMode(int mode);
+    int GetControllerDisplayMode() const;
+    // Velocity or tempo ("Rubato"): the other controller is selected (line
+    // view when invisible), the selected one switches between line view and
+    // invisible. The hidden-symbols mode follows the velocity controller
+    // being edited; every view repaints.
+    void ToggleController(bool tempo);
+    // The controller is selected and shown.
+    bool IsControllerChecked(bool tempo) const;
+    // The score's velocities (tempo) move towards their smoothed values by
+    // the factor, strictly between 0 and 1; reset. Whether anything
+    // changed; tempo changes re-measure the current page.
+    bool NormalizeVelocities(double factor);
+    bool NormalizeTempo(double factor);
+    bool ResetVelocities();
+    bool ResetTempo();
+    // "Play as written" (document setting 8321): toggled, the score's
+    // timing computed again.
+    void TogglePlayAsWritten();
+    bool IsPlayAsWritten() const;
 
     // ---- the staff dialog (ScoreContextPropertiesStaff.cpp) ----
     // The staff dialog of the staff row under the point (view units); the
@@ -678,6 +751,26 @@ public:
     // Every view of the document repaints.
     void RepaintDocument();
 
+    // ---- queries (ScoreContextQueries.cpp) ----
+    // The current page is the part's last laid-out page.
+    bool IsLastPage();
+    // A controller is shown for editing.
+    bool IsEditingController() const { return IsControllerEdited(); }
+    // The palette's hidden-symbols (0x10000), Nudge (0x8000) and
+    // Properties (0x100000) modes.
+    bool IsHiddenSymbolsMode() const;
+    bool IsNudgeMode() const;
+    bool IsPropertiesMode() const;
+    // The view and every other view of the document repaint.
+    void RepaintViews();
+    // The current part has a percussion staff.
+    bool HasPercussionStaff();
+    // The current page has an associated page image.
+    bool HasPageImage();
+    // The image-information dialog on the current page's image; nothing
+    // without one.
+    void ShowImageInformation();
+
     // ---- state ----
     CScore* GetScore() const { return m_pScore; }
     COperationRecorder* GetRecorder() const { return m_pRecorder; }
@@ -703,7 +796,9 @@ public:
     void SetSystemEmphasis(bool on) { m_systemEmphasis = on; }
     void SetSpacingGuides(bool on) { m_spacingGuides = on; }
     BYTE GetControllerMode() const { return m_controllerMode; }
-    void SetControllerMode(BYTE mode) { m_controllerMode = mode; }
+    // The controller byte as it stands: display mode in the low nibble,
+    // 0x10 velocity and 0x20 tempo selected.
+    void SetControllerState(BYTE state) { m_controllerMode = state; }
     // A velocity or tempo controller is shown for editing.
     bool IsControllerEdited() const { return m_velocityEditing || m_tempoEditing; }
     void SetControllerEditing(bool velocity, bool tempo);

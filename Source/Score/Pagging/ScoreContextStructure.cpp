@@ -26,6 +26,7 @@ constexpr UINT kStructureStaffBelowStep = 44006;
 constexpr UINT kStructureOssiaAboveStep = 44137;  // "Insert ossia"
 constexpr UINT kStructureOssiaBelowStep = 44138;
 constexpr UINT kStructureSystemAfterStep = 44001;  // "Insert system"
+constexpr UINT kStructureSystemBeforeStep = 44002;
 // A normal staff never serves by an ossia range: no x to look at.
 constexpr int kStructureAnyX = 0x7FFFFFFF;
 constexpr int kStructureMeasureEnd = 0x8000;
@@ -98,6 +99,23 @@ void ScoreContext::InsertSystemAfter()
     m_pRecorder->Begin(kStructureSystemAfterStep);
     if (CSystem* added = m_pPart->GetSystemManager()->AddSystem(*m_pRecorder, last->GetIndex() + 1, false)) {
         last->TakeOverAttributes(*added, *m_pRecorder, false);
+        const CPageTemplate& format = m_pPage->GetTemplate();
+        added->Resize(*m_pRecorder, format.width - format.leftMargin - format.rightMargin);
+    }
+    StructureNormalizeVoices(*m_pRecorder, *m_pPart);
+    m_pRecorder->End();
+}
+
+void ScoreContext::InsertSystemBefore()
+{
+    RefreshIfStale();
+    CSystem* first = m_pSystemLine != nullptr ? m_pSystemLine->GetColumn(0) : nullptr;
+    if (m_pRecorder == nullptr || m_pPart == nullptr || m_pPage == nullptr || first == nullptr)
+        return;
+    m_pRecorder->Begin(kStructureSystemBeforeStep);
+    if (CSystem* added = m_pPart->GetSystemManager()->AddSystem(*m_pRecorder, first->GetIndex(), true)) {
+        first->TakeOverAttributes(*added, *m_pRecorder, false);
+        first->MoveOpeningSignatures(*m_pRecorder, *added);
         const CPageTemplate& format = m_pPage->GetTemplate();
         added->Resize(*m_pRecorder, format.width - format.leftMargin - format.rightMargin);
     }

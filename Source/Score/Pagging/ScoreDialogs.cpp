@@ -92,6 +92,11 @@ bool IScoreDialogs::UnifyScore(CWnd* parent, SUnifyRequest&)
     return RunByTemplate(kUnifyScoreTemplate, parent);
 }
 
+void IScoreDialogs::ImageInformation(CWnd* parent, const CString&, int)
+{
+    RunByTemplate(kImageInformationTemplate, parent);
+}
+
 int IScoreDialogs::Ask(CWnd* parent, const CString& title, const CString& text, const CString& checkText,
                        UINT style, bool* checked)
 {

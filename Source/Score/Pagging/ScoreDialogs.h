@@ -85,6 +85,7 @@ public:
     static constexpr UINT kStemTemplate = 387;
     static constexpr UINT kStaffPropertiesTemplate = 388;
     static constexpr UINT kUnifyScoreTemplate = 157;
+    static constexpr UINT kImageInformationTemplate = 136;
     // The staff dialog's "Line/Staff Spacing" button.
     static constexpr int kStaffSpacingResult = 2014;
 
@@ -120,6 +121,9 @@ public:
     virtual int StaffProperties(CWnd* parent, SStaffPropertiesRequest& request);
     // The Vedir Edozi dialog (template 157), preset with the request.
     virtual bool UnifyScore(CWnd* parent, SUnifyRequest& request);
+    // The image-information dialog (template 136) on page pageInFile of the
+    // image file.
+    virtual void ImageInformation(CWnd* parent, const CString& path, int pageInFile);
     // A question box (MB_ style bits) answering its button id (IDYES ...).
     // With a check text and a flag, the box shows a check box preset from
     // the flag and writes its state back.

@@ -116,6 +116,27 @@ void CStaffGroupTable::InheritTriple(std::size_t index, bool fromBelow, bool oss
     }
 }
 
+void CStaffGroupTable::SetGroup(DWORD kind, bool set)
+{
+    if (kind == 0) {
+        for (Entry& entry : m_entries)
+            entry.flags &= ~(GroupTriple(kBraceMember) | GroupTriple(kGrandStaffMember));
+        return;
+    }
+    const DWORD triple = GroupTriple(kind);
+    for (std::size_t index = 0; index < m_entries.size(); ++index) {
+        DWORD& flags = m_entries[index].flags;
+        if (!set) {
+            flags &= ~triple;
+            continue;
+        }
+        const bool first = index == 0;
+        const bool last = index + 1 == m_entries.size();
+        flags &= ~triple;
+        flags |= kind | (first ? GroupStartBit(kind) : 0) | (last ? GroupEndBit(kind) : 0);
+    }
+}
+
 void CStaffGroupTable::Apply(COperationRecorder& recorder)
 {
     recorder.Begin(kChangeBracketingStep);

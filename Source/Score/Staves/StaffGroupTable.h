@@ -52,6 +52,12 @@ public:
     // neighbour (the staff it was inserted next to, whose row index tells
     // on which side) the new staff joins the groups at that edge.
     void InsertStaff(int index, CStaff& staff, const CStaff* neighbour);
+    // The bracketing commands' rule over every entry: kind 0 clears the
+    // brace and grand-staff triples; the member bit of the brace (0x010) or
+    // grand-staff (0x100) triple with set makes all entries one group of
+    // that kind (a single entry the whole triple), without set clears that
+    // triple. Other bits stay.
+    void SetGroup(DWORD kind, bool set);
     // In one step "Change bracketing": every entry whose flags differ from
     // its staff's is written back to the staff.
     void Apply(COperationRecorder& recorder);

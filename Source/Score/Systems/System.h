@@ -245,6 +245,11 @@ public:
     // (new id) starts in the next column and this one goes; then every row's
     // measure hands its own key signature and opening clef to the next.
     void MoveTimeSignatureToNext(COperationRecorder& recorder, CSystem& next);
+    // The same towards any column: the time signature that starts here
+    // and, row by row, the key signature and the clef that open this
+    // column's measure move to the target (a new neighbour before or after
+    // it) where the target has none of its own.
+    void MoveOpeningSignatures(COperationRecorder& recorder, CSystem& target);
 
     // --- Edits (SystemEdit.cpp) ---
     // Transaction "Insert multi-measure rest symbol": with a count, every
@@ -277,6 +282,8 @@ public:
     // types, values and measures. The column is destroyed (or, with an undo
     // history, kept by it).
     void Delete(COperationRecorder& recorder);
+    // Every measure of the column is cleared (the measures stay shown).
+    void Clear(COperationRecorder& recorder);
     // Records the width and both barlines' types as they stand, deletes a
     // time signature that starts here and clears every measure left (the
     // column stays).

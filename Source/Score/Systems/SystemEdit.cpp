@@ -142,6 +142,14 @@ void CSystem::Delete(COperationRecorder& recorder)
         &recorder, [&] { return std::make_unique<COpSystemDel>(*this, 1); }, [&] { Remove(true, nullptr); });
 }
 
+void CSystem::Clear(COperationRecorder& recorder)
+{
+    for (CMeasure* measure : m_measures) {
+        if (measure != nullptr)
+            measure->Clear(recorder, false);
+    }
+}
+
 void CSystem::PrepareDelete(COperationRecorder& recorder)
 {
     // Recorded as they stand, so that undo gives a re-created column its

@@ -120,25 +120,30 @@ CTimeSignatureChunk* CSystem::SetTimeSignature(COperationRecorder& recorder, int
 
 void CSystem::MoveTimeSignatureToNext(COperationRecorder& recorder, CSystem& next)
 {
-    if (StartsTimeSignature() && !next.StartsTimeSignature()) {
+    MoveOpeningSignatures(recorder, next);
+}
+
+void CSystem::MoveOpeningSignatures(COperationRecorder& recorder, CSystem& target)
+{
+    if (StartsTimeSignature() && !target.StartsTimeSignature()) {
         auto* current = dynamic_cast<CTimeSignatureChunk*>(m_pTimeSignature);
         if (current != nullptr) {
             const int numerator = current->GetNumerator();
             const int denominator = current->GetDenominator();
             const bool showAtLineEnd = current->ShowsAtLineEnd();
             // The columns it governed fall back to the time signature before
-            // this column; the copy then takes them from the next column on.
+            // this column; the copy then governs from the target on.
             current->Delete(recorder);
-            if (CTimeSignatureChunk* moved = CTimeSignatureChunk::Insert(recorder, next, recorder.NewId()))
+            if (CTimeSignatureChunk* moved = CTimeSignatureChunk::Insert(recorder, target, recorder.NewId()))
                 CTimeSignatureChunk::Change(*moved, recorder, numerator, denominator, showAtLineEnd);
         }
     }
-    const int rows = std::min(GetMeasureCount(), next.GetMeasureCount());
+    const int rows = std::min(GetMeasureCount(), target.GetMeasureCount());
     for (int row = 0; row < rows; ++row) {
         CMeasure* measure = GetMeasure(row);
-        CMeasure* following = next.GetMeasure(row);
-        if (measure != nullptr && following != nullptr)
-            measure->MoveSignaturesTo(recorder, *following);
+        CMeasure* other = target.GetMeasure(row);
+        if (measure != nullptr && other != nullptr)
+            measure->MoveSignaturesTo(recorder, *other);
     }
 }
 

@@ -536,7 +536,7 @@ TEST_F(ENFPageDrawTest, TheScoreContextDrawsTheOverlaysOfTheRowsItIsHanded)
     ASSERT_NE(view, nullptr);
     ScoreContext& context = view->Context();
     // The background display of both views.
-    context.SetControllerMode(0x31);
+    context.SetControllerState(0x31);
     CScoreDrawContext& viewDc = context.GetDrawContext();
     const CRect second = viewDc.GetPageRectDevice(1);
     GlyphImage canvas(second.right + 10, second.bottom + 10);
@@ -557,7 +557,7 @@ TEST_F(ENFPageDrawTest, TheScoreContextDrawsTheOverlaysOfTheRowsItIsHanded)
     EXPECT_FALSE(previous->GetRow(0)->AreVelocityMarkersBuilt()) << "a page outside the clip is not drawn";
     EXPECT_FALSE(first->GetSystem(0)->GetRow(0)->AreTempoMarkersBuilt());
 
-    context.SetControllerMode(0x30);
+    context.SetControllerState(0x30);
     score.Relayout(nullptr);
     GlyphImage hidden(second.right + 10, second.bottom + 10);
     context.Paint(&hidden.DC(), second);

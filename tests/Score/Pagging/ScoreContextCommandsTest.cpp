@@ -49,6 +49,16 @@ public:
     bool doNotLaunch = true;
 };
 
+// The situations of the command-state table.
+enum class ESituation { Plain, OneStaffShown, OssiaRow, VelocityShown, GrandStaffOff };
+
+struct SCommandState {
+    ESituation situation;
+    UINT id;
+    bool enabled;
+    bool checked;
+};
+
 class ScoreContextCommandsTest : public ScoreContextEditFixture {
 protected:
     // The first column of the part, both staves, selected and marked.
@@ -72,6 +82,68 @@ protected:
         GetPaletteManager().ClearTools(true);
     }
     UINT LastStepName() const { return history.GetCurrent() != nullptr ? history.GetCurrent()->GetNameId() : 0; }
+    void TearDown() override
+    {
+        if (view != nullptr && Context().GetControllerDisplayMode() != 0)
+            Context().SetControllerMode(0);
+        ScoreContextEditFixture::TearDown();
+    }
+
+    bool Enabled(UINT id)
+    {
+        const SScoreContextCommand* command = FindScoreContextCommand(id);
+        EXPECT_NE(command, nullptr) << id;
+        return command != nullptr && (command->enabled == nullptr || command->enabled(Context()));
+    }
+    bool Checked(UINT id)
+    {
+        const SScoreContextCommand* command = FindScoreContextCommand(id);
+        EXPECT_NE(command, nullptr) << id;
+        return command != nullptr && command->checked != nullptr && command->checked(Context());
+    }
+    void Run(UINT id)
+    {
+        const SScoreContextCommand* command = FindScoreContextCommand(id);
+        ASSERT_NE(command, nullptr) << id;
+        command->run(Context());
+        view->PaintAllPages();
+    }
+    void Current(int line, int row)
+    {
+        Context().SetIndexes(0, line, row);
+        ASSERT_TRUE(Context().Refresh());
+    }
+    // An ossia staff above the first row of the first line, painted so
+    // that its row knows its ranges.
+    void AddOssiaAbove()
+    {
+        Context().InsertOssia(At(XIn(0, 500), 0x8004 | kOwn), true);
+        view->PaintAllPages();
+    }
+    void Enter(ESituation situation)
+    {
+        switch (situation) {
+        case ESituation::Plain:
+            break;
+        case ESituation::OneStaffShown:
+            Current(0, 0);
+            Context().RemoveStaffRow();
+            view->PaintAllPages();
+            break;
+        case ESituation::OssiaRow:
+            AddOssiaAbove();
+            break;
+        case ESituation::VelocityShown:
+            Context().ToggleController(false);
+            break;
+        case ESituation::GrandStaffOff:
+            Context().SetBracketing(ScoreContext::kCommandBracketNone);
+            view->PaintAllPages();
+            break;
+        }
+        Current(0, 0);
+    }
+    int StaffCount() const { return part->GetSystemManager()->GetStaffCount(); }
 };
 
 struct SMarkedCommand {
@@ -236,11 +308,14 @@ TEST_F(ScoreContextCommandsTest, UnifySignaturesCancelledRecordsNothingButKeepsT
 
 TEST_F(ScoreContextCommandsTest, TheTableRunsEachCommandOnTheContext)
 {
-    const std::vector<UINT> expected = { 32776, 32936, 32901, 63502, 63547, 32900, 32892, 63546, 63545, 32853 };
+    const std::vector<UINT> marked = { 32776, 32936, 32901, 63502, 63547, 32900, 32892, 63546, 63545, 32853 };
     std::vector<UINT> ids;
     for (const SScoreContextCommand& command : GetScoreContextCommands())
         ids.push_back(command.id);
-    EXPECT_EQ(ids, expected);
+    for (const UINT id : marked)
+        EXPECT_NE(FindScoreContextCommand(id), nullptr) << id;
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "each id once";
 
     const std::vector<BYTE> before = SavedScoreBytes(score);
     MarkFirstColumn();
@@ -251,6 +326,233 @@ TEST_F(ScoreContextCommandsTest, TheTableRunsEachCommandOnTheContext)
     EXPECT_EQ(LastStepName(), 44016u);
     history.Undo();
     EXPECT_EQ(SavedScoreBytes(score), before);
+}
+
+// ---- command states and the structure, controller and normalising commands
+
+
+
+TEST_F(ScoreContextCommandsTest, EachCommandIsEnabledAndCheckedByTheSituation)
+{
+    const SCommandState cases[] = {
+        // Two rows in the line: the row can go; both staves shown.
+        { ESituation::Plain, 32921, true, false },
+        { ESituation::Plain, 64774, false, false },
+        { ESituation::Plain, 64775, false, false },
+        // The piano's staves form a grand staff.
+        { ESituation::Plain, 32951, true, false },
+        { ESituation::Plain, 32952, true, false },
+        { ESituation::Plain, 32953, true, true },
+        { ESituation::GrandStaffOff, 32951, true, true },
+        { ESituation::GrandStaffOff, 32953, true, false },
+        // Controllers invisible, voice 2, played with the marks' timing,
+        // no page image.
+        { ESituation::Plain, 32980, true, true },
+        { ESituation::Plain, 32983, true, false },
+        { ESituation::Plain, 32988, true, false },
+        { ESituation::Plain, 32989, true, false },
+        { ESituation::Plain, 64754, true, false },
+        { ESituation::Plain, 64755, true, true },
+        { ESituation::Plain, 32770, true, false },
+        { ESituation::Plain, 32815, false, false },
+        // The lower staff alone in the first line: the upper one can come
+        // back above it, and the row cannot go.
+        { ESituation::OneStaffShown, 32921, false, false },
+        { ESituation::OneStaffShown, 64774, true, false },
+        { ESituation::OneStaffShown, 64775, false, false },
+        // An ossia row is current.
+        { ESituation::OssiaRow, 32921, true, false },
+        // The velocity controller is shown in line view.
+        { ESituation::VelocityShown, 32980, true, false },
+        { ESituation::VelocityShown, 32983, true, true },
+        { ESituation::VelocityShown, 32988, true, true },
+        { ESituation::VelocityShown, 32989, true, false },
+    };
+    for (const SCommandState& c : cases) {
+        SCOPED_TRACE(testing::Message() << "situation " << static_cast<int>(c.situation) << ", command " << c.id);
+        Enter(c.situation);
+        EXPECT_EQ(Enabled(c.id), c.enabled);
+        EXPECT_EQ(Checked(c.id), c.checked);
+        if (c.situation == ESituation::OssiaRow)
+            EXPECT_TRUE(Context().IsOssiaRowCurrent());
+        if (c.situation == ESituation::VelocityShown)
+            Context().ToggleController(false);
+        while (history.GetUndoCount() > 0)
+            history.Undo();
+        score.Relayout(nullptr);
+        view->PaintAllPages();
+    }
+}
+
+TEST_F(ScoreContextCommandsTest, TheLastPageAndTheModesAreAnswered)
+{
+    EXPECT_TRUE(Context().IsLastPage()) << "ten measures fill one page";
+    EXPECT_FALSE(Context().IsEditingController());
+    EXPECT_FALSE(Context().IsHiddenSymbolsMode());
+    EXPECT_FALSE(Context().IsNudgeMode());
+    EXPECT_FALSE(Context().IsPropertiesMode());
+    GetPaletteManager().SetModeFlags(kExclusiveModeMask, kModeNudge);
+    EXPECT_TRUE(Context().IsNudgeMode());
+    GetPaletteManager().SetModeFlags(kExclusiveModeMask, kModeProperties);
+    EXPECT_TRUE(Context().IsPropertiesMode());
+    const int repaints = view->repaintsOfAllViews;
+    Context().RepaintViews();
+    EXPECT_EQ(view->repaintsOfAllViews, repaints + 1);
+}
+
+TEST_F(ScoreContextCommandsTest, InsertBelowIsDisabledOnTheSecondOfThreeStavesEvenWhenTheThirdIsHidden)
+{
+    // A staff made below the second one stays hidden in the line: it has
+    // no content yet.
+    Current(0, 1);
+    Context().InsertStaff(true);
+    view->PaintAllPages();
+    ASSERT_EQ(StaffCount(), 3);
+    Current(0, 1);
+    ASSERT_EQ(Context().GetSystemLine()->GetRowCount(), 2) << "the third staff is hidden in the line";
+    ASSERT_EQ(Context().GetStaffRow()->GetNormalStaffIndex(), 1);
+    EXPECT_FALSE(Enabled(64775));
+    EXPECT_FALSE(Enabled(64774)) << "the first staff is shown";
+}
+
+TEST_F(ScoreContextCommandsTest, RemoveSystemDeletesTheLineAndEmptiesAOneSystemPart)
+{
+    CSystemManager* grid = part->GetSystemManager();
+    ASSERT_EQ(grid->GetSystemCount(), kPageMeasures);
+    const std::vector<BYTE> before = SavedScoreBytes(score);
+    const int columns = Context().GetSystemLine()->GetColumnCount();
+    Run(32833);
+    ASSERT_EQ(history.GetUndoCount(), 1);
+    EXPECT_EQ(LastStepName(), 44003u);
+    EXPECT_EQ(grid->GetSystemCount(), kPageMeasures - columns);
+
+    // The last line holds every column left: all go but the last, which is
+    // emptied.
+    Current(0, 0);
+    Run(32833);
+    ASSERT_EQ(grid->GetSystemCount(), 1);
+    for (int staff = 0; staff < grid->GetStaffCount(); ++staff)
+        EXPECT_TRUE(EventsOf(*grid->GetSystem(0)->GetMeasure(staff)).empty()) << staff;
+
+    history.Undo();
+    history.Undo();
+    score.Relayout(nullptr);
+    EXPECT_EQ(grid->GetSystemCount(), kPageMeasures);
+    EXPECT_EQ(SavedScoreBytes(score).size(), before.size());
+}
+
+TEST_F(ScoreContextCommandsTest, RemoveStaffRowAndRemoveOssiaAreOneStepEach)
+{
+    const std::vector<BYTE> before = SavedScoreBytes(score);
+    Run(32921);
+    ASSERT_EQ(history.GetUndoCount(), 1);
+    EXPECT_EQ(LastStepName(), 44004u);
+    Current(0, 0);
+    EXPECT_EQ(Context().GetSystemLine()->GetRowCount(), 1);
+    history.Undo();
+    score.Relayout(nullptr);
+    view->PaintAllPages();
+    Current(0, 0);
+    EXPECT_EQ(Context().GetSystemLine()->GetRowCount(), 2);
+    EXPECT_EQ(SavedScoreBytes(score).size(), before.size());
+
+    AddOssiaAbove();
+    ASSERT_EQ(StaffCount(), 3);
+    const std::vector<BYTE> withOssia = SavedScoreBytes(score);
+    const int steps = history.GetUndoCount();
+    Context().RemoveOssia(At(XIn(4, 500), 0x8004 | kOwn));
+    EXPECT_EQ(history.GetUndoCount(), steps) << "no ossia range under the point";
+    Current(0, 0);
+    ASSERT_TRUE(Context().IsOssiaRowCurrent());
+    const CENFStaff* ossiaRow = Context().GetStaffRow();
+    const CMeasure* measure = ossiaRow->GetMeasures().front();
+    CScoreDrawContext& dc = Context().GetDrawContext();
+    dc.SetStaffRow(ossiaRow);
+    dc.PushOrigin();
+    dc.SetOriginToStaff();
+    const CPoint point(dc.ToDeviceX(measure->GetContentLeft() + measure->GetContentWidth() / 2),
+                       dc.StepToY(0x8004 | kOwn));
+    dc.PopOrigin();
+    Context().RemoveOssia(point);
+    ASSERT_EQ(history.GetUndoCount(), steps + 1);
+    EXPECT_EQ(LastStepName(), 44139u);
+    EXPECT_EQ(StaffCount(), 2) << "the staff went with its last range";
+    history.Undo();
+    score.Relayout(nullptr);
+    EXPECT_EQ(SavedScoreBytes(score), withOssia);
+}
+
+TEST_F(ScoreContextCommandsTest, BracketingRegroupsEveryStaffInOneStep)
+{
+    CSystemManager* grid = part->GetSystemManager();
+    const auto flags = [grid](int staff) { return grid->GetStaff(staff)->GetGroupingFlags() & 0x770u; };
+    Run(32952);
+    ASSERT_EQ(history.GetUndoCount(), 1);
+    EXPECT_EQ(LastStepName(), 44106u);
+    EXPECT_EQ(flags(0), 0x30u);
+    EXPECT_EQ(flags(1), 0x50u);
+    Run(32953);
+    EXPECT_EQ(flags(0), 0x300u);
+    EXPECT_EQ(flags(1), 0x500u);
+    Run(32951);
+    EXPECT_EQ(flags(0), 0u);
+    EXPECT_EQ(flags(1), 0u);
+    const int steps = history.GetUndoCount();
+    Run(32951);
+    EXPECT_EQ(history.GetUndoCount(), steps) << "nothing to change records nothing";
+}
+
+TEST_F(ScoreContextCommandsTest, LineViewUnchecksEveryToolAndInvisibleRestoresIt)
+{
+    Check(kTrebleClefTool);
+    GetPaletteManager().RememberCombination();
+    const DWORD modes = GetPaletteManager().GetModeFlags() & kExclusiveModeMask;
+    Run(32983);
+    EXPECT_EQ(Context().GetControllerDisplayMode(), 3);
+    EXPECT_FALSE(GetPaletteManager().IsToolActive(kTrebleClefTool));
+    EXPECT_EQ(GetPaletteManager().GetModeFlags() & kExclusiveModeMask, 0u);
+    Run(32982);
+    EXPECT_FALSE(GetPaletteManager().IsToolActive(kTrebleClefTool)) << "still editing";
+    Run(32980);
+    EXPECT_TRUE(GetPaletteManager().IsToolActive(kTrebleClefTool));
+    EXPECT_EQ(GetPaletteManager().GetModeFlags() & kExclusiveModeMask, modes);
+    Run(32981);
+    EXPECT_TRUE(GetPaletteManager().IsToolActive(kTrebleClefTool)) << "a display mode leaves the tools alone";
+}
+
+TEST_F(ScoreContextCommandsTest, ShowingVelocitySwitchesHiddenSymbolsOnAndHidingItOff)
+{
+    ASSERT_FALSE(Context().IsHiddenSymbolsMode());
+    Run(32988);
+    EXPECT_TRUE(Context().IsEditingController());
+    EXPECT_TRUE(Context().IsVelocityViewOn());
+    EXPECT_TRUE(Context().IsHiddenSymbolsMode());
+    Run(32989);
+    EXPECT_TRUE(Checked(32989)) << "the tempo controller is selected instead";
+    EXPECT_FALSE(Checked(32988));
+    EXPECT_FALSE(Context().IsHiddenSymbolsMode());
+    Run(32988);
+    Run(32988);
+    EXPECT_FALSE(Context().IsEditingController());
+    EXPECT_FALSE(Context().IsHiddenSymbolsMode());
+    EXPECT_EQ(Context().GetControllerDisplayMode(), 0);
+}
+
+TEST_F(ScoreContextCommandsTest, NormalizingPassesTheFactorsExactly)
+{
+    EXPECT_EQ(NormalizeTempoFactor(33144), 0.2);
+    EXPECT_EQ(NormalizeTempoFactor(33147), 0.8);
+    EXPECT_EQ(NormalizeVelocityFactor(33140), 0.2);
+    EXPECT_EQ(NormalizeVelocityFactor(33143), 0.8);
+}
+
+TEST_F(ScoreContextCommandsTest, VoicesAreChosenByTheirCommands)
+{
+    Run(64757);
+    EXPECT_EQ(Context().GetVoice(), 4);
+    EXPECT_TRUE(Checked(64757));
+    Run(64754);
+    EXPECT_EQ(Context().GetVoice(), 1);
 }
 
 } // namespace

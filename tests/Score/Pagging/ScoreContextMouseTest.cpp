@@ -226,7 +226,7 @@ TEST_F(ScoreContextMouseTest, AVelocityLineIsOneStepAndSetsTheCrossedEvents)
         { "along the middle line", 0x800400, 0, 64 },
     };
     Open(kModeInsert);
-    Context().SetControllerMode(0x11);
+    Context().SetControllerState(0x11);
     Context().SetControllerEditing(true, false);
     view->PaintAllPages();
     CENFStaff* row = Row(0, 0);
@@ -254,7 +254,7 @@ TEST_F(ScoreContextMouseTest, AVelocityLineIsOneStepAndSetsTheCrossedEvents)
 TEST_F(ScoreContextMouseTest, ATempoPressOutsideTheBandOpensTheStepAndInsertsNothing)
 {
     Open(kModeInsert);
-    Context().SetControllerMode(0x21);
+    Context().SetControllerState(0x21);
     Context().SetControllerEditing(false, true);
     view->PaintAllPages();
     const auto rubatoMarks = [this] {

@@ -156,13 +156,13 @@ TEST_F(ScoreContextOverlaysTest, TheControllerModeShowsTheOverlaysOnTheView)
     EXPECT_FALSE(green(PixelAt(plain, barX, barCode)));
     EXPECT_FALSE(orange(PixelAt(plain, curveX, 0x800400)));
 
-    view->Context().SetControllerMode(kOverlaysVelocityView);
+    view->Context().SetControllerState(kOverlaysVelocityView);
     const QImage velocities = view->Grab();
     EXPECT_TRUE(green(PixelAt(velocities, barX, barCode)));
     EXPECT_FALSE(orange(PixelAt(velocities, curveX, 0x800400)));
     EXPECT_TRUE(row->AreVelocityMarkersBuilt());
 
-    view->Context().SetControllerMode(kOverlaysTempoView);
+    view->Context().SetControllerState(kOverlaysTempoView);
     const QImage tempo = view->Grab();
     EXPECT_FALSE(green(PixelAt(tempo, barX, barCode)));
     EXPECT_TRUE(orange(PixelAt(tempo, curveX, 0x800400)));
