@@ -155,6 +155,16 @@ public:
     bool RepeatsLast() const { return m_bRepeatLast; }
     void SetRepeatLast(bool repeat) { m_bRepeatLast = repeat; }
 
+    // ---- the notation voices the measure's notes are written in (set by
+    // the voice assignment, MIDI/Conversion/MidiMeasureVoices.cpp) ----
+    static constexpr int kVoiceCount = 4;
+    // False for a voice outside 0-3.
+    bool IsVoiceUsed(int voice) const;
+    void SetVoiceUsed(int voice, bool used);
+    void ClearVoicesUsed() { m_voicesUsed.fill(false); }
+    // The voice of every note-on in 0-3 is used, no other.
+    void RecomputeVoicesUsed();
+
     // ---- range selection ----
     void MarkRange(LONG start, LONG end, DWORD channelMask) override;
 
@@ -177,6 +187,7 @@ private:
     EventList m_events;
     NoteGroupList m_noteGroups;
     bool m_bRepeatLast = false;
+    std::array<bool, kVoiceCount> m_voicesUsed{};
 };
 
 } // namespace ov

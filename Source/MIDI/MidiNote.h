@@ -25,6 +25,7 @@
 
 namespace ov {
 
+class CChunk;
 class CMidiNoteGroup;
 
 class CMidiNote : public CMidiDurationEvent {
@@ -134,6 +135,22 @@ public:
     void MarkGroupsChanged();
     void UpdateMeasureChanged();
 
+    // ---- the note heads the conversion into notation wrote for this piece
+    // (not owned; read only while that conversion runs) ----
+    CChunk* GetFirstHead() const { return m_pFirstHead; }
+    CChunk* GetLastHead() const { return m_pLastHead; }
+    void SetHeads(CChunk* first, CChunk* last)
+    {
+        m_pFirstHead = first;
+        m_pLastHead = last;
+    }
+    // A note linked to a score head (a measure written back from the MIDI
+    // views) gives the new heads from the first one along their ties the
+    // old head's stem length, articulations, stem and head parameters and
+    // its velocity against the dynamic in force, as one step
+    // (MIDI/Conversion/MidiNoteProperties.cpp).
+    void CopyNoteProperties(COperationRecorder& recorder);
+
     // ---- placing and the note-off ----
     bool AttachToMeasure(CMidiMeasure& measure) override;
     bool DetachFromMeasure(CMidiMeasure& measure, bool destroy) override;
@@ -201,6 +218,8 @@ private:
     CMidiNote* m_pPrevPiece = nullptr;
     CMidiNote* m_pNextPiece = nullptr;
     int m_voice = -1;
+    CChunk* m_pFirstHead = nullptr;
+    CChunk* m_pLastHead = nullptr;
 };
 
 // Whether next starts exactly where note ends: in the same measure at the

@@ -28,6 +28,7 @@ class CMidiSystem;
 class CMidiTrackEvent;
 class COperationRecorder;
 class CStaff;
+class CVoiceGroupTable;
 
 class CMidiTrack : public CMidiRangeSelectionObject {
 public:
@@ -123,6 +124,14 @@ public:
     // and the fixed track of a score part are rebuilt; every other track
     // keeps its events at their absolute ticks.
     void ApplyDivision(int oldDivision);
+
+    // ---- notation voices (MIDI/Conversion/MidiTrackVoices.cpp) ----
+    // Every note of every measure gets a notation voice (0 to the table's
+    // voice count; -1 when none is free): a chord that starts and ends
+    // together shares one, overlapping notes take different ones, and a
+    // chord sounding while voices used elsewhere in the measure are idle
+    // is spread over them. Each measure notes the voices it uses.
+    void AssignVoices(CVoiceGroupTable& groups);
 
     // ---- instrument uses ----
     // One more (fewer) channel event or note on the instrument.
