@@ -203,6 +203,40 @@ TEST(NotatedValuesTest, PiecesAreTiedAcrossTheBarline)
     EXPECT_EQ(head->GetTiedTo(), next->GetFirstHead());
 }
 
+TEST(NotatedValuesTest, ARewrittenNoteKeepsItsOldHeadsProperties)
+{
+    Scene scene;
+    // The head the note stood for, in the other column.
+    CNoteChunk* old = scene.Score(1).AddNote(scene.recorder, 60, 0.0, 0x80, 0);
+    ASSERT_NE(old, nullptr);
+    CStemChunk* oldStem = old->GetStem();
+    oldStem->SetStemLength(scene.recorder, 0x900);
+    oldStem->SetArticulation(scene.recorder, 1, true);
+    oldStem->SetParam(scene.recorder, CDurationChunk::kParamFermata, 1);
+    oldStem->SetParam(scene.recorder, CDurationChunk::kParamFermataLength, 50);
+    old->SetHeadShape(scene.recorder, 2);
+
+    CMidiNote* note = scene.model.Note(0, 0, 1200);
+    note->StoreVelocities(90, 90, true);
+    note->LinkToChunk(old);
+    ASSERT_TRUE(scene.Convert(0));
+    ASSERT_EQ(Written(scene.Score(0)), (std::vector<std::string>{ "n3@0~", "n5@256", "r4.1@320" }));
+
+    int heads = 0;
+    for (const CNoteChunk* head = dynamic_cast<const CNoteChunk*>(note->GetFirstHead()); head != nullptr;
+         head = head->GetTiedTo(), ++heads) {
+        const CStemChunk* stem = head->GetStem();
+        ASSERT_NE(stem, nullptr);
+        EXPECT_EQ(stem->GetStoredStemLength(), 0x900);
+        EXPECT_TRUE(stem->GetArticulations().HasMarksAbove());
+        EXPECT_EQ(stem->GetParam(CDurationChunk::kParamFermata), 1);
+        EXPECT_EQ(stem->GetParam(CDurationChunk::kParamFermataLength), 50);
+        EXPECT_EQ(head->GetParam(CNoteChunk::kParamHeadShape), 2);
+        EXPECT_EQ(head->GetParam(CNoteChunk::kParamVelocity), 90) << "no dynamic in force";
+    }
+    EXPECT_EQ(heads, 2) << "both tied pieces";
+}
+
 TEST(NotatedValuesTest, TablaturePiecesStayUntied)
 {
     Scene scene({ 4, 4 }, 480, true);
