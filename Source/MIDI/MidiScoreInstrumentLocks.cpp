@@ -7,10 +7,12 @@
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiInstrumentList.h"
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiPart.h"
 #include "MIDI/MidiTrack.h"
 #include "Score/Chunks/Chunk.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace ov {
@@ -39,10 +41,26 @@ DWORD CMidi::LockNoteInstrument(CChunk& head)
 
 void CMidi::UnlockInstrument(DWORD number)
 {
+    if (number == 0)
+        return;
+    const auto id = static_cast<LONG>(number);
     CMidiInstrumentList* list = GetInstrumentList();
-    CMidiInstrument* instrument = list != nullptr && number != 0 ? list->FindById(static_cast<LONG>(number)) : nullptr;
-    if (instrument != nullptr)
-        instrument->SetLocked(false);
+    if (CMidiInstrument* listed = list != nullptr ? list->FindById(id) : nullptr) {
+        listed->SetLocked(false);
+        return;
+    }
+    // The score's voices may keep their instruments in the score
+    // document's list: the tracks that play them know them too.
+    for (const std::unique_ptr<CMidiPart>& part : m_parts) {
+        for (int index = 0; index < part->GetTrackCount(); ++index) {
+            for (const auto& [instrument, count] : part->GetTrack(index)->GetEventUses()) {
+                if (instrument->GetId() == id) {
+                    instrument->SetLocked(false);
+                    return;
+                }
+            }
+        }
+    }
 }
 
 } // namespace ov

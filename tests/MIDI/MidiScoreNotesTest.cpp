@@ -7,6 +7,8 @@
 #include "MIDI/MidiScoreTestSupport.h"
 
 #include "MIDI/MidiDurationEndEvent.h"
+#include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiInstrumentList.h"
 
 #include <gtest/gtest.h>
 
@@ -328,6 +330,32 @@ TEST(MidiNoteVoiceTest, AnUnlinkedNoteOrAVoiceOutOfRangeChangesNothing)
     score.recorder.End();
     EXPECT_FALSE(score.history.CanUndo());
     EXPECT_EQ(head->GetVoice(), 0);
+}
+
+// While the model's instruments are locked, a new head locks the first free
+// instrument of its track for itself, and gives it back when asked.
+TEST(MidiTest, ANewHeadLocksAFreeInstrumentOfItsTrackOnlyWhileAllAreLocked)
+{
+    MidiScoreGrid score(1);
+    CNoteChunk* head = MidiScoreGrid::Head(score.Chord(0, 0x1000, { MidiScoreGrid::kG4 }));
+    ASSERT_NE(head, nullptr);
+    CMidiInstrument* instrument = MidiScoreGrid::MidiNoteOf(*head)->GetInstrument();
+    ASSERT_NE(instrument, nullptr);
+    instrument->SetLocked(false);
+    EXPECT_EQ(score.model.LockNoteInstrument(*head), 0u) << "nothing while the instruments are free";
+    EXPECT_FALSE(instrument->IsLocked());
+
+    score.model.SetAllInstrumentsLocked(true);
+    instrument->SetLocked(false);
+    const DWORD number = score.model.LockNoteInstrument(*head);
+    EXPECT_EQ(number, static_cast<DWORD>(instrument->GetId()));
+    EXPECT_TRUE(instrument->IsLocked());
+    EXPECT_EQ(score.model.LockNoteInstrument(*head), 0u) << "no free instrument is left on the track";
+
+    score.model.UnlockInstrument(number);
+    EXPECT_FALSE(instrument->IsLocked());
+    score.model.UnlockInstrument(number + 1000);
+    EXPECT_FALSE(instrument->IsLocked()) << "an unknown number changes nothing";
 }
 
 } // namespace
