@@ -129,6 +129,16 @@ TEST(MidiQuantizerTest, NoteDurationRoundsTheWholeLengthByMode)
     EXPECT_EQ(note->GetDuration(), 120);
     ASSERT_NE(note->GetNextTie(), nullptr);
     EXPECT_EQ(note->GetNextTie()->GetDuration(), 360);
+
+    // A start rounded onto the barline moves the note into the next measure.
+    ConversionModel moved(480, { { 4, 4 }, { 4, 4 } });
+    moved.Note(0, 1850, 200);
+    quantizer.SetMode(2);
+    ASSERT_TRUE(quantizer.QuantizeTrackMeasures(moved.Track(), 240, 240));
+    EXPECT_EQ(NotesOf(moved.Track()), (std::vector<Placed>{ { 1920, 240 } }));
+    EXPECT_TRUE(moved.Measure(0).GetEvents().empty()) << "no piece or end left behind";
+    ASSERT_EQ(moved.Measure(1).GetEventCount(), 2);
+    EXPECT_EQ(moved.Measure(1).GetEvents().front()->GetSecondTime(), 0);
 }
 
 TEST(MidiQuantizerTest, NoteOffPlacesTheEnd)

@@ -12,6 +12,7 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TabulatureNoteChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Spans/TupletChunkData.h"
@@ -243,6 +244,12 @@ TEST(NotatedValuesTest, TablaturePiecesStayUntied)
     scene.model.Note(0, 0, 1200, 57);
     ASSERT_TRUE(scene.Convert(0));
     EXPECT_EQ(Written(scene.Score(0)), (std::vector<std::string>{ "t3@0", "t5@256", "r4.1@320" }));
+    // Both pieces are fret numbers, which take no ties.
+    CMidiNote* note = dynamic_cast<CMidiNote*>(scene.model.Measure(0).GetEvents().front());
+    ASSERT_NE(note, nullptr);
+    EXPECT_NE(dynamic_cast<CTabulatureNoteChunk*>(note->GetFirstHead()), nullptr);
+    EXPECT_NE(dynamic_cast<CTabulatureNoteChunk*>(note->GetLastHead()), nullptr);
+    EXPECT_NE(note->GetFirstHead(), note->GetLastHead());
 }
 
 TEST(NotatedValuesTest, ABeatWithoutTicksIsRefused)
