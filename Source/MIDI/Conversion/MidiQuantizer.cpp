@@ -3,8 +3,8 @@
 
 #include "MIDI/Conversion/MidiQuantizer.h"
 
+#include "MIDI/Conversion/ConversionLogging.h"
 #include "MIDI/Midi.h"
-#include "MIDI/MidiLogging.h"
 #include "MIDI/MidiMeasure.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiPart.h"
@@ -84,7 +84,7 @@ bool CMidiQuantizer::CheckGrids(LONG startGrid, LONG lengthGrid) const
     const LONG tupletGrid = m_bTupletGroups ? static_cast<LONG>(static_cast<long long>(smallest) * 2 / 3) : smallest;
     if (smallest >= 1 && tupletGrid >= 1)
         return true;
-    qCWarning(lcMidi) << "Quantizing refused: a grid of" << std::min(smallest, tupletGrid)
+    qCWarning(lcMidiConversion) << "Quantizing refused: a grid of" << std::min(smallest, tupletGrid)
                       << "ticks is below one tick (the division is too small for the note value)";
     return false;
 }

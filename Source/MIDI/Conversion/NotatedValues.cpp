@@ -3,8 +3,8 @@
 
 #include "MIDI/Conversion/NotatedValues.h"
 
+#include "MIDI/Conversion/ConversionLogging.h"
 #include "MIDI/MidiDurationEndEvent.h"
-#include "MIDI/MidiLogging.h"
 #include "MIDI/MidiMeasure.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiSystem.h"
@@ -104,7 +104,7 @@ std::array<CNotatedValues::VoiceEvents, CNotatedValues::kVoiceCount> CNotatedVal
 bool CNotatedValues::ConvertVoice(const VoiceEvents& events, int voice)
 {
     if (m_beatUnits < 1 || m_beatTicks < 1 || m_systemTicks < 1) {
-        qCWarning(lcMidi) << "Converting a measure refused: its time signature gives a beat of" << m_beatTicks
+        qCWarning(lcMidiConversion) << "Converting a measure refused: its time signature gives a beat of" << m_beatTicks
                           << "ticks and" << m_beatUnits << "units";
         return false;
     }

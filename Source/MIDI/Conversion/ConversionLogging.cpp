@@ -1,0 +1,7 @@
+#include "MIDI/Conversion/ConversionLogging.h"
+
+namespace ov {
+
+Q_LOGGING_CATEGORY(lcMidiConversion, "ov.midi.conversion")
+
+} // namespace ov
