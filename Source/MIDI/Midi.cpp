@@ -8,6 +8,7 @@
 #include "MIDI/MidiPart.h"
 #include "MIDI/MidiTempo.h"
 #include "MIDI/MidiTrack.h"
+#include "MIDI/NoteGroups/MidiNoteGroup.h"
 
 #include <algorithm>
 
@@ -31,6 +32,8 @@ CMidi::~CMidi()
     DetachTransport();
     // The views of a document that deletes its model hear nothing more.
     m_pDocument = nullptr;
+    // The groups delete what they generated while its measures stand.
+    m_noteGroups.clear();
     while (!m_parts.empty())
         RemovePart(*m_parts.front(), true);
     if (m_pTempo != nullptr && m_pTempo->GetMeasure() == nullptr)

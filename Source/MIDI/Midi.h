@@ -17,12 +17,15 @@
 // MidiTime.cpp (conversions, play range, snap), MidiEdits.cpp (division,
 // sorting, channels, styles), MidiPlaybackCalls.cpp (playback and the
 // console), MidiScoreModel.cpp, MidiScoreGrid.cpp and MidiScoreNotes.cpp
-// (the score's calls, which build and fill through MidiScoreBuild.h), MidiScoreModelPending.cpp, MidiEditModel.cpp,
+// (the score's calls, which build and fill through MidiScoreBuild.h),
+// MidiScoreGroups.cpp (the note groups the score asks for),
+// MidiScoreModelPending.cpp, MidiEditModel.cpp,
 // MidiEditModelPending.cpp
 // and MidiInstrumentCalls.cpp (the operations' calls).
 //
 // Ownership: the model owns its parts, its tempo event (when no measure
-// holds it) and its own instrument list; the document owns the model.
+// holds it), its own instrument list and the note groups the score asked
+// for; the document owns the model.
 // GUI thread only.
 
 #include "MIDI/MidiRangeSelectionObject.h"
@@ -43,6 +46,7 @@ class CMidiInstrument;
 class CMidiInstrumentList;
 class CMidiMeasure;
 class CMidiNote;
+class CMidiNoteGroup;
 class CMidiPart;
 class CMidiStyle;
 class CMidiTempo;
@@ -378,6 +382,15 @@ private:
     CMidiNote* AsScoreMidiNote(const CMidiSyncObject* object) const;
     // The MIDI measure of a score measure in this model, or none.
     CMidiMeasure* AsScoreMidiMeasure(const CMeasure& measure) const;
+    // (MidiScoreGroups.cpp) The model's note group behind a score object's
+    // group pointer, or none.
+    CMidiNoteGroup* AsNoteGroup(const CMidiSyncObject& object) const;
+    // The model keeps the group; the group as handed in.
+    CMidiNoteGroup* AdoptNoteGroup(std::unique_ptr<CMidiNoteGroup> group);
+    // Destroys a group the model keeps.
+    void DestroyNoteGroup(CMidiNoteGroup& group);
+    // The measures perform again, a score measure's from its notation.
+    void PerformMeasuresAgain(const std::vector<CMidiMeasure*>& measures);
 
     IMidiDocument* m_pDocument;
     std::unique_ptr<CMidiInstrumentList> m_pOwnInstruments;
@@ -401,6 +414,9 @@ private:
     bool m_bTearingDown = false;
     // The score the model was built from (AttachScore builds once per score).
     CScore* m_pAttachedScore = nullptr;
+    // The note groups made for the score's chunks and spans; they go
+    // before the parts' measures and notes they act on.
+    std::vector<std::unique_ptr<CMidiNoteGroup>> m_noteGroups;
 };
 
 } // namespace ov

@@ -6,7 +6,7 @@
 #include "MIDI/Midi.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiModelPlayback.h"
-#include "MIDI/MidiNoteGroup.h"
+#include "MIDI/NoteGroups/MidiNoteGroup.h"
 #include "MIDI/MidiOrder.h"
 #include "MIDI/MidiPart.h"
 #include "MIDI/MidiSystem.h"
@@ -293,7 +293,13 @@ void CMidiMeasure::Rebuild()
 
 void CMidiMeasure::ReapplyNoteGroups()
 {
-    NotImplementedWarn("CMidiMeasure::ReapplyNoteGroups: the measure services", __FILE__, __LINE__);
+    // An effect may make a group leave the measure; such a group no longer
+    // acts here.
+    const NoteGroupList groups = m_noteGroups;
+    for (CMidiNoteGroup* group : groups) {
+        if (std::find(m_noteGroups.begin(), m_noteGroups.end(), group) != m_noteGroups.end())
+            group->Apply(*this);
+    }
 }
 
 void CMidiMeasure::RegisterInstrumentUses()

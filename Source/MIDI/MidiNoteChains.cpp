@@ -7,7 +7,7 @@
 #include "MIDI/MidiDurationEndEvent.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNoteGroup.h"
+#include "MIDI/NoteGroups/MidiNoteGroup.h"
 
 #include <algorithm>
 

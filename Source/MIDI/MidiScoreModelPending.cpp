@@ -51,36 +51,6 @@ CMidiSyncObject* CMidi::CreateSlurGroup(CScoreObject& /*slur*/)
     return nullptr;
 }
 
-void CMidi::AddGroupNote(CMidiSyncObject& /*group*/, CChunk& /*note*/)
-{
-    NotImplementedWarn("CMidi::AddGroupNote: the note groups", __FILE__, __LINE__);
-}
-
-void CMidi::RemoveGroupNote(CMidiSyncObject& /*group*/, CChunk& /*note*/)
-{
-    NotImplementedWarn("CMidi::RemoveGroupNote: the note groups", __FILE__, __LINE__);
-}
-
-void CMidi::ClearNoteGroup(CMidiSyncObject& /*group*/)
-{
-    NotImplementedWarn("CMidi::ClearNoteGroup: the note groups", __FILE__, __LINE__);
-}
-
-void CMidi::RefreshGroupMeasures(CMidiSyncObject& /*group*/)
-{
-    NotImplementedWarn("CMidi::RefreshGroupMeasures: the note groups", __FILE__, __LINE__);
-}
-
-void CMidi::RefreshGroupMeasure(CMidiSyncObject& /*group*/, CMeasure& /*measure*/)
-{
-    NotImplementedWarn("CMidi::RefreshGroupMeasure: the note groups", __FILE__, __LINE__);
-}
-
-void CMidi::DeleteNoteGroup(CMidiSyncObject& /*group*/)
-{
-    NotImplementedWarn("CMidi::DeleteNoteGroup: the note groups", __FILE__, __LINE__);
-}
-
 CMidiSyncObject* CMidi::CreateTrillGroup(CScoreObject& /*trill*/)
 {
     NotImplementedWarn("CMidi::CreateTrillGroup: the note groups", __FILE__, __LINE__);
@@ -129,28 +99,6 @@ void CMidi::RecomputeCrescendoGroup(CMidiSyncObject& /*group*/)
 void CMidi::DeleteCrescendoGroup(CMidiSyncObject& /*group*/)
 {
     NotImplementedWarn("CMidi::DeleteCrescendoGroup: the note groups", __FILE__, __LINE__);
-}
-
-CMidiSyncObject* CMidi::CreateArticulationGroup(CMeasure& /*measure*/, CDurationChunk& /*chunk*/, EArticulationGroup /*group*/, int /*variant*/)
-{
-    NotImplementedWarn("CMidi::CreateArticulationGroup: the note groups", __FILE__, __LINE__);
-    return nullptr;
-}
-
-void CMidi::RefreshArticulationGroup(CMidiSyncObject& /*group*/)
-{
-    NotImplementedWarn("CMidi::RefreshArticulationGroup: the note groups", __FILE__, __LINE__);
-}
-
-void CMidi::DeleteArticulationGroup(CMidiSyncObject& /*group*/)
-{
-    NotImplementedWarn("CMidi::DeleteArticulationGroup: the note groups", __FILE__, __LINE__);
-}
-
-int CMidi::GetNoteGroupKind(const CMidiSyncObject& /*group*/) const
-{
-    NotImplementedWarn("CMidi::GetNoteGroupKind: the note groups", __FILE__, __LINE__);
-    return -1;
 }
 
 CMidiSyncObject* CMidi::CreateAccelerandoGroup(CTempoChunkData& /*span*/)

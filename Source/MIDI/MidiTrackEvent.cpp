@@ -4,7 +4,7 @@
 
 #include "MIDI/Midi.h"
 #include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNoteGroup.h"
+#include "MIDI/NoteGroups/MidiNoteGroup.h"
 #include "MIDI/MidiPart.h"
 #include "MIDI/MidiRect.h"
 #include "MIDI/MidiSystem.h"

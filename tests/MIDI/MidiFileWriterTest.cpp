@@ -7,7 +7,7 @@
 #include "MIDI/Midi.h"
 #include "MIDI/MidiModelTestSupport.h"
 #include "MIDI/MidiNote.h"
-#include "MIDI/MidiNoteGroup.h"
+#include "MIDI/NoteGroups/MidiNoteGroup.h"
 #include "MIDI/MidiTempo.h"
 #include "MIDI/MidiTimeSignature.h"
 #include "MIDI/Playback/PlaybackScoreSupport.h"
@@ -174,6 +174,7 @@ class GeneratingGroup : public CMidiNoteGroup {
 public:
     GeneratingGroup() : CMidiNoteGroup(kTrill, -1) {}
     LONG GetStartTime() const override { return 0; }
+    void Apply(CMidiMeasure& /*measure*/) override {}
     void OnEventDestroyed(CMidiTrackEvent& /*event*/) override {}
 };
 

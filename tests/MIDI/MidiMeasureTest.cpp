@@ -5,7 +5,7 @@
 #include "MIDI/MidiMeasure.h"
 
 #include "MIDI/MidiModelTestSupport.h"
-#include "MIDI/MidiNoteGroup.h"
+#include "MIDI/NoteGroups/MidiNoteGroup.h"
 #include "MIDI/MidiProgramChange.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Staves/Staff.h"
@@ -27,6 +27,7 @@ public:
     TestNoteGroup(int kind, LONG start) : CMidiNoteGroup(kind, -1), m_start(start) {}
 
     LONG GetStartTime() const override { return m_start; }
+    void Apply(CMidiMeasure& /*measure*/) override {}
     void OnMeasureChanged(CMidiMeasure* measure) override
     {
         ++changes;

@@ -6,7 +6,7 @@
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiModelTestSupport.h"
 #include "MIDI/MidiNote.h"
-#include "MIDI/MidiNoteGroup.h"
+#include "MIDI/NoteGroups/MidiNoteGroup.h"
 #include "MIDI/MidiProgramChange.h"
 #include "MIDI/MidiRect.h"
 
@@ -24,6 +24,7 @@ class DestroyCountingGroup : public CMidiNoteGroup {
 public:
     DestroyCountingGroup() : CMidiNoteGroup(kTrill, -1) {}
     LONG GetStartTime() const override { return 0; }
+    void Apply(CMidiMeasure& /*measure*/) override {}
     void OnEventDestroyed(CMidiTrackEvent& /*event*/) override { ++destroyed; }
 
     int destroyed = 0;

@@ -4,7 +4,7 @@
 // and its MIDI model) and a builder of whole score files, for the score
 // root's tests.
 
-#include "MIDI/MidiArticulationGroup.h"
+#include "MIDI/NoteGroups/MidiArticulationGroup.h"
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 #include "Resources/PropertiesOwner.h"
@@ -448,22 +448,16 @@ public:
         velocityEvents.push_back("delete " + std::to_string(GroupIndex(velocityGroups, group)));
     }
     // An articulation group is the model's own group (CMidiAccent ...)
-    // attached to the chunk and kept with what it performs, read from the
-    // stem at its creation and at every refresh: the group plays the
-    // chunk's highest head as a note of velocity 80 lasting the chunk's
-    // ticks (the division a quarter's ticks); the value is the velocity of an
-    // accent, the length of staccato and tenuto and the number of notes of
-    // an ornament.
+    // attached to the chunk and kept with what the chunk asked for and how
+    // often it re-read the chunk; what the group performs is the real
+    // model's (tests/MIDI).
     struct ArticulationGroup {
         CDurationChunk* chunk = nullptr;
         EArticulationGroup group = kMidiAccent;
         int variant = 0;
-        int value = 0;
         int refreshes = 0;
         bool deleted = false;
-        std::vector<SMidiPlayedNote> played;
     };
-    static constexpr int kArticulationTestVelocity = 80;
     CMidiSyncObject* CreateArticulationGroup(CMeasure& /*measure*/, CDurationChunk& chunk, EArticulationGroup group,
                                              int variant) override
     {
@@ -472,18 +466,14 @@ public:
             return nullptr;
         made->SetChunk(&chunk);
         articulationObjects.push_back(std::move(made));
-        articulationGroups.push_back({ &chunk, group, variant, 0, 0, false, {} });
-        Perform(*articulationObjects.back(), articulationGroups.back());
+        articulationGroups.push_back({ &chunk, group, variant, 0, false });
         return articulationObjects.back().get();
     }
     void RefreshArticulationGroup(CMidiSyncObject& group) override
     {
         const int index = GroupIndex(articulationObjects, group);
-        if (index < 0)
-            return;
-        const std::size_t at = static_cast<std::size_t>(index);
-        Perform(*articulationObjects[at], articulationGroups[at]);
-        ++articulationGroups[at].refreshes;
+        if (index >= 0)
+            ++articulationGroups[static_cast<std::size_t>(index)].refreshes;
     }
     void DeleteArticulationGroup(CMidiSyncObject& group) override
     {
@@ -497,28 +487,6 @@ public:
     {
         const auto* articulation = dynamic_cast<const CMidiArticulationGroup*>(&group);
         return articulation != nullptr ? articulation->GetKind() : -1;
-    }
-    static void Perform(const CMidiArticulationGroup& group, ArticulationGroup& entry)
-    {
-        entry.played.clear();
-        entry.value = 0;
-        const auto* stem = dynamic_cast<const CStemChunk*>(group.GetChunk());
-        const CChunk* head = stem != nullptr ? stem->LastNote() : nullptr;
-        if (head == nullptr)
-            return;
-        SMidiPlayedNote note;
-        note.length = stem->GetDurationTicks(false);
-        note.pitch = static_cast<const CNoteChunk*>(head)->GetMidiPitch(false);
-        note.velocity = kArticulationTestVelocity;
-        if (!group.ActsOn(*head))
-            return;
-        entry.played = group.Perform(note, CDurationChunk::kQuarterTicks);
-        if (entry.group == kMidiAccent)
-            entry.value = entry.played.front().velocity;
-        else if (entry.group == kMidiStaccatoTenuto)
-            entry.value = entry.played.front().length;
-        else
-            entry.value = static_cast<int>(entry.played.size());
     }
     // The groups not deleted, in the order they were made.
     std::vector<ArticulationGroup> LiveArticulationGroups() const

@@ -295,16 +295,15 @@ TEST(StemChunkTest, TheArticulationGroupsFollowTheRecord)
     struct Expected {
         M::EArticulationGroup group;
         int variant;
-        int value;
     };
-    // A quarter: staccato 50 %, accent +15 %, sforzando +30 % of velocity 80,
-    // eight notes of a three-stroke tremolo, five of a turn.
+    // Accent, sforzando, staccato, tremolo, turn: what each performs is the
+    // MIDI model's (MidiAccentTest, MidiStaccatoTenutoTest ...).
     const Expected expected[] = {
-        { M::kMidiAccent, 7, 92 },
-        { M::kMidiAccent, 5, 104 },
-        { M::kMidiStaccatoTenuto, 0, 21504 },
-        { M::kMidiTremolo, 0, 8 },
-        { M::kMidiTurn, 0, 5 },
+        { M::kMidiAccent, 7 },
+        { M::kMidiAccent, 5 },
+        { M::kMidiStaccatoTenuto, 0 },
+        { M::kMidiTremolo, 0 },
+        { M::kMidiTurn, 0 },
     };
     std::vector<test::FakeMidiModel::ArticulationGroup> live = midi.LiveArticulationGroups();
     ASSERT_EQ(live.size(), std::size(expected));
@@ -312,7 +311,6 @@ TEST(StemChunkTest, TheArticulationGroupsFollowTheRecord)
         EXPECT_EQ(live[index].chunk, stem);
         EXPECT_EQ(live[index].group, expected[index].group) << index;
         EXPECT_EQ(live[index].variant, expected[index].variant) << index;
-        EXPECT_EQ(live[index].value, expected[index].value) << index;
     }
     EXPECT_EQ(stem->GetArticulationGroups().size(), std::size(expected));
 
@@ -320,7 +318,6 @@ TEST(StemChunkTest, TheArticulationGroupsFollowTheRecord)
     stem->SetParamRaw(CStemChunk::kParamStaccatoLength, 0x80 | 50);
     stem->RefreshMidiGroups();
     live = midi.LiveArticulationGroups();
-    EXPECT_EQ(live[2].value, CDurationChunk::kQuarterTicks) << "bit 7: the full length";
     EXPECT_EQ(live[2].refreshes, 1);
 
     // Clearing the marks deletes the groups; a tenuto and a mordent make new ones.
@@ -335,7 +332,6 @@ TEST(StemChunkTest, TheArticulationGroupsFollowTheRecord)
     ASSERT_EQ(live.size(), 2u);
     EXPECT_EQ(live[0].group, M::kMidiStaccatoTenuto);
     EXPECT_EQ(live[0].variant, 1);
-    EXPECT_EQ(live[0].value, CDurationChunk::kQuarterTicks + 12902);
     EXPECT_EQ(live[1].group, M::kMidiMordent);
     EXPECT_EQ(live[1].variant, 1);
 

@@ -5,11 +5,11 @@
 // of a stem: the main note for an eighth of its length, the auxiliary for
 // an eighth, the main note for the rest. GUI thread.
 
-#include "MIDI/MidiArticulationGroup.h"
+#include "MIDI/NoteGroups/MidiArticulationNoteAddingGroup.h"
 
 namespace ov {
 
-class CMidiMordent : public CMidiArticulationGroup {
+class CMidiMordent : public CMidiArticulationNoteAddingGroup {
 public:
     enum EWhich { kWhichMordent = 0, kWhichInverted = 1 };
 
@@ -18,9 +18,11 @@ public:
 
     int GetWhich() const { return m_which; }
     bool ActsOn(const CChunk& head) const override;
+    // Waits for the generated notes of the ornaments.
+    void Apply(CMidiMeasure& measure) override;
     // Three notes (s = length / 8): main for s, auxiliary for s, main for
     // the rest; the note unchanged when s is 0.
-    std::vector<SMidiPlayedNote> Perform(const SMidiPlayedNote& note, int ticksPerQuarter) const override;
+    std::vector<SMidiPlayedNote> Perform(const SMidiPlayedNote& note, int ticksPerQuarter) const;
 
 private:
     int m_which;

@@ -1,8 +1,15 @@
-#include "MIDI/MidiTurn.h"
+#include "MIDI/NoteGroups/MidiTurn.h"
+
+#include "Mac/MacMFC/NotImplemented.h"
 
 namespace ov {
 
-CMidiTurn::CMidiTurn(LONG objectId) : CMidiArticulationGroup(objectId, kTurn) {}
+CMidiTurn::CMidiTurn(LONG objectId) : CMidiArticulationNoteAddingGroup(objectId, kTurn, kDeleteAddedNotes) {}
+
+void CMidiTurn::Apply(CMidiMeasure& /*measure*/)
+{
+    NotImplementedWarn("CMidiTurn::Apply: the notes the ornaments generate", __FILE__, __LINE__);
+}
 
 bool CMidiTurn::ActsOn(const CChunk& head) const
 {

@@ -1,9 +1,16 @@
-#include "MIDI/MidiMordent.h"
+#include "MIDI/NoteGroups/MidiMordent.h"
+
+#include "Mac/MacMFC/NotImplemented.h"
 
 namespace ov {
 
-CMidiMordent::CMidiMordent(LONG objectId, int which) : CMidiArticulationGroup(objectId, kMordent + which), m_which(which)
+CMidiMordent::CMidiMordent(LONG objectId, int which) : CMidiArticulationNoteAddingGroup(objectId, kMordent + which, kDeleteAddedNotes), m_which(which)
 {
+}
+
+void CMidiMordent::Apply(CMidiMeasure& /*measure*/)
+{
+    NotImplementedWarn("CMidiMordent::Apply: the notes the ornaments generate", __FILE__, __LINE__);
 }
 
 bool CMidiMordent::ActsOn(const CChunk& head) const

@@ -1,4 +1,6 @@
-#include "MIDI/MidiTremolo.h"
+#include "MIDI/NoteGroups/MidiTremolo.h"
+
+#include "Mac/MacMFC/NotImplemented.h"
 
 #include "Score/Chunks/ArticulationSet.h"
 
@@ -14,7 +16,12 @@ constexpr int kTremoloMaxStrokes = 4;
 
 } // namespace
 
-CMidiTremolo::CMidiTremolo(LONG objectId) : CMidiArticulationGroup(objectId, kTremolo) {}
+CMidiTremolo::CMidiTremolo(LONG objectId) : CMidiArticulationNoteAddingGroup(objectId, kTremolo, kDeleteAddedNotes) {}
+
+void CMidiTremolo::Apply(CMidiMeasure& /*measure*/)
+{
+    NotImplementedWarn("CMidiTremolo::Apply: the notes the ornaments generate", __FILE__, __LINE__);
+}
 
 bool CMidiTremolo::ActsOn(const CChunk& head) const
 {

@@ -1,9 +1,9 @@
 // The turn group: main, lower, main, upper, main in five equal parts of
 // the highest head.
 
-#include "MIDI/MidiTurn.h"
+#include "MIDI/NoteGroups/MidiTurn.h"
 
-#include "MIDI/MidiArticulationTestSupport.h"
+#include "MIDI/NoteGroups/MidiArticulationTestSupport.h"
 #include "Score/Chunks/ArticulationSet.h"
 
 #include <gtest/gtest.h>

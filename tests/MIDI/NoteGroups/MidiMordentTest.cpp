@@ -1,9 +1,9 @@
 // The mordent group: main, the step above (below for the inverted
 // mordent) with the record's ornament accidental, main, on the highest head.
 
-#include "MIDI/MidiMordent.h"
+#include "MIDI/NoteGroups/MidiMordent.h"
 
-#include "MIDI/MidiArticulationTestSupport.h"
+#include "MIDI/NoteGroups/MidiArticulationTestSupport.h"
 #include "Score/Chunks/ArticulationSet.h"
 #include "Score/Chunks/NoteChunk.h"
 

@@ -1,6 +1,7 @@
-// CMidiNoteGroup: the registration with measures shared by every effect.
+// CMidiNoteGroup: the registration with measures and the members shared by
+// every effect, and which ornament plays a note.
 
-#include "MIDI/MidiNoteGroup.h"
+#include "MIDI/NoteGroups/MidiNoteGroup.h"
 
 #include "MIDI/MidiMeasure.h"
 #include "MIDI/MidiNote.h"
@@ -34,6 +35,19 @@ CMidiNoteGroup::~CMidiNoteGroup()
         CMidiNoteGroup::RemoveEvent(*m_members.front());
     while (!m_measures.empty())
         RemoveMeasure(*m_measures.front());
+}
+
+int CMidiNoteGroup::GetPrecedenceClass(int kind)
+{
+    if (kind <= kFermata)
+        return 0;
+    if (kind <= kAccent)
+        return 1;
+    if (kind <= kSlur)
+        return 2;
+    if (kind == kArpeggio)
+        return 3;
+    return kind <= kStyleList ? 4 : 5;
 }
 
 bool CMidiNoteGroup::AddMeasure(CMidiMeasure& measure)
@@ -83,7 +97,7 @@ bool CMidiNoteGroup::RemoveEvent(CMidiTrackEvent& event)
     auto* note = dynamic_cast<CMidiNote*>(&event);
     if (note != nullptr && note->RemoveNoteGroup(*this))
         return true;
-    m_members.erase(std::remove(m_members.begin(), m_members.end(), &event), m_members.end());
+    EraseMember(event);
     CMidiMeasure* measure = event.GetMeasure();
     if (measure == nullptr) {
         PruneMeasures();
@@ -94,6 +108,23 @@ bool CMidiNoteGroup::RemoveEvent(CMidiTrackEvent& event)
     if (!measureHeld)
         RemoveMeasure(*measure);
     return true;
+}
+
+void CMidiNoteGroup::RemoveAllEvents()
+{
+    // A member that would not leave (a removal that keeps it) ends the loop
+    // instead of turning it forever.
+    while (!m_members.empty()) {
+        const std::size_t before = m_members.size();
+        RemoveEvent(*m_members.front());
+        if (m_members.size() >= before)
+            EraseMember(*m_members.front());
+    }
+}
+
+void CMidiNoteGroup::EraseMember(const CMidiTrackEvent& event)
+{
+    m_members.erase(std::remove(m_members.begin(), m_members.end(), &event), m_members.end());
 }
 
 std::vector<CMidiMeasure*> CMidiNoteGroup::GetMeasures() const
@@ -134,6 +165,37 @@ void CMidiNoteGroup::OnMeasureChanged(CMidiMeasure* measure)
 {
     if (measure != nullptr)
         measure->MarkChanged(false);
+}
+
+LONG CMidiNoteGroup::GetStartTime() const
+{
+    return m_members.empty() ? 0 : m_members.front()->GetAbsoluteTime();
+}
+
+bool CMidiNoteGroup::AppliesTo(const CMidiNote& note) const
+{
+    constexpr int kOrnaments = 4;
+    constexpr int kStyles = 5;
+    if (m_kind < kGlissando || m_kind > kStyleList)
+        return true;
+    for (const CMidiNoteGroup* group : note.GetNoteGroups()) {
+        if (group == this)
+            return true;
+        const int precedence = GetPrecedenceClass(group->GetKind());
+        if (precedence == kStyles || (precedence == kOrnaments && m_kind != kGlissando))
+            return false;
+    }
+    return false;
+}
+
+void CMidiNoteGroup::SetPerformedDuration(CMidiNote& note, LONG duration)
+{
+    CMidiTrack* track = note.GetTrack();
+    if (track == nullptr)
+        return;
+    const LONG notated = note.GetSecondDuration();
+    track->SetNoteDuration(note, duration);
+    note.SetSecondDuration(notated);
 }
 
 } // namespace ov

@@ -1,9 +1,9 @@
 // The single-note tremolo group: the highest head repeated every
 // division / 2^strokes ticks, each repeat two thirds of a step long.
 
-#include "MIDI/MidiTremolo.h"
+#include "MIDI/NoteGroups/MidiTremolo.h"
 
-#include "MIDI/MidiArticulationTestSupport.h"
+#include "MIDI/NoteGroups/MidiArticulationTestSupport.h"
 #include "Score/Chunks/ArticulationSet.h"
 
 #include <gtest/gtest.h>

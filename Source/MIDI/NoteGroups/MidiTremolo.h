@@ -5,19 +5,21 @@
 // repeated every division / 2^strokes ticks, each repeat sounding two
 // thirds of that step. GUI thread.
 
-#include "MIDI/MidiArticulationGroup.h"
+#include "MIDI/NoteGroups/MidiArticulationNoteAddingGroup.h"
 
 namespace ov {
 
-class CMidiTremolo : public CMidiArticulationGroup {
+class CMidiTremolo : public CMidiArticulationNoteAddingGroup {
 public:
     explicit CMidiTremolo(LONG objectId);
 
     bool ActsOn(const CChunk& head) const override;
+    // Waits for the generated notes of the ornaments.
+    void Apply(CMidiMeasure& measure) override;
     // The note shortened to two thirds of a step, then a repeat at every
     // further step that still fits wholly before the note's end; the note
     // unchanged when the step is not shorter than the note.
-    std::vector<SMidiPlayedNote> Perform(const SMidiPlayedNote& note, int ticksPerQuarter) const override;
+    std::vector<SMidiPlayedNote> Perform(const SMidiPlayedNote& note, int ticksPerQuarter) const;
 };
 
 } // namespace ov

@@ -3,14 +3,15 @@
 // CMidiArticulationGroup: the base of the MIDI note groups that perform the
 // articulation record of one stem (CStemChunk::GetArticulations): accents,
 // staccato and tenuto, mordents, the single-note tremolo and the turn. The
-// group knows its duration chunk and sits in the chunk's list of
-// articulation groups; either side dropping the other clears both
-// directions (SetChunk, CMidiSyncObject::ForgetChunk). The MIDI model owns
-// the group; the chunk only lists it. GUI thread.
+// group knows its duration chunk, sits in the chunk's list of articulation
+// groups and is registered with the chunk's MIDI measure; its members are
+// the MIDI notes of the chunk's heads. Either side dropping the other
+// clears both directions (SetChunk, ForgetChunk); a group that lost its
+// chunk leaves its members and measures. The MIDI model owns the group;
+// the chunk only lists it. GUI thread.
 
-#include "Mac/MacMFC/WinTypes.h"
+#include "MIDI/NoteGroups/MidiNoteGroup.h"
 #include "Score/MidiModel.h"
-#include "Score/MidiSyncObject.h"
 
 #include <memory>
 #include <vector>
@@ -18,7 +19,9 @@
 namespace ov {
 
 struct CArticulationSet;
+class CChunk;
 class CDurationChunk;
+class CNoteBaseChunk;
 class CNoteChunk;
 class CStemChunk;
 
@@ -36,43 +39,37 @@ struct SMidiPlayedNote {
     }
 };
 
-class CMidiArticulationGroup : public CMidiSyncObject {
+class CMidiArticulationGroup : public CMidiNoteGroup {
 public:
-    // The note-group kinds, which order the groups of a chunk and of a MIDI
-    // measure.
-    enum EKind {
-        kSforzato = 4,
-        kSforzando = 5,
-        kSoftAccent = 6,
-        kAccent = 7,
-        kStaccato = 8,
-        kTenuto = 9,
-        kMordent = 14,
-        kInvertedMordent = 15,
-        kTremolo = 16,
-        kTurn = 18,
-    };
-
     CMidiArticulationGroup(LONG objectId, int kind);
     // Leaves its chunk's list.
     ~CMidiArticulationGroup() override;
 
-    LONG GetObjectId() const { return m_objectId; }
-    int GetKind() const { return m_kind; }
     CDurationChunk* GetChunk() const { return m_pChunk; }
-    // Leaves the list of the former chunk and joins the list of the new one
-    // (none: only leaves).
+    // Leaves the list and the MIDI measure of a former chunk and joins those
+    // of the new one (none: only leaves); in any case the members become
+    // the MIDI notes of the chunk's heads, in the chunk's order.
     virtual void SetChunk(CDurationChunk* chunk);
-    // The chunk dropped the group: the group forgets it without touching it.
+    // The chunk dropped the group: the group forgets it without touching
+    // it, and leaves its members and measures.
     void ForgetChunk(const CChunk& chunk) override;
 
     // Whether the group acts on the note head of its stem: every head in
     // the base, the highest one for the ornaments.
     virtual bool ActsOn(const CChunk& head) const;
-    // How one of its stem's notes sounds under the group (ticksPerQuarter:
-    // the MIDI model's division): the notes played in its place, the note
-    // itself first. Without a stem the note plays unchanged.
-    virtual std::vector<SMidiPlayedNote> Perform(const SMidiPlayedNote& note, int ticksPerQuarter) const = 0;
+
+    // ---- CMidiNoteGroup ----
+    // The chunk's MIDI measure while the group has members.
+    std::vector<CMidiMeasure*> GetMeasures() const override;
+    // Prunes, then registers with the measure of the first member.
+    void AttachToMeasures() override;
+    // The note lists the group, then the event is appended as it comes.
+    bool AddEvent(CMidiTrackEvent& event) override;
+    // The event leaves; the measure is left only when no member remains
+    // and no chunk holds the group there.
+    bool RemoveEvent(CMidiTrackEvent& event) override;
+    // The absolute time of the chunk's first head that has a MIDI note.
+    LONG GetStartTime() const override;
 
 protected:
     // The chunk as a note stem, none for another chunk.
@@ -87,10 +84,10 @@ protected:
     // accidental above) or below (with the accidental below) the highest
     // head; -1 without a head.
     int GetNeighbourPitch(bool upper) const;
+    // The MIDI note of the head when it lies in the measure, else none.
+    static CMidiNote* HeadNoteIn(const CNoteBaseChunk* head, const CMidiMeasure& measure);
 
 private:
-    LONG m_objectId;
-    int m_kind;
     CDurationChunk* m_pChunk = nullptr;
 };
 

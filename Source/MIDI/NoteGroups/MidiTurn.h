@@ -5,18 +5,20 @@
 // parts of the note (each ornament accidental of the record on its side).
 // GUI thread.
 
-#include "MIDI/MidiArticulationGroup.h"
+#include "MIDI/NoteGroups/MidiArticulationNoteAddingGroup.h"
 
 namespace ov {
 
-class CMidiTurn : public CMidiArticulationGroup {
+class CMidiTurn : public CMidiArticulationNoteAddingGroup {
 public:
     explicit CMidiTurn(LONG objectId);
 
     bool ActsOn(const CChunk& head) const override;
+    // Waits for the generated notes of the ornaments.
+    void Apply(CMidiMeasure& measure) override;
     // Five notes of length / 5 ticks (the last part ends up to four ticks
     // early); the note unchanged when that is 0.
-    std::vector<SMidiPlayedNote> Perform(const SMidiPlayedNote& note, int ticksPerQuarter) const override;
+    std::vector<SMidiPlayedNote> Perform(const SMidiPlayedNote& note, int ticksPerQuarter) const;
 };
 
 } // namespace ov

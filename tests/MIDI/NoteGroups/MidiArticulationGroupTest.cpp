@@ -2,9 +2,11 @@
 // model: the class and kind of each group, the two-way link with the
 // chunk, and the values the stem's percentages give them.
 
-#include "MIDI/MidiArticulationGroup.h"
+#include "MIDI/NoteGroups/MidiArticulationGroup.h"
 
-#include "MIDI/MidiArticulationTestSupport.h"
+#include "MIDI/MidiScoreTestSupport.h"
+#include "MIDI/NoteGroups/MidiAccent.h"
+#include "MIDI/NoteGroups/MidiArticulationTestSupport.h"
 #include "Score/Chunks/ArticulationSet.h"
 #include "Score/Chunks/DurationChunk.h"
 
@@ -40,7 +42,7 @@ TEST(MidiArticulationGroupTest, EachGroupAndVariantMakesItsClassAndKind)
         }
         ASSERT_NE(group, nullptr) << test.group << " " << test.variant;
         EXPECT_EQ(group->GetKind(), test.kind);
-        EXPECT_EQ(group->GetObjectId(), -1);
+        EXPECT_EQ(group->GetId(), -1);
         EXPECT_EQ(group->GetChunk(), nullptr);
     }
 }
@@ -76,8 +78,8 @@ TEST(MidiArticulationGroupTest, GroupAndChunkForgetEachOther)
     EXPECT_EQ(survivor->GetChunk(), nullptr);
 }
 
-// What the groups the stem builds through the model make of a quarter of
-// velocity 80 (43008 ticks): the stem's percentages, bit 7 switching a
+// What the groups the stem builds through the real model make of a quarter
+// (120 ticks) of velocity 80: the stem's percentages, bit 7 switching a
 // staccato, tenuto or accent off, sforzato and sforzando always +30 %.
 TEST(MidiArticulationGroupTest, PerformTheStemsPercentages)
 {
@@ -87,65 +89,90 @@ TEST(MidiArticulationGroupTest, PerformTheStemsPercentages)
         int markValue;
         S::EByte percentByte;
         int percent;
-        M::EArticulationGroup group;
-        int variant;
-        int value;
+        int kind;
+        int duration;
+        int velocity;
     };
-    constexpr int kQuarter = CDurationChunk::kQuarterTicks;
     const Case cases[] = {
-        { "staccato 50 %", S::kStaccato, -1, S::kStaccatoLength, 50, M::kMidiStaccatoTenuto, 0, kQuarter / 2 },
-        { "staccato 25 % below", S::kStaccato, 1, S::kStaccatoLength, 25, M::kMidiStaccatoTenuto, 0, kQuarter / 4 },
-        { "staccato 0 %", S::kStaccato, -1, S::kStaccatoLength, 0, M::kMidiStaccatoTenuto, 0, 1 },
-        { "staccato bit 7", S::kStaccato, -1, S::kStaccatoLength, 0x80 | 50, M::kMidiStaccatoTenuto, 0, kQuarter },
-        { "tenuto 30 %", S::kTenuto, -1, S::kTenutoLength, 30, M::kMidiStaccatoTenuto, 1, kQuarter + 12902 },
-        { "tenuto bit 7", S::kTenuto, 1, S::kTenutoLength, 0x80 | 30, M::kMidiStaccatoTenuto, 1, kQuarter },
-        { "accent 15 %", S::kAccent, -1, S::kAccentVelocity, 15, M::kMidiAccent, 7, 92 },
-        { "accent bit 7", S::kAccent, -1, S::kAccentVelocity, 0x80 | 15, M::kMidiAccent, 7, 80 },
-        { "soft accent 20 %", S::kSoftAccent, 1, S::kAccentVelocity, 20, M::kMidiAccent, 6, 96 },
-        { "sforzato", S::kSforzato, 1, S::kAccentVelocity, 50, M::kMidiAccent, 4, 104 },
-        { "sforzato bit 7", S::kSforzato, 1, S::kAccentVelocity, 0x80 | 15, M::kMidiAccent, 4, 104 },
-        { "sforzando", S::kSforzato, 2, S::kAccentVelocity, 0, M::kMidiAccent, 5, 104 },
+        { "staccato 50 %", S::kStaccato, -1, S::kStaccatoLength, 50, 8, 60, 80 },
+        { "staccato 25 % below", S::kStaccato, 1, S::kStaccatoLength, 25, 8, 30, 80 },
+        { "staccato 0 %", S::kStaccato, -1, S::kStaccatoLength, 0, 8, 1, 80 },
+        { "staccato bit 7", S::kStaccato, -1, S::kStaccatoLength, 0x80 | 50, 8, 120, 80 },
+        { "tenuto 30 %", S::kTenuto, -1, S::kTenutoLength, 30, 9, 156, 80 },
+        { "tenuto bit 7", S::kTenuto, 1, S::kTenutoLength, 0x80 | 30, 9, 120, 80 },
+        { "accent 15 %", S::kAccent, -1, S::kAccentVelocity, 15, 7, 120, 92 },
+        { "accent bit 7", S::kAccent, -1, S::kAccentVelocity, 0x80 | 15, 7, 120, 80 },
+        { "soft accent 20 %", S::kSoftAccent, 1, S::kAccentVelocity, 20, 6, 120, 96 },
+        { "sforzato", S::kSforzato, 1, S::kAccentVelocity, 50, 4, 120, 104 },
+        { "sforzato bit 7", S::kSforzato, 1, S::kAccentVelocity, 0x80 | 15, 4, 120, 104 },
+        { "sforzando", S::kSforzato, 2, S::kAccentVelocity, 0, 5, 120, 104 },
     };
     for (const Case& test : cases) {
-        test::MidiArticulationScore score;
-        CStemChunk* stem = score.Chord(4, { score.kB4 });
+        test::MidiScoreGrid score(2);
+        CStemChunk* stem = score.Chord(0, 0x1000, { test::MidiScoreGrid::kB4 });
         ASSERT_NE(stem, nullptr);
+        test::MidiScoreGrid::Head(stem)->SetVelocityRaw(80);
         CArticulationSet record = stem->GetArticulations();
         record[test.mark] = static_cast<signed char>(test.markValue);
         record[test.percentByte] = static_cast<signed char>(test.percent);
         stem->ApplyArticulations(record);
 
-        const auto live = score.grid.midi.LiveArticulationGroups();
-        ASSERT_EQ(live.size(), 1u) << test.name;
-        EXPECT_EQ(live[0].group, test.group) << test.name;
-        EXPECT_EQ(live[0].variant, test.variant) << test.name;
-        EXPECT_EQ(live[0].value, test.value) << test.name;
         ASSERT_EQ(stem->GetArticulationGroups().size(), 1u) << test.name;
         const auto* group = dynamic_cast<const CMidiArticulationGroup*>(stem->GetArticulationGroups()[0]);
         ASSERT_NE(group, nullptr) << test.name;
         EXPECT_EQ(group->GetChunk(), stem) << test.name;
+        EXPECT_EQ(group->GetKind(), test.kind) << test.name;
+        EXPECT_EQ(score.model.GetNoteGroupKind(*group), test.kind) << test.name;
+        EXPECT_EQ(group->GetRegisteredMeasures(), std::vector<CMidiMeasure*>{ score.MidiMeasure(0) }) << test.name;
+        const CMidiNote* note = test::MidiScoreGrid::MidiNoteOf(*test::MidiScoreGrid::Head(stem));
+        ASSERT_NE(note, nullptr) << test.name;
+        EXPECT_EQ(note->GetDuration(), test.duration) << test.name;
+        EXPECT_EQ(note->GetVelocity(), test.velocity) << test.name;
     }
 }
 
 TEST(MidiArticulationGroupTest, ARefreshRereadsTheStem)
 {
-    test::MidiArticulationScore score;
-    CStemChunk* stem = score.Chord(3, { score.kB4 });
+    test::MidiScoreGrid score(2);
+    CStemChunk* stem = score.Chord(0, 0x1000, { test::MidiScoreGrid::kB4 }, 3);
     ASSERT_NE(stem, nullptr);
     CArticulationSet record = stem->GetArticulations();
     record[S::kTenuto] = -1;
     record[S::kTenutoLength] = 50;
     stem->ApplyArticulations(record);
-    const int half = 2 * CDurationChunk::kQuarterTicks;
-    ASSERT_EQ(score.grid.midi.LiveArticulationGroups().size(), 1u);
-    EXPECT_EQ(score.grid.midi.LiveArticulationGroups()[0].value, half + half / 2);
+    const CMidiNote* note = test::MidiScoreGrid::MidiNoteOf(*test::MidiScoreGrid::Head(stem));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->GetDuration(), 360);
 
     stem->SetParamRaw(CStemChunk::kParamTenutoLength, 10);
     stem->RefreshMidiGroups();
-    const auto live = score.grid.midi.LiveArticulationGroups();
-    ASSERT_EQ(live.size(), 1u);
-    EXPECT_EQ(live[0].value, half + half / 10);
-    EXPECT_EQ(live[0].refreshes, 1);
+    EXPECT_EQ(note->GetDuration(), 264);
+    EXPECT_EQ(note->GetSecondDuration(), 240);
+    EXPECT_EQ(stem->GetArticulationGroups().size(), 1u);
+}
+
+TEST(MidiArticulationGroupTest, AGroupThatLostItsChunkLeavesNotesAndMeasures)
+{
+    test::MidiScoreGrid score(1);
+    CStemChunk* stem = score.Chord(0, 0x1000, { test::MidiScoreGrid::kB4 });
+    ASSERT_NE(stem, nullptr);
+    CMidiNote* note = test::MidiScoreGrid::MidiNoteOf(*test::MidiScoreGrid::Head(stem));
+    ASSERT_NE(note, nullptr);
+    CMidiMeasure* measure = score.MidiMeasure(0);
+
+    CMidiAccent group(-1, CMidiAccent::kAccent);
+    group.SetChunk(stem);
+    EXPECT_EQ(note->GetNoteGroups(), std::vector<CMidiNoteGroup*>{ &group });
+    EXPECT_EQ(measure->GetNoteGroups(), CMidiMeasure::NoteGroupList{ &group });
+    EXPECT_EQ(group.GetStartTime(), note->GetAbsoluteTime());
+
+    // The chunk drops the group (as when it goes): nothing keeps it.
+    EXPECT_TRUE(stem->RemoveArticulationGroup(group));
+    EXPECT_EQ(group.GetChunk(), nullptr);
+    EXPECT_TRUE(group.GetMembers().empty());
+    EXPECT_TRUE(group.GetRegisteredMeasures().empty());
+    EXPECT_TRUE(note->GetNoteGroups().empty());
+    EXPECT_TRUE(measure->GetNoteGroups().empty());
 }
 
 } // namespace

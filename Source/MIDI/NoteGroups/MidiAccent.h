@@ -5,7 +5,7 @@
 // unless its bit 7 is set, and for a sforzato (4) or sforzando (5), always
 // by 30 %. GUI thread.
 
-#include "MIDI/MidiArticulationGroup.h"
+#include "MIDI/NoteGroups/MidiArticulationGroup.h"
 
 namespace ov {
 
@@ -14,8 +14,9 @@ public:
     // kind 4 to 7.
     CMidiAccent(LONG objectId, int kind);
 
-    // The note with velocity v + v x percent / 100, at most 127.
-    std::vector<SMidiPlayedNote> Perform(const SMidiPlayedNote& note, int ticksPerQuarter) const override;
+    // Each head's MIDI note in the measure, tied pieces with it, sounds
+    // with the head's velocity v + v x percent / 100, at most 127.
+    void Apply(CMidiMeasure& measure) override;
 };
 
 } // namespace ov
