@@ -1,8 +1,11 @@
 #include "UI/AudioExport.h"
 
+#include "MIDI/MP3Encoder/MP3Encoder.h"
+#include "MIDI/NativeSounds/AudioFileInfo.h"
 #include "MIDI/NativeSounds/FluidSynthFileWriter.h"
-#include "Mac/MacMFC/App/NotImplementedBox.h"
-#include "Mac/MacMFC/NotImplemented.h"
+#include "UI/Progress/ProgressInterface.h"
+
+#include <QtCore/QFileInfo>
 
 namespace ov {
 
@@ -14,6 +17,20 @@ IAudioExport*& InstalledAudioExport()
     return installed;
 }
 
+// The LAME encoder behind the export's encoder interface.
+class CLameMp3Encoder final : public IMp3Encoder {
+public:
+    explicit CLameMp3Encoder(std::unique_ptr<MP3Encoder> encoder) : m_encoder(std::move(encoder)) {}
+    bool Encode(CProgressInterface& progress, const CString& inputPath, const CString& outputPath,
+                ULONGLONG start) override
+    {
+        return m_encoder->Encode(&progress, inputPath, outputPath, start) == MP3Encoder::EStatus::kDone;
+    }
+
+private:
+    std::unique_ptr<MP3Encoder> m_encoder;
+};
+
 } // namespace
 
 std::unique_ptr<CAudioFileWriter> IAudioExport::MakeSynthesizerWriter(const CString& outputPath)
@@ -21,18 +38,24 @@ std::unique_ptr<CAudioFileWriter> IAudioExport::MakeSynthesizerWriter(const CStr
     return std::make_unique<CFluidSynthFileWriter>(kSettingSynthesizer, kSettingSoundfont, outputPath);
 }
 
-bool IAudioExport::ProbeHeader(const CString& /*path*/, SAudioDataStart& start)
+bool IAudioExport::ProbeHeader(const CString& path, SAudioDataStart& start)
 {
-    NotImplementedWarn("CAudioFileInfo::Probe: the WAVE and AIFF header probe", __FILE__, __LINE__);
     start = SAudioDataStart();
-    return false;
+    CAudioFileInfo info;
+    if (info.Probe(path)) {
+        start.position = info.m_dataStart;
+        start.bigEndian = info.GetKind() == CAudioFileInfo::kAiff;
+        return true;
+    }
+    return QFileInfo(path.ToQString()).isReadable();
 }
 
-std::unique_ptr<IMp3Encoder> IAudioExport::MakeEncoder(bool /*littleEndian*/)
+std::unique_ptr<IMp3Encoder> IAudioExport::MakeEncoder(bool littleEndian)
 {
-    NotImplementedWarn("MP3Encoder: the MP3 encoder", __FILE__, __LINE__);
-    AfxNotImplementedBox();
-    return nullptr;
+    auto encoder = std::make_unique<MP3Encoder>(littleEndian);
+    if (!encoder->SetParametersFromOptions())
+        return nullptr;
+    return std::make_unique<CLameMp3Encoder>(std::move(encoder));
 }
 
 IAudioExport& GetAudioExport()

@@ -50,8 +50,9 @@ public:
     // data start (0 when neither header is found) and big-endian samples
     // for AIFF. False when the file cannot be read.
     virtual bool ProbeHeader(const CString& path, SAudioDataStart& start);
-    // An encoder for samples of the byte order; none when it cannot be
-    // made (the user has been told).
+    // An encoder for samples of the byte order, set up from the options;
+    // none when the library refuses the settings, so that nothing is
+    // encoded with them.
     virtual std::unique_ptr<IMp3Encoder> MakeEncoder(bool littleEndian);
 };
 

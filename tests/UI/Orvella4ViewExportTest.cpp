@@ -2,14 +2,23 @@
 // offscreen: the proposals of the MP3, PDF and MusicXML dialogs, and the MP3
 // export with a fake renderer and encoder: which software device renders,
 // the failure message, and the temporary audio file gone after success,
-// failure and cancel.
+// failure and cancel; and once with the program's own synthesizer renderer
+// and MP3 encoder, a playable file.
 
 #include "UI/Orvella4View.h"
 
+#include "MIDI/MP3Encoder/Mp3Frames.h"
+#include "MIDI/Midi.h"
+#include "MIDI/MidiEventSync.h"
+#include "MIDI/MidiMeasure.h"
 #include "MIDI/NativeSounds/AudioFileWriter.h"
+#include "MIDI/NativeSounds/FluidSynthFileWriter.h"
 #include "MIDI/NativeSounds/NativeSoundsDevice.h"
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Pagging/ENFPage.h"
@@ -17,7 +26,10 @@
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
+#include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
 #include "UI/AudioExport.h"
 #include "UI/Progress/InlineProgress.h"
 #include "UI/Progress/ProgressInterface.h"
@@ -315,6 +327,67 @@ TEST_F(Orvella4ViewExportTest, FailuresAndCancelsSayExportingFailedAndLeaveNoTem
             EXPECT_EQ(std::count(m_export.log.begin(), m_export.log.end(), "encoder little-endian"), 0) << row.name;
         }
     }
+}
+
+TEST_F(Orvella4ViewExportTest, TheProgramsRendererAndEncoderWriteAPlayableFile)
+{
+    SetAudioExport(nullptr);
+    CMeasure* measure = m_pDocument->GetScore()->GetPart(0)->GetSystemManager()->GetSystem(0)->GetMeasure(0);
+    COperationRecorder direct(m_pDocument, nullptr, &m_pDocument->GetIdCounter());
+    auto* event = new CVerticalEventChunk(direct.NewId());
+    event->SetPositionDirect(0x1000);
+    ASSERT_TRUE(measure->AddChunk(*event));
+    auto* stem = dynamic_cast<CStemChunk*>(CStemChunk::Insert(direct, *event, -1, 4));
+    ASSERT_NE(stem, nullptr);
+    auto* head = dynamic_cast<CNoteChunk*>(CNoteChunk::Insert(direct, *stem, CNoteChunk::kOwnStaff | 0x8002));
+    ASSERT_NE(head, nullptr);
+    auto* midiMeasure = dynamic_cast<CMidiMeasure*>(measure->GetMidiObject());
+    ASSERT_NE(midiMeasure, nullptr);
+    if (head->GetMidiNote() == nullptr)
+        SyncMidiNote(*head, *midiMeasure, nullptr);
+    ASSERT_NE(head->GetMidiNote(), nullptr);
+    const int bitrate = App().GetOptionInt(8369);
+    App().SetOptionInt(8369, 2);
+
+    const QString output = m_dir.filePath(QStringLiteral("real.mp3"));
+    EXPECT_TRUE(SaveMp3(output, false).isEmpty());
+    App().SetOptionInt(8369, bitrate);
+    QFile file(output);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray mp3 = file.readAll();
+    const test::Mp3Stream stream = test::ReadMp3Frames(mp3);
+    EXPECT_TRUE(stream.clean);
+    ASSERT_GT(stream.frames.size(), 44100u / 1152) << "more than a second of music";
+    for (const test::Mp3Frame& frame : stream.frames) {
+        ASSERT_EQ(frame.sampleRate, 44100);
+        ASSERT_EQ(frame.bitrate, 256);
+    }
+    EXPECT_TRUE(test::HasStreamInformation(mp3, stream.frames.front()));
+}
+
+TEST_F(Orvella4ViewExportTest, TheSynthesizersWriterRendersTheScoreForItsDuration)
+{
+    CMidi* model = m_pDocument->GetMidiModel();
+    ASSERT_NE(model, nullptr);
+    const QString raw = m_dir.filePath(QStringLiteral("score.raw"));
+    QString midi;
+    {
+        CFluidSynthFileWriter writer(IAudioExport::kSettingSynthesizer, IAudioExport::kSettingSoundfont, CString(raw));
+        ASSERT_TRUE(writer.StartPlayback(m_pDocument));
+        midi = writer.GetMidiPath().ToQString();
+        EXPECT_TRUE(QFile::exists(midi)) << "the performance as a temporary MIDI file";
+        CProgressInterface progress(CProgressInterface::Task([](CProgressInterface*) { return true; }));
+        writer.Render(&progress);
+        EXPECT_FALSE(progress.IsCancelled());
+    }
+    EXPECT_FALSE(QFile::exists(midi)) << "the MIDI file goes with the writer";
+    // 16-bit stereo at 44,100 Hz: the piece, then at most a few seconds of
+    // the last notes ringing out.
+    const qint64 milliseconds = model->TicksToMilliseconds(model->GetPlayRangeEnd());
+    ASSERT_GT(milliseconds, 1000);
+    const qint64 size = QFileInfo(raw).size();
+    EXPECT_GE(size, milliseconds * 44100 * 4 / 1000 - 4 * 1024);
+    EXPECT_LE(size, (milliseconds + 4000) * 44100 * 4 / 1000);
 }
 
 TEST_F(Orvella4ViewExportTest, ACancelledMp3NameRendersNothing)

@@ -8,6 +8,7 @@
 #include "MIDI/Playback/MidiPlayer.h"
 #include "MIDI/Playback/MidiPortSetup.h"
 #include "MIDI/Playback/MidiTransport.h"
+#include "MIDI/Playback/SharedPlayState.h"
 #include "MIDI/Timer/Timer16Facade.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "QtKit/TaskEvent.h"
@@ -115,13 +116,19 @@ CMidi* CMidiPlayback::GetPlayingMidi() const
     return m_pTransport != nullptr ? m_pTransport->GetModel() : nullptr;
 }
 
+void CMidiPlayback::SetPlaying(bool playing)
+{
+    m_bPlaying = playing;
+    GetSharedPlayState().playing = playing;
+}
+
 void CMidiPlayback::Play()
 {
     if (m_pTransport == nullptr || m_pTransport->GetPlayer() == nullptr)
         return;
     StopPreview(m_pPreviewEvent);
     m_pPreviewEvent = nullptr;
-    m_bPlaying = true;
+    SetPlaying(true);
     m_pTransport->PrepareStart();
     // The start may have run out at once and ended play already.
     if (!m_bPlaying || m_pTransport == nullptr)
@@ -154,7 +161,7 @@ bool CMidiPlayback::StartEngine(LONG start, bool scrub)
     const CMidiSystem* system = m_pTransport->GetCurrentSystem();
     // A model without any system has nothing to time the engine by.
     if (model == nullptr || system == nullptr) {
-        m_bPlaying = false;
+        SetPlaying(false);
         return false;
     }
     const auto length = static_cast<DWORD>(model->TicksToMilliseconds(system->GetLength()));
@@ -162,7 +169,7 @@ bool CMidiPlayback::StartEngine(LONG start, bool scrub)
     const HCIRCBUF16 buffer = m_pTransport->GetPlayer()->GetBuffer();
     const int result = scrub ? SetTimerData16(1, length, beat, -1, start, GetSafeHwnd(), buffer, 0, mask)
                              : StartTimer16(1, length, beat, -1, start, GetSafeHwnd(), buffer, 0, mask);
-    m_bPlaying = result != 0;
+    SetPlaying(result != 0);
     return m_bPlaying;
 }
 
@@ -187,7 +194,7 @@ void CMidiPlayback::StopEngine()
 {
     StopTimer16();
     AllNotesOff16();
-    m_bPlaying = false;
+    SetPlaying(false);
     TellStopped();
 }
 

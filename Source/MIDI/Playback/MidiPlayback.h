@@ -148,6 +148,8 @@ public:
     static void SetMetronomeLeadIn(int measures);
 
 private:
+    // The engine's state, published for other threads (SharedPlayState.h).
+    void SetPlaying(bool playing);
     // Listeners hear of it later, as posted tasks.
     void TellStarted(bool started);
     void TellStopped();

@@ -12,6 +12,7 @@
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Playback/MidiPlayer.h"
 #include "MIDI/Playback/PlayOrder.h"
+#include "MIDI/Playback/SharedPlayState.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "QtKit/MiniConsoleHost.h"
 #include "QtKit/OVMiniConsole.h"
@@ -188,6 +189,7 @@ void CMidiTransport::SetPlayPosition(int performanceTick, bool withEnds)
     if (parts > 0)
         m_position = m_partPositions.front();
     m_playPosition = performanceTick;
+    GetSharedPlayState().playPosition = m_playPosition;
 }
 
 void CMidiTransport::SetPlayPositionFromModel(int modelTick, bool withEnds)

@@ -13,6 +13,7 @@
 #include "MIDI/Playback/MidiPortSetup.h"
 #include "MIDI/Playback/PlayTimeHint.h"
 #include "MIDI/Timer/Timer16Facade.h"
+#include "MIDI/Playback/SharedPlayState.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "QtKit/OVMiniConsole.h"
@@ -147,6 +148,7 @@ void CMidiTransport::OnPeriod(LONG time)
             m_position += step;
         }
         m_playPosition = now;
+        GetSharedPlayState().playPosition = m_playPosition;
         UpdatePosition(m_position);
     }
     if (m_pPlayer != nullptr)
@@ -194,6 +196,7 @@ void CMidiTransport::OnTakenEvent(LONG time, void* record)
         return;
     }
     m_playPosition = static_cast<int>(time) + m_offset;
+    GetSharedPlayState().playPosition = m_playPosition;
     m_pPlayer->OnTakenEvent(record);
 }
 

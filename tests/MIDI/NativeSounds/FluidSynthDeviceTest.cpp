@@ -12,6 +12,8 @@
 #include "MIDI/NativeSounds/FluidSynthSoundfontsManager.h"
 #include "MIDI/NativeSounds/FluidSynthTestSupport.h"
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
+#include "MIDI/Playback/PlaybackScoreSupport.h"
+#include "MIDI/Playback/PlaybackTestSupport.h"
 #include "MIDI/Timer/FakeMidiPorts.h"
 #include "MIDI/Timer/MidiBackend.h"
 #include "MIDI/Timer/RecordingSoftwareDevice.h"
@@ -324,6 +326,126 @@ TEST_F(FluidSynthDeviceEngineTest, NotesPlayedThroughTheEngineReachTheSynthesize
         EXPECT_FALSE(voice.on) << "key " << voice.key << " still held";
     DisableSound16();
     EXPECT_EQ(GetNativeSoundsDevice(0), nullptr);
+}
+
+// The playback controller, the transport and its player on the engine with
+// the test's clock, the first synthesizer device behind engine slot 1
+// playing into a raw file, and a score of two measures on one staff.
+class FluidSynthDeviceMainRoadTest : public testing::Test {
+protected:
+    // One millisecond a tick at the score division (120).
+    static constexpr int kMillisecondTempo = 120000;
+    static constexpr DWORD kStart = 50000;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        // Every synthesizer the engine opens plays into a file of its own.
+        for (std::size_t i = 0; i < std::size(kFluidSynthSettingsIds); ++i) {
+            const QString output = m_folder.filePath(QStringLiteral("road%1.raw").arg(i));
+            m_settings.AddSettings(kFluidSynthSettingsIds[i], test::FileDriverSettings(output));
+        }
+        m_settings.Get().SetString(test::kDeviceSoundfonts, GetSoundfontPath("TimGM6mb.sf2"));
+        CreateTimer16Lock();
+        SetTimer16Clock(&m_clock);
+        ASSERT_TRUE(MidiBackendCreate(std::make_unique<FakeOutputPort>(m_port), nullptr));
+        RegisterNativeSoundsProcedures();
+        delete CMidiPlayback::GetExisting();
+        delete CMidiPortSetup::GetExisting();
+        new CMidiPortSetup();
+        CMidiPlayback::GetInstance();
+        AfxSetDocumentWindows(&m_windows);
+        m_instrument.SetLocked(true);
+        m_instrument.SetDevice(1);
+        m_instrument.SetChannel(0);
+        m_document.AddView(&m_view);
+        m_score = std::make_unique<test::PlaybackScore>(2, 1, &m_document);
+        m_score->midi.EnsureTempoEvent();
+        m_score->midi.GetTempoEvent()->SetTempo(kMillisecondTempo);
+    }
+    void TearDown() override
+    {
+        delete CMidiPlayback::GetExisting();
+        delete CMidiPortSetup::GetExisting();
+        m_score.reset();
+        m_document.RemoveView(&m_view);
+        StopTimer16();
+        DisableSound16();
+        QCoreApplication::processEvents();
+        Timer16State() = Timer16Engine{};
+        AfxSetDocumentWindows(nullptr);
+        MidiBackendDestroy();
+        ReleaseNativeSoundsDevices();
+        test::ForgetSoftwareDeviceProcedures();
+        for (int id = 0; id < kNativeSoundsDeviceCount; ++id)
+            SetNativeSoundsDeviceMaker(id, nullptr);
+        SetTimer16Clock(nullptr);
+        DestroyTimer16Lock();
+    }
+
+    void TickAt(DWORD ms)
+    {
+        m_clock.now = kStart + ms;
+        Timer16Tick(test::FakeTimer16Clock::kTimer, kReadTheClock16);
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir m_folder;
+    test::ScopedSynthesizerSettings m_settings;
+    FakePortState m_port;
+    test::TaskEventScope m_tasks;
+    test::FakeTimer16Clock m_clock;
+    test::RecordingDocumentWindows m_windows;
+    // Outlives the model's notes, which count their uses on it.
+    CMidiInstrument m_instrument;
+    test::CPlaybackDocument m_document;
+    test::CRecordedView m_view;
+    std::unique_ptr<test::PlaybackScore> m_score;
+};
+
+TEST_F(FluidSynthDeviceMainRoadTest, EveryNoteOfATwoMeasureScoreReachesTheSynthesizer)
+{
+    test::PlaybackScore& score = *m_score;
+    const LONG L = score.MidiSystem(0)->GetLength();
+    ASSERT_GT(L, 8);
+    struct Placed {
+        int column;
+        LONG time;
+        LONG duration;
+        int pitch;
+    };
+    const Placed notes[] = {
+        { 0, 0, L / 2, 60 }, { 0, L / 2, L / 4, 64 }, { 0, 3 * L / 4, L / 4, 67 },
+        { 1, 0, L / 4, 72 }, { 1, L / 4, L / 4, 71 }, { 1, L / 2, L / 2, 69 },
+    };
+    for (const Placed& placed : notes) {
+        auto* note = new CMidiNote(score.midi.NewId(), placed.pitch, 100, placed.time, placed.duration);
+        score.Measure(placed.column, 0)->AddEvent(*note);
+        note->SetInstrument(&m_instrument);
+    }
+    score.midi.Play();
+    ASSERT_TRUE(score.midi.IsPlaying());
+    TickAt(0);
+    auto* device = dynamic_cast<CFluidSynthDevice*>(GetNativeSoundsDevice(0));
+    ASSERT_NE(device, nullptr) << "the engine opened the first synthesizer";
+    const auto held = [device](int pitch) {
+        for (const VoiceSeen& voice : VoicesOf(device->GetSynthesizer())) {
+            if (voice.channel == 0 && voice.key == pitch && voice.on)
+                return true;
+        }
+        return false;
+    };
+    // One tick a millisecond: each note is held one millisecond after its
+    // start and released one millisecond after its end.
+    for (const Placed& note : notes) {
+        const LONG start = note.column * L + note.time;
+        TickAt(static_cast<DWORD>(start + 1));
+        EXPECT_TRUE(held(note.pitch)) << "note-on of " << note.pitch;
+        TickAt(static_cast<DWORD>(start + note.duration + 1));
+        EXPECT_FALSE(held(note.pitch)) << "note-off of " << note.pitch;
+    }
+    TickAt(static_cast<DWORD>(2 * L + 10));
+    EXPECT_FALSE(score.midi.IsPlaying()) << "the score played to its end";
 }
 
 } // namespace
