@@ -21,6 +21,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationHistory.h"
+#include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"

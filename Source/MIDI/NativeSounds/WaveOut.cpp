@@ -6,7 +6,7 @@
 
 #include "MIDI/NativeSounds/WaveOutStream.h"
 
-#include <QtCore/QtGlobal>
+#include <QtCore/QByteArray>
 
 #include <algorithm>
 #include <atomic>
