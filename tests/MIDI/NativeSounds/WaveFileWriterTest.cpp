@@ -2,7 +2,8 @@
 // block written in order (blocks larger than a buffer and more blocks than
 // buffers included), the trailing zeros counted in both sizes, the probe
 // finding the data at 44, cancel deleting the file, a producer that
-// finishes without a format, and a file that cannot be made.
+// finishes without a format, a file that cannot be made, and the progress
+// following the play position.
 
 #include "MIDI/NativeSounds/WaveFileWriter.h"
 
@@ -181,6 +182,19 @@ TEST_F(WaveFileWriterTest, WithoutBuffersOrProgressNothingHappens)
     writer.Render(nullptr);
     EXPECT_FALSE(QFile::exists(Path("none.wav")));
     EXPECT_EQ(writer.GetTotal(), 1);
+}
+
+TEST_F(WaveFileWriterTest, TheProgressFollowsThePlayPosition)
+{
+    CWaveFileWriter writer{ CString(Path("progress.wav")) };
+    writer.AddBuffers(2, 100);
+    writer.SetFormat(2, 44100, 16, 0);
+    ASSERT_TRUE(writer.WriteData(Block(1, 100).constData(), 100));
+    // Without a document the range ends at tick 1: the position is its end.
+    GetSharedPlayState().playPosition = 1;
+    GetSharedPlayState().playing = false;
+    writer.Render(&m_progress);
+    EXPECT_NEAR(m_progress.GetDialog().GetShownPosition(), 1.0, 1e-9);
 }
 
 } // namespace
