@@ -387,6 +387,8 @@ private:
     CMidiNoteGroup* AsNoteGroup(const CMidiSyncObject& object) const;
     // The model keeps the group; the group as handed in.
     CMidiNoteGroup* AdoptNoteGroup(std::unique_ptr<CMidiNoteGroup> group);
+    // The model keeps the group, linked with its owner both ways.
+    CMidiNoteGroup* AdoptLinkedGroup(std::unique_ptr<CMidiNoteGroup> group, CScoreObject& owner);
     // Destroys a group the model keeps.
     void DestroyNoteGroup(CMidiNoteGroup& group);
     // The measures perform again, a score measure's from its notation.

@@ -7,10 +7,15 @@
 
 #include "MIDI/MidiMeasure.h"
 #include "MIDI/MidiNote.h"
+#include "MIDI/NoteGroups/MidiArpeggio.h"
 #include "MIDI/NoteGroups/MidiArticulationGroup.h"
+#include "MIDI/NoteGroups/MidiCrescendo.h"
 #include "MIDI/NoteGroups/MidiNoteGroup.h"
+#include "MIDI/NoteGroups/MidiSlur.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Measures/Measure.h"
+#include "Score/ScoreObject.h"
+#include "Score/Spans/DynamicCommonChunkData.h"
 
 #include <algorithm>
 
@@ -53,6 +58,48 @@ void CMidi::PerformMeasuresAgain(const std::vector<CMidiMeasure*>& measures)
             measure->UpdateChanged(true);
         }
     }
+}
+
+CMidiNoteGroup* CMidi::AdoptLinkedGroup(std::unique_ptr<CMidiNoteGroup> group, CScoreObject& owner)
+{
+    CMidiNoteGroup* adopted = AdoptNoteGroup(std::move(group));
+    owner.SetMidiGroup(adopted);
+    return adopted;
+}
+
+CMidiSyncObject* CMidi::CreateSlurGroup(CScoreObject& slur)
+{
+    return AdoptLinkedGroup(std::make_unique<CMidiSlur>(-1), slur);
+}
+
+CMidiSyncObject* CMidi::CreateArpeggioGroup(CScoreObject& arpeggio)
+{
+    return AdoptLinkedGroup(std::make_unique<CMidiArpeggio>(-1), arpeggio);
+}
+
+CMidiSyncObject* CMidi::CreateCrescendoGroup(CDynamicCommonChunkData& span)
+{
+    return AdoptLinkedGroup(std::make_unique<CMidiCrescendo>(-1), span);
+}
+
+void CMidi::ClearCrescendoGroup(CMidiSyncObject& group)
+{
+    ClearNoteGroup(group);
+}
+
+void CMidi::AddCrescendoNote(CMidiSyncObject& group, CChunk& note, CMeasure& /*measure*/)
+{
+    AddGroupNote(group, note);
+}
+
+void CMidi::RecomputeCrescendoGroup(CMidiSyncObject& group)
+{
+    RefreshGroupMeasures(group);
+}
+
+void CMidi::DeleteCrescendoGroup(CMidiSyncObject& group)
+{
+    DeleteNoteGroup(group);
 }
 
 CMidiSyncObject* CMidi::CreateArticulationGroup(CMeasure& measure, CDurationChunk& chunk, EArticulationGroup group,

@@ -45,12 +45,6 @@ void CMidi::DeleteVelocityGroup(CMidiSyncObject& /*group*/)
     NotImplementedWarn("CMidi::DeleteVelocityGroup: the note groups", __FILE__, __LINE__);
 }
 
-CMidiSyncObject* CMidi::CreateSlurGroup(CScoreObject& /*slur*/)
-{
-    NotImplementedWarn("CMidi::CreateSlurGroup: the note groups", __FILE__, __LINE__);
-    return nullptr;
-}
-
 CMidiSyncObject* CMidi::CreateTrillGroup(CScoreObject& /*trill*/)
 {
     NotImplementedWarn("CMidi::CreateTrillGroup: the note groups", __FILE__, __LINE__);
@@ -67,38 +61,6 @@ CMidiSyncObject* CMidi::CreateAltTremoloGroup(CScoreObject& /*tremolo*/)
 {
     NotImplementedWarn("CMidi::CreateAltTremoloGroup: the note groups", __FILE__, __LINE__);
     return nullptr;
-}
-
-CMidiSyncObject* CMidi::CreateArpeggioGroup(CScoreObject& /*arpeggio*/)
-{
-    NotImplementedWarn("CMidi::CreateArpeggioGroup: the note groups", __FILE__, __LINE__);
-    return nullptr;
-}
-
-CMidiSyncObject* CMidi::CreateCrescendoGroup(CDynamicCommonChunkData& /*span*/)
-{
-    NotImplementedWarn("CMidi::CreateCrescendoGroup: the note groups", __FILE__, __LINE__);
-    return nullptr;
-}
-
-void CMidi::ClearCrescendoGroup(CMidiSyncObject& /*group*/)
-{
-    NotImplementedWarn("CMidi::ClearCrescendoGroup: the note groups", __FILE__, __LINE__);
-}
-
-void CMidi::AddCrescendoNote(CMidiSyncObject& /*group*/, CChunk& /*note*/, CMeasure& /*measure*/)
-{
-    NotImplementedWarn("CMidi::AddCrescendoNote: the note groups", __FILE__, __LINE__);
-}
-
-void CMidi::RecomputeCrescendoGroup(CMidiSyncObject& /*group*/)
-{
-    NotImplementedWarn("CMidi::RecomputeCrescendoGroup: the note groups", __FILE__, __LINE__);
-}
-
-void CMidi::DeleteCrescendoGroup(CMidiSyncObject& /*group*/)
-{
-    NotImplementedWarn("CMidi::DeleteCrescendoGroup: the note groups", __FILE__, __LINE__);
 }
 
 CMidiSyncObject* CMidi::CreateAccelerandoGroup(CTempoChunkData& /*span*/)

@@ -94,6 +94,9 @@ public:
     void Detach(bool destroy);
 
     // --- Chain ---
+    // The most steps a walk along the chain takes: the part's staff count
+    // (1 without a part).
+    int GetChainLimit() const;
     // The highest (lowest) arpeggio of the chain.
     CArpeggioChunk* GetHighest();
     CArpeggioChunk* GetLowest();
@@ -161,9 +164,6 @@ public:
 private:
     static constexpr std::size_t kLinkRow = 1;
 
-    // The most steps a walk along the chain takes: the part's staff count
-    // (1 without a part).
-    int GetChainLimit() const;
     // Delete: this arpeggio and, through at most steps links, its partners.
     void DeleteWithPartners(COperationRecorder& recorder, int steps);
     // Whether other lies above this one in the chain.

@@ -134,5 +134,31 @@ TEST(MidiStaccatoTenutoTest, ProcessingTheMeasureAgainGivesTheSameNotes)
     }
 }
 
+TEST(MidiStaccatoTenutoTest, AStemDeletedTakesItsGroupAndTiedPiecesAlong)
+{
+    for (const bool undo : { false, true }) {
+        MidiScoreGrid score(2);
+        CStemChunk* stem = ArticulatedChord(score, 2, S::kTenuto, S::kTenutoLength, 30);
+        ASSERT_NE(stem, nullptr);
+        ASSERT_EQ(score.MidiMeasure(0)->GetNoteGroups().size(), 1u);
+        ASSERT_EQ(score.NoteEventCount(1), 4);
+        if (undo) {
+            score.recorder.Begin(0);
+            EXPECT_TRUE(stem->GetVerticalEvent()->Delete(score.recorder));
+            score.recorder.End();
+        } else
+            stem->DetachFromEvent(true);
+        EXPECT_TRUE(score.MidiMeasure(0)->GetNoteGroups().empty());
+        EXPECT_EQ(score.NoteEventCount(0), 0);
+        EXPECT_EQ(score.NoteEventCount(1), 0) << "the tied pieces went with the group";
+        if (!undo)
+            continue;
+        ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+        EXPECT_EQ(score.NoteEventCount(1), 4) << "undone: the tenuto ties on again";
+        ASSERT_EQ(score.history.Redo(), COperationHistory::EStepResult::Done);
+        EXPECT_EQ(score.NoteEventCount(1), 0);
+    }
+}
+
 } // namespace
 } // namespace ov
