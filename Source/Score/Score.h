@@ -314,9 +314,9 @@ public:
     // This score's styles merged with the other's (styleMap: other index ->
     // index here) become the score's table.
     void ChangeTextStyles(COperationRecorder& recorder, const CScore& other, std::map<int, int>& styleMap);
-    // The heights of the styles after the six built-in ones become percent
-    // / 100 of theirs (truncated). The parts' page formats do not scale
-    // their text sizes yet (not-implemented warning when there are parts).
+    // The score at percent / 100 of its size: the heights of the styles
+    // after the six built-in ones (truncated), then every part's columns
+    // (CSystem::Scale) and page templates (CPageTemplateList::Scale).
     void ScaleTextStyles(COperationRecorder& recorder, int percent);
 
     // --- Score-wide edits run on every part (ScoreWideEdit.cpp) ---

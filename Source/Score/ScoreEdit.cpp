@@ -3,7 +3,6 @@
 #include "Score/Score.h"
 
 #include "Dialogs/NewScoreParams.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/MidiModel.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -144,8 +143,14 @@ void CScore::ScaleTextStyles(COperationRecorder& recorder, int percent)
         height = static_cast<LONG>(static_cast<long long>(height) * percent / 100);
     }
     SetTextStyles(recorder, scaled);
-    if (!m_parts.empty())
-        NotImplementedWarn("CScore::ScaleTextStyles: the parts' page-format text sizes", __FILE__, __LINE__);
+    for (CPart* part : m_parts) {
+        CSystemManager* grid = part->GetSystemManager();
+        for (int column = 0; grid != nullptr && column < grid->GetSystemCount(); ++column)
+            grid->GetSystem(column)->Scale(&recorder, percent);
+        CPageTemplateList templates(part->GetPageTemplates());
+        templates.Scale(percent);
+        part->ApplyPageTemplates(recorder, templates, false, nullptr);
+    }
 }
 
 } // namespace ov

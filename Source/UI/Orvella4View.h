@@ -411,6 +411,10 @@ public:
     // The other pane becomes the frame's active view; its controller, or
     // none when this view has no other pane.
     ScoreContext* ActivateOtherView() override;
+    // "Fit to page" of the format and page-setup dialogs: the controller's
+    // page setup and format score applied without their dialogs
+    // (FormatScoreFromPageSetup).
+    void RunFitToPage() override;
 
 private:
     // The rulers' view of this view: its page geometry and scrolling.

@@ -5,7 +5,6 @@
 #include "UI/Orvella4View.h"
 
 #include "Mac/MacMFC/App/AfxState.h"
-#include "Mac/MacMFC/App/NotImplementedBox.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Mac/MacMFC/Windows/WinWindowTypes.h"
@@ -172,13 +171,21 @@ bool COrvella4View::PageSetupFromPreview(bool bNonInteractive)
 
 bool COrvella4View::RunContextPageSetup(bool bNonInteractive)
 {
-    // Until the controller runs the page setup the preview is left as after
-    // a cancelled dialog, and nothing is recorded.
-    NotImplementedWarn("ScoreContext::PageSetup: the page-setup dialog and its \"Page settings\" step", __FILE__,
-                       __LINE__);
-    if (!bNonInteractive)
-        AfxNotImplementedBox();
-    return true;
+    return m_pContext == nullptr || m_pContext->PageSetup(bNonInteractive);
+}
+
+void COrvella4View::RunFitToPage()
+{
+    SaveScannedLayoutFlag();
+    if (m_pContext != nullptr) {
+        m_pContext->PageSetup(true);
+        m_pContext->FormatScore(true);
+    }
+    if (CDocument* document = GetDocument())
+        document->UpdateAllViews(nullptr);
+    if (m_pPreview != nullptr)
+        m_pPreview->splitterPos = 0;
+    CheckScannedLayout(true);
 }
 
 void COrvella4View::SaveScannedLayoutFlag()

@@ -6,8 +6,10 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Operations/ClefOperations.h"
+#include "Score/Operations/MeasureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 
+#include <memory>
 #include <vector>
 
 namespace ov {
@@ -126,7 +128,18 @@ CClefChunk* CMeasure::SetStartClefKind(COperationRecorder& recorder, int clefKin
 
 void CMeasure::MoveSignaturesTo(COperationRecorder& recorder, CMeasure& target, bool withClef)
 {
-    if (StartsKeySignature() && !target.StartsKeySignature()) {
+    const bool movesKey = StartsKeySignature() && !target.StartsKeySignature();
+    const CClefChunk* startClef = withClef ? m_pStartClef : nullptr;
+    const bool movesClef = startClef != nullptr && startClef->GetMeasure() == this && startClef->GetPosition() == 0
+        && target.FindStartClefChunk() == nullptr;
+    if (!movesKey && !movesClef)
+        return;
+    // Undo re-creates the signatures here after the chunks that share
+    // their position, and inserting them re-sorts the target: both orders,
+    // recorded first, come back last.
+    recorder.Perform(std::make_unique<COpMeasureChunkOrder>(*this));
+    recorder.Perform(std::make_unique<COpMeasureChunkOrder>(target));
+    if (movesKey) {
         CKeySignatureChunk* key = m_pKeySignature;
         const int count = key->GetCount();
         const int accidentalKind = key->GetAccidentalKind();
@@ -139,8 +152,8 @@ void CMeasure::MoveSignaturesTo(COperationRecorder& recorder, CMeasure& target, 
                 moved->SetHidden(recorder, true);
         }
     }
-    CClefChunk* clef = withClef ? m_pStartClef : nullptr;
-    if (clef == nullptr || clef->GetMeasure() != this || clef->GetPosition() != 0 || target.FindStartClefChunk() != nullptr)
+    CClefChunk* clef = m_pStartClef;
+    if (!movesClef || clef == nullptr)
         return;
     const int clefKind = clef->GetClefKind();
     const bool hidden = clef->IsHidden();

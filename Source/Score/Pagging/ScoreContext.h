@@ -35,7 +35,8 @@
 // content), ScoreContextUnify.cpp (Vedir Edozi), ScoreContextRemove.cpp
 // (removing lines, rows and ossias; bracketing), ScoreContextControllers.cpp
 // (the graphical controllers, velocity and tempo) and
-// ScoreContextQueries.cpp (mode and command-state questions).
+// ScoreContextQueries.cpp (mode and command-state questions) and
+// ScoreContextFormat.cpp (format, page setup, header, drum track).
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Point.h"
@@ -657,6 +658,42 @@ public:
     // apply." is shown and nothing is recorded.
     bool ApplyAutoBeams();
     bool ApplyAutoSpacing();
+
+    // ---- the score's format, page setup, header and drum track
+    // (ScoreContextFormat.cpp) ----
+    // The Format Score dialog on the current values (the lengths in
+    // centimetres with application setting 48 on, else in inches, and the
+    // scale that fits the largest laid-out page); on OK its chosen steps
+    // run in one step "Format score" under the document's progress dialog
+    // (the document busy meanwhile): first-line indent, measures per line,
+    // spacing, the score's scale (at least 10 %), automatic spacing, and
+    // the score's recognised-layout flag cleared. "Fit to page" hands over
+    // to the view. Silent: only the scale, at the fitting scale, without
+    // the dialog.
+    void FormatScore(bool silent);
+    // The page-setup dialog on a copy of the part's page templates (silent:
+    // the stored setup, without the dialog); OK and Apply give the templates
+    // to the part, or to every part, in one step "Page settings" under the
+    // progress dialog, clear the recognised-layout flag and lay the score
+    // out again; "Fit to page" hands over to the view. Whether the view
+    // leaves its full-page preview: false only after Apply.
+    bool PageSetup(bool silent);
+    // The Add Empty Pages dialog on the current page's line count and the
+    // current line's column count; on OK "Add empty pages" appends that
+    // many lines of that many empty measures.
+    void AddEmptyPages();
+    // The Header dialog on the score's title and composer, the part's name
+    // and header flags and the title and composer text styles; on OK one
+    // step "Change header". The part is laid out again either way.
+    void EditHeader();
+    // The automatic-drum-track dialog on the score's drum-track patterns; OK
+    // records "Change automatic drum track pattern", the two new-document
+    // answers go to the view.
+    void EditDrumPattern();
+    // After the document-settings dialog: the part is laid out again, and
+    // every part renumbers its bars, hands its lock flags to the MIDI model
+    // and updates its timing under the settings.
+    void ReapplyDocumentSettings();
 
     // ---- Vedir Edozi (ScoreContextUnify.cpp) ----
     // The unify dialog, its keys preset by the staves (by each staff's

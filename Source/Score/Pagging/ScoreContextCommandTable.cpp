@@ -84,6 +84,11 @@ const std::vector<SScoreContextCommand>& GetScoreContextCommands()
           [](ScoreContext& context) { return context.CanInsertStaffAbove(); } },
         { 64775, [](ScoreContext& context) { context.InsertStaff(true); },
           [](ScoreContext& context) { return context.CanInsertStaffBelow(); } },
+        { 906, [](ScoreContext& context) { context.AddEmptyPages(); } },
+        // The score's format, header and drum track.
+        { 32947, [](ScoreContext& context) { context.FormatScore(false); } },
+        { 32888, [](ScoreContext& context) { context.EditHeader(); } },
+        { 33174, [](ScoreContext& context) { context.EditDrumPattern(); } },
         BracketRow<ScoreContext::kCommandBracketNone>(),
         BracketRow<ScoreContext::kCommandBracketBrace>(),
         BracketRow<ScoreContext::kCommandBracketGrandStaff>(),

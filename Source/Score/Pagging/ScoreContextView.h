@@ -14,6 +14,7 @@
 namespace ov {
 
 class CDC;
+class CDrumTrackSettings;
 class CWnd;
 class ScoreContext;
 
@@ -80,6 +81,13 @@ public:
     }
     // Posts the command id to the view, to run after the current message.
     virtual void PostContextCommand(UINT id) = 0;
+    // The view's fit-to-page action: the page setup and then the format
+    // score applied without their dialogs.
+    virtual void RunFitToPage();
+    // The automatic-drum-track dialog asked for a new document for the
+    // patterns (result 2125: from the first document template with the
+    // patterns, 2126: through the application's New command).
+    virtual void OpenDrumPatternDocument(int result, const CDrumTrackSettings& settings);
     // For Go To with its switch set: the child frame activates its other
     // score view and answers that view's context; none when there is no
     // other view (the caller then goes on here).

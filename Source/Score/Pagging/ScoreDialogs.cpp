@@ -3,6 +3,7 @@
 #include "Score/Pagging/ScoreDialogs.h"
 
 #include "Mac/MacMFC/App/AfxMessageBox.h"
+#include "Mac/MacMFC/App/NotImplementedBox.h"
 #include "Mac/MacMFC/Dialogs/Dialog.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "QtKit/CheckedMessageBox.h"
@@ -95,6 +96,38 @@ bool IScoreDialogs::UnifyScore(CWnd* parent, SUnifyRequest&)
 void IScoreDialogs::ImageInformation(CWnd* parent, const CString&, int)
 {
     RunByTemplate(kImageInformationTemplate, parent);
+}
+
+int IScoreDialogs::FormatScore(CWnd* parent, SFormatScoreRequest&)
+{
+    return RunByTemplate(kFormatScoreTemplate, parent) ? IDOK : IDCANCEL;
+}
+
+int IScoreDialogs::PageSetup(CWnd* parent, SPageSetupRequest& request)
+{
+    if (request.silent) {
+        NotImplementedWarn("IScoreDialogs::PageSetup: the page setup applied without its dialog", __FILE__,
+                           __LINE__);
+        return IDCANCEL;
+    }
+    return RunByTemplate(kPageSetupTemplate, parent) ? IDOK : IDCANCEL;
+}
+
+bool IScoreDialogs::AddEmptyPages(CWnd* parent, SAddEmptyPagesRequest&)
+{
+    return RunByTemplate(kAddEmptyPagesTemplate, parent);
+}
+
+bool IScoreDialogs::Header(CWnd* parent, SHeaderRequest&)
+{
+    return RunByTemplate(kHeaderTemplate, parent);
+}
+
+int IScoreDialogs::DrumPattern(CWnd*, SDrumPatternRequest&)
+{
+    NotImplementedWarn("IScoreDialogs::DrumPattern: the automatic-drum-track dialog", __FILE__, __LINE__);
+    AfxNotImplementedBox();
+    return IDCANCEL;
 }
 
 int IScoreDialogs::Ask(CWnd* parent, const CString& title, const CString& text, const CString& checkText,

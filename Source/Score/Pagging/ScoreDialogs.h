@@ -12,7 +12,9 @@
 
 #include "Dialogs/NewScoreParams.h"
 #include "Mac/MacMFC/Collections/String.h"
+#include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "Mac/MacMFC/WinTypes.h"
+#include "Score/DrumTrackSettings.h"
 #include "Score/Pagging/PropertyDialogRequests.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Parts/UnifyOptions.h"
@@ -66,6 +68,67 @@ struct SUnifyRequest {
     bool doNotLaunch = false;
 };
 
+// The Format Score dialog's values: the steps chosen and their values, the
+// four lengths in the unit the unit text names.
+struct SFormatScoreRequest {
+    int measuresPerSystem = 0;
+    bool setMeasures = false;
+    bool applyPunctuation = false;
+    bool setIndents = false;
+    bool setSpacing = false;
+    bool scaleScore = false;
+    CString unitText;
+    double betweenSystems = 0.0;
+    double belowStaff = 0.0;
+    double overStaff = 0.0;
+    double firstIndent = 0.0;
+    // Percent.
+    int scale = 100;
+    int optimalScale = 100;
+};
+
+// The Document Page Setup dialog's values. In: a copy of the part's page
+// templates, the number of parts, and silent for the automatic run (the
+// stored setup applied without showing the dialog, when the dialog's state
+// allows); out after OK or Apply: the templates chosen and whether they go
+// to every part.
+struct SPageSetupRequest {
+    CPageTemplateList templates;
+    int partCount = 1;
+    bool silent = false;
+    bool allParts = false;
+};
+
+// The Add Empty Pages dialog's values: the system lines to append and the
+// measures of each.
+struct SAddEmptyPagesRequest {
+    int systems = 3;
+    int measuresPerSystem = 3;
+};
+
+// The Header dialog's values: the score's title and composer, the part's
+// name, whether the part shows each, and the fonts and colours of the
+// title and composer text styles.
+struct SHeaderRequest {
+    CString title;
+    CString composer;
+    CString partName;
+    bool showTitle = false;
+    bool showComposer = false;
+    bool showPartName = true;
+    LOGFONT titleFont{};
+    LOGFONT composerFont{};
+    COLORREF titleColour = 0;
+    COLORREF composerColour = 0;
+};
+
+// The automatic-drum-track dialog's values: the score's drum-track patterns
+// and the index of the drum part (-1 for none).
+struct SDrumPatternRequest {
+    CDrumTrackSettings settings;
+    int partIndex = -1;
+};
+
 class IScoreDialogs {
 public:
     // Template ids of the dialogs run through the seam.
@@ -86,6 +149,17 @@ public:
     static constexpr UINT kStaffPropertiesTemplate = 388;
     static constexpr UINT kUnifyScoreTemplate = 157;
     static constexpr UINT kImageInformationTemplate = 136;
+    static constexpr UINT kFormatScoreTemplate = 346;
+    static constexpr UINT kPageSetupTemplate = 336;
+    static constexpr UINT kAddEmptyPagesTemplate = 345;
+    static constexpr UINT kHeaderTemplate = 170;
+    // Results beside IDOK and IDCANCEL: "Fit to page" of the format and
+    // page-setup dialogs, Apply of the page setup, and the two ways the
+    // drum-track dialog opens a new document for a pattern.
+    static constexpr int kFitToPageResult = 10;
+    static constexpr int kApplyResult = 20900;
+    static constexpr int kDrumPatternNewDocumentResult = 2125;
+    static constexpr int kDrumPatternNewCommandResult = 2126;
     // The staff dialog's "Line/Staff Spacing" button.
     static constexpr int kStaffSpacingResult = 2014;
 
@@ -124,6 +198,19 @@ public:
     // The image-information dialog (template 136) on page pageInFile of the
     // image file.
     virtual void ImageInformation(CWnd* parent, const CString& path, int pageInFile);
+    // The Format Score dialog (template 346): IDOK, IDCANCEL or
+    // kFitToPageResult.
+    virtual int FormatScore(CWnd* parent, SFormatScoreRequest& request);
+    // The Document Page Setup dialog (template 336): IDOK, kApplyResult,
+    // IDCANCEL or kFitToPageResult.
+    virtual int PageSetup(CWnd* parent, SPageSetupRequest& request);
+    // The Add Empty Pages dialog (template 345).
+    virtual bool AddEmptyPages(CWnd* parent, SAddEmptyPagesRequest& request);
+    // The Header dialog (template 170).
+    virtual bool Header(CWnd* parent, SHeaderRequest& request);
+    // The automatic-drum-track dialog: IDOK, IDCANCEL or one of the two
+    // new-document results.
+    virtual int DrumPattern(CWnd* parent, SDrumPatternRequest& request);
     // A question box (MB_ style bits) answering its button id (IDYES ...).
     // With a check text and a flag, the box shows a check box preset from
     // the flag and writes its state back.

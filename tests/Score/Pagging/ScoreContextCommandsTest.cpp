@@ -437,8 +437,7 @@ TEST_F(ScoreContextCommandsTest, RemoveSystemDeletesTheLineAndEmptiesAOneSystemP
     history.Undo();
     history.Undo();
     score.Relayout(nullptr);
-    EXPECT_EQ(grid->GetSystemCount(), kPageMeasures);
-    EXPECT_EQ(SavedScoreBytes(score).size(), before.size());
+    EXPECT_EQ(SavedScoreBytes(score), before);
 }
 
 TEST_F(ScoreContextCommandsTest, RemoveStaffRowAndRemoveOssiaAreOneStepEach)
@@ -454,7 +453,7 @@ TEST_F(ScoreContextCommandsTest, RemoveStaffRowAndRemoveOssiaAreOneStepEach)
     view->PaintAllPages();
     Current(0, 0);
     EXPECT_EQ(Context().GetSystemLine()->GetRowCount(), 2);
-    EXPECT_EQ(SavedScoreBytes(score).size(), before.size());
+    EXPECT_EQ(SavedScoreBytes(score), before);
 
     AddOssiaAbove();
     ASSERT_EQ(StaffCount(), 3);

@@ -168,5 +168,42 @@ TEST_F(ScoreContextStructureTest, ASystemAfterTheLineTakesOverItsLastColumnsValu
     EXPECT_EQ(test::SavedScoreBytes(score), saved);
 }
 
+TEST_F(ScoreContextStructureTest, ASystemBeforeALineTakesItsOpeningSignaturesAndOneAfterItTakesNothing)
+{
+    CSystemManager* grid = part->GetSystemManager();
+    const auto opens = [grid](int column) {
+        const CSystem* system = grid->GetSystem(column);
+        return system->StartsTimeSignature() && system->GetMeasure(0)->FindStartClefChunk() != nullptr
+            && system->GetMeasure(1)->FindStartClefChunk() != nullptr;
+    };
+    ASSERT_TRUE(opens(0)) << "the part opens with its time signature and clefs";
+    const std::vector<BYTE> saved = test::SavedScoreBytes(score);
+
+    struct Case {
+        bool before;
+        UINT step;
+    };
+    for (const Case& c : { Case{ true, 44002u }, Case{ false, 44001u } }) {
+        SCOPED_TRACE(c.before);
+        Context().SetIndexes(0, 0, 0);
+        ASSERT_TRUE(Context().Refresh());
+        const int undone = history.GetUndoCount();
+        if (c.before)
+            Context().InsertSystemBefore();
+        else
+            Context().InsertSystemAfter();
+        ASSERT_EQ(history.GetUndoCount(), undone + 1);
+        EXPECT_EQ(history.GetCurrent()->GetNameId(), c.step);
+        ASSERT_EQ(grid->GetSystemCount(), kPageMeasures + 1);
+        EXPECT_TRUE(opens(0));
+        const int other = c.before ? 1 : 5;
+        EXPECT_FALSE(grid->GetSystem(other)->StartsTimeSignature()) << "the signatures start once";
+        EXPECT_EQ(grid->GetSystem(other)->GetMeasure(0)->FindStartClefChunk(), nullptr);
+        history.Undo();
+        score.Relayout(nullptr);
+        EXPECT_EQ(test::SavedScoreBytes(score), saved);
+    }
+}
+
 } // namespace
 } // namespace ov

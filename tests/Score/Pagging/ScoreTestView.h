@@ -75,6 +75,11 @@ public:
     void ZoomContextAbout(CPoint point, double factor) override { zoomsAbout.push_back({ point, factor }); }
     void PostContextCommand(UINT id) override { postedCommands.push_back(id); }
     ScoreContext* ActivateOtherView() override { return otherView; }
+    void RunFitToPage() override { ++fitsToPage; }
+    void OpenDrumPatternDocument(int result, const CDrumTrackSettings&) override
+    {
+        drumPatternDocuments.push_back(result);
+    }
 
     // ---- the view's own events, handed to the context ----
     void OnDraw(CDC* dc) override;
@@ -103,6 +108,8 @@ public:
     std::vector<CRect> zooms;
     std::vector<std::pair<CPoint, double>> zoomsAbout;
     int painters = 0;
+    int fitsToPage = 0;
+    std::vector<int> drumPatternDocuments;
     // Key-down messages the context did not consume.
     std::vector<UINT> passedKeys;
 
