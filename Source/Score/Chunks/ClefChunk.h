@@ -22,15 +22,17 @@
 // Staff steps: 0x8000 is the bottom line, +1 per line or space upward.
 
 #include "Score/Chunks/MeasureChunk.h"
+#include "Score/Format/ScoreKind.h"
 
 #include <array>
+#include <typeinfo>
 #include <vector>
 
 namespace ov {
 
 class CVeBaseChunk;
 
-class CClefChunk : public CMeasureChunk {
+class CClefChunk final : public CMeasureChunk {
 public:
     static constexpr int kTreble = 1;
     static constexpr int kBass = 2;
@@ -212,5 +214,21 @@ private:
     std::vector<CMeasure*> m_endMeasures;
     std::vector<CVeBaseChunk*> m_events;
 };
+
+// The clef the object is, else none: the same answer as a dynamic_cast,
+// from the kind and the exact type (the class is final), so the pitch
+// context and the clef lookups that walk every chunk of a measure need no
+// run-time type search.
+inline CClefChunk* AsClef(CScoreObject* object)
+{
+    return object != nullptr && object->GetKind() == MakeKind("clef") && typeid(*object) == typeid(CClefChunk)
+               ? static_cast<CClefChunk*>(object)
+               : nullptr;
+}
+
+inline const CClefChunk* AsClef(const CScoreObject* object)
+{
+    return AsClef(const_cast<CScoreObject*>(object));
+}
 
 } // namespace ov

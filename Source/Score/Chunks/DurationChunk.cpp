@@ -57,7 +57,7 @@ CDurationChunk::~CDurationChunk()
 
 CVerticalEventChunk* CDurationChunk::GetVerticalEvent() const
 {
-    return dynamic_cast<CVerticalEventChunk*>(GetOwner());
+    return AsVerticalEvent(GetOwner());
 }
 
 bool CDurationChunk::SetVerticalEvent(CVerticalEventChunk* event)

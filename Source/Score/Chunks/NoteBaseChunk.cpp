@@ -1,10 +1,14 @@
 #include "Score/Chunks/NoteBaseChunk.h"
 
 #include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
 #include "Score/Score.h"
+
+#include <typeinfo>
 
 namespace ov {
 
@@ -12,13 +16,22 @@ CNoteBaseChunk::CNoteBaseChunk(DWORD kind, DWORD id) : CChunk(kind, id) {}
 
 CChunk* CNoteBaseChunk::GetStemChunk() const
 {
-    return dynamic_cast<CChunk*>(GetOwner());
+    // A head hangs on a stem or a tablature stem: their exact types answer
+    // without the run-time type search that every pitch and layout step
+    // made for every head.
+    CScoreObject* owner = GetOwner();
+    if (owner == nullptr)
+        return nullptr;
+    const std::type_info& type = typeid(*owner);
+    if (type == typeid(CStemChunk) || type == typeid(CTabulatureStemChunk))
+        return static_cast<CDurationChunk*>(owner);
+    return dynamic_cast<CChunk*>(owner);
 }
 
 CVerticalEventChunk* CNoteBaseChunk::GetVerticalEvent() const
 {
     const CChunk* stem = GetStemChunk();
-    return stem != nullptr ? dynamic_cast<CVerticalEventChunk*>(stem->GetOwner()) : nullptr;
+    return stem != nullptr ? AsVerticalEvent(stem->GetOwner()) : nullptr;
 }
 
 CMeasure* CNoteBaseChunk::GetMeasure() const

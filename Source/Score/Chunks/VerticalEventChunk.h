@@ -13,8 +13,10 @@
 
 #include "Score/Chunks/LyricSyllable.h"
 #include "Score/Chunks/VeBaseChunk.h"
+#include "Score/Format/ScoreKind.h"
 
 #include <array>
+#include <typeinfo>
 #include <vector>
 
 namespace ov {
@@ -28,7 +30,7 @@ class CPoint;
 class CPasteAssociationsMap;
 class CVisitingVe;
 
-class CVerticalEventChunk : public CVeBaseChunk {
+class CVerticalEventChunk final : public CVeBaseChunk {
 public:
     static constexpr int kVoiceCount = 4;
     // Grace kinds.
@@ -471,5 +473,22 @@ private:
     CVisitingVe* m_pProxyAbove = nullptr;
     CVisitingVe* m_pProxyBelow = nullptr;
 };
+
+// The vertical event the object is, else none: the same answer as a
+// dynamic_cast. These lookups sit on the hottest paths of timing, spacing
+// and pitch work, where a run-time type search per chunk cost a fifth of a
+// long import; the kind and the exact type (the class is final) answer at
+// once.
+inline CVerticalEventChunk* AsVerticalEvent(CScoreObject* object)
+{
+    return object != nullptr && object->GetKind() == MakeKind("vert") && typeid(*object) == typeid(CVerticalEventChunk)
+               ? static_cast<CVerticalEventChunk*>(object)
+               : nullptr;
+}
+
+inline const CVerticalEventChunk* AsVerticalEvent(const CScoreObject* object)
+{
+    return AsVerticalEvent(const_cast<CScoreObject*>(object));
+}
 
 } // namespace ov

@@ -157,6 +157,10 @@ void CVerticalEventChunk::MoveTempoSpanEdges(COperationRecorder& recorder, int p
     // measure's chunks, so the spans are collected first.
     std::vector<CTempoChunkData*> tempos;
     for (CScoreObject* object : measure->GetChunks()) {
+        // Most chunks are no markers: the kind rules them out before any
+        // run-time type search (this runs twice for every event moved).
+        if (!CLongChunkEnd::IsMarkerKind(object->GetKind()))
+            continue;
         const auto* marker = dynamic_cast<const CLongChunkEnd*>(object);
         if (marker == nullptr || (starts ? !marker->IsStartMarker() : !marker->IsEndMarker()))
             continue;

@@ -15,16 +15,12 @@ namespace ov {
 
 namespace {
 
-CClefChunk* AsChainClef(CScoreObject* object)
-{
-    return object->GetKind() == MakeKind("clef") ? dynamic_cast<CClefChunk*>(object) : nullptr;
-}
-
 // Vertical events and their proxies in the staves above and below.
 CVeBaseChunk* AsChainEvent(CScoreObject* object)
 {
-    const DWORD kind = object->GetKind();
-    return kind == MakeKind("vert") || kind == MakeKind("vis~") ? dynamic_cast<CVeBaseChunk*>(object) : nullptr;
+    if (CVerticalEventChunk* event = AsVerticalEvent(object))
+        return event;
+    return object->GetKind() == MakeKind("vis~") ? dynamic_cast<CVeBaseChunk*>(object) : nullptr;
 }
 
 } // namespace
@@ -33,7 +29,7 @@ void CMeasure::UpdatePitchContext()
 {
     CClefChunk* running = m_pStartClef;
     for (CScoreObject* object : m_chunks) {
-        if (CClefChunk* clef = AsChainClef(object))
+        if (CClefChunk* clef = AsClef(object))
             running = clef;
         else if (CVeBaseChunk* event = AsChainEvent(object))
             event->SetClef(running != m_pStartClef ? running : nullptr);
@@ -52,7 +48,7 @@ CClefChunk* CMeasure::ChainClef(CClefChunk* incoming)
     CClefChunk* start = incoming;
     CClefChunk* last = nullptr;
     for (CScoreObject* object : m_chunks) {
-        CClefChunk* clef = AsChainClef(object);
+        CClefChunk* clef = AsClef(object);
         if (clef == nullptr)
             continue;
         if (clef->GetPosition() == 0)

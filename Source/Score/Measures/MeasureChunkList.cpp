@@ -24,8 +24,6 @@ namespace ov {
 
 namespace {
 
-constexpr DWORD kListEventKind = MakeKind("vert");
-
 bool MatchesListKind(const CScoreObject* chunk, DWORD kind)
 {
     return kind == 0 || chunk->GetKind() == kind;
@@ -47,11 +45,6 @@ bool ListPositionOf(const CScoreObject* object, int& position)
     position = static_cast<int>(static_cast<DWORD>(body[4]) << 24 | static_cast<DWORD>(body[5]) << 16
                                 | static_cast<DWORD>(body[6]) << 8 | static_cast<DWORD>(body[7]));
     return true;
-}
-
-CVerticalEventChunk* ListEventOf(CScoreObject* object)
-{
-    return object->GetKind() == kListEventKind ? dynamic_cast<CVerticalEventChunk*>(object) : nullptr;
 }
 
 } // namespace
@@ -258,29 +251,29 @@ CChunk* CMeasure::FindPreviousChunk(const CChunk* before, DWORD kind) const
 CVerticalEventChunk* CMeasure::FindVerticalEventAt(int position, bool skipGrace, bool fromEnd) const
 {
     const auto atPosition = [position, skipGrace](CScoreObject* object) {
-        const CVerticalEventChunk* event = ListEventOf(object);
+        const CVerticalEventChunk* event = AsVerticalEvent(object);
         return event != nullptr && event->GetPosition() == position && !(skipGrace && event->IsGrace());
     };
     if (fromEnd) {
         const auto found = std::find_if(m_chunks.rbegin(), m_chunks.rend(), atPosition);
-        return found != m_chunks.rend() ? ListEventOf(*found) : nullptr;
+        return found != m_chunks.rend() ? AsVerticalEvent(*found) : nullptr;
     }
     const auto found = std::find_if(m_chunks.begin(), m_chunks.end(), atPosition);
-    return found != m_chunks.end() ? ListEventOf(*found) : nullptr;
+    return found != m_chunks.end() ? AsVerticalEvent(*found) : nullptr;
 }
 
 CVerticalEventChunk* CMeasure::FindVerticalEventAtTime(int time, bool fromEnd) const
 {
     const auto atTime = [time](CScoreObject* object) {
-        const CVerticalEventChunk* event = ListEventOf(object);
+        const CVerticalEventChunk* event = AsVerticalEvent(object);
         return event != nullptr && event->GetTimeOffset() == time;
     };
     if (fromEnd) {
         const auto found = std::find_if(m_chunks.rbegin(), m_chunks.rend(), atTime);
-        return found != m_chunks.rend() ? ListEventOf(*found) : nullptr;
+        return found != m_chunks.rend() ? AsVerticalEvent(*found) : nullptr;
     }
     const auto found = std::find_if(m_chunks.begin(), m_chunks.end(), atTime);
-    return found != m_chunks.end() ? ListEventOf(*found) : nullptr;
+    return found != m_chunks.end() ? AsVerticalEvent(*found) : nullptr;
 }
 
 CVerticalEventChunk* CMeasure::FindVerticalEventNear(int position, int direction) const
@@ -288,7 +281,7 @@ CVerticalEventChunk* CMeasure::FindVerticalEventNear(int position, int direction
     CVerticalEventChunk* best = nullptr;
     LONGLONG bestDistance = 0;
     for (CScoreObject* object : m_chunks) {
-        CVerticalEventChunk* event = ListEventOf(object);
+        CVerticalEventChunk* event = AsVerticalEvent(object);
         if (event == nullptr || (direction < 0 && event->GetPosition() > position)
             || (direction > 0 && event->GetPosition() < position))
             continue;

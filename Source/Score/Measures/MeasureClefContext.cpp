@@ -75,7 +75,7 @@ CClefChunk* CMeasure::GetClefAt(int position) const
 {
     CClefChunk* clef = m_pStartClef;
     for (CScoreObject* object : m_chunks) {
-        auto* listed = dynamic_cast<CClefChunk*>(object);
+        auto* listed = AsClef(object);
         if (listed != nullptr && listed->GetPosition() <= position)
             clef = listed;
     }
@@ -92,7 +92,7 @@ int CMeasure::GetTabPitch(int string, int fret) const
 CClefChunk* CMeasure::FindStartClefChunk() const
 {
     for (CScoreObject* object : m_chunks) {
-        auto* clef = dynamic_cast<CClefChunk*>(object);
+        auto* clef = AsClef(object);
         if (clef != nullptr && clef->GetPosition() == 0)
             return clef;
     }
@@ -108,7 +108,7 @@ CClefChunk* CMeasure::CreateStartClef(const CClefChunk& clefTemplate, DWORD id)
     SetStartClef(created);
     CClefChunk* last = created;
     for (CScoreObject* object : m_chunks) {
-        auto* clef = dynamic_cast<CClefChunk*>(object);
+        auto* clef = AsClef(object);
         if (clef == nullptr)
             continue;
         if (clef->GetPosition() == 0)

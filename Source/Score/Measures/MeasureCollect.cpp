@@ -21,11 +21,6 @@ namespace ov {
 
 namespace {
 
-CVerticalEventChunk* CollectedEventOf(CScoreObject* object)
-{
-    return object->GetKind() == MakeKind("vert") ? dynamic_cast<CVerticalEventChunk*>(object) : nullptr;
-}
-
 // Appends the voice entries of the event, the selected ones only when asked.
 void CollectVoiceEntries(const CVerticalEventChunk& event, bool selectedOnly, CScoreObjectList& objects)
 {
@@ -51,7 +46,7 @@ void CMeasure::CollectObjects(CScoreObjectList& objects, std::vector<CMeasure*>&
     if (m_pSystem != nullptr && m_pSystem->GetTimeSignature() != nullptr)
         objects.push_back(m_pSystem->GetTimeSignature());
     for (CScoreObject* chunk : m_chunks) {
-        if (const CVerticalEventChunk* event = CollectedEventOf(chunk))
+        if (const CVerticalEventChunk* event = AsVerticalEvent(chunk))
             CollectVoiceEntries(*event, false, objects);
         else
             objects.push_back(chunk);
@@ -69,7 +64,7 @@ void CMeasure::CollectSelectedObjects(CScoreObjectList& objects, std::vector<CMe
     if (signature != nullptr && signature->IsSelected())
         objects.push_back(signature);
     for (CScoreObject* chunk : m_chunks) {
-        if (const CVerticalEventChunk* event = CollectedEventOf(chunk))
+        if (const CVerticalEventChunk* event = AsVerticalEvent(chunk))
             CollectVoiceEntries(*event, true, objects);
         else if (chunk->IsSelected())
             objects.push_back(chunk);
@@ -118,7 +113,7 @@ void CMeasure::DeleteSelectedContent(COperationRecorder& recorder)
     for (CScoreObject* object : chunks) {
         if (std::find(m_chunks.begin(), m_chunks.end(), object) == m_chunks.end())
             continue;
-        CVerticalEventChunk* event = CollectedEventOf(object);
+        CVerticalEventChunk* event = AsVerticalEvent(object);
         if (event == nullptr) {
             if (object->IsSelected())
                 DeleteListedChunk(*static_cast<CChunk*>(object), recorder);

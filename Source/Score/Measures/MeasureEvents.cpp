@@ -12,11 +12,6 @@ namespace ov {
 
 namespace {
 
-CVerticalEventChunk* WalkedEventOf(CScoreObject* object)
-{
-    return object->GetKind() == MakeKind("vert") ? dynamic_cast<CVerticalEventChunk*>(object) : nullptr;
-}
-
 bool HasSyllable(const CVerticalEventChunk& event, int verse)
 {
     const std::vector<CLyricSyllable>& lyrics = event.GetLyrics();
@@ -37,7 +32,7 @@ CVerticalEventChunk* WalkEvents(TIterator begin, TIterator end, const CScoreObje
         ++begin;
     }
     for (; begin != end; ++begin) {
-        CVerticalEventChunk* event = WalkedEventOf(*begin);
+        CVerticalEventChunk* event = AsVerticalEvent(*begin);
         if (event != nullptr && test(*event))
             return event;
     }
@@ -94,13 +89,13 @@ CChunk* CMeasure::FindPreviousInVoice(const CChunk* entry, int voice) const
 int CMeasure::CountVerticalEvents() const
 {
     return static_cast<int>(std::count_if(m_chunks.begin(), m_chunks.end(),
-                                          [](CScoreObject* object) { return WalkedEventOf(object) != nullptr; }));
+                                          [](CScoreObject* object) { return AsVerticalEvent(object) != nullptr; }));
 }
 
 int CMeasure::CountSelectedEvents() const
 {
     return static_cast<int>(std::count_if(m_chunks.begin(), m_chunks.end(), [](CScoreObject* object) {
-        const CVerticalEventChunk* event = WalkedEventOf(object);
+        const CVerticalEventChunk* event = AsVerticalEvent(object);
         return event != nullptr && event->IsSelectedWithin(0);
     }));
 }
@@ -108,7 +103,7 @@ int CMeasure::CountSelectedEvents() const
 void CMeasure::CollectVerticalEvents(std::vector<CVerticalEventChunk*>& events) const
 {
     for (CScoreObject* object : m_chunks) {
-        if (CVerticalEventChunk* event = WalkedEventOf(object))
+        if (CVerticalEventChunk* event = AsVerticalEvent(object))
             events.push_back(event);
     }
 }
@@ -118,7 +113,7 @@ bool CMeasure::IsVoiceUsed(int voice) const
     if (voice < 0 || voice >= CVerticalEventChunk::kVoiceCount)
         return false;
     return std::any_of(m_chunks.begin(), m_chunks.end(), [voice](CScoreObject* object) {
-        const CVerticalEventChunk* event = WalkedEventOf(object);
+        const CVerticalEventChunk* event = AsVerticalEvent(object);
         return event != nullptr && event->GetVoiceChunk(voice) != nullptr;
     });
 }
@@ -134,7 +129,7 @@ int CMeasure::CountUsedVoices() const
 bool CMeasure::AllEventsHaveVerse(int verse) const
 {
     return std::all_of(m_chunks.begin(), m_chunks.end(), [verse](CScoreObject* object) {
-        const CVerticalEventChunk* event = WalkedEventOf(object);
+        const CVerticalEventChunk* event = AsVerticalEvent(object);
         return event == nullptr || HasSyllable(*event, verse);
     });
 }

@@ -62,7 +62,7 @@ CClefChunk* CMeasure::SetClefRange(COperationRecorder& recorder, int clefKind, i
 
     std::vector<CClefChunk*> inRange;
     for (CScoreObject* object : m_chunks) {
-        auto* clef = dynamic_cast<CClefChunk*>(object);
+        auto* clef = AsClef(object);
         if (clef != nullptr && clef->GetPosition() >= from && clef->GetPosition() < to)
             inRange.push_back(clef);
     }
@@ -94,7 +94,7 @@ void CMeasure::RemoveRedundantClefs(COperationRecorder& recorder, CScoreObjectLi
     while (restart) {
         restart = false;
         for (CScoreObject* object : m_chunks) {
-            auto* clef = dynamic_cast<CClefChunk*>(object);
+            auto* clef = AsClef(object);
             if (clef == nullptr)
                 continue;
             if (clef->GetPosition() == 0 && running != nullptr && clef != running

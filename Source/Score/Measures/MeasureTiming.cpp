@@ -46,11 +46,6 @@ bool IsLongRest(const CChunk* voice)
     return voice->GetKind() == MakeKind("rest") && code >= 1 && code <= 3;
 }
 
-CVerticalEventChunk* AsEvent(CScoreObject* object)
-{
-    return object->GetKind() == MakeKind("vert") ? dynamic_cast<CVerticalEventChunk*>(object) : nullptr;
-}
-
 } // namespace
 
 bool CMeasure::UpdateTiming(bool noGracePlacement)
@@ -60,7 +55,7 @@ bool CMeasure::UpdateTiming(bool noGracePlacement)
     std::array<long long, kTimingVoices> clocks{};
 
     for (CScoreObject* object : m_chunks) {
-        if (CVerticalEventChunk* event = AsEvent(object)) {
+        if (CVerticalEventChunk* event = AsVerticalEvent(object)) {
             event->SetGraceBorrow(0);
             for (int slot = 0; slot < kTimingVoices; ++slot) {
                 if (CChunk* voice = event->GetVoiceChunk(slot))
@@ -71,7 +66,7 @@ bool CMeasure::UpdateTiming(bool noGracePlacement)
 
     const CVerticalEventChunk* previous = nullptr;
     for (CScoreObject* object : m_chunks) {
-        CVerticalEventChunk* event = AsEvent(object);
+        CVerticalEventChunk* event = AsVerticalEvent(object);
         if (event == nullptr || event->IsGrace())
             continue;
         long long start = event->GetVoiceChunk(0) != nullptr ? clocks[0] : 0;
@@ -125,11 +120,11 @@ bool CMeasure::UpdateTiming(bool noGracePlacement)
 
     if (!noGracePlacement) {
         for (CScoreObject* object : m_chunks) {
-            if (CVerticalEventChunk* event = AsEvent(object); event != nullptr && event->IsGrace())
+            if (CVerticalEventChunk* event = AsVerticalEvent(object); event != nullptr && event->IsGrace())
                 event->SetTimeOffset(-1);
         }
         for (auto it = m_chunks.begin(); it != m_chunks.end(); ++it) {
-            CVerticalEventChunk* grace = AsEvent(*it);
+            CVerticalEventChunk* grace = AsVerticalEvent(*it);
             if (grace == nullptr || !grace->IsGrace())
                 continue;
             if (grace->GetGraceKind() == CVerticalEventChunk::kAppoggiatura) {
@@ -139,12 +134,12 @@ bool CMeasure::UpdateTiming(bool noGracePlacement)
             if (grace->GetGraceKind() != CVerticalEventChunk::kAcciaccatura)
                 continue;
             const auto main = std::find_if(std::next(it), m_chunks.end(), [](CScoreObject* later) {
-                const CVerticalEventChunk* event = AsEvent(later);
+                const CVerticalEventChunk* event = AsVerticalEvent(later);
                 return event != nullptr && !event->IsGrace();
             });
             if (main == m_chunks.end())
                 continue;
-            const CVerticalEventChunk* next = AsEvent(*main);
+            const CVerticalEventChunk* next = AsVerticalEvent(*main);
             if (next->GetGraceBorrow() == 0 && next->GetTimeOffset() != 0)
                 grace->SetTimeOffset(next->GetTimeOffset() - grace->GetMaxTicks(false));
         }
@@ -164,12 +159,12 @@ void CMeasure::TimeGraceGroup(CVerticalEventChunk* grace)
     if (grace == nullptr || it == m_chunks.end())
         return;
     const auto main = std::find_if(std::next(it), m_chunks.end(), [](CScoreObject* later) {
-        const CVerticalEventChunk* event = AsEvent(later);
+        const CVerticalEventChunk* event = AsVerticalEvent(later);
         return event != nullptr && !event->IsGrace();
     });
     if (main == m_chunks.end())
         return;
-    CVerticalEventChunk* next = AsEvent(*main);
+    CVerticalEventChunk* next = AsVerticalEvent(*main);
     const CChunk* lead = grace->GetVoiceChunk(0);
     if (next->GetGraceBorrow() != 0 || lead == nullptr)
         return;
@@ -192,7 +187,7 @@ CChunk* CMeasure::FindWholeRest() const
     CChunk* rest = nullptr;
     int events = 0;
     for (CScoreObject* object : m_chunks) {
-        const CVerticalEventChunk* event = AsEvent(object);
+        const CVerticalEventChunk* event = AsVerticalEvent(object);
         if (event == nullptr)
             continue;
         if (++events > 1)
@@ -231,7 +226,7 @@ bool CMeasure::CheckTiming(bool& wholeColumn) const
     std::array<long long, kTimingVoices> ends;
     ends.fill(-1);
     for (CScoreObject* object : m_chunks) {
-        const CVerticalEventChunk* event = AsEvent(object);
+        const CVerticalEventChunk* event = AsVerticalEvent(object);
         if (event == nullptr || event->IsGrace())
             continue;
         // Graces placed before the column pushed it later by their borrow.
@@ -265,7 +260,7 @@ int CMeasure::TicksToPosition(int ticks) const
     LONGLONG afterPosition = CMeasureChunk::kMeasureEnd;
     bool afterFound = false;
     for (CScoreObject* object : m_chunks) {
-        const CVerticalEventChunk* event = AsEvent(object);
+        const CVerticalEventChunk* event = AsVerticalEvent(object);
         if (event == nullptr)
             continue;
         const LONGLONG time = event->GetTimeOffset();
@@ -291,7 +286,7 @@ void CMeasure::CountLyricLines()
 {
     m_lyricLines = 0;
     for (CScoreObject* object : m_chunks) {
-        if (const CVerticalEventChunk* event = AsEvent(object))
+        if (const CVerticalEventChunk* event = AsVerticalEvent(object))
             m_lyricLines = std::max(m_lyricLines, static_cast<int>(event->GetLyrics().size()));
     }
 }

@@ -41,7 +41,7 @@ const CClefChunk* OpeningClef(const CMeasure* measure)
     if (measure == nullptr)
         return nullptr;
     for (const CScoreObject* object : measure->GetChunks()) {
-        const auto* clef = object->GetKind() == MakeKind("clef") ? dynamic_cast<const CClefChunk*>(object) : nullptr;
+        const auto* clef = AsClef(object);
         if (clef != nullptr && clef->GetPosition() == 0)
             opening = clef;
     }

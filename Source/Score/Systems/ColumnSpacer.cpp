@@ -48,12 +48,6 @@ int QuarterUnits(int unit, int extent)
     return Saturate(static_cast<long long>(unit) * extent / 4);
 }
 
-CVerticalEventChunk* AsVerticalEvent(CScoreObject* object)
-{
-    return object != nullptr && object->GetKind() == MakeKind("vert") ? dynamic_cast<CVerticalEventChunk*>(object)
-                                                                         : nullptr;
-}
-
 bool IsClef(const CScoreObject* object)
 {
     return object != nullptr && object->GetKind() == MakeKind("clef");

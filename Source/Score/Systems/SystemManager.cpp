@@ -205,9 +205,9 @@ void CSystemManager::NumberStaves()
     }
 }
 
-void CSystemManager::NumberSystems()
+void CSystemManager::NumberSystems(int from)
 {
-    for (std::size_t column = 0; column < m_systems.size(); ++column) {
+    for (std::size_t column = static_cast<std::size_t>(std::max(from, 0)); column < m_systems.size(); ++column) {
         if (m_systems[column] != nullptr)
             m_systems[column]->SetCachedIndex(static_cast<int>(column));
     }

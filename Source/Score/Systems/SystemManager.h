@@ -162,6 +162,11 @@ public:
                     DWORD rightBarlineId);
     void CreateFirstSystem(DWORD systemId, DWORD measureId, DWORD leftBarlineId, DWORD rightBarlineId);
     void RenumberBars();
+    // The same numbers as RenumberBars when only columns from the index on
+    // changed since the last count: the count goes on from the number of the
+    // column before. Appending column after column (a long import) stays
+    // linear.
+    void RenumberBarsFrom(int column);
     // Appends the other grid's columns after this one's, pairing the rows
     // from the top or, with fromBottom, from the bottom. Both grids need a
     // column; the other grid is left without columns.
@@ -441,7 +446,10 @@ private:
     int LayoutKeptPages(const CENFPageList& pages, int changedColumn) const;
     // Cached indices.
     void NumberStaves();
-    void NumberSystems();
+    void NumberSystems(int from = 0);
+    // Numbers the right barlines from the column on, the count going on
+    // from the number given, and caches the columns' indices.
+    void CountBars(int column, int number);
     // Creates a measure with the id at the crossing, attached to both sides,
     // with its MIDI counterpart.
     CMeasure* CreateMeasureAt(DWORD id, int column, int row);

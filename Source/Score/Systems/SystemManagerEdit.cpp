@@ -91,7 +91,7 @@ CSystem* CSystemManager::InsertSystem(DWORD id, DWORD barlineId, int index, bool
     m_systems.insert(m_systems.begin() + at, system);
     for (CStaff* staff : m_staves)
         staff->InsertMeasureSlot(at, nullptr);
-    NumberSystems();
+    NumberSystems(at);
 
     CSystem* previous = GetSystem(at - 1);
     CSystem* next = GetSystem(at + 1);
@@ -113,7 +113,9 @@ CSystem* CSystemManager::InsertSystem(DWORD id, DWORD barlineId, int index, bool
             previous->SetBarline(false, barline, nullptr);
         system->SetBarline(true, barline, nullptr);
     }
-    RenumberBars();
+    // The column before may have a new right barline; the one before that
+    // kept its number.
+    RenumberBarsFrom(at - 1);
     if (previous != nullptr && previous->GetTimeSignature() != nullptr)
         system->SetTimeSignature(previous->GetTimeSignature(), false);
     LinkMidiSystem(*system, at);

@@ -74,6 +74,17 @@ CSystem* CSystemManager::AppendFirstColumn(DWORD systemId, DWORD measureId, DWOR
     return system;
 }
 
+void CSystemManager::RenumberBarsFrom(int column)
+{
+    const CSystem* before = GetSystem(column - 1);
+    const CBarlineChunk* counted = before != nullptr ? before->GetRightBarline() : nullptr;
+    if (counted == nullptr) {
+        RenumberBars();
+        return;
+    }
+    CountBars(column, counted->GetMeasureNumber());
+}
+
 void CSystemManager::RenumberBars()
 {
     CSystem* first = GetFirstSystem();
@@ -89,10 +100,15 @@ void CSystemManager::RenumberBars()
     }
     if (first->GetLeftBarline() != nullptr)
         first->GetLeftBarline()->SetMeasureNumber(number);
+    CountBars(0, number);
+}
+
+void CSystemManager::CountBars(int column, int number)
+{
     // The starting number is a setting of any size: the count stops at the
     // largest number rather than wrap.
     long long running = number;
-    for (std::size_t index = 0; index < m_systems.size(); ++index) {
+    for (std::size_t index = static_cast<std::size_t>(column); index < m_systems.size(); ++index) {
         CSystem* system = m_systems[index];
         running = std::min<long long>(running + std::max(system->GetMultiRest(), 1), INT_MAX);
         if (system->GetRightBarline() != nullptr)

@@ -55,6 +55,8 @@ protected:
     }
     CRestChunk* AddRest(int code, int slot = -1) { return CRestChunk::Insert(direct, *event, slot, code); }
 
+    // Chunks release their boxes when they go, so the pool outlives the grid.
+    CChunkBoxPool pool;
     test::MeasureGrid grid{ 1, 1 };
     COperationHistory history;
     COperationRecorder direct{ &grid.document, nullptr, &grid.document.idCounter };
@@ -169,7 +171,6 @@ TEST_F(VerticalEventForwardingTest, TheNoteHeadsOfItsStems)
 
 TEST_F(VerticalEventForwardingTest, TheColumnBoxReachesOverItsVoices)
 {
-    CChunkBoxPool pool;
     std::vector<int> alone;
     event->RegisterBoxes(pool, 0, 800, alone);
     ASSERT_EQ(alone.size(), 1u);
