@@ -12,6 +12,7 @@
 #include "MIDI/NoteGroups/MidiCrescendo.h"
 #include "MIDI/NoteGroups/MidiNoteGroup.h"
 #include "MIDI/NoteGroups/MidiSlur.h"
+#include "MIDI/NoteGroups/MidiVelocityAsMod.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/ScoreObject.h"
@@ -132,6 +133,34 @@ void CMidi::DeleteArticulationGroup(CMidiSyncObject& group)
         DestroyNoteGroup(*going);
         PerformMeasuresAgain(measures);
     }
+}
+
+CMidiSyncObject* CMidi::CreateVelocityGroup(CMeasure& measure, CChunk& chunk)
+{
+    auto* duration = dynamic_cast<CDurationChunk*>(&chunk);
+    if (AsScoreMidiMeasure(measure) == nullptr || duration == nullptr)
+        return nullptr;
+    auto* velocity = static_cast<CMidiVelocityAsMod*>(AdoptNoteGroup(std::make_unique<CMidiVelocityAsMod>(-1)));
+    velocity->SetChunk(duration);
+    velocity->AttachToMeasures();
+    velocity->MarkMeasuresChanged();
+    return velocity;
+}
+
+void CMidi::RefreshVelocityGroup(CMidiSyncObject& group)
+{
+    auto* velocity = dynamic_cast<CMidiVelocityAsMod*>(AsNoteGroup(group));
+    if (velocity == nullptr)
+        return;
+    velocity->SetChunk(velocity->GetChunk());
+    velocity->AttachToMeasures();
+    PerformMeasuresAgain(velocity->GetRegisteredMeasures());
+}
+
+void CMidi::DeleteVelocityGroup(CMidiSyncObject& group)
+{
+    if (CMidiNoteGroup* going = AsNoteGroup(group))
+        DestroyNoteGroup(*going);
 }
 
 int CMidi::GetNoteGroupKind(const CMidiSyncObject& group) const

@@ -29,22 +29,6 @@ void CMidi::DeleteFermataGroup(CMidiSyncObject& /*group*/)
     NotImplementedWarn("CMidi::DeleteFermataGroup: the note groups", __FILE__, __LINE__);
 }
 
-CMidiSyncObject* CMidi::CreateVelocityGroup(CMeasure& /*measure*/, CChunk& /*chunk*/)
-{
-    NotImplementedWarn("CMidi::CreateVelocityGroup: the note groups", __FILE__, __LINE__);
-    return nullptr;
-}
-
-void CMidi::RefreshVelocityGroup(CMidiSyncObject& /*group*/)
-{
-    NotImplementedWarn("CMidi::RefreshVelocityGroup: the note groups", __FILE__, __LINE__);
-}
-
-void CMidi::DeleteVelocityGroup(CMidiSyncObject& /*group*/)
-{
-    NotImplementedWarn("CMidi::DeleteVelocityGroup: the note groups", __FILE__, __LINE__);
-}
-
 CMidiSyncObject* CMidi::CreateTrillGroup(CScoreObject& /*trill*/)
 {
     NotImplementedWarn("CMidi::CreateTrillGroup: the note groups", __FILE__, __LINE__);

@@ -213,6 +213,9 @@ public:
     // application setting 1825 on the velocity group is made when missing
     // and refreshed; otherwise it is deleted. Rests never have one.
     void RefreshVelocityGroup();
+    // The velocity group goes on its own (its model goes): the chunk
+    // forgets it when it holds it.
+    void ForgetVelocityGroup(const CMidiSyncObject& group);
     // The articulation note groups (CMidiArticulationGroup) that use the
     // chunk, in the MIDI model's note-group order (by kind; groups of one
     // kind in the order they were added); the MIDI model owns them.

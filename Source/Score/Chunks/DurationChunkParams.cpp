@@ -175,9 +175,19 @@ void CDurationChunk::DeleteVelocityGroup()
 {
     if (m_pVelocityGroup == nullptr)
         return;
-    if (IMidiModel* midi = DurationMidiModel(GetMeasure()))
-        midi->DeleteVelocityGroup(*m_pVelocityGroup);
+    CMidiSyncObject* group = m_pVelocityGroup;
     m_pVelocityGroup = nullptr;
+    // Even without a model to delete it, the group may not keep pointing
+    // here.
+    group->ForgetChunk(*this);
+    if (IMidiModel* midi = DurationMidiModel(GetMeasure()))
+        midi->DeleteVelocityGroup(*group);
+}
+
+void CDurationChunk::ForgetVelocityGroup(const CMidiSyncObject& group)
+{
+    if (m_pVelocityGroup == &group)
+        m_pVelocityGroup = nullptr;
 }
 
 void CDurationChunk::RefreshVelocityGroup()
