@@ -1,16 +1,14 @@
 #include "MIDI/NoteGroups/MidiMordent.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
-
 namespace ov {
 
 CMidiMordent::CMidiMordent(LONG objectId, int which) : CMidiArticulationNoteAddingGroup(objectId, kMordent + which, kDeleteAddedNotes), m_which(which)
 {
 }
 
-void CMidiMordent::Apply(CMidiMeasure& /*measure*/)
+void CMidiMordent::Apply(CMidiMeasure& measure)
 {
-    NotImplementedWarn("CMidiMordent::Apply: the notes the ornaments generate", __FILE__, __LINE__);
+    ApplyOrnament(measure, kTieOn);
 }
 
 bool CMidiMordent::ActsOn(const CChunk& head) const

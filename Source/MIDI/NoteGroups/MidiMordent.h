@@ -18,11 +18,11 @@ public:
 
     int GetWhich() const { return m_which; }
     bool ActsOn(const CChunk& head) const override;
-    // Waits for the generated notes of the ornaments.
+    // The highest head's MIDI note in the measure plays the ornament.
     void Apply(CMidiMeasure& measure) override;
     // Three notes (s = length / 8): main for s, auxiliary for s, main for
     // the rest; the note unchanged when s is 0.
-    std::vector<SMidiPlayedNote> Perform(const SMidiPlayedNote& note, int ticksPerQuarter) const;
+    std::vector<SMidiPlayedNote> Perform(const SMidiPlayedNote& note, int ticksPerQuarter) const override;
 
 private:
     int m_which;

@@ -1,7 +1,5 @@
 #include "MIDI/NoteGroups/MidiTremolo.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
-
 #include "Score/Chunks/ArticulationSet.h"
 
 #include <algorithm>
@@ -18,9 +16,9 @@ constexpr int kTremoloMaxStrokes = 4;
 
 CMidiTremolo::CMidiTremolo(LONG objectId) : CMidiArticulationNoteAddingGroup(objectId, kTremolo, kDeleteAddedNotes) {}
 
-void CMidiTremolo::Apply(CMidiMeasure& /*measure*/)
+void CMidiTremolo::Apply(CMidiMeasure& measure)
 {
-    NotImplementedWarn("CMidiTremolo::Apply: the notes the ornaments generate", __FILE__, __LINE__);
+    ApplyOrnament(measure, kTieWhereContinued);
 }
 
 bool CMidiTremolo::ActsOn(const CChunk& head) const
@@ -49,6 +47,9 @@ std::vector<SMidiPlayedNote> CMidiTremolo::Perform(const SMidiPlayedNote& note, 
         repeat.length = length;
         played.push_back(repeat);
     }
+    // Without a repeat the note would only be cut short: it plays plain.
+    if (played.size() < 2)
+        return { note };
     return played;
 }
 

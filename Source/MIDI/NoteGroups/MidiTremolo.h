@@ -14,12 +14,12 @@ public:
     explicit CMidiTremolo(LONG objectId);
 
     bool ActsOn(const CChunk& head) const override;
-    // Waits for the generated notes of the ornaments.
+    // The highest head's MIDI note in the measure plays the ornament.
     void Apply(CMidiMeasure& measure) override;
     // The note shortened to two thirds of a step, then a repeat at every
     // further step that still fits wholly before the note's end; the note
-    // unchanged when the step is not shorter than the note.
-    std::vector<SMidiPlayedNote> Perform(const SMidiPlayedNote& note, int ticksPerQuarter) const;
+    // unchanged when the step is not shorter than the note or no repeat fits.
+    std::vector<SMidiPlayedNote> Perform(const SMidiPlayedNote& note, int ticksPerQuarter) const override;
 };
 
 } // namespace ov

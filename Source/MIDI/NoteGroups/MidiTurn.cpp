@@ -1,14 +1,12 @@
 #include "MIDI/NoteGroups/MidiTurn.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
-
 namespace ov {
 
 CMidiTurn::CMidiTurn(LONG objectId) : CMidiArticulationNoteAddingGroup(objectId, kTurn, kDeleteAddedNotes) {}
 
-void CMidiTurn::Apply(CMidiMeasure& /*measure*/)
+void CMidiTurn::Apply(CMidiMeasure& measure)
 {
-    NotImplementedWarn("CMidiTurn::Apply: the notes the ornaments generate", __FILE__, __LINE__);
+    ApplyOrnament(measure, kTieOn);
 }
 
 bool CMidiTurn::ActsOn(const CChunk& head) const

@@ -14,11 +14,11 @@ public:
     explicit CMidiTurn(LONG objectId);
 
     bool ActsOn(const CChunk& head) const override;
-    // Waits for the generated notes of the ornaments.
+    // The highest head's MIDI note in the measure plays the ornament.
     void Apply(CMidiMeasure& measure) override;
     // Five notes of length / 5 ticks (the last part ends up to four ticks
     // early); the note unchanged when that is 0.
-    std::vector<SMidiPlayedNote> Perform(const SMidiPlayedNote& note, int ticksPerQuarter) const;
+    std::vector<SMidiPlayedNote> Perform(const SMidiPlayedNote& note, int ticksPerQuarter) const override;
 };
 
 } // namespace ov

@@ -33,9 +33,11 @@ TEST(MidiTremoloTest, RepeatsTheHighestHeadByItsStrokes)
         int each;    // length of each
     };
     // Division 120: a half note (240) with 2 strokes gives 8 notes 30 apart,
-    // 20 long; one stroke on an eighth (60) leaves it whole.
+    // 20 long; one stroke on an eighth (60), or on 100 ticks where no repeat
+    // fits, leaves it whole.
     const Case cases[] = {
-        { 2, 240, 8, 30, 20 }, { 1, 240, 4, 60, 40 }, { 1, 60, 1, 0, 60 }, { 3, 120, 8, 15, 10 }, { 0, 240, 2, 120, 80 },
+        { 2, 240, 8, 30, 20 }, { 1, 240, 4, 60, 40 }, { 1, 60, 1, 0, 60 }, { 1, 100, 1, 0, 100 },
+        { 3, 120, 8, 15, 10 }, { 0, 240, 2, 120, 80 },
     };
     for (const Case& test : cases) {
         CArticulationSet record = stem->GetArticulations();
