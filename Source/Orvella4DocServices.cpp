@@ -1,24 +1,43 @@
-// COrvella4Doc: its MIDI model, writing it as a MIDI file, and the steps
-// that later subsystems provide (recognition, reading MIDI files, the MIDI
-// views, drum patterns, the page-image question). Each of those reports
+// COrvella4Doc: its MIDI model, reading and writing it as a MIDI file, the
+// question before writing a score's performance, and the steps that later
+// subsystems provide (recognition, the MIDI views, drum patterns, the
+// page-image question). Each of those reports
 // that it is not built yet; a way of making a document that is missing
 // tells the user so and makes none.
 
 #include "Orvella4Doc.h"
 
+#include "ApplicationProperties.h"
 #include "MIDI/InstrumentOutput.h"
 #include "MIDI/Midi.h"
+#include "MIDI/MidiFileReader.h"
 #include "MIDI/MidiFileWriter.h"
 #include "MIDI/MidiInstrumentList.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
+#include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/App/NotImplementedBox.h"
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Mac/MacMFC/WinApi/WinApiMessageBox.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
+#include "QtKit/CheckedMessageBox.h"
+#include "Resources/PropertiesOwner.h"
 #include "Score/MidiSyncObject.h"
 #include "Score/Score.h"
 
 namespace ov {
 
 namespace {
+
+// "Error while opening MIDI file", " at position %X", "MIDI file"
+constexpr UINT kMidiOpenFailed = 313;
+constexpr UINT kMidiOpenPosition = 315;
+constexpr UINT kMidiFileCaption = 314;
+// The question before writing a score's performance, its check box and its
+// two answers.
+constexpr UINT kMidiWritingQuestion = 303;
+constexpr UINT kDoNotDisplayAgain = 30;
+constexpr UINT kRemoveArticulations = 304;
+constexpr UINT kLeaveArticulations = 305;
 
 BOOL NotBuiltYet(const char* subject, int line)
 {
@@ -49,9 +68,28 @@ BOOL COrvella4Doc::NewDrumPatternDocument()
     return NotBuiltYet("COrvella4Doc: drum pattern documents", __LINE__);
 }
 
-BOOL COrvella4Doc::OpenMidiFile(LPCSTR)
+BOOL COrvella4Doc::OpenMidiFile(LPCSTR path)
 {
-    return NotBuiltYet("COrvella4Doc: the Standard MIDI File reader", __LINE__);
+    m_pMidi = CreateMidiModel();
+    auto* model = static_cast<CMidi*>(m_pMidi.get());
+    CMidiFileReader reader{ CString(path) };
+    if (!reader.Read(*model)) {
+        CString text = reader.GetError();
+        if (text.IsEmpty())
+            text.LoadString(kMidiOpenFailed);
+        CString position;
+        position.Format(kMidiOpenPosition, reader.GetPosition());
+        CString caption;
+        caption.LoadString(kMidiFileCaption);
+        CWnd* mainWindow = AfxGetMainWnd();
+        MessageBoxA(mainWindow != nullptr ? mainWindow->GetSafeHwnd() : nullptr, text + position, caption,
+                    MB_ICONERROR);
+        return FALSE;
+    }
+    model->SplitTracksByChannel(true);
+    if (GetFirstViewPosition() != nullptr)
+        PostMiniConsole();
+    return TRUE;
 }
 
 bool COrvella4Doc::WriteMidiFile(LPCSTR path, int format, bool notation)
@@ -88,10 +126,26 @@ int COrvella4Doc::MidiSaveType() const
     return model != nullptr && model->GetFileFormat() == 1 ? kSaveMidiFormat1 : kSaveMidiFormat0;
 }
 
-bool COrvella4Doc::AskRemoveArticulations(bool)
+bool COrvella4Doc::AskRemoveArticulations(bool quiet)
 {
-    NotImplementedWarn("COrvella4Doc: the MIDI writing question", __FILE__, __LINE__);
-    return false;
+    // Only a performance built from a score has articulations to leave out.
+    const CMidi* model = GetMidiModel();
+    IPropertiesOwner* settings = GetAppPropertiesOwner();
+    if (model == nullptr || model->GetScore() == nullptr || settings == nullptr)
+        return false;
+    int choice = settings->GetOptionInt(kOptionMidiWritingFormat);
+    if (settings->GetOptionBool(kOptionAskMidiWritingFormat) && !quiet) {
+        int checked = 0;
+        const int answer = CheckedMessageBoxButtons(CCheckedMessageBox::kCaptionApplicationTitle,
+                                                    kMidiWritingQuestion, kDoNotDisplayAgain, kRemoveArticulations,
+                                                    kLeaveArticulations, 0, MB_ICONQUESTION, &checked,
+                                                    choice == 0 ? 1 : 2);
+        choice = answer == IDYES ? 0 : 1;
+        settings->SetOptionInt(kOptionMidiWritingFormat, choice);
+        if (checked != 0)
+            settings->SetOptionBool(kOptionAskMidiWritingFormat, false);
+    }
+    return !quiet && choice == 0;
 }
 
 void COrvella4Doc::AskForMissingImages()

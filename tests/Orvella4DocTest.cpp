@@ -5,6 +5,7 @@
 #include "Orvella4Doc.h"
 
 #include "ApplicationProperties.h"
+#include "Resources/PropertiesOwner.h"
 #include "Dialogs/NewScoreParams.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/DocManager.h"
@@ -36,6 +37,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QMessageBox>
 
@@ -209,6 +211,57 @@ TEST_F(Orvella4DocTest, SaveAsMusicXmlWritesTheChosenFileAndKeepsTheDocument)
     EXPECT_EQ(ReadFile(path), written);
 }
 
+// Saving a score's performance as a MIDI file asks whether to leave the
+// articulations out, offering the remembered answer; the answer is kept and
+// a ticked check box stops the question.
+TEST_F(Orvella4DocTest, SavingAScoreAsMidiAsksAboutArticulationsAndRemembersTheAnswer)
+{
+    COrvella4Doc* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    IPropertiesOwner* settings = GetAppPropertiesOwner();
+    ASSERT_NE(settings, nullptr);
+    settings->SetOptionInt(kOptionMidiWritingFormat, 1);
+    settings->SetOptionBool(kOptionAskMidiWritingFormat, true);
+    const QString path = PathOf("performance.mid");
+
+    int shown = 0;
+    QString first;
+    bool secondIsDefault = false;
+    const auto answer = [&](QWidget* modal, bool tick) {
+        ++shown;
+        auto* buttons = modal->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        first = buttons->button(QDialogButtonBox::Ok)->text();
+        secondIsDefault = buttons->button(QDialogButtonBox::Cancel)->isDefault();
+        modal->findChild<QCheckBox*>(QStringLiteral("checkBox1"))->setChecked(tick);
+        buttons->button(QDialogButtonBox::Ok)->click();
+    };
+    {
+        test::ModalDriver driver({ [&](QWidget* modal) { answer(modal, false); } });
+        ASSERT_TRUE(document->SaveAs(path.toUtf8().constData(), COrvella4Doc::kSaveMidiFormat1, false));
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(first.startsWith(QStringLiteral("Remove Articulations"))) << first.toStdString();
+    EXPECT_TRUE(secondIsDefault) << "the remembered answer was to leave them";
+    EXPECT_EQ(settings->GetOptionInt(kOptionMidiWritingFormat), 0);
+    EXPECT_TRUE(ReadFile(path).startsWith("MThd"));
+
+    {
+        test::ModalDriver driver({ [&](QWidget* modal) { answer(modal, true); } });
+        ASSERT_TRUE(document->SaveAs(path.toUtf8().constData(), COrvella4Doc::kSaveMidiFormat0, false));
+    }
+    EXPECT_EQ(shown, 2);
+    EXPECT_FALSE(secondIsDefault);
+    EXPECT_FALSE(settings->GetOptionBool(kOptionAskMidiWritingFormat));
+
+    {
+        test::ModalDriver driver({ [&](QWidget* modal) { answer(modal, false); } });
+        ASSERT_TRUE(document->SaveAs(path.toUtf8().constData(), COrvella4Doc::kSaveMidiFormat1, false));
+    }
+    EXPECT_EQ(shown, 2) << "no question once the check box was ticked";
+    settings->SetOptionInt(kOptionMidiWritingFormat, 1);
+    settings->SetOptionBool(kOptionAskMidiWritingFormat, true);
+}
+
 TEST_F(Orvella4DocTest, SaveIntoAFolderThatIsAFileFailsOnceAndKeepsEverything)
 {
     COrvella4Doc* document = NewDocument();
@@ -332,7 +385,9 @@ TEST_F(Orvella4DocTest, FilesOpenByTheExtensionOfTheirName)
 
     const OpenCase cases[] = {
         { "Upper.ENF", score, true, "" },
-        { "Song.MID", QByteArray("MThd\0\0\0\6\0\0\0\1\0\x60", 14), false, "Not implemented yet. " },
+        { "Song.MID", QByteArray("MThd\0\0\0\6\0\0\0\1\0\x60", 14), false, "Wrong MIDI track header at position E" },
+        { "tune.midi", QByteArray("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\4\0\xFF\x2F\0", 26), true, "" },
+        { "riff.rmi", QByteArray("RIFF\0\0\0\0RMIDLIST", 16), false, "Error while opening MIDI file at position C" },
         { "song.mi", score, false, "" },
         { "nodot", score, false, "" },
         { "dir.v2/readme", score, false, "" },

@@ -20,7 +20,8 @@
 
 namespace ov::test {
 
-// Appends big-endian values; Record frames a body with its 10-byte head.
+// Appends big-endian values and variable-length quantities; Record frames
+// a body with its 10-byte head.
 class ByteBuilder {
 public:
     ByteBuilder& U8(unsigned value)
@@ -39,6 +40,15 @@ public:
     {
         m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
         return *this;
+    }
+    // A variable-length quantity: seven bits a byte, most significant
+    // first, every byte but the last with its top bit set.
+    ByteBuilder& VarLen(DWORD value)
+    {
+        std::vector<BYTE> groups{ static_cast<BYTE>(value & 0x7F) };
+        for (value >>= 7; value != 0; value >>= 7)
+            groups.insert(groups.begin(), static_cast<BYTE>(0x80 | (value & 0x7F)));
+        return Bytes(groups);
     }
     ByteBuilder& Header(DWORD signature, unsigned version) { return U32(signature).U16(version); }
     // A record whose length field says length (the whole record by default).

@@ -1,0 +1,141 @@
+#pragma once
+
+// CMidiFileReader: reads a Standard MIDI File (format 0, 1 or 2, bare or in
+// a RIFF "RMID" wrapper) into a MIDI model. Formats 0 and 1 give one part
+// whose fixed first track takes chunk 0 and one further track per chunk;
+// format 2 gives one part per chunk, in chunk order. The chunks' events are
+// merged by time (chunks at one tick keep file order) and placed into
+// systems of one measure each, appended as the times need them and each
+// taking the time signature in force. Running status carries across meta
+// and system-exclusive events; a note-on waits on its channel and key until
+// a note-off (or a note-on of velocity 0) ends the newest such note; 14-bit
+// controller pairs at one tick become one event; each channel plays on an
+// instrument of the document's list that a program change to another
+// program replaces.
+//
+// Every length the file states is checked against the bytes it has: a
+// truncated or lying file fails with a text and the position of the byte
+// where reading stopped, and leaves the model without parts. A division of
+// 0 or in SMPTE form and times beyond the cap of systems are refused.
+//
+// One reader reads one file once: construct, Read, then GetError and
+// GetPosition after a failure. The model outlives the reader. GUI thread.
+//
+// The implementation is split: MidiFileReader.cpp (the wrapper, the header,
+// the chunks and the merge by time) and MidiFileReaderEvents.cpp (events,
+// notes, instruments and their places).
+
+#include "MIDI/MidiByteBuffer.h"
+
+#include "Mac/MacMFC/Collections/String.h"
+
+#include <array>
+#include <vector>
+
+namespace ov {
+
+class CMidi;
+class CMidiControlEvent;
+class CMidiInstrument;
+class CMidiMeasure;
+class CMidiNote;
+class CMidiSystem;
+class CMidiTrack;
+class CMidiTrackEvent;
+
+class CMidiFileReader {
+public:
+    // The file at the path.
+    explicit CMidiFileReader(const CString& path) : m_buffer(path) {}
+    // The bytes of a file already in memory (copied).
+    CMidiFileReader(int count, const BYTE* bytes);
+
+    // Fills the model with the file; false when the file was refused, the
+    // model then holding no parts.
+    bool Read(CMidi& model);
+    // Why Read failed (empty when the file gave no reason).
+    const CString& GetError() const { return m_error; }
+    // The byte offset in the file where reading stopped.
+    int GetPosition() const { return m_buffer.GetPosition(); }
+
+private:
+    static constexpr int kChannels = 16;
+    static constexpr int kKeys = 128;
+    static constexpr int kFineControllers = 32;
+    static constexpr BYTE kNoChannel = 255;
+
+    // A note-on waiting for its note-off, and the track that read it.
+    struct TPendingNote {
+        CMidiNote* note = nullptr;
+        int track = 0;
+    };
+    // The last controller 0-31 of a number, kept to take the low seven
+    // bits of its 14-bit value from a controller 32-63 at the same tick.
+    struct TControllerSlot {
+        CMidiControlEvent* event = nullptr;
+        LONG tick = 0;
+    };
+    struct TChannel {
+        CMidiInstrument* instrument = nullptr;
+        std::array<std::vector<TPendingNote>, kKeys> pending;
+        std::array<TControllerSlot, kFineControllers> controllers;
+    };
+    // One track chunk while it is read: offsets into the buffer.
+    struct TTrackState {
+        CMidiTrack* track = nullptr;
+        CMidiSystem* system = nullptr;
+        BYTE runningStatus = 0;
+        BYTE channel = kNoChannel;
+        int position = 0;
+        int chunkEnd = 0;
+        bool ended = false;
+        long long time = 0;
+        int chunkLength = 0;
+    };
+
+    // The "RMID" wrapper, when there is one, down to its "data" chunk.
+    bool SkipRiffWrapper();
+    bool ReadHeader(int& format, int& trackCount);
+    bool CreateTracks(int format, int trackCount);
+    bool ReadTrackHeaders();
+    bool ReadEvents();
+    // One event of the track at its time; false ends the reading.
+    bool ReadEvent(int index);
+    // The next delta time of the track, added to its time.
+    bool ReadDeltaTime(TTrackState& state);
+    bool ReadChannelEvent(int index, BYTE status);
+    bool ReadMetaEvent(int index, BYTE type);
+    bool ReadSysExEvent(int index, BYTE status);
+    // The newest note pending on the channel and key of the note-off ends.
+    bool EndNoteFromNoteOff(const CMidiNote& noteOff, int channel, LONG tick);
+    // A controller 32-63 that completes the remembered 14-bit controller of
+    // the channel at the tick; false when it stands alone.
+    bool MergeFineController(const CMidiControlEvent& event, int channel, LONG tick);
+    // The length of a meta or system-exclusive body, checked against the
+    // bytes left in the chunk.
+    bool ReadBodyLength(const TTrackState& state, int& length);
+    // The event into the track's measure at the tick.
+    bool PlaceEvent(int index, CMidiTrackEvent& event, LONG tick);
+    // The track's measure in the system holding the tick, systems appended
+    // as needed; none past the cap.
+    CMidiMeasure* FindTrackMeasure(TTrackState& state, LONG tick);
+    CMidiSystem* FindSystem(CMidiSystem* from, CMidiTrack& track, LONG tick);
+    // The channel's instrument, made on first use.
+    CMidiInstrument* GetChannelInstrument(int channel);
+    CMidiInstrument* NewChannelInstrument(int channel);
+    // The note of the track lasts from its start to the tick; false when
+    // no system can hold the tick.
+    bool EndNote(CMidiNote& note, int index, LONG tick);
+    // Every note the track left pending ends at the tick.
+    bool EndTrackNotes(int index, LONG tick);
+    bool Fail(UINT stringId);
+    bool Fail(const char* text);
+
+    CMidiByteBuffer m_buffer;
+    CMidi* m_pModel = nullptr;
+    CString m_error;
+    std::array<TChannel, kChannels> m_channels;
+    std::vector<TTrackState> m_tracks;
+};
+
+} // namespace ov

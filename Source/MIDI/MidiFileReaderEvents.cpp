@@ -1,0 +1,296 @@
+// CMidiFileReader: the events of a chunk, the pairing of notes, the 14-bit
+// controllers, the channels' instruments and the places of events in the
+// systems.
+
+#include "MIDI/MidiFileReader.h"
+
+#include "MIDI/Midi.h"
+#include "MIDI/MidiControlEvent.h"
+#include "MIDI/MidiEventFactory.h"
+#include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiInstrumentNameText.h"
+#include "MIDI/MidiMeasure.h"
+#include "MIDI/MidiMetaEvent.h"
+#include "MIDI/MidiMetaNumber.h"
+#include "MIDI/MidiNote.h"
+#include "MIDI/MidiPart.h"
+#include "MIDI/MidiProgramChange.h"
+#include "MIDI/MidiSysExEvent.h"
+#include "MIDI/MidiSystem.h"
+#include "MIDI/MidiTrack.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace ov {
+
+namespace {
+
+// "Unexpected end of MIDI file"
+constexpr UINT kUnexpectedEnd = 312;
+constexpr int kDrumChannel = 9;
+constexpr int kChannelPrefix = 32;
+// Beyond this many systems in a part, a time is taken for a damaged one.
+constexpr int kMaxSystems = CMidiPart::kMaxAppendedSystems;
+constexpr int kVarLenBytes = 4;
+
+} // namespace
+
+bool CMidiFileReader::ReadBodyLength(const TTrackState& state, int& length)
+{
+    const int start = m_buffer.GetPosition();
+    if (!m_buffer.ReadVarLen(length)) {
+        if (m_buffer.GetPosition() - start >= kVarLenBytes)
+            return Fail("A length in the MIDI file runs over four bytes");
+        return Fail(kUnexpectedEnd);
+    }
+    if (length > state.chunkEnd - m_buffer.GetPosition())
+        return Fail(kUnexpectedEnd);
+    return true;
+}
+
+bool CMidiFileReader::ReadChannelEvent(int index, BYTE status)
+{
+    TTrackState& state = m_tracks[static_cast<std::size_t>(index)];
+    const LONG tick = static_cast<LONG>(state.time);
+    const int kind = status & 0xF0;
+    const int channel = status & 0x0F;
+    std::unique_ptr<CMidiTrackEvent> created = kind == CMidiTrackEvent::kNoteOff
+        ? std::make_unique<CMidiNote>(m_pModel->NewId(), CMidiTrackEvent::kNoteOff)
+        : CreateMidiEvent(m_pModel->NewId(), kind, 0);
+    auto* event = dynamic_cast<CMidiEvent*>(created.get());
+    if (event == nullptr)
+        return false;
+    CMidiInstrument* instrument = GetChannelInstrument(channel);
+    if (!event->ReadBody(m_buffer) || m_buffer.GetPosition() > state.chunkEnd)
+        return Fail(kUnexpectedEnd);
+
+    if (event->GetStatus() == CMidiTrackEvent::kNoteOff)
+        return EndNoteFromNoteOff(static_cast<const CMidiNote&>(*event), channel, tick);
+    if (kind == CMidiTrackEvent::kProgramChange) {
+        auto& change = static_cast<CMidiProgramChange&>(*event);
+        const int program = change.GetOwnProgram();
+        if (instrument != nullptr && instrument->HasOwnProgram() && instrument->GetOwnProgram() != program) {
+            instrument = NewChannelInstrument(channel);
+            m_channels[static_cast<std::size_t>(channel)].instrument = instrument;
+        }
+        if (instrument != nullptr)
+            instrument->SetProgram(static_cast<BYTE>(program));
+        change.SetFollow(true);
+    }
+    if (kind == CMidiTrackEvent::kControlChange
+        && MergeFineController(static_cast<const CMidiControlEvent&>(*event), channel, tick))
+        return true;
+
+    event->SetInstrument(instrument);
+    if (!PlaceEvent(index, *event, tick))
+        return false;
+    created.release();
+    if (kind == CMidiTrackEvent::kNoteOn) {
+        auto* note = static_cast<CMidiNote*>(event);
+        m_channels[static_cast<std::size_t>(channel)].pending[static_cast<std::size_t>(note->GetPitch())].push_back(
+            { note, index });
+    } else if (kind == CMidiTrackEvent::kControlChange) {
+        auto* control = static_cast<CMidiControlEvent*>(event);
+        if (control->HasFinePart())
+            m_channels[static_cast<std::size_t>(channel)].controllers[static_cast<std::size_t>(
+                control->GetController())] = { control, tick };
+    }
+    return true;
+}
+
+bool CMidiFileReader::MergeFineController(const CMidiControlEvent& event, int channel, LONG tick)
+{
+    const int coarse = event.GetController() - kFineControllers;
+    if (coarse < 0 || coarse >= kFineControllers)
+        return false;
+    TControllerSlot& slot = m_channels[static_cast<std::size_t>(channel)].controllers[static_cast<std::size_t>(coarse)];
+    if (slot.event == nullptr || slot.tick != tick)
+        return false;
+    slot.event->StoreFine(event.GetValue());
+    slot = TControllerSlot();
+    return true;
+}
+
+bool CMidiFileReader::EndNoteFromNoteOff(const CMidiNote& noteOff, int channel, LONG tick)
+{
+    std::vector<TPendingNote>& stack =
+        m_channels[static_cast<std::size_t>(channel)].pending[static_cast<std::size_t>(noteOff.GetPitch())];
+    if (stack.empty())
+        return true;
+    const TPendingNote pending = stack.back();
+    stack.pop_back();
+    pending.note->StoreReleaseVelocities(noteOff.GetVelocity(), noteOff.GetVelocity(), false);
+    return EndNote(*pending.note, pending.track, tick);
+}
+
+bool CMidiFileReader::EndTrackNotes(int index, LONG tick)
+{
+    for (TChannel& channel : m_channels) {
+        for (std::vector<TPendingNote>& stack : channel.pending) {
+            std::vector<TPendingNote> ending;
+            const auto kept = std::stable_partition(stack.begin(), stack.end(),
+                                                    [index](const TPendingNote& pending) { return pending.track != index; });
+            ending.assign(kept, stack.end());
+            stack.erase(kept, stack.end());
+            for (const TPendingNote& pending : ending) {
+                pending.note->StoreReleaseVelocities(pending.note->GetVelocity(), pending.note->GetVelocity(), false);
+                if (!EndNote(*pending.note, pending.track, tick))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool CMidiFileReader::EndNote(CMidiNote& note, int index, LONG tick)
+{
+    TTrackState& state = m_tracks[static_cast<std::size_t>(index)];
+    CMidiTrack* track = note.GetTrack();
+    if (FindTrackMeasure(state, tick) == nullptr)
+        return false;
+    if (track != nullptr)
+        track->SetNoteDuration(note, tick - note.GetAbsoluteTime());
+    return true;
+}
+
+bool CMidiFileReader::ReadMetaEvent(int index, BYTE type)
+{
+    TTrackState& state = m_tracks[static_cast<std::size_t>(index)];
+    const LONG tick = static_cast<LONG>(state.time);
+    int length = 0;
+    if (!ReadBodyLength(state, length))
+        return false;
+    const int bodyStart = m_buffer.GetPosition();
+    if (type == CMidiTrackEvent::kMetaEndOfTrack) {
+        if (!EndTrackNotes(index, tick) || FindTrackMeasure(state, tick) == nullptr)
+            return false;
+        state.track->SetEndOfTrack(tick);
+        state.ended = true;
+    } else {
+        std::unique_ptr<CMidiTrackEvent> created =
+            CreateMetaOrSystemEvent(m_pModel->NewId(), CMidiTrackEvent::kMeta, type);
+        auto* event = dynamic_cast<CMidiMetaEvent*>(created.get());
+        if (event == nullptr || !PlaceEvent(index, *event, tick))
+            return false;
+        created.release();
+        if (auto* name = dynamic_cast<CMidiInstrumentNameText*>(event); name != nullptr && state.channel < kChannels)
+            name->SetInstrument(GetChannelInstrument(state.channel));
+        if (length > 0 && !event->ReadData(length, m_buffer)) {
+            event->GetMeasure()->RemoveEvent(*event, true);
+            return false;
+        }
+        if (type == kChannelPrefix)
+            state.channel = static_cast<BYTE>(static_cast<const CMidiMetaNumber&>(*event).GetValue());
+    }
+    m_buffer.SetPosition(bodyStart + length);
+    return true;
+}
+
+bool CMidiFileReader::ReadSysExEvent(int index, BYTE status)
+{
+    TTrackState& state = m_tracks[static_cast<std::size_t>(index)];
+    int length = 0;
+    if (!ReadBodyLength(state, length))
+        return false;
+    const int bodyStart = m_buffer.GetPosition();
+    std::unique_ptr<CMidiTrackEvent> created = CreateMetaOrSystemEvent(m_pModel->NewId(), status, 0);
+    auto* event = dynamic_cast<CMidiSysExEvent*>(created.get());
+    if (event == nullptr || !PlaceEvent(index, *event, static_cast<LONG>(state.time)))
+        return false;
+    created.release();
+    if (length > 0 && !event->ReadData(length, m_buffer)) {
+        event->GetMeasure()->RemoveEvent(*event, true);
+        return Fail(kUnexpectedEnd);
+    }
+    m_buffer.SetPosition(bodyStart + length);
+    return true;
+}
+
+bool CMidiFileReader::PlaceEvent(int index, CMidiTrackEvent& event, LONG tick)
+{
+    TTrackState& state = m_tracks[static_cast<std::size_t>(index)];
+    CMidiMeasure* measure = FindTrackMeasure(state, tick);
+    if (measure == nullptr)
+        return false;
+    CMidiSystem* system = measure->GetSystem();
+    LONG offset = tick - system->GetStartTick();
+    const bool timeSignature =
+        event.GetStatus() == CMidiTrackEvent::kMeta && event.GetSubType() == CMidiTrackEvent::kMetaTimeSignature;
+    if (timeSignature && offset > system->GetLength() / 2) {
+        // A time signature late in its system starts the next one. The
+        // track's search keeps its place, so that the track's events up to
+        // that system still find theirs.
+        CMidiSystem* next = FindSystem(system, *state.track, system->GetStartTick() + system->GetLength());
+        measure = next != nullptr ? next->GetTrackMeasure(*state.track) : nullptr;
+        if (measure == nullptr)
+            return false;
+        offset = 0;
+    }
+    event.SetTimes(offset, offset);
+    measure->AddEvent(event);
+    return true;
+}
+
+CMidiMeasure* CMidiFileReader::FindTrackMeasure(TTrackState& state, LONG tick)
+{
+    CMidiSystem* system = FindSystem(state.system, *state.track, tick);
+    if (system == nullptr)
+        return nullptr;
+    state.system = system;
+    return system->GetTrackMeasure(*state.track);
+}
+
+CMidiSystem* CMidiFileReader::FindSystem(CMidiSystem* from, CMidiTrack& track, LONG tick)
+{
+    CMidiPart* part = track.GetPart();
+    if (part == nullptr)
+        return nullptr;
+    CMidiSystem* system = from != nullptr ? from : part->GetFirstSystem();
+    while (system != nullptr && system->GetPrev() != nullptr && tick < system->GetStartTick())
+        system = system->GetPrev();
+    while (system != nullptr && tick >= system->GetStartTick() + system->GetLength())
+        system = system->GetNext();
+    while (system == nullptr) {
+        CMidiSystem* last = part->GetLastSystem();
+        // Systems of the last one's length up to the tick, counted before
+        // any is made.
+        const long long needed = last == nullptr ? 1
+            : last->GetLength() <= 0         ? kMaxSystems
+                                             : (tick - (last->GetStartTick() + last->GetLength())) / last->GetLength() + 1;
+        if (part->GetSystemCount() + needed > kMaxSystems) {
+            Fail("An event of the MIDI file lies too far beyond the measures before it");
+            return nullptr;
+        }
+        CMidiSystem* added = part->AppendSystem(true);
+        if (last != nullptr)
+            added->ApplyTimeSignatureRecord(last->GetTimeSignatureRecord());
+        if (tick < added->GetStartTick() + added->GetLength())
+            system = added;
+    }
+    return system;
+}
+
+CMidiInstrument* CMidiFileReader::GetChannelInstrument(int channel)
+{
+    TChannel& entry = m_channels[static_cast<std::size_t>(channel)];
+    if (entry.instrument == nullptr)
+        entry.instrument = NewChannelInstrument(channel);
+    return entry.instrument;
+}
+
+CMidiInstrument* CMidiFileReader::NewChannelInstrument(int channel)
+{
+    CMidiInstrument* instrument = m_pModel->CreateInstrument();
+    if (instrument == nullptr)
+        return nullptr;
+    instrument->SetDevice(0);
+    instrument->SetChannel(static_cast<BYTE>(channel));
+    instrument->SetOwnTransposition(0);
+    instrument->SetLocked(true);
+    instrument->SetPercussion(channel == kDrumChannel);
+    instrument->SetProgram(0);
+    return instrument;
+}
+
+} // namespace ov
