@@ -81,7 +81,8 @@ private:
     bool WriteEvent(int index, const CMidiTrackEvent* event, LONG time);
 
     // The fixed first track of the first part, then every track that is not
-    // a fixed track, part by part in track order.
+    // a fixed track (and the fixed track of a later part without a score
+    // part), part by part in track order.
     std::vector<CMidiTrack*> WrittenTracks() const;
     // A new record at the index with room for its chunk header.
     bool BeginChunk(int index);

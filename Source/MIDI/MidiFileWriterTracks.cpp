@@ -30,14 +30,17 @@ std::vector<CMidiTrack*> CMidiFileWriter::WrittenTracks() const
 {
     std::vector<CMidiTrack*> tracks;
     // The first part's fixed track carries the time signatures and the
-    // initial tempo; the other parts' fixed tracks repeat them.
+    // initial tempo; the other parts' fixed tracks repeat them, except in
+    // parts without a score part (a format 2 file's patterns), whose fixed
+    // track holds its chunk's own events.
     if (CMidiTrack* first = m_model.GetFirstTrack())
         tracks.push_back(first);
     for (int partIndex = 0; partIndex < m_model.GetPartCount(); ++partIndex) {
         const CMidiPart* part = m_model.GetPart(partIndex);
         for (int trackIndex = 0; trackIndex < part->GetTrackCount(); ++trackIndex) {
             CMidiTrack* track = part->GetTrack(trackIndex);
-            if (!track->IsFixed() && (tracks.empty() || track != tracks.front()))
+            const bool written = !track->IsFixed() || (partIndex > 0 && part->GetScorePart() == nullptr);
+            if (written && (tracks.empty() || track != tracks.front()))
                 tracks.push_back(track);
         }
     }
