@@ -1,141 +1,84 @@
 #pragma once
 
-// A MIDI model that plays the controller messages of the chunks it is
-// handed: every chunk that yields controller messages (IControlChange)
-// gets one controller event per message while it stands in a measure with
-// a MIDI measure, and the events played can be listed per staff row.
+// What a real MIDI model plays for the chunks that yield controller
+// messages (IControlChange): the controller events its MIDI measures hold
+// for them, listed per staff row.
 
+#include "MIDI/Midi.h"
 #include "MIDI/MidiControlEvent.h"
+#include "MIDI/MidiMeasure.h"
+#include "MIDI/MidiPart.h"
+#include "MIDI/MidiTrack.h"
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/MeasureChunk.h"
-#include "Score/Measures/Measure.h"
-#include "Score/Parts/Part.h"
-#include "Score/ScoreTestSupport.h"
 #include "Score/Staves/Staff.h"
-#include "Score/Systems/System.h"
-#include "Score/Systems/SystemManager.h"
 
 #include <algorithm>
-#include <map>
-#include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace ov::test {
 
-class ControlRecordingMidiModel : public FakeMidiModel {
-public:
-    void AttachChunk(CMeasure& measure, CMeasureChunk& chunk) override
-    {
-        FakeMidiModel::AttachChunk(measure, chunk);
-        SyncEvents(chunk);
-    }
-    void DetachChunk(CMeasure& measure, CMeasureChunk& chunk, bool deleteEvent) override
-    {
-        FakeMidiModel::DetachChunk(measure, chunk, deleteEvent);
-        m_events.erase(&chunk);
-    }
-    void UpdateChunkEvent(CMeasure& measure, CMeasureChunk& chunk) override
-    {
-        FakeMidiModel::UpdateChunkEvent(measure, chunk);
-        SyncEvents(chunk);
-    }
-
-    // Mirrors every column and measure of the part that has none yet (the
-    // columns once the part has its MIDI part) and hands the
-    // model the chunks already standing there, as the document's model
-    // does when it takes a loaded score.
-    void Mirror(CPart& part)
-    {
-        CSystemManager* grid = part.GetSystemManager();
-        for (int column = 0; grid != nullptr && column < grid->GetSystemCount(); ++column) {
-            CSystem* system = grid->GetSystem(column);
-            if (system->GetMidiObject() == nullptr && part.GetMidiObject() != nullptr)
-                InsertSystem(*part.GetMidiObject(), *system, column);
-        }
-        for (int row = 0; grid != nullptr && row < grid->GetStaffCount(); ++row) {
-            for (int column = 0; column < grid->GetSystemCount(); ++column) {
-                CMeasure* measure = grid->GetSystem(column)->GetMeasure(row);
-                if (measure == nullptr || measure->GetMidiObject() != nullptr)
-                    continue;
-                InsertMeasure(*measure);
-                for (CScoreObject* object : measure->GetChunks()) {
-                    if (auto* chunk = dynamic_cast<CMeasureChunk*>(object))
-                        AttachChunk(*measure, *chunk);
+// Calls visit for every controller event a measure of the model holds for
+// a chunk.
+inline void ForEachPlayedController(const CMidi& model, const std::function<void(const CMidiControlEvent&)>& visit)
+{
+    for (int p = 0; p < model.GetPartCount(); ++p) {
+        const CMidiPart& part = *model.GetPart(p);
+        for (int t = 0; t < part.GetTrackCount(); ++t) {
+            for (const CMidiMeasure* measure = part.GetTrack(t)->GetFirstMeasure(); measure != nullptr;
+                 measure = measure->GetNext()) {
+                for (const CMidiTrackEvent* event : measure->GetEvents()) {
+                    const auto* control = dynamic_cast<const CMidiControlEvent*>(event);
+                    if (control != nullptr && control->GetSource() != nullptr)
+                        visit(*control);
                 }
             }
         }
     }
+}
 
-    // "row R voice V ctl C = value @ ticks" for every event that still has
-    // its source, sorted.
-    std::vector<std::string> Played() const
-    {
-        std::vector<std::string> played;
-        for (const auto& [chunk, events] : m_events) {
-            for (const auto& event : events) {
-                if (event->GetSource() != nullptr)
-                    played.push_back(Describe(*event));
-            }
-        }
-        std::sort(played.begin(), played.end());
-        return played;
-    }
-    // The events of a staff row that still have their source.
-    int CountInRow(int row) const
-    {
-        int count = 0;
-        for (const auto& [chunk, events] : m_events) {
-            for (const auto& event : events) {
-                if (event->GetSource() != nullptr && RowOf(*event) == row)
-                    ++count;
-            }
-        }
-        return count;
-    }
-    // "vV=value" of the chunk's events in event order.
-    static std::vector<std::string> MessagesOf(const IControlChange& chunk)
-    {
-        std::vector<std::string> messages;
-        for (const CMidiControlEvent* event : chunk.GetEvents()) {
-            const int index = event->GetIndex();
-            messages.push_back("v" + std::to_string(chunk.GetMessageVoice(index)) + "="
-                               + std::to_string(chunk.GetValue(index)));
-        }
-        return messages;
-    }
+// The staff row of the chunk an event plays a message of; -1 without one.
+inline int PlayedControllerRow(const CMidiControlEvent& event)
+{
+    const auto* chunk = dynamic_cast<const CMeasureChunk*>(event.GetSource());
+    return chunk != nullptr && chunk->GetStaff() != nullptr ? chunk->GetStaff()->GetIndex() : -1;
+}
 
-private:
-    // One event per message: missing ones are made, surplus ones go.
-    void SyncEvents(CMeasureChunk& chunk)
-    {
-        auto* source = dynamic_cast<IControlChange*>(&chunk);
-        if (source == nullptr)
-            return;
-        auto& events = m_events[&chunk];
-        const auto count = static_cast<std::size_t>(std::max(source->GetMessageCount(), 0));
-        events.resize(count);
-        for (std::size_t index = 0; index < count; ++index) {
-            if (events[index] == nullptr)
-                events[index] = std::make_unique<CMidiControlEvent>(static_cast<LONG>(index) + 1);
-            source->AddEvent(*events[index], static_cast<int>(index));
-        }
-    }
-    static int RowOf(const CMidiControlEvent& event)
-    {
-        const auto* chunk = dynamic_cast<const CMeasureChunk*>(event.GetSource());
-        return chunk != nullptr && chunk->GetStaff() != nullptr ? chunk->GetStaff()->GetIndex() : -1;
-    }
-    static std::string Describe(const CMidiControlEvent& event)
-    {
+// "row R voice V ctl C = value @ ticks" of every played message, sorted.
+inline std::vector<std::string> PlayedControllers(const CMidi& model)
+{
+    std::vector<std::string> played;
+    ForEachPlayedController(model, [&](const CMidiControlEvent& event) {
         const IControlChange& source = *event.GetSource();
         const int index = event.GetIndex();
-        return "row " + std::to_string(RowOf(event)) + " voice " + std::to_string(source.GetMessageVoice(index))
-            + " ctl " + std::to_string(source.GetController(index)) + " = " + std::to_string(source.GetValue(index))
-            + " @ " + std::to_string(source.GetTicks(index));
-    }
+        played.push_back("row " + std::to_string(PlayedControllerRow(event)) + " voice "
+                         + std::to_string(source.GetMessageVoice(index)) + " ctl "
+                         + std::to_string(source.GetController(index)) + " = " + std::to_string(source.GetValue(index))
+                         + " @ " + std::to_string(source.GetTicks(index)));
+    });
+    std::sort(played.begin(), played.end());
+    return played;
+}
 
-    std::map<const CMeasureChunk*, std::vector<std::unique_ptr<CMidiControlEvent>>> m_events;
-};
+// The played messages of the chunks of a staff row.
+inline int CountControllersInRow(const CMidi& model, int row)
+{
+    int count = 0;
+    ForEachPlayedController(model, [&](const CMidiControlEvent& event) { count += PlayedControllerRow(event) == row; });
+    return count;
+}
+
+// "vV=value" of the chunk's events in event order.
+inline std::vector<std::string> ControlMessagesOf(const IControlChange& chunk)
+{
+    std::vector<std::string> messages;
+    for (const CMidiControlEvent* event : chunk.GetEvents()) {
+        const int index = event->GetIndex();
+        messages.push_back("v" + std::to_string(chunk.GetMessageVoice(index)) + "=" + std::to_string(chunk.GetValue(index)));
+    }
+    return messages;
+}
 
 } // namespace ov::test

@@ -38,21 +38,20 @@ namespace ov {
 namespace {
 
 using test::ByteBuilder;
-using test::ControlRecordingMidiModel;
-using test::MeasureGrid;
+using test::ControlMessagesOf;
+using test::CountControllersInRow;
+using test::MirroredMeasureGrid;
+using test::PlayedControllers;
 
 constexpr UINT kMidiEditStep = 44040;
 
-// Two staves of two columns played by a recording MIDI model.
+// Two staves of two columns played by a real MIDI model.
 class MidiChunkTest : public testing::Test {
 protected:
     void SetUp() override
     {
         grid.document.score = &grid.score;
         history.SetDocument(&grid.document);
-        grid.score.LinkMidi(model, true);
-        grid.part->LinkMidiObject(&grid.midiPart);
-        model.Mirror(*grid.part);
     }
 
     // The chunk's record as written.
@@ -65,8 +64,7 @@ protected:
 
     // The pools outlive the chunks that hold records of them.
     CChunkBoxPool pool;
-    ControlRecordingMidiModel model;
-    MeasureGrid grid{ 2, 2, false };
+    MirroredMeasureGrid grid{ 2, 2 };
     COperationRecorder direct{ &grid.document, nullptr, &grid.document.idCounter };
     COperationHistory history;
     COperationRecorder recorder{ &grid.document, &history, &grid.document.idCounter };
@@ -189,7 +187,7 @@ TEST_F(MidiChunkTest, AControllerPlaysOneMessageOnItsVoiceAndRecordsOnlyChanges)
 {
     CControlEvChunk* controller = CControlEvChunk::Insert(direct, *grid.At(1, 0), grid.NewId(), 960, 2, 7, 100);
     ASSERT_NE(controller, nullptr);
-    EXPECT_EQ(model.Played(), std::vector<std::string>{ "row 1 voice 2 ctl 7 = 100 @ 960" });
+    EXPECT_EQ(PlayedControllers(grid.model), std::vector<std::string>{ "row 1 voice 2 ctl 7 = 100 @ 960" });
     EXPECT_EQ(controller->GetPosition(), 0);
 
     recorder.Begin(kMidiEditStep);
@@ -201,15 +199,15 @@ TEST_F(MidiChunkTest, AControllerPlaysOneMessageOnItsVoiceAndRecordsOnlyChanges)
     controller->SetValue(recorder, 0, 64);
     recorder.End();
     EXPECT_EQ(history.GetUndoCount(), 1);
-    EXPECT_EQ(model.Played(), std::vector<std::string>{ "row 1 voice 2 ctl 7 = 64 @ 960" });
+    EXPECT_EQ(PlayedControllers(grid.model), std::vector<std::string>{ "row 1 voice 2 ctl 7 = 64 @ 960" });
     ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
-    EXPECT_EQ(model.Played(), std::vector<std::string>{ "row 1 voice 2 ctl 7 = 100 @ 960" });
+    EXPECT_EQ(PlayedControllers(grid.model), std::vector<std::string>{ "row 1 voice 2 ctl 7 = 100 @ 960" });
 
     // A MIDI view moves it into the next column.
     controller->MoveToTime(direct, *grid.grid->GetSystem(1)->GetMidiObject(), 0, 0x5400);
     EXPECT_EQ(controller->GetMeasure(), grid.At(1, 1));
     EXPECT_EQ(controller->GetEventTime(), 0x5400);
-    EXPECT_EQ(model.Played(), std::vector<std::string>{ "row 1 voice 2 ctl 7 = 100 @ 21504" });
+    EXPECT_EQ(PlayedControllers(grid.model), std::vector<std::string>{ "row 1 voice 2 ctl 7 = 100 @ 21504" });
 }
 
 TEST_F(MidiChunkTest, DeletingUndoesBackToEveryParameter)

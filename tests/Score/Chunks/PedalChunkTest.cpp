@@ -21,8 +21,10 @@
 namespace ov {
 namespace {
 
-using test::ControlRecordingMidiModel;
-using test::MeasureGrid;
+using test::ControlMessagesOf;
+using test::CountControllersInRow;
+using test::MirroredMeasureGrid;
+using test::PlayedControllers;
 
 constexpr DWORD kGroupFirstOfPair = 0x300;
 constexpr DWORD kGroupLastOfPair = 0x500;
@@ -42,7 +44,7 @@ bool HoldsKind(const std::vector<BYTE>& bytes, const char* tag)
     return text.find(tag) != std::string::npos;
 }
 
-// Three staves of two columns played by a recording MIDI model; the first
+// Three staves of two columns played by a real MIDI model; the first
 // two staves form a grand staff.
 class PedalChunkTest : public testing::Test {
 protected:
@@ -50,9 +52,6 @@ protected:
     {
         grid.document.score = &grid.score;
         history.SetDocument(&grid.document);
-        grid.score.LinkMidi(model, true);
-        grid.part->LinkMidiObject(&grid.midiPart);
-        model.Mirror(*grid.part);
         Group(true);
     }
 
@@ -69,8 +68,7 @@ protected:
         return mark;
     }
 
-    ControlRecordingMidiModel model;
-    MeasureGrid grid{ 3, 2, false };
+    MirroredMeasureGrid grid{ 3, 2 };
     COperationRecorder direct{ &grid.document, nullptr, &grid.document.idCounter };
     COperationHistory history;
     COperationRecorder recorder{ &grid.document, &history, &grid.document.idCounter };
@@ -92,7 +90,7 @@ TEST_F(PedalChunkTest, PressesAndReleasesYieldDamperMessagesOnEveryVoice)
     for (const Case& c : cases) {
         CPedalChunk* mark = Insert(2, 1, c.kind, 0x4000);
         ASSERT_NE(mark, nullptr);
-        EXPECT_EQ(ControlRecordingMidiModel::MessagesOf(*mark), c.messages) << c.kind;
+        EXPECT_EQ(ControlMessagesOf(*mark), c.messages) << c.kind;
         for (int index = 0; index < mark->GetMessageCount(); ++index) {
             EXPECT_EQ(mark->GetController(index), 64);
             EXPECT_EQ(mark->GetTicks(index), 0x15000) << "half of a measure of 4/4";
@@ -104,7 +102,7 @@ TEST_F(PedalChunkTest, PressesAndReleasesYieldDamperMessagesOnEveryVoice)
         mark->SetValue(direct, 0, 99);
         EXPECT_EQ(mark->GetValue(1), c.messages[1].back() == '7' ? 127 : 0) << "pedal values stay";
         EXPECT_TRUE(mark->Delete(direct));
-        EXPECT_TRUE(model.Played().empty());
+        EXPECT_TRUE(PlayedControllers(grid.model).empty());
     }
 }
 
@@ -119,9 +117,9 @@ TEST_F(PedalChunkTest, AGrandStaffMarkHasOneProxyThatUngroupingAndMovingRemove)
     EXPECT_TRUE(proxy->IsPress());
     EXPECT_NE(proxy->GetId(), mark->GetId());
     EXPECT_EQ(KindsIn(*grid.At(2, 1)), std::vector<std::string>{}) << "the third staff is not in the group";
-    EXPECT_EQ(model.CountInRow(0), 8);
-    EXPECT_EQ(model.CountInRow(1), 8);
-    EXPECT_EQ(model.CountInRow(2), 0);
+    EXPECT_EQ(CountControllersInRow(grid.model, 0), 8);
+    EXPECT_EQ(CountControllersInRow(grid.model, 1), 8);
+    EXPECT_EQ(CountControllersInRow(grid.model, 2), 0);
 
     // The proxy is neither picked nor selected.
     proxy->Select();
@@ -138,19 +136,19 @@ TEST_F(PedalChunkTest, AGrandStaffMarkHasOneProxyThatUngroupingAndMovingRemove)
     mark->SetPosition(&direct, 0x5000);
     EXPECT_TRUE(mark->GetProxies().empty());
     EXPECT_EQ(KindsIn(*grid.At(1, 1)), std::vector<std::string>{});
-    EXPECT_EQ(model.CountInRow(1), 0);
-    EXPECT_EQ(model.CountInRow(0), 8);
+    EXPECT_EQ(CountControllersInRow(grid.model, 1), 0);
+    EXPECT_EQ(CountControllersInRow(grid.model, 0), 8);
 
     // Grouped again, the bracketing pass brings it back.
     Group(true);
     grid.grid->ResolvePedals();
     EXPECT_EQ(KindsIn(*grid.At(1, 1)), std::vector<std::string>{ "pdv~" });
-    EXPECT_EQ(model.CountInRow(1), 8);
+    EXPECT_EQ(CountControllersInRow(grid.model, 1), 8);
 
     // Deleting the mark takes the proxy along.
     EXPECT_TRUE(mark->Delete(direct));
     EXPECT_EQ(KindsIn(*grid.At(1, 1)), std::vector<std::string>{});
-    EXPECT_TRUE(model.Played().empty());
+    EXPECT_TRUE(PlayedControllers(grid.model).empty());
 }
 
 TEST_F(PedalChunkTest, AProxyLeavesWithItsMarkAcrossColumnsAndForwardsMidiMoves)
@@ -169,7 +167,7 @@ TEST_F(PedalChunkTest, AProxyLeavesWithItsMarkAcrossColumnsAndForwardsMidiMoves)
     ASSERT_EQ(mark->GetProxies().size(), 1u);
     EXPECT_EQ(mark->GetProxies().front()->GetMeasure(), grid.At(0, 1));
     EXPECT_EQ(KindsIn(*grid.At(0, 0)), std::vector<std::string>{});
-    EXPECT_EQ(model.CountInRow(0), 4);
+    EXPECT_EQ(CountControllersInRow(grid.model, 0), 4);
 }
 
 TEST_F(PedalChunkTest, MarksAnswerThePaletteAndDrawNothingWhenProxies)
@@ -199,7 +197,7 @@ TEST_F(PedalChunkTest, ScoresWithPedalMarksLoadAndSaveByteForBytePlayingTheSameM
     Insert(0, 1, CPedalChunk::kRelease, 0x7000);
     Insert(1, 1, CPedalChunk::kPress, 0x3000);
     Insert(2, 0, CPedalChunk::kPress, 0);
-    const std::vector<std::string> played = model.Played();
+    const std::vector<std::string> played = PlayedControllers(grid.model);
     EXPECT_EQ(played.size(), 8u + 8u + 4u + 4u + 8u + 8u + 8u);
     const std::vector<BYTE> saved = test::SavedScoreBytes(grid.score);
     EXPECT_TRUE(HoldsKind(saved, "pedl"));
@@ -207,16 +205,14 @@ TEST_F(PedalChunkTest, ScoresWithPedalMarksLoadAndSaveByteForBytePlayingTheSameM
 
     test::FakeScoreDocument document;
     CScore loaded;
-    ControlRecordingMidiModel loadedModel;
-    CMidiSyncObject loadedPart;
+    test::FakeMidiDocument loadedMidiDocument;
+    // Goes before the loaded score.
+    CMidi loadedModel{ &loadedMidiDocument };
     CENFReader reader(saved.data(), static_cast<int>(saved.size()), &document);
     ASSERT_TRUE(loaded.Load(&document, reader));
     ASSERT_EQ(loaded.GetPartCount(), 1);
-    CPart* part = loaded.GetPart(0);
     loaded.LinkMidi(loadedModel, true);
-    part->LinkMidiObject(&loadedPart);
-    loadedModel.Mirror(*part);
-    EXPECT_EQ(loadedModel.Played(), played);
+    EXPECT_EQ(PlayedControllers(loadedModel), played);
     loaded.UnlinkMidi();
     // Loading renumbers; what is saved then loads and saves the same.
     const std::vector<BYTE> second = test::SavedScoreBytes(loaded);

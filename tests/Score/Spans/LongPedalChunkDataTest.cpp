@@ -28,8 +28,10 @@
 namespace ov {
 namespace {
 
-using test::ControlRecordingMidiModel;
-using test::MeasureGrid;
+using test::ControlMessagesOf;
+using test::CountControllersInRow;
+using test::MirroredMeasureGrid;
+using test::PlayedControllers;
 
 std::vector<CLongPedalChunk*> PiecesOf(const CLongPedalChunkData& line)
 {
@@ -63,7 +65,7 @@ bool HoldsTag(const std::vector<BYTE>& bytes, const char* tag)
     return std::string(bytes.begin(), bytes.end()).find(tag) != std::string::npos;
 }
 
-// Three staves of three columns played by a recording MIDI model; the first
+// Three staves of three columns played by a real MIDI model; the first
 // two staves form a grand staff.
 class LongPedalChunkDataTest : public testing::Test {
 protected:
@@ -71,9 +73,6 @@ protected:
     {
         grid.document.score = &grid.score;
         history.SetDocument(&grid.document);
-        grid.score.LinkMidi(model, true);
-        grid.part->LinkMidiObject(&grid.midiPart);
-        model.Mirror(*grid.part);
         Group(true);
     }
 
@@ -99,8 +98,7 @@ protected:
     // The pools outlive the chunks that hold records of them.
     CChunkBoxPool boxPool;
     CChunkHitAreaPool hitPool;
-    ControlRecordingMidiModel model;
-    MeasureGrid grid{ 3, 3, false };
+    MirroredMeasureGrid grid{ 3, 3 };
     COperationRecorder direct{ &grid.document, nullptr, &grid.document.idCounter };
     COperationHistory history;
     COperationRecorder recorder{ &grid.document, &history, &grid.document.idCounter };
@@ -123,7 +121,7 @@ TEST_F(LongPedalChunkDataTest, StepsPressChangeAndReleaseByTheirPlaceInTheLine)
     for (std::size_t index = 0; index < 3; ++index) {
         const CLongPedalStepChunk* step = line->GetSteps()[index];
         EXPECT_EQ(step->GetMessageCount(), rows[index].messages) << index;
-        const std::vector<std::string> messages = ControlRecordingMidiModel::MessagesOf(*step);
+        const std::vector<std::string> messages = ControlMessagesOf(*step);
         ASSERT_EQ(static_cast<int>(messages.size()), rows[index].messages) << "every message is played";
         EXPECT_EQ(std::vector<std::string>(messages.begin(), messages.begin() + rows[index].firstVoice.size()),
                   rows[index].firstVoice);
@@ -131,7 +129,7 @@ TEST_F(LongPedalChunkDataTest, StepsPressChangeAndReleaseByTheirPlaceInTheLine)
         EXPECT_EQ(step->GetController(0), 64);
     }
     EXPECT_EQ(line->GetSteps()[1]->GetTicks(0), 0x15000);
-    EXPECT_EQ(model.CountInRow(2), 24);
+    EXPECT_EQ(CountControllersInRow(grid.model, 2), 24);
     EXPECT_TRUE(line->IsComplete());
     EXPECT_EQ(line->GetLineKind(), CLongPedalChunkData::kNotched);
     EXPECT_EQ(line->GetBasePitch(), 0x87FF000);
@@ -141,7 +139,7 @@ TEST_F(LongPedalChunkDataTest, StepsPressChangeAndReleaseByTheirPlaceInTheLine)
     CLongPedalStepChunk* later = CLongPedalStepChunk::Create(direct, *grid.At(2, 2), 0x2000, *line);
     ASSERT_NE(later, nullptr);
     EXPECT_EQ(line->GetSteps().back(), later);
-    EXPECT_EQ(model.CountInRow(2), 8 + 12 + 12 + 4);
+    EXPECT_EQ(CountControllersInRow(grid.model, 2), 8 + 12 + 12 + 4);
 }
 
 TEST_F(LongPedalChunkDataTest, PiecesSpanTheStepsMeasuresAndGiveTheDrawingNumbers)
@@ -221,15 +219,15 @@ TEST_F(LongPedalChunkDataTest, StepsOfAGrandStaffLineHaveProxiesThatFollowTheGro
         EXPECT_EQ(step->GetProxies().front()->GetPosition(), step->GetPosition());
     }
     EXPECT_EQ(CountKind(*grid.At(1, 0), "lpv~"), 2);
-    EXPECT_EQ(model.CountInRow(0), 24);
-    EXPECT_EQ(model.CountInRow(1), 24);
-    EXPECT_EQ(model.CountInRow(2), 0);
+    EXPECT_EQ(CountControllersInRow(grid.model, 0), 24);
+    EXPECT_EQ(CountControllersInRow(grid.model, 1), 24);
+    EXPECT_EQ(CountControllersInRow(grid.model, 2), 0);
 
     Group(false);
     grid.grid->ResolvePedals();
     EXPECT_EQ(CountKind(*grid.At(1, 0), "lpv~"), 0);
-    EXPECT_EQ(model.CountInRow(1), 0);
-    EXPECT_EQ(model.CountInRow(0), 24);
+    EXPECT_EQ(CountControllersInRow(grid.model, 1), 0);
+    EXPECT_EQ(CountControllersInRow(grid.model, 0), 24);
 }
 
 TEST_F(LongPedalChunkDataTest, DeletingTakesEveryStepAndUndoBringsTheLineBack)
@@ -241,7 +239,7 @@ TEST_F(LongPedalChunkDataTest, DeletingTakesEveryStepAndUndoBringsTheLineBack)
     EXPECT_TRUE(line->Delete(recorder, 0));
     EXPECT_EQ(staff.FindSpanData(id), nullptr);
     EXPECT_EQ(CountKind(*grid.At(2, 0), "ped^") + CountKind(*grid.At(2, 1), "ped^"), 0);
-    EXPECT_EQ(model.CountInRow(2), 0);
+    EXPECT_EQ(CountControllersInRow(grid.model, 2), 0);
 
     ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
     auto* back = dynamic_cast<CLongPedalChunkData*>(staff.FindSpanData(id));
@@ -249,7 +247,7 @@ TEST_F(LongPedalChunkDataTest, DeletingTakesEveryStepAndUndoBringsTheLineBack)
     EXPECT_EQ(back->GetLineKind(), CLongPedalChunkData::kNotched);
     EXPECT_EQ(back->GetSteps().size(), 3u);
     back->RebuildChunks();
-    EXPECT_EQ(model.CountInRow(2), 24);
+    EXPECT_EQ(CountControllersInRow(grid.model, 2), 24);
 
     EXPECT_TRUE(back->Delete(direct, 0));
     EXPECT_EQ(staff.FindSpanData(id), nullptr);
@@ -285,7 +283,7 @@ TEST_F(LongPedalChunkDataTest, ScoresWithPedalLinesLoadAndSaveByteForBytePlaying
         CLongPedalChunkData::Create(direct, CLongPedalChunkData::kBracket, *grid.At(2, 1), 0x1000, *grid.At(2, 2), 0x7000);
     ASSERT_NE(bracket, nullptr);
     grid.part->Relayout();
-    const std::vector<std::string> played = model.Played();
+    const std::vector<std::string> played = PlayedControllers(grid.model);
     EXPECT_EQ(played.size(), 48u + 12u);
     const std::vector<BYTE> saved = test::SavedScoreBytes(grid.score);
     EXPECT_TRUE(HoldsTag(saved, "ped-"));
@@ -295,8 +293,9 @@ TEST_F(LongPedalChunkDataTest, ScoresWithPedalLinesLoadAndSaveByteForBytePlaying
 
     test::FakeScoreDocument document;
     CScore loaded;
-    ControlRecordingMidiModel loadedModel;
-    CMidiSyncObject loadedPart;
+    test::FakeMidiDocument loadedMidiDocument;
+    // Goes before the loaded score.
+    CMidi loadedModel{ &loadedMidiDocument };
     CENFReader reader(saved.data(), static_cast<int>(saved.size()), &document);
     ASSERT_TRUE(loaded.Load(&document, reader));
     ASSERT_EQ(loaded.GetPartCount(), 1);
@@ -307,9 +306,7 @@ TEST_F(LongPedalChunkDataTest, ScoresWithPedalLinesLoadAndSaveByteForBytePlaying
     EXPECT_EQ(PiecesOf(*line).size(), 2u);
     EXPECT_EQ(line->GetSteps()[0]->GetProxies().size(), 1u);
     loaded.LinkMidi(loadedModel, true);
-    part->LinkMidiObject(&loadedPart);
-    loadedModel.Mirror(*part);
-    EXPECT_EQ(loadedModel.Played(), played);
+    EXPECT_EQ(PlayedControllers(loadedModel), played);
     loaded.UnlinkMidi();
     // Loading renumbers; what is saved then loads and saves the same.
     const std::vector<BYTE> second = test::SavedScoreBytes(loaded);
