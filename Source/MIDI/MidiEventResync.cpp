@@ -9,6 +9,7 @@
 #include "MIDI/MidiMeasure.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiTempo.h"
+#include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteBaseChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"

@@ -120,8 +120,9 @@ TEST(MidiEventSyncEditsTest, AfterEachEditAndItsUndoTheModelEqualsAFreshBuild)
             c.edit(s);
             s.recorder.End();
             const std::string edited = EventsOf(s.model);
-            if (c.shown)
+            if (c.shown) {
                 EXPECT_NE(edited, before) << c.what << ": the edit reached the model";
+            }
             if (undo)
                 s.history.Undo();
             EXPECT_EQ(EventsOf(s.model), FreshEventsOf(s)) << c.what << (undo ? " undone" : "");
