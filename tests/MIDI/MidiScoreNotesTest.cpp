@@ -358,5 +358,36 @@ TEST(MidiTest, ANewHeadLocksAFreeInstrumentOfItsTrackOnlyWhileAllAreLocked)
     EXPECT_FALSE(instrument->IsLocked()) << "an unknown number changes nothing";
 }
 
+// A recorded head insertion locks the free instrument while all are locked,
+// its undo unlocks it and gives the staff's record back, its redo locks
+// it again.
+TEST(MidiTest, ARecordedHeadInsertionLocksItsInstrumentUntilUndone)
+{
+    MidiScoreGrid score(1);
+    CStemChunk* stem = score.Chord(0, 0x1000, { MidiScoreGrid::kG4 });
+    ASSERT_NE(stem, nullptr);
+    CMidiInstrument* instrument = MidiScoreGrid::MidiNoteOf(*MidiScoreGrid::Head(stem))->GetInstrument();
+    ASSERT_NE(instrument, nullptr);
+    score.model.SetAllInstrumentsLocked(true);
+    instrument->SetLocked(false);
+    const std::vector<BYTE> before = score.Save();
+
+    score.recorder.Begin(1);
+    CNoteChunk* added = CNoteChunk::Insert(score.recorder, *stem, MidiScoreGrid::kB4);
+    score.recorder.End();
+    ASSERT_NE(added, nullptr);
+    ASSERT_NE(MidiScoreGrid::MidiNoteOf(*added), nullptr);
+    EXPECT_EQ(MidiScoreGrid::MidiNoteOf(*added)->GetInstrument(), instrument) << "the voice's instrument";
+    EXPECT_TRUE(instrument->IsLocked());
+    const std::vector<BYTE> after = score.Save();
+
+    score.history.Undo();
+    EXPECT_FALSE(instrument->IsLocked());
+    EXPECT_EQ(score.Save(), before);
+    score.history.Redo();
+    EXPECT_TRUE(instrument->IsLocked());
+    EXPECT_EQ(score.Save(), after);
+}
+
 } // namespace
 } // namespace ov
