@@ -5,18 +5,25 @@
 #include "UI/Orvella4View.h"
 
 #include "Mac/MacMFC/Frames/StatusBarMac.h"
+#include "Mac/MacMFC/GDI/DC.h"
 #include "Resources/PropertiesOwner.h"
 #include "Score/Pagging/PaletteManager.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/ScoreDrawContext.h"
+#include "QtKit/LambdaEventFilter.h"
 #include "UI/ScoreWindowFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QSemaphore>
+#include <QtCore/QTimer>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ov {
@@ -48,6 +55,20 @@ protected:
         ScoreWindowFixture::TearDown();
     }
 
+    // The score pane painted into an image of its client size.
+    QImage Painted()
+    {
+        CRect client;
+        m_pScore->GetClientRect(&client);
+        QImage image(std::max(client.Width(), 1), std::max(client.Height(), 1), QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        {
+            CDC dc(nullptr, new QPainter(&image));
+            m_pScore->OnDraw(&dc);
+        }
+        return image;
+    }
+
     CString PaneText(int pane)
     {
         CStatusBarMac* bar = m_pScore->GetStatusBar();
@@ -68,6 +89,62 @@ TEST_F(Orvella4ViewTest, APlainUpdateSizesTheScrollAreaToThePagesAndAQuarterOfTh
     EXPECT_EQ(m_pScore->GetTotalSize(), CSize(extent.cx + client.Width() / 4, extent.cy + client.Height() / 4));
     const int line = static_cast<int>(m_pScore->GetZoom() * 36.0);
     EXPECT_EQ(m_pScore->GetLineSize(), CSize(line, line));
+}
+
+// How many pixels of the image differ from the colour of its bottom-right
+// corner (the desk), inside or outside the top-left corner where the wait
+// text goes.
+int Ink(const QImage& image, bool inCorner)
+{
+    const QRgb desk = image.pixel(image.width() - 1, image.height() - 1);
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if ((x < 200 && y < 40) == inCorner && image.pixel(x, y) != desk)
+                ++ink;
+        }
+    }
+    return ink;
+}
+
+TEST_F(Orvella4ViewTest, ABusyDocumentPaintsOnlyTheWaitTextAndThePagesComeBackAfter)
+{
+    m_pScore->SetZoom(1.0);
+    Settle();
+    const QImage idle = Painted();
+    ASSERT_GT(Ink(idle, false), 1000) << "the pages are drawn";
+
+    // The score pane paints from the GUI thread while the worker holds the
+    // document.
+    QImage busy;
+    QSemaphore painted;
+    QTimer::singleShot(0, [&] {
+        busy = Painted();
+        painted.release();
+    });
+    const ETaskResult result = m_pDocument->RunProgressTask(CString("Working"), [&](IProgress&) {
+        return painted.tryAcquire(1, 20000);
+    });
+    ASSERT_EQ(result, ETaskResult::Succeeded);
+    ASSERT_FALSE(busy.isNull());
+    EXPECT_EQ(Ink(busy, false), 0) << "nothing but the wait text";
+    EXPECT_GT(Ink(busy, true), 0) << "the wait text at the top left";
+
+    int paints = 0;
+    QWidget* widget = m_pScore->GetSafeHwnd();
+    ASSERT_NE(widget, nullptr);
+    auto* counter = new LambdaEventFilter(widget);
+    counter->AddHandler(QEvent::Paint, [&paints](QObject*, QEvent*) {
+        ++paints;
+        return false;
+    });
+    for (QWidget* child : widget->findChildren<QWidget*>())
+        child->installEventFilter(counter);
+    widget->installEventFilter(counter);
+    QTest::qWait(static_cast<int>(COrvella4View::kBusyMilliseconds) * 3);
+    EXPECT_GE(paints, 1) << "the busy timer repaints the pane once the task ended";
+    EXPECT_EQ(Painted(), idle);
+    delete counter;
 }
 
 TEST_F(Orvella4ViewTest, TheRulerUnitScaleFollowsTheDisplayUnit)
