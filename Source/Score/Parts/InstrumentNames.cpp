@@ -1,5 +1,6 @@
 #include "Score/Parts/InstrumentNames.h"
 
+#include "MIDI/GmProgramNames.h"
 #include "Mac/MacMFC/NotImplemented.h"
 
 #include <iterator>
@@ -28,7 +29,7 @@ constexpr int kCustomSet = 6;
 CString InstrumentFallbackName(int number)
 {
     CString name;
-    name.Format(" - %u - ", static_cast<unsigned>(number + 1));
+    name.Format(" - %u - ", static_cast<unsigned>(number) + 1u);
     return name;
 }
 
@@ -41,8 +42,11 @@ CString GetInstrumentName(int number, int nameSet)
         return CString();
     }
     if (nameSet == kSynthesizerSet) {
-        NotImplementedWarn("GetInstrumentName: the synthesizer's program names", __FILE__, __LINE__);
-        return InstrumentFallbackName(number);
+        // The number comes from file data: outside the table it gets the
+        // fallback name.
+        if (number < 0 || number >= kGmProgramCount)
+            return InstrumentFallbackName(number);
+        return CString(GetGmProgramNames()[static_cast<size_t>(number)]);
     }
     for (const SNameSetRange& range : kInstrumentNameRanges) {
         if (range.set == nameSet && number >= range.firstNumber && number < range.firstNumber + range.count) {
