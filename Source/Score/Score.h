@@ -273,6 +273,11 @@ public:
     bool AllPageImagesLoaded() const;
     // True when any part holds page-image entries.
     bool HasPageImages() const;
+    // The part's pages firstPage to lastPage (from 0) show the file's pages
+    // from firstImagePage (from 0) on; an empty file takes their images
+    // away. Nothing for a part that does not exist.
+    void AssociateImage(int part, int firstPage, int lastPage, const CString& file, int firstImagePage,
+                        const CString& scoreFilePath);
     // Decodes the parts' page images within one memory budget.
     CPageImageStore& GetPageImageStore() const { return *m_pPageImageStore; }
 

@@ -175,4 +175,13 @@ bool CScore::HasPageImages() const
     return std::any_of(m_parts.begin(), m_parts.end(), [](const CPart* part) { return part->HasPageImages(); });
 }
 
+void CScore::AssociateImage(int part, int firstPage, int lastPage, const CString& file, int firstImagePage,
+                            const CString& scoreFilePath)
+{
+    if (part < 0 || part >= GetPartCount())
+        return;
+    m_parts[static_cast<std::size_t>(part)]->AssociatePageImages(firstPage, lastPage, file, firstImagePage,
+                                                                scoreFilePath);
+}
+
 } // namespace ov

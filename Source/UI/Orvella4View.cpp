@@ -24,11 +24,18 @@
 #include "QtKit/LambdaEventFilter.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Pagging/ScoreContext.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/SystemManager.h"
+#include "UI/DrumPatternBanner.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QScreen>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QAction>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 
 #include <utility>
@@ -109,7 +116,32 @@ int COrvella4View::OnCreate(LPCREATESTRUCT lpCreateStruct)
 void COrvella4View::OnInitialUpdate()
 {
     CScrollZoomView::OnInitialUpdate();
+    const CPart* part = m_pContext != nullptr && !IsImagePane() ? m_pContext->GetPart() : nullptr;
+    const CSystemManager* grid = part != nullptr ? part->GetSystemManager() : nullptr;
+    if (grid != nullptr && grid->GetStaffCount() == 1 && grid->GetStaff(0)->IsPercussion()) {
+        if (CDrumPatternBanner* banner = ShowDrumPatternBanner())
+            banner->show();
+    }
     SetTimer(kTimerMinute, kMinuteMilliseconds);
+}
+
+CDrumPatternBanner* COrvella4View::ShowDrumPatternBanner()
+{
+    if (m_pBanner != nullptr)
+        return m_pBanner;
+    auto* area = qobject_cast<QAbstractScrollArea*>(GetSafeHwnd());
+    if (area == nullptr)
+        return nullptr;
+    QWidget* viewport = area->viewport();
+    m_pBanner = new CDrumPatternBanner(viewport);
+    CDrumPatternBanner::BindButtonToAction(*m_pBanner->GetOpenMapButton(), CDrumPatternBanner::kCommandOpenMap);
+    CDrumPatternBanner::BindButtonToAction(*m_pBanner->GetSavePatternButton(),
+                                           CDrumPatternBanner::kCommandSavePattern);
+    auto* layout = new QVBoxLayout(viewport);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pBanner, 0);
+    layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Expanding));
+    return m_pBanner;
 }
 
 void COrvella4View::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
@@ -315,6 +347,7 @@ void COrvella4View::OnActivateView(BOOL bActivate, CView* pActivateView, CView* 
     if (m_pContext != nullptr)
         m_pContext->CommitText(true);
     if (bActivate) {
+        ShowVoiceColourButtons();
         if (CDocument* document = GetDocument())
             document->UpdateAllViews(nullptr);
     }

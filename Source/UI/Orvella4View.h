@@ -42,11 +42,15 @@ class QObject;
 namespace ov {
 
 class CCmdUI;
+class CDrumPatternBanner;
+class CImgList;
+class CScore;
 class COrvella4Doc;
 class CPrintInfo;
 class CScoreDrawContext;
 class CStatusBarMac;
 class ICommandActions;
+class CZoomWnd;
 
 class COrvella4View : public CScrollZoomView, public IScoreContextView {
     DECLARE_DYNCREATE(COrvella4View)
@@ -91,8 +95,14 @@ public:
     // Starts the one-second timer that waits for the document to be shown
     // and ready, makes the frame's status bar and installs the key filter.
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
-    // The first update, then the minute timer of the document's autosave.
+    // The first update (which makes the controller), then the drum pattern
+    // banner in the score pane of a part that is one percussion staff,
+    // then the minute timer of the document's autosave.
     void OnInitialUpdate() override;
+    // The drum pattern banner atop the viewport, its buttons bound to their
+    // commands; made once, shown by the caller. None without a viewport.
+    CDrumPatternBanner* ShowDrumPatternBanner();
+    CDrumPatternBanner* GetDrumPatternBanner() const { return m_pBanner; }
     // Makes the controller at the first update with a score; a plain update
     // writes the status panes, fits the scroll sizes to the pages and
     // repaints.
@@ -293,14 +303,144 @@ public:
     // flips, the stem-direction preference of new notes turns instead.
     void OnFlipStem();
     // A command of the controller's table runs on this view's context,
-    // then every view of the document repaints.
-    void RunContextCommand(void (*run)(ScoreContext& context));
+    // then every view of the document is updated.
+    void OnTableCommand(UINT nID);
     // The next or previous page becomes current and both panes scroll to
     // its top-left corner.
     void OnNextPage();
     void OnPreviousPage();
     void OnUpdateNextPage(CCmdUI* pCmdUI);
     void OnUpdatePreviousPage(CCmdUI* pCmdUI);
+
+    // ---- structure, voices and graphical controllers
+    // (Orvella4ViewStructure.cpp) ----
+    // A row of the controller's command table runs on this view's context;
+    // false, doing nothing, without a context, and with a warning while the
+    // table has no row for the id.
+    bool RunTableCommand(UINT nID);
+    // "Insert system" before and "Add system" after the current one: the
+    // score is laid out again, the view repainted, all views updated.
+    void OnInsertSystemAbove();
+    void OnInsertSystemBelow();
+    // An ossia staff above (33213) or below (33214) the staff at the last
+    // button point; "Remove" takes the ossia there away, enabled on an
+    // ossia row.
+    void OnInsertOssia(UINT nID);
+    void OnRemoveOssia();
+    void OnUpdateRemoveOssia(CCmdUI* pCmdUI);
+    // The current part goes (one step); enabled with more than one part.
+    void OnRemovePart();
+    void OnUpdateRemovePart(CCmdUI* pCmdUI);
+    // The colouring of voices (value setting 160, low two bits): 115 black,
+    // 116 by voice, 117 by part; radio on the one in force.
+    void OnVoiceColouring(UINT nID);
+    void OnUpdateVoiceColouring(CCmdUI* pCmdUI);
+    // Black voices when any colouring is on, else colour by voice.
+    void OnVoiceVisibility();
+    // The controller's current voice becomes id - 64753 (1 to 5).
+    void OnCurrentVoice(UINT nID);
+    // The voice-colour mode on, then the voice menu under the tool box's
+    // "Voice Color" button; checked in that mode, enabled while voices are
+    // coloured by voice.
+    void OnVoiceColor();
+    void OnUpdateVoiceColor(CCmdUI* pCmdUI);
+    // The main frame's voice buttons show the colouring and the current
+    // voice on every tool-box tab.
+    void ShowVoiceColourButtons();
+    // The graphical controllers' display (32980-32983) and kind (32988
+    // velocity, 32989 tempo) through the controller; the palette's cursor
+    // follows. The image pane hands the kind to the score pane.
+    void OnControllerDisplay(UINT nID);
+    void OnControllerKind(UINT nID);
+    // Radio on the display shown; the kind checked while its controllers
+    // are shown.
+    void OnUpdateControllerDisplay(CCmdUI* pCmdUI);
+    void OnUpdateControllerKind(CCmdUI* pCmdUI);
+    // Reset (32991 velocity, 32992 tempo) or normalise (33140-33143
+    // velocity, 33144-33147 tempo) the controllers under the wait cursor.
+    void OnControllerValues(UINT nID);
+
+    // ---- display options and the scan view window
+    // (Orvella4ViewDisplay.cpp) ----
+    // The score's view modes: 0 horizontal, 1 vertical, 2 facing, 3 long.
+    static constexpr int kViewHorizontal = 0;
+    static constexpr int kViewVertical = 1;
+    static constexpr int kViewFacing = 2;
+    static constexpr int kViewLong = 3;
+    void OnViewHorizontal();
+    void OnViewVertical();
+    void OnViewFacing();
+    void OnViewLong();
+    void OnUpdateViewMode(CCmdUI* pCmdUI);
+    // Document setting 8240 by 63580-63585; radio on the one in force.
+    void OnPartNames(UINT nID);
+    void OnUpdatePartNames(CCmdUI* pCmdUI);
+    // Measure numbers off (the style kept in value 8299) or back on.
+    void OnMeasureNumbers();
+    void OnUpdateMeasureNumbers(CCmdUI* pCmdUI);
+    void OnShowLyrics();
+    void OnHideLyrics();
+    void OnUpdateLyrics(CCmdUI* pCmdUI);
+    // Application settings 65 and 66, document setting 8252, flipped.
+    void OnShowActiveStaff();
+    void OnUpdateShowActiveStaff(CCmdUI* pCmdUI);
+    void OnShowMargins();
+    void OnUpdateShowMargins(CCmdUI* pCmdUI);
+    void OnShowErrorMeasures();
+    void OnUpdateShowErrorMeasures(CCmdUI* pCmdUI);
+    // Document setting 8321 flipped; every column's timing again.
+    void OnPlayAsWritten();
+    void OnUpdatePlayAsWritten(CCmdUI* pCmdUI);
+    // 285-287 set the scan view window's zoom (opening it when hidden),
+    // 288 shows or hides it; the image pane with both panes shown hands
+    // the command to the score pane.
+    void OnScanViewWindow(UINT nID);
+    void OnUpdateScanViewWindow(CCmdUI* pCmdUI);
+    // 64776 the page image, 64777 the score as the window's source.
+    void OnZoomWindowSource(UINT nID);
+    void OnUpdateZoomWindowSource(CCmdUI* pCmdUI);
+    // Set by long view when it opened the scan view window itself.
+    bool GetReshowScanWindow() const { return m_bReshowScanWindow; }
+    // The program's scan view window; none without the main frame.
+    static CZoomWnd* GetScanViewWindow();
+
+    // ---- dialogs (Orvella4ViewDialogs.cpp) ----
+    static constexpr UINT kCommandAutomaticDrumTrack = 33174;
+    static constexpr UINT kCommandFormatScore = 32947;
+    static constexpr UINT kCommandPercussionMap = 22446;
+    // The text-style dialog with the controller's recorder; then the
+    // changed pages drawn, the score laid out, the view repainted.
+    void OnTextStyles();
+    // The Go To dialog through the controller, then all views.
+    void OnGoTo();
+    // The image pane hands these to the score pane.
+    void OnTranspose();
+    void OnPartLinking();
+    void OnSpacing();
+    // The staff dialog of the staff at the last button point; 33225 opens
+    // it with the percussion preset.
+    void OnStaffProperties(UINT nID);
+    // The automatic drum track dialog through the controller; the other
+    // views of the document are updated, not this one.
+    void OnAutomaticDrumTrack();
+    // The format-score dialog through the controller; a score that no
+    // longer follows its scanned layout opens the scan view window.
+    void OnFormatScore();
+    // The document's preferences; then every part numbers its measures
+    // from the starting number again.
+    void OnDocumentPreferences();
+    // The "Score Properties" menu at the cursor.
+    void OnScoreProperties();
+    // The Associate Image Files dialog over the score's pages; on OK the
+    // changed rows go into the score, the panes split when it has page
+    // images, and the views learn of changed page images.
+    void OnAssociateImages();
+    // One row per page of every part, in order, with its page image.
+    static void FillImageAssociations(const CScore& score, CImgList& associations);
+    // The Image Info dialog of the current page's image; enabled when the
+    // page has one.
+    void OnImageInfo();
+    void OnUpdateImageInfo(CCmdUI* pCmdUI);
 
     // ---- printing and PDF (Orvella4ViewPrint.cpp) ----
     // The image pane hands the job to the score pane. With "Center music on
@@ -508,6 +648,17 @@ private:
     bool RunContextPageSetup(bool bNonInteractive);
     // The scan view window opens (command 288).
     void OpenScanViewWindow();
+    // The score takes the view mode; long view may open the scan view
+    // window, the others close the one it opened.
+    void SetViewMode(int mode);
+    // The pane state of the view's splitter; both panes without one.
+    int GetSplitterPaneState();
+    // A document setting (option set) of the view's document takes the
+    // value; all views are updated.
+    void SetDocumentOption(UINT nID, int value);
+    // Document setting 8247: 0 shows and prints the lyrics, 1 does not; the
+    // score is laid out again.
+    void SetLyrics(int appearance);
     // The print path of CView, with the music centred around it when the
     // setting asks for it.
     BOOL PrintCentred();
@@ -525,6 +676,10 @@ private:
     CPoint m_ptLastButton;
     // Set while a scroll or wheel event is repeated in the other pane.
     bool m_bMirroring = false;
+    // Long view opened the scan view window; another view mode closes it.
+    bool m_bReshowScanWindow = false;
+    // The drum pattern banner, a child of the viewport; none until made.
+    CDrumPatternBanner* m_pBanner = nullptr;
     CRulerSite m_rulerSite{*this};
     CViewRuler m_rulerTop{false};
     CViewRuler m_rulerLeft{true};

@@ -387,11 +387,10 @@ void COrvella4View::OnFlipStem()
         document->UpdateAllViews(nullptr);
 }
 
-void COrvella4View::RunContextCommand(void (*run)(ScoreContext& context))
+void COrvella4View::OnTableCommand(UINT nID)
 {
-    if (m_pContext == nullptr)
+    if (!RunTableCommand(nID))
         return;
-    run(*m_pContext);
     if (CDocument* document = GetDocument())
         document->UpdateAllViews(nullptr);
 }

@@ -213,9 +213,4 @@ void COrvella4View::CheckScannedLayout(bool bResetSplitter)
         OpenScanViewWindow();
 }
 
-void COrvella4View::OpenScanViewWindow()
-{
-    NotImplementedWarn("COrvella4View::OnScanViewWindow: the scan view window command (288)", __FILE__, __LINE__);
-}
-
 } // namespace ov

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 namespace ov {
 namespace {
 
@@ -112,6 +115,73 @@ TEST_F(Orvella4ViewCommandTableTest, TheModeCommandsAreOneRadioGroup)
             EXPECT_EQ(state.m_nCheck, mode.bit == chosen.bit ? 1 : 0) << chosen.nID << " shows " << mode.nID;
         }
     }
+}
+
+// Counts the entries each id gets, by target kind.
+class CCountingActions : public ICommandActions {
+public:
+    QAction* FindAction(UINT) override { return nullptr; }
+    void PostCommand(UINT) override {}
+    void UpdateAllActions() override {}
+    QAction* RegisterCommand(UINT nID, int nKind, ActionTargetTest, ActionHandler, ActionUpdateHandler) override
+    {
+        ++m_entries[nID][nKind];
+        return nullptr;
+    }
+
+    std::map<UINT, std::map<int, int>> m_entries;
+};
+
+void AddRange(std::set<UINT>& ids, UINT first, UINT last)
+{
+    for (UINT nID = first; nID <= last; ++nID)
+        ids.insert(nID);
+}
+
+TEST_F(Orvella4ViewCommandTableTest, EveryCommandOfTheScoreWindowHasExactlyOneViewEntry)
+{
+    std::set<UINT> expected = {
+        // Editing modes and keys.
+        32834, 32845, 32836, 32878, 32957, 32855, 33186, 33207, 33159, 375, 2, 32848, 32849, 32850, 32879, 63506,
+        63505,
+        // Program change, symbol selection.
+        22464, 64349,
+        // Editing operations and page navigation.
+        57632, 57634, 57635, 57637, 57639, 57642, 57643, 34110, 57644, 34111, 32776, 32837, 32936, 32901, 63502,
+        63547, 32900, 63546, 63545, 32892, 32853, 32808, 32807,
+        // Structure.
+        32827, 32830, 32833, 64774, 64775, 32921, 32828, 32829, 32831, 33213, 33214, 33215, 906,
+        // Voices and graphical controllers.
+        32839, 33189, 32988, 32989, 32991, 32992,
+        // View options.
+        902, 903, 904, 905, 63591, 63543, 63544, 32918, 64310, 32960, 32770, 64776, 64777,
+        // Dialogs.
+        32888, 33212, 32876, 32851, 32939, 35025, 35027, 33225, 22446, 33174, 32947, 35024, 32821, 32814, 32815,
+        // Printing, preview, page setup, PDF; saving and export.
+        57607, 57608, 57609, 34109, 33199, 32818, 34106, 57603, 57604, 64719, 32925,
+    };
+    AddRange(expected, kFirstPaletteTool, kLastPaletteTool + 1);
+    AddRange(expected, 64759, 64772);
+    AddRange(expected, 32951, 32953);
+    AddRange(expected, 115, 117);
+    AddRange(expected, 64754, 64758);
+    AddRange(expected, 32980, 32983);
+    AddRange(expected, 33140, 33147);
+    AddRange(expected, 63580, 63585);
+    AddRange(expected, 285, 288);
+    // The last-used-symbols switch (64703) stays with the recent bar's own
+    // button: every other command of the score window is here.
+    ASSERT_EQ(expected.size(), 326u);
+
+    CCountingActions actions;
+    COrvella4View::RegisterCommands(actions);
+    std::set<UINT> registered;
+    for (const auto& [nID, kinds] : actions.m_entries) {
+        registered.insert(nID);
+        EXPECT_EQ(kinds.size(), 1u) << nID;
+        EXPECT_EQ(kinds.count(kActionTargetView) != 0 ? kinds.at(kActionTargetView) : 0, 1) << nID;
+    }
+    EXPECT_EQ(registered, expected);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
 // The started program, offscreen, with one score window open on a saved
-// score of two staves over sixteen lines (two pages): its frame, its
-// splitter and its two panes. Every case ends with the documents closed and
+// score of two staves over sixteen lines (two pages), unless the case
+// adjusts the new score: its frame, its splitter and its two panes. Every case ends with the documents closed and
 // a fresh document manager.
 
 #include "Orvella4.h"
@@ -55,8 +55,11 @@ protected:
         CNewScoreParams params;
         params.staffCount = 2;
         params.lineCount = 16;
+        AdjustNewScore(params);
         CScore score;
-        ASSERT_TRUE(score.CreateFromParams(nullptr, params, std::vector<SNewStaffSetup>(2), CPageTemplateList()));
+        ASSERT_TRUE(score.CreateFromParams(nullptr, params,
+                                           std::vector<SNewStaffSetup>(static_cast<size_t>(params.staffCount)),
+                                           CPageTemplateList()));
         const QString path = m_dir.filePath("two-pages.enf");
         CENFWriter writer(path.toUtf8().constData());
         ASSERT_TRUE(score.Save(writer, false) && writer.SaveToFile());
@@ -84,6 +87,9 @@ protected:
         App().m_pDocManager = nullptr;
         QCoreApplication::instance()->removeEventFilter(&m_tasks);
     }
+
+    // A case may change the new score before it is saved and opened.
+    virtual void AdjustNewScore(CNewScoreParams& /*params*/) {}
 
     static void Settle()
     {

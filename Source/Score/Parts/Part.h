@@ -392,6 +392,11 @@ public:
     // Grows the list, sets the entry and loads it (see LoadPageImage).
     void SetPageImage(int index, const CString& path, int pageInFile, const CString& documentFolder,
                       const CString& scoreFilePath);
+    // Pages firstPage to lastPage show the file's pages from firstImagePage
+    // on (each from 0); an empty file takes their images away. The file is
+    // looked for as LoadPageImage does, from the folder of the score's file.
+    void AssociatePageImages(int firstPage, int lastPage, const CString& file, int firstImagePage,
+                             const CString& scoreFilePath);
     // Loads the entry: finds its file and checks that it has the entry's
     // page, decoding nothing. The stored path is data from a file: back
     // slashes become slashes, a drive letter is dropped and a relative

@@ -217,6 +217,17 @@ void CPart::LoadPageImages(const CString& scoreFilePath)
     }
 }
 
+void CPart::AssociatePageImages(int firstPage, int lastPage, const CString& file, int firstImagePage,
+                                const CString& scoreFilePath)
+{
+    if (firstPage < 0 || lastPage < firstPage)
+        return;
+    const QString path = CleanStoredPageImagePath(scoreFilePath);
+    const CString folder(path.left(path.lastIndexOf(QLatin1Char('/')) + 1));
+    for (int page = firstPage; page <= lastPage; ++page)
+        SetPageImage(page, file, firstImagePage + (page - firstPage), folder, scoreFilePath);
+}
+
 bool CPart::RelinkPageImages(IProgress* progress)
 {
     std::map<QString, std::vector<QString>> wanted;

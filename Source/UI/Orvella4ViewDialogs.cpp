@@ -1,0 +1,203 @@
+// COrvella4View: the dialogs the score window opens on the score as a
+// whole or one of its parts, what the view holds while they run and what
+// it refreshes afterwards.
+
+#include "UI/Orvella4View.h"
+
+#include "ImageEditor/AssociateDlg.h"
+#include "ImageEditor/ImageInfoDlg.h"
+#include "ImageEditor/ImgList.h"
+#include "Mac/MacMFC/Controls/SplitterWnd.h"
+#include "Mac/MacMFC/Document/Document.h"
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Windows/CmdUI.h"
+#include "Orvella4Doc.h"
+#include "Score/Pagging/RunTextStylesDialog.h"
+#include "Score/Pagging/ScoreContext.h"
+#include "Score/Parts/Part.h"
+#include "Score/Score.h"
+#include "UI/EmfSplitter.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace ov {
+
+namespace {
+
+constexpr UINT kCommandStaffPropertiesAlt = 33225;
+
+} // namespace
+
+void COrvella4View::OnTextStyles()
+{
+    COrvella4Doc* document = GetScoreDocument();
+    CScore* score = document != nullptr ? document->GetScore() : nullptr;
+    if (score == nullptr || m_pContext == nullptr)
+        return;
+    RunTextStylesDialog(*score, *m_pContext->GetRecorder(), 0, false);
+    RedrawPageArea();
+    score->Relayout(nullptr);
+    Invalidate(FALSE);
+}
+
+void COrvella4View::OnGoTo()
+{
+    if (m_pContext == nullptr)
+        return;
+    m_pContext->GoTo();
+    if (CDocument* document = GetDocument())
+        document->UpdateAllViews(nullptr);
+}
+
+void COrvella4View::OnTranspose()
+{
+    if (IsImagePane()) {
+        if (COrvella4View* other = GetOtherView()) {
+            other->OnTranspose();
+            return;
+        }
+    }
+    NotImplementedWarn("COrvella4View::OnTranspose: the Transpose dialog and the transposition engine", __FILE__,
+                       __LINE__);
+}
+
+void COrvella4View::OnPartLinking()
+{
+    if (IsImagePane()) {
+        if (COrvella4View* other = GetOtherView()) {
+            other->OnPartLinking();
+            return;
+        }
+    }
+    NotImplementedWarn("COrvella4View::OnPartLinking: the re-link parts dialog (CRelinkDlg)", __FILE__, __LINE__);
+}
+
+void COrvella4View::OnSpacing()
+{
+    if (IsImagePane()) {
+        if (COrvella4View* other = GetOtherView()) {
+            other->OnSpacing();
+            return;
+        }
+    }
+    NotImplementedWarn("COrvella4View::OnSpacing: the spacing dialog (CENFSpacingDlg)", __FILE__, __LINE__);
+}
+
+void COrvella4View::OnStaffProperties(UINT nID)
+{
+    if (m_pContext == nullptr)
+        return;
+    m_pContext->StaffPropertiesAt(ToPagePoint(m_ptLastButton), nID == kCommandStaffPropertiesAlt);
+}
+
+void COrvella4View::OnAutomaticDrumTrack()
+{
+    RunTableCommand(kCommandAutomaticDrumTrack);
+    // The issuing view is the sender and is left as it is.
+    if (CDocument* document = GetDocument())
+        document->UpdateAllViews(this);
+}
+
+void COrvella4View::OnFormatScore()
+{
+    SaveScannedLayoutFlag();
+    RunTableCommand(kCommandFormatScore);
+    if (CDocument* document = GetDocument())
+        document->UpdateAllViews(nullptr);
+    CheckScannedLayout(false);
+}
+
+void COrvella4View::OnDocumentPreferences()
+{
+    COrvella4Doc* document = GetScoreDocument();
+    if (document == nullptr)
+        return;
+    document->DoPropertiesDialog(this, true, -1);
+    if (m_pContext != nullptr)
+        m_pContext->RefreshIfStale();
+    // The starting measure number (document setting 8242) may have changed.
+    if (CScore* score = document->GetScore())
+        score->RenumberAllBars();
+    document->UpdateAllViews(nullptr);
+}
+
+void COrvella4View::OnScoreProperties()
+{
+    CPoint cursor;
+    if (!GetCursorPos(&cursor))
+        return;
+    ScreenToClient(&cursor);
+    ShowScorePropertiesMenu(cursor);
+}
+
+void COrvella4View::OnAssociateImages()
+{
+    COrvella4Doc* document = GetScoreDocument();
+    CScore* score = document != nullptr ? document->GetScore() : nullptr;
+    if (score == nullptr)
+        return;
+    CImgList associations;
+    FillImageAssociations(*score, associations);
+    CAssociateDlg dialog(&associations, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    for (int index = 0; index < associations.GetCount(); ++index) {
+        const CImgItem& item = *associations.GetAt(index);
+        if (item.m_nImagePageCount < 1)
+            continue;
+        score->AssociateImage(item.m_nPart, item.m_nScorePage, item.m_nScorePage, item.m_strFile,
+                              item.m_nImagePage - 1, document->GetPathName());
+        document->SetModifiedFlag(TRUE);
+    }
+    if (score->HasPageImages()) {
+        if (auto* splitter = dynamic_cast<CEMFSplitter*>(GetParentSplitter(this, TRUE))) {
+            CRect client;
+            GetClientRect(&client);
+            splitter->SplitAt(client.Height() / 2);
+        }
+    }
+    document->UpdateAllViews(nullptr, kHintPageImages, nullptr);
+}
+
+void COrvella4View::FillImageAssociations(const CScore& score, CImgList& associations)
+{
+    associations.RemoveAll();
+    associations.m_nParts = score.GetPartCount();
+    for (int partIndex = 0; partIndex < score.GetPartCount(); ++partIndex) {
+        const CPart* part = score.GetPart(partIndex);
+        for (int page = 0; page < part->GetPageCount(); ++page) {
+            auto item = std::make_unique<CImgItem>();
+            item->m_nPart = partIndex;
+            item->m_nScorePage = page;
+            CString path;
+            int pageInFile = 0;
+            if (part->GetPageImage(page, path, pageInFile)) {
+                const int count = part->GetPageImages()[static_cast<std::size_t>(page)].pageCount;
+                item->m_strFile = path;
+                item->m_nImagePage = pageInFile + 1;
+                // A file not found keeps a row the dialog can take away.
+                item->m_nImagePageCount = std::max(count, 1);
+            }
+            associations.AddTail(std::move(item));
+        }
+    }
+}
+
+void COrvella4View::OnImageInfo()
+{
+    CString path;
+    int page = 0;
+    if (m_pContext != nullptr && m_pContext->GetPageImage(path, page))
+        ShowImageInfo(path, page);
+}
+
+void COrvella4View::OnUpdateImageInfo(CCmdUI* pCmdUI)
+{
+    CString path;
+    int page = 0;
+    pCmdUI->Enable(m_pContext != nullptr && m_pContext->GetPageImage(path, page));
+}
+
+} // namespace ov
