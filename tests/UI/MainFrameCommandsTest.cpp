@@ -50,6 +50,10 @@ protected:
         // none.
         delete FrameApp().m_pDocManager;
         FrameApp().m_pDocManager = nullptr;
+        // The first case of a process ends the static registration of
+        // templates; else the templates below would wait in its list and
+        // come back in the next case's manager.
+        ASSERT_TRUE(FrameApp().InitApplication());
         m_pTemplates = std::make_unique<test::TemplateScope>(FrameApp(), std::initializer_list<UINT>{129});
         test::SwitchOffStartupOffers(FrameApp());
         ASSERT_TRUE(FrameApp().InitInstance());
