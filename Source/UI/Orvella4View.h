@@ -318,6 +318,10 @@ public:
     // false, doing nothing, without a context, and with a warning while the
     // table has no row for the id.
     bool RunTableCommand(UINT nID);
+    // The row's enabled and checked tests; the radio form for a group of
+    // exclusive rows.
+    void OnUpdateTableCommand(CCmdUI* pCmdUI);
+    void OnUpdateTableRadio(CCmdUI* pCmdUI);
     // "Insert system" before and "Add system" after the current one: the
     // score is laid out again, the view repainted, all views updated.
     void OnInsertSystemAbove();
@@ -648,6 +652,8 @@ private:
     bool RunContextPageSetup(bool bNonInteractive);
     // The scan view window opens (command 288).
     void OpenScanViewWindow();
+    // A system after (or before) the current one; the score laid out again.
+    void InsertSystem(bool after);
     // The score takes the view mode; long view may open the scan view
     // window, the others close the one it opened.
     void SetViewMode(int mode);

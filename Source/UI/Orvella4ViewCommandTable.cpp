@@ -72,9 +72,10 @@ public:
     }
     // Ids the controller's command table carries out on its own: the row
     // runs, then every view of the document is updated.
-    void TableRows(UINT nFirst, UINT nLast)
+    void TableRows(UINT nFirst, UINT nLast, bool bRadio = false)
     {
-        RangeRow(nFirst, nLast, &COrvella4View::OnTableCommand);
+        RangeRow(nFirst, nLast, &COrvella4View::OnTableCommand,
+                 bRadio ? &COrvella4View::OnUpdateTableRadio : &COrvella4View::OnUpdateTableCommand);
     }
     // The controller's rows no entry above took.
     void RemainingTableRows()
@@ -160,7 +161,7 @@ void RegisterStructureCommands(CViewTable& table)
     // below, empty pages, bracketing.
     for (const UINT nID : {32833u, 64774u, 64775u, 32921u, 32828u, 32829u, 906u})
         table.TableRows(nID, nID);
-    table.TableRows(32951, 32953);
+    table.TableRows(32951, 32953, true);
 
     // Voices and graphical controllers.
     table.RangeRow(115, 117, &COrvella4View::OnVoiceColouring, &COrvella4View::OnUpdateVoiceColouring);

@@ -15,13 +15,11 @@
 #include "QtKit/OVToolBtn.h"
 #include "Resources/ContextMenus.h"
 #include "Resources/PropertiesOwner.h"
-#include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/PaletteManager.h"
 #include "Score/Pagging/PaletteTools.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/ScoreContextCommandTable.h"
 #include "Score/Score.h"
-#include "Score/Staves/Staff.h"
 #include "UI/MainFrame.h"
 
 #include <string>
@@ -68,30 +66,53 @@ bool COrvella4View::RunTableCommand(UINT nID)
 {
     if (m_pContext == nullptr)
         return false;
-    for (const SScoreContextCommand& command : GetScoreContextCommands()) {
-        if (command.id == nID) {
-            command.run(*m_pContext);
-            return true;
-        }
+    const SScoreContextCommand* command = FindScoreContextCommand(nID);
+    if (command == nullptr) {
+        const std::string subject =
+            "COrvella4View::RunTableCommand: the controller's operation of command " + std::to_string(nID);
+        NotImplementedWarn(subject.c_str(), __FILE__, __LINE__);
+        return false;
     }
-    const std::string subject =
-        "COrvella4View::RunTableCommand: the controller's operation of command " + std::to_string(nID);
-    NotImplementedWarn(subject.c_str(), __FILE__, __LINE__);
-    return false;
+    command->run(*m_pContext);
+    return true;
+}
+
+void COrvella4View::OnUpdateTableCommand(CCmdUI* pCmdUI)
+{
+    const SScoreContextCommand* command = FindScoreContextCommand(pCmdUI->m_nID);
+    if (command == nullptr)
+        return;
+    if (command->enabled != nullptr)
+        pCmdUI->Enable(m_pContext != nullptr && command->enabled(*m_pContext));
+    if (command->checked != nullptr)
+        pCmdUI->SetCheck(m_pContext != nullptr && command->checked(*m_pContext) ? 1 : 0);
+}
+
+void COrvella4View::OnUpdateTableRadio(CCmdUI* pCmdUI)
+{
+    const SScoreContextCommand* command = FindScoreContextCommand(pCmdUI->m_nID);
+    if (command != nullptr && command->checked != nullptr)
+        pCmdUI->SetRadio(m_pContext != nullptr && command->checked(*m_pContext));
 }
 
 void COrvella4View::OnInsertSystemAbove()
 {
-    if (m_pContext == nullptr)
-        return;
-    NotImplementedWarn("ScoreContext::InsertSystemBefore: a system before the current one", __FILE__, __LINE__);
+    InsertSystem(false);
 }
 
 void COrvella4View::OnInsertSystemBelow()
 {
+    InsertSystem(true);
+}
+
+void COrvella4View::InsertSystem(bool after)
+{
     if (m_pContext == nullptr)
         return;
-    m_pContext->InsertSystemAfter();
+    if (after)
+        m_pContext->InsertSystemAfter();
+    else
+        m_pContext->InsertSystemBefore();
     if (CScore* score = m_pContext->GetScore())
         score->Relayout(nullptr);
     Invalidate(FALSE);
@@ -113,14 +134,15 @@ void COrvella4View::OnRemoveOssia()
 {
     if (m_pContext == nullptr)
         return;
-    NotImplementedWarn("ScoreContext::RemoveOssia: the ossia at the last button point", __FILE__, __LINE__);
+    m_pContext->RemoveOssia(ToPagePoint(m_ptLastButton));
+    Invalidate(FALSE);
+    if (CDocument* document = GetDocument())
+        document->UpdateAllViews(nullptr);
 }
 
 void COrvella4View::OnUpdateRemoveOssia(CCmdUI* pCmdUI)
 {
-    const CENFStaff* row = m_pContext != nullptr ? m_pContext->GetStaffRow() : nullptr;
-    const CStaff* staff = row != nullptr ? row->GetStaff() : nullptr;
-    pCmdUI->Enable(staff != nullptr && staff->IsOssia());
+    pCmdUI->Enable(m_pContext != nullptr && m_pContext->IsOssiaRowCurrent());
 }
 
 void COrvella4View::OnRemovePart()

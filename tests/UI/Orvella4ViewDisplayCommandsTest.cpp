@@ -135,7 +135,7 @@ TEST_F(Orvella4ViewDisplayCommandsTest, ControllerStatesFollowTheStateByte)
     };
     ScoreContext& context = *m_pScore->GetContext();
     for (const Case& c : cases) {
-        context.SetControllerMode(c.mode);
+        context.SetControllerState(c.mode);
         for (UINT nID = 32980; nID <= 32983; ++nID)
             EXPECT_EQ(State(nID, &COrvella4View::OnUpdateControllerDisplay).m_nCheck, nID == c.display ? 1 : 0)
                 << int(c.mode) << " " << nID;
@@ -143,19 +143,51 @@ TEST_F(Orvella4ViewDisplayCommandsTest, ControllerStatesFollowTheStateByte)
         EXPECT_EQ(State(32989, &COrvella4View::OnUpdateControllerKind).m_nCheck, c.tempo) << int(c.mode);
         EXPECT_EQ(context.IsControllerEdited(), c.velocity + c.tempo != 0) << int(c.mode);
     }
-    context.SetControllerMode(0);
+    context.SetControllerState(0);
     context.SetControllerEditing(false, false);
 }
 
 TEST_F(Orvella4ViewDisplayCommandsTest, TheDisplayOnShowChosenAgainChangesNothing)
 {
     ScoreContext& context = *m_pScore->GetContext();
-    context.SetControllerMode(0x13);
+    context.SetControllerState(0x13);
     GetPaletteManager().SetModeFlags(kExclusiveModeMask, kModeInsert);
     m_pScore->OnControllerDisplay(32983);
     EXPECT_EQ(context.GetControllerMode(), 0x13);
     EXPECT_EQ(GetPaletteManager().GetModeFlags() & kExclusiveModeMask, kModeInsert);
-    context.SetControllerMode(0);
+    context.SetControllerState(0);
+}
+
+TEST_F(Orvella4ViewDisplayCommandsTest, ControllerKindCommandsStepTheStateAndTheHiddenSymbolsMode)
+{
+    struct Case {
+        BYTE before;
+        UINT command;
+        BYTE after;
+        bool hiddenSymbols;
+    };
+    // Kind 0x10 velocity, 0x20 tempo; display 0 invisible, 1 background, 3
+    // line view. Hidden symbols show exactly while velocity is shown.
+    const Case cases[] = {
+        { 0x00, 32988, 0x13, true },  { 0x13, 32988, 0x10, false }, { 0x10, 32988, 0x13, true },
+        { 0x11, 32989, 0x21, false }, { 0x23, 32989, 0x20, false }, { 0x21, 32988, 0x11, true },
+        { 0x20, 32988, 0x13, true },
+    };
+    ScoreContext& context = *m_pScore->GetContext();
+    CPaletteManager& palette = GetPaletteManager();
+    for (const Case& c : cases) {
+        context.SetControllerState(c.before);
+        const bool velocityShown = (c.before & 0x10) != 0 && (c.before & 0x0F) != 0;
+        context.SetControllerEditing(velocityShown, (c.before & 0x20) != 0 && (c.before & 0x0F) != 0);
+        palette.SetModeFlags(kModeHiddenSymbols, velocityShown ? kModeHiddenSymbols : 0);
+        m_pScore->OnControllerKind(c.command);
+        EXPECT_EQ(context.GetControllerMode(), c.after) << int(c.before) << " " << c.command;
+        EXPECT_EQ((palette.GetModeFlags() & kModeHiddenSymbols) != 0, c.hiddenSymbols)
+            << int(c.before) << " " << c.command;
+    }
+    context.SetControllerState(0);
+    context.SetControllerEditing(false, false);
+    palette.SetModeFlags(kModeHiddenSymbols, 0);
 }
 
 TEST_F(Orvella4ViewDisplayCommandsTest, ViewModeCommandsSetTheScoresModeAndShowIt)
