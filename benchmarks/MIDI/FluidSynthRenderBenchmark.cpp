@@ -6,11 +6,10 @@
 // settings and file type. The counter "bare_over_writer" is the bare loop's
 // time over the writer's (goal: at least 0.95).
 
-#include "MIDI/NativeSounds/FluidSynthDefaults.h"
+#include "EighthNotePiece.h"
+
 #include "MIDI/NativeSounds/FluidSynthFileWriter.h"
 #include "MIDI/NativeSounds/FluidSynthSettingsManager.h"
-
-#include "Resources/PropertiesOwner.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QFile>
@@ -20,62 +19,12 @@
 #include <fluidsynth.h>
 
 #include <chrono>
-#include <cstdint>
 
 namespace {
 
-constexpr int kMeasures = 64;
-constexpr int kStaves = 4;
-constexpr int kEighth = 240; // ticks at 480 a quarter
-
-void AppendNumber(QByteArray& bytes, std::uint32_t value, int size)
-{
-    for (int shift = 8 * (size - 1); shift >= 0; shift -= 8)
-        bytes.append(static_cast<char>((value >> shift) & 0xFF));
-}
-
-void AppendDelta(QByteArray& bytes, std::uint32_t ticks)
-{
-    QByteArray reversed;
-    reversed.append(static_cast<char>(ticks & 0x7F));
-    while ((ticks >>= 7) != 0)
-        reversed.append(static_cast<char>(0x80 | (ticks & 0x7F)));
-    for (int i = reversed.size() - 1; i >= 0; --i)
-        bytes.append(reversed[i]);
-}
-
-// Staff s plays eighth notes on channel s around its own register, with
-// an instrument of its own.
-QByteArray PieceBytes()
-{
-    QByteArray bytes("MThd", 4);
-    AppendNumber(bytes, 6, 4);
-    AppendNumber(bytes, 1, 2);
-    AppendNumber(bytes, kStaves, 2);
-    AppendNumber(bytes, 480, 2);
-    for (int staff = 0; staff < kStaves; ++staff) {
-        QByteArray track;
-        AppendDelta(track, 0);
-        track.append(static_cast<char>(0xC0 | staff));
-        track.append(static_cast<char>(staff * 8));
-        for (int note = 0; note < kMeasures * 8; ++note) {
-            const int key = 36 + staff * 12 + (note * 5 + staff) % 12;
-            AppendDelta(track, 0);
-            track.append(static_cast<char>(0x90 | staff));
-            track.append(static_cast<char>(key));
-            track.append(static_cast<char>(70 + note % 30));
-            AppendDelta(track, kEighth);
-            track.append(static_cast<char>(0x80 | staff));
-            track.append(static_cast<char>(key));
-            track.append('\0');
-        }
-        track.append("\x00\xFF\x2F\x00", 4);
-        bytes.append("MTrk", 4);
-        AppendNumber(bytes, static_cast<std::uint32_t>(track.size()), 4);
-        bytes.append(track);
-    }
-    return bytes;
-}
+// Four staves of eighth notes for 64 measures, each around its own register
+// with an instrument of its own.
+constexpr ov::bench::SEighthNotePiece kPiece{64, 4, 36, 5, 70, 30, true};
 
 void ApplyStoredSettings(fluid_settings_t* settings)
 {
@@ -126,21 +75,12 @@ void RenderBare(const QByteArray& midi, const QByteArray& output)
 void RenderPieceWithTheWriter(benchmark::State& state)
 {
     QTemporaryDir folder;
-    ov::IPropertiesOwner settings;
-    settings.BeginValueDefinitions(false);
-    ov::DefineFluidSynthSoundfonts(settings);
-    ov::DefineFluidSynthDeviceSettings(settings);
-    settings.SetString(ov::kFluidSynthSoundfontsIds[0], OV_TIMGM6MB);
-    ov::IPropertiesOwner* const previous = ov::GetAppPropertiesOwner();
-    ov::GetAppPropertiesOwner() = &settings;
-
+    const ov::bench::CSynthesizerSettingsScope synthesizer(OV_TIMGM6MB);
     const QString midi = folder.filePath("piece.mid");
-    QFile file(midi);
-    if (!file.open(QIODevice::WriteOnly) || file.write(PieceBytes()) < 0) {
+    if (!ov::bench::WriteFileBytes(midi, ov::bench::EighthNotePieceBytes(kPiece))) {
         state.SkipWithError("the MIDI file cannot be written");
         return;
     }
-    file.close();
     const QByteArray bareOutput = folder.filePath("bare.raw").toUtf8();
 
     double writerSeconds = 0.0;
@@ -165,7 +105,6 @@ void RenderPieceWithTheWriter(benchmark::State& state)
     }
     state.counters["bare_over_writer"] = writerSeconds > 0.0 ? bareSeconds / writerSeconds : 0.0;
     state.counters["raw_bytes"] = static_cast<double>(QFile(folder.filePath("writer.raw")).size());
-    ov::GetAppPropertiesOwner() = previous;
 }
 BENCHMARK(RenderPieceWithTheWriter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
