@@ -16,6 +16,13 @@ constexpr unsigned kSettingRunCounter = 146;
 // The scanner flags (dword); bit 0x8 selects the scanner's own interface.
 constexpr unsigned kSettingScannerFlags = 208;
 constexpr unsigned kScannerFlagOwnInterface = 0x8;
+// Whether the scanner is chosen before the next scan (bool, on until the
+// first scan).
+constexpr unsigned kSettingAskScannerFirst = 215;
+// The MIDI views' display formats (int values): time 0 measure:beat:tick, 1
+// tick number; velocity 1 value 0-127, 0 percent.
+constexpr unsigned kSettingMidiTimeFormat = 1282;
+constexpr unsigned kSettingMidiVelocityFormat = 1283;
 
 // Whether the integration marker names the program (bool option, on).
 constexpr unsigned kOptionIntegrationMarker = 69;

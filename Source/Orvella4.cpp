@@ -1,5 +1,6 @@
 #include "Orvella4.h"
 
+#include "LanguageManager.h"
 #include "Mac/MacMFC/App/MacPreferences.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/Document.h"
@@ -26,7 +27,8 @@ COrvella4App::COrvella4App(LPCSTR lpszAppName, int& argc, char** argv)
     : CWinApp(lpszAppName, argc, argv),
       m_pTheme(std::make_unique<CLightTheme>()),
       m_pGlobalEventFilter(std::make_unique<GlobalEventFilter>()),
-      m_pScoreClipboard(std::make_unique<CScoreClipboard>())
+      m_pScoreClipboard(std::make_unique<CScoreClipboard>()),
+      m_pLanguageManager(std::make_unique<LanguageManager>(*this))
 {
     setWindowIcon(QIcon(QStringLiteral(":/logo/OV64_Window_Logo.tif")));
     GetThemeOwner() = this;

@@ -27,14 +27,18 @@ class QStringList;
 
 namespace ov {
 
+class CCmdUI;
 class CDocTemplate;
+class CImage;
 class CDocument;
 class CMainFrame;
 class CObject;
 class CScoreClipboard;
 class CView;
+class CWnd;
 class GlobalEventFilter;
 class ICommandActions;
+class LanguageManager;
 
 class COrvella4App : public CWinApp, public IPropertiesOwner, public IThemeOwner {
 public:
@@ -67,6 +71,9 @@ public:
     // The theme of the run, from the end of the constructor on.
     CTheme* GetTheme() const override { return m_pTheme.get(); }
 
+    // The language of the user interface, from construction to destruction.
+    LanguageManager& GetLanguageManager() const { return *m_pLanguageManager; }
+
     // The one score clipboard of the run, from construction to destruction.
     CScoreClipboard& GetScoreClipboard() const { return *m_pScoreClipboard; }
 
@@ -97,8 +104,11 @@ public:
     // ---- documents (Orvella4Documents.cpp) ----
     // The view kinds of IsActiveViewKind.
     static constexpr DWORD kViewKindScore = 0x1;
+    static constexpr DWORD kViewKindMidi = 0x1e;
+    static constexpr DWORD kViewKindImage = 0x20;
     // A non-zero part of the mask when the active view is of a selected
-    // kind (0x1 a score view); 0 without an active view or for another kind.
+    // kind (0x1 a score view, 0x20 a page-image view); 0 without an active
+    // view or for another kind.
     DWORD IsActiveViewKind(DWORD mask) const;
     // Every open score document's score recomputes its timing.
     void UpdateAllScoreTiming();
@@ -108,10 +118,87 @@ public:
     // File > New: a new, untitled score document.
     void OnFileNew() override;
     // File > Open: the open dialog in the last folder of the active view's
-    // kind; every chosen file opens through OpenDocumentFile.
+    // kind (page images, else scores), the filter of the last typed open
+    // command chosen; every chosen file opens through OpenDocumentFile.
     void OnFileOpen() override;
+
+    // ---- application commands (Orvella4AppCommands.cpp) ----
     // The application's command table.
     static void RegisterAppCommands(ICommandActions& actions);
+    using CommandHandler = void (COrvella4App::*)();
+    using CommandUpdateHandler = void (COrvella4App::*)(CCmdUI*);
+    // One application entry of the command's action (made when missing),
+    // with the registry's default update handler or the given one.
+    static void AddCommandHandler(ICommandActions& actions, UINT nID, CommandHandler handler);
+    static void AddCommandHandlers(ICommandActions& actions, UINT nID, CommandHandler handler,
+                                   CommandUpdateHandler updateHandler);
+
+    // A new MIDI-only document; a new score recognised from page images.
+    void OnFileNewMidi();
+    void OnRecognition();
+    void OnUpdateRecognition(CCmdUI* pCmdUI);
+    // The typed open commands: the open dialog with the filter of their
+    // kind (scores: all files; page images; MIDI files to convert into a
+    // score), which later plain opens keep.
+    void OnFileOpenEnf();
+    void OnFileOpenImage();
+    void OnFileOpenMidiConvert();
+    // Opens the last score file; enabled when there is one.
+    void OnFileOpenRecentEnf();
+    void OnUpdateFileOpenRecentEnf(CCmdUI* pCmdUI);
+    // The MIDI time and velocity display formats; a change redraws every
+    // view.
+    void OnOptionsTimeFormatSBT();
+    void OnUpdateOptionsTimeFormatSBT(CCmdUI* pCmdUI);
+    void OnOptionsTimeFormatTick();
+    void OnUpdateOptionsTimeFormatTick(CCmdUI* pCmdUI);
+    void OnOptionsVelocityFormatNumeric();
+    void OnUpdateOptionsVelocityFormatNumeric(CCmdUI* pCmdUI);
+    void OnOptionsVelocityFormatPercentage();
+    void OnUpdateOptionsVelocityFormatPercentage(CCmdUI* pCmdUI);
+    // The Properties dialog of the program settings, on its first page or
+    // on the page of the string id.
+    void OnOptionsSettings();
+    void OnOptionsSettingsPage(int startPage);
+    // Asks, then marks the profile to be cleared at the next start.
+    void OnResetToFactorySettings();
+    void OnDevelopmentBuild();
+    // The About box, without parent or over the parent.
+    void OnAppAbout();
+    void AppAbout(CWnd* pParent);
+
+    // ---- scanning (Orvella4Acquire.cpp) ----
+    void OnAcquire();
+    void OnUpdateAcquire(CCmdUI* pCmdUI);
+    void OnSelectScanner();
+    void OnUpdateSelectScanner(CCmdUI* pCmdUI) { OnUpdateAcquire(pCmdUI); }
+    // The program's scan dialog, or the scanner's own interface (for this
+    // run only).
+    void OnScanSI();
+    void OnUpdateScanSI(CCmdUI* pCmdUI);
+    void OnScanUI();
+    void OnUpdateScanUI(CCmdUI* pCmdUI);
+
+    // ---- help and manuals (Orvella4Help.cpp) ----
+    // Opens the web address of the string resource in the desktop's
+    // browser; nothing for an empty string.
+    void OpenUrlFromString(UINT nStringId);
+    void OnDiscoverOrvella();
+    void OnHelpQuickReferenceGuideOnline();
+    void OnHelpOnline();
+    void OnHelpUpdates();
+    // The download-manual offer.
+    void OnHelpUsingOrvellaOnline();
+    // Opens the file of the program folder's "Manuals" folder with the
+    // desktop's application for it; FALSE for an empty name or a missing
+    // file.
+    BOOL TryToOpenManual(const CString& fileName);
+    // The manuals kept with the program; a missing one is reported.
+    void OnQuickKeysMap();
+    void OnHelpUsingOrvellaOffline();
+    void OnHelpQuickReferenceGuideOffline();
+    // The system's MIDI set-up.
+    void OnMidiSetup();
 
     // Clears the whole profile when its "ResetToFactoryDefault" flag is set
     // (so the flag goes too); 0.
@@ -119,10 +206,6 @@ public:
 
     // The offer of the autosave recovery files (CAutosaveState).
     void RecoverAutosave();
-    // Opens the keyboard-shortcut map; opens the user guide kept with the
-    // program (services made by later subsystems).
-    void OnQuickKeysMap();
-    void OnHelpUsingOrvellaOffline();
 
     // ---- worker questions and playback routing (Orvella4WorkerQuestions.cpp) ----
     // Asks the user an OK/Cancel question for a worker thread and waits for
@@ -163,6 +246,20 @@ private:
     // the keyboard-shortcut map offer.
     void PostStartupOffers();
 
+    // ---- application commands (Orvella4AppCommands.cpp) ----
+    // Sets a MIDI format setting to the value; a change updates every view.
+    void SetDisplayFormat(UINT nSetting, int value);
+
+    // ---- documents (Orvella4Documents.cpp) ----
+    // The open dialog of OnFileOpen; the documents it opened.
+    std::vector<CDocument*> ChooseAndOpenFiles();
+
+    // ---- scanning (Orvella4Acquire.cpp) ----
+    // The scanned pages saved as a TIFF file under a name the user chooses
+    // and recognised into a new score; as a new page-image document.
+    void SaveScanAndRecognize(std::vector<CImage>& pages);
+    void OpenScanAsDocument(std::vector<CImage>& pages);
+
     // ---- opening by name (Orvella4OpenDocument.cpp) ----
     // Posts one task per waiting file name, in arrival order.
     void PostWaitingFiles();
@@ -188,6 +285,7 @@ private:
     std::unique_ptr<CTheme> m_pTheme;
     std::unique_ptr<GlobalEventFilter> m_pGlobalEventFilter;
     std::unique_ptr<CScoreClipboard> m_pScoreClipboard;
+    std::unique_ptr<LanguageManager> m_pLanguageManager;
     CString m_strApplicationFolder;
     // Held by a worker for the whole of its question.
     std::recursive_timed_mutex m_questionMutex;

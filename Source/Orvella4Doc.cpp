@@ -9,6 +9,7 @@
 #include "MIDI/MidiInstrumentList.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/Collections/ResString.h"
+#include "Recognition/RecogList.h"
 #include "UI/Orvella4View.h"
 #include "Score/MidiSyncObject.h"
 #include "Score/Operations/MidiEditModel.h"

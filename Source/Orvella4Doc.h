@@ -19,6 +19,7 @@
 // and Orvella4DocServices.cpp (the steps later subsystems provide).
 
 #include "AutosaveState.h"
+#include "Recognition/RecognitionStatistics.h"
 #include "MIDI/MidiDocument.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "QtKit/MiniConsoleHost.h"
@@ -33,6 +34,9 @@
 namespace ov {
 
 class CMidiSyncObject;
+class CMultithreadProgressDlg;
+class CRecogList;
+class IProgress;
 class CNewScoreParams;
 class COperationRecorder;
 class COrvella4View;
@@ -132,6 +136,15 @@ public:
     // no other view runs them again.
     bool IsAfterRecognitionDone() const { return m_bAfterRecognitionDone; }
     void SetAfterRecognitionDone() { m_bAfterRecognitionDone = true; }
+    // The summed page statistics of the recognition that made the
+    // document; zero otherwise.
+    const SRecognitionStatistics& GetRecognitionStatistics() const { return m_recognitionStatistics; }
+    // Loads every page entry of the list into its holders and raises the
+    // list's largest page size by each loaded page whose resolutions both
+    // lie between 200 and 1200 dots per inch. With a progress object: two
+    // outer steps around one step per entry, and a cancel ends it with
+    // false. A page that cannot be loaded is skipped. Any thread.
+    static bool PreparePages(CRecogList& list, IProgress* progress);
     // True while a progress task of the document runs on its worker thread.
     bool IsRunningTask() const { return m_bRunningTask; }
     bool IsRetrieved() const { return m_bRetrieved; }
@@ -223,7 +236,21 @@ private:
     // ---- steps later subsystems provide (Orvella4DocServices.cpp) ----
     // Each warns that it is not built yet; those that make a document show
     // "Not implemented yet." and answer FALSE.
-    BOOL RecogniseIntoDocument();
+    // ---- recognition into a new document (Orvella4DocRecognize.cpp) ----
+    // The new document's score recognised from the pages the recognition
+    // dialog collects, laid out and named "<last score folder>/<first
+    // entry>.enf" (not a recent file). FALSE when the dialog was cancelled
+    // (the recognition request flags cleared), the preparation or the run
+    // failed, or the document has no view.
+    BOOL RecognizeIntoDocument();
+    // The recognition dialog's prepared list; null when it was cancelled or
+    // the preparation failed. Lists of 6 entries or more are prepared as a
+    // progress task.
+    std::unique_ptr<CRecogList> CollectPages();
+    // The job on the multithreaded progress dialog's coordinator thread:
+    // a new score bound to the document (the context), recognised by the
+    // pipeline's job; 1 when it was built.
+    static int RecognitionJob(CMultithreadProgressDlg* pDialog, void* pContext);
     BOOL ConvertMidiIntoDocument();
     BOOL NewMidiDocument();
     BOOL NewDrumPatternDocument();
@@ -248,6 +275,9 @@ private:
     bool m_bReady = true;
     bool m_bRunningTask = false;
     std::unique_ptr<CScore> m_pScore;
+    // The page list while a recognition into the document runs.
+    std::unique_ptr<CRecogList> m_pRecogList;
+    SRecognitionStatistics m_recognitionStatistics;
     std::unique_ptr<CMidiSyncObject> m_pMidi;
     std::unique_ptr<CMidiInstrumentList> m_pInstruments;
     COperationHistory m_history;

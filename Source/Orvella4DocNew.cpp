@@ -45,7 +45,7 @@ BOOL COrvella4Doc::OnNewDocument()
     DWORD& flags = app->m_dwAppFlags;
     if ((flags & kAppFlagRecognizeIntoNewDocument) != 0) {
         flags &= ~kAppFlagRecognizeIntoNewDocument;
-        if (!RecogniseIntoDocument())
+        if (!RecognizeIntoDocument())
             return FALSE;
         m_bRecognised = true;
         SetToolState(kToolStateRecognisedMask, 0);

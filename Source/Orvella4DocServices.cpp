@@ -1,7 +1,7 @@
 // COrvella4Doc: its MIDI model, reading and writing it as a MIDI file, the
 // question before writing a score's performance, and the steps that later
-// subsystems provide (recognition, the MIDI views, drum patterns, the
-// page-image question). Each of those reports
+// subsystems provide (the MIDI views, drum patterns, the page-image
+// question). Each of those reports
 // that it is not built yet; a way of making a document that is missing
 // tells the user so and makes none.
 
@@ -47,11 +47,6 @@ BOOL NotBuiltYet(const char* subject, int line)
 }
 
 } // namespace
-
-BOOL COrvella4Doc::RecogniseIntoDocument()
-{
-    return NotBuiltYet("COrvella4Doc: recognition into a new document", __LINE__);
-}
 
 BOOL COrvella4Doc::ConvertMidiIntoDocument()
 {

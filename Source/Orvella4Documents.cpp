@@ -1,5 +1,6 @@
-// COrvella4App: the document templates, the New and Open commands and the
-// operations over every open score document.
+// COrvella4App: the document templates, the New and Open commands, the
+// kind of the active view and the operations over every open score
+// document.
 
 #include "Orvella4.h"
 
@@ -8,7 +9,6 @@
 #include "ImageEditor/ImageFrame.h"
 #include "ImageEditor/ImageView.h"
 #include "Mac/MacMFC/Document/Document.h"
-#include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Orvella4Doc.h"
@@ -25,9 +25,6 @@
 namespace ov {
 
 namespace {
-
-constexpr UINT ID_FILE_NEW = 57600;
-constexpr UINT ID_FILE_OPEN = 57601;
 
 // The resource ids of the templates' document strings.
 constexpr UINT kScoreTemplate = 129;
@@ -99,8 +96,12 @@ BOOL COrvella4App::AddDocumentTemplates()
 DWORD COrvella4App::IsActiveViewKind(DWORD mask) const
 {
     CView* view = GetActiveView();
-    if (view != nullptr && view->IsKindOf(RUNTIME_CLASS(COrvella4View)))
+    if (view == nullptr)
+        return 0;
+    if (view->IsKindOf(RUNTIME_CLASS(COrvella4View)))
         return mask & kViewKindScore;
+    if (view->IsKindOf(RUNTIME_CLASS(CImageView)))
+        return mask & kViewKindImage;
     return 0;
 }
 
@@ -126,26 +127,25 @@ void COrvella4App::OnFileNew()
 
 void COrvella4App::OnFileOpen()
 {
-    // The MIDI and page-image views, which open in the last folders of
-    // their own kinds, are not built yet: the last score folder serves.
-    const CString folder = GetString(kSettingLastScoreFolder);
+    ChooseAndOpenFiles();
+}
+
+std::vector<CDocument*> COrvella4App::ChooseAndOpenFiles()
+{
+    // The MIDI views, which open in the last MIDI folder, are not built
+    // yet.
+    const CString folder = GetString(IsActiveViewKind(kViewKindImage) != 0 ? kSettingLastImageFolder
+                                                                             : kSettingLastScoreFolder);
     m_dwAppFlags &= ~kAppFlagTypedOpen;
     const QStringList names =
         OVQtFileDialog::GetOpenFileNames(kFilterAllFiles | kFilterOrvella | kFilterMidi | kFilterImages,
                                          OpenFilterOfKind(GetInt(kSettingTypedOpenKind)), folder.ToQString());
-    for (const QString& name : names)
-        OpenDocumentFile(name.toUtf8().constData());
-}
-
-void COrvella4App::RegisterAppCommands(ICommandActions& actions)
-{
-    const ActionTargetTest isApplication = [](CObject* target) {
-        return dynamic_cast<COrvella4App*>(target) != nullptr;
-    };
-    actions.RegisterCommand(ID_FILE_NEW, kActionTargetApplication, isApplication,
-                            [](CObject* target) { static_cast<COrvella4App*>(target)->OnFileNew(); });
-    actions.RegisterCommand(ID_FILE_OPEN, kActionTargetApplication, isApplication,
-                            [](CObject* target) { static_cast<COrvella4App*>(target)->OnFileOpen(); });
+    std::vector<CDocument*> opened;
+    for (const QString& name : names) {
+        if (CDocument* document = OpenDocumentFile(name.toUtf8().constData()))
+            opened.push_back(document);
+    }
+    return opened;
 }
 
 } // namespace ov

@@ -3,8 +3,8 @@
 // exit before the port set-up and the software devices), scanning (whether
 // a scanner platform is there, and its back end released at exit), and
 // those that later subsystems provide (languages, recognition networks, the
-// About box, software instruments, the keyboard-shortcut map and the
-// offline user guide), each of which reports that it is not built yet.
+// About box, software instruments), each of which reports that it is not
+// built yet.
 
 #include "Orvella4.h"
 
@@ -43,6 +43,16 @@ void COrvella4App::ShowStartupAboutBox()
     NotImplementedWarn("COrvella4App::ShowStartupAboutBox: the About box", __FILE__, __LINE__);
 }
 
+void COrvella4App::OnAppAbout()
+{
+    AppAbout(nullptr);
+}
+
+void COrvella4App::AppAbout(CWnd*)
+{
+    NotImplementedWarn("COrvella4App::AppAbout: the About box", __FILE__, __LINE__);
+}
+
 BOOL COrvella4App::HasScannerInterface()
 {
     return IsScannerAvailable() ? TRUE : FALSE;
@@ -63,16 +73,6 @@ void COrvella4App::ReleaseScannerBackEnd()
 void COrvella4App::CloseSoftwareInstrumentSlots()
 {
     NotImplementedWarn("COrvella4App::CloseSoftwareInstrumentSlots: the plug-in slots", __FILE__, __LINE__);
-}
-
-void COrvella4App::OnQuickKeysMap()
-{
-    NotImplementedWarn("COrvella4App::OnQuickKeysMap: the keyboard-shortcut map", __FILE__, __LINE__);
-}
-
-void COrvella4App::OnHelpUsingOrvellaOffline()
-{
-    NotImplementedWarn("COrvella4App::OnHelpUsingOrvellaOffline: the offline user guide", __FILE__, __LINE__);
 }
 
 } // namespace ov

@@ -5,6 +5,7 @@
 #include "Mac/MacMFC/App/KitServices.h"
 #include "Mac/MacMFC/App/RecentFileList.h"
 #include "Mac/MacMFC/Dialogs/FontDialog.h"
+#include "Mac/MacMFC/Dialogs/PrintDialog.h"
 #include "Mac/MacMFC/Document/DocManager.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
@@ -165,6 +166,14 @@ void CWinApp::OnAppExit()
         if (!IsPlacementHandle(hMainWnd))
             hMainWnd->close();
     });
+}
+
+void CWinApp::OnFilePrintSetup()
+{
+    // The flags of a setup-only dialog over the whole page and the printer's
+    // own defaults.
+    constexpr DWORD kPrintSetupFlags = 0x14000C;
+    CPrintDialog setup(TRUE, kPrintSetupFlags);
 }
 
 void CWinApp::PrepareWidget()

@@ -68,6 +68,9 @@ public:
     // loop (after the current event); nothing when there is no main window
     // by then.
     virtual void OnAppExit();
+    // The Print Setup command: a setup-only print dialog is made and
+    // destroyed again without being shown, so the command changes nothing.
+    void OnFilePrintSetup();
     // The state of the first recent-file command: the list's menu items, or
     // disabled without a list.
     virtual void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);

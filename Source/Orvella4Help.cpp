@@ -1,0 +1,130 @@
+// COrvella4App: the help commands: the maker's web pages, the download
+// offer of the user guide, the manuals kept in the program's "Manuals"
+// folder and the system's MIDI set-up. Addresses and file names come from
+// the program's own string table and names; they open through the
+// desktop's services, never through a command line.
+
+#include "Orvella4.h"
+
+#include "LanguageManager.h"
+#include "Mac/MacMFC/Collections/String.h"
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Mac/MacMFC/App/AfxMessageBox.h"
+#include "UI/DownloadManualDlg.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+
+namespace ov {
+
+namespace {
+
+// The web addresses of the help commands.
+constexpr UINT kDiscoverAddress = 63027;
+constexpr UINT kQuickReferenceAddress = 64216;
+constexpr UINT kHelpAddress = 1178;
+constexpr UINT kUpdatesAddress = 63042;
+// The quick reference's file name.
+constexpr UINT kQuickReferenceFile = 64215;
+
+// The manuals kept with the program, in English and German.
+constexpr char kUserGuide[] = "Orvella4_Pro_UserGuide.pdf";
+constexpr char kUserGuideGerman[] = "Orvella4_Pro_Benutzerhandbuch.pdf";
+constexpr char kQuickKeysMap[] = "Orvella4_Pro_QuickKeysMap.pdf";
+constexpr char kQuickKeysMapGerman[] = "Orvella4_Pro_Tastenkuerzel.pdf";
+
+// The program folder's "Manuals" folder, with the closing "/".
+CString ManualsFolder()
+{
+    return CString(QCoreApplication::applicationDirPath()) + "/Manuals/";
+}
+
+// The message with "#" replaced by the manuals folder, with the
+// information icon.
+void ReportMissingManual(const char* message)
+{
+    CString text(message);
+    text.Replace("#", ManualsFolder());
+    AfxMessageBox(text, MB_ICONINFORMATION);
+}
+
+} // namespace
+
+void COrvella4App::OpenUrlFromString(UINT nStringId)
+{
+    CString address;
+    address.LoadString(nStringId);
+    if (address.IsEmpty())
+        return;
+    QDesktopServices::openUrl(QUrl(address.ToQString()));
+}
+
+void COrvella4App::OnDiscoverOrvella()
+{
+    OpenUrlFromString(kDiscoverAddress);
+}
+
+void COrvella4App::OnHelpQuickReferenceGuideOnline()
+{
+    OpenUrlFromString(kQuickReferenceAddress);
+}
+
+void COrvella4App::OnHelpOnline()
+{
+    OpenUrlFromString(kHelpAddress);
+}
+
+void COrvella4App::OnHelpUpdates()
+{
+    OpenUrlFromString(kUpdatesAddress);
+}
+
+void COrvella4App::OnHelpUsingOrvellaOnline()
+{
+    CDownloadManualDlg dialog;
+    dialog.DoModal();
+}
+
+BOOL COrvella4App::TryToOpenManual(const CString& fileName)
+{
+    if (fileName.IsEmpty())
+        return FALSE;
+    const QString path = (ManualsFolder() + fileName).ToQString();
+    if (!QFileInfo(path).isFile())
+        return FALSE;
+    BeginWaitCursor();
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    EndWaitCursor();
+    return TRUE;
+}
+
+void COrvella4App::OnHelpUsingOrvellaOffline()
+{
+    if (!TryToOpenManual(GetLanguageManager().GetLanguage() == LanguageManager::kGerman ? kUserGuideGerman : kUserGuide))
+        ReportMissingManual("Manual not found in # directory");
+}
+
+void COrvella4App::OnQuickKeysMap()
+{
+    if (!TryToOpenManual(GetLanguageManager().GetLanguage() == LanguageManager::kGerman ? kQuickKeysMapGerman : kQuickKeysMap))
+        ReportMissingManual("Quick-keys Map PDF not found in # directory");
+}
+
+void COrvella4App::OnHelpQuickReferenceGuideOffline()
+{
+    CString fileName;
+    fileName.LoadString(kQuickReferenceFile);
+    if (!TryToOpenManual(fileName))
+        ReportMissingManual("Quick Reference Manual not found");
+}
+
+void COrvella4App::OnMidiSetup()
+{
+    // The system's MIDI set-up is opened by a script of the platform, and
+    // this platform has no script runner.
+    NotImplementedWarn("COrvella4App::OnMidiSetup: the platform's script runner", __FILE__, __LINE__);
+}
+
+} // namespace ov

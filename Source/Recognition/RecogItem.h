@@ -1,0 +1,60 @@
+#pragma once
+
+// CRecogItem: one entry of a recognition page list. A page entry names a
+// page (1-based) of a TIFF or bitmap file; a header entry (page 0) carries
+// no page but a list of its own and stands for a part of the score (the
+// first entry of a run stands for the whole run), its file name holding the
+// part's name. The item holds its page in three page-image holders: the
+// page as loaded, and the black-and-white and grey copies that recognition
+// reads. Owned by its list; one thread at a time (the GUI thread while the
+// list is prepared, a recognition worker for its own page).
+
+#include "ImageEditor/Gear.h"
+#include "Mac/MacMFC/Collections/String.h"
+
+#include <memory>
+
+namespace ov {
+
+class CRecogList;
+struct ImageRecord;
+
+class CRecogItem {
+public:
+    // A page entry without a list, a header entry with one (taken over).
+    CRecogItem(const CString& fileName, int page, std::unique_ptr<CRecogList> partList = nullptr);
+    ~CRecogItem();
+    CRecogItem(const CRecogItem&) = delete;
+    CRecogItem& operator=(const CRecogItem&) = delete;
+
+    const CString& GetFileName() const { return m_fileName; }
+    int GetPage() const { return m_nPage; }
+    CRecogList* GetPartList() const { return m_pPartList.get(); }
+    bool IsHeader() const { return m_pPartList != nullptr; }
+
+    // Loads the page into the holders; nothing to do when the split copies
+    // are there already. The page is loaded black and white (no threshold
+    // question); with split it moves into the black-and-white holder and
+    // the grey holder gets an 8-bit copy of it. False for a header entry, a
+    // file or page that cannot be read, or a failed grey copy.
+    bool LoadPage(bool split);
+    // The loaded page: the black-and-white copy, else the page as loaded;
+    // null when nothing is loaded.
+    const ImageRecord* GetLoadedPage() const;
+
+    CGear& GetSourceHolder() { return m_source; }
+    CGear& GetBilevelHolder() { return m_bilevel; }
+    CGear& GetGreyHolder() { return m_grey; }
+
+private:
+    void FreeImages();
+
+    CString m_fileName;
+    CGear m_source;
+    CGear m_bilevel;
+    CGear m_grey;
+    int m_nPage = 0;
+    std::unique_ptr<CRecogList> m_pPartList;
+};
+
+} // namespace ov

@@ -1,0 +1,54 @@
+#pragma once
+
+// IRecognitionPipeline: what a recognition into a new score document asks
+// of the recognition pipeline: the recognition dialog that fills the page
+// list, the file that dialog offers as its first page (a scan saved for
+// recognition), and the job that recognises the pages into the document's
+// score. The program's pipeline is installed here; until the recognition
+// dialog and job exist, the default tells the user that recognition is not
+// implemented yet and cancels.
+
+#include "Mac/MacMFC/Collections/String.h"
+
+#include <atomic>
+
+namespace ov {
+
+class CMultithreadProgressDlg;
+class CRecogList;
+class CScore;
+class CWnd;
+struct SRecognitionStatistics;
+
+class IRecognitionPipeline {
+public:
+    virtual ~IRecognitionPipeline() = default;
+
+    // The modal recognition dialog over the parent: on OK it has appended a
+    // header entry and the pages to the empty list and answers true. GUI
+    // thread.
+    virtual bool RunRecognitionDialog(CWnd* pParent, CRecogList& list) = 0;
+    // The file the next recognition dialog takes as its first page; empty
+    // for none. GUI thread.
+    virtual void SetPendingFile(const CString& path) = 0;
+    virtual CString GetPendingFile() const = 0;
+    // Recognises the prepared pages into the score (new and bound to its
+    // document) with the dialog's workers, asking the user about failed
+    // pages; the summed page statistics go to the record when it
+    // succeeded. Whether the score was built. Runs on the dialog's
+    // coordinator thread.
+    virtual bool RunJob(CScore& score, CRecogList& list, CMultithreadProgressDlg& dialog,
+                        SRecognitionStatistics& statistics) = 0;
+};
+
+// The run value that the workers of a recognition job share; every
+// recognition into a new document starts it at 0.
+extern std::atomic<int> g_nRecognitionRun;
+
+// The installed pipeline (the default one unless another was installed).
+IRecognitionPipeline& GetRecognitionPipeline();
+// Installs the pipeline (not owned; null puts the default back) and
+// returns the one installed before. GUI thread, while no recognition runs.
+IRecognitionPipeline* SetRecognitionPipeline(IRecognitionPipeline* pipeline);
+
+} // namespace ov

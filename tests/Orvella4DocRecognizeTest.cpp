@@ -1,0 +1,228 @@
+// Recognition into a new score document in the started program, offscreen,
+// over a fake recognition dialog and job: the document's name and state,
+// where the pages are prepared, which page sizes count, and cancelling.
+
+#include "Orvella4Doc.h"
+
+#include "ApplicationProperties.h"
+#include "ImageEditor/Image.h"
+#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/TiffPageFile.h"
+#include "Mac/MacMFC/App/RecentFileList.h"
+#include "Mac/MacMFC/Threads/AppFlags.h"
+#include "Recognition/RecogItem.h"
+#include "Recognition/RecogList.h"
+#include "Score/Score.h"
+
+#include "Mac/MacMFC/Dialogs/ModalDriver.h"
+#include "Recognition/FakeRecognitionPipeline.h"
+#include "StartedProgram.h"
+#include "UI/SaveDialogStep.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
+
+#include <vector>
+
+namespace ov {
+namespace {
+
+using test::StartedApp;
+
+// Options of the recognised score's first view: unify the signatures, ask
+// for the file name.
+constexpr UINT kOptionUnifyAfterRecognition = 530;
+constexpr UINT kOptionSaveAfterRecognition = 8250;
+
+// A TIFF file of black-and-white pages of the size and resolution.
+void WriteTiff(const QString& path, int pages, int dpi, int width = 170, int height = 220)
+{
+    std::vector<CImage> images;
+    std::vector<ImageRecord*> records;
+    for (int page = 0; page < pages; ++page) {
+        CImage image(width, height);
+        image.Fill(0);
+        image.SetPixel(page, page, 1);
+        SetImageXDpi(image.GetRecord(), dpi);
+        SetImageYDpi(image.GetRecord(), dpi);
+        records.push_back(image.GetRecord());
+        images.push_back(std::move(image));
+    }
+    ASSERT_EQ(SaveImagePages(path.toUtf8().constData(), records.data(), pages, kSaveTiffNoneFlagged), 0);
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+// While it lives: closes the message boxes that come up (the recognised
+// score's first view tells what it cannot do yet) and counts the other
+// modal widgets into the pipeline.
+class ModalWatch {
+public:
+    explicit ModalWatch(test::FakeRecognitionPipeline& pipeline)
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [&pipeline] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || !modal->isVisible() || modal->property("ov_seen").toBool())
+                return;
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                box->done(QMessageBox::Ok);
+                return;
+            }
+            modal->setProperty("ov_seen", true);
+            ++pipeline.modalsSeen;
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
+
+class RecognizeIntoDocumentTest : public test::StartedProgram {
+protected:
+    void SetUp() override
+    {
+        test::StartedProgram::SetUp();
+        // The recognised score's first view leaves the score as it came
+        // and asks for no name: each case answers its own dialogs.
+        StartedApp().SetOptionBool(kOptionUnifyAfterRecognition, false);
+        StartedApp().SetOptionBool(kOptionSaveAfterRecognition, false);
+    }
+
+    COrvella4Doc* LastScoreDocument()
+    {
+        CDocTemplate* scoreTemplate = StartedApp().GetTemplate(1);
+        COrvella4Doc* last = nullptr;
+        for (POSITION position = scoreTemplate->GetFirstDocPosition(); position != nullptr;)
+            last = dynamic_cast<COrvella4Doc*>(scoreTemplate->GetNextDoc(position));
+        return last;
+    }
+};
+
+TEST_F(RecognizeIntoDocumentTest, ThreePagesMakeARecognisedScoreNamedAfterTheHeader)
+{
+    const QString pages = PathOf("scan.tif");
+    WriteTiff(pages, 3, 300);
+    test::FakeRecognitionPipeline pipeline;
+    for (int page = 1; page <= 3; ++page)
+        pipeline.pages.emplace_back(pages, page);
+    const CString recentBefore = (*StartedApp().m_pRecentFileList)[0];
+    ModalWatch watch(pipeline);
+
+    StartedApp().OnRecognition();
+    QCoreApplication::processEvents();
+    COrvella4Doc* document = LastScoreDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetPathName().ToQString(), m_dir.path() + "/Page.enf");
+    EXPECT_TRUE(document->IsRecognised());
+    ASSERT_NE(document->GetScore(), nullptr);
+    EXPECT_EQ(document->GetScore()->GetPartCount(), 1);
+    EXPECT_EQ(document->GetRecognitionStatistics().pages, 3);
+    EXPECT_EQ(StartedApp().m_dwAppFlags & kAppFlagRecognizeIntoNewDocument, 0u);
+    EXPECT_EQ((*StartedApp().m_pRecentFileList)[0], recentBefore)
+        << "the recognised document's name is no recent file";
+
+    const QString saved = PathOf("Saved.enf");
+    {
+        test::ModalDriver driver({test::AnswerSaveDialog(saved)});
+        document->OnFileSave();
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_FALSE(document->IsRecognised());
+    EXPECT_GT(ReadBytes(saved).size(), 8);
+    QFile::remove(saved);
+    {
+        test::ModalDriver driver({});
+        document->OnFileSave();
+        EXPECT_FALSE(driver.Stalled()) << "the second save asks for no name";
+    }
+    ASSERT_GT(ReadBytes(saved).size(), 8);
+    document->OnCloseDocument();
+
+    // The fake job's score takes its ids after the new document's
+    // instruments, which a load numbers afresh: the file is whole once
+    // it has been loaded and saved again.
+    QByteArray bytes;
+    for (int round = 0; round < 2; ++round) {
+        auto* opened = dynamic_cast<COrvella4Doc*>(StartedApp().OpenDocumentFile(saved.toUtf8().constData()));
+        ASSERT_NE(opened, nullptr);
+        QFile::remove(saved);
+        opened->OnFileSave();
+        if (round == 1)
+            EXPECT_EQ(ReadBytes(saved), bytes) << "opened and saved again, byte for byte";
+        bytes = ReadBytes(saved);
+        opened->OnCloseDocument();
+    }
+}
+
+TEST_F(RecognizeIntoDocumentTest, FiveEntriesArePreparedInPlaceAndSixUnderAProgressDialog)
+{
+    const QString pages = PathOf("scan.tif");
+    WriteTiff(pages, 5, 300);
+    for (int count : {4, 5}) {
+        SCOPED_TRACE(count);
+        test::FakeRecognitionPipeline pipeline;
+        for (int page = 1; page <= count; ++page)
+            pipeline.pages.emplace_back(pages, page);
+        ModalWatch watch(pipeline);
+        StartedApp().OnRecognition();
+        EXPECT_EQ(pipeline.modalsBeforeJob, count == 4 ? 0 : 1)
+            << "a header and " << count << " pages";
+        EXPECT_EQ(DocumentCount(1), count == 4 ? 1 : 2);
+    }
+}
+
+TEST_F(RecognizeIntoDocumentTest, OnlyPagesOf200To1200DotsPerInchCountForTheLargestSize)
+{
+    struct Case {
+        int dpi;
+        bool counts;
+    };
+    const Case cases[] = {{150, false}, {199, false}, {200, true}, {300, true}, {1200, true}, {1201, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        const QString path = PathOf(QString("page%1.tif").arg(c.dpi));
+        WriteTiff(path, 1, c.dpi, 2 * c.dpi, 3 * c.dpi);
+        CRecogList list;
+        list.AddTail(std::make_unique<CRecogItem>(CString("Page"), 0, std::make_unique<CRecogList>()));
+        list.AddTail(std::make_unique<CRecogItem>(CString(path), 1));
+        ASSERT_TRUE(COrvella4Doc::PreparePages(list, nullptr));
+        EXPECT_NE(list.GetAt(1)->GetLoadedPage(), nullptr) << "the page is loaded in every case";
+        EXPECT_DOUBLE_EQ(list.GetLargestWidth(), c.counts ? 2.0 : 0.0);
+        EXPECT_DOUBLE_EQ(list.GetLargestHeight(), c.counts ? 3.0 : 0.0);
+    }
+}
+
+TEST_F(RecognizeIntoDocumentTest, ACancelledDialogLeavesNoWindowAndNoRequest)
+{
+    test::FakeRecognitionPipeline pipeline;
+    StartedApp().m_dwAppFlags |= 0xa032;
+    StartedApp().OnRecognition();
+    EXPECT_EQ(pipeline.dialogs, 1);
+    EXPECT_EQ(DocumentCount(1), 0);
+    EXPECT_EQ(StartedApp().m_dwAppFlags & 0xa033u, 0u);
+}
+
+TEST_F(RecognizeIntoDocumentTest, AFailedRunLeavesNoDocument)
+{
+    const QString pages = PathOf("scan.tif");
+    WriteTiff(pages, 1, 300);
+    test::FakeRecognitionPipeline pipeline;
+    pipeline.pages.emplace_back(pages, 1);
+    pipeline.succeed = false;
+    ModalWatch watch(pipeline);
+    StartedApp().OnRecognition();
+    EXPECT_EQ(DocumentCount(1), 0);
+}
+
+} // namespace
+} // namespace ov

@@ -1,0 +1,73 @@
+#pragma once
+
+// A recognition pipeline for the tests, installed while it lives: its
+// dialog appends a header entry and the pages it was given (or cancels when
+// it has none), and its job builds the score of a new document and counts
+// the page entries as recognised pages.
+
+#include "Mac/MacMFC/Collections/String.h"
+#include "Recognition/RecogItem.h"
+#include "Recognition/RecogList.h"
+#include "Recognition/RecognitionPipeline.h"
+#include "Recognition/RecognitionStatistics.h"
+#include "Dialogs/NewScoreParams.h"
+#include "Score/Parts/PageTemplateList.h"
+#include "Score/Score.h"
+
+#include <QtCore/QString>
+
+#include <atomic>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace ov::test {
+
+class FakeRecognitionPipeline : public IRecognitionPipeline {
+public:
+    FakeRecognitionPipeline() : m_previous(SetRecognitionPipeline(this)) {}
+    ~FakeRecognitionPipeline() override { SetRecognitionPipeline(m_previous); }
+
+    bool RunRecognitionDialog(CWnd*, CRecogList& list) override
+    {
+        ++dialogs;
+        dialogPendingFile = m_pendingFile;
+        if (pages.empty())
+            return false;
+        list.AddTail(std::make_unique<CRecogItem>(CString(header), 0, std::make_unique<CRecogList>()));
+        for (const auto& page : pages)
+            list.AddTail(std::make_unique<CRecogItem>(CString(page.first), page.second));
+        return true;
+    }
+    void SetPendingFile(const CString& path) override { m_pendingFile = path; }
+    CString GetPendingFile() const override { return m_pendingFile; }
+    bool RunJob(CScore& score, CRecogList& list, CMultithreadProgressDlg&,
+                SRecognitionStatistics& statistics) override
+    {
+        modalsBeforeJob = modalsSeen.load();
+        int pageCount = 0;
+        for (CRecogItem* item = list.GetFirst(); item != nullptr; item = list.GetNext())
+            pageCount += item->IsHeader() ? 0 : 1;
+        if (!succeed || !score.CreateFromParams(score.GetDocument(), CNewScoreParams(), {}, CPageTemplateList()))
+            return false;
+        statistics.pages = pageCount;
+        return true;
+    }
+
+    // The header's name and the pages (file, page) the dialog lists.
+    QString header = QStringLiteral("Page");
+    std::vector<std::pair<QString, int>> pages;
+    bool succeed = true;
+    int dialogs = 0;
+    CString dialogPendingFile;
+    // Counted by the test's watch of modal widgets; read when the job
+    // starts.
+    std::atomic<int> modalsSeen{0};
+    int modalsBeforeJob = -1;
+
+private:
+    CString m_pendingFile;
+    IRecognitionPipeline* m_previous;
+};
+
+} // namespace ov::test
