@@ -1,6 +1,9 @@
 #include "ImageDocumentHost.h"
 
+#include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Orvella4.h"
+#include "Recognition/RecognitionPipeline.h"
 #include "UI/TaskDlg.h"
 
 namespace ov {
@@ -16,10 +19,16 @@ void CImageDocumentHost::CloseTaskWindow()
     ov::CloseTaskWindow();
 }
 
-bool CImageDocumentHost::RecognizeFile(const CString&)
+bool CImageDocumentHost::RecognizeFile(const CString& path)
 {
-    NotImplementedWarn("CImageDocumentHost::RecognizeFile: COrvella4App::OnRecognition", __FILE__, __LINE__);
-    return false;
+    auto* app = dynamic_cast<COrvella4App*>(AfxGetApp());
+    if (app == nullptr)
+        return false;
+    constexpr DWORD kScoreTemplateBit = 0x1;
+    const int before = app->CountDocuments(kScoreTemplateBit);
+    GetRecognitionPipeline().SetPendingFile(path);
+    app->OnRecognition();
+    return app->CountDocuments(kScoreTemplateBit) > before;
 }
 
 bool CImageDocumentHost::PressLineWidthButton(CPoint*)

@@ -5,6 +5,7 @@
 #include "Orvella4Doc.h"
 
 #include "ApplicationProperties.h"
+#include "ImageDocumentHost.h"
 #include "ImageEditor/Image.h"
 #include "ImageEditor/ImageRecord.h"
 #include "ImageEditor/TiffPageFile.h"
@@ -222,6 +223,22 @@ TEST_F(RecognizeIntoDocumentTest, AFailedRunLeavesNoDocument)
     ModalWatch watch(pipeline);
     StartedApp().OnRecognition();
     EXPECT_EQ(DocumentCount(1), 0);
+}
+
+TEST_F(RecognizeIntoDocumentTest, APageImageDocumentsFileIsOfferedToTheRecognitionDialog)
+{
+    const QString pages = PathOf("scan.tif");
+    WriteTiff(pages, 1, 300);
+    CImageDocumentHost host;
+    {
+        test::FakeRecognitionPipeline pipeline;
+        EXPECT_FALSE(host.RecognizeFile(CString(pages))) << "cancelled";
+        EXPECT_EQ(pipeline.dialogPendingFile.ToQString(), pages);
+    }
+    test::FakeRecognitionPipeline pipeline;
+    pipeline.pages.emplace_back(pages, 1);
+    EXPECT_TRUE(host.RecognizeFile(CString(pages)));
+    EXPECT_EQ(DocumentCount(1), 1);
 }
 
 } // namespace
