@@ -172,18 +172,19 @@ TEST_F(MainFrameCommandsTest, OpeningAFileEndsAnOfferWithCancelAndATickStillSile
 
 TEST_F(MainFrameCommandsTest, YesOnAnOfferRunsItsActionAndKeepsItOn)
 {
-    const test::NotImplementedMode mode("warn");
     FrameApp().SetBool(kSettingOfferUserGuide, true);
-    testing::internal::CaptureStderr();
+    QString told;
     {
         test::ModalDriver driver({[](QWidget* modal) {
-            modal->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
-        }});
+                                      modal->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
+                                          ->button(QDialogButtonBox::Ok)
+                                          ->click();
+                                  },
+                                  test::AnswerMessageBox(&told)});
         GetActionRegistry()->FindAction(ID_OFFER_USER_GUIDE)->trigger();
         EXPECT_TRUE(driver.Finished());
     }
-    const std::string warnings = testing::internal::GetCapturedStderr();
-    EXPECT_NE(warnings.find("OnHelpUsingOrvellaOffline"), std::string::npos);
+    EXPECT_TRUE(told.startsWith("Manual not found in ")) << "the user guide was looked for: " << told.toStdString();
     EXPECT_TRUE(FrameApp().GetBool(kSettingOfferUserGuide));
 }
 
