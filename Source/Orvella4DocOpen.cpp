@@ -10,9 +10,12 @@
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
+#include "Mac/MacMFC/Windows/WinMessages.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
+#include "UI/ImageAssociateNotFoundDlg.h"
 #include "UI/MainFrame.h"
 #include "UI/tools/PathParts.h"
 
@@ -124,6 +127,40 @@ void COrvella4Doc::SetScoreDocumentMode()
 {
     if (auto* app = dynamic_cast<COrvella4App*>(AfxGetApp()))
         app->SetEditorModeForDocument(kEditorDocumentScore, false);
+}
+
+void COrvella4Doc::AskForMissingImages()
+{
+    // View > Associate Image Files.
+    constexpr UINT kAssociateImagesCommand = 32814;
+    CImageAssociateNotFoundDlg dialog(AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK)
+        return;
+    switch (dialog.GetChoice()) {
+    case CImageAssociateNotFoundDlg::kSearch: {
+        CScore& score = *m_pScore;
+        const ETaskResult searched = RunProgressTask("Searching associated image files", [&score](IProgress& progress) {
+            bool found = true;
+            for (int index = 0; index < score.GetPartCount() && !progress.IsCancelled(); ++index) {
+                if (CPart* part = score.GetPart(index))
+                    found = part->RelinkPageImages(&progress) && found;
+            }
+            return found;
+        });
+        if (searched == ETaskResult::Failed) {
+            AfxMessageBox("Searching failed.\nThe TIF image associated with this file was not found in home "
+                          "directory.\nYou may reconnect TIF/ENF files here: VIEW > Associate Image Files.",
+                          MB_ICONEXCLAMATION);
+        }
+        break;
+    }
+    case CImageAssociateNotFoundDlg::kOpenAssociation:
+        if (CWnd* mainWindow = AfxGetMainWnd())
+            mainWindow->PostMessage(WM_COMMAND, kAssociateImagesCommand, 0);
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace ov

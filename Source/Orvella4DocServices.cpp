@@ -1,7 +1,6 @@
 // COrvella4Doc: its MIDI model, reading and writing it as a MIDI file, the
 // question before writing a score's performance, and the steps that later
-// subsystems provide (the MIDI views, drum patterns, the page-image
-// question). Each of those reports
+// subsystems provide (the MIDI views, drum patterns). Each of those reports
 // that it is not built yet; a way of making a document that is missing
 // tells the user so and makes none.
 
@@ -141,11 +140,6 @@ bool COrvella4Doc::AskRemoveArticulations(bool quiet)
             settings->SetOptionBool(kOptionAskMidiWritingFormat, false);
     }
     return !quiet && choice == 0;
-}
-
-void COrvella4Doc::AskForMissingImages()
-{
-    NotImplementedWarn("COrvella4Doc: the associated page image question", __FILE__, __LINE__);
 }
 
 void COrvella4Doc::OnOutputDevicesChanged()
