@@ -176,8 +176,9 @@ TEST_F(RecognizeIntoDocumentTest, FiveEntriesArePreparedInPlaceAndSixUnderAProgr
             pipeline.pages.emplace_back(pages, page);
         ModalWatch watch(pipeline);
         StartedApp().OnRecognition();
-        EXPECT_EQ(pipeline.modalsBeforeJob, count == 4 ? 0 : 1)
-            << "a header and " << count << " pages";
+        // The recognition's own progress dialog, and before it the
+        // preparation's for six entries.
+        EXPECT_EQ(pipeline.modalsSeen.load(), count == 4 ? 1 : 2) << "a header and " << count << " pages";
         EXPECT_EQ(DocumentCount(1), count == 4 ? 1 : 2);
     }
 }

@@ -44,7 +44,6 @@ public:
     bool RunJob(CScore& score, CRecogList& list, CMultithreadProgressDlg&,
                 SRecognitionStatistics& statistics) override
     {
-        modalsBeforeJob = modalsSeen.load();
         int pageCount = 0;
         for (CRecogItem* item = list.GetFirst(); item != nullptr; item = list.GetNext())
             pageCount += item->IsHeader() ? 0 : 1;
@@ -60,10 +59,8 @@ public:
     bool succeed = true;
     int dialogs = 0;
     CString dialogPendingFile;
-    // Counted by the test's watch of modal widgets; read when the job
-    // starts.
+    // Counted by the test's watch of modal widgets.
     std::atomic<int> modalsSeen{0};
-    int modalsBeforeJob = -1;
 
 private:
     CString m_pendingFile;
