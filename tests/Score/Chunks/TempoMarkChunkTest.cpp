@@ -5,6 +5,7 @@
 
 #include "Score/Chunks/TempoMarkChunk.h"
 
+#include "MIDI/MidiTempo.h"
 #include "Score/Chunks/TempoRubatoChunk.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Format/RecordPool.h"
@@ -27,9 +28,15 @@ namespace ov {
 namespace {
 
 using test::ByteBuilder;
-using test::MeasureGrid;
+using test::MirroredMeasureGrid;
 
-// Two staves of three columns mirrored by the fake MIDI model; the score is
+// The tempo event a real MIDI model keeps for a mark.
+const CMidiTempo* TempoEventOf(const CMeasureChunk& mark)
+{
+    return dynamic_cast<const CMidiTempo*>(GetMidiTempo(mark));
+}
+
+// Two staves of three columns mirrored by a real MIDI model; the score is
 // the document's, so recorded edits find their targets.
 class TempoMarkChunkTest : public testing::Test {
 protected:
@@ -37,12 +44,6 @@ protected:
     {
         grid.document.score = &grid.score;
         history.SetDocument(&grid.document);
-        for (int row = 0; row < 2; ++row) {
-            for (int column = 0; column < 3; ++column) {
-                if (grid.At(row, column)->GetMidiObject() == nullptr)
-                    grid.midi.InsertMeasure(*grid.At(row, column));
-            }
-        }
     }
 
     CTempoMarkChunk* AddMark(int row, int column, int position, int unit, int dots, int beatsPerMinute)
@@ -62,7 +63,7 @@ protected:
 
     // The pools outlive the chunks that hold records of them.
     CChunkBoxPool pool;
-    MeasureGrid grid{ 2, 3, true };
+    MirroredMeasureGrid grid{ 2, 3 };
     COperationRecorder direct{ &grid.document, nullptr, &grid.document.idCounter };
     COperationHistory history;
     COperationRecorder recorder{ &grid.document, &history, &grid.document.idCounter };
@@ -184,11 +185,14 @@ TEST_F(TempoMarkChunkTest, TheTempoEventIsMadeRefreshedAndMovedFromTheMidiSide)
     CMeasure* measure = grid.At(0, 1);
     CTempoMarkChunk* mark = AddMark(0, 1, 0x1000, 4, 0, 96);
     ASSERT_NE(mark, nullptr);
-    const auto& held = grid.midi.midiChunks[measure->GetId()];
-    EXPECT_EQ(std::count(held.begin(), held.end(), mark->GetId()), 1) << "attached with its tempo event";
-    grid.midi.updatedChunks.clear();
+    const CMidiTempo* tempo = TempoEventOf(*mark);
+    ASSERT_NE(tempo, nullptr) << "attached with its tempo event";
+    EXPECT_EQ(tempo->GetTempoChange(), mark);
+    EXPECT_NE(tempo->GetMeasure(), nullptr);
+    EXPECT_EQ(tempo->GetTempo(), 60000000 / 96);
     mark->SetTempo(4, 0, 100, true);
-    EXPECT_EQ(grid.midi.updatedChunks, (std::vector<std::pair<DWORD, DWORD>>{ { measure->GetId(), mark->GetId() } }));
+    EXPECT_EQ(TempoEventOf(*mark), tempo) << "the same event refreshed";
+    EXPECT_EQ(tempo->GetTempo(), 60000000 / 100);
     EXPECT_EQ(GetMidiTempo(*mark), mark->GetMidiObject());
 
     // A quarter in a 4/4 measure without events: tick 43008 is a quarter in.

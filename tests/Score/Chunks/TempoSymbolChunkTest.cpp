@@ -5,6 +5,8 @@
 
 #include "Score/Chunks/TempoSymbolChunk.h"
 
+#include "MIDI/MidiTempo.h"
+#include "Score/Chunks/TempoChange.h"
 #include "Score/Chunks/TempoRubatoChunk.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Format/RecordPool.h"
@@ -36,10 +38,6 @@ protected:
     {
         grid.document.score = &grid.score;
         history.SetDocument(&grid.document);
-        for (int column = 0; column < 3; ++column) {
-            if (grid.At(0, column)->GetMidiObject() == nullptr)
-                grid.midi.InsertMeasure(*grid.At(0, column));
-        }
     }
 
     CTempoSymbolChunk* AddWord(int column, int type, int position)
@@ -51,7 +49,8 @@ protected:
 
     // The pool outlives the chunks that hold records of it.
     CChunkBoxPool pool;
-    test::MeasureGrid grid{ 1, 3, true };
+    // Mirrored by a real MIDI model, which keeps a tempo event per word.
+    test::MirroredMeasureGrid grid{ 1, 3 };
     COperationRecorder direct{ &grid.document, nullptr, &grid.document.idCounter };
     COperationHistory history;
     COperationRecorder recorder{ &grid.document, &history, &grid.document.idCounter };
@@ -125,19 +124,22 @@ TEST_F(TempoSymbolChunkTest, TempoChangesAreRecordedAndRefreshTheTempoEvent)
 {
     CTempoSymbolChunk* word = AddWord(1, 3, 0x2000);
     ASSERT_NE(word, nullptr);
-    const auto& held = grid.midi.midiChunks[grid.At(0, 1)->GetId()];
-    EXPECT_EQ(std::count(held.begin(), held.end(), word->GetId()), 1) << "attached with its tempo event";
-    grid.midi.updatedChunks.clear();
+    const auto* tempo = dynamic_cast<const CMidiTempo*>(GetMidiTempo(*word));
+    ASSERT_NE(tempo, nullptr) << "attached with its tempo event";
+    EXPECT_EQ(tempo->GetTempoChange(), word);
+    EXPECT_EQ(tempo->GetTempo(), 60000000 / 80);
     recorder.Begin(0);
     word->ChangeTempo(recorder, 72);
     recorder.End();
     EXPECT_EQ(word->GetTempo(), 72);
-    EXPECT_EQ(grid.midi.updatedChunks,
-              (std::vector<std::pair<DWORD, DWORD>>{ { grid.At(0, 1)->GetId(), word->GetId() } }));
+    EXPECT_EQ(GetMidiTempo(*word), tempo) << "the same event refreshed";
+    EXPECT_EQ(tempo->GetTempo(), 60000000 / 72);
     ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
     EXPECT_EQ(word->GetTempo(), 80);
+    EXPECT_EQ(tempo->GetTempo(), 60000000 / 80);
     ASSERT_EQ(history.Redo(), COperationHistory::EStepResult::Done);
     EXPECT_EQ(word->GetTempo(), 72);
+    EXPECT_EQ(tempo->GetTempo(), 60000000 / 72);
 
     word->MoveToTick(direct, *grid.At(0, 1)->GetMidiObject(), 43008);
     EXPECT_EQ(word->GetPosition(), 0x2000);
