@@ -32,6 +32,7 @@
 #include "QtKit/ViewRuler.h"
 #include "Score/Pagging/ScoreContextView.h"
 #include "UI/ScrollZoomView.h"
+#include "UI/ZoomWnd.h"
 
 #include <memory>
 #include <string>
@@ -50,9 +51,8 @@ class CPrintInfo;
 class CScoreDrawContext;
 class CStatusBarMac;
 class ICommandActions;
-class CZoomWnd;
 
-class COrvella4View : public CScrollZoomView, public IScoreContextView {
+class COrvella4View : public CScrollZoomView, public IScoreContextView, public IZoomWndOwner {
     DECLARE_DYNCREATE(COrvella4View)
 
 public:
@@ -408,6 +408,19 @@ public:
     // The program's scan view window; none without the main frame.
     static CZoomWnd* GetScanViewWindow();
 
+    // ---- the scan view window's content (Orvella4ViewScanWindow.cpp) ----
+    // After a mouse move the controller received: a shown scan view window
+    // that tracks the mouse takes this view as its owner and shows the
+    // place under the client point, in the score or in its page image.
+    void FeedScanViewWindow(CPoint clientPoint);
+    // Draws the scan view window's content; FALSE, drawing nothing, while
+    // this view holds the mouse capture, without a device context, with
+    // the window hidden or without a controller.
+    BOOL OnDrawZoomWindow(CDC* pDC);
+    void DrawScanView(CDC* pDC, int nContextValue) override;
+    // The page image of the part the window shows.
+    int GetScanImageIndex() const { return m_nScanImageIndex; }
+
     // ---- dialogs (Orvella4ViewDialogs.cpp) ----
     static constexpr UINT kCommandAutomaticDrumTrack = 33174;
     static constexpr UINT kCommandFormatScore = 32947;
@@ -684,6 +697,8 @@ private:
     bool m_bMirroring = false;
     // Long view opened the scan view window; another view mode closes it.
     bool m_bReshowScanWindow = false;
+    // The part's page image the scan view window shows; -1 for none.
+    int m_nScanImageIndex = 0;
     // The drum pattern banner, a child of the viewport; none until made.
     CDrumPatternBanner* m_pBanner = nullptr;
     CRulerSite m_rulerSite{*this};

@@ -88,7 +88,9 @@ void COrvella4View::OnMouseMove(UINT nFlags, CPoint point)
         DragWithHand(point);
     } else if (m_pContext != nullptr && MouseReachesContext()
                && ((nFlags & (MK_LBUTTON | MK_RBUTTON)) != 0 || (point.x >= kRulerStrip && point.y >= kRulerStrip))) {
-        if (m_pContext->MouseMove(ToPagePoint(point), nFlags)) {
+        const bool changed = m_pContext->MouseMove(ToPagePoint(point), nFlags);
+        FeedScanViewWindow(point);
+        if (changed) {
             if (CDocument* document = GetDocument())
                 document->UpdateAllViews(nullptr);
         }
@@ -127,6 +129,8 @@ void COrvella4View::OnLButtonUp(UINT nFlags, CPoint point)
     }
     // A dragged margin or page handle may have ended the scanned layout.
     CheckScannedLayout(true);
+    if (CZoomWnd* window = GetScanViewWindow())
+        window->UpdateWindow();
     static_cast<void>(nFlags);
     Default();
 }

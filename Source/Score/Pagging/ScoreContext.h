@@ -779,6 +779,10 @@ public:
     // Maps a point of the current row to the recognised page image of the
     // measure under it; the point unchanged and page -1 without one.
     CPoint MapPointToImage(CPoint devicePoint, int& imagePage);
+    // The same for a page point (device units) on any row of the current
+    // page, leaving the current row alone; imageIndex -1 when the point
+    // lies on no row or no measure recognised from an image.
+    CPoint MapToPageImage(CPoint pagePoint, int& imageIndex);
     // The four voice values of each staff of the part (at most 100), and of
     // each row of the current line by its staff number.
     void GetStaffVoiceValues(VoiceTable& table);
@@ -863,6 +867,9 @@ public:
 private:
     // Device <-> layout units of one axis at the drawing context's scale.
     int ToLayout(int device) const;
+    // MapPointToImage on the row given; imagePage left alone without a
+    // recognised measure under the point.
+    CPoint MapRowPointToImage(CENFStaff& row, CPoint devicePoint, int& imagePage);
     int ToDevice(int layout) const;
     // Starts a paint of the drawing context on the device context with the
     // context's print and colour settings.

@@ -43,11 +43,30 @@ CPoint ScoreContext::MapPointToImage(CPoint devicePoint, int& imagePage)
     imagePage = -1;
     if (m_pStaffRow == nullptr)
         return devicePoint;
+    return MapRowPointToImage(*m_pStaffRow, devicePoint, imagePage);
+}
+
+CPoint ScoreContext::MapToPageImage(CPoint pagePoint, int& imageIndex)
+{
+    RefreshIfStale();
+    imageIndex = -1;
+    if (m_pPage == nullptr)
+        return pagePoint;
+    // The page lookups take x in layout units and y in device units.
+    CENFStaff* row = nullptr;
+    CENFSystem* line = nullptr;
+    if (!m_pPage->FindStaffAt(CPoint(ToLayout(pagePoint.x), pagePoint.y), m_drawContext, row, line) || row == nullptr)
+        return pagePoint;
+    return MapRowPointToImage(*row, pagePoint, imageIndex);
+}
+
+CPoint ScoreContext::MapRowPointToImage(CENFStaff& row, CPoint devicePoint, int& imagePage)
+{
     int offset = 0;
-    const CMeasure* measure = m_pStaffRow->FindMeasureAt(ToLayout(devicePoint.x), false, offset);
+    const CMeasure* measure = row.FindMeasureAt(ToLayout(devicePoint.x), false, offset);
     if (measure == nullptr || measure->GetWidth() <= 0 || !measure->GetRecogRect().HasPage())
         return devicePoint;
-    m_drawContext.SetStaffRow(m_pStaffRow);
+    m_drawContext.SetStaffRow(&row);
     const int referenceY = m_drawContext.StepToY(0x8000 | CScoreDrawContext::kRowSelf);
     const int topLineY = m_drawContext.StepToY(0x8008 | CScoreDrawContext::kRowSelf);
     if (referenceY == topLineY)
