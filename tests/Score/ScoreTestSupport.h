@@ -190,16 +190,9 @@ public:
         if (held != tracks.end())
             tracks.erase(held);
     }
-    void AttachChunk(CMeasure& measure, CMeasureChunk& chunk) override
-    {
-        midiChunks[measure.GetId()].push_back(chunk.GetId());
-    }
-    void DetachChunk(CMeasure& measure, CMeasureChunk& chunk, bool deleteEvent) override
-    {
-        std::vector<DWORD>& held = midiChunks[measure.GetId()];
-        held.erase(std::remove(held.begin(), held.end(), chunk.GetId()), held.end());
-        detachedChunks.emplace_back(chunk.GetId(), deleteEvent);
-    }
+    // Chunk events are read from a real model.
+    void AttachChunk(CMeasure& /*measure*/, CMeasureChunk& /*chunk*/) override {}
+    void DetachChunk(CMeasure& /*measure*/, CMeasureChunk& /*chunk*/, bool /*deleteEvent*/) override {}
     void SetMeasureKey(CMeasure& measure, int key) override { measureKeys[measure.GetId()] = key; }
     void RefreshMeasure(CMeasure& measure) override { refreshedMeasures.push_back(measure.GetId()); }
     void ClearMeasureEvents(CMeasure& measure, COperationRecorder& /*recorder*/) override
@@ -547,8 +540,6 @@ public:
     std::vector<std::string> velocityEvents;
     std::vector<std::unique_ptr<CMidiArticulationGroup>> articulationObjects;
     std::vector<ArticulationGroup> articulationGroups;
-    std::map<DWORD, std::vector<DWORD>> midiChunks;
-    std::vector<std::pair<DWORD, bool>> detachedChunks;
     std::vector<std::unique_ptr<CMidiSyncObject>> crescendoGroups;
     std::vector<CDynamicCommonChunkData*> crescendoSpans;
     std::vector<std::string> crescendoEvents;

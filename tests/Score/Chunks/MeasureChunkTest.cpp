@@ -4,7 +4,10 @@
 
 #include "Score/Chunks/MeasureChunk.h"
 
+#include "MIDI/MidiMeasure.h"
+#include "MIDI/MidiTrackEvent.h"
 #include "Score/Chunks/MeasureSimplePosChunk.h"
+#include "Score/Chunks/MetaEvChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Format/ObjectList.h"
 #include "Score/Format/RecordPool.h"
@@ -19,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -132,29 +137,40 @@ TEST(MeasureChunkAttachTest, AttachingElsewhereLeavesTheFormerMeasure)
     EXPECT_EQ(chunk->GetMeasure(), &second);
 }
 
+// How often the MIDI measure holds the event (a staff's track also holds
+// its end and program changes).
+long CountIn(const CMidiMeasure& measure, const CMidiTrackEvent* event)
+{
+    return static_cast<long>(std::count(measure.GetEvents().begin(), measure.GetEvents().end(), event));
+}
+
 TEST(MeasureChunkAttachTest, TheMidiMeasureFollowsTheList)
 {
-    MeasureGrid grid(2, 2, true);
+    CMeasure plain(1);
+    test::MirroredMeasureGrid grid(2, 2);
     CMeasure* mirrored = grid.At(1, 1);
-    CMeasure* plain = grid.At(0, 0);
-    ASSERT_NE(mirrored->GetMidiObject(), nullptr) << "a staff and column added with the MIDI model";
-    ASSERT_EQ(plain->GetMidiObject(), nullptr);
-    auto* chunk = new CMeasureChunk(MakeKind("text"), grid.NewId());
-    mirrored->AddChunk(*chunk);
-    EXPECT_EQ(grid.midi.midiChunks[mirrored->GetId()], std::vector<DWORD>{ chunk->GetId() });
+    const CMidiMeasure* midiMeasure = grid.MidiMeasureAt(1, 1);
+    ASSERT_NE(midiMeasure, nullptr) << "a staff and column mirrored by the MIDI model";
+    COperationRecorder recorder(&grid.document, nullptr, &grid.document.idCounter);
+    CMetaEvChunk* chunk = CMetaEvChunk::InsertText(recorder, *mirrored, grid.NewId(), 6, 0, "cue");
+    ASSERT_NE(chunk, nullptr);
+    const auto* event = dynamic_cast<const CMidiTrackEvent*>(chunk->GetMidiEvent());
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->GetMeasure(), midiMeasure);
+    EXPECT_EQ(CountIn(*midiMeasure, event), 1);
 
-    chunk->AttachToMeasure(*plain);
-    EXPECT_TRUE(grid.midi.midiChunks[mirrored->GetId()].empty());
-    EXPECT_EQ(grid.midi.detachedChunks, (std::vector<std::pair<DWORD, bool>>{ { chunk->GetId(), false } }));
-    EXPECT_EQ(grid.midi.midiChunks.count(plain->GetId()), 0u) << "a measure without MIDI measure";
+    chunk->AttachToMeasure(plain);
+    EXPECT_EQ(CountIn(*midiMeasure, event), 0);
+    EXPECT_EQ(chunk->GetMidiEvent(), event) << "the event is kept for the chunk, not deleted";
+    EXPECT_EQ(event->GetMeasure(), nullptr) << "a measure without MIDI measure";
 
     chunk->AttachToMeasure(*mirrored);
-    COperationRecorder recorder(&grid.document, nullptr, &grid.document.idCounter);
-    const DWORD id = chunk->GetId();
+    EXPECT_EQ(chunk->GetMidiEvent(), event);
+    EXPECT_EQ(CountIn(*midiMeasure, event), 1);
+    const std::size_t withEvent = midiMeasure->GetEvents().size();
     EXPECT_TRUE(chunk->Delete(recorder));
     EXPECT_TRUE(mirrored->GetChunks().empty());
-    EXPECT_TRUE(grid.midi.midiChunks[mirrored->GetId()].empty());
-    EXPECT_EQ(grid.midi.detachedChunks.back(), (std::pair<DWORD, bool>{ id, true }));
+    EXPECT_EQ(midiMeasure->GetEvents().size(), withEvent - 1) << "the event went with its chunk";
 }
 
 struct DragCase {
