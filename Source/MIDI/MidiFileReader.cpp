@@ -120,6 +120,11 @@ bool CMidiFileReader::ReadHeader(int& format, int& trackCount)
         return Fail(kUnexpectedEnd);
     format = BigEndian16(fields);
     trackCount = BigEndian16(fields + 2);
+    // Every chunk takes at least its header: a count the file cannot hold
+    // is refused before any track is made for it, as its first missing
+    // chunk would be.
+    if (trackCount > (m_buffer.GetLength() - (start + kSmallestFile + static_cast<int>(length))) / kSmallestFile)
+        return Fail(kWrongTrackHeader);
     const int division = BigEndian16(fields + 4);
     if (division == 0)
         return Fail("The MIDI file gives no time division");

@@ -216,6 +216,14 @@ const HostileCase kHostileCases[] = {
     { "ChunkLengthPastTheEnd",
       [] { return MidiFile(1, 480, { ByteBuilder().Text("MTrk").U32(100).U32(0x00FF2F00).Get() }); },
       "Unexpected end of MIDI file", 22 },
+    { "MoreTracksThanChunks",
+      [] {
+          std::vector<BYTE> file = MidiFile(2, 480, { TrackChunk(ByteBuilder().U8(0).U8(0xFF).U8(0x2F).U8(0)) });
+          file[10] = 0xFF;
+          file[11] = 0xFF;
+          return file;
+      },
+      "Wrong MIDI track header", 14 },
     { "WrongTrackHeader", [] { return MidiFile(1, 480, { ByteBuilder().Text("MTrx").U32(0).Get() }); },
       "Wrong MIDI track header", 14 },
     { "FiveByteQuantity",
