@@ -12,6 +12,7 @@
 #include "MIDI/NoteGroups/MidiCrescendo.h"
 #include "MIDI/NoteGroups/MidiNoteGroup.h"
 #include "MIDI/NoteGroups/MidiSlur.h"
+#include "MIDI/NoteGroups/MidiTrill.h"
 #include "MIDI/NoteGroups/MidiVelocityAsMod.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Measures/Measure.h"
@@ -71,6 +72,11 @@ CMidiNoteGroup* CMidi::AdoptLinkedGroup(std::unique_ptr<CMidiNoteGroup> group, C
 CMidiSyncObject* CMidi::CreateSlurGroup(CScoreObject& slur)
 {
     return AdoptLinkedGroup(std::make_unique<CMidiSlur>(-1), slur);
+}
+
+CMidiSyncObject* CMidi::CreateTrillGroup(CScoreObject& trill)
+{
+    return AdoptLinkedGroup(std::make_unique<CMidiTrill>(-1), trill);
 }
 
 CMidiSyncObject* CMidi::CreateArpeggioGroup(CScoreObject& arpeggio)

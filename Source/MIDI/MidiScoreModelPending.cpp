@@ -29,12 +29,6 @@ void CMidi::DeleteFermataGroup(CMidiSyncObject& /*group*/)
     NotImplementedWarn("CMidi::DeleteFermataGroup: the note groups", __FILE__, __LINE__);
 }
 
-CMidiSyncObject* CMidi::CreateTrillGroup(CScoreObject& /*trill*/)
-{
-    NotImplementedWarn("CMidi::CreateTrillGroup: the note groups", __FILE__, __LINE__);
-    return nullptr;
-}
-
 CMidiSyncObject* CMidi::CreateGlissandoGroup(CScoreObject& /*glissando*/)
 {
     NotImplementedWarn("CMidi::CreateGlissandoGroup: the note groups", __FILE__, __LINE__);

@@ -1,5 +1,7 @@
 #include "MIDI/NoteGroups/MidiArticulationNoteAddingGroup.h"
 
+#include "MIDI/MidiMeasure.h"
+
 #include "MIDI/Midi.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/NoteGroups/MidiNoteGenerator.h"
@@ -72,6 +74,11 @@ void CMidiArticulationNoteAddingGroup::ApplyOrnament(CMidiMeasure& measure, ETai
         }
     }
     generator.Finish();
+}
+
+void CMidiArticulationNoteAddingGroup::OnMeasureLeft(CMidiMeasure& measure)
+{
+    GetAddedNotes().DeleteInMeasure(measure, true);
 }
 
 } // namespace ov

@@ -30,6 +30,8 @@ public:
     virtual std::vector<SMidiPlayedNote> Perform(const SMidiPlayedNote& note, int ticksPerQuarter) const;
 
 protected:
+    // What the group made in a measure it left goes.
+    void OnMeasureLeft(CMidiMeasure& measure) override;
     // What follows the last generated note: the note's detached tied piece
     // as its tied piece, or so only where it continues it.
     enum ETail { kTieOn, kTieWhereContinued };

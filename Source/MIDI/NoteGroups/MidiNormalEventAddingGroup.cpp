@@ -1,5 +1,7 @@
 #include "MIDI/NoteGroups/MidiNormalEventAddingGroup.h"
 
+#include "MIDI/MidiMeasure.h"
+
 namespace ov {
 
 CMidiNormalEventAddingGroup::~CMidiNormalEventAddingGroup()
@@ -10,6 +12,11 @@ CMidiNormalEventAddingGroup::~CMidiNormalEventAddingGroup()
 void CMidiNormalEventAddingGroup::OnEventDestroyed(CMidiTrackEvent& event)
 {
     GetAddedEvents().Forget(event);
+}
+
+void CMidiNormalEventAddingGroup::OnMeasureLeft(CMidiMeasure& measure)
+{
+    GetAddedEvents().DeleteInMeasure(measure, false);
 }
 
 } // namespace ov

@@ -1,5 +1,7 @@
 #include "MIDI/NoteGroups/MidiNormalNoteAddingGroup.h"
 
+#include "MIDI/MidiMeasure.h"
+
 namespace ov {
 
 CMidiNormalNoteAddingGroup::~CMidiNormalNoteAddingGroup()
@@ -10,6 +12,11 @@ CMidiNormalNoteAddingGroup::~CMidiNormalNoteAddingGroup()
 void CMidiNormalNoteAddingGroup::OnEventDestroyed(CMidiTrackEvent& event)
 {
     GetAddedNotes().Forget(event);
+}
+
+void CMidiNormalNoteAddingGroup::OnMeasureLeft(CMidiMeasure& measure)
+{
+    GetAddedNotes().DeleteInMeasure(measure, true);
 }
 
 } // namespace ov

@@ -17,6 +17,10 @@ public:
 
     // An added note destroyed elsewhere is forgotten.
     void OnEventDestroyed(CMidiTrackEvent& event) override;
+
+protected:
+    // What the group made in a measure it left goes.
+    void OnMeasureLeft(CMidiMeasure& measure) override;
 };
 
 } // namespace ov

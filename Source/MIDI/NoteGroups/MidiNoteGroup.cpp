@@ -71,6 +71,7 @@ bool CMidiNoteGroup::RemoveMeasure(CMidiMeasure& measure)
         return false;
     m_measures.erase(held);
     measure.RemoveNoteGroup(*this);
+    OnMeasureLeft(measure);
     return true;
 }
 

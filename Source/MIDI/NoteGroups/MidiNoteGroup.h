@@ -117,6 +117,8 @@ public:
     bool AppliesTo(const CMidiNote& note) const;
 
 protected:
+    // The measure left the group (RemoveMeasure); nothing in the base.
+    virtual void OnMeasureLeft(CMidiMeasure& /*measure*/) {}
     // Appends the event without a test and without sorting (the articulation
     // groups add their stem's heads once each, in the stem's order).
     void AppendMember(CMidiTrackEvent& event) { m_members.push_back(&event); }
