@@ -35,8 +35,9 @@
 // content), ScoreContextUnify.cpp (Vedir Edozi), ScoreContextRemove.cpp
 // (removing lines, rows and ossias; bracketing), ScoreContextControllers.cpp
 // (the graphical controllers, velocity and tempo) and
-// ScoreContextQueries.cpp (mode and command-state questions) and
-// ScoreContextFormat.cpp (format, page setup, header, drum track).
+// ScoreContextQueries.cpp (mode and command-state questions),
+// ScoreContextFormat.cpp (format, page setup, header, drum track) and
+// ScoreContextParts.cpp (inserting parts, the percussion map).
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Point.h"
@@ -79,6 +80,7 @@ class CDurationChunk;
 class CLongChunkData;
 class CExpressionChunk;
 class CDC;
+class CDrumMap;
 class CENFPage;
 class CENFStaff;
 class CENFSystem;
@@ -409,6 +411,21 @@ public:
     // column; as wide as the page less its margins. One step; the view lays
     // the score out again.
     void InsertSystemBefore();
+    // The New score dialog; on OK "Insert part" puts a part made from its
+    // values at the index, which becomes current. Either way the context
+    // refreshes and the view scrolls to the current line. Above: at the
+    // current part's index; below: after it.
+    void InsertPart(int index);
+    void InsertPartAbove();
+    void InsertPartBelow();
+    // The percussion map dialog on the part's first percussion staff (its
+    // map and visible line count); on OK the map goes to every percussion
+    // staff of the part under the progress dialog. Nothing without one.
+    void EditPercussionMap();
+    // The task's body: each percussion staff, in its own step "Staff
+    // properties", takes the model's lines when its own differ and the map
+    // ("Change Drum Set"); the part is laid out and measured again.
+    void ApplyPercussionMapTask(IProgress& progress, CStaff& model, const CDrumMap& map);
     // Whether "Insert above" / "Insert below" (a staff) can show a staff:
     // the part has fewer than two normal staves, or the normal staff
     // before (after, for a row of normal index 0 only) the current one is
@@ -793,7 +810,7 @@ public:
     void RepaintDocument();
 
     // ---- queries (ScoreContextQueries.cpp) ----
-    // The current page is the part's last laid-out page.
+    // The current page is the score's last laid-out page.
     bool IsLastPage();
     // A controller is shown for editing.
     bool IsEditingController() const { return IsControllerEdited(); }
@@ -1018,6 +1035,13 @@ private:
     // The tie, multiple-tie and glissando tools on the clicked note or stem
     // (primary false puts new ties on the other side).
     bool InsertTies(CChunk& chunk, bool primary, bool hidden);
+
+    // ---- the staff dialog's task (ScoreContextStructure.cpp) ----
+    // "Apply staff type" on the target staff: percussion with 1 to 5 lines
+    // over the columns, tablature (the line spacing of every column
+    // widened), or a normal staff again.
+    void ApplyStaffType(COperationRecorder& recorder, CStaff& staff, const SStaffPropertiesRequest& request,
+                        int first, int last, int lastColumn);
 
     // ---- ruler handles (ScoreContextRulers.cpp) ----
     // The gap above row index: the distances around it (1280 + index).

@@ -84,6 +84,10 @@ const std::vector<SScoreContextCommand>& GetScoreContextCommands()
           [](ScoreContext& context) { return context.CanInsertStaffAbove(); } },
         { 64775, [](ScoreContext& context) { context.InsertStaff(true); },
           [](ScoreContext& context) { return context.CanInsertStaffBelow(); } },
+        { 32828, [](ScoreContext& context) { context.InsertPartAbove(); } },
+        { 32829, [](ScoreContext& context) { context.InsertPartBelow(); } },
+        { 22446, [](ScoreContext& context) { context.EditPercussionMap(); },
+          [](ScoreContext& context) { return context.HasPercussionStaff(); } },
         { 906, [](ScoreContext& context) { context.AddEmptyPages(); } },
         // The score's format, header and drum track.
         { 32947, [](ScoreContext& context) { context.FormatScore(false); } },

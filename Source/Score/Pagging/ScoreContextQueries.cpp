@@ -10,6 +10,7 @@
 #include "Score/Pagging/ScoreContextView.h"
 #include "Score/Pagging/ScoreDialogs.h"
 #include "Score/Parts/Part.h"
+#include "Score/Score.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/SystemManager.h"
 
@@ -33,7 +34,7 @@ bool IsShownInLine(const CENFSystem& line, const CStaff* staff)
 bool ScoreContext::IsLastPage()
 {
     RefreshIfStale();
-    return m_pPage != nullptr && m_pageIndex + 1 == GetPartPageCount();
+    return m_pPage != nullptr && m_pageIndex + 1 == static_cast<int>(m_pScore->GetPages().size());
 }
 
 bool ScoreContext::IsHiddenSymbolsMode() const

@@ -227,11 +227,7 @@ void ScoreContext::MoveTemplateHandle(int kind, int position)
 
 void ScoreContext::RemeasurePartPages()
 {
-    const bool showHidden = (GetPaletteManager().GetModeFlags() & kModeHiddenSymbols) != 0;
-    for (int index = 0; index < m_pPart->GetPageCount(); ++index) {
-        if (CENFPage* page = m_pPart->GetPage(index))
-            page->RebuildStaffRows(showHidden);
-    }
+    m_pPart->RemeasurePages((GetPaletteManager().GetModeFlags() & kModeHiddenSymbols) != 0);
 }
 
 } // namespace ov

@@ -130,6 +130,11 @@ int IScoreDialogs::DrumPattern(CWnd*, SDrumPatternRequest&)
     return IDCANCEL;
 }
 
+bool IScoreDialogs::PercussionMap(CWnd* parent, SPercussionMapRequest&)
+{
+    return RunByTemplate(kPercussionMapTemplate, parent);
+}
+
 int IScoreDialogs::Ask(CWnd* parent, const CString& title, const CString& text, const CString& checkText,
                        UINT style, bool* checked)
 {

@@ -129,6 +129,13 @@ struct SDrumPatternRequest {
     int partIndex = -1;
 };
 
+// The percussion map dialog's values: the map of the part's first
+// percussion staff and that staff's visible line count.
+struct SPercussionMapRequest {
+    CDrumMap map;
+    int lines = 5;
+};
+
 class IScoreDialogs {
 public:
     // Template ids of the dialogs run through the seam.
@@ -153,6 +160,7 @@ public:
     static constexpr UINT kPageSetupTemplate = 336;
     static constexpr UINT kAddEmptyPagesTemplate = 345;
     static constexpr UINT kHeaderTemplate = 170;
+    static constexpr UINT kPercussionMapTemplate = 102;
     // Results beside IDOK and IDCANCEL: "Fit to page" of the format and
     // page-setup dialogs, Apply of the page setup, and the two ways the
     // drum-track dialog opens a new document for a pattern.
@@ -211,6 +219,8 @@ public:
     // The automatic-drum-track dialog: IDOK, IDCANCEL or one of the two
     // new-document results.
     virtual int DrumPattern(CWnd* parent, SDrumPatternRequest& request);
+    // The percussion map dialog (template 102).
+    virtual bool PercussionMap(CWnd* parent, SPercussionMapRequest& request);
     // A question box (MB_ style bits) answering its button id (IDYES ...).
     // With a check text and a flag, the box shows a check box preset from
     // the flag and writes its state back.

@@ -29,6 +29,8 @@
 
 namespace ov {
 
+struct SStaffSetupRecord;
+
 class CBarlineChunk;
 class CBitmap;
 class CENFPage;
@@ -277,6 +279,10 @@ public:
     // part (template index 1) of two staves gets its pan.
     void ApplyNewScoreParams(COperationRecorder& recorder, const CNewScoreParams& params,
                              const std::vector<SNewStaffSetup>& staffSetup, const CPageTemplateList& templates);
+    // The same from the New score dialog's set-up record: its first staff
+    // count entries.
+    void ApplyNewScoreParams(COperationRecorder& recorder, const CNewScoreParams& params,
+                             const SStaffSetupRecord& staffSetup, const CPageTemplateList& templates);
     // Every staff's measures take the spacing and line spacing of the
     // parameters; with the clef flag each staff opens with its clef and,
     // unless the set-up was composed staff by staff, its key signature.
@@ -312,6 +318,13 @@ public:
     // Every measure, chunk, barline, time signature and span data is
     // unmarked.
     void UnmarkAll();
+    // The staff's measures from the column on to the part's end are hidden
+    // (0: the whole part).
+    void HideStaffFrom(COperationRecorder& recorder, CStaff& staff, int firstSystem);
+    // Every laid-out page of the part measures its lines' rows again (with
+    // showHidden, hidden objects get boxes too). Not recorded: the layout
+    // follows the score.
+    void RemeasurePages(bool showHidden);
     // The first column's line is indented by the indent, the others not;
     // no column keeps a right indent.
     void SetFirstIndent(COperationRecorder& recorder, int indent);

@@ -7,12 +7,15 @@
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Pagging/ENFPage.h"
 #include "Score/MidiModel.h"
 #include "Score/MidiSyncObject.h"
 #include "Score/Score.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
+
+#include <algorithm>
 
 namespace ov {
 
@@ -33,6 +36,23 @@ void CPart::UnmarkAll()
 {
     if (m_pManager != nullptr)
         m_pManager->ClearMarks();
+}
+
+void CPart::HideStaffFrom(COperationRecorder& recorder, CStaff& staff, int firstSystem)
+{
+    for (int column = std::max(firstSystem, 0); column < staff.GetMeasureCount(); ++column) {
+        CMeasure* measure = staff.GetMeasure(column);
+        if (measure != nullptr && measure->IsVisible())
+            measure->SetVisible(recorder, false);
+    }
+}
+
+void CPart::RemeasurePages(bool showHidden)
+{
+    for (int index = 0; index < GetPageCount(); ++index) {
+        if (CENFPage* page = GetPage(index))
+            page->RebuildStaffRows(showHidden);
+    }
 }
 
 void CPart::SetFirstIndent(COperationRecorder& recorder, int indent)

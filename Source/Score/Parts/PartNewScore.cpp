@@ -4,6 +4,7 @@
 #include "Score/Parts/Part.h"
 
 #include "Dialogs/NewScoreParams.h"
+#include "Dialogs/StaffSetup.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Measures/Measure.h"
@@ -13,7 +14,9 @@
 #include "Score/Systems/SystemManager.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <vector>
 
 namespace ov {
 
@@ -38,6 +41,16 @@ int NewPartLayoutUnits(double tenths)
 }
 
 } // namespace
+
+void CPart::ApplyNewScoreParams(COperationRecorder& recorder, const CNewScoreParams& params,
+                                const SStaffSetupRecord& staffSetup, const CPageTemplateList& templates)
+{
+    const std::size_t count = std::min<std::size_t>(staffSetup.staffCount, staffSetup.staves.size());
+    ApplyNewScoreParams(recorder, params,
+                        std::vector<SNewStaffSetup>(staffSetup.staves.begin(),
+                                                    staffSetup.staves.begin() + static_cast<std::ptrdiff_t>(count)),
+                        templates);
+}
 
 void CPart::ApplyNewScoreParams(COperationRecorder& recorder, const CNewScoreParams& params,
                                 const std::vector<SNewStaffSetup>& staffSetup, const CPageTemplateList& templates)

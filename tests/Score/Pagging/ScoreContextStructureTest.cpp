@@ -5,11 +5,14 @@
 
 #include "Score/Format/ScoreKind.h"
 #include "Score/Operations/MultiOperation.h"
+#include "Score/Pagging/PropertyDialogRequests.h"
+#include "Score/Parts/DrumMap.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace ov {
@@ -203,6 +206,143 @@ TEST_F(ScoreContextStructureTest, ASystemBeforeALineTakesItsOpeningSignaturesAnd
         score.Relayout(nullptr);
         EXPECT_EQ(test::SavedScoreBytes(score), saved);
     }
+}
+
+// The staff dialog's values as the task applies them to the lower staff
+// (its row in the first line), one step each.
+struct SStaffRangeCase {
+    const char* name;
+    int applyTo;
+    int visibility;
+    bool hiddenBefore;
+    // Columns 0 to 9 of the lower staff shown afterwards.
+    const char* shown;
+};
+
+TEST_F(ScoreContextStructureTest, StaffPropertiesHideAndShowOverTheRangeTheyApplyTo)
+{
+    const SStaffRangeCase cases[] = {
+        { "current line", SStaffPropertiesRequest::kCurrentLine, SStaffPropertiesRequest::kHideStaff, false,
+          "0000011111" },
+        { "system onward", SStaffPropertiesRequest::kSystemOnward, SStaffPropertiesRequest::kHideStaff, false,
+          "0000000000" },
+        { "entire part", SStaffPropertiesRequest::kEntirePart, SStaffPropertiesRequest::kHideStaff, false,
+          "0000000000" },
+        { "entire part shows", SStaffPropertiesRequest::kEntirePart, SStaffPropertiesRequest::kShowStaff, true,
+          "1111111111" },
+        { "all parts never hide", SStaffPropertiesRequest::kAllParts, SStaffPropertiesRequest::kHideStaff, true,
+          "1111111111" },
+        { "visibility unchanged", SStaffPropertiesRequest::kAllParts, SStaffPropertiesRequest::kVisibilityUnchanged,
+          true, "0000000000" },
+    };
+    CStaff* lower = part->GetSystemManager()->GetStaff(1);
+    for (const SStaffRangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        COperationRecorder direct(&document, nullptr, &document.idCounter);
+        if (c.hiddenBefore)
+            lower->HideAllMeasures(direct);
+        part->Relayout();
+        Context().SetIndexes(0, 0, 1);
+        ASSERT_TRUE(Context().Refresh());
+        const std::vector<BYTE> saved = test::SavedScoreBytes(score);
+        const int undone = history.GetUndoCount();
+        SStaffPropertiesRequest request;
+        request.applyTo = c.applyTo;
+        request.visibility = c.visibility;
+        test::FakeProgress progress(-1);
+        Context().ApplyStaffPropertiesTask(progress, *lower, Context().GetStaffRow(), Context().GetSystemLine(),
+                                           request);
+        EXPECT_EQ(static_cast<int>(progress.ranges.size()), progress.pops);
+        std::string shown;
+        for (int column = 0; column < kPageMeasures; ++column)
+            shown += lower->GetMeasure(column)->IsVisible() ? '1' : '0';
+        EXPECT_EQ(shown, c.shown);
+        if (std::string(c.shown) != (c.hiddenBefore ? "0000000000" : "1111111111")) {
+            ASSERT_EQ(history.GetUndoCount(), undone + 1);
+            EXPECT_EQ(history.GetCurrent()->GetNameId(), 44151u);
+            history.Undo();
+            part->Relayout();
+            EXPECT_EQ(test::SavedScoreBytes(score), saved);
+        }
+        lower->ShowAllMeasures(direct);
+    }
+}
+
+TEST_F(ScoreContextStructureTest, StaffPropertiesMakeAPercussionStaffOfTheChosenLines)
+{
+    CStaff* lower = part->GetSystemManager()->GetStaff(1);
+    Context().SetIndexes(0, 0, 1);
+    ASSERT_TRUE(Context().Refresh());
+    SStaffPropertiesRequest request;
+    request.applyStaffType = true;
+    request.typeChoice = SStaffPropertiesRequest::kChoicePercussion;
+    request.typeLines = 2;
+    test::FakeProgress progress(-1);
+    Context().ApplyStaffPropertiesTask(progress, *lower, Context().GetStaffRow(), Context().GetSystemLine(), request);
+    EXPECT_TRUE(lower->IsPercussion());
+    const CMeasure* measure = lower->GetMeasure(0);
+    EXPECT_EQ(measure->GetParam(CMeasure::kLineCount), 3) << "two lines stand as three";
+    EXPECT_EQ(measure->GetParam(CMeasure::kHiddenLines), 0x2);
+    EXPECT_EQ(measure->GetParam(CMeasure::kBottomLine), 0x8002);
+    EXPECT_EQ(history.GetUndoCount(), 1);
+}
+
+TEST_F(ScoreContextStructureTest, WithoutAPercussionStaffThePercussionMapDoesNothing)
+{
+    struct CountingDialogs : test::ScriptedEditDialogs {
+        bool PercussionMap(CWnd*, SPercussionMapRequest&) override
+        {
+            ++asked;
+            return true;
+        }
+        int asked = 0;
+    } counting;
+    Context().SetDialogs(&counting);
+    Context().EditPercussionMap();
+    EXPECT_EQ(counting.asked, 0);
+    EXPECT_EQ(history.GetUndoCount(), 0);
+    EXPECT_FALSE(Context().HasPercussionStaff());
+}
+
+TEST_F(ScoreContextStructureTest, ThePercussionMapGoesToEveryPercussionStaff)
+{
+    CStaff* lower = part->GetSystemManager()->GetStaff(1);
+    COperationRecorder direct(&document, nullptr, &document.idCounter);
+    lower->ConvertToPercussion(direct, nullptr);
+    part->Relayout();
+    ASSERT_TRUE(Context().Refresh());
+    struct MapDialogs : test::ScriptedEditDialogs {
+        bool PercussionMap(CWnd*, SPercussionMapRequest& request) override
+        {
+            given = request;
+            request.map = CDrumMap();
+            return true;
+        }
+        SPercussionMapRequest given;
+    } mapping;
+    Context().SetDialogs(&mapping);
+    ASSERT_TRUE(Context().HasPercussionStaff());
+    Context().EditPercussionMap();
+    EXPECT_EQ(mapping.given.lines, 5);
+    ASSERT_EQ(history.GetUndoCount(), 1);
+    EXPECT_EQ(history.GetCurrent()->GetNameId(), 44151u);
+    ASSERT_EQ(document.messages.size(), 1u);
+}
+
+TEST_F(ScoreContextStructureTest, APartFromTheNewScoreDialogIsOneStepAndBecomesCurrent)
+{
+    const std::vector<BYTE> saved = test::SavedScoreBytes(score);
+    Context().InsertPartBelow();
+    ASSERT_EQ(score.GetPartCount(), 2);
+    ASSERT_EQ(history.GetUndoCount(), 1);
+    EXPECT_EQ(history.GetCurrent()->GetNameId(), 44121u);
+    EXPECT_EQ(Context().GetPartIndex(), 1);
+    EXPECT_EQ(Context().GetPart(), score.GetPart(1));
+    EXPECT_FALSE(view->scrolls.empty());
+    history.Undo();
+    score.Relayout(nullptr);
+    EXPECT_EQ(score.GetPartCount(), 1);
+    EXPECT_EQ(test::SavedScoreBytes(score), saved);
 }
 
 } // namespace

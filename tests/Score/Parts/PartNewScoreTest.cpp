@@ -5,6 +5,7 @@
 #include "Score/Parts/Part.h"
 
 #include "Dialogs/NewScoreParams.h"
+#include "Dialogs/StaffSetup.h"
 #include "MIDI/MidiInstrumentList.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -192,6 +193,24 @@ TEST_F(PartNewScoreTest, ANewPianoPartPansItsStavesApart)
     };
     EXPECT_EQ(pans(0), (std::vector<int>{ 14, 14, 14, 14 })) << "one controller per voice";
     EXPECT_EQ(pans(1), (std::vector<int>{ 114, 114, 114, 114 }));
+}
+
+TEST_F(PartNewScoreTest, TheSetUpRecordGivesItsStaffCountEntries)
+{
+    CNewScoreParams params;
+    params.staffCount = 2;
+    SStaffSetupRecord record;
+    InitStaffSetup(record);
+    record.staffCount = 2;
+    record.staves[0].groupingFlags = 0x307;
+    record.staves[1].groupingFlags = 0x507;
+    record.staves[1].templateRow = 2;
+    record.staves[2].templateRow = 3;
+    part->ApplyNewScoreParams(recorder, params, record, CPageTemplateList());
+    ASSERT_EQ(grid->GetStaffCount(), 2);
+    EXPECT_EQ(grid->GetStaff(0)->GetGroupingFlags(), 0x307u);
+    EXPECT_EQ(grid->GetStaff(1)->GetGroupingFlags(), 0x507u);
+    EXPECT_EQ(grid->GetStaff(1)->GetTemplateRow(), 2);
 }
 
 TEST_F(PartNewScoreTest, PianoStavesAreBracketedAroundTheirOssia)
