@@ -65,6 +65,13 @@ bool COrvella4Doc::OwnsMidi() const
     return m_pMidi != nullptr;
 }
 
+CMidi* COrvella4Doc::MakeMidiOnlyModel()
+{
+    if (m_pMidi == nullptr && m_pScore == nullptr)
+        m_pMidi = CreateMidiModel();
+    return GetMidiModel();
+}
+
 void COrvella4Doc::SetDrumInstrumentPanVolume(DWORD pan, DWORD volume)
 {
     if (m_pInstruments == nullptr)

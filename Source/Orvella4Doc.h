@@ -26,6 +26,7 @@
 #include "Resources/PropertiesOwner.h"
 #include "Score/Operations/OperationDocument.h"
 #include "Score/Operations/OperationHistory.h"
+#include "Score/Pagging/ScoreDialogs.h"
 #include "Score/ScoreDocument.h"
 
 #include <memory>
@@ -33,10 +34,14 @@
 
 namespace ov {
 
+class CCmdUI;
+class CMidiQuantizer;
 class CMidiSyncObject;
 class CMultithreadProgressDlg;
 class CRecogList;
 class IProgress;
+class ICommandActions;
+class IScoreDialogs;
 class CNewScoreParams;
 class COperationRecorder;
 class COrvella4View;
@@ -165,6 +170,63 @@ public:
     void ClearRetrieved() { m_bRetrieved = false; }
     CAutosaveState& GetAutosave() { return m_autosave; }
 
+    // ---- the document's commands (Orvella4DocCommands.cpp: the table,
+    // transport and recording; Orvella4DocViews.cpp: the MIDI views and the
+    // console; Orvella4DocDialogs.cpp; Orvella4DocStyles.cpp) ----
+    // The command table (the active document is a COrvella4Doc), then the
+    // main window's "," (Rewind) and Space (Play-Pause) shortcuts.
+    static void RegisterDocCommands(ICommandActions& actions);
+    void OnPlay();
+    void OnPause();
+    void OnPlayPause();
+    void OnStop();
+    void OnRewind();
+    void OnPlayRange();
+    void OnRecord();
+    void OnRecordNewTrack();
+    void OnStepTimeRecording();
+    void OnUpdatePlayback(CCmdUI* pCmdUI);
+    void OnUpdatePlaybackConsole(CCmdUI* pCmdUI);
+    void OnUpdateMidiToScore(CCmdUI* pCmdUI);
+    void OnUpdateCreateDrumTrack(CCmdUI* pCmdUI);
+    void OnUpdateSwing(CCmdUI* pCmdUI);
+    void OnUpdateRandomizer(CCmdUI* pCmdUI);
+    void OnUpdateRecord(CCmdUI* pCmdUI);
+    void OnUpdateRecordNewTrack(CCmdUI* pCmdUI);
+    void OnUpdateStepTimeRecording(CCmdUI* pCmdUI);
+    // The console shows this model: closed; else pointed at it or made.
+    void OnPlaybackConsole();
+    // The score view's timer while "Keep Playback Console open" is on: the
+    // console shows this model.
+    void FollowPlaybackConsole();
+    // A MIDI view of the kind (0 piano roll, 1 event list, 2 overview) in a
+    // new frame; none when no frame could be made.
+    CView* OpenMidiView(int kind, int part, int track);
+    void OnPianoRoll();
+    void OnEventList();
+    void OnMidiViews();
+    void OnOverview();
+    void OnScoreView();
+    void OnInstrumentTemplates();
+    void OnDefaultTempo();
+    void OnMetronomeSettings();
+    void OnCreateDrumTrack();
+    void OnMidiToScore();
+    // The quantizer as MIDI to score uses it: tolerance max(1, min(start
+    // grid, length grid) / 3), the dialog's tuplet groups and rounding mode.
+    static void SetUpQuantizer(CMidiQuantizer& quantizer, const SMidiToScoreRequest& request);
+    void OnSwing();
+    void OnRandomizer();
+    // The swing and random styles of the model follow options 8322-8326.
+    void ApplyStyles();
+    // The dialogs the commands run (none: the program's).
+    void SetDialogs(IScoreDialogs* dialogs) { m_pDialogs = dialogs; }
+    IScoreDialogs& GetDialogs() const;
+    const SDrumTrackRequest& GetDrumTrackChoice() const { return m_drumTrackChoice; }
+    // A document without score and model gets an empty MIDI model of its
+    // own (a MIDI-only document); the document's model in every case.
+    CMidi* MakeMidiOnlyModel();
+
     // ---- IScoreDocument ----
     LONG& GetIdCounter() override { return m_idCounter; }
     IPropertiesOwner* GetPropertiesOwner() override { return this; }
@@ -283,6 +345,8 @@ private:
     COperationHistory m_history;
     LONG m_idCounter = 0;
     std::unique_ptr<COperationRecorder> m_pRecorder;
+    IScoreDialogs* m_pDialogs = nullptr;
+    SDrumTrackRequest m_drumTrackChoice;
     // Destroyed after the score: its destructor removes the autosave file.
     CAutosaveState m_autosave{*this};
 };

@@ -1,9 +1,11 @@
 // COrvella4Doc: the transport commands on the document's MIDI model (the
-// mini console, the main window's transport commands, the audio export).
+// mini console, the main window's transport commands, the audio export),
+// through the document's transport seam.
 
 #include "Orvella4Doc.h"
 
 #include "MIDI/Midi.h"
+#include "Orvella4DocSeams.h"
 
 namespace ov {
 
@@ -24,31 +26,87 @@ void COrvella4Doc::Play()
     model->Play();
 }
 
-void COrvella4Doc::PlayPause()
+void COrvella4Doc::OnPlay()
+{
+    IDocTransport& transport = GetDocTransport();
+    CMidi* model = GetMidiModel();
+    if (model == nullptr || transport.IsJukeboxPlaying())
+        return;
+    transport.Play(*model);
+}
+
+void COrvella4Doc::OnPause()
+{
+    if (CMidi* model = GetMidiModel())
+        GetDocTransport().Pause(*model);
+}
+
+void COrvella4Doc::OnPlayPause()
 {
     CMidi* model = GetMidiModel();
     if (model == nullptr)
         return;
-    if (model->IsPlaying())
-        model->Stop();
-    else
-        Play();
+    IDocTransport& transport = GetDocTransport();
+    if (transport.IsPlaying(*model)) {
+        OnPause();
+        return;
+    }
+    if (!transport.IsRecordArmed()) {
+        // A MIDI view's cursor is where playback starts.
+        if (transport.IsMidiViewActive() && model->GetStartTick() > 0 && !transport.IsPaused(*model))
+            transport.SetPosition(*model, static_cast<int>(model->GetStartTick()));
+        OnPlay();
+        return;
+    }
+    int start = 0;
+    if (transport.TakeStoredStart(start)) {
+        model->SetStartTick(start);
+        UpdateAllViews(nullptr, kHintCurrentTime, nullptr);
+    }
+    transport.StartRecording(*model, transport.GetRecordTracks(),
+                             transport.IsStepTimeRecording() ? IDocTransport::kRecordStepTime
+                                                             : IDocTransport::kRecordNormal);
+}
+
+void COrvella4Doc::OnStop()
+{
+    if (CMidi* model = GetMidiModel())
+        GetDocTransport().Rewind(*model);
+}
+
+void COrvella4Doc::OnRewind()
+{
+    IDocTransport& transport = GetDocTransport();
+    CMidi* model = GetMidiModel();
+    if (model == nullptr || transport.IsJukeboxPlaying())
+        return;
+    transport.Rewind(*model);
+    model->SetStartTick(-1);
+    UpdateMidiViews(nullptr, kHintCurrentTime, nullptr);
+    IDocMidiConsole& console = GetDocMidiConsole();
+    if (console.Exists() && console.GetShownModel() == model)
+        console.Notify(*model, static_cast<int>(kHintCurrentTime));
+}
+
+void COrvella4Doc::OnPlayRange()
+{
+    if (CMidi* model = GetMidiModel())
+        GetDocTransport().ShowPlayRange(*model);
+}
+
+void COrvella4Doc::PlayPause()
+{
+    OnPlayPause();
 }
 
 void COrvella4Doc::Stop()
 {
-    if (CMidi* model = GetMidiModel())
-        model->Rewind();
+    OnStop();
 }
 
 void COrvella4Doc::Rewind()
 {
-    CMidi* model = GetMidiModel();
-    if (model == nullptr)
-        return;
-    model->Rewind();
-    model->SetStartTick(-1);
-    UpdateMidiViews(nullptr, kHintCurrentTime, nullptr);
+    OnRewind();
 }
 
 } // namespace ov

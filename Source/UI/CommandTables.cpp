@@ -8,6 +8,7 @@
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Orvella4.h"
+#include "Orvella4Doc.h"
 #include "UI/EmfFrm.h"
 #include "UI/MainFrame.h"
 #include "UI/Orvella4View.h"
@@ -29,6 +30,7 @@ const CommandTableFunction kCommandTables[] = {
     &CEMFFrame::RegisterCommands,
     &CDocument::RegisterCommands,
     &CImageDoc::RegisterCommands,
+    &COrvella4Doc::RegisterDocCommands,
     &CScrollZoomView::RegisterCommands,
     &CImageView::RegisterCommands,
     &COrvella4View::RegisterCommands,

@@ -135,6 +135,42 @@ bool IScoreDialogs::PercussionMap(CWnd* parent, SPercussionMapRequest&)
     return RunByTemplate(kPercussionMapTemplate, parent);
 }
 
+namespace {
+
+bool NotBuiltYet(const char* subject, int line)
+{
+    NotImplementedWarn(subject, __FILE__, line);
+    AfxNotImplementedBox();
+    return false;
+}
+
+} // namespace
+
+bool IScoreDialogs::InstrumentTemplates(CWnd*, CInstrumentTemplateList&)
+{
+    return NotBuiltYet("IScoreDialogs::InstrumentTemplates: the Instrument Templates dialog", __LINE__);
+}
+
+bool IScoreDialogs::MidiViews(CWnd*, CMidi&, SMidiViewRequest&)
+{
+    return NotBuiltYet("IScoreDialogs::MidiViews: the MIDI Views dialog", __LINE__);
+}
+
+void IScoreDialogs::MetronomeSettings(CWnd*)
+{
+    NotBuiltYet("IScoreDialogs::MetronomeSettings: the Metronome Settings dialog", __LINE__);
+}
+
+bool IScoreDialogs::CreateDrumTrack(CWnd*, CMidi&, SDrumTrackRequest&)
+{
+    return NotBuiltYet("IScoreDialogs::CreateDrumTrack: the automatic drum track dialog", __LINE__);
+}
+
+bool IScoreDialogs::MidiToScore(CWnd*, CMidi&, SMidiToScoreRequest&)
+{
+    return NotBuiltYet("IScoreDialogs::MidiToScore: the MIDI To ENF dialog", __LINE__);
+}
+
 int IScoreDialogs::Ask(CWnd* parent, const CString& title, const CString& text, const CString& checkText,
                        UINT style, bool* checked)
 {

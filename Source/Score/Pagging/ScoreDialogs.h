@@ -23,6 +23,8 @@
 
 namespace ov {
 
+class CInstrumentTemplateList;
+class CMidi;
 class CWnd;
 
 // The Go To dialog's values. In: the current numbers, their ranges, the
@@ -136,6 +138,37 @@ struct SPercussionMapRequest {
     int lines = 5;
 };
 
+// The MIDI Views dialog's values: in the preset kind (0 piano roll, 1
+// event list, 2 overview; -1 the dialog's own default); out after OK the
+// chosen kind, part and track.
+struct SMidiViewRequest {
+    int kind = -1;
+    int part = 0;
+    int track = 0;
+};
+
+// The automatic drum track's choice: the drum pattern's name, its flag and
+// the measure count (0: the dialog keeps its own).
+struct SDrumTrackRequest {
+    CString patternName;
+    bool flag = false;
+    int measureCount = 1;
+};
+
+// The MIDI To ENF dialog's values, out after OK: the start and length grids
+// in ticks, tuplet groups, the rounding mode, by measures (else by
+// tracks), the voice count, measures per line and the split by channel.
+struct SMidiToScoreRequest {
+    LONG startGrid = 0;
+    LONG lengthGrid = 0;
+    bool tupletGroups = false;
+    int mode = 2;
+    bool byMeasures = true;
+    int voiceCount = 0;
+    int measuresPerLine = 3;
+    bool splitByChannel = false;
+};
+
 class IScoreDialogs {
 public:
     // Template ids of the dialogs run through the seam.
@@ -221,6 +254,14 @@ public:
     virtual int DrumPattern(CWnd* parent, SDrumPatternRequest& request);
     // The percussion map dialog (template 102).
     virtual bool PercussionMap(CWnd* parent, SPercussionMapRequest& request);
+    // The document's dialogs. Until they exist each shows "Not implemented
+    // yet." and answers Cancel. The Instrument Templates dialog edits the
+    // table in place.
+    virtual bool InstrumentTemplates(CWnd* parent, CInstrumentTemplateList& templates);
+    virtual bool MidiViews(CWnd* parent, CMidi& model, SMidiViewRequest& request);
+    virtual void MetronomeSettings(CWnd* parent);
+    virtual bool CreateDrumTrack(CWnd* parent, CMidi& model, SDrumTrackRequest& request);
+    virtual bool MidiToScore(CWnd* parent, CMidi& model, SMidiToScoreRequest& request);
     // A question box (MB_ style bits) answering its button id (IDYES ...).
     // With a check text and a flag, the box shows a check box preset from
     // the flag and writes its state back.

@@ -1,0 +1,213 @@
+// The score document's seams as the program fills them: the transport is
+// the model's own; recording, the jukebox, the MIDI views, the MIDI console,
+// the Set Playback Range dialog and the MIDI-to-score converter are not
+// built yet and say so.
+
+#include "Orvella4DocSeams.h"
+
+#include "MIDI/Midi.h"
+#include "MIDI/Playback/MidiPlayback.h"
+#include "Mac/MacMFC/App/NotImplementedBox.h"
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Orvella4.h"
+
+namespace ov {
+
+// ---- IDocTransport ----
+
+void IDocTransport::Play(CMidi& model)
+{
+    model.Play();
+}
+
+void IDocTransport::Pause(CMidi& model)
+{
+    // The model's stop keeps the position: the next play goes on from there.
+    model.Stop();
+}
+
+void IDocTransport::Rewind(CMidi& model)
+{
+    model.Rewind();
+}
+
+bool IDocTransport::IsPlaying(const CMidi& model) const
+{
+    return model.IsPlaying();
+}
+
+bool IDocTransport::IsPaused(const CMidi& model) const
+{
+    return model.IsPaused();
+}
+
+void IDocTransport::SetPosition(CMidi& model, int tick)
+{
+    model.Locate(tick);
+}
+
+bool IDocTransport::IsJukeboxPlaying() const
+{
+    NotImplementedWarnOnce("IDocTransport::IsJukeboxPlaying: the jukebox", __FILE__, __LINE__);
+    return false;
+}
+
+bool IDocTransport::IsMidiViewActive() const
+{
+    NotImplementedWarnOnce("IDocTransport::IsMidiViewActive: the MIDI views", __FILE__, __LINE__);
+    return false;
+}
+
+bool IDocTransport::IsRecordArmed() const
+{
+    NotImplementedWarnOnce("IDocTransport::IsRecordArmed: the record targets of the MIDI views", __FILE__,
+                           __LINE__);
+    return false;
+}
+
+bool IDocTransport::IsNewTrackRecording() const
+{
+    return false;
+}
+
+bool IDocTransport::IsStepTimeRecording() const
+{
+    return m_bStepTime;
+}
+
+void IDocTransport::SetStepTimeRecording(bool on)
+{
+    m_bStepTime = on;
+}
+
+void IDocTransport::Disarm()
+{
+    NotImplementedWarn("IDocTransport::Disarm: the record targets of the MIDI views", __FILE__, __LINE__);
+}
+
+bool IDocTransport::TakeStoredStart(int&)
+{
+    return false;
+}
+
+std::vector<CMidiTrack*> IDocTransport::GetRecordTracks() const
+{
+    return {};
+}
+
+void IDocTransport::StartRecording(CMidi&, const std::vector<CMidiTrack*>&, int)
+{
+    NotImplementedWarn("IDocTransport::StartRecording: the transport's recorder", __FILE__, __LINE__);
+}
+
+void IDocTransport::EnsureController()
+{
+    CMidiPlayback::GetInstance();
+}
+
+void IDocTransport::ShowPlayRange(CMidi&)
+{
+    NotImplementedWarn("IDocTransport::ShowPlayRange: the Set Playback Range dialog", __FILE__, __LINE__);
+    AfxNotImplementedBox();
+}
+
+// ---- IDocMidiConsole ----
+
+bool IDocMidiConsole::Exists() const
+{
+    return false;
+}
+
+CMidi* IDocMidiConsole::GetShownModel() const
+{
+    return nullptr;
+}
+
+void IDocMidiConsole::Close() {}
+
+void IDocMidiConsole::PointAt(CMidi&) {}
+
+void IDocMidiConsole::Create(CMidi&)
+{
+    NotImplementedWarn("IDocMidiConsole::Create: the MIDI console", __FILE__, __LINE__);
+}
+
+void IDocMidiConsole::Show() {}
+
+void IDocMidiConsole::Notify(CMidi&, int) {}
+
+// ---- IDocMidiConversion ----
+
+void IDocMidiConversion::PrepareTracks(CMidi&, bool)
+{
+    NotImplementedWarn("IDocMidiConversion::PrepareTracks: preparing the tracks for conversion", __FILE__,
+                       __LINE__);
+}
+
+bool IDocMidiConversion::BeginConversion(CMidi&, const SMidiConversionSettings&)
+{
+    NotImplementedWarn("IDocMidiConversion::BeginConversion: the MIDI-to-score converter", __FILE__, __LINE__);
+    AfxNotImplementedBox();
+    return false;
+}
+
+void IDocMidiConversion::NewDocument()
+{
+    if (auto* app = dynamic_cast<COrvella4App*>(AfxGetApp()))
+        app->OnFileNew();
+}
+
+void IDocMidiConversion::EndConversion() {}
+
+// ---- the installed implementations ----
+
+namespace {
+
+template <typename Seam>
+Seam*& Installed()
+{
+    static Seam* installed = nullptr;
+    return installed;
+}
+
+template <typename Seam>
+Seam& Current()
+{
+    static Seam program;
+    Seam* installed = Installed<Seam>();
+    return installed != nullptr ? *installed : program;
+}
+
+} // namespace
+
+IDocTransport& GetDocTransport()
+{
+    return Current<IDocTransport>();
+}
+
+void SetDocTransport(IDocTransport* transport)
+{
+    Installed<IDocTransport>() = transport;
+}
+
+IDocMidiConsole& GetDocMidiConsole()
+{
+    return Current<IDocMidiConsole>();
+}
+
+void SetDocMidiConsole(IDocMidiConsole* console)
+{
+    Installed<IDocMidiConsole>() = console;
+}
+
+IDocMidiConversion& GetDocMidiConversion()
+{
+    return Current<IDocMidiConversion>();
+}
+
+void SetDocMidiConversion(IDocMidiConversion* conversion)
+{
+    Installed<IDocMidiConversion>() = conversion;
+}
+
+} // namespace ov

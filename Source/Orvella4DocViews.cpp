@@ -1,0 +1,138 @@
+// COrvella4Doc: the MIDI views of the document (piano roll, event list,
+// overview), the way back to the score view and the MIDI console.
+
+#include "Orvella4Doc.h"
+
+#include "MIDI/Midi.h"
+#include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Mac/MacMFC/Frames/FrameWnd.h"
+#include "Mac/MacMFC/Input/CommandActions.h"
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Orvella4.h"
+#include "Orvella4DocSeams.h"
+#include "UI/Orvella4View.h"
+
+#include <QtWidgets/QAction>
+
+namespace ov {
+
+namespace {
+
+// The MIDI templates follow the score template: bit 0x2 the piano roll,
+// 0x4 the event list, 0x8 the overview.
+constexpr DWORD kFirstMidiTemplateBit = 0x2;
+constexpr int kKindPianoRoll = 0;
+constexpr int kKindEventList = 1;
+constexpr int kKindOverview = 2;
+constexpr int kKindDialogDefault = -1;
+constexpr UINT kIdToggleMiniConsole = 32935;
+
+void RunMidiViewsDialog(COrvella4Doc& document, int kind)
+{
+    CMidi* model = document.GetMidiModel();
+    if (model == nullptr)
+        return;
+    SMidiViewRequest request;
+    request.kind = kind;
+    if (document.GetDialogs().MidiViews(AfxGetMainWnd(), *model, request))
+        document.OpenMidiView(request.kind, request.part, request.track);
+}
+
+void RefreshCommands()
+{
+    if (ICommandActions* actions = AfxGetCommandActions())
+        actions->UpdateAllActions();
+}
+
+} // namespace
+
+CView* COrvella4Doc::OpenMidiView(int kind, int /*part*/, int /*track*/)
+{
+    auto* app = dynamic_cast<COrvella4App*>(AfxGetApp());
+    if (app == nullptr || kind < kKindPianoRoll || kind > kKindOverview)
+        return nullptr;
+    CDocTemplate* midiTemplate = app->GetTemplate(kFirstMidiTemplateBit << kind);
+    if (midiTemplate == nullptr)
+        return nullptr;
+    CFrameWnd* frame = midiTemplate->CreateNewFrame(this, nullptr);
+    if (frame == nullptr)
+        return nullptr;
+    midiTemplate->InitialUpdateFrame(frame, this);
+    NotImplementedWarn("COrvella4Doc::OpenMidiView: the MIDI views showing a part and a track", __FILE__, __LINE__);
+    return frame->GetActiveView();
+}
+
+void COrvella4Doc::OnPianoRoll()
+{
+    RunMidiViewsDialog(*this, kKindPianoRoll);
+}
+
+void COrvella4Doc::OnEventList()
+{
+    RunMidiViewsDialog(*this, kKindEventList);
+}
+
+void COrvella4Doc::OnMidiViews()
+{
+    RunMidiViewsDialog(*this, kKindDialogDefault);
+}
+
+void COrvella4Doc::OnOverview()
+{
+    const CMidi* model = GetMidiModel();
+    if (model == nullptr || model->GetPartCount() < 1)
+        return;
+    if (model->GetPartCount() == 1)
+        OpenMidiView(kKindOverview, 0, 0);
+    else
+        RunMidiViewsDialog(*this, kKindOverview);
+}
+
+void COrvella4Doc::OnScoreView()
+{
+    if (COrvella4View* view = GetFirstScoreView()) {
+        if (auto* frame = dynamic_cast<CFrameWnd*>(view->GetParentFrame()))
+            frame->ActivateFrame();
+        return;
+    }
+    OnMidiToScore();
+}
+
+void COrvella4Doc::OnPlaybackConsole()
+{
+    CMidi* model = GetMidiModel();
+    if (model == nullptr)
+        return;
+    IDocMidiConsole& console = GetDocMidiConsole();
+    if (console.Exists() && console.GetShownModel() == model) {
+        console.Close();
+    } else {
+        if (console.Exists())
+            console.PointAt(*model);
+        else
+            console.Create(*model);
+        console.Show();
+        RefreshCommands();
+    }
+    // The big console replaces the mini console.
+    ICommandActions* actions = AfxGetCommandActions();
+    QAction* miniConsole = actions != nullptr ? actions->FindAction(kIdToggleMiniConsole) : nullptr;
+    if (miniConsole != nullptr && miniConsole->isChecked() && console.Exists() && console.GetShownModel() == model)
+        miniConsole->trigger();
+}
+
+void COrvella4Doc::FollowPlaybackConsole()
+{
+    CMidi* model = GetMidiModel();
+    if (model == nullptr)
+        return;
+    IDocMidiConsole& console = GetDocMidiConsole();
+    if (!console.Exists())
+        console.Create(*model);
+    else if (console.GetShownModel() != model)
+        console.PointAt(*model);
+    console.Show();
+}
+
+} // namespace ov
