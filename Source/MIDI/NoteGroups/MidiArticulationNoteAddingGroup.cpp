@@ -5,6 +5,8 @@
 #include "MIDI/Midi.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/NoteGroups/MidiNoteGenerator.h"
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteChunk.h"
 
 namespace ov {
 

@@ -237,8 +237,9 @@ TEST_F(MidiPlayerTest, TakenNotesLightUpAndAStaleNotificationAfterAResetIsDroppe
             player.OnTakenEvent(entry.record);
             stale = entry.record;
         }
-        if (entry.message == NoteOn(62))
+        if (entry.message == NoteOn(62)) {
             EXPECT_EQ(player.GetHighlighted().size(), 2u) << "both notes sound";
+        }
     }
     const std::vector<test::ViewUpdate> lights = windows.Of(1);
     ASSERT_EQ(lights.size(), 4u) << "one hint per note-on and note-off";
