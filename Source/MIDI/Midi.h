@@ -173,6 +173,11 @@ public:
     void RemoveStyle(int kind);
     void ReapplyStyles();
     const CMidiStylesGroup& GetStyles() const { return m_styles; }
+    // (MidiStyleUpdate.cpp) The document's playback settings switch the
+    // styles: swing and the random variation are added once while on and
+    // leave every list when off; a random style already held takes the
+    // spreads (ticks, percent of 127) and the tracks perform again.
+    void UpdateStyles(bool swing, bool random, LONG timeSpread, LONG velocitySpread);
     // Recorded; a model without a score extends its parts to keep covering
     // their ends.
     void ChangeDivision(COperationRecorder& recorder, int division);

@@ -4,8 +4,10 @@
 #include "MIDI/MidiMeasure.h"
 
 #include "MIDI/Midi.h"
+#include "MIDI/MidiEventSync.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiModelPlayback.h"
+#include "MIDI/MidiNote.h"
 #include "MIDI/NoteGroups/MidiNoteGroup.h"
 #include "MIDI/MidiOrder.h"
 #include "MIDI/MidiPart.h"
@@ -25,6 +27,19 @@ namespace {
 
 constexpr UINT kAddMidiMeasureName = 44176;
 constexpr int kChannelBits = 32;
+
+// Whether an effect left the event's performed values apart from its
+// notated ones.
+bool DepartsFromNotation(const CMidiTrackEvent& event)
+{
+    if (event.GetTime() != event.GetSecondTime())
+        return true;
+    const auto* lasting = dynamic_cast<const CMidiDurationEvent*>(&event);
+    if (lasting != nullptr && lasting->GetDuration() != lasting->GetSecondDuration())
+        return true;
+    const auto* note = dynamic_cast<const CMidiNote*>(&event);
+    return note != nullptr && note->GetVelocity() != note->GetSecondVelocity();
+}
 
 bool Matches(const CMidiTrackEvent& event, int status, int subType)
 {
@@ -286,13 +301,39 @@ void CMidiMeasure::UpdateChanged(bool noteGroups)
         m_pTrack->UpdateChanged(noteGroups);
 }
 
-void CMidiMeasure::Rebuild()
+void CMidiMeasure::Rebuild(bool reapply)
 {
-    SortByTime();
+    // Only styles and note groups change what the score gave an event, and
+    // their effects leave the notated values beside the performed ones;
+    // what they generated goes or is remade by them, and a note-off follows
+    // its note.
+    const bool performed = !m_noteGroups.empty() || (m_pTrack != nullptr && !m_pTrack->GetStyles().IsEmpty());
+    std::vector<CMidiTrackEvent*> notated;
+    for (CMidiTrackEvent* event : m_events) {
+        if (event->GetGeneratingGroup() == nullptr && event->GetStatus() != CMidiTrackEvent::kNoteOff
+            && (performed || DepartsFromNotation(*event)))
+            notated.push_back(event);
+    }
+    for (CMidiTrackEvent* event : notated) {
+        // A resync may take an earlier event of the copy away with it.
+        if (std::find(m_events.begin(), m_events.end(), event) != m_events.end())
+            ResyncFromScore(*event);
+    }
+    if (reapply)
+        ReapplyNoteGroups();
+    else
+        SortByTime();
 }
 
 void CMidiMeasure::ReapplyNoteGroups()
 {
+    if (m_pTrack == nullptr)
+        return;
+    const CMidiStylesGroup& styles = m_pTrack->GetStyles();
+    styles.ApplyBefore(*this);
+    std::stable_sort(m_noteGroups.begin(), m_noteGroups.end(), [](const CMidiNoteGroup* a, const CMidiNoteGroup* b) {
+        return CompareNoteGroups(a->GetKind(), a->GetStartTime(), b->GetKind(), b->GetStartTime());
+    });
     // An effect may make a group leave the measure; such a group no longer
     // acts here.
     const NoteGroupList groups = m_noteGroups;
@@ -300,6 +341,8 @@ void CMidiMeasure::ReapplyNoteGroups()
         if (std::find(m_noteGroups.begin(), m_noteGroups.end(), group) != m_noteGroups.end())
             group->Apply(*this);
     }
+    styles.ApplyAfter(*this);
+    SortByTime();
 }
 
 void CMidiMeasure::RegisterInstrumentUses()

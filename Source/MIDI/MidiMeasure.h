@@ -112,10 +112,13 @@ public:
     void MarkChanged(bool noteGroups);
     // The part processes its queue.
     void UpdateChanged(bool noteGroups);
-    // Rebuilds the events from the score; until the measure services exist
-    // the events are only sorted again.
-    void Rebuild();
-    // The note groups perform again.
+    // The events the score made take their values from it again (what note
+    // groups generated is left to them); with reapply the styles and note
+    // groups then perform again (ReapplyNoteGroups), else the list is
+    // sorted.
+    void Rebuild(bool reapply);
+    // The track's styles before, the note groups in their order, the styles
+    // after; then the list is sorted by time.
     void ReapplyNoteGroups();
     // One use of each channel event's instrument at the track, added or
     // given back (note-ons in the note counter, the others in the event

@@ -75,8 +75,10 @@ void CMidiPart::ProcessChangedMeasures(bool noteGroups)
             break;
         }
     }
+    // Every measure is restored before any performs again: a swing pair
+    // across a barline reads the earlier measure's notes as notated.
     for (CMidiMeasure* measure : changed)
-        measure->Rebuild();
+        measure->Rebuild(false);
     if (noteGroups) {
         for (CMidiMeasure* measure : changed)
             measure->ReapplyNoteGroups();

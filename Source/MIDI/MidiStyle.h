@@ -1,30 +1,34 @@
 #pragma once
 
 // CMidiStyle: the base of the performance styles (swing, random variation)
-// that act on whole tracks. The model, its parts and their tracks share a
-// style through their CMidiStylesGroup, each holding a reference; the style
-// goes with the last one. GUI thread.
+// that act on whole tracks rather than on one notated object. A style is a
+// note group without members and without a score partner: it generates the
+// tied pieces its lengthenings split off and owns them. The model, its
+// parts and their tracks share a style through their CMidiStylesGroup, each
+// holding a reference; the style goes with the last one.
+//
+// A track's style list runs around the note groups of every measure it
+// rebuilds: ApplyBefore before the groups apply, ApplyAfter after them.
+// GUI thread.
+
+#include "MIDI/NoteGroups/MidiNormalNoteAddingGroup.h"
 
 namespace ov {
 
 class CMidiMeasure;
 
-class CMidiStyle {
+class CMidiStyle : public CMidiNormalNoteAddingGroup {
 public:
-    explicit CMidiStyle(int kind) : m_kind(kind) {}
-    virtual ~CMidiStyle() = default;
+    explicit CMidiStyle(int kind) : CMidiNormalNoteAddingGroup(kind, 0) {}
 
-    CMidiStyle(const CMidiStyle&) = delete;
-    CMidiStyle& operator=(const CMidiStyle&) = delete;
-
-    // The note-group kind that orders the style's work (19 style list, 20
-    // swing, 21 random).
-    int GetKind() const { return m_kind; }
-    // A measure of a track that holds the style changed.
-    virtual void MeasureChanged(CMidiMeasure& measure) = 0;
-
-private:
-    int m_kind;
+    // A style registers with no measure: its work runs in ApplyBefore and
+    // ApplyAfter.
+    void Apply(CMidiMeasure& /*measure*/) override {}
+    virtual void ApplyBefore(CMidiMeasure& measure) = 0;
+    virtual void ApplyAfter(CMidiMeasure& /*measure*/) {}
+    // A measure of a track that holds the style changed: the style queues
+    // the neighbouring measures its effect reaches into.
+    virtual void MeasureChanged(CMidiMeasure& /*measure*/) {}
 };
 
 } // namespace ov

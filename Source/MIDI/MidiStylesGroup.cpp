@@ -1,6 +1,7 @@
 #include "MIDI/MidiStylesGroup.h"
 
 #include "MIDI/MidiStyle.h"
+#include "MIDI/NoteGroups/MidiNoteGroup.h"
 
 #include <algorithm>
 
@@ -16,8 +17,10 @@ void CMidiStylesGroup::Add(const std::shared_ptr<CMidiStyle>& style)
                                    });
     if (held != m_styles.end())
         *held = style;
-    else
+    else if (style->GetKind() == CMidiNoteGroup::kRandom)
         m_styles.push_back(style);
+    else
+        m_styles.insert(m_styles.begin(), style);
 }
 
 bool CMidiStylesGroup::Remove(int kind)
@@ -43,6 +46,22 @@ void CMidiStylesGroup::MeasureChanged(CMidiMeasure& measure) const
 {
     for (const std::shared_ptr<CMidiStyle>& style : m_styles)
         style->MeasureChanged(measure);
+}
+
+
+void CMidiStylesGroup::ApplyBefore(CMidiMeasure& measure) const
+{
+    // A style's work may not change the list it runs from.
+    const std::vector<std::shared_ptr<CMidiStyle>> styles = m_styles;
+    for (const std::shared_ptr<CMidiStyle>& style : styles)
+        style->ApplyBefore(measure);
+}
+
+void CMidiStylesGroup::ApplyAfter(CMidiMeasure& measure) const
+{
+    const std::vector<std::shared_ptr<CMidiStyle>> styles = m_styles;
+    for (const std::shared_ptr<CMidiStyle>& style : styles)
+        style->ApplyAfter(measure);
 }
 
 } // namespace ov
