@@ -5,10 +5,6 @@
 #include "Orvella4Doc.h"
 
 #include "MIDI/Midi.h"
-#include "MIDI/MidiRandomStyle.h"
-#include "MIDI/StyleSwing.h"
-
-#include <memory>
 
 namespace ov {
 
@@ -23,27 +19,9 @@ constexpr UINT kOptionRandomVelocity = 8326;
 
 void COrvella4Doc::ApplyStyles()
 {
-    CMidi* model = GetMidiModel();
-    if (model == nullptr)
-        return;
-    if (GetOptionBool(kOptionSwing)) {
-        if (model->GetStyles().Find(CStyleSwing::kKind) == nullptr)
-            model->AddStyle(std::make_shared<CStyleSwing>());
-    } else {
-        model->RemoveStyle(CStyleSwing::kKind);
-    }
-    if (GetOptionBool(kOptionRandomizer)) {
-        const int time = GetOptionInt(kOptionRandomTime);
-        const int velocity = GetOptionInt(kOptionRandomVelocity);
-        if (auto* random = dynamic_cast<CMidiRandomStyle*>(model->GetStyles().Find(CMidiRandomStyle::kKind))) {
-            random->SetSpreads(time, velocity);
-            model->ReapplyStyles();
-        } else {
-            model->AddStyle(std::make_shared<CMidiRandomStyle>(time, velocity));
-        }
-    } else {
-        model->RemoveStyle(CMidiRandomStyle::kKind);
-    }
+    if (CMidi* model = GetMidiModel())
+        model->UpdateStyles(GetOptionBool(kOptionSwing), GetOptionBool(kOptionRandomizer),
+                            GetOptionInt(kOptionRandomTime), GetOptionInt(kOptionRandomVelocity));
 }
 
 void COrvella4Doc::OnSwing()
