@@ -58,6 +58,10 @@ class MultiExtDocTemplateTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // The first case of a process ends the static registration of
+        // templates; else the templates below would wait in its list and
+        // come back in the next case's manager.
+        ASSERT_TRUE(OpeningApp().InitApplication());
         m_pTemplates = std::make_unique<test::TemplateScope>(OpeningApp(), std::initializer_list<UINT>{
                                                                                129, 20753, 20753, 20753, 271, 130});
         test::SwitchOffStartupOffers(OpeningApp());
