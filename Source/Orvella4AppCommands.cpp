@@ -12,6 +12,7 @@
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Mac/MacMFC/WinApi/WinApiMessageBox.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 namespace ov {
 

@@ -7,6 +7,7 @@
 
 #include "MIDI/Midi.h"
 #include "MIDI/Playback/MidiPlayback.h"
+#include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/App/NotImplementedBox.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Orvella4.h"

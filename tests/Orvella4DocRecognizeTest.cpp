@@ -158,8 +158,9 @@ TEST_F(RecognizeIntoDocumentTest, ThreePagesMakeARecognisedScoreNamedAfterTheHea
         ASSERT_NE(opened, nullptr);
         QFile::remove(saved);
         opened->OnFileSave();
-        if (round == 1)
+        if (round == 1) {
             EXPECT_EQ(ReadBytes(saved), bytes) << "opened and saved again, byte for byte";
+        }
         bytes = ReadBytes(saved);
         opened->OnCloseDocument();
     }

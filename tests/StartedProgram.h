@@ -7,6 +7,7 @@
 
 #include "ApplicationProperties.h"
 #include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Document/DocManager.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Orvella4.h"
 #include "QtKit/GlobalEventFilter.h"

@@ -14,6 +14,7 @@
 #include "Score/Score.h"
 #include "Score/ScoreDocument.h"
 #include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 
 #include <memory>

@@ -373,8 +373,9 @@ TEST_F(ScoreContextCommandsTest, EachCommandIsEnabledAndCheckedByTheSituation)
         Enter(c.situation);
         EXPECT_EQ(Enabled(c.id), c.enabled);
         EXPECT_EQ(Checked(c.id), c.checked);
-        if (c.situation == ESituation::OssiaRow)
+        if (c.situation == ESituation::OssiaRow) {
             EXPECT_TRUE(Context().IsOssiaRowCurrent());
+        }
         if (c.situation == ESituation::VelocityShown)
             Context().ToggleController(false);
         while (history.GetUndoCount() > 0)
