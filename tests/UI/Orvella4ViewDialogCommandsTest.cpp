@@ -12,20 +12,7 @@ namespace ov {
 namespace test {
 namespace {
 
-class Orvella4ViewDialogCommandsTest : public ScoreWindowFixture {
-protected:
-    void SetUp() override
-    {
-        ScoreWindowFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_pScore = Pane(1, 0);
-        ASSERT_NE(m_pScore, nullptr);
-        ASSERT_NE(m_pScore->GetContext(), nullptr);
-    }
-
-    COrvella4View* m_pScore = nullptr;
-};
+class Orvella4ViewDialogCommandsTest : public ScorePaneFixture {};
 
 TEST_F(Orvella4ViewDialogCommandsTest, APianoPartShowsNoDrumPatternBanner)
 {

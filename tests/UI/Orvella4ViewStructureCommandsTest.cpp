@@ -15,20 +15,7 @@ namespace ov {
 namespace test {
 namespace {
 
-class Orvella4ViewStructureCommandsTest : public ScoreWindowFixture {
-protected:
-    void SetUp() override
-    {
-        ScoreWindowFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_pScore = Pane(1, 0);
-        ASSERT_NE(m_pScore, nullptr);
-        ASSERT_NE(m_pScore->GetContext(), nullptr);
-    }
-
-    COrvella4View* m_pScore = nullptr;
-};
+class Orvella4ViewStructureCommandsTest : public ScorePaneFixture {};
 
 TEST_F(Orvella4ViewStructureCommandsTest, AddSystemIsOneStepThatUndoTakesBack)
 {

@@ -110,5 +110,21 @@ protected:
     int m_nSavedArrangement = 0;
 };
 
+// The same window with its score pane (the lower pane) and its controller.
+class ScorePaneFixture : public ScoreWindowFixture {
+protected:
+    void SetUp() override
+    {
+        ScoreWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_pScore = Pane(1, 0);
+        ASSERT_NE(m_pScore, nullptr);
+        ASSERT_NE(m_pScore->GetContext(), nullptr);
+    }
+
+    COrvella4View* m_pScore = nullptr;
+};
+
 } // namespace test
 } // namespace ov
