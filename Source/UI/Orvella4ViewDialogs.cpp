@@ -51,18 +51,6 @@ void COrvella4View::OnGoTo()
         document->UpdateAllViews(nullptr);
 }
 
-void COrvella4View::OnTranspose()
-{
-    if (IsImagePane()) {
-        if (COrvella4View* other = GetOtherView()) {
-            other->OnTranspose();
-            return;
-        }
-    }
-    NotImplementedWarn("COrvella4View::OnTranspose: the Transpose dialog and the transposition engine", __FILE__,
-                       __LINE__);
-}
-
 void COrvella4View::OnPartLinking()
 {
     if (IsImagePane()) {

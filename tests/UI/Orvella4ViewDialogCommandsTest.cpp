@@ -1,18 +1,108 @@
 // The score view's dialog commands on the program's own score window,
-// offscreen: what they need and what they leave alone.
+// offscreen: what they need, what they hand on and what they leave alone.
 
 #include "UI/Orvella4View.h"
 
+#include "Mac/MacMFC/Collections/ResString.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Operations/OperationHistory.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/TransposeJob.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
 #include "UI/RecordingCmdUI.h"
 #include "UI/ScoreWindowFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace ov {
 namespace test {
 namespace {
 
-class Orvella4ViewDialogCommandsTest : public ScorePaneFixture {};
+// The Transpose dialog answers with the scripted request (or Cancel); the
+// engine keeps what it was given and answers the scripted result.
+class ScriptedTransposeDialogs : public IScoreDialogs {
+public:
+    bool Transpose(CWnd*, STransposeRequest& request) override
+    {
+        offered = request;
+        if (!answer)
+            return false;
+        request = *answer;
+        return true;
+    }
+    int RunTransposeJob(TTransposeJob& job) override
+    {
+        ++runs;
+        measures = job.measures;
+        value = job.value;
+        secondValue = job.secondValue;
+        voiceFilter = job.voiceFilter;
+        staffFilter = job.staffFilter;
+        openDepth = job.recorder->GetDepth();
+        openStep = job.recorder->GetStepName();
+        job.failed = fail;
+        return 1;
+    }
+    int Ask(CWnd*, const CString&, const CString& text, const CString&, UINT, bool*) override
+    {
+        asked.push_back(text);
+        return IDOK;
+    }
+
+    std::optional<STransposeRequest> answer;
+    bool fail = false;
+    STransposeRequest offered;
+    int runs = 0;
+    std::vector<CMeasure*> measures;
+    int value = 0;
+    int secondValue = 0;
+    int voiceFilter = 0;
+    int staffFilter = 0;
+    int openDepth = 0;
+    UINT openStep = 0;
+    std::vector<CString> asked;
+};
+
+class Orvella4ViewDialogCommandsTest : public ScorePaneFixture {
+protected:
+    void SetUp() override
+    {
+        ScorePaneFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        Context().SetDialogs(&m_dialogs);
+    }
+    void TearDown() override
+    {
+        Context().SetDialogs(nullptr);
+        ScorePaneFixture::TearDown();
+    }
+
+    ScoreContext& Context() { return *m_pScore->GetContext(); }
+    int UndoSteps() { return Context().GetRecorder()->GetHistory()->GetUndoCount(); }
+
+    // A request choosing the pitch change by semitones over the measures.
+    static STransposeRequest PitchOver(int from, int through, int staff)
+    {
+        STransposeRequest request;
+        request.changeType = TTransposeJob::kChangePitch;
+        request.range = STransposeRequest::kRangeMeasures;
+        request.measureFrom = from;
+        request.measureThrough = through;
+        request.staff = staff;
+        request.semitones = 2;
+        return request;
+    }
+
+    ScriptedTransposeDialogs m_dialogs;
+};
 
 TEST_F(Orvella4ViewDialogCommandsTest, APianoPartShowsNoDrumPatternBanner)
 {
@@ -25,6 +115,95 @@ TEST_F(Orvella4ViewDialogCommandsTest, ImageInfoNeedsAPageImage)
     state.m_nID = 32815;
     m_pScore->OnUpdateImageInfo(&state);
     EXPECT_FALSE(state.m_bEnabled);
+}
+
+TEST_F(Orvella4ViewDialogCommandsTest, TransposeOverAMeasureRangeHandsOnlyThoseMeasuresOfTheStaff)
+{
+    m_dialogs.answer = PitchOver(3, 5, 2);
+    m_pScore->OnTranspose();
+
+    ASSERT_EQ(m_dialogs.runs, 1);
+    ASSERT_EQ(m_dialogs.measures.size(), 3u);
+    for (std::size_t i = 0; i < m_dialogs.measures.size(); ++i) {
+        EXPECT_EQ(m_dialogs.measures[i]->GetSystem()->GetBarNumber(), 3 + static_cast<int>(i));
+        EXPECT_EQ(m_dialogs.measures[i], m_dialogs.measures[i]->GetSystem()->GetMeasure(1));
+    }
+    EXPECT_EQ(m_dialogs.staffFilter, 1);
+    EXPECT_EQ(m_dialogs.voiceFilter, -1);
+    EXPECT_EQ(m_dialogs.openDepth, 1);
+    EXPECT_EQ(m_dialogs.openStep, 44184u);
+    EXPECT_EQ(Context().GetRecorder()->GetDepth(), 0);
+}
+
+TEST_F(Orvella4ViewDialogCommandsTest, TransposeOffersThePartsBarsWithoutASelection)
+{
+    m_pScore->OnTranspose();
+    EXPECT_FALSE(m_dialogs.offered.useSelection);
+    EXPECT_EQ(m_dialogs.offered.range, STransposeRequest::kRangeWholePart);
+    EXPECT_EQ(m_dialogs.offered.measureFrom, m_dialogs.offered.lowestMeasure);
+    EXPECT_EQ(m_dialogs.offered.measureThrough, m_dialogs.offered.highestMeasure);
+    EXPECT_LT(m_dialogs.offered.lowestMeasure, m_dialogs.offered.highestMeasure);
+}
+
+TEST_F(Orvella4ViewDialogCommandsTest, TransposeClampsTheShifts)
+{
+    struct Case {
+        int changeType;
+        int octaves;
+        int semitones;
+        std::pair<int, int> amounts;
+    };
+    const Case cases[] = {
+        { TTransposeJob::kChangeClef, 5, 0, { 1, 2 } },
+        { TTransposeJob::kChangeClef, -3, 0, { 1, -2 } },
+        { TTransposeJob::kChangePitch, 0, 20, { 12, 1 } },
+        { TTransposeJob::kChangePitch, 0, -13, { -12, 1 } },
+    };
+    for (const Case& c : cases) {
+        STransposeRequest request = PitchOver(1, 2, 0);
+        request.changeType = c.changeType;
+        request.octaves = c.octaves;
+        request.semitones = c.semitones;
+        request.direction = 1;
+        m_dialogs.answer = request;
+        m_pScore->OnTranspose();
+        EXPECT_EQ(std::make_pair(m_dialogs.value, m_dialogs.secondValue), c.amounts)
+            << "change " << c.changeType << " octaves " << c.octaves << " semitones " << c.semitones;
+    }
+}
+
+TEST_F(Orvella4ViewDialogCommandsTest, TransposeKeyChangeHandsTheDifferenceInFifths)
+{
+    STransposeRequest request = PitchOver(1, 1, 0);
+    request.changeType = TTransposeJob::kChangeKey;
+    request.startingKey = -1;
+    request.key = 3;
+    request.direction = -1;
+    m_dialogs.answer = request;
+    m_pScore->OnTranspose();
+    EXPECT_EQ(m_dialogs.value, 4);
+    EXPECT_EQ(m_dialogs.secondValue, -1);
+    EXPECT_EQ(m_dialogs.measures.size(), 2u);
+}
+
+TEST_F(Orvella4ViewDialogCommandsTest, CancelledTransposeRecordsNothing)
+{
+    m_pScore->OnTranspose();
+    EXPECT_EQ(m_dialogs.runs, 0);
+    EXPECT_EQ(UndoSteps(), 0);
+}
+
+TEST_F(Orvella4ViewDialogCommandsTest, AFailedTranspositionIsReported)
+{
+    m_dialogs.answer = PitchOver(1, 1, 0);
+    m_dialogs.fail = true;
+    m_pScore->OnTranspose();
+    ASSERT_EQ(m_dialogs.asked.size(), 1u);
+    EXPECT_EQ(m_dialogs.asked[0], LoadResString(24744));
+
+    m_dialogs.fail = false;
+    m_pScore->OnTranspose();
+    EXPECT_EQ(m_dialogs.asked.size(), 1u);
 }
 
 } // namespace

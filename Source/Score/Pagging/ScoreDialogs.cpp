@@ -135,6 +135,17 @@ bool IScoreDialogs::PercussionMap(CWnd* parent, SPercussionMapRequest&)
     return RunByTemplate(kPercussionMapTemplate, parent);
 }
 
+bool IScoreDialogs::Transpose(CWnd* parent, STransposeRequest&)
+{
+    return RunByTemplate(kTransposeTemplate, parent);
+}
+
+int IScoreDialogs::RunTransposeJob(TTransposeJob&)
+{
+    NotImplementedWarn("IScoreDialogs::RunTransposeJob: the transposition engine", __FILE__, __LINE__);
+    return 0;
+}
+
 namespace {
 
 bool NotBuiltYet(const char* subject, int line)

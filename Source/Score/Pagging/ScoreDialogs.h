@@ -24,8 +24,10 @@
 namespace ov {
 
 class CInstrumentTemplateList;
+class CMeasure;
 class CMidi;
 class CWnd;
+struct TTransposeJob;
 
 // The Go To dialog's values. In: the current numbers, their ranges, the
 // remembered kind and whether a new view may be asked for; out after OK:
@@ -138,6 +140,41 @@ struct SPercussionMapRequest {
     int lines = 5;
 };
 
+// The Transpose dialog's values. In: whether a selection came with the
+// command, the measure range it (or the part) spans, the bar numbers the
+// range is validated against and the first measure of the current page line,
+// from which the dialog learns the starting clef and key. Out after OK: the
+// choices as the dialog left them (staff and voice 1-based, 0 for all).
+struct STransposeRequest {
+    static constexpr int kRangeWholePart = 0;
+    static constexpr int kRangeSelection = 1;
+    static constexpr int kRangeMeasures = 2;
+
+    bool useSelection = false;
+    CMeasure* lineStart = nullptr;
+    int lowestMeasure = 1;
+    int highestMeasure = 1;
+    int range = kRangeWholePart;
+    int measureFrom = 1;
+    int measureThrough = 1;
+    int staff = 0;
+    int voice = 0;
+    int changeType = 1; // 0 clef, 1 key, 2 pitch
+    int direction = 2; // 2 closest, 1 up, -1 down, 0 notes not moved
+    int semitones = 0;
+    int octaves = 0;
+    bool enharmonic = false;
+    int key = 0; // in fifths
+    int clef = 1;
+    int startingKey = 0;
+    int startingClef = 1;
+    bool adjustStems = true;
+    bool transposeSymbols = true;
+    bool moveRests = false;
+    bool askForNewChordSymbol = false;
+    int strategy = 1; // 0 keep line-space, 1 link accidentals
+};
+
 // The MIDI Views dialog's values: in the preset kind (0 piano roll, 1
 // event list, 2 overview; -1 the dialog's own default); out after OK the
 // chosen kind, part and track.
@@ -194,6 +231,7 @@ public:
     static constexpr UINT kAddEmptyPagesTemplate = 345;
     static constexpr UINT kHeaderTemplate = 170;
     static constexpr UINT kPercussionMapTemplate = 102;
+    static constexpr UINT kTransposeTemplate = 156;
     // Results beside IDOK and IDCANCEL: "Fit to page" of the format and
     // page-setup dialogs, Apply of the page setup, and the two ways the
     // drum-track dialog opens a new document for a pattern.
@@ -254,6 +292,11 @@ public:
     virtual int DrumPattern(CWnd* parent, SDrumPatternRequest& request);
     // The percussion map dialog (template 102).
     virtual bool PercussionMap(CWnd* parent, SPercussionMapRequest& request);
+    // The Transpose dialog (template 156).
+    virtual bool Transpose(CWnd* parent, STransposeRequest& request);
+    // The transposition engine on the job, inside the caller's open
+    // transaction: 1 when it ran, 0 when it did not.
+    virtual int RunTransposeJob(TTransposeJob& job);
     // The document's dialogs. Until they exist each shows "Not implemented
     // yet." and answers Cancel. The Instrument Templates dialog edits the
     // table in place.

@@ -1,0 +1,132 @@
+// COrvella4View: the Transpose command. The dialog chooses what changes and
+// where; the view turns its choice into the measures of one transposition
+// job and runs the engine inside one undoable "Transpose" transaction.
+
+#include "UI/Orvella4View.h"
+
+#include "Mac/MacMFC/Collections/ResString.h"
+#include "Mac/MacMFC/Document/Document.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/ScoreSelection.h"
+#include "Score/Pagging/TransposeJob.h"
+#include "Score/Parts/Part.h"
+#include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace ov {
+
+namespace {
+
+constexpr UINT kTransposeStep = 44184;
+constexpr UINT kTranspositionFailed = 24744;
+
+// The first measure of the page line the controller stands on.
+CMeasure* CurrentLineStart(const ScoreContext& context)
+{
+    const CENFSystem* line = context.GetCurrentLine();
+    const CSystem* column = line != nullptr ? line->GetFirstColumn() : nullptr;
+    return column != nullptr ? column->GetMeasure(0) : nullptr;
+}
+
+// The column index holding the bar number; the fallback when none does.
+int ColumnOfBar(const CSystemManager& grid, int bar, int fallback)
+{
+    const CSystem* column = grid.FindSystemByBarNumber(bar);
+    return column != nullptr ? grid.GetSystemIndex(column) : fallback;
+}
+
+// The amounts the engine takes for the request's kind of change.
+void SetJobAction(TTransposeJob& job, const STransposeRequest& request, COperationRecorder* recorder)
+{
+    switch (request.changeType) {
+    case TTransposeJob::kChangeClef:
+        job.SetAction(recorder, request.clef, request.octaves, request.askForNewChordSymbol);
+        break;
+    case TTransposeJob::kChangeKey:
+        job.SetAction(recorder, request.key - request.startingKey, request.direction,
+                      request.askForNewChordSymbol);
+        break;
+    default:
+        job.SetAction(recorder, request.semitones, request.direction, request.askForNewChordSymbol);
+        break;
+    }
+}
+
+} // namespace
+
+void COrvella4View::OnTranspose()
+{
+    if (IsImagePane()) {
+        if (COrvella4View* other = GetOtherView()) {
+            other->OnTranspose();
+            return;
+        }
+    }
+    if (m_pContext == nullptr || m_pContext->GetPart() == nullptr)
+        return;
+    ScoreContext& context = *m_pContext;
+
+    std::unique_ptr<CScoreSelection> copy;
+    if (context.GetSelection() != nullptr)
+        copy = context.CloneSelection();
+    const bool useSelection = copy != nullptr && !copy->IsEmpty();
+    if (useSelection)
+        copy->CollectMeasures();
+
+    context.RefreshIfStale();
+    CPart& part = *context.GetPart();
+    const CSystemManager& grid = *part.GetSystemManager();
+    STransposeRequest request;
+    request.useSelection = useSelection;
+    request.lineStart = CurrentLineStart(context);
+    request.lowestMeasure = grid.GetFirstBarNumber();
+    request.highestMeasure = grid.GetLastBarNumber();
+    request.range = useSelection ? STransposeRequest::kRangeSelection : STransposeRequest::kRangeWholePart;
+    request.measureFrom = useSelection ? copy->GetFirstMeasureNumber() : request.lowestMeasure;
+    request.measureThrough = useSelection ? copy->GetLastMeasureNumber() : request.highestMeasure;
+
+    IScoreDialogs& dialogs = context.GetDialogs();
+    if (dialogs.Transpose(this, request)) {
+        request.octaves = std::clamp(request.octaves, -2, 2);
+        request.semitones = std::clamp(request.semitones, -12, 12);
+        const int staff = request.staff - 1;
+        CScoreSelection chosen;
+        const CScoreSelection* measures = &chosen;
+        if (request.range == STransposeRequest::kRangeSelection) {
+            measures = useSelection ? copy.get() : nullptr;
+        } else if (request.range == STransposeRequest::kRangeMeasures) {
+            const int last = grid.GetSystemCount() - 1;
+            part.SelectSystems(chosen, ColumnOfBar(grid, request.measureFrom, 0),
+                               ColumnOfBar(grid, request.measureThrough, last), staff);
+        } else {
+            part.SelectSystems(chosen, -1, -1, staff);
+        }
+        TTransposeJob job(&context, measures, context.GetPartIndex(), request.measureFrom, request.measureThrough,
+                          request.startingKey, request.key, staff, request.voice - 1, request.adjustStems,
+                          request.transposeSymbols, request.changeType, request.strategy, request.startingClef,
+                          request.moveRests);
+        COperationRecorder* recorder = context.GetRecorder();
+        recorder->Begin(kTransposeStep);
+        SetJobAction(job, request, recorder);
+        const int result = dialogs.RunTransposeJob(job);
+        recorder->End();
+        if (result != 0 && job.failed)
+            dialogs.Ask(this, CString(), LoadResString(kTranspositionFailed), CString(), MB_OK | MB_ICONWARNING,
+                        nullptr);
+    }
+
+    context.ClearSelection(true);
+    context.RefreshIfStale();
+    if (CDocument* document = GetDocument())
+        document->UpdateAllViews(nullptr);
+}
+
+} // namespace ov
