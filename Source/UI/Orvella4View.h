@@ -434,6 +434,9 @@ public:
     void OnTranspose();
     void OnPartLinking();
     void OnSpacing();
+    // Runs the re-link parts or the spacing dialog with the controller's
+    // dialog flags set meanwhile, then updates every view.
+    void RunScoreWalkingDialog(bool spacing);
     // The staff dialog of the staff at the last button point; 33225 opens
     // it with the percussion preset.
     void OnStaffProperties(UINT nID);

@@ -9,7 +9,6 @@
 #include "ImageEditor/ImgList.h"
 #include "Mac/MacMFC/Controls/SplitterWnd.h"
 #include "Mac/MacMFC/Document/Document.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Orvella4Doc.h"
@@ -59,7 +58,7 @@ void COrvella4View::OnPartLinking()
             return;
         }
     }
-    NotImplementedWarn("COrvella4View::OnPartLinking: the re-link parts dialog (CRelinkDlg)", __FILE__, __LINE__);
+    RunScoreWalkingDialog(false);
 }
 
 void COrvella4View::OnSpacing()
@@ -70,7 +69,26 @@ void COrvella4View::OnSpacing()
             return;
         }
     }
-    NotImplementedWarn("COrvella4View::OnSpacing: the spacing dialog (CENFSpacingDlg)", __FILE__, __LINE__);
+    RunScoreWalkingDialog(true);
+}
+
+void COrvella4View::RunScoreWalkingDialog(bool spacing)
+{
+    if (m_pContext == nullptr)
+        return;
+    Invalidate(FALSE);
+    // While the dialog owns the score only its current system line is
+    // active; the spacing dialog also shows that line's spacing guides.
+    m_pContext->SetSystemEmphasis(true);
+    m_pContext->SetSpacingGuides(spacing);
+    if (spacing)
+        m_pContext->GetDialogs().Spacing(this, *m_pContext);
+    else
+        m_pContext->GetDialogs().PartLinking(this, *m_pContext);
+    m_pContext->SetSpacingGuides(false);
+    m_pContext->SetSystemEmphasis(false);
+    if (CDocument* document = GetDocument())
+        document->UpdateAllViews(nullptr);
 }
 
 void COrvella4View::OnStaffProperties(UINT nID)

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -50,10 +51,23 @@ public:
         job.failed = fail;
         return 1;
     }
+    bool PartLinking(CWnd*, ScoreContext& context) override { return Walk(context, false); }
+    bool Spacing(CWnd*, ScoreContext& context) override { return Walk(context, true); }
+    int DrumPattern(CWnd*, SDrumPatternRequest&) override
+    {
+        ++drumPatterns;
+        return IDCANCEL;
+    }
     int Ask(CWnd*, const CString&, const CString& text, const CString&, UINT, bool*) override
     {
         asked.push_back(text);
         return IDOK;
+    }
+
+    bool Walk(ScoreContext& context, bool spacing)
+    {
+        walks.push_back({ spacing, context.IsSystemEmphasisOn(), context.AreSpacingGuidesOn() });
+        return true;
     }
 
     std::optional<STransposeRequest> answer;
@@ -68,6 +82,17 @@ public:
     int openDepth = 0;
     UINT openStep = 0;
     std::vector<CString> asked;
+    // Which dialog ran and the emphasis and guide flags while it ran.
+    std::vector<std::tuple<bool, bool, bool>> walks;
+    int drumPatterns = 0;
+};
+
+// A window-less view of the document that keeps who sent each update.
+class SenderRecordingView : public CView {
+public:
+    void OnDraw(CDC*) override {}
+    void OnUpdate(CView* sender, LPARAM, CObject*) override { senders.push_back(sender); }
+    std::vector<CView*> senders;
 };
 
 class Orvella4ViewDialogCommandsTest : public ScorePaneFixture {
@@ -204,6 +229,34 @@ TEST_F(Orvella4ViewDialogCommandsTest, AFailedTranspositionIsReported)
     m_dialogs.fail = false;
     m_pScore->OnTranspose();
     EXPECT_EQ(m_dialogs.asked.size(), 1u);
+}
+
+TEST_F(Orvella4ViewDialogCommandsTest, ScoreWalkingDialogsHoldTheControllersDialogFlagsWhileTheyRun)
+{
+    m_pScore->OnPartLinking();
+    m_pScore->OnSpacing();
+    const std::vector<std::tuple<bool, bool, bool>> expected = { { false, true, false }, { true, true, true } };
+    EXPECT_EQ(m_dialogs.walks, expected);
+    EXPECT_FALSE(Context().IsSystemEmphasisOn());
+    EXPECT_FALSE(Context().AreSpacingGuidesOn());
+}
+
+TEST_F(Orvella4ViewDialogCommandsTest, TheImagePaneHandsScoreWalkingDialogsToTheScorePane)
+{
+    Pane(0, 0)->OnSpacing();
+    ASSERT_EQ(m_dialogs.walks.size(), 1u);
+    EXPECT_TRUE(std::get<0>(m_dialogs.walks[0]));
+}
+
+TEST_F(Orvella4ViewDialogCommandsTest, TheAutomaticDrumTrackUpdatesTheOtherViewsNotTheSender)
+{
+    SenderRecordingView other;
+    m_pDocument->AddView(&other);
+    m_pScore->OnAutomaticDrumTrack();
+    m_pDocument->RemoveView(&other);
+    EXPECT_EQ(m_dialogs.drumPatterns, 1);
+    ASSERT_EQ(other.senders.size(), 1u);
+    EXPECT_EQ(other.senders[0], m_pScore);
 }
 
 } // namespace

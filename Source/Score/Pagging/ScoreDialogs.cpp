@@ -135,6 +135,16 @@ bool IScoreDialogs::PercussionMap(CWnd* parent, SPercussionMapRequest&)
     return RunByTemplate(kPercussionMapTemplate, parent);
 }
 
+bool IScoreDialogs::PartLinking(CWnd* parent, ScoreContext&)
+{
+    return RunByTemplate(kPartLinkingTemplate, parent);
+}
+
+bool IScoreDialogs::Spacing(CWnd* parent, ScoreContext&)
+{
+    return RunByTemplate(kSpacingTemplate, parent);
+}
+
 bool IScoreDialogs::Transpose(CWnd* parent, STransposeRequest&)
 {
     return RunByTemplate(kTransposeTemplate, parent);

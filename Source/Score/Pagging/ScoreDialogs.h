@@ -27,6 +27,7 @@ class CInstrumentTemplateList;
 class CMeasure;
 class CMidi;
 class CWnd;
+class ScoreContext;
 struct TTransposeJob;
 
 // The Go To dialog's values. In: the current numbers, their ranges, the
@@ -232,6 +233,8 @@ public:
     static constexpr UINT kHeaderTemplate = 170;
     static constexpr UINT kPercussionMapTemplate = 102;
     static constexpr UINT kTransposeTemplate = 156;
+    static constexpr UINT kPartLinkingTemplate = 183;
+    static constexpr UINT kSpacingTemplate = 312;
     // Results beside IDOK and IDCANCEL: "Fit to page" of the format and
     // page-setup dialogs, Apply of the page setup, and the two ways the
     // drum-track dialog opens a new document for a pattern.
@@ -292,6 +295,11 @@ public:
     virtual int DrumPattern(CWnd* parent, SDrumPatternRequest& request);
     // The percussion map dialog (template 102).
     virtual bool PercussionMap(CWnd* parent, SPercussionMapRequest& request);
+    // The dialogs that walk through the score while they show it, run
+    // modally with the view's controller: re-linking parts (template 183)
+    // and the spacing of a system line (template 312).
+    virtual bool PartLinking(CWnd* parent, ScoreContext& context);
+    virtual bool Spacing(CWnd* parent, ScoreContext& context);
     // The Transpose dialog (template 156).
     virtual bool Transpose(CWnd* parent, STransposeRequest& request);
     // The transposition engine on the job, inside the caller's open
