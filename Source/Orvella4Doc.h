@@ -314,11 +314,17 @@ private:
     // pipeline's job; 1 when it was built.
     static int RecognitionJob(CMultithreadProgressDlg* pDialog, void* pContext);
     BOOL ConvertMidiIntoDocument();
+    // A MIDI-only document: the model (made when missing) gets a new part
+    // with one more track after its first and one system; the consoles are
+    // told and the MIDI-only request flags cleared.
     BOOL NewMidiDocument();
     BOOL NewDrumPatternDocument();
     // The document's empty MIDI model (CMidi).
     std::unique_ptr<CMidiSyncObject> CreateMidiModel();
     void PostMiniConsole();
+    // The mini console and the MIDI console refresh their record and
+    // position state for this document.
+    void NotifyConsoles();
     void AskForMissingImages();
     void SetScoreDocumentMode();
     BOOL OpenMidiFile(LPCSTR path);

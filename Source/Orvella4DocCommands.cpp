@@ -209,6 +209,11 @@ void COrvella4Doc::OnRecord()
         return;
     }
     transport.Disarm();
+    NotifyConsoles();
+}
+
+void COrvella4Doc::NotifyConsoles()
+{
     if (IMiniConsoleHost* host = GetMiniConsoleHost())
         COVMiniConsole::OnPlaybackUpdate(host->GetMiniConsole(), this, kHintRecordState);
     if (CMidi* model = GetMidiModel())

@@ -12,10 +12,13 @@
 #include "MIDI/MidiFileReader.h"
 #include "MIDI/MidiFileWriter.h"
 #include "MIDI/MidiInstrumentList.h"
+#include "MIDI/MidiPart.h"
+#include "MIDI/MidiTrack.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/App/NotImplementedBox.h"
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Mac/MacMFC/WinApi/WinApiMessageBox.h"
 #include "Mac/MacMFC/Windows/Wnd.h"
 #include "QtKit/CheckedMessageBox.h"
@@ -54,7 +57,18 @@ BOOL COrvella4Doc::ConvertMidiIntoDocument()
 
 BOOL COrvella4Doc::NewMidiDocument()
 {
-    return NotBuiltYet("COrvella4Doc::NewMidiDocument: the MIDI model", __LINE__);
+    if (m_pMidi == nullptr)
+        m_pMidi = CreateMidiModel();
+    CMidi& model = *GetMidiModel();
+    CMidiPart* part = model.InsertNewPart(model.GetPartCount());
+    if (part == nullptr)
+        return FALSE;
+    if (!part->InsertTrack(1, std::make_unique<CMidiTrack>(model.NewId(), part, false)))
+        return FALSE;
+    part->AppendSystem(true);
+    NotifyConsoles();
+    AfxGetApp()->m_dwAppFlags &= ~kAppFlagMidiOnlyDocument;
+    return TRUE;
 }
 
 BOOL COrvella4Doc::NewDrumPatternDocument()

@@ -11,8 +11,11 @@
 #include "Mac/MacMFC/Document/DocManager.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/View.h"
+#include "MIDI/Midi.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiInstrumentList.h"
+#include "MIDI/MidiPart.h"
+#include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Orvella4.h"
 #include "UI/Orvella4View.h"
 #include "QtKit/GlobalEventFilter.h"
@@ -416,6 +419,24 @@ TEST_F(Orvella4DocTest, FilesOpenByTheExtensionOfTheirName)
         if (document != nullptr)
             document->OnCloseDocument();
     }
+}
+
+TEST_F(Orvella4DocTest, NewMidiMakesAMidiOnlyDocumentOfOnePartWithATrackAfterTheFirstAndOneSystem)
+{
+    ProgramApp().OnFileNewMidi();
+    CDocTemplate* midiTemplate = ProgramApp().GetTemplate(0x2);
+    ASSERT_NE(midiTemplate, nullptr);
+    POSITION position = midiTemplate->GetFirstDocPosition();
+    auto* document = position != nullptr ? dynamic_cast<COrvella4Doc*>(midiTemplate->GetNextDoc(position)) : nullptr;
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetScore(), nullptr);
+    CMidi* model = document->GetMidiModel();
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->GetPartCount(), 1);
+    const CMidiPart* part = model->GetPart(0);
+    EXPECT_EQ(part->GetTrackCount(), 2);
+    EXPECT_EQ(part->GetSystemCount(), 1);
+    EXPECT_EQ(ProgramApp().m_dwAppFlags & kAppFlagMidiOnlyDocument, 0u);
 }
 
 struct DefaultNameCase {
