@@ -15,6 +15,7 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "QtKit/Theme.h"
 #include "Resources/PropertiesOwner.h"
+#include "Score/DrumTrackSettings.h"
 
 #include <QtCore/QByteArray>
 
@@ -132,6 +133,10 @@ public:
     static void AddCommandHandler(ICommandActions& actions, UINT nID, CommandHandler handler);
     static void AddCommandHandlers(ICommandActions& actions, UINT nID, CommandHandler handler,
                                    CommandUpdateHandler updateHandler);
+
+    // The drum-track settings a new drum-pattern MIDI document starts from.
+    const CDrumTrackSettings& GetDrumPatternSettings() const { return m_drumPatternSettings; }
+    void SetDrumPatternSettings(const CDrumTrackSettings& settings) { m_drumPatternSettings = settings; }
 
     // A new MIDI-only document; a new score recognised from page images.
     void OnFileNewMidi();
@@ -287,6 +292,7 @@ private:
     std::unique_ptr<CScoreClipboard> m_pScoreClipboard;
     std::unique_ptr<LanguageManager> m_pLanguageManager;
     CString m_strApplicationFolder;
+    CDrumTrackSettings m_drumPatternSettings;
     // Held by a worker for the whole of its question.
     std::recursive_timed_mutex m_questionMutex;
     // Names that arrived before the main window; posted once, at the end of

@@ -11,9 +11,15 @@
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
+#include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Document/DocManager.h"
+#include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Mac/MacMFC/Threads/AppFlags.h"
+#include "Orvella4.h"
 #include "Orvella4Doc.h"
 #include "Score/Pagging/RunTextStylesDialog.h"
 #include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/ScoreDialogs.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "UI/EmfSplitter.h"
@@ -104,6 +110,21 @@ void COrvella4View::OnAutomaticDrumTrack()
     // The issuing view is the sender and is left as it is.
     if (CDocument* document = GetDocument())
         document->UpdateAllViews(this);
+}
+
+void COrvella4View::OpenDrumPatternDocument(int result, const CDrumTrackSettings& settings)
+{
+    auto* app = static_cast<COrvella4App*>(AfxGetApp());
+    if (result == IScoreDialogs::kDrumPatternNewDocumentResult) {
+        app->SetDrumPatternSettings(settings);
+        app->m_dwAppFlags |= kAppFlagMidiDrumTrack;
+        POSITION position = app->m_pDocManager->GetFirstDocTemplatePosition();
+        if (position != nullptr)
+            app->m_pDocManager->GetNextDocTemplate(position)->OpenDocumentFile(nullptr, TRUE);
+    } else {
+        app->m_dwAppFlags |= kAppFlagScoreDrumTrack;
+        app->OnFileNew();
+    }
 }
 
 void COrvella4View::OnFormatScore()

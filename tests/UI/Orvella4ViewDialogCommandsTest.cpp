@@ -3,7 +3,11 @@
 
 #include "UI/Orvella4View.h"
 
+#include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Collections/ResString.h"
+#include "Mac/MacMFC/Dialogs/ModalDriver.h"
+#include "Mac/MacMFC/Threads/AppFlags.h"
+#include "Orvella4.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -53,10 +57,11 @@ public:
     }
     bool PartLinking(CWnd*, ScoreContext& context) override { return Walk(context, false); }
     bool Spacing(CWnd*, ScoreContext& context) override { return Walk(context, true); }
-    int DrumPattern(CWnd*, SDrumPatternRequest&) override
+    int DrumPattern(CWnd*, SDrumPatternRequest& request) override
     {
         ++drumPatterns;
-        return IDCANCEL;
+        request.settings = drumSettings;
+        return drumResult;
     }
     int Ask(CWnd*, const CString&, const CString& text, const CString&, UINT, bool*) override
     {
@@ -85,6 +90,8 @@ public:
     // Which dialog ran and the emphasis and guide flags while it ran.
     std::vector<std::tuple<bool, bool, bool>> walks;
     int drumPatterns = 0;
+    int drumResult = IDCANCEL;
+    CDrumTrackSettings drumSettings;
 };
 
 // A window-less view of the document that keeps who sent each update.
@@ -257,6 +264,33 @@ TEST_F(Orvella4ViewDialogCommandsTest, TheAutomaticDrumTrackUpdatesTheOtherViews
     EXPECT_EQ(m_dialogs.drumPatterns, 1);
     ASSERT_EQ(other.senders.size(), 1u);
     EXPECT_EQ(other.senders[0], m_pScore);
+}
+
+TEST_F(Orvella4ViewDialogCommandsTest, TheDrumTrackDialogsNewDocumentResultsAskForADrumPatternDocument)
+{
+    TDrumTrackPattern pattern;
+    pattern.firstMeasure = 2;
+    pattern.lastMeasure = CDrumTrackSettings::kOpenEnd;
+    pattern.name = "Rock 1";
+    m_dialogs.drumSettings.AddPattern(pattern);
+    for (int result : { IScoreDialogs::kDrumPatternNewDocumentResult, IScoreDialogs::kDrumPatternNewCommandResult }) {
+        SCOPED_TRACE(result);
+        m_dialogs.drumResult = result;
+        // Drum-pattern documents themselves wait for their builder, which
+        // says so; the request flags must not outlive the attempt.
+        QString text;
+        ModalDriver driver({ [&text](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            text = box->text();
+            box->accept();
+        } });
+        m_pScore->OnAutomaticDrumTrack();
+        EXPECT_TRUE(driver.Finished());
+        EXPECT_TRUE(text.startsWith("Not implemented yet"));
+        EXPECT_EQ(AfxGetApp()->m_dwAppFlags & (kAppFlagMidiDrumTrack | kAppFlagScoreDrumTrack), 0u);
+    }
+    EXPECT_TRUE(App().GetDrumPatternSettings() == m_dialogs.drumSettings);
 }
 
 } // namespace
