@@ -9,6 +9,8 @@
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Orvella4.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Parts/Part.h"
+#include "Score/Score.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ScoreContext.h"
@@ -17,9 +19,15 @@
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "UI/RecordingCmdUI.h"
+#include "UI/SaveDialogStep.h"
 #include "UI/ScoreWindowFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 
 #include <optional>
 #include <tuple>
@@ -291,6 +299,31 @@ TEST_F(Orvella4ViewDialogCommandsTest, TheDrumTrackDialogsNewDocumentResultsAskF
         EXPECT_EQ(AfxGetApp()->m_dwAppFlags & (kAppFlagMidiDrumTrack | kAppFlagScoreDrumTrack), 0u);
     }
     EXPECT_TRUE(App().GetDrumPatternSettings() == m_dialogs.drumSettings);
+}
+
+TEST_F(Orvella4ViewDialogCommandsTest, AssociatingAnImageOnOkGivesTheScorePageItsImage)
+{
+    const QString image = m_dir.filePath("page.bmp");
+    QImage picture(80, 60, QImage::Format_Mono);
+    picture.fill(1);
+    ASSERT_TRUE(picture.save(image, "BMP"));
+    auto click = [](const char* name) {
+        return [name](QWidget* modal) { modal->findChild<QPushButton*>(QLatin1String(name))->click(); };
+    };
+    ModalDriver driver({ click("pushButton1"), AnswerSaveDialog(image), [](QWidget* modal) {
+                            modal->findChild<QPushButton*>(QStringLiteral("pushButton2"))->click();
+                            modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                        } });
+    m_pScore->OnAssociateImages();
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_FALSE(driver.Stalled());
+
+    CString path;
+    int pageInFile = -1;
+    ASSERT_TRUE(m_pDocument->GetScore()->GetPart(0)->GetPageImage(0, path, pageInFile));
+    EXPECT_EQ(path.ToQString(), image);
+    EXPECT_EQ(pageInFile, 0);
+    EXPECT_TRUE(m_pDocument->IsModified());
 }
 
 } // namespace
