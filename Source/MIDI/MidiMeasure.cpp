@@ -383,12 +383,6 @@ void CMidiMeasure::CountInstrumentUse(const CMidiTrackEvent& event, bool add)
         m_pTrack->ReleaseEventInstrument(*instrument);
 }
 
-CMidiMetaKeySignature* CMidiMeasure::SetKeySignature(COperationRecorder& /*recorder*/, int /*key*/, int /*mode*/)
-{
-    NotImplementedWarn("CMidiMeasure::SetKeySignature: the measure services", __FILE__, __LINE__);
-    return nullptr;
-}
-
 void CMidiMeasure::FillFromDrumPattern(const TDrumTrackPattern* /*pattern*/)
 {
     NotImplementedWarn("CMidiMeasure::FillFromDrumPattern: the measure services", __FILE__, __LINE__);

@@ -134,10 +134,21 @@ public:
     void Remove(COperationRecorder& recorder);
     // The linked score measure brings its vertical events up to date.
     void RefreshScoreMeasure(COperationRecorder& recorder);
-    // Recorded: the key signature in force takes key (signed count of
-    // sharps) and mode, or one is inserted at the start; the event when it
-    // was there.
+    // ---- key signatures (key: signed count of sharps, negative for
+    // flats; mode 0 major, 1 minor) ----
+    // The key signature in force for the track in the system; with
+    // fallback the part's first track's when this track has none.
+    CMidiMetaKeySignature* GetKeySignature(bool fallback) const;
+    // Recorded. Linked to a score measure: the score measure takes the key
+    // and the event in force then the mode; that event. Otherwise the event
+    // in force changes and is returned, or, without one, a key signature
+    // is inserted at tick 0 and none is returned.
     CMidiMetaKeySignature* SetKeySignature(COperationRecorder& recorder, int key, int mode);
+    // Direct: the system sets (or removes) the key signature of the
+    // measure's track.
+    void SetTrackKeySignature(int key, int mode);
+    void RemoveKeySignature();
+
     // A measure of the drum track takes the pattern's events (none: silent).
     void FillFromDrumPattern(const TDrumTrackPattern* pattern);
     // A linked score measure takes the repeat-the-previous-measure value
@@ -165,8 +176,9 @@ public:
     bool IsVoiceUsed(int voice) const;
     void SetVoiceUsed(int voice, bool used);
     void ClearVoicesUsed() { m_voicesUsed.fill(false); }
-    // The voice of every note-on in 0-3 is used, no other.
-    void RecomputeVoicesUsed();
+    // The voice of every note-on in 0-3 is used, no other (a note without
+    // voice marks none).
+    void CollectVoices();
 
     // ---- range selection ----
     void MarkRange(LONG start, LONG end, DWORD channelMask) override;

@@ -17,7 +17,7 @@ void CMidiMeasure::SetVoiceUsed(int voice, bool used)
         m_voicesUsed[static_cast<std::size_t>(voice)] = used;
 }
 
-void CMidiMeasure::RecomputeVoicesUsed()
+void CMidiMeasure::CollectVoices()
 {
     ClearVoicesUsed();
     for (const CMidiTrackEvent* event : m_events) {

@@ -88,7 +88,7 @@ TEST(VoiceGroupTableTest, UsedFlagsAreReadFromTheNotes)
     model.Note(0, 0, 480)->StoreVoice(2);
     model.Note(0, 480, 480)->StoreVoice(7);
     model.Measure(0).SetVoiceUsed(0, true);
-    model.Measure(0).RecomputeVoicesUsed();
+    model.Measure(0).CollectVoices();
     EXPECT_FALSE(model.Measure(0).IsVoiceUsed(0));
     EXPECT_TRUE(model.Measure(0).IsVoiceUsed(2));
     EXPECT_FALSE(model.Measure(0).IsVoiceUsed(7)) << "no fifth slot";
