@@ -342,6 +342,10 @@ void CMidiMeasure::ReapplyNoteGroups()
             group->Apply(*this);
     }
     styles.ApplyAfter(*this);
+    if (!m_noteGroups.empty()) {
+        ResolveOverlaps();
+        RemoveDuplicateTempos();
+    }
     SortByTime();
 }
 

@@ -20,6 +20,7 @@ namespace ov {
 
 class CMeasure;
 class CMidiMetaKeySignature;
+class CMidiNote;
 class CMidiNoteGroup;
 class CMidiTrack;
 class CMidiSystem;
@@ -118,8 +119,18 @@ public:
     // sorted.
     void Rebuild(bool reapply);
     // The track's styles before, the note groups in their order, the styles
-    // after; then the list is sorted by time.
+    // after; a measure with note groups then resolves overlaps and removes
+    // duplicate tempos; last the list is sorted by time.
     void ReapplyNoteGroups();
+    // Repeated notes of one pitch in one staff voice stop overlapping: a
+    // generated later note starts where the earlier one ends (or goes), an
+    // earlier note an effect lengthened or made ends where the later one
+    // starts, a later note of a group moves behind the earlier one. Times
+    // and durations change directly; the caller sorts the list.
+    void ResolveOverlaps();
+    // Of tempo events at one tick the last stays; the others that effects
+    // made go (the score's own always stay).
+    void RemoveDuplicateTempos();
     // One use of each channel event's instrument at the track, added or
     // given back (note-ons in the note counter, the others in the event
     // counter).
@@ -191,6 +202,11 @@ protected:
     void ForEachEvent(const std::function<void(CMidiObject&)>& visit) override;
 
 private:
+    // Resolves the overlap of the earlier note into the later one; the
+    // later note when it stays, else none.
+    CMidiNote* SeparateNotes(CMidiNote& previous, CMidiNote& note);
+    // Destroys a note an effect made; its generated chain closes the gap.
+    void RemoveGeneratedNote(CMidiNote& note);
     void EraseEntries(const CMidiTrackEvent& event);
     void CountAllInstrumentUses(bool add);
     void CountInstrumentUse(const CMidiTrackEvent& event, bool add);

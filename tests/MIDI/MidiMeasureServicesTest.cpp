@@ -1,17 +1,22 @@
 // The MIDI measure's services over its whole content: the key signature of
-// its track, the voices its notes use.
+// its track, the voices its notes use, and the clean-up after note groups
+// (overlapping repeated notes, duplicate tempos).
 
 #include "MIDI/MidiMeasure.h"
 
+#include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiMetaKeySignature.h"
 #include "MIDI/MidiModelTestSupport.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiScoreColumnFixture.h"
+#include "MIDI/MidiTempo.h"
+#include "MIDI/NoteGroups/MidiNoteGroup.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreTestSupport.h"
+#include "Score/Staves/Staff.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +157,165 @@ TEST(MidiMeasureTest, VoicesOfItsNoteOns)
         measure.CollectVoices();
         for (int voice = 0; voice < CMidiMeasure::kVoiceCount; ++voice)
             EXPECT_EQ(measure.IsVoiceUsed(voice), c.used[static_cast<std::size_t>(voice)]) << c.what << ", " << voice;
+    }
+}
+
+
+// A group that only lists notes and makes them its own; it outlives the
+// model's events.
+class ListingGroup : public CMidiNoteGroup {
+public:
+    ListingGroup() : CMidiNoteGroup(CMidiNoteGroup::kSlur, -1) {}
+    void Apply(CMidiMeasure& /*measure*/) override {}
+};
+
+// Notes of one pitch on a staff voice: what ResolveOverlaps does to a pair
+// of notes, the earlier one P and the later one N.
+TEST(MidiMeasureTest, OverlappingNotesOfOnePitch)
+{
+    enum Role { kPlain, kInGroup, kGenerated };
+    struct Note {
+        Role role;
+        LONG time;
+        LONG duration;
+        int pitch;
+        int voice;
+    };
+    struct Case {
+        const char* what;
+        Note earlier;
+        Note later;
+        // Time and duration afterwards, -1 for a note that went.
+        LONG earlierTime, earlierDuration, laterTime, laterDuration;
+    };
+    const Case cases[] = {
+        { "a generated note moves behind", { kGenerated, 0, 40, 60, 0 }, { kGenerated, 30, 40, 60, 0 }, 0, 40, 40, 30 },
+        { "a generated note with no length left goes", { kPlain, 0, 120, 60, 0 }, { kGenerated, 100, 20, 60, 0 },
+          0, 120, -1, -1 },
+        { "a generated earlier note is cut", { kGenerated, 0, 130, 60, 0 }, { kPlain, 120, 120, 60, 0 }, 0, 120, 120,
+          120 },
+        { "a generated earlier note with nothing left goes", { kGenerated, 120, 60, 60, 0 },
+          { kPlain, 120, 120, 60, 0 }, -1, -1, 120, 120 },
+        { "a lengthened note ends where the repetition starts", { kInGroup, 0, 132, 60, 0 },
+          { kInGroup, 120, 120, 60, 0 }, 0, 120, 120, 120 },
+        { "a lengthened note at the repetition's tick stays", { kInGroup, 120, 132, 60, 0 },
+          { kPlain, 120, 120, 60, 0 }, 120, 132, 120, 120 },
+        { "a group's later note moves behind a plain one", { kPlain, 0, 132, 60, 0 }, { kInGroup, 120, 120, 60, 0 },
+          0, 132, 132, 108 },
+        { "a group's later note inside a plain one stays", { kPlain, 0, 300, 60, 0 }, { kInGroup, 120, 120, 60, 0 },
+          0, 300, 120, 120 },
+        { "plain notes stay", { kPlain, 0, 132, 60, 0 }, { kPlain, 120, 120, 60, 0 }, 0, 132, 120, 120 },
+        { "another pitch", { kGenerated, 0, 132, 60, 0 }, { kPlain, 120, 120, 62, 0 }, 0, 132, 120, 120 },
+        { "another voice", { kGenerated, 0, 132, 60, 0 }, { kPlain, 120, 120, 60, 1 }, 0, 132, 120, 120 },
+    };
+    for (const Case& c : cases) {
+        CStaff staff(77);
+        std::array<CMidiInstrument, 2> voices;
+        voices[0].SetStaff(&staff, 0);
+        voices[1].SetStaff(&staff, 1);
+        ListingGroup group;
+        MidiOnlyModel m({ { 4, 4 } });
+        CMidiMeasure& measure = *m.Measure(0, 1);
+        const auto make = [&](const Note& n) {
+            CMidiNote* note = AddNote(m, measure, n.time, n.duration, n.pitch, n.voice);
+            note->SetInstrument(&voices[static_cast<std::size_t>(n.voice)]);
+            if (n.role == kGenerated)
+                note->SetGeneratingGroup(&group);
+            if (n.role == kInGroup)
+                note->AddNoteGroup(group);
+            return note->GetId();
+        };
+        const LONG earlier = make(c.earlier);
+        const LONG later = make(c.later);
+        measure.ResolveOverlaps();
+        const auto expect = [&](LONG id, LONG time, LONG duration, const char* which) {
+            const auto* note = dynamic_cast<const CMidiNote*>(measure.FindEventById(id));
+            if (time < 0) {
+                EXPECT_EQ(note, nullptr) << c.what << ": " << which << " goes";
+                return;
+            }
+            ASSERT_NE(note, nullptr) << c.what << ": " << which;
+            EXPECT_EQ(note->GetTime(), time) << c.what << ": " << which;
+            EXPECT_EQ(note->GetDuration(), duration) << c.what << ": " << which;
+        };
+        expect(earlier, c.earlierTime, c.earlierDuration, "earlier");
+        expect(later, c.laterTime, c.laterDuration, "later");
+        measure.RemoveAllEvents(true);
+    }
+}
+
+TEST(MidiMeasureTest, ARemovedGeneratedNoteLeavesItsChainLinked)
+{
+    CStaff staff(77);
+    CMidiInstrument instrument;
+    instrument.SetStaff(&staff, 0);
+    ListingGroup trill;
+    MidiOnlyModel m({ { 4, 4 } });
+    CMidiMeasure& measure = *m.Measure(0, 1);
+    // Main, upper, main, upper: the second main note would sound only while
+    // the first still does.
+    const struct {
+        LONG time;
+        LONG duration;
+        int pitch;
+    } notes[] = { { 0, 40, 60 }, { 30, 10, 62 }, { 30, 10, 60 }, { 40, 30, 62 } };
+    std::vector<CMidiNote*> chain;
+    for (const auto& n : notes) {
+        CMidiNote* note = AddNote(m, measure, n.time, n.duration, n.pitch, 0);
+        note->SetInstrument(&instrument);
+        note->SetGeneratingGroup(&trill);
+        if (!chain.empty())
+            chain.back()->SetNextPiece(note);
+        chain.push_back(note);
+    }
+    trill.AddMeasure(measure);
+    const LONG repeated = chain[2]->GetId();
+    measure.ReapplyNoteGroups();
+    EXPECT_EQ(measure.FindEventById(repeated), nullptr);
+    EXPECT_EQ(chain[1]->GetNextPiece(), chain[3]) << "the neighbours are linked";
+    EXPECT_EQ(chain[3]->GetPrevPiece(), chain[1]);
+    int noteOffs = 0;
+    for (const CMidiTrackEvent* event : measure.GetEvents())
+        noteOffs += event->GetStatus() == CMidiTrackEvent::kNoteOff ? 1 : 0;
+    EXPECT_EQ(noteOffs, 3) << "the removed note's note-off went with it";
+    measure.RemoveAllEvents(true);
+}
+
+TEST(MidiMeasureTest, DuplicateTemposAtOneTick)
+{
+    struct Tempo {
+        LONG time;
+        bool generated;
+    };
+    const struct {
+        const char* what;
+        std::vector<Tempo> tempos;
+        std::vector<bool> stay;
+    } cases[] = {
+        { "the score's first, two generated", { { 0, false }, { 0, true }, { 0, true } }, { true, false, true } },
+        { "the score's last", { { 0, true }, { 0, true }, { 0, false } }, { false, false, true } },
+        { "the score's own all stay", { { 0, false }, { 0, false } }, { true, true } },
+        { "one per tick", { { 0, true }, { 240, true } }, { true, true } },
+        { "the measure's last tick too", { { 0, true }, { 480, true }, { 480, true } }, { true, false, true } },
+    };
+    for (const auto& c : cases) {
+        ListingGroup accelerando;
+        MidiOnlyModel m({ { 4, 4 } });
+        CMidiMeasure& conductor = *m.Measure(0, 0);
+        std::vector<LONG> ids;
+        int tempo = 400000;
+        for (const Tempo& t : c.tempos) {
+            auto* event = new CMidiTempo(m.model.NewId(), tempo += 1000);
+            event->SetTimes(t.time, t.time);
+            if (t.generated)
+                event->SetGeneratingGroup(&accelerando);
+            conductor.AddEvent(*event);
+            ids.push_back(event->GetId());
+        }
+        conductor.RemoveDuplicateTempos();
+        for (std::size_t index = 0; index < ids.size(); ++index)
+            EXPECT_EQ(conductor.FindEventById(ids[index]) != nullptr, c.stay[index]) << c.what << ", " << index;
+        conductor.RemoveAllEvents(true);
     }
 }
 

@@ -1,6 +1,7 @@
 // The slur group on real MIDI notes: each note under the slur lengthened by
 // its percentage but no later than the slur's last note, none with the off
-// bit; deleting the slur takes the effect away, Undo brings it back.
+// bit, a repeated pitch no further than its repetition; deleting the slur
+// takes the effect away, Undo brings it back.
 
 #include "MIDI/NoteGroups/MidiSlur.h"
 
@@ -16,12 +17,14 @@ namespace {
 
 using test::MidiScoreGrid;
 
-// Four quarters in column 0 (0, 120, 240, 360).
-std::vector<CMidiNote*> FourQuarters(MidiScoreGrid& score)
+// Four quarters in column 0 (0, 120, 240, 360): a rising line E4 F4 G4 A4,
+// or with repeated, G4 four times.
+std::vector<CMidiNote*> FourQuarters(MidiScoreGrid& score, bool repeated = false)
 {
     std::vector<CMidiNote*> notes;
     for (int index = 0; index < 4; ++index) {
-        CStemChunk* stem = score.Chord(0, 0x1000 * (index + 1), { MidiScoreGrid::kG4 });
+        const int head = repeated ? MidiScoreGrid::kG4 : MidiScoreGrid::kE4 + index;
+        CStemChunk* stem = score.Chord(0, 0x1000 * (index + 1), { head });
         notes.push_back(stem != nullptr ? MidiScoreGrid::MidiNoteOf(*MidiScoreGrid::Head(stem)) : nullptr);
     }
     return notes;
@@ -41,16 +44,20 @@ TEST(MidiSlurTest, LengthensItsNotesUpToTheSlursEnd)
         const char* name;
         int percent;
         bool on;
+        bool repeated;
         std::vector<LONG> played;
     };
     const Case cases[] = {
-        { "10 %", 10, true, { 132, 132, 132, 120 } },
-        { "50 %", 50, true, { 180, 180, 180, 120 } },
-        { "off bit", 10, false, { 120, 120, 120, 120 } },
+        { "10 %", 10, true, false, { 132, 132, 132, 120 } },
+        { "50 %", 50, true, false, { 180, 180, 180, 120 } },
+        { "off bit", 10, false, false, { 120, 120, 120, 120 } },
+        // One key sounding twice on one channel: the earlier note-off
+        // would end the repetition.
+        { "repeated pitch", 50, true, true, { 120, 120, 120, 120 } },
     };
     for (const Case& test : cases) {
         MidiScoreGrid score(1);
-        const std::vector<CMidiNote*> notes = FourQuarters(score);
+        const std::vector<CMidiNote*> notes = FourQuarters(score, test.repeated);
         ASSERT_EQ(Durations(notes), (std::vector<LONG>{ 120, 120, 120, 120 })) << test.name;
         CSlurChunkData* slur = CSlurChunkData::CreateSlur(score.direct, *score.Measure(0), 0x0FFF, *score.Measure(0), 0x4001);
         ASSERT_NE(slur, nullptr) << test.name;
