@@ -28,6 +28,7 @@ public:
     using CMidiTrackEvent::GetStatus;
 
     static constexpr int kVolumeController = 7;
+    static constexpr int kPanController = 10;
     static constexpr int kFirstSevenBitController = 32;
     static constexpr int kNoController = -1;
 

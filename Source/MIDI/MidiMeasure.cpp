@@ -14,7 +14,6 @@
 #include "MIDI/MidiSystem.h"
 #include "MIDI/MidiTrack.h"
 #include "MIDI/MidiTrackEvent.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/MidiStructureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -385,16 +384,6 @@ void CMidiMeasure::CountInstrumentUse(const CMidiTrackEvent& event, bool add)
         m_pTrack->ReleaseNoteInstrument(*instrument);
     else
         m_pTrack->ReleaseEventInstrument(*instrument);
-}
-
-void CMidiMeasure::FillFromDrumPattern(const TDrumTrackPattern* /*pattern*/)
-{
-    NotImplementedWarn("CMidiMeasure::FillFromDrumPattern: the measure services", __FILE__, __LINE__);
-}
-
-void CMidiMeasure::MoveEventsToTracks(const std::array<CMidiTrack*, 16>& /*byChannel*/, CMidiTrack& /*fallback*/)
-{
-    NotImplementedWarn("CMidiMeasure::MoveEventsToTracks: the measure services", __FILE__, __LINE__);
 }
 
 CMidiMeasure* CMidiMeasure::Create(COperationRecorder& recorder, CMidiTrack& track, CMidiSystem& system)

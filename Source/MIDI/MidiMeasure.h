@@ -26,8 +26,9 @@ class CMidiTrack;
 class CMidiSystem;
 class CMidiTrackEvent;
 class COperationRecorder;
+class IDrumPattern;
 struct SMidiTimeSignature;
-struct TDrumTrackPattern;
+struct TMidiLyric;
 
 class CMidiMeasure : public CMidiRangeSelectionObject {
 public:
@@ -160,14 +161,25 @@ public:
     void SetTrackKeySignature(int key, int mode);
     void RemoveKeySignature();
 
-    // A measure of the drum track takes the pattern's events (none: silent).
-    void FillFromDrumPattern(const TDrumTrackPattern* pattern);
+    // A measure of the drum track takes one pattern bar per measure of its
+    // system, played by the document's percussion instrument; the track's
+    // first measure keeps (or makes) its pan and volume events. No pattern:
+    // the measure is silent and empty.
+    void FillFromDrumPattern(IDrumPattern* pattern);
     // A linked score measure takes the repeat-the-previous-measure value
     // through the recorder (0 before MIDI events are inserted beside it).
     void PrepareScoreInsert(COperationRecorder& recorder, int value);
-    // The events go to the tracks of their channels (channel events
-    // without an instrument, and the others, as the services decide).
+    // Splitting a track by channel: a channel event goes to the track of
+    // its instrument's channel (the default track when it has none or no
+    // instrument); tempo, time and key signatures to the part's first track
+    // (every other track of the system then gets the key), an instrument
+    // name to its instrument's channel track, the end of track stays, the
+    // rest goes to the default track. A note-off goes with its note.
     void MoveEventsToTracks(const std::array<CMidiTrack*, 16>& byChannel, CMidiTrack& fallback);
+    // Recorded: every note-on that no effect made and no tie continues (with
+    // markedOnly, only of a marked chain) moves by the semitones, kept in
+    // 0-127; a tie chain moves with its first piece.
+    void Transpose(COperationRecorder& recorder, int semitones, bool markedOnly);
     // "Add midi measure": a new measure of the track in the system,
     // recorded; the system's measure of the track then, none when it has
     // none.
@@ -191,6 +203,24 @@ public:
     // voice marks none).
     void CollectVoices();
 
+    // ---- summaries ----
+    static constexpr int kPitchCount = 128;
+    // Linked to a score measure: for every score column that starts in the
+    // measure and lasts (cut at the measure's end), one record per lyric
+    // line. Otherwise one record for every lyric event before the end.
+    std::vector<std::vector<TMidiLyric>> GetLyrics() const;
+    // The lowest and highest pitch of the sounding note-ons (a note without
+    // length is passed over), -1 without any; read after UpdatePitchRange.
+    void UpdatePitchRange();
+    int GetLowestPitch() const { return m_lowestPitch; }
+    int GetHighestPitch() const { return m_highestPitch; }
+    // Every note-on adds its pitch to sum, one to count and marks its pitch
+    // used.
+    void GetPitchStatistics(LONG& sum, LONG& count, std::array<bool, kPitchCount>& used) const;
+    // The measure or an event marked; an event picked.
+    bool HasMarkedEvent() const;
+    bool HasPickedEvent() const;
+
     // ---- range selection ----
     void MarkRange(LONG start, LONG end, DWORD channelMask) override;
 
@@ -207,6 +237,9 @@ private:
     CMidiNote* SeparateNotes(CMidiNote& previous, CMidiNote& note);
     // Destroys a note an effect made; its generated chain closes the gap.
     void RemoveGeneratedNote(CMidiNote& note);
+    // Where an event goes when the track is split by channel.
+    CMidiTrack* TargetTrackOf(const CMidiTrackEvent& event, const std::array<CMidiTrack*, 16>& byChannel,
+                              CMidiTrack& fallback) const;
     void EraseEntries(const CMidiTrackEvent& event);
     void CountAllInstrumentUses(bool add);
     void CountInstrumentUse(const CMidiTrackEvent& event, bool add);
@@ -218,6 +251,8 @@ private:
     EventList m_events;
     NoteGroupList m_noteGroups;
     bool m_bRepeatLast = false;
+    int m_lowestPitch = -1;
+    int m_highestPitch = -1;
     std::array<bool, kVoiceCount> m_voicesUsed{};
 };
 

@@ -15,8 +15,6 @@ namespace ov {
 
 namespace {
 
-constexpr int kPitchCount = 128;
-
 // The score voice (0-3) of the note's instrument; -1 for a note that plays
 // for no staff voice.
 int StaffVoiceOf(const CMidiNote& note)

@@ -1,10 +1,12 @@
-// CMidiMeasure: the recorded edits that clear and remove a measure, and the
-// edits of its score measure made for MIDI insertions.
+// CMidiMeasure: the recorded edits that clear and remove a measure or
+// transpose its notes, and the edits of its score measure made for MIDI
+// insertions.
 
 #include "MIDI/MidiMeasure.h"
 
 #include "MIDI/Midi.h"
 #include "MIDI/MidiLogging.h"
+#include "MIDI/MidiNote.h"
 #include "MIDI/MidiPart.h"
 #include "MIDI/MidiTrack.h"
 #include "MIDI/MidiTrackEvent.h"
@@ -13,6 +15,7 @@
 #include "Score/Operations/OperationRecorder.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace ov {
 
@@ -77,6 +80,24 @@ void CMidiMeasure::PrepareScoreInsert(COperationRecorder& recorder, int value)
 {
     if (CMeasure* measure = GetScoreMeasure())
         measure->SetRepeatLast(recorder, value != 0);
+}
+
+void CMidiMeasure::Transpose(COperationRecorder& recorder, int semitones, bool markedOnly)
+{
+    // A tied note changes with its first piece, an effect's note with the
+    // note it came from.
+    std::vector<CMidiNote*> notes;
+    for (CMidiTrackEvent* event : m_events) {
+        auto* note = event->GetStatus() == CMidiTrackEvent::kNoteOn ? dynamic_cast<CMidiNote*>(event) : nullptr;
+        if (note != nullptr && note->GetGeneratingGroup() == nullptr && note->GetPrevTie() == nullptr
+            && (!markedOnly || note->IsMarked()))
+            notes.push_back(note);
+    }
+    for (CMidiNote* note : notes) {
+        // A score edit may rebuild the measure under the walk.
+        if (std::find(m_events.begin(), m_events.end(), note) != m_events.end())
+            note->SetPitch(recorder, std::clamp(note->GetPitch() + semitones, 0, kPitchCount - 1));
+    }
 }
 
 } // namespace ov

@@ -10,6 +10,7 @@
 #include "MIDI/MidiPart.h"
 #include "MIDI/MidiSystem.h"
 #include "MIDI/MidiTrackNameText.h"
+#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/DrumTrackSettings.h"
 #include "Score/Operations/MidiStructureOperations.h"
 #include "Score/Operations/MidiValueOperations.h"
@@ -254,7 +255,13 @@ void CMidiTrack::RefillDrumPattern(CMidiSystem& system)
         if (entry == patterns.end())
             break;
         // Measures between two patterns stay silent.
-        measure->FillFromDrumPattern(index >= entry->firstMeasure ? &*entry : nullptr);
+        if (index < entry->firstMeasure) {
+            measure->FillFromDrumPattern(nullptr);
+            continue;
+        }
+        NotImplementedWarn("CMidiTrack::RefillDrumPattern: the drum-pattern library that loads an entry's pattern",
+                           __FILE__, __LINE__);
+        return;
     }
 }
 
