@@ -22,8 +22,7 @@ LanguageManager::LanguageManager(CWinApp& app) : m_app(app) {}
 
 LanguageManager::~LanguageManager()
 {
-    for (auto& entry : m_translators)
-        QCoreApplication::removeTranslator(entry.second.get());
+    RemoveTranslations();
 }
 
 const std::vector<int>& LanguageManager::GetLanguages()
@@ -103,6 +102,13 @@ bool LanguageManager::LoadTranslationsFrom(const QString& folder)
     else
         qCWarning(lcShell).noquote() << "Qt translation file not loaded from directory: " + folder;
     return true;
+}
+
+void LanguageManager::RemoveTranslations()
+{
+    for (auto& entry : m_translators)
+        QCoreApplication::removeTranslator(entry.second.get());
+    m_translators.clear();
 }
 
 QTranslator& LanguageManager::GetTranslator(int key)

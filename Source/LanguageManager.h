@@ -59,6 +59,9 @@ public:
     // installed and Qt's ("qt") follows, a missing one warned about with
     // the folder's name. Whether the program's translator was installed.
     bool LoadTranslationsFrom(const QString& folder);
+    // Uninstalls the translators and empties them: the program's texts and
+    // Qt's come back in English.
+    void RemoveTranslations();
 
 private:
     // The translator of the key (0 the program's, 1 Qt's), made empty on

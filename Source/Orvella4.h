@@ -274,12 +274,18 @@ private:
     // front.
     BOOL MayReopen(CDocument& document);
 
-    // ---- services made by later subsystems (Orvella4Services.cpp) ----
-    // Each warns that it is not implemented yet and does nothing.
+    // ---- services (Orvella4Services.cpp) ----
+    // Without a stored language: hides the splash, asks for the language
+    // and shows the splash of the chosen one again. Then loads the
+    // translations of any language but English.
     void ChooseLanguage(QSplashScreen& splash);
+    // Each of these two warns that it is not implemented yet and does
+    // nothing.
     void CreateRecognitionNetworkContext();
-    void InitPlayback(CMainFrame& mainFrame);
     void LoadInstrumentNameTables();
+    // Starts the playback engine over the main window.
+    void InitPlayback(CMainFrame& mainFrame);
+    // The About box in its timed form.
     void ShowStartupAboutBox();
     // Whether a scanner interface is available; FALSE until scanning exists.
     BOOL HasScannerInterface();

@@ -1,25 +1,42 @@
-// COrvella4App: the start-up and exit steps of services: playback (the
-// controller starts the engine after the main window exists and goes at
-// exit before the port set-up and the software devices), scanning (whether
-// a scanner platform is there, and its back end released at exit), and
-// those that later subsystems provide (languages, recognition networks, the
-// About box, software instruments), each of which reports that it is not
-// built yet.
+// COrvella4App: the start-up and exit steps of services: the language of
+// the user interface (asked for when none is stored, its translations
+// loaded), playback (the controller starts the engine after the main window
+// exists and goes at exit before the port set-up and the software devices),
+// scanning (whether a scanner platform is there, and its back end released
+// at exit), the About box, and those that later subsystems provide
+// (recognition networks, software instruments), each of which reports that
+// it is not built yet.
 
 #include "Orvella4.h"
 
 #include "ImageEditor/Scanning/ScannerDeviceManager.h"
+#include "LanguageManager.h"
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Playback/MidiPortSetup.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "ShellLogging.h"
+#include "UI/AboutDlg.h"
+#include "UI/LanguageSettingsDlg.h"
+
+#include <QtGui/QPixmap>
+#include <QtWidgets/QSplashScreen>
 
 namespace ov {
 
-void COrvella4App::ChooseLanguage(QSplashScreen&)
+void COrvella4App::ChooseLanguage(QSplashScreen& splash)
 {
-    NotImplementedWarn("COrvella4App::ChooseLanguage: the language dialog and translations", __FILE__, __LINE__);
+    LanguageManager& languages = GetLanguageManager();
+    if (languages.GetLanguage() == LanguageManager::kNoLanguage) {
+        // The dialog always stores a language, so the next start skips it.
+        splash.hide();
+        CLanguageSettingsDlg dialog(languages);
+        dialog.DoModal();
+        splash.setPixmap(QPixmap(SplashPicturePath(LanguageManager::GetLanguageCode(languages.GetLanguage()))));
+        splash.show();
+    }
+    if (languages.GetLanguage() != LanguageManager::kEnglish)
+        languages.LoadTranslations();
 }
 
 void COrvella4App::CreateRecognitionNetworkContext()
@@ -40,7 +57,8 @@ void COrvella4App::LoadInstrumentNameTables()
 
 void COrvella4App::ShowStartupAboutBox()
 {
-    NotImplementedWarn("COrvella4App::ShowStartupAboutBox: the About box", __FILE__, __LINE__);
+    CAboutDlg about(1);
+    about.DoModal();
 }
 
 void COrvella4App::OnAppAbout()
@@ -48,9 +66,10 @@ void COrvella4App::OnAppAbout()
     AppAbout(nullptr);
 }
 
-void COrvella4App::AppAbout(CWnd*)
+void COrvella4App::AppAbout(CWnd* pParent)
 {
-    NotImplementedWarn("COrvella4App::AppAbout: the About box", __FILE__, __LINE__);
+    CAboutDlg about(0, pParent);
+    about.DoModal();
 }
 
 BOOL COrvella4App::HasScannerInterface()

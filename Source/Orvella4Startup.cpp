@@ -7,6 +7,7 @@
 #include "ImageDocumentHost.h"
 #include "ImageEditor/ImageTaskRunner.h"
 #include "IntegrationMarker.h"
+#include "LanguageManager.h"
 #include "Mac/MacMFC/App/AfxFormat.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/App/AfxState.h"
@@ -61,8 +62,8 @@ BOOL COrvella4App::InitInstance()
     const QString program = applicationFilePath();
     m_strApplicationFolder = CString(program.left(program.lastIndexOf(QLatin1Char('/'))));
 
-    // No language is chosen before the language manager exists.
-    QSplashScreen splash{QPixmap(SplashPicturePath(CString()))};
+    QSplashScreen splash{
+        QPixmap(SplashPicturePath(LanguageManager::GetLanguageCode(GetLanguageManager().GetLanguage())))};
     splash.show();
     QApplication::processEvents();
 

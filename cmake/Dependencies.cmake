@@ -18,6 +18,23 @@ foreach(component Core Gui Widgets PrintSupport Svg Multimedia Network)
   endif()
 endforeach()
 
+# The program's translations are compiled by lrelease; Qt's own German texts
+# come from Debian's translations of Qt. Qt's catalogue file of a language
+# loads its module files beside it, so all of them travel together.
+find_package(Qt5LinguistTools QUIET)
+if(NOT Qt5LinguistTools_FOUND)
+  ov_missing("Qt 5 Linguist tools (lrelease)" "qttools5-dev, qttools5-dev-tools")
+endif()
+set(OV_QT_GERMAN_TRANSLATIONS "")
+foreach(module qt qtbase qtmultimedia qtscript qtxmlpatterns)
+  unset(ov_qt_translation)
+  find_file(ov_qt_translation ${module}_de.qm PATHS /usr/share/qt5/translations NO_DEFAULT_PATH NO_CACHE)
+  if(NOT ov_qt_translation)
+    ov_missing("Qt's German translation ${module}_de.qm" "qttranslations5-l10n")
+  endif()
+  list(APPEND OV_QT_GERMAN_TRANSLATIONS ${ov_qt_translation})
+endforeach()
+
 pkg_check_modules(FLUIDSYNTH QUIET IMPORTED_TARGET fluidsynth)
 if(NOT FLUIDSYNTH_FOUND)
   ov_missing("FluidSynth" "libfluidsynth-dev")

@@ -71,6 +71,9 @@ int main(int argc, char** argv)
         return 2;
     int appArgc = 1;
     char* appArgv[] = {argv[0], nullptr};
+    // The profile (where the start-up finds the chosen language) lives in
+    // the configuration folder the parent gives.
+    QApplication::setOrganizationName(QStringLiteral("KandrelTest"));
     ov::COrvella4App app("OrvellaTest", appArgc, appArgv);
     const char* mode = argv[1];
     if (std::strcmp(mode, "decline") == 0)

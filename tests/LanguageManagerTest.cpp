@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
 #include <cstring>
@@ -98,6 +99,40 @@ TEST_F(LanguageManagerTest, WithoutTranslationFilesOneWarningAndNothingInstalled
     EXPECT_FALSE(m_manager.LoadTranslationsFrom(folder.path() + "/"));
     EXPECT_EQ(ShellWarnings::Texts(), std::vector<QString>{"Translation file not loaded"});
     EXPECT_EQ(QCoreApplication::translate("QObject", "&Open..."), before);
+}
+
+// The translations folder beside the test program, as the build lays it.
+QString BuiltTranslations()
+{
+    return QCoreApplication::applicationDirPath() + "/translations/";
+}
+
+TEST_F(LanguageManagerTest, WithBothFilesTheProgramsAndQtsTextsComeBackGerman)
+{
+    m_manager.SetLanguage(LanguageManager::kGerman);
+    ShellWarnings warnings;
+    EXPECT_TRUE(m_manager.LoadTranslationsFrom(BuiltTranslations()));
+    EXPECT_TRUE(ShellWarnings::Texts().empty());
+    EXPECT_EQ(QCoreApplication::translate("QObject", "&Help"), "&Hilfe");
+    EXPECT_EQ(QCoreApplication::translate("CTaskDlg", "Open at any time with "), "Jederzeit zu öffnen mit ");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
+    m_manager.RemoveTranslations();
+    EXPECT_EQ(QCoreApplication::translate("QObject", "&Help"), "&Help");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+}
+
+TEST_F(LanguageManagerTest, WithoutQtsFileTheProgramsTextsComeBackAndOneWarningNamesTheFolder)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QFile::copy(BuiltTranslations() + "Orvella_de.qm", folder.filePath("Orvella_de.qm")));
+    m_manager.SetLanguage(LanguageManager::kGerman);
+    ShellWarnings warnings;
+    EXPECT_TRUE(m_manager.LoadTranslationsFrom(folder.path() + "/"));
+    EXPECT_EQ(ShellWarnings::Texts(),
+              std::vector<QString>{"Qt translation file not loaded from directory: " + folder.path() + "/"});
+    EXPECT_EQ(QCoreApplication::translate("QObject", "&Help"), "&Hilfe");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
 }
 
 } // namespace

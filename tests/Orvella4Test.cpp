@@ -2,6 +2,7 @@
 
 #include "ApplicationProperties.h"
 #include "IntegrationMarker.h"
+#include "LanguageManager.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "Mac/MacMFC/Threads/MacThread.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
@@ -15,6 +16,7 @@
 #include "QtKit/LightTheme.h"
 #include "SamplePageImages.h"
 #include "UI/MainFrame.h"
+#include "UI/TaskDlg.h"
 
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "OpenDocumentSupport.h"
@@ -26,8 +28,10 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QByteArray>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
@@ -36,6 +40,8 @@
 #include <QtGui/QPalette>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -180,9 +186,38 @@ TEST_F(Orvella4AppTest, SettingsOfTheWindowsAreDefinedWithTheirDefaults)
     delete pMainFrame;
 }
 
-TEST_F(Orvella4AppTest, AnEmptyProfileCountsTheFirstRun)
+// A step that records the modal widget's title and closes it.
+test::ModalDriver::Step RecordTitleAndClose(std::vector<QString>* titles)
 {
-    ASSERT_TRUE(App().InitInstance());
+    return [titles](QWidget* modal) {
+        titles->push_back(modal->windowTitle());
+        modal->close();
+    };
+}
+
+// A step that shows the language in the language dialog and presses OK.
+test::ModalDriver::Step ChooseLanguage(const QString& language, std::vector<QString>* titles)
+{
+    return [language, titles](QWidget* modal) {
+        titles->push_back(modal->windowTitle());
+        auto* combo = modal->findChild<QComboBox*>("comboBox");
+        ASSERT_NE(combo, nullptr);
+        combo->setCurrentText(language);
+        modal->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+    };
+}
+
+TEST_F(Orvella4AppTest, TheFirstRunIsCountedAndShowsTheTimedAboutBox)
+{
+    DefineSettings();
+    App().SetInt(kSettingRunCounter, 0);
+    std::vector<QString> titles;
+    {
+        test::ModalDriver driver({RecordTitleAndClose(&titles)});
+        ASSERT_TRUE(App().InitInstance());
+        EXPECT_FALSE(driver.Stalled());
+    }
+    EXPECT_EQ(titles, std::vector<QString>{"About OrvellaTest"});
     EXPECT_EQ(App().GetInt(kSettingRunCounter), 1);
     EXPECT_FALSE(App().GetApplicationFolder().IsEmpty());
     EXPECT_EQ(App().GetApplicationFolder().ToQString(), QCoreApplication::applicationDirPath());
@@ -194,10 +229,70 @@ TEST_F(Orvella4AppTest, FactoryResetClearsTheProfileAndItsFlag)
     App().SetInt(kSettingRunCounter, 41);
     App().WriteProfileString("Other", "Entry", "kept?");
     App().WriteProfileInt("ResetToFactoryDefault", "ResetToFactoryDefault", 1);
-    ASSERT_TRUE(App().InitInstance());
+    std::vector<QString> titles;
+    {
+        test::ModalDriver driver({ChooseLanguage("English", &titles), RecordTitleAndClose(&titles)});
+        ASSERT_TRUE(App().InitInstance());
+        EXPECT_TRUE(driver.Finished());
+        EXPECT_FALSE(driver.Stalled());
+    }
+    EXPECT_EQ(titles, (std::vector<QString>{"Language Settings", "About OrvellaTest"}))
+        << "the language is asked again and the run is a first one";
     EXPECT_EQ(App().GetInt(kSettingRunCounter), 1) << "starts like a first run";
     EXPECT_EQ(App().GetProfileInt("ResetToFactoryDefault", "ResetToFactoryDefault", 0), 0u);
     EXPECT_STREQ(App().GetProfileString("Other", "Entry", "gone"), "gone");
+}
+
+TEST_F(Orvella4AppTest, TheLanguageIsAskedOnceAndTheChoiceIsStored)
+{
+    App().WriteProfileString("Language", "Language", "");
+    std::vector<QString> titles;
+    {
+        test::ModalDriver driver({ChooseLanguage("English", &titles)});
+        ASSERT_TRUE(App().InitInstance());
+        EXPECT_TRUE(driver.Finished());
+        EXPECT_FALSE(driver.Stalled());
+    }
+    EXPECT_EQ(titles, std::vector<QString>{"Language Settings"});
+    EXPECT_STREQ(App().GetProfileString("Language", "Language", ""), "English");
+    delete dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+
+    test::ModalDriver driver({RecordTitleAndClose(&titles)});
+    ASSERT_TRUE(App().InitInstance());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(titles.size(), 1u) << "a stored language is not asked for";
+}
+
+TEST_F(Orvella4AppTest, TheTaskWindowOpensAfterStartUpWhileItsOptionIsOn)
+{
+    DefineSettings();
+    App().SetOptionBool(kOptionShowTaskWindowOnStart, true);
+    // The posted command runs as a task event.
+    test::TaskEventScope tasks;
+    std::vector<QString> titles;
+    test::ModalDriver driver({[&titles](QWidget* modal) {
+        if (CTaskDlg::GetOnScreen() != nullptr)
+            titles.push_back(modal->windowTitle());
+        CloseTaskWindow();
+    }});
+    ASSERT_TRUE(App().InitInstance());
+    for (QDeadlineTimer deadline(10000); !driver.Finished() && !deadline.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_FALSE(driver.Stalled());
+    EXPECT_EQ(titles, std::vector<QString>{"Orvella Task Window"});
+}
+
+TEST_F(Orvella4AppTest, AGermanStartLoadsTheProgramsAndQtsGermanTexts)
+{
+    App().WriteProfileString("Language", "Language", "Deutsch");
+    ASSERT_TRUE(App().InitInstance());
+    const QString file = QCoreApplication::translate("QObject", "&File");
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    App().GetLanguageManager().RemoveTranslations();
+    EXPECT_EQ(file, "&Datei");
+    EXPECT_EQ(cancel, "Abbrechen");
+    EXPECT_EQ(QCoreApplication::translate("QObject", "&File"), "&File") << "removed again";
 }
 
 TEST_F(Orvella4AppTest, EveryRunStartsWithTheProgramsOwnScanningInterface)
@@ -248,13 +343,15 @@ TEST_F(Orvella4AppTest, EveryThousandthRunIsCongratulated)
     DefineSettings();
     App().SetInt(kSettingRunCounter, 999);
     QString text;
+    std::vector<QString> titles;
     {
-        test::ModalDriver driver({test::AnswerMessageBox(&text)});
+        test::ModalDriver driver({test::AnswerMessageBox(&text), RecordTitleAndClose(&titles)});
         ASSERT_TRUE(App().InitInstance());
         EXPECT_TRUE(driver.Finished());
         EXPECT_FALSE(driver.Stalled());
     }
     EXPECT_EQ(text, QStringLiteral("1000!\nCongratulations!"));
+    EXPECT_EQ(titles, std::vector<QString>{"About OrvellaTest"}) << "the About box follows";
     EXPECT_EQ(App().GetInt(kSettingRunCounter), 1000);
     delete dynamic_cast<CMainFrame*>(AfxGetMainWnd());
 

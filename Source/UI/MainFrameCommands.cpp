@@ -18,6 +18,7 @@
 #include "QtKit/TaskEvent.h"
 #include "Resources/PropertiesOwner.h"
 #include "UI/ActionRegistry.h"
+#include "UI/TaskDlg.h"
 
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>
@@ -109,7 +110,8 @@ void CMainFrame::OnPlaybackSetup()
 
 void CMainFrame::OnTaskWindow()
 {
-    NotImplementedWarn("CMainFrame::OnTaskWindow: the Task Window", __FILE__, __LINE__);
+    CTaskDlg taskWindow;
+    taskWindow.DoModal();
 }
 
 void CMainFrame::OnTransportPlayPause()
