@@ -1,6 +1,7 @@
 #include "Orvella4.h"
 
 #include "LanguageManager.h"
+#include "MIDI/MidiClipboard.h"
 #include "Mac/MacMFC/App/MacPreferences.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/Document.h"
@@ -28,11 +29,13 @@ COrvella4App::COrvella4App(LPCSTR lpszAppName, int& argc, char** argv)
       m_pTheme(std::make_unique<CLightTheme>()),
       m_pGlobalEventFilter(std::make_unique<GlobalEventFilter>()),
       m_pScoreClipboard(std::make_unique<CScoreClipboard>()),
+      m_pMidiClipboard(std::make_unique<CMidiClipboard>()),
       m_pLanguageManager(std::make_unique<LanguageManager>(*this))
 {
     setWindowIcon(QIcon(QStringLiteral(":/logo/OV64_Window_Logo.tif")));
     GetThemeOwner() = this;
     GetAppScoreClipboard() = m_pScoreClipboard.get();
+    GetAppMidiClipboard() = m_pMidiClipboard.get();
     QPalette palette = QGuiApplication::palette();
     m_pTheme->FillPalette(palette);
     QApplication::setPalette(palette);
@@ -47,6 +50,10 @@ COrvella4App::~COrvella4App()
         GetAppPropertiesOwner() = nullptr;
     if (GetAppScoreClipboard() == m_pScoreClipboard.get())
         GetAppScoreClipboard() = nullptr;
+    if (GetAppMidiClipboard() == m_pMidiClipboard.get())
+        GetAppMidiClipboard() = nullptr;
+    // The score clipboard goes before the MIDI clipboard.
+    m_pScoreClipboard.reset();
 }
 
 int COrvella4App::ExitInstance()

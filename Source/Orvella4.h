@@ -4,8 +4,8 @@
 // main. It is the Qt application with the framework's application and
 // thread parts, and the owner of the program settings (the slot that
 // GetAppPropertiesOwner returns is filled with it at start-up) and of the
-// score clipboard. Its constructor makes what must exist before anything
-// runs (the theme, the task-event filter, the score clipboard); InitInstance brings the program up in a fixed order
+// score and MIDI clipboards. Its constructor makes what must exist before
+// anything runs (the theme, the task-event filter, the two clipboards); InitInstance brings the program up in a fixed order
 // that ends with the main window shown and the command-line file and the
 // names that waited for the main window posted for opening (opening by
 // name: Orvella4OpenDocument.cpp); ExitInstance shuts the program-wide
@@ -34,6 +34,7 @@ class CImage;
 class CDocument;
 class CMainFrame;
 class CObject;
+class CMidiClipboard;
 class CScoreClipboard;
 class CView;
 class CWnd;
@@ -77,6 +78,8 @@ public:
 
     // The one score clipboard of the run, from construction to destruction.
     CScoreClipboard& GetScoreClipboard() const { return *m_pScoreClipboard; }
+    // The one MIDI clipboard of the run, from construction to destruction.
+    CMidiClipboard& GetMidiClipboard() const { return *m_pMidiClipboard; }
 
     // The folder of the program file, set by InitInstance; empty before.
     const CString& GetApplicationFolder() const { return m_strApplicationFolder; }
@@ -296,6 +299,7 @@ private:
     std::unique_ptr<CTheme> m_pTheme;
     std::unique_ptr<GlobalEventFilter> m_pGlobalEventFilter;
     std::unique_ptr<CScoreClipboard> m_pScoreClipboard;
+    std::unique_ptr<CMidiClipboard> m_pMidiClipboard;
     std::unique_ptr<LanguageManager> m_pLanguageManager;
     CString m_strApplicationFolder;
     CDrumTrackSettings m_drumPatternSettings;

@@ -3,6 +3,7 @@
 #include "ApplicationProperties.h"
 #include "IntegrationMarker.h"
 #include "LanguageManager.h"
+#include "MIDI/MidiClipboard.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "Mac/MacMFC/Threads/MacThread.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
@@ -153,6 +154,12 @@ TEST_F(Orvella4AppTest, OwnsTheLightThemeAndInstallsItsPalette)
     EXPECT_EQ(palette.color(QPalette::Active, QPalette::Highlight), theme->GetColor(TC_HIGHLIGHT));
     EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::Window), theme->GetColor(TC_WINDOW));
     EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::ToolTipText), theme->GetColor(TC_TOOLTIP_TEXT));
+}
+
+TEST_F(Orvella4AppTest, OwnsTheOneMidiClipboardOfTheRun)
+{
+    EXPECT_EQ(GetAppMidiClipboard(), &App().GetMidiClipboard());
+    EXPECT_TRUE(App().GetMidiClipboard().IsEmpty());
 }
 
 TEST_F(Orvella4AppTest, TheWindowIconIsTheLogo)
