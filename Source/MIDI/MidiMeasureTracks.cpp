@@ -11,6 +11,7 @@
 #include "MIDI/MidiTrack.h"
 #include "MIDI/MidiTrackEvent.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -59,7 +60,8 @@ CMidiTrack* CMidiMeasure::TargetTrackOf(const CMidiTrackEvent& event, const std:
 
 void CMidiMeasure::MoveEventsToTracks(const std::array<CMidiTrack*, 16>& byChannel, CMidiTrack& fallback)
 {
-    if (m_pTrack == nullptr || m_pSystem == nullptr)
+    CMidiPart* part = m_pTrack != nullptr ? m_pTrack->GetPart() : nullptr;
+    if (part == nullptr || m_pSystem == nullptr)
         return;
     // A note-off goes with its note.
     std::vector<CMidiTrackEvent*> events;
@@ -67,7 +69,11 @@ void CMidiMeasure::MoveEventsToTracks(const std::array<CMidiTrack*, 16>& byChann
         if (event->GetStatus() != CMidiTrackEvent::kNoteOff)
             events.push_back(event);
     }
+    bool keyCopied = false;
     for (CMidiTrackEvent* event : events) {
+        // A key copied into this track may have replaced a later one here.
+        if (keyCopied && std::find(m_events.begin(), m_events.end(), event) == m_events.end())
+            continue;
         CMidiTrack* target = TargetTrackOf(*event, byChannel, fallback);
         CMidiMeasure* measure = target != m_pTrack ? m_pSystem->GetTrackMeasure(*target) : nullptr;
         if (measure != nullptr && measure != this) {
@@ -78,9 +84,14 @@ void CMidiMeasure::MoveEventsToTracks(const std::array<CMidiTrack*, 16>& byChann
         if (key == nullptr)
             continue;
         // Every track of the system reads the key from the system.
-        const int trackCount = m_pTrack->GetPart()->GetTrackCount();
-        for (int index = 1; index < trackCount; ++index)
-            m_pSystem->SetKeySignature(index, key->GetKey(), key->GetMode());
+        const int keyValue = key->GetKey();
+        const int mode = key->GetMode();
+        const CMidiTrack* first = part->GetFirstTrack();
+        for (int index = 0; index < part->GetTrackCount(); ++index) {
+            if (part->GetTrack(index) != first)
+                m_pSystem->SetKeySignature(index, keyValue, mode);
+        }
+        keyCopied = true;
     }
 }
 
