@@ -29,18 +29,6 @@ void CMidi::DeleteFermataGroup(CMidiSyncObject& /*group*/)
     NotImplementedWarn("CMidi::DeleteFermataGroup: the note groups", __FILE__, __LINE__);
 }
 
-CMidiSyncObject* CMidi::CreateGlissandoGroup(CScoreObject& /*glissando*/)
-{
-    NotImplementedWarn("CMidi::CreateGlissandoGroup: the note groups", __FILE__, __LINE__);
-    return nullptr;
-}
-
-CMidiSyncObject* CMidi::CreateAltTremoloGroup(CScoreObject& /*tremolo*/)
-{
-    NotImplementedWarn("CMidi::CreateAltTremoloGroup: the note groups", __FILE__, __LINE__);
-    return nullptr;
-}
-
 CMidiSyncObject* CMidi::CreateAccelerandoGroup(CTempoChunkData& /*span*/)
 {
     NotImplementedWarn("CMidi::CreateAccelerandoGroup: the note groups", __FILE__, __LINE__);

@@ -37,6 +37,9 @@ public:
     // Set while the list destroys its own events.
     bool IsBusy() const { return m_busy; }
 
+    // The whole list, for a group that reuses all its events.
+    Iterator Begin() { return m_events.begin(); }
+    Iterator End() { return m_events.end(); }
     // The first event that lies in the measure (the end without one).
     Iterator FirstReusable(const CMidiMeasure& measure);
     // The node after the run of the measure's events that begins at

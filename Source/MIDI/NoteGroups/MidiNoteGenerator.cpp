@@ -10,7 +10,13 @@
 namespace ov {
 
 CMidiNoteGenerator::CMidiNoteGenerator(CMidiNoteGroup& group, CMidiAddedNotes& added, CMidiMeasure& measure)
-    : m_group(group), m_added(added), m_next(added.FirstReusable(measure)), m_end(added.RunEnd(measure))
+    : m_group(group), m_added(added), m_next(added.FirstReusable(measure)), m_end(added.RunEnd(measure)),
+      m_prune(true)
+{
+}
+
+CMidiNoteGenerator::CMidiNoteGenerator(CMidiNoteGroup& group, CMidiAddedNotes& added)
+    : m_group(group), m_added(added), m_next(added.Begin()), m_end(added.End()), m_prune(false)
 {
 }
 
@@ -37,7 +43,8 @@ CMidiNote* CMidiNoteGenerator::Generate(const CMidiNote& from, LONG tick, LONG l
 void CMidiNoteGenerator::Finish()
 {
     m_added.Trim(m_next, m_end, true);
-    m_added.Prune(m_group.GetMeasures(), true);
+    if (m_prune)
+        m_added.Prune(m_group.GetMeasures(), true);
     m_next = m_end;
 }
 

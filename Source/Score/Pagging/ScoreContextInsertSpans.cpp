@@ -6,6 +6,7 @@
 
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/TrillOperations.h"
@@ -73,6 +74,10 @@ bool ScoreContext::InsertTremolo(CStemChunk& stem)
         tremolo->SetProperty(*m_pRecorder, CLongTremoloChunkData::kPropertyStrokes, strokes);
     if (CMeasure* measure = stem.GetMeasure()) {
         measure->UpdateTiming();
+        // Each stem of the tremolo now counts half: its notes sound at the
+        // new times, and the tremolo plays over them.
+        if (CVerticalEventChunk* column = stem.GetVerticalEvent())
+            column->RefreshMidiMeasure();
         AutoBeamAndSpace(*measure, false);
     }
     m_pRecorder->End();

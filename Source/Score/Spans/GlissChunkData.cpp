@@ -75,14 +75,22 @@ void CGlissChunkData::SetNote(std::size_t index, CNoteChunk* note)
         m_notes[index] = nullptr;
         if ((index == 1 ? old->GetGlissIn() : old->GetGlissOut()) == this)
             old->SetGlissando(nullptr, index == 1);
-        if (CMidiSyncObject* group = m_midiGroup.Existing(model))
+        // The head's measure plays its notes as notated again, the other
+        // head's plays without the slide.
+        if (CMidiSyncObject* group = m_midiGroup.Existing(model)) {
             model->RemoveGroupNote(*group, *old);
+            if (CMeasure* measure = GlissHeadMeasure(old))
+                model->RefreshGroupMeasure(*group, *measure);
+            model->RefreshGroupMeasures(*group);
+        }
     }
     m_notes[index] = note;
     if (note != nullptr) {
         note->SetGlissando(this, index == 1);
-        if (CMidiSyncObject* group = m_midiGroup.Ensure(model, *this))
+        if (CMidiSyncObject* group = m_midiGroup.Ensure(model, *this)) {
             model->AddGroupNote(*group, *note);
+            model->RefreshGroupMeasures(*group);
+        }
     }
 }
 

@@ -65,6 +65,10 @@ TEST(MidiMordentTest, ANoteShorterThanEightTicksStaysWhole)
     mordent.SetChunk(stem);
     EXPECT_EQ(mordent.Perform(note, 120), std::vector<SMidiPlayedNote>{ note });
     EXPECT_EQ(mordent.Perform({ 0, 8, 71, 85 }, 120).size(), 3u);
+    // A quarter at division 480: 60, 60 and 360; 7 ticks stay whole there too.
+    const std::vector<SMidiPlayedNote> quarter480{ { 0, 60, 71, 85 }, { 60, 60, 72, 85 }, { 120, 360, 71, 85 } };
+    EXPECT_EQ(mordent.Perform({ 0, 480, 71, 85 }, 480), quarter480);
+    EXPECT_EQ(mordent.Perform(note, 480), std::vector<SMidiPlayedNote>{ note });
 }
 
 } // namespace

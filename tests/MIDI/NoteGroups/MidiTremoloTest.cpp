@@ -67,5 +67,36 @@ TEST(MidiTremoloTest, RepeatsTheHighestHeadByItsStrokes)
     }
 }
 
+// At division 480 the steps are four times as long: a half note (960) with
+// 2 strokes gives 8 notes 120 apart, 80 long; one stroke on an eighth (240)
+// leaves it whole.
+TEST(MidiTremoloTest, TheDivisionSetsTheStep)
+{
+    test::MidiArticulationScore score;
+    CStemChunk* stem = score.Chord(3, { score.kD5 });
+    ASSERT_NE(stem, nullptr);
+    struct Case {
+        int strokes;
+        int length;
+        int notes;
+        int spacing;
+        int each;
+    };
+    const Case cases[] = { { 2, 960, 8, 120, 80 }, { 1, 240, 1, 0, 240 }, { 3, 480, 8, 60, 40 } };
+    for (const Case& test : cases) {
+        CArticulationSet record = stem->GetArticulations();
+        record[S::kTremolo] = static_cast<signed char>(test.strokes);
+        stem->ApplyArticulations(record);
+        CMidiTremolo tremolo(-1);
+        tremolo.SetChunk(stem);
+        const std::vector<SMidiPlayedNote> played = tremolo.Perform({ 0, test.length, 74, 85 }, 480);
+        ASSERT_EQ(played.size(), static_cast<std::size_t>(test.notes)) << test.strokes << " " << test.length;
+        for (std::size_t index = 0; index < played.size(); ++index) {
+            const int time = static_cast<int>(index) * test.spacing;
+            EXPECT_EQ(played[index], (SMidiPlayedNote{ time, test.each, 74, 85 })) << test.strokes << " " << index;
+        }
+    }
+}
+
 } // namespace
 } // namespace ov

@@ -1,10 +1,12 @@
 // The trill group on real MIDI notes: the note alternating with the step
 // above in equal notes that end on the upper one; speed 0 plays plain;
-// deleting the trill takes its notes away and Undo brings them back.
+// deleting the trill takes its notes away and Undo brings them back; with
+// a mordent on the note, the ornament that joined first plays.
 
 #include "MIDI/NoteGroups/MidiTrill.h"
 
 #include "MIDI/MidiScoreTestSupport.h"
+#include "Score/Chunks/ArticulationSet.h"
 #include "Score/Spans/TrillChunkData.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +94,39 @@ TEST(MidiTrillTest, DeletingTheTrillUndoAndRedo)
     ASSERT_EQ(score.history.Redo(), COperationHistory::EStepResult::Done);
     EXPECT_EQ(TrillChain(*note).size(), 1u) << "redone";
     EXPECT_TRUE(score.MidiMeasure(0)->GetNoteGroups().empty());
+}
+
+// A trill and a mordent on one note: only the ornament that joined the note
+// first plays it.
+TEST(MidiTrillTest, ATrillAndAMordentOnOneNotePlayTheFirstJoined)
+{
+    const std::vector<std::pair<LONG, int>> trilled{ { 15, 67 }, { 15, 69 }, { 15, 67 }, { 15, 69 },
+                                                     { 15, 67 }, { 15, 69 }, { 15, 67 }, { 15, 69 } };
+    const std::vector<std::pair<LONG, int>> mordent{ { 15, 67 }, { 15, 69 }, { 90, 67 } };
+    for (const bool trillFirst : { true, false }) {
+        MidiScoreGrid score(1);
+        CStemChunk* stem = score.Chord(0, 0x1000, { MidiScoreGrid::kG4 });
+        ASSERT_NE(stem, nullptr);
+        CMidiNote* note = MidiScoreGrid::MidiNoteOf(*MidiScoreGrid::Head(stem));
+        ASSERT_NE(note, nullptr);
+        const auto addTrill = [&score] {
+            CTrillChunkData* trill =
+                CTrillChunkData::Create(score.direct, *score.Measure(0), 0x0FFF, *score.Measure(0), 0x1001);
+            ASSERT_NE(trill, nullptr);
+            trill->SetTrillValue(8);
+        };
+        if (trillFirst)
+            addTrill();
+        CArticulationSet record = stem->GetArticulations();
+        record[CArticulationSet::kMordent] = -1;
+        stem->ApplyArticulations(record);
+        if (!trillFirst)
+            addTrill();
+        score.model.RefreshMeasure(*score.Measure(0));
+        ASSERT_EQ(note->GetNoteGroups().size(), 2u) << trillFirst;
+        EXPECT_EQ(TrillChain(*note), trillFirst ? trilled : mordent) << trillFirst;
+        EXPECT_EQ(score.NoteEventCount(0), 2 * static_cast<int>((trillFirst ? trilled : mordent).size())) << trillFirst;
+    }
 }
 
 } // namespace

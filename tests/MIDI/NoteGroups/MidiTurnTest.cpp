@@ -34,6 +34,11 @@ TEST(MidiTurnTest, PlaysFiveEqualPartsAroundTheHighestHead)
     EXPECT_EQ(turn.Perform({ 0, 124, 74, 70 }, 120), expected);
     const SMidiPlayedNote shortNote{ 0, 4, 74, 70 };
     EXPECT_EQ(turn.Perform(shortNote, 120), std::vector<SMidiPlayedNote>{ shortNote });
+    // A quarter at division 480: five parts of 96.
+    const std::vector<SMidiPlayedNote> quarter480{
+        { 0, 96, 74, 70 }, { 96, 96, 73, 70 }, { 192, 96, 74, 70 }, { 288, 96, 76, 70 }, { 384, 96, 74, 70 } };
+    EXPECT_EQ(turn.Perform({ 0, 480, 74, 70 }, 480), quarter480);
+    EXPECT_EQ(turn.Perform(shortNote, 480), std::vector<SMidiPlayedNote>{ shortNote });
 }
 
 } // namespace

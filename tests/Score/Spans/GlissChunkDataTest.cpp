@@ -63,8 +63,8 @@ TEST(GlissChunkDataTest, HeadCreatesAGlissandoToItsPartner)
     EXPECT_EQ(score.Head(first)->CreateGlissando(direct), nullptr) << "one glissando out of a head";
     EXPECT_EQ(score.grid.midi.groupEvents,
               (std::vector<std::string>{ "create glissando 0 for " + GlissIdText(glissando),
-                                         "add 0 " + GlissIdText(score.Head(first)),
-                                         "add 0 " + GlissIdText(score.Head(second)) }));
+                                         "add 0 " + GlissIdText(score.Head(first)), "refresh 0",
+                                         "add 0 " + GlissIdText(score.Head(second)), "refresh 0" }));
 
     const std::vector<CLongChunk*> pieces = GlissPiecesOf(*glissando);
     ASSERT_EQ(pieces.size(), 1u);
