@@ -1,10 +1,11 @@
 // The score document's seams as the program fills them: the transport is
-// the model's own; recording, the jukebox, the MIDI views, the MIDI console,
-// the Set Playback Range dialog and the MIDI-to-score converter are not
-// built yet and say so.
+// the model's own, the conversion runs the program's converter; recording, the
+// jukebox, the MIDI views, the MIDI console and the Set Playback Range
+// dialog are not built yet and say so.
 
 #include "Orvella4DocSeams.h"
 
+#include "MIDI/Conversion/MidiToScoreConverter.h"
 #include "MIDI/Midi.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "Mac/MacMFC/App/AfxState.h"
@@ -139,17 +140,21 @@ void IDocMidiConsole::Notify(CMidi&, int) {}
 
 // ---- IDocMidiConversion ----
 
-void IDocMidiConversion::PrepareTracks(CMidi&, bool)
+IDocMidiConversion::IDocMidiConversion() = default;
+
+IDocMidiConversion::~IDocMidiConversion() = default;
+
+void IDocMidiConversion::PrepareTracks(CMidi& model, bool splitByChannel)
 {
-    NotImplementedWarn("IDocMidiConversion::PrepareTracks: preparing the tracks for conversion", __FILE__,
-                       __LINE__);
+    model.SplitTracksByChannel(splitByChannel);
 }
 
-bool IDocMidiConversion::BeginConversion(CMidi&, const SMidiConversionSettings&)
+bool IDocMidiConversion::BeginConversion(CMidi& model, const SMidiConversionSettings& settings)
 {
-    NotImplementedWarn("IDocMidiConversion::BeginConversion: the MIDI-to-score converter", __FILE__, __LINE__);
-    AfxNotImplementedBox();
-    return false;
+    m_pConverter = std::make_unique<CMidiToScoreConverter>(model);
+    m_pConverter->SetVoiceCount(settings.voiceCount);
+    m_pConverter->SetMeasuresPerLine(settings.measuresPerLine);
+    return true;
 }
 
 void IDocMidiConversion::NewDocument()
@@ -158,7 +163,10 @@ void IDocMidiConversion::NewDocument()
         app->OnFileNew();
 }
 
-void IDocMidiConversion::EndConversion() {}
+void IDocMidiConversion::EndConversion()
+{
+    m_pConverter.reset();
+}
 
 // ---- the installed implementations ----
 

@@ -10,11 +10,13 @@
 
 #include "Mac/MacMFC/WinTypes.h"
 
+#include <memory>
 #include <vector>
 
 namespace ov {
 
 class CMidi;
+class CMidiToScoreConverter;
 class CMidiTrack;
 
 class IDocTransport {
@@ -89,7 +91,8 @@ struct SMidiConversionSettings {
 
 class IDocMidiConversion {
 public:
-    virtual ~IDocMidiConversion() = default;
+    IDocMidiConversion();
+    virtual ~IDocMidiConversion();
 
     // The model's tracks are made ready for the converter (split by
     // channel when asked), unrecorded.
@@ -102,6 +105,10 @@ public:
     virtual void NewDocument();
     // The converter goes.
     virtual void EndConversion();
+
+private:
+    // The current converter between BeginConversion and EndConversion.
+    std::unique_ptr<CMidiToScoreConverter> m_pConverter;
 };
 
 IDocTransport& GetDocTransport();

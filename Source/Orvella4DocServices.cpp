@@ -1,5 +1,6 @@
 // COrvella4Doc: its MIDI model, reading and writing it as a MIDI file, the
-// question before writing a score's performance, and the steps that later
+// conversion of a MIDI model into a new score, the question before writing
+// a score's performance, and the steps that later
 // subsystems provide (the MIDI views, drum patterns). Each of those reports
 // that it is not built yet; a way of making a document that is missing
 // tells the user so and makes none.
@@ -7,6 +8,7 @@
 #include "Orvella4Doc.h"
 
 #include "ApplicationProperties.h"
+#include "MIDI/Conversion/MidiToScoreConverter.h"
 #include "MIDI/InstrumentOutput.h"
 #include "MIDI/Midi.h"
 #include "MIDI/MidiFileReader.h"
@@ -52,7 +54,20 @@ BOOL NotBuiltYet(const char* subject, int line)
 
 BOOL COrvella4Doc::ConvertMidiIntoDocument()
 {
-    return NotBuiltYet("COrvella4Doc: MIDI-to-score conversion", __LINE__);
+    CMidiToScoreConverter* converter = CMidiToScoreConverter::GetCurrent();
+    if (converter == nullptr)
+        return FALSE;
+    BeginWaitCursor();
+    m_pScore = std::make_unique<CScore>();
+    m_pScore->SetDocument(this);
+    ResetSettingsFromProfile();
+    const bool converted = converter->Run(*m_pScore, this);
+    if (converted) {
+        m_pScore->Relayout(nullptr);
+        m_pScore->Relayout(nullptr);
+    }
+    EndWaitCursor();
+    return converted ? TRUE : FALSE;
 }
 
 BOOL COrvella4Doc::NewMidiDocument()

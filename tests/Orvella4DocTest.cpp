@@ -1,6 +1,7 @@
 // The score document through the score template of the started program,
 // offscreen: new, save, close, open, the modified flag, failed saves, open
-// by extension, the save proposal and the first window.
+// by extension, the save proposal, the first window and a MIDI file
+// converted into a new score.
 
 #include "Orvella4Doc.h"
 
@@ -12,11 +13,13 @@
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/View.h"
 #include "MIDI/Midi.h"
+#include "MIDI/MidiFileTestSupport.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiInstrumentList.h"
 #include "MIDI/MidiPart.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Orvella4.h"
+#include "Orvella4DocSeams.h"
 #include "UI/Orvella4View.h"
 #include "QtKit/GlobalEventFilter.h"
 #include "Resources/NotationFont.h"
@@ -25,6 +28,7 @@
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
+#include "Score/Systems/SystemManager.h"
 #include "UI/EmfFrm.h"
 #include "UI/MainFrame.h"
 
@@ -123,9 +127,14 @@ protected:
     COrvella4Doc* NewDocument()
     {
         ProgramApp().OnFileNew();
-        POSITION position = ScoreTemplate()->GetFirstDocPosition();
+        return NewestDocument();
+    }
+
+    // The document the score template made last.
+    COrvella4Doc* NewestDocument()
+    {
         CDocument* document = nullptr;
-        while (position != nullptr)
+        for (POSITION position = ScoreTemplate()->GetFirstDocPosition(); position != nullptr;)
             document = ScoreTemplate()->GetNextDoc(position);
         return dynamic_cast<COrvella4Doc*>(document);
     }
@@ -497,6 +506,64 @@ TEST_F(Orvella4DocTest, TheFirstWindowShowsTheStaffLinesOfTheNewScore)
         lineRows += dark > image.width() / 3 ? 1 : 0;
     }
     EXPECT_GE(lineRows, 5) << "the five lines of the first staff";
+}
+
+TEST_F(Orvella4DocTest, MidiFileConvertedIntoANewScoreSavesAndOpensAgain)
+{
+    // One track of a format 0 file: four quarters, then a half note tied
+    // over the barline, a quarter and a rest.
+    test::ByteBuilder events;
+    events.U8(0).U8(0xFF).U8(0x51).U8(3).U8(0x07).U8(0xA1).U8(0x20);
+    const int pitches[] = { 60, 62, 64, 65 };
+    for (int pitch : pitches)
+        events.U8(0).U8(0x90).U8(static_cast<unsigned>(pitch)).U8(90).VarLen(480).U8(0x80).U8(static_cast<unsigned>(pitch)).U8(0);
+    events.U8(0).U8(0x90).U8(67).U8(90).VarLen(1440).U8(0x80).U8(67).U8(0);
+    events.U8(0).U8(0x90).U8(65).U8(90).VarLen(480).U8(0x80).U8(65).U8(0);
+    events.VarLen(480).U8(0xFF).U8(0x2F).U8(0);
+    const QString midiPath = PathOf("tune.mid");
+    const std::vector<BYTE> bytes = test::MidiFile(0, 480, { test::TrackChunk(events) });
+    WriteFile(midiPath, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
+    auto* midiDocument = dynamic_cast<COrvella4Doc*>(ScoreTemplate()->OpenDocumentFile(midiPath.toUtf8().constData()));
+    ASSERT_NE(midiDocument, nullptr);
+    CMidi* model = midiDocument->GetMidiModel();
+    ASSERT_NE(model, nullptr);
+
+    IDocMidiConversion& conversion = GetDocMidiConversion();
+    conversion.PrepareTracks(*model, true);
+    SMidiConversionSettings settings;
+    ASSERT_TRUE(conversion.BeginConversion(*model, settings));
+    DWORD& flags = ProgramApp().m_dwAppFlags;
+    flags |= kAppFlagConvertMidiIntoNewDocument;
+    conversion.NewDocument();
+    flags &= ~kAppFlagConvertMidiIntoNewDocument;
+    conversion.EndConversion();
+    ASSERT_EQ(OpenDocumentCount(), 2);
+    COrvella4Doc* converted = NewestDocument();
+    ASSERT_NE(converted, midiDocument);
+    ASSERT_NE(converted->GetScore(), nullptr);
+    ASSERT_EQ(converted->GetScore()->GetPartCount(), 1);
+    const CSystemManager* grid = converted->GetScore()->GetPart(0)->GetSystemManager();
+    EXPECT_EQ(grid->GetStaffCount(), 1);
+    // Two measures of notes and the one the end of the track opens.
+    EXPECT_EQ(grid->GetSystemCount(), 3);
+    EXPECT_NE(converted->GetMidiModel(), nullptr) << "the new score has its own MIDI performance";
+    EXPECT_FALSE(converted->IsModified());
+
+    // Opening numbers the objects anew: from the first reopened file on the
+    // bytes stay.
+    QString path = PathOf("tune.enf");
+    ASSERT_TRUE(converted->SaveAs(path.toUtf8().constData(), COrvella4Doc::kSaveEnf, false));
+    converted->OnCloseDocument();
+    std::vector<QByteArray> saves;
+    for (const char* name : { "again.enf", "third.enf" }) {
+        auto* opened = dynamic_cast<COrvella4Doc*>(ScoreTemplate()->OpenDocumentFile(path.toUtf8().constData()));
+        ASSERT_NE(opened, nullptr) << name;
+        path = PathOf(name);
+        ASSERT_TRUE(opened->SaveAs(path.toUtf8().constData(), COrvella4Doc::kSaveEnf, false));
+        saves.push_back(ReadFile(path));
+        opened->OnCloseDocument();
+    }
+    EXPECT_EQ(saves[1], saves[0]) << "opened and saved again, byte for byte";
 }
 
 } // namespace

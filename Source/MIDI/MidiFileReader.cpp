@@ -80,6 +80,9 @@ bool CMidiFileReader::Read(CMidi& model)
         m_tracks.clear();
         model.RemoveAllParts();
     }
+    // A file's tracks still have to hand their channels to tracks of their
+    // own before the model is edited or converted.
+    model.SetChannelsSplit(!read);
     return read;
 }
 

@@ -81,12 +81,18 @@ double CNotatedValues::FractionOf(int position) const
 std::array<CNotatedValues::VoiceEvents, CNotatedValues::kVoiceCount> CNotatedValues::CollectVoiceEvents(
     const CMidiMeasure& measure)
 {
+    return CollectVoiceEvents(VoiceEvents(measure.GetEvents().begin(), measure.GetEvents().end()));
+}
+
+std::array<CNotatedValues::VoiceEvents, CNotatedValues::kVoiceCount> CNotatedValues::CollectVoiceEvents(
+    const VoiceEvents& events)
+{
     std::array<VoiceEvents, kVoiceCount> voices;
     auto add = [&voices](CMidiTrackEvent* event, int voice) {
         if (voice >= 0 && voice < kVoiceCount)
             voices[static_cast<std::size_t>(voice)].push_back(event);
     };
-    for (CMidiTrackEvent* event : measure.GetEvents()) {
+    for (CMidiTrackEvent* event : events) {
         if (event->GetStatus() == CMidiTrackEvent::kMeta) {
             add(event, 0);
             continue;

@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,8 @@ public:
     // list of the note's voice (0-3; none else), meta events in voice 0's;
     // events a note group made are left out. In the measure's order.
     static std::array<VoiceEvents, kVoiceCount> CollectVoiceEvents(const CMidiMeasure& measure);
+    // The same over a list of the measure's events in the list's order.
+    static std::array<VoiceEvents, kVoiceCount> CollectVoiceEvents(const VoiceEvents& events);
 
     // Writes one voice's events (in notation-time order) into the measure;
     // a voice without notes gets the whole-measure rest. False, writing
@@ -112,6 +115,11 @@ public:
     // MIDI measures; a pair whose measure lies outside the part goes to the
     // neighbour of the other one on its staff.
     static void TieAcrossMeasures(COperationRecorder& recorder, const PendingTies& pending, CPart* part);
+    // The same with the score measure each MIDI measure was written into
+    // given by the lookup (a conversion whose MIDI measures stay unlinked).
+    using ScoreMeasureLookup = std::function<CMeasure*(const CMidiMeasure&)>;
+    static void TieAcrossMeasures(COperationRecorder& recorder, const PendingTies& pending, CPart* part,
+                                  const ScoreMeasureLookup& scoreMeasureOf);
 
     // ---- units of this measure ----
     int GetBeatUnits() const { return m_beatUnits; }

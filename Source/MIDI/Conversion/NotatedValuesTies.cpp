@@ -63,11 +63,17 @@ CMeasure* NeighbourOf(const CMeasure& measure, int offset)
 
 void CNotatedValues::TieAcrossMeasures(COperationRecorder& recorder, const PendingTies& pending, CPart* part)
 {
+    TieAcrossMeasures(recorder, pending, part, [](const CMidiMeasure& measure) { return measure.GetScoreMeasure(); });
+}
+
+void CNotatedValues::TieAcrossMeasures(COperationRecorder& recorder, const PendingTies& pending, CPart* part,
+                                       const ScoreMeasureLookup& scoreMeasureOf)
+{
     for (const auto& [from, to] : pending) {
         if (from == nullptr || to == nullptr || from->GetMeasure() == nullptr || to->GetMeasure() == nullptr)
             continue;
-        CMeasure* before = from->GetMeasure()->GetScoreMeasure();
-        CMeasure* after = to->GetMeasure()->GetScoreMeasure();
+        CMeasure* before = scoreMeasureOf(*from->GetMeasure());
+        CMeasure* after = scoreMeasureOf(*to->GetMeasure());
         if (before == nullptr || after == nullptr)
             continue;
         const bool beforeIn = InPart(*before, part);
@@ -82,15 +88,16 @@ void CNotatedValues::TieAcrossMeasures(COperationRecorder& recorder, const Pendi
         CNoteChunk* next = TieHeadOf(*to, *after);
         if (head == nullptr || next == nullptr)
             continue;
-        // The end of the chain the first head starts.
-        std::vector<const CNoteChunk*> seen;
+        // The end of the chain the first head starts; a pair whose second
+        // head the chain reaches already (a pair handed in twice) is done.
+        std::vector<const CNoteChunk*> seen{ head };
         while (CNoteChunk* tied = head->GetTiedTo()) {
             if (std::find(seen.begin(), seen.end(), tied) != seen.end())
                 break;
             seen.push_back(tied);
             head = tied;
         }
-        if (head->GetTiedTo() == nullptr)
+        if (head->GetTiedTo() == nullptr && std::find(seen.begin(), seen.end(), next) == seen.end())
             head->CreateTieTo(recorder, *next, false);
     }
 }
