@@ -18,6 +18,8 @@
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Recognition/FakeRecognitionPipeline.h"
 #include "StartedProgram.h"
+#include "UI/ActionRegistry.h"
+#include "UI/Orvella4View.h"
 #include "UI/SaveDialogStep.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMessageBox>
 
 #include <vector>
@@ -38,6 +41,8 @@ using test::StartedApp;
 // for the file name.
 constexpr UINT kOptionUnifyAfterRecognition = 530;
 constexpr UINT kOptionSaveAfterRecognition = 8250;
+constexpr UINT kCommandUnifySignatures = 32853;
+constexpr UINT kCommandFileSaveAs = 57604;
 
 // A TIFF file of black-and-white pages of the size and resolution.
 void WriteTiff(const QString& path, int pages, int dpi, int width = 170, int height = 220)
@@ -63,19 +68,24 @@ QByteArray ReadBytes(const QString& path)
 }
 
 // While it lives: closes the message boxes that come up (the recognised
-// score's first view tells what it cannot do yet) and counts the other
-// modal widgets into the pipeline.
+// score's first view tells what it cannot do yet), cancels and counts file
+// dialogs, and counts the other modal widgets into the pipeline.
 class ModalWatch {
 public:
     explicit ModalWatch(test::FakeRecognitionPipeline& pipeline)
     {
         m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [&pipeline] {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, &pipeline] {
             QWidget* modal = QApplication::activeModalWidget();
             if (modal == nullptr || !modal->isVisible() || modal->property("ov_seen").toBool())
                 return;
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 box->done(QMessageBox::Ok);
+                return;
+            }
+            if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+                ++m_fileDialogs;
+                files->reject();
                 return;
             }
             modal->setProperty("ov_seen", true);
@@ -84,8 +94,12 @@ public:
         m_timer.start();
     }
 
+    // The file dialogs cancelled.
+    int FileDialogs() const { return m_fileDialogs; }
+
 private:
     QTimer m_timer;
+    int m_fileDialogs = 0;
 };
 
 class RecognizeIntoDocumentTest : public test::StartedProgram {
@@ -241,6 +255,51 @@ TEST_F(RecognizeIntoDocumentTest, APageImageDocumentsFileIsOfferedToTheRecogniti
     pipeline.pages.emplace_back(pages, 1);
     EXPECT_TRUE(host.RecognizeFile(CString(pages)));
     EXPECT_EQ(DocumentCount(1), 1);
+}
+
+// Both panes of the recognised score's window see their document shown,
+// each more than once: the steps after recognition run once, so Save As is
+// posted once and Unify Signatures triggered once.
+TEST_F(RecognizeIntoDocumentTest, AfterRecognitionWithTwoViewsSaveAsIsPostedOnceAndUnifyTriggeredOnce)
+{
+    StartedApp().SetOptionBool(kOptionUnifyAfterRecognition, true);
+    StartedApp().SetOptionBool(kOptionSaveAfterRecognition, true);
+    OVQtAction* unify = GetActionRegistry()->FindAction(kCommandUnifySignatures);
+    OVQtAction* saveAs = GetActionRegistry()->FindAction(kCommandFileSaveAs);
+    ASSERT_TRUE(unify != nullptr && saveAs != nullptr);
+    int unified = 0;
+    int savedAs = 0;
+    const QMetaObject::Connection unifyCount = QObject::connect(unify, &QAction::triggered, [&unified] { ++unified; });
+    const QMetaObject::Connection saveAsCount = QObject::connect(saveAs, &QAction::triggered, [&savedAs] { ++savedAs; });
+
+    const QString pages = PathOf("scan.tif");
+    WriteTiff(pages, 1, 300);
+    test::FakeRecognitionPipeline pipeline;
+    pipeline.pages.emplace_back(pages, 1);
+    ModalWatch watch(pipeline);
+    StartedApp().OnRecognition();
+    COrvella4Doc* document = LastScoreDocument();
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(document->IsRecognised());
+    std::vector<COrvella4View*> views;
+    for (POSITION position = document->GetFirstViewPosition(); position != nullptr;) {
+        if (auto* view = dynamic_cast<COrvella4View*>(document->GetNextView(position)))
+            views.push_back(view);
+    }
+    ASSERT_EQ(views.size(), 2u) << "the score pane and the image pane";
+
+    for (int round = 0; round < 2; ++round) {
+        for (COrvella4View* view : views)
+            view->OnTimer(COrvella4View::kTimerDocumentShown);
+    }
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents();
+    QObject::disconnect(unifyCount);
+    QObject::disconnect(saveAsCount);
+    EXPECT_TRUE(document->IsAfterRecognitionDone());
+    EXPECT_EQ(unified, 1);
+    EXPECT_EQ(savedAs, 1);
+    EXPECT_EQ(watch.FileDialogs(), 1) << "one save dialog, cancelled";
 }
 
 } // namespace
