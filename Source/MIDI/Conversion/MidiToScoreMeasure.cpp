@@ -88,7 +88,11 @@ CMeasure* CMidiToScoreConverter::ConvertMeasure(CMidiMeasure& midiMeasure, CMeas
 
     const int key = GetMeasureKey(midiMeasure);
     const int kind = key > 0 ? CKeySignatureChunk::kSharps : key < 0 ? CKeySignatureChunk::kFlats : 0;
-    measure.SetKeySignature(recorder, std::abs(key), kind, false);
+    // No key signature in force is the key without accidentals already.
+    const CKeySignatureChunk* inForce = measure.GetKeySignature();
+    const int count = inForce != nullptr ? inForce->GetCount() : 0;
+    if (count != std::abs(key) || (key != 0 && inForce->GetAccidentalKind() != kind))
+        measure.SetKeySignature(recorder, std::abs(key), kind, false);
 
     const auto voices = CNotatedValues::CollectVoiceEvents(events);
     bool hasNotes = false;

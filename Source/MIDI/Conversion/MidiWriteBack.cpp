@@ -4,13 +4,13 @@
 #include "MIDI/Conversion/MidiWriteBack.h"
 
 #include "MIDI/Conversion/MidiToScoreConverter.h"
+#include "MIDI/Conversion/WriteBackBracket.h"
 #include "MIDI/Conversion/WriteBackSnapshot.h"
-#include "MIDI/MidiEventSync.h"
+#include "MIDI/Midi.h"
 #include "MIDI/MidiMeasure.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiOrder.h"
 #include "MIDI/MidiPart.h"
-#include "MIDI/MidiScoreBuild.h"
 #include "MIDI/MidiSystem.h"
 #include "MIDI/MidiTrack.h"
 #include "Score/Format/ScoreKind.h"
@@ -89,15 +89,23 @@ void CollectBarlineTies(const std::vector<SWriteBackPair>& pairs, CNotatedValues
 }
 
 // The rebuild of the paired measures, in the caller's open transaction.
-void RebuildPairs(std::vector<SWriteBackPair>& pairs, COperationRecorder& recorder)
+void RebuildPairs(std::vector<SWriteBackPair>& pairs, COperationRecorder& recorder, IMidiEditModel& model)
 {
     CWriteBackSnapshot snapshot;
     snapshot.Take(pairs);
 
-    for (SWriteBackPair& pair : pairs) {
-        snapshot.LinkNotesToSnapshot(pair);
-        pair.midi->Unlink();
+    std::vector<std::vector<CMidiNote*>> linked;
+    for (const SWriteBackPair& pair : pairs) {
+        std::vector<CMidiNote*> notes;
+        for (CMidiNote* note : NoteOnsOf(*pair.midi)) {
+            if (note->GetScoreObject() != nullptr)
+                notes.push_back(note);
+        }
+        linked.push_back(std::move(notes));
     }
+    COpWriteBackBracket::Run(recorder, model, COpWriteBackBracket::EEnd::Opening, pairs);
+    for (std::size_t index = 0; index < pairs.size(); ++index)
+        snapshot.LinkNotesToSnapshot(pairs[index], linked[index]);
     for (SWriteBackPair& pair : pairs) {
         pair.score->DeleteVerticalEvents(recorder);
         pair.score->DeleteChunksOfKind(recorder, MakeKind("tup["), true);
@@ -131,6 +139,7 @@ void RebuildPairs(std::vector<SWriteBackPair>& pairs, COperationRecorder& record
         pair.midi->ClearEvents(recorder);
     if (CMidiTrack* track = pairs.front().midi->GetTrack())
         track->UpdateEndOfTrackPosition();
+    COpWriteBackBracket::Run(recorder, model, COpWriteBackBracket::EEnd::Closing, pairs);
 }
 
 } // namespace
@@ -156,12 +165,11 @@ void WriteBackMidiMeasures(const std::vector<CMidiMeasure*>& measures, COperatio
     if (pairs.empty())
         return;
 
+    const CMidiTrack* track = pairs.front().midi->GetTrack();
+    if (track == nullptr || track->GetPart() == nullptr)
+        return;
     recorder.Begin(0);
-    SetMidiSyncEnabled(false);
-    RebuildPairs(pairs, recorder);
-    SetMidiSyncEnabled(true);
-    for (SWriteBackPair& pair : pairs)
-        SyncMidiMeasure(*pair.score, *pair.midi);
+    RebuildPairs(pairs, recorder, track->GetPart()->GetModel());
     if (CStaff* staff = pairs.front().score->GetStaff())
         staff->UpdateSpans();
     recorder.End();

@@ -101,21 +101,12 @@ void CWriteBackSnapshot::Take(std::vector<SWriteBackPair>& pairs)
     }
 }
 
-void CWriteBackSnapshot::LinkNotesToSnapshot(const SWriteBackPair& pair) const
+void CWriteBackSnapshot::LinkNotesToSnapshot(const SWriteBackPair& pair, const std::vector<CMidiNote*>& notes) const
 {
-    std::vector<CMidiNote*> notes;
-    for (CMidiTrackEvent* event : pair.midi->GetEvents()) {
-        auto* note = dynamic_cast<CMidiNote*>(event);
-        if (note != nullptr && note->GetStatus() == CMidiTrackEvent::kNoteOn)
-            notes.push_back(note);
-    }
+    if (pair.snapshot == nullptr)
+        return;
     for (CMidiNote* note : notes) {
-        if (note->GetScoreObject() == nullptr)
-            continue;
-        const int voice = note->GetVoice();
-        note->Unlink();
-        note->StoreVoice(voice);
-        if (CNoteBaseChunk* head = pair.snapshot != nullptr ? SnapshotHeadOf(*note, voice, *pair.snapshot) : nullptr)
+        if (CNoteBaseChunk* head = SnapshotHeadOf(*note, note->GetVoice(), *pair.snapshot))
             note->LinkToChunk(head);
     }
 }

@@ -18,6 +18,7 @@ namespace ov {
 
 class CMeasure;
 class CMidiMeasure;
+class CMidiNote;
 class CScoreClipboard;
 
 // A MIDI measure, its linked score measure and that measure's copy.
@@ -39,11 +40,11 @@ public:
     // measure (none when its staff could not be copied); each snapshot
     // column takes the time signature of its pair's MIDI system.
     void Take(std::vector<SWriteBackPair>& pairs);
-    // Every note-on of the MIDI measure leaves the head it was linked to
-    // and is linked instead to the head of the same pitch in the stem of
-    // its voice at its time in the snapshot measure, when there is one; it
-    // keeps its voice either way.
-    void LinkNotesToSnapshot(const SWriteBackPair& pair) const;
+    // Each of the notes (of the pair's MIDI measure, which stood for note
+    // heads and were unlinked from them keeping their voices) is linked to
+    // the head of the same pitch in the stem of its voice at its time in
+    // the snapshot measure, when there is one.
+    void LinkNotesToSnapshot(const SWriteBackPair& pair, const std::vector<CMidiNote*>& notes) const;
     // The copies go.
     void Release();
 

@@ -2,7 +2,8 @@
 // the listed measures are rebuilt, positions and beams of what did not
 // change stay, an emptied measure gets a hidden whole rest, a note that
 // grows over the barline is tied, two staves keep their own properties, the
-// synchronisation is off only while the notation is rebuilt.
+// synchronisation is off only while the notation is rebuilt, and one undo
+// gives back both the score and the MIDI measures, one redo the rebuild.
 
 #include "MIDI/Conversion/MidiWriteBack.h"
 
@@ -82,10 +83,10 @@ CMidiNote* NoteAt(const CMidiMeasure& measure, LONG time)
     return nullptr;
 }
 
-// Two columns: quarters spaced unevenly in the first, two beamed eighths,
-// a half and a quarter in the second.
+// Quarters spaced unevenly in the first column, two beamed eighths, a half
+// and a quarter in the second, any further columns empty.
 struct WrittenScore {
-    WrittenScore() : score(2)
+    explicit WrittenScore(int columns = 2) : score(columns)
     {
         score.document.midi = &score.model;
         const int positions[] = { 0x0400, 0x1C00, 0x3000, 0x6800 };
@@ -269,6 +270,65 @@ TEST(MidiWriteBackTest, TwoStavesKeepTheirOwnProperties)
         EXPECT_EQ(MidiScoreGrid::Head(stem)->GetHeadShape(), row.shape) << "each staff reads its own snapshot";
         EXPECT_EQ(stem->GetStoredStemLength(), row.stemLength);
     }
+}
+
+// The notes of the staff's track as "id:pitch@time+duration", measure by
+// measure, and whether each is linked to a head.
+std::string NotesOf(const MidiScoreGrid& score)
+{
+    std::string text;
+    for (int column = 0; column < score.grid->GetSystemCount(); ++column) {
+        text += "|";
+        for (const CMidiNote* note : [&] {
+                 std::vector<const CMidiNote*> notes;
+                 for (const CMidiTrackEvent* event : score.MidiMeasure(column)->GetEvents()) {
+                     const auto* found = dynamic_cast<const CMidiNote*>(event);
+                     if (found != nullptr && event->GetStatus() == CMidiTrackEvent::kNoteOn)
+                         notes.push_back(found);
+                 }
+                 return notes;
+             }()) {
+            text += " " + std::to_string(note->GetId()) + ":" + std::to_string(note->GetPitch()) + "@"
+                + std::to_string(note->GetTime()) + "+" + std::to_string(note->GetDuration())
+                + (note->GetScoreObject() != nullptr ? "" : "?");
+        }
+    }
+    return text;
+}
+
+TEST(MidiWriteBackTest, OneUndoGivesBackScoreAndMidi)
+{
+    WrittenScore written(3);
+    MidiScoreGrid& score = written.score;
+    const std::vector<BYTE> saved = score.Save();
+    const std::string midi = test::DumpMidiModel(score.model, true);
+    const std::string notes = NotesOf(score);
+
+    score.recorder.Begin(0);
+    CMidiNote* added = CMidiNote::Insert(score.recorder, *score.MidiMeasure(2), nullptr, 120, 240, 76, 90);
+    ASSERT_NE(added, nullptr);
+    std::vector<CMidiMeasure*> measures{ score.MidiMeasure(0) };
+    CollectNoteMeasures(*added, measures);
+    ASSERT_EQ(measures.size(), 2U);
+    WriteBackMidiMeasures(measures, score.recorder);
+    score.recorder.End();
+    EXPECT_TRUE(MidiSyncEnabled());
+    EXPECT_NE(score.Save(), saved);
+    EXPECT_TRUE(score.Measure(2)->IsVisible());
+    EXPECT_EQ(score.NoteEventCount(2), 2) << "the new note, written in the first voice";
+    EXPECT_EQ(score.NoteEventCount(0), 8);
+
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_TRUE(MidiSyncEnabled());
+    EXPECT_EQ(score.Save(), saved);
+    EXPECT_EQ(test::DumpMidiModel(score.model, true), midi);
+    EXPECT_EQ(NotesOf(score), notes) << "the notes, their values and their links are back";
+    EXPECT_FALSE(score.history.CanUndo()) << "one step";
+
+    ASSERT_EQ(score.history.Redo(), COperationHistory::EStepResult::Done);
+    EXPECT_TRUE(MidiSyncEnabled());
+    EXPECT_EQ(score.NoteEventCount(2), 2);
+    EXPECT_EQ(score.NoteEventCount(0), 8);
 }
 
 TEST(MidiWriteBackTest, MeasuresWithoutScoreMeasureAreLeftOut)

@@ -1,0 +1,225 @@
+// COpWriteBackBracket: capturing the measures and links of a write-back and
+// the four moves of its two ends.
+
+#include "MIDI/Conversion/WriteBackBracket.h"
+
+#include "MIDI/Midi.h"
+#include "MIDI/MidiEventSync.h"
+#include "MIDI/MidiMeasure.h"
+#include "MIDI/MidiNote.h"
+#include "MIDI/MidiScoreBuild.h"
+#include "Score/Chunks/NoteBaseChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TabulatureNoteChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Parts/Part.h"
+#include "Score/Score.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
+
+namespace ov {
+
+namespace {
+
+constexpr int kBracketMeasureDepth = 3;
+
+std::vector<CMidiNote*> BracketNoteOns(const CMidiMeasure& measure)
+{
+    std::vector<CMidiNote*> notes;
+    for (CMidiTrackEvent* event : measure.GetEvents()) {
+        auto* note = dynamic_cast<CMidiNote*>(event);
+        if (note != nullptr && note->GetStatus() == CMidiTrackEvent::kNoteOn)
+            notes.push_back(note);
+    }
+    return notes;
+}
+
+// The note head (or tablature note) with the id in the measure's columns.
+CNoteBaseChunk* FindHead(const CMeasure& measure, DWORD id)
+{
+    std::vector<CVerticalEventChunk*> events;
+    measure.CollectVerticalEvents(events);
+    for (const CVerticalEventChunk* event : events) {
+        for (int slot = 0; slot < CVerticalEventChunk::kVoiceCount; ++slot) {
+            CChunk* voice = event->GetVoiceChunk(slot);
+            if (const auto* stem = dynamic_cast<const CStemChunk*>(voice)) {
+                for (int index = 0; index < stem->GetNoteCount(); ++index) {
+                    auto* head = dynamic_cast<CNoteBaseChunk*>(stem->GetNote(index));
+                    if (head != nullptr && head->GetId() == id)
+                        return head;
+                }
+            } else if (const auto* tablature = dynamic_cast<const CTabulatureStemChunk*>(voice)) {
+                for (int index = 0; index < tablature->GetNoteCount(); ++index) {
+                    auto* head = dynamic_cast<CNoteBaseChunk*>(tablature->GetNote(index));
+                    if (head != nullptr && head->GetId() == id)
+                        return head;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+COpWriteBackBracket::COpWriteBackBracket(IMidiEditModel& model, EEnd end, const std::vector<SWriteBackPair>& pairs)
+    : m_end(end)
+{
+    SetMidiModel(&model);
+    SetDepth(kBracketMeasureDepth);
+    for (const SWriteBackPair& pair : pairs) {
+        SMeasure entry;
+        CaptureMidiMeasurePath(*pair.midi, entry.path);
+        const CStaff* staff = pair.score->GetStaff();
+        const CPart* part = staff != nullptr ? staff->GetPart() : nullptr;
+        const CScore* score = part != nullptr ? part->GetScore() : nullptr;
+        entry.part = score != nullptr ? score->GetPartIndex(part) : -1;
+        entry.row = staff != nullptr ? staff->GetIndex() : -1;
+        entry.column = pair.score->GetSystem() != nullptr ? pair.score->GetSystem()->GetIndex() : -1;
+        if (end == EEnd::Opening) {
+            for (const CMidiNote* note : BracketNoteOns(*pair.midi)) {
+                if (const auto* head = dynamic_cast<const CNoteBaseChunk*>(note->GetScoreObject()))
+                    entry.links.emplace_back(static_cast<DWORD>(note->GetId()), head->GetId());
+            }
+        }
+        m_measures.push_back(std::move(entry));
+    }
+}
+
+COpWriteBackBracket::COpWriteBackBracket(EEnd end, bool undoing, std::vector<SMeasure> measures)
+    : m_end(end), m_undoing(undoing), m_measures(std::move(measures))
+{
+}
+
+std::unique_ptr<CAtomOperation> COpWriteBackBracket::CreateAtomInverse() const
+{
+    auto inverse = std::unique_ptr<COpWriteBackBracket>(new COpWriteBackBracket(m_end, !m_undoing, m_measures));
+    CopyPathInto(*inverse);
+    return inverse;
+}
+
+bool COpWriteBackBracket::Run(COperationRecorder& recorder, IMidiEditModel& model, EEnd end,
+                              const std::vector<SWriteBackPair>& pairs)
+{
+    auto bracket = std::make_unique<COpWriteBackBracket>(model, end, pairs);
+    if (recorder.HasUndoHistory())
+        return recorder.Perform(std::move(bracket));
+    return bracket->Apply();
+}
+
+bool COpWriteBackBracket::Resolve(SMeasure& entry, CMidiMeasure*& midi, CMeasure*& score) const
+{
+    midi = nullptr;
+    score = nullptr;
+    auto* model = dynamic_cast<CMidi*>(GetMidiModel());
+    if (model == nullptr || model->GetScore() == nullptr
+        || !ResolveMidiPath(model, kBracketMeasureDepth, entry.path))
+        return false;
+    midi = dynamic_cast<CMidiMeasure*>(entry.path.objects[SMidiPath::kMeasure]);
+    const CPart* part = model->GetScore()->GetPart(entry.part);
+    const CSystemManager* grid = part != nullptr ? part->GetSystemManager() : nullptr;
+    const CSystem* column = grid != nullptr && entry.column >= 0 && entry.column < grid->GetSystemCount()
+        ? grid->GetSystem(entry.column)
+        : nullptr;
+    score = column != nullptr ? column->GetMeasure(entry.row) : nullptr;
+    return midi != nullptr && score != nullptr;
+}
+
+void COpWriteBackBracket::AttachToDocument(IOperationDocument* document)
+{
+    // A document without a MIDI model of its own leaves the model the
+    // bracket was made for.
+    IMidiEditModel* own = GetMidiModel();
+    CMidiAtomOperation::AttachToDocument(document);
+    if (GetMidiModel() == nullptr)
+        SetMidiModel(own);
+}
+
+bool COpWriteBackBracket::Apply()
+{
+    if (m_end == EEnd::Opening)
+        return m_undoing ? Relink() : Unlink();
+    return m_undoing ? Unfill() : Refill();
+}
+
+bool COpWriteBackBracket::Unlink()
+{
+    for (SMeasure& entry : m_measures) {
+        CMidiMeasure* midi = nullptr;
+        CMeasure* score = nullptr;
+        if (!Resolve(entry, midi, score))
+            continue;
+        for (CMidiNote* note : BracketNoteOns(*midi)) {
+            if (note->GetScoreObject() == nullptr)
+                continue;
+            const int voice = note->GetVoice();
+            note->Unlink();
+            note->StoreVoice(voice);
+        }
+        midi->Unlink();
+    }
+    SetMidiSyncEnabled(false);
+    return true;
+}
+
+bool COpWriteBackBracket::Relink()
+{
+    SetMidiSyncEnabled(true);
+    for (SMeasure& entry : m_measures) {
+        CMidiMeasure* midi = nullptr;
+        CMeasure* score = nullptr;
+        if (!Resolve(entry, midi, score))
+            continue;
+        midi->LinkScoreObject(score);
+        for (const auto& [noteId, headId] : entry.links) {
+            auto* note = dynamic_cast<CMidiNote*>(midi->FindEventById(static_cast<LONG>(noteId)));
+            CNoteBaseChunk* head = FindHead(*score, headId);
+            if (note == nullptr || head == nullptr)
+                continue;
+            note->LinkToChunk(head);
+            SyncMidiNote(*head, *midi, note);
+        }
+        SyncMidiKeySignature(*score, *midi);
+    }
+    return true;
+}
+
+bool COpWriteBackBracket::Refill()
+{
+    std::vector<std::pair<CMidiMeasure*, CMeasure*>> resolved;
+    for (SMeasure& entry : m_measures) {
+        CMidiMeasure* midi = nullptr;
+        CMeasure* score = nullptr;
+        if (!Resolve(entry, midi, score))
+            continue;
+        midi->LinkScoreObject(score);
+        resolved.emplace_back(midi, score);
+    }
+    SetMidiSyncEnabled(true);
+    for (const auto& [midi, score] : resolved)
+        SyncMidiMeasure(*score, *midi);
+    return true;
+}
+
+bool COpWriteBackBracket::Unfill()
+{
+    SetMidiSyncEnabled(false);
+    // What the refill made goes for good; the undone emptying gives the
+    // measures their own events back.
+    COperationRecorder direct(nullptr, nullptr, nullptr);
+    for (SMeasure& entry : m_measures) {
+        CMidiMeasure* midi = nullptr;
+        CMeasure* score = nullptr;
+        if (!Resolve(entry, midi, score))
+            continue;
+        midi->Unlink();
+        midi->ClearEvents(direct);
+    }
+    return true;
+}
+
+} // namespace ov

@@ -1,0 +1,78 @@
+#pragma once
+
+// COpWriteBackBracket: the two ends of a write-back of edited MIDI measures
+// as undoable steps around the recorded rebuild of their notation, so that
+// one undo gives back the MIDI measures as well as the notation.
+//
+// The opening end unlinks the measures and the notes linked to note heads
+// from the notation and switches the score-to-MIDI synchronisation off;
+// undone (when the old notation is back) it links them to the heads they
+// stood for again, lets each note take its values from its head and the
+// measure its key, and switches the synchronisation on. The closing end
+// links the measures again, switches the synchronisation on and refills the
+// MIDI measures from the new notation; undone it switches the
+// synchronisation off and clears what the refill made, so that the undone
+// emptying of the measures gives back their own events.
+//
+// Measures are kept as MIDI paths and score coordinates (part, staff,
+// column), notes and heads as ids. GUI thread.
+
+#include "MIDI/Conversion/WriteBackSnapshot.h"
+#include "Score/Operations/MidiAtomOperation.h"
+
+#include "Mac/MacMFC/WinTypes.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace ov {
+
+class CMeasure;
+class CMidiMeasure;
+class COperationRecorder;
+
+class COpWriteBackBracket final : public CMidiAtomOperation {
+public:
+    enum class EEnd { Opening, Closing };
+
+    // The measures of the pairs (for the opening end with the links of
+    // their notes to heads).
+    COpWriteBackBracket(IMidiEditModel& model, EEnd end, const std::vector<SWriteBackPair>& pairs);
+
+    std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
+    void AttachToDocument(IOperationDocument* document) override;
+    // Always true: a measure that is gone is passed over, and the switch
+    // must follow the bracket whatever else happens.
+    bool Apply() override;
+
+    // Recorded with a history, else applied at once.
+    static bool Run(COperationRecorder& recorder, IMidiEditModel& model, EEnd end,
+                    const std::vector<SWriteBackPair>& pairs);
+
+private:
+    struct SMeasure {
+        SMidiPath path;
+        int part = -1;
+        int row = -1;
+        int column = -1;
+        // (MIDI note id, note head id)
+        std::vector<std::pair<DWORD, DWORD>> links;
+    };
+
+    COpWriteBackBracket(EEnd end, bool undoing, std::vector<SMeasure> measures);
+    // Both measures of an entry; false when either is gone.
+    bool Resolve(SMeasure& entry, CMidiMeasure*& midi, CMeasure*& score) const;
+    // The opening end, done and undone.
+    bool Unlink();
+    bool Relink();
+    // The closing end, done and undone.
+    bool Refill();
+    bool Unfill();
+
+    EEnd m_end;
+    bool m_undoing = false;
+    std::vector<SMeasure> m_measures;
+};
+
+} // namespace ov
