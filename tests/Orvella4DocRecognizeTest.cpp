@@ -69,13 +69,16 @@ QByteArray ReadBytes(const QString& path)
 
 // While it lives: closes the message boxes that come up (the recognised
 // score's first view tells what it cannot do yet), cancels and counts file
-// dialogs, and counts the other modal widgets into the pipeline.
+// dialogs when asked (a case that answers them itself drives them), and
+// counts the other modal widgets into the pipeline.
 class ModalWatch {
 public:
-    explicit ModalWatch(test::FakeRecognitionPipeline& pipeline)
+    enum EFiles { kLeaveFileDialogs, kCancelFileDialogs };
+
+    explicit ModalWatch(test::FakeRecognitionPipeline& pipeline, EFiles files = kLeaveFileDialogs)
     {
         m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, &pipeline] {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, &pipeline, files] {
             QWidget* modal = QApplication::activeModalWidget();
             if (modal == nullptr || !modal->isVisible() || modal->property("ov_seen").toBool())
                 return;
@@ -83,9 +86,10 @@ public:
                 box->done(QMessageBox::Ok);
                 return;
             }
-            if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            auto* fileDialog = qobject_cast<QFileDialog*>(modal);
+            if (fileDialog != nullptr && files == kCancelFileDialogs) {
                 ++m_fileDialogs;
-                files->reject();
+                fileDialog->reject();
                 return;
             }
             modal->setProperty("ov_seen", true);
@@ -276,7 +280,7 @@ TEST_F(RecognizeIntoDocumentTest, AfterRecognitionWithTwoViewsSaveAsIsPostedOnce
     WriteTiff(pages, 1, 300);
     test::FakeRecognitionPipeline pipeline;
     pipeline.pages.emplace_back(pages, 1);
-    ModalWatch watch(pipeline);
+    ModalWatch watch(pipeline, ModalWatch::kCancelFileDialogs);
     StartedApp().OnRecognition();
     COrvella4Doc* document = LastScoreDocument();
     ASSERT_NE(document, nullptr);
