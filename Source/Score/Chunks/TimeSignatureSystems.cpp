@@ -99,8 +99,11 @@ CTimeSignatureChunk* CTimeSignatureChunk::InsertDirect(CSystem& system, DWORD id
          column = column->GetNext())
         run.push_back(column);
     auto* inserted = new CTimeSignatureChunk(id);
+    // One sort after the run: a sort per column made a signature inserted
+    // before thousands of columns quadratic.
     for (CSystem* column : run)
-        AddSystem(*inserted, *column, true);
+        AddSystem(*inserted, *column, false);
+    inserted->SortSystems();
     return inserted;
 }
 
@@ -118,10 +121,12 @@ void CTimeSignatureChunk::DeleteDirect(CTimeSignatureChunk& signature)
     // The last column to leave destroys the signature.
     for (CSystem* system : systems) {
         if (previous != nullptr)
-            AddSystem(*previous, *system, true);
+            AddSystem(*previous, *system, false);
         else
             RemoveSystem(signature, *system, true);
     }
+    if (previous != nullptr)
+        previous->SortSystems();
 }
 
 } // namespace ov
