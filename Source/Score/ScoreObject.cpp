@@ -95,6 +95,16 @@ bool CScoreObject::KeepsStoredIds() const
     return false;
 }
 
+CMeasureChunk* CScoreObject::AsMeasureChunk()
+{
+    return nullptr;
+}
+
+const CMeasureChunk* CScoreObject::AsMeasureChunk() const
+{
+    return nullptr;
+}
+
 bool CScoreObject::ResolveReferences(const CScoreObjectIdMap& idMap)
 {
     m_bRefusedLink = false;

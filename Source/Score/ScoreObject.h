@@ -31,6 +31,7 @@
 namespace ov {
 
 class CENFReader;
+class CMeasureChunk;
 class CScoreObject;
 
 // Objects read from a record stream, in record order. The list does not own
@@ -90,6 +91,12 @@ public:
     // by the ids they were stored with: renumbering the load would break
     // those references (see RenumberLoadedObjects).
     virtual bool KeepsStoredIds() const;
+
+    // The object as a measure chunk, else none: the answer of a
+    // dynamic_cast without its run-time type search, which sorting and
+    // walking the chunks of every measure of a long score cannot afford.
+    virtual CMeasureChunk* AsMeasureChunk();
+    virtual const CMeasureChunk* AsMeasureChunk() const;
 
     // Offers every object of the map named by a pending id, row by row and id
     // by id, to ResolveReference; 0 (no object) and ids the map does not

@@ -56,6 +56,9 @@ public:
     // low 32: orders the chunks of one staff across its columns.
     LONGLONG GetOrderKey() const;
 
+    CMeasureChunk* AsMeasureChunk() override { return this; }
+    const CMeasureChunk* AsMeasureChunk() const override { return this; }
+
     // True for the per-measure pieces of spans.
     virtual bool IsSpanChunk() const;
     // The span kinds that deleting a range of a measure spares: 'acc~',

@@ -171,7 +171,7 @@ bool CMeasure::AppendChunk(CChunk& chunk)
     if (!AdoptChild(chunk))
         return false;
     m_chunks.push_back(&chunk);
-    if (auto* measureChunk = dynamic_cast<CMeasureChunk*>(&chunk))
+    if (CMeasureChunk* measureChunk = chunk.AsMeasureChunk())
         measureChunk->SetMeasure(this);
     return true;
 }
@@ -213,7 +213,7 @@ bool CMeasure::IsEmpty() const
 {
     return std::all_of(m_chunks.begin(), m_chunks.end(), [](const CScoreObject* object) {
         const auto* chunk = static_cast<const CChunk*>(object);
-        const auto* measureChunk = dynamic_cast<const CMeasureChunk*>(chunk);
+        const CMeasureChunk* measureChunk = chunk->AsMeasureChunk();
         return chunk->GetKind() == MakeKind("clef") || chunk->GetKind() == MakeKind("meta") || chunk->IsSpanMarker()
             || (measureChunk != nullptr && measureChunk->IsSpanChunk());
     });

@@ -34,7 +34,7 @@ bool MatchesListKind(const CScoreObject* chunk, DWORD kind)
 // does; one whose body is too short stays behind the chunk before it.
 bool ListPositionOf(const CScoreObject* object, int& position)
 {
-    if (const auto* chunk = dynamic_cast<const CMeasureChunk*>(object)) {
+    if (const CMeasureChunk* chunk = object->AsMeasureChunk()) {
         position = chunk->GetPosition();
         return true;
     }
@@ -51,7 +51,7 @@ bool ListPositionOf(const CScoreObject* object, int& position)
 
 bool CMeasure::AddChunk(CChunk& chunk)
 {
-    if (auto* measureChunk = dynamic_cast<CMeasureChunk*>(&chunk); measureChunk != nullptr
+    if (CMeasureChunk* measureChunk = chunk.AsMeasureChunk(); measureChunk != nullptr
         && measureChunk->GetMeasure() != this) {
         // Attaching sets the chunk's measure and calls back here.
         measureChunk->AttachToMeasure(*this);
@@ -78,7 +78,7 @@ bool CMeasure::AddChunk(CChunk& chunk)
 
 void CMeasure::RemoveChunk(CChunk& chunk, bool deleteChunk, CScoreObjectList* removed)
 {
-    if (auto* measureChunk = dynamic_cast<CMeasureChunk*>(&chunk);
+    if (CMeasureChunk* measureChunk = chunk.AsMeasureChunk();
         measureChunk != nullptr && measureChunk->DetachFromMeasure(*this, deleteChunk, removed))
         return;
     const auto count = m_chunks.size();

@@ -135,7 +135,7 @@ void CMeasure::ResolveReference(CScoreObject* object)
         return;
     // A measure chunk names its measure too: both must agree. Chunks kept
     // as read are taken on the measure's word alone.
-    if (const auto* measureChunk = dynamic_cast<const CMeasureChunk*>(chunk);
+    if (const CMeasureChunk* measureChunk = chunk->AsMeasureChunk();
         measureChunk != nullptr && measureChunk->GetMeasure() != this && measureChunk->GetReadMeasureId() != GetId())
         return;
     AppendChunk(*chunk);
