@@ -33,7 +33,7 @@ std::vector<CNoteChunk*> StackHeadsOf(const CStemChunk& stem)
 {
     std::vector<CNoteChunk*> heads;
     for (int index = 0; index < stem.GetNoteCount(); ++index) {
-        if (auto* note = dynamic_cast<CNoteChunk*>(stem.GetNote(index)))
+        if (auto* note = AsNote(stem.GetNote(index)))
             heads.push_back(note);
     }
     return heads;

@@ -19,6 +19,9 @@
 
 #include "Mac/MacMFC/Point.h"
 #include "Score/Chunks/NoteBaseChunk.h"
+#include "Score/Format/ScoreKind.h"
+
+#include <typeinfo>
 
 namespace ov {
 
@@ -31,7 +34,7 @@ class CTabulatureStemChunk;
 class INoteSpan;
 struct SPasteOptions;
 
-class CNoteChunk : public CNoteBaseChunk {
+class CNoteChunk final : public CNoteBaseChunk {
 public:
     static constexpr int kOwnStaff = 0x80000;
     static constexpr int kStaffAbove = 0x200000;
@@ -390,5 +393,21 @@ private:
     INoteSpan* m_pGlissIn = nullptr;
     INoteSpan* m_pGlissOut = nullptr;
 };
+
+// The note head the object is, else none: the answer of a dynamic_cast from
+// the kind and the exact type (the class is final). Stems look their heads
+// up for every sort, layout and stacking of a chord, and a load links
+// hundreds of thousands of them.
+inline CNoteChunk* AsNote(CScoreObject* object)
+{
+    return object != nullptr && object->GetKind() == MakeKind("note") && typeid(*object) == typeid(CNoteChunk)
+               ? static_cast<CNoteChunk*>(object)
+               : nullptr;
+}
+
+inline const CNoteChunk* AsNote(const CScoreObject* object)
+{
+    return AsNote(const_cast<CScoreObject*>(object));
+}
 
 } // namespace ov

@@ -15,7 +15,7 @@
 
 namespace ov {
 
-class CRawChunk : public CChunk {
+class CRawChunk final : public CChunk {
 public:
     CRawChunk(DWORD kind, DWORD id);
     // Deletes its trailing records.

@@ -104,7 +104,7 @@ CChunk* CStemChunk::NextNote(const CChunk* note) const
 
 int CStemChunk::GetNotePosition(const CChunk* note)
 {
-    const auto* head = dynamic_cast<const CNoteChunk*>(note);
+    const auto* head = AsNote(note);
     return head != nullptr ? head->GetPosition() : 0;
 }
 
@@ -112,7 +112,7 @@ bool CStemChunk::AddNote(CChunk& note)
 {
     if (!StemIsNote(note) || !AdoptChild(note))
         return false;
-    if (auto* head = dynamic_cast<CNoteChunk*>(&note))
+    if (auto* head = AsNote(&note))
         head->SetStem(this);
     m_notes.push_back(&note);
     RefreshNotes();
@@ -132,7 +132,7 @@ bool CStemChunk::RemoveNote(CChunk& note)
         base->DetachMidiNote(*measure);
     m_notes.erase(found);
     ReleaseChild(note);
-    if (auto* head = dynamic_cast<CNoteChunk*>(&note))
+    if (auto* head = AsNote(&note))
         head->SetStem(nullptr);
     RefreshNotes();
     return true;
@@ -149,7 +149,7 @@ CNoteChunk* CStemChunk::AddNewNote(DWORD id)
 void CStemChunk::SyncNotePitches()
 {
     for (CChunk* note : m_notes) {
-        if (auto* head = dynamic_cast<CNoteChunk*>(note))
+        if (auto* head = AsNote(note))
             head->RefreshMidiPitch();
     }
 }
@@ -157,7 +157,7 @@ void CStemChunk::SyncNotePitches()
 void CStemChunk::CollectNoteValues(std::vector<int>& values) const
 {
     for (const CChunk* note : m_notes) {
-        if (const auto* head = dynamic_cast<const CNoteChunk*>(note))
+        if (const auto* head = AsNote(note))
             values.push_back(head->GetCachedMidiPitch());
     }
 }
@@ -165,7 +165,7 @@ void CStemChunk::CollectNoteValues(std::vector<int>& values) const
 void CStemChunk::CollectNotes(CNoteRecord& record) const
 {
     for (CChunk* note : m_notes) {
-        if (auto* head = dynamic_cast<CNoteChunk*>(note))
+        if (auto* head = AsNote(note))
             record.AddHead(*head, head->GetMidiPitch(true));
     }
 }
@@ -213,7 +213,7 @@ bool CStemChunk::IsOnOwnStaff() const
 CChunk* CStemChunk::FindNoteByPitch(int pitch) const
 {
     for (CChunk* note : m_notes) {
-        const auto* head = dynamic_cast<const CNoteChunk*>(note);
+        const auto* head = AsNote(note);
         if (head != nullptr && head->GetCachedMidiPitch() == pitch)
             return note;
     }
@@ -223,7 +223,7 @@ CChunk* CStemChunk::FindNoteByPitch(int pitch) const
 void CStemChunk::SumHeadWidths(int& sum, int& count) const
 {
     for (const CChunk* note : m_notes) {
-        const auto* head = dynamic_cast<const CNoteChunk*>(note);
+        const auto* head = AsNote(note);
         if (head == nullptr || head->GetRecogRect().GetPage() == CRecogRect::kNoPage)
             continue;
         sum += head->GetRecogRect().GetRight() - head->GetRecogRect().GetLeft();
@@ -362,19 +362,23 @@ void CStemChunk::PrepareRead()
 void CStemChunk::ResolveReference(CScoreObject* object)
 {
     const std::vector<DWORD>& ids = m_pendingIds[kStemNoteRow];
-    if (auto* beam = dynamic_cast<CBeamChunkData*>(object); beam != nullptr) {
+    // Heads, by far the most objects a stem is offered, are known from
+    // their kind and type at once; only other objects need the searches.
+    CNoteChunk* head = AsNote(object);
+    if (auto* beam = head == nullptr ? dynamic_cast<CBeamChunkData*>(object) : nullptr; beam != nullptr) {
         // The beam links both sides when it resolves its own list.
         if (beam->IsPendingReference(CLongChunkData::kAssociatedRow, GetId()))
             m_spanIds.erase(std::remove(m_spanIds.begin(), m_spanIds.end(), beam->GetId()), m_spanIds.end());
         return;
     }
-    if (auto* tremolo = dynamic_cast<CLongTremoloChunkData*>(object); tremolo != nullptr) {
+    if (auto* tremolo = head == nullptr ? dynamic_cast<CLongTremoloChunkData*>(object) : nullptr;
+        tremolo != nullptr) {
         // The tremolo links both sides when it resolves its own ids.
         if (tremolo->IsPendingReference(CLongChunkData::kAssociatedRow, GetId()))
             m_spanIds.erase(std::remove(m_spanIds.begin(), m_spanIds.end(), tremolo->GetId()), m_spanIds.end());
         return;
     }
-    auto* chunk = dynamic_cast<CChunk*>(object);
+    CChunk* chunk = head != nullptr ? head : dynamic_cast<CChunk*>(object);
     if (chunk == nullptr || !StemIsNote(*object) || object->GetId() == 0) {
         CDurationChunk::ResolveReference(object);
         return;
@@ -386,7 +390,7 @@ void CStemChunk::ResolveReference(CScoreObject* object)
         RefuseLink();
         return;
     }
-    if (auto* head = dynamic_cast<CNoteChunk*>(chunk))
+    if (head != nullptr)
         head->SetStem(this);
     m_notes.push_back(chunk);
     std::stable_sort(m_notes.begin(), m_notes.end(), [](const CChunk* left, const CChunk* right) {

@@ -68,7 +68,7 @@ void CStemChunk::UpdateNoteLayout()
         // heads of different staves are never a second apart).
         const bool displaced = hasPrevious && !previousDisplaced && std::llabs(static_cast<long long>(position) - previous) <= 1;
         const bool left = down ? displaced : !displaced;
-        if (auto* head = dynamic_cast<CNoteChunk*>(note))
+        if (auto* head = AsNote(note))
             head->SetLeftOfStem(left);
         m_hasDisplacedHead = m_hasDisplacedHead || displaced;
         const int staff = StemStaffIndex(position);

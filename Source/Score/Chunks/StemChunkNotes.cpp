@@ -47,7 +47,7 @@ bool StemChainMovesWithEarlierHead(const CNoteChunk& head)
 
 CNoteChunk* CStemChunk::GetNoteHead(int index) const
 {
-    return dynamic_cast<CNoteChunk*>(GetNote(index));
+    return AsNote(GetNote(index));
 }
 
 int CStemChunk::CountNotes() const
@@ -160,7 +160,7 @@ void CStemChunk::MoveVertically(COperationRecorder& recorder, int steps, int sta
     bool skipped = false;
     const std::vector<CChunk*> notes = m_notes;
     for (CChunk* note : notes) {
-        auto* head = dynamic_cast<CNoteChunk*>(note);
+        auto* head = AsNote(note);
         if (head == nullptr)
             continue;
         if (StemChainMovesWithEarlierHead(*head)) {

@@ -18,7 +18,7 @@ namespace ov {
 
 class CENFWriter;
 
-class CRawScoreObject : public CScoreObject {
+class CRawScoreObject final : public CScoreObject {
 public:
     CRawScoreObject(DWORD kind, DWORD id);
     // Deletes its trailing records.

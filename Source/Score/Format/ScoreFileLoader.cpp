@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <set>
+#include <typeinfo>
 
 namespace ov {
 
@@ -291,9 +292,10 @@ void CScoreFileLoader::DistributeRecords()
             object = object->GetOwner();
         return object == &m_score;
     };
+    // Both classes are final: their exact types answer as a dynamic_cast
+    // would, without its search over every one of the load's objects.
     const auto isRaw = [](const CScoreObject* object) {
-        return dynamic_cast<const CRawChunk*>(object) != nullptr
-            || dynamic_cast<const CRawScoreObject*>(object) != nullptr;
+        return typeid(*object) == typeid(CRawChunk) || typeid(*object) == typeid(CRawScoreObject);
     };
     // The last kept raw record, while only raw records follow it.
     CScoreObject* carrier = nullptr;
