@@ -245,8 +245,7 @@ void CScoreFileLoader::RelinkStaves()
         CSystemManager* grid = part->GetSystemManager();
         for (int row = 0; grid != nullptr && row < grid->GetStaffCount(); ++row) {
             CStaff* staff = grid->GetStaff(row);
-            staff->RelinkKeySignatures();
-            staff->RelinkClefs();
+            staff->RelinkKeySignaturesAndClefs();
             staff->RelinkDynamics();
             staff->RegisterVoiceInstruments();
         }

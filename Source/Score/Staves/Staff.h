@@ -467,6 +467,10 @@ public:
     // before as its incoming clef. Nothing happens while relinking is
     // suspended.
     void RelinkClefs();
+    // RelinkKeySignatures then RelinkClefs, with each measure's pitch
+    // context computed once, by the clef chain (by the key chain while clef
+    // relinking is suspended): what a load does for every staff.
+    void RelinkKeySignaturesAndClefs();
     // The same for the dynamics in force.
     void RelinkDynamics();
     // Bulk edits suspend the clef relinking and resume it (relinking once)
@@ -513,6 +517,10 @@ private:
     CMidiInstrument* MakeVoiceInstrument(int voice, CMidiInstrumentList* list);
     // The instrument a record stores for a voice, or none for the defaults.
     const CMidiInstrument* GetRecordInstrument(int voice) const;
+    // The chaining half of RelinkKeySignatures, and its recomputing of every
+    // measure's pitch context.
+    void ChainKeySignatures();
+    void UpdatePitchContexts();
 
     CSystemManager* m_pManager = nullptr;
     int m_row = 0;

@@ -9,6 +9,23 @@ namespace ov {
 
 void CStaff::RelinkKeySignatures()
 {
+    ChainKeySignatures();
+    UpdatePitchContexts();
+}
+
+void CStaff::RelinkKeySignaturesAndClefs()
+{
+    ChainKeySignatures();
+    // Chaining the clefs recomputes every measure's pitch context, in
+    // measure order, as RelinkKeySignatures would have before it.
+    if (m_bClefRelinking)
+        RelinkClefs();
+    else
+        UpdatePitchContexts();
+}
+
+void CStaff::ChainKeySignatures()
+{
     // The walk follows the measure slots, never the signatures' links: a
     // signature starts in the one measure that keeps it, so each is chained
     // once.
@@ -28,6 +45,10 @@ void CStaff::RelinkKeySignatures()
     }
     if (running != nullptr)
         running->SetNext(nullptr);
+}
+
+void CStaff::UpdatePitchContexts()
+{
     for (CMeasure* measure : m_measures) {
         if (measure != nullptr)
             measure->UpdatePitchContext();
