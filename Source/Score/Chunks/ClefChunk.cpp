@@ -96,14 +96,19 @@ int ClefStepCode(int step)
 
 void ClefAddMeasure(std::vector<CMeasure*>& measures, CMeasure& measure)
 {
-    if (std::find(measures.begin(), measures.end(), &measure) != measures.end())
-        return;
     const auto column = [](const CMeasure* listed) {
         return listed->GetSystem() != nullptr ? listed->GetSystem()->GetCachedIndex() : -1;
     };
+    // The list is in column order: a measure it holds stands among those of
+    // its own column, so a clef that governs every measure of a long staff
+    // is not searched through for each measure it gains.
     const int own = column(&measure);
-    const auto place = std::upper_bound(measures.begin(), measures.end(), own,
+    const auto first = std::lower_bound(measures.begin(), measures.end(), own,
+                                        [&column](const CMeasure* listed, int index) { return column(listed) < index; });
+    const auto place = std::upper_bound(first, measures.end(), own,
                                         [&column](int index, const CMeasure* listed) { return index < column(listed); });
+    if (std::find(first, place, &measure) != place)
+        return;
     measures.insert(place, &measure);
 }
 
@@ -248,8 +253,13 @@ void CClefChunk::AddGovernedMeasure(EGovernedList list, CMeasure& measure)
 
 void CClefChunk::RemoveGovernedMeasure(EGovernedList list, CMeasure& measure)
 {
+    // A measure stands in the list once (ClefAddMeasure). Relinking a staff
+    // drops its measures from the last one back, so the search from the end
+    // finds each at once.
     std::vector<CMeasure*>& measures = list == kStartMeasures ? m_startMeasures : m_endMeasures;
-    measures.erase(std::remove(measures.begin(), measures.end(), &measure), measures.end());
+    const auto found = std::find(measures.rbegin(), measures.rend(), &measure);
+    if (found != measures.rend())
+        measures.erase(std::next(found).base());
 }
 
 void CClefChunk::AddEvent(CVeBaseChunk& event)

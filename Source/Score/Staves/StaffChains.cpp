@@ -59,10 +59,11 @@ void CStaff::RelinkClefs()
 {
     if (!m_bClefRelinking)
         return;
-    for (CMeasure* measure : m_measures) {
-        if (measure != nullptr) {
-            measure->SetStartClef(nullptr);
-            measure->SetEndClef(nullptr);
+    // From the last measure back: each leaves the end of its clefs' lists.
+    for (auto measure = m_measures.rbegin(); measure != m_measures.rend(); ++measure) {
+        if (*measure != nullptr) {
+            (*measure)->SetStartClef(nullptr);
+            (*measure)->SetEndClef(nullptr);
         }
     }
     CClefChunk* incoming = nullptr;
