@@ -19,6 +19,7 @@
 // console), MidiScoreModel.cpp, MidiScoreGrid.cpp and MidiScoreNotes.cpp
 // (the score's calls, which build and fill through MidiScoreBuild.h),
 // MidiScoreGroups.cpp (the note groups the score asks for),
+// MidiScoreTempoGroups.cpp (its accelerandos and fermatas),
 // MidiScoreModelPending.cpp, MidiEditModel.cpp,
 // MidiEditModelPending.cpp
 // and MidiInstrumentCalls.cpp (the operations' calls).
@@ -220,7 +221,7 @@ public:
     void MarkRange(LONG start, LONG end, DWORD channelMask) override;
 
     // ---- IMidiModel (MidiScoreModel.cpp, MidiScoreGrid.cpp, MidiScoreNotes.cpp,
-    // MidiScoreModelPending.cpp) ----
+    // MidiScoreGroups.cpp, MidiScoreTempoGroups.cpp, MidiScoreModelPending.cpp) ----
     void AttachScore(CScore& score) override { AttachScore(&score); }
     void GetDeviceVolume(int device, int& first, int& second) const override;
     void SetDeviceVolume(int device, int first, int second) override;

@@ -8,6 +8,7 @@
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 #include "Resources/PropertiesOwner.h"
+#include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -114,6 +115,27 @@ public:
     int cancelAfterSteps = -1;
     int lastSteps = 0;
     bool balancedRanges = true;
+};
+
+// A fermata group as the model's own keeps its chunk: either side dropping
+// the other clears both directions, so a chunk outliving its model is left
+// pointing at no group.
+class FakeFermataGroup : public CMidiSyncObject {
+public:
+    explicit FakeFermataGroup(CDurationChunk* chunk) : m_pChunk(chunk) {}
+    ~FakeFermataGroup() override
+    {
+        if (m_pChunk != nullptr)
+            m_pChunk->ForgetFermataGroup(*this);
+    }
+    void ForgetChunk(const CChunk& chunk) override
+    {
+        if (static_cast<const CChunk*>(m_pChunk) == &chunk)
+            m_pChunk = nullptr;
+    }
+
+private:
+    CDurationChunk* m_pChunk;
 };
 
 // A MIDI model that records what the score hands it.
@@ -312,11 +334,11 @@ public:
         movedEvents.emplace_back(source.GetId(), target.GetId());
     }
     void RefreshSystemTimeSignature(CSystem& system) override { timeSignatureRefreshes.push_back(system.GetId()); }
-    // A fermata group is a bare MIDI object kept by the model; what is asked
-    // of it is written to fermataEvents.
+    // A fermata group is a FakeFermataGroup kept by the model; what is
+    // asked of it is written to fermataEvents.
     CMidiSyncObject* CreateFermataGroup(CMeasure& measure, CChunk& chunk, int length) override
     {
-        fermataGroups.push_back(std::make_unique<CMidiSyncObject>());
+        fermataGroups.push_back(std::make_unique<FakeFermataGroup>(dynamic_cast<CDurationChunk*>(&chunk)));
         fermataEvents.push_back("create " + std::to_string(chunk.GetId()) + " in " + std::to_string(measure.GetId())
                                 + " length " + std::to_string(length));
         return fermataGroups.back().get();

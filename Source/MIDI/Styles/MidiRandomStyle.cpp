@@ -22,6 +22,20 @@ namespace {
 constexpr int kMaxVelocity = 127;
 constexpr double kVelocityPerPercent = 1.27;
 
+// Whether a head in the column's voices has a MIDI note tied from before
+// (before) or on to after.
+bool ColumnTied(const CVerticalEventChunk& column, bool before)
+{
+    for (int slot = 0; slot < CVerticalEventChunk::kVoiceCount; ++slot) {
+        for (CNoteBaseChunk* head : ChunkHeads(column.GetVoiceChunk(slot))) {
+            const CMidiNote* note = MidiNoteOf(head);
+            if (note != nullptr && (before ? note->GetPrevTie() : note->GetNextTie()) != nullptr)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 CMidiRandomStyle::CMidiRandomStyle(LONG timeSpread, LONG velocitySpread)
@@ -62,6 +76,23 @@ void CMidiRandomStyle::ApplyBefore(CMidiMeasure& measure)
             }
         }
     }
+}
+
+void CMidiRandomStyle::MeasureChanged(CMidiMeasure& measure)
+{
+    const CMeasure* score = measure.GetScoreMeasure();
+    if (score == nullptr)
+        return;
+    std::vector<CVerticalEventChunk*> events;
+    score->CollectVerticalEvents(events);
+    if (events.empty())
+        return;
+    CMidiMeasure* previous = measure.GetPrevious();
+    if (previous != nullptr && ColumnTied(*events.front(), true))
+        previous->MarkChanged(false);
+    CMidiMeasure* next = measure.GetNext();
+    if (next != nullptr && ColumnTied(*events.back(), false))
+        next->MarkChanged(false);
 }
 
 void CMidiRandomStyle::Vary(CMidiMeasure& measure, CMidiNote& note)

@@ -27,6 +27,11 @@ public:
     void SetSpreads(LONG timeSpread, LONG velocitySpread);
 
     void ApplyBefore(CMidiMeasure& measure) override;
+    // A tied note's later pieces follow where its first was moved: a
+    // measure that begins with a piece tied from the measure before plays
+    // again with that measure, one that ends with a note tied on with the
+    // next.
+    void MeasureChanged(CMidiMeasure& measure) override;
 
     // The largest draw.
     static constexpr int kMaxDraw = 32767;

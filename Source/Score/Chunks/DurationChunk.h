@@ -206,6 +206,9 @@ public:
     // the fermata group, made when the chunk has a fermata and stands in a
     // measure with a MIDI measure, is refreshed; otherwise it is deleted.
     void RefreshMidiGroups();
+    // The fermata group goes on its own (its model goes): the chunk forgets
+    // it when it holds it.
+    void ForgetFermataGroup(const CMidiSyncObject& group);
     // The MIDI note group that sends the chord velocity as modulation, or
     // none.
     CMidiSyncObject* GetVelocityGroup() const { return m_pVelocityGroup; }

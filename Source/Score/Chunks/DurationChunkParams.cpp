@@ -100,9 +100,19 @@ void CDurationChunk::DeleteFermataGroup()
 {
     if (m_pFermataGroup == nullptr)
         return;
-    if (IMidiModel* midi = DurationMidiModel(GetMeasure()))
-        midi->DeleteFermataGroup(*m_pFermataGroup);
+    CMidiSyncObject* group = m_pFermataGroup;
     m_pFermataGroup = nullptr;
+    // Even without a model to delete it, the group may not keep pointing
+    // here.
+    group->ForgetChunk(*this);
+    if (IMidiModel* midi = DurationMidiModel(GetMeasure()))
+        midi->DeleteFermataGroup(*group);
+}
+
+void CDurationChunk::ForgetFermataGroup(const CMidiSyncObject& group)
+{
+    if (m_pFermataGroup == &group)
+        m_pFermataGroup = nullptr;
 }
 
 void CDurationChunk::AddArticulationGroup(CMidiSyncObject& group)
