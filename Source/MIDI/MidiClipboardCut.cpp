@@ -3,16 +3,15 @@
 
 #include "MIDI/MidiClipboard.h"
 
+#include "MIDI/Conversion/MidiWriteBack.h"
 #include "MIDI/Midi.h"
 #include "MIDI/MidiClipboardEvents.h"
 #include "MIDI/MidiMeasure.h"
 #include "MIDI/MidiNote.h"
-#include "MIDI/MidiOrder.h"
 #include "MIDI/MidiPart.h"
 #include "MIDI/MidiSystem.h"
 #include "MIDI/MidiTrack.h"
 #include "MIDI/MidiTrackEvent.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include <algorithm>
@@ -61,13 +60,11 @@ bool CMidiClipboard::BeginEdit(CMidiPart& part, UINT nameId)
 void CMidiClipboard::EndEdit(CMidiPart& part, bool success)
 {
     if (success) {
-        std::stable_sort(m_changed.begin(), m_changed.end(), [](const CMidiMeasure* a, const CMidiMeasure* b) {
-            return CompareMeasures(a->GetSystem()->GetIndex(), a->GetTrack()->GetSortIndex(),
-                                   b->GetSystem()->GetIndex(), b->GetTrack()->GetSortIndex());
-        });
-        if (m_pLocalRecorder != nullptr && !m_changed.empty() && part.GetScorePart() != nullptr)
-            NotImplementedWarn("CMidiClipboard::EndEdit: the write-back of the changed measures into the notation",
-                               __FILE__, __LINE__);
+        std::stable_sort(m_changed.begin(), m_changed.end(), WriteBackOrder);
+        // The notes of a score-linked part changed unrecorded: the notation
+        // is rebuilt from them inside the same transaction.
+        if (m_pLocalRecorder != nullptr && part.GetScorePart() != nullptr)
+            WriteBackMidiMeasures(m_changed, *m_pDocumentRecorder);
         if (m_pLocalRecorder != nullptr)
             m_pLocalRecorder->End();
         m_pDocumentRecorder->End();
@@ -171,9 +168,7 @@ void CMidiClipboard::AddChanged(CMidiMeasure* measure)
 
 void CMidiClipboard::AddNoteMeasures(const CMidiNote& note)
 {
-    const CMidiNote* piece = note.GetFirstTiePiece();
-    for (int count = 0; piece != nullptr && count < CMidiNote::kMaxChainLength; ++count, piece = piece->GetNextTie())
-        AddChanged(piece->GetMeasure());
+    CollectNoteMeasures(note, m_changed);
 }
 
 void CMidiClipboard::CutTrackRange(LONG a, LONG n, CMidiTrack& track)

@@ -7,6 +7,7 @@
 #include "MIDI/MidiChannelEventTestSupport.h"
 #include "MIDI/MidiModelDump.h"
 #include "MIDI/MidiModelTestSupport.h"
+#include "MIDI/MidiScoreTestSupport.h"
 #include "MIDI/Midi.h"
 #include "MIDI/MidiDurationEndEvent.h"
 #include "MIDI/MidiInstrument.h"
@@ -17,6 +18,7 @@
 #include "MIDI/MidiProgramChange.h"
 #include "MIDI/MidiSystem.h"
 #include "MIDI/MidiTrack.h"
+#include "Score/Chunks/NoteChunk.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreTestSupport.h"
@@ -439,6 +441,101 @@ TEST(MidiClipboardTest, InstrumentsMapByChannelOrAreMadeInTheTarget)
     target.history.Undo();
     EXPECT_EQ(target.list.GetCount(), before);
     EXPECT_TRUE(target.Notes().empty());
+}
+
+// A score of one staff in two columns mirrored by its MIDI model, the
+// document's recorder serving both.
+struct ScoreWorld : test::MidiScoreGrid {
+    ScoreWorld() : MidiScoreGrid(2)
+    {
+        midiDocument.recorder = &recorder;
+        document.midi = &model;
+    }
+
+    CMidiPart& Part() const { return *model.GetPart(0); }
+
+    // The events of the track's measures with the status.
+    std::vector<const CMidiTrackEvent*> EventsOf(const CMidiTrack& track, int status) const
+    {
+        std::vector<const CMidiTrackEvent*> events;
+        for (const CMidiMeasure* measure = track.GetFirstMeasure(); measure != nullptr; measure = measure->GetNext()) {
+            for (const CMidiTrackEvent* event : measure->GetEvents()) {
+                if (status < 0 || event->GetStatus() == status)
+                    events.push_back(event);
+            }
+        }
+        return events;
+    }
+
+    std::vector<int> PitchesOf(const CMidiTrack& track) const
+    {
+        std::vector<int> pitches;
+        for (const CMidiTrackEvent* event : EventsOf(track, CMidiTrackEvent::kNoteOn))
+            pitches.push_back(event->GetPitch());
+        std::sort(pitches.begin(), pitches.end());
+        return pitches;
+    }
+};
+
+TEST(MidiClipboardTest, CuttingFromAScorePartRebuildsTheNotationAndUndoesInOneStep)
+{
+    ScoreWorld s;
+    CNoteChunk* kept = ScoreWorld::Head(s.Chord(0, 0x1000, { ScoreWorld::kG4 }));
+    CNoteChunk* cut = ScoreWorld::Head(s.Chord(0, 0x3000, { ScoreWorld::kB4 }));
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(cut, nullptr);
+    s.MidiNoteFor(*kept, 0, 0, 120);
+    CMidiNote* cutNote = s.MidiNoteFor(*cut, 0, 120, 120);
+    const CMidiTrack& staffTrack = *s.Part().GetTrack(1);
+    ASSERT_EQ(s.PitchesOf(staffTrack), (std::vector<int>{ 67, 71 }));
+    const std::vector<BYTE> before = s.Save();
+
+    cutNote->SetPicked(true);
+    CMidiClipboard clipboard;
+    ASSERT_TRUE(clipboard.CutPart(s.Part()));
+    EXPECT_EQ(s.PitchesOf(staffTrack), (std::vector<int>{ 67 }));
+    EXPECT_NE(s.Save(), before) << "the notation lost the head";
+    ASSERT_EQ(clipboard.GetChangedMeasures(), (std::vector<CMidiMeasure*>{ s.MidiMeasure(0) }));
+    EXPECT_EQ(s.history.GetUndoCount(), 1);
+
+    s.history.Undo();
+    EXPECT_EQ(s.Save(), before) << "one undo gives the notation back";
+}
+
+TEST(MidiClipboardTest, PastingIntoAScorePartLeavesProgramChangesAndTheDrumTrackOut)
+{
+    MidiWorld source;
+    auto* program = new CMidiProgramChange(source.m.model.NewId());
+    program->SetInstrument(source.instrument);
+    source.m.Measure(0, 1)->AddEvent(*program);
+    program->SetPicked(true);
+    source.AddNote({ 0, 1, 60, 120 }, true);
+    source.AddNote({ 0, 2, 64, 120 }, true);
+    CMidiClipboard clipboard;
+    ASSERT_TRUE(clipboard.CopyPart(source.Part()));
+    ASSERT_EQ(clipboard.GetFirstTrackIndex(), 1);
+
+    ScoreWorld s;
+    CMidiTrack* drums = s.Part().GetDrumTrack();
+    ASSERT_NE(drums, nullptr);
+    ASSERT_EQ(drums->GetIndex(), 2) << "the second copied track maps to the drum track";
+    const CMidiTrack& staffTrack = *s.Part().GetTrack(1);
+    const auto drumEvents = s.EventsOf(*drums, -1).size();
+    const std::vector<BYTE> before = s.Save();
+
+    ASSERT_TRUE(clipboard.Paste(s.Part(), 1, 0, clipboard.GetFirstTrackIndex(), CMidiClipboard::kMix, false, false));
+    const auto pasted = s.EventsOf(staffTrack, CMidiTrackEvent::kProgramChange);
+    EXPECT_TRUE(std::all_of(pasted.begin(), pasted.end(), [](const CMidiTrackEvent* event) {
+        return event->FollowsInstrument();
+    })) << "only the staff track's own program changes";
+    EXPECT_EQ(s.EventsOf(*drums, -1).size(), drumEvents);
+    ASSERT_EQ(s.PitchesOf(staffTrack), (std::vector<int>{ 60 }));
+    EXPECT_NE(s.EventsOf(staffTrack, CMidiTrackEvent::kNoteOn).front()->GetScoreObject(), nullptr)
+        << "the pasted note stands for a head of the rebuilt notation";
+    EXPECT_EQ(s.history.GetUndoCount(), 1);
+
+    s.history.Undo();
+    EXPECT_EQ(s.Save(), before) << "one undo gives the notation back";
 }
 
 } // namespace
