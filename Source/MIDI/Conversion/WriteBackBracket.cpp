@@ -38,9 +38,10 @@ std::vector<CMidiNote*> BracketNoteOns(const CMidiMeasure& measure)
     return notes;
 }
 
-// The note head (or tablature note) with the id in the measure's columns.
-CNoteBaseChunk* FindHead(const CMeasure& measure, DWORD id)
+// The note heads (and tablature notes) of the measure's columns.
+std::vector<CNoteBaseChunk*> CollectHeads(const CMeasure& measure)
 {
+    std::vector<CNoteBaseChunk*> heads;
     std::vector<CVerticalEventChunk*> events;
     measure.CollectVerticalEvents(events);
     for (const CVerticalEventChunk* event : events) {
@@ -48,18 +49,25 @@ CNoteBaseChunk* FindHead(const CMeasure& measure, DWORD id)
             CChunk* voice = event->GetVoiceChunk(slot);
             if (const auto* stem = dynamic_cast<const CStemChunk*>(voice)) {
                 for (int index = 0; index < stem->GetNoteCount(); ++index) {
-                    auto* head = dynamic_cast<CNoteBaseChunk*>(stem->GetNote(index));
-                    if (head != nullptr && head->GetId() == id)
-                        return head;
+                    if (auto* head = dynamic_cast<CNoteBaseChunk*>(stem->GetNote(index)))
+                        heads.push_back(head);
                 }
             } else if (const auto* tablature = dynamic_cast<const CTabulatureStemChunk*>(voice)) {
                 for (int index = 0; index < tablature->GetNoteCount(); ++index) {
-                    auto* head = dynamic_cast<CNoteBaseChunk*>(tablature->GetNote(index));
-                    if (head != nullptr && head->GetId() == id)
-                        return head;
+                    if (auto* head = dynamic_cast<CNoteBaseChunk*>(tablature->GetNote(index)))
+                        heads.push_back(head);
                 }
             }
         }
+    }
+    return heads;
+}
+
+CNoteBaseChunk* FindHead(const CMeasure& measure, DWORD id)
+{
+    for (CNoteBaseChunk* head : CollectHeads(measure)) {
+        if (head->GetId() == id)
+            return head;
     }
     return nullptr;
 }
@@ -81,9 +89,12 @@ COpWriteBackBracket::COpWriteBackBracket(IMidiEditModel& model, EEnd end, const 
         entry.row = staff != nullptr ? staff->GetIndex() : -1;
         entry.column = pair.score->GetSystem() != nullptr ? pair.score->GetSystem()->GetIndex() : -1;
         if (end == EEnd::Opening) {
-            for (const CMidiNote* note : BracketNoteOns(*pair.midi)) {
-                if (const auto* head = dynamic_cast<const CNoteBaseChunk*>(note->GetScoreObject()))
-                    entry.links.emplace_back(static_cast<DWORD>(note->GetId()), head->GetId());
+            // Every head with the note it plays (0: none), so that undone
+            // each head has its note again.
+            for (const CNoteBaseChunk* head : CollectHeads(*pair.score)) {
+                const auto* note = dynamic_cast<const CMidiNote*>(head->GetMidiObject());
+                const bool here = note != nullptr && note->GetMeasure() == pair.midi;
+                entry.links.emplace_back(here ? static_cast<DWORD>(note->GetId()) : 0, head->GetId());
             }
         }
         m_measures.push_back(std::move(entry));
@@ -176,11 +187,15 @@ bool COpWriteBackBracket::Relink()
             continue;
         midi->LinkScoreObject(score);
         for (const auto& [noteId, headId] : entry.links) {
-            auto* note = dynamic_cast<CMidiNote*>(midi->FindEventById(static_cast<LONG>(noteId)));
             CNoteBaseChunk* head = FindHead(*score, headId);
-            if (note == nullptr || head == nullptr)
+            if (head == nullptr)
                 continue;
-            note->LinkToChunk(head);
+            // A note the edit took away without a record of its own is
+            // made again for its head.
+            auto* note = noteId != 0 ? dynamic_cast<CMidiNote*>(midi->FindEventById(static_cast<LONG>(noteId)))
+                                     : nullptr;
+            if (note != nullptr)
+                note->LinkToChunk(head);
             SyncMidiNote(*head, *midi, note);
         }
         SyncMidiKeySignature(*score, *midi);

@@ -7,8 +7,9 @@
 // The opening end unlinks the measures and the notes linked to note heads
 // from the notation and switches the score-to-MIDI synchronisation off;
 // undone (when the old notation is back) it links them to the heads they
-// stood for again, lets each note take its values from its head and the
-// measure its key, and switches the synchronisation on. The closing end
+// stood for again (making a note for a head whose note is gone), lets each
+// note take its values from its head and the measure its key, and switches
+// the synchronisation on. The closing end
 // links the measures again, switches the synchronisation on and refills the
 // MIDI measures from the new notation; undone it switches the
 // synchronisation off and clears what the refill made, so that the undone
@@ -56,7 +57,7 @@ private:
         int part = -1;
         int row = -1;
         int column = -1;
-        // (MIDI note id, note head id)
+        // (MIDI note id or 0, note head id) for every head of the measure
         std::vector<std::pair<DWORD, DWORD>> links;
     };
 

@@ -331,6 +331,28 @@ TEST(MidiWriteBackTest, OneUndoGivesBackScoreAndMidi)
     EXPECT_EQ(score.NoteEventCount(0), 8);
 }
 
+TEST(MidiWriteBackTest, UndoGivesANoteRemovedWithoutRecordItsNoteBack)
+{
+    WrittenScore written;
+    MidiScoreGrid& score = written.score;
+    const std::vector<BYTE> saved = score.Save();
+    CMidiNote* note = NoteAt(*score.MidiMeasure(0), 240);
+    ASSERT_NE(note, nullptr);
+    score.MidiMeasure(0)->RemoveEvent(*note, true);
+
+    score.recorder.Begin(0);
+    WriteBackMidiMeasures({ score.MidiMeasure(0) }, score.recorder);
+    score.recorder.End();
+    EXPECT_EQ(score.NoteEventCount(0), 6);
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(score.Save(), saved);
+    EXPECT_EQ(score.NoteEventCount(0), 8);
+    CMidiNote* back = NoteAt(*score.MidiMeasure(0), 240);
+    ASSERT_NE(back, nullptr);
+    EXPECT_NE(back->GetScoreObject(), nullptr) << "linked with its head";
+    EXPECT_EQ(back->GetPitch(), 60);
+}
+
 TEST(MidiWriteBackTest, MeasuresWithoutScoreMeasureAreLeftOut)
 {
     test::MidiOnlyModel model({ { 4, 4 } });
