@@ -1,8 +1,9 @@
 // CMidi as the score's MIDI model (IMidiModel): the MIDI notes of note heads
-// and tablature notes, made and refreshed by the synchronisation. A note's MIDI note follows it into and out of the
-// MIDI measures, takes its pitch and velocity, joins the tie chain of the
-// head it is tied from and goes with it; each MIDI measure it leaves or
-// joins performs again.
+// and tablature notes, made and refreshed by the synchronisation. A note's
+// MIDI note follows it into and out of the MIDI measures, takes its pitch
+// and velocity, joins the tie chain of the head it is tied from and goes
+// with it; each MIDI measure it leaves or joins performs again. A refreshed
+// measure takes every event it holds for the score again.
 
 #include "MIDI/Midi.h"
 
@@ -12,10 +13,14 @@
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiPart.h"
 #include "MIDI/MidiTrack.h"
+#include "MIDI/MidiTrackEvent.h"
 #include "Score/Chunks/NoteBaseChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Staves/Staff.h"
+
+#include <algorithm>
+#include <list>
+#include <vector>
 
 namespace ov {
 
@@ -44,20 +49,23 @@ void PerformNoteAgain(CMidiNote& note, bool chain)
         marked->UpdateChanged(true);
 }
 
-// Every note of the measure's columns whose MIDI note the MIDI measure
-// holds takes its pitch, velocity and times again; the measure is marked
-// changed.
-void ResyncScoreMeasureNotes(const CMeasure& measure, CMidiMeasure& midiMeasure)
+// Every event of the MIDI measure that stands for a score object (a note
+// for its head, a lyric, tempo, controller or MIDI chunk event for its
+// chunk) takes its values and time again: the columns' times may have
+// moved under all of them. The measure is marked changed.
+void ResyncScoreMeasure(CMidiMeasure& midiMeasure)
 {
-    for (CScoreObject* object : measure.GetChunks()) {
-        const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
-        if (event == nullptr)
-            continue;
-        for (CNoteBaseChunk* head : event->GetVoiceNotes()) {
-            auto* note = dynamic_cast<CMidiNote*>(head->GetMidiObject());
-            if (note != nullptr && note->GetMeasure() == &midiMeasure)
-                SyncMidiNote(*head, midiMeasure, note);
-        }
+    std::vector<CMidiTrackEvent*> linked;
+    for (CMidiTrackEvent* event : midiMeasure.GetEvents()) {
+        if (event->GetScoreObject() != nullptr && event->GetGeneratingGroup() == nullptr
+            && event->GetStatus() != CMidiTrackEvent::kNoteOff)
+            linked.push_back(event);
+    }
+    for (CMidiTrackEvent* event : linked) {
+        // A resync may take an earlier event of the copy away with it.
+        const std::list<CMidiTrackEvent*>& held = midiMeasure.GetEvents();
+        if (std::find(held.begin(), held.end(), event) != held.end())
+            ResyncFromScore(*event);
     }
     midiMeasure.MarkChanged(false);
 }
@@ -174,7 +182,7 @@ void CMidi::PlayMidiNotePreview(const CMidiSyncObject& midiNote)
 void CMidi::RefreshMeasure(CMeasure& measure)
 {
     if (CMidiMeasure* midiMeasure = AsScoreMidiMeasure(measure)) {
-        ResyncScoreMeasureNotes(measure, *midiMeasure);
+        ResyncScoreMeasure(*midiMeasure);
         midiMeasure->UpdateChanged(true);
     }
 }
@@ -187,7 +195,7 @@ void CMidi::RefreshTrack(CStaff& staff)
         CMidiMeasure* midiMeasure = measure != nullptr ? AsScoreMidiMeasure(*measure) : nullptr;
         if (midiMeasure == nullptr)
             continue;
-        ResyncScoreMeasureNotes(*measure, *midiMeasure);
+        ResyncScoreMeasure(*midiMeasure);
         last = midiMeasure;
     }
     if (last != nullptr)

@@ -1,16 +1,21 @@
 // The MIDI notes the synchronisation makes from note heads: performed and
 // notated times and lengths around grace notes, cut at the measure's end;
-// pitch and velocity from the head; tie links only
-// where tied heads' notes continue each other at one pitch; nothing while
+// pitch and velocity from the head; tie links only where tied heads' notes
+// continue each other at one pitch; the notes and lyric of a column moved
+// in time by a column placed in front of it or taken away; nothing while
 // the switch is off.
 
 #include "MIDI/MidiEventSync.h"
 
+#include "MIDI/MidiLyricText.h"
 #include "MIDI/MidiScoreTestSupport.h"
 #include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/LyricSyllable.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <list>
 #include <vector>
 
 namespace ov {
@@ -122,6 +127,47 @@ TEST(MidiNoteSyncTest, TiedHeadsAreLinkedOnlyAtOnePitchAndWithoutAGap)
         EXPECT_EQ(start->GetNextTie(), c.linked ? end : nullptr) << c.what;
         EXPECT_EQ(end->GetPrevTie(), c.linked ? start : nullptr) << c.what;
         EXPECT_EQ(score.CountNoteOffs(), c.linked ? 1 : 2) << c.what;
+    }
+}
+
+// The timing pass moves a column behind a quarter placed in front of it:
+// its MIDI note and its lyric follow it there, and back when the quarter
+// goes; the measure's events stay in time order.
+TEST(MidiNoteSyncTest, AColumnMovedInTimeTakesItsNoteAndLyricAlong)
+{
+    MidiScoreGrid score(1);
+    CStemChunk* later = score.Chord(0, 0x5000, { MidiScoreGrid::kG4 });
+    ASSERT_NE(later, nullptr);
+    CVerticalEventChunk* column = later->GetVerticalEvent();
+    ASSERT_TRUE(column->SetLyric(CLyricSyllable("la", '-', 0), 0));
+    CMidiNote* note = MidiScoreGrid::MidiNoteOf(*MidiScoreGrid::Head(later));
+    const auto* lyric = dynamic_cast<const CMidiLyricText*>(column->GetMidiLyric());
+    ASSERT_TRUE(note != nullptr && lyric != nullptr);
+    const auto inTimeOrder = [&] {
+        const std::list<CMidiTrackEvent*>& events = score.MidiMeasure(0)->GetEvents();
+        return std::is_sorted(events.begin(), events.end(), [](const CMidiTrackEvent* a, const CMidiTrackEvent* b) {
+            return a->GetTime() < b->GetTime();
+        });
+    };
+
+    struct Step {
+        const char* what;
+        LONG time;
+    };
+    CStemChunk* earlier = nullptr;
+    const Step steps[] = { { "alone", 0 }, { "behind a quarter", 120 }, { "the quarter gone", 0 } };
+    for (const Step& step : steps) {
+        if (step.time > 0) {
+            earlier = score.Chord(0, 0x1000, { MidiScoreGrid::kB4 });
+            ASSERT_NE(earlier, nullptr);
+        } else if (earlier != nullptr) {
+            ASSERT_TRUE(earlier->GetVerticalEvent()->Delete(score.direct));
+        }
+        EXPECT_EQ(column->GetTimeOffset(), step.time == 0 ? 0 : kQuarter) << step.what;
+        EXPECT_EQ(note->GetTime(), step.time) << step.what;
+        EXPECT_EQ(note->GetSecondTime(), step.time) << step.what;
+        EXPECT_EQ(lyric->GetTime(), step.time) << step.what;
+        EXPECT_TRUE(inTimeOrder()) << step.what;
     }
 }
 

@@ -1,5 +1,6 @@
-// CMeasure: the timing pass that gives every vertical event its time offset,
-// the placement of grace columns, the timing check and the lyric line count.
+// CMeasure: the timing pass that gives every vertical event its time offset
+// (and the MIDI measure its events' times), the placement of grace columns,
+// the timing check and the lyric line count.
 // Ticks: 43008 per quarter note.
 
 #include "Score/Measures/Measure.h"
@@ -7,6 +8,8 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
+#include "Score/MidiModel.h"
+#include "Score/Score.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 
@@ -149,6 +152,10 @@ bool CMeasure::UpdateTiming(bool noGracePlacement)
     m_timingMismatch = CheckTiming(wholeColumn);
     if (wholeColumn && m_pSystem != nullptr)
         m_pSystem->MarkTimingMismatch();
+    // The MIDI measure's notes and events sit at their columns' times.
+    const CScore* score = GetMidiObject() != nullptr ? GetScore() : nullptr;
+    if (IMidiModel* midi = score != nullptr ? score->GetMidi() : nullptr)
+        midi->RefreshMeasure(*this);
     return m_timingMismatch;
 }
 

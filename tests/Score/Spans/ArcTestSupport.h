@@ -26,10 +26,15 @@
 
 namespace ov::test {
 
-struct ArcScore {
+// The score on a grid of measures (MeasureGrid, with the fake MIDI model,
+// or MirroredMeasureGrid, mirrored by a real one) built from the grid's
+// arguments.
+template <typename Grid>
+struct BasicArcScore {
     static constexpr int kOwnStaffHead = 0x80000;
 
-    explicit ArcScore(int columns, bool withMidi = false, int rows = 1) : grid(rows, columns, withMidi)
+    template <typename... GridArguments>
+    explicit BasicArcScore(GridArguments... arguments) : grid(arguments...)
     {
         grid.document.score = &grid.score;
         history.SetDocument(&grid.document);
@@ -48,23 +53,25 @@ struct ArcScore {
         return event;
     }
 
-    // A chord of quarter notes on the steps in a new vertical event at the
-    // position of the column's measure.
-    CStemChunk* Chord(int column, int position, const std::vector<int>& steps, int slot = 0)
+    // A chord of notes of the duration code (4 quarter notes) on the steps
+    // in a new vertical event at the position of the column's measure.
+    CStemChunk* Chord(int column, int position, const std::vector<int>& steps, int slot = 0, int code = 4)
     {
-        return ChordIn(*EventIn(0, column, position), steps, slot);
+        return ChordIn(*EventIn(0, column, position), steps, slot, code);
     }
 
-    // The same chord in the slot of an existing event.
-    CStemChunk* ChordIn(CVerticalEventChunk& event, const std::vector<int>& steps, int slot)
+    // The same chord in the slot of an existing event; a MIDI note that a
+    // head has sounds its step.
+    CStemChunk* ChordIn(CVerticalEventChunk& event, const std::vector<int>& steps, int slot, int code = 4)
     {
         COperationRecorder direct(&grid.document, nullptr, &grid.document.idCounter);
-        auto* stem = dynamic_cast<CStemChunk*>(CStemChunk::Insert(direct, event, slot, 4));
+        auto* stem = dynamic_cast<CStemChunk*>(CStemChunk::Insert(direct, event, slot, code));
         for (const int step : steps) {
             CNoteChunk* note = stem != nullptr ? stem->AddNewNote(grid.NewId()) : nullptr;
             if (note == nullptr)
                 return nullptr;
             note->SetPositionRaw(kOwnStaffHead | step);
+            note->RefreshMidiNote();
             stem->SortNotes();
         }
         return stem;
@@ -83,8 +90,19 @@ struct ArcScore {
     // The pools outlive the chunks that hold their records.
     CChunkBoxPool boxes;
     CChunkHitAreaPool hitAreas;
-    MeasureGrid grid;
+    Grid grid;
     COperationHistory history;
+};
+
+// Columns of one staff (or rows staves), with the fake MIDI model when
+// asked.
+struct ArcScore : BasicArcScore<MeasureGrid> {
+    explicit ArcScore(int columns, bool withMidi = false, int rows = 1) : BasicArcScore(rows, columns, withMidi) {}
+};
+
+// Columns of one staff (or rows staves) mirrored by a real MIDI model.
+struct MirroredArcScore : BasicArcScore<MirroredMeasureGrid> {
+    explicit MirroredArcScore(int columns, int rows = 1) : BasicArcScore(rows, columns) {}
 };
 
 // Loads the bytes into the score; false when the load fails.

@@ -1,9 +1,11 @@
 // Ties: the arc-height table, a new curve in every staff row, the head-left
 // offsets, the record with its below flag, links that never tie a head to
-// itself or close a circle, the MIDI chain, paste and the staff check.
+// itself or close a circle, the tied heads' MIDI notes chained in a real
+// MIDI model, paste and the staff check.
 
 #include "Score/Spans/TieChunkData.h"
 
+#include "MIDI/MidiNote.h"
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Format/ObjectFactory.h"
 #include "Score/Pagging/ChunkMarker.h"
@@ -28,6 +30,7 @@ namespace {
 
 using test::ArcScore;
 using test::ByteBuilder;
+using test::MirroredArcScore;
 
 constexpr int kTieSpacing = 609;
 
@@ -46,6 +49,11 @@ CTieChunkData* TieOf(CNoteChunk* head)
     return head != nullptr ? dynamic_cast<CTieChunkData*>(head->GetTieOut()) : nullptr;
 }
 
+CMidiNote* MidiNoteOf(const CNoteChunk* head)
+{
+    return head != nullptr ? dynamic_cast<CMidiNote*>(head->GetMidiNote()) : nullptr;
+}
+
 TEST(TieChunkDataTest, ArcHeightsByUnitAndLength)
 {
     const std::pair<int, int> cases[] = { { 600, 48 }, { 608, 48 },   { 2000, 128 }, { 2436, 256 },
@@ -62,10 +70,14 @@ TEST(TieChunkDataTest, ArcHeightsByUnitAndLength)
 
 TEST(TieChunkDataTest, TieFollowsItsHeadsWithinAMeasure)
 {
-    ArcScore score(1, true);
+    MirroredArcScore score(1);
     CStemChunk* first = score.Chord(0, 0x1000, { 0x8004 });
     CStemChunk* second = score.Chord(0, 0x5000, { 0x8004 });
     ASSERT_TRUE(first && second);
+    CMidiNote* start = MidiNoteOf(score.Head(first));
+    CMidiNote* end = MidiNoteOf(score.Head(second));
+    ASSERT_TRUE(start != nullptr && end != nullptr);
+    EXPECT_EQ(start->GetTime() + start->GetDuration(), end->GetTime()) << "the second quarter follows the first";
     COperationRecorder direct = score.Direct();
     ASSERT_NE(score.Head(first)->CreateTieTo(direct, *score.Head(second), false), nullptr);
     CTieChunkData* tie = TieOf(score.Head(first));
@@ -75,9 +87,8 @@ TEST(TieChunkDataTest, TieFollowsItsHeadsWithinAMeasure)
     EXPECT_TRUE(tie->IsBelow()) << "a head on the middle line is tied below";
     EXPECT_TRUE(tie->LinksSameStep());
     EXPECT_EQ(tie->GetVoice(), 0);
-    EXPECT_EQ(score.grid.midi.tieEvents,
-              (std::vector<std::string>{ "join " + std::to_string(score.Head(first)->GetId()) + " "
-                                         + std::to_string(score.Head(second)->GetId()) }));
+    EXPECT_EQ(start->GetNextTie(), end) << "the tied quarters sound as one note";
+    EXPECT_EQ(start->GetEndEvent(), nullptr) << "the chain's one note-off is the second note's";
     const std::vector<CTieChunk*> pieces = TiePiecesOf(*tie);
     ASSERT_EQ(pieces.size(), 1u);
     const int startX = first->GetX(-1);
@@ -111,7 +122,9 @@ TEST(TieChunkDataTest, TieFollowsItsHeadsWithinAMeasure)
     EXPECT_TRUE(tie->Delete(direct, 0));
     EXPECT_EQ(score.Head(first)->GetTieOut(), nullptr);
     EXPECT_EQ(score.Head(second)->GetTieIn(), nullptr);
-    EXPECT_EQ(score.grid.midi.tieEvents.back(), "unjoin " + std::to_string(score.Head(second)->GetId()));
+    EXPECT_EQ(start->GetNextTie(), nullptr);
+    EXPECT_EQ(end->GetPrevTie(), nullptr);
+    EXPECT_NE(start->GetEndEvent(), nullptr) << "each note sounds its own end again";
     EXPECT_TRUE(score.Staff()->GetSpanData().empty());
 }
 
@@ -430,14 +443,20 @@ TEST(TieChunkDataTest, StemAnswersForTheTiesOfItsChord)
     EXPECT_EQ(score.Staff()->GetSpanData().size(), 2u);
 }
 
+// A whole note tied over the barline to the quarter that opens the next
+// measure: the tie's steps and their undo join and part their MIDI notes.
 TEST(TieChunkDataTest, TiesAreCreatedAndDeletedAsUndoableSteps)
 {
-    ArcScore score(2, true);
-    CStemChunk* first = score.Chord(0, 0x6000, { 0x8004 });
+    MirroredArcScore score(2);
+    CStemChunk* first = score.Chord(0, 0x6000, { 0x8004 }, 0, 2);
     CStemChunk* second = score.Chord(1, 0x2000, { 0x8004 });
     ASSERT_TRUE(first && second);
     CNoteChunk* start = score.Head(first);
     CNoteChunk* end = score.Head(second);
+    CMidiNote* sounding = MidiNoteOf(start);
+    CMidiNote* held = MidiNoteOf(end);
+    ASSERT_TRUE(sounding != nullptr && held != nullptr);
+    const auto joined = [&] { return sounding->GetNextTie() == held && held->GetPrevTie() == sounding; };
     COperationRecorder recorder = score.Recorded();
     ASSERT_NE(start->CreateTieTo(recorder, *end, false), nullptr);
     CTieChunkData* tie = TieOf(start);
@@ -445,17 +464,20 @@ TEST(TieChunkDataTest, TiesAreCreatedAndDeletedAsUndoableSteps)
     const DWORD id = tie->GetId();
     EXPECT_EQ(TiePiecesOf(*tie).size(), 2u);
     ASSERT_EQ(score.history.GetUndoCount(), 1);
+    EXPECT_TRUE(joined()) << "the whole note runs to the barline";
 
     ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
     EXPECT_EQ(start->GetTieOut(), nullptr);
     EXPECT_EQ(end->GetTieIn(), nullptr);
     EXPECT_TRUE(score.Staff()->GetSpanData().empty());
+    EXPECT_EQ(sounding->GetNextTie(), nullptr);
     ASSERT_EQ(score.history.Redo(), COperationHistory::EStepResult::Done);
     tie = TieOf(start);
     ASSERT_NE(tie, nullptr);
     EXPECT_EQ(tie->GetId(), id);
     EXPECT_EQ(tie->GetEndNote(), end);
     EXPECT_EQ(end->GetTieIn(), tie);
+    EXPECT_TRUE(joined());
 
     // Deleting: the heads let go, undo links them again in their order.
     tie->SetBelow(false);
@@ -464,7 +486,7 @@ TEST(TieChunkDataTest, TiesAreCreatedAndDeletedAsUndoableSteps)
     recorder.End();
     EXPECT_EQ(start->GetTieOut(), nullptr);
     EXPECT_EQ(end->GetTieIn(), nullptr);
-    EXPECT_EQ(score.grid.midi.tieEvents.back(), "unjoin " + std::to_string(end->GetId()));
+    EXPECT_EQ(held->GetPrevTie(), nullptr);
     ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
     CTieChunkData* back = TieOf(start);
     ASSERT_NE(back, nullptr);
@@ -472,13 +494,12 @@ TEST(TieChunkDataTest, TiesAreCreatedAndDeletedAsUndoableSteps)
     EXPECT_EQ(back->GetStartNote(), start);
     EXPECT_EQ(back->GetEndNote(), end);
     EXPECT_EQ(TiePiecesOf(*back).size(), 2u);
-    EXPECT_EQ(score.grid.midi.tieEvents.back(),
-              "join " + std::to_string(start->GetId()) + " " + std::to_string(end->GetId()));
+    EXPECT_TRUE(joined());
 }
 
 TEST(TieChunkDataTest, UndoGivesADeletedTieItsPlacementAndHiddenFlagBack)
 {
-    ArcScore score(2, true);
+    MirroredArcScore score(2);
     CNoteChunk* start = score.Head(score.Chord(0, 0x6000, { 0x8004 }));
     CNoteChunk* end = score.Head(score.Chord(1, 0x2000, { 0x8004 }));
     ASSERT_TRUE(start && end);
@@ -529,6 +550,28 @@ TEST(TieChunkDataTest, AStemTiesEveryHeadToItsNeighbouringChordInOneStep)
     ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
     EXPECT_EQ(first->GetTiedChunk(1), nullptr);
     EXPECT_TRUE(score.Staff()->GetSpanData().empty());
+}
+
+// Quarters tied within a measure, whichever was placed first: the timing
+// pass gives each MIDI note its column's time, and the tie joins them.
+TEST(TieChunkDataTest, TiedQuartersJoinWhicheverWasPlacedFirst)
+{
+    for (const bool laterFirst : { false, true }) {
+        MirroredArcScore score(1);
+        CStemChunk* placedFirst = score.Chord(0, laterFirst ? 0x5000 : 0x1000, { 0x8004 });
+        CStemChunk* placedThen = score.Chord(0, laterFirst ? 0x1000 : 0x5000, { 0x8004 });
+        CStemChunk* first = laterFirst ? placedThen : placedFirst;
+        CStemChunk* second = laterFirst ? placedFirst : placedThen;
+        ASSERT_TRUE(first && second);
+        CMidiNote* start = MidiNoteOf(score.Head(first));
+        CMidiNote* end = MidiNoteOf(score.Head(second));
+        ASSERT_TRUE(start != nullptr && end != nullptr);
+        EXPECT_EQ(start->GetTime(), 0) << laterFirst;
+        EXPECT_EQ(end->GetTime(), 120) << laterFirst;
+        COperationRecorder direct = score.Direct();
+        ASSERT_NE(score.Head(first)->CreateTieTo(direct, *score.Head(second), false), nullptr) << laterFirst;
+        EXPECT_EQ(start->GetNextTie(), end) << laterFirst;
+    }
 }
 
 } // namespace
