@@ -66,7 +66,8 @@ void NoteSyncDropMadePieces(CMidiNote& note)
 
 // Links the note behind the head it is tied from and in front of the head
 // it is tied to, where those heads' notes sound at the same pitch without
-// a gap; other links go.
+// a gap; other links go, and so do the links a note group made to pieces
+// that do not continue it (the groups link them again as they apply).
 void NoteSyncTies(const CNoteBaseChunk& head, CMidiNote& note)
 {
     const auto* noteHead = dynamic_cast<const CNoteChunk*>(&head);
@@ -78,7 +79,9 @@ void NoteSyncTies(const CNoteBaseChunk& head, CMidiNote& note)
         before = nullptr;
     NoteSyncDropMadePieces(note);
     note.SetNextTie(after);
+    note.SetNextPiece(nullptr);
     note.SetPrevTie(before);
+    note.SetPrevPiece(nullptr);
 }
 
 } // namespace

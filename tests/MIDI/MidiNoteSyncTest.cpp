@@ -130,6 +130,27 @@ TEST(MidiNoteSyncTest, TiedHeadsAreLinkedOnlyAtOnePitchAndWithoutAGap)
     }
 }
 
+// A note group linked a note to a piece that does not continue it (the
+// link a trill leaves to the note after its own pieces): synchronised
+// from its head, the note is free of it, the group links again as it
+// applies.
+TEST(MidiNoteSyncTest, ASyncedNoteLetsGoOfThePiecesAGroupLinkedItTo)
+{
+    MidiScoreGrid score(2);
+    CNoteChunk* first = MidiScoreGrid::Head(score.Chord(0, 0x1000, { MidiScoreGrid::kG4 }));
+    CNoteChunk* second = MidiScoreGrid::Head(score.Chord(1, 0x1000, { MidiScoreGrid::kB4 }));
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    CMidiNote* note = MidiScoreGrid::MidiNoteOf(*first);
+    CMidiNote* later = MidiScoreGrid::MidiNoteOf(*second);
+    ASSERT_TRUE(note != nullptr && later != nullptr);
+    ASSERT_TRUE(note->SetNextPiece(later));
+    EXPECT_EQ(SyncMidiNote(*second, *score.MidiMeasure(1), later), later);
+    EXPECT_EQ(note->GetNextPiece(), nullptr) << "backward, from the later note";
+    ASSERT_TRUE(note->SetNextPiece(later));
+    EXPECT_EQ(SyncMidiNote(*first, *score.MidiMeasure(0), note), note);
+    EXPECT_EQ(later->GetPrevPiece(), nullptr) << "forward, from the earlier note";
+}
+
 // The timing pass moves a column behind a quarter placed in front of it:
 // its MIDI note and its lyric follow it there, and back when the quarter
 // goes; the measure's events stay in time order.

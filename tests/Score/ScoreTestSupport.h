@@ -138,7 +138,9 @@ private:
     CDurationChunk* m_pChunk;
 };
 
-// A MIDI model that records what the score hands it.
+// A MIDI model that records what the score hands it: the note groups, the
+// instrument locks, chunk updates and what the page view asks of MIDI
+// events. Notes, ties and chunk events are read from a real model (CMidi).
 class FakeMidiModel : public CMidiSyncObject, public IMidiModel {
 public:
     FakeMidiModel()
@@ -147,7 +149,7 @@ public:
             volumes[device] = { device, 1000 + device };
     }
 
-    void AttachScore(CScore& /*score*/) override { ++attached; }
+    void AttachScore(CScore& /*score*/) override {}
     bool IsPlaying() const override { return playing; }
     void GetDeviceVolume(int device, int& first, int& second) const override
     {
@@ -159,8 +161,8 @@ public:
     void InsertPart(CMidiSyncObject& midiPart, int index) override { inserted.emplace_back(&midiPart, index); }
     void RemovePart(CMidiSyncObject& midiPart) override { removed.push_back(&midiPart); }
     CMidiPart* GetMidiPart(const CMidiSyncObject& /*midiObject*/) const override { return nullptr; }
-    void AddScorePart(CPart& part) override { addedParts.push_back(part.GetId()); }
-    void MoveDrumTrack(CMidiSyncObject* midiPart) override { drumParts.push_back(midiPart); }
+    void AddScorePart(CPart& /*part*/) override {}
+    void MoveDrumTrack(CMidiSyncObject* /*midiPart*/) override {}
     bool FindDrumTrackController(const CMidiSyncObject& /*midiPart*/, int controller, int& value) const override
     {
         const auto found = controllers.find(controller);
@@ -170,42 +172,30 @@ public:
         return true;
     }
 
-    void InsertTrack(CMidiSyncObject& /*midiPart*/, CStaff& staff, int index) override
+    // The fake mirror's tracks, systems and measures are bare MIDI objects
+    // linked with their score objects; the structure is a real model's.
+    void InsertTrack(CMidiSyncObject& /*midiPart*/, CStaff& staff, int /*index*/) override
     {
         auto track = std::make_unique<CMidiSyncObject>();
         staff.LinkMidiObject(track.get());
         tracks.push_back(std::move(track));
-        trackEvents.push_back("insert " + std::to_string(staff.GetId()) + " at " + std::to_string(index));
     }
-    void RemoveTrack(CMidiSyncObject& /*midiPart*/, CStaff& staff) override
-    {
-        staff.UnlinkMidi();
-        trackEvents.push_back("remove " + std::to_string(staff.GetId()));
-    }
-    void InsertSystem(CMidiSyncObject& /*midiPart*/, CSystem& system, int index) override
+    void RemoveTrack(CMidiSyncObject& /*midiPart*/, CStaff& staff) override { staff.UnlinkMidi(); }
+    void InsertSystem(CMidiSyncObject& /*midiPart*/, CSystem& system, int /*index*/) override
     {
         auto midiSystem = std::make_unique<CMidiSyncObject>();
         system.LinkMidiObject(midiSystem.get());
         tracks.push_back(std::move(midiSystem));
-        systemEvents.push_back("insert " + std::to_string(system.GetId()) + " at " + std::to_string(index));
     }
-    void RemoveSystem(CMidiSyncObject& /*midiPart*/, CSystem& system) override
-    {
-        system.UnlinkMidi();
-        systemEvents.push_back("remove " + std::to_string(system.GetId()));
-    }
-    // The fake MIDI measure is a bare MIDI object linked with the measure;
-    // the chunks it holds are kept by measure id.
+    void RemoveSystem(CMidiSyncObject& /*midiPart*/, CSystem& system) override { system.UnlinkMidi(); }
     void InsertMeasure(CMeasure& measure) override
     {
-        measureIds.push_back(measure.GetId());
         auto midiMeasure = std::make_unique<CMidiSyncObject>();
         measure.LinkMidiObject(midiMeasure.get());
         tracks.push_back(std::move(midiMeasure));
     }
     void RemoveMeasure(CMeasure& measure) override
     {
-        removedMeasureIds.push_back(measure.GetId());
         const auto held = std::find_if(tracks.begin(), tracks.end(), [&](const std::unique_ptr<CMidiSyncObject>& object) {
             return object.get() == measure.GetMidiObject();
         });
@@ -215,7 +205,7 @@ public:
     // Chunk events are read from a real model.
     void AttachChunk(CMeasure& /*measure*/, CMeasureChunk& /*chunk*/) override {}
     void DetachChunk(CMeasure& /*measure*/, CMeasureChunk& /*chunk*/, bool /*deleteEvent*/) override {}
-    void SetMeasureKey(CMeasure& measure, int key) override { measureKeys[measure.GetId()] = key; }
+    void SetMeasureKey(CMeasure& /*measure*/, int /*key*/) override {}
     void RefreshMeasure(CMeasure& measure) override { refreshedMeasures.push_back(measure.GetId()); }
     void ClearMeasureEvents(CMeasure& measure, COperationRecorder& /*recorder*/) override
     {
@@ -325,15 +315,12 @@ public:
     {
         updatedChunks.emplace_back(measure.GetId(), chunk.GetId());
     }
-    void SwapMeasures(CMeasure& first, CMeasure& second) override { swapped.emplace_back(first.GetId(), second.GetId()); }
-    void SetSystemLock(CSystem& system, bool locked) override { systemLocks[system.GetId()] = locked; }
-    void SetSystemRepeatCount(CSystem& system, int count) override { repeatCounts[system.GetId()] = count; }
-    void SetMeasureRepeatLast(CMeasure& measure, bool repeat) override { repeatLasts[measure.GetId()] = repeat; }
-    void MoveSystemEvents(CSystem& source, CSystem& target) override
-    {
-        movedEvents.emplace_back(source.GetId(), target.GetId());
-    }
-    void RefreshSystemTimeSignature(CSystem& system) override { timeSignatureRefreshes.push_back(system.GetId()); }
+    void SwapMeasures(CMeasure& /*first*/, CMeasure& /*second*/) override {}
+    void SetSystemLock(CSystem& /*system*/, bool /*locked*/) override {}
+    void SetSystemRepeatCount(CSystem& /*system*/, int /*count*/) override {}
+    void SetMeasureRepeatLast(CMeasure& /*measure*/, bool /*repeat*/) override {}
+    void MoveSystemEvents(CSystem& /*source*/, CSystem& /*target*/) override {}
+    void RefreshSystemTimeSignature(CSystem& /*system*/) override {}
     // A fermata group is a FakeFermataGroup kept by the model; what is
     // asked of it is written to fermataEvents.
     CMidiSyncObject* CreateFermataGroup(CMeasure& measure, CChunk& chunk, int length) override
@@ -416,11 +403,8 @@ public:
                               + std::to_string(owner.GetId()));
         return slurGroups.back().get();
     }
-    void JoinTiedMidiNotes(CChunk& startHead, CChunk& endHead) override
-    {
-        tieEvents.push_back("join " + std::to_string(startHead.GetId()) + " " + std::to_string(endHead.GetId()));
-    }
-    void UnjoinTiedMidiNote(CChunk& head) override { tieEvents.push_back("unjoin " + std::to_string(head.GetId())); }
+    void JoinTiedMidiNotes(CChunk& /*startHead*/, CChunk& /*endHead*/) override {}
+    void UnjoinTiedMidiNote(CChunk& /*head*/) override {}
     DWORD LockNoteInstrument(CChunk& /*head*/) override
     {
         if (!vstInUse)
@@ -532,26 +516,14 @@ public:
         return -1;
     }
 
-    int attached = 0;
     bool playing = false;
     int tempo = -1;
     // The mirror's objects (kept until the model goes) and what was asked.
     std::vector<std::unique_ptr<CMidiSyncObject>> tracks;
-    std::vector<std::string> trackEvents;
-    std::vector<std::string> systemEvents;
-    std::vector<DWORD> measureIds;
-    std::vector<DWORD> removedMeasureIds;
-    std::vector<std::pair<DWORD, DWORD>> swapped;
-    std::map<DWORD, bool> systemLocks;
-    std::map<DWORD, bool> repeatLasts;
-    std::map<DWORD, int> repeatCounts;
-    std::vector<std::pair<DWORD, DWORD>> movedEvents;
-    std::vector<DWORD> timeSignatureRefreshes;
     std::vector<std::unique_ptr<CMidiSyncObject>> fermataGroups;
     std::vector<std::string> fermataEvents;
     std::vector<std::unique_ptr<CMidiSyncObject>> slurGroups;
     std::vector<std::string> groupEvents;
-    std::vector<std::string> tieEvents;
     // The VST instruments of the notes' track, by number, in track order,
     // and whether each is locked; an instrument missing from the map has
     // been deleted.
@@ -571,94 +543,21 @@ public:
     // The ids of the measures whose MIDI measure was asked to refresh.
     std::vector<DWORD> refreshedMeasures;
     std::vector<DWORD> clearedMeasures;
-    // The MIDI key last set for each measure.
-    std::map<DWORD, int> measureKeys;
     // (measure id, chunk id) of every chunk update asked for.
     std::vector<std::pair<DWORD, DWORD>> updatedChunks;
     std::map<int, std::pair<int, int>> volumes;
     std::vector<std::pair<CMidiSyncObject*, int>> inserted;
     std::vector<CMidiSyncObject*> removed;
-    std::vector<DWORD> addedParts;
-    std::vector<CMidiSyncObject*> drumParts;
     std::map<int, int> controllers;
 
-    // ---- The MIDI notes of note heads and tablature notes ----
-    // A MIDI note is a bare MIDI object kept by the model with its pitch,
-    // velocity and the id of the measure it sounds in (0 none); what is
-    // asked of the notes is also written to noteEvents.
-    struct MidiNote {
-        std::unique_ptr<CMidiSyncObject> object;
-        int pitch = 0;
-        int velocity = 0;
-        DWORD measureId = 0;
-        bool deleted = false;
-    };
-    void AttachMidiNote(CMeasure& measure, CChunk& note) override
-    {
-        if (FindMidiNote(note.GetMidiObject()) == nullptr) {
-            midiNotes.push_back({ std::make_unique<CMidiSyncObject>() });
-            note.LinkMidiObject(midiNotes.back().object.get());
-        }
-        FindMidiNote(note.GetMidiObject())->measureId = measure.GetId();
-        noteEvents.push_back("attach " + std::to_string(note.GetId()) + " in " + std::to_string(measure.GetId()));
-    }
-    void DetachMidiNote(CMeasure& measure, CChunk& note) override
-    {
-        if (MidiNote* held = FindMidiNote(note.GetMidiObject()))
-            held->measureId = 0;
-        noteEvents.push_back("detach " + std::to_string(note.GetId()) + " from " + std::to_string(measure.GetId()));
-    }
-    void DeleteMidiNote(CChunk& note) override
-    {
-        if (MidiNote* held = FindMidiNote(note.GetMidiObject())) {
-            note.UnlinkMidi();
-            held->measureId = 0;
-            held->deleted = true;
-        }
-        noteEvents.push_back("delete " + std::to_string(note.GetId()));
-    }
-    int GetMidiNotePitch(const CMidiSyncObject& midiNote) const override
-    {
-        const MidiNote* held = FindMidiNote(&midiNote);
-        return held != nullptr ? held->pitch : -1;
-    }
-    void SetMidiNotePitch(CMidiSyncObject& midiNote, int pitch) override
-    {
-        if (MidiNote* held = FindMidiNote(&midiNote))
-            held->pitch = std::clamp(pitch, 0, 127);
-    }
-    void SetMidiNoteVelocity(CMidiSyncObject& midiNote, int velocity, bool withTied) override
-    {
-        if (MidiNote* held = FindMidiNote(&midiNote)) {
-            held->velocity = std::clamp(velocity, 0, 127);
-            noteEvents.push_back("velocity " + std::to_string(held->velocity) + (withTied ? " with tied" : ""));
-        }
-    }
-    void PlayMidiNotePreview(const CMidiSyncObject& midiNote) override
-    {
-        if (const MidiNote* held = FindMidiNote(&midiNote))
-            noteEvents.push_back("preview " + std::to_string(held->pitch));
-    }
-    MidiNote* FindMidiNote(const CMidiSyncObject* midiNote)
-    {
-        for (MidiNote& held : midiNotes) {
-            if (midiNote != nullptr && held.object.get() == midiNote)
-                return &held;
-        }
-        return nullptr;
-    }
-    const MidiNote* FindMidiNote(const CMidiSyncObject* midiNote) const
-    {
-        for (const MidiNote& held : midiNotes) {
-            if (midiNote != nullptr && held.object.get() == midiNote)
-                return &held;
-        }
-        return nullptr;
-    }
-    // The MIDI note linked with the note, or none.
-    const MidiNote* MidiNoteOf(const CChunk& note) const { return FindMidiNote(note.GetMidiObject()); }
-    std::vector<MidiNote> midiNotes;
-    std::vector<std::string> noteEvents;
+    // ---- The MIDI notes of note heads and tablature notes: none ----
+    void AttachMidiNote(CMeasure& /*measure*/, CChunk& /*note*/) override {}
+    void DetachMidiNote(CMeasure& /*measure*/, CChunk& /*note*/) override {}
+    void DeleteMidiNote(CChunk& /*note*/) override {}
+    int GetMidiNotePitch(const CMidiSyncObject& /*midiNote*/) const override { return -1; }
+    void SetMidiNotePitch(CMidiSyncObject& /*midiNote*/, int /*pitch*/) override {}
+    void SetMidiNoteVelocity(CMidiSyncObject& /*midiNote*/, int /*velocity*/, bool /*withTied*/) override {}
+    void PlayMidiNotePreview(const CMidiSyncObject& /*midiNote*/) override {}
     std::vector<std::string> midiEvents;
     bool programChangeAccepted = true;
 };

@@ -1,12 +1,13 @@
-// Note heads and their MIDI notes, against the recording MIDI model: a head
-// inserted in a measure that has its MIDI measure gets its MIDI note, which
-// follows the head's pitch and velocity and goes with the head (undo and
-// redo too) and, tied, sounds the chain's first head; the cached pitch
-// taken from the MIDI note; the dragged head re-pitching its MIDI note and
-// asking for the preview; a tablature note's MIDI note.
+// Note heads and their MIDI notes in a real MIDI model: a head inserted in a
+// measure that has its MIDI measure gets its MIDI note, which follows the
+// head's pitch and velocity and goes with the head (undo and redo too) and,
+// tied, sounds the chain's first head; the cached pitch taken from the MIDI
+// note; the dragged head re-pitching its MIDI note and sounding the
+// preview; a tablature note's MIDI note.
 
 #include "Score/Chunks/NoteChunk.h"
 
+#include "MIDI/MidiModelPlayback.h"
 #include "Score/Chunks/MidiGridTestSupport.h"
 #include "Score/Chunks/NoteSpanLink.h"
 #include "Score/Chunks/NoteTieTestSupport.h"
@@ -27,7 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <string>
 #include <vector>
 
 namespace ov {
@@ -53,7 +53,38 @@ struct NoteChunkMidiScore : test::MidiMeasureGrid {
     {
         return dynamic_cast<CStemChunk*>(CStemChunk::Insert(direct, event, -1, 4));
     }
-    const test::FakeMidiModel::MidiNote* NoteOf(const CChunk& note) const { return grid.midi.MidiNoteOf(note); }
+};
+
+// The program's playback while a test runs: it only notes the pitch of
+// every preview it is asked to sound.
+class PreviewRecorder final : public IMidiModelPlayback {
+public:
+    PreviewRecorder() { GetMidiModelPlayback() = this; }
+    ~PreviewRecorder() { GetMidiModelPlayback() = nullptr; }
+    PreviewRecorder(const PreviewRecorder&) = delete;
+    PreviewRecorder& operator=(const PreviewRecorder&) = delete;
+
+    void Play(CMidi& /*model*/, bool /*scrub*/) override {}
+    void ActivateTransport(CMidi& /*model*/) override {}
+    void Stop(CMidi& /*model*/) override {}
+    void StopPlayback(CMidi& /*model*/) override {}
+    void Rewind(CMidi& /*model*/) override {}
+    void DetachTransport(CMidi& /*model*/) override {}
+    bool IsPlaying(const CMidi& /*model*/) const override { return false; }
+    bool IsPaused(const CMidi& /*model*/) const override { return false; }
+    bool IsScrubbing(const CMidi& /*model*/) const override { return false; }
+    bool HasTransport(const CMidi& /*model*/) const override { return false; }
+    int GetTransportPosition(const CMidi& /*model*/) const override { return 0; }
+    void Locate(CMidi& /*model*/, int /*tick*/) override {}
+    void TrackInserted(CMidi& /*model*/, CMidiTrack& /*track*/) override {}
+    void TrackRemoved(CMidi& /*model*/, CMidiTrack& /*track*/) override {}
+    void ForgetEvent(CMidi& /*model*/, CMidiTrackEvent& /*event*/) override {}
+    void PlayPreview(CMidi& /*model*/, int pitch, LONG /*duration*/, CMidiInstrument* /*instrument*/) override
+    {
+        pitches.push_back(pitch);
+    }
+
+    std::vector<int> pitches;
 };
 
 TEST(NoteChunkTest, TheMidiNoteFollowsTheHeadsPitchAndVelocity)
@@ -63,11 +94,10 @@ TEST(NoteChunkTest, TheMidiNoteFollowsTheHeadsPitchAndVelocity)
     ASSERT_NE(stem, nullptr);
     CNoteChunk* head = CNoteChunk::Insert(score.direct, *stem, kMidiG4);
     ASSERT_NE(head, nullptr);
-    ASSERT_NE(head->GetMidiNote(), nullptr);
-    EXPECT_EQ(head->GetMidiNote()->GetScoreObject(), head) << "linked both ways";
-    const test::FakeMidiModel::MidiNote* note = score.NoteOf(*head);
+    CMidiNote* note = score.NoteOf(head);
     ASSERT_NE(note, nullptr);
-    EXPECT_EQ(note->measureId, score.grid.At(0, 0)->GetId());
+    EXPECT_EQ(note->GetScoreObject(), head) << "linked both ways";
+    EXPECT_EQ(note->GetMeasure(), score.MidiMeasure(0));
 
     struct Step {
         const char* what;
@@ -85,14 +115,15 @@ TEST(NoteChunkTest, TheMidiNoteFollowsTheHeadsPitchAndVelocity)
     };
     for (const Step& step : steps) {
         step.edit();
-        EXPECT_EQ(note->pitch, step.pitch) << step.what;
+        EXPECT_EQ(note->GetPitch(), step.pitch) << step.what;
         EXPECT_EQ(head->GetCachedMidiPitch(), step.cached) << step.what;
     }
 
     head->SetVelocity(score.direct, 100);
-    EXPECT_EQ(note->velocity, 100);
+    EXPECT_EQ(note->GetVelocity(), 100);
+    EXPECT_EQ(note->GetReleaseVelocity(), 100);
     head->SetVelocity(score.direct, 300);
-    EXPECT_EQ(note->velocity, 127) << "clamped by the model; the head keeps 255";
+    EXPECT_EQ(note->GetVelocity(), 127) << "clamped by the model; the head keeps 255";
     EXPECT_EQ(head->GetVelocity(), 255);
 }
 
@@ -108,16 +139,16 @@ TEST(NoteChunkTest, ATiedHeadsMidiNoteSoundsTheChainsFirstHead)
     NoteTieStandIn tie(*from, *to);
     // The continuation across the barline takes the sharp of the chain.
     from->SetAccidental(score.direct, CNoteChunk::kSharp);
-    EXPECT_EQ(score.NoteOf(*from)->pitch, 68);
-    EXPECT_EQ(score.NoteOf(*to)->pitch, 68);
+    EXPECT_EQ(score.NoteOf(from)->GetPitch(), 68);
+    EXPECT_EQ(score.NoteOf(to)->GetPitch(), 68);
     to->SetAccidentalRaw(CNoteChunk::kNatural);
-    EXPECT_EQ(score.NoteOf(*to)->pitch, 68) << "whatever the continuation's own accidental";
+    EXPECT_EQ(score.NoteOf(to)->GetPitch(), 68) << "whatever the continuation's own accidental";
     EXPECT_EQ(to->GetMidiPitch(true), 67);
     // The whole chain moves; both MIDI notes follow.
     from->SetPosition(score.direct, kMidiA4, false);
     EXPECT_EQ(to->GetPosition(), kMidiA4);
-    EXPECT_EQ(score.NoteOf(*from)->pitch, 70);
-    EXPECT_EQ(score.NoteOf(*to)->pitch, 70);
+    EXPECT_EQ(score.NoteOf(from)->GetPitch(), 70);
+    EXPECT_EQ(score.NoteOf(to)->GetPitch(), 70);
 }
 
 TEST(NoteChunkTest, TheMidiNoteGoesWithTheHeadAndComesBackWithUndo)
@@ -130,31 +161,31 @@ TEST(NoteChunkTest, TheMidiNoteGoesWithTheHeadAndComesBackWithUndo)
     score.recorder.End();
     ASSERT_NE(head, nullptr);
     const DWORD id = head->GetId();
-    ASSERT_NE(score.NoteOf(*head), nullptr);
-    const std::string deleted = "delete " + std::to_string(id);
+    ASSERT_NE(score.NoteOf(head), nullptr);
+    ASSERT_EQ(score.NoteCount(0), 1);
 
     ASSERT_TRUE(head->Delete(score.recorder));
-    ASSERT_EQ(score.grid.midi.midiNotes.size(), 1u);
-    EXPECT_TRUE(score.grid.midi.midiNotes[0].deleted);
-    EXPECT_EQ(score.grid.midi.noteEvents.back(), deleted);
+    EXPECT_EQ(score.NoteCount(0), 0) << "the MIDI note went with its head";
 
     ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
     head = stem->GetNoteHead(0);
     ASSERT_NE(head, nullptr);
     ASSERT_EQ(head->GetId(), id);
-    const test::FakeMidiModel::MidiNote* note = score.NoteOf(*head);
+    const CMidiNote* note = score.NoteOf(head);
     ASSERT_NE(note, nullptr) << "the head made again has a MIDI note again";
-    EXPECT_EQ(note->pitch, 67);
-    EXPECT_EQ(note->measureId, score.grid.At(0, 0)->GetId());
+    EXPECT_EQ(note->GetPitch(), 67);
+    EXPECT_EQ(note->GetMeasure(), score.MidiMeasure(0));
+    EXPECT_EQ(score.NoteCount(0), 1);
 
     ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
     EXPECT_EQ(stem->GetNoteCount(), 0);
-    EXPECT_TRUE(note->deleted) << "undoing the insertion deletes the MIDI note";
+    EXPECT_EQ(score.NoteCount(0), 0) << "undoing the insertion deletes the MIDI note";
     ASSERT_EQ(score.history.Redo(), COperationHistory::EStepResult::Done);
     ASSERT_NE(stem->GetNoteHead(0), nullptr);
-    note = score.NoteOf(*stem->GetNoteHead(0));
+    note = score.NoteOf(stem->GetNoteHead(0));
     ASSERT_NE(note, nullptr);
-    EXPECT_EQ(note->pitch, 67);
+    EXPECT_EQ(note->GetPitch(), 67);
+    EXPECT_EQ(score.NoteCount(0), 1);
 }
 
 TEST(NoteChunkTest, TheCachedPitchIsTheMidiNotesPitch)
@@ -167,7 +198,7 @@ TEST(NoteChunkTest, TheCachedPitchIsTheMidiNotesPitch)
     ASSERT_NE(head, nullptr);
     ASSERT_NE(head->GetMidiNote(), nullptr);
     // The MIDI note edited in the MIDI view: the head's cache takes its pitch.
-    score.grid.midi.SetMidiNotePitch(*head->GetMidiNote(), 50);
+    score.grid.model.SetMidiNotePitch(*head->GetMidiNote(), 50);
     event->SyncVoicePitches();
     EXPECT_EQ(head->GetCachedMidiPitch(), 50);
     EXPECT_EQ(head->GetMidiPitch(false), 67) << "the head's own pitch stays";
@@ -187,8 +218,9 @@ TEST(NoteChunkTest, TheCachedPitchIsTheMidiNotesPitch)
     EXPECT_EQ(plainHead->GetCachedMidiPitch(), 67);
 }
 
-TEST(NoteChunkTest, ADraggedHeadRepitchesItsMidiNoteAndAsksForThePreview)
+TEST(NoteChunkTest, ADraggedHeadRepitchesItsMidiNoteAndSoundsThePreview)
 {
+    PreviewRecorder playback;
     NoteChunkMidiScore score;
     CStemChunk* stem = score.Stem(*score.Column(0, 0x1000));
     ASSERT_NE(stem, nullptr);
@@ -208,32 +240,24 @@ TEST(NoteChunkTest, ADraggedHeadRepitchesItsMidiNoteAndAsksForThePreview)
         int target;
         int position;
         int pitch;
-        const char* preview;
+        std::vector<int> previews;
     };
     const Drag drags[] = {
-        { "to A4", false, kMidiA4, kMidiA4, 69, "preview 69" },
-        { "to where it is", false, kMidiA4, kMidiA4, 69, nullptr },
+        { "to A4", false, kMidiA4, kMidiA4, 69, { 69 } },
+        { "to where it is", false, kMidiA4, kMidiA4, 69, {} },
         // The whole selection moves, its stem with it.
-        { "while selected", true, kMidiE4, kMidiE4, 64, nullptr },
+        { "while selected", true, kMidiE4, kMidiE4, 64, {} },
     };
     for (const Drag& drag : drags) {
         if (drag.selected) {
             head->Select();
             head->GetStem()->Select();
         }
-        score.grid.midi.noteEvents.clear();
+        playback.pitches.clear();
         head->MoveTo(&handle, 0, drag.target * 256, score.direct);
         EXPECT_EQ(head->GetPosition(), drag.position) << drag.what;
-        EXPECT_EQ(score.NoteOf(*head)->pitch, drag.pitch) << drag.what;
-        std::vector<std::string> previews;
-        for (const std::string& event : score.grid.midi.noteEvents) {
-            if (event.rfind("preview", 0) == 0)
-                previews.push_back(event);
-        }
-        if (drag.preview == nullptr)
-            EXPECT_TRUE(previews.empty()) << drag.what;
-        else
-            EXPECT_EQ(previews, std::vector<std::string>{ drag.preview }) << drag.what;
+        EXPECT_EQ(score.NoteOf(head)->GetPitch(), drag.pitch) << drag.what;
+        EXPECT_EQ(playback.pitches, drag.previews) << drag.what;
     }
 }
 
@@ -246,16 +270,18 @@ TEST(NoteChunkTest, ATablatureNotesMidiNoteFollowsItsStringAndFret)
     ASSERT_NE(stem, nullptr);
     CTabulatureNoteChunk* note = CTabulatureNoteChunk::Insert(score.direct, *stem, 1);
     ASSERT_NE(note, nullptr);
-    ASSERT_NE(score.NoteOf(*note), nullptr);
+    const CMidiNote* midiNote = score.NoteOf(note);
+    ASSERT_NE(midiNote, nullptr);
+    EXPECT_EQ(midiNote->GetMeasure(), score.MidiMeasure(0));
     const int open = measure->GetTabPitch(1, 0);
-    EXPECT_EQ(score.NoteOf(*note)->pitch, open);
+    EXPECT_EQ(midiNote->GetPitch(), open);
     note->SetParam(score.direct, CTabulatureNoteChunk::kParamFret, 3);
-    EXPECT_EQ(score.NoteOf(*note)->pitch, open + 3);
+    EXPECT_EQ(midiNote->GetPitch(), open + 3);
     EXPECT_EQ(note->GetCachedMidiPitch(), open + 3);
     note->SetParam(score.direct, CTabulatureNoteChunk::kParamVelocity, 90);
-    EXPECT_EQ(score.NoteOf(*note)->velocity, 90);
+    EXPECT_EQ(midiNote->GetVelocity(), 90);
     ASSERT_TRUE(note->Delete(score.direct));
-    EXPECT_TRUE(score.grid.midi.midiNotes.back().deleted);
+    EXPECT_EQ(score.NoteCount(0), 0) << "the MIDI note went with the note";
 }
 
 } // namespace

@@ -1,11 +1,12 @@
-// A vertical event and the MIDI model, against the recording MIDI model: the
-// MIDI notes of its notes follow it into, between and out of measures and
-// go with a deleted voice or column; the arpeggio coming or going makes the
-// MIDI measure perform again. Also the nearest recognised note head of a
+// A vertical event and a real MIDI model: the MIDI notes of its notes follow
+// it into, between and out of measures and go with a deleted voice or
+// column; the arpeggio coming or going rolls the chord's notes or lets
+// them strike together again. Also the nearest recognised note head of a
 // column, and the boxes of hidden voices while hidden objects are shown.
 
 #include "Score/Chunks/VerticalEventChunk.h"
 
+#include "MIDI/NoteGroups/MidiArpeggio.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/MidiGridTestSupport.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -16,12 +17,10 @@
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkBox.h"
-#include "Score/ScoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 namespace ov {
@@ -49,11 +48,6 @@ struct VerticalEventMidiScore : test::MidiMeasureGrid {
     {
         return dynamic_cast<CStemChunk*>(event.GetVoiceChunk(0));
     }
-    DWORD MeasureId(int column) const { return grid.At(0, column)->GetId(); }
-    const test::FakeMidiModel::MidiNote* NoteOf(const CChunk* note) const
-    {
-        return note != nullptr ? grid.midi.MidiNoteOf(*note) : nullptr;
-    }
 };
 
 TEST(VerticalEventChunkTest, TheMidiNotesFollowTheColumnBetweenMeasures)
@@ -69,46 +63,43 @@ TEST(VerticalEventChunkTest, TheMidiNotesFollowTheColumnBetweenMeasures)
     struct Step {
         const char* what;
         int column;
-        DWORD measureId;
     };
     const Step steps[] = {
-        { "attached to the first measure", 0, score.MeasureId(0) },
-        { "moved to the second measure", 1, score.MeasureId(1) },
-        { "back in the first", 0, score.MeasureId(0) },
+        { "attached to the first measure", 0 },
+        { "moved to the second measure", 1 },
+        { "back in the first", 0 },
     };
+    const CMidiNote* notes[2] = {};
     for (const Step& step : steps) {
-        score.grid.midi.noteEvents.clear();
         ASSERT_TRUE(event->AttachToMeasure(*score.grid.At(0, step.column))) << step.what;
-        for (const CNoteChunk* head : { low, high }) {
-            const test::FakeMidiModel::MidiNote* note = score.NoteOf(head);
+        for (int index = 0; index < 2; ++index) {
+            const CMidiNote* note = score.NoteOf(stem->GetNoteHead(index));
             ASSERT_NE(note, nullptr) << step.what;
-            EXPECT_EQ(note->measureId, step.measureId) << step.what;
+            EXPECT_EQ(note->GetMeasure(), score.MidiMeasure(step.column)) << step.what;
+            if (notes[index] != nullptr)
+                EXPECT_EQ(note, notes[index]) << step.what << ": each head keeps its one MIDI note";
+            notes[index] = note;
         }
-        EXPECT_EQ(score.grid.midi.noteEvents.back(),
-                  "attach " + std::to_string(high->GetId()) + " in " + std::to_string(step.measureId));
+        EXPECT_EQ(score.NoteCount(step.column), 2) << step.what;
+        EXPECT_EQ(score.NoteCount(1 - step.column), 0) << step.what << ": the former MIDI measure let them go";
     }
     // The measure's pitch context pass reran: the notes sound their heads.
-    EXPECT_EQ(score.NoteOf(low)->pitch, 67);
-    EXPECT_EQ(score.NoteOf(high)->pitch, 71);
-    EXPECT_EQ(score.grid.midi.midiNotes.size(), 2u) << "each head keeps its one MIDI note";
-    EXPECT_EQ(score.grid.midi.noteEvents.front(),
-              "detach " + std::to_string(low->GetId()) + " from " + std::to_string(score.MeasureId(1)))
-        << "a move leaves the former MIDI measure first";
+    EXPECT_EQ(score.NoteOf(low)->GetPitch(), 67);
+    EXPECT_EQ(score.NoteOf(high)->GetPitch(), 71);
 
     // Taken out without deletion: the notes leave the MIDI measure, linked.
     ASSERT_TRUE(event->DetachFromMeasure(*score.grid.At(0, 0), false, nullptr));
-    EXPECT_EQ(score.NoteOf(low)->measureId, 0u);
-    EXPECT_EQ(low->GetMidiNote(), score.NoteOf(low)->object.get());
+    EXPECT_EQ(score.NoteOf(low)->GetMeasure(), nullptr);
+    EXPECT_EQ(score.NoteOf(low), notes[0]);
+    EXPECT_EQ(score.NoteOf(low)->GetScoreObject(), low);
+    EXPECT_EQ(score.NoteCount(0), 0);
     ASSERT_TRUE(event->AttachToMeasure(*score.grid.At(0, 1)));
-    EXPECT_EQ(score.NoteOf(low)->measureId, score.MeasureId(1));
+    EXPECT_EQ(score.NoteOf(low)->GetMeasure(), score.MidiMeasure(1));
 
     // A deleted column takes its notes' MIDI notes along.
     ASSERT_TRUE(event->Delete(score.direct));
-    ASSERT_EQ(score.grid.midi.midiNotes.size(), 2u);
-    for (const test::FakeMidiModel::MidiNote& note : score.grid.midi.midiNotes) {
-        EXPECT_TRUE(note.deleted);
-        EXPECT_EQ(note.object->GetScoreObject(), nullptr);
-    }
+    EXPECT_EQ(score.NoteCount(0), 0);
+    EXPECT_EQ(score.NoteCount(1), 0);
 }
 
 TEST(VerticalEventChunkTest, AVoiceTakesItsMidiNotesAlong)
@@ -126,49 +117,48 @@ TEST(VerticalEventChunkTest, AVoiceTakesItsMidiNotesAlong)
 
     // The chord moves to the column of the next measure, then is deleted.
     ASSERT_TRUE(stem->MoveToEvent(score.direct, *second));
-    EXPECT_EQ(score.NoteOf(head)->measureId, score.MeasureId(1));
+    EXPECT_EQ(score.NoteOf(head)->GetMeasure(), score.MidiMeasure(1));
+    EXPECT_EQ(score.NoteCount(0), 0);
     ASSERT_TRUE(stem->Delete(score.direct));
-    ASSERT_EQ(score.grid.midi.midiNotes.size(), 1u);
-    EXPECT_TRUE(score.grid.midi.midiNotes[0].deleted);
+    EXPECT_EQ(score.NoteCount(1), 0);
 }
 
-TEST(VerticalEventChunkTest, TheArpeggioComingOrGoingMakesTheMidiMeasurePerform)
+TEST(VerticalEventChunkTest, TheArpeggioComingOrGoingRollsTheChordOrStrikesItAgain)
 {
     VerticalEventMidiScore score;
     CVerticalEventChunk* event = score.LooseChord({ kVeMidiG4, kVeMidiB4 });
     ASSERT_TRUE(score.grid.At(0, 0)->AddChunk(*event));
-    const DWORD measure = score.MeasureId(0);
-    test::FakeMidiModel& midi = score.grid.midi;
-    const auto refreshes = [&] { return std::count(midi.refreshedMeasures.begin(), midi.refreshedMeasures.end(), measure); };
-    // The "add" events after the group was last emptied.
-    const auto rolled = [&] {
-        const auto clear = std::find_if(midi.groupEvents.rbegin(), midi.groupEvents.rend(),
-                                        [](const std::string& text) { return text.rfind("clear ", 0) == 0; });
-        return std::count_if(midi.groupEvents.rbegin(), clear,
-                             [](const std::string& text) { return text.rfind("add ", 0) == 0; });
+    CStemChunk* stem = score.StemOf(*event);
+    ASSERT_NE(stem, nullptr);
+    // The times the chord's notes start at, lowest first.
+    const auto starts = [&] {
+        std::vector<LONG> times;
+        for (int index = 0; index < stem->GetNoteCount(); ++index)
+            times.push_back(score.NoteOf(stem->GetNoteHead(index))->GetTime());
+        return times;
     };
+    const std::vector<LONG> struck{ 0, 0 };
+    ASSERT_EQ(starts(), struck);
 
-    midi.refreshedMeasures.clear();
     score.recorder.Begin(44118);
     CArpeggioChunk* arpeggio = CArpeggioChunk::InsertArpeggio(score.recorder, *event, CArpeggioChunk::kRollUp);
     score.recorder.End();
     ASSERT_NE(arpeggio, nullptr);
-    EXPECT_EQ(refreshes(), 1);
-    EXPECT_EQ(rolled(), 2) << "the new arpeggio rolls both heads";
-    EXPECT_EQ(std::count_if(midi.groupEvents.begin(), midi.groupEvents.end(),
-                            [](const std::string& text) { return text.rfind("add ", 0) == 0; }),
-              2)
-        << "taken once";
+    const auto* group = dynamic_cast<const CMidiArpeggio*>(arpeggio->GetMidiObject());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetMembers().size(), 2u) << "the new arpeggio rolls both heads";
+    const std::vector<LONG> rolled = starts();
+    ASSERT_EQ(rolled.size(), 2u);
+    EXPECT_EQ(rolled[0], 0);
+    EXPECT_GT(rolled[1], 0) << "upwards: the higher note comes later";
 
     ASSERT_TRUE(arpeggio->Delete(score.recorder));
     EXPECT_EQ(event->GetArpeggio(), nullptr);
-    EXPECT_EQ(refreshes(), 2) << "the removal is performed too";
-    EXPECT_EQ(rolled(), 0) << "the group was emptied";
+    EXPECT_EQ(starts(), struck) << "the removal is performed too";
 
     ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
     ASSERT_NE(event->GetArpeggio(), nullptr);
-    EXPECT_EQ(refreshes(), 3);
-    EXPECT_EQ(rolled(), 2) << "the arpeggio brought back takes the heads again";
+    EXPECT_EQ(starts(), rolled) << "the arpeggio brought back rolls the heads again";
 }
 
 TEST(VerticalEventChunkTest, TheNearestRecognisedHeadWithinTheTolerance)
