@@ -113,8 +113,8 @@ void CMeasure::RefreshDynamics()
     for (CScoreObject* object : m_chunks) {
         if (CDynaSymbolChunk* symbol = GoverningSymbol(object))
             running = symbol;
-        else if (object->GetKind() == MakeKind("vert"))
-            static_cast<CVerticalEventChunk*>(object)->SetDynamicInForce(running);
+        else if (CVerticalEventChunk* event = AsVerticalEvent(object))
+            event->SetDynamicInForce(running);
     }
     const CScore* score = GetMidiObject() != nullptr ? GetScore() : nullptr;
     if (IMidiModel* midi = score != nullptr ? score->GetMidi() : nullptr)
