@@ -305,12 +305,12 @@ TEST_F(Orvella4DocCommandsTest, SwingOnAddsOneStyleAndOffRemovesIt)
     m_midiOnly.SetOptionBool(8322, false);
     m_midiOnly.OnSwing();
     EXPECT_TRUE(m_midiOnly.GetOptionBool(8322));
-    ASSERT_NE(dynamic_cast<CStyleSwing*>(model->GetStyles().Find(CMidiNoteGroup::kSwing)), nullptr);
+    ASSERT_NE(dynamic_cast<CStyleSwing*>(model->GetStyles().FindStyle(CMidiNoteGroup::kSwing)), nullptr);
     m_midiOnly.ApplyStyles();
     EXPECT_EQ(model->GetStyles().GetCount(), 1) << "one swing style";
     m_midiOnly.OnSwing();
     EXPECT_FALSE(m_midiOnly.GetOptionBool(8322));
-    EXPECT_EQ(model->GetStyles().Find(CMidiNoteGroup::kSwing), nullptr);
+    EXPECT_EQ(model->GetStyles().FindStyle(CMidiNoteGroup::kSwing), nullptr);
 }
 
 TEST_F(Orvella4DocCommandsTest, RandomizerUpdatesTheExistingStyle)
@@ -318,18 +318,18 @@ TEST_F(Orvella4DocCommandsTest, RandomizerUpdatesTheExistingStyle)
     CMidi* model = m_midiOnly.GetMidiModel();
     m_midiOnly.SetOptionBool(8323, false);
     m_midiOnly.OnRandomizer();
-    auto* random = dynamic_cast<CMidiRandomStyle*>(model->GetStyles().Find(CMidiNoteGroup::kRandom));
+    auto* random = dynamic_cast<CMidiRandomStyle*>(model->GetStyles().FindStyle(CMidiNoteGroup::kRandom));
     ASSERT_NE(random, nullptr);
     EXPECT_EQ(random->GetTimeSpread(), 5);
     EXPECT_EQ(random->GetVelocitySpread(), 15);
     m_midiOnly.SetOptionInt(8324, 30);
     m_midiOnly.SetOptionInt(8326, 40);
     m_midiOnly.ApplyStyles();
-    EXPECT_EQ(model->GetStyles().Find(CMidiNoteGroup::kRandom), random) << "the same style";
+    EXPECT_EQ(model->GetStyles().FindStyle(CMidiNoteGroup::kRandom), random) << "the same style";
     EXPECT_EQ(random->GetTimeSpread(), 30);
     EXPECT_EQ(random->GetVelocitySpread(), 40);
     m_midiOnly.OnRandomizer();
-    EXPECT_EQ(model->GetStyles().Find(CMidiNoteGroup::kRandom), nullptr);
+    EXPECT_EQ(model->GetStyles().FindStyle(CMidiNoteGroup::kRandom), nullptr);
 }
 
 TEST_F(Orvella4DocCommandsTest, InstrumentTemplatesOkIsOneUndoStepAndCancelNone)

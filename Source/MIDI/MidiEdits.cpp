@@ -30,14 +30,14 @@ void CMidi::UpdateChanged(bool noteGroups)
 
 void CMidi::AddStyle(const std::shared_ptr<CMidiStyle>& style)
 {
-    m_styles.Add(style);
+    m_styles.AddStyle(style);
     for (const std::unique_ptr<CMidiPart>& part : m_parts)
         part->AddStyle(style);
 }
 
 void CMidi::RemoveStyle(int kind)
 {
-    m_styles.Remove(kind);
+    m_styles.RemoveStyle(kind);
     for (const std::unique_ptr<CMidiPart>& part : m_parts)
         part->RemoveStyle(kind);
 }

@@ -73,14 +73,14 @@ bool CMidiPart::HasMarkedContent() const
 
 void CMidiPart::AddStyle(const std::shared_ptr<CMidiStyle>& style)
 {
-    m_styles.Add(style);
+    m_styles.AddStyle(style);
     for (const std::unique_ptr<CMidiTrack>& track : m_tracks)
         track->AddStyle(style);
 }
 
 void CMidiPart::RemoveStyle(int kind)
 {
-    m_styles.Remove(kind);
+    m_styles.RemoveStyle(kind);
     for (const std::unique_ptr<CMidiTrack>& track : m_tracks)
         track->RemoveStyle(kind);
 }

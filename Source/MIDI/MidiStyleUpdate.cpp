@@ -11,13 +11,13 @@ namespace ov {
 
 void CMidi::UpdateStyles(bool swing, bool random, LONG timeSpread, LONG velocitySpread)
 {
-    const bool hasSwing = m_styles.Find(CMidiNoteGroup::kSwing) != nullptr;
+    const bool hasSwing = m_styles.FindStyle(CMidiNoteGroup::kSwing) != nullptr;
     if (swing && !hasSwing)
         AddStyle(std::make_shared<CStyleSwing>());
     else if (!swing && hasSwing)
         RemoveStyle(CMidiNoteGroup::kSwing);
 
-    auto* held = dynamic_cast<CMidiRandomStyle*>(m_styles.Find(CMidiNoteGroup::kRandom));
+    auto* held = dynamic_cast<CMidiRandomStyle*>(m_styles.FindStyle(CMidiNoteGroup::kRandom));
     if (random && held != nullptr) {
         held->SetSpreads(timeSpread, velocitySpread);
         ReapplyStyles();

@@ -7,7 +7,7 @@
 
 namespace ov {
 
-void CMidiStylesGroup::Add(const std::shared_ptr<CMidiStyle>& style)
+void CMidiStylesGroup::AddStyle(const std::shared_ptr<CMidiStyle>& style)
 {
     if (style == nullptr)
         return;
@@ -23,7 +23,7 @@ void CMidiStylesGroup::Add(const std::shared_ptr<CMidiStyle>& style)
         m_styles.insert(m_styles.begin(), style);
 }
 
-bool CMidiStylesGroup::Remove(int kind)
+bool CMidiStylesGroup::RemoveStyle(int kind)
 {
     const auto held = std::find_if(m_styles.begin(), m_styles.end(),
                                    [kind](const std::shared_ptr<CMidiStyle>& own) { return own->GetKind() == kind; });
@@ -33,7 +33,7 @@ bool CMidiStylesGroup::Remove(int kind)
     return true;
 }
 
-CMidiStyle* CMidiStylesGroup::Find(int kind) const
+CMidiStyle* CMidiStylesGroup::FindStyle(int kind) const
 {
     for (const std::shared_ptr<CMidiStyle>& style : m_styles) {
         if (style->GetKind() == kind)
@@ -47,7 +47,6 @@ void CMidiStylesGroup::MeasureChanged(CMidiMeasure& measure) const
     for (const std::shared_ptr<CMidiStyle>& style : m_styles)
         style->MeasureChanged(measure);
 }
-
 
 void CMidiStylesGroup::ApplyBefore(CMidiMeasure& measure) const
 {

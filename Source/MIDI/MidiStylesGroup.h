@@ -17,15 +17,15 @@ class CMidiStylesGroup {
 public:
     // A style of a kind the group holds replaces it; a new random style goes
     // to the back, any other to the front.
-    void Add(const std::shared_ptr<CMidiStyle>& style);
+    void AddStyle(const std::shared_ptr<CMidiStyle>& style);
     // False when the group holds no style of the kind.
-    bool Remove(int kind);
+    bool RemoveStyle(int kind);
     // The same style objects as the other group.
     void CopyFrom(const CMidiStylesGroup& other) { m_styles = other.m_styles; }
     void Clear() { m_styles.clear(); }
     bool IsEmpty() const { return m_styles.empty(); }
     int GetCount() const { return static_cast<int>(m_styles.size()); }
-    CMidiStyle* Find(int kind) const;
+    CMidiStyle* FindStyle(int kind) const;
     // The styles in the order they act.
     const std::vector<std::shared_ptr<CMidiStyle>>& Get() const { return m_styles; }
     // Every style hears that the measure changed.

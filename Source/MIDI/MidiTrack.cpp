@@ -195,7 +195,7 @@ void CMidiTrack::AddStyle(const std::shared_ptr<CMidiStyle>& style)
 {
     if (m_bFixed || IsDrumTrack())
         return;
-    m_styles.Add(style);
+    m_styles.AddStyle(style);
     StylesChanged();
 }
 
@@ -203,7 +203,7 @@ void CMidiTrack::RemoveStyle(int kind)
 {
     if (m_bFixed || IsDrumTrack())
         return;
-    m_styles.Remove(kind);
+    m_styles.RemoveStyle(kind);
     StylesChanged();
 }
 

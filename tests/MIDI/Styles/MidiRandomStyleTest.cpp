@@ -1,7 +1,9 @@
 // The random variation style on real MIDI notes of a score: with one seed
 // the same variation twice, onsets moved by -5..+4 ticks at a spread of 5
 // (reflected at the system's start), velocities by at most 19 at a spread
-// of 15, the notated values kept; the style goes to the back of the list.
+// of 15, the notated values kept; a piece tied across the barline follows
+// its first after the later measure is edited; the style goes to the back
+// of the list.
 
 #include "MIDI/Styles/MidiRandomStyle.h"
 
@@ -93,11 +95,36 @@ TEST(MidiRandomStyleTest, MovesStayWithinTheSpreads)
     EXPECT_TRUE(varied);
 }
 
+TEST(MidiRandomStyleTest, APieceTiedAcrossTheBarlineFollowsItsFirstAfterAnEdit)
+{
+    // Four quarters, the last tied to the first of the next measure.
+    bool moved = false;
+    for (quint32 seed = 1; seed <= 8; ++seed) {
+        MidiScoreGrid score(2);
+        CStemChunk* last = nullptr;
+        for (int index = 0; index < 4; ++index)
+            last = score.Chord(0, 0x1000 * (index + 1), { MidiScoreGrid::kG4 });
+        CStemChunk* next = score.Chord(1, 0x1000, { MidiScoreGrid::kG4 });
+        for (int index = 1; index < 4; ++index)
+            score.Chord(1, 0x1000 * (index + 1), { MidiScoreGrid::kB4 });
+        ASSERT_NE(MidiScoreGrid::Head(last)->CreateTieTo(score.direct, *MidiScoreGrid::Head(next), false), nullptr);
+        const CMidiNote* first = MidiScoreGrid::MidiNoteOf(*MidiScoreGrid::Head(last));
+        const CMidiNote* piece = MidiScoreGrid::MidiNoteOf(*MidiScoreGrid::Head(next));
+        ASSERT_EQ(first->GetNextTie(), piece);
+        score.model.AddStyle(std::make_shared<CMidiRandomStyle>(5, 15, seed));
+        score.model.RefreshMeasure(*score.Measure(1));
+        EXPECT_EQ(piece->GetAbsoluteTime(), first->GetAbsoluteTime() + first->GetDuration()) << seed;
+        EXPECT_EQ(piece->GetVelocity(), first->GetVelocity()) << seed;
+        moved = moved || first->GetAbsoluteTime() != 360;
+    }
+    EXPECT_TRUE(moved);
+}
+
 TEST(MidiRandomStyleTest, TheRandomStyleActsAfterTheSwing)
 {
     CMidiStylesGroup styles;
-    styles.Add(std::make_shared<CMidiRandomStyle>(5, 15, kSeed));
-    styles.Add(std::make_shared<CStyleSwing>());
+    styles.AddStyle(std::make_shared<CMidiRandomStyle>(5, 15, kSeed));
+    styles.AddStyle(std::make_shared<CStyleSwing>());
     ASSERT_EQ(styles.GetCount(), 2);
     EXPECT_EQ(styles.Get()[0]->GetKind(), CMidiNoteGroup::kSwing);
     EXPECT_EQ(styles.Get()[1]->GetKind(), CMidiNoteGroup::kRandom);
@@ -105,10 +132,10 @@ TEST(MidiRandomStyleTest, TheRandomStyleActsAfterTheSwing)
     random.score.model.UpdateStyles(true, true, 5, 15);
     const CMidiStylesGroup& held = random.score.model.GetStyles();
     ASSERT_EQ(held.GetCount(), 2);
-    auto* style = dynamic_cast<CMidiRandomStyle*>(held.Find(CMidiNoteGroup::kRandom));
+    auto* style = dynamic_cast<CMidiRandomStyle*>(held.FindStyle(CMidiNoteGroup::kRandom));
     ASSERT_NE(style, nullptr);
     random.score.model.UpdateStyles(true, true, 7, 9);
-    EXPECT_EQ(held.Find(CMidiNoteGroup::kRandom), style) << "the spreads go into the style held";
+    EXPECT_EQ(held.FindStyle(CMidiNoteGroup::kRandom), style) << "the spreads go into the style held";
     EXPECT_EQ(style->GetTimeSpread(), 7);
     EXPECT_EQ(style->GetVelocitySpread(), 9);
     random.score.model.UpdateStyles(false, false, 7, 9);
