@@ -2,13 +2,16 @@
 // force from the onset of its note or rest to its end, the tempo before it
 // afterwards; a fermata ending inside a longer, slower one hands over to
 // that one's tempo; two fermatas meeting at one tick share one event; the
-// events go with the note and are forgotten when destroyed elsewhere.
+// events go with the note and are forgotten when destroyed elsewhere; a
+// score written before its model is attached plays its fermatas and
+// accelerandos.
 
 #include "MIDI/NoteGroups/MidiFermata.h"
 
 #include "MIDI/NoteGroups/MidiTempoGroupTestSupport.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/RestChunk.h"
+#include "Score/Spans/AccelerandoChunkData.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +182,88 @@ TEST(MidiFermataTest, AGroupThatGoesOnItsOwnLeavesTheChunk)
     held->RefreshMidiGroups();
     EXPECT_NE(held->GetFermataGroup(), nullptr) << "made again for the fermata the chunk still carries";
     EXPECT_EQ(fermata.Tempos(), (std::vector<PlayedTempo>{ { 0, 60 }, { 240, 120 } }));
+}
+
+// A score of one staff and one column, written before a MIDI model is
+// attached.
+struct UnlinkedScore {
+    UnlinkedScore()
+    {
+        document.score = &score;
+        score.SetDocument(&document);
+        part = new CPart(NewId());
+        score.AddPart(part);
+        part->AttachNew(&score);
+        part->GetSystemManager()->GetSystem(0)->SetWidth(0x2000);
+    }
+    DWORD NewId() { return static_cast<DWORD>(++document.idCounter); }
+    CMeasure* Measure() const { return part->GetSystemManager()->GetSystem(0)->GetMeasure(0); }
+    CStemChunk* Quarter(int position)
+    {
+        auto* event = new CVerticalEventChunk(NewId());
+        event->SetPositionDirect(position);
+        EXPECT_TRUE(Measure()->AddChunk(*event));
+        auto* stem = dynamic_cast<CStemChunk*>(CStemChunk::Insert(direct, *event, -1, kHeldQuarter));
+        EXPECT_NE(stem != nullptr ? CNoteChunk::Insert(direct, *stem, MidiScoreGrid::kG4) : nullptr, nullptr);
+        return stem;
+    }
+    std::vector<PlayedTempo> Tempos() const
+    {
+        std::vector<PlayedTempo> tempos;
+        const auto* measure = dynamic_cast<const CMidiMeasure*>(Measure()->GetMidiObject());
+        const CMidiMeasure* first = measure != nullptr ? measure->GetSystem()->GetFirstMeasure() : nullptr;
+        for (const CMidiTrackEvent* event : first != nullptr ? first->GetEvents() : CMidiMeasure::EventList()) {
+            const auto* tempo = dynamic_cast<const CMidiTempo*>(event);
+            if (tempo != nullptr && tempo->GetGeneratingGroup() != nullptr)
+                tempos.push_back({ tempo->GetAbsoluteTime(), tempo->GetBpm() });
+        }
+        return tempos;
+    }
+
+    CChunkBoxPool boxes;
+    CChunkHitAreaPool hitAreas;
+    test::FakeScoreDocument document;
+    CScore score;
+    test::FakeMidiDocument midiDocument;
+    CMidi model{ &midiDocument };
+    CPart* part = nullptr;
+    COperationRecorder direct{ &document, nullptr, &document.idCounter };
+};
+
+TEST(MidiFermataTest, AScoreWrittenBeforeItsModelPlaysItsTempoMarks)
+{
+    struct Case {
+        const char* name;
+        bool fermata;
+        std::vector<PlayedTempo> tempos;
+    };
+    const Case cases[] = {
+        { "a fermata at 50 % on the second quarter", true, { { 120, 50 }, { 240, 100 } } },
+        { "an accelerando 100 to 200 % over the measure",
+          false,
+          { { 48, 111 }, { 96, 122 }, { 144, 133 }, { 192, 144 }, { 240, 155 }, { 288, 166 }, { 336, 177 },
+            { 384, 188 }, { 432, 200 }, { 480, 100 } } },
+    };
+    // The score's default tempo: 100 beats per minute.
+    for (const Case& test : cases) {
+        UnlinkedScore written;
+        std::vector<CStemChunk*> stems;
+        for (int index = 0; index < 4; ++index)
+            stems.push_back(written.Quarter(0x1000 * (index + 1)));
+        if (test.fermata) {
+            stems[1]->SetParamRaw(CDurationChunk::kParamFermataLength, 50);
+            stems[1]->SetParamRaw(CDurationChunk::kParamFermata, 1);
+        } else {
+            CAccelerandoChunkData* span = CreateAccelerandoSpan(written.direct, *written.Measure(), 0x0800,
+                                                                *written.Measure(), 0x7000,
+                                                                CAccelerandoChunkData::kAccelerando);
+            ASSERT_NE(span, nullptr) << test.name;
+            span->SetStartEndPercent(written.direct, 100, 200);
+        }
+        EXPECT_TRUE(written.Tempos().empty()) << test.name;
+        written.score.LinkMidi(written.model, true);
+        EXPECT_EQ(written.Tempos(), test.tempos) << test.name;
+    }
 }
 
 } // namespace
