@@ -35,8 +35,7 @@ void CMidiArticulationGroup::SetChunk(CDurationChunk* chunk)
         if (former != nullptr)
             former->RemoveArticulationGroup(*this);
         // The group registers with its chunk's measure only.
-        while (!GetRegisteredMeasures().empty())
-            RemoveMeasure(*GetRegisteredMeasures().front());
+        RemoveAllMeasures();
         m_pChunk = chunk;
         if (chunk != nullptr) {
             chunk->AddArticulationGroup(*this);
@@ -58,8 +57,7 @@ void CMidiArticulationGroup::ForgetChunk(const CChunk& chunk)
     m_pChunk = nullptr;
     // Nothing may keep pointing at a group whose chunk is gone.
     RemoveAllEvents();
-    while (!GetRegisteredMeasures().empty())
-        RemoveMeasure(*GetRegisteredMeasures().front());
+    RemoveAllMeasures();
 }
 
 bool CMidiArticulationGroup::ActsOn(const CChunk& head) const

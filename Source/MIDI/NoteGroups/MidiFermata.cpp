@@ -51,8 +51,7 @@ void CMidiFermata::SetChunk(CDurationChunk* chunk)
         DeleteTempos();
         if (m_pChunk != nullptr)
             m_pChunk->ForgetFermataGroup(*this);
-        while (!GetRegisteredMeasures().empty())
-            RemoveMeasure(*GetRegisteredMeasures().front());
+        RemoveAllMeasures();
         m_pChunk = chunk;
         for (CMidiMeasure* measure : GetMeasures())
             AddMeasure(*measure);
@@ -71,8 +70,7 @@ void CMidiFermata::ForgetChunk(const CChunk& chunk)
     // the next rebuild.
     for (CMidiMeasure* measure : GetRegisteredMeasures())
         measure->MarkChanged(false);
-    while (!GetRegisteredMeasures().empty())
-        RemoveMeasure(*GetRegisteredMeasures().front());
+    RemoveAllMeasures();
 }
 
 std::vector<CMidiMeasure*> CMidiFermata::GetMeasures() const

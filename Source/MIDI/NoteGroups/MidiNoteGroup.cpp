@@ -64,6 +64,12 @@ bool CMidiNoteGroup::AddMeasure(CMidiMeasure& measure)
     return true;
 }
 
+void CMidiNoteGroup::RemoveAllMeasures()
+{
+    while (!m_measures.empty())
+        RemoveMeasure(*m_measures.front());
+}
+
 bool CMidiNoteGroup::RemoveMeasure(CMidiMeasure& measure)
 {
     const auto held = std::find(m_measures.begin(), m_measures.end(), &measure);

@@ -78,6 +78,8 @@ public:
     // False when the measure is not registered; otherwise it leaves, and the
     // measure forgets the group.
     bool RemoveMeasure(CMidiMeasure& measure);
+    // Leaves every registered measure.
+    void RemoveAllMeasures();
     // Leaves the registered measures that GetMeasures does not name.
     void PruneMeasures();
     // The measures the group acts in: those of the members in member order,

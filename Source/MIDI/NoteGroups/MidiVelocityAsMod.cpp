@@ -41,8 +41,7 @@ void CMidiVelocityAsMod::SetChunk(CDurationChunk* chunk)
         DeleteController();
         if (m_pChunk != nullptr)
             m_pChunk->ForgetVelocityGroup(*this);
-        while (!GetRegisteredMeasures().empty())
-            RemoveMeasure(*GetRegisteredMeasures().front());
+        RemoveAllMeasures();
         m_pChunk = chunk;
         for (CMidiMeasure* measure : GetMeasures())
             AddMeasure(*measure);
@@ -57,8 +56,7 @@ void CMidiVelocityAsMod::ForgetChunk(const CChunk& chunk)
     m_pChunk = nullptr;
     DeleteController();
     RemoveAllEvents();
-    while (!GetRegisteredMeasures().empty())
-        RemoveMeasure(*GetRegisteredMeasures().front());
+    RemoveAllMeasures();
 }
 
 std::vector<CMidiMeasure*> CMidiVelocityAsMod::GetMeasures() const
