@@ -327,6 +327,7 @@ public:
     SMidiTimeSignature GetTimeSignature(IMidiPathObject& system) override;
     void SetTimeSignature(IMidiPathObject& system, const SMidiTimeSignature& values, DWORD eventId) override;
     std::unique_ptr<IMidiEventObject> CreateMidiEvent(DWORD id, int status, int subtype) override;
+    std::unique_ptr<IMidiEventObject> CopyEvent(IMidiPathObject& event) override;
     IMidiPathObject* AddEvent(IMidiPathObject& measure, std::unique_ptr<IMidiEventObject> event) override;
     void DetachFromMeasure(IMidiPathObject& measure, IMidiPathObject& event) override;
     IMidiPathObject* GetEventMeasure(IMidiPathObject& event) override;

@@ -187,7 +187,8 @@ CMidiControlEvent* CMidiControlEvent::Insert(COperationRecorder& recorder, CMidi
         CControlEvChunk* chunk =
             CControlEvChunk::Insert(recorder, *place.measure, place.id, place.time, place.voice, controller, value);
         recorder.End();
-        return chunk != nullptr ? dynamic_cast<CMidiControlEvent*>(chunk->GetMidiObject()) : nullptr;
+        // A controller chunk hands its message to the event as its source.
+        return chunk != nullptr ? chunk->GetFirstEvent() : nullptr;
     }
     recorder.Begin(kInsertMidiEventName);
     auto* event = dynamic_cast<CMidiControlEvent*>(

@@ -3,7 +3,9 @@
 
 #include "MIDI/Midi.h"
 
+#include "MIDI/MidiEvent.h"
 #include "MIDI/MidiEventFactory.h"
+#include "MIDI/MidiInstrumentNameText.h"
 #include "MIDI/MidiMeasure.h"
 #include "MIDI/MidiNewEvent.h"
 #include "MIDI/MidiNote.h"
@@ -21,6 +23,14 @@ CMidiNote* AsNote(IMidiPathObject& object)
     return made != nullptr ? dynamic_cast<CMidiNote*>(made->GetEvent()) : nullptr;
 }
 
+const CMidiTrackEvent* AsTrackEvent(IMidiPathObject& object)
+{
+    if (const auto* event = dynamic_cast<const CMidiTrackEvent*>(&object))
+        return event;
+    const auto* made = dynamic_cast<const CMidiNewEvent*>(&object);
+    return made != nullptr ? made->GetEvent() : nullptr;
+}
+
 } // namespace
 
 std::unique_ptr<IMidiEventObject> CMidi::CreateMidiEvent(DWORD id, int status, int subtype)
@@ -29,6 +39,23 @@ std::unique_ptr<IMidiEventObject> CMidi::CreateMidiEvent(DWORD id, int status, i
     if (event == nullptr)
         return nullptr;
     return std::make_unique<CMidiNewEvent>(std::move(event));
+}
+
+std::unique_ptr<IMidiEventObject> CMidi::CopyEvent(IMidiPathObject& event)
+{
+    const CMidiTrackEvent* source = AsTrackEvent(event);
+    if (source == nullptr || source->GetStatus() == CMidiTrackEvent::kNoteOn
+        || source->GetStatus() == CMidiTrackEvent::kNoteOff)
+        return nullptr;
+    std::unique_ptr<CMidiTrackEvent> copy(source->Clone());
+    if (copy == nullptr)
+        return nullptr;
+    // A kept copy must not point at instruments that may go meanwhile.
+    if (auto* channelEvent = dynamic_cast<CMidiEvent*>(copy.get()))
+        channelEvent->SetInstrument(nullptr);
+    if (auto* name = dynamic_cast<CMidiInstrumentNameText*>(copy.get()))
+        name->SetInstrument(nullptr);
+    return std::make_unique<CMidiNewEvent>(std::move(copy));
 }
 
 IMidiPathObject* CMidi::AddEvent(IMidiPathObject& measure, std::unique_ptr<IMidiEventObject> event)

@@ -4,10 +4,13 @@
 #include "MIDI/Conversion/WriteBackBracket.h"
 
 #include "MIDI/Midi.h"
+#include "MIDI/MidiControlEvent.h"
 #include "MIDI/MidiEventSync.h"
 #include "MIDI/MidiMeasure.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiScoreBuild.h"
+#include "Score/Chunks/Chunk.h"
+#include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/NoteBaseChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureNoteChunk.h"
@@ -63,6 +66,20 @@ std::vector<CNoteBaseChunk*> CollectHeads(const CMeasure& measure)
     return heads;
 }
 
+// The chunk an event other than a note stands for, none for a note or an
+// event no chunk makes; a controller event's message index goes to index.
+const CChunk* ChunkOf(const CMidiTrackEvent& event, int& index)
+{
+    index = -1;
+    if (event.GetStatus() == CMidiTrackEvent::kNoteOn || event.GetStatus() == CMidiTrackEvent::kNoteOff)
+        return nullptr;
+    if (const auto* control = dynamic_cast<const CMidiControlEvent*>(&event)) {
+        index = control->GetIndex();
+        return dynamic_cast<const CChunk*>(control->GetSource());
+    }
+    return dynamic_cast<const CChunk*>(event.GetScoreObject());
+}
+
 CNoteBaseChunk* FindHead(const CMeasure& measure, DWORD id)
 {
     for (CNoteBaseChunk* head : CollectHeads(measure)) {
@@ -95,6 +112,12 @@ COpWriteBackBracket::COpWriteBackBracket(IMidiEditModel& model, EEnd end, const 
                 const auto* note = dynamic_cast<const CMidiNote*>(head->GetMidiObject());
                 const bool here = note != nullptr && note->GetMeasure() == pair.midi;
                 entry.links.emplace_back(here ? static_cast<DWORD>(note->GetId()) : 0, head->GetId());
+            }
+            for (const CMidiTrackEvent* event : pair.midi->GetEvents()) {
+                int index = -1;
+                const CChunk* chunk = ChunkOf(*event, index);
+                if (chunk != nullptr && pair.score->FindChunk(chunk->GetId()) == chunk)
+                    entry.chunkEvents.push_back(SChunkEvent{ static_cast<DWORD>(event->GetId()), chunk->GetId(), index });
             }
         }
         m_measures.push_back(std::move(entry));
@@ -197,6 +220,18 @@ bool COpWriteBackBracket::Relink()
             if (note != nullptr)
                 note->LinkToChunk(head);
             SyncMidiNote(*head, *midi, note);
+        }
+        for (const SChunkEvent& link : entry.chunkEvents) {
+            CMidiTrackEvent* event = midi->FindEventById(static_cast<LONG>(link.event));
+            CChunk* chunk = score->FindChunk(link.chunk);
+            if (event == nullptr || chunk == nullptr)
+                continue;
+            if (auto* control = dynamic_cast<CMidiControlEvent*>(event)) {
+                if (auto* source = dynamic_cast<IControlChange*>(chunk))
+                    control->SetSource(source, link.index);
+            } else {
+                event->LinkScoreObject(chunk);
+            }
         }
         SyncMidiKeySignature(*score, *midi);
     }

@@ -8,8 +8,10 @@
 // from the notation and switches the score-to-MIDI synchronisation off;
 // undone (when the old notation is back) it links them to the heads they
 // stood for again (making a note for a head whose note is gone), lets each
-// note take its values from its head and the measure its key, and switches
-// the synchronisation on. The closing end
+// note take its values from its head and the measure its key, links the
+// other events the measure's chunks make with their chunks again (their
+// values come back with their undone deletions), and switches the
+// synchronisation on. The closing end
 // links the measures again, switches the synchronisation on and refills the
 // MIDI measures from the new notation; undone it switches the
 // synchronisation off and clears what the refill made, so that the undone
@@ -52,6 +54,13 @@ public:
                     const std::vector<SWriteBackPair>& pairs);
 
 private:
+    // An event other than a note and the chunk it stands for; a controller
+    // event plays the chunk's message of the index.
+    struct SChunkEvent {
+        DWORD event = 0;
+        DWORD chunk = 0;
+        int index = -1;
+    };
     struct SMeasure {
         SMidiPath path;
         int part = -1;
@@ -59,6 +68,8 @@ private:
         int column = -1;
         // (MIDI note id or 0, note head id) for every head of the measure
         std::vector<std::pair<DWORD, DWORD>> links;
+        // Every other event that a chunk of the measure makes
+        std::vector<SChunkEvent> chunkEvents;
     };
 
     COpWriteBackBracket(EEnd end, bool undoing, std::vector<SMeasure> measures);

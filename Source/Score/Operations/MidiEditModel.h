@@ -113,6 +113,11 @@ public:
     // The empty event of the kind: statuses 144, 160, 176, 192, 208, 224,
     // 240, 247 and 255 (subtype: the meta type); none for any other status.
     virtual std::unique_ptr<IMidiEventObject> CreateMidiEvent(DWORD id, int status, int subtype) = 0;
+    // An unplaced copy of the event (which may itself be such a copy) with
+    // its id, times and values, playing with no instrument and naming none;
+    // none for a note or a note's end (a copy cannot carry a tie chain) and
+    // for a kind that makes no copies.
+    virtual std::unique_ptr<IMidiEventObject> CopyEvent(IMidiPathObject& event) = 0;
     // The measure takes the event, keeping its events in time order.
     virtual IMidiPathObject* AddEvent(IMidiPathObject& measure, std::unique_ptr<IMidiEventObject> event) = 0;
     // Takes the event out of the measure and destroys it.

@@ -3,6 +3,8 @@
 #include "Score/Operations/MidiEditModel.h"
 #include "Score/Operations/MidiPath.h"
 
+#include <utility>
+
 namespace ov {
 
 namespace {
@@ -251,14 +253,14 @@ COpMidiEventIns::COpMidiEventIns(IMidiEditModel& model, IMidiPathObject& measure
     SetDepth(kMidiMeasureDepth);
 }
 
-COpMidiEventIns::COpMidiEventIns(LONG time, int status, int subtype)
-    : CMidiAtomOperation(0u), m_time(time), m_status(status), m_subtype(subtype)
+COpMidiEventIns::COpMidiEventIns(LONG time, int status, int subtype, SMidiEventKept kept)
+    : CMidiAtomOperation(0u), m_time(time), m_status(status), m_subtype(subtype), m_kept(std::move(kept))
 {
 }
 
 std::unique_ptr<CAtomOperation> COpMidiEventIns::CreateAtomInverse() const
 {
-    auto* inverse = new COpMidiEventDel(m_time, m_status, m_subtype);
+    auto* inverse = new COpMidiEventDel(m_time, m_status, m_subtype, m_kept);
     CopyPathInto(*inverse);
     inverse->SetDepth(kEventDepth);
     return std::unique_ptr<CAtomOperation>(inverse);
@@ -272,12 +274,25 @@ bool COpMidiEventIns::Apply()
     if (measure == nullptr)
         return false;
     IMidiEditModel& model = *GetMidiModel();
-    std::unique_ptr<IMidiEventObject> event =
-        model.CreateMidiEvent(GetPath().ids[SMidiPath::kEvent], m_status, m_subtype);
+    std::unique_ptr<IMidiEventObject> event;
+    if (m_kept.copy != nullptr) {
+        event = model.CopyEvent(*m_kept.copy);
+    } else {
+        event = model.CreateMidiEvent(GetPath().ids[SMidiPath::kEvent], m_status, m_subtype);
+        if (event != nullptr)
+            model.SetEventTimes(*event, m_time, m_time);
+    }
     if (event == nullptr)
         return false;
-    model.SetEventTimes(*event, m_time, m_time);
-    model.AddEvent(*measure, std::move(event));
+    IMidiPathObject* placed = model.AddEvent(*measure, std::move(event));
+    if (placed == nullptr)
+        return false;
+    if (m_kept.follows)
+        model.SetFollowInstrument(*placed, true);
+    if (m_kept.instrument != 0)
+        model.SetEventInstrument(*placed, m_kept.instrument);
+    if (m_kept.namedInstrument != 0)
+        model.SetTextInstrument(*placed, m_kept.namedInstrument);
     return true;
 }
 
@@ -289,16 +304,20 @@ COpMidiEventDel::COpMidiEventDel(IMidiEditModel& model, IMidiPathObject& event)
 {
     SetMidiModel(&model);
     CaptureMidiEventPath(model, event, Path());
+    m_kept.copy = model.CopyEvent(event);
+    m_kept.instrument = model.GetEventInstrument(event);
+    m_kept.namedInstrument = model.GetTextInstrument(event);
+    m_kept.follows = model.GetFollowInstrument(event);
 }
 
-COpMidiEventDel::COpMidiEventDel(LONG time, int status, int subtype)
-    : CMidiAtomOperation(0u), m_time(time), m_status(status), m_subtype(subtype)
+COpMidiEventDel::COpMidiEventDel(LONG time, int status, int subtype, SMidiEventKept kept)
+    : CMidiAtomOperation(0u), m_time(time), m_status(status), m_subtype(subtype), m_kept(std::move(kept))
 {
 }
 
 std::unique_ptr<CAtomOperation> COpMidiEventDel::CreateAtomInverse() const
 {
-    auto* inverse = new COpMidiEventIns(m_time, m_status, m_subtype);
+    auto* inverse = new COpMidiEventIns(m_time, m_status, m_subtype, m_kept);
     CopyPathInto(*inverse);
     inverse->SetDepth(kMidiMeasureDepth);
     return std::unique_ptr<CAtomOperation>(inverse);

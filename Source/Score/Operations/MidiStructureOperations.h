@@ -7,15 +7,21 @@
 // COperationRecorder::NewId, and resolves its path only down to the parent;
 // an inserted object is bare (an event has its kind, id and time, a measure
 // no events, a track its name), so deletions are recorded after the changes
-// that reset the object's state. Every apply resolves the path again; a
+// that reset the object's state. Only an event other than a note comes back
+// whole when its deletion is undone: the deletion keeps a copy of it, so
+// that clearing a measure event by event can be undone too. Every apply
+// resolves the path again; a
 // named object that is not found makes it fail and change nothing.
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Score/Operations/MidiAtomOperation.h"
 
+#include <memory>
+
 namespace ov {
 
 class IMidiEditModel;
+class IMidiEventObject;
 class IMidiPathObject;
 
 // A system under the new id at the index of the part (at the end past it),
@@ -100,8 +106,20 @@ private:
     bool m_drumTrack;
 };
 
+// What a deletion keeps of the event, so that undone it gives the event
+// back with its values, not bare: a copy (none for a note, whose deletion
+// is recorded after the changes that reset it), the instruments it plays
+// with and names, by id, and whether it follows its instrument.
+struct SMidiEventKept {
+    std::shared_ptr<IMidiEventObject> copy;
+    DWORD instrument = 0;
+    DWORD namedInstrument = 0;
+    bool follows = false;
+};
+
 // An empty event of the kind (status and, for status 255, the meta type)
-// under the new id at the time (ticks from the start of the measure).
+// under the new id at the time (ticks from the start of the measure); as
+// the inverse of a deletion, the event it kept.
 class COpMidiEventIns final : public CMidiAtomOperation {
 public:
     COpMidiEventIns(IMidiEditModel& model, IMidiPathObject& measure, DWORD eventId, LONG time, int status,
@@ -112,10 +130,11 @@ public:
 
 private:
     friend class COpMidiEventDel;
-    COpMidiEventIns(LONG time, int status, int subtype);
+    COpMidiEventIns(LONG time, int status, int subtype, SMidiEventKept kept);
     LONG m_time;
     int m_status;
     int m_subtype;
+    SMidiEventKept m_kept;
 };
 
 class COpMidiEventDel final : public CMidiAtomOperation {
@@ -126,10 +145,11 @@ public:
 
 private:
     friend class COpMidiEventIns;
-    COpMidiEventDel(LONG time, int status, int subtype);
+    COpMidiEventDel(LONG time, int status, int subtype, SMidiEventKept kept);
     LONG m_time;
     int m_status;
     int m_subtype;
+    SMidiEventKept m_kept;
 };
 
 // Whether the event factory makes events of the status: 144, 160, 176,

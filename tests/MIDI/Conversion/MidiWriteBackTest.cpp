@@ -7,14 +7,18 @@
 
 #include "MIDI/Conversion/MidiWriteBack.h"
 
+#include "MIDI/MidiControlEvent.h"
 #include "MIDI/MidiEventSync.h"
 #include "MIDI/MidiModelDump.h"
+#include "MIDI/MidiPitchBend.h"
+#include "MIDI/MidiProgramChange.h"
 #include "MIDI/MidiScoreTestSupport.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Spans/BeamChunkData.h"
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -329,6 +333,68 @@ TEST(MidiWriteBackTest, OneUndoGivesBackScoreAndMidi)
     EXPECT_TRUE(MidiSyncEnabled());
     EXPECT_EQ(score.NoteEventCount(2), 2);
     EXPECT_EQ(score.NoteEventCount(0), 8);
+}
+
+// The events of the track that are no notes, one line each: id, status,
+// time and whether a score object still stands behind it.
+std::string LinksOfOtherEvents(const MidiScoreGrid& score)
+{
+    std::string text;
+    for (int column = 0; column < score.grid->GetSystemCount(); ++column) {
+        for (const CMidiTrackEvent* event : score.MidiMeasure(column)->GetEvents()) {
+            const int status = event->GetStatus();
+            if (status == CMidiTrackEvent::kNoteOn || status == CMidiTrackEvent::kNoteOff)
+                continue;
+            const auto* control = dynamic_cast<const CMidiControlEvent*>(event);
+            const bool linked = event->GetScoreObject() != nullptr || (control != nullptr && control->GetSource() != nullptr);
+            text += std::to_string(column) + ":" + std::to_string(event->GetId()) + "/" + std::to_string(status) + "@"
+                + std::to_string(event->GetTime()) + (linked ? " linked\n" : "\n");
+        }
+    }
+    return text;
+}
+
+// The values of the model without the ids the refill draws anew.
+std::string ValuesWithoutIds(CMidi& model)
+{
+    static const std::regex ids("(id|event|of) [0-9]+");
+    return std::regex_replace(test::DumpMidiModelValues(model), ids, "$1 #");
+}
+
+TEST(MidiWriteBackTest, UndoGivesOtherEventsBackWithTheirValues)
+{
+    WrittenScore written(3);
+    MidiScoreGrid& score = written.score;
+    CMidiMeasure& measure = *score.MidiMeasure(0);
+    ASSERT_NE(CMidiControlEvent::Insert(score.direct, measure, nullptr, 60, 7, 93), nullptr);
+    ASSERT_NE(CMidiProgramChange::Insert(score.direct, measure, nullptr, 130, false, 41), nullptr);
+    ASSERT_NE(CMidiPitchBend::Insert(score.direct, measure, nullptr, 250, -1234), nullptr);
+    const std::string values = test::DumpMidiModelValues(score.model);
+    ASSERT_NE(values.find("controller 93"), std::string::npos);
+    ASSERT_NE(values.find("program 41"), std::string::npos);
+    const std::string links = LinksOfOtherEvents(score);
+    const std::vector<BYTE> saved = score.Save();
+
+    score.recorder.Begin(0);
+    CMidiNote* added = CMidiNote::Insert(score.recorder, *score.MidiMeasure(2), nullptr, 120, 240, 76, 90);
+    ASSERT_NE(added, nullptr);
+    std::vector<CMidiMeasure*> measures{ &measure };
+    CollectNoteMeasures(*added, measures);
+    WriteBackMidiMeasures(measures, score.recorder);
+    score.recorder.End();
+    const std::string rebuilt = ValuesWithoutIds(score.model);
+    EXPECT_NE(rebuilt.find("controller 93"), std::string::npos) << "the rebuild keeps the controller";
+
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(score.Save(), saved);
+    EXPECT_EQ(test::DumpMidiModelValues(score.model), values) << "every event with its own values";
+    EXPECT_EQ(LinksOfOtherEvents(score), links) << "and with the score object it stands for";
+
+    ASSERT_EQ(score.history.Redo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(ValuesWithoutIds(score.model), rebuilt) << "one redo rebuilds";
+    EXPECT_EQ(score.NoteEventCount(2), 2);
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(test::DumpMidiModelValues(score.model), values) << "undone again";
 }
 
 TEST(MidiWriteBackTest, UndoGivesANoteRemovedWithoutRecordItsNoteBack)
