@@ -64,7 +64,7 @@ void CMidiClipboard::EndEdit(CMidiPart& part, bool success)
         // The notes of a score-linked part changed unrecorded: the notation
         // is rebuilt from them inside the same transaction.
         if (m_pLocalRecorder != nullptr && part.GetScorePart() != nullptr)
-            WriteBackMidiMeasures(m_changed, *m_pDocumentRecorder);
+            WriteBackMidiMeasures(m_changed, *m_pDocumentRecorder, EMidiNoteEdits::Unrecorded);
         if (m_pLocalRecorder != nullptr)
             m_pLocalRecorder->End();
         m_pDocumentRecorder->End();

@@ -475,6 +475,21 @@ struct ScoreWorld : test::MidiScoreGrid {
         std::sort(pitches.begin(), pitches.end());
         return pitches;
     }
+
+    // The track's notes as "pitch@tick+duration", each followed by "?"
+    // when no note head plays through it.
+    std::string NotesOf(const CMidiTrack& track) const
+    {
+        std::string text;
+        for (const CMidiTrackEvent* event : EventsOf(track, CMidiTrackEvent::kNoteOn)) {
+            const auto* note = dynamic_cast<const CMidiNote*>(event);
+            if (note == nullptr)
+                continue;
+            text += " " + std::to_string(note->GetPitch()) + "@" + std::to_string(note->GetAbsoluteTime()) + "+"
+                + std::to_string(note->GetDuration()) + (note->GetScoreObject() != nullptr ? "" : "?");
+        }
+        return text;
+    }
 };
 
 TEST(MidiClipboardTest, CuttingFromAScorePartRebuildsTheNotationAndUndoesInOneStep)
@@ -489,6 +504,7 @@ TEST(MidiClipboardTest, CuttingFromAScorePartRebuildsTheNotationAndUndoesInOneSt
     const CMidiTrack& staffTrack = *s.Part().GetTrack(1);
     ASSERT_EQ(s.PitchesOf(staffTrack), (std::vector<int>{ 67, 71 }));
     const std::vector<BYTE> before = s.Save();
+    const std::string notesBefore = s.NotesOf(staffTrack);
 
     cutNote->SetPicked(true);
     CMidiClipboard clipboard;
@@ -497,9 +513,13 @@ TEST(MidiClipboardTest, CuttingFromAScorePartRebuildsTheNotationAndUndoesInOneSt
     EXPECT_NE(s.Save(), before) << "the notation lost the head";
     ASSERT_EQ(clipboard.GetChangedMeasures(), (std::vector<CMidiMeasure*>{ s.MidiMeasure(0) }));
     EXPECT_EQ(s.history.GetUndoCount(), 1);
+    const std::string notesAfter = s.NotesOf(staffTrack);
 
-    s.history.Undo();
+    ASSERT_EQ(s.history.Undo(), COperationHistory::EStepResult::Done);
     EXPECT_EQ(s.Save(), before) << "one undo gives the notation back";
+    EXPECT_EQ(s.NotesOf(staffTrack), notesBefore) << "and the cut head its MIDI note";
+    ASSERT_EQ(s.history.Redo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(s.NotesOf(staffTrack), notesAfter);
 }
 
 TEST(MidiClipboardTest, PastingIntoAScorePartLeavesProgramChangesAndTheDrumTrackOut)
@@ -522,6 +542,7 @@ TEST(MidiClipboardTest, PastingIntoAScorePartLeavesProgramChangesAndTheDrumTrack
     const CMidiTrack& staffTrack = *s.Part().GetTrack(1);
     const auto drumEvents = s.EventsOf(*drums, -1).size();
     const std::vector<BYTE> before = s.Save();
+    const std::string notesBefore = s.NotesOf(staffTrack);
 
     ASSERT_TRUE(clipboard.Paste(s.Part(), 1, 0, clipboard.GetFirstTrackIndex(), CMidiClipboard::kMix, false, false));
     const auto pasted = s.EventsOf(staffTrack, CMidiTrackEvent::kProgramChange);
@@ -533,9 +554,13 @@ TEST(MidiClipboardTest, PastingIntoAScorePartLeavesProgramChangesAndTheDrumTrack
     EXPECT_NE(s.EventsOf(staffTrack, CMidiTrackEvent::kNoteOn).front()->GetScoreObject(), nullptr)
         << "the pasted note stands for a head of the rebuilt notation";
     EXPECT_EQ(s.history.GetUndoCount(), 1);
+    const std::string notesAfter = s.NotesOf(staffTrack);
 
-    s.history.Undo();
+    ASSERT_EQ(s.history.Undo(), COperationHistory::EStepResult::Done);
     EXPECT_EQ(s.Save(), before) << "one undo gives the notation back";
+    EXPECT_EQ(s.NotesOf(staffTrack), notesBefore) << "and takes the pasted note out of the MIDI measure";
+    ASSERT_EQ(s.history.Redo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(s.NotesOf(staffTrack), notesAfter);
 }
 
 } // namespace

@@ -88,8 +88,24 @@ void CollectBarlineTies(const std::vector<SWriteBackPair>& pairs, CNotatedValues
     }
 }
 
+// Notes edited without a record leave without one: their ids mean nothing
+// to the history, and undone the bracket makes each restored head its note.
+// What note groups made goes with the clearing.
+void DropNotes(CMidiMeasure& measure)
+{
+    for (;;) {
+        const std::vector<CMidiNote*> notes = NoteOnsOf(measure);
+        const auto own = std::find_if(notes.begin(), notes.end(),
+                                      [](const CMidiNote* note) { return !note->IsGenerated(); });
+        if (own == notes.end())
+            break;
+        measure.RemoveEvent(**own, true);
+    }
+}
+
 // The rebuild of the paired measures, in the caller's open transaction.
-void RebuildPairs(std::vector<SWriteBackPair>& pairs, COperationRecorder& recorder, IMidiEditModel& model)
+void RebuildPairs(std::vector<SWriteBackPair>& pairs, COperationRecorder& recorder, IMidiEditModel& model,
+                  EMidiNoteEdits edits)
 {
     CWriteBackSnapshot snapshot;
     snapshot.Take(pairs);
@@ -135,8 +151,11 @@ void RebuildPairs(std::vector<SWriteBackPair>& pairs, COperationRecorder& record
     CNotatedValues::TieAcrossMeasures(recorder, pending, lastStaff != nullptr ? lastStaff->GetPart() : nullptr);
     ForgetWrittenHeads(pairs);
 
-    for (SWriteBackPair& pair : pairs)
+    for (SWriteBackPair& pair : pairs) {
+        if (edits == EMidiNoteEdits::Unrecorded)
+            DropNotes(*pair.midi);
         pair.midi->ClearEvents(recorder);
+    }
     if (CMidiTrack* track = pairs.front().midi->GetTrack())
         track->UpdateEndOfTrackPosition();
     COpWriteBackBracket::Run(recorder, model, COpWriteBackBracket::EEnd::Closing, pairs);
@@ -149,7 +168,8 @@ bool WriteBackOrder(const CMidiMeasure* a, const CMidiMeasure* b)
     return CompareMeasures(SystemIndexOf(a), TrackNumberOf(a), SystemIndexOf(b), TrackNumberOf(b));
 }
 
-void WriteBackMidiMeasures(const std::vector<CMidiMeasure*>& measures, COperationRecorder& recorder)
+void WriteBackMidiMeasures(const std::vector<CMidiMeasure*>& measures, COperationRecorder& recorder,
+                           EMidiNoteEdits edits)
 {
     std::vector<CMidiMeasure*> sorted;
     for (CMidiMeasure* measure : measures) {
@@ -169,7 +189,7 @@ void WriteBackMidiMeasures(const std::vector<CMidiMeasure*>& measures, COperatio
     if (track == nullptr || track->GetPart() == nullptr)
         return;
     recorder.Begin(0);
-    RebuildPairs(pairs, recorder, track->GetPart()->GetModel());
+    RebuildPairs(pairs, recorder, track->GetPart()->GetModel(), edits);
     if (CStaff* staff = pairs.front().score->GetStaff())
         staff->UpdateSpans();
     recorder.End();

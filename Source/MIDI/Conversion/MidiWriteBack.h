@@ -28,10 +28,22 @@ class COperationRecorder;
 // the higher model-wide track number first. True when a goes before b.
 bool WriteBackOrder(const CMidiMeasure* a, const CMidiMeasure* b);
 
+// How the caller edited the notes of the measures before the write-back.
+enum class EMidiNoteEdits {
+    // Through the recorder: undone after the write-back, those edits find
+    // the very notes they made or changed again.
+    Recorded,
+    // Through a recorder without history (the clipboard in a score part):
+    // nothing undoes them, so one undo gives every restored note head a
+    // MIDI note of its own instead of bringing the edited notes back.
+    Unrecorded,
+};
+
 // Rebuilds the notation of the measures (any order; duplicates count once).
 // Measures without a linked score measure are left out; nothing happens when
 // none is linked.
-void WriteBackMidiMeasures(const std::vector<CMidiMeasure*>& measures, COperationRecorder& recorder);
+void WriteBackMidiMeasures(const std::vector<CMidiMeasure*>& measures, COperationRecorder& recorder,
+                           EMidiNoteEdits edits = EMidiNoteEdits::Recorded);
 // Every track of the part that stands for a staff, all its measures, one
 // track at a time; nothing for a part without a score part.
 void WriteBackMidiPart(CMidiPart& part, COperationRecorder& recorder);

@@ -240,12 +240,16 @@ bool COpWriteBackBracket::Relink()
 
 bool COpWriteBackBracket::Refill()
 {
+    // Done again, the emptying leaves behind what an undo made without a
+    // record (notes for heads whose notes were gone): it goes too.
+    COperationRecorder direct(nullptr, nullptr, nullptr);
     std::vector<std::pair<CMidiMeasure*, CMeasure*>> resolved;
     for (SMeasure& entry : m_measures) {
         CMidiMeasure* midi = nullptr;
         CMeasure* score = nullptr;
         if (!Resolve(entry, midi, score))
             continue;
+        midi->ClearEvents(direct);
         midi->LinkScoreObject(score);
         resolved.emplace_back(midi, score);
     }

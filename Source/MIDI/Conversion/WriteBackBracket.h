@@ -13,7 +13,8 @@
 // values come back with their undone deletions), and switches the
 // synchronisation on. The closing end
 // links the measures again, switches the synchronisation on and refills the
-// MIDI measures from the new notation; undone it switches the
+// MIDI measures from the new notation (whatever an undo left in them
+// without a record goes first); undone it switches the
 // synchronisation off and clears what the refill made, so that the undone
 // emptying of the measures gives back their own events.
 //
