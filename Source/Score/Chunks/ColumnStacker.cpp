@@ -60,6 +60,21 @@ void StackExtentOf(const CDurationChunk& chunk, int& bottom, int& top)
     top = chunk.GetTop() >> kStackStepShift;
 }
 
+// Whether a head of the voice shows an accidental; only a chord's heads
+// carry them.
+bool StackHasAccidentals(const CDurationChunk& chunk)
+{
+    const auto* stem = dynamic_cast<const CStemChunk*>(&chunk);
+    if (stem == nullptr)
+        return false;
+    for (int index = 0; index < stem->GetNoteCount(); ++index) {
+        const CNoteChunk* note = AsNote(stem->GetNote(index));
+        if (note != nullptr && note->GetAccidental() != 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 CColumnStacker::CColumnStacker(CVerticalEventChunk& event) : m_event(event) {}
@@ -67,6 +82,11 @@ CColumnStacker::CColumnStacker(CVerticalEventChunk& event) : m_event(event) {}
 void CColumnStacker::Run()
 {
     CollectVoices();
+    // A lone voice meets nothing in empty cells: placing it would leave it
+    // at offset 0, where collecting put it. Only its accidentals need a
+    // place.
+    if (m_voices.size() == 1 && !StackHasAccidentals(*m_voices.front()))
+        return;
     ExchangeIdenticalChords();
     if (!FindRange())
         return;
@@ -88,6 +108,8 @@ void CColumnStacker::CollectVoices()
             m_voices.push_back(voice);
         }
     }
+    if (m_voices.size() < 2)
+        return;
     std::stable_sort(m_voices.begin(), m_voices.end(), [](const CDurationChunk* a, const CDurationChunk* b) {
         return a->GetOrderKey() < b->GetOrderKey();
     });

@@ -189,6 +189,24 @@ TEST(ColumnStackerTest, AStemWithoutHeadsLeavesEveryOffsetAtZero)
     EXPECT_EQ(head->GetAccidentalOffset(), -9);
 }
 
+TEST(ColumnStackerTest, ALoneVoiceReturnsToTheColumnAndKeepsItsAccidentalsPlaced)
+{
+    ColumnStackerColumn plain;
+    CRestChunk* rest = plain.Rest(0, 1);
+    rest->SetColumnOffset(7);
+    plain.event.Restack();
+    EXPECT_EQ(plain.Offsets(), (std::vector<int>{ 0 }));
+
+    ColumnStackerColumn sharp;
+    CStemChunk* chord = sharp.Chord(kStackerUp, { { 0, CNoteChunk::kSharp }, { 5, 0 } }, 1);
+    chord->SetColumnOffset(7);
+    auto* head = static_cast<CNoteChunk*>(chord->GetNote(0));
+    head->SetAccidentalOffset(-9);
+    sharp.event.Restack();
+    EXPECT_EQ(sharp.Offsets(), (std::vector<int>{ 0 }));
+    EXPECT_EQ(head->GetAccidentalOffset(), -1);
+}
+
 TEST(ColumnStackerTest, AChangeOfAChordsHeadsRestacksTheColumn)
 {
     ColumnStackerColumn column;
