@@ -3,13 +3,9 @@
 // the MIDI-to-score command does before converting: lengths rounded
 // ("NoteDuration") and then chords harmonised.
 
+#include "PlayedModel.h"
+
 #include "MIDI/Conversion/MidiQuantizer.h"
-#include "MIDI/Midi.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,40 +13,11 @@
 
 namespace {
 
-constexpr int kTracks = 16;
-constexpr int kMeasures = 200;
-constexpr int kNotesPerMeasure = 8;
-
-std::unique_ptr<ov::CMidi> PlayedModel()
-{
-    auto model = std::make_unique<ov::CMidi>();
-    model->SetDivision(480);
-    ov::CMidiPart* part = model->InsertNewPart(0);
-    for (int track = 0; track < kTracks; ++track)
-        part->AppendTrack(std::make_unique<ov::CMidiTrack>(model->NewId(), part, false));
-    for (int measure = 0; measure < kMeasures; ++measure)
-        part->AppendSystem(true)->ApplyTimeSignature(4, 4, 24, 8);
-    part->GetFirstSystem()->RecomputeStartTicks();
-    for (int track = 1; track <= kTracks; ++track) {
-        int jitter = track;
-        for (ov::CMidiMeasure* measure = part->GetTrack(track)->GetFirstMeasure(); measure != nullptr;
-             measure = measure->GetNext()) {
-            for (int n = 0; n < kNotesPerMeasure; ++n) {
-                jitter = (jitter * 37 + 11) % 41;
-                const ov::LONG time = n * 240 + jitter - 20 + (n == 0 ? 20 : 0);
-                measure->AddEvent(*new ov::CMidiNote(model->NewId(), 48 + (n * 5 + track) % 36, 90, time,
-                                                     180 + jitter / 2));
-            }
-        }
-    }
-    return model;
-}
-
 void QuantizePlayedModel(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<ov::CMidi> model = PlayedModel();
+        std::unique_ptr<ov::CMidi> model = ov::bench::PlayedModel({});
         state.ResumeTiming();
         ov::CMidiQuantizer quantizer;
         quantizer.SetTolerance(40);
@@ -60,7 +27,7 @@ void QuantizePlayedModel(benchmark::State& state)
         model.reset();
         state.ResumeTiming();
     }
-    state.counters["notes"] = kTracks * kMeasures * kNotesPerMeasure;
+    state.counters["notes"] = ov::bench::kPlayedNotes;
 }
 BENCHMARK(QuantizePlayedModel)->Unit(benchmark::kMillisecond);
 
