@@ -204,6 +204,8 @@ public:
     static int NextLayoutGeneration(int generation);
     // The page views' layout mode; 3 is the long view.
     int GetViewMode() const { return m_viewMode; }
+    static constexpr int kLongViewMode = 3;
+    bool IsLongView() const { return m_viewMode == kLongViewMode; }
 
     // The page view's record pools, each growing by 1000 records when it
     // runs out. They outlive the score's chunks and staff rows.

@@ -15,15 +15,9 @@
 
 namespace ov {
 
-namespace {
-
-constexpr int kScoreLongViewMode = 3;
-
-} // namespace
-
 void CScore::Relayout(CPart* part)
 {
-    const bool longView = m_viewMode == kScoreLongViewMode;
+    const bool longView = IsLongView();
     if (part != nullptr) {
         part->LayoutPass(longView);
     } else {
@@ -35,7 +29,7 @@ void CScore::Relayout(CPart* part)
 
 void CScore::RelayoutFrom(CPart& part, int changedColumn)
 {
-    part.LayoutPass(m_viewMode == kScoreLongViewMode, changedColumn);
+    part.LayoutPass(IsLongView(), changedColumn);
     AdvanceLayoutGeneration();
 }
 

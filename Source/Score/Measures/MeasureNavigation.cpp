@@ -3,13 +3,11 @@
 
 #include "Score/Measures/Measure.h"
 
-#include "Score/Chunks/MeasureChunk.h"
+#include "Score/Spans/LongChunk.h"
 #include "Score/Spans/TieChunkData.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
-
-#include <algorithm>
 
 namespace ov {
 
@@ -17,25 +15,20 @@ namespace {
 
 // The earliest (latest) measure of the staff that a tie with a piece in
 // the measure reaches: its first (last) piece's measure. None when no tie
-// reaches past the measure itself.
+// reaches past the measure itself. The measure lists the pieces crossing
+// it, so only the ties that touch it are looked at.
 CMeasure* FarthestTiedMeasure(const CMeasure& measure, bool latest)
 {
-    const CStaff* staff = measure.GetStaff();
-    if (staff == nullptr)
+    if (measure.GetStaff() == nullptr)
         return nullptr;
     CMeasure* farthest = nullptr;
     int farthestIndex = measure.GetIndexInRow();
-    for (CScoreObject* span : staff->GetSpanData()) {
-        const auto* tie = dynamic_cast<const CTieChunkData*>(span);
-        CScoreObjectList pieces;
-        if (tie != nullptr)
-            tie->CollectChunks(pieces);
-        const bool here = std::any_of(pieces.begin(), pieces.end(), [&](const CScoreObject* piece) {
-            return static_cast<const CMeasureChunk*>(piece)->GetMeasure() == &measure;
-        });
-        if (!here)
+    for (const CLongChunk* piece : measure.GetSpanPieces()) {
+        const auto* tie = dynamic_cast<const CTieChunkData*>(piece->GetSpanData());
+        if (tie == nullptr)
             continue;
-        CMeasure* reached = static_cast<const CMeasureChunk*>(latest ? pieces.back() : pieces.front())->GetMeasure();
+        const CLongChunk* end = latest ? tie->GetLastChunk() : tie->GetFirstChunk();
+        CMeasure* reached = end->GetMeasure();
         const int index = reached != nullptr ? reached->GetIndexInRow() : farthestIndex;
         if (latest ? index > farthestIndex : index < farthestIndex) {
             farthest = reached;

@@ -101,18 +101,24 @@ void CPart::SetSystemsPerLine(COperationRecorder& recorder, int first, int last,
         return;
     const int perLine = std::max(count, 1);
     last = std::min(last, m_pManager->GetSystemCount() - 1);
+    const bool longView = m_pScore != nullptr && m_pScore->IsLongView();
     for (int column = std::max(first, 0); column <= last; column += perLine) {
         const CENFSystem* line = FindLineOfColumn(column);
         if (line == nullptr)
-            return;
+            break;
         const int width = line->GetContentWidth() / perLine;
         const int start = line->GetFirstColumn()->GetCachedIndex();
         for (int offset = 0; offset < perLine; ++offset) {
             if (CSystem* system = m_pManager->GetSystem(start + offset))
                 system->Resize(recorder, width);
         }
-        Relayout();
+        // The next line depends on this one's columns only: the lines from
+        // this one's page on are broken again, and the spans are placed
+        // once, when every line has its columns.
+        if (m_pScore != nullptr)
+            m_pManager->LayoutPages(m_pages, m_pageTemplates, longView, start, false);
     }
+    Relayout();
 }
 
 void CPart::AddSystems(COperationRecorder& recorder, int lines, int perLine)

@@ -421,7 +421,11 @@ public:
     // layout: the pages before the one holding the column's line stay, and
     // only the lines from that page on and the spans reaching it are laid
     // out again. Without laid-out pages, or in the long view, all is.
-    void LayoutPages(CENFPageList& pages, CPageTemplateList& formats, bool longView, int changedColumn = 0);
+    // Without placeSpans the spans keep the pieces and places of the last
+    // layout: for passes that only need the lines and pages, followed by
+    // one that places them.
+    void LayoutPages(CENFPageList& pages, CPageTemplateList& formats, bool longView, int changedColumn = 0,
+                     bool placeSpans = true);
 
     // --- Records (SystemManagerFile.cpp) ---
     void WriteStaffIds(CENFWriter& writer) const;

@@ -59,7 +59,8 @@ int CSystemManager::LayoutKeptPages(const CENFPageList& pages, int changedColumn
     return kept;
 }
 
-void CSystemManager::LayoutPages(CENFPageList& pages, CPageTemplateList& formats, bool longView, int changedColumn)
+void CSystemManager::LayoutPages(CENFPageList& pages, CPageTemplateList& formats, bool longView, int changedColumn,
+                                 bool placeSpans)
 {
     CScore* score = m_pPart != nullptr ? m_pPart->GetScore() : nullptr;
     const int keptPages = score != nullptr && !longView && changedColumn > 0 ? LayoutKeptPages(pages, changedColumn) : 0;
@@ -107,7 +108,7 @@ void CSystemManager::LayoutPages(CENFPageList& pages, CPageTemplateList& formats
         pages.GetLast()->FitHeightToContent();
 
     for (CStaff* staff : m_staves) {
-        if (staff != nullptr)
+        if (staff != nullptr && placeSpans)
             staff->UpdateSpans(firstColumn);
     }
     // The last kept line too: what it shows at its end may follow the

@@ -76,8 +76,9 @@ TEST(VerticalEventChunkTest, TheMidiNotesFollowTheColumnBetweenMeasures)
             const CMidiNote* note = score.NoteOf(stem->GetNoteHead(index));
             ASSERT_NE(note, nullptr) << step.what;
             EXPECT_EQ(note->GetMeasure(), score.MidiMeasure(step.column)) << step.what;
-            if (notes[index] != nullptr)
+            if (notes[index] != nullptr) {
                 EXPECT_EQ(note, notes[index]) << step.what << ": each head keeps its one MIDI note";
+            }
             notes[index] = note;
         }
         EXPECT_EQ(score.NoteCount(step.column), 2) << step.what;

@@ -340,6 +340,32 @@ TEST_F(ENFPageTest, LayoutFromAChangedColumnKeepsEarlierPagesAndMatchesAFullLayo
     EXPECT_NE(test::DescribeLayout(*piano), before);
 }
 
+TEST_F(ENFPageTest, SystemsPerLineLeavesTheLayoutAndSpansOfAFullLayout)
+{
+    // Three pages of beamed runs, slurs, ties and hairpins put three
+    // columns a line: every line holds three, and the spans stand where a
+    // full layout of the resized columns puts them.
+    CPart* piano = sample::BuildPianoPart(score, 60);
+    ASSERT_NE(piano, nullptr);
+    score.Relayout(nullptr);
+    const std::string before = DescribeSpanPieces(*piano);
+    piano->SetSystemsPerLine(recorder, 0, 59, 3);
+    int columns = 0;
+    for (int page = 0; page < piano->GetPageCount(); ++page) {
+        for (int line = 0; line < piano->GetPage(page)->GetSystemCount(); ++line) {
+            EXPECT_EQ(piano->GetPage(page)->GetSystem(line)->GetColumnCount(), 3) << page << ' ' << line;
+            columns += piano->GetPage(page)->GetSystem(line)->GetColumnCount();
+        }
+    }
+    EXPECT_EQ(columns, 60);
+    const std::string layout = test::DescribeLayout(*piano);
+    const std::string spans = DescribeSpanPieces(*piano);
+    EXPECT_NE(spans, before);
+    score.Relayout(nullptr);
+    EXPECT_EQ(test::DescribeLayout(*piano), layout);
+    EXPECT_EQ(DescribeSpanPieces(*piano), spans);
+}
+
 TEST_F(ENFPageTest, LayoutFromAColumnOnTheFirstPageOrOfNoPageLaysOutEverything)
 {
     CPart* piano = sample::BuildPianoPart(score, 60);
