@@ -5,6 +5,10 @@
 
 #include "MIDI/MirroredScoreSupport.h"
 
+#include "MIDI/MidiMeasure.h"
+#include "MIDI/MidiNote.h"
+#include "MIDI/MidiPart.h"
+#include "MIDI/MidiTrack.h"
 #include "Score/Chunks/ControlEvChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/PedalChunk.h"
@@ -20,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 
 namespace ov {
@@ -30,8 +35,9 @@ using test::MirroredScore;
 constexpr int kG4 = CNoteChunk::kOwnStaff | 0x8002;
 constexpr int kB4 = CNoteChunk::kOwnStaff | 0x8004;
 
-// Two staves of two columns, each measure with a quarter-note chord of
-// one head, mirrored by the model, with an undo history.
+// Two staves of two columns, each measure with a chord of one head (a whole
+// note in the first column, which a tie can carry on into the second, a
+// quarter in the second), mirrored by the model, with an undo history.
 struct EditedScore : MirroredScore {
     EditedScore()
     {
@@ -49,7 +55,7 @@ struct EditedScore : MirroredScore {
         auto* event = new CVerticalEventChunk(NewId());
         event->SetPositionDirect(0x1000);
         EXPECT_TRUE(At(row, column)->AddChunk(*event));
-        auto* stem = dynamic_cast<CStemChunk*>(CStemChunk::Insert(direct, *event, -1, 4));
+        auto* stem = dynamic_cast<CStemChunk*>(CStemChunk::Insert(direct, *event, -1, column == 0 ? 2 : 4));
         EXPECT_NE(stem != nullptr ? CNoteChunk::Insert(direct, *stem, kG4) : nullptr, nullptr);
         return stem;
     }
@@ -66,11 +72,36 @@ struct EditedScore : MirroredScore {
     std::unique_ptr<CMidi> fresh;
 };
 
+// Every note's pitch and the note its tie goes on to, which the
+// structure leaves out.
+std::string NotesOf(const CMidi& model)
+{
+    std::ostringstream out;
+    for (int p = 0; p < model.GetPartCount(); ++p) {
+        const CMidiPart& part = *model.GetPart(p);
+        for (int t = 0; t < part.GetTrackCount(); ++t) {
+            for (const CMidiMeasure* measure = part.GetTrack(t)->GetFirstMeasure(); measure != nullptr;
+                 measure = measure->GetNext()) {
+                for (const CMidiTrackEvent* event : measure->GetEvents()) {
+                    const auto* note = dynamic_cast<const CMidiNote*>(event);
+                    if (note == nullptr)
+                        continue;
+                    out << "track " << t << " note at " << note->GetAbsoluteTime() << " pitch " << note->GetPitch();
+                    if (const CMidiNote* next = note->GetNextTie())
+                        out << " tied to " << next->GetAbsoluteTime() << " pitch " << next->GetPitch();
+                    out << "\n";
+                }
+            }
+        }
+    }
+    return out.str();
+}
+
 // Every event of the model; ids of the model's own making hidden.
 std::string EventsOf(const CMidi& model)
 {
     static const std::regex fresh("end of 1[0-9]{6,}");
-    return std::regex_replace(test::StructureOf(model, true), fresh, "end of *");
+    return std::regex_replace(test::StructureOf(model, true), fresh, "end of *") + NotesOf(model);
 }
 
 // The events a model built afresh from the score holds; the score stays
@@ -88,13 +119,11 @@ TEST(MidiEventSyncEditsTest, AfterEachEditAndItsUndoTheModelEqualsAFreshBuild)
     struct Case {
         const char* what;
         std::function<void(EditedScore&)> edit;
-        // Whether the dump shows the edit (it shows no pitch and no tie).
-        bool shown = true;
     };
     const Case cases[] = {
         { "a note", [](EditedScore& s) { CNoteChunk::Insert(s.recorder, *s.stems[0][0], kB4); } },
-        { "a pitch", [](EditedScore& s) { s.Head(1, 1)->SetPosition(s.recorder, kB4, false); }, false },
-        { "a tie", [](EditedScore& s) { s.Head(0, 0)->CreateTieTo(s.recorder, *s.Head(0, 1), false); }, false },
+        { "a pitch", [](EditedScore& s) { s.Head(1, 1)->SetPosition(s.recorder, kB4, false); } },
+        { "a tie", [](EditedScore& s) { s.Head(0, 0)->CreateTieTo(s.recorder, *s.Head(0, 1), false); } },
         { "a deletion", [](EditedScore& s) { s.Head(1, 0)->Delete(s.recorder); } },
         { "a tempo mark",
           [](EditedScore& s) {
@@ -120,9 +149,7 @@ TEST(MidiEventSyncEditsTest, AfterEachEditAndItsUndoTheModelEqualsAFreshBuild)
             c.edit(s);
             s.recorder.End();
             const std::string edited = EventsOf(s.model);
-            if (c.shown) {
-                EXPECT_NE(edited, before) << c.what << ": the edit reached the model";
-            }
+            EXPECT_NE(edited, before) << c.what << ": the edit reached the model";
             if (undo)
                 s.history.Undo();
             EXPECT_EQ(EventsOf(s.model), FreshEventsOf(s)) << c.what << (undo ? " undone" : "");
