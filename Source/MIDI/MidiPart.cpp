@@ -25,8 +25,7 @@ CMidiPart::CMidiPart(CMidi& model, LONG id) : CMidiRangeSelectionObject(id), m_m
 CMidiPart::~CMidiPart()
 {
     m_pDrumTrack = nullptr;
-    m_changed.clear();
-    m_pending.clear();
+    ClearChangedMeasures();
     m_tracks.clear();
     DeleteAllSystems();
 }

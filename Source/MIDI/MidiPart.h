@@ -21,6 +21,7 @@
 
 #include <deque>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace ov {
@@ -175,6 +176,7 @@ private:
     void DeleteAllSystems();
     void LinkSystemBefore(CMidiSystem& system, CMidiSystem* before);
     bool IsQueued(const CMidiMeasure& measure) const;
+    void ClearChangedMeasures();
     // The system of the tick, appending through the recorder or directly.
     CMidiSystem* SystemAtOrAppend(COperationRecorder* recorder, LONG tick, bool strict);
     // A system after the given one (at the end for none), recorded.
@@ -190,6 +192,8 @@ private:
     int m_index = 0;
     int m_firstTrackNumber = 0;
     std::vector<CMidiMeasure*> m_changed;
+    // The measures of m_changed, looked up without a walk over the queue.
+    std::unordered_set<const CMidiMeasure*> m_queued;
     std::deque<CMidiMeasure*> m_pending;
     CMidiStylesGroup m_styles;
 };

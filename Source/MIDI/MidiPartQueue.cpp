@@ -28,14 +28,19 @@ bool ComesBefore(const CMidiMeasure& a, const CMidiMeasure& b)
 
 bool CMidiPart::IsQueued(const CMidiMeasure& measure) const
 {
-    return std::find(m_changed.begin(), m_changed.end(), &measure) != m_changed.end();
+    return m_queued.count(&measure) != 0;
 }
 
 void CMidiPart::AddChangedMeasure(CMidiMeasure& measure)
 {
-    if (IsQueued(measure))
+    if (!m_queued.insert(&measure).second)
         return;
     m_pending.push_front(&measure);
+    // Measures mostly come in order: after the last one, no walk.
+    if (m_changed.empty() || ComesBefore(*m_changed.back(), measure)) {
+        m_changed.push_back(&measure);
+        return;
+    }
     const auto place = std::find_if(m_changed.begin(), m_changed.end(),
                                     [&measure](const CMidiMeasure* queued) { return !ComesBefore(*queued, measure); });
     m_changed.insert(place, &measure);
@@ -43,8 +48,16 @@ void CMidiPart::AddChangedMeasure(CMidiMeasure& measure)
 
 void CMidiPart::ForgetChangedMeasure(CMidiMeasure& measure)
 {
+    m_queued.erase(&measure);
     m_changed.erase(std::remove(m_changed.begin(), m_changed.end(), &measure), m_changed.end());
     m_pending.erase(std::remove(m_pending.begin(), m_pending.end(), &measure), m_pending.end());
+}
+
+void CMidiPart::ClearChangedMeasures()
+{
+    m_changed.clear();
+    m_queued.clear();
+    m_pending.clear();
 }
 
 void CMidiPart::ProcessChangedMeasures(bool noteGroups)
@@ -83,8 +96,7 @@ void CMidiPart::ProcessChangedMeasures(bool noteGroups)
         for (CMidiMeasure* measure : changed)
             measure->ReapplyNoteGroups();
     }
-    m_changed.clear();
-    m_pending.clear();
+    ClearChangedMeasures();
 }
 
 } // namespace ov

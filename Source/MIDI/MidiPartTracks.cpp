@@ -36,8 +36,7 @@ void CMidiPart::Reset()
 {
     StopModelPlayback();
     m_pDrumTrack = nullptr;
-    m_changed.clear();
-    m_pending.clear();
+    ClearChangedMeasures();
     m_tracks.clear();
     DeleteAllSystems();
     m_model.RenumberTracks();
