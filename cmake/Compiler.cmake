@@ -3,6 +3,14 @@
 
 add_compile_options(-Wall -Wextra)
 
+# g++ lets every function the shared library exports be replaced at load
+# time, so it neither inlines nor calls directly the library's own small
+# functions from within it; nothing in this program is replaced that way.
+# (clang assumes so already.)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-fno-semantic-interposition)
+endif()
+
 if(OV_SANITIZE)
   # -O0: the test bodies take milliseconds and a test process's time goes to
   # starting and ending it, so -O1 bought no measurable run time for a
