@@ -5,10 +5,8 @@
 
 #include "MIDI/MirroredScoreSupport.h"
 
-#include "MIDI/MidiMeasure.h"
+#include "MIDI/MidiModelWalk.h"
 #include "MIDI/MidiNote.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiTrack.h"
 #include "Score/Chunks/ControlEvChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/PedalChunk.h"
@@ -77,23 +75,15 @@ struct EditedScore : MirroredScore {
 std::string NotesOf(const CMidi& model)
 {
     std::ostringstream out;
-    for (int p = 0; p < model.GetPartCount(); ++p) {
-        const CMidiPart& part = *model.GetPart(p);
-        for (int t = 0; t < part.GetTrackCount(); ++t) {
-            for (const CMidiMeasure* measure = part.GetTrack(t)->GetFirstMeasure(); measure != nullptr;
-                 measure = measure->GetNext()) {
-                for (const CMidiTrackEvent* event : measure->GetEvents()) {
-                    const auto* note = dynamic_cast<const CMidiNote*>(event);
-                    if (note == nullptr)
-                        continue;
-                    out << "track " << t << " note at " << note->GetAbsoluteTime() << " pitch " << note->GetPitch();
-                    if (const CMidiNote* next = note->GetNextTie())
-                        out << " tied to " << next->GetAbsoluteTime() << " pitch " << next->GetPitch();
-                    out << "\n";
-                }
-            }
-        }
-    }
+    test::ForEachModelEvent(model, [&out](int track, const CMidiTrackEvent& event) {
+        const auto* note = dynamic_cast<const CMidiNote*>(&event);
+        if (note == nullptr)
+            return;
+        out << "track " << track << " note at " << note->GetAbsoluteTime() << " pitch " << note->GetPitch();
+        if (const CMidiNote* next = note->GetNextTie())
+            out << " tied to " << next->GetAbsoluteTime() << " pitch " << next->GetPitch();
+        out << "\n";
+    });
     return out.str();
 }
 

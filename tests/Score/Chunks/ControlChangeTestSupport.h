@@ -6,9 +6,7 @@
 
 #include "MIDI/Midi.h"
 #include "MIDI/MidiControlEvent.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/MidiModelWalk.h"
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Staves/Staff.h"
@@ -24,19 +22,11 @@ namespace ov::test {
 // a chunk.
 inline void ForEachPlayedController(const CMidi& model, const std::function<void(const CMidiControlEvent&)>& visit)
 {
-    for (int p = 0; p < model.GetPartCount(); ++p) {
-        const CMidiPart& part = *model.GetPart(p);
-        for (int t = 0; t < part.GetTrackCount(); ++t) {
-            for (const CMidiMeasure* measure = part.GetTrack(t)->GetFirstMeasure(); measure != nullptr;
-                 measure = measure->GetNext()) {
-                for (const CMidiTrackEvent* event : measure->GetEvents()) {
-                    const auto* control = dynamic_cast<const CMidiControlEvent*>(event);
-                    if (control != nullptr && control->GetSource() != nullptr)
-                        visit(*control);
-                }
-            }
-        }
-    }
+    ForEachModelEvent(model, [&visit](int, const CMidiTrackEvent& event) {
+        const auto* control = dynamic_cast<const CMidiControlEvent*>(&event);
+        if (control != nullptr && control->GetSource() != nullptr)
+            visit(*control);
+    });
 }
 
 // The staff row of the chunk an event plays a message of; -1 without one.
