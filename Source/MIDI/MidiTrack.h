@@ -170,7 +170,9 @@ public:
     // that ends there), made when missing.
     void SetEndOfTrack(LONG tick);
     // The end-of-track event after the track's last event (to the end of
-    // that measure's system with toMeasureEnd), recorded.
+    // that measure's system with toMeasureEnd), recorded; one made anew
+    // goes into the system that starts at its tick, the last system when
+    // none does.
     CMidiTrackEvent* UpdateEndOfTrack(COperationRecorder& recorder, bool toMeasureEnd);
     // The event leaving for good is no longer the track's end.
     void ForgetEndOfTrack(const CMidiTrackEvent& event);

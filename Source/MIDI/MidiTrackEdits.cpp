@@ -207,12 +207,19 @@ CMidiTrackEvent* CMidiTrack::UpdateEndOfTrack(COperationRecorder& recorder, bool
             break;
         }
     }
-    CMidiSystem* system = m_pPart->FindSystem(tick, true);
+    if (toMeasureEnd) {
+        const CMidiSystem* last = m_pPart->FindSystem(tick, true);
+        if (last == nullptr)
+            return m_pEndOfTrack;
+        tick = last->GetEndTick();
+    }
+    // A new end goes into the system that starts at its tick (the last
+    // system when none does), the measure a later move's undo puts it back
+    // into, so that undoing the insertion finds it there.
+    CMidiSystem* system = m_pPart->FindSystem(tick, false);
     CMidiMeasure* measure = system != nullptr ? system->GetTrackMeasure(*this) : nullptr;
     if (measure == nullptr)
         return m_pEndOfTrack;
-    if (toMeasureEnd)
-        tick = system->GetEndTick();
     CMidi& model = m_pPart->GetModel();
     if (m_pEndOfTrack != nullptr) {
         if (m_pEndOfTrack->GetTrack() != this || m_pEndOfTrack->GetAbsoluteTime() != tick) {

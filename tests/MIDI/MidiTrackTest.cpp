@@ -11,7 +11,9 @@
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiProgramChange.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/ScoreTestSupport.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 
@@ -197,6 +199,50 @@ TEST(MidiTrackTest, EndOfTrackAtTheExactEndStaysInTheLastMeasure)
     EXPECT_EQ(made->GetAbsoluteTime(), late->GetAbsoluteTime());
     EXPECT_EQ(m.Measure(1, 1)->GetEvents().back(), made);
     EXPECT_EQ(track.UpdateEndOfTrack(direct, true)->GetAbsoluteTime(), 960);
+}
+
+TEST(MidiTrackTest, NewEndOfTrackAtASystemStartLandsInThatSystemAndItsMoveUndoes)
+{
+    MidiOnlyModel m({ { 4, 4 }, { 4, 4 } });
+    test::FakeScoreDocument document;
+    document.midi = &m.model;
+    COperationHistory history;
+    COperationRecorder recorder{ &document, &history, &m.document.idCounter };
+    CMidiTrack& track = *m.part->GetTrack(1);
+    m.Add(*m.Measure(1, 1), 0, CMidiTrackEvent::kControlChange, 7, 90);
+
+    recorder.Begin(0);
+    CMidiTrackEvent* end = track.UpdateEndOfTrack(recorder, false);
+    recorder.End();
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->GetMeasure(), m.Measure(1, 1)) << "the system that starts at the end's tick";
+    EXPECT_EQ(end->GetTime(), 0);
+
+    m.Add(*m.Measure(1, 1), 200, CMidiTrackEvent::kControlChange, 7, 80);
+    recorder.Begin(0);
+    track.UpdateEndOfTrack(recorder, false);
+    recorder.End();
+    ASSERT_NE(track.GetEndOfTrack(), nullptr);
+    EXPECT_EQ(track.GetEndOfTrack()->GetAbsoluteTime(), 680);
+
+    ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done) << "the move";
+    ASSERT_NE(track.GetEndOfTrack(), nullptr);
+    EXPECT_EQ(track.GetEndOfTrack()->GetAbsoluteTime(), 480);
+    ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done) << "the insertion";
+    EXPECT_EQ(track.GetEndOfTrack(), nullptr);
+    ASSERT_EQ(history.Redo(), COperationHistory::EStepResult::Done);
+    ASSERT_EQ(history.Redo(), COperationHistory::EStepResult::Done);
+    ASSERT_NE(track.GetEndOfTrack(), nullptr);
+    EXPECT_EQ(track.GetEndOfTrack()->GetAbsoluteTime(), 680);
+
+    // At the end of the last system no system starts: the end stays inside.
+    m.Add(*m.Measure(1, 1), 480, CMidiTrackEvent::kControlChange, 7, 70);
+    recorder.Begin(0);
+    track.UpdateEndOfTrack(recorder, false);
+    recorder.End();
+    EXPECT_EQ(track.GetEndOfTrack()->GetMeasure(), m.Measure(1, 1));
+    EXPECT_EQ(track.GetEndOfTrack()->GetAbsoluteTime(), 960);
+    EXPECT_EQ(m.part->GetSystemCount(), 2);
 }
 
 TEST(MidiTrackTest, CaptionsNameTheTrackAndItsPart)
