@@ -117,9 +117,11 @@ private:
     // The event into the track's measure at the tick.
     bool PlaceEvent(int index, CMidiTrackEvent& event, LONG tick);
     // The track's measure in the system holding the tick, systems appended
-    // as needed; none past the cap.
-    CMidiMeasure* FindTrackMeasure(TTrackState& state, LONG tick);
-    CMidiSystem* FindSystem(CMidiSystem* from, CMidiTrack& track, LONG tick);
+    // as needed; none past the cap. A tick that ends something (a note, the
+    // track) may lie at the end of its system: at the last barline it adds
+    // no system.
+    CMidiMeasure* FindTrackMeasure(TTrackState& state, LONG tick, bool ending = false);
+    CMidiSystem* FindSystem(CMidiSystem* from, CMidiTrack& track, LONG tick, bool ending = false);
     // The channel's instrument, made on first use.
     CMidiInstrument* GetChannelInstrument(int channel);
     CMidiInstrument* NewChannelInstrument(int channel);

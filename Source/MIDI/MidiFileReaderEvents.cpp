@@ -147,7 +147,7 @@ bool CMidiFileReader::EndNote(CMidiNote& note, int index, LONG tick)
 {
     TTrackState& state = m_tracks[static_cast<std::size_t>(index)];
     CMidiTrack* track = note.GetTrack();
-    if (FindTrackMeasure(state, tick) == nullptr)
+    if (FindTrackMeasure(state, tick, true) == nullptr)
         return false;
     if (track != nullptr)
         track->SetNoteDuration(note, tick - note.GetAbsoluteTime());
@@ -163,7 +163,7 @@ bool CMidiFileReader::ReadMetaEvent(int index, BYTE type)
         return false;
     const int bodyStart = m_buffer.GetPosition();
     if (type == CMidiTrackEvent::kMetaEndOfTrack) {
-        if (!EndTrackNotes(index, tick) || FindTrackMeasure(state, tick) == nullptr)
+        if (!EndTrackNotes(index, tick) || FindTrackMeasure(state, tick, true) == nullptr)
             return false;
         state.track->SetEndOfTrack(tick);
         state.ended = true;
@@ -232,32 +232,39 @@ bool CMidiFileReader::PlaceEvent(int index, CMidiTrackEvent& event, LONG tick)
     return true;
 }
 
-CMidiMeasure* CMidiFileReader::FindTrackMeasure(TTrackState& state, LONG tick)
+CMidiMeasure* CMidiFileReader::FindTrackMeasure(TTrackState& state, LONG tick, bool ending)
 {
-    CMidiSystem* system = FindSystem(state.system, *state.track, tick);
+    CMidiSystem* system = FindSystem(state.system, *state.track, tick, ending);
     if (system == nullptr)
         return nullptr;
     state.system = system;
     return system->GetTrackMeasure(*state.track);
 }
 
-CMidiSystem* CMidiFileReader::FindSystem(CMidiSystem* from, CMidiTrack& track, LONG tick)
+CMidiSystem* CMidiFileReader::FindSystem(CMidiSystem* from, CMidiTrack& track, LONG tick, bool ending)
 {
     CMidiPart* part = track.GetPart();
     if (part == nullptr)
         return nullptr;
+    // Whether the tick lies past the system (an ending tick may be its end).
+    const auto beyond = [tick, ending](const CMidiSystem& system) {
+        const LONG end = system.GetStartTick() + system.GetLength();
+        return ending ? tick > end : tick >= end;
+    };
     CMidiSystem* system = from != nullptr ? from : part->GetFirstSystem();
     while (system != nullptr && system->GetPrev() != nullptr && tick < system->GetStartTick())
         system = system->GetPrev();
-    while (system != nullptr && tick >= system->GetStartTick() + system->GetLength())
+    while (system != nullptr && beyond(*system))
         system = system->GetNext();
     while (system == nullptr) {
         CMidiSystem* last = part->GetLastSystem();
         // Systems of the last one's length up to the tick, counted before
         // any is made.
+        const long long past = last == nullptr ? 0 : static_cast<long long>(tick) - (last->GetStartTick() + last->GetLength());
         const long long needed = last == nullptr ? 1
             : last->GetLength() <= 0         ? kMaxSystems
-                                             : (tick - (last->GetStartTick() + last->GetLength())) / last->GetLength() + 1;
+            : ending                         ? (past + last->GetLength() - 1) / last->GetLength()
+                                             : past / last->GetLength() + 1;
         if (part->GetSystemCount() + needed > kMaxSystems) {
             Fail("An event of the MIDI file lies too far beyond the measures before it");
             return nullptr;
@@ -265,7 +272,7 @@ CMidiSystem* CMidiFileReader::FindSystem(CMidiSystem* from, CMidiTrack& track, L
         CMidiSystem* added = part->AppendSystem(true);
         if (last != nullptr)
             added->ApplyTimeSignatureRecord(last->GetTimeSignatureRecord());
-        if (tick < added->GetStartTick() + added->GetLength())
+        if (!beyond(*added))
             system = added;
     }
     return system;

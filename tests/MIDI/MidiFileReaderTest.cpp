@@ -359,6 +359,31 @@ TEST(MidiFileReaderDetailTest, LateTimeSignatureMovesToTheNextSystem)
     }
 }
 
+TEST(MidiFileReaderDetailTest, EndOfTrackOnABarlineAddsNoSystem)
+{
+    // 4/4 at 480 ticks a quarter: the systems are 1920 ticks long.
+    struct Row {
+        DWORD noteLength;
+        DWORD endDelta;
+        int systems;
+        const char* events;
+    };
+    const Row rows[] = {
+        { 1920, 0, 1, "n60+1920@0 eot@1920" },
+        { 1900, 20, 1, "n60+1900@0 eot@1920" },
+        { 100, 3740, 2, "n60+100@0 eot@3840" },
+        { 1920, 80, 2, "n60+1920@0 eot@2000" },
+    };
+    for (const Row& row : rows) {
+        ByteBuilder events;
+        events.U8(0).U8(0x90).U8(60).U8(90).VarLen(row.noteLength).U8(0x80).U8(60).U8(0);
+        ReadMidiModel read;
+        ASSERT_TRUE(read.Read(OneTrackFile(EndTrack(events, row.endDelta)))) << read.error;
+        EXPECT_EQ(read.model.GetPart(0)->GetSystemCount(), row.systems) << row.events;
+        EXPECT_EQ(TrackEvents(*read.Track(0, 0)), row.events);
+    }
+}
+
 TEST(MidiFileReaderDetailTest, NumeratorZeroReadsAsOne)
 {
     ByteBuilder events;

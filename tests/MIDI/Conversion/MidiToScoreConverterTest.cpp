@@ -349,11 +349,8 @@ TEST(MidiToScoreConverterTest, StandardMidiFileConvertsEndToEnd)
     ASSERT_EQ(score.GetPartCount(), 1);
     const CSystemManager* grid = score.GetPart(0)->GetSystemManager();
     ASSERT_EQ(grid->GetStaffCount(), 2);
-    // The reader gives the end of the tracks, at the second barline, a
-    // system of its own: a column of whole rests.
-    ASSERT_EQ(grid->GetSystemCount(), 3);
-    EXPECT_NE(grid->GetSystem(2)->GetMeasure(0)->FindWholeRest(), nullptr);
-    EXPECT_NE(grid->GetSystem(2)->GetMeasure(1)->FindWholeRest(), nullptr);
+    // The tracks end at the second barline: no column of rests after it.
+    ASSERT_EQ(grid->GetSystemCount(), 2);
     EXPECT_EQ(grid->GetStaff(0)->GetOwnName(), CString("Melody"));
     const CMeasure* melody = grid->GetSystem(0)->GetMeasure(0);
     const std::vector<std::string> first = Stems(*melody);
