@@ -15,10 +15,13 @@
 #include "MIDI/MidiSystem.h"
 #include "MIDI/MidiTrack.h"
 #include "MIDI/MidiTrackEvent.h"
+#include "Score/Operations/MidiEditModel.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace ov {
@@ -31,6 +34,23 @@ bool HasPickedEvent(const CMidiMeasure& measure)
 {
     const auto& events = measure.GetEvents();
     return std::any_of(events.begin(), events.end(), [](const CMidiTrackEvent* event) { return event->IsPicked(); });
+}
+
+// The time signature a clipboard system copies. A system that lasts as long
+// as its filled score column (a pickup, say) has no column behind it in the
+// clipboard: it keeps its real length as the fraction of a whole note it
+// fills.
+SMidiTimeSignature ClipboardTimeSignature(const CMidiSystem& source)
+{
+    SMidiTimeSignature record = source.GetTimeSignatureRecord();
+    const long long whole = static_cast<long long>(source.GetModel().GetDivision()) * 4;
+    const long long length = source.GetMeasureLength();
+    if (source.HasOwnTiming() || whole <= 0 || length <= 0 || length * record.denominator == whole * record.numerator)
+        return record;
+    const long long common = std::gcd(length, whole);
+    record.numerator = static_cast<int>(std::min<long long>(length / common, INT_MAX));
+    record.denominator = static_cast<int>(std::min<long long>(whole / common, INT_MAX));
+    return record;
 }
 
 } // namespace
@@ -162,7 +182,7 @@ void CMidiClipboard::CreateSystems(CMidiPart& clip, CMidiSystem& first, CMidiSys
     for (CMidiSystem* source = &first; source != nullptr; source = source->GetNext()) {
         // Without measures yet the time signature adds no event.
         CMidiSystem* system = clip.InsertSystem(source->GetId(), index++, false);
-        system->ApplyTimeSignatureRecord(source->GetTimeSignatureRecord());
+        system->ApplyTimeSignatureRecord(ClipboardTimeSignature(*source));
         system->SetMeasureCount(source->GetMeasureCount());
         for (int trackIndex = 0; trackIndex < clip.GetTrackCount(); ++trackIndex) {
             CMidiTrack* track = clip.GetTrack(trackIndex);

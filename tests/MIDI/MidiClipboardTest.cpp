@@ -522,6 +522,29 @@ TEST(MidiClipboardTest, CuttingFromAScorePartRebuildsTheNotationAndUndoesInOneSt
     EXPECT_EQ(s.NotesOf(staffTrack), notesAfter);
 }
 
+TEST(MidiClipboardTest, APickupMeasureKeepsItsRealLengthInTheClipboard)
+{
+    ScoreWorld s;
+    CNoteChunk* pickup = ScoreWorld::Head(s.Chord(0, 0x1000, { ScoreWorld::kG4 }));
+    CNoteChunk* next = ScoreWorld::Head(s.Chord(1, 0x1000, { ScoreWorld::kB4 }));
+    ASSERT_NE(pickup, nullptr);
+    ASSERT_NE(next, nullptr);
+    CMidiSystem* first = s.Part().GetFirstSystem();
+    first->SetOwnTiming(false);
+    ASSERT_EQ(first->GetLength(), 120) << "the column holds one quarter of its 4/4";
+    s.MidiNoteFor(*pickup, 0, 0, 120)->SetPicked(true);
+    s.MidiNoteFor(*next, 1, 0, 120)->SetPicked(true);
+
+    CMidiClipboard clipboard;
+    ASSERT_TRUE(clipboard.CopyPart(s.Part()));
+    const CMidiPart& clip = *clipboard.GetModel()->GetPart(0);
+    ASSERT_EQ(clip.GetSystemCount(), 2);
+    EXPECT_EQ(clip.GetFirstSystem()->GetLength(), 120);
+    EXPECT_EQ(clip.GetFirstSystem()->GetNext()->GetStartTick(), 120);
+    EXPECT_EQ(clip.GetFirstSystem()->GetNext()->GetNumerator(), 4) << "the next system keeps its own signature";
+    EXPECT_EQ(clipboard.GetLength(), 240) << "the second note follows the pickup";
+}
+
 TEST(MidiClipboardTest, PastingIntoAScorePartLeavesProgramChangesAndTheDrumTrackOut)
 {
     MidiWorld source;
