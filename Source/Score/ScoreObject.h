@@ -22,10 +22,10 @@
 // on its worker thread before the score is shown.
 
 #include "Mac/MacMFC/WinTypes.h"
+#include "Score/ScoreObjectIdMap.h"
 #include "Score/ScoreSyncObject.h"
 
 #include <list>
-#include <map>
 #include <vector>
 
 namespace ov {
@@ -37,8 +37,6 @@ class CScoreObject;
 // Objects read from a record stream, in record order. The list does not own
 // them: the caller deletes them (DeleteObjects) until they join a score.
 using CScoreObjectList = std::list<CScoreObject*>;
-// Objects of one load by the id they were stored with.
-using CScoreObjectIdMap = std::map<DWORD, CScoreObject*>;
 
 class CScoreObject : public CScoreSyncObject {
 public:

@@ -4,6 +4,8 @@
 #include "Score/ObjectIds.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace ov {
 
@@ -16,9 +18,11 @@ void SortByKindNumber(CScoreObjectList& list)
 
 void BuildIdMap(const CScoreObjectList& list, CScoreObjectIdMap& idMap)
 {
-    idMap.clear();
+    std::vector<CScoreObjectIdMap::value_type> entries;
+    entries.reserve(list.size());
     for (CScoreObject* object : list)
-        idMap[object->GetId()] = object;
+        entries.emplace_back(object->GetId(), object);
+    idMap.Assign(std::move(entries));
 }
 
 void RenumberChunks(LONG& counter, const CScoreObjectList& list)
@@ -55,11 +59,13 @@ void RenumberLoadedObjects(LONG& counter, const CScoreObjectList& list)
         // puts records in its own order, so a file whose records stood in
         // another order would otherwise get other ids on every load, and no
         // save would be a fixed point.
-        CScoreObjectList byStoredId = list;
-        byStoredId.sort([](const CScoreObject* left, const CScoreObject* right) {
+        // A vector of the objects sorts without a node per object.
+        std::vector<CScoreObject*> byStoredId(list.begin(), list.end());
+        std::stable_sort(byStoredId.begin(), byStoredId.end(), [](const CScoreObject* left, const CScoreObject* right) {
             return left->GetId() < right->GetId();
         });
-        RenumberChunks(counter, byStoredId);
+        for (CScoreObject* object : byStoredId)
+            object->SetId(NextObjectId(counter));
     }
 }
 
