@@ -104,25 +104,21 @@ bool CPart::IncludeIfSelected()
     return IsIncluded();
 }
 
-void CPart::ResolveReference(CScoreObject* object)
+void CPart::ResolveReferenceAt(std::size_t row, std::size_t index, CScoreObject* object)
 {
     if (m_pManager == nullptr)
         return;
     const bool isStaff = object->GetKind() == MakeKind("staf");
     if (!isStaff && object->GetKind() != MakeKind("syst"))
         return;
-    const std::vector<DWORD>& ids = m_pendingIds[isStaff ? 0 : 1];
-    for (std::size_t index = 0; index < ids.size(); ++index) {
-        if (ids[index] != object->GetId())
-            continue;
-        if (!AdoptChild(*object))
-            return;
-        if (isStaff)
-            m_pManager->SetStaffAt(static_cast<int>(index), static_cast<CStaff*>(object));
-        else
-            m_pManager->SetSystemAt(static_cast<int>(index), static_cast<CSystem*>(object));
+    // An id listed twice places its object at the first place only: the
+    // second finds it adopted.
+    if (row != (isStaff ? 0u : 1u) || !AdoptChild(*object))
         return;
-    }
+    if (isStaff)
+        m_pManager->SetStaffAt(static_cast<int>(index), static_cast<CStaff*>(object));
+    else
+        m_pManager->SetSystemAt(static_cast<int>(index), static_cast<CSystem*>(object));
 }
 
 void CPart::SortChildren()

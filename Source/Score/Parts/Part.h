@@ -455,8 +455,10 @@ public:
     // Reads the 'part' body: the staff ids become row 0, the column ids row
     // 1.
     void ReadBody(CENFReader& reader) override;
-    // Places a listed staff or column at its index of the grid.
-    void ResolveReference(CScoreObject* object) override;
+    // Places a staff listed in row 0, or a column listed in row 1, at its
+    // index of the grid: the index in the row, known without a search of
+    // the row's thousands of ids.
+    void ResolveReferenceAt(std::size_t row, std::size_t index, CScoreObject* object) override;
     // Numbers the bars; a column without a time signature in force takes
     // over the previous column's.
     void SortChildren() override;
