@@ -105,6 +105,11 @@ const CMeasureChunk* CScoreObject::AsMeasureChunk() const
     return nullptr;
 }
 
+CChunk* CScoreObject::AsChunk()
+{
+    return nullptr;
+}
+
 bool CScoreObject::ResolveReferences(const CScoreObjectIdMap& idMap)
 {
     m_bRefusedLink = false;

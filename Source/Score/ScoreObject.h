@@ -30,6 +30,7 @@
 
 namespace ov {
 
+class CChunk;
 class CENFReader;
 class CMeasureChunk;
 class CScoreObject;
@@ -95,6 +96,9 @@ public:
     // walking the chunks of every measure of a long score cannot afford.
     virtual CMeasureChunk* AsMeasureChunk();
     virtual const CMeasureChunk* AsMeasureChunk() const;
+    // The object as a chunk, else none, likewise: linking a load asks it of
+    // every object a measure, column or stem is offered.
+    virtual CChunk* AsChunk();
 
     // Offers every object of the map named by a pending id, row by row and id
     // by id, to ResolveReference; 0 (no object) and ids the map does not

@@ -39,6 +39,7 @@ public:
 
     // Prepares the pending rows (PrepareRead); the base reads no bytes.
     void ReadBody(CENFReader& reader) override;
+    CChunk* AsChunk() override { return this; }
 
     // Old-file reader: the owner the chunk is read with (pending row 0),
     // after the class has made its pending rows.

@@ -363,22 +363,26 @@ void CStemChunk::ResolveReference(CScoreObject* object)
 {
     const std::vector<DWORD>& ids = m_pendingIds[kStemNoteRow];
     // Heads, by far the most objects a stem is offered, are known from
-    // their kind and type at once; only other objects need the searches.
+    // their kind and type at once; a beam or tremolo from its kind before
+    // the search that confirms it.
     CNoteChunk* head = AsNote(object);
-    if (auto* beam = head == nullptr ? dynamic_cast<CBeamChunkData*>(object) : nullptr; beam != nullptr) {
+    const DWORD kind = object->GetKind();
+    if (auto* beam = head == nullptr && kind == MakeKind("bea-") ? dynamic_cast<CBeamChunkData*>(object) : nullptr;
+        beam != nullptr) {
         // The beam links both sides when it resolves its own list.
         if (beam->IsPendingReference(CLongChunkData::kAssociatedRow, GetId()))
             m_spanIds.erase(std::remove(m_spanIds.begin(), m_spanIds.end(), beam->GetId()), m_spanIds.end());
         return;
     }
-    if (auto* tremolo = head == nullptr ? dynamic_cast<CLongTremoloChunkData*>(object) : nullptr;
+    if (auto* tremolo = head == nullptr && kind == MakeKind("tre-") ? dynamic_cast<CLongTremoloChunkData*>(object)
+                                                                    : nullptr;
         tremolo != nullptr) {
         // The tremolo links both sides when it resolves its own ids.
         if (tremolo->IsPendingReference(CLongChunkData::kAssociatedRow, GetId()))
             m_spanIds.erase(std::remove(m_spanIds.begin(), m_spanIds.end(), tremolo->GetId()), m_spanIds.end());
         return;
     }
-    CChunk* chunk = head != nullptr ? head : dynamic_cast<CChunk*>(object);
+    CChunk* chunk = head != nullptr ? head : object->AsChunk();
     if (chunk == nullptr || !StemIsNote(*object) || object->GetId() == 0) {
         CDurationChunk::ResolveReference(object);
         return;

@@ -291,7 +291,7 @@ void CVerticalEventChunk::ResolveReference(CScoreObject* object)
 {
     const DWORD id = object->GetId();
     const std::vector<DWORD>& ids = m_pendingIds[kVertChildRow];
-    auto* chunk = dynamic_cast<CChunk*>(object);
+    CChunk* chunk = object->AsChunk();
     if (chunk == nullptr || id == 0) {
         CVeBaseChunk::ResolveReference(object);
         return;

@@ -46,7 +46,7 @@ void MakeCrossStaffProxies(const CSystemManager& grid)
             if (measure == nullptr)
                 continue;
             for (CScoreObject* object : measure->GetChunks()) {
-                if (auto* event = dynamic_cast<CVerticalEventChunk*>(object))
+                if (auto* event = AsVerticalEvent(object))
                     events.push_back(event);
             }
         }

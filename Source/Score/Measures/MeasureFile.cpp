@@ -129,7 +129,7 @@ void CMeasure::ResolveReference(CScoreObject* object)
     if (MeasureChunkKinds().count(object->GetKind()) == 0 || !inChunkRow)
         return;
     // A chunk listed twice is taken once: the measure owns what it took.
-    auto* chunk = dynamic_cast<CChunk*>(object);
+    CChunk* chunk = object->AsChunk();
     if (chunk == nullptr || chunk->GetOwner() == this
         || (m_pKeySignature != nullptr && m_pKeySignature->GetId() == id))
         return;

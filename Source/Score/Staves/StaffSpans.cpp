@@ -5,6 +5,7 @@
 
 #include "Score/Chunks/PedalChunk.h"
 #include "Score/Format/ObjectFactory.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Spans/DynamicCommonChunkData.h"
 #include "Score/Spans/GlissChunkData.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 namespace ov {
 
@@ -105,12 +107,19 @@ void CStaff::RefreshSpanMidi()
 
 void CStaff::ResolvePedalsAll()
 {
+    std::vector<CScoreObject*> marks;
     for (CMeasure* measure : m_measures) {
         if (measure == nullptr)
             continue;
-        // On a copy: the marks change the lists of other measures.
-        const CScoreObjectList chunks = measure->GetChunks();
-        for (CScoreObject* object : chunks) {
+        // Gathered first: the marks change the lists of other measures. The
+        // kinds pick them: pedal marks are few among a long score's chunks,
+        // and a run-time type search for each chunk is not.
+        marks.clear();
+        for (CScoreObject* object : measure->GetChunks()) {
+            if (object->GetKind() == MakeKind("pedl") || object->GetKind() == MakeKind("ped^"))
+                marks.push_back(object);
+        }
+        for (CScoreObject* object : marks) {
             if (auto* mark = dynamic_cast<CPedalChunk*>(object))
                 mark->UpdateProxies();
             else if (auto* step = dynamic_cast<CLongPedalStepChunk*>(object))
