@@ -94,9 +94,13 @@ void PianoFillUpper(CMeasure& measure, int index, COperationRecorder& recorder)
     const int start = PianoRunStart(index);
     std::vector<CStemChunk*> group;
     for (int note = 0; note < 8; ++note) {
+        // Each group's columns are placed in one batch, then beamed.
+        if (group.empty())
+            measure.BeginChunkBatch();
         group.push_back(
             PianoAddStem(measure, recorder, note * kPianoEighthStep, kPianoEighth, { start + note }));
         if (group.size() == kPianoBeamGroup) {
+            measure.EndChunkBatch();
             PianoBeam(*measure.GetStaff(), recorder, group);
             group.clear();
         }
@@ -121,6 +125,8 @@ void PianoFillLower(CMeasure& measure, int index, COperationRecorder& recorder, 
     const bool triplet = index % kPianoTripletEvery == kPianoTripletEvery - 1;
     const int chords = triplet ? 3 : 4;
     last = nullptr;
+    // The columns are placed in one batch, then beamed.
+    measure.BeginChunkBatch();
     for (int beat = 0; beat < chords; ++beat) {
         // The chord a tie reaches repeats the previous measure's last one.
         const bool tiedTo = beat == 0 && index % 2 == 1;
@@ -129,13 +135,16 @@ void PianoFillLower(CMeasure& measure, int index, COperationRecorder& recorder, 
         if (beat == 0)
             first = last;
     }
-    if (!triplet)
+    if (!triplet) {
+        measure.EndChunkBatch();
         return;
+    }
     std::vector<CStemChunk*> notes;
     const int step = kPianoQuarterStep / kPianoTripletNotes;
     for (int note = 0; note < kPianoTripletNotes; ++note)
         notes.push_back(PianoAddStem(measure, recorder, kPianoLastBeat + note * step, kPianoEighth,
                                      { kPianoBottomLine + 4 - note }));
+    measure.EndChunkBatch();
     PianoBeam(*measure.GetStaff(), recorder, notes);
     if (CTupletChunkData* tuplet = CTupletChunkData::Create(&recorder, measure, kPianoLastBeat, measure,
                                                             kPianoLastBeat + 2 * step))

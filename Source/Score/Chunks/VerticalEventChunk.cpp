@@ -116,7 +116,7 @@ bool CVerticalEventChunk::AddVoice(CChunk& chunk, int& slot)
 void CVerticalEventChunk::UpdateColumnTiming()
 {
     CMeasure* measure = GetMeasure();
-    if (measure != nullptr && measure->GetSystem() != nullptr)
+    if (measure != nullptr && measure->GetSystem() != nullptr && !measure->DeferToBatchEnd(CMeasure::kBatchTiming))
         measure->GetSystem()->UpdateTiming();
 }
 

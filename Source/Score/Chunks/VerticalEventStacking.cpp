@@ -9,6 +9,7 @@
 #include "Score/Chunks/NoteSpanLink.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VoicesStruct.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/BeamChunkData.h"
@@ -99,6 +100,8 @@ void StackingGiveBeamVoice(COperationRecorder& recorder, const CBeamChunkData& b
 
 void CVerticalEventChunk::Restack()
 {
+    if (CMeasure* measure = GetMeasure(); measure != nullptr && measure->DeferToBatchEnd(CMeasure::kBatchStacking))
+        return;
     CColumnStacker(*this).Run();
 }
 

@@ -473,11 +473,25 @@ public:
     // follow, the timing is recomputed; with deleteChunk it is destroyed,
     // otherwise appended to removed when given.
     void RemoveChunk(CChunk& chunk, bool deleteChunk, CScoreObjectList* removed);
-    // Batches of AddChunk (loading, converting); they nest. The outermost
-    // end sorts, relinks the staff's clefs when a clef came in and
-    // recomputes the timing.
+    // Batches of AddChunk (loading, converting, building in bulk); they
+    // nest. Inside a batch the measure's pitch context, the stacking of its
+    // columns and the column's timing wait too. The outermost end sorts,
+    // relinks the staff's clefs when a clef came in, recomputes the pitch
+    // context, restacks every column and recomputes the timing, as far as
+    // any of it came due.
     void BeginChunkBatch();
     void EndChunkBatch();
+    // Work a batch puts off until its end.
+    enum EBatchWork : unsigned {
+        kBatchSort = 1,
+        kBatchClefs = 2,
+        kBatchPitchContext = 4,
+        kBatchStacking = 8,
+        kBatchTiming = 16,
+    };
+    // Inside a batch: notes the work as due at the batch's end and answers
+    // true. Outside one: false, the caller does the work at once.
+    bool DeferToBatchEnd(unsigned work);
     // A chunk of the list moved: re-sort, recompute the pitch context when
     // the order changed (clefs and accidentals apply in list order), then
     // rerun the timing pass.
@@ -871,8 +885,8 @@ private:
     bool m_timingMismatch = false;
     int m_lyricLines = 0;
     int m_chunkBatchDepth = 0;
-    bool m_chunkBatchPending = false;
-    bool m_chunkBatchClef = false;
+    // EBatchWork flags due at the batch's end.
+    unsigned m_chunkBatchWork = 0;
 };
 
 } // namespace ov

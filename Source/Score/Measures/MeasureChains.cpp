@@ -27,6 +27,8 @@ CVeBaseChunk* AsChainEvent(CScoreObject* object)
 
 void CMeasure::UpdatePitchContext()
 {
+    if (DeferToBatchEnd(kBatchPitchContext))
+        return;
     CClefChunk* running = m_pStartClef;
     for (CScoreObject* object : m_chunks) {
         if (CClefChunk* clef = AsClef(object))

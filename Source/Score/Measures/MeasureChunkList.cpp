@@ -62,15 +62,13 @@ bool CMeasure::AddChunk(CChunk& chunk)
     if (!AdoptChild(chunk))
         return false;
     m_chunks.push_back(&chunk);
-    if (m_chunkBatchDepth > 0) {
-        m_chunkBatchPending = true;
-        m_chunkBatchClef = m_chunkBatchClef || chunk.GetKind() == MakeKind("clef");
+    const bool clef = chunk.GetKind() == MakeKind("clef");
+    if (DeferToBatchEnd(kBatchSort | kBatchTiming | (clef ? kBatchClefs : 0u)))
         return true;
-    }
     SortChunks();
     // A clef that comes in (also one moved from another measure) changes
     // the clefs in force from here on.
-    if (chunk.GetKind() == MakeKind("clef"))
+    if (clef)
         RelinkStaffClefs();
     RefreshSystemTiming();
     return true;
@@ -117,15 +115,31 @@ void CMeasure::BeginChunkBatch()
 
 void CMeasure::EndChunkBatch()
 {
-    if (m_chunkBatchDepth == 0 || --m_chunkBatchDepth > 0 || !m_chunkBatchPending)
+    if (m_chunkBatchDepth == 0 || --m_chunkBatchDepth > 0 || m_chunkBatchWork == 0)
         return;
-    m_chunkBatchPending = false;
-    SortChunks();
-    if (m_chunkBatchClef) {
-        m_chunkBatchClef = false;
+    const unsigned work = std::exchange(m_chunkBatchWork, 0U);
+    if ((work & kBatchSort) != 0)
+        SortChunks();
+    if ((work & kBatchClefs) != 0)
         RelinkStaffClefs();
+    if ((work & kBatchPitchContext) != 0)
+        UpdatePitchContext();
+    if ((work & kBatchStacking) != 0) {
+        for (CScoreObject* object : m_chunks) {
+            if (CVerticalEventChunk* event = AsVerticalEvent(object))
+                event->Restack();
+        }
     }
-    RefreshSystemTiming();
+    if ((work & kBatchTiming) != 0)
+        RefreshSystemTiming();
+}
+
+bool CMeasure::DeferToBatchEnd(unsigned work)
+{
+    if (m_chunkBatchDepth == 0)
+        return false;
+    m_chunkBatchWork |= work;
+    return true;
 }
 
 void CMeasure::AfterChunkMoved()
@@ -194,6 +208,8 @@ void CMeasure::SortChildren()
 
 void CMeasure::RefreshSystemTiming()
 {
+    if (DeferToBatchEnd(kBatchTiming))
+        return;
     if (m_pSystem != nullptr)
         m_pSystem->UpdateTiming();
     else

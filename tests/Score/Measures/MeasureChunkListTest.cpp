@@ -6,7 +6,9 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MeasureSimplePosChunk.h"
+#include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RawChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -99,6 +101,74 @@ TEST(MeasureChunkBatchTest, AClefThatCameInDuringABatchGovernsTheStaffAfterIt)
     EXPECT_EQ(first->GetStartClef(), bass);
     EXPECT_EQ(grid.At(0, 1)->GetStartClef(), bass);
     EXPECT_EQ(grid.At(0, 1)->GetEndClef(), bass);
+}
+
+// What a filled measure's first column ends with: the columns in list
+// order, their heads' pitches, the stacked offsets of the later column's
+// voices and the columns' times.
+struct BatchFillResult {
+    std::vector<DWORD> order;
+    std::vector<int> pitches;
+    std::vector<int> offsets;
+    std::vector<int> times;
+    int filled = 0;
+};
+
+// Fills the first measure of a grid: a quarter column at 0x2000, then one
+// before it at 0 whose head a sharp raises on the same step, both stems
+// up, then a second voice, stem down, a step below the later column's head:
+// the two voices have to stand side by side.
+BatchFillResult FillWithColumns(bool batched)
+{
+    constexpr int kFillQuarter = 4;
+    constexpr int kFillStep = 0x88000;
+    constexpr int kFillUp = 1792;
+    test::MeasureGrid grid(1, 1);
+    CMeasure& measure = *grid.At(0, 0);
+    COperationRecorder recorder(&grid.document, nullptr, &grid.document.idCounter);
+    const auto chord = [&](CVerticalEventChunk& event, int slot, int step, int accidental) {
+        auto* stem = static_cast<CStemChunk*>(CStemChunk::Insert(recorder, event, slot, kFillQuarter));
+        stem->SetStemLengthRaw(slot == 0 ? kFillUp : -kFillUp);
+        EXPECT_TRUE(stem->AddNote(*new CNoteChunk(grid.NewId(), kFillStep + step, accidental)));
+        return stem;
+    };
+    const auto column = [&](int position, int accidental) {
+        auto* event = new CVerticalEventChunk(grid.NewId());
+        event->SetPositionDirect(position);
+        CStemChunk* stem = chord(*event, 0, 0, accidental);
+        EXPECT_TRUE(measure.AddChunk(*event));
+        return stem;
+    };
+    if (batched)
+        measure.BeginChunkBatch();
+    CStemChunk* later = column(0x2000, 0);
+    CStemChunk* raised = column(0, CNoteChunk::kSharp);
+    CStemChunk* below = chord(*later->GetVerticalEvent(), 1, -1, 0);
+    if (batched)
+        measure.EndChunkBatch();
+    BatchFillResult result;
+    result.order = ChunkListIds(measure);
+    for (const CStemChunk* stem : { raised, later })
+        result.pitches.push_back(AsNote(stem->GetNote(0))->GetCachedMidiPitch());
+    result.offsets = { later->GetColumnOffset(), below->GetColumnOffset() };
+    for (const CStemChunk* stem : { raised, later })
+        result.times.push_back(stem->GetVerticalEvent()->GetTimeOffset());
+    result.filled = measure.GetFilledDuration();
+    return result;
+}
+
+TEST(MeasureChunkBatchTest, ABatchEndsWithTheMeasureAChunkAtATimeGives)
+{
+    const BatchFillResult single = FillWithColumns(false);
+    const BatchFillResult batched = FillWithColumns(true);
+    EXPECT_EQ(batched.order, single.order);
+    EXPECT_EQ(batched.pitches, single.pitches);
+    EXPECT_EQ(batched.pitches[1], batched.pitches[0]) << "the sharp holds on to the later head";
+    EXPECT_EQ(batched.offsets, single.offsets);
+    EXPECT_NE(batched.offsets, (std::vector<int>{ 0, 0 })) << "the voices a step apart are stacked";
+    EXPECT_EQ(batched.times, single.times);
+    EXPECT_EQ(batched.times, (std::vector<int>{ 0, kListQuarter }));
+    EXPECT_EQ(batched.filled, single.filled);
 }
 
 TEST_F(MeasureChunkListTest, ChunksKeptAsReadStandAtThePositionTheirBodyNames)
