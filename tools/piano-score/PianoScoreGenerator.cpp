@@ -93,18 +93,17 @@ void PianoFillUpper(CMeasure& measure, int index, COperationRecorder& recorder)
 {
     const int start = PianoRunStart(index);
     std::vector<CStemChunk*> group;
+    // The columns are placed and beamed in one batch.
+    measure.BeginChunkBatch();
     for (int note = 0; note < 8; ++note) {
-        // Each group's columns are placed in one batch, then beamed.
-        if (group.empty())
-            measure.BeginChunkBatch();
         group.push_back(
             PianoAddStem(measure, recorder, note * kPianoEighthStep, kPianoEighth, { start + note }));
         if (group.size() == kPianoBeamGroup) {
-            measure.EndChunkBatch();
             PianoBeam(*measure.GetStaff(), recorder, group);
             group.clear();
         }
     }
+    measure.EndChunkBatch();
     CSlurChunkData::CreateSlur(recorder, measure, 0, measure, 3 * kPianoEighthStep);
 }
 
@@ -125,7 +124,7 @@ void PianoFillLower(CMeasure& measure, int index, COperationRecorder& recorder, 
     const bool triplet = index % kPianoTripletEvery == kPianoTripletEvery - 1;
     const int chords = triplet ? 3 : 4;
     last = nullptr;
-    // The columns are placed in one batch, then beamed.
+    // The columns are placed and beamed in one batch.
     measure.BeginChunkBatch();
     for (int beat = 0; beat < chords; ++beat) {
         // The chord a tie reaches repeats the previous measure's last one.
@@ -144,8 +143,8 @@ void PianoFillLower(CMeasure& measure, int index, COperationRecorder& recorder, 
     for (int note = 0; note < kPianoTripletNotes; ++note)
         notes.push_back(PianoAddStem(measure, recorder, kPianoLastBeat + note * step, kPianoEighth,
                                      { kPianoBottomLine + 4 - note }));
-    measure.EndChunkBatch();
     PianoBeam(*measure.GetStaff(), recorder, notes);
+    measure.EndChunkBatch();
     if (CTupletChunkData* tuplet = CTupletChunkData::Create(&recorder, measure, kPianoLastBeat, measure,
                                                             kPianoLastBeat + 2 * step))
         tuplet->RecordRatio(recorder, 3, 2, "3");
@@ -235,8 +234,6 @@ CPart* BuildPianoPart(CScore& score, int measures, int pianos)
                 PianoLineSpans(*grid, upperRow, column, measures, recorder);
         }
     }
-    for (int row = 0; row < rows; ++row)
-        grid->GetStaff(row)->RelinkClefs();
     return part;
 }
 

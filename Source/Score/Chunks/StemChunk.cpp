@@ -177,9 +177,13 @@ void CStemChunk::SortNotes()
 
 void CStemChunk::RefreshNotes()
 {
-    std::stable_sort(m_notes.begin(), m_notes.end(), [](const CChunk* left, const CChunk* right) {
+    const auto below = [](const CChunk* left, const CChunk* right) {
         return GetNotePosition(left) < GetNotePosition(right);
-    });
+    };
+    // Heads mostly come in from the bottom up: an ordered list needs no
+    // sorting buffer.
+    if (!std::is_sorted(m_notes.begin(), m_notes.end(), below))
+        std::stable_sort(m_notes.begin(), m_notes.end(), below);
     UpdateExtremes();
     UpdateNoteLayout();
     if (CVerticalEventChunk* event = GetVerticalEvent())
