@@ -29,6 +29,13 @@ bool ReadWholeFile(CFile& file, std::vector<BYTE>& bytes)
     return file.Read(bytes.data(), static_cast<UINT>(length)) == static_cast<UINT>(length);
 }
 
+// The big-endian 32-bit number at the bytes.
+DWORD BigEndianU32(const BYTE* bytes)
+{
+    return static_cast<DWORD>(bytes[0]) << 24 | static_cast<DWORD>(bytes[1]) << 16 | static_cast<DWORD>(bytes[2]) << 8
+        | bytes[3];
+}
+
 bool OpenAndReadWhole(LPCSTR name, std::vector<BYTE>& bytes)
 {
     CFile file;
@@ -146,9 +153,28 @@ void CENFReader::ReadBigEndian(void* destination, int n)
         Move(n);
         return;
     }
-    Take(destination, n);
+    // Every number of every record comes here: the widths of the records'
+    // numbers are read whole, other widths byte by byte in reverse order.
     auto* bytes = static_cast<BYTE*>(destination);
-    std::reverse(bytes, bytes + n);
+    if (n > GetRemaining()) {
+        SetCorrupt();
+        std::memset(bytes, 0, static_cast<std::size_t>(n));
+        return;
+    }
+    const BYTE* source = m_buffer.data() + m_position;
+    m_position += n;
+    if (n == 1) {
+        *bytes = *source;
+    } else if (n == 2) {
+        const auto value = static_cast<WORD>(source[0] << 8 | source[1]);
+        std::memcpy(bytes, &value, sizeof value);
+    } else if (n == 4) {
+        const DWORD value = BigEndianU32(source);
+        std::memcpy(bytes, &value, sizeof value);
+    } else {
+        for (int index = n - 1; index >= 0; --index)
+            *bytes++ = source[index];
+    }
 }
 
 void CENFReader::ReadRaw(void* destination, int n)
@@ -211,8 +237,12 @@ void CENFReader::ReadIdList(std::vector<DWORD>& ids)
     if (!Require(count * 4))
         return;
     ids.resize(static_cast<std::size_t>(count));
-    for (DWORD& id : ids)
-        ReadBigEndian(&id, 4);
+    const BYTE* source = m_buffer.data() + m_position;
+    for (DWORD& id : ids) {
+        id = BigEndianU32(source);
+        source += 4;
+    }
+    m_position += count * 4;
 }
 
 int CENFReader::ReadStringBytes(std::string& bytes)
@@ -296,9 +326,11 @@ bool CENFReader::ReadRecordHead(DWORD& kind, WORD& length, DWORD& id)
     id = 0;
     if (!Require(kRecordHeadSize))
         return false;
-    ReadBigEndian(&kind, 4);
-    ReadBigEndian(&length, 2);
-    ReadBigEndian(&id, 4);
+    const BYTE* head = m_buffer.data() + m_position;
+    kind = BigEndianU32(head);
+    length = static_cast<WORD>(head[4] << 8 | head[5]);
+    id = BigEndianU32(head + 6);
+    m_position += kRecordHeadSize;
     if (length < kRecordHeadSize || length > GetSize() - start) {
         qCWarning(lcScore) << "record" << KindToText(kind).c_str() << "of length" << length << "at byte" << start
                            << "does not fit the data";
