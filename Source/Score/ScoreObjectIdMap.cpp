@@ -25,10 +25,33 @@ CScoreObjectIdMap::CScoreObjectIdMap(std::initializer_list<value_type> entries)
 
 void CScoreObjectIdMap::Assign(std::vector<value_type> entries)
 {
-    // Records are mostly written in the order of their ids: the sort is
-    // often not needed at all.
-    if (!std::is_sorted(entries.begin(), entries.end(), IdBefore))
-        std::stable_sort(entries.begin(), entries.end(), IdBefore);
+    m_entries.clear();
+    m_places.clear();
+    if (entries.empty())
+        return;
+    const auto [lowest, highest] = std::minmax_element(entries.begin(), entries.end(), IdBefore);
+    const DWORD first = lowest->first;
+    const std::size_t range = static_cast<std::size_t>(highest->first - first) + 1;
+    // At most this many table places per entry: a file's ids leave gaps
+    // where unsaved objects held ids, but a range far wider than the
+    // entries would waste the table.
+    constexpr std::size_t kPlacesPerEntry = 4;
+    if (range / kPlacesPerEntry <= entries.size()) {
+        // The table puts the ids in order without a sort; of equal ids the
+        // later overwrites the earlier.
+        m_places.assign(range, kNoEntry);
+        for (std::size_t index = 0; index < entries.size(); ++index)
+            m_places[entries[index].first - first] = static_cast<std::uint32_t>(index);
+        m_entries.reserve(entries.size());
+        for (std::uint32_t& place : m_places) {
+            if (place == kNoEntry)
+                continue;
+            m_entries.push_back(entries[place]);
+            place = static_cast<std::uint32_t>(m_entries.size() - 1);
+        }
+        return;
+    }
+    std::stable_sort(entries.begin(), entries.end(), IdBefore);
     // The last of each run of equal ids stays.
     auto kept = entries.begin();
     for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
@@ -38,19 +61,6 @@ void CScoreObjectIdMap::Assign(std::vector<value_type> entries)
     }
     entries.erase(kept, entries.end());
     m_entries = std::move(entries);
-    m_places.clear();
-    if (m_entries.empty())
-        return;
-    // At most this many table places per entry: a file's ids leave gaps
-    // where unsaved objects held ids, but a range far wider than the
-    // entries would waste the table.
-    constexpr std::size_t kPlacesPerEntry = 4;
-    const std::size_t range = static_cast<std::size_t>(m_entries.back().first - m_entries.front().first) + 1;
-    if (range / kPlacesPerEntry > m_entries.size())
-        return;
-    m_places.assign(range, kNoEntry);
-    for (std::size_t index = 0; index < m_entries.size(); ++index)
-        m_places[m_entries[index].first - m_entries.front().first] = static_cast<std::uint32_t>(index);
 }
 
 void CScoreObjectIdMap::clear()

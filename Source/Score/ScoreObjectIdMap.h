@@ -4,13 +4,13 @@
 // they were stored with, which CScoreObject::ResolveReferences looks up to
 // turn the ids read from the records into links.
 //
-// A long score links some two hundred thousand objects, with more than a
-// million lookups: the map is a vector sorted by id, filled at once
-// (Assign), where a tree took an allocation per object and a scattered walk
-// per lookup. The ids of a saved file leave few gaps, so a map filled at
-// once also keeps, when its ids are dense enough, the place of every id in
-// a table indexed by the id, and finds an entry without a search; other
-// maps search by halving. Entering one id (operator[]) moves the entries
+// A long score links some two hundred thousand objects, with half a million
+// lookups: the map is a vector sorted by id, filled at once (Assign), where
+// a tree took an allocation per object and a scattered walk per lookup. The
+// ids of a saved file leave few gaps, so a map filled at once also keeps,
+// when its ids are dense enough, the place of every id in a table indexed
+// by the id, which orders the entries without a sort and finds an entry
+// without a search; other maps search by halving. Entering one id (operator[]) moves the entries
 // after it and serves small maps.
 
 #include "Mac/MacMFC/WinTypes.h"

@@ -4,6 +4,8 @@
 #include "Score/ObjectIds.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -34,6 +36,37 @@ void RenumberChunks(LONG& counter, const CScoreObjectList& list)
 
 namespace {
 
+// The objects in ascending order of their ids, those of one id in list
+// order. The ids of a saved file leave few gaps: they are counted into
+// place without a sort unless their range is far wider than the list.
+std::vector<CScoreObject*> InStoredIdOrder(const CScoreObjectList& list)
+{
+    std::vector<CScoreObject*> objects(list.begin(), list.end());
+    const auto idBefore = [](const CScoreObject* left, const CScoreObject* right) {
+        return left->GetId() < right->GetId();
+    };
+    if (objects.empty())
+        return objects;
+    const auto [lowest, highest] = std::minmax_element(objects.begin(), objects.end(), idBefore);
+    const DWORD first = (*lowest)->GetId();
+    const std::size_t range = static_cast<std::size_t>((*highest)->GetId() - first) + 1;
+    constexpr std::size_t kCountsPerObject = 4;
+    if (range / kCountsPerObject > objects.size()) {
+        std::stable_sort(objects.begin(), objects.end(), idBefore);
+        return objects;
+    }
+    // The place of the first object of every id, after the counts of the
+    // ids below it.
+    std::vector<std::size_t> places(range + 1, 0);
+    for (const CScoreObject* object : objects)
+        ++places[object->GetId() - first + 1];
+    std::partial_sum(places.begin(), places.end(), places.begin());
+    std::vector<CScoreObject*> sorted(objects.size());
+    for (CScoreObject* object : objects)
+        sorted[places[object->GetId() - first]++] = object;
+    return sorted;
+}
+
 bool ObjectListKeepsStoredIds(const CScoreObjectList& list)
 {
     return std::any_of(list.begin(), list.end(), [](const CScoreObject* object) { return object->KeepsStoredIds(); });
@@ -59,12 +92,7 @@ void RenumberLoadedObjects(LONG& counter, const CScoreObjectList& list)
         // puts records in its own order, so a file whose records stood in
         // another order would otherwise get other ids on every load, and no
         // save would be a fixed point.
-        // A vector of the objects sorts without a node per object.
-        std::vector<CScoreObject*> byStoredId(list.begin(), list.end());
-        std::stable_sort(byStoredId.begin(), byStoredId.end(), [](const CScoreObject* left, const CScoreObject* right) {
-            return left->GetId() < right->GetId();
-        });
-        for (CScoreObject* object : byStoredId)
+        for (CScoreObject* object : InStoredIdOrder(list))
             object->SetId(NextObjectId(counter));
     }
 }

@@ -13,17 +13,35 @@ namespace {
 
 using test::ObjectIds;
 
-TEST(RenumberLoadedObjectsTest, LinkedObjectsTakeTheCountersNextIdsInStoredIdOrder)
+struct RenumberCase {
+    const char* name;
+    std::vector<DWORD> storedIds;
+    std::vector<DWORD> newIds;
+};
+
+class RenumberLoadedObjectsOrderTest : public testing::TestWithParam<RenumberCase> {};
+
+// Of two objects with one stored id, the earlier in the list comes first,
+// whether the ids are sorted (a wide range) or counted into place (ids with
+// few gaps).
+TEST_P(RenumberLoadedObjectsOrderTest, LinkedObjectsTakeTheCountersNextIdsInStoredIdOrder)
 {
-    // Of two objects with one stored id, the earlier in the list comes first.
-    CScoreObjectList list{ new CScoreObject(MakeKind("part"), 900), new CScoreObject(MakeKind("staf"), 7),
-                           new CScoreObject(MakeKind("syst"), 900) };
+    CScoreObjectList list;
+    for (const DWORD id : GetParam().storedIds)
+        list.push_back(new CScoreObject(MakeKind("note"), id));
     LONG counter = 41;
     RenumberLoadedObjects(counter, list);
-    EXPECT_EQ(ObjectIds(list), (std::vector<DWORD>{ 43, 42, 44 }));
-    EXPECT_EQ(counter, 44);
+    EXPECT_EQ(ObjectIds(list), GetParam().newIds);
+    EXPECT_EQ(counter, static_cast<LONG>(41 + list.size()));
     DeleteObjects(list);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, RenumberLoadedObjectsOrderTest,
+    testing::Values(RenumberCase{ "Wide", { 900, 7, 900 }, { 43, 42, 44 } },
+                    RenumberCase{ "FewGaps", { 5, 3, 8, 3, 4, 9 }, { 45, 42, 46, 43, 44, 47 } },
+                    RenumberCase{ "Whole32BitRange", { 0xFFFFFFFF, 0, 1, 0 }, { 45, 42, 44, 43 } }),
+    [](const testing::TestParamInfo<RenumberCase>& info) { return info.param.name; });
 
 TEST(RenumberLoadedObjectsTest, BodiesKeptAsReadKeepEveryStoredId)
 {
