@@ -80,11 +80,6 @@ CVerticalEventChunk::~CVerticalEventChunk()
     delete arpeggio;
 }
 
-CChunk* CVerticalEventChunk::GetVoiceChunk(int slot) const
-{
-    return slot >= 0 && slot < kVoiceCount ? m_voices[static_cast<std::size_t>(slot)] : nullptr;
-}
-
 bool CVerticalEventChunk::IsVoiceFree(int slot) const
 {
     return slot >= 0 && slot < kVoiceCount && m_voices[static_cast<std::size_t>(slot)] == nullptr;

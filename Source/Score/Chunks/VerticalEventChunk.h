@@ -16,6 +16,7 @@
 #include "Score/Format/ScoreKind.h"
 
 #include <array>
+#include <cstddef>
 #include <typeinfo>
 #include <vector>
 
@@ -44,7 +45,10 @@ public:
     ~CVerticalEventChunk() override;
 
     // The chunk of a slot, or none (also outside 0..3).
-    CChunk* GetVoiceChunk(int slot) const;
+    CChunk* GetVoiceChunk(int slot) const
+    {
+        return slot >= 0 && slot < kVoiceCount ? m_voices[static_cast<std::size_t>(slot)] : nullptr;
+    }
     bool IsVoiceFree(int slot) const;
     // The first empty slot, or -1.
     int FirstFreeVoice() const;
