@@ -190,8 +190,6 @@ void WriteBackMidiMeasures(const std::vector<CMidiMeasure*>& measures, COperatio
         return;
     recorder.Begin(0);
     RebuildPairs(pairs, recorder, track->GetPart()->GetModel(), edits);
-    if (CStaff* staff = pairs.front().score->GetStaff())
-        staff->UpdateSpans();
     recorder.End();
 }
 

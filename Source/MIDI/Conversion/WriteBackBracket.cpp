@@ -24,6 +24,8 @@
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 
+#include <algorithm>
+
 namespace ov {
 
 namespace {
@@ -78,6 +80,21 @@ const CChunk* ChunkOf(const CMidiTrackEvent& event, int& index)
         return dynamic_cast<const CChunk*>(control->GetSource());
     }
     return dynamic_cast<const CChunk*>(event.GetScoreObject());
+}
+
+// The spans of the measures' staves collect the chunks between their
+// markers again; a trill or a slur thereby gives its note group the notes
+// of the heads that now stand there, and the group plays them.
+void UpdateStaffSpans(const std::vector<CMeasure*>& measures)
+{
+    std::vector<CStaff*> staves;
+    for (const CMeasure* measure : measures) {
+        CStaff* staff = measure->GetStaff();
+        if (staff != nullptr && std::find(staves.begin(), staves.end(), staff) == staves.end())
+            staves.push_back(staff);
+    }
+    for (CStaff* staff : staves)
+        staff->UpdateSpans();
 }
 
 CNoteBaseChunk* FindHead(const CMeasure& measure, DWORD id)
@@ -203,11 +220,13 @@ bool COpWriteBackBracket::Unlink()
 bool COpWriteBackBracket::Relink()
 {
     SetMidiSyncEnabled(true);
+    std::vector<CMeasure*> relinked;
     for (SMeasure& entry : m_measures) {
         CMidiMeasure* midi = nullptr;
         CMeasure* score = nullptr;
         if (!Resolve(entry, midi, score))
             continue;
+        relinked.push_back(score);
         midi->LinkScoreObject(score);
         for (const auto& [noteId, headId] : entry.links) {
             CNoteBaseChunk* head = FindHead(*score, headId);
@@ -235,6 +254,7 @@ bool COpWriteBackBracket::Relink()
         }
         SyncMidiKeySignature(*score, *midi);
     }
+    UpdateStaffSpans(relinked);
     return true;
 }
 
@@ -254,8 +274,12 @@ bool COpWriteBackBracket::Refill()
         resolved.emplace_back(midi, score);
     }
     SetMidiSyncEnabled(true);
-    for (const auto& [midi, score] : resolved)
+    std::vector<CMeasure*> refilled;
+    for (const auto& [midi, score] : resolved) {
         SyncMidiMeasure(*score, *midi);
+        refilled.push_back(score);
+    }
+    UpdateStaffSpans(refilled);
     return true;
 }
 

@@ -10,11 +10,13 @@
 // stood for again (making a note for a head whose note is gone), lets each
 // note take its values from its head and the measure its key, links the
 // other events the measure's chunks make with their chunks again (their
-// values come back with their undone deletions), and switches the
-// synchronisation on. The closing end
-// links the measures again, switches the synchronisation on and refills the
-// MIDI measures from the new notation (whatever an undo left in them
-// without a record goes first); undone it switches the
+// values come back with their undone deletions), switches the
+// synchronisation on and updates the spans of the measures' staves, so that
+// note groups (a trill, a slur) play the restored notes again. The closing
+// end links the measures again, switches the synchronisation on, refills
+// the MIDI measures from the new notation (whatever an undo left in them
+// without a record goes first) and updates the spans of their staves, so
+// that note groups play the rebuilt notes; undone it switches the
 // synchronisation off and clears what the refill made, so that the undone
 // emptying of the measures gives back their own events.
 //

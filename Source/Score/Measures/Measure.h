@@ -730,8 +730,9 @@ public:
     // without voices goes too.
     void DeleteVoice(COperationRecorder& recorder, int voice);
     // Every timed vertical event moves to the position its time has in the
-    // model measure (all positions taken before the first move); grace
-    // columns without a time stay.
+    // model measure (all positions taken before the first move): that of
+    // the model's event at the time, else interpolated (TimeToPosition);
+    // grace columns without a time stay.
     void PlaceEventsByTime(COperationRecorder& recorder, const CMeasure& model);
 
     // --- Per-chunk forwarders (MeasureForwarders.cpp) ---

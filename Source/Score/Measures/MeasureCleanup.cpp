@@ -118,12 +118,24 @@ void CMeasure::PlaceEventsByTime(COperationRecorder& recorder, const CMeasure& m
 {
     std::vector<CVerticalEventChunk*> events;
     CollectVerticalEvents(events);
+    std::vector<CVerticalEventChunk*> modelEvents;
+    model.CollectVerticalEvents(modelEvents);
+    // An event at a time the model has an event at takes that one's place:
+    // interpolated, a first column would go onto the barline, out of the
+    // spans whose markers bracket it.
+    const auto targetOf = [&](int time) {
+        for (const CVerticalEventChunk* modelEvent : modelEvents) {
+            if (modelEvent->GetTimeOffset() == time)
+                return modelEvent->GetPosition();
+        }
+        return model.TimeToPosition(static_cast<DWORD>(time));
+    };
     // Every target first: each move re-sorts the list and may retime it.
     std::vector<std::pair<CVerticalEventChunk*, int>> moves;
     for (CVerticalEventChunk* event : events) {
         // A grace column without a time of its own stays where it is.
         if (event->GetTimeOffset() >= 0)
-            moves.emplace_back(event, model.TimeToPosition(static_cast<DWORD>(event->GetTimeOffset())));
+            moves.emplace_back(event, targetOf(event->GetTimeOffset()));
     }
     for (const auto& [event, position] : moves) {
         if (event->GetPosition() != position)

@@ -15,6 +15,7 @@
 #include "MIDI/MidiScoreTestSupport.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/TrillChunkData.h"
 
 #include <gtest/gtest.h>
 
@@ -136,11 +137,8 @@ TEST(MidiWriteBackTest, MovedNoteRebuildsOnlyItsMeasure)
 
     const std::vector<SEvent> after = VoiceZeroOf(*score.Measure(0));
     ASSERT_EQ(after.size(), 5U);
-    // A column at time 0 goes to the start of the measure; the others keep
-    // the places their times had.
-    EXPECT_EQ(after[0].time, 0);
-    EXPECT_EQ(after[0].position, 0);
-    for (int index = 1; index < 3; ++index) {
+    // Untouched columns keep the places their times had, the first one too.
+    for (int index = 0; index < 3; ++index) {
         EXPECT_EQ(after[static_cast<std::size_t>(index)].time, before[static_cast<std::size_t>(index)].time);
         EXPECT_EQ(after[static_cast<std::size_t>(index)].position, before[static_cast<std::size_t>(index)].position)
             << "an untouched column keeps its place " << index;
@@ -417,6 +415,58 @@ TEST(MidiWriteBackTest, UndoGivesANoteRemovedWithoutRecordItsNoteBack)
     ASSERT_NE(back, nullptr);
     EXPECT_NE(back->GetScoreObject(), nullptr) << "linked with its head";
     EXPECT_EQ(back->GetPitch(), 60);
+}
+
+// The notes the note groups of the measure made.
+int GeneratedNotesOf(const CMidiMeasure& measure)
+{
+    int count = 0;
+    for (const CMidiTrackEvent* event : measure.GetEvents()) {
+        const auto* note = dynamic_cast<const CMidiNote*>(event);
+        if (note != nullptr && note->GetStatus() == CMidiTrackEvent::kNoteOn && note->IsGenerated())
+            ++count;
+    }
+    return count;
+}
+
+// A trill on the first or the second quarter of a rebuilt measure: its
+// markers keep bracketing the rebuilt column, which plays the trill again,
+// as it does after one undo and one redo.
+TEST(MidiWriteBackTest, ATrillOverARebuiltColumnPlaysAgainThroughUndoAndRedo)
+{
+    // The trill's notes are made anew each time it plays: their ids differ.
+    static const std::regex generatedIds(" [0-9]+:([^ |]*\\?)");
+    for (const int column : { 0x0400, 0x1C00 }) {
+        SCOPED_TRACE(column);
+        WrittenScore written(3);
+        MidiScoreGrid& score = written.score;
+        CTrillChunkData* trill =
+            CTrillChunkData::Create(score.direct, *score.Measure(0), column - 1, *score.Measure(0), column + 1);
+        ASSERT_NE(trill, nullptr);
+        trill->SetTrillValue(8);
+        const int trilled = GeneratedNotesOf(*score.MidiMeasure(0));
+        ASSERT_EQ(trilled, 7) << "a quarter trilled at eight notes a quarter";
+        const auto played = [&score] { return std::regex_replace(NotesOf(score), generatedIds, " #:$1"); };
+        const std::string notes = played();
+
+        score.recorder.Begin(0);
+        CMidiNote* added = CMidiNote::Insert(score.recorder, *score.MidiMeasure(2), nullptr, 120, 240, 76, 90);
+        ASSERT_NE(added, nullptr);
+        std::vector<CMidiMeasure*> measures{ score.MidiMeasure(0) };
+        CollectNoteMeasures(*added, measures);
+        WriteBackMidiMeasures(measures, score.recorder);
+        score.recorder.End();
+        EXPECT_EQ(GeneratedNotesOf(*score.MidiMeasure(0)), trilled) << "the rebuilt column plays its trill";
+        EXPECT_EQ(trill->GetStems().size(), 1U);
+        const std::string rebuilt = played();
+
+        ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+        EXPECT_EQ(GeneratedNotesOf(*score.MidiMeasure(0)), trilled) << "undone";
+        EXPECT_EQ(played(), notes);
+        ASSERT_EQ(score.history.Redo(), COperationHistory::EStepResult::Done);
+        EXPECT_EQ(GeneratedNotesOf(*score.MidiMeasure(0)), trilled) << "redone";
+        EXPECT_EQ(score.NoteEventCount(2), 2);
+    }
 }
 
 TEST(MidiWriteBackTest, MeasuresWithoutScoreMeasureAreLeftOut)

@@ -118,6 +118,17 @@ TEST(MeasureCleanupTest, UndoAndRedoTable)
               // Quarters at 0 and a quarter in, in a whole note's length.
               EXPECT_EQ(MeasureCleanupChunks(*t.Measure(1)), "0v1 8192v1 ");
           } },
+        { "events at the model's times take the places of its events, the first one too",
+          [](MeasureEditScore& t) {
+              t.AddChord(1, 0x1000);
+              t.AddChord(1, 0x5000);
+              t.AddChord(2, 0x0800);
+              t.AddChord(2, 0x4000);
+          },
+          [](MeasureEditScore& t, COperationRecorder& r) {
+              t.Measure(1)->PlaceEventsByTime(r, *t.Measure(2));
+          },
+          [](MeasureEditScore& t) { EXPECT_EQ(MeasureCleanupChunks(*t.Measure(1)), "2048v1 16384v1 "); } },
         { "a multi-measure rest becomes a normal column",
           [](MeasureEditScore& t) { t.Measure(1)->GetSystem()->SetMultiRest(t.direct, 4); },
           [](MeasureEditScore& t, COperationRecorder& r) { t.Measure(1)->ClearMultiRest(r); },
