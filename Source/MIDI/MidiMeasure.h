@@ -139,7 +139,10 @@ public:
     void ReleaseInstrumentUses();
     // Deletes every event through the recorder, except, on a staff track,
     // program changes that follow their instrument and the end of track; an
-    // event a note group made is destroyed directly.
+    // event a note group made is destroyed directly. With a history, in a track
+    // no staff stands for, a note that starts its tie chain here has its
+    // length, pitch and velocity recorded back to 0 first, so that undone it
+    // comes back whole, its tied pieces in later measures with it.
     void ClearEvents(COperationRecorder& recorder);
     // "Remove midi measure": the events cleared, then the measure deleted
     // (this object is gone afterwards).

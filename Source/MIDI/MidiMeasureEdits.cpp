@@ -23,6 +23,21 @@ namespace {
 
 constexpr UINT kRemoveMidiMeasureName = 44177;
 
+// A deletion gives a note back bare when undone, so in a track no staff
+// stands for (whose notes nothing else gives back) a note has its length,
+// then its pitch and velocity recorded back to 0 first. Only a tie chain
+// that starts here: a piece continuing a note of an earlier measure comes
+// back bare.
+void ResetNoteForDeletion(COperationRecorder& recorder, CMidiTrackEvent& event)
+{
+    auto* note = dynamic_cast<CMidiNote*>(&event);
+    if (!recorder.HasUndoHistory() || note == nullptr || note->GetStatus() != CMidiTrackEvent::kNoteOn
+        || note->GetPrevTie() != nullptr)
+        return;
+    note->SetTiedDuration(recorder, 0);
+    note->SetPitchAndVelocity(recorder, 0, 0);
+}
+
 } // namespace
 
 void CMidiMeasure::ClearEvents(COperationRecorder& recorder)
@@ -45,6 +60,8 @@ void CMidiMeasure::ClearEvents(COperationRecorder& recorder)
             RemoveEvent(*event, true);
             continue;
         }
+        if (!staffTrack)
+            ResetNoteForDeletion(recorder, *event);
         RecordOrApply(
             &recorder, [&] { return std::make_unique<COpMidiEventDel>(*model, *event); },
             [&] { RemoveEvent(*event, true); });

@@ -4,7 +4,9 @@
 
 #include "MIDI/MidiMeasure.h"
 
+#include "MIDI/MidiChannelEventTestSupport.h"
 #include "MIDI/MidiModelTestSupport.h"
+#include "MIDI/MidiNote.h"
 #include "MIDI/NoteGroups/MidiNoteGroup.h"
 #include "MIDI/MidiProgramChange.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace ov {
@@ -181,6 +184,62 @@ TEST(MidiMeasureTest, AStaffTrackKeepsItsProgramChangesAndItsEnd)
     EXPECT_EQ(track->GetMeasureCount(), 1);
     EXPECT_EQ(m.part->GetSystemAt(1)->GetTrackMeasureAt(1), nullptr);
     track->LinkScoreObject(nullptr);
+}
+
+// The notes of the track's measures, piece by piece: id (the track makes
+// the later pieces of a tie chain anew), pitch, velocity, time, duration,
+// whether it plays the instrument and whether a tie goes on.
+std::string NotesOfTrack(const CMidiTrack& track, const CMidiInstrument* instrument)
+{
+    std::string text;
+    for (const CMidiMeasure* measure = track.GetFirstMeasure(); measure != nullptr; measure = measure->GetNext()) {
+        text += "|";
+        for (const CMidiTrackEvent* event : measure->GetEvents()) {
+            const auto* note = dynamic_cast<const CMidiNote*>(event);
+            if (note == nullptr || note->GetStatus() != CMidiTrackEvent::kNoteOn)
+                continue;
+            text += " " + (note->GetPrevTie() == nullptr ? std::to_string(note->GetId()) : std::string("piece")) + ":"
+                + std::to_string(note->GetPitch()) + "/"
+                + std::to_string(note->GetVelocity()) + "@" + std::to_string(note->GetTime()) + "+"
+                + std::to_string(note->GetDuration()) + (note->GetInstrument() == instrument ? "" : " bare")
+                + (note->GetNextTie() != nullptr ? " tied" : "");
+        }
+    }
+    return text;
+}
+
+class MidiMeasureEditTest : public test::MidiChannelEventEditFixture {
+protected:
+    MidiMeasureEditTest() : MidiChannelEventEditFixture({ { 4, 4 }, { 4, 4 } }) {}
+};
+
+// Cleared or removed with a history, a measure's notes come back whole when
+// that is undone, a note tied into the next measure with its tie.
+TEST_F(MidiMeasureEditTest, UndoneClearingGivesTheNotesBackWhole)
+{
+    for (const bool remove : { false, true }) {
+        CMidiMeasure& measure = *m.Measure(0, 1);
+        ASSERT_NE(CMidiNote::Insert(recorder, measure, instrument, 0, 240, 64, 70), nullptr);
+        ASSERT_NE(CMidiNote::Insert(recorder, measure, instrument, 400, 200, 67, 90), nullptr);
+        const CMidiTrack& track = *m.part->GetTrack(1);
+        const std::string notes = NotesOfTrack(track, instrument);
+        ASSERT_NE(notes.find("tied"), std::string::npos) << notes;
+
+        if (remove) {
+            measure.Remove(recorder);
+        } else {
+            recorder.Begin(0);
+            measure.ClearEvents(recorder);
+            recorder.End();
+        }
+        ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+        EXPECT_EQ(NotesOfTrack(track, instrument), notes) << (remove ? "removed" : "cleared");
+        ASSERT_EQ(history.Redo(), COperationHistory::EStepResult::Done);
+        ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+        EXPECT_EQ(NotesOfTrack(track, instrument), notes) << (remove ? "removed" : "cleared") << ", again";
+        while (history.CanUndo())
+            ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    }
 }
 
 TEST(MidiMeasureTest, NoteGroupsAreListedOnceInTheOrderTheyAct)
