@@ -145,8 +145,10 @@ void PianoFillLower(CMeasure& measure, int index, COperationRecorder& recorder, 
                                      { kPianoBottomLine + 4 - note }));
     PianoBeam(*measure.GetStaff(), recorder, notes);
     measure.EndChunkBatch();
-    if (CTupletChunkData* tuplet = CTupletChunkData::Create(&recorder, measure, kPianoLastBeat, measure,
-                                                            kPianoLastBeat + 2 * step))
+    // The markers stand just outside the first and the last note, so that
+    // all three sort between them.
+    if (CTupletChunkData* tuplet = CTupletChunkData::Create(&recorder, measure, kPianoLastBeat - 1, measure,
+                                                            kPianoLastBeat + 2 * step + 1))
         tuplet->RecordRatio(recorder, 3, 2, "3");
     last = nullptr;
 }

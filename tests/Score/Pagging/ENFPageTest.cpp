@@ -5,6 +5,8 @@
 
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFWriter.h"
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -240,6 +242,28 @@ TEST_F(ENFPageTest, RowsWalkTheirChunksAcrossTheirMeasures)
     EXPECT_EQ(row.GetLyricPosition(), first->GetParam(CMeasure::kLowerMark));
     EXPECT_EQ(row.GetNormalStaffIndex(), 1);
     EXPECT_EQ(second->GetSpacingInForce(), row.GetLineSpacing());
+}
+
+TEST_F(ENFPageTest, GeneratedPianoMeasuresAreFullAndItsTripletsHoldThreeNotes)
+{
+    CPart* piano = sample::BuildPianoPart(score, 12);
+    ASSERT_NE(piano, nullptr);
+    const CSystemManager& built = *piano->GetSystemManager();
+    for (int column = 0; column < built.GetSystemCount(); ++column) {
+        for (int row = 0; row < built.GetStaffCount(); ++row)
+            EXPECT_FALSE(built.GetSystem(column)->GetMeasure(row)->HasTimingMismatch()) << column << ' ' << row;
+    }
+    // The fourth measure ends in a triplet of eighths: three thirds of a
+    // quarter.
+    std::vector<int> lengths;
+    for (const CScoreObject* object : built.GetSystem(3)->GetMeasure(1)->GetChunks()) {
+        const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
+        const auto* stem = event != nullptr ? dynamic_cast<const CDurationChunk*>(event->GetVoiceChunk(0)) : nullptr;
+        if (stem != nullptr)
+            lengths.push_back(stem->GetDurationTicks(true));
+    }
+    const int quarter = CDurationChunk::kQuarterTicks;
+    EXPECT_EQ(lengths, (std::vector<int>{ quarter, quarter, quarter, quarter / 3, quarter / 3, quarter / 3 }));
 }
 
 TEST_F(ENFPageTest, SameScoreLaysOutTheSameTwiceAndAfterSavingAndLoading)
