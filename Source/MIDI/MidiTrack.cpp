@@ -59,7 +59,7 @@ CString CMidiTrack::GetName() const
 
 CMidiMeasure* CMidiTrack::GetMeasureAt(int n) const
 {
-    if (n < 0)
+    if (n < 0 || n >= m_measureCount)
         return nullptr;
     CMidiMeasure* measure = m_pFirst;
     for (; measure != nullptr && n > 0; --n)
@@ -120,6 +120,10 @@ bool CMidiTrack::InsertMeasure(int position, CMidiMeasure& measure, CMidiSystem*
 
 bool CMidiTrack::InsertMeasureInSystem(CMidiMeasure& measure, CMidiSystem& system)
 {
+    // Systems mostly come at the end: after the last measure, no walk.
+    const CMidiSystem* lastSystem = m_pLast != nullptr ? m_pLast->GetSystem() : nullptr;
+    if (m_pLast == nullptr || (lastSystem != nullptr && lastSystem->GetIndex() < system.GetIndex()))
+        return InsertMeasure(m_measureCount, measure, &system);
     int position = 0;
     for (const CMidiMeasure* own = m_pFirst; own != nullptr; own = own->GetNext(), ++position) {
         if (own->GetSystem() != nullptr && own->GetSystem()->GetIndex() >= system.GetIndex())
