@@ -142,7 +142,9 @@ TEST(MidiEventSyncEditsTest, AfterEachEditAndItsUndoTheModelEqualsAFreshBuild)
             EXPECT_NE(edited, before) << c.what << ": the edit reached the model";
             if (undo)
                 s.history.Undo();
-            EXPECT_EQ(EventsOf(s.model), FreshEventsOf(s)) << c.what << (undo ? " undone" : "");
+            // Read before the fresh build, which links the score to itself.
+            const std::string now = EventsOf(s.model);
+            EXPECT_EQ(now, FreshEventsOf(s)) << c.what << (undo ? " undone" : "");
         }
     }
 }
