@@ -4,7 +4,8 @@
 // the score, and the layout after one edit that widens a middle measure (a
 // sixteenth note inserted through its operation), from the edited column's
 // line on. The drawing boxes are not built: rows build them when they are
-// drawn.
+// drawn. Building and loading are timed without destroying the score, which
+// happens when its document closes; DestroyPiano times that on its own.
 
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -22,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -41,14 +43,35 @@ CPart* BuildBenchmarkPiano(CScore& score)
     return part;
 }
 
+// Destroys the score with the clock stopped.
+void DestroyUntimed(benchmark::State& state, std::unique_ptr<CScore>& score)
+{
+    state.PauseTiming();
+    score.reset();
+    state.ResumeTiming();
+}
+
 void BuildPiano(benchmark::State& state)
 {
     for (auto _ : state) {
-        CScore score;
-        benchmark::DoNotOptimize(BuildBenchmarkPiano(score));
+        auto score = std::make_unique<CScore>();
+        benchmark::DoNotOptimize(BuildBenchmarkPiano(*score));
+        DestroyUntimed(state, score);
     }
 }
 BENCHMARK(BuildPiano)->Unit(benchmark::kMillisecond);
+
+void DestroyPiano(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto score = std::make_unique<CScore>();
+        BuildBenchmarkPiano(*score);
+        state.ResumeTiming();
+        score.reset();
+    }
+}
+BENCHMARK(DestroyPiano)->Unit(benchmark::kMillisecond);
 
 void LoadPiano(benchmark::State& state)
 {
@@ -61,10 +84,11 @@ void LoadPiano(benchmark::State& state)
     }
     const std::vector<BYTE> bytes(writer.GetData(), writer.GetData() + writer.GetPosition());
     for (auto _ : state) {
-        CScore score;
+        auto score = std::make_unique<CScore>();
         CENFReader reader(bytes.data(), static_cast<int>(bytes.size()), nullptr);
-        if (!score.Load(nullptr, reader))
+        if (!score->Load(nullptr, reader))
             state.SkipWithError("the piano part could not be loaded");
+        DestroyUntimed(state, score);
     }
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
