@@ -8,7 +8,8 @@
 namespace ov::test {
 
 // The ids of a list's objects, in list order.
-inline std::vector<DWORD> ObjectIds(const CScoreObjectList& list)
+template <class TObjects>
+std::vector<DWORD> ObjectIds(const TObjects& list)
 {
     std::vector<DWORD> ids;
     for (const CScoreObject* object : list)

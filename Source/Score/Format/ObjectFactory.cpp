@@ -25,6 +25,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ENFReader.h"
+#include "Score/Format/ObjectList.h"
 #include "Score/Format/RawScoreObject.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
@@ -254,7 +255,8 @@ CScoreObject* CreateSpanOfKind(DWORD kind, DWORD id, int subType)
     }
 }
 
-bool ReadObjects(CScoreObjectList& list, CENFReader& reader)
+template <class TObjects>
+bool ReadObjects(TObjects& list, CENFReader& reader)
 {
     while (reader.GetPosition() < reader.GetSize()) {
         DWORD kind = 0;
@@ -274,5 +276,8 @@ bool ReadObjects(CScoreObjectList& list, CENFReader& reader)
     }
     return !reader.IsCorrupt();
 }
+
+template bool ReadObjects(CScoreObjectList&, CENFReader&);
+template bool ReadObjects(CScoreObjectArray&, CENFReader&);
 
 } // namespace ov

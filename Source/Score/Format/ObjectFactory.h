@@ -28,6 +28,7 @@ CScoreObject* CreateSpanOfKind(DWORD kind, DWORD id, int subType);
 // the data (truncated, length below 10 or past the end) or a body that runs
 // past the end (the loader then reports "File corrupted", string 162).
 // Objects read before a failure stay in the list.
-bool ReadObjects(CScoreObjectList& list, CENFReader& reader);
+template <class TObjects>
+bool ReadObjects(TObjects& list, CENFReader& reader);
 
 } // namespace ov

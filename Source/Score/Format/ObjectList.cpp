@@ -18,14 +18,17 @@ void SortByKindNumber(CScoreObjectList& list)
     });
 }
 
-void BuildIdMap(const CScoreObjectList& list, CScoreObjectIdMap& idMap)
+template <class TObjects>
+void BuildIdMap(const TObjects& list, CScoreObjectIdMap& idMap)
 {
     std::vector<CScoreObjectIdMap::value_type> entries;
     entries.reserve(list.size());
-    for (CScoreObject* object : list)
-        entries.emplace_back(object->GetId(), object);
+    ForEachObject(list, [&entries](CScoreObject* object) { entries.emplace_back(object->GetId(), object); });
     idMap.Assign(std::move(entries));
 }
+
+template void BuildIdMap(const CScoreObjectList&, CScoreObjectIdMap&);
+template void BuildIdMap(const CScoreObjectArray&, CScoreObjectIdMap&);
 
 void RenumberChunks(LONG& counter, const CScoreObjectList& list)
 {
@@ -36,72 +39,99 @@ void RenumberChunks(LONG& counter, const CScoreObjectList& list)
 
 namespace {
 
-// The objects in ascending order of their ids, those of one id in list
-// order. The ids of a saved file leave few gaps: they are counted into
-// place without a sort unless their range is far wider than the list.
-std::vector<CScoreObject*> InStoredIdOrder(const CScoreObjectList& list)
+// The stored ids of the objects, in their order, and whether one of them
+// keeps its stored ids, gathered in one walk.
+struct SStoredIds {
+    std::vector<DWORD> ids;
+    bool kept = false;
+};
+
+SStoredIds GatherStoredIds(const CScoreObjectArray& objects)
 {
-    std::vector<CScoreObject*> objects(list.begin(), list.end());
-    const auto idBefore = [](const CScoreObject* left, const CScoreObject* right) {
-        return left->GetId() < right->GetId();
-    };
+    SStoredIds stored;
+    stored.ids.reserve(objects.size());
+    ForEachObject(objects, [&stored](const CScoreObject* object) {
+        stored.ids.push_back(object->GetId());
+        stored.kept = stored.kept || object->KeepsStoredIds();
+    });
+    return stored;
+}
+
+// The objects in ascending order of their stored ids, those of one id in
+// list order. The ids of a saved file leave few gaps: they are counted into
+// place without a sort unless their range is far wider than the list.
+CScoreObjectArray InStoredIdOrder(const CScoreObjectArray& objects, const std::vector<DWORD>& ids)
+{
     if (objects.empty())
-        return objects;
-    const auto [lowest, highest] = std::minmax_element(objects.begin(), objects.end(), idBefore);
-    const DWORD first = (*lowest)->GetId();
-    const std::size_t range = static_cast<std::size_t>((*highest)->GetId() - first) + 1;
+        return {};
+    const auto [lowest, highest] = std::minmax_element(ids.begin(), ids.end());
+    const DWORD first = *lowest;
+    const std::size_t range = static_cast<std::size_t>(*highest - first) + 1;
     constexpr std::size_t kCountsPerObject = 4;
+    CScoreObjectArray sorted(objects.size());
     if (range / kCountsPerObject > objects.size()) {
-        std::stable_sort(objects.begin(), objects.end(), idBefore);
-        return objects;
+        std::vector<std::size_t> order(objects.size());
+        std::iota(order.begin(), order.end(), std::size_t{ 0 });
+        std::stable_sort(order.begin(), order.end(),
+                         [&ids](std::size_t left, std::size_t right) { return ids[left] < ids[right]; });
+        for (std::size_t place = 0; place < order.size(); ++place)
+            sorted[place] = objects[order[place]];
+        return sorted;
     }
     // The place of the first object of every id, after the counts of the
     // ids below it.
     std::vector<std::size_t> places(range + 1, 0);
-    for (const CScoreObject* object : objects)
-        ++places[object->GetId() - first + 1];
+    for (const DWORD id : ids)
+        ++places[id - first + 1];
     std::partial_sum(places.begin(), places.end(), places.begin());
-    std::vector<CScoreObject*> sorted(objects.size());
-    for (CScoreObject* object : objects)
-        sorted[places[object->GetId() - first]++] = object;
+    for (std::size_t index = 0; index < objects.size(); ++index)
+        sorted[places[ids[index] - first]++] = objects[index];
     return sorted;
 }
 
-bool ObjectListKeepsStoredIds(const CScoreObjectList& list)
+// Moves the counter up to the largest of the ids.
+void ReserveIds(LONG& counter, const std::vector<DWORD>& ids)
 {
-    return std::any_of(list.begin(), list.end(), [](const CScoreObject* object) { return object->KeepsStoredIds(); });
+    DWORD largest = static_cast<DWORD>(counter);
+    for (const DWORD id : ids)
+        largest = std::max(largest, id);
+    counter = static_cast<LONG>(largest);
 }
 
 } // namespace
 
-bool ReserveStoredIds(LONG& counter, const CScoreObjectList& list)
+bool ReserveStoredIds(LONG& counter, const CScoreObjectArray& list)
 {
-    if (!ObjectListKeepsStoredIds(list))
-        return false;
-    DWORD largest = static_cast<DWORD>(counter);
-    for (const CScoreObject* object : list)
-        largest = std::max(largest, object->GetId());
-    counter = static_cast<LONG>(largest);
-    return true;
+    const SStoredIds stored = GatherStoredIds(list);
+    if (stored.kept)
+        ReserveIds(counter, stored.ids);
+    return stored.kept;
 }
 
-void RenumberLoadedObjects(LONG& counter, const CScoreObjectList& list)
+void RenumberLoadedObjects(LONG& counter, const CScoreObjectArray& list)
 {
-    if (!ReserveStoredIds(counter, list)) {
-        // In the order of the stored ids, not of the records: the writer
-        // puts records in its own order, so a file whose records stood in
-        // another order would otherwise get other ids on every load, and no
-        // save would be a fixed point.
-        for (CScoreObject* object : InStoredIdOrder(list))
-            object->SetId(NextObjectId(counter));
+    const SStoredIds stored = GatherStoredIds(list);
+    if (stored.kept) {
+        ReserveIds(counter, stored.ids);
+        return;
     }
+    // In the order of the stored ids, not of the records: the writer puts
+    // records in its own order, so a file whose records stood in another
+    // order would otherwise get other ids on every load, and no save would
+    // be a fixed point.
+    ForEachObject(InStoredIdOrder(list, stored.ids),
+                  [&counter](CScoreObject* object) { object->SetId(NextObjectId(counter)); });
 }
 
-void DeleteObjects(CScoreObjectList& list)
+template <class TObjects>
+void DeleteObjects(TObjects& list)
 {
     for (CScoreObject* object : list)
         delete object;
     list.clear();
 }
+
+template void DeleteObjects(CScoreObjectList&);
+template void DeleteObjects(CScoreObjectArray&);
 
 } // namespace ov

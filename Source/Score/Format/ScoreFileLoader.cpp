@@ -67,12 +67,11 @@ CScoreFileLoader::~CScoreFileLoader()
     DeleteLoose(m_loaded);
 }
 
-void CScoreFileLoader::DeleteLoose(CScoreObjectList& objects)
+void CScoreFileLoader::DeleteLoose(CScoreObjectArray& objects)
 {
     // Links made while linking a load that failed may join the objects in
     // any way: each forgets them first, so that each is deleted once.
-    for (CScoreObject* object : objects)
-        object->DropLinks();
+    ForEachObject(objects, [](CScoreObject* object) { object->DropLinks(); });
     DeleteObjects(objects);
 }
 
@@ -130,8 +129,11 @@ bool CScoreFileLoader::ReadContents()
     if (m_reader.GetVersion() >= kLoaderFirstRecordVersion)
         return ReadScoreRecord() && ReadRecords();
     m_score.m_pendingIds.assign(1, {});
-    CENFOldReader converter(m_reader, m_score, m_loaded, m_score.m_pendingIds[0], m_idCounter);
-    return converter.ReadScore();
+    CScoreObjectList converted;
+    CENFOldReader converter(m_reader, m_score, converted, m_score.m_pendingIds[0], m_idCounter);
+    const bool read = converter.ReadScore();
+    m_loaded.insert(m_loaded.end(), converted.begin(), converted.end());
+    return read;
 }
 
 bool CScoreFileLoader::ReadScoreRecord()
@@ -162,10 +164,12 @@ bool CScoreFileLoader::PlaceParts()
     m_score.m_pDrumTrackPart = nullptr;
     const std::vector<DWORD>& listed = m_score.GetPendingIds().front();
     m_placed.assign(listed.size(), nullptr);
-    for (CScoreObject* object : m_loaded) {
-        if (object->GetKind() != kLoaderPartKind)
-            continue;
-        auto* part = static_cast<CPart*>(object);
+    std::vector<CPart*> parts;
+    ForEachObject(m_loaded, [&parts](CScoreObject* object) {
+        if (object->GetKind() == kLoaderPartKind)
+            parts.push_back(static_cast<CPart*>(object));
+    });
+    for (CPart* part : parts) {
         for (std::size_t index = 0; index < listed.size(); ++index) {
             if (listed[index] != part->GetId())
                 continue;
@@ -192,8 +196,7 @@ bool CScoreFileLoader::LinkObjects()
     CScoreObjectIdMap idMap;
     BuildIdMap(m_loaded, idMap);
     bool linked = true;
-    for (CScoreObject* object : m_loaded)
-        linked = object->ResolveReferences(idMap) && linked;
+    ForEachObject(m_loaded, [&idMap, &linked](CScoreObject* object) { linked = object->ResolveReferences(idMap) && linked; });
     return linked;
 }
 
@@ -210,31 +213,39 @@ bool CScoreFileLoader::CheckGrids()
 
 void CScoreFileLoader::CompleteGrids()
 {
+    CScoreObjectList made;
     for (CPart* part : m_placed) {
         if (part->GetSystemManager() != nullptr)
-            part->GetSystemManager()->CompleteLoadedGrid(m_idCounter, m_loaded);
+            part->GetSystemManager()->CompleteLoadedGrid(m_idCounter, made);
     }
+    m_loaded.insert(m_loaded.end(), made.begin(), made.end());
+}
+
+void CScoreFileLoader::LeaveLoaded(const std::set<CScoreObject*>& left)
+{
+    m_loaded.erase(std::remove_if(m_loaded.begin(), m_loaded.end(),
+                                  [&left](CScoreObject* object) { return left.count(object) != 0; }),
+                   m_loaded.end());
 }
 
 void CScoreFileLoader::DropLoaded(const std::set<CScoreObject*>& dropped)
 {
     if (dropped.empty())
         return;
-    m_loaded.remove_if([&dropped](CScoreObject* object) { return dropped.count(object) != 0; });
+    LeaveLoaded(dropped);
     for (CScoreObject* object : dropped)
         delete object;
 }
 
 void CScoreFileLoader::SortAndDropEmptyObjects()
 {
-    for (CScoreObject* object : m_loaded)
-        object->SortChildren();
+    ForEachObject(m_loaded, [](CScoreObject* object) { object->SortChildren(); });
     CScoreObjectList removed;
     std::set<CScoreObject*> dropped;
-    for (CScoreObject* object : m_loaded) {
+    ForEachObject(m_loaded, [&removed, &dropped](CScoreObject* object) {
         if (object->RemoveIfEmpty(&removed))
             dropped.insert(object);
-    }
+    });
     dropped.insert(removed.begin(), removed.end());
     DropLoaded(dropped);
 }
@@ -298,8 +309,8 @@ void CScoreFileLoader::DistributeRecords()
     };
     // The last kept raw record, while only raw records follow it.
     CScoreObject* carrier = nullptr;
-    CScoreObjectList unplaced;
-    for (CScoreObject* object : m_loaded) {
+    CScoreObjectArray unplaced;
+    ForEachObject(m_loaded, [&](CScoreObject* object) {
         const bool raw = isRaw(object);
         if (raw && object->GetOwner() == nullptr && carrier != nullptr) {
             if (auto* chunk = dynamic_cast<CRawChunk*>(carrier))
@@ -311,12 +322,11 @@ void CScoreFileLoader::DistributeRecords()
         if (!keep)
             unplaced.push_back(object);
         carrier = raw && keep ? object : (raw ? carrier : nullptr);
-    }
+    });
     if (unplaced.empty())
         return;
     qCWarning(lcScore) << unplaced.size() << "records belong to no part of the score's list and are dropped";
-    const std::set<CScoreObject*> dropped(unplaced.begin(), unplaced.end());
-    m_loaded.remove_if([&dropped](CScoreObject* object) { return dropped.count(object) != 0; });
+    LeaveLoaded(std::set<CScoreObject*>(unplaced.begin(), unplaced.end()));
     DeleteLoose(unplaced);
 }
 

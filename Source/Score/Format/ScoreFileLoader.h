@@ -11,7 +11,7 @@
 // they were.
 
 #include "Mac/MacMFC/WinTypes.h"
-#include "Score/ScoreObject.h"
+#include "Score/Format/ObjectList.h"
 
 #include <set>
 #include <vector>
@@ -62,13 +62,15 @@ private:
     // record can take, are dropped; the loaded list keeps the rest.
     void DistributeRecords();
     // Deletes loaded objects after letting each forget its links.
-    static void DeleteLoose(CScoreObjectList& objects);
+    static void DeleteLoose(CScoreObjectArray& objects);
     void CommitParts();
     // Every staff's spans rebuild their per-measure pieces.
     void RebuildSpans();
     // The pass "Remove useless clefs" over every placed part of an old file;
     // the clefs it drops leave the loaded list.
     void RemoveUselessOldClefs();
+    // Takes the objects out of the loaded list, keeping its order.
+    void LeaveLoaded(const std::set<CScoreObject*>& left);
     // Takes the objects out of the loaded list and deletes them.
     void DropLoaded(const std::set<CScoreObject*>& dropped);
     // Advances the progress by n steps; false (the parse stops) once the
@@ -79,7 +81,7 @@ private:
     CENFReader& m_reader;
     LONG& m_idCounter;
     IProgress* m_pProgress;
-    CScoreObjectList m_loaded;
+    CScoreObjectArray m_loaded;
     std::vector<CPart*> m_placed;
     CPart* m_pDrumTrackPart = nullptr;
     bool m_bCancelled = false;

@@ -26,7 +26,7 @@ class RenumberLoadedObjectsOrderTest : public testing::TestWithParam<RenumberCas
 // few gaps).
 TEST_P(RenumberLoadedObjectsOrderTest, LinkedObjectsTakeTheCountersNextIdsInStoredIdOrder)
 {
-    CScoreObjectList list;
+    CScoreObjectArray list;
     for (const DWORD id : GetParam().storedIds)
         list.push_back(new CScoreObject(MakeKind("note"), id));
     LONG counter = 41;
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RenumberLoadedObjectsTest, BodiesKeptAsReadKeepEveryStoredId)
 {
     // The raw staff's body may name the part by its stored id.
-    CScoreObjectList list{ new CScoreObject(MakeKind("part"), 900), new CRawScoreObject(MakeKind("staf"), 7),
+    CScoreObjectArray list{ new CScoreObject(MakeKind("part"), 900), new CRawScoreObject(MakeKind("staf"), 7),
                            new CScoreObject(MakeKind("syst"), 12) };
     struct Case {
         LONG counter;
