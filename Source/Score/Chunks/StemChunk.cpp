@@ -425,13 +425,8 @@ void CStemChunk::ReadBody(CENFReader& reader)
     m_stemLength = ReadEnfI32(reader);
     if (version >= kStemVersionHalfBeam)
         SetHalfBeamDirectionRaw(ReadEnfU8(reader));
-    for (const std::size_t row : { kStemNoteRow, kStemSpanRow }) {
-        const int count = ReadEnfU16(reader);
-        std::vector<DWORD>& ids = m_pendingIds[row];
-        ids.clear();
-        for (int index = 0; index < count && !reader.IsCorrupt(); ++index)
-            ids.push_back(ReadEnfU32(reader));
-    }
+    for (const std::size_t row : { kStemNoteRow, kStemSpanRow })
+        reader.ReadIdList(m_pendingIds[row]);
     // A beam and a tremolo at most; a length the layout adds to a head's
     // code times 256 within 32 bits.
     if (m_pendingIds[kStemSpanRow].size() > 2 || m_stemLength < -kMaxStoredStemLength

@@ -73,16 +73,25 @@ void DestroyPiano(benchmark::State& state)
 }
 BENCHMARK(DestroyPiano)->Unit(benchmark::kMillisecond);
 
-void LoadPiano(benchmark::State& state)
+// The bytes of the piano part's score file; none when it cannot be saved.
+std::vector<BYTE> SavedPiano()
 {
     CScore built;
     BuildBenchmarkPiano(built);
     CENFWriter writer;
-    if (!built.Save(writer, false)) {
+    if (!built.Save(writer, false))
+        return {};
+    return std::vector<BYTE>(writer.GetData(), writer.GetData() + writer.GetPosition());
+}
+
+void LoadPiano(benchmark::State& state)
+{
+    // The built score is gone before the loads, as when a file is opened.
+    const std::vector<BYTE> bytes = SavedPiano();
+    if (bytes.empty()) {
         state.SkipWithError("the piano part could not be saved");
         return;
     }
-    const std::vector<BYTE> bytes(writer.GetData(), writer.GetData() + writer.GetPosition());
     for (auto _ : state) {
         auto score = std::make_unique<CScore>();
         CENFReader reader(bytes.data(), static_cast<int>(bytes.size()), nullptr);
