@@ -2,6 +2,7 @@
 
 #include "Score/Chunks/NoteSpanLink.h"
 
+#include <cstddef>
 #include <set>
 
 namespace ov {
@@ -18,14 +19,43 @@ CNoteChunk* CNoteChunk::GetTiedFrom() const
 
 CNoteChunk* CNoteChunk::GetChainStart() const
 {
-    // Links never close a circle; the visited set keeps the walk finite
-    // whatever the links say.
-    std::set<const CNoteChunk*> visited{ this };
-    const CNoteChunk* head = this;
-    for (CNoteChunk* from = head->GetTiedFrom(); from != nullptr && visited.insert(from).second;
-         from = from->GetTiedFrom())
-        head = from;
-    return const_cast<CNoteChunk*>(head);
+    // Links never close a circle, but the walk stays finite whatever they
+    // say, without keeping what it passed: Brent's cycle search. The answer
+    // is the last head before the walk meets one it passed already (or
+    // runs out), found from the circle's length and where it is entered.
+    const auto back = [](const CNoteChunk* note) -> const CNoteChunk* { return note->GetTiedFrom(); };
+    const CNoteChunk* tortoise = this;
+    const CNoteChunk* previous = this;
+    const CNoteChunk* hare = back(this);
+    std::size_t power = 1;
+    std::size_t length = 1;
+    while (hare != tortoise) {
+        if (hare == nullptr)
+            return const_cast<CNoteChunk*>(previous);
+        if (power == length) {
+            tortoise = hare;
+            power *= 2;
+            length = 0;
+        }
+        previous = hare;
+        hare = back(hare);
+        ++length;
+    }
+    // A circle of the length: the head it is entered by is met again that
+    // many steps later, and the head before that meeting is the answer.
+    tortoise = this;
+    hare = this;
+    previous = this;
+    for (std::size_t step = 0; step < length; ++step) {
+        previous = hare;
+        hare = back(hare);
+    }
+    while (hare != tortoise) {
+        tortoise = back(tortoise);
+        previous = hare;
+        hare = back(hare);
+    }
+    return const_cast<CNoteChunk*>(previous);
 }
 
 bool CNoteChunk::ChainContains(const CNoteChunk& head, int direction) const

@@ -22,8 +22,10 @@
 #include "Score/Chunks/ArticulationSet.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Format/ScoreKind.h"
 
 #include <array>
+#include <typeinfo>
 #include <vector>
 
 namespace ov {
@@ -34,7 +36,7 @@ class CLongTremoloChunkData;
 class CSlurChunkData;
 class CTrillChunkData;
 
-class CStemChunk : public CDurationChunk {
+class CStemChunk final : public CDurationChunk {
 public:
     static constexpr int kStepUnit = 0x100;
     // Stem length of a new stem of a half note or shorter: 7 steps up.
@@ -535,5 +537,20 @@ private:
     // written back until those spans are linked.
     std::vector<DWORD> m_spanIds;
 };
+
+// The note stem the object is, else none: the answer of a dynamic_cast from
+// the kind and the exact type (the class is final). Beams, ties and the
+// cross-staff pass ask it of every stem they lay out.
+inline CStemChunk* AsStem(CScoreObject* object)
+{
+    return object != nullptr && object->GetKind() == MakeKind("stem") && typeid(*object) == typeid(CStemChunk)
+               ? static_cast<CStemChunk*>(object)
+               : nullptr;
+}
+
+inline const CStemChunk* AsStem(const CScoreObject* object)
+{
+    return AsStem(const_cast<CScoreObject*>(object));
+}
 
 } // namespace ov

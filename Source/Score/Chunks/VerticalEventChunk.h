@@ -462,6 +462,9 @@ protected:
 private:
     // The proxy reference of the selector, or none.
     CVisitingVe** ProxySlot(int selector);
+    // A note of the voices stands on the staff above or below, which has
+    // no proxy of the column yet.
+    bool LacksProxy() const;
     // Reruns the timing of the column the event's measure stands in.
     void UpdateColumnTiming();
     bool IsWritten(const CChunk* child, bool includedOnly) const;

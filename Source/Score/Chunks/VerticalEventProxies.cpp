@@ -51,8 +51,26 @@ CVisitingVe* CVerticalEventChunk::GetVisiting(int selector)
     return proxy;
 }
 
+bool CVerticalEventChunk::LacksProxy() const
+{
+    // Read in place: a load asks this of every column, and hardly any
+    // holds a note of another staff.
+    for (const CChunk* voice : m_voices) {
+        const CStemChunk* stem = AsStem(voice);
+        for (int index = 0; stem != nullptr && index < stem->GetNoteCount(); ++index) {
+            const CNoteChunk* note = AsNote(stem->GetNote(index));
+            const int selector = note != nullptr ? note->GetStaffSelector() : 0;
+            if ((selector == kStaffAbove || selector == kStaffBelow) && GetProxy(selector) == nullptr)
+                return true;
+        }
+    }
+    return false;
+}
+
 void CVerticalEventChunk::MakeMissingProxies()
 {
+    if (!LacksProxy())
+        return;
     std::vector<CChunk*> notes;
     CollectNotes(notes);
     for (const CChunk* chunk : notes) {
@@ -130,7 +148,7 @@ int CVerticalEventChunk::CountNotes() const
 void CVerticalEventChunk::CollectNotes(std::vector<CChunk*>& notes) const
 {
     for (const CChunk* voice : m_voices) {
-        if (const auto* stem = dynamic_cast<const CStemChunk*>(voice)) {
+        if (const CStemChunk* stem = AsStem(voice)) {
             for (int index = 0; index < stem->GetNoteCount(); ++index)
                 notes.push_back(stem->GetNote(index));
         }

@@ -37,6 +37,7 @@ public:
     // with ids from the score's counter), the MIDI group, the layout.
     void RebuildChunks() override;
     void UpdateGeometry() override;
+    bool PlacesPiecesOnRebuild() const override { return true; }
     bool IsComplete() const override;
     // The drawn end lies spacing x 9 / 8 right of the end marker.
     int GetEndHandleOffset(int lineSpacing) const override;

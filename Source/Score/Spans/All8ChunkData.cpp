@@ -60,7 +60,7 @@ void CAll8ChunkData::RebuildMembers()
         for (int slot = 0; slot < CVerticalEventChunk::kVoiceCount; ++slot) {
             if (m_voice != -1 && slot != m_voice)
                 continue;
-            if (auto* stem = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(slot)))
+            if (auto* stem = AsStem(event->GetVoiceChunk(slot)))
                 stem->AddOttava(*this);
         }
     }

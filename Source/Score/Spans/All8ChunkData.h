@@ -63,6 +63,7 @@ public:
     // The first piece from the begin marker's x, the last to the end
     // marker's; lengths before and after; the total length (at least 1).
     void UpdateGeometry() override;
+    bool PlacesPiecesOnRebuild() const override { return true; }
     bool IsComplete() const override;
     int GetSubType() const override { return m_kind; }
     // "Delete ottava alto" (kind 5) or "Delete ottava baso": voice, shown

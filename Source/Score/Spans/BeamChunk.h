@@ -64,7 +64,12 @@ public:
     CBeamChunkData* GetBeam() const;
     const std::vector<CDurationChunk*>& GetStems() const { return m_stems; }
     void ClearStems() { m_stems.clear(); }
-    void AddStem(CDurationChunk& stem) { m_stems.push_back(&stem); }
+    // Appends the stems from first to last, in their order.
+    void AddStems(std::vector<CDurationChunk*>::const_iterator first,
+                  std::vector<CDurationChunk*>::const_iterator last)
+    {
+        m_stems.insert(m_stems.end(), first, last);
+    }
     void RemoveStem(const CDurationChunk& stem);
     // Entry 0 incoming, one per stem, the last outgoing.
     const std::vector<SLevel>& GetLevels() const { return m_levels; }

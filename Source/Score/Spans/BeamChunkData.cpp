@@ -119,7 +119,7 @@ bool CBeamChunkData::IsGraceBeam() const
 
 bool CBeamChunkData::IsFirstStemDown() const
 {
-    const auto* stem = m_stems.empty() ? nullptr : dynamic_cast<const CStemChunk*>(m_stems.front());
+    const CStemChunk* stem = m_stems.empty() ? nullptr : AsStem(m_stems.front());
     return stem != nullptr && stem->IsStemDown();
 }
 
@@ -166,16 +166,30 @@ void CBeamChunkData::SortStems()
         int position;
         CDurationChunk* stem;
     };
-    std::vector<Keyed> keyed;
-    keyed.reserve(m_stems.size());
-    for (CDurationChunk* stem : m_stems) {
+    const auto keyOf = [](CDurationChunk* stem) {
         const CMeasure* measure = stem->GetMeasure();
         const CSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
-        keyed.push_back({ system != nullptr ? system->GetIndex() : -1, stem->GetPosition(), stem });
-    }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& left, const Keyed& right) {
+        return Keyed{ system != nullptr ? system->GetIndex() : -1, stem->GetPosition(), stem };
+    };
+    const auto before = [](const Keyed& left, const Keyed& right) {
         return left.column != right.column ? left.column < right.column : left.position < right.position;
-    });
+    };
+    // A loaded or built beam lists its stems in order already: a stable
+    // sort would leave them as they are, so nothing is copied then.
+    bool sorted = true;
+    Keyed previous = keyOf(m_stems.front());
+    for (std::size_t index = 1; index < m_stems.size() && sorted; ++index) {
+        const Keyed next = keyOf(m_stems[index]);
+        sorted = !before(next, previous);
+        previous = next;
+    }
+    if (sorted)
+        return;
+    std::vector<Keyed> keyed;
+    keyed.reserve(m_stems.size());
+    for (CDurationChunk* stem : m_stems)
+        keyed.push_back(keyOf(stem));
+    std::stable_sort(keyed.begin(), keyed.end(), before);
     for (std::size_t index = 0; index < keyed.size(); ++index)
         m_stems[index] = keyed[index].stem;
 }

@@ -27,8 +27,8 @@ int BeamStoredEnd(const CStemChunk& stem)
 
 void CBeamChunkData::UpdateBeamHeights(COperationRecorder& recorder)
 {
-    auto* first = m_stems.empty() ? nullptr : dynamic_cast<CStemChunk*>(m_stems.front());
-    auto* last = m_stems.empty() ? nullptr : dynamic_cast<CStemChunk*>(m_stems.back());
+    auto* first = m_stems.empty() ? nullptr : AsStem(m_stems.front());
+    auto* last = m_stems.empty() ? nullptr : AsStem(m_stems.back());
     if (first == nullptr || last == nullptr)
         return;
     const int a = BeamStoredEnd(*first);
@@ -39,7 +39,7 @@ void CBeamChunkData::UpdateBeamHeights(COperationRecorder& recorder)
 
     int selector = 0;
     for (const CDurationChunk* stem : m_stems) {
-        if (const auto* noteStem = dynamic_cast<const CStemChunk*>(stem))
+        if (const auto* noteStem = AsStem(stem))
             selector |= (d <= 0 ? noteStem->GetBottomEnd(true) : noteStem->GetTopEnd(true)) & kSelectorMask;
     }
     if (selector != kStaffBelow && selector != kStaffAbove)
@@ -50,7 +50,7 @@ void CBeamChunkData::UpdateBeamHeights(COperationRecorder& recorder)
     // Each end is clamped on its own against every chord it shares a staff
     // with: an end already far enough from the heads keeps its height.
     for (const CDurationChunk* stem : m_stems) {
-        const auto* noteStem = dynamic_cast<const CStemChunk*>(stem);
+        const auto* noteStem = AsStem(stem);
         if (noteStem == nullptr || noteStem->GetNoteCount() == 0)
             continue;
         if (d < 1) {
@@ -73,8 +73,8 @@ void CBeamChunkData::UpdateBeamHeights(COperationRecorder& recorder)
 
 void CBeamChunkData::Flip(COperationRecorder& recorder)
 {
-    auto* first = m_stems.empty() ? nullptr : dynamic_cast<CStemChunk*>(m_stems.front());
-    auto* last = m_stems.empty() ? nullptr : dynamic_cast<CStemChunk*>(m_stems.back());
+    auto* first = m_stems.empty() ? nullptr : AsStem(m_stems.front());
+    auto* last = m_stems.empty() ? nullptr : AsStem(m_stems.back());
     if (first == nullptr || last == nullptr)
         return;
     // The directions before the flip decide whether the stored lengths
@@ -88,7 +88,7 @@ void CBeamChunkData::Flip(COperationRecorder& recorder)
         return;
     const std::vector<CDurationChunk*> stems = m_stems;
     for (CDurationChunk* stem : stems) {
-        auto* noteStem = dynamic_cast<CStemChunk*>(stem);
+        auto* noteStem = AsStem(stem);
         if (noteStem != nullptr && noteStem->GetStoredStemLength() > 0)
             noteStem->SetStemLength(recorder, -noteStem->GetStoredStemLength());
     }
@@ -160,8 +160,8 @@ void CBeamChunkData::PasteInto(CStaff& staff, COperationRecorder& recorder, cons
         if (auto* copy = dynamic_cast<CDurationChunk*>(map.FindObject(stem->GetId())))
             beam->Associate(recorder, *copy);
     }
-    const auto* oldFirst = m_stems.empty() ? nullptr : dynamic_cast<const CStemChunk*>(m_stems.front());
-    const auto* newFirst = dynamic_cast<const CStemChunk*>(beam->GetFirstStem());
+    const auto* oldFirst = m_stems.empty() ? nullptr : AsStem(m_stems.front());
+    const auto* newFirst = AsStem(beam->GetFirstStem());
     if (newFirst == nullptr || m_stems.empty())
         return;
     if (oldFirst == nullptr) {

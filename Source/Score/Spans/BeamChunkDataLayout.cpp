@@ -53,16 +53,21 @@ void CBeamChunkData::RebuildChunks()
 
     for (CBeamChunk* chunk : m_chunks)
         chunk->ClearStems();
-    // The walk over the pieces only moves forward.
+    // The walk over the pieces only moves forward; the stems of one
+    // measure follow each other and go to their piece together.
     std::size_t at = 0;
-    for (CDurationChunk* stem : m_stems) {
+    for (auto run = m_stems.cbegin(); run != m_stems.cend();) {
+        const CMeasure* measure = (*run)->GetMeasure();
+        const auto runEnd = std::find_if(run, m_stems.cend(),
+                                         [measure](const CDurationChunk* stem) { return stem->GetMeasure() != measure; });
         std::size_t probe = at;
-        while (probe < m_chunks.size() && m_chunks[probe]->GetMeasure() != stem->GetMeasure())
+        while (probe < m_chunks.size() && m_chunks[probe]->GetMeasure() != measure)
             ++probe;
-        if (probe == m_chunks.size())
-            continue;
-        at = probe;
-        m_chunks[at]->AddStem(*stem);
+        if (probe < m_chunks.size()) {
+            at = probe;
+            m_chunks[at]->AddStems(run, runEnd);
+        }
+        run = runEnd;
     }
 }
 
@@ -76,8 +81,8 @@ void CBeamChunkData::UpdateGeometry()
     LayoutExtents();
     if (LayoutStemLengths() && LayoutExtents())
         LayoutStemLengths();
-    const auto* firstStem = m_stems.empty() ? nullptr : dynamic_cast<const CStemChunk*>(m_stems.front());
-    const auto* lastStem = m_stems.empty() ? nullptr : dynamic_cast<const CStemChunk*>(m_stems.back());
+    const CStemChunk* firstStem = m_stems.empty() ? nullptr : AsStem(m_stems.front());
+    const CStemChunk* lastStem = m_stems.empty() ? nullptr : AsStem(m_stems.back());
     m_naturalStart = firstStem != nullptr ? firstStem->GetStemEnd() : 0;
     m_naturalRise = firstStem != nullptr && lastStem != nullptr ? lastStem->GetStemEnd() - m_naturalStart : 0;
     for (std::size_t index = 0; index < m_chunks.size(); ++index)
@@ -86,28 +91,32 @@ void CBeamChunkData::UpdateGeometry()
 
 bool CBeamChunkData::LayoutExtents()
 {
-    std::vector<int> starts(m_chunks.size(), 0);
-    std::vector<int> ends(m_chunks.size(), 0);
-    for (std::size_t index = 0; index < m_chunks.size(); ++index) {
+    // Every piece runs from 0 to its measure's width but the first, which
+    // starts at the first stem, and the last, which ends at the last stem.
+    const std::size_t count = m_chunks.size();
+    const int firstX = m_stems.empty() ? 0 : GetStemX(*m_stems.front());
+    const int lastX = m_stems.empty() ? 0 : GetStemX(*m_stems.back());
+    const auto startOf = [this, firstX](std::size_t index) { return index == 0 && !m_stems.empty() ? firstX : 0; };
+    const auto endOf = [this, count, lastX](std::size_t index) {
+        if (index + 1 == count && !m_stems.empty())
+            return lastX;
         const CMeasure* measure = m_chunks[index]->GetMeasure();
-        ends[index] = measure != nullptr ? measure->GetWidth() : 0;
-    }
-    if (!m_stems.empty()) {
-        starts.front() = GetStemX(*m_stems.front());
-        ends.back() = GetStemX(*m_stems.back());
-    }
+        return measure != nullptr ? measure->GetWidth() : 0;
+    };
     int total = 0;
-    for (std::size_t index = 0; index < m_chunks.size(); ++index)
-        total += ends[index] - starts[index];
+    for (std::size_t index = 0; index < count; ++index)
+        total += endOf(index) - startOf(index);
     bool changed = false;
     int before = 0;
-    for (std::size_t index = 0; index < m_chunks.size(); ++index) {
+    for (std::size_t index = 0; index < count; ++index) {
         CBeamChunk& chunk = *m_chunks[index];
-        const int length = ends[index] - starts[index];
+        const int start = startOf(index);
+        const int end = endOf(index);
+        const int length = end - start;
         const int after = total - before - length;
-        changed = changed || chunk.GetStartX() != starts[index] || chunk.GetEndX() != ends[index]
+        changed = changed || chunk.GetStartX() != start || chunk.GetEndX() != end
             || chunk.GetLengthBefore() != before || chunk.GetLengthAfter() != after;
-        chunk.SetGeometry(starts[index], ends[index], before, after);
+        chunk.SetGeometry(start, end, before, after);
         before += length;
     }
     changed = changed || m_totalLength != std::max(total, 1);
@@ -123,7 +132,7 @@ bool CBeamChunkData::LayoutStemLengths()
         const std::vector<CDurationChunk*>& stems = chunk->GetStems();
         const int d = chunk->GetLengthBefore() == 0 && !stems.empty() ? GetStemX(*stems.front()) : 0;
         for (CDurationChunk* stem : stems) {
-            auto* noteStem = dynamic_cast<CStemChunk*>(stem);
+            CStemChunk* noteStem = AsStem(stem);
             if (noteStem == nullptr)
                 continue;
             const bool down = noteStem->IsStemDown();
@@ -207,7 +216,7 @@ CBeamChunk* CBeamChunkData::FindChunkOf(const CDurationChunk& stem) const
 
 int CBeamChunkData::GetStemX(const CDurationChunk& stem)
 {
-    if (const auto* noteStem = dynamic_cast<const CStemChunk*>(&stem))
+    if (const CStemChunk* noteStem = AsStem(&stem))
         return noteStem->GetX(-1);
     return stem.GetX();
 }

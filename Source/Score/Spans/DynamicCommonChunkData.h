@@ -81,6 +81,7 @@ public:
     // begin marker, the last ends at the end marker; each learns the widths
     // of the pieces before and after it.
     void UpdateGeometry() override;
+    bool PlacesPiecesOnRebuild() const override { return true; }
     bool IsComplete() const override;
     int GetSubType() const override { return m_subType; }
     int GetBasePitch() const override { return m_basePitch; }

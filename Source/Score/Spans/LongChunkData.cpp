@@ -507,6 +507,11 @@ void CLongChunkData::ReplacePieces(std::vector<CLongChunk*> pieces)
     }
 }
 
+bool CLongChunkData::PlacesPiecesOnRebuild() const
+{
+    return false;
+}
+
 CLongChunk* CLongChunkData::MakePiece(DWORD /*id*/)
 {
     return nullptr;

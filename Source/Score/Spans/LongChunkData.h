@@ -75,6 +75,10 @@ public:
     virtual void RebuildChunks() = 0;
     // Recomputes each piece's x extents and the accumulated lengths.
     virtual void UpdateGeometry() = 0;
+    // RebuildChunks ends with UpdateGeometry, which places the pieces the
+    // same however often it runs: a pass over a staff's spans need not run
+    // it again. False in the base.
+    virtual bool PlacesPiecesOnRebuild() const;
     // RebuildChunks and UpdateGeometry; during a shape edit only noted as
     // due, so that the piece whose handle is dragged outlives the drag step.
     void RefreshPieces();

@@ -96,7 +96,7 @@ void CLongTremoloChunkData::ForgetStem(const CStemChunk& stem)
 
 bool CLongTremoloChunkData::AssociateWithSpan(CChunk& chunk)
 {
-    auto* stem = dynamic_cast<CStemChunk*>(&chunk);
+    auto* stem = AsStem(&chunk);
     if (stem == nullptr || !AddTremoloStem(*stem))
         return false;
     RebuildChunks();
@@ -106,7 +106,7 @@ bool CLongTremoloChunkData::AssociateWithSpan(CChunk& chunk)
 
 bool CLongTremoloChunkData::DeassociateFromSpan(CChunk& chunk)
 {
-    auto* stem = dynamic_cast<CStemChunk*>(&chunk);
+    auto* stem = AsStem(&chunk);
     if (stem == nullptr || (m_stems[0] != stem && m_stems[1] != stem))
         return false;
     RemoveTremoloStem(*stem);

@@ -74,7 +74,7 @@ CLongTremoloChunkData* CLongTremoloChunkData::PasteInto(CStaff& staff, COperatio
         return nullptr;
     copy->SetProperty(recorder, kPropertyStrokes, m_strokes);
     for (const CStemChunk* stem : m_stems) {
-        auto* mapped = stem != nullptr ? dynamic_cast<CStemChunk*>(map.FindObject(stem->GetId())) : nullptr;
+        auto* mapped = stem != nullptr ? AsStem(map.FindObject(stem->GetId())) : nullptr;
         if (mapped != nullptr)
             copy->Associate(recorder, *mapped);
     }

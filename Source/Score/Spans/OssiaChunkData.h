@@ -52,6 +52,7 @@ public:
     // unless it stands at 0, the last ends at the end marker unless it
     // stands at 0x7FFF; lengths before and after.
     void UpdateGeometry() override;
+    bool PlacesPiecesOnRebuild() const override { return true; }
     bool IsComplete() const override;
     // The markers and the span removed, under the enclosing step's name.
     bool Delete(COperationRecorder& recorder, int flag) override;

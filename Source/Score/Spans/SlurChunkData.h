@@ -123,6 +123,7 @@ public:
     void RebuildChunks() override;
     // x extents of the pieces, their lengths before and after, point 3's x.
     void UpdateGeometry() override;
+    bool PlacesPiecesOnRebuild() const override { return true; }
     bool IsComplete() const override;
     // With a history the voice and the shown state are recorded first; then
     // the points, the markers' deletion, the lengthening and the slur's

@@ -40,7 +40,7 @@ void CSlurChunkData::RebuildStems()
     if (start == nullptr)
         return;
     ForEachVoiceChunkBetween(*start, end, GetVoice(), [this](CChunk& chunk) {
-        if (auto* stem = dynamic_cast<CStemChunk*>(&chunk))
+        if (auto* stem = AsStem(&chunk))
             stem->AddSlur(*this);
     });
     if (m_stems.empty() || end == nullptr)

@@ -24,7 +24,7 @@ void ForEachVoiceChunkBetween(const CLongChunkEnd& start, const CLongChunkEnd* e
             }
             if (object == end)
                 return;
-            auto* event = inside ? dynamic_cast<CVerticalEventChunk*>(object) : nullptr;
+            auto* event = inside ? AsVerticalEvent(object) : nullptr;
             for (int slot = first; event != nullptr && slot <= last; ++slot) {
                 if (CChunk* chunk = event->GetVoiceChunk(slot))
                     visit(*chunk);

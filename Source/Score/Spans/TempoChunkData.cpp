@@ -102,7 +102,7 @@ void CTempoChunkData::RefreshMidi()
         if (measure == nullptr)
             continue;
         for (int slot = 0; slot < CVerticalEventChunk::kVoiceCount; ++slot) {
-            auto* stem = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(slot));
+            auto* stem = AsStem(event->GetVoiceChunk(slot));
             for (int index = 0; stem != nullptr && index < stem->GetNoteCount(); ++index) {
                 if (CChunk* note = stem->GetNote(index))
                     midi->AddAccelerandoNote(*group, *note, *measure);

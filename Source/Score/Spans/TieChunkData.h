@@ -118,6 +118,7 @@ public:
     // Pieces from head to head, the start and end factors, the control
     // distances, the end heights beside the heads and the arc height.
     void UpdateGeometry() override;
+    bool PlacesPiecesOnRebuild() const override { return true; }
     bool IsComplete() const override;
     // Hidden itself, or a missing or hidden head hides the tie.
     bool IsHidden() const override;

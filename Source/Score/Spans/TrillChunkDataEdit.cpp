@@ -84,7 +84,7 @@ void CTrillChunkData::RebuildStems()
     if (start == nullptr || end == nullptr)
         return;
     ForEachVoiceChunkBetween(*start, end, m_voice, [this](CChunk& chunk) {
-        if (auto* stem = dynamic_cast<CStemChunk*>(&chunk))
+        if (auto* stem = AsStem(&chunk))
             stem->AddTrill(*this);
     });
 }
@@ -98,7 +98,7 @@ void CTrillChunkData::FitTrill()
     const CVerticalEventChunk* nearest = nullptr;
     int distance = 0;
     for (const CScoreObject* object : measure->GetChunks()) {
-        const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
+        const auto* event = AsVerticalEvent(object);
         if (event == nullptr)
             continue;
         const int gap = std::abs(event->GetPosition() - start->GetPosition());

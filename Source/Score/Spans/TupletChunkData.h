@@ -174,6 +174,7 @@ public:
     // x extents of the pieces and their lengths before and after; the
     // total length (at least 1).
     void UpdateGeometry() override;
+    bool PlacesPiecesOnRebuild() const override { return true; }
     // A tuplet stands whenever its data exists.
     bool IsComplete() const override;
     int GetTotalLength() const { return m_totalLength; }

@@ -66,15 +66,20 @@ int CStaff::GetSpanDataIndex(const CScoreObject& spanData) const
 
 void CStaff::UpdateSpans(int firstColumn)
 {
-    // On a copy: a span may leave the list while it rebuilds.
-    const CScoreObjectList spans = m_spanData;
-    for (CScoreObject* object : spans) {
-        if (auto* span = dynamic_cast<CLongChunkData*>(object)) {
-            if (firstColumn > 0 && m_pManager != nullptr && !StaffSpanReaches(*span, *m_pManager, firstColumn))
-                continue;
-            span->RebuildChunks();
+    // On a copy: a span may leave the list while it rebuilds. One block
+    // for the copy, not a list node per span.
+    std::vector<CLongChunkData*> spans;
+    spans.reserve(m_spanData.size());
+    for (CScoreObject* object : m_spanData) {
+        if (auto* span = dynamic_cast<CLongChunkData*>(object))
+            spans.push_back(span);
+    }
+    for (CLongChunkData* span : spans) {
+        if (firstColumn > 0 && m_pManager != nullptr && !StaffSpanReaches(*span, *m_pManager, firstColumn))
+            continue;
+        span->RebuildChunks();
+        if (!span->PlacesPiecesOnRebuild())
             span->UpdateGeometry();
-        }
     }
 }
 

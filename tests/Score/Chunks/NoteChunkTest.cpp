@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace ov {
@@ -289,6 +290,36 @@ TEST(NoteChunkTest, TieChainsNeverCloseACircle)
     EXPECT_FALSE(aa.Join(a, a));
     EXPECT_EQ(a.GetTieOut(), &ab);
     EXPECT_EQ(a.GetChainStart(), &a);
+}
+
+TEST(NoteChunkTest, ChainStartEndsOnCircularLinks)
+{
+    // Damaged links can close a circle no edit would: head i is tied from
+    // head i + 1, and the last head from the target (none: -1). The walk
+    // back from any head ends on the last head before it meets one it
+    // passed, whatever the length of the circle and where it is entered.
+    for (int count = 1; count <= 9; ++count) {
+        for (int target = -1; target < count; ++target) {
+            SCOPED_TRACE(testing::Message() << count << " heads, the last tied from " << target);
+            std::vector<std::unique_ptr<NoteChunkTestSpan>> ties;
+            std::vector<std::unique_ptr<CNoteChunk>> heads;
+            for (int index = 0; index < count; ++index)
+                heads.push_back(std::make_unique<CNoteChunk>(static_cast<DWORD>(index + 1), 0x88000, 0));
+            for (int index = 0; index < count; ++index) {
+                ties.push_back(std::make_unique<NoteChunkTestSpan>(static_cast<DWORD>(100 + index)));
+                ties.back()->end = heads[static_cast<std::size_t>(index)].get();
+                ties.back()->start = index + 1 < count ? heads[static_cast<std::size_t>(index + 1)].get() : nullptr;
+                ASSERT_TRUE(heads[static_cast<std::size_t>(index)]->SetTie(ties.back().get(), true));
+            }
+            ties.back()->start = target >= 0 ? heads[static_cast<std::size_t>(target)].get() : nullptr;
+            for (int from = 0; from < count; ++from) {
+                const int expected = target >= 0 && target < from ? from - 1 : count - 1;
+                EXPECT_EQ(heads[static_cast<std::size_t>(from)]->GetChainStart(),
+                          heads[static_cast<std::size_t>(expected)].get())
+                    << "from head " << from;
+            }
+        }
+    }
 }
 
 TEST(NoteChunkTest, DestroyedHeadIsForgottenByItsSpans)
