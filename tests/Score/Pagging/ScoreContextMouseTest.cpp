@@ -54,9 +54,12 @@ protected:
         return nullptr;
     }
 
-    // The device y of a position code in the row.
+    // The device y of a position code in the row. The drawing context knows
+    // the rows of the layout it last registered: after an edit it takes the
+    // new layout's rows first, as the next mouse event would.
     int YOf(const CENFStaff* row, int code)
     {
+        Context().RefreshIfStale();
         CScoreDrawContext& dc = Context().GetDrawContext();
         dc.SetStaffRow(row);
         return dc.PositionToY(code);
@@ -64,6 +67,7 @@ protected:
     // The device x of a row-relative layout x.
     int XOf(const CENFStaff* row, int x)
     {
+        Context().RefreshIfStale();
         CScoreDrawContext& dc = Context().GetDrawContext();
         dc.SetStaffRow(row);
         dc.PushOrigin();
