@@ -22,6 +22,7 @@ namespace ov {
 
 class CChunkBox;
 class CChunkHitArea;
+class CDurationChunk;
 class CENFStaff;
 class CENFWriter;
 class COperationRecorder;
@@ -40,6 +41,12 @@ public:
     // Prepares the pending rows (PrepareRead); the base reads no bytes.
     void ReadBody(CENFReader& reader) override;
     CChunk* AsChunk() override { return this; }
+    // The chunk as a duration chunk (stem, rest, tablature stem), else
+    // none: the answer of a dynamic_cast without its run-time type search,
+    // which the stacking and linking of every column of a long score cannot
+    // afford.
+    virtual CDurationChunk* AsDurationChunk() { return nullptr; }
+    virtual const CDurationChunk* AsDurationChunk() const { return nullptr; }
 
     // Old-file reader: the owner the chunk is read with (pending row 0),
     // after the class has made its pending rows.

@@ -51,7 +51,7 @@ bool StackSameChord(const CStemChunk& first, const CStemChunk& second)
 // The steps a voice covers: a chord its heads, anything else its extent.
 void StackExtentOf(const CDurationChunk& chunk, int& bottom, int& top)
 {
-    if (const auto* stem = dynamic_cast<const CStemChunk*>(&chunk)) {
+    if (const auto* stem = AsStem(&chunk)) {
         bottom = stem->GetBottomPosition();
         top = stem->GetTopPosition();
         return;
@@ -64,7 +64,7 @@ void StackExtentOf(const CDurationChunk& chunk, int& bottom, int& top)
 // carry them.
 bool StackHasAccidentals(const CDurationChunk& chunk)
 {
-    const auto* stem = dynamic_cast<const CStemChunk*>(&chunk);
+    const auto* stem = AsStem(&chunk);
     if (stem == nullptr)
         return false;
     for (int index = 0; index < stem->GetNoteCount(); ++index) {
@@ -91,7 +91,7 @@ void CColumnStacker::Run()
     if (!FindRange())
         return;
     for (CDurationChunk* voice : m_voices) {
-        if (auto* stem = dynamic_cast<CStemChunk*>(voice))
+        if (auto* stem = AsStem(voice))
             PlaceChord(*stem);
         else
             PlaceOther(*voice);
@@ -103,7 +103,8 @@ void CColumnStacker::CollectVoices()
 {
     m_voices.clear();
     for (int slot = 0; slot < CVerticalEventChunk::kVoiceCount; ++slot) {
-        if (auto* voice = dynamic_cast<CDurationChunk*>(m_event.GetVoiceChunk(slot))) {
+        CChunk* chunk = m_event.GetVoiceChunk(slot);
+        if (auto* voice = chunk != nullptr ? chunk->AsDurationChunk() : nullptr) {
             voice->SetColumnOffset(0);
             m_voices.push_back(voice);
         }
@@ -120,11 +121,11 @@ void CColumnStacker::ExchangeIdenticalChords()
     // A stem-up chord goes after a stem-down chord with the same heads, so
     // that the two share their heads in one column.
     for (std::size_t index = 0; index < m_voices.size(); ++index) {
-        const auto* up = dynamic_cast<const CStemChunk*>(m_voices[index]);
+        const auto* up = AsStem(m_voices[index]);
         if (up == nullptr || up->IsStemDown())
             continue;
         for (std::size_t later = index + 1; later < m_voices.size(); ++later) {
-            const auto* down = dynamic_cast<const CStemChunk*>(m_voices[later]);
+            const auto* down = AsStem(m_voices[later]);
             if (down != nullptr && down->IsStemDown() && StackSameChord(*up, *down)) {
                 std::swap(m_voices[index], m_voices[later]);
                 break;
@@ -138,7 +139,7 @@ bool CColumnStacker::FindRange()
     int low = INT_MAX;
     int high = 0;
     for (const CDurationChunk* voice : m_voices) {
-        const auto* stem = dynamic_cast<const CStemChunk*>(voice);
+        const auto* stem = AsStem(voice);
         if (stem != nullptr && stem->GetNoteCount() == 0)
             return false;
         int bottom = 0;
@@ -280,7 +281,7 @@ void CColumnStacker::CollectAccidentals()
 {
     m_accidentals.clear();
     for (const CDurationChunk* voice : m_voices) {
-        const auto* stem = dynamic_cast<const CStemChunk*>(voice);
+        const auto* stem = AsStem(voice);
         if (stem == nullptr)
             continue;
         const bool twoColumn = StackIsTwoColumn(*stem);
@@ -356,7 +357,7 @@ int CColumnStacker::FindAccidentalColumn(const SAccidental& record) const
             if (step < bottom || step > top)
                 continue;
             const int offset = voice->GetColumnOffset();
-            const auto* stem = dynamic_cast<const CStemChunk*>(voice);
+            const auto* stem = AsStem(voice);
             if (stem == nullptr || !StackIsTwoColumn(*stem)) {
                 column = std::min(column, offset);
                 continue;
@@ -384,7 +385,7 @@ void CColumnStacker::PlaceAccidentals()
         record.assigned = true;
     }
     for (const CDurationChunk* voice : m_voices) {
-        const auto* stem = dynamic_cast<const CStemChunk*>(voice);
+        const auto* stem = AsStem(voice);
         if (stem == nullptr)
             continue;
         for (CNoteChunk* head : StackHeadsOf(*stem)) {

@@ -59,6 +59,9 @@ public:
     // tuplet forgets the chunk.
     ~CDurationChunk() override;
 
+    CDurationChunk* AsDurationChunk() override { return this; }
+    const CDurationChunk* AsDurationChunk() const override { return this; }
+
     // --- Placement (DurationChunk.cpp) ---
     // The vertical event that owns the chunk, or none.
     CVerticalEventChunk* GetVerticalEvent() const;

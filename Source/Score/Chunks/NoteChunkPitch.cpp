@@ -29,11 +29,10 @@ int CNoteChunk::GetClefKindInForce() const
     // A head on the staff above or below reads that staff's clef through
     // the column's proxy there.
     const CVerticalEventChunk* event = GetVerticalEvent();
-    const CMeasure* measure = GetMeasure();
     const CClefChunk* clef = nullptr;
     if (event != nullptr)
         clef = event->GetPitchContext(GetStaffSelector()).GetClef();
-    else if (measure != nullptr)
+    else if (const CMeasure* measure = GetMeasure())
         clef = measure->GetStartClef();
     return clef != nullptr ? clef->GetClefKind() : CClefChunk::kTreble;
 }
@@ -69,7 +68,7 @@ int CNoteChunk::ComputeMidiPitch(int position, int accidental) const
         return GetDrumPitch();
     if (clefKind == CClefChunk::kTablature)
         return 0;
-    const int step = GetPitchStep(position);
+    const int step = CClefChunk::StaffStepToPitchStepOfKind(clefKind, position & ~kSelectorMask);
     if (step < 0)
         return 0;
     const int sounding = SoundingAccidental(accidental);
@@ -85,8 +84,9 @@ int CNoteChunk::GetOttavaShift() const
 
 int CNoteChunk::GetMidiPitch(bool ownOnly) const
 {
-    // Every head of a tie chain sounds like the chain's first head.
-    const CNoteChunk* head = ownOnly ? this : GetChainStart();
+    // Every head of a tie chain sounds like the chain's first head; a head
+    // no tie comes into starts its own.
+    const CNoteChunk* head = ownOnly || m_pTieIn == nullptr ? this : GetChainStart();
     return head->ComputeMidiPitch(head->m_position, head->m_accidental);
 }
 

@@ -400,10 +400,16 @@ void CStemChunk::ResolveReference(CScoreObject* object)
     }
     if (head != nullptr)
         head->SetStem(this);
+    if (m_notes.empty())
+        m_notes.reserve(ids.size());
     m_notes.push_back(chunk);
-    std::stable_sort(m_notes.begin(), m_notes.end(), [](const CChunk* left, const CChunk* right) {
+    // The list names the heads from the bottom up, as they are saved: an
+    // ordered list needs no sorting buffer.
+    const auto below = [](const CChunk* left, const CChunk* right) {
         return GetNotePosition(left) < GetNotePosition(right);
-    });
+    };
+    if (!std::is_sorted(m_notes.begin(), m_notes.end(), below))
+        std::stable_sort(m_notes.begin(), m_notes.end(), below);
     UpdateExtremes();
 }
 

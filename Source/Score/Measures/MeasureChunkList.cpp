@@ -153,9 +153,21 @@ void CMeasure::AfterChunkMoved()
 
 bool CMeasure::SortChunks()
 {
+    // Lists mostly stand in order already (every load, most edits): that is
+    // found without building the sort's copy.
+    bool ordered = true;
+    int previous = INT_MIN;
+    for (auto chunk = m_chunks.begin(); ordered && chunk != m_chunks.end(); ++chunk) {
+        int position = previous;
+        ListPositionOf(*chunk, position);
+        ordered = position >= previous;
+        previous = position;
+    }
+    if (ordered)
+        return false;
     std::vector<std::pair<int, CScoreObject*>> keyed;
     keyed.reserve(m_chunks.size());
-    int previous = INT_MIN;
+    previous = INT_MIN;
     for (CScoreObject* chunk : m_chunks) {
         int position = previous;
         ListPositionOf(chunk, position);

@@ -295,7 +295,8 @@ void CBeamChunkData::ResolveReference(CScoreObject* object)
         return;
     }
     const std::vector<DWORD>& ids = m_pendingIds[kAssociatedRow];
-    auto* stem = dynamic_cast<CDurationChunk*>(object);
+    CChunk* chunk = object->AsChunk();
+    CDurationChunk* stem = chunk != nullptr ? chunk->AsDurationChunk() : nullptr;
     if (stem == nullptr && object->GetKind() == MakeKind("tstm") && std::count(ids.begin(), ids.end(), id) == 1) {
         // A tablature stem kept as its record: the list is written back
         // as it was read.
@@ -312,6 +313,8 @@ void CBeamChunkData::ResolveReference(CScoreObject* object)
         return;
     }
     stem->SetBeam(this);
+    if (m_stems.empty())
+        m_stems.reserve(ids.size());
     m_stems.push_back(stem);
 }
 

@@ -240,7 +240,7 @@ void CTieChunkData::ResolveReference(CScoreObject* object)
         const auto slot = static_cast<std::size_t>(index);
         if (m_pendingIds[kNoteRow][slot] != id)
             continue;
-        auto* note = dynamic_cast<CNoteChunk*>(object);
+        CNoteChunk* note = AsNote(object);
         if (note == nullptr)
             m_keptNoteIds[slot] = id;
         else if (!SetNote(index, note))

@@ -133,7 +133,7 @@ void CSystem::ResolveReference(CScoreObject* object)
         return;
     }
     if (object->GetKind() == MakeKind("tmsg") && id == m_pendingIds[kSystemTimeRow][0]) {
-        auto* timeSignature = dynamic_cast<CChunk*>(object);
+        CChunk* timeSignature = object->AsChunk();
         if (timeSignature == nullptr || m_pTimeSignature == timeSignature)
             return;
         // The first column to take it is where it starts; the grid's link
