@@ -110,6 +110,11 @@ CChunk* CScoreObject::AsChunk()
     return nullptr;
 }
 
+CLongChunkData* CScoreObject::AsSpanData()
+{
+    return nullptr;
+}
+
 bool CScoreObject::ResolveReferences(const CScoreObjectIdMap& idMap)
 {
     m_bRefusedLink = false;

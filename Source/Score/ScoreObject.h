@@ -32,6 +32,7 @@ namespace ov {
 
 class CChunk;
 class CENFReader;
+class CLongChunkData;
 class CMeasureChunk;
 class CScoreObject;
 
@@ -99,6 +100,9 @@ public:
     // The object as a chunk, else none, likewise: linking a load asks it of
     // every object a measure, column or stem is offered.
     virtual CChunk* AsChunk();
+    // The object as span data, else none, likewise: every rebuild of a
+    // staff's spans asks it of each entry of the span list.
+    virtual CLongChunkData* AsSpanData();
 
     // Offers every object of the map named by a pending id, row by row and id
     // by id, to ResolveReference; 0 (no object) and ids the map does not

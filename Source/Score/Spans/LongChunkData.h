@@ -55,6 +55,8 @@ public:
     CLongChunkData(const CLongChunkData&) = delete;
     CLongChunkData& operator=(const CLongChunkData&) = delete;
 
+    CLongChunkData* AsSpanData() override { return this; }
+
     // The marker kinds of the span's family: its kind with '[' and ']'.
     DWORD GetStartMarkerKind() const;
     DWORD GetEndMarkerKind() const;

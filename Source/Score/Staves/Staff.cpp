@@ -136,7 +136,7 @@ void CStaff::AppendStaff(CStaff& other)
     other.m_spanIds.clear();
     for (CScoreObject* spanData : moved) {
         other.ReleaseChild(*spanData);
-        if (auto* span = dynamic_cast<CLongChunkData*>(spanData))
+        if (auto* span = spanData->AsSpanData())
             span->ForgetStaff();
         if (!AddSpanData(*spanData))
             delete spanData;
@@ -153,7 +153,7 @@ bool CStaff::AddSpanData(CScoreObject& spanData)
 {
     // Either side may start: the span data joins through its own SetStaff,
     // which comes back here once it names this staff.
-    if (auto* span = dynamic_cast<CLongChunkData*>(&spanData); span != nullptr && span->GetStaff() != this)
+    if (auto* span = spanData.AsSpanData(); span != nullptr && span->GetStaff() != this)
         return span->SetStaff(this);
     if (!AdoptChild(spanData))
         return false;
@@ -170,7 +170,7 @@ void CStaff::RemoveSpanData(CScoreObject& spanData)
     m_spanData.erase(found);
     UnindexSpanData(spanData, spanData.GetId());
     ReleaseChild(spanData);
-    if (auto* span = dynamic_cast<CLongChunkData*>(&spanData); span != nullptr && span->GetStaff() == this)
+    if (auto* span = spanData.AsSpanData(); span != nullptr && span->GetStaff() == this)
         span->ForgetStaff();
 }
 

@@ -103,7 +103,7 @@ void CStaff::DeleteAllSpans(COperationRecorder& recorder)
 {
     while (!m_spanData.empty()) {
         CScoreObject* spanData = m_spanData.front();
-        auto* span = dynamic_cast<CLongChunkData*>(spanData);
+        auto* span = spanData->AsSpanData();
         if (span != nullptr)
             span->Delete(recorder, 0);
         if (!m_spanData.empty() && m_spanData.front() == spanData) {
@@ -137,7 +137,7 @@ bool CStaff::UpdateOssiaVisibility(COperationRecorder& recorder)
     // The ossia pieces belong to their spans, not to the measures' lists.
     std::set<const CMeasure*> written;
     for (CScoreObject* object : m_spanData) {
-        const auto* span = object->GetKind() == MakeKind("oss-") ? dynamic_cast<CLongChunkData*>(object) : nullptr;
+        const auto* span = object->GetKind() == MakeKind("oss-") ? object->AsSpanData() : nullptr;
         if (span == nullptr)
             continue;
         CScoreObjectList pieces;

@@ -21,7 +21,7 @@ void CStaff::Dispose(CScoreObjectList& collected)
     }
     while (!m_spanData.empty()) {
         CScoreObject* spanData = m_spanData.front();
-        if (auto* span = dynamic_cast<CLongChunkData*>(spanData)) {
+        if (auto* span = spanData->AsSpanData()) {
             span->Remove(&collected);
             continue;
         }

@@ -231,7 +231,7 @@ void CStaff::UnmarkSpans()
 {
     for (CScoreObject* object : m_spanData) {
         object->Unmark();
-        if (auto* span = dynamic_cast<CLongChunkData*>(object))
+        if (auto* span = object->AsSpanData())
             span->MarkChunks(false);
     }
 }
@@ -239,7 +239,7 @@ void CStaff::UnmarkSpans()
 void CStaff::FollowStaffAll(COperationRecorder& recorder)
 {
     for (CScoreObject* object : CScoreObjectList(m_spanData)) {
-        auto* span = dynamic_cast<CLongChunkData*>(object);
+        auto* span = object->AsSpanData();
         if (span != nullptr && StaffPassesIsListed(m_spanData, span))
             span->MoveToMarkersStaff(recorder);
     }
@@ -248,7 +248,7 @@ void CStaff::FollowStaffAll(COperationRecorder& recorder)
 void CStaff::DeleteInvalidSpans(COperationRecorder& recorder)
 {
     for (CScoreObject* object : CScoreObjectList(m_spanData)) {
-        auto* span = dynamic_cast<CLongChunkData*>(object);
+        auto* span = object->AsSpanData();
         if (span != nullptr && StaffPassesIsListed(m_spanData, span) && !span->IsValid())
             span->Delete(recorder, 0);
     }
@@ -257,7 +257,7 @@ void CStaff::DeleteInvalidSpans(COperationRecorder& recorder)
 void CStaff::RebuildSpansDeletingBroken(COperationRecorder& recorder)
 {
     for (CScoreObject* object : CScoreObjectList(m_spanData)) {
-        auto* span = dynamic_cast<CLongChunkData*>(object);
+        auto* span = object->AsSpanData();
         if (span == nullptr || !StaffPassesIsListed(m_spanData, span))
             continue;
         span->RebuildChunks();

@@ -43,7 +43,7 @@ bool CStaff::CreateLongChunkData(DWORD kind, DWORD id, int subType, int listInde
     if (FindSpanData(id) != nullptr)
         return false;
     std::unique_ptr<CScoreObject> made(CreateSpanOfKind(kind, id, subType));
-    auto* span = dynamic_cast<CLongChunkData*>(made.get());
+    auto* span = made != nullptr ? made->AsSpanData() : nullptr;
     if (span == nullptr || !span->SetStaff(this))
         return false;
     if (subType != 0)
@@ -71,7 +71,7 @@ void CStaff::UpdateSpans(int firstColumn)
     std::vector<CLongChunkData*> spans;
     spans.reserve(m_spanData.size());
     for (CScoreObject* object : m_spanData) {
-        if (auto* span = dynamic_cast<CLongChunkData*>(object))
+        if (auto* span = object->AsSpanData())
             spans.push_back(span);
     }
     for (CLongChunkData* span : spans) {
@@ -86,7 +86,7 @@ void CStaff::UpdateSpans(int firstColumn)
 void CStaff::LayoutSpans()
 {
     for (CScoreObject* object : m_spanData) {
-        if (auto* span = dynamic_cast<CLongChunkData*>(object))
+        if (auto* span = object->AsSpanData())
             span->UpdateGeometry();
     }
 }
