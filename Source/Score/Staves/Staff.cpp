@@ -22,6 +22,7 @@ CStaff::~CStaff()
     CScoreObjectList spanData;
     spanData.swap(m_spanData);
     m_spanIds.clear();
+    m_spanIdsStale = false;
     DeleteObjects(spanData);
     for (CMeasure* measure : m_measures) {
         if (measure != nullptr && measure->GetStaff() == this)
@@ -134,6 +135,7 @@ void CStaff::AppendStaff(CStaff& other)
     CScoreObjectList moved;
     moved.swap(other.m_spanData);
     other.m_spanIds.clear();
+    other.m_spanIdsStale = false;
     for (CScoreObject* spanData : moved) {
         other.ReleaseChild(*spanData);
         if (auto* span = spanData->AsSpanData())
@@ -145,8 +147,9 @@ void CStaff::AppendStaff(CStaff& other)
 
 CScoreObject* CStaff::FindSpanData(DWORD id) const
 {
-    const auto found = m_spanIds.find(id);
-    return found != m_spanIds.end() ? found->second : nullptr;
+    const auto& spanIds = SpanIds();
+    const auto found = spanIds.find(id);
+    return found != spanIds.end() ? found->second : nullptr;
 }
 
 bool CStaff::AddSpanData(CScoreObject& spanData)
@@ -158,7 +161,8 @@ bool CStaff::AddSpanData(CScoreObject& spanData)
     if (!AdoptChild(spanData))
         return false;
     m_spanData.push_back(&spanData);
-    m_spanIds.emplace(spanData.GetId(), &spanData);
+    if (!m_spanIdsStale)
+        m_spanIds.emplace(spanData.GetId(), &spanData);
     return true;
 }
 
@@ -176,6 +180,7 @@ void CStaff::RemoveSpanData(CScoreObject& spanData)
 
 bool CStaff::UnindexSpanData(const CScoreObject& spanData, DWORD id)
 {
+    SpanIds();
     const auto [first, last] = m_spanIds.equal_range(id);
     const auto found = std::find_if(first, last, [&spanData](const auto& entry) { return entry.second == &spanData; });
     if (found == last)
@@ -184,10 +189,20 @@ bool CStaff::UnindexSpanData(const CScoreObject& spanData, DWORD id)
     return true;
 }
 
-void CStaff::ChildIdChanged(CScoreObject& child, DWORD oldId)
+const std::unordered_multimap<DWORD, CScoreObject*>& CStaff::SpanIds() const
 {
-    if (UnindexSpanData(child, oldId))
-        m_spanIds.emplace(child.GetId(), &child);
+    if (m_spanIdsStale) {
+        m_spanIds.clear();
+        for (CScoreObject* spanData : m_spanData)
+            m_spanIds.emplace(spanData->GetId(), spanData);
+        m_spanIdsStale = false;
+    }
+    return m_spanIds;
+}
+
+void CStaff::ChildIdChanged(CScoreObject& /*child*/, DWORD /*oldId*/)
+{
+    m_spanIdsStale = true;
 }
 
 void CStaff::CollectInto(CScoreObjectList& list)
@@ -201,6 +216,7 @@ void CStaff::DropLinks()
 {
     m_spanData.clear();
     m_spanIds.clear();
+    m_spanIdsStale = false;
     m_measures.clear();
     m_pManager = nullptr;
 }

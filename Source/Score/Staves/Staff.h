@@ -511,6 +511,8 @@ private:
     // Takes the span data's entry out of the id index; false when it had
     // none there.
     bool UnindexSpanData(const CScoreObject& spanData, DWORD id);
+    // The id index, made again first when a child was renumbered since.
+    const std::unordered_multimap<DWORD, CScoreObject*>& SpanIds() const;
     CMidiInstrumentList* GetInstrumentList() const;
     // The voice's own instrument, made in the list (or of no list) when the
     // slot is empty.
@@ -527,8 +529,11 @@ private:
     std::vector<CMeasure*> m_measures;
     CScoreObjectList m_spanData;
     // The span data of the list by id, so that a part of many thousand spans
-    // finds one (and makes sure a new id is free) without a walk.
-    std::unordered_multimap<DWORD, CScoreObject*> m_spanIds;
+    // finds one (and makes sure a new id is free) without a walk. Renumbering
+    // a load changes the ids of all of them in turn: the index is made again
+    // once, when it is next asked.
+    mutable std::unordered_multimap<DWORD, CScoreObject*> m_spanIds;
+    mutable bool m_spanIdsStale = false;
     int m_ossiaKind = kNormal;
     int m_templateRow = 0;
     CString m_name;

@@ -150,7 +150,7 @@ void CStaff::AddSpanDataId(DWORD id)
 void CStaff::ResolveReferenceAt(std::size_t row, std::size_t index, CScoreObject* object)
 {
     if (IsSpanDataKind(object->GetKind())) {
-        const auto [first, last] = m_spanIds.equal_range(object->GetId());
+        const auto [first, last] = SpanIds().equal_range(object->GetId());
         const bool held = std::any_of(first, last, [object](const auto& entry) { return entry.second == object; });
         if (!held && (row == kStaffSpanRow || IsPendingReference(kStaffSpanRow, object->GetId())))
             AddSpanData(*object);
