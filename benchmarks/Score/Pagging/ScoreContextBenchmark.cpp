@@ -52,12 +52,20 @@ struct ContextBenchmarkScore {
     std::unique_ptr<ScoreContext> context;
 };
 
-// Paints the context's current page onto an image of its size.
-void PaintContextPage(ContextBenchmarkScore& fixture, QImage& image)
+// The view's rectangle of the current page, painted into an image of the
+// page's size.
+void PaintContextPage(ContextBenchmarkScore& fixture, QImage& image, const CRect& page)
 {
     image.fill(Qt::white);
-    CDC dc(nullptr, new QPainter(&image));
-    fixture.context->Paint(&dc, CRect(0, 0, image.width(), image.height()));
+    auto* painter = new QPainter(&image);
+    painter->translate(-page.left, -page.top);
+    CDC dc(nullptr, painter);
+    fixture.context->Paint(&dc, page);
+}
+
+QImage PageImage(const CRect& page)
+{
+    return QImage(page.Width() + 1, page.Height() + 1, QImage::Format_ARGB32_Premultiplied);
 }
 
 void RefreshAndTrackPoint(benchmark::State& state)
@@ -65,9 +73,9 @@ void RefreshAndTrackPoint(benchmark::State& state)
     ContextBenchmarkScore fixture;
     ScoreContext& context = *fixture.context;
     const CRect rect = context.GetDrawContext().GetPageRectDevice(context.GetPageIndex());
-    QImage image(rect.right + 1, rect.bottom + 1, QImage::Format_ARGB32_Premultiplied);
+    QImage image = PageImage(rect);
     // The rows build their drawing boxes when they are first painted.
-    PaintContextPage(fixture, image);
+    PaintContextPage(fixture, image, rect);
     const CENFPage* page = context.GetPage();
     int tracked = 0;
     for (auto _ : state) {
@@ -97,9 +105,9 @@ void PaintOnePage(benchmark::State& state)
 {
     ContextBenchmarkScore fixture;
     const CRect rect = fixture.context->GetDrawContext().GetPageRectDevice(fixture.context->GetPageIndex());
-    QImage image(rect.right + 1, rect.bottom + 1, QImage::Format_ARGB32_Premultiplied);
+    QImage image = PageImage(rect);
     for (auto _ : state)
-        PaintContextPage(fixture, image);
+        PaintContextPage(fixture, image, rect);
 }
 BENCHMARK(PaintOnePage)->Unit(benchmark::kMillisecond);
 
