@@ -62,6 +62,10 @@ public:
     // appends the column once / takes it out.
     void NoteSystem(CSystem& system);
     void ForgetSystem(CSystem& system);
+    // The list side of a column linked while a load links its records: a
+    // column names its signature once, so the list cannot hold it yet and
+    // is not searched (thousands of columns share one signature).
+    void NoteLinkedSystem(CSystem& system);
     // Sorts the list by column index.
     void SortSystems();
     // The column governs by the time signature: the column lets go of the

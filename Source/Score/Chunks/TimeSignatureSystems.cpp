@@ -35,6 +35,11 @@ void CTimeSignatureChunk::NoteSystem(CSystem& system)
         m_systems.push_back(&system);
 }
 
+void CTimeSignatureChunk::NoteLinkedSystem(CSystem& system)
+{
+    m_systems.push_back(&system);
+}
+
 void CTimeSignatureChunk::ForgetSystem(CSystem& system)
 {
     m_systems.erase(std::remove(m_systems.begin(), m_systems.end(), &system), m_systems.end());

@@ -256,8 +256,7 @@ void CScoreFileLoader::RelinkStaves()
         CSystemManager* grid = part->GetSystemManager();
         for (int row = 0; grid != nullptr && row < grid->GetStaffCount(); ++row) {
             CStaff* staff = grid->GetStaff(row);
-            staff->RelinkKeySignaturesAndClefs();
-            staff->RelinkDynamics();
+            staff->RelinkChains();
             staff->RegisterVoiceInstruments();
         }
     }

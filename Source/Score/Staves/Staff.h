@@ -473,6 +473,11 @@ public:
     void RelinkKeySignaturesAndClefs();
     // The same for the dynamics in force.
     void RelinkDynamics();
+    // RelinkKeySignaturesAndClefs then RelinkDynamics, the clef and the
+    // dynamic chains taking each measure in one visit (the two chains touch
+    // nothing of each other): what a load does for every staff, whose long
+    // staves are so walked once.
+    void RelinkChains();
     // Bulk edits suspend the clef relinking and resume it (relinking once)
     // at their end.
     void SuspendClefRelinking() { m_bClefRelinking = false; }

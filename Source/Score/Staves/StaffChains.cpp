@@ -88,6 +88,36 @@ void CStaff::RelinkDynamics()
     }
 }
 
+void CStaff::RelinkChains()
+{
+    ChainKeySignatures();
+    if (m_bClefRelinking) {
+        for (auto measure = m_measures.rbegin(); measure != m_measures.rend(); ++measure) {
+            if (*measure != nullptr) {
+                (*measure)->SetStartClef(nullptr);
+                (*measure)->SetEndClef(nullptr);
+            }
+        }
+    }
+    for (CMeasure* measure : m_measures) {
+        if (measure != nullptr) {
+            measure->SetStartDynamic(nullptr);
+            measure->SetEndDynamic(nullptr);
+        }
+    }
+    CClefChunk* clef = nullptr;
+    CChunk* dynamic = nullptr;
+    for (CMeasure* measure : m_measures) {
+        if (measure == nullptr)
+            continue;
+        if (m_bClefRelinking)
+            clef = measure->ChainClef(clef);
+        else
+            measure->UpdatePitchContext();
+        dynamic = measure->ChainDynamic(dynamic);
+    }
+}
+
 void CStaff::ResumeClefRelinking()
 {
     m_bClefRelinking = true;

@@ -142,9 +142,11 @@ void CSystem::ResolveReference(CScoreObject* object)
             AdoptChild(*timeSignature);
             m_bOwnsTimeSignature = true;
         }
+        // The link is made once: the column's pending id names one object,
+        // and the signature it had before was none.
         m_pTimeSignature = timeSignature;
         if (auto* signature = dynamic_cast<CTimeSignatureChunk*>(timeSignature))
-            signature->NoteSystem(*this);
+            signature->NoteLinkedSystem(*this);
     }
 }
 

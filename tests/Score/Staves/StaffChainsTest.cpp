@@ -211,6 +211,47 @@ TEST_F(StaffChainsTest, DynamicsInForce)
     EXPECT_EQ(late->GetDynamicInForce(), nullptr);
 }
 
+TEST_F(StaffChainsTest, OneWalkLinksWhatTheTwoRelinksLink)
+{
+    using Kinds = std::vector<std::pair<int, int>>;
+    auto* forte = new CDynaSymbolChunk(recorder.NewId(), 8);
+    forte->SetPositionDirect(0x4000);
+    ASSERT_TRUE(Measure(1)->AppendChunk(*forte));
+    auto* piano = new CDynaSymbolChunk(recorder.NewId(), 5);
+    piano->SetPositionDirect(0x2000);
+    ASSERT_TRUE(Measure(3)->AppendChunk(*piano));
+    std::vector<CVerticalEventChunk*> events;
+    for (int column = 0; column < 5; ++column) {
+        events.push_back(AddEvent(column, 0x1000));
+        events.push_back(AddEvent(column, 0x6000));
+    }
+    CClefChunk* bass = AddClef(2, 0x4000, kBass);
+    const auto links = [&] {
+        std::vector<const void*> seen;
+        for (const CVerticalEventChunk* event : events) {
+            seen.push_back(event->GetOwnClef());
+            seen.push_back(event->GetDynamicInForce());
+        }
+        for (int column = 0; column < 5; ++column) {
+            seen.push_back(Measure(column)->GetStartDynamic());
+            seen.push_back(Measure(column)->GetEndDynamic());
+        }
+        return seen;
+    };
+    staff->RelinkChains();
+    EXPECT_EQ(ClefKinds(), (Kinds{ { 1, 1 }, { 1, 1 }, { 1, kBass }, { kBass, kBass }, { kBass, kBass } }));
+    EXPECT_EQ(events[5]->GetOwnClef(), bass);
+    EXPECT_EQ(events[3]->GetDynamicInForce(), forte);
+    EXPECT_EQ(events[7]->GetDynamicInForce(), piano);
+    EXPECT_EQ(Measure(4)->GetStartDynamic(), piano);
+    const std::vector<const void*> once = links();
+    staff->RelinkKeySignaturesAndClefs();
+    staff->RelinkDynamics();
+    EXPECT_EQ(links(), once);
+    EXPECT_EQ(bass->GetStartMeasures().size(), 2u);
+    EXPECT_EQ(forte->GetGovernedEvents().size(), 4u);
+}
+
 TEST_F(StaffChainsTest, ARemovedColumnTakesItsDynamicAlong)
 {
     auto* piano = new CDynaSymbolChunk(recorder.NewId(), 5);
