@@ -1,9 +1,7 @@
 #include "Score/Format/ScoreFileLoader.h"
 
 #include "Score/Chunks/RawChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ENFReader.h"
-#include "Score/Measures/Measure.h"
 #include "Score/Format/ObjectFactory.h"
 #include "Score/Format/ObjectList.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -31,29 +29,6 @@ constexpr DWORD kLoaderPartKind = MakeKind("part");
 constexpr WORD kLoaderFirstRecordVersion = 512;
 // The parse reports eight steps.
 constexpr int kParseSteps = 8;
-
-// Every column of the grid with notes on the staff above or below gets its
-// proxy there. The columns are gathered first: making a proxy adds it to
-// the other staff's measure, whose own columns may then make proxies in
-// this one.
-void MakeCrossStaffProxies(const CSystemManager& grid)
-{
-    std::vector<CVerticalEventChunk*> events;
-    for (int row = 0; row < grid.GetStaffCount(); ++row) {
-        const CStaff* staff = grid.GetStaff(row);
-        for (int column = 0; column < grid.GetSystemCount(); ++column) {
-            const CMeasure* measure = staff->GetMeasure(column);
-            if (measure == nullptr)
-                continue;
-            for (CScoreObject* object : measure->GetChunks()) {
-                if (auto* event = AsVerticalEvent(object))
-                    events.push_back(event);
-            }
-        }
-    }
-    for (CVerticalEventChunk* event : events)
-        event->MakeMissingProxies();
-}
 
 } // namespace
 
@@ -271,10 +246,8 @@ void CScoreFileLoader::RebuildSpans()
         CSystemManager* grid = part->GetSystemManager();
         for (int row = 0; grid != nullptr && row < grid->GetStaffCount(); ++row)
             grid->GetStaff(row)->UpdateSpans();
-        if (grid != nullptr) {
-            grid->ResolvePedals();
-            MakeCrossStaffProxies(*grid);
-        }
+        if (grid != nullptr)
+            grid->ResolveLoadedProxies();
     }
 }
 

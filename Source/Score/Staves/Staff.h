@@ -31,6 +31,7 @@ class CPasteAssociationsMap;
 class CPart;
 class CSystemManager;
 class CTupletChunkData;
+class CVerticalEventChunk;
 class IProgress;
 class IScoreDocument;
 struct SPasteOptions;
@@ -216,8 +217,10 @@ public:
     // fills it again with the notes it covers.
     void RefreshSpanMidi();
     // The pedal marks and pedal-line steps of every measure remake their
-    // proxies in the other staves of their group.
-    void ResolvePedalsAll();
+    // proxies in the other staves of their group. With events, the vertical
+    // events of the measures in the grid's columns are gathered in the same
+    // walk, in column order.
+    void ResolvePedalsAll(std::vector<CVerticalEventChunk*>* events = nullptr);
     // (StaffNoteRecords.cpp) One list per measure slot, in column order,
     // of the note records of its vertical events (empty for an empty slot).
     void CollectMeasureRecords(std::vector<std::vector<CNoteRecord>>& records) const;

@@ -4,6 +4,7 @@
 #include "Score/Staves/Staff.h"
 
 #include "Score/Chunks/PedalChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ObjectFactory.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
@@ -110,19 +111,27 @@ void CStaff::RefreshSpanMidi()
     }
 }
 
-void CStaff::ResolvePedalsAll()
+void CStaff::ResolvePedalsAll(std::vector<CVerticalEventChunk*>* events)
 {
+    // Columns past the grid's, which a damaged file may list, give no
+    // events.
+    const std::size_t columns = m_pManager != nullptr ? static_cast<std::size_t>(m_pManager->GetSystemCount()) : 0;
     std::vector<CScoreObject*> marks;
-    for (CMeasure* measure : m_measures) {
+    for (std::size_t column = 0; column < m_measures.size(); ++column) {
+        CMeasure* measure = m_measures[column];
         if (measure == nullptr)
             continue;
         // Gathered first: the marks change the lists of other measures. The
         // kinds pick them: pedal marks are few among a long score's chunks,
         // and a run-time type search for each chunk is not.
         marks.clear();
+        const bool gathers = events != nullptr && column < columns;
         for (CScoreObject* object : measure->GetChunks()) {
-            if (object->GetKind() == MakeKind("pedl") || object->GetKind() == MakeKind("ped^"))
+            const DWORD kind = object->GetKind();
+            if (kind == MakeKind("pedl") || kind == MakeKind("ped^"))
                 marks.push_back(object);
+            else if (CVerticalEventChunk* event = gathers ? AsVerticalEvent(object) : nullptr)
+                events->push_back(event);
         }
         for (CScoreObject* object : marks) {
             if (auto* mark = dynamic_cast<CPedalChunk*>(object))

@@ -183,6 +183,13 @@ public:
     // After the staves' grouping changed: every staff's pedal marks and
     // pedal-line steps remake their proxies in the staves of their group.
     void ResolvePedals();
+    // After a load: ResolvePedals, then every column with notes on the
+    // staff above or below gets its proxy there. The columns are gathered
+    // row by row in the walk that finds the pedal marks, and take their
+    // proxies once every pedal has its own: making a proxy adds it to the
+    // other staff's measure, whose own columns may then make proxies in
+    // this one.
+    void ResolveLoadedProxies();
 
     // --- Part-wide passes (SystemManagerPasses.cpp) ---
     // None of the passes opens a transaction of its own: the caller runs

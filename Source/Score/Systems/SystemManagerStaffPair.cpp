@@ -3,6 +3,7 @@
 
 #include "Score/Systems/SystemManager.h"
 
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Staves/Staff.h"
 
 namespace ov {
@@ -47,6 +48,15 @@ void CSystemManager::ResolvePedals()
 {
     for (CStaff* staff : m_staves)
         staff->ResolvePedalsAll();
+}
+
+void CSystemManager::ResolveLoadedProxies()
+{
+    std::vector<CVerticalEventChunk*> events;
+    for (CStaff* staff : m_staves)
+        staff->ResolvePedalsAll(&events);
+    for (CVerticalEventChunk* event : events)
+        event->MakeMissingProxies();
 }
 
 } // namespace ov

@@ -364,5 +364,60 @@ TEST(VisitingVeTest, CrossStaffChordsWithLyricsSaveLoadAndSaveAgainWithoutProxie
     EXPECT_EQ(test::SavedScoreBytes(loaded), first);
 }
 
+TEST(VisitingVeTest, LoadedColumnsTakeTheProxiesTheyLackRowByRowOnce)
+{
+    // Columns with a head on another staff, and one whose head stays home.
+    struct Crossing {
+        int row;
+        int column;
+        int selector;
+        int proxyRow; // -1: the column needs none
+    };
+    const Crossing crossings[] = {
+        { 1, 1, kAbove, 0 },
+        { 0, 0, kBelow, 1 },
+        { 1, 0, kOwn, -1 },
+        { 2, 0, kAbove, 1 },
+    };
+    test::MeasureGrid grid(3, 2);
+    std::vector<CVerticalEventChunk*> events;
+    for (const Crossing& c : crossings) {
+        CVerticalEventChunk* event = AddEventAt(grid, c.row, c.column, 0x1000);
+        auto* stem = new CStemChunk(grid.NewId(), 4);
+        int slot = -1;
+        ASSERT_TRUE(event->AddVoice(*stem, slot));
+        stem->AddNewNote(grid.NewId())->SetParamRaw(CNoteChunk::kParamPosition, c.selector | 0x8005);
+        events.push_back(event);
+    }
+    // The heads' pitches made proxies on the way; a loaded score has none.
+    COperationRecorder recorder(nullptr, nullptr, nullptr);
+    for (CVerticalEventChunk* event : events) {
+        for (const int selector : { kAbove, kBelow }) {
+            if (CVisitingVe* proxy = event->GetProxy(selector))
+                ASSERT_TRUE(proxy->Delete(recorder));
+        }
+    }
+    grid.grid->ResolveLoadedProxies();
+    DWORD previous = 0;
+    // Row by row, column by column: the ids follow that order.
+    for (const std::size_t index : { std::size_t{ 1 }, std::size_t{ 0 }, std::size_t{ 2 }, std::size_t{ 3 } }) {
+        const Crossing& c = crossings[index];
+        const CVisitingVe* proxy = c.proxyRow >= 0 ? events[index]->GetProxy(c.selector) : nullptr;
+        if (c.proxyRow < 0) {
+            EXPECT_EQ(events[index]->GetProxy(kAbove), nullptr);
+            EXPECT_EQ(events[index]->GetProxy(kBelow), nullptr);
+            continue;
+        }
+        ASSERT_NE(proxy, nullptr) << c.row << " " << c.column;
+        EXPECT_EQ(proxy->GetMeasure(), grid.At(c.proxyRow, c.column));
+        EXPECT_GT(proxy->GetId(), previous) << c.row << " " << c.column;
+        previous = proxy->GetId();
+    }
+    const LONG before = grid.document.idCounter;
+    grid.grid->ResolveLoadedProxies();
+    EXPECT_EQ(grid.document.idCounter, before) << "nothing is made twice";
+    EXPECT_EQ(CountKind(*grid.At(1, 0), "vis~"), 2);
+}
+
 } // namespace
 } // namespace ov
