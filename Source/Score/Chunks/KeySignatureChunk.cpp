@@ -112,13 +112,13 @@ bool CKeySignatureChunk::IsFirstMeasure(const CMeasure& measure) const
     return !m_measures.empty() && m_measures.front() == &measure;
 }
 
-void CKeySignatureChunk::FillAlterations(std::array<int, 77>& table) const
+void CKeySignatureChunk::FillAlterations(AccidentalState& table) const
 {
     const bool sharps = m_accidentalKind == kSharps;
     const int* order = sharps ? kKeySharpOrder : kKeyFlatOrder;
     for (int i = 0; i < m_count && i < kMaxCount; ++i) {
         for (int octave = 0; octave < kKeyOctaves; ++octave)
-            table[static_cast<std::size_t>(octave * kKeySteps + order[i])] = sharps ? 1 : -1;
+            table[static_cast<std::size_t>(octave * kKeySteps + order[i])] = static_cast<signed char>(sharps ? 1 : -1);
     }
 }
 

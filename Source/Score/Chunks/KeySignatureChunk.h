@@ -81,7 +81,7 @@ public:
     // Writes the alterations of the key into a zero-filled table of 11
     // octaves x 7 steps (C = 0 .. B = 6): +1 (sharps) or -1 (any other
     // kind) on each step of its accidentals in every octave.
-    void FillAlterations(std::array<int, 77>& table) const;
+    void FillAlterations(AccidentalState& table) const;
     // The naturals that cancel the previous key: none without one, all of
     // its accidentals when it is of another kind, those beyond this key's
     // count when it is of the same kind.

@@ -77,7 +77,7 @@ void CStemChunk::ApplyVoiceAccidentals(AccidentalState& state, int selector)
             continue;
         const std::size_t entry = static_cast<std::size_t>(
             step % kAccidentalLetters + (step / kAccidentalLetters) % kAccidentalOctaves * kAccidentalLetters);
-        state[entry] = CNoteChunk::AlterationOf(accidental);
+        state[entry] = static_cast<signed char>(CNoteChunk::AlterationOf(accidental));
     }
 }
 

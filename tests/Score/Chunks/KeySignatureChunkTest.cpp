@@ -55,7 +55,7 @@ TEST(KeySignatureChunkTest, MoreThanSevenAccidentalsAreReadAsSeven)
         CKeySignatureChunk key(5);
         EXPECT_TRUE(ReadKeyRecord(key, { CKeySignatureChunk::kSharps, count, 0, 0 })) << int{ count };
         EXPECT_EQ(key.GetCount(), 7) << int{ count };
-        std::array<int, 77> table{};
+        AccidentalState table{};
         key.FillAlterations(table);
         EXPECT_EQ(std::count(table.begin(), table.end(), 1), 77) << "every step sharpened in every octave";
     }
@@ -95,9 +95,9 @@ TEST(KeySignatureChunkTest, AlterationsMidiKeyAndCommandOfEveryKey)
     for (const KeyCase& c : kKeyCases) {
         CKeySignatureChunk key(1);
         key.SetKey(c.count, c.kind, false);
-        std::array<int, 77> table{};
+        AccidentalState table{};
         key.FillAlterations(table);
-        std::array<int, 77> expected{};
+        AccidentalState expected{};
         for (int octave = 0; octave < 11; ++octave) {
             for (const int step : c.alteredSteps)
                 expected[static_cast<std::size_t>(octave * 7 + step)] = c.kind == 128 ? 1 : -1;
