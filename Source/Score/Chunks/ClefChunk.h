@@ -23,9 +23,9 @@
 
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Format/ScoreKind.h"
+#include "Score/ScoreObjectCast.h"
 
 #include <array>
-#include <typeinfo>
 #include <vector>
 
 namespace ov {
@@ -221,9 +221,7 @@ private:
 // run-time type search.
 inline CClefChunk* AsClef(CScoreObject* object)
 {
-    return object != nullptr && object->GetKind() == MakeKind("clef") && typeid(*object) == typeid(CClefChunk)
-               ? static_cast<CClefChunk*>(object)
-               : nullptr;
+    return AsExactly<CClefChunk>(object, MakeKind("clef"));
 }
 
 inline const CClefChunk* AsClef(const CScoreObject* object)

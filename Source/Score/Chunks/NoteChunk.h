@@ -20,8 +20,8 @@
 #include "Mac/MacMFC/Point.h"
 #include "Score/Chunks/NoteBaseChunk.h"
 #include "Score/Format/ScoreKind.h"
+#include "Score/ScoreObjectCast.h"
 
-#include <typeinfo>
 
 namespace ov {
 
@@ -400,9 +400,7 @@ private:
 // hundreds of thousands of them.
 inline CNoteChunk* AsNote(CScoreObject* object)
 {
-    return object != nullptr && object->GetKind() == MakeKind("note") && typeid(*object) == typeid(CNoteChunk)
-               ? static_cast<CNoteChunk*>(object)
-               : nullptr;
+    return AsExactly<CNoteChunk>(object, MakeKind("note"));
 }
 
 inline const CNoteChunk* AsNote(const CScoreObject* object)

@@ -23,9 +23,9 @@
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Format/ScoreKind.h"
+#include "Score/ScoreObjectCast.h"
 
 #include <array>
-#include <typeinfo>
 #include <vector>
 
 namespace ov {
@@ -543,9 +543,7 @@ private:
 // cross-staff pass ask it of every stem they lay out.
 inline CStemChunk* AsStem(CScoreObject* object)
 {
-    return object != nullptr && object->GetKind() == MakeKind("stem") && typeid(*object) == typeid(CStemChunk)
-               ? static_cast<CStemChunk*>(object)
-               : nullptr;
+    return AsExactly<CStemChunk>(object, MakeKind("stem"));
 }
 
 inline const CStemChunk* AsStem(const CScoreObject* object)

@@ -14,10 +14,10 @@
 #include "Score/Chunks/LyricSyllable.h"
 #include "Score/Chunks/VeBaseChunk.h"
 #include "Score/Format/ScoreKind.h"
+#include "Score/ScoreObjectCast.h"
 
 #include <array>
 #include <cstddef>
-#include <typeinfo>
 #include <vector>
 
 namespace ov {
@@ -488,9 +488,7 @@ private:
 // once.
 inline CVerticalEventChunk* AsVerticalEvent(CScoreObject* object)
 {
-    return object != nullptr && object->GetKind() == MakeKind("vert") && typeid(*object) == typeid(CVerticalEventChunk)
-               ? static_cast<CVerticalEventChunk*>(object)
-               : nullptr;
+    return AsExactly<CVerticalEventChunk>(object, MakeKind("vert"));
 }
 
 inline const CVerticalEventChunk* AsVerticalEvent(const CScoreObject* object)
