@@ -393,8 +393,9 @@ TEST(VisitingVeTest, LoadedColumnsTakeTheProxiesTheyLackRowByRowOnce)
     COperationRecorder recorder(nullptr, nullptr, nullptr);
     for (CVerticalEventChunk* event : events) {
         for (const int selector : { kAbove, kBelow }) {
-            if (CVisitingVe* proxy = event->GetProxy(selector))
+            if (CVisitingVe* proxy = event->GetProxy(selector)) {
                 ASSERT_TRUE(proxy->Delete(recorder));
+            }
         }
     }
     grid.grid->ResolveLoadedProxies();
