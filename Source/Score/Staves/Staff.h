@@ -470,16 +470,14 @@ public:
     // before as its incoming clef. Nothing happens while relinking is
     // suspended.
     void RelinkClefs();
-    // RelinkKeySignatures then RelinkClefs, with each measure's pitch
-    // context computed once, by the clef chain (by the key chain while clef
-    // relinking is suspended): what a load does for every staff.
-    void RelinkKeySignaturesAndClefs();
     // The same for the dynamics in force.
     void RelinkDynamics();
-    // RelinkKeySignaturesAndClefs then RelinkDynamics, the clef and the
-    // dynamic chains taking each measure in one visit (the two chains touch
-    // nothing of each other): what a load does for every staff, whose long
-    // staves are so walked once.
+    // RelinkKeySignatures, RelinkClefs and RelinkDynamics with each
+    // measure's pitch context computed once, by the clef chain (by the key
+    // chain while clef relinking is suspended), and the clef and dynamic
+    // chains taking each measure in one visit (the two chains touch nothing
+    // of each other): what a load does for every staff, whose long staves
+    // are so walked once.
     void RelinkChains();
     // Bulk edits suspend the clef relinking and resume it (relinking once)
     // at their end.
@@ -530,6 +528,10 @@ private:
     // The chaining half of RelinkKeySignatures, and its recomputing of every
     // measure's pitch context.
     void ChainKeySignatures();
+    // Every measure leaves its clef and dynamic lists, before the chains
+    // are made again.
+    void UnlinkClefs();
+    void UnlinkDynamics();
     void UpdatePitchContexts();
 
     CSystemManager* m_pManager = nullptr;

@@ -13,17 +13,6 @@ void CStaff::RelinkKeySignatures()
     UpdatePitchContexts();
 }
 
-void CStaff::RelinkKeySignaturesAndClefs()
-{
-    ChainKeySignatures();
-    // Chaining the clefs recomputes every measure's pitch context, in
-    // measure order, as RelinkKeySignatures would have before it.
-    if (m_bClefRelinking)
-        RelinkClefs();
-    else
-        UpdatePitchContexts();
-}
-
 void CStaff::ChainKeySignatures()
 {
     // The walk follows the measure slots, never the signatures' links: a
@@ -59,13 +48,7 @@ void CStaff::RelinkClefs()
 {
     if (!m_bClefRelinking)
         return;
-    // From the last measure back: each leaves the end of its clefs' lists.
-    for (auto measure = m_measures.rbegin(); measure != m_measures.rend(); ++measure) {
-        if (*measure != nullptr) {
-            (*measure)->SetStartClef(nullptr);
-            (*measure)->SetEndClef(nullptr);
-        }
-    }
+    UnlinkClefs();
     CClefChunk* incoming = nullptr;
     for (CMeasure* measure : m_measures) {
         if (measure != nullptr)
@@ -73,7 +56,18 @@ void CStaff::RelinkClefs()
     }
 }
 
-void CStaff::RelinkDynamics()
+void CStaff::UnlinkClefs()
+{
+    // From the last measure back: each leaves the end of its clefs' lists.
+    for (auto measure = m_measures.rbegin(); measure != m_measures.rend(); ++measure) {
+        if (*measure != nullptr) {
+            (*measure)->SetStartClef(nullptr);
+            (*measure)->SetEndClef(nullptr);
+        }
+    }
+}
+
+void CStaff::UnlinkDynamics()
 {
     for (CMeasure* measure : m_measures) {
         if (measure != nullptr) {
@@ -81,6 +75,11 @@ void CStaff::RelinkDynamics()
             measure->SetEndDynamic(nullptr);
         }
     }
+}
+
+void CStaff::RelinkDynamics()
+{
+    UnlinkDynamics();
     CChunk* incoming = nullptr;
     for (CMeasure* measure : m_measures) {
         if (measure != nullptr)
@@ -91,20 +90,9 @@ void CStaff::RelinkDynamics()
 void CStaff::RelinkChains()
 {
     ChainKeySignatures();
-    if (m_bClefRelinking) {
-        for (auto measure = m_measures.rbegin(); measure != m_measures.rend(); ++measure) {
-            if (*measure != nullptr) {
-                (*measure)->SetStartClef(nullptr);
-                (*measure)->SetEndClef(nullptr);
-            }
-        }
-    }
-    for (CMeasure* measure : m_measures) {
-        if (measure != nullptr) {
-            measure->SetStartDynamic(nullptr);
-            measure->SetEndDynamic(nullptr);
-        }
-    }
+    if (m_bClefRelinking)
+        UnlinkClefs();
+    UnlinkDynamics();
     CClefChunk* clef = nullptr;
     CChunk* dynamic = nullptr;
     for (CMeasure* measure : m_measures) {

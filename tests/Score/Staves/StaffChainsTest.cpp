@@ -245,7 +245,8 @@ TEST_F(StaffChainsTest, OneWalkLinksWhatTheTwoRelinksLink)
     EXPECT_EQ(events[7]->GetDynamicInForce(), piano);
     EXPECT_EQ(Measure(4)->GetStartDynamic(), piano);
     const std::vector<const void*> once = links();
-    staff->RelinkKeySignaturesAndClefs();
+    staff->RelinkKeySignatures();
+    staff->RelinkClefs();
     staff->RelinkDynamics();
     EXPECT_EQ(links(), once);
     EXPECT_EQ(bass->GetStartMeasures().size(), 2u);
