@@ -192,7 +192,8 @@ private:
     void WriteJumpDirections(const CBarlineChunk& barline);
     void WriteSignDirections(const CBarlineChunk& barline);
     // Divisions of a measure of the column: 4 quarters, or the fraction of
-    // its time signature (a denominator 0 reads as the numerator).
+    // its time signature (a denominator 0 reads as the numerator); the
+    // length of its notes when it does not keep to its signature.
     static long long MeasureLength(long long divisions, const CSystem& column);
 
     // --- Attributes (MusicXmlExporterAttributes.cpp) ---

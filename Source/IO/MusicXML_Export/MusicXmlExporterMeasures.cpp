@@ -7,6 +7,7 @@
 #include "IO/Xml/OVXmlWriter.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -55,6 +56,11 @@ bool IsWholeRestMeasure(const CMeasure& measure)
 
 long long CMusicXmlExporter::MeasureLength(long long divisions, const CSystem& column)
 {
+    // A column that does not keep to its signature (a pickup) is as long as
+    // its notes.
+    if (!column.UsesLock() && column.GetFilledDuration() > 0)
+        return (divisions * column.GetFilledDuration() + CDurationChunk::kQuarterTicks / 2)
+               / CDurationChunk::kQuarterTicks;
     const auto* time = dynamic_cast<const CTimeSignatureChunk*>(column.GetTimeSignature());
     if (time == nullptr || time->GetNumerator() == 0)
         return divisions * 4;

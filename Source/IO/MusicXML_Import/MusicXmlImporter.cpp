@@ -149,6 +149,7 @@ void CMusicXmlImporter::Finish()
             }
         }
     }
+    UnlockUnevenColumns();
     m_score.Relayout(nullptr);
     m_score.RefreshPages();
     StepProgress();

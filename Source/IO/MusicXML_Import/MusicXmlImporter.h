@@ -138,6 +138,13 @@ private:
     void ReadPrint(const COVXmlElement& print, int m);
     void ReadDirection(const COVXmlElement& direction, int p, int m, qint64 d);
     void ApplyStaffLines(int m, int p);
+    // Keeps how far the part's measure m reached (furthest running
+    // position) against its time signature, the most of any part.
+    void NoteMeasureFill(int m, qint64 furthest);
+    // Columns whose fullest measure is shorter or longer than their time
+    // signature (a pickup, a measure split around a repeat) play as long as
+    // their notes: the column no longer keeps to its signature.
+    void UnlockUnevenColumns();
     // The measure of the part's staff entry at column m; none when the
     // entry cannot be made or has no measure there.
     CMeasure* GetEntryMeasure(int p, int staffIndex, int m);
@@ -161,7 +168,15 @@ private:
                         const CString& instrumentId, const TXmlNotations& notations, int step, int octave,
                         bool pitched, double alter, int accidental);
     void TieNote(CNoteChunk& note, bool tieStop, bool tieStart);
-    void ReadTuplet(const TXmlNotations& notations, CMeasure& measure, int position, qint64 actual, qint64 normal);
+    // The tuplets a note starts, continues or stops; voiceKey groups notes
+    // whose time-modification comes without tuplet elements.
+    void ReadTuplet(const TXmlNotations& notations, CMeasure& measure, int position,
+                    const TXmlTimeModification& modification, int voiceKey);
+    // A tuplet of the ratio around the event position; none when refused.
+    CTupletChunkData* MakeTuplet(CMeasure& measure, int position, qint64 actual, qint64 normal);
+    void ExtendTuplet(CTupletChunkData& tuplet, int position);
+    // The ratio a tuplet starting inside the open ones adds to theirs.
+    void InnerTupletRatio(const TXmlTimeModification& modification, qint64& actual, qint64& normal) const;
     static int PercussionPosition(const CMeasure& measure, int step, int octave);
 
     // --- Notations and directions (MusicXmlImporterNotations.cpp) ---
@@ -200,6 +215,12 @@ private:
         int position = 0;
     };
     static constexpr int kSpanNumbers = 6;
+    // How far a measure's notes reach and the divisions of its time
+    // signature, both scaled by the beat type.
+    struct TMeasureFill {
+        qint64 reached = 0;
+        qint64 whole = 0;
+    };
 
     CScore& m_score;
     CPart* m_pPart = nullptr;
@@ -219,8 +240,24 @@ private:
     int m_visible = 1;
     int m_staffLines = 5;
     std::map<int, CBeamChunkData*> m_beams;
-    std::map<int, CTupletChunkData*> m_tuplets;
+    // A tuplet open under its number, with its ratio.
+    struct TOpenTuplet {
+        CTupletChunkData* tuplet = nullptr;
+        int first = 1;
+        int second = 1;
+    };
+    // A tuplet made for a time-modification without tuplet elements, and
+    // how much of its length (divisions shifted left) is still to come.
+    struct TImplicitTuplet {
+        CTupletChunkData* tuplet = nullptr;
+        qint64 actual = 1;
+        qint64 normal = 1;
+        qint64 left = 0;
+    };
+    std::map<int, TOpenTuplet> m_tuplets;
+    std::map<int, TImplicitTuplet> m_implicitTuplets;
     std::vector<TPendingAlter> m_pendingAlters;
+    std::vector<TMeasureFill> m_measureFills;
     int m_staffCount = 0;
     CString m_errorText;
 };

@@ -140,13 +140,15 @@ bool CMusicXmlImporter::ReadMeasure(const COVXmlElement& measure, int m, int p)
         }
     }
     m_tuplets.clear();
+    m_implicitTuplets.clear();
     if (measure.GetChildCount() == 0)
         return false;
     ApplyStaffLines(m, p);
     qint64 d = 0;
+    qint64 furthest = 0;
     CDurationChunk* lastStem = nullptr;
     for (const COVXmlElement* child = measure.GetFirstChild(); child != nullptr && !Failed();
-         child = child->GetNextSibling()) {
+         child = child->GetNextSibling(), furthest = std::max(furthest, d)) {
         if (XmlNameIs(*child, "attributes")) {
             ReadAttributes(*child, p, m, d);
             ApplyStaffLines(m, p);
@@ -166,6 +168,7 @@ bool CMusicXmlImporter::ReadMeasure(const COVXmlElement& measure, int m, int p)
     }
     if (Failed())
         return false;
+    NoteMeasureFill(m, furthest);
     CheckAlterations();
     for (TXmlStaffEntry& entry : m_parts[static_cast<std::size_t>(p)].staves) {
         CMeasure* own = entry.staff->GetMeasure(m);
@@ -175,6 +178,33 @@ bool CMusicXmlImporter::ReadMeasure(const COVXmlElement& measure, int m, int p)
         own->NormalizeVoices(*m_pRecorder, false, true);
     }
     return true;
+}
+
+void CMusicXmlImporter::NoteMeasureFill(int m, qint64 furthest)
+{
+    // Without a time element the measure is taken as 4/4.
+    const qint64 beats = m_beatType > 0 ? m_beats : 4;
+    const qint64 beatType = m_beatType > 0 ? m_beatType : 4;
+    const TMeasureFill fill{ furthest * beatType, m_divisions * beats * 4 };
+    if (m_measureFills.size() <= static_cast<std::size_t>(m))
+        m_measureFills.resize(static_cast<std::size_t>(m) + 1);
+    TMeasureFill& column = m_measureFills[static_cast<std::size_t>(m)];
+    const auto share = [](const TMeasureFill& value) {
+        return static_cast<long double>(value.reached) / static_cast<long double>(value.whole);
+    };
+    if (column.whole == 0 || share(fill) > share(column))
+        column = fill;
+}
+
+void CMusicXmlImporter::UnlockUnevenColumns()
+{
+    CSystemManager* grid = m_pPart->GetSystemManager();
+    for (std::size_t m = 0; m < m_measureFills.size(); ++m) {
+        const TMeasureFill& fill = m_measureFills[m];
+        CSystem* column = grid->GetSystem(static_cast<int>(m));
+        if (column != nullptr && fill.reached > 0 && fill.reached != fill.whole)
+            column->SetParam(*m_pRecorder, CSystem::kLock, 0);
+    }
 }
 
 void CMusicXmlImporter::ApplyStaffLines(int m, int p)

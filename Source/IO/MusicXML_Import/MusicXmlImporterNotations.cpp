@@ -39,6 +39,27 @@ int ArticulationMark(const COVXmlElement& element)
                                                                      : TXmlNotations::kPresent;
 }
 
+// The number of a tuplet-actual or tuplet-normal element's tuplet-number;
+// 0 when absent or out of a tuplet ratio's range.
+int TupletPartNumber(const COVXmlElement* part)
+{
+    const COVXmlElement* number = part != nullptr ? XmlFindChild(*part, "tuplet-number") : nullptr;
+    const qint64 value = number != nullptr ? XmlLeadingInteger(number->GetText()) : 0;
+    return value >= 1 && value <= TXmlNotations::kMaxTupletNumber ? static_cast<int>(value) : 0;
+}
+
+TXmlNotations::TTuplet ReadTupletElement(const COVXmlElement& tuplet)
+{
+    TXmlNotations::TTuplet entry;
+    entry.number = static_cast<int>(XmlLeadingInteger(XmlAttribute(tuplet, "number")));
+    const CString type = XmlAttribute(tuplet, "type");
+    entry.start = type.Compare("start") == 0;
+    entry.stop = type.Compare("stop") == 0;
+    entry.actual = TupletPartNumber(XmlFindChild(tuplet, "tuplet-actual"));
+    entry.normal = TupletPartNumber(XmlFindChild(tuplet, "tuplet-normal"));
+    return entry;
+}
+
 } // namespace
 
 bool CMusicXmlImporter::ReadNotations(const COVXmlElement& notations, TXmlNotations& record)
@@ -47,9 +68,8 @@ bool CMusicXmlImporter::ReadNotations(const COVXmlElement& notations, TXmlNotati
         return false;
     for (const COVXmlElement* child = notations.GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
         if (XmlNameIs(*child, "tuplet")) {
-            record.tuplet = true;
-            record.tupletNumber = static_cast<int>(XmlLeadingInteger(XmlAttribute(*child, "number")));
-            record.tupletStop = XmlAttribute(*child, "type").Compare("stop") == 0;
+            if (record.tuplets.size() < TXmlNotations::kMaxTuplets)
+                record.tuplets.push_back(ReadTupletElement(*child));
         } else if (XmlNameIs(*child, "slur")) {
             ReadSlur(*child, record);
         } else if (XmlNameIs(*child, "dynamics")) {

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <string>
 
 namespace ov {
@@ -40,8 +41,11 @@ constexpr int kPercussionBase = 32740;
 constexpr int kGraceVoiceKey = 100;
 // Voice numbers beyond this share one key; the sum stays within int.
 constexpr qint64 kMaxVoiceKey = 1000000;
-// A tuplet ratio keeps 16 bits.
-constexpr qint64 kMaxTupletNumber = 0xFFFF;
+// The shortest duration code (a 128th); an implicit tuplet counts its
+// length in divisions shifted left by this much, so that a 128th of a
+// quarter's divisions stays whole.
+constexpr int kShortestCode = 9;
+constexpr int kImplicitTupletShift = 5;
 constexpr int kDrumMapMinLines = 1;
 constexpr int kDrumMapMaxLines = 5;
 constexpr int kDrumMapPositions = 25;
@@ -137,8 +141,7 @@ bool CMusicXmlImporter::ReadNote(const COVXmlElement& note, int p, int m, qint64
     int hook = kNoHook;
     bool tieStart = false;
     bool tieStop = false;
-    qint64 actual = 1;
-    qint64 normal = 1;
+    TXmlTimeModification modification;
     CString instrumentId;
     TXmlNotations notations;
     TXmlPartInfo* record = &m_parts[static_cast<std::size_t>(p)];
@@ -188,9 +191,11 @@ bool CMusicXmlImporter::ReadNote(const COVXmlElement& note, int p, int m, qint64
             tieStop = tieStop || type.Compare("stop") == 0;
         } else if (XmlNameIs(*child, "time-modification")) {
             if (const COVXmlElement* element = XmlFindChild(*child, "actual-notes"))
-                actual = XmlLeadingInteger(element->GetText());
+                modification.actual = XmlLeadingInteger(element->GetText());
             if (const COVXmlElement* element = XmlFindChild(*child, "normal-notes"))
-                normal = XmlLeadingInteger(element->GetText());
+                modification.normal = XmlLeadingInteger(element->GetText());
+            if (const COVXmlElement* element = XmlFindChild(*child, "normal-type"))
+                modification.normalCode = NoteTypeCode(element->GetText());
         } else if (XmlNameIs(*child, "instrument")) {
             instrumentId = XmlAttribute(*child, "id");
         } else if (XmlNameIs(*child, "notations")) {
@@ -308,8 +313,14 @@ bool CMusicXmlImporter::ReadNote(const COVXmlElement& note, int p, int m, qint64
     }
 
     // 11 to 13. Tuplets, dynamics and the running position.
-    if (actual != 1 || normal != 1)
-        ReadTuplet(notations, *eventMeasure, eventPosition, actual, normal);
+    if (!grace || !notations.tuplets.empty()) {
+        if (modification.normalCode == 0)
+            modification.normalCode = typeCode;
+        modification.duration = chord || grace ? 0 : duration;
+        const int key = static_cast<int>(std::clamp<qint64>(voice, -kMaxVoiceKey, kMaxVoiceKey))
+                        + (grace ? kGraceVoiceKey : 0);
+        ReadTuplet(notations, *eventMeasure, eventPosition, modification, key);
+    }
     InsertNoteDynamics(notations, *eventMeasure, std::max(0, eventPosition - 1));
     if (!chord && !grace)
         d = std::min<qint64>(d + duration, kXmlNumberLimit);
@@ -448,28 +459,103 @@ void CMusicXmlImporter::TieNote(CNoteChunk& note, bool tieStop, bool tieStart)
         m_pendingTies.push_back(&note);
 }
 
-void CMusicXmlImporter::ReadTuplet(const TXmlNotations& notations, CMeasure& measure, int position, qint64 actual,
-                                   qint64 normal)
+CTupletChunkData* CMusicXmlImporter::MakeTuplet(CMeasure& measure, int position, qint64 actual, qint64 normal)
 {
-    if (!notations.tuplet)
+    const int first = static_cast<int>(std::clamp<qint64>(actual, 1, TXmlNotations::kMaxTupletNumber));
+    const int second = static_cast<int>(std::clamp<qint64>(normal, 1, TXmlNotations::kMaxTupletNumber));
+    CTupletChunkData* tuplet = CTupletChunkData::Create(m_pRecorder, measure, std::max(position - 1, 0), measure,
+                                                        std::min(position + 1, kMeasureUnits));
+    if (tuplet != nullptr)
+        tuplet->RecordRatio(*m_pRecorder, first, second, CTupletChunkData::DefaultText(first, second));
+    return tuplet;
+}
+
+void CMusicXmlImporter::ExtendTuplet(CTupletChunkData& tuplet, int position)
+{
+    if (CLongChunkEnd* marker = tuplet.GetEndMarker())
+        marker->MoveMarker(nullptr, std::min(position + 1, kMeasureUnits), *m_pRecorder);
+}
+
+void CMusicXmlImporter::InnerTupletRatio(const TXmlTimeModification& modification, qint64& actual, qint64& normal) const
+{
+    // The note's modification is the product of every tuplet it lies in;
+    // the tuplets already open take their share.
+    constexpr qint64 kLimit = qint64(1) << 40;
+    actual = modification.actual;
+    normal = modification.normal;
+    qint64 inner = actual;
+    qint64 outer = normal;
+    for (const auto& open : m_tuplets) {
+        inner *= open.second.second;
+        outer *= open.second.first;
+        if (inner > kLimit || outer > kLimit)
+            return;
+    }
+    const qint64 common = std::gcd(inner, outer);
+    if (common > 0 && inner != outer) {
+        actual = inner / common;
+        normal = outer / common;
+    }
+}
+
+void CMusicXmlImporter::ReadTuplet(const TXmlNotations& notations, CMeasure& measure, int position,
+                                   const TXmlTimeModification& modification, int voiceKey)
+{
+    const bool modified = modification.actual != 1 || modification.normal != 1;
+    if (!modified) {
+        m_implicitTuplets.erase(voiceKey);
         return;
-    const auto open = m_tuplets.find(notations.tupletNumber);
-    const int end = std::min(position + 1, kMeasureUnits);
-    if (open != m_tuplets.end()) {
-        if (CLongChunkEnd* marker = open->second->GetEndMarker())
-            marker->MoveMarker(nullptr, end, *m_pRecorder);
-    } else {
-        const int first = static_cast<int>(std::clamp<qint64>(actual, 1, kMaxTupletNumber));
-        const int second = static_cast<int>(std::clamp<qint64>(normal, 1, kMaxTupletNumber));
-        CTupletChunkData* tuplet =
-            CTupletChunkData::Create(m_pRecorder, measure, std::max(position - 1, 0), measure, end);
+    }
+    if (!notations.tuplets.empty()) {
+        m_implicitTuplets.erase(voiceKey);
+        for (const TXmlNotations::TTuplet& element : notations.tuplets) {
+            const auto open = m_tuplets.find(element.number);
+            if (open != m_tuplets.end()) {
+                ExtendTuplet(*open->second.tuplet, position);
+            } else {
+                qint64 actual = element.actual;
+                qint64 normal = element.normal;
+                if (actual == 0 || normal == 0)
+                    InnerTupletRatio(modification, actual, normal);
+                if (CTupletChunkData* tuplet = MakeTuplet(measure, position, actual, normal))
+                    m_tuplets[element.number] = { tuplet, tuplet->GetFirstNumber(), tuplet->GetSecondNumber() };
+            }
+            if (element.stop)
+                m_tuplets.erase(element.number);
+        }
+        return;
+    }
+    // Inside a tuplet the file brackets, a note without a tuplet element
+    // belongs to it already.
+    if (!m_tuplets.empty())
+        return;
+    // A time modification without a tuplet element still plays its notes
+    // in the ratio: they are grouped, voice by voice, into tuplets as long
+    // as the normal notes of the normal type.
+    auto group = m_implicitTuplets.find(voiceKey);
+    if (group != m_implicitTuplets.end()
+        && (group->second.actual != modification.actual || group->second.normal != modification.normal)) {
+        m_implicitTuplets.erase(group);
+        group = m_implicitTuplets.end();
+    }
+    if (group == m_implicitTuplets.end()) {
+        CTupletChunkData* tuplet = MakeTuplet(measure, position, modification.actual, modification.normal);
         if (tuplet == nullptr)
             return;
-        tuplet->RecordRatio(*m_pRecorder, first, second, CTupletChunkData::DefaultText(first, second));
-        m_tuplets[notations.tupletNumber] = tuplet;
+        const int code = std::clamp(modification.normalCode, 1, kShortestCode);
+        TImplicitTuplet created;
+        created.tuplet = tuplet;
+        created.actual = modification.actual;
+        created.normal = modification.normal;
+        created.left = std::clamp<qint64>(modification.normal, 1, TXmlNotations::kMaxTupletNumber) * m_divisions
+                       * (qint64(1) << (kShortestCode - code));
+        group = m_implicitTuplets.emplace(voiceKey, created).first;
+    } else {
+        ExtendTuplet(*group->second.tuplet, position);
     }
-    if (notations.tupletStop)
-        m_tuplets.erase(notations.tupletNumber);
+    group->second.left -= modification.duration << kImplicitTupletShift;
+    if (group->second.left <= 0)
+        m_implicitTuplets.erase(group);
 }
 
 } // namespace ov

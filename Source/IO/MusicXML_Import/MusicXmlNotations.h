@@ -4,6 +4,8 @@
 // the note reader uses it (tuplet, technical string and fret,
 // articulations) and as the slur and dynamics readers complete it.
 
+#include <QtCore/QtGlobal>
+
 #include <array>
 #include <vector>
 
@@ -24,9 +26,22 @@ struct TXmlNotations {
         int type = kSlurNone;
     };
 
-    bool tuplet = false;
-    int tupletNumber = 0;
-    bool tupletStop = false;
+    // One tuplet element: its number, whether it starts or stops the
+    // number's tuplet, and the ratio its tuplet-actual and tuplet-normal
+    // numbers give (0 when absent).
+    struct TTuplet {
+        int number = 0;
+        bool start = false;
+        bool stop = false;
+        int actual = 0;
+        int normal = 0;
+    };
+    // A note names at most this many tuplets; further elements are ignored.
+    static constexpr int kMaxTuplets = 4;
+    // A tuplet ratio keeps 16 bits.
+    static constexpr int kMaxTupletNumber = 0xFFFF;
+
+    std::vector<TTuplet> tuplets;
     int string = 0;
     int fret = 0;
     int accent = kAbsent;
@@ -42,6 +57,16 @@ struct TXmlNotations {
     {
         return accent != kAbsent || strongAccent != kAbsent || staccato != kAbsent || tenuto != kAbsent;
     }
+};
+
+// A note's time-modification: actual notes in the time of normal notes of
+// the normal type (code 0 until known), and the note's own duration in
+// divisions (0 for chord and grace notes, which take no time).
+struct TXmlTimeModification {
+    qint64 actual = 1;
+    qint64 normal = 1;
+    int normalCode = 0;
+    qint64 duration = 0;
 };
 
 } // namespace ov
