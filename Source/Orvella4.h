@@ -282,9 +282,10 @@ private:
     // and shows the splash of the chosen one again. Then loads the
     // translations of any language but English.
     void ChooseLanguage(QSplashScreen& splash);
-    // Each of these two warns that it is not implemented yet and does
-    // nothing.
+    // Sets the network library's data folder (the application folder and
+    // "/tarvix") and logs each network whose blob is missing or malformed.
     void CreateRecognitionNetworkContext();
+    // Warns that it is not implemented yet and does nothing.
     void LoadInstrumentNameTables();
     // Starts the playback engine over the main window.
     void InitPlayback(CMainFrame& mainFrame);

@@ -3,9 +3,9 @@
 // loaded), playback (the controller starts the engine after the main window
 // exists and goes at exit before the port set-up and the software devices),
 // scanning (whether a scanner platform is there, and its back end released
-// at exit), the About box, and those that later subsystems provide
-// (recognition networks, software instruments), each of which reports that
-// it is not built yet.
+// at exit), the About box, the recognition networks (their data folder set
+// and every blob checked once), and those that later subsystems provide
+// (software instruments), which report that they are not built yet.
 
 #include "Orvella4.h"
 
@@ -15,6 +15,8 @@
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Playback/MidiPortSetup.h"
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Recognition/networks/DataFolder.h"
+#include "Recognition/networks/TarvixNet.h"
 #include "ShellLogging.h"
 #include "UI/AboutDlg.h"
 #include "UI/LanguageSettingsDlg.h"
@@ -41,7 +43,10 @@ void COrvella4App::ChooseLanguage(QSplashScreen& splash)
 
 void COrvella4App::CreateRecognitionNetworkContext()
 {
-    NotImplementedWarn("COrvella4App::CreateRecognitionNetworkContext", __FILE__, __LINE__);
+    tarvix::SetDataFolder((m_strApplicationFolder + "/tarvix").ToQString().toStdString());
+    // Once per process: the engines of every page load from the same blobs,
+    // so a missing or malformed one is reported here, not on each page.
+    tarvix::CheckNetworkBlobs();
 }
 
 void COrvella4App::InitPlayback(CMainFrame&)

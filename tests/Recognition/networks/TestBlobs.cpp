@@ -1,6 +1,10 @@
 #include "Recognition/networks/TestBlobs.h"
 
+#include "Recognition/networks/NetworkBlobs.h"
+
+#include <algorithm>
 #include <random>
+#include <stdexcept>
 
 namespace ov::tarvix::test {
 
@@ -47,6 +51,28 @@ std::vector<float> ConstantAnswerBlob(int outputs, int chosen)
     std::vector<float> biases(static_cast<std::size_t>(outputs), -2.0f);
     biases[static_cast<std::size_t>(chosen)] = 2.0f;
     return OutputBlob(biases);
+}
+
+void SetConstantAnswer(NetworkId id, int code)
+{
+    const NetworkInfo& info = GetNetworkInfo(id);
+    const auto found = std::find(info.codes.begin(), info.codes.end(), code);
+    if (found == info.codes.end())
+        throw std::invalid_argument("the network has no output of that code");
+    SetNetworkBlob(info.name, ConstantAnswerBlob(static_cast<int>(info.codes.size()),
+                                                 static_cast<int>(found - info.codes.begin())));
+}
+
+void SetRandomBlobs(unsigned seed)
+{
+    for (const NetworkInfo& info : GetNetworkInfos())
+        SetNetworkBlob(info.name, RandomBlob(static_cast<int>(info.codes.size()), seed++));
+}
+
+ScopedNetworkBlobs::~ScopedNetworkBlobs()
+{
+    for (const NetworkInfo& info : GetNetworkInfos())
+        ResetNetworkBlob(info.name);
 }
 
 } // namespace ov::tarvix::test

@@ -5,6 +5,7 @@
 // outputs are constants chosen by their output biases.
 
 #include "Recognition/networks/LearnedNet.h"
+#include "Recognition/networks/TarvixNet.h"
 
 #include <cstddef>
 #include <vector>
@@ -55,5 +56,21 @@ std::vector<float> OutputBlob(const std::vector<float>& outputBiases);
 // A blob that answers output `chosen` for every input (tanh(2) against
 // tanh(-2) for the others): the constant-answer network of callers' tests.
 std::vector<float> ConstantAnswerBlob(int outputs, int chosen);
+
+// Makes the network answer `code` (one of its class codes) for every
+// rectangle, in every network of that kind loaded from now on.
+void SetConstantAnswer(NetworkId id, int code);
+// Gives every network a blob of seeded random values.
+void SetRandomBlobs(unsigned seed);
+
+// While it lives, tests may replace network blobs; at its end every network
+// reads its own blob again.
+class ScopedNetworkBlobs {
+public:
+    ScopedNetworkBlobs() = default;
+    ~ScopedNetworkBlobs();
+    ScopedNetworkBlobs(const ScopedNetworkBlobs&) = delete;
+    ScopedNetworkBlobs& operator=(const ScopedNetworkBlobs&) = delete;
+};
 
 } // namespace ov::tarvix::test
