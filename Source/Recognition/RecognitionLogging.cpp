@@ -1,0 +1,7 @@
+#include "Recognition/RecognitionLogging.h"
+
+namespace ov {
+
+Q_LOGGING_CATEGORY(lcRecognition, "ov.recognition")
+
+} // namespace ov

@@ -1,0 +1,150 @@
+#pragma once
+
+// CRlePage: the run-length form of a 1-bit page, which answers the ink
+// questions of staff finding and of every locator: a row table (one record
+// per pixel row, runs along x) and a column table (one record per column,
+// runs along y, the padding columns of the stored rows included).
+//
+// A table starts with an index of 32-bit offsets (in 16-bit words from the
+// table start, low word first), one per group of 16 lines, then holds one
+// record per line: word 0 the record's length in words, word 1 the previous
+// record's length (0 for line 0), word 2 the line's ink pixels, words 3 to 7
+// zero, then an even number of cumulative transition positions t1, t2, ...:
+// paper [0, t1), ink [t1, t2), paper [t2, t3), ... The record starts with a
+// (possibly empty) paper run and ends with a (possibly empty) ink run whose
+// end is the stored line length (row bytes x 8 for rows, the height for
+// columns). Padding bits of the stored rows are paper.
+//
+// One page recogniser owns one CRlePage and rebuilds its tables per page;
+// the queries only read and may run while another worker's page builds.
+// The geometry, the sixth of the resolution and the unit are borrowed from
+// the recogniser. Building runs on the worker; it never shows a message: a
+// failure is logged at ERROR and answered with 0.
+
+#include "Recognition/Box.h"
+#include "Recognition/RleGeometry.h"
+#include "Recognition/ShortRect.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace ov {
+
+class CRect;
+
+// A slanted band for CRlePage::CountBlackAlongLine: the segment (x0, y0) -
+// (x1, y1) and the band's thickness in rows below it.
+struct TLineBand {
+    std::int32_t x0 = 0;
+    std::int32_t y0 = 0;
+    std::int32_t x1 = 0;
+    std::int32_t y1 = 0;
+    std::int32_t thickness = 0;
+};
+
+// Run kinds of CRlePage::FindRun.
+constexpr int kRleInkRun = 0;
+constexpr int kRlePaperRun = 1;
+
+// The longest band CRlePage::CountBlackAlongLine measures, in columns.
+constexpr int kRleMaxBandColumns = 10000;
+
+class CRlePage {
+public:
+    using Table = std::vector<std::uint16_t>;
+    // Words of a record's header before its transitions.
+    static constexpr int kHeaderWords = 8;
+
+    CRlePage(const CRleGeometry* geometry, const std::int16_t* sixth, const std::int16_t* unit);
+
+    // Whether tables can be built for the geometry: positions and record
+    // lengths are 16-bit, so no side (stored row length included) may pass
+    // 32,767 pixels less a record's header and two closing positions.
+    static bool CanBuild(const CRleGeometry& geometry);
+
+    // Builders: `pixels` is the first stored byte (the bottom row of the
+    // bottom-up rows of the geometry). They fill the table and answer the
+    // number of words used, or 0 when the page is refused or memory runs
+    // out (logged at ERROR; the table is then left empty).
+    std::size_t BuildRowTable(const std::uint8_t* pixels, Table& table) const;
+    std::size_t BuildColumnTable(const std::uint8_t* pixels, Table& table) const;
+    // Rebuilds both of the page's own tables from the pixels of a page of
+    // the given geometry, which must be the page's (a mismatch is refused);
+    // 1 when both were built, else 0.
+    int Build(const CRleGeometry& geometry, const std::uint8_t* pixels);
+    // Frees both tables.
+    void Release();
+
+    // The record of row y (column x) in a table of that kind, or null for a
+    // line outside the page or an empty table.
+    const std::uint16_t* GetRowRecord(int y, const Table& table) const;
+    const std::uint16_t* GetColumnRecord(int x, const Table& table) const;
+    const std::uint16_t* GetRowRecord(int y) const { return GetRowRecord(y, m_rowTable); }
+    const std::uint16_t* GetColumnRecord(int x) const { return GetColumnRecord(x, m_columnTable); }
+
+    const Table& GetRowTable() const { return m_rowTable; }
+    const Table& GetColumnTable() const { return m_columnTable; }
+    bool IsBuilt() const { return !m_rowTable.empty() && !m_columnTable.empty(); }
+
+    int GetWidth() const { return m_pGeometry->width; }
+    int GetHeight() const { return m_pGeometry->height; }
+    const CRleGeometry& GetGeometry() const { return *m_pGeometry; }
+    int GetUnit() const { return *m_pUnit; }
+    int GetSixth() const { return *m_pSixth; }
+
+    // --- Run lookup ---------------------------------------------------------
+    // The run of the record containing position p (0 <= p < length):
+    // kRleInkRun or kRlePaperRun with [position, end) its bounds, both cut
+    // to the length.
+    static int FindRun(int& position, int& end, const std::uint16_t* record, int length);
+    // The run of row y through x. Outside the page: row outside, or x < 0,
+    // gives x = end = 0; x >= width gives x = end = width; a paper answer.
+    int GetRowRun(int& x, int& end, int y) const;
+    // The run of column x through y; the same edge rules on the height.
+    int GetColumnRun(int x, int& y, int& end) const;
+
+    // --- Ink counts ---------------------------------------------------------
+    // Ink pixels p of the record with from <= p < to.
+    static std::uint16_t CountBlackInLine(int from, int to, const std::uint16_t* record);
+    // Total ink of the box, read column by column when it is narrower than
+    // high (buffer[i] = column x + i), else row by row (buffer[i] = row
+    // y + i). The buffer is required and must hold that many entries. An
+    // invalid box answers 0 and leaves the buffer alone.
+    std::int32_t CountBlackInRect(const CBox& box, std::int16_t* buffer) const;
+    // Total ink of the box column by column; each column's count goes to the
+    // buffer when one is given. An invalid box answers 0.
+    std::int32_t CountBlackByColumns(const CBox& box, std::int16_t* buffer) const;
+    // Ink of the band in each column x0 .. x1 (buffer[x - x0]), rows y .. y +
+    // thickness - 1 from the segment's y in that column; columns whose band
+    // leaves the page count 0. The total, 0 when x1 < x0, or -1 (nothing
+    // written) when the band is over kRleMaxBandColumns columns long.
+    std::int32_t CountBlackAlongLine(const TLineBand& band, std::int16_t* buffer) const;
+
+    // --- Profiles -----------------------------------------------------------
+    // The ink of each row top .. bottom - 1 between left and right - 1 (the
+    // buffer, when given, receives bottom - top entries); min, max and the
+    // rounded mean go to the outputs; answers max - min. An invalid
+    // rectangle answers 0 with min = max = mean = 0.
+    int RowProfile(const CShortRect& rect, int& minimum, int& maximum, int& mean, std::int16_t* buffer) const;
+    // The same per column left .. right - 1; the total, when asked for, is
+    // the sum (left alone for an invalid rectangle).
+    int ColumnProfile(const CShortRect& rect, int& minimum, int& maximum, int& mean, std::int16_t* buffer,
+                      std::int32_t* total = nullptr) const;
+
+    // --- Clipping -----------------------------------------------------------
+    // Negative edges become 0, right is cut to the width and bottom to the
+    // height; nothing else changes.
+    void ClipRect(CRect& rect) const;
+    void ClipShortRect(CShortRect& rect) const;
+
+private:
+    bool IsValidRect(int left, int top, int right, int bottom) const;
+
+    const CRleGeometry* m_pGeometry;
+    const std::int16_t* m_pSixth;
+    const std::int16_t* m_pUnit;
+    Table m_rowTable;
+    Table m_columnTable;
+};
+
+} // namespace ov
