@@ -16,7 +16,9 @@
 // Every length the file states is checked against the bytes it has: a
 // truncated or lying file fails with a text and the position of the byte
 // where reading stopped, and leaves the model without parts. A division of
-// 0 or in SMPTE form and times beyond the cap of systems are refused.
+// 0 or in SMPTE form, times beyond the cap of systems or past the model's
+// last tick, and files whose systems times tracks pass the cap of measures
+// are refused before the systems are made.
 //
 // One reader reads one file once: construct, Read, then GetError and
 // GetPosition after a failure. The model outlives the reader. GUI thread.
@@ -132,12 +134,17 @@ private:
     bool EndTrackNotes(int index, LONG tick);
     bool Fail(UINT stringId);
     bool Fail(const char* text);
+    // A time whose system would end past the model's last tick: the track
+    // chunk (counted from 1) and the byte are named.
+    bool FailBeyondTheLastTick(const CMidiTrack& track);
 
     CMidiByteBuffer m_buffer;
     CMidi* m_pModel = nullptr;
     CString m_error;
     std::array<TChannel, kChannels> m_channels;
     std::vector<TTrackState> m_tracks;
+    // Measures the reader made in all parts, against the cap.
+    long long m_measureCount = 0;
 };
 
 } // namespace ov

@@ -20,6 +20,7 @@
 #include "MIDI/MidiTrack.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace ov {
@@ -32,6 +33,17 @@ constexpr int kDrumChannel = 9;
 constexpr int kChannelPrefix = 32;
 // Beyond this many systems in a part, a time is taken for a damaged one.
 constexpr int kMaxSystems = CMidiPart::kMaxAppendedSystems;
+// Beyond this many measures in the model (every system gives each track of
+// its part a measure of a few hundred bytes), a file is taken for a damaged
+// one: many tracks and one far event would otherwise ask for gigabytes.
+constexpr long long kMaxMeasures = 200000;
+// The last tick a system may reach: times are LONG in the model.
+constexpr long long kLastTick = std::numeric_limits<LONG>::max();
+
+long long SystemEnd(const CMidiSystem& system)
+{
+    return static_cast<long long>(system.GetStartTick()) + system.GetLength();
+}
 constexpr int kVarLenBytes = 4;
 
 } // namespace
@@ -221,10 +233,11 @@ bool CMidiFileReader::PlaceEvent(int index, CMidiTrackEvent& event, LONG tick)
         // A time signature late in its system starts the next one. The
         // track's search keeps its place, so that the track's events up to
         // that system still find theirs.
-        CMidiSystem* next = FindSystem(system, *state.track, system->GetStartTick() + system->GetLength());
+        const long long end = SystemEnd(*system);
+        CMidiSystem* next = end <= kLastTick ? FindSystem(system, *state.track, static_cast<LONG>(end)) : nullptr;
         measure = next != nullptr ? next->GetTrackMeasure(*state.track) : nullptr;
         if (measure == nullptr)
-            return false;
+            return end <= kLastTick ? false : FailBeyondTheLastTick(*state.track);
         offset = 0;
     }
     event.SetTimes(offset, offset);
@@ -248,7 +261,7 @@ CMidiSystem* CMidiFileReader::FindSystem(CMidiSystem* from, CMidiTrack& track, L
         return nullptr;
     // Whether the tick lies past the system (an ending tick may be its end).
     const auto beyond = [tick, ending](const CMidiSystem& system) {
-        const LONG end = system.GetStartTick() + system.GetLength();
+        const long long end = SystemEnd(system);
         return ending ? tick > end : tick >= end;
     };
     CMidiSystem* system = from != nullptr ? from : part->GetFirstSystem();
@@ -257,25 +270,44 @@ CMidiSystem* CMidiFileReader::FindSystem(CMidiSystem* from, CMidiTrack& track, L
     while (system != nullptr && beyond(*system))
         system = system->GetNext();
     while (system == nullptr) {
+        // Systems of the last one's length up to the tick, counted and
+        // checked against the caps before any is made.
         CMidiSystem* last = part->GetLastSystem();
-        // Systems of the last one's length up to the tick, counted before
-        // any is made.
-        const long long past = last == nullptr ? 0 : static_cast<long long>(tick) - (last->GetStartTick() + last->GetLength());
+        const long long length = last == nullptr ? 0 : last->GetLength();
+        const long long past = last == nullptr ? 0 : tick - SystemEnd(*last);
         const long long needed = last == nullptr ? 1
-            : last->GetLength() <= 0         ? kMaxSystems
-            : ending                         ? (past + last->GetLength() - 1) / last->GetLength()
-                                             : past / last->GetLength() + 1;
+            : length <= 0                         ? kMaxSystems
+            : ending                              ? (past + length - 1) / length
+                                                  : past / length + 1;
         if (part->GetSystemCount() + needed > kMaxSystems) {
             Fail("An event of the MIDI file lies too far beyond the measures before it");
             return nullptr;
         }
+        if (m_measureCount + needed * part->GetTrackCount() > kMaxMeasures) {
+            Fail("The MIDI file's tracks and length ask for more measures than a piece can hold");
+            return nullptr;
+        }
+        if (last != nullptr && SystemEnd(*last) + needed * length > kLastTick) {
+            FailBeyondTheLastTick(track);
+            return nullptr;
+        }
         CMidiSystem* added = part->AppendSystem(true);
+        m_measureCount += part->GetTrackCount();
         if (last != nullptr)
             added->ApplyTimeSignatureRecord(last->GetTimeSignatureRecord());
         if (!beyond(*added))
             system = added;
     }
     return system;
+}
+
+bool CMidiFileReader::FailBeyondTheLastTick(const CMidiTrack& track)
+{
+    const auto state = std::find_if(m_tracks.begin(), m_tracks.end(),
+                                    [&track](const TTrackState& candidate) { return candidate.track == &track; });
+    m_error.Format("An event of the MIDI file lies beyond the last tick a piece can hold (track %d, byte %d)",
+                   static_cast<int>(state - m_tracks.begin()) + 1, m_buffer.GetPosition());
+    return false;
 }
 
 CMidiInstrument* CMidiFileReader::GetChannelInstrument(int channel)

@@ -210,6 +210,9 @@ TEST_P(MidiFileReaderHostileTest, FailsWithItsTextAndOffset)
 }
 
 // The header takes 14 bytes and a chunk header 8: events start at 22.
+// The time signature takes 8 bytes and each text 7 (a four-byte delta, the
+// status, the type and the length); the eighth text stops after its length.
+constexpr int kTicksPastTheRangeStop = 22 + 8 + 8 * 7;
 const HostileCase kHostileCases[] = {
     { "TooShort", [] { return std::vector<BYTE>{ 'M', 'T', 'h', 'd', 0, 0, 0 }; }, "MIDI File does not exist.", 0 },
     { "NoHeader", [] { return ByteBuilder().Text("RIFX").U32(6).U32(0).Get(); }, "This is not MIDI file", 0 },
@@ -265,6 +268,27 @@ const HostileCase kHostileCases[] = {
           return OneTrackFile(EndTrack(events));
       },
       "too far", 33 },
+    // A bar of 255 whole notes at division 32767 and events 2^28 ticks
+    // apart: the 65th bar would end past the last tick a LONG holds.
+    { "TicksPastTheModelsRange",
+      [] {
+          ByteBuilder events;
+          events.U8(0).U8(0xFF).U8(0x58).U8(4).U8(255).U8(0).U8(24).U8(8);
+          for (int text = 0; text < 8; ++text)
+              events.VarLen(0x0FFFFFFF).U8(0xFF).U8(1).U8(0);
+          return MidiFile(1, 32767, { TrackChunk(EndTrack(events)) });
+      },
+      "beyond the last tick a piece can hold (track 1, byte", kTicksPastTheRangeStop },
+    // Forty empty tracks share the part of a note twenty thousand bars long.
+    { "MeasuresOfManyTracks",
+      [] {
+          ByteBuilder events;
+          events.U8(0).U8(0x90).U8(60).U8(90).VarLen(20000 * 384).U8(0x80).U8(60).U8(0);
+          std::vector<std::vector<BYTE>> chunks{ TrackChunk(EndTrack(events)) };
+          chunks.resize(41, TrackChunk(ByteBuilder()));
+          return MidiFile(1, 96, chunks);
+      },
+      "more measures than a piece can hold", 33 },
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, MidiFileReaderHostileTest, ::testing::ValuesIn(kHostileCases),
