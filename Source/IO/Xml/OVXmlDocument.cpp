@@ -45,6 +45,12 @@ public:
     {
         if (XML_Parse(m_parser.get(), data, size, final ? 1 : 0) != XML_STATUS_ERROR)
             return true;
+        if (m_tooManyNodes) {
+            m_document.m_errorText.Format("line %lu: the document has more than %lld elements and attributes",
+                                          static_cast<unsigned long>(XML_GetCurrentLineNumber(m_parser.get())),
+                                          static_cast<long long>(m_document.m_maxNodes));
+            return false;
+        }
         m_document.m_errorText.Format(
             "line %lu, column %lu: %s",
             static_cast<unsigned long>(XML_GetCurrentLineNumber(m_parser.get())),
@@ -63,6 +69,16 @@ private:
     static void OnStart(void* context, const XML_Char* name, const XML_Char** attributes)
     {
         auto* run = static_cast<CXmlParseRun*>(context);
+        if (run->m_tooManyNodes)
+            return;
+        qint64 nodes = 1;
+        for (int i = 0; attributes[i] != nullptr; i += 2)
+            ++nodes;
+        if (static_cast<qint64>(run->m_document.m_nodes.size()) + nodes > run->m_document.m_maxNodes) {
+            run->m_tooManyNodes = true;
+            XML_StopParser(run->m_parser.get(), XML_FALSE);
+            return;
+        }
         COVXmlElement* parent = run->m_open.empty() ? nullptr : run->m_open.back().element;
         auto* element = new COVXmlElement(&run->m_document, parent, CString(name));
         if (parent == nullptr && run->m_document.m_root == nullptr)
@@ -75,7 +91,9 @@ private:
 
     static void OnEnd(void* context, const XML_Char*)
     {
-        static_cast<CXmlParseRun*>(context)->PopElement();
+        auto* run = static_cast<CXmlParseRun*>(context);
+        if (!run->m_tooManyNodes)
+            run->PopElement();
     }
 
     static void OnCharacters(void* context, const XML_Char* text, int length)
@@ -96,6 +114,8 @@ private:
     COVXmlDocument& m_document;
     std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> m_parser;
     std::vector<TOpen> m_open;
+    // Set when the document's cap of nodes stopped the parse.
+    bool m_tooManyNodes = false;
 };
 
 COVXmlDocument::~COVXmlDocument()

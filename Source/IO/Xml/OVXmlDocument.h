@@ -19,8 +19,13 @@ class COVXmlDocument
 public:
     // The tree is held whole, so larger inputs are refused before parsing.
     static constexpr qint64 kMaxInputBytes = qint64(100) * 1024 * 1024;
+    // Each node costs some hundreds of bytes, far more than its text: a
+    // document of more elements and attributes together is refused while
+    // it is parsed (the largest scores hold well under half of this).
+    static constexpr qint64 kMaxNodes = 1000000;
 
-    COVXmlDocument() = default;
+    // A document refusing more than maxNodes elements and attributes.
+    explicit COVXmlDocument(qint64 maxNodes = kMaxNodes) : m_maxNodes(maxNodes) {}
     ~COVXmlDocument();
     COVXmlDocument(const COVXmlDocument&) = delete;
     COVXmlDocument& operator=(const COVXmlDocument&) = delete;
@@ -42,6 +47,7 @@ public:
 private:
     friend class CXmlParseRun;
 
+    qint64 m_maxNodes;
     COVXmlElement* m_root = nullptr;
     std::vector<COVXmlBase*> m_nodes; // creation order; owned
     CString m_errorText;

@@ -187,5 +187,37 @@ TEST_F(OVXmlDocumentTest, BufferAndFileGiveTheSameTree)
     EXPECT_EQ(fromMemory.GetRoot()->GetFirstChild()->GetText(), "text");
 }
 
+// Elements and attributes count alike against the cap; one past it stops
+// the parse with its reason, across read blocks and from a file as well.
+TEST_F(OVXmlDocumentTest, RefusesMoreNodesThanItsCap)
+{
+    struct TRow
+    {
+        const char* name;
+        QByteArray xml;
+        bool loads;
+    };
+    const QByteArray many = "<r>" + QByteArray("<a/>").repeated(600) + "</r>";
+    const TRow rows[] = {
+        {"ElementsAtTheCap", "<r><a/><a/><a/></r>", true},
+        {"ElementsPastTheCap", "<r><a/><a/><a/><a/></r>", false},
+        {"AttributesPastTheCap", "<r x=\"1\"><a y=\"2\" z=\"3\"/></r>", false},
+        {"PastTheCapInALaterBlock", many, false},
+    };
+    for (const TRow& row : rows) {
+        const qint64 cap = row.xml == many ? 600 : 4;
+        COVXmlDocument fromMemory(cap);
+        EXPECT_EQ(fromMemory.LoadBuffer(row.xml.constData(), row.xml.size()), row.loads) << row.name;
+        COVXmlDocument fromFile(cap);
+        EXPECT_EQ(fromFile.LoadFile(Write("nodes.xml", row.xml)), row.loads) << row.name;
+        if (!row.loads) {
+            EXPECT_TRUE(QByteArray(fromMemory.GetErrorText()).contains("more than " + QByteArray::number(cap)
+                                                                       + " elements and attributes"))
+                << row.name << ": " << fromMemory.GetErrorText();
+            EXPECT_EQ(fromFile.GetErrorText(), fromMemory.GetErrorText()) << row.name;
+        }
+    }
+}
+
 } // namespace
 } // namespace ov
