@@ -300,9 +300,9 @@ void CScanDlg::AcquireFinalPage()
     CropFinalPage(m_pages.back());
     if (IsChecked(kIdInvert))
         InvertRecord(m_pages.back().GetRecord());
-    page = m_pages.back().GetRecord();
-    SetImageXPelsPerMeter(page, DpiToPixelsPerMetre(GetImageXDpi(page)));
-    SetImageYPelsPerMeter(page, DpiToPixelsPerMetre(GetImageYDpi(page)));
+    // The page keeps the resolution it was scanned at, in the records' own
+    // unit (dpi x 39): the saved file, Image Info and recognition read it
+    // from there.
     if (!m_bMultiPage)
         --m_nPagesToScan;
     UpdateData(FALSE);

@@ -318,6 +318,10 @@ TEST_F(ScanDlgTest, MultiPageFinalScansAskAfterEachPage)
                                   "Place next page into scanner.\nNumber of pages scanned: 2"}));
     ASSERT_EQ(dialog.m_pages.size(), 2u);
     EXPECT_EQ(GetImageWidth(dialog.m_pages[0].GetRecord()), GetImageWidth(score.get()));
+    for (const CImage& page : dialog.m_pages) {
+        EXPECT_EQ(GetImageXDpi(page.GetRecord()), 300);
+        EXPECT_EQ(GetImageYDpi(page.GetRecord()), 300);
+    }
     EXPECT_EQ(m_fake->applied.back().xResolution, 300.0f);
     EXPECT_EQ(m_settings.GetInt(CScanDlg::kSettingResolution), 300);
 }
