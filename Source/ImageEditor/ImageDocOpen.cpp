@@ -42,15 +42,16 @@ CString TiffPathOfPdf(const CString& path)
     return CString(text.left(dot + 1) + QLatin1String("tif"));
 }
 
-// Whether a TIFF file's pages all lie within the page-image caps; true for
-// a file that is not a TIFF file (its reader checks it).
-bool TiffPagesWithinCaps(const char* path)
+// Whether each of the first maxPages pages of a TIFF file fits the caps of a
+// page (true for a file that is no TIFF); pages past them are never read.
+bool TiffPagesWithinCaps(const char* path, int maxPages)
 {
     STiffHandle* handle = OpenTiffRead(path);
     if (handle == nullptr)
         return true;
     TIFF* tiff = GetTiffFile(handle);
     bool within = true;
+    int page = 0;
     do {
         std::uint32_t width = 0;
         std::uint32_t height = 0;
@@ -58,7 +59,7 @@ bool TiffPagesWithinCaps(const char* path)
         TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
         within = width <= std::uint32_t(kImageMaxSide) && height <= std::uint32_t(kImageMaxSide)
                  && std::int64_t(width) * height <= kImageMaxPixelBytes;
-    } while (within && TIFFReadDirectory(tiff) == 1);
+    } while (within && ++page < maxPages && TIFFReadDirectory(tiff) == 1);
     CloseTiff(handle);
     return within;
 }
@@ -108,16 +109,19 @@ BOOL CImageDoc::LoadPageFile(LPCSTR lpszPathName)
     } catch (CException* error) {
         error->Delete();
     }
-    if (opened && !TiffPagesWithinCaps(lpszPathName)) {
+    int fileCount = 0;
+    if (opened && !TiffPagesWithinCaps(lpszPathName, kMaxPages)) {
         failure = CString(QCoreApplication::translate(
             "CImageDoc", "Cannot open image. A page of this file is larger than Orvella can hold."));
     } else if (opened) {
-        list = LoadImagePages(lpszPathName, &compression);
+        // Pages past the document's cap are never read: a long file must not
+        // fail on what would be dropped.
+        list = LoadImagePages(lpszPathName, &compression, kMaxPages, &fileCount);
     }
     if (list != nullptr) {
         m_nSaveType = compression;
         const int count = GetShellCount(list);
-        m_bPagesDropped = count > kMaxPages;
+        m_bPagesDropped = fileCount > count;
         bool copied = true;
         for (int i = 0; i < count && i < kMaxPages && copied; ++i) {
             ImageRecord* page = DocumentPage(GetShellImage(list, i));
@@ -133,8 +137,8 @@ BOOL CImageDoc::LoadPageFile(LPCSTR lpszPathName)
                                   "CImageDoc",
                                   "This file holds %1 pages. Orvella opens the first %2 of them; save them under "
                                   "another name to keep the file whole.")
-                                  .arg(count)
-                                  .arg(kMaxPages)),
+                                  .arg(fileCount)
+                                  .arg(count)),
                               MB_ICONEXCLAMATION);
             }
             ShowPageImageToolsOnHost();

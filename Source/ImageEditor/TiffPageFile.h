@@ -9,6 +9,7 @@
 // One thread at a time per handle.
 
 #include <cstdint>
+#include <limits>
 
 typedef struct tiff TIFF;
 
@@ -54,8 +55,9 @@ int ReadTiffPage(STiffHandle* handle, ImageRecord* record);
 // Makes the next page current: 1, or 0 when there is none; -4 on a write
 // handle.
 int NextTIFFImage(STiffHandle* handle);
-// Every page from the current one as stored; null when a page fails.
-ImageShell* ReadTiffPages(STiffHandle* handle);
+// Every page from the current one as stored, at most maxPages of them; null
+// when a page fails.
+ImageShell* ReadTiffPages(STiffHandle* handle, int maxPages = std::numeric_limits<int>::max());
 // Every page made black and white: grey and colour pages at their computed
 // threshold, which the user confirms in the threshold dialog when `ask` is
 // set; null when a page fails or is of another kind.
@@ -63,8 +65,10 @@ ImageShell* ReadTiffPagesBilevel(STiffHandle* handle, bool ask);
 
 // The pages of a bitmap file, else of a TIFF file, as stored. The
 // compression value is the bitmap reader's (1024, 1025) or the first TIFF
-// page's.
-ImageShell* LoadImagePages(const char* name, std::uint16_t* compression);
+// page's. Only the first maxPages pages are read; the count of pages the
+// file holds goes to pageCount when it is given.
+ImageShell* LoadImagePages(const char* name, std::uint16_t* compression,
+                           int maxPages = std::numeric_limits<int>::max(), int* pageCount = nullptr);
 // The same, every page black and white.
 ImageShell* LoadImagePagesBilevel(const char* name, bool ask, std::uint16_t* compression);
 // A TIFF file's pages, black and white.

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace ov {
@@ -77,14 +78,15 @@ bool ReadLine(TIFF* tiff, std::vector<std::uint8_t>& buffer, std::uint32_t line,
     return TIFFReadScanline(tiff, buffer.data(), line, sample) == 1;
 }
 
-// The pages from the current one on, each passed through `convert`; null
-// at the first page that cannot be read, converted or held.
-ImageShell* ReadPages(STiffHandle* handle, const std::function<int(ImageRecord&)>& convert)
+// The pages from the current one on, at most maxPages of them, each passed
+// through `convert`; null at the first page that cannot be read, converted
+// or held.
+ImageShell* ReadPages(STiffHandle* handle, const std::function<int(ImageRecord&)>& convert, int maxPages)
 {
     ImageShell* list = NewImageShell();
     if (list == nullptr)
         return nullptr;
-    for (;;) {
+    while (GetShellCount(list) < maxPages) {
         ImageRecord page{};
         if (ReadTiffPage(handle, &page) != kImageOk || convert(page) != kImageOk || AddImage(list, &page) != kImageOk) {
             FreeImageBlock(&page);
@@ -92,8 +94,9 @@ ImageShell* ReadPages(STiffHandle* handle, const std::function<int(ImageRecord&)
             return nullptr;
         }
         if (NextTIFFImage(handle) != 1)
-            return list;
+            break;
     }
+    return list;
 }
 
 int MakeBilevel(ImageRecord& page, bool ask)
@@ -203,21 +206,29 @@ int ReadTiffPage(STiffHandle* handle, ImageRecord* record)
     return kImageOk;
 }
 
-ImageShell* ReadTiffPages(STiffHandle* handle)
+ImageShell* ReadTiffPages(STiffHandle* handle, int maxPages)
 {
-    return ReadPages(handle, [](ImageRecord&) { return kImageOk; });
+    return ReadPages(handle, [](ImageRecord&) { return kImageOk; }, maxPages);
 }
 
 ImageShell* ReadTiffPagesBilevel(STiffHandle* handle, bool ask)
 {
-    return ReadPages(handle, [ask](ImageRecord& page) { return MakeBilevel(page, ask); });
+    return ReadPages(handle, [ask](ImageRecord& page) { return MakeBilevel(page, ask); },
+                     std::numeric_limits<int>::max());
 }
 
-ImageShell* LoadImagePages(const char* name, std::uint16_t* compression)
+ImageShell* LoadImagePages(const char* name, std::uint16_t* compression, int maxPages, int* pageCount)
 {
-    if (ImageShell* bitmap = LoadBmpPages(name, compression))
+    if (ImageShell* bitmap = LoadBmpPages(name, compression)) {
+        if (pageCount != nullptr)
+            *pageCount = GetShellCount(bitmap);
         return bitmap;
-    return ReadTiffFile(name, compression, ReadTiffPages);
+    }
+    return ReadTiffFile(name, compression, [maxPages, pageCount](STiffHandle* handle) {
+        if (pageCount != nullptr)
+            *pageCount = static_cast<int>(TIFFNumberOfDirectories(handle->tiff));
+        return ReadTiffPages(handle, maxPages);
+    });
 }
 
 ImageShell* LoadImagePagesBilevel(const char* name, bool ask, std::uint16_t* compression)

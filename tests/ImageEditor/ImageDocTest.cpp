@@ -143,6 +143,11 @@ TEST_F(ImageDocTest, OpeningKeepsWhatItCanAndRefusesTheRest)
     deep.bits = 16;
     deep.rows.resize(deep.rows.size() * 2);
     ASSERT_TRUE(test::WriteTiff(Path("deep.tif"), { deep }));
+    // Pages past the cap are never read: a 16-bit page there, as a page too
+    // large for memory would, must not refuse the file.
+    std::vector<STiffPageLayout> deepTail(128, BilevelPage());
+    deepTail.push_back(deep);
+    ASSERT_TRUE(test::WriteTiff(Path("deep-tail.tif"), deepTail));
     STiffPageLayout rgb = GreyPage();
     rgb.samples = 3;
     rgb.photometric = PHOTOMETRIC_RGB;
@@ -198,6 +203,8 @@ TEST_F(ImageDocTest, OpeningKeepsWhatItCanAndRefusesTheRest)
     } cases[] = {
         { "many.tif", 128, 1, "This file holds 130 pages. Orvella opens the first 128 of them; save them under "
                               "another name to keep the file whole." },
+        { "deep-tail.tif", 128, 1, "This file holds 129 pages. Orvella opens the first 128 of them; save them "
+                                   "under another name to keep the file whole." },
         { "rgb.tif", 1, 8, "" },
         { "deep.tif", 0, 0, "bilevel-or-grey" },
         { "palette.tif", 1, 8, "" },
@@ -218,7 +225,7 @@ TEST_F(ImageDocTest, OpeningKeepsWhatItCanAndRefusesTheRest)
         EXPECT_EQ(other->GetPageCount(), 1) << c.name;
         EXPECT_EQ(other->GetCurrentPage(), otherPage) << c.name;
     }
-    EXPECT_EQ(m_host.shown, 4);
+    EXPECT_EQ(m_host.shown, 5);
 }
 
 TEST_F(ImageDocTest, ACutFileIsNeverSavedOverItself)
