@@ -161,13 +161,18 @@ private:
     // lastStem is the current chord's stem (note or tablature stem) of the
     // measure, or none.
     bool ReadNote(const COVXmlElement& note, int p, int m, qint64& d, CDurationChunk*& lastStem);
+    // After a rest whose value came from its duration, rests of what that
+    // value leaves of the duration, in the same voice slot.
+    void FillRestRemainder(CMeasure& measure, qint64 d, qint64 duration, int code, int dots, int slot);
     CBeamChunkData* ReadBeam(const COVXmlElement& beam, int voiceKey, CStaff& staff, int& hook);
     // The head of a note in the stem (a tablature note adds none); none
     // when the stem refuses it.
     CNoteChunk* AddHead(TXmlPartInfo& record, int staffIndex, CDurationChunk& stem, int beamSelector, int slot,
                         const CString& instrumentId, const TXmlNotations& notations, int step, int octave,
                         bool pitched, double alter, int accidental);
-    void TieNote(CNoteChunk& note, bool tieStop, bool tieStart);
+    // pitchKey tells the written pitch (step, octave and alteration) of the
+    // note element: a stop ties to the earliest start of the same pitch.
+    void TieNote(CNoteChunk& note, bool tieStop, bool tieStart, int pitchKey);
     // The tuplets a note starts, continues or stops; voiceKey groups notes
     // whose time-modification comes without tuplet elements.
     void ReadTuplet(const TXmlNotations& notations, CMeasure& measure, int position,
@@ -229,7 +234,11 @@ private:
     std::vector<CSlurChunkData*> m_pendingSlurs;
     COperationRecorder* m_pRecorder = nullptr;
     IProgress* m_pProgress;
-    std::vector<CNoteChunk*> m_pendingTies;
+    struct TPendingTie {
+        CNoteChunk* note = nullptr;
+        int pitchKey = 0;
+    };
+    std::vector<TPendingTie> m_pendingTies;
     int m_graceCounter = 0;
     std::vector<TXmlPartInfo> m_parts;
     bool m_firstStaffPending = false;

@@ -443,11 +443,13 @@ bool CMusicXmlImporter::ReadBarline(const COVXmlElement& barline, int m)
     if (target == nullptr || barline.GetChildCount() == 0)
         return false;
     int style = kStyleRegular;
+    bool styled = false;
     int repeat = kRepeatNone;
     int times = kDefaultRepeatCount;
     for (const COVXmlElement* child = barline.GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
         if (XmlNameIs(*child, "bar-style")) {
             style = BarStyleCode(child->GetText(), style);
+            styled = true;
         } else if (XmlNameIs(*child, "repeat")) {
             const CString direction = XmlAttribute(*child, "direction");
             if (direction.Compare("backward") == 0)
@@ -459,6 +461,9 @@ bool CMusicXmlImporter::ReadBarline(const COVXmlElement& barline, int m)
                 times = static_cast<int>(count);
         }
     }
+    // A repeat without a bar style is drawn as the repeat barline it is.
+    if (!styled && repeat != kRepeatNone)
+        style = repeat == kRepeatBackward ? kStyleLightHeavy : kStyleHeavyLight;
     const int type = BarlineTypeAfter(style, repeat, target->GetType());
     if (type != target->GetType())
         CBarlineChunk::SetParam(*target, *m_pRecorder, kBarlineParamType, type);

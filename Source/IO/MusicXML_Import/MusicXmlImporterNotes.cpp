@@ -60,6 +60,25 @@ int AccidentalForAlteration(int alter)
 
 } // namespace
 
+void CMusicXmlImporter::FillRestRemainder(CMeasure& measure, qint64 d, qint64 duration, int code, int dots, int slot)
+{
+    // A rest without a type (a measure rest in a measure of irregular
+    // length) that no one value writes is followed by rests of what is
+    // left, so that the measure keeps its length.
+    constexpr int kMostRests = 8;
+    qint64 consumed = 0;
+    for (int rests = 0; rests < kMostRests; ++rests) {
+        const double quarters = std::ldexp(1.0, 4 - code) * (2.0 - std::ldexp(1.0, -dots));
+        consumed += std::max<qint64>(1, std::llround(quarters * static_cast<double>(m_divisions)));
+        const qint64 left = duration - consumed;
+        if (left <= 0)
+            return;
+        DurationToType(left, m_divisions, code, dots);
+        if (InsertRest(measure, m_step.Event(d + consumed), slot, code, dots) == nullptr)
+            return;
+    }
+}
+
 void CMusicXmlImporter::ReadPitch(const COVXmlElement& pitch, int& step, int& octave, double& alter)
 {
     static const char* const kSteps[] = { "C", "D", "E", "F", "G", "A", "B" };
@@ -206,7 +225,8 @@ bool CMusicXmlImporter::ReadNote(const COVXmlElement& note, int p, int m, qint64
         return false;
 
     // 1. The written value from the duration when no type is given.
-    if (typeCode == 0)
+    const bool typeFromDuration = typeCode == 0;
+    if (typeFromDuration)
         DurationToType(duration, m_divisions, typeCode, dots);
 
     // 2. A beam in another staff takes the note into its staff.
@@ -261,6 +281,8 @@ bool CMusicXmlImporter::ReadNote(const COVXmlElement& note, int p, int m, qint64
         if (slot >= 0) {
             if (CRestChunk* made = CRestChunk::Insert(*m_pRecorder, *event, slot, typeCode))
                 made->SetDots(*m_pRecorder, dots, false);
+            if (typeFromDuration && !chord && !grace)
+                FillRestRemainder(*eventMeasure, d, duration, typeCode, dots, slot);
         }
     } else {
         // 7. A new stem unless the note joins the current chord.
@@ -305,7 +327,9 @@ bool CMusicXmlImporter::ReadNote(const COVXmlElement& note, int p, int m, qint64
             head = AddHead(*record, staffIndex, *stem, beamSelector, slot, instrumentId, notations, step, octave,
                            pitched, alter, accidental);
         if (head != nullptr) {
-            TieNote(*head, tieStop, tieStart);
+            // A tie joins two notes of one written pitch, whatever the
+            // accidentals in force make of them.
+            TieNote(*head, tieStop, tieStart, (octave * 7 + step) * 16 + static_cast<int>(std::lround(alter)));
             UpdateSlurs(notations, *stem);
             if (CBeamChunkData* stemBeam = stem->GetBeam())
                 stemBeam->UpdateBeamHeights(*m_pRecorder);
@@ -439,24 +463,26 @@ void CMusicXmlImporter::CheckAlterations()
     m_pendingAlters.clear();
 }
 
-void CMusicXmlImporter::TieNote(CNoteChunk& note, bool tieStop, bool tieStart)
+void CMusicXmlImporter::TieNote(CNoteChunk& note, bool tieStop, bool tieStart, int pitchKey)
 {
     if (tieStop) {
         const CMeasure* measure = note.GetMeasure();
         const CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
-        const auto start = std::find_if(m_pendingTies.begin(), m_pendingTies.end(), [&](const CNoteChunk* pending) {
-            const CMeasure* pendingMeasure = pending->GetMeasure();
-            return pending->GetPosition() == note.GetPosition() && pendingMeasure != nullptr
-                   && pendingMeasure->GetStaff() == staff;
+        const auto start = std::find_if(m_pendingTies.begin(), m_pendingTies.end(), [&](const TPendingTie& pending) {
+            const CMeasure* pendingMeasure = pending.note->GetMeasure();
+            return pending.pitchKey == pitchKey && pending.note->GetPosition() == note.GetPosition()
+                   && pendingMeasure != nullptr && pendingMeasure->GetStaff() == staff;
         });
         if (start != m_pendingTies.end()) {
-            CNoteChunk* from = *start;
-            m_pendingTies.erase(std::remove(m_pendingTies.begin(), m_pendingTies.end(), from), m_pendingTies.end());
+            CNoteChunk* from = start->note;
+            m_pendingTies.erase(std::remove_if(m_pendingTies.begin(), m_pendingTies.end(),
+                                               [from](const TPendingTie& pending) { return pending.note == from; }),
+                                m_pendingTies.end());
             from->CreateTieTo(*m_pRecorder, note, false);
         }
     }
     if (tieStart)
-        m_pendingTies.push_back(&note);
+        m_pendingTies.push_back({ &note, pitchKey });
 }
 
 CTupletChunkData* CMusicXmlImporter::MakeTuplet(CMeasure& measure, int position, qint64 actual, qint64 normal)

@@ -99,36 +99,6 @@ std::vector<std::vector<THead>> Heads(CScore& score)
     return staves;
 }
 
-// Measures whose timing cannot come back. The import builds a tuplet from
-// the time modification of the note that starts it (the product of every
-// tuplet the note lies in), while the export writes that product for each
-// note: an inner tuplet of a nested pair returns with the outer ratio
-// multiplied in once more.
-struct TTimingDifference
-{
-    const char* file;
-    int firstMeasure;
-    int lastMeasure;
-    const char* reason;
-};
-
-const TTimingDifference kTimingDifferences[] = {
-    { "demos_nested_tuplet_finale_test.xml", 1, 1,
-      "the inner 3:2 triplet of a nested pair is read as 9:4 from the file, written as 27:8 and read back so" },
-};
-
-// Whether the heads' onsets and lengths in the measure (from 1) of the
-// file may differ; their pitches and order never may.
-bool TimingMayDiffer(const char* file, int measure)
-{
-    for (const TTimingDifference& difference : kTimingDifferences) {
-        if (std::string(difference.file) == file && measure >= difference.firstMeasure
-            && measure <= difference.lastMeasure)
-            return true;
-    }
-    return false;
-}
-
 class MusicXmlRoundTripTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(MusicXmlRoundTripTest, NotesComeBackAsTheyWere)
@@ -155,13 +125,7 @@ TEST_P(MusicXmlRoundTripTest, NotesComeBackAsTheyWere)
         SCOPED_TRACE("staff " + std::to_string(staff + 1));
         ASSERT_EQ(after[staff].size(), before[staff].size());
         for (size_t index = 0; index < before[staff].size(); ++index) {
-            const THead& was = before[staff][index];
-            THead is = after[staff][index];
-            if (TimingMayDiffer(GetParam(), was.column + 1)) {
-                is.ticks = was.ticks;
-                is.length = was.length;
-            }
-            ASSERT_EQ(is, was) << "head " << index;
+            ASSERT_EQ(after[staff][index], before[staff][index]) << "head " << index;
         }
     }
 }

@@ -2,18 +2,28 @@
 // pitch, onset and length, as an independent reading of the same file
 // (MusicXmlReferenceReading.h) finds it; so are the notes of small
 // hand-written files that each hold one case: a pickup, a triplet without
-// tuplet elements, two voices with backup, repeats with endings. Prints per
-// file how many notes match.
+// tuplet elements, two voices with backup, repeats with endings. The file
+// the export writes reads the same, with its repeat barlines where they
+// were, and the MIDI model built from the imported score sounds every note
+// at its time. Prints per file how many notes match.
 
+#include "IO/MusicXML_Export/ExportMusicXmlTask.h"
+#include "IO/MusicXML_Export/MusicXmlExporter.h"
 #include "IO/MusicXML_Import/MusicXmlNoteComparison.h"
 #include "IO/MusicXML_Import/MusicXmlTestSupport.h"
+#include "MIDI/Midi.h"
+#include "MIDI/MidiModelTestSupport.h"
+#include "MIDI/MidiModelWalk.h"
+#include "MIDI/MidiNote.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/ScoreTestSupport.h"
 #include "Score/Spans/TupletChunkData.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
 #include <cstdio>
+#include <set>
 #include <string>
 
 namespace ov::test {
@@ -63,6 +73,36 @@ std::string MissingText(const TNoteMatch& match)
     return text;
 }
 
+std::string CorpusPath(const QString& file)
+{
+    return QDir(QStringLiteral(OV_MUSICXML_CORPUS)).filePath(file).toStdString();
+}
+
+QStringList CorpusFiles()
+{
+    return QDir(QStringLiteral(OV_MUSICXML_CORPUS)).entryList({ QStringLiteral("*.xml") });
+}
+
+// The notes of the MIDI model, in the reading's terms: the track behind
+// the fixed one is the staff row; onsets and lengths in quarter notes.
+std::vector<TReferenceNote> MidiNotes(const CMidi& model)
+{
+    std::vector<TReferenceNote> notes;
+    const double division = model.GetDivision();
+    ForEachModelEvent(model, [&](int track, const CMidiTrackEvent& event) {
+        const auto* note = dynamic_cast<const CMidiNote*>(&event);
+        if (note == nullptr || track < 1)
+            return;
+        TReferenceNote entry;
+        entry.row = track - 1;
+        entry.pitch = note->GetPitch();
+        entry.onset = note->GetAbsoluteTime() / division;
+        entry.length = note->GetDuration() / division;
+        notes.push_back(entry);
+    });
+    return notes;
+}
+
 std::string Attributes(int divisions, int beats, int beatType)
 {
     return "<attributes><divisions>" + std::to_string(divisions) + "</divisions><time><beats>" + std::to_string(beats)
@@ -78,11 +118,11 @@ std::string Note(const char* step, int duration, const char* type, const std::st
 
 TEST_F(MusicXmlNoteByNoteTest, EveryCorpusNoteIsImportedAtItsTime)
 {
-    const QStringList files = QDir(QStringLiteral(OV_MUSICXML_CORPUS)).entryList({ QStringLiteral("*.xml") });
+    const QStringList files = CorpusFiles();
     ASSERT_EQ(files.size(), 20);
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
-        const TNoteMatch match = ImportAndMatch(QDir(QStringLiteral(OV_MUSICXML_CORPUS)).filePath(file));
+        const TNoteMatch match = ImportAndMatch(QString::fromStdString(CorpusPath(file)));
         EXPECT_EQ(match.matched, match.expected) << MissingText(match);
         EXPECT_EQ(match.found, match.expected);
     }
@@ -160,6 +200,73 @@ TEST_F(MusicXmlNoteByNoteTest, RepeatsWithEndingsAreReadAsTheirBarlines)
     EXPECT_EQ(Grid()->GetSystem(1)->GetLeftBarline()->GetType(), CBarlineChunk::kStartRepeat);
     EXPECT_EQ(Grid()->GetSystem(2)->GetRightBarline()->GetType(), CBarlineChunk::kEndRepeat);
     EXPECT_EQ(Grid()->GetSystem(3)->GetRightBarline()->GetType(), CBarlineChunk::kFinal);
+}
+
+TEST_F(MusicXmlNoteByNoteTest, ExportedFilesReadTheSame)
+{
+    for (const QString& file : CorpusFiles()) {
+        SCOPED_TRACE(file.toStdString());
+        const QString source = QString::fromStdString(CorpusPath(file));
+        const TReferenceScore original = ReadReferenceScore(source);
+        Reset();
+        ASSERT_TRUE(ImportMusicXml(Score(), Document(), CString(source), &m_error)) << m_error.ToStdString();
+        const QString exported = m_folder.filePath(QStringLiteral("exported.xml"));
+        PrepareMusicXmlExport(Score());
+        FakeProgress progress(-1);
+        CMusicXmlExporter exporter{ CString(exported), &Score() };
+        ASSERT_TRUE(exporter.Export(progress, 0));
+
+        // The written file, read independently, holds the same notes and
+        // repeat barlines.
+        const TReferenceScore written = ReadReferenceScore(exported);
+        ASSERT_TRUE(written.ok);
+        const TNoteMatch inFile = MatchNotes(original.notes, written.notes);
+        EXPECT_EQ(inFile.matched, inFile.expected) << "in the written file" << MissingText(inFile);
+        EXPECT_EQ(written.repeats, original.repeats);
+        ASSERT_EQ(written.measureLengths.size(), original.measureLengths.size());
+        for (std::size_t m = 0; m < original.measureLengths.size(); ++m)
+            EXPECT_NEAR(written.measureLengths[m], original.measureLengths[m], 1.0 / 256) << "measure " << m + 1;
+
+        // Imported again, it gives the same notes.
+        const TNoteMatch again = ImportAndMatch(exported);
+        EXPECT_EQ(again.matched, again.expected) << "imported again" << MissingText(again);
+        EXPECT_EQ(again.found, original.notes.size());
+    }
+}
+
+TEST_F(MusicXmlNoteByNoteTest, TheMidiModelPlaysEveryNoteAtItsTime)
+{
+    for (const QString& file : CorpusFiles()) {
+        SCOPED_TRACE(file.toStdString());
+        const QString source = QString::fromStdString(CorpusPath(file));
+        const TReferenceScore reference = ReadReferenceScore(source);
+        Reset();
+        ASSERT_TRUE(ImportMusicXml(Score(), Document(), CString(source), &m_error)) << m_error.ToStdString();
+        FakeMidiDocument midiDocument;
+        CMidi model(&midiDocument);
+        Score().LinkMidi(model, true);
+        // Left out: grace notes, and the notes they lead, which an
+        // appoggiatura delays by its own length as it takes its time from
+        // them.
+        std::set<std::pair<int, double>> graceTimes;
+        for (const TReferenceNote& note : reference.notes) {
+            if (note.grace)
+                graceTimes.insert({ note.row, note.onset });
+        }
+        std::vector<TReferenceNote> played;
+        for (const TReferenceNote& note : reference.notes) {
+            if (graceTimes.count({ note.row, note.onset }) == 0)
+                played.push_back(note);
+        }
+        // Played lengths follow the articulations (a staccato sounds
+        // shorter, a slurred note joins the next), so only onsets are
+        // compared; the ticks of the model's division hold ninths of a
+        // quarter only to a tick.
+        const TNoteMatch match = MatchNotes(played, MidiNotes(model), false, 1.0 / 64);
+        std::printf("%-40s %5d of %5d notes sound at their time\n", file.toUtf8().constData(), match.matched,
+                    match.expected);
+        EXPECT_EQ(match.matched, match.expected) << MissingText(match);
+    }
 }
 
 } // namespace

@@ -111,23 +111,25 @@ struct TNoteMatch {
     std::vector<TReferenceNote> missing;
 };
 
-// Pairs every expected note with an unpaired found note of the same row and
-// pitch at the same onset and of the same length.
+// Pairs every expected note with an unpaired found note of the same row
+// and pitch (any pitch for an expected -1) at the same onset, within the
+// tolerance in quarter notes, and of the same length unless lengths are
+// not compared.
 inline TNoteMatch MatchNotes(const std::vector<TReferenceNote>& expected, const std::vector<TReferenceNote>& found,
-                             bool compareLengths = true)
+                             bool compareLengths = true, double tolerance = 1.0 / 256)
 {
-    constexpr double kHair = 1.0 / 256;
     TNoteMatch result;
     result.expected = static_cast<int>(expected.size());
     result.found = static_cast<int>(found.size());
-    std::map<std::pair<int, int>, std::vector<std::pair<const TReferenceNote*, bool>>> pool;
+    std::map<int, std::vector<std::pair<const TReferenceNote*, bool>>> pool;
     for (const TReferenceNote& note : found)
-        pool[{ note.row, note.pitch }].push_back({ &note, false });
+        pool[note.row].push_back({ &note, false });
     for (const TReferenceNote& note : expected) {
         bool paired = false;
-        for (auto& candidate : pool[{ note.row, note.pitch }]) {
-            if (candidate.second || std::fabs(candidate.first->onset - note.onset) > kHair
-                || (compareLengths && std::fabs(candidate.first->length - note.length) > kHair))
+        for (auto& candidate : pool[note.row]) {
+            if (candidate.second || (note.pitch != -1 && candidate.first->pitch != note.pitch)
+                || std::fabs(candidate.first->onset - note.onset) > tolerance
+                || (compareLengths && std::fabs(candidate.first->length - note.length) > tolerance))
                 continue;
             candidate.second = true;
             paired = true;

@@ -37,6 +37,9 @@ struct TReferenceScore {
     // Length of every measure ordinal in quarter notes, and where it starts.
     std::vector<double> measureLengths;
     std::vector<double> measureStarts;
+    // The repeat barlines of the first part: measure ordinal and
+    // direction ("forward" or "backward").
+    std::vector<std::pair<int, QString>> repeats;
     int rows = 0;
     bool ok = false;
 };
@@ -199,6 +202,8 @@ inline TReferenceScore ReadReferenceScore(const QString& path)
         } else if (name == QLatin1String("clef") && part >= 0) {
             const int number = std::max(1, xml.attributes().value(QLatin1String("number")).toInt());
             clefs[{ part, number }] = ChildText(xml, "sign", QStringLiteral("G"));
+        } else if (name == QLatin1String("repeat") && part == 0) {
+            score.repeats.push_back({ measure, xml.attributes().value(QLatin1String("direction")).toString() });
         } else if (name == QLatin1String("backup")) {
             time -= ChildNumber(xml, "duration", 0) / divisions;
         } else if (name == QLatin1String("forward")) {
