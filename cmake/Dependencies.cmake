@@ -88,6 +88,37 @@ if(NOT TESSERACT_FOUND)
   ov_missing("Tesseract" "libtesseract-dev")
 endif()
 
+# Tesseract runs its networks on OpenMP (GNU libgomp), which the program
+# reaches to keep each engine on its caller's thread.
+find_library(OV_GOMP_LIBRARY NAMES gomp libgomp.so.1)
+if(NOT OV_GOMP_LIBRARY)
+  ov_missing("GNU OpenMP (libgomp)" "libgomp1")
+endif()
+
+# The English and German data of the Tesseract text engine, linked into the
+# resources folder beside each program that reads text (never copied into
+# the sources). Debian's data serves Tesseract's default (LSTM) engine only.
+foreach(language eng deu)
+  unset(ov_tessdata)
+  find_file(ov_tessdata ${language}.traineddata
+            PATHS /usr/share/tesseract-ocr/5/tessdata /usr/share/tesseract-ocr/4.00/tessdata NO_DEFAULT_PATH NO_CACHE)
+  if(NOT ov_tessdata)
+    ov_missing("Tesseract's ${language} language data" "tesseract-ocr-${language}")
+  endif()
+  set(OV_TESSDATA_${language} ${ov_tessdata})
+endforeach()
+
+# ov_link_tessdata(target): after each link of the target, its folder's
+# "resources/tesseract" sub-folder holds links to the language data.
+function(ov_link_tessdata target)
+  set(folder $<TARGET_FILE_DIR:${target}>/resources/tesseract)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${CMAKE_COMMAND} -E create_symlink ${OV_TESSDATA_eng} ${folder}/eng.traineddata
+    COMMAND ${CMAKE_COMMAND} -E create_symlink ${OV_TESSDATA_deu} ${folder}/deu.traineddata
+    VERBATIM)
+endfunction()
+
 # Scanners are reached through SANE.
 pkg_check_modules(SANE QUIET IMPORTED_TARGET sane-backends)
 if(NOT SANE_FOUND)

@@ -2,8 +2,9 @@
 
 #include "ImageEditor/HeldImage.h"
 #include "Mac/MacMFC/Exception.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Recognition/RecogList.h"
+
+#include <QString>
 
 namespace ov {
 
@@ -19,6 +20,18 @@ void CRecogItem::FreeImages()
     m_source.FreeImages();
     m_bilevel.FreeImages();
     m_grey.FreeImages();
+    m_ocrPicture.Reset();
+}
+
+void CRecogItem::LoadOcrPicture()
+{
+    // Every TIFF name, ".tif" as well as ".tiff", reads its own page: a
+    // later page must not read the first page's text.
+    const QString name = QString::fromUtf8(m_fileName).toLower();
+    if (name.endsWith(".tif") || name.endsWith(".tiff"))
+        m_ocrPicture.Load(m_fileName, m_nPage);
+    else
+        m_ocrPicture.Load(m_fileName);
 }
 
 bool CRecogItem::LoadPage(bool split)
@@ -49,7 +62,7 @@ bool CRecogItem::LoadPage(bool split)
         m_grey.FreeImages();
         return false;
     }
-    NotImplementedWarnOnce("CRecogItem::LoadPage: the OCR picture of text recognition", __FILE__, __LINE__);
+    LoadOcrPicture();
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include "ImageEditor/Gear.h"
 #include "Mac/MacMFC/Collections/String.h"
+#include "Recognition/ocr/OVPix.h"
 
 #include <memory>
 
@@ -35,12 +36,17 @@ public:
     // Loads the page into the holders; nothing to do when the split copies
     // are there already. The page is loaded black and white (no threshold
     // question); with split it moves into the black-and-white holder and
-    // the grey holder gets an 8-bit copy of it. False for a header entry, a
+    // the grey holder gets an 8-bit copy of it, and the OCR picture is read
+    // from the file (its page for TIFF files). False for a header entry, a
     // file or page that cannot be read, or a failed grey copy.
     bool LoadPage(bool split);
     // The loaded page: the black-and-white copy, else the page as loaded;
     // null when nothing is loaded.
     const ImageRecord* GetLoadedPage() const;
+
+    // The page as the Tesseract engine reads it; empty when the file could
+    // not be read that way.
+    const OVPix& GetOcrPicture() const { return m_ocrPicture; }
 
     CGear& GetSourceHolder() { return m_source; }
     CGear& GetBilevelHolder() { return m_bilevel; }
@@ -48,11 +54,13 @@ public:
 
 private:
     void FreeImages();
+    void LoadOcrPicture();
 
     CString m_fileName;
     CGear m_source;
     CGear m_bilevel;
     CGear m_grey;
+    OVPix m_ocrPicture;
     int m_nPage = 0;
     std::unique_ptr<CRecogList> m_pPartList;
 };

@@ -1,0 +1,33 @@
+#pragma once
+
+// DummyOcr: the engine that recognises nothing (engine choice 3): its lists
+// stay empty, ReadNumber gives -1 and Interpret does nothing.
+
+#include "Recognition/ocr/TextOcr.h"
+
+namespace ov {
+
+class DummyOcr final : public CTextOcr {
+public:
+    DummyOcr();
+
+    void RecognizeRegions(const SOcrPictures& page, const std::vector<TOcrStaff>& staves,
+                          IProgress* progress) override;
+    void RecognizeRegion(const SOcrPictures& page, const CRect& rect) override;
+    void RecognizeShortText(const SOcrPictures& page, const CRect& rect) override;
+    int ReadNumber(const SOcrPictures& page, const CRect& rect) override;
+
+    const std::vector<TOcrSymbol>& GetSymbolResults() const override { return m_results.GetSymbols(); }
+    std::vector<TOcrSymbol>& GetSymbolResults() override { return m_results.GetSymbols(); }
+    const std::vector<TOcrLine>& GetLineResults() const override { return m_results.GetLines(); }
+    std::vector<TOcrLine>& GetLineResults() override { return m_results.GetLines(); }
+    const std::vector<TOcrLineInfo>& GetLinesInfo() const override { return m_results.GetLineInfos(); }
+    std::vector<TOcrLineInfo>& GetLinesInfo() override { return m_results.GetLineInfos(); }
+
+    void Interpret(CLocPage* page) override;
+
+private:
+    COcrResults m_results;
+};
+
+} // namespace ov
