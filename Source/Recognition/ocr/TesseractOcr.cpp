@@ -146,7 +146,8 @@ int CTesseractOcr::ReadNumber(const SOcrPictures& page, const CRect& rect)
 
 void CTesseractOcr::Interpret(CLocPage*)
 {
-    NotImplementedWarnOnce("CTesseractOcr::Interpret: the OCR interpreter", __FILE__, __LINE__);
+    NotImplementedWarnOnce("CTesseractOcr::Interpret: the interpreter's binding to the score builder and the page store",
+                           __FILE__, __LINE__);
 }
 
 std::string CTesseractOcr::Dump() const

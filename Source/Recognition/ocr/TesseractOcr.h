@@ -5,6 +5,7 @@
 // layout first, then each line recognised on its own), and numbers the
 // lines after those of the bands before. One thread.
 
+#include "Recognition/ocr/OcrInterpreter.h"
 #include "Recognition/ocr/TextOcr.h"
 
 #include <memory>
@@ -37,6 +38,8 @@ public:
     std::vector<TOcrLineInfo>& GetLinesInfo() override { return m_results.GetLineInfos(); }
 
     void Interpret(CLocPage* page) override;
+    // The interpreter of this engine's lines.
+    COcrInterpreter& GetInterpreter() { return m_interpreter; }
     // The text bands, then the results.
     std::string Dump() const override;
 
@@ -54,6 +57,7 @@ private:
     std::unique_ptr<tesseract_ocr::RecognitionAPI> m_pApi;
     std::vector<CRect> m_bands;
     COcrResults m_results;
+    COcrInterpreter m_interpreter{this};
 };
 
 } // namespace ov
