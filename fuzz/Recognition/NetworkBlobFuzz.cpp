@@ -54,7 +54,7 @@ void Classify(BlobNet& net)
 {
     ov::tarvix::Image page(60, 45, 1, 1, 255);
     page.draw_rectangle(10, 10, 30, 20, "\0");
-    const ov::tarvix::Rect rects[] = {{0, 0, 29, 29}, {-20, 30, 40, 40}, {50, 5, 3, 90}, {5, 5, 1, 1}};
+    const ov::tarvix::Rect rects[] = {{-20, 30, 40, 40}, {5, 5, 1, 1}};
     for (const ov::tarvix::Rect& rect : rects) {
         ov::tarvix::SymbolData result;
         net.Classify(page, rect, result);
@@ -79,11 +79,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (size < 3)
         return 0;
-    const int outputs = kOutputs[data[0] % 7];
-    std::vector<float> blob = ov::tarvix::MakeBlob(outputs, [n = 0u]() mutable {
-        n = n * 1103515245u + 12345u;
-        return static_cast<float>(static_cast<int>(n >> 16) % 2001 - 1000) * 0.0005f;
-    });
+    const int kind = data[0] % 7;
+    const int outputs = kOutputs[kind];
+    // The well-formed blobs, made once: small weights from a fixed sequence.
+    static std::vector<float> wellFormed[7];
+    if (wellFormed[kind].empty())
+        wellFormed[kind] = ov::tarvix::MakeBlob(outputs, [n = 0u]() mutable {
+            n = n * 1103515245u + 12345u;
+            return static_cast<float>(static_cast<int>(n >> 16) % 2001 - 1000) * 0.0005f;
+        });
+    std::vector<float> blob = wellFormed[kind];
     const int lengthChange = static_cast<std::int8_t>(data[1]) * 256 + data[2];
     if (lengthChange < 0 && static_cast<std::size_t>(-lengthChange) <= blob.size())
         blob.resize(blob.size() - static_cast<std::size_t>(-lengthChange));

@@ -1,8 +1,9 @@
 #include "Recognition/networks/Tarvix.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Recognition/networks/TarvixExceptions.h"
 #include "Recognition/networks/TarvixLogging.h"
+#include "Recognition/networks/TextSymbolRecognizer.h"
+#include "Recognition/networks/VerScanner.h"
 
 namespace ov::tarvix {
 
@@ -163,12 +164,17 @@ std::shared_ptr<SymbolData> Tarvix::RecognizeCharacter(const Rect& rect)
     return std::make_shared<SymbolData>(Recognize(NetworkId::All, rect));
 }
 
-void Tarvix::RecognizeText(const Rect&, std::vector<std::shared_ptr<ComplexSymbolData>>&, int)
+void Tarvix::RecognizeText(const Rect& rect, std::vector<std::shared_ptr<ComplexSymbolData>>& results,
+                           int candidateCount)
 {
-    if (!m_allNet.IsLoaded())
+    if (!m_allNet.IsLoaded() || m_images.empty() || !m_images.front())
         return;
-    NotImplementedWarn("Tarvix::RecognizeText: waits for the vertical run scanner and the text symbol recogniser",
-                       __FILE__, __LINE__);
+    VerScanner scanner(m_images.front(), rect);
+    scanner.Run();
+    // The objects live until the recogniser has read them, and no longer.
+    const std::vector<std::shared_ptr<VerObject>> objects = scanner.TakeObjects();
+    TextSymbolRecognizer recognizer(m_images.front(), rect, m_allNet, objects, results, candidateCount);
+    recognizer.Run();
 }
 
 } // namespace ov::tarvix

@@ -127,8 +127,7 @@ TEST(TarvixTest, UnloadedNetworksAnswerAllZero)
 TEST(TarvixTest, EveryOperationAsksItsOwnNetwork)
 {
     ScopedNetworkBlobs blobs;
-    for (const NetworkInfo& info : GetNetworkInfos())
-        test::SetConstantAnswer(info.id, info.codes.back());
+    test::SetConstantAnswers();
     Tarvix engine;
     engine.SetImage(RandomPage(2));
     engine.LoadNetworks();
@@ -157,7 +156,8 @@ TEST(TarvixTest, DotAnswersDotOrNothingAndMusicalSymbolsNeverNothing)
         engine.LoadNetworks();
         EXPECT_EQ(engine.RecognizeDot({5, 5, 8, 8}).code, code);
     }
-    test::SetRandomBlobs(40);
+    SetNetworkBlob(GetNetworkInfo(NetworkId::Dot).name, test::RandomBlob(2, 40));
+    SetNetworkBlob(GetNetworkInfo(NetworkId::MusicalSymbols).name, test::RandomBlob(70, 41));
     Tarvix engine;
     engine.SetImage(RandomPage(4));
     engine.LoadNetworks();
@@ -200,7 +200,7 @@ TEST(TarvixTest, SetImageReleasesTheImageBefore)
 TEST(TarvixTest, AMalformedBlobLeavesOnlyItsNetworkUnloaded)
 {
     ScopedNetworkBlobs blobs;
-    test::SetRandomBlobs(9);
+    test::SetConstantAnswers();
     std::vector<float> lying = test::RandomBlob(6, 1);
     lying[8] = 1.0f; // the first marker
     SetNetworkBlob(GetNetworkInfo(NetworkId::Flag).name, lying);
@@ -247,7 +247,7 @@ TEST(TarvixTest, NamesFollowTheDataFolder)
 TEST(TarvixTest, StartUpCheckNamesEachMissingOrMalformedNetwork)
 {
     ScopedNetworkBlobs blobs;
-    test::SetRandomBlobs(11);
+    test::SetConstantAnswers();
     {
         NetworkErrors errors;
         EXPECT_EQ(CheckNetworkBlobs(), kNetworkCount);

@@ -63,6 +63,12 @@ void SetConstantAnswer(NetworkId id, int code)
                                                  static_cast<int>(found - info.codes.begin())));
 }
 
+void SetConstantAnswers()
+{
+    for (const NetworkInfo& info : GetNetworkInfos())
+        SetConstantAnswer(info.id, info.codes.back());
+}
+
 void SetRandomBlobs(unsigned seed)
 {
     for (const NetworkInfo& info : GetNetworkInfos())

@@ -60,6 +60,9 @@ std::vector<float> ConstantAnswerBlob(int outputs, int chosen);
 // Makes the network answer `code` (one of its class codes) for every
 // rectangle, in every network of that kind loaded from now on.
 void SetConstantAnswer(NetworkId id, int code);
+// Makes every network answer its last output's code (171 where it has the
+// reject class).
+void SetConstantAnswers();
 // Gives every network a blob of seeded random values.
 void SetRandomBlobs(unsigned seed);
 
