@@ -100,6 +100,29 @@ bool CPageRecognizer::ObtainStaffTables()
     return true;
 }
 
+bool CPageRecognizer::InflateRectInPage(CShortRect& rect, int dx, int dy) const
+{
+    rect.left = static_cast<std::int16_t>(rect.left - dx);
+    rect.right = static_cast<std::int16_t>(rect.right + dx);
+    rect.top = static_cast<std::int16_t>(rect.top - dy);
+    rect.bottom = static_cast<std::int16_t>(rect.bottom + dy);
+    if (rect.IsEmpty())
+        return true;
+    const CShortRect inflated = rect;
+    m_rlePage.ClipShortRect(rect);
+    return rect.left == inflated.left && rect.top == inflated.top && rect.right == inflated.right
+           && rect.bottom == inflated.bottom;
+}
+
+bool CPageRecognizer::ClipShortRectToPage(CShortRect& out, const CShortRect& in) const
+{
+    if (in.IsEmpty())
+        return false;
+    out = in;
+    m_rlePage.ClipShortRect(out);
+    return !out.IsEmpty();
+}
+
 void CPageRecognizer::ReleasePageTables()
 {
     m_pStaveTable.reset();

@@ -11,6 +11,8 @@
 #include "Recognition/RecognitionOptions.h"
 #include "Recognition/RleGeometry.h"
 #include "Recognition/RlePage.h"
+#include "Recognition/ShortRect.h"
+#include "Recognition/StaffCrossSection.h"
 #include "Recognition/StaveTable.h"
 
 #include <cstdint>
@@ -69,6 +71,14 @@ public:
     int GetPageWidth() const { return m_pageGeometry.width; }
     int GetPageHeight() const { return m_pageGeometry.height; }
 
+    // Grows the rectangle by dx on both sides and dy above and below and,
+    // unless that leaves it empty, clips it to the page; true when no edge
+    // was clipped (an empty result is left unclipped and answers true).
+    bool InflateRectInPage(CShortRect& rect, int dx, int dy) const;
+    // `out` = the non-empty `in` clipped to the page; false for an empty
+    // input (out untouched) or an empty result.
+    bool ClipShortRectToPage(CShortRect& out, const CShortRect& in) const;
+
     // The owning worker's page state; may be null in tests.
     TRecogWorkerState* m_pWorker = nullptr;
     // The page being recognised (a held bilevel page), borrowed; null
@@ -93,6 +103,8 @@ public:
     // Staff finding's profile scratch (16-bit values).
     std::vector<std::int16_t> m_profileScratch;
     CRlePage m_rlePage;
+    // Reads the lines of the staff table's current staff.
+    CStaffLinesReader m_staffLinesReader{&m_pStaveTable};
     // The text engine of the page being recognised, created and deleted by
     // the symbol stage; null outside it.
     CTextOcr* m_pTextOcr = nullptr;

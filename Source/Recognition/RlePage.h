@@ -42,6 +42,18 @@ struct TLineBand {
     std::int32_t thickness = 0;
 };
 
+// A run of CRlePage::CollectColumnRuns: first and last row, inclusive.
+struct TRunSpan {
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+};
+
+// An end of a traced line: column and row.
+struct TLinePoint {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+};
+
 // Run kinds of CRlePage::FindRun.
 constexpr int kRleInkRun = 0;
 constexpr int kRlePaperRun = 1;
@@ -130,6 +142,52 @@ public:
     // the sum (left alone for an invalid rectangle).
     int ColumnProfile(const CShortRect& rect, int& minimum, int& maximum, int& mean, std::int16_t* buffer,
                       std::int32_t* total = nullptr) const;
+
+    // --- Run walks (RlePageWalks.cpp) -----------------------------------------
+    // Every walk reads runs through FindRun, stops at the page's edges and
+    // reads no record outside the tables.
+    //
+    // The runs of `kind` of row y met while walking the intervals (pairs of
+    // first and last x, inclusive, increasing; the position carries over
+    // from one to the next so no run is reported twice) as first | last <<
+    // 32. `count` holds the output's capacity on entry and the runs written
+    // on success; 0 (count untouched) when a run finds the output full.
+    int CollectRowRuns(const std::int32_t* intervals, int intervalCount, int y, std::uint64_t* runs, int& count,
+                       int kind) const;
+    // Appends the runs of `kind` of column x met while walking the intervals
+    // (pairs of first and last y, increasing; widened by one row each way
+    // when asked), cut to the window's rows (an empty window stands for the
+    // page).
+    void CollectColumnRuns(const std::int32_t* intervals, int intervalCount, int x, std::vector<TRunSpan>& runs,
+                           const CBox& window, int kind, bool widen) const;
+    // Box walks on inclusive rectangles: a column (row) is clear over the
+    // box when its paper run through the box's first row (column) reaches
+    // past its last.
+    // Moves the right edge right, then the left edge left, while the next
+    // column is not clear; 1.
+    int GrowBoxSideways(CShortRect& box) const;
+    // Grows right, left, up and down while the next line is not clear and
+    // the box is smaller than the limit that way; 1 when it stopped on clear
+    // lines both ways (smaller than the limit in both directions).
+    int GrowBoxToClearLines(CShortRect& box, int limit) const;
+    // Moves the bottom down while the row below is not clear (ink runs
+    // shorter than `shortInk` followed by paper past the box do not count);
+    // a box whose left edge lies outside the page does not move; 1.
+    int GrowBoxDownward(CShortRect& box, int shortInk) const;
+    // The vertical line in the search box (right and bottom exclusive): its
+    // longest qualifying ink run, bridged over gaps shorter than `gapLimit`
+    // and followed into neighbouring columns while it leans; its upper end
+    // (column, first ink row) and lower end (column, row past its last
+    // ink). Both ends are (0, 0) when no run qualifies. 1.
+    int TraceVerticalLine(const CShortRect& box, int gapLimit, TLinePoint& top, TLinePoint& bottom) const;
+
+    // --- Profile fits (RlePageFits.cpp) --------------------------------------
+    // Least-squares fits to the points (j, profile[j]) for j = 1 .. n - 1, n
+    // being the first j reaching the count or a 0 entry; n stands for the
+    // number of points in the formulas (one more than there are). 0 when n
+    // is below max(count / 4, 2 x unit) or the system is singular; else n.
+    int FitLine(const std::int16_t* profile, int count, float& slope, float& intercept, float& error) const;
+    int FitParabola(const std::int16_t* profile, int count, float& a, float& b, float& c, float& error) const;
 
     // --- Clipping -----------------------------------------------------------
     // Negative edges become 0, right is cut to the width and bottom to the

@@ -1,0 +1,70 @@
+// The run-length page on the A4 page of the page-image benchmarks (the
+// piano score at 300 dpi), held as a recognition worker holds it: paper in
+// set bits.
+
+#include "../ImageEditor/BenchmarkPage.h"
+
+#include "ImageEditor/ImageRecord.h"
+#include "Recognition/PageRecognizer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+
+namespace ov {
+namespace {
+
+// The benchmark page inverted into the held convention; built once.
+ImageRecord* HeldBenchmarkPage()
+{
+    static ImageRecord* held = [] {
+        ImageRecord* copy = NewImageRecord();
+        CopyImage(copy, BenchmarkPage());
+        std::uint8_t* bits = GetImageBits(copy);
+        for (std::size_t i = 0; i < std::size_t(copy->stride) * GetImageHeight(copy); ++i)
+            bits[i] = static_cast<std::uint8_t>(~bits[i]);
+        return copy;
+    }();
+    return held;
+}
+
+// Both run tables of the page. Goal: under 20 ms on one core.
+void BM_BuildRunTablesOfAnA4Page(benchmark::State& state)
+{
+    CPageRecognizer recognizer;
+    if (!recognizer.SetPage(HeldBenchmarkPage())) {
+        state.SkipWithError("the page was refused");
+        return;
+    }
+    for (auto _ : state) {
+        recognizer.BuildRunTables();
+        benchmark::DoNotOptimize(recognizer.m_rlePage.GetRowTable().data());
+    }
+    state.counters["words"] =
+        double(recognizer.m_rlePage.GetRowTable().size() + recognizer.m_rlePage.GetColumnTable().size());
+}
+BENCHMARK(BM_BuildRunTablesOfAnA4Page)->Unit(benchmark::kMillisecond);
+
+// The column profile of a staff band a full page wide (the band of the
+// first staff lines found on the page: 60 rows from a third of the page).
+void BM_ColumnProfileOfAStaffBand(benchmark::State& state)
+{
+    CPageRecognizer recognizer;
+    if (!recognizer.SetPage(HeldBenchmarkPage()) || !recognizer.BuildRunTables()) {
+        state.SkipWithError("no run tables");
+        return;
+    }
+    std::vector<std::int16_t> profile(kBenchmarkPageWidth);
+    const std::int16_t top = kBenchmarkPageHeight / 3;
+    const CShortRect band{0, top, kBenchmarkPageWidth, static_cast<std::int16_t>(top + 60)};
+    for (auto _ : state) {
+        int minimum = 0;
+        int maximum = 0;
+        int mean = 0;
+        benchmark::DoNotOptimize(recognizer.m_rlePage.ColumnProfile(band, minimum, maximum, mean, profile.data()));
+    }
+}
+BENCHMARK(BM_ColumnProfileOfAStaffBand)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace ov
