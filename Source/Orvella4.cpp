@@ -1,7 +1,7 @@
 #include "Orvella4.h"
 
 #include "LanguageManager.h"
-#include "MIDI/MidiClipboard.h"
+#include "MIDI/Edits/MidiClipboard.h"
 #include "Mac/MacMFC/App/MacPreferences.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/Document.h"

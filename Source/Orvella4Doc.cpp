@@ -4,9 +4,9 @@
 
 #include "Orvella4Doc.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstrumentList.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/Collections/ResString.h"
 #include "Recognition/RecogList.h"

@@ -6,7 +6,7 @@
 #include "Orvella4Doc.h"
 
 #include "MIDI/Conversion/MidiQuantizer.h"
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"

@@ -6,7 +6,7 @@
 
 #include "ApplicationProperties.h"
 #include "Dialogs/NewScoreParams.h"
-#include "MIDI/MidiInstrumentList.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Mac/MacMFC/Threads/WinApp.h"

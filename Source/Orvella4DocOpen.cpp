@@ -5,7 +5,7 @@
 #include "ApplicationProperties.h"
 #include "Orvella4.h"
 #include "IO/MusicXML_Import/MusicXmlImport.h"
-#include "MIDI/MidiInstrumentList.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"

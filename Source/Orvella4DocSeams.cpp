@@ -6,7 +6,7 @@
 #include "Orvella4DocSeams.h"
 
 #include "MIDI/Conversion/MidiToScoreConverter.h"
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/App/NotImplementedBox.h"

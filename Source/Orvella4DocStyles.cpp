@@ -4,7 +4,7 @@
 
 #include "Orvella4Doc.h"
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 
 namespace ov {
 

@@ -3,7 +3,7 @@
 
 #include "Orvella4Doc.h"
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Frames/FrameWnd.h"

@@ -6,8 +6,8 @@
 #include "Orvella4Doc.h"
 
 #include "MIDI/Conversion/MidiQuantizer.h"
-#include "MIDI/Midi.h"
-#include "MIDI/MidiPart.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiPart.h"
 #include "MIDI/Styles/MidiRandomStyle.h"
 #include "MIDI/Styles/StyleSwing.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"

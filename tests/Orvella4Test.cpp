@@ -3,7 +3,7 @@
 #include "ApplicationProperties.h"
 #include "IntegrationMarker.h"
 #include "LanguageManager.h"
-#include "MIDI/MidiClipboard.h"
+#include "MIDI/Edits/MidiClipboard.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "Mac/MacMFC/Threads/MacThread.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"

@@ -11,7 +11,7 @@
 #include "Mac/MacMFC/Frames/StatusBarMac.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 #include "Orvella4Doc.h"
 #include "QtKit/OVMiniConsole.h"
 

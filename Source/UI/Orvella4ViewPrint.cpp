@@ -4,7 +4,7 @@
 #include "UI/Orvella4View.h"
 
 #include "ApplicationProperties.h"
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 #include "Mac/MacMFC/Document/PrintInfo.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Orvella4Doc.h"

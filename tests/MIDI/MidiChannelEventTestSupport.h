@@ -4,11 +4,11 @@
 // and a MIDI-only model with a history, its instrument list and one
 // instrument, in which events are inserted and edited with undo.
 
-#include "MIDI/MidiByteBuffer.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstrumentList.h"
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
 #include "MIDI/MidiModelTestSupport.h"
-#include "MIDI/MidiTrackEvent.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreTestSupport.h"

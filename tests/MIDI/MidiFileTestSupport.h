@@ -4,17 +4,17 @@
 // tests, a model with a document and an instrument list to read them into,
 // and a one-line picture of a track's events.
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiControlEvent.h"
-#include "MIDI/MidiFileReader.h"
-#include "MIDI/MidiInstrumentList.h"
-#include "MIDI/MidiMeasure.h"
+#include "MIDI/Events/MidiControlEvent.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Events/MidiPitchBend.h"
+#include "MIDI/Events/MidiProgramChange.h"
+#include "MIDI/Events/MidiSysExEvent.h"
+#include "MIDI/Files/MidiFileReader.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
 #include "MIDI/MidiModelTestSupport.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiPitchBend.h"
-#include "MIDI/MidiProgramChange.h"
-#include "MIDI/MidiSysExEvent.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Format/ENFTestSupport.h"
 
 #include <string>

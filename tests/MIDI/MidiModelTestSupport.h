@@ -4,13 +4,13 @@
 // views, an event whose kind the test chooses, and a MIDI-only model of one
 // part whose systems and tracks the test lays out.
 
-#include "MIDI/Midi.h"
+#include "MIDI/Events/MidiTrackEvent.h"
 #include "MIDI/MidiDocument.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Mac/MacMFC/Object.h"
 
 #include <initializer_list>

@@ -5,8 +5,8 @@
 // a recorder over the grid's document: for MIDI events whose edits go
 // through the score.
 
-#include "MIDI/MidiMeasure.h"
 #include "MIDI/MidiModelTestSupport.h"
+#include "MIDI/Model/MidiMeasure.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"

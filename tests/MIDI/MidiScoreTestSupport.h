@@ -6,10 +6,12 @@
 // made in stems of new columns, which give them their MIDI notes; a test
 // moves a note to the ticks it needs.
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiMeasure.h"
+#include "MIDI/Events/MidiNote.h"
 #include "MIDI/MidiModelTestSupport.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/ScoreMirror/MidiEventSync.h"
+#include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -31,6 +33,14 @@
 #include <vector>
 
 namespace ov::test {
+
+// A quarter note in score ticks.
+constexpr int kQuarter = CDurationChunk::kQuarterTicks;
+
+// Turns the score-to-MIDI sync on again whatever a test does with it.
+struct SyncSwitchGuard {
+    ~SyncSwitchGuard() { SetMidiSyncEnabled(true); }
+};
 
 struct MidiScoreGrid {
     // Staff positions of heads in the own staff under the treble clef.

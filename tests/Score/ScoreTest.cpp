@@ -1,8 +1,8 @@
 #include "Score/Score.h"
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 #include "MIDI/MidiDocument.h"
-#include "MIDI/MidiPart.h"
+#include "MIDI/Model/MidiPart.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/MidiSyncObject.h"
 #include "Score/Pagging/ChunkBox.h"

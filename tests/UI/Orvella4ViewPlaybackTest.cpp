@@ -6,12 +6,12 @@
 
 #include "UI/ScoreWindowFixture.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiEventSync.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Playback/PlayHighlight.h"
+#include "MIDI/ScoreMirror/MidiEventSync.h"
 #include "MIDI/Timer/Timer16Engine.h"
 #include "MIDI/Timer/Timer16TestSupport.h"
 #include "Score/Chunks/NoteChunk.h"

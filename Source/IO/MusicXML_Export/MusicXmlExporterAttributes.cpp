@@ -5,7 +5,7 @@
 #include "IO/MusicXML_Export/MusicXmlExporter.h"
 
 #include "IO/Xml/OVXmlWriter.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"

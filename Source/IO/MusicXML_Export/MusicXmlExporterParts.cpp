@@ -5,7 +5,7 @@
 #include "IO/MusicXML_Export/MusicXmlExporter.h"
 
 #include "IO/Xml/OVXmlWriter.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"

@@ -7,7 +7,7 @@
 #include "IO/MusicXML_Import/MusicXmlImportLogging.h"
 #include "IO/MusicXML_Import/MusicXmlValues.h"
 #include "IO/Xml/OVXmlNodes.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DurationChunk.h"

@@ -6,7 +6,7 @@
 #include "IO/MusicXML_Import/MusicXmlImportLogging.h"
 #include "IO/MusicXML_Import/MusicXmlValues.h"
 #include "IO/Xml/OVXmlNodes.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Parts/Part.h"
 #include "Score/Progress.h"

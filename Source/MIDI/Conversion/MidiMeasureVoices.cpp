@@ -1,8 +1,8 @@
 // CMidiMeasure: which notation voices its notes are written in.
 
-#include "MIDI/MidiMeasure.h"
+#include "MIDI/Model/MidiMeasure.h"
 
-#include "MIDI/MidiNote.h"
+#include "MIDI/Events/MidiNote.h"
 
 namespace ov {
 

@@ -2,7 +2,7 @@
 // stem's length, articulations and parameters, the head's shape and the
 // velocity.
 
-#include "MIDI/MidiNote.h"
+#include "MIDI/Events/MidiNote.h"
 
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"

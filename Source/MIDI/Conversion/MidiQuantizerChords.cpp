@@ -3,8 +3,8 @@
 
 #include "MIDI/Conversion/MidiQuantizer.h"
 
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Model/MidiMeasure.h"
 
 #include <algorithm>
 #include <numeric>

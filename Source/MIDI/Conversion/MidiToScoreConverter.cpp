@@ -3,7 +3,7 @@
 
 #include "MIDI/Conversion/MidiToScoreConverter.h"
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"

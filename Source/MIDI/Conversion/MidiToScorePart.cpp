@@ -3,12 +3,12 @@
 
 #include "MIDI/Conversion/MidiToScoreConverter.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTempo.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/MetaEvents/MidiTempo.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Measures/Measure.h"

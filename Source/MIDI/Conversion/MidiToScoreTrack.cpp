@@ -4,10 +4,10 @@
 
 #include "MIDI/Conversion/MidiToScoreConverter.h"
 
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"

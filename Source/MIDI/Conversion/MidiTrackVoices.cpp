@@ -1,13 +1,13 @@
 // CMidiTrack: the notation voices of the track's notes, measure by measure,
 // for the conversion into notation.
 
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/MidiTrack.h"
 
 #include "MIDI/Conversion/VoiceGroupTable.h"
 #include "MIDI/Conversion/VoiceTimeline.h"
-#include "MIDI/MidiDurationEndEvent.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Events/MidiDurationEndEvent.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Model/MidiMeasure.h"
 
 namespace ov {
 

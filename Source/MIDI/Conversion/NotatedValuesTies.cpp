@@ -3,9 +3,9 @@
 
 #include "MIDI/Conversion/NotatedValues.h"
 
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiSystem.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiSystem.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"

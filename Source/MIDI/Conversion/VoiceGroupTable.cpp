@@ -4,7 +4,7 @@
 #include "MIDI/Conversion/VoiceGroupTable.h"
 
 #include "MIDI/Conversion/VoiceTimeline.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Events/MidiNote.h"
 
 #include <algorithm>
 

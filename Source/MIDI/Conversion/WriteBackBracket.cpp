@@ -3,12 +3,12 @@
 
 #include "MIDI/Conversion/WriteBackBracket.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiControlEvent.h"
-#include "MIDI/MidiEventSync.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiScoreBuild.h"
+#include "MIDI/Events/MidiControlEvent.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/ScoreMirror/MidiEventSync.h"
+#include "MIDI/ScoreMirror/MidiScoreBuild.h"
 #include "Score/Chunks/Chunk.h"
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/NoteBaseChunk.h"

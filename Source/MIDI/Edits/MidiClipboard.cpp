@@ -1,20 +1,20 @@
 // CMidiClipboard: life, the content test and copying into the private
 // model.
 
-#include "MIDI/MidiClipboard.h"
+#include "MIDI/Edits/MidiClipboard.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiClipboardEvents.h"
-#include "MIDI/MidiEvent.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstrumentList.h"
-#include "MIDI/MidiInstrumentNameText.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Edits/MidiClipboardEvents.h"
+#include "MIDI/Events/MidiEvent.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
+#include "MIDI/MetaEvents/MidiInstrumentNameText.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Operations/MidiEditModel.h"
 #include "Score/Operations/OperationRecorder.h"
 

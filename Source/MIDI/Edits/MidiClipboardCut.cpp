@@ -1,17 +1,17 @@
 // CMidiClipboard: the transactions of cut, delete and paste, deleting the
 // picked events, and clearing or opening a tick range of a track.
 
-#include "MIDI/MidiClipboard.h"
+#include "MIDI/Edits/MidiClipboard.h"
 
 #include "MIDI/Conversion/MidiWriteBack.h"
-#include "MIDI/Midi.h"
-#include "MIDI/MidiClipboardEvents.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Edits/MidiClipboardEvents.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include <algorithm>

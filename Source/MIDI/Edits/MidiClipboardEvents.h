@@ -5,9 +5,9 @@
 // piece of its tie chain, and the notation span of a whole note. GUI
 // thread.
 
-#include "MIDI/MidiDurationEndEvent.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiDurationEndEvent.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Events/MidiTrackEvent.h"
 
 namespace ov::midi_clipboard {
 

@@ -2,18 +2,18 @@
 // structure of parts (systems, tracks, measures), the division and the
 // event values every event has.
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 
-#include "MIDI/MidiEvent.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstrumentList.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNewEvent.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiProgramChange.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiEvent.h"
+#include "MIDI/Events/MidiNewEvent.h"
+#include "MIDI/Events/MidiProgramChange.h"
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 
 #include <algorithm>
 

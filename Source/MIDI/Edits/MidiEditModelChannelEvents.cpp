@@ -3,15 +3,15 @@
 // store what they are given (each kind keeps its own range); the operations
 // clamp before.
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 
-#include "MIDI/MidiChannelPressure.h"
-#include "MIDI/MidiControlEvent.h"
-#include "MIDI/MidiKeyPressure.h"
-#include "MIDI/MidiNewEvent.h"
-#include "MIDI/MidiPitchBend.h"
-#include "MIDI/MidiProgramChange.h"
-#include "MIDI/MidiTempo.h"
+#include "MIDI/Events/MidiChannelPressure.h"
+#include "MIDI/Events/MidiControlEvent.h"
+#include "MIDI/Events/MidiKeyPressure.h"
+#include "MIDI/Events/MidiNewEvent.h"
+#include "MIDI/Events/MidiPitchBend.h"
+#include "MIDI/Events/MidiProgramChange.h"
+#include "MIDI/MetaEvents/MidiTempo.h"
 
 namespace ov {
 

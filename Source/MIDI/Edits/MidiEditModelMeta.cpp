@@ -2,14 +2,14 @@
 // and system-exclusive events, meta numbers, SMPTE offsets and key
 // signatures.
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 
-#include "MIDI/MidiMetaData.h"
-#include "MIDI/MidiMetaKeySignature.h"
-#include "MIDI/MidiMetaNumber.h"
-#include "MIDI/MidiMetaSMPTE.h"
-#include "MIDI/MidiNewEvent.h"
-#include "MIDI/MidiSysExEvent.h"
+#include "MIDI/Events/MidiNewEvent.h"
+#include "MIDI/Events/MidiSysExEvent.h"
+#include "MIDI/MetaEvents/MidiMetaData.h"
+#include "MIDI/MetaEvents/MidiMetaKeySignature.h"
+#include "MIDI/MetaEvents/MidiMetaNumber.h"
+#include "MIDI/MetaEvents/MidiMetaSMPTE.h"
 
 namespace ov {
 

@@ -1,15 +1,15 @@
 // CMidi as the operations' model (IMidiEditModel): making and placing
 // events, and the values and tie chains of notes.
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 
-#include "MIDI/MidiEvent.h"
-#include "MIDI/MidiEventFactory.h"
-#include "MIDI/MidiInstrumentNameText.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNewEvent.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Events/MidiEvent.h"
+#include "MIDI/Events/MidiEventFactory.h"
+#include "MIDI/Events/MidiNewEvent.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/MetaEvents/MidiInstrumentNameText.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiTrack.h"
 
 namespace ov {
 

@@ -1,13 +1,13 @@
 // CMidi as the operations' model (IMidiEditModel): the texts of text meta
 // events and the instrument an instrument-name event names.
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstrumentList.h"
-#include "MIDI/MidiInstrumentNameText.h"
-#include "MIDI/MidiMetaText.h"
-#include "MIDI/MidiNewEvent.h"
+#include "MIDI/Events/MidiNewEvent.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
+#include "MIDI/MetaEvents/MidiInstrumentNameText.h"
+#include "MIDI/MetaEvents/MidiMetaText.h"
 
 namespace ov {
 

@@ -1,13 +1,13 @@
 // CMidi: model-wide edits: processing changed measures, styles, the
 // division, sorting, splitting by channel and new instruments.
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 
-#include "MIDI/InstrumentOutput.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstrumentList.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
+#include "MIDI/Instruments/InstrumentOutput.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
 #include "Score/Operations/MidiInstrumentOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 

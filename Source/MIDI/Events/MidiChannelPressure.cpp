@@ -1,12 +1,12 @@
 // CMidiChannelPressure: value, message, file bytes, column and recorded
 // edits.
 
-#include "MIDI/MidiChannelPressure.h"
+#include "MIDI/Events/MidiChannelPressure.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiByteBuffer.h"
-#include "MIDI/MidiChannelEventInsert.h"
-#include "MIDI/MidiNumericBoundParam.h"
+#include "MIDI/Events/MidiChannelEventInsert.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Params/MidiNumericBoundParam.h"
 #include "Score/Chunks/ChanPressureChunk.h"
 #include "Score/Operations/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"

@@ -5,7 +5,7 @@
 // inserted and deleted through the chunk. The measure owns the event.
 // GUI thread.
 
-#include "MIDI/MidiEvent.h"
+#include "MIDI/Events/MidiEvent.h"
 
 namespace ov {
 

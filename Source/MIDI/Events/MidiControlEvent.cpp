@@ -1,10 +1,10 @@
 // CMidiControlEvent: values, the source link, messages, file bytes and
 // controller names.
 
-#include "MIDI/MidiControlEvent.h"
+#include "MIDI/Events/MidiControlEvent.h"
 
-#include "MIDI/MidiByteBuffer.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Chunks/ControlChange.h"
 
 #include <algorithm>

@@ -17,7 +17,7 @@
 // names), MidiControlEventEdits.cpp (columns and recorded edits).
 // GUI thread.
 
-#include "MIDI/MidiEvent.h"
+#include "MIDI/Events/MidiEvent.h"
 
 namespace ov {
 

@@ -1,15 +1,15 @@
 // CMidiControlEvent: the event list's columns and the recorded edits of
 // value, voice, time, insertion, copying and deletion.
 
-#include "MIDI/MidiControlEvent.h"
+#include "MIDI/Events/MidiControlEvent.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiChannelEventInsert.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNumericBoundParam.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Events/MidiChannelEventInsert.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
+#include "MIDI/Params/MidiNumericBoundParam.h"
 #include "Score/Chunks/Chunk.h"
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/ControlEvChunk.h"

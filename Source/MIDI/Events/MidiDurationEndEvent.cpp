@@ -1,9 +1,9 @@
-#include "MIDI/MidiDurationEndEvent.h"
+#include "MIDI/Events/MidiDurationEndEvent.h"
 
-#include "MIDI/MidiDurationEvent.h"
-#include "MIDI/MidiDurationParam.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiTimeParam.h"
+#include "MIDI/Events/MidiDurationEvent.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Params/MidiDurationParam.h"
+#include "MIDI/Params/MidiTimeParam.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 //
 // The owner owns it (not the other way round). GUI thread.
 
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiTrackEvent.h"
 
 namespace ov {
 

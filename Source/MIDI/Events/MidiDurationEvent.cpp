@@ -1,11 +1,11 @@
 // CMidiDurationEvent: the end event kept beside the event.
 
-#include "MIDI/MidiDurationEvent.h"
+#include "MIDI/Events/MidiDurationEvent.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiDurationEndEvent.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiSystem.h"
+#include "MIDI/Events/MidiDurationEndEvent.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiSystem.h"
 
 namespace ov {
 

@@ -11,7 +11,7 @@
 //
 // GUI thread.
 
-#include "MIDI/MidiEvent.h"
+#include "MIDI/Events/MidiEvent.h"
 
 namespace ov {
 

@@ -1,15 +1,15 @@
 // CMidiEvent: the instrument of a channel event and its uses, the packed
 // status word, the channel column and the file bytes.
 
-#include "MIDI/MidiEvent.h"
+#include "MIDI/Events/MidiEvent.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiByteBuffer.h"
-#include "MIDI/MidiChannelParam.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiTrack.h"
+#include "MIDI/Params/MidiChannelParam.h"
 #include "Score/Chunks/Chunk.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Operations/MidiRecordedEdits.h"

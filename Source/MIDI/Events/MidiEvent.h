@@ -9,7 +9,7 @@
 // The instrument belongs to the document's instrument list (or a staff);
 // the event does not own it. GUI thread.
 
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiTrackEvent.h"
 
 namespace ov {
 

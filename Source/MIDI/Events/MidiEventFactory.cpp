@@ -1,11 +1,11 @@
-#include "MIDI/MidiEventFactory.h"
+#include "MIDI/Events/MidiEventFactory.h"
 
-#include "MIDI/MidiChannelPressure.h"
-#include "MIDI/MidiControlEvent.h"
-#include "MIDI/MidiKeyPressure.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiPitchBend.h"
-#include "MIDI/MidiProgramChange.h"
+#include "MIDI/Events/MidiChannelPressure.h"
+#include "MIDI/Events/MidiControlEvent.h"
+#include "MIDI/Events/MidiKeyPressure.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Events/MidiPitchBend.h"
+#include "MIDI/Events/MidiProgramChange.h"
 
 namespace ov {
 

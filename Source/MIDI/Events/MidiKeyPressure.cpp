@@ -1,13 +1,13 @@
 // CMidiKeyPressure: key, message, file bytes, columns and recorded edits.
 
-#include "MIDI/MidiKeyPressure.h"
+#include "MIDI/Events/MidiKeyPressure.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiByteBuffer.h"
-#include "MIDI/MidiChannelEventInsert.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiPitchParam.h"
+#include "MIDI/Events/MidiChannelEventInsert.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Params/MidiPitchParam.h"
 #include "Score/Chunks/KeyPressureChunk.h"
 #include "Score/Operations/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"

@@ -5,7 +5,7 @@
 // linked to a key-pressure chunk of the score is edited, inserted and
 // deleted through the chunk. The measure owns the event. GUI thread.
 
-#include "MIDI/MidiChannelPressure.h"
+#include "MIDI/Events/MidiChannelPressure.h"
 
 namespace ov {
 

@@ -5,7 +5,7 @@
 // until a measure takes it (IMidiEditModel::AddEvent). It owns the event
 // until then. GUI thread.
 
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiTrackEvent.h"
 #include "Score/Operations/MidiPath.h"
 
 #include <memory>

@@ -1,10 +1,10 @@
 // CMidiNote: construction, values, messages, file bytes and names.
 
-#include "MIDI/MidiNote.h"
+#include "MIDI/Events/MidiNote.h"
 
-#include "MIDI/MidiByteBuffer.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiMeasure.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Model/MidiMeasure.h"
 #include "Score/Chunks/Chunk.h"
 
 #include <algorithm>

@@ -19,7 +19,7 @@
 // instrument, note groups), MidiNoteEdits.cpp (columns and recorded edits).
 // GUI thread.
 
-#include "MIDI/MidiDurationEvent.h"
+#include "MIDI/Events/MidiDurationEvent.h"
 
 #include <vector>
 

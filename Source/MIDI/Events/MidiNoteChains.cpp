@@ -1,12 +1,12 @@
 // CMidiNote: the tie chain and its one note-off, the generated chain, the
 // chain-wide flags and instrument, and the note groups of the note.
 
-#include "MIDI/MidiNote.h"
+#include "MIDI/Events/MidiNote.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiDurationEndEvent.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiMeasure.h"
+#include "MIDI/Events/MidiDurationEndEvent.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/NoteGroups/MidiNoteGroup.h"
 
 #include <algorithm>

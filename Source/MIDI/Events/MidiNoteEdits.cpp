@@ -1,15 +1,15 @@
 // CMidiNote: the event list's columns and the recorded edits of pitch,
 // velocity, duration, insertion, copying and deletion.
 
-#include "MIDI/MidiNote.h"
+#include "MIDI/Events/MidiNote.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiDurationParam.h"
-#include "MIDI/MidiEventFactory.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiPitchParam.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Params/MidiDurationParam.h"
+#include "MIDI/Events/MidiEventFactory.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Params/MidiPitchParam.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"

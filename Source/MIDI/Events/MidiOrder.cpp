@@ -1,8 +1,8 @@
-#include "MIDI/MidiOrder.h"
+#include "MIDI/Events/MidiOrder.h"
 
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiSystem.h"
 
 #include <tuple>
 

@@ -1,11 +1,11 @@
 // CMidiPitchBend: value, message, file body, column and recorded edits.
 
-#include "MIDI/MidiPitchBend.h"
+#include "MIDI/Events/MidiPitchBend.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiByteBuffer.h"
-#include "MIDI/MidiChannelEventInsert.h"
-#include "MIDI/MidiNumericBoundParam.h"
+#include "MIDI/Events/MidiChannelEventInsert.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Params/MidiNumericBoundParam.h"
 #include "Score/Chunks/PitchBendChunk.h"
 #include "Score/Operations/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"

@@ -6,7 +6,7 @@
 // edited, inserted and deleted through the chunk. The measure owns the
 // event. GUI thread.
 
-#include "MIDI/MidiEvent.h"
+#include "MIDI/Events/MidiEvent.h"
 
 namespace ov {
 

@@ -1,11 +1,11 @@
 // CMidiProgramChange: program, voice, message, file bytes and the
 // instrument name it shows.
 
-#include "MIDI/MidiProgramChange.h"
+#include "MIDI/Events/MidiProgramChange.h"
 
-#include "MIDI/MidiByteBuffer.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstrumentList.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
 #include "Score/Parts/InstrumentNames.h"
 
 #include <algorithm>

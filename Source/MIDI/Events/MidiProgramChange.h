@@ -13,7 +13,7 @@
 // file bytes, text), MidiProgramChangeEdits.cpp (columns and recorded
 // edits). GUI thread.
 
-#include "MIDI/MidiEvent.h"
+#include "MIDI/Events/MidiEvent.h"
 
 namespace ov {
 

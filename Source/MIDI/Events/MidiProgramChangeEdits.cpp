@@ -1,15 +1,15 @@
 // CMidiProgramChange: the event list's columns and the recorded edits of
 // program, instruments, insertion, copying and deletion.
 
-#include "MIDI/MidiProgramChange.h"
+#include "MIDI/Events/MidiProgramChange.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiChannelEventInsert.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstrumentParam.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Events/MidiChannelEventInsert.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiTrack.h"
+#include "MIDI/Params/MidiInstrumentParam.h"
 #include "Score/Chunks/ProgramChangeChunk.h"
 #include "Score/Operations/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"

@@ -1,14 +1,14 @@
 // CMidiSysExEvent: recorded changes of the bytes, deletion and copies,
 // through the linked score chunk where there is one.
 
-#include "MIDI/MidiSysExEvent.h"
+#include "MIDI/Events/MidiSysExEvent.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiEventFactory.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Events/MidiEventFactory.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Chunks/SysExEvChunk.h"
 #include "Score/Operations/MidiStructureOperations.h"
 #include "Score/Operations/MidiValueOperations.h"

@@ -1,11 +1,11 @@
 // CMidiSysExEvent and CMidiSysCommon: bytes, file bodies, names and the
 // data column.
 
-#include "MIDI/MidiSysExEvent.h"
+#include "MIDI/Events/MidiSysExEvent.h"
 
-#include "MIDI/MidiByteBuffer.h"
-#include "MIDI/MidiHexDataParam.h"
-#include "MIDI/MidiMetaData.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/MetaEvents/MidiMetaData.h"
+#include "MIDI/Params/MidiHexDataParam.h"
 #include "Score/Chunks/SysExEvChunk.h"
 #include "Score/Operations/OperationRecorder.h"
 

@@ -17,7 +17,7 @@
 // columns), MidiSysExEdits.cpp (recorded changes, deletion and copies).
 // GUI thread.
 
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiTrackEvent.h"
 
 #include <vector>
 

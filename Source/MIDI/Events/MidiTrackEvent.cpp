@@ -1,14 +1,14 @@
 // CMidiTrackEvent: life, times, placing, messages and view rectangles.
 
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiTrackEvent.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiMeasure.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/NoteGroups/MidiNoteGroup.h"
-#include "MIDI/MidiPart.h"
+#include "MIDI/Model/MidiPart.h"
 #include "MIDI/MidiRect.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 
 namespace ov {
 

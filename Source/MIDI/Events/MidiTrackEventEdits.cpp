@@ -1,14 +1,14 @@
 // CMidiTrackEvent: the event list's columns, and moving and deleting the
 // event through the operation recorder.
 
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiTrackEvent.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTimeParam.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Params/MidiTimeParam.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Operations/MidiStructureOperations.h"
 #include "Score/Operations/MidiRecordedEdits.h"

@@ -1,4 +1,4 @@
-#include "MIDI/MidiByteBuffer.h"
+#include "MIDI/Files/MidiByteBuffer.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QSaveFile>

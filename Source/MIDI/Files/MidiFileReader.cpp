@@ -1,12 +1,12 @@
 // CMidiFileReader: the RIFF wrapper, the header, the track chunks and the
 // merge of their events by time.
 
-#include "MIDI/MidiFileReader.h"
+#include "MIDI/Files/MidiFileReader.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiTrack.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiTrack.h"
+#include "MIDI/Events/MidiTrackEvent.h"
 
 #include <algorithm>
 #include <limits>
@@ -17,9 +17,8 @@ namespace ov {
 
 namespace {
 
-// "Unexpected end of MIDI file", "Wrong MIDI track header", "Wrong MIDI
-// status byte", "Event delta-time too big, track droped"
-constexpr UINT kUnexpectedEnd = 312;
+// "Wrong MIDI track header", "Wrong MIDI status byte", "Event delta-time
+// too big, track droped"
 constexpr UINT kWrongTrackHeader = 310;
 constexpr UINT kWrongStatus = 311;
 constexpr UINT kDeltaTooBig = 316;

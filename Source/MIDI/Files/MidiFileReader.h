@@ -27,7 +27,7 @@
 // the chunks and the merge by time) and MidiFileReaderEvents.cpp (events,
 // notes, instruments and their places).
 
-#include "MIDI/MidiByteBuffer.h"
+#include "MIDI/Files/MidiByteBuffer.h"
 
 #include "Mac/MacMFC/Collections/String.h"
 
@@ -61,6 +61,8 @@ public:
     int GetPosition() const { return m_buffer.GetPosition(); }
 
 private:
+    // "Unexpected end of MIDI file": both the chunk and the event reading fail with it.
+    static constexpr UINT kUnexpectedEnd = 312;
     static constexpr int kChannels = 16;
     static constexpr int kKeys = 128;
     static constexpr int kFineControllers = 32;

@@ -2,22 +2,22 @@
 // controllers, the channels' instruments and the places of events in the
 // systems.
 
-#include "MIDI/MidiFileReader.h"
+#include "MIDI/Files/MidiFileReader.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiControlEvent.h"
-#include "MIDI/MidiEventFactory.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstrumentNameText.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiMetaEvent.h"
-#include "MIDI/MidiMetaNumber.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiProgramChange.h"
-#include "MIDI/MidiSysExEvent.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Events/MidiControlEvent.h"
+#include "MIDI/Events/MidiEventFactory.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/MetaEvents/MidiInstrumentNameText.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/MetaEvents/MidiMetaEvent.h"
+#include "MIDI/MetaEvents/MidiMetaNumber.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Events/MidiProgramChange.h"
+#include "MIDI/Events/MidiSysExEvent.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 
 #include <algorithm>
 #include <limits>
@@ -27,8 +27,6 @@ namespace ov {
 
 namespace {
 
-// "Unexpected end of MIDI file"
-constexpr UINT kUnexpectedEnd = 312;
 constexpr int kDrumChannel = 9;
 constexpr int kChannelPrefix = 32;
 // Beyond this many systems in a part, a time is taken for a damaged one.

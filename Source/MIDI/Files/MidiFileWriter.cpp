@@ -1,10 +1,10 @@
 // CMidiFileWriter: the file, its header, the chunk headers and the events'
 // bytes.
 
-#include "MIDI/MidiFileWriter.h"
+#include "MIDI/Files/MidiFileWriter.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/Model/Midi.h"
 
 #include <algorithm>
 

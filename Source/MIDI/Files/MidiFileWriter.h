@@ -20,7 +20,7 @@
 // the chunk headers and the events' bytes) and MidiFileWriterTracks.cpp
 // (which tracks, the walks, ties and jumps).
 
-#include "MIDI/MidiByteBuffer.h"
+#include "MIDI/Files/MidiByteBuffer.h"
 
 #include "Mac/MacMFC/Collections/String.h"
 

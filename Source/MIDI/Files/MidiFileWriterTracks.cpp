@@ -1,14 +1,14 @@
 // CMidiFileWriter: which tracks are written, the walks through the play
 // order, and the notes that repeats and jumps cut.
 
-#include "MIDI/MidiFileWriter.h"
+#include "MIDI/Files/MidiFileWriter.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiDurationEndEvent.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Events/MidiDurationEndEvent.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Playback/MidiFlatIterator.h"
 #include "MIDI/Playback/MidiTrackIterator.h"
 #include "MIDI/Playback/PlayOrder.h"

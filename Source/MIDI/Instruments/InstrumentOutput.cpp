@@ -1,4 +1,4 @@
-#include "MIDI/InstrumentOutput.h"
+#include "MIDI/Instruments/InstrumentOutput.h"
 
 #include "MIDI/Playback/MidiPortSetup.h"
 

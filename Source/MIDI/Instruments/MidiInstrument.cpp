@@ -1,9 +1,9 @@
 // CMidiInstrument: its values, the staff link, mute and solo, use counts.
 
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 
-#include "MIDI/InstrumentOutput.h"
-#include "MIDI/MidiInstrumentList.h"
+#include "MIDI/Instruments/InstrumentOutput.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
 #include "MIDI/Playback/MidiPortSetup.h"
 #include "Resources/PropertiesOwner.h"
 #include "Score/Parts/InstrumentTemplateList.h"

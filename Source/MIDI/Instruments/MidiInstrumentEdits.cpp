@@ -1,17 +1,17 @@
 // CMidiInstrument: the values it reads from the performance and its
 // recorded edits.
 
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 
-#include "MIDI/InstrumentOutput.h"
-#include "MIDI/Midi.h"
-#include "MIDI/MidiControlEvent.h"
-#include "MIDI/MidiInstrumentList.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiProgramChange.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiControlEvent.h"
+#include "MIDI/Events/MidiProgramChange.h"
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/Instruments/InstrumentOutput.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Operations/MidiInstrumentOperations.h"
 #include "Score/Operations/MidiStructureOperations.h"
 #include "Score/Operations/MidiValueOperations.h"

@@ -1,8 +1,8 @@
-#include "MIDI/MidiInstrumentList.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
 
-#include "MIDI/Midi.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/MidiDocument.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/Midi.h"
 #include "Score/Parts/InstrumentTemplateList.h"
 #include "Score/Score.h"
 

@@ -1,12 +1,12 @@
 // CMidiInstrumentList: automatic channel allocation, lookups that need it,
 // and what the list sends before playback starts.
 
-#include "MIDI/MidiInstrumentList.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
 
-#include "MIDI/InstrumentOutput.h"
-#include "MIDI/Midi.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Instruments/InstrumentOutput.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Parts/Part.h"
 #include "Score/Staves/Staff.h"
 

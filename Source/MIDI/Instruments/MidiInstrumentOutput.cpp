@@ -1,9 +1,9 @@
 // CMidiInstrument: what it sends to its output and takes from the port
 // set-up's channel slot.
 
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 
-#include "MIDI/InstrumentOutput.h"
+#include "MIDI/Instruments/InstrumentOutput.h"
 #include "MIDI/Timer/Timer16Facade.h"
 #include "Score/Parts/InstrumentTemplateList.h"
 #include "Score/Staves/Staff.h"

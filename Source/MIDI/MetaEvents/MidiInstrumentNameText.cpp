@@ -1,10 +1,10 @@
-#include "MIDI/MidiInstrumentNameText.h"
+#include "MIDI/MetaEvents/MidiInstrumentNameText.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiByteBuffer.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiMetaNumber.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/MetaEvents/MidiMetaNumber.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
 #include "Score/Operations/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 

@@ -5,7 +5,7 @@
 // instrument's name, renames it when its text is set, and is written after
 // a channel prefix of the instrument's channel. GUI thread.
 
-#include "MIDI/MidiMetaText.h"
+#include "MIDI/MetaEvents/MidiMetaText.h"
 
 namespace ov {
 

@@ -1,7 +1,7 @@
-#include "MIDI/MidiLyricText.h"
+#include "MIDI/MetaEvents/MidiLyricText.h"
 
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiSystem.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiSystem.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"

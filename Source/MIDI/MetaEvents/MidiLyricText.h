@@ -6,7 +6,7 @@
 // lyric that the karaoke view and the measure's lyric list read.
 // GUI thread.
 
-#include "MIDI/MidiMetaText.h"
+#include "MIDI/MetaEvents/MidiMetaText.h"
 #include "Score/Chunks/LyricSyllable.h"
 
 namespace ov {

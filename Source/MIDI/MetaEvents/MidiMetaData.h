@@ -5,7 +5,7 @@
 // own. The event list shows and edits the bytes in hexadecimal (column 5).
 // GUI thread.
 
-#include "MIDI/MidiMetaEvent.h"
+#include "MIDI/MetaEvents/MidiMetaEvent.h"
 
 namespace ov {
 

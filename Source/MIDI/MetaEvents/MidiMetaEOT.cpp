@@ -1,14 +1,14 @@
 // CMidiMetaEOT: the track forgets its end when the event goes and adopts
 // one that arrives while it has none.
 
-#include "MIDI/MidiMetaEOT.h"
+#include "MIDI/MetaEvents/MidiMetaEOT.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiByteBuffer.h"
-#include "MIDI/MidiEventFactory.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Events/MidiEventFactory.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Operations/MidiStructureOperations.h"
 #include "Score/Operations/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"

@@ -7,7 +7,7 @@
 // a recorded insertion places on a track without an end becomes its end.
 // It has no body, no score partner and cannot be copied. GUI thread.
 
-#include "MIDI/MidiMetaEvent.h"
+#include "MIDI/MetaEvents/MidiMetaEvent.h"
 
 namespace ov {
 

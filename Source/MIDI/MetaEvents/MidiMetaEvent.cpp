@@ -1,15 +1,15 @@
 // CMidiMetaEvent: names, bodies, the linked score chunk and the insertion
 // that meta kinds share.
 
-#include "MIDI/MidiMetaEvent.h"
+#include "MIDI/MetaEvents/MidiMetaEvent.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiByteBuffer.h"
-#include "MIDI/MidiEventFactory.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Events/MidiEventFactory.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Chunks/MetaEvChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/MidiStructureOperations.h"

@@ -13,7 +13,7 @@
 //
 // GUI thread.
 
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiTrackEvent.h"
 
 #include <vector>
 

@@ -1,19 +1,19 @@
 // The event factory's table for system-exclusive and meta events.
 
-#include "MIDI/MidiEventFactory.h"
+#include "MIDI/Events/MidiEventFactory.h"
 
-#include "MIDI/MidiInstrumentNameText.h"
-#include "MIDI/MidiLyricText.h"
-#include "MIDI/MidiMetaData.h"
-#include "MIDI/MidiMetaEOT.h"
-#include "MIDI/MidiMetaKeySignature.h"
-#include "MIDI/MidiMetaNumber.h"
-#include "MIDI/MidiMetaSMPTE.h"
-#include "MIDI/MidiMetaText.h"
-#include "MIDI/MidiSysExEvent.h"
-#include "MIDI/MidiTempo.h"
-#include "MIDI/MidiTimeSignature.h"
-#include "MIDI/MidiTrackNameText.h"
+#include "MIDI/Events/MidiSysExEvent.h"
+#include "MIDI/MetaEvents/MidiInstrumentNameText.h"
+#include "MIDI/MetaEvents/MidiLyricText.h"
+#include "MIDI/MetaEvents/MidiMetaData.h"
+#include "MIDI/MetaEvents/MidiMetaEOT.h"
+#include "MIDI/MetaEvents/MidiMetaKeySignature.h"
+#include "MIDI/MetaEvents/MidiMetaNumber.h"
+#include "MIDI/MetaEvents/MidiMetaSMPTE.h"
+#include "MIDI/MetaEvents/MidiMetaText.h"
+#include "MIDI/MetaEvents/MidiTempo.h"
+#include "MIDI/MetaEvents/MidiTimeSignature.h"
+#include "MIDI/MetaEvents/MidiTrackNameText.h"
 
 namespace ov {
 

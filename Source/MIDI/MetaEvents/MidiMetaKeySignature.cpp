@@ -1,13 +1,13 @@
 // CMidiMetaKeySignature: values, body, columns and the recorded edits,
 // through the score measure where the event's measure stands for one.
 
-#include "MIDI/MidiMetaKeySignature.h"
+#include "MIDI/MetaEvents/MidiMetaKeySignature.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiByteBuffer.h"
-#include "MIDI/MidiKeySignatureParams.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiSystem.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Params/MidiKeySignatureParams.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/MidiValueOperations.h"

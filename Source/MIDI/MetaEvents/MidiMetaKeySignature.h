@@ -7,7 +7,7 @@
 // measure its key edits go to the score measure's key signature as well.
 // GUI thread.
 
-#include "MIDI/MidiMetaEvent.h"
+#include "MIDI/MetaEvents/MidiMetaEvent.h"
 
 namespace ov {
 

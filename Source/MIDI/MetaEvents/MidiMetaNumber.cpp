@@ -1,9 +1,9 @@
-#include "MIDI/MidiMetaNumber.h"
+#include "MIDI/MetaEvents/MidiMetaNumber.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiByteBuffer.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNumericParam.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Params/MidiNumericParam.h"
 #include "Score/Operations/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 

@@ -5,7 +5,7 @@
 // prefixes (types 32 and 33, one byte). The event list edits the value in
 // column 5. GUI thread.
 
-#include "MIDI/MidiMetaEvent.h"
+#include "MIDI/MetaEvents/MidiMetaEvent.h"
 
 namespace ov {
 

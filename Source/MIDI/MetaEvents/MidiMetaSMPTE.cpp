@@ -1,9 +1,9 @@
-#include "MIDI/MidiMetaSMPTE.h"
+#include "MIDI/MetaEvents/MidiMetaSMPTE.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiByteBuffer.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNumericBoundParam.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Params/MidiNumericBoundParam.h"
 #include "Score/Operations/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 

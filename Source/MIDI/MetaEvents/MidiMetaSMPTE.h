@@ -5,7 +5,7 @@
 // frames. The event list edits the five fields in columns 5 to 9.
 // GUI thread.
 
-#include "MIDI/MidiMetaEvent.h"
+#include "MIDI/MetaEvents/MidiMetaEvent.h"
 
 namespace ov {
 

@@ -1,11 +1,11 @@
 // CMidiMetaText: the text body, the text column and the recorded edits.
 
-#include "MIDI/MidiMetaText.h"
+#include "MIDI/MetaEvents/MidiMetaText.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiByteBuffer.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiStringParam.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Params/MidiStringParam.h"
 #include "Score/Operations/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 

@@ -8,7 +8,7 @@
 // stand for a score meta-event chunk and then changes through it. The event
 // list edits the text in column 5. GUI thread.
 
-#include "MIDI/MidiMetaEvent.h"
+#include "MIDI/MetaEvents/MidiMetaEvent.h"
 
 namespace ov {
 

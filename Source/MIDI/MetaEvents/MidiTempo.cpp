@@ -1,10 +1,10 @@
 // CMidiTempo: values, placement, body, engine message and the tempo column.
 
-#include "MIDI/MidiTempo.h"
+#include "MIDI/MetaEvents/MidiTempo.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiByteBuffer.h"
-#include "MIDI/MidiNumericBoundParam.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Params/MidiNumericBoundParam.h"
 #include "Score/Chunks/TempoChange.h"
 #include "Score/ScoreSyncObject.h"
 

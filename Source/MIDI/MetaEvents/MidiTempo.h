@@ -17,7 +17,7 @@
 // columns), MidiTempoEdits.cpp (recorded changes, insertion, moves and
 // deletion). GUI thread.
 
-#include "MIDI/MidiMetaEvent.h"
+#include "MIDI/MetaEvents/MidiMetaEvent.h"
 
 namespace ov {
 

@@ -1,14 +1,14 @@
 // CMidiTempo: recorded changes, insertion, moves and deletion, through the
 // score where the event stands for a score object.
 
-#include "MIDI/MidiTempo.h"
+#include "MIDI/MetaEvents/MidiTempo.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNumericParam.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
+#include "MIDI/Params/MidiNumericParam.h"
 #include "Score/BeatLength.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/TempoChange.h"

@@ -1,13 +1,13 @@
 // CMidiTimeSignature: the system's record, placement, body, engine message
 // and the value columns.
 
-#include "MIDI/MidiTimeSignature.h"
+#include "MIDI/MetaEvents/MidiTimeSignature.h"
 
-#include "MIDI/MidiByteBuffer.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiMetrumParams.h"
-#include "MIDI/MidiNumericBoundParam.h"
-#include "MIDI/MidiSystem.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Params/MidiMetrumParams.h"
+#include "MIDI/Params/MidiNumericBoundParam.h"
 
 namespace ov {
 

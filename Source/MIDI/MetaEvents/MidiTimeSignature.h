@@ -12,7 +12,7 @@
 // message, columns), MidiTimeSignatureEdits.cpp (recorded changes,
 // insertion and deletion). GUI thread.
 
-#include "MIDI/MidiMetaEvent.h"
+#include "MIDI/MetaEvents/MidiMetaEvent.h"
 #include "Score/Operations/MidiEditModel.h"
 
 namespace ov {

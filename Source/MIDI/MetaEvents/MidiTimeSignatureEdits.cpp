@@ -1,12 +1,12 @@
 // CMidiTimeSignature: recorded changes, insertion and deletion, through the
 // score column where the system stands for one.
 
-#include "MIDI/MidiTimeSignature.h"
+#include "MIDI/MetaEvents/MidiTimeSignature.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNumericParam.h"
-#include "MIDI/MidiSystem.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Params/MidiNumericParam.h"
 #include "Score/Chunks/Chunk.h"
 #include "Score/Operations/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"

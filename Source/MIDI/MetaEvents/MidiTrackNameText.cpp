@@ -1,6 +1,6 @@
-#include "MIDI/MidiTrackNameText.h"
+#include "MIDI/MetaEvents/MidiTrackNameText.h"
 
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Staves/Staff.h"
 
 namespace ov {

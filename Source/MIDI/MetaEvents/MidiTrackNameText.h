@@ -6,7 +6,7 @@
 // track. The track re-reads its name when such an event enters or leaves
 // it. GUI thread.
 
-#include "MIDI/MidiMetaText.h"
+#include "MIDI/MetaEvents/MidiMetaText.h"
 
 namespace ov {
 

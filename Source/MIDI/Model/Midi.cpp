@@ -1,13 +1,13 @@
 // CMidi: life, parts and the walks over the tracks of all parts.
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 
+#include "MIDI/Instruments/MidiInstrumentList.h"
+#include "MIDI/MetaEvents/MidiTempo.h"
 #include "MIDI/MidiDocument.h"
 #include "MIDI/MidiHints.h"
-#include "MIDI/MidiInstrumentList.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiTempo.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "MIDI/NoteGroups/MidiNoteGroup.h"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 // performed: overlapping repeated notes of one pitch and duplicate tempo
 // events at one tick.
 
-#include "MIDI/MidiMeasure.h"
+#include "MIDI/Model/MidiMeasure.h"
 
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 
 #include <array>
 #include <vector>

@@ -1,17 +1,17 @@
 // CMidiMeasure: a measure of the automatic drum track filled from a drum
 // pattern, one pattern bar per measure of its system.
 
-#include "MIDI/MidiMeasure.h"
+#include "MIDI/Model/MidiMeasure.h"
 
 #include "MIDI/DrumPattern.h"
-#include "MIDI/Midi.h"
-#include "MIDI/MidiControlEvent.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstrumentList.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Events/MidiControlEvent.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,14 +2,14 @@
 // transpose its notes, and the edits of its score measure made for MIDI
 // insertions.
 
-#include "MIDI/MidiMeasure.h"
+#include "MIDI/Model/MidiMeasure.h"
 
-#include "MIDI/Midi.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Events/MidiTrackEvent.h"
 #include "MIDI/MidiLogging.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiTrack.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/MidiStructureOperations.h"
 #include "Score/Operations/OperationRecorder.h"

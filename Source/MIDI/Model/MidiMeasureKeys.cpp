@@ -1,11 +1,11 @@
 // CMidiMeasure: the key signature of its track in its system, read and set
 // through the score measure where the measure stands for one.
 
-#include "MIDI/MidiMeasure.h"
+#include "MIDI/Model/MidiMeasure.h"
 
-#include "MIDI/MidiMetaKeySignature.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/MetaEvents/MidiMetaKeySignature.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"

@@ -2,11 +2,11 @@
 // of a measure as a whole: its lyrics, its pitch range and statistics, and
 // whether it holds marked or picked events.
 
-#include "MIDI/MidiMeasure.h"
+#include "MIDI/Model/MidiMeasure.h"
 
-#include "MIDI/MidiLyricText.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/MetaEvents/MidiLyricText.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 

@@ -1,15 +1,15 @@
 // CMidiMeasure: a track split by channel: the measure hands its events to
 // the measures of the tracks they belong to in its system.
 
-#include "MIDI/MidiMeasure.h"
+#include "MIDI/Model/MidiMeasure.h"
 
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstrumentNameText.h"
-#include "MIDI/MidiMetaKeySignature.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/MetaEvents/MidiInstrumentNameText.h"
+#include "MIDI/MetaEvents/MidiMetaKeySignature.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 
 #include <algorithm>
 #include <array>

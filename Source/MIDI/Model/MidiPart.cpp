@@ -1,12 +1,12 @@
 // CMidiPart: life, the score part, the caption, styles and the edits that
 // pass to every track.
 
-#include "MIDI/MidiPart.h"
+#include "MIDI/Model/MidiPart.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Parts/Part.h"
 
 namespace ov {

@@ -1,6 +1,6 @@
 // CMidiPart: the play order a playback walk of the part follows.
 
-#include "MIDI/MidiPart.h"
+#include "MIDI/Model/MidiPart.h"
 
 #include "MIDI/Playback/PlayOrder.h"
 #include "Score/Measures/Measure.h"

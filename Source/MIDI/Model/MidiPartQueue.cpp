@@ -1,13 +1,13 @@
 // CMidiPart: the queue of measures whose events must be rebuilt after an
 // edit of the notation, kept in the changed-measure order (MidiOrder.h).
 
-#include "MIDI/MidiPart.h"
+#include "MIDI/Model/MidiPart.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiOrder.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Events/MidiOrder.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 // CMidiPart: the timeline, a doubly linked list of systems in time order.
 
-#include "MIDI/MidiPart.h"
+#include "MIDI/Model/MidiPart.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "MIDI/MidiLogging.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/Part.h"

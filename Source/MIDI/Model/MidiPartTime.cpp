@@ -1,10 +1,10 @@
 // CMidiPart: conversions between ticks and measure:beat:tick positions, and
 // their texts in the MIDI views.
 
-#include "MIDI/MidiPart.h"
+#include "MIDI/Model/MidiPart.h"
 
-#include "MIDI/MidiSystem.h"
 #include "MIDI/MidiTicks.h"
+#include "MIDI/Model/MidiSystem.h"
 #include "Resources/PropertiesOwner.h"
 
 #include <algorithm>

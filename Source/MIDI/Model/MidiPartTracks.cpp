@@ -1,14 +1,14 @@
 // CMidiPart: its tracks, the fixed track and the automatic drum track.
 
-#include "MIDI/MidiPart.h"
+#include "MIDI/Model/MidiPart.h"
 
-#include "MIDI/Midi.h"
 #include "MIDI/MidiDocument.h"
 #include "MIDI/MidiHints.h"
-#include "MIDI/MidiMeasure.h"
 #include "MIDI/MidiModelPlayback.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Parts/Part.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/SystemManager.h"

@@ -3,7 +3,7 @@
 // In a process without playback nothing plays: the queries answer "not
 // playing", a request to play is logged and stopping has nothing to stop.
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 
 #include "MIDI/MidiModelPlayback.h"
 #include "MIDI/MidiLogging.h"

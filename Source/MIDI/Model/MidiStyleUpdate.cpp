@@ -1,6 +1,6 @@
 // CMidi: the performance styles the document's playback settings switch.
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 
 #include "MIDI/Styles/MidiRandomStyle.h"
 #include "MIDI/Styles/StyleSwing.h"

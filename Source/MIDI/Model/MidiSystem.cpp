@@ -1,14 +1,14 @@
 // CMidiSystem: its slots, lengths and conversions, and the changes that
 // keep the timeline continuous.
 
-#include "MIDI/MidiSystem.h"
+#include "MIDI/Model/MidiSystem.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiPart.h"
+#include "MIDI/Events/MidiTrackEvent.h"
 #include "MIDI/MidiTicks.h"
-#include "MIDI/MidiTrack.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Operations/MidiStructureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/Part.h"

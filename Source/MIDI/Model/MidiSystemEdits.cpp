@@ -1,14 +1,14 @@
 // CMidiSystem: key signatures, the tempo at its start, its own timing and
 // the events of its conductor measure.
 
-#include "MIDI/MidiSystem.h"
+#include "MIDI/Model/MidiSystem.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiMetaKeySignature.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiTempo.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/MetaEvents/MidiMetaKeySignature.h"
+#include "MIDI/MetaEvents/MidiTempo.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Operations/MidiStructureOperations.h"
 #include "Score/Operations/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"

@@ -1,10 +1,10 @@
 // CMidiSystem: the time signature of a run of systems and its event.
 
-#include "MIDI/MidiSystem.h"
+#include "MIDI/Model/MidiSystem.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiTimeSignature.h"
+#include "MIDI/MetaEvents/MidiTimeSignature.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
 #include "Score/Operations/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Systems/System.h"

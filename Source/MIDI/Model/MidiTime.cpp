@@ -1,10 +1,10 @@
 // CMidi: the model-wide conversions between ticks, positions and
 // milliseconds, the play range, the snap and the master transposition.
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 
-#include "MIDI/MidiPart.h"
 #include "MIDI/MidiTicks.h"
+#include "MIDI/Model/MidiPart.h"
 
 #include <algorithm>
 

@@ -1,15 +1,15 @@
 // CMidiTrack: identity, its chain of measures, moving events, styles and
 // the uses of instruments.
 
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/MidiTrack.h"
 
-#include "MIDI/Midi.h"
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/MidiDocument.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Staves/Staff.h"
 

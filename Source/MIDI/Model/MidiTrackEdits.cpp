@@ -1,15 +1,15 @@
 // CMidiTrack: names, the recorded insertion and deletion of tracks, the
 // end-of-track event and the drum patterns of the automatic drum track.
 
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/MidiTrack.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiMetaEOT.h"
-#include "MIDI/MidiMetaText.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrackNameText.h"
+#include "MIDI/MetaEvents/MidiMetaEOT.h"
+#include "MIDI/MetaEvents/MidiMetaText.h"
+#include "MIDI/MetaEvents/MidiTrackNameText.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/DrumTrackSettings.h"
 #include "Score/Operations/MidiStructureOperations.h"

@@ -1,15 +1,15 @@
 // CMidiTrack: the uses of instruments by its events and notes, the automatic
 // program changes of a staff track, and the instrument in force.
 
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/MidiTrack.h"
 
-#include "MIDI/Midi.h"
+#include "MIDI/Events/MidiEvent.h"
+#include "MIDI/Events/MidiProgramChange.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/MidiDocument.h"
-#include "MIDI/MidiEvent.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiProgramChange.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
 #include "MIDI/Playback/MidiTrackIterator.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Staves/Staff.h"

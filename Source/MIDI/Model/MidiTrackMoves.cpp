@@ -1,14 +1,14 @@
 // CMidiTrack: placing events at absolute ticks, splitting notes into tied
 // pieces per measure, and keeping absolute ticks through a division change.
 
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/MidiTrack.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
 
 #include <algorithm>
 #include <tuple>

@@ -1,13 +1,13 @@
 // CMidiTrack: walks over its events across measures and the searches for
 // the last or next event of a kind.
 
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/MidiTrack.h"
 
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
 
 namespace ov {
 

@@ -3,7 +3,7 @@
 
 #include "MIDI/NativeSounds/WaveFileWriter.h"
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 #include "Orvella4Doc.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "MIDI/NoteGroups/MidiAccent.h"
 
-#include "MIDI/MidiNote.h"
+#include "MIDI/Events/MidiNote.h"
 #include "MIDI/NoteGroups/MidiGroupScore.h"
 #include "Score/Chunks/ArticulationSet.h"
 #include "Score/Chunks/DurationChunk.h"

@@ -1,8 +1,8 @@
 #include "MIDI/NoteGroups/MidiAddedEvents.h"
 
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiOrder.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Events/MidiOrder.h"
+#include "MIDI/Model/MidiMeasure.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "MIDI/NoteGroups/MidiAddingGroups.h"
 
-#include "MIDI/MidiNote.h"
+#include "MIDI/Events/MidiNote.h"
 
 namespace ov {
 

@@ -1,8 +1,8 @@
 #include "MIDI/NoteGroups/MidiAltTremolo.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "MIDI/NoteGroups/MidiNoteGenerator.h"
 #include "Score/Spans/LongTremoloChunkData.h"
 

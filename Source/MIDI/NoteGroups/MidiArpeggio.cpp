@@ -1,9 +1,9 @@
 #include "MIDI/NoteGroups/MidiArpeggio.h"
 
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiOrder.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Events/MidiOrder.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 
 #include "MIDI/NoteGroups/MidiArticulationGroup.h"
 
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/NoteGroups/MidiAccent.h"
 #include "MIDI/NoteGroups/MidiGroupScore.h"
 #include "MIDI/NoteGroups/MidiMordent.h"

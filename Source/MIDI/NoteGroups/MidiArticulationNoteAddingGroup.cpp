@@ -1,9 +1,9 @@
 #include "MIDI/NoteGroups/MidiArticulationNoteAddingGroup.h"
 
-#include "MIDI/MidiMeasure.h"
+#include "MIDI/Model/MidiMeasure.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Model/Midi.h"
 #include "MIDI/NoteGroups/MidiNoteGenerator.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteChunk.h"

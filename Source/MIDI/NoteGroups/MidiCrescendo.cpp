@@ -1,6 +1,6 @@
 #include "MIDI/NoteGroups/MidiCrescendo.h"
 
-#include "MIDI/MidiNote.h"
+#include "MIDI/Events/MidiNote.h"
 #include "Score/Spans/DynamicCommonChunkData.h"
 
 #include <algorithm>

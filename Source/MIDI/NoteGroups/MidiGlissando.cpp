@@ -1,6 +1,6 @@
 #include "MIDI/NoteGroups/MidiGlissando.h"
 
-#include "MIDI/MidiNote.h"
+#include "MIDI/Events/MidiNote.h"
 #include "MIDI/NoteGroups/MidiGroupScore.h"
 #include "MIDI/NoteGroups/MidiNoteGenerator.h"
 #include "Score/Chunks/NoteChunk.h"

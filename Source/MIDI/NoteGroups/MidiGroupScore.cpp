@@ -1,7 +1,7 @@
 #include "MIDI/NoteGroups/MidiGroupScore.h"
 
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Model/MidiMeasure.h"
 #include "Score/Chunks/NoteBaseChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureNoteChunk.h"

@@ -1,6 +1,6 @@
 #include "MIDI/NoteGroups/MidiNormalEventAddingGroup.h"
 
-#include "MIDI/MidiMeasure.h"
+#include "MIDI/Model/MidiMeasure.h"
 
 namespace ov {
 

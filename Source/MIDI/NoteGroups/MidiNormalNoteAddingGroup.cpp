@@ -1,6 +1,6 @@
 #include "MIDI/NoteGroups/MidiNormalNoteAddingGroup.h"
 
-#include "MIDI/MidiMeasure.h"
+#include "MIDI/Model/MidiMeasure.h"
 
 namespace ov {
 

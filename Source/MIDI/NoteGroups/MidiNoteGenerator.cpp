@@ -1,10 +1,10 @@
 #include "MIDI/NoteGroups/MidiNoteGenerator.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "MIDI/NoteGroups/MidiNoteGroup.h"
 
 namespace ov {

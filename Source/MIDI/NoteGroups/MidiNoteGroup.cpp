@@ -3,11 +3,11 @@
 
 #include "MIDI/NoteGroups/MidiNoteGroup.h"
 
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiOrder.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Events/MidiOrder.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "MIDI/NoteGroups/MidiSlur.h"
 
-#include "MIDI/MidiNote.h"
+#include "MIDI/Events/MidiNote.h"
 #include "Score/Spans/SlurChunkData.h"
 
 #include <algorithm>

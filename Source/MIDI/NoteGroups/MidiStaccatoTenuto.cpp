@@ -1,7 +1,7 @@
 #include "MIDI/NoteGroups/MidiStaccatoTenuto.h"
 
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/NoteGroups/MidiGroupScore.h"
 #include "Score/Chunks/ArticulationSet.h"
 #include "Score/Chunks/DurationChunk.h"

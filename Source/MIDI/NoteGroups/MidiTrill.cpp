@@ -1,8 +1,8 @@
 #include "MIDI/NoteGroups/MidiTrill.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "MIDI/NoteGroups/MidiNoteGenerator.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Spans/TrillChunkData.h"

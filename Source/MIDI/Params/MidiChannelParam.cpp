@@ -1,8 +1,8 @@
-#include "MIDI/MidiChannelParam.h"
+#include "MIDI/Params/MidiChannelParam.h"
 
-#include "MIDI/MidiParamEditors.h"
-#include "MIDI/MidiTrack.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/Model/MidiTrack.h"
+#include "MIDI/Params/MidiParamEditors.h"
 #include "Mac/MacMFC/GDI/Font.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "Resources/PropertiesOwner.h"

@@ -4,7 +4,7 @@
 // score voice 0-3 when the event's track is linked to a staff (voice mode).
 // GUI thread.
 
-#include "MIDI/MidiNumericBoundParam.h"
+#include "MIDI/Params/MidiNumericBoundParam.h"
 
 namespace ov {
 

@@ -1,8 +1,8 @@
-#include "MIDI/MidiDurationParam.h"
+#include "MIDI/Params/MidiDurationParam.h"
 
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiSystem.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiSystem.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // of the event's system ("%d:%d:%04d", nothing added), which needs a placed
 // event. GUI thread.
 
-#include "MIDI/MidiTimeParam.h"
+#include "MIDI/Params/MidiTimeParam.h"
 
 namespace ov {
 

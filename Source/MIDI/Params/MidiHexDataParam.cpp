@@ -1,8 +1,8 @@
-#include "MIDI/MidiHexDataParam.h"
+#include "MIDI/Params/MidiHexDataParam.h"
 
-#include "MIDI/MidiMetaData.h"
-#include "MIDI/MidiParamEditors.h"
-#include "MIDI/MidiSysExEvent.h"
+#include "MIDI/Events/MidiSysExEvent.h"
+#include "MIDI/MetaEvents/MidiMetaData.h"
+#include "MIDI/Params/MidiParamEditors.h"
 #include "Mac/MacMFC/Controls/Edit.h"
 
 #include <cstring>

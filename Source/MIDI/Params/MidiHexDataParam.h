@@ -8,7 +8,7 @@
 // (CMidiSysExEvent::AcceptsBytes), so such a text is refused too.
 // GUI thread.
 
-#include "MIDI/MidiParam.h"
+#include "MIDI/Params/MidiParam.h"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
-#include "MIDI/MidiInstrumentParam.h"
+#include "MIDI/Params/MidiInstrumentParam.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstrumentList.h"
-#include "MIDI/MidiParamEditors.h"
-#include "MIDI/MidiProgramChange.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiProgramChange.h"
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Params/MidiParamEditors.h"
 #include "Score/Parts/InstrumentNames.h"
 
 namespace ov {

@@ -5,7 +5,7 @@
 // list of the program names of the name set of the document's instrument
 // list. GUI thread.
 
-#include "MIDI/MidiNumericBoundParam.h"
+#include "MIDI/Params/MidiNumericBoundParam.h"
 
 namespace ov {
 

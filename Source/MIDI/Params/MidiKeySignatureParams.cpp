@@ -1,7 +1,7 @@
-#include "MIDI/MidiKeySignatureParams.h"
+#include "MIDI/Params/MidiKeySignatureParams.h"
 
-#include "MIDI/MidiMetaKeySignature.h"
-#include "MIDI/MidiParamEditors.h"
+#include "MIDI/MetaEvents/MidiMetaKeySignature.h"
+#include "MIDI/Params/MidiParamEditors.h"
 
 namespace ov {
 

@@ -4,7 +4,7 @@
 // Param, -7..7, flats negative) and the mode (CMidiTonalityParam, 0 major,
 // 1 minor), each edited in a list. GUI thread.
 
-#include "MIDI/MidiNumericBoundParam.h"
+#include "MIDI/Params/MidiNumericBoundParam.h"
 
 namespace ov {
 

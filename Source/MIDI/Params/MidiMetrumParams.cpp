@@ -1,8 +1,8 @@
-#include "MIDI/MidiMetrumParams.h"
+#include "MIDI/Params/MidiMetrumParams.h"
 
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiParamEditors.h"
-#include "MIDI/MidiTimeSignature.h"
+#include "MIDI/MetaEvents/MidiTimeSignature.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Params/MidiParamEditors.h"
 #include "Score/Operations/MidiEditModel.h"
 
 namespace ov {

@@ -6,7 +6,7 @@
 // Both read the time signature of the system that holds the event.
 // GUI thread.
 
-#include "MIDI/MidiNumericBoundParam.h"
+#include "MIDI/Params/MidiNumericBoundParam.h"
 
 namespace ov {
 

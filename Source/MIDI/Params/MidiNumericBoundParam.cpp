@@ -1,4 +1,4 @@
-#include "MIDI/MidiNumericBoundParam.h"
+#include "MIDI/Params/MidiNumericBoundParam.h"
 
 #include "Resources/PropertiesOwner.h"
 

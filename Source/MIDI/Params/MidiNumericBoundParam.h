@@ -6,7 +6,7 @@
 // asks for percentages; a missing setting or none shows numbers.
 // GUI thread.
 
-#include "MIDI/MidiNumericParam.h"
+#include "MIDI/Params/MidiNumericParam.h"
 
 #include "Mac/MacMFC/WinTypes.h"
 

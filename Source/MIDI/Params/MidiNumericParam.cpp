@@ -1,7 +1,7 @@
-#include "MIDI/MidiNumericParam.h"
+#include "MIDI/Params/MidiNumericParam.h"
 
-#include "MIDI/MidiParamEditors.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/Params/MidiParamEditors.h"
 #include "Mac/MacMFC/Controls/ComboBox.h"
 #include "Mac/MacMFC/Controls/Edit.h"
 

@@ -6,7 +6,7 @@
 // taken, a text that gives 0 is refused unless it ends there or at white
 // space. GUI thread.
 
-#include "MIDI/MidiParam.h"
+#include "MIDI/Params/MidiParam.h"
 
 namespace ov {
 

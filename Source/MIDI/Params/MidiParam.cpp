@@ -1,6 +1,6 @@
-#include "MIDI/MidiParam.h"
+#include "MIDI/Params/MidiParam.h"
 
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiTrackEvent.h"
 #include "Mac/MacMFC/Windows/Wnd.h"
 
 namespace ov {

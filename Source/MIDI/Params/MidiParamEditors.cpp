@@ -1,6 +1,6 @@
-#include "MIDI/MidiParamEditors.h"
+#include "MIDI/Params/MidiParamEditors.h"
 
-#include "MIDI/MidiNumericParam.h"
+#include "MIDI/Params/MidiNumericParam.h"
 #include "Mac/MacMFC/App/KitServices.h"
 #include "Mac/MacMFC/GDI/Font.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"

@@ -1,7 +1,7 @@
-#include "MIDI/MidiPitchParam.h"
+#include "MIDI/Params/MidiPitchParam.h"
 
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiParamEditors.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Params/MidiParamEditors.h"
 
 namespace ov {
 

@@ -3,7 +3,7 @@
 // CMidiPitchParam: the Pitch column of a note, 0-127, edited in a list of
 // note names from the highest (127) down. GUI thread.
 
-#include "MIDI/MidiNumericBoundParam.h"
+#include "MIDI/Params/MidiNumericBoundParam.h"
 
 namespace ov {
 

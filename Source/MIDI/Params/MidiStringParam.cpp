@@ -1,7 +1,7 @@
-#include "MIDI/MidiStringParam.h"
+#include "MIDI/Params/MidiStringParam.h"
 
-#include "MIDI/MidiParamEditors.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/Params/MidiParamEditors.h"
 #include "Mac/MacMFC/Controls/Edit.h"
 
 #include <cstring>

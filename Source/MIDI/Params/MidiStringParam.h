@@ -3,7 +3,7 @@
 // CMidiStringParam: a text column (the texts of meta events): any text,
 // cut to a maximum length in bytes when there is one. GUI thread.
 
-#include "MIDI/MidiParam.h"
+#include "MIDI/Params/MidiParam.h"
 
 namespace ov {
 

@@ -1,8 +1,8 @@
-#include "MIDI/MidiTimeParam.h"
+#include "MIDI/Params/MidiTimeParam.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiPart.h"
 #include "Resources/PropertiesOwner.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 // measure:beat:tick counted from 1 (fields not typed are 1, 1 and 0).
 // GUI thread.
 
-#include "MIDI/MidiNumericParam.h"
+#include "MIDI/Params/MidiNumericParam.h"
 
 namespace ov {
 

@@ -1,9 +1,9 @@
 #include "MIDI/Playback/MidiEventPos.h"
 
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 
 namespace ov {
 

@@ -1,10 +1,10 @@
 #include "MIDI/Playback/MidiFlatIterator.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiOrder.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Events/MidiOrder.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Playback/MidiTrackIterator.h"
 #include "MIDI/Playback/PlayOrder.h"
 

@@ -1,9 +1,9 @@
 #include "MIDI/Playback/MidiPlayback.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Playback/MidiPlaybackListener.h"
 #include "MIDI/Playback/MidiPlayer.h"
 #include "MIDI/Playback/MidiPortSetup.h"

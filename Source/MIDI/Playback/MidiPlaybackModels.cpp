@@ -3,8 +3,8 @@
 
 #include "MIDI/Playback/MidiPlayback.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiInstrumentList.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
+#include "MIDI/Model/Midi.h"
 #include "MIDI/Playback/MidiPlayer.h"
 #include "MIDI/Playback/MidiTransport.h"
 

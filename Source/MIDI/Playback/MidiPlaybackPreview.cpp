@@ -4,10 +4,10 @@
 
 #include "MIDI/Playback/MidiPlayback.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiDurationEndEvent.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Events/MidiDurationEndEvent.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Model/Midi.h"
 #include "MIDI/Playback/MidiPortSetup.h"
 #include "MIDI/Playback/MidiTransport.h"
 

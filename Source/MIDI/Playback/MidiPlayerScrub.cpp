@@ -6,9 +6,9 @@
 
 #include "MIDI/Playback/MidiPlayer.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/Model/Midi.h"
 #include "MIDI/Playback/MidiFlatIterator.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Playback/MidiTransport.h"

@@ -1,8 +1,8 @@
 #include "MIDI/Playback/MidiPortSetup.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstrumentList.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
+#include "MIDI/Model/Midi.h"
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "MIDI/Timer/Timer16Facade.h"
 #include "Mac/MacMFC/App/AfxState.h"

@@ -11,7 +11,7 @@
 // One per process, made on first use (GetInstance) and deleted at exit.
 // GUI thread; the engine messages it sends take the engine lock.
 
-#include "MIDI/InstrumentOutput.h"
+#include "MIDI/Instruments/InstrumentOutput.h"
 #include "MIDI/Playback/MidiPortInfo.h"
 
 #include "Mac/MacMFC/Collections/String.h"

@@ -5,9 +5,9 @@
 
 #include "MIDI/Playback/MidiPortSetup.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstrumentList.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
+#include "MIDI/Model/Midi.h"
 #include "Score/Staves/Staff.h"
 
 #include <algorithm>

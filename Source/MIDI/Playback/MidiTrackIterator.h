@@ -13,7 +13,7 @@
 // Ownership: the track and its part outlive the iterator; the play order
 // is deleted with the iterator when it owns it. GUI thread.
 
-#include "MIDI/MidiMeasure.h"
+#include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/Playback/MidiEventPos.h"
 #include "MIDI/Playback/MidiIterator.h"
 

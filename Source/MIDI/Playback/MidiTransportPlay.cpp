@@ -3,11 +3,11 @@
 
 #include "MIDI/Playback/MidiTransport.h"
 
-#include "MIDI/Midi.h"
+#include "MIDI/MetaEvents/MidiTempo.h"
 #include "MIDI/MidiDocument.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTempo.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Playback/MidiPlayer.h"
 #include "MIDI/Playback/MidiPortSetup.h"

@@ -1,7 +1,7 @@
 #include "MIDI/Playback/PlayHighlight.h"
 
-#include "MIDI/MidiDurationEndEvent.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Events/MidiDurationEndEvent.h"
+#include "MIDI/Events/MidiNote.h"
 #include "Score/Chunks/NoteBaseChunk.h"
 
 namespace ov {

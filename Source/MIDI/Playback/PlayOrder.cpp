@@ -1,6 +1,6 @@
 #include "MIDI/Playback/PlayOrder.h"
 
-#include "MIDI/MidiSystem.h"
+#include "MIDI/Model/MidiSystem.h"
 #include "Score/Systems/System.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "MIDI/Playback/PlayTimeHint.h"
 
-#include "MIDI/MidiPart.h"
+#include "MIDI/Model/MidiPart.h"
 
 #include <utility>
 

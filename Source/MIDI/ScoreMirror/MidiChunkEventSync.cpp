@@ -1,16 +1,16 @@
 // The events of the MIDI event chunks (pitch bends, pressures, program
 // changes, meta and system-exclusive events) kept in step with them.
 
-#include "MIDI/MidiChunkEventSync.h"
+#include "MIDI/ScoreMirror/MidiChunkEventSync.h"
 
-#include "MIDI/MidiChannelPressure.h"
-#include "MIDI/MidiEventFactory.h"
-#include "MIDI/MidiEventSyncSupport.h"
-#include "MIDI/MidiKeyPressure.h"
-#include "MIDI/MidiMetaEvent.h"
-#include "MIDI/MidiPitchBend.h"
-#include "MIDI/MidiProgramChange.h"
-#include "MIDI/MidiSysExEvent.h"
+#include "MIDI/Events/MidiChannelPressure.h"
+#include "MIDI/Events/MidiEventFactory.h"
+#include "MIDI/Events/MidiKeyPressure.h"
+#include "MIDI/Events/MidiPitchBend.h"
+#include "MIDI/Events/MidiProgramChange.h"
+#include "MIDI/Events/MidiSysExEvent.h"
+#include "MIDI/MetaEvents/MidiMetaEvent.h"
+#include "MIDI/ScoreMirror/MidiEventSyncSupport.h"
 #include "Score/Chunks/ChanPressureChunk.h"
 #include "Score/Chunks/KeyPressureChunk.h"
 #include "Score/Chunks/MetaEvChunk.h"

@@ -2,12 +2,12 @@
 // (controller chunks, pedal marks, pedal-line steps and their proxies)
 // kept in step with their messages.
 
-#include "MIDI/MidiChunkEventSync.h"
-#include "MIDI/MidiEventSync.h"
+#include "MIDI/ScoreMirror/MidiChunkEventSync.h"
+#include "MIDI/ScoreMirror/MidiEventSync.h"
 
-#include "MIDI/MidiControlEvent.h"
-#include "MIDI/MidiEventSyncSupport.h"
-#include "MIDI/MidiMeasure.h"
+#include "MIDI/Events/MidiControlEvent.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/ScoreMirror/MidiEventSyncSupport.h"
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Format/ScoreKind.h"

@@ -1,14 +1,14 @@
 // One event of a score's MIDI mirror takes its values again from the score
 // object it stands for, chosen by the event's status.
 
-#include "MIDI/MidiChunkEventSync.h"
-#include "MIDI/MidiEventSync.h"
+#include "MIDI/ScoreMirror/MidiChunkEventSync.h"
+#include "MIDI/ScoreMirror/MidiEventSync.h"
 
-#include "MIDI/MidiControlEvent.h"
-#include "MIDI/MidiLyricText.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiTempo.h"
+#include "MIDI/Events/MidiControlEvent.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/MetaEvents/MidiLyricText.h"
+#include "MIDI/MetaEvents/MidiTempo.h"
+#include "MIDI/Model/MidiMeasure.h"
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteBaseChunk.h"

@@ -1,12 +1,12 @@
 // The events of a MIDI measure kept in step with the notation: the chunk
 // handed to its synchronisation by its kind, and the note groups of spans.
 
-#include "MIDI/MidiEventSync.h"
+#include "MIDI/ScoreMirror/MidiEventSync.h"
 
-#include "MIDI/MidiChunkEventSync.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiTempo.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/MetaEvents/MidiTempo.h"
+#include "MIDI/ScoreMirror/MidiChunkEventSync.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/DurationChunk.h"

@@ -1,14 +1,14 @@
 // What the synchronisation of notes, chunk events, tempo marks and lyrics
 // shares.
 
-#include "MIDI/MidiEventSyncSupport.h"
+#include "MIDI/ScoreMirror/MidiEventSyncSupport.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiEvent.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiPart.h"
+#include "MIDI/Events/MidiEvent.h"
 #include "MIDI/MidiTicks.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Staves/Staff.h"
 
 #include <algorithm>

@@ -3,15 +3,15 @@
 // the program-wide switch that stops all of it while MIDI edits are
 // written back into the notation.
 
-#include "MIDI/MidiEventSync.h"
+#include "MIDI/ScoreMirror/MidiEventSync.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiEventSyncSupport.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/ScoreMirror/MidiEventSyncSupport.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Events/MidiNote.h"
 #include "MIDI/MidiTicks.h"
-#include "MIDI/MidiTrack.h"
-#include "MIDI/MidiPart.h"
+#include "MIDI/Model/MidiTrack.h"
+#include "MIDI/Model/MidiPart.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteBaseChunk.h"
 #include "Score/Chunks/NoteChunk.h"

@@ -1,14 +1,14 @@
 // Building the MIDI mirror of a score, whole or one part, staff, column or
 // measure at a time.
 
-#include "MIDI/MidiScoreBuild.h"
+#include "MIDI/ScoreMirror/MidiScoreBuild.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTempo.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/MetaEvents/MidiTempo.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"

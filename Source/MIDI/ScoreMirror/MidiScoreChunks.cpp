@@ -4,13 +4,13 @@
 // deleted through the recorder. Each MIDI measure that changes performs
 // again.
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 
-#include "MIDI/MidiEventSync.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiTrack.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiTrack.h"
+#include "MIDI/ScoreMirror/MidiEventSync.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"

@@ -3,13 +3,13 @@
 // is the part's fixed track), a column a system, a measure of such a staff
 // a MIDI measure; each under its score partner's id and linked with it.
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiScoreBuild.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
+#include "MIDI/ScoreMirror/MidiScoreBuild.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"

@@ -3,10 +3,10 @@
 // that asked holds the pointer and hands it back. A group that changes
 // makes the measures it acts in perform again from the notation.
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/NoteGroups/MidiArpeggio.h"
 #include "MIDI/NoteGroups/MidiArticulationGroup.h"
 #include "MIDI/NoteGroups/MidiCrescendo.h"

@@ -1,17 +1,17 @@
 // CMidi: the document and the score behind the model, the tempo event, the
 // drum part, the device volumes and the instrument locks.
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
+#include "MIDI/MetaEvents/MidiTempo.h"
 #include "MIDI/MidiDocument.h"
-#include "MIDI/MidiEventSync.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstrumentList.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiScoreBuild.h"
-#include "MIDI/MidiTempo.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiTrack.h"
+#include "MIDI/ScoreMirror/MidiEventSync.h"
+#include "MIDI/ScoreMirror/MidiScoreBuild.h"
 #include "Score/Score.h"
 #include "Score/ScoreDocument.h"
 

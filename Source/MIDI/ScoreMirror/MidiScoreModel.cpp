@@ -2,14 +2,14 @@
 // level: the parts of the score, the drum part, device volumes, the tempo
 // and the start ticks of measures.
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 
-#include "MIDI/MidiControlEvent.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiScoreBuild.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Events/MidiControlEvent.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
+#include "MIDI/ScoreMirror/MidiScoreBuild.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Parts/Part.h"

@@ -2,7 +2,7 @@
 // comes with the MIDI event dialog. Each reports that it is not built yet
 // and answers none.
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
 

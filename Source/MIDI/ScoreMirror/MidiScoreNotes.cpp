@@ -5,15 +5,15 @@
 // with it; each MIDI measure it leaves or joins performs again. A refreshed
 // measure takes every event it holds for the score again.
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 
-#include "MIDI/MidiEventSync.h"
-#include "MIDI/MidiMeasure.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Events/MidiTrackEvent.h"
 #include "MIDI/MidiModelPlayback.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiTrack.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiTrack.h"
+#include "MIDI/ScoreMirror/MidiEventSync.h"
 #include "Score/Chunks/NoteBaseChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Staves/Staff.h"

@@ -2,7 +2,7 @@
 // glissando and a two-note tremolo, made for the span that asks and linked
 // with it.
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 
 #include "MIDI/NoteGroups/MidiAltTremolo.h"
 #include "MIDI/NoteGroups/MidiGlissando.h"

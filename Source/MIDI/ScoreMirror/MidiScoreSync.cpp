@@ -1,13 +1,13 @@
 // The settings a MIDI system copies from its column, the key of a MIDI
 // measure and the filling of a MIDI measure from its measure.
 
-#include "MIDI/MidiScoreBuild.h"
+#include "MIDI/ScoreMirror/MidiScoreBuild.h"
 
-#include "MIDI/MidiEventSync.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
+#include "MIDI/ScoreMirror/MidiEventSync.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteBaseChunk.h"
 #include "Score/Chunks/StemChunk.h"

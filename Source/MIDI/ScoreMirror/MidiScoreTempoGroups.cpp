@@ -3,7 +3,7 @@
 // model makes and keeps them; the span or chunk that asked holds the
 // pointer and hands it back.
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 
 #include "MIDI/NoteGroups/MidiAccelerando.h"
 #include "MIDI/NoteGroups/MidiFermata.h"

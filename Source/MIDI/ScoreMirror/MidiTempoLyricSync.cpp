@@ -3,13 +3,13 @@
 // measure's order again whenever their time changes, as every other event
 // does.
 
-#include "MIDI/MidiChunkEventSync.h"
-#include "MIDI/MidiEventSync.h"
+#include "MIDI/ScoreMirror/MidiChunkEventSync.h"
+#include "MIDI/ScoreMirror/MidiEventSync.h"
 
-#include "MIDI/MidiEventSyncSupport.h"
-#include "MIDI/MidiLyricText.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiTempo.h"
+#include "MIDI/MetaEvents/MidiLyricText.h"
+#include "MIDI/MetaEvents/MidiTempo.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/ScoreMirror/MidiEventSyncSupport.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/TempoChange.h"
 #include "Score/Chunks/VerticalEventChunk.h"

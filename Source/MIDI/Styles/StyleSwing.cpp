@@ -1,9 +1,9 @@
 #include "MIDI/Styles/StyleSwing.h"
 
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "MIDI/NoteGroups/MidiGroupScore.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteBaseChunk.h"

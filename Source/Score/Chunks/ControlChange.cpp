@@ -1,6 +1,6 @@
 #include "Score/Chunks/ControlChange.h"
 
-#include "MIDI/MidiControlEvent.h"
+#include "MIDI/Events/MidiControlEvent.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/MidiSyncObject.h"

@@ -3,7 +3,7 @@
 
 #include "Score/OldFiles/ENFOldReader.h"
 
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Measures/Measure.h"
 #include "Score/OldFiles/ENFOldRecord.h"

@@ -1,6 +1,6 @@
 #include "Score/Operations/StaffOperations.h"
 
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Staves/Staff.h"
 
 namespace ov {

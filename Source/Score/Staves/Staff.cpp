@@ -1,6 +1,6 @@
 #include "Score/Staves/Staff.h"
 
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Format/ObjectList.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"

@@ -2,7 +2,7 @@
 
 #include "Score/Staves/Staff.h"
 
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Format/ScoreKind.h"

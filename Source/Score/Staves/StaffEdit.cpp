@@ -3,7 +3,7 @@
 
 #include "Score/Staves/Staff.h"
 
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"

@@ -2,7 +2,7 @@
 
 #include "Score/Staves/Staff.h"
 
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/RawScoreObject.h"
 #include "Score/Format/ScoreKind.h"

@@ -2,8 +2,8 @@
 
 #include "Score/Staves/Staff.h"
 
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstrumentList.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
 #include "Score/Chunks/NoteBaseChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"

@@ -3,7 +3,7 @@
 
 #include "Score/Staves/Staff.h"
 
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"

@@ -1,6 +1,6 @@
 #include "Score/Staves/VoiceInstrumentState.h"
 
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 
 namespace ov {
 

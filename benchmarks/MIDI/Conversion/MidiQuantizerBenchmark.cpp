@@ -3,7 +3,7 @@
 // the MIDI-to-score command does before converting: lengths rounded
 // ("NoteDuration") and then chords harmonised.
 
-#include "PlayedModel.h"
+#include "MIDI/Conversion/PlayedModel.h"
 
 #include "MIDI/Conversion/MidiQuantizer.h"
 

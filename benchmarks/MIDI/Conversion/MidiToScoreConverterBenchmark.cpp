@@ -4,7 +4,7 @@
 // the sixteenth grid, then every track becomes a staff of 200 measures with
 // clefs, voices, beams and ties, three measures a line.
 
-#include "PlayedModel.h"
+#include "MIDI/Conversion/PlayedModel.h"
 
 #include "MIDI/Conversion/MidiQuantizer.h"
 #include "MIDI/Conversion/MidiToScoreConverter.h"

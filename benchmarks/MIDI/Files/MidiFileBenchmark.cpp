@@ -4,10 +4,10 @@
 // a note-off every 60 ticks, division 480) with a controller every quarter,
 // 12,500 events a track.
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiFileReader.h"
-#include "MIDI/MidiFileWriter.h"
-#include "MIDI/MidiInstrumentList.h"
+#include "MIDI/Files/MidiFileReader.h"
+#include "MIDI/Files/MidiFileWriter.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
+#include "MIDI/Model/Midi.h"
 #include "MIDI/Playback/MidiFlatIterator.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 // default options (224 kbit/s, joint stereo, "Good quality, fast"). The
 // counter "x_real_time" is the minute over the encoding time.
 
-#include "EighthNotePiece.h"
+#include "MIDI/EighthNotePiece.h"
 
 #include "MIDI/MP3Encoder/MP3Encoder.h"
 #include "MIDI/NativeSounds/FluidSynthFileWriter.h"

@@ -1,8 +1,8 @@
 // A measure of 2,000 events built one AddEvent at a time: every addition
 // sorts the whole list again.
 
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiProgramChange.h"
+#include "MIDI/Events/MidiProgramChange.h"
+#include "MIDI/Model/MidiMeasure.h"
 
 #include <benchmark/benchmark.h>
 

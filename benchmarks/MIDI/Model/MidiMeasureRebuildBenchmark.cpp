@@ -5,10 +5,10 @@
 // groups: each measure takes its notes from the score again, then the
 // swing, the slur and the clean-up of repeated notes perform again.
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"

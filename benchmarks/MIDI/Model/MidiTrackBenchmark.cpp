@@ -1,9 +1,9 @@
 // A track of a MIDI-only part asked for its measure 2,000 systems ahead:
 // the part appends every missing system, each with a measure per track.
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 // settings and file type. The counter "bare_over_writer" is the bare loop's
 // time over the writer's (goal: at least 0.95).
 
-#include "EighthNotePiece.h"
+#include "MIDI/EighthNotePiece.h"
 
 #include "MIDI/NativeSounds/FluidSynthFileWriter.h"
 #include "MIDI/NativeSounds/FluidSynthSettingsManager.h"

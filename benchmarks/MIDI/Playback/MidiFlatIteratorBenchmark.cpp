@@ -2,12 +2,12 @@
 // events per track and system (200,000 events), from the start to the end.
 // Every step moves one track iterator and places it again among the 17.
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiProgramChange.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Events/MidiProgramChange.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Playback/MidiFlatIterator.h"
 
 #include <benchmark/benchmark.h>

@@ -5,12 +5,12 @@
 // work is timed: Play up to the player's first fill of the buffer, and a
 // locate that stops, moves and starts again with its fill.
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Playback/MidiPortSetup.h"
 #include "MIDI/Playback/MidiTransport.h"

@@ -4,7 +4,7 @@
 // and its MIDI note is synchronised and its MIDI measure performed again
 // (the part's queue of changed measures processed) before the call returns.
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"

@@ -3,7 +3,7 @@
 // in every staff): the model builds 400 systems and 17 tracks of 400
 // measures each, with their signature, key, tempo and end-of-track events.
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/OperationRecorder.h"

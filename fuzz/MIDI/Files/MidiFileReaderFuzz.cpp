@@ -3,8 +3,8 @@
 
 #include "MIDI/MidiFileTestSupport.h"
 
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
 
 #include <cstddef>
 #include <cstdint>

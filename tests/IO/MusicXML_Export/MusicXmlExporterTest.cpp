@@ -7,7 +7,7 @@
 #include "IO/MusicXML_Export/ExportMusicXmlTask.h"
 #include "IO/Xml/OVXmlDocument.h"
 #include "IO/Xml/OVXmlNodes.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"

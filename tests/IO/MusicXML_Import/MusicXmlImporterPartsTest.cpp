@@ -3,7 +3,7 @@
 #include "IO/MusicXML_Import/MusicXmlImporter.h"
 
 #include "IO/MusicXML_Import/MusicXmlTestSupport.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Measures/Measure.h"
 
 #include <string>

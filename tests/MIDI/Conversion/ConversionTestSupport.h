@@ -5,8 +5,8 @@
 // placed by system and tick (split into tied pieces past a barline), and a
 // recorder with a history over the model.
 
+#include "MIDI/Events/MidiNote.h"
 #include "MIDI/MidiModelTestSupport.h"
-#include "MIDI/MidiNote.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreTestSupport.h"

@@ -8,9 +8,9 @@
 
 #include "MIDI/Conversion/ConversionTestSupport.h"
 #include "MIDI/MidiFileTestSupport.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/MidiModelDump.h"
-#include "MIDI/MidiTempo.h"
+#include "MIDI/MetaEvents/MidiTempo.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"

@@ -7,8 +7,8 @@
 #include "MIDI/Conversion/MidiToScoreConverter.h"
 
 #include "IO/MusicXML_Import/MusicXmlImport.h"
+#include "MIDI/Files/MidiFileWriter.h"
 #include "MIDI/MidiFileTestSupport.h"
-#include "MIDI/MidiFileWriter.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/GridTestSupport.h"

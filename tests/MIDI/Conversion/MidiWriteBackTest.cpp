@@ -7,12 +7,12 @@
 
 #include "MIDI/Conversion/MidiWriteBack.h"
 
-#include "MIDI/MidiControlEvent.h"
-#include "MIDI/MidiEventSync.h"
+#include "MIDI/Events/MidiControlEvent.h"
+#include "MIDI/Events/MidiPitchBend.h"
+#include "MIDI/Events/MidiProgramChange.h"
 #include "MIDI/MidiModelDump.h"
-#include "MIDI/MidiPitchBend.h"
-#include "MIDI/MidiProgramChange.h"
 #include "MIDI/MidiScoreTestSupport.h"
+#include "MIDI/ScoreMirror/MidiEventSync.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/TrillChunkData.h"

@@ -2,14 +2,14 @@
 // clamped, a voice without channel on channel 0), reading a body, the
 // columns, and recorded inserts and edits with undo.
 
-#include "MIDI/MidiChannelPressure.h"
+#include "MIDI/Events/MidiChannelPressure.h"
 
-#include "MIDI/MidiByteBuffer.h"
+#include "MIDI/Events/MidiEventFactory.h"
+#include "MIDI/Events/MidiKeyPressure.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/MidiChannelEventTestSupport.h"
-#include "MIDI/MidiEventFactory.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiKeyPressure.h"
-#include "MIDI/MidiPitchParam.h"
+#include "MIDI/Params/MidiPitchParam.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 // with undo; the drum track's controllers and an instrument's volume read
 // from a track.
 
-#include "MIDI/MidiControlEvent.h"
+#include "MIDI/Events/MidiControlEvent.h"
 
-#include "MIDI/MidiByteBuffer.h"
+#include "MIDI/Events/MidiEventFactory.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/MidiChannelEventTestSupport.h"
-#include "MIDI/MidiEventFactory.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiNumericBoundParam.h"
+#include "MIDI/Params/MidiNumericBoundParam.h"
 #include "Score/Chunks/ControlChange.h"
 
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 // messages and file bytes, reading a note body, and the recorded duration
 // change with undo and redo.
 
-#include "MIDI/MidiNote.h"
+#include "MIDI/Events/MidiNote.h"
 
-#include "MIDI/MidiByteBuffer.h"
-#include "MIDI/MidiDurationEndEvent.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Events/MidiDurationEndEvent.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/MidiModelTestSupport.h"
-#include "MIDI/MidiTimeParam.h"
+#include "MIDI/Params/MidiTimeParam.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"

@@ -1,8 +1,8 @@
 // The orders of the MIDI model's lists, read from plain values.
 
-#include "MIDI/MidiOrder.h"
+#include "MIDI/Events/MidiOrder.h"
 
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiTrackEvent.h"
 
 #include <gtest/gtest.h>
 

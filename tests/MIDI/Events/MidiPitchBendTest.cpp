@@ -1,14 +1,14 @@
 // Pitch bends: the two data bytes around the centre, reading a body, the
 // value column, and recorded inserts and edits with undo.
 
-#include "MIDI/MidiPitchBend.h"
+#include "MIDI/Events/MidiPitchBend.h"
 
-#include "MIDI/MidiByteBuffer.h"
-#include "MIDI/MidiEventFactory.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstrumentList.h"
+#include "MIDI/Events/MidiEventFactory.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
 #include "MIDI/MidiModelTestSupport.h"
-#include "MIDI/MidiNumericBoundParam.h"
+#include "MIDI/Params/MidiNumericBoundParam.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreTestSupport.h"

@@ -3,13 +3,13 @@
 // the columns, deleting, and recorded inserts and edits with undo; an
 // instrument's current program read from a track.
 
-#include "MIDI/MidiProgramChange.h"
+#include "MIDI/Events/MidiProgramChange.h"
 
-#include "MIDI/MidiByteBuffer.h"
+#include "MIDI/Events/MidiEventFactory.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/MidiChannelEventTestSupport.h"
-#include "MIDI/MidiEventFactory.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstrumentParam.h"
+#include "MIDI/Params/MidiInstrumentParam.h"
 #include "Score/Parts/InstrumentNames.h"
 #include "Score/Staves/Staff.h"
 

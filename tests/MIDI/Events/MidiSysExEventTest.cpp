@@ -2,12 +2,12 @@
 // form, bodies read and refused, names by kind, the data column, recorded
 // changes undone, copies, and the bytes a linked status-240 event refuses.
 
-#include "MIDI/MidiSysExEvent.h"
+#include "MIDI/Events/MidiSysExEvent.h"
 
-#include "MIDI/MidiByteBuffer.h"
-#include "MIDI/MidiEventFactory.h"
-#include "MIDI/MidiHexDataParam.h"
+#include "MIDI/Events/MidiEventFactory.h"
+#include "MIDI/Files/MidiByteBuffer.h"
 #include "MIDI/MidiModelTestSupport.h"
+#include "MIDI/Params/MidiHexDataParam.h"
 #include "Score/Chunks/SysExEvChunk.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"

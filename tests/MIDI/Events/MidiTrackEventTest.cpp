@@ -1,13 +1,13 @@
 // Track events and channel events: status names, placing, editability of
 // generated events, view rectangles, and the uses an instrument counts.
 
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiTrackEvent.h"
 
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/MidiModelTestSupport.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Events/MidiNote.h"
 #include "MIDI/NoteGroups/MidiNoteGroup.h"
-#include "MIDI/MidiProgramChange.h"
+#include "MIDI/Events/MidiProgramChange.h"
 #include "MIDI/MidiRect.h"
 
 #include <gtest/gtest.h>

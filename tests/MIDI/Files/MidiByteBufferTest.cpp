@@ -3,7 +3,7 @@
 // keeps, big- and little-endian numbers, strings, and whole files loaded
 // and saved.
 
-#include "MIDI/MidiByteBuffer.h"
+#include "MIDI/Files/MidiByteBuffer.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>

@@ -3,12 +3,12 @@
 // controllers, instruments from program changes, places of time signatures,
 // the RIFF wrapper, and damaged files refused with their text and offset.
 
-#include "MIDI/MidiFileReader.h"
+#include "MIDI/Files/MidiFileReader.h"
 
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/MidiFileTestSupport.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // data, bodies byte for byte), whatever running status, note-offs of
 // velocity 0 and the order of events at one tick the input used.
 
-#include "MIDI/MidiFileParser.h"
+#include "MIDI/Files/MidiFileParser.h"
+#include "MIDI/Files/MidiFileWriter.h"
 #include "MIDI/MidiFileTestSupport.h"
-#include "MIDI/MidiFileWriter.h"
 
 #include <gtest/gtest.h>
 

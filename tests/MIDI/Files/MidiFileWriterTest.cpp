@@ -2,15 +2,15 @@
 // the end-of-track events, repeats unfolded with their ties, the notation
 // mode, and failures that leave the old file.
 
-#include "MIDI/MidiFileWriter.h"
+#include "MIDI/Files/MidiFileWriter.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiFileParser.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Files/MidiFileParser.h"
 #include "MIDI/MidiModelTestSupport.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Events/MidiNote.h"
 #include "MIDI/NoteGroups/MidiNoteGroup.h"
-#include "MIDI/MidiTempo.h"
-#include "MIDI/MidiTimeSignature.h"
+#include "MIDI/MetaEvents/MidiTempo.h"
+#include "MIDI/MetaEvents/MidiTimeSignature.h"
 #include "MIDI/Playback/PlaybackScoreSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,14 +3,14 @@
 // what it loads and sends before playback, and the model's instrument
 // calls with their undo.
 
-#include "MIDI/MidiInstrumentList.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/MidiModelTestSupport.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiTrack.h"
-#include "MIDI/RecordingInstrumentOutput.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiTrack.h"
+#include "MIDI/Instruments/RecordingInstrumentOutput.h"
 #include "Score/ScoreTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"

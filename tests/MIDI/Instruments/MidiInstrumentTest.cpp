@@ -3,10 +3,10 @@
 // the links between instruments and staff voices when either goes, what an
 // instrument sends to its output and its recorded program change.
 
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 
-#include "MIDI/MidiInstrumentList.h"
-#include "MIDI/RecordingInstrumentOutput.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
+#include "MIDI/Instruments/RecordingInstrumentOutput.h"
 #include "MIDI/Timer/Timer16Facade.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"

@@ -4,8 +4,8 @@
 // every call of the port set-up, answers from a small table of channel
 // slots and installs itself as the program's outputs while it lives.
 
-#include "MIDI/InstrumentOutput.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/InstrumentOutput.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 
 #include <set>
 #include <string>

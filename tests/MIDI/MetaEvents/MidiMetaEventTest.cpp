@@ -2,17 +2,17 @@
 // read and refused, value columns, recorded changes and insertions undone
 // and redone, the insertion through a score measure, and the end of track.
 
-#include "MIDI/MidiMetaEvent.h"
+#include "MIDI/MetaEvents/MidiMetaEvent.h"
 
-#include "MIDI/MidiByteBuffer.h"
-#include "MIDI/MidiEventFactory.h"
-#include "MIDI/MidiHexDataParam.h"
-#include "MIDI/MidiMetaData.h"
-#include "MIDI/MidiMetaEOT.h"
-#include "MIDI/MidiMetaNumber.h"
-#include "MIDI/MidiMetaSMPTE.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/Events/MidiEventFactory.h"
+#include "MIDI/Params/MidiHexDataParam.h"
+#include "MIDI/MetaEvents/MidiMetaData.h"
+#include "MIDI/MetaEvents/MidiMetaEOT.h"
+#include "MIDI/MetaEvents/MidiMetaNumber.h"
+#include "MIDI/MetaEvents/MidiMetaSMPTE.h"
 #include "MIDI/MidiModelTestSupport.h"
-#include "MIDI/MidiNumericBoundParam.h"
+#include "MIDI/Params/MidiNumericBoundParam.h"
 #include "Score/Chunks/MetaEvChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFTestSupport.h"

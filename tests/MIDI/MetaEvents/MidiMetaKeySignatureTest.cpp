@@ -2,10 +2,10 @@
 // recorded changes, insertion and deletion, and the score measure's key
 // signature that a linked measure's edits change.
 
-#include "MIDI/MidiMetaKeySignature.h"
+#include "MIDI/MetaEvents/MidiMetaKeySignature.h"
 
-#include "MIDI/MidiByteBuffer.h"
-#include "MIDI/MidiKeySignatureParams.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/Params/MidiKeySignatureParams.h"
 #include "MIDI/MidiModelTestSupport.h"
 #include "MIDI/MidiScoreColumnFixture.h"
 #include "Score/Chunks/KeySignatureChunk.h"

@@ -3,17 +3,17 @@
 // instrument names with their channel prefix, and lyric syllables both
 // ways.
 
-#include "MIDI/MidiMetaText.h"
+#include "MIDI/MetaEvents/MidiMetaText.h"
 
-#include "MIDI/MidiByteBuffer.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstrumentList.h"
-#include "MIDI/MidiInstrumentNameText.h"
-#include "MIDI/MidiLyricText.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
+#include "MIDI/MetaEvents/MidiInstrumentNameText.h"
+#include "MIDI/MetaEvents/MidiLyricText.h"
+#include "MIDI/MetaEvents/MidiTrackNameText.h"
 #include "MIDI/MidiModelTestSupport.h"
 #include "MIDI/MidiScoreTestSupport.h"
-#include "MIDI/MidiStringParam.h"
-#include "MIDI/MidiTrackNameText.h"
+#include "MIDI/Params/MidiStringParam.h"
 #include "Score/Chunks/MetaEvChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"

@@ -3,13 +3,13 @@
 // column, recorded changes, insertions and deletion, and the metronome
 // mark a score column gets.
 
-#include "MIDI/MidiTempo.h"
+#include "MIDI/MetaEvents/MidiTempo.h"
 
-#include "MIDI/MidiByteBuffer.h"
+#include "MIDI/Files/MidiByteBuffer.h"
 #include "MIDI/MidiModelTestSupport.h"
 #include "MIDI/MidiScoreColumnFixture.h"
 #include "MIDI/MidiScoreTestSupport.h"
-#include "MIDI/MidiNumericBoundParam.h"
+#include "MIDI/Params/MidiNumericBoundParam.h"
 #include "Score/BeatLength.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Format/ScoreKind.h"

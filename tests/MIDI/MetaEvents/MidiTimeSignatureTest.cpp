@@ -2,13 +2,13 @@
 // it, the engine message, the time held at 0, the value columns, recorded
 // changes, insertion and deletion, and the score column's time signature.
 
-#include "MIDI/MidiTimeSignature.h"
+#include "MIDI/MetaEvents/MidiTimeSignature.h"
 
-#include "MIDI/MidiByteBuffer.h"
-#include "MIDI/MidiMetrumParams.h"
+#include "MIDI/Files/MidiByteBuffer.h"
+#include "MIDI/Params/MidiMetrumParams.h"
 #include "MIDI/MidiModelTestSupport.h"
 #include "MIDI/MidiScoreColumnFixture.h"
-#include "MIDI/MidiNumericBoundParam.h"
+#include "MIDI/Params/MidiNumericBoundParam.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/GridTestSupport.h"
 #include "Score/Measures/MeasureTestSupport.h"

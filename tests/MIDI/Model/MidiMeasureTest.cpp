@@ -2,13 +2,13 @@
 // arrival, re-placing a moved event, marking past its end, and clearing and
 // removing a measure of a staff track.
 
-#include "MIDI/MidiMeasure.h"
+#include "MIDI/Model/MidiMeasure.h"
 
 #include "MIDI/MidiChannelEventTestSupport.h"
 #include "MIDI/MidiModelTestSupport.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Events/MidiNote.h"
 #include "MIDI/NoteGroups/MidiNoteGroup.h"
-#include "MIDI/MidiProgramChange.h"
+#include "MIDI/Events/MidiProgramChange.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Staves/Staff.h"
 

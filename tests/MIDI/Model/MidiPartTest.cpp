@@ -1,7 +1,7 @@
 // The MIDI part: its tracks and timeline, the lookups of systems by tick,
 // appending systems, the caption and the queue of changed measures.
 
-#include "MIDI/MidiPart.h"
+#include "MIDI/Model/MidiPart.h"
 
 #include "MIDI/MidiModelTestSupport.h"
 

@@ -2,9 +2,9 @@
 // the next signature event, key signatures that only mark changes, measure
 // counts and picked events.
 
-#include "MIDI/MidiSystem.h"
+#include "MIDI/Model/MidiSystem.h"
 
-#include "MIDI/MidiMetaKeySignature.h"
+#include "MIDI/MetaEvents/MidiMetaKeySignature.h"
 #include "MIDI/MidiModelTestSupport.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"

@@ -2,10 +2,10 @@
 // positions and milliseconds, the play range, snaps, the division and the
 // range selection of everything beneath.
 
-#include "MIDI/Midi.h"
+#include "MIDI/Model/Midi.h"
 
+#include "MIDI/MetaEvents/MidiTempo.h"
 #include "MIDI/MidiModelTestSupport.h"
-#include "MIDI/MidiTempo.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include <gtest/gtest.h>

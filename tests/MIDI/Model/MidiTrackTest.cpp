@@ -3,13 +3,13 @@
 // searches, absolute ticks through a division change, and the recorded
 // insertion and deletion of tracks of a MIDI-only part.
 
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/MidiTrack.h"
 
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Events/MidiProgramChange.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/MidiModelDump.h"
 #include "MIDI/MidiModelTestSupport.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiProgramChange.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"

@@ -5,10 +5,10 @@
 
 #include "MIDI/NoteGroups/MidiNoteGroup.h"
 
+#include "MIDI/Events/MidiNote.h"
 #include "MIDI/MidiModelTestSupport.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "MIDI/NoteGroups/MidiNormalEventAddingGroup.h"
 #include "MIDI/NoteGroups/MidiNormalNoteAddingGroup.h"
 

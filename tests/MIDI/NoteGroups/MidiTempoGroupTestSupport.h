@@ -3,10 +3,10 @@
 // What the tempo group tests read: the tempo events of the part's first
 // track as (tick, beats per minute) and the main tempo of the model.
 
+#include "MIDI/MetaEvents/MidiTempo.h"
 #include "MIDI/MidiScoreTestSupport.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTempo.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 
 #include <ostream>
 #include <vector>

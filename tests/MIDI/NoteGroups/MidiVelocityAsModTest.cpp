@@ -4,7 +4,7 @@
 
 #include "MIDI/NoteGroups/MidiVelocityAsMod.h"
 
-#include "MIDI/MidiControlEvent.h"
+#include "MIDI/Events/MidiControlEvent.h"
 #include "MIDI/MidiScoreTestSupport.h"
 #include "Resources/PropertiesOwner.h"
 #include "Score/Chunks/DurationChunk.h"

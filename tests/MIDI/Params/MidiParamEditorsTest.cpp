@@ -3,18 +3,18 @@
 // characters refused, Enter reading the control back and telling the
 // parent, a refused text beeping without a message, Escape refreshing.
 
-#include "MIDI/MidiParamEditors.h"
+#include "MIDI/Params/MidiParamEditors.h"
 
-#include "MIDI/MidiChannelParam.h"
-#include "MIDI/MidiHexDataParam.h"
-#include "MIDI/MidiKeySignatureParams.h"
-#include "MIDI/MidiMetaKeySignature.h"
-#include "MIDI/MidiMetrumParams.h"
+#include "MIDI/MetaEvents/MidiMetaKeySignature.h"
+#include "MIDI/MetaEvents/MidiTimeSignature.h"
 #include "MIDI/MidiModelTestSupport.h"
-#include "MIDI/MidiNumericParam.h"
-#include "MIDI/MidiParamSettings.h"
-#include "MIDI/MidiPitchParam.h"
-#include "MIDI/MidiTimeSignature.h"
+#include "MIDI/Params/MidiChannelParam.h"
+#include "MIDI/Params/MidiHexDataParam.h"
+#include "MIDI/Params/MidiKeySignatureParams.h"
+#include "MIDI/Params/MidiMetrumParams.h"
+#include "MIDI/Params/MidiNumericParam.h"
+#include "MIDI/Params/MidiParamSettings.h"
+#include "MIDI/Params/MidiPitchParam.h"
 #include "Score/Staves/Staff.h"
 #include "TaskEventScope.h"
 

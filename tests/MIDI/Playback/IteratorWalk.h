@@ -3,8 +3,8 @@
 // The positions of an event walk as comparable rows: the model-wide track
 // number of the event (-1 for a system marker) and the performance tick.
 
-#include "MIDI/MidiTrack.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Playback/MidiFlatIterator.h"
 #include "MIDI/Playback/MidiTrackIterator.h"
 

@@ -6,10 +6,10 @@
 
 #include "MIDI/Playback/MidiPlayback.h"
 
-#include "MIDI/MidiInstrumentList.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Playback/MidiPlaybackListener.h"
 #include "MIDI/Playback/MidiPlayer.h"
 #include "MIDI/Playback/MidiTransport.h"

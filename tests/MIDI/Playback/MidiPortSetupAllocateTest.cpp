@@ -5,8 +5,8 @@
 
 #include "MIDI/Playback/MidiPortSetup.h"
 
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstrumentList.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
 #include "MIDI/MidiModelTestSupport.h"
 #include "MIDI/Playback/PlaybackScoreSupport.h"
 #include "MIDI/Timer/RecordingSoftwareDevice.h"

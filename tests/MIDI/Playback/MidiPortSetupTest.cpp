@@ -5,7 +5,7 @@
 
 #include "MIDI/Playback/MidiPortSetup.h"
 
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/Timer/RecordingSoftwareDevice.h"
 #include "MIDI/Timer/Timer16Engine.h"
 #include "MIDI/Timer/Timer16Facade.h"

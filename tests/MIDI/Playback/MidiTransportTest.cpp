@@ -5,9 +5,9 @@
 
 #include "MIDI/Playback/MidiTransport.h"
 
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Playback/MidiPlayer.h"
 #include "MIDI/Playback/PlaybackScoreSupport.h"
 #include "MIDI/Playback/PlaybackTestSupport.h"

@@ -4,12 +4,12 @@
 // the barline and jump layouts the play-order and iterator tests describe,
 // and the MIDI side's measures to put events in.
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiMeasure.h"
 #include "MIDI/MidiModelTestSupport.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Playback/PlayOrder.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/JumpChunk.h"

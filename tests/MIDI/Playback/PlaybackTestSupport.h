@@ -6,12 +6,12 @@
 // document with one view whose updates are recorded (the play highlights
 // with their on flags), and the buffer entries a player put, read back.
 
-#include "MIDI/Midi.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/MetaEvents/MidiTempo.h"
 #include "MIDI/MidiDocument.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiTempo.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Playback/MidiPortSetup.h"
 #include "MIDI/Playback/PlayHighlight.h"

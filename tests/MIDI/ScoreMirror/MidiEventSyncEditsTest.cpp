@@ -3,10 +3,10 @@
 // after each, and after its undo, the model's events are those of a model
 // built afresh from the score.
 
-#include "MIDI/MirroredScoreSupport.h"
+#include "MIDI/ScoreMirror/MirroredScoreSupport.h"
 
+#include "MIDI/Events/MidiNote.h"
 #include "MIDI/MidiModelWalk.h"
-#include "MIDI/MidiNote.h"
 #include "Score/Chunks/ControlEvChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/PedalChunk.h"

@@ -5,19 +5,19 @@
 // measure's order), the performed span of a stem, and nothing at all while
 // the switch is off.
 
-#include "MIDI/MidiEventSync.h"
+#include "MIDI/ScoreMirror/MidiEventSync.h"
 
-#include "MIDI/MidiChannelPressure.h"
-#include "MIDI/MidiControlEvent.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiKeyPressure.h"
-#include "MIDI/MidiLyricText.h"
-#include "MIDI/MidiMetaEvent.h"
-#include "MIDI/MidiPitchBend.h"
-#include "MIDI/MidiProgramChange.h"
+#include "MIDI/Events/MidiChannelPressure.h"
+#include "MIDI/Events/MidiControlEvent.h"
+#include "MIDI/Events/MidiKeyPressure.h"
+#include "MIDI/Events/MidiPitchBend.h"
+#include "MIDI/Events/MidiProgramChange.h"
+#include "MIDI/Events/MidiSysExEvent.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/MetaEvents/MidiLyricText.h"
+#include "MIDI/MetaEvents/MidiMetaEvent.h"
+#include "MIDI/MetaEvents/MidiTempo.h"
 #include "MIDI/MidiScoreTestSupport.h"
-#include "MIDI/MidiSysExEvent.h"
-#include "MIDI/MidiTempo.h"
 #include "Score/Chunks/ChanPressureChunk.h"
 #include "Score/Chunks/ControlEvChunk.h"
 #include "Score/Chunks/KeyPressureChunk.h"
@@ -38,11 +38,8 @@ namespace {
 
 using test::MidiScoreGrid;
 
-constexpr int kQuarter = CDurationChunk::kQuarterTicks;
-
-struct SyncSwitchGuard {
-    ~SyncSwitchGuard() { SetMidiSyncEnabled(true); }
-};
+using test::kQuarter;
+using test::SyncSwitchGuard;
 
 // The events of a kind in the column's MIDI measure.
 std::vector<CMidiTrackEvent*> EventsOf(const MidiScoreGrid& score, int column, int status, int subType = -1)

@@ -5,9 +5,9 @@
 // in time by a column placed in front of it or taken away; nothing while
 // the switch is off.
 
-#include "MIDI/MidiEventSync.h"
+#include "MIDI/ScoreMirror/MidiEventSync.h"
 
-#include "MIDI/MidiLyricText.h"
+#include "MIDI/MetaEvents/MidiLyricText.h"
 #include "MIDI/MidiScoreTestSupport.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/LyricSyllable.h"
@@ -23,12 +23,8 @@ namespace {
 
 using test::MidiScoreGrid;
 
-constexpr int kQuarter = CDurationChunk::kQuarterTicks;
-
-// The switch on again whatever a test does with it.
-struct SyncSwitchGuard {
-    ~SyncSwitchGuard() { SetMidiSyncEnabled(true); }
-};
+using test::kQuarter;
+using test::SyncSwitchGuard;
 
 TEST(MidiNoteSyncTest, TimesAndLengthsAroundGraceNotesAndTheMeasureEnd)
 {

@@ -4,16 +4,16 @@
 // tempo, the drum part, and the create operations the score runs as it
 // grows, each leaving the model as a fresh build would.
 
-#include "MIDI/MidiScoreBuild.h"
+#include "MIDI/ScoreMirror/MidiScoreBuild.h"
 
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiMetaKeySignature.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTempo.h"
-#include "MIDI/MidiTrack.h"
-#include "MIDI/MirroredScoreSupport.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/MetaEvents/MidiMetaKeySignature.h"
+#include "MIDI/MetaEvents/MidiTempo.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
+#include "MIDI/ScoreMirror/MirroredScoreSupport.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"

@@ -6,9 +6,9 @@
 
 #include "MIDI/MidiScoreTestSupport.h"
 
-#include "MIDI/MidiDurationEndEvent.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstrumentList.h"
+#include "MIDI/Events/MidiDurationEndEvent.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
 
 #include <gtest/gtest.h>
 

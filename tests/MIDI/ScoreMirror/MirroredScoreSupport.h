@@ -5,9 +5,9 @@
 // kFreshIds, far above the score's, so that a dump can tell them apart and
 // hide them (StructureOf) where two models are compared.
 
-#include "MIDI/Midi.h"
 #include "MIDI/MidiModelDump.h"
 #include "MIDI/MidiModelTestSupport.h"
+#include "MIDI/Model/Midi.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"

@@ -9,8 +9,8 @@
 #include "MIDI/Styles/StyleSwing.h"
 
 #include "MIDI/MidiScoreTestSupport.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Spans/BeamChunkData.h"
 

@@ -4,9 +4,9 @@
 // messages (IControlChange): the controller events its MIDI measures hold
 // for them, listed per staff row.
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiControlEvent.h"
+#include "MIDI/Events/MidiControlEvent.h"
 #include "MIDI/MidiModelWalk.h"
+#include "MIDI/Model/Midi.h"
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Staves/Staff.h"

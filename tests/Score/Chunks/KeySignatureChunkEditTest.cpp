@@ -5,7 +5,7 @@
 
 #include "Score/Chunks/KeySignatureChunk.h"
 
-#include "MIDI/MidiMetaKeySignature.h"
+#include "MIDI/MetaEvents/MidiMetaKeySignature.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFWriter.h"

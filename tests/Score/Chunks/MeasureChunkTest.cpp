@@ -4,8 +4,8 @@
 
 #include "Score/Chunks/MeasureChunk.h"
 
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/Model/MidiMeasure.h"
 #include "Score/Chunks/MeasureSimplePosChunk.h"
 #include "Score/Chunks/MetaEvChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"

@@ -4,9 +4,9 @@
 // for each), with an undo history and two recorders: one without history
 // (edits apply directly) and one that records.
 
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiTrackEvent.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/Model/MidiMeasure.h"
 #include "Score/Chunks/Chunk.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Measures/MeasureTestSupport.h"

@@ -5,7 +5,7 @@
 
 #include "Score/Chunks/TempoMarkChunk.h"
 
-#include "MIDI/MidiTempo.h"
+#include "MIDI/MetaEvents/MidiTempo.h"
 #include "Score/Chunks/TempoRubatoChunk.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Format/RecordPool.h"

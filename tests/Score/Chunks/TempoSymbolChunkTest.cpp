@@ -5,7 +5,7 @@
 
 #include "Score/Chunks/TempoSymbolChunk.h"
 
-#include "MIDI/MidiTempo.h"
+#include "MIDI/MetaEvents/MidiTempo.h"
 #include "Score/Chunks/TempoChange.h"
 #include "Score/Chunks/TempoRubatoChunk.h"
 #include "Score/Format/ENFWriter.h"

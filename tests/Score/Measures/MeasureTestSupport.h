@@ -4,10 +4,10 @@
 // them: vertical events of a fixed time, symbols and positions limited to a
 // range.
 
-#include "MIDI/Midi.h"
 #include "MIDI/MidiModelTestSupport.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/SimpleMeasureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"

@@ -1,6 +1,6 @@
 #include "Score/OldFiles/ENFOldReader.h"
 
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "Mac/MacMFC/Collections/ResString.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Format/ENFReader.h"

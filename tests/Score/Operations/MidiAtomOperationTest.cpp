@@ -3,12 +3,12 @@
 
 #include "Score/Operations/MidiAtomOperation.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiMeasure.h"
 #include "MIDI/MidiModelTestSupport.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Operations/MidiPath.h"
 #include "Score/ScoreTestSupport.h"
 

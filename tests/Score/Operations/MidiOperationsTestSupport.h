@@ -8,11 +8,11 @@
 // system), a note 1001 in measure 101 at 240 lasting 480, and instrument 7
 // on channel 2 playing it. Objects made later take ids from 5000 on.
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiInstrumentList.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
 #include "MIDI/MidiModelDump.h"
 #include "MIDI/MidiModelTestSupport.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Model/Midi.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreTestSupport.h"

@@ -4,11 +4,11 @@
 
 #include "Score/Operations/MidiValueOperations.h"
 
-#include "MIDI/MidiMeasure.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiSystem.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Operations/MidiOperationsTestSupport.h"
 #include "Score/Operations/MidiRecordedEdits.h"
 #include "Score/ScoreSyncObject.h"

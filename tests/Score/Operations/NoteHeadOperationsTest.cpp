@@ -10,7 +10,7 @@
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Spans/ArcTestSupport.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/MidiScoreTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "Score/Operations/ScoreOperations.h"
 
 #include "Dialogs/NewScoreParams.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Chunks/ClefChunk.h"

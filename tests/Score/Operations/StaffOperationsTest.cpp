@@ -5,7 +5,7 @@
 
 #include "Score/Operations/StaffOperations.h"
 
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"

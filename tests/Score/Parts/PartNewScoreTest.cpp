@@ -6,7 +6,7 @@
 
 #include "Dialogs/NewScoreParams.h"
 #include "Dialogs/StaffSetup.h"
-#include "MIDI/MidiInstrumentList.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/ControlEvChunk.h"

@@ -5,7 +5,7 @@
 
 #include "Score/Spans/TieChunkData.h"
 
-#include "MIDI/MidiNote.h"
+#include "MIDI/Events/MidiNote.h"
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Format/ObjectFactory.h"
 #include "Score/Pagging/ChunkMarker.h"

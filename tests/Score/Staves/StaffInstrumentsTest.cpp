@@ -5,8 +5,8 @@
 
 #include "Score/Staves/Staff.h"
 
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstrumentList.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFWriter.h"

@@ -3,7 +3,7 @@
 
 #include "Score/Staves/Staff.h"
 
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/ScoreTestSupport.h"

@@ -4,7 +4,7 @@
 
 #include "Score/Systems/SystemManager.h"
 
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/GridTestSupport.h"

@@ -4,11 +4,11 @@
 
 #include "Score/Systems/SystemManager.h"
 
-#include "MIDI/Midi.h"
-#include "MIDI/MidiMeasure.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/MidiModelDump.h"
-#include "MIDI/MidiPart.h"
-#include "MIDI/MidiTrack.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/RawChunk.h"

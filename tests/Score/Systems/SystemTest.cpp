@@ -3,9 +3,9 @@
 
 #include "Score/Systems/System.h"
 
-#include "MIDI/Midi.h"
 #include "MIDI/MidiModelDump.h"
-#include "MIDI/MidiSystem.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiSystem.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
