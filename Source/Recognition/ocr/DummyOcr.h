@@ -17,12 +17,8 @@ public:
     void RecognizeShortText(const SOcrPictures& page, const CRect& rect) override;
     int ReadNumber(const SOcrPictures& page, const CRect& rect) override;
 
-    const std::vector<TOcrSymbol>& GetSymbolResults() const override { return m_results.GetSymbols(); }
-    std::vector<TOcrSymbol>& GetSymbolResults() override { return m_results.GetSymbols(); }
-    const std::vector<TOcrLine>& GetLineResults() const override { return m_results.GetLines(); }
-    std::vector<TOcrLine>& GetLineResults() override { return m_results.GetLines(); }
-    const std::vector<TOcrLineInfo>& GetLinesInfo() const override { return m_results.GetLineInfos(); }
-    std::vector<TOcrLineInfo>& GetLinesInfo() override { return m_results.GetLineInfos(); }
+    const COcrResults& GetResults() const override { return m_results; }
+    COcrResults& GetResults() override { return m_results; }
 
     void Interpret(CLocPage* page) override;
 

@@ -82,6 +82,16 @@ bool IsItalicWord(const tesseract::ResultIterator& it)
     return italic;
 }
 
+// The box of the iterator's item at the level in Tesseract's picture; zeros
+// when Tesseract gives none.
+CRect BoxAt(const tesseract::PageIterator& it, tesseract::PageIteratorLevel level)
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (!it.BoundingBox(level, &left, &top, &right, &bottom))
+        return CRect();
+    return CRect(left, top, right, bottom);
+}
+
 TOcrSymbol NewItem(const CRect& rect, const CString& text, int line)
 {
     TOcrSymbol item;
@@ -194,9 +204,9 @@ void BaseAPI::SetImage(Pix* page, const CRect& rect)
         m_pEngine->SetImage(framed.Get());
 }
 
-CRect BaseAPI::ToPage(int left, int top, int right, int bottom) const
+CRect BaseAPI::ToPage(const CRect& box) const
 {
-    return CRect(left + m_originX, top + m_originY, right + m_originX, bottom + m_originY);
+    return CRect(box.left + m_originX, box.top + m_originY, box.right + m_originX, box.bottom + m_originY);
 }
 
 bool BaseAPI::IsInsideRegion(const CRect& rect) const
@@ -215,10 +225,7 @@ std::vector<CRect> LayoutAnalysisAPI::LayoutLines()
         return lines;
     std::vector<CRect> boxes;
     do {
-        int left = 0, top = 0, right = 0, bottom = 0;
-        if (!it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
-            left = top = right = bottom = 0;
-        const CRect box = ToPage(left, top, right, bottom);
+        const CRect box = ToPage(BoxAt(*it, tesseract::RIL_TEXTLINE));
         if (IsInsideRegion(box))
             boxes.push_back(box);
     } while (it->Next(tesseract::RIL_TEXTLINE));
@@ -238,6 +245,13 @@ std::vector<CRect> LayoutAnalysisAPI::LayoutLines()
 
 RecognitionAPI::RecognitionAPI(const CString& dataFolder, bool defaultMode) : LayoutAnalysisAPI(dataFolder, defaultMode)
 {
+}
+
+TOcrSymbol RecognitionAPI::SymbolAt(const tesseract::ResultIterator& it, int line, bool italic) const
+{
+    TOcrSymbol symbol = NewItem(ToPage(BoxAt(it, tesseract::RIL_SYMBOL)), TextAt(it, tesseract::RIL_SYMBOL), line);
+    symbol.iItalic = italic ? 1 : 0;
+    return symbol;
 }
 
 bool RecognitionAPI::Recognize(COcrResults* results)
@@ -260,10 +274,7 @@ void RecognitionAPI::CollectWords(COcrResults& results)
     int lineNumber = 1;
     bool more = true;
     while (more) {
-        int left = 0, top = 0, right = 0, bottom = 0;
-        if (!it->BoundingBox(tesseract::RIL_WORD, &left, &top, &right, &bottom))
-            left = top = right = bottom = 0;
-        const CRect box = ToPage(left, top, right, bottom);
+        const CRect box = ToPage(BoxAt(*it, tesseract::RIL_WORD));
         if (!IsInsideRegion(box)) {
             more = it->Next(tesseract::RIL_WORD);
             continue;
@@ -287,12 +298,7 @@ void RecognitionAPI::CollectWords(COcrResults& results)
             results.GetWords().push_back(word);
         }
         do {
-            int sl = 0, st = 0, sr = 0, sb = 0;
-            if (!it->BoundingBox(tesseract::RIL_SYMBOL, &sl, &st, &sr, &sb))
-                sl = st = sr = sb = 0;
-            TOcrSymbol symbol = NewItem(ToPage(sl, st, sr, sb), TextAt(*it, tesseract::RIL_SYMBOL), lineNumber);
-            symbol.iItalic = italic ? 1 : 0;
-            results.GetSymbols().push_back(symbol);
+            results.GetSymbols().push_back(SymbolAt(*it, lineNumber, italic));
             more = it->Next(tesseract::RIL_SYMBOL);
         } while (more && !it->IsAtBeginningOf(tesseract::RIL_WORD));
     }
@@ -314,12 +320,7 @@ void RecognitionAPI::CollectSymbols(COcrResults& results)
         if (first || it->IsAtBeginningOf(tesseract::RIL_WORD))
             italic = IsItalicWord(*it);
         first = false;
-        int left = 0, top = 0, right = 0, bottom = 0;
-        if (!it->BoundingBox(tesseract::RIL_SYMBOL, &left, &top, &right, &bottom))
-            left = top = right = bottom = 0;
-        TOcrSymbol symbol = NewItem(ToPage(left, top, right, bottom), TextAt(*it, tesseract::RIL_SYMBOL), lineNumber);
-        symbol.iItalic = italic ? 1 : 0;
-        results.GetSymbols().push_back(symbol);
+        results.GetSymbols().push_back(SymbolAt(*it, lineNumber, italic));
     } while (it->Next(tesseract::RIL_SYMBOL));
 }
 

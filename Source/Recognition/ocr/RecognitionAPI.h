@@ -16,12 +16,14 @@
 struct Pix;
 
 namespace tesseract {
+class ResultIterator;
 class TessBaseAPI;
 }
 
 namespace ov {
 
 class COcrResults;
+struct TOcrSymbol;
 
 namespace tesseract_ocr {
 
@@ -55,8 +57,8 @@ protected:
     // request falls back to the default mode with one warning.
     BaseAPI(const CString& dataFolder, bool defaultMode);
 
-    // A Tesseract box (left, top, right, bottom) in page pixels.
-    CRect ToPage(int left, int top, int right, int bottom) const;
+    // A box of Tesseract's picture in page pixels.
+    CRect ToPage(const CRect& box) const;
     // Wholly inside the region last set.
     bool IsInsideRegion(const CRect& rect) const;
 
@@ -97,6 +99,10 @@ public:
     void CollectWords(COcrResults& results);
     // Symbols only, numbered by Tesseract's own text lines.
     void CollectSymbols(COcrResults& results);
+
+private:
+    // The iterator's symbol in page pixels, of the line, italic or not.
+    TOcrSymbol SymbolAt(const tesseract::ResultIterator& it, int line, bool italic) const;
 };
 
 } // namespace tesseract_ocr

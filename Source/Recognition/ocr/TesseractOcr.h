@@ -30,12 +30,8 @@ public:
     // The value of the first symbol read (one digit); -1 for none.
     int ReadNumber(const SOcrPictures& page, const CRect& rect) override;
 
-    const std::vector<TOcrSymbol>& GetSymbolResults() const override { return m_results.GetSymbols(); }
-    std::vector<TOcrSymbol>& GetSymbolResults() override { return m_results.GetSymbols(); }
-    const std::vector<TOcrLine>& GetLineResults() const override { return m_results.GetLines(); }
-    std::vector<TOcrLine>& GetLineResults() override { return m_results.GetLines(); }
-    const std::vector<TOcrLineInfo>& GetLinesInfo() const override { return m_results.GetLineInfos(); }
-    std::vector<TOcrLineInfo>& GetLinesInfo() override { return m_results.GetLineInfos(); }
+    const COcrResults& GetResults() const override { return m_results; }
+    COcrResults& GetResults() override { return m_results; }
 
     void Interpret(CLocPage* page) override;
     // The interpreter of this engine's lines.

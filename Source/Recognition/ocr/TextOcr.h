@@ -67,12 +67,16 @@ public:
     // A whole number read in the rectangle; -1 for none.
     virtual int ReadNumber(const SOcrPictures& page, const CRect& rect) = 0;
 
-    virtual const std::vector<TOcrSymbol>& GetSymbolResults() const = 0;
-    virtual std::vector<TOcrSymbol>& GetSymbolResults() = 0;
-    virtual const std::vector<TOcrLine>& GetLineResults() const = 0;
-    virtual std::vector<TOcrLine>& GetLineResults() = 0;
-    virtual const std::vector<TOcrLineInfo>& GetLinesInfo() const = 0;
-    virtual std::vector<TOcrLineInfo>& GetLinesInfo() = 0;
+    // The engine's results; the accessors below return its lists, valid
+    // until the engine is deleted.
+    virtual const COcrResults& GetResults() const = 0;
+    virtual COcrResults& GetResults() = 0;
+    const std::vector<TOcrSymbol>& GetSymbolResults() const { return GetResults().GetSymbols(); }
+    std::vector<TOcrSymbol>& GetSymbolResults() { return GetResults().GetSymbols(); }
+    const std::vector<TOcrLine>& GetLineResults() const { return GetResults().GetLines(); }
+    std::vector<TOcrLine>& GetLineResults() { return GetResults().GetLines(); }
+    const std::vector<TOcrLineInfo>& GetLinesInfo() const { return GetResults().GetLineInfos(); }
+    std::vector<TOcrLineInfo>& GetLinesInfo() { return GetResults().GetLineInfos(); }
 
     // Turns the line results into score marks and texts through the score
     // builder, after the locators' symbols were exported.
