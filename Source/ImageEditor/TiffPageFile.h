@@ -79,6 +79,15 @@ ImageShell* LoadTiffPagesBilevel(const char* name, bool ask);
 // other than bilevel or grey, or grey under CCITT group 4 (nothing
 // written); -5 when a scanline cannot be written.
 int CompressTIFF(TIFF* tiff, const ImageRecord* record, int compression);
+// Writes the record as the next page of a write handle under the
+// compression of a TIFF save type (as SaveImagePages): 0; -4 for another
+// handle, save type or a record the compression does not take (nothing
+// written); -5 when the page failed, after which the close keeps the old
+// file.
+int WriteTiffPage(STiffHandle* handle, const ImageRecord* record, int saveType);
+// The close of the write handle then keeps the old file and removes what
+// was written.
+void AbandonTiffWrite(STiffHandle* handle);
 // The records as one file by save type: TIFF pages (records other than
 // bilevel and grey left out) or a bitmap of the first. 0; -4 for a null
 // name or array, another save type, grey pages under CCITT group 4 or no

@@ -39,6 +39,15 @@ bool Writable(const ImageRecord* record, int compression)
     return kind == kImageBilevel || (kind == kImageGrey && compression != COMPRESSION_CCITTFAX4);
 }
 
+// The record as the next page of the write handle; a failure marks the
+// handle so that its close keeps the old file.
+int WriteTiffPageAs(STiffHandle* handle, const ImageRecord* record, int compression)
+{
+    handle->failed = handle->failed || CompressTIFF(handle->tiff, record, compression) != kImageOk
+                     || TIFFWriteDirectory(handle->tiff) != 1;
+    return handle->failed ? kTiffWriteFailed : kImageOk;
+}
+
 // The pages as one multi-page TIFF file; pages of kinds TIFF pages do not
 // hold are left out. Grey pages under CCITT group 4 refuse the whole file.
 int WriteTiffPages(const char* name, ImageRecord* const* records, int count, int compression)
@@ -56,8 +65,7 @@ int WriteTiffPages(const char* name, ImageRecord* const* records, int count, int
         return compression == COMPRESSION_CCITTFAX4 ? kImageNoMemory : kTiffWriteFailed;
     for (int i = 0; i < count && !handle->failed; ++i) {
         if (Writable(records[i], compression))
-            handle->failed = CompressTIFF(handle->tiff, records[i], compression) != kImageOk
-                             || TIFFWriteDirectory(handle->tiff) != 1;
+            WriteTiffPageAs(handle, records[i], compression);
     }
     return CloseTiff(handle);
 }
@@ -114,6 +122,20 @@ int CompressTIFF(TIFF* tiff, const ImageRecord* record, int compression)
             return kTiffWriteFailed;
     }
     return kImageOk;
+}
+
+int WriteTiffPage(STiffHandle* handle, const ImageRecord* record, int saveType)
+{
+    const int compression = CompressionOfSaveType(saveType);
+    if (handle == nullptr || !handle->writing || record == nullptr || compression == 0 || !Writable(record, compression))
+        return kImageBadArgument;
+    return WriteTiffPageAs(handle, record, compression);
+}
+
+void AbandonTiffWrite(STiffHandle* handle)
+{
+    if (handle != nullptr && handle->writing)
+        handle->failed = true;
 }
 
 int SaveImagePages(const char* name, ImageRecord* const* records, int count, int saveType)

@@ -20,6 +20,10 @@ constexpr unsigned kSettingRecognizeOssias = 529;
 constexpr unsigned kSettingLimitToTriplets = 533;
 constexpr unsigned kSettingTextEngine = 8359;
 constexpr unsigned kSettingSuppressFingerings = 8391;
+// Shown by the Begin Recognition dialog, not in the snapshot.
+constexpr unsigned kSettingFretboardStrings = 513; // 0: no fretboard
+constexpr unsigned kSettingJoinOffsetVoices = 525; // alignment index 0 to 4
+constexpr unsigned kSettingConvert4LineStaff = 547;
 
 struct SRecognitionOptions {
     // "Text": the page's text regions and the digit pass.

@@ -1,21 +1,21 @@
 #include "Recognition/RecognitionPipeline.h"
 
-#include "Mac/MacMFC/App/NotImplementedBox.h"
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Recognition/dialogs/RecognitionDlg.h"
 
 namespace ov {
 
 namespace {
 
-// Until the recognition dialog and job exist: the dialog tells the user so
-// and counts as cancelled, so no page list and no document come about.
+// The program's pipeline: the Begin Recognition dialog fills the page
+// list; until the recognition job exists, a run builds nothing.
 class CDefaultRecognitionPipeline final : public IRecognitionPipeline {
 public:
-    bool RunRecognitionDialog(CWnd*, CRecogList&) override
+    bool RunRecognitionDialog(CWnd* pParent, CRecogList& list) override
     {
-        NotImplementedWarn("IRecognitionPipeline: the recognition dialog (CRecognitionDlg)", __FILE__, __LINE__);
-        AfxNotImplementedBox();
-        return false;
+        CRecognitionDlg dialog(pParent);
+        dialog.SetOutputList(&list);
+        return dialog.DoModal() == IDOK;
     }
     void SetPendingFile(const CString& path) override { m_pendingFile = path; }
     CString GetPendingFile() const override { return m_pendingFile; }

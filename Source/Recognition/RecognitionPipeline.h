@@ -4,9 +4,9 @@
 // of the recognition pipeline: the recognition dialog that fills the page
 // list, the file that dialog offers as its first page (a scan saved for
 // recognition), and the job that recognises the pages into the document's
-// score. The program's pipeline is installed here; until the recognition
-// dialog and job exist, the default tells the user that recognition is not
-// implemented yet and cancels.
+// score. The program's pipeline is installed here: its dialog is Begin
+// Recognition (CRecognitionDlg); until the recognition job exists, its run
+// builds nothing.
 
 #include "Mac/MacMFC/Collections/String.h"
 
