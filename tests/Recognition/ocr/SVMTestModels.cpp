@@ -2,6 +2,7 @@
 
 #include "Recognition/ocr/SVMTree.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ov::test {
@@ -48,14 +49,18 @@ const std::vector<unsigned char>& CModelBlock::Build()
         const auto found = models.find(name);
         const SNodeModel model = found != models.end() ? found->second : SNodeModel();
         char field[8] = {};
-        std::strncpy(field, name, sizeof field);
+        std::memcpy(field, name, std::min(std::strlen(name), sizeof field));
         m_bytes.insert(m_bytes.end(), field, field + sizeof field);
-        for (const std::int32_t value : {1, model.labels[0], model.labels[1], 1, 0, 0})
+        const std::int32_t l = model.supportVectors;
+        for (const std::int32_t value : {l, model.labels[0], model.labels[1], l, 0, 0})
             Put(m_bytes, value);
         Put(m_bytes, model.rho);
-        for (const double weight : model.weights)
-            Put(m_bytes, weight);
-        Put(m_bytes, 1.0);
+        for (int k = 0; k < l; ++k) {
+            for (const double weight : model.weights)
+                Put(m_bytes, weight);
+        }
+        for (int k = 0; k < l; ++k)
+            Put(m_bytes, 1.0 / l);
     }
     for (const std::int32_t value : ranges)
         Put(m_bytes, value);

@@ -1,9 +1,10 @@
 #pragma once
 
-// Hand-made model data of the character classifier for the tests: every
-// node gets a one-vector linear model (its weights as the support vector,
-// coefficient 1) whose decision is weights . features - rho, written into a
-// block of the program's model format.
+// Hand-made model data of the character classifier for the tests and
+// benchmarks: every node gets a linear model whose decision is
+// weights . features - rho (its weights as each of its support vectors, the
+// coefficients summing to 1), written into a block of the program's model
+// format.
 
 #include "Recognition/ocr/SVMModelData.h"
 
@@ -18,6 +19,9 @@ struct SNodeModel {
     std::int32_t labels[2] = {1, -1};
     double rho = 1.0; // by default every node predicts its second class
     std::vector<double> weights = std::vector<double>(kGlyphFeatureCount, 0.0);
+    // Support vectors stored (all of the first class), for the sizes of
+    // real models; the decision stays the same.
+    int supportVectors = 1;
 };
 
 // A block in the model format (8-aligned), models by node class name; the
