@@ -74,7 +74,8 @@ bool IsOutsideClassRanges(const CVector& features, char first, char second, cons
         // The part of the feature's full scale outside the class's range;
         // bounds that span the whole scale leave none, and any excess there
         // is implausible at once (instead of a division by zero).
-        const std::int32_t outside = CSVMModelData::FullScale(i) - upper[i] + lower[i];
+        // 64-bit: bounds far outside the scale must not wrap around.
+        const long long outside = static_cast<long long>(CSVMModelData::FullScale(i)) - upper[i] + lower[i];
         if (outside == 0)
             return true;
         sum += excess / static_cast<double>(outside);

@@ -210,6 +210,15 @@ TEST_F(SVMRangeTest, BoundsSpanningTheFullScaleMakeAnyExcessImplausible)
     EXPECT_FALSE(Outside(features, 0, '1'));
 }
 
+TEST_F(SVMRangeTest, BoundsFarOutsideTheScaleDoNotOverflow)
+{
+    // Damaged bounds: the part outside the range is reckoned in 64 bits.
+    Set(0, 3, 2072321812);
+    Set(1, 3, -1448297279);
+    CVector features = Filled(15);
+    EXPECT_TRUE(Outside(features, 0, '1'));
+}
+
 TEST_F(SVMRangeTest, WithoutDataEveryCodeIsImplausible)
 {
     const CSVMModelData none(nullptr, 0);
