@@ -1,0 +1,179 @@
+#pragma once
+
+// CScoreBuilder: turns what the page recogniser finds on one page into the
+// score objects of that page's own score. The job's builder list makes one
+// builder per page with a new score; the worker starts the page's part
+// (BeginPart), the page recogniser starts the page (BeginPage), hands over
+// the staff table so that the builder makes the page's measure columns and
+// staff rows and its page structure (SetPageStaves), lets the locators place
+// their symbols through the four staff cursors, and ends the page
+// (EndPage), which derives the page's template from what was found.
+//
+// Pixels of the page become score units by x x 9144 / dpi. Every id comes
+// from the score's (the document's) counter, drawn atomically, so the
+// builders of several workers share it. The builder edits through a
+// recorder without history: the page score's changes are never undo steps
+// of the document and never mark it modified.
+//
+// Operations are virtual so that tests can log what the locators ask.
+// States: 0 cleared, 1 part started or page ended, 2 page started, 3
+// staves set. One worker thread per builder, with the job's lock released.
+
+#include "Mac/MacMFC/WinTypes.h"
+#include "Recognition/PageSystemList.h"
+#include "Recognition/RecognitionOptions.h"
+#include "Recognition/RecognitionStatistics.h"
+#include "Score/Parts/PageTemplate.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace ov {
+
+class COperationRecorder;
+class CMeasure;
+class CPart;
+class CScore;
+class CString;
+class CSystem;
+struct TStaveRecord;
+struct TStaveTable;
+
+class CScoreBuilder {
+public:
+    static constexpr int kCursorCount = 4;
+    // MoveSystemCursor and MoveStaveCursor: the next system or staff.
+    static constexpr int kNext = 0x7FFF;
+
+    enum EState { kCleared = 0, kPartStarted = 1, kPageStarted = 2, kStavesSet = 3 };
+
+    // The score (not owned; the builder list owns it with the builder) and
+    // the list's value, kept and handed on unchanged.
+    CScoreBuilder(CScore* score, std::int64_t jobValue);
+    // Closes the recorder's transaction (nothing reaches an undo history);
+    // the score is not touched.
+    virtual ~CScoreBuilder();
+    CScoreBuilder(const CScoreBuilder&) = delete;
+    CScoreBuilder& operator=(const CScoreBuilder&) = delete;
+
+    // ---- pages (ScoreBuilder.cpp) ----
+    // A new part (new id, a grid of one staff row and one column) appended
+    // to the score; state 1, page index -1.
+    virtual void BeginPart();
+    // Forgets the part; state 0. Before a failed page's builder goes.
+    virtual void Clear();
+    // State 2: a new empty page structure, page counter and index + 1; with
+    // an image file the part records the page's image (index = page index,
+    // page number - 1); the template (page size) and the resolution kept.
+    virtual void BeginPage(const CString* imageFile, int pageNumber, const CPageTemplate& pageTemplate, int dpi);
+    // A system per group of joined staves of the table, in page order, then
+    // the staff distances; state 3.
+    virtual void SetPageStaves(const TStaveTable& staves);
+    // Margins of the page from what was found, the page's template appended
+    // to the part's; the page structure freed; state 1.
+    virtual void EndPage();
+    // The part's staff rows; 0 without a part.
+    virtual int GetStaffRowCount() const;
+
+    // ---- cursors (ScoreBuilderCursors.cpp) ----
+    virtual void ResetCursor(int n);
+    virtual void ResetStaffCursor(int n);
+    // 0x7FFF the next system, other values that system; false (system and
+    // staff -1) outside the page's systems, else true with staff -1.
+    virtual bool MoveSystemCursor(int n, int a);
+    // Within the cursor's system: 0x7FFF next, -1 previous, other values
+    // that staff; false (staff -1) outside its staves.
+    virtual bool MoveStaveCursor(int n, int a);
+    // The system and staff holding the page-wide staff number; false past
+    // the last staff.
+    virtual bool SetCursorToStave(int n, int staffNumber);
+    virtual bool SetCursorToNearestStaff(int n, int y);
+    // The first regular staff whose bottom is below y, else the last.
+    virtual bool SetCursorToStaffBelow(int n, int y);
+    virtual void CopyCursor(int from, int to);
+    virtual CPageSystem* GetSystemGeometry(int n) const;
+    virtual CPageStaff* GetStaffGeometry(int n) const;
+    virtual int GetStaffIndex(int n) const;
+    virtual int GetSystemIndex(int n) const;
+    // The staves of cursor n's system; 0 without one.
+    virtual int GetStaffCount(int n) const;
+    virtual int GetSystemCount() const;
+
+    // ---- positions (ScoreBuilderCursors.cpp) ----
+    // Pixels to score units at the page's resolution (c for no resolution).
+    int ToScoreUnits(int pixels) const;
+    // The column of cursor n's system holding x (score units from the
+    // system's left), never past the next system's first column; the
+    // offset inside it. Null without a system.
+    virtual CSystem* FindColumnAt(int n, int x, int* offset) const;
+    // The column at x, then the measure of cursor n's staff in it (rows
+    // counted over the column's visible measures); null for none.
+    virtual CMeasure* FindMeasureAt(int n, int x, int* offset) const;
+    // (x - content start) x 32768 / (content width), truncated; 0 when
+    // the content area is empty.
+    virtual int GetMeasureFraction(const CMeasure* measure, int x) const;
+    // True when the column has no next column or the next is the first
+    // column of a page system.
+    virtual bool IsLastColumnOfSystem(const CSystem* column) const;
+    // The measures of cursor n's staff row from its system's first column
+    // up to the next system's first.
+    virtual void GetStaffMeasures(int n, std::vector<CMeasure*>& measures) const;
+
+    // ---- record ----
+    CScore* GetScore() const { return m_pScore; }
+    CPart* GetPart() const { return m_pPart; }
+    int GetState() const { return m_nState; }
+    int GetPageIndex() const { return m_nPageIndex; }
+    int GetDpi() const { return m_nDpi; }
+    std::int64_t GetJobValue() const { return m_nJobValue; }
+    const CPageSystemList& GetPageSystems() const { return m_systems; }
+    const std::vector<CSystem*>& GetPageColumns() const { return m_pageColumns; }
+    const SRecognitionStatistics& GetStatistics() const { return m_statistics; }
+    COperationRecorder& GetRecorder() { return *m_pRecorder; }
+    // The next id of the score's counter.
+    DWORD NewId();
+
+    // Set by the worker from the page record before the page is
+    // recognised: 1 starts a new part in the document merge.
+    bool m_bNewPart = true;
+    // The run's options (part linking); set by the worker.
+    SRecognitionOptions m_options;
+
+protected:
+    // One system of the staff table from staff `first`: returns the index
+    // after it (ScoreBuilderPage.cpp).
+    int AddSystem(const TStaveTable& staves, int first);
+    // Ossia rows hidden; of the others the first `count` from the top
+    // (part linking 1) or from the bottom (0) visible.
+    void SetVisibleRows(CSystem* column, int count);
+    void SetStaffDistances();
+    void CountSystem(int staffCount);
+
+private:
+    struct SCursor {
+        int system = -1;
+        int staff = -1;
+    };
+    bool ValidCursor(int n) const { return n >= 0 && n < kCursorCount; }
+    // The measure of the staff's visible row in the column; null for none.
+    CMeasure* VisibleMeasure(const CSystem* column, int staffIndex) const;
+
+    CScore* m_pScore;
+    CPart* m_pPart = nullptr;
+    LONG* m_pIdCounter;
+    std::unique_ptr<COperationRecorder> m_pRecorder;
+    std::int64_t m_nJobValue;
+    int m_nPageCounter = -1;
+    CPageTemplate m_pageTemplate;
+    int m_nDpi = 0;
+    int m_nPageIndex = -1;
+    std::vector<CSystem*> m_pageColumns;
+    CPageSystemList m_systems;
+    std::array<SCursor, kCursorCount> m_cursors{};
+    int m_nState = kCleared;
+    SRecognitionStatistics m_statistics;
+};
+
+} // namespace ov

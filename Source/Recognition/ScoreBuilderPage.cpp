@@ -1,0 +1,157 @@
+// CScoreBuilder: the page's systems from the staff table: staff rows and
+// measure columns of the part, the page structure, the statistics and the
+// distances between staves.
+
+#include "Recognition/ScoreBuilder.h"
+
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Recognition/StaveTable.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Parts/Part.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
+
+#include <algorithm>
+
+namespace ov {
+
+namespace {
+
+// A staff's box around its lines, as tall as a five-line staff for staves
+// of fewer than four lines.
+CShortRect StaffBox(const TStaveRecord& staff)
+{
+    const TStaveSample& first = staff.FirstSample();
+    int top = first.TopLine();
+    int bottom = first.BottomLine();
+    if (first.lineCount < 4) {
+        const int widen = (5 - first.lineCount) * staff.spacing / 2;
+        top -= widen;
+        bottom += widen;
+    }
+    return CShortRect{ static_cast<std::int16_t>(staff.left), static_cast<std::int16_t>(top),
+                       static_cast<std::int16_t>(staff.right), static_cast<std::int16_t>(bottom) };
+}
+
+} // namespace
+
+void CScoreBuilder::SetPageStaves(const TStaveTable& staves)
+{
+    const int count = std::clamp(staves.count, 0, kMaxStaves);
+    for (int first = 0; first < count;)
+        first = AddSystem(staves, first);
+    SetStaffDistances();
+    m_nState = kStavesSet;
+}
+
+int CScoreBuilder::AddSystem(const TStaveTable& staves, int first)
+{
+    const int count = std::clamp(staves.count, 0, kMaxStaves);
+    int end = first + 1;
+    while (end < count && (staves.staves[static_cast<std::size_t>(end - 1)].links & kStaveLinkDown) != 0)
+        ++end;
+    const int b = end - first;
+    CSystemManager* grid = m_pPart != nullptr ? m_pPart->GetSystemManager() : nullptr;
+    if (grid == nullptr)
+        return end;
+    const TStaveRecord& lastStaff = staves.staves[static_cast<std::size_t>(end - 1)];
+    const int width = ToScoreUnits(lastStaff.LastSample().x - lastStaff.FirstSample().x);
+
+    // Rows: new parts go to the top or the bottom, as the user chose.
+    while (grid->GetStaffCount() < b)
+        grid->AddStaff(*m_pRecorder, CStaff::kNormal, m_options.partLinking == 0 ? 0 : grid->GetStaffCount());
+    CSystem* column = nullptr;
+    if (m_pageColumns.empty() && grid->GetSystemCount() == 1)
+        column = grid->GetSystem(0);
+    else
+        column = grid->AddSystem(*m_pRecorder, grid->GetSystemCount(), false);
+    if (column == nullptr)
+        return end;
+    m_pageColumns.push_back(column);
+    SetVisibleRows(column, b);
+    column->SetWidth(width);
+
+    CPageSystem* system = m_systems.AddSystem();
+    int left = staves.staves[static_cast<std::size_t>(first)].left;
+    for (int i = first; i < end; ++i) {
+        const TStaveRecord& staff = staves.staves[static_cast<std::size_t>(i)];
+        system->AddStaff(StaffBox(staff), i, false, staff.FirstSample().lineCount, staff.spacing);
+        left = std::min(left, staff.left);
+    }
+    const int indent = ToScoreUnits(left);
+    CountSystem(b);
+    column->SetParamValue(CSystem::kLeftIndent, indent);
+    column->SetParamValue(CSystem::kRightIndent, m_pageTemplate.width - indent - width - 1);
+
+    // Each visible row takes the line count and spacing of its staff.
+    int staffIndex = 0;
+    for (int row = 0; row < column->GetMeasureCount() && staffIndex < b; ++row) {
+        CMeasure* measure = column->GetMeasure(row);
+        if (measure == nullptr || !measure->IsVisible())
+            continue;
+        const CPageStaff* staff = system->GetStaff(staffIndex++);
+        const int height = staff->m_box.bottom - staff->m_box.top;
+        const int spacing = staff->m_nLines >= 2   ? height / (staff->m_nLines - 1)
+                            : staff->m_nLines == 1 ? staff->m_nSpacing
+                                                   : height;
+        measure->SetParam(*m_pRecorder, CMeasure::kLineSpacing, ToScoreUnits(spacing));
+        if (staff->m_nLines > 0)
+            measure->SetStaffLines(staff->m_nLines);
+    }
+    NotImplementedWarnOnce("CScoreBuilder::AddSystem: the staves' group, bracket and brace flags from the link words",
+                           __FILE__, __LINE__);
+    return end;
+}
+
+void CScoreBuilder::SetVisibleRows(CSystem* column, int count)
+{
+    const int rows = column->GetMeasureCount();
+    int shown = 0;
+    for (int i = 0; i < rows; ++i) {
+        // Linking to the top counts from the bottom row up.
+        const int row = m_options.partLinking == 1 ? i : rows - 1 - i;
+        CMeasure* measure = column->GetMeasure(row);
+        if (measure == nullptr)
+            continue;
+        const bool ossia = measure->GetStaff() != nullptr && measure->GetStaff()->IsOssia();
+        const bool visible = !ossia && shown < count;
+        measure->SetVisible(visible);
+        shown += visible ? 1 : 0;
+    }
+}
+
+void CScoreBuilder::SetStaffDistances()
+{
+    CMeasure* previous = nullptr;
+    int previousBottom = 0;
+    for (int s = 0; s < static_cast<int>(m_pageColumns.size()); ++s) {
+        const CPageSystem* system = m_systems.GetSystem(s);
+        for (int i = 0; system != nullptr && i < system->GetStaffCount(); ++i) {
+            const CPageStaff* staff = system->GetStaff(i);
+            CMeasure* measure = VisibleMeasure(m_pageColumns[static_cast<std::size_t>(s)], i);
+            if (measure == nullptr)
+                continue;
+            int d = ToScoreUnits(staff->m_box.top - (previous != nullptr ? previousBottom : 0));
+            if (d < 0) {
+                NotImplementedWarnOnce("CScoreBuilder::SetStaffDistances: the column's overlap value of overlapping "
+                                       "staves",
+                                       __FILE__, __LINE__);
+                d = 0;
+            }
+            if (previous == nullptr) {
+                measure->SetParam(*m_pRecorder, CMeasure::kSpaceAbove, d);
+            } else {
+                previous->SetParam(*m_pRecorder, CMeasure::kSpaceBelow, d / 2);
+                measure->SetParam(*m_pRecorder, CMeasure::kSpaceAbove, d / 2);
+            }
+            previous = measure;
+            previousBottom = staff->m_box.bottom;
+        }
+    }
+    if (previous != nullptr)
+        previous->SetParam(*m_pRecorder, CMeasure::kSpaceBelow, m_pageTemplate.height - ToScoreUnits(previousBottom));
+}
+
+} // namespace ov
