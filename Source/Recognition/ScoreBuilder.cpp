@@ -62,6 +62,7 @@ int CScoreBuilder::GetStaffRowCount() const
 void CScoreBuilder::BeginPage(const CString* imageFile, int pageNumber, const CPageTemplate& pageTemplate, int dpi)
 {
     m_nState = kPageStarted;
+    m_pCurrentStem = nullptr;
     m_pageColumns.clear();
     m_systems.Clear();
     for (int n = 0; n < kCursorCount; ++n)

@@ -32,12 +32,20 @@
 
 namespace ov {
 
-class COperationRecorder;
+class CClefChunk;
+class CKeySignatureChunk;
 class CMeasure;
+class CNoteChunk;
+class COperationRecorder;
 class CPart;
+class CRecogRect;
+class CRect;
+class CRestChunk;
 class CScore;
+class CStemChunk;
 class CString;
 class CSystem;
+class CTimeSignatureChunk;
 struct TStaveRecord;
 struct TStaveTable;
 
@@ -121,6 +129,33 @@ public:
     // up to the next system's first.
     virtual void GetStaffMeasures(int n, std::vector<CMeasure*>& measures) const;
 
+    // ---- creators (ScoreBuilderCreators.cpp): pixels in, null when no
+    // measure lies under the item or its checks refuse it ----
+    // A clef in the measure at the left x: a change (kind bit 0x80, or a
+    // clef well inside an ossia staff's measure) at its fraction, otherwise
+    // at the measure's start, whose content then starts after it.
+    virtual CClefChunk* AddClef(int n, const CRect& rect, int kind);
+    // A key signature (32 flats, 128 sharps) in the measure at the
+    // rectangle's centre; the content starts after it.
+    virtual CKeySignatureChunk* AddKeySignature(int n, const CRect& rect, int flatOrSharp, int count);
+    // A time signature for the whole column at the left x ((b, 0) for a
+    // numerator of 0); none within a quarter staff height of the system's
+    // right end.
+    virtual CTimeSignatureChunk* AddTimeSignature(int n, int leftX, int numerator, int denominator);
+    // A rest at x, placed by the rectangle's bottom (codes below 4) or
+    // middle; none far outside the staff.
+    virtual CRestChunk* AddRest(int n, int x, int code, int dots, const CRect& rect);
+    // A vertical event at x with a stem of the duration code and dots; the
+    // stem becomes the current stem that AddNote fills.
+    virtual CStemChunk* AddBeamedStem(int n, int x, int code, int dots, bool up);
+    // A note on the current stem: position step + 32640 on the own staff
+    // (selector 0), the staff above (< 0) or below (> 0); head kinds 8, 32,
+    // 48, 128 and 192 kept, others 0.
+    virtual CNoteChunk* AddNote(int step, int staffSelector, int headKind, const CRect& rect);
+    // The stem's length: the staff steps between the rectangle's top and
+    // bottom, positive for an up stem.
+    virtual void SetStemLength(int n, CStemChunk* stem, bool up, const CRect& rect);
+
     // ---- record ----
     CScore* GetScore() const { return m_pScore; }
     CPart* GetPart() const { return m_pPart; }
@@ -159,9 +194,19 @@ private:
     bool ValidCursor(int n) const { return n >= 0 && n < kCursorCount; }
     // The measure of the staff's visible row in the column; null for none.
     CMeasure* VisibleMeasure(const CSystem* column, int staffIndex) const;
+    // Cursor n's system's left edge in score units.
+    int SystemLeft(int n) const;
+    // The staff position of y on cursor n's staff.
+    int StaffStep(int n, int y) const;
+    // The measure under a page x (pixels) and the offset in its column.
+    CMeasure* MeasureAtPixel(int n, int x, int* offset) const;
+    // The rectangle on this page.
+    CRecogRect PageRect(const CRect& rect) const;
 
     CScore* m_pScore;
     CPart* m_pPart = nullptr;
+    // The stem AddBeamedStem made last; AddNote attaches to it.
+    CStemChunk* m_pCurrentStem = nullptr;
     LONG* m_pIdCounter;
     std::unique_ptr<COperationRecorder> m_pRecorder;
     std::int64_t m_nJobValue;

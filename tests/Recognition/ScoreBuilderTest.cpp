@@ -1,6 +1,6 @@
 #include "Recognition/ScoreBuilder.h"
 
-#include "Recognition/StaveTable.h"
+#include "Recognition/ScoreBuilderStaves.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Parts/Part.h"
 #include "Score/Parts/PageTemplateList.h"
@@ -19,36 +19,9 @@
 namespace ov {
 namespace {
 
-// At this resolution a pixel is one score unit.
-constexpr int kUnitDpi = 9144;
-
-// A staff of the table: lines from `top`, `spacing` apart, from x 100 to
-// 2100; links 0x4 join it to the next staff.
-TStaveRecord Staff(int top, int lines = 5, int spacing = 20, int links = 0)
-{
-    TStaveRecord staff;
-    staff.links = links;
-    staff.spacing = spacing;
-    staff.left = 100;
-    staff.right = 2100;
-    staff.sampleCount = 2;
-    for (int s = 0; s < 2; ++s) {
-        TStaveSample& sample = staff.samples[static_cast<std::size_t>(s)];
-        sample.x = s == 0 ? 100 : 2100;
-        sample.lineCount = lines;
-        for (int line = 0; line < lines; ++line)
-            sample.lineY[static_cast<std::size_t>(line)] = top + line * spacing;
-    }
-    return staff;
-}
-
-TStaveTable Table(const std::vector<TStaveRecord>& staves)
-{
-    TStaveTable table;
-    table.count = static_cast<int>(staves.size());
-    std::copy(staves.begin(), staves.end(), table.staves.begin());
-    return table;
-}
+using test::BuilderStaff;
+using test::BuilderTable;
+using test::kUnitDpi;
 
 class ScoreBuilderTest : public testing::Test {
 protected:
@@ -89,7 +62,8 @@ TEST_F(ScoreBuilderTest, AFirstSystemOfThreeStavesAddsRowsWhereTheLinkingSays)
         const auto builder = Builder(linking);
         const CStaff* original = Grid(*builder)->GetStaff(0);
         builder->SetPageStaves(
-            Table({ Staff(100, 5, 20, kStaveLinkDown), Staff(300, 5, 20, kStaveLinkDown), Staff(500) }));
+            BuilderTable({ BuilderStaff(100, 5, 20, kStaveLinkDown), BuilderStaff(300, 5, 20, kStaveLinkDown),
+                           BuilderStaff(500) }));
         EXPECT_EQ(builder->GetState(), CScoreBuilder::kStavesSet);
         EXPECT_EQ(builder->GetStaffRowCount(), 3);
         // The part's first row stays where the new rows are not.
@@ -109,8 +83,9 @@ TEST_F(ScoreBuilderTest, ASystemOfFewerStavesShowsRowsFromTheLinkedSide)
 {
     for (const int linking : { 0, 1 }) {
         const auto builder = Builder(linking);
-        builder->SetPageStaves(Table({ Staff(100, 5, 20, kStaveLinkDown), Staff(300, 5, 20, kStaveLinkDown),
-                                       Staff(500), Staff(800, 5, 20, kStaveLinkDown), Staff(1000) }));
+        builder->SetPageStaves(BuilderTable({ BuilderStaff(100, 5, 20, kStaveLinkDown),
+                                              BuilderStaff(300, 5, 20, kStaveLinkDown), BuilderStaff(500),
+                                              BuilderStaff(800, 5, 20, kStaveLinkDown), BuilderStaff(1000) }));
         ASSERT_EQ(builder->GetPageColumns().size(), 2U);
         EXPECT_EQ(Visible(builder->GetPageColumns()[0]), (std::vector<bool>{ true, true, true }));
         EXPECT_EQ(Visible(builder->GetPageColumns()[1]),
@@ -124,7 +99,7 @@ TEST_F(ScoreBuilderTest, ASystemOfFewerStavesShowsRowsFromTheLinkedSide)
 TEST_F(ScoreBuilderTest, StavesOfFewLinesGetTheBoxOfFiveLines)
 {
     const auto builder = Builder();
-    builder->SetPageStaves(Table({ Staff(500, 1, 20) }));
+    builder->SetPageStaves(BuilderTable({ BuilderStaff(500, 1, 20) }));
     ASSERT_TRUE(builder->SetCursorToStave(0, 0));
     const CPageStaff* staff = builder->GetStaffGeometry(0);
     ASSERT_NE(staff, nullptr);
@@ -136,7 +111,7 @@ TEST_F(ScoreBuilderTest, StavesOfFewLinesGetTheBoxOfFiveLines)
 TEST_F(ScoreBuilderTest, TheTopMarginTakesUpTo6858OfTheSpaceAboveTheFirstStaff)
 {
     const auto builder = Builder();
-    builder->SetPageStaves(Table({ Staff(9000) }));
+    builder->SetPageStaves(BuilderTable({ BuilderStaff(9000) }));
     CMeasure* measure = builder->GetPageColumns()[0]->GetMeasure(0);
     EXPECT_EQ(measure->GetParam(CMeasure::kSpaceAbove), 9000);
     builder->EndPage();
@@ -153,7 +128,8 @@ TEST_F(ScoreBuilderTest, TheTopMarginTakesUpTo6858OfTheSpaceAboveTheFirstStaff)
 TEST_F(ScoreBuilderTest, CursorsPastTheEndsAnswerFalseAndMinusOne)
 {
     const auto builder = Builder();
-    builder->SetPageStaves(Table({ Staff(100, 5, 20, kStaveLinkDown), Staff(300), Staff(600) }));
+    builder->SetPageStaves(
+        BuilderTable({ BuilderStaff(100, 5, 20, kStaveLinkDown), BuilderStaff(300), BuilderStaff(600) }));
     EXPECT_TRUE(builder->MoveSystemCursor(0, 0));
     EXPECT_EQ(builder->GetStaffIndex(0), -1);
     EXPECT_TRUE(builder->MoveStaveCursor(0, CScoreBuilder::kNext));
@@ -181,7 +157,7 @@ TEST_F(ScoreBuilderTest, CursorsPastTheEndsAnswerFalseAndMinusOne)
 TEST_F(ScoreBuilderTest, ColumnsAndMeasuresAreFoundByTheirOffset)
 {
     const auto builder = Builder();
-    builder->SetPageStaves(Table({ Staff(100), Staff(400) }));
+    builder->SetPageStaves(BuilderTable({ BuilderStaff(100), BuilderStaff(400) }));
     ASSERT_TRUE(builder->SetCursorToStave(0, 1));
     int offset = -1;
     EXPECT_EQ(builder->FindColumnAt(0, 500, &offset), builder->GetPageColumns()[1]);

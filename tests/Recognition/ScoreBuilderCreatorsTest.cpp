@@ -1,0 +1,110 @@
+#include "Recognition/ScoreBuilder.h"
+
+#include "Mac/MacMFC/Rect.h"
+#include "Recognition/ScoreBuilderStaves.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Score.h"
+#include "Score/Systems/System.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace ov {
+namespace {
+
+using test::kUnitDpi;
+
+class ScoreBuilderCreatorsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_builder = std::make_unique<CScoreBuilder>(&m_score, 0);
+        m_builder->BeginPart();
+        m_builder->BeginPage(nullptr, 1, CPageTemplate(), kUnitDpi);
+        // One system of one staff: lines from y 100 to 180, a column 2000 wide.
+        m_builder->SetPageStaves(test::BuilderTable({ test::BuilderStaff(100) }));
+        ASSERT_TRUE(m_builder->SetCursorToStave(0, 0));
+    }
+    CMeasure* Measure() const { return m_builder->GetPageColumns()[0]->GetMeasure(0); }
+    // The page x of a fraction of the measure (no content start moved).
+    static int PageX(int fraction) { return 100 + fraction * 2000 / 0x8000; }
+
+    CScore m_score;
+    std::unique_ptr<CScoreBuilder> m_builder;
+};
+
+TEST_F(ScoreBuilderCreatorsTest, AClefAtTheStartPushesTheContentAChangeStaysWhereItIs)
+{
+    CClefChunk* change = m_builder->AddClef(0, CRect(PageX(0x5000), 90, PageX(0x5000) + 20, 190), 0x81);
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->GetPosition(), 0x5000);
+    EXPECT_EQ(change->GetClefKind(), 1);
+    EXPECT_EQ(Measure()->GetImageContentStart(), 0);
+    CClefChunk* clef = m_builder->AddClef(0, CRect(PageX(0x5000), 90, PageX(0x5000) + 20, 190), 2);
+    ASSERT_NE(clef, nullptr);
+    EXPECT_EQ(clef->GetPosition(), 0);
+    EXPECT_EQ(clef->GetClefKind(), 2);
+    EXPECT_EQ(Measure()->GetImageContentStart(), 0x5000 * 2000 / 0x8000 + 20);
+}
+
+TEST_F(ScoreBuilderCreatorsTest, SignaturesGoIntoTheMeasureAndTheColumn)
+{
+    CKeySignatureChunk* key = m_builder->AddKeySignature(0, CRect(200, 100, 240, 180), 32, 3);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->GetCount(), 3);
+    EXPECT_EQ(key->GetAccidentalKind(), 32);
+    EXPECT_EQ(Measure()->GetImageContentStart(), 120 + 20);
+    CTimeSignatureChunk* time = m_builder->AddTimeSignature(0, 300, 6, 8);
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->GetNumerator(), 6);
+    EXPECT_EQ(time->GetDenominator(), 8);
+    EXPECT_EQ(Measure()->GetImageContentStart(), 200);
+    // At the system's right end a signature belongs to the next system.
+    EXPECT_EQ(m_builder->AddTimeSignature(0, 2095, 4, 4), nullptr);
+}
+
+TEST_F(ScoreBuilderCreatorsTest, RestsStandOnTheStaffAndFarOnesAreRefused)
+{
+    // A quarter rest centred on the middle line.
+    CRestChunk* rest = m_builder->AddRest(0, PageX(0x4000), 4, 1, CRect(1090, 120, 1110, 160));
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->GetStaffPosition(), 0x8004 | 0x80000);
+    EXPECT_EQ(rest->GetDots(), 1);
+    EXPECT_EQ(rest->GetVerticalEvent()->GetPosition(), 0x4000);
+    EXPECT_EQ(rest->GetRecogRect(), CRecogRect(1090, 120, 1110, 160, 0));
+    EXPECT_EQ(m_builder->AddRest(0, PageX(0x4000), 4, 0, CRect(1090, 900, 1110, 940)), nullptr);
+}
+
+TEST_F(ScoreBuilderCreatorsTest, NotesHangOnTheStemMadeLast)
+{
+    EXPECT_EQ(m_builder->AddNote(4, 0, 8, CRect(0, 0, 1, 1)), nullptr) << "no stem yet";
+    CStemChunk* stem = m_builder->AddBeamedStem(0, PageX(0x2000), 5, 0, false);
+    ASSERT_NE(stem, nullptr);
+    struct Case {
+        int step, selector, head;
+        int position, accidental;
+    } cases[] = {
+        { 4, 0, 8, (4 + 32640) | 0x80000, 8 },
+        { 2, -1, 192, (2 + 32640) | 0x200000, 192 },
+        { 6, 1, 5, (6 + 32640) | 0x10000, 0 },
+    };
+    for (const Case& c : cases) {
+        CNoteChunk* note = m_builder->AddNote(c.step, c.selector, c.head, CRect(500, 100, 520, 120));
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->GetPosition(), c.position) << c.step;
+        EXPECT_EQ(note->GetAccidental(), c.accidental) << c.step;
+    }
+    m_builder->SetStemLength(0, stem, false, CRect(500, 100, 502, 160));
+    EXPECT_EQ(stem->GetStoredStemLength(), -3 * 512);
+}
+
+} // namespace
+} // namespace ov
