@@ -18,6 +18,8 @@
 #include "Settings/DocumentSettings.h"
 #include "UI/Progress/RunTaskWithProgress.h"
 
+#include <utility>
+
 namespace ov {
 
 IMPLEMENT_DYNCREATE(COrvella4Doc, CDocument)
@@ -94,6 +96,8 @@ ETaskResult COrvella4Doc::RunProgressTask(const CString& message, const std::fun
             if (auto* view = dynamic_cast<COrvella4View*>(GetNextView(position)))
                 view->OnDocumentIdle();
         }
+        if (std::exchange(m_bMinuteDeferred, false))
+            m_autosave.OnMinute();
     }
     return result;
 }
@@ -107,7 +111,12 @@ void COrvella4Doc::OnCloseDocument()
 
 void COrvella4Doc::OnMinuteTick(UINT nIDEvent)
 {
-    if (nIDEvent == kMinuteTimer)
+    if (nIDEvent != kMinuteTimer)
+        return;
+    // The autosave writes the score, which the task's worker may be changing.
+    if (m_bRunningTask)
+        m_bMinuteDeferred = true;
+    else
         m_autosave.OnMinute();
 }
 

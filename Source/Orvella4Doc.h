@@ -163,7 +163,9 @@ public:
     // software instrument takes the fifth plug-in slot.
     void OnOutputDevicesChanged();
     // A score view's timer ticked: its minute timer (id 1) is the autosave
-    // state's minute tick.
+    // state's minute tick. A minute that comes while a progress task changes
+    // the score (the window timers run in the progress dialog's loop) is
+    // taken right after the task.
     void OnMinuteTick(UINT nIDEvent);
     // The view showed the retrieved document once: it is asked about no
     // more.
@@ -342,6 +344,8 @@ private:
     bool m_bRetrieved = false;
     bool m_bReady = true;
     bool m_bRunningTask = false;
+    // A minute tick came while a task ran.
+    bool m_bMinuteDeferred = false;
     std::unique_ptr<CScore> m_pScore;
     // The page list while a recognition into the document runs.
     std::unique_ptr<CRecogList> m_pRecogList;

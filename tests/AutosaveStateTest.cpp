@@ -23,13 +23,16 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <QtWidgets/QMessageBox>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -172,6 +175,41 @@ TEST_F(AutosaveStateTest, AScoreWindowCountsEachMinuteOnce)
     for (COrvella4View* pane : panes)
         pane->OnTimer(COrvella4Doc::kMinuteTimer);
     EXPECT_TRUE(QFile::exists(path)) << "two minutes have passed";
+}
+
+// The window's timers run in the progress dialog's loop while a task's
+// worker changes the score: the minute that comes then writes nothing until
+// the task has ended, and is taken right after it.
+TEST_F(AutosaveStateTest, AMinuteDuringATaskIsTakenAfterIt)
+{
+    SetRule(kAutosaveEveryMinutes, 1, 30);
+    COrvella4Doc* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    std::vector<COrvella4View*> panes;
+    for (POSITION position = document->GetFirstViewPosition(); position != nullptr;)
+        panes.push_back(dynamic_cast<COrvella4View*>(document->GetNextView(position)));
+    const QString path = Folder() + document->GetAutosave().GetFileName().ToQString();
+    std::atomic<bool> ticked{false};
+    bool writtenDuringTheTask = true;
+    const ETaskResult result = document->RunProgressTask(CString("Holding the score"), [&](IProgress&) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                for (COrvella4View* pane : panes)
+                    pane->OnTimer(COrvella4Doc::kMinuteTimer);
+                writtenDuringTheTask = QFile::exists(path);
+                ticked = true;
+            },
+            Qt::QueuedConnection);
+        QDeadlineTimer deadline(10000);
+        while (!ticked && !deadline.hasExpired())
+            QThread::msleep(1);
+        return true;
+    });
+    EXPECT_EQ(result, ETaskResult::Succeeded);
+    ASSERT_TRUE(ticked) << "the minute came while the task ran";
+    EXPECT_FALSE(writtenDuringTheTask);
+    EXPECT_TRUE(QFile::exists(path)) << "the minute is taken right after the task";
 }
 
 TEST_F(AutosaveStateTest, ANewActionCountCountsOnFromTheCounter)

@@ -75,9 +75,10 @@ void ScoreContext::PaintPageImages(CDC* dc, const CRect& clip)
 
 bool ScoreContext::RenderToClipboard(const CRect& rect)
 {
-    RefreshIfStale();
-    if (rect.Width() <= 0 || rect.Height() <= 0)
+    // Nothing of a score a task is changing is read.
+    if (m_pView->IsDocumentBusy() || rect.Width() <= 0 || rect.Height() <= 0)
         return false;
+    RefreshIfStale();
     QImage image(rect.Width(), rect.Height(), QImage::Format_ARGB32_Premultiplied);
     image.fill(0);
     {
@@ -95,18 +96,21 @@ bool ScoreContext::RenderToClipboard(const CRect& rect)
 
 void ScoreContext::OnTimer(UINT id)
 {
+    if (id != IScoreContextView::kTimerRubberBand && id != IScoreContextView::kTimerFretEntry
+        && id != IScoreContextView::kTimerCaret && id != IScoreContextView::kTimerRepaint)
+        return;
+    // A progress task may be changing the score on its worker thread: the
+    // timers keep running and act on a tick after it, the view repaints once.
+    if (m_pView->IsDocumentBusy()) {
+        m_repaintMissed = true;
+        return;
+    }
     if (id == IScoreContextView::kTimerRubberBand) {
         ScrollRubberBand();
         return;
     }
     if (id == IScoreContextView::kTimerFretEntry) {
         EndFretEntry();
-        return;
-    }
-    if (id != IScoreContextView::kTimerCaret && id != IScoreContextView::kTimerRepaint)
-        return;
-    if (m_pView->IsDocumentBusy()) {
-        m_repaintMissed = true;
         return;
     }
     if (id == IScoreContextView::kTimerRepaint) {

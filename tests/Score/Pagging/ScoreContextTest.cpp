@@ -624,10 +624,15 @@ TEST_F(ScoreContextTest, WhileTheDocumentIsBusyTheViewStaysStillAndRepaintsOnceA
     const QImage busy = view->Grab();
     EXPECT_NE(busy, before) << "the score is not painted";
     const int invalidations = view->invalidations;
-    view->OnTimer(ScoreTestView::kTimerRepaint);
-    view->OnTimer(ScoreTestView::kTimerCaret);
+    for (UINT timer : { ScoreTestView::kTimerRepaint, ScoreTestView::kTimerCaret, ScoreTestView::kTimerRubberBand,
+                        ScoreTestView::kTimerFretEntry })
+        view->OnTimer(timer);
     EXPECT_EQ(view->invalidations, invalidations);
-    EXPECT_TRUE(view->stoppedTimers.empty());
+    EXPECT_TRUE(view->stoppedTimers.empty()) << "the timers fire again after the task";
+    QGuiApplication::clipboard()->clear();
+    const CRect page = Context().GetDrawContext().GetPageRectDevice(0);
+    EXPECT_FALSE(Context().RenderToClipboard(CRect(page.left, page.top, page.left + 30, page.top + 20)));
+    EXPECT_TRUE(QGuiApplication::clipboard()->pixmap().isNull()) << "no picture of a score a task is changing";
 
     view->busy = false;
     Context().OnDocumentIdle();
