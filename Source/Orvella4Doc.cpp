@@ -9,6 +9,8 @@
 #include "MIDI/Instruments/MidiInstrumentList.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/Collections/ResString.h"
+#include "Mac/MacMFC/Document/View.h"
+#include "Mac/MacMFC/GDI/DC.h"
 #include "Recognition/RecogList.h"
 #include "UI/Orvella4View.h"
 #include "Score/MidiSyncObject.h"
@@ -123,6 +125,18 @@ void COrvella4Doc::OnMinuteTick(UINT nIDEvent)
 void COrvella4Doc::ShowErrorMessage(UINT stringId)
 {
     AfxMessageBox(stringId, MB_ICONERROR);
+}
+
+bool COrvella4Doc::UseFirstViewContext(const std::function<void(CDC&)>& use)
+{
+    POSITION position = GetFirstViewPosition();
+    CView* view = position != nullptr ? GetNextView(position) : nullptr;
+    CDC* dc = view != nullptr ? view->GetDC() : nullptr;
+    if (dc == nullptr)
+        return false;
+    use(*dc);
+    view->ReleaseDC(dc);
+    return true;
 }
 
 IMidiEditModel* COrvella4Doc::GetMidiEditModel()

@@ -237,6 +237,7 @@ public:
     // Through the program's progress object and its modal dialog.
     ETaskResult RunProgressTask(const CString& message, const std::function<bool(IProgress&)>& task) override;
     void ShowErrorMessage(UINT stringId) override;
+    bool UseFirstViewContext(const std::function<void(CDC&)>& use) override;
 
     // ---- IOperationDocument ----
     CScore* GetOperationScore() override { return m_pScore.get(); }

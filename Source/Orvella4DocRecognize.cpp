@@ -10,8 +10,6 @@
 #include "ApplicationProperties.h"
 #include "ImageEditor/ImageRecord.h"
 #include "Mac/MacMFC/App/AfxState.h"
-#include "Mac/MacMFC/Document/View.h"
-#include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Recognition/RecogItem.h"
 #include "Recognition/RecogList.h"
@@ -66,17 +64,11 @@ BOOL COrvella4Doc::RecognizeIntoDocument()
 
     if (result != 0) {
         POSITION position = GetFirstViewPosition();
-        CView* view = position != nullptr ? GetNextView(position) : nullptr;
-        if (view == nullptr || m_pScore == nullptr) {
+        if (position == nullptr || m_pScore == nullptr) {
             result = 0;
         } else {
-            CDC* dc = view->GetDC();
-            if (dc != nullptr) {
-                m_pScore->RelayoutWithContext(*dc);
-                view->ReleaseDC(dc);
-            } else {
+            if (!UseFirstViewContext([this](CDC& dc) { m_pScore->RelayoutWithContext(dc); }))
                 m_pScore->Relayout(nullptr);
-            }
             CString path = GetAppPropertiesOwner()->GetString(kSettingLastScoreFolder);
             if (!path.IsEmpty() && path.Right(1) != "/")
                 path += "/";

@@ -20,6 +20,7 @@ public:
     void SetDrumInstrumentPanVolume(DWORD pan, DWORD volume) override;
     ETaskResult RunProgressTask(const CString& message, const std::function<bool(IProgress&)>& task) override;
     void ShowErrorMessage(UINT stringId) override;
+    bool UseFirstViewContext(const std::function<void(CDC&)>&) override { return false; }
 
 private:
     LONG m_idCounter = 0;

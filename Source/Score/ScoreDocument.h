@@ -2,8 +2,8 @@
 
 // IScoreDocument: what the score model needs of the document that owns a
 // score (the score document implements it): the object-id counter, the
-// document's settings, its drum instrument, progress tasks and error
-// messages. A reader or score without a document (the score clipboard, a
+// document's settings, its drum instrument, progress tasks, error messages
+// and its first view's device context. A reader or score without a document (the score clipboard, a
 // recognised page) holds none.
 
 #include "Mac/MacMFC/Collections/String.h"
@@ -14,6 +14,7 @@
 
 namespace ov {
 
+class CDC;
 class CMidiInstrumentList;
 class IPropertiesOwner;
 
@@ -45,6 +46,12 @@ public:
     // Shows the text of the string id in an error message box over the main
     // window, captioned with the application's name. GUI thread.
     virtual void ShowErrorMessage(UINT stringId) = 0;
+
+    // Calls `use` with the device context of the document's first view, the
+    // one a load measures the score's texts and lyrics with, and releases
+    // it after; false, without a call, when there is no view or context.
+    // GUI thread.
+    virtual bool UseFirstViewContext(const std::function<void(CDC&)>& use) = 0;
 
 protected:
     ~IScoreDocument() = default;

@@ -34,6 +34,10 @@ public:
         return m_document.RunProgressTask(message, task);
     }
     void ShowErrorMessage(UINT stringId) override { m_document.ShowErrorMessage(stringId); }
+    bool UseFirstViewContext(const std::function<void(CDC&)>& use) override
+    {
+        return m_document.UseFirstViewContext(use);
+    }
 
     // Hands the counter and any pan and volume read to the document.
     void Commit();

@@ -45,6 +45,7 @@ public:
         return task(m_progress) ? ETaskResult::Succeeded : ETaskResult::Failed;
     }
     void ShowErrorMessage(UINT) override {}
+    bool UseFirstViewContext(const std::function<void(ov::CDC&)>&) override { return false; }
 
 private:
     LONG m_counter = 0;

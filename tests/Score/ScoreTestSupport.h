@@ -96,6 +96,14 @@ public:
         return done ? ETaskResult::Succeeded : ETaskResult::Failed;
     }
     void ShowErrorMessage(UINT stringId) override { errors.push_back(stringId); }
+    bool UseFirstViewContext(const std::function<void(CDC&)>& use) override
+    {
+        if (viewContext == nullptr)
+            return false;
+        ++viewContextUses;
+        use(*viewContext);
+        return true;
+    }
     CScore* GetOperationScore() override { return score; }
     IMidiEditModel* GetMidiEditModel() override { return midi; }
     void SetModifiedFlag(bool modified) override { this->modified = modified; }
@@ -107,6 +115,10 @@ public:
     CMidiInstrumentList* instruments = nullptr;
     bool modified = false;
     int autosaveTicks = 0;
+    // The first view's device context a load measures texts with; none
+    // unless a test gives one.
+    CDC* viewContext = nullptr;
+    int viewContextUses = 0;
     LONG idCounter = 0;
     std::unique_ptr<IPropertiesOwner> settings;
     std::pair<DWORD, DWORD> drumPanVolume{ 0xDEAD, 0xDEAD };

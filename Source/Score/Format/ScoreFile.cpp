@@ -2,7 +2,6 @@
 
 #include "Score/Score.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Resources/PropertiesOwner.h"
 #include "Resources/PropertySet.h"
 #include "Score/Format/ENFFormat.h"
@@ -104,10 +103,10 @@ BOOL CScore::Load(IScoreDocument* document, CENFReader& reader)
             CStagedScoreDocument::RegisterVoiceInstruments(*this, 0);
             // The texts and lyrics are measured with the device context of
             // the document's first view, then two layout passes run.
-            NotImplementedWarn("CScore::Load: measuring the texts with the first view's device context", __FILE__,
-                               __LINE__);
-            Relayout(nullptr);
-            Relayout(nullptr);
+            if (!document->UseFirstViewContext([this](CDC& dc) { RelayoutWithContext(dc); })) {
+                Relayout(nullptr);
+                Relayout(nullptr);
+            }
         }
         return TRUE;
     case ETaskResult::Cancelled:

@@ -34,6 +34,7 @@ public:
         return task(m_progress) ? ETaskResult::Succeeded : ETaskResult::Failed;
     }
     void ShowErrorMessage(UINT /*stringId*/) override {}
+    bool UseFirstViewContext(const std::function<void(ov::CDC&)>&) override { return false; }
 
 private:
     LONG m_counter = 0;

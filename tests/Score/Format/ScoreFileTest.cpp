@@ -5,6 +5,7 @@
 #include "Score/Score.h"
 
 #include "Resources/PropertiesOwner.h"
+#include "Mac/MacMFC/GDI/DC.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Measures/Measure.h"
@@ -14,6 +15,8 @@
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -103,8 +106,12 @@ std::vector<DWORD> RecordIds(CPart& part)
 TEST(ScoreFileTest, TwoPartFileLoadsItsPartsWithTheirRecords)
 {
     FakeScoreDocument document;
+    QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
+    CDC viewContext(nullptr, new QPainter(&image));
+    document.viewContext = &viewContext;
     CScore score;
     ASSERT_TRUE(LoadBytes(score, TwoPartFile().Get(), &document));
+    EXPECT_EQ(document.viewContextUses, 1) << "the texts are measured with the first view's context";
     EXPECT_EQ(score.GetLoadResult(), EScoreLoadResult::Loaded);
     EXPECT_TRUE(document.errors.empty());
     ASSERT_EQ(score.GetPartCount(), 2);
