@@ -36,12 +36,6 @@ CMidiPlayback::CMidiPlayback()
     Instance() = this;
     GetMidiModelPlayback() = this;
     SetTimer16Receiver(this);
-    // A new port set-up switches the echo around itself through the
-    // controller (made again when it has gone).
-    CMidiPortSetup::SetInputEchoSwitch([](bool on) {
-        CMidiPlayback& playback = GetInstance();
-        return on ? playback.StartEcho() : playback.StopEcho();
-    });
 }
 
 CMidiPlayback::~CMidiPlayback()
@@ -54,7 +48,6 @@ CMidiPlayback::~CMidiPlayback()
     StopPreview(m_pPreviewEvent);
     m_pPreviewEvent = nullptr;
     SetTimer16Receiver(nullptr);
-    CMidiPortSetup::SetInputEchoSwitch(nullptr);
     if (GetMidiModelPlayback() == this)
         GetMidiModelPlayback() = nullptr;
     if (Instance() == this)

@@ -4,9 +4,9 @@
 #include "MIDI/Instruments/MidiInstrumentList.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
+#include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Timer/Timer16Facade.h"
 #include "Mac/MacMFC/App/AfxState.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Orvella4.h"
 #include "Resources/PropertiesOwner.h"
@@ -138,11 +138,10 @@ void CMidiPortSetup::SetInputEchoSwitch(std::function<bool(bool on)> echoSwitch)
 
 bool CMidiPortSetup::SwitchInputEcho(bool on)
 {
-    if (!SetupInputEchoSwitch()) {
-        NotImplementedWarn("CMidiPortSetup: the playback controller's input echo", __FILE__, __LINE__);
-        return true;
-    }
-    return SetupInputEchoSwitch()(on);
+    if (SetupInputEchoSwitch())
+        return SetupInputEchoSwitch()(on);
+    CMidiPlayback& playback = CMidiPlayback::GetInstance();
+    return on ? playback.StartEcho() : playback.StopEcho();
 }
 
 void CMidiPortSetup::NotifyMidiConsole(int hint) const

@@ -89,10 +89,10 @@ public:
     // the active score document, to show the new ports. Its subsystem
     // installs the reopening.
     static void SetConsoleReopener(std::function<void()> reopener);
-    // The playback controller's input echo (StartEcho16 with the enabled
-    // devices, StopEcho16). The controller's subsystem installs the switch:
-    // it makes the controller when needed, starts (on) or stops the echo
-    // and answers whether that worked.
+    // The input echo is switched through the playback controller (made
+    // when needed: StartEcho16 with the enabled devices, StopEcho16); a
+    // switch installed here stands in for it (a test's recorder), none
+    // puts the controller back.
     static void SetInputEchoSwitch(std::function<bool(bool on)> echoSwitch);
 
     // ---- IInstrumentOutput ----
@@ -118,8 +118,7 @@ private:
     SMidiChannelSlot* RegisteredSlot(const CMidiInstrument& instrument);
     const CMidiPortInfo* PortAt(int slot) const;
     void NotifyMidiConsole(int hint) const;
-    // The controller's echo on or off; true when it worked or when no
-    // controller can be reached yet.
+    // The controller's echo on or off; true when it worked.
     static bool SwitchInputEcho(bool on);
     void EraseSlotEntry(const CMidiInstrument& instrument, const SlotKey& key);
 

@@ -6,6 +6,7 @@
 #include "MIDI/Playback/MidiPortSetup.h"
 
 #include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Timer/RecordingSoftwareDevice.h"
 #include "MIDI/Timer/Timer16Engine.h"
 #include "MIDI/Timer/Timer16Facade.h"
@@ -34,6 +35,7 @@ protected:
         CMidiPortSetup::SetConsoleNotifier(nullptr);
         CMidiPortSetup::SetConsoleReopener(nullptr);
         CMidiPortSetup::SetInputEchoSwitch(nullptr);
+        delete CMidiPlayback::GetExisting();
         DisableSound16();
         Timer16State() = Timer16Engine{};
     }
@@ -199,6 +201,25 @@ TEST_F(MidiPortSetupTest, ANewInstanceStartsTheEchoOnItsEnabledDevices)
         EXPECT_EQ(Timer16State().echoMask, 4u);
     }
     StopEcho16();
+}
+
+// Without a stand-in the echo goes through the playback controller, which
+// a set-up makes when there is none.
+TEST_F(MidiPortSetupTest, TheEchoGoesThroughThePlaybackControllerMadeWhenNeeded)
+{
+    delete CMidiPlayback::GetExisting();
+    StopEcho16();
+    {
+        const CMidiPortSetup second;
+        ASSERT_NE(CMidiPlayback::GetExisting(), nullptr);
+        EXPECT_EQ(Timer16State().echoMask, 4u) << "the echo starts on the enabled devices";
+    }
+    CMidiPortSetup& third = CMidiPortSetup::GetInstance();
+    delete CMidiPlayback::GetExisting();
+    ASSERT_TRUE(third.ApplySetup(third, 2u));
+    ASSERT_NE(CMidiPlayback::GetExisting(), nullptr) << "made again for the new set-up";
+    EXPECT_EQ(Timer16State().echoMask, 2u) << "stopped, then started on the new devices";
+    delete &third;
 }
 
 } // namespace
