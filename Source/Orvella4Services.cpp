@@ -17,6 +17,7 @@
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Recognition/networks/DataFolder.h"
 #include "Recognition/networks/TarvixNet.h"
+#include "Score/Parts/InstrumentNames.h"
 #include "ShellLogging.h"
 #include "UI/AboutDlg.h"
 #include "UI/LanguageSettingsDlg.h"
@@ -57,7 +58,7 @@ void COrvella4App::InitPlayback(CMainFrame&)
 
 void COrvella4App::LoadInstrumentNameTables()
 {
-    NotImplementedWarn("COrvella4App::LoadInstrumentNameTables", __FILE__, __LINE__);
+    ov::LoadInstrumentNameTables();
 }
 
 void COrvella4App::ShowStartupAboutBox()

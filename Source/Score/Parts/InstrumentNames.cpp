@@ -1,8 +1,12 @@
 #include "Score/Parts/InstrumentNames.h"
 
 #include "MIDI/GmProgramNames.h"
-#include "Mac/MacMFC/NotImplemented.h"
+#include "Resources/PropertiesOwner.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QFile>
+
+#include <array>
 #include <iterator>
 
 namespace ov {
@@ -25,6 +29,38 @@ constexpr SNameSetRange kInstrumentNameRanges[] = {
 
 constexpr int kSynthesizerSet = 5;
 constexpr int kCustomSet = 6;
+constexpr int kCustomDrumSet = 12;
+constexpr int kGeneralMidiSet = 0;
+constexpr int kGeneralMidiDrumSet = 8;
+constexpr int kNumbers = 128;
+// Application setting: the path of the custom names file.
+constexpr UINT kSettingCustomNamesFile = 147;
+// A line of the custom names file is read in pieces of at most this many
+// bytes.
+constexpr qint64 kCustomLineBytes = 1024;
+
+// Entries 0-127 name programs (set 6), 128-255 drum notes (set 12). Filled
+// at start-up on the GUI thread, read-only afterwards.
+std::array<CString, 2 * kNumbers>& CustomNames()
+{
+    static std::array<CString, 2 * kNumbers> names;
+    return names;
+}
+
+// The number a key of the custom names file gives: its leading decimal
+// digits, 1 to 127, or 0 when the key is exactly "0"; -1 otherwise.
+int CustomNameNumber(const QByteArray& key)
+{
+    if (key == "0")
+        return 0;
+    int number = 0;
+    int digits = 0;
+    while (digits < key.size() && key[digits] >= '0' && key[digits] <= '9' && number < kNumbers) {
+        number = number * 10 + (key[digits] - '0');
+        ++digits;
+    }
+    return digits > 0 && number >= 1 && number < kNumbers ? number : -1;
+}
 
 CString InstrumentFallbackName(int number)
 {
@@ -37,10 +73,8 @@ CString InstrumentFallbackName(int number)
 
 CString GetInstrumentName(int number, int nameSet)
 {
-    if (nameSet == kCustomSet) {
-        NotImplementedWarn("GetInstrumentName: the custom name table", __FILE__, __LINE__);
-        return CString();
-    }
+    if (nameSet == kCustomSet)
+        return number >= 0 && number < kNumbers ? CustomNames()[static_cast<size_t>(number)] : CString();
     if (nameSet == kSynthesizerSet) {
         // The number comes from file data: outside the table it gets the
         // fallback name.
@@ -57,6 +91,61 @@ CString GetInstrumentName(int number, int nameSet)
         }
     }
     return InstrumentFallbackName(number);
+}
+
+CString GetDrumName(int number, int nameSet)
+{
+    if (nameSet == kCustomDrumSet)
+        return number >= 0 && number < kNumbers ? CustomNames()[static_cast<size_t>(kNumbers + number)] : CString();
+    return GetInstrumentName(number, nameSet);
+}
+
+bool ReadCustomInstrumentNames(const CString& path)
+{
+    QFile file(path.ToQString());
+    if (path.IsEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    std::array<CString, 2 * kNumbers>& names = CustomNames();
+    for (CString& name : names)
+        name.Empty();
+    int section = 0;
+    while (!file.atEnd()) {
+        const QByteArray read = file.readLine(kCustomLineBytes);
+        if (read.isEmpty())
+            break;
+        const QByteArray line = read.trimmed();
+        if (line == "[InstrumentNames]") {
+            section = 0;
+            continue;
+        }
+        if (line == "[DrumNames]") {
+            section = kNumbers;
+            continue;
+        }
+        const int equals = line.indexOf('=');
+        if (equals < 0)
+            continue;
+        const int number = CustomNameNumber(line.left(equals).trimmed());
+        if (number < 0)
+            continue;
+        const QByteArray value = line.mid(equals + 1).trimmed();
+        names[static_cast<size_t>(section + number)] = CString(value.constData(), value.size());
+    }
+    if (IPropertiesOwner* settings = GetAppPropertiesOwner())
+        settings->SetString(kSettingCustomNamesFile, path);
+    return true;
+}
+
+void LoadInstrumentNameTables()
+{
+    const IPropertiesOwner* settings = GetAppPropertiesOwner();
+    if (ReadCustomInstrumentNames(settings != nullptr ? settings->GetString(kSettingCustomNamesFile) : CString()))
+        return;
+    std::array<CString, 2 * kNumbers>& names = CustomNames();
+    for (int number = 0; number < kNumbers; ++number) {
+        names[static_cast<size_t>(number)] = GetInstrumentName(number, kGeneralMidiSet);
+        names[static_cast<size_t>(kNumbers + number)] = GetInstrumentName(number, kGeneralMidiDrumSet);
+    }
 }
 
 } // namespace ov

@@ -13,5 +13,18 @@ namespace ov {
 // the set does not name answers " - n+1 - ". Set 6 answers the custom entry
 // as it stands, possibly empty.
 CString GetInstrumentName(int number, int nameSet);
+// The name of a drum note: set 12 answers the custom drum entry as it
+// stands, every other set as GetInstrumentName does.
+CString GetDrumName(int number, int nameSet);
+
+// Reads the custom names file (".CIF" text: "[InstrumentNames]" and
+// "[DrumNames]" sections of "number = name" lines, numbers 0 to 127) into
+// the custom name table, which it empties first, and stores the path as
+// the application's custom names file (setting 147). False, the table
+// untouched, when the file cannot be opened. GUI thread.
+bool ReadCustomInstrumentNames(const CString& path);
+// Start-up: the custom names file of setting 147, else the General MIDI
+// program and drum names (the fallback names where a set names nothing).
+void LoadInstrumentNameTables();
 
 } // namespace ov
