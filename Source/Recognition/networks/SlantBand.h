@@ -3,7 +3,7 @@
 // A sloped band of ink between two end points with a vertical thickness (a
 // stem, beam or slur piece), in page pixels.
 
-#include "Recognition/networks/TarvixImage.h"
+#include "Recognition/Box.h"
 
 namespace ov {
 
@@ -39,7 +39,7 @@ public:
     int GetBottomY() const { return m_leftY < m_rightY ? m_rightY : m_leftY; }
     // From the left x and the top y, right - left + 1 wide and thickness +
     // (bottom y - top y) high.
-    tarvix::Rect GetBoundingRect() const
+    CBox GetBoundingRect() const
     {
         return {m_leftX, GetTopY(), m_rightX - m_leftX + 1, m_thickness + GetBottomY() - GetTopY()};
     }

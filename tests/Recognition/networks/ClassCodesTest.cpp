@@ -11,7 +11,7 @@ TEST(SlantBandTest, BoundingRectCoversBothEndsAndTheThickness)
 {
     const struct {
         CSlantBand band;
-        Rect rect;
+        CBox rect;
         int top;
         int bottom;
     } cases[] = {
@@ -21,7 +21,7 @@ TEST(SlantBandTest, BoundingRectCoversBothEndsAndTheThickness)
         {CSlantBand(), {0, 0, 1, 0}, 0, 0},
     };
     for (const auto& c : cases) {
-        const Rect rect = c.band.GetBoundingRect();
+        const CBox rect = c.band.GetBoundingRect();
         EXPECT_EQ(rect.x, c.rect.x);
         EXPECT_EQ(rect.y, c.rect.y);
         EXPECT_EQ(rect.width, c.rect.width);
