@@ -16,6 +16,9 @@
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QToolButton>
 
+#include <utility>
+#include <vector>
+
 namespace ov {
 namespace test {
 namespace {
@@ -223,12 +226,26 @@ TEST_F(Orvella4ViewInputTest, ShiftWhileControllersAreEditedChangesNothing)
     m_pScore->GetContext()->SetControllerEditing(false, false);
 }
 
+// The Right key's scroll is posted; its view goes before it runs. The
+// scroll reaches no view, not even the panes of a window opened meanwhile
+// (which may stand where the gone view stood in memory).
 TEST_F(Orvella4ViewInputTest, ADeferredCallOfAGoneViewDoesNothing)
 {
+    const CString path = m_pDocument->GetPathName();
     m_pScore->OnKeyDown(0x27, 1, 0);
     App().CloseAllDocuments(TRUE);
+    auto* reopened = dynamic_cast<COrvella4Doc*>(App().GetTemplate(1)->OpenDocumentFile(path));
+    ASSERT_NE(reopened, nullptr);
+    std::vector<std::pair<COrvella4View*, CPoint>> panes;
+    for (POSITION position = reopened->GetFirstViewPosition(); position != nullptr;) {
+        auto* pane = dynamic_cast<COrvella4View*>(reopened->GetNextView(position));
+        ASSERT_NE(pane, nullptr);
+        panes.emplace_back(pane, Scroll(pane));
+    }
     Settle();
-    SUCCEED() << "the posted scroll found its view gone";
+    ASSERT_EQ(panes.size(), 2u);
+    for (const auto& [pane, before] : panes)
+        EXPECT_EQ(Scroll(pane), before) << "the posted scroll found its view gone";
 }
 
 } // namespace

@@ -212,6 +212,22 @@ TEST_F(MidiFileWriterTest, AFailedSaveNamesTheReasonAndLeavesTheOldFile)
     EXPECT_FALSE(writer.Write(CMidiFileWriter::kModePerformance, CString(directory.filePath("none/x.mid"))));
     EXPECT_FALSE(writer.GetErrorText().IsEmpty());
     EXPECT_FALSE(QFile::exists(directory.filePath("none/x.mid")));
+
+    // An old file whose name takes a whole folder entry: the temporary file
+    // of the save beside it cannot be named, even for root, and the old
+    // bytes stay.
+    const QString old = directory.filePath(QString(251, 'o') + ".mid");
+    const QByteArray oldBytes("the old file's bytes");
+    {
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(oldBytes), oldBytes.size());
+    }
+    EXPECT_FALSE(writer.Write(CMidiFileWriter::kModePerformance, CString(old)));
+    EXPECT_TRUE(writer.GetErrorText().Find(static_cast<const char*>(CString(old))) >= 0) << writer.GetErrorText();
+    QFile file(old);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), oldBytes);
 }
 
 TEST_F(MidiFileWriterTest, ARepeatIsWrittenTwiceWithItsTieEndedAtTheJump)
