@@ -12,6 +12,7 @@
 #include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/NativeSounds/AudioFileWriter.h"
 #include "MIDI/NativeSounds/FluidSynthFileWriter.h"
+#include "MIDI/NativeSounds/FluidSynthTestSupport.h"
 #include "MIDI/NativeSounds/NativeSoundsDevice.h"
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "MIDI/ScoreMirror/MidiEventSync.h"
@@ -44,6 +45,7 @@
 #include <QtWidgets/QMessageBox>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -364,6 +366,20 @@ TEST_F(Orvella4ViewExportTest, TheProgramsRendererAndEncoderWriteAPlayableFile)
         ASSERT_EQ(frame.bitrate, 256);
     }
     EXPECT_TRUE(test::HasStreamInformation(mp3, stream.frames.front()));
+
+    // The built-in SoundFont sounded the note: the decoded half second it
+    // lasts is loud, and the file lasts as long as the piece, with at most
+    // a few seconds of ringing out and the encoder's delay and padding.
+    const std::vector<std::int16_t> decoded = test::DecodeMp3Left(mp3);
+    const CMidi* model = m_pDocument->GetMidiModel();
+    ASSERT_NE(model, nullptr);
+    const qint64 milliseconds = model->TicksToMilliseconds(model->GetPlayRangeEnd());
+    EXPECT_GE(static_cast<qint64>(decoded.size()), milliseconds * 44100 / 1000);
+    EXPECT_LE(static_cast<qint64>(decoded.size()), (milliseconds + 4000) * 44100 / 1000 + 2 * 1152);
+    const std::vector<std::int16_t> note(decoded.begin(),
+                                         decoded.begin() + std::min<std::size_t>(decoded.size(), 44100 / 2));
+    EXPECT_GT(test::PeakOf(note), 1000);
+    EXPECT_GT(test::RmsOf(note), 100.0);
 }
 
 TEST_F(Orvella4ViewExportTest, TheSynthesizersWriterRendersTheScoreForItsDuration)

@@ -2,10 +2,17 @@
 
 // Reads an MP3 file back frame by frame for the encoder tests: each MPEG-1
 // Layer III frame header with its bit rate, sample rate and length, an ID3
-// version 2 tag skipped at the start and an ID3 version 1 tag at the end.
+// version 2 tag skipped at the start and an ID3 version 1 tag at the end;
+// and decodes it with LAME's own decoder.
 
 #include <QtCore/QByteArray>
 
+#include <lame/lame.h>
+
+#include <cstdint>
+#include <algorithm>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace ov::test {
@@ -62,6 +69,33 @@ inline bool HasStreamInformation(const QByteArray& bytes, const Mp3Frame& frame)
 {
     const QByteArray head = bytes.mid(frame.offset, 4 + 32 + 4);
     return head.contains("Info") || head.contains("Xing");
+}
+
+// The left channel's samples as LAME's decoder gives them back (with the
+// encoder's delay and padding); empty when the bytes do not decode.
+inline std::vector<std::int16_t> DecodeMp3Left(const QByteArray& bytes)
+{
+    std::vector<std::int16_t> samples;
+    const std::unique_ptr<std::remove_pointer_t<hip_t>, int (*)(hip_t)> decoder(hip_decode_init(), &hip_decode_exit);
+    if (decoder == nullptr)
+        return samples;
+    // One frame at most comes out of each call.
+    constexpr int kFrameSamples = 1152;
+    constexpr int kFeedBytes = 1024;
+    std::vector<short> left(2 * kFrameSamples);
+    std::vector<short> right(2 * kFrameSamples);
+    auto* data = reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.constData()));
+    for (int at = 0; at < bytes.size(); at += kFeedBytes) {
+        const int length = std::min(kFeedBytes, static_cast<int>(bytes.size()) - at);
+        int count = hip_decode1(decoder.get(), data + at, static_cast<size_t>(length), left.data(), right.data());
+        while (count > 0) {
+            samples.insert(samples.end(), left.begin(), left.begin() + count);
+            count = hip_decode1(decoder.get(), data, 0, left.data(), right.data());
+        }
+        if (count < 0)
+            return {};
+    }
+    return samples;
 }
 
 } // namespace ov::test

@@ -15,7 +15,9 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QString>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -96,6 +98,17 @@ inline int PeakOf(const std::vector<std::int16_t>& samples)
     for (const std::int16_t sample : samples)
         peak = std::max(peak, sample < 0 ? -static_cast<int>(sample) : static_cast<int>(sample));
     return peak;
+}
+
+// The root mean square of the samples, 0 for none.
+inline double RmsOf(const std::vector<std::int16_t>& samples)
+{
+    if (samples.empty())
+        return 0.0;
+    double sum = 0.0;
+    for (const std::int16_t sample : samples)
+        sum += static_cast<double>(sample) * sample;
+    return std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
 // A format-0 file at 480 ticks per quarter and the default 120 beats per
