@@ -13,6 +13,7 @@
 #include "Recognition/RlePage.h"
 #include "Recognition/ShortRect.h"
 #include "Recognition/StaffCrossSection.h"
+#include "Recognition/StaffFindingTables.h"
 #include "Recognition/StaveTable.h"
 
 #include <cstdint>
@@ -63,6 +64,89 @@ public:
     // table, both barline tables, the profile scratch and the run tables.
     void ReleasePageTables();
 
+    // --- Staff finding: long runs (PageRecognizerLongRuns.cpp) -----------
+    // Builds both run tables of the page set up, obtains or clears the
+    // staff and barline tables and runs FindStaves; 0 on any failure (a
+    // missing table is logged at ERROR), else FindStaves' result.
+    int PrepareStaffFinding();
+    // The staff search of the page: long runs, then staff formation. 1 when
+    // it ran to its end (also without a staff), 0 when a table could not be
+    // obtained or no long run (or more than 198) was found.
+    int FindStaves();
+    // Fills the table with the long runs crossing the central strip of the
+    // page; their count plus one, 0 for none, -1 past 198 runs.
+    int ScanLongRuns(TLongRunTable& table) const;
+    // Reads rows from the start row and records or widens one run of the
+    // strip [b, b + 2a) (at most `capacity` runs in the table); the rows it
+    // accepted, -1 when the table is full.
+    int TrackLongRun(int startRow, TLongRunTable& table, int a, int b,
+                     int capacity = TLongRunTable::kMaxRuns) const;
+    // The length of the ink run of the row record through x with short
+    // gaps bridged (0 when x lies on paper); `end` gets its right end.
+    int BridgedRunAt(const std::uint16_t* row, int x, int& end) const;
+    // Extends the runs' right ends (bit 0) and left ends (bit 1); 1 when
+    // any moved (meanLength is then recomputed).
+    int ImproveRunEnds(TLongRunTable& table, int which) const;
+    // Side 0 the left end, 2 the right end; 1 when it moved.
+    int ExtendRunEnd(TLongRun& run, int side) const;
+    // Keeps the runs longer than the minimum; the new count (at least 1).
+    static int KeepLongerRuns(TLongRunTable& table, int minimum);
+    // Three quarters of the most frequent distance between neighbouring
+    // long runs, 0 when none.
+    int EstimateLineSpacing(const TLongRunTable& table) const;
+    // Merges neighbouring runs of one line; the new count.
+    int MergeSameLineRuns(TLongRunTable& table) const;
+    // Sets lineGap and smallGap and removes runs far from both neighbours.
+    void DropIsolatedRuns(TLongRunTable& table) const;
+
+    // --- Staff finding: staff formation (PageRecognizerStaves.cpp) ---------
+    // Forms the staves of the page from the long runs into the staff table;
+    // the number of staves found.
+    int BuildStaves(TLongRunTable& table);
+    // Fills the zeroed candidate from long run c: lines at a regular
+    // distance below it, missing ones re-scanned; the long runs it used (3
+    // or more), 0 when no candidate starts at c.
+    int BuildStaffCandidate(int c, TStaffCandidate& candidate, TLongRunTable& table) const;
+    // Recomputes the end clusters of the left (side 0) or right (side 1)
+    // line ends.
+    void CollectLineEnds(TStaffCandidate& candidate, int side) const;
+    // Cuts the candidate back to five lines; with pad, then adds copies
+    // above and below up to seven. The number of lines.
+    int TrimStaffLines(TStaffCandidate& candidate, int pad) const;
+    // Turns the candidate into the staff record at the table's current
+    // index; 1 (count and current index advanced) when accepted, else 0.
+    int StoreStaff(TStaveTable& table, const TStaffCandidate& candidate) const;
+    // The y of a candidate line at column x.
+    static int LineYAt(int x, const TCandidateLine& line);
+    // The stored candidates of the last staff search plus one.
+    int m_storedCandidates = 0;
+
+    // --- Staff finding: staff ends (PageRecognizerStaffEnds.cpp) ----------
+    // Follows every line's left (side 0) or right (side 1) end outwards.
+    void ExtendStaffLines(TStaffCandidate& candidate, const TLongRunTable& table, int side) const;
+    // Follows one line end (side 0 left, 2 right) from the probe's end
+    // point; 1 with the probe's end moved when the line goes on.
+    struct SLineProbe {
+        int leftX = 0;
+        int leftY = 0;
+        int rightX = 0;
+        int rightY = 0;
+        // The point next to the end being followed.
+        int nextX = 0;
+        int nextY = 0;
+    };
+    int FollowLine(SLineProbe& probe, int side, int mode) const;
+    // Places the staff's left (side 0) or right (side 1) end from a window
+    // around it; 0 when it should be searched again, else a positive count.
+    int ReachStaveEnds(TStaffCandidate& candidate, const TLongRunTable& table, int improve, int side);
+    // Moves the end to the first white gap of the column profile across the
+    // staff; 1 when it did. The window is updated either way.
+    int ImproveEnds(TStaffCandidate& candidate, int& endX, CShortRect& window, int side);
+    // The rows of the line found near the position in the row profile
+    // (`rows` values); 0 (position 0) when none.
+    int SeekLineRows(int& position, int& peak, int g, int maximum, int floor, const std::int16_t* profile,
+                     int rows) const;
+
     // The options of the run; the job hands them over before the first
     // page.
     void SetOptions(const SRecognitionOptions& options) { m_options = options; }
@@ -87,9 +171,10 @@ public:
     std::int16_t m_dpi = 0;
     std::int16_t m_unit = 0;
     std::int16_t m_sixth = 0;
-    // Staff finding's long horizontal runs and staff candidates are kept in
-    // tables of their own stage files.
-    //
+    // Staff finding's long runs and its stored candidates (slot 0 unused),
+    // for one FindStaves.
+    std::unique_ptr<TLongRunTable> m_pLongRuns;
+    std::vector<TStaffCandidate> m_candidateBuffer;
     // BarlinesOnPage, the current staff's list inside it, and
     // SpaceBarLines (the strokes in the gap above each staff).
     std::unique_ptr<TBarlineTable> m_pBarlinesOnPage;

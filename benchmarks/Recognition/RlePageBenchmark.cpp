@@ -1,6 +1,6 @@
-// The run-length page on the A4 page of the page-image benchmarks (the
-// piano score at 300 dpi), held as a recognition worker holds it: paper in
-// set bits.
+// The run-length page and staff finding on the A4 page of the page-image
+// benchmarks (the piano score at 300 dpi), held as a recognition worker
+// holds it: paper in set bits.
 
 #include "../ImageEditor/BenchmarkPage.h"
 
@@ -65,6 +65,23 @@ void BM_ColumnProfileOfAStaffBand(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ColumnProfileOfAStaffBand)->Unit(benchmark::kMicrosecond);
+
+// Staff finding on the page, its run tables included. Goal: under 50 ms
+// on one core.
+void BM_StaffFindingOfAnA4Page(benchmark::State& state)
+{
+    CPageRecognizer recognizer;
+    int staves = 0;
+    for (auto _ : state) {
+        if (!recognizer.SetPage(HeldBenchmarkPage()) || recognizer.PrepareStaffFinding() == 0) {
+            state.SkipWithError("staff finding failed");
+            return;
+        }
+        staves = recognizer.m_pStaveTable->count;
+    }
+    state.counters["staves"] = staves;
+}
+BENCHMARK(BM_StaffFindingOfAnA4Page)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace ov

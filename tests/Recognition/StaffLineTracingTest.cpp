@@ -1,0 +1,109 @@
+#include "Recognition/PageRecognizer.h"
+
+#include "ImageEditor/ImageRecord.h"
+#include "Recognition/StaffTestPages.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <vector>
+
+namespace ov {
+namespace {
+
+using test::RecordPtr;
+using test::SStaffPageLayout;
+
+TEST(StaffLineTracingTest, SeekLineRowsFindsTheLineNearThePosition)
+{
+    CPageRecognizer recognizer;
+    RecordPtr page = test::DrawStaffPage(SStaffPageLayout());
+    ASSERT_TRUE(recognizer.SetPage(page.get()));
+    // Rows 0..39 of a window 160 wide: lines of 2 rows at 10 and 30.
+    std::vector<std::int16_t> profile(40, 3);
+    for (const int row : {10, 11, 30, 31})
+        profile[std::size_t(row)] = 150;
+    int position = 0;
+    int peak = 0;
+    EXPECT_EQ(recognizer.SeekLineRows(position, peak, 20, 150, 3, profile.data(), 40), 2);
+    EXPECT_EQ(position, 10);
+    EXPECT_EQ(peak, 150);
+    position = 20;
+    EXPECT_EQ(recognizer.SeekLineRows(position, peak, 20, 150, 3, profile.data(), 40), 2);
+    EXPECT_EQ(position, 30);
+    // Nothing above the floor: position 0, no rows.
+    std::vector<std::int16_t> flat(40, 3);
+    position = 12;
+    EXPECT_EQ(recognizer.SeekLineRows(position, peak, 20, 150, 3, flat.data(), 40), 0);
+    EXPECT_EQ(position, 0);
+}
+
+TEST(StaffLineTracingTest, ALeaningLineIsFollowedToItsEnd)
+{
+    // A line 2 rows thick that rises one row every 30 columns.
+    SStaffPageLayout layout;
+    layout.width = 1500;
+    layout.height = 600;
+    for (int k = 0; k < 40; ++k)
+        layout.blocks.push_back(QRect(100 + 30 * k, 400 - k, 30, 2));
+    RecordPtr page = test::DrawStaffPage(layout);
+    CPageRecognizer recognizer;
+    ASSERT_TRUE(recognizer.SetPage(page.get()));
+    ASSERT_TRUE(recognizer.BuildRunTables());
+    CPageRecognizer::SLineProbe probe{600, 384, 800, 377, 700, 380};
+    int steps = 0;
+    while (steps < 20 && recognizer.FollowLine(probe, 2, 1) != 0)
+        ++steps;
+    EXPECT_GT(steps, 0);
+    EXPECT_EQ(probe.rightX, 1300);
+    EXPECT_NEAR(probe.rightY, 361, 2);
+    probe = {600, 384, 800, 377, 700, 380};
+    steps = 0;
+    while (steps < 20 && recognizer.FollowLine(probe, 0, 1) != 0)
+        ++steps;
+    EXPECT_EQ(probe.leftX, 100);
+    EXPECT_NEAR(probe.leftY, 400, 2);
+}
+
+TEST(StaffLineTracingTest, AStaffRunningOffTheRightEdgeEndsThere)
+{
+    SStaffPageLayout layout;
+    layout.staves = test::EvenStaves(layout, 2, 800, 600, 20, 2);
+    for (test::SDrawnStaff& staff : layout.staves)
+        staff.right = layout.width;
+    RecordPtr page = test::DrawStaffPage(layout);
+    CPageRecognizer recognizer;
+    ASSERT_TRUE(recognizer.SetPage(page.get()));
+    ASSERT_EQ(recognizer.PrepareStaffFinding(), 1);
+    ASSERT_EQ(recognizer.m_pStaveTable->count, 2);
+    EXPECT_GE(recognizer.m_pStaveTable->staves[0].right, layout.width - 2 * recognizer.m_unit);
+}
+
+TEST(StaffLineTracingTest, TheRenderedPianoScoreGivesItsStaves)
+{
+    for (const int dpi : {300, 150}) {
+        SCOPED_TRACE(dpi);
+        QImage grey = test::RenderedScorePage(dpi);
+        RecordPtr page(test::NewBilevelRecord(grey, 128));
+        std::uint8_t* bits = GetImageBits(page.get());
+        for (std::size_t i = 0; i < std::size_t(page->stride) * GetImageHeight(page.get()); ++i)
+            bits[i] = static_cast<std::uint8_t>(~bits[i]);
+        SetImageXDpi(page.get(), dpi);
+        SetImageYDpi(page.get(), dpi);
+        CPageRecognizer recognizer;
+        ASSERT_TRUE(recognizer.SetPage(page.get()));
+        ASSERT_EQ(recognizer.PrepareStaffFinding(), 1);
+        const TStaveTable& table = *recognizer.m_pStaveTable;
+        // Six systems of the piano's two staves.
+        EXPECT_EQ(table.count, 12);
+        for (int s = 1; s < table.count; ++s) {
+            EXPECT_NEAR(table.staves[s].spacing, table.staves[0].spacing, 1) << s;
+            EXPECT_GT(table.staves[s].samples[0].lineY[0], table.staves[s - 1].samples[0].lineY[4]) << s;
+            EXPECT_EQ(table.staves[s].samples[0].lineCount, 5) << s;
+        }
+    }
+}
+
+} // namespace
+} // namespace ov
