@@ -32,6 +32,7 @@
 
 namespace ov {
 
+class CBarlineChunk;
 class CClefChunk;
 class CKeySignatureChunk;
 class CMeasure;
@@ -155,6 +156,21 @@ public:
     // The stem's length: the staff steps between the rectangle's top and
     // bottom, positive for an up stem.
     virtual void SetStemLength(int n, CStemChunk* stem, bool up, const CRect& rect);
+
+    // ---- column creators (ScoreBuilderColumns.cpp) ----
+    // The barline at x: the column's left or right one when x lies within
+    // half the first staff's height of it (or, in a system's last column,
+    // within the width w, -1 for none, of its end); otherwise the column is
+    // split at x (the new column's measures take the old ones' spaces,
+    // spacing, lines and their part of the page rectangle) and the new
+    // column's left barline is answered.
+    virtual CBarlineChunk* AddBarlines(int n, int x, int width);
+    // The measure at the rectangle's centre repeats the one before; with a
+    // non-zero kind only an empty measure does.
+    virtual CMeasure* AddMeasureRepeat(int n, const CRect& rect, int kind);
+    // The column at the rectangle's centre becomes a multi-measure rest of
+    // the count.
+    virtual CSystem* AddMultiMeasureRest(int n, const CRect& rect, int count);
 
     // ---- record ----
     CScore* GetScore() const { return m_pScore; }

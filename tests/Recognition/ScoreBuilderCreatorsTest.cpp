@@ -11,6 +11,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Score.h"
+#include "Score/Chunks/BarlineChunk.h"
 #include "Score/Systems/System.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,44 @@ TEST_F(ScoreBuilderCreatorsTest, NotesHangOnTheStemMadeLast)
     }
     m_builder->SetStemLength(0, stem, false, CRect(500, 100, 502, 160));
     EXPECT_EQ(stem->GetStoredStemLength(), -3 * 512);
+}
+
+TEST_F(ScoreBuilderCreatorsTest, ABarlineInsideAColumnSplitsIt)
+{
+    CSystem* column = m_builder->GetPageColumns()[0];
+    // Within half the staff's height (40) of the column's barlines.
+    EXPECT_EQ(m_builder->AddBarlines(0, 100 + 30, -1), column->GetLeftBarline());
+    EXPECT_EQ(m_builder->AddBarlines(0, 100 + 1970, -1), column->GetRightBarline());
+    CBarlineChunk* barline = m_builder->AddBarlines(0, 100 + 800, -1);
+    ASSERT_NE(barline, nullptr);
+    CSystem* split = column->GetNext();
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(barline, split->GetLeftBarline());
+    EXPECT_EQ(column->GetWidth(), 800);
+    EXPECT_EQ(split->GetWidth(), 1200);
+    EXPECT_TRUE(split->GetMeasure(0)->IsVisible());
+    EXPECT_EQ(split->GetMeasure(0)->GetParam(CMeasure::kLineCount), 5);
+    EXPECT_FALSE(m_builder->IsLastColumnOfSystem(column));
+    int offset = 0;
+    EXPECT_EQ(m_builder->FindColumnAt(0, 900, &offset), split);
+    EXPECT_EQ(offset, 100);
+    // In the system's last column a barline within its width of the end is
+    // the end's.
+    EXPECT_EQ(m_builder->AddBarlines(0, 100 + 800 + 1150, 60), split->GetRightBarline());
+}
+
+TEST_F(ScoreBuilderCreatorsTest, RepeatsAndMultiRestsMarkTheirMeasureAndColumn)
+{
+    const CRect middle(1000, 100, 1040, 180);
+    CMeasure* measure = m_builder->AddMeasureRepeat(0, middle, 1);
+    ASSERT_EQ(measure, Measure());
+    EXPECT_TRUE(measure->IsRepeatLast());
+    EXPECT_EQ(m_builder->AddMultiMeasureRest(0, middle, 12), m_builder->GetPageColumns()[0]);
+    EXPECT_EQ(m_builder->GetPageColumns()[0]->GetMultiRest(), 12);
+    measure->SetRepeatLast(false);
+    ASSERT_NE(m_builder->AddRest(0, PageX(0x4000), 4, 0, CRect(1090, 120, 1110, 160)), nullptr);
+    EXPECT_EQ(m_builder->AddMeasureRepeat(0, middle, 1), nullptr) << "a measure with content is no repeat sign's";
+    EXPECT_FALSE(measure->IsRepeatLast());
 }
 
 } // namespace
