@@ -43,6 +43,7 @@ class CRecogRect;
 class CRect;
 class CRestChunk;
 class CScore;
+class CSimpleMeasureChunk;
 class CStemChunk;
 class CString;
 class CSystem;
@@ -172,6 +173,16 @@ public:
     // the count.
     virtual CSystem* AddMultiMeasureRest(int n, const CRect& rect, int count);
 
+    // ---- symbol creators (ScoreBuilderMarks.cpp) ----
+    // A pedal mark, dynamic or tempo symbol of the kind at the left x's
+    // fraction, placed by the rectangle's middle (tempo symbols: bottom).
+    virtual CSimpleMeasureChunk* AddPedal(int n, const CRect& rect, int kind);
+    virtual CSimpleMeasureChunk* AddDynamics(int n, const CRect& rect, int kind);
+    virtual CSimpleMeasureChunk* AddTempoSymbol(int n, const CRect& rect, int kind);
+    // A grace event at x with an eighth stem of half the default length
+    // and one note at the step; the note.
+    virtual CNoteChunk* AddGraceNotes(int n, int x, int step);
+
     // ---- record ----
     CScore* GetScore() const { return m_pScore; }
     CPart* GetPart() const { return m_pPart; }
@@ -218,6 +229,9 @@ private:
     CMeasure* MeasureAtPixel(int n, int x, int* offset) const;
     // The rectangle on this page.
     CRecogRect PageRect(const CRect& rect) const;
+    // A single symbol of the kind at the rectangle's left x, at the staff
+    // position of y.
+    CSimpleMeasureChunk* AddSymbol(int n, const CRect& rect, DWORD kind, int type, int y);
 
     CScore* m_pScore;
     CPart* m_pPart = nullptr;

@@ -6,12 +6,14 @@
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/SimpleMeasureChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Score.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/GridTestSupport.h"
 #include "Score/Systems/System.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +145,50 @@ TEST_F(ScoreBuilderCreatorsTest, RepeatsAndMultiRestsMarkTheirMeasureAndColumn)
     ASSERT_NE(m_builder->AddRest(0, PageX(0x4000), 4, 0, CRect(1090, 120, 1110, 160)), nullptr);
     EXPECT_EQ(m_builder->AddMeasureRepeat(0, middle, 1), nullptr) << "a measure with content is no repeat sign's";
     EXPECT_FALSE(measure->IsRepeatLast());
+}
+
+TEST_F(ScoreBuilderCreatorsTest, SymbolsAndGraceNotesStandAtTheirFraction)
+{
+    struct Case {
+        CSimpleMeasureChunk* (CScoreBuilder::*create)(int, const CRect&, int);
+        int kind;
+        int y; // the y that places it: the middle, or the bottom for tempo symbols
+    } cases[] = {
+        { &CScoreBuilder::AddPedal, 1, 140 },
+        { &CScoreBuilder::AddDynamics, 4, 140 },
+        { &CScoreBuilder::AddTempoSymbol, 2, 160 },
+    };
+    for (const Case& c : cases) {
+        CSimpleMeasureChunk* symbol = (m_builder.get()->*c.create)(0, CRect(PageX(0x2000), 120, 600, 160), c.kind);
+        ASSERT_NE(symbol, nullptr) << c.kind;
+        EXPECT_EQ(symbol->GetPosition(), 0x2000);
+        EXPECT_EQ(symbol->GetType(), c.kind);
+        EXPECT_EQ(symbol->GetPitch(), m_builder->GetStaffGeometry(0)->VerticalPosition(c.y) | 0x8000000);
+    }
+    CNoteChunk* grace = m_builder->AddGraceNotes(0, PageX(0x3000), 3);
+    ASSERT_NE(grace, nullptr);
+    EXPECT_EQ(grace->GetPosition(), (3 + 32640) | 0x80000);
+    const CVerticalEventChunk* event = grace->GetStem()->GetVerticalEvent();
+    EXPECT_TRUE(event->IsGrace());
+    EXPECT_EQ(event->GetPosition(), 0x3000);
+}
+
+TEST_F(ScoreBuilderCreatorsTest, APageOfTheCreatorsSavesAndReloads)
+{
+    ASSERT_NE(m_builder->AddClef(0, CRect(110, 90, 130, 190), 1), nullptr);
+    ASSERT_NE(m_builder->AddKeySignature(0, CRect(140, 100, 170, 180), 128, 2), nullptr);
+    ASSERT_NE(m_builder->AddTimeSignature(0, 180, 3, 4), nullptr);
+    ASSERT_NE(m_builder->AddBarlines(0, 100 + 1000, -1), nullptr);
+    ASSERT_NE(m_builder->AddRest(0, 400, 5, 0, CRect(390, 120, 410, 160)), nullptr);
+    CStemChunk* stem = m_builder->AddBeamedStem(0, 1400, 4, 1, true);
+    ASSERT_NE(stem, nullptr);
+    ASSERT_NE(m_builder->AddNote(2, 0, 0, CRect(1390, 150, 1410, 170)), nullptr);
+    ASSERT_NE(m_builder->AddNote(6, 0, 32, CRect(1390, 110, 1410, 130)), nullptr);
+    m_builder->SetStemLength(0, stem, true, CRect(1408, 60, 1410, 160));
+    ASSERT_NE(m_builder->AddDynamics(0, CRect(1500, 200, 1540, 230), 4), nullptr);
+    ASSERT_NE(m_builder->AddGraceNotes(0, 1700, 5), nullptr);
+    m_builder->EndPage();
+    test::ExpectScoreReloads(m_score, "a recognised page");
 }
 
 } // namespace

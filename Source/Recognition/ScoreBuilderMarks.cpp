@@ -1,0 +1,72 @@
+// CScoreBuilder: the creators of single symbols in a measure (pedal marks,
+// dynamics, tempo symbols) and of grace notes.
+
+#include "Recognition/ScoreBuilder.h"
+
+#include "Mac/MacMFC/Rect.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/SimpleMeasureChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Operations/OperationRecorder.h"
+
+#include <algorithm>
+
+namespace ov {
+
+namespace {
+
+// A vertical position on the chunk's own staff, as symbols keep it.
+constexpr int kSymbolOwnStaff = 0x8000000;
+
+} // namespace
+
+CSimpleMeasureChunk* CScoreBuilder::AddSymbol(int n, const CRect& rect, DWORD kind, int type, int y)
+{
+    int offset = 0;
+    CMeasure* measure = MeasureAtPixel(n, rect.left, &offset);
+    if (measure == nullptr)
+        return nullptr;
+    CSimpleMeasureChunk* symbol =
+        InsertSimpleChunk(*m_pRecorder, *measure, kind, type, std::clamp(GetMeasureFraction(measure, offset), 0, 0x8000));
+    if (symbol != nullptr)
+        symbol->SetPitchDirect(StaffStep(n, y) | kSymbolOwnStaff);
+    return symbol;
+}
+
+CSimpleMeasureChunk* CScoreBuilder::AddPedal(int n, const CRect& rect, int kind)
+{
+    return AddSymbol(n, rect, MakeKind("pedl"), kind, (rect.top + rect.bottom) / 2);
+}
+
+CSimpleMeasureChunk* CScoreBuilder::AddDynamics(int n, const CRect& rect, int kind)
+{
+    return AddSymbol(n, rect, MakeKind("dyns"), kind, (rect.top + rect.bottom) / 2);
+}
+
+CSimpleMeasureChunk* CScoreBuilder::AddTempoSymbol(int n, const CRect& rect, int kind)
+{
+    return AddSymbol(n, rect, MakeKind("temp"), kind, rect.bottom);
+}
+
+CNoteChunk* CScoreBuilder::AddGraceNotes(int n, int x, int step)
+{
+    int offset = 0;
+    CMeasure* measure = MeasureAtPixel(n, x, &offset);
+    if (measure == nullptr)
+        return nullptr;
+    CVerticalEventChunk* event =
+        CVerticalEventChunk::Insert(*m_pRecorder, *measure, std::max(0, GetMeasureFraction(measure, offset)));
+    if (event == nullptr)
+        return nullptr;
+    event->SetGraceKindDirect(CVerticalEventChunk::kAcciaccatura);
+    auto* stem = dynamic_cast<CStemChunk*>(CStemChunk::Insert(*m_pRecorder, *event, 0, 5));
+    if (stem == nullptr)
+        return nullptr;
+    stem->SetStemLengthRaw(stem->GetStemLength() / 2);
+    return CNoteChunk::Insert(*m_pRecorder, *stem, (step + 32640) | 0x80000);
+}
+
+} // namespace ov
