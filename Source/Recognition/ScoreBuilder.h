@@ -34,6 +34,7 @@ namespace ov {
 
 class CBarlineChunk;
 class CClefChunk;
+class CJumpChunk;
 class CKeySignatureChunk;
 class CMeasure;
 class CNoteChunk;
@@ -166,6 +167,14 @@ public:
     // spacing, lines and their part of the page rectangle) and the new
     // column's left barline is answered.
     virtual CBarlineChunk* AddBarlines(int n, int x, int width);
+    // Endings: the barline nearer the left x takes the ending's number (255
+    // for 0) with hasStart, the one nearer the right x marks an ending's
+    // end with hasEnd; false when neither was found.
+    virtual bool AddEnding(int n, const CRect& rect, bool hasStart, bool hasEnd, int number);
+    // A jump sign on the barline nearer the rectangle's centre; none when
+    // the barline has that type already or a plain coda (8) meets a strong
+    // one (9), which replaces a plain one.
+    virtual CJumpChunk* AddJump(int n, const CRect& rect, int type);
     // The measure at the rectangle's centre repeats the one before; with a
     // non-zero kind only an empty measure does.
     virtual CMeasure* AddMeasureRepeat(int n, const CRect& rect, int kind);
@@ -225,6 +234,8 @@ private:
     int SystemLeft(int n) const;
     // The staff position of y on cursor n's staff.
     int StaffStep(int n, int y) const;
+    // The barline of the column at a page x that is nearer to x.
+    CBarlineChunk* BarlineAt(int n, int x) const;
     // The measure under a page x (pixels) and the offset in its column.
     CMeasure* MeasureAtPixel(int n, int x, int* offset) const;
     // The rectangle on this page.

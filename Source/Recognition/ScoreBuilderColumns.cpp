@@ -1,11 +1,14 @@
 // CScoreBuilder: the creators that work on whole measure columns: barlines
-// (splitting a column where a barline was found inside it), measure
-// repeats and multi-measure rests.
+// (splitting a column where a barline was found inside it), volta endings
+// and jump signs on barlines, measure repeats and multi-measure rests.
 
 #include "Recognition/ScoreBuilder.h"
 
 #include "Mac/MacMFC/Rect.h"
+#include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/JumpChunk.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Operations/JumpSymbolOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/Part.h"
 #include "Score/RecogRect.h"
@@ -13,6 +16,22 @@
 #include "Score/Systems/SystemManager.h"
 
 namespace ov {
+
+namespace {
+
+// Jump types: a coda, and the coda sign that also closes (the stronger).
+constexpr int kJumpCoda = 8;
+constexpr int kJumpCodaStrong = 9;
+// The number of an ending that was not read.
+constexpr DWORD kUnreadEnding = 255;
+
+// The column's barline nearer to the offset.
+CBarlineChunk* NearerBarline(const CSystem& column, int offset)
+{
+    return offset < column.GetWidth() / 2 ? column.GetLeftBarline() : column.GetRightBarline();
+}
+
+} // namespace
 
 CBarlineChunk* CScoreBuilder::AddBarlines(int n, int x, int width)
 {
@@ -56,6 +75,37 @@ CBarlineChunk* CScoreBuilder::AddBarlines(int n, int x, int width)
     column->SetWidth(c);
     SetVisibleRows(split, system->GetStaffCount());
     return split->GetLeftBarline();
+}
+
+CBarlineChunk* CScoreBuilder::BarlineAt(int n, int x) const
+{
+    int offset = 0;
+    const CSystem* column = FindColumnAt(n, ToScoreUnits(x) - SystemLeft(n), &offset);
+    return column != nullptr ? NearerBarline(*column, offset) : nullptr;
+}
+
+bool CScoreBuilder::AddEnding(int n, const CRect& rect, bool hasStart, bool hasEnd, int number)
+{
+    CBarlineChunk* start = hasStart ? BarlineAt(n, rect.left) : nullptr;
+    CBarlineChunk* end = hasEnd ? BarlineAt(n, rect.right) : nullptr;
+    if (start != nullptr)
+        CBarlineChunk::SetEndingPasses(*start, *m_pRecorder, number == 0 ? kUnreadEnding : static_cast<DWORD>(number));
+    if (end != nullptr)
+        CBarlineChunk::SetEndingEnd(*end, *m_pRecorder, true);
+    return start != nullptr || end != nullptr;
+}
+
+CJumpChunk* CScoreBuilder::AddJump(int n, const CRect& rect, int type)
+{
+    CBarlineChunk* barline = BarlineAt(n, (rect.left + rect.right) / 2);
+    if (barline == nullptr || barline->HasJump(type) || (type == kJumpCoda && barline->HasJump(kJumpCodaStrong)))
+        return nullptr;
+    // The stronger coda takes the place of a plain one.
+    if (type == kJumpCodaStrong) {
+        if (CJumpChunk* coda = barline->FindJumpByType(kJumpCoda))
+            coda->Detach(true);
+    }
+    return InsertJumpSymbol(*barline, NewId(), type);
 }
 
 CMeasure* CScoreBuilder::AddMeasureRepeat(int n, const CRect& rect, int kind)

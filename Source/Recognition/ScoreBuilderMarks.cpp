@@ -29,8 +29,8 @@ CSimpleMeasureChunk* CScoreBuilder::AddSymbol(int n, const CRect& rect, DWORD ki
     CMeasure* measure = MeasureAtPixel(n, rect.left, &offset);
     if (measure == nullptr)
         return nullptr;
-    CSimpleMeasureChunk* symbol =
-        InsertSimpleChunk(*m_pRecorder, *measure, kind, type, std::clamp(GetMeasureFraction(measure, offset), 0, 0x8000));
+    const int position = std::clamp(GetMeasureFraction(measure, offset), 0, 0x8000);
+    CSimpleMeasureChunk* symbol = InsertSimpleChunk(*m_pRecorder, *measure, kind, type, position);
     if (symbol != nullptr)
         symbol->SetPitchDirect(StaffStep(n, y) | kSymbolOwnStaff);
     return symbol;

@@ -3,6 +3,7 @@
 #include "Mac/MacMFC/Rect.h"
 #include "Recognition/ScoreBuilderStaves.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/JumpChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
@@ -171,6 +172,27 @@ TEST_F(ScoreBuilderCreatorsTest, SymbolsAndGraceNotesStandAtTheirFraction)
     const CVerticalEventChunk* event = grace->GetStem()->GetVerticalEvent();
     EXPECT_TRUE(event->IsGrace());
     EXPECT_EQ(event->GetPosition(), 0x3000);
+}
+
+TEST_F(ScoreBuilderCreatorsTest, JumpsAndEndingsGoToTheNearerBarline)
+{
+    CSystem* column = m_builder->GetPageColumns()[0];
+    CBarlineChunk* right = column->GetRightBarline();
+    // Right of the column's middle: its right barline.
+    CJumpChunk* strong = m_builder->AddJump(0, CRect(1500, 40, 1540, 80), 9);
+    ASSERT_NE(strong, nullptr);
+    EXPECT_EQ(strong->GetBarline(), right);
+    EXPECT_EQ(m_builder->AddJump(0, CRect(1500, 40, 1540, 80), 8), nullptr) << "a coda beside the strong one";
+    EXPECT_EQ(m_builder->AddJump(0, CRect(1500, 40, 1540, 80), 9), nullptr) << "the same type twice";
+    // On the left barline a plain coda, then the strong one in its place.
+    ASSERT_NE(m_builder->AddJump(0, CRect(300, 40, 340, 80), 8), nullptr);
+    CJumpChunk* replaced = m_builder->AddJump(0, CRect(300, 40, 340, 80), 9);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(replaced->GetBarline(), column->GetLeftBarline());
+    EXPECT_FALSE(column->GetLeftBarline()->HasJump(8));
+    EXPECT_TRUE(m_builder->AddEnding(0, CRect(300, 40, 1800, 80), true, true, 0));
+    EXPECT_EQ(column->GetLeftBarline()->GetEndingPasses(), 255U);
+    EXPECT_TRUE(right->IsEndingEnd());
 }
 
 TEST_F(ScoreBuilderCreatorsTest, APageOfTheCreatorsSavesAndReloads)
