@@ -121,6 +121,27 @@ public:
     // The stored candidates of the last staff search plus one.
     int m_storedCandidates = 0;
 
+    // --- Staff finding: refined staves and skew (PageRecognizerRefine.cpp) --
+    // Centres every staff's lines at its samples and settles its ends.
+    void RefineStaves(TStaveTable& table);
+    // Moves the first five line ys of the sample to the middle of the rows
+    // of the window's row profile (from `top`) above M - 4 units.
+    void CentreStaffLines(const CShortRect& window, int maximum, int spacing, TStaveSample& sample,
+                          const std::int16_t* profile) const;
+    // Place the staff's left (right) end behind a stroke in the window's
+    // column profile.
+    void FindLeftEnd(const CShortRect& window, int maximum, TStaveRecord& staff, const std::int16_t* profile) const;
+    void FindRightEnd(const CShortRect& window, int maximum, TStaveRecord& staff, const std::int16_t* profile) const;
+    // A solid block or an end barline at the staff's right end: 1 when
+    // found (words 17 and 18 and the end set), else 0.
+    int FindEndBlock(TStaveRecord& staff, int extra);
+    // The page's skew from the staves' top-line drift, stored in the
+    // table's header: signed columns per pixel of drift, 0 for none.
+    int MeasureSkew(TStaveTable& table) const;
+    // When every pair of staves is joined and most pair ends were
+    // confirmed, the pair bits of groupLinks go to all pairs.
+    static void CompletePairGroups(TStaveTable& table);
+
     // --- Staff finding: staff ends (PageRecognizerStaffEnds.cpp) ----------
     // Follows every line's left (side 0) or right (side 1) end outwards.
     void ExtendStaffLines(TStaffCandidate& candidate, const TLongRunTable& table, int side) const;

@@ -130,7 +130,7 @@ int CPageRecognizer::BuildStaves(TLongRunTable& table)
             lastY = table.runs[c].midY;
         }
     }
-    NotImplementedWarn("CPageRecognizer::BuildStaves: refining the staves' ends (RefineStaves)", __FILE__, __LINE__);
+    RefineStaves(staves);
     NotImplementedWarn("CPageRecognizer::BuildStaves: the system joins (GetSystems)", __FILE__, __LINE__);
     for (int i = 0; i < staves.count; ++i) {
         TStaveRecord& staff = staves.staves[i];
@@ -147,7 +147,7 @@ int CPageRecognizer::BuildStaves(TLongRunTable& table)
         if (kept > 0)
             staff.right = staff.samples[kept - 1].x;
     }
-    NotImplementedWarn("CPageRecognizer::BuildStaves: the page's skew (MeasureSkew)", __FILE__, __LINE__);
+    MeasureSkew(staves);
     NotImplementedWarn("CPageRecognizer::BuildStaves: splitting staves at gaps (SplitStavesAtGaps)", __FILE__,
                        __LINE__);
     m_storedCandidates = n;

@@ -29,7 +29,7 @@ struct SFoundStaves {
 };
 
 // Every found staff matches a drawn one: spacing within 1, each line's y at
-// each sample within `tolerance` of the drawn line's top row.
+// each sample within `tolerance` of the drawn line's middle row.
 void ExpectStavesLikeDrawn(const SStaffPageLayout& layout, const TStaveTable& table, double tolerance)
 {
     ASSERT_EQ(table.count, int(layout.staves.size()));
@@ -43,7 +43,8 @@ void ExpectStavesLikeDrawn(const SStaffPageLayout& layout, const TStaveTable& ta
             const TStaveSample& sample = found.samples[k];
             ASSERT_EQ(sample.lineCount, drawn.lines) << "sample " << k;
             for (int l = 0; l < drawn.lines; ++l) {
-                EXPECT_NEAR(sample.lineY[l], test::DrawnLineY(layout, drawn, l, sample.x), tolerance)
+                const double middle = test::DrawnLineY(layout, drawn, l, sample.x) + (drawn.thickness - 1) / 2;
+                EXPECT_NEAR(sample.lineY[l], middle, tolerance)
                     << "sample " << k << " at x " << sample.x << " line " << l;
             }
         }
@@ -74,9 +75,7 @@ TEST(StaffCandidateTest, DrawnPagesGiveTheirStaves)
         layout.staves = test::EvenStaves(layout, 6, c.dpi, c.dpi * 3 / 2, c.spacing, c.thickness);
         SFoundStaves found(layout);
         ASSERT_EQ(found.result, 1);
-        // Lines are reported at a row of their thickness (centring them on
-        // their middle is the staves' refinement).
-        ExpectStavesLikeDrawn(layout, found.Table(), 1.0 + c.thickness);
+        ExpectStavesLikeDrawn(layout, found.Table(), c.noise > 0.0 ? 2.0 : 1.0);
         for (int s = 0; s < found.Table().count; ++s) {
             const TStaveRecord& staff = found.Table().staves[s];
             EXPECT_NEAR(staff.left, layout.staves[0].left, 2 * found.recognizer.m_unit + 1) << s;
