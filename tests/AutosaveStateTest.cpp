@@ -9,6 +9,7 @@
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/DocManager.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Mac/MacMFC/App/RecentFileList.h"
 #include "Orvella4.h"
 #include "Orvella4Doc.h"
 #include "UI/Orvella4View.h"
@@ -30,8 +31,10 @@
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMessageBox>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -394,6 +397,82 @@ TEST_F(AutosaveStateTest, AKilledProgramsWorkComesBackAndSurvivesASecondKill)
     const QString saved = m_dir.filePath("saved.enf");
     ASSERT_TRUE(retrieved->SaveAs(saved.toUtf8().constData(), COrvella4Doc::kSaveEnf, false));
     EXPECT_FALSE(QFile::exists(recovery)) << "saved: the retrieved file goes";
+}
+
+// Any modal window of a recovery: a message box's text is kept and it is
+// answered Yes to the recovery question, No to the question whether to save
+// the retrieved document, OK otherwise; the loading's progress window ends
+// by itself.
+test::ModalDriver::Step AnswerRecovery(QStringList* texts)
+{
+    return [texts](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr)
+            return;
+        texts->append(box->text());
+        QAbstractButton* button = box->button(box->text().startsWith("This is a retrieved file") ? QMessageBox::No
+                                                                                                 : QMessageBox::Yes);
+        if (button == nullptr && !box->buttons().isEmpty())
+            button = box->buttons().front();
+        ASSERT_NE(button, nullptr);
+        button->click();
+    };
+}
+
+// The name of the recovery file `ahead` numbers after the document's own.
+QString RecoveryNameAfter(COrvella4Doc& document, int ahead)
+{
+    const int own = document.GetAutosave().GetFileName().ToQString().mid(7, 4).toInt();
+    return QStringLiteral("recover%1.enf").arg((own + ahead) % 10000, 4, 10, QLatin1Char('0'));
+}
+
+// A recovery file that is no score is set aside as ".bad" and the next one
+// is offered without asking again; the retrieved file enters the recent-file
+// list and stays there after its document asked to be saved.
+TEST_F(AutosaveStateTest, ABadRecoveryFileIsSetAsideAndTheNextOneRetrieved)
+{
+    COrvella4Doc* source = NewDocument();
+    ASSERT_NE(source, nullptr);
+    // Offered like files a killed run left: the bad one first.
+    const QString bad = Folder() + RecoveryNameAfter(*source, 100);
+    const QString good = Folder() + RecoveryNameAfter(*source, 101);
+    WriteBytes(bad, "not a score");
+    ASSERT_TRUE(source->GetAutosave().Write());
+    ASSERT_TRUE(QFile::copy(Folder() + source->GetAutosave().GetFileName().ToQString(), good));
+    source->OnCloseDocument();
+    CRecentFileList* recent = AutosaveApp().m_pRecentFileList;
+    ASSERT_NE(recent, nullptr);
+
+    QStringList texts;
+    const auto asked = [&texts] {
+        return std::any_of(texts.begin(), texts.end(),
+                           [](const QString& text) { return text.startsWith("This is a retrieved file"); });
+    };
+    {
+        // The recovery question (asked once a process), the bad file's
+        // message, the good file's loading, the question whether to save.
+        test::ModalDriver driver(std::vector<test::ModalDriver::Step>(5, AnswerRecovery(&texts)));
+        AutosaveApp().RecoverAutosave();
+        const QDeadlineTimer deadline(30000);
+        while (!asked() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    EXPECT_TRUE(asked()) << texts.join(" | ").toStdString();
+    EXPECT_LE(texts.filter("Would you like to retrieve your latest job?").size(), 1) << "asked at most once";
+    EXPECT_EQ(texts.filter("File corrupted").size(), 1) << texts.join(" | ").toStdString();
+    EXPECT_FALSE(QFile::exists(bad));
+    EXPECT_EQ(ReadBytes(bad + ".bad"), QByteArray("not a score"));
+    EXPECT_TRUE(QFile::exists(good)) << "kept until its work is safe";
+
+    CDocTemplate* scores = AutosaveApp().GetTemplate(1);
+    POSITION position = scores->GetFirstDocPosition();
+    auto* retrieved = dynamic_cast<COrvella4Doc*>(position != nullptr ? scores->GetNextDoc(position) : nullptr);
+    ASSERT_NE(retrieved, nullptr);
+    EXPECT_EQ(position, nullptr);
+    EXPECT_TRUE(retrieved->IsModified());
+    EXPECT_FALSE(CAutosaveState::HasRecoveryFiles());
+    ASSERT_GE(recent->GetSize(), 1);
+    EXPECT_EQ((*recent)[0].ToQString(), QFileInfo(good).absoluteFilePath()) << "the retrieved file is listed";
 }
 
 TEST_F(AutosaveStateTest, NoDeletesTheFirstFileAndKeepsTheOthers)
