@@ -49,6 +49,8 @@ class CStemChunk;
 class CString;
 class CSystem;
 class CTimeSignatureChunk;
+class CTrillChunkData;
+class CTupletChunkData;
 struct TStaveRecord;
 struct TStaveTable;
 
@@ -191,6 +193,17 @@ public:
     // A grace event at x with an eighth stem of half the default length
     // and one note at the step; the note.
     virtual CNoteChunk* AddGraceNotes(int n, int x, int step);
+
+    // ---- spanners (ScoreBuilderSpans.cpp) ----
+    // A trill line from the left x to the right x at the rectangle's
+    // middle.
+    virtual CTrillChunkData* AddTrill(int n, const CRect& rect);
+    // A tuplet of the number from the left x to the right x, its ends at
+    // the first and last events under it; a bracket over a barline goes
+    // to the measure it mostly covers. None but triplets with "Limit to
+    // Triplets"; a rectangle whose top is below its bottom stands for a
+    // bracket below the notes.
+    virtual CTupletChunkData* AddTuplet(int n, const CRect& rect, int number);
 
     // ---- record ----
     CScore* GetScore() const { return m_pScore; }

@@ -13,6 +13,9 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Score.h"
+#include "Score/Spans/LongChunkEnd.h"
+#include "Score/Spans/TrillChunkData.h"
+#include "Score/Spans/TupletChunkData.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/GridTestSupport.h"
 #include "Score/Systems/System.h"
@@ -195,6 +198,31 @@ TEST_F(ScoreBuilderCreatorsTest, JumpsAndEndingsGoToTheNearerBarline)
     EXPECT_TRUE(right->IsEndingEnd());
 }
 
+TEST_F(ScoreBuilderCreatorsTest, ATupletOverABarlineGoesToTheMeasureItMostlyCovers)
+{
+    // Two measures of 1000 units; the bracket runs from 0x6000 of the first
+    // to 0x1000 of the second.
+    ASSERT_NE(m_builder->AddBarlines(0, 100 + 1000, -1), nullptr);
+    const CRect bracket(100 + 750, 60, 100 + 1000 + 125, 80);
+    m_builder->m_options.limitToTriplets = true;
+    EXPECT_EQ(m_builder->AddTuplet(0, bracket, 5), nullptr) << "only triplets";
+    CTupletChunkData* tuplet = m_builder->AddTuplet(0, bracket, 3);
+    ASSERT_NE(tuplet, nullptr);
+    EXPECT_EQ(tuplet->GetStartMarker()->GetMeasure(), Measure());
+    EXPECT_EQ(tuplet->GetStartMarker()->GetPosition(), 0x6000);
+    EXPECT_EQ(tuplet->GetEndMarker()->GetMeasure(), Measure());
+    EXPECT_EQ(tuplet->GetEndMarker()->GetPosition(), 0x7FFF);
+    EXPECT_EQ(tuplet->GetFirstNumber(), 3);
+    m_builder->m_options.limitToTriplets = false;
+    // Upside down: a bracket below the notes.
+    CTupletChunkData* below = m_builder->AddTuplet(0, CRect(100 + 100, 300, 100 + 400, 280), 5);
+    ASSERT_NE(below, nullptr);
+    EXPECT_TRUE(below->IsBelow());
+    CTrillChunkData* trill = m_builder->AddTrill(0, CRect(100 + 100, 40, 100 + 1500, 60));
+    ASSERT_NE(trill, nullptr);
+    EXPECT_EQ(trill->GetEndMarker()->GetMeasure(), m_builder->GetPageColumns()[0]->GetNext()->GetMeasure(0));
+}
+
 TEST_F(ScoreBuilderCreatorsTest, APageOfTheCreatorsSavesAndReloads)
 {
     ASSERT_NE(m_builder->AddClef(0, CRect(110, 90, 130, 190), 1), nullptr);
@@ -209,6 +237,9 @@ TEST_F(ScoreBuilderCreatorsTest, APageOfTheCreatorsSavesAndReloads)
     m_builder->SetStemLength(0, stem, true, CRect(1408, 60, 1410, 160));
     ASSERT_NE(m_builder->AddDynamics(0, CRect(1500, 200, 1540, 230), 4), nullptr);
     ASSERT_NE(m_builder->AddGraceNotes(0, 1700, 5), nullptr);
+    ASSERT_NE(m_builder->AddTrill(0, CRect(300, 40, 1500, 60)), nullptr);
+    ASSERT_NE(m_builder->AddTuplet(0, CRect(1300, 40, 1500, 60), 3), nullptr);
+    ASSERT_NE(m_builder->AddJump(0, CRect(1900, 40, 1940, 60), 6), nullptr);
     m_builder->EndPage();
     test::ExpectScoreReloads(m_score, "a recognised page");
 }
