@@ -138,6 +138,9 @@ public:
     // The page's skew from the staves' top-line drift, stored in the
     // table's header: signed columns per pixel of drift, 0 for none.
     int MeasureSkew(TStaveTable& table) const;
+    // Which neighbouring staves a stroke at their left ends joins into one
+    // system (links), with the group flags; 1.
+    int GetSystems(TStaveTable& table);
     // When every pair of staves is joined and most pair ends were
     // confirmed, the pair bits of groupLinks go to all pairs.
     static void CompletePairGroups(TStaveTable& table);

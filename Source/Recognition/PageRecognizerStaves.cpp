@@ -131,7 +131,7 @@ int CPageRecognizer::BuildStaves(TLongRunTable& table)
         }
     }
     RefineStaves(staves);
-    NotImplementedWarn("CPageRecognizer::BuildStaves: the system joins (GetSystems)", __FILE__, __LINE__);
+    const int systems = GetSystems(staves);
     for (int i = 0; i < staves.count; ++i) {
         TStaveRecord& staff = staves.staves[i];
         int kept = std::min(staff.ValidSampleCount(), kMaxStaveSamples);
@@ -151,7 +151,7 @@ int CPageRecognizer::BuildStaves(TLongRunTable& table)
     NotImplementedWarn("CPageRecognizer::BuildStaves: splitting staves at gaps (SplitStavesAtGaps)", __FILE__,
                        __LINE__);
     m_storedCandidates = n;
-    return n - 1;
+    return systems != 0 ? n - 1 : 0;
 }
 
 int CPageRecognizer::BuildStaffCandidate(int c, TStaffCandidate& candidate, TLongRunTable& table) const

@@ -1,0 +1,182 @@
+// Staff finding, the systems: strokes at the staves' left ends and the
+// joins they make between neighbouring staves, with the group flags that
+// the barline analysis reads.
+
+#include "Recognition/PageRecognizer.h"
+
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Recognition/ProfileHistogram.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace ov {
+
+namespace {
+
+// Bits of groupLinks.
+constexpr std::int32_t kGroupConfirmed = 0x2;
+constexpr std::int32_t kGroupPairUpper = 0x4;
+constexpr std::int32_t kGroupFlag = 0x10;
+
+int LineAt(const TStaveSample& sample, int line)
+{
+    return sample.lineY[std::clamp(std::min(line, sample.lineCount - 1), 0, kMaxStaffLines - 1)];
+}
+
+} // namespace
+
+int CPageRecognizer::GetSystems(TStaveTable& table)
+{
+    const int u = m_unit;
+    const int width = GetPageWidth();
+    const int height = GetPageHeight();
+    const int staves = std::clamp(table.count, 0, kMaxStaves);
+    int minimum = 0;
+    int maximum = 0;
+    int mean = 0;
+    // The window's column profile into the scratch; false for an empty one.
+    auto profileOf = [&](int left, int top, int right, int bottom, CShortRect& window) {
+        window = {static_cast<std::int16_t>(std::max(0, left)), static_cast<std::int16_t>(std::max(0, top)),
+                  static_cast<std::int16_t>(std::min(width, right)), static_cast<std::int16_t>(std::min(height, bottom))};
+        if (window.IsEmpty())
+            return false;
+        m_profileScratch.assign(std::size_t(window.right - window.left), 0);
+        m_rlePage.ColumnProfile(window, minimum, maximum, mean, m_profileScratch.data());
+        return true;
+    };
+    auto lastAtLeast = [&](int level, const CShortRect& window) {
+        return LastIndexAtLeast(level, window.left, window.right, m_profileScratch.data());
+    };
+
+    // 1. Strokes at each staff's left end.
+    for (int i = 0; i < staves; ++i) {
+        table.SetCurrent(i);
+        TStaveRecord& staff = table.staves[i];
+        staff.links = staff.groupLinks = staff.barlineLinks = 0;
+        const int n = staff.spacing;
+        const TStaveSample& first = staff.samples[0];
+        CShortRect window;
+        if (!profileOf(first.x - n, first.TopLine() - 2 * n, first.x + n, LineAt(first, 3), window))
+            continue;
+        if (maximum < 2 * n + n / 2) {
+            staff.left = LastIndexBelow(std::max(2, u), window.left, window.right, m_profileScratch.data());
+        } else {
+            staff.links = maximum > 4 * n ? 10 : 2;
+            staff.left = staff.samples[0].x = lastAtLeast(2 * n + n / 2, window) - u;
+        }
+        if (profileOf(staff.left - n, LineAt(first, 1), staff.left + n, first.BottomLine() + 2 * n, window)
+            && maximum > 4 * n) {
+            const bool none = staff.links == 0;
+            staff.links |= kStaveLinkDown;
+            if (none)
+                staff.left = staff.samples[0].x = lastAtLeast(4 * n, window) - u;
+        }
+    }
+    if (staves > 0) {
+        table.staves[0].links &= ~kStaveLinkUp;
+        table.staves[staves - 1].links &= ~kStaveLinkDown;
+    }
+
+    // 2. Joins at the left ends, pair by pair down the page.
+    int chain = 1;
+    int previousA = 0;
+    int earlierA = 0;
+    for (int i = 0; i + 1 < staves; ++i) {
+        TStaveRecord& P = table.staves[i];
+        TStaveRecord& Q = table.staves[i + 1];
+        const int n = std::max(P.spacing, Q.spacing);
+        const int pBottom = P.samples[0].BottomLine();
+        const int qTop = Q.samples[0].TopLine();
+        const int r = std::max(0, qTop - pBottom - 2 * n);
+        CShortRect window;
+        const bool profiled = profileOf(std::max<int>(u, std::min(P.left, Q.left) - 2 * n), pBottom + r / 4,
+                                        std::max(P.left, Q.left) + 2 * n, qTop - r / 4, window);
+        const int H = window.bottom - window.top;
+        int a = profiled ? lastAtLeast(H / 2 + H / 4, window) - u : 0;
+        if (!profiled || maximum <= H / 8 + H / 2 || a - window.left <= u || a - window.left >= 4 * H) {
+            P.links &= ~kStaveLinkDown;
+            Q.links &= ~kStaveLinkUp;
+            chain = 1;
+            continue;
+        }
+        if (a + 2 * u < P.left && a + 2 * u < Q.left) {
+            const int half = lastAtLeast(H / 2, window) - u;
+            if (window.right - half > 2 * u)
+                a = half;
+        } else if (a - 2 * u > P.left && a - 2 * u > Q.left) {
+            const int tall = lastAtLeast(H - H / 8, window) - u;
+            if (tall - window.left > 2 * u)
+                a = tall;
+        }
+        if (P.left > a + (H + 4) / 8 || Q.left > a + (H + 4) / 8) {
+            P.joinMarks += 8;
+            Q.joinMarks += 4;
+        }
+        P.left = P.samples[0].x = a;
+        Q.left = Q.samples[0].x = a;
+        ++chain;
+        const int tolerance = std::max(4, 2 * u);
+        if (chain >= 3 && std::abs(a - previousA) > tolerance
+            && (chain == 3 || std::abs(a - earlierA) <= tolerance) && i >= 1) {
+            TStaveRecord& above = table.staves[i - 1];
+            if (above.left >= a - 2 * u) {
+                above.left = above.samples[0].x = a;
+                above.joinMarks = 4;
+            }
+        }
+        earlierA = previousA;
+        previousA = a;
+        P.links |= kStaveLinkDown;
+        Q.links |= kStaveLinkUp;
+        // Each staff's own start near the stroke.
+        table.SetCurrent(i);
+        if (profileOf(a - P.spacing / 2, LineAt(P.samples[0], 2), a + P.spacing / 2, pBottom + 2 * P.spacing, window)) {
+            const int start = lastAtLeast(3 * P.spacing, window) - u;
+            if (std::abs(start - P.left) <= 2 * u)
+                P.left = P.samples[0].x = start;
+        }
+        table.SetCurrent(i + 1);
+        if (profileOf(P.left - Q.spacing / 2, qTop - 2 * Q.spacing, P.left + Q.spacing / 2,
+                      LineAt(Q.samples[0], 2), window)) {
+            const int start = lastAtLeast(3 * Q.spacing, window) - u;
+            if (std::abs(start - Q.left) <= 2 * u)
+                Q.left = Q.samples[0].x = start;
+        }
+    }
+
+    // 3. Joins at the right ends, confirmed by the gap stroke's shape.
+    NotImplementedWarn("CPageRecognizer::GetSystems: strokes joining staves at their right ends (CheckGapStrokeShape)",
+                       __FILE__, __LINE__);
+
+    // 4. Group flags of each chain of joined staves.
+    for (int first = 0; first < staves;) {
+        int last = first;
+        while (last + 1 < staves && (table.staves[last].links & kStaveLinkDown) != 0)
+            ++last;
+        if (last > first) {
+            bool unconfirmed = false;
+            bool pairsConfirmed = true;
+            for (int k = first; k < last; ++k) {
+                unconfirmed = unconfirmed || (table.staves[k].groupLinks & kGroupConfirmed) == 0;
+                pairsConfirmed = pairsConfirmed && (table.staves[k].groupLinks & kGroupPairUpper) != 0;
+            }
+            if (unconfirmed) {
+                for (int k = first; k < last; ++k)
+                    table.staves[k].groupLinks |= 0x14;
+                for (int k = first + 1; k <= last; ++k)
+                    table.staves[k].groupLinks |= 0x18;
+            }
+            if (last - first + 1 >= 3 && pairsConfirmed) {
+                for (int k = first; k <= last; ++k)
+                    table.staves[k].groupLinks |= kGroupFlag;
+            }
+        }
+        first = last + 1;
+    }
+    if (staves % 2 == 0)
+        CompletePairGroups(table);
+    return 1;
+}
+
+} // namespace ov
