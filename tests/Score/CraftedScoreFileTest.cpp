@@ -8,6 +8,7 @@
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Parts/Part.h"
+#include "Score/Spans/ArcChunkData.h"
 #include "Score/Spans/ArcTestSupport.h"
 #include "Score/Spans/GlissChunkData.h"
 #include "Score/Staves/Staff.h"
@@ -175,6 +176,17 @@ void ExpectNoGlissando(CScore& score)
 
 constexpr DWORD kWide = 0x7FFFFFFF;
 
+// A tie from the upper staff's lower head to the head of its second chord,
+// its point given the height.
+void TieWithHeight(CraftedScore& built, int point, int height)
+{
+    COperationRecorder direct = built.score.Direct();
+    INoteSpan* tie = built.score.Head(built.stems[0])->CreateTie(direct, *built.score.Head(built.second), false, 0);
+    auto* arc = dynamic_cast<CArcChunkData*>(tie);
+    ASSERT_NE(arc, nullptr);
+    arc->SetArcPoint(point, { arc->GetPoint(point).x, height });
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Mends, CraftedScoreFileTest,
     testing::Values(
@@ -230,6 +242,18 @@ INSTANTIATE_TEST_SUITE_P(
                          return WithFieldReplaced(
                              [](CraftedScore& s, int value) { s.score.Head(s.stems[1])->SetParamRaw(CNoteChunk::kParamAccidental, value); },
                              CNoteChunk::kFlat, 1, 0x41);
+                     },
+                     false, nullptr },
+        CraftedCase{ "TieControlHeightPastTwoCodes",
+                     [] {
+                         return WithFieldReplaced([](CraftedScore& s, int value) { TieWithHeight(s, 1, value); },
+                                                  -CArcChunkData::kStep, 4, kWide);
+                     },
+                     false, nullptr },
+        CraftedCase{ "TieEndHeightOutsideACode",
+                     [] {
+                         return WithFieldReplaced([](CraftedScore& s, int value) { TieWithHeight(s, 3, value); },
+                                                  CArcChunkData::kOwnStaff | 0x8002, 4, 0x40008002);
                      },
                      false, nullptr }),
     [](const testing::TestParamInfo<CraftedCase>& info) { return std::string(info.param.name); });
