@@ -36,6 +36,7 @@ class CBarlineChunk;
 class CClefChunk;
 class CJumpChunk;
 class CKeySignatureChunk;
+class CLongChunkData;
 class CMeasure;
 class CNoteChunk;
 class COperationRecorder;
@@ -204,6 +205,15 @@ public:
     // Triplets"; a rectangle whose top is below its bottom stands for a
     // bracket below the notes.
     virtual CTupletChunkData* AddTuplet(int n, const CRect& rect, int number);
+    // Spans from the left x to the right x at the rectangle's middle: a
+    // hairpin (kind 1 crescendo, 2 decrescendo; its start moved left by a
+    // sixteenth of the staff's height), crescendo and accelerando words of
+    // the kind (an accelerando inside one measure ends at 0x7FFF at least),
+    // and an octave line (kind 6 at or below the staff's middle, else 5).
+    virtual CLongChunkData* AddHairpin(int n, const CRect& rect, bool crescendo);
+    virtual CLongChunkData* AddCrescendo(int n, const CRect& rect, int kind);
+    virtual CLongChunkData* AddAccelerando(int n, const CRect& rect, int kind);
+    virtual CLongChunkData* AddOttava(int n, const CRect& rect);
 
     // ---- record ----
     CScore* GetScore() const { return m_pScore; }
@@ -247,6 +257,16 @@ private:
     int SystemLeft(int n) const;
     // The staff position of y on cursor n's staff.
     int StaffStep(int n, int y) const;
+    // The four-letter kinds of a span and its start and end markers.
+    struct SSpanKinds {
+        const char (&data)[5];
+        const char (&start)[5];
+        const char (&end)[5];
+    };
+    // A span of the kinds from the rectangle's left x (moved left by the
+    // shift, pixels) to its right x, at its middle.
+    CLongChunkData* AddSpan(int n, const CRect& rect, SSpanKinds kinds, int subType, int leftShift,
+                            bool endBeforeMeasureEnd);
     // The barline of the column at a page x that is nearer to x.
     CBarlineChunk* BarlineAt(int n, int x) const;
     // The measure under a page x (pixels) and the offset in its column.

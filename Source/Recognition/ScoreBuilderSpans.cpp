@@ -1,12 +1,16 @@
 // CScoreBuilder: the creators of spanners between two places of a staff:
-// trills and tuplets.
+// trills, tuplets, hairpins, crescendo and accelerando words, and octave
+// lines.
 
 #include "Recognition/ScoreBuilder.h"
 
 #include "Mac/MacMFC/Rect.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Spans/LongChunkData.h"
 #include "Score/Spans/TrillChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
 
@@ -22,7 +26,58 @@ constexpr int kSpanOwnStaff = 0x8000000;
 constexpr int kBracketBelow = 0x87FFA00;
 constexpr int kLastPosition = 0x7FFF;
 
+// Octave lines: the kind above the staff (8va) and below it (8vb).
+constexpr int kOttavaAbove = 5;
+constexpr int kOttavaBelow = 6;
+
 } // namespace
+
+CLongChunkData* CScoreBuilder::AddSpan(int n, const CRect& rect, SSpanKinds kinds, int subType, int leftShift,
+                                       bool endBeforeMeasureEnd)
+{
+    int startOffset = 0;
+    int endOffset = 0;
+    CMeasure* start = MeasureAtPixel(n, rect.left - leftShift, &startOffset);
+    CMeasure* end = MeasureAtPixel(n, rect.right, &endOffset);
+    if (start == nullptr || end == nullptr || start->GetStaff() == nullptr)
+        return nullptr;
+    const int from = std::clamp(GetMeasureFraction(start, startOffset), 0, 0x8000);
+    int to = std::clamp(GetMeasureFraction(end, endOffset), 0, 0x8000);
+    if (endBeforeMeasureEnd && start == end && to < 0x8000)
+        to = kLastPosition;
+    CLongChunkData* span =
+        RecordSpanCreation(m_pRecorder.get(), *start->GetStaff(), MakeKind(kinds.data), NewId(), subType);
+    if (span == nullptr)
+        return nullptr;
+    RecordMarkerCreation(*m_pRecorder, *span, *start, MakeKind(kinds.start), from);
+    RecordMarkerCreation(*m_pRecorder, *span, *end, MakeKind(kinds.end), to);
+    span->SetBasePitchDirect(StaffStep(n, (rect.top + rect.bottom) / 2) | kSpanOwnStaff);
+    return span;
+}
+
+CLongChunkData* CScoreBuilder::AddHairpin(int n, const CRect& rect, bool crescendo)
+{
+    // The opening of a hairpin is drawn a little left of where it was found.
+    const CPageStaff* staff = GetStaffGeometry(n);
+    const int shift = staff != nullptr ? (staff->m_box.bottom - staff->m_box.top) / 16 : 0;
+    return AddSpan(n, rect, { "dyn-", "dyn[", "dyn]" }, crescendo ? 1 : 2, shift, false);
+}
+
+CLongChunkData* CScoreBuilder::AddCrescendo(int n, const CRect& rect, int kind)
+{
+    return AddSpan(n, rect, { "cre-", "cre[", "cre]" }, kind, 0, false);
+}
+
+CLongChunkData* CScoreBuilder::AddAccelerando(int n, const CRect& rect, int kind)
+{
+    return AddSpan(n, rect, { "acc-", "acc[", "acc]" }, kind, 0, true);
+}
+
+CLongChunkData* CScoreBuilder::AddOttava(int n, const CRect& rect)
+{
+    const int middle = StaffStep(n, (rect.top + rect.bottom) / 2);
+    return AddSpan(n, rect, { "al8-", "al8[", "al8]" }, middle < 0x800401 ? kOttavaBelow : kOttavaAbove, 0, false);
+}
 
 CTrillChunkData* CScoreBuilder::AddTrill(int n, const CRect& rect)
 {

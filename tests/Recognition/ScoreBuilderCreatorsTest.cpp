@@ -13,6 +13,8 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Score.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Spans/LongChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/TrillChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
@@ -223,6 +225,36 @@ TEST_F(ScoreBuilderCreatorsTest, ATupletOverABarlineGoesToTheMeasureItMostlyCove
     EXPECT_EQ(trill->GetEndMarker()->GetMeasure(), m_builder->GetPageColumns()[0]->GetNext()->GetMeasure(0));
 }
 
+TEST_F(ScoreBuilderCreatorsTest, SpansRunFromTheLeftToTheRightEnd)
+{
+    struct Case {
+        const char* what;
+        CLongChunkData* span;
+        DWORD kind;
+        int subType;
+        int start, end;
+    } cases[] = {
+        // The staff is 80 high: a hairpin opens 5 pixels further left.
+        { "hairpin", m_builder->AddHairpin(0, CRect(PageX(0x2000) + 5, 200, PageX(0x6000), 220), true),
+          MakeKind("dyn-"), 1, 0x2000, 0x6000 },
+        { "crescendo", m_builder->AddCrescendo(0, CRect(PageX(0x1000), 200, PageX(0x3000), 220), 2),
+          MakeKind("cre-"), 2, 0x1000, 0x3000 },
+        { "accelerando", m_builder->AddAccelerando(0, CRect(PageX(0x1000), 20, PageX(0x3000), 40), 3),
+          MakeKind("acc-"), 3, 0x1000, 0x7FFF },
+        { "8va", m_builder->AddOttava(0, CRect(PageX(0x1000), 20, PageX(0x3000), 40)), MakeKind("al8-"), 5, 0x1000,
+          0x3000 },
+        { "8vb", m_builder->AddOttava(0, CRect(PageX(0x1000), 200, PageX(0x3000), 220)), MakeKind("al8-"), 6,
+          0x1000, 0x3000 },
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.span, nullptr) << c.what;
+        EXPECT_EQ(c.span->GetKind(), c.kind) << c.what;
+        EXPECT_EQ(c.span->GetSubType(), c.subType) << c.what;
+        EXPECT_EQ(c.span->GetStartMarker()->GetPosition(), c.start) << c.what;
+        EXPECT_EQ(c.span->GetEndMarker()->GetPosition(), c.end) << c.what;
+    }
+}
+
 TEST_F(ScoreBuilderCreatorsTest, APageOfTheCreatorsSavesAndReloads)
 {
     ASSERT_NE(m_builder->AddClef(0, CRect(110, 90, 130, 190), 1), nullptr);
@@ -240,6 +272,8 @@ TEST_F(ScoreBuilderCreatorsTest, APageOfTheCreatorsSavesAndReloads)
     ASSERT_NE(m_builder->AddTrill(0, CRect(300, 40, 1500, 60)), nullptr);
     ASSERT_NE(m_builder->AddTuplet(0, CRect(1300, 40, 1500, 60), 3), nullptr);
     ASSERT_NE(m_builder->AddJump(0, CRect(1900, 40, 1940, 60), 6), nullptr);
+    ASSERT_NE(m_builder->AddHairpin(0, CRect(300, 200, 900, 220), false), nullptr);
+    ASSERT_NE(m_builder->AddOttava(0, CRect(1200, 20, 1800, 40)), nullptr);
     m_builder->EndPage();
     test::ExpectScoreReloads(m_score, "a recognised page");
 }
