@@ -5,6 +5,7 @@
 #include "Recognition/ScoreBuilder.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Mac/MacMFC/WinTypes.h"
 #include "Recognition/StaveTable.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -33,6 +34,25 @@ CShortRect StaffBox(const TStaveRecord& staff)
     }
     return CShortRect{ static_cast<std::int16_t>(staff.left), static_cast<std::int16_t>(top),
                        static_cast<std::int16_t>(staff.right), static_cast<std::int16_t>(bottom) };
+}
+
+// The staff's grouping flags from the joins staff finding saw (link bits
+// 0x4 to the next staff, 0x8 to the previous one): the group bits 0x2 and
+// 0x4, the bracket bits 0x10 (joined), 0x20 (to the next only) and 0x40
+// (to the previous only), and the brace bits 0x100, 0x200, 0x400 alike.
+DWORD GroupingFlags(DWORD flags, const TStaveRecord& staff)
+{
+    const auto joins = [](std::int32_t links, DWORD any, DWORD down, DWORD up) {
+        const bool toNext = (links & kStaveLinkDown) != 0;
+        const bool fromPrevious = (links & kStaveLinkUp) != 0;
+        return (toNext || fromPrevious ? any : 0) | (toNext && !fromPrevious ? down : 0)
+               | (fromPrevious && !toNext ? up : 0);
+    };
+    const bool down = (staff.groupLinks & kStaveLinkDown) != 0;
+    const bool up = (staff.groupLinks & kStaveLinkUp) != 0;
+    const DWORD group = !down && !up ? 0x6 : down && !up ? 0x2 : up && !down ? 0x4 : 0;
+    return (flags & ~DWORD(0x776)) | group | joins(staff.bracketLinks, 0x10, 0x20, 0x40)
+           | joins(staff.braceLinks, 0x100, 0x200, 0x400);
 }
 
 } // namespace
@@ -85,13 +105,17 @@ int CScoreBuilder::AddSystem(const TStaveTable& staves, int first)
     column->SetParamValue(CSystem::kLeftIndent, indent);
     column->SetParamValue(CSystem::kRightIndent, m_pageTemplate.width - indent - width - 1);
 
-    // Each visible row takes the line count and spacing of its staff.
+    // Each visible row takes the grouping, line count and spacing of its
+    // staff.
     int staffIndex = 0;
     for (int row = 0; row < column->GetMeasureCount() && staffIndex < b; ++row) {
         CMeasure* measure = column->GetMeasure(row);
         if (measure == nullptr || !measure->IsVisible())
             continue;
+        const TStaveRecord& record = staves.staves[static_cast<std::size_t>(first + staffIndex)];
         const CPageStaff* staff = system->GetStaff(staffIndex++);
+        if (CStaff* scoreStaff = measure->GetStaff(); scoreStaff != nullptr && !scoreStaff->IsOssia())
+            scoreStaff->SetGroupingFlagsDirect(GroupingFlags(scoreStaff->GetGroupingFlags(), record));
         const int height = staff->m_box.bottom - staff->m_box.top;
         const int spacing = staff->m_nLines >= 2   ? height / (staff->m_nLines - 1)
                             : staff->m_nLines == 1 ? staff->m_nSpacing
@@ -100,8 +124,6 @@ int CScoreBuilder::AddSystem(const TStaveTable& staves, int first)
         if (staff->m_nLines > 0)
             measure->SetStaffLines(staff->m_nLines);
     }
-    NotImplementedWarnOnce("CScoreBuilder::AddSystem: the staves' group, bracket and brace flags from the link words",
-                           __FILE__, __LINE__);
     return end;
 }
 

@@ -96,6 +96,25 @@ TEST_F(ScoreBuilderTest, ASystemOfFewerStavesShowsRowsFromTheLinkedSide)
     }
 }
 
+TEST_F(ScoreBuilderTest, StavesTakeTheirGroupingFromTheLinkWords)
+{
+    // A braced pair: the upper staff joined to the next, the lower to the
+    // previous; the lone third staff of the next system has no joins.
+    TStaveRecord upper = BuilderStaff(100, 5, 20, kStaveLinkDown);
+    upper.groupLinks = kStaveLinkDown;
+    upper.braceLinks = kStaveLinkDown;
+    TStaveRecord lower = BuilderStaff(300);
+    lower.groupLinks = kStaveLinkUp;
+    lower.braceLinks = kStaveLinkUp;
+    lower.bracketLinks = kStaveLinkDown | kStaveLinkUp;
+    const auto builder = Builder(1);
+    builder->SetPageStaves(BuilderTable({ upper, lower }));
+    const CSystemManager* grid = Grid(*builder);
+    EXPECT_EQ(grid->GetStaff(0)->GetGroupingFlags() & 0x776, 0x2U | 0x100U | 0x200U);
+    EXPECT_EQ(grid->GetStaff(1)->GetGroupingFlags() & 0x776, 0x4U | 0x10U | 0x100U | 0x400U);
+    EXPECT_EQ(grid->GetStaff(0)->GetGroupingFlags() & 0x1, 0x1U) << "other bits are kept";
+}
+
 TEST_F(ScoreBuilderTest, StavesOfFewLinesGetTheBoxOfFiveLines)
 {
     const auto builder = Builder();
