@@ -141,6 +141,9 @@ public:
     // Which neighbouring staves a stroke at their left ends joins into one
     // system (links), with the group flags; 1.
     int GetSystems(TStaveTable& table);
+    // Splits the first group of joined staves that shares a wide white gap
+    // into left and right parts (copies after the group); 1.
+    int SplitStavesAtGaps(TStaveTable& table);
     // When every pair of staves is joined and most pair ends were
     // confirmed, the pair bits of groupLinks go to all pairs.
     static void CompletePairGroups(TStaveTable& table);

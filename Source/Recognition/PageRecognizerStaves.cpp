@@ -4,7 +4,6 @@
 
 #include "Recognition/PageRecognizer.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Recognition/RecognitionLogging.h"
 
 #include <algorithm>
@@ -148,8 +147,7 @@ int CPageRecognizer::BuildStaves(TLongRunTable& table)
             staff.right = staff.samples[kept - 1].x;
     }
     MeasureSkew(staves);
-    NotImplementedWarn("CPageRecognizer::BuildStaves: splitting staves at gaps (SplitStavesAtGaps)", __FILE__,
-                       __LINE__);
+    SplitStavesAtGaps(staves);
     m_storedCandidates = n;
     return systems != 0 ? n - 1 : 0;
 }

@@ -179,4 +179,126 @@ int CPageRecognizer::GetSystems(TStaveTable& table)
     return 1;
 }
 
+int CPageRecognizer::SplitStavesAtGaps(TStaveTable& table)
+{
+    const int u = m_unit;
+    const int s = m_sixth;
+    const int staves = std::clamp(table.count, 0, kMaxStaves);
+    int minimum = 0;
+    int maximum = 0;
+    int mean = 0;
+    for (int first = 0; first < staves;) {
+        int last = first;
+        while (last + 1 < staves && (table.staves[last].links & kStaveLinkDown) != 0)
+            ++last;
+        const int size = last - first + 1;
+        const TStaveRecord& F = table.staves[first];
+        const TStaveRecord& L = table.staves[last];
+        const int commonLeft = std::max(F.left, L.left);
+        const int commonRight = std::min(F.right, L.right);
+        int top = GetPageHeight();
+        int bottom = 0;
+        for (int k = 0; k < F.ValidSampleCount(); ++k)
+            top = std::min(top, F.samples[k].TopLine() - u);
+        for (int k = 0; k < L.ValidSampleCount(); ++k)
+            bottom = std::max(bottom, L.samples[k].BottomLine() + u);
+        top = std::max(0, top);
+        bottom = std::min<int>(GetPageHeight(), bottom);
+        const int step = 4 * s;
+        int gapStart = -1;
+        int gapEnd = -1;
+        auto white = [&](int x) {
+            const CShortRect window{static_cast<std::int16_t>(x), static_cast<std::int16_t>(top),
+                                    static_cast<std::int16_t>(std::min(x + step, commonRight)),
+                                    static_cast<std::int16_t>(bottom)};
+            if (window.IsEmpty())
+                return -1;
+            m_rlePage.RowProfile(window, minimum, maximum, mean, nullptr);
+            return (window.right - window.left) - maximum;
+        };
+        for (int x = commonLeft; x + 2 * step <= commonRight && gapStart < 0 && bottom > top; x += step) {
+            const int here = white(x);
+            if (here < u)
+                continue;
+            const int next = white(x + step);
+            if (next < 0 || here + next < 8 * u)
+                continue;
+            // The candidate region's first empty columns.
+            const CShortRect region{static_cast<std::int16_t>(x), static_cast<std::int16_t>(top),
+                                    static_cast<std::int16_t>(x + 2 * step), static_cast<std::int16_t>(bottom)};
+            m_profileScratch.assign(std::size_t(2 * step), 0);
+            m_rlePage.ColumnProfile(region, minimum, maximum, mean, m_profileScratch.data());
+            const std::vector<std::int16_t>& profile = m_profileScratch;
+            const int columns = 2 * step;
+            for (int c = 0; c < columns;) {
+                if (profile[std::size_t(c)] != 0) {
+                    ++c;
+                    continue;
+                }
+                const int start = c;
+                while (c < columns && profile[std::size_t(c)] == 0)
+                    ++c;
+                int end = c;
+                for (int t = c; t < columns && t <= c + 16 * u; ++t) {
+                    if (4 * profile[std::size_t(t)] > 3 * maximum) {
+                        end = t;
+                        while (end > c && 2 * profile[std::size_t(end - 1)] > maximum)
+                            --end;
+                        break;
+                    }
+                }
+                if (end - start >= 2 * u) {
+                    gapStart = x + start;
+                    gapEnd = x + end;
+                    break;
+                }
+            }
+        }
+        const bool splits = gapStart >= 0 && gapStart - commonLeft >= 4 * s && commonRight - gapEnd >= 4 * s
+                            && gapEnd - gapStart >= 2 * s && table.count + size <= kMaxStaves;
+        if (!splits) {
+            first = last + 1;
+            continue;
+        }
+        // The records after the group move down; the copies follow it.
+        std::copy_backward(table.staves.begin() + last + 1, table.staves.begin() + table.count,
+                           table.staves.begin() + table.count + size);
+        for (int k = 0; k < size; ++k) {
+            TStaveRecord& leftPart = table.staves[first + k];
+            TStaveRecord rightPart = leftPart;
+            const int samples = leftPart.ValidSampleCount();
+            int cut = 0;
+            while (cut < samples && leftPart.samples[cut].x < gapStart)
+                ++cut;
+            leftPart.right = gapStart;
+            if (cut < samples) {
+                leftPart.samples[cut].x = gapStart;
+                for (int d = cut + 1; d < samples; ++d)
+                    leftPart.samples[d] = TStaveSample();
+                leftPart.sampleCount = cut + 1;
+            }
+            leftPart.splitFlags |= 0x1 | (k == 0 ? 0x2 : 0) | (k == size - 1 ? 0x4 : 0);
+            int from = 0;
+            while (from < samples && rightPart.samples[from].x < gapEnd)
+                ++from;
+            TStaveRecord& copy = table.staves[last + 1 + k];
+            copy = rightPart;
+            copy.left = gapEnd;
+            copy.samples = {};
+            int kept = 0;
+            if (from < samples) {
+                copy.samples[kept] = rightPart.samples[from];
+                copy.samples[kept++].x = gapEnd;
+            }
+            for (int d = from; d < samples && kept < kMaxStaveSamples; ++d)
+                copy.samples[kept++] = rightPart.samples[d];
+            copy.sampleCount = kept;
+            copy.splitFlags |= 0x10 | (k == 0 ? 0x20 : 0) | (k == size - 1 ? 0x40 : 0);
+        }
+        table.count += size;
+        break;
+    }
+    return 1;
+}
+
 } // namespace ov

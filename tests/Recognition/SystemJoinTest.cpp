@@ -78,5 +78,52 @@ TEST(SystemJoinTest, UnconfirmedChainsGetTheirGroupFlags)
     EXPECT_EQ(table.staves[1].groupLinks & 0x18, 0x18);
 }
 
+TEST(SystemJoinTest, TwoSystemsSideBySideAreSplitAtTheirCommonGap)
+{
+    // A pair of staves broken from 1000 to 1300 on a page, in a table that
+    // took each for one staff across the page.
+    SStaffPageLayout layout;
+    layout.staves = test::EvenStaves(layout, 2, 800, 300, 20, 2);
+    for (test::SDrawnStaff& staff : layout.staves)
+        staff.gaps = {{1000, 1300}};
+    RecordPtr page = test::DrawStaffPage(layout);
+    CPageRecognizer recognizer;
+    ASSERT_TRUE(recognizer.SetPage(page.get()));
+    ASSERT_TRUE(recognizer.BuildRunTables());
+    TStaveTable table;
+    table.count = 3;
+    const int xs[] = {248, 1240, 2232};
+    for (int i = 0; i < 2; ++i) {
+        TStaveRecord& staff = table.staves[i];
+        staff.links = i == 0 ? kStaveLinkDown : kStaveLinkUp;
+        staff.spacing = 20;
+        staff.left = 248;
+        staff.right = 2232;
+        staff.sampleCount = 3;
+        for (int k = 0; k < 3; ++k)
+            staff.samples[k] = {xs[k], 5, {800 + 300 * i, 820 + 300 * i, 840 + 300 * i, 860 + 300 * i, 880 + 300 * i}, 0};
+    }
+    table.staves[2].left = 77; // a staff below the group moves down
+    ASSERT_EQ(recognizer.SplitStavesAtGaps(table), 1);
+    ASSERT_EQ(table.count, 5);
+    EXPECT_EQ(table.staves[4].left, 77);
+    EXPECT_EQ(table.staves[0].right, 1000);
+    EXPECT_EQ(table.staves[0].sampleCount, 2);
+    EXPECT_EQ(table.staves[0].samples[1].x, 1000);
+    EXPECT_EQ(table.staves[2].left, 1248);
+    EXPECT_EQ(table.staves[2].sampleCount, 2);
+    EXPECT_EQ(table.staves[2].samples[0].x, 1248);
+    EXPECT_EQ(table.staves[2].samples[1].x, 2232);
+    const int flags[] = {0x3, 0x5, 0x30, 0x50};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(table.staves[i].splitFlags, flags[i]) << i;
+    // The left parts alone share no wide gap: nothing more is split.
+    table.count = 2;
+    table.staves[0].right = 1000;
+    table.staves[1].right = 1000;
+    recognizer.SplitStavesAtGaps(table);
+    EXPECT_EQ(table.count, 2);
+}
+
 } // namespace
 } // namespace ov
