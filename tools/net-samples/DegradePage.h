@@ -1,0 +1,46 @@
+#pragma once
+
+// DegradePage: makes a clean training page look scanned, from a seed: a
+// slight rotation, an elastic warp, 1-pixel erosion or dilation, blur,
+// gamma, noise, specks and, now and then, re-binarisation. The truth boxes
+// follow the rotation (ApplyToBox). Grey pages (QImage::Format_Grayscale8);
+// any thread.
+
+#include <QRect>
+#include <QTransform>
+
+#include <cstdint>
+
+class QImage;
+
+namespace ov::samples {
+
+// What one degradation did; every value within its bound below.
+struct PageDegradation {
+    double rotation = 0; // degrees, |rotation| <= kDegradeMaxRotation
+    double warp = 0; // elastic displacement amplitude, pixels
+    int morphology = 0; // -1 erosion (thinner ink), 0 none, 1 dilation
+    double blur = 0; // Gaussian sigma, pixels, 0 or kDegradeMinBlur..kDegradeMaxBlur
+    double gamma = 1;
+    double noise = 0; // grey-level deviation of the added noise
+    int specks = 0; // specks added
+    int threshold = -1; // re-binarisation threshold; -1 for none
+    QTransform transform; // where the rotation took each page point
+
+    // The box of the rotated rectangle, clipped to nothing.
+    QRect ApplyToBox(const QRect& box) const;
+};
+
+constexpr double kDegradeMaxRotation = 1.5;
+constexpr double kDegradeMinBlur = 0.3;
+constexpr double kDegradeMaxBlur = 1.2;
+constexpr double kDegradeMaxWarp = 1.0;
+
+// Degrades the grey page in place and answers what was done.
+PageDegradation DegradePage(QImage& page, std::uint32_t seed);
+
+// The single steps, for the tests and for recipes that want one alone.
+void BlurPage(QImage& page, double sigma);
+void RotatePage(QImage& page, const QTransform& transform);
+
+} // namespace ov::samples

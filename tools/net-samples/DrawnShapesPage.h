@@ -1,0 +1,37 @@
+#pragma once
+
+// Pages of shapes drawn in code on staves: tilted filled and hollow
+// elliptic heads with and without stems, whole notes, stems, sloped beams,
+// ledger lines, dots, Bezier flags and ties, varied in weight. Truth codes:
+// filled head 169, hollow head 170, whole note 97, dot 15, stem 191, a stem's
+// flags 201 + their count (202 to 206), a tie curving up 207 and down 208;
+// beams and ledger lines are ink of no class (171).
+
+namespace ov::samples {
+
+class CTrainingPage;
+class CSampleRandom;
+
+// Class codes of the drawn shapes.
+constexpr int kDrawnFilledHead = 169;
+constexpr int kDrawnHollowHead = 170;
+constexpr int kDrawnWholeNote = 97;
+constexpr int kDrawnDot = 15;
+constexpr int kDrawnStem = 191;
+constexpr int kDrawnFlagBase = 201;
+constexpr int kDrawnTieUp = 207;
+constexpr int kDrawnTieDown = 208;
+constexpr int kNothingCode = 171;
+
+// Staff spacing bounds, pixels.
+constexpr double kStaffMinSpacing = 8.0;
+constexpr double kStaffMaxSpacing = 40.0;
+
+// A page of `staves` staves filled with drawn shapes.
+CTrainingPage MakeDrawnShapesPage(int staves, CSampleRandom& random);
+
+// Adds a staff at `top` to the page with random spacing, thickness, skew
+// and bend (within the bounds above) and answers its index.
+int AddRandomStaff(CTrainingPage& page, double top, double spacing, CSampleRandom& random);
+
+} // namespace ov::samples

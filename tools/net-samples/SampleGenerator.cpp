@@ -1,0 +1,114 @@
+#include "net-samples/SampleGenerator.h"
+
+#include "net-samples/DegradePage.h"
+#include "net-samples/DrawnShapesPage.h"
+#include "net-samples/SampleCut.h"
+#include "net-samples/SampleRandom.h"
+#include "net-samples/TextGlyphPage.h"
+#include "net-samples/TrainingPage.h"
+
+#include <algorithm>
+
+namespace ov::samples {
+
+namespace {
+
+const QString kSourceText = QStringLiteral("text-glyphs");
+const QString kSourceDrawn = QStringLiteral("drawn-shapes");
+const QString kFramingTight = QStringLiteral("tight");
+
+// Symbols per text page, staves per drawn page.
+constexpr int kTextGlyphsPerPage = 96;
+constexpr int kDrawnStavesPerPage = 4;
+// How far around its mapped truth box a degraded symbol's ink is sought.
+constexpr int kFrameSearchMargin = 2;
+// Pages made without a single sample before a run gives up.
+constexpr int kMaxBarrenPages = 50;
+
+} // namespace
+
+CSampleGenerator::CSampleGenerator(const SampleRecipe& recipe) : m_recipe(recipe)
+{
+    if (recipe.sources.contains(kSourceText)) {
+        m_textFonts = FindGroupFonts(EFontGroup::Text);
+        m_textDesigns = FontDesigns(m_textFonts);
+        if (m_textFonts.empty())
+            m_error = "no text font is installed";
+    }
+    for (const QString& source : recipe.sources)
+        if (source != kSourceText && source != kSourceDrawn)
+            m_error = "unknown source " + source;
+    if (recipe.sources.isEmpty())
+        m_error = "the recipe names no source";
+    if (recipe.framing != kFramingTight)
+        m_error = "unknown framing " + recipe.framing;
+}
+
+bool CSampleGenerator::Valid(QString* error) const
+{
+    if (error)
+        *error = m_error;
+    return m_error.isEmpty();
+}
+
+CTrainingPage CSampleGenerator::MakePage(ESampleSplit split, std::uint32_t pageSeed, int first) const
+{
+    CSampleRandom random(pageSeed);
+    const QString& source = m_recipe.sources[static_cast<int>(random.Next() % static_cast<unsigned>(m_recipe.sources.size()))];
+    if (source == kSourceDrawn)
+        return MakeDrawnShapesPage(kDrawnStavesPerPage, random);
+    // Training leaves the held-out design out, when another design remains.
+    int skip = split == ESampleSplit::Train ? static_cast<int>(m_textDesigns.indexOf(m_recipe.heldOutDesign)) : -1;
+    if (skip >= 0 && m_textDesigns.size() < 2)
+        skip = -1;
+    return MakeTextGlyphPage(m_textFonts, m_textDesigns, skip, m_recipe.codes, first, kTextGlyphsPerPage, random);
+}
+
+QRect CSampleGenerator::Frame(const CTrainingPage& cut, const QRect& truth, const PageDegradation* degradation) const
+{
+    if (degradation == nullptr)
+        return truth;
+    const QRect around = degradation->ApplyToBox(truth).adjusted(-kFrameSearchMargin, -kFrameSearchMargin, kFrameSearchMargin, kFrameSearchMargin);
+    return cut.InkBox(around);
+}
+
+CSampleSet CSampleGenerator::Generate(ESampleSplit split, int count, std::uint32_t seed)
+{
+    CSampleSet set;
+    set.net = m_recipe.net;
+    set.split = split;
+    if (!Valid() || count <= 0)
+        return set;
+    set.samples.reserve(static_cast<std::size_t>(count));
+    int barren = 0;
+    for (std::uint32_t index = 0; static_cast<int>(set.samples.size()) < count && barren < kMaxBarrenPages; ++index) {
+        const std::uint32_t pageSeed = CSampleRandom::Derive(seed, index);
+        CTrainingPage page = MakePage(split, pageSeed, static_cast<int>(set.samples.size()));
+        CSampleRandom random(CSampleRandom::Derive(pageSeed, 1));
+        const bool degraded = random.Chance(m_recipe.degradedShare);
+        PageDegradation degradation;
+        if (degraded)
+            degradation = DegradePage(page.Image(), random.Next());
+        const PageImage image = ToPageImage(page.Image());
+        const std::size_t before = set.samples.size();
+        for (const TrainingSymbol& symbol : page.Symbols()) {
+            if (static_cast<int>(set.samples.size()) >= count)
+                break;
+            if (std::find(m_recipe.codes.begin(), m_recipe.codes.end(), symbol.code) == m_recipe.codes.end())
+                continue;
+            NetSample sample;
+            sample.rect = Frame(page, symbol.box, degraded ? &degradation : nullptr);
+            if (sample.rect.isEmpty() || !CutSample(*image, sample.rect, sample.input))
+                continue;
+            sample.code = static_cast<std::int16_t>(symbol.code);
+            sample.source = symbol.source;
+            sample.degraded = degraded;
+            sample.pageSeed = pageSeed;
+            set.samples.push_back(sample);
+        }
+        barren = set.samples.size() == before ? barren + 1 : 0;
+    }
+    return set;
+}
+
+} // namespace ov::samples

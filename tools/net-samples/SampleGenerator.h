@@ -1,0 +1,59 @@
+#pragma once
+
+// CSampleGenerator: makes a network's labelled cut-outs as its recipe says.
+// Page after page (each from a seed derived from the run's seed and the
+// page's number) it draws a training page from one of the recipe's
+// sources, degrades it or not (the recipe's degraded share), frames each
+// symbol whose class the network has by the recipe's framing rule, and cuts
+// it with the network library's own crop and fit. The same recipe, split,
+// count and seed give the same samples, byte for byte.
+//
+// Sources: "text-glyphs" (the recipe's characters in the text fonts),
+// "drawn-shapes" (TextGlyphPage.h, DrawnShapesPage.h). Framing: "tight"
+// (the symbol's ink box on the page as cut). The thread that owns the
+// generator, after the Qt application exists (fonts).
+
+#include "net-samples/GlyphSources.h"
+#include "net-samples/SampleRecipe.h"
+#include "net-samples/SampleSet.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace ov::samples {
+
+class CTrainingPage;
+struct PageDegradation;
+
+class CSampleGenerator {
+public:
+    // Loads the fonts the recipe's sources need; Valid tells whether every
+    // source and the framing are known and have material.
+    explicit CSampleGenerator(const SampleRecipe& recipe);
+    bool Valid(QString* error = nullptr) const;
+
+    // The fonts a split draws from: training leaves the held-out design out.
+    const std::vector<GlyphFont>& TextFonts() const { return m_textFonts; }
+
+    // Makes `count` samples of the split from the seed.
+    CSampleSet Generate(ESampleSplit split, int count, std::uint32_t seed);
+
+    // Makes page `index` of a run (clean), as Generate does, and its
+    // degradation when the page is degraded; for the tests and benchmarks.
+    CTrainingPage MakePage(ESampleSplit split, std::uint32_t pageSeed, int first) const;
+
+    // The rectangle the recipe's framing gives a symbol on the page as cut
+    // (degraded or not); empty when the symbol left no ink there.
+    QRect Frame(const CTrainingPage& cut, const QRect& truth, const PageDegradation* degradation) const;
+
+private:
+    SampleRecipe m_recipe;
+    std::vector<GlyphFont> m_textFonts;
+    QStringList m_textDesigns;
+    QString m_error;
+};
+
+} // namespace ov::samples

@@ -1,0 +1,113 @@
+#include "net-samples/SampleRecipe.h"
+
+#include <QFile>
+
+namespace ov::samples {
+
+namespace {
+
+constexpr int kRecipeColumns = 11;
+// The most samples a split may ask for, and the highest class code.
+constexpr int kRecipeMaxCount = 10000000;
+constexpr int kRecipeMaxCode = 255;
+
+bool Fail(QString* error, int line, const QString& text)
+{
+    if (error)
+        *error = QString("recipe line %1: %2").arg(line).arg(text);
+    return false;
+}
+
+bool ParseCodes(const QString& text, std::vector<int>& codes)
+{
+    for (const QString& item : text.split(',', Qt::SkipEmptyParts)) {
+        const QStringList ends = item.trimmed().split('-');
+        bool okLow = false, okHigh = false;
+        const int low = ends.front().toInt(&okLow);
+        const int high = ends.size() == 2 ? ends.back().toInt(&okHigh) : low;
+        if (!okLow || (ends.size() == 2 && !okHigh) || ends.size() > 2 || low < 0 || high < low || high > kRecipeMaxCode)
+            return false;
+        for (int code = low; code <= high; ++code)
+            codes.push_back(code);
+    }
+    return !codes.empty();
+}
+
+bool ParseCount(const QString& text, int& count)
+{
+    bool ok = false;
+    count = text.toInt(&ok);
+    return ok && count >= 0 && count <= kRecipeMaxCount;
+}
+
+} // namespace
+
+QString DefaultRecipePath()
+{
+    return QStringLiteral(OV_NET_RECIPES);
+}
+
+bool ParseRecipes(const QString& text, std::vector<SampleRecipe>& recipes, QString* error)
+{
+    recipes.clear();
+    const QStringList lines = text.split('\n');
+    for (int index = 0; index < lines.size(); ++index) {
+        const QString line = lines[index].trimmed();
+        if (!line.startsWith('|') || line.startsWith("|-") || line.startsWith("| network"))
+            continue;
+        QStringList cells = line.mid(1, line.endsWith('|') ? line.size() - 2 : -1).split('|');
+        for (QString& cell : cells)
+            cell = cell.trimmed();
+        if (cells.size() != kRecipeColumns)
+            return Fail(error, index + 1, QString("%1 columns, not %2").arg(cells.size()).arg(kRecipeColumns));
+        SampleRecipe recipe;
+        recipe.net = cells[0];
+        recipe.blob = cells[1];
+        recipe.row = line;
+        if (recipe.net.isEmpty() || recipe.blob.isEmpty())
+            return Fail(error, index + 1, "no network name");
+        if (!ParseCodes(cells[2], recipe.codes))
+            return Fail(error, index + 1, "bad class codes \"" + cells[2] + "\"");
+        recipe.sources = cells[3].split(',', Qt::SkipEmptyParts);
+        for (QString& source : recipe.sources)
+            source = source.trimmed();
+        recipe.framing = cells[4];
+        bool ok = false;
+        recipe.degradedShare = cells[5].toDouble(&ok);
+        if (!ok || recipe.degradedShare < 0 || recipe.degradedShare > 1)
+            return Fail(error, index + 1, "the degraded share must be 0 to 1");
+        if (!ParseCount(cells[6], recipe.trainCount) || !ParseCount(cells[7], recipe.heldOutCount))
+            return Fail(error, index + 1, "bad sample count");
+        bool okTrain = false, okHeld = false;
+        recipe.trainSeed = cells[8].toUInt(&okTrain);
+        recipe.heldOutSeed = cells[9].toUInt(&okHeld);
+        if (!okTrain || !okHeld || recipe.trainSeed == recipe.heldOutSeed)
+            return Fail(error, index + 1, "the two splits need two different seeds");
+        recipe.heldOutDesign = cells[10] == "-" ? QString() : cells[10];
+        if (FindRecipe(recipes, recipe.net) || FindRecipe(recipes, recipe.blob))
+            return Fail(error, index + 1, "network " + recipe.net + " listed twice");
+        recipes.push_back(recipe);
+    }
+    return true;
+}
+
+bool ReadRecipes(const QString& path, std::vector<SampleRecipe>& recipes, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = "cannot read " + path + ": " + file.errorString();
+        return false;
+    }
+    return ParseRecipes(QString::fromUtf8(file.readAll()), recipes, error);
+}
+
+const SampleRecipe* FindRecipe(const std::vector<SampleRecipe>& recipes, const QString& name)
+{
+    for (const SampleRecipe& recipe : recipes)
+        if (recipe.net == name || recipe.blob == name)
+            return &recipe;
+    return nullptr;
+}
+
+} // namespace ov::samples

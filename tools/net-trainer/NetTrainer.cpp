@@ -1,0 +1,492 @@
+#include "net-trainer/NetTrainer.h"
+
+#include "Recognition/networks/BlobWriter.h"
+#include "Recognition/networks/TarvixCImg.h"
+#include "net-samples/SampleRandom.h"
+#include "net-samples/SampleSet.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <thread>
+
+namespace ov::trainer {
+
+namespace {
+
+constexpr char kCheckpointMagic[8] = { 'O', 'V', 'N', 'T', 'C', 'K', 'P', 'T' };
+constexpr quint32 kCheckpointVersion = 1;
+// The largest value count a checkpoint vector may claim.
+constexpr quint32 kCheckpointMaxValues = 1u << 24;
+
+tarvix::ConvLayer& Conv(tarvix::LearnedNet& net, int layer)
+{
+    return layer == 0 ? net.FirstConvolution() : net.SecondConvolution();
+}
+
+tarvix::FullLayer& Full(tarvix::LearnedNet& net, int layer)
+{
+    return layer == 2 ? net.FirstFull() : net.SecondFull();
+}
+
+std::vector<float>& Weights(tarvix::LearnedNet& net, int layer)
+{
+    return layer < 2 ? Conv(net, layer).Weights() : Full(net, layer).Weights();
+}
+
+std::vector<float>& Biases(tarvix::LearnedNet& net, int layer)
+{
+    return layer < 2 ? Conv(net, layer).Biases() : Full(net, layer).Biases();
+}
+
+// Back-propagates the deltas of a full layer's neurons: weight and bias
+// gradients, and (when `inputDeltas`) the deltas of its inputs before their
+// tanh.
+void FullBackward(const tarvix::FullLayer& layer, const float* input, const std::vector<float>& deltas, std::vector<float>& weightGradients,
+                  std::vector<float>& biasGradients, std::vector<float>* inputDeltas)
+{
+    const int fanIn = layer.FanIn();
+    const float* weights = layer.Weights().data();
+    if (inputDeltas)
+        inputDeltas->assign(static_cast<std::size_t>(fanIn), 0.0f);
+    for (int j = 0; j < layer.Neurons(); ++j) {
+        const float delta = deltas[static_cast<std::size_t>(j)];
+        biasGradients[static_cast<std::size_t>(j)] += delta;
+        if (delta == 0.0f)
+            continue;
+        float* gradient = weightGradients.data() + static_cast<std::size_t>(j) * fanIn;
+        const float* row = weights + static_cast<std::size_t>(j) * fanIn;
+        for (int k = 0; k < fanIn; ++k)
+            gradient[k] += delta * input[k];
+        if (inputDeltas) {
+            float* back = inputDeltas->data();
+            for (int k = 0; k < fanIn; ++k)
+                back[k] += delta * row[k];
+        }
+    }
+}
+
+// The same for a convolution layer, through its connection lists.
+void ConvBackward(const tarvix::ConvLayer& layer, const float* input, const std::vector<float>& deltas, std::vector<float>& weightGradients,
+                  std::vector<float>& biasGradients, std::vector<float>* inputDeltas)
+{
+    const int fanIn = layer.FanIn();
+    const int positions = layer.Width() * layer.Height();
+    if (inputDeltas)
+        inputDeltas->assign(static_cast<std::size_t>(layer.InputMaps()) * layer.InputWidth() * layer.InputHeight(), 0.0f);
+    std::vector<int> offsets(static_cast<std::size_t>(fanIn));
+    for (int c = 0; c < fanIn; ++c)
+        offsets[static_cast<std::size_t>(c)] = layer.ConnectionOffset(c);
+    for (int m = 0; m < layer.Maps(); ++m) {
+        const float* weights = layer.Weights().data() + static_cast<std::size_t>(m) * fanIn;
+        float* gradient = weightGradients.data() + static_cast<std::size_t>(m) * fanIn;
+        for (int p = 0; p < positions; ++p) {
+            const float delta = deltas[static_cast<std::size_t>(m) * positions + p];
+            biasGradients[static_cast<std::size_t>(m)] += delta;
+            if (delta == 0.0f)
+                continue;
+            const int base = layer.InputBase(p);
+            const float* in = input + base;
+            for (int c = 0; c < fanIn; ++c)
+                gradient[c] += delta * in[offsets[static_cast<std::size_t>(c)]];
+            if (inputDeltas) {
+                float* back = inputDeltas->data() + base;
+                for (int c = 0; c < fanIn; ++c)
+                    back[offsets[static_cast<std::size_t>(c)]] += delta * weights[c];
+            }
+        }
+    }
+}
+
+// Multiplies deltas by the derivative of tanh at the outputs.
+void ThroughTanh(std::vector<float>& deltas, const std::vector<float>& outputs)
+{
+    for (std::size_t i = 0; i < deltas.size(); ++i)
+        deltas[i] *= 1.0f - outputs[i] * outputs[i];
+}
+
+double Share(int right, int total)
+{
+    return total == 0 ? 1.0 : static_cast<double>(right) / total;
+}
+
+} // namespace
+
+const std::vector<float>& ForwardSample(tarvix::LearnedNet& net, const std::uint8_t* input)
+{
+    tarvix::Image image(samples::kSampleSide, samples::kSampleSide, 1, 1);
+    std::copy_n(input, samples::kSampleBytes, image.data());
+    return net.Forward(image);
+}
+
+void NetValues::ZeroLike(const tarvix::LearnedNet& net)
+{
+    auto& mutableNet = const_cast<tarvix::LearnedNet&>(net);
+    for (int layer = 0; layer < 4; ++layer) {
+        weights[static_cast<std::size_t>(layer)].assign(Weights(mutableNet, layer).size(), 0.0f);
+        biases[static_cast<std::size_t>(layer)].assign(Biases(mutableNet, layer).size(), 0.0f);
+    }
+}
+
+void NetValues::Add(const NetValues& other)
+{
+    for (std::size_t layer = 0; layer < 4; ++layer) {
+        for (std::size_t i = 0; i < weights[layer].size(); ++i)
+            weights[layer][i] += other.weights[layer][i];
+        for (std::size_t i = 0; i < biases[layer].size(); ++i)
+            biases[layer][i] += other.biases[layer][i];
+    }
+}
+
+double NetEvaluation::WorstClean() const
+{
+    double worst = 1.0;
+    for (int i = 0; i < outputs; ++i)
+        worst = std::min(worst, Share(cleanRight[static_cast<std::size_t>(i)], cleanTotal[static_cast<std::size_t>(i)]));
+    return worst;
+}
+
+double NetEvaluation::WorstDegraded() const
+{
+    double worst = 1.0;
+    for (int i = 0; i < outputs; ++i)
+        worst = std::min(worst, Share(degradedRight[static_cast<std::size_t>(i)], degradedTotal[static_cast<std::size_t>(i)]));
+    return worst;
+}
+
+double NetEvaluation::Accuracy(bool degraded) const
+{
+    int right = 0, total = 0;
+    for (int i = 0; i < outputs; ++i) {
+        right += (degraded ? degradedRight : cleanRight)[static_cast<std::size_t>(i)];
+        total += (degraded ? degradedTotal : cleanTotal)[static_cast<std::size_t>(i)];
+    }
+    return Share(right, total);
+}
+
+CNetTrainer::CNetTrainer(std::string name, std::vector<int> codes, TrainerOptions options) : m_options(std::move(options))
+{
+    const int outputs = static_cast<int>(codes.size());
+    m_net = std::make_unique<CTrainingNet>(std::move(name), std::move(codes), tarvix::MakeBlob(outputs, [] { return 0.0f; }));
+    samples::CSampleRandom random(m_options.seed);
+    for (int layer = 0; layer < 4; ++layer) {
+        const int fanIn = layer < 2 ? Conv(*m_net, layer).FanIn() : Full(*m_net, layer).FanIn();
+        const double bound = 1.0 / std::sqrt(static_cast<double>(fanIn));
+        for (float& weight : Weights(*m_net, layer))
+            weight = static_cast<float>(random.Uniform(-bound, bound));
+    }
+    m_velocity.ZeroLike(*m_net);
+}
+
+float CNetTrainer::Loss(CTrainingNet& net, const std::uint8_t* input, int target)
+{
+    const std::vector<float>& outputs = ForwardSample(net, input);
+    float loss = 0;
+    for (std::size_t j = 0; j < outputs.size(); ++j) {
+        const float error = outputs[j] - (static_cast<int>(j) == target ? 1.0f : -1.0f);
+        loss += 0.5f * error * error;
+    }
+    return loss;
+}
+
+float CNetTrainer::Backpropagate(CTrainingNet& net, const std::uint8_t* input, int target, NetValues& gradients)
+{
+    const std::vector<float>& outputs = ForwardSample(net, input);
+    float loss = 0;
+    std::vector<float> deltas(outputs.size());
+    for (std::size_t j = 0; j < outputs.size(); ++j) {
+        const float error = outputs[j] - (static_cast<int>(j) == target ? 1.0f : -1.0f);
+        loss += 0.5f * error * error;
+        deltas[j] = error;
+    }
+    ThroughTanh(deltas, outputs);
+    std::vector<float> hidden, second, first;
+    FullBackward(net.SecondFull(), net.FirstFull().Outputs().data(), deltas, gradients.weights[3], gradients.biases[3], &hidden);
+    ThroughTanh(hidden, net.FirstFull().Outputs());
+    FullBackward(net.FirstFull(), net.SecondConvolution().Outputs().data(), hidden, gradients.weights[2], gradients.biases[2], &second);
+    ThroughTanh(second, net.SecondConvolution().Outputs());
+    ConvBackward(net.SecondConvolution(), net.FirstConvolution().Outputs().data(), second, gradients.weights[1], gradients.biases[1], &first);
+    ThroughTanh(first, net.FirstConvolution().Outputs());
+    ConvBackward(net.FirstConvolution(), net.Input().data(), first, gradients.weights[0], gradients.biases[0], nullptr);
+    return loss;
+}
+
+int CNetTrainer::OutputOf(int code) const
+{
+    const std::vector<int>& codes = m_net->Codes();
+    const auto found = std::find(codes.begin(), codes.end(), code);
+    return found == codes.end() ? -1 : static_cast<int>(found - codes.begin());
+}
+
+void CNetTrainer::Apply(const NetValues& gradients, float rate, int batch)
+{
+    const float scale = rate / static_cast<float>(std::max(1, batch));
+    for (int layer = 0; layer < 4; ++layer) {
+        const std::size_t index = static_cast<std::size_t>(layer);
+        auto step = [&](std::vector<float>& values, std::vector<float>& velocity, const std::vector<float>& gradient) {
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                velocity[i] = m_options.momentum * velocity[i] - scale * gradient[i];
+                values[i] += velocity[i];
+            }
+        };
+        step(Weights(*m_net, layer), m_velocity.weights[index], gradients.weights[index]);
+        step(Biases(*m_net, layer), m_velocity.biases[index], gradients.biases[index]);
+    }
+}
+
+double CNetTrainer::TrainEpoch(const samples::CSampleSet& set, int epoch)
+{
+    // The samples of each output, shuffled from the seed and the epoch.
+    std::map<int, std::vector<std::size_t>> byOutput;
+    for (std::size_t i = 0; i < set.samples.size(); ++i) {
+        const int output = OutputOf(set.samples[i].code);
+        if (output >= 0)
+            byOutput[output].push_back(i);
+    }
+    if (byOutput.empty())
+        return 0.0;
+    samples::CSampleRandom random(samples::CSampleRandom::Derive(m_options.seed, static_cast<std::uint32_t>(epoch)));
+    std::vector<std::vector<std::size_t>> lists;
+    for (auto& [output, list] : byOutput) {
+        for (std::size_t i = list.size(); i > 1; --i)
+            std::swap(list[i - 1], list[static_cast<std::size_t>(random.Int(0, static_cast<int>(i) - 1))]);
+        lists.push_back(list);
+    }
+    // The order of the epoch: the classes in turn, each walking its list.
+    std::vector<std::size_t> order;
+    std::vector<std::size_t> next(lists.size(), 0);
+    for (std::size_t i = 0; i < set.samples.size(); ++i) {
+        const std::size_t which = i % lists.size();
+        order.push_back(lists[which][next[which]++ % lists[which].size()]);
+    }
+
+    const float rate = m_options.learningRate * std::pow(m_options.rateFall, static_cast<float>(epoch));
+    const int batch = std::max(1, m_options.batch);
+    const int threads = std::clamp(m_options.threads, 1, 2);
+    std::vector<CTrainingNet> workers(static_cast<std::size_t>(threads), *m_net);
+    std::vector<NetValues> gradients(static_cast<std::size_t>(threads));
+    std::vector<double> losses(static_cast<std::size_t>(threads), 0.0);
+    for (std::size_t start = 0; start < order.size(); start += static_cast<std::size_t>(batch)) {
+        const std::size_t end = std::min(order.size(), start + static_cast<std::size_t>(batch));
+        const std::size_t half = start + (end - start + 1) / 2;
+        auto work = [&](int worker, std::size_t from, std::size_t to) {
+            CTrainingNet& net = workers[static_cast<std::size_t>(worker)];
+            for (int layer = 0; layer < 4; ++layer) {
+                Weights(net, layer) = Weights(*m_net, layer);
+                Biases(net, layer) = Biases(*m_net, layer);
+            }
+            NetValues& gradient = gradients[static_cast<std::size_t>(worker)];
+            gradient.ZeroLike(net);
+            for (std::size_t i = from; i < to; ++i) {
+                const samples::NetSample& sample = set.samples[order[i]];
+                losses[static_cast<std::size_t>(worker)] += Backpropagate(net, sample.input.data(), OutputOf(sample.code), gradient);
+            }
+        };
+        if (threads == 2) {
+            std::thread second(work, 1, half, end);
+            work(0, start, half);
+            second.join();
+            gradients[0].Add(gradients[1]);
+        } else {
+            work(0, start, end);
+        }
+        Apply(gradients[0], rate, static_cast<int>(end - start));
+    }
+    m_epochsDone = epoch + 1;
+    return (losses[0] + (threads == 2 ? losses[1] : 0.0)) / static_cast<double>(order.size());
+}
+
+NetEvaluation CNetTrainer::Evaluate(const samples::CSampleSet& set)
+{
+    const int outputs = m_net->GetOutputCount();
+    auto fresh = [outputs] {
+        NetEvaluation evaluation;
+        evaluation.outputs = outputs;
+        for (auto* list : { &evaluation.cleanTotal, &evaluation.cleanRight, &evaluation.degradedTotal, &evaluation.degradedRight })
+            list->assign(static_cast<std::size_t>(outputs), 0);
+        evaluation.confusion.assign(static_cast<std::size_t>(outputs), std::vector<int>(static_cast<std::size_t>(outputs), 0));
+        return evaluation;
+    };
+    const int threads = std::clamp(m_options.threads, 1, 2);
+    std::vector<NetEvaluation> parts(static_cast<std::size_t>(threads), fresh());
+    std::vector<CTrainingNet> nets(static_cast<std::size_t>(threads), *m_net);
+    auto work = [&](int worker, std::size_t from, std::size_t to) {
+        NetEvaluation& evaluation = parts[static_cast<std::size_t>(worker)];
+        CTrainingNet& net = nets[static_cast<std::size_t>(worker)];
+        for (std::size_t i = from; i < to; ++i) {
+            const samples::NetSample& sample = set.samples[i];
+            const int truth = OutputOf(sample.code);
+            if (truth < 0) {
+                ++evaluation.unknownCodes;
+                continue;
+            }
+            const std::vector<float>& out = ForwardSample(net, sample.input.data());
+            int best = 0;
+            for (int j = 1; j < outputs; ++j)
+                if (out[static_cast<std::size_t>(j)] > out[static_cast<std::size_t>(best)])
+                    best = j;
+            float second = -2.0f;
+            for (int j = 0; j < outputs; ++j)
+                if (j != best)
+                    second = std::max(second, out[static_cast<std::size_t>(j)]);
+            const std::size_t t = static_cast<std::size_t>(truth);
+            ++evaluation.confusion[t][static_cast<std::size_t>(best)];
+            if (sample.degraded) {
+                ++evaluation.degradedTotal[t];
+                evaluation.degradedRight[t] += best == truth ? 1 : 0;
+            } else {
+                ++evaluation.cleanSamples;
+                ++evaluation.cleanTotal[t];
+                if (best == truth) {
+                    ++evaluation.cleanRight[t];
+                    const float top = out[static_cast<std::size_t>(best)];
+                    evaluation.cleanGapMet += top - second >= 0.5f ? 1 : 0;
+                    evaluation.cleanSureMet += (top + 1.0f) / 2.0f > 0.95f ? 1 : 0;
+                }
+            }
+        }
+    };
+    const std::size_t half = set.samples.size() / 2;
+    if (threads == 2) {
+        std::thread second(work, 1, half, set.samples.size());
+        work(0, 0, half);
+        second.join();
+    } else {
+        work(0, 0, set.samples.size());
+    }
+    NetEvaluation total = parts[0];
+    for (std::size_t part = 1; part < parts.size(); ++part) {
+        const NetEvaluation& other = parts[part];
+        for (int i = 0; i < outputs; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            total.cleanTotal[k] += other.cleanTotal[k];
+            total.cleanRight[k] += other.cleanRight[k];
+            total.degradedTotal[k] += other.degradedTotal[k];
+            total.degradedRight[k] += other.degradedRight[k];
+            for (int j = 0; j < outputs; ++j)
+                total.confusion[k][static_cast<std::size_t>(j)] += other.confusion[k][static_cast<std::size_t>(j)];
+        }
+        total.cleanSamples += other.cleanSamples;
+        total.cleanGapMet += other.cleanGapMet;
+        total.cleanSureMet += other.cleanSureMet;
+        total.unknownCodes += other.unknownCodes;
+    }
+    return total;
+}
+
+bool CNetTrainer::Train(const samples::CSampleSet& train, const samples::CSampleSet& heldOut, const std::function<void(const QString&)>& log)
+{
+    if (!m_options.checkpoint.isEmpty() && LoadCheckpoint(m_options.checkpoint) && log)
+        log(QString("resumed after epoch %1").arg(m_epochsDone));
+    bool met = false;
+    if (m_epochsDone > 0) {
+        const NetEvaluation evaluation = Evaluate(heldOut);
+        met = evaluation.WorstClean() >= m_options.goalClean && evaluation.WorstDegraded() >= m_options.goalDegraded;
+    }
+    for (int epoch = m_epochsDone; epoch < m_options.maxEpochs && !(met && epoch >= m_options.minEpochs); ++epoch) {
+        const double loss = TrainEpoch(train, epoch);
+        const NetEvaluation evaluation = Evaluate(heldOut);
+        met = evaluation.WorstClean() >= m_options.goalClean && evaluation.WorstDegraded() >= m_options.goalDegraded;
+        if (log)
+            log(QString("epoch %1: loss %2, held-out clean %3 (worst class %4), degraded %5 (worst class %6), margin %7")
+                    .arg(epoch + 1).arg(loss, 0, 'f', 5)
+                    .arg(evaluation.Accuracy(false), 0, 'f', 4).arg(evaluation.WorstClean(), 0, 'f', 4)
+                    .arg(evaluation.Accuracy(true), 0, 'f', 4).arg(evaluation.WorstDegraded(), 0, 'f', 4)
+                    .arg(Share(evaluation.cleanGapMet, evaluation.cleanSamples), 0, 'f', 4));
+        if (!m_options.checkpoint.isEmpty()) {
+            QString error;
+            if (!SaveCheckpoint(m_options.checkpoint, &error) && log)
+                log(error);
+        }
+    }
+    return met;
+}
+
+std::vector<float> CNetTrainer::Blob() const
+{
+    tarvix::BlobWriter writer;
+    m_net->Write(writer);
+    return writer.Take();
+}
+
+bool CNetTrainer::SaveCheckpoint(const QString& path, QString* error) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = "cannot write " + path + ": " + file.errorString();
+        return false;
+    }
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+    out.writeRawData(kCheckpointMagic, sizeof kCheckpointMagic);
+    out << kCheckpointVersion << static_cast<quint32>(m_options.seed) << static_cast<qint32>(m_epochsDone);
+    auto vector = [&out](const std::vector<float>& values) {
+        out << static_cast<quint32>(values.size());
+        for (float value : values)
+            out << value;
+    };
+    vector(Blob());
+    for (std::size_t layer = 0; layer < 4; ++layer) {
+        vector(m_velocity.weights[layer]);
+        vector(m_velocity.biases[layer]);
+    }
+    if (out.status() != QDataStream::Ok || !file.commit()) {
+        if (error)
+            *error = "cannot write " + path + ": " + file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool CNetTrainer::LoadCheckpoint(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QDataStream in(&file);
+    in.setByteOrder(QDataStream::LittleEndian);
+    in.setFloatingPointPrecision(QDataStream::SinglePrecision);
+    char magic[sizeof kCheckpointMagic] = {};
+    quint32 version = 0, seed = 0;
+    qint32 epochs = 0;
+    if (in.readRawData(magic, sizeof magic) != static_cast<int>(sizeof magic) || !std::equal(magic, magic + sizeof magic, kCheckpointMagic))
+        return false;
+    in >> version >> seed >> epochs;
+    if (in.status() != QDataStream::Ok || version != kCheckpointVersion || seed != m_options.seed || epochs < 0)
+        return false;
+    auto vector = [&in](std::vector<float>& values, std::size_t expected) {
+        quint32 count = 0;
+        in >> count;
+        if (in.status() != QDataStream::Ok || count != expected || count > kCheckpointMaxValues)
+            return false;
+        values.resize(count);
+        for (float& value : values)
+            in >> value;
+        return in.status() == QDataStream::Ok;
+    };
+    std::vector<float> blob;
+    NetValues velocity;
+    velocity.ZeroLike(*m_net);
+    if (!vector(blob, Blob().size()))
+        return false;
+    for (std::size_t layer = 0; layer < 4; ++layer)
+        if (!vector(velocity.weights[layer], velocity.weights[layer].size()) || !vector(velocity.biases[layer], velocity.biases[layer].size()))
+            return false;
+    try {
+        CTrainingNet loaded(m_net->GetName(), m_net->Codes(), blob);
+        *m_net = loaded;
+    } catch (const std::exception&) {
+        return false;
+    }
+    m_velocity = velocity;
+    m_epochsDone = epochs;
+    return true;
+}
+
+} // namespace ov::trainer

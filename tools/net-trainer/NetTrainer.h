@@ -1,0 +1,121 @@
+#pragma once
+
+// CNetTrainer: trains a network of the library's architecture on labelled
+// cut-outs (net-samples' CSampleSet). Every sample goes through LearnedNet's
+// own forward pass; the backward pass reads the layers' outputs and weights
+// in their own layouts and back-propagates the mean squared error through
+// tanh (targets +1 for the true output, -1 for the others). Mini-batch SGD
+// with momentum and a rate that falls by epoch; batches take the classes in
+// turn. A batch is split over the worker threads in fixed halves whose
+// gradients are summed in thread order, and all shuffles come from the
+// seed, so a rerun on the same build gives the same values. After every
+// epoch a checkpoint can be written, from which a stopped run resumes.
+// The thread that owns the trainer (it starts its workers per batch).
+
+#include "net-trainer/TrainingNet.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace ov::samples {
+class CSampleSet;
+}
+
+namespace ov::trainer {
+
+struct TrainerOptions {
+    std::uint32_t seed = 1;
+    int minEpochs = 3; // epochs trained even when the goals are met earlier
+    int maxEpochs = 40;
+    int batch = 32;
+    float learningRate = 0.05f; // of the first epoch
+    float rateFall = 0.85f; // factor per epoch
+    float momentum = 0.9f;
+    int threads = 2;
+    double goalClean = 0.98; // least accuracy of every class, clean held-out
+    double goalDegraded = 0.95; // and degraded held-out
+    QString checkpoint; // file written after every epoch; empty for none
+};
+
+// The trainable values (or their gradients) of the four layers in the
+// layers' own layouts: 0 and 1 the convolutions, 2 and 3 the full layers.
+struct NetValues {
+    std::array<std::vector<float>, 4> weights;
+    std::array<std::vector<float>, 4> biases;
+
+    void ZeroLike(const tarvix::LearnedNet& net);
+    void Add(const NetValues& other);
+};
+
+// What a network makes of a sample set.
+struct NetEvaluation {
+    int outputs = 0;
+    // Per output index: samples and correct ones, clean and degraded.
+    std::vector<int> cleanTotal, cleanRight, degradedTotal, degradedRight;
+    // confusion[true output][chosen output], all samples.
+    std::vector<std::vector<int>> confusion;
+    int cleanSamples = 0;
+    int cleanGapMet = 0; // clean samples right with top-1 - top-2 >= 0.5
+    int cleanSureMet = 0; // clean samples right with (top-1 + 1) / 2 > 0.95
+    int unknownCodes = 0; // samples whose code is no output of the network
+
+    double WorstClean() const;
+    double WorstDegraded() const;
+    double Accuracy(bool degraded) const;
+};
+
+class CNetTrainer {
+public:
+    // A network of `codes.size()` outputs from seeded values: weights
+    // uniform in +-1/sqrt(fan-in), biases 0.
+    CNetTrainer(std::string name, std::vector<int> codes, TrainerOptions options);
+
+    CTrainingNet& Net() { return *m_net; }
+    const TrainerOptions& Options() const { return m_options; }
+
+    // One sample through the network: forward, then the gradients of
+    // 0.5 x sum (output - target)^2 added to `gradients`; answers that loss.
+    // `target` is an output index.
+    static float Backpropagate(CTrainingNet& net, const std::uint8_t* input, int target, NetValues& gradients);
+    // The loss alone (forward pass only).
+    static float Loss(CTrainingNet& net, const std::uint8_t* input, int target);
+
+    // One epoch over the set (its length in samples, in balanced batches);
+    // answers the mean loss.
+    double TrainEpoch(const samples::CSampleSet& set, int epoch);
+    NetEvaluation Evaluate(const samples::CSampleSet& set);
+
+    // Trains until the goals are met on the held-out set (after minEpochs)
+    // or maxEpochs have passed, resuming from the checkpoint when it holds
+    // this network. `log` receives a line per epoch. Answers whether the
+    // goals were met.
+    bool Train(const samples::CSampleSet& train, const samples::CSampleSet& heldOut, const std::function<void(const QString&)>& log);
+    int EpochsDone() const { return m_epochsDone; }
+
+    // The network's values in blob order.
+    std::vector<float> Blob() const;
+
+    bool SaveCheckpoint(const QString& path, QString* error = nullptr) const;
+    // False (nothing changed) for a missing file or one of another network.
+    bool LoadCheckpoint(const QString& path);
+
+private:
+    // The output index of a class code; -1 for none.
+    int OutputOf(int code) const;
+    void Apply(const NetValues& gradients, float rate, int batch);
+
+    TrainerOptions m_options;
+    std::unique_ptr<CTrainingNet> m_net;
+    NetValues m_velocity;
+    int m_epochsDone = 0;
+};
+
+// Classifies the 29 x 29 bytes with the network's forward pass.
+const std::vector<float>& ForwardSample(tarvix::LearnedNet& net, const std::uint8_t* input);
+
+} // namespace ov::trainer

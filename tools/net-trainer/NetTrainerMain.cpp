@@ -1,0 +1,109 @@
+// net-trainer: trains one network on sample sets written by net-samples and,
+// when its goals are met on the held-out set, writes its blob, report and
+// golden file.
+//
+//   net-trainer --net NAME --train FILE --heldout FILE --out DIR
+//               [--seed S] [--epochs N] [--threads 1|2] [--checkpoint FILE] [--recipes FILE]
+//
+// NAME is the network's class name or name string; the recipe table gives
+// its class codes. DIR receives <name string>.bin, .txt and .golden. Exit
+// status 0 when the goals were met and the files written, 2 when training
+// ended without meeting them (nothing written), 1 with a message on
+// standard error for any other failure.
+
+#include "net-samples/SampleRecipe.h"
+#include "net-samples/SampleSet.h"
+#include "net-trainer/NetReport.h"
+#include "net-trainer/NetTrainer.h"
+
+#include <QtCore/QCommandLineParser>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+
+#include <cstdio>
+
+namespace {
+
+int TrainerFail(const QString& message)
+{
+    std::fprintf(stderr, "net-trainer: %s\n", message.toLocal8Bit().constData());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Trains one recognition network and writes its blob, report and golden file.");
+    parser.addHelpOption();
+    const QCommandLineOption netOption("net", "The network (class name or name string).", "name");
+    const QCommandLineOption trainOption("train", "The training sample set.", "file");
+    const QCommandLineOption heldOutOption("heldout", "The held-out sample set.", "file");
+    const QCommandLineOption outOption("out", "The folder of the blob, report and golden file.", "dir");
+    const QCommandLineOption seedOption("seed", "The trainer's seed (default 1).", "seed", "1");
+    const QCommandLineOption epochsOption("epochs", "The most epochs (default 40).", "epochs", "40");
+    const QCommandLineOption threadsOption("threads", "Worker threads, 1 or 2 (default 2).", "threads", "2");
+    const QCommandLineOption checkpointOption("checkpoint", "The checkpoint file of a resumable run.", "file");
+    const QCommandLineOption recipesOption("recipes", "The recipe table.", "file", ov::samples::DefaultRecipePath());
+    parser.addOptions({ netOption, trainOption, heldOutOption, outOption, seedOption, epochsOption, threadsOption, checkpointOption, recipesOption });
+    parser.process(application);
+    for (const QCommandLineOption* option : { &netOption, &trainOption, &heldOutOption, &outOption })
+        if (!parser.isSet(*option))
+            return TrainerFail("--" + option->names().front() + " is required");
+
+    std::vector<ov::samples::SampleRecipe> recipes;
+    QString error;
+    if (!ov::samples::ReadRecipes(parser.value(recipesOption), recipes, &error))
+        return TrainerFail(error);
+    const ov::samples::SampleRecipe* recipe = ov::samples::FindRecipe(recipes, parser.value(netOption));
+    if (recipe == nullptr)
+        return TrainerFail("no recipe for network " + parser.value(netOption));
+    ov::samples::CSampleSet train, heldOut;
+    if (!train.Read(parser.value(trainOption), &error) || !heldOut.Read(parser.value(heldOutOption), &error))
+        return TrainerFail(error);
+    if (train.net != recipe->net || heldOut.net != recipe->net)
+        return TrainerFail("the sample sets are not of network " + recipe->net);
+
+    ov::trainer::TrainerOptions options;
+    bool okSeed = false, okEpochs = false, okThreads = false;
+    options.seed = parser.value(seedOption).toUInt(&okSeed);
+    options.maxEpochs = parser.value(epochsOption).toInt(&okEpochs);
+    options.threads = parser.value(threadsOption).toInt(&okThreads);
+    if (!okSeed || !okEpochs || options.maxEpochs < 1 || !okThreads || options.threads < 1 || options.threads > 2)
+        return TrainerFail("bad seed, epoch count or thread count");
+    options.checkpoint = parser.value(checkpointOption);
+
+    QElapsedTimer clock;
+    clock.start();
+    ov::trainer::CNetTrainer trainer(recipe->blob.toStdString(), recipe->codes, options);
+    const bool met = trainer.Train(train, heldOut, [](const QString& line) {
+        std::printf("%s\n", line.toLocal8Bit().constData());
+        std::fflush(stdout);
+    });
+    const ov::trainer::NetEvaluation evaluation = trainer.Evaluate(heldOut);
+    ov::trainer::ReportFacts facts;
+    facts.recipeRow = recipe->row;
+    facts.trainSeed = recipe->trainSeed;
+    facts.heldOutSeed = recipe->heldOutSeed;
+    facts.trainerSeed = options.seed;
+    facts.trainSamples = static_cast<int>(train.samples.size());
+    facts.epochs = trainer.EpochsDone();
+    facts.seconds = clock.elapsed() / 1000.0;
+    facts.threads = options.threads;
+    const QString report = ov::trainer::ReportText(recipe->blob, recipe->codes, evaluation, facts);
+    std::fputs(report.toLocal8Bit().constData(), stdout);
+    if (!met) {
+        std::fprintf(stderr, "net-trainer: %s did not meet its goals; nothing written\n", recipe->blob.toLocal8Bit().constData());
+        return 2;
+    }
+    const QDir out(parser.value(outOption));
+    const QString base = out.filePath(recipe->blob);
+    const auto golden = ov::trainer::MakeGoldenCases(trainer.Net(), heldOut);
+    if (!ov::trainer::WriteBlobFile(base + ".bin", trainer.Blob(), &error) || !ov::trainer::WriteTextFile(base + ".txt", report, &error) ||
+        !ov::trainer::WriteTextFile(base + ".golden", ov::trainer::GoldenText(recipe->blob, golden), &error))
+        return TrainerFail(error);
+    return 0;
+}
