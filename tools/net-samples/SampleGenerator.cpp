@@ -51,17 +51,33 @@ bool CSampleGenerator::Valid(QString* error) const
     return m_error.isEmpty();
 }
 
-CTrainingPage CSampleGenerator::MakePage(ESampleSplit split, std::uint32_t pageSeed, int first) const
+CTrainingPage CSampleGenerator::MakePage(ESampleSplit split, std::uint32_t pageSeed, PageDegradation* degradation, bool* degraded) const
 {
     CSampleRandom random(pageSeed);
     const QString& source = m_recipe.sources[static_cast<int>(random.Next() % static_cast<unsigned>(m_recipe.sources.size()))];
-    if (source == kSourceDrawn)
-        return MakeDrawnShapesPage(kDrawnStavesPerPage, random);
-    // Training leaves the held-out design out, when another design remains.
-    int skip = split == ESampleSplit::Train ? static_cast<int>(m_textDesigns.indexOf(m_recipe.heldOutDesign)) : -1;
-    if (skip >= 0 && m_textDesigns.size() < 2)
-        skip = -1;
-    return MakeTextGlyphPage(m_textFonts, m_textDesigns, skip, m_recipe.codes, first, kTextGlyphsPerPage, random);
+    CTrainingPage page(1, 1);
+    if (source == kSourceDrawn) {
+        page = MakeDrawnShapesPage(kDrawnStavesPerPage, random);
+    } else {
+        // Training leaves the held-out design out, when another design
+        // remains; the classes start at a random one of the list and take
+        // turns, so that they stay even over the pages.
+        int skip = split == ESampleSplit::Train ? static_cast<int>(m_textDesigns.indexOf(m_recipe.heldOutDesign)) : -1;
+        if (skip >= 0 && m_textDesigns.size() < 2)
+            skip = -1;
+        const int first = random.Int(0, static_cast<int>(m_recipe.codes.size()) - 1);
+        page = MakeTextGlyphPage(m_textFonts, m_textDesigns, skip, m_recipe.codes, first, kTextGlyphsPerPage, random);
+    }
+    CSampleRandom degrading(CSampleRandom::Derive(pageSeed, 1));
+    const bool degrade = degrading.Chance(m_recipe.degradedShare);
+    if (degraded)
+        *degraded = degrade;
+    if (degrade) {
+        const PageDegradation done = DegradePage(page.Image(), degrading.Next());
+        if (degradation)
+            *degradation = done;
+    }
+    return page;
 }
 
 QRect CSampleGenerator::Frame(const CTrainingPage& cut, const QRect& truth, const PageDegradation* degradation) const
@@ -83,12 +99,9 @@ CSampleSet CSampleGenerator::Generate(ESampleSplit split, int count, std::uint32
     int barren = 0;
     for (std::uint32_t index = 0; static_cast<int>(set.samples.size()) < count && barren < kMaxBarrenPages; ++index) {
         const std::uint32_t pageSeed = CSampleRandom::Derive(seed, index);
-        CTrainingPage page = MakePage(split, pageSeed, static_cast<int>(set.samples.size()));
-        CSampleRandom random(CSampleRandom::Derive(pageSeed, 1));
-        const bool degraded = random.Chance(m_recipe.degradedShare);
         PageDegradation degradation;
-        if (degraded)
-            degradation = DegradePage(page.Image(), random.Next());
+        bool degraded = false;
+        const CTrainingPage page = MakePage(split, pageSeed, &degradation, &degraded);
         const PageImage image = ToPageImage(page.Image());
         const std::size_t before = set.samples.size();
         for (const TrainingSymbol& symbol : page.Symbols()) {

@@ -41,9 +41,10 @@ public:
     // Makes `count` samples of the split from the seed.
     CSampleSet Generate(ESampleSplit split, int count, std::uint32_t seed);
 
-    // Makes page `index` of a run (clean), as Generate does, and its
-    // degradation when the page is degraded; for the tests and benchmarks.
-    CTrainingPage MakePage(ESampleSplit split, std::uint32_t pageSeed, int first) const;
+    // Makes the page of a seed as Generate does, degraded when Generate
+    // degrades it (then `degradation`, when given, receives what was done);
+    // a sample's page seed rebuilds its page.
+    CTrainingPage MakePage(ESampleSplit split, std::uint32_t pageSeed, PageDegradation* degradation = nullptr, bool* degraded = nullptr) const;
 
     // The rectangle the recipe's framing gives a symbol on the page as cut
     // (degraded or not); empty when the symbol left no ink there.

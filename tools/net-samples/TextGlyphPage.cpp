@@ -14,7 +14,7 @@ namespace ov::samples {
 namespace {
 
 // Font pixel sizes (the em); a digit's ink is about 0.7 of it high.
-constexpr double kTextMinPixels = 11.0;
+constexpr double kTextMinPixels = 18.0;
 constexpr double kTextMaxPixels = 72.0;
 constexpr int kTextColumns = 12;
 

@@ -1,0 +1,114 @@
+#include "net-samples/DegradePage.h"
+
+#include "net-samples/TrainingPage.h"
+
+#include <QImage>
+#include <QPainterPath>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace ov::samples {
+namespace {
+
+// The centre row of the dark pixels of a column within rows top..bottom.
+double DarkCentre(const QImage& image, int x, int top, int bottom)
+{
+    double sum = 0, count = 0;
+    for (int y = top; y <= bottom; ++y) {
+        if (image.constScanLine(y)[x] < 128) {
+            sum += y;
+            count += 1;
+        }
+    }
+    return count > 0 ? sum / count : -1;
+}
+
+// The slope in degrees of a least-squares line through the centres of the
+// columns.
+double MeasuredAngle(const QImage& image, int left, int right, int top, int bottom)
+{
+    double sx = 0, sy = 0, sxx = 0, sxy = 0, n = 0;
+    for (int x = left; x <= right; ++x) {
+        const double y = DarkCentre(image, x, top, bottom);
+        if (y < 0)
+            continue;
+        sx += x;
+        sy += y;
+        sxx += static_cast<double>(x) * x;
+        sxy += x * y;
+        n += 1;
+    }
+    return std::atan((n * sxy - sx * sy) / (n * sxx - sx * sx)) * 180.0 / M_PI;
+}
+
+TEST(DegradePageTest, EveryDegradationStaysInItsBounds)
+{
+    for (std::uint32_t seed = 0; seed < 60; ++seed) {
+        QImage page(120, 90, QImage::Format_Grayscale8);
+        page.fill(255);
+        const PageDegradation done = DegradePage(page, seed);
+        EXPECT_LE(std::abs(done.rotation), kDegradeMaxRotation) << seed;
+        EXPECT_GE(done.blur, kDegradeMinBlur) << seed;
+        EXPECT_LE(done.blur, kDegradeMaxBlur) << seed;
+        EXPECT_LE(done.warp, kDegradeMaxWarp) << seed;
+        EXPECT_GE(done.morphology, -1);
+        EXPECT_LE(done.morphology, 1);
+        EXPECT_EQ(page.format(), QImage::Format_Grayscale8);
+        EXPECT_EQ(page.size(), QSize(120, 90));
+    }
+}
+
+TEST(DegradePageTest, ALineTurnsByTheStatedRotationAndItsBoxFollows)
+{
+    for (std::uint32_t seed : { 3u, 11u, 29u }) {
+        CTrainingPage page(600, 300);
+        QPainterPath line;
+        line.addRect(QRectF(100, 148, 400, 4));
+        const QRect box = page.FillPath(line);
+        const PageDegradation done = DegradePage(page.Image(), seed);
+        // Qt's y axis points down: a positive (clockwise) turn lowers the
+        // right end. The warp bends the line by up to a pixel.
+        EXPECT_NEAR(MeasuredAngle(page.Image(), 120, 480, 130, 170), done.rotation, 0.3) << seed;
+        // The rotated box still holds the line's ink.
+        const QRect mapped = done.ApplyToBox(box).adjusted(-2, -2, 2, 2);
+        EXPECT_GT(page.DarkShare(mapped), 0.02) << seed;
+        EXPECT_LE(std::abs(page.InkBox(mapped).center().y() - 150), 8) << seed;
+    }
+}
+
+TEST(DegradePageTest, BlurSpreadsAnEdgeByItsSigma)
+{
+    // A step edge blurred by sigma spreads from 16 % to 84 % over 2 sigma.
+    for (double sigma : { kDegradeMinBlur * 2, 1.0, kDegradeMaxBlur * 2 }) {
+        QImage page(64, 4, QImage::Format_Grayscale8);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 64; ++x)
+                page.scanLine(y)[x] = x < 32 ? 0 : 255;
+        BlurPage(page, sigma);
+        const uchar* row = page.constScanLine(1);
+        auto crossing = [row](double level) {
+            for (int x = 1; x < 64; ++x)
+                if (row[x] >= level)
+                    return x - 1 + (level - row[x - 1]) / std::max(1, row[x] - row[x - 1]);
+            return 64.0;
+        };
+        EXPECT_NEAR(crossing(255 * 0.84) - crossing(255 * 0.16), 2 * sigma, 0.5) << sigma;
+    }
+}
+
+TEST(DegradePageTest, OneSeedGivesOnePage)
+{
+    QImage first(80, 60, QImage::Format_Grayscale8), second(80, 60, QImage::Format_Grayscale8), other(80, 60, QImage::Format_Grayscale8);
+    for (QImage* image : { &first, &second, &other })
+        image->fill(200);
+    DegradePage(first, 5);
+    DegradePage(second, 5);
+    DegradePage(other, 6);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, other);
+}
+
+} // namespace
+} // namespace ov::samples

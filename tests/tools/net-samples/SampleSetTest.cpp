@@ -1,0 +1,179 @@
+#include "net-samples/SampleSet.h"
+
+#include "Recognition/networks/InputScaling.h"
+#include "Recognition/networks/TarvixCImg.h"
+#include "net-samples/DegradePage.h"
+#include "net-samples/SampleCut.h"
+#include "net-samples/SampleGenerator.h"
+#include "net-samples/SampleRecipe.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace ov::samples {
+namespace {
+
+const char* kDigitRecipes =
+    "| network | blob name | class codes | sources | framing | degraded share | train count | held-out count | train seed | held-out seed | held-out design |\n"
+    "|---|---|---|---|---|---|---|---|---|---|---|\n"
+    "| NetDigits | digitRecognitionNet | 17-26 | text-glyphs | tight | 0.5 | 100 | 50 | 3 | 4 | DejaVu Serif |\n"
+    "| Shapes | shapesNet | 15,169-171,191 | drawn-shapes | tight | 0.5 | 100 | 50 | 5 | 6 | - |\n";
+
+SampleRecipe Recipe(const QString& name)
+{
+    std::vector<SampleRecipe> recipes;
+    QString error;
+    EXPECT_TRUE(ParseRecipes(kDigitRecipes, recipes, &error)) << error.toStdString();
+    const SampleRecipe* recipe = FindRecipe(recipes, name);
+    EXPECT_NE(recipe, nullptr);
+    return recipe ? *recipe : SampleRecipe();
+}
+
+TEST(SampleSetTest, TheRecipeTableOfTheToolsParses)
+{
+    std::vector<SampleRecipe> recipes;
+    QString error;
+    ASSERT_TRUE(ReadRecipes(DefaultRecipePath(), recipes, &error)) << error.toStdString();
+    const SampleRecipe* digits = FindRecipe(recipes, "digitRecognitionNet");
+    ASSERT_NE(digits, nullptr);
+    EXPECT_EQ(digits->net, "NetDigits");
+    EXPECT_EQ(digits->codes, (std::vector<int> { 17, 18, 19, 20, 21, 22, 23, 24, 25, 26 }));
+    EXPECT_NE(digits->trainSeed, digits->heldOutSeed);
+}
+
+TEST(SampleSetTest, MalformedRecipeRowsAreRefusedWithTheirLine)
+{
+    const char* header = "| network | blob name | class codes | sources | framing | degraded share | train count | held-out count | train seed | held-out seed | held-out design |\n";
+    const struct {
+        const char* row;
+        const char* reason;
+    } cases[] = {
+        { "| A | a | 17-26 | text-glyphs | tight | 0.5 | 10 | 10 | 1 | 2 |\n", "columns" },
+        { "| A | a | 26-17 | text-glyphs | tight | 0.5 | 10 | 10 | 1 | 2 | - |\n", "class codes" },
+        { "| A | a | 17-999 | text-glyphs | tight | 0.5 | 10 | 10 | 1 | 2 | - |\n", "class codes" },
+        { "| A | a | 17 | text-glyphs | tight | 1.5 | 10 | 10 | 1 | 2 | - |\n", "degraded share" },
+        { "| A | a | 17 | text-glyphs | tight | 0.5 | -1 | 10 | 1 | 2 | - |\n", "count" },
+        { "| A | a | 17 | text-glyphs | tight | 0.5 | 10 | 10 | 1 | 1 | - |\n", "seeds" },
+    };
+    for (const auto& item : cases) {
+        std::vector<SampleRecipe> recipes;
+        QString error;
+        EXPECT_FALSE(ParseRecipes(QString(header) + item.row, recipes, &error)) << item.row;
+        EXPECT_TRUE(error.contains("line 2")) << error.toStdString();
+        EXPECT_TRUE(error.contains(item.reason)) << error.toStdString();
+    }
+}
+
+TEST(SampleSetTest, AStoredCutOutIsTheLibrarysCutOfItsRectangle)
+{
+    for (const QString net : { "NetDigits", "Shapes" }) {
+        CSampleGenerator generator(Recipe(net));
+        QString error;
+        ASSERT_TRUE(generator.Valid(&error)) << error.toStdString();
+        const CSampleSet set = generator.Generate(ESampleSplit::Train, 150, 9);
+        ASSERT_EQ(set.samples.size(), 150u);
+        bool sawClean = false, sawDegraded = false;
+        std::map<std::uint32_t, std::pair<PageImage, bool>> pages;
+        for (std::size_t i = 0; i < set.samples.size(); i += 3) {
+            const NetSample& sample = set.samples[i];
+            if (pages.count(sample.pageSeed) == 0) {
+                bool degraded = false;
+                const CTrainingPage page = generator.MakePage(ESampleSplit::Train, sample.pageSeed, nullptr, &degraded);
+                pages.emplace(sample.pageSeed, std::make_pair(ToPageImage(page.Image()), degraded));
+            }
+            const auto& [image, degraded] = pages.at(sample.pageSeed);
+            EXPECT_EQ(degraded, sample.degraded);
+            (degraded ? sawDegraded : sawClean) = true;
+            const tarvix::Image cut = tarvix::CutSymbol(*image, tarvix::Rect { sample.rect.x(), sample.rect.y(), sample.rect.width(), sample.rect.height() });
+            ASSERT_EQ(cut.size(), static_cast<unsigned long>(kSampleBytes));
+            EXPECT_TRUE(std::equal(sample.input.begin(), sample.input.end(), cut.data())) << net.toStdString() << " sample " << i;
+        }
+        EXPECT_TRUE(sawClean && sawDegraded) << net.toStdString();
+    }
+}
+
+TEST(SampleSetTest, OneSeedGivesTheSameBytesAndAnotherSeedOthers)
+{
+    CSampleGenerator generator(Recipe("NetDigits"));
+    const QByteArray first = generator.Generate(ESampleSplit::HeldOut, 120, 21).ToBytes();
+    const QByteArray again = CSampleGenerator(Recipe("NetDigits")).Generate(ESampleSplit::HeldOut, 120, 21).ToBytes();
+    const QByteArray other = generator.Generate(ESampleSplit::HeldOut, 120, 22).ToBytes();
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, other);
+    EXPECT_EQ(first.size(), other.size());
+}
+
+TEST(SampleSetTest, ClassesStayEvenAndTrainingLeavesTheHeldOutDesignOut)
+{
+    CSampleGenerator generator(Recipe("NetDigits"));
+    const CSampleSet set = generator.Generate(ESampleSplit::Train, 400, 1);
+    for (const auto& [code, count] : set.CountsPerClass()) {
+        EXPECT_GE(code, 17);
+        EXPECT_LE(code, 26);
+        EXPECT_NEAR(count, 40, 12) << code;
+    }
+    const QStringList designs = FontDesigns(generator.TextFonts());
+    if (designs.size() < 2)
+        GTEST_SKIP() << "one text design installed";
+    for (std::uint32_t seed = 0; seed < 5; ++seed) {
+        const CTrainingPage page = generator.MakePage(ESampleSplit::Train, seed);
+        for (const TrainingSymbol& symbol : page.Symbols())
+            EXPECT_NE(designs.value(symbol.design), "DejaVu Serif");
+    }
+}
+
+TEST(SampleSetTest, AWrittenSetReadsBackAndBadFilesAreRefused)
+{
+    CSampleSet set;
+    set.net = "NetDigits";
+    set.split = ESampleSplit::HeldOut;
+    for (int i = 0; i < 3; ++i) {
+        NetSample sample;
+        sample.input.fill(static_cast<std::uint8_t>(i * 40));
+        sample.code = static_cast<std::int16_t>(17 + i);
+        sample.source = i == 2 ? ESampleSource::Drawn : ESampleSource::Font;
+        sample.degraded = i == 1;
+        sample.rect = QRect(i, -i, 10 + i, 20);
+        sample.pageSeed = 1000u + static_cast<std::uint32_t>(i);
+        set.samples.push_back(sample);
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath("set.bin");
+    QString error;
+    ASSERT_TRUE(set.Write(path, &error)) << error.toStdString();
+    CSampleSet read;
+    ASSERT_TRUE(read.Read(path, &error)) << error.toStdString();
+    EXPECT_EQ(read.ToBytes(), set.ToBytes());
+    EXPECT_EQ(read.samples[1].rect, QRect(1, -1, 11, 20));
+    EXPECT_TRUE(read.samples[1].degraded);
+    EXPECT_TRUE(read.Summary().contains("17\t1\t1\t0"));
+
+    const QByteArray bytes = set.ToBytes();
+    QByteArray wrongSource = bytes;
+    wrongSource[bytes.size() - 22] = 9;
+    const struct {
+        QByteArray bytes;
+        const char* reason;
+    } bad[] = {
+        { bytes.left(bytes.size() - 1), "bytes of samples" },
+        { bytes + "x", "bytes of samples" },
+        { bytes.left(5), "not a sample set" },
+        { "NOTASET!" + bytes.mid(8), "not a sample set" },
+        { bytes.left(16), "truncated" },
+        { wrongSource, "unknown source" },
+    };
+    for (const auto& item : bad) {
+        CSampleSet refused;
+        EXPECT_FALSE(refused.FromBytes(item.bytes, &error));
+        EXPECT_TRUE(error.contains(item.reason)) << error.toStdString() << " / " << item.reason;
+        EXPECT_TRUE(refused.samples.empty());
+    }
+    EXPECT_FALSE(read.Read(folder.filePath("missing.bin"), &error));
+}
+
+} // namespace
+} // namespace ov::samples

@@ -1,0 +1,106 @@
+#include "net-samples/TrainingPage.h"
+
+#include "net-samples/DrawnShapesPage.h"
+#include "net-samples/GlyphSources.h"
+#include "net-samples/SampleRandom.h"
+#include "net-samples/TextGlyphPage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace ov::samples {
+namespace {
+
+bool IsHeadOrNote(int code)
+{
+    return code == kDrawnFilledHead || code == kDrawnHollowHead || code == kDrawnWholeNote;
+}
+
+// The centres of the dark runs of a column inside the rows, top first.
+std::vector<double> DarkRunCentres(const CTrainingPage& page, int x, int top, int bottom)
+{
+    std::vector<double> centres;
+    int start = -1;
+    for (int y = top; y <= bottom + 1; ++y) {
+        const bool dark = y <= bottom && page.Image().constScanLine(y)[x] < 128;
+        if (dark && start < 0)
+            start = y;
+        if (!dark && start >= 0) {
+            centres.push_back((start + y - 1) / 2.0);
+            start = -1;
+        }
+    }
+    return centres;
+}
+
+TEST(TrainingPageTest, DrawnShapesLandOnInkAndStavesHaveTheirSpacing)
+{
+    for (std::uint32_t seed : { 1u, 2u, 3u, 4u }) {
+        CSampleRandom random(seed);
+        const CTrainingPage page = MakeDrawnShapesPage(2, random);
+        ASSERT_FALSE(page.Symbols().empty());
+        int heads = 0;
+        for (const TrainingSymbol& symbol : page.Symbols()) {
+            EXPECT_TRUE(page.Image().rect().contains(symbol.box)) << seed;
+            ASSERT_GE(symbol.staff, 0);
+            if (IsHeadOrNote(symbol.code)) {
+                ++heads;
+                EXPECT_GE(page.DarkShare(symbol.box), 1.0 / 3.0) << "seed " << seed << " code " << symbol.code;
+            }
+        }
+        EXPECT_GT(heads, 4);
+        for (const TrainingStaff& staff : page.Staves()) {
+            EXPECT_GE(staff.spacing, kStaffMinSpacing);
+            EXPECT_LE(staff.spacing, kStaffMaxSpacing);
+            // The staff's start lies left of every symbol: its five lines
+            // alone cross the first column.
+            const int x = static_cast<int>(staff.left) + 1;
+            const int top = static_cast<int>(staff.LineY(0, x) - staff.spacing / 2);
+            const int bottom = static_cast<int>(staff.LineY(4, x) + staff.spacing / 2);
+            const std::vector<double> lines = DarkRunCentres(page, x, top, bottom);
+            ASSERT_EQ(lines.size(), 5u) << seed;
+            for (std::size_t i = 1; i < lines.size(); ++i)
+                EXPECT_NEAR(lines[i] - lines[i - 1], staff.spacing, 1.0) << seed;
+            EXPECT_NEAR(staff.Height(), staff.spacing * 4, 1e-9);
+        }
+    }
+}
+
+TEST(TrainingPageTest, TextGlyphsLandOnInkInTheirDesigns)
+{
+    const std::vector<GlyphFont> fonts = FindGroupFonts(EFontGroup::Text);
+    ASSERT_FALSE(fonts.empty()) << "DejaVu (fonts-dejavu-core) must be installed";
+    const QStringList designs = FontDesigns(fonts);
+    ASSERT_TRUE(designs.contains("DejaVu Sans"));
+    const std::vector<int> digits = { 17, 18, 19, 20, 21, 22, 23, 24, 25, 26 };
+    CSampleRandom random(7);
+    const int skip = static_cast<int>(designs.indexOf("DejaVu Sans"));
+    const CTrainingPage page = MakeTextGlyphPage(fonts, designs, skip, digits, 3, 40, random);
+    ASSERT_EQ(page.Symbols().size(), 40u);
+    for (std::size_t i = 0; i < page.Symbols().size(); ++i) {
+        const TrainingSymbol& symbol = page.Symbols()[i];
+        EXPECT_EQ(symbol.code, digits[(3 + i) % digits.size()]);
+        EXPECT_NE(symbol.design, skip);
+        EXPECT_EQ(symbol.source, ESampleSource::Font);
+        // A digit's box is its ink: every edge row and column holds some.
+        EXPECT_EQ(page.InkBox(symbol.box.adjusted(-3, -3, 3, 3)), symbol.box);
+        EXPECT_GT(page.DarkShare(symbol.box), 0.1);
+    }
+}
+
+TEST(TrainingPageTest, FontListsComeFromThePackagesFileLists)
+{
+    // A list folder without any of the packages finds no fonts.
+    EXPECT_TRUE(FindGroupFonts(EFontGroup::Text, "/nonexistent").empty());
+    EXPECT_TRUE(FontPackages(EFontGroup::Text).contains("fonts-dejavu-core"));
+    EXPECT_TRUE(FontPackages(EFontGroup::Music).contains("lilypond-fonts"));
+    // The notation font is always among the music fonts.
+    const std::vector<GlyphFont> music = FindGroupFonts(EFontGroup::Music, "/nonexistent");
+    ASSERT_EQ(music.size(), 1u);
+    EXPECT_EQ(music.front().path, ":/fonts/Belmor12.ttf");
+}
+
+} // namespace
+} // namespace ov::samples

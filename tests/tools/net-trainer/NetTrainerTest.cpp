@@ -1,0 +1,175 @@
+#include "net-trainer/NetTrainer.h"
+
+#include "net-samples/SampleRandom.h"
+#include "net-samples/SampleSet.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace ov::trainer {
+namespace {
+
+constexpr int kBar = 191;
+constexpr int kNothing = 171;
+
+std::vector<float>& LayerWeights(tarvix::LearnedNet& net, int layer)
+{
+    switch (layer) {
+    case 0: return net.FirstConvolution().Weights();
+    case 1: return net.SecondConvolution().Weights();
+    case 2: return net.FirstFull().Weights();
+    default: return net.SecondFull().Weights();
+    }
+}
+
+std::vector<float>& LayerBiases(tarvix::LearnedNet& net, int layer)
+{
+    switch (layer) {
+    case 0: return net.FirstConvolution().Biases();
+    case 1: return net.SecondConvolution().Biases();
+    case 2: return net.FirstFull().Biases();
+    default: return net.SecondFull().Biases();
+    }
+}
+
+// A dark vertical bar of random width and place, or an empty box.
+samples::CSampleSet BarSet(int count, std::uint32_t seed)
+{
+    samples::CSampleSet set;
+    set.net = "Bars";
+    samples::CSampleRandom random(seed);
+    for (int i = 0; i < count; ++i) {
+        samples::NetSample sample;
+        sample.input.fill(255);
+        sample.code = static_cast<std::int16_t>(i % 2 == 0 ? kBar : kNothing);
+        sample.degraded = i % 4 >= 2;
+        if (sample.code == kBar) {
+            const int width = random.Int(5, 9), left = random.Int(4, 24 - width);
+            for (int y = 2; y < 27; ++y)
+                for (int x = left; x < left + width; ++x)
+                    sample.input[static_cast<std::size_t>(y * 29 + x)] = static_cast<std::uint8_t>(random.Int(0, 60));
+        }
+        set.samples.push_back(sample);
+    }
+    return set;
+}
+
+TEST(NetTrainerTest, GradientsMatchCentralDifferencesInAllFourLayers)
+{
+    TrainerOptions options;
+    options.seed = 12;
+    CNetTrainer trainer("check", { 17, 18, 19, 20 }, options);
+    CTrainingNet& net = trainer.Net();
+    // Larger first-layer weights, so that every layer's gradient is well
+    // above float rounding.
+    for (float& weight : LayerWeights(net, 0))
+        weight *= 3.0f;
+    samples::CSampleRandom random(5);
+    std::vector<std::uint8_t> input(29 * 29);
+    for (std::uint8_t& pixel : input)
+        pixel = static_cast<std::uint8_t>(random.Int(0, 255));
+    const int target = 2;
+    NetValues gradients;
+    gradients.ZeroLike(net);
+    CNetTrainer::Backpropagate(net, input.data(), target, gradients);
+
+    const float step = 1e-2f;
+    int checked = 0;
+    for (int layer = 0; layer < 4; ++layer) {
+        for (bool bias : { false, true }) {
+            std::vector<float>& values = bias ? LayerBiases(net, layer) : LayerWeights(net, layer);
+            const std::vector<float>& analytic = bias ? gradients.biases[static_cast<std::size_t>(layer)] : gradients.weights[static_cast<std::size_t>(layer)];
+            ASSERT_EQ(values.size(), analytic.size());
+            for (int probe = 0; probe < 12; ++probe) {
+                const std::size_t index = static_cast<std::size_t>(random.Int(0, static_cast<int>(values.size()) - 1));
+                const float kept = values[index];
+                values[index] = kept + step;
+                const double up = CNetTrainer::Loss(net, input.data(), target);
+                values[index] = kept - step;
+                const double down = CNetTrainer::Loss(net, input.data(), target);
+                values[index] = kept;
+                const double numeric = (up - down) / (2.0 * step);
+                EXPECT_NEAR(analytic[index], numeric, 2e-3 + 0.03 * std::abs(numeric))
+                    << "layer " << layer << (bias ? " bias " : " weight ") << index;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 96);
+}
+
+TEST(NetTrainerTest, ATinyRunLearnsBarsAndRepeatsItsBlobByteForByte)
+{
+    const samples::CSampleSet set = BarSet(200, 3);
+    TrainerOptions options;
+    options.seed = 8;
+    // Small batches at a brisk rate: 150 steps in all.
+    options.batch = 4;
+    options.learningRate = 0.03f;
+    options.maxEpochs = 3;
+    options.minEpochs = 3;
+    std::vector<float> blobs[2];
+    for (std::vector<float>& blob : blobs) {
+        CNetTrainer trainer("bars", { kBar, kNothing }, options);
+        trainer.Train(set, set, nullptr);
+        EXPECT_EQ(trainer.EpochsDone(), 3);
+        const NetEvaluation evaluation = trainer.Evaluate(set);
+        EXPECT_EQ(evaluation.Accuracy(false), 1.0);
+        EXPECT_EQ(evaluation.Accuracy(true), 1.0);
+        blob = trainer.Blob();
+    }
+    ASSERT_EQ(blobs[0].size(), tarvix::BlobSize(2));
+    EXPECT_EQ(0, std::memcmp(blobs[0].data(), blobs[1].data(), blobs[0].size() * sizeof(float)));
+}
+
+TEST(NetTrainerTest, AResumedRunEndsWhereAnUnbrokenOneDoes)
+{
+    const samples::CSampleSet set = BarSet(64, 4);
+    QTemporaryDir folder;
+    TrainerOptions options;
+    options.seed = 2;
+    options.threads = 1;
+    CNetTrainer unbroken("bars", { kBar, kNothing }, options);
+    unbroken.TrainEpoch(set, 0);
+    unbroken.TrainEpoch(set, 1);
+
+    options.checkpoint = folder.filePath("bars.checkpoint");
+    CNetTrainer first("bars", { kBar, kNothing }, options);
+    first.TrainEpoch(set, 0);
+    ASSERT_TRUE(first.SaveCheckpoint(options.checkpoint));
+    CNetTrainer resumed("bars", { kBar, kNothing }, options);
+    ASSERT_TRUE(resumed.LoadCheckpoint(options.checkpoint));
+    EXPECT_EQ(resumed.EpochsDone(), 1);
+    resumed.TrainEpoch(set, 1);
+    EXPECT_EQ(resumed.Blob(), unbroken.Blob());
+
+    // Another seed's checkpoint is not taken.
+    options.seed = 3;
+    CNetTrainer other("bars", { kBar, kNothing }, options);
+    EXPECT_FALSE(other.LoadCheckpoint(options.checkpoint));
+}
+
+TEST(NetTrainerTest, OneThreadAndTwoGiveTheSameGradientsWithinRounding)
+{
+    const samples::CSampleSet set = BarSet(32, 9);
+    TrainerOptions options;
+    options.seed = 6;
+    options.threads = 1;
+    CNetTrainer one("bars", { kBar, kNothing }, options);
+    options.threads = 2;
+    CNetTrainer two("bars", { kBar, kNothing }, options);
+    one.TrainEpoch(set, 0);
+    two.TrainEpoch(set, 0);
+    const std::vector<float> a = one.Blob(), b = two.Blob();
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        ASSERT_NEAR(a[i], b[i], 1e-5) << i;
+}
+
+} // namespace
+} // namespace ov::trainer
