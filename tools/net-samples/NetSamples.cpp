@@ -2,7 +2,11 @@
 // split, as the recipe table (tools/net-samples/recipes.txt) says.
 //
 //   net-samples --net NAME --split train|heldout --count N --seed S --out FILE [--recipes FILE]
+//   net-samples --list [--recipes FILE]
 //
+// --list prints one line per recipe, tab-separated: class name, name
+// string, family, train count, held-out count, train seed, held-out seed
+// and the recipe row as written (for the training script).
 // NAME is the network's class name (NetDigits) or its name string
 // (digitRecognitionNet). The same arguments give the same bytes. The
 // counts per class go to standard output. Runs headless (the offscreen
@@ -45,8 +49,20 @@ int main(int argc, char** argv)
     const QCommandLineOption seedOption("seed", "The seed of the run.", "seed");
     const QCommandLineOption outOption("out", "The sample set file to write.", "file");
     const QCommandLineOption recipesOption("recipes", "The recipe table.", "file", ov::samples::DefaultRecipePath());
-    parser.addOptions({ netOption, splitOption, countOption, seedOption, outOption, recipesOption });
+    const QCommandLineOption listOption("list", "Lists the recipes.");
+    parser.addOptions({ netOption, splitOption, countOption, seedOption, outOption, recipesOption, listOption });
     parser.process(application);
+
+    std::vector<ov::samples::SampleRecipe> recipes;
+    QString error;
+    if (!ov::samples::ReadRecipes(parser.value(recipesOption), recipes, &error))
+        return SamplesFail(error);
+    if (parser.isSet(listOption)) {
+        for (const ov::samples::SampleRecipe& recipe : recipes)
+            std::printf("%s\t%s\t%s\t%d\t%d\t%u\t%u\t%s\n", qPrintable(recipe.net), qPrintable(recipe.blob), qPrintable(recipe.family),
+                        recipe.trainCount, recipe.heldOutCount, recipe.trainSeed, recipe.heldOutSeed, qPrintable(recipe.row));
+        return 0;
+    }
 
     for (const QCommandLineOption* option : { &netOption, &splitOption, &countOption, &seedOption, &outOption })
         if (!parser.isSet(*option))
@@ -62,10 +78,6 @@ int main(int argc, char** argv)
     if (!ok)
         return SamplesFail("the seed must be a number from 0 to 4294967295");
 
-    std::vector<ov::samples::SampleRecipe> recipes;
-    QString error;
-    if (!ov::samples::ReadRecipes(parser.value(recipesOption), recipes, &error))
-        return SamplesFail(error);
     const ov::samples::SampleRecipe* recipe = ov::samples::FindRecipe(recipes, parser.value(netOption));
     if (recipe == nullptr)
         return SamplesFail("no recipe for network " + parser.value(netOption));

@@ -1,5 +1,6 @@
 #include "net-samples/SampleGenerator.h"
 
+#include "Mac/MacMFC/NotImplemented.h"
 #include "net-samples/DegradePage.h"
 #include "net-samples/DrawnShapesPage.h"
 #include "net-samples/SampleCut.h"
@@ -15,6 +16,7 @@ namespace {
 
 const QString kSourceText = QStringLiteral("text-glyphs");
 const QString kSourceDrawn = QStringLiteral("drawn-shapes");
+const QString kSourceScorePages = QStringLiteral("score-pages");
 const QString kFramingTight = QStringLiteral("tight");
 
 // Symbols per text page, staves per drawn page.
@@ -35,9 +37,14 @@ CSampleGenerator::CSampleGenerator(const SampleRecipe& recipe) : m_recipe(recipe
         if (m_textFonts.empty())
             m_error = "no text font is installed";
     }
-    for (const QString& source : recipe.sources)
-        if (source != kSourceText && source != kSourceDrawn)
+    for (const QString& source : recipe.sources) {
+        if (source == kSourceScorePages) {
+            NotImplementedWarn("CSampleGenerator: score pages drawn from generated MusicXML with the truth of their chunk boxes", __FILE__, __LINE__);
+            m_error = "the source " + source + " is not built yet";
+        } else if (source != kSourceText && source != kSourceDrawn) {
             m_error = "unknown source " + source;
+        }
+    }
     if (recipe.sources.isEmpty())
         m_error = "the recipe names no source";
     if (recipe.framing != kFramingTight)

@@ -6,7 +6,7 @@ namespace ov::samples {
 
 namespace {
 
-constexpr int kRecipeColumns = 11;
+constexpr int kRecipeColumns = 12;
 // The most samples a split may ask for, and the highest class code.
 constexpr int kRecipeMaxCount = 10000000;
 constexpr int kRecipeMaxCode = 255;
@@ -63,9 +63,11 @@ bool ParseRecipes(const QString& text, std::vector<SampleRecipe>& recipes, QStri
         SampleRecipe recipe;
         recipe.net = cells[0];
         recipe.blob = cells[1];
+        recipe.family = cells[2];
         recipe.row = line;
-        if (recipe.net.isEmpty() || recipe.blob.isEmpty())
-            return Fail(error, index + 1, "no network name");
+        if (recipe.net.isEmpty() || recipe.blob.isEmpty() || recipe.family.isEmpty())
+            return Fail(error, index + 1, "no network or family name");
+        cells.removeAt(2);
         if (!ParseCodes(cells[2], recipe.codes))
             return Fail(error, index + 1, "bad class codes \"" + cells[2] + "\"");
         recipe.sources = cells[3].split(',', Qt::SkipEmptyParts);

@@ -4,8 +4,9 @@
 // sample's rectangle is framed, the mix of classes and how many samples and
 // which seeds each split takes. One text file for all networks
 // (tools/net-samples/recipes.txt), a table of '|'-separated columns:
-//   | network | blob name | class codes | sources | framing | degraded share |
-//   | train count | held-out count | train seed | held-out seed | held-out design |
+//   | network | blob name | family | class codes | sources | framing |
+//   | degraded share | train count | held-out count | train seed |
+//   | held-out seed | held-out design |
 // Class codes are numbers and ranges ("17-26", "169,170,171"); sources and
 // framing are the generator's words (SampleGenerator.h); the held-out design
 // is a font family that training leaves out ("-" for none). Lines that do
@@ -22,6 +23,7 @@ namespace ov::samples {
 struct SampleRecipe {
     QString net; // class name, e.g. "NetDigits"
     QString blob; // the network's name string, e.g. "digitRecognitionNet"
+    QString family; // the networks trained together, e.g. "digits"
     std::vector<int> codes; // class codes of the outputs, in output order
     QStringList sources;
     QString framing;

@@ -18,10 +18,10 @@ namespace ov::samples {
 namespace {
 
 const char* kDigitRecipes =
-    "| network | blob name | class codes | sources | framing | degraded share | train count | held-out count | train seed | held-out seed | held-out design |\n"
-    "|---|---|---|---|---|---|---|---|---|---|---|\n"
-    "| NetDigits | digitRecognitionNet | 17-26 | text-glyphs | tight | 0.5 | 100 | 50 | 3 | 4 | DejaVu Serif |\n"
-    "| Shapes | shapesNet | 15,169-171,191 | drawn-shapes | tight | 0.5 | 100 | 50 | 5 | 6 | - |\n";
+    "| network | blob name | family | class codes | sources | framing | degraded share | train count | held-out count | train seed | held-out seed | held-out design |\n"
+    "|---|---|---|---|---|---|---|---|---|---|---|---|\n"
+    "| NetDigits | digitRecognitionNet | digits | 17-26 | text-glyphs | tight | 0.5 | 100 | 50 | 3 | 4 | DejaVu Serif |\n"
+    "| Shapes | shapesNet | shapes | 15,169-171,191 | drawn-shapes | tight | 0.5 | 100 | 50 | 5 | 6 | - |\n";
 
 SampleRecipe Recipe(const QString& name)
 {
@@ -47,17 +47,17 @@ TEST(SampleSetTest, TheRecipeTableOfTheToolsParses)
 
 TEST(SampleSetTest, MalformedRecipeRowsAreRefusedWithTheirLine)
 {
-    const char* header = "| network | blob name | class codes | sources | framing | degraded share | train count | held-out count | train seed | held-out seed | held-out design |\n";
+    const char* header = "| network | blob name | family | class codes | sources | framing | degraded share | train count | held-out count | train seed | held-out seed | held-out design |\n";
     const struct {
         const char* row;
         const char* reason;
     } cases[] = {
-        { "| A | a | 17-26 | text-glyphs | tight | 0.5 | 10 | 10 | 1 | 2 |\n", "columns" },
-        { "| A | a | 26-17 | text-glyphs | tight | 0.5 | 10 | 10 | 1 | 2 | - |\n", "class codes" },
-        { "| A | a | 17-999 | text-glyphs | tight | 0.5 | 10 | 10 | 1 | 2 | - |\n", "class codes" },
-        { "| A | a | 17 | text-glyphs | tight | 1.5 | 10 | 10 | 1 | 2 | - |\n", "degraded share" },
-        { "| A | a | 17 | text-glyphs | tight | 0.5 | -1 | 10 | 1 | 2 | - |\n", "count" },
-        { "| A | a | 17 | text-glyphs | tight | 0.5 | 10 | 10 | 1 | 1 | - |\n", "seeds" },
+        { "| A | a | f | 17-26 | text-glyphs | tight | 0.5 | 10 | 10 | 1 | 2 |\n", "columns" },
+        { "| A | a | f | 26-17 | text-glyphs | tight | 0.5 | 10 | 10 | 1 | 2 | - |\n", "class codes" },
+        { "| A | a | f | 17-999 | text-glyphs | tight | 0.5 | 10 | 10 | 1 | 2 | - |\n", "class codes" },
+        { "| A | a | f | 17 | text-glyphs | tight | 1.5 | 10 | 10 | 1 | 2 | - |\n", "degraded share" },
+        { "| A | a | f | 17 | text-glyphs | tight | 0.5 | -1 | 10 | 1 | 2 | - |\n", "count" },
+        { "| A | a | f | 17 | text-glyphs | tight | 0.5 | 10 | 10 | 1 | 1 | - |\n", "seeds" },
     };
     for (const auto& item : cases) {
         std::vector<SampleRecipe> recipes;
