@@ -180,10 +180,10 @@ PageDegradation DegradePage(QImage& page, std::uint32_t seed)
     done.warp = random.Chance(0.5) ? random.Uniform(0.2, kDegradeMaxWarp) : 0.0;
     done.morphology = random.Chance(0.3) ? (random.Chance(0.5) ? -1 : 1) : 0;
     done.blur = random.Uniform(kDegradeMinBlur, kDegradeMaxBlur);
-    done.gamma = random.Uniform(0.6, 1.6);
+    done.gamma = random.Uniform(0.7, 1.4);
     done.noise = random.Uniform(0.0, 18.0);
     done.specks = static_cast<int>(page.width() * static_cast<double>(page.height()) * random.Uniform(0.0, 1e-4));
-    done.threshold = random.Chance(0.3) ? random.Int(110, 165) : -1;
+    done.threshold = random.Chance(0.3) ? random.Int(110, 150) : -1;
 
     const QPointF centre(page.width() / 2.0, page.height() / 2.0);
     done.transform = QTransform().translate(centre.x(), centre.y()).rotate(done.rotation).translate(-centre.x(), -centre.y());

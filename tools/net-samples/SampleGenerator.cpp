@@ -24,6 +24,19 @@ constexpr int kTextGlyphsPerPage = 96;
 constexpr int kDrawnStavesPerPage = 4;
 // How far around its mapped truth box a degraded symbol's ink is sought.
 constexpr int kFrameSearchMargin = 2;
+// The least overlap (intersection over union) of a degraded symbol's ink
+// box with its mapped clean box: below it the degradation merged the symbol
+// with specks or wore it away to a few pixels, and no rule of a caller
+// would frame it as that symbol.
+constexpr double kFrameMinOverlap = 0.6;
+
+double Overlap(const QRect& a, const QRect& b)
+{
+    const QRect both = a.intersected(b);
+    const double common = both.isEmpty() ? 0.0 : static_cast<double>(both.width()) * both.height();
+    const double all = static_cast<double>(a.width()) * a.height() + static_cast<double>(b.width()) * b.height() - common;
+    return all > 0 ? common / all : 0.0;
+}
 // Pages made without a single sample before a run gives up.
 constexpr int kMaxBarrenPages = 50;
 
@@ -91,8 +104,9 @@ QRect CSampleGenerator::Frame(const CTrainingPage& cut, const QRect& truth, cons
 {
     if (degradation == nullptr)
         return truth;
-    const QRect around = degradation->ApplyToBox(truth).adjusted(-kFrameSearchMargin, -kFrameSearchMargin, kFrameSearchMargin, kFrameSearchMargin);
-    return cut.InkBox(around);
+    const QRect mapped = degradation->ApplyToBox(truth);
+    const QRect ink = cut.InkBox(mapped.adjusted(-kFrameSearchMargin, -kFrameSearchMargin, kFrameSearchMargin, kFrameSearchMargin));
+    return Overlap(ink, mapped) >= kFrameMinOverlap ? ink : QRect();
 }
 
 CSampleSet CSampleGenerator::Generate(ESampleSplit split, int count, std::uint32_t seed)

@@ -47,7 +47,8 @@ public:
     CTrainingPage MakePage(ESampleSplit split, std::uint32_t pageSeed, PageDegradation* degradation = nullptr, bool* degraded = nullptr) const;
 
     // The rectangle the recipe's framing gives a symbol on the page as cut
-    // (degraded or not); empty when the symbol left no ink there.
+    // (degraded or not); empty when the degradation left no ink there or
+    // ink of another shape (merged with specks, worn to a few pixels).
     QRect Frame(const CTrainingPage& cut, const QRect& truth, const PageDegradation* degradation) const;
 
 private:

@@ -34,7 +34,7 @@ struct TrainerOptions {
     int maxEpochs = 40;
     int batch = 32;
     float learningRate = 0.05f; // of the first epoch
-    float rateFall = 0.85f; // factor per epoch
+    float rateFall = 0.9f; // factor per epoch
     float momentum = 0.9f;
     int threads = 2;
     double goalClean = 0.98; // least accuracy of every class, clean held-out
