@@ -54,6 +54,16 @@ inline std::uint8_t PaperBits(std::uint8_t stored, bool inkClear, int firstPixel
     return bits;
 }
 
+// Pages the tables cannot describe are refused before building (logged).
+bool Refused(const std::uint8_t* pixels, const CRleGeometry& geometry)
+{
+    if (pixels != nullptr && CRlePage::CanBuild(geometry))
+        return false;
+    qCCritical(lcRecognition) << "run tables: a page of" << geometry.width << "x" << geometry.height
+                              << "pixels is refused";
+    return true;
+}
+
 } // namespace
 
 CRlePage::CRlePage(const CRleGeometry* geometry, const std::int16_t* sixth, const std::int16_t* unit)
@@ -75,10 +85,8 @@ std::size_t CRlePage::BuildRowTable(const std::uint8_t* pixels, Table& table) co
 {
     const CRleGeometry& g = *m_pGeometry;
     table.clear();
-    if (pixels == nullptr || !CanBuild(g)) {
-        qCCritical(lcRecognition) << "run tables: a page of" << g.width << "x" << g.height << "pixels is refused";
+    if (Refused(pixels, g))
         return 0;
-    }
     const int width = g.width;
     const int height = g.height;
     const int rowBytes = g.rowBytes;
@@ -153,10 +161,8 @@ std::size_t CRlePage::BuildColumnTable(const std::uint8_t* pixels, Table& table)
 {
     const CRleGeometry& g = *m_pGeometry;
     table.clear();
-    if (pixels == nullptr || !CanBuild(g)) {
-        qCCritical(lcRecognition) << "run tables: a page of" << g.width << "x" << g.height << "pixels is refused";
+    if (Refused(pixels, g))
         return 0;
-    }
     const int width = g.width;
     const int height = g.height;
     const int rowBytes = g.rowBytes;

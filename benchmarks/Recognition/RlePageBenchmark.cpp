@@ -4,12 +4,12 @@
 
 #include "../ImageEditor/BenchmarkPage.h"
 
+#include "ImageEditor/HeldImage.h"
 #include "ImageEditor/ImageRecord.h"
 #include "Recognition/PageRecognizer.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstddef>
 
 namespace ov {
 namespace {
@@ -20,9 +20,7 @@ ImageRecord* HeldBenchmarkPage()
     static ImageRecord* held = [] {
         ImageRecord* copy = NewImageRecord();
         CopyImage(copy, BenchmarkPage());
-        std::uint8_t* bits = GetImageBits(copy);
-        for (std::size_t i = 0; i < std::size_t(copy->stride) * GetImageHeight(copy); ++i)
-            bits[i] = static_cast<std::uint8_t>(~bits[i]);
+        InvertRecord(copy);
         return copy;
     }();
     return held;

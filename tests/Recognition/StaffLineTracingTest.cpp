@@ -1,11 +1,8 @@
 #include "Recognition/PageRecognizer.h"
 
-#include "ImageEditor/ImageRecord.h"
 #include "Recognition/StaffTestPages.h"
 
 #include <gtest/gtest.h>
-
-#include <QImage>
 
 #include <vector>
 
@@ -84,13 +81,7 @@ TEST(StaffLineTracingTest, TheRenderedPianoScoreGivesItsStaves)
 {
     for (const int dpi : {300, 150}) {
         SCOPED_TRACE(dpi);
-        QImage grey = test::RenderedScorePage(dpi);
-        RecordPtr page(test::NewBilevelRecord(grey, 128));
-        std::uint8_t* bits = GetImageBits(page.get());
-        for (std::size_t i = 0; i < std::size_t(page->stride) * GetImageHeight(page.get()); ++i)
-            bits[i] = static_cast<std::uint8_t>(~bits[i]);
-        SetImageXDpi(page.get(), dpi);
-        SetImageYDpi(page.get(), dpi);
+        RecordPtr page = test::HeldBilevelPage(test::RenderedScorePage(dpi), dpi);
         CPageRecognizer recognizer;
         ASSERT_TRUE(recognizer.SetPage(page.get()));
         ASSERT_EQ(recognizer.PrepareStaffFinding(), 1);

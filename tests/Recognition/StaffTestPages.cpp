@@ -1,5 +1,6 @@
 #include "Recognition/StaffTestPages.h"
 
+#include "ImageEditor/HeldImage.h"
 #include "ImageEditor/ImageRecord.h"
 
 #include <QImage>
@@ -55,15 +56,16 @@ RecordPtr DrawStaffPage(const SStaffPageLayout& layout)
             }
         }
     }
-    page.setDotsPerMeterX(PelsPerMeterFromDpi(layout.dpi));
-    page.setDotsPerMeterY(PelsPerMeterFromDpi(layout.dpi));
-    RecordPtr record(NewBilevelRecord(page, 128));
+    return HeldBilevelPage(page, layout.dpi);
+}
+
+RecordPtr HeldBilevelPage(const QImage& grey, int dpi)
+{
+    RecordPtr record(NewBilevelRecord(grey, 128));
     // The held convention: paper in set bits.
-    std::uint8_t* bits = GetImageBits(record.get());
-    for (std::size_t i = 0; i < std::size_t(record->stride) * GetImageHeight(record.get()); ++i)
-        bits[i] = static_cast<std::uint8_t>(~bits[i]);
-    SetImageXDpi(record.get(), layout.dpi);
-    SetImageYDpi(record.get(), layout.dpi);
+    InvertRecord(record.get());
+    SetImageXDpi(record.get(), dpi);
+    SetImageYDpi(record.get(), dpi);
     return record;
 }
 

@@ -8,6 +8,7 @@
 
 #include "ImageEditor/TestPages.h"
 
+#include <QImage>
 #include <QRect>
 
 #include <vector>
@@ -42,6 +43,8 @@ struct SStaffPageLayout {
 };
 
 RecordPtr DrawStaffPage(const SStaffPageLayout& layout);
+// A grey picture (ink dark) as a held bilevel page of the resolution.
+RecordPtr HeldBilevelPage(const QImage& grey, int dpi);
 // The top row of a staff's line at column x on the drawn (skewed) page.
 double DrawnLineY(const SStaffPageLayout& layout, const SDrawnStaff& staff, int line, double x);
 // Five-line staves of the spacing and thickness from `firstTop` down, each
