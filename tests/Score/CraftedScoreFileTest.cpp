@@ -5,6 +5,7 @@
 // which catches a link left to freed memory).
 
 #include "Score/Chunks/ArpeggioChunk.h"
+#include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Parts/Part.h"
@@ -12,13 +13,16 @@
 #include "Score/Spans/ArcTestSupport.h"
 #include "Score/Spans/GlissChunkData.h"
 #include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -133,6 +137,8 @@ struct CraftedCase {
     bool loads;
     // What the loaded score must show, when it loads.
     std::function<void(CScore&)> check;
+    // Loaded by documents with settings, which the file's settings reach.
+    bool withSettings = false;
 };
 
 class CraftedScoreFileTest : public testing::TestWithParam<CraftedCase> {};
@@ -141,7 +147,7 @@ TEST_P(CraftedScoreFileTest, LoadsWithItsDocumentedResultAndClosesCleanly)
 {
     const std::vector<BYTE> crafted = GetParam().craft();
     ASSERT_FALSE(crafted.empty());
-    test::FakeScoreDocument document;
+    test::FakeScoreDocument document(GetParam().withSettings);
     {
         CScore score;
         ASSERT_EQ(test::ArcLoad(score, crafted, &document), GetParam().loads);
@@ -150,7 +156,7 @@ TEST_P(CraftedScoreFileTest, LoadsWithItsDocumentedResultAndClosesCleanly)
         GetParam().check(score);
         // What loads saves, and loads again to the same bytes.
         const std::vector<BYTE> saved = test::SavedScoreBytes(score);
-        test::FakeScoreDocument againDocument;
+        test::FakeScoreDocument againDocument(GetParam().withSettings);
         CScore again;
         ASSERT_TRUE(test::ArcLoad(again, saved, &againDocument));
         EXPECT_EQ(test::SavedScoreBytes(again), saved);
@@ -175,6 +181,28 @@ void ExpectNoGlissando(CScore& score)
 }
 
 constexpr DWORD kWide = 0x7FFFFFFF;
+
+constexpr UINT kFirstBarNumberSetting = 8242;
+
+// The crafted score saved by a document whose first bar has the number.
+std::vector<BYTE> FirstBarNumbered(int number)
+{
+    CraftedScore built;
+    EXPECT_TRUE(built.IsComplete());
+    test::FakeScoreDocument withSettings(true);
+    built.score.grid.document.settings = std::move(withSettings.settings);
+    built.score.grid.document.settings->SetOptionInt(kFirstBarNumberSetting, number);
+    return built.score.Save();
+}
+
+// The bars count up to the largest number and stay there.
+void ExpectBarsNumberedUpToTheLargest(CScore& score)
+{
+    const CSystemManager* grid = score.GetPart(0)->GetSystemManager();
+    ASSERT_EQ(grid->GetSystemCount(), 2);
+    EXPECT_EQ(grid->GetSystem(0)->GetRightBarline()->GetMeasureNumber(), INT_MAX);
+    EXPECT_EQ(grid->GetSystem(1)->GetRightBarline()->GetMeasureNumber(), INT_MAX);
+}
 
 // A tie from the upper staff's lower head to the head of its second chord,
 // its point given the height.
@@ -244,6 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
                              CNoteChunk::kFlat, 1, 0x41);
                      },
                      false, nullptr },
+        CraftedCase{ "FirstBarNumberedJustBelowTheLargest", [] { return FirstBarNumbered(INT_MAX - 1); }, true,
+                     ExpectBarsNumberedUpToTheLargest, true },
         CraftedCase{ "TieControlHeightPastTwoCodes",
                      [] {
                          return WithFieldReplaced([](CraftedScore& s, int value) { TieWithHeight(s, 1, value); },

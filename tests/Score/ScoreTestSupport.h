@@ -66,8 +66,9 @@ private:
 // score and the editing operations ask of it.
 class FakeScoreDocument : public IScoreDocument, public IOperationDocument {
 public:
-    // With settings, the document's option set holds the integer 8201 and
-    // the boolean 8198, its value set the integer 1000.
+    // With settings, the document's option set holds the integers 8201 and
+    // 8242 (the first bar's number) and the boolean 8198, its value set the
+    // integer 1000.
     explicit FakeScoreDocument(bool withSettings = false)
     {
         if (!withSettings)
@@ -75,6 +76,7 @@ public:
         settings = std::make_unique<IPropertiesOwner>();
         settings->BeginOptionDefinitions(false);
         settings->DefineInt(8201, false, 10);
+        settings->DefineInt(8242, false, 1);
         settings->DefineBool(8198, false, false);
         settings->BeginValueDefinitions(false);
         settings->DefineInt(1000, false, 5);
