@@ -5,6 +5,7 @@
 #include "Score/Parts/Part.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Score.h"
+#include "Score/ScoreTestSupport.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
@@ -195,6 +196,25 @@ TEST_F(ScoreBuilderTest, ColumnsAndMeasuresAreFoundByTheirOffset)
     EXPECT_EQ(measures, std::vector<CMeasure*>{ measure });
     builder->ResetCursor(0);
     EXPECT_EQ(builder->FindColumnAt(0, 0, &offset), nullptr);
+}
+
+TEST_F(ScoreBuilderTest, TheDocumentGivesTheIdsButNoUndoStepAndNoChange)
+{
+    test::FakeScoreDocument document;
+    document.idCounter = 500;
+    CScore score;
+    score.SetDocument(&document);
+    {
+        CScoreBuilder builder(&score, 0);
+        builder.BeginPart();
+        builder.BeginPage(nullptr, 1, CPageTemplate(), kUnitDpi);
+        builder.SetPageStaves(BuilderTable({ BuilderStaff(100, 5, 20, kStaveLinkDown), BuilderStaff(300) }));
+        builder.EndPage();
+        EXPECT_GT(builder.GetPart()->GetId(), 500U);
+    }
+    EXPECT_GT(document.idCounter, 500);
+    EXPECT_FALSE(document.modified) << "the page score is built outside the document's history";
+    score.SetDocument(nullptr);
 }
 
 TEST_F(ScoreBuilderTest, BuildersOnOneCounterDrawDistinctIds)
