@@ -33,6 +33,7 @@
 namespace ov {
 
 class CBarlineChunk;
+class CBeamChunkData;
 class CClefChunk;
 class CJumpChunk;
 class CKeySignatureChunk;
@@ -151,9 +152,13 @@ public:
     // A rest at x, placed by the rectangle's bottom (codes below 4) or
     // middle; none far outside the staff.
     virtual CRestChunk* AddRest(int n, int x, int code, int dots, const CRect& rect);
-    // A vertical event at x with a stem of the duration code and dots; the
-    // stem becomes the current stem that AddNote fills.
-    virtual CStemChunk* AddBeamedStem(int n, int x, int code, int dots, bool up);
+    // A beam on the staff of cursor n, its ends at the staff positions of
+    // the two ys.
+    virtual CBeamChunkData* AddBeam(int n, int startY, int endY);
+    // A vertical event at x with a stem of the duration code and dots,
+    // joined to the beam when one is given; the stem becomes the current
+    // stem that AddNote fills.
+    virtual CStemChunk* AddBeamedStem(int n, int x, int code, int dots, bool up, CBeamChunkData* beam = nullptr);
     // A note on the current stem: position step + 32640 on the own staff
     // (selector 0), the staff above (< 0) or below (> 0); head kinds 8, 32,
     // 48, 128 and 192 kept, others 0.

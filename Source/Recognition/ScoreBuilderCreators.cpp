@@ -17,6 +17,7 @@
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/RecogRect.h"
+#include "Score/Spans/BeamChunkData.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 
@@ -32,6 +33,8 @@ constexpr int kOwnStaff = 0x80000;
 constexpr int kClefChange = 0x80;
 // A position inside the measure.
 constexpr int kMeasureEnd = 0x8000;
+// A span's height on its own staff.
+constexpr int kSpanOwnStaff = 0x8000000;
 
 } // namespace
 
@@ -153,7 +156,23 @@ CRestChunk* CScoreBuilder::AddRest(int n, int x, int code, int dots, const CRect
     return rest;
 }
 
-CStemChunk* CScoreBuilder::AddBeamedStem(int n, int x, int code, int dots, bool up)
+CBeamChunkData* CScoreBuilder::AddBeam(int n, int startY, int endY)
+{
+    const int system = GetSystemIndex(n);
+    if (system < 0 || system >= static_cast<int>(m_pageColumns.size()))
+        return nullptr;
+    const CMeasure* measure = VisibleMeasure(m_pageColumns[static_cast<std::size_t>(system)], GetStaffIndex(n));
+    if (measure == nullptr || measure->GetStaff() == nullptr)
+        return nullptr;
+    CBeamChunkData* beam = CBeamChunkData::Create(m_pRecorder.get(), *measure->GetStaff());
+    if (beam == nullptr)
+        return nullptr;
+    beam->SetStartHeight(*m_pRecorder, StaffStep(n, startY) | kSpanOwnStaff);
+    beam->SetEndHeight(*m_pRecorder, StaffStep(n, endY) | kSpanOwnStaff);
+    return beam;
+}
+
+CStemChunk* CScoreBuilder::AddBeamedStem(int n, int x, int code, int dots, bool up, CBeamChunkData* beam)
 {
     int offset = 0;
     CMeasure* measure = MeasureAtPixel(n, x, &offset);
@@ -167,6 +186,8 @@ CStemChunk* CScoreBuilder::AddBeamedStem(int n, int x, int code, int dots, bool 
     if (stem == nullptr)
         return nullptr;
     stem->SetParamRaw(CDurationChunk::kParamDots, dots);
+    if (beam != nullptr)
+        beam->AssociateWithSpan(*stem);
     m_pCurrentStem = stem;
     return stem;
 }

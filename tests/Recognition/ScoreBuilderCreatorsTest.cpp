@@ -14,6 +14,7 @@
 #include "Score/Measures/Measure.h"
 #include "Score/Score.h"
 #include "Score/Format/ScoreKind.h"
+#include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/LongChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/TrillChunkData.h"
@@ -255,6 +256,20 @@ TEST_F(ScoreBuilderCreatorsTest, SpansRunFromTheLeftToTheRightEnd)
     }
 }
 
+TEST_F(ScoreBuilderCreatorsTest, BeamedStemsJoinTheirBeam)
+{
+    CBeamChunkData* beam = m_builder->AddBeam(0, 60, 80);
+    ASSERT_NE(beam, nullptr);
+    EXPECT_EQ(beam->GetStartHeight(), m_builder->GetStaffGeometry(0)->VerticalPosition(60) | 0x8000000);
+    EXPECT_EQ(beam->GetEndHeight(), m_builder->GetStaffGeometry(0)->VerticalPosition(80) | 0x8000000);
+    CStemChunk* first = m_builder->AddBeamedStem(0, PageX(0x1000), 5, 0, true, beam);
+    CStemChunk* second = m_builder->AddBeamedStem(0, PageX(0x2000), 5, 0, true, beam);
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    EXPECT_EQ(beam->GetStemCount(), 2);
+    EXPECT_EQ(beam->GetFirstStem(), first);
+    EXPECT_EQ(beam->GetLastStem(), second);
+}
+
 TEST_F(ScoreBuilderCreatorsTest, APageOfTheCreatorsSavesAndReloads)
 {
     ASSERT_NE(m_builder->AddClef(0, CRect(110, 90, 130, 190), 1), nullptr);
@@ -274,6 +289,11 @@ TEST_F(ScoreBuilderCreatorsTest, APageOfTheCreatorsSavesAndReloads)
     ASSERT_NE(m_builder->AddJump(0, CRect(1900, 40, 1940, 60), 6), nullptr);
     ASSERT_NE(m_builder->AddHairpin(0, CRect(300, 200, 900, 220), false), nullptr);
     ASSERT_NE(m_builder->AddOttava(0, CRect(1200, 20, 1800, 40)), nullptr);
+    CBeamChunkData* beam = m_builder->AddBeam(0, 60, 70);
+    ASSERT_NE(m_builder->AddBeamedStem(0, 1600, 5, 0, true, beam), nullptr);
+    ASSERT_NE(m_builder->AddNote(4, 0, 0, CRect(1590, 130, 1610, 150)), nullptr);
+    ASSERT_NE(m_builder->AddBeamedStem(0, 1650, 5, 0, true, beam), nullptr);
+    ASSERT_NE(m_builder->AddNote(5, 0, 0, CRect(1640, 120, 1660, 140)), nullptr);
     m_builder->EndPage();
     test::ExpectScoreReloads(m_score, "a recognised page");
 }
