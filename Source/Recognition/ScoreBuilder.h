@@ -38,6 +38,7 @@ class CClefChunk;
 class CJumpChunk;
 class CKeySignatureChunk;
 class CLongChunkData;
+class CLongPedalChunkData;
 class CMeasure;
 class CNoteChunk;
 class COperationRecorder;
@@ -219,6 +220,10 @@ public:
     virtual CLongChunkData* AddCrescendo(int n, const CRect& rect, int kind);
     virtual CLongChunkData* AddAccelerando(int n, const CRect& rect, int kind);
     virtual CLongChunkData* AddOttava(int n, const CRect& rect);
+    // A pedal line (kind 8) from the left x to the right x with a change
+    // step at each listed x; placed by the rectangle's bottom, as high as
+    // the rectangle.
+    virtual CLongPedalChunkData* AddLongPedal(int n, const CRect& rect, const std::vector<int>& steps);
 
     // ---- record ----
     CScore* GetScore() const { return m_pScore; }

@@ -1,6 +1,6 @@
 // CScoreBuilder: the creators of spanners between two places of a staff:
-// trills, tuplets, hairpins, crescendo and accelerando words, and octave
-// lines.
+// trills, tuplets, hairpins, crescendo and accelerando words, octave
+// lines and pedal lines.
 
 #include "Recognition/ScoreBuilder.h"
 
@@ -11,6 +11,8 @@
 #include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/LongChunkData.h"
+#include "Score/Spans/LongPedalChunkData.h"
+#include "Score/Spans/LongPedalStepChunk.h"
 #include "Score/Spans/TrillChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
 
@@ -25,6 +27,9 @@ constexpr int kSpanOwnStaff = 0x8000000;
 // Ten staff steps below the middle of the staff: a bracket below the notes.
 constexpr int kBracketBelow = 0x87FFA00;
 constexpr int kLastPosition = 0x7FFF;
+
+// The pedal line that recognition makes.
+constexpr int kRecognizedPedalLine = 8;
 
 // Octave lines: the kind above the staff (8va) and below it (8vb).
 constexpr int kOttavaAbove = 5;
@@ -77,6 +82,32 @@ CLongChunkData* CScoreBuilder::AddOttava(int n, const CRect& rect)
 {
     const int middle = StaffStep(n, (rect.top + rect.bottom) / 2);
     return AddSpan(n, rect, { "al8-", "al8[", "al8]" }, middle < 0x800401 ? kOttavaBelow : kOttavaAbove, 0, false);
+}
+
+CLongPedalChunkData* CScoreBuilder::AddLongPedal(int n, const CRect& rect, const std::vector<int>& steps)
+{
+    int startOffset = 0;
+    int endOffset = 0;
+    CMeasure* start = MeasureAtPixel(n, rect.left, &startOffset);
+    CMeasure* end = MeasureAtPixel(n, rect.right, &endOffset);
+    if (start == nullptr || end == nullptr)
+        return nullptr;
+    CLongPedalChunkData* line = CLongPedalChunkData::Create(
+        *m_pRecorder, kRecognizedPedalLine, *start, std::clamp(GetMeasureFraction(start, startOffset), 0, 0x8000),
+        *end, std::clamp(GetMeasureFraction(end, endOffset), 0, 0x8000));
+    if (line == nullptr)
+        return nullptr;
+    for (const int x : steps) {
+        int offset = 0;
+        CMeasure* measure = MeasureAtPixel(n, x, &offset);
+        if (measure != nullptr)
+            CLongPedalStepChunk::Create(*m_pRecorder, *measure,
+                                        std::clamp(GetMeasureFraction(measure, offset), 0, 0x8000), *line);
+    }
+    const int bottom = StaffStep(n, rect.bottom);
+    line->SetBasePitchDirect(bottom | kSpanOwnStaff);
+    line->SetHeightDirect(StaffStep(n, rect.top) - bottom);
+    return line;
 }
 
 CTrillChunkData* CScoreBuilder::AddTrill(int n, const CRect& rect)

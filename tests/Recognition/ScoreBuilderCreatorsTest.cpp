@@ -17,6 +17,7 @@
 #include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/LongChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
+#include "Score/Spans/LongPedalChunkData.h"
 #include "Score/Spans/TrillChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
 #include "Score/Chunks/BarlineChunk.h"
@@ -289,6 +290,9 @@ TEST_F(ScoreBuilderCreatorsTest, APageOfTheCreatorsSavesAndReloads)
     ASSERT_NE(m_builder->AddJump(0, CRect(1900, 40, 1940, 60), 6), nullptr);
     ASSERT_NE(m_builder->AddHairpin(0, CRect(300, 200, 900, 220), false), nullptr);
     ASSERT_NE(m_builder->AddOttava(0, CRect(1200, 20, 1800, 40)), nullptr);
+    CLongPedalChunkData* pedal = m_builder->AddLongPedal(0, CRect(200, 230, 1800, 260), { 700, 1300 });
+    ASSERT_NE(pedal, nullptr);
+    EXPECT_EQ(pedal->GetSteps().size(), 4U) << "first and last step and the two changes";
     CBeamChunkData* beam = m_builder->AddBeam(0, 60, 70);
     ASSERT_NE(m_builder->AddBeamedStem(0, 1600, 5, 0, true, beam), nullptr);
     ASSERT_NE(m_builder->AddNote(4, 0, 0, CRect(1590, 130, 1610, 150)), nullptr);
