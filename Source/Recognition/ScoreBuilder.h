@@ -32,9 +32,11 @@
 
 namespace ov {
 
+class CArpeggioChunk;
 class CBarlineChunk;
 class CBeamChunkData;
 class CClefChunk;
+class CDurationChunk;
 class CJumpChunk;
 class CKeySignatureChunk;
 class CLongChunkData;
@@ -167,6 +169,11 @@ public:
     // The stem's length: the staff steps between the rectangle's top and
     // bottom, positive for an up stem.
     virtual void SetStemLength(int n, CStemChunk* stem, bool up, const CRect& rect);
+
+    // An arpeggio before the chord from the staff position of the
+    // rectangle's top to its bottom; the previous arpeggio of the same
+    // stroke, when given, continues into it.
+    virtual CArpeggioChunk* AddArpeggio(int n, CDurationChunk* chord, const CRect& rect, CArpeggioChunk* previous);
 
     // ---- column creators (ScoreBuilderColumns.cpp) ----
     // The barline at x: the column's left or right one when x lies within

@@ -7,6 +7,7 @@
 #include "Recognition/ScoreBuilder.h"
 
 #include "Mac/MacMFC/Rect.h"
+#include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -213,6 +214,22 @@ void CScoreBuilder::SetStemLength(int n, CStemChunk* stem, bool up, const CRect&
     const int length = StaffStep(n, rect.top) - StaffStep(n, rect.bottom);
     stem->SetStemLengthRaw(up ? length : -length);
     stem->SetRecogRect(PageRect(rect));
+}
+
+CArpeggioChunk* CScoreBuilder::AddArpeggio(int n, CDurationChunk* chord, const CRect& rect, CArpeggioChunk* previous)
+{
+    CVerticalEventChunk* event = chord != nullptr ? chord->GetVerticalEvent() : nullptr;
+    if (event == nullptr)
+        return nullptr;
+    CArpeggioChunk* arpeggio = CArpeggioChunk::InsertArpeggio(*m_pRecorder, *event, 0);
+    if (arpeggio == nullptr)
+        return nullptr;
+    CArpeggioChunk::SetExtentRecorded(*arpeggio, *m_pRecorder, (StaffStep(n, rect.top) >> 8) | kOwnStaff,
+                                      (StaffStep(n, rect.bottom) >> 8) | kOwnStaff);
+    // A stroke broken by the staves goes on in the chord below.
+    if (previous != nullptr)
+        CArpeggioChunk::LinkRecorded(*previous, *m_pRecorder, *arpeggio);
+    return arpeggio;
 }
 
 } // namespace ov

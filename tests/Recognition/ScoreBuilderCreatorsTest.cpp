@@ -20,6 +20,7 @@
 #include "Score/Spans/LongPedalChunkData.h"
 #include "Score/Spans/TrillChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
+#include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/GridTestSupport.h"
 #include "Score/Systems/System.h"
@@ -269,6 +270,23 @@ TEST_F(ScoreBuilderCreatorsTest, BeamedStemsJoinTheirBeam)
     EXPECT_EQ(beam->GetStemCount(), 2);
     EXPECT_EQ(beam->GetFirstStem(), first);
     EXPECT_EQ(beam->GetLastStem(), second);
+}
+
+TEST_F(ScoreBuilderCreatorsTest, ArpeggiosStandBeforeTheirChordAndContinue)
+{
+    CStemChunk* upper = m_builder->AddBeamedStem(0, PageX(0x2000), 4, 0, true);
+    CStemChunk* lower = m_builder->AddBeamedStem(0, PageX(0x4000), 4, 0, true);
+    ASSERT_TRUE(upper != nullptr && lower != nullptr);
+    EXPECT_EQ(m_builder->AddArpeggio(0, nullptr, CRect(0, 0, 1, 1), nullptr), nullptr);
+    CArpeggioChunk* first = m_builder->AddArpeggio(0, upper, CRect(500, 100, 510, 180), nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetVerticalEvent(), upper->GetVerticalEvent());
+    EXPECT_EQ(first->GetTop(), (m_builder->GetStaffGeometry(0)->VerticalPosition(100) >> 8) | 0x80000);
+    EXPECT_EQ(first->GetBottom(), (m_builder->GetStaffGeometry(0)->VerticalPosition(180) >> 8) | 0x80000);
+    CArpeggioChunk* second = m_builder->AddArpeggio(0, lower, CRect(900, 100, 910, 180), first);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->GetBelow(), second);
+    EXPECT_EQ(second->GetAbove(), first);
 }
 
 TEST_F(ScoreBuilderCreatorsTest, APageOfTheCreatorsSavesAndReloads)
