@@ -4,6 +4,8 @@
 #include "UI/tools/PathParts.h"
 #include "UI/tools/TextHelpers.h"
 
+#include <QtWidgets/QListWidget>
+
 #include <algorithm>
 
 namespace ov {
@@ -60,6 +62,22 @@ bool CFluidSynthSoundfontsManager::IsBuiltIn(int index) const
 void CFluidSynthSoundfontsManager::ResetToBuiltIn()
 {
     m_entries = GetBuiltInSoundfonts();
+}
+
+void CFluidSynthSoundfontsManager::FillList(QListWidget& list)
+{
+    Load();
+    list.clear();
+    for (int index = 0; index < GetCount(); ++index)
+        AddSoundfontItem(list, GetPath(index), IsBuiltIn(index));
+}
+
+void CFluidSynthSoundfontsManager::AddSoundfontItem(QListWidget& list, const CString& path, bool builtIn)
+{
+    auto* item = new QListWidgetItem(GetFileNamePart(path).ToQString(), &list);
+    item->setData(Qt::UserRole, path.ToQString());
+    if (!builtIn)
+        item->setToolTip(path.ToQString());
 }
 
 } // namespace ov

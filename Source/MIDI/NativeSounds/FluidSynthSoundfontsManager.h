@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class QListWidget;
+
 namespace ov {
 
 class CFluidSynthSoundfontsManager final : public CPropertyStringManager {
@@ -40,6 +42,12 @@ public:
     void ResetToBuiltIn();
 
     const std::vector<std::string>& GetEntries() const { return m_entries; }
+
+    // Load, then the list shows one item per entry (AddSoundfontItem).
+    void FillList(QListWidget& list);
+    // An item showing the file name part of the path, with the path as its
+    // user-role data (256) and, unless built in, as its tool tip.
+    static void AddSoundfontItem(QListWidget& list, const CString& path, bool builtIn);
 
 private:
     bool IsIndex(int index) const { return index >= 0 && index < GetCount(); }
