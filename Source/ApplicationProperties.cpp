@@ -1,7 +1,7 @@
 #include "ApplicationProperties.h"
 
 #include "Mac/MacMFC/Collections/ResString.h"
-#include "Mac/MacMFC/NotImplemented.h"
+#include "MIDI/NativeSounds/Vst/VstPluginsModel.h"
 #include "Resources/PropertiesOwner.h"
 #include "Settings/ApplicationSettingTables.h"
 #include "Settings/DocumentSettings.h"
@@ -15,16 +15,17 @@ namespace {
 constexpr UINT kApplicationOptionsTitle = 54017;
 constexpr UINT kSampleFilesFolderName = 63539;
 
-CString ApplicationDefaultText(ESettingDefault source, UINT)
+CString ApplicationDefaultText(ESettingDefault source, UINT id)
 {
     switch (source) {
     case ESettingDefault::kDocumentsFolder:
         return GetStandardFolder(kDocumentsFolder);
     case ESettingDefault::kSampleFilesFolder:
         return GetStandardFolderPath(kDocumentsFolder, LoadResString(kSampleFilesFolderName));
-    case ESettingDefault::kPlugIn:
-        NotImplementedWarn("the software-instrument plug-in model's default choices", __FILE__, __LINE__);
-        return CString();
+    case ESettingDefault::kPlugIn: {
+        const std::pair<CString, CString> defaults = GetDefaultVstPlugins();
+        return id == kVstPluginsLibraryId ? defaults.first : defaults.second;
+    }
     case ESettingDefault::kGiven:
         break;
     }

@@ -23,6 +23,7 @@ const char* __lsan_default_suppressions()
            "leak:ld-linux-x86-64.so\n"
            "leak:libsane-test.so\n"
            "leak:libqoffscreen.so\n"
+           "leak:amsynth_vst.so\n"
            "leak:QPlatformScreen::QPlatformScreen\n"
            "leak:QScreen::QScreen\n"
            "leak:QWindowSystemInterface::handleScreenAdded\n"

@@ -29,7 +29,7 @@ constexpr FilterEntry kFilters[] = {
     {kFilterTiffCcittG4, QT_TRANSLATE_NOOP("OVQtFileDialog", "Tiff CCITT G4 (*.tif *.tiff)")},
     {kFilterTiff, QT_TRANSLATE_NOOP("OVQtFileDialog", "Tiff files (*.tif *.tiff)")},
     {kFilterBitmap, QT_TRANSLATE_NOOP("OVQtFileDialog", "Bitmap (*.bmp)")},
-    {kFilterVstPlugins, QT_TRANSLATE_NOOP("OVQtFileDialog", "VST plugins (*.dll)")},
+    {kFilterVstPlugins, QT_TRANSLATE_NOOP("OVQtFileDialog", "VST plugins (*.so)")},
     {kFilterAiff, QT_TRANSLATE_NOOP("OVQtFileDialog", "Audio Interchange File Format (*.aiff)")},
     {kFilterMp3, QT_TRANSLATE_NOOP("OVQtFileDialog", "MPEG Audio Layer 3 (*.mp3)")},
     {kFilterPdf, QT_TRANSLATE_NOOP("OVQtFileDialog", "Portable Document Format (*.pdf)")},

@@ -187,6 +187,10 @@ public:
     void OnEcho();
     void OnUpdateEcho(CCmdUI* pCmdUI);
     void OnPlaybackSetup();
+    // "VST Playback Setup": after OK the VST device, when there is one,
+    // closes and opens again with the plug-ins now in use; otherwise the
+    // open scores' timing is recomputed.
+    void OnVstPlaybackSetup();
     void OnTaskWindow();
     // The mini console's transport on the active score document.
     void OnTransportPlayPause();

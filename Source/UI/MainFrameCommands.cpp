@@ -4,6 +4,9 @@
 #include "UI/MainFrame.h"
 
 #include "ApplicationProperties.h"
+#include "MIDI/NativeSounds/NativeSoundsDevice.h"
+#include "MIDI/NativeSounds/NativeSoundsPlayer.h"
+#include "MIDI/NativeSounds/Vst/VstPlaybackSetupDialog.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Timer/Timer16.h"
 #include "Mac/MacMFC/App/AfxState.h"
@@ -13,6 +16,7 @@
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
+#include "Orvella4.h"
 #include "QtKit/OVMiniConsoleWidget.h"
 #include "QtKit/OVQtMdiArea.h"
 #include "QtKit/TaskEvent.h"
@@ -53,11 +57,11 @@ bool GetSetting(UINT nId)
     return pSettings != nullptr && pSettings->GetBool(nId);
 }
 
-// The software-instrument device (plug-in slot 4) exists only once the
-// plug-in slots are part of the program.
+constexpr int kVstDeviceIndex = 4;
+
 bool HasVstDevice()
 {
-    return false;
+    return GetNativeSoundsDevice(kVstDeviceIndex) != nullptr;
 }
 
 } // namespace
@@ -106,6 +110,19 @@ void CMainFrame::OnPlaybackSetup()
 {
     NotImplementedWarn("CMainFrame::OnPlaybackSetup: the playback controller and the MIDI device dialog", __FILE__,
                        __LINE__);
+}
+
+void CMainFrame::OnVstPlaybackSetup()
+{
+    CVstPlaybackSetupDialog dialog;
+    const bool confirmed = dialog.DoModal() == IDOK;
+    CNativeSoundsDevice* device = GetNativeSoundsDevice(kVstDeviceIndex);
+    if (confirmed && device != nullptr) {
+        device->Close();
+        device->Open();
+    } else if (auto* app = dynamic_cast<COrvella4App*>(AfxGetApp())) {
+        app->UpdateAllScoreTiming();
+    }
 }
 
 void CMainFrame::OnTaskWindow()

@@ -28,7 +28,7 @@ TEST(OVQtFileDialogTest, FilterStringsFollowTheTableOrder)
         {0x322, "Orvella Files (*.enf);;Music XML (*.xml);;MIDI Format 0 (*.mid);;MIDI Format 1 (*.mid)"},
         {0x5C00, "Tiff Uncompressed (*.tif *.tiff);;Tiff Packbits (*.tif *.tiff);;Tiff CCITT G4 (*.tif *.tiff);;"
                  "Bitmap (*.bmp)"},
-        {0x80000 | 0x8000, "VST plugins (*.dll);;Soundfont (*.sf2)"},
+        {0x80000 | 0x8000, "VST plugins (*.so);;Soundfont (*.sf2)"},
         {0x70000, "Audio Interchange File Format (*.aiff);;MPEG Audio Layer 3 (*.mp3);;"
                   "Portable Document Format (*.pdf)"},
         {0x20C0, "Guitar Chord Library (*.gcl *.GCL);;Custom Instrument Files (*.cif *.CIF);;Tiff files (*.tif *.tiff)"},
