@@ -53,6 +53,7 @@ class CSimpleMeasureChunk;
 class CStemChunk;
 class CString;
 class CSystem;
+class CTextChunk;
 class CTimeSignatureChunk;
 class CTrillChunkData;
 class CTupletChunkData;
@@ -204,6 +205,11 @@ public:
     virtual CSimpleMeasureChunk* AddPedal(int n, const CRect& rect, int kind);
     virtual CSimpleMeasureChunk* AddDynamics(int n, const CRect& rect, int kind);
     virtual CSimpleMeasureChunk* AddTempoSymbol(int n, const CRect& rect, int kind);
+    // A text at the left x's fraction and the staff position of the top:
+    // "%" read for a flat becomes "b", the doubtful-character marks are
+    // cleaned out; its style is the score's recognition style of the
+    // height (pixels, as points) and slant, added when missing.
+    virtual CTextChunk* AddText(int n, const CRect& rect, const CString& text, int height, bool italic);
     // A grace event at x with an eighth stem of half the default length
     // and one note at the step; the note.
     virtual CNoteChunk* AddGraceNotes(int n, int x, int step);

@@ -1,16 +1,22 @@
 // CScoreBuilder: the creators of single symbols in a measure (pedal marks,
-// dynamics, tempo symbols) and of grace notes.
+// dynamics, tempo symbols, texts) and of grace notes.
 
 #include "Recognition/ScoreBuilder.h"
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Rect.h"
+#include "Recognition/RecognitionGeometry.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/SimpleMeasureChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Pagging/TextData.h"
+#include "Score/Score.h"
+#include "Score/Texts/ETextStyleMgr.h"
 
 #include <algorithm>
 
@@ -49,6 +55,31 @@ CSimpleMeasureChunk* CScoreBuilder::AddDynamics(int n, const CRect& rect, int ki
 CSimpleMeasureChunk* CScoreBuilder::AddTempoSymbol(int n, const CRect& rect, int kind)
 {
     return AddSymbol(n, rect, MakeKind("temp"), kind, rect.bottom);
+}
+
+CTextChunk* CScoreBuilder::AddText(int n, const CRect& rect, const CString& text, int height, bool italic)
+{
+    int offset = 0;
+    CMeasure* measure = MeasureAtPixel(n, rect.left, &offset);
+    if (measure == nullptr)
+        return nullptr;
+    // Text recognition reads a flat sign as "%"; its doubtful-character
+    // marks become spaces, so no mark of the text chunk's own survives.
+    CString cleaned = text;
+    cleaned.Replace('%', 'b');
+    CleanRecognizedText(cleaned);
+    CETextStyleMgr& styles = m_pScore->GetTextStyles();
+    const int points = ToScoreUnits(height) / 127;
+    int style = styles.FindRecognitionStyle(points, italic);
+    if (style < 0)
+        style = styles.AddRecognitionStyle(points, italic);
+    CTextChunk* chunk =
+        CreateText(*m_pRecorder, *measure, std::clamp(GetMeasureFraction(measure, offset), 0, 0x8000));
+    if (chunk == nullptr)
+        return nullptr;
+    chunk->SetTextDirect(CTextData(cleaned.ToQString().toStdU32String(), style));
+    chunk->SetPitchDirect(StaffStep(n, rect.top) | kSymbolOwnStaff);
+    return chunk;
 }
 
 CNoteChunk* CScoreBuilder::AddGraceNotes(int n, int x, int step)

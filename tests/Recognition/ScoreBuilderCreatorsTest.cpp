@@ -9,10 +9,13 @@
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/SimpleMeasureChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Pagging/TextData.h"
 #include "Score/Score.h"
+#include "Score/Texts/ETextStyleMgr.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/LongChunkData.h"
@@ -289,6 +292,21 @@ TEST_F(ScoreBuilderCreatorsTest, ArpeggiosStandBeforeTheirChordAndContinue)
     EXPECT_EQ(second->GetAbove(), first);
 }
 
+TEST_F(ScoreBuilderCreatorsTest, TextsReadAFlatForAPercentSignAndShareTheirStyle)
+{
+    // At one unit a pixel, 127 pixels are a point.
+    CTextChunk* text =
+        m_builder->AddText(0, CRect(PageX(0x1000), 20, 600, 60), CString("Allegro in E% ~"), 127 * 7, true);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(QString::fromStdU32String(text->GetText().GetLine(0)).trimmed(), QStringLiteral("Allegro in Eb"));
+    EXPECT_EQ(text->GetPosition(), 0x1000);
+    const int style = text->GetText().GetStyle();
+    EXPECT_EQ(m_score.GetTextStyles().FindRecognitionStyle(7, true), style);
+    CTextChunk* again = m_builder->AddText(0, CRect(PageX(0x3000), 20, 700, 60), CString("dolce"), 127 * 7, true);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetText().GetStyle(), style) << "one style per size and slant";
+}
+
 TEST_F(ScoreBuilderCreatorsTest, APageOfTheCreatorsSavesAndReloads)
 {
     ASSERT_NE(m_builder->AddClef(0, CRect(110, 90, 130, 190), 1), nullptr);
@@ -311,6 +329,7 @@ TEST_F(ScoreBuilderCreatorsTest, APageOfTheCreatorsSavesAndReloads)
     CLongPedalChunkData* pedal = m_builder->AddLongPedal(0, CRect(200, 230, 1800, 260), { 700, 1300 });
     ASSERT_NE(pedal, nullptr);
     EXPECT_EQ(pedal->GetSteps().size(), 4U) << "first and last step and the two changes";
+    ASSERT_NE(m_builder->AddText(0, CRect(300, 10, 600, 40), CString("rit."), 254, false), nullptr);
     CBeamChunkData* beam = m_builder->AddBeam(0, 60, 70);
     ASSERT_NE(m_builder->AddBeamedStem(0, 1600, 5, 0, true, beam), nullptr);
     ASSERT_NE(m_builder->AddNote(4, 0, 0, CRect(1590, 130, 1610, 150)), nullptr);
