@@ -141,6 +141,14 @@ public:
     // Which neighbouring staves a stroke at their left ends joins into one
     // system (links), with the group flags; 1.
     int GetSystems(TStaveTable& table);
+    // Whether the stroke in the window (the gap above the lower staff, or
+    // a staff's cross-section) has the shape of a joining stroke: positive
+    // yes, 0 no, negative for the kinds of doubt. `meanSpacing` is the
+    // threshold of the stroke's own ink.
+    int CheckGapStrokeShape(const TStaveRecord& lower, const CShortRect& window, int meanSpacing);
+    // A stroke joining staves `upper` and `upper` + 1 at their right ends,
+    // confirmed on each by its shape (groupLinks 2, and 4 / 8 for both).
+    void JoinPairAtRight(TStaveTable& table, int upper);
     // Splits the first group of joined staves that shares a wide white gap
     // into left and right parts (copies after the group); 1.
     int SplitStavesAtGaps(TStaveTable& table);

@@ -4,7 +4,6 @@
 
 #include "Recognition/PageRecognizer.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Recognition/ProfileHistogram.h"
 
 #include <algorithm>
@@ -146,8 +145,8 @@ int CPageRecognizer::GetSystems(TStaveTable& table)
     }
 
     // 3. Joins at the right ends, confirmed by the gap stroke's shape.
-    NotImplementedWarn("CPageRecognizer::GetSystems: strokes joining staves at their right ends (CheckGapStrokeShape)",
-                       __FILE__, __LINE__);
+    for (int i = 0; i + 1 < staves; ++i)
+        JoinPairAtRight(table, i);
 
     // 4. Group flags of each chain of joined staves.
     for (int first = 0; first < staves;) {
@@ -177,6 +176,121 @@ int CPageRecognizer::GetSystems(TStaveTable& table)
     if (staves % 2 == 0)
         CompletePairGroups(table);
     return 1;
+}
+
+void CPageRecognizer::JoinPairAtRight(TStaveTable& table, int upper)
+{
+    const int u = m_unit;
+    const int width = GetPageWidth();
+    const int height = GetPageHeight();
+    TStaveRecord& P = table.staves[upper];
+    TStaveRecord& Q = table.staves[upper + 1];
+    const int n = std::max(P.spacing, Q.spacing);
+    const TStaveSample& pLast = P.LastSample();
+    const TStaveSample& qLast = Q.LastSample();
+    int columnsLeft = std::min(P.right, Q.right) - 4 * n;
+    int columnsRight = std::max(P.right, Q.right) + n / 2;
+    for (const TStaveRecord* staff : {&P, &Q}) {
+        if (staff->endBlockInner != 0)
+            columnsRight = std::min(columnsRight, (staff->endBlockInner + staff->endBlockOuter) / 2);
+    }
+    int minimum = 0;
+    int maximum = 0;
+    int mean = 0;
+    auto window = [&](int left, int top, int right, int bottom) {
+        return CShortRect{static_cast<std::int16_t>(std::max(0, left)), static_cast<std::int16_t>(std::max(0, top)),
+                          static_cast<std::int16_t>(std::min(width, right)),
+                          static_cast<std::int16_t>(std::min(height, bottom))};
+    };
+    // Whether the window's column maximum passes half its height.
+    auto counts = [&](const CShortRect& w) {
+        if (w.IsEmpty())
+            return false;
+        m_rlePage.ColumnProfile(w, minimum, maximum, mean, nullptr);
+        return maximum > (w.bottom - w.top) / 2;
+    };
+    const int pFourth = pLast.lineY[std::clamp(std::min(3, pLast.lineCount - 1), 0, kMaxStaffLines - 1)];
+    const int qSecond = qLast.lineY[std::clamp(std::min(1, qLast.lineCount - 1), 0, kMaxStaffLines - 1)];
+    // The stroke's left and right edges, or none.
+    int strokeLeft = -1;
+    int strokeRight = -1;
+    for (int attempt = 0; attempt < 2 && strokeLeft < 0; ++attempt) {
+        const int from = attempt == 0 ? columnsLeft : columnsLeft - 8 * n;
+        if (!counts(window(from, pFourth, columnsRight, pFourth + 3 * P.spacing))
+            || !counts(window(from, qSecond - 3 * Q.spacing, columnsRight, qSecond)))
+            continue;
+        const CShortRect gap = window(from, pLast.BottomLine(), columnsRight, qLast.TopLine());
+        if (gap.IsEmpty())
+            continue;
+        const int h = gap.bottom - gap.top;
+        int level = h / 2 + (m_dpi > 192 ? h / 16 : 0);
+        if (attempt == 1)
+            level = m_dpi <= 192 ? h - h / 2 : h - h / 4;
+        m_profileScratch.assign(std::size_t(gap.right - gap.left), 0);
+        m_rlePage.ColumnProfile(gap, minimum, maximum, mean, m_profileScratch.data());
+        if (maximum <= level || (P.links & kStaveLinkDown) == 0)
+            continue;
+        const std::vector<std::int16_t>& profile = m_profileScratch;
+        const int columns = gap.right - gap.left;
+        const int a = LastIndexAtLeast(3 * level / 4, 0, columns, profile.data());
+        if (a < 0)
+            continue;
+        const int rightLevel = Q.spacing;
+        const int leftLevel = attempt == 0 ? std::max(2 * Q.spacing, maximum - (maximum - mean) / 3) : 2 * Q.spacing;
+        int right = a;
+        while (right + 1 < columns && profile[std::size_t(right + 1)] >= rightLevel)
+            ++right;
+        int left = a;
+        while (left > 0
+               && (profile[std::size_t(left - 1)] >= leftLevel || (left >= 2 && profile[std::size_t(left - 2)] >= leftLevel)))
+            --left;
+        if (right - left + 1 >= u + Q.spacing)
+            continue;
+        strokeLeft = gap.left + left;
+        strokeRight = gap.left + right + 1;
+    }
+    if (strokeLeft < 0)
+        return;
+    if (Q.right - strokeRight >= u && Q.right - strokeRight <= u + Q.spacing)
+        Q.right = Q.LastSample().x = strokeRight;
+
+    // Verified on each staff's own cross-section at the stroke.
+    bool confirmed[2] = {false, false};
+    for (int k = 0; k < 2; ++k) {
+        TStaveRecord& staff = k == 0 ? P : Q;
+        table.SetCurrent(upper + k);
+        TStaveSample section;
+        section.x = (strokeLeft + strokeRight) / 2;
+        GetCurrentStaffLinesAt(table, section);
+        if (section.lineCount < 1)
+            continue;
+        const CShortRect across = window(strokeLeft - 2 * u, section.TopLine(), strokeRight + 2 * u,
+                                         section.BottomLine());
+        if (CheckGapStrokeShape(staff, across, staff.lineInk / 8 + staff.spacing) > 0) {
+            staff.groupLinks |= 0x2;
+            confirmed[k] = true;
+        }
+    }
+    if (confirmed[0] && confirmed[1]) {
+        P.groupLinks |= 0x4;
+        Q.groupLinks |= 0x8;
+    }
+    // Ends the stroke lies beyond are pushed to it.
+    for (int k = upper == 0 ? 0 : 1; k < 2; ++k) {
+        TStaveRecord& staff = k == 0 ? P : Q;
+        if (strokeLeft <= staff.right)
+            continue;
+        const TStaveSample& last = staff.LastSample();
+        const CShortRect end = window(staff.right - u, last.TopLine(), staff.right + 2 * n, last.BottomLine());
+        if (end.IsEmpty())
+            continue;
+        m_profileScratch.assign(std::size_t(end.right - end.left), 0);
+        m_rlePage.ColumnProfile(end, minimum, maximum, mean, m_profileScratch.data());
+        const int staffHeight = last.BottomLine() - last.TopLine();
+        const int pushed = LastIndexAtLeast(staffHeight * 7 / 8, end.left, end.right, m_profileScratch.data());
+        if (pushed > staff.right)
+            staff.right = staff.LastSample().x = pushed;
+    }
 }
 
 int CPageRecognizer::SplitStavesAtGaps(TStaveTable& table)

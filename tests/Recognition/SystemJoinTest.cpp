@@ -78,6 +78,30 @@ TEST(SystemJoinTest, UnconfirmedChainsGetTheirGroupFlags)
     EXPECT_EQ(table.staves[1].groupLinks & 0x18, 0x18);
 }
 
+TEST(SystemJoinTest, AStrokeThroughTheGapAtTheRightEndsConfirmsThePair)
+{
+    SJoinedPage plain({2, 2});
+    SStaffPageLayout layout = plain.layout;
+    // A final barline 4 columns wide through both staves of each pair.
+    for (int first : {0, 2}) {
+        const int top = layout.staves[std::size_t(first)].top;
+        const int bottom = layout.staves[std::size_t(first + 1)].top + 82;
+        layout.blocks.push_back(QRect(layout.staves[0].right - 4, top, 4, bottom - top));
+    }
+    RecordPtr page = test::DrawStaffPage(layout);
+    CPageRecognizer recognizer;
+    ASSERT_TRUE(recognizer.SetPage(page.get()));
+    ASSERT_EQ(recognizer.PrepareStaffFinding(), 1);
+    const TStaveTable& table = *recognizer.m_pStaveTable;
+    ASSERT_EQ(table.count, 4);
+    for (int i = 0; i < 4; i += 2) {
+        EXPECT_EQ(table.staves[i].groupLinks & 0x6, 0x6) << i;
+        EXPECT_EQ(table.staves[i + 1].groupLinks & 0xA, 0xA) << i + 1;
+        // Confirmed pairs are no unconfirmed chain.
+        EXPECT_EQ(table.staves[i + 1].groupLinks & 0x10, 0) << i + 1;
+    }
+}
+
 TEST(SystemJoinTest, TwoSystemsSideBySideAreSplitAtTheirCommonGap)
 {
     // A pair of staves broken from 1000 to 1300 on a page, in a table that
