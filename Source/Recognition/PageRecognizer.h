@@ -16,6 +16,7 @@
 #include "Recognition/StaffFindingTables.h"
 #include "Recognition/StaveTable.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -155,6 +156,26 @@ public:
     // When every pair of staves is joined and most pair ends were
     // confirmed, the pair bits of groupLinks go to all pairs.
     static void CompletePairGroups(TStaveTable& table);
+
+    // --- Brackets and braces at system starts (PageRecognizerBraces.cpp) ---
+    // A list of up to four strokes cut from a profile: values 2 to 9 pairs
+    // (left, right) from index 9 down, value 0 the lowest pair's index (0
+    // for none), value 1 the lowest index of a second cut.
+    using TStrokeList = std::array<std::int16_t, 10>;
+    // Marks the staves joined at their left ends by a bracket
+    // (bracketLinks) or a brace (braceLinks), clearing words 3 to 6 of
+    // every staff record first; 1.
+    int FindSystemBraces(TStaveTable& table);
+    // Cuts the column profile of the window (profile[0] is column
+    // window.left) into strokes, right to left from column `start`, at
+    // `level`.
+    static void SplitProfileRuns(TStrokeList& list, const std::int16_t* profile, const CShortRect& window, int start,
+                                 int level);
+    // The shape tests of a stroke's height histogram (histogram[k]: its
+    // columns with at least k black pixels) in a window `rows` high: left
+    // of a staff (A) and in a gap (B). 1 for a tapered end, else 0.
+    int IsTaperedEndA(const std::int16_t* histogram, int rows) const;
+    int IsTaperedEndB(const std::int16_t* histogram, int rows) const;
 
     // --- Staff finding: staff ends (PageRecognizerStaffEnds.cpp) ----------
     // Follows every line's left (side 0) or right (side 1) end outwards.
