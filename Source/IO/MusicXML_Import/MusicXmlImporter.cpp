@@ -12,6 +12,7 @@
 #include "Score/Score.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
+#include "Score/Systems/ColumnSpacer.h"
 #include "Score/Systems/SystemManager.h"
 
 #include <QtCore/QFile>
@@ -155,6 +156,13 @@ void CMusicXmlImporter::Finish()
     StepProgress();
     CSystemManager* grid = m_pPart->GetSystemManager();
     grid->UpdateTiming();
+    // The file's measure widths are not read: each column takes the width
+    // its notes call for, so that dense measures get room and sparse ones
+    // give theirs up.
+    for (int column = 0; column < grid->GetSystemCount(); ++column) {
+        if (CSystem* system = grid->GetSystem(column))
+            CColumnSpacer(*system, *m_pRecorder).FitWidthToNotes();
+    }
     grid->UpdateSpacing(*m_pRecorder);
     grid->ScaleWidths(kClosingWidthPercent);
     grid->UpdateTiming();

@@ -293,7 +293,9 @@ public:
         int x = 0;
         int durationCode = 0;
         int position = 0;
-        bool right = true;
+        // The head stands left of the stem line: its glyph ends at the
+        // anchor, else it starts there.
+        bool leftOfStem = true;
         int headShape = 0;
         int accidental = 0;
         int accidentalX = 0;

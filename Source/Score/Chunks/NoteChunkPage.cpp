@@ -73,7 +73,7 @@ CNoteChunk::SDrawing CNoteChunk::GetDrawing(const CChunkBox& box, DWORD stateFla
     drawing.x = box.GetAnchor();
     drawing.durationCode = GetDurationCode();
     drawing.position = m_position;
-    drawing.right = !IsLeftOfStem();
+    drawing.leftOfStem = IsLeftOfStem();
     drawing.headShape = m_headShape;
     drawing.accidental = m_accidental;
     drawing.accidentalX = box.GetAnchor();
@@ -95,11 +95,11 @@ void CNoteChunk::Draw(CScoreDrawContext& dc, CChunkBox* box, DWORD stateFlags, i
     const SDrawing drawing = GetDrawing(*box, stateFlags);
     dc.BeginDraw(drawing.stateFlags, drawing.voice, 0);
     if (drawing.grace) {
-        dc.DrawSmallNoteHeadAt(drawing.x, drawing.position, drawing.right);
+        dc.DrawSmallNoteHeadAt(drawing.x, drawing.position, drawing.leftOfStem);
         if (drawing.accidental != 0)
             dc.DrawSmallNoteAccidental(drawing.accidentalX, drawing.position, drawing.accidental);
     } else {
-        dc.DrawNoteHeadAt(drawing.x, drawing.durationCode, drawing.position, drawing.right, drawing.headShape);
+        dc.DrawNoteHeadAt(drawing.x, drawing.durationCode, drawing.position, drawing.leftOfStem, drawing.headShape);
         if (drawing.accidental != 0)
             dc.DrawNoteAccidental(drawing.accidentalX, drawing.position, drawing.accidental);
     }

@@ -16,6 +16,10 @@
 // row below. A position is a step value shifted left by 8 plus a fraction
 // of 1/255 of a half space.
 //
+// The calls that draw heads, stems, ledger lines, dots, accidentals,
+// barlines, brackets and braces are virtual, so that a recording context can
+// take a census of what a page draws.
+//
 // The score view owns one for the screen; printing builds its own. Page
 // and staff-row objects are keys only (never dereferenced) and belong to
 // the layout pass that registered them. GUI thread only.
@@ -231,8 +235,8 @@ public:
     // layout x, steps (with row selector) and positions into device units;
     // nothing is drawn without a device context or a selected row.
 
-    void DrawNoteAccidental(int x, int step, int code);
-    void DrawSmallNoteAccidental(int x, int step, int code);
+    virtual void DrawNoteAccidental(int x, int step, int code);
+    virtual void DrawSmallNoteAccidental(int x, int step, int code);
     // The top position in the top row, the bottom position in the bottom
     // row; the selected row stays selected.
     void DrawArpeggioSpan(int x, const CENFStaff* topRow, int topPosition, const CENFStaff* bottomRow,
@@ -251,8 +255,10 @@ public:
     void DrawKeySignature(int x, int code, int cancelCount, const int* cancelSteps, int count, const int* steps);
     // x is the middle of the measure.
     void DrawMultiRest(int x, int measureCount);
-    // x is the stem's position; value 1 breve, 2 whole, 3 half, 4 and up black.
-    void DrawNoteHeadAt(int x, int value, int step, bool right, int headShape);
+    // x is the stem's position; value 1 breve, 2 whole, 3 half, 4 and up
+    // black. With right the glyph is aligned by its right edge: the head
+    // lies left of the stem.
+    virtual void DrawNoteHeadAt(int x, int value, int step, bool right, int headShape);
     void DrawPedalMarkAt(int x, int position, bool down);
     // Above the staff for a position at or above its bottom line.
     void DrawProgramChangeAt(int x, int position);
@@ -307,10 +313,10 @@ public:
     void DrawTremoloBeams(int count, int length, int rise, int x, int clipStart, int clipEnd, int height, bool upward);
     // Value 1 breve ... 9 128th; tipOffset in 1/256 steps, positive for a stem
     // up; grace 0 none, 1 slashed, 2 unslashed.
-    void DrawStem(int x, int value, int lowestStep, int highestStep, int tipOffset, int grace, int tremolo);
+    virtual void DrawStem(int x, int value, int lowestStep, int highestStep, int tipOffset, int grace, int tremolo);
     // Head kind 0 normal, 1 small, 2 whole or breve; left and right are the
     // head columns beside the stem x. At most 50 steps beyond the staff.
-    void DrawLedgerLines(int x, int lowestLeft, int highestLeft, int lowestRight, int highestRight, int headKind,
+    virtual void DrawLedgerLines(int x, int lowestLeft, int highestLeft, int lowestRight, int highestRight, int headKind,
                          int bottomLine, int topLine);
     void DrawHairpin(int startX, int clipStart, int clipEnd, int endX, bool crescendo, int firstY, int secondY);
     // The dashed line from the word (x plus offset pixels) to endX with a
@@ -345,7 +351,7 @@ public:
 
     // ---- symbols of particular objects ----
     // Augmentation dots: count dots 3/4 S apart at each of the steps.
-    void DrawDotsAt(int x, int count, int stepCount, const int* steps);
+    virtual void DrawDotsAt(int x, int count, int stepCount, const int* steps);
     // The shaded band behind a system line from the first row's space above
     // to the last row's space below; the last row stays selected.
     void DrawSystemBand(const CENFStaff* firstRow, const CENFStaff* lastRow);
@@ -376,7 +382,7 @@ public:
     // the position down to code 0x7FF900, and a vertical line of a colour.
     virtual void DrawPositionMarker(int x, int position);
     virtual void DrawVerticalLine(int x, int position1, int position2, COLORREF colour);
-    void DrawSmallNoteHeadAt(int x, int step, bool right);
+    virtual void DrawSmallNoteHeadAt(int x, int step, bool right);
     // Makes the page of the index the current page, no row selected, without
     // drawing (an index outside the table changes nothing).
     void SetCurrentPage(int pageIndex);
@@ -434,13 +440,17 @@ public:
     // and start repeat, 7 double and 8 final followed by a start repeat, at
     // the origin; a barline opening a line is a single line through every
     // row, one closing a line leaves its start repeat to the next line.
-    void DrawBarline(int kind, bool lineStart, bool lineEnd);
-    // One stroke from device x, width pixels wide, through the rows of the
-    // line from the selected one down; an ossia row only where its ossia
-    // exists. Returns the width.
+    virtual void DrawBarline(int kind, bool lineStart, bool lineEnd);
+    // One stroke from device x, width pixels wide, through every row of the
+    // selected row's line (a barline is drawn once, for the line's last
+    // row, and stands on all its staves); an ossia row only where its
+    // ossia exists. Returns the width.
     int DrawBarStroke(int x, int width, bool joinAll);
-    // Dots in the second and third spaces of every row drawn at the origin.
+    // Dots in the second and third spaces of every row of the selected
+    // row's line drawn at the origin.
     void DrawRepeatDots(int x);
+    // The index of the first row of the line the selected row belongs to.
+    int FirstRowOfCurrentLine() const;
     // The ending bracket (mask bit 0 is ending 1) and the closing hook.
     void DrawEndingMarks(bool lineStart, bool lineEnd, UINT endingMask, bool closesEnding);
     void DrawEndingLabel(int x, UINT endingMask, int width);
@@ -448,10 +458,10 @@ public:
     void DrawMeasureNumber(int number);
     // Device x, top and bottom.
     void DrawBracket(int x, int top, int bottom);
-    void DrawBracketForStaves(const CENFStaff* firstRow, const CENFStaff* lastRow);
+    virtual void DrawBracketForStaves(const CENFStaff* firstRow, const CENFStaff* lastRow);
     // A serif "{" stretched from the first row's top line to the last row's
     // bottom line; shifted moves it left of a bracket.
-    void DrawBrace(const CENFStaff* firstRow, const CENFStaff* lastRow, bool shifted);
+    virtual void DrawBrace(const CENFStaff* firstRow, const CENFStaff* lastRow, bool shifted);
     // The name in the part-name style, x in layout units from the page's
     // left edge; small draws it at three quarters.
     void DrawStaffName(const CENFStaff* row, const CString& text, int x, bool small);

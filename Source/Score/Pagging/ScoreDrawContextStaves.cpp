@@ -170,13 +170,24 @@ void CScoreDrawContext::DrawBarline(int kind, bool lineStart, bool lineEnd)
     }
 }
 
+int CScoreDrawContext::FirstRowOfCurrentLine() const
+{
+    const Page* page = CurrentPage();
+    if (!page || m_currentStaff < 0 || m_currentStaff >= static_cast<int>(page->rows.size()))
+        return m_currentStaff;
+    int first = m_currentStaff;
+    while (first > 0 && (page->rows[static_cast<std::size_t>(first - 1)].flags & kRowLastInLine) == 0)
+        --first;
+    return first;
+}
+
 int CScoreDrawContext::DrawBarStroke(int x, int width, bool joinAll)
 {
     const Page* page = CurrentPage();
     if (!m_pDC || !page || !GetSelectedRow())
         return width;
     const int t = ThinLineWidth();
-    const int first = m_currentStaff;
+    const int first = FirstRowOfCurrentLine();
     const int count = static_cast<int>(page->rows.size());
     for (int index = first; index < count; ++index) {
         const StaffRow& row = page->rows[static_cast<std::size_t>(index)];
@@ -208,7 +219,7 @@ void CScoreDrawContext::DrawRepeatDots(int x)
     if (!m_pDC || !page || !GetSelectedRow())
         return;
     const int count = static_cast<int>(page->rows.size());
-    for (int index = m_currentStaff; index < count; ++index) {
+    for (int index = FirstRowOfCurrentLine(); index < count; ++index) {
         const StaffRow& row = page->rows[static_cast<std::size_t>(index)];
         if (IsRowDrawnAtOrigin(row)) {
             const int s = row.spacing;

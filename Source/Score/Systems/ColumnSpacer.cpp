@@ -117,6 +117,23 @@ void CColumnSpacer::Run()
     Apply();
 }
 
+void CColumnSpacer::FitWidthToNotes()
+{
+    Collect();
+    long long total = 0;
+    for (const TSpacingSlot& slot : m_slots)
+        total += static_cast<long long>(slot.leftSpace) + slot.rightSpace;
+    if (total <= 0 || FitDuration(m_column) == 0)
+        return;
+    // Slot spaces are fractions of the current width; the width they take
+    // whole is the same at any width.
+    const double fitted =
+        std::ceil(static_cast<double>(total) * m_column.GetWidth() / static_cast<double>(kEnd - kLeastFreeSpace));
+    const int width = Saturate(static_cast<long long>(std::min<double>(fitted, INT_MAX)));
+    if (width > 0 && width != m_column.GetWidth())
+        m_column.Resize(m_recorder, width);
+}
+
 CMeasure* CColumnSpacer::SpacedMeasure(int row) const
 {
     CMeasure* measure = m_column.GetMeasure(row);

@@ -61,6 +61,13 @@ public:
     // succeeds.
     void Run();
 
+    // Sizes the column to the width its notes call for, wider or narrower
+    // than before: the slots then take all but the least free room (a
+    // quarter of the measure), which the fit shares out by time. Nothing
+    // changes for a column without duration or slots. An imported score's
+    // columns are sized so before they are spaced.
+    void FitWidthToNotes();
+
     // Rebuilds the slot list from the measures of the column.
     void Collect();
     // Assigns every slot its new position; false when the column's duration

@@ -527,7 +527,7 @@ TEST(NoteChunkTest, DrawingOfAHeadAndItsAccidental)
     EXPECT_EQ(drawing.x, stem->GetX(800));
     EXPECT_EQ(drawing.durationCode, 4);
     EXPECT_EQ(drawing.position, kChordG4);
-    EXPECT_EQ(drawing.right, !upper->IsLeftOfStem());
+    EXPECT_EQ(drawing.leftOfStem, upper->IsLeftOfStem());
     EXPECT_EQ(drawing.headShape, 2);
     EXPECT_EQ(drawing.accidental, CNoteChunk::kSharp);
     EXPECT_EQ(drawing.accidentalX, accidentalRight(upper));
@@ -541,7 +541,7 @@ TEST(NoteChunkTest, DrawingOfAHeadAndItsAccidental)
               static_cast<DWORD>(CScoreDrawContext::kStateSelected | CScoreDrawContext::kStateHidden));
     EXPECT_TRUE(drawing.grace);
     EXPECT_EQ(drawing.accidental, 0);
-    EXPECT_EQ(drawing.right, !lower->IsLeftOfStem());
+    EXPECT_EQ(drawing.leftOfStem, lower->IsLeftOfStem());
 }
 
 TEST(NoteChunkTest, TheBeamFollowsTheHeadOnItsSide)

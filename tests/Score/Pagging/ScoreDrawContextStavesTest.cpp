@@ -180,6 +180,21 @@ TEST_F(ScoreDrawContextStavesTest, RowsJoinByTheirFlags)
     EXPECT_EQ(RunsAcross(Finish(), gapY, BarlineX() - 5, BarlineX() + 5), 1);
 }
 
+TEST_F(ScoreDrawContextStavesTest, ABarlineDrawnForTheLastRowStandsOnEveryRow)
+{
+    // The page draws a line's barlines once, for its last row: every row of
+    // the line gets its stroke, and the repeat dots.
+    Begin(3, -1, false);
+    m_context.SetStaffRow(StavesRowKey(2));
+    m_context.DrawBarline(5, false, false);
+    const QImage& image = Finish();
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(RunsAcross(image, Row(row).topY + 10, BarlineX() - 40, BarlineX() + 40), 2);
+        EXPECT_GT(RunsAcross(image, Row(row).topY + 30, BarlineX() - 40, BarlineX() + 40), 2);
+    }
+}
+
 TEST_F(ScoreDrawContextStavesTest, NoStrokeOrDotsOnAnAbsentOssia)
 {
     // The barline at 10000 lies outside the ossia's range 30000-40000.
