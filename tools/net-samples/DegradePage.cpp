@@ -86,10 +86,16 @@ void NoisePage(QImage& page, double deviation, CSampleRandom& random)
     std::vector<int> table(4096);
     for (int& value : table)
         value = static_cast<int>(std::lround(deviation * random.Gauss()));
+    // The table is indexed by a xorshift stream seeded from the page's.
+    std::uint32_t state = random.Next() | 1u;
     for (int y = 0; y < page.height(); ++y) {
         uchar* row = page.scanLine(y);
-        for (int x = 0; x < page.width(); ++x)
-            row[x] = static_cast<uchar>(std::clamp(row[x] + table[random.Next() >> 20], 0, 255));
+        for (int x = 0; x < page.width(); ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            row[x] = static_cast<uchar>(std::clamp(row[x] + table[state >> 20], 0, 255));
+        }
     }
 }
 
@@ -137,25 +143,35 @@ void BlurPage(QImage& page, double sigma)
         sum += kernel[static_cast<std::size_t>(i + radius)] = static_cast<float>(std::exp(-0.5 * i * i / (sigma * sigma)));
     for (float& k : kernel)
         k /= sum;
+    // Rows are padded with their edge pixels, so that both passes run over
+    // plain arrays (the compiler vectorises them).
     const int width = page.width(), height = page.height();
     std::vector<float> rows(static_cast<std::size_t>(width) * height);
+    std::vector<float> padded(static_cast<std::size_t>(width + 2 * radius));
     for (int y = 0; y < height; ++y) {
         const uchar* row = page.constScanLine(y);
+        for (int x = 0; x < width + 2 * radius; ++x)
+            padded[static_cast<std::size_t>(x)] = row[std::clamp(x - radius, 0, width - 1)];
+        float* out = rows.data() + static_cast<std::size_t>(y) * width;
         for (int x = 0; x < width; ++x) {
             float value = 0;
-            for (int i = -radius; i <= radius; ++i)
-                value += kernel[static_cast<std::size_t>(i + radius)] * row[std::clamp(x + i, 0, width - 1)];
-            rows[static_cast<std::size_t>(y) * width + x] = value;
+            for (int i = 0; i <= 2 * radius; ++i)
+                value += kernel[static_cast<std::size_t>(i)] * padded[static_cast<std::size_t>(x + i)];
+            out[x] = value;
         }
     }
+    std::vector<float> sums(static_cast<std::size_t>(width));
     for (int y = 0; y < height; ++y) {
-        uchar* out = page.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            float value = 0;
-            for (int i = -radius; i <= radius; ++i)
-                value += kernel[static_cast<std::size_t>(i + radius)] * rows[static_cast<std::size_t>(std::clamp(y + i, 0, height - 1)) * width + x];
-            out[x] = ClampGrey(value);
+        std::fill(sums.begin(), sums.end(), 0.0f);
+        for (int i = -radius; i <= radius; ++i) {
+            const float weight = kernel[static_cast<std::size_t>(i + radius)];
+            const float* source = rows.data() + static_cast<std::size_t>(std::clamp(y + i, 0, height - 1)) * width;
+            for (int x = 0; x < width; ++x)
+                sums[static_cast<std::size_t>(x)] += weight * source[x];
         }
+        uchar* out = page.scanLine(y);
+        for (int x = 0; x < width; ++x)
+            out[x] = ClampGrey(sums[static_cast<std::size_t>(x)]);
     }
 }
 

@@ -208,8 +208,8 @@ int AddRandomStaff(CTrainingPage& page, double top, double spacing, CSampleRando
 CTrainingPage MakeDrawnShapesPage(int staves, CSampleRandom& random)
 {
     const double spacing = random.Uniform(kStaffMinSpacing, kStaffMaxSpacing);
-    // Room for five steps of ledger lines and stems above and below.
-    const double band = spacing * 14.0;
+    // Room for ledger lines five steps out and stems above and below.
+    const double band = spacing * 12.5;
     CTrainingPage page(static_cast<int>(kPageWidth), static_cast<int>(band * staves + spacing * 2.0));
     for (int index = 0; index < staves; ++index) {
         const double top = spacing + index * band + spacing * 5.0;
@@ -224,7 +224,7 @@ CTrainingPage MakeDrawnShapesPage(int staves, CSampleRandom& random)
             case EDrawnKind::Beamed: width = DrawBeamed(context, x); break;
             case EDrawnKind::Tie: width = DrawTie(context, x); break;
             }
-            x += width + spacing * random.Uniform(2.5, 4.0);
+            x += width + spacing * random.Uniform(1.8, 3.0);
         }
     }
     return page;
