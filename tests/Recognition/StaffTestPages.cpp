@@ -2,11 +2,18 @@
 
 #include "ImageEditor/HeldImage.h"
 #include "ImageEditor/ImageRecord.h"
+#include "Resources/NotationFont.h"
+#include "Score/Pagging/ScorePageImage.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 
 namespace ov::test {
@@ -14,6 +21,64 @@ namespace ov::test {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
+void DrawSymbol(QPainter& painter, const SDrawnSymbol& symbol)
+{
+    switch (symbol.kind) {
+    case EDrawnSymbol::Stem:
+    case EDrawnSymbol::Barline:
+        painter.fillRect(QRect(symbol.x, symbol.y, symbol.size, symbol.y2 - symbol.y), Qt::black);
+        break;
+    case EDrawnSymbol::FilledHead:
+    case EDrawnSymbol::HollowHead: {
+        painter.save();
+        painter.translate(symbol.x, symbol.y);
+        painter.rotate(-20.0);
+        const QRectF outer(-symbol.size / 2.0, -symbol.size2 / 2.0, symbol.size, symbol.size2);
+        QPainterPath path;
+        path.addEllipse(outer);
+        if (symbol.kind == EDrawnSymbol::HollowHead) {
+            const double ring = std::max(1.0, symbol.size2 / 4.0);
+            path.addEllipse(outer.adjusted(ring, ring, -ring, -ring));
+        }
+        painter.fillPath(path, Qt::black);
+        painter.restore();
+        break;
+    }
+    case EDrawnSymbol::Beam: {
+        const QPolygon beam({QPoint(symbol.x, symbol.y), QPoint(symbol.x2, symbol.y2),
+                             QPoint(symbol.x2, symbol.y2 + symbol.size), QPoint(symbol.x, symbol.y + symbol.size)});
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawPolygon(beam);
+        break;
+    }
+    case EDrawnSymbol::Ledger:
+        painter.fillRect(QRect(symbol.x, symbol.y, symbol.x2 - symbol.x, symbol.size), Qt::black);
+        break;
+    case EDrawnSymbol::Dot:
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(QPointF(symbol.x, symbol.y), symbol.size / 2.0, symbol.size / 2.0);
+        break;
+    case EDrawnSymbol::HookedLine: {
+        painter.fillRect(QRect(symbol.x, symbol.y, symbol.x2 - symbol.x, symbol.size), Qt::black);
+        const int hookTop = symbol.size2 >= 0 ? symbol.y : symbol.y + symbol.size2;
+        const int hookHeight = std::abs(symbol.size2) + symbol.size;
+        painter.fillRect(QRect(symbol.x, hookTop, symbol.size, hookHeight), Qt::black);
+        painter.fillRect(QRect(symbol.x2 - symbol.size, hookTop, symbol.size, hookHeight), Qt::black);
+        break;
+    }
+    case EDrawnSymbol::Text: {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(std::max(1, symbol.size));
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(symbol.x, symbol.y), symbol.text);
+        break;
+    }
+    }
+}
 
 } // namespace
 
@@ -40,6 +105,8 @@ RecordPtr DrawStaffPage(const SStaffPageLayout& layout)
         }
         for (const QRect& block : layout.blocks)
             painter.fillRect(block, Qt::black);
+        for (const SDrawnSymbol& symbol : layout.symbols)
+            DrawSymbol(painter, symbol);
     }
     if (layout.topBorder > 0) {
         QPainter painter(&page);
@@ -69,6 +136,13 @@ RecordPtr HeldBilevelPage(const QImage& grey, int dpi)
     return record;
 }
 
+RecordPtr ScorePageImage(CScore& score, int pageIndex, int dpi)
+{
+    RegisterNotationFont();
+    return HeldBilevelPage(RenderScorePageImage(score, pageIndex, dpi).convertToFormat(QImage::Format_Grayscale8),
+                           dpi);
+}
+
 double DrawnLineY(const SStaffPageLayout& layout, const SDrawnStaff& staff, int line, double x)
 {
     // Turning the page by the skew about its centre moves a point (x, y0)
@@ -79,6 +153,30 @@ double DrawnLineY(const SStaffPageLayout& layout, const SDrawnStaff& staff, int 
     const double y0 = staff.top + line * staff.spacing;
     // Counter-clockwise on the screen (y down): a line rising to the right.
     return cy + (y0 - cy) / std::cos(angle) - (x - cx) * std::tan(angle);
+}
+
+TStaveTable DrawnStaveTable(const SStaffPageLayout& layout)
+{
+    TStaveTable table;
+    for (const SDrawnStaff& drawn : layout.staves) {
+        if (table.count >= kMaxStaves)
+            break;
+        TStaveRecord& staff = table.staves[std::size_t(table.count++)];
+        staff.left = drawn.left;
+        staff.right = drawn.right - 1;
+        staff.spacing = drawn.spacing;
+        staff.lineInk = drawn.lines * drawn.thickness;
+        staff.sampleCount = 2;
+        for (int end = 0; end < 2; ++end) {
+            TStaveSample& sample = staff.samples[std::size_t(end)];
+            sample.x = end == 0 ? staff.left : staff.right;
+            sample.lineCount = std::min(drawn.lines, kMaxStaffLines);
+            for (int line = 0; line < sample.lineCount; ++line)
+                sample.lineY[std::size_t(line)] = static_cast<std::int32_t>(
+                    std::lround(DrawnLineY(layout, drawn, line, sample.x)) + (drawn.thickness - 1) / 2);
+        }
+    }
+    return table;
 }
 
 std::vector<SDrawnStaff> EvenStaves(const SStaffPageLayout& layout, int count, int firstTop, int distance,

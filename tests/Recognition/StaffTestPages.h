@@ -2,16 +2,24 @@
 
 // Pages for the recognition suites, drawn with QPainter from a description
 // (staves with their spacing, line thickness, extent and gaps in their
-// lines; lone rules and solid blocks; a black top border; skew and seeded
-// noise) and returned as held bilevel pages (paper in set bits, as a
-// recognition worker holds them), with the truth of what was drawn.
+// lines; lone rules and solid blocks; the symbols the locators look for;
+// a black top border; skew and seeded noise) and returned as held bilevel
+// pages (paper in set bits, as a recognition worker holds them), with the
+// truth of what was drawn and the staff table staff finding would fill.
 
 #include "ImageEditor/TestPages.h"
 
+#include "Recognition/StaveTable.h"
+
 #include <QImage>
 #include <QRect>
+#include <QString>
 
 #include <vector>
+
+namespace ov {
+class CScore;
+}
 
 namespace ov::test {
 
@@ -27,6 +35,41 @@ struct SDrawnStaff {
     std::vector<std::pair<int, int>> gaps;
 };
 
+// What a drawn symbol is; its fields below say where.
+enum class EDrawnSymbol {
+    // Vertical bar of width `size` over columns x.., rows y .. y2.
+    Stem,
+    // Note heads centred on (x, y), `size` wide and `size2` high, tilted as
+    // printed; the hollow one is a ring of thickness `size2 / 4`.
+    FilledHead,
+    HollowHead,
+    // A beam `size` thick from the top point (x, y) to (x2, y2).
+    Beam,
+    // Horizontal rule of thickness `size` from x to x2 with its top at y.
+    Ledger,
+    // Round dot of diameter `size` centred on (x, y).
+    Dot,
+    // Barline of width `size` over columns x.., rows y .. y2.
+    Barline,
+    // A ledger-like line (a volta or bracket line) whose ends turn down by
+    // `size2` rows (up when negative) at x and at x2.
+    HookedLine,
+    // `text` in DejaVu Sans of pixel size `size`, its baseline's start at
+    // (x, y).
+    Text,
+};
+
+struct SDrawnSymbol {
+    EDrawnSymbol kind = EDrawnSymbol::Stem;
+    int x = 0;
+    int y = 0;
+    int x2 = 0;
+    int y2 = 0;
+    int size = 0;
+    int size2 = 0;
+    QString text;
+};
+
 struct SStaffPageLayout {
     int dpi = 300;
     int width = 2480;
@@ -34,6 +77,8 @@ struct SStaffPageLayout {
     std::vector<SDrawnStaff> staves;
     // Filled rectangles: lone rules, black blocks.
     std::vector<QRect> blocks;
+    // Drawn after the staves, in the same (skewed) frame.
+    std::vector<SDrawnSymbol> symbols;
     // Rows of solid black at the top (a scanner border).
     int topBorder = 0;
     // Degrees, counter-clockwise on the screen, about the page's centre.
@@ -52,5 +97,14 @@ double DrawnLineY(const SStaffPageLayout& layout, const SDrawnStaff& staff, int 
 // each side.
 std::vector<SDrawnStaff> EvenStaves(const SStaffPageLayout& layout, int count, int firstTop, int distance,
                                     int spacing, int thickness);
+
+// Page `pageIndex` of a score built by the suite, rendered at the
+// resolution with the notation font, as a held bilevel page.
+RecordPtr ScorePageImage(CScore& score, int pageIndex, int dpi);
+
+// The staff table of the drawing: each staff's ends, spacing, line ink and
+// a sample at each end whose lines lie on the middle row of the drawn ones
+// (as staff finding centres them).
+TStaveTable DrawnStaveTable(const SStaffPageLayout& layout);
 
 } // namespace ov::test

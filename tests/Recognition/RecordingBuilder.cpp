@@ -1,0 +1,257 @@
+#include "Recognition/RecordingBuilder.h"
+
+#include "Mac/MacMFC/Rect.h"
+
+#include <sstream>
+
+namespace ov::test {
+
+namespace {
+
+void Put(std::ostringstream& out, int v)
+{
+    out << ' ' << v;
+}
+
+void Put(std::ostringstream& out, bool v)
+{
+    out << ' ' << (v ? "true" : "false");
+}
+
+void Put(std::ostringstream& out, const CRect& r)
+{
+    out << " [" << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom << ']';
+}
+
+void Put(std::ostringstream& out, const CString& text)
+{
+    out << " \"" << text.ToStdString() << '"';
+}
+
+void Put(std::ostringstream& out, const std::vector<int>& values)
+{
+    out << " (";
+    for (std::size_t i = 0; i < values.size(); ++i)
+        out << (i == 0 ? "" : " ") << values[i];
+    out << ')';
+}
+
+void Put(std::ostringstream& out, const void* p)
+{
+    out << ' ' << (p != nullptr ? "ptr" : "null");
+}
+
+} // namespace
+
+CRecordingBuilder::CRecordingBuilder(int staffCount)
+    : CScoreBuilder(&m_score, 0)
+    , m_nStaffCount(staffCount)
+{
+}
+
+template <typename... Args>
+void CRecordingBuilder::Log(const char* name, const Args&... args)
+{
+    std::ostringstream out;
+    out << name;
+    (Put(out, args), ...);
+    m_log.push_back(out.str());
+}
+
+void CRecordingBuilder::ResetCursor(int n)
+{
+    Log("ResetCursor", n);
+}
+
+bool CRecordingBuilder::MoveSystemCursor(int n, int a)
+{
+    Log("MoveSystemCursor", n, a);
+    return true;
+}
+
+bool CRecordingBuilder::MoveStaveCursor(int n, int a)
+{
+    Log("MoveStaveCursor", n, a);
+    return true;
+}
+
+bool CRecordingBuilder::SetCursorToStave(int n, int staffNumber)
+{
+    Log("SetCursorToStave", n, staffNumber);
+    return staffNumber >= 0 && staffNumber < m_nStaffCount;
+}
+
+bool CRecordingBuilder::SetCursorToNearestStaff(int n, int y)
+{
+    Log("SetCursorToNearestStaff", n, y);
+    return true;
+}
+
+bool CRecordingBuilder::SetCursorToStaffBelow(int n, int y)
+{
+    Log("SetCursorToStaffBelow", n, y);
+    return true;
+}
+
+void CRecordingBuilder::CopyCursor(int from, int to)
+{
+    Log("CopyCursor", from, to);
+}
+
+CClefChunk* CRecordingBuilder::AddClef(int n, const CRect& rect, int kind)
+{
+    Log("AddClef", n, rect, kind);
+    return nullptr;
+}
+
+CKeySignatureChunk* CRecordingBuilder::AddKeySignature(int n, const CRect& rect, int flatOrSharp, int count)
+{
+    Log("AddKeySignature", n, rect, flatOrSharp, count);
+    return nullptr;
+}
+
+CTimeSignatureChunk* CRecordingBuilder::AddTimeSignature(int n, int leftX, int numerator, int denominator)
+{
+    Log("AddTimeSignature", n, leftX, numerator, denominator);
+    return nullptr;
+}
+
+CRestChunk* CRecordingBuilder::AddRest(int n, int x, int code, int dots, const CRect& rect)
+{
+    Log("AddRest", n, x, code, dots, rect);
+    return nullptr;
+}
+
+CBeamChunkData* CRecordingBuilder::AddBeam(int n, int startY, int endY)
+{
+    Log("AddBeam", n, startY, endY);
+    return nullptr;
+}
+
+CStemChunk* CRecordingBuilder::AddBeamedStem(int n, int x, int code, int dots, bool up, CBeamChunkData* beam)
+{
+    Log("AddBeamedStem", n, x, code, dots, up, static_cast<const void*>(beam));
+    return nullptr;
+}
+
+CNoteChunk* CRecordingBuilder::AddNote(int step, int staffSelector, int headKind, const CRect& rect)
+{
+    Log("AddNote", step, staffSelector, headKind, rect);
+    return nullptr;
+}
+
+void CRecordingBuilder::SetStemLength(int n, CStemChunk* stem, bool up, const CRect& rect)
+{
+    Log("SetStemLength", n, static_cast<const void*>(stem), up, rect);
+}
+
+CArpeggioChunk* CRecordingBuilder::AddArpeggio(int n, CDurationChunk* chord, const CRect& rect,
+                                               CArpeggioChunk* previous)
+{
+    Log("AddArpeggio", n, static_cast<const void*>(chord), rect, static_cast<const void*>(previous));
+    return nullptr;
+}
+
+CBarlineChunk* CRecordingBuilder::AddBarlines(int n, int x, int width)
+{
+    Log("AddBarlines", n, x, width);
+    return nullptr;
+}
+
+bool CRecordingBuilder::AddEnding(int n, const CRect& rect, bool hasStart, bool hasEnd, int number)
+{
+    Log("AddEnding", n, rect, hasStart, hasEnd, number);
+    return true;
+}
+
+CJumpChunk* CRecordingBuilder::AddJump(int n, const CRect& rect, int type)
+{
+    Log("AddJump", n, rect, type);
+    return nullptr;
+}
+
+CMeasure* CRecordingBuilder::AddMeasureRepeat(int n, const CRect& rect, int kind)
+{
+    Log("AddMeasureRepeat", n, rect, kind);
+    return nullptr;
+}
+
+CSystem* CRecordingBuilder::AddMultiMeasureRest(int n, const CRect& rect, int count)
+{
+    Log("AddMultiMeasureRest", n, rect, count);
+    return nullptr;
+}
+
+CSimpleMeasureChunk* CRecordingBuilder::AddPedal(int n, const CRect& rect, int kind)
+{
+    Log("AddPedal", n, rect, kind);
+    return nullptr;
+}
+
+CSimpleMeasureChunk* CRecordingBuilder::AddDynamics(int n, const CRect& rect, int kind)
+{
+    Log("AddDynamics", n, rect, kind);
+    return nullptr;
+}
+
+CSimpleMeasureChunk* CRecordingBuilder::AddTempoSymbol(int n, const CRect& rect, int kind)
+{
+    Log("AddTempoSymbol", n, rect, kind);
+    return nullptr;
+}
+
+CTextChunk* CRecordingBuilder::AddText(int n, const CRect& rect, const CString& text, int height, bool italic)
+{
+    Log("AddText", n, rect, text, height, italic);
+    return nullptr;
+}
+
+CNoteChunk* CRecordingBuilder::AddGraceNotes(int n, int x, int step)
+{
+    Log("AddGraceNotes", n, x, step);
+    return nullptr;
+}
+
+CTrillChunkData* CRecordingBuilder::AddTrill(int n, const CRect& rect)
+{
+    Log("AddTrill", n, rect);
+    return nullptr;
+}
+
+CTupletChunkData* CRecordingBuilder::AddTuplet(int n, const CRect& rect, int number)
+{
+    Log("AddTuplet", n, rect, number);
+    return nullptr;
+}
+
+CLongChunkData* CRecordingBuilder::AddHairpin(int n, const CRect& rect, bool crescendo)
+{
+    Log("AddHairpin", n, rect, crescendo);
+    return nullptr;
+}
+
+CLongChunkData* CRecordingBuilder::AddCrescendo(int n, const CRect& rect, int kind)
+{
+    Log("AddCrescendo", n, rect, kind);
+    return nullptr;
+}
+
+CLongChunkData* CRecordingBuilder::AddAccelerando(int n, const CRect& rect, int kind)
+{
+    Log("AddAccelerando", n, rect, kind);
+    return nullptr;
+}
+
+CLongChunkData* CRecordingBuilder::AddOttava(int n, const CRect& rect)
+{
+    Log("AddOttava", n, rect);
+    return nullptr;
+}
+
+CLongPedalChunkData* CRecordingBuilder::AddLongPedal(int n, const CRect& rect, const std::vector<int>& steps)
+{
+    Log("AddLongPedal", n, rect, steps);
+    return nullptr;
+}
+
+} // namespace ov::test
