@@ -11,10 +11,10 @@
 
 #include "ImageEditor/Scanning/ScannerDeviceManager.h"
 #include "LanguageManager.h"
+#include "MIDI/NativeSounds/NativeSoundsDevice.h"
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Playback/MidiPortSetup.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Recognition/networks/DataFolder.h"
 #include "Recognition/networks/TarvixNet.h"
 #include "Score/Parts/InstrumentNames.h"
@@ -97,7 +97,10 @@ void COrvella4App::ReleaseScannerBackEnd()
 
 void COrvella4App::CloseSoftwareInstrumentSlots()
 {
-    NotImplementedWarn("COrvella4App::CloseSoftwareInstrumentSlots: the plug-in slots", __FILE__, __LINE__);
+    for (const std::unique_ptr<CNativeSoundsDevice>& device : GetNativeSoundsDevices()) {
+        if (device != nullptr)
+            device->Close();
+    }
 }
 
 } // namespace ov

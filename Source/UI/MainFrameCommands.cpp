@@ -153,8 +153,13 @@ void CMainFrame::OnUpdateTransport(CCmdUI* pCmdUI)
 
 void CMainFrame::OnVstEditor()
 {
-    if (HasVstDevice())
-        NotImplementedWarn("CMainFrame::OnVstEditor: the VST plug-in editor window", __FILE__, __LINE__);
+    CNativeSoundsDevice* device = GetNativeSoundsDevice(kVstDeviceIndex);
+    if (device == nullptr)
+        return;
+    if (device->IsEditorVisible(0))
+        device->HideEditor(0);
+    else
+        device->ShowEditor(0, nullptr);
 }
 
 void CMainFrame::OnUpdateVstEditor(CCmdUI* pCmdUI)

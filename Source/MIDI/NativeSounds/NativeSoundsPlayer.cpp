@@ -3,6 +3,7 @@
 #include "MIDI/NativeSounds/FluidSynthDevice.h"
 #include "MIDI/NativeSounds/NativeSoundsDevice.h"
 #include "MIDI/NativeSounds/NativeSoundsLogging.h"
+#include "MIDI/NativeSounds/Vst/VstDevice.h"
 
 #include <algorithm>
 #include <array>
@@ -107,6 +108,7 @@ std::vector<CString> GetDefaultOutputDeviceNames()
 void RegisterNativeSoundsProcedures()
 {
     RegisterFluidSynthDeviceMakers();
+    RegisterVstDeviceMaker();
     RegisterCustomMidiOutGetNumDevsProc16(&NativeSoundsGetNumDevs);
     RegisterCustomMidiOutGetDevCapsAProc16(&NativeSoundsGetDevCaps);
     RegisterCustomMidiOutOpenProc16(&NativeSoundsOpen);

@@ -1,6 +1,5 @@
 #include "Mac/MacMFC/WinApi/WinApiMultimedia.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/WinApi/PerformanceCounter.h"
 
 #include <QtCore/QLoggingCategory>
@@ -21,7 +20,6 @@ constexpr UINT kMaximumTimerPeriod = 0xFFFFFFFF;
 
 MMRESULT timeGetDevCaps(LPTIMECAPS ptc, UINT cbtc)
 {
-    NotImplementedWarn("Audio Time", __FILE__, __LINE__);
     if (ptc == nullptr || cbtc < sizeof(TIMECAPS))
         return TIMERR_NOCANDO;
     ptc->wPeriodMin = kMinimumTimerPeriod;

@@ -22,9 +22,9 @@ struct timecaps_tag {
 using TIMECAPS = timecaps_tag;
 using LPTIMECAPS = TIMECAPS*;
 
-// Not provided by the platform: warns (not implemented) and reports a
-// minimum period of 10 ms and no maximum. A record missing or smaller than
-// TIMECAPS is not written and gives TIMERR_NOCANDO.
+// A minimum period of 10 ms and no maximum (the timers here take any
+// period). A record missing or smaller than TIMECAPS is not written and
+// gives TIMERR_NOCANDO.
 MMRESULT timeGetDevCaps(LPTIMECAPS ptc, UINT cbtc);
 // Milliseconds of the monotonic clock (wrapping at 32 bits).
 DWORD timeGetTime();

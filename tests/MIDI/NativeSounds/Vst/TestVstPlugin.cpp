@@ -32,6 +32,14 @@ struct TestVstCall {
     float opt;
 };
 
+// One MIDI event the host handed over.
+struct TestVstEvent {
+    std::int32_t deltaFrames;
+    std::uint8_t status;
+    std::uint8_t data1;
+    std::uint8_t data2;
+};
+
 struct TestVstState {
     std::mutex mutex;
     Effect effect{};
@@ -43,6 +51,7 @@ struct TestVstState {
     std::intptr_t editorParent = 0;
     int idleCalls = 0;
     std::intptr_t nestedAnswer = 0;
+    std::vector<TestVstEvent> events;
 };
 
 TestVstState& State()
@@ -83,6 +92,16 @@ std::intptr_t TestVstDispatcher(Effect* /*effect*/, std::int32_t opcode, std::in
     case kEffEditIdle:
         ++state.idleCalls;
         return 0;
+    case kEffProcessEvents: {
+        const auto* list = static_cast<const Events*>(ptr);
+        // The list holds numEvents pointers, more than the two declared.
+        MidiEvent* const* pointers = list != nullptr ? list->events : nullptr;
+        for (std::int32_t event = 0; list != nullptr && event < list->numEvents; ++event) {
+            const MidiEvent* midi = pointers[event];
+            state.events.push_back({ midi->deltaFrames, midi->midiData[0], midi->midiData[1], midi->midiData[2] });
+        }
+        return 1;
+    }
     default:
         return 0;
     }
@@ -162,6 +181,31 @@ extern "C" __attribute__((visibility("default"))) void TestVstSetCanDoBypass(std
 extern "C" __attribute__((visibility("default"))) void TestVstSetEditorRect(std::int16_t width, std::int16_t height)
 {
     State().rect = EditorRect{ 0, 0, height, width };
+}
+
+// The events received since the last call as (delta frames, status, data
+// 1, data 2) quadruples; at most `capacity`, all are forgotten.
+extern "C" __attribute__((visibility("default"))) int TestVstTakeEvents(std::int32_t* quads, int capacity)
+{
+    TestVstState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    int count = 0;
+    for (const TestVstEvent& event : state.events) {
+        if (count == capacity)
+            break;
+        quads[4 * count] = event.deltaFrames;
+        quads[4 * count + 1] = event.status;
+        quads[4 * count + 2] = event.data1;
+        quads[4 * count + 3] = event.data2;
+        ++count;
+    }
+    state.events.clear();
+    return count;
+}
+
+extern "C" __attribute__((visibility("default"))) int TestVstIdleCalls()
+{
+    return State().idleCalls;
 }
 
 extern "C" __attribute__((visibility("default"))) std::intptr_t TestVstNestedAnswer()

@@ -8,6 +8,7 @@
 #include "MIDI/NativeSounds/Vst/VstPluginImpl.h"
 #include "MIDI/NativeSounds/Vst/VstTestSupport.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
@@ -99,6 +100,7 @@ TEST_F(VstPluginsModelTest, AmsynthIsAddedLoadedAndPrepared)
     // suppressed.
     ASSERT_NE(dlopen(kAmsynth, RTLD_NOW | RTLD_NODELETE), nullptr);
     QTemporaryDir home;
+    QDir(home.path()).mkpath(".local/share");
     const QByteArray previousHome = qgetenv("HOME");
     qputenv("HOME", home.path().toUtf8());
     ASSERT_TRUE(m_model.AddPluginFile(kAmsynth));

@@ -12,11 +12,26 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
 namespace ov::test {
+
+// Polls until the condition holds, at most ten seconds.
+inline bool WaitUntilVst(const std::function<bool()>& condition)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
 inline std::string VstPluginPath(const char* variant)
 {
@@ -65,6 +80,16 @@ public:
         for (int call = 0; call < count; ++call)
             calls.push_back({ quads[4 * call], quads[4 * call + 1], quads[4 * call + 2], quads[4 * call + 3] });
         return calls;
+    }
+    // The events received: (delta frames, status, data 1, data 2) each.
+    std::vector<std::vector<std::int32_t>> TakeEvents() const
+    {
+        std::vector<std::int32_t> quads(4 * 2048);
+        const int count = Get<int (*)(std::int32_t*, int)>("TestVstTakeEvents")(quads.data(), 2048);
+        std::vector<std::vector<std::int32_t>> events;
+        for (int event = 0; event < count; ++event)
+            events.push_back({ quads[4 * event], quads[4 * event + 1], quads[4 * event + 2], quads[4 * event + 3] });
+        return events;
     }
     std::vector<std::int64_t> TakeOpcodes() const
     {
