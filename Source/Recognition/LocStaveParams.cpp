@@ -131,6 +131,28 @@ void CLocStaveParams::AddBeamSample(int value, int rank)
     m_beamMean = (m_beamWeight / 2 + m_beamWeightedSum) / m_beamWeight;
 }
 
+int CLocStaveParams::LineCount() const
+{
+    return m_pStaff != nullptr ? m_pStaff->samples[0].lineCount : 0;
+}
+
+int CLocStaveParams::Spacing() const
+{
+    return m_pStaff != nullptr ? m_pStaff->spacing : 0;
+}
+
+int CLocStaveParams::LineThickness() const
+{
+    return m_pStaff != nullptr ? m_pStaff->lineInk : 0;
+}
+
+int CLocStaveParams::GetMinBeamRun() const
+{
+    const int lines = LineCount();
+    const int quarterSpace = lines >= 3 ? (m_staffHeight + 2 * lines - 2) / (4 * lines - 4) : (Spacing() + 2) / 4;
+    return std::max({quarterSpace, (3 * LineThickness() + 5) / 10, (m_beamMean + 1) / 2});
+}
+
 void CLocStaveParams::ResetBeamEstimate(int value)
 {
     m_beamMean = m_beamWeightedSum = value;

@@ -61,6 +61,16 @@ public:
     // height - 1 (nothing without a page).
     void ClampRect(CRect& rect) const;
 
+    // The least vertical run accepted as beam ink: the largest of a quarter
+    // space, three tenths of the summed line thickness and half the mean
+    // beam thickness; 0 without a staff.
+    int GetMinBeamRun() const;
+    // The staff's line count at its first sample, space and summed line
+    // thickness; 0 without a staff.
+    int LineCount() const;
+    int Spacing() const;
+    int LineThickness() const;
+
     // lineInk x 1000 / (lines at the first sample x spacing); 0 for a staff
     // without lines or spacing.
     int LineRatio() const;
