@@ -1,0 +1,74 @@
+#pragma once
+
+// CLocStave: the staff store of one staff of the page: its stems as a fixed
+// table of 256 records kept from the rightmost left edge to the leftmost,
+// the long vertical line candidates, stems held beside the table, the
+// ordered list of all of them, the staff's parameters and its page-wide
+// number. One heap block per staff, made by the page store on first use.
+
+#include "Mac/MacMFC/Point.h"
+#include "Recognition/Box.h"
+#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStem.h"
+
+#include <array>
+#include <vector>
+
+namespace ov {
+
+class CLocPage;
+struct TLocNote;
+
+constexpr int kStaveStems = 256;
+
+class CLocStave {
+public:
+    CLocStave(CLocPage* page, int staffNumber);
+    CLocStave(const CLocStave&) = delete;
+    CLocStave& operator=(const CLocStave&) = delete;
+
+    // Slot n (0 .. 255), in use or not; CLocExc_BadNumStem(n) otherwise.
+    CLocStem& GetStem(int n);
+    const CLocStem& GetStem(int n) const;
+    int GetStemCount() const { return m_stemCount; }
+    // Copies the stem into slot n (0 .. count), later stems moving up;
+    // CLocExc_BadNumStem(n) for another n or a full table.
+    void InsertStem(int n, const CLocStem& stem);
+    // Copies a stem of a neighbouring staff into its place by left edge and
+    // marks both records cross-staff; nothing with 255 stems held.
+    void InsertStemOrdered(CLocStem& stem);
+    // CLocExc_BadNumStem(n) outside the stems in use.
+    void RemoveStem(int n);
+    // The table's stems and the extra stems, right to left (stable).
+    void BuildStemList();
+    const std::vector<CLocStem*>& GetOrderedStems() const { return m_orderedStems; }
+    // The note right of the point at its staff position; waits for the
+    // position code of a y.
+    TLocNote* FindNoteAtStep(const CPoint& point);
+    // (first line y, last line y) at column x.
+    CPoint GetLineSpan(int x) const;
+    // The index of the page's system holding this staff; waits for the page
+    // store's systems.
+    int GetSystemIndex() const;
+    bool IsWithinLines(const CRect& rect, int margin) const;
+    bool OverlapsStaffArea(const CBox& box) const;
+    int StaffBandGap(const CBox& box) const;
+    // Whether a fermata's grown rectangle on some stem holds both points.
+    bool MarkHoldsPoints(const CPoint& a, const CPoint& b) const;
+
+    std::array<CBox, kStaveStems> m_longLines{};
+    int m_longLineCount = 0;
+    std::vector<CLocStem> m_extraStems;
+    CLocStaveParams m_params;
+    CLocPage* m_pPage = nullptr;
+    int m_staffNumber = 0;
+
+private:
+    void CheckStem(int n, int limit) const;
+
+    std::array<CLocStem, kStaveStems> m_stems;
+    int m_stemCount = 0;
+    std::vector<CLocStem*> m_orderedStems;
+};
+
+} // namespace ov

@@ -1,0 +1,147 @@
+#include "Recognition/locators/LocStave.h"
+
+#include "Recognition/LocExc.h"
+#include "Recognition/locators/LocPage.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace ov {
+namespace {
+
+CLocStem StemAt(int left)
+{
+    CLocStem stem;
+    stem.stemRect = CRect(left, 100, left + 2, 200);
+    return stem;
+}
+
+std::vector<int> Lefts(const CLocStave& stave)
+{
+    std::vector<int> out;
+    for (int i = 0; i < stave.GetStemCount(); ++i)
+        out.push_back(stave.GetStem(i).stemRect.left);
+    return out;
+}
+
+class LocStaveTest : public testing::Test {
+protected:
+    CLocPage m_page{nullptr};
+    CLocStave& m_stave = *m_page.GetStave(0);
+};
+
+TEST_F(LocStaveTest, StemIndexOutsideTheTableThrowsItsNumber)
+{
+    for (int n : {256, -1}) {
+        try {
+            m_stave.GetStem(n);
+            ADD_FAILURE() << n;
+        } catch (const CLocExc_BadNumStem& e) {
+            EXPECT_EQ(e.GetNumber(), n);
+        }
+    }
+    EXPECT_EQ(m_stave.GetStem(255).page, &m_page);
+    EXPECT_THROW(m_stave.RemoveStem(0), CLocExc_BadNumStem);
+    EXPECT_THROW(m_page.GetStave(64), CLocExc_BadNumStave);
+    EXPECT_THROW(m_page.GetStem(1, 0), CLocExc_BadNumStave);
+    EXPECT_EQ(m_page.PeekStave(1), nullptr);
+    EXPECT_EQ(m_page.GetStaveCount(), 1);
+    EXPECT_EQ(&m_page.GetStem(0, 3), &m_stave.GetStem(3));
+}
+
+TEST_F(LocStaveTest, InsertStemAtTheEndOnlyAndNotIntoAFullTable)
+{
+    m_stave.InsertStem(0, StemAt(300));
+    m_stave.InsertStem(1, StemAt(100));
+    m_stave.InsertStem(1, StemAt(200));
+    EXPECT_EQ(Lefts(m_stave), (std::vector<int>{300, 200, 100}));
+    EXPECT_THROW(m_stave.InsertStem(4, StemAt(50)), CLocExc_BadNumStem);
+    while (m_stave.GetStemCount() < kStaveStems)
+        m_stave.InsertStem(m_stave.GetStemCount(), StemAt(10));
+    EXPECT_THROW(m_stave.InsertStem(0, StemAt(10)), CLocExc_BadNumStem);
+}
+
+TEST_F(LocStaveTest, InsertStemOrderedMarksBothCopiesCrossStaff)
+{
+    for (int left : {300, 200, 100})
+        m_stave.InsertStem(m_stave.GetStemCount(), StemAt(left));
+    CLocStem other = StemAt(250);
+    m_stave.InsertStemOrdered(other);
+    EXPECT_EQ(Lefts(m_stave), (std::vector<int>{300, 250, 200, 100}));
+    EXPECT_EQ(m_stave.GetStem(1).crossStaff, 1);
+    EXPECT_EQ(other.crossStaff, 1);
+    EXPECT_EQ(m_stave.GetStem(0).crossStaff, 0);
+
+    while (m_stave.GetStemCount() < kStaveStems - 1)
+        m_stave.InsertStem(m_stave.GetStemCount(), StemAt(10));
+    CLocStem late = StemAt(500);
+    m_stave.InsertStemOrdered(late);
+    EXPECT_EQ(m_stave.GetStemCount(), 255);
+    EXPECT_EQ(late.crossStaff, 0);
+    EXPECT_EQ(m_stave.GetStem(0).stemRect.left, 300);
+}
+
+TEST_F(LocStaveTest, RemoveStemShiftsAndResetsTheFreedSlot)
+{
+    for (int left : {300, 200, 100})
+        m_stave.InsertStem(m_stave.GetStemCount(), StemAt(left));
+    m_stave.GetStem(2).accepted = 1;
+    m_stave.RemoveStem(0);
+    EXPECT_EQ(Lefts(m_stave), (std::vector<int>{200, 100}));
+    EXPECT_EQ(m_stave.GetStem(1).accepted, 1);
+    EXPECT_TRUE(m_stave.GetStem(2).stemRect.IsRectEmpty());
+    EXPECT_EQ(m_stave.GetStem(2).accepted, 0);
+}
+
+TEST_F(LocStaveTest, StemListMergesTheExtraStemsRightToLeft)
+{
+    for (int left : {300, 100})
+        m_stave.InsertStem(m_stave.GetStemCount(), StemAt(left));
+    m_stave.m_extraStems = {StemAt(200), StemAt(300)};
+    m_stave.BuildStemList();
+    const std::vector<CLocStem*>& list = m_stave.GetOrderedStems();
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0], &m_stave.GetStem(0));
+    EXPECT_EQ(list[1], &m_stave.m_extraStems[1]);
+    EXPECT_EQ(list[2], &m_stave.m_extraStems[0]);
+    EXPECT_EQ(list[3], &m_stave.GetStem(1));
+}
+
+TEST_F(LocStaveTest, StaffAreaQueries)
+{
+    TStaveRecord staff;
+    staff.left = 100;
+    staff.right = 900;
+    staff.sampleCount = 2;
+    for (int end = 0; end < 2; ++end) {
+        staff.samples[std::size_t(end)].x = end == 0 ? 100 : 900;
+        staff.samples[std::size_t(end)].lineCount = 5;
+        for (int l = 0; l < 5; ++l)
+            staff.samples[std::size_t(end)].lineY[std::size_t(l)] = 300 + 20 * l;
+    }
+    m_stave.m_params.m_pStaff = &staff;
+    EXPECT_EQ(m_stave.GetLineSpan(500), CPoint(300, 380));
+    EXPECT_TRUE(m_stave.IsWithinLines(CRect(10, 295, 20, 385), 5));
+    EXPECT_FALSE(m_stave.IsWithinLines(CRect(10, 294, 20, 385), 5));
+    EXPECT_TRUE(m_stave.OverlapsStaffArea(CBox{500, 381, 10, 10}));
+    EXPECT_FALSE(m_stave.OverlapsStaffArea(CBox{500, 382, 10, 10}));
+    EXPECT_FALSE(m_stave.OverlapsStaffArea(CBox{901, 320, 10, 10}));
+    EXPECT_EQ(m_stave.StaffBandGap(CBox{500, 350, 10, 10}), 0);
+    EXPECT_GT(m_stave.StaffBandGap(CBox{500, 390, 10, 10}), 0);
+
+    m_stave.InsertStem(0, StemAt(500));
+    CLocStem& stem = m_stave.GetStem(0);
+    stem.markBits = 1u << 2;
+    stem.markRects[2] = CRect(500, 250, 520, 260);
+    EXPECT_TRUE(m_stave.MarkHoldsPoints(CPoint(491, 246), CPoint(528, 264)));
+    EXPECT_FALSE(m_stave.MarkHoldsPoints(CPoint(491, 246), CPoint(531, 264)));
+}
+
+TEST_F(LocStaveTest, BadRectTextNamesItsFourEdges)
+{
+    EXPECT_EQ(CLocExc_BadRect(10, 20, 10, 90).what(), CString("CLocExc_BadRect(10,20,10,90)"));
+}
+
+} // namespace
+} // namespace ov
