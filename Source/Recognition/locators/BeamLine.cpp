@@ -4,6 +4,7 @@
 #include "Recognition/LocStaveParams.h"
 #include "Recognition/RleGeometry.h"
 #include "Recognition/RlePage.h"
+#include "Recognition/networks/SlantBand.h"
 #include "Recognition/locators/LocPage.h"
 
 #include <algorithm>
@@ -53,6 +54,21 @@ int ColumnRun(const CRlePage& rle, int x, int y, int& start, int& end)
 int RoundBeam(double v)
 {
     return static_cast<int>(v + 0.5);
+}
+
+CLocBeamLine CLocBeamLine::FromBand(const CSlantBand& band, CLocPage* page)
+{
+    CLocBeamLine line(page);
+    line.valid = 1;
+    line.x1 = band.GetLeftX();
+    line.y1 = band.GetLeftY();
+    line.x2 = band.GetRightX();
+    line.y2 = band.GetRightY();
+    line.thickness = band.GetThickness();
+    line.count = 1;
+    if (line.x2 > line.x1)
+        line.slope = double(line.y2 - line.y1) / double(line.x2 - line.x1);
+    return line;
 }
 
 void CLocBeamLine::Clear()

@@ -15,6 +15,7 @@ namespace ov {
 class CLocPage;
 class CLocStaveParams;
 class CPoint;
+class CSlantBand;
 
 class CLocBeamLine {
 public:
@@ -22,6 +23,10 @@ public:
         : page(page)
     {
     }
+
+    // A valid one-beam piece along the band's line, its thickness the
+    // band's; slope 0 unless the band runs left to right.
+    static CLocBeamLine FromBand(const CSlantBand& band, CLocPage* page);
 
     // Traces from (x0, y0) toward xLimit's side; the piece lies below y0
     // when y0 < yLimit. 1 when a piece was found (and its thickness fed to
@@ -56,6 +61,9 @@ public:
     double intercept = 0.0;
     CLocPage* page = nullptr;
 };
+
+// The band line record of the slur and tie passes is this record.
+using TLocBandLine = CLocBeamLine;
 
 // v + 0.5 truncated toward zero.
 int RoundBeam(double v);

@@ -5,6 +5,7 @@
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/StaffTestPages.h"
 #include "Recognition/locators/LocPage.h"
+#include "Recognition/networks/SlantBand.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +240,18 @@ TEST(BeamLineTest, JoiningTheTwoSidesOfAStem)
     EXPECT_EQ(out.x2, 30);
     left = Piece(100, 50, 60, 40, -8, 1, 0.2);
     EXPECT_EQ(JoinBeamLines(out, left, Piece(104, 50, 224, 80, 10, 2, 0.28)), 0);
+}
+
+TEST(BeamLineTest, ABandGivesAOneBeamPiece)
+{
+    const CLocBeamLine line = CLocBeamLine::FromBand(CSlantBand(10, 40, 50, 30, 7), nullptr);
+    EXPECT_EQ(line.valid, 1);
+    EXPECT_EQ(line.x1, 10);
+    EXPECT_EQ(line.y2, 30);
+    EXPECT_EQ(line.thickness, 7);
+    EXPECT_EQ(line.count, 1);
+    EXPECT_DOUBLE_EQ(line.slope, -0.25);
+    EXPECT_EQ(CLocBeamLine::FromBand(CSlantBand(10, 40, 10, 30, 7), nullptr).slope, 0.0);
 }
 
 TEST(BeamLineTest, RecordOperations)
