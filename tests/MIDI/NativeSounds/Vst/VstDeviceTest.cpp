@@ -11,13 +11,22 @@
 #include "MIDI/NativeSounds/Vst/VstTestSupport.h"
 #include "MIDI/NativeSounds/WaveFileWriter.h"
 #include "MIDI/NativeSounds/WaveOut.h"
+#include "MIDI/NativeSounds/NativeSoundsPlayer.h"
+#include "MIDI/Playback/SharedPlayState.h"
 #include "QtKit/GlobalEventFilter.h"
+#include "UI/Progress/ProgressInterface.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
 
 namespace ov {
 namespace {
@@ -134,6 +143,76 @@ TEST_F(VstDeviceTest, TheEditorWindowIdlesOnlyWhileShown)
     EXPECT_FALSE(device.IsEditorVisible(0));
     EXPECT_NE(editor->GetWindow(), nullptr) << "closing only hides";
     EXPECT_TRUE(device.Close());
+}
+
+TEST_F(VstDeviceTest, TheEnginesProceduresOpenDeviceFourAndSendToIt)
+{
+    Use("TestVstInstrument");
+    RegisterVstDeviceMaker();
+    void* device = nullptr;
+    ASSERT_EQ(NativeSoundsOpen(&device, kVstDeviceId, 0, 0, 0), 0U);
+    EXPECT_EQ(GetNativeSoundsDevice(kVstDeviceId), device);
+    VstPluginProbe plugin("TestVstInstrument");
+    plugin.TakeEvents();
+    EXPECT_EQ(NativeSoundsShortMessage(device, 0x00403C80), 0U);
+    std::vector<std::vector<std::int32_t>> events;
+    EXPECT_TRUE(test::WaitUntilVst([&] {
+        for (const auto& event : plugin.TakeEvents())
+            events.push_back(event);
+        return !events.empty();
+    }));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()[1], 0x80);
+    EXPECT_EQ(NativeSoundsClose(device), 0U);
+    EXPECT_EQ(GetNativeSoundsDevice(kVstDeviceId), nullptr);
+}
+
+TEST_F(VstDeviceTest, AmsynthSentANoteRendersAFileThatIsNotSilent)
+{
+    const char* amsynth = "/usr/lib/vst/amsynth_vst.so";
+    ASSERT_TRUE(QFileInfo::exists(amsynth)) << "scripts/install-deps installs amsynth";
+    // Kept mapped so that its own leaks are told by its name and suppressed.
+    ASSERT_NE(dlopen(amsynth, RTLD_NOW | RTLD_NODELETE), nullptr);
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(".local/share");
+    const QByteArray previousHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    m_settings.SetInUse(std::string("amsynth|") + amsynth + "|3");
+    QTemporaryDir folder;
+    const QString path = folder.filePath("amsynth.wav");
+    {
+        CVstDevice device;
+        ASSERT_TRUE(device.Open());
+        device.StartFileRendering(CString(path));
+        auto* writer = dynamic_cast<CWaveFileWriter*>(device.GetFileWriter());
+        ASSERT_NE(writer, nullptr);
+        CProgressInterface progress{ CProgressInterface::Task([](CProgressInterface*) { return true; }) };
+        // The writer takes blocks while the score "plays".
+        GetSharedPlayState().playing = true;
+        std::thread render([&] { writer->Render(&progress); });
+        EXPECT_TRUE(device.OutputShortMessage(0x7F3C90));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        device.OutputShortMessage(0x003C80);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        GetSharedPlayState().playing = false;
+        device.GetHost().GetEngine().SetFileWriter(nullptr);
+        render.join();
+        device.StopFileRendering();
+        EXPECT_TRUE(device.Close());
+    }
+    qputenv("HOME", previousHome);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_GT(bytes.size(), 44 + 20 * 3528);
+    int loud = 0;
+    for (int at = 44; at + 1 < bytes.size(); at += 2) {
+        const auto sample = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[at]) |
+                                                      (static_cast<std::uint8_t>(bytes[at + 1]) << 8));
+        if (std::abs(sample) > 100)
+            ++loud;
+    }
+    EXPECT_GT(loud, 1000);
 }
 
 } // namespace
