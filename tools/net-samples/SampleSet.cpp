@@ -14,6 +14,10 @@ constexpr quint32 kSampleMaxName = 256;
 // The bytes of one stored sample after its input.
 constexpr int kSampleTailBytes = 2 + 1 + 1 + 4 * 4 + 4;
 constexpr int kSampleRecordBytes = kSampleBytes + kSampleTailBytes;
+// The bounds of a stored rectangle: a size the network library cuts, a
+// corner on a page of sensible size.
+constexpr qint32 kSampleMaxSide = 32767;
+constexpr qint32 kSampleMaxCorner = 1 << 20;
 
 bool Fail(QString* error, const QString& text)
 {
@@ -80,6 +84,8 @@ bool CSampleSet::FromBytes(const QByteArray& bytes, QString* error)
     QByteArray name(static_cast<int>(nameLength), '\0');
     if (in.readRawData(name.data(), name.size()) != name.size())
         return Fail(error, "sample set truncated");
+    if (QString::fromUtf8(name).toUtf8() != name)
+        return Fail(error, "the network name is not UTF-8");
     quint8 splitByte = 0;
     quint32 count = 0;
     in >> splitByte >> count;
@@ -101,6 +107,9 @@ bool CSampleSet::FromBytes(const QByteArray& bytes, QString* error)
         in >> code >> source >> degraded >> x >> y >> width >> height >> seed;
         if (source > static_cast<quint8>(ESampleSource::Negative) || degraded > 1)
             return Fail(error, "sample with an unknown source or state");
+        if (width < 1 || width > kSampleMaxSide || height < 1 || height > kSampleMaxSide || x < -kSampleMaxCorner ||
+            x > kSampleMaxCorner || y < -kSampleMaxCorner || y > kSampleMaxCorner)
+            return Fail(error, "sample rectangle out of range");
         sample.code = code;
         sample.source = static_cast<ESampleSource>(source);
         sample.degraded = degraded != 0;

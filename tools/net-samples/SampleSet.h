@@ -46,8 +46,10 @@ public:
     // reason in `error` when it could not.
     bool Write(const QString& path, QString* error = nullptr) const;
     // Reads a file written by Write; false with the reason for a file that
-    // is missing, of another kind, truncated or longer than its count says
-    // (the set is then left empty).
+    // is missing, of another kind, truncated or longer than its count says,
+    // or holds a name that is not UTF-8 or a rectangle no cut could have
+    // (a side outside 1 to 32767, a corner beyond 2^20): the set is then
+    // left empty.
     bool Read(const QString& path, QString* error = nullptr);
     // The same from bytes in memory.
     bool FromBytes(const QByteArray& bytes, QString* error = nullptr);

@@ -155,6 +155,14 @@ TEST(SampleSetTest, AWrittenSetReadsBackAndBadFilesAreRefused)
     const QByteArray bytes = set.ToBytes();
     QByteArray wrongSource = bytes;
     wrongSource[bytes.size() - 22] = 9;
+    // The name's first byte (after magic, version and length) made no UTF-8.
+    QByteArray badName = bytes;
+    badName[16] = static_cast<char>(0xa2);
+    // The last sample's width (after code, source, state, x and y) zero,
+    // then its x far off the page.
+    QByteArray noWidth = bytes, farCorner = bytes;
+    noWidth.replace(bytes.size() - 12, 4, QByteArray(4, '\0'));
+    farCorner.replace(bytes.size() - 20, 4, QByteArray::fromHex("ffffff7f"));
     const struct {
         QByteArray bytes;
         const char* reason;
@@ -165,6 +173,9 @@ TEST(SampleSetTest, AWrittenSetReadsBackAndBadFilesAreRefused)
         { "NOTASET!" + bytes.mid(8), "not a sample set" },
         { bytes.left(16), "truncated" },
         { wrongSource, "unknown source" },
+        { badName, "not UTF-8" },
+        { noWidth, "rectangle out of range" },
+        { farCorner, "rectangle out of range" },
     };
     for (const auto& item : bad) {
         CSampleSet refused;
