@@ -8,7 +8,7 @@
 #include "Mac/MacMFC/Frames/MDIChildWnd.h"
 #include "Mac/MacMFC/Frames/MDIFrameWnd.h"
 #include "QtKit/GlobalEventFilter.h"
-#include "QtKit/LightTheme.h"
+#include "QtKit/Themes/LightTheme.h"
 #include "Score/Operations/ScoreClipboard.h"
 
 #include <QtGui/QGuiApplication>

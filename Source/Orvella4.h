@@ -13,7 +13,7 @@
 // CWinApp::m_dwAppFlags (bits: AppFlags.h). GUI thread only.
 
 #include "Mac/MacMFC/Threads/WinApp.h"
-#include "QtKit/Theme.h"
+#include "QtKit/Themes/Theme.h"
 #include "Resources/PropertiesOwner.h"
 #include "Score/DrumTrackSettings.h"
 

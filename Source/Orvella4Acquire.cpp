@@ -17,7 +17,7 @@
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
-#include "QtKit/OVQtFileDialog.h"
+#include "QtKit/Dialogs/OVQtFileDialog.h"
 #include "Recognition/RecognitionPipeline.h"
 #include "UI/tools/PathParts.h"
 

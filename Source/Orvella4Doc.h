@@ -22,7 +22,7 @@
 #include "Recognition/RecognitionStatistics.h"
 #include "MIDI/MidiDocument.h"
 #include "Mac/MacMFC/Document/Document.h"
-#include "QtKit/MiniConsoleHost.h"
+#include "QtKit/Console/MiniConsoleHost.h"
 #include "Resources/PropertiesOwner.h"
 #include "Score/Operations/OperationDocument.h"
 #include "Score/Operations/OperationHistory.h"

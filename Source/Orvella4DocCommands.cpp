@@ -12,8 +12,8 @@
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Orvella4DocSeams.h"
-#include "QtKit/MiniConsoleHost.h"
-#include "QtKit/OVMiniConsole.h"
+#include "QtKit/Console/MiniConsoleHost.h"
+#include "QtKit/Console/OVMiniConsole.h"
 #include "UI/ActionRegistry.h"
 
 #include <QtGui/QKeySequence>

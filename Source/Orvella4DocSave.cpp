@@ -9,7 +9,7 @@
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
-#include "QtKit/OVQtFileDialog.h"
+#include "QtKit/Dialogs/OVQtFileDialog.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Score.h"
 #include "UI/Orvella4View.h"

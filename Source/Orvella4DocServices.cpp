@@ -24,7 +24,7 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiMessageBox.h"
 #include "Mac/MacMFC/Windows/Wnd.h"
-#include "QtKit/CheckedMessageBox.h"
+#include "QtKit/Dialogs/CheckedMessageBox.h"
 #include "Resources/PropertiesOwner.h"
 #include "Score/MidiSyncObject.h"
 #include "Score/Score.h"

@@ -13,7 +13,7 @@
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Orvella4Doc.h"
 #include "UI/Orvella4View.h"
-#include "QtKit/OVQtFileDialog.h"
+#include "QtKit/Dialogs/OVQtFileDialog.h"
 #include "Score/Score.h"
 #include "UI/ChildFrame.h"
 #include "UI/EmfFrm.h"

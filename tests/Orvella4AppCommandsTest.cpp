@@ -12,7 +12,7 @@
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
-#include "QtKit/OVQtFileDialog.h"
+#include "QtKit/Dialogs/OVQtFileDialog.h"
 
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Recognition/FakeRecognitionPipeline.h"

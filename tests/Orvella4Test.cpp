@@ -14,7 +14,7 @@
 #include "Mac/MacMFC/Document/MultiDocTemplate.h"
 #include "Mac/MacMFC/Frames/MdiKitServices.h"
 #include "QtKit/GlobalEventFilter.h"
-#include "QtKit/LightTheme.h"
+#include "QtKit/Themes/LightTheme.h"
 #include "SamplePageImages.h"
 #include "UI/MainFrame.h"
 #include "UI/TaskDlg.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QtKit/LightTheme.h"
+#include "QtKit/Themes/LightTheme.h"
 
 // Stands in for the application object as the owner of the theme: makes the
 // light theme (after the Qt application exists, whose palette it reads) and

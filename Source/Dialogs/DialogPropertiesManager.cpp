@@ -6,7 +6,7 @@
 #include "Dialogs/PropertiesPages.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
-#include "QtKit/OVQtDialog.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
 #include "Resources/PropertySet.h"
 #include "ui_PropertiesManagerDlg.h"
 

@@ -8,7 +8,7 @@
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/Dialogs/FontDialog.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
-#include "QtKit/OVQtFileDialog.h"
+#include "QtKit/Dialogs/OVQtFileDialog.h"
 #include "Resources/PropertyItem_command.h"
 #include "Resources/PropertyItem_dword.h"
 #include "Resources/PropertyItem_font.h"

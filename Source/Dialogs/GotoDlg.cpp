@@ -6,9 +6,9 @@
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
+#include "QtKit/Controls/OVQtSpinBox.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
 #include "QtKit/LambdaEventFilter.h"
-#include "QtKit/OVQtDialog.h"
-#include "QtKit/OVQtSpinBox.h"
 
 #include "ui_GotoDlg.h"
 

@@ -3,7 +3,7 @@
 #include "Mac/MacMFC/App/OVQtSignalBlocker.h"
 #include "Mac/MacMFC/Controls/SpinButtonCtrl.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
-#include "QtKit/OVQtSpinBox.h"
+#include "QtKit/Controls/OVQtSpinBox.h"
 
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>

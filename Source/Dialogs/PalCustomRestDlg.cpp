@@ -1,8 +1,8 @@
 #include "Dialogs/PalCustomRestDlg.h"
 
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
-#include "QtKit/OVQtDialog.h"
-#include "QtKit/OVQtSpinBox.h"
+#include "QtKit/Controls/OVQtSpinBox.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
 
 #include "ui_PalCustomRestDlg.h"
 

@@ -7,8 +7,8 @@
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/Dialogs/FontDialog.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
-#include "QtKit/OVQtDialog.h"
-#include "QtKit/OVQtPaintFrame.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
+#include "QtKit/Views/OVQtPaintFrame.h"
 
 #include "ui_TextStylesDlg.h"
 

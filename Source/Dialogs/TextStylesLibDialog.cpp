@@ -2,7 +2,7 @@
 
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
-#include "QtKit/OVQtDialog.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
 #include "Score/Pagging/ETextStyleLib.h"
 
 #include "ui_TextStylesLibDialog.h"

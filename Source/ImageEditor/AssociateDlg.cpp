@@ -5,9 +5,9 @@
 #include "ImageEditor/PdfToTiff.h"
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
-#include "QtKit/OVQtDialog.h"
-#include "QtKit/OVQtFileDialog.h"
-#include "QtKit/OVQtPaintFrame.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
+#include "QtKit/Dialogs/OVQtFileDialog.h"
+#include "QtKit/Views/OVQtPaintFrame.h"
 #include "Resources/PropertiesOwner.h"
 
 #include "ui_AssociateDlg.h"

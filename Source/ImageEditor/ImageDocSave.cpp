@@ -4,7 +4,7 @@
 
 #include "ImageEditor/TiffPageFile.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
-#include "QtKit/OVQtFileDialog.h"
+#include "QtKit/Dialogs/OVQtFileDialog.h"
 #include "Resources/PropertiesOwner.h"
 
 #include <QFileInfo>

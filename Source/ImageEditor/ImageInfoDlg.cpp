@@ -8,8 +8,8 @@
 #include "Mac/MacMFC/Exception.h"
 #include "Mac/MacMFC/IO/File.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
-#include "QtKit/OVQtDialog.h"
-#include "QtKit/OVQtPaintFrame.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
+#include "QtKit/Views/OVQtPaintFrame.h"
 #include "Resources/PropertiesOwner.h"
 
 #include "ui_ImageInfoDlg.h"

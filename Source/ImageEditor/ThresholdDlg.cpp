@@ -3,7 +3,7 @@
 #include "Mac/MacMFC/App/GuiThread.h"
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
-#include "QtKit/OVQtDialog.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
 
 #include "ui_ThresholdDlg.h"
 

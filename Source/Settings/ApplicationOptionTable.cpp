@@ -4,7 +4,7 @@
 
 #include "Settings/ApplicationSettingTables.h"
 
-#include "QtKit/ThemeColorSettings.h"
+#include "QtKit/Themes/ThemeColorSettings.h"
 
 namespace ov {
 

@@ -4,7 +4,7 @@
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Orvella4.h"
-#include "QtKit/OVQtDialog.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
 
 #include "ui_AboutDlg.h"
 

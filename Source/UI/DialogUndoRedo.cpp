@@ -7,7 +7,7 @@
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Orvella4Doc.h"
 #include "QtKit/LambdaEventFilter.h"
-#include "QtKit/OVQtDialog.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Score.h"
 

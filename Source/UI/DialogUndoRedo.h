@@ -9,7 +9,7 @@
 // stays hidden. GUI thread only.
 
 #include "Mac/MacMFC/Dialogs/Dialog.h"
-#include "QtKit/MenuListBox.h"
+#include "QtKit/ListBoxes/MenuListBox.h"
 
 namespace ov {
 

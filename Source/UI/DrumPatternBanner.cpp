@@ -1,7 +1,7 @@
 #include "UI/DrumPatternBanner.h"
 
 #include "Mac/MacMFC/Input/CommandActions.h"
-#include "QtKit/OVQtUIImpl.h"
+#include "QtKit/Dialogs/OVQtUIImpl.h"
 
 #include "ui_DrumPatternBanner.h"
 

@@ -9,7 +9,7 @@
 // viewport until the view goes. GUI thread only.
 
 #include "Mac/MacMFC/WinTypes.h"
-#include "QtKit/OVQtFormWidget.h"
+#include "QtKit/Dialogs/OVQtFormWidget.h"
 
 class QAbstractButton;
 class QPushButton;

@@ -13,7 +13,7 @@
 #include "Mac/MacMFC/Windows/WinMessages.h"
 #include "MIDI/Model/Midi.h"
 #include "Orvella4Doc.h"
-#include "QtKit/OVMiniConsole.h"
+#include "QtKit/Console/OVMiniConsole.h"
 
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QWidget>

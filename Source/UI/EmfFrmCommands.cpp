@@ -6,7 +6,7 @@
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
-#include "QtKit/CheckedMessageBox.h"
+#include "QtKit/Dialogs/CheckedMessageBox.h"
 #include "Resources/PropertiesOwner.h"
 #include "UI/ScrView.h"
 

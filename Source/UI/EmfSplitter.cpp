@@ -5,7 +5,7 @@
 #include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
 #include "UI/Orvella4View.h"
-#include "QtKit/SplitterOperations.h"
+#include "QtKit/Views/SplitterOperations.h"
 
 #include <QtWidgets/QSplitter>
 

@@ -1,7 +1,7 @@
 #include "UI/LanguageSettingsDlg.h"
 
 #include "LanguageManager.h"
-#include "QtKit/OVQtDialog.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
 
 #include "ui_LanguageSettingsDlg.h"
 

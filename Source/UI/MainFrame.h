@@ -23,8 +23,8 @@
 #include "Mac/MacMFC/Frames/MDIFrameWnd.h"
 #include "Mac/MacMFC/Frames/MainWindowServices.h"
 #include "Mac/MacMFC/Rect.h"
-#include "QtKit/MiniConsoleHost.h"
-#include "QtKit/OVMiniConsole.h"
+#include "QtKit/Console/MiniConsoleHost.h"
+#include "QtKit/Console/OVMiniConsole.h"
 #include "Resources/MenuBarCache.h"
 #include "Win/DynamicDataExchange/DdeServer.h"
 

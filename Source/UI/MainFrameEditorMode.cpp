@@ -3,10 +3,10 @@
 
 #include "UI/MainFrame.h"
 
-#include "QtKit/BlueTabBar.h"
-#include "QtKit/OVMiniConsoleWidget.h"
-#include "QtKit/OVQtBluePageWidget.h"
-#include "QtKit/OVToolBtn.h"
+#include "QtKit/Console/OVMiniConsoleWidget.h"
+#include "QtKit/Controls/OVToolBtn.h"
+#include "QtKit/Dialogs/OVQtBluePageWidget.h"
+#include "QtKit/Palettes/BlueTabBar.h"
 
 #include <QtCore/QSize>
 

@@ -7,7 +7,7 @@
 #include "ApplicationProperties.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Orvella4.h"
-#include "QtKit/CheckedMessageBox.h"
+#include "QtKit/Dialogs/CheckedMessageBox.h"
 #include "Resources/PropertiesOwner.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,7 +1,7 @@
 #include "UI/MainFrame.h"
 
-#include "QtKit/PaletteSelectorDlg.h"
-#include "QtKit/ToolSearchModel.h"
+#include "QtKit/Palettes/PaletteSelectorDlg.h"
+#include "QtKit/Palettes/ToolSearchModel.h"
 
 namespace ov {
 

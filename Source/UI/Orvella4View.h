@@ -29,7 +29,7 @@
 // preview and page setup), Orvella4ViewExport.cpp (saving, MusicXML and
 // MP3) and Orvella4ViewCommandTable.cpp (the commands' registration).
 
-#include "QtKit/ViewRuler.h"
+#include "QtKit/Views/ViewRuler.h"
 #include "Score/Pagging/ScoreContextView.h"
 #include "UI/ScrollZoomView.h"
 #include "UI/ZoomWnd.h"

@@ -9,7 +9,7 @@
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/WinApi/WinApiTemp.h"
 #include "Orvella4Doc.h"
-#include "QtKit/OVQtFileDialog.h"
+#include "QtKit/Dialogs/OVQtFileDialog.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Score.h"
 #include "UI/AudioExport.h"

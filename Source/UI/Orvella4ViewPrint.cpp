@@ -8,7 +8,7 @@
 #include "Mac/MacMFC/Document/PrintInfo.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Orvella4Doc.h"
-#include "QtKit/OVQtFileDialog.h"
+#include "QtKit/Dialogs/OVQtFileDialog.h"
 #include "Resources/PropertiesOwner.h"
 #include "Score/Pagging/PaletteManager.h"
 #include "Score/Pagging/PaletteTools.h"

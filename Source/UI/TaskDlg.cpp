@@ -1,9 +1,9 @@
 #include "UI/TaskDlg.h"
 
 #include "Mac/MacMFC/Collections/String.h"
-#include "QtKit/ImageStyleSheets.h"
-#include "QtKit/OVQtDialog.h"
-#include "QtKit/OVToolBtn.h"
+#include "QtKit/Controls/OVToolBtn.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
+#include "QtKit/Themes/ImageStyleSheets.h"
 #include "UI/ActionRegistry.h"
 #include "UI/MainFrame.h"
 

@@ -8,8 +8,8 @@
 #include "Mac/MacMFC/WinApi/WinApiMemory.h"
 #include "Mac/MacMFC/WinApi/WinApiProfile.h"
 #include "Mac/MacMFC/WinApi/WinApiSystem.h"
-#include "QtKit/OVQtDialog.h"
-#include "QtKit/OVQtPaintFrame.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
+#include "QtKit/Views/OVQtPaintFrame.h"
 #include "Resources/ContextMenus.h"
 
 #include "ui_ZoomWnd.h"

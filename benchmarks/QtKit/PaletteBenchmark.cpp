@@ -2,8 +2,8 @@
 // search's model (165 rows with icons), both of which the main window makes
 // at start-up.
 
-#include "QtKit/PaletteSelectorDlg.h"
-#include "QtKit/ToolSearchModel.h"
+#include "QtKit/Palettes/PaletteSelectorDlg.h"
+#include "QtKit/Palettes/ToolSearchModel.h"
 
 
 #include <benchmark/benchmark.h>

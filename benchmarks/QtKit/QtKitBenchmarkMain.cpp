@@ -3,7 +3,7 @@
 // their colours and pictures from the current theme, which the application
 // object would own.
 
-#include "QtKit/LightTheme.h"
+#include "QtKit/Themes/LightTheme.h"
 
 #include <QtWidgets/QApplication>
 

@@ -3,8 +3,8 @@
 // every repaint.
 
 #include "Mac/MacMFC/GDI/DC.h"
-#include "QtKit/ScrollListBox.h"
-#include "QtKit/ViewRuler.h"
+#include "QtKit/ListBoxes/ScrollListBox.h"
+#include "QtKit/Views/ViewRuler.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>

@@ -10,7 +10,7 @@
 
 #include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/Frames/MDIChildWnd.h"
-#include "QtKit/OVQtMdiArea.h"
+#include "QtKit/Views/OVQtMdiArea.h"
 #include "Resources/StringTableData.h"
 #include "UI/ActionRegistry.h"
 #include "UI/MainFrame.h"

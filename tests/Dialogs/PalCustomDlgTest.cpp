@@ -3,7 +3,7 @@
 #include "Dialogs/PalCustomTimeSignatureDlg.h"
 
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
-#include "QtKit/OVQtSpinBox.h"
+#include "QtKit/Controls/OVQtSpinBox.h"
 #include "Score/Pagging/ScoreDialogs.h"
 
 #include <QtWidgets/QDialog>

@@ -3,7 +3,7 @@
 
 #include "Dialogs/TextCtrl.h"
 
-#include "QtKit/OVQtPaintFrame.h"
+#include "QtKit/Views/OVQtPaintFrame.h"
 #include "Score/Texts/ETextStyleMgr.h"
 
 #include <QtGui/QImage>

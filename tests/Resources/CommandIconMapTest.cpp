@@ -1,8 +1,8 @@
 #include "Resources/CommandIconMap.h"
 
 #include "Mac/MacMFC/GDI/BitmapResources.h"
-#include "QtKit/DarkTheme.h"
-#include "QtKit/LightTheme.h"
+#include "QtKit/Themes/DarkTheme.h"
+#include "QtKit/Themes/LightTheme.h"
 #include "Resources/CommandIconMapData.h"
 
 #include <gtest/gtest.h>

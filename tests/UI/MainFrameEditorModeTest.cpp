@@ -1,11 +1,11 @@
 #include "UI/MainFrame.h"
 
-#include "QtKit/BlueTabBar.h"
-#include "QtKit/OVMiniConsoleWidget.h"
-#include "QtKit/OVQtBluePageWidget.h"
-#include "QtKit/OVQtToolBtnStyle.h"
-#include "QtKit/OVToolBtn.h"
-#include "QtKit/Theme.h"
+#include "QtKit/Console/OVMiniConsoleWidget.h"
+#include "QtKit/Controls/OVToolBtn.h"
+#include "QtKit/Dialogs/OVQtBluePageWidget.h"
+#include "QtKit/Palettes/BlueTabBar.h"
+#include "QtKit/Themes/OVQtToolBtnStyle.h"
+#include "QtKit/Themes/Theme.h"
 #include "UI/MainFrameFixture.h"
 
 #include <gtest/gtest.h>

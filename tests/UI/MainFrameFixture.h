@@ -7,7 +7,7 @@
 
 #include "ApplicationProperties.h"
 #include "Mac/MacMFC/Frames/MDIChildWnd.h"
-#include "QtKit/OVQtMdiArea.h"
+#include "QtKit/Views/OVQtMdiArea.h"
 #include "Resources/PropertiesOwner.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 
 #include "UI/Orvella4View.h"
 
-#include "QtKit/PaletteSelectorDlg.h"
+#include "QtKit/Palettes/PaletteSelectorDlg.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/ScoreClipboard.h"

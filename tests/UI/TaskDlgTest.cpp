@@ -2,7 +2,7 @@
 
 #include "Mac/MacMFC/Object.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
-#include "QtKit/OVToolBtn.h"
+#include "QtKit/Controls/OVToolBtn.h"
 #include "UI/ActionRegistry.h"
 #include "UI/MainFrame.h"
 #include "UI/OVQtAction.h"

@@ -1,7 +1,7 @@
 #include "ImageEditor/Scanning/ScanDlg.h"
 
 #include "Mac/MacMFC/Windows/ControlID.h"
-#include "QtKit/OVQtDialog.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
 
 #include "ui_PostScanDlg.h"
 

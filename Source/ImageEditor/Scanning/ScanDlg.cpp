@@ -9,10 +9,10 @@
 #include "Mac/MacMFC/Input/CursorRegistry.h"
 #include "Mac/MacMFC/WinApi/WinApiResources.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
 #include "QtKit/LambdaEventFilter.h"
-#include "QtKit/OVQtDialog.h"
-#include "QtKit/OVQtPaintFrame.h"
 #include "QtKit/TaskEvent.h"
+#include "QtKit/Views/OVQtPaintFrame.h"
 #include "Resources/PropertiesOwner.h"
 
 #include "ui_ScanDlg.h"

@@ -16,7 +16,7 @@
 #include "Mac/MacMFC/Input/CursorRegistry.h"
 #include "Mac/MacMFC/WinApi/WinApiResources.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
-#include "QtKit/CheckedMessageBox.h"
+#include "QtKit/Dialogs/CheckedMessageBox.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QMessageBox>

@@ -3,7 +3,7 @@
 #include "ImageEditor/Scanning/CycleEllipsis.h"
 #include "ImageEditor/Scanning/ScannerDeviceManager.h"
 #include "ImageEditor/Scanning/ScannerSignals.h"
-#include "QtKit/OVQtDialog.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
 
 #include "ui_ScanSelectSourceDlg.h"
 

@@ -31,7 +31,7 @@
 
 #include "MIDI/MidiRangeSelectionObject.h"
 #include "MIDI/MidiStylesGroup.h"
-#include "QtKit/MiniConsoleHost.h"
+#include "QtKit/Console/MiniConsoleHost.h"
 #include "Score/MidiModel.h"
 #include "Score/Operations/MidiEditModel.h"
 

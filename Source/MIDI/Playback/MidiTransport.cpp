@@ -14,8 +14,8 @@
 #include "MIDI/Playback/PlayOrder.h"
 #include "MIDI/Playback/SharedPlayState.h"
 #include "Mac/MacMFC/Document/Document.h"
-#include "QtKit/MiniConsoleHost.h"
-#include "QtKit/OVMiniConsole.h"
+#include "QtKit/Console/MiniConsoleHost.h"
+#include "QtKit/Console/OVMiniConsole.h"
 #include "Score/Measures/Measure.h"
 
 #include <algorithm>

@@ -16,7 +16,7 @@
 #include "MIDI/Timer/Timer16Facade.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
-#include "QtKit/OVMiniConsole.h"
+#include "QtKit/Console/OVMiniConsole.h"
 
 namespace ov {
 

@@ -1,12 +1,12 @@
-#include "QtKit/OVMiniConsole.h"
+#include "QtKit/Console/OVMiniConsole.h"
 
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Mac/MacMFC/Windows/WinWindowTypes.h"
-#include "QtKit/MiniConsoleHost.h"
-#include "QtKit/OVMiniConsoleWidget.h"
-#include "QtKit/OVQtDialog.h"
-#include "QtKit/OVToolBoxSlider.h"
+#include "QtKit/Console/MiniConsoleHost.h"
+#include "QtKit/Console/OVMiniConsoleWidget.h"
+#include "QtKit/Controls/OVToolBoxSlider.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
 #include "Resources/PropertiesOwner.h"
 
 #include "ui_OVMiniConsole.h"

@@ -1,9 +1,9 @@
-#include "QtKit/OVMiniConsoleWidget.h"
+#include "QtKit/Console/OVMiniConsoleWidget.h"
 
 #include "Mac/MacMFC/App/OVQtSignalBlocker.h"
-#include "QtKit/OVQtUIImpl.h"
-#include "QtKit/OVToolBoxSlider.h"
-#include "QtKit/OVToolBtn.h"
+#include "QtKit/Controls/OVToolBoxSlider.h"
+#include "QtKit/Controls/OVToolBtn.h"
+#include "QtKit/Dialogs/OVQtUIImpl.h"
 
 #include "ui_OVMiniConsoleWidget.h"
 

@@ -7,7 +7,7 @@
 // tab page of the main window's tab bar one more; the console connects
 // their signals and moves them all to the play position. GUI thread only.
 
-#include "QtKit/OVQtFormWidget.h"
+#include "QtKit/Dialogs/OVQtFormWidget.h"
 
 class QSpinBox;
 

@@ -1,6 +1,6 @@
-#include "QtKit/OVQtMidiConsoleChannelsScrollAreaWidget.h"
+#include "QtKit/Console/OVQtMidiConsoleChannelsScrollAreaWidget.h"
 
-#include "QtKit/Theme.h"
+#include "QtKit/Themes/Theme.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QGridLayout>

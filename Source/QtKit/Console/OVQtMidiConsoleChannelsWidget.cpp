@@ -1,9 +1,9 @@
-#include "QtKit/OVQtMidiConsoleChannelsWidget.h"
+#include "QtKit/Console/OVQtMidiConsoleChannelsWidget.h"
 
-#include "QtKit/ImageStyleSheets.h"
-#include "QtKit/OVQtAutoSizeScrollArea.h"
-#include "QtKit/OVQtMidiConsoleChannelsScrollAreaWidget.h"
-#include "QtKit/Theme.h"
+#include "QtKit/Console/OVQtMidiConsoleChannelsScrollAreaWidget.h"
+#include "QtKit/Themes/ImageStyleSheets.h"
+#include "QtKit/Themes/Theme.h"
+#include "QtKit/Views/OVQtAutoSizeScrollArea.h"
 
 #include "ui_OVQtMidiConsoleChannelsWidget.h"
 

@@ -1,4 +1,4 @@
-#include "QtKit/ComboLineEdit.h"
+#include "QtKit/Controls/ComboLineEdit.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>

@@ -1,4 +1,4 @@
-#include "QtKit/OVQtEditComboBox.h"
+#include "QtKit/Controls/OVQtEditComboBox.h"
 
 namespace ov {
 

@@ -1,4 +1,4 @@
-#include "QtKit/OVQtRadioButtonG.h"
+#include "QtKit/Controls/OVQtRadioButtonG.h"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QButtonGroup>

@@ -1,4 +1,4 @@
-#include "QtKit/OVQtStaticColor.h"
+#include "QtKit/Controls/OVQtStaticColor.h"
 
 namespace ov {
 

@@ -1,4 +1,4 @@
-#include "QtKit/OVQtStepSpinFilter.h"
+#include "QtKit/Controls/OVQtStepSpinFilter.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QWheelEvent>

@@ -1,6 +1,6 @@
-#include "QtKit/OVQtToolBtnMenu.h"
+#include "QtKit/Controls/OVQtToolBtnMenu.h"
 
-#include "QtKit/OVToolBtn.h"
+#include "QtKit/Controls/OVToolBtn.h"
 
 #include <QtWidgets/QVBoxLayout>
 

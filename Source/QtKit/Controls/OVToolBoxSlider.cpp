@@ -1,10 +1,10 @@
-#include "QtKit/OVToolBoxSlider.h"
+#include "QtKit/Controls/OVToolBoxSlider.h"
 
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/Input/CursorRegistry.h"
 #include "Mac/MacMFC/WinApi/WinApiResources.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
-#include "QtKit/Theme.h"
+#include "QtKit/Themes/Theme.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>

@@ -1,10 +1,10 @@
-#include "QtKit/OVToolBtn.h"
+#include "QtKit/Controls/OVToolBtn.h"
 
 #include "Mac/MacMFC/App/StartupData.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
-#include "QtKit/OVQtToolBtnMenu.h"
-#include "QtKit/OVQtToolBtnStyle.h"
-#include "QtKit/Theme.h"
+#include "QtKit/Controls/OVQtToolBtnMenu.h"
+#include "QtKit/Themes/OVQtToolBtnStyle.h"
+#include "QtKit/Themes/Theme.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>

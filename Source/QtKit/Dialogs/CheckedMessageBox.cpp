@@ -1,10 +1,10 @@
-#include "QtKit/CheckedMessageBox.h"
+#include "QtKit/Dialogs/CheckedMessageBox.h"
 
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
-#include "QtKit/OVQtDialog.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
 
 #include "ui_CheckedMessageBox.h"
 

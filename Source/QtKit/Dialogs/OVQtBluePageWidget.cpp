@@ -1,7 +1,7 @@
-#include "QtKit/OVQtBluePageWidget.h"
+#include "QtKit/Dialogs/OVQtBluePageWidget.h"
 
-#include "QtKit/OVQtUIImpl.h"
-#include "QtKit/OVToolBtn.h"
+#include "QtKit/Controls/OVToolBtn.h"
+#include "QtKit/Dialogs/OVQtUIImpl.h"
 
 #include "ui_OVQtBluePageWidget.h"
 

@@ -6,7 +6,7 @@
 // page's right end scroll it a step per click; a row that fits shows no
 // buttons. GUI thread only.
 
-#include "QtKit/OVQtFormWidget.h"
+#include "QtKit/Dialogs/OVQtFormWidget.h"
 
 class QHBoxLayout;
 class QScrollArea;

@@ -1,4 +1,4 @@
-#include "QtKit/OVQtDialog.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
 
 namespace ov {
 

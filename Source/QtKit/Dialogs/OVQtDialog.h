@@ -13,7 +13,7 @@
 
 #include "Mac/MacMFC/Dialogs/Dialog.h"
 #include "Mac/MacMFC/Dialogs/DialogForm.h"
-#include "QtKit/OVQtFormWidgetBase.h"
+#include "QtKit/Dialogs/OVQtFormWidgetBase.h"
 
 #include <QtWidgets/QDialog>
 

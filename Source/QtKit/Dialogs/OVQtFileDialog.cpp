@@ -1,4 +1,4 @@
-#include "QtKit/OVQtFileDialog.h"
+#include "QtKit/Dialogs/OVQtFileDialog.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QApplication>

@@ -1,4 +1,4 @@
-#include "QtKit/OVQtFormWidget.h"
+#include "QtKit/Dialogs/OVQtFormWidget.h"
 
 namespace ov {
 

@@ -3,7 +3,7 @@
 // OVQtFormWidget: a plain widget that shows a Designer form and owns its
 // binding; the base of the program's form panels. GUI thread only.
 
-#include "QtKit/OVQtFormWidgetBase.h"
+#include "QtKit/Dialogs/OVQtFormWidgetBase.h"
 
 #include <QtWidgets/QWidget>
 

@@ -1,4 +1,4 @@
-#include "QtKit/OVQtFormWidgetBase.h"
+#include "QtKit/Dialogs/OVQtFormWidgetBase.h"
 
 namespace ov {
 

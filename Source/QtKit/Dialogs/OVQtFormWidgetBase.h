@@ -7,7 +7,7 @@
 //
 // GUI thread only.
 
-#include "QtKit/OVQtUIImpl.h"
+#include "QtKit/Dialogs/OVQtUIImpl.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "QtKit/OVQtPageWidget.h"
+#include "QtKit/Dialogs/OVQtPageWidget.h"
 
-#include "QtKit/OVQtUIImpl.h"
-#include "QtKit/OVToolBtn.h"
+#include "QtKit/Controls/OVToolBtn.h"
+#include "QtKit/Dialogs/OVQtUIImpl.h"
 
 #include "ui_OVQtPaletteSelectorPage.h"
 

@@ -6,7 +6,7 @@
 // a cursor (row, column) that carries over between the groups a page is
 // filled with. GUI thread only.
 
-#include "QtKit/OVQtFormWidget.h"
+#include "QtKit/Dialogs/OVQtFormWidget.h"
 
 #include <QtCore/QSize>
 

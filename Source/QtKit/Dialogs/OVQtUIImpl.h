@@ -7,7 +7,7 @@
 //
 // GUI thread only.
 
-#include "QtKit/OVQtUI.h"
+#include "QtKit/Dialogs/OVQtUI.h"
 
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QWidget>

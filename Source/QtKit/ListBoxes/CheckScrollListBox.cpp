@@ -1,4 +1,4 @@
-#include "QtKit/CheckScrollListBox.h"
+#include "QtKit/ListBoxes/CheckScrollListBox.h"
 
 #include "Mac/MacMFC/App/OVQtSignalBlocker.h"
 

@@ -5,7 +5,7 @@
 // with the list's signals blocked. Clicking a check box toggles it through
 // the item delegate's standard check handling. GUI thread only.
 
-#include "QtKit/ScrollListBox.h"
+#include "QtKit/ListBoxes/ScrollListBox.h"
 
 #include <QtCore/QObject>
 

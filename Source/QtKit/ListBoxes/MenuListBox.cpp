@@ -1,4 +1,4 @@
-#include "QtKit/MenuListBox.h"
+#include "QtKit/ListBoxes/MenuListBox.h"
 
 #include "Mac/MacMFC/App/OVQtSignalBlocker.h"
 

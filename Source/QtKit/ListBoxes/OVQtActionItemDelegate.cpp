@@ -1,4 +1,4 @@
-#include "QtKit/OVQtActionItemDelegate.h"
+#include "QtKit/ListBoxes/OVQtActionItemDelegate.h"
 
 namespace ov {
 

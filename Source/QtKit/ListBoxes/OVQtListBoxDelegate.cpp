@@ -1,4 +1,4 @@
-#include "QtKit/OVQtListBoxDelegate.h"
+#include "QtKit/ListBoxes/OVQtListBoxDelegate.h"
 
 #include "Mac/MacMFC/Controls/ListBox.h"
 #include "Mac/MacMFC/GDI/ColorRef.h"

@@ -1,4 +1,4 @@
-#include "QtKit/ScrollListBox.h"
+#include "QtKit/ListBoxes/ScrollListBox.h"
 
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/GDI/DC.h"
@@ -6,7 +6,7 @@
 #include "Mac/MacMFC/WinApi/WinApiSystem.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
 #include "QtKit/TaskEvent.h"
-#include "QtKit/Theme.h"
+#include "QtKit/Themes/Theme.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>

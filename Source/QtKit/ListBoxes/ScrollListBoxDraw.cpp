@@ -1,10 +1,10 @@
-#include "QtKit/ScrollListBox.h"
+#include "QtKit/ListBoxes/ScrollListBox.h"
 
 #include "Mac/MacMFC/GDI/Brush.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/Pen.h"
 #include "Mac/MacMFC/GDI/Rgn.h"
-#include "QtKit/Theme.h"
+#include "QtKit/Themes/Theme.h"
 
 #include <algorithm>
 #include <string>

@@ -1,8 +1,8 @@
-#include "QtKit/BlueTabBar.h"
+#include "QtKit/Palettes/BlueTabBar.h"
 
-#include "QtKit/OVQtBluePageWidget.h"
-#include "QtKit/OVToolBtn.h"
-#include "QtKit/Theme.h"
+#include "QtKit/Controls/OVToolBtn.h"
+#include "QtKit/Dialogs/OVQtBluePageWidget.h"
+#include "QtKit/Themes/Theme.h"
 
 #include "ui_BlueTabBar.h"
 

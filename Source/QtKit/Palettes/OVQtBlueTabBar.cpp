@@ -1,4 +1,4 @@
-#include "QtKit/OVQtBlueTabBar.h"
+#include "QtKit/Palettes/OVQtBlueTabBar.h"
 
 namespace ov {
 

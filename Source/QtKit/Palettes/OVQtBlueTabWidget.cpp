@@ -1,6 +1,6 @@
-#include "QtKit/OVQtBlueTabWidget.h"
+#include "QtKit/Palettes/OVQtBlueTabWidget.h"
 
-#include "QtKit/OVQtBlueTabBar.h"
+#include "QtKit/Palettes/OVQtBlueTabBar.h"
 
 namespace ov {
 

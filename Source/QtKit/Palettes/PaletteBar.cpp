@@ -1,7 +1,7 @@
-#include "QtKit/PaletteBar.h"
+#include "QtKit/Palettes/PaletteBar.h"
 
-#include "QtKit/OVToolBtn.h"
-#include "QtKit/Theme.h"
+#include "QtKit/Controls/OVToolBtn.h"
+#include "QtKit/Themes/Theme.h"
 
 #include <QtWidgets/QAction>
 

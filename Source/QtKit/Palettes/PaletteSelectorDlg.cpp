@@ -1,7 +1,7 @@
-#include "QtKit/PaletteSelectorDlg.h"
+#include "QtKit/Palettes/PaletteSelectorDlg.h"
 
-#include "QtKit/OVQtDialog.h"
-#include "QtKit/OVQtPageWidget.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
+#include "QtKit/Dialogs/OVQtPageWidget.h"
 #include "Resources/PropertiesOwner.h"
 
 #include "ui_PaletteSelectorDlg.h"

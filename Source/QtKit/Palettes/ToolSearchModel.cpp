@@ -1,11 +1,11 @@
-#include "QtKit/ToolSearchModel.h"
+#include "QtKit/Palettes/ToolSearchModel.h"
 
 #include "Mac/MacMFC/GDI/Bitmap.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "QtKit/CommandStrings.h"
-#include "QtKit/Theme.h"
-#include "QtKit/ToolSearchTable.h"
-#include "QtKit/ToolSearchWidget.h"
+#include "QtKit/Palettes/ToolSearchTable.h"
+#include "QtKit/Palettes/ToolSearchWidget.h"
+#include "QtKit/Themes/Theme.h"
 
 #include <QtGui/QIcon>
 #include <QtWidgets/QAction>

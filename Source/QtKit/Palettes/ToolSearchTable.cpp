@@ -1,4 +1,4 @@
-#include "QtKit/ToolSearchTable.h"
+#include "QtKit/Palettes/ToolSearchTable.h"
 
 #include <QtCore/QCoreApplication>
 

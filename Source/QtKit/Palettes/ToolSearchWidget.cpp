@@ -1,8 +1,8 @@
-#include "QtKit/ToolSearchWidget.h"
+#include "QtKit/Palettes/ToolSearchWidget.h"
 
 #include "Mac/MacMFC/Input/CommandActions.h"
-#include "QtKit/OVQtActionItemDelegate.h"
-#include "QtKit/OVQtUIImpl.h"
+#include "QtKit/Dialogs/OVQtUIImpl.h"
+#include "QtKit/ListBoxes/OVQtActionItemDelegate.h"
 
 #include "ui_ToolSearchWidget.h"
 

@@ -6,7 +6,7 @@
 // icons. Choosing an entry triggers the command of its id (item role 257)
 // as a click on its palette button would. GUI thread only.
 
-#include "QtKit/OVQtFormWidget.h"
+#include "QtKit/Dialogs/OVQtFormWidget.h"
 
 class QAbstractItemModel;
 class QCompleter;

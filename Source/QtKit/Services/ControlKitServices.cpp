@@ -3,10 +3,10 @@
 
 #include "Mac/MacMFC/Controls/ControlKitServices.h"
 
-#include "QtKit/ImageStyleSheets.h"
-#include "QtKit/OVQtListBoxDelegate.h"
-#include "QtKit/OVQtRadioButtonG.h"
-#include "QtKit/OVQtSpinBox.h"
+#include "QtKit/Controls/OVQtRadioButtonG.h"
+#include "QtKit/Controls/OVQtSpinBox.h"
+#include "QtKit/ListBoxes/OVQtListBoxDelegate.h"
+#include "QtKit/Themes/ImageStyleSheets.h"
 
 #include <QtCore/QString>
 

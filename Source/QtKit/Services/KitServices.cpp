@@ -5,7 +5,7 @@
 
 #include "QtKit/LambdaEventFilter.h"
 #include "QtKit/TaskEvent.h"
-#include "QtKit/Theme.h"
+#include "QtKit/Themes/Theme.h"
 
 #include <QtCore/QString>
 

@@ -3,7 +3,7 @@
 
 #include "Mac/MacMFC/Frames/MdiKitServices.h"
 
-#include "QtKit/OVQtMdiWidget.h"
+#include "QtKit/Views/OVQtMdiWidget.h"
 #include "Resources/PropertiesOwner.h"
 
 #include <QtWidgets/QMdiArea>

@@ -4,8 +4,8 @@
 
 #include "Mac/MacMFC/Controls/SplitterKitServices.h"
 
-#include "QtKit/OVQtSplitter.h"
-#include "QtKit/SplitterOperations.h"
+#include "QtKit/Views/OVQtSplitter.h"
+#include "QtKit/Views/SplitterOperations.h"
 
 namespace ov {
 

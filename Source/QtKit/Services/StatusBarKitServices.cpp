@@ -3,8 +3,8 @@
 
 #include "Mac/MacMFC/Frames/StatusBarKitServices.h"
 
-#include "QtKit/OVToolBtn.h"
-#include "QtKit/ToolSearchWidget.h"
+#include "QtKit/Controls/OVToolBtn.h"
+#include "QtKit/Palettes/ToolSearchWidget.h"
 
 namespace ov {
 

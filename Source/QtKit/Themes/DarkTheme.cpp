@@ -1,6 +1,6 @@
-#include "QtKit/DarkTheme.h"
+#include "QtKit/Themes/DarkTheme.h"
 
-#include "QtKit/SliderBitmaps.h"
+#include "QtKit/Themes/SliderBitmaps.h"
 
 namespace ov {
 

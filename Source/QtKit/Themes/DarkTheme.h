@@ -3,7 +3,7 @@
 // CDarkTheme: light text on dark grey; its icons come from the dark columns
 // (4 to 7) of the command-icon map.
 
-#include "QtKit/Theme.h"
+#include "QtKit/Themes/Theme.h"
 
 namespace ov {
 

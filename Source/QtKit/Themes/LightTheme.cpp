@@ -1,6 +1,6 @@
-#include "QtKit/LightTheme.h"
+#include "QtKit/Themes/LightTheme.h"
 
-#include "QtKit/SliderBitmaps.h"
+#include "QtKit/Themes/SliderBitmaps.h"
 
 namespace ov {
 

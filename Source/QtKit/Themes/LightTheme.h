@@ -3,7 +3,7 @@
 // CLightTheme: dark text on light grey and white, with blue accents; its
 // icons come from the light columns (0 to 3) of the command-icon map.
 
-#include "QtKit/Theme.h"
+#include "QtKit/Themes/Theme.h"
 
 namespace ov {
 

@@ -1,8 +1,8 @@
-#include "QtKit/OVQtComboBoxStyle.h"
+#include "QtKit/Themes/OVQtComboBoxStyle.h"
 
 #include "Mac/MacMFC/GDI/Bitmap.h"
-#include "QtKit/OVQtStyledComboBox.h"
-#include "QtKit/Theme.h"
+#include "QtKit/Themes/OVQtStyledComboBox.h"
+#include "QtKit/Themes/Theme.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QStyleOptionComboBox>

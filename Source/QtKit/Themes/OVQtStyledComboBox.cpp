@@ -1,6 +1,6 @@
-#include "QtKit/OVQtStyledComboBox.h"
+#include "QtKit/Themes/OVQtStyledComboBox.h"
 
-#include "QtKit/OVQtComboBoxStyle.h"
+#include "QtKit/Themes/OVQtComboBoxStyle.h"
 
 #include <QtWidgets/QStyleOptionComboBox>
 #include <QtWidgets/QStylePainter>

@@ -1,7 +1,7 @@
-#include "QtKit/OVQtToolBtnStyle.h"
+#include "QtKit/Themes/OVQtToolBtnStyle.h"
 
 #include "Mac/MacMFC/GDI/BitmapResources.h"
-#include "QtKit/Theme.h"
+#include "QtKit/Themes/Theme.h"
 
 #include <QtGui/QIcon>
 #include <QtGui/QPainter>

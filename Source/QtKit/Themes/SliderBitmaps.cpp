@@ -1,4 +1,4 @@
-#include "QtKit/SliderBitmaps.h"
+#include "QtKit/Themes/SliderBitmaps.h"
 
 namespace ov {
 

@@ -1,6 +1,6 @@
-#include "QtKit/Theme.h"
+#include "QtKit/Themes/Theme.h"
 
-#include "QtKit/LightTheme.h"
+#include "QtKit/Themes/LightTheme.h"
 #include "Resources/CommandIconMap.h"
 #include "Resources/PropertiesOwner.h"
 

@@ -1,7 +1,7 @@
-#include "QtKit/ThemeColorSettings.h"
+#include "QtKit/Themes/ThemeColorSettings.h"
 
-#include "QtKit/DarkTheme.h"
-#include "QtKit/LightTheme.h"
+#include "QtKit/Themes/DarkTheme.h"
+#include "QtKit/Themes/LightTheme.h"
 #include "Resources/PropertiesOwner.h"
 
 namespace ov {

@@ -1,6 +1,6 @@
 // Filling the application palette from the theme.
 
-#include "QtKit/Theme.h"
+#include "QtKit/Themes/Theme.h"
 
 #include <QtGui/QBrush>
 #include <QtGui/QPalette>

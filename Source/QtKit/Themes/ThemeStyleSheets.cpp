@@ -1,7 +1,7 @@
 // The theme's style-sheet builders: fixed templates filled with the theme's
 // colours.
 
-#include "QtKit/Theme.h"
+#include "QtKit/Themes/Theme.h"
 
 #include <QtCore/QString>
 

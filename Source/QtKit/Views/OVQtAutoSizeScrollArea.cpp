@@ -1,4 +1,4 @@
-#include "QtKit/OVQtAutoSizeScrollArea.h"
+#include "QtKit/Views/OVQtAutoSizeScrollArea.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QWheelEvent>

@@ -1,4 +1,4 @@
-#include "QtKit/OVQtMdiWidget.h"
+#include "QtKit/Views/OVQtMdiWidget.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>

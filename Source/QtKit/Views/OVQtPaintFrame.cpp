@@ -1,4 +1,4 @@
-#include "QtKit/OVQtPaintFrame.h"
+#include "QtKit/Views/OVQtPaintFrame.h"
 
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Windows/Wnd.h"

@@ -1,4 +1,4 @@
-#include "QtKit/OVQtScrollArea.h"
+#include "QtKit/Views/OVQtScrollArea.h"
 
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/Document/ScrollAreaKitServices.h"

@@ -1,4 +1,4 @@
-#include "QtKit/OVQtScrollBar.h"
+#include "QtKit/Views/OVQtScrollBar.h"
 
 namespace ov {
 

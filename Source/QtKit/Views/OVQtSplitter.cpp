@@ -1,4 +1,4 @@
-#include "QtKit/OVQtSplitter.h"
+#include "QtKit/Views/OVQtSplitter.h"
 
 namespace ov {
 

@@ -1,7 +1,7 @@
 #include "Score/Operations/DialogPaste.h"
 
 #include "Mac/MacMFC/Windows/ControlID.h"
-#include "QtKit/OVQtDialog.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
 #include "Score/Operations/ScoreClipboard.h"
 
 #include "ui_DialogPaste.h"

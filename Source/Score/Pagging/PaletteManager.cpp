@@ -7,7 +7,7 @@
 #include "Dialogs/PalCustomTimeSignatureDlg.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/Input/CursorRegistry.h"
-#include "QtKit/PaletteBar.h"
+#include "QtKit/Palettes/PaletteBar.h"
 
 namespace ov {
 

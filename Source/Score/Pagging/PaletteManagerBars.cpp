@@ -10,8 +10,8 @@
 #include "Mac/MacMFC/App/StartupData.h"
 #include "Mac/MacMFC/Collections/ResString.h"
 #include "Mac/MacMFC/Windows/Wnd.h"
-#include "QtKit/OVToolBtn.h"
-#include "QtKit/PaletteBar.h"
+#include "QtKit/Controls/OVToolBtn.h"
+#include "QtKit/Palettes/PaletteBar.h"
 #include "Resources/PropertiesOwner.h"
 
 #include <QtCore/QCoreApplication>

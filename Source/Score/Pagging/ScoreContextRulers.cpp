@@ -6,7 +6,7 @@
 
 #include "Score/Pagging/ScoreContext.h"
 
-#include "QtKit/ViewRuler.h"
+#include "QtKit/Views/ViewRuler.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PartOperations.h"
 #include "Score/Pagging/DrawSettings.h"

@@ -6,7 +6,7 @@
 #include "Mac/MacMFC/App/NotImplementedBox.h"
 #include "Mac/MacMFC/Dialogs/Dialog.h"
 #include "Mac/MacMFC/NotImplemented.h"
-#include "QtKit/CheckedMessageBox.h"
+#include "QtKit/Dialogs/CheckedMessageBox.h"
 
 namespace ov {
 

@@ -4,7 +4,7 @@
 #include "Mac/MacMFC/WinApi/WinApiTime.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
 #include "Mac/MacMFC/Windows/WinWindowTypes.h"
-#include "QtKit/OVQtDialog.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
 
 #include "ui_ProgressDlg.h"
 

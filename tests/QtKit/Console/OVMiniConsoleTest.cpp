@@ -1,10 +1,10 @@
-#include "QtKit/OVMiniConsole.h"
+#include "QtKit/Console/OVMiniConsole.h"
 
 #include "Mac/MacMFC/Input/FakeCommandActions.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
-#include "QtKit/MiniConsoleHost.h"
-#include "QtKit/OVMiniConsoleWidget.h"
-#include "QtKit/OVToolBoxSlider.h"
+#include "QtKit/Console/MiniConsoleHost.h"
+#include "QtKit/Console/OVMiniConsoleWidget.h"
+#include "QtKit/Controls/OVToolBoxSlider.h"
 #include "Resources/PropertiesOwner.h"
 
 #include <QtWidgets/QAction>

@@ -1,8 +1,8 @@
-#include "QtKit/OVQtMidiConsoleChannelsWidget.h"
+#include "QtKit/Console/OVQtMidiConsoleChannelsWidget.h"
 
-#include "QtKit/OVQtAutoSizeScrollArea.h"
-#include "QtKit/OVQtMidiConsoleChannelsScrollAreaWidget.h"
-#include "QtKit/Theme.h"
+#include "QtKit/Console/OVQtMidiConsoleChannelsScrollAreaWidget.h"
+#include "QtKit/Themes/Theme.h"
+#include "QtKit/Views/OVQtAutoSizeScrollArea.h"
 #include "WidgetImage.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,4 +1,4 @@
-#include "QtKit/OVQtEditComboBox.h"
+#include "QtKit/Controls/OVQtEditComboBox.h"
 
 #include "Mac/MacMFC/Controls/ComboBox.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"

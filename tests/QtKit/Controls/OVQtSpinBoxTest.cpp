@@ -1,4 +1,4 @@
-#include "QtKit/OVQtSpinBox.h"
+#include "QtKit/Controls/OVQtSpinBox.h"
 
 #include "Mac/MacMFC/App/OVQtSignalBlocker.h"
 #include "Mac/MacMFC/Controls/ControlTestSupport.h"

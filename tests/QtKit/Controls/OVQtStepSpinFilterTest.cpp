@@ -1,4 +1,4 @@
-#include "QtKit/OVQtStepSpinFilter.h"
+#include "QtKit/Controls/OVQtStepSpinFilter.h"
 
 #include <gtest/gtest.h>
 

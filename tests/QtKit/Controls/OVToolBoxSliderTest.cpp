@@ -1,4 +1,4 @@
-#include "QtKit/OVToolBoxSlider.h"
+#include "QtKit/Controls/OVToolBoxSlider.h"
 
 #include "Mac/MacMFC/Input/FakeCommandActions.h"
 

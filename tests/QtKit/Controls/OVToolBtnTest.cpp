@@ -1,9 +1,9 @@
-#include "QtKit/OVToolBtn.h"
+#include "QtKit/Controls/OVToolBtn.h"
 
 #include "Mac/MacMFC/GDI/BitmapResources.h"
 #include "Mac/MacMFC/Input/FakeCommandActions.h"
-#include "QtKit/OVQtToolBtnMenu.h"
-#include "QtKit/OVQtToolBtnStyle.h"
+#include "QtKit/Controls/OVQtToolBtnMenu.h"
+#include "QtKit/Themes/OVQtToolBtnStyle.h"
 #include "WidgetImage.h"
 
 #include <QtCore/QTemporaryDir>

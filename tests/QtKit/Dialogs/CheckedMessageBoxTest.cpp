@@ -2,7 +2,7 @@
 // results, own texts and default button, Esc, the check state, and the
 // preparation that each showing needs.
 
-#include "QtKit/CheckedMessageBox.h"
+#include "QtKit/Dialogs/CheckedMessageBox.h"
 
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 

@@ -1,12 +1,12 @@
 // Form bindings, form widgets and the Qt dialog under a dialog object's
 // control.
 
-#include "QtKit/OVQtDialog.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
 
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
-#include "QtKit/OVQtFormWidget.h"
+#include "QtKit/Dialogs/OVQtFormWidget.h"
 #include "ui_NameDialogForm.h"
 #include "ui_PanelForm.h"
 

@@ -1,4 +1,4 @@
-#include "QtKit/OVQtFileDialog.h"
+#include "QtKit/Dialogs/OVQtFileDialog.h"
 
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 

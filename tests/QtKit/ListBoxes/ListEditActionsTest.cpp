@@ -1,4 +1,4 @@
-#include "QtKit/ListEditActions.h"
+#include "QtKit/ListBoxes/ListEditActions.h"
 
 #include <gtest/gtest.h>
 

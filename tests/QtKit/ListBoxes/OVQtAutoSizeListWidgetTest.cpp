@@ -1,4 +1,4 @@
-#include "QtKit/OVQtAutoSizeListWidget.h"
+#include "QtKit/ListBoxes/OVQtAutoSizeListWidget.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "QtKit/ScrollListBox.h"
+#include "QtKit/ListBoxes/ScrollListBox.h"
 
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Windows/MessageMap.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
-#include "QtKit/CheckScrollListBox.h"
 #include "QtKit/GlobalEventFilter.h"
-#include "QtKit/MenuListBox.h"
-#include "QtKit/Theme.h"
+#include "QtKit/ListBoxes/CheckScrollListBox.h"
+#include "QtKit/ListBoxes/MenuListBox.h"
+#include "QtKit/Themes/Theme.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QImage>

@@ -1,7 +1,7 @@
-#include "QtKit/BlueTabBar.h"
+#include "QtKit/Palettes/BlueTabBar.h"
 
-#include "QtKit/OVQtBluePageWidget.h"
-#include "QtKit/OVToolBtn.h"
+#include "QtKit/Controls/OVToolBtn.h"
+#include "QtKit/Dialogs/OVQtBluePageWidget.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QHBoxLayout>

@@ -1,8 +1,8 @@
-#include "QtKit/PaletteBar.h"
+#include "QtKit/Palettes/PaletteBar.h"
 
-#include "QtKit/OVQtToolBtnMenu.h"
-#include "QtKit/OVToolBtn.h"
-#include "QtKit/Theme.h"
+#include "QtKit/Controls/OVQtToolBtnMenu.h"
+#include "QtKit/Controls/OVToolBtn.h"
+#include "QtKit/Themes/Theme.h"
 
 #include <QtWidgets/QAction>
 

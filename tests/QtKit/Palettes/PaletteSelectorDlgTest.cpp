@@ -1,7 +1,7 @@
-#include "QtKit/PaletteSelectorDlg.h"
+#include "QtKit/Palettes/PaletteSelectorDlg.h"
 
-#include "QtKit/OVQtPageWidget.h"
-#include "QtKit/OVToolBtn.h"
+#include "QtKit/Controls/OVToolBtn.h"
+#include "QtKit/Dialogs/OVQtPageWidget.h"
 #include "Resources/PropertiesOwner.h"
 
 #include <QtWidgets/QDialog>

@@ -1,10 +1,10 @@
-#include "QtKit/ToolSearchModel.h"
+#include "QtKit/Palettes/ToolSearchModel.h"
 
 #include "Mac/MacMFC/GDI/BitmapResources.h"
 #include "Mac/MacMFC/Input/FakeCommandActions.h"
-#include "QtKit/Theme.h"
-#include "QtKit/ToolSearchTable.h"
-#include "QtKit/ToolSearchWidget.h"
+#include "QtKit/Palettes/ToolSearchTable.h"
+#include "QtKit/Palettes/ToolSearchWidget.h"
+#include "QtKit/Themes/Theme.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>

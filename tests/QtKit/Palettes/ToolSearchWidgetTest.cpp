@@ -1,4 +1,4 @@
-#include "QtKit/ToolSearchWidget.h"
+#include "QtKit/Palettes/ToolSearchWidget.h"
 
 #include "Mac/MacMFC/Input/FakeCommandActions.h"
 

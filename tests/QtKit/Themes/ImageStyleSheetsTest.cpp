@@ -1,4 +1,4 @@
-#include "QtKit/ImageStyleSheets.h"
+#include "QtKit/Themes/ImageStyleSheets.h"
 
 #include "Mac/MacMFC/GDI/BitmapResources.h"
 

@@ -1,7 +1,7 @@
-#include "QtKit/OVQtStyledComboBox.h"
+#include "QtKit/Themes/OVQtStyledComboBox.h"
 
-#include "QtKit/OVQtComboBoxStyle.h"
-#include "QtKit/Theme.h"
+#include "QtKit/Themes/OVQtComboBoxStyle.h"
+#include "QtKit/Themes/Theme.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QStyleOptionComboBox>

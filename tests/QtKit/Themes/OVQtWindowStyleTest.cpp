@@ -1,4 +1,4 @@
-#include "QtKit/OVQtWindowStyle.h"
+#include "QtKit/Themes/OVQtWindowStyle.h"
 
 #include <QtGui/QFont>
 #include <QtGui/QImage>

@@ -1,7 +1,7 @@
-#include "QtKit/Theme.h"
+#include "QtKit/Themes/Theme.h"
 
-#include "QtKit/DarkTheme.h"
-#include "QtKit/LightTheme.h"
+#include "QtKit/Themes/DarkTheme.h"
+#include "QtKit/Themes/LightTheme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "QtKit/Theme.h"
+#include "QtKit/Themes/Theme.h"
 
-#include "QtKit/DarkTheme.h"
-#include "QtKit/LightTheme.h"
-#include "QtKit/OVQtStyledComboBox.h"
-#include "QtKit/PaletteBar.h"
-#include "QtKit/ThemeColorSettings.h"
+#include "QtKit/Palettes/PaletteBar.h"
+#include "QtKit/Themes/DarkTheme.h"
+#include "QtKit/Themes/LightTheme.h"
+#include "QtKit/Themes/OVQtStyledComboBox.h"
+#include "QtKit/Themes/ThemeColorSettings.h"
 #include "Resources/PropertiesOwner.h"
 
 #include <QtGui/QGuiApplication>

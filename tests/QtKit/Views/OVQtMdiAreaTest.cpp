@@ -1,4 +1,4 @@
-#include "QtKit/OVQtMdiArea.h"
+#include "QtKit/Views/OVQtMdiArea.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "QtKit/OVQtMdiWidget.h"
+#include "QtKit/Views/OVQtMdiWidget.h"
 
 #include <gtest/gtest.h>
 

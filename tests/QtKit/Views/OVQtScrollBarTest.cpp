@@ -1,4 +1,4 @@
-#include "QtKit/OVQtScrollBar.h"
+#include "QtKit/Views/OVQtScrollBar.h"
 
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"

@@ -1,4 +1,4 @@
-#include "QtKit/SplitterOperations.h"
+#include "QtKit/Views/SplitterOperations.h"
 
 #include <gtest/gtest.h>
 

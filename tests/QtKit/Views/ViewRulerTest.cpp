@@ -1,4 +1,4 @@
-#include "QtKit/ViewRuler.h"
+#include "QtKit/Views/ViewRuler.h"
 
 #include "Mac/MacMFC/GDI/DC.h"
 

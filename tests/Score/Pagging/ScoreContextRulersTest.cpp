@@ -3,7 +3,7 @@
 
 #include "Score/Pagging/ScoreContextEditFixture.h"
 
-#include "QtKit/ViewRuler.h"
+#include "QtKit/Views/ViewRuler.h"
 #include "Resources/PropertiesOwner.h"
 #include "Score/Operations/MultiOperation.h"
 

@@ -3,7 +3,7 @@
 #include "Mac/MacMFC/Controls/ControlTestSupport.h"
 #include "Mac/MacMFC/Controls/Edit.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
-#include "QtKit/OVQtSpinBox.h"
+#include "QtKit/Controls/OVQtSpinBox.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "Mac/MacMFC/Controls/ControlTestSupport.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
-#include "QtKit/OVQtStaticColor.h"
+#include "QtKit/Controls/OVQtStaticColor.h"
 
 #include <gtest/gtest.h>
 

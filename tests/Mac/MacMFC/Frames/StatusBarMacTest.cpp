@@ -4,8 +4,8 @@
 #include "Mac/MacMFC/Input/FakeCommandActions.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
-#include "QtKit/OVQtToolBtnStyle.h"
-#include "QtKit/OVToolBtn.h"
+#include "QtKit/Controls/OVToolBtn.h"
+#include "QtKit/Themes/OVQtToolBtnStyle.h"
 #include "WidgetImage.h"
 
 #include <QtCore/QCoreApplication>
