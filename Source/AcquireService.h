@@ -6,7 +6,7 @@
 // service runs the scan dialogs over the SANE scanner service; tests
 // install their own. GUI thread only.
 
-#include "ImageEditor/Image.h"
+#include "ImageEditor/Records/Image.h"
 
 #include <vector>
 

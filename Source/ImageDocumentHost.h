@@ -5,7 +5,7 @@
 // palettes, the line-width button and recognition of an image file. GUI
 // thread only.
 
-#include "ImageEditor/ImageDoc.h"
+#include "ImageEditor/Document/ImageDoc.h"
 
 namespace ov {
 

@@ -8,7 +8,7 @@
 #include "Orvella4Doc.h"
 
 #include "ApplicationProperties.h"
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Recognition/RecogItem.h"

@@ -5,9 +5,9 @@
 #include "Orvella4.h"
 
 #include "ApplicationProperties.h"
-#include "ImageEditor/ImageDoc.h"
-#include "ImageEditor/ImageFrame.h"
-#include "ImageEditor/ImageView.h"
+#include "ImageEditor/Document/ImageDoc.h"
+#include "ImageEditor/Document/ImageFrame.h"
+#include "ImageEditor/Document/ImageView.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"

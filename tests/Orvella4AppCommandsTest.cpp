@@ -6,8 +6,8 @@
 
 #include "AcquireService.h"
 #include "ApplicationProperties.h"
-#include "ImageEditor/Image.h"
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Records/Image.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "Mac/MacMFC/App/RecentFileList.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Document/View.h"

@@ -6,9 +6,9 @@
 
 #include "ApplicationProperties.h"
 #include "ImageDocumentHost.h"
-#include "ImageEditor/Image.h"
-#include "ImageEditor/ImageRecord.h"
-#include "ImageEditor/TiffPageFile.h"
+#include "ImageEditor/Files/TiffPageFile.h"
+#include "ImageEditor/Records/Image.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "Mac/MacMFC/App/RecentFileList.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Recognition/RecogItem.h"

@@ -1,6 +1,6 @@
 #include "Recognition/LocPageMask.h"
 
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "Mac/MacMFC/Rect.h"
 #include "Recognition/RecognitionLogging.h"
 #include "Recognition/RlePage.h"

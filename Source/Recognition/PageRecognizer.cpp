@@ -1,6 +1,6 @@
 #include "Recognition/PageRecognizer.h"
 
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "Recognition/RecognitionLogging.h"
 
 #include <algorithm>

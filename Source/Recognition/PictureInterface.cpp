@@ -1,6 +1,6 @@
 #include "Recognition/PictureInterface.h"
 
-#include "ImageEditor/Image.h"
+#include "ImageEditor/Records/Image.h"
 
 #include <algorithm>
 #include <limits>

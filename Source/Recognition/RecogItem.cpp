@@ -1,6 +1,6 @@
 #include "Recognition/RecogItem.h"
 
-#include "ImageEditor/HeldImage.h"
+#include "ImageEditor/Files/HeldImage.h"
 #include "Mac/MacMFC/Exception.h"
 #include "Recognition/RecogList.h"
 

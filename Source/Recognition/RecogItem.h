@@ -9,7 +9,7 @@
 // reads. Owned by its list; one thread at a time (the GUI thread while the
 // list is prepared, a recognition worker for its own page).
 
-#include "ImageEditor/Gear.h"
+#include "ImageEditor/Files/Gear.h"
 #include "Mac/MacMFC/Collections/String.h"
 #include "Recognition/ocr/OVPix.h"
 

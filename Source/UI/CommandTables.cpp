@@ -1,7 +1,7 @@
 #include "UI/CommandTables.h"
 
-#include "ImageEditor/ImageDoc.h"
-#include "ImageEditor/ImageView.h"
+#include "ImageEditor/Document/ImageDoc.h"
+#include "ImageEditor/Document/ImageView.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/Frames/MDIFrameWnd.h"

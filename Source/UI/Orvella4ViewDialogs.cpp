@@ -4,9 +4,9 @@
 
 #include "UI/Orvella4View.h"
 
-#include "ImageEditor/AssociateDlg.h"
-#include "ImageEditor/ImageInfoDlg.h"
-#include "ImageEditor/ImgList.h"
+#include "ImageEditor/Files/AssociateDlg.h"
+#include "ImageEditor/Document/ImageInfoDlg.h"
+#include "ImageEditor/Files/ImgList.h"
 #include "Mac/MacMFC/Controls/SplitterWnd.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"

@@ -1,6 +1,6 @@
 #include "UI/ZoomWnd.h"
 
-#include "ImageEditor/ImageBitmaps.h"
+#include "ImageEditor/Records/ImageBitmaps.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Exception.h"
 #include "Mac/MacMFC/GDI/DC.h"

@@ -7,7 +7,7 @@
 // position is its owner, tells it which image and point to show and draws
 // its content. GUI thread only.
 
-#include "ImageEditor/Gear.h"
+#include "ImageEditor/Files/Gear.h"
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Dialogs/Dialog.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"

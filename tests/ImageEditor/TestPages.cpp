@@ -1,9 +1,9 @@
 #include "ImageEditor/TestPages.h"
 
-#include "ImageEditor/ImageConversion.h"
-#include "ImageEditor/ImageImport.h"
-#include "ImageEditor/ImageRecord.h"
-#include "ImageEditor/TiffPageFile.h"
+#include "ImageEditor/Files/TiffPageFile.h"
+#include "ImageEditor/Records/ImageConversion.h"
+#include "ImageEditor/Records/ImageImport.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "Resources/NotationFont.h"
 #include "Score/Pagging/ScorePageImage.h"
 #include "Score/Score.h"

@@ -9,8 +9,8 @@
 //   path at a resolution and cached per process.
 // Records come from the heap; the caller frees them (FreeImageRecord).
 
-#include "ImageEditor/ImageRecord.h"
-#include "ImageEditor/ImageShell.h"
+#include "ImageEditor/Records/ImageRecord.h"
+#include "ImageEditor/Records/ImageShell.h"
 
 #include <QImage>
 #include <QString>

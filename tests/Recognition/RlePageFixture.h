@@ -4,7 +4,7 @@
 // clear bits) for the suites of the run tables and their queries, with the
 // picture's own answer to "is this pixel ink" to check them against.
 
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "ImageEditor/TestPages.h"
 #include "Recognition/RlePage.h"
 

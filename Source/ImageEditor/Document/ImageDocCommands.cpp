@@ -1,12 +1,12 @@
 // CImageDoc: the command table, the page, tool, pen and mode commands and
 // their update rules, and Image Info.
 
-#include "ImageEditor/ImageDoc.h"
+#include "ImageEditor/Document/ImageDoc.h"
 
-#include "ImageEditor/ImageConversion.h"
-#include "ImageEditor/ImageInfoDlg.h"
-#include "ImageEditor/ImageRecord.h"
-#include "ImageEditor/ImageView.h"
+#include "ImageEditor/Document/ImageInfoDlg.h"
+#include "ImageEditor/Document/ImageView.h"
+#include "ImageEditor/Records/ImageConversion.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
 

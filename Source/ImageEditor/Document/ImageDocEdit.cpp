@@ -1,11 +1,11 @@
 // CImageDoc: the undo copies, the floating picture, cropping, replacing the
 // current page, Undo, Redo and Invert.
 
-#include "ImageEditor/ImageDoc.h"
+#include "ImageEditor/Document/ImageDoc.h"
 
-#include "ImageEditor/ImageBitmaps.h"
-#include "ImageEditor/ImageConversion.h"
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Records/ImageBitmaps.h"
+#include "ImageEditor/Records/ImageConversion.h"
+#include "ImageEditor/Records/ImageRecord.h"
 
 namespace ov {
 

@@ -1,14 +1,14 @@
 // CImageDoc: opening a page file (a PDF through its TIFF).
 
-#include "ImageEditor/ImageDoc.h"
+#include "ImageEditor/Document/ImageDoc.h"
 
-#include "ImageEditor/BmpPageFile.h"
-#include "ImageEditor/ImageConversion.h"
-#include "ImageEditor/ImageLimits.h"
-#include "ImageEditor/ImageRecord.h"
-#include "ImageEditor/ImageShell.h"
-#include "ImageEditor/PdfToTiff.h"
-#include "ImageEditor/TiffPageFile.h"
+#include "ImageEditor/Files/BmpPageFile.h"
+#include "ImageEditor/Files/PdfToTiff.h"
+#include "ImageEditor/Files/TiffPageFile.h"
+#include "ImageEditor/Records/ImageConversion.h"
+#include "ImageEditor/Records/ImageLimits.h"
+#include "ImageEditor/Records/ImageRecord.h"
+#include "ImageEditor/Records/ImageShell.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Exception.h"

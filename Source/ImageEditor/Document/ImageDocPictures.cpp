@@ -1,12 +1,12 @@
 // CImageDoc: the clipboard, and the pages a scanner delivered.
 
-#include "ImageEditor/ImageDoc.h"
+#include "ImageEditor/Document/ImageDoc.h"
 
-#include "ImageEditor/HeldImage.h"
-#include "ImageEditor/ImageBitmaps.h"
-#include "ImageEditor/ImageConversion.h"
-#include "ImageEditor/ImageLimits.h"
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Files/HeldImage.h"
+#include "ImageEditor/Records/ImageBitmaps.h"
+#include "ImageEditor/Records/ImageConversion.h"
+#include "ImageEditor/Records/ImageLimits.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"
 #include "Mac/MacMFC/WinApi/WinApiClipboard.h"
 

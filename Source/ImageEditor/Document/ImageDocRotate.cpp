@@ -1,13 +1,13 @@
 // CImageDoc: turning the current page (Rotate left, right and by an angle)
 // and deskewing it along a line.
 
-#include "ImageEditor/ImageDoc.h"
+#include "ImageEditor/Document/ImageDoc.h"
 
-#include "ImageEditor/ImageBitmaps.h"
-#include "ImageEditor/ImageConversion.h"
-#include "ImageEditor/ImageRecord.h"
-#include "ImageEditor/ImageRotation.h"
-#include "ImageEditor/RotateDlg.h"
+#include "ImageEditor/Editing/RotateDlg.h"
+#include "ImageEditor/Records/ImageBitmaps.h"
+#include "ImageEditor/Records/ImageConversion.h"
+#include "ImageEditor/Records/ImageRecord.h"
+#include "ImageEditor/Records/ImageRotation.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"
 #include "Mac/MacMFC/GDI/DC.h"
 

@@ -1,8 +1,8 @@
 // CImageDoc: saving the pages, and the save dialog's name and file type.
 
-#include "ImageEditor/ImageDoc.h"
+#include "ImageEditor/Document/ImageDoc.h"
 
-#include "ImageEditor/TiffPageFile.h"
+#include "ImageEditor/Files/TiffPageFile.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "QtKit/Dialogs/OVQtFileDialog.h"
 #include "Resources/PropertiesOwner.h"

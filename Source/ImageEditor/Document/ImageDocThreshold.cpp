@@ -1,10 +1,10 @@
 // CImageDoc: Convert to B/W, the threshold dialog with its preview loop.
 
-#include "ImageEditor/ImageDoc.h"
+#include "ImageEditor/Document/ImageDoc.h"
 
-#include "ImageEditor/ImageConversion.h"
-#include "ImageEditor/ImageRecord.h"
-#include "ImageEditor/ThresholdDlg.h"
+#include "ImageEditor/Editing/ThresholdDlg.h"
+#include "ImageEditor/Records/ImageConversion.h"
+#include "ImageEditor/Records/ImageRecord.h"
 
 namespace ov {
 

@@ -1,4 +1,4 @@
-#include "ImageEditor/ImageFrame.h"
+#include "ImageEditor/Document/ImageFrame.h"
 
 namespace ov {
 

@@ -7,7 +7,7 @@
 // ends with OK). The record shown is the caller's and must outlive the
 // dialog. GUI thread only.
 
-#include "ImageEditor/PreviewWnd.h"
+#include "ImageEditor/Files/PreviewWnd.h"
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Dialogs/Dialog.h"
 

@@ -1,12 +1,12 @@
 // CImageView: creation, updates, drawing, zoom, keys, wheel, scrolling,
 // activation and the status texts.
 
-#include "ImageEditor/ImageView.h"
+#include "ImageEditor/Document/ImageView.h"
 
-#include "ImageEditor/ImageBitmaps.h"
-#include "ImageEditor/ImageConversion.h"
-#include "ImageEditor/ImageDoc.h"
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Document/ImageDoc.h"
+#include "ImageEditor/Records/ImageBitmaps.h"
+#include "ImageEditor/Records/ImageConversion.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/Frames/StatusBarMac.h"
 #include "Mac/MacMFC/GDI/DC.h"

@@ -12,7 +12,7 @@
 // stroke; the pages and the floating picture are the document's. GUI
 // thread only.
 
-#include "ImageEditor/SelectionTracker.h"
+#include "ImageEditor/Document/SelectionTracker.h"
 #include "Mac/MacMFC/Document/ScrollView.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"
 

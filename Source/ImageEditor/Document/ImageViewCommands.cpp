@@ -1,11 +1,11 @@
 // CImageView: the command table, zoom, the clipboard and selection
 // commands, the line-width menu and recognition.
 
-#include "ImageEditor/ImageView.h"
+#include "ImageEditor/Document/ImageView.h"
 
-#include "ImageEditor/ImageBitmaps.h"
-#include "ImageEditor/ImageDoc.h"
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Document/ImageDoc.h"
+#include "ImageEditor/Records/ImageBitmaps.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/Input/Menu.h"

@@ -1,11 +1,11 @@
 // CImageView: floating pictures, erasing, and drawn edits merged into the
 // page; the tools' feedback on screen.
 
-#include "ImageEditor/ImageView.h"
+#include "ImageEditor/Document/ImageView.h"
 
-#include "ImageEditor/ImageBitmaps.h"
-#include "ImageEditor/ImageDoc.h"
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Document/ImageDoc.h"
+#include "ImageEditor/Records/ImageBitmaps.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/Pen.h"
 

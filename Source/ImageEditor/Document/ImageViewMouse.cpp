@@ -1,9 +1,9 @@
 // CImageView: the tools' mouse handling, auto-scroll and cursors.
 
-#include "ImageEditor/ImageView.h"
+#include "ImageEditor/Document/ImageView.h"
 
-#include "ImageEditor/ImageDoc.h"
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Document/ImageDoc.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "Mac/MacMFC/WinApi/WinApiResources.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 

@@ -1,10 +1,10 @@
 // CImageView: printing, one image page a sheet, fitted and centred.
 
-#include "ImageEditor/ImageView.h"
+#include "ImageEditor/Document/ImageView.h"
 
-#include "ImageEditor/ImageBitmaps.h"
-#include "ImageEditor/ImageDoc.h"
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Document/ImageDoc.h"
+#include "ImageEditor/Records/ImageBitmaps.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "Mac/MacMFC/Document/PrintInfo.h"
 #include "Mac/MacMFC/GDI/DC.h"
 

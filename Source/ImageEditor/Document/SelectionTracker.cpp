@@ -1,4 +1,4 @@
-#include "ImageEditor/SelectionTracker.h"
+#include "ImageEditor/Document/SelectionTracker.h"
 
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/Pen.h"

@@ -1,4 +1,4 @@
-#include "ImageEditor/RotateDlg.h"
+#include "ImageEditor/Editing/RotateDlg.h"
 
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/Windows/ControlID.h"

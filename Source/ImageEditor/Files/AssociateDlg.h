@@ -7,8 +7,8 @@
 // association list is the caller's and is changed in place; the image list's
 // entries belong to the dialog. GUI thread only.
 
-#include "ImageEditor/ImgItem.h"
-#include "ImageEditor/PreviewWnd.h"
+#include "ImageEditor/Files/ImgItem.h"
+#include "ImageEditor/Files/PreviewWnd.h"
 #include "Mac/MacMFC/Controls/ListBox.h"
 #include "Mac/MacMFC/Controls/ListCtrl.h"
 #include "Mac/MacMFC/Dialogs/Dialog.h"

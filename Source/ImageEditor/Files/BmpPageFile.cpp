@@ -1,10 +1,10 @@
-#include "ImageEditor/BmpPageFile.h"
+#include "ImageEditor/Files/BmpPageFile.h"
 
-#include "ImageEditor/ImageConversion.h"
-#include "ImageEditor/ImageHeaderFields.h"
-#include "ImageEditor/ImageLimits.h"
-#include "ImageEditor/ImageRecord.h"
-#include "ImageEditor/ImageShell.h"
+#include "ImageEditor/Records/ImageConversion.h"
+#include "ImageEditor/Records/ImageHeaderFields.h"
+#include "ImageEditor/Records/ImageLimits.h"
+#include "ImageEditor/Records/ImageRecord.h"
+#include "ImageEditor/Records/ImageShell.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,11 +1,11 @@
-#include "ImageEditor/Gear.h"
+#include "ImageEditor/Files/Gear.h"
 
-#include "ImageEditor/HeldImage.h"
-#include "ImageEditor/ImageConversion.h"
-#include "ImageEditor/ImageRecord.h"
-#include "ImageEditor/ImageScaling.h"
-#include "ImageEditor/ImageShell.h"
-#include "ImageEditor/TiffPageFile.h"
+#include "ImageEditor/Files/HeldImage.h"
+#include "ImageEditor/Files/TiffPageFile.h"
+#include "ImageEditor/Records/ImageConversion.h"
+#include "ImageEditor/Records/ImageRecord.h"
+#include "ImageEditor/Records/ImageScaling.h"
+#include "ImageEditor/Records/ImageShell.h"
 #include "Mac/MacMFC/IO/File.h"
 
 #include <QtWidgets/QWidget>

@@ -4,7 +4,7 @@
 // per score page in order, and the score's number of parts. Owns its
 // entries. GUI thread only.
 
-#include "ImageEditor/ImgItem.h"
+#include "ImageEditor/Files/ImgItem.h"
 
 #include <memory>
 #include <vector>

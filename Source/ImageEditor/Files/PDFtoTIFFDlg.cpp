@@ -1,4 +1,4 @@
-#include "ImageEditor/PDFtoTIFFDlg.h"
+#include "ImageEditor/Files/PDFtoTIFFDlg.h"
 
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/Windows/ControlID.h"

@@ -1,7 +1,7 @@
-#include "ImageEditor/PdfConverterTask.h"
+#include "ImageEditor/Files/PdfConverterTask.h"
 
+#include "ImageEditor/Files/TiffPageFile.h"
 #include "ImageEditor/ImageEditorLogging.h"
-#include "ImageEditor/TiffPageFile.h"
 #include "Score/Progress.h"
 
 #include <QCoreApplication>

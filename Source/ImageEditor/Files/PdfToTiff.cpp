@@ -1,9 +1,9 @@
-#include "ImageEditor/PdfToTiff.h"
+#include "ImageEditor/Files/PdfToTiff.h"
 
+#include "ImageEditor/Files/PDFtoTIFFDlg.h"
+#include "ImageEditor/Files/PdfConverterTask.h"
+#include "ImageEditor/Files/PdfToTiffFileExistDlg.h"
 #include "ImageEditor/ImageTaskRunner.h"
-#include "ImageEditor/PDFtoTIFFDlg.h"
-#include "ImageEditor/PdfConverterTask.h"
-#include "ImageEditor/PdfToTiffFileExistDlg.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/Collections/String.h"
 

@@ -1,4 +1,4 @@
-#include "ImageEditor/PdfToTiffFileExistDlg.h"
+#include "ImageEditor/Files/PdfToTiffFileExistDlg.h"
 
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/Windows/ControlID.h"

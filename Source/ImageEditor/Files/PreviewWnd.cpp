@@ -1,8 +1,8 @@
-#include "ImageEditor/PreviewWnd.h"
+#include "ImageEditor/Files/PreviewWnd.h"
 
-#include "ImageEditor/ImageConversion.h"
-#include "ImageEditor/ImageRecord.h"
-#include "ImageEditor/ImageScaling.h"
+#include "ImageEditor/Records/ImageConversion.h"
+#include "ImageEditor/Records/ImageRecord.h"
+#include "ImageEditor/Records/ImageScaling.h"
 #include "Mac/MacMFC/Exception.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/PaintDC.h"

@@ -9,7 +9,7 @@
 // own copy of the last page shown with the fit flag, for content detection.
 // GUI thread only.
 
-#include "ImageEditor/Gear.h"
+#include "ImageEditor/Files/Gear.h"
 #include "Mac/MacMFC/Controls/Static.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"
 #include "Mac/MacMFC/Rect.h"

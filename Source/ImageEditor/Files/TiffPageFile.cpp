@@ -1,9 +1,9 @@
-#include "ImageEditor/TiffPageFile.h"
+#include "ImageEditor/Files/TiffPageFile.h"
 
-#include "ImageEditor/ImageLimits.h"
+#include "ImageEditor/Files/TiffHandle.h"
 #include "ImageEditor/ImageMessages.h"
-#include "ImageEditor/ImageRecord.h"
-#include "ImageEditor/TiffHandle.h"
+#include "ImageEditor/Records/ImageLimits.h"
+#include "ImageEditor/Records/ImageRecord.h"
 
 #include <QFile>
 #include <QFileInfo>

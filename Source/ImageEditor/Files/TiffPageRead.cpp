@@ -1,13 +1,13 @@
-#include "ImageEditor/TiffPageFile.h"
+#include "ImageEditor/Files/TiffPageFile.h"
 
-#include "ImageEditor/BmpPageFile.h"
-#include "ImageEditor/ImageConversion.h"
-#include "ImageEditor/ImageLimits.h"
+#include "ImageEditor/Editing/ThresholdDlg.h"
+#include "ImageEditor/Files/BmpPageFile.h"
+#include "ImageEditor/Files/TiffHandle.h"
 #include "ImageEditor/ImageMessages.h"
-#include "ImageEditor/ImageRecord.h"
-#include "ImageEditor/ImageShell.h"
-#include "ImageEditor/ThresholdDlg.h"
-#include "ImageEditor/TiffHandle.h"
+#include "ImageEditor/Records/ImageConversion.h"
+#include "ImageEditor/Records/ImageLimits.h"
+#include "ImageEditor/Records/ImageRecord.h"
+#include "ImageEditor/Records/ImageShell.h"
 
 #include <tiffio.h>
 

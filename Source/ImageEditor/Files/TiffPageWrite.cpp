@@ -1,10 +1,10 @@
-#include "ImageEditor/TiffPageFile.h"
+#include "ImageEditor/Files/TiffPageFile.h"
 
-#include "ImageEditor/BmpPageFile.h"
+#include "ImageEditor/Files/BmpPageFile.h"
+#include "ImageEditor/Files/TiffHandle.h"
 #include "ImageEditor/ImageMessages.h"
-#include "ImageEditor/ImageRecord.h"
-#include "ImageEditor/ImageShell.h"
-#include "ImageEditor/TiffHandle.h"
+#include "ImageEditor/Records/ImageRecord.h"
+#include "ImageEditor/Records/ImageShell.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
-#include "ImageEditor/Image.h"
+#include "ImageEditor/Records/Image.h"
 
-#include "ImageEditor/ImageImport.h"
+#include "ImageEditor/Records/ImageImport.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "Mac/MacMFC/Rect.h"
 

@@ -7,7 +7,7 @@
 // holder) is the caller's. Pixel (x, y) counts from the top left; no range
 // checks. Moves, never copies. One thread at a time.
 
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Records/ImageRecord.h"
 
 namespace ov {
 

@@ -1,8 +1,8 @@
-#include "ImageEditor/ImageBitmaps.h"
+#include "ImageEditor/Records/ImageBitmaps.h"
 
-#include "ImageEditor/ImageConversion.h"
-#include "ImageEditor/ImageImport.h"
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Records/ImageConversion.h"
+#include "ImageEditor/Records/ImageImport.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
 

@@ -1,6 +1,6 @@
-#include "ImageEditor/ImageCImg.h"
+#include "ImageEditor/Records/ImageCImg.h"
 
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Records/ImageRecord.h"
 
 #include <cstring>
 

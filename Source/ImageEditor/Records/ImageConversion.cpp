@@ -1,7 +1,7 @@
-#include "ImageEditor/ImageConversion.h"
+#include "ImageEditor/Records/ImageConversion.h"
 
 #include "ImageEditor/ImageMessages.h"
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Records/ImageRecord.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "ImageEditor/ImageImport.h"
+#include "ImageEditor/Records/ImageImport.h"
 
-#include "ImageEditor/ImageConversion.h"
-#include "ImageEditor/ImageHeaderFields.h"
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Records/ImageConversion.h"
+#include "ImageEditor/Records/ImageHeaderFields.h"
+#include "ImageEditor/Records/ImageRecord.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Records/ImageRecord.h"
 
-#include "ImageEditor/ImageHeaderFields.h"
-#include "ImageEditor/ImageLimits.h"
+#include "ImageEditor/Records/ImageHeaderFields.h"
+#include "ImageEditor/Records/ImageLimits.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "ImageEditor/ImageRotation.h"
+#include "ImageEditor/Records/ImageRotation.h"
 
 #include "ImageEditor/ImageMessages.h"
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Records/ImageRecord.h"
 
 #include <array>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "ImageEditor/ImageShell.h"
+#include "ImageEditor/Records/ImageShell.h"
 
-#include "ImageEditor/ImageLimits.h"
 #include "ImageEditor/ImageMessages.h"
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Records/ImageLimits.h"
+#include "ImageEditor/Records/ImageRecord.h"
 
 #include <cstdlib>
 

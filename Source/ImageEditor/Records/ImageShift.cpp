@@ -1,6 +1,6 @@
-#include "ImageEditor/ImageShift.h"
+#include "ImageEditor/Records/ImageShift.h"
 
-#include "ImageEditor/ImageHeaderFields.h"
+#include "ImageEditor/Records/ImageHeaderFields.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "ImageEditor/ImageConversion.h"
+#include "ImageEditor/Records/ImageConversion.h"
 
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Records/ImageRecord.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "ImageEditor/SkewMeasurement.h"
+#include "ImageEditor/Records/SkewMeasurement.h"
 
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Records/ImageRecord.h"
 
 #include <algorithm>
 #include <cmath>

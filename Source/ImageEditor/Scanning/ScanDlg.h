@@ -12,8 +12,8 @@
 // dialog. Work that must not run inside a signal handler is posted
 // (PostCall) and guarded by a weak pointer to the dialog.
 
-#include "ImageEditor/Image.h"
-#include "ImageEditor/PreviewWnd.h"
+#include "ImageEditor/Files/PreviewWnd.h"
+#include "ImageEditor/Records/Image.h"
 #include "Mac/MacMFC/Controls/Button.h"
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/Controls/Static.h"

@@ -4,12 +4,12 @@
 
 #include "ImageEditor/Scanning/ScanDlg.h"
 
-#include "ImageEditor/Gear.h"
-#include "ImageEditor/HeldImage.h"
-#include "ImageEditor/ImageConversion.h"
+#include "ImageEditor/Files/Gear.h"
+#include "ImageEditor/Files/HeldImage.h"
+#include "ImageEditor/Records/ImageConversion.h"
 #include "ImageEditor/ImageEditorLogging.h"
-#include "ImageEditor/ImageRecord.h"
-#include "ImageEditor/SkewMeasurement.h"
+#include "ImageEditor/Records/ImageRecord.h"
+#include "ImageEditor/Records/SkewMeasurement.h"
 #include "ImageEditor/Scanning/ScannerDeviceManager.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/App/AfxState.h"

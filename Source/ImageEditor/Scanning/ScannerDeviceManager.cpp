@@ -1,7 +1,7 @@
 #include "ImageEditor/Scanning/ScannerDeviceManager.h"
 
-#include "ImageEditor/Image.h"
 #include "ImageEditor/ImageEditorLogging.h"
+#include "ImageEditor/Records/Image.h"
 #include "ImageEditor/Scanning/ScannerDeviceManagerPimpl.h"
 #include "ImageEditor/Scanning/ScannerDeviceManagerPimplSane.h"
 #include "QtKit/TaskEvent.h"

@@ -2,9 +2,9 @@
 
 #include "ImageEditor/Scanning/ScannerDeviceManager.h"
 
-#include "ImageEditor/Image.h"
-#include "ImageEditor/ImageRecord.h"
 #include "ImageEditor/ImageTaskRunner.h"
+#include "ImageEditor/Records/Image.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "ImageEditor/Scanning/ScannerDeviceManagerPimpl.h"
 #include "Mac/MacMFC/Collections/String.h"
 

@@ -4,8 +4,8 @@
 #include "ImageEditor/Scanning/ScannerDeviceManagerPimplSane.h"
 
 #include "ImageEditor/ImageEditorLogging.h"
-#include "ImageEditor/ImageImport.h"
-#include "ImageEditor/ImageLimits.h"
+#include "ImageEditor/Records/ImageImport.h"
+#include "ImageEditor/Records/ImageLimits.h"
 #include "ImageEditor/Scanning/SaneFrame.h"
 
 #include <QtCore/QCoreApplication>

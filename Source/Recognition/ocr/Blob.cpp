@@ -1,6 +1,6 @@
 #include "Recognition/ocr/Blob.h"
 
-#include "ImageEditor/Image.h"
+#include "ImageEditor/Records/Image.h"
 #include "Recognition/ocr/BilevelImageIterator.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Recognition/ocr/BlobLineFinder.h"
 
-#include "ImageEditor/Image.h"
+#include "ImageEditor/Records/Image.h"
 
 #include <algorithm>
 #include <cmath>

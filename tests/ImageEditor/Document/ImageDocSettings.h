@@ -4,7 +4,7 @@
 // goes (tool, line width, selection mode, pen), defined with their defaults
 // on a test's own settings.
 
-#include "ImageEditor/ImageDoc.h"
+#include "ImageEditor/Document/ImageDoc.h"
 #include "Resources/PropertiesOwner.h"
 
 namespace ov::test {

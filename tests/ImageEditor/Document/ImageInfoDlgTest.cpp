@@ -1,8 +1,8 @@
-#include "ImageEditor/ImageInfoDlg.h"
+#include "ImageEditor/Document/ImageInfoDlg.h"
 
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Files/TiffPageFile.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "ImageEditor/TestPages.h"
-#include "ImageEditor/TiffPageFile.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Resources/PropertiesOwner.h"
 

@@ -1,7 +1,7 @@
-#include "ImageEditor/ImageDoc.h"
+#include "ImageEditor/Document/ImageDoc.h"
 
-#include "ImageEditor/ImageDocSettings.h"
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Document/ImageDocSettings.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "ImageEditor/TestPages.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Mac/MacMFC/GDI/DC.h"

@@ -5,9 +5,9 @@
 // the host of image documents is a fake that counts and answers. Documents
 // still open are closed after each case.
 
-#include "ImageEditor/ImageDoc.h"
-#include "ImageEditor/ImageFrame.h"
-#include "ImageEditor/ImageView.h"
+#include "ImageEditor/Document/ImageDoc.h"
+#include "ImageEditor/Document/ImageFrame.h"
+#include "ImageEditor/Document/ImageView.h"
 #include "Mac/MacMFC/Document/MultiDocTemplate.h"
 #include "UI/MainFrameFixture.h"
 

@@ -1,8 +1,8 @@
-#include "ImageEditor/ImageView.h"
+#include "ImageEditor/Document/ImageView.h"
 
-#include "ImageEditor/ImageConversion.h"
-#include "ImageEditor/ImageRecord.h"
-#include "ImageEditor/ImageViewFixture.h"
+#include "ImageEditor/Document/ImageViewFixture.h"
+#include "ImageEditor/Records/ImageConversion.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "ImageEditor/TestPages.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Mac/MacMFC/Document/PrintInfo.h"

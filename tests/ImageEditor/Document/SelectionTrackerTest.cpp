@@ -1,4 +1,4 @@
-#include "ImageEditor/SelectionTracker.h"
+#include "ImageEditor/Document/SelectionTracker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ImageEditor/ThresholdDlg.h"
+#include "ImageEditor/Editing/ThresholdDlg.h"
 
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "TaskEventScope.h"

@@ -1,7 +1,7 @@
-#include "ImageEditor/AssociateDlg.h"
+#include "ImageEditor/Files/AssociateDlg.h"
 
-#include "ImageEditor/ImgList.h"
-#include "ImageEditor/PdfToTiff.h"
+#include "ImageEditor/Files/ImgList.h"
+#include "ImageEditor/Files/PdfToTiff.h"
 #include "ImageEditor/TestTiffFiles.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Resources/PropertiesOwner.h"

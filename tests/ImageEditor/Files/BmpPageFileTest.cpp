@@ -1,9 +1,9 @@
-#include "ImageEditor/BmpPageFile.h"
+#include "ImageEditor/Files/BmpPageFile.h"
 
-#include "ImageEditor/ImageRecord.h"
-#include "ImageEditor/ImageShell.h"
+#include "ImageEditor/Files/TiffPageFile.h"
+#include "ImageEditor/Records/ImageRecord.h"
+#include "ImageEditor/Records/ImageShell.h"
 #include "ImageEditor/TestPages.h"
-#include "ImageEditor/TiffPageFile.h"
 #include "UnprivilegedScope.h"
 
 #include <QDir>

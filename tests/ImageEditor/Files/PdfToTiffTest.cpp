@@ -1,12 +1,12 @@
-#include "ImageEditor/PdfToTiff.h"
+#include "ImageEditor/Files/PdfToTiff.h"
 
-#include "ImageEditor/ImageRecord.h"
-#include "ImageEditor/ImageShell.h"
+#include "ImageEditor/Files/PdfConverterTask.h"
+#include "ImageEditor/Files/PdfToTiffFileExistDlg.h"
+#include "ImageEditor/Files/TiffPageFile.h"
 #include "ImageEditor/ImageTaskRunner.h"
-#include "ImageEditor/PdfConverterTask.h"
-#include "ImageEditor/PdfToTiffFileExistDlg.h"
+#include "ImageEditor/Records/ImageRecord.h"
+#include "ImageEditor/Records/ImageShell.h"
 #include "ImageEditor/TestPages.h"
-#include "ImageEditor/TiffPageFile.h"
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 

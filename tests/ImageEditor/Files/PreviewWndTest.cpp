@@ -1,6 +1,6 @@
-#include "ImageEditor/PreviewWnd.h"
+#include "ImageEditor/Files/PreviewWnd.h"
 
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "ImageEditor/TestPages.h"
 #include "Mac/MacMFC/GDI/DC.h"
 

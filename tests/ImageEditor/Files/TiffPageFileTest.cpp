@@ -1,8 +1,8 @@
-#include "ImageEditor/TiffPageFile.h"
+#include "ImageEditor/Files/TiffPageFile.h"
 
-#include "ImageEditor/ImageConversion.h"
-#include "ImageEditor/ImageRecord.h"
-#include "ImageEditor/ImageShell.h"
+#include "ImageEditor/Records/ImageConversion.h"
+#include "ImageEditor/Records/ImageRecord.h"
+#include "ImageEditor/Records/ImageShell.h"
 #include "ImageEditor/TestPages.h"
 #include "ImageEditor/TestTiffFiles.h"
 #include "UnprivilegedScope.h"

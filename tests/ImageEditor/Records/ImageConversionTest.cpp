@@ -1,7 +1,7 @@
-#include "ImageEditor/ImageConversion.h"
+#include "ImageEditor/Records/ImageConversion.h"
 
-#include "ImageEditor/ImageCImg.h"
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Records/ImageCImg.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "ImageEditor/TestPages.h"
 
 #define cimg_display 0

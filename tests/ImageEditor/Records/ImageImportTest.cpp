@@ -1,7 +1,7 @@
-#include "ImageEditor/ImageImport.h"
+#include "ImageEditor/Records/ImageImport.h"
 
-#include "ImageEditor/Image.h"
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Records/Image.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "ImageEditor/TestPages.h"
 
 #include <QImage>

@@ -1,8 +1,8 @@
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Records/ImageRecord.h"
 
-#include "ImageEditor/ImageConversion.h"
-#include "ImageEditor/ImageLimits.h"
-#include "ImageEditor/ImageShell.h"
+#include "ImageEditor/Records/ImageConversion.h"
+#include "ImageEditor/Records/ImageLimits.h"
+#include "ImageEditor/Records/ImageShell.h"
 #include "ImageEditor/TestPages.h"
 
 #include <gtest/gtest.h>

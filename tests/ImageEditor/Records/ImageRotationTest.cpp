@@ -1,6 +1,6 @@
-#include "ImageEditor/ImageRotation.h"
+#include "ImageEditor/Records/ImageRotation.h"
 
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "ImageEditor/TestPages.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "ImageEditor/ImageScaling.h"
+#include "ImageEditor/Records/ImageScaling.h"
 
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "ImageEditor/TestPages.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ImageEditor/Image.h"
+#include "ImageEditor/Records/Image.h"
 
 #include "Mac/MacMFC/Rect.h"
 

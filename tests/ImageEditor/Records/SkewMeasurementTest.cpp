@@ -1,9 +1,9 @@
-#include "ImageEditor/SkewMeasurement.h"
+#include "ImageEditor/Records/SkewMeasurement.h"
 
-#include "ImageEditor/ImageConversion.h"
-#include "ImageEditor/ImageRecord.h"
-#include "ImageEditor/ImageRotation.h"
-#include "ImageEditor/ImageShell.h"
+#include "ImageEditor/Records/ImageConversion.h"
+#include "ImageEditor/Records/ImageRecord.h"
+#include "ImageEditor/Records/ImageRotation.h"
+#include "ImageEditor/Records/ImageShell.h"
 #include "ImageEditor/TestPages.h"
 
 #include <gtest/gtest.h>

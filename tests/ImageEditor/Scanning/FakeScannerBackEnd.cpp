@@ -1,6 +1,6 @@
 #include "ImageEditor/Scanning/FakeScannerBackEnd.h"
 
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Records/ImageRecord.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "ImageEditor/Scanning/ScanDlg.h"
 
-#include "ImageEditor/HeldImage.h"
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Files/HeldImage.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "ImageEditor/Scanning/FakeScannerBackEnd.h"
 #include "ImageEditor/Scanning/SaneTestConfig.h"
 #include "ImageEditor/Scanning/ScannerDeviceManager.h"

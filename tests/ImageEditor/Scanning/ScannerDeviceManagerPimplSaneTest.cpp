@@ -1,6 +1,6 @@
 #include "ImageEditor/Scanning/ScannerDeviceManagerPimplSane.h"
 
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "ImageEditor/Scanning/SaneTestConfig.h"
 #include "ImageEditor/TestPages.h"
 

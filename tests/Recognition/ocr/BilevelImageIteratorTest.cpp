@@ -1,6 +1,6 @@
 #include "Recognition/ocr/BilevelImageIterator.h"
 
-#include "ImageEditor/Image.h"
+#include "ImageEditor/Records/Image.h"
 
 #include <gtest/gtest.h>
 

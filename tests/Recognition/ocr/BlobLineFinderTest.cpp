@@ -1,6 +1,6 @@
 #include "Recognition/ocr/BlobLineFinder.h"
 
-#include "ImageEditor/Image.h"
+#include "ImageEditor/Records/Image.h"
 #include "Recognition/ocr/TextPictures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Recognition/ocr/PictureMoments.h"
 
-#include "ImageEditor/Image.h"
+#include "ImageEditor/Records/Image.h"
 #include "Mac/MacMFC/Rect.h"
 #include "Recognition/PictureInterface.h"
 #include "Recognition/ocr/RoundTwoStep.h"

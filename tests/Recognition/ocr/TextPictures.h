@@ -5,7 +5,7 @@
 // repository): each piece of text at a given spot, as 8-bit grey (ink 0,
 // paper 255) or as a bilevel CImage whose set bits are ink (grey below 128).
 
-#include "ImageEditor/Image.h"
+#include "ImageEditor/Records/Image.h"
 
 #include <QImage>
 #include <QString>
