@@ -1,7 +1,7 @@
 #include "BenchmarkPage.h"
 
-#include "ImageEditor/ImageRecord.h"
-#include "ImageEditor/ImageScaling.h"
+#include "ImageEditor/Records/ImageRecord.h"
+#include "ImageEditor/Records/ImageScaling.h"
 #include "ImageEditor/TestPages.h"
 
 #include <QApplication>

@@ -4,13 +4,13 @@
 
 #include "BenchmarkPage.h"
 
-#include "ImageEditor/Gear.h"
-#include "ImageEditor/HeldImage.h"
-#include "ImageEditor/ImageRecord.h"
-#include "ImageEditor/ImageRotation.h"
-#include "ImageEditor/ImageShell.h"
-#include "ImageEditor/PreviewWnd.h"
-#include "ImageEditor/SkewMeasurement.h"
+#include "ImageEditor/Files/Gear.h"
+#include "ImageEditor/Files/HeldImage.h"
+#include "ImageEditor/Files/PreviewWnd.h"
+#include "ImageEditor/Records/ImageRecord.h"
+#include "ImageEditor/Records/ImageRotation.h"
+#include "ImageEditor/Records/ImageShell.h"
+#include "ImageEditor/Records/SkewMeasurement.h"
 
 #include <QLabel>
 

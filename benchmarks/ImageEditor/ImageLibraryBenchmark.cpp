@@ -4,10 +4,10 @@
 
 #include "BenchmarkPage.h"
 
-#include "ImageEditor/ImageConversion.h"
-#include "ImageEditor/ImageRecord.h"
-#include "ImageEditor/ImageRotation.h"
-#include "ImageEditor/ImageScaling.h"
+#include "ImageEditor/Records/ImageConversion.h"
+#include "ImageEditor/Records/ImageRecord.h"
+#include "ImageEditor/Records/ImageRotation.h"
+#include "ImageEditor/Records/ImageScaling.h"
 
 #include <benchmark/benchmark.h>
 

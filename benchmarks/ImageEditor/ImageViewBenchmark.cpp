@@ -5,9 +5,9 @@
 
 #include "BenchmarkPage.h"
 
-#include "ImageEditor/ImageBitmaps.h"
-#include "ImageEditor/ImageDoc.h"
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Document/ImageDoc.h"
+#include "ImageEditor/Records/ImageBitmaps.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"
 
 #include <benchmark/benchmark.h>

@@ -3,9 +3,9 @@
 
 #include "BenchmarkPage.h"
 
-#include "ImageEditor/ImageRecord.h"
-#include "ImageEditor/ImageShell.h"
-#include "ImageEditor/TiffPageFile.h"
+#include "ImageEditor/Files/TiffPageFile.h"
+#include "ImageEditor/Records/ImageRecord.h"
+#include "ImageEditor/Records/ImageShell.h"
 
 #include <QTemporaryDir>
 

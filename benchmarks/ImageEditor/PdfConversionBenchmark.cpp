@@ -1,7 +1,7 @@
 // The PDF converter program on a 20-page PDF of the rendered score page:
 // the whole run of the converter task, from start to the written TIFF.
 
-#include "ImageEditor/PdfConverterTask.h"
+#include "ImageEditor/Files/PdfConverterTask.h"
 #include "ImageEditor/TestPages.h"
 #include "Mac/MacMFC/Collections/String.h"
 #include "Score/SilentProgress.h"

@@ -1,6 +1,6 @@
 #include "BenchmarkTextPage.h"
 
-#include "ImageEditor/Image.h"
+#include "ImageEditor/Records/Image.h"
 #include "Recognition/ocr/TextPictures.h"
 
 #include <QApplication>

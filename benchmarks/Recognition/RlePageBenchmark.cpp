@@ -4,8 +4,8 @@
 
 #include "../ImageEditor/BenchmarkPage.h"
 
-#include "ImageEditor/HeldImage.h"
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Files/HeldImage.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "Recognition/PageRecognizer.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the bitmap reader and walks the page it made.
 
-#include "ImageEditor/BmpPageFile.h"
+#include "ImageEditor/Files/BmpPageFile.h"
 #include "PageWalk.h"
 
 #include <cstddef>

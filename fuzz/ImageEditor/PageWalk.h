@@ -5,9 +5,9 @@
 // would, so that a record whose size or rows disagree with its block is
 // caught by the address sanitizer.
 
-#include "ImageEditor/ImageConversion.h"
-#include "ImageEditor/ImageRecord.h"
-#include "ImageEditor/ImageShell.h"
+#include "ImageEditor/Records/ImageConversion.h"
+#include "ImageEditor/Records/ImageRecord.h"
+#include "ImageEditor/Records/ImageShell.h"
 
 #include <cstddef>
 

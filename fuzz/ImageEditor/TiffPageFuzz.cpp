@@ -2,7 +2,7 @@
 // file (the bitmap reader first, then libtiff), as stored and made black and
 // white, walking every page.
 
-#include "ImageEditor/TiffPageFile.h"
+#include "ImageEditor/Files/TiffPageFile.h"
 #include "PageWalk.h"
 
 #include <QByteArray>

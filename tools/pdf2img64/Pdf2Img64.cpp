@@ -12,7 +12,7 @@
 // refuses pages whose rendering would pass the page-image caps, so a hostile
 // PDF can at worst end this process.
 
-#include "ImageEditor/ImageLimits.h"
+#include "ImageEditor/Records/ImageLimits.h"
 
 #include <poppler-qt5.h>
 
