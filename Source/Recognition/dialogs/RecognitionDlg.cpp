@@ -4,7 +4,7 @@
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
-#include "QtKit/OVQtDialog.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
 #include "Recognition/RecogItem.h"
 #include "Recognition/RecogList.h"
 #include "Recognition/RecognitionOptions.h"

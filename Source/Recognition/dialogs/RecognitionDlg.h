@@ -14,7 +14,7 @@
 // to the output list (the caller's, set before DoModal); every other ending
 // deletes them. GUI thread only.
 
-#include "ImageEditor/PreviewWnd.h"
+#include "ImageEditor/Files/PreviewWnd.h"
 #include "Mac/MacMFC/Controls/ListBox.h"
 #include "Mac/MacMFC/Controls/Static.h"
 #include "Mac/MacMFC/Dialogs/Dialog.h"

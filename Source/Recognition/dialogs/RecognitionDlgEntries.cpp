@@ -4,13 +4,13 @@
 
 #include "Recognition/dialogs/RecognitionDlg.h"
 
-#include "ImageEditor/HeldImage.h"
-#include "ImageEditor/PdfToTiff.h"
+#include "ImageEditor/Files/HeldImage.h"
+#include "ImageEditor/Files/PdfToTiff.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Collections/ResString.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
-#include "QtKit/CheckedMessageBox.h"
-#include "QtKit/OVQtFileDialog.h"
+#include "QtKit/Dialogs/CheckedMessageBox.h"
+#include "QtKit/Dialogs/OVQtFileDialog.h"
 #include "Recognition/RecogItem.h"
 #include "Resources/PropertiesOwner.h"
 #include "UI/tools/PathParts.h"

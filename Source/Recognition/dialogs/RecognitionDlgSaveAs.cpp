@@ -9,11 +9,11 @@
 
 #include "Recognition/dialogs/RecognitionDlg.h"
 
-#include "ImageEditor/HeldImage.h"
-#include "ImageEditor/TiffPageFile.h"
+#include "ImageEditor/Files/HeldImage.h"
+#include "ImageEditor/Files/TiffPageFile.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
-#include "QtKit/OVQtFileDialog.h"
+#include "QtKit/Dialogs/OVQtFileDialog.h"
 #include "Recognition/RecogItem.h"
 #include "UI/tools/PathParts.h"
 

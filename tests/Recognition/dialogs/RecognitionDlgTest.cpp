@@ -1,10 +1,10 @@
 #include "Recognition/dialogs/RecognitionDlg.h"
 
-#include "ImageEditor/ImageShell.h"
-#include "ImageEditor/PdfToTiff.h"
+#include "ImageEditor/Records/ImageShell.h"
+#include "ImageEditor/Files/PdfToTiff.h"
 #include "ImageEditor/TestPages.h"
 #include "ImageEditor/TestTiffFiles.h"
-#include "ImageEditor/TiffPageFile.h"
+#include "ImageEditor/Files/TiffPageFile.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Recognition/RecogItem.h"
 #include "Recognition/RecogList.h"
