@@ -4,7 +4,7 @@
 
 #include "Recognition/PageRecognizer.h"
 
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "Recognition/RecognitionLogging.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "Recognition/StaffTestPages.h"
 
-#include "ImageEditor/HeldImage.h"
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Files/HeldImage.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "Resources/NotationFont.h"
 #include "Score/Pagging/ScorePageImage.h"
 

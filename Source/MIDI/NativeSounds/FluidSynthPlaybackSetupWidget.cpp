@@ -2,7 +2,7 @@
 
 #include "MIDI/NativeSounds/FluidSynthDefaults.h"
 #include "MIDI/NativeSounds/FluidSynthSoundfontsLibraryDlg.h"
-#include "QtKit/OVQtUIImpl.h"
+#include "QtKit/Dialogs/OVQtUIImpl.h"
 
 #include "ui_FluidSynthPlaybackSetupWidget.h"
 

@@ -12,7 +12,7 @@
 #include "MIDI/NativeSounds/FluidSynthSettingsManager.h"
 #include "MIDI/NativeSounds/FluidSynthSoundfontsManager.h"
 #include "MIDI/NativeSounds/PlaybackSetupWidget.h"
-#include "QtKit/OVQtFormWidget.h"
+#include "QtKit/Dialogs/OVQtFormWidget.h"
 
 #include <fluidsynth.h>
 

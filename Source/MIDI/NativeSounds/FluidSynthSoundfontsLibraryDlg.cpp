@@ -1,8 +1,8 @@
 #include "MIDI/NativeSounds/FluidSynthSoundfontsLibraryDlg.h"
 
 #include "MIDI/NativeSounds/FluidSynthDefaults.h"
-#include "QtKit/OVQtDialog.h"
-#include "QtKit/OVQtFileDialog.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
+#include "QtKit/Dialogs/OVQtFileDialog.h"
 
 #include "ui_FluidSynthSoundfontsLibraryDlg.h"
 

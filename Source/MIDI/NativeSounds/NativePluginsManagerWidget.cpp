@@ -2,7 +2,7 @@
 
 #include "MIDI/NativeSounds/NativePluginsModel.h"
 #include "MIDI/NativeSounds/NativeSoundsLogging.h"
-#include "QtKit/OVQtUIImpl.h"
+#include "QtKit/Dialogs/OVQtUIImpl.h"
 
 #include "ui_NativePluginsManagerWidget.h"
 

@@ -9,7 +9,7 @@
 // owned here), Add and Reset. GUI thread only.
 
 #include "MIDI/NativeSounds/PlaybackSetupWidget.h"
-#include "QtKit/OVQtFormWidget.h"
+#include "QtKit/Dialogs/OVQtFormWidget.h"
 
 class QListView;
 

@@ -2,8 +2,8 @@
 
 #include "MIDI/NativeSounds/Vst/VstPluginsManageWidget.h"
 #include "MIDI/NativeSounds/Vst/VstPluginsModel.h"
-#include "QtKit/OVQtDialog.h"
-#include "QtKit/OVQtFileDialog.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
+#include "QtKit/Dialogs/OVQtFileDialog.h"
 #include "Resources/PropertiesOwner.h"
 
 #include "ui_VstPlaybackSetupDialog.h"

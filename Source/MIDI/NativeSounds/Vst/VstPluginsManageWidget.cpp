@@ -1,7 +1,7 @@
 #include "MIDI/NativeSounds/Vst/VstPluginsManageWidget.h"
 
 #include "Mac/MacMFC/App/AfxMessageBox.h"
-#include "QtKit/OVQtFileDialog.h"
+#include "QtKit/Dialogs/OVQtFileDialog.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
