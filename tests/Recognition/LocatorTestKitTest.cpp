@@ -2,7 +2,7 @@
 #include "Recognition/StaffTestPages.h"
 #include "Recognition/TableTarvix.h"
 
-#include "ImageEditor/ImageRecord.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "Score/Score.h"
 #include "piano-score/PianoScoreGenerator.h"
 

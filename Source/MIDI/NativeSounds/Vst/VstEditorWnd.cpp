@@ -1,7 +1,7 @@
 #include "MIDI/NativeSounds/Vst/VstEditorWnd.h"
 
 #include "MIDI/NativeSounds/Vst/VstEditor.h"
-#include "QtKit/OVQtDialog.h"
+#include "QtKit/Dialogs/OVQtDialog.h"
 
 #include "ui_VstEditorWnd.h"
 
