@@ -23,6 +23,7 @@
 
 namespace ov {
 
+class CRect;
 class CTextOcr;
 struct ImageRecord;
 struct TRecogWorkerState;
@@ -36,11 +37,15 @@ struct SResolutionUnits {
     std::int16_t sixth = 0;
 };
 SResolutionUnits ResolutionUnitsFromDpi(int dpi);
+// Largest minus smallest value of [start, end); 0 for an empty range.
+int GetProfileRange(const std::int16_t* values, int start, int end);
 
 class CPageRecognizer {
 public:
     // The size of the profile scratch of staff finding, in bytes.
     static constexpr int kProfileScratchBytes = 2500;
+    // The values of the arpeggio stroke test's scratch.
+    static constexpr int kArpeggioScratchValues = 11648;
 
     explicit CPageRecognizer(TRecogWorkerState* worker = nullptr);
     ~CPageRecognizer();
@@ -214,6 +219,17 @@ public:
     // Grows the rectangle by dx on both sides and dy above and below and,
     // unless that leaves it empty, clips it to the page; true when no edge
     // was clipped (an empty result is left unclipped and answers true).
+    // --- Arpeggio strokes (locators/ArpeggioStroke.cpp) ------------------
+    // Whether the box holds a tall wavy stroke whose edges wave with periods
+    // of at most 1.5 `period`; the box is then narrowed to the stroke.
+    // `buffer` holds `n` values; a box that needs more fails.
+    bool IsArpeggioStroke(CRect& box, std::int16_t* buffer, int n, int period) const;
+    // The same on a copy of the box with the recogniser's own scratch and a
+    // period of a fifth of the box's height.
+    bool IsArpeggioStrokeInBox(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom);
+    // The stroke's ink run of row y probed a quarter into the box.
+    bool StrokeRunAtRow(const CRect& box, int y, int& start, int& end) const;
+
     bool InflateRectInPage(CShortRect& rect, int dx, int dy) const;
     // `out` = the non-empty `in` clipped to the page; false for an empty
     // input (out untouched) or an empty result.
@@ -246,6 +262,9 @@ public:
     CRlePage m_rlePage;
     // Reads the lines of the staff table's current staff.
     CStaffLinesReader m_staffLinesReader{&m_pStaveTable};
+    // The arpeggio stroke test's scratch, kArpeggioScratchValues values once
+    // used.
+    std::vector<std::int16_t> m_arpeggioScratch;
     // The text engine of the page being recognised, created and deleted by
     // the symbol stage; null outside it.
     CTextOcr* m_pTextOcr = nullptr;
