@@ -146,12 +146,23 @@ TEST_F(PlayerEngineTest, AStoppedEngineRendersNothingAndStartsAndStopsWithoutEnd
     }
 }
 
+TEST_F(PlayerEngineTest, ShutdownDrainsTheBuffersStillPlayingAndCloses)
+{
+    Prepare({ "TestVstInstrument" });
+    for (int block = 0; block < 10; ++block)
+        Render(static_cast<std::uint32_t>(20 * block));
+    EXPECT_GT(Engine().GetWaveOutput()->CountBusyBuffers(), 0);
+    EXPECT_TRUE(Engine().Shutdown());
+    EXPECT_EQ(Engine().GetWaveOutput()->GetBufferCount(), 0);
+    EXPECT_FALSE(Engine().IsRunning());
+}
+
 TEST_F(PlayerEngineTest, TheTimerRendersBlocksWhileRunning)
 {
     Prepare({ "TestVstInstrument" });
     ASSERT_TRUE(Engine().Stop());
     ASSERT_TRUE(Engine().Start());
-    EXPECT_TRUE(test::WaitUntilVst([&] { return Engine().GetTimeInfo()->samplePos >= 3 * kFrames; }));
+    EXPECT_TRUE(test::WaitUntil([&] { return Engine().GetTimeInfo()->samplePos >= 3 * kFrames; }));
     EXPECT_TRUE(Engine().Stop());
     EXPECT_TRUE(Engine().Shutdown());
 }

@@ -73,7 +73,7 @@ TEST_F(VstDeviceTest, MessagesSentReachThePlugin)
     plugin.TakeEvents();
     EXPECT_TRUE(device.OutputShortMessage(0x7F3C90));
     std::vector<std::vector<std::int32_t>> events;
-    EXPECT_TRUE(test::WaitUntilVst([&] {
+    EXPECT_TRUE(test::WaitUntil([&] {
         for (const auto& event : plugin.TakeEvents())
             events.push_back(event);
         return !events.empty();
@@ -156,7 +156,7 @@ TEST_F(VstDeviceTest, TheEnginesProceduresOpenDeviceFourAndSendToIt)
     plugin.TakeEvents();
     EXPECT_EQ(NativeSoundsShortMessage(device, 0x00403C80), 0U);
     std::vector<std::vector<std::int32_t>> events;
-    EXPECT_TRUE(test::WaitUntilVst([&] {
+    EXPECT_TRUE(test::WaitUntil([&] {
         for (const auto& event : plugin.TakeEvents())
             events.push_back(event);
         return !events.empty();

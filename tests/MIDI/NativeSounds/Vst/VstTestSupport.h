@@ -2,8 +2,9 @@
 
 // For the VST tests: the paths of the tests' plug-in variants, the probe
 // program's folder, the calls the plug-in recorded and settings holding the
-// two plug-in lists.
+// two plug-in lists (WaitUntil comes with the synthesizer tests' support).
 
+#include "MIDI/NativeSounds/FluidSynthTestSupport.h"
 #include "MIDI/NativeSounds/Vst/VstPluginsModel.h"
 
 #include "Resources/PropertiesOwner.h"
@@ -12,26 +13,12 @@
 
 #include <dlfcn.h>
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
-#include <thread>
 #include <string>
 #include <vector>
 
 namespace ov::test {
 
-// Polls until the condition holds, at most ten seconds.
-inline bool WaitUntilVst(const std::function<bool()>& condition)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 inline std::string VstPluginPath(const char* variant)
 {
