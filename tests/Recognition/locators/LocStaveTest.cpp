@@ -1,6 +1,7 @@
 #include "Recognition/locators/LocStave.h"
 
 #include "Recognition/LocExc.h"
+#include "Recognition/StaveTable.h"
 #include "Recognition/locators/LocPage.h"
 
 #include <gtest/gtest.h>
