@@ -179,6 +179,23 @@ TStaveTable DrawnStaveTable(const SStaffPageLayout& layout)
     return table;
 }
 
+TStaveRecord LevelStaffRecord(int top, int spacing, int left, int right, int lines)
+{
+    TStaveRecord staff;
+    staff.left = left;
+    staff.right = right;
+    staff.spacing = spacing;
+    staff.sampleCount = 2;
+    for (int end = 0; end < 2; ++end) {
+        TStaveSample& sample = staff.samples[std::size_t(end)];
+        sample.x = end == 0 ? left : right;
+        sample.lineCount = std::min(lines, kMaxStaffLines);
+        for (int line = 0; line < sample.lineCount; ++line)
+            sample.lineY[std::size_t(line)] = top + spacing * line;
+    }
+    return staff;
+}
+
 std::vector<SDrawnStaff> EvenStaves(const SStaffPageLayout& layout, int count, int firstTop, int distance,
                                     int spacing, int thickness)
 {

@@ -106,5 +106,8 @@ RecordPtr ScorePageImage(CScore& score, int pageIndex, int dpi);
 // a sample at each end whose lines lie on the middle row of the drawn ones
 // (as staff finding centres them).
 TStaveTable DrawnStaveTable(const SStaffPageLayout& layout);
+// A level staff record with a sample at each end: lines `spacing` apart
+// from row `top`, columns left to right.
+TStaveRecord LevelStaffRecord(int top, int spacing, int left, int right, int lines = 5);
 
 } // namespace ov::test

@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/Rect.h"
 #include "Recognition/RecordingBuilder.h"
+#include "Recognition/StaffTestPages.h"
 #include "Recognition/StaveTable.h"
 #include "Recognition/locators/LocPage.h"
 
@@ -18,15 +19,7 @@ protected:
     {
         for (int s = 0; s < 2; ++s) {
             TStaveRecord& staff = m_staves[s];
-            staff.left = 100;
-            staff.right = 900;
-            staff.sampleCount = 2;
-            for (int end = 0; end < 2; ++end) {
-                staff.samples[std::size_t(end)].x = end == 0 ? 100 : 900;
-                staff.samples[std::size_t(end)].lineCount = 5;
-                for (int l = 0; l < 5; ++l)
-                    staff.samples[std::size_t(end)].lineY[std::size_t(l)] = 300 + 200 * s + 20 * l;
-            }
+            staff = test::LevelStaffRecord(300 + 200 * s, 20, 100, 900);
             m_page.GetStave(s)->m_params.m_pStaff = &staff;
         }
     }

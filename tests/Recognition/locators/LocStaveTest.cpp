@@ -1,6 +1,7 @@
 #include "Recognition/locators/LocStave.h"
 
 #include "Recognition/LocExc.h"
+#include "Recognition/StaffTestPages.h"
 #include "Recognition/StaveTable.h"
 #include "Recognition/locators/LocPage.h"
 
@@ -111,16 +112,7 @@ TEST_F(LocStaveTest, StemListMergesTheExtraStemsRightToLeft)
 
 TEST_F(LocStaveTest, StaffAreaQueries)
 {
-    TStaveRecord staff;
-    staff.left = 100;
-    staff.right = 900;
-    staff.sampleCount = 2;
-    for (int end = 0; end < 2; ++end) {
-        staff.samples[std::size_t(end)].x = end == 0 ? 100 : 900;
-        staff.samples[std::size_t(end)].lineCount = 5;
-        for (int l = 0; l < 5; ++l)
-            staff.samples[std::size_t(end)].lineY[std::size_t(l)] = 300 + 20 * l;
-    }
+    const TStaveRecord staff = test::LevelStaffRecord(300, 20, 100, 900);
     m_stave.m_params.m_pStaff = &staff;
     EXPECT_EQ(m_stave.GetLineSpan(500), CPoint(300, 380));
     EXPECT_TRUE(m_stave.IsWithinLines(CRect(10, 295, 20, 385), 5));
