@@ -1,0 +1,22 @@
+#pragma once
+
+// CLocMgrRest: the rests of the page (the item value's low 4 bits hold the
+// class; 5 and 6 are dot-like objects). Their fermatas, dots and export
+// belong to the rest locator and are not built yet.
+
+#include "Recognition/locators/LocMgr.h"
+
+namespace ov {
+
+class CPoint;
+
+class CLocMgrRest : public CLocMgr {
+public:
+  using CLocMgr::CLocMgr;
+  void ExportItem(int i, CScoreBuilder &builder, int cursor) override;
+  // Whether a rest's fermata box, grown by half its size each way, holds
+  // both points; rests carry no fermata boxes yet, so none does.
+  bool MarkHoldsPoints(const CPoint &a, const CPoint &b) const;
+};
+
+} // namespace ov

@@ -1,0 +1,11 @@
+#include "Recognition/locators/PedalSymbol.h"
+
+#include "Recognition/ScoreBuilder.h"
+
+namespace ov {
+
+void CPedalSymbol::ExportItem(int i, CScoreBuilder &builder, int cursor) {
+  builder.AddPedal(cursor, GetAt(i)->rect, m_kind);
+}
+
+} // namespace ov
