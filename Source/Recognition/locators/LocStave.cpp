@@ -2,7 +2,9 @@
 
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Recognition/LocExc.h"
+#include "Recognition/PageRecognizer.h"
 #include "Recognition/StaveTable.h"
+#include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/StaffStep.h"
 
 #include <algorithm>
@@ -100,10 +102,25 @@ CPoint CLocStave::GetLineSpan(int x) const {
   return CPoint(section.lineY[0], section.lineY[std::size_t(last)]);
 }
 
-int CLocStave::GetSystemIndex() const {
-  NotImplementedWarn("CLocStave::GetSystemIndex: the page store's systems",
-                     __FILE__, __LINE__);
-  return -1;
+int CLocStave::GetSystemIndex() const
+{
+    // The page's systems as the builder makes them from the staff table: a
+    // system goes on while its staff is joined to the next.
+    const CPageRecognizer* recognizer = m_pPage != nullptr ? m_pPage->GetRecognizer() : nullptr;
+    if (recognizer == nullptr || recognizer->m_pStaveTable == nullptr)
+        return -1;
+    const TStaveTable& table = *recognizer->m_pStaveTable;
+    const int count = std::clamp(table.count, 0, kMaxStaves);
+    int system = 0;
+    for (int first = 0; first < count; ++system) {
+        int end = first + 1;
+        while (end < count && (table.staves[std::size_t(end - 1)].links & kStaveLinkDown) != 0)
+            ++end;
+        if (m_staffNumber < end)
+            return system;
+        first = end;
+    }
+    return -1;
 }
 
 bool CLocStave::IsWithinLines(const CRect &rect, int margin) const {

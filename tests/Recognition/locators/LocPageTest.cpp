@@ -140,6 +140,19 @@ TEST_F(LocPageTest, GapBetweenStavesIsTheMeanOfTheFacingLines) {
   EXPECT_EQ(m_page.GetGapBetweenStaves(0, 700), 190);
 }
 
+TEST_F(LocPageTest, StavesKnowTheirSystemFromTheJoinsOfTheStaffTable)
+{
+    EXPECT_EQ(m_page.GetStave(0)->GetSystemIndex(), -1);
+    ASSERT_TRUE(m_recognizer.ObtainStaffTables());
+    TStaveTable& table = *m_recognizer.m_pStaveTable;
+    table.count = 5;
+    for (int n : {0, 2, 3})
+        table.staves[std::size_t(n)].links = kStaveLinkDown;
+    const std::vector<int> systems = {0, 0, 1, 1, 1, -1};
+    for (int n = 0; n < 6; ++n)
+        EXPECT_EQ(m_page.GetStave(n)->GetSystemIndex(), systems[std::size_t(n)]) << n;
+}
+
 TEST_F(LocPageTest, StavesContainingARectangleStopAtSixtyFour) {
   std::array<int, CLocPage::kMaxStaves> staves{};
   EXPECT_EQ(m_page.FindStavesContaining(CRect(200, 100, 210, 110), staves), 0);
