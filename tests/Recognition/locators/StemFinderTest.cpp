@@ -1,0 +1,213 @@
+#include "Recognition/locators/StemFinder.h"
+
+#include "Recognition/LocWorkArea.h"
+#include "Recognition/PageRecognizer.h"
+#include "Recognition/RlePageFixture.h"
+#include "Recognition/StaffTestPages.h"
+#include "Recognition/StaveTable.h"
+#include "Recognition/locators/LocPage.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace ov {
+namespace {
+
+std::array<int, 4> Edges(const CShortRect& rect)
+{
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+// A page store over a recogniser holding a drawn page (no staff lines:
+// the strokes alone), one staff of spacing 20 with its top line at row 200
+// and the staves above and below when asked for. The regions span the page
+// between x 60 and 540: above from row 100 to row 300, a one-row middle
+// region at row 300 (its right edge bounds the width fitting) and an empty
+// lower region.
+class StemFinderTest : public testing::Test {
+protected:
+    void Ink(int x, int y, int width, int height) { test::InkRect(m_picture.get(), x, y, width, height); }
+    void Run(int lineInk = 10)
+    {
+        ASSERT_TRUE(m_recognizer.SetPage(m_picture.get()));
+        ASSERT_TRUE(m_recognizer.BuildRunTables());
+        m_staff.lineInk = lineInk;
+        m_page.FindStemCandidates(m_staves, m_regions, m_work, 0);
+    }
+    std::vector<std::array<int, 4>> Stems() const { return Candidates(m_page.m_stemFinder); }
+    std::vector<std::array<int, 4>> Lines() const { return Candidates(m_page.m_lineFinder); }
+    static std::vector<std::array<int, 4>> Candidates(const CStemFinder& finder)
+    {
+        std::vector<std::array<int, 4>> out;
+        for (int i = 0; i < finder.GetCount(); ++i)
+            out.push_back(Edges(finder.GetCandidate(i)));
+        return out;
+    }
+
+    test::RecordPtr m_picture = test::NewPaperBilevel(600, 600);
+    CPageRecognizer m_recognizer;
+    CLocPage m_page{&m_recognizer};
+    TLocWorkArea m_work;
+    TStaveRecord m_staff = test::LevelStaffRecord(200, 20, 50, 550);
+    TStaffTriple m_staves{nullptr, &m_staff, nullptr};
+    TStaffRegions m_regions{0, 0, {60, 100, 540, 300}, {60, 300, 540, 301}, {60, 301, 540, 301}};
+};
+
+TEST_F(StemFinderTest, AThreeColumnStemIsFoundAtItsRisingColumn)
+{
+    Ink(200, 160, 3, 100);
+    Run();
+    EXPECT_EQ(m_page.m_stemFinder.GetEdgeThreshold(), 8);
+    EXPECT_EQ(m_page.m_stemFinder.GetGapBridge(), 6);
+    EXPECT_EQ(Stems(), (std::vector<std::array<int, 4>>{{200, 160, 203, 260}}));
+}
+
+TEST_F(StemFinderTest, GapsUpToThreeTenthsOfASpaceAreBridged)
+{
+    struct SCase {
+        int gap;
+        std::vector<std::array<int, 4>> stems;
+    };
+    const std::vector<SCase> cases = {
+        {6, {{200, 140, 203, 263}}},
+        {7, {{200, 217, 203, 263}, {200, 140, 203, 210}}},
+    };
+    for (const SCase& c : cases) {
+        m_picture = test::NewPaperBilevel(600, 600);
+        Ink(200, 140, 3, 70);
+        Ink(200, 210 + c.gap, 3, 263 - 210 - c.gap);
+        m_page.Reset();
+        Run();
+        EXPECT_EQ(Stems(), c.stems) << c.gap;
+    }
+}
+
+TEST_F(StemFinderTest, AStrokeMustBeLongerThanASpace)
+{
+    Ink(300, 160, 3, 21);
+    Ink(200, 160, 3, 20);
+    Run();
+    EXPECT_EQ(Stems(), (std::vector<std::array<int, 4>>{{300, 160, 303, 181}}));
+}
+
+TEST_F(StemFinderTest, WidthLimitsComeFromTheLineInk)
+{
+    EXPECT_EQ(CStemFinder::StemWidthLimit(10), 6);
+    EXPECT_EQ(CStemFinder::StemWidthLimit(20), 7);
+    struct SCase {
+        int lineInk;
+        int width;
+        bool stem;
+        bool line;
+    };
+    const std::vector<SCase> cases = {
+        {10, 5, true, true}, {10, 6, false, true}, {10, 8, false, false},
+        {20, 6, true, true}, {20, 8, false, true}, {20, 9, false, false},
+    };
+    for (const SCase& c : cases) {
+        m_picture = test::NewPaperBilevel(600, 600);
+        Ink(200, 160, c.width, 100);
+        m_page.Reset();
+        Run(c.lineInk);
+        EXPECT_EQ(m_page.m_stemFinder.GetCount(), c.stem ? 1 : 0) << c.lineInk << " " << c.width;
+        EXPECT_EQ(m_page.m_lineFinder.GetCount(), c.line ? 1 : 0) << c.lineInk << " " << c.width;
+        EXPECT_EQ(m_page.m_lineFinder.GetWidthLimit(), CStemFinder::StemWidthLimit(c.lineInk) + 2);
+    }
+}
+
+TEST_F(StemFinderTest, ClefsCutOrRejectTheStrokesOnThem)
+{
+    struct SCase {
+        int top;
+        int bottom;
+        std::vector<std::array<int, 4>> stems;
+    };
+    // The clef covers rows 200 to 240 of columns 190 to 220.
+    const std::vector<SCase> cases = {
+        {205, 235, {}},
+        {150, 230, {{200, 150, 203, 200}}},
+        // Crossing: the longer part stays, the lower on a tie.
+        {150, 260, {{200, 150, 203, 200}}},
+        {170, 290, {{200, 240, 203, 290}}},
+        {160, 280, {{200, 240, 203, 280}}},
+    };
+    for (const SCase& c : cases) {
+        m_picture = test::NewPaperBilevel(600, 600);
+        Ink(200, c.top, 3, c.bottom - c.top);
+        m_page.Reset();
+        m_page.m_clefs.AddItem(0, CRect(190, 200, 220, 240), 1);
+        Run();
+        EXPECT_EQ(Stems(), c.stems) << c.top << " " << c.bottom;
+    }
+}
+
+TEST_F(StemFinderTest, AStrokeNearerTheStaffAboveIsNotThisStaffs)
+{
+    TStaveRecord above = test::LevelStaffRecord(20, 20, 50, 550);
+    m_staves.above = &above;
+    // 50 rows below the staff above's bottom line, 20 above this top line.
+    Ink(200, 150, 3, 30);
+    // 10 rows below it, 60 above this top line.
+    Ink(300, 110, 3, 30);
+    Run();
+    EXPECT_EQ(Stems(), (std::vector<std::array<int, 4>>{{200, 150, 203, 180}}));
+}
+
+TEST_F(StemFinderTest, CandidatesMergeWhenTheyAgreeAndTheListStopsAtAThousand)
+{
+    CStemFinder finder(nullptr, nullptr);
+    // Tops and bottoms within a fifth of the taller height: the union.
+    finder.AddCandidate({100, 100, 103, 200});
+    finder.AddCandidate({98, 110, 101, 205});
+    ASSERT_EQ(finder.GetCount(), 1);
+    EXPECT_EQ(Edges(finder.GetCandidate(0)), (std::array<int, 4>{98, 100, 103, 205}));
+    // Other extents with edges within a pixel: the smaller top, the new
+    // bottom.
+    finder.AddCandidate({99, 50, 104, 120});
+    ASSERT_EQ(finder.GetCount(), 1);
+    EXPECT_EQ(Edges(finder.GetCandidate(0)), (std::array<int, 4>{98, 50, 103, 120}));
+    // Apart: kept in order, rightmost first, then the lower.
+    finder.AddCandidate({300, 10, 303, 40});
+    finder.AddCandidate({300, 60, 303, 90});
+    EXPECT_EQ(Edges(finder.GetCandidate(0)), (std::array<int, 4>{300, 60, 303, 90}));
+    EXPECT_EQ(Edges(finder.GetCandidate(1)), (std::array<int, 4>{300, 10, 303, 40}));
+    EXPECT_EQ(finder.GetCount(), 3);
+
+    CStemFinder full(nullptr, nullptr);
+    for (int i = 0; i < CStemFinder::kMaxCandidates + 1; ++i)
+        full.AddCandidate({std::int16_t(20000 - 10 * i), 0, std::int16_t(20003 - 10 * i), 50});
+    EXPECT_EQ(full.GetCount(), CStemFinder::kMaxCandidates);
+    EXPECT_EQ(full.GetCandidate(CStemFinder::kMaxCandidates - 1).left, 20000 - 10 * 999);
+}
+
+TEST_F(StemFinderTest, NestedNeighboursAreRemovedInOnePass)
+{
+    CStemFinder finder(nullptr, nullptr);
+    finder.AddCandidate({300, 10, 303, 40});
+    finder.AddCandidate({200, 10, 203, 40});
+    EXPECT_EQ(finder.GetCount(), 2);
+    // Two equal entries (merging would have joined them: add them far apart
+    // in the order first).
+    CStemFinder equal(nullptr, nullptr);
+    equal.AddCandidate({100, 10, 103, 40});
+    equal.AddCandidate({100, 10, 103, 40});
+    EXPECT_EQ(equal.GetCount(), 1);
+    finder.RemoveNested();
+    EXPECT_EQ(finder.GetCount(), 2);
+}
+
+TEST_F(StemFinderTest, AnotherStaffEmptiesTheListTheSameStaffKeepsIt)
+{
+    Ink(200, 160, 3, 100);
+    Run();
+    EXPECT_EQ(m_page.m_stemFinder.GetCount(), 1);
+    m_page.m_stemFinder.SetStaff(0);
+    EXPECT_EQ(m_page.m_stemFinder.GetCount(), 1);
+    m_page.m_stemFinder.SetStaff(1);
+    EXPECT_EQ(m_page.m_stemFinder.GetCount(), 0);
+}
+
+} // namespace
+} // namespace ov
