@@ -162,6 +162,50 @@ public:
     // confirmed, the pair bits of groupLinks go to all pairs.
     static void CompletePairGroups(TStaveTable& table);
 
+    // --- Barline candidate tests (PageRecognizerBarlineRuns.cpp,
+    //     PageRecognizerBarlineSides.cpp, PageRecognizerGapStrokes.cpp) -----
+    // Minimum, maximum and rounded mean of a profile.
+    struct SProfileStats {
+        int minimum = 0;
+        int maximum = 0;
+        int mean = 0;
+    };
+    // The window [left, right) x [top, bottom) clipped to the page.
+    CShortRect ClipToPage(int left, int top, int right, int bottom) const;
+    // The column (row) profile of the window clipped to the page; a window
+    // left without columns or rows gives zeros. The column counts go to
+    // `profile` (indexed from the clipped left) when it is given.
+    SProfileStats ColumnStatsInPage(int left, int top, int right, int bottom,
+                                    std::vector<std::int16_t>* profile = nullptr) const;
+    SProfileStats RowStatsInPage(int left, int top, int right, int bottom) const;
+    // Where a vertical line stands in the column profile of the window
+    // (profile[0] is column window.left), searched at `level` from the
+    // centre out; `maximum` and `mean` are the profile's. The answer is 2
+    // (thin) or 4 (thick) with x and width set, 0 for a run that is no
+    // clean line, and `missing` when no column reaches the level.
+    int FindLineInProfile(const CShortRect& window, int level, int maximum, int mean, const std::int16_t* profile,
+                          int missing, int& x, int& width) const;
+    // Whether candidate run j of the current staff (the table's current
+    // staff, the run in m_candidateRuns) is a barline: 0 no, 1 a stroke at
+    // the staff start or of no width class, 2 thin, 4 thick. `entry` (slot
+    // f of the current barline list) gets the barline's rectangle and the
+    // kind. Group test for staves joined to a neighbour; the flags free the
+    // top and bottom end of a staff's last run.
+    int ClassifyBarlineRun(int j, int f, int margin, TBarline& entry, bool topFree, bool bottomFree);
+    // The same test for a staff standing alone.
+    int ClassifyLoneBarlineRun(int j, int f, int margin, TBarline& entry);
+    // Class 0 to 6 of candidate run j in the gap above the current staff
+    // (the lower one, of spacing `spacing`); the entry gets the stroke's
+    // rectangle and the class.
+    int ClassifyGapStroke(int j, int spacing, TBarline& entry);
+    // Whether the neighbourhood of a barline traced through a system allows
+    // it on this staff: -1 or 0 no; 1 or -2 yes, with the value to add to
+    // the barline's kind.
+    int CheckBarlineNeighbourhood(const TStaveRecord& staff, const CShortRect& rect) const;
+    // The side test of a traced barline: 1 clean, -2 one side moderately
+    // inked, -1 or 0 no barline.
+    int CheckBarlineSides(const TStaveRecord& staff, const CShortRect& rect) const;
+
     // --- Brackets and braces at system starts (PageRecognizerBraces.cpp) ---
     // A list of up to four strokes cut from a profile: values 2 to 9 pairs
     // (left, right) from index 9 down, value 0 the lowest pair's index (0
@@ -173,9 +217,10 @@ public:
     int FindSystemBraces(TStaveTable& table);
     // Cuts the column profile of the window (profile[0] is column
     // window.left) into strokes, right to left from column `start`, at
-    // `level`.
+    // `level`; the strokes are stored from index `cursor` down (10 for a
+    // new list, the lowest pair's index to go on after a first cut).
     static void SplitProfileRuns(TStrokeList& list, const std::int16_t* profile, const CShortRect& window, int start,
-                                 int level);
+                                 int level, int cursor = 10);
     // The shape tests of a stroke's height histogram (histogram[k]: its
     // columns with at least k black pixels) in a window `rows` high: left
     // of a staff (A) and in a gap (B). 1 for a tapered end, else 0.
