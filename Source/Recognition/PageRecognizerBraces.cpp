@@ -4,8 +4,8 @@
 
 #include "Recognition/PageRecognizer.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Recognition/ProfileHistogram.h"
+#include "Recognition/RecognitionLogging.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +15,9 @@
 namespace ov {
 
 namespace {
+
+// The size of each profile and histogram buffer of the search, in values.
+constexpr int kBraceBufferValues = 2000;
 
 // The lowest pair's index after dropping a pair that ends at the window's
 // left edge.
@@ -30,11 +33,12 @@ void DropPairAtLeftEdge(CPageRecognizer::TStrokeList& list, int left)
 } // namespace
 
 void CPageRecognizer::SplitProfileRuns(TStrokeList& list, const std::int16_t* profile, const CShortRect& window,
-                                       int start, int level)
+                                       int start, int level, int cursor)
 {
     const int wl = window.left;
     const int wr = window.right;
-    int n = 10;
+    cursor = std::clamp(cursor, 0, 10) & ~1;
+    int n = cursor;
     auto store = [&](int value) { list[std::size_t(--n)] = static_cast<std::int16_t>(value); };
     auto inside = [&](int x) { return x >= wl && x < wr; };
     auto p = [&](int x) { return int(profile[std::size_t(x - wl)]); };
@@ -73,9 +77,10 @@ void CPageRecognizer::SplitProfileRuns(TStrokeList& list, const std::int16_t* pr
         if (b < wl)
             break;
     }
-    if (!stopped && (10 - n) % 2 != 0)
+    if (!stopped && (cursor - n) % 2 != 0)
         store(wl);
-    list[0] = static_cast<std::int16_t>(n < 10 ? n : 0);
+    if (n < cursor || cursor == 10)
+        list[0] = static_cast<std::int16_t>(n < 10 ? n : 0);
 }
 
 namespace {
@@ -127,70 +132,125 @@ int CPageRecognizer::IsTaperedEndB(const std::int16_t* histogram, int rows) cons
 int CPageRecognizer::FindSystemBraces(TStaveTable& table)
 {
     const int u = m_unit;
-    const int width = GetPageWidth();
-    const int height = GetPageHeight();
     const int staves = std::clamp(table.count, 0, kMaxStaves);
     std::vector<TStrokeList> staffLists(std::size_t(staves), TStrokeList{});
     std::vector<TStrokeList> gapLists(std::size_t(staves), TStrokeList{});
     std::vector<int> staffResults(std::size_t(staves), 0);
     std::vector<int> gapResults(std::size_t(staves), 0);
     std::vector<std::int16_t> profile;
+    std::vector<std::int16_t> masked;
     std::vector<std::int16_t> histogram;
-    int minimum = 0;
-    int maximum = 0;
-    int mean = 0;
-    bool secondCutsNeeded = false;
-    // Cuts the region's profile into the list and tests its strokes from
-    // the lowest pair up; the first answer of 1, else 0.
-    auto cutAndTest = [&](TStrokeList& list, const CShortRect& region, bool gap) {
-        if (region.IsEmpty())
-            return 0;
-        const int rows = region.bottom - region.top;
-        profile.assign(std::size_t(region.right - region.left), 0);
-        m_rlePage.ColumnProfile(region, minimum, maximum, mean, profile.data());
-        SplitProfileRuns(list, profile.data(), region, region.right - 1, rows - (rows + 4) / 8);
-        DropPairAtLeftEdge(list, region.left);
-        for (int index = list[0]; index >= 2 && index <= 8; index += 2) {
-            const int left = list[std::size_t(index)];
-            const int right = list[std::size_t(index + 1)];
-            histogram.assign(std::size_t(rows + 1), 0);
-            const CShortRect stroke{static_cast<std::int16_t>(region.left), 0,
-                                    static_cast<std::int16_t>(region.right), static_cast<std::int16_t>(rows)};
-            CountProfileAtLeast(stroke, left, right + 1, profile.data(), histogram.data());
-            if ((gap ? IsTaperedEndB(histogram.data(), rows) : IsTaperedEndA(histogram.data(), rows)) != 0) {
-                if (gap) {
-                    list[std::size_t(index)] = list[std::size_t(index + 1)] = 0;
-                    list[0] = static_cast<std::int16_t>(index + 2 <= 8 ? index + 2 : 0);
-                }
-                return 1;
-            }
-        }
-        secondCutsNeeded = secondCutsNeeded || (list[0] == 0 || list[0] > 2);
-        return 0;
-    };
+    // The region clipped to the page and to the profile buffers' size, the
+    // columns nearest the staff kept.
     auto region = [&](int left, int top, int right, int bottom) {
-        return CShortRect{static_cast<std::int16_t>(std::max(0, left)), static_cast<std::int16_t>(std::max(0, top)),
-                          static_cast<std::int16_t>(std::min(width, right)),
-                          static_cast<std::int16_t>(std::min(height, bottom))};
+        CShortRect clipped = ClipToPage(left, top, right, bottom);
+        if (clipped.right - clipped.left > kBraceBufferValues) {
+            clipped.left = static_cast<std::int16_t>(clipped.right - kBraceBufferValues);
+            qCWarning(lcRecognition) << "brace search: a region of" << right - left << "columns cut to"
+                                     << kBraceBufferValues;
+        }
+        if (clipped.bottom - clipped.top > kBraceBufferValues) {
+            clipped.bottom = static_cast<std::int16_t>(clipped.top + kBraceBufferValues);
+            qCWarning(lcRecognition) << "brace search: a region of" << bottom - top << "rows cut to"
+                                     << kBraceBufferValues;
+        }
+        return clipped;
+    };
+    // The shape test of the region's columns [first, end) of the profile.
+    auto tapered = [&](const CShortRect& window, int first, int end, const std::vector<std::int16_t>& counts, bool gap) {
+        const int rows = window.bottom - window.top;
+        histogram.assign(std::size_t(rows + 1), 0);
+        const CShortRect stroke{window.left, 0, window.right, static_cast<std::int16_t>(rows)};
+        CountProfileAtLeast(stroke, first, end, counts.data(), histogram.data());
+        return gap ? IsTaperedEndB(histogram.data(), rows) : IsTaperedEndA(histogram.data(), rows);
+    };
+    // The second cut at the lower level from the lowest stroke's left end
+    // (the region's last column when there is none), continuing the list,
+    // and the shape test of the region that stays when the profile is
+    // masked to the strokes beside the first cut's lowest one.
+    auto secondChance = [&](TStrokeList& list, const CShortRect& window, int level, int first, bool gap,
+                            int staffLeft) {
+        const int lowest = first == 0 ? 10 : first;
+        const int start = lowest < 10 ? list[std::size_t(lowest)] : window.right - 1;
+        SplitProfileRuns(list, profile.data(), window, start, level, lowest);
+        DropPairAtLeftEdge(list, window.left);
+        const int reached = list[0];
+        // The first cut's lowest index; on a staff none stands for 10, or
+        // for 8 when the second cut's nearest stroke is the system line.
+        int n = first;
+        if (!gap && n == 0)
+            n = reached != 0 && reached <= 7 && staffLeft - list[8] <= 2 * u ? 8 : 10;
+        if (reached != 0 && reached < n)
+            list[1] = static_cast<std::int16_t>(reached);
+        masked = profile;
+        const auto zero = [&](int from, int to) {
+            for (int x = std::max<int>(from, window.left); x < to && x < window.right; ++x)
+                masked[std::size_t(x - window.left)] = 0;
+        };
+        const int leftIndex = list[1] != 0 ? n - 2 : n;
+        if (leftIndex >= 2 && leftIndex <= 9)
+            zero(window.left, list[std::size_t(leftIndex)]);
+        if (n >= 1 && n <= 9)
+            zero(list[std::size_t(n)] + 1, window.right);
+        return tapered(window, window.left, window.right, masked, gap);
+    };
+    // Whether a second cut is due: room for more strokes, unless the lowest
+    // stroke already reaches the region's left edge.
+    auto secondCutDue = [](const TStrokeList& list, const CShortRect& window) {
+        const int lowest = list[0] == 0 ? 10 : list[0];
+        return list[1] == 0 && lowest > 2 && !(lowest < 10 && list[std::size_t(lowest)] - window.left <= 3);
+    };
+    // The first cut at the level, the pair at the left edge dropped.
+    auto firstCut = [&](TStrokeList& list, const CShortRect& window, int level) {
+        profile.assign(std::size_t(window.right - window.left), 0);
+        int minimum = 0;
+        int maximum = 0;
+        int mean = 0;
+        m_rlePage.ColumnProfile(window, minimum, maximum, mean, profile.data());
+        SplitProfileRuns(list, profile.data(), window, window.right - 1, level);
+        DropPairAtLeftEdge(list, window.left);
     };
     for (int t = 0; t < staves; ++t) {
         table.SetCurrent(t);
-        TStaveRecord& staff = table.staves[t];
+        TStaveRecord& staff = table.staves[std::size_t(t)];
         staff.bracketLinks = staff.joinMarks = staff.braceLinks = staff.braceSpare = 0;
         const TStaveSample& first = staff.samples[0];
         const int h = first.BottomLine() - first.TopLine();
-        staffResults[std::size_t(t)] = cutAndTest(staffLists[std::size_t(t)],
-                                                  region(first.x - h, first.TopLine(), first.x + u, first.BottomLine()), false);
+        TStrokeList& list = staffLists[std::size_t(t)];
+        const CShortRect left = region(first.x - h, first.TopLine(), first.x + u, first.BottomLine());
+        if (!left.IsEmpty()) {
+            firstCut(list, left, h - (h + 4) / 8);
+            int& result = staffResults[std::size_t(t)];
+            for (int index = list[0]; index >= 2 && index <= 8 && result == 0; index += 2)
+                result = tapered(left, list[std::size_t(index)], list[std::size_t(index + 1)] + 1, profile, false);
+            if (result == 0 && secondCutDue(list, left))
+                result = secondChance(list, left, (h + 2) / 4, list[0], false, staff.left);
+        }
         if (t == 0 || (staff.links & kStaveLinkUp) == 0)
             continue;
-        const TStaveSample& above = table.staves[t - 1].samples[0];
+        const TStaveSample& above = table.staves[std::size_t(t - 1)].samples[0];
         const int x = std::max(above.x, first.x);
         const int reach = std::max(above.BottomLine() - above.TopLine(), h);
-        gapResults[std::size_t(t)] = cutAndTest(gapLists[std::size_t(t)],
-                                                region(x - reach, above.BottomLine() + u, x + u, first.TopLine() - u), true);
+        const CShortRect gap = region(x - reach, above.BottomLine() + u, x + u, first.TopLine() - u);
+        if (gap.IsEmpty())
+            continue;
+        const int gh = gap.bottom - gap.top;
+        TStrokeList& gapList = gapLists[std::size_t(t)];
+        firstCut(gapList, gap, gh - (gh + 4) / 8);
+        int& result = gapResults[std::size_t(t)];
+        for (int index = gapList[0]; index >= 2 && index <= 8; index += 2) {
+            if (tapered(gap, gapList[std::size_t(index)], gapList[std::size_t(index + 1)] + 1, profile, true) != 0) {
+                // The brace's stroke leaves the list: brackets are sought
+                // among the others.
+                gapList[std::size_t(index)] = gapList[std::size_t(index + 1)] = 0;
+                gapList[0] = static_cast<std::int16_t>(index + 2 <= 8 ? index + 2 : 0);
+                result = 1;
+                break;
+            }
+        }
+        if (secondCutDue(gapList, gap))
+            result = secondChance(gapList, gap, (gh + 2) / 4, gapList[0], true, staff.left);
     }
-    if (secondCutsNeeded)
-        NotImplementedWarn("CPageRecognizer::FindSystemBraces: the second cut at a lower level", __FILE__, __LINE__);
 
     // Brackets: a narrow stroke in the gap left of both staves' starts.
     for (int t = 1; t < staves; ++t) {

@@ -69,6 +69,28 @@ void DrawSymbol(QPainter& painter, const SDrawnSymbol& symbol)
         painter.fillRect(QRect(symbol.x2 - symbol.size, hookTop, symbol.size, hookHeight), Qt::black);
         break;
     }
+    case EDrawnSymbol::Brace: {
+        // The centre line runs from an end near x + size down to the
+        // point at x; the stroke's half width follows a sine arch.
+        const double half = (symbol.y2 - symbol.y) / 2.0;
+        const double centre = symbol.x + symbol.size / 2.0;
+        const int steps = std::max(8, int(half));
+        QPolygonF left;
+        QPolygonF right;
+        for (int i = 0; i <= 2 * steps; ++i) {
+            // t runs 0..1 over the upper half, then 1..0 over the lower one.
+            const double t = i <= steps ? double(i) / steps : double(2 * steps - i) / steps;
+            const double y = symbol.y + half * double(i) / steps;
+            const double shift = symbol.size / 2.0 * (std::pow(1.0 - t, 8.0) - std::pow(t, 8.0));
+            const double width = 0.5 + symbol.size2 / 2.0 * std::sin(kPi * t);
+            left << QPointF(centre + shift - width, y);
+            right.prepend(QPointF(centre + shift + width, y));
+        }
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawPolygon(left + right);
+        break;
+    }
     case EDrawnSymbol::Text: {
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(std::max(1, symbol.size));

@@ -57,6 +57,10 @@ enum class EDrawnSymbol {
     // `text` in DejaVu Sans of pixel size `size`, its baseline's start at
     // (x, y).
     Text,
+    // A brace over rows y .. y2, `size` wide: its point at column x in the
+    // middle, its ends at x + size, each half thickest (`size2` columns) a
+    // quarter of the way and tapering to both of its ends.
+    Brace,
 };
 
 struct SDrawnSymbol {
