@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRectF>
+
 #include <cmath>
 
 namespace ov {
@@ -59,13 +61,25 @@ TEST(StaffCandidateTest, DrawnPagesGiveTheirStaves)
         int thickness;
         double skew;
         double noise;
+        // Drawn beside the staves, in inches: a lone rule or a black block.
+        QRectF extra;
     };
     const Case cases[] = {
-        {300, 20, 2, 0.0, 0.0}, {300, 24, 3, 0.2, 0.0}, {200, 14, 2, 0.0, 0.0},
-        {150, 10, 1, 0.0, 0.0}, {600, 40, 5, 0.0, 0.0}, {300, 20, 2, 0.0, 0.002},
+        {300, 20, 2, 0.0, 0.0, {}},
+        {300, 24, 3, 0.2, 0.0, {}},
+        {200, 14, 2, 0.0, 0.0, {}},
+        {150, 10, 1, 0.0, 0.0, {}},
+        {600, 40, 5, 0.0, 0.0, {}},
+        {300, 20, 2, 0.0, 0.002, {}},
+        // Below the last staff, as long as the staves.
+        {300, 20, 2, 0.0, 0.0, QRectF(0.8, 9.6, 6.4, 0.01)},
+        {150, 10, 1, 0.0, 0.0, QRectF(0.8, 9.6, 6.4, 0.01)},
+        {300, 20, 2, 0.0, 0.0, QRectF(2.0, 9.4, 2.5, 0.33)},
+        {200, 14, 2, 0.0, 0.0, QRectF(2.0, 9.4, 2.5, 0.33)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.dpi << " dpi, spacing " << c.spacing << ", skew " << c.skew);
+        SCOPED_TRACE(testing::Message() << c.dpi << " dpi, spacing " << c.spacing << ", skew " << c.skew << ", extra "
+                                        << c.extra.width() << " x " << c.extra.height());
         SStaffPageLayout layout;
         layout.dpi = c.dpi;
         layout.width = c.dpi * 8;
@@ -73,6 +87,10 @@ TEST(StaffCandidateTest, DrawnPagesGiveTheirStaves)
         layout.skewDegrees = c.skew;
         layout.noise = c.noise;
         layout.staves = test::EvenStaves(layout, 6, c.dpi, c.dpi * 3 / 2, c.spacing, c.thickness);
+        if (!c.extra.isNull()) {
+            const QRectF extra(c.extra.topLeft() * c.dpi, c.extra.size() * c.dpi);
+            layout.blocks.push_back(extra.toAlignedRect());
+        }
         SFoundStaves found(layout);
         ASSERT_EQ(found.result, 1);
         ExpectStavesLikeDrawn(layout, found.Table(), c.noise > 0.0 ? 2.0 : 1.0);
