@@ -26,7 +26,10 @@ namespace ov {
 class CRect;
 class CTextOcr;
 struct ImageRecord;
+struct TLocWorkArea;
 struct TRecogWorkerState;
+struct TSegmentList;
+struct TStaffRegions;
 
 // The page's resolution units: dpi, unit = dpi >> 6 (at least 1) and the
 // sixth of the resolution (dpi / 6), from the page's dots per inch (0 stands
@@ -252,6 +255,31 @@ public:
     // (`rows` values); 0 (position 0) when none.
     int SeekLineRows(int& position, int& peak, int g, int maximum, int floor, const std::int16_t* profile,
                      int rows) const;
+
+    // --- Profile segmentation of a measure area (PageRecognizerRegions.cpp)
+    // The ink of the regions above, inside and below the staff (s its space
+    // and g its line ink), less the ink of the symbols of the work record's
+    // lists, cut into column segments appended to the three segment lists
+    // and into blobs appended to the box list. 0, nothing changed, when the
+    // region above is empty; else 1.
+    int SegmentStaffBand(int s, int g, TLocWorkArea& work, const TStaffRegions& regions) const;
+    // Appends one entry {x, width, largest count} per run of the region's
+    // columns counting at least the threshold (profile[0] is the region's
+    // left column), until the list is full; the list's entry count.
+    int SegmentProfile(int threshold, const CShortRect& region, const std::int16_t* profile,
+                       TSegmentList& list) const;
+    // Every column of both rectangles loses the symbol's count; 0 when they
+    // share no column or row.
+    int SubtractProfile(const CShortRect& region, std::int16_t* profile, const CShortRect& symbol,
+                        const std::int16_t* symbolProfile) const;
+    // The three lists' new batches, in x order, into the box list: entries
+    // close to the box list's last are merged into it. The box list's entry
+    // count.
+    int MergeSegmentLists(TSegmentList& boxes, TSegmentList& above, TSegmentList& inside,
+                          TSegmentList& below) const;
+    // Widens the box list's new entries to the band's ink and splits each
+    // into the blobs of its rows. 1.
+    int SplitSegmentsIntoBlobs(int s, int g, TLocWorkArea& work, const TStaffRegions& regions) const;
 
     // The options of the run; the job hands them over before the first
     // page.

@@ -1,0 +1,155 @@
+#include "Recognition/PageRecognizer.h"
+
+#include "Recognition/LocWorkArea.h"
+#include "Recognition/RlePageFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace ov {
+namespace {
+
+using TEntry = std::array<int, 4>;
+
+std::vector<TEntry> Entries(const TSegmentList& list, int from = 4)
+{
+    std::vector<TEntry> out;
+    for (int v = from; v + 4 <= list.Used(); v += 4)
+        out.push_back({list.values[std::size_t(v)], list.values[std::size_t(v + 1)],
+                       list.values[std::size_t(v + 2)], list.values[std::size_t(v + 3)]});
+    return out;
+}
+
+// A recogniser over a drawn 300-dpi page (unit 4); the staff has space 20
+// and line ink 10; the regions span columns 100 to 700: above rows 100 to
+// 180, inside 180 to 300, below 300 to 380.
+class StaffRegionsTest : public testing::Test {
+protected:
+    void Ink(int x, int y, int width, int height) { test::InkRect(m_picture.get(), x, y, width, height); }
+    void Build()
+    {
+        SetImageXDpi(m_picture.get(), 300);
+        SetImageYDpi(m_picture.get(), 300);
+        ASSERT_TRUE(m_recognizer.SetPage(m_picture.get()));
+        ASSERT_TRUE(m_recognizer.BuildRunTables());
+    }
+
+    test::RecordPtr m_picture = test::NewPaperBilevel(800, 500);
+    CPageRecognizer m_recognizer;
+    TLocWorkArea m_work;
+    TStaffRegions m_regions{0, 0, {100, 100, 700, 180}, {100, 180, 700, 300}, {100, 300, 700, 380}};
+};
+
+TEST_F(StaffRegionsTest, ABlankBandYieldsNothingAndAnEmptyAboveRegionChangesNothing)
+{
+    Build();
+    EXPECT_EQ(m_recognizer.SegmentStaffBand(20, 10, m_work, m_regions), 1);
+    EXPECT_EQ(m_work.boxList.EntryCount(), 0);
+    EXPECT_EQ(m_work.above.EntryCount() + m_work.inside.EntryCount() + m_work.below.EntryCount(), 0);
+
+    Ink(300, 110, 20, 40);
+    Build();
+    TStaffRegions noAbove = m_regions;
+    noAbove.above.bottom = noAbove.above.top;
+    EXPECT_EQ(m_recognizer.SegmentStaffBand(20, 10, m_work, noAbove), 0);
+    EXPECT_EQ(m_work.above.BatchStart(), 4);
+    EXPECT_EQ(m_work.boxList.EntryCount(), 0);
+}
+
+TEST_F(StaffRegionsTest, InkTwoEmptyRowsApartMakesTwoBlobsOneRowApartOne)
+{
+    // Two rows apart at x 300, one row apart at x 500.
+    Ink(300, 110, 20, 20);
+    Ink(300, 132, 20, 20);
+    Ink(500, 110, 20, 20);
+    Ink(500, 131, 20, 21);
+    Build();
+    ASSERT_EQ(m_recognizer.SegmentStaffBand(20, 10, m_work, m_regions), 1);
+    // Segments above: the column runs with their largest count and the
+    // region's centre.
+    EXPECT_EQ(Entries(m_work.above), (std::vector<TEntry>{{300, 20, 40, 140}, {500, 20, 41, 140}}));
+    const std::vector<TEntry> blobs = Entries(m_work.boxList);
+    ASSERT_EQ(blobs.size(), 3U);
+    EXPECT_EQ(blobs[0][0], blobs[1][0]);
+    EXPECT_EQ(blobs[0][1], blobs[1][1]);
+    EXPECT_EQ(blobs[0][2], 20);
+    EXPECT_EQ(blobs[0][3], 119);
+    EXPECT_EQ(blobs[1][3], 141);
+    EXPECT_EQ(blobs[2][2], 42);
+    EXPECT_LE(blobs[0][0], 300);
+    EXPECT_GE(blobs[0][0] + blobs[0][1], 320);
+}
+
+TEST_F(StaffRegionsTest, SymbolsRemoveTheirWidenedInkFromTheProfile)
+{
+    Ink(300, 110, 20, 40);
+    Ink(600, 110, 20, 40);
+    Build();
+    // A clef-like symbol over the first block: its ink and a space on each
+    // side go from the region's top down to its bottom.
+    m_work.symbolsA.Append(305, 120, 315, 140);
+    ASSERT_EQ(m_recognizer.SegmentStaffBand(20, 10, m_work, m_regions), 1);
+    EXPECT_EQ(Entries(m_work.above), (std::vector<TEntry>{{600, 20, 40, 140}}));
+}
+
+TEST_F(StaffRegionsTest, SegmentsAreRunsOfColumnsAtTheThreshold)
+{
+    const CShortRect region{10, 0, 22, 50};
+    const std::vector<std::int16_t> profile = {5, 9, 9, 2, 9, 9, 12, 9, 0, 0, 9, 9};
+    TSegmentList list;
+    EXPECT_EQ(m_recognizer.SegmentProfile(9, region, profile.data(), list), 3);
+    EXPECT_EQ(Entries(list), (std::vector<TEntry>{{11, 2, 9, 0}, {14, 4, 12, 0}, {20, 2, 9, 0}}));
+
+    // A full list takes no more, and keeps its room for the end mark.
+    TSegmentList full;
+    std::vector<std::int16_t> teeth(1000);
+    for (std::size_t i = 0; i < teeth.size(); ++i)
+        teeth[i] = i % 4 == 0 ? 10 : 0;
+    EXPECT_EQ(m_recognizer.SegmentProfile(9, CShortRect{0, 0, 1000, 10}, teeth.data(), full), 249);
+    EXPECT_EQ(full.Used(), 1000);
+    TSegmentList empty;
+    TSegmentList boxes;
+    EXPECT_EQ(m_recognizer.MergeSegmentLists(boxes, empty, full, empty), 249);
+    EXPECT_EQ(full.values[1000], 32767);
+    EXPECT_EQ(boxes.Used(), 1000);
+}
+
+TEST_F(StaffRegionsTest, MergedSegmentsJoinWhenTheyOverlapTheLastBox)
+{
+    Build();
+    EXPECT_EQ(m_recognizer.m_unit, 4);
+    TSegmentList above;
+    TSegmentList inside;
+    TSegmentList below;
+    TSegmentList boxes;
+    inside.Append(100, 10, 40, 1);
+    above.Append(100, 10, 80, 2);
+    above.Append(105, 10, 16, 2);
+    below.Append(300, 5, 4, 3);
+    EXPECT_EQ(m_recognizer.MergeSegmentLists(boxes, above, inside, below), 2);
+    // Inside goes first on a tie; the overlapping ones join it.
+    EXPECT_EQ(Entries(boxes), (std::vector<TEntry>{{98, 21, 20, 1}, {298, 9, 8, 3}}));
+}
+
+TEST_F(StaffRegionsTest, SymbolRectanglesAreInsertedByLeftThenTop)
+{
+    TStaffSymbolList list{};
+    list[0] = list[1] = 4;
+    EXPECT_EQ(InsertStaffSymbolRect({50, 30, 60, 40}, list), 1);
+    EXPECT_EQ(InsertStaffSymbolRect({50, 10, 60, 20}, list), 1);
+    EXPECT_EQ(InsertStaffSymbolRect({20, 10, 30, 20}, list), 1);
+    EXPECT_EQ(InsertStaffSymbolRect({50, 30, 70, 45}, list), 1);
+    EXPECT_EQ(list[1], 12);
+    const std::vector<int> order = {list[4], list[5], list[8], list[9], list[12], list[13], list[14], list[16],
+                                    list[17], list[18]};
+    EXPECT_EQ(order, (std::vector<int>{20, 10, 50, 10, 50, 30, 70, 50, 30, 60}));
+    while (list[0] < 1024)
+        ASSERT_EQ(InsertStaffSymbolRect({1, 1, 2, 2}, list), 1);
+    EXPECT_EQ(InsertStaffSymbolRect({1, 1, 2, 2}, list), 0);
+    EXPECT_EQ(list[0], 1024);
+}
+
+} // namespace
+} // namespace ov
