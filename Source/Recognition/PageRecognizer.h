@@ -257,6 +257,14 @@ public:
                      int rows) const;
 
     // --- Profile segmentation of a measure area (PageRecognizerRegions.cpp)
+    // The regions above, inside and below the staff of measure area a of
+    // staff `staff` of the table, bounded by the staves next to it: its
+    // barline list's barlines (entries 1 .. count - 1, in x order) close
+    // measures 0 .. count - 2, the last measure runs to the staff's end. 0
+    // when measure a has no area (it starts within a space of the staff's
+    // right end, or there is no such measure), else 1.
+    int ComputeMeasureRegions(int a, const TStaveTable& table, int staff, TStaffRegions& regions,
+                              const TBarlineList& barlines) const;
     // The ink of the regions above, inside and below the staff (s its space
     // and g its line ink), less the ink of the symbols of the work record's
     // lists, cut into column segments appended to the three segment lists

@@ -7,9 +7,12 @@
 
 #include "Recognition/LocWorkArea.h"
 #include "Recognition/RecognitionGeometry.h"
+#include "Recognition/StaffCrossSection.h"
+#include "Recognition/StaveTable.h"
 #include "Recognition/locators/StaffStep.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace ov {
 
@@ -39,6 +42,112 @@ void ProfileStats(const std::int16_t* profile, int n, int& mean, int& maximum)
 }
 
 } // namespace
+
+namespace {
+
+// The top and bottom line of the staff at column x.
+struct SLines {
+    int top = 0;
+    int bottom = 0;
+    int extra = 0;
+    int count = 0;
+};
+
+SLines LinesAt(const TStaveRecord& staff, int x)
+{
+    TStaveSample section;
+    section.x = x;
+    StaffLinesAt(staff, section);
+    return {section.TopLine(), section.BottomLine(), section.extra, section.lineCount};
+}
+
+// The mean of the staff's bottom (or top) line at the two columns.
+int MeanLine(const TStaveRecord& staff, int x0, int x1, bool bottom)
+{
+    const SLines a = LinesAt(staff, x0);
+    const SLines b = LinesAt(staff, x1);
+    return bottom ? (a.bottom + b.bottom) >> 1 : (a.top + b.top) >> 1;
+}
+
+} // namespace
+
+int CPageRecognizer::ComputeMeasureRegions(int a, const TStaveTable& table, int staff, TStaffRegions& regions,
+                                           const TBarlineList& barlines) const
+{
+    const int count = std::clamp(table.count, 0, kMaxStaves);
+    if (staff < 0 || staff >= count)
+        return 0;
+    const TStaveRecord& current = table.staves[std::size_t(staff)];
+    const TStaveRecord* previous = staff > 0 ? &table.staves[std::size_t(staff - 1)] : nullptr;
+    const TStaveRecord* next = staff + 1 < count ? &table.staves[std::size_t(staff + 1)] : nullptr;
+    const int u = std::max<int>(1, m_unit);
+    const int s = current.spacing;
+    const int last = std::clamp(barlines.Count() - 1, 0, kBarlineListEntries - 1);
+    if (a < 0 || a > last)
+        return 0;
+
+    int xl = current.left + u;
+    if (a > 0) {
+        const int b = barlines.entries[std::size_t(a)].x1 - 1;
+        if (std::abs(current.right - b) <= s)
+            return 0;
+        xl = std::max(b, regions.lowerBound) + u;
+    }
+    const int xr = a == last ? current.right - u : barlines.entries[std::size_t(a + 1)].x0 - u;
+
+    const SLines left = LinesAt(current, xl);
+    const SLines right = LinesAt(current, xr);
+    const int c = (left.top + right.top + left.bottom + right.bottom) / 4;
+    const auto height = [](const SLines& lines) {
+        const int grow = lines.count <= 3 ? 2 * lines.extra : 0;
+        return lines.bottom - lines.top + grow;
+    };
+    const int h = (height(left) + height(right)) / 2;
+    const int pageHeight = GetPageHeight();
+
+    int top = c - h;
+    int bottom = c + h;
+    if (previous != nullptr) {
+        const int g = MeanLine(*previous, xl, xr, true);
+        const int d = RegionShort((h >> 1) + top - g);
+        top = std::max(top, top + (h >> 1) + (d >> 2) - d);
+    } else {
+        top = std::max(top, 0);
+    }
+    if (next != nullptr) {
+        const int g = MeanLine(*next, xl, xr, false);
+        const int d = RegionShort(g - bottom);
+        bottom = std::min(bottom, bottom + d - (h >> 1) - (d >> 2));
+    } else {
+        bottom = std::min(bottom, pageHeight);
+    }
+    regions.inside = {RegionShort(xl), RegionShort(top), RegionShort(xr), RegionShort(bottom)};
+
+    // Above: bounded by the nearest earlier staff whose band above is its
+    // own to share (split parts of a staff carry flags and are stepped
+    // over).
+    int aboveTop = c - (h >> 1) - 2 * h;
+    int floor = 0;
+    for (int k = staff - 1; k >= 0; --k) {
+        if (table.staves[std::size_t(k)].splitFlags == 0) {
+            floor = MeanLine(table.staves[std::size_t(k)], xl, xr, true) + (h >> 2);
+            break;
+        }
+    }
+    aboveTop = std::max(aboveTop, floor);
+    regions.above = {RegionShort(xl), RegionShort(aboveTop), RegionShort(xr), RegionShort(c - (h >> 1))};
+
+    int belowTop = c + (h >> 1);
+    int belowBottom = c + (h >> 1) + 2 * h;
+    if (next != nullptr) {
+        belowBottom = std::min(belowBottom, MeanLine(*next, xl, xr, false) - (h >> 2));
+        belowTop = std::min(belowTop, belowBottom);
+    } else {
+        belowBottom = std::min(belowBottom, pageHeight);
+    }
+    regions.below = {RegionShort(xl), RegionShort(belowTop), RegionShort(xr), RegionShort(belowBottom)};
+    return 1;
+}
 
 int CPageRecognizer::SegmentProfile(int threshold, const CShortRect& region, const std::int16_t* profile,
                                     TSegmentList& list) const

@@ -2,6 +2,8 @@
 
 #include "Recognition/LocWorkArea.h"
 #include "Recognition/RlePageFixture.h"
+#include "Recognition/StaffTestPages.h"
+#include "Recognition/StaveTable.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,68 @@ protected:
     TLocWorkArea m_work;
     TStaffRegions m_regions{0, 0, {100, 100, 700, 180}, {100, 180, 700, 300}, {100, 300, 700, 380}};
 };
+
+std::array<int, 4> Edges(const CShortRect& rect)
+{
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+TEST_F(StaffRegionsTest, MeasureAreasRunBetweenBarlinesAndTheStaffsEnds)
+{
+    Build();
+    TStaveTable table;
+    table.count = 1;
+    table.staves[0] = test::LevelStaffRecord(200, 20, 100, 700);
+    TBarlineList barlines;
+    barlines.SetCount(1);
+    barlines.Append(TBarline{400, 200, 404, 281, kBarlineThin});
+    TStaffRegions regions;
+    ASSERT_EQ(m_recognizer.ComputeMeasureRegions(0, table, 0, regions, barlines), 1);
+    EXPECT_EQ(Edges(regions.inside), (std::array<int, 4>{104, 160, 396, 320}));
+    EXPECT_EQ(Edges(regions.above), (std::array<int, 4>{104, 40, 396, 200}));
+    EXPECT_EQ(Edges(regions.below), (std::array<int, 4>{104, 280, 396, 440}));
+    ASSERT_EQ(m_recognizer.ComputeMeasureRegions(1, table, 0, regions, barlines), 1);
+    EXPECT_EQ(Edges(regions.inside), (std::array<int, 4>{407, 160, 696, 320}));
+    // The lower bound moves a later area's left edge.
+    regions.lowerBound = 450;
+    ASSERT_EQ(m_recognizer.ComputeMeasureRegions(1, table, 0, regions, barlines), 1);
+    EXPECT_EQ(regions.inside.left, 454);
+    EXPECT_EQ(m_recognizer.ComputeMeasureRegions(2, table, 0, regions, barlines), 0);
+
+    // A barline within a space of the staff's end opens no area.
+    barlines.SetCount(1);
+    barlines.Append(TBarline{690, 200, 694, 281, kBarlineThin});
+    regions.lowerBound = 0;
+    EXPECT_EQ(m_recognizer.ComputeMeasureRegions(1, table, 0, regions, barlines), 0);
+
+    // One line: the height is twice the further value.
+    table.staves[0] = test::LevelStaffRecord(240, 20, 100, 700, 1);
+    table.staves[0].samples[0].extra = table.staves[0].samples[1].extra = 20;
+    ASSERT_EQ(m_recognizer.ComputeMeasureRegions(0, table, 0, regions, barlines), 1);
+    EXPECT_EQ(Edges(regions.inside), (std::array<int, 4>{104, 200, 686, 280}));
+}
+
+TEST_F(StaffRegionsTest, CloseStavesBoundEachOthersRegions)
+{
+    Build();
+    TStaveTable table;
+    table.count = 2;
+    table.staves[0] = test::LevelStaffRecord(100, 20, 100, 700);
+    table.staves[1] = test::LevelStaffRecord(260, 20, 100, 700);
+    TBarlineList barlines;
+    TStaffRegions upper;
+    ASSERT_EQ(m_recognizer.ComputeMeasureRegions(0, table, 0, upper, barlines), 1);
+    EXPECT_EQ(Edges(upper.inside), (std::array<int, 4>{104, 60, 696, 210}));
+    EXPECT_EQ(Edges(upper.below), (std::array<int, 4>{104, 180, 696, 240}));
+    TStaffRegions lower;
+    ASSERT_EQ(m_recognizer.ComputeMeasureRegions(0, table, 1, lower, barlines), 1);
+    EXPECT_EQ(Edges(lower.inside), (std::array<int, 4>{104, 220, 696, 380}));
+    EXPECT_EQ(Edges(lower.above), (std::array<int, 4>{104, 200, 696, 260}));
+    // A flagged staff above is stepped over.
+    table.staves[0].splitFlags = 0x13;
+    ASSERT_EQ(m_recognizer.ComputeMeasureRegions(0, table, 1, lower, barlines), 1);
+    EXPECT_EQ(lower.above.top, 100);
+}
 
 TEST_F(StaffRegionsTest, ABlankBandYieldsNothingAndAnEmptyAboveRegionChangesNothing)
 {
