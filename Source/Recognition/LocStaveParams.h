@@ -117,5 +117,7 @@ struct TTrapezoidRule {
 // weighted mean (0 when the weights sum to at most 0.00001 or n < 2) and
 // stores it as the value and membership of rule n - 1.
 double EvaluateTrapezoidRules(TTrapezoidRule* rules, int n);
+// The clef raters' name of the same rule.
+using TFeatureRule = TTrapezoidRule;
 
 } // namespace ov

@@ -15,6 +15,7 @@
 #include "Recognition/StaffCrossSection.h"
 #include "Recognition/StaffFindingTables.h"
 #include "Recognition/StaveTable.h"
+#include "Recognition/locators/WorkSpan.h"
 
 #include <array>
 #include <cstdint>
@@ -23,8 +24,12 @@
 
 namespace ov {
 
+class CLocStaveParams;
 class CRect;
 class CTextOcr;
+namespace tarvix {
+class Tarvix;
+}
 struct ImageRecord;
 struct TLocWorkArea;
 struct TRecogWorkerState;
@@ -311,6 +316,57 @@ public:
     // The stroke's ink run of row y probed a quarter into the box.
     bool StrokeRunAtRow(const CRect& box, int y, int& start, int& end) const;
 
+    // --- Dots (locators/PageRecognizerDots.cpp, PageRecognizerDotGrowth.cpp)
+    // The first round blob of sizes m to M in the window (inside the page),
+    // none reaching the last r columns when r > 0: its box (left, top,
+    // right, bottom + 1) and its largest right edge, or 0. The profile takes
+    // one value per window row, the rows two per blob row (a blob may reach
+    // a window height above and below the window); a search that would
+    // write past either finds nothing there.
+    int FindDot(const TRect16& window, TWorkSpan profile, TWorkSpan rows, int m, int M, int r, TRect16& box) const;
+    // One blob of FindDot grown from the centre (xc, yc); `advance` gets its
+    // second largest right edge once measured.
+    int ExamineDot(const TRect16& window, TWorkSpan rows, int xc, int yc, int m, int M, int r, int lastPageRow,
+                   int& advance, TRect16& box) const;
+    // Whether the dot network takes the square of the side centred on the
+    // box for a dot; false for a square reaching outside the page, a side
+    // of 0 or less, or no network engine.
+    bool IsDotByNetwork(int x, int y, int width, int height, int side) const;
+    // The first dot grown from a black run of the search box (middle row
+    // first, then outward by the minimum dot size), overlapping none of the
+    // boxes to avoid; an all-zero box when there is none. The black count
+    // goes through the staff's work buffer 4.
+    void SearchDot(CBox& out, const CBox& searchBox, const CBox* avoid, int avoidCount,
+                   const CLocStaveParams& params) const;
+    void GrowDot(CBox& out, int first, int last, int y, const CBox& searchBox, const CBox* avoid, int avoidCount,
+                 const CLocStaveParams& params) const;
+    // The blob grown from the seed run up (-1) or down (+1) while it stays
+    // within the size limit and the search box; `closed` is 1 when it ended
+    // on a row without touching ink.
+    void GrowBlob(CBox& out, int first, int last, int y, const CBox& searchBox, int direction,
+                  const CLocStaveParams& params, int& closed) const;
+
+    // --- Bass clef (locators/BassClefRater.cpp) ------------------------------
+    // How much the candidate (columns from the matcher, rows the current
+    // staff's top to bottom line) looks like a bass clef, 0 to 1; mode 1 at a
+    // staff start, 0 inside a staff. The candidate is tightened to the
+    // glyph and its dots. The scratch must hold 2 H + 7 ((H + 2) / 4 + 1)
+    // values for a candidate H rows high; a smaller one rates 0.
+    double RateBassClef(TRect16& candidate, TWorkSpan scratch, int mode);
+    // The features of the rater that need the page again, rows relative to
+    // the candidate's top; each answers `missingValue` when it cannot be
+    // measured.
+    double BassClefTailDrift(const TRect16& candidate, std::int16_t* profile, int top, int bottom,
+                             double missingValue) const;
+    // The dots right of the glyph (B8); the glyph's right edge grows to the
+    // rightmost dot, `stripLeft` gets the strip's left edge when only the
+    // strip found dot bands.
+    double BassClefDots(const TRect16& candidate, int top, int bottom, TWorkSpan profile, TWorkSpan rows,
+                        int& glyphRight, int& stripLeft) const;
+    double BassClefBulge(const TRect16& candidate, int top, int bottom, int r, int glyphRight) const;
+    double BassClefHeadSteps(const TRect16& candidate, int top, int bottom, int glyphRight,
+                             double missingValue) const;
+
     bool InflateRectInPage(CShortRect& rect, int dx, int dy) const;
     // `out` = the non-empty `in` clipped to the page; false for an empty
     // input (out untouched) or an empty result.
@@ -349,6 +405,10 @@ public:
     // The text engine of the page being recognised, created and deleted by
     // the symbol stage; null outside it.
     CTextOcr* m_pTextOcr = nullptr;
+    // The network engine of the page being recognised, borrowed from the
+    // symbol stage that makes it; null outside it (the networks then never
+    // confirm anything).
+    tarvix::Tarvix* m_pNetworks = nullptr;
 
 private:
     SRecognitionOptions m_options;

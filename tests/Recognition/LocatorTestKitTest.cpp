@@ -1,3 +1,4 @@
+#include "Recognition/LocatorPage.h"
 #include "Recognition/RlePageFixture.h"
 #include "Recognition/StaffTestPages.h"
 #include "Recognition/TableTarvix.h"
@@ -117,6 +118,83 @@ TEST(LocatorTestKitTest, ScoresBuiltInTheSuiteRenderAsHeldPages)
     for (int y = 0; y < fixture.Height(); y += 4)
         ink += fixture.RowInk(y, 0, fixture.Width());
     EXPECT_GT(ink, 1000);
+}
+
+TEST(LocatorTestKitTest, NotationSymbolsSitOnTheirStaffStepAtAnyResolution)
+{
+    for (const int dpi : {300, 150}) {
+        test::SStaffPageLayout layout;
+        layout.dpi = dpi;
+        layout.width = 800;
+        layout.height = 500;
+        test::SDrawnStaff staff;
+        staff.top = 200;
+        staff.spacing = dpi / 12;
+        staff.left = 50;
+        staff.right = 750;
+        layout.staves.push_back(staff);
+        // A black note head (glyph 13) on step 3 and a free stroke.
+        layout.symbols = {test::GlyphAtStep(staff, 13, 300, 3)};
+        test::SDrawnSymbol stroke;
+        stroke.kind = EDrawnSymbol::Stroke;
+        stroke.x = 500;
+        stroke.y = 100;
+        stroke.x2 = 600;
+        stroke.y2 = 150;
+        stroke.size = 5;
+        layout.symbols.push_back(stroke);
+        test::CLocatorPage page(layout);
+        ASSERT_TRUE(page.IsReady());
+        EXPECT_EQ(GetImageXDpi(page.m_image.get()), dpi);
+        EXPECT_EQ(test::StepY(staff, 3), 200 + (3 * staff.spacing + 1) / 2);
+        // The font keeps a head's centre half a space above its baseline:
+        // on step 2 here, a staff space high.
+        int first = -1;
+        int last = -1;
+        for (int y = 150; y < 300; ++y) {
+            if (page.Ink(300 + staff.spacing / 2, y) && (y - 200) % staff.spacing >= 2 && y > 200) {
+                first = first < 0 ? y : first;
+                last = y;
+            }
+        }
+        EXPECT_NEAR((first + last) / 2.0, test::StepY(staff, 2), 2.0) << dpi;
+        EXPECT_NEAR(last - first + 1, staff.spacing, 3) << dpi;
+        EXPECT_TRUE(page.Ink(550, 125));
+        EXPECT_FALSE(page.Ink(550, 110));
+        // The kit's recogniser has the drawing's staff current.
+        TStaveSample section;
+        section.x = 400;
+        section.lineCount = 5;
+        page.m_recognizer.m_staffLinesReader.GetCurrentStaffLinesAt(section);
+        EXPECT_EQ(section.lineCount, 5);
+        EXPECT_EQ(section.lineY[4], 200 + 4 * staff.spacing);
+        EXPECT_EQ(page.m_params.Spacing(), staff.spacing);
+    }
+}
+
+TEST(LocatorTestKitTest, SeededNoiseRepeatsWithItsSeed)
+{
+    test::SStaffPageLayout layout;
+    layout.width = 200;
+    layout.height = 100;
+    layout.noise = 0.05;
+    test::CLocatorPage first(layout);
+    test::CLocatorPage again(layout);
+    layout.seed = 2;
+    test::CLocatorPage other(layout);
+    int flipped = 0;
+    int same = 0;
+    int differing = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            flipped += first.Ink(x, y) ? 1 : 0;
+            same += first.Ink(x, y) == again.Ink(x, y) ? 1 : 0;
+            differing += first.Ink(x, y) != other.Ink(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_NEAR(flipped, 1000, 150);
+    EXPECT_EQ(same, 20000);
+    EXPECT_GT(differing, 1500);
 }
 
 } // namespace

@@ -3,12 +3,14 @@
 #include "ImageEditor/Files/HeldImage.h"
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Resources/NotationFont.h"
+#include "Resources/NotationGlyphCode.h"
 #include "Score/Pagging/ScorePageImage.h"
 
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 #include <QPolygon>
 
 #include <algorithm>
@@ -99,6 +101,20 @@ void DrawSymbol(QPainter& painter, const SDrawnSymbol& symbol)
         painter.drawText(QPoint(symbol.x, symbol.y), symbol.text);
         break;
     }
+    case EDrawnSymbol::Glyph: {
+        RegisterNotationFont();
+        QFont font(QString::fromLatin1(kNotationFontFamily));
+        // The font's staff space is 300 of its 1760 units to the em.
+        font.setPixelSize(std::max(1, (symbol.size * 1760 + 150) / 300));
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(symbol.x, symbol.y), QString(QChar(0xF000 + NotationGlyphCode(symbol.size2))));
+        break;
+    }
+    case EDrawnSymbol::Stroke:
+        painter.setPen(QPen(Qt::black, symbol.size, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPoint(symbol.x, symbol.y), QPoint(symbol.x2, symbol.y2));
+        break;
     }
 }
 
@@ -175,6 +191,22 @@ double DrawnLineY(const SStaffPageLayout& layout, const SDrawnStaff& staff, int 
     const double y0 = staff.top + line * staff.spacing;
     // Counter-clockwise on the screen (y down): a line rising to the right.
     return cy + (y0 - cy) / std::cos(angle) - (x - cx) * std::tan(angle);
+}
+
+int StepY(const SDrawnStaff& staff, int step)
+{
+    return static_cast<int>(std::lround(staff.top + step * staff.spacing / 2.0 + (staff.thickness - 1) / 2.0));
+}
+
+SDrawnSymbol GlyphAtStep(const SDrawnStaff& staff, int glyphId, int x, int step)
+{
+    SDrawnSymbol symbol;
+    symbol.kind = EDrawnSymbol::Glyph;
+    symbol.x = x;
+    symbol.y = StepY(staff, step);
+    symbol.size = staff.spacing;
+    symbol.size2 = glyphId;
+    return symbol;
 }
 
 TStaveTable DrawnStaveTable(const SStaffPageLayout& layout)

@@ -61,6 +61,12 @@ enum class EDrawnSymbol {
     // middle, its ends at x + size, each half thickest (`size2` columns) a
     // quarter of the way and tapering to both of its ends.
     Brace,
+    // Symbol `size2` of the notation font's glyph table at the staff space
+    // `size`, its baseline's start at (x, y) (StepY puts it on a staff
+    // step).
+    Glyph,
+    // A straight stroke `size` wide from (x, y) to (x2, y2), round ends.
+    Stroke,
 };
 
 struct SDrawnSymbol {
@@ -105,6 +111,12 @@ std::vector<SDrawnStaff> EvenStaves(const SStaffPageLayout& layout, int count, i
 // Page `pageIndex` of a score built by the suite, rendered at the
 // resolution with the notation font, as a held bilevel page.
 RecordPtr ScorePageImage(CScore& score, int pageIndex, int dpi);
+
+// The middle row of staff step `step` of the level staff: step 0 on the top
+// line, one step per half space down (negative above the staff), rounded.
+int StepY(const SDrawnStaff& staff, int step);
+// A notation-font symbol (glyph id) at a staff step of the staff.
+SDrawnSymbol GlyphAtStep(const SDrawnStaff& staff, int glyphId, int x, int step);
 
 // The staff table of the drawing: each staff's ends, spacing, line ink and
 // a sample at each end whose lines lie on the middle row of the drawn ones

@@ -1,0 +1,50 @@
+#pragma once
+
+// The locator suites' page: a drawn layout (DrawStaffPage) or a rendered
+// score page, its recogniser with the run tables built and the drawing's
+// staff table installed (staff 0 current), the network stand-in attached,
+// a parameter record of the current staff with eleven work buffers as long
+// as the page's larger side, and a scratch of the page's size for the
+// raters.
+
+#include "Recognition/LocStaveParams.h"
+#include "Recognition/PageRecognizer.h"
+#include "Recognition/StaffTestPages.h"
+#include "Recognition/TableTarvix.h"
+
+#include <array>
+#include <vector>
+
+namespace ov::test {
+
+class CLocatorPage {
+public:
+    explicit CLocatorPage(const SStaffPageLayout& layout);
+    // A picture with its own staff table (pages rendered from scores).
+    CLocatorPage(RecordPtr picture, const TStaveTable& table);
+    CLocatorPage(const CLocatorPage&) = delete;
+    CLocatorPage& operator=(const CLocatorPage&) = delete;
+
+    bool IsReady() const { return m_ready; }
+    // Makes staff n current and points the parameter record at it.
+    void SetStaff(int n);
+    TWorkSpan Buffer(int n) { return {m_buffers[std::size_t(n)].data(), int(m_buffers[std::size_t(n)].size())}; }
+    TWorkSpan Scratch() { return {m_scratch.data(), int(m_scratch.size())}; }
+    // Whether (x, y) is ink on the drawn page.
+    bool Ink(int x, int y) const;
+
+    RecordPtr m_image;
+    CPageRecognizer m_recognizer;
+    CTableTarvix m_networks;
+    CLocStaveParams m_params;
+
+private:
+    void Prepare(const TStaveTable& table);
+
+    bool m_ready = false;
+    std::array<std::vector<std::int16_t>, kStaveWorkBuffers> m_buffers;
+    std::array<std::int16_t*, kStaveWorkBuffers> m_pointers{};
+    std::vector<std::int16_t> m_scratch;
+};
+
+} // namespace ov::test
