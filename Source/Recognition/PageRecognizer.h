@@ -367,6 +367,12 @@ public:
     double BassClefHeadSteps(const TRect16& candidate, int top, int bottom, int glyphRight,
                              double missingValue) const;
 
+    // --- Time signatures (locators/PageRecognizerTimeSignatures.cpp) --------
+    // What the box of an accidental just fitted holds that ends a key
+    // signature: 0 lets the series go on; a time signature read there as
+    // numerator x 256 + denominator, or 2 and 4 for other shapes, end it.
+    int TimeSignatureAt(const TRect16& box, TWorkSpan profile, const TStaveRecord& staff) const;
+
     bool InflateRectInPage(CShortRect& rect, int dx, int dy) const;
     // `out` = the non-empty `in` clipped to the page; false for an empty
     // input (out untouched) or an empty result.

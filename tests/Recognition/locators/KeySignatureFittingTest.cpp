@@ -1,0 +1,228 @@
+#include "Recognition/locators/KeySignatureFitting.h"
+
+#include "Recognition/LocatorPage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace {
+
+// Glyph ids of the notation font.
+constexpr int kSharp = 31;
+constexpr int kFlat = 35;
+
+// A staff of the spacing from row 200 with accidentals from column 120 on,
+// one every 1.2 staff spaces, at the steps given.
+struct SKeyDrawing {
+    int spacing = 25;
+    int glyph = kSharp;
+    std::vector<int> steps;
+    // Columns of further barlines.
+    std::vector<int> barlines;
+};
+
+test::SStaffPageLayout KeyLayout(const SKeyDrawing& drawing)
+{
+    test::SStaffPageLayout layout;
+    layout.width = 900;
+    layout.height = 500;
+    test::SDrawnStaff staff;
+    staff.top = 200;
+    staff.spacing = drawing.spacing;
+    staff.thickness = std::max(2, drawing.spacing / 8);
+    staff.left = 40;
+    staff.right = 860;
+    layout.staves.push_back(staff);
+    int x = 120;
+    for (const int step : drawing.steps) {
+        layout.symbols.push_back(test::GlyphAtStep(staff, drawing.glyph, x, step));
+        x += drawing.spacing * 12 / 10;
+    }
+    for (const int bar : drawing.barlines) {
+        test::SDrawnSymbol line;
+        line.kind = test::EDrawnSymbol::Barline;
+        line.x = bar;
+        line.y = 200;
+        line.y2 = 200 + 4 * drawing.spacing + staff.thickness;
+        line.size = 3;
+        layout.symbols.push_back(line);
+    }
+    return layout;
+}
+
+// Steps of the drawn key of `count` accidentals after the clef kind.
+std::vector<int> KeySteps(int clefKind, bool flats, int count)
+{
+    TKeyTable sharps{};
+    TKeyTable flatTable{};
+    GetKeyTables(clefKind, sharps, flatTable);
+    std::vector<int> steps;
+    for (int i = 0; i < count; ++i)
+        steps.push_back(136 - (flats ? flatTable : sharps)[std::size_t(i)]);
+    return steps;
+}
+
+struct SReading {
+    int result = 0;
+    TKeySlots boxes{};
+};
+
+SReading Read(test::CLocatorPage& page, int clefKind, int staffStart, std::function<int(const TRect16&)> endTest)
+{
+    SReading reading;
+    reading.boxes[0] = {100, 200, 100, 300};
+    const TKeyFitContext context{&page.m_recognizer, page.m_recognizer.m_pStaveTable->Current(), page.Buffer(5),
+                                 std::move(endTest)};
+    reading.result = FindKeySignature(context, staffStart, clefKind, reading.boxes);
+    return reading;
+}
+
+int NoEnd(const TRect16&)
+{
+    return 0;
+}
+
+TEST(KeySignatureFittingTest, StepYsOfPositionCodes)
+{
+    const TStaveRecord staff = test::LevelStaffRecord(100, 20, 0, 500);
+    const TStaveSample& s = staff.samples[0];
+    EXPECT_EQ(KeyStepY(s, 136), 100);
+    EXPECT_EQ(KeyStepY(s, 135), 110);
+    EXPECT_EQ(KeyStepY(s, 128), 180);
+    EXPECT_EQ(KeyStepY(s, 137), 90);
+    EXPECT_EQ(KeyStepY(s, 138), 80);
+    EXPECT_EQ(KeyStepY(s, 127), 190);
+    EXPECT_EQ(KeyStepY(s, 126), 200);
+}
+
+TEST(KeySignatureFittingTest, TablesFollowTheClefs)
+{
+    TKeyTable sharps{};
+    TKeyTable flats{};
+    for (const int kind : {6, 9, 10, 11, 0})
+        EXPECT_FALSE(GetKeyTables(kind, sharps, flats)) << kind;
+    ASSERT_TRUE(GetKeyTables(1, sharps, flats));
+    // The seventh flat after a treble clef on the bottom space, after a bass
+    // clef below the staff: where the score draws them.
+    EXPECT_EQ(136 - flats[6], 7);
+    ASSERT_TRUE(GetKeyTables(8, sharps, flats));
+    EXPECT_EQ(136 - flats[6], 9);
+    ASSERT_TRUE(GetKeyTables(4, sharps, flats));
+    EXPECT_EQ(136 - sharps[4], -1);
+}
+
+TEST(KeySignatureFittingTest, KindsWithoutTablesReadNothing)
+{
+    SKeyDrawing drawing;
+    drawing.steps = KeySteps(1, false, 3);
+    test::CLocatorPage page(KeyLayout(drawing));
+    ASSERT_TRUE(page.IsReady());
+    for (const int kind : {6, 9, 10, 11}) {
+        const SReading reading = Read(page, kind, 1, NoEnd);
+        EXPECT_EQ(reading.result, 0) << kind;
+        EXPECT_EQ(reading.boxes[0].left, 100) << "the slots are kept";
+    }
+}
+
+TEST(KeySignatureFittingTest, DrawnKeysReadAsDrawn)
+{
+    std::vector<std::string> failures;
+    int cases = 0;
+    for (const int spacing : {25, 17}) {
+        for (const int clef : {1, 2, 3, 4, 5}) {
+            for (const bool flats : {false, true}) {
+                for (int count = 1; count <= 7; ++count) {
+                    SKeyDrawing drawing;
+                    drawing.spacing = spacing;
+                    drawing.glyph = flats ? kFlat : kSharp;
+                    drawing.steps = KeySteps(clef, flats, count);
+                    test::CLocatorPage page(KeyLayout(drawing));
+                    ASSERT_TRUE(page.IsReady());
+                    const SReading reading = Read(page, clef, 1, NoEnd);
+                    const int expected = count | (flats ? kKeyFlats : kKeySharps);
+                    ++cases;
+                    if (reading.result != expected)
+                        failures.push_back(std::to_string(spacing) + "/" + std::to_string(clef) + "/"
+                                           + (flats ? "b" : "#") + std::to_string(count) + "->"
+                                           + std::to_string(reading.result & 0xFF)
+                                           + ((reading.result & kKeyFlats) ? "b" : "#"));
+                }
+            }
+        }
+    }
+    std::string all;
+    for (const std::string& f : failures)
+        all += f + " ";
+    EXPECT_TRUE(failures.empty()) << failures.size() << " of " << cases << ": " << all;
+}
+
+TEST(KeySignatureFittingTest, AMissingSharpEndsTheSeries)
+{
+    SKeyDrawing drawing;
+    drawing.steps = KeySteps(1, false, 7);
+    // The fourth sharp erased: drawn far below the page's staff.
+    drawing.steps[3] = 40;
+    test::CLocatorPage page(KeyLayout(drawing));
+    ASSERT_TRUE(page.IsReady());
+    EXPECT_EQ(Read(page, 1, 1, NoEnd).result, 3 | kKeySharps);
+}
+
+TEST(KeySignatureFittingTest, TheStopTestOnTheSecondAccidentalEmptiesTheSeries)
+{
+    SKeyDrawing drawing;
+    drawing.steps = KeySteps(1, false, 3);
+    test::CLocatorPage page(KeyLayout(drawing));
+    ASSERT_TRUE(page.IsReady());
+    int calls = 0;
+    const SReading reading = Read(page, 1, 1, [&](const TRect16& box) {
+        ++calls;
+        return box.left > 140 ? 2 : 0;
+    });
+    EXPECT_EQ(reading.result, 0);
+    EXPECT_GE(calls, 2);
+    // Inside a staff the stop test is not asked.
+    calls = 0;
+    EXPECT_EQ(Read(page, 1, 0, [&](const TRect16&) { return ++calls; }).result, 3 | kKeySharps);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(KeySignatureFittingTest, FlatsAfterAnAltoClefAreRetriedAnOctaveAway)
+{
+    // The seventh flat drawn at step 1 instead of step 8.
+    SKeyDrawing drawing;
+    drawing.glyph = kFlat;
+    drawing.steps = KeySteps(4, true, 7);
+    ASSERT_EQ(drawing.steps[6], 8);
+    drawing.steps[6] = 1;
+    test::CLocatorPage page(KeyLayout(drawing));
+    ASSERT_TRUE(page.IsReady());
+    EXPECT_EQ(Read(page, 4, 1, NoEnd).result, 7 | kKeyFlats);
+    // A flat missing at step 4 (the sixth) is not sought elsewhere.
+    drawing.steps = KeySteps(4, true, 7);
+    ASSERT_EQ(drawing.steps[5], 4);
+    drawing.steps[5] = 40;
+    test::CLocatorPage other(KeyLayout(drawing));
+    ASSERT_TRUE(other.IsReady());
+    EXPECT_EQ(Read(other, 4, 1, NoEnd).result, 5 | kKeyFlats);
+}
+
+TEST(KeySignatureFittingTest, ABarlineInTheWindowCutsIt)
+{
+    SKeyDrawing drawing;
+    drawing.steps = KeySteps(1, false, 1);
+    test::CLocatorPage plain(KeyLayout(drawing));
+    ASSERT_TRUE(plain.IsReady());
+    ASSERT_EQ(Read(plain, 1, 1, NoEnd).result, 1 | kKeySharps);
+    // A barline where the first sharp would be found ends the window two
+    // columns before it: no sharp.
+    drawing.barlines = {118};
+    test::CLocatorPage barred(KeyLayout(drawing));
+    ASSERT_TRUE(barred.IsReady());
+    EXPECT_EQ(Read(barred, 1, 1, NoEnd).result, 0);
+}
+
+} // namespace
+} // namespace ov
