@@ -367,6 +367,13 @@ public:
     double BassClefHeadSteps(const TRect16& candidate, int top, int bottom, int glyphRight,
                              double missingValue) const;
 
+    // --- C clef (locators/CClefRater.cpp) ------------------------------------
+    // How much the candidate looks like a C clef, 0 to 1; its top and
+    // bottom are tightened to the glyph. The band a third of the staff
+    // height above and below is clipped to the page; the scratch must hold
+    // one value per band row, else the rating is 0.
+    double RateCClef(TRect16& candidate, TWorkSpan scratch);
+
     // --- Time signatures (locators/PageRecognizerTimeSignatures.cpp) --------
     // What the box of an accidental just fitted holds that ends a key
     // signature: 0 lets the series go on; a time signature read there as

@@ -19,6 +19,9 @@ struct TClefFeature {
 // Features of the bass-clef rater, in row order B0 .. B10.
 constexpr int kBassClefFeatures = 11;
 extern const TClefFeature kBassClefRules[kBassClefFeatures];
+// Features of the C-clef rater, C0 .. C9.
+constexpr int kCClefFeatures = 10;
+extern const TClefFeature kCClefRules[kCClefFeatures];
 
 // The weighted rating of `count` measured values against the row; a value
 // below a feature's outer low rates 0 there, its weight still counting.
