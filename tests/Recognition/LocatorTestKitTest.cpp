@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace ov {
 namespace {
 
@@ -146,7 +148,7 @@ TEST(LocatorTestKitTest, NotationSymbolsSitOnTheirStaffStepAtAnyResolution)
         test::CLocatorPage page(layout);
         ASSERT_TRUE(page.IsReady());
         EXPECT_EQ(GetImageXDpi(page.m_image.get()), dpi);
-        EXPECT_EQ(test::StepY(staff, 3), 200 + (3 * staff.spacing + 1) / 2);
+        EXPECT_EQ(test::StepY(staff, 3), std::lround(200 + 1.5 * staff.spacing + 0.5));
         // The font keeps a head's centre half a space above its baseline:
         // on step 2 here, a staff space high.
         int first = -1;

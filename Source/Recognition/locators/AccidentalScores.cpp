@@ -126,9 +126,9 @@ struct SHalf {
 
 } // namespace
 
-int AccidentalConfidence(int score, int accept, int top)
+int AccidentalConfidence(int score, int accept, int divisor)
 {
-    return score <= accept ? 0 : (score - accept) * 1000 / (top - accept);
+    return score <= accept ? 0 : (score - accept) * 1000 / divisor;
 }
 
 int FindFirstPeak(const std::int16_t* buffer, int count, int t, int k)
@@ -202,7 +202,7 @@ void MeasureColumnRunsBridged(const CRlePage& page, int first, int end, int y, T
             if (y - start < k)
                 length += inkRun(x, start - gap);
             if (stop - 1 - y < k)
-                length += inkRun(x, stop - 1 + gap);
+                length += inkRun(x, stop + gap);
         }
         buffer.data[x - first] = static_cast<std::int16_t>(length);
         largest = std::max(largest, length);
@@ -341,7 +341,7 @@ int FlatPoints(const CPageRecognizer& recognizer, const TRect16& box, int ys, in
 int ScoreFlat(const CPageRecognizer& page, const TRect16& box, TRect16& slot, int ys, int H, TWorkSpan profile)
 {
     const int confidence = AccidentalConfidence(FlatPoints(page, box, ys, H, profile), kFlatScoreAccept,
-                                                kFlatScoreTop);
+                                                kFlatScoreDivisor);
     if (confidence > 0)
         slot = box;
     return confidence;
@@ -479,7 +479,7 @@ int ScoreSharp(const CPageRecognizer& page, const TRect16& box, TRect16& slot, i
                TWorkSpan profile)
 {
     const int confidence = AccidentalConfidence(SharpPoints(page, box, ys, a, g2, H, profile, false),
-                                                kSharpScoreAccept, kSharpScoreTop);
+                                                kSharpScoreAccept, kSharpScoreDivisor);
     if (confidence > 0)
         slot = box;
     return confidence;
@@ -489,7 +489,7 @@ int ScoreNatural(const CPageRecognizer& page, const TRect16& box, TRect16& slot,
                  TWorkSpan profile)
 {
     const int confidence = AccidentalConfidence(SharpPoints(page, box, ys, a, g2, H, profile, true),
-                                                kNaturalScoreAccept, kNaturalScoreTop);
+                                                kNaturalScoreAccept, kNaturalScoreDivisor);
     if (confidence > 0)
         slot = box;
     return confidence;

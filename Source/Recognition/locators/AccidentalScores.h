@@ -19,17 +19,19 @@ namespace ov {
 class CPageRecognizer;
 class CRlePage;
 
-// Highest scores and acceptance thresholds.
-constexpr int kFlatScoreTop = 27;
+// Acceptance thresholds and the divisors of the confidences. A flat's
+// highest score (27) gives 1000; a sharp's (50) only 629 and a natural's
+// (42) 583, so where both fit a flat tends to win.
 constexpr int kFlatScoreAccept = 18;
-constexpr int kSharpScoreTop = 50;
+constexpr int kFlatScoreDivisor = 9;
 constexpr int kSharpScoreAccept = 33;
-constexpr int kNaturalScoreTop = 42;
+constexpr int kSharpScoreDivisor = 27;
 constexpr int kNaturalScoreAccept = 28;
+constexpr int kNaturalScoreDivisor = 24;
 
-// The confidence of a score: (score - accept) * 1000 / (top - accept), 0 at
-// or below the threshold.
-int AccidentalConfidence(int score, int accept, int top);
+// The confidence of a score: (score - accept) * 1000 / divisor, 0 at or
+// below the threshold.
+int AccidentalConfidence(int score, int accept, int divisor);
 
 // Box {l, t, r, b} around the step row ys, H the staff height there.
 int ScoreFlat(const CPageRecognizer& page, const TRect16& box, TRect16& slot, int ys, int H, TWorkSpan profile);

@@ -28,7 +28,7 @@ const SKeyRow kClef3Keys{Codes(3, 6, 2, 5, 1, 4, 0), Codes(7, 4, 8, 5, 2, -1, 3)
 const SKeyRow kClef4Keys{Codes(1, 4, 0, 3, -1, 2, 5), Codes(5, 2, 6, 3, 7, 4, 8)};
 const SKeyRow kClef5Keys{Codes(6, 2, 5, 1, 4, 0, 3), Codes(3, 0, 4, 1, 5, 2, 6)};
 
-TRect16 Rect16(int left, int top, int right, int bottom)
+TRect16 KeyRect(int left, int top, int right, int bottom)
 {
     return {static_cast<std::int16_t>(left), static_cast<std::int16_t>(top), static_cast<std::int16_t>(right),
             static_cast<std::int16_t>(bottom)};
@@ -152,7 +152,7 @@ int FitFlatAt(const TKeyFitContext& context, TRect16& slot, int code)
     // A column almost as tall as the staff (a barline) cuts the window.
     int barX = 0;
     {
-        const SColumns p = Profile(context, Rect16(L, y0, R, y4));
+        const SColumns p = Profile(context, KeyRect(L, y0, R, y4));
         if (p.count > 0 && p.maximum > H - 3) {
             const int k = FindFirstPeak(p.values, p.count, p.maximum, 4);
             barX = L + k - 2;
@@ -165,7 +165,7 @@ int FitFlatAt(const TKeyFitContext& context, TRect16& slot, int code)
     int left = 0;
     int right = 0;
     {
-        const SColumns p = Profile(context, Rect16(L, ys - q, R, ys + q));
+        const SColumns p = Profile(context, KeyRect(L, ys - q, R, ys + q));
         if (p.count == 0)
             return 0;
         int k = FindFirstPeak(p.values, p.count, p.maximum, m);
@@ -179,7 +179,7 @@ int FitFlatAt(const TKeyFitContext& context, TRect16& slot, int code)
             right = std::min(right, barX);
     }
     {
-        const SColumns p = Profile(context, Rect16(left, ys - m, right, ys + m));
+        const SColumns p = Profile(context, KeyRect(left, ys - m, right, ys + m));
         if (p.count == 0 || !(p.minimum + 1 < p.mean && p.maximum - 1 > p.mean))
             return 0;
         const int thr = (p.minimum + 2 * p.mean) / 3;
@@ -192,15 +192,15 @@ int FitFlatAt(const TKeyFitContext& context, TRect16& slot, int code)
         if (j < (H >> 4) || j > (H >> 3) + (H >> 2))
             return 0;
     }
-    if (Profile(context, Rect16(left, ys - q, right, ys + q)).maximum <= q)
+    if (Profile(context, KeyRect(left, ys - q, right, ys + q)).maximum <= q)
         return 0;
     const int half = (left + right) >> 1;
-    for (const TRect16& region : {Rect16(left, ys + q, half, y4), Rect16(left, y0, half, ys - (H >> 1))}) {
+    for (const TRect16& region : {KeyRect(left, ys + q, half, y4), KeyRect(left, y0, half, ys - (H >> 1))}) {
         const int h = region.bottom - region.top;
         if (h >= q && Profile(context, region).maximum >= (h >> 1) + (h >> 2))
             return 0;
     }
-    return ScoreFlat(*context.page, Rect16(left, ys - q, right, ys + q), slot, ys, H, context.profile);
+    return ScoreFlat(*context.page, KeyRect(left, ys - q, right, ys + q), slot, ys, H, context.profile);
 }
 
 int FitSharpAt(const TKeyFitContext& context, TRect16& slot, int code)
@@ -218,7 +218,7 @@ int FitSharpAt(const TKeyFitContext& context, TRect16& slot, int code)
 
     int barX = 0;
     {
-        const SColumns p = Profile(context, Rect16(L, y0, R, y4));
+        const SColumns p = Profile(context, KeyRect(L, y0, R, y4));
         bool cut = false;
         if (p.count > 0 && p.minimum == 0) {
             int j = 0;
@@ -242,7 +242,7 @@ int FitSharpAt(const TKeyFitContext& context, TRect16& slot, int code)
     int E = 0;
     int right = 0;
     {
-        const SColumns p = Profile(context, Rect16(L, ys - g2, R, ys + g2));
+        const SColumns p = Profile(context, KeyRect(L, ys - g2, R, ys + g2));
         if (p.count == 0 || p.minimum >= p.mean - 2 || p.maximum <= p.mean + 2)
             return 0;
         const int k = FindFirstPeak(p.values, p.count, p.maximum, 7);
@@ -278,8 +278,8 @@ int FitSharpAt(const TKeyFitContext& context, TRect16& slot, int code)
     int rA = 0;
     int lB = 0;
     int rB = 0;
-    if (!reach(Rect16(E - g2, ys - (H >> 2), right, ys), false, lA, rA)
-        || !reach(Rect16(E - g2, ys, right, ys + (H >> 2)), true, lB, rB))
+    if (!reach(KeyRect(E - g2, ys - (H >> 2), right, ys), false, lA, rA)
+        || !reach(KeyRect(E - g2, ys, right, ys + (H >> 2)), true, lB, rB))
         return 0;
     const int Ls = E - std::min(lA, lB);
     int Ps = std::min(E + rB, E + rA);
@@ -291,13 +291,13 @@ int FitSharpAt(const TKeyFitContext& context, TRect16& slot, int code)
     const int w = Ps - Ls;
     if (w < (g2 >> 2) + (g2 >> 3) + (g2 >> 4) || w > 2 * g2 || (Ps + Ls) / 2 < slot.left)
         return 0;
-    for (const TRect16& region : {Rect16(Ls, ys + g2, Ps, y4), Rect16(Ls, y0, Ps, ys - g2)}) {
+    for (const TRect16& region : {KeyRect(Ls, ys + g2, Ps, y4), KeyRect(Ls, y0, Ps, ys - g2)}) {
         const int h = region.bottom - region.top;
         if (h >= (H >> 3) && Profile(context, region).maximum >= (h >> 1) + (h >> 2))
             return 0;
     }
     {
-        const SColumns p = Profile(context, Rect16(Ls, ys - g2, Ps, ys + g2));
+        const SColumns p = Profile(context, KeyRect(Ls, ys - g2, Ps, ys + g2));
         int peaks = 0;
         bool falling = true;
         for (int i = 1; i < std::min(p.count, w - d); ++i) {
@@ -312,7 +312,7 @@ int FitSharpAt(const TKeyFitContext& context, TRect16& slot, int code)
         if (peaks < 2 || 4 * w < 2 * g2)
             return 0;
     }
-    return ScoreSharp(*context.page, Rect16(Ls, ys - g2, Ps, ys + g2), slot, ys, w / 2, g2, H, context.profile);
+    return ScoreSharp(*context.page, KeyRect(Ls, ys - g2, Ps, ys + g2), slot, ys, w / 2, g2, H, context.profile);
 }
 
 int FitAccidentalAt(const TKeyFitContext& context, int kind, TRect16& slot, int code)
@@ -390,8 +390,8 @@ int FindKeySignature(const TKeyFitContext& context, int staffStart, int clefKind
     const int start = boxes[0].right;
     TKeySlots sharps{};
     TKeySlots flats{};
-    sharps[0] = Rect16(start, kKeySharpKind, start, boxes[0].bottom);
-    flats[0] = Rect16(start, kKeyFlatKind, start, boxes[0].bottom);
+    sharps[0] = KeyRect(start, kKeySharpKind, start, boxes[0].bottom);
+    flats[0] = KeyRect(start, kKeyFlatKind, start, boxes[0].bottom);
     if (staffStart == 1) {
         if (clefKind == 1)
             sharps[0].left = sharps[0].right = static_cast<std::int16_t>(start - u);

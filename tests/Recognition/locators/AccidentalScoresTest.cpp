@@ -27,11 +27,11 @@ TEST(AccidentalScoresTest, ConfidencesFollowTheScores)
         int expected;
     };
     const std::vector<SCase> cases = {
-        {18, kFlatScoreAccept, kFlatScoreTop, 0},       {19, kFlatScoreAccept, kFlatScoreTop, 111},
-        {27, kFlatScoreAccept, kFlatScoreTop, 1000},    {33, kSharpScoreAccept, kSharpScoreTop, 0},
-        {34, kSharpScoreAccept, kSharpScoreTop, 37},    {50, kSharpScoreAccept, kSharpScoreTop, 629},
-        {28, kNaturalScoreAccept, kNaturalScoreTop, 0}, {29, kNaturalScoreAccept, kNaturalScoreTop, 41},
-        {42, kNaturalScoreAccept, kNaturalScoreTop, 583},
+        {18, kFlatScoreAccept, kFlatScoreDivisor, 0},       {19, kFlatScoreAccept, kFlatScoreDivisor, 111},
+        {27, kFlatScoreAccept, kFlatScoreDivisor, 1000},    {33, kSharpScoreAccept, kSharpScoreDivisor, 0},
+        {34, kSharpScoreAccept, kSharpScoreDivisor, 37},    {50, kSharpScoreAccept, kSharpScoreDivisor, 629},
+        {28, kNaturalScoreAccept, kNaturalScoreDivisor, 0}, {29, kNaturalScoreAccept, kNaturalScoreDivisor, 41},
+        {42, kNaturalScoreAccept, kNaturalScoreDivisor, 583},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(AccidentalConfidence(c.score, c.accept, c.top), c.expected) << c.score;
@@ -43,7 +43,8 @@ TEST(AccidentalScoresTest, PeakHelpers)
     EXPECT_EQ(FindFirstPeak(counts, 6, 12, 4), 2);
     EXPECT_EQ(FindFirstPeak(counts, 6, 12, 1), 5);
     EXPECT_EQ(FindLastPeak(counts, 5, 12, 4), 5);
-    EXPECT_EQ(FindLastPeak(counts, 4, 12, 4), 2);
+    // Scanning down, the first index of the highest watched value.
+    EXPECT_EQ(FindLastPeak(counts, 4, 12, 4), 3);
     // Neither t nor a fall after a watched value.
     EXPECT_EQ(FindFirstPeak(counts, 4, 12, 1), -1);
     EXPECT_EQ(FindLastPeak(counts, 1, 12, 4), -1);
@@ -103,9 +104,12 @@ SDrawnAccidental InkBox(const test::CLocatorPage& page, const test::SDrawnStaff&
     int bottom = -1;
     for (int px = x - 5; px < x + 3 * staff.spacing; ++px) {
         for (int y = staff.top - 3 * staff.spacing; y < staff.top + 7 * staff.spacing; ++y) {
-            const bool onLine = y >= staff.top && y <= staff.top + 4 * staff.spacing + staff.thickness
-                && (y - staff.top) % staff.spacing < staff.thickness;
-            if (!page.Ink(px, y) || (onLine && !page.Ink(px, y - 1) && !page.Ink(px, y + staff.thickness)))
+            const int lineRow = (y - staff.top) % staff.spacing;
+            const bool onLine = y >= staff.top && y < staff.top + 4 * staff.spacing + staff.thickness
+                && lineRow < staff.thickness;
+            // Line pixels count only where the glyph covers the line.
+            if (!page.Ink(px, y)
+                || (onLine && !page.Ink(px, y - lineRow - 1) && !page.Ink(px, y - lineRow + staff.thickness)))
                 continue;
             left = std::min(left, px);
             right = std::max(right, px + 1);

@@ -44,8 +44,8 @@ test::SStaffPageLayout CLayout(int spacing)
     return layout;
 }
 
-// The columns of ink beyond the staff's lines from `from` on, between the
-// staff's outer lines.
+// The columns of ink beyond the staff's lines from `from` on (gaps of less
+// than a third of a space bridged), between the staff's outer lines.
 TRect16 Candidate(const test::CLocatorPage& page, const test::SDrawnStaff& staff, int from)
 {
     const int top = test::StepY(staff, 0);
@@ -59,7 +59,7 @@ TRect16 Candidate(const test::CLocatorPage& page, const test::SDrawnStaff& staff
         if (ink > staff.lines * staff.thickness) {
             left = left < 0 ? x : left;
             right = x + 1;
-        } else if (left >= 0) {
+        } else if (left >= 0 && x - right >= staff.spacing / 3) {
             break;
         }
     }
@@ -83,21 +83,23 @@ TEST(CClefRaterTest, TheFontsCClefRatesAboveTheOtherClefs)
         EXPECT_GT(cScore, 0.55) << spacing;
         EXPECT_GT(cScore, page.m_recognizer.RateCClef(g, page.Scratch())) << spacing;
         EXPECT_GT(cScore, page.m_recognizer.RateCClef(f, page.Scratch())) << spacing;
-        // The rectangle keeps its columns and takes the glyph's rows.
+        // The rectangle keeps its columns and takes the glyph's rows: the
+        // font's C clef spans the staff from line to line, less the line
+        // rows left out.
         EXPECT_EQ(c.left, before.left);
         EXPECT_EQ(c.right, before.right);
-        EXPECT_NEAR(c.top, test::StepY(staff, 0) - spacing / 2, spacing / 4 + 2) << spacing;
-        EXPECT_NEAR(c.bottom, test::StepY(staff, 8) + spacing / 2, spacing / 4 + 2) << spacing;
+        EXPECT_NEAR(c.top, test::StepY(staff, 0), spacing / 4 + 2) << spacing;
+        EXPECT_NEAR(c.bottom, test::StepY(staff, 8), spacing / 4 + 2) << spacing;
     }
 }
 
 TEST(CClefRaterTest, AGlyphShorterThanItsLimitIsRejected)
 {
     // A bar and two wings 46 rows tall: 0.575 of a staff 80 high; one row
-    // less is too short.
+    // less is too short. Its ends lie between staff lines.
     for (const int height : {46, 45}) {
         test::SStaffPageLayout layout = CLayout(20);
-        const int top = 200 + 17;
+        const int top = 200 + 5;
         layout.blocks = {QRect(100, top, 8, height), QRect(112, top, 14, 6), QRect(112, top + height - 6, 14, 6)};
         test::CLocatorPage page(layout);
         ASSERT_TRUE(page.IsReady());

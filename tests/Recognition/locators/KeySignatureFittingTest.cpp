@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -144,7 +145,13 @@ TEST(KeySignatureFittingTest, DrawnKeysReadAsDrawn)
                     const SReading reading = Read(page, clef, 1, NoEnd);
                     const int expected = count | (flats ? kKeyFlats : kKeySharps);
                     ++cases;
-                    if (reading.result != expected)
+                    // Each box starts where its accidental was drawn.
+                    bool placed = true;
+                    for (int i = 0; i < (reading.result & 0xFF); ++i) {
+                        const int drawnX = 120 + i * (spacing * 12 / 10);
+                        placed = placed && std::abs(reading.boxes[std::size_t(i)].left - drawnX) <= spacing / 3;
+                    }
+                    if (reading.result != expected || !placed)
                         failures.push_back(std::to_string(spacing) + "/" + std::to_string(clef) + "/"
                                            + (flats ? "b" : "#") + std::to_string(count) + "->"
                                            + std::to_string(reading.result & 0xFF)
