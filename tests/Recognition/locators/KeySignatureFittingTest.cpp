@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace {
 // Glyph ids of the notation font.
 constexpr int kSharp = 31;
 constexpr int kFlat = 35;
+constexpr int kNatural = 39;
 
 // A staff of the spacing from row 200 with accidentals from column 120 on,
 // one every 1.2 staff spaces, at the steps given.
@@ -229,6 +231,88 @@ TEST(KeySignatureFittingTest, ABarlineInTheWindowCutsIt)
     test::CLocatorPage barred(KeyLayout(drawing));
     ASSERT_TRUE(barred.IsReady());
     EXPECT_EQ(Read(barred, 1, 1, NoEnd).result, 0);
+}
+
+// The two strokes of the natural drawn from column x, as the profile
+// segmentation lists blobs: {x, width, height, vertical centre}.
+std::vector<TBoxListEntry> NaturalStrokes(const test::CLocatorPage& page, int x, int spacing)
+{
+    std::vector<TBoxListEntry> strokes;
+    int first = -1;
+    int top = 0;
+    int bottom = 0;
+    for (int px = x - 2; px <= x + spacing + 2; ++px) {
+        // The longest vertical ink run of the column.
+        int best = 0;
+        int bestTop = 0;
+        for (int y = 100; y < 400;) {
+            if (!page.Ink(px, y)) {
+                ++y;
+                continue;
+            }
+            int end = y;
+            while (page.Ink(px, end))
+                ++end;
+            if (end - y > best) {
+                best = end - y;
+                bestTop = y;
+            }
+            y = end;
+        }
+        const bool stroke = best > spacing;
+        if (stroke && first < 0) {
+            first = px;
+            top = bestTop;
+            bottom = bestTop + best;
+        } else if (stroke) {
+            top = std::min(top, bestTop);
+            bottom = std::max(bottom, bestTop + best);
+        } else if (first >= 0) {
+            const int height = bottom - top;
+            strokes.push_back({std::int16_t(first), std::int16_t(px - first), std::int16_t(height),
+                               std::int16_t(top + height / 2)});
+            first = -1;
+        }
+    }
+    return strokes;
+}
+
+TEST(KeySignatureFittingTest, NaturalsCancelAKeyWhenMostOfThemAreThere)
+{
+    // A previous key of four sharps after a treble clef (steps 0, 3, -1,
+    // 2); naturals from its second position on.
+    struct SCase {
+        const char* name;
+        std::vector<int> steps;
+        int expected;
+    };
+    const std::vector<SCase> cases = {
+        {"all three", {3, -1, 2}, 3},
+        {"two of three", {3, -1}, 3},
+        {"one of three", {3}, 0},
+    };
+    for (const SCase& c : cases) {
+        SKeyDrawing drawing;
+        drawing.glyph = kNatural;
+        drawing.steps = c.steps;
+        test::CLocatorPage page(KeyLayout(drawing));
+        ASSERT_TRUE(page.IsReady());
+        const std::vector<TBoxListEntry> strokes = NaturalStrokes(page, 120, 25);
+        ASSERT_EQ(strokes.size(), 2u) << c.name;
+        const TKeyFitContext context{&page.m_recognizer, page.m_recognizer.m_pStaveTable->Current(), page.Buffer(5),
+                                     {}};
+        TRect16 box{90, 200, 100, 300};
+        EXPECT_EQ(FindCancellingNaturals(context, 1, 4 | kKeySharps, box, strokes.data(), int(strokes.size())),
+                  c.expected)
+            << c.name;
+        EXPECT_EQ(box.left, strokes[0].x) << c.name;
+        // A flat key has no flat at the natural's step there: none.
+        TRect16 flatBox{90, 200, 100, 300};
+        EXPECT_EQ(FindCancellingNaturals(context, 1, 4 | kKeyFlats, flatBox, strokes.data(), int(strokes.size())),
+                  0)
+            << c.name;
+        EXPECT_EQ(flatBox.left, flatBox.right) << "collapsed";
+    }
 }
 
 } // namespace
