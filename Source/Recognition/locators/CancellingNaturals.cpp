@@ -4,6 +4,7 @@
 
 #include "Recognition/locators/KeySignatureFitting.h"
 
+#include "Recognition/LocWorkArea.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/StaffCrossSection.h"
 
@@ -24,13 +25,13 @@ struct SBlob {
     int Width() const { return right - left; }
 };
 
-SBlob ReadBlob(const TBoxListEntry& entry)
+SBlob ReadBlob(const TSegmentList& list, int k)
 {
     SBlob blob;
-    blob.left = entry.x;
-    blob.right = entry.x + entry.width;
-    blob.top = entry.centre - entry.height / 2;
-    blob.bottom = blob.top + entry.height;
+    blob.left = list.At(k, 0);
+    blob.right = blob.left + list.At(k, 1);
+    blob.top = list.At(k, 3) - list.At(k, 2) / 2;
+    blob.bottom = blob.top + list.At(k, 2);
     return blob;
 }
 
@@ -106,8 +107,9 @@ SStroke FollowStroke(const std::int16_t* counts, int n, int from, int threshold)
 } // namespace
 
 int FindCancellingNaturals(const TKeyFitContext& context, int clefKind, int previousKey, TRect16& box,
-                           const TBoxListEntry* entries, int entryCount)
+                           const TSegmentList& boxList)
 {
+    const int entryCount = std::clamp(boxList.EntryCount(), 0, (kSegmentListValues - 4) / 4);
     const int entryLeft = box.left;
     const int u = std::max<int>(1, context.page->m_unit);
     const int xr = box.right;
@@ -127,12 +129,12 @@ int FindCancellingNaturals(const TKeyFitContext& context, int clefKind, int prev
         return 0;
     };
     int bIndex = 0;
-    while (bIndex < entryCount && entries[bIndex].x <= xr)
+    while (bIndex < entryCount && boxList.At(bIndex, 0) <= xr)
         ++bIndex;
     if (bIndex + 1 >= entryCount || H <= 0)
         return none();
-    const SBlob B = ReadBlob(entries[bIndex]);
-    const SBlob C = ReadBlob(entries[bIndex + 1]);
+    const SBlob B = ReadBlob(boxList, bIndex);
+    const SBlob C = ReadBlob(boxList, bIndex + 1);
     if (B.left - xr > 2 * (y4 - y1))
         return none();
     box = {static_cast<std::int16_t>(B.left), static_cast<std::int16_t>(B.top), static_cast<std::int16_t>(B.right),

@@ -18,6 +18,7 @@
 namespace ov {
 
 class CPageRecognizer;
+struct TSegmentList;
 
 // Accidental kinds of a reading's slot 0.
 constexpr int kKeyFlatKind = 1;
@@ -61,18 +62,12 @@ int FitAccidentalAt(const TKeyFitContext& context, int kind, TRect16& slot, int 
 int FitFlatAt(const TKeyFitContext& context, TRect16& slot, int code);
 int FitSharpAt(const TKeyFitContext& context, TRect16& slot, int code);
 
-// One entry of the staff's box list as the profile segmentation writes it.
-struct TBoxListEntry {
-    std::int16_t x = 0;
-    std::int16_t width = 0;
-    std::int16_t height = 0;
-    std::int16_t centre = 0;
-};
 // The naturals after `box` (its right edge ends the symbol before them)
 // that cancel the previous key (count in the low byte, 0x100 sharps): their
 // number, with `box` covering them; 0 (the box collapsed to a point) when
-// none.
+// none. The first natural's strokes are two blobs of the staff's box list
+// ({x, width, height, vertical centre}, in x order).
 int FindCancellingNaturals(const TKeyFitContext& context, int clefKind, int previousKey, TRect16& box,
-                           const TBoxListEntry* entries, int entryCount);
+                           const TSegmentList& boxList);
 
 } // namespace ov

@@ -1,5 +1,6 @@
 #include "Recognition/locators/KeySignatureFitting.h"
 
+#include "Recognition/LocWorkArea.h"
 #include "Recognition/LocatorPage.h"
 
 #include <gtest/gtest.h>
@@ -235,9 +236,9 @@ TEST(KeySignatureFittingTest, ABarlineInTheWindowCutsIt)
 
 // The two strokes of the natural drawn from column x, as the profile
 // segmentation lists blobs: {x, width, height, vertical centre}.
-std::vector<TBoxListEntry> NaturalStrokes(const test::CLocatorPage& page, int x, int spacing)
+TSegmentList NaturalStrokes(const test::CLocatorPage& page, int x, int spacing)
 {
-    std::vector<TBoxListEntry> strokes;
+    TSegmentList strokes;
     int first = -1;
     int top = 0;
     int bottom = 0;
@@ -269,8 +270,7 @@ std::vector<TBoxListEntry> NaturalStrokes(const test::CLocatorPage& page, int x,
             bottom = std::max(bottom, bestTop + best);
         } else if (first >= 0) {
             const int height = bottom - top;
-            strokes.push_back({std::int16_t(first), std::int16_t(px - first), std::int16_t(height),
-                               std::int16_t(top + height / 2)});
+            strokes.Append(first, px - first, height, top + height / 2);
             first = -1;
         }
     }
@@ -297,18 +297,18 @@ TEST(KeySignatureFittingTest, NaturalsCancelAKeyWhenMostOfThemAreThere)
         drawing.steps = c.steps;
         test::CLocatorPage page(KeyLayout(drawing));
         ASSERT_TRUE(page.IsReady());
-        const std::vector<TBoxListEntry> strokes = NaturalStrokes(page, 120, 25);
-        ASSERT_EQ(strokes.size(), 2u) << c.name;
+        const TSegmentList strokes = NaturalStrokes(page, 120, 25);
+        ASSERT_EQ(strokes.EntryCount(), 2) << c.name;
         const TKeyFitContext context{&page.m_recognizer, page.m_recognizer.m_pStaveTable->Current(), page.Buffer(5),
                                      {}};
         TRect16 box{90, 200, 100, 300};
-        EXPECT_EQ(FindCancellingNaturals(context, 1, 4 | kKeySharps, box, strokes.data(), int(strokes.size())),
+        EXPECT_EQ(FindCancellingNaturals(context, 1, 4 | kKeySharps, box, strokes),
                   c.expected)
             << c.name;
-        EXPECT_EQ(box.left, strokes[0].x) << c.name;
+        EXPECT_EQ(box.left, strokes.At(0, 0)) << c.name;
         // A flat key has no flat at the natural's step there: none.
         TRect16 flatBox{90, 200, 100, 300};
-        EXPECT_EQ(FindCancellingNaturals(context, 1, 4 | kKeyFlats, flatBox, strokes.data(), int(strokes.size())),
+        EXPECT_EQ(FindCancellingNaturals(context, 1, 4 | kKeyFlats, flatBox, strokes),
                   0)
             << c.name;
         EXPECT_EQ(flatBox.left, flatBox.right) << "collapsed";
