@@ -214,6 +214,25 @@ public:
     // inked, -1 or 0 no barline.
     int CheckBarlineSides(const TStaveRecord& staff, const CShortRect& rect) const;
 
+    // --- Barline analysis (PageRecognizerBarlines.cpp,
+    //     PageRecognizerBarlineClasses.cpp) -----------------------------------
+    // After staff finding: each staff's line ink, the strokes in the gaps
+    // of joined staves (SpaceBarLines), every staff's barlines
+    // (BarlinesOnPage) with their width classes and repeat dots, and the
+    // brackets and braces. 1, or 0 (logged at ERROR) when the tables are
+    // missing or memory runs out.
+    int GetBarlines();
+    // Thin (2) and thick (4) barlines of staves [first, end) from the
+    // clusters of their widths.
+    void ClassifyBarlineWidths(int first, int end);
+    // Drops the empty entries of every staff's list and looks for repeat
+    // dots beside close pairs of barlines.
+    void ResolveBarlinePairs();
+    // Whether repeat dots stand beside the entry on the side (+1 right, -1
+    // left) of a pair of type 2 (thin lines), 4 (thick) or 6 (thin and
+    // thick) with the partner; 1 with the entry's kind given 0x10, else 0.
+    int CheckRepeatDots(TBarline& entry, int side, int pairType, const TBarline& partner);
+
     // --- Brackets and braces at system starts (PageRecognizerBraces.cpp) ---
     // A list of up to four strokes cut from a profile: values 2 to 9 pairs
     // (left, right) from index 9 down, value 0 the lowest pair's index (0
