@@ -84,8 +84,9 @@ TEST(StaffEndsTest, EndsBehindStrokesAndBlocks)
             const TStaveRecord& staff = recognizer.m_pStaveTable->staves[std::size_t(t)];
             EXPECT_NEAR(staff.left, px(c.left), recognizer.m_unit) << t;
             EXPECT_NEAR(staff.right, px(c.right), px(c.rightTolerance)) << t;
-            if (c.blockInner != 0)
+            if (c.blockInner != 0) {
                 EXPECT_EQ(staff.endBlockInner, px(c.blockInner)) << t;
+            }
             EXPECT_EQ(staff.samples[0].x, staff.left) << t;
             EXPECT_EQ(staff.LastSample().x, staff.right) << t;
         }
