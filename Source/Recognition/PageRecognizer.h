@@ -393,6 +393,22 @@ public:
     // one value per band row, else the rating is 0.
     double RateCClef(TRect16& candidate, TWorkSpan scratch);
 
+    // --- Treble clef (locators/TrebleClefRater.cpp) --------------------------
+    // How much the candidate looks like a treble clef, 0 to 1; mode 1 at a
+    // staff start (the clef reaching higher), 0 inside a staff. The
+    // candidate is tightened to the glyph, side strokes cut off. The band a
+    // quarter of the staff height above and below is clipped to the page;
+    // the scratch must hold 3 band rows + 2 W values, else the rating is 0.
+    double RateTrebleClef(TRect16& candidate, TWorkSpan scratch, int mode);
+    // The loop, stroke and lower-loop features (T6, T7, T8) of the glyph
+    // {left, top, right, bottom}; `excluded` marks the staff-line rows of
+    // the band from `bandTop`.
+    double TrebleUpperLoop(const TRect16& candidate, int top, int bottom, int left, int right, int bandTop,
+                           const std::vector<char>& excluded) const;
+    double TrebleCentralStroke(const TRect16& candidate, int top, int bottom, int left, int right, int bandTop,
+                               const std::vector<char>& excluded) const;
+    double TrebleLowerLoop(int top, int bottom, int left, int right, int staffBottom, double missingValue) const;
+
     // --- Time signatures (locators/PageRecognizerTimeSignatures.cpp) --------
     // What the box of an accidental just fitted holds that ends a key
     // signature: 0 lets the series go on; a time signature read there as

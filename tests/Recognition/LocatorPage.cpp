@@ -47,6 +47,26 @@ void CLocatorPage::SetStaff(int n)
     m_params.AttachWorkBuffers(m_pointers.data());
 }
 
+TRect16 GlyphCandidate(const CLocatorPage& page, const SDrawnStaff& staff, int from, int bridge, int margin)
+{
+    const int top = StepY(staff, 0);
+    const int bottom = StepY(staff, 8);
+    int left = -1;
+    int right = -1;
+    for (int x = from; x < from + 6 * staff.spacing; ++x) {
+        int ink = 0;
+        for (int y = top - margin; y < bottom + margin; ++y)
+            ink += page.Ink(x, y) ? 1 : 0;
+        if (ink > staff.lines * staff.thickness) {
+            left = left < 0 ? x : left;
+            right = x + 1;
+        } else if (left >= 0 && x - right >= bridge) {
+            break;
+        }
+    }
+    return {std::int16_t(left), std::int16_t(top), std::int16_t(right), std::int16_t(bottom)};
+}
+
 bool CLocatorPage::Ink(int x, int y) const
 {
     return x >= 0 && y >= 0 && x < GetImageWidth(m_image.get()) && y < GetImageHeight(m_image.get())

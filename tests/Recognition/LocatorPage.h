@@ -17,6 +17,22 @@
 
 namespace ov::test {
 
+// Glyph ids of the notation font that the suites draw.
+constexpr int kGlyphGClef = 24;
+constexpr int kGlyphFClef = 25;
+constexpr int kGlyphCClef = 26;
+constexpr int kGlyphSharp = 31;
+constexpr int kGlyphFlat = 35;
+constexpr int kGlyphNatural = 39;
+
+class CLocatorPage;
+
+// The candidate a clef matcher would cut for a glyph drawn from column
+// `from`: the columns holding more ink than the staff's lines over its rows
+// and `margin` rows above and below, gaps narrower than `bridge` columns
+// bridged; rows from the top to the bottom line.
+TRect16 GlyphCandidate(const CLocatorPage& page, const SDrawnStaff& staff, int from, int bridge, int margin);
+
 class CLocatorPage {
 public:
     explicit CLocatorPage(const SStaffPageLayout& layout);

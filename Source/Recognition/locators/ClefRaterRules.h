@@ -19,6 +19,11 @@ struct TClefFeature {
 // Features of the bass-clef rater, in row order B0 .. B10.
 constexpr int kBassClefFeatures = 11;
 extern const TClefFeature kBassClefRules[kBassClefFeatures];
+// Features of the treble-clef rater, T0 .. T8 (T0 inside a staff), and
+// T0's rule at a staff start.
+constexpr int kTrebleClefFeatures = 9;
+extern const TClefFeature kTrebleClefRules[kTrebleClefFeatures];
+extern const TClefFeature kTrebleClefStartTop;
 // Features of the C-clef rater, C0 .. C9.
 constexpr int kCClefFeatures = 10;
 extern const TClefFeature kCClefRules[kCClefFeatures];

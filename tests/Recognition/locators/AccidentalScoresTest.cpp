@@ -13,11 +13,6 @@
 namespace ov {
 namespace {
 
-// Glyph ids of the notation font.
-constexpr int kSharp = 31;
-constexpr int kFlat = 35;
-constexpr int kNatural = 39;
-
 TEST(AccidentalScoresTest, ConfidencesFollowTheScores)
 {
     struct SCase {
@@ -134,8 +129,8 @@ TEST(AccidentalScoresTest, TheFontsAccidentalsScoreAsTheirKind)
         staff.left = 40;
         staff.right = 760;
         layout.staves.push_back(staff);
-        layout.symbols = {test::GlyphAtStep(staff, kFlat, 100, 3), test::GlyphAtStep(staff, kSharp, 300, 3),
-                          test::GlyphAtStep(staff, kNatural, 500, 3)};
+        layout.symbols = {test::GlyphAtStep(staff, test::kGlyphFlat, 100, 3), test::GlyphAtStep(staff, test::kGlyphSharp, 300, 3),
+                          test::GlyphAtStep(staff, test::kGlyphNatural, 500, 3)};
         layout.blocks = {QRect(650, test::StepY(staff, 3) - spacing, spacing, 2 * spacing)};
         test::CLocatorPage page(layout);
         ASSERT_TRUE(page.IsReady());

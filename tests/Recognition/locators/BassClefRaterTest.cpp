@@ -10,10 +10,6 @@
 namespace ov {
 namespace {
 
-// Glyph ids of the notation font.
-constexpr int kGClef = 24;
-constexpr int kFClef = 25;
-
 TEST(BassClefRaterTest, AllFeaturesAtTheirCoresRateOne)
 {
     std::vector<double> cores;
@@ -46,31 +42,6 @@ test::SStaffPageLayout ClefLayout(int spacing, int lines = 5)
     return layout;
 }
 
-// The candidate of a glyph drawn from column `from`: the first run of
-// columns holding more ink over the staff's rows than its lines, between
-// the top and bottom line.
-TRect16 GlyphCandidate(const test::CLocatorPage& page, const test::SDrawnStaff& staff, int from)
-{
-    const int top = test::StepY(staff, 0);
-    const int bottom = test::StepY(staff, 8);
-    const int lineInk = staff.lines * staff.thickness;
-    int left = -1;
-    int right = -1;
-    for (int x = from; x < from + 6 * staff.spacing; ++x) {
-        int ink = 0;
-        for (int y = top - staff.spacing; y < bottom + staff.spacing; ++y)
-            ink += page.Ink(x, y) ? 1 : 0;
-        if (ink > lineInk) {
-            if (left < 0)
-                left = x;
-            right = x + 1;
-        } else if (left >= 0) {
-            break;
-        }
-    }
-    return {std::int16_t(left), std::int16_t(top), std::int16_t(right), std::int16_t(bottom)};
-}
-
 // The rightmost ink column of the glyph drawn from `from` (its dots
 // included), over the staff's spaces.
 int RightmostInk(const test::CLocatorPage& page, const test::SDrawnStaff& staff, int from, int to)
@@ -92,13 +63,13 @@ TEST(BassClefRaterTest, TheFontsBassClefRatesAboveItsTrebleClefAndABlock)
     for (const int spacing : {25, 17}) {
         test::SStaffPageLayout layout = ClefLayout(spacing);
         const test::SDrawnStaff& staff = layout.staves[0];
-        layout.symbols = {test::GlyphAtStep(staff, kFClef, 100, 2), test::GlyphAtStep(staff, kGClef, 500, 6)};
+        layout.symbols = {test::GlyphAtStep(staff, test::kGlyphFClef, 100, 2), test::GlyphAtStep(staff, test::kGlyphGClef, 500, 6)};
         layout.blocks = {QRect(900, test::StepY(staff, 1), 2 * spacing, 2 * spacing)};
         test::CLocatorPage page(layout);
         ASSERT_TRUE(page.IsReady());
-        TRect16 bass = GlyphCandidate(page, staff, 90);
-        TRect16 treble = GlyphCandidate(page, staff, 490);
-        TRect16 block = GlyphCandidate(page, staff, 890);
+        TRect16 bass = test::GlyphCandidate(page, staff, 90, 0, staff.spacing);
+        TRect16 treble = test::GlyphCandidate(page, staff, 490, 0, staff.spacing);
+        TRect16 block = test::GlyphCandidate(page, staff, 890, 0, staff.spacing);
         ASSERT_GT(bass.right, bass.left);
         const int dotsRight = RightmostInk(page, staff, 90, 90 + 6 * spacing);
         ASSERT_GT(dotsRight, bass.right) << "the dots stand apart from the body";
@@ -155,17 +126,17 @@ TEST(BassClefRaterTest, RejectsWhatIsNoFiveLineStaffOrOfTheWrongSize)
 {
     {
         test::SStaffPageLayout layout = ClefLayout(25, 4);
-        layout.symbols = {test::GlyphAtStep(layout.staves[0], kFClef, 100, 2)};
+        layout.symbols = {test::GlyphAtStep(layout.staves[0], test::kGlyphFClef, 100, 2)};
         test::CLocatorPage page(layout);
         ASSERT_TRUE(page.IsReady());
         TRect16 candidate{95, 200, 170, 275};
         EXPECT_EQ(page.m_recognizer.RateBassClef(candidate, page.Scratch(), 1), 0.0);
     }
     test::SStaffPageLayout layout = ClefLayout(25);
-    layout.symbols = {test::GlyphAtStep(layout.staves[0], kFClef, 100, 2)};
+    layout.symbols = {test::GlyphAtStep(layout.staves[0], test::kGlyphFClef, 100, 2)};
     test::CLocatorPage page(layout);
     ASSERT_TRUE(page.IsReady());
-    TRect16 candidate = GlyphCandidate(page, layout.staves[0], 90);
+    TRect16 candidate = test::GlyphCandidate(page, layout.staves[0], 90, 0, layout.staves[0].spacing);
     const TRect16 kept = candidate;
     // Wider than 2 H.
     TRect16 wide{kept.left, kept.top, std::int16_t(kept.left + 201), kept.bottom};

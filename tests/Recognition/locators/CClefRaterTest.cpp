@@ -12,11 +12,6 @@
 namespace ov {
 namespace {
 
-// Glyph ids of the notation font.
-constexpr int kGClef = 24;
-constexpr int kFClef = 25;
-constexpr int kCClef = 26;
-
 TEST(CClefRaterTest, AllFeaturesAtTheirCoresRateOne)
 {
     std::vector<double> cores;
@@ -44,40 +39,18 @@ test::SStaffPageLayout CLayout(int spacing)
     return layout;
 }
 
-// The columns of ink beyond the staff's lines from `from` on (gaps of less
-// than a third of a space bridged), between the staff's outer lines.
-TRect16 Candidate(const test::CLocatorPage& page, const test::SDrawnStaff& staff, int from)
-{
-    const int top = test::StepY(staff, 0);
-    const int bottom = test::StepY(staff, 8);
-    int left = -1;
-    int right = -1;
-    for (int x = from; x < from + 6 * staff.spacing; ++x) {
-        int ink = 0;
-        for (int y = top - staff.spacing; y < bottom + staff.spacing; ++y)
-            ink += page.Ink(x, y) ? 1 : 0;
-        if (ink > staff.lines * staff.thickness) {
-            left = left < 0 ? x : left;
-            right = x + 1;
-        } else if (left >= 0 && x - right >= staff.spacing / 3) {
-            break;
-        }
-    }
-    return {std::int16_t(left), std::int16_t(top), std::int16_t(right), std::int16_t(bottom)};
-}
-
 TEST(CClefRaterTest, TheFontsCClefRatesAboveTheOtherClefs)
 {
     for (const int spacing : {25, 17}) {
         test::SStaffPageLayout layout = CLayout(spacing);
         const test::SDrawnStaff& staff = layout.staves[0];
-        layout.symbols = {test::GlyphAtStep(staff, kCClef, 100, 4), test::GlyphAtStep(staff, kGClef, 400, 6),
-                          test::GlyphAtStep(staff, kFClef, 700, 2)};
+        layout.symbols = {test::GlyphAtStep(staff, test::kGlyphCClef, 100, 4), test::GlyphAtStep(staff, test::kGlyphGClef, 400, 6),
+                          test::GlyphAtStep(staff, test::kGlyphFClef, 700, 2)};
         test::CLocatorPage page(layout);
         ASSERT_TRUE(page.IsReady());
-        TRect16 c = Candidate(page, staff, 90);
-        TRect16 g = Candidate(page, staff, 390);
-        TRect16 f = Candidate(page, staff, 690);
+        TRect16 c = test::GlyphCandidate(page, staff, 90, staff.spacing / 3, staff.spacing);
+        TRect16 g = test::GlyphCandidate(page, staff, 390, staff.spacing / 3, staff.spacing);
+        TRect16 f = test::GlyphCandidate(page, staff, 690, staff.spacing / 3, staff.spacing);
         const TRect16 before = c;
         const double cScore = page.m_recognizer.RateCClef(c, page.Scratch());
         EXPECT_GT(cScore, 0.55) << spacing;
@@ -116,13 +89,13 @@ TEST(CClefRaterTest, ABandPastThePageEdgeIsClippedAndATooSmallScratchRatesZero)
 {
     test::SStaffPageLayout layout = CLayout(20);
     layout.staves[0].top = 10;
-    layout.symbols = {test::GlyphAtStep(layout.staves[0], kCClef, 100, 4)};
+    layout.symbols = {test::GlyphAtStep(layout.staves[0], test::kGlyphCClef, 100, 4)};
     test::CLocatorPage page(layout);
     ASSERT_TRUE(page.IsReady());
-    TRect16 candidate = Candidate(page, layout.staves[0], 90);
+    TRect16 candidate = test::GlyphCandidate(page, layout.staves[0], 90, layout.staves[0].spacing / 3, layout.staves[0].spacing);
     EXPECT_GT(page.m_recognizer.RateCClef(candidate, page.Scratch()), 0.0);
     std::vector<std::int16_t> small(10);
-    TRect16 again = Candidate(page, layout.staves[0], 90);
+    TRect16 again = test::GlyphCandidate(page, layout.staves[0], 90, layout.staves[0].spacing / 3, layout.staves[0].spacing);
     EXPECT_EQ(page.m_recognizer.RateCClef(again, {small.data(), 10}), 0.0);
 }
 

@@ -13,16 +13,11 @@
 namespace ov {
 namespace {
 
-// Glyph ids of the notation font.
-constexpr int kSharp = 31;
-constexpr int kFlat = 35;
-constexpr int kNatural = 39;
-
 // A staff of the spacing from row 200 with accidentals from column 120 on,
 // one every 1.2 staff spaces, at the steps given.
 struct SKeyDrawing {
     int spacing = 25;
-    int glyph = kSharp;
+    int glyph = test::kGlyphSharp;
     std::vector<int> steps;
     // Columns of further barlines.
     std::vector<int> barlines;
@@ -141,7 +136,7 @@ TEST(KeySignatureFittingTest, DrawnKeysReadAsDrawn)
                 for (int count = 1; count <= 7; ++count) {
                     SKeyDrawing drawing;
                     drawing.spacing = spacing;
-                    drawing.glyph = flats ? kFlat : kSharp;
+                    drawing.glyph = flats ? test::kGlyphFlat : test::kGlyphSharp;
                     drawing.steps = KeySteps(clef, flats, count);
                     test::CLocatorPage page(KeyLayout(drawing));
                     ASSERT_TRUE(page.IsReady());
@@ -203,7 +198,7 @@ TEST(KeySignatureFittingTest, FlatsAfterAnAltoClefAreRetriedAnOctaveAway)
 {
     // The seventh flat drawn at step 1 instead of step 8.
     SKeyDrawing drawing;
-    drawing.glyph = kFlat;
+    drawing.glyph = test::kGlyphFlat;
     drawing.steps = KeySteps(4, true, 7);
     ASSERT_EQ(drawing.steps[6], 8);
     drawing.steps[6] = 1;
@@ -293,7 +288,7 @@ TEST(KeySignatureFittingTest, NaturalsCancelAKeyWhenMostOfThemAreThere)
     };
     for (const SCase& c : cases) {
         SKeyDrawing drawing;
-        drawing.glyph = kNatural;
+        drawing.glyph = test::kGlyphNatural;
         drawing.steps = c.steps;
         test::CLocatorPage page(KeyLayout(drawing));
         ASSERT_TRUE(page.IsReady());
