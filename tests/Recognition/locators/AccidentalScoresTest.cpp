@@ -144,8 +144,9 @@ TEST(AccidentalScoresTest, TheFontsAccidentalsScoreAsTheirKind)
         const int flatScore = ScoreFlat(page.m_recognizer, flatBox, slot, flat.ys, H, page.Buffer(5));
         EXPECT_GT(flatScore, 0) << spacing << " flat points "
                                 << FlatPoints(page.m_recognizer, flatBox, flat.ys, H, page.Buffer(5));
-        if (flatScore > 0)
+        if (flatScore > 0) {
             EXPECT_EQ(slot.left, flatBox.left);
+        }
         const auto twoStroke = [&](const SDrawnAccidental& drawn, bool natural) {
             const int a = (drawn.ink.right - drawn.ink.left) / 2;
             TRect16 box = drawn.ink;

@@ -78,10 +78,11 @@ TEST(CClefRaterTest, AGlyphShorterThanItsLimitIsRejected)
         ASSERT_TRUE(page.IsReady());
         TRect16 candidate{100, 200, 128, 280};
         const double score = page.m_recognizer.RateCClef(candidate, page.Scratch());
-        if (height == 46)
+        if (height == 46) {
             EXPECT_GT(score, 0.0);
-        else
+        } else {
             EXPECT_EQ(score, 0.0);
+        }
     }
 }
 
