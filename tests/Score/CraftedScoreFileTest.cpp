@@ -131,6 +131,21 @@ std::vector<BYTE> ArpeggioInEvent(bool otherEvent)
                              ByteBuilder().U32(named).Get());
 }
 
+// The two arpeggios name each other above and below: a chain that closes
+// on itself, which walks along it would follow for ever.
+std::vector<BYTE> ArpeggioChainClosed()
+{
+    CraftedScore built;
+    EXPECT_TRUE(built.IsComplete());
+    const DWORD upper = built.arpeggios[0]->GetId();
+    const DWORD lower = built.arpeggios[1]->GetId();
+    std::vector<BYTE> file = WithBytesReplaced(built.score.Save(),
+                                               ByteBuilder().U32(built.events[0]->GetId()).U32(0).U32(lower).Get(),
+                                               ByteBuilder().U32(built.events[0]->GetId()).U32(lower).U32(lower).Get());
+    return WithBytesReplaced(std::move(file), ByteBuilder().U32(built.events[1]->GetId()).U32(upper).U32(0).Get(),
+                             ByteBuilder().U32(built.events[1]->GetId()).U32(upper).U32(upper).Get());
+}
+
 struct CraftedCase {
     const char* name;
     std::function<std::vector<BYTE>()> craft;
@@ -221,6 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
         CraftedCase{ "GlissandoStartHeadZeroed", GlissandoStartZeroed, true, ExpectNoGlissando },
         CraftedCase{ "ArpeggioWithoutEvent", [] { return ArpeggioInEvent(false); }, false, nullptr },
         CraftedCase{ "ArpeggioNamingAnotherEvent", [] { return ArpeggioInEvent(true); }, false, nullptr },
+        CraftedCase{ "ArpeggioChainClosedOnItself", ArpeggioChainClosed, false, nullptr },
         CraftedCase{ "MultiRestPastTheLargest",
                      [] {
                          return WithFieldReplaced(
