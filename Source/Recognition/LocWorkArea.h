@@ -6,8 +6,10 @@
 // profile buffers every profile of the stage writes. One page recogniser
 // (one worker) owns them.
 
+#include "Recognition/LocStaveParams.h"
 #include "Recognition/ShortRect.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -18,21 +20,21 @@ struct TStaveRecord;
 
 // The outer two are null when there is no such staff.
 struct TStaffTriple {
-  const TStaveRecord *above = nullptr;
-  const TStaveRecord *current = nullptr;
-  const TStaveRecord *below = nullptr;
+    const TStaveRecord* above = nullptr;
+    const TStaveRecord* current = nullptr;
+    const TStaveRecord* below = nullptr;
 };
 
 // The regions of one measure area of a staff.
 struct TStaffRegions {
-  // Set by the caller for its own use.
-  std::int32_t callerValue = 0;
-  // The lower bound of the left edge of every measure area after the
-  // first.
-  std::int32_t lowerBound = 0;
-  CShortRect above;
-  CShortRect inside;
-  CShortRect below;
+    // Set by the caller for its own use.
+    std::int32_t callerValue = 0;
+    // The lower bound of the left edge of every measure area after the
+    // first.
+    std::int32_t lowerBound = 0;
+    CShortRect above;
+    CShortRect inside;
+    CShortRect below;
 };
 
 // The values a segment list may use: the header and 249 entries.
@@ -43,19 +45,40 @@ constexpr int kSegmentListValues = 1000;
 // four values. One value more than the list may use is kept for the end
 // mark the merge writes after the last entry.
 struct TSegmentList {
-    TSegmentList() { Clear(); }
+    TSegmentList()
+    {
+        Clear();
+    }
     void Clear()
     {
         values.fill(0);
         values[0] = values[1] = 4;
     }
-    int Used() const { return values[0]; }
-    int BatchStart() const { return values[1]; }
-    void StartBatch() { values[1] = values[0]; }
-    int EntryCount() const { return (Used() - 4) / 4; }
+    int Used() const
+    {
+        return values[0];
+    }
+    int BatchStart() const
+    {
+        return values[1];
+    }
+    void StartBatch()
+    {
+        values[1] = values[0];
+    }
+    int EntryCount() const
+    {
+        return (Used() - 4) / 4;
+    }
     // Entry k's value j (0 .. 3).
-    std::int16_t& At(int k, int j) { return values[std::size_t(4 + 4 * k + j)]; }
-    std::int16_t At(int k, int j) const { return values[std::size_t(4 + 4 * k + j)]; }
+    std::int16_t& At(int k, int j)
+    {
+        return values[std::size_t(4 + 4 * k + j)];
+    }
+    std::int16_t At(int k, int j) const
+    {
+        return values[std::size_t(4 + 4 * k + j)];
+    }
     // False, nothing written, when the entry would pass the used limit.
     bool Append(int a, int b, int c, int d)
     {
@@ -70,7 +93,10 @@ struct TSegmentList {
         return true;
     }
     // A symbol rectangle list's entry k.
-    CShortRect RectAt(int k) const { return CShortRect{At(k, 0), At(k, 1), At(k, 2), At(k, 3)}; }
+    CShortRect RectAt(int k) const
+    {
+        return CShortRect{At(k, 0), At(k, 1), At(k, 2), At(k, 3)};
+    }
 
     std::array<std::int16_t, kSegmentListValues + 1> values{};
 };
@@ -97,10 +123,24 @@ struct TLocWorkArea {
     TSegmentList symbolsA;
     TSegmentList symbolsB;
 
-  // One 16-bit count per column or row of the last profile each; the
-  // users grow them to the page's larger side.
-  std::vector<std::int16_t> profile;
-  std::vector<std::int16_t> secondProfile;
+    // The staff parameter records' work buffers, each `length` values
+    // long; the pointers go into the records.
+    void PrepareStaffBuffers(int length)
+    {
+        for (int i = 0; i < kStaveWorkBuffers; ++i) {
+            std::vector<std::int16_t>& buffer = staffBuffers[std::size_t(i)];
+            if (buffer.size() < std::size_t(std::max(length, 1)))
+                buffer.resize(std::size_t(std::max(length, 1)));
+            staffBufferPointers[std::size_t(i)] = buffer.data();
+        }
+    }
+    std::array<std::vector<std::int16_t>, kStaveWorkBuffers> staffBuffers;
+    std::array<std::int16_t*, kStaveWorkBuffers> staffBufferPointers{};
+
+    // One 16-bit count per column or row of the last profile each; the
+    // users grow them to the page's larger side.
+    std::vector<std::int16_t> profile;
+    std::vector<std::int16_t> secondProfile;
 };
 
 } // namespace ov

@@ -13,29 +13,27 @@ namespace ov {
 class CPoint;
 class CRect;
 
-CRect BoxToRect(const CBox &box);
-CBox RectToBox(const CRect &rect);
+CRect BoxToRect(const CBox& box);
+CBox RectToBox(const CRect& rect);
 // The shared area of two boxes, 0 when they share no pixel.
-std::int32_t RectOverlapArea(const CBox &a, const CBox &b);
+std::int32_t RectOverlapArea(const CBox& a, const CBox& b);
 // The closed test: each rectangle's right is at or past the other's left
 // and its bottom at or past the other's top, so shared edges touch.
-bool RectsTouch(const CRect &a, const CRect &b);
+bool RectsTouch(const CRect& a, const CRect& b);
 // The intersection of two non-empty rectangles into `out`; false when
 // either is empty (out untouched) or the intersection is.
-bool IntersectShortRects(CShortRect &out, const CShortRect &a,
-                         const CShortRect &b);
+bool IntersectShortRects(CShortRect& out, const CShortRect& a, const CShortRect& b);
 // Whether the columns of two non-empty rectangles overlap, touching edges
 // (a.right == b.left) included.
-bool ShortRectsOverlapInX(const CShortRect &a, const CShortRect &b);
+bool ShortRectsOverlapInX(const CShortRect& a, const CShortRect& b);
 // Whether segment AB meets segment CD. Collinear segments where CD lies
 // strictly inside AB in x count as not meeting.
-bool SegmentsIntersect(const CPoint &a, const CPoint &b, const CPoint &c,
-                       const CPoint &d);
+bool SegmentsIntersect(const CPoint& a, const CPoint& b, const CPoint& c, const CPoint& d);
 // "[a b]".
 CString PointToText(int a, int b);
 // Text recognition marks doubtful characters with "~", "@", "^" and "*":
 // each mark and each short run of them becomes a space (three or four in a
 // row one space, five two).
-void CleanRecognizedText(CString &text);
+void CleanRecognizedText(CString& text);
 
 } // namespace ov

@@ -4,10 +4,9 @@
 
 namespace ov {
 
-void CArcheLocator::Export(CScoreBuilder &, int) {
-  NotImplementedWarnOnce(
-      "CArcheLocator::Export: the traced arcs, tuplets and endings", __FILE__,
-      __LINE__);
+void CArcheLocator::Export(CScoreBuilder&, int)
+{
+    NotImplementedWarnOnce("CArcheLocator::Export: the traced arcs, tuplets and endings", __FILE__, __LINE__);
 }
 
 } // namespace ov

@@ -11,11 +11,11 @@ class CScoreBuilder;
 
 class CArcheLocator {
 public:
-  // Empties the store for the next page.
-  void Reset() {}
-  // Slurs or ties, hairpins, tuplets and endings through the builder;
-  // fermata arcs (the page store's IsFermataArc) are dropped.
-  void Export(CScoreBuilder &builder, int cursor);
+    // Empties the store for the next page.
+    void Reset() {}
+    // Slurs or ties, hairpins, tuplets and endings through the builder;
+    // fermata arcs (the page store's IsFermataArc) are dropped.
+    void Export(CScoreBuilder& builder, int cursor);
 };
 
 using CArcStore = CArcheLocator;

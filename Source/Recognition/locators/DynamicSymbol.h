@@ -10,22 +10,27 @@ namespace ov {
 
 class CDynamicSymbol : public CSymbol {
 public:
-  // exportType: the score's dynamics mark type, 0 for a mark the page
-  // store does not export.
-  CDynamicSymbol(CLocPage *page, std::int32_t markId, int exportType)
-      : CSymbol(page, markId), m_exportType(exportType) {}
-  void ExportItem(int i, CScoreBuilder &builder, int cursor) override;
+    // exportType: the score's dynamics mark type, 0 for a mark the page
+    // store does not export.
+    CDynamicSymbol(CLocPage* page, std::int32_t markId, int exportType)
+        : CSymbol(page, markId)
+        , m_exportType(exportType)
+    {
+    }
+    void ExportItem(int i, CScoreBuilder& builder, int cursor) override;
 
 private:
-  int m_exportType;
+    int m_exportType;
 };
 
-#define OV_DYNAMIC_SYMBOL(Name, markId, exportType)                            \
-  class Name : public CDynamicSymbol {                                         \
-  public:                                                                      \
-    explicit Name(CLocPage *page)                                              \
-        : CDynamicSymbol(page, markId, exportType) {}                          \
-  };
+#define OV_DYNAMIC_SYMBOL(Name, markId, exportType)                                                                    \
+    class Name : public CDynamicSymbol {                                                                               \
+    public:                                                                                                            \
+        explicit Name(CLocPage* page)                                                                                  \
+            : CDynamicSymbol(page, markId, exportType)                                                                 \
+        {                                                                                                              \
+        }                                                                                                              \
+    };
 
 OV_DYNAMIC_SYMBOL(CDynamicPPPP, 0, 0)
 OV_DYNAMIC_SYMBOL(CDynamicPPP, 0, 0)

@@ -4,10 +4,9 @@
 
 namespace ov {
 
-void CLocMgrKeySign::ExportItem(int, CScoreBuilder &, int) {
-  NotImplementedWarnOnce(
-      "CLocMgrKeySign::ExportItem: the key-signature locator's items", __FILE__,
-      __LINE__);
+void CLocMgrKeySign::ExportItem(int, CScoreBuilder&, int)
+{
+    NotImplementedWarnOnce("CLocMgrKeySign::ExportItem: the key-signature locator's items", __FILE__, __LINE__);
 }
 
 } // namespace ov

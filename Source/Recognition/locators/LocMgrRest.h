@@ -12,11 +12,11 @@ class CPoint;
 
 class CLocMgrRest : public CLocMgr {
 public:
-  using CLocMgr::CLocMgr;
-  void ExportItem(int i, CScoreBuilder &builder, int cursor) override;
-  // Whether a rest's fermata box, grown by half its size each way, holds
-  // both points; rests carry no fermata boxes yet, so none does.
-  bool MarkHoldsPoints(const CPoint &a, const CPoint &b) const;
+    using CLocMgr::CLocMgr;
+    void ExportItem(int i, CScoreBuilder& builder, int cursor) override;
+    // Whether a rest's fermata box, grown by half its size each way, holds
+    // both points; rests carry no fermata boxes yet, so none does.
+    bool MarkHoldsPoints(const CPoint& a, const CPoint& b) const;
 };
 
 } // namespace ov

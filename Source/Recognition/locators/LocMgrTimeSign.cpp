@@ -4,10 +4,9 @@
 
 namespace ov {
 
-void CLocMgrTimeSign::ExportItem(int, CScoreBuilder &, int) {
-  NotImplementedWarnOnce(
-      "CLocMgrTimeSign::ExportItem: the time-signature locator's items",
-      __FILE__, __LINE__);
+void CLocMgrTimeSign::ExportItem(int, CScoreBuilder&, int)
+{
+    NotImplementedWarnOnce("CLocMgrTimeSign::ExportItem: the time-signature locator's items", __FILE__, __LINE__);
 }
 
 } // namespace ov

@@ -10,8 +10,8 @@ namespace ov {
 
 class CLocMgrTimeSign : public CLocMgr {
 public:
-  using CLocMgr::CLocMgr;
-  void ExportItem(int i, CScoreBuilder &builder, int cursor) override;
+    using CLocMgr::CLocMgr;
+    void ExportItem(int i, CScoreBuilder& builder, int cursor) override;
 };
 
 } // namespace ov

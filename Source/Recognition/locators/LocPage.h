@@ -55,196 +55,197 @@ class Tarvix;
 }
 
 // Names the inverted cut-out of a blob: 'S' segno, 'C' coda, '0' nothing.
-using TJumpSignClassifier = std::function<char(const ImageRecord &cutout)>;
+using TJumpSignClassifier = std::function<char(const ImageRecord& cutout)>;
 
 class CLocPage {
 public:
-  static constexpr int kMaxStaves = 64;
+    static constexpr int kMaxStaves = 64;
 
-  // The recogniser's run-length page and current-staff reader, and the
-  // recogniser itself (its page size and text engine); all borrowed, any
-  // may be null (no page: every size 0).
-  CLocPage(CRlePage *rlePage, const CStaffLinesReader *reader,
-           CPageRecognizer *owner);
-  // The same over the recogniser's own run-length page and reader.
-  explicit CLocPage(CPageRecognizer *owner);
-  ~CLocPage();
-  CLocPage(const CLocPage &) = delete;
-  CLocPage &operator=(const CLocPage &) = delete;
+    // The recogniser's run-length page and current-staff reader, and the
+    // recogniser itself (its page size and text engine); all borrowed, any
+    // may be null (no page: every size 0).
+    CLocPage(CRlePage* rlePage, const CStaffLinesReader* reader, CPageRecognizer* owner);
+    // The same over the recogniser's own run-length page and reader.
+    explicit CLocPage(CPageRecognizer* owner);
+    ~CLocPage();
+    CLocPage(const CLocPage&) = delete;
+    CLocPage& operator=(const CLocPage&) = delete;
 
-  // Empties every locator and store, frees the staves and the unmasked
-  // copy; after every page, also a cancelled or failed one.
-  void Reset();
-  // Deletes the staff stores; every beam pair becomes (1, 1).
-  void FreeStaves();
+    // Empties every locator and store, frees the staves and the unmasked
+    // copy; after every page, also a cancelled or failed one.
+    void Reset();
+    // Deletes the staff stores; every beam pair becomes (1, 1).
+    void FreeStaves();
 
-  // --- Staff access (LocPage.cpp) -------------------------------------
-  // Staff store n, made on first use; CLocExc_BadNumStave(n) outside 0 ..
-  // 63, CLocExc_NoMemory when it cannot be made.
-  CLocStave *GetStave(int n);
-  // Slot n as it is (null when empty); CLocExc_BadNumStave(n) outside.
-  CLocStave *PeekStave(int n) const;
-  // CLocExc_BadNumStave(n) for an empty slot, CLocExc_BadNumStem(m).
-  CLocStem &GetStem(int n, int m);
-  // Drops stem m of staff n from every beam, then from the staff.
-  void RemoveStem(int n, int m);
-  std::pair<std::int32_t, std::int32_t> &GetStaveBeamPair(int n);
-  // Fills staff n's parameter record (made when needed) from the staff
-  // record; the head sizes start its head-width estimates.
-  void SetStaveParams(int n, const TStaveRecord *staff,
-                      const CRleGeometry *page, int headA, int headB,
-                      int lineInk);
-  CLocStave *FindStaveByParams(const CLocStaveParams *params) const;
-  // The leading non-empty slots.
-  int GetStaveCount() const;
+    // --- Staff access (LocPage.cpp) -------------------------------------
+    // Staff store n, made on first use; CLocExc_BadNumStave(n) outside 0 ..
+    // 63, CLocExc_NoMemory when it cannot be made.
+    CLocStave* GetStave(int n);
+    // Slot n as it is (null when empty); CLocExc_BadNumStave(n) outside.
+    CLocStave* PeekStave(int n) const;
+    // CLocExc_BadNumStave(n) for an empty slot, CLocExc_BadNumStem(m).
+    CLocStem& GetStem(int n, int m);
+    // Drops stem m of staff n from every beam, then from the staff.
+    void RemoveStem(int n, int m);
+    std::pair<std::int32_t, std::int32_t>& GetStaveBeamPair(int n);
+    // Fills staff n's parameter record (made when needed) from the staff
+    // record; the head sizes start its head-width estimates.
+    void SetStaveParams(int n, const TStaveRecord* staff, const CRleGeometry* page, int headA, int headB, int lineInk);
+    CLocStave* FindStaveByParams(const CLocStaveParams* params) const;
+    // The leading non-empty slots.
+    int GetStaveCount() const;
 
-  // --- Staves by position (LocPagePositions.cpp) -----------------------
-  // The staff whose centre (top line at its left end + half its height)
-  // is nearest to the rectangle's vertical centre, the lower of two equal
-  // ones; null without staves (the index untouched). Staves without
-  // geometry throw CLocExc_BadStaveParamsCut.
-  CLocStave *FindNearestStave(const CRect &rect, int *index = nullptr);
-  CLocStave *FindStaveNearRect(const CRect &rect, int *index = nullptr) const;
-  // The staves whose area the rectangle overlaps, ascending, at most 64.
-  int FindStavesContaining(const CRect &rect,
-                           std::array<int, kMaxStaves> &staves);
-  // The y between staff n and n + 1 at column x; the page's last row for
-  // the last staff.
-  int GetGapBetweenStaves(int n, int x);
+    // --- Staves by position (LocPagePositions.cpp) -----------------------
+    // The staff whose centre (top line at its left end + half its height)
+    // is nearest to the rectangle's vertical centre, the lower of two equal
+    // ones; null without staves (the index untouched). Staves without
+    // geometry throw CLocExc_BadStaveParamsCut.
+    CLocStave* FindNearestStave(const CRect& rect, int* index = nullptr);
+    CLocStave* FindStaveNearRect(const CRect& rect, int* index = nullptr) const;
+    // The staves whose area the rectangle overlaps, ascending, at most 64.
+    int FindStavesContaining(const CRect& rect, std::array<int, kMaxStaves>& staves);
+    // The y between staff n and n + 1 at column x; the page's last row for
+    // the last staff.
+    int GetGapBetweenStaves(int n, int x);
 
-  // --- Page geometry (LocPagePositions.cpp) ----------------------------
-  CPageRecognizer *GetRecognizer() const { return m_pOwner; }
-  const CRlePage *GetRlePage() const { return m_pRlePage; }
-  int GetPageWidth() const;
-  int GetPageHeight() const;
-  // Cut to the page; a box left with no width or height becomes zeros.
-  void ClipRectToPage(CBox &box) const;
-  bool IsRectInPage(const CBox &box) const;
+    // --- Page geometry (LocPagePositions.cpp) ----------------------------
+    CPageRecognizer* GetRecognizer() const
+    {
+        return m_pOwner;
+    }
+    const CRlePage* GetRlePage() const
+    {
+        return m_pRlePage;
+    }
+    int GetPageWidth() const;
+    int GetPageHeight() const;
+    // Cut to the page; a box left with no width or height becomes zeros.
+    void ClipRectToPage(CBox& box) const;
+    bool IsRectInPage(const CBox& box) const;
 
-  // --- What has been found (LocPageQueries.cpp). The *At queries that
-  // take a rectangle by reference replace it by the item found. ---------
-  bool FindBeamAt(CRect &rect, int minimumWidth) const;
-  bool HitsBeam(const CRect &rect, int minimumLength);
-  bool FindClefAt(CRect &rect) const;
-  bool FindTimeSignAt(CRect &rect) const;
-  // The guitar item touching the rectangle once raised by a sixth of its
-  // height.
-  bool FindGuitarDiagramAt(CRect &rect) const;
-  // Pedal marks and every dynamics mark but fp, in member order.
-  bool IsDynamicsAt(CRect &rect) const;
-  // Both ends inside the grown fermata box of one stem or rest.
-  bool IsFermataArc(const CPoint &a, const CPoint &b) const;
-  bool OverlapsLongPedal(const CRect &rect) const;
-  bool OverlapsOttava(const CRect &rect) const;
-  // Whether a recognised text line takes the box (a box lying mostly in
-  // its nearest staff's band never is text).
-  bool IsTextAt(const CBox &box) const;
+    // --- What has been found (LocPageQueries.cpp). The *At queries that
+    // take a rectangle by reference replace it by the item found. ---------
+    bool FindBeamAt(CRect& rect, int minimumWidth) const;
+    bool HitsBeam(const CRect& rect, int minimumLength);
+    bool FindClefAt(CRect& rect) const;
+    bool FindTimeSignAt(CRect& rect) const;
+    // The guitar item touching the rectangle once raised by a sixth of its
+    // height.
+    bool FindGuitarDiagramAt(CRect& rect) const;
+    // Pedal marks and every dynamics mark but fp, in member order.
+    bool IsDynamicsAt(CRect& rect) const;
+    // Both ends inside the grown fermata box of one stem or rest.
+    bool IsFermataArc(const CPoint& a, const CPoint& b) const;
+    bool OverlapsLongPedal(const CRect& rect) const;
+    bool OverlapsOttava(const CRect& rect) const;
+    // Whether a recognised text line takes the box (a box lying mostly in
+    // its nearest staff's band never is text).
+    bool IsTextAt(const CBox& box) const;
 
-  // --- Stems of one staff (LocPageStems.cpp) ---------------------------
-  // Runs both finders over the regions of one measure area; the line
-  // finder's result.
-  int FindStemCandidates(const TStaffTriple &staves,
-                         const TStaffRegions &regions, TLocWorkArea &work,
-                         int staff);
-  // After the staff's last area: the nested candidates go, and staff n
-  // takes the stems and long lines; a CLocExc keeps what was taken.
-  void TakeStemCandidates(int n, TLocWorkArea &work);
-  // The owned copy (null for none) goes to the mask region and the page
-  // it showed becomes the copy; nothing without a copy.
-  void SwapUnmaskedPage();
-  // Takes ownership of the copy of the page as it was before masking.
-  void SetUnmaskedPage(ImageRecord *copy);
-  const ImageRecord *GetUnmaskedPage() const { return m_pUnmaskedPage; }
+    // --- Stems of one staff (LocPageStems.cpp) ---------------------------
+    // Runs both finders over the regions of one measure area; the line
+    // finder's result.
+    int FindStemCandidates(const TStaffTriple& staves, const TStaffRegions& regions, TLocWorkArea& work, int staff);
+    // After the staff's last area: the nested candidates go, and staff n
+    // takes the stems and long lines; a CLocExc keeps what was taken.
+    void TakeStemCandidates(int n, TLocWorkArea& work);
+    // The owned copy (null for none) goes to the mask region and the page
+    // it showed becomes the copy; nothing without a copy.
+    void SwapUnmaskedPage();
+    // Takes ownership of the copy of the page as it was before masking.
+    void SetUnmaskedPage(ImageRecord* copy);
+    const ImageRecord* GetUnmaskedPage() const
+    {
+        return m_pUnmaskedPage;
+    }
 
-  // --- Export (LocPageExport.cpp) ---------------------------------------
-  void ExportToScore(CScoreBuilder &builder, int cursor);
-  // Staff by staff while the slots are in use; a staff the builder cannot
-  // point at is skipped, a CLocExc skips one stem.
-  void ExportStems(CScoreBuilder &builder, int cursor);
+    // --- Export (LocPageExport.cpp) ---------------------------------------
+    void ExportToScore(CScoreBuilder& builder, int cursor);
+    // Staff by staff while the slots are in use; a staff the builder cannot
+    // point at is skipped, a CLocExc skips one stem.
+    void ExportStems(CScoreBuilder& builder, int cursor);
 
-  // --- Per-staff searches (LocPageSearches.cpp) ------------------------
-  // The median ink of staff-line boxes one space long along the staff.
-  std::int32_t MeasureLineInk(int staff, const TStaveRecord &record,
-                              std::vector<std::int16_t> &buffer) const;
-  // Segno and coda signs near the position (x, top, unused, bottom); the
-  // right limit carries over between calls for one staff.
-  void FindSegnoCoda(const TStaveRecord &record, const std::int16_t position[4],
-                     TLocWorkArea &work, int &rightLimit, int staff,
-                     const ImageRecord *page);
-  void CheckSegnoCoda(const CShortRect &blob, const TStaveRecord &record,
-                      int &rightLimit, int staff, const ImageRecord *page);
-  // A five-line ossia staff in the region enters the table (appended, or
-  // inserted after staff `index` with `insert`); 1 with the right end in
-  // `rightEnd`, else 0. A full table takes none.
-  int FindOssiaStaff(const TStaffTriple &staves, TLocWorkArea &work,
-                     const CShortRect &region, int index, int &rightEnd,
-                     TStaveTable &table, bool insert);
-  // The jump-sign classifier; the glyph classifier when none is set.
-  void SetJumpSignClassifier(TJumpSignClassifier classifier) {
-    m_jumpSignClassifier = std::move(classifier);
-  }
+    // --- Per-staff searches (LocPageSearches.cpp) ------------------------
+    // The median ink of staff-line boxes one space long along the staff.
+    std::int32_t MeasureLineInk(int staff, const TStaveRecord& record, std::vector<std::int16_t>& buffer) const;
+    // Segno and coda signs near the position (x, top, unused, bottom); the
+    // right limit carries over between calls for one staff.
+    void FindSegnoCoda(const TStaveRecord& record, const std::int16_t position[4], TLocWorkArea& work, int& rightLimit,
+                       int staff, const ImageRecord* page);
+    void CheckSegnoCoda(const CShortRect& blob, const TStaveRecord& record, int& rightLimit, int staff,
+                        const ImageRecord* page);
+    // A five-line ossia staff in the region enters the table (appended, or
+    // inserted after staff `index` with `insert`); 1 with the right end in
+    // `rightEnd`, else 0. A full table takes none.
+    int FindOssiaStaff(const TStaffTriple& staves, TLocWorkArea& work, const CShortRect& region, int index,
+                       int& rightEnd, TStaveTable& table, bool insert);
+    // The jump-sign classifier; the glyph classifier when none is set.
+    void SetJumpSignClassifier(TJumpSignClassifier classifier)
+    {
+        m_jumpSignClassifier = std::move(classifier);
+    }
 
-  // Members in the page store's order.
-  CPageRecognizer *m_pOwner = nullptr;
-  tarvix::Tarvix *m_pNetworks = nullptr;
-  void *m_pSymbolData = nullptr;
-  CRlePage *m_pRlePage = nullptr;
-  const CStaffLinesReader *m_pLinesReader = nullptr;
-  std::int32_t m_staveCount = 0;
-  std::array<std::unique_ptr<CLocStave>, kMaxStaves> m_staves;
-  bool m_bThinStems = false;
-  CStemFinder m_stemFinder;
-  CStemFinder m_lineFinder;
-  CLocArpeggioList m_arpeggios;
-  CLocMgrTrash m_trash;
-  CLocMgrGuitar m_guitar;
-  CLocMgrGuitarChord m_guitarChords;
-  CLocMgrText m_texts;
-  CLocMgrBeam m_beams;
-  CLocMgrClef m_clefs;
-  CLocMgrKeySign m_keySigns;
-  CLocMgrTimeSign m_timeSigns;
-  CLocMgrRest m_rests;
-  CLocMgrBarline m_barlines;
-  CLocMgrJumps m_jumps;
-  CLocMgrMultiMeasureRests m_multiRests;
-  CLocMgrGraceNotes m_graceNotes;
-  CLocMgrOssia m_ossias;
-  CLocMgrMeasureRepeat m_measureRepeats;
-  CLocMgrTrill m_trills;
-  CLocMgrFingering m_fingerings;
-  CLocMgrLongPedal m_longPedals;
-  CPedalPed m_pedalPed;
-  CPedalStar m_pedalStar;
-  CDynamicPPPP m_dynPPPP;
-  CDynamicPPP m_dynPPP;
-  CDynamicPP m_dynPP;
-  CDynamicP m_dynP;
-  CDynamicMP m_dynMP;
-  CDynamicFP m_dynFP;
-  CDynamicMF m_dynMF;
-  CDynamicF m_dynF;
-  CDynamicFF m_dynFF;
-  CDynamicFFF m_dynFFF;
-  CDynamicFFFF m_dynFFFF;
-  CDynamicSF m_dynSF;
-  CDynamicSFZ m_dynSFZ;
-  CArcheLocator m_arcs;
-  TFoundDigits m_fingeringCandidates;
-  COttavaLocator m_ottavas;
-  CLocPageMask m_mask;
-  ImageRecord *m_pUnmaskedPage = nullptr;
-  std::array<std::pair<std::int32_t, std::int32_t>, kMaxStaves> m_beamPairs{};
+    // Members in the page store's order.
+    CPageRecognizer* m_pOwner = nullptr;
+    tarvix::Tarvix* m_pNetworks = nullptr;
+    void* m_pSymbolData = nullptr;
+    CRlePage* m_pRlePage = nullptr;
+    const CStaffLinesReader* m_pLinesReader = nullptr;
+    std::int32_t m_staveCount = 0;
+    std::array<std::unique_ptr<CLocStave>, kMaxStaves> m_staves;
+    bool m_bThinStems = false;
+    CStemFinder m_stemFinder;
+    CStemFinder m_lineFinder;
+    CLocArpeggioList m_arpeggios;
+    CLocMgrTrash m_trash;
+    CLocMgrGuitar m_guitar;
+    CLocMgrGuitarChord m_guitarChords;
+    CLocMgrText m_texts;
+    CLocMgrBeam m_beams;
+    CLocMgrClef m_clefs;
+    CLocMgrKeySign m_keySigns;
+    CLocMgrTimeSign m_timeSigns;
+    CLocMgrRest m_rests;
+    CLocMgrBarline m_barlines;
+    CLocMgrJumps m_jumps;
+    CLocMgrMultiMeasureRests m_multiRests;
+    CLocMgrGraceNotes m_graceNotes;
+    CLocMgrOssia m_ossias;
+    CLocMgrMeasureRepeat m_measureRepeats;
+    CLocMgrTrill m_trills;
+    CLocMgrFingering m_fingerings;
+    CLocMgrLongPedal m_longPedals;
+    CPedalPed m_pedalPed;
+    CPedalStar m_pedalStar;
+    CDynamicPPPP m_dynPPPP;
+    CDynamicPPP m_dynPPP;
+    CDynamicPP m_dynPP;
+    CDynamicP m_dynP;
+    CDynamicMP m_dynMP;
+    CDynamicFP m_dynFP;
+    CDynamicMF m_dynMF;
+    CDynamicF m_dynF;
+    CDynamicFF m_dynFF;
+    CDynamicFFF m_dynFFF;
+    CDynamicFFFF m_dynFFFF;
+    CDynamicSF m_dynSF;
+    CDynamicSFZ m_dynSFZ;
+    CArcheLocator m_arcs;
+    TFoundDigits m_fingeringCandidates;
+    COttavaLocator m_ottavas;
+    CLocPageMask m_mask;
+    ImageRecord* m_pUnmaskedPage = nullptr;
+    std::array<std::pair<std::int32_t, std::int32_t>, kMaxStaves> m_beamPairs{};
 
 private:
-  // The dynamics marks IsDynamicsAt asks, in member order without fp.
-  std::array<const CSymbol *, 14> DynamicsQueried() const;
-  char ClassifyJumpSign(const ImageRecord &cutout) const;
+    // The dynamics marks IsDynamicsAt asks, in member order without fp.
+    std::array<const CSymbol*, 14> DynamicsQueried() const;
+    char ClassifyJumpSign(const ImageRecord& cutout) const;
 
-  TJumpSignClassifier m_jumpSignClassifier;
+    TJumpSignClassifier m_jumpSignClassifier;
 };
 
 // Cut to the recogniser's page; emptied (zeros) when nothing is left.
-void ClipCRectToPage(const CPageRecognizer *recognizer, CRect &rect);
+void ClipCRectToPage(const CPageRecognizer* recognizer, CRect& rect);
 
 } // namespace ov

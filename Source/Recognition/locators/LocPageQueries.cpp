@@ -14,131 +14,141 @@ namespace ov {
 namespace {
 
 // The first item of the locator touching the rectangle adopts it.
-bool AdoptTouching(const CLocMgr &locator, CRect &rect) {
-  for (int i = 0; i < locator.GetCount(); ++i) {
-    const CRect &item = locator.GetAt(i)->rect;
-    if (RectsTouch(item, rect)) {
-      rect = item;
-      return true;
+bool AdoptTouching(const CLocMgr& locator, CRect& rect)
+{
+    for (int i = 0; i < locator.GetCount(); ++i) {
+        const CRect& item = locator.GetAt(i)->rect;
+        if (RectsTouch(item, rect)) {
+            rect = item;
+            return true;
+        }
     }
-  }
-  return false;
+    return false;
 }
 
-bool IntersectsAny(const CLocMgr &locator, const CRect &rect) {
-  for (int i = 0; i < locator.GetCount(); ++i) {
-    CRect shared;
-    if (shared.IntersectRect(locator.GetAt(i)->rect, rect))
-      return true;
-  }
-  return false;
+bool IntersectsAny(const CLocMgr& locator, const CRect& rect)
+{
+    for (int i = 0; i < locator.GetCount(); ++i) {
+        CRect shared;
+        if (shared.IntersectRect(locator.GetAt(i)->rect, rect))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
 
-bool CLocPage::FindBeamAt(CRect &rect, int minimumWidth) const {
-  for (int n = 0; n < m_beams.GetBeamCount(); ++n) {
-    const TLocBeamRecord &beam = m_beams.GetBeam(n);
-    const CRect box(
-        std::min(beam.start.x, beam.end.x), std::min(beam.start.y, beam.end.y),
-        std::max(beam.start.x, beam.end.x), std::max(beam.start.y, beam.end.y));
-    if (minimumWidth > 0 && box.Width() < minimumWidth)
-      continue;
-    if (RectsTouch(box, rect)) {
-      rect = box;
-      return true;
+bool CLocPage::FindBeamAt(CRect& rect, int minimumWidth) const
+{
+    for (int n = 0; n < m_beams.GetBeamCount(); ++n) {
+        const TLocBeamRecord& beam = m_beams.GetBeam(n);
+        const CRect box(std::min(beam.start.x, beam.end.x), std::min(beam.start.y, beam.end.y),
+                        std::max(beam.start.x, beam.end.x), std::max(beam.start.y, beam.end.y));
+        if (minimumWidth > 0 && box.Width() < minimumWidth)
+            continue;
+        if (RectsTouch(box, rect)) {
+            rect = box;
+            return true;
+        }
     }
-  }
-  return false;
+    return false;
 }
 
-bool CLocPage::HitsBeam(const CRect &rect, int minimumLength) {
-  for (int n = 0; n < m_beams.GetBeamCount(); ++n) {
-    const TLocBeamRecord &beam = m_beams.GetBeam(n);
-    if (minimumLength >= 1 && beam.end.x - beam.start.x + 1 < minimumLength)
-      continue;
-    const int staff = m_beams.GetBeamStaff(n);
-    if (staff < 0 || staff >= kMaxStaves ||
-        m_staves[std::size_t(staff)] == nullptr)
-      continue;
-    if (m_beams.HitTest(n, rect, m_staves[std::size_t(staff)]->m_params))
-      return true;
-  }
-  return false;
-}
-
-bool CLocPage::FindClefAt(CRect &rect) const {
-  return AdoptTouching(m_clefs, rect);
-}
-
-bool CLocPage::FindTimeSignAt(CRect &rect) const {
-  return AdoptTouching(m_timeSigns, rect);
-}
-
-bool CLocPage::FindGuitarDiagramAt(CRect &rect) const {
-  for (int i = 0; i < m_guitar.GetCount(); ++i) {
-    CRect item = m_guitar.GetAt(i)->rect;
-    item.top -= item.Height() / 6;
-    if (RectsTouch(item, rect)) {
-      rect = item;
-      return true;
+bool CLocPage::HitsBeam(const CRect& rect, int minimumLength)
+{
+    for (int n = 0; n < m_beams.GetBeamCount(); ++n) {
+        const TLocBeamRecord& beam = m_beams.GetBeam(n);
+        if (minimumLength >= 1 && beam.end.x - beam.start.x + 1 < minimumLength)
+            continue;
+        const int staff = m_beams.GetBeamStaff(n);
+        if (staff < 0 || staff >= kMaxStaves || m_staves[std::size_t(staff)] == nullptr)
+            continue;
+        if (m_beams.HitTest(n, rect, m_staves[std::size_t(staff)]->m_params))
+            return true;
     }
-  }
-  return false;
-}
-
-std::array<const CSymbol *, 14> CLocPage::DynamicsQueried() const {
-  return {&m_pedalPed, &m_pedalStar, &m_dynPPPP, &m_dynPPP, &m_dynPP,
-          &m_dynP,     &m_dynMP,     &m_dynMF,   &m_dynF,   &m_dynFF,
-          &m_dynFFF,   &m_dynFFFF,   &m_dynSF,   &m_dynSFZ};
-}
-
-bool CLocPage::IsDynamicsAt(CRect &rect) const {
-  for (const CSymbol *symbol : DynamicsQueried()) {
-    if (AdoptTouching(*symbol, rect))
-      return true;
-  }
-  return false;
-}
-
-bool CLocPage::IsFermataArc(const CPoint &a, const CPoint &b) const {
-  for (const auto &slot : m_staves) {
-    if (slot != nullptr && slot->MarkHoldsPoints(a, b))
-      return true;
-  }
-  return m_rests.MarkHoldsPoints(a, b);
-}
-
-bool CLocPage::OverlapsLongPedal(const CRect &rect) const {
-  return IntersectsAny(m_longPedals, rect);
-}
-
-bool CLocPage::OverlapsOttava(const CRect &rect) const {
-  return m_ottavas.Overlaps(rect);
-}
-
-bool CLocPage::IsTextAt(const CBox &box) const {
-  if (m_pOwner == nullptr || m_pOwner->m_pTextOcr == nullptr)
     return false;
-  const std::vector<TOcrLine> &lines =
-      static_cast<const CTextOcr *>(m_pOwner->m_pTextOcr)->GetLineResults();
-  if (lines.empty())
+}
+
+bool CLocPage::FindClefAt(CRect& rect) const
+{
+    return AdoptTouching(m_clefs, rect);
+}
+
+bool CLocPage::FindTimeSignAt(CRect& rect) const
+{
+    return AdoptTouching(m_timeSigns, rect);
+}
+
+bool CLocPage::FindGuitarDiagramAt(CRect& rect) const
+{
+    for (int i = 0; i < m_guitar.GetCount(); ++i) {
+        CRect item = m_guitar.GetAt(i)->rect;
+        item.top -= item.Height() / 6;
+        if (RectsTouch(item, rect)) {
+            rect = item;
+            return true;
+        }
+    }
     return false;
-  // A box lying mostly in the band of its staff's lines is no text.
-  if (const CLocStave *stave = FindStaveNearRect(BoxToRect(box))) {
-    const CPoint span = stave->GetLineSpan((2 * box.x + box.width - 1) / 2);
-    const CBox band{box.x, span.x, box.width, span.y - span.x + 1};
-    if (box.VerticalOverlap(band) >= 0.6 * box.height)
-      return false;
-  }
-  for (const TOcrLine &line : lines) {
-    const CBox lineBox = RectToBox(LineResultRect(line));
-    const double shared = RectOverlapArea(box, lineBox);
-    if (shared > 0 && (shared >= 0.4 * double(lineBox.width) * lineBox.height ||
-                       shared >= 0.4 * double(box.width) * box.height))
-      return true;
-  }
-  return false;
+}
+
+std::array<const CSymbol*, 14> CLocPage::DynamicsQueried() const
+{
+    return {&m_pedalPed, &m_pedalStar, &m_dynPPPP, &m_dynPPP, &m_dynPP,   &m_dynP,  &m_dynMP,
+            &m_dynMF,    &m_dynF,      &m_dynFF,   &m_dynFFF, &m_dynFFFF, &m_dynSF, &m_dynSFZ};
+}
+
+bool CLocPage::IsDynamicsAt(CRect& rect) const
+{
+    for (const CSymbol* symbol : DynamicsQueried()) {
+        if (AdoptTouching(*symbol, rect))
+            return true;
+    }
+    return false;
+}
+
+bool CLocPage::IsFermataArc(const CPoint& a, const CPoint& b) const
+{
+    for (const auto& slot : m_staves) {
+        if (slot != nullptr && slot->MarkHoldsPoints(a, b))
+            return true;
+    }
+    return m_rests.MarkHoldsPoints(a, b);
+}
+
+bool CLocPage::OverlapsLongPedal(const CRect& rect) const
+{
+    return IntersectsAny(m_longPedals, rect);
+}
+
+bool CLocPage::OverlapsOttava(const CRect& rect) const
+{
+    return m_ottavas.Overlaps(rect);
+}
+
+bool CLocPage::IsTextAt(const CBox& box) const
+{
+    if (m_pOwner == nullptr || m_pOwner->m_pTextOcr == nullptr)
+        return false;
+    const std::vector<TOcrLine>& lines = static_cast<const CTextOcr*>(m_pOwner->m_pTextOcr)->GetLineResults();
+    if (lines.empty())
+        return false;
+    // A box lying mostly in the band of its staff's lines is no text.
+    if (const CLocStave* stave = FindStaveNearRect(BoxToRect(box))) {
+        const CPoint span = stave->GetLineSpan((2 * box.x + box.width - 1) / 2);
+        const CBox band{box.x, span.x, box.width, span.y - span.x + 1};
+        if (box.VerticalOverlap(band) >= 0.6 * box.height)
+            return false;
+    }
+    for (const TOcrLine& line : lines) {
+        const CBox lineBox = RectToBox(LineResultRect(line));
+        const double shared = RectOverlapArea(box, lineBox);
+        if (shared > 0
+            && (shared >= 0.4 * double(lineBox.width) * lineBox.height
+                || shared >= 0.4 * double(box.width) * box.height))
+            return true;
+    }
+    return false;
 }
 
 } // namespace ov

@@ -9,46 +9,46 @@
 
 namespace ov {
 
-int CLocPage::FindStemCandidates(const TStaffTriple &staves,
-                                 const TStaffRegions &regions,
-                                 TLocWorkArea &work, int staff) {
-  if (staves.current == nullptr)
-    return 0;
-  m_stemFinder.SetObstacles(&m_clefs, &m_guitar);
-  m_lineFinder.SetObstacles(&m_clefs, &m_guitar);
-  m_stemFinder.SetStaff(staff);
-  m_stemFinder.FindInRegions(staves, work.profile, work.secondProfile, regions,
-                             -1);
-  m_lineFinder.SetStaff(staff);
-  const int lineWidth =
-      CStemFinder::StemWidthLimit(staves.current->lineInk) + 2;
-  return m_lineFinder.FindInRegions(staves, work.profile, work.secondProfile,
-                                    regions, lineWidth);
+int CLocPage::FindStemCandidates(const TStaffTriple& staves, const TStaffRegions& regions, TLocWorkArea& work,
+                                 int staff)
+{
+    if (staves.current == nullptr)
+        return 0;
+    m_stemFinder.SetObstacles(&m_clefs, &m_guitar);
+    m_lineFinder.SetObstacles(&m_clefs, &m_guitar);
+    m_stemFinder.SetStaff(staff);
+    m_stemFinder.FindInRegions(staves, work.profile, work.secondProfile, regions, -1);
+    m_lineFinder.SetStaff(staff);
+    const int lineWidth = CStemFinder::StemWidthLimit(staves.current->lineInk) + 2;
+    return m_lineFinder.FindInRegions(staves, work.profile, work.secondProfile, regions, lineWidth);
 }
 
-void CLocPage::TakeStemCandidates(int n, TLocWorkArea &work) {
-  m_stemFinder.RemoveNested();
-  m_lineFinder.RemoveNested();
-  try {
-    GetStave(n)->AddStemCandidates(work, m_stemFinder, m_lineFinder);
-  } catch (const CLocExc &) {
-    // The staff keeps the stems taken before the failure.
-  }
+void CLocPage::TakeStemCandidates(int n, TLocWorkArea& work)
+{
+    m_stemFinder.RemoveNested();
+    m_lineFinder.RemoveNested();
+    try {
+        GetStave(n)->AddStemCandidates(work, m_stemFinder, m_lineFinder);
+    } catch (const CLocExc&) {
+        // The staff keeps the stems taken before the failure.
+    }
 }
 
-void CLocPage::SwapUnmaskedPage() {
-  if (m_pUnmaskedPage == nullptr)
-    return;
-  ImageRecord *shown = m_mask.SwapImage(m_pUnmaskedPage);
-  if (shown != nullptr)
-    m_pUnmaskedPage = shown;
+void CLocPage::SwapUnmaskedPage()
+{
+    if (m_pUnmaskedPage == nullptr)
+        return;
+    ImageRecord* shown = m_mask.SwapImage(m_pUnmaskedPage);
+    if (shown != nullptr)
+        m_pUnmaskedPage = shown;
 }
 
-void CLocPage::SetUnmaskedPage(ImageRecord *copy) {
-  if (copy == m_pUnmaskedPage)
-    return;
-  FreeImageRecord(m_pUnmaskedPage);
-  m_pUnmaskedPage = copy;
+void CLocPage::SetUnmaskedPage(ImageRecord* copy)
+{
+    if (copy == m_pUnmaskedPage)
+        return;
+    FreeImageRecord(m_pUnmaskedPage);
+    m_pUnmaskedPage = copy;
 }
 
 } // namespace ov

@@ -1,7 +1,7 @@
 #include "Recognition/locators/LocStave.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Recognition/LocExc.h"
+#include "Mac/MacMFC/NotImplemented.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/StaveTable.h"
 #include "Recognition/locators/LocPage.h"
@@ -11,95 +11,93 @@
 
 namespace ov {
 
-CLocStave::CLocStave(CLocPage *page, int staffNumber)
-    : m_pPage(page), m_staffNumber(staffNumber) {
-  for (CLocStem &stem : m_stems)
-    stem.SetOwner(page);
+CLocStave::CLocStave(CLocPage* page, int staffNumber)
+    : m_pPage(page)
+    , m_staffNumber(staffNumber)
+{
+    for (CLocStem& stem : m_stems)
+        stem.SetOwner(page);
 }
 
-void CLocStave::CheckStem(int n, int limit) const {
-  if (n < 0 || n >= limit)
-    throw CLocExc_BadNumStem(n);
+void CLocStave::CheckStem(int n, int limit) const
+{
+    if (n < 0 || n >= limit)
+        throw CLocExc_BadNumStem(n);
 }
 
-CLocStem &CLocStave::GetStem(int n) {
-  CheckStem(n, kStaveStems);
-  return m_stems[std::size_t(n)];
+CLocStem& CLocStave::GetStem(int n)
+{
+    CheckStem(n, kStaveStems);
+    return m_stems[std::size_t(n)];
 }
 
-const CLocStem &CLocStave::GetStem(int n) const {
-  CheckStem(n, kStaveStems);
-  return m_stems[std::size_t(n)];
+const CLocStem& CLocStave::GetStem(int n) const
+{
+    CheckStem(n, kStaveStems);
+    return m_stems[std::size_t(n)];
 }
 
-void CLocStave::InsertStem(int n, const CLocStem &stem) {
-  if (m_stemCount >= kStaveStems)
-    throw CLocExc_BadNumStem(n);
-  CheckStem(n, m_stemCount + 1);
-  for (int i = m_stemCount; i > n; --i)
-    m_stems[std::size_t(i)] = m_stems[std::size_t(i - 1)];
-  m_stems[std::size_t(n)] = stem;
-  ++m_stemCount;
+void CLocStave::InsertStem(int n, const CLocStem& stem)
+{
+    if (m_stemCount >= kStaveStems)
+        throw CLocExc_BadNumStem(n);
+    CheckStem(n, m_stemCount + 1);
+    for (int i = m_stemCount; i > n; --i)
+        m_stems[std::size_t(i)] = m_stems[std::size_t(i - 1)];
+    m_stems[std::size_t(n)] = stem;
+    ++m_stemCount;
 }
 
-void CLocStave::InsertStemOrdered(CLocStem &stem) {
-  if (m_stemCount >= kStaveStems - 1)
-    return;
-  int place = 0;
-  while (place < m_stemCount &&
-         m_stems[std::size_t(place)].stemRect.left >= stem.stemRect.left)
-    ++place;
-  InsertStem(place, stem);
-  m_stems[std::size_t(place)].crossStaff = 1;
-  stem.crossStaff = 1;
+void CLocStave::InsertStemOrdered(CLocStem& stem)
+{
+    if (m_stemCount >= kStaveStems - 1)
+        return;
+    int place = 0;
+    while (place < m_stemCount && m_stems[std::size_t(place)].stemRect.left >= stem.stemRect.left)
+        ++place;
+    InsertStem(place, stem);
+    m_stems[std::size_t(place)].crossStaff = 1;
+    stem.crossStaff = 1;
 }
 
-void CLocStave::RemoveStem(int n) {
-  CheckStem(n, m_stemCount);
-  for (int i = n; i + 1 < m_stemCount; ++i)
-    m_stems[std::size_t(i)] = m_stems[std::size_t(i + 1)];
-  --m_stemCount;
-  m_stems[std::size_t(m_stemCount)].Reset();
+void CLocStave::RemoveStem(int n)
+{
+    CheckStem(n, m_stemCount);
+    for (int i = n; i + 1 < m_stemCount; ++i)
+        m_stems[std::size_t(i)] = m_stems[std::size_t(i + 1)];
+    --m_stemCount;
+    m_stems[std::size_t(m_stemCount)].Reset();
 }
 
-void CLocStave::BuildStemList() {
-  const std::size_t total = std::size_t(m_stemCount) + m_extraStems.size();
-  if (m_orderedStems.size() == total)
-    return;
-  m_orderedStems.clear();
-  for (int i = 0; i < m_stemCount; ++i)
-    m_orderedStems.push_back(&m_stems[std::size_t(i)]);
-  for (CLocStem &stem : m_extraStems)
-    m_orderedStems.push_back(&stem);
-  std::stable_sort(m_orderedStems.begin(), m_orderedStems.end(),
-                   [](const CLocStem *a, const CLocStem *b) {
-                     return a->stemRect.left > b->stemRect.left;
-                   });
+void CLocStave::BuildStemList()
+{
+    const std::size_t total = std::size_t(m_stemCount) + m_extraStems.size();
+    if (m_orderedStems.size() == total)
+        return;
+    m_orderedStems.clear();
+    for (int i = 0; i < m_stemCount; ++i)
+        m_orderedStems.push_back(&m_stems[std::size_t(i)]);
+    for (CLocStem& stem : m_extraStems)
+        m_orderedStems.push_back(&stem);
+    std::stable_sort(m_orderedStems.begin(), m_orderedStems.end(),
+                     [](const CLocStem* a, const CLocStem* b) { return a->stemRect.left > b->stemRect.left; });
 }
 
-void CLocStave::AddStemCandidates(TLocWorkArea &, const CStemFinder &,
-                                  const CStemFinder &) {
-  NotImplementedWarn(
-      "CLocStave::AddStemCandidates: stems from line candidates and their ends",
-      __FILE__, __LINE__);
+TLocNote* CLocStave::FindNoteAtStep(const CPoint&)
+{
+    NotImplementedWarn("CLocStave::FindNoteAtStep: the staff position code of a y (head positions)", __FILE__,
+                       __LINE__);
+    return nullptr;
 }
 
-TLocNote *CLocStave::FindNoteAtStep(const CPoint &) {
-  NotImplementedWarn("CLocStave::FindNoteAtStep: the staff position code of a "
-                     "y (head positions)",
-                     __FILE__, __LINE__);
-  return nullptr;
-}
-
-CPoint CLocStave::GetLineSpan(int x) const {
-  TStaffCrossSection section;
-  section.x = x;
-  if (m_params.m_pStaff != nullptr)
-    GetStaffGeometryLinesAt(section, *m_params.m_pStaff);
-  const int last = section.lineCount >= 1 && section.lineCount <= kMaxStaffLines
-                       ? section.lineCount - 1
-                       : 0;
-  return CPoint(section.lineY[0], section.lineY[std::size_t(last)]);
+CPoint CLocStave::GetLineSpan(int x) const
+{
+    TStaffCrossSection section;
+    section.x = x;
+    if (m_params.m_pStaff != nullptr)
+        GetStaffGeometryLinesAt(section, *m_params.m_pStaff);
+    const int last = section.lineCount >= 1 && section.lineCount <= kMaxStaffLines ? section.lineCount - 1 : 0;
+    return CPoint(section.lineY[0], section.lineY[std::size_t(last)]);
 }
 
 int CLocStave::GetSystemIndex() const
@@ -123,42 +121,46 @@ int CLocStave::GetSystemIndex() const
     return -1;
 }
 
-bool CLocStave::IsWithinLines(const CRect &rect, int margin) const {
-  const CPoint lines = GetLineSpan((rect.left + rect.right) / 2);
-  return rect.top >= lines.x - margin && rect.bottom <= lines.y + margin;
+bool CLocStave::IsWithinLines(const CRect& rect, int margin) const
+{
+    const CPoint lines = GetLineSpan((rect.left + rect.right) / 2);
+    return rect.top >= lines.x - margin && rect.bottom <= lines.y + margin;
 }
 
-bool CLocStave::OverlapsStaffArea(const CBox &box) const {
-  if (m_params.m_pStaff == nullptr)
-    return false;
-  const TStaveRecord &staff = *m_params.m_pStaff;
-  const CPoint lines = GetLineSpan((2 * box.x + box.width - 1) / 2);
-  const int first = staff.FirstSample().x;
-  const int last = staff.LastSample().x;
-  const bool rows = box.y <= lines.y + 1 && box.y + box.height - 1 >= lines.x;
-  const bool columns = box.x <= last && box.x + box.width - 1 >= first;
-  return rows && columns;
+bool CLocStave::OverlapsStaffArea(const CBox& box) const
+{
+    if (m_params.m_pStaff == nullptr)
+        return false;
+    const TStaveRecord& staff = *m_params.m_pStaff;
+    const CPoint lines = GetLineSpan((2 * box.x + box.width - 1) / 2);
+    const int first = staff.FirstSample().x;
+    const int last = staff.LastSample().x;
+    const bool rows = box.y <= lines.y + 1 && box.y + box.height - 1 >= lines.x;
+    const bool columns = box.x <= last && box.x + box.width - 1 >= first;
+    return rows && columns;
 }
 
-int CLocStave::StaffBandGap(const CBox &box) const {
-  const CPoint lines = GetLineSpan((2 * box.x + box.width - 1) / 2);
-  const CBox band{box.x, lines.x, box.width, lines.y - lines.x + 1};
-  return box.VerticalGap(band);
+int CLocStave::StaffBandGap(const CBox& box) const
+{
+    const CPoint lines = GetLineSpan((2 * box.x + box.width - 1) / 2);
+    const CBox band{box.x, lines.x, box.width, lines.y - lines.x + 1};
+    return box.VerticalGap(band);
 }
 
-bool CLocStave::MarkHoldsPoints(const CPoint &a, const CPoint &b) const {
-  for (int i = 0; i < m_stemCount; ++i) {
-    const CLocStem &stem = m_stems[std::size_t(i)];
-    for (int bit : {2, 3}) {
-      if ((stem.markBits & (1u << bit)) == 0)
-        continue;
-      CRect grown = stem.markRects[std::size_t(bit)];
-      grown.InflateRect(grown.Width() / 2, grown.Height() / 2);
-      if (grown.PtInRect(a) && grown.PtInRect(b))
-        return true;
+bool CLocStave::MarkHoldsPoints(const CPoint& a, const CPoint& b) const
+{
+    for (int i = 0; i < m_stemCount; ++i) {
+        const CLocStem& stem = m_stems[std::size_t(i)];
+        for (int bit : {2, 3}) {
+            if ((stem.markBits & (1u << bit)) == 0)
+                continue;
+            CRect grown = stem.markRects[std::size_t(bit)];
+            grown.InflateRect(grown.Width() / 2, grown.Height() / 2);
+            if (grown.PtInRect(a) && grown.PtInRect(b))
+                return true;
+        }
     }
-  }
-  return false;
+    return false;
 }
 
 } // namespace ov

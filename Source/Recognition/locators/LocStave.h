@@ -25,59 +25,69 @@ constexpr int kStaveStems = 256;
 
 class CLocStave {
 public:
-  CLocStave(CLocPage *page, int staffNumber);
-  CLocStave(const CLocStave &) = delete;
-  CLocStave &operator=(const CLocStave &) = delete;
+    CLocStave(CLocPage* page, int staffNumber);
+    CLocStave(const CLocStave&) = delete;
+    CLocStave& operator=(const CLocStave&) = delete;
 
-  // Slot n (0 .. 255), in use or not; CLocExc_BadNumStem(n) otherwise.
-  CLocStem &GetStem(int n);
-  const CLocStem &GetStem(int n) const;
-  int GetStemCount() const { return m_stemCount; }
-  // Copies the stem into slot n (0 .. count), later stems moving up;
-  // CLocExc_BadNumStem(n) for another n or a full table.
-  void InsertStem(int n, const CLocStem &stem);
-  // Copies a stem of a neighbouring staff into its place by left edge and
-  // marks both records cross-staff; nothing with 255 stems held.
-  void InsertStemOrdered(CLocStem &stem);
-  // CLocExc_BadNumStem(n) outside the stems in use.
-  void RemoveStem(int n);
-  // The stem pass of the staff: the line finder's candidates become long
-  // lines, the stem finder's stems, then both ends of every stem are
-  // examined.
-  void AddStemCandidates(TLocWorkArea &work, const CStemFinder &stems,
-                         const CStemFinder &lines);
-  // The table's stems and the extra stems, right to left (stable).
-  void BuildStemList();
-  const std::vector<CLocStem *> &GetOrderedStems() const {
-    return m_orderedStems;
-  }
-  // The note right of the point at its staff position; waits for the
-  // position code of a y.
-  TLocNote *FindNoteAtStep(const CPoint &point);
-  // (first line y, last line y) at column x.
-  CPoint GetLineSpan(int x) const;
-  // The index of the page's system holding this staff; waits for the page
-  // store's systems.
-  int GetSystemIndex() const;
-  bool IsWithinLines(const CRect &rect, int margin) const;
-  bool OverlapsStaffArea(const CBox &box) const;
-  int StaffBandGap(const CBox &box) const;
-  // Whether a fermata's grown rectangle on some stem holds both points.
-  bool MarkHoldsPoints(const CPoint &a, const CPoint &b) const;
+    // Slot n (0 .. 255), in use or not; CLocExc_BadNumStem(n) otherwise.
+    CLocStem& GetStem(int n);
+    const CLocStem& GetStem(int n) const;
+    int GetStemCount() const { return m_stemCount; }
+    // Copies the stem into slot n (0 .. count), later stems moving up;
+    // CLocExc_BadNumStem(n) for another n or a full table.
+    void InsertStem(int n, const CLocStem& stem);
+    // Copies a stem of a neighbouring staff into its place by left edge and
+    // marks both records cross-staff; nothing with 255 stems held.
+    void InsertStemOrdered(CLocStem& stem);
+    // CLocExc_BadNumStem(n) outside the stems in use.
+    void RemoveStem(int n);
+    // The stem pass of the staff: the line finder's candidates become long
+    // lines (at most 256), the stem finder's stems in its right-to-left
+    // order, long lines no stem covers become stems when the stem-middle
+    // network says so, then both ends of every stem are examined.
+    // CLocExc_BadStaveParams without parameters, CLocExc_NoEmptyStem for a
+    // 256th finder stem, CLocExc_BadNumStem for a 257th stem; what was
+    // added stays.
+    void AddStemCandidates(TLocWorkArea& work, const CStemFinder& stems, const CStemFinder& lines);
+    // Long lines no stem covers by half the smaller area, shown to the
+    // stem-middle network as a square of three spaces on their centre; an
+    // answer 191 inserts the line as a stem in right-to-left order.
+    void AddNetworkStems();
+    // Both ends of every stem; a CLocExc skips one stem.
+    void CheckStemEnds(int mode);
+    // The middle (index count / 2) of the sorted stem widths; nothing
+    // without stems.
+    void ComputeMedianStemWidth();
+    // The table's stems and the extra stems, right to left (stable).
+    void BuildStemList();
+    const std::vector<CLocStem*>& GetOrderedStems() const { return m_orderedStems; }
+    // The note right of the point at its staff position; waits for the
+    // position code of a y.
+    TLocNote* FindNoteAtStep(const CPoint& point);
+    // (first line y, last line y) at column x.
+    CPoint GetLineSpan(int x) const;
+    // The index of the page's system holding this staff (systems as the
+    // joins of the recogniser's staff table make them); -1 for none.
+    int GetSystemIndex() const;
+    bool IsWithinLines(const CRect& rect, int margin) const;
+    bool OverlapsStaffArea(const CBox& box) const;
+    int StaffBandGap(const CBox& box) const;
+    // Whether a fermata's grown rectangle on some stem holds both points.
+    bool MarkHoldsPoints(const CPoint& a, const CPoint& b) const;
 
-  std::array<CBox, kStaveStems> m_longLines{};
-  int m_longLineCount = 0;
-  std::vector<CLocStem> m_extraStems;
-  CLocStaveParams m_params;
-  CLocPage *m_pPage = nullptr;
-  int m_staffNumber = 0;
+    std::array<CBox, kStaveStems> m_longLines{};
+    int m_longLineCount = 0;
+    std::vector<CLocStem> m_extraStems;
+    CLocStaveParams m_params;
+    CLocPage* m_pPage = nullptr;
+    int m_staffNumber = 0;
 
 private:
-  void CheckStem(int n, int limit) const;
+    void CheckStem(int n, int limit) const;
 
-  std::array<CLocStem, kStaveStems> m_stems;
-  int m_stemCount = 0;
-  std::vector<CLocStem *> m_orderedStems;
+    std::array<CLocStem, kStaveStems> m_stems;
+    int m_stemCount = 0;
+    std::vector<CLocStem*> m_orderedStems;
 };
 
 } // namespace ov

@@ -21,53 +21,56 @@ class CScoreBuilder;
 
 // The beam lines found at one end of a stem.
 struct TLocStemBeams {
-  std::int32_t leftCount = 0;
-  std::int32_t rightCount = 0;
-  std::int32_t firstY = 0;
-  std::int32_t leftLastY = 0;
-  std::int32_t rightLastY = 0;
-  // Distance from one beam line to the next: positive at the upper end,
-  // negative at the lower end.
-  std::int32_t lineStep = 0;
-  double slope = 0.0;
+    std::int32_t leftCount = 0;
+    std::int32_t rightCount = 0;
+    std::int32_t firstY = 0;
+    std::int32_t leftLastY = 0;
+    std::int32_t rightLastY = 0;
+    // Distance from one beam line to the next: positive at the upper end,
+    // negative at the lower end.
+    std::int32_t lineStep = 0;
+    double slope = 0.0;
 
-  bool HasLines() const { return leftCount != 0 || rightCount != 0; }
+    bool HasLines() const { return leftCount != 0 || rightCount != 0; }
 };
 
 // A place where a head is sought: 0 left of the stem, 1 right; the staff
 // position code.
 struct TLocNoteTry {
-  CRect rect;
-  std::int32_t side = 0;
-  std::int32_t position = 0;
+    CRect rect;
+    std::int32_t side = 0;
+    std::int32_t position = 0;
 };
 
 struct TLocNote {
-  TLocNote() = default;
-  explicit TLocNote(CLocPage *owner) : page(owner) {}
-  // Every field but the page store to its reset value.
-  void Reset();
+    TLocNote() = default;
+    explicit TLocNote(CLocPage* owner)
+        : page(owner)
+    {
+    }
+    // Every field but the page store to its reset value.
+    void Reset();
 
-  std::int32_t glyph = 0;
-  std::int32_t found = 0;
-  CRect headRect;
-  std::int32_t leftSide = 0;
-  std::int32_t filled = 0;
-  double score = 0.0;
-  // Staff position code: 128 the bottom line of a five-line staff, one
-  // per half space upwards.
-  std::int32_t position = 0;
-  CRect accidentalRect;
-  std::int32_t accidentalKind = -1;
-  std::int32_t accidentalValue = 0;
-  std::int32_t dotCount = 0;
-  CRect dotsRect;
-  // 0 own staff, -1 the staff above, 1 the staff below.
-  std::int32_t staffOffset = 0;
-  std::uint8_t networkCheck = 0;
-  std::uint8_t firstTry = 0;
-  std::int32_t extra = 0;
-  CLocPage *page = nullptr;
+    std::int32_t glyph = 0;
+    std::int32_t found = 0;
+    CRect headRect;
+    std::int32_t leftSide = 0;
+    std::int32_t filled = 0;
+    double score = 0.0;
+    // Staff position code: 128 the bottom line of a five-line staff, one
+    // per half space upwards.
+    std::int32_t position = 0;
+    CRect accidentalRect;
+    std::int32_t accidentalKind = -1;
+    std::int32_t accidentalValue = 0;
+    std::int32_t dotCount = 0;
+    CRect dotsRect;
+    // 0 own staff, -1 the staff above, 1 the staff below.
+    std::int32_t staffOffset = 0;
+    std::uint8_t networkCheck = 0;
+    std::uint8_t firstTry = 0;
+    std::int32_t extra = 0;
+    CLocPage* page = nullptr;
 };
 
 constexpr int kStemNotes = 16;
@@ -75,87 +78,86 @@ constexpr int kStemNoteTries = 56;
 
 class CLocStem {
 public:
-  // With `set`, the page store goes into the record, its ends and notes,
-  // and the record is reset.
-  explicit CLocStem(CLocPage *page = nullptr, bool set = true);
-  // Copies everything but the glyph tries (they stay with the slot); the
-  // ordered notes point at the copy's own slots.
-  CLocStem(const CLocStem &other);
-  CLocStem &operator=(const CLocStem &other);
+    // With `set`, the page store goes into the record, its ends and notes,
+    // and the record is reset.
+    explicit CLocStem(CLocPage* page = nullptr, bool set = true);
+    // Copies everything but the glyph tries (they stay with the slot); the
+    // ordered notes point at the copy's own slots.
+    CLocStem(const CLocStem& other);
+    CLocStem& operator=(const CLocStem& other);
 
-  // Every field to its free-slot value, except the glyph tries.
-  void Reset();
-  void SetOwner(CLocPage *page);
-  // Slot n (0 .. 15), in use or not; CLocExc_BadNumNote(n) otherwise.
-  TLocNote &GetNote(int n);
-  const TLocNote &GetNote(int n) const;
-  bool HasNoteAt(int position) const;
-  // A stemless head: the next slot, found, at the position. A stem that
-  // already holds 16 notes refuses it with CLocExc_NoEmptyNote.
-  void AddNote(int position, const CRect &headRect);
-  // Removes note n (CLocExc_BadNumNote(n) outside the notes in use), from
-  // the ordered list too when asked.
-  void RemoveNote(int n, bool fromList);
-  // Removes the hollow notes (hollow) or the filled ones.
-  void RemoveNotesByFill(bool hollow);
-  // Recounts the sides and orders the notes from the highest position
-  // down, the right-hand run first on ties.
-  void SortNotes();
-  void UpdateNoteBounds();
-  void UpdateBounds(bool withNotes);
-  void UpdateDirection();
-  bool IsSplitCandidate(const CLocStaveParams &staff) const;
-  // End 0 the top, 1 the bottom (any other value the bottom).
-  CLocBeamLine &GetEndRecord(int i);
-  // The end's record when a beam was recognised there, else
-  // CLocExc_NotRecognizedBeam.
-  CLocBeamLine &GetRecognizedEndRecord(int i);
-  // Hands the stem with its notes and marks to the builder on staff
-  // cursor `cursor` and marks it exported.
-  void Export(CScoreBuilder &builder, int cursor,
-              const CLocStaveParams &params);
-  // The index of the ordered-list entry n's slot, -1 for none.
-  int OrderedSlot(int n) const;
+    // Every field to its free-slot value, except the glyph tries.
+    void Reset();
+    void SetOwner(CLocPage* page);
+    // Slot n (0 .. 15), in use or not; CLocExc_BadNumNote(n) otherwise.
+    TLocNote& GetNote(int n);
+    const TLocNote& GetNote(int n) const;
+    bool HasNoteAt(int position) const;
+    // A stemless head: the next slot, found, at the position. A stem that
+    // already holds 16 notes refuses it with CLocExc_NoEmptyNote.
+    void AddNote(int position, const CRect& headRect);
+    // Removes note n (CLocExc_BadNumNote(n) outside the notes in use), from
+    // the ordered list too when asked.
+    void RemoveNote(int n, bool fromList);
+    // Removes the hollow notes (hollow) or the filled ones.
+    void RemoveNotesByFill(bool hollow);
+    // Recounts the sides and orders the notes from the highest position
+    // down, the right-hand run first on ties.
+    void SortNotes();
+    void UpdateNoteBounds();
+    void UpdateBounds(bool withNotes);
+    void UpdateDirection();
+    bool IsSplitCandidate(const CLocStaveParams& staff) const;
+    // End 0 the top, 1 the bottom (any other value the bottom).
+    CLocBeamLine& GetEndRecord(int i);
+    // The end's record when a beam was recognised there, else
+    // CLocExc_NotRecognizedBeam.
+    CLocBeamLine& GetRecognizedEndRecord(int i);
+    // Hands the stem with its notes and marks to the builder on staff
+    // cursor `cursor` and marks it exported.
+    void Export(CScoreBuilder& builder, int cursor, const CLocStaveParams& params);
+    // The index of the ordered-list entry n's slot, -1 for none.
+    int OrderedSlot(int n) const;
 
-  std::int32_t accepted = 0;
-  std::int32_t crossStaff = 0;
-  CRect stemRect;
-  CRect bounds;
-  // 0 up (heads at the lower end), 1 down.
-  std::int32_t direction = 0;
-  CLocPage *page = nullptr;
-  TLocStemBeams topBeams;
-  TLocStemBeams bottomBeams;
-  CLocBeamLine topEnd;
-  CLocBeamLine bottomEnd;
-  std::array<TLocNoteTry, kStemNoteTries> headTries{};
-  std::int32_t headTryCount = 0;
-  std::array<TLocNoteTry, kStemNoteTries> glyphTries{};
-  std::int32_t glyphTryCount = 0;
-  std::array<TLocNote, kStemNotes> notes{};
-  std::array<TLocNote *, kStemNotes> orderedNotes{};
-  std::int32_t noteCount = 0;
-  CRect headsRect;
-  CRect headsAndAccidentalsRect;
-  std::uint32_t hasFilledHeads = 1;
-  std::int32_t stemless = 0;
-  std::int32_t leftNotes = 0;
-  std::int32_t rightNotes = 0;
-  std::int32_t chordValue = 0;
-  CRect chordRect;
-  std::int32_t dotCount = 0;
-  std::int32_t dotsRight = 0;
-  std::array<CRect, 16> markRects{};
-  std::uint32_t markBits = 0;
-  std::int32_t flagMarker = 1;
-  std::int32_t flagCount = 0;
-  CRect flagRect;
-  std::uint32_t exported = 0;
-  std::uint8_t beamMode = 0;
+    std::int32_t accepted = 0;
+    std::int32_t crossStaff = 0;
+    CRect stemRect;
+    CRect bounds;
+    // 0 up (heads at the lower end), 1 down.
+    std::int32_t direction = 0;
+    CLocPage* page = nullptr;
+    TLocStemBeams topBeams;
+    TLocStemBeams bottomBeams;
+    CLocBeamLine topEnd;
+    CLocBeamLine bottomEnd;
+    std::array<TLocNoteTry, kStemNoteTries> headTries{};
+    std::int32_t headTryCount = 0;
+    std::array<TLocNoteTry, kStemNoteTries> glyphTries{};
+    std::int32_t glyphTryCount = 0;
+    std::array<TLocNote, kStemNotes> notes{};
+    std::array<TLocNote*, kStemNotes> orderedNotes{};
+    std::int32_t noteCount = 0;
+    CRect headsRect;
+    CRect headsAndAccidentalsRect;
+    std::uint32_t hasFilledHeads = 1;
+    std::int32_t stemless = 0;
+    std::int32_t leftNotes = 0;
+    std::int32_t rightNotes = 0;
+    std::int32_t chordValue = 0;
+    CRect chordRect;
+    std::int32_t dotCount = 0;
+    std::int32_t dotsRight = 0;
+    std::array<CRect, 16> markRects{};
+    std::uint32_t markBits = 0;
+    std::int32_t flagMarker = 1;
+    std::int32_t flagCount = 0;
+    CRect flagRect;
+    std::uint32_t exported = 0;
+    std::uint8_t beamMode = 0;
 
 private:
-  void CopyFrom(const CLocStem &other);
-  void BoundsFromParts();
+    void CopyFrom(const CLocStem& other);
+    void BoundsFromParts();
 };
 
 } // namespace ov

@@ -4,9 +4,9 @@
 
 namespace ov {
 
-void COttavaLocator::Export(CScoreBuilder &, int) {
-  NotImplementedWarnOnce("COttavaLocator::Export: the octave-line search",
-                         __FILE__, __LINE__);
+void COttavaLocator::Export(CScoreBuilder&, int)
+{
+    NotImplementedWarnOnce("COttavaLocator::Export: the octave-line search", __FILE__, __LINE__);
 }
 
 } // namespace ov

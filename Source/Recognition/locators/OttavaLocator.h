@@ -12,10 +12,13 @@ class CScoreBuilder;
 
 class COttavaLocator {
 public:
-  // Empties the store for the next page.
-  void Reset() {}
-  void Export(CScoreBuilder &builder, int cursor);
-  bool Overlaps(const CRect &) const { return false; }
+    // Empties the store for the next page.
+    void Reset() {}
+    void Export(CScoreBuilder& builder, int cursor);
+    bool Overlaps(const CRect&) const
+    {
+        return false;
+    }
 };
 
 using COctaveLineStore = COttavaLocator;

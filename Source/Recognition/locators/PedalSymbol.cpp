@@ -4,8 +4,9 @@
 
 namespace ov {
 
-void CPedalSymbol::ExportItem(int i, CScoreBuilder &builder, int cursor) {
-  builder.AddPedal(cursor, GetAt(i)->rect, m_kind);
+void CPedalSymbol::ExportItem(int i, CScoreBuilder& builder, int cursor)
+{
+    builder.AddPedal(cursor, GetAt(i)->rect, m_kind);
 }
 
 } // namespace ov

@@ -9,22 +9,31 @@ namespace ov {
 
 class CPedalSymbol : public CSymbol {
 public:
-  CPedalSymbol(CLocPage *page, std::int32_t markId, int kind)
-      : CSymbol(page, markId), m_kind(kind) {}
-  void ExportItem(int i, CScoreBuilder &builder, int cursor) override;
+    CPedalSymbol(CLocPage* page, std::int32_t markId, int kind)
+        : CSymbol(page, markId)
+        , m_kind(kind)
+    {
+    }
+    void ExportItem(int i, CScoreBuilder& builder, int cursor) override;
 
 private:
-  int m_kind;
+    int m_kind;
 };
 
 class CPedalPed : public CPedalSymbol {
 public:
-  explicit CPedalPed(CLocPage *page) : CPedalSymbol(page, 16532, 1) {}
+    explicit CPedalPed(CLocPage* page)
+        : CPedalSymbol(page, 16532, 1)
+    {
+    }
 };
 
 class CPedalStar : public CPedalSymbol {
 public:
-  explicit CPedalStar(CLocPage *page) : CPedalSymbol(page, 16533, 0) {}
+    explicit CPedalStar(CLocPage* page)
+        : CPedalSymbol(page, 16533, 0)
+    {
+    }
 };
 
 } // namespace ov

@@ -13,8 +13,8 @@
 namespace ov {
 
 struct TFoundDigit {
-  CBox box;
-  std::int32_t digit = 0;
+    CBox box;
+    std::int32_t digit = 0;
 };
 
 using TFoundDigits = std::vector<TFoundDigit>;

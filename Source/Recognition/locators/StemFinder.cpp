@@ -15,407 +15,420 @@ namespace ov {
 
 namespace {
 
-std::int16_t FinderShort(int value) { return static_cast<std::int16_t>(value); }
-
-// Closed containment: equal rectangles lie inside each other.
-bool FinderInside(const CShortRect &inner, const CShortRect &outer) {
-  return outer.left <= inner.left && inner.right <= outer.right &&
-         outer.top <= inner.top && inner.bottom <= outer.bottom;
+std::int16_t FinderShort(int value)
+{
+    return static_cast<std::int16_t>(value);
 }
 
-bool FinderWithin(int v, int low, int high) { return v >= low && v <= high; }
+// Closed containment: equal rectangles lie inside each other.
+bool FinderInside(const CShortRect& inner, const CShortRect& outer)
+{
+    return outer.left <= inner.left && inner.right <= outer.right && outer.top <= inner.top
+        && inner.bottom <= outer.bottom;
+}
+
+bool FinderWithin(int v, int low, int high)
+{
+    return v >= low && v <= high;
+}
 
 } // namespace
 
-CStemFinder::CStemFinder(const CRlePage *rlePage, CLocPage *page)
-    : m_pRlePage(rlePage), m_pPage(page) {}
-
-void CStemFinder::Reset() {
-  m_staff = 0;
-  m_window = 1;
-  m_count = 0;
-  m_pGuitarItems = m_pClefs = nullptr;
-  m_pProfile = m_pSecondProfile = nullptr;
-  m_pAbove = m_pCurrent = m_pBelow = nullptr;
+CStemFinder::CStemFinder(const CRlePage* rlePage, CLocPage* page)
+    : m_pRlePage(rlePage)
+    , m_pPage(page)
+{
 }
 
-void CStemFinder::SetObstacles(const CLocMgr *clefs,
-                               const CLocMgr *guitarItems) {
-  m_pClefs = clefs;
-  m_pGuitarItems = guitarItems;
+void CStemFinder::Reset()
+{
+    m_staff = 0;
+    m_window = 1;
+    m_count = 0;
+    m_pGuitarItems = m_pClefs = nullptr;
+    m_pProfile = m_pSecondProfile = nullptr;
+    m_pAbove = m_pCurrent = m_pBelow = nullptr;
 }
 
-void CStemFinder::SetStaff(int staff) {
-  if (staff == m_staff)
-    return;
-  m_staff = staff;
-  m_count = 0;
-  m_pProfile = m_pSecondProfile = nullptr;
-  m_pAbove = m_pCurrent = m_pBelow = nullptr;
+void CStemFinder::SetObstacles(const CLocMgr* clefs, const CLocMgr* guitarItems)
+{
+    m_pClefs = clefs;
+    m_pGuitarItems = guitarItems;
 }
 
-int CStemFinder::StemWidthLimit(int lineInk) {
-  return std::max(6, static_cast<int>((lineInk / 5 + 2) * 1.3));
+void CStemFinder::SetStaff(int staff)
+{
+    if (staff == m_staff)
+        return;
+    m_staff = staff;
+    m_count = 0;
+    m_pProfile = m_pSecondProfile = nullptr;
+    m_pAbove = m_pCurrent = m_pBelow = nullptr;
 }
 
-int CStemFinder::FindInRegions(const TStaffTriple &staves,
-                               std::vector<std::int16_t> &profile,
-                               std::vector<std::int16_t> &secondProfile,
-                               const TStaffRegions &regions, int width) {
-  if (staves.current == nullptr || m_pRlePage == nullptr)
-    return 0;
-  const std::size_t columns =
-      std::size_t(std::max(0, m_pRlePage->GetWidth())) + 1;
-  if (profile.size() < columns)
-    profile.resize(columns);
-  if (secondProfile.size() < columns)
-    secondProfile.resize(columns);
-  m_pProfile = profile.data();
-  m_pSecondProfile = secondProfile.data();
-  m_pAbove = staves.above;
-  m_pCurrent = staves.current;
-  m_pBelow = staves.below;
-  m_regions[0] = regions.above;
-  m_regions[1] = regions.inside;
-  m_regions[2] = regions.below;
-  const int s = m_pCurrent->spacing;
-  m_gap = static_cast<int>(0.3 * s);
-  m_edge = static_cast<int>(0.4 * s);
-  m_refineColumns = 4;
-  m_widthLimit = width == -1 ? StemWidthLimit(m_pCurrent->lineInk) : width;
-  for (const CShortRect &region : m_regions)
-    ScanRegion(region);
-  return 1;
+int CStemFinder::StemWidthLimit(int lineInk)
+{
+    return std::max(6, static_cast<int>((lineInk / 5 + 2) * 1.3));
 }
 
-int CStemFinder::TraceStroke(int x, int y, int gap, int &top,
-                             int &bottom) const {
-  int start = y;
-  int end = 0;
-  const int kind = m_pRlePage->GetColumnRun(x, start, end);
-  if (kind == kRlePaperRun && end - start > gap) {
-    top = start;
-    bottom = end;
+int CStemFinder::FindInRegions(const TStaffTriple& staves, std::vector<std::int16_t>& profile,
+                               std::vector<std::int16_t>& secondProfile, const TStaffRegions& regions, int width)
+{
+    if (staves.current == nullptr || m_pRlePage == nullptr)
+        return 0;
+    const std::size_t columns = std::size_t(std::max(0, m_pRlePage->GetWidth())) + 1;
+    if (profile.size() < columns)
+        profile.resize(columns);
+    if (secondProfile.size() < columns)
+        secondProfile.resize(columns);
+    m_pProfile = profile.data();
+    m_pSecondProfile = secondProfile.data();
+    m_pAbove = staves.above;
+    m_pCurrent = staves.current;
+    m_pBelow = staves.below;
+    m_regions[0] = regions.above;
+    m_regions[1] = regions.inside;
+    m_regions[2] = regions.below;
+    const int s = m_pCurrent->spacing;
+    m_gap = static_cast<int>(0.3 * s);
+    m_edge = static_cast<int>(0.4 * s);
+    m_refineColumns = 4;
+    m_widthLimit = width == -1 ? StemWidthLimit(m_pCurrent->lineInk) : width;
+    for (const CShortRect& region : m_regions)
+        ScanRegion(region);
     return 1;
-  }
-  WalkStroke(x, start, gap, top, bottom);
-  return 0;
 }
 
-void CStemFinder::WalkStroke(int x, int start, int gap, int &top,
-                             int &bottom) const {
-  // Upward over ink and bridged gaps to the end of the first long gap.
-  int runStart = start;
-  for (;;) {
-    int y = runStart - 1;
-    int runEnd = 0;
-    const int kind = m_pRlePage->GetColumnRun(x, y, runEnd);
-    if (y == runEnd) {
-      top = runEnd + 2;
-      break;
-    }
-    if (kind == kRlePaperRun && runEnd - y > gap) {
-      top = runEnd;
-      break;
-    }
-    runStart = y;
-  }
-  // Downward from the top to the start of the first long gap.
-  int y = top;
-  for (;;) {
-    int runStart2 = y;
-    int runEnd = 0;
-    const int kind = m_pRlePage->GetColumnRun(x, runStart2, runEnd);
-    if (runStart2 == runEnd) {
-      bottom = runEnd - 2;
-      break;
-    }
-    if (kind == kRlePaperRun && runEnd - runStart2 > gap) {
-      bottom = runStart2;
-      break;
-    }
-    y = runEnd;
-  }
-}
-
-void CStemFinder::ScanRegion(const CShortRect &region) {
-  const int n = region.right - region.left;
-  if (n <= 0 || region.top >= region.bottom || m_pProfile == nullptr)
-    return;
-  int minimum = 0;
-  int maximum = 0;
-  int mean = 0;
-  m_pRlePage->ColumnProfile(region, minimum, maximum, mean, m_pProfile);
-  if (maximum < m_edge)
-    return;
-  const std::int16_t *p = m_pProfile;
-  for (int k = n - 2; k >= 0; --k) {
-    const bool rising = p[k] < p[k + 1] - m_edge;
-    const bool border = k <= m_window && p[k] > m_edge;
-    if (!rising && !border)
-      continue;
-    int x = region.left + k + 1;
-    int y = region.top;
-    while (y < region.bottom) {
-      int top = 0;
-      int bottom = 0;
-      if (TraceStroke(x, y, m_gap, top, bottom) == 1) {
-        y = bottom;
-        continue;
-      }
-      if (top == bottom)
-        bottom = top + 1;
-      CShortRect c{FinderShort(x), FinderShort(top), FinderShort(x),
-                   FinderShort(bottom)};
-      const CShortRect c0 = c;
-      if (RefineStroke(c)) {
-        if (FitWidth(c)) {
-          if (IsOwnStaff(c)) {
-            const CShortRect c1 = c;
-            if (ClipByGuitarItems(c) && ClipByClefs(c))
-              AddCandidate(c);
-            c = c1;
-          }
-        } else {
-          // Bridging may have joined the stroke to a neighbour.
-          const int saved = m_gap;
-          m_gap = 0;
-          c = c0;
-          TakeStroke(c);
-          m_gap = saved;
-        }
-      }
-      // The walk always moves down, whatever the retry made of c.
-      y = std::max(y + 1, c.bottom + 2);
-      x = c.left;
-    }
-  }
-}
-
-bool CStemFinder::TakeStroke(CShortRect &c) {
-  if (!RefineStroke(c) || !FitWidth(c) || !IsOwnStaff(c) ||
-      !ClipByGuitarItems(c) || !ClipByClefs(c))
-    return false;
-  AddCandidate(c);
-  return true;
-}
-
-bool CStemFinder::RefineStroke(CShortRect &c) const {
-  int top = c.top;
-  int bottom = c.bottom;
-  int traceTop = 0;
-  int traceBottom = 0;
-  if (TraceStroke(c.left, c.top, m_gap, traceTop, traceBottom) == 0) {
-    top = traceTop;
-    bottom = traceBottom;
-  }
-  for (int j = 0; j <= m_refineColumns; ++j) {
-    const int column = c.left + j;
-    int start = (top + bottom) / 2;
+int CStemFinder::TraceStroke(int x, int y, int gap, int& top, int& bottom) const
+{
+    int start = y;
     int end = 0;
-    const int kind = m_pRlePage->GetColumnRun(column, start, end);
-    if (kind == kRlePaperRun && end - start > m_gap)
-      continue;
-    int columnTop = 0;
-    int columnBottom = 0;
-    WalkStroke(column, start, m_gap, columnTop, columnBottom);
-    top = std::min(top, columnTop);
-    bottom = std::max(bottom, columnBottom);
-  }
-  c.top = FinderShort(top);
-  c.bottom = FinderShort(bottom);
-  return m_pCurrent != nullptr && bottom - top > m_pCurrent->spacing;
+    const int kind = m_pRlePage->GetColumnRun(x, start, end);
+    if (kind == kRlePaperRun && end - start > gap) {
+        top = start;
+        bottom = end;
+        return 1;
+    }
+    WalkStroke(x, start, gap, top, bottom);
+    return 0;
 }
 
-bool CStemFinder::FitWidth(CShortRect &c) const {
-  c.right = m_regions[1].right;
-  if (c.right > c.left && m_pSecondProfile != nullptr) {
+void CStemFinder::WalkStroke(int x, int start, int gap, int& top, int& bottom) const
+{
+    // Upward over ink and bridged gaps to the end of the first long gap.
+    int runStart = start;
+    for (;;) {
+        int y = runStart - 1;
+        int runEnd = 0;
+        const int kind = m_pRlePage->GetColumnRun(x, y, runEnd);
+        if (y == runEnd) {
+            top = runEnd + 2;
+            break;
+        }
+        if (kind == kRlePaperRun && runEnd - y > gap) {
+            top = runEnd;
+            break;
+        }
+        runStart = y;
+    }
+    // Downward from the top to the start of the first long gap.
+    int y = top;
+    for (;;) {
+        int runStart2 = y;
+        int runEnd = 0;
+        const int kind = m_pRlePage->GetColumnRun(x, runStart2, runEnd);
+        if (runStart2 == runEnd) {
+            bottom = runEnd - 2;
+            break;
+        }
+        if (kind == kRlePaperRun && runEnd - runStart2 > gap) {
+            bottom = runStart2;
+            break;
+        }
+        y = runEnd;
+    }
+}
+
+void CStemFinder::ScanRegion(const CShortRect& region)
+{
+    const int n = region.right - region.left;
+    if (n <= 0 || region.top >= region.bottom || m_pProfile == nullptr)
+        return;
     int minimum = 0;
     int maximum = 0;
     int mean = 0;
-    const int columns = c.right - c.left;
-    std::fill(m_pSecondProfile, m_pSecondProfile + columns, std::int16_t(0));
-    m_pRlePage->ColumnProfile(c, minimum, maximum, mean, m_pSecondProfile);
-    const std::int16_t *q = m_pSecondProfile;
-    for (int i = 0; i < columns - m_window; ++i) {
-      if (q[i] >= q[i + 1] + m_edge) {
-        c.right = FinderShort(c.left + i + 1);
-        break;
-      }
+    m_pRlePage->ColumnProfile(region, minimum, maximum, mean, m_pProfile);
+    if (maximum < m_edge)
+        return;
+    const std::int16_t* p = m_pProfile;
+    for (int k = n - 2; k >= 0; --k) {
+        const bool rising = p[k] < p[k + 1] - m_edge;
+        const bool border = k <= m_window && p[k] > m_edge;
+        if (!rising && !border)
+            continue;
+        int x = region.left + k + 1;
+        int y = region.top;
+        while (y < region.bottom) {
+            int top = 0;
+            int bottom = 0;
+            if (TraceStroke(x, y, m_gap, top, bottom) == 1) {
+                y = bottom;
+                continue;
+            }
+            if (top == bottom)
+                bottom = top + 1;
+            CShortRect c{FinderShort(x), FinderShort(top), FinderShort(x), FinderShort(bottom)};
+            const CShortRect c0 = c;
+            if (RefineStroke(c)) {
+                if (FitWidth(c)) {
+                    if (IsOwnStaff(c)) {
+                        const CShortRect c1 = c;
+                        if (ClipByGuitarItems(c) && ClipByClefs(c))
+                            AddCandidate(c);
+                        c = c1;
+                    }
+                } else {
+                    // Bridging may have joined the stroke to a neighbour.
+                    const int saved = m_gap;
+                    m_gap = 0;
+                    c = c0;
+                    TakeStroke(c);
+                    m_gap = saved;
+                }
+            }
+            // The walk always moves down, whatever the retry made of c.
+            y = std::max(y + 1, c.bottom + 2);
+            x = c.left;
+        }
     }
-  }
-  for (;;) {
-    int start = c.top;
-    int end = 0;
-    if (c.left <= 0 ||
-        m_pRlePage->GetColumnRun(c.left - 1, start, end) != kRleInkRun ||
-        start > c.top || end < c.bottom)
-      break;
-    c.left = FinderShort(c.left - 1);
-  }
-  return c.right > c.left && c.right - c.left < m_widthLimit;
 }
 
-bool CStemFinder::IsOwnStaff(const CShortRect &c) const {
-  if (m_pCurrent == nullptr)
-    return false;
-  const int x = (c.left + c.right) / 2;
-  TStaveSample own;
-  own.x = x;
-  StaffLinesAt(*m_pCurrent, own);
-  const int l0 = own.TopLine();
-  const int ln = own.BottomLine();
-  int d = 0;
-  if (c.bottom < l0) {
-    d = l0 - c.bottom;
-  } else if (c.bottom <= ln) {
-    if (c.top >= l0)
-      return true;
-    d = l0 - c.bottom;
-  } else if (c.top >= l0) {
-    d = c.top - ln;
-  } else {
-    d = std::min(l0 - c.top, c.bottom - ln);
-  }
-  int above = 1000;
-  if (m_pAbove != nullptr) {
-    TStaveSample section;
-    section.x = x;
-    StaffLinesAt(*m_pAbove, section);
-    above = c.top <= section.TopLine() ? section.TopLine() - c.top
-                                       : c.top - section.BottomLine();
-  }
-  int below = 1000;
-  if (m_pBelow != nullptr) {
-    TStaveSample section;
-    section.x = x;
-    StaffLinesAt(*m_pBelow, section);
-    below = c.bottom < section.BottomLine() ? section.TopLine() - c.bottom
-                                            : c.bottom - section.BottomLine();
-  }
-  return d <= std::min(above, below);
-}
-
-bool CStemFinder::ClipByLocator(CShortRect &c, const CLocMgr *locator) const {
-  std::vector<CRect> obstacles;
-  if (locator != nullptr) {
-    for (int i = 0; i < locator->GetCount(); ++i)
-      obstacles.push_back(locator->GetAt(i)->rect);
-  }
-  if (m_pPage != nullptr) {
-    CRect mark(c.left, c.top, c.right, c.bottom);
-    if (m_pPage->IsDynamicsAt(mark))
-      obstacles.push_back(mark);
-  }
-  for (const CRect &o : obstacles) {
-    if (o.left <= c.left && c.right <= o.right && o.top <= c.top &&
-        c.bottom <= o.bottom)
-      return false;
-    if (!FinderWithin(c.left, o.left, o.right) &&
-        !FinderWithin(c.right, o.left, o.right))
-      continue;
-    if (FinderWithin(c.bottom, o.top, o.bottom)) {
-      c.bottom = FinderShort(o.top);
-      break;
-    }
-    if (FinderWithin(c.top, o.top, o.bottom)) {
-      c.top = FinderShort(o.bottom);
-      break;
-    }
-    if (c.top < o.top && c.bottom > o.bottom) {
-      if (o.top - c.top <= c.bottom - o.bottom)
-        c.top = FinderShort(o.bottom);
-      else
-        c.bottom = FinderShort(o.top);
-      break;
-    }
-  }
-  return m_pCurrent != nullptr && c.bottom - c.top > m_pCurrent->spacing;
-}
-
-bool CStemFinder::ClipByClefs(CShortRect &c) const {
-  return ClipByLocator(c, m_pClefs);
-}
-
-bool CStemFinder::ClipByGuitarItems(CShortRect &c) const {
-  return ClipByLocator(c, m_pGuitarItems);
-}
-
-void CStemFinder::InsertAt(int i, const CShortRect &c) {
-  for (int j = m_count; j > i; --j)
-    m_candidates[std::size_t(j)] = m_candidates[std::size_t(j - 1)];
-  m_candidates[std::size_t(i)] = c;
-  ++m_count;
-}
-
-void CStemFinder::RemoveAt(int i) {
-  for (int j = i; j + 1 < m_count; ++j)
-    m_candidates[std::size_t(j)] = m_candidates[std::size_t(j + 1)];
-  --m_count;
-}
-
-void CStemFinder::AddCandidate(const CShortRect &c) {
-  if (m_count >= kMaxCandidates)
-    return;
-  for (int i = m_count - 1; i >= 0; --i) {
-    if (MergeCandidate(i, c))
-      return;
-    const CShortRect &e = m_candidates[std::size_t(i)];
-    if (e.left > c.left || (e.left == c.left && e.top > c.top)) {
-      InsertAt(i + 1, c);
-      return;
-    }
-  }
-  InsertAt(0, c);
-}
-
-bool CStemFinder::MergeCandidate(int i, const CShortRect &c) {
-  CShortRect &e = m_candidates[std::size_t(i)];
-  if (e.left > c.right || c.left > e.right || e.top > c.bottom ||
-      c.top > e.bottom)
-    return false;
-  const int height = std::max(e.bottom - e.top, c.bottom - c.top);
-  if (height > 0 && std::abs(e.bottom - c.bottom) / double(height) < 0.2 &&
-      std::abs(e.top - c.top) / double(height) < 0.2) {
-    const std::int16_t oldLeft = e.left;
-    e.left = std::min(e.left, c.left);
-    e.top = std::min(e.top, c.top);
-    e.right = std::max(e.right, c.right);
-    e.bottom = std::max(e.bottom, c.bottom);
-    if (e.left != oldLeft) {
-      // Back to its place in the order: rightmost first, then lowest.
-      const CShortRect moved = e;
-      RemoveAt(i);
-      int place = 0;
-      while (place < m_count) {
-        const CShortRect &other = m_candidates[std::size_t(place)];
-        if (other.left < moved.left ||
-            (other.left == moved.left && other.top <= moved.top))
-          break;
-        ++place;
-      }
-      InsertAt(place, moved);
-    }
+bool CStemFinder::TakeStroke(CShortRect& c)
+{
+    if (!RefineStroke(c) || !FitWidth(c) || !IsOwnStaff(c) || !ClipByGuitarItems(c) || !ClipByClefs(c))
+        return false;
+    AddCandidate(c);
     return true;
-  }
-  if (std::abs(e.left - c.left) <= 1 && std::abs(e.right - c.right) <= 1) {
-    e.top = std::min(e.top, c.top);
-    e.bottom = c.bottom;
-    return true;
-  }
-  return false;
 }
 
-int CStemFinder::RemoveNested() {
-  for (int i = 0; i + 1 < m_count; ++i) {
-    if (FinderInside(m_candidates[std::size_t(i)],
-                     m_candidates[std::size_t(i + 1)]))
-      RemoveAt(i);
-    else if (FinderInside(m_candidates[std::size_t(i + 1)],
-                          m_candidates[std::size_t(i)]))
-      RemoveAt(i + 1);
-  }
-  return 1;
+bool CStemFinder::RefineStroke(CShortRect& c) const
+{
+    int top = c.top;
+    int bottom = c.bottom;
+    int traceTop = 0;
+    int traceBottom = 0;
+    if (TraceStroke(c.left, c.top, m_gap, traceTop, traceBottom) == 0) {
+        top = traceTop;
+        bottom = traceBottom;
+    }
+    for (int j = 0; j <= m_refineColumns; ++j) {
+        const int column = c.left + j;
+        int start = (top + bottom) / 2;
+        int end = 0;
+        const int kind = m_pRlePage->GetColumnRun(column, start, end);
+        if (kind == kRlePaperRun && end - start > m_gap)
+            continue;
+        int columnTop = 0;
+        int columnBottom = 0;
+        WalkStroke(column, start, m_gap, columnTop, columnBottom);
+        top = std::min(top, columnTop);
+        bottom = std::max(bottom, columnBottom);
+    }
+    c.top = FinderShort(top);
+    c.bottom = FinderShort(bottom);
+    return m_pCurrent != nullptr && bottom - top > m_pCurrent->spacing;
+}
+
+bool CStemFinder::FitWidth(CShortRect& c) const
+{
+    c.right = m_regions[1].right;
+    if (c.right > c.left && m_pSecondProfile != nullptr) {
+        int minimum = 0;
+        int maximum = 0;
+        int mean = 0;
+        const int columns = c.right - c.left;
+        std::fill(m_pSecondProfile, m_pSecondProfile + columns, std::int16_t(0));
+        m_pRlePage->ColumnProfile(c, minimum, maximum, mean, m_pSecondProfile);
+        const std::int16_t* q = m_pSecondProfile;
+        for (int i = 0; i < columns - m_window; ++i) {
+            if (q[i] >= q[i + 1] + m_edge) {
+                c.right = FinderShort(c.left + i + 1);
+                break;
+            }
+        }
+    }
+    for (;;) {
+        int start = c.top;
+        int end = 0;
+        if (c.left <= 0 || m_pRlePage->GetColumnRun(c.left - 1, start, end) != kRleInkRun || start > c.top
+            || end < c.bottom)
+            break;
+        c.left = FinderShort(c.left - 1);
+    }
+    return c.right > c.left && c.right - c.left < m_widthLimit;
+}
+
+bool CStemFinder::IsOwnStaff(const CShortRect& c) const
+{
+    if (m_pCurrent == nullptr)
+        return false;
+    const int x = (c.left + c.right) / 2;
+    TStaveSample own;
+    own.x = x;
+    StaffLinesAt(*m_pCurrent, own);
+    const int l0 = own.TopLine();
+    const int ln = own.BottomLine();
+    int d = 0;
+    if (c.bottom < l0) {
+        d = l0 - c.bottom;
+    } else if (c.bottom <= ln) {
+        if (c.top >= l0)
+            return true;
+        d = l0 - c.bottom;
+    } else if (c.top >= l0) {
+        d = c.top - ln;
+    } else {
+        d = std::min(l0 - c.top, c.bottom - ln);
+    }
+    int above = 1000;
+    if (m_pAbove != nullptr) {
+        TStaveSample section;
+        section.x = x;
+        StaffLinesAt(*m_pAbove, section);
+        above = c.top <= section.TopLine() ? section.TopLine() - c.top : c.top - section.BottomLine();
+    }
+    int below = 1000;
+    if (m_pBelow != nullptr) {
+        TStaveSample section;
+        section.x = x;
+        StaffLinesAt(*m_pBelow, section);
+        below = c.bottom < section.BottomLine() ? section.TopLine() - c.bottom : c.bottom - section.BottomLine();
+    }
+    return d <= std::min(above, below);
+}
+
+bool CStemFinder::ClipByLocator(CShortRect& c, const CLocMgr* locator) const
+{
+    std::vector<CRect> obstacles;
+    if (locator != nullptr) {
+        for (int i = 0; i < locator->GetCount(); ++i)
+            obstacles.push_back(locator->GetAt(i)->rect);
+    }
+    if (m_pPage != nullptr) {
+        CRect mark(c.left, c.top, c.right, c.bottom);
+        if (m_pPage->IsDynamicsAt(mark))
+            obstacles.push_back(mark);
+    }
+    for (const CRect& o : obstacles) {
+        if (o.left <= c.left && c.right <= o.right && o.top <= c.top && c.bottom <= o.bottom)
+            return false;
+        if (!FinderWithin(c.left, o.left, o.right) && !FinderWithin(c.right, o.left, o.right))
+            continue;
+        if (FinderWithin(c.bottom, o.top, o.bottom)) {
+            c.bottom = FinderShort(o.top);
+            break;
+        }
+        if (FinderWithin(c.top, o.top, o.bottom)) {
+            c.top = FinderShort(o.bottom);
+            break;
+        }
+        if (c.top < o.top && c.bottom > o.bottom) {
+            if (o.top - c.top <= c.bottom - o.bottom)
+                c.top = FinderShort(o.bottom);
+            else
+                c.bottom = FinderShort(o.top);
+            break;
+        }
+    }
+    return m_pCurrent != nullptr && c.bottom - c.top > m_pCurrent->spacing;
+}
+
+bool CStemFinder::ClipByClefs(CShortRect& c) const
+{
+    return ClipByLocator(c, m_pClefs);
+}
+
+bool CStemFinder::ClipByGuitarItems(CShortRect& c) const
+{
+    return ClipByLocator(c, m_pGuitarItems);
+}
+
+void CStemFinder::InsertAt(int i, const CShortRect& c)
+{
+    for (int j = m_count; j > i; --j)
+        m_candidates[std::size_t(j)] = m_candidates[std::size_t(j - 1)];
+    m_candidates[std::size_t(i)] = c;
+    ++m_count;
+}
+
+void CStemFinder::RemoveAt(int i)
+{
+    for (int j = i; j + 1 < m_count; ++j)
+        m_candidates[std::size_t(j)] = m_candidates[std::size_t(j + 1)];
+    --m_count;
+}
+
+void CStemFinder::AddCandidate(const CShortRect& c)
+{
+    if (m_count >= kMaxCandidates)
+        return;
+    for (int i = m_count - 1; i >= 0; --i) {
+        if (MergeCandidate(i, c))
+            return;
+        const CShortRect& e = m_candidates[std::size_t(i)];
+        if (e.left > c.left || (e.left == c.left && e.top > c.top)) {
+            InsertAt(i + 1, c);
+            return;
+        }
+    }
+    InsertAt(0, c);
+}
+
+bool CStemFinder::MergeCandidate(int i, const CShortRect& c)
+{
+    CShortRect& e = m_candidates[std::size_t(i)];
+    if (e.left > c.right || c.left > e.right || e.top > c.bottom || c.top > e.bottom)
+        return false;
+    const int height = std::max(e.bottom - e.top, c.bottom - c.top);
+    if (height > 0 && std::abs(e.bottom - c.bottom) / double(height) < 0.2
+        && std::abs(e.top - c.top) / double(height) < 0.2) {
+        const std::int16_t oldLeft = e.left;
+        e.left = std::min(e.left, c.left);
+        e.top = std::min(e.top, c.top);
+        e.right = std::max(e.right, c.right);
+        e.bottom = std::max(e.bottom, c.bottom);
+        if (e.left != oldLeft) {
+            // Back to its place in the order: rightmost first, then lowest.
+            const CShortRect moved = e;
+            RemoveAt(i);
+            int place = 0;
+            while (place < m_count) {
+                const CShortRect& other = m_candidates[std::size_t(place)];
+                if (other.left < moved.left || (other.left == moved.left && other.top <= moved.top))
+                    break;
+                ++place;
+            }
+            InsertAt(place, moved);
+        }
+        return true;
+    }
+    if (std::abs(e.left - c.left) <= 1 && std::abs(e.right - c.right) <= 1) {
+        e.top = std::min(e.top, c.top);
+        e.bottom = c.bottom;
+        return true;
+    }
+    return false;
+}
+
+int CStemFinder::RemoveNested()
+{
+    for (int i = 0; i + 1 < m_count; ++i) {
+        if (FinderInside(m_candidates[std::size_t(i)], m_candidates[std::size_t(i + 1)]))
+            RemoveAt(i);
+        else if (FinderInside(m_candidates[std::size_t(i + 1)], m_candidates[std::size_t(i)]))
+            RemoveAt(i + 1);
+    }
+    return 1;
 }
 
 } // namespace ov

@@ -30,87 +30,101 @@ struct TStaveRecord;
 
 class CStemFinder {
 public:
-  static constexpr int kMaxCandidates = 1000;
+    static constexpr int kMaxCandidates = 1000;
 
-  // Both borrowed; either may be null (no strokes; no dynamics or pedal
-  // obstacles).
-  CStemFinder(const CRlePage *rlePage, CLocPage *page);
+    // Both borrowed; either may be null (no strokes; no dynamics or pedal
+    // obstacles).
+    CStemFinder(const CRlePage* rlePage, CLocPage* page);
 
-  // Staff 0, window 1, no candidates, no staff or obstacles.
-  void Reset();
-  // The items of these locators are obstacles of the next runs.
-  void SetObstacles(const CLocMgr *clefs, const CLocMgr *guitarItems);
-  // Another staff empties the list; the same keeps it.
-  void SetStaff(int staff);
-  // Scans the upper, middle and lower region with the current staff's
-  // thresholds; `width` is the width limit, -1 for the stem limit of the
-  // staff's line ink. The buffers grow to the page's width. 1; 0 without
-  // a current staff.
-  int FindInRegions(const TStaffTriple &staves,
-                    std::vector<std::int16_t> &profile,
-                    std::vector<std::int16_t> &secondProfile,
-                    const TStaffRegions &regions, int width);
-  // One pass over neighbours: of two entries where one lies inside the
-  // other, the inner one goes. 1.
-  int RemoveNested();
+    // Staff 0, window 1, no candidates, no staff or obstacles.
+    void Reset();
+    // The items of these locators are obstacles of the next runs.
+    void SetObstacles(const CLocMgr* clefs, const CLocMgr* guitarItems);
+    // Another staff empties the list; the same keeps it.
+    void SetStaff(int staff);
+    // Scans the upper, middle and lower region with the current staff's
+    // thresholds; `width` is the width limit, -1 for the stem limit of the
+    // staff's line ink. The buffers grow to the page's width. 1; 0 without
+    // a current staff.
+    int FindInRegions(const TStaffTriple& staves, std::vector<std::int16_t>& profile,
+                      std::vector<std::int16_t>& secondProfile, const TStaffRegions& regions, int width);
+    // One pass over neighbours: of two entries where one lies inside the
+    // other, the inner one goes. 1.
+    int RemoveNested();
 
-  int GetCount() const { return m_count; }
-  // Entry i (0 .. count - 1), rightmost first; right and bottom exclusive.
-  const CShortRect &GetCandidate(int i) const {
-    return m_candidates[std::size_t(i)];
-  }
-  int GetStaff() const { return m_staff; }
-  int GetWidthLimit() const { return m_widthLimit; }
-  int GetEdgeThreshold() const { return m_edge; }
-  int GetGapBridge() const { return m_gap; }
+    int GetCount() const
+    {
+        return m_count;
+    }
+    // Entry i (0 .. count - 1), rightmost first; right and bottom exclusive.
+    const CShortRect& GetCandidate(int i) const
+    {
+        return m_candidates[std::size_t(i)];
+    }
+    int GetStaff() const
+    {
+        return m_staff;
+    }
+    int GetWidthLimit() const
+    {
+        return m_widthLimit;
+    }
+    int GetEdgeThreshold() const
+    {
+        return m_edge;
+    }
+    int GetGapBridge() const
+    {
+        return m_gap;
+    }
 
-  // max(6, trunc((lineInk div 5 + 2) x 1.3)): the stem finder's limit;
-  // the line finder's is two more.
-  static int StemWidthLimit(int lineInk);
+    // max(6, trunc((lineInk div 5 + 2) x 1.3)): the stem finder's limit;
+    // the line finder's is two more.
+    static int StemWidthLimit(int lineInk);
 
-  // The steps, open for the suite.
-  void ScanRegion(const CShortRect &region);
-  // 0 (black) with the stroke's top and exclusive bottom, or 1 (white)
-  // with the white run through (x, y) when it is longer than the gap.
-  int TraceStroke(int x, int y, int gap, int &top, int &bottom) const;
-  bool RefineStroke(CShortRect &c) const;
-  bool FitWidth(CShortRect &c) const;
-  bool IsOwnStaff(const CShortRect &c) const;
-  bool ClipByClefs(CShortRect &c) const;
-  bool ClipByGuitarItems(CShortRect &c) const;
-  void AddCandidate(const CShortRect &c);
-  bool MergeCandidate(int i, const CShortRect &c);
+    // The steps, open for the suite.
+    void ScanRegion(const CShortRect& region);
+    // 0 (black) with the stroke's top and exclusive bottom, or 1 (white)
+    // with the white run through (x, y) when it is longer than the gap.
+    int TraceStroke(int x, int y, int gap, int& top, int& bottom) const;
+    bool RefineStroke(CShortRect& c) const;
+    bool FitWidth(CShortRect& c) const;
+    bool IsOwnStaff(const CShortRect& c) const;
+    bool ClipByClefs(CShortRect& c) const;
+    bool ClipByGuitarItems(CShortRect& c) const;
+    void AddCandidate(const CShortRect& c);
+    bool MergeCandidate(int i, const CShortRect& c);
 
 private:
-  // From the run starting at `start` in column x, up and down over runs
-  // that are ink or gaps of at most `gap` rows.
-  void WalkStroke(int x, int start, int gap, int &top, int &bottom) const;
-  bool ClipByLocator(CShortRect &c, const CLocMgr *locator) const;
-  // Refine, fit, staff test, clips and add: false at the first failure.
-  bool TakeStroke(CShortRect &c);
-  void InsertAt(int i, const CShortRect &c);
-  void RemoveAt(int i);
+    // From the run starting at `start` in column x, up and down over runs
+    // that are ink or gaps of at most `gap` rows.
+    void WalkStroke(int x, int start, int gap, int& top, int& bottom) const;
+    bool ClipByLocator(CShortRect& c, const CLocMgr* locator) const;
+    // Refine, fit, staff test, clips and add: false at the first failure.
+    bool TakeStroke(CShortRect& c);
+    void InsertAt(int i, const CShortRect& c);
+    void RemoveAt(int i);
 
-  const CRlePage *m_pRlePage;
-  CLocPage *m_pPage;
-  const CLocMgr *m_pGuitarItems = nullptr;
-  const CLocMgr *m_pClefs = nullptr;
-  int m_staff = 0;
-  // Columns to the right the edge tests look.
-  int m_window = 1;
-  // T4, T3, the refinement's extra columns and the width limit W.
-  int m_edge = 0;
-  int m_gap = 0;
-  int m_refineColumns = 4;
-  int m_widthLimit = 0;
-  std::int16_t *m_pProfile = nullptr;
-  std::int16_t *m_pSecondProfile = nullptr;
-  const TStaveRecord *m_pAbove = nullptr;
-  const TStaveRecord *m_pCurrent = nullptr;
-  const TStaveRecord *m_pBelow = nullptr;
-  CShortRect m_regions[3];
-  int m_count = 0;
-  std::array<CShortRect, kMaxCandidates> m_candidates{};
+    const CRlePage* m_pRlePage;
+    CLocPage* m_pPage;
+    const CLocMgr* m_pGuitarItems = nullptr;
+    const CLocMgr* m_pClefs = nullptr;
+    int m_staff = 0;
+    // Columns to the right the edge tests look.
+    int m_window = 1;
+    // T4, T3, the refinement's extra columns and the width limit W.
+    int m_edge = 0;
+    int m_gap = 0;
+    int m_refineColumns = 4;
+    int m_widthLimit = 0;
+    std::int16_t* m_pProfile = nullptr;
+    std::int16_t* m_pSecondProfile = nullptr;
+    const TStaveRecord* m_pAbove = nullptr;
+    const TStaveRecord* m_pCurrent = nullptr;
+    const TStaveRecord* m_pBelow = nullptr;
+    CShortRect m_regions[3];
+    int m_count = 0;
+    std::array<CShortRect, kMaxCandidates> m_candidates{};
 };
 
 } // namespace ov

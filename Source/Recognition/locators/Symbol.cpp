@@ -5,15 +5,16 @@
 
 namespace ov {
 
-int CSymbol::FindTouching(CRect &rect) const {
-  for (int i = 0; i < GetCount(); ++i) {
-    const CRect &item = GetAt(i)->rect;
-    if (RectsTouch(item, rect)) {
-      rect = item;
-      return i;
+int CSymbol::FindTouching(CRect& rect) const
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        const CRect& item = GetAt(i)->rect;
+        if (RectsTouch(item, rect)) {
+            rect = item;
+            return i;
+        }
     }
-  }
-  return -1;
+    return -1;
 }
 
 } // namespace ov
