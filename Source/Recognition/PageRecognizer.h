@@ -233,6 +233,33 @@ public:
     // thick) with the partner; 1 with the entry's kind given 0x10, else 0.
     int CheckRepeatDots(TBarline& entry, int side, int pairType, const TBarline& partner);
 
+    // --- Barlines across a system (PageRecognizerSystemTrace.cpp,
+    //     PageRecognizerBarlineTrace.cpp, PageRecognizerTracedEnds.cpp) ----
+    // Per group of joined staves: the skew values and the gap strokes of
+    // all its staves merged into one list on its first staff.
+    void MergeGapStrokes();
+    // Per group: traces its merged strokes, or releases its staves to
+    // their own search.
+    void TraceSystems();
+    // Traces every merged stroke of the group's first staff through staves
+    // [first, end), undoes contradicted joins and classifies the widths;
+    // with `keep` the staves keep their own search.
+    void TraceSystemBarlines(int first, int end, bool keep);
+    // Merged stroke j of the group traced through its staves: kept at one
+    // index of every staff's list, or on none.
+    void TraceBarline(int j, int first, int end, int referenceRow, bool keep);
+    // The line in the window's column profile at the level: kind 2 (thin),
+    // 4 (thick), 32 (too wide) or 0 (none), with its x and width.
+    int MeasureTracedBarline(const CShortRect& window, int level, int& x, int& width,
+                             const std::int16_t* profile) const;
+    // The width class of a clean line in the window: 2, 4 or 0 (none, or
+    // ink beside it).
+    int MeasureLineWidths(const CShortRect& window, int lowLevel, int maximum, const std::int16_t* profile) const;
+    // Whether the top (bottom) end of a traced barline on the current
+    // staff is acceptable: 1 or 0.
+    int CheckTracedBarlineTop(const CShortRect& rect) const;
+    int CheckTracedBarlineBottom(const CShortRect& rect) const;
+
     // --- Brackets and braces at system starts (PageRecognizerBraces.cpp) ---
     // A list of up to four strokes cut from a profile: values 2 to 9 pairs
     // (left, right) from index 9 down, value 0 the lowest pair's index (0

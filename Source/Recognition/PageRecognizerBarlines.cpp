@@ -169,9 +169,10 @@ int CPageRecognizer::GetBarlines()
         }
     }
 
-    NotImplementedWarnOnce("CPageRecognizer::GetBarlines: the merge of the gap strokes and the system trace "
-                           "(MergeGapStrokes, TraceSystems)",
-                           __FILE__, __LINE__);
+    // One barline list for a whole system where its barlines run through
+    // the gaps.
+    MergeGapStrokes();
+    TraceSystems();
 
     // Every staff's own barline search; each group closed with its width
     // classes.

@@ -133,6 +133,12 @@ TEST(BarlineAnalysisTest, StrokesThroughTheGapsOfASystem)
     ASSERT_EQ(gap.Count(), 4);
     EXPECT_EQ(table.staves[0].barlineLinks & 0x4, 0x4);
     EXPECT_EQ(table.staves[1].barlineLinks & 0x8, 0x8);
+    // Traced through both staves.
+    for (int t = 0; t < 2; ++t) {
+        SCOPED_TRACE(t);
+        ExpectBarlines(page, t, {{248, 2}, {1000, 2}, {1600, 2}});
+        EXPECT_EQ(table.staves[std::size_t(t)].barlineLinks & 0x2, 0x2);
+    }
     // The system's start line and both barlines, thin.
     const int xs[] = {248, 1000, 1600};
     for (int i = 1; i < 4; ++i) {
@@ -175,6 +181,26 @@ TEST(BarlineAnalysisTest, WidthClassesOfAGroup)
     page.recognizer.ClassifyBarlineWidths(0, 2);
     EXPECT_EQ(kinds(0), (std::vector<int>{0x42, 2}));
     EXPECT_EQ(kinds(1), (std::vector<int>{2, 2}));
+}
+
+TEST(BarlineAnalysisTest, AFourStaffSystemIsTracedOnce)
+{
+    for (const int dpi : {300, 150}) {
+        SCOPED_TRACE(dpi);
+        SAnalysedPage page(dpi, 4, 200);
+        page.Barline(248, 4, 0, 3);
+        page.Barline(900, 3, 0, 3);
+        page.Barline(1500, 3, 0, 3);
+        // A final barline pair through the whole system.
+        page.Barline(2206, 3, 0, 3);
+        page.Barline(2220, 12, 0, 3);
+        ASSERT_EQ(page.Analyse(), 1);
+        ASSERT_EQ(page.recognizer.m_pStaveTable->count, 4);
+        for (int t = 0; t < 4; ++t) {
+            SCOPED_TRACE(t);
+            ExpectBarlines(page, t, {{248, 2}, {900, 2}, {1500, 2}, {2206, 2}, {2220, 4}});
+        }
+    }
 }
 
 TEST(BarlineAnalysisTest, MissingTablesFailThePage)
