@@ -37,13 +37,14 @@ double StepY(const TrainingStaff& staff, int step, double x)
     return staff.LineY(0, x) + step * staff.spacing / 2.0;
 }
 
-void Record(DrawContext& context, int code, const QRect& box)
+void Record(DrawContext& context, int code, const QRect& box, const QRect& related = QRect())
 {
     if (box.isEmpty())
         return;
     TrainingSymbol symbol;
     symbol.code = code;
     symbol.box = box;
+    symbol.related = related;
     symbol.staff = context.staff;
     symbol.source = ESampleSource::Drawn;
     context.page.AddSymbol(symbol);
@@ -73,7 +74,7 @@ void DrawLedgers(DrawContext& context, int step, double x, double headWidth)
         const double y = StepY(staff, ledger, x);
         line.moveTo(x - headWidth * 0.8, y);
         line.lineTo(x + headWidth * 0.8, y);
-        Record(context, kNothingCode, context.page.StrokePath(line, staff.thickness * context.random.Uniform(1.0, 1.6)));
+        Record(context, kInkLedger, context.page.StrokePath(line, staff.thickness * context.random.Uniform(1.0, 1.6)));
     }
 }
 
@@ -113,15 +114,18 @@ double DrawNote(DrawContext& context, double x, bool whole)
         const double endY = up ? y - length : y + length;
         QPainterPath stem;
         stem.addRect(QRectF(stemX - stemWidth / 2.0, std::min(y, endY), stemWidth, length));
-        Record(context, kDrawnStem, context.page.FillPath(stem));
+        const QRect stemBox = context.page.FillPath(stem);
         const int flags = hollow ? 0 : random.Int(0, 5);
+        QRect flagBox;
         if (flags > 0) {
             QPainterPath all;
             const double weight = random.Uniform(0.0, 0.4);
             for (int index = 0; index < flags; ++index)
                 all.addPath(FlagPath(stemX, endY, s, up, index, weight));
-            Record(context, kDrawnFlagBase + flags, context.page.FillPath(all.simplified()));
+            flagBox = context.page.FillPath(all.simplified());
+            Record(context, kDrawnFlagBase + flags, flagBox, stemBox);
         }
+        Record(context, kDrawnStem, stemBox, flagBox);
     }
     if (random.Chance(0.3)) {
         const int dotStep = step % 2 == 0 ? step - 1 : step;
@@ -165,7 +169,7 @@ double DrawBeamed(DrawContext& context, double x)
     beam.lineTo(right, beamY + slope * (right - x) + thickness);
     beam.lineTo(left, beamY + slope * (left - x) + thickness);
     beam.closeSubpath();
-    Record(context, kNothingCode, context.page.FillPath(beam));
+    Record(context, kInkBeam, context.page.FillPath(beam));
     return (notes - 1) * gap + width;
 }
 
@@ -185,7 +189,8 @@ double DrawTie(DrawContext& context, double x)
     tie.cubicTo(x + length * 0.25, y + rise, x + length * 0.75, y + rise, x + length, y);
     tie.cubicTo(x + length * 0.75, y + rise + thickness, x + length * 0.25, y + rise + thickness, x, y);
     tie.closeSubpath();
-    Record(context, up ? kDrawnTieUp : kDrawnTieDown, context.page.FillPath(tie));
+    // Bowing up, the tie stands above its notes.
+    Record(context, up ? kDrawnTieAbove : kDrawnTieBelow, context.page.FillPath(tie));
     return length;
 }
 

@@ -13,15 +13,14 @@ class CTrainingPage;
 class CSampleRandom;
 
 // Class codes of the drawn shapes.
-constexpr int kDrawnFilledHead = 169;
-constexpr int kDrawnHollowHead = 170;
+constexpr int kDrawnHollowHead = 169;
+constexpr int kDrawnFilledHead = 170;
 constexpr int kDrawnWholeNote = 97;
 constexpr int kDrawnDot = 15;
 constexpr int kDrawnStem = 191;
 constexpr int kDrawnFlagBase = 201;
-constexpr int kDrawnTieUp = 207;
-constexpr int kDrawnTieDown = 208;
-constexpr int kNothingCode = 171;
+constexpr int kDrawnTieBelow = 207;
+constexpr int kDrawnTieAbove = 208;
 
 // Staff spacing bounds, pixels.
 constexpr double kStaffMinSpacing = 8.0;

@@ -1,14 +1,16 @@
 #include "net-samples/SampleGenerator.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "net-samples/DegradePage.h"
 #include "net-samples/DrawnShapesPage.h"
 #include "net-samples/SampleCut.h"
+#include "net-samples/SampleFraming.h"
 #include "net-samples/SampleRandom.h"
+#include "net-samples/ScorePage.h"
 #include "net-samples/TextGlyphPage.h"
 #include "net-samples/TrainingPage.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ov::samples {
 
@@ -17,7 +19,6 @@ namespace {
 const QString kSourceText = QStringLiteral("text-glyphs");
 const QString kSourceDrawn = QStringLiteral("drawn-shapes");
 const QString kSourceScorePages = QStringLiteral("score-pages");
-const QString kFramingTight = QStringLiteral("tight");
 
 // Symbols per text page, staves per drawn page.
 constexpr int kTextGlyphsPerPage = 96;
@@ -39,6 +40,40 @@ double Overlap(const QRect& a, const QRect& b)
 }
 // Pages made without a single sample before a run gives up.
 constexpr int kMaxBarrenPages = 50;
+// Places of empty staff sought per staff, for the rules that want them.
+constexpr int kEmptyPlacesPerStaff = 12;
+
+// Marks places of the staves where nothing is drawn (a head-sized box on a
+// line or in a space, a staff space clear of every symbol) as other ink of
+// the empty-staff kind.
+void AddEmptyStaffPlaces(CTrainingPage& page, CSampleRandom& random)
+{
+    const std::vector<TrainingSymbol> drawn = page.Symbols();
+    for (int index = 0; index < static_cast<int>(page.Staves().size()); ++index) {
+        const TrainingStaff& staff = page.Staves()[static_cast<std::size_t>(index)];
+        const double s = staff.spacing;
+        if (s < 2 || staff.right - staff.left < 6 * s)
+            continue;
+        for (int attempt = 0; attempt < kEmptyPlacesPerStaff; ++attempt) {
+            const double x = random.Uniform(staff.left + 2 * s, staff.right - 2 * s);
+            const int step = random.Int(-1, 2 * static_cast<int>(staff.lineYs.size()) - 1);
+            const double y = staff.LineY(0, x) + step * s / 2.0;
+            const QRect place(static_cast<int>(x - s / 2), static_cast<int>(y - s / 2), static_cast<int>(s), static_cast<int>(s));
+            const QRect clear = place.adjusted(-static_cast<int>(s), -static_cast<int>(s), static_cast<int>(s), static_cast<int>(s));
+            bool free = page.Image().rect().contains(clear);
+            for (const TrainingSymbol& symbol : drawn)
+                free = free && !symbol.box.intersects(clear);
+            if (!free)
+                continue;
+            TrainingSymbol symbol;
+            symbol.code = kInkEmptyStaff;
+            symbol.box = place;
+            symbol.staff = index;
+            symbol.source = ESampleSource::Negative;
+            page.AddSymbol(symbol);
+        }
+    }
+}
 
 } // namespace
 
@@ -51,16 +86,13 @@ CSampleGenerator::CSampleGenerator(const SampleRecipe& recipe) : m_recipe(recipe
             m_error = "no text font is installed";
     }
     for (const QString& source : recipe.sources) {
-        if (source == kSourceScorePages) {
-            NotImplementedWarn("CSampleGenerator: score pages drawn from generated MusicXML with the truth of their chunk boxes", __FILE__, __LINE__);
-            m_error = "the source " + source + " is not built yet";
-        } else if (source != kSourceText && source != kSourceDrawn) {
+        if (source != kSourceText && source != kSourceDrawn && source != kSourceScorePages) {
             m_error = "unknown source " + source;
         }
     }
     if (recipe.sources.isEmpty())
         m_error = "the recipe names no source";
-    if (recipe.framing != kFramingTight)
+    if (!ParseFraming(recipe.framing, m_framing))
         m_error = "unknown framing " + recipe.framing;
 }
 
@@ -78,6 +110,8 @@ CTrainingPage CSampleGenerator::MakePage(ESampleSplit split, std::uint32_t pageS
     CTrainingPage page(1, 1);
     if (source == kSourceDrawn) {
         page = MakeDrawnShapesPage(kDrawnStavesPerPage, random);
+    } else if (source == kSourceScorePages) {
+        page = MakeScorePage(random);
     } else {
         // Training leaves the held-out design out, when another design
         // remains; the classes start at a random one of the list and take
@@ -87,6 +121,10 @@ CTrainingPage CSampleGenerator::MakePage(ESampleSplit split, std::uint32_t pageS
             skip = -1;
         const int first = random.Int(0, static_cast<int>(m_recipe.codes.size()) - 1);
         page = MakeTextGlyphPage(m_textFonts, m_textDesigns, skip, m_recipe.codes, first, kTextGlyphsPerPage, random);
+    }
+    if (FramingWantsEmptyStaff(m_framing)) {
+        CSampleRandom places(CSampleRandom::Derive(pageSeed, 2));
+        AddEmptyStaffPlaces(page, places);
     }
     CSampleRandom degrading(CSampleRandom::Derive(pageSeed, 1));
     const bool degrade = degrading.Chance(m_recipe.degradedShare);
@@ -100,8 +138,19 @@ CTrainingPage CSampleGenerator::MakePage(ESampleSplit split, std::uint32_t pageS
     return page;
 }
 
-QRect CSampleGenerator::Frame(const CTrainingPage& cut, const QRect& truth, const PageDegradation* degradation) const
+QRect CSampleGenerator::Frame(const CTrainingPage& cut, const TrainingSymbol& symbol, const PageDegradation* degradation) const
 {
+    if (m_framing != EFraming::Tight) {
+        const TrainingStaff* staff = symbol.staff >= 0 ? &cut.Staves()[static_cast<std::size_t>(symbol.staff)] : nullptr;
+        if (staff == nullptr)
+            return {};
+        const int s = static_cast<int>(std::lround(staff->spacing));
+        const int h = static_cast<int>(std::lround(staff->lineYs.back() - staff->lineYs.front()));
+        const QRect box = degradation ? degradation->ApplyToBox(symbol.box) : symbol.box;
+        const QRect related = degradation && !symbol.related.isEmpty() ? degradation->ApplyToBox(symbol.related) : symbol.related;
+        return FramingRect(m_framing, box, related, s, h, symbol);
+    }
+    const QRect truth = symbol.box;
     if (degradation == nullptr)
         return truth;
     const QRect mapped = degradation->ApplyToBox(truth);
@@ -128,13 +177,19 @@ CSampleSet CSampleGenerator::Generate(ESampleSplit split, int count, std::uint32
         for (const TrainingSymbol& symbol : page.Symbols()) {
             if (static_cast<int>(set.samples.size()) >= count)
                 break;
-            if (std::find(m_recipe.codes.begin(), m_recipe.codes.end(), symbol.code) == m_recipe.codes.end())
+            const TrainingStaff* staff = symbol.staff >= 0 ? &page.Staves()[static_cast<std::size_t>(symbol.staff)] : nullptr;
+            const int s = staff ? static_cast<int>(std::lround(staff->spacing)) : 0;
+            const double topLineY = staff ? staff->LineY(0, symbol.box.center().x()) : 0.0;
+            const int label = FramingLabel(m_framing, symbol, s, topLineY, m_recipe.codes);
+            if (label == kNoLabel)
                 continue;
             NetSample sample;
-            sample.rect = Frame(page, symbol.box, degraded ? &degradation : nullptr);
-            if (sample.rect.isEmpty() || !CutSample(*image, sample.rect, sample.input))
+            sample.rect = Frame(page, symbol, degraded ? &degradation : nullptr);
+            // The callers cut only rectangles that lie wholly in the page.
+            if (sample.rect.isEmpty() || (m_framing != EFraming::Tight && !page.Image().rect().contains(sample.rect))
+                || !CutSample(*image, sample.rect, sample.input))
                 continue;
-            sample.code = static_cast<std::int16_t>(symbol.code);
+            sample.code = static_cast<std::int16_t>(label);
             sample.source = symbol.source;
             sample.degraded = degraded;
             sample.pageSeed = pageSeed;

@@ -4,16 +4,18 @@
 // Page after page (each from a seed derived from the run's seed and the
 // page's number) it draws a training page from one of the recipe's
 // sources, degrades it or not (the recipe's degraded share), frames each
-// symbol whose class the network has by the recipe's framing rule, and cuts
-// it with the network library's own crop and fit. The same recipe, split,
+// symbol the network's caller would ask about by the recipe's framing rule
+// (SampleFraming.h), and cuts it with the network library's own crop and
+// fit. The same recipe, split,
 // count and seed give the same samples, byte for byte.
 //
 // Sources: "text-glyphs" (the recipe's characters in the text fonts),
-// "drawn-shapes" (TextGlyphPage.h, DrawnShapesPage.h). Framing: "tight"
-// (the symbol's ink box on the page as cut). The thread that owns the
+// "drawn-shapes", "score-pages" (pages the program draws from generated
+// scores) (TextGlyphPage.h, DrawnShapesPage.h, ScorePage.h). The thread that owns the
 // generator, after the Qt application exists (fonts).
 
 #include "net-samples/GlyphSources.h"
+#include "net-samples/SampleFraming.h"
 #include "net-samples/SampleRecipe.h"
 #include "net-samples/SampleSet.h"
 
@@ -27,6 +29,7 @@ namespace ov::samples {
 
 class CTrainingPage;
 struct PageDegradation;
+struct TrainingSymbol;
 
 class CSampleGenerator {
 public:
@@ -47,12 +50,14 @@ public:
     CTrainingPage MakePage(ESampleSplit split, std::uint32_t pageSeed, PageDegradation* degradation = nullptr, bool* degraded = nullptr) const;
 
     // The rectangle the recipe's framing gives a symbol on the page as cut
-    // (degraded or not); empty when the degradation left no ink there or
-    // ink of another shape (merged with specks, worn to a few pixels).
-    QRect Frame(const CTrainingPage& cut, const QRect& truth, const PageDegradation* degradation) const;
+    // (degraded or not); for the tight framing empty when the degradation
+    // left no ink there or ink of another shape (merged with specks, worn
+    // to a few pixels).
+    QRect Frame(const CTrainingPage& cut, const TrainingSymbol& symbol, const PageDegradation* degradation) const;
 
 private:
     SampleRecipe m_recipe;
+    EFraming m_framing = EFraming::Tight;
     std::vector<GlyphFont> m_textFonts;
     QStringList m_textDesigns;
     QString m_error;

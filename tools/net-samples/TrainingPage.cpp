@@ -41,6 +41,12 @@ int CTrainingPage::AddStaff(const TrainingStaff& staff)
     return static_cast<int>(m_staves.size()) - 1;
 }
 
+int CTrainingPage::RecordStaff(const TrainingStaff& staff)
+{
+    m_staves.push_back(staff);
+    return static_cast<int>(m_staves.size()) - 1;
+}
+
 QRect CTrainingPage::FillPath(const QPainterPath& path, int grey)
 {
     return DrawInk(path, 0.0, grey);

@@ -42,9 +42,22 @@ struct TrainingStaff {
     double Height() const { return spacing * (static_cast<double>(lineYs.size()) - 1); }
 };
 
+// Truth codes of ink that belongs to no class of a network (what the
+// networks' class 171 answers), by what it is: a network's recipe draws its
+// negatives from some of them.
+constexpr int kInkBarline = 1001; // a barline stroke or repeat dot
+constexpr int kInkBeam = 1002;
+constexpr int kInkLedger = 1003;
+constexpr int kInkBracket = 1004; // a bracket or brace
+constexpr int kInkSmall = 1005; // a small (grace or cue) head or accidental
+constexpr int kInkEmptyStaff = 1006; // a place of a staff where nothing is drawn
+// Whether the truth code is one of these.
+inline bool IsOtherInk(int code) { return code > 1000; }
+
 struct TrainingSymbol {
-    int code = 0; // class code
+    int code = 0; // class code, or one of the other-ink codes above
     QRect box; // pixels, the ink of the symbol
+    QRect related; // the box of the symbol it goes with (a flag's stem, a stem's flags); empty for none
     int staff = -1; // index into the page's staves; -1 for none
     ESampleSource source = ESampleSource::Font;
     int design = -1; // font design index of the source list; -1 for none
@@ -62,6 +75,9 @@ public:
 
     // Draws a staff of five lines and answers its index.
     int AddStaff(const TrainingStaff& staff);
+    // Records a staff already on the page (drawn by the program) and
+    // answers its index.
+    int RecordStaff(const TrainingStaff& staff);
     const std::vector<TrainingStaff>& Staves() const { return m_staves; }
 
     // Fills the path (page pixels) in ink, antialiased, and answers the box

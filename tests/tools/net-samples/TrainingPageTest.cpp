@@ -3,11 +3,15 @@
 #include "net-samples/DrawnShapesPage.h"
 #include "net-samples/GlyphSources.h"
 #include "net-samples/SampleRandom.h"
+#include "net-samples/ScorePage.h"
 #include "net-samples/TextGlyphPage.h"
+#include "Resources/NotationFont.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace ov::samples {
@@ -18,8 +22,9 @@ bool IsHeadOrNote(int code)
     return code == kDrawnFilledHead || code == kDrawnHollowHead || code == kDrawnWholeNote;
 }
 
-// The centres of the dark runs of a column inside the rows, top first.
-std::vector<double> DarkRunCentres(const CTrainingPage& page, int x, int top, int bottom)
+// The centres of the dark runs of a column inside the rows, top first;
+// none when a run is longer than `longest`.
+std::vector<double> DarkRunCentres(const CTrainingPage& page, int x, int top, int bottom, int longest = 1 << 20)
 {
     std::vector<double> centres;
     int start = -1;
@@ -28,6 +33,8 @@ std::vector<double> DarkRunCentres(const CTrainingPage& page, int x, int top, in
         if (dark && start < 0)
             start = y;
         if (!dark && start >= 0) {
+            if (y - start > longest)
+                return {};
             centres.push_back((start + y - 1) / 2.0);
             start = -1;
         }
@@ -64,6 +71,49 @@ TEST(TrainingPageTest, DrawnShapesLandOnInkAndStavesHaveTheirSpacing)
             for (std::size_t i = 1; i < lines.size(); ++i)
                 EXPECT_NEAR(lines[i] - lines[i - 1], staff.spacing, 1.0) << seed;
             EXPECT_NEAR(staff.Height(), staff.spacing * 4, 1e-9);
+        }
+    }
+}
+
+// Heads and accidentals of a page the program draws.
+bool IsInkedSymbol(int code)
+{
+    return code == 97 || code == 169 || code == 170 || (code >= 120 && code <= 124);
+}
+
+TEST(TrainingPageTest, RenderedScoreTruthLandsOnInkAndStavesHaveTheirSpacing)
+{
+    ASSERT_TRUE(RegisterNotationFont());
+    for (std::uint32_t seed : { 11u, 12u }) {
+        CSampleRandom random(seed);
+        QString error;
+        const CTrainingPage page = MakeScorePage(random, &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        ASSERT_FALSE(page.Staves().empty());
+        std::map<int, int> counts;
+        for (const TrainingSymbol& symbol : page.Symbols()) {
+            ++counts[symbol.code];
+            EXPECT_EQ(symbol.source, ESampleSource::Rendered);
+            EXPECT_TRUE(page.Image().rect().contains(symbol.box)) << seed;
+            if (IsInkedSymbol(symbol.code))
+                EXPECT_GE(page.DarkShare(symbol.box), 1.0 / 3.0) << "seed " << seed << " code " << symbol.code;
+        }
+        EXPECT_GT(counts[170] + counts[169] + counts[97], 20) << seed;
+        EXPECT_GT(counts[191], 10) << seed;
+        EXPECT_GT(counts[120] + counts[121] + counts[122], 0) << seed;
+        for (const TrainingStaff& staff : page.Staves()) {
+            ASSERT_EQ(staff.lineYs.size(), 5u);
+            // Near the staff's start, before the clef, a column crosses the
+            // five thin lines alone.
+            const int top = static_cast<int>(staff.lineYs.front() - staff.spacing / 2);
+            const int bottom = static_cast<int>(staff.lineYs.back() + staff.spacing / 2);
+            std::vector<double> lines;
+            for (int x = static_cast<int>(staff.left); x < staff.left + 3 * staff.spacing && lines.size() != 5; ++x)
+                lines = DarkRunCentres(page, x, top, bottom, static_cast<int>(staff.spacing / 4) + 1);
+            ASSERT_EQ(lines.size(), 5u) << seed << " left " << staff.left << " top " << top;
+            for (std::size_t i = 1; i < lines.size(); ++i)
+                EXPECT_NEAR(lines[i] - lines[i - 1], staff.spacing, 1.0) << seed;
+            EXPECT_NEAR(lines.front(), staff.lineYs.front(), 1.0) << seed;
         }
     }
 }

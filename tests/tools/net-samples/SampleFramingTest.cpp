@@ -1,0 +1,116 @@
+#include "net-samples/SampleFraming.h"
+
+#include "net-samples/TrainingPage.h"
+
+#include <gtest/gtest.h>
+
+namespace ov::samples {
+namespace {
+
+TrainingSymbol Symbol(int code, const QRect& box, const QRect& related = QRect())
+{
+    TrainingSymbol symbol;
+    symbol.code = code;
+    symbol.box = box;
+    symbol.related = related;
+    return symbol;
+}
+
+// The callers' rectangles, integer divisions included, for a box of odd
+// and even sides: S = 13, H = 52.
+TEST(SampleFramingTest, RectanglesAreTheCallersSquares)
+{
+    const int s = 13;
+    const int h = 52;
+    const QRect odd(100, 200, 15, 11); // centre (107, 205)
+    const QRect even(100, 200, 16, 12); // centre (107, 205) by (2x + w - 1) / 2
+    const struct {
+        const char* framing;
+        int code;
+        QRect box;
+        QRect related;
+        QRect expected;
+    } cases[] = {
+        { "tight", 170, odd, {}, odd },
+        // Side 3S = 39 centred: 107 - 19.
+        { "stem-middle", 191, odd, {}, QRect(88, 186, 39, 39) },
+        // Side 2 (3S / 2) = 38: 107 - 19.
+        { "notehead", 170, odd, {}, QRect(88, 186, 38, 38) },
+        { "notehead", 170, even, {}, QRect(88, 186, 38, 38) },
+        { "stem-note-line", 170, odd, {}, QRect(88, 186, 38, 38) },
+        // Side 3S + 1 = 40: 107 - 20.
+        { "solid-head", 169, odd, {}, QRect(87, 185, 40, 40) },
+        // a = 3S / 2 = 19: from the centre minus a, side 2a.
+        { "whole", 97, odd, {}, QRect(88, 186, 38, 38) },
+        // Side H at the stem's centre x (stem 96..97: 96) and the flag's
+        // centre y (205).
+        { "flag", 202, odd, QRect(96, 150, 2, 60), QRect(70, 179, 52, 52) },
+        // Side H on the box between the ends: (100 + 114) / 2, (200 + 210) / 2.
+        { "short-tie", 207, odd, {}, QRect(81, 179, 52, 52) },
+    };
+    for (const auto& item : cases) {
+        EFraming framing = EFraming::Tight;
+        ASSERT_TRUE(ParseFraming(item.framing, framing)) << item.framing;
+        EXPECT_EQ(FramingRect(framing, item.box, item.related, s, h, Symbol(item.code, item.box, item.related)), item.expected)
+            << item.framing;
+    }
+    EFraming framing = EFraming::Tight;
+    EXPECT_FALSE(ParseFraming("square", framing));
+}
+
+// What each caller is asked about and the answer it wants.
+TEST(SampleFramingTest, LabelsFollowTheCallersClasses)
+{
+    const int s = 10;
+    const double top = 100; // lines at 100, 110, ..., 140
+    const QRect onLine(50, 115, 12, 10); // centre 119.5: step 4, a line
+    const QRect inSpace(50, 110, 12, 10); // centre 114.5: step 3, a space
+    const std::vector<int> heads { 169, 170, 171 };
+    const std::vector<int> lineHeads { 169, 171 };
+    const std::vector<int> wholes { 97, 171 };
+    const std::vector<int> flags { 202, 203, 204, 205, 206, 171 };
+    const std::vector<int> ties { 207, 208, 171 };
+    const std::vector<int> stems { 191, 171 };
+    const struct {
+        const char* framing;
+        TrainingSymbol symbol;
+        const std::vector<int>& codes;
+        int label;
+    } cases[] = {
+        { "notehead", Symbol(170, onLine), heads, 170 },
+        { "notehead", Symbol(169, onLine), heads, 169 },
+        { "notehead", Symbol(114, onLine), heads, 171 },
+        { "notehead", Symbol(191, onLine), heads, 171 },
+        { "notehead", Symbol(kInkEmptyStaff, onLine), heads, 171 },
+        { "notehead", Symbol(kInkBracket, onLine), heads, kNoLabel },
+        { "stem-note-line", Symbol(170, onLine), lineHeads, 169 },
+        { "stem-note-line", Symbol(170, inSpace), lineHeads, kNoLabel },
+        { "stem-note-space", Symbol(169, inSpace), lineHeads, 169 },
+        { "stem-note-space", Symbol(kInkEmptyStaff, inSpace), lineHeads, 171 },
+        { "stem-note-space", Symbol(kInkEmptyStaff, onLine), lineHeads, kNoLabel },
+        { "whole-line", Symbol(97, onLine), wholes, 97 },
+        { "whole-line", Symbol(97, inSpace), wholes, kNoLabel },
+        { "whole-space", Symbol(169, inSpace), wholes, 171 },
+        { "whole", Symbol(97, inSpace), wholes, 97 },
+        { "flag", Symbol(204, onLine), flags, 204 },
+        { "flag", Symbol(191, onLine), flags, 171 },
+        { "flag", Symbol(191, onLine, QRect(1, 1, 5, 5)), flags, kNoLabel },
+        { "short-tie", Symbol(207, QRect(0, 0, 40, 8)), ties, 207 },
+        { "short-tie", Symbol(208, QRect(0, 0, 41, 8)), ties, 171 },
+        { "stem-middle", Symbol(191, QRect(0, 0, 2, 35)), stems, 191 },
+        { "stem-middle", Symbol(kInkBarline, QRect(0, 0, 2, 41)), stems, 171 },
+        { "stem-middle", Symbol(kInkBarline, QRect(0, 0, 4, 4)), stems, kNoLabel },
+        { "tight", Symbol(kInkBeam, onLine), heads, 171 },
+        { "tight", Symbol(kInkBeam, onLine), wholes, 171 },
+        { "tight", Symbol(170, onLine), wholes, kNoLabel },
+    };
+    for (const auto& item : cases) {
+        EFraming framing = EFraming::Tight;
+        ASSERT_TRUE(ParseFraming(item.framing, framing));
+        EXPECT_EQ(FramingLabel(framing, item.symbol, s, top, item.codes), item.label)
+            << item.framing << " code " << item.symbol.code;
+    }
+}
+
+} // namespace
+} // namespace ov::samples

@@ -1,0 +1,195 @@
+#include "net-samples/SampleFraming.h"
+
+#include "net-samples/TrainingPage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace ov::samples {
+
+namespace {
+
+constexpr int kWholeHead = 97;
+constexpr int kHollowHead = 169;
+constexpr int kFilledHead = 170;
+constexpr int kStem = 191;
+constexpr int kFirstFlags = 202;
+constexpr int kLastFlags = 206;
+constexpr int kTieBelow = 207;
+constexpr int kTieAbove = 208;
+constexpr int kFirstRest = 112;
+constexpr int kLastRest = 119;
+constexpr int kFirstAccidental = 120;
+constexpr int kLastAccidental = 124;
+
+const std::map<QString, EFraming>& FramingWords()
+{
+    static const std::map<QString, EFraming> words {
+        { "tight", EFraming::Tight },
+        { "stem-middle", EFraming::StemMiddle },
+        { "notehead", EFraming::Notehead },
+        { "solid-head", EFraming::SolidHead },
+        { "stem-note-line", EFraming::StemNoteLine },
+        { "stem-note-space", EFraming::StemNoteSpace },
+        { "whole-line", EFraming::WholeLine },
+        { "whole-space", EFraming::WholeSpace },
+        { "whole", EFraming::Whole },
+        { "flag", EFraming::Flag },
+        { "short-tie", EFraming::ShortTie },
+    };
+    return words;
+}
+
+bool IsHead(int code)
+{
+    return code == kHollowHead || code == kFilledHead;
+}
+
+bool IsRest(int code)
+{
+    return code >= kFirstRest && code <= kLastRest;
+}
+
+// Whether the symbol's centre lies on a staff line (else in a space).
+bool OnLine(const QRect& box, int s, double topLineY)
+{
+    const double centre = (box.top() + box.bottom()) / 2.0;
+    const long step = std::lround((centre - topLineY) / (std::max(1, s) / 2.0));
+    return step % 2 == 0;
+}
+
+// The network's answer before the recipe's classes are consulted.
+int RuleLabel(EFraming framing, const TrainingSymbol& symbol, int s, double topLineY, bool hasReject)
+{
+    const int code = symbol.code;
+    switch (framing) {
+    case EFraming::Tight:
+        if (IsOtherInk(code))
+            return hasReject && code != kInkEmptyStaff ? kRejectCode : kNoLabel;
+        return code;
+    case EFraming::StemMiddle:
+        if (code == kStem)
+            return kStem;
+        // Barline strokes and brackets, not the repeat dots.
+        return (code == kInkBarline || code == kInkBracket) && symbol.box.height() >= 2 * s ? kRejectCode : kNoLabel;
+    case EFraming::Notehead:
+        if (IsHead(code))
+            return code;
+        return IsRest(code) || code == kStem || code == kInkBeam || code == kInkEmptyStaff
+                       || (code >= kFirstAccidental && code <= kLastAccidental) || (code >= kFirstFlags && code <= kLastFlags)
+                   ? kRejectCode
+                   : kNoLabel;
+    case EFraming::SolidHead:
+        if (IsHead(code))
+            return code;
+        return code == kStem || code == kInkEmptyStaff || code == kInkBeam ? kRejectCode : kNoLabel;
+    case EFraming::StemNoteLine:
+    case EFraming::StemNoteSpace: {
+        const bool wanted = OnLine(symbol.box, s, topLineY) == (framing == EFraming::StemNoteLine);
+        if (IsHead(code))
+            return wanted ? kHollowHead : kNoLabel;
+        if (code == kInkEmptyStaff)
+            return wanted ? kRejectCode : kNoLabel;
+        return code == kStem ? kRejectCode : kNoLabel;
+    }
+    case EFraming::WholeLine:
+    case EFraming::WholeSpace:
+    case EFraming::Whole: {
+        const bool wanted = framing == EFraming::Whole || OnLine(symbol.box, s, topLineY) == (framing == EFraming::WholeLine);
+        if (code == kWholeHead)
+            return wanted ? kWholeHead : kNoLabel;
+        if (code == kHollowHead || code == kInkEmptyStaff)
+            return wanted ? kRejectCode : kNoLabel;
+        return IsRest(code) ? kRejectCode : kNoLabel;
+    }
+    case EFraming::Flag:
+        if (code >= kFirstFlags && code <= kLastFlags)
+            return code;
+        if (code == kStem)
+            return symbol.related.isEmpty() ? kRejectCode : kNoLabel;
+        return code == kInkBeam || code == kTieBelow || code == kTieAbove ? kRejectCode : kNoLabel;
+    case EFraming::ShortTie:
+        if (code == kTieBelow || code == kTieAbove)
+            return symbol.box.width() <= kShortTieSpaces * s ? code : kRejectCode;
+        return code == kInkBeam ? kRejectCode : kNoLabel;
+    }
+    return kNoLabel;
+}
+
+QRect Square(int left, int top, int side)
+{
+    return QRect(left, top, side, side);
+}
+
+} // namespace
+
+bool ParseFraming(const QString& word, EFraming& framing)
+{
+    const auto found = FramingWords().find(word);
+    if (found == FramingWords().end())
+        return false;
+    framing = found->second;
+    return true;
+}
+
+bool FramingWantsEmptyStaff(EFraming framing)
+{
+    return framing != EFraming::Tight && framing != EFraming::StemMiddle && framing != EFraming::Flag
+           && framing != EFraming::ShortTie;
+}
+
+int FramingLabel(EFraming framing, const TrainingSymbol& symbol, int s, double topLineY, const std::vector<int>& codes)
+{
+    const bool hasReject = std::find(codes.begin(), codes.end(), kRejectCode) != codes.end();
+    const int label = RuleLabel(framing, symbol, s, topLineY, hasReject);
+    return std::find(codes.begin(), codes.end(), label) != codes.end() ? label : kNoLabel;
+}
+
+QRect FramingRect(EFraming framing, const QRect& box, const QRect& related, int s, int h, const TrainingSymbol& symbol)
+{
+    const int x = box.x();
+    const int y = box.y();
+    const int width = box.width();
+    const int height = box.height();
+    const int centreX = (2 * x + width - 1) / 2;
+    const int centreY = (2 * y + height - 1) / 2;
+    switch (framing) {
+    case EFraming::Tight:
+        return box;
+    case EFraming::StemMiddle: {
+        const int d = 3 * s;
+        return Square(centreX - d / 2, centreY - d / 2, d);
+    }
+    case EFraming::Notehead:
+    case EFraming::StemNoteLine:
+    case EFraming::StemNoteSpace: {
+        const int side = 2 * (3 * s / 2);
+        return Square((2 * x - 1 + width) / 2 - side / 2, (2 * y - 1 + height) / 2 - side / 2, side);
+    }
+    case EFraming::SolidHead: {
+        const int side = 3 * s + 1;
+        return Square(centreX - side / 2, centreY - side / 2, side);
+    }
+    case EFraming::WholeLine:
+    case EFraming::WholeSpace:
+    case EFraming::Whole: {
+        const int a = 3 * s / 2;
+        return Square(centreX - a, centreY - a, 2 * a);
+    }
+    case EFraming::Flag: {
+        if (symbol.code == kStem) {
+            // A flagless stem's end, the upper or the lower by the box.
+            const int endY = (x + y) % 2 == 0 ? y + s / 2 : y + height - 1 - s / 2;
+            return Square(centreX - h / 2, endY - h / 2, h);
+        }
+        const int stemX = related.isEmpty() ? x : (2 * related.x() + related.width() - 1) / 2;
+        return Square(stemX - h / 2, centreY - h / 2, h);
+    }
+    case EFraming::ShortTie:
+        return Square((box.left() + box.right()) / 2 - h / 2, (box.top() + box.bottom()) / 2 - h / 2, h);
+    }
+    return box;
+}
+
+} // namespace ov::samples

@@ -1,0 +1,76 @@
+#pragma once
+
+// The framing rules of the recipes: for each caller of a network, which
+// symbols of a training page it would ask the network about, with what
+// answer, and the rectangle it would cut, computed as the caller computes
+// it (integer divisions included). S is the staff space and H the staff
+// height (top line to bottom line) in whole pixels, as the staff records
+// hold them.
+//
+//   tight        the symbol's ink box; the recipe's classes, other ink as 171
+//                when the recipe has 171
+//   stem-middle  the stem finder's long line: square of side 3S on the line;
+//                stems 191, barlines and brackets 171
+//   notehead     the note-head test: square of side 2 (3S / 2) on the head;
+//                hollow 169, filled 170, others 171
+//   solid-head   the head pass of a stem: square of side 3S + 1 on the try;
+//                hollow 169, filled 170, stems and empty staff 171
+//   stem-note-line, stem-note-space
+//                the finder of further heads along a stem: square of side
+//                2 (3S / 2) on the head; a head on a line (in a space) 169,
+//                empty lines (spaces) and stems 171
+//   whole-line, whole-space, whole
+//                the whole-note finders: square of side 2a, a = 3S / 2, on
+//                the head; whole and double-whole heads 97 (on lines, in
+//                spaces, anywhere), half heads, rests and empty staff 171
+//   flag         the flag counter: square of side H at the stem's centre x
+//                and the flag's centre y; 202 to 206, flagless stem ends,
+//                beams and ties 171
+//   short-tie    the short-tie search: square of side H on the box between
+//                the tie's ends; ties of at most kShortTieSpaces staff
+//                spaces 207 and 208, longer arcs and beams 171
+
+#include <QRect>
+#include <QString>
+
+#include <vector>
+
+namespace ov::samples {
+
+class CTrainingPage;
+struct TrainingSymbol;
+
+enum class EFraming {
+    Tight,
+    StemMiddle,
+    Notehead,
+    SolidHead,
+    StemNoteLine,
+    StemNoteSpace,
+    WholeLine,
+    WholeSpace,
+    Whole,
+    Flag,
+    ShortTie,
+};
+
+constexpr int kNoLabel = -1;
+constexpr int kRejectCode = 171;
+// The longest tie the short-tie search takes, staff spaces.
+constexpr int kShortTieSpaces = 4;
+
+// The rule of a framing word; false for an unknown word.
+bool ParseFraming(const QString& word, EFraming& framing);
+// Whether the rule asks for places of the staves where nothing is drawn.
+bool FramingWantsEmptyStaff(EFraming framing);
+
+// The network's answer for the symbol on its staff (S, the top line's y);
+// kNoLabel when the caller would not ask about it.
+int FramingLabel(EFraming framing, const TrainingSymbol& symbol, int s, double topLineY, const std::vector<int>& codes);
+
+// The caller's rectangle for the symbol's box (and the box of the symbol
+// it goes with, for flags); `box` and `related` as they lie on the page
+// that is cut.
+QRect FramingRect(EFraming framing, const QRect& box, const QRect& related, int s, int h, const TrainingSymbol& symbol);
+
+} // namespace ov::samples

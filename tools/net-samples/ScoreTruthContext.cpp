@@ -1,0 +1,256 @@
+#include "net-samples/ScoreTruthContext.h"
+
+#include "net-samples/TrainingPage.h"
+
+#include <algorithm>
+
+namespace ov::samples {
+
+namespace {
+
+// Class codes of the truth.
+constexpr int kTruthWhole = 97;
+constexpr int kTruthHollow = 169;
+constexpr int kTruthFilled = 170;
+constexpr int kTruthStem = 191;
+constexpr int kTruthFlagBase = 201;
+constexpr int kTruthMostFlags = 5;
+constexpr int kTruthDot = 15;
+constexpr int kTruthTieBelow = 207;
+constexpr int kTruthTieAbove = 208;
+
+// Note values of the drawing calls: 3 half, 4 quarter, 5 eighth.
+constexpr int kValueHalf = 3;
+constexpr int kValueQuarter = 4;
+constexpr int kValueEighth = 5;
+
+
+int AccidentalCode(int code)
+{
+    switch (code) {
+    case 0x80: return 120;
+    case 0x20: return 121;
+    case 0x08: return 122;
+    case 0x30: return 123;
+    case 0xC0: return 124;
+    default: return kInkSmall; // the forms in parentheses
+    }
+}
+
+} // namespace
+
+COLORREF CScoreTruthContext::CallColour(int index)
+{
+    const int id = index % kTruthColours;
+    const int red = kColourFirst + kColourStep * (id % kColourLevels);
+    const int green = kColourFirst + kColourStep * (id / kColourLevels % kColourLevels);
+    const int blue = kColourFirst + kColourStep * (id / (kColourLevels * kColourLevels));
+    return static_cast<COLORREF>(red | (green << 8) | (blue << 16));
+}
+
+void CScoreTruthContext::Clear()
+{
+    m_calls.clear();
+    m_rows.clear();
+}
+
+int CScoreTruthContext::RowSpacing() const
+{
+    const StaffRow* row = GetSelectedRow();
+    return row != nullptr ? std::max(2, row->spacing) : 2;
+}
+
+void CScoreTruthContext::NoteRow()
+{
+    const StaffRow* row = GetSelectedRow();
+    const int index = GetCurrentStaff();
+    if (row == nullptr || m_rows.count(index) != 0)
+        return;
+    Row lines;
+    lines.spacing = row->spacing;
+    for (int step = row->topStep; step >= row->bottomStep; step -= 2)
+        lines.lineYs.push_back(row->topY + (row->topStep - step) * row->spacing / 2);
+    m_rows[index] = lines;
+}
+
+bool CScoreTruthContext::BeginCallIn(int code, const QRect& window, bool apart)
+{
+    NoteRow();
+    Call call;
+    call.code = code;
+    call.row = GetCurrentStaff();
+    call.window = window;
+    call.apart = apart;
+    m_calls.push_back(call);
+    if (!m_colours)
+        return false;
+    SetDrawColour(CallColour(static_cast<int>(m_calls.size()) - 1));
+    return true;
+}
+
+bool CScoreTruthContext::BeginCall(int code, int x, int y, double reach, bool apart)
+{
+    const int side = static_cast<int>(reach * RowSpacing());
+    return BeginCallIn(code, QRect(x - side, y - side, 2 * side + 1, 2 * side + 1), apart);
+}
+
+void CScoreTruthContext::EndCall(bool pushed)
+{
+    if (pushed)
+        EndDraw(1);
+}
+
+void CScoreTruthContext::DrawNoteHeadAt(int x, int value, int step, bool right, int headShape)
+{
+    const int code = value <= 2 ? kTruthWhole : value == kValueHalf ? kTruthHollow : kTruthFilled;
+    const bool pushed = BeginCall(code, ToDeviceX(x), StepToY(step), 3.0);
+    CScoreDrawContext::DrawNoteHeadAt(x, value, step, right, headShape);
+    EndCall(pushed);
+}
+
+void CScoreTruthContext::DrawSmallNoteHeadAt(int x, int step, bool right)
+{
+    const bool pushed = BeginCall(kInkSmall, ToDeviceX(x), StepToY(step), 2.0);
+    CScoreDrawContext::DrawSmallNoteHeadAt(x, step, right);
+    EndCall(pushed);
+}
+
+void CScoreTruthContext::DrawStem(int x, int value, int lowestStep, int highestStep, int tipOffset, int grace,
+                                  int tremolo)
+{
+    const int s = RowSpacing();
+    const int outer = tipOffset > 0 ? highestStep : lowestStep;
+    const int inner = tipOffset > 0 ? lowestStep : highestStep;
+    const int tip = PositionToY(static_cast<int>(static_cast<unsigned>(outer) << 8) + tipOffset);
+    const int base = StepToY(inner);
+    const int stemX = ToDeviceX(x);
+    const QRect stemWindow(QPoint(stemX - s, std::min(tip, base) - s), QPoint(stemX + s, std::max(tip, base) + s));
+    if (value >= kValueEighth && grace == 0) {
+        // The flags in a colour of their own: the whole call first, then the
+        // stem alone over it in the stem's colour.
+        const int flags = std::min(value - kValueQuarter, kTruthMostFlags);
+        const QRect flagWindow(QPoint(stemX - s, tip - 6 * s), QPoint(stemX + 3 * s, tip + 6 * s));
+        bool pushed = BeginCallIn(kTruthFlagBase + flags, flagWindow);
+        CScoreDrawContext::DrawStem(x, value, lowestStep, highestStep, tipOffset, grace, tremolo);
+        EndCall(pushed);
+        pushed = BeginCallIn(kTruthStem, stemWindow);
+        const int stem = static_cast<int>(m_calls.size()) - 1;
+        m_calls[static_cast<std::size_t>(stem)].partner = stem - 1;
+        m_calls[static_cast<std::size_t>(stem - 1)].partner = stem;
+        if (pushed)
+            CScoreDrawContext::DrawStem(x, kValueQuarter, lowestStep, highestStep, tipOffset, grace, 0);
+        EndCall(pushed);
+        return;
+    }
+    const bool pushed = value >= kValueHalf ? BeginCallIn(grace == 0 ? kTruthStem : kInkSmall, stemWindow) : false;
+    CScoreDrawContext::DrawStem(x, value, lowestStep, highestStep, tipOffset, grace, tremolo);
+    EndCall(pushed);
+}
+
+void CScoreTruthContext::DrawNoteAccidental(int x, int step, int code)
+{
+    const bool pushed = BeginCall(AccidentalCode(code), ToDeviceX(x), StepToY(step), 3.0);
+    CScoreDrawContext::DrawNoteAccidental(x, step, code);
+    EndCall(pushed);
+}
+
+void CScoreTruthContext::DrawSmallNoteAccidental(int x, int step, int code)
+{
+    const bool pushed = BeginCall(kInkSmall, ToDeviceX(x), StepToY(step), 2.0);
+    CScoreDrawContext::DrawSmallNoteAccidental(x, step, code);
+    EndCall(pushed);
+}
+
+void CScoreTruthContext::DrawDotsAt(int x, int count, int stepCount, const int* steps)
+{
+    if (steps == nullptr || stepCount <= 0) {
+        CScoreDrawContext::DrawDotsAt(x, count, stepCount, steps);
+        return;
+    }
+    const int s = RowSpacing();
+    int top = StepToY(steps[0]);
+    int bottom = top;
+    for (int index = 1; index < stepCount; ++index) {
+        top = std::min(top, StepToY(steps[index]));
+        bottom = std::max(bottom, StepToY(steps[index]));
+    }
+    const QRect window(QPoint(ToDeviceX(x) - s, top - s), QPoint(ToDeviceX(x) + (count + 1) * s, bottom + s));
+    const bool pushed = BeginCallIn(kTruthDot, window, true);
+    CScoreDrawContext::DrawDotsAt(x, count, stepCount, steps);
+    EndCall(pushed);
+}
+
+void CScoreTruthContext::DrawSlurCurve(const CurvePoint* points, int clipStart, int clipEnd)
+{
+    if (points == nullptr) {
+        CScoreDrawContext::DrawSlurCurve(points, clipStart, clipEnd);
+        return;
+    }
+    const int s = RowSpacing();
+    int top = PositionToY(points[0].position);
+    int bottom = top;
+    for (int index = 1; index < 4; ++index) {
+        top = std::min(top, PositionToY(points[index].position));
+        bottom = std::max(bottom, PositionToY(points[index].position));
+    }
+    // Positions count upward: inner control points above the ends bow the
+    // curve upward.
+    const int ends = points[0].position / 2 + points[3].position / 2;
+    const int inner = points[1].position / 2 + points[2].position / 2;
+    const QRect window(QPoint(ToDeviceX(clipStart) - s, top - s), QPoint(ToDeviceX(clipEnd) + s, bottom + s));
+    const bool pushed = BeginCallIn(inner > ends ? kTruthTieAbove : kTruthTieBelow, window);
+    CScoreDrawContext::DrawSlurCurve(points, clipStart, clipEnd);
+    EndCall(pushed);
+}
+
+void CScoreTruthContext::DrawBeams(int count, int length, int rise, int x, int clipStart, int clipEnd, int height,
+                                   bool upward, bool small)
+{
+    const int s = RowSpacing();
+    const int first = PositionToY(height);
+    const int last = PositionToY(height + rise);
+    const int reach = (count + 1) * s;
+    const QRect window(QPoint(ToDeviceX(clipStart) - s, std::min(first, last) - reach),
+                       QPoint(ToDeviceX(clipEnd) + s, std::max(first, last) + reach));
+    const bool pushed = BeginCallIn(kInkBeam, window);
+    CScoreDrawContext::DrawBeams(count, length, rise, x, clipStart, clipEnd, height, upward, small);
+    EndCall(pushed);
+}
+
+void CScoreTruthContext::DrawLedgerLines(int x, int lowestLeft, int highestLeft, int lowestRight, int highestRight,
+                                         int headKind, int bottomLine, int topLine)
+{
+    const int s = RowSpacing();
+    const int top = StepToY(std::max(highestLeft & 0xFFFF, highestRight & 0xFFFF));
+    const int bottom = StepToY(std::min(lowestLeft & 0xFFFF, lowestRight & 0xFFFF));
+    const QRect window(QPoint(ToDeviceX(x) - 3 * s, std::min(top, bottom) - s), QPoint(ToDeviceX(x) + 3 * s, std::max(top, bottom) + s));
+    const bool pushed = BeginCallIn(kInkLedger, window, true);
+    CScoreDrawContext::DrawLedgerLines(x, lowestLeft, highestLeft, lowestRight, highestRight, headKind, bottomLine,
+                                       topLine);
+    EndCall(pushed);
+}
+
+void CScoreTruthContext::DrawBarline(int kind, bool lineStart, bool lineEnd)
+{
+    // Drawn at the origin, through every row of the line: the window is the
+    // page.
+    const bool pushed = BeginCallIn(kInkBarline, QRect(0, 0, 1 << 20, 1 << 20), true);
+    CScoreDrawContext::DrawBarline(kind, lineStart, lineEnd);
+    EndCall(pushed);
+}
+
+void CScoreTruthContext::DrawBracketForStaves(const CENFStaff* firstRow, const CENFStaff* lastRow)
+{
+    const bool pushed = BeginCallIn(kInkBracket, QRect(0, 0, 1 << 20, 1 << 20));
+    CScoreDrawContext::DrawBracketForStaves(firstRow, lastRow);
+    EndCall(pushed);
+}
+
+void CScoreTruthContext::DrawBrace(const CENFStaff* firstRow, const CENFStaff* lastRow, bool shifted)
+{
+    const bool pushed = BeginCallIn(kInkBracket, QRect(0, 0, 1 << 20, 1 << 20));
+    CScoreDrawContext::DrawBrace(firstRow, lastRow, shifted);
+    EndCall(pushed);
+}
+
+} // namespace ov::samples
