@@ -1,7 +1,8 @@
 #pragma once
 
 // CGlyphProfile: the mean ink per band of rows (or of columns) of a picture,
-// one integer per band of a given size. A profile keeps the sizes of the
+// one integer per band of a given size, or an edge profile: per band, how
+// near the ink comes to one side. A profile keeps the sizes of the
 // first picture it measured and is re-made only when the band size changes,
 // so the feature extractor reuses it for every 64 x 64 glyph view. Rows or
 // columns after the last complete band belong to no band. One thread.
@@ -13,6 +14,9 @@ namespace ov {
 
 class CPictureInterface;
 
+// The side an edge profile looks from.
+enum class EGlyphEdge { Top, Bottom, Left, Right };
+
 class CGlyphProfile {
 public:
     // Bands of `bandSize` rows, each value the band's summed ink divided by
@@ -21,6 +25,10 @@ public:
     void ComputeRows(const CPictureInterface& picture, int bandSize);
     // The same over bands of columns.
     void ComputeColumns(const CPictureInterface& picture, int bandSize);
+    // Per band of columns (top, bottom) or rows (left, right), the least
+    // distance from that side to the first ink of a line; a line without
+    // ink counts its whole length.
+    void ComputeEdge(const CPictureInterface& picture, EGlyphEdge edge, int bandSize);
 
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }

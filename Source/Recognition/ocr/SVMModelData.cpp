@@ -1,5 +1,6 @@
 #include "Recognition/ocr/SVMModelData.h"
 
+#include "Recognition/classification/GlyphFeatures.h"
 #include "Recognition/ocr/OcrLogging.h"
 #include "Recognition/ocr/SVMNodeTable.h"
 
@@ -144,15 +145,9 @@ const std::int32_t* CSVMModelData::GetRangeRow(int row) const
 
 std::int32_t CSVMModelData::FullScale(int feature)
 {
-    if (feature == 0)
-        return 99;
-    if (feature <= 68)
-        return feature % 4 == 1 || feature % 4 == 2 ? 64 : 91;
-    if (feature <= 116)
-        return 100;
-    if (feature <= 118)
-        return 2048;
-    return 64;
+    if (feature < 0 || feature >= kGlyphFeatures)
+        return 0;
+    return kGlyphFeatureUpperBounds[static_cast<std::size_t>(feature)];
 }
 
 } // namespace ov
