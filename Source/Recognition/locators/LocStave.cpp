@@ -1,9 +1,9 @@
 #include "Recognition/locators/LocStave.h"
 
 #include "Recognition/LocExc.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/StaveTable.h"
+#include "Recognition/locators/HeadPositions.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/StaffStep.h"
 
@@ -83,10 +83,26 @@ void CLocStave::BuildStemList()
                      [](const CLocStem* a, const CLocStem* b) { return a->stemRect.left > b->stemRect.left; });
 }
 
-TLocNote* CLocStave::FindNoteAtStep(const CPoint&)
+TLocNote* CLocStave::FindNoteAtStep(const CPoint& point)
 {
-    NotImplementedWarn("CLocStave::FindNoteAtStep: the staff position code of a y (head positions)", __FILE__,
-                       __LINE__);
+    BuildStemList();
+    if (m_params.m_pStaff == nullptr)
+        return nullptr;
+    const int code = GetStaffPositionCode(m_params, point.x, point.y);
+    const int reach = 3 * m_params.m_pStaff->spacing;
+    // The first stem at or left of the point; the stems before it lie to
+    // its right, the nearest last.
+    const auto first = std::partition_point(m_orderedStems.begin(), m_orderedStems.end(),
+                                            [&](const CLocStem* stem) { return stem->stemRect.left > point.x; });
+    for (auto it = first; it != m_orderedStems.begin();) {
+        CLocStem& stem = **--it;
+        if (stem.headsRect.left > point.x + reach)
+            break;
+        for (int n = 0; n < stem.noteCount && n < kStemNotes; ++n) {
+            if (stem.notes[std::size_t(n)].position == code)
+                return &stem.notes[std::size_t(n)];
+        }
+    }
     return nullptr;
 }
 

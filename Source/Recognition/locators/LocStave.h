@@ -61,8 +61,9 @@ public:
     // The table's stems and the extra stems, right to left (stable).
     void BuildStemList();
     const std::vector<CLocStem*>& GetOrderedStems() const { return m_orderedStems; }
-    // The note right of the point at its staff position; waits for the
-    // position code of a y.
+    // The first note at the point's staff position on the stems right of
+    // it, nearest first, up to stems whose heads begin more than three
+    // spaces away; null for none.
     TLocNote* FindNoteAtStep(const CPoint& point);
     // (first line y, last line y) at column x.
     CPoint GetLineSpan(int x) const;
