@@ -1,0 +1,130 @@
+// The committed networks on a page the program draws: a short score written
+// here as MusicXML is drawn at 300 dpi, its truth comes from the sample
+// generator's library, and the engine with the committed blobs answers at
+// each caller's rectangle. A network without a committed blob is left out
+// (its blob is not made yet); every check needs the symbol on the page.
+
+#include "Recognition/networks/NetworkBlobs.h"
+#include "Recognition/networks/Tarvix.h"
+#include "Recognition/networks/TarvixCImg.h"
+#include "Resources/NotationFont.h"
+#include "net-samples/SampleFraming.h"
+#include "net-samples/ScorePage.h"
+#include "net-samples/TrainingPage.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace ov::samples {
+namespace {
+
+using Recognize = tarvix::SymbolData (tarvix::Tarvix::*)(const tarvix::Rect&);
+
+// Quarter, half and whole notes, eighths and sixteenths with their stems up
+// and down, a tie between close heads and the final barline.
+const char* kStemsAndHeads =
+    "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
+    "<part-name>Music</part-name></score-part></part-list><part id=\"P1\">"
+    "<measure number=\"1\"><attributes><divisions>4</divisions><key><fifths>0</fifths></key>"
+    "<time><beats>4</beats><beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>"
+    "<note><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration><type>quarter</type></note>"
+    "<note><pitch><step>G</step><octave>4</octave></pitch><duration>8</duration><type>half</type></note>"
+    "<note><pitch><step>F</step><octave>4</octave></pitch><duration>4</duration><type>quarter</type></note>"
+    "</measure>"
+    "<measure number=\"2\"><note><pitch><step>G</step><octave>4</octave></pitch><duration>16</duration>"
+    "<type>whole</type></note></measure>"
+    "<measure number=\"3\">"
+    "<note><pitch><step>G</step><octave>4</octave></pitch><duration>2</duration><type>eighth</type></note>"
+    "<note><rest/><duration>2</duration><type>eighth</type></note>"
+    "<note><pitch><step>D</step><octave>5</octave></pitch><duration>2</duration><type>eighth</type></note>"
+    "<note><rest/><duration>2</duration><type>eighth</type></note>"
+    "<note><pitch><step>A</step><octave>4</octave></pitch><duration>1</duration><type>16th</type></note>"
+    "<note><rest/><duration>1</duration><type>16th</type></note>"
+    "<note><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration><type>16th</type></note>"
+    "<note><rest/><duration>1</duration><type>16th</type></note>"
+    "<note><rest/><duration>4</duration><type>quarter</type></note></measure>"
+    "<measure number=\"4\">"
+    "<note><pitch><step>A</step><octave>4</octave></pitch><duration>4</duration><tie type=\"start\"/>"
+    "<type>quarter</type><notations><tied type=\"start\"/></notations></note>"
+    "<note><pitch><step>A</step><octave>4</octave></pitch><duration>4</duration><tie type=\"stop\"/>"
+    "<type>quarter</type><notations><tied type=\"stop\"/></notations></note>"
+    "<note><rest/><duration>8</duration><type>half</type></note>"
+    "<barline location=\"right\"><bar-style>light-heavy</bar-style></barline></measure>"
+    "</part></score-partwise>";
+
+class TrainedNetworksTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(RegisterNotationFont());
+    }
+
+    void Draw(const char* musicXml)
+    {
+        QString error;
+        m_page = std::make_unique<CTrainingPage>(MakeScorePageFromXml(musicXml, kDpi, &error));
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        const QImage& grey = m_page->Image();
+        auto image = std::make_shared<tarvix::Image>(static_cast<unsigned>(grey.width()), static_cast<unsigned>(grey.height()), 1, 1);
+        for (int y = 0; y < grey.height(); ++y)
+            std::copy_n(grey.constScanLine(y), grey.width(), image->data(0, static_cast<unsigned>(y)));
+        m_engine.SetImage(image);
+        m_engine.LoadNetworks();
+    }
+
+    // Every symbol of the truth code, framed as the caller frames it, is
+    // answered `expected` by the network; at least one such symbol exists.
+    void Expect(const char* network, const char* framingWord, int truthCode, Recognize recognize, int expected,
+                const std::function<bool(const TrainingSymbol&)>& wanted = nullptr)
+    {
+        if (tarvix::GetNetworkBlob(network).values == nullptr)
+            return;
+        EFraming framing = EFraming::Tight;
+        ASSERT_TRUE(ParseFraming(framingWord, framing));
+        int asked = 0;
+        for (const TrainingSymbol& symbol : m_page->Symbols()) {
+            if (symbol.code != truthCode || symbol.staff < 0 || (wanted && !wanted(symbol)))
+                continue;
+            const TrainingStaff& staff = m_page->Staves()[static_cast<std::size_t>(symbol.staff)];
+            const int s = static_cast<int>(std::lround(staff.spacing));
+            const int h = static_cast<int>(std::lround(staff.lineYs.back() - staff.lineYs.front()));
+            const QRect rect = FramingRect(framing, symbol.box, symbol.related, s, h, symbol);
+            const tarvix::SymbolData answer = (m_engine.*recognize)(tarvix::Rect { rect.x(), rect.y(), rect.width(), rect.height() });
+            EXPECT_EQ(answer.code, expected) << network << " on code " << truthCode << " at " << symbol.box.x() << ","
+                                             << symbol.box.y();
+            ++asked;
+        }
+        EXPECT_GT(asked, 0) << network << ": no symbol of code " << truthCode << " on the page";
+    }
+
+    static constexpr int kDpi = 300;
+    std::unique_ptr<CTrainingPage> m_page;
+    tarvix::Tarvix m_engine;
+};
+
+TEST_F(TrainedNetworksTest, StemsHeadsFlagsAndTiesAnswerAtTheCallersRectangles)
+{
+    ASSERT_NO_FATAL_FAILURE(Draw(kStemsAndHeads));
+    const auto barline = [](const TrainingSymbol& symbol) { return symbol.box.height() > 2 * symbol.box.width(); };
+    Expect("stemMiddlesNet", "stem-middle", 191, &tarvix::Tarvix::RecognizeStemMiddle, 191);
+    Expect("stemMiddlesNet", "stem-middle", kInkBarline, &tarvix::Tarvix::RecognizeStemMiddle, 171, barline);
+    Expect("noteheadsNet", "notehead", 170, &tarvix::Tarvix::RecognizeNotehead, 170);
+    Expect("noteheadsNet", "notehead", 169, &tarvix::Tarvix::RecognizeNotehead, 169);
+    Expect("solidNoteheadsNet", "solid-head", 170, &tarvix::Tarvix::RecognizeSolidNotehead, 170);
+    Expect("solidNoteheadsNet", "solid-head", 169, &tarvix::Tarvix::RecognizeSolidNotehead, 169);
+    Expect("flagNet", "flag", 202, &tarvix::Tarvix::RecognizeFlag, 202);
+    Expect("flagNet", "flag", 203, &tarvix::Tarvix::RecognizeFlag, 203);
+    Expect("wholeNotesNet", "whole", 97, &tarvix::Tarvix::RecognizeWholeNote, 97);
+    Expect("wholeNotesOnLinesNet", "whole", 97, &tarvix::Tarvix::RecognizeWholeNoteOnLine, 97);
+    // The tie under the heads of stems up opens upward.
+    Expect("shortTieNet", "short-tie", 207, &tarvix::Tarvix::RecognizeShortTie, 207);
+}
+
+} // namespace
+} // namespace ov::samples
