@@ -25,6 +25,7 @@
 namespace ov {
 
 class CLocStaveParams;
+struct TClefWork;
 class CRect;
 class CTextOcr;
 namespace tarvix {
@@ -435,6 +436,36 @@ public:
     double TrebleCentralStroke(const TRect16& candidate, int top, int bottom, int left, int right, int bandTop,
                                const std::vector<char>& excluded) const;
     double TrebleLowerLoop(int top, int bottom, int left, int right, int staffBottom, double missingValue) const;
+
+    // --- Clefs (locators/PageRecognizerClefs.cpp) ----------------------------
+    // A matcher's window: mode 1 at a staff start, 0 for changes inside a
+    // staff; the staff's lines at the window's two ends (top and bottom).
+    struct SClefWindow {
+        int mode = 1;
+        int staffNumber = 0;
+        TRect16 window{};
+        TRect16 linesLeft{};
+        TRect16 linesRight{};
+    };
+    // The clef at the staff's start: its kind (1 treble, 2 bass, 3 to 5 C
+    // clefs, 10 percussion, 0 none) with its rectangle, never left of the
+    // staff's left end.
+    int RecognizeStartClef(TRect16& out, const TClefWork& work, const TStaveRecord& staff, int staffNumber);
+    // Clef changes in the measure (left and right read), added to the clef
+    // locator as kind | 0x80 and inserted into the staff symbol list; 0.
+    int FindClefChanges(const TRect16& measure, const TClefWork& work, int staffNumber);
+    // In mode 1 the matchers raise the out score (and replace rectangle and
+    // kind) for a better candidate; in mode 0 they emit changes themselves.
+    void MatchBassClefs(const SClefWindow& w, const TClefWork& work, int Hs, TRect16* outRect, double* outScore);
+    void MatchTrebleClefs(const SClefWindow& w, const TClefWork& work, int minimum, TRect16* outRect,
+                          double* outScore);
+    void MatchCClefs(const SClefWindow& w, const TClefWork& work, TRect16* outRect, double* outScore, int* outKind);
+    void MatchPercussionClef(const SClefWindow& w, const TClefWork& work, TRect16* outRect, double* outScore) const;
+    // The window's column profile into the work buffer: its width, 0 when
+    // it is empty or does not fit.
+    int ClefProfile(const TRect16& window, TWorkSpan profile, int& minimum) const;
+    TRect16 ClefCandidateRect(const SClefWindow& w, int first, int last) const;
+    void EmitClefChange(const SClefWindow& w, const TClefWork& work, const TRect16& rect, int kind) const;
 
     // --- Time signatures (locators/PageRecognizerTimeSignatures.cpp) --------
     // What the box of an accidental just fitted holds that ends a key
