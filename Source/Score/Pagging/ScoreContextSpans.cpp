@@ -31,6 +31,7 @@
 #include "Score/Spans/LongPedalChunkData.h"
 #include "Score/Spans/SlurChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
+#include "Score/Staves/RhythmPattern.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
@@ -57,13 +58,7 @@ constexpr UINT kSpanPedalStep = 44131;    // "Insert pedal"
 
 // Strings of the auto-tuplet question.
 constexpr UINT kSpanAskTupletsText = 25100;
-constexpr UINT kSpanFirstValueWord = 25100; // + duration code: 25101 "double" ... 25109 "128th"
-constexpr UINT kSpanNoteWord = 25110;
-constexpr UINT kSpanNotesWord = 25111;
-constexpr UINT kSpanRestWord = 25112;
-constexpr UINT kSpanRestsWord = 25113;      // also the base of the plural names: + 2 "duplets" ...
-constexpr UINT kSpanDottedWord = 25114;
-constexpr UINT kSpanAndWord = 25129;
+constexpr UINT kSpanRestsWord = 25113;      // + the tuplet's number: 25115 "duplets" ...
 constexpr UINT kSpanAskTupletsTitle = 25130;
 constexpr UINT kSpanAskTupletsCheck = 25131;
 
@@ -189,43 +184,6 @@ int SpanHeight(bool below, int lowest, int highest, int belowOffset, int aboveOf
 int SpanStepCode(int step)
 {
     return (step | kSpanOwnRow) << 8;
-}
-
-// The rhythm pattern in words: runs of equal members, "3 eighth notes and
-// quarter rest" and the like.
-CString DescribeRhythm(const std::string& pattern)
-{
-    struct SRun {
-        char code;
-        char dots;
-        int count;
-    };
-    std::vector<SRun> runs;
-    for (std::size_t at = 0; at + 1 < pattern.size(); at += 2) {
-        if (!runs.empty() && runs.back().code == pattern[at] && runs.back().dots == pattern[at + 1])
-            ++runs.back().count;
-        else
-            runs.push_back({ pattern[at], pattern[at + 1], 1 });
-    }
-    CString text;
-    for (std::size_t index = 0; index < runs.size(); ++index) {
-        const SRun& run = runs[index];
-        const bool rest = run.code >= 96;
-        const int code = run.code - (rest ? 96 : 64);
-        CString words;
-        if (index > 0)
-            text += index + 1 == runs.size() ? CString(" ") + LoadResString(kSpanAndWord) + CString(" ") : CString(", ");
-        if (run.count > 1)
-            words.Format("%i ", run.count);
-        if (run.dots != '0')
-            words += LoadResString(kSpanDottedWord) + CString(" ");
-        if (code >= 1 && code <= 9)
-            words += LoadResString(kSpanFirstValueWord + static_cast<UINT>(code)) + CString(" ");
-        const bool plural = run.count > 1;
-        words += LoadResString(rest ? (plural ? kSpanRestsWord : kSpanRestWord) : (plural ? kSpanNotesWord : kSpanNoteWord));
-        text += words;
-    }
-    return text;
 }
 
 } // namespace
@@ -499,7 +457,7 @@ void ScoreContext::AskAutoTuplets(const std::string& pattern, int first, int sec
     CString question;
     question.Format(LoadResString(kSpanAskTupletsText),
                     static_cast<const char*>(LoadResString(kSpanRestsWord + static_cast<UINT>(first))),
-                    static_cast<int>(pattern.size() / 2), static_cast<const char*>(DescribeRhythm(pattern)));
+                    static_cast<int>(pattern.size() / 2), static_cast<const char*>(DescribeRhythmPattern(CString(pattern.c_str()))));
     bool stop = false;
     const int answer = GetDialogs().Ask(m_pView->GetContextWindow(), LoadResString(kSpanAskTupletsTitle), question,
                                         LoadResString(kSpanAskTupletsCheck), MB_YESNO | MB_ICONQUESTION, &stop);

@@ -10,6 +10,7 @@
 #include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/TupletChunkData.h"
+#include "Score/Staves/RhythmPattern.h"
 #include "Score/Format/ScoreKind.h"
 
 #include <algorithm>
@@ -54,16 +55,12 @@ bool StaffTupletPassesBeamTest(const std::vector<CDurationChunk*>& group, int mo
 
 std::string CStaff::RhythmText(const std::vector<CChunk*>& chunks)
 {
-    std::string text;
+    CString pattern;
     for (const CChunk* chunk : chunks) {
-        const auto* voice = dynamic_cast<const CDurationChunk*>(chunk);
-        if (voice == nullptr)
-            continue;
-        const int base = voice->GetKind() == MakeKind("rest") ? 96 : 64;
-        text += static_cast<char>(base + voice->GetDurationCode());
-        text += static_cast<char>('0' + voice->GetDots());
+        if (chunk != nullptr)
+            AppendRhythmCode(pattern, *chunk);
     }
-    return text;
+    return pattern.ToStdString();
 }
 
 int CStaff::ApplyTupletToSimilarGroups(COperationRecorder& recorder, const std::string& pattern, int voice, int mode,
