@@ -132,6 +132,7 @@ void ScoreContext::SetBracketing(UINT command)
         groups.SetGroup(CStaffGroupTable::kGrandStaffMember, true);
     groups.Apply(*m_pRecorder);
     RefreshIfChanged();
+    m_pView->RepaintAllViews();
 }
 
 bool ScoreContext::IsBracketingChecked(UINT command)

@@ -110,3 +110,41 @@ TEST(StaffGroupTableNamesTest, NamesComeFromTheStaves)
 
 } // namespace
 } // namespace ov
+
+// The bracketing commands' group operation: the brace and grand-staff
+// fields cleared, then one group of the kind over every staff; barline
+// fields untouched; nothing recorded when nothing changes.
+TEST(StaffGroupTableSetGroupTest, OneGroupOverEveryStaffAndBarlineFieldsKept)
+{
+    const struct {
+        const char* name;
+        std::vector<DWORD> flags;
+        DWORD kind;
+        std::vector<DWORD> expected;
+    } cases[] = {
+        { "one staff braced", { 0x000 }, CStaffGroupTable::kBraceMember, { 112 } },
+        { "one staff grand staff", { 0x000 }, CStaffGroupTable::kGrandStaffMember, { 1792 } },
+        { "three staves grand staff", { 0x030, 0x010, 0x050 }, CStaffGroupTable::kGrandStaffMember,
+          { 768, 256, 1280 } },
+        { "barline groups survive", { 0x003, 0x001, 0x005 }, CStaffGroupTable::kBraceMember,
+          { 0x033, 0x011, 0x055 } },
+        { "none clears both kinds", { 0x337, 0x517 }, 0, { 0x007, 0x007 } },
+        { "none on an ungrouped part", { 0x003, 0x005 }, 0, { 0x003, 0x005 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeasureGrid grid(static_cast<int>(c.flags.size()), 1);
+        COperationRecorder recorder(&grid.document, nullptr, &grid.document.idCounter);
+        for (std::size_t row = 0; row < c.flags.size(); ++row)
+            grid.grid->GetStaff(static_cast<int>(row))->SetGroupingFlagsDirect(c.flags[row]);
+        CStaffGroupTable table(*grid.part);
+        table.SetGroup(0, false);
+        if (c.kind != 0)
+            table.SetGroup(c.kind, true);
+        table.Apply(recorder);
+        std::vector<DWORD> flags;
+        for (int row = 0; row < grid.grid->GetStaffCount(); ++row)
+            flags.push_back(grid.grid->GetStaff(row)->GetGroupingFlags());
+        EXPECT_EQ(flags, c.expected);
+    }
+}
