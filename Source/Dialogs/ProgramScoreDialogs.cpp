@@ -3,12 +3,25 @@
 
 #include "Score/Pagging/ScoreDialogs.h"
 
+#include "Dialogs/AltEndRepDlg.h"
+#include "Dialogs/ArpeggioPropDlg.h"
+#include "Dialogs/BarlinePropertiesDlg.h"
 #include "Dialogs/GotoDlg.h"
+#include "Dialogs/KeySignaturePropertiesDlg.h"
 #include "Dialogs/PalCustomRestDlg.h"
+#include "Dialogs/TempoDlg.h"
+#include "Dialogs/TimeSignaturePropertiesDlg.h"
+#include "Dialogs/TrillPropDlg.h"
+#include "Dialogs/TupletPropertiesDlg.h"
+
+#include <algorithm>
 
 namespace ov {
 
 namespace {
+
+// The trill's level: the low 6 bits of its value.
+constexpr int kTrillLevelBits = 0x3F;
 
 class CProgramScoreDialogs : public IScoreDialogs {
 public:
@@ -34,6 +47,124 @@ public:
         request.pageNumber = dialog.m_nNumber[CGotoDlg::kKindPage];
         request.measureNumber = dialog.m_nNumber[CGotoDlg::kKindMeasure];
         request.newView = dialog.m_nNewView != 0;
+        return true;
+    }
+
+    bool AlternateEnding(CWnd* parent, DWORD& passes) override
+    {
+        CAltEndRepDlg dialog(parent);
+        dialog.m_dwMask = passes;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        passes = dialog.m_dwMask;
+        return true;
+    }
+
+    bool Arpeggio(CWnd* parent, SArpeggioRequest& request) override
+    {
+        CArpeggioPropDlg dialog(parent);
+        dialog.m_nPosition = CArpeggioPropDlg::PositionOfSpread(request.style);
+        if (dialog.DoModal() != IDOK)
+            return false;
+        request.style = CArpeggioPropDlg::SpreadOfPosition(dialog.m_nPosition);
+        request.applyToAll = dialog.m_bApplyToAll != 0;
+        request.remember = dialog.m_bForFutureFiles != 0;
+        return true;
+    }
+
+    bool Barline(CWnd* parent, SBarlineRequest& request) override
+    {
+        CBarlinePropertiesDlg dialog(parent);
+        dialog.m_nPlayback = request.playback ? 1 : 0;
+        dialog.m_nPageLayout = request.pageLayout;
+        dialog.m_bInvisible = request.invisible ? 1 : 0;
+        dialog.m_nRepeat = request.repeatCount;
+        dialog.m_bSplitAllowed = request.splitEnabled ? 1 : 0;
+        dialog.m_bRepeatAllowed = request.repeatEnabled ? 1 : 0;
+        dialog.m_bPlaybackAllowed = request.playbackEnabled ? 1 : 0;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        request.playback = dialog.m_nPlayback == 1;
+        request.pageLayout = dialog.m_nPageLayout;
+        request.invisible = dialog.m_bInvisible != 0;
+        // A count the list cannot show (written by other code) comes back
+        // as no selection; it is kept rather than stored as 1.
+        if (dialog.m_nRepeat >= 0)
+            request.repeatCount = dialog.m_nRepeat;
+        request.splitSystems = dialog.m_bSplit != 0;
+        return true;
+    }
+
+    bool Trill(CWnd* parent, STrillRequest& request) override
+    {
+        CTrillPropDlg dialog(parent);
+        dialog.m_nLevel = std::clamp(request.value & kTrillLevelBits, CTrillPropDlg::kMinLevel,
+                                     CTrillPropDlg::kMaxLevel);
+        dialog.m_nNumber = dialog.m_nLevel;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        request.value = dialog.m_nLevel & kTrillLevelBits;
+        request.applyToAll = dialog.m_bAllTrills != 0;
+        return true;
+    }
+
+    bool Tempo(CWnd* parent, STempoRequest& request) override
+    {
+        CTempoDlg dialog(parent);
+        dialog.m_nBeatUnit = request.beatUnit;
+        dialog.m_nDots = request.dots;
+        dialog.m_nBeatsPerMinute = request.beatsPerMinute;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        request.beatUnit = dialog.m_nBeatUnit;
+        request.dots = dialog.m_nDots;
+        request.beatsPerMinute = dialog.m_nBeatsPerMinute;
+        return true;
+    }
+
+    bool KeySignature(CWnd* parent, SKeySignatureRequest& request) override
+    {
+        CKeySignaturePropertiesDlg dialog(parent);
+        dialog.m_nKey = request.index;
+        dialog.m_bHideAtEnd = request.flag ? 1 : 0;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        request.index = dialog.m_nKey;
+        request.flag = dialog.m_bHideAtEnd != 0;
+        return true;
+    }
+
+    bool TimeSignature(CWnd* parent, STimeSignatureRequest& request) override
+    {
+        CTimeSignaturePropertiesDlg dialog(parent);
+        dialog.m_nNumerator = request.numerator;
+        dialog.m_nDenominator = request.denominator;
+        dialog.m_bHideAtEnd = request.flag ? 1 : 0;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        request.numerator = dialog.m_nNumerator;
+        request.denominator = dialog.m_nDenominator;
+        request.flag = dialog.m_bHideAtEnd != 0;
+        return true;
+    }
+
+    bool Tuplet(CWnd* parent, STupletRequest& request) override
+    {
+        CTupletPropertiesDlg dialog(parent);
+        dialog.m_nDivision = request.number;
+        dialog.m_nValue = request.inSpaceOf;
+        dialog.m_bHideValueNumber = request.ratio ? 0 : 1;
+        dialog.m_nValueNumberScope = request.textScope;
+        dialog.m_bHideSymbol = request.hidden ? 1 : 0;
+        dialog.m_nSymbolScope = request.hideScope;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        request.number = dialog.m_nDivision;
+        request.inSpaceOf = dialog.m_nValue;
+        request.ratio = dialog.m_bHideValueNumber == 0;
+        request.textScope = dialog.m_nValueNumberScope;
+        request.hidden = dialog.m_bHideSymbol != 0;
+        request.hideScope = dialog.m_nSymbolScope;
         return true;
     }
 

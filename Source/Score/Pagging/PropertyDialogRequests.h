@@ -77,17 +77,26 @@ struct STrillRequest {
     bool applyToAll = false;
 };
 
+// The tuplet dialog: the ratio, whether the text shows it ("3:2") rather
+// than the number alone, and the symbol's hidden state, each with its
+// scope.
 struct STupletRequest {
-    static constexpr int kApplyThis = 0;
-    static constexpr int kApplyStaff = 1;
-    static constexpr int kApplyScore = 2;
+    // The text's scope: this tuplet, or also every tuplet of the score with
+    // the new ratio.
+    static constexpr int kTextThis = 0;
+    static constexpr int kTextAllSymbols = 1;
+    // The hidden state's scope: this tuplet, or the run of following
+    // tuplets of the same ratio in the same or directly following measures
+    // (the clicked one keeping its own state).
+    static constexpr int kHideThis = 0;
+    static constexpr int kHideSubsequent = 1;
 
     int number = 3;
     int inSpaceOf = 2;
-    // The text shows the ratio ("3:2") rather than the number.
     bool ratio = false;
+    int textScope = kTextThis;
     bool hidden = false;
-    int applyTo = kApplyThis;
+    int hideScope = kHideThis;
 };
 
 // The barline dialog ("Measure Properties").
@@ -99,12 +108,14 @@ struct SBarlineRequest {
     // The repeat count minus 2, and whether the repeat options are offered.
     int repeatCount = 0;
     bool repeatEnabled = false;
-    // The following system's playback flag, and whether it may change.
+    // The following column lasts as written (else as its time signature
+    // says), and whether that may change: not while the document plays
+    // every column as written.
     bool playback = false;
     bool playbackEnabled = false;
-    // Whether the end-of-system options (page layout, "Split Systems") are
-    // offered.
-    bool endOfSystemEnabled = true;
+    // Whether "Split Systems" is offered: not on a line's first or last
+    // barline.
+    bool splitEnabled = true;
     bool splitSystems = false;
 };
 

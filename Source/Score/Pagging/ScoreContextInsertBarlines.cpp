@@ -7,7 +7,6 @@
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/JumpChunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/BarlineOperations.h"
 #include "Score/Operations/JumpSymbolOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ChunkBox.h"
@@ -118,16 +117,17 @@ void ScoreContext::InsertAlternateEnding(bool start)
         return;
     if (start) {
         DWORD passes = barline->GetEndingPasses();
-        if (!GetDialogs().AlternateEnding(m_pView->GetContextWindow(), passes))
-            return;
-        m_pRecorder->Begin(kBarlineAltRepeatStep);
-        m_pRecorder->Perform(std::make_unique<COpBarlineAltRepeatNum>(*barline, passes));
-        m_pRecorder->End();
+        if (GetDialogs().AlternateEnding(m_pView->GetContextWindow(), passes)) {
+            m_pRecorder->Begin(kBarlineAltRepeatStep);
+            CBarlineChunk::SetEndingPasses(*barline, *m_pRecorder, passes);
+            m_pRecorder->End();
+        }
+        // Cancel too: the next click marks where the ending ends.
         GetPaletteManager().ToggleTool(kBarlineEndingEnd);
         return;
     }
     m_pRecorder->Begin(kBarlineAltRepeatStep);
-    m_pRecorder->Perform(std::make_unique<COpBarlineAltRepeatEnd>(*barline, true));
+    CBarlineChunk::SetEndingEnd(*barline, *m_pRecorder, true);
     m_pRecorder->End();
     GetPaletteManager().ToggleTool(kBarlineEndingStart);
 }

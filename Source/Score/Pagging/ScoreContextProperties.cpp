@@ -36,6 +36,7 @@
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/Spans/LongChunk.h"
+#include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/RelativeDynamicChunkData.h"
 #include "Score/Spans/SlurChunkData.h"
 #include "Score/Spans/TempoChunkData.h"
@@ -47,6 +48,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace ov {
 
@@ -65,6 +68,48 @@ CLongChunkData* PropertiesSpanOf(CChunk& chunk)
 {
     auto* piece = dynamic_cast<CLongChunk*>(&chunk);
     return piece != nullptr ? piece->GetSpanData() : nullptr;
+}
+
+// The tuplet's hidden state in its own nested step.
+void SetTupletHidden(COperationRecorder& recorder, CTupletChunkData& tuplet, bool hidden)
+{
+    recorder.Begin(kPropertiesVisibilityStep);
+    tuplet.SetHidden(recorder, hidden);
+    recorder.End();
+}
+
+// The hidden state on the run of tuplets of the clicked one's ratio that
+// follow it on its staff, each in the measure of the one changed before or
+// the next; the clicked one keeps its own.
+void HideFollowingTuplets(COperationRecorder& recorder, CTupletChunkData& tuplet, bool hidden)
+{
+    CStaff* staff = tuplet.GetStaff();
+    const CLongChunkEnd* clicked = tuplet.GetStartMarker();
+    if (staff == nullptr || clicked == nullptr)
+        return;
+    // The staff's tuplets after the clicked one, in staff order.
+    std::vector<std::pair<CLongChunkEnd*, CTupletChunkData*>> following;
+    for (CScoreObject* object : staff->GetSpanData()) {
+        auto* other = dynamic_cast<CTupletChunkData*>(object);
+        CLongChunkEnd* start = other != nullptr ? other->GetStartMarker() : nullptr;
+        if (start != nullptr && other != &tuplet && start->GetOrderKey() > clicked->GetOrderKey())
+            following.emplace_back(start, other);
+    }
+    std::stable_sort(following.begin(), following.end(), [](const auto& left, const auto& right) {
+        return left.first->GetOrderKey() < right.first->GetOrderKey();
+    });
+    // The run ends at the first tuplet beyond the measure of the last one
+    // changed and the measure after it.
+    const CMeasure* last = clicked->GetMeasure();
+    for (const auto& [start, other] : following) {
+        const CMeasure* measure = start->GetMeasure();
+        if (last == nullptr || (measure != last && measure != last->GetNext()))
+            break;
+        if (other->GetFirstNumber() != tuplet.GetFirstNumber() || other->GetSecondNumber() != tuplet.GetSecondNumber())
+            continue;
+        SetTupletHidden(recorder, *other, hidden);
+        last = measure;
+    }
 }
 
 } // namespace
@@ -308,21 +353,11 @@ void ScoreContext::ShowTupletProperties(CTupletChunkData& tuplet)
         text.Format("%i", first);
     m_pRecorder->Begin(kPropertiesStep);
     tuplet.RecordRatio(*m_pRecorder, first, second, text);
-    CStaff* staff = tuplet.GetStaff();
-    if (request.applyTo == STupletRequest::kApplyStaff && staff != nullptr) {
-        const CScoreObjectList spans = staff->GetSpanData();
-        for (CScoreObject* object : spans) {
-            if (auto* other = dynamic_cast<CTupletChunkData*>(object)) {
-                other->RecordRatio(*m_pRecorder, first, second, text);
-                other->SetHidden(*m_pRecorder, request.hidden);
-            }
-        }
-    } else {
-        m_pRecorder->Begin(kPropertiesVisibilityStep);
-        tuplet.SetHidden(*m_pRecorder, request.hidden);
-        m_pRecorder->End();
-    }
-    if (request.applyTo == STupletRequest::kApplyScore)
+    if (request.hideScope == STupletRequest::kHideSubsequent)
+        HideFollowingTuplets(*m_pRecorder, tuplet, request.hidden);
+    else
+        SetTupletHidden(*m_pRecorder, tuplet, request.hidden);
+    if (request.textScope == STupletRequest::kTextAllSymbols)
         m_pScore->ApplyTupletText(*m_pRecorder, first, second, text);
     m_pRecorder->End();
     m_pPart->Relayout();

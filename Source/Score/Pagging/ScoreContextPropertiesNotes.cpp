@@ -85,18 +85,19 @@ void ScoreContext::ShowBarlineProperties(CBarlineChunk& barline, const CChunkBox
 {
     CSystem* following = barline.GetRightSystem();
     SBarlineRequest request;
-    request.pageLayout = barline.GetLayoutBreak();
+    const bool playAsWritten = CDrawSettings(m_pScore->GetDocumentProperties()).Int(kNotesPlayAsWritten, 0) == 1;
+    const int layoutBreak = barline.GetLayoutBreak();
+    request.pageLayout = layoutBreak == 1 || layoutBreak == 2 ? layoutBreak : 0;
     request.invisible = barline.GetParam(1) != 0;
     request.repeatCount = barline.GetPlayCount() - kNotesPlayCountOffset;
     request.repeatEnabled = HasRepeatOptions(barline.GetType());
-    request.playback = following != nullptr && following->GetParamValue(CSystem::kLock) == 0;
-    request.playbackEnabled = following != nullptr
-        && CDrawSettings(m_pScore->GetDocumentProperties()).Int(kNotesPlayAsWritten, 0) != 1;
-    request.endOfSystemEnabled = (box.GetFlags() & (CChunkBox::kFirst | CChunkBox::kLast)) == 0;
+    request.playback = following != nullptr && (playAsWritten || following->GetParamValue(CSystem::kLock) == 0);
+    request.playbackEnabled = !playAsWritten;
+    request.splitEnabled = (box.GetFlags() & (CChunkBox::kFirst | CChunkBox::kLast)) == 0;
     if (!GetDialogs().Barline(m_pView->GetContextWindow(), request))
         return;
     m_pRecorder->Begin(kNotesPropertiesStep);
-    if (request.playbackEnabled)
+    if (following != nullptr && request.playbackEnabled)
         following->SetParam(*m_pRecorder, CSystem::kLock, request.playback ? 0 : 1);
     CBarlineChunk::SetParam(barline, *m_pRecorder, 2, request.pageLayout);
     CBarlineChunk::SetParam(barline, *m_pRecorder, 1, request.invisible ? 1 : 0);
