@@ -6,6 +6,8 @@
 
 #include "ui_BarlinePropertiesDlg.h"
 
+#include <initializer_list>
+
 namespace ov {
 
 CBarlinePropertiesDlg::CBarlinePropertiesDlg(CWnd* pParentWnd)
@@ -33,29 +35,24 @@ void CBarlinePropertiesDlg::DoDataExchange(CDataExchange* pDX)
     DDX_CBIndex(pDX, kIdPageLayout, m_nPageLayout);
     DDX_Check(pDX, kIdInvisible, m_bInvisible);
     DDX_Check(pDX, kIdSplit, m_bSplit);
-    DDX_Control(pDX, kIdSplit, m_split);
-    DDX_Control(pDX, kIdRepeat, m_repeat);
-    DDX_Control(pDX, kIdRepeatLabel, m_repeatLabel);
     DDX_CBIndex(pDX, kIdRepeat, m_nRepeat);
-    DDX_Control(pDX, kIdPlaybackLabel, m_playbackLabel);
-    DDX_Control(pDX, kIdPlayback, m_playback);
-    DDX_Control(pDX, kIdPlaybackNote, m_playbackNote);
 }
 
 BOOL CBarlinePropertiesDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    const auto disable = [this](std::initializer_list<int> ids) {
+        for (const int nID : ids) {
+            if (CWnd* pControl = GetDlgItem(nID))
+                pControl->EnableWindow(FALSE);
+        }
+    };
     if (m_bSplitAllowed == 0)
-        m_split.EnableWindow(FALSE);
-    if (m_bRepeatAllowed == 0) {
-        m_repeat.EnableWindow(FALSE);
-        m_repeatLabel.EnableWindow(FALSE);
-    }
-    if (m_bPlaybackAllowed == 0) {
-        m_playback.EnableWindow(FALSE);
-        m_playbackLabel.EnableWindow(FALSE);
-        m_playbackNote.EnableWindow(FALSE);
-    }
+        disable({kIdSplit});
+    if (m_bRepeatAllowed == 0)
+        disable({kIdRepeat, kIdRepeatLabel});
+    if (m_bPlaybackAllowed == 0)
+        disable({kIdPlayback, kIdPlaybackLabel, kIdPlaybackNote});
     return TRUE;
 }
 

@@ -8,9 +8,6 @@
 // controls), runs DoModal and reads them back after OK; disabled lists keep
 // their values. GUI thread only.
 
-#include "Mac/MacMFC/Controls/Button.h"
-#include "Mac/MacMFC/Controls/ComboBox.h"
-#include "Mac/MacMFC/Controls/Static.h"
 #include "Mac/MacMFC/Dialogs/Dialog.h"
 
 namespace ov {
@@ -45,14 +42,6 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-
-private:
-    CButton m_split;
-    CComboBox m_repeat;
-    CStatic m_repeatLabel;
-    CStatic m_playbackLabel;
-    CComboBox m_playback;
-    CStatic m_playbackNote;
 };
 
 } // namespace ov

@@ -96,6 +96,8 @@ TEST_F(KeySignaturePropertiesDlgTest, OpensOnTheKeyAndRecordsTheChoiceAsOneStep)
         EXPECT_EQ(history.GetUndoCount(), undoCount + 1);
         EXPECT_EQ(history.GetCurrent()->GetNameId(), 44164u);
         history.Undo();
+        // The layout follows an undo in the view; here by hand.
+        part->Relayout();
         EXPECT_EQ(test::SavedScoreBytes(score), saved);
     }
 }

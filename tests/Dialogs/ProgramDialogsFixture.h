@@ -9,6 +9,8 @@
 #include "Score/Pagging/ScoreContextEditFixture.h"
 
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Operations/MultiOperation.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Spans/LongChunk.h"
 
@@ -42,6 +44,17 @@ protected:
         view->PaintAllPages();
     }
 
+    // Runs the action with the step driving the one dialog it opens.
+    template <typename Action>
+    static auto Drive(const std::function<void(QWidget*)>& step, Action action)
+    {
+        ModalDriver driver({ step });
+        auto result = action();
+        EXPECT_TRUE(driver.Finished());
+        EXPECT_FALSE(driver.Stalled());
+        return result;
+    }
+
     // The box of the row whose chunk is the object, or a span piece of it.
     static CChunkBox* BoxOf(CENFStaff* row, const CScoreObject& object)
     {
@@ -72,17 +85,6 @@ protected:
         return Drive(step, [&] {
             return Context().ShowProperties({ 0, 0, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, 0 });
         });
-    }
-
-    // Runs the action with the step driving the one dialog it opens.
-    template <typename Action>
-    static auto Drive(const std::function<void(QWidget*)>& step, Action action)
-    {
-        ModalDriver driver({ step });
-        auto result = action();
-        EXPECT_TRUE(driver.Finished());
-        EXPECT_FALSE(driver.Stalled());
-        return result;
     }
 
 public:

@@ -6,6 +6,7 @@
 #include "Dialogs/TempoDlg.h"
 
 #include "Dialogs/ProgramDialogsFixture.h"
+#include "QtKit/Controls/OVQtSpinBox.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Pagging/PaletteTools.h"
 
@@ -27,9 +28,12 @@ namespace {
 using test::ModalDriver;
 using test::ProgramDialogsFixture;
 
+// The number field (control 1152): the spin box's buddy edit, whose text
+// the dialog reads.
 QLineEdit* Number(QWidget* modal)
 {
-    return modal->findChild<QLineEdit*>();
+    auto* spin = modal->findChild<OVQtSpinBox*>("spinBox");
+    return spin != nullptr ? spin->GetBuddyEdit() : nullptr;
 }
 
 // Runs the dialog preset with the three values; the step acts, then OK.

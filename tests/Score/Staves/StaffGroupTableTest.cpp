@@ -108,9 +108,6 @@ TEST(StaffGroupTableNamesTest, NamesComeFromTheStaves)
     EXPECT_EQ(table.GetStaffName(1), "Cello");
 }
 
-} // namespace
-} // namespace ov
-
 // The bracketing commands' group operation: the brace and grand-staff
 // fields cleared, then one group of the kind over every staff; barline
 // fields untouched; nothing recorded when nothing changes.
@@ -148,3 +145,6 @@ TEST(StaffGroupTableSetGroupTest, OneGroupOverEveryStaffAndBarlineFieldsKept)
         EXPECT_EQ(flags, c.expected);
     }
 }
+
+} // namespace
+} // namespace ov
