@@ -6,6 +6,7 @@
 #include "Dialogs/AltEndRepDlg.h"
 #include "Dialogs/ArpeggioPropDlg.h"
 #include "Dialogs/BarlinePropertiesDlg.h"
+#include "Dialogs/DynaChunkPropDlg.h"
 #include "Dialogs/GotoDlg.h"
 #include "Dialogs/KeySignaturePropertiesDlg.h"
 #include "Dialogs/PalCustomRestDlg.h"
@@ -13,6 +14,7 @@
 #include "Dialogs/TimeSignaturePropertiesDlg.h"
 #include "Dialogs/TrillPropDlg.h"
 #include "Dialogs/TupletPropertiesDlg.h"
+#include "Mac/MacMFC/Collections/ResString.h"
 
 #include <algorithm>
 
@@ -165,6 +167,72 @@ public:
         request.textScope = dialog.m_nValueNumberScope;
         request.hidden = dialog.m_bHideSymbol != 0;
         request.hideScope = dialog.m_nSymbolScope;
+        return true;
+    }
+
+    // A request of one value (no end label) shows it in the end row with
+    // the start row hidden; a tempo word's default state is its none box.
+    bool RangeProperties(CWnd* parent, SRangePropertiesRequest& request) override
+    {
+        const bool single = request.endLabelId == 0;
+        CDynaChunkPropDlg dialog(parent);
+        dialog.m_strTitle = LoadResString(request.titleId);
+        dialog.m_strApplyToAllCaption = LoadResString(request.applyTextId);
+        dialog.m_bApplyToAll = request.applyToAll ? 1 : 0;
+        dialog.m_nMinimum = request.minimum;
+        dialog.m_nMaximum = request.maximum;
+        dialog.m_bShowPercent = request.percent;
+        dialog.m_bStartNotAboveEnd = request.constraint == SRangePropertiesRequest::kStartNotAboveEnd;
+        dialog.m_bStartNotBelowEnd = request.constraint == SRangePropertiesRequest::kStartNotBelowEnd;
+        dialog.m_bShowCustomText = request.nameShown;
+        dialog.m_strCustomText = request.name;
+        if (single) {
+            dialog.m_bHideStartRow = true;
+            dialog.m_strEndName = LoadResString(request.startLabelId);
+            dialog.m_nStart = dialog.m_nDefaultStart = dialog.m_nFactoryStart = request.minimum;
+            dialog.m_nEnd = request.start;
+            dialog.m_nDefaultEnd = request.rememberedStart;
+            dialog.m_nFactoryEnd = request.builtInStart;
+        } else {
+            dialog.m_strStartName = LoadResString(request.startLabelId);
+            dialog.m_strEndName = LoadResString(request.endLabelId);
+            dialog.m_nStart = request.start;
+            dialog.m_nEnd = request.end;
+            dialog.m_nDefaultStart = request.rememberedStart;
+            dialog.m_nDefaultEnd = request.rememberedEnd;
+            dialog.m_nFactoryStart = request.builtInStart;
+            dialog.m_nFactoryEnd = request.builtInEnd;
+        }
+        const bool defaultState = request.defaultStateLabelId != 0;
+        if (request.flagShown || defaultState) {
+            dialog.m_bHideNone = false;
+            if (defaultState) {
+                dialog.m_strNoneCaption = LoadResString(request.defaultStateLabelId);
+                dialog.m_bNone = request.isDefault ? 1 : 0;
+                dialog.m_bDefaultNone = request.rememberedDefault;
+                dialog.m_bFactoryNone = request.builtInDefault;
+            } else {
+                dialog.m_bNone = request.flag ? 1 : 0;
+                dialog.m_bDefaultNone = request.rememberedFlag;
+                dialog.m_bFactoryNone = request.builtInFlag;
+            }
+        }
+        if (dialog.DoModal() != IDOK)
+            return false;
+        if (single) {
+            request.start = dialog.m_nEnd;
+        } else {
+            request.start = dialog.m_nStart;
+            request.end = dialog.m_nEnd;
+        }
+        if (defaultState)
+            request.isDefault = dialog.m_bNone != 0;
+        else if (request.flagShown)
+            request.flag = dialog.m_bNone != 0;
+        request.name = dialog.m_strCustomText;
+        request.applyToAll = dialog.m_bApplyToAll != 0;
+        request.remember = dialog.m_bForFutureFiles != 0;
+        request.reset = dialog.m_bResetPressed;
         return true;
     }
 

@@ -18,12 +18,21 @@ namespace ov {
 // slurs and tempo words: one value (start) or two (start and end) on a
 // slider. Texts are string ids; an end label of 0 shows one value only.
 struct SRangePropertiesRequest {
+    // The constraint kept between the two values while the user moves one.
+    static constexpr int kNoConstraint = 0;
+    static constexpr int kStartNotAboveEnd = 1;
+    static constexpr int kStartNotBelowEnd = 2;
+
     UINT titleId = 0;
     UINT startLabelId = 0;
     UINT endLabelId = 0;
     UINT applyTextId = 0;
-    // The label of the reset option; 0 for the dialog's own.
-    UINT resetLabelId = 0;
+    // The caption of the none box that a tempo word shows for its default
+    // state (see isDefault); 0 for none such box.
+    UINT defaultStateLabelId = 0;
+    // The values are percent (a "%" after each number).
+    bool percent = false;
+    int constraint = kNoConstraint;
     // The uncommon-name field: shown or not, and its text (in and out).
     bool nameShown = false;
     CString name;
@@ -41,9 +50,13 @@ struct SRangePropertiesRequest {
     bool flagShown = false;
     bool flag = false;
     bool rememberedFlag = false;
-    // The value shown is the score's default rather than the object's own;
-    // the dialog clears it when the user picks a value.
+    bool builtInFlag = false;
+    // The value shown is the score's default rather than the object's own
+    // (a tempo word's none box, in and out), with the remembered and the
+    // built-in default state.
     bool isDefault = false;
+    bool rememberedDefault = false;
+    bool builtInDefault = false;
     // The three options (in and out).
     bool applyToAll = false;
     bool remember = false;

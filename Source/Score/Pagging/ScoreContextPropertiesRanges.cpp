@@ -45,13 +45,14 @@ struct SAccelerandoRow {
     UINT titleId;
     int minimum;
     int maximum;
+    int constraint;
     SRangePair pair;
 };
 
 constexpr SAccelerandoRow kAccelerandoRows[] = {
-    { 3, 61463, 100, 400, { 1047, 1048, 100, 150 } }, // accelerando
-    { 4, 61464, 15, 100, { 1049, 1050, 100, 35 } },   // decelerando
-    { 9, 63009, 15, 100, { 1051, 1052, 100, 50 } },   // ritenuto
+    { 3, 61463, 100, 400, SRangePropertiesRequest::kStartNotAboveEnd, { 1047, 1048, 100, 150 } }, // accelerando
+    { 4, 61464, 15, 100, SRangePropertiesRequest::kStartNotBelowEnd, { 1049, 1050, 100, 35 } },   // decelerando
+    { 9, 63009, 15, 100, SRangePropertiesRequest::kStartNotBelowEnd, { 1051, 1052, 100, 50 } },   // ritenuto
 };
 
 constexpr SRangePair kCrescendoPair = { 1028, 1029, 70, 130 };
@@ -120,6 +121,8 @@ void ScoreContext::ShowAccelerandoProperties(CTempoChunkData& span)
     request.name = span.GetUncommonName();
     request.minimum = row->minimum;
     request.maximum = row->maximum;
+    request.percent = true;
+    request.constraint = row->constraint;
     PresetRangePair(request, row->pair);
     request.start = span.GetStartPercent();
     request.end = span.GetEndPercent();
@@ -161,6 +164,9 @@ void ScoreContext::ShowRelativeDynamicProperties(CRelativeDynamicChunkData& span
     request.name = span.GetUncommonName();
     request.minimum = 10;
     request.maximum = 200;
+    request.percent = true;
+    request.constraint = pair.builtInEnd > pair.builtInStart ? SRangePropertiesRequest::kStartNotAboveEnd
+                                                             : SRangePropertiesRequest::kStartNotBelowEnd;
     PresetRangePair(request, pair);
     request.start = span.GetBeginPermille() / kRangeLevelScale;
     request.end = span.GetEndPermille() / kRangeLevelScale;
@@ -211,10 +217,11 @@ void ScoreContext::ShowDynamicSymbolProperties(CDynaSymbolChunk& symbol)
     auto* partner = dynamic_cast<CDynaSymbolChunk*>(FindPropertiesPartner(symbol));
     m_pRecorder->Begin(kRangeDynamicSymbolStep);
     symbol.SetUncommonName(*m_pRecorder, request.name);
-    if (remembered && request.remember)
-        WriteRememberedInt(setting, request.start);
+    // Reset first, so that remembering wins when both are chosen.
     if (remembered && request.reset)
         WriteRememberedInt(setting, request.builtInStart);
+    if (remembered && request.remember)
+        WriteRememberedInt(setting, request.start);
     if (request.applyToAll) {
         m_pScore->ApplyDynamicVelocity(*m_pRecorder, request.start, type);
     } else {
@@ -237,6 +244,7 @@ void ScoreContext::ShowSlurProperties(CSlurChunkData& slur)
     request.applyTextId = 61481;
     request.minimum = 10;
     request.maximum = 50;
+    request.percent = true;
     request.builtInStart = CSlurChunkData::kDefaultExtendDuration;
     request.rememberedStart = remembered & ~CSlurChunkData::kExtendOffBit;
     request.rememberedFlag = (remembered & CSlurChunkData::kExtendOffBit) != 0;
@@ -269,7 +277,7 @@ void ScoreContext::ShowTempoWordProperties(CTempoSymbolChunk& word)
     request.titleId = 61456;
     request.startLabelId = 61455;
     request.applyTextId = 61458;
-    request.resetLabelId = 63508;
+    request.defaultStateLabelId = 63508;
     request.nameShown = true;
     request.name = word.GetUncommonName();
     request.minimum = 20;
@@ -281,10 +289,14 @@ void ScoreContext::ShowTempoWordProperties(CTempoSymbolChunk& word)
         request.builtInStart = type * kRangeTempoPerType;
     else
         request.builtInStart = kRangeOtherTempo;
+    request.builtInDefault = type == kRangeMetronomeWord;
     if (setting != 0) {
         const int stored = ReadRememberedInt(
             setting, type == kRangeMetronomeWord ? 0 : CTempoSymbolChunk::GetDefaultTempo(type));
-        request.rememberedStart = stored != 0 ? stored : quarterTempo;
+        // A setting without a tempo stands for the score's default tempo.
+        const bool none = (stored & 0xFFFF) == 0;
+        request.rememberedStart = none ? quarterTempo : stored;
+        request.rememberedDefault = none;
     } else {
         request.rememberedStart = kRangeOtherTempo;
     }
@@ -298,10 +310,12 @@ void ScoreContext::ShowTempoWordProperties(CTempoSymbolChunk& word)
     const int tempo = request.isDefault ? 0 : request.start;
     m_pRecorder->Begin(kRangeTempoStep);
     word.SetUncommonName(*m_pRecorder, request.name);
+    // Reset first, so that remembering wins when both are chosen; the
+    // metronome word's built-in default is the score's tempo, stored as 0.
+    if (setting != 0 && request.reset)
+        WriteRememberedInt(setting, request.builtInDefault ? 0 : request.builtInStart);
     if (setting != 0 && request.remember)
         WriteRememberedInt(setting, tempo);
-    if (setting != 0 && request.reset)
-        WriteRememberedInt(setting, request.builtInStart);
     if (request.applyToAll)
         m_pScore->ApplyTempoValue(*m_pRecorder, tempo, type);
     else

@@ -434,7 +434,7 @@ TEST_F(ScoreContextPropertiesTest, ApplyToAllReachesEveryTempoWordOfTheType)
     };
     ASSERT_TRUE(ClickProperties(Row(0, 0), *words[0]));
     EXPECT_EQ(scripted.range.preset.titleId, 61456u);
-    EXPECT_EQ(scripted.range.preset.resetLabelId, 63508u);
+    EXPECT_EQ(scripted.range.preset.defaultStateLabelId, 63508u);
     EXPECT_EQ(scripted.range.preset.builtInStart, 30) << "type 1 x 30";
     EXPECT_EQ(words[0]->GetTempoValue(), 150);
     EXPECT_EQ(words[1]->GetTempoValue(), 150);
