@@ -309,38 +309,39 @@ bool CStemFinder::IsOwnStaff(const CShortRect& c) const
 
 bool CStemFinder::ClipByLocator(CShortRect& c, const CLocMgr* locator) const
 {
-    std::vector<CRect> obstacles;
-    if (locator != nullptr) {
-        for (int i = 0; i < locator->GetCount(); ++i)
-            obstacles.push_back(locator->GetAt(i)->rect);
-    }
-    if (m_pPage != nullptr) {
-        CRect mark(c.left, c.top, c.right, c.bottom);
-        if (m_pPage->IsDynamicsAt(mark))
-            obstacles.push_back(mark);
-    }
-    for (const CRect& o : obstacles) {
+    // 0 next obstacle, 1 cut (the last to act), -1 rejected.
+    const auto clip = [&c](const CRect& o) {
         if (o.left <= c.left && c.right <= o.right && o.top <= c.top && c.bottom <= o.bottom)
-            return false;
+            return -1;
         if (!FinderWithin(c.left, o.left, o.right) && !FinderWithin(c.right, o.left, o.right))
-            continue;
+            return 0;
         if (FinderWithin(c.bottom, o.top, o.bottom)) {
             c.bottom = FinderShort(o.top);
-            break;
+            return 1;
         }
         if (FinderWithin(c.top, o.top, o.bottom)) {
             c.top = FinderShort(o.bottom);
-            break;
+            return 1;
         }
         if (c.top < o.top && c.bottom > o.bottom) {
             if (o.top - c.top <= c.bottom - o.bottom)
                 c.top = FinderShort(o.bottom);
             else
                 c.bottom = FinderShort(o.top);
-            break;
+            return 1;
         }
-    }
-    return m_pCurrent != nullptr && c.bottom - c.top > m_pCurrent->spacing;
+        return 0;
+    };
+    // The dynamics or pedal mark touching the candidate is the last
+    // obstacle.
+    CRect mark(c.left, c.top, c.right, c.bottom);
+    const bool hasMark = m_pPage != nullptr && m_pPage->IsDynamicsAt(mark);
+    int result = 0;
+    for (int i = 0; locator != nullptr && i < locator->GetCount() && result == 0; ++i)
+        result = clip(locator->GetAt(i)->rect);
+    if (result == 0 && hasMark)
+        result = clip(mark);
+    return result >= 0 && m_pCurrent != nullptr && c.bottom - c.top > m_pCurrent->spacing;
 }
 
 bool CStemFinder::ClipByClefs(CShortRect& c) const

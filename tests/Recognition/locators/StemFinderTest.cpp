@@ -143,6 +143,16 @@ TEST_F(StemFinderTest, ClefsCutOrRejectTheStrokesOnThem)
     }
 }
 
+TEST_F(StemFinderTest, ADynamicsOrPedalMarkCutsTheStrokesOnItButFpDoesNot)
+{
+    Ink(200, 150, 3, 80);
+    Ink(300, 150, 3, 80);
+    m_page.m_pedalPed.AddSymbol(0, CRect(190, 200, 220, 240));
+    m_page.m_dynFP.AddSymbol(0, CRect(290, 200, 320, 240));
+    Run();
+    EXPECT_EQ(Stems(), (std::vector<std::array<int, 4>>{{300, 150, 303, 230}, {200, 150, 203, 200}}));
+}
+
 TEST_F(StemFinderTest, AStrokeNearerTheStaffAboveIsNotThisStaffs)
 {
     TStaveRecord above = test::LevelStaffRecord(20, 20, 50, 550);
