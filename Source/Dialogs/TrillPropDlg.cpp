@@ -9,6 +9,7 @@
 
 #include "ui_TrillPropDlg.h"
 
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSlider>
 

@@ -7,6 +7,8 @@
 
 #include "ui_TupletPropertiesDlg.h"
 
+#include <QtWidgets/QLineEdit>
+
 namespace ov {
 
 CTupletPropertiesDlg::CTupletPropertiesDlg(CWnd* pParentWnd)
