@@ -293,11 +293,17 @@ void CPageRecognizer::MatchPercussionClef(const SClefWindow& w, const TClefWork&
             f = i;
             continue;
         }
-        if (runPasses(i))
+        // The score is never reset between pairs; the rectangle is that of
+        // the last pair whose run test passed, so a later failing pair
+        // cannot move a found clef.
+        const bool right = runPasses(i);
+        const bool left = runPasses(f);
+        if (right)
             score = 0.5;
-        if (runPasses(f))
+        if (left)
             score += 0.5;
-        *outRect = Rect(w.window.left + f, line2, w.window.left + i, line4);
+        if (right || left)
+            *outRect = Rect(w.window.left + f, line2, w.window.left + i, line4);
         if (score > 0)
             f = i;
     }

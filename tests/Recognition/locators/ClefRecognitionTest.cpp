@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,7 @@ struct SPlacedGlyph {
 
 // A page of one staff with the glyphs, and the clef search's work areas.
 struct SClefPage {
-    SClefPage(int spacing, const std::vector<SPlacedGlyph>& glyphs, int left = 60)
+    SClefPage(int spacing, const std::vector<SPlacedGlyph>& glyphs, int left = 60, std::vector<QRect> blocks = {})
     {
         test::SStaffPageLayout layout;
         layout.width = 1400;
@@ -98,6 +99,7 @@ struct SClefPage {
         staff.left = left;
         staff.right = 1360;
         layout.staves.push_back(staff);
+        layout.blocks = std::move(blocks);
         for (const SPlacedGlyph& glyph : glyphs)
             layout.symbols.push_back(test::GlyphAtStep(staff, glyph.id, glyph.x, glyph.step));
         page = std::make_unique<test::CLocatorPage>(layout);
@@ -187,6 +189,31 @@ TEST(ClefRecognitionTest, ClefChangesInAMeasureAreAddedAsChanges)
     EXPECT_EQ(full.symbols, before);
     ASSERT_EQ(full.clefs.GetCount(), 1);
     EXPECT_EQ(static_cast<const TLocMgrValueItem*>(full.clefs.GetAt(0))->value, kClefBass | kClefChangeFlag);
+}
+
+TEST(ClefRecognitionTest, PercussionTestKeepsItsLastPassingPair)
+{
+    // Nothing at the staff's start: every score is low, and the percussion
+    // test finds no bar column.
+    SClefPage empty(25, {});
+    ASSERT_TRUE(empty.page->IsReady());
+    TRect16 rect{1, 2, 3, 4};
+    EXPECT_EQ(empty.StartClef(rect), 0);
+
+    // Two bars of the percussion clef, then a later pair of bars broken
+    // between the second and the middle line (lines at rows 200, 225, 250,
+    // 275 and 300), whose run test fails: the rectangle stays on the first
+    // pair.
+    std::vector<QRect> broken;
+    for (const int x : {140, 155}) {
+        broken.emplace_back(x, 226, 3, 12);
+        broken.emplace_back(x, 239, 3, 37);
+    }
+    SClefPage bars(25, {{kGlyphPercussionClef, 80, 4}}, 60, broken);
+    ASSERT_TRUE(bars.page->IsReady());
+    TRect16 found{};
+    ASSERT_EQ(bars.StartClef(found), kClefPercussion);
+    EXPECT_LT(found.right, 80 + 25);
 }
 
 } // namespace
