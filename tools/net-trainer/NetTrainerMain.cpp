@@ -10,9 +10,14 @@
 // status 0 when the goals were met and the files written, 2 when training
 // ended without meeting them (nothing written), 1 with a message on
 // standard error for any other failure.
+//
+//   net-trainer --glyph-classifiers ...
+//
+// fits the three-class glyph classifiers instead (GlyphClassifierTraining.h).
 
 #include "net-samples/SampleRecipe.h"
 #include "net-samples/SampleSet.h"
+#include "net-trainer/GlyphClassifierTraining.h"
 #include "net-trainer/NetReport.h"
 #include "net-trainer/NetTrainer.h"
 
@@ -35,6 +40,9 @@ int TrainerFail(const QString& message)
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i)
+        if (QString::fromLocal8Bit(argv[i]) == QStringLiteral("--glyph-classifiers"))
+            return ov::trainer::RunGlyphClassifierTraining(argc, argv);
     QCoreApplication application(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription("Trains one recognition network and writes its blob, report and golden file.");
