@@ -158,6 +158,51 @@ TEST_F(StaffRegionsTest, SymbolsRemoveTheirWidenedInkFromTheProfile)
     EXPECT_EQ(Entries(m_work.above), (std::vector<TEntry>{{600, 20, 40, 140}}));
 }
 
+TEST_F(StaffRegionsTest, NeighbouringSymbolsDoNotRemoveTheSameColumnsTwice)
+{
+    // Both symbols take rows 110 to 139 of the block's 70; widened by a
+    // space they would share columns 305 to 329. Taken once, every column
+    // keeps at least 40 and the block stays one segment; taken twice,
+    // those columns would keep 10 and split it.
+    Ink(280, 110, 80, 70);
+    Build();
+    m_work.symbolsA.Append(300, 120, 310, 140);
+    m_work.symbolsA.Append(325, 120, 335, 140);
+    ASSERT_EQ(m_recognizer.SegmentStaffBand(20, 10, m_work, m_regions), 1);
+    EXPECT_EQ(Entries(m_work.above), (std::vector<TEntry>{{280, 80, 70, 140}}));
+}
+
+TEST_F(StaffRegionsTest, ADrawnStaffsSymbolsBecomeBlobsAboveInsideAndBelow)
+{
+    // Five 2-pixel lines from row 200, space 20, and three blocks: above
+    // (rows 120 to 159), inside (210 to 249) and below (320 to 359).
+    for (int line = 0; line < 5; ++line)
+        Ink(100, 200 + 20 * line, 600, 2);
+    Ink(300, 120, 24, 40);
+    Ink(450, 210, 20, 40);
+    Ink(600, 320, 24, 40);
+    Build();
+    TStaveTable table;
+    table.count = 1;
+    table.staves[0] = test::LevelStaffRecord(200, 20, 100, 700);
+    TBarlineList barlines;
+    TStaffRegions regions;
+    ASSERT_EQ(m_recognizer.ComputeMeasureRegions(0, table, 0, regions, barlines), 1);
+    ASSERT_EQ(m_recognizer.SegmentStaffBand(20, 10, m_work, regions), 1);
+    EXPECT_EQ(m_work.above.EntryCount(), 1);
+    EXPECT_EQ(m_work.inside.EntryCount(), 1);
+    EXPECT_EQ(m_work.below.EntryCount(), 1);
+    const std::vector<TEntry> blobs = Entries(m_work.boxList);
+    ASSERT_EQ(blobs.size(), 3U) << blobs.size();
+    const int centres[3] = {140, 230, 340};
+    const int lefts[3] = {300, 450, 600};
+    for (std::size_t i = 0; i < blobs.size(); ++i) {
+        EXPECT_LE(blobs[i][0], lefts[i]) << i;
+        EXPECT_GE(blobs[i][0] + blobs[i][1], lefts[i] + 20) << i;
+        EXPECT_NEAR(blobs[i][3], centres[i], 25) << i;
+    }
+}
+
 TEST_F(StaffRegionsTest, SegmentsAreRunsOfColumnsAtTheThreshold)
 {
     const CShortRect region{10, 0, 22, 50};

@@ -84,6 +84,20 @@ TEST_F(StemFinderTest, GapsUpToThreeTenthsOfASpaceAreBridged)
     }
 }
 
+TEST_F(StemFinderTest, AStrokeTooWideWithItsGapsBridgedIsRetriedUnbridged)
+{
+    // A stem with ink on its right a little shorter than itself; five empty
+    // rows below, a block whose right part is taller than the part under
+    // the stem. Bridged, the stroke runs into the block and no column drops
+    // by T4 until the block's right edge; unbridged it is the stem.
+    Ink(200, 140, 3, 31);
+    Ink(203, 150, 13, 21);
+    Ink(200, 176, 3, 115);
+    Ink(203, 176, 13, 125);
+    Run();
+    EXPECT_EQ(Stems(), (std::vector<std::array<int, 4>>{{200, 140, 203, 171}}));
+}
+
 TEST_F(StemFinderTest, AStrokeMustBeLongerThanASpace)
 {
     Ink(300, 160, 3, 21);
