@@ -57,6 +57,11 @@ class Tarvix;
 // Names the inverted cut-out of a blob: 'S' segno, 'C' coda, '0' nothing.
 using TJumpSignClassifier = std::function<char(const ImageRecord& cutout)>;
 
+// Searches both ends of a stem for a sloped beam band: a candidate beam
+// line for the top end and one for the bottom end.
+using TStemEndBeamSearch =
+    std::function<void(const CLocStem& stem, CLocStaveParams& params, CLocBeamLine& top, CLocBeamLine& bottom)>;
+
 class CLocPage {
 public:
     static constexpr int kMaxStaves = 64;
@@ -184,6 +189,12 @@ public:
     {
         m_jumpSignClassifier = std::move(classifier);
     }
+    // The stem-end beam search; CStemEndBeamFinder when none is set.
+    void SetStemEndBeamSearch(TStemEndBeamSearch search)
+    {
+        m_stemEndBeamSearch = std::move(search);
+    }
+    void FindStemEndBeams(const CLocStem& stem, CLocStaveParams& params, CLocBeamLine& top, CLocBeamLine& bottom);
 
     // Members in the page store's order.
     CPageRecognizer* m_pOwner = nullptr;
@@ -243,6 +254,7 @@ private:
     char ClassifyJumpSign(const ImageRecord& cutout) const;
 
     TJumpSignClassifier m_jumpSignClassifier;
+    TStemEndBeamSearch m_stemEndBeamSearch;
 };
 
 // Cut to the recogniser's page; emptied (zeros) when nothing is left.

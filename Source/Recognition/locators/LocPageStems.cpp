@@ -1,4 +1,5 @@
-// The page store's stem search of one staff and its unmasked page.
+// The page store's stem search of one staff, the beam search at a stem's
+// ends, and its unmasked page.
 
 #include "Recognition/locators/LocPage.h"
 
@@ -6,6 +7,7 @@
 #include "Recognition/LocExc.h"
 #include "Recognition/LocWorkArea.h"
 #include "Recognition/StaveTable.h"
+#include "Recognition/classification/StemEndBeamFinder.h"
 
 namespace ov {
 
@@ -32,6 +34,17 @@ void CLocPage::TakeStemCandidates(int n, TLocWorkArea& work)
     } catch (const CLocExc&) {
         // The staff keeps the stems taken before the failure.
     }
+}
+
+void CLocPage::FindStemEndBeams(const CLocStem& stem, CLocStaveParams& params, CLocBeamLine& top,
+                                CLocBeamLine& bottom)
+{
+    if (m_stemEndBeamSearch) {
+        m_stemEndBeamSearch(stem, params, top, bottom);
+        return;
+    }
+    CStemEndBeamFinder finder(stem, this, params);
+    finder.FindBeams(top, bottom);
 }
 
 void CLocPage::SwapUnmaskedPage()

@@ -1,10 +1,9 @@
 // The staff store's stem pass: stems and long lines from the two stem
-// finders, stems the stem-middle network finds among the long lines, and
-// the median stem width.
+// finders, stems the stem-middle network finds among the long lines, the
+// stem-end analysis of every stem, and the median stem width.
 
 #include "Recognition/locators/LocStave.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Recognition/LocExc.h"
 #include "Recognition/LocWorkArea.h"
 #include "Recognition/RecognitionGeometry.h"
@@ -94,10 +93,15 @@ void CLocStave::AddNetworkStems()
     }
 }
 
-void CLocStave::CheckStemEnds(int)
+void CLocStave::CheckStemEnds(int mode)
 {
-    if (m_stemCount > 0)
-        NotImplementedWarnOnce("CLocStave::CheckStemEnds: the stem-end analysis", __FILE__, __LINE__);
+    for (int m = 0; m < m_stemCount; ++m) {
+        try {
+            m_stems[std::size_t(m)].AnalyzeEnds(m_params, mode);
+        } catch (const CLocExc&) {
+            // The stem keeps its records as far as they were filled.
+        }
+    }
 }
 
 void CLocStave::ComputeMedianStemWidth()

@@ -8,6 +8,7 @@
 // removal in its staff store; passes keep indices.
 
 #include "Mac/MacMFC/Rect.h"
+#include "Recognition/Box.h"
 #include "Recognition/locators/BeamLine.h"
 
 #include <array>
@@ -119,6 +120,51 @@ public:
     // The index of the ordered-list entry n's slot, -1 for none.
     int OrderedSlot(int n) const;
 
+    // --- Stem ends (LocStemEnds.cpp) -------------------------------------
+    // The beam lines leaving the stem at its top and bottom ends, traced
+    // sideways (a tip cut off by a short gap is trimmed when a line leaves
+    // below it); mode 1 also weighs them against the stem-end beam search.
+    void AnalyzeEnds(CLocStaveParams& params, int mode);
+    // Of an end's (0 top, 1 bottom) existing and candidate record, the one
+    // to keep.
+    const CLocBeamLine& ChooseStemEnd(const CLocBeamLine& existing, const CLocBeamLine& candidate, int end,
+                                      CLocStaveParams& params) const;
+    // A gap across the stem between columns left and right (exclusive),
+    // walking rows from `from` toward `to`: at least two rows, with stem
+    // ink before and after it. Mode 1 looks for rows without ink across the
+    // stem only; mode 0 then also for rows missing the stem's left half.
+    // First and last row in walking order, both -1 when none is found.
+    bool FindStemGap(int mode, int from, int to, int left, int right, int& first, int& last) const;
+
+    // --- Beam lines at the ends (LocStemBeams.cpp) --------------------------
+    // End e's (0 top, 1 bottom) beam summary.
+    TLocStemBeams& GetEndBeams(int e) { return e == 0 ? topBeams : bottomBeams; }
+    const TLocStemBeams& GetEndBeams(int e) const { return e == 0 ? topBeams : bottomBeams; }
+    // A beam c thick whose upper edge meets the stem at row y, running from
+    // column a to b, becomes end e's first line on each side it leaves by
+    // half a thickness more; the stem's end moves to it. 0 when the end
+    // already has lines or the beam leaves neither side.
+    int AttachBeam(int y, int a, int b, int c, double slope, int e);
+    // Further lines stacked beyond the first one, at most four a side.
+    void ExtendBeamLinesOutward(int e, const CLocStaveParams& params);
+    // Further lines towards the heads while they keep the spacing (or run
+    // on dark along the slope) and stay a space from the other end.
+    void ExtendBeamLinesInward(int e, const CLocStaveParams& params);
+    // Side 0 (left) or 1 (right): 0 when the side has no line; else 1 with
+    // the stem's edge on that side and the rows from the first line to the
+    // side's last, smaller first.
+    int GetBeamSideExtent(int e, int side, int& x, int& y1, int& y2) const;
+    // Line k of the side: 0 when the side has no line k; else 1 as above
+    // with the line's rows.
+    int GetBeamLineBand(int e, int side, int k, int& x, int& y1, int& y2) const;
+    // The rows of end e's lines (sides 0 left, 1 right, else both; the
+    // fields are read whether that side has lines or not) within the stem,
+    // over its columns; a zero box without lines.
+    CBox GetBeamRows(int e, int sides) const;
+    void ClearBeamEnd(int e);
+    // Corrects the stack count of a valid end record of several beams.
+    void AdjustEndBeamCount(int e, const CLocStaveParams& params);
+
     std::int32_t accepted = 0;
     std::int32_t crossStaff = 0;
     CRect stemRect;
@@ -156,6 +202,9 @@ public:
     std::uint8_t beamMode = 0;
 
 private:
+    // Traces the pieces leaving the stem at row y to both sides within the
+    // search columns, toward yLimit, and joins them into the record.
+    bool TraceEnd(int y, int yLimit, int leftLimit, int rightLimit, CLocBeamLine& record, CLocStaveParams& params);
     void CopyFrom(const CLocStem& other);
     void BoundsFromParts();
 };
