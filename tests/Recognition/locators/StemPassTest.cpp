@@ -6,9 +6,11 @@
 #include "Recognition/TableTarvix.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/StemFinder.h"
+#include "Recognition/locators/StemPage.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,61 @@ TEST_F(StemPassTest, UncoveredLongLinesBecomeStemsWhenTheNetworkSaysSo)
     // Squares of three spaces on the lines' centres, right to left.
     EXPECT_EQ(m_networks.m_log, (std::vector<std::string>{"stemMiddlesNet [671 169 60 60] -> 171",
                                                           "stemMiddlesNet [221 169 60 60] -> 191"}));
+}
+
+TEST_F(StemPassTest, ADrawnPagesStemsWithTheirEndRecordsAndMedianWidth)
+{
+    // Above the staff: a beamed pair (stems 3 wide), a pair with two beams
+    // (stems 4 wide), a lone stem 2 wide; a barline 6 wide on the staff.
+    test::CStemPage page;
+    std::vector<test::SDrawnSymbol> symbols = {
+        test::DrawnStem(200, 150, 290), test::DrawnStem(260, 150, 290), test::DrawnRule(200, 150, 263, 8),
+        test::DrawnBar(test::EDrawnSymbol::Stem, 400, 150, 0, 290, 4),
+        test::DrawnBar(test::EDrawnSymbol::Stem, 460, 150, 0, 290, 4), test::DrawnRule(400, 150, 464, 8),
+        test::DrawnRule(400, 165, 464, 8), test::DrawnBar(test::EDrawnSymbol::Stem, 600, 160, 0, 290, 2),
+        test::DrawnBar(test::EDrawnSymbol::Barline, 750, 300, 0, 382, 6)};
+    ASSERT_TRUE(page.Draw(symbols));
+    const TStaveRecord& staff = page.m_table.staves[0];
+    TStaffRegions regions;
+    TBarlineList barlines;
+    ASSERT_EQ(page.m_recognizer.ComputeMeasureRegions(0, page.m_table, 0, regions, barlines), 1);
+    TLocWorkArea work;
+    ASSERT_EQ(page.m_page.FindStemCandidates(TStaffTriple{nullptr, &staff, nullptr}, regions, work, 0), 1);
+    page.m_page.TakeStemCandidates(0, work);
+    CLocStave& stave = *page.m_page.GetStave(0);
+    std::vector<std::array<int, 4>> stems;
+    for (int m = 0; m < stave.GetStemCount(); ++m) {
+        const CRect& r = stave.GetStem(m).stemRect;
+        stems.push_back({r.left, r.top, r.right, r.bottom});
+    }
+    // Right to left, each as drawn.
+    EXPECT_EQ(stems, (std::vector<std::array<int, 4>>{{600, 160, 602, 290},
+                                                      {460, 150, 464, 290},
+                                                      {400, 150, 404, 290},
+                                                      {260, 150, 263, 290},
+                                                      {200, 150, 203, 290}}));
+    // The beamed stems' top ends hold the beam between the pair, traced
+    // from each stem and made left to right; the lone stem and every
+    // bottom end hold nothing. Beam summaries wait for the beam locator.
+    const std::vector<std::array<int, 2>> spans = {{0, 0}, {400, 460}, {404, 463}, {200, 260}, {203, 262}};
+    for (int m = 0; m < stave.GetStemCount(); ++m) {
+        const CLocStem& stem = stave.GetStem(m);
+        EXPECT_EQ(stem.topEnd.valid, m == 0 ? 0 : 1) << m;
+        EXPECT_EQ(stem.bottomEnd.valid, 0) << m;
+        EXPECT_FALSE(stem.topBeams.HasLines()) << m;
+        if (m == 0)
+            continue;
+        EXPECT_EQ((std::array<int, 2>{stem.topEnd.x1, stem.topEnd.x2}), spans[std::size_t(m)]) << m;
+        EXPECT_EQ(stem.topEnd.y1, 150) << m;
+        EXPECT_EQ(stem.topEnd.thickness, 8) << m;
+    }
+    // The barline is a long line only; the stems are long lines too.
+    ASSERT_EQ(stave.m_longLineCount, 6);
+    EXPECT_EQ(stave.m_longLines[0].x, 750);
+    EXPECT_EQ(stave.m_longLines[0].width, 6);
+    // Widths 2, 4, 4, 3, 3: sorted 2, 3, 3, 4, 4.
+    stave.ComputeMedianStemWidth();
+    EXPECT_EQ(stave.m_params.m_medianStemWidth, 3);
 }
 
 } // namespace
