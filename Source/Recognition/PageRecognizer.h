@@ -24,7 +24,9 @@
 
 namespace ov {
 
+class CLocMgrBarline;
 class CLocStaveParams;
+class CScoreBuilder;
 struct TClefWork;
 class CRect;
 class CTextOcr;
@@ -260,6 +262,29 @@ public:
     // staff is acceptable: 1 or 0.
     int CheckTracedBarlineTop(const CShortRect& rect) const;
     int CheckTracedBarlineBottom(const CShortRect& rect) const;
+
+    // --- Measure columns (PageRecognizerColumnAlignment.cpp,
+    //     PageRecognizerMeasureColumns.cpp) --------------------------------
+    // Makes the barline lists of each system agree: columns that too few
+    // staves show are removed, columns most staves show are added (one unit
+    // wide) where missing, every staff keeps the system's smallest count and
+    // the kinds of a column are made alike. Over the builder's systems when
+    // it has any, otherwise over the chains of joined staves from the one
+    // holding the staff table's current staff; 1.
+    int AlignBarlineColumns(CScoreBuilder* builder);
+    // The same for the staves [first, end) as one system.
+    void AlignBarlineColumns(int first, int end);
+    // After the builder has its systems: the columns aligned, then per
+    // system the leading strokes skipped, the start barline placed at the
+    // staves' boxes, close pairs at the start passed over, double and triple
+    // barlines merged into one column with its barline code (each column
+    // registered once with the barline locator) and the last column centred
+    // on the staff end; then the start barlines. 1.
+    int BuildMeasureColumns(CScoreBuilder& builder, CLocMgrBarline& barlines);
+    // Inserts a start entry at the staff's left end where the first
+    // barline stands more than a sixth of an inch right of the staff box,
+    // and removes a second entry that stands at the box's left edge.
+    void AddStartBarlines(CScoreBuilder& builder);
 
     // --- Brackets and braces at system starts (PageRecognizerBraces.cpp) ---
     // A list of up to four strokes cut from a profile: values 2 to 9 pairs

@@ -6,7 +6,6 @@
 
 #include "Recognition/PageRecognizer.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Recognition/ProfileHistogram.h"
 #include "Recognition/RecognitionLogging.h"
 
@@ -253,9 +252,7 @@ int CPageRecognizer::GetBarlines()
             ++n;
         }
         if (g < n && (staff.links & kStaveLinkDown) == 0) {
-            NotImplementedWarnOnce("CPageRecognizer::GetBarlines: the barline columns of a group made to agree "
-                                   "(AlignBarlineColumns)",
-                                   __FILE__, __LINE__);
+            AlignBarlineColumns(g, t + 1);
             ClassifyBarlineWidths(g, t + 1);
             n = t + 1;
         }

@@ -4,6 +4,7 @@
 #include "Score/OldFiles/ENFOldRecord.h"
 
 #include "Score/Format/ScoreKind.h"
+#include "Score/OldFiles/OldBarlineType.h"
 
 #include <cmath>
 
@@ -51,32 +52,7 @@ int CENFOldRecord::Kind() const
 
 int CENFOldRecord::BarlineKind() const
 {
-    if (kind != MakeKind("barl"))
-        return 1;
-    switch (value) {
-    case 131:
-    case 146:
-        return 2;
-    case 132:
-    case 133:
-    case 142:
-        return 3;
-    case 134:
-    case 136:
-    case 143:
-        return 4;
-    case 135:
-    case 137:
-    case 144:
-        return 5;
-    case 138:
-    case 139:
-    case 140:
-    case 145:
-        return 6;
-    default:
-        return 1;
-    }
+    return kind == MakeKind("barl") ? OldBarlineType(value) : 1;
 }
 
 DWORD CENFOldRecord::EndingMask() const

@@ -1,0 +1,461 @@
+#include "Recognition/PageRecognizer.h"
+
+#include "Mac/MacMFC/Rect.h"
+#include "Recognition/PageSystemList.h"
+#include "Recognition/ScoreBuilder.h"
+#include "Recognition/ScoreBuilderStaves.h"
+#include "Recognition/StaffTestPages.h"
+#include "Recognition/locators/LocMgrBarline.h"
+#include "Score/OldFiles/OldBarlineType.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/ScorePageImage.h"
+#include "Score/Score.h"
+#include "piano-score/PianoScoreGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace ov {
+namespace {
+
+using test::BuilderStaff;
+using test::BuilderTable;
+using test::EDrawnSymbol;
+using test::RecordPtr;
+using test::SDrawnSymbol;
+using test::SStaffPageLayout;
+
+// A barline entry of the lists: x0, width, kind.
+struct SEntry {
+    int x;
+    int width;
+    int kind;
+};
+
+// A recogniser at 300 dpi (unit 4, sixth 50) over a hand-made staff table
+// (staves from 100 to 2100, 80 rows high, 300 rows apart; `links` per
+// staff) and a page builder with the table's systems.
+struct SColumnsFixture {
+    explicit SColumnsFixture(const std::vector<int>& links)
+    {
+        std::vector<TStaveRecord> staves;
+        for (std::size_t t = 0; t < links.size(); ++t)
+            staves.push_back(BuilderStaff(300 + 300 * int(t), 5, 20, links[t]));
+        EXPECT_TRUE(recognizer.ObtainStaffTables());
+        *recognizer.m_pStaveTable = BuilderTable(staves);
+        recognizer.m_dpi = 300;
+        recognizer.m_unit = 4;
+        recognizer.m_sixth = 50;
+        builder = std::make_unique<CScoreBuilder>(&score, 0);
+        builder->BeginPart();
+        builder->BeginPage(nullptr, 1, CPageTemplate(), 300);
+        builder->SetPageStaves(*recognizer.m_pStaveTable);
+    }
+    TBarlineList& List(int t) { return recognizer.m_pBarlinesOnPage->lists[std::size_t(t)]; }
+    void Fill(int t, const std::vector<SEntry>& entries)
+    {
+        TBarlineList& list = List(t);
+        list = TBarlineList();
+        list.SetCount(1);
+        const int top = 300 + 300 * t;
+        for (const SEntry& e : entries) {
+            list.Append({static_cast<std::int16_t>(e.x), static_cast<std::int16_t>(top),
+                         static_cast<std::int16_t>(e.x + e.width), static_cast<std::int16_t>(top + 80),
+                         static_cast<std::int16_t>(e.kind)});
+        }
+    }
+    std::vector<TBarline> Entries(int t)
+    {
+        TBarlineList& list = List(t);
+        return std::vector<TBarline>(list.entries.begin() + 1, list.entries.begin() + std::max(1, list.Count()));
+    }
+    int Build() { return recognizer.BuildMeasureColumns(*builder, locator); }
+    const TLocMgrBarlineItem& Item(int i) const { return static_cast<const TLocMgrBarlineItem&>(*locator.GetAt(i)); }
+
+    CPageRecognizer recognizer;
+    CScore score;
+    std::unique_ptr<CScoreBuilder> builder;
+    CLocMgrBarline locator{nullptr};
+};
+
+constexpr int kThin = kBarlineThin;
+constexpr int kThick = kBarlineThick;
+constexpr int kDots = kBarlineRepeatDots;
+
+TEST(MeasureColumnsTest, OldBarlineTypesFollowTheirTable)
+{
+    const std::pair<int, int> cases[] = {
+        {0x80, 1}, {0x81, 1}, {0x83, 2}, {0x92, 2}, {0x84, 3}, {0x85, 3}, {0x8e, 3}, {0x86, 4}, {0x88, 4},
+        {0x8f, 4}, {0x87, 5}, {0x89, 5}, {0x90, 5}, {0x8a, 6}, {0x8b, 6}, {0x8c, 6}, {0x91, 6}, {0x82, 1},
+        {0x8d, 1}, {0x93, 1}, {0, 1},    {-1, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OldBarlineType(c.first), c.second) << c.first;
+}
+
+TEST(MeasureColumnsTest, DoubleAndTripleBarlinesBecomeOneColumnWithTheirCode)
+{
+    struct Case {
+        const char* what;
+        std::vector<SEntry> column;
+        int code;
+        // Where the merged column ends (its x0 is 1200).
+        int right;
+    };
+    const Case cases[] = {
+        {"a single thin barline", {{1200, 3, kThin}}, 0x81, 1203},
+        {"an unclassed barline", {{1200, 3, 1}}, 0x80, 1203},
+        {"thin then thick", {{1200, 3, kThin}, {1210, 12, kThick}}, 0x84, 1222},
+        {"thin with dots then thick", {{1200, 3, kThin | kDots}, {1210, 12, kThick}}, 0x89, 1222},
+        {"thick then thin with dots", {{1200, 12, kThick}, {1216, 3, kThin | kDots}}, 0x88, 1219},
+        {"thick then thin", {{1200, 12, kThick}, {1216, 3, kThin}}, 0x83, 1219},
+        {"two close thin barlines with dots", {{1200, 3, kThin | kDots}, {1212, 3, kThin | kDots}}, 0x8b, 1215},
+        {"two close thin barlines", {{1200, 3, kThin | kDots}, {1212, 3, kThin}}, 0x83, 1215},
+        {"thin, thick, thin", {{1200, 3, kThin}, {1210, 12, kThick}, {1228, 3, kThin}}, 0x8c, 1231},
+        {"two thick barlines, the second with dots", {{1200, 12, kThick}, {1216, 12, kThick | kDots}}, 0x8f, 1228},
+        {"two thick barlines, the first with dots", {{1200, 12, kThick | kDots}, {1216, 12, kThick}}, 0x90, 1228},
+        {"two thick barlines with dots", {{1200, 12, kThick | kDots}, {1216, 12, kThick | kDots}}, 0x91, 1228},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SColumnsFixture fixture({kStaveLinkDown, kStaveLinkUp});
+        for (int t = 0; t < 2; ++t) {
+            // The system's start line, a barline, the case's column and a
+            // final barline at the staff's end.
+            std::vector<SEntry> entries{{100, 4, kThin | kBarlineSystemStart}, {700, 3, kThin}};
+            entries.insert(entries.end(), c.column.begin(), c.column.end());
+            entries.push_back({2094, 4, kThin});
+            fixture.Fill(t, entries);
+        }
+        ASSERT_EQ(fixture.Build(), 1);
+        // The barline at 700 and the case's column, each once; neither the
+        // start line nor the final barline.
+        ASSERT_EQ(fixture.locator.GetCount(), 2);
+        EXPECT_EQ(fixture.Item(0).staff, 0);
+        EXPECT_EQ(fixture.Item(0).rect, CRect(600, 0, 0, 0));
+        EXPECT_EQ(fixture.Item(0).type, 1);
+        EXPECT_EQ(fixture.Item(1).rect, CRect(1100, 0, 0, 0));
+        EXPECT_EQ(fixture.Item(1).type, OldBarlineType(c.code));
+        EXPECT_EQ(fixture.Item(1).flag, 0);
+        for (int t = 0; t < 2; ++t) {
+            SCOPED_TRACE(t);
+            const std::vector<TBarline> entries = fixture.Entries(t);
+            ASSERT_EQ(entries.size(), 4U);
+            EXPECT_EQ(fixture.List(t).entries[0].x1, 1); // the first barline inside the staff
+            // The start line widened to two units and more about the box's
+            // left edge: [-4 - 2, 4 + 2).
+            EXPECT_EQ(entries[0].x0, 94);
+            EXPECT_EQ(entries[0].x1, 106);
+            // A thin barline widened the same way.
+            EXPECT_EQ(entries[1].x0, 700 - 4 - 3);
+            EXPECT_EQ(entries[1].x1, 703 + 3);
+            // The column from its first entry's left to its last one's
+            // right, widened only when narrower than two units.
+            const int width = c.right - 1200;
+            const int t2 = width < 8 ? (8 - width + 1) / 2 : 0;
+            EXPECT_EQ(entries[2].x0, 1200 - (t2 > 0 ? 4 + t2 : 0));
+            EXPECT_EQ(entries[2].x1, c.right + t2);
+            EXPECT_EQ(entries[2].kind, c.column.front().kind);
+            EXPECT_EQ(entries[2].y0, 300 + 300 * t);
+            // The final barline centred on the staff's right end.
+            EXPECT_EQ(entries[3].x0, 2098);
+            EXPECT_EQ(entries[3].x1, 2102);
+        }
+    }
+}
+
+TEST(MeasureColumnsTest, ColumnsAgreeAcrossASystem)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::vector<SEntry>> staves;
+        std::vector<std::vector<SEntry>> expected;
+    };
+    const SEntry start{100, 4, kThin};
+    const SEntry end{2094, 4, kThin};
+    const Case cases[] = {
+        {"a barline one staff of four misses, added at the smallest x one unit wide",
+         {{start, {702, 3, kThin}, end},
+          {start, {699, 3, kThin}, end},
+          {start, end},
+          {start, {701, 3, kThin}, end}},
+         {{start, {702, 3, kThin}, end},
+          {start, {699, 3, kThin}, end},
+          {start, {699, 4, kThin}, end},
+          {start, {701, 3, kThin}, end}}},
+        {"a column only one of four shows, removed",
+         {{start, end}, {start, {900, 3, kThin}, end}, {start, end}, {start, end}},
+         {{start, end}, {start, end}, {start, end}, {start, end}}},
+        {"a barline two of four show, kept and added",
+         {{start, {900, 3, kThin}, end}, {start, {904, 3, kThin}, end}, {start, end}, {start, end}},
+         {{start, {900, 3, kThin}, end},
+          {start, {904, 3, kThin}, end},
+          {start, {900, 4, kThin}, end},
+          {start, {900, 4, kThin}, end}}},
+        {"kinds made alike, each staff's thick bit kept",
+         {{start, {900, 3, kThin | kDots}, end},
+          {start, {900, 3, kThin | kDots}, end},
+          {start, {900, 12, kThick}, end},
+          {start, {900, 3, kThin}, end}},
+         {{start, {900, 3, kThin | kDots}, end},
+          {start, {900, 3, kThin | kDots}, end},
+          {start, {900, 12, kThick | kThin | kDots}, end},
+          {start, {900, 3, kThin | kDots}, end}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SColumnsFixture fixture({kStaveLinkDown, kStaveLinkDown | kStaveLinkUp, kStaveLinkDown | kStaveLinkUp,
+                                 kStaveLinkUp});
+        for (int t = 0; t < 4; ++t)
+            fixture.Fill(t, c.staves[std::size_t(t)]);
+        fixture.recognizer.AlignBarlineColumns(0, 4);
+        for (int t = 0; t < 4; ++t) {
+            SCOPED_TRACE(t);
+            const std::vector<TBarline> entries = fixture.Entries(t);
+            const std::vector<SEntry>& expected = c.expected[std::size_t(t)];
+            ASSERT_EQ(entries.size(), expected.size());
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                EXPECT_EQ(entries[i].x0, expected[i].x) << i;
+                EXPECT_EQ(entries[i].x1 - entries[i].x0, expected[i].width) << i;
+                EXPECT_EQ(entries[i].kind, expected[i].kind) << i;
+            }
+        }
+        // The same through the staff table's chains.
+        for (int t = 0; t < 4; ++t)
+            fixture.Fill(t, c.staves[std::size_t(t)]);
+        fixture.recognizer.m_pStaveTable->SetCurrent(2);
+        EXPECT_EQ(fixture.recognizer.AlignBarlineColumns(nullptr), 1);
+        for (int t = 0; t < 4; ++t)
+            EXPECT_EQ(fixture.Entries(t).size(), c.expected[std::size_t(t)].size()) << t;
+    }
+}
+
+TEST(MeasureColumnsTest, AFullListTakesNoInsertedColumn)
+{
+    SColumnsFixture fixture({kStaveLinkDown, kStaveLinkUp | kStaveLinkDown, kStaveLinkUp});
+    std::vector<SEntry> many;
+    for (int i = 0; i < kBarlineListEntries - 1; ++i)
+        many.push_back({100 + 40 * i, 3, kThin});
+    // Staff 1 lacks the first barline after the start and has a full list.
+    std::vector<SEntry> lacking(many.begin(), many.end());
+    lacking.erase(lacking.begin() + 1);
+    lacking.push_back({100 + 40 * (kBarlineListEntries - 1), 3, kThin});
+    fixture.Fill(0, many);
+    fixture.Fill(1, lacking);
+    fixture.Fill(2, many);
+    ASSERT_EQ(fixture.List(1).Count(), kBarlineListEntries);
+    fixture.recognizer.AlignBarlineColumns(0, 3);
+    for (int t = 0; t < 3; ++t)
+        EXPECT_EQ(fixture.List(t).Count(), kBarlineListEntries) << t;
+    // Nothing was written past staff 1's list into staff 2's.
+    EXPECT_EQ(fixture.List(2).entries[1].x0, 100);
+    EXPECT_EQ(fixture.List(2).entries[kBarlineListEntries - 1].x0, 100 + 40 * (kBarlineListEntries - 2));
+}
+
+TEST(MeasureColumnsTest, StartBarlines)
+{
+    struct Case {
+        const char* what;
+        std::vector<SEntry> entries;
+        std::vector<int> xs;
+        int firstInside;
+    };
+    const Case cases[] = {
+        // More than a sixth of an inch (50 px) right of the start: a start
+        // entry of one unit at the staff's left end.
+        {"a first barline far from the start", {{160, 3, kThin}, {900, 3, kThin}}, {100, 160 - 7, 900}, 2},
+        {"a first barline a sixth from the start", {{150, 3, kThin}, {900, 3, kThin}}, {150 - 7, 900}, 1},
+        // A start barline at the staff's end is no column; a second one
+        // standing there too is removed.
+        {"two lines at the start", {{100, 4, kThin}, {108, 3, kThin}, {900, 3, kThin}}, {94, 900}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SColumnsFixture fixture({0});
+        fixture.Fill(0, c.entries);
+        ASSERT_EQ(fixture.Build(), 1);
+        std::vector<int> xs;
+        for (const TBarline& entry : fixture.Entries(0))
+            xs.push_back(entry.x0);
+        EXPECT_EQ(xs, c.xs);
+        EXPECT_EQ(fixture.List(0).entries[0].x1, c.firstInside);
+    }
+}
+
+// A drawn page through staff finding, the barline analysis, the builder's
+// systems and the measure columns.
+struct SDrawnColumns {
+    SDrawnColumns(int dpi, int staves, bool joined)
+        : scale(dpi / 300.0)
+    {
+        layout.dpi = dpi;
+        layout.width = Px(2480);
+        layout.height = Px(3508);
+        layout.staves = test::EvenStaves(layout, staves, Px(800), Px(300), Px(20), dpi > 200 ? 2 : 1);
+        if (joined)
+            Barline(248, 4, 0, staves - 1);
+    }
+    int Px(double pixels) const { return int(pixels * scale + 0.5); }
+    void Barline(int x, int width, int first, int last)
+    {
+        SDrawnSymbol symbol;
+        symbol.kind = EDrawnSymbol::Barline;
+        symbol.x = Px(x);
+        symbol.size = std::max(1, Px(width));
+        symbol.y = layout.staves[std::size_t(first)].top;
+        const auto& bottom = layout.staves[std::size_t(last)];
+        symbol.y2 = bottom.top + 4 * bottom.spacing + bottom.thickness;
+        layout.symbols.push_back(symbol);
+    }
+    void Dots(int x, int staff)
+    {
+        for (const int space : {1, 2}) {
+            SDrawnSymbol dot;
+            dot.kind = EDrawnSymbol::Dot;
+            dot.x = Px(x);
+            const auto& drawn = layout.staves[std::size_t(staff)];
+            dot.y = drawn.top + space * drawn.spacing + drawn.spacing / 2 + drawn.thickness / 2;
+            dot.size = Px(9);
+            layout.symbols.push_back(dot);
+        }
+    }
+    bool Build()
+    {
+        page = test::DrawStaffPage(layout);
+        if (!recognizer.SetPage(page.get()) || recognizer.PrepareStaffFinding() != 1 ||
+            recognizer.GetBarlines() != 1)
+            return false;
+        builder = std::make_unique<CScoreBuilder>(&score, 0);
+        builder->BeginPart();
+        builder->BeginPage(nullptr, 1, CPageTemplate(), layout.dpi);
+        builder->SetPageStaves(*recognizer.m_pStaveTable);
+        return recognizer.BuildMeasureColumns(*builder, locator) == 1;
+    }
+    std::vector<TBarline> Entries(int t) const
+    {
+        const TBarlineList& list = recognizer.m_pBarlinesOnPage->lists[std::size_t(t)];
+        return std::vector<TBarline>(list.entries.begin() + 1, list.entries.begin() + std::max(1, list.Count()));
+    }
+    const TLocMgrBarlineItem& Item(int i) const { return static_cast<const TLocMgrBarlineItem&>(*locator.GetAt(i)); }
+
+    double scale;
+    SStaffPageLayout layout;
+    RecordPtr page;
+    CPageRecognizer recognizer;
+    CScore score;
+    std::unique_ptr<CScoreBuilder> builder;
+    CLocMgrBarline locator{nullptr};
+};
+
+TEST(MeasureColumnsTest, DrawnSystemsGiveTheirColumnsOnce)
+{
+    for (const int dpi : {300, 150}) {
+        SCOPED_TRACE(dpi);
+        // Four staves joined at their start; one barline through the
+        // system, one drawn on three staves only, a final pair with repeat
+        // dots before it.
+        SDrawnColumns page(dpi, 4, true);
+        page.Barline(800, 3, 0, 3);
+        for (const int t : {0, 1, 3})
+            page.Barline(1400, 3, t, t);
+        page.Barline(2196, 3, 0, 3);
+        page.Barline(2220, 12, 0, 3);
+        for (int t = 0; t < 4; ++t)
+            page.Dots(2180, t);
+        ASSERT_TRUE(page.Build());
+        ASSERT_EQ(page.recognizer.m_pStaveTable->count, 4);
+        ASSERT_EQ(page.builder->GetSystemCount(), 1);
+        const int u = page.recognizer.m_unit;
+        const int left = page.recognizer.m_pStaveTable->staves[0].left;
+        // 800, 1400 and the thin-thick pair, registered once each on the
+        // system's first staff.
+        ASSERT_EQ(page.locator.GetCount(), 3);
+        EXPECT_NEAR(page.Item(0).rect.left, page.Px(800) - left, u);
+        EXPECT_NEAR(page.Item(1).rect.left, page.Px(1400) - left, u);
+        EXPECT_NEAR(page.Item(2).rect.left, page.Px(2196) - left, u);
+        EXPECT_EQ(page.Item(0).type, 1);
+        EXPECT_EQ(page.Item(2).type, OldBarlineType(0x89));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(page.Item(i).staff, 0);
+        for (int t = 0; t < 4; ++t) {
+            SCOPED_TRACE(t);
+            const std::vector<TBarline> entries = page.Entries(t);
+            ASSERT_EQ(entries.size(), 4U);
+            EXPECT_NEAR(entries[1].x0 + (entries[1].x1 - entries[1].x0) / 2, page.Px(801), 2 * u);
+            EXPECT_NEAR(entries[2].x0 + (entries[2].x1 - entries[2].x0) / 2, page.Px(1401), 2 * u);
+            EXPECT_NEAR(entries[3].x0, page.Px(2196), u);
+        }
+    }
+}
+
+TEST(MeasureColumnsTest, ALoneStaffGetsItsStartEntry)
+{
+    for (const int dpi : {300, 150}) {
+        SCOPED_TRACE(dpi);
+        // No line at the staff's start; its first barline an inch in.
+        SDrawnColumns page(dpi, 1, false);
+        page.Barline(548, 3, 0, 0);
+        page.Barline(1400, 3, 0, 0);
+        ASSERT_TRUE(page.Build());
+        const int left = page.recognizer.m_pStaveTable->staves[0].left;
+        const std::vector<TBarline> entries = page.Entries(0);
+        ASSERT_GE(entries.size(), 3U);
+        EXPECT_EQ(entries[0].x0, left);
+        EXPECT_EQ(entries[0].x1, left + page.recognizer.m_unit);
+        EXPECT_NEAR(entries[1].x0, page.Px(548), 2 * page.recognizer.m_unit);
+        EXPECT_EQ(page.recognizer.m_pBarlinesOnPage->lists[0].entries[0].x1, 2);
+    }
+}
+
+TEST(MeasureColumnsTest, TheRenderedPianoScoreGivesEveryColumnOncePerSystem)
+{
+    constexpr int kDpi = 300;
+    RecordPtr held = test::HeldBilevelPage(test::RenderedScorePage(kDpi), kDpi);
+    // The same score laid out again: its first page's lines and columns.
+    CScore laidOut;
+    sample::BuildPianoPart(laidOut, 30);
+    ASSERT_FALSE(RenderScorePageImage(laidOut, 0, kDpi).isNull());
+    const CENFPage& truth = *laidOut.GetPages().front();
+
+    CPageRecognizer recognizer;
+    ASSERT_TRUE(recognizer.SetPage(held.get()));
+    ASSERT_EQ(recognizer.PrepareStaffFinding(), 1);
+    ASSERT_EQ(recognizer.GetBarlines(), 1);
+    CScore score;
+    CScoreBuilder builder(&score, 0);
+    builder.BeginPart();
+    builder.BeginPage(nullptr, 1, CPageTemplate(), kDpi);
+    builder.SetPageStaves(*recognizer.m_pStaveTable);
+    CLocMgrBarline locator(nullptr);
+    ASSERT_EQ(recognizer.BuildMeasureColumns(builder, locator), 1);
+
+    const CPageSystemList& systems = builder.GetPageSystems();
+    ASSERT_EQ(systems.GetSystemCount(), truth.GetSystemCount());
+    for (int s = 0; s < systems.GetSystemCount(); ++s) {
+        SCOPED_TRACE(s);
+        const int columns = truth.GetSystem(s)->GetColumnCount();
+        const CPageSystem* system = systems.GetSystem(s);
+        ASSERT_EQ(system->GetStaffCount(), 2);
+        // Every staff: the start barline, then one entry per column.
+        for (int t = 0; t < 2; ++t) {
+            const int number = system->GetStaff(t)->m_nNumber;
+            EXPECT_EQ(recognizer.m_pBarlinesOnPage->lists[std::size_t(number)].Count() - 1, columns + 1) << t;
+        }
+        // The barlines between the columns registered once each on the
+        // system's first staff; the last one too when it is a double
+        // barline.
+        const int first = system->GetStaff(0)->m_nNumber;
+        int registered = 0;
+        for (int i = 0; i < locator.GetCount(); ++i)
+            registered += locator.GetAt(i)->staff == first ? 1 : 0;
+        EXPECT_GE(registered, columns - 1);
+        EXPECT_LE(registered, columns);
+    }
+}
+
+} // namespace
+} // namespace ov
