@@ -308,11 +308,17 @@ struct SDrawnColumns {
         symbol.y2 = bottom.top + 4 * bottom.spacing + bottom.thickness;
         layout.symbols.push_back(symbol);
     }
-    bool Build()
+    // Staff finding and the barline analysis.
+    bool Analyse()
     {
         page = test::DrawStaffPage(layout);
-        if (!recognizer.SetPage(page.get()) || recognizer.PrepareStaffFinding() != 1 ||
-            recognizer.GetBarlines() != 1)
+        return recognizer.SetPage(page.get()) && recognizer.PrepareStaffFinding() == 1 &&
+               recognizer.GetBarlines() == 1;
+    }
+    // Then the builder's systems and the measure columns.
+    bool Build()
+    {
+        if (!Analyse())
             return false;
         builder = std::make_unique<CScoreBuilder>(&score, 0);
         builder->BeginPart();
@@ -370,6 +376,43 @@ TEST(MeasureColumnsTest, DrawnSystemsGiveTheirColumnsOnce)
             EXPECT_NEAR(entries[2].x0 + (entries[2].x1 - entries[2].x0) / 2, page.Px(1401), 2 * u);
             EXPECT_NEAR(entries[3].x0, page.Px(2196), u);
         }
+    }
+}
+
+TEST(MeasureColumnsTest, TheBarlinesOfAGroupSearchedStaffByStaffAgree)
+{
+    for (const int dpi : {300, 150}) {
+        SCOPED_TRACE(dpi);
+        // Four staves joined by their start line only; barlines drawn on
+        // each staff: one on all four, one on three, one on one.
+        SDrawnColumns page(dpi, 4, true);
+        for (int t = 0; t < 4; ++t) {
+            page.Barline(800, 3, t, t);
+            if (t != 2)
+                page.Barline(1400, 3, t, t);
+        }
+        page.Barline(1900, 3, 1, 1);
+        ASSERT_TRUE(page.Analyse());
+        ASSERT_EQ(page.recognizer.m_pStaveTable->count, 4);
+        const int u = page.recognizer.m_unit;
+        int smallest = 32767;
+        for (const int t : {0, 1, 3}) {
+            const std::vector<TBarline> entries = page.Entries(t);
+            ASSERT_EQ(entries.size(), 3U) << t;
+            smallest = std::min<int>(smallest, entries[2].x0);
+        }
+        for (int t = 0; t < 4; ++t) {
+            SCOPED_TRACE(t);
+            const std::vector<TBarline> entries = page.Entries(t);
+            ASSERT_EQ(entries.size(), 3U);
+            // The start line, found among the strokes at the staff's start.
+            EXPECT_NEAR(entries[0].x0, page.Px(248), 3 * u);
+            EXPECT_NEAR(entries[1].x0, page.Px(800), u);
+            EXPECT_NEAR(entries[2].x0, page.Px(1400), u);
+        }
+        // The missing one at the smallest x of the others, one unit wide.
+        EXPECT_EQ(page.Entries(2)[2].x0, smallest);
+        EXPECT_EQ(page.Entries(2)[2].x1 - page.Entries(2)[2].x0, u);
     }
 }
 
