@@ -380,6 +380,11 @@ int FitAccidentalSeries(const TKeyFitContext& context, TKeySlots& boxes, const T
     return 7;
 }
 
+bool SharpReadingWins(int sharpLeft, int flatLeft, int u)
+{
+    return sharpLeft < flatLeft + u;
+}
+
 int FindKeySignature(const TKeyFitContext& context, int staffStart, int clefKind, TKeySlots& boxes)
 {
     TKeyTable sharpTable{};
@@ -404,7 +409,7 @@ int FindKeySignature(const TKeyFitContext& context, int staffStart, int clefKind
     int sharpCount = FitAccidentalSeries(context, sharps, sharpTable, noCheck, retry);
     int flatCount = FitAccidentalSeries(context, flats, flatTable, noCheck, retry);
     if (sharpCount > 0 && flatCount > 0) {
-        if (sharps[0].left < flats[0].left + u)
+        if (SharpReadingWins(sharps[0].left, flats[0].left, u))
             flatCount = 0;
         else
             sharpCount = 0;

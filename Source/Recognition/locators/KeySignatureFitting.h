@@ -50,6 +50,11 @@ bool GetKeyTables(int clefKind, TKeyTable& sharps, TKeyTable& flats);
 // are held to that range).
 int KeyStepY(const TStaveSample& section, int code);
 
+// When both readings found accidentals: whether the sharps stand, that is
+// whether their first accidental starts left of the flats' first, or less
+// than u right of it.
+bool SharpReadingWins(int sharpLeft, int flatLeft, int u);
+
 // The result word (count | 0x100 sharps, | 0x200 flats; 0 for none); the
 // winning reading's boxes replace `boxes` only then. Slot 0 brings the
 // start box: its right edge is where both readings begin.

@@ -7,20 +7,27 @@
 
 #include <cstdlib>
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
 namespace ov {
 namespace {
 
-// A staff of the spacing from row 200 with accidentals from column 120 on,
-// one every 1.2 staff spaces, at the steps given.
+// A staff of the spacing from row 200 with accidentals at the steps given,
+// from column 120 on, one every 1.2 staff spaces unless told otherwise.
 struct SKeyDrawing {
     int spacing = 25;
     int glyph = test::kGlyphSharp;
     std::vector<int> steps;
+    // The first accidental's column and the distance to the next (0: 1.2
+    // staff spaces).
+    int start = 120;
+    int pitch = 0;
     // Columns of further barlines.
     std::vector<int> barlines;
+    // Further glyphs: {glyph, column, step}.
+    std::vector<std::array<int, 3>> others;
 };
 
 test::SStaffPageLayout KeyLayout(const SKeyDrawing& drawing)
@@ -35,11 +42,13 @@ test::SStaffPageLayout KeyLayout(const SKeyDrawing& drawing)
     staff.left = 40;
     staff.right = 860;
     layout.staves.push_back(staff);
-    int x = 120;
+    int x = drawing.start;
     for (const int step : drawing.steps) {
         layout.symbols.push_back(test::GlyphAtStep(staff, drawing.glyph, x, step));
-        x += drawing.spacing * 12 / 10;
+        x += drawing.pitch > 0 ? drawing.pitch : drawing.spacing * 12 / 10;
     }
+    for (const std::array<int, 3>& other : drawing.others)
+        layout.symbols.push_back(test::GlyphAtStep(staff, other[0], other[1], other[2]));
     for (const int bar : drawing.barlines) {
         test::SDrawnSymbol line;
         line.kind = test::EDrawnSymbol::Barline;
@@ -162,6 +171,66 @@ TEST(KeySignatureFittingTest, DrawnKeysReadAsDrawn)
     for (const std::string& f : failures)
         all += f + " ";
     EXPECT_TRUE(failures.empty()) << failures.size() << " of " << cases << ": " << all;
+}
+
+TEST(KeySignatureFittingTest, WhenBothSeriesAreFoundTheOneFurtherLeftStands)
+{
+    struct SCase {
+        int sharpLeft;
+        int flatLeft;
+        bool sharps;
+    };
+    // u = 4.
+    const std::vector<SCase> cases = {
+        {100, 130, true}, {130, 100, false}, {100, 100, true}, {103, 100, true}, {104, 100, false},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(SharpReadingWins(c.sharpLeft, c.flatLeft, 4), c.sharps) << c.sharpLeft << " " << c.flatLeft;
+}
+
+TEST(KeySignatureFittingTest, ThreeSharpsBesideThreeFlatsReadAsTheLeftSeries)
+{
+    // Three treble flats from column 105, 25 apart, and three treble sharps
+    // from column 180: each series reads three on its own, and the flats,
+    // further left, stand.
+    SKeyDrawing drawing;
+    drawing.glyph = test::kGlyphFlat;
+    drawing.steps = KeySteps(1, true, 3);
+    const std::vector<int> sharpSteps = KeySteps(1, false, 3);
+    for (std::size_t i = 0; i < sharpSteps.size(); ++i)
+        drawing.others.push_back({test::kGlyphSharp, 180 + int(i) * 30, sharpSteps[i]});
+    drawing.pitch = 25;
+    drawing.start = 105;
+    test::CLocatorPage page(KeyLayout(drawing));
+    ASSERT_TRUE(page.IsReady());
+
+    TKeyTable sharpTable{};
+    TKeyTable flatTable{};
+    ASSERT_TRUE(GetKeyTables(1, sharpTable, flatTable));
+    const TKeyFitContext context{&page.m_recognizer, page.m_recognizer.m_pStaveTable->Current(), page.Buffer(5),
+                                 NoEnd};
+    TKeySlots sharps{};
+    sharps[0] = {96, kKeySharpKind, 96, 300};
+    EXPECT_EQ(FitAccidentalSeries(context, sharps, sharpTable, 0, false), 3);
+    TKeySlots flats{};
+    flats[0] = {104, kKeyFlatKind, 104, 300};
+    EXPECT_EQ(FitAccidentalSeries(context, flats, flatTable, 0, false), 3);
+    ASSERT_LT(flats[0].left, sharps[0].left);
+
+    const SReading reading = Read(page, 1, 1, NoEnd);
+    EXPECT_EQ(reading.result, 3 | kKeyFlats);
+    EXPECT_EQ(reading.boxes[0].left, flats[0].left);
+}
+
+TEST(KeySignatureFittingTest, AtAStaffStartTheRecognisersOwnStopTestIsAsked)
+{
+    // No stop test given: the page recogniser's time-signature test decides,
+    // and a key with nothing after it is kept.
+    SKeyDrawing drawing;
+    drawing.steps = KeySteps(2, false, 4);
+    test::CLocatorPage page(KeyLayout(drawing));
+    ASSERT_TRUE(page.IsReady());
+    EXPECT_EQ(Read(page, 2, 1, {}).result, 4 | kKeySharps);
 }
 
 TEST(KeySignatureFittingTest, AMissingSharpEndsTheSeries)
