@@ -20,6 +20,22 @@ bool RowPaperRunAt(const CRlePage& page, int x, int y, int& start, int& end)
     return page.GetRowRun(start, end, y) == kRlePaperRun && start < end;
 }
 
+bool ColumnInkRunAt(const CRlePage& page, int x, int y, int& start, int& end)
+{
+    if (x < 0 || y < 0 || x >= page.GetWidth() || y >= page.GetHeight())
+        return false;
+    start = y;
+    return page.GetColumnRun(x, start, end) == kRleInkRun && start < end;
+}
+
+bool ColumnPaperRunAt(const CRlePage& page, int x, int y, int& start, int& end)
+{
+    if (x < 0 || y < 0 || x >= page.GetWidth() || y >= page.GetHeight())
+        return false;
+    start = y;
+    return page.GetColumnRun(x, start, end) == kRlePaperRun && start < end;
+}
+
 bool IsInk(const CRlePage& page, int x, int y)
 {
     int start = 0;
