@@ -33,6 +33,16 @@ int CPictureInterface::GetPixel(int x, int y) const
                           static_cast<long long>(m_edges.top) + y);
 }
 
+long long CPictureInterface::CountInk(int x0, int y0, int x1, int y1) const
+{
+    long long ink = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x)
+            ink += GetPixel(x, y) == 1 ? 1 : 0;
+    }
+    return ink;
+}
+
 int PictureExtentOf(int low, int high)
 {
     return static_cast<int>(std::clamp(static_cast<long long>(high) - low, 1LL,

@@ -37,15 +37,19 @@ public:
     virtual bool IsResampled() const { return false; }
 
     int GetPixelAt(const CPoint& point) const { return GetPixel(point.x, point.y); }
+    // The ink pixels (GetPixel 1) of columns x0 .. x1 - 1 of rows y0 .. y1 -
+    // 1. A view that holds its pixels in memory may count them directly.
+    virtual long long CountInk(int x0, int y0, int x1, int y1) const;
 
     // The run of equal pixels through `start` along a line: its first
     // point, the point just past its last one and its length. Returns the
-    // start's value; -1 (nothing else set) when the start is outside.
-    int GetRunInRow(const CPoint& start, CPoint& first, CPoint& past, int& length) const;
-    int GetRunInColumn(const CPoint& start, CPoint& first, CPoint& past, int& length) const;
+    // start's value; -1 (nothing else set) when the start is outside. A
+    // view that holds its pixels in memory may walk them directly.
+    virtual int GetRunInRow(const CPoint& start, CPoint& first, CPoint& past, int& length) const;
+    virtual int GetRunInColumn(const CPoint& start, CPoint& first, CPoint& past, int& length) const;
     // Down-right (x + 1, y + 1) and up-right (x + 1, y - 1) diagonals.
-    int GetRunOnDiagonal(const CPoint& start, CPoint& first, CPoint& past, int& length) const;
-    int GetRunOnAntiDiagonal(const CPoint& start, CPoint& first, CPoint& past, int& length) const;
+    virtual int GetRunOnDiagonal(const CPoint& start, CPoint& first, CPoint& past, int& length) const;
+    virtual int GetRunOnAntiDiagonal(const CPoint& start, CPoint& first, CPoint& past, int& length) const;
 
     const CImage* GetImage() const { return m_pImage; }
     const CRect& GetEdges() const { return m_edges; }

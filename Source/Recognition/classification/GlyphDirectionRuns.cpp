@@ -48,8 +48,9 @@ void CGlyphDirectionRuns::Compute(const CPictureInterface& view, bool /*flag*/)
     if (width != m_nWidth || height != m_nHeight || !m_maps[0]) {
         m_nWidth = width;
         m_nHeight = height;
+        // Compute writes every value before it is read.
         for (auto& map : m_maps)
-            map = std::make_unique<std::int32_t[]>(area);
+            map.reset(new std::int32_t[area]);
     }
     for (int i = 1; i <= 4; ++i)
         std::fill(Map(i), Map(i) + area, 0);
@@ -67,25 +68,29 @@ void CGlyphDirectionRuns::Compute(const CPictureInterface& view, bool /*flag*/)
     for (int x = 1; x < width; ++x)
         WalkLine(view, x, height - 1, 1, -1, kGlyphUpRight);
 
-    m_labelCounts = {};
-    m_longest = {};
+    // Counted and compared in locals; whole counts convert exactly.
+    std::array<long long, 5> counts{};
+    std::array<std::int32_t, 4> longestOf{};
     std::int32_t* labels = Map(0);
+    const std::int32_t* lengths[4] = {Map(1), Map(2), Map(3), Map(4)};
     for (std::size_t p = 0; p < area; ++p) {
         std::int32_t longest = 0;
         int label = 0;
-        for (int d = 1; d <= 4; ++d) {
-            const std::int32_t length = Map(d)[p];
-            m_longest[static_cast<std::size_t>(d - 1)] = std::max(m_longest[static_cast<std::size_t>(d - 1)], length);
+        for (int d = 0; d < 4; ++d) {
+            const std::int32_t length = lengths[d][p];
+            longestOf[static_cast<std::size_t>(d)] = std::max(longestOf[static_cast<std::size_t>(d)], length);
             // Ties go to the earlier direction.
             if (length > longest) {
                 longest = length;
-                label = d;
+                label = d + 1;
             }
         }
         labels[p] = label;
-        if (label > 0)
-            m_labelCounts[static_cast<std::size_t>(label - 1)] += 1.0;
+        ++counts[static_cast<std::size_t>(label)];
     }
+    m_longest = longestOf;
+    for (std::size_t d = 0; d < 4; ++d)
+        m_labelCounts[d] = static_cast<double>(counts[d + 1]);
 }
 
 std::array<double, 4> CGlyphDirectionRuns::ZoneMeans(int zx, int zy, int n) const

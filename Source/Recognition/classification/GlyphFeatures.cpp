@@ -46,7 +46,8 @@ void CGlyphFeatures::Compute(bool flag)
 {
     if (m_pView == nullptr)
         return;
-    const CPictureInterface& view = *m_pView;
+    m_raster.Capture(*m_pView);
+    const CPictureInterface& view = m_raster;
     m_columnProjection.ComputeColumns(view, m_nZoneGrid);
     m_rowProjection.ComputeRows(view, m_nZoneGrid);
     m_topProfile.ComputeEdge(view, EGlyphEdge::Top, kEdgeBand);

@@ -9,6 +9,7 @@
 // Its buffers are kept between glyphs of one size. One thread.
 
 #include "Recognition/classification/GlyphDirectionRuns.h"
+#include "Recognition/classification/PictureRaster.h"
 #include "Recognition/classification/RunCountProfile.h"
 #include "Recognition/classification/ZoneDensity.h"
 #include "Recognition/ocr/GlyphProfile.h"
@@ -48,6 +49,8 @@ public:
 
 private:
     CPictureInterface* m_pView = nullptr;
+    // The view's pixels as Compute found them, which every measure reads.
+    CPictureRaster m_raster;
     CGlyphProfile m_columnProjection;
     CGlyphProfile m_rowProjection;
     CGlyphProfile m_topProfile;

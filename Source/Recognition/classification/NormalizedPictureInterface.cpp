@@ -59,9 +59,15 @@ void CNormalizedPictureInterface::Resample(const CImage* image, const CRect& siz
     SetRectangle(image, size, x, y);
     const double stepX = std::max(1, m_nWidth - 1) / 64.0;
     const double stepY = std::max(1, m_nHeight - 1) / 64.0;
+    // The rounding is slow: each grid line's source column and row is
+    // rounded once.
+    int columns[kGlyphGridSide];
+    for (int j = 0; j < kGlyphGridSide; ++j)
+        columns[j] = RoundTwoStep(j * stepX);
     for (int i = 0; i < kGlyphGridSide; ++i) {
+        const int row = RoundTwoStep(i * stepY);
         for (int j = 0; j < kGlyphGridSide; ++j)
-            m_grid[j][i] = GetRectPixel(RoundTwoStep(j * stepX), RoundTwoStep(i * stepY)) == 1 ? 1 : 0;
+            m_grid[j][i] = GetRectPixel(columns[j], row) == 1 ? 1 : 0;
     }
 }
 
@@ -127,12 +133,15 @@ bool CNormalizedPictureInterface::Normalize()
                kQuarterTurn;
     m_dScale = (2.0 * std::trunc(radius) + 2.0) / 64.0;
 
+    // The grid's offsets from the centroid are the same across and down:
+    // each is rounded once.
+    int offsets[kGlyphGridSide];
+    for (int g = 0; g < kGlyphGridSide; ++g)
+        offsets[g] = RoundTwoStep((g - 32) * m_dScale);
     for (int gy = 0; gy < kGlyphGridSide; ++gy) {
-        const int y = centroid.y + RoundTwoStep((gy - 32) * m_dScale);
-        for (int gx = 0; gx < kGlyphGridSide; ++gx) {
-            const int x = centroid.x + RoundTwoStep((gx - 32) * m_dScale);
-            m_grid[gx][gy] = GetRectPixel(x, y) == 1 ? 1 : 0;
-        }
+        const int y = centroid.y + offsets[gy];
+        for (int gx = 0; gx < kGlyphGridSide; ++gx)
+            m_grid[gx][gy] = GetRectPixel(centroid.x + offsets[gx], y) == 1 ? 1 : 0;
     }
     m_farPoint = ToNormalizedFrame(m_farPoint);
     m_centre = ToNormalizedFrame(m_centre);

@@ -2,7 +2,6 @@
 
 #include "Recognition/PictureInterface.h"
 
-#include <algorithm>
 
 namespace ov {
 
@@ -20,15 +19,16 @@ void CZoneDensity::Compute(const CPictureInterface& view, int n)
     const int zoneHeight = m_nHeight / n;
     if (static_cast<long long>(m_nWidth) * m_nHeight < 2 || zoneWidth < 1 || zoneHeight < 1)
         return;
-    std::fill(m_pValues.get(), m_pValues.get() + m_nZones, 0.0);
-    // Pixels past the last whole zone belong to none.
-    for (int y = 0; y < zoneHeight * n; ++y) {
-        for (int x = 0; x < zoneWidth * n; ++x)
-            m_pValues[x / zoneWidth + n * (y / zoneHeight)] += std::max(0, view.GetPixel(x, y));
-    }
+    // Pixels past the last whole zone belong to none. Whole counts add up
+    // exactly, so counting first changes no value.
     const double area = static_cast<double>(zoneWidth) * zoneHeight;
-    for (int zone = 0; zone < m_nZones; ++zone)
-        m_pValues[zone] /= area;
+    for (int zy = 0; zy < n; ++zy) {
+        for (int zx = 0; zx < n; ++zx) {
+            const long long ink =
+                view.CountInk(zx * zoneWidth, zy * zoneHeight, (zx + 1) * zoneWidth, (zy + 1) * zoneHeight);
+            m_pValues[zx + n * zy] = static_cast<double>(ink) / area;
+        }
+    }
 }
 
 double CZoneDensity::GetValue(int zone) const

@@ -2,8 +2,6 @@
 
 #include "Recognition/PictureInterface.h"
 
-#include <algorithm>
-
 namespace ov {
 
 void CGlyphProfile::Empty()
@@ -40,8 +38,7 @@ void CGlyphProfile::ComputeRows(const CPictureInterface& picture, int bandSize)
         std::int32_t& value = m_pValues[y / bandSize];
         if (y % bandSize == 0)
             value = 0;
-        for (int x = 0; x < m_nWidth; ++x)
-            value += std::max(0, picture.GetPixel(x, y));
+        value += static_cast<std::int32_t>(picture.CountInk(0, y, m_nWidth, y + 1));
         if (y % bandSize == bandSize - 1)
             value /= bandSize;
     }
@@ -59,8 +56,7 @@ void CGlyphProfile::ComputeColumns(const CPictureInterface& picture, int bandSiz
         std::int32_t& value = m_pValues[x / bandSize];
         if (x % bandSize == 0)
             value = 0;
-        for (int y = 0; y < m_nHeight; ++y)
-            value += std::max(0, picture.GetPixel(x, y));
+        value += static_cast<std::int32_t>(picture.CountInk(x, 0, x + 1, m_nHeight));
         if (x % bandSize == bandSize - 1)
             value /= bandSize;
     }
