@@ -40,6 +40,7 @@
 
 namespace ov {
 
+class CImage;
 class CPageRecognizer;
 class CRlePage;
 class CScoreBuilder;
@@ -251,7 +252,7 @@ public:
 private:
     // The dynamics marks IsDynamicsAt asks, in member order without fp.
     std::array<const CSymbol*, 14> DynamicsQueried() const;
-    char ClassifyJumpSign(const ImageRecord& cutout) const;
+    char ClassifyJumpSign(const CImage& cutout) const;
 
     TJumpSignClassifier m_jumpSignClassifier;
     TStemEndBeamSearch m_stemEndBeamSearch;

@@ -3,14 +3,15 @@
 
 #include "Recognition/locators/LocPage.h"
 
+#include "ImageEditor/Records/Image.h"
 #include "ImageEditor/Records/ImageConversion.h"
 #include "ImageEditor/Records/ImageRecord.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Rect.h"
 #include "Recognition/LocWorkArea.h"
 #include "Recognition/RlePage.h"
 #include "Recognition/StaffCrossSection.h"
 #include "Recognition/StaveTable.h"
+#include "Recognition/classification/ThreeClassGlyphClassifier.h"
 
 #include <algorithm>
 #include <array>
@@ -145,11 +146,11 @@ void CLocPage::CheckSegnoCoda(const CShortRect& blob, const TStaveRecord& record
 
     char kind = '0';
     if (page != nullptr) {
-        ImageRecord* cutout = CopyImageRect(page, grown.left, grown.top, width, height);
-        if (cutout != nullptr) {
-            Invert(cutout);
-            kind = ClassifyJumpSign(*cutout);
-            FreeImageRecord(cutout);
+        // The cut-out's ink becomes its set bits, as the classifier reads it.
+        CImage cutout(CopyImageRect(page, grown.left, grown.top, width, height));
+        if (!cutout.IsEmpty()) {
+            Invert(cutout.GetRecord());
+            kind = ClassifyJumpSign(cutout);
         }
     }
     if (kind == 'C') {
@@ -169,12 +170,12 @@ void CLocPage::CheckSegnoCoda(const CShortRect& blob, const TStaveRecord& record
         m_jumps.AddKindItem(staff, rect, std::uint8_t(kind));
 }
 
-char CLocPage::ClassifyJumpSign(const ImageRecord& cutout) const
+char CLocPage::ClassifyJumpSign(const CImage& cutout) const
 {
     if (m_jumpSignClassifier)
-        return m_jumpSignClassifier(cutout);
-    NotImplementedWarnOnce("CLocPage::CheckSegnoCoda: the jump-sign glyph classifier", __FILE__, __LINE__);
-    return '0';
+        return m_jumpSignClassifier(*cutout.GetRecord());
+    CThreeClassGlyphClassifier classifier(EGlyphClassifierKind::JumpSign);
+    return classifier.Classify(cutout);
 }
 
 int CLocPage::FindOssiaStaff(const TStaffTriple& staves, TLocWorkArea& work, const CShortRect& region, int index,

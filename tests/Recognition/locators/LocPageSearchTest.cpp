@@ -6,6 +6,7 @@
 #include "Recognition/RlePageFixture.h"
 #include "Recognition/StaffTestPages.h"
 #include "Recognition/StaveTable.h"
+#include "Recognition/classification/NotationGlyphImage.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,25 @@ TEST_F(LocPageSearchTest, ALargerSignReplacesAnItemASmallerOneOnlyMovesTheLimit)
     m_page.SetJumpSignClassifier([](const ImageRecord&) { return '0'; });
     m_page.CheckSegnoCoda(CShortRect{100, 50, 139, 89}, m_staff, limit, 0, m_picture.get());
     EXPECT_EQ(m_page.m_jumps.GetCount(), 0);
+}
+
+TEST_F(LocPageSearchTest, WithoutAClassifierSetTheJumpSignClassifierNamesTheBlob)
+{
+    constexpr int kSegno = 67;
+    const CImage segno = test::NotationGlyphImage(kSegno, 90.0);
+    ASSERT_GE(segno.GetHeight(), 30);
+    for (int y = 0; y < segno.GetHeight(); ++y) {
+        for (int x = 0; x < segno.GetWidth(); ++x) {
+            if (segno.GetPixel(x, y) != 0)
+                Ink(100 + x, 50 + y, 1, 1);
+        }
+    }
+    Build();
+    int limit = 0;
+    const CShortRect blob{100, 50, std::int16_t(100 + segno.GetWidth()), std::int16_t(50 + segno.GetHeight())};
+    m_page.CheckSegnoCoda(blob, m_staff, limit, 2, m_picture.get());
+    ASSERT_EQ(m_page.m_jumps.GetCount(), 1);
+    EXPECT_EQ(static_cast<const TLocMgrKindItem*>(m_page.m_jumps.GetAt(0))->kind, 'S');
 }
 
 TEST_F(LocPageSearchTest, SegnoSearchCutsInkedColumnsIntoBlobsRightOfTheLimit)
