@@ -35,8 +35,10 @@
 namespace ov {
 
 class CCmdUI;
+class CMidiPart;
 class CMidiQuantizer;
 class CMidiSyncObject;
+class CMidiTrack;
 class CMultithreadProgressDlg;
 class CRecogList;
 class IProgress;
@@ -201,9 +203,10 @@ public:
     // The score view's timer while "Keep Playback Console open" is on: the
     // console shows this model.
     void FollowPlaybackConsole();
-    // A MIDI view of the kind (0 piano roll, 1 event list, 2 overview) in a
-    // new frame; none when no frame could be made.
-    CView* OpenMidiView(int kind, int part, int track);
+    // A MIDI view of the kind (0 piano roll, 1 event list, 2 overview, 3
+    // karaoke) in a new frame, showing the part and the track (none: the
+    // track's part, else the first); none when no frame could be made.
+    CView* OpenMidiView(int kind, CMidiPart* part, CMidiTrack* track);
     void OnPianoRoll();
     void OnEventList();
     void OnMidiViews();
@@ -249,6 +252,7 @@ public:
     // ---- IMidiDocument ----
     CMidi* GetMidiModel() override;
     void UpdateMidiViews(CView* sender, LPARAM hint, CObject* hintObject) override;
+    IScoreDialogs* GetDialogSeam() override { return &GetDialogs(); }
 
     // ---- IMiniConsoleDocument ----
     IMiniConsoleMidi* GetMiniConsoleMidi() override;

@@ -8,6 +8,7 @@
 #include "MIDI/Conversion/MidiToScoreConverter.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Playback/MidiPlayback.h"
+#include "MIDI/Views/MidiView.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/App/NotImplementedBox.h"
 #include "Mac/MacMFC/NotImplemented.h"
@@ -56,8 +57,8 @@ bool IDocTransport::IsJukeboxPlaying() const
 
 bool IDocTransport::IsMidiViewActive() const
 {
-    NotImplementedWarnOnce("IDocTransport::IsMidiViewActive: the MIDI views", __FILE__, __LINE__);
-    return false;
+    const auto* app = dynamic_cast<const COrvella4App*>(AfxGetApp());
+    return app != nullptr && dynamic_cast<CMidiView*>(app->GetActiveView()) != nullptr;
 }
 
 bool IDocTransport::IsRecordArmed() const

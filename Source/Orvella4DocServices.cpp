@@ -16,6 +16,7 @@
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiTrack.h"
+#include "MIDI/Views/MidiView.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/App/NotImplementedBox.h"
@@ -24,6 +25,7 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiMessageBox.h"
 #include "Mac/MacMFC/Windows/Wnd.h"
+#include "Orvella4DocSeams.h"
 #include "QtKit/Dialogs/CheckedMessageBox.h"
 #include "Resources/PropertiesOwner.h"
 #include "Score/MidiSyncObject.h"
@@ -138,10 +140,19 @@ std::unique_ptr<CMidiSyncObject> COrvella4Doc::CreateMidiModel()
     return std::make_unique<CMidi>(this);
 }
 
-void COrvella4Doc::UpdateMidiViews(CView* /*sender*/, LPARAM /*hint*/, CObject* /*hintObject*/)
+void COrvella4Doc::UpdateMidiViews(CView* sender, LPARAM hint, CObject* hintObject)
 {
     // The transport reports the play position here on every clock tick.
-    NotImplementedWarnOnce("COrvella4Doc::UpdateMidiViews: the MIDI views and the MIDI console", __FILE__, __LINE__);
+    for (POSITION position = GetFirstViewPosition(); position != nullptr;) {
+        CView* view = GetNextView(position);
+        auto* midiView = dynamic_cast<CMidiView*>(view);
+        if (view != sender && midiView != nullptr)
+            midiView->Update(sender, hint, hintObject);
+    }
+    CMidi* model = GetMidiModel();
+    IDocMidiConsole& console = GetDocMidiConsole();
+    if (model != nullptr && console.Exists() && console.GetShownModel() == model)
+        console.Notify(*model, static_cast<int>(hint));
 }
 
 int COrvella4Doc::MidiSaveType() const

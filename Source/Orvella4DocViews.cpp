@@ -4,11 +4,11 @@
 #include "Orvella4Doc.h"
 
 #include "MIDI/Model/Midi.h"
+#include "MIDI/Views/MidiView.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Orvella4.h"
 #include "Orvella4DocSeams.h"
 #include "UI/Orvella4View.h"
@@ -19,13 +19,13 @@ namespace ov {
 
 namespace {
 
-// The MIDI templates follow the score template: bit 0x2 the piano roll,
-// 0x4 the event list, 0x8 the overview.
-constexpr DWORD kFirstMidiTemplateBit = 0x2;
+// The MIDI templates follow the score template: bit 0x2 the overview, 0x4
+// the piano roll, 0x8 the event list, 0x10 the karaoke view.
 constexpr int kKindPianoRoll = 0;
 constexpr int kKindEventList = 1;
 constexpr int kKindOverview = 2;
-constexpr int kKindDialogDefault = -1;
+constexpr int kKindKaraoke = 3;
+constexpr DWORD kMidiTemplateBits[] = { 0x4, 0x8, 0x2, 0x10 };
 constexpr UINT kIdToggleMiniConsole = 32935;
 
 void RunMidiViewsDialog(COrvella4Doc& document, int kind)
@@ -47,20 +47,22 @@ void RefreshCommands()
 
 } // namespace
 
-CView* COrvella4Doc::OpenMidiView(int kind, int /*part*/, int /*track*/)
+CView* COrvella4Doc::OpenMidiView(int kind, CMidiPart* part, CMidiTrack* track)
 {
     auto* app = dynamic_cast<COrvella4App*>(AfxGetApp());
-    if (app == nullptr || kind < kKindPianoRoll || kind > kKindOverview)
+    if (app == nullptr || kind < kKindPianoRoll || kind > kKindKaraoke)
         return nullptr;
-    CDocTemplate* midiTemplate = app->GetTemplate(kFirstMidiTemplateBit << kind);
+    CDocTemplate* midiTemplate = app->GetTemplate(kMidiTemplateBits[kind]);
     if (midiTemplate == nullptr)
         return nullptr;
     CFrameWnd* frame = midiTemplate->CreateNewFrame(this, nullptr);
     if (frame == nullptr)
         return nullptr;
     midiTemplate->InitialUpdateFrame(frame, this);
-    NotImplementedWarn("COrvella4Doc::OpenMidiView: the MIDI views showing a part and a track", __FILE__, __LINE__);
-    return frame->GetActiveView();
+    CView* view = frame->GetActiveView();
+    if (auto* midiView = dynamic_cast<CMidiView*>(view))
+        midiView->SetPartAndTrack(part, track);
+    return view;
 }
 
 void COrvella4Doc::OnPianoRoll()
@@ -75,7 +77,7 @@ void COrvella4Doc::OnEventList()
 
 void COrvella4Doc::OnMidiViews()
 {
-    RunMidiViewsDialog(*this, kKindDialogDefault);
+    RunMidiViewsDialog(*this, kKindPianoRoll);
 }
 
 void COrvella4Doc::OnOverview()
@@ -84,7 +86,7 @@ void COrvella4Doc::OnOverview()
     if (model == nullptr || model->GetPartCount() < 1)
         return;
     if (model->GetPartCount() == 1)
-        OpenMidiView(kKindOverview, 0, 0);
+        OpenMidiView(kKindOverview, model->GetPart(0), nullptr);
     else
         RunMidiViewsDialog(*this, kKindOverview);
 }

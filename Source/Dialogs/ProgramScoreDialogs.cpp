@@ -14,6 +14,7 @@
 #include "Dialogs/TimeSignaturePropertiesDlg.h"
 #include "Dialogs/TrillPropDlg.h"
 #include "Dialogs/TupletPropertiesDlg.h"
+#include "MIDI/Views/MidiNewView.h"
 #include "Mac/MacMFC/Collections/ResString.h"
 
 #include <algorithm>
@@ -49,6 +50,18 @@ public:
         request.pageNumber = dialog.m_nNumber[CGotoDlg::kKindPage];
         request.measureNumber = dialog.m_nNumber[CGotoDlg::kKindMeasure];
         request.newView = dialog.m_nNewView != 0;
+        return true;
+    }
+
+    bool MidiViews(CWnd* parent, CMidi& model, SMidiViewRequest& request) override
+    {
+        CMidiNewView dialog(model, parent);
+        dialog.m_nType = request.kind;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        request.kind = dialog.m_nType;
+        request.part = nullptr;
+        request.track = dialog.m_pTrack;
         return true;
     }
 

@@ -15,6 +15,7 @@ class CMidiInstrumentList;
 class CObject;
 class COperationRecorder;
 class CView;
+class IScoreDialogs;
 
 class IMidiDocument {
 public:
@@ -41,6 +42,8 @@ public:
     // Passes the hint to every MIDI view of the document but the sender,
     // and to the MIDI console when it shows this document.
     virtual void UpdateMidiViews(CView* sender, LPARAM hint, CObject* hintObject) = 0;
+    // The dialogs the document's MIDI views run; none: the program's.
+    virtual IScoreDialogs* GetDialogSeam() { return nullptr; }
 
 protected:
     ~IMidiDocument() = default;

@@ -2,6 +2,8 @@
 
 #include "ImageEditor/Document/ImageDoc.h"
 #include "ImageEditor/Document/ImageView.h"
+#include "MIDI/Views/MidiFormView.h"
+#include "MIDI/Views/MidiScrView.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/Frames/MDIFrameWnd.h"
@@ -34,6 +36,8 @@ const CommandTableFunction kCommandTables[] = {
     &CScrollZoomView::RegisterCommands,
     &CImageView::RegisterCommands,
     &COrvella4View::RegisterCommands,
+    &CMidiScrView::RegisterCommands,
+    &CMidiFormView::RegisterCommands,
 };
 
 } // namespace

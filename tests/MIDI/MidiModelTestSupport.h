@@ -25,6 +25,7 @@ public:
     CMidiInstrumentList* GetInstrumentList() override { return instruments; }
     CMidi* GetMidiModel() override { return model; }
     COperationRecorder* GetRecorder() const override { return recorder; }
+    IScoreDialogs* GetDialogSeam() override { return dialogs; }
     void UpdateMidiViews(CView* /*sender*/, LPARAM hint, CObject* /*hintObject*/) override
     {
         hints.push_back(static_cast<int>(hint));
@@ -34,6 +35,7 @@ public:
     CMidiInstrumentList* instruments = nullptr;
     CMidi* model = nullptr;
     COperationRecorder* recorder = nullptr;
+    IScoreDialogs* dialogs = nullptr;
     std::vector<int> hints;
 };
 

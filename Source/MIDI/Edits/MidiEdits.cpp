@@ -94,6 +94,7 @@ void CMidi::SplitTracksByChannel(bool split)
     for (const std::unique_ptr<CMidiPart>& part : m_parts)
         part->SplitByChannel(split);
     m_bChannelsSplit = true;
+    m_bFirstTrackApart = true;
 }
 
 bool CMidi::UpdateChannelAllocation()

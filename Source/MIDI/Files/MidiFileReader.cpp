@@ -161,8 +161,11 @@ bool CMidiFileReader::CreateTracks(int format, int trackCount)
         }
         m_tracks[static_cast<std::size_t>(chunk)].track = track;
     }
-    if (format == 0)
+    if (format == 0) {
         m_pModel->SetFileFormat(0);
+        // Until the one track hands its events to tracks of their own.
+        m_pModel->SetFirstTrackApart(false);
+    }
     return true;
 }
 

@@ -190,6 +190,12 @@ public:
     void SplitTracksByChannel(bool split);
     bool AreChannelsSplit() const { return m_bChannelsSplit; }
     void SetChannelsSplit(bool split) { m_bChannelsSplit = split; }
+    // Whether each part's first track is a track apart for tempo and meta
+    // events (the MIDI views do not offer it for notes): so for a new
+    // model and once the first tracks handed their events to tracks of
+    // their own; not for a model read from a one-track (format 0) file.
+    bool IsFirstTrackApart() const { return m_bFirstTrackApart; }
+    void SetFirstTrackApart(bool apart) { m_bFirstTrackApart = apart; }
     bool UpdateChannelAllocation();
     CMidiInstrument* CreateInstrument();
     // A new locked instrument of the list for the channel (program 0); its
@@ -407,6 +413,7 @@ private:
     int m_division = kScoreDivision;
     int m_fileFormat = 1;
     bool m_bChannelsSplit = true;
+    bool m_bFirstTrackApart = true;
     std::vector<std::unique_ptr<CMidiPart>> m_parts;
     CMidiTempo* m_pTempo = nullptr;
     std::array<int, kDeviceCount> m_volumeLeft;

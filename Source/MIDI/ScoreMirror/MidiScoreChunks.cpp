@@ -1,7 +1,7 @@
 // CMidi as the score's MIDI model (IMidiModel): the events of the chunks a
 // measure holds follow them into and out of the MIDI measures and take
 // their changes; a measure's events are cleared and a chunk's event is
-// deleted through the recorder. Each MIDI measure that changes performs
+// deleted through the recorder or opened in the event dialog. Each MIDI measure that changes performs
 // again.
 
 #include "MIDI/Model/Midi.h"
@@ -11,9 +11,12 @@
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/ScoreMirror/MidiEventSync.h"
+#include "MIDI/Views/MidiView.h"
+#include "Mac/MacMFC/App/AfxState.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Pagging/ScoreDialogs.h"
 #include "Score/Spans/LongChunkEnd.h"
 
 namespace ov {
@@ -108,6 +111,18 @@ void CMidi::DeleteChunkEvent(COperationRecorder& recorder, CChunk& chunk)
         event->Delete(recorder);
     else
         chunk.Delete(recorder);
+}
+
+bool CMidi::EditChunkEvent(COperationRecorder& /*recorder*/, CChunk& chunk)
+{
+    // The dialog records into the model's recorder, the delete button in a
+    // step of its own: both nest in the caller's open transaction, which
+    // the caller ends or cancels by the answer.
+    CMidiTrackEvent* event = ChunkSyncEventOf(*this, chunk);
+    if (event == nullptr)
+        return false;
+    const int result = CMidiView::EditMidiEvent(*this, *event, AfxGetMainWnd(), nullptr, true);
+    return result == IDOK || result == IScoreDialogs::kDeleteEventResult;
 }
 
 } // namespace ov

@@ -14,10 +14,4 @@ bool CMidi::CreateProgramChange(COperationRecorder& /*recorder*/, CStaff& /*staf
     return false;
 }
 
-bool CMidi::EditChunkEvent(COperationRecorder& /*recorder*/, CChunk& /*chunk*/)
-{
-    NotImplementedWarn("CMidi::EditChunkEvent: the MIDI event dialog", __FILE__, __LINE__);
-    return false;
-}
-
 } // namespace ov

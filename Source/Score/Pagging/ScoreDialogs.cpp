@@ -192,6 +192,32 @@ bool IScoreDialogs::MidiToScore(CWnd*, CMidi&, SMidiToScoreRequest&)
     return NotBuiltYet("IScoreDialogs::MidiToScore: the MIDI To ENF dialog", __LINE__);
 }
 
+void IScoreDialogs::MidiSelect(CWnd*, CMidi&)
+{
+    NotBuiltYet("IScoreDialogs::MidiSelect: the MIDI Select dialog", __LINE__);
+}
+
+int IScoreDialogs::MidiEvent(CWnd*, CMidiTrackEvent&, COperationRecorder*, bool)
+{
+    NotBuiltYet("IScoreDialogs::MidiEvent: the MIDI event dialog", __LINE__);
+    return IDCANCEL;
+}
+
+bool IScoreDialogs::MidiFileSettings(CWnd*, CMidiPart&, SMidiFileSettingsRequest&)
+{
+    return NotBuiltYet("IScoreDialogs::MidiFileSettings: the MIDI File Settings dialog", __LINE__);
+}
+
+bool IScoreDialogs::MidiPasteSpecial(CWnd*, CMidiPart&, SMidiPasteRequest&)
+{
+    return NotBuiltYet("IScoreDialogs::MidiPasteSpecial: the MIDI Paste Special dialog", __LINE__);
+}
+
+bool IScoreDialogs::MidiVelocityDuration(CWnd*, SMidiVelocityDurationRequest&)
+{
+    return NotBuiltYet("IScoreDialogs::MidiVelocityDuration: the Velocity and Duration dialog", __LINE__);
+}
+
 int IScoreDialogs::Ask(CWnd* parent, const CString& title, const CString& text, const CString& checkText,
                        UINT style, bool* checked)
 {

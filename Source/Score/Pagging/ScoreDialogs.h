@@ -26,6 +26,10 @@ namespace ov {
 class CInstrumentTemplateList;
 class CMeasure;
 class CMidi;
+class CMidiPart;
+class CMidiTrack;
+class CMidiTrackEvent;
+class COperationRecorder;
 class CWnd;
 class ScoreContext;
 struct TTransposeJob;
@@ -177,12 +181,56 @@ struct STransposeRequest {
 };
 
 // The MIDI Views dialog's values: in the preset kind (0 piano roll, 1
-// event list, 2 overview; -1 the dialog's own default); out after OK the
-// chosen kind, part and track.
+// event list, 2 overview); out after OK the
+// chosen kind and track (for the overview the first track of the chosen
+// part; none when the model has no track) and no part (the view takes the
+// track's).
 struct SMidiViewRequest {
-    int kind = -1;
-    int part = 0;
-    int track = 0;
+    int kind = 0;
+    CMidiPart* part = nullptr;
+    CMidiTrack* track = nullptr;
+};
+
+// The MIDI File Settings dialog's values, preset from the part's first
+// system, the model and the score: the time signature, the key (signed
+// count of accidentals, tonality 0 major, 1 minor), the tempo in beats per
+// minute, the division as text and the score's instrument name set.
+struct SMidiFileSettingsRequest {
+    int numerator = 4;
+    int denominator = 4;
+    int key = 0;
+    int tonality = 0;
+    int beatsPerMinute = 120;
+    CString division;
+    int nameSet = 0;
+};
+
+// The MIDI Paste Special dialog's values. In: the start tick, the preset
+// track index (-1 none), the track choice and whether the track is fixed
+// (the track selector and "Create New Track and Paste" disabled). Out after
+// OK: the start, the repetitions, the chosen track index, the paste choice
+// (0 new track, 1 add to existing events, 2 replace them, 3 move them to
+// make room) and the track choice (all to the track, else starting from
+// it).
+struct SMidiPasteRequest {
+    static constexpr int kChoiceNewTrack = 0;
+    static constexpr int kChoiceAdd = 1;
+    static constexpr int kChoiceReplace = 2;
+    static constexpr int kChoiceMove = 3;
+
+    LONG start = 0;
+    int repetitions = 1;
+    int trackIndex = -1;
+    int choice = kChoiceAdd;
+    bool allToTrack = false;
+    bool trackFixed = false;
+};
+
+// The Velocity and Duration dialog's values, out after OK: the two
+// percentages.
+struct SMidiVelocityDurationRequest {
+    UINT velocityPercent = 100;
+    UINT durationPercent = 100;
 };
 
 // The automatic drum track's choice: the drum pattern's name, its flag and
@@ -244,6 +292,8 @@ public:
     static constexpr int kDrumPatternNewCommandResult = 2126;
     // The staff dialog's "Line/Staff Spacing" button.
     static constexpr int kStaffSpacingResult = 2014;
+    // The MIDI event dialog's delete button.
+    static constexpr int kDeleteEventResult = 2016;
 
     virtual ~IScoreDialogs() = default;
 
@@ -313,6 +363,17 @@ public:
     virtual void MetronomeSettings(CWnd* parent);
     virtual bool CreateDrumTrack(CWnd* parent, CMidi& model, SDrumTrackRequest& request);
     virtual bool MidiToScore(CWnd* parent, CMidi& model, SMidiToScoreRequest& request);
+    // The MIDI dialogs of the MIDI views, each answering Cancel until it
+    // exists. The selection dialog marks the model's events itself. The
+    // event dialog records its changes through the recorder and answers
+    // IDOK, IDCANCEL or kDeleteEventResult; it offers the instrument choice
+    // when asked to.
+    virtual void MidiSelect(CWnd* parent, CMidi& model);
+    virtual int MidiEvent(CWnd* parent, CMidiTrackEvent& event, COperationRecorder* recorder,
+                          bool instrumentChoice);
+    virtual bool MidiFileSettings(CWnd* parent, CMidiPart& part, SMidiFileSettingsRequest& request);
+    virtual bool MidiPasteSpecial(CWnd* parent, CMidiPart& part, SMidiPasteRequest& request);
+    virtual bool MidiVelocityDuration(CWnd* parent, SMidiVelocityDurationRequest& request);
     // A question box (MB_ style bits) answering its button id (IDYES ...).
     // With a check text and a flag, the box shows a check box preset from
     // the flag and writes its state back.

@@ -1,0 +1,78 @@
+// The form view base answers the same commands as the scrolling views; its
+// "Show Actual Playback" is never disabled.
+
+#include "MIDI/Views/MidiFormView.h"
+
+#include "MIDI/Views/MidiViewTestSupport.h"
+#include "UI/ActionRegistry.h"
+
+#include <gtest/gtest.h>
+
+namespace ov {
+namespace {
+
+class CTestFormView : public CMidiFormView {
+public:
+    CTestFormView() : CMidiFormView(20779) {}
+    void OnUpdate(CView*, LPARAM hint, CObject*) override { hints.push_back(static_cast<int>(hint)); }
+    std::vector<int> hints;
+};
+
+class RecordingCmdUI : public CCmdUI {
+public:
+    explicit RecordingCmdUI(UINT nID) { m_nID = nID; }
+    void Enable(BOOL bOn) override { enabled = bOn != FALSE; }
+    void SetCheck(int nCheck) override { check = nCheck; }
+    void SetRadio(BOOL bOn) override { check = bOn ? 1 : 0; }
+
+    bool enabled = true;
+    int check = -1;
+};
+
+TEST(MidiFormViewTest, ShowActualPlaybackIsNeverDisabled)
+{
+    test::MidiViewWorld w;
+    CTestFormView view;
+    w.viewDocument.AddView(&view);
+    RecordingCmdUI state(33216);
+    state.enabled = true;
+    view.OnUpdateToggleActualPlayback(&state);
+    EXPECT_TRUE(state.enabled) << "a MIDI file's model, and still enabled";
+    view.OnToggleActualPlayback();
+    view.OnUpdateToggleActualPlayback(&state);
+    EXPECT_EQ(state.check, 1);
+    view.OnToggleActualPlayback();
+    EXPECT_EQ(view.GetTimeMode(), 1);
+    EXPECT_EQ(view.hints, (std::vector<int>{ 0, 0 }));
+}
+
+TEST(MidiFormViewTest, SnapAndSelectReachTheModel)
+{
+    test::MidiViewWorld w;
+    CTestFormView view;
+    w.viewDocument.AddView(&view);
+    view.OnSnap(22402);
+    EXPECT_EQ(view.GetSnapTicks(), 480);
+    RecordingCmdUI state(22402);
+    view.OnUpdateSnap(&state);
+    EXPECT_EQ(state.check, 1);
+    view.OnSelect();
+    EXPECT_EQ(w.dialogs.selects, 1);
+}
+
+TEST(MidiFormViewTest, TheCommandsAreRegisteredForFormViews)
+{
+    CActionRegistry registry;
+    CMidiFormView::RegisterCommands(registry);
+    CTestFormView view;
+    test::CTestMidiView scrolling;
+    for (UINT id : { 33216u, 22400u, 22401u, 22410u, 22458u }) {
+        OVQtAction* action = registry.FindAction(id);
+        ASSERT_NE(action, nullptr) << id;
+        EXPECT_TRUE(action->GetEntries()[0].m_test(&view)) << id;
+        EXPECT_FALSE(action->GetEntries()[0].m_test(&scrolling)) << id;
+    }
+}
+
+} // namespace
+} // namespace ov
