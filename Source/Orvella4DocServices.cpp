@@ -20,6 +20,7 @@
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/App/NotImplementedBox.h"
+#include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Mac/MacMFC/Threads/WinApp.h"

@@ -18,6 +18,14 @@ bool HasNotation(const CMidiPart& part, const CMidiTrack* track)
     return track != nullptr ? track->GetStaff() != nullptr : part.GetScorePart() != nullptr;
 }
 
+void RefreshViews(const CMidiView* view, CMidi& model)
+{
+    if (view != nullptr)
+        view->UpdateAllDocumentViews();
+    else
+        CMidiView::UpdateDocumentViews(model);
+}
+
 } // namespace
 
 CMidiClipboard* Clipboard()
@@ -25,7 +33,7 @@ CMidiClipboard* Clipboard()
     return GetAppMidiClipboard();
 }
 
-void FinishClipboardStep(CMidiPart& part, CMidiTrack* track, COperationRecorder& recorder)
+void FinishClipboardStep(const CMidiView* view, CMidiPart& part, CMidiTrack* track, COperationRecorder& recorder)
 {
     const CMidiClipboard* clipboard = Clipboard();
     const bool changed = clipboard != nullptr && !clipboard->GetChangedMeasures().empty();
@@ -39,10 +47,11 @@ void FinishClipboardStep(CMidiPart& part, CMidiTrack* track, COperationRecorder&
     recorder.End();
     if (notation && changed)
         part.UpdateScorePart();
-    CMidiView::UpdateDocumentViews(part.GetModel());
+    RefreshViews(view, part.GetModel());
 }
 
-void FinishScaleStep(CMidiPart& part, CMidiTrack* track, COperationRecorder& recorder, bool scaled)
+void FinishScaleStep(const CMidiView* view, CMidiPart& part, CMidiTrack* track, COperationRecorder& recorder,
+                     bool scaled)
 {
     if (!scaled) {
         recorder.Cancel();
@@ -60,7 +69,7 @@ void FinishScaleStep(CMidiPart& part, CMidiTrack* track, COperationRecorder& rec
         if (notation)
             part.UpdateScorePart();
     }
-    CMidiView::UpdateDocumentViews(part.GetModel());
+    RefreshViews(view, part.GetModel());
 }
 
 IScoreDialogs& DialogsFor(const CMidiView* view, const CMidi& model)

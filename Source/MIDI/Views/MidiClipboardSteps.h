@@ -24,12 +24,13 @@ CMidiClipboard* Clipboard();
 // notation of the changed measures of a score-linked part or track, whose
 // score part is laid out again; a part or track without notation (only
 // it) takes the instruments of the program changes in force. Then the
-// document's views refresh.
-void FinishClipboardStep(CMidiPart& part, CMidiTrack* track, COperationRecorder& recorder);
+// views of the view's document (else the model's) refresh.
+void FinishClipboardStep(const CMidiView* view, CMidiPart& part, CMidiTrack* track, COperationRecorder& recorder);
 // Ends the open scaling step the same way, the notation rewritten from the
 // whole part or track; a failed scaling is cancelled. The views refresh in
 // both cases.
-void FinishScaleStep(CMidiPart& part, CMidiTrack* track, COperationRecorder& recorder, bool scaled);
+void FinishScaleStep(const CMidiView* view, CMidiPart& part, CMidiTrack* track, COperationRecorder& recorder,
+                     bool scaled);
 // The dialogs of the view (the one implementing the interface), else of
 // the model's document.
 IScoreDialogs& DialogsFor(const CMidiView* view, const CMidi& model);

@@ -1,4 +1,4 @@
-#include "MIDI/Views/MidiScrView.h"
+#include "MIDI/Views/MidiFormView.h"
 
 #include "MIDI/Views/MidiViewCommands.h"
 #include "Mac/MacMFC/Input/CommandActions.h"

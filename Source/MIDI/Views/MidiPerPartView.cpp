@@ -24,6 +24,11 @@ CMidiPart* CMidiPerPartView::EditablePart() const
     return part != nullptr && part->GetModel().GetRecorder() != nullptr ? part : nullptr;
 }
 
+const CMidiView* CMidiPerPartView::AsView() const
+{
+    return dynamic_cast<const CMidiView*>(this);
+}
+
 bool CMidiPerPartView::CopySelection()
 {
     CMidiPart* part = GetPart();
@@ -47,7 +52,7 @@ bool CMidiPerPartView::CutSelection()
         recorder.Cancel();
         return false;
     }
-    FinishClipboardStep(*part, nullptr, recorder);
+    FinishClipboardStep(AsView(), *part, nullptr, recorder);
     return true;
 }
 
@@ -64,7 +69,7 @@ bool CMidiPerPartView::DeleteSelection()
         recorder.Cancel();
         return false;
     }
-    FinishClipboardStep(*part, nullptr, recorder);
+    FinishClipboardStep(AsView(), *part, nullptr, recorder);
     return true;
 }
 
@@ -80,7 +85,7 @@ bool CMidiPerPartView::Paste(LONG time)
         recorder.Cancel();
         return false;
     }
-    FinishClipboardStep(*part, nullptr, recorder);
+    FinishClipboardStep(AsView(), *part, nullptr, recorder);
     return true;
 }
 
@@ -95,7 +100,7 @@ bool CMidiPerPartView::PasteSpecial(LONG time, int trackIndex, CWnd* parent)
     if (request.trackIndex < 0)
         request.trackIndex = -1;
     request.allToTrack = false;
-    if (!DialogsFor(dynamic_cast<const CMidiView*>(this), part->GetModel()).MidiPasteSpecial(parent, *part, request))
+    if (!DialogsFor(AsView(), part->GetModel()).MidiPasteSpecial(parent, *part, request))
         return true;
     COperationRecorder& recorder = *part->GetModel().GetRecorder();
     recorder.Begin(kPasteName);
@@ -104,7 +109,7 @@ bool CMidiPerPartView::PasteSpecial(LONG time, int trackIndex, CWnd* parent)
         recorder.Cancel();
         return false;
     }
-    FinishClipboardStep(*part, nullptr, recorder);
+    FinishClipboardStep(AsView(), *part, nullptr, recorder);
     return true;
 }
 
@@ -114,7 +119,7 @@ bool CMidiPerPartView::ScaleVelocityDuration(CWnd* parent)
     if (part == nullptr)
         return false;
     SMidiVelocityDurationRequest request;
-    if (!DialogsFor(dynamic_cast<const CMidiView*>(this), part->GetModel()).MidiVelocityDuration(parent, request))
+    if (!DialogsFor(AsView(), part->GetModel()).MidiVelocityDuration(parent, request))
         return false;
     if (request.velocityPercent == 100 && request.durationPercent == 100)
         return false;
@@ -122,7 +127,7 @@ bool CMidiPerPartView::ScaleVelocityDuration(CWnd* parent)
     recorder.Begin(kScaleName);
     const bool scaled = CMidiVelocityDurationDialog::ScalePartNotes(recorder, *part, request.velocityPercent / 100.0,
                                                                     request.durationPercent / 100.0);
-    FinishScaleStep(*part, nullptr, recorder, scaled);
+    FinishScaleStep(AsView(), *part, nullptr, recorder, scaled);
     return scaled;
 }
 

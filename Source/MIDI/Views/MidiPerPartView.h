@@ -14,6 +14,7 @@
 namespace ov {
 
 class CMidiPart;
+class CMidiView;
 class CWnd;
 
 class CMidiPerPartView {
@@ -47,6 +48,8 @@ public:
 private:
     // The part when it has a model with a recorder.
     CMidiPart* EditablePart() const;
+    // The view implementing the interface, or none.
+    const CMidiView* AsView() const;
 };
 
 } // namespace ov

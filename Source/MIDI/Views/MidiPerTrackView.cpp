@@ -34,6 +34,11 @@ CMidiTrack* CMidiPerTrackView::EditableTrack() const
     return part != nullptr && part->GetModel().GetRecorder() != nullptr ? track : nullptr;
 }
 
+const CMidiView* CMidiPerTrackView::AsView() const
+{
+    return dynamic_cast<const CMidiView*>(this);
+}
+
 bool CMidiPerTrackView::CopySelection()
 {
     CMidiTrack* track = GetTrack();
@@ -57,7 +62,7 @@ bool CMidiPerTrackView::CutSelection()
         recorder.Cancel();
         return false;
     }
-    FinishClipboardStep(*track->GetPart(), track, recorder);
+    FinishClipboardStep(AsView(), *track->GetPart(), track, recorder);
     return true;
 }
 
@@ -74,7 +79,7 @@ bool CMidiPerTrackView::DeleteSelection()
         recorder.Cancel();
         return false;
     }
-    FinishClipboardStep(*track->GetPart(), track, recorder);
+    FinishClipboardStep(AsView(), *track->GetPart(), track, recorder);
     return true;
 }
 
@@ -90,7 +95,7 @@ bool CMidiPerTrackView::Paste(LONG time)
         recorder.Cancel();
         return false;
     }
-    FinishClipboardStep(*track->GetPart(), track, recorder);
+    FinishClipboardStep(AsView(), *track->GetPart(), track, recorder);
     return true;
 }
 
@@ -105,7 +110,7 @@ bool CMidiPerTrackView::PasteSpecial(LONG time, CWnd* parent)
     request.trackIndex = part.GetTrackIndex(*track);
     request.allToTrack = true;
     request.trackFixed = true;
-    if (!DialogsFor(dynamic_cast<const CMidiView*>(this), part.GetModel()).MidiPasteSpecial(parent, part, request))
+    if (!DialogsFor(AsView(), part.GetModel()).MidiPasteSpecial(parent, part, request))
         return true;
     COperationRecorder& recorder = RecorderOf(*track);
     recorder.Begin(CMidiPerPartView::kPasteName);
@@ -115,7 +120,7 @@ bool CMidiPerTrackView::PasteSpecial(LONG time, CWnd* parent)
         recorder.Cancel();
         return false;
     }
-    FinishClipboardStep(part, track, recorder);
+    FinishClipboardStep(AsView(), part, track, recorder);
     return true;
 }
 
@@ -126,7 +131,7 @@ bool CMidiPerTrackView::ScaleVelocityDuration(CWnd* parent)
         return false;
     CMidiPart& part = *track->GetPart();
     SMidiVelocityDurationRequest request;
-    if (!DialogsFor(dynamic_cast<const CMidiView*>(this), part.GetModel()).MidiVelocityDuration(parent, request))
+    if (!DialogsFor(AsView(), part.GetModel()).MidiVelocityDuration(parent, request))
         return false;
     if ((request.velocityPercent == 100 && request.durationPercent == 100) || !track->IsEditable())
         return false;
@@ -134,7 +139,7 @@ bool CMidiPerTrackView::ScaleVelocityDuration(CWnd* parent)
     recorder.Begin(CMidiPerPartView::kScaleName);
     const bool scaled = CMidiVelocityDurationDialog::ScaleTrackNotes(recorder, *track, request.velocityPercent / 100.0,
                                                                      request.durationPercent / 100.0);
-    FinishScaleStep(part, track, recorder, scaled);
+    FinishScaleStep(AsView(), part, track, recorder, scaled);
     return scaled;
 }
 

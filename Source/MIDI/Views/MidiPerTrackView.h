@@ -11,6 +11,7 @@
 namespace ov {
 
 class CMidiTrack;
+class CMidiView;
 class CWnd;
 
 class CMidiPerTrackView {
@@ -37,6 +38,8 @@ public:
 private:
     // The track when it has a part and a model with a recorder.
     CMidiTrack* EditableTrack() const;
+    // The view implementing the interface, or none.
+    const CMidiView* AsView() const;
 };
 
 } // namespace ov

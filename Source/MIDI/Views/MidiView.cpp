@@ -82,6 +82,15 @@ IScoreDialogs& CMidiView::GetDialogs() const
     return own != nullptr ? *own : DialogsOf(GetMidi());
 }
 
+void CMidiView::UpdateAllDocumentViews() const
+{
+    const CView* view = GetMidiWindow();
+    if (CDocument* document = view != nullptr ? view->GetDocument() : nullptr)
+        document->UpdateAllViews(nullptr, 0, nullptr);
+    else if (CMidi* model = GetMidi())
+        UpdateDocumentViews(*model);
+}
+
 void CMidiView::UpdateDocumentViews(CMidi& model)
 {
     if (auto* document = dynamic_cast<CDocument*>(model.GetDocument()))

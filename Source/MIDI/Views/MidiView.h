@@ -88,6 +88,9 @@ public:
     IScoreDialogs& GetDialogs() const;
     // Every view of the model's document refreshes with hint 0.
     static void UpdateDocumentViews(CMidi& model);
+    // Every view of the view's document (else of the model's) refreshes
+    // with hint 0.
+    void UpdateAllDocumentViews() const;
 
 private:
     int m_nTimeMode = kTimeModeNotated;

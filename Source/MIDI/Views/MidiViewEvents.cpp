@@ -116,7 +116,7 @@ void CMidiView::EditFileSettings(CMidiPart* part, CMidiTrack* track) const
         templates.SetNameSets(request.nameSet, templates.GetDrumNameSet());
         score->SetInstrumentTemplates(templates);
     }
-    UpdateDocumentViews(*model);
+    UpdateAllDocumentViews();
 }
 
 } // namespace ov

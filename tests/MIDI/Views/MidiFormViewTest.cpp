@@ -18,29 +18,18 @@ public:
     std::vector<int> hints;
 };
 
-class RecordingCmdUI : public CCmdUI {
-public:
-    explicit RecordingCmdUI(UINT nID) { m_nID = nID; }
-    void Enable(BOOL bOn) override { enabled = bOn != FALSE; }
-    void SetCheck(int nCheck) override { check = nCheck; }
-    void SetRadio(BOOL bOn) override { check = bOn ? 1 : 0; }
-
-    bool enabled = true;
-    int check = -1;
-};
-
 TEST(MidiFormViewTest, ShowActualPlaybackIsNeverDisabled)
 {
     test::MidiViewWorld w;
     CTestFormView view;
     w.viewDocument.AddView(&view);
-    RecordingCmdUI state(33216);
-    state.enabled = true;
+    test::CRecordingCmdUI state = test::CommandState(33216);
+    state.m_bEnabled = true;
     view.OnUpdateToggleActualPlayback(&state);
-    EXPECT_TRUE(state.enabled) << "a MIDI file's model, and still enabled";
+    EXPECT_TRUE(state.m_bEnabled) << "a MIDI file's model, and still enabled";
     view.OnToggleActualPlayback();
     view.OnUpdateToggleActualPlayback(&state);
-    EXPECT_EQ(state.check, 1);
+    EXPECT_EQ(state.m_nCheck, 1);
     view.OnToggleActualPlayback();
     EXPECT_EQ(view.GetTimeMode(), 1);
     EXPECT_EQ(view.hints, (std::vector<int>{ 0, 0 }));
@@ -53,9 +42,9 @@ TEST(MidiFormViewTest, SnapAndSelectReachTheModel)
     w.viewDocument.AddView(&view);
     view.OnSnap(22402);
     EXPECT_EQ(view.GetSnapTicks(), 480);
-    RecordingCmdUI state(22402);
+    test::CRecordingCmdUI state = test::CommandState(22402);
     view.OnUpdateSnap(&state);
-    EXPECT_EQ(state.check, 1);
+    EXPECT_EQ(state.m_nCheck, 1);
     view.OnSelect();
     EXPECT_EQ(w.dialogs.selects, 1);
 }

@@ -54,7 +54,7 @@ std::vector<std::string> Rows(const QListWidget& list)
 
 // Runs the dialog; the step sees the form, then the dialog ends with the
 // button.
-INT_PTR Run(CMidiNewView& dialog, const std::function<void(QComboBox&, QListWidget&)>& step,
+INT_PTR RunDialog(CMidiNewView& dialog, const std::function<void(QComboBox&, QListWidget&)>& step,
             QDialogButtonBox::StandardButton button = QDialogButtonBox::Ok)
 {
     ModalDriver driver({ [&](QWidget* modal) {
@@ -77,18 +77,21 @@ TEST(MidiNewViewTest, OffersThreeKindsAndListsWhatEachShows)
         int type;
         bool firstTrackApart;
         std::vector<std::string> rows;
+        // The default track: the first, for the piano roll the first that
+        // is not fixed.
+        int selected;
     } cases[] = {
-        { 0, true, { "Part  1, Track  1", "Part  1, Track  2", "Part  2, Track  1" } },
-        { 0, false, { "Part  1, Track  0", "Part  1, Track  1", "Part  1, Track  2", "Part  2, Track  1" } },
-        { 1, true, { "Part  1, Track  0", "Part  1, Track  1", "Part  1, Track  2", "Part  2, Track  1" } },
-        { 2, true, { "Score Part  1", "Score Part  2" } },
+        { 0, true, { "Part  1, Track  1", "Part  1, Track  2", "Part  2, Track  1" }, 0 },
+        { 0, false, { "Part  1, Track  0", "Part  1, Track  1", "Part  1, Track  2", "Part  2, Track  1" }, 1 },
+        { 1, true, { "Part  1, Track  0", "Part  1, Track  1", "Part  1, Track  2", "Part  2, Track  1" }, 0 },
+        { 2, true, { "Score Part  1", "Score Part  2" }, 0 },
     };
     for (const auto& c : cases) {
         t.m.model.SetFirstTrackApart(c.firstTrackApart);
         CMidiNewView dialog(t.m.model);
         dialog.m_nType = c.type;
         Shown shown;
-        Run(dialog, [&](QComboBox& box, QListWidget& list) {
+        RunDialog(dialog, [&](QComboBox& box, QListWidget& list) {
             for (int index = 0; index < box.count(); ++index)
                 shown.kinds.push_back(box.itemText(index).toStdString());
             shown.rows = Rows(list);
@@ -96,33 +99,38 @@ TEST(MidiNewViewTest, OffersThreeKindsAndListsWhatEachShows)
         });
         EXPECT_EQ(shown.kinds, (std::vector<std::string>{ "Piano roll", "Event list", "Over view" }));
         EXPECT_EQ(shown.rows, c.rows) << c.type;
-        EXPECT_EQ(shown.selected, 0) << c.type;
+        EXPECT_EQ(shown.selected, c.selected) << c.type;
     }
 }
 
-TEST(MidiNewViewTest, OkGivesTheKindAndTrackAndSwitchingBackKeepsTheTrack)
+TEST(MidiNewViewTest, SwitchingKindsKeepsTheChosenTrackWhereItIsListed)
 {
     TwoParts t;
     CMidiNewView dialog(t.m.model);
-    std::vector<std::string> overview;
-    int selectedAfter = -1;
-    ASSERT_EQ(Run(dialog,
-                  [&](QComboBox& box, QListWidget& list) {
-                      list.setCurrentRow(2);
-                      box.setCurrentIndex(2);
-                      overview = Rows(list);
-                      box.setCurrentIndex(1);
-                      selectedAfter = list.currentRow();
-                  }),
+    dialog.m_nType = 1;
+    std::vector<int> selected;
+    ASSERT_EQ(RunDialog(dialog,
+                        [&](QComboBox& box, QListWidget& list) {
+                            box.setCurrentIndex(2);
+                            selected.push_back(list.currentRow());
+                            list.setCurrentRow(1);
+                            box.setCurrentIndex(1);
+                            selected.push_back(list.currentRow());
+                            list.setCurrentRow(2);
+                            box.setCurrentIndex(0);
+                            selected.push_back(list.currentRow());
+                        }),
               IDOK);
-    EXPECT_EQ(overview.size(), 2u);
-    EXPECT_EQ(selectedAfter, 3) << "the chosen track, listed again";
-    EXPECT_EQ(dialog.m_nType, 1);
-    EXPECT_EQ(dialog.m_pTrack, t.second->GetTrack(1));
+    // The first part's row holds the chosen first track; the second part's
+    // fixed track is no event-list row; the second track is a piano-roll
+    // row.
+    EXPECT_EQ(selected, (std::vector<int>{ 0, 0, 1 }));
+    EXPECT_EQ(dialog.m_nType, 0);
+    EXPECT_EQ(dialog.m_pTrack, t.m.part->GetTrack(2));
 
     CMidiNewView parts(t.m.model);
     parts.m_nType = 2;
-    Run(parts, [](QComboBox&, QListWidget& list) { list.setCurrentRow(1); });
+    RunDialog(parts, [](QComboBox&, QListWidget& list) { list.setCurrentRow(1); });
     EXPECT_EQ(parts.m_pTrack, t.second->GetFirstTrack()) << "the overview gives the part's first track";
 }
 
@@ -130,7 +138,7 @@ TEST(MidiNewViewTest, CancelGivesNothing)
 {
     TwoParts t;
     CMidiNewView dialog(t.m.model);
-    EXPECT_EQ(Run(dialog, [](QComboBox&, QListWidget&) {}, QDialogButtonBox::Cancel), IDCANCEL);
+    EXPECT_EQ(RunDialog(dialog, [](QComboBox&, QListWidget&) {}, QDialogButtonBox::Cancel), IDCANCEL);
 }
 
 TEST(MidiNewViewTest, AModelWithoutPartsListsNothing)
@@ -138,7 +146,7 @@ TEST(MidiNewViewTest, AModelWithoutPartsListsNothing)
     CMidi model;
     CMidiNewView dialog(model);
     int rows = -1;
-    ASSERT_EQ(Run(dialog, [&](QComboBox&, QListWidget& list) { rows = list.count(); }), IDOK);
+    ASSERT_EQ(RunDialog(dialog, [&](QComboBox&, QListWidget& list) { rows = list.count(); }), IDOK);
     EXPECT_EQ(rows, 0);
     EXPECT_EQ(dialog.m_pTrack, nullptr);
 }

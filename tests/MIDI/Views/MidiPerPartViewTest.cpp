@@ -19,7 +19,7 @@ enum class EEdit { Cut, Delete, Paste, PasteSpecial, Scale };
 
 class MidiPerPartViewEditTest : public testing::TestWithParam<EEdit> {};
 
-bool Run(test::CTestMidiView& view, EEdit edit)
+bool RunEdit(test::CTestMidiView& view, EEdit edit)
 {
     CMidiPerPartView& perPart = view.PerPart();
     switch (edit) {
@@ -46,9 +46,10 @@ TEST_P(MidiPerPartViewEditTest, IsOneUndoStepOfAMidiOnlyPart)
     ASSERT_TRUE(w.view.PerPart().CopySelection());
     EXPECT_EQ(w.history.GetUndoCount(), 0) << "a copy is no step";
     w.dialogs.scale.velocityPercent = 50;
+    w.dialogs.paste.trackIndex = 1;
     const auto before = w.Notes();
 
-    ASSERT_TRUE(Run(w.view, GetParam()));
+    ASSERT_TRUE(RunEdit(w.view, GetParam()));
     EXPECT_NE(w.Notes(), before);
     EXPECT_EQ(w.history.GetUndoCount(), 1);
     EXPECT_EQ(w.recorder.GetDepth(), 0);
@@ -66,6 +67,7 @@ TEST_P(MidiPerPartViewEditTest, IsOneUndoStepThatGivesBackTheNotation)
     s.document.midi = &s.model;
     test::CScriptedMidiDialogs dialogs;
     dialogs.scale.durationPercent = 200;
+    dialogs.paste.trackIndex = 1;
     s.midiDocument.dialogs = &dialogs;
     test::CMidiViewTestDocument document(&s.model);
     test::CTestMidiView view;
@@ -77,7 +79,7 @@ TEST_P(MidiPerPartViewEditTest, IsOneUndoStepThatGivesBackTheNotation)
     ASSERT_TRUE(view.PerPart().CopySelection());
     const std::vector<BYTE> before = s.Save();
 
-    ASSERT_TRUE(Run(view, GetParam()));
+    ASSERT_TRUE(RunEdit(view, GetParam()));
     EXPECT_NE(s.Save(), before);
     EXPECT_EQ(s.history.GetUndoCount(), 1);
     ASSERT_EQ(s.history.Undo(), COperationHistory::EStepResult::Done);

@@ -17,33 +17,22 @@ namespace {
 
 using test::MidiViewWorld;
 
-class RecordingCmdUI : public CCmdUI {
-public:
-    explicit RecordingCmdUI(UINT nID) { m_nID = nID; }
-    void Enable(BOOL bOn) override { enabled = bOn != FALSE; }
-    void SetCheck(int nCheck) override { check = nCheck; }
-    void SetRadio(BOOL bOn) override { check = bOn ? 1 : 0; }
-
-    bool enabled = true;
-    int check = -1;
-};
-
 TEST(MidiScrViewTest, ShowActualPlaybackIsDisabledForAModelWithoutScore)
 {
     MidiViewWorld w;
-    RecordingCmdUI state(33216);
+    test::CRecordingCmdUI state = test::CommandState(33216);
     w.view.OnUpdateToggleActualPlayback(&state);
-    EXPECT_FALSE(state.enabled);
-    EXPECT_EQ(state.check, 0);
+    EXPECT_FALSE(state.m_bEnabled);
+    EXPECT_EQ(state.m_nCheck, 0);
 
     test::DocumentWindowsScope windows;
     test::MidiScoreGrid grid(1);
     test::CMidiViewTestDocument document(&grid.model);
     test::CTestMidiView view;
     document.AddView(&view);
-    RecordingCmdUI linked(33216);
+    test::CRecordingCmdUI linked = test::CommandState(33216);
     view.OnUpdateToggleActualPlayback(&linked);
-    EXPECT_TRUE(linked.enabled);
+    EXPECT_TRUE(linked.m_bEnabled);
 }
 
 TEST(MidiScrViewTest, TogglingTwiceRefreshesTwiceAndEndsNotated)
@@ -51,9 +40,9 @@ TEST(MidiScrViewTest, TogglingTwiceRefreshesTwiceAndEndsNotated)
     MidiViewWorld w;
     w.view.OnToggleActualPlayback();
     EXPECT_EQ(w.view.GetTimeMode(), 0);
-    RecordingCmdUI state(33216);
+    test::CRecordingCmdUI state = test::CommandState(33216);
     w.view.OnUpdateToggleActualPlayback(&state);
-    EXPECT_EQ(state.check, 1);
+    EXPECT_EQ(state.m_nCheck, 1);
     w.view.OnToggleActualPlayback();
     EXPECT_EQ(w.view.GetTimeMode(), 1);
     EXPECT_EQ(w.view.hints, (std::vector<int>{ 0, 0 }));
@@ -63,17 +52,17 @@ TEST(MidiScrViewTest, TheSnapRadioMarkFollowsTheModelAndIsEighthWithoutOne)
 {
     test::CTestMidiView alone;
     for (UINT id = 22401; id <= 22410; ++id) {
-        RecordingCmdUI state(id);
+        test::CRecordingCmdUI state = test::CommandState(id);
         alone.OnUpdateSnap(&state);
-        EXPECT_EQ(state.check, id == 22404 ? 1 : 0) << id;
+        EXPECT_EQ(state.m_nCheck, id == 22404 ? 1 : 0) << id;
     }
     MidiViewWorld w;
     w.view.OnSnap(22409);
     EXPECT_EQ(w.m.model.GetSnap(), 22409);
     EXPECT_EQ(w.m.model.GetSnapTicks(), 15);
-    RecordingCmdUI state(22409);
+    test::CRecordingCmdUI state = test::CommandState(22409);
     w.view.OnUpdateSnap(&state);
-    EXPECT_EQ(state.check, 1);
+    EXPECT_EQ(state.m_nCheck, 1);
 }
 
 TEST(MidiScrViewTest, SynchronizeInvertsTheApplicationSetting)
@@ -88,12 +77,12 @@ TEST(MidiScrViewTest, SynchronizeInvertsTheApplicationSetting)
     GetAppPropertiesOwner() = &settings;
     test::CTestMidiView view;
     view.OnSynchronize();
-    RecordingCmdUI state(22400);
+    test::CRecordingCmdUI state = test::CommandState(22400);
     view.OnUpdateSynchronize(&state);
-    EXPECT_EQ(state.check, 1);
+    EXPECT_EQ(state.m_nCheck, 1);
     view.OnSynchronize();
     view.OnUpdateSynchronize(&state);
-    EXPECT_EQ(state.check, 0);
+    EXPECT_EQ(state.m_nCheck, 0);
 }
 
 TEST(MidiScrViewTest, SelectRunsTheSelectionDialogOnTheModel)

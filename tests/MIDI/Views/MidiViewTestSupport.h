@@ -20,6 +20,7 @@
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreTestSupport.h"
+#include "UI/RecordingCmdUI.h"
 #include "Score/Pagging/ScoreDialogs.h"
 
 #include <functional>
@@ -114,6 +115,14 @@ public:
     SMidiPasteRequest presetPaste;
     SMidiVelocityDurationRequest scale;
 };
+
+// A command state for the id, recording what an update handler sets.
+inline CRecordingCmdUI CommandState(UINT nID)
+{
+    CRecordingCmdUI state;
+    state.m_nID = nID;
+    return state;
+}
 
 // The application's MIDI clipboard while it lives.
 struct ClipboardScope {
