@@ -8,10 +8,58 @@
 
 namespace ov {
 
+TLocNote::TLocNote(CLocPage* owner, const CRect& head, int position, std::uint8_t kind, int offset)
+    : headRect(head)
+    , position(position)
+    , accidentalKind(kind)
+    , staffOffset(offset)
+    , page(owner)
+{
+}
+
 void TLocNote::Reset()
 {
     CLocPage* keep = page;
     *this = TLocNote(keep);
+}
+
+void TLocNote::SetFound(int newPosition, const CRect& head)
+{
+    position = newPosition;
+    headRect = head;
+    found = 1;
+    leftSide = 0;
+    filled = 0;
+    score = 0.0;
+    ClearAccidental();
+    SetDots(0, CRect());
+    staffOffset = 0;
+}
+
+void TLocNote::CopyAccidental(const TLocNote& from)
+{
+    if (from.accidentalKind == -1)
+        return;
+    accidentalKind = from.accidentalKind;
+    accidentalRect = from.accidentalRect;
+}
+
+void TLocNote::ClearAccidental()
+{
+    SetAccidental(-1, CRect(), 0);
+}
+
+void TLocNote::SetAccidental(int kind, const CRect& rect, int value)
+{
+    accidentalKind = kind;
+    accidentalRect = rect;
+    accidentalValue = value;
+}
+
+void TLocNote::SetDots(int count, const CRect& rect)
+{
+    dotCount = count;
+    dotsRect = rect;
 }
 
 CLocStem::CLocStem(CLocPage* owner, bool set)

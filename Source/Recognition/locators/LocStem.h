@@ -49,8 +49,32 @@ struct TLocNote {
         : page(owner)
     {
     }
+    // A reset record with the head, position, accidental kind (stored
+    // zero-extended) and staff offset given.
+    TLocNote(CLocPage* owner, const CRect& head, int position, std::uint8_t kind, int offset);
     // Every field but the page store to its reset value.
     void Reset();
+    // Found at the position with the head; side, fill, score, accidental,
+    // dots and staff offset cleared.
+    void SetFound(int position, const CRect& head);
+    // The other note's accidental kind and rect, when it has one.
+    void CopyAccidental(const TLocNote& from);
+    void ClearAccidental();
+    void SetAccidental(int kind, const CRect& rect, int value);
+    void SetDots(int count, const CRect& rect);
+
+    // --- The head test (NoteHead.cpp) -------------------------------------
+    // Whether a head lies in the candidate beside a stem (side 1: left of
+    // it) at the staff position: its width from the column profile, the
+    // hollow and then the filled rules, and the note-head network on a
+    // hollow head when the record asks for it. Fills the record; found.
+    int TestHead(int side, int position, const CRect& candidate, const CLocStaveParams& params);
+    // The rules of an open head on the head rect's column profile p (`columns`
+    // values readable); 1 when hollow, the rating in score. A flag, when
+    // given, tells whether the first four rules passed.
+    int TestHollowHead(const std::int16_t* p, int columns, const CLocStaveParams& params, std::int32_t* flag);
+    // The rules of a black head; 1 when filled, the rating in `rating`.
+    int TestFilledHead(const std::int16_t* p, int columns, double& rating, const CLocStaveParams& params);
 
     std::int32_t glyph = 0;
     std::int32_t found = 0;

@@ -1,10 +1,11 @@
 #pragma once
 
 // The stem suites' page: a drawn page 1000 x 600 with one five-line staff
-// (space 20, lines 2 thick from row 300) and the symbols, its recogniser
-// and page store, and staff 0's store with parameters (head widths 20,
-// line ink 10, beam thickness 10) and work buffers as long as the page is
-// wide. Helpers make stems, bars and beam records.
+// (space 20 unless asked otherwise, lines 2 thick from row 300) and the
+// symbols, its recogniser and page store, and staff 0's store with
+// parameters (head widths 20 unless asked otherwise, line ink 10, beam
+// thickness 10) and work buffers as long as the page is wide. Helpers make
+// stems, bars and beam records.
 
 #include "Recognition/LocStaveParams.h"
 #include "Recognition/PageRecognizer.h"
@@ -47,13 +48,13 @@ inline SDrawnSymbol DrawnRule(int x, int top, int x2, int thickness)
 class CStemPage {
 public:
     // Draws the page anew; false when its run tables cannot be built.
-    bool Draw(std::vector<SDrawnSymbol> symbols)
+    bool Draw(std::vector<SDrawnSymbol> symbols, int spacing = 20, int headWidth = 20)
     {
         m_layout.width = 1000;
         m_layout.height = 600;
         SDrawnStaff staff;
         staff.top = 300;
-        staff.spacing = 20;
+        staff.spacing = spacing;
         staff.left = 100;
         staff.right = 900;
         m_layout.staves = {staff};
@@ -62,7 +63,7 @@ public:
         if (!m_recognizer.SetPage(m_image.get()) || !m_recognizer.BuildRunTables())
             return false;
         m_table = DrawnStaveTable(m_layout);
-        m_page.SetStaveParams(0, &m_table.staves[0], &m_recognizer.m_pageGeometry, 20, 20, 10);
+        m_page.SetStaveParams(0, &m_table.staves[0], &m_recognizer.m_pageGeometry, headWidth, headWidth, 10);
         for (int i = 0; i < kStaveWorkBuffers; ++i) {
             m_buffers[std::size_t(i)].assign(std::size_t(m_layout.width), 0);
             m_pointers[std::size_t(i)] = m_buffers[std::size_t(i)].data();
