@@ -151,6 +151,43 @@ TEST_F(NoteHeadTest, DrawnHeadsOnLinesAndInSpacesOnBothSides)
     }
 }
 
+TEST_F(NoteHeadTest, AChordWithALedgerLineIsFoundAtItsTriesAndNowhereElse)
+{
+    // Filled heads left of a stem on the first ledger line above the staff
+    // (code 138), in the top space (135) and on the middle line (132).
+    test::SDrawnStaff staff;
+    staff.top = 300;
+    staff.spacing = 20;
+    std::vector<test::SDrawnSymbol> symbols;
+    for (int step : {-2, 1, 4}) {
+        test::SDrawnSymbol head = test::GlyphAtStep(staff, kBlackHead, 400, step);
+        head.y += 11;
+        symbols.push_back(head);
+    }
+    ASSERT_TRUE(Draw(symbols, 20, 20));
+    const CRect ink = InkBox(380, 260, 460, 360, 20);
+    const int stemLeft = ink.right - 1;
+    symbols.push_back(test::DrawnRule(ink.left - 5, 280, stemLeft + 8, 2));
+    symbols.push_back(test::DrawnStem(stemLeft, test::StepY(staff, -2), test::StepY(staff, 4) + 60));
+    ASSERT_TRUE(Draw(symbols, 20, ink.right - ink.left + 1));
+    CLocStem stem = MakeStem(stemLeft, test::StepY(staff, -2), stemLeft + 3, test::StepY(staff, 4) + 60);
+    ASSERT_GT(LayOutHeadTries(stem, Params()), 0);
+    EXPECT_EQ(stem.chordValue, 1);
+    EXPECT_EQ(stem.chordRect.top, 280);
+    std::vector<std::array<int, 3>> found;
+    for (int i = 0; i < stem.headTryCount; ++i) {
+        const TLocNoteTry& t = stem.headTries[std::size_t(i)];
+        TLocNote note(&m_page);
+        if (note.TestHead(t.side == 0 ? 1 : 0, t.position, t.rect, Params()) == 0)
+            continue;
+        found.push_back({t.side, t.position, note.filled});
+        EXPECT_EQ(note.headRect.right, stemLeft) << t.position;
+        EXPECT_LE(std::abs(note.headRect.left - ink.left), 1) << t.position;
+        EXPECT_GT(note.score, 0.85) << t.position;
+    }
+    EXPECT_EQ(found, (std::vector<std::array<int, 3>>{{0, 138, 1}, {0, 135, 1}, {0, 132, 1}}));
+}
+
 TEST_F(NoteHeadTest, ASolidBlockIsFilledWithScoreOneAndAHeadOfOnePixelIsNone)
 {
     ASSERT_TRUE(Draw({test::DrawnRule(470, 331, 500, 18), test::DrawnStem(500, 250, 340)}, 20, 26));
