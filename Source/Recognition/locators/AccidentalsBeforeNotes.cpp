@@ -81,18 +81,6 @@ void ExtendFlat(const TNoteAccidentalContext& context, SNoteWork& work, TRect16&
     search = start;
 }
 
-// Whether a tall stroke runs down through the flat's bowl from below: then
-// the flat is a piece of the sharp or natural's stroke or of a stem.
-bool StrokeThroughFlat(const TNoteAccidentalContext& context, const SCandidate& sharp, const SCandidate& flat)
-{
-    const int top = flat.box.bottom - ((flat.box.bottom - flat.box.top) >> 2);
-    const TRect16 rect = MakeRect16(std::min(sharp.box.left, flat.box.left), top,
-                                    std::max(sharp.box.right, flat.box.right), sharp.box.bottom);
-    const int height = rect.bottom - rect.top;
-    const TProfileView p = ColumnsOf(context.page->m_rlePage, rect, context.profile);
-    return !p.IsEmpty() && 4 * p.maximum >= 3 * height;
-}
-
 // One note's search in a pass; true when a candidate scored.
 bool SearchNote(const TNoteAccidentalContext& context, SNoteWork& work, TRect16& search, int H)
 {
@@ -112,7 +100,7 @@ bool SearchNote(const TNoteAccidentalContext& context, SNoteWork& work, TRect16&
         flat.kind = kAccidentalFlat;
         ExtendFlat(context, work, search, y, H);
     }
-    if (chosen.score > 0 && flat.score > 0 && flat.kind == kAccidentalFlat && StrokeThroughFlat(context, chosen, flat))
+    if (chosen.score > 0 && flat.score > 0 && flat.kind == kAccidentalFlat && IsFlatCrossedFromBelow(context, chosen.box, flat.box))
         flat.score = 0;
 
     TAccidentalChoice choice;
@@ -181,6 +169,16 @@ void ShareSearchStarts(SNoteWork* work, TRect16* boxes, int count)
 }
 
 } // namespace
+
+bool IsFlatCrossedFromBelow(const TNoteAccidentalContext& context, const TRect16& sharp, const TRect16& flat)
+{
+    const int top = flat.bottom - ((flat.bottom - flat.top) >> 2);
+    const TRect16 rect =
+        MakeRect16(std::min(sharp.left, flat.left), top, std::max(sharp.right, flat.right), sharp.bottom);
+    const int height = rect.bottom - rect.top;
+    const TProfileView p = ColumnsOf(context.page->m_rlePage, rect, context.profile);
+    return !p.IsEmpty() && 4 * p.maximum >= 3 * height;
+}
 
 int RectOverlapPerMille(const TRect16& a, const TRect16& b)
 {

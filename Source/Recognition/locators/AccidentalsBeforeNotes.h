@@ -61,6 +61,12 @@ int WeighSharpAndNatural(int sharp, int natural, int& kind);
 // 0 or 818 .. 1000.
 int ScoreDoubleSharp(const TNoteAccidentalContext& context, const TRect16& note, int y, int H, TRect16& out);
 
+// Whether a stroke runs up from below the sharp's or natural's box into
+// the flat's bowl (its lowest quarter down to the sharp's bottom) over at
+// least three quarters of that height: then the flat is a piece of that
+// stroke, not a flat.
+bool IsFlatCrossedFromBelow(const TNoteAccidentalContext& context, const TRect16& sharp, const TRect16& flat);
+
 // The area a shares with b in per mille of a's area; 0 when they do not
 // meet or a is empty.
 int RectOverlapPerMille(const TRect16& a, const TRect16& b);

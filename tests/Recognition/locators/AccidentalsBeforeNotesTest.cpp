@@ -284,6 +284,29 @@ TEST(AccidentalsBeforeNotesTest, NotesCloseInPitchShareTheirSearchStarts)
     }
 }
 
+TEST(AccidentalsBeforeNotesTest, AFlatCrossedFromBelowByATallStrokeIsDropped)
+{
+    // A flat box on rows 240 .. 264 beside a natural box reaching row 300:
+    // the test rectangle runs from row 258 to 300 (42 rows). A stroke up
+    // from row 300 through 3/4 of it (32 rows) drops the flat, a shorter
+    // one does not.
+    struct SCase {
+        int strokeTop;
+        bool dropped;
+    };
+    for (const SCase& c : {SCase{268, true}, SCase{269, false}, SCase{250, true}}) {
+        SNotePage drawing;
+        drawing.stems = {{252, c.strokeTop, 300}};
+        test::CLocatorPage page(NoteLayout(drawing));
+        ASSERT_TRUE(page.IsReady());
+        const TNoteAccidentalContext context{&page.m_recognizer,
+                                             &page.m_recognizer.m_pStaveTable->Current()->samples[0], page.Buffer(5)};
+        const TRect16 flat{250, 240, 266, 264};
+        const TRect16 natural{230, 240, 248, 300};
+        EXPECT_EQ(IsFlatCrossedFromBelow(context, natural, flat), c.dropped) << c.strokeTop;
+    }
+}
+
 TEST(AccidentalsBeforeNotesTest, ANoteWithoutAnAccidentalGetsNone)
 {
     SNotePage drawing;
