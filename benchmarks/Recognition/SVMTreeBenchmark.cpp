@@ -1,4 +1,10 @@
+#include "BenchmarkTextPage.h"
+#include "ImageEditor/Records/Image.h"
 #include "Recognition/Vector.h"
+#include "Recognition/classification/GlyphFeatures.h"
+#include "Recognition/classification/NormalizedPictureInterface.h"
+#include "Recognition/ocr/Blob.h"
+#include "Recognition/ocr/SVMModelBlock.h"
 #include "Recognition/ocr/SVMTestModels.h"
 #include "Recognition/ocr/SVMTree.h"
 
@@ -73,6 +79,50 @@ void BM_ClassifyGlyphs(benchmark::State& state)
     state.counters["model MB"] = static_cast<double>(block.Size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_ClassifyGlyphs)->Unit(benchmark::kMillisecond);
+
+// The feature vectors of the benchmark page's glyphs (its blobs, specks
+// left out), measured as the recogniser measures them, repeated to 10,000.
+std::vector<CVector> RenderedGlyphVectors()
+{
+    const CImage& page = BenchmarkTextPage();
+    CImage cut = page.GetSubImage(CRect());
+    CNormalizedPictureInterface view;
+    CGlyphFeatures features;
+    features.SetView(&view);
+    std::vector<CVector> vectors;
+    for (const CBlob& blob : ExtractBlobs(cut)) {
+        if (IsTinyBlob(blob))
+            continue;
+        view.Attach(&page, CRect(0, 0, blob.m_nWidth, blob.m_nHeight), blob.m_nLeft, blob.m_nTop);
+        features.Compute(false);
+        CVector vector(kGlyphFeatureCount);
+        int width = 0;
+        int height = 0;
+        features.FillVector(kGlyphFeatureCount, vector, width, height);
+        vectors.push_back(vector);
+    }
+    const std::size_t found = vectors.size();
+    for (std::size_t i = 0; found > 0 && vectors.size() < 10000; ++i)
+        vectors.push_back(vectors[i % found]);
+    return vectors;
+}
+
+// Classifying 10,000 glyph vectors of rendered text with the program's
+// trained models; the time per glyph is the iteration time / 10,000.
+// Goal: under 0.1 ms per glyph, the model data under 16 MB.
+void BM_ClassifyRenderedGlyphs(benchmark::State& state)
+{
+    const std::vector<CVector> glyphs = RenderedGlyphVectors();
+    CSVMTree tree(CSVMModelData::Program());
+    for (auto _ : state) {
+        for (const CVector& glyph : glyphs)
+            benchmark::DoNotOptimize(tree.Classify(glyph));
+    }
+    state.counters["glyphs"] = benchmark::Counter(static_cast<double>(glyphs.size()) * state.iterations(),
+                                                  benchmark::Counter::kIsRate);
+    state.counters["model MB"] = static_cast<double>(SvmModelBlockSize()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_ClassifyRenderedGlyphs)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace ov

@@ -2,6 +2,7 @@
 
 #include "Recognition/classification/GlyphFeatures.h"
 #include "Recognition/ocr/OcrLogging.h"
+#include "Recognition/ocr/SVMModelBlock.h"
 #include "Recognition/ocr/SVMNodeTable.h"
 
 #include <cstring>
@@ -118,9 +119,7 @@ bool CSVMModelData::Parse(const unsigned char* block, std::size_t size)
 
 const CSVMModelData& CSVMModelData::Program()
 {
-    // No trained models are built into the program yet: the data stays
-    // invalid and the classifier rejects every glyph.
-    static const CSVMModelData data(nullptr, 0);
+    static const CSVMModelData data(SvmModelBlock(), SvmModelBlockSize());
     return data;
 }
 

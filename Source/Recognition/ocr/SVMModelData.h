@@ -49,7 +49,8 @@ public:
     // Checks the block (which must outlive the data); invalid when damaged.
     CSVMModelData(const void* block, std::size_t size);
 
-    // The program's own data; invalid (logged once) while it has none.
+    // The program's own data, compiled in (SVMModelBlock.h); invalid
+    // (logged once) when damaged.
     static const CSVMModelData& Program();
 
     bool IsValid() const { return m_bValid; }

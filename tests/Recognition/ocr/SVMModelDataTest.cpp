@@ -1,10 +1,17 @@
 #include "Recognition/ocr/SVMModelData.h"
 
+#include "Recognition/Vector.h"
+#include "Recognition/ocr/SVM.h"
 #include "Recognition/ocr/SVMTestModels.h"
+#include "Recognition/ocr/SVMTree.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -101,6 +108,84 @@ TEST(SVMModelDataTest, DamagedBlocksAreRefused)
     std::memcpy(shifted, good.data(), good.size());
     EXPECT_FALSE(CSVMModelData(shifted, good.size()).IsValid());
     EXPECT_TRUE(CSVMModelData(SAlignedBytes(good).Data(), good.size()).IsValid());
+}
+
+TEST(SVMModelDataTest, TheProgramsModelsAreWhole)
+{
+    const CSVMModelData& data = CSVMModelData::Program();
+    ASSERT_TRUE(data.IsValid()) << data.GetError();
+    for (const char* name : CSVMModelData::NodeNames()) {
+        SCOPED_TRACE(name);
+        const TSVMModel* model = data.Find(name);
+        ASSERT_NE(model, nullptr);
+        EXPECT_GE(model->l, 1);
+        EXPECT_EQ(model->counts[0] + model->counts[1], model->l);
+        EXPECT_EQ(model->labels[0], 1);
+        EXPECT_EQ(model->labels[1], -1);
+        EXPECT_TRUE(std::isfinite(*model->rho));
+        for (int i = 0; i < model->l * kGlyphFeatureCount; ++i)
+            ASSERT_TRUE(std::isfinite(model->supportVectors[i])) << i;
+    }
+    for (int k = 0; k < kClassRangeRows / 2; ++k) {
+        const std::int32_t* lower = data.GetRangeRow(2 * k);
+        const std::int32_t* upper = data.GetRangeRow(2 * k + 1);
+        ASSERT_NE(lower, nullptr);
+        ASSERT_NE(upper, nullptr);
+        for (int i = 0; i < kGlyphFeatureCount; ++i) {
+            EXPECT_GE(lower[i], 0) << k << ", " << i;
+            EXPECT_LE(lower[i], upper[i]) << k << ", " << i;
+            EXPECT_LE(upper[i], 208) << k << ", " << i;
+        }
+    }
+    ASSERT_NE(data.GetItalicScales(), nullptr);
+    ASSERT_NE(data.GetItalicWeights(), nullptr);
+    for (int i = 0; i < kItalicFeatureCount; ++i) {
+        EXPECT_GT(data.GetItalicScales()[i], 0.0) << i;
+        EXPECT_LE(data.GetItalicScales()[i], 1.0) << i;
+        EXPECT_TRUE(std::isfinite(data.GetItalicWeights()[i])) << i;
+    }
+    EXPECT_TRUE(std::isfinite(data.GetItalicBias()));
+}
+
+// The nodes of a tree by class name: the root is CSVM66, and an inner
+// node's texts name its children.
+void CollectNodes(CSVM* node, const std::string& name, std::map<std::string, CSVM*>& nodes)
+{
+    nodes[name] = node;
+    if (node->GetChildA() == nullptr)
+        return;
+    // Decide writes only the node's own kernel values.
+    CollectNodes(const_cast<CSVM*>(node->GetChildA()), "CSVM" + std::string(node->GetTextA()), nodes);
+    CollectNodes(const_cast<CSVM*>(node->GetChildB()), "CSVM" + std::string(node->GetTextB()), nodes);
+}
+
+TEST(SVMModelDataTest, TheProgramsNodesDecideAsTheTrainerChecked)
+{
+    CSVMTree tree(CSVMModelData::Program());
+    std::map<std::string, CSVM*> nodes;
+    CollectNodes(const_cast<CSVM*>(&tree.GetRoot()), "CSVM66", nodes);
+    ASSERT_EQ(nodes.size(), 133u);
+    std::ifstream check(OV_SVM_MODELS_CHECK);
+    ASSERT_TRUE(check.is_open());
+    std::string line;
+    int vectors = 0;
+    while (std::getline(check, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream values(line);
+        std::vector<double> features(kGlyphFeatureCount);
+        for (double& value : features)
+            ASSERT_TRUE(values >> value);
+        ASSERT_TRUE(std::getline(check, line));
+        std::istringstream decisions(line);
+        for (const char* name : CSVMModelData::NodeNames()) {
+            int decision = 0;
+            ASSERT_TRUE(decisions >> decision);
+            EXPECT_EQ(nodes.at(name)->Decide(features.data()), decision) << name << " on vector " << vectors;
+        }
+        ++vectors;
+    }
+    EXPECT_GE(vectors, 10);
 }
 
 } // namespace
