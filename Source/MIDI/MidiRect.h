@@ -91,10 +91,16 @@ public:
     void Draw(CDC& /*dc*/, double /*h*/, double /*v*/, bool /*outline*/) const override {}
 };
 
+// A coordinate of the MIDI views truncated toward zero.
+inline int MidiTruncate(double value)
+{
+    return static_cast<int>(value);
+}
+
 // A logical value in pixels: the product truncated toward zero.
 inline int MidiToPixels(LONG value, double zoom)
 {
-    return static_cast<int>(static_cast<double>(value) * zoom);
+    return MidiTruncate(static_cast<double>(value) * zoom);
 }
 
 } // namespace ov

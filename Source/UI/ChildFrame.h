@@ -9,9 +9,12 @@
 // templates. GUI thread only.
 
 #include "Mac/MacMFC/Frames/MDIChildWnd.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Windows/MessageMap.h"
 
 namespace ov {
+
+class CView;
 
 class CChildFrame : public CMDIChildWnd {
     DECLARE_DYNCREATE(CChildFrame)
@@ -21,6 +24,16 @@ public:
     // The framework's creation (close handling, first view, layout): -1 when
     // it failed, else 0.
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    // The framework's title, then " : " and the suffix when there is one.
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+
+    const CString& GetTitleSuffix() const { return m_strTitleSuffix; }
+    // The view's child frame shows the caption after its title (nothing for
+    // an empty caption) at once; nothing for a view outside a CChildFrame.
+    static void SetFrameTitleSuffix(CView* view, const CString& caption);
+
+private:
+    CString m_strTitleSuffix;
 };
 
 } // namespace ov

@@ -1,0 +1,205 @@
+#pragma once
+
+// CMidiViewBase: the common base of the graphical MIDI views (piano roll,
+// overview, controllers view). It shows one part of the document's model
+// on a time grid: a ruler of measure numbers along the top, a column of row
+// headers at the left, and a grid of rows in which every measure of the part
+// has one measure rectangle per row holding the item rectangles of the
+// events the view shows. Subclasses decide what a row is by overriding the
+// row operations (the first row, the row count and height, the measure a
+// row shows and the items of a measure rectangle).
+//
+// Logical units are ticks across and row units down; pixels are logical
+// units times the horizontal and vertical zoom, truncated toward zero. The
+// ruler height and row-header width are the scroll view's fixed top and left
+// margins. Drawing walks only the measures and rows in view.
+//
+// The view owns its measure rectangles (and through them their items),
+// fonts and pens. GUI thread only.
+
+#include "MIDI/Views/MidiPerPartView.h"
+#include "MIDI/Views/MidiScrView.h"
+#include "Mac/MacMFC/GDI/Font.h"
+#include "Mac/MacMFC/GDI/Pen.h"
+#include "Mac/MacMFC/Point.h"
+#include "Mac/MacMFC/Rect.h"
+#include "Score/Pagging/NotationFontSet.h"
+
+#include <memory>
+#include <vector>
+
+namespace ov {
+
+class CDC;
+class CMidiMeasure;
+class CMidiMeasureRect;
+class CMidiRect;
+class CMidiSystem;
+
+class CMidiViewBase : public CMidiScrView, public CMidiPerPartView {
+    DECLARE_DYNCREATE(CMidiViewBase)
+
+public:
+    // The grid's background, the marked ranges' fill.
+    static constexpr COLORREF kGridBackground = 0xD0E0E0;
+    static constexpr COLORREF kMarkedRange = 0xB4B4B4;
+    // The current time moved by a view (to the other views).
+    static constexpr LPARAM kHintCurrentTime = 12;
+    static constexpr int kMinMargin = 5;
+
+    CMidiViewBase();
+    ~CMidiViewBase() override;
+
+    // ---- the per-part interface ----
+    CMidiPart* GetPart() const override { return m_pPart; }
+    // Shows the part and its caption in the frame title.
+    void SetPart(CMidiPart* part) override;
+    void SetTimeMode(int mode) override;
+
+    // ---- rows (the base shows none) ----
+    virtual int GetFirstRow() const { return 0; }
+    virtual int GetRowCount() const { return 0; }
+    // The row height in units the row font is sized by.
+    virtual int GetRowFontHeight() const { return 0; }
+    virtual int GetRowHeight(int /*row*/) const { return 0; }
+    // The vertical zoom changes so that the rows from the first shown one
+    // through row grow to the height (units) together.
+    virtual void SetRowHeight(int row, int height);
+    virtual CMidiMeasure* GetRowMeasure(CMidiSystem& /*system*/, int /*row*/) const { return nullptr; }
+    virtual CString GetToolTipText(const CMidiRect& /*rect*/) const;
+    // Fills the measure rectangle with the items of the measure's events.
+    virtual void FillMeasureRect(CMidiMeasureRect& /*rect*/, CMidiMeasure& /*measure*/, int /*row*/) {}
+    // Rebuilds every measure rectangle: per measure of the part (a
+    // multi-measure rest gives one per measure) one in each shown row.
+    virtual void RebuildRects();
+
+    // ---- drawing (the device origin as each says) ----
+    virtual void DrawRulerCell(CDC& dc, CMidiSystem* system, int left, int right, int number);
+    virtual void DrawRowHeader(CDC& /*dc*/, int /*top*/, int /*bottom*/, int /*row*/) {}
+    virtual void DrawRuler(CDC& dc);
+    virtual void DrawRowHeaders(CDC& dc);
+    virtual void DrawGrid(CDC& dc);
+    virtual void DrawMarkedRanges(CDC& dc);
+    virtual void DrawContents(CDC& dc);
+    virtual void DrawEvents(CDC& dc);
+    // The frame title shows the part's caption after the document's.
+    virtual void UpdateTitle();
+
+    // ---- zoom and layout ----
+    virtual void SetHorzZoom(double zoom);
+    // The previous vertical zoom; the layout is not recomputed.
+    virtual double SetVertZoom(double zoom);
+    // The model point under the client point comes to the grid's centre.
+    virtual void ZoomAt(double horzZoom, double vertZoom, CPoint point);
+    virtual void SetZoom(double horzZoom, double vertZoom);
+    // At least 5 pixels each.
+    virtual void SetRulerHeight(int pixels);
+    virtual void SetRowHeaderWidth(int pixels);
+    // The scroll sizes of the part's (else the model's) length and the
+    // shown rows.
+    virtual void RecalcLayout();
+
+    // Ctrl and the wheel: both zooms doubled or halved at the client
+    // centre.
+    void OnZoomIn() override;
+    void OnZoomOut() override;
+    void OnDraw(CDC* pDC) override;
+
+    // ---- coordinates (client pixels, truncated toward zero) ----
+    CPoint ModelToClient(LONG tick, LONG unit) const;
+    CRect ModelToClientRect(const CRect& model) const;
+    CPoint ClientToModel(CPoint point) const;
+    CRect ClientToModelRect(const CRect& client) const;
+    // The shown row whose first measure rectangle spans the client y; -1
+    // for none.
+    int RowAtY(int y) const;
+
+    // ---- current time, ghost, tool tip, play time ----
+    // The model's current time snapped to the grid; the other views hear
+    // hint 12.
+    void SetCurrentTime(LONG tick);
+    // The ghost in logical units, drawn at the next painting clipped to the
+    // grid area after scrolling by the step.
+    void SetDragGhost(const CRect& ghost, CPoint step);
+    // The ghost and its clip in client pixels.
+    void SetDragGhostPixels(const CRect& ghost, const CRect& clip);
+    // At the last mouse point; an empty text hides the tool tip.
+    void ShowToolTip(const CString& text);
+    // The play cursor moves to the tick (negative: none); with a follow
+    // mode (1 page, 2 continuous) the view scrolls when it leaves the grid.
+    void ShowPlayTime(LONG tick, bool placeAtStart, int followMode);
+    void ScrollToTime(LONG tick, bool placeAtStart, int followMode, int margin);
+    void DrawPlayCursor(CDC& dc, LONG tick);
+
+    double GetHorzZoom() const { return m_dHorzZoom; }
+    double GetVertZoom() const { return m_dVertZoom; }
+    int GetRulerHeight() const { return m_nTopMargin; }
+    int GetRowHeaderWidth() const { return m_nLeftMargin; }
+    LONG GetPartLength() const { return m_nPartLength; }
+    LONG GetPlayCursor() const { return m_nPlayCursor; }
+    bool IsHorzZoomChanged() const { return m_bHorzZoomChanged != 0; }
+    bool IsVertZoomChanged() const { return m_bVertZoomChanged != 0; }
+    int GetRowFontPixels() const { return m_nRowFontHeight; }
+    int GetRulerFontPixels() const { return m_nRulerFontHeight; }
+    const std::vector<std::vector<std::unique_ptr<CMidiMeasureRect>>>& GetRows() const { return m_rows; }
+
+protected:
+    // The grid area in client pixels: right of the row headers, below the
+    // ruler.
+    CRect GetGridArea() const;
+    // The visible part of the grid in grid pixels (origin at the grid's
+    // top-left corner).
+    CRect GetVisibleGrid() const;
+    CSize GetTotalPixels() const { return m_sizeTotal; }
+    // Ticks of a beat of the system.
+    LONG BeatLength(const CMidiSystem& system) const;
+    void DeleteRects();
+    // Makes the row and ruler fonts again when their flags say so.
+    void UpdateFonts(CDC& dc);
+
+    double m_dHorzZoom = 0.175;
+    double m_dVertZoom = 0.25;
+    double m_dMinHorzZoom = 0.01;
+    double m_dMaxHorzZoom = 400.0;
+    double m_dMinVertZoom = 0.1;
+    double m_dMaxVertZoom = 100.0;
+    LONG m_nPartLength = 0;
+    CMidiPart* m_pPart = nullptr;
+    std::vector<std::vector<std::unique_ptr<CMidiMeasureRect>>> m_rows;
+    CMidiRect* m_pHotRect = nullptr;
+    CMidiRect* m_pPrevHotRect = nullptr;
+    int m_nHotZone = 0;
+    int m_nHotRowBorder = -1;
+    int m_nHotMeasureBorder = -1;
+    BYTE m_bResizing = 0;
+    BYTE m_bFirstMove = 0;
+    BYTE m_bBand = 0;
+    BYTE m_bShuttle = 0;
+    CPoint m_ptPress;
+    CPoint m_ptDragLast;
+    COLORREF m_gridBackground = kGridBackground;
+    BYTE m_bRowHeaderChanged = 1;
+    BYTE m_bRulerChanged = 1;
+    BYTE m_bHorzZoomChanged = 1;
+    BYTE m_bVertZoomChanged = 1;
+    int m_nMaxRowFont = 20;
+    int m_nMaxRulerFont = 20;
+    CFont m_rowFont;
+    CFont m_rulerFont;
+    int m_nRowFontHeight = 0;
+    int m_nRulerFontHeight = 0;
+    CPen m_playPen;
+    CPen m_beatPen;
+    CPen m_barPen;
+    CPen m_framePen;
+    CPen m_currentPen;
+    BYTE m_bGhostPending = 0;
+    CRect m_ghost;
+    CRect m_ghostClip;
+    CPoint m_ghostStep;
+    LONG m_nPlayCursor = -1;
+    // The measure-repeat signs of the measure rectangles.
+    CNotationFontSet m_symbolFonts;
+};
+
+} // namespace ov
