@@ -7,9 +7,11 @@
 #include "Dialogs/ArpeggioPropDlg.h"
 #include "Dialogs/BarlinePropertiesDlg.h"
 #include "Dialogs/DynaChunkPropDlg.h"
+#include "Dialogs/ExpressionDlg.h"
 #include "Dialogs/GotoDlg.h"
 #include "Dialogs/KeySignaturePropertiesDlg.h"
 #include "Dialogs/PalCustomRestDlg.h"
+#include "Dialogs/StemPropDlg.h"
 #include "Dialogs/TempoDlg.h"
 #include "Dialogs/TimeSignaturePropertiesDlg.h"
 #include "Dialogs/TrillPropDlg.h"
@@ -18,6 +20,7 @@
 #include "Mac/MacMFC/Collections/ResString.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace ov {
 
@@ -246,6 +249,54 @@ public:
         request.applyToAll = dialog.m_bApplyToAll != 0;
         request.remember = dialog.m_bForFutureFiles != 0;
         request.reset = dialog.m_bResetPressed;
+        return true;
+    }
+
+    bool Expression(CWnd* parent, CString& text) override
+    {
+        CExpressionDlg dialog(parent);
+        dialog.m_strText = text;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        text = dialog.m_strText;
+        return true;
+    }
+
+    bool Stem(CWnd* parent, SStemRequest& request) override
+    {
+        CStemPropDlg dialog(parent);
+        dialog.m_bHasStem = request.hasStem;
+        dialog.m_bBeamed = request.beamed;
+        dialog.m_bHasNote = request.hasNote;
+        dialog.m_bNoteSelected = request.noteSelected;
+        dialog.m_bTurn = request.turn;
+        dialog.m_bMordent = request.mordent;
+        dialog.m_bInvertedMordent = request.invertedMordent;
+        dialog.m_nHeadType = request.headType;
+        dialog.m_nHalfBeam = request.halfBeam;
+        dialog.m_nDuration = request.duration;
+        dialog.m_nDots = request.dots;
+        dialog.m_nUpper = request.ornamentAccidentals[0];
+        dialog.m_nLower = request.ornamentAccidentals[1];
+        for (std::size_t kind = 0; kind < request.articulations.size(); ++kind) {
+            dialog.m_bPresent[kind] = request.articulations[kind].present;
+            dialog.m_nAmount[kind] = request.articulations[kind].amount;
+        }
+        if (dialog.DoModal() != IDOK)
+            return false;
+        request.duration = dialog.m_nDuration;
+        request.dots = dialog.m_nDots;
+        request.halfBeam = dialog.m_nHalfBeam;
+        request.headType = dialog.m_nHeadType;
+        request.headToSimilar = dialog.m_bApplyToSimilar != 0;
+        request.headToSelected = dialog.m_bApplyToSelected != 0;
+        request.ornamentAccidentals = { dialog.m_nUpper, dialog.m_nLower };
+        for (std::size_t kind = 0; kind < request.articulations.size(); ++kind) {
+            SStemRequest::SArticulation& articulation = request.articulations[kind];
+            articulation.amount = dialog.m_nAmount[kind];
+            articulation.applyToAll = dialog.GetApplyToAll(static_cast<int>(kind));
+            articulation.remember = dialog.GetFutureFiles(static_cast<int>(kind));
+        }
         return true;
     }
 

@@ -148,6 +148,7 @@ CRecognitionDlg::CRecognitionDlg(CWnd* pParentWnd) : CDialog(IDD, pParentWnd)
             { form->moveUpButton, &CRecognitionDlg::OnMoveUp },
             { form->moveDownButton, &CRecognitionDlg::OnMoveDown },
             { form->saveAsButton, &CRecognitionDlg::OnSaveAs },
+            { form->groupToScorePartButton, &CRecognitionDlg::OnGroupToScorePart },
         };
         for (const auto& [button, handler] : buttons)
             QObject::connect(button, &QPushButton::clicked, this, [this, handler = handler] { (this->*handler)(); },

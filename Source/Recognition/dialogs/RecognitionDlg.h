@@ -113,6 +113,11 @@ public:
     // Merges every listed page into one multi-page TIFF file and lists the
     // new file's pages instead (see RecognitionDlgSaveAs.cpp).
     virtual void OnSaveAs();
+    // "Group to Score-Part...": with only single pages selected, asks for
+    // a part name (the first entry's text up to its last ".") and replaces
+    // the selected entries by one header entry "PART: " + name holding
+    // them (see RecognitionDlgGroup.cpp). The form keeps the button hidden.
+    virtual void OnGroupToScorePart();
     // Shows the single selected entry's page: 0, or -1 when not exactly one
     // entry is selected.
     virtual LRESULT OnPreviewEntry();

@@ -132,36 +132,50 @@ struct SBarlineRequest {
     bool splitSystems = false;
 };
 
-// The note and stem dialog: a note's head type, its stem's values or a
-// rest's duration.
+// The note and rest dialog. In: what the clicked object has and its
+// values; out after OK: the values and each articulation's options.
 struct SStemRequest {
-    // One of the four further stem settings: its value and its options.
-    struct SSetting {
-        int value = 0;
+    // The articulation kinds, in the dialog's order.
+    static constexpr int kStaccato = 0;
+    static constexpr int kTenuto = 1;
+    static constexpr int kFermata = 2;
+    static constexpr int kAccents = 3;
+
+    // One articulation: present on the object (in), its amount byte (bits
+    // 0-6 the amount, bit 7 not applied in playback; in and out), applied
+    // to every stem (and rest, for the fermata) and remembered for new
+    // files (out).
+    struct SArticulation {
+        bool present = false;
+        int amount = 0;
         bool applyToAll = false;
         bool remember = false;
     };
 
-    bool isRest = false;
-    // The head type (note parameter 4), offered for a quarter note and
-    // shorter; with headToStaff every similar note of the staff takes it,
-    // with headToPart every note of the part as well.
-    bool headOffered = false;
+    // A stem (a rest has none), beamed or not.
+    bool hasStem = false;
+    bool beamed = false;
+    // A note head, for half notes and shorter, and whether it is selected.
+    bool hasNote = false;
+    bool noteSelected = false;
+    // The head type (note parameter 4); out: to every similar note of the
+    // staff, and to the notes of the part's selected stems.
     int headType = 0;
-    bool headToStaff = false;
-    bool headToPart = false;
-    // The stem's check of parameter 5.
-    bool stemFlag = false;
+    bool headToSimilar = false;
+    bool headToSelected = false;
+    // The half-beam side (stem parameter 5): 0 left, 1 right.
+    int halfBeam = 0;
     // Duration index (code - 1) and dots.
     int duration = 0;
     int dots = 0;
-    // Keys 0 to 3 of the dialog, for a stem only: staccato length, tenuto
-    // length, fermata length, accent strength.
-    bool settingsShown = false;
-    std::array<SSetting, 4> settings{};
+    // The ornaments whose accidentals the dialog offers.
+    bool turn = false;
+    bool mordent = false;
+    bool invertedMordent = false;
     // The accidentals above and below an ornament: 0 none, 1 sharp, 2 flat,
     // 3 natural.
     std::array<int, 2> ornamentAccidentals{};
+    std::array<SArticulation, 4> articulations{};
 };
 
 // The staff dialog. Presets: the staff's name, programs of its voices, its

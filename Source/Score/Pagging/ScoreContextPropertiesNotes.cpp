@@ -32,23 +32,25 @@ constexpr UINT kNotesPlayAsWritten = 8321;   // document setting
 // start repeats after a double or final barline.
 constexpr int kNotesRepeatTypes[] = { 4, 6, 7, 8 };
 constexpr int kNotesPlayCountOffset = 2;
-// The first duration index (code - 1) whose note offers its head type: the
-// quarter note.
-constexpr int kNotesFirstHeadTypeIndex = 3;
+// The first duration code whose note offers its head type: the half note.
+constexpr int kNotesFirstHeadTypeCode = 3;
 
-// The stem parameter of each of the dialog's four setting keys, and the
-// setting that remembers it.
-struct SStemSettingRow {
+// The stem's three amounts in the order they are applied (accents,
+// staccato, tenuto): the dialog's kind, the stem parameter and the setting
+// that remembers it for new stems.
+struct SStemAmountRow {
+    int kind;
     int param;
     UINT setting;
 };
 
-constexpr SStemSettingRow kStemSettingRows[] = {
-    { CStemChunk::kParamStaccatoLength, 1068 },
-    { CStemChunk::kParamTenutoLength, 1064 },
-    { CDurationChunk::kParamFermataLength, 1066 },
-    { CStemChunk::kParamAccentVelocity, 1065 },
+constexpr SStemAmountRow kStemAmountRows[] = {
+    { SStemRequest::kAccents, CStemChunk::kParamAccentVelocity, 1065 },
+    { SStemRequest::kStaccato, CStemChunk::kParamStaccatoLength, 1068 },
+    { SStemRequest::kTenuto, CStemChunk::kParamTenutoLength, 1064 },
 };
+constexpr UINT kNotesFermataSetting = 1066;
+constexpr int kNotesAmountMask = 0xFF;
 
 // An ornament's accidental byte and the dialog's choice of it: 1 sharp, 2
 // flat, 3 natural, 0 none.
@@ -124,51 +126,74 @@ void ScoreContext::ShowStemProperties(CDurationChunk& chunk, CNoteChunk* note)
 {
     auto* stem = dynamic_cast<CStemChunk*>(&chunk);
     SStemRequest request;
-    request.isRest = stem == nullptr;
     request.duration = chunk.GetDurationCode() - 1;
     request.dots = chunk.GetDots();
-    request.headOffered = note != nullptr && request.duration >= kNotesFirstHeadTypeIndex;
-    request.headType = note != nullptr ? note->GetHeadShape() : 0;
+    // Whole and double whole notes keep their head type.
+    if (note != nullptr && chunk.GetDurationCode() >= kNotesFirstHeadTypeCode) {
+        request.hasNote = true;
+        request.noteSelected = note->IsSelected();
+        request.headType = note->GetHeadShape();
+    }
+    auto& fermata = request.articulations[SStemRequest::kFermata];
+    fermata.present = chunk.GetFermata() != 0;
+    fermata.amount = chunk.GetParam(CDurationChunk::kParamFermataLength) & kNotesAmountMask;
     if (stem != nullptr) {
-        request.stemFlag = stem->GetParam(CStemChunk::kParamHalfBeamDirection) != 0;
-        request.settingsShown = true;
-        for (std::size_t key = 0; key < request.settings.size(); ++key)
-            request.settings[key].value = stem->GetParam(kStemSettingRows[key].param);
+        request.hasStem = true;
+        request.beamed = stem->IsBeamed();
+        request.halfBeam = stem->GetParam(CStemChunk::kParamHalfBeamDirection) != 0 ? 1 : 0;
         const CArticulationSet& marks = stem->GetArticulations();
+        request.turn = marks[CArticulationSet::kTurn] != 0;
+        request.mordent = marks[CArticulationSet::kMordent] != 0;
+        request.invertedMordent = marks[CArticulationSet::kInvertedMordent] != 0;
         request.ornamentAccidentals = { AccidentalChoiceOf(marks[CArticulationSet::kOrnamentAccidentalAbove]),
                                         AccidentalChoiceOf(marks[CArticulationSet::kOrnamentAccidentalBelow]) };
+        request.articulations[SStemRequest::kStaccato].present = marks[CArticulationSet::kStaccato] != 0;
+        request.articulations[SStemRequest::kTenuto].present = marks[CArticulationSet::kTenuto] != 0;
+        request.articulations[SStemRequest::kAccents].present =
+            marks[CArticulationSet::kAccent] != 0 || marks[CArticulationSet::kSoftAccent] != 0;
+        for (const SStemAmountRow& row : kStemAmountRows)
+            request.articulations[static_cast<std::size_t>(row.kind)].amount = stem->GetParam(row.param);
     }
     if (!GetDialogs().Stem(m_pView->GetContextWindow(), request))
         return;
     m_pRecorder->Begin(kNotesPropertiesStep);
-    if (request.headOffered) {
+    if (request.hasNote) {
         CStaff* staff = chunk.GetMeasure() != nullptr ? chunk.GetMeasure()->GetStaff() : nullptr;
-        if (request.headToStaff && staff != nullptr)
+        if (request.headToSimilar && staff != nullptr)
             staff->SetHeadShapeAll(*m_pRecorder, note, request.headType);
         else
             note->SetHeadShape(*m_pRecorder, request.headType);
-        if (request.headToPart) {
+        if (request.headToSelected) {
             CSystemManager& systems = *m_pPart->GetSystemManager();
             for (int index = 0; index < systems.GetStaffCount(); ++index)
-                systems.GetStaff(index)->SetHeadShapeAll(*m_pRecorder, note, request.headType);
+                systems.GetStaff(index)->SetHeadShapeOfSelectedStems(*m_pRecorder, request.headType);
         }
     }
     if (stem != nullptr)
-        stem->SetParam(*m_pRecorder, CStemChunk::kParamHalfBeamDirection, request.stemFlag ? 1 : 0);
+        stem->SetParam(*m_pRecorder, CStemChunk::kParamHalfBeamDirection, request.halfBeam);
     chunk.SetDurationCodeRecorded(*m_pRecorder, request.duration + 1);
     chunk.SetDots(*m_pRecorder, request.dots, false);
     if (CMeasure* measure = chunk.GetMeasure())
         AutoBeamAndSpace(*measure, true);
+    if (fermata.present) {
+        if (fermata.applyToAll)
+            m_pScore->ApplyDurationParam(*m_pRecorder, CDurationChunk::kParamFermataLength, fermata.amount, true, true);
+        else
+            chunk.SetParam(*m_pRecorder, CDurationChunk::kParamFermataLength, fermata.amount);
+        if (fermata.remember)
+            WriteRememberedInt(kNotesFermataSetting, fermata.amount);
+    }
     if (stem != nullptr) {
-        for (std::size_t key = 0; key < request.settings.size(); ++key) {
-            const SStemRequest::SSetting& value = request.settings[key];
-            const SStemSettingRow& row = kStemSettingRows[key];
+        for (const SStemAmountRow& row : kStemAmountRows) {
+            const SStemRequest::SArticulation& value = request.articulations[static_cast<std::size_t>(row.kind)];
+            if (!value.present)
+                continue;
             if (value.applyToAll)
-                m_pScore->ApplyDurationParam(*m_pRecorder, row.param, value.value, true, false);
+                m_pScore->ApplyDurationParam(*m_pRecorder, row.param, value.amount, true, false);
             else
-                stem->SetParam(*m_pRecorder, row.param, value.value);
+                stem->SetParam(*m_pRecorder, row.param, value.amount);
             if (value.remember)
-                WriteRememberedInt(row.setting, value.value);
+                WriteRememberedInt(row.setting, value.amount);
         }
         CArticulationSet marks = stem->GetArticulations();
         marks[CArticulationSet::kOrnamentAccidentalAbove] = AccidentalByteOf(request.ornamentAccidentals[0]);

@@ -385,6 +385,9 @@ public:
     void SplitSelectedChords(COperationRecorder& recorder);
     // Every selected note stem toggles its half-beam direction.
     void ToggleSelectedHalfBeams(COperationRecorder& recorder);
+    // Every note head of every selected note stem takes the head shape
+    // (recorded).
+    void SetHeadShapeOfSelectedStems(COperationRecorder& recorder, int shape);
     // Every vertical event with a selected voice swaps its columns.
     void SwapColumnsAll(COperationRecorder& recorder);
     // Whether a measure has a selected chunk of the kind (0 any).

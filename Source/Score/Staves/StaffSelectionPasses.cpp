@@ -4,6 +4,7 @@
 #include "Score/Staves/Staff.h"
 
 #include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
@@ -139,6 +140,19 @@ void CStaff::ToggleSelectedHalfBeams(COperationRecorder& recorder)
     StaffPassForEachVoice(m_measures, [&](CDurationChunk& chunk) {
         if (auto* stem = dynamic_cast<CStemChunk*>(&chunk); stem != nullptr && stem->IsSelected())
             stem->ToggleHalfBeamDirection(recorder);
+    });
+}
+
+void CStaff::SetHeadShapeOfSelectedStems(COperationRecorder& recorder, int shape)
+{
+    StaffPassForEachVoice(m_measures, [&](CDurationChunk& chunk) {
+        auto* stem = dynamic_cast<CStemChunk*>(&chunk);
+        if (stem == nullptr || !stem->IsSelected())
+            return;
+        for (int index = 0; index < stem->GetNoteCount(); ++index) {
+            if (CNoteChunk* note = stem->GetNoteHead(index))
+                note->SetHeadShape(recorder, shape);
+        }
     });
 }
 

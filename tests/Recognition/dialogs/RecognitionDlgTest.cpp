@@ -255,6 +255,49 @@ TEST_F(RecognitionDlgTest, ButtonsFollowTheSelectionAndMovesKeepIt)
     EXPECT_FALSE(dialog.SwapEntries(3, 4));
 }
 
+TEST_F(RecognitionDlgTest, GroupingSinglePagesMakesOnePartEntry)
+{
+    Write("a.tif", 3);
+    Write("score", 1);
+    Dlg dialog;
+    Open(dialog, { Path("a.tif"), Path("score") });
+    QWidget* widget = dialog.GetDialogWidget();
+    ASSERT_EQ(Entries(widget), (QStringList{ "a.tif p  1", "a.tif p  2", "a.tif p  3", "score" }));
+    const auto group = [&](const std::vector<int>& rows, const char* name, bool ok) {
+        Select(dialog, rows);
+        QString offered;
+        bool opened = false;
+        test::ModalDriver driver({ [&](QWidget* modal) {
+            opened = true;
+            auto* edit = Child<QLineEdit>(modal, "lineEdit");
+            offered = edit->text();
+            if (name != nullptr)
+                edit->setText(QLatin1String(name));
+            Child<QDialogButtonBox>(modal, "buttonBox")
+                ->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+                ->click();
+        } });
+        dialog.OnGroupToScorePart();
+        return opened ? offered : QStringLiteral("(not opened)");
+    };
+    // Without a dot the entry is offered whole; Cancel changes nothing.
+    EXPECT_EQ(group({ 3 }, nullptr, false), "score");
+    EXPECT_EQ(Entries(widget).size(), 4);
+    // Cut before the last dot; the pages go into one header entry.
+    EXPECT_EQ(group({ 1, 2 }, "Flute", true), "a");
+    EXPECT_EQ(Entries(widget), (QStringList{ "a.tif p  1", "PART: Flute", "score" }));
+    EXPECT_EQ(SelectedRows(widget), (std::vector<int>{ 1 }));
+    const auto* header = static_cast<CRecogItem*>(dialog.m_pageList.GetItemDataPtr(1));
+    ASSERT_TRUE(header->IsHeader());
+    EXPECT_EQ(header->GetFileName(), CString("Flute"));
+    ASSERT_EQ(header->GetPartList()->Count(), 2);
+    EXPECT_EQ(header->GetPartList()->GetAt(0)->GetPage(), 2);
+    EXPECT_EQ(header->GetPartList()->GetAt(1)->GetPage(), 3);
+    // A selection with a group opens nothing.
+    EXPECT_EQ(group({ 0, 1 }, nullptr, true), "(not opened)");
+    EXPECT_EQ(Entries(widget).size(), 3);
+}
+
 TEST_F(RecognitionDlgTest, RemovingSelectsTheNextEntryAndClearsThePreviewAtTheEnd)
 {
     Write("a.tif", 4);

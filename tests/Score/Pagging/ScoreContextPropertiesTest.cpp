@@ -511,6 +511,11 @@ TEST_F(ScoreContextPropertiesTest, TheNoteDialogSetsHeadValueAndStemSettingsAndR
     ASSERT_EQ(stem->GetDurationCode(), 5) << "an eighth offers its head type";
     auto* head = dynamic_cast<CNoteChunk*>(stem->GetNote(0));
     ASSERT_NE(head, nullptr);
+    // A staccato and an accent on the clicked stem: their amounts apply.
+    CArticulationSet marks = stem->GetArticulations();
+    marks[CArticulationSet::kStaccato] = 1;
+    marks[CArticulationSet::kAccent] = 1;
+    stem->ApplyArticulations(marks);
     PropertiesMode();
     const std::vector<BYTE> saved = test::SavedScoreBytes(score);
     const int undone = history.GetUndoCount();
@@ -518,15 +523,20 @@ TEST_F(ScoreContextPropertiesTest, TheNoteDialogSetsHeadValueAndStemSettingsAndR
         request.headType = 2;
         request.duration = 3;
         request.dots = 1;
-        request.settings[0] = { 70, false, true };
-        request.settings[3] = { 20, true, false };
+        request.articulations[SStemRequest::kStaccato].amount = 70;
+        request.articulations[SStemRequest::kStaccato].remember = true;
+        request.articulations[SStemRequest::kAccents].amount = 20;
+        request.articulations[SStemRequest::kAccents].applyToAll = true;
+        request.articulations[SStemRequest::kTenuto].amount = 40;
         request.ornamentAccidentals = { 1, 3 };
     };
     ASSERT_TRUE(ClickProperties(Row(0, 0), *head));
     const SStemRequest& preset = scripted.stem.preset;
-    EXPECT_FALSE(preset.isRest);
-    EXPECT_TRUE(preset.headOffered);
-    EXPECT_TRUE(preset.settingsShown);
+    EXPECT_TRUE(preset.hasStem);
+    EXPECT_TRUE(preset.hasNote);
+    EXPECT_TRUE(preset.articulations[SStemRequest::kStaccato].present);
+    EXPECT_TRUE(preset.articulations[SStemRequest::kAccents].present);
+    EXPECT_FALSE(preset.articulations[SStemRequest::kTenuto].present);
     EXPECT_EQ(preset.duration, 4);
     EXPECT_EQ(head->GetHeadShape(), 2);
     EXPECT_EQ(stem->GetDurationCode(), 4);
@@ -535,6 +545,7 @@ TEST_F(ScoreContextPropertiesTest, TheNoteDialogSetsHeadValueAndStemSettingsAndR
     EXPECT_EQ(stem->GetParam(CStemChunk::kParamAccentVelocity), 20);
     EXPECT_EQ(other->GetParam(CStemChunk::kParamAccentVelocity), 20) << "applied to every stem";
     EXPECT_NE(other->GetParam(CStemChunk::kParamStaccatoLength), 70);
+    EXPECT_NE(stem->GetParam(CStemChunk::kParamTenutoLength), 40) << "no tenuto on the stem";
     EXPECT_EQ(static_cast<BYTE>(stem->GetArticulations()[CArticulationSet::kOrnamentAccidentalAbove]), 128);
     EXPECT_EQ(static_cast<BYTE>(stem->GetArticulations()[CArticulationSet::kOrnamentAccidentalBelow]), 8);
     EXPECT_EQ(GetAppPropertiesOwner()->GetInt(1068), 70);
