@@ -67,6 +67,7 @@ void CScoreBuilder::BeginPage(const CString* imageFile, int pageNumber, const CP
     m_systems.Clear();
     for (int n = 0; n < kCursorCount; ++n)
         ResetCursor(n);
+    m_savedCursors.clear();
     ++m_nPageCounter;
     ++m_nPageIndex;
     if (imageFile != nullptr && m_pPart != nullptr) {

@@ -19,6 +19,8 @@
 // States: 0 cleared, 1 part started or page ended, 2 page started, 3
 // staves set. One worker thread per builder, with the job's lock released.
 
+#include "Mac/MacMFC/Point.h"
+#include "Mac/MacMFC/Rect.h"
 #include "Mac/MacMFC/WinTypes.h"
 #include "Recognition/PageSystemList.h"
 #include "Recognition/RecognitionOptions.h"
@@ -44,21 +46,33 @@ class CLongPedalChunkData;
 class CMeasure;
 class CNoteChunk;
 class COperationRecorder;
+class COssiaChunkData;
 class CPart;
 class CRecogRect;
-class CRect;
 class CRestChunk;
 class CScore;
 class CSimpleMeasureChunk;
+class CSlurChunkData;
 class CStemChunk;
 class CString;
 class CSystem;
 class CTextChunk;
+class CTieChunkData;
 class CTimeSignatureChunk;
 class CTrillChunkData;
 class CTupletChunkData;
 struct TStaveRecord;
 struct TStaveTable;
+
+// A slur or tie as the arc search traced it (page pixels): its left and
+// right ends, its box, and the side it opens to (an arc below the heads
+// opens upward).
+struct SBuilderArc {
+    CPoint left;
+    CPoint right;
+    CRect box;
+    bool opensUpward = false;
+};
 
 class CScoreBuilder {
 public:
@@ -112,6 +126,10 @@ public:
     // The first regular staff whose bottom is below y, else the last.
     virtual bool SetCursorToStaffBelow(int n, int y);
     virtual void CopyCursor(int from, int to);
+    // Saves the four cursors; PopStaveCursor gives back the last saved (a
+    // pop without a saved set changes nothing).
+    virtual void PushStaveCursor();
+    virtual void PopStaveCursor();
     virtual CPageSystem* GetSystemGeometry(int n) const;
     virtual CPageStaff* GetStaffGeometry(int n) const;
     virtual int GetStaffIndex(int n) const;
@@ -175,6 +193,31 @@ public:
     // rectangle's top to its bottom; the previous arpeggio of the same
     // stroke, when given, continues into it.
     virtual CArpeggioChunk* AddArpeggio(int n, CDurationChunk* chord, const CRect& rect, CArpeggioChunk* previous);
+
+    // ---- slurs and ties (ScoreBuilderArcs.cpp) ----
+    // A tie when the arc joins two heads of one pitch (or one head at a
+    // system's end or start), otherwise a slur when slurs are allowed; the
+    // command id of what was made (16414 "Tie", 16436 "Legato"). False when
+    // neither was made.
+    virtual bool AddSlurOrTie(int n, const SBuilderArc& arc, bool slursAllowed, int* commandId);
+    // A tie between the heads at the arc's ends: none for an arc too tall
+    // or too slanted for a tie, for heads of two pitches, or for a missing
+    // head that no system edge explains.
+    virtual CTieChunkData* AddTie(int n, const SBuilderArc& arc);
+    // A slur from a little left of the first end to a little right of the
+    // second, its curve through the arc's outer edge.
+    virtual CSlurChunkData* AddSlur(int n, const SBuilderArc& arc);
+
+    // ---- ossias (ScoreBuilderOssias.cpp) ----
+    // After the ossia search entered its staves into the table: every staff
+    // of the page learns its table index, and each table staff marked as an
+    // ossia becomes an ossia staff above the page staff at its place; then
+    // the staff distances again.
+    virtual void AddOssias(const TStaveTable& staves);
+    // An ossia staff of the record above cursor n's staff: its page staff,
+    // a staff row shown in the system's columns, and the ossia span from
+    // the record's left end to its right end. The span, or null.
+    virtual COssiaChunkData* AddOssia(const TStaveRecord& record, int number, int n);
 
     // ---- column creators (ScoreBuilderColumns.cpp) ----
     // The barline at x: the column's left or right one when x lies within
@@ -251,6 +294,11 @@ public:
     COperationRecorder& GetRecorder() { return *m_pRecorder; }
     // The next id of the score's counter.
     DWORD NewId();
+    // Set by the arc export around its arcs and tuplets, where the
+    // interactive editor would be in insert mode; the builder itself never
+    // changes the program's palette.
+    void SetRecognitionExport(bool on) { m_bRecognitionExport = on; }
+    bool IsRecognitionExport() const { return m_bRecognitionExport; }
 
     // Set by the worker from the page record before the page is
     // recognised: 1 starts a new part in the document merge.
@@ -265,7 +313,13 @@ protected:
     // Ossia rows hidden; of the others the first `count` from the top
     // (part linking 1) or from the bottom (0) visible.
     void SetVisibleRows(CSystem* column, int count);
+    // Spaces above and below every staff of the page from the gaps between
+    // their boxes; staves reaching into the ones above set their column's
+    // top offset to the (negative) gap.
     void SetStaffDistances();
+    // A staff's box around its lines, as tall as a five-line staff for
+    // staves of fewer than four lines.
+    static CShortRect PageStaffBox(const TStaveRecord& staff);
     void CountSystem(int staffCount);
 
 private:
@@ -292,6 +346,10 @@ private:
                             bool endBeforeMeasureEnd);
     // The barline of the column at a page x that is nearer to x.
     CBarlineChunk* BarlineAt(int n, int x) const;
+    // The head at one end of an arc: the note of the event nearest the
+    // end whose step is nearest the end's, that has no tie on that side
+    // yet (ScoreBuilderArcs.cpp).
+    CNoteChunk* NoteAtArcEnd(int n, const CPoint& end, bool startEnd) const;
     // The measure under a page x (pixels) and the offset in its column.
     CMeasure* MeasureAtPixel(int n, int x, int* offset) const;
     // The rectangle on this page.
@@ -314,6 +372,8 @@ private:
     std::vector<CSystem*> m_pageColumns;
     CPageSystemList m_systems;
     std::array<SCursor, kCursorCount> m_cursors{};
+    std::vector<std::array<SCursor, kCursorCount>> m_savedCursors;
+    bool m_bRecognitionExport = false;
     int m_nState = kCleared;
     SRecognitionStatistics m_statistics;
 };

@@ -90,6 +90,19 @@ void CScoreBuilder::CopyCursor(int from, int to)
         m_cursors[static_cast<std::size_t>(to)] = m_cursors[static_cast<std::size_t>(from)];
 }
 
+void CScoreBuilder::PushStaveCursor()
+{
+    m_savedCursors.push_back(m_cursors);
+}
+
+void CScoreBuilder::PopStaveCursor()
+{
+    if (m_savedCursors.empty())
+        return;
+    m_cursors = m_savedCursors.back();
+    m_savedCursors.pop_back();
+}
+
 CPageSystem* CScoreBuilder::GetSystemGeometry(int n) const
 {
     return ValidCursor(n) ? m_systems.GetSystem(m_cursors[static_cast<std::size_t>(n)].system) : nullptr;

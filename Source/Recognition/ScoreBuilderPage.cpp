@@ -4,7 +4,6 @@
 
 #include "Recognition/ScoreBuilder.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/WinTypes.h"
 #include "Recognition/StaveTable.h"
 #include "Score/Measures/Measure.h"
@@ -19,22 +18,6 @@
 namespace ov {
 
 namespace {
-
-// A staff's box around its lines, as tall as a five-line staff for staves
-// of fewer than four lines.
-CShortRect StaffBox(const TStaveRecord& staff)
-{
-    const TStaveSample& first = staff.FirstSample();
-    int top = first.TopLine();
-    int bottom = first.BottomLine();
-    if (first.lineCount < 4) {
-        const int widen = (5 - first.lineCount) * staff.spacing / 2;
-        top -= widen;
-        bottom += widen;
-    }
-    return CShortRect{ static_cast<std::int16_t>(staff.left), static_cast<std::int16_t>(top),
-                       static_cast<std::int16_t>(staff.right), static_cast<std::int16_t>(bottom) };
-}
 
 // The staff's grouping flags from the joins staff finding saw (link bits
 // 0x4 to the next staff, 0x8 to the previous one): the group bits 0x2 and
@@ -56,6 +39,20 @@ DWORD GroupingFlags(DWORD flags, const TStaveRecord& staff)
 }
 
 } // namespace
+
+CShortRect CScoreBuilder::PageStaffBox(const TStaveRecord& staff)
+{
+    const TStaveSample& first = staff.FirstSample();
+    int top = first.TopLine();
+    int bottom = first.BottomLine();
+    if (first.lineCount < 4) {
+        const int widen = (5 - first.lineCount) * staff.spacing / 2;
+        top -= widen;
+        bottom += widen;
+    }
+    return CShortRect{ static_cast<std::int16_t>(staff.left), static_cast<std::int16_t>(top),
+                       static_cast<std::int16_t>(staff.right), static_cast<std::int16_t>(bottom) };
+}
 
 void CScoreBuilder::SetPageStaves(const TStaveTable& staves)
 {
@@ -80,8 +77,14 @@ int CScoreBuilder::AddSystem(const TStaveTable& staves, int first)
     const int width = ToScoreUnits(lastStaff.LastSample().x - lastStaff.FirstSample().x);
 
     // Rows: new parts go to the top or the bottom, as the user chose.
-    while (grid->GetStaffCount() < b)
-        grid->AddStaff(*m_pRecorder, CStaff::kNormal, m_options.partLinking == 0 ? 0 : grid->GetStaffCount());
+    if (grid->GetStaffCount() < b) {
+        while (grid->GetStaffCount() < b)
+            grid->AddStaff(*m_pRecorder, CStaff::kNormal, m_options.partLinking == 0 ? 0 : grid->GetStaffCount());
+        // The systems above keep showing only their own staves.
+        for (std::size_t s = 0; s < m_pageColumns.size(); ++s)
+            if (const CPageSystem* above = m_systems.GetSystem(static_cast<int>(s)))
+                SetVisibleRows(m_pageColumns[s], above->GetStaffCount());
+    }
     CSystem* column = nullptr;
     if (m_pageColumns.empty() && grid->GetSystemCount() == 1)
         column = grid->GetSystem(0);
@@ -97,7 +100,7 @@ int CScoreBuilder::AddSystem(const TStaveTable& staves, int first)
     int left = staves.staves[static_cast<std::size_t>(first)].left;
     for (int i = first; i < end; ++i) {
         const TStaveRecord& staff = staves.staves[static_cast<std::size_t>(i)];
-        system->AddStaff(StaffBox(staff), i, false, staff.FirstSample().lineCount, staff.spacing);
+        system->AddStaff(PageStaffBox(staff), i, false, staff.FirstSample().lineCount, staff.spacing);
         left = std::min(left, staff.left);
     }
     const int indent = ToScoreUnits(left);
@@ -149,18 +152,21 @@ void CScoreBuilder::SetStaffDistances()
     CMeasure* previous = nullptr;
     int previousBottom = 0;
     for (int s = 0; s < static_cast<int>(m_pageColumns.size()); ++s) {
+        CSystem* column = m_pageColumns[static_cast<std::size_t>(s)];
         const CPageSystem* system = m_systems.GetSystem(s);
         for (int i = 0; system != nullptr && i < system->GetStaffCount(); ++i) {
             const CPageStaff* staff = system->GetStaff(i);
-            CMeasure* measure = VisibleMeasure(m_pageColumns[static_cast<std::size_t>(s)], i);
+            CMeasure* measure = VisibleMeasure(column, i);
             if (measure == nullptr)
                 continue;
             int d = ToScoreUnits(staff->m_box.top - (previous != nullptr ? previousBottom : 0));
+            // Staves that reach into the ones above pull their system up
+            // instead of leaving a negative space.
             if (d < 0) {
-                NotImplementedWarnOnce("CScoreBuilder::SetStaffDistances: the column's overlap value of overlapping "
-                                       "staves",
-                                       __FILE__, __LINE__);
+                column->SetParamValue(CSystem::kTopOffset, d);
                 d = 0;
+            } else if (i == 0) {
+                column->SetParamValue(CSystem::kTopOffset, 0);
             }
             if (previous == nullptr) {
                 measure->SetParam(*m_pRecorder, CMeasure::kSpaceAbove, d);

@@ -36,6 +36,13 @@ void Put(std::ostringstream& out, const std::vector<int>& values)
     out << ')';
 }
 
+void Put(std::ostringstream& out, const SBuilderArc& arc)
+{
+    out << " (" << arc.left.x << ' ' << arc.left.y << ' ' << arc.right.x << ' ' << arc.right.y << ')';
+    Put(out, arc.box);
+    out << (arc.opensUpward ? " up" : " down");
+}
+
 void Put(std::ostringstream& out, const void* p)
 {
     out << ' ' << (p != nullptr ? "ptr" : "null");
@@ -222,6 +229,12 @@ CTupletChunkData* CRecordingBuilder::AddTuplet(int n, const CRect& rect, int num
 {
     Log("AddTuplet", n, rect, number);
     return nullptr;
+}
+
+bool CRecordingBuilder::AddSlurOrTie(int n, const SBuilderArc& arc, bool slursAllowed, int*)
+{
+    Log("AddSlurOrTie", n, arc, slursAllowed);
+    return false;
 }
 
 CLongChunkData* CRecordingBuilder::AddHairpin(int n, const CRect& rect, bool crescendo)

@@ -59,6 +59,8 @@ public:
     CLongChunkData* AddAccelerando(int n, const CRect& rect, int kind) override;
     CLongChunkData* AddOttava(int n, const CRect& rect) override;
     CLongPedalChunkData* AddLongPedal(int n, const CRect& rect, const std::vector<int>& steps) override;
+    // Logged with the arc's ends, box and side; makes nothing.
+    bool AddSlurOrTie(int n, const SBuilderArc& arc, bool slursAllowed, int* commandId) override;
 
 private:
     template <typename... Args>

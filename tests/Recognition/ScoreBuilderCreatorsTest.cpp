@@ -13,6 +13,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Pagging/PaletteManager.h"
 #include "Score/Pagging/TextData.h"
 #include "Score/Score.h"
 #include "Score/Texts/ETextStyleMgr.h"
@@ -21,6 +22,8 @@
 #include "Score/Spans/LongChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/LongPedalChunkData.h"
+#include "Score/Spans/SlurChunkData.h"
+#include "Score/Spans/TieChunkData.h"
 #include "Score/Spans/TrillChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
 #include "Score/Chunks/ArpeggioChunk.h"
@@ -307,6 +310,92 @@ TEST_F(ScoreBuilderCreatorsTest, TextsReadAFlatForAPercentSignAndShareTheirStyle
     EXPECT_EQ(again->GetText().GetStyle(), style) << "one style per size and slant";
 }
 
+// Two stems with one head each, at fractions 0x2000 and 0x5000 and the
+// given steps (0x8004 the middle line), and the arc between them.
+struct SArcCase {
+    const char* what;
+    int firstStep, secondStep;
+    int arcHeight;
+    bool slursAllowed;
+    int command; // 0: nothing made
+};
+
+TEST_F(ScoreBuilderCreatorsTest, ArcsTieHeadsOfOnePitchAndSlurTheRest)
+{
+    const SArcCase cases[] = {
+        { "one pitch", 0x8004, 0x8004, 10, true, 16414 },
+        { "two pitches", 0x8004, 0x8005, 10, true, 16436 },
+        { "two pitches, no slurs", 0x8004, 0x8005, 10, false, 0 },
+        { "too tall for a tie", 0x8004, 0x8004, 120, true, 16436 },
+    };
+    const int left = PageX(0x2000);
+    const int right = PageX(0x5000);
+    for (const SArcCase& c : cases) {
+        SetUp();
+        ASSERT_NE(m_builder->AddBeamedStem(0, left, 4, 0, true), nullptr);
+        CNoteChunk* first = m_builder->AddNote(c.firstStep - 32640, 0, 0, CRect(left - 10, 130, left + 10, 150));
+        ASSERT_NE(m_builder->AddBeamedStem(0, right, 4, 0, true), nullptr);
+        CNoteChunk* second = m_builder->AddNote(c.secondStep - 32640, 0, 0, CRect(right - 10, 130, right + 10, 150));
+        ASSERT_TRUE(first != nullptr && second != nullptr);
+        // An arc under the heads, opening upward.
+        SBuilderArc arc{ CPoint(left + 8, 150), CPoint(right - 8, 150),
+                         CRect(left + 8, 150, right - 8, 150 + c.arcHeight), true };
+        int command = 0;
+        EXPECT_EQ(m_builder->AddSlurOrTie(0, arc, c.slursAllowed, &command), c.command != 0) << c.what;
+        EXPECT_EQ(command, c.command) << c.what;
+        if (c.command == 16414) {
+            ASSERT_NE(first->GetTieOut(), nullptr) << c.what;
+            EXPECT_EQ(first->GetTieOut()->GetEndNote(), second) << c.what;
+            EXPECT_EQ(second->GetTieIn(), first->GetTieOut()) << c.what;
+        } else {
+            EXPECT_EQ(first->GetTieOut(), nullptr) << c.what;
+        }
+    }
+}
+
+TEST_F(ScoreBuilderCreatorsTest, AHeadAtTheSystemsEndTakesATieIntoTheNextSystem)
+{
+    const int x = PageX(0x7000);
+    ASSERT_NE(m_builder->AddBeamedStem(0, x, 4, 0, true), nullptr);
+    CNoteChunk* note = m_builder->AddNote(0x8004 - 32640, 0, 0, CRect(x - 10, 130, x + 10, 150));
+    ASSERT_NE(note, nullptr);
+    const SBuilderArc arc{ CPoint(x + 8, 150), CPoint(2110, 150), CRect(x + 8, 150, 2110, 160), true };
+    CTieChunkData* tie = m_builder->AddTie(0, arc);
+    ASSERT_NE(tie, nullptr);
+    EXPECT_EQ(tie->GetStartNote(), note);
+    EXPECT_EQ(tie->GetEndNote(), nullptr);
+    EXPECT_TRUE(tie->IsBelow());
+    EXPECT_EQ(m_builder->AddTie(0, arc), nullptr) << "the head is tied on that side already";
+}
+
+TEST_F(ScoreBuilderCreatorsTest, ASlurRunsThroughTheArcsOuterEdgeAndLeavesThePaletteAlone)
+{
+    CPaletteManager& palette = GetPaletteManager();
+    const DWORD flags = palette.GetModeFlags();
+    m_builder->SetRecognitionExport(true);
+    const int left = PageX(0x2000);
+    const int right = PageX(0x5000);
+    // An arc over the staff's upper half, opening downward.
+    const SBuilderArc arc{ CPoint(left, 120), CPoint(right, 120), CRect(left, 100, right, 120), false };
+    CSlurChunkData* slur = m_builder->AddSlur(0, arc);
+    m_builder->SetRecognitionExport(false);
+    EXPECT_EQ(palette.GetModeFlags(), flags);
+    ASSERT_NE(slur, nullptr);
+    EXPECT_EQ(slur->GetKind(), MakeKind("slu-"));
+    // It starts a quarter of the arc's height left of it and ends a
+    // sixteenth right of it.
+    EXPECT_EQ(slur->GetStartMarker()->GetPosition(), (left - 5 - 100) * 0x8000 / 2000);
+    EXPECT_EQ(slur->GetEndMarker()->GetPosition(), (right + 1 - 100) * 0x8000 / 2000);
+    // A line space above the middle; the top line two spaces above it.
+    EXPECT_EQ(slur->GetPoint(0).y, 0x8800600);
+    EXPECT_EQ(slur->GetPoint(3).y, 0x8800600);
+    const int middle = (left + right) / 2;
+    EXPECT_EQ(slur->GetPoint(1).x, (right + 1 - middle) / 3);
+    EXPECT_EQ(slur->GetPoint(1).y, 0x200);
+    EXPECT_EQ(slur->GetPoint(2).x, (middle - (left - 5)) / 3);
+    EXPECT_EQ(slur->GetPoint(2).y, 0x200);
+}
+
 TEST_F(ScoreBuilderCreatorsTest, APageOfTheCreatorsSavesAndReloads)
 {
     ASSERT_NE(m_builder->AddClef(0, CRect(110, 90, 130, 190), 1), nullptr);
@@ -335,6 +424,14 @@ TEST_F(ScoreBuilderCreatorsTest, APageOfTheCreatorsSavesAndReloads)
     ASSERT_NE(m_builder->AddNote(4, 0, 0, CRect(1590, 130, 1610, 150)), nullptr);
     ASSERT_NE(m_builder->AddBeamedStem(0, 1650, 5, 0, true, beam), nullptr);
     ASSERT_NE(m_builder->AddNote(5, 0, 0, CRect(1640, 120, 1660, 140)), nullptr);
+    ASSERT_NE(m_builder->AddBeamedStem(0, 1750, 4, 0, false), nullptr);
+    ASSERT_NE(m_builder->AddNote(5, 0, 0, CRect(1740, 120, 1760, 140)), nullptr);
+    int command = 0;
+    EXPECT_TRUE(m_builder->AddSlurOrTie(
+        0, SBuilderArc{ CPoint(1658, 115), CPoint(1742, 115), CRect(1658, 105, 1742, 115), false }, true, &command));
+    EXPECT_EQ(command, 16414);
+    ASSERT_NE(m_builder->AddSlur(0, SBuilderArc{ CPoint(400, 90), CPoint(1400, 90), CRect(400, 60, 1400, 90), false }),
+              nullptr);
     m_builder->EndPage();
     test::ExpectScoreReloads(m_score, "a recognised page");
 }

@@ -1,11 +1,14 @@
 #include "Recognition/ScoreBuilder.h"
 
 #include "Recognition/ScoreBuilderStaves.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Parts/Part.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Score.h"
 #include "Score/ScoreTestSupport.h"
+#include "Score/Spans/LongChunkData.h"
+#include "Score/Spans/LongChunkEnd.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
@@ -196,6 +199,85 @@ TEST_F(ScoreBuilderTest, ColumnsAndMeasuresAreFoundByTheirOffset)
     EXPECT_EQ(measures, std::vector<CMeasure*>{ measure });
     builder->ResetCursor(0);
     EXPECT_EQ(builder->FindColumnAt(0, 0, &offset), nullptr);
+}
+
+TEST_F(ScoreBuilderTest, StavesReachingIntoTheOnesAboveSetTheirColumnsTopOffset)
+{
+    const auto builder = Builder();
+    // The second system's staff starts 30 above the first one's bottom line.
+    builder->SetPageStaves(BuilderTable({ BuilderStaff(100), BuilderStaff(150) }));
+    const std::vector<CSystem*>& columns = builder->GetPageColumns();
+    ASSERT_EQ(columns.size(), 2U);
+    EXPECT_EQ(columns[0]->GetParamValue(CSystem::kTopOffset), 0);
+    EXPECT_EQ(columns[1]->GetParamValue(CSystem::kTopOffset), -30);
+    EXPECT_EQ(columns[0]->GetMeasure(0)->GetParam(CMeasure::kSpaceBelow), 0);
+    EXPECT_EQ(columns[1]->GetMeasure(0)->GetParam(CMeasure::kSpaceAbove), 0);
+}
+
+TEST_F(ScoreBuilderTest, SavedCursorsComeBackInOrder)
+{
+    const auto builder = Builder();
+    builder->SetPageStaves(BuilderTable({ BuilderStaff(100), BuilderStaff(400), BuilderStaff(700) }));
+    ASSERT_TRUE(builder->SetCursorToStave(0, 0));
+    builder->PushStaveCursor();
+    ASSERT_TRUE(builder->SetCursorToStave(0, 1));
+    builder->PushStaveCursor();
+    ASSERT_TRUE(builder->SetCursorToStave(0, 2));
+    builder->PopStaveCursor();
+    EXPECT_EQ(builder->GetSystemIndex(0), 1);
+    builder->PopStaveCursor();
+    EXPECT_EQ(builder->GetSystemIndex(0), 0);
+    builder->PopStaveCursor();
+    EXPECT_EQ(builder->GetSystemIndex(0), 0) << "nothing saved: the cursor stays";
+}
+
+TEST_F(ScoreBuilderTest, AnOssiaOfTheTableGetsItsStaffRowAndSpan)
+{
+    const auto builder = Builder();
+    // One system of two staves; the ossia search then entered a small staff
+    // over part of the lower one.
+    TStaveRecord upper = BuilderStaff(100, 5, 20, kStaveLinkDown);
+    TStaveRecord lower = BuilderStaff(400);
+    builder->SetPageStaves(BuilderTable({ upper, lower }));
+    TStaveRecord ossia = BuilderStaff(300, 5, 12);
+    ossia.left = 600;
+    ossia.right = 1100;
+    ossia.ossiaMark = 1;
+    const TStaveTable withOssia = BuilderTable({ upper, ossia, lower });
+    builder->AddOssias(withOssia);
+    builder->AddOssias(withOssia);
+
+    ASSERT_EQ(builder->GetSystemCount(), 1);
+    ASSERT_TRUE(builder->SetCursorToStave(0, 1));
+    EXPECT_EQ(builder->GetStaffCount(0), 3) << "a second pass adds no second ossia";
+    const CPageStaff* staff = builder->GetStaffGeometry(0);
+    EXPECT_TRUE(staff->m_bOssia);
+    EXPECT_EQ(staff->m_box.top, 300);
+    EXPECT_EQ(staff->m_nSpacing, 12);
+    for (int number = 0; number < 3; ++number)
+        EXPECT_EQ(builder->GetPageSystems().GetStaff(number)->m_nNumber, number);
+    EXPECT_TRUE(builder->SetCursorToStaffBelow(1, 320));
+    EXPECT_EQ(builder->GetStaffGeometry(1)->m_nNumber, 2) << "an ossia is passed over";
+
+    const CSystemManager* grid = Grid(*builder);
+    ASSERT_EQ(grid->GetStaffCount(), 3);
+    const CStaff* row = grid->GetStaff(1);
+    EXPECT_EQ(row->GetOssiaKind(), CStaff::kOssiaAbove);
+    const CMeasure* measure = builder->GetPageColumns()[0]->GetMeasure(1);
+    EXPECT_TRUE(measure->IsVisible());
+    EXPECT_EQ(measure->GetParam(CMeasure::kLineSpacing), 12);
+    // The creators find the ossia's measure through the cursor.
+    int offset = 0;
+    EXPECT_EQ(builder->FindMeasureAt(0, 500, &offset), measure);
+    ASSERT_EQ(row->GetSpanData().size(), 1U);
+    const auto* span = dynamic_cast<const CLongChunkData*>(row->GetSpanData().front());
+    ASSERT_NE(span, nullptr);
+    EXPECT_EQ(span->GetKind(), MakeKind("oss-"));
+    EXPECT_EQ(span->GetStartMarker()->GetPosition(), 500 * 0x8000 / 2000);
+    EXPECT_EQ(span->GetEndMarker()->GetPosition(), 1000 * 0x8000 / 2000);
+    // The ossia sits between its neighbours, the spaces share the gaps.
+    EXPECT_EQ(builder->GetPageColumns()[0]->GetMeasure(0)->GetParam(CMeasure::kSpaceBelow), 60);
+    EXPECT_EQ(measure->GetParam(CMeasure::kSpaceAbove), 60);
 }
 
 TEST_F(ScoreBuilderTest, TheDocumentGivesTheIdsButNoUndoStepAndNoChange)
