@@ -56,6 +56,8 @@ CScore::~CScore()
 
 LONG* CScore::GetIdCounter() const
 {
+    if (m_pSharedIdCounter != nullptr)
+        return m_pSharedIdCounter;
     return m_pDocument != nullptr ? &m_pDocument->GetIdCounter() : &m_ownIdCounter;
 }
 

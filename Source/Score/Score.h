@@ -88,10 +88,13 @@ public:
     // The owning document, or none.
     void SetDocument(IScoreDocument* document) { m_pDocument = document; }
     IScoreDocument* GetDocument() const { return m_pDocument; }
-    // The one object-id counter of the score: the document's, or the
-    // score's own while it has no document (never none). Advanced through
-    // NextObjectId.
+    // The one object-id counter of the score: a shared counter when one is
+    // given, else the document's, or the score's own while it has no
+    // document (never none). Advanced through NextObjectId.
     LONG* GetIdCounter() const;
+    // A page score of a recognition has no document but numbers its objects
+    // from the document's counter (not owned; null forgets it).
+    void ShareIdCounter(LONG* counter) { m_pSharedIdCounter = counter; }
     // The document's settings owner, or none.
     IPropertiesOwner* GetDocumentProperties() const;
 
@@ -374,9 +377,8 @@ public:
 
     // --- New, cloned and recognised scores (ScoreCreate.cpp) ---
     //
-    // Clones and recognised scores need the part's duplication and the
-    // merging of page scores; until those are built those calls print the
-    // not-implemented warning. (A MusicXML file is imported by
+    // Clones need the part's duplication; until that is built Clone prints
+    // the not-implemented warning. (A MusicXML file is imported by
     // ImportMusicXml in IO/MusicXML_Import.)
 
     // A new score for the document from the New score parameters: title,
@@ -389,7 +391,17 @@ public:
                           const std::vector<SNewStaffSetup>& staffSetup, const CPageTemplateList& templates);
     void AddDrumInstructions(DWORD id);
     CScore* Clone(IScoreDocument* target, CPart* part) const;
-    void MergePageScore(CScore& pageScore, bool asNewPart, int mergeMode);
+    // Moves the page score's first part into this score: the page's own text
+    // styles (from the seventh on) join this score's table as the
+    // recognition styles of their size and slant and the part's texts follow
+    // them; then the part becomes this score's next part (asNewPart, or no
+    // part here yet) or its columns go to the end of the last part, the
+    // staves paired from the bottom when missing rows go to the top
+    // (addAtTop), else from the top. The page score keeps no part.
+    void MergePageScore(CScore& pageScore, bool asNewPart, bool addAtTop);
+    // After a merge: every part's bars are counted again and its staves'
+    // group marks completed into the recorder.
+    void FinishSystemManagers(COperationRecorder& recorder);
     // (ScoreRecognition.cpp) After the recognised pages are merged, applied
     // directly: every part's clean-up (one progress step per part); then,
     // in one unnamed step, the hidden dynamics of grand staves, the
@@ -411,6 +423,7 @@ private:
     IScoreDocument* m_pDocument = nullptr;
     // Counts while there is no document; a pointer to it is handed out.
     mutable LONG m_ownIdCounter = 0;
+    LONG* m_pSharedIdCounter = nullptr;
     std::unique_ptr<CChunkBoxPool> m_pBoxPool;
     std::unique_ptr<CChunkHitAreaPool> m_pHitAreaPool;
     std::unique_ptr<CChunkMarkerPool> m_pVelocityMarkerPool;

@@ -1,12 +1,35 @@
-// CScore: new, cloned and recognised scores.
+// CScore: new, cloned and recognised scores, and the pages of a
+// recognition merged into the document's score.
 
 #include "Score/Score.h"
 
 #include "Dialogs/NewScoreParams.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Parts/Part.h"
+#include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
+#include "Score/Texts/ETextStyleMgr.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
 
 namespace ov {
+
+namespace {
+
+void CollectMeasures(const CPart& part, std::set<const CMeasure*>& measures)
+{
+    const CSystemManager* grid = part.GetSystemManager();
+    for (int column = 0; grid != nullptr && column < grid->GetSystemCount(); ++column)
+        for (int row = 0; row < grid->GetStaffCount(); ++row)
+            measures.insert(grid->GetSystem(column)->GetMeasure(row));
+}
+
+} // namespace
 
 bool CScore::CreateFromParams(IScoreDocument* document, const CNewScoreParams& params,
                               const std::vector<SNewStaffSetup>& staffSetup, const CPageTemplateList& templates)
@@ -35,9 +58,72 @@ CScore* CScore::Clone(IScoreDocument* /*target*/, CPart* /*part*/) const
     return nullptr;
 }
 
-void CScore::MergePageScore(CScore& /*pageScore*/, bool /*asNewPart*/, int /*mergeMode*/)
+void CScore::MergePageScore(CScore& pageScore, bool asNewPart, bool addAtTop)
 {
-    NotImplementedWarn("CScore::MergePageScore", __FILE__, __LINE__);
+    CPart* part = pageScore.GetPart(0);
+    if (part == nullptr)
+        return;
+    COperationRecorder recorder(nullptr, nullptr, GetIdCounter());
+    recorder.Begin(0);
+
+    // The page's recognition styles become this score's of the same size
+    // and slant.
+    const CETextStyleMgr& pageStyles = pageScore.GetTextStyles();
+    std::map<int, int> styles;
+    for (int index = CETextStyleMgr::kBuiltInStyleCount; index < pageStyles.GetSize(); ++index) {
+        const tagETextStyle& style = pageStyles.GetAt(index);
+        int mapped = m_textStyles.FindRecognitionStyle(-style.font.lfHeight, style.font.lfItalic != 0);
+        if (mapped < 0)
+            mapped = m_textStyles.AddStyle(style);
+        if (mapped != index)
+            styles.emplace(index, mapped);
+    }
+    if (!styles.empty() && part->GetSystemManager() != nullptr)
+        part->GetSystemManager()->RemapTextStyles(recorder, styles);
+
+    // The part leaves the page score.
+    pageScore.m_parts.erase(pageScore.m_parts.begin());
+    pageScore.ReleaseChild(*part);
+    if (pageScore.m_pDrumTrackPart == part)
+        pageScore.m_pDrumTrackPart = nullptr;
+    for (std::size_t index = 0; index < pageScore.m_parts.size(); ++index)
+        pageScore.m_parts[index]->SetIndex(static_cast<int>(index));
+    std::vector<CENFPage*> pages;
+    part->AppendPagesTo(pages);
+    pageScore.m_pages.erase(std::remove_if(pageScore.m_pages.begin(), pageScore.m_pages.end(),
+                                           [&pages](const CENFPage* page) {
+                                               return std::find(pages.begin(), pages.end(), page) != pages.end();
+                                           }),
+                            pageScore.m_pages.end());
+
+    CPart* last = GetPart(GetPartCount() - 1);
+    if (asNewPart || last == nullptr) {
+        if (!AddPart(part))
+            delete part;
+    } else {
+        // Rows one side lacks are filled with measures that stay hidden:
+        // those systems never showed such a staff.
+        std::set<const CMeasure*> found;
+        for (const CPart* side : { last, part })
+            CollectMeasures(*side, found);
+        last->AppendPart(*part, addAtTop);
+        delete part;
+        const CSystemManager* grid = last->GetSystemManager();
+        for (int column = 0; column < grid->GetSystemCount(); ++column)
+            for (int row = 0; row < grid->GetStaffCount(); ++row)
+                if (CMeasure* measure = grid->GetSystem(column)->GetMeasure(row); measure != nullptr && found.count(measure) == 0)
+                    measure->SetVisible(false);
+    }
+    recorder.End();
+}
+
+void CScore::FinishSystemManagers(COperationRecorder& recorder)
+{
+    for (CPart* part : m_parts) {
+        if (CSystemManager* grid = part->GetSystemManager())
+            grid->RenumberBars();
+        part->UpdateStaffGroups(recorder);
+    }
 }
 
 } // namespace ov
