@@ -1,0 +1,51 @@
+#pragma once
+
+// For the template suites: the user-data folder of the test mode (its
+// template files removed before and after each test), and the user's files
+// written or read whole.
+
+#include "Dialogs/DrumSetTemplates.h"
+#include "Dialogs/TabTemplates.h"
+#include "UI/tools/FolderPaths.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QFile>
+#include <QtCore/QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace ov::test {
+
+class TemplateFilesFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        Remove();
+    }
+    void TearDown() override
+    {
+        Remove();
+        QStandardPaths::setTestModeEnabled(false);
+    }
+
+    static QString UserFile(const char* name) { return GetUserDataFolder(name).ToQString(); }
+    static void Remove()
+    {
+        QFile::remove(UserFile(kTabTemplatesFileName));
+        QFile::remove(UserFile(kDrumSetTemplatesFileName));
+    }
+    static QByteArray ReadUserFile(const char* name)
+    {
+        QFile file(UserFile(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+    static void WriteUserFile(const char* name, const QByteArray& bytes)
+    {
+        QFile file(UserFile(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+};
+
+} // namespace ov::test
