@@ -1,6 +1,5 @@
 #include "Recognition/locators/KeySignatureStrokes.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Recognition/RlePage.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
@@ -213,27 +212,26 @@ void BuildStrokeTests(int p, bool keepAbove, bool oneSided, TStrokeTestList& lis
 
 bool GetKeySignaturePositions(int selector, int clefType, TKeyPositions& positions)
 {
-    if (selector != 0) {
-        NotImplementedWarnOnce("GetKeySignaturePositions: the flat rows of the flat key-signature recognisers",
-                               __FILE__, __LINE__);
+    // Sharps (selector 0) of the C clefs; flats (selector 1) of every clef,
+    // the seventh bass flat where the score draws it (step 9).
+    static constexpr TKeyPositions kSharps[6] = {
+        {}, {}, {6, 2, 5, 1, 4, 0, 3}, {1, 4, 0, 3, 6, 2, 5}, {-1, -1, -1, -1, -1, -1, -1}, {5, 1, 4, 0, 3, -1, -1},
+    };
+    static constexpr TKeyPositions kFlats[6] = {
+        {4, 1, 5, 2, 6, 3, 7}, {6, 3, 7, 4, 8, 5, 9}, {3, 0, 4, 1, 5, 2, 6},
+        {5, 2, 6, 3, 7, 4, 8}, {-1, -1, -1, -1, -1, -1, -1}, {2, 6, 3, 7, 4, 8, 5},
+    };
+    if (clefType < 0 || clefType > 5)
         return false;
+    if (selector == 0 && clefType >= 2) {
+        positions = kSharps[clefType];
+        return true;
     }
-    switch (clefType) {
-    case 2:
-        positions = {6, 2, 5, 1, 4, 0, 3};
+    if (selector == 1) {
+        positions = kFlats[clefType];
         return true;
-    case 3:
-        positions = {1, 4, 0, 3, 6, 2, 5};
-        return true;
-    case 4:
-        positions = {-1, -1, -1, -1, -1, -1, -1};
-        return true;
-    case 5:
-        positions = {5, 1, 4, 0, 3, -1, -1};
-        return true;
-    default:
-        return false;
     }
+    return false;
 }
 
 } // namespace ov

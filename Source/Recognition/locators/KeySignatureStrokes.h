@@ -53,8 +53,8 @@ CBox ClassifySharp(const CBox& a, const CBox& b, int p, const CLocStave& stave);
 // the at-most tests below it (keepAbove) or above it are left out. Sets the
 // list's position.
 void BuildStrokeTests(int p, bool keepAbove, bool oneSided, TStrokeTestList& list);
-// The steps of the clef type's sharps (selector 0) for types 2 to 5;
-// false, the output untouched, for other types or selectors.
+// The steps of the clef type's sharps (selector 0, types 2 to 5) or flats
+// (selector 1, types 0 to 5); false, the output untouched, otherwise.
 bool GetKeySignaturePositions(int selector, int clefType, TKeyPositions& positions);
 
 } // namespace ov
