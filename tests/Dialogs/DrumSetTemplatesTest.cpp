@@ -21,7 +21,7 @@ using test::TemplateFilesFixture;
 
 class DrumSetTemplatesTest : public TemplateFilesFixture {};
 
-std::vector<std::string> Keys(const CDrumSetTemplateMap& table)
+std::vector<std::string> DrumSetKeys(const CDrumSetTemplateMap& table)
 {
     std::vector<std::string> keys;
     for (const auto& entry : table)
@@ -30,7 +30,7 @@ std::vector<std::string> Keys(const CDrumSetTemplateMap& table)
 }
 
 // A template line: the name and 125 bytes, each after a space.
-QByteArray Line(const char* name, char fill, int count = CDrumMap::kRows * CDrumMap::kEntries)
+QByteArray DrumSetLine(const char* name, char fill, int count = CDrumMap::kRows * CDrumMap::kEntries)
 {
     QByteArray line = QByteArray("\n") + name;
     for (int index = 0; index < count; ++index) {
@@ -40,7 +40,7 @@ QByteArray Line(const char* name, char fill, int count = CDrumMap::kRows * CDrum
     return line;
 }
 
-CDrumMap MapOf(BYTE key, int row, int entry)
+CDrumMap DrumMapWithKey(BYTE key, int row, int entry)
 {
     CDrumMap map;
     map.SetKey(row, CDrumMap::kFirstPosition + entry, key);
@@ -65,12 +65,12 @@ TEST_F(DrumSetTemplatesTest, HeadersAndMissingFiles)
         WriteUserFile(kDrumSetTemplatesFileName, c.header);
         CDrumSetTemplateMap table;
         LoadDrumSetTemplates(table);
-        EXPECT_EQ(Keys(table), c.keys);
+        EXPECT_EQ(DrumSetKeys(table), c.keys);
     }
     Remove();
     CDrumSetTemplateMap table;
     LoadDrumSetTemplates(table);
-    ASSERT_EQ(Keys(table), std::vector<std::string>{ "<default>" });
+    ASSERT_EQ(DrumSetKeys(table), std::vector<std::string>{ "<default>" });
     EXPECT_TRUE(table.begin()->second.map.Equals(CDrumMap()));
 }
 
@@ -79,11 +79,11 @@ TEST_F(DrumSetTemplatesTest, NamesBytesAndShortTemplatesRoundTrip)
     CDrumSetTemplateMap table;
     SDrumSetTemplate rock;
     rock.storedName = TemplateStoredName("My rock kit");
-    rock.map = MapOf(0, 5, 8); // a NUL among the bytes
+    rock.map = DrumMapWithKey(0, 5, 8); // a NUL among the bytes
     table["My rock kit"] = rock;
     SDrumSetTemplate spaced;
     spaced.storedName = "Spaced";
-    spaced.map = MapOf(32, 5, 10); // a key that is a space
+    spaced.map = DrumMapWithKey(32, 5, 10); // a key that is a space
     table["Spaced"] = spaced;
     WriteDrumSetTemplates(table);
     const QByteArray bytes = ReadUserFile(kDrumSetTemplatesFileName);
@@ -92,7 +92,7 @@ TEST_F(DrumSetTemplatesTest, NamesBytesAndShortTemplatesRoundTrip)
     EXPECT_EQ(bytes.size(), 6 + (1 + 11 + 250) + (1 + 6 + 250));
     CDrumSetTemplateMap read;
     LoadDrumSetTemplates(read);
-    EXPECT_EQ(Keys(read), (std::vector<std::string>{ "My rock kit", "Spaced" }));
+    EXPECT_EQ(DrumSetKeys(read), (std::vector<std::string>{ "My rock kit", "Spaced" }));
     EXPECT_TRUE(read.at("My rock kit").map.Equals(rock.map)) << "NUL bytes round-trip";
     EXPECT_EQ(read.at("Spaced").map.GetKey(5, CDrumMap::kFirstPosition + 10), 0) << "written as 0";
     EXPECT_EQ(read.at("Spaced").map.GetKey(5, CDrumMap::kFirstPosition + 11),
@@ -100,10 +100,10 @@ TEST_F(DrumSetTemplatesTest, NamesBytesAndShortTemplatesRoundTrip)
 
     // Two names differing by "_" against " " are one key: the later wins.
     // A template cut short keeps 0 for the bytes it lacks.
-    WriteUserFile(kDrumSetTemplatesFileName, QByteArray("0\n5\n25") + Line("a_b", '#') + Line("a_b", '$') +
-                                                 Line("short", '#', 3));
+    WriteUserFile(kDrumSetTemplatesFileName, QByteArray("0\n5\n25") + DrumSetLine("a_b", '#') + DrumSetLine("a_b", '$') +
+                                                 DrumSetLine("short", '#', 3));
     LoadDrumSetTemplates(read);
-    EXPECT_EQ(Keys(read), (std::vector<std::string>{ "a b", "short" }));
+    EXPECT_EQ(DrumSetKeys(read), (std::vector<std::string>{ "a b", "short" }));
     EXPECT_EQ(read.at("a b").map.GetKey(1, CDrumMap::kFirstPosition), '$');
     EXPECT_EQ(read.at("short").map.GetKey(1, CDrumMap::kFirstPosition + 2), '#');
     EXPECT_EQ(read.at("short").map.GetKey(1, CDrumMap::kFirstPosition + 3), 0);
@@ -115,7 +115,7 @@ TEST_F(DrumSetTemplatesTest, TheNameOfAMap)
     CDrumSetTemplateMap table;
     SDrumSetTemplate first;
     first.storedName = "b";
-    first.map = MapOf(40, 2, 3);
+    first.map = DrumMapWithKey(40, 2, 3);
     table["b"] = first;
     table["a"] = first;
     SDrumSetTemplate other;
@@ -123,7 +123,7 @@ TEST_F(DrumSetTemplatesTest, TheNameOfAMap)
     table["c"] = other;
     EXPECT_EQ(FindDrumSetTemplateName(table, first.map), CString("a")) << "the first in key order";
     EXPECT_EQ(FindDrumSetTemplateName(table, CDrumMap()), CString("c"));
-    EXPECT_EQ(FindDrumSetTemplateName(table, MapOf(41, 2, 3)), CString());
+    EXPECT_EQ(FindDrumSetTemplateName(table, DrumMapWithKey(41, 2, 3)), CString());
 }
 
 } // namespace

@@ -25,7 +25,7 @@ using test::TemplateFilesFixture;
 
 class LoadTemplateDlgTest : public TemplateFilesFixture {};
 
-std::vector<std::string> Listed(QWidget* modal)
+std::vector<std::string> ChooserNames(QWidget* modal)
 {
     std::vector<std::string> names;
     auto* combo = ProgramDialogsFixture::Child<QComboBox>(modal, "templateCombo");
@@ -40,7 +40,7 @@ TEST_F(LoadTemplateDlgTest, TuningsInByteOrderAndTheFirstByDefault)
     std::string windowTitle;
     CCustTabLoadTemplateDlg dialog;
     ModalDriver driver({ [&](QWidget* modal) {
-        listed = Listed(modal);
+        listed = ChooserNames(modal);
         windowTitle = modal->windowTitle().toStdString();
         ProgramDialogsFixture::Ok(modal);
     } });
@@ -77,7 +77,7 @@ TEST_F(LoadTemplateDlgTest, TheCallersLoadSteps)
     std::vector<std::string> listed{ "?" };
     {
         ModalDriver driver({ [&](QWidget* modal) {
-            listed = Listed(modal);
+            listed = ChooserNames(modal);
             ProgramDialogsFixture::Ok(modal);
         } });
         EXPECT_EQ(empty.DoModal(), IDOK);

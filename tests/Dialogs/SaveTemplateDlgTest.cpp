@@ -26,7 +26,7 @@ using test::TemplateFilesFixture;
 
 class SaveTemplateDlgTest : public TemplateFilesFixture {};
 
-void Type(QWidget* modal, const char* text)
+void TypeTemplateName(QWidget* modal, const char* text)
 {
     ProgramDialogsFixture::Child<QComboBox>(modal, "newTemplateName")->lineEdit()->setText(text);
 }
@@ -38,10 +38,10 @@ TEST_F(SaveTemplateDlgTest, ABlankNameKeepsTheDialogOpenAndANameIsTrimmed)
     bool stillOpen = false;
     ModalDriver driver({ [&](QWidget* modal) {
         listed = ProgramDialogsFixture::Child<QComboBox>(modal, "newTemplateName")->count();
-        Type(modal, "   ");
+        TypeTemplateName(modal, "   ");
         ProgramDialogsFixture::Ok(modal);
         stillOpen = modal->isVisible();
-        Type(modal, " x ");
+        TypeTemplateName(modal, " x ");
         ProgramDialogsFixture::Ok(modal);
     } });
     EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -55,7 +55,7 @@ TEST_F(SaveTemplateDlgTest, TheCallersSaveSteps)
     CString name;
     {
         ModalDriver driver({ [](QWidget* modal) {
-            Type(modal, "My Tuning");
+            TypeTemplateName(modal, "My Tuning");
             ProgramDialogsFixture::Ok(modal);
         } });
         EXPECT_TRUE(SaveTabTemplate(nullptr, { 67, 62, 57, 52 }, &name));
@@ -78,7 +78,7 @@ TEST_F(SaveTemplateDlgTest, TheCallersSaveSteps)
             auto* combo = ProgramDialogsFixture::Child<QComboBox>(modal, "newTemplateName");
             for (int index = 0; index < combo->count(); ++index)
                 listed.push_back(combo->itemText(index).toStdString());
-            Type(modal, "rock kit");
+            TypeTemplateName(modal, "rock kit");
             ProgramDialogsFixture::Ok(modal);
         } });
         EXPECT_TRUE(SaveDrumSetTemplate(nullptr, map));

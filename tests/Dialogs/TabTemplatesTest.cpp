@@ -23,7 +23,7 @@ using test::TemplateFilesFixture;
 
 class TabTemplatesTest : public TemplateFilesFixture {};
 
-std::vector<std::string> Names(const CTabTemplateMap& map)
+std::vector<std::string> TabTemplateNames(const CTabTemplateMap& map)
 {
     std::vector<std::string> names;
     for (const auto& entry : map)
@@ -35,7 +35,7 @@ TEST_F(TabTemplatesTest, TheBuiltInTemplatesInNameOrder)
 {
     CTabTemplateMap map;
     LoadTabTemplates(map);
-    EXPECT_EQ(Names(map),
+    EXPECT_EQ(TabTemplateNames(map),
               (std::vector<std::string>{ "C6 6-string lap", "C6 8-string lap", "C6/Am7 6-string lap",
                                          "C6/Am7 8-string lap", "DADGAD", "Dobro \"G\" 6-string",
                                          "Drop \"D\" 6-string", "Hawaiian \"A\" 6-string", "Open \"A\" 6-string",
@@ -71,7 +71,7 @@ TEST_F(TabTemplatesTest, SavingWritesUserTemplatesOnly)
                                                              "Standard_6-string 6 76 71 67 62 57 50\n"
                                                              "Tab_Name 1 61\n"));
     LoadTabTemplates(map);
-    const std::vector<std::string> names = Names(map);
+    const std::vector<std::string> names = TabTemplateNames(map);
     ASSERT_EQ(names.size(), 19u);
     EXPECT_EQ(names[0], "A B") << "an underscore reads back as a space";
     EXPECT_EQ(names[8], "Hawaiian \"A\" 6-string");
@@ -104,7 +104,7 @@ TEST_F(TabTemplatesTest, TheReaderRules)
         SCOPED_TRACE(c.name);
         CTabTemplateMap map;
         ReadTabTemplatesText(map, c.text, false);
-        EXPECT_EQ(Names(map), c.names);
+        EXPECT_EQ(TabTemplateNames(map), c.names);
     }
     CTabTemplateMap map;
     ReadTabTemplatesText(map, QByteArray("a 1 50 a 2 51 52"), false);
