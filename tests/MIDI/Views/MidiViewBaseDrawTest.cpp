@@ -150,6 +150,21 @@ TEST_F(MidiViewBaseDrawTest, ZoomsAreClampedAndFlaggedOnlyWhenChanged)
     EXPECT_EQ(view->GetRowHeaderWidth(), 70);
 }
 
+TEST_F(MidiViewBaseDrawTest, FontsFollowTheZoomUpToTwentyPoints)
+{
+    Show(world.m.part);
+    EXPECT_EQ(view->GetRulerFontPixels(), 20 * 2 / 3);
+    view->SetVertZoom(0.1);
+    view->Repaint();
+    Settle();
+    EXPECT_EQ(view->GetRowFontPixels(), static_cast<int>(256 * 0.1) - 2);
+    view->SetVertZoom(50.0);
+    view->Repaint();
+    Settle();
+    const int pixelsPerInch = Viewport()->logicalDpiY();
+    EXPECT_EQ(view->GetRowFontPixels(), (20 * pixelsPerInch + 36) / 72) << "capped at 20 points";
+}
+
 TEST_F(MidiViewBaseDrawTest, ZoomAtBringsThePointToTheGridCentre)
 {
     for (int i = 0; i < 12; ++i)
