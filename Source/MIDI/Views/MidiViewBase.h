@@ -99,6 +99,19 @@ public:
     // shown rows.
     virtual void RecalcLayout();
 
+    // ---- the document's hints (MidiViewBaseUpdate.cpp) ----
+    // The model's snap through OnSnap, its first part when none is shown,
+    // the notated values for a model without score; then the first update.
+    void OnInitialUpdate() override;
+    // 0 rebuild (the hot event keeps its rectangle), 1 a played event's
+    // highlight, 2 the play time, 7 the shown part removed, 8 and 9 the
+    // title, 11 synchronised scrolling, 13 the play cursor gone when the
+    // model stopped; nothing without a part.
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    // With synchronised scrolling the other views hear hint 11 with the
+    // tick at the grid's left edge.
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+
     // Ctrl and the wheel: both zooms doubled or halved at the client
     // centre.
     void OnZoomIn() override;
@@ -140,6 +153,7 @@ public:
     bool IsHorzZoomChanged() const { return m_bHorzZoomChanged != 0; }
     bool IsVertZoomChanged() const { return m_bVertZoomChanged != 0; }
     int GetRowFontPixels() const { return m_nRowFontHeight; }
+    CMidiRect* GetHotRect() const { return m_pHotRect; }
     int GetRulerFontPixels() const { return m_nRulerFontHeight; }
     const std::vector<std::vector<std::unique_ptr<CMidiMeasureRect>>>& GetRows() const { return m_rows; }
 
