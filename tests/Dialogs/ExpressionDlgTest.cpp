@@ -129,10 +129,14 @@ TEST(ExpressionDlgTest, OpeningLookingUpAndSwitchingLanguages)
     SExpressionShown opened;
     SExpressionShown typed;
     SExpressionShown english;
+    SExpressionShown german;
     EXPECT_TRUE(RunExpressionDialog(text, [&](QWidget* modal) {
         opened = ReadExpressionDialog(modal);
         ProgramDialogsFixture::Child<QComboBox>(modal, "combo1")->lineEdit()->setText("DOLCE");
         typed = ReadExpressionDialog(modal);
+        ProgramDialogsFixture::Tick(modal, "radio2");
+        german = ReadExpressionDialog(modal);
+        ProgramDialogsFixture::Tick(modal, "radio1");
         ProgramDialogsFixture::Child<QComboBox>(modal, "combo1")->lineEdit()->setText("con molto brio");
         ProgramDialogsFixture::Tick(modal, "radio4");
         english = ReadExpressionDialog(modal);
@@ -143,6 +147,9 @@ TEST(ExpressionDlgTest, OpeningLookingUpAndSwitchingLanguages)
     EXPECT_EQ(opened.definition, "dark, gloomy");
     EXPECT_EQ(opened.terms, 145);
     EXPECT_EQ(typed.definition, "sweetly, softly");
+    EXPECT_EQ(german.terms, 66);
+    EXPECT_EQ(german.text, "DOLCE") << "a glossary term typed in capitals stays as typed";
+    EXPECT_EQ(german.definition, "sweetly, softly");
     EXPECT_EQ(english.terms, 212);
     EXPECT_EQ(english.text, "con molto brio") << "the text stays";
     EXPECT_EQ(english.definition, "");
