@@ -4,6 +4,7 @@
 #include "ImageEditor/Document/ImageView.h"
 #include "MIDI/Views/MidiFormView.h"
 #include "MIDI/Views/MidiScrView.h"
+#include "MIDI/Views/MidiViewBase.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/Frames/MDIFrameWnd.h"
@@ -37,6 +38,7 @@ const CommandTableFunction kCommandTables[] = {
     &CImageView::RegisterCommands,
     &COrvella4View::RegisterCommands,
     &CMidiScrView::RegisterCommands,
+    &CMidiViewBase::RegisterViewBaseCommands,
     &CMidiFormView::RegisterCommands,
 };
 

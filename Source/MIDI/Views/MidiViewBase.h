@@ -30,11 +30,14 @@
 
 namespace ov {
 
+class CCmdUI;
 class CDC;
 class CMidiMeasure;
 class CMidiMeasureRect;
 class CMidiRect;
 class CMidiSystem;
+class COperationHistory;
+class ICommandActions;
 
 class CMidiViewBase : public CMidiScrView, public CMidiPerPartView {
     DECLARE_DYNCREATE(CMidiViewBase)
@@ -112,6 +115,32 @@ public:
     // tick at the grid's left edge.
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
 
+    // ---- commands (MidiViewBaseCommands.cpp) ----
+    static constexpr UINT kFileSettingsCommand = 22418;
+    static constexpr UINT kShuttleCommand = 32924;
+    static constexpr UINT kUndoCommand = 57643;
+    static constexpr UINT kRedoCommand = 57644;
+    static constexpr UINT kUndoListCommand = 34110;
+    static constexpr UINT kRedoListCommand = 34111;
+    // The class's entries in the action registry, for active views that
+    // are CMidiViewBases.
+    static void RegisterViewBaseCommands(ICommandActions& actions);
+    // The file settings of the shown part, the key for the track of row -1's
+    // measure in the first system.
+    virtual void OnFileSettings();
+    // One step of the document's undo history back or forward; the score
+    // is laid out again and every view of the document refreshes.
+    virtual void OnEditUndo();
+    virtual void OnUndoList();
+    virtual void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    virtual void OnEditRedo();
+    virtual void OnRedoList();
+    virtual void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    // Shuttle mode switches; switched off, the play cursor goes.
+    virtual void OnShuttle();
+    virtual void OnUpdateShuttle(CCmdUI* pCmdUI);
+    bool IsShuttleMode() const { return m_bShuttleMode; }
+
     // Ctrl and the wheel: both zooms doubled or halved at the client
     // centre.
     void OnZoomIn() override;
@@ -168,6 +197,10 @@ protected:
     // Ticks of a beat of the system.
     LONG BeatLength(const CMidiSystem& system) const;
     void DeleteRects();
+    // The undo history of the model's recorder; none without one.
+    COperationHistory* GetHistory() const;
+    // Undoes or redoes one step, then the layout and the views follow.
+    void StepHistory(bool undo);
     // Makes the row and ruler fonts again when their flags say so.
     void UpdateFonts(CDC& dc);
 
@@ -212,6 +245,7 @@ protected:
     CRect m_ghostClip;
     CPoint m_ghostStep;
     LONG m_nPlayCursor = -1;
+    bool m_bShuttleMode = false;
     // The measure-repeat signs of the measure rectangles.
     CNotationFontSet m_symbolFonts;
 };

@@ -33,9 +33,10 @@ public:
     int GetRowCount() const override { return m_pPart != nullptr ? m_pPart->GetTrackCount() : 0; }
     int GetRowFontHeight() const override { return 256; }
     int GetRowHeight(int /*row*/) const override { return 256; }
+    // Row -1 (the file settings' track) is track 2's.
     CMidiMeasure* GetRowMeasure(CMidiSystem& system, int row) const override
     {
-        return system.GetTrackMeasureAt(row);
+        return system.GetTrackMeasureAt(row < 0 ? 2 : row);
     }
     void FillMeasureRect(CMidiMeasureRect& rect, CMidiMeasure& measure, int /*row*/) override
     {
@@ -303,6 +304,55 @@ TEST_F(MidiViewBaseUpdateTest, RemovingTheShownPartShowsTheNextOne)
     CMidiPartRemoveHint removing(*world.m.part, world.m.part->GetId());
     view->OnUpdate(nullptr, 7, &removing);
     EXPECT_EQ(view->GetPart(), second);
+}
+
+// The same window, the view answering its commands.
+class MidiViewBaseCommandsTest : public MidiViewBaseDrawTest {};
+
+TEST_F(MidiViewBaseCommandsTest, UndoAndRedoStepTheHistoryAndRefresh)
+{
+    CMidiNote* note = world.AddNote(1, 0, 60, 120, 100, false);
+    Show(world.m.part);
+    world.recorder.Begin(44000);
+    note->SetVelocity(world.recorder, 40);
+    world.recorder.End();
+    auto state = test::CommandState(CMidiViewBase::kUndoCommand);
+    view->OnUpdateEditUndo(&state);
+    EXPECT_TRUE(state.m_bEnabled);
+    view->OnUpdateEditRedo(&state);
+    EXPECT_FALSE(state.m_bEnabled);
+    view->OnEditUndo();
+    EXPECT_EQ(note->GetVelocity(), 100);
+    view->OnUpdateEditRedo(&state);
+    EXPECT_TRUE(state.m_bEnabled);
+    view->OnEditRedo();
+    EXPECT_EQ(note->GetVelocity(), 40);
+    EXPECT_NE(note->GetViewRect(view), nullptr) << "the rectangles were rebuilt";
+}
+
+TEST_F(MidiViewBaseCommandsTest, FileSettingsGoToTheTrackOfRowMinusOne)
+{
+    Show(world.m.part);
+    world.dialogs.fileSettings.key = 3;
+    view->OnFileSettings();
+    EXPECT_EQ(world.history.GetUndoCount(), 1);
+    view->SetPart(nullptr);
+    view->OnFileSettings();
+    EXPECT_EQ(world.history.GetUndoCount(), 1) << "no part, no dialog";
+}
+
+TEST_F(MidiViewBaseCommandsTest, ShuttleOffRemovesThePlayCursor)
+{
+    Show(world.m.part);
+    view->OnShuttle();
+    auto state = test::CommandState(CMidiViewBase::kShuttleCommand);
+    view->OnUpdateShuttle(&state);
+    EXPECT_EQ(state.m_nCheck, 1);
+    view->ShowPlayTime(240, true, 0);
+    view->OnShuttle();
+    EXPECT_EQ(view->GetPlayCursor(), -1);
+    view->OnUpdateShuttle(&state);
+    EXPECT_EQ(state.m_nCheck, 0);
 }
 
 } // namespace

@@ -1,0 +1,116 @@
+// CMidiViewBase: the file settings, undo and redo with their history lists,
+// and the shuttle switch.
+
+#include "MIDI/Views/MidiViewBase.h"
+
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Input/CommandActions.h"
+#include "Mac/MacMFC/Windows/CmdUI.h"
+#include "Score/Operations/OperationHistory.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "UI/MainFrame.h"
+
+namespace ov {
+
+void CMidiViewBase::RegisterViewBaseCommands(ICommandActions& actions)
+{
+    const ActionTargetTest isView = [](CObject* pTarget) { return dynamic_cast<CMidiViewBase*>(pTarget) != nullptr; };
+    auto view = [](CObject* pTarget) { return static_cast<CMidiViewBase*>(pTarget); };
+    actions.RegisterCommand(kFileSettingsCommand, kActionTargetView, isView,
+                            [view](CObject* pTarget) { view(pTarget)->OnFileSettings(); });
+    actions.RegisterCommand(
+        kShuttleCommand, kActionTargetView, isView, [view](CObject* pTarget) { view(pTarget)->OnShuttle(); },
+        [view](CObject* pTarget, CCmdUI* pCmdUI) { view(pTarget)->OnUpdateShuttle(pCmdUI); });
+    actions.RegisterCommand(
+        kUndoCommand, kActionTargetView, isView, [view](CObject* pTarget) { view(pTarget)->OnEditUndo(); },
+        [view](CObject* pTarget, CCmdUI* pCmdUI) { view(pTarget)->OnUpdateEditUndo(pCmdUI); });
+    actions.RegisterCommand(kUndoListCommand, kActionTargetView, isView,
+                            [view](CObject* pTarget) { view(pTarget)->OnUndoList(); });
+    actions.RegisterCommand(
+        kRedoCommand, kActionTargetView, isView, [view](CObject* pTarget) { view(pTarget)->OnEditRedo(); },
+        [view](CObject* pTarget, CCmdUI* pCmdUI) { view(pTarget)->OnUpdateEditRedo(pCmdUI); });
+    actions.RegisterCommand(kRedoListCommand, kActionTargetView, isView,
+                            [view](CObject* pTarget) { view(pTarget)->OnRedoList(); });
+}
+
+void CMidiViewBase::OnFileSettings()
+{
+    if (m_pPart == nullptr)
+        return;
+    CMidiSystem* first = m_pPart->GetFirstSystem();
+    CMidiMeasure* measure = first != nullptr ? GetRowMeasure(*first, -1) : nullptr;
+    EditFileSettings(m_pPart, measure != nullptr ? measure->GetTrack() : nullptr);
+}
+
+COperationHistory* CMidiViewBase::GetHistory() const
+{
+    const CMidi* model = GetMidi();
+    const COperationRecorder* recorder = model != nullptr ? model->GetRecorder() : nullptr;
+    return recorder != nullptr ? recorder->GetHistory() : nullptr;
+}
+
+void CMidiViewBase::StepHistory(bool undo)
+{
+    COperationHistory* history = GetHistory();
+    if (history == nullptr)
+        return;
+    if (undo)
+        history->Undo();
+    else
+        history->Redo();
+    if (CMidi* model = GetMidi(); model != nullptr && model->GetScore() != nullptr)
+        model->RelayoutScore();
+    UpdateAllDocumentViews();
+}
+
+void CMidiViewBase::OnEditUndo()
+{
+    StepHistory(true);
+}
+
+void CMidiViewBase::OnEditRedo()
+{
+    StepHistory(false);
+}
+
+void CMidiViewBase::OnUpdateEditUndo(CCmdUI* pCmdUI)
+{
+    const COperationHistory* history = GetHistory();
+    pCmdUI->Enable(history != nullptr && history->CanUndo());
+}
+
+void CMidiViewBase::OnUpdateEditRedo(CCmdUI* pCmdUI)
+{
+    const COperationHistory* history = GetHistory();
+    pCmdUI->Enable(history != nullptr && history->CanRedo());
+}
+
+void CMidiViewBase::OnUndoList()
+{
+    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        frame->ShowUndoRedoList(kUndoCommand, this);
+}
+
+void CMidiViewBase::OnRedoList()
+{
+    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        frame->ShowUndoRedoList(kRedoCommand, this);
+}
+
+void CMidiViewBase::OnShuttle()
+{
+    m_bShuttleMode = !m_bShuttleMode;
+    if (!m_bShuttleMode)
+        ShowPlayTime(-1, false, 0);
+}
+
+void CMidiViewBase::OnUpdateShuttle(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_bShuttleMode ? 1 : 0);
+}
+
+} // namespace ov
