@@ -16,7 +16,7 @@
 namespace ov {
 namespace {
 
-constexpr int kMusicalSymbolSharp = 120;
+constexpr int kSharpSignatureSymbol = 120;
 
 // A staff with key signatures drawn at columns, each a series of sharps at
 // the steps given, 1.1 staff spaces apart; barlines between them.
@@ -29,7 +29,7 @@ struct SKeys {
     bool answer = true;
 };
 
-int Pitch(int spacing)
+int SharpPitch(int spacing)
 {
     return spacing * 11 / 10;
 }
@@ -52,8 +52,8 @@ test::SStaffPageLayout KeysLayout(const SKeys& drawing, std::vector<test::STable
             layout.symbols.push_back(test::GlyphAtStep(staff, test::kGlyphSharp, x, step));
             if (drawing.answer)
                 glyphs.push_back({tarvix::NetworkId::MusicalSymbols, x + drawing.spacing * 4 / 10,
-                                  test::StepY(staff, step), kMusicalSymbolSharp});
-            x += Pitch(drawing.spacing);
+                                  test::StepY(staff, step), kSharpSignatureSymbol});
+            x += SharpPitch(drawing.spacing);
         }
     }
     for (const int bar : drawing.barlines) {
@@ -116,7 +116,7 @@ TEST(SharpSignatureRecognizerTest, TrebleAndBassKeysAtTheStartAndAfterABarline)
                 SKeys drawing;
                 drawing.spacing = spacing;
                 const std::vector<int> steps = Steps(isBass ? bass : treble, count);
-                const int second = 120 + 8 * Pitch(spacing) + 40;
+                const int second = 120 + 8 * SharpPitch(spacing) + 40;
                 drawing.keys = {{120, steps}, {second, steps}};
                 drawing.barlines = {second - 30};
                 SKeyPage page(drawing);
@@ -133,7 +133,7 @@ TEST(SharpSignatureRecognizerTest, TrebleAndBassKeysAtTheStartAndAfterABarline)
                         && c.staff == 0;
                     const int x0 = i == 0 ? 120 : second;
                     for (int k = 0; k < c.count; ++k) {
-                        const int drawn = x0 + k * Pitch(spacing);
+                        const int drawn = x0 + k * SharpPitch(spacing);
                         const CBox& box = c.boxes[std::size_t(k)];
                         ok = ok && box.x <= drawn + spacing / 4 && box.x + box.width >= drawn + spacing / 2;
                     }

@@ -15,7 +15,7 @@
 namespace ov {
 namespace {
 
-constexpr int kBlackHead = 13;
+constexpr int kStemTestBlackHead = 13;
 
 // A finder whose head check records its calls and answers as the case
 // says (handled unless told otherwise).
@@ -222,7 +222,7 @@ TEST_F(StemHeadFinderTest, ConfirmedHeadsAreSpaceWideAndCheckedByTheNetworks)
     test::SDrawnStaff drawn;
     drawn.top = 300;
     drawn.spacing = 20;
-    test::SDrawnSymbol head = test::GlyphAtStep(drawn, kBlackHead, 476, 5);
+    test::SDrawnSymbol head = test::GlyphAtStep(drawn, kStemTestBlackHead, 476, 5);
     head.y += 11;
     Draw({head, test::DrawnStem(500, 250, 345)});
     test::CTableTarvix networks;
@@ -282,7 +282,7 @@ TEST_F(StemHeadFinderTest, ASquareReachingOutsideThePageAddsNothing)
     test::SDrawnStaff drawn;
     drawn.top = 300;
     drawn.spacing = 20;
-    test::SDrawnSymbol head = test::GlyphAtStep(drawn, kBlackHead, 2, 5);
+    test::SDrawnSymbol head = test::GlyphAtStep(drawn, kStemTestBlackHead, 2, 5);
     head.y += 11;
     Draw({head, test::DrawnStem(26, 250, 345)});
     test::CTableTarvix networks;
