@@ -41,6 +41,7 @@ class ICommandActions;
 
 class CMidiViewBase : public CMidiScrView, public CMidiPerPartView {
     DECLARE_DYNCREATE(CMidiViewBase)
+    DECLARE_MESSAGE_MAP()
 
 public:
     // The grid's background, the marked ranges' fill.
@@ -114,6 +115,35 @@ public:
     // With synchronised scrolling the other views hear hint 11 with the
     // tick at the grid's left edge.
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+
+    // ---- the mouse (MidiViewBaseMouse.cpp) ----
+    // Zones of the hot rectangle under the mouse: edges (bits) or the whole.
+    static constexpr int kZoneLeft = 1;
+    static constexpr int kZoneTop = 2;
+    static constexpr int kZoneRight = 4;
+    static constexpr int kZoneBottom = 8;
+    static constexpr int kZoneWhole = 15;
+    // The selection changed (to every view).
+    static constexpr LPARAM kHintSelection = 10;
+    // In the client area: the event rectangle under the cursor becomes the
+    // hot one (highlighted) with its zone; the cursor follows the zone.
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
+    // The hot rectangle and zone at the client point.
+    void TrackHot(CPoint point);
+    // A press in the grid in time mode 1 starts a selection band.
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    // A band marks what it meets; any other release moves the current time
+    // there and clears every mark of the model. Views hear hint 10.
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    // The corner box: file settings; an editable event's rectangle: its
+    // event dialog.
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    // Marks the events whose chains meet the client rectangle; the current
+    // time goes to the earliest of them (else to the rectangle's left).
+    virtual void SelectInRect(const CRect& rect);
+    virtual bool IsTracking() const { return m_bResizing != 0 || m_bBand != 0 || m_bShuttle != 0; }
+    int GetHotZone() const { return m_nHotZone; }
 
     // ---- commands (MidiViewBaseCommands.cpp) ----
     static constexpr UINT kFileSettingsCommand = 22418;
@@ -199,6 +229,8 @@ protected:
     void DeleteRects();
     // The undo history of the model's recorder; none without one.
     COperationHistory* GetHistory() const;
+    // The zone of the point (client pixels) on the rectangle; 0 outside.
+    int ZoneOf(const CMidiRect& rect, CPoint point) const;
     // Undoes or redoes one step, then the layout and the views follow.
     void StepHistory(bool undo);
     // Makes the row and ruler fonts again when their flags say so.

@@ -355,5 +355,102 @@ TEST_F(MidiViewBaseCommandsTest, ShuttleOffRemovesThePlayCursor)
     EXPECT_EQ(state.m_nCheck, 0);
 }
 
+// The same window, driven with the mouse handlers. At zoom 0.5 and 1.0 a
+// note of track 0 from tick 120 to 360 at pitch 60 is the box from (110,
+// 140) to (230, 156) in client pixels.
+class MidiViewBaseMouseTest : public MidiViewBaseDrawTest {
+protected:
+    CMidiNote* ShowNote(LONG duration = 240)
+    {
+        CMidiNote* note = world.AddNote(0, 120, 60, duration, 100, false);
+        Show(world.m.part);
+        view->SetZoom(0.5, 1.0);
+        view->RebuildRects();
+        return note;
+    }
+};
+
+TEST_F(MidiViewBaseMouseTest, ZonesOfANoteBox)
+{
+    CMidiNote* note = ShowNote();
+    const struct {
+        int x;
+        int y;
+        int zone;
+    } cases[] = {
+        { 110, 148, 1 }, { 230, 148, 4 }, { 170, 140, 2 }, { 170, 156, 8 }, { 110, 140, 1 },
+        { 229, 155, 4 }, { 170, 148, 15 }, { 112, 148, 1 }, { 113, 148, 15 }, { 231, 148, 0 },
+    };
+    for (const auto& c : cases) {
+        view->TrackHot(CPoint(c.x, c.y));
+        EXPECT_EQ(view->GetHotZone(), c.zone) << c.x << "," << c.y;
+        EXPECT_EQ(view->GetHotRect() != nullptr, c.zone != 0) << c.x << "," << c.y;
+    }
+    view->TrackHot(CPoint(170, 148));
+    EXPECT_EQ(note->GetViewRect(view)->GetHighlightCount(), 1) << "the hot rectangle is lit";
+    view->TrackHot(CPoint(300, 200));
+    EXPECT_EQ(note->GetViewRect(view)->GetHighlightCount(), 0);
+}
+
+TEST_F(MidiViewBaseMouseTest, APieceContinuedFromThePreviousMeasureGivesWholeOnItsLeftEdge)
+{
+    CMidiNote* note = ShowNote(600);
+    CMidiRect* first = note->GetViewRect(view);
+    ASSERT_NE(first, nullptr);
+    const auto& secondRow = view->GetRows()[0][1];
+    ASSERT_EQ(secondRow->GetCount(), 1);
+    CMidiRect* second = secondRow->GetItems()[0].get();
+    first->SetNextPiece(second);
+    view->TrackHot(CPoint(50 + 241, 148));
+    EXPECT_EQ(view->GetHotRect(), second);
+    EXPECT_EQ(view->GetHotZone(), 15);
+    view->TrackHot(CPoint(50 + 240 - 1, 148));
+    EXPECT_EQ(view->GetHotRect(), first);
+    EXPECT_EQ(view->GetHotZone(), 15) << "the first piece goes on to the right";
+}
+
+TEST_F(MidiViewBaseMouseTest, AClickInTheRulerMovesTheCurrentTimeAndClearsTheMarks)
+{
+    CMidiNote* note = ShowNote();
+    note->Mark();
+    world.m.model.SetSnap(22406);
+    world.m.document.hints.clear();
+    view->OnLButtonDown(0, CPoint(50 + 130, 10));
+    view->OnLButtonUp(0, CPoint(50 + 130, 10));
+    EXPECT_EQ(world.m.model.GetStartTick(), 240) << "tick 260 on the quarter grid";
+    EXPECT_FALSE(note->IsMarked());
+    EXPECT_EQ(world.m.document.hints, (std::vector<int>{ 12 }));
+}
+
+TEST_F(MidiViewBaseMouseTest, ABandMarksWhatItMeetsAndMovesTheTimeToTheEarliest)
+{
+    CMidiNote* met = ShowNote();
+    CMidiNote* later = world.AddNote(0, 600, 60, 120, 100, false);
+    CMidiNote* away = world.AddNote(1, 120, 60, 120, 100, false);
+    view->RebuildRects();
+    view->OnLButtonDown(0, CPoint(200, 130));
+    view->OnMouseMove(0, CPoint(400, 150));
+    EXPECT_TRUE(view->IsTracking());
+    view->OnLButtonUp(0, CPoint(400, 150));
+    EXPECT_FALSE(view->IsTracking());
+    EXPECT_TRUE(met->IsMarked());
+    EXPECT_TRUE(later->IsMarked());
+    EXPECT_FALSE(away->IsMarked());
+    EXPECT_EQ(world.m.model.GetStartTick(), 120);
+}
+
+TEST_F(MidiViewBaseMouseTest, ADoubleClickOpensTheEventDialogOfEditableTracksOnly)
+{
+    ShowNote();
+    int opened = 0;
+    world.dialogs.eventResult = IDCANCEL;
+    world.dialogs.onEvent = [&opened](CMidiTrackEvent&, COperationRecorder*) { ++opened; };
+    view->OnLButtonDblClk(0, CPoint(170, 148));
+    EXPECT_EQ(opened, 1);
+    world.m.part->GetTrack(0)->SetEditable(false);
+    view->OnLButtonDblClk(0, CPoint(170, 148));
+    EXPECT_EQ(opened, 1) << "a drum track's note";
+}
+
 } // namespace
 } // namespace ov
