@@ -275,6 +275,46 @@ TEST(FlatSignatureRecognizerTest, AStemReachingBelowTheBoxRefusesIt)
     EXPECT_FALSE(ClassifyFlat(stave, stem, 4, true).IsEmpty());
 }
 
+TEST(FlatSignatureRecognizerTest, TheSecondFlatStandsWithinTwoSpaces)
+{
+    // Bass flats on steps 6 and 3, the second 1.1 or 2.6 spaces after the
+    // first: beyond two spaces of the first line the attempt ends.
+    for (const auto& [tenths, found] : {std::pair<int, int>{11, 1}, {26, 0}}) {
+        SFlats drawing;
+        drawing.keys = {{120, {6}}, {120 + 25 * tenths / 10, {3}}};
+        SFlatPage page(drawing);
+        TKeySigList list{};
+        EXPECT_EQ(Find(page, 1, list), found) << tenths;
+    }
+}
+
+TEST(FlatSignatureRecognizerTest, CandidateBoxesInSpacesAndOnLines)
+{
+    SFlats drawing;
+    drawing.keys = {{120, {4}}};
+    SFlatPage page(drawing);
+    CLocStave& stave = page.Stave();
+    const CBox stem = stave.m_longLines[0];
+    // Without the network's word every candidate box is shown to it: four
+    // for a flat in a space, two on a line.
+    page.page->m_networks.m_glyphs.clear();
+    page.page->m_networks.m_log.clear();
+    EXPECT_TRUE(ClassifyFlat(stave, stem, 5, false).IsEmpty());
+    EXPECT_EQ(page.page->m_networks.m_log.size(), 4u);
+    page.page->m_networks.m_log.clear();
+    EXPECT_TRUE(ClassifyFlat(stave, stem, 4, false).IsEmpty());
+    EXPECT_EQ(page.page->m_networks.m_log.size(), 2u);
+    // A flat on a line must show ink above the line right of its stem: the
+    // drawn one does, an empty place beside a lone line does not; in a
+    // space no belly is asked for.
+    const CBox box{stem.x, stem.y, 26, stem.height};
+    EXPECT_TRUE(HasFlatBelly(stave, box, stem, 4));
+    const CBox lone{600, stem.y, 2, stem.height};
+    const CBox empty{600, stem.y, 26, stem.height};
+    EXPECT_FALSE(HasFlatBelly(stave, empty, lone, 4));
+    EXPECT_TRUE(HasFlatBelly(stave, empty, lone, 5));
+}
+
 TEST(FlatSignatureRecognizerTest, AFullListStopsAt128Candidates)
 {
     SFlats drawing;

@@ -1,3 +1,5 @@
+#include "Recognition/locators/CClefSharpSignatureRecognizer.h"
+#include "Recognition/locators/KeySignatureStrokes.h"
 #include "Recognition/locators/NaturalSignatureRecognizer.h"
 
 #include "Recognition/LocatorPage.h"
@@ -84,6 +86,32 @@ TEST(NaturalSignatureRecognizerTest, NaturalsCancellingKeysOfEveryClef)
     for (const std::string& f : failures)
         all += f + "; ";
     EXPECT_TRUE(failures.empty()) << failures.size() << ": " << all;
+}
+
+TEST(NaturalSignatureRecognizerTest, ThreeStrokeVotesOfFourSuffice)
+{
+    // Naturals drawn on steps 3, 5 and 6; the strokes of each found with
+    // the generated tests of its step.
+    SNaturalPage page(25, {3, 5, 6});
+    const CLocStave& stave = *page.store->GetStave(0);
+    const auto strokes = [&](int x, int step, CBox& left, CBox& right) {
+        TStrokeTestList tests;
+        BuildStrokeTests(step, false, false, tests);
+        FindStrokePair(stave, x - 5, 25, tests, tests, left, right);
+        ASSERT_FALSE(left.IsEmpty()) << step;
+        ASSERT_FALSE(right.IsEmpty()) << step;
+    };
+    CBox a, b, c, d, e, f;
+    strokes(120, 3, a, b);
+    strokes(145, 5, c, d);
+    strokes(170, 6, e, f);
+    const TKeyPositions table{3, 5, 0, 0, 0, 0, 0};
+    EXPECT_TRUE(CheckNaturalPositions(stave, a, b, c, d, table));
+    // Natural 2's right stroke taken from the natural a step lower: three
+    // votes remain.
+    EXPECT_TRUE(CheckNaturalPositions(stave, a, b, c, f, table));
+    // Both of natural 2's strokes a step lower: two votes.
+    EXPECT_FALSE(CheckNaturalPositions(stave, a, b, e, f, table));
 }
 
 TEST(NaturalSignatureRecognizerTest, OneNaturalFindsNothing)
