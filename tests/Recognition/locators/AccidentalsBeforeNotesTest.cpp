@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace ov {
-namespace {
+namespace accidentals_before_notes_test {
 
 constexpr int kGlyphDoubleSharp = 33;
 constexpr int kGlyphDoubleFlat = 37;
@@ -318,5 +318,5 @@ TEST(AccidentalsBeforeNotesTest, ANoteWithoutAnAccidentalGetsNone)
     EXPECT_EQ(found.kinds[0], kAccidentalNone);
 }
 
-} // namespace
+} // namespace accidentals_before_notes_test
 } // namespace ov

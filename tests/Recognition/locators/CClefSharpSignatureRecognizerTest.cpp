@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace ov {
-namespace {
+namespace cclef_sharp_signature_recognizer_test {
 
 constexpr int kMusicalSymbolSharp = 120;
 
@@ -164,5 +164,5 @@ TEST(CClefSharpSignatureRecognizerTest, OneSharpFindsNothing)
     EXPECT_EQ(recognizer.FindAll(list), 0);
 }
 
-} // namespace
+} // namespace cclef_sharp_signature_recognizer_test
 } // namespace ov

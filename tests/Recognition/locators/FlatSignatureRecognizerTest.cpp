@@ -14,7 +14,7 @@
 #include <vector>
 
 namespace ov {
-namespace {
+namespace flat_signature_recognizer_test {
 
 constexpr int kMusicalSymbolFlat = 121;
 
@@ -334,5 +334,5 @@ TEST(FlatSignatureRecognizerTest, AFullListStopsAt128Candidates)
     EXPECT_EQ(Find(treblePage, 0, trebleList), kKeySigCandidates);
 }
 
-} // namespace
+} // namespace flat_signature_recognizer_test
 } // namespace ov

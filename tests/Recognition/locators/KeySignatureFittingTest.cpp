@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace ov {
-namespace {
+namespace key_signature_fitting_test {
 
 // A staff of the spacing from row 200 with accidentals at the steps given,
 // from column 120 on, one every 1.2 staff spaces unless told otherwise.
@@ -379,5 +379,5 @@ TEST(KeySignatureFittingTest, NaturalsCancelAKeyWhenMostOfThemAreThere)
     }
 }
 
-} // namespace
+} // namespace key_signature_fitting_test
 } // namespace ov

@@ -14,7 +14,7 @@
 #include <vector>
 
 namespace ov {
-namespace {
+namespace natural_signature_recognizer_test {
 
 constexpr int kMusicalSymbolNatural = 122;
 
@@ -170,5 +170,5 @@ TEST(NaturalSignatureRecognizerTest, OverlappingCandidatesLeaveOne)
     }
 }
 
-} // namespace
+} // namespace natural_signature_recognizer_test
 } // namespace ov

@@ -14,7 +14,7 @@
 #include <vector>
 
 namespace ov {
-namespace {
+namespace sharp_signature_recognizer_test {
 
 constexpr int kSharpSignatureSymbol = 120;
 
@@ -258,5 +258,5 @@ TEST(SharpSignatureRecognizerTest, AFullListStopsAt128Candidates)
     EXPECT_EQ(FindAll<TrebleSharpSignatureRecognizer>(page, list), kKeySigCandidates);
 }
 
-} // namespace
+} // namespace sharp_signature_recognizer_test
 } // namespace ov

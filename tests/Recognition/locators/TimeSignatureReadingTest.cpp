@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace ov {
-namespace {
+namespace time_signature_reading_test {
 
 constexpr int kStaffTop = 200;
 constexpr int kFirstColumn = 200;
@@ -168,5 +168,5 @@ TEST(TimeSignatureReadingTest, CounterCodesGiveDigits)
     }
 }
 
-} // namespace
+} // namespace time_signature_reading_test
 } // namespace ov
