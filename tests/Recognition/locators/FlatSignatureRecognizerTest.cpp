@@ -250,6 +250,18 @@ TEST(FlatSignatureRecognizerTest, LineTestsAndPositions)
     EXPECT_EQ(bass.Block(1).countA, 6);
     EXPECT_EQ(bass.Block(2).countB, 2);
     EXPECT_EQ(bass.Block(7).listA[0].step, 9);
+    // A later flat's line must meet, in rows, the box of the flat two
+    // places before; list B applies only to a first or far flat.
+    CLocStave& lines = page.Stave();
+    lines.m_longLines[0] = line;
+    lines.m_longLineCount = 1;
+    TFlatTestBlock block;
+    block.AddB(NotSpans(2));
+    EXPECT_EQ(FindFlatLine(lines, 290, 50, block, {}, {}).x, 0) << "first: list B refuses it";
+    EXPECT_EQ(FindFlatLine(lines, 290, 50, block, {280, 220, 10, 40}, {}).x, 300) << "near: list B not asked";
+    EXPECT_EQ(FindFlatLine(lines, 290, 50, block, {280, 220, 10, 40}, {260, 300, 10, 40}).x, 0);
+    EXPECT_EQ(FindFlatLine(lines, 290, 50, block, {280, 220, 10, 40}, {260, 250, 10, 40}).x, 300);
+    EXPECT_EQ(FindFlatLine(lines, 300, 50, block, {280, 220, 10, 40}, {}).x, 0) << "at the range's first column";
     FlatSignatureRecognizer none(page.store.get(), 4);
     EXPECT_EQ(none.Block(1).countA, 0);
 }
