@@ -139,6 +139,14 @@ public:
     // The corner box: file settings; an editable event's rectangle: its
     // event dialog.
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    // With the zoom tool: zoom out by 1.5 at the point.
+    void OnRButtonUp(UINT nFlags, CPoint point) override;
+    // Whether the tool state's zoom tool (mode 0x800) is on.
+    static bool IsZoomToolOn();
+    // The row and measure borders under the client point (-1 none; 0 the
+    // ruler's bottom or the row-header column's right edge).
+    int GetHotRowBorder() const { return m_nHotRowBorder; }
+    int GetHotMeasureBorder() const { return m_nHotMeasureBorder; }
     // Marks the events whose chains meet the client rectangle; the current
     // time goes to the earliest of them (else to the rectangle's left).
     virtual void SelectInRect(const CRect& rect);
@@ -229,6 +237,13 @@ protected:
     void DeleteRects();
     // The undo history of the model's recorder; none without one.
     COperationHistory* GetHistory() const;
+    // The borders under the client point.
+    void TrackBorders(CPoint point);
+    // Zooms by the factor (below 1 out) at the point: only across in the
+    // ruler, only down in the row headers.
+    void ZoomStepAt(CPoint point, double factor);
+    // Applies a finished border drag by d pixels.
+    void FinishResizing(CPoint d);
     // The zone of the point (client pixels) on the rectangle; 0 outside.
     int ZoneOf(const CMidiRect& rect, CPoint point) const;
     // Undoes or redoes one step, then the layout and the views follow.

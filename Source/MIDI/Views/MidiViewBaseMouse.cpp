@@ -7,6 +7,7 @@
 #include "MIDI/MidiRect.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Views/MidiMeasureRect.h"
 #include "MIDI/Views/MidiPChRect.h"
@@ -15,6 +16,7 @@
 #include "Mac/MacMFC/WinApi/WinApiResources.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
+#include "Score/Pagging/PaletteManager.h"
 
 #include <algorithm>
 
@@ -24,6 +26,18 @@ namespace {
 
 // A point this close to an edge is on it.
 constexpr int kEdgeSlack = 2;
+// The tool state's zoom tool.
+constexpr DWORD kZoomToolMode = 0x800;
+// A click of the zoom tool zooms by this much; a box smaller than this many
+// pixels counts as a click.
+constexpr double kZoomStep = 1.5;
+constexpr int kSmallestZoomBox = 5;
+
+// Whether the border lies within the slack of the coordinate.
+bool Near(int border, int coordinate)
+{
+    return coordinate - kEdgeSlack < border && border < coordinate + kEdgeSlack + 1;
+}
 
 int CursorOfZone(int zone)
 {
@@ -60,6 +74,7 @@ BEGIN_MESSAGE_MAP(CMidiViewBase, CMidiScrView)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_WM_LBUTTONDBLCLK()
+    ON_WM_RBUTTONUP()
     ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
@@ -100,8 +115,12 @@ void CMidiViewBase::TrackHot(CPoint point)
     m_nHotZone = 0;
     m_nHotRowBorder = -1;
     m_nHotMeasureBorder = -1;
-    if (point.x <= m_nLeftMargin || point.y <= m_nTopMargin)
+    if (IsZoomToolOn())
         return;
+    if (point.x <= m_nLeftMargin || point.y <= m_nTopMargin) {
+        TrackBorders(point);
+        return;
+    }
     const CSize scroll = GetScrollPosition();
     const int x = point.x + scroll.cx - m_nLeftMargin;
     const int y = point.y + scroll.cy - m_nTopMargin;
@@ -130,6 +149,47 @@ void CMidiViewBase::TrackHot(CPoint point)
     }
 }
 
+bool CMidiViewBase::IsZoomToolOn()
+{
+    return (GetPaletteManager().GetModeFlags() & kZoomToolMode) != 0;
+}
+
+void CMidiViewBase::TrackBorders(CPoint point)
+{
+    const CSize scroll = GetScrollPosition();
+    const int row = GetFirstRow();
+    if (row < 0 || row >= static_cast<int>(m_rows.size()))
+        return;
+    if (Near(m_nTopMargin, point.y)) {
+        m_nHotRowBorder = 0;
+    } else if (point.x < m_nLeftMargin && point.y > m_nTopMargin) {
+        const int y = point.y + scroll.cy - m_nTopMargin;
+        LONG units = 0;
+        for (int shown = row; shown < GetRowCount(); ++shown) {
+            units += GetRowHeight(shown);
+            if (Near(MidiToPixels(units, m_dVertZoom), y)) {
+                m_nHotRowBorder = shown - row + 1;
+                break;
+            }
+        }
+    }
+    if (m_nHotRowBorder >= 0)
+        return;
+    if (Near(m_nLeftMargin, point.x)) {
+        m_nHotMeasureBorder = 0;
+    } else if (point.y < m_nTopMargin && point.x > m_nLeftMargin) {
+        const int x = point.x + scroll.cx - m_nLeftMargin;
+        int number = 1;
+        for (const auto& rect : m_rows[static_cast<std::size_t>(row)]) {
+            if (Near(MidiToPixels(rect->right, m_dHorzZoom), x)) {
+                m_nHotMeasureBorder = number;
+                break;
+            }
+            ++number;
+        }
+    }
+}
+
 BOOL CMidiViewBase::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
     constexpr UINT kClientArea = 1;
@@ -138,7 +198,12 @@ BOOL CMidiViewBase::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
     if (m_bResizing != 0)
         return TRUE;
     TrackHot(GetLastMousePoint());
-    SetCursor(LoadCursorA(nullptr, static_cast<UINT_PTR>(CursorOfZone(m_nHotZone))));
+    int cursor = CursorOfZone(m_nHotZone);
+    if (m_nHotRowBorder >= 0)
+        cursor = IDC_SIZENS;
+    else if (m_nHotMeasureBorder >= 0)
+        cursor = IDC_SIZEWE;
+    SetCursor(LoadCursorA(nullptr, static_cast<UINT_PTR>(cursor)));
     return TRUE;
 }
 
@@ -146,7 +211,18 @@ void CMidiViewBase::OnLButtonDown(UINT nFlags, CPoint point)
 {
     m_ptPress = point;
     m_ptDragLast = point;
-    if (point.x > m_nLeftMargin && point.y > m_nTopMargin && GetTimeMode() == kTimeModeNotated) {
+    const bool inGrid = point.x > m_nLeftMargin && point.y > m_nTopMargin;
+    if (IsZoomToolOn()) {
+        if (inGrid) {
+            m_bFirstMove = 1;
+            m_bBand = 1;
+            SetCapture(this);
+        }
+    } else if (m_nHotRowBorder >= 0 || m_nHotMeasureBorder >= 0) {
+        m_bResizing = 1;
+        m_bFirstMove = 1;
+        SetCapture(this);
+    } else if (inGrid && GetTimeMode() == kTimeModeNotated) {
         m_bFirstMove = 1;
         m_bBand = 1;
         SetCapture(this);
@@ -156,7 +232,7 @@ void CMidiViewBase::OnLButtonDown(UINT nFlags, CPoint point)
 
 void CMidiViewBase::OnMouseMove(UINT nFlags, CPoint point)
 {
-    if (m_bBand != 0) {
+    if (m_bBand != 0 || m_bResizing != 0) {
         m_bFirstMove = 0;
         m_ptDragLast = point;
     }
@@ -168,20 +244,100 @@ void CMidiViewBase::OnLButtonUp(UINT nFlags, CPoint point)
     CRect band(m_ptPress, m_ptDragLast);
     band.NormalizeRect();
     CDocument* document = GetDocument();
-    if (m_bBand != 0 && m_bFirstMove == 0 && GetTimeMode() == kTimeModeNotated) {
+    const bool zoomTool = IsZoomToolOn();
+    const bool bigBox = band.Width() > kSmallestZoomBox && band.Height() > kSmallestZoomBox;
+    if (m_bResizing != 0) {
+        FinishResizing(CPoint(point.x - m_ptPress.x, point.y - m_ptPress.y));
+    } else if (zoomTool && m_bBand != 0 && bigBox) {
+        const CRect model = ClientToModelRect(band);
+        CRect client;
+        GetClientRect(&client);
+        // The box is wider and taller than the smallest one, so neither
+        // side is empty in model units but at the smallest zooms; an empty
+        // side keeps its zoom.
+        const double horz = model.Width() > 0 ? (client.Width() - m_nLeftMargin) / static_cast<double>(model.Width())
+                                              : m_dHorzZoom;
+        const double vert = model.Height() > 0
+            ? (client.Height() - m_nTopMargin) / static_cast<double>(model.Height())
+            : m_dVertZoom;
+        ZoomAt(horz, vert, band.CenterPoint());
+    } else if (zoomTool) {
+        ZoomStepAt(point, kZoomStep);
+    } else if (m_bBand != 0 && m_bFirstMove == 0 && GetTimeMode() == kTimeModeNotated) {
         SelectInRect(band);
+        if (document != nullptr)
+            document->UpdateAllViews(nullptr, kHintSelection, nullptr);
     } else {
         SetCurrentTime(ClientToModel(point).x);
         if (CMidi* model = GetMidi())
             model->UnmarkAll(true);
+        if (document != nullptr)
+            document->UpdateAllViews(nullptr, kHintSelection, nullptr);
     }
-    if (document != nullptr)
-        document->UpdateAllViews(nullptr, kHintSelection, nullptr);
     m_bBand = 0;
     m_bFirstMove = 0;
     m_bResizing = 0;
     ReleaseCapture();
     CMidiScrView::OnLButtonUp(nFlags, point);
+}
+
+void CMidiViewBase::FinishResizing(CPoint d)
+{
+    double horz = m_dHorzZoom;
+    double vert = m_dVertZoom;
+    const int row = GetFirstRow();
+    const bool rows = row >= 0 && row < static_cast<int>(m_rows.size());
+    if (m_nHotRowBorder == 0) {
+        SetRulerHeight(m_nTopMargin + d.y);
+        Repaint();
+        return;
+    }
+    if (m_nHotMeasureBorder == 0) {
+        SetRowHeaderWidth(m_nLeftMargin + d.x);
+        Repaint();
+        return;
+    }
+    if (!rows)
+        return;
+    const auto& measures = m_rows[static_cast<std::size_t>(row)];
+    if (m_nHotMeasureBorder > 0 && m_nHotMeasureBorder <= static_cast<int>(measures.size())) {
+        const CMidiMeasureRect& rect = *measures[static_cast<std::size_t>(m_nHotMeasureBorder - 1)];
+        const CMidiSystem* system = m_pPart != nullptr ? m_pPart->FindSystem(rect.left, false) : nullptr;
+        const LONG end = system != nullptr ? system->GetEndTick() : 0;
+        // A system ending at tick 0 has no width to scale: the zoom stays.
+        if (end > 0)
+            horz = (MidiToPixels(rect.right, m_dHorzZoom) + d.x) / static_cast<double>(end);
+    } else if (m_nHotRowBorder > 0) {
+        const int shown = row + m_nHotRowBorder - 1;
+        SetRowHeight(shown, GetRowHeight(shown) + MidiTruncate(d.y / m_dVertZoom));
+        vert = m_dVertZoom;
+    }
+    SetZoom(horz, vert);
+}
+
+void CMidiViewBase::ZoomStepAt(CPoint point, double factor)
+{
+    const CRect grid = GetGridArea();
+    double horz = m_dHorzZoom * factor;
+    double vert = m_dVertZoom * factor;
+    if (point.y < m_nTopMargin) {
+        point.y = grid.CenterPoint().y;
+        vert = m_dVertZoom;
+    }
+    if (point.x < m_nLeftMargin) {
+        point.x = grid.CenterPoint().x;
+        horz = m_dHorzZoom;
+    }
+    ZoomAt(horz, vert, point);
+}
+
+void CMidiViewBase::OnRButtonUp(UINT nFlags, CPoint point)
+{
+    if (IsZoomToolOn()) {
+        ZoomStepAt(point, 1.0 / kZoomStep);
+        return;
+    }
+    CMidiScrView::OnRButtonUp(nFlags, point);
 }
 
 void CMidiViewBase::SelectInRect(const CRect& rect)
@@ -221,7 +377,7 @@ void CMidiViewBase::SelectInRect(const CRect& rect)
 
 void CMidiViewBase::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
-    if (IsTracking())
+    if (IsTracking() || IsZoomToolOn())
         return;
     if (point.x < m_nLeftMargin && point.y < m_nTopMargin) {
         OnFileSettings();

@@ -11,6 +11,7 @@
 #include "MIDI/Playback/PlayHighlight.h"
 #include "MIDI/Views/MidiMeasureRect.h"
 #include "MIDI/Views/MidiViewTestSupport.h"
+#include "Score/Pagging/PaletteManager.h"
 #include "UI/SynchronizeHint.h"
 #include "UI/ViewWindowFixture.h"
 
@@ -450,6 +451,66 @@ TEST_F(MidiViewBaseMouseTest, ADoubleClickOpensTheEventDialogOfEditableTracksOnl
     world.m.part->GetTrack(0)->SetEditable(false);
     view->OnLButtonDblClk(0, CPoint(170, 148));
     EXPECT_EQ(opened, 1) << "a drum track's note";
+}
+
+// The zoom tool on while a case runs.
+struct ZoomToolScope {
+    ZoomToolScope() { GetPaletteManager().SetModeFlags(0x800, 0x800); }
+    ~ZoomToolScope() { GetPaletteManager().SetModeFlags(0x800, 0); }
+};
+
+TEST_F(MidiViewBaseMouseTest, TheZoomToolZoomsBy1Point5AtTheClick)
+{
+    ShowNote();
+    ZoomToolScope tool;
+    const struct {
+        CPoint point;
+        double horz;
+        double vert;
+        bool right;
+    } cases[] = {
+        { CPoint(200, 150), 0.75, 1.5, false },   // a 5 x 5 box in the grid
+        { CPoint(200, 10), 1.125, 1.5, false },   // the ruler: across only
+        { CPoint(20, 150), 1.125, 2.25, false },  // the row headers: down only
+        { CPoint(200, 150), 0.75, 1.5, true },    // the right button zooms out
+    };
+    for (const auto& c : cases) {
+        if (c.right) {
+            view->OnRButtonUp(0, c.point);
+        } else {
+            view->OnLButtonDown(0, c.point);
+            view->OnMouseMove(0, CPoint(c.point.x + 4, c.point.y + 4));
+            view->OnLButtonUp(0, CPoint(c.point.x + 4, c.point.y + 4));
+        }
+        EXPECT_DOUBLE_EQ(view->GetHorzZoom(), c.horz) << c.point.x << "," << c.point.y;
+        EXPECT_DOUBLE_EQ(view->GetVertZoom(), c.vert) << c.point.x << "," << c.point.y;
+    }
+}
+
+TEST_F(MidiViewBaseMouseTest, TheRulersEdgeDraggedToTwoPixelsLeavesFive)
+{
+    ShowNote();
+    view->TrackHot(CPoint(100, 20));
+    ASSERT_EQ(view->GetHotRowBorder(), 0);
+    view->OnLButtonDown(0, CPoint(100, 20));
+    view->OnMouseMove(0, CPoint(100, 2));
+    view->OnLButtonUp(0, CPoint(100, 2));
+    EXPECT_EQ(view->GetRulerHeight(), 5);
+    view->TrackHot(CPoint(50, 100));
+    ASSERT_EQ(view->GetHotMeasureBorder(), 0);
+    view->OnLButtonDown(0, CPoint(50, 100));
+    view->OnLButtonUp(0, CPoint(80, 100));
+    EXPECT_EQ(view->GetRowHeaderWidth(), 80);
+}
+
+TEST_F(MidiViewBaseMouseTest, AMeasureBorderDragScalesTheHorizontalZoom)
+{
+    ShowNote();
+    view->TrackHot(CPoint(50 + 240, 10));
+    ASSERT_EQ(view->GetHotMeasureBorder(), 1);
+    view->OnLButtonDown(0, CPoint(50 + 240, 10));
+    view->OnLButtonUp(0, CPoint(50 + 480, 10));
+    EXPECT_DOUBLE_EQ(view->GetHorzZoom(), 1.0) << "the first measure now 480 pixels wide";
 }
 
 } // namespace
