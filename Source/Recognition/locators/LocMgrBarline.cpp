@@ -1,15 +1,16 @@
 #include "Recognition/locators/LocMgrBarline.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
+#include "Recognition/LocPageMask.h"
+#include "Recognition/RecognitionGeometry.h"
+#include "Recognition/ScoreBuilder.h"
+#include "Recognition/locators/LocArpeggioList.h"
+#include "Recognition/locators/LocPage.h"
+#include "Score/Chunks/BarlineChunk.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace ov {
-
-void CLocMgrBarline::ExportItem(int, CScoreBuilder&, int)
-{
-    NotImplementedWarnOnce("CLocMgrBarline::ExportItem: the barline locator's measure groups", __FILE__, __LINE__);
-}
 
 void CLocMgrBarline::AddBarline(int staff, const CRect& rect, std::uint8_t flag, std::int32_t type)
 {
@@ -21,6 +22,87 @@ void CLocMgrBarline::AddBarline(int staff, const CRect& rect, std::uint8_t flag,
         ++place;
     }
     InsertAt(place, std::make_unique<TLocMgrBarlineItem>(staff, rect, type, flag));
+}
+
+void CLocMgrBarline::ExportItem(int i, CScoreBuilder& builder, int cursor)
+{
+    const auto& item = static_cast<const TLocMgrBarlineItem&>(*GetAt(i));
+    if (item.flag != 0)
+        return;
+    int height = 0;
+    if (GetPage() != nullptr && item.staff >= 0 && item.staff < CLocPage::kMaxStaves) {
+        const CLocStave* stave = GetPage()->PeekStave(item.staff);
+        height = stave != nullptr ? stave->m_params.m_staffHeight : 0;
+    }
+    if (CBarlineChunk* barline = builder.AddBarlines(cursor, item.rect.left, height))
+        CBarlineChunk::SetParam(*barline, builder.GetRecorder(), 0, item.type);
+}
+
+void CLocMgrBarline::ExportAll(CScoreBuilder& builder, int cursor)
+{
+    CLocMgr::ExportAll(builder, cursor);
+    builder.ResetCursor(cursor);
+    std::size_t next = 0;
+    int number = 0;
+    while (builder.MoveSystemCursor(cursor, CScoreBuilder::kNext)) {
+        const int first = number;
+        number += builder.GetStaffCount(cursor);
+        if (!builder.MoveStaveCursor(cursor, 0))
+            continue;
+        // Groups are sorted by staff: those of staves before this system's
+        // first staff belong to no system's start and are passed over.
+        while (next < m_groups.size() && m_groups[next].staff < first)
+            ++next;
+        const CPageStaff* staff = builder.GetStaffGeometry(cursor);
+        const int left = staff != nullptr ? staff->m_box.left : 0;
+        for (; next < m_groups.size() && m_groups[next].staff == first; ++next) {
+            TBarlineGroup& group = m_groups[next];
+            const int x = (2 * group.bounds.x + group.bounds.width - 1) / 2 - left;
+            if (CBarlineChunk* barline = builder.AddBarlines(cursor, x, -1))
+                CBarlineChunk::SetParam(*barline, builder.GetRecorder(), 0, group.type);
+        }
+    }
+}
+
+void CLocMgrBarline::MaskItems(CLocPageMask& mask)
+{
+    CLocMgr::MaskItems(mask);
+    for (const TBarlineGroup& group : m_groups) {
+        for (int b = 0; b < group.count; ++b)
+            mask.PaintRect(BoxToRect(group.boxes[std::size_t(b)]));
+    }
+}
+
+std::int32_t CLocMgrBarline::MaxOverlap(const CBox& box) const
+{
+    std::int32_t best = CLocMgr::MaxOverlap(box);
+    for (const TBarlineGroup& group : m_groups) {
+        for (int b = 0; b < group.count; ++b)
+            best = std::max(best, RectOverlapArea(group.boxes[std::size_t(b)], box));
+    }
+    return best;
+}
+
+void CLocMgrBarline::RemoveAll()
+{
+    CLocMgr::RemoveAll();
+    m_candidates.clear();
+    m_groups.clear();
+}
+
+void CLocMgrBarline::RemoveGroupsAtArpeggios(const CLocArpeggioList& arpeggios)
+{
+    for (int k = 0; k < arpeggios.GetCount(); ++k) {
+        const CShortRect& segment = arpeggios.GetSegment(k);
+        const auto touches = [&segment](const TBarlineGroup& group) {
+            const CBox& b = group.bounds;
+            return b.x <= segment.right && b.x + b.width - 1 >= segment.left && b.y <= segment.bottom
+                   && b.y + b.height - 1 >= segment.top;
+        };
+        const auto found = std::find_if(m_groups.begin(), m_groups.end(), touches);
+        if (found != m_groups.end())
+            m_groups.erase(found);
+    }
 }
 
 } // namespace ov
