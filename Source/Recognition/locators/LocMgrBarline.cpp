@@ -41,10 +41,12 @@ void CLocMgrBarline::ExportItem(int i, CScoreBuilder& builder, int cursor)
 void CLocMgrBarline::ExportAll(CScoreBuilder& builder, int cursor)
 {
     CLocMgr::ExportAll(builder, cursor);
+    if (m_groups.empty())
+        return;
     builder.ResetCursor(cursor);
     std::size_t next = 0;
     int number = 0;
-    while (builder.MoveSystemCursor(cursor, CScoreBuilder::kNext)) {
+    for (int s = 0; s < builder.GetSystemCount() && builder.MoveSystemCursor(cursor, s); ++s) {
         const int first = number;
         number += builder.GetStaffCount(cursor);
         if (!builder.MoveStaveCursor(cursor, 0))

@@ -166,11 +166,11 @@ void CLocMgrBarline::RefineGroups()
             continue;
         m_pBuilder->ResetCursor(0);
         int number = 0;
-        while (m_pBuilder->MoveSystemCursor(0, CScoreBuilder::kNext)) {
+        for (int s = 0; s < m_pBuilder->GetSystemCount() && m_pBuilder->MoveSystemCursor(0, s); ++s) {
             const int f = number;
             int l = f - 1;
             bool every = true;
-            while (m_pBuilder->MoveStaveCursor(0, CScoreBuilder::kNext)) {
+            for (int t = 0; t < m_pBuilder->GetStaffCount(0) && m_pBuilder->MoveStaveCursor(0, t); ++t) {
                 l = number++;
                 every = every && overlapped(l);
             }
