@@ -11,6 +11,8 @@ namespace ov {
 namespace {
 
 constexpr double kQuarterTurn = 1.5707963267949;
+// Pixels of the largest rectangle Normalize copies before measuring it.
+constexpr long long kLargestCopy = 1LL << 22;
 
 } // namespace
 
@@ -101,9 +103,15 @@ bool CNormalizedPictureInterface::Normalize()
     m_bResampled = false;
     const int width = GetWidth();
     const int height = GetHeight();
+    // The measures below read the rectangle's pixels several times: from a
+    // copy, which answers as the view does, unless it is too large to copy.
+    const bool copied = (static_cast<long long>(width) + 1) * (static_cast<long long>(height) + 1) <= kLargestCopy;
+    if (copied)
+        m_rectangle.Capture(*this);
+    const CPictureInterface& pixels = copied ? static_cast<const CPictureInterface&>(m_rectangle) : *this;
     CPictureMoments moments;
     moments.Reset();
-    moments.Compute(*this);
+    moments.Compute(pixels);
     m_dDensity = static_cast<double>(moments.GetInkTotal()) / (static_cast<double>(width) * height);
     const CPoint centroid = moments.GetInkTotal() > 0 ? moments.GetCentroid() : CPoint(0, 0);
     m_centroid = centroid;
@@ -116,7 +124,7 @@ bool CNormalizedPictureInterface::Normalize()
     CPoint far = centroid;
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
-            if (GetPixel(x, y) != 1)
+            if (pixels.GetPixel(x, y) != 1)
                 continue;
             const long long dx = static_cast<long long>(centroid.x) - x;
             const long long dy = static_cast<long long>(centroid.y) - y;
@@ -141,7 +149,7 @@ bool CNormalizedPictureInterface::Normalize()
     for (int gy = 0; gy < kGlyphGridSide; ++gy) {
         const int y = centroid.y + offsets[gy];
         for (int gx = 0; gx < kGlyphGridSide; ++gx)
-            m_grid[gx][gy] = GetRectPixel(centroid.x + offsets[gx], y) == 1 ? 1 : 0;
+            m_grid[gx][gy] = pixels.GetPixel(centroid.x + offsets[gx], y) == 1 ? 1 : 0;
     }
     m_farPoint = ToNormalizedFrame(m_farPoint);
     m_centre = ToNormalizedFrame(m_centre);

@@ -8,6 +8,7 @@
 // thread at a time.
 
 #include "Recognition/PictureInterface.h"
+#include "Recognition/classification/PictureRaster.h"
 
 #include <cstdint>
 
@@ -53,6 +54,8 @@ private:
     bool IsSignificantRow(int row, int limit) const;
 
     TGlyphGrid m_grid = {};
+    // The rectangle's own pixels while Normalize measures them.
+    CPictureRaster m_rectangle;
     bool m_bResampled = true;
     double m_dAngle = 0.0;
     double m_dScale = 0.0;
