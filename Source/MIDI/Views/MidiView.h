@@ -38,6 +38,8 @@ public:
     // "Delete midi event", "Chagne file settings".
     static constexpr UINT kDeleteEventName = 44182;
     static constexpr UINT kFileSettingsName = 44201;
+    // A tempo in beats per minute is this over microseconds per quarter.
+    static constexpr int kMicrosecondsPerMinute = 60000000;
 
     virtual ~CMidiView() = default;
 

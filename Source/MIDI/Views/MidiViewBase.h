@@ -139,6 +139,11 @@ public:
     // The corner box: file settings; an editable event's rectangle: its
     // event dialog.
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    // "Change key signature": the Measure Properties dialog's key, time
+    // signature and tempo applied to the system as one step: the time
+    // signature on the system, the key on the measure of row -1 when the
+    // view shows one track, else on every track's.
+    void EditMeasureProperties(CMidiSystem& system);
     // With the zoom tool: zoom out by 1.5 at the point.
     void OnRButtonUp(UINT nFlags, CPoint point) override;
     // Whether the tool state's zoom tool (mode 0x800) is on.
@@ -160,6 +165,7 @@ public:
     static constexpr UINT kRedoCommand = 57644;
     static constexpr UINT kUndoListCommand = 34110;
     static constexpr UINT kRedoListCommand = 34111;
+    static constexpr UINT kMeasurePropertiesName = 44069;
     // The class's entries in the action registry, for active views that
     // are CMidiViewBases.
     static void RegisterViewBaseCommands(ICommandActions& actions);

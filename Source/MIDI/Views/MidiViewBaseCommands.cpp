@@ -12,6 +12,7 @@
 #include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Pagging/ScoreDialogs.h"
 #include "UI/MainFrame.h"
 
 namespace ov {
@@ -99,6 +100,34 @@ void CMidiViewBase::OnRedoList()
 {
     if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
         frame->ShowUndoRedoList(kRedoCommand, this);
+}
+
+void CMidiViewBase::EditMeasureProperties(CMidiSystem& system)
+{
+    CMidi* model = GetMidi();
+    COperationRecorder* recorder = model != nullptr ? model->GetRecorder() : nullptr;
+    if (recorder == nullptr || m_pPart == nullptr)
+        return;
+    SMidiMeasureRequest request;
+    request.numerator = system.GetNumerator();
+    request.denominator = system.GetDenominator();
+    if (model->GetTempo() > 0)
+        request.beatsPerMinute = kMicrosecondsPerMinute / model->GetTempo();
+    if (!GetDialogs().MidiMeasureProperties(this, system, request))
+        return;
+    recorder->Begin(kMeasurePropertiesName);
+    system.SetTimeSignature(*recorder, request.numerator, request.denominator);
+    if (CMidiMeasure* measure = GetRowMeasure(system, -1))
+        measure->SetKeySignature(*recorder, request.key, request.tonality);
+    else
+        system.SetKeySignatureAll(*recorder, request.key, request.tonality);
+    // A tempo below one beat a minute would be no tempo at all.
+    if (request.beatsPerMinute >= 1)
+        system.SetTempo(*recorder, kMicrosecondsPerMinute / request.beatsPerMinute);
+    m_pPart->ReassignInstrumentsByChannel(*recorder);
+    recorder->End();
+    m_pPart->UpdateScorePart();
+    UpdateAllDocumentViews();
 }
 
 void CMidiViewBase::OnShuttle()

@@ -6,6 +6,7 @@
 #include "MIDI/Events/MidiTrackEvent.h"
 #include "MIDI/MidiRect.h"
 #include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Model/MidiTrack.h"
@@ -390,6 +391,18 @@ void CMidiViewBase::OnLButtonDblClk(UINT nFlags, CPoint point)
         if (marker == (point.y < m_nTopMargin)) {
             EditEvent(*event, nullptr, true);
             return;
+        }
+    }
+    const int row = GetFirstRow();
+    if (point.y < m_nTopMargin && point.x > m_nLeftMargin && row >= 0 && row < static_cast<int>(m_rows.size())) {
+        const int x = point.x + GetScrollPosition().cx - m_nLeftMargin;
+        for (const auto& rect : m_rows[static_cast<std::size_t>(row)]) {
+            CMidiMeasure* measure = rect->GetMeasure();
+            if (measure != nullptr && measure->GetSystem() != nullptr &&
+                MidiToPixels(rect->left, m_dHorzZoom) <= x && x < MidiToPixels(rect->right, m_dHorzZoom)) {
+                EditMeasureProperties(*measure->GetSystem());
+                return;
+            }
         }
     }
     CMidiScrView::OnLButtonDblClk(nFlags, point);

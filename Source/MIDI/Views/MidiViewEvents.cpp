@@ -19,12 +19,6 @@
 
 namespace ov {
 
-namespace {
-
-constexpr int kMicrosecondsPerMinute = 60000000;
-
-} // namespace
-
 int CMidiView::EditEvent(CMidiTrackEvent& event, COperationRecorder* recorder, bool allowInstrumentChoice) const
 {
     CMidi* model = GetMidi();

@@ -218,6 +218,11 @@ bool IScoreDialogs::MidiVelocityDuration(CWnd*, SMidiVelocityDurationRequest&)
     return NotBuiltYet("IScoreDialogs::MidiVelocityDuration: the Velocity and Duration dialog", __LINE__);
 }
 
+bool IScoreDialogs::MidiMeasureProperties(CWnd*, CMidiSystem&, SMidiMeasureRequest&)
+{
+    return NotBuiltYet("IScoreDialogs::MidiMeasureProperties: the MIDI Measure Properties dialog", __LINE__);
+}
+
 int IScoreDialogs::Ask(CWnd* parent, const CString& title, const CString& text, const CString& checkText,
                        UINT style, bool* checked)
 {

@@ -27,6 +27,7 @@ class CInstrumentTemplateList;
 class CMeasure;
 class CMidi;
 class CMidiPart;
+class CMidiSystem;
 class CMidiTrack;
 class CMidiTrackEvent;
 class COperationRecorder;
@@ -226,6 +227,17 @@ struct SMidiPasteRequest {
     bool trackFixed = false;
 };
 
+// The MIDI Measure Properties dialog's values, preset from a system: the
+// key (signed count of accidentals, tonality 0 major, 1 minor), the time
+// signature and the tempo in beats per minute.
+struct SMidiMeasureRequest {
+    int key = 0;
+    int tonality = 0;
+    int numerator = 4;
+    int denominator = 4;
+    int beatsPerMinute = 120;
+};
+
 // The Velocity and Duration dialog's values, out after OK: the two
 // percentages.
 struct SMidiVelocityDurationRequest {
@@ -374,6 +386,7 @@ public:
     virtual bool MidiFileSettings(CWnd* parent, CMidiPart& part, SMidiFileSettingsRequest& request);
     virtual bool MidiPasteSpecial(CWnd* parent, CMidiPart& part, SMidiPasteRequest& request);
     virtual bool MidiVelocityDuration(CWnd* parent, SMidiVelocityDurationRequest& request);
+    virtual bool MidiMeasureProperties(CWnd* parent, CMidiSystem& system, SMidiMeasureRequest& request);
     // A question box (MB_ style bits) answering its button id (IDYES ...).
     // With a check text and a flag, the box shows a check box preset from
     // the flag and writes its state back.

@@ -513,5 +513,27 @@ TEST_F(MidiViewBaseMouseTest, AMeasureBorderDragScalesTheHorizontalZoom)
     EXPECT_DOUBLE_EQ(view->GetHorzZoom(), 1.0) << "the first measure now 480 pixels wide";
 }
 
+TEST_F(MidiViewBaseMouseTest, ADoubleClickInTheRulerEditsTheMeasuresSystemInOneStep)
+{
+    ShowNote();
+    world.dialogs.measure.numerator = 3;
+    world.dialogs.measure.denominator = 8;
+    world.dialogs.measure.key = 2;
+    world.dialogs.measure.beatsPerMinute = 0;
+    view->OnLButtonDblClk(0, CPoint(50 + 240 + 10, 10));
+    EXPECT_EQ(world.dialogs.measureRuns, 1);
+    CMidiSystem* second = world.m.part->GetSystemAt(1);
+    EXPECT_EQ(second->GetNumerator(), 3);
+    EXPECT_EQ(second->GetDenominator(), 8);
+    EXPECT_EQ(world.m.part->GetSystemAt(0)->GetNumerator(), 4);
+    EXPECT_EQ(world.history.GetUndoCount(), 1);
+    EXPECT_EQ(world.LastStepName(), CMidiViewBase::kMeasurePropertiesName);
+    world.history.Undo();
+    EXPECT_EQ(second->GetNumerator(), 4);
+    world.dialogs.answer = false;
+    view->OnLButtonDblClk(0, CPoint(50 + 240 + 10, 10));
+    EXPECT_EQ(world.history.GetUndoCount(), 0) << "Cancel records nothing";
+}
+
 } // namespace
 } // namespace ov

@@ -101,10 +101,18 @@ public:
         request = scale;
         return answer;
     }
+    bool MidiMeasureProperties(CWnd*, CMidiSystem&, SMidiMeasureRequest& request) override
+    {
+        ++measureRuns;
+        request = measure;
+        return answer;
+    }
 
     bool answer = true;
     int selects = 0;
     int pasteRuns = 0;
+    int measureRuns = 0;
+    SMidiMeasureRequest measure;
     int eventResult = IDOK;
     bool offeredInstrument = false;
     COperationRecorder* eventRecorder = nullptr;
