@@ -18,6 +18,7 @@
 #include "Dialogs/TupletPropertiesDlg.h"
 #include "MIDI/Views/MidiNewView.h"
 #include "Mac/MacMFC/Collections/ResString.h"
+#include "Recognition/dialogs/UnifyScoreDlg.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -309,6 +310,19 @@ public:
             return false;
         count = dialog.m_nCount;
         return true;
+    }
+
+    // The do-not-launch box counts however the dialog ends.
+    bool UnifyScore(CWnd* parent, SUnifyRequest& request) override
+    {
+        CUnifyScoreDlg dialog(parent);
+        dialog.m_options = request.options;
+        dialog.m_nDoNotLaunch = request.doNotLaunch ? 1 : 0;
+        const bool ok = dialog.DoModal() == IDOK;
+        request.doNotLaunch = dialog.m_nDoNotLaunch != 0;
+        if (ok)
+            request.options = dialog.m_options;
+        return ok;
     }
 };
 

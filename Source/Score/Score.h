@@ -155,6 +155,9 @@ public:
     CPart* GetDrumTrackPart() const { return m_pDrumTrackPart; }
     // Every part's objects; not the score itself.
     void CollectInto(CScoreObjectList& list) override;
+    // The image files of every part's recognised pages, part by part in
+    // page order (empty entries left out).
+    void GetPageImageFiles(std::vector<CString>& files) const;
 
     // --- MIDI model (Score.cpp) ---
 

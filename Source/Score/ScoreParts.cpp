@@ -104,6 +104,14 @@ int CScore::CountIncludedParts()
     return count;
 }
 
+void CScore::GetPageImageFiles(std::vector<CString>& files) const
+{
+    for (const CPart* part : m_parts)
+        for (const SPageImageRef& image : part->GetPageImages())
+            if (!image.path.IsEmpty())
+                files.push_back(image.path);
+}
+
 void CScore::CollectInto(CScoreObjectList& list)
 {
     for (CPart* part : m_parts)

@@ -22,6 +22,7 @@
 #include "UI/EmfSplitter.h"
 #include "UI/TaskDlg.h"
 #include "QtKit/LambdaEventFilter.h"
+#include "Recognition/dialogs/SummaryAfterRecogDlg.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Parts/Part.h"
@@ -37,6 +38,8 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
+
+#include <vector>
 
 #include <utility>
 
@@ -306,16 +309,40 @@ void COrvella4View::RunAfterRecognitionSteps(COrvella4Doc& document)
     document.SetAfterRecognitionDone();
     IPropertiesOwner* settings = GetAppPropertiesOwner();
     const auto Setting = [settings](UINT id) { return settings != nullptr && settings->GetOptionBool(id); };
+    int report = 0;
     if (Setting(kSettingRecognitionSummary))
-        NotImplementedWarn("COrvella4View: the recognition summary dialog (CSummaryAfterRecogDlg)", __FILE__, __LINE__);
+        report = ShowSystemReport(document);
     if (Setting(kSettingUnifyAfterRecognition)) {
         if (ICommandActions* actions = AfxGetCommandActions()) {
             if (QAction* action = actions->FindAction(kCommandUnifySignatures))
                 action->trigger();
         }
     }
-    if (Setting(kSettingSaveAfterRecognition))
+    // The user who went to fix the page images saves later.
+    if (Setting(kSettingSaveAfterRecognition) && report != CSummaryAfterRecogDlg::kResultImageEditor)
         PostMessage(WM_COMMAND, kCommandFileSaveAs);
+}
+
+int COrvella4View::ShowSystemReport(COrvella4Doc& document)
+{
+    CSummaryAfterRecogDlg dialog;
+    dialog.SetStatistics(document.GetRecognitionStatistics());
+    const int result = static_cast<int>(dialog.DoModal());
+    if (result == CSummaryAfterRecogDlg::kResultImageEditor && document.GetScore() != nullptr) {
+        std::vector<CString> files;
+        document.GetScore()->GetPageImageFiles(files);
+        CString previous;
+        for (const CString& file : files) {
+            if (file != previous && AfxGetApp() != nullptr)
+                AfxGetApp()->OpenDocumentFile(file);
+            previous = file;
+        }
+    }
+    if (dialog.m_nDoNotShow == 1) {
+        if (IPropertiesOwner* settings = GetAppPropertiesOwner())
+            settings->SetOptionBool(kSettingRecognitionSummary, false);
+    }
+    return result;
 }
 
 void COrvella4View::ShowConsoleAtTopRight()

@@ -609,6 +609,11 @@ private:
     // Once per recognised document: the summary, unifying the signatures
     // and Save As, as the application settings ask.
     void RunAfterRecognitionSteps(COrvella4Doc& document);
+    // The System Report of the document's recognition; with "Open Image
+    // Editor" the parts' page images open as image documents (a file named
+    // twice in a row once). A ticked "Do no show" box turns the report off
+    // for later recognitions. The dialog's result.
+    int ShowSystemReport(COrvella4Doc& document);
     // The MIDI console at the top-right corner of the screen's work area.
     void ShowConsoleAtTopRight();
     // Fits the scroll sizes to the controller's pages.

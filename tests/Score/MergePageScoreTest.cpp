@@ -99,6 +99,23 @@ TEST_F(MergePageScoreTest, ThePagesStylesJoinTheScoresTable)
     EXPECT_EQ(styles.FindRecognitionStyle(7, true), CETextStyleMgr::kBuiltInStyleCount + 1);
 }
 
+TEST_F(MergePageScoreTest, ThePageImagesFollowTheirPages)
+{
+    const char* names[] = { "one.tif", "two.tif" };
+    for (const char* name : names) {
+        CScore& page = Page(1, 1);
+        SPageImageRef image;
+        image.path = CString(name);
+        page.GetPart(0)->SetPageImageRef(0, image);
+        m_score.MergePageScore(page, false, true);
+    }
+    std::vector<CString> files;
+    m_score.GetPageImageFiles(files);
+    ASSERT_EQ(files.size(), 2U);
+    EXPECT_EQ(files[0], CString("one.tif"));
+    EXPECT_EQ(files[1], CString("two.tif"));
+}
+
 TEST_F(MergePageScoreTest, APageWithoutPartsChangesNothing)
 {
     CScore empty;
