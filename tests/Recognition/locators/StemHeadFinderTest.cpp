@@ -275,6 +275,40 @@ TEST_F(StemHeadFinderTest, ConfirmedHeadsAreSpaceWideAndCheckedByTheNetworks)
     EXPECT_FALSE(full.Add(TStemHead()));
 }
 
+TEST_F(StemHeadFinderTest, ADrawnChordsLedgerHeadsAreFoundAboveAndBelow)
+{
+    // Filled heads left of a stem: on the first ledger line above (row 280,
+    // code 138) and on the first below (row 400, code 126); the tries the
+    // note locator laid out inside the staff are checked again, and the
+    // networks confirm heads where their glyphs are listed.
+    test::SDrawnStaff drawn;
+    drawn.top = 300;
+    drawn.spacing = 20;
+    std::vector<test::SDrawnSymbol> symbols;
+    for (int step : {-2, 10}) {
+        test::SDrawnSymbol head = test::GlyphAtStep(drawn, kStemTestBlackHead, 476, step);
+        head.y += 11;
+        symbols.push_back(head);
+    }
+    symbols.push_back(test::DrawnRule(466, 280, 510, 2));
+    symbols.push_back(test::DrawnRule(466, 400, 510, 2));
+    symbols.push_back(test::DrawnStem(500, 270, 410));
+    Draw(symbols);
+    test::CTableTarvix networks;
+    networks.m_glyphs.push_back({tarvix::NetworkId::StemNotesLines, 490, 281, 169});
+    networks.m_glyphs.push_back({tarvix::NetworkId::StemNotesLines, 490, 401, 169});
+    m_page.m_pNetworks = &networks;
+    CLocStem stem = MakeStem(500, 270, 503, 410);
+    ASSERT_GT(LayOutHeadTries(stem, Params()), 0);
+    CStemHeadFinder finder(stem, stem.headTries.data(), stem.headTries.data() + stem.headTryCount, Params());
+    TStemHeadList heads;
+    finder.FindHeads(heads);
+    std::vector<std::array<int, 2>> found;
+    for (int i = 0; i < heads.count; ++i)
+        found.push_back({heads.heads[std::size_t(i)].position, heads.heads[std::size_t(i)].rightSide});
+    EXPECT_EQ(found, (std::vector<std::array<int, 2>>{{138, 0}, {126, 0}}));
+}
+
 TEST_F(StemHeadFinderTest, ASquareReachingOutsideThePageAddsNothing)
 {
     // A head at the page's left edge: its network square would start left
