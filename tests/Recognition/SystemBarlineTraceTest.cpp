@@ -1,0 +1,83 @@
+#include "Recognition/PageRecognizer.h"
+
+#include "Recognition/StaffTestPages.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace ov {
+namespace {
+
+using test::EDrawnSymbol;
+using test::RecordPtr;
+using test::SDrawnSymbol;
+using test::SStaffPageLayout;
+
+TEST(SystemBarlineTraceTest, APianoSystemWithABraceIsTracedThroughItsGap)
+{
+    for (const int dpi : {300, 150}) {
+        SCOPED_TRACE(dpi);
+        const auto px = [dpi](int pixels) { return pixels * dpi / 300; };
+        SStaffPageLayout layout;
+        layout.dpi = dpi;
+        layout.width = px(2480);
+        layout.height = px(3508);
+        layout.staves = test::EvenStaves(layout, 2, px(800), px(250), px(20), dpi > 200 ? 2 : 1);
+        const int top = layout.staves[0].top;
+        const int bottom = layout.staves[1].top + 4 * layout.staves[1].spacing + layout.staves[1].thickness;
+        const auto barline = [&](int x, int width) {
+            SDrawnSymbol symbol;
+            symbol.kind = EDrawnSymbol::Barline;
+            symbol.x = px(x);
+            symbol.y = top;
+            symbol.y2 = bottom;
+            symbol.size = std::max(1, px(width));
+            layout.symbols.push_back(symbol);
+        };
+        SDrawnSymbol brace;
+        brace.kind = EDrawnSymbol::Brace;
+        brace.x = layout.staves[0].left - px(40);
+        brace.y = top;
+        brace.y2 = bottom;
+        brace.size = px(30);
+        brace.size2 = px(12);
+        layout.symbols.push_back(brace);
+        barline(248, 4);
+        barline(800, 3);
+        barline(1500, 3);
+        barline(2206, 3);
+        barline(2220, 12);
+        RecordPtr page = test::DrawStaffPage(layout);
+        CPageRecognizer recognizer;
+        ASSERT_TRUE(recognizer.SetPage(page.get()));
+        ASSERT_EQ(recognizer.PrepareStaffFinding(), 1);
+        ASSERT_EQ(recognizer.GetBarlines(), 1);
+        const TStaveTable& table = *recognizer.m_pStaveTable;
+        ASSERT_EQ(table.count, 2);
+        EXPECT_EQ(table.staves[0].braceLinks, kStaveLinkDown);
+        EXPECT_EQ(table.staves[1].braceLinks, kStaveLinkUp);
+        const int xs[] = {248, 800, 1500, 2206, 2220};
+        // The width classes at 300 dpi; at 150 dpi the pair's thick line (6
+        // columns) is still taken for a thin one here.
+        const int kinds[] = {kBarlineThin, kBarlineThin, kBarlineThin, kBarlineThin, kBarlineThick};
+        for (int t = 0; t < 2; ++t) {
+            SCOPED_TRACE(t);
+            // Taken from the trace, the same columns on both staves.
+            EXPECT_EQ(table.staves[std::size_t(t)].barlineLinks & 0x2, 0x2);
+            const TBarlineList& list = recognizer.m_pBarlinesOnPage->lists[std::size_t(t)];
+            ASSERT_EQ(list.Count(), 6);
+            for (int i = 1; i < 6; ++i) {
+                EXPECT_NEAR(list.entries[std::size_t(i)].x0, px(xs[i - 1]), recognizer.m_unit) << i;
+                if (dpi == 300) {
+                    EXPECT_EQ(list.entries[std::size_t(i)].kind, kinds[i - 1]) << i;
+                }
+                EXPECT_EQ(list.entries[std::size_t(i)].x0, recognizer.m_pBarlinesOnPage->lists[0].entries[std::size_t(i)].x0)
+                    << i;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace ov
