@@ -58,8 +58,10 @@ TEST(SystemBarlineTraceTest, APianoSystemWithABraceIsTracedThroughItsGap)
         EXPECT_EQ(table.staves[0].braceLinks, kStaveLinkDown);
         EXPECT_EQ(table.staves[1].braceLinks, kStaveLinkUp);
         const int xs[] = {248, 800, 1500, 2206, 2220};
-        // The width classes at 300 dpi; at 150 dpi the pair's thick line (6
-        // columns) is still taken for a thin one here.
+        // The width classes at 300 dpi. At 150 dpi the start line (2
+        // columns) makes a width cluster as large as the thick line's (6),
+        // it is taken for the second class beside the thin lines (1) and
+        // every column comes out thin.
         const int kinds[] = {kBarlineThin, kBarlineThin, kBarlineThin, kBarlineThin, kBarlineThick};
         for (int t = 0; t < 2; ++t) {
             SCOPED_TRACE(t);
