@@ -424,7 +424,9 @@ public:
     void EditPercussionMap();
     // The task's body: each percussion staff, in its own step "Staff
     // properties", takes the model's lines when its own differ and the map
-    // ("Change Drum Set"); the part is laid out and measured again.
+    // ("Change Drum Set"); the part is laid out and measured again. It
+    // changes the score only: the caller refreshes the view after the task,
+    // on the GUI thread.
     void ApplyPercussionMapTask(IProgress& progress, CStaff& model, const CDrumMap& map);
     // Whether "Insert above" / "Insert below" (a staff) can show a staff:
     // the part has fewer than two normal staves, or the normal staff
@@ -502,7 +504,8 @@ public:
     void StaffProperties(const CStaffPositionRecord& record, bool percussionPreset);
     // The body of the staff-properties task, on the task's worker: the
     // dialog's values over the range it chose, around the target staff, its
-    // row and line (ScoreContextStructure.cpp).
+    // row and line (ScoreContextStructure.cpp). It changes the score only:
+    // the caller refreshes the view after the task, on the GUI thread.
     void ApplyStaffPropertiesTask(IProgress& progress, CStaff& staff, CENFStaff* row, CENFSystem* line,
                                   const SStaffPropertiesRequest& request);
 

@@ -133,7 +133,6 @@ void ScoreContext::ApplyPercussionMapTask(IProgress& progress, CStaff& model, co
         m_pRecorder->End();
         staff->UpdateTimingAll();
         m_pPart->Relayout();
-        RefreshIfStale();
         m_pPart->RemeasurePages(AreHiddenSymbolsShown());
         m_pRecorder->End();
         progress.Step(1);

@@ -219,12 +219,9 @@ void ScoreContext::ApplyStaffPropertiesTask(IProgress& progress, CStaff& staff, 
     if (justifier != nullptr)
         justifier->Apply(recorder);
     progress.Step(1);
-    if (request.applyMeasuresPerLine) {
+    if (request.applyMeasuresPerLine)
         m_pPart->SetSystemsPerLine(recorder, first, last, request.measuresPerLine);
-        RefreshIfStale();
-    }
     m_pPart->Relayout();
-    RefreshIfStale();
     m_pPart->RemeasurePages(AreHiddenSymbolsShown());
     recorder.End();
     progress.Step(1);
