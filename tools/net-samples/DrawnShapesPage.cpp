@@ -37,7 +37,7 @@ double StepY(const TrainingStaff& staff, int step, double x)
     return staff.LineY(0, x) + step * staff.spacing / 2.0;
 }
 
-void Record(DrawContext& context, int code, const QRect& box, const QRect& related = QRect())
+void Record(DrawContext& context, int code, const QRect& box, const QRect& related = QRect(), int freeEnd = 0)
 {
     if (box.isEmpty())
         return;
@@ -45,23 +45,10 @@ void Record(DrawContext& context, int code, const QRect& box, const QRect& relat
     symbol.code = code;
     symbol.box = box;
     symbol.related = related;
+    symbol.freeEnd = freeEnd;
     symbol.staff = context.staff;
     symbol.source = ESampleSource::Drawn;
     context.page.AddSymbol(symbol);
-}
-
-// An ellipse head centred at (x, y), tilted; hollow heads keep an inner
-// hole tilted further.
-QPainterPath HeadPath(double x, double y, double width, double height, double tilt, bool hollow, double hole)
-{
-    QPainterPath head;
-    head.addEllipse(QPointF(0, 0), width / 2.0, height / 2.0);
-    if (hollow) {
-        QPainterPath inner;
-        inner.addEllipse(QPointF(0, 0), width / 2.0 * hole, height / 2.0 * hole * 0.55);
-        head = head.subtracted(QTransform().rotate(-tilt * 1.5).map(inner));
-    }
-    return QTransform().translate(x, y).rotate(-tilt).map(head);
 }
 
 // Ledger lines for a head at `step` outside the staff.
@@ -104,7 +91,7 @@ double DrawNote(DrawContext& context, double x, bool whole)
     if (step <= -2 || step >= 2 * kStaffLines)
         DrawLedgers(context, step, x, width);
     const bool hollow = whole || random.Chance(0.35);
-    const QRect head = context.page.FillPath(HeadPath(x, y, width, height, whole ? random.Uniform(-5, 5) : random.Uniform(10, 30), hollow, random.Uniform(0.55, 0.8)));
+    const QRect head = context.page.FillPath(DrawnHeadPath(x, y, width, height, whole ? random.Uniform(-5, 5) : random.Uniform(10, 30), hollow, random.Uniform(0.55, 0.8)));
     Record(context, whole ? kDrawnWholeNote : (hollow ? kDrawnHollowHead : kDrawnFilledHead), head);
     if (!whole) {
         const bool up = step >= kStaffLines - 1;
@@ -125,7 +112,7 @@ double DrawNote(DrawContext& context, double x, bool whole)
             flagBox = context.page.FillPath(all.simplified());
             Record(context, kDrawnFlagBase + flags, flagBox, stemBox);
         }
-        Record(context, kDrawnStem, stemBox, flagBox);
+        Record(context, kDrawnStem, stemBox, flagBox, up ? -1 : 1);
     }
     if (random.Chance(0.3)) {
         const int dotStep = step % 2 == 0 ? step - 1 : step;
@@ -153,12 +140,12 @@ double DrawBeamed(DrawContext& context, double x)
         const double headX = x + note * gap;
         const int step = random.Int(4, 10);
         const double y = StepY(staff, step, headX);
-        Record(context, kDrawnFilledHead, context.page.FillPath(HeadPath(headX, y, width, s * 0.9, random.Uniform(10, 30), false, 0)));
+        Record(context, kDrawnFilledHead, context.page.FillPath(DrawnHeadPath(headX, y, width, s * 0.9, random.Uniform(10, 30), false, 0)));
         const double stemX = headX + width / 2.0 - stemWidth / 2.0;
         const double top = beamY + slope * (stemX - x);
         QPainterPath stem;
         stem.addRect(QRectF(stemX - stemWidth / 2.0, top, stemWidth, y - top));
-        Record(context, kDrawnStem, context.page.FillPath(stem));
+        Record(context, kDrawnStem, context.page.FillPath(stem), QRect(), -1);
     }
     const double left = x + width / 2.0 - stemWidth;
     const double right = x + (notes - 1) * gap + width / 2.0;
@@ -195,6 +182,18 @@ double DrawTie(DrawContext& context, double x)
 }
 
 } // namespace
+
+QPainterPath DrawnHeadPath(double x, double y, double width, double height, double tilt, bool hollow, double hole)
+{
+    QPainterPath head;
+    head.addEllipse(QPointF(0, 0), width / 2.0, height / 2.0);
+    if (hollow) {
+        QPainterPath inner;
+        inner.addEllipse(QPointF(0, 0), width / 2.0 * hole, height / 2.0 * hole * 0.55);
+        head = head.subtracted(QTransform().rotate(-tilt * 1.5).map(inner));
+    }
+    return QTransform().translate(x, y).rotate(-tilt).map(head);
+}
 
 int AddRandomStaff(CTrainingPage& page, double top, double spacing, CSampleRandom& random)
 {

@@ -3,9 +3,12 @@
 // Pages of shapes drawn in code on staves: tilted filled and hollow
 // elliptic heads with and without stems, whole notes, stems, sloped beams,
 // ledger lines, dots, Bezier flags and ties, varied in weight. Truth codes:
-// filled head 169, hollow head 170, whole note 97, dot 15, stem 191, a stem's
-// flags 201 + their count (202 to 206), a tie curving up 207 and down 208;
-// beams and ledger lines are ink of no class (171).
+// hollow head 169, filled head 170, whole note 97, dot 15, stem 191, a stem's
+// flags 201 + their count (202 to 206), a tie below its notes (opening
+// upward) 207 and above them (opening downward) 208; beams and ledger lines
+// are ink of no class (171).
+
+class QPainterPath;
 
 namespace ov::samples {
 
@@ -25,6 +28,10 @@ constexpr int kDrawnTieAbove = 208;
 // Staff spacing bounds, pixels.
 constexpr double kStaffMinSpacing = 8.0;
 constexpr double kStaffMaxSpacing = 40.0;
+
+// An ellipse head centred at (x, y), tilted by `tilt` degrees; a hollow
+// head keeps an inner hole of `hole` times its size, tilted further.
+QPainterPath DrawnHeadPath(double x, double y, double width, double height, double tilt, bool hollow, double hole);
 
 // A page of `staves` staves filled with drawn shapes.
 CTrainingPage MakeDrawnShapesPage(int staves, CSampleRandom& random);

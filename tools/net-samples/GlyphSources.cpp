@@ -1,5 +1,7 @@
 #include "net-samples/GlyphSources.h"
 
+#include "Resources/NotationGlyphCode.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QPainterPath>
@@ -138,6 +140,20 @@ QPainterPath GlyphOutline(const GlyphFont& font, char32_t character, double pixe
     const QPainterPath outline = font.font.pathForGlyph(glyphs.front());
     const double scale = pixelSize / kReferencePixels;
     return QTransform::fromScale(scale, scale).map(outline);
+}
+
+bool IsNotationFont(const GlyphFont& font)
+{
+    return font.package.isEmpty();
+}
+
+QPainterPath NotationOutline(const GlyphFont& font, int id, double pixelSize)
+{
+    const char32_t code = static_cast<char32_t>(NotationGlyphCode(id));
+    QPainterPath path = GlyphOutline(font, code, pixelSize);
+    if (path.isEmpty())
+        path = GlyphOutline(font, 0xF000 + code, pixelSize);
+    return path;
 }
 
 } // namespace ov::samples

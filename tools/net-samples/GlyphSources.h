@@ -43,4 +43,10 @@ QStringList FontDesigns(const std::vector<GlyphFont>& fonts);
 // baseline at (0, 0); empty when the font has no glyph for it.
 QPainterPath GlyphOutline(const GlyphFont& font, char32_t character, double pixelSize);
 
+// Whether the font is the program's notation font.
+bool IsNotationFont(const GlyphFont& font);
+// The outline of a glyph id of the notation font (NotationGlyphCode.h): its
+// code, or the code in the private area where symbol fonts keep it.
+QPainterPath NotationOutline(const GlyphFont& font, int id, double pixelSize);
+
 } // namespace ov::samples

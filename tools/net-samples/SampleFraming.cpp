@@ -22,6 +22,14 @@ constexpr int kFirstRest = 112;
 constexpr int kLastRest = 119;
 constexpr int kFirstAccidental = 120;
 constexpr int kLastAccidental = 124;
+constexpr int kBlockRest = 112;
+constexpr int kQuarterRest = 114;
+constexpr int kThirtySecondRest = 117;
+constexpr int kBlockRestClass = 194;
+constexpr int kFirstRestForm = 195;
+constexpr int kLastRestForm = 200;
+constexpr int kNotARestForm = 196;
+constexpr int kDot = 15;
 
 const std::map<QString, EFraming>& FramingWords()
 {
@@ -37,6 +45,8 @@ const std::map<QString, EFraming>& FramingWords()
         { "whole", EFraming::Whole },
         { "flag", EFraming::Flag },
         { "short-tie", EFraming::ShortTie },
+        { "rest", EFraming::Rest },
+        { "dot", EFraming::Dot },
     };
     return words;
 }
@@ -113,6 +123,22 @@ int RuleLabel(EFraming framing, const TrainingSymbol& symbol, int s, double topL
         if (code == kTieBelow || code == kTieAbove)
             return symbol.box.width() <= kShortTieSpaces * s ? code : kRejectCode;
         return code == kInkBeam ? kRejectCode : kNoLabel;
+    case EFraming::Rest:
+        if (code == kBlockRest)
+            return kBlockRestClass;
+        if ((code >= kQuarterRest && code <= kThirtySecondRest) || (code >= kFirstRestForm && code <= kLastRestForm && code != kNotARestForm))
+            return code;
+        return code == kWholeHead || IsHead(code) || (code >= kFirstAccidental && code <= kLastAccidental)
+                       || (code >= kFirstFlags && code <= kLastFlags) || code == kInkClef || code == kInkBeam
+                   ? kRejectCode
+                   : kNoLabel;
+    case EFraming::Dot:
+        if (code == kDot)
+            return kDot;
+        return IsHead(code) || (code >= kFirstAccidental && code <= kLastAccidental) || code == kInkSmall
+                       || code == kInkLedger || code == kInkEmptyStaff
+                   ? kRejectCode
+                   : kNoLabel;
     }
     return kNoLabel;
 }
@@ -136,7 +162,7 @@ bool ParseFraming(const QString& word, EFraming& framing)
 bool FramingWantsEmptyStaff(EFraming framing)
 {
     return framing != EFraming::Tight && framing != EFraming::StemMiddle && framing != EFraming::Flag
-           && framing != EFraming::ShortTie;
+           && framing != EFraming::ShortTie && framing != EFraming::Rest;
 }
 
 int FramingLabel(EFraming framing, const TrainingSymbol& symbol, int s, double topLineY, const std::vector<int>& codes)
@@ -179,8 +205,10 @@ QRect FramingRect(EFraming framing, const QRect& box, const QRect& related, int 
     }
     case EFraming::Flag: {
         if (symbol.code == kStem) {
-            // A flagless stem's end, the upper or the lower by the box.
-            const int endY = (x + y) % 2 == 0 ? y + s / 2 : y + height - 1 - s / 2;
+            // A flagless stem's free end, where the counter would look; the
+            // upper or the lower by the box when the end is not known.
+            const bool top = symbol.freeEnd != 0 ? symbol.freeEnd < 0 : (x + y) % 2 == 0;
+            const int endY = top ? y + s / 2 : y + height - 1 - s / 2;
             return Square(centreX - h / 2, endY - h / 2, h);
         }
         const int stemX = related.isEmpty() ? x : (2 * related.x() + related.width() - 1) / 2;
@@ -188,6 +216,14 @@ QRect FramingRect(EFraming framing, const QRect& box, const QRect& related, int 
     }
     case EFraming::ShortTie:
         return Square((box.left() + box.right()) / 2 - h / 2, (box.top() + box.bottom()) / 2 - h / 2, h);
+    case EFraming::Rest: {
+        const int f = h + 1;
+        if (width < (s + 1) / 2 || width > f || height < (2 * s + 3) / 6 || height > f)
+            return {};
+        return Square(centreX - f / 2, centreY - f / 2, f);
+    }
+    case EFraming::Dot:
+        return Square(centreX - h / 2, centreY - h / 2, h);
     }
     return box;
 }

@@ -29,6 +29,15 @@
 //   short-tie    the short-tie search: square of side H on the box between
 //                the tie's ends; ties of at most kShortTieSpaces staff
 //                spaces 207 and 208, longer arcs and beams 171
+//   rest         the rest network check of leftover objects: square of side
+//                f = H + 1 on the object, asked only of objects at least
+//                (S + 1) / 2 wide and (2S + 3) / 6 high and at most f both
+//                ways; block rests 194, the quarter, eighth, sixteenth and
+//                thirty-second rests and the drawn forms as they are, heads,
+//                accidentals, flags, clefs and beams 171
+//   dot          the dot confirmation: square of side H on the blob; dots
+//                15, small heads, heads, accidentals, pieces of ledger
+//                lines and empty staff 171
 
 #include <QRect>
 #include <QString>
@@ -52,6 +61,8 @@ enum class EFraming {
     Whole,
     Flag,
     ShortTie,
+    Rest,
+    Dot,
 };
 
 constexpr int kNoLabel = -1;

@@ -1,6 +1,7 @@
 #include "net-samples/SampleGenerator.h"
 
 #include "net-samples/DegradePage.h"
+#include "net-samples/DrawnRestsPage.h"
 #include "net-samples/DrawnShapesPage.h"
 #include "net-samples/SampleCut.h"
 #include "net-samples/SampleFraming.h"
@@ -19,10 +20,12 @@ namespace {
 const QString kSourceText = QStringLiteral("text-glyphs");
 const QString kSourceDrawn = QStringLiteral("drawn-shapes");
 const QString kSourceScorePages = QStringLiteral("score-pages");
+const QString kSourceDrawnRests = QStringLiteral("drawn-rests");
 
 // Symbols per text page, staves per drawn page.
 constexpr int kTextGlyphsPerPage = 96;
 constexpr int kDrawnStavesPerPage = 4;
+constexpr int kRestStavesPerPage = 10;
 // How far around its mapped truth box a degraded symbol's ink is sought.
 constexpr int kFrameSearchMargin = 2;
 // The least overlap (intersection over union) of a degraded symbol's ink
@@ -85,8 +88,12 @@ CSampleGenerator::CSampleGenerator(const SampleRecipe& recipe) : m_recipe(recipe
         if (m_textFonts.empty())
             m_error = "no text font is installed";
     }
+    if (recipe.sources.contains(kSourceDrawnRests)) {
+        m_musicFonts = FindGroupFonts(EFontGroup::Music);
+        m_musicDesigns = FontDesigns(m_musicFonts);
+    }
     for (const QString& source : recipe.sources) {
-        if (source != kSourceText && source != kSourceDrawn && source != kSourceScorePages) {
+        if (source != kSourceText && source != kSourceDrawn && source != kSourceScorePages && source != kSourceDrawnRests) {
             m_error = "unknown source " + source;
         }
     }
@@ -112,6 +119,14 @@ CTrainingPage CSampleGenerator::MakePage(ESampleSplit split, std::uint32_t pageS
         page = MakeDrawnShapesPage(kDrawnStavesPerPage, random);
     } else if (source == kSourceScorePages) {
         page = MakeScorePage(random);
+    } else if (source == kSourceDrawnRests) {
+        // Training leaves the held-out design out; the held-out set draws
+        // from every design.
+        std::vector<const GlyphFont*> fonts;
+        for (const GlyphFont& font : m_musicFonts)
+            if (split != ESampleSplit::Train || font.design != m_recipe.heldOutDesign || m_musicDesigns.size() < 2)
+                fonts.push_back(&font);
+        page = MakeDrawnRestsPage(fonts, kRestStavesPerPage, random);
     } else {
         // Training leaves the held-out design out, when another design
         // remains; the classes start at a random one of the list and take
@@ -122,6 +137,8 @@ CTrainingPage CSampleGenerator::MakePage(ESampleSplit split, std::uint32_t pageS
         const int first = random.Int(0, static_cast<int>(m_recipe.codes.size()) - 1);
         page = MakeTextGlyphPage(m_textFonts, m_textDesigns, skip, m_recipe.codes, first, kTextGlyphsPerPage, random);
     }
+    if (m_framing == EFraming::Rest)
+        AddQuarterRestParts(page);
     if (FramingWantsEmptyStaff(m_framing)) {
         CSampleRandom places(CSampleRandom::Derive(pageSeed, 2));
         AddEmptyStaffPlaces(page, places);

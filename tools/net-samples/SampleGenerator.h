@@ -11,7 +11,8 @@
 //
 // Sources: "text-glyphs" (the recipe's characters in the text fonts),
 // "drawn-shapes", "score-pages" (pages the program draws from generated
-// scores) (TextGlyphPage.h, DrawnShapesPage.h, ScorePage.h). The thread that owns the
+// scores), "drawn-rests" (rests of the music fonts and drawn in code)
+// (TextGlyphPage.h, DrawnShapesPage.h, ScorePage.h, DrawnRestsPage.h). The thread that owns the
 // generator, after the Qt application exists (fonts).
 
 #include "net-samples/GlyphSources.h"
@@ -60,6 +61,8 @@ private:
     EFraming m_framing = EFraming::Tight;
     std::vector<GlyphFont> m_textFonts;
     QStringList m_textDesigns;
+    std::vector<GlyphFont> m_musicFonts;
+    QStringList m_musicDesigns;
     QString m_error;
 };
 

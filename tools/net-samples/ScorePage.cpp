@@ -202,6 +202,7 @@ CTrainingPage MakeScorePageFromXml(const QByteArray& musicXml, int dpi, QString*
         if (call.partner >= 0)
             symbol.related = ink[static_cast<std::size_t>(call.partner)].box;
         symbol.code = call.code;
+        symbol.freeEnd = call.freeEnd;
         symbol.source = ESampleSource::Rendered;
         const auto staff = staffOfRow.find(call.row);
         symbol.staff = staff != staffOfRow.end() ? staff->second : -1;

@@ -18,12 +18,21 @@ constexpr int kTruthMostFlags = 5;
 constexpr int kTruthDot = 15;
 constexpr int kTruthTieBelow = 207;
 constexpr int kTruthTieAbove = 208;
+constexpr int kTruthBlockRest = 112;
+constexpr int kTruthQuarterRest = 114;
+constexpr int kTruthShortestRest = 119;
 
 // Note values of the drawing calls: 3 half, 4 quarter, 5 eighth.
 constexpr int kValueHalf = 3;
 constexpr int kValueQuarter = 4;
 constexpr int kValueEighth = 5;
 
+// The rest of a drawing call's value (1 breve, 2 whole, 3 half, 4 quarter
+// ... 9 128th): the blocks share one code.
+int RestCode(int value)
+{
+    return value <= kValueHalf ? kTruthBlockRest : std::min(kTruthQuarterRest + value - kValueQuarter, kTruthShortestRest);
+}
 
 int AccidentalCode(int code)
 {
@@ -125,6 +134,7 @@ void CScoreTruthContext::DrawStem(int x, int value, int lowestStep, int highestS
     const int base = StepToY(inner);
     const int stemX = ToDeviceX(x);
     const QRect stemWindow(QPoint(stemX - s, std::min(tip, base) - s), QPoint(stemX + s, std::max(tip, base) + s));
+    const int freeEnd = tip < base ? -1 : 1;
     if (value >= kValueEighth && grace == 0) {
         // The flags in a colour of their own: the whole call first, then the
         // stem alone over it in the stem's colour.
@@ -136,6 +146,7 @@ void CScoreTruthContext::DrawStem(int x, int value, int lowestStep, int highestS
         pushed = BeginCallIn(kTruthStem, stemWindow);
         const int stem = static_cast<int>(m_calls.size()) - 1;
         m_calls[static_cast<std::size_t>(stem)].partner = stem - 1;
+        m_calls[static_cast<std::size_t>(stem)].freeEnd = freeEnd;
         m_calls[static_cast<std::size_t>(stem - 1)].partner = stem;
         if (pushed)
             CScoreDrawContext::DrawStem(x, kValueQuarter, lowestStep, highestStep, tipOffset, grace, 0);
@@ -143,6 +154,8 @@ void CScoreTruthContext::DrawStem(int x, int value, int lowestStep, int highestS
         return;
     }
     const bool pushed = value >= kValueHalf ? BeginCallIn(grace == 0 ? kTruthStem : kInkSmall, stemWindow) : false;
+    if (value >= kValueHalf)
+        m_calls.back().freeEnd = freeEnd;
     CScoreDrawContext::DrawStem(x, value, lowestStep, highestStep, tipOffset, grace, tremolo);
     EndCall(pushed);
 }
@@ -227,6 +240,29 @@ void CScoreTruthContext::DrawLedgerLines(int x, int lowestLeft, int highestLeft,
     const bool pushed = BeginCallIn(kInkLedger, window, true);
     CScoreDrawContext::DrawLedgerLines(x, lowestLeft, highestLeft, lowestRight, highestRight, headKind, bottomLine,
                                        topLine);
+    EndCall(pushed);
+}
+
+void CScoreTruthContext::DrawRestAt(int x, int value, int step)
+{
+    // The glyph starts at x; the longest rests reach two staff spaces below
+    // the step and four above.
+    const int s = RowSpacing();
+    const int left = ToDeviceX(x);
+    const int y = StepToY(step);
+    const bool pushed = BeginCallIn(RestCode(value), QRect(QPoint(left - s, y - 5 * s), QPoint(left + 4 * s, y + 4 * s)));
+    CScoreDrawContext::DrawRestAt(x, value, step);
+    EndCall(pushed);
+}
+
+void CScoreTruthContext::DrawClefAt(int kind, int x, int anchorStep, bool small)
+{
+    // Clefs with an 8 above or below reach furthest from their anchor.
+    const int s = RowSpacing();
+    const int left = ToDeviceX(x);
+    const int y = StepToY(anchorStep);
+    const bool pushed = BeginCallIn(kInkClef, QRect(QPoint(left - s, y - 7 * s), QPoint(left + 5 * s, y + 7 * s)));
+    CScoreDrawContext::DrawClefAt(kind, x, anchorStep, small);
     EndCall(pushed);
 }
 

@@ -8,11 +8,12 @@
 // (97 whole and breve, 169 hollow, 170 filled), stems (191) and their flags
 // (201 + count), accidentals (120 sharp, 121 flat, 122 natural, 123 double
 // flat, 124 double sharp), dots (15, each dot apart), ties and slurs (207
-// below, opening upward; 208 above) and, as ink of no class (the other-ink
-// codes of TrainingPage.h), small heads and accidentals, beams, ledger
-// lines, barlines, brackets and braces. Ink of the other calls (rests,
-// clefs, signatures, text) has no truth. The thread that owns the score; the notation font
-// must be registered.
+// below, opening upward; 208 above), rests (112 the blocks of breve, whole
+// and half, 114 quarter to 119 128th) and, as ink of no class (the
+// other-ink codes of TrainingPage.h), small heads and accidentals, beams,
+// ledger lines, clefs, barlines, brackets and braces. Ink of the other calls
+// (signatures, text, marks) has no truth. The thread that owns the score;
+// the notation font must be registered.
 
 #include "Score/Pagging/ScoreDrawContext.h"
 
@@ -31,6 +32,7 @@ public:
         QRect window; // device pixels where its ink may lie
         bool apart = false; // each connected piece a symbol of its own
         int partner = -1; // the call it goes with (a stem's flags); -1 for none
+        int freeEnd = 0; // a stem's end away from its heads: -1 the top, 1 the bottom
     };
     // A staff row's lines, device pixels.
     struct Row {
@@ -67,6 +69,8 @@ public:
                    bool small) override;
     void DrawLedgerLines(int x, int lowestLeft, int highestLeft, int lowestRight, int highestRight, int headKind,
                          int bottomLine, int topLine) override;
+    void DrawRestAt(int x, int value, int step) override;
+    void DrawClefAt(int kind, int x, int anchorStep, bool small) override;
     void DrawBarline(int kind, bool lineStart, bool lineEnd) override;
     void DrawBracketForStaves(const CENFStaff* firstRow, const CENFStaff* lastRow) override;
     void DrawBrace(const CENFStaff* firstRow, const CENFStaff* lastRow, bool shifted) override;

@@ -51,6 +51,7 @@ constexpr int kInkLedger = 1003;
 constexpr int kInkBracket = 1004; // a bracket or brace
 constexpr int kInkSmall = 1005; // a small (grace or cue) head or accidental
 constexpr int kInkEmptyStaff = 1006; // a place of a staff where nothing is drawn
+constexpr int kInkClef = 1007;
 // Whether the truth code is one of these.
 inline bool IsOtherInk(int code) { return code > 1000; }
 
@@ -58,6 +59,7 @@ struct TrainingSymbol {
     int code = 0; // class code, or one of the other-ink codes above
     QRect box; // pixels, the ink of the symbol
     QRect related; // the box of the symbol it goes with (a flag's stem, a stem's flags); empty for none
+    int freeEnd = 0; // a stem's end away from its heads: -1 the top, 1 the bottom, 0 not known
     int staff = -1; // index into the page's staves; -1 for none
     ESampleSource source = ESampleSource::Font;
     int design = -1; // font design index of the source list; -1 for none

@@ -1,7 +1,6 @@
 #include "net-trainer/GlyphClassifierSamples.h"
 
 #include "ImageEditor/Records/Image.h"
-#include "Resources/NotationGlyphCode.h"
 #include "net-samples/DegradePage.h"
 #include "net-samples/GlyphSources.h"
 #include "net-samples/SampleRandom.h"
@@ -51,21 +50,8 @@ const FontSet& Fonts()
     return fonts;
 }
 
-bool IsNotationFont(const GlyphFont& font)
-{
-    return font.package.isEmpty();
-}
-
-// The outline of a glyph id of the notation font: its code, or the code in
-// the private area where symbol fonts keep it.
-QPainterPath NotationOutline(const GlyphFont& font, int id, double pixelSize)
-{
-    const char32_t code = static_cast<char32_t>(NotationGlyphCode(id));
-    QPainterPath path = samples::GlyphOutline(font, code, pixelSize);
-    if (path.isEmpty())
-        path = samples::GlyphOutline(font, 0xF000 + code, pixelSize);
-    return path;
-}
+using samples::IsNotationFont;
+using samples::NotationOutline;
 
 // A random music-font outline of one of the characters (or notation-font
 // ids); empty when the drawn font has none.

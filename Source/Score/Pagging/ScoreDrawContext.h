@@ -16,8 +16,8 @@
 // row below. A position is a step value shifted left by 8 plus a fraction
 // of 1/255 of a half space.
 //
-// The calls that draw heads, stems, ledger lines, dots, accidentals,
-// barlines, brackets and braces are virtual, so that a recording context can
+// The calls that draw heads, stems, ledger lines, dots, accidentals, rests,
+// clefs, barlines, brackets and braces are virtual, so that a recording context can
 // take a census of what a page draws.
 //
 // The score view owns one for the screen; printing builds its own. Page
@@ -244,7 +244,7 @@ public:
     void DrawBreathMarkAt(int x, int position);
     // Kinds 1, 2, 4, 10, 11 as the font set draws them; 6 and 7 the G clef
     // with an 8 above or below, 8 and 9 the F clef with an 8 above or below.
-    void DrawClefAt(int kind, int x, int anchorStep, bool small);
+    virtual void DrawClefAt(int kind, int x, int anchorStep, bool small);
     void DrawDynamicAt(int x, int position, int kind);
     void DrawDynamicTextAt(int x, int position, const CString& text);
     void DrawExpressionAt(int x, int position, const CString& text);
@@ -262,7 +262,7 @@ public:
     void DrawPedalMarkAt(int x, int position, bool down);
     // Above the staff for a position at or above its bottom line.
     void DrawProgramChangeAt(int x, int position);
-    void DrawRestAt(int x, int value, int step);
+    virtual void DrawRestAt(int x, int value, int step);
     // The label with its knock-out halo in the page background colour.
     void DrawTabTuningLabel(int x, int step, const CString& text);
     // The clef of a tablature row: the T-A-B letters for an empty tuning,

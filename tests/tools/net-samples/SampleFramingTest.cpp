@@ -7,12 +7,13 @@
 namespace ov::samples {
 namespace {
 
-TrainingSymbol Symbol(int code, const QRect& box, const QRect& related = QRect())
+TrainingSymbol Symbol(int code, const QRect& box, const QRect& related = QRect(), int freeEnd = 0)
 {
     TrainingSymbol symbol;
     symbol.code = code;
     symbol.box = box;
     symbol.related = related;
+    symbol.freeEnd = freeEnd;
     return symbol;
 }
 
@@ -30,6 +31,7 @@ TEST(SampleFramingTest, RectanglesAreTheCallersSquares)
         QRect box;
         QRect related;
         QRect expected;
+        int freeEnd = 0;
     } cases[] = {
         { "tight", 170, odd, {}, odd },
         // Side 3S = 39 centred: 107 - 19.
@@ -45,14 +47,19 @@ TEST(SampleFramingTest, RectanglesAreTheCallersSquares)
         // Side H at the stem's centre x (stem 96..97: 96) and the flag's
         // centre y (205).
         { "flag", 202, odd, QRect(96, 150, 2, 60), QRect(70, 179, 52, 52) },
+        // A flagless stem (100..101 wide, 200..259 tall) at its free end: the
+        // top end's y 200 + S / 2 = 206, the bottom's 259 - 6 = 253.
+        { "flag", 191, QRect(100, 200, 2, 60), {}, QRect(74, 180, 52, 52), -1 },
+        { "flag", 191, QRect(100, 200, 2, 60), {}, QRect(74, 227, 52, 52), 1 },
         // Side H on the box between the ends: (100 + 114) / 2, (200 + 210) / 2.
         { "short-tie", 207, odd, {}, QRect(81, 179, 52, 52) },
     };
     for (const auto& item : cases) {
         EFraming framing = EFraming::Tight;
         ASSERT_TRUE(ParseFraming(item.framing, framing)) << item.framing;
-        EXPECT_EQ(FramingRect(framing, item.box, item.related, s, h, Symbol(item.code, item.box, item.related)), item.expected)
-            << item.framing;
+        EXPECT_EQ(FramingRect(framing, item.box, item.related, s, h, Symbol(item.code, item.box, item.related, item.freeEnd)),
+                  item.expected)
+            << item.framing << " code " << item.code;
     }
     EFraming framing = EFraming::Tight;
     EXPECT_FALSE(ParseFraming("square", framing));

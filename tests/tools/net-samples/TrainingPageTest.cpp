@@ -75,10 +75,10 @@ TEST(TrainingPageTest, DrawnShapesLandOnInkAndStavesHaveTheirSpacing)
     }
 }
 
-// Heads and accidentals of a page the program draws.
+// Heads, rests and accidentals of a page the program draws.
 bool IsInkedSymbol(int code)
 {
-    return code == 97 || code == 169 || code == 170 || (code >= 120 && code <= 124);
+    return code == 97 || code == 169 || code == 170 || (code >= 112 && code <= 124);
 }
 
 TEST(TrainingPageTest, RenderedScoreTruthLandsOnInkAndStavesHaveTheirSpacing)
@@ -101,6 +101,8 @@ TEST(TrainingPageTest, RenderedScoreTruthLandsOnInkAndStavesHaveTheirSpacing)
         EXPECT_GT(counts[170] + counts[169] + counts[97], 20) << seed;
         EXPECT_GT(counts[191], 10) << seed;
         EXPECT_GT(counts[120] + counts[121] + counts[122], 0) << seed;
+        EXPECT_GT(counts[112] + counts[114] + counts[115] + counts[116], 0) << seed;
+        EXPECT_GT(counts[kInkClef], 0) << seed;
         for (const TrainingStaff& staff : page.Staves()) {
             ASSERT_EQ(staff.lineYs.size(), 5u);
             // Near the staff's start, before the clef, a column crosses the

@@ -58,6 +58,27 @@ const char* kStemsAndHeads =
     "<barline location=\"right\"><bar-style>light-heavy</bar-style></barline></measure>"
     "</part></score-partwise>";
 
+// A whole rest, then a half, a quarter, an eighth, a sixteenth and two
+// thirty-second rests, then a dotted quarter note.
+const char* kRests =
+    "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
+    "<part-name>Music</part-name></score-part></part-list><part id=\"P1\">"
+    "<measure number=\"1\"><attributes><divisions>8</divisions><key><fifths>0</fifths></key>"
+    "<time><beats>4</beats><beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>"
+    "<note><rest/><duration>32</duration><type>whole</type></note></measure>"
+    "<measure number=\"2\">"
+    "<note><rest/><duration>16</duration><type>half</type></note>"
+    "<note><rest/><duration>8</duration><type>quarter</type></note>"
+    "<note><rest/><duration>4</duration><type>eighth</type></note>"
+    "<note><rest/><duration>2</duration><type>16th</type></note>"
+    "<note><rest/><duration>1</duration><type>32nd</type></note>"
+    "<note><rest/><duration>1</duration><type>32nd</type></note></measure>"
+    "<measure number=\"3\">"
+    "<note><pitch><step>C</step><octave>5</octave></pitch><duration>12</duration><type>quarter</type><dot/></note>"
+    "<note><pitch><step>G</step><octave>4</octave></pitch><duration>4</duration><type>eighth</type></note>"
+    "<note><rest/><duration>16</duration><type>half</type></note></measure>"
+    "</part></score-partwise>";
+
 class TrainedNetworksTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -78,8 +99,9 @@ protected:
         m_engine.LoadNetworks();
     }
 
-    // Every symbol of the truth code, framed as the caller frames it, is
-    // answered `expected` by the network; at least one such symbol exists.
+    // Every symbol of the truth code that the caller would ask about, framed
+    // as the caller frames it, is answered `expected` by the network; at
+    // least one such symbol exists.
     void Expect(const char* network, const char* framingWord, int truthCode, Recognize recognize, int expected,
                 const std::function<bool(const TrainingSymbol&)>& wanted = nullptr)
     {
@@ -95,6 +117,8 @@ protected:
             const int s = static_cast<int>(std::lround(staff.spacing));
             const int h = static_cast<int>(std::lround(staff.lineYs.back() - staff.lineYs.front()));
             const QRect rect = FramingRect(framing, symbol.box, symbol.related, s, h, symbol);
+            if (rect.isEmpty())
+                continue; // the caller would not ask
             const tarvix::SymbolData answer = (m_engine.*recognize)(tarvix::Rect { rect.x(), rect.y(), rect.width(), rect.height() });
             EXPECT_EQ(answer.code, expected) << network << " on code " << truthCode << " at " << symbol.box.x() << ","
                                              << symbol.box.y();
@@ -124,6 +148,19 @@ TEST_F(TrainedNetworksTest, StemsHeadsFlagsAndTiesAnswerAtTheCallersRectangles)
     Expect("wholeNotesOnLinesNet", "whole", 97, &tarvix::Tarvix::RecognizeWholeNoteOnLine, 97);
     // The tie under the heads of stems up opens upward.
     Expect("shortTieNet", "short-tie", 207, &tarvix::Tarvix::RecognizeShortTie, 207);
+}
+
+TEST_F(TrainedNetworksTest, RestsAndDotsAnswerAtTheirChecksSquares)
+{
+    ASSERT_NO_FATAL_FAILURE(Draw(kRests));
+    Expect("restsNet", "rest", 112, &tarvix::Tarvix::RecognizeRest, 194);
+    Expect("restsNet", "rest", 114, &tarvix::Tarvix::RecognizeRest, 114);
+    Expect("restsNet", "rest", 115, &tarvix::Tarvix::RecognizeRest, 115);
+    Expect("restsNet", "rest", 116, &tarvix::Tarvix::RecognizeRest, 116);
+    Expect("restsNet", "rest", 117, &tarvix::Tarvix::RecognizeRest, 117);
+    Expect("restsNet", "rest", 170, &tarvix::Tarvix::RecognizeRest, 171);
+    Expect("dotNet", "dot", 15, &tarvix::Tarvix::RecognizeDot, 15);
+    Expect("dotNet", "dot", 170, &tarvix::Tarvix::RecognizeDot, 171);
 }
 
 } // namespace
