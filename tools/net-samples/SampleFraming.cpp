@@ -30,6 +30,9 @@ constexpr int kFirstRestForm = 195;
 constexpr int kLastRestForm = 200;
 constexpr int kNotARestForm = 196;
 constexpr int kDot = 15;
+constexpr int kTrillSign = 201;
+constexpr int kPedalMark = 158;
+constexpr int kPedalStar = 159;
 
 const std::map<QString, EFraming>& FramingWords()
 {
@@ -47,6 +50,8 @@ const std::map<QString, EFraming>& FramingWords()
         { "short-tie", EFraming::ShortTie },
         { "rest", EFraming::Rest },
         { "dot", EFraming::Dot },
+        { "trill", EFraming::Trill },
+        { "pedal", EFraming::Pedal },
     };
     return words;
 }
@@ -139,6 +144,12 @@ int RuleLabel(EFraming framing, const TrainingSymbol& symbol, int s, double topL
                        || code == kInkLedger || code == kInkEmptyStaff
                    ? kRejectCode
                    : kNoLabel;
+    case EFraming::Trill:
+        return code == kTrillSign ? kTrillSign : code == kInkMark || code == kPedalMark || code == kPedalStar ? kRejectCode : kNoLabel;
+    case EFraming::Pedal:
+        if (code == kPedalMark || code == kPedalStar)
+            return code;
+        return code == kInkMark || code == kTrillSign ? kRejectCode : kNoLabel;
     }
     return kNoLabel;
 }
@@ -162,7 +173,12 @@ bool ParseFraming(const QString& word, EFraming& framing)
 bool FramingWantsEmptyStaff(EFraming framing)
 {
     return framing != EFraming::Tight && framing != EFraming::StemMiddle && framing != EFraming::Flag
-           && framing != EFraming::ShortTie && framing != EFraming::Rest;
+           && framing != EFraming::ShortTie && framing != EFraming::Rest && !FramingOnInkBox(framing);
+}
+
+bool FramingOnInkBox(EFraming framing)
+{
+    return framing == EFraming::Tight || framing == EFraming::Trill || framing == EFraming::Pedal;
 }
 
 int FramingLabel(EFraming framing, const TrainingSymbol& symbol, int s, double topLineY, const std::vector<int>& codes)
@@ -224,6 +240,17 @@ QRect FramingRect(EFraming framing, const QRect& box, const QRect& related, int 
     }
     case EFraming::Dot:
         return Square(centreX - h / 2, centreY - h / 2, h);
+    case EFraming::Trill: {
+        const int k = 2 * std::max(width, height);
+        return Square((2 * x - 1 + width) / 2 - k / 2, (2 * y - 1 + height) / 2 - k / 2, k);
+    }
+    case EFraming::Pedal: {
+        const int side = width - height < 1 ? height : width;
+        const int left = width - height < 1 ? x + (width - height) / 2 : x;
+        const int top = width - height < 1 ? y : y - (width - height) / 2;
+        const int grow = side / 8;
+        return Square(left - grow, top - grow, side + 2 * grow);
+    }
     }
     return box;
 }

@@ -35,6 +35,12 @@
 //                ways; block rests 194, the quarter, eighth, sixteenth and
 //                thirty-second rests and the drawn forms as they are, heads,
 //                accidentals, flags, clefs and beams 171
+//   trill        the trill finder: square of side K = 2 max(w, h) on the
+//                mark's box; trill signs 201, other marks 171
+//   pedal        the pedal check: the mark's box made square (side the
+//                larger of w and h, the shorter side centred) and grown by
+//                side / 8 every way; press marks 158, release stars 159,
+//                other marks 171
 //   dot          the dot confirmation: square of side H on the blob; dots
 //                15, small heads, heads, accidentals, pieces of ledger
 //                lines and empty staff 171
@@ -63,6 +69,8 @@ enum class EFraming {
     ShortTie,
     Rest,
     Dot,
+    Trill,
+    Pedal,
 };
 
 constexpr int kNoLabel = -1;
@@ -74,6 +82,9 @@ constexpr int kShortTieSpaces = 4;
 bool ParseFraming(const QString& word, EFraming& framing);
 // Whether the rule asks for places of the staves where nothing is drawn.
 bool FramingWantsEmptyStaff(EFraming framing);
+// Whether the rule frames the symbol's own ink box, found again on a
+// degraded page, without its staff (tight, trill, pedal).
+bool FramingOnInkBox(EFraming framing);
 
 // The network's answer for the symbol on its staff (S, the top line's y);
 // kNoLabel when the caller would not ask about it.

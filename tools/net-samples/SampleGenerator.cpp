@@ -3,6 +3,7 @@
 #include "net-samples/DegradePage.h"
 #include "net-samples/DrawnRestsPage.h"
 #include "net-samples/DrawnShapesPage.h"
+#include "net-samples/MarkGlyphPage.h"
 #include "net-samples/SampleCut.h"
 #include "net-samples/SampleFraming.h"
 #include "net-samples/SampleRandom.h"
@@ -21,11 +22,13 @@ const QString kSourceText = QStringLiteral("text-glyphs");
 const QString kSourceDrawn = QStringLiteral("drawn-shapes");
 const QString kSourceScorePages = QStringLiteral("score-pages");
 const QString kSourceDrawnRests = QStringLiteral("drawn-rests");
+const QString kSourceMarkGlyphs = QStringLiteral("mark-glyphs");
 
 // Symbols per text page, staves per drawn page.
 constexpr int kTextGlyphsPerPage = 96;
 constexpr int kDrawnStavesPerPage = 4;
 constexpr int kRestStavesPerPage = 10;
+constexpr int kMarksPerPage = 80;
 // How far around its mapped truth box a degraded symbol's ink is sought.
 constexpr int kFrameSearchMargin = 2;
 // The least overlap (intersection over union) of a degraded symbol's ink
@@ -82,18 +85,19 @@ void AddEmptyStaffPlaces(CTrainingPage& page, CSampleRandom& random)
 
 CSampleGenerator::CSampleGenerator(const SampleRecipe& recipe) : m_recipe(recipe)
 {
-    if (recipe.sources.contains(kSourceText)) {
+    if (recipe.sources.contains(kSourceText) || recipe.sources.contains(kSourceMarkGlyphs)) {
         m_textFonts = FindGroupFonts(EFontGroup::Text);
         m_textDesigns = FontDesigns(m_textFonts);
         if (m_textFonts.empty())
             m_error = "no text font is installed";
     }
-    if (recipe.sources.contains(kSourceDrawnRests)) {
+    if (recipe.sources.contains(kSourceDrawnRests) || recipe.sources.contains(kSourceMarkGlyphs)) {
         m_musicFonts = FindGroupFonts(EFontGroup::Music);
         m_musicDesigns = FontDesigns(m_musicFonts);
     }
     for (const QString& source : recipe.sources) {
-        if (source != kSourceText && source != kSourceDrawn && source != kSourceScorePages && source != kSourceDrawnRests) {
+        if (source != kSourceText && source != kSourceDrawn && source != kSourceScorePages && source != kSourceDrawnRests
+            && source != kSourceMarkGlyphs) {
             m_error = "unknown source " + source;
         }
     }
@@ -127,6 +131,17 @@ CTrainingPage CSampleGenerator::MakePage(ESampleSplit split, std::uint32_t pageS
             if (split != ESampleSplit::Train || font.design != m_recipe.heldOutDesign || m_musicDesigns.size() < 2)
                 fonts.push_back(&font);
         page = MakeDrawnRestsPage(fonts, kRestStavesPerPage, random);
+    } else if (source == kSourceMarkGlyphs) {
+        std::vector<const GlyphFont*> music;
+        for (const GlyphFont& font : m_musicFonts)
+            if (split != ESampleSplit::Train || font.design != m_recipe.heldOutDesign || m_musicDesigns.size() < 2)
+                music.push_back(&font);
+        std::vector<const GlyphFont*> text;
+        for (const GlyphFont& font : m_textFonts)
+            if (split != ESampleSplit::Train || font.design != m_recipe.heldOutDesign || m_textDesigns.size() < 2)
+                text.push_back(&font);
+        const int first = random.Int(0, static_cast<int>(m_recipe.codes.size()) - 1);
+        page = MakeMarkGlyphPage(music, text, m_recipe.codes, first, kMarksPerPage, random);
     } else {
         // Training leaves the held-out design out, when another design
         // remains; the classes start at a random one of the list and take
@@ -157,7 +172,7 @@ CTrainingPage CSampleGenerator::MakePage(ESampleSplit split, std::uint32_t pageS
 
 QRect CSampleGenerator::Frame(const CTrainingPage& cut, const TrainingSymbol& symbol, const PageDegradation* degradation) const
 {
-    if (m_framing != EFraming::Tight) {
+    if (!FramingOnInkBox(m_framing)) {
         const TrainingStaff* staff = symbol.staff >= 0 ? &cut.Staves()[static_cast<std::size_t>(symbol.staff)] : nullptr;
         if (staff == nullptr)
             return {};
@@ -169,10 +184,10 @@ QRect CSampleGenerator::Frame(const CTrainingPage& cut, const TrainingSymbol& sy
     }
     const QRect truth = symbol.box;
     if (degradation == nullptr)
-        return truth;
+        return FramingRect(m_framing, truth, QRect(), 0, 0, symbol);
     const QRect mapped = degradation->ApplyToBox(truth);
     const QRect ink = cut.InkBox(mapped.adjusted(-kFrameSearchMargin, -kFrameSearchMargin, kFrameSearchMargin, kFrameSearchMargin));
-    return Overlap(ink, mapped) >= kFrameMinOverlap ? ink : QRect();
+    return Overlap(ink, mapped) >= kFrameMinOverlap ? FramingRect(m_framing, ink, QRect(), 0, 0, symbol) : QRect();
 }
 
 CSampleSet CSampleGenerator::Generate(ESampleSplit split, int count, std::uint32_t seed)

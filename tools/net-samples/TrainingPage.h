@@ -52,6 +52,7 @@ constexpr int kInkBracket = 1004; // a bracket or brace
 constexpr int kInkSmall = 1005; // a small (grace or cue) head or accidental
 constexpr int kInkEmptyStaff = 1006; // a place of a staff where nothing is drawn
 constexpr int kInkClef = 1007;
+constexpr int kInkMark = 1008; // a word, letter, digit, dynamic or rest among marks
 // Whether the truth code is one of these.
 inline bool IsOtherInk(int code) { return code > 1000; }
 
