@@ -53,6 +53,17 @@ TEST(SampleFramingTest, RectanglesAreTheCallersSquares)
         { "flag", 191, QRect(100, 200, 2, 60), {}, QRect(74, 227, 52, 52), 1 },
         // Side H on the box between the ends: (100 + 114) / 2, (200 + 210) / 2.
         { "short-tie", 207, odd, {}, QRect(81, 179, 52, 52) },
+        // Side f = H + 1 = 53 centred: 107 - 26; none for an object wider
+        // than f.
+        { "rest", 114, odd, {}, QRect(81, 179, 53, 53) },
+        { "rest", 114, QRect(100, 200, 60, 11), {}, QRect() },
+        { "dot", 15, odd, {}, QRect(81, 179, 52, 52) },
+        // K = 2 max(w, h) = 30 on (2x - 1 + w) / 2 = 107: 107 - 15.
+        { "trill", 201, odd, {}, QRect(92, 190, 30, 30) },
+        // Wide: side w = 15, top 200 - 4 / 2; tall: side h = 15, left
+        // 100 + (-4) / 2; both grown by 15 / 8 = 1.
+        { "pedal", 158, odd, {}, QRect(99, 197, 17, 17) },
+        { "pedal", 158, QRect(100, 200, 11, 15), {}, QRect(97, 199, 17, 17) },
     };
     for (const auto& item : cases) {
         EFraming framing = EFraming::Tight;
@@ -78,6 +89,10 @@ TEST(SampleFramingTest, LabelsFollowTheCallersClasses)
     const std::vector<int> flags { 202, 203, 204, 205, 206, 171 };
     const std::vector<int> ties { 207, 208, 171 };
     const std::vector<int> stems { 191, 171 };
+    const std::vector<int> rests { 114, 115, 116, 117, 194, 195, 197, 198, 199, 200, 171 };
+    const std::vector<int> dots { 15, 171 };
+    const std::vector<int> trills { 201, 171 };
+    const std::vector<int> pedals { 158, 159, 171 };
     const struct {
         const char* framing;
         TrainingSymbol symbol;
@@ -110,6 +125,18 @@ TEST(SampleFramingTest, LabelsFollowTheCallersClasses)
         { "tight", Symbol(kInkBeam, onLine), heads, 171 },
         { "tight", Symbol(kInkBeam, onLine), wholes, 171 },
         { "tight", Symbol(170, onLine), wholes, kNoLabel },
+        { "rest", Symbol(112, onLine), rests, 194 },
+        { "rest", Symbol(114, onLine), rests, 114 },
+        { "rest", Symbol(170, onLine), rests, 171 },
+        { "rest", Symbol(118, onLine), rests, kNoLabel },
+        { "dot", Symbol(15, onLine), dots, 15 },
+        { "dot", Symbol(kInkSmall, onLine), dots, 171 },
+        { "dot", Symbol(kInkBeam, onLine), dots, kNoLabel },
+        { "trill", Symbol(201, onLine), trills, 201 },
+        { "trill", Symbol(kInkMark, onLine), trills, 171 },
+        { "pedal", Symbol(159, onLine), pedals, 159 },
+        { "pedal", Symbol(kInkMark, onLine), pedals, 171 },
+        { "flag", Symbol(191, onLine, QRect(), -1), flags, 171 },
     };
     for (const auto& item : cases) {
         EFraming framing = EFraming::Tight;

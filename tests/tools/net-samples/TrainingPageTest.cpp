@@ -1,7 +1,9 @@
 #include "net-samples/TrainingPage.h"
 
+#include "net-samples/DrawnRestsPage.h"
 #include "net-samples/DrawnShapesPage.h"
 #include "net-samples/GlyphSources.h"
+#include "net-samples/MarkGlyphPage.h"
 #include "net-samples/SampleRandom.h"
 #include "net-samples/ScorePage.h"
 #include "net-samples/TextGlyphPage.h"
@@ -152,6 +154,69 @@ TEST(TrainingPageTest, FontListsComeFromThePackagesFileLists)
     const std::vector<GlyphFont> music = FindGroupFonts(EFontGroup::Music, "/nonexistent");
     ASSERT_EQ(music.size(), 1u);
     EXPECT_EQ(music.front().path, ":/fonts/Belmor12.ttf");
+}
+
+// Rests of the notation font and drawn in code land on ink on their
+// staves; a quarter rest's parts, cut apart at a staff line, lie inside it,
+// the upper above the lower.
+TEST(TrainingPageTest, RestsLandOnInkAndQuarterRestsSplitAtALine)
+{
+    ASSERT_TRUE(RegisterNotationFont());
+    const std::vector<GlyphFont> music = FindGroupFonts(EFontGroup::Music, "/nonexistent");
+    ASSERT_EQ(music.size(), 1u);
+    CSampleRandom random(21);
+    CTrainingPage page = MakeDrawnRestsPage({ &music.front() }, 6, random);
+    AddQuarterRestParts(page);
+    std::map<int, int> counts;
+    const TrainingSymbol* lastQuarter = nullptr;
+    for (const TrainingSymbol& symbol : page.Symbols()) {
+        ++counts[symbol.code];
+        ASSERT_GE(symbol.staff, 0);
+        EXPECT_TRUE(page.Image().rect().contains(symbol.box));
+        EXPECT_GT(page.DarkShare(symbol.box), 0.1) << "code " << symbol.code;
+        if (symbol.code == 114)
+            lastQuarter = &symbol;
+    }
+    for (const int code : { 112, 114, 115, 116, 117, kOldQuarterRest, kThinEighthRest, kHeavyEighthRest, 170 })
+        EXPECT_GT(counts[code], 0) << code;
+    ASSERT_GT(counts[kQuarterRestUpper], 0);
+    EXPECT_EQ(counts[kQuarterRestUpper], counts[kQuarterRestLower]);
+    ASSERT_NE(lastQuarter, nullptr);
+    const std::vector<TrainingSymbol>& symbols = page.Symbols();
+    for (std::size_t i = 0; i + 1 < symbols.size(); ++i) {
+        if (symbols[i].code != kQuarterRestUpper)
+            continue;
+        const TrainingSymbol& lower = symbols[i + 1];
+        ASSERT_EQ(lower.code, kQuarterRestLower);
+        EXPECT_LT(symbols[i].box.bottom(), lower.box.top());
+        EXPECT_EQ(symbols[i].staff, lower.staff);
+    }
+}
+
+// Marks of the notation font and the text fonts land on ink, the classes
+// taking turns.
+TEST(TrainingPageTest, MarksLandOnInkAndTakeTurns)
+{
+    ASSERT_TRUE(RegisterNotationFont());
+    const std::vector<GlyphFont> music = FindGroupFonts(EFontGroup::Music, "/nonexistent");
+    const std::vector<GlyphFont> text = FindGroupFonts(EFontGroup::Text);
+    ASSERT_FALSE(text.empty());
+    std::vector<const GlyphFont*> textFaces;
+    for (const GlyphFont& font : text)
+        textFaces.push_back(&font);
+    CSampleRandom random(5);
+    const std::vector<int> codes { kMarkPedalPress, kMarkPedalRelease, kMarkTrill, 171 };
+    const CTrainingPage page = MakeMarkGlyphPage({ &music.front() }, textFaces, codes, 0, 40, random);
+    std::map<int, int> counts;
+    for (const TrainingSymbol& symbol : page.Symbols()) {
+        ++counts[symbol.code];
+        EXPECT_EQ(page.InkBox(symbol.box.adjusted(-2, -2, 2, 2)), symbol.box);
+        EXPECT_GT(page.DarkShare(symbol.box), 0.05);
+    }
+    EXPECT_EQ(counts[kMarkPedalPress], 10);
+    EXPECT_EQ(counts[kMarkPedalRelease], 10);
+    EXPECT_EQ(counts[kMarkTrill], 10);
+    EXPECT_GT(counts[kInkMark], 5);
 }
 
 } // namespace
