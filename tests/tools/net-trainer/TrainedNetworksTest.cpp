@@ -8,6 +8,8 @@
 #include "Recognition/networks/Tarvix.h"
 #include "Recognition/networks/TarvixCImg.h"
 #include "Resources/NotationFont.h"
+#include "net-samples/GlyphSources.h"
+#include "net-samples/MarkGlyphPage.h"
 #include "net-samples/SampleFraming.h"
 #include "net-samples/ScorePage.h"
 #include "net-samples/TrainingPage.h"
@@ -15,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainterPath>
+#include <QTransform>
 
 #include <cmath>
 #include <functional>
@@ -91,6 +95,12 @@ protected:
         QString error;
         m_page = std::make_unique<CTrainingPage>(MakeScorePageFromXml(musicXml, kDpi, &error));
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        Load();
+    }
+
+    // Gives the engine the page as it is now.
+    void Load()
+    {
         const QImage& grey = m_page->Image();
         auto image = std::make_shared<tarvix::Image>(static_cast<unsigned>(grey.width()), static_cast<unsigned>(grey.height()), 1, 1);
         for (int y = 0; y < grey.height(); ++y)
@@ -127,6 +137,29 @@ protected:
         EXPECT_GT(asked, 0) << network << ": no symbol of code " << truthCode << " on the page";
     }
 
+    // Draws glyph `id` of the notation font below the first staff at
+    // `spaces` staff spaces right of its start, `height` staff spaces high,
+    // and records it with the truth code.
+    void DrawNotationMark(int id, int code, int spaces, double height)
+    {
+        const std::vector<GlyphFont> music = FindGroupFonts(EFontGroup::Music, "/nonexistent");
+        ASSERT_EQ(music.size(), 1u);
+        ASSERT_FALSE(m_page->Staves().empty());
+        const TrainingStaff& staff = m_page->Staves().front();
+        const QPainterPath glyph = NotationOutline(music.front(), id, 100.0);
+        ASSERT_FALSE(glyph.isEmpty()) << id;
+        const QRectF bounds = glyph.boundingRect();
+        const double scale = height * staff.spacing / bounds.height();
+        const QPointF at(staff.left + spaces * staff.spacing, staff.lineYs.back() + 4 * staff.spacing);
+        const QPainterPath placed = QTransform().translate(at.x(), at.y()).scale(scale, scale).translate(-bounds.left(), -bounds.top()).map(glyph);
+        TrainingSymbol symbol;
+        symbol.code = code;
+        symbol.box = m_page->FillPath(placed);
+        symbol.staff = 0;
+        ASSERT_FALSE(symbol.box.isEmpty());
+        m_page->AddSymbol(symbol);
+    }
+
     static constexpr int kDpi = 300;
     std::unique_ptr<CTrainingPage> m_page;
     tarvix::Tarvix m_engine;
@@ -161,6 +194,24 @@ TEST_F(TrainedNetworksTest, RestsAndDotsAnswerAtTheirChecksSquares)
     Expect("restsNet", "rest", 170, &tarvix::Tarvix::RecognizeRest, 171);
     Expect("dotNet", "dot", 15, &tarvix::Tarvix::RecognizeDot, 15);
     Expect("dotNet", "dot", 170, &tarvix::Tarvix::RecognizeDot, 171);
+}
+
+// The importer carries no trill or pedal marks: the notation font's are
+// drawn below the staff of a drawn score.
+TEST_F(TrainedNetworksTest, TrillAndPedalMarksAnswerAtTheirChecksSquares)
+{
+    ASSERT_NO_FATAL_FAILURE(Draw(kRests));
+    constexpr int kNotationTrill = 70;
+    constexpr int kNotationPedalPress = 115;
+    constexpr int kNotationPedalRelease = 116;
+    ASSERT_NO_FATAL_FAILURE(DrawNotationMark(kNotationTrill, kMarkTrill, 8, 1.6));
+    ASSERT_NO_FATAL_FAILURE(DrawNotationMark(kNotationPedalPress, kMarkPedalPress, 20, 2.0));
+    ASSERT_NO_FATAL_FAILURE(DrawNotationMark(kNotationPedalRelease, kMarkPedalRelease, 32, 1.8));
+    Load();
+    Expect("TrillNet", "trill", kMarkTrill, &tarvix::Tarvix::RecognizeTrill, 201);
+    Expect("pedalsNet", "pedal", kMarkPedalPress, &tarvix::Tarvix::RecognizePedal, 158);
+    Expect("pedalsNet", "pedal", kMarkPedalRelease, &tarvix::Tarvix::RecognizePedal, 159);
+    Expect("pedalsNet", "pedal", kMarkTrill, &tarvix::Tarvix::RecognizePedal, 171);
 }
 
 } // namespace
