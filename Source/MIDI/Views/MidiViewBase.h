@@ -144,6 +144,13 @@ public:
     // signature on the system, the key on the measure of row -1 when the
     // view shows one track, else on every track's.
     void EditMeasureProperties(CMidiSystem& system);
+    // The autoscroll step of a drag at the client point: half the distance
+    // beyond the grid area's left, right, top or bottom edge (one axis, the
+    // horizontal first), within the scroll range.
+    CSize GetAutoScrollDelta(CPoint point);
+    // The autoscroll timer (2): a drag beyond the grid goes on moving.
+    void OnTimer(UINT_PTR nIDEvent) override;
+    static constexpr UINT_PTR kAutoScrollTimer = 2;
     // With the zoom tool: zoom out by 1.5 at the point.
     void OnRButtonUp(UINT nFlags, CPoint point) override;
     // Whether the tool state's zoom tool (mode 0x800) is on.

@@ -17,6 +17,7 @@
 #include "Mac/MacMFC/WinApi/WinApiResources.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
+#include "Mac/MacMFC/Windows/WinWindowTypes.h"
 #include "Score/Pagging/PaletteManager.h"
 
 #include <algorithm>
@@ -33,6 +34,8 @@ constexpr DWORD kZoomToolMode = 0x800;
 // pixels counts as a click.
 constexpr double kZoomStep = 1.5;
 constexpr int kSmallestZoomBox = 5;
+// The autoscroll timer's interval (ms): as soon as the event loop allows.
+constexpr UINT kAutoScrollInterval = 20;
 
 // Whether the border lies within the slack of the coordinate.
 bool Near(int border, int coordinate)
@@ -76,6 +79,7 @@ BEGIN_MESSAGE_MAP(CMidiViewBase, CMidiScrView)
     ON_WM_LBUTTONUP()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_RBUTTONUP()
+    ON_WM_TIMER()
     ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
@@ -228,20 +232,68 @@ void CMidiViewBase::OnLButtonDown(UINT nFlags, CPoint point)
         m_bBand = 1;
         SetCapture(this);
     }
+    if (m_bBand != 0)
+        SetTimer(kAutoScrollTimer, kAutoScrollInterval);
     CMidiScrView::OnLButtonDown(nFlags, point);
 }
 
 void CMidiViewBase::OnMouseMove(UINT nFlags, CPoint point)
 {
     if (m_bBand != 0 || m_bResizing != 0) {
+        const CSize step = GetAutoScrollDelta(point);
+        if (m_bBand != 0 && (step.cx != 0 || step.cy != 0)) {
+            const CSize scroll = GetScrollPosition();
+            ScrollToPosition(CPoint(scroll.cx + step.cx, scroll.cy + step.cy));
+            // The press point stays on the content it was pressed on.
+            const CSize moved = GetScrollPosition();
+            m_ptPress.Offset(scroll.cx - moved.cx, scroll.cy - moved.cy);
+        }
         m_bFirstMove = 0;
         m_ptDragLast = point;
     }
     CMidiScrView::OnMouseMove(nFlags, point);
 }
 
+CSize CMidiViewBase::GetAutoScrollDelta(CPoint point)
+{
+    const CRect grid = GetGridArea();
+    const CSize scroll = GetScrollPosition();
+    CSize step(0, 0);
+    if (point.x <= grid.left) {
+        if (scroll.cx > 0)
+            step.cx = std::max((point.x - grid.left) / 2, -static_cast<int>(scroll.cx));
+    } else if (point.x < grid.right) {
+        if (point.y <= grid.top) {
+            if (scroll.cy > 0)
+                step.cy = std::max((point.y - grid.top) / 2, -static_cast<int>(scroll.cy));
+        } else if (point.y >= grid.bottom) {
+            const int limit = GetScrollLimit(SB_VERT);
+            if (scroll.cy < limit)
+                step.cy = std::min((point.y - grid.bottom) / 2, limit - scroll.cy);
+        }
+    } else {
+        const int limit = GetScrollLimit(SB_HORZ);
+        if (scroll.cx < limit)
+            step.cx = std::min((point.x - grid.right) / 2, limit - scroll.cx);
+    }
+    return step;
+}
+
+void CMidiViewBase::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kAutoScrollTimer) {
+        CMidiScrView::OnTimer(nIDEvent);
+        return;
+    }
+    const CPoint point = GetLastMousePoint();
+    const CSize step = GetAutoScrollDelta(point);
+    if (step.cx != 0 || step.cy != 0)
+        OnMouseMove(0, point);
+}
+
 void CMidiViewBase::OnLButtonUp(UINT nFlags, CPoint point)
 {
+    KillTimer(kAutoScrollTimer);
     CRect band(m_ptPress, m_ptDragLast);
     band.NormalizeRect();
     CDocument* document = GetDocument();

@@ -513,6 +513,22 @@ TEST_F(MidiViewBaseMouseTest, AMeasureBorderDragScalesTheHorizontalZoom)
     EXPECT_DOUBLE_EQ(view->GetHorzZoom(), 1.0) << "the first measure now 480 pixels wide";
 }
 
+TEST_F(MidiViewBaseMouseTest, TheAutoscrollStepIsHalfTheDistanceBeyondTheGrid)
+{
+    for (int i = 0; i < 20; ++i)
+        world.m.part->AppendSystem(true);
+    ShowNote();
+    CRect client;
+    view->GetClientRect(&client);
+    EXPECT_EQ(view->GetAutoScrollDelta(CPoint(30, 100)), CSize(0, 0)) << "not scrolled yet";
+    EXPECT_EQ(view->GetAutoScrollDelta(CPoint(200, 100)), CSize(0, 0)) << "inside";
+    EXPECT_EQ(view->GetAutoScrollDelta(CPoint(client.right + 10, 100)), CSize(5, 0));
+    EXPECT_EQ(view->GetAutoScrollDelta(CPoint(200, client.bottom + 9)), CSize(0, 4));
+    view->ScrollToPosition(CPoint(3, 6));
+    EXPECT_EQ(view->GetAutoScrollDelta(CPoint(30, 100)), CSize(-3, 0)) << "no further than the start";
+    EXPECT_EQ(view->GetAutoScrollDelta(CPoint(200, 10)), CSize(0, -5));
+}
+
 TEST_F(MidiViewBaseMouseTest, ADoubleClickInTheRulerEditsTheMeasuresSystemInOneStep)
 {
     ShowNote();
