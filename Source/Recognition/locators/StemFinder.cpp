@@ -243,14 +243,25 @@ bool CStemFinder::FitWidth(CShortRect& c) const
 {
     c.right = m_regions[1].right;
     if (c.right > c.left && m_pSecondProfile != nullptr) {
-        int minimum = 0;
-        int maximum = 0;
-        int mean = 0;
+        // The stroke's falling edge usually lies a few columns in, so the
+        // profile is read in growing pieces rather than to the region's end.
         const int columns = c.right - c.left;
-        std::fill(m_pSecondProfile, m_pSecondProfile + columns, std::int16_t(0));
-        m_pRlePage->ColumnProfile(c, minimum, maximum, mean, m_pSecondProfile);
-        const std::int16_t* q = m_pSecondProfile;
+        const bool onPage = c.left >= 0 && c.right <= m_pRlePage->GetWidth();
+        std::int16_t* q = m_pSecondProfile;
+        int read = 0;
         for (int i = 0; i < columns - m_window; ++i) {
+            if (i + 1 >= read) {
+                const int next = std::min(columns, std::max(16, 2 * read));
+                std::fill(q + read, q + next, std::int16_t(0));
+                if (onPage) {
+                    int minimum = 0;
+                    int maximum = 0;
+                    int mean = 0;
+                    const CShortRect piece{FinderShort(c.left + read), c.top, FinderShort(c.left + next), c.bottom};
+                    m_pRlePage->ColumnProfile(piece, minimum, maximum, mean, q + read);
+                }
+                read = next;
+            }
             if (q[i] >= q[i + 1] + m_edge) {
                 c.right = FinderShort(c.left + i + 1);
                 break;
