@@ -73,9 +73,17 @@ int CRlePage::FindRun(int& position, int& end, const std::uint16_t* record, int 
             stop = t[1];
         }
     } else {
-        int i = 2;
-        while (i < n && t[i + 1] <= p)
-            i += 2;
+        // The first ink pair after the first that ends after p.
+        int low = 1;
+        int high = n / 2;
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            if (t[2 * middle + 1] > p)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        const int i = 2 * low;
         if (i >= n) {
             start = stop = std::min<int>(t[n - 1], length);
         } else if (p >= t[i]) {
