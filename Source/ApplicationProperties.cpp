@@ -2,7 +2,7 @@
 
 #include "Mac/MacMFC/Collections/ResString.h"
 #include "MIDI/NativeSounds/Vst/VstPluginsModel.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Settings/ApplicationSettingTables.h"
 #include "Settings/DocumentSettings.h"
 #include "Settings/SettingSchema.h"

@@ -14,7 +14,7 @@
 
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "QtKit/Themes/Theme.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/DrumTrackSettings.h"
 
 #include <QtCore/QByteArray>

@@ -3,7 +3,7 @@
 #include "Orvella4.h"
 
 #include "Mac/MacMFC/App/AfxState.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 namespace ov {
 

@@ -12,7 +12,7 @@
 #include "Mac/MacMFC/WinApi/WinApiMessageBox.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
 #include "QtKit/TaskEvent.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 #include "UI/TaskDlg.h"
 #include "UI/tools/PathParts.h"
 

@@ -3,7 +3,7 @@
 #include "Orvella4.h"
 
 #include "ApplicationProperties.h"
-#include "AutosaveState.h"
+#include "Document/AutosaveState.h"
 #include "ImageDocumentHost.h"
 #include "ImageEditor/ImageTaskRunner.h"
 #include "IntegrationMarker.h"
@@ -19,7 +19,7 @@
 #include "SamplePageImages.h"
 #include "ShellLogging.h"
 #include "UI/ActionRegistry.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 #include "UI/Progress/RunTaskWithProgress.h"
 #include "UI/tools/FolderPaths.h"
 

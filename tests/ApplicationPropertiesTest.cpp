@@ -8,11 +8,11 @@
 #include "Mac/MacMFC/App/MacPreferences.h"
 #include "Mac/MacMFC/App/StartupData.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
-#include "Resources/PropertiesOwner.h"
-#include "Resources/PropertyItem.h"
-#include "Resources/PropertySet.h"
-#include "Resources/PropertyProfile.h"
-#include "Resources/PropertySetPage.h"
+#include "Resources/Properties/PropertiesOwner.h"
+#include "Resources/Properties/PropertyItem.h"
+#include "Resources/Properties/PropertySet.h"
+#include "Resources/Properties/PropertyProfile.h"
+#include "Resources/Properties/PropertySetPage.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Pagging/DrawSettings.h"
 #include "Score/Parts/PageTemplateList.h"
@@ -21,7 +21,7 @@
 #include "Settings/SettingSchema.h"
 #include "UI/tools/FolderPaths.h"
 
-#include "Resources/PropertyItemText.h"
+#include "Resources/Properties/PropertyItemText.h"
 
 #include <gtest/gtest.h>
 

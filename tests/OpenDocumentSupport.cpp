@@ -2,7 +2,7 @@
 
 #include "Mac/MacMFC/Document/DocManager.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
-#include "UI/ChildFrame.h"
+#include "UI/Frames/ChildFrame.h"
 #include "UI/MultiExtDocTemplate.h"
 
 #include "UI/BlankView.h"

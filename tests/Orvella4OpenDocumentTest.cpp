@@ -3,7 +3,7 @@
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Orvella4.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 #include "OpenDocumentSupport.h"
 #include "StartupOffers.h"

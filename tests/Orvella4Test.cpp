@@ -16,7 +16,7 @@
 #include "QtKit/GlobalEventFilter.h"
 #include "QtKit/Themes/LightTheme.h"
 #include "SamplePageImages.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 #include "UI/TaskDlg.h"
 
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"

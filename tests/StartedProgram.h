@@ -11,7 +11,7 @@
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Orvella4.h"
 #include "QtKit/GlobalEventFilter.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 #include "StartupOffers.h"
 

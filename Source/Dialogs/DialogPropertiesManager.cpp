@@ -7,7 +7,7 @@
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
 #include "QtKit/Dialogs/OVQtDialog.h"
-#include "Resources/PropertySet.h"
+#include "Resources/Properties/PropertySet.h"
 #include "ui_PropertiesManagerDlg.h"
 
 #include <QtCore/QSignalBlocker>

@@ -9,11 +9,11 @@
 #include "Mac/MacMFC/Dialogs/FontDialog.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "QtKit/Dialogs/OVQtFileDialog.h"
-#include "Resources/PropertyItem_command.h"
-#include "Resources/PropertyItem_dword.h"
-#include "Resources/PropertyItem_font.h"
-#include "Resources/PropertyItem_string.h"
-#include "Resources/PropertySet.h"
+#include "Resources/Properties/PropertyItem_command.h"
+#include "Resources/Properties/PropertyItem_dword.h"
+#include "Resources/Properties/PropertyItem_font.h"
+#include "Resources/Properties/PropertyItem_string.h"
+#include "Resources/Properties/PropertySet.h"
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractSlider>

@@ -5,11 +5,11 @@
 
 #include "Mac/MacMFC/App/OVQtSignalBlocker.h"
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
-#include "Resources/PropertyItem_bool.h"
-#include "Resources/PropertyItem_double.h"
-#include "Resources/PropertyItem_int.h"
-#include "Resources/PropertyItem_string.h"
-#include "Resources/PropertySet.h"
+#include "Resources/Properties/PropertyItem_bool.h"
+#include "Resources/Properties/PropertyItem_double.h"
+#include "Resources/Properties/PropertyItem_int.h"
+#include "Resources/Properties/PropertyItem_string.h"
+#include "Resources/Properties/PropertySet.h"
 
 #include <QtWidgets/QAbstractSlider>
 #include <QtWidgets/QComboBox>

@@ -8,7 +8,7 @@
 #include "QtKit/Dialogs/CheckedMessageBox.h"
 #include "QtKit/ListBoxes/ScrollListBox.h"
 #include "QtKit/TaskEvent.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/ScoreContextView.h"
 

@@ -1,7 +1,7 @@
 #include "Dialogs/PropertiesPages.h"
 
 #include "Dialogs/DialogPropertiesManager.h"
-#include "Resources/PropertyDialog.h"
+#include "Resources/Properties/PropertyDialog.h"
 
 #include <map>
 #include <utility>

@@ -4,7 +4,7 @@
 #include "Mac/MacMFC/Dialogs/ButtonCheck.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
 #include "Mac/MacMFC/Windows/Wnd.h"
-#include "Resources/PropertyControlDesc.h"
+#include "Resources/Properties/PropertyControlDesc.h"
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractSlider>

@@ -7,7 +7,7 @@
 // change made through it runs with the widget's signals blocked. GUI thread
 // only.
 
-#include "Resources/PropertyControl.h"
+#include "Resources/Properties/PropertyControl.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>

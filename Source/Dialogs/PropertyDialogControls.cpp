@@ -4,7 +4,7 @@
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
 #include "Mac/MacMFC/Windows/Wnd.h"
-#include "Resources/PropertyItem_dword.h"
+#include "Resources/Properties/PropertyItem_dword.h"
 
 #include <QtGui/QPalette>
 #include <QtWidgets/QWidget>

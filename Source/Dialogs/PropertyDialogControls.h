@@ -8,7 +8,7 @@
 // is destroyed. GUI thread only.
 
 #include "Dialogs/PropertyControlAdapter.h"
-#include "Resources/PropertyDialog.h"
+#include "Resources/Properties/PropertyDialog.h"
 
 #include <map>
 #include <memory>

@@ -1,14 +1,14 @@
 // CAutosaveState: the autosave folder, the recovery files a run that ended
 // abnormally left there, and the offer to retrieve them.
 
-#include "AutosaveState.h"
+#include "Document/AutosaveState.h"
 
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "QtKit/TaskEvent.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 #include "UI/tools/FolderPaths.h"
 
 #include <QtCore/QDir>

@@ -1,11 +1,11 @@
 // CAutosaveState: the file number, the ticks, writing the autosave file and
 // the life of the files a document owns.
 
-#include "AutosaveState.h"
+#include "Document/AutosaveState.h"
 
 #include "ApplicationProperties.h"
-#include "Orvella4Doc.h"
-#include "Resources/PropertiesOwner.h"
+#include "Document/Orvella4Doc.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Score.h"
 

@@ -2,7 +2,7 @@
 // the score model, the editing operations and the mini console reach the
 // document.
 
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Instruments/MidiInstrument.h"
@@ -12,7 +12,7 @@
 #include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Recognition/RecogList.h"
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 #include "Score/MidiSyncObject.h"
 #include "Score/Operations/MidiEditModel.h"
 #include "Score/Operations/OperationRecorder.h"

@@ -18,12 +18,12 @@
 // interfaces), Orvella4DocNew.cpp, Orvella4DocOpen.cpp, Orvella4DocSave.cpp
 // and Orvella4DocServices.cpp (the steps later subsystems provide).
 
-#include "AutosaveState.h"
+#include "Document/AutosaveState.h"
 #include "Recognition/RecognitionStatistics.h"
 #include "MIDI/MidiDocument.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "QtKit/Console/MiniConsoleHost.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Operations/OperationDocument.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Pagging/ScoreDialogs.h"

@@ -2,7 +2,7 @@
 // of its commands, the recording switches and the application's recording
 // toggles, and the main window's "," and Space shortcuts.
 
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 
 #include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/Instruments/MidiInstrumentList.h"
@@ -11,7 +11,7 @@
 #include "MIDI/Playback/MidiTransport.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
-#include "Orvella4DocSeams.h"
+#include "Document/Orvella4DocSeams.h"
 #include "QtKit/Console/MiniConsoleHost.h"
 #include "QtKit/Console/OVMiniConsole.h"
 #include "UI/ActionRegistry.h"

@@ -3,7 +3,7 @@
 // automatic drum track, and MIDI to score (the quantizer, then a new score
 // document made from the model).
 
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 
 #include "MIDI/Conversion/MidiQuantizer.h"
 #include "MIDI/Model/Midi.h"
@@ -11,7 +11,7 @@
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
-#include "Orvella4DocSeams.h"
+#include "Document/Orvella4DocSeams.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Score.h"
 

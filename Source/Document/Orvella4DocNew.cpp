@@ -2,7 +2,7 @@
 // for it set a request bit of the application's mode flags; the first set
 // bit, in the order below, decides, and its step clears it.
 
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 
 #include "ApplicationProperties.h"
 #include "Dialogs/NewScoreParams.h"

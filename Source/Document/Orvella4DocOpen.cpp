@@ -1,6 +1,6 @@
 // COrvella4Doc: opening a file by its extension.
 
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 
 #include "ApplicationProperties.h"
 #include "Orvella4.h"
@@ -16,7 +16,7 @@
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "UI/ImageAssociateNotFoundDlg.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 #include "UI/tools/PathParts.h"
 
 namespace ov {

@@ -2,10 +2,10 @@
 // mini console, the main window's transport commands, the audio export),
 // through the document's transport seam.
 
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 
 #include "MIDI/Model/Midi.h"
-#include "Orvella4DocSeams.h"
+#include "Document/Orvella4DocSeams.h"
 
 namespace ov {
 

@@ -5,7 +5,7 @@
 // named after its first entry. The dialog and the job come from the
 // recognition pipeline (Recognition/RecognitionPipeline.h).
 
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 
 #include "ApplicationProperties.h"
 #include "ImageEditor/Records/ImageRecord.h"

@@ -1,7 +1,7 @@
 // COrvella4Doc: saving by format, the Save and Save As commands and the
 // proposal of the save dialog.
 
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 
 #include "ApplicationProperties.h"
 #include "IO/MusicXML_Export/ExportMusicXmlTask.h"
@@ -12,7 +12,7 @@
 #include "QtKit/Dialogs/OVQtFileDialog.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Score.h"
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 #include "UI/tools/PathParts.h"
 
 namespace ov {

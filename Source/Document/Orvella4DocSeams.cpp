@@ -3,7 +3,7 @@
 // jukebox, the MIDI views, the MIDI console and the Set Playback Range
 // dialog are not built yet and say so.
 
-#include "Orvella4DocSeams.h"
+#include "Document/Orvella4DocSeams.h"
 
 #include "MIDI/Conversion/MidiToScoreConverter.h"
 #include "MIDI/Model/Midi.h"

@@ -5,7 +5,7 @@
 // that it is not built yet; a way of making a document that is missing
 // tells the user so and makes none.
 
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 
 #include "ApplicationProperties.h"
 #include "MIDI/Conversion/MidiToScoreConverter.h"
@@ -28,7 +28,7 @@
 #include "Mac/MacMFC/Windows/Wnd.h"
 #include "Orvella4DocSeams.h"
 #include "QtKit/Dialogs/CheckedMessageBox.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/MidiSyncObject.h"
 #include "Score/Score.h"
 

@@ -2,7 +2,7 @@
 // random variation, switched by the document options 8322 and 8323 (the
 // random spreads in 8324 and 8326).
 
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 
 #include "MIDI/Model/Midi.h"
 

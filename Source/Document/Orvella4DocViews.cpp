@@ -1,7 +1,7 @@
 // COrvella4Doc: the MIDI views of the document (piano roll, event list,
 // overview), the way back to the score view and the MIDI console.
 
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Views/MidiView.h"
@@ -10,8 +10,8 @@
 #include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Orvella4.h"
-#include "Orvella4DocSeams.h"
-#include "UI/Orvella4View.h"
+#include "Document/Orvella4DocSeams.h"
+#include "UI/ScoreView/Orvella4View.h"
 
 #include <QtWidgets/QAction>
 

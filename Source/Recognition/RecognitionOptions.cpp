@@ -1,7 +1,7 @@
 #include "Recognition/RecognitionOptions.h"
 
-#include "Resources/PropertiesOwner.h"
-#include "Resources/PropertySet.h"
+#include "Resources/Properties/PropertiesOwner.h"
+#include "Resources/Properties/PropertySet.h"
 
 namespace ov {
 

@@ -1,6 +1,6 @@
 #include "Score/Score.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Pagging/DrawSettings.h"
 #include "Score/BeatLength.h"
 #include "Score/Format/RecordPool.h"

@@ -1,8 +1,8 @@
 #include "Settings/SettingSchema.h"
 
 #include "Mac/MacMFC/Collections/ResString.h"
-#include "Resources/PropertiesOwner.h"
-#include "Resources/PropertyControlDesc.h"
+#include "Resources/Properties/PropertiesOwner.h"
+#include "Resources/Properties/PropertyControlDesc.h"
 #include "Score/Parts/InstrumentTemplateDefaults.h"
 #include "Score/Parts/InstrumentTemplateList.h"
 #include "UI/tools/FontFamilyList.h"

@@ -1,6 +1,6 @@
 #include "Settings/SettingStep.h"
 
-#include "Resources/PropertyControlDesc.h"
+#include "Resources/Properties/PropertyControlDesc.h"
 
 namespace ov {
 

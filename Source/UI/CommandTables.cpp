@@ -11,10 +11,10 @@
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Orvella4.h"
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 #include "UI/EmfFrm.h"
-#include "UI/MainFrame.h"
-#include "UI/Orvella4View.h"
+#include "UI/Frames/MainFrame.h"
+#include "UI/ScoreView/Orvella4View.h"
 #include "UI/ScrollZoomView.h"
 
 namespace ov {

@@ -5,7 +5,7 @@
 #include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 #include "QtKit/LambdaEventFilter.h"
 #include "QtKit/Dialogs/OVQtDialog.h"
 #include "Score/Operations/OperationHistory.h"

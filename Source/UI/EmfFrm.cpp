@@ -12,7 +12,7 @@
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
 #include "MIDI/Model/Midi.h"
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 #include "QtKit/Console/OVMiniConsole.h"
 
 #include <QtWidgets/QMdiSubWindow>

@@ -12,7 +12,7 @@
 // The frame owns the splitter as a member and destroys the pane views
 // before its own window goes. GUI thread only.
 
-#include "UI/ChildFrame.h"
+#include "UI/Frames/ChildFrame.h"
 #include "UI/EmfSplitter.h"
 
 namespace ov {

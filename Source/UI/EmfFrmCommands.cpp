@@ -7,7 +7,7 @@
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
 #include "QtKit/Dialogs/CheckedMessageBox.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "UI/ScrView.h"
 
 namespace ov {

@@ -4,7 +4,7 @@
 #include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 #include "QtKit/Views/SplitterOperations.h"
 
 #include <QtWidgets/QSplitter>

@@ -3,7 +3,7 @@
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Input/Menu.h"
 #include "QtKit/CommandStrings.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 #include <QtWidgets/QMenuBar>
 

@@ -5,7 +5,7 @@
 #include "QtKit/Dialogs/OVQtDialog.h"
 #include "QtKit/Themes/ImageStyleSheets.h"
 #include "UI/ActionRegistry.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 #include "ui_TaskDlg.h"
 

@@ -12,7 +12,7 @@
 #include "Score/Format/ENFWriter.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Score.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QAbstractScrollArea>

@@ -13,7 +13,7 @@
 #include "QtKit/Views/OVQtMdiArea.h"
 #include "Resources/StringTableData.h"
 #include "UI/ActionRegistry.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QMdiSubWindow>

@@ -5,7 +5,7 @@
 // byte for byte. Any read outside the buffer is caught by the address
 // sanitizer.
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Score.h"

@@ -7,7 +7,7 @@
 #include "Dialogs/ArpeggioPropDlg.h"
 
 #include "Dialogs/ProgramDialogsFixture.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Pagging/ScopedAppOptions.h"
 

@@ -6,7 +6,7 @@
 #include "Dialogs/BarlinePropertiesDlg.h"
 
 #include "Dialogs/ProgramDialogsFixture.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFSystem.h"

@@ -8,7 +8,7 @@
 
 #include "Dialogs/ProgramDialogsFixture.h"
 #include "QtKit/Controls/OVQtSpinBox.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/TempoSymbolChunk.h"
 #include "Score/Pagging/ScopedAppOptions.h"
 #include "Score/Spans/SlurChunkData.h"

@@ -10,7 +10,7 @@
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "QtKit/GlobalEventFilter.h"
 #include "Resources/NotationFont.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/ScoreTestView.h"
 #include "Score/Parts/PageTemplateList.h"

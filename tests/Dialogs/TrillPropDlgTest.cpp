@@ -7,7 +7,7 @@
 #include "Dialogs/TrillPropDlg.h"
 
 #include "Dialogs/ProgramDialogsFixture.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Pagging/ScopedAppOptions.h"
 #include "Score/Spans/TrillChunkData.h"
 

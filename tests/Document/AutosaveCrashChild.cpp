@@ -9,11 +9,11 @@
 //   decline  answers the recovery question with No, prints the files left
 //            in the autosave folder and ends.
 
-#include "AutosaveState.h"
+#include "Document/AutosaveState.h"
 #include "ApplicationProperties.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Orvella4.h"
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 #include "Score/Score.h"
 
 #include "StartupOffers.h"

@@ -3,7 +3,7 @@
 // a real crash: a child copy of the program is killed after its edits, and
 // its work comes back.
 
-#include "AutosaveState.h"
+#include "Document/AutosaveState.h"
 
 #include "ApplicationProperties.h"
 #include "Mac/MacMFC/App/AfxState.h"
@@ -11,12 +11,12 @@
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/App/RecentFileList.h"
 #include "Orvella4.h"
-#include "Orvella4Doc.h"
-#include "UI/Orvella4View.h"
+#include "Document/Orvella4Doc.h"
+#include "UI/ScoreView/Orvella4View.h"
 #include "QtKit/GlobalEventFilter.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Score.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "StartupOffers.h"

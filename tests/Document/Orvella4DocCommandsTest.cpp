@@ -3,7 +3,7 @@
 // performance styles, the dialogs through a scripted seam and MIDI to score
 // through a fake conversion.
 
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 
 #include "MIDI/Conversion/MidiQuantizer.h"
 #include "MIDI/Model/Midi.h"
@@ -11,7 +11,7 @@
 #include "MIDI/Styles/MidiRandomStyle.h"
 #include "MIDI/Styles/StyleSwing.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
-#include "Orvella4DocSeams.h"
+#include "Document/Orvella4DocSeams.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Score.h"
 #include "UI/ActionRegistry.h"

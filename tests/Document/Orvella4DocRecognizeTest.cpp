@@ -2,7 +2,7 @@
 // over a fake recognition dialog and job: the document's name and state,
 // where the pages are prepared, which page sizes count, and cancelling.
 
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 
 #include "ApplicationProperties.h"
 #include "ImageDocumentHost.h"
@@ -19,7 +19,7 @@
 #include "Recognition/FakeRecognitionPipeline.h"
 #include "StartedProgram.h"
 #include "UI/ActionRegistry.h"
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 #include "UI/SaveDialogStep.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 // by extension, the save proposal, the first window and a MIDI file
 // converted into a new score.
 
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 
 #include "ApplicationProperties.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Dialogs/NewScoreParams.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/DocManager.h"
@@ -19,8 +19,8 @@
 #include "MIDI/Model/MidiPart.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Orvella4.h"
-#include "Orvella4DocSeams.h"
-#include "UI/Orvella4View.h"
+#include "Document/Orvella4DocSeams.h"
+#include "UI/ScoreView/Orvella4View.h"
 #include "QtKit/GlobalEventFilter.h"
 #include "Resources/NotationFont.h"
 #include "Score/Format/ENFWriter.h"
@@ -30,7 +30,7 @@
 #include "Score/Score.h"
 #include "Score/Systems/SystemManager.h"
 #include "UI/EmfFrm.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Score/ScoreTestSupport.h"

@@ -2,7 +2,7 @@
 
 #include "ImageEditor/TestPages.h"
 #include "Recognition/RecognitionOptions.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "Mac/MacMFC/App/MacPreferences.h"
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
-#include "Resources/PropertyProfile.h"
+#include "Resources/Properties/PropertyProfile.h"
 
 #include <gtest/gtest.h>
 

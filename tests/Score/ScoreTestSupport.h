@@ -7,7 +7,7 @@
 #include "MIDI/NoteGroups/MidiArticulationGroup.h"
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/NoteChunk.h"

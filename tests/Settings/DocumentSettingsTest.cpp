@@ -11,11 +11,11 @@
 #include "Mac/MacMFC/Document/DocManager.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Orvella4.h"
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 #include "QtKit/GlobalEventFilter.h"
-#include "Resources/PropertyProfile.h"
-#include "Resources/PropertySet.h"
-#include "UI/MainFrame.h"
+#include "Resources/Properties/PropertyProfile.h"
+#include "Resources/Properties/PropertySet.h"
+#include "UI/Frames/MainFrame.h"
 
 #include "StartupOffers.h"
 

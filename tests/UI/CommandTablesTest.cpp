@@ -3,7 +3,7 @@
 #include "Mac/MacMFC/Frames/MDIFrameWnd.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "UI/ActionRegistry.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "UI/ActionRegistry.h"
-#include "UI/MainFrameFixture.h"
+#include "UI/Frames/MainFrameFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Score/Chunks/ClefChunk.h"
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 #include "UI/ScoreWindowFixture.h"
 
 #include <gtest/gtest.h>

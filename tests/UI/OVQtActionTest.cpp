@@ -2,7 +2,7 @@
 
 #include "Mac/MacMFC/Frames/StatusBarMac.h"
 #include "Mac/MacMFC/Input/Menu.h"
-#include "UI/MainFrameFixture.h"
+#include "UI/Frames/MainFrameFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 // a fresh document manager.
 
 #include "Orvella4.h"
-#include "Orvella4Doc.h"
-#include "UI/Orvella4View.h"
+#include "Document/Orvella4Doc.h"
+#include "UI/ScoreView/Orvella4View.h"
 #include "UI/EmfFrm.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 #include "Dialogs/NewScoreParams.h"
 #include "Mac/MacMFC/App/AfxState.h"

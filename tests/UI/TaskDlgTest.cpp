@@ -4,11 +4,11 @@
 #include "Mac/MacMFC/Windows/CmdUI.h"
 #include "QtKit/Controls/OVToolBtn.h"
 #include "UI/ActionRegistry.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 #include "UI/OVQtAction.h"
 
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
-#include "MainFrameFixture.h"
+#include "UI/Frames/MainFrameFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Document/MultiDocTemplate.h"
-#include "UI/ChildFrame.h"
+#include "UI/Frames/ChildFrame.h"
 
-#include "UI/MainFrameFixture.h"
+#include "UI/Frames/MainFrameFixture.h"
 
 #include <gtest/gtest.h>
 

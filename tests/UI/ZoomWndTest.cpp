@@ -7,7 +7,7 @@
 #include "Mac/MacMFC/WinApi/WinApiProfile.h"
 #include "Mac/MacMFC/WinApi/WinApiSystem.h"
 #include "UI/ActionRegistry.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 #include "UI/ScoreWindowFixture.h"
 
 #include <gtest/gtest.h>

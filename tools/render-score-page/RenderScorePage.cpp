@@ -18,7 +18,7 @@
 #include "Score/HeadlessScoreDocument.h"
 #include "IO/MusicXML_Import/MusicXmlImport.h"
 #include "Resources/NotationFont.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Pagging/ScorePageImage.h"
 #include "Score/Score.h"

@@ -5,7 +5,7 @@
 #include "ImageEditor/Files/TiffPageFile.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "QtKit/Dialogs/OVQtFileDialog.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <QFileInfo>
 

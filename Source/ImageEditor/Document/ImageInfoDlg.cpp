@@ -10,7 +10,7 @@
 #include "Mac/MacMFC/Windows/ControlID.h"
 #include "QtKit/Dialogs/OVQtDialog.h"
 #include "QtKit/Views/OVQtPaintFrame.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include "ui_ImageInfoDlg.h"
 

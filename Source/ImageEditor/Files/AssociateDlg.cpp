@@ -8,7 +8,7 @@
 #include "QtKit/Dialogs/OVQtDialog.h"
 #include "QtKit/Dialogs/OVQtFileDialog.h"
 #include "QtKit/Views/OVQtPaintFrame.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include "ui_AssociateDlg.h"
 

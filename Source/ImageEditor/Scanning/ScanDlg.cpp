@@ -13,7 +13,7 @@
 #include "QtKit/LambdaEventFilter.h"
 #include "QtKit/TaskEvent.h"
 #include "QtKit/Views/OVQtPaintFrame.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include "ui_ScanDlg.h"
 

@@ -1,6 +1,6 @@
 #include "ImageEditor/Scanning/ScanSettings.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 namespace ov {
 

@@ -5,7 +5,7 @@
 #include "MIDI/Instruments/InstrumentOutput.h"
 #include "MIDI/Instruments/MidiInstrumentList.h"
 #include "MIDI/Playback/MidiPortSetup.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Parts/InstrumentTemplateList.h"
 #include "Score/Staves/Staff.h"
 

@@ -1,6 +1,6 @@
 #include "MIDI/MP3Encoder/MP3Encoder.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <QtCore/QLoggingCategory>
 

@@ -1,6 +1,6 @@
 #include "MIDI/MP3Encoder/MP3EncoderParameters.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 
 #include "MIDI/MidiTicks.h"
 #include "MIDI/Model/MidiSystem.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "MIDI/NativeSounds/AudioFileWriter.h"
 
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 
 namespace ov {
 

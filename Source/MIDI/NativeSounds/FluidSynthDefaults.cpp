@@ -3,7 +3,7 @@
 #include "MIDI/NativeSounds/FluidSynthSettingsManager.h"
 #include "MIDI/NativeSounds/FluidSynthSoundfontsManager.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 namespace ov {
 

@@ -7,7 +7,7 @@
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 #include "UI/Progress/ProgressInterface.h"
 #include "UI/tools/FolderPaths.h"
 

@@ -1,6 +1,6 @@
 #include "MIDI/NativeSounds/NativePluginsModel.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <utility>
 

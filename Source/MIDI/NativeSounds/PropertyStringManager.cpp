@@ -1,6 +1,6 @@
 #include "MIDI/NativeSounds/PropertyStringManager.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 namespace ov {
 

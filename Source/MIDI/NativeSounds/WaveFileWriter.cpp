@@ -4,7 +4,7 @@
 #include "MIDI/NativeSounds/WaveFileWriter.h"
 
 #include "MIDI/Model/Midi.h"
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 
 #include <algorithm>
 #include <cstring>

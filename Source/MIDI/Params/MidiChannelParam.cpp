@@ -5,7 +5,7 @@
 #include "MIDI/Params/MidiParamEditors.h"
 #include "Mac/MacMFC/GDI/Font.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 #include "MIDI/Params/MidiNumericBoundParam.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "MIDI/Events/MidiTrackEvent.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Model/MidiPart.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 
 #include "MIDI/Playback/MidiPlayback.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 namespace ov {
 

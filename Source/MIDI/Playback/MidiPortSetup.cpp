@@ -9,7 +9,7 @@
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Orvella4.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <QtCore/QStringList>
 

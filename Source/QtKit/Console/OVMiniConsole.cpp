@@ -7,7 +7,7 @@
 #include "QtKit/Console/OVMiniConsoleWidget.h"
 #include "QtKit/Controls/OVToolBoxSlider.h"
 #include "QtKit/Dialogs/OVQtDialog.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include "ui_OVMiniConsole.h"
 

@@ -2,7 +2,7 @@
 
 #include "QtKit/Dialogs/OVQtDialog.h"
 #include "QtKit/Dialogs/OVQtPageWidget.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include "ui_PaletteSelectorDlg.h"
 

@@ -4,7 +4,7 @@
 #include "Mac/MacMFC/Frames/MdiKitServices.h"
 
 #include "QtKit/Views/OVQtMdiWidget.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>

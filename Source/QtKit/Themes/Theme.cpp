@@ -2,7 +2,7 @@
 
 #include "QtKit/Themes/LightTheme.h"
 #include "Resources/CommandIconMap.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>

@@ -2,7 +2,7 @@
 
 #include "QtKit/Themes/DarkTheme.h"
 #include "QtKit/Themes/LightTheme.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 namespace ov {
 

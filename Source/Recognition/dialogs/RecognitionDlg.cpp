@@ -9,7 +9,7 @@
 #include "Recognition/RecogList.h"
 #include "Recognition/RecognitionOptions.h"
 #include "Recognition/RecognitionPipeline.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include "ui_RecognitionDlg.h"
 

@@ -12,7 +12,7 @@
 #include "QtKit/Dialogs/CheckedMessageBox.h"
 #include "QtKit/Dialogs/OVQtFileDialog.h"
 #include "Recognition/RecogItem.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "UI/tools/PathParts.h"
 
 #include <QtCore/QFileInfo>

@@ -1,7 +1,7 @@
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
-#include "Resources/PropertyDialog.h"
-#include "Resources/PropertySet.h"
+#include "Resources/Properties/PropertyDialog.h"
+#include "Resources/Properties/PropertySet.h"
 
 namespace ov {
 

@@ -21,7 +21,7 @@
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Rect.h"
 #include "Mac/MacMFC/WinTypes.h"
-#include "Resources/PropertyDefinitionBuilder.h"
+#include "Resources/Properties/PropertyDefinitionBuilder.h"
 
 #include <memory>
 #include <vector>

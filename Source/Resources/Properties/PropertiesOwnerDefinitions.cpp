@@ -1,7 +1,7 @@
 // IPropertiesOwner's definition operations: each forwards to the owner's
 // builder.
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 namespace ov {
 

@@ -1,13 +1,13 @@
-#include "Resources/PropertyDefinitionBuilder.h"
+#include "Resources/Properties/PropertyDefinitionBuilder.h"
 
-#include "Resources/PropertyItem_binary.h"
-#include "Resources/PropertyItem_bool.h"
-#include "Resources/PropertyItem_command.h"
-#include "Resources/PropertyItem_double.h"
-#include "Resources/PropertyItem_dword.h"
-#include "Resources/PropertyItem_int.h"
-#include "Resources/PropertyItem_string.h"
-#include "Resources/PropertySet.h"
+#include "Resources/Properties/PropertyItem_binary.h"
+#include "Resources/Properties/PropertyItem_bool.h"
+#include "Resources/Properties/PropertyItem_command.h"
+#include "Resources/Properties/PropertyItem_double.h"
+#include "Resources/Properties/PropertyItem_dword.h"
+#include "Resources/Properties/PropertyItem_int.h"
+#include "Resources/Properties/PropertyItem_string.h"
+#include "Resources/Properties/PropertySet.h"
 #include "Resources/ResourcesLogging.h"
 
 #include <utility>

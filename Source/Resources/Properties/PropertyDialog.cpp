@@ -1,7 +1,7 @@
-#include "Resources/PropertyDialog.h"
+#include "Resources/Properties/PropertyDialog.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
-#include "Resources/PropertySet.h"
+#include "Resources/Properties/PropertySet.h"
 
 #include <utility>
 

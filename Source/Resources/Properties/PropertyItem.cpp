@@ -1,7 +1,7 @@
-#include "Resources/PropertyItem.h"
+#include "Resources/Properties/PropertyItem.h"
 
-#include "Resources/PropertyControl.h"
-#include "Resources/PropertyDialog.h"
+#include "Resources/Properties/PropertyControl.h"
+#include "Resources/Properties/PropertyDialog.h"
 
 #include <utility>
 

@@ -13,7 +13,7 @@
 // edited copies and the bound controls belong to the GUI thread.
 
 #include "Mac/MacMFC/WinTypes.h"
-#include "Resources/PropertyControlDesc.h"
+#include "Resources/Properties/PropertyControlDesc.h"
 
 #include <vector>
 

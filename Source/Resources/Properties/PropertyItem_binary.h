@@ -5,7 +5,7 @@
 // at most 65535 bytes), so a reader that does not know the id can step over
 // it.
 
-#include "Resources/PropertyItem.h"
+#include "Resources/Properties/PropertyItem.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // are 0 or 1; the edited copy is whatever the dialog put there, and any
 // value other than 0 commits as 1.
 
-#include "Resources/PropertyItem.h"
+#include "Resources/Properties/PropertyItem.h"
 
 namespace ov {
 

@@ -4,7 +4,7 @@
 // Properties-dialog button triggers. It is never saved, loaded, written or
 // read, and its block entry is the bare id.
 
-#include "Resources/PropertyItem.h"
+#include "Resources/Properties/PropertyItem.h"
 
 namespace ov {
 

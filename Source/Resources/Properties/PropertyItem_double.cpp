@@ -1,7 +1,7 @@
-#include "Resources/PropertyItem_double.h"
+#include "Resources/Properties/PropertyItem_double.h"
 
-#include "Resources/PropertyProfile.h"
-#include "Resources/PropertyStream.h"
+#include "Resources/Properties/PropertyProfile.h"
+#include "Resources/Properties/PropertyStream.h"
 
 #include <limits>
 

@@ -5,7 +5,7 @@
 // truncated toward zero (2.555 is kept as 255 and reads back as 2.55).
 // Files before version 528 held one byte of hundredths.
 
-#include "Resources/PropertyItem.h"
+#include "Resources/Properties/PropertyItem.h"
 
 namespace ov {
 

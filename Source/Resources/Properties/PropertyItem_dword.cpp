@@ -1,7 +1,7 @@
-#include "Resources/PropertyItem_dword.h"
+#include "Resources/Properties/PropertyItem_dword.h"
 
-#include "Resources/PropertyProfile.h"
-#include "Resources/PropertyStream.h"
+#include "Resources/Properties/PropertyProfile.h"
+#include "Resources/Properties/PropertyStream.h"
 
 namespace ov {
 

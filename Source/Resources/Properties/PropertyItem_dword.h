@@ -4,7 +4,7 @@
 // colour value. It is kept in the profile like an int; its block entry holds
 // 32 bits in every file version.
 
-#include "Resources/PropertyItem.h"
+#include "Resources/Properties/PropertyItem.h"
 
 namespace ov {
 

@@ -4,7 +4,7 @@
 // and read exactly like a text setting; only its type code ('p') differs,
 // which the Properties dialog uses to offer a browse button.
 
-#include "Resources/PropertyItem_string.h"
+#include "Resources/Properties/PropertyItem_string.h"
 
 namespace ov {
 

@@ -1,8 +1,8 @@
-#include "Resources/PropertyItem_font.h"
+#include "Resources/Properties/PropertyItem_font.h"
 
 #include "Mac/MacMFC/Collections/String.h"
-#include "Resources/PropertyProfile.h"
-#include "Resources/PropertyStream.h"
+#include "Resources/Properties/PropertyProfile.h"
+#include "Resources/Properties/PropertyStream.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,7 +9,7 @@
 // most into the record, and the face name always stays zero-terminated.
 
 #include "Mac/MacMFC/GDI/GdiTypes.h"
-#include "Resources/PropertyItem.h"
+#include "Resources/Properties/PropertyItem.h"
 
 #include <vector>
 

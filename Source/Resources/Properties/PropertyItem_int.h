@@ -3,7 +3,7 @@
 // CPropertyItem_int: a signed 32-bit setting. Files before version 528 held
 // one byte (0 to 255) for it.
 
-#include "Resources/PropertyItem.h"
+#include "Resources/Properties/PropertyItem.h"
 
 namespace ov {
 

@@ -4,7 +4,7 @@
 // as a string record stored as UTF-8.
 
 #include "Mac/MacMFC/Collections/String.h"
-#include "Resources/PropertyItem.h"
+#include "Resources/Properties/PropertyItem.h"
 
 namespace ov {
 

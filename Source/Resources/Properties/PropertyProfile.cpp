@@ -1,4 +1,4 @@
-#include "Resources/PropertyProfile.h"
+#include "Resources/Properties/PropertyProfile.h"
 
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Threads/WinApp.h"

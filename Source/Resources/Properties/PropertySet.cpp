@@ -1,4 +1,4 @@
-#include "Resources/PropertySet.h"
+#include "Resources/Properties/PropertySet.h"
 
 #include "Resources/ResourcesLogging.h"
 

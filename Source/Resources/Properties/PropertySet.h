@@ -15,8 +15,8 @@
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
-#include "Resources/PropertyItem.h"
-#include "Resources/PropertySetPage.h"
+#include "Resources/Properties/PropertyItem.h"
+#include "Resources/Properties/PropertySetPage.h"
 
 #include <QtCore/QReadWriteLock>
 

@@ -1,16 +1,16 @@
 // CPropertySet's settings blocks inside score streams.
 
-#include "Resources/PropertySet.h"
+#include "Resources/Properties/PropertySet.h"
 
-#include "Resources/PropertyItem_binary.h"
-#include "Resources/PropertyItem_bool.h"
-#include "Resources/PropertyItem_double.h"
-#include "Resources/PropertyItem_dword.h"
-#include "Resources/PropertyItem_filepath.h"
-#include "Resources/PropertyItem_font.h"
-#include "Resources/PropertyItem_int.h"
-#include "Resources/PropertyItem_string.h"
-#include "Resources/PropertyStream.h"
+#include "Resources/Properties/PropertyItem_binary.h"
+#include "Resources/Properties/PropertyItem_bool.h"
+#include "Resources/Properties/PropertyItem_double.h"
+#include "Resources/Properties/PropertyItem_dword.h"
+#include "Resources/Properties/PropertyItem_filepath.h"
+#include "Resources/Properties/PropertyItem_font.h"
+#include "Resources/Properties/PropertyItem_int.h"
+#include "Resources/Properties/PropertyItem_string.h"
+#include "Resources/Properties/PropertyStream.h"
 
 namespace ov {
 

@@ -1,9 +1,9 @@
 // CPropertySet's part in the Properties dialog: its page list, the refresh
 // of secondary controls and the release of bound controls. GUI thread only.
 
-#include "Resources/PropertySet.h"
+#include "Resources/Properties/PropertySet.h"
 
-#include "Resources/PropertyDialog.h"
+#include "Resources/Properties/PropertyDialog.h"
 
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QStackedWidget>

@@ -4,7 +4,7 @@
 // and its groups in the order they were begun.
 
 #include "Mac/MacMFC/WinTypes.h"
-#include "Resources/PropertySetGroup.h"
+#include "Resources/Properties/PropertySetGroup.h"
 
 #include <map>
 #include <memory>

@@ -2,14 +2,14 @@
 // read under the set's lock; texts and bytes leave as deep copies, since a
 // CString shares its buffer through a plain reference count.
 
-#include "Resources/PropertySet.h"
+#include "Resources/Properties/PropertySet.h"
 
-#include "Resources/PropertyItem_binary.h"
-#include "Resources/PropertyItem_bool.h"
-#include "Resources/PropertyItem_double.h"
-#include "Resources/PropertyItem_dword.h"
-#include "Resources/PropertyItem_int.h"
-#include "Resources/PropertyItem_string.h"
+#include "Resources/Properties/PropertyItem_binary.h"
+#include "Resources/Properties/PropertyItem_bool.h"
+#include "Resources/Properties/PropertyItem_double.h"
+#include "Resources/Properties/PropertyItem_dword.h"
+#include "Resources/Properties/PropertyItem_int.h"
+#include "Resources/Properties/PropertyItem_string.h"
 
 namespace ov {
 

@@ -1,6 +1,6 @@
 #include "Score/Chunks/ArticulationSet.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include "Score/Chunks/BarlineChunk.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/JumpChunk.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"

@@ -3,7 +3,7 @@
 
 #include "Score/Chunks/DurationChunk.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"

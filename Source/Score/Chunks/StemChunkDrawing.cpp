@@ -5,7 +5,7 @@
 
 #include "Score/Chunks/StemChunk.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Pagging/ChunkBox.h"

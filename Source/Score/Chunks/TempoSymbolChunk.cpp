@@ -1,6 +1,6 @@
 #include "Score/Chunks/TempoSymbolChunk.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Measures/Measure.h"

@@ -19,7 +19,7 @@
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
-#include "Resources/PropertyStream.h"
+#include "Resources/Properties/PropertyStream.h"
 #include "Score/Parts/DrumMap.h"
 
 #include <string>

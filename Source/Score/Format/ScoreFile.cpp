@@ -2,8 +2,8 @@
 
 #include "Score/Score.h"
 
-#include "Resources/PropertiesOwner.h"
-#include "Resources/PropertySet.h"
+#include "Resources/Properties/PropertiesOwner.h"
+#include "Resources/Properties/PropertySet.h"
 #include "Score/Format/ENFFormat.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFWriter.h"

@@ -5,7 +5,7 @@
 
 #include "Score/Measures/Measure.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/OperationRecorder.h"

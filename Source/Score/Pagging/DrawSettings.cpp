@@ -1,8 +1,8 @@
 #include "Score/Pagging/DrawSettings.h"
 
-#include "Resources/PropertiesOwner.h"
-#include "Resources/PropertyItem.h"
-#include "Resources/PropertySet.h"
+#include "Resources/Properties/PropertiesOwner.h"
+#include "Resources/Properties/PropertyItem.h"
+#include "Resources/Properties/PropertySet.h"
 
 namespace ov {
 

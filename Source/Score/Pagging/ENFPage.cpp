@@ -3,7 +3,7 @@
 
 #include "Score/Pagging/ENFPage.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Pagging/DrawSettings.h"
 #include "Score/Pagging/ENFStaff.h"

@@ -3,7 +3,7 @@
 
 #include "Score/Pagging/ENFStaff.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Pagging/ChunkBox.h"

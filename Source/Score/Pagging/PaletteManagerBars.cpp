@@ -12,7 +12,7 @@
 #include "Mac/MacMFC/Windows/Wnd.h"
 #include "QtKit/Controls/OVToolBtn.h"
 #include "QtKit/Palettes/PaletteBar.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QCheckBox>

@@ -3,7 +3,7 @@
 #include "Score/Pagging/PaletteManager.h"
 
 #include "Mac/MacMFC/WinApi/WinApiSystem.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 
 #include "Mac/MacMFC/Frames/MainWindowServices.h"
 #include "Mac/MacMFC/Windows/WinWindowTypes.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/Chunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Measures/Measure.h"

@@ -4,7 +4,7 @@
 
 #include "Score/Pagging/ScoreContext.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/DrawSettings.h"
 #include "Score/Pagging/PaletteManager.h"

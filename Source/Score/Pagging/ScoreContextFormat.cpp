@@ -7,7 +7,7 @@
 #include "Score/Pagging/ScoreContext.h"
 
 #include "Mac/MacMFC/Collections/ResString.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/ScoreOperations.h"
 #include "Score/Pagging/DrawSettings.h"

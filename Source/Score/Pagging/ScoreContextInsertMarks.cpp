@@ -7,7 +7,7 @@
 #include "Score/Pagging/ScoreContext.h"
 
 #include "Mac/MacMFC/Windows/Wnd.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/ExpressionChunk.h"
 #include "Score/Chunks/SimpleMeasureChunk.h"

@@ -6,7 +6,7 @@
 
 #include "Mac/MacMFC/App/Clipboard.h"
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Pagging/DrawSettings.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/PaletteManager.h"

@@ -7,7 +7,7 @@
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Collections/ResString.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/ChunkListManager.h"
 #include "Score/Chunks/DurationChunk.h"

@@ -4,7 +4,7 @@
 #include "Score/Pagging/ScoreContext.h"
 
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/DrawSettings.h"

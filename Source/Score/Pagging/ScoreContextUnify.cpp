@@ -4,7 +4,7 @@
 
 #include "Score/Pagging/ScoreContext.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/ScoreContextView.h"
 #include "Score/Pagging/ScoreDialogs.h"

@@ -3,7 +3,7 @@
 #include "Mac/MacMFC/GDI/Brush.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/Pen.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Pagging/DrawSettings.h"
 #include "Score/Pagging/PaggingLogging.h"
 

@@ -1,7 +1,7 @@
 #include "Score/Pagging/ScorePageImage.h"
 
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Pagging/DrawSettings.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ScoreDrawContext.h"

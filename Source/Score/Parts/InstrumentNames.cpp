@@ -1,7 +1,7 @@
 #include "Score/Parts/InstrumentNames.h"
 
 #include "MIDI/GmProgramNames.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QFile>

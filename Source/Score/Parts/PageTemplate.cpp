@@ -1,6 +1,6 @@
 #include "Score/Parts/PageTemplate.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Pagging/DrawSettings.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFValues.h"

@@ -3,7 +3,7 @@
 #include "Score/Parts/Part.h"
 
 #include "Mac/MacMFC/Collections/String.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/DrawSettings.h"

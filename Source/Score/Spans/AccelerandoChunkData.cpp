@@ -1,6 +1,6 @@
 #include "Score/Spans/AccelerandoChunkData.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/ENFWriter.h"

@@ -1,6 +1,6 @@
 #include "Score/Spans/SlurChunkData.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/ScoreKind.h"

@@ -2,7 +2,7 @@
 
 #include "Score/Systems/SystemManager.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Parts/Part.h"

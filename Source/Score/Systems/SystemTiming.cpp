@@ -2,7 +2,7 @@
 
 #include "Score/Systems/System.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Format/ObjectList.h"
 #include "Score/Measures/Measure.h"

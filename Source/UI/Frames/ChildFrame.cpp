@@ -1,4 +1,4 @@
-#include "UI/ChildFrame.h"
+#include "UI/Frames/ChildFrame.h"
 
 #include "Mac/MacMFC/Document/View.h"
 

@@ -1,4 +1,4 @@
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 #include "ApplicationProperties.h"
 #include "Mac/MacMFC/App/AfxState.h"
@@ -18,7 +18,7 @@
 #include "QtKit/Palettes/PaletteBar.h"
 #include "QtKit/Palettes/PaletteSelectorDlg.h"
 #include "QtKit/Themes/Theme.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Pagging/PaletteManager.h"
 #include "UI/ActionRegistry.h"
 #include "UI/DialogUndoRedo.h"

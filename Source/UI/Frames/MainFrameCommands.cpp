@@ -1,7 +1,7 @@
 // CMainFrame: the commands that concern the whole program rather than one
 // document, and the files dropped on the window.
 
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 #include "ApplicationProperties.h"
 #include "MIDI/NativeSounds/NativeSoundsDevice.h"
@@ -20,7 +20,7 @@
 #include "QtKit/Console/OVMiniConsoleWidget.h"
 #include "QtKit/TaskEvent.h"
 #include "QtKit/Views/OVQtMdiArea.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "UI/ActionRegistry.h"
 #include "UI/TaskDlg.h"
 

@@ -1,7 +1,7 @@
 // CMainFrame: the tool pages of the tab bar and the editor modes that
 // switch them.
 
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 #include "QtKit/Console/OVMiniConsoleWidget.h"
 #include "QtKit/Controls/OVToolBtn.h"

@@ -2,13 +2,13 @@
 // keyboard-shortcut map, the user guide, autosave recovery), and their end
 // when a file is opened meanwhile.
 
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 #include "ApplicationProperties.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Orvella4.h"
 #include "QtKit/Dialogs/CheckedMessageBox.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <QtCore/QCoreApplication>
 

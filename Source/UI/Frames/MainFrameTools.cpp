@@ -1,4 +1,4 @@
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 #include "QtKit/Palettes/PaletteSelectorDlg.h"
 #include "QtKit/Palettes/ToolSearchModel.h"

@@ -1,9 +1,9 @@
 // CMainFrame: opening the undo and redo history drop-down.
 
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 #include "Mac/MacMFC/Document/View.h"
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 #include "Score/Operations/OperationHistory.h"
 #include "UI/DialogUndoRedo.h"
 

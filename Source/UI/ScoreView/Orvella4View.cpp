@@ -1,8 +1,8 @@
 // COrvella4View: its life, updates, painting and timers.
 
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
-#include "AutosaveState.h"
+#include "Document/AutosaveState.h"
 #include "MIDI/Playback/PlayHighlight.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/App/AfxState.h"
@@ -15,10 +15,10 @@
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
 #include "Orvella4.h"
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 #include "QtKit/Console/MiniConsoleHost.h"
 #include "QtKit/Console/OVMiniConsole.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "UI/EmfSplitter.h"
 #include "UI/TaskDlg.h"
 #include "QtKit/LambdaEventFilter.h"

@@ -3,13 +3,13 @@
 // stands before the document's, frames' and application's entries of the
 // same id.
 
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Score/Pagging/PaletteTools.h"
 #include "Score/Pagging/ScoreContextCommandTable.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 #include <QtWidgets/QAction>
 

@@ -3,18 +3,18 @@
 // clipboard and undo commands, the editing controller's commands, page
 // navigation.
 
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Frames/MainWindowServices.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 #include "QtKit/Dialogs/CheckedMessageBox.h"
 #include "QtKit/Palettes/BlueTabBar.h"
 #include "QtKit/Palettes/PaletteSelectorDlg.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/ScoreClipboard.h"
 #include "Score/Pagging/PaletteCommands.h"
@@ -23,7 +23,7 @@
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/ScoreSelection.h"
 #include "Score/Score.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 namespace ov {
 

@@ -1,11 +1,11 @@
 // COrvella4View: what its editing controller asks of it (IScoreContextView).
 
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
 #include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/SelectionRect.h"
 

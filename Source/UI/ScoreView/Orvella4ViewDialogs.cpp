@@ -2,7 +2,7 @@
 // whole or one of its parts, what the view holds while they run and what
 // it refreshes afterwards.
 
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
 #include "ImageEditor/Files/AssociateDlg.h"
 #include "ImageEditor/Document/ImageInfoDlg.h"
@@ -16,7 +16,7 @@
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Orvella4.h"
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 #include "Score/Pagging/RunTextStylesDialog.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/ScoreDialogs.h"

@@ -2,18 +2,18 @@
 // names, measure numbers, lyrics, active staff, margins, rhythm errors,
 // "Play as written") and the scan view window's commands.
 
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Controls/SplitterWnd.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
-#include "Orvella4Doc.h"
-#include "Resources/PropertiesOwner.h"
+#include "Document/Orvella4Doc.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Score.h"
 #include "UI/EmfSplitter.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 #include "UI/ZoomWnd.h"
 
 #include <iterator>

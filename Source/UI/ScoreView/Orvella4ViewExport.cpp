@@ -1,14 +1,14 @@
 // COrvella4View: Save and Save As, the MusicXML export and the MP3 export
 // of the score window.
 
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
 #include "MIDI/NativeSounds/AudioFileWriter.h"
 #include "MIDI/NativeSounds/NativeSoundsDevice.h"
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/WinApi/WinApiTemp.h"
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 #include "QtKit/Dialogs/OVQtFileDialog.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Score.h"

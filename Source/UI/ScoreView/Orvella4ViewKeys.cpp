@@ -1,7 +1,7 @@
 // COrvella4View: characters and keys, the temporary Nudge mode while Shift
 // is held, the shortcut filter of in-place editing and deferred calls.
 
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/WinApi/WinApiSystem.h"

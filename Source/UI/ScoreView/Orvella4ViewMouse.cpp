@@ -1,7 +1,7 @@
 // COrvella4View: the mouse buttons, the wheel, scrolling, the cursor and
 // the two panes scrolling together.
 
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Input/CursorRegistry.h"

@@ -2,20 +2,20 @@
 // that reopens the scan view window when the pages stop following the
 // scanned ones.
 
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Mac/MacMFC/Windows/WinWindowTypes.h"
 #include "Orvella4.h"
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 #include "Score/Pagging/PaletteManager.h"
 #include "Score/Pagging/PaletteTools.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Score.h"
 #include "UI/EmfSplitter.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 #include "UI/ZoomWnd.h"
 
 namespace ov {

@@ -1,15 +1,15 @@
 // COrvella4View: printing through the framework's print path, and the same
 // pages into a PDF file.
 
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
 #include "ApplicationProperties.h"
 #include "MIDI/Model/Midi.h"
 #include "Mac/MacMFC/Document/PrintInfo.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 #include "QtKit/Dialogs/OVQtFileDialog.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Pagging/PaletteManager.h"
 #include "Score/Pagging/PaletteTools.h"
 #include "Score/Pagging/ScoreContext.h"

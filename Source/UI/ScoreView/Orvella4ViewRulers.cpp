@@ -1,6 +1,6 @@
 // COrvella4View: the two rulers along its top and left edges.
 
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
 #include "Mac/MacMFC/Document/Document.h"
 #include "Score/Pagging/ScoreContext.h"

@@ -1,7 +1,7 @@
 // COrvella4View: what the scan view window shows, fed by the mouse and
 // drawn from the score or from the part's page images.
 
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Score/Pagging/PaletteManager.h"

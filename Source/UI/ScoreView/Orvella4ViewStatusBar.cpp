@@ -1,12 +1,12 @@
 // COrvella4View: the page, pointer position, page format and zoom panes of
 // its frame's status bar, and the page-view buttons.
 
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/Frames/StatusBarMac.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ScoreContext.h"
 

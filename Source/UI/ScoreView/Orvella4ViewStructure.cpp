@@ -2,7 +2,7 @@
 // view's places (systems, ossia staves, parts), the voice colouring and the
 // current voice, and the graphical controllers of velocity and tempo.
 
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/Document.h"
@@ -10,17 +10,17 @@
 #include "Mac/MacMFC/Input/Menu.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 #include "QtKit/Controls/OVToolBtn.h"
 #include "QtKit/Palettes/BlueTabBar.h"
 #include "Resources/ContextMenus.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Pagging/PaletteManager.h"
 #include "Score/Pagging/PaletteTools.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/ScoreContextCommandTable.h"
 #include "Score/Score.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // where; the view turns its choice into the measures of one transposition
 // job and runs the engine inside one undoable "Transpose" transaction.
 
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
 #include "Mac/MacMFC/Collections/ResString.h"
 #include "Mac/MacMFC/Document/Document.h"

@@ -7,7 +7,7 @@
 #include "MIDI/NativeSounds/Vst/VstPluginImpl.h"
 #include "MIDI/NativeSounds/Vst/VstPluginsModel.h"
 #include "MIDI/NativeSounds/WaveOut.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,12 +9,12 @@
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Orvella4.h"
-#include "Orvella4Doc.h"
+#include "Document/Orvella4Doc.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Score.h"
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>

@@ -5,7 +5,7 @@
 // on a test's own settings.
 
 #include "ImageEditor/Document/ImageDoc.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 namespace ov::test {
 

@@ -7,7 +7,7 @@
 #include "ImageEditor/TestTiffFiles.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "UnprivilegedScope.h"
 
 #include <QDir>

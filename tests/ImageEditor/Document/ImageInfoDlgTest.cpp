@@ -4,7 +4,7 @@
 #include "ImageEditor/Records/ImageRecord.h"
 #include "ImageEditor/TestPages.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/WinApi/WinApiClipboard.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -9,7 +9,7 @@
 #include "ImageEditor/Document/ImageFrame.h"
 #include "ImageEditor/Document/ImageView.h"
 #include "Mac/MacMFC/Document/MultiDocTemplate.h"
-#include "UI/MainFrameFixture.h"
+#include "UI/Frames/MainFrameFixture.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QAbstractScrollArea>

@@ -4,7 +4,7 @@
 #include "ImageEditor/Files/PdfToTiff.h"
 #include "ImageEditor/TestTiffFiles.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

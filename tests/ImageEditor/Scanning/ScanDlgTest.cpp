@@ -7,7 +7,7 @@
 #include "ImageEditor/Scanning/ScannerDeviceManager.h"
 #include "ImageEditor/TestPages.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "TaskEventScope.h"
 
 #include <QtWidgets/QCheckBox>

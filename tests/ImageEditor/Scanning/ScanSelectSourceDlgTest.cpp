@@ -5,7 +5,7 @@
 #include "ImageEditor/Scanning/SaneTestConfig.h"
 #include "ImageEditor/Scanning/ScannerDeviceManager.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "TaskEventScope.h"
 
 #include <QtCore/QThread>

@@ -13,7 +13,7 @@
 #include "MIDI/NativeSounds/FluidSynthFileWriter.h"
 #include "MIDI/NativeSounds/FluidSynthSoundfontsManager.h"
 #include "MIDI/NativeSounds/FluidSynthTestSupport.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "UI/Progress/ProgressInterface.h"
 
 #include <QtCore/QFile>

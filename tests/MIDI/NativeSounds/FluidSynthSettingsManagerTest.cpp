@@ -6,7 +6,7 @@
 
 #include "MIDI/NativeSounds/FluidSynthDefaults.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "MIDI/NativeSounds/FluidSynthDefaults.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "UI/tools/FolderPaths.h"
 
 #include <QtCore/QFileInfo>

@@ -7,7 +7,7 @@
 
 #include "MIDI/NativeSounds/FluidSynthDefaults.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>

@@ -6,7 +6,7 @@
 
 #include "MIDI/NativeSounds/NativePluginsTestSupport.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <QtWidgets/QListView>
 #include <QtWidgets/QPushButton>

@@ -5,7 +5,7 @@
 
 #include "MIDI/NativeSounds/NativePluginsTestSupport.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "MIDI/Events/MidiControlEvent.h"
 #include "MIDI/MidiScoreTestSupport.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/DurationChunk.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // object lives: time format (1282), velocity format (1283) and the note
 // colours of channels (1284 + channel) and voices (1554 + voice).
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 namespace ov::test {
 

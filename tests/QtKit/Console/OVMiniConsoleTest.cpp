@@ -5,7 +5,7 @@
 #include "QtKit/Console/MiniConsoleHost.h"
 #include "QtKit/Console/OVMiniConsoleWidget.h"
 #include "QtKit/Controls/OVToolBoxSlider.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <QtWidgets/QAction>
 #include <QtWidgets/QDialog>

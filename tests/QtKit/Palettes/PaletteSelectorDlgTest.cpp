@@ -2,7 +2,7 @@
 
 #include "QtKit/Controls/OVToolBtn.h"
 #include "QtKit/Dialogs/OVQtPageWidget.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QGridLayout>

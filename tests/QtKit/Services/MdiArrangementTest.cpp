@@ -1,6 +1,6 @@
 #include "Mac/MacMFC/Frames/MdiKitServices.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <gtest/gtest.h>
 

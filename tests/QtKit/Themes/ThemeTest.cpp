@@ -5,7 +5,7 @@
 #include "QtKit/Themes/LightTheme.h"
 #include "QtKit/Themes/OVQtStyledComboBox.h"
 #include "QtKit/Themes/ThemeColorSettings.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>

@@ -11,7 +11,7 @@
 #include "Recognition/RecognitionOptions.h"
 #include "Recognition/RecognitionPipeline.h"
 #include "Recognition/dialogs/RecognitionDialogTestApp.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "UnprivilegedScope.h"
 
 #include <QCheckBox>

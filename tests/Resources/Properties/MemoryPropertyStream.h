@@ -6,7 +6,7 @@
 // an encoding byte (from file version 583) and a 16-bit length.
 
 #include "Mac/MacMFC/Collections/String.h"
-#include "Resources/PropertyStream.h"
+#include "Resources/Properties/PropertyStream.h"
 
 #include <algorithm>
 #include <cstring>

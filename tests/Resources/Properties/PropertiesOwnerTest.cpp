@@ -2,10 +2,10 @@
 // id gives, saving on change, resets and reloads from the profile, and the
 // application slot.
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
-#include "Resources/PropertyItemText.h"
-#include "Resources/PropertySet.h"
+#include "Resources/Properties/PropertyItemText.h"
+#include "Resources/Properties/PropertySet.h"
 #include "Resources/SettingsTestProfile.h"
 
 #include <gtest/gtest.h>

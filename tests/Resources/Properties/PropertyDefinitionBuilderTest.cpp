@@ -2,11 +2,11 @@
 // their defaults and profile values, control descriptions and their control
 // ids, and the refusal of definitions nothing could own.
 
-#include "Resources/PropertyDefinitionBuilder.h"
+#include "Resources/Properties/PropertyDefinitionBuilder.h"
 
-#include "Resources/PropertiesOwner.h"
-#include "Resources/PropertyItemText.h"
-#include "Resources/PropertySet.h"
+#include "Resources/Properties/PropertiesOwner.h"
+#include "Resources/Properties/PropertyItemText.h"
+#include "Resources/Properties/PropertySet.h"
 #include "Resources/SettingsTestProfile.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // binding of controls to items, radio indices, the refresh of secondary
 // controls, the release of controls and the run of the registered dialog.
 
-#include "Resources/PropertyDialog.h"
+#include "Resources/Properties/PropertyDialog.h"
 
-#include "Resources/PropertiesOwner.h"
-#include "Resources/PropertyControl.h"
-#include "Resources/PropertyItemText.h"
-#include "Resources/PropertySet.h"
+#include "Resources/Properties/PropertiesOwner.h"
+#include "Resources/Properties/PropertyControl.h"
+#include "Resources/Properties/PropertyItemText.h"
+#include "Resources/Properties/PropertySet.h"
 #include "Resources/SettingsTestProfile.h"
 
 #include <gtest/gtest.h>

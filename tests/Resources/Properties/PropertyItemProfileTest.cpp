@@ -3,9 +3,9 @@
 // type's fallback; stored images of other lengths stay inside the font
 // record.
 
-#include "Resources/PropertyItem.h"
+#include "Resources/Properties/PropertyItem.h"
 
-#include "Resources/PropertyItemText.h"
+#include "Resources/Properties/PropertyItemText.h"
 #include "Resources/SettingsTestProfile.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 // change at file version 528 and the font format at 526; stored fonts of
 // any length stay inside the record.
 
-#include "Resources/PropertyItem.h"
+#include "Resources/Properties/PropertyItem.h"
 
-#include "Resources/MemoryPropertyStream.h"
-#include "Resources/PropertyItemText.h"
+#include "Resources/Properties/MemoryPropertyStream.h"
+#include "Resources/Properties/PropertyItemText.h"
 
 #include <gtest/gtest.h>
 

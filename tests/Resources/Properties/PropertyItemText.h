@@ -4,15 +4,15 @@
 // that tables can compare values of every type alike, and the making of
 // items with a current value.
 
-#include "Resources/PropertyItem_binary.h"
-#include "Resources/PropertyItem_bool.h"
-#include "Resources/PropertyItem_command.h"
-#include "Resources/PropertyItem_double.h"
-#include "Resources/PropertyItem_dword.h"
-#include "Resources/PropertyItem_filepath.h"
-#include "Resources/PropertyItem_font.h"
-#include "Resources/PropertyItem_int.h"
-#include "Resources/PropertyItem_string.h"
+#include "Resources/Properties/PropertyItem_binary.h"
+#include "Resources/Properties/PropertyItem_bool.h"
+#include "Resources/Properties/PropertyItem_command.h"
+#include "Resources/Properties/PropertyItem_double.h"
+#include "Resources/Properties/PropertyItem_dword.h"
+#include "Resources/Properties/PropertyItem_filepath.h"
+#include "Resources/Properties/PropertyItem_font.h"
+#include "Resources/Properties/PropertyItem_int.h"
+#include "Resources/Properties/PropertyItem_string.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

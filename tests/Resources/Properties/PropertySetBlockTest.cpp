@@ -3,11 +3,11 @@
 // their item's stepped over by their type byte, bare entries, the empty block, truncated blocks, and the copy of one owner's
 // settings into another.
 
-#include "Resources/PropertySet.h"
+#include "Resources/Properties/PropertySet.h"
 
-#include "Resources/MemoryPropertyStream.h"
-#include "Resources/PropertiesOwner.h"
-#include "Resources/PropertyItemText.h"
+#include "Resources/Properties/MemoryPropertyStream.h"
+#include "Resources/Properties/PropertiesOwner.h"
+#include "Resources/Properties/PropertyItemText.h"
 #include "Resources/SettingsTestProfile.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Worker threads read settings while the GUI thread changes them: every
 // value read is one that was set as a whole, never a half-written one.
 
-#include "Resources/PropertySet.h"
+#include "Resources/Properties/PropertySet.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Resources/SettingsTestProfile.h"
 
 #include <gtest/gtest.h>

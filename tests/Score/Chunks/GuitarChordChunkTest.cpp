@@ -15,7 +15,7 @@
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Format/RecordPool.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include "Score/Chunks/PaletteTestSupport.h"
 #include "Score/Format/ENFTestSupport.h"

@@ -23,7 +23,7 @@
 #include "Score/Pagging/RowBoxesTestSupport.h"
 #include "Score/Pagging/ScoreDrawContext.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/ScoreTestSupport.h"
 #include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/BeamTestSupport.h"

@@ -4,7 +4,7 @@
 
 #include "Score/Score.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFWriter.h"

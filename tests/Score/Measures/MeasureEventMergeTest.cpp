@@ -4,7 +4,7 @@
 
 #include "Score/Measures/Measure.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/LyricSyllable.h"
 #include "Score/Spans/BeamTestSupport.h"
 

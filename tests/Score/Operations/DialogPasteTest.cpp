@@ -6,7 +6,7 @@
 #include "Score/Operations/DialogPaste.h"
 
 #include "Dialogs/TextStylesTestSupport.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/ScoreClipboard.h"
 #include "Score/Spans/BeamTestSupport.h"

@@ -5,7 +5,7 @@
 #include "Score/Pagging/ENFPage.h"
 
 #include "Resources/NotationFont.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"

@@ -8,7 +8,7 @@
 #include "Score/Pagging/Justifier.h"
 
 #include "Resources/NotationFont.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"

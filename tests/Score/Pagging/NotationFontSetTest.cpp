@@ -1,7 +1,7 @@
 #include "Score/Pagging/NotationFontSet.h"
 
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Pagging/DrawSettings.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Score/Pagging/PaletteManager.h"
 
 #include "Mac/MacMFC/Input/CursorRegistry.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "Score/Pagging/RememberedSettings.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <gtest/gtest.h>
 

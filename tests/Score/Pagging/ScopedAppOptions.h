@@ -4,7 +4,7 @@
 // by one whose option set holds what the definition adds; the previous
 // owner comes back when the object goes. GUI thread.
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <functional>
 

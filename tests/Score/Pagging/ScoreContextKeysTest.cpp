@@ -6,7 +6,7 @@
 #include "Score/Pagging/ScoreContext.h"
 
 #include "Resources/NotationFont.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/LyricSyllable.h"
 #include "Score/Chunks/RehearsalChunk.h"
 #include "Score/Chunks/TabulatureNoteChunk.h"

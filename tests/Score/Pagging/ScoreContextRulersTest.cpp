@@ -4,7 +4,7 @@
 #include "Score/Pagging/ScoreContextEditFixture.h"
 
 #include "QtKit/Views/ViewRuler.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Operations/MultiOperation.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 
 #include "Score/Parts/InstrumentNames.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <gtest/gtest.h>
 

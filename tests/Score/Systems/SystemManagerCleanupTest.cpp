@@ -4,7 +4,7 @@
 
 #include "Score/Systems/SystemManager.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/GridTestSupport.h"

@@ -1,11 +1,11 @@
-#include "UI/ChildFrame.h"
+#include "UI/Frames/ChildFrame.h"
 
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Document/MultiDocTemplate.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 #include "UI/BlankView.h"
-#include "UI/MainFrameFixture.h"
+#include "UI/Frames/MainFrameFixture.h"
 
 #include <gtest/gtest.h>
 

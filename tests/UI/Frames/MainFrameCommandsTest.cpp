@@ -1,7 +1,7 @@
 // The main frame's own commands, the start-up offers and dropped files, in
 // the started program with the score template over text documents.
 
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 #include "ApplicationProperties.h"
 #include "Mac/MacMFC/App/AfxState.h"

@@ -1,4 +1,4 @@
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 #include "QtKit/Console/OVMiniConsoleWidget.h"
 #include "QtKit/Controls/OVToolBtn.h"
@@ -6,7 +6,7 @@
 #include "QtKit/Palettes/BlueTabBar.h"
 #include "QtKit/Themes/OVQtToolBtnStyle.h"
 #include "QtKit/Themes/Theme.h"
-#include "UI/MainFrameFixture.h"
+#include "UI/Frames/MainFrameFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // A loaded main frame over window settings of the test's own; the frame is
 // deleted after each test. Suites of the main frame derive from it.
 
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 #include "ApplicationProperties.h"
 #include "Mac/MacMFC/Frames/MDIChildWnd.h"
 #include "QtKit/Views/OVQtMdiArea.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 #include "ApplicationProperties.h"
 #include "Dialogs/PalCustomTimeSignatureDlg.h"
@@ -6,7 +6,7 @@
 #include "QtKit/Controls/OVToolBtn.h"
 #include "QtKit/Palettes/PaletteBar.h"
 #include "QtKit/Palettes/PaletteSelectorDlg.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Pagging/PaletteCommands.h"
 #include "Score/Pagging/PaletteManager.h"
 #include "UI/ActionRegistry.h"

@@ -1,4 +1,4 @@
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 #include "ApplicationProperties.h"
 #include "Mac/MacMFC/App/AfxState.h"
@@ -10,12 +10,12 @@
 #include "QtKit/Console/OVMiniConsole.h"
 #include "QtKit/Themes/OVQtWindowStyle.h"
 #include "QtKit/Palettes/PaletteSelectorDlg.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "MIDI/Timer/Timer16Engine.h"
 #include "Score/Pagging/PaletteManager.h"
 #include "UI/ActionRegistry.h"
-#include "UI/MainFrameFixture.h"
+#include "UI/Frames/MainFrameFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // document's, ranges that pass their id, and no handler without a score
 // view.
 
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
 #include "UI/ActionRegistry.h"
 #include "UI/OVQtAction.h"

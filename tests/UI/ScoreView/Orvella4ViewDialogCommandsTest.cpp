@@ -1,7 +1,7 @@
 // The score view's dialog commands on the program's own score window,
 // offscreen: what they need, what they hand on and what they leave alone.
 
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Collections/ResString.h"

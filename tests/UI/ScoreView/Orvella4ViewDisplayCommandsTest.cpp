@@ -3,9 +3,9 @@
 // current voice, the graphical controllers' states, view modes and the scan
 // view window, part names, measure numbers and the other display switches.
 
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Pagging/PaletteManager.h"
 #include "Score/Pagging/PaletteTools.h"
 #include "Score/Pagging/ScoreContext.h"

@@ -4,7 +4,7 @@
 // copy, the editing controller's commands on selected notes through the
 // command table, and the Lyric tool while lyrics are hidden.
 
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
 #include "QtKit/Palettes/PaletteSelectorDlg.h"
 #include "Score/Measures/Measure.h"
@@ -19,7 +19,7 @@
 #include "Score/Pagging/ScoreSelection.h"
 #include "Score/ScoreTestSupport.h"
 #include "UI/ActionRegistry.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 #include "UI/OVQtAction.h"
 #include "UI/RecordingCmdUI.h"
 #include "UI/ScoreWindowFixture.h"

@@ -5,7 +5,7 @@
 // failure and cancel; and once with the program's own synthesizer renderer
 // and MP3 encoder, a playable file.
 
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
 #include "MIDI/MP3Encoder/Mp3Frames.h"
 #include "MIDI/Model/Midi.h"

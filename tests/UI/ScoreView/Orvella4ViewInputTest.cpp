@@ -2,7 +2,7 @@
 // reaching the editing controller of the score pane, offscreen through
 // QTest on the program's own score window.
 
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
 #include "Mac/MacMFC/Frames/StatusBarMac.h"
 #include "Score/Pagging/PaletteManager.h"

@@ -4,7 +4,7 @@
 // cancelled name, the history and the editing modes left as they were, and
 // the preview's state put back by Main View.
 
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
 #include "ApplicationProperties.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"

@@ -2,7 +2,7 @@
 // centre it gets from the mouse, the owner it takes, the backgrounds and
 // content of both sources, and the cases that draw nothing.
 
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"

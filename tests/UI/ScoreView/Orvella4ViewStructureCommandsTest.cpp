@@ -1,7 +1,7 @@
 // The score view's structure commands on the program's own score window,
 // offscreen: each change one undo step, and the rules that enable them.
 
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Pagging/ScoreContext.h"

@@ -2,11 +2,11 @@
 // unit scale, the image pane handing keys to the score pane, and the
 // status bar's panes; offscreen on the program's own score window.
 
-#include "UI/Orvella4View.h"
+#include "UI/ScoreView/Orvella4View.h"
 
 #include "Mac/MacMFC/Frames/StatusBarMac.h"
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Pagging/PaletteManager.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/ScoreDrawContext.h"

@@ -4,7 +4,7 @@
 #include "MIDI/NativeSounds/Vst/VstPluginsModel.h"
 #include "QtKit/Dialogs/OVQtDialog.h"
 #include "QtKit/Dialogs/OVQtFileDialog.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include "ui_VstPlaybackSetupDialog.h"
 

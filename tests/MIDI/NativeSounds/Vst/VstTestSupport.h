@@ -7,7 +7,7 @@
 #include "MIDI/NativeSounds/FluidSynthTestSupport.h"
 #include "MIDI/NativeSounds/Vst/VstPluginsModel.h"
 
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <QtCore/QString>
 

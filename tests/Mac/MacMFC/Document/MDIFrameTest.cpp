@@ -7,7 +7,7 @@
 #include "Mac/MacMFC/Document/CreateContext.h"
 #include "Mac/MacMFC/Frames/MdiKitServices.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QMdiArea>
