@@ -71,6 +71,10 @@ public:
     // Remembers the last non-zero value of the measure-numbers option for
     // the score view's toggle (int, default 2).
     static constexpr UINT kValueLastMeasureNumbers = 8299;
+    // The document options of the performance styles: swing and the
+    // randomizer (bool).
+    static constexpr UINT kOptionSwing = 8322;
+    static constexpr UINT kOptionRandomizer = 8323;
     // The score view's minute timer.
     static constexpr UINT kMinuteTimer = 1;
 

@@ -51,10 +51,6 @@ constexpr UINT kIdMetronomeSettings = 22474;
 constexpr UINT kIdRandomizer = 32800;
 constexpr UINT kIdSwing = 32794;
 
-// Document options of the performance styles.
-constexpr UINT kOptionSwing = 8322;
-constexpr UINT kOptionRandomizer = 8323;
-
 // The hint of a changed recording state to the consoles.
 constexpr int kHintRecordState = CMidiTransport::kConsolePositionHint;
 

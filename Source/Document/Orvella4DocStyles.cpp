@@ -10,8 +10,6 @@ namespace ov {
 
 namespace {
 
-constexpr UINT kOptionSwing = 8322;
-constexpr UINT kOptionRandomizer = 8323;
 constexpr UINT kOptionRandomTime = 8324;
 constexpr UINT kOptionRandomVelocity = 8326;
 
