@@ -26,7 +26,7 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiMessageBox.h"
 #include "Mac/MacMFC/Windows/Wnd.h"
-#include "Orvella4DocSeams.h"
+#include "Document/Orvella4DocSeams.h"
 #include "QtKit/Dialogs/CheckedMessageBox.h"
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/MidiSyncObject.h"

@@ -7,7 +7,7 @@
 #include "Dialogs/StemPropDlg.h"
 
 #include "Dialogs/ProgramDialogsFixture.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"

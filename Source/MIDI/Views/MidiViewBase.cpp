@@ -9,7 +9,7 @@
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Views/MidiMeasureRect.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
-#include "UI/ChildFrame.h"
+#include "UI/Frames/ChildFrame.h"
 
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QWidget>

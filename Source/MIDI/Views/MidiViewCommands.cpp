@@ -4,7 +4,7 @@
 #include "MIDI/Views/MidiView.h"
 #include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Pagging/ScoreDialogs.h"
 
 namespace ov::midi_view_commands {

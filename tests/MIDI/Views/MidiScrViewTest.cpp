@@ -7,7 +7,7 @@
 #include "MIDI/MidiScoreTestSupport.h"
 #include "MIDI/Views/MidiViewCommands.h"
 #include "MIDI/Views/MidiViewTestSupport.h"
-#include "Resources/PropertiesOwner.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "UI/ActionRegistry.h"
 
 #include <gtest/gtest.h>
