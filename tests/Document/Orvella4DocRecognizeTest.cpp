@@ -61,7 +61,7 @@ void WriteTiff(const QString& path, int pages, int dpi, int width = 170, int hei
     ASSERT_EQ(SaveImagePages(path.toUtf8().constData(), records.data(), pages, kSaveTiffNoneFlagged), 0);
 }
 
-QByteArray ReadBytes(const QString& path)
+QByteArray ReadBytesOrNone(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
@@ -157,14 +157,14 @@ TEST_F(RecognizeIntoDocumentTest, ThreePagesMakeARecognisedScoreNamedAfterTheHea
         EXPECT_TRUE(driver.Finished());
     }
     EXPECT_FALSE(document->IsRecognised());
-    EXPECT_GT(ReadBytes(saved).size(), 8);
+    EXPECT_GT(ReadBytesOrNone(saved).size(), 8);
     QFile::remove(saved);
     {
         test::ModalDriver driver({});
         document->OnFileSave();
         EXPECT_FALSE(driver.Stalled()) << "the second save asks for no name";
     }
-    ASSERT_GT(ReadBytes(saved).size(), 8);
+    ASSERT_GT(ReadBytesOrNone(saved).size(), 8);
     document->OnCloseDocument();
 
     // The fake job's score takes its ids after the new document's
@@ -177,9 +177,9 @@ TEST_F(RecognizeIntoDocumentTest, ThreePagesMakeARecognisedScoreNamedAfterTheHea
         QFile::remove(saved);
         opened->OnFileSave();
         if (round == 1) {
-            EXPECT_EQ(ReadBytes(saved), bytes) << "opened and saved again, byte for byte";
+            EXPECT_EQ(ReadBytesOrNone(saved), bytes) << "opened and saved again, byte for byte";
         }
-        bytes = ReadBytes(saved);
+        bytes = ReadBytesOrNone(saved);
         opened->OnCloseDocument();
     }
 }
