@@ -13,7 +13,7 @@
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ScoreDialogs.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 namespace ov {
 

@@ -18,8 +18,8 @@
 #include "MIDI/Views/MidiViewBase.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Document/MultiDocTemplate.h"
-#include "UI/ChildFrame.h"
-#include "UI/MainFrame.h"
+#include "UI/Frames/ChildFrame.h"
+#include "UI/Frames/MainFrame.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QAbstractScrollArea>
