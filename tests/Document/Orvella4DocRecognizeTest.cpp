@@ -27,8 +27,11 @@
 #include <QtCore/QFile>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 
 #include <vector>
 
@@ -41,6 +44,7 @@ using test::StartedApp;
 // for the file name.
 constexpr UINT kOptionUnifyAfterRecognition = 530;
 constexpr UINT kOptionSaveAfterRecognition = 8250;
+constexpr UINT kOptionRecognitionSummary = 8249;
 constexpr UINT kCommandUnifySignatures = 32853;
 constexpr UINT kCommandFileSaveAs = 57604;
 
@@ -68,7 +72,8 @@ QByteArray ReadBytesOrNone(const QString& path)
 }
 
 // While it lives: closes the message boxes that come up (the recognised
-// score's first view tells what it cannot do yet), cancels and counts file
+// score's first view tells what it cannot do yet) and cancels the unify and
+// report dialogs of its after-recognition steps, cancels and counts file
 // dialogs when asked (a case that answers them itself drives them), and
 // counts the other modal widgets into the pipeline.
 class ModalWatch {
@@ -84,6 +89,21 @@ public:
                 return;
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 box->done(QMessageBox::Ok);
+                return;
+            }
+            // The unify dialog that the view's unify step opens, and the
+            // report, are cancelled: the cases count the step, not its
+            // dialog.
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            if (dialog != nullptr
+                && (dialog->objectName() == QLatin1String("CUnifyScoreDlg")
+                    || dialog->objectName() == QLatin1String("CSummaryAfterRecogDlg"))) {
+                // The framework's dialogs end by their own buttons.
+                auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                if (QPushButton* cancel = buttons != nullptr ? buttons->button(QDialogButtonBox::Cancel) : nullptr)
+                    cancel->click();
+                else
+                    dialog->reject();
                 return;
             }
             auto* fileDialog = qobject_cast<QFileDialog*>(modal);
@@ -111,8 +131,12 @@ protected:
     void SetUp() override
     {
         test::StartedProgram::SetUp();
-        // The recognised score's first view leaves the score as it came
-        // and asks for no name: each case answers its own dialogs.
+        // The recognised score's first view leaves the score as it came,
+        // shows no report and asks for no name: each case answers its own
+        // dialogs. A report left open would stop the case that runs a second
+        // recognition while the first score's view is still taking its
+        // steps.
+        StartedApp().SetOptionBool(kOptionRecognitionSummary, false);
         StartedApp().SetOptionBool(kOptionUnifyAfterRecognition, false);
         StartedApp().SetOptionBool(kOptionSaveAfterRecognition, false);
     }
