@@ -11,6 +11,7 @@
 #include "MIDI/Views/MidiView.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/App/NotImplementedBox.h"
+#include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Orvella4.h"
 
