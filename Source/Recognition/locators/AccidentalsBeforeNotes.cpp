@@ -136,7 +136,7 @@ void ShareOutClaims(const TNoteAccidentalContext& context, SNoteWork* work, TRec
                 continue;
             const SCandidate& a = work[i].Chosen();
             const SCandidate& b = work[k].Chosen();
-            if (RectOverlapPerMille(a.box, b.box) < 501)
+            if (!ClaimSameAccidental(a.box, b.box))
                 continue;
             const bool kLoses = b.score < a.score
                 || (b.score == a.score && ColumnMaximum(context, b.box) < ColumnMaximum(context, a.box));
@@ -188,6 +188,11 @@ int RectOverlapPerMille(const TRect16& a, const TRect16& b)
     if (area <= 0 || width <= 0 || height <= 0)
         return 0;
     return static_cast<int>(long(width) * long(height) * 1000 / area);
+}
+
+bool ClaimSameAccidental(const TRect16& a, const TRect16& b)
+{
+    return RectOverlapPerMille(a, b) >= 501;
 }
 
 int ChooseAccidental(const TAccidentalChoice& choice, int& score)

@@ -70,6 +70,9 @@ bool IsFlatCrossedFromBelow(const TNoteAccidentalContext& context, const TRect16
 // The area a shares with b in per mille of a's area; 0 when they do not
 // meet or a is empty.
 int RectOverlapPerMille(const TRect16& a, const TRect16& b);
+// Whether two notes' accidental boxes are one accidental claimed twice:
+// b covers more than half of a (501 per mille or more).
+bool ClaimSameAccidental(const TRect16& a, const TRect16& b);
 // The smallest of values[a .. b - 1]; values[a] when a >= b.
 int MinInRange(const std::int16_t* values, int a, int b);
 

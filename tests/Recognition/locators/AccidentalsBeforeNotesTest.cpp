@@ -136,6 +136,34 @@ TEST(AccidentalsBeforeNotesTest, OverlapInPerMilleOfTheFirstBox)
         EXPECT_EQ(RectOverlapPerMille(c.a, c.b), c.expected) << c.b.left;
 }
 
+TEST(AccidentalsBeforeNotesTest, TwoClaimsOfOneAccidentalFromHalfTheBoxOn)
+{
+    // b covers 500 or 501 per mille of a 1000-pixel box.
+    const TRect16 a{0, 0, 1000, 1};
+    EXPECT_FALSE(ClaimSameAccidental(a, {0, 0, 500, 1}));
+    EXPECT_TRUE(ClaimSameAccidental(a, {499, 0, 1000, 1}));
+    EXPECT_FALSE(ClaimSameAccidental(a, {1000, 0, 2000, 1}));
+}
+
+TEST(AccidentalsBeforeNotesTest, AProfileBufferTooSmallFindsNothing)
+{
+    // A sharp is drawn, but no window's profile fits four entries: every
+    // profile is refused before it is read.
+    SNotePage drawing;
+    SDrawnNote note;
+    note.glyphs = {test::kGlyphSharp};
+    drawing.notes.push_back(note);
+    test::CLocatorPage page(NoteLayout(drawing));
+    ASSERT_TRUE(page.IsReady());
+    std::vector<TRect16> boxes = {{300, 238, 332, 262}};
+    std::vector<std::int16_t> codes = {136 - 4};
+    std::array<std::int16_t, 4> tiny{};
+    const TNoteAccidentalContext context{&page.m_recognizer, &page.m_recognizer.m_pStaveTable->Current()->samples[0],
+                                         TWorkSpan{tiny.data(), int(tiny.size())}};
+    EXPECT_FALSE(FindAccidentalsBeforeNotes(context, boxes.data(), codes.data(), 1));
+    EXPECT_EQ(codes[0], kAccidentalNone);
+}
+
 TEST(AccidentalsBeforeNotesTest, SmallestInARange)
 {
     const std::int16_t values[] = {7, 3, 9, 1, 4};
@@ -200,12 +228,11 @@ TEST(AccidentalsBeforeNotesTest, DrawnAccidentalsGiveTheirKinds)
     for (const int spacing : {25, 17}) {
         for (const int step : {2, 3, 4, 5, 6}) {
             for (const SCase& c : cases) {
-                // The font's double sharp is two lobes joined by a thin
-                // waist; on a line the waist's columns hold no more than
-                // a sixteenth of the staff height and the cross is cut in
-                // half: read in spaces only.
-                if (c.kind == kAccidentalDoubleSharp && step % 2 == 0)
-                    continue;
+                // The notation font's double sharp crosses in a waist no
+                // more than a sixteenth of the staff height tall; on a line
+                // the extent walk stops there, keeps half the cross and
+                // the cross's scores refuse it. Kept: no accidental.
+                const bool waistCut = c.kind == kAccidentalDoubleSharp && step % 2 == 0;
                 SNotePage drawing;
                 drawing.spacing = spacing;
                 SDrawnNote note;
@@ -221,7 +248,9 @@ TEST(AccidentalsBeforeNotesTest, DrawnAccidentalsGiveTheirKinds)
                 // columns.
                 const int drawnLeft = note.x - spacing * 3 / 10 - int(c.glyphs.size()) * spacing * 3 / 2;
                 const bool placed = found.boxes[0].right <= note.x && found.boxes[0].left >= drawnLeft - spacing / 2;
-                if (found.kinds[0] != c.kind || !placed || !found.any)
+                const bool read = waistCut ? found.kinds[0] == kAccidentalNone && !found.any
+                                           : found.kinds[0] == c.kind && placed && found.any;
+                if (!read)
                     failures.push_back(std::string(c.name) + "/" + std::to_string(spacing) + "/" + std::to_string(step)
                                        + "->" + std::to_string(found.kinds[0]) + "@"
                                        + std::to_string(found.boxes[0].left) + ".."

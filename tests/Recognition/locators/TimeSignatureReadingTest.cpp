@@ -148,6 +148,22 @@ TEST(TimeSignatureReadingTest, AWideBoxIsNarrowedToItsInk)
     EXPECT_EQ(reading.numerator * 256 + reading.denominator, 3 * 256 + 4);
 }
 
+TEST(TimeSignatureReadingTest, DigitsTallerThanTheTracesStopAtTheirLastRow)
+{
+    // At 70 pixels a staff space the digits stand about 140 rows tall: the
+    // counter and contour traces stop at their fixed arrays' end instead of
+    // writing past it (the address sanitizer watches), and the reading
+    // still answers 1 with the numbers or 0.
+    for (const int lower : {4, 8}) {
+        const SReading reading = Read(70, 3, lower);
+        EXPECT_TRUE(reading.result == 0 || reading.result == 1) << lower;
+        if (reading.result == 1) {
+            EXPECT_GT(reading.numerator, 0) << lower;
+            EXPECT_GT(reading.denominator, 0) << lower;
+        }
+    }
+}
+
 TEST(TimeSignatureReadingTest, CounterCodesGiveDigits)
 {
     struct SCase {
