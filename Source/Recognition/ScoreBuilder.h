@@ -61,6 +61,7 @@ class CTieChunkData;
 class CTimeSignatureChunk;
 class CTrillChunkData;
 class CTupletChunkData;
+class CVerticalEventChunk;
 struct TStaveRecord;
 struct TStaveTable;
 
@@ -157,6 +158,8 @@ public:
     // The measures of cursor n's staff row from its system's first column
     // up to the next system's first.
     virtual void GetStaffMeasures(int n, std::vector<CMeasure*>& measures) const;
+    // The vertical events (chords) of those measures, left to right.
+    virtual void GetStaffChords(int n, std::vector<CVerticalEventChunk*>& chords) const;
 
     // ---- creators (ScoreBuilderCreators.cpp): pixels in, null when no
     // measure lies under the item or its checks refuse it ----

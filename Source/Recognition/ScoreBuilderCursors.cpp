@@ -204,4 +204,12 @@ void CScoreBuilder::GetStaffMeasures(int n, std::vector<CMeasure*>& measures) co
     }
 }
 
+void CScoreBuilder::GetStaffChords(int n, std::vector<CVerticalEventChunk*>& chords) const
+{
+    std::vector<CMeasure*> measures;
+    GetStaffMeasures(n, measures);
+    for (const CMeasure* measure : measures)
+        measure->CollectVerticalEvents(chords);
+}
+
 } // namespace ov

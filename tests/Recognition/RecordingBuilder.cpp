@@ -1,7 +1,9 @@
 #include "Recognition/RecordingBuilder.h"
 
 #include "Mac/MacMFC/Rect.h"
+#include "Score/Chunks/DurationChunk.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace ov::test {
@@ -70,16 +72,64 @@ void CRecordingBuilder::ResetCursor(int n)
     Log("ResetCursor", n);
 }
 
+CRecordingBuilder::~CRecordingBuilder() = default;
+
 bool CRecordingBuilder::MoveSystemCursor(int n, int a)
 {
     Log("MoveSystemCursor", n, a);
-    return true;
+    if (m_systemStaves.empty() || !ValidWalk(n))
+        return true;
+    SWalk& walk = m_walk[std::size_t(n)];
+    walk.system = a == kNext ? walk.system + 1 : a;
+    walk.staff = -1;
+    return walk.system >= 0 && walk.system < int(m_systemStaves.size());
 }
 
 bool CRecordingBuilder::MoveStaveCursor(int n, int a)
 {
     Log("MoveStaveCursor", n, a);
-    return true;
+    if (m_systemStaves.empty() || !ValidWalk(n))
+        return true;
+    SWalk& walk = m_walk[std::size_t(n)];
+    walk.staff = a == kNext ? walk.staff + 1 : a;
+    return walk.system >= 0 && walk.system < int(m_systemStaves.size()) && walk.staff >= 0
+        && walk.staff < m_systemStaves[std::size_t(walk.system)];
+}
+
+int CRecordingBuilder::GetSystemCount() const
+{
+    return m_systemStaves.empty() ? CScoreBuilder::GetSystemCount() : int(m_systemStaves.size());
+}
+
+int CRecordingBuilder::GetStaffCount(int n) const
+{
+    if (m_systemStaves.empty())
+        return CScoreBuilder::GetStaffCount(n);
+    if (!ValidWalk(n))
+        return 0;
+    const int system = m_walk[std::size_t(n)].system;
+    return system >= 0 && system < int(m_systemStaves.size()) ? m_systemStaves[std::size_t(system)] : 0;
+}
+
+int CRecordingBuilder::WalkedStaff(int n) const
+{
+    if (!ValidWalk(n) || GetStaffCount(n) <= m_walk[std::size_t(n)].staff || m_walk[std::size_t(n)].staff < 0)
+        return -1;
+    int staff = m_walk[std::size_t(n)].staff;
+    for (int s = 0; s < m_walk[std::size_t(n)].system; ++s)
+        staff += m_systemStaves[std::size_t(s)];
+    return staff;
+}
+
+void CRecordingBuilder::GetStaffChords(int n, std::vector<CVerticalEventChunk*>& chords) const
+{
+    if (m_systemStaves.empty()) {
+        CScoreBuilder::GetStaffChords(n, chords);
+        return;
+    }
+    const int staff = WalkedStaff(n);
+    if (staff >= 0 && staff < int(m_staffChords.size()))
+        chords.insert(chords.end(), m_staffChords[std::size_t(staff)].begin(), m_staffChords[std::size_t(staff)].end());
 }
 
 bool CRecordingBuilder::SetCursorToStave(int n, int staffNumber)
@@ -155,8 +205,25 @@ void CRecordingBuilder::SetStemLength(int n, CStemChunk* stem, bool up, const CR
 CArpeggioChunk* CRecordingBuilder::AddArpeggio(int n, CDurationChunk* chord, const CRect& rect,
                                                CArpeggioChunk* previous)
 {
-    Log("AddArpeggio", n, static_cast<const void*>(chord), rect, static_cast<const void*>(previous));
-    return nullptr;
+    // The chord by the left edge of its image, the previous arpeggio by its
+    // index among those made.
+    std::ostringstream line;
+    line << "AddArpeggio " << n << ' ';
+    if (chord != nullptr)
+        line << "chord@" << chord->GetImageLeft();
+    else
+        line << "null";
+    Put(line, rect);
+    line << ' ';
+    const auto made = std::find_if(m_arpeggios.begin(), m_arpeggios.end(),
+                                   [previous](const std::unique_ptr<CArpeggioChunk>& a) { return a.get() == previous; });
+    if (previous == nullptr || made == m_arpeggios.end())
+        line << (previous == nullptr ? "null" : "other");
+    else
+        line << '#' << (made - m_arpeggios.begin());
+    m_log.push_back(line.str());
+    m_arpeggios.push_back(std::make_unique<CArpeggioChunk>(0, 0));
+    return m_arpeggios.back().get();
 }
 
 CBarlineChunk* CRecordingBuilder::AddBarlines(int n, int x, int width)

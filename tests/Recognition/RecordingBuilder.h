@@ -2,12 +2,19 @@
 
 // The locator suites' page score builder: every cursor operation and
 // creator a locator calls is logged as one line ("AddClef 0 [1 2 3 4] 5")
-// and builds nothing. SetCursorToStave accepts only the staves below
-// `staffCount`, so a suite can make the builder refuse a staff.
+// and builds nothing but the arpeggios it hands back (so that a stroke's
+// arpeggios can link). SetCursorToStave accepts only the staves below
+// `staffCount`, so a suite can make the builder refuse a staff. A suite
+// that fills m_systemStaves gets those systems and staves, walked with
+// the cursor moves, and the chords it puts in m_staffChords per page-wide
+// staff.
 
 #include "Recognition/ScoreBuilder.h"
+#include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Score.h"
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +31,17 @@ public:
 
     std::vector<std::string> m_log;
     int m_nStaffCount;
+    // Staves per system; empty: the base builder's page structure.
+    std::vector<int> m_systemStaves;
+    std::vector<std::vector<CVerticalEventChunk*>> m_staffChords;
+    // The arpeggios made, in order; AddArpeggio logs the previous one by
+    // its index here.
+    std::vector<std::unique_ptr<CArpeggioChunk>> m_arpeggios;
+
+    ~CRecordingBuilder() override;
+    int GetSystemCount() const override;
+    int GetStaffCount(int n) const override;
+    void GetStaffChords(int n, std::vector<CVerticalEventChunk*>& chords) const override;
 
     void ResetCursor(int n) override;
     bool MoveSystemCursor(int n, int a) override;
@@ -63,6 +81,16 @@ public:
     bool AddSlurOrTie(int n, const SBuilderArc& arc, bool slursAllowed, int* commandId) override;
 
 private:
+    struct SWalk {
+        int system = -1;
+        int staff = -1;
+    };
+    static bool ValidWalk(int n) { return n >= 0 && n < kCursorCount; }
+    // Cursor n's page-wide staff in m_systemStaves; -1 for none.
+    int WalkedStaff(int n) const;
+
+    std::array<SWalk, kCursorCount> m_walk{};
+
     template <typename... Args>
     void Log(const char* name, const Args&... args);
 };

@@ -295,6 +295,18 @@ TEST_F(ScoreBuilderCreatorsTest, ArpeggiosStandBeforeTheirChordAndContinue)
     EXPECT_EQ(second->GetAbove(), first);
 }
 
+TEST_F(ScoreBuilderCreatorsTest, TheStaffsChordsAreItsVerticalEventsLeftToRight)
+{
+    std::vector<CVerticalEventChunk*> chords;
+    m_builder->GetStaffChords(0, chords);
+    EXPECT_TRUE(chords.empty());
+    CStemChunk* right = m_builder->AddBeamedStem(0, PageX(0x4000), 4, 0, true);
+    CStemChunk* left = m_builder->AddBeamedStem(0, PageX(0x2000), 4, 0, true);
+    ASSERT_TRUE(left != nullptr && right != nullptr);
+    m_builder->GetStaffChords(0, chords);
+    EXPECT_EQ(chords, (std::vector<CVerticalEventChunk*>{left->GetVerticalEvent(), right->GetVerticalEvent()}));
+}
+
 TEST_F(ScoreBuilderCreatorsTest, TextsReadAFlatForAPercentSignAndShareTheirStyle)
 {
     // At one unit a pixel, 127 pixels are a point.

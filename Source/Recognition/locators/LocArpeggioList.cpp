@@ -1,11 +1,15 @@
 #include "Recognition/locators/LocArpeggioList.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Rect.h"
+#include "Recognition/ScoreBuilder.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/StaffStep.h"
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 namespace ov {
 
@@ -56,11 +60,68 @@ void CLocArpeggioList::SetStaffRange(int k, int staff)
     m_lastStaff[std::size_t(k)] = static_cast<std::int16_t>(last);
 }
 
-int CLocArpeggioList::Export(CScoreBuilder&, int)
+namespace {
+
+// The voice the arpeggio is put before: the event's first duration voice.
+CDurationChunk* ChordVoice(const CVerticalEventChunk& event)
 {
-    NotImplementedWarn("CLocArpeggioList::Export: the score builder's chords per staff with their image extents",
-                       __FILE__, __LINE__);
-    return 0;
+    for (int slot = 0; slot < CVerticalEventChunk::kVoiceCount; ++slot) {
+        if (auto* voice = dynamic_cast<CDurationChunk*>(event.GetVoiceChunk(slot)))
+            return voice;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int CLocArpeggioList::FindSegmentBefore(const CVerticalEventChunk& chord, int staff) const
+{
+    const int left = chord.GetImageLeft();
+    const int right = chord.GetImageRight();
+    const int top = chord.GetImageTop();
+    const int bottom = chord.GetImageBottom();
+    for (int k = 0; k < m_count; ++k) {
+        const CShortRect& segment = m_segments[std::size_t(k)];
+        if (m_used[std::size_t(k)] != 0)
+            continue;
+        if (m_firstStaff[std::size_t(k)] != staff && m_lastStaff[std::size_t(k)] != staff)
+            continue;
+        if (1.5 * m_widthTolerance > std::abs(left - segment.right) && right > segment.right && top <= segment.bottom
+            && bottom >= segment.top)
+            return k;
+    }
+    return -1;
+}
+
+int CLocArpeggioList::Export(CScoreBuilder& builder, int cursor)
+{
+    int staff = 0;
+    const int systems = builder.GetSystemCount();
+    for (int c = 0; c < systems; ++c) {
+        if (!builder.MoveSystemCursor(cursor, c))
+            return 0;
+        const int staves = builder.GetStaffCount(cursor);
+        if (staves <= 0)
+            return 0;
+        for (int j = 0; j < staves; ++j, ++staff) {
+            if (!builder.MoveStaveCursor(cursor, j))
+                return 0;
+            std::vector<CVerticalEventChunk*> chords;
+            builder.GetStaffChords(cursor, chords);
+            for (CVerticalEventChunk* chord : chords) {
+                const int k = FindSegmentBefore(*chord, staff);
+                if (k < 0)
+                    continue;
+                const CShortRect& segment = m_segments[std::size_t(k)];
+                const CRect rect(segment.left, segment.top, segment.right, segment.bottom);
+                m_previous[std::size_t(k)] = builder.AddArpeggio(cursor, ChordVoice(*chord), rect, m_previous[std::size_t(k)]);
+                m_used[std::size_t(k)] = 1;
+            }
+            m_used.fill(0);
+        }
+    }
+    m_count = 0;
+    return 1;
 }
 
 } // namespace ov

@@ -16,6 +16,7 @@ class CArpeggioChunk;
 class CLocPage;
 class CRect;
 class CScoreBuilder;
+class CVerticalEventChunk;
 
 class CLocArpeggioList {
 public:
@@ -29,8 +30,11 @@ public:
     // Joins the piece to a segment it continues upwards or downwards, or
     // starts a segment; 0 when the list is full.
     int AddPiece(const CRect& piece, int staff);
-    // Hands the segments to the chords right of them; waits for the score
-    // builder's chords per staff.
+    // Walks the builder's systems and staves with the cursor and puts each
+    // segment before the chords of every staff it reaches that it stands in
+    // front of (one chord per segment and staff), the arpeggios of one
+    // segment linked from staff to staff. 1 with the list emptied; 0 when
+    // a cursor move fails or a system has no staves, the list then kept.
     int Export(CScoreBuilder& builder, int cursor);
     void Clear() { m_count = 0; }
 
@@ -42,6 +46,9 @@ public:
 
 private:
     void SetStaffRange(int k, int staff);
+    // The first segment not yet used on this staff that reaches it and
+    // stands in front of the chord's image extent; -1 for none.
+    int FindSegmentBefore(const CVerticalEventChunk& chord, int staff) const;
 
     std::int16_t m_count = 0;
     double m_widthTolerance = 0.0;

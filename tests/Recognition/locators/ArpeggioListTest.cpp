@@ -5,8 +5,15 @@
 #include "Recognition/StaffTestPages.h"
 #include "Recognition/StaveTable.h"
 #include "Recognition/locators/LocPage.h"
+#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/RecogRect.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace ov {
 namespace {
@@ -68,10 +75,69 @@ TEST_F(ArpeggioListTest, TheHundredAndFirstPieceIsRefused)
     EXPECT_EQ(m_list.GetCount(), 0);
 }
 
-TEST_F(ArpeggioListTest, ExportWithoutTheBuildersChordsLeavesTheList)
+// A chord of the score whose one voice (a rest) carries the image rectangle.
+std::unique_ptr<CVerticalEventChunk> Chord(int left, int top, int right, int bottom)
+{
+    auto event = std::make_unique<CVerticalEventChunk>(1);
+    auto* voice = new CRestChunk(2, 4, 0);
+    voice->SetRecogRect(CRecogRect(left, top, right, bottom, 0));
+    int slot = -1;
+    EXPECT_TRUE(event->AddVoice(*voice, slot));
+    return event;
+}
+
+std::vector<std::string> ArpeggioLines(const test::CRecordingBuilder& builder)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : builder.m_log) {
+        if (line.rfind("AddArpeggio", 0) == 0)
+            out.push_back(line);
+    }
+    return out;
+}
+
+TEST_F(ArpeggioListTest, ASegmentThroughASystemGivesLinkedArpeggiosInBothStaves)
+{
+    // One piece 10 wide: the width tolerance is 20, a chord stands in front
+    // of the segment while its left edge is less than 30 from the
+    // segment's right.
+    m_list.AddPiece(CRect(200, 330, 210, 520), 0);
+    const auto upper = Chord(215, 320, 240, 360);
+    const auto upperLater = Chord(220, 340, 250, 380);
+    const auto lower = Chord(214, 480, 240, 530);
+    const auto farRight = Chord(250, 480, 270, 530);
+    test::CRecordingBuilder builder;
+    builder.m_systemStaves = {2};
+    builder.m_staffChords = {{upper.get(), upperLater.get()}, {farRight.get(), lower.get()}};
+    EXPECT_EQ(m_list.Export(builder, 2), 1);
+    EXPECT_EQ(ArpeggioLines(builder), (std::vector<std::string>{
+                                          "AddArpeggio 2 chord@215 [200 330 210 520] null",
+                                          "AddArpeggio 2 chord@214 [200 330 210 520] #0",
+                                      }));
+    EXPECT_EQ(m_list.GetCount(), 0);
+}
+
+TEST_F(ArpeggioListTest, ChordsOutOfReachOrOnOtherStavesGetNone)
+{
+    // The segment reaches staff 0 only; the second system's staff 2 holds a
+    // chord in front of it.
+    m_list.AddPiece(CRect(200, 300, 210, 380), 0);
+    const auto twoTolerancesRight = Chord(250, 300, 270, 380);
+    const auto below = Chord(215, 390, 240, 420);
+    const auto otherStaff = Chord(215, 300, 240, 380);
+    test::CRecordingBuilder builder;
+    builder.m_systemStaves = {2, 1};
+    builder.m_staffChords = {{twoTolerancesRight.get(), below.get()}, {}, {otherStaff.get()}};
+    EXPECT_EQ(m_list.Export(builder, 0), 1);
+    EXPECT_TRUE(ArpeggioLines(builder).empty());
+    EXPECT_EQ(m_list.GetCount(), 0);
+}
+
+TEST_F(ArpeggioListTest, ASystemWithoutStavesEndsTheExportAndKeepsTheList)
 {
     m_list.AddPiece(CRect(200, 330, 210, 520), 0);
     test::CRecordingBuilder builder;
+    builder.m_systemStaves = {0};
     EXPECT_EQ(m_list.Export(builder, 0), 0);
     EXPECT_EQ(m_list.GetCount(), 1);
 }

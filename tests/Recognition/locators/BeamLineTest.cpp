@@ -109,6 +109,32 @@ TEST(BeamLineTest, AFlatBeamIsTracedFromTheStemEnd)
     EXPECT_EQ(below.y1, 239);
 }
 
+TEST(BeamLineTest, OnlyAPieceLongerThanTwoSpacesFeedsTheStaffsBeamThickness)
+{
+    // Spacing 20 on five lines: two spaces are 40 columns, a third of the
+    // staff height 26. The estimate starts at 8 with weight 1.
+    struct SCase {
+        const char* name;
+        int right;
+        int weight;
+        int mean;
+    };
+    const std::vector<SCase> cases = {
+        {"200 columns: weight 3 at thickness 10", 700, 4, (2 + 8 + 30) / 4},
+        {"35 columns: found, not counted", 535, 1, 8},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBeamPage page(20, {Bar(EDrawnSymbol::Ledger, 500, 240, c.right, 0, 10)}, 8);
+        ASSERT_TRUE(page.m_ready);
+        CLocBeamLine line = page.Line();
+        ASSERT_EQ(line.TraceFromStemEnd(500, 240, 900, 400, page.m_params), 1);
+        EXPECT_EQ(line.thickness, 10);
+        EXPECT_EQ(page.m_params.m_beamWeight, c.weight);
+        EXPECT_EQ(page.m_params.m_beamMean, c.mean);
+    }
+}
+
 TEST(BeamLineTest, TracingCases)
 {
     struct SCase {
