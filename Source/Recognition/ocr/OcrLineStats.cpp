@@ -1,10 +1,10 @@
 #include "Recognition/ocr/OcrLineStats.h"
 
+#include "Recognition/ocr/OcrSymbolTests.h"
 #include "Recognition/ocr/RoundTwoStep.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 namespace ov {
 
@@ -14,40 +14,16 @@ namespace {
 // letters.
 constexpr int kSmallestMeasuredHeight = 8;
 
-bool ContainsAnyOf(const CString& text, const char* characters)
-{
-    for (const char* c = static_cast<const char*>(text); *c != '\0'; ++c) {
-        if (std::strchr(characters, *c) != nullptr)
-            return true;
-    }
-    return false;
-}
-
-bool IsAccepted(const TOcrSymbol& symbol)
-{
-    return symbol.Group > 0;
-}
-
-int CentreX(const CRect& rect)
-{
-    return rect.CenterPoint().x;
-}
-
-int CentreY(const CRect& rect)
-{
-    return rect.CenterPoint().y;
-}
-
 // Letters and signs that carry a line's size: no reject, blank or small
 // punctuation, and taller than 4 pixels.
 bool IsBodyCharacter(const TOcrSymbol& symbol)
 {
-    return !ContainsAnyOf(symbol.Recognized, "iIl* .,-_'") && symbol.rect.Height() > 4;
+    return !HasAnyOf(symbol.Recognized, "iIl* .,-_'") && symbol.rect.Height() > 4;
 }
 
 bool IsMetricCharacter(const TOcrSymbol& symbol)
 {
-    return !ContainsAnyOf(symbol.Recognized, "* .,-_'") && !ContainsAnyOf(symbol.Recognized, "()?!/=:;#$&");
+    return !HasAnyOf(symbol.Recognized, "* .,-_'") && !HasAnyOf(symbol.Recognized, "()?!/=:;#$&");
 }
 
 constexpr const char* kDescenders = "qypjgJQ";
@@ -59,23 +35,23 @@ constexpr const char* kSmallLetters = "aemn";
 COcrLineStats::COcrLineStats(const TOcrSymbol& first)
     : rcLine(first.rect), group(first.Group), lastSymbol(first), p1(0, first.rect.bottom), p2(0, 0)
 {
-    if (!ContainsAnyOf(first.Recognized, "* .,-_'") && IsAccepted(first)) {
+    if (!HasAnyOf(first.Recognized, "* .,-_'") && IsAcceptedSymbol(first)) {
         meanHeight = first.rect.Height();
         meanWidth = first.rect.Width();
         nChar = 1;
         AnchorPoint = first.rect.TopLeft();
-        if (!ContainsAnyOf(first.Recognized, kDescenders))
-            p1 = CPoint(CentreX(first.rect), first.rect.bottom);
+        if (!HasAnyOf(first.Recognized, kDescenders))
+            p1 = CPoint(first.rect.CenterPoint().x, first.rect.bottom);
     }
     CountLetterHeight(first);
 }
 
 void COcrLineStats::CountLetterHeight(const TOcrSymbol& symbol)
 {
-    if (ContainsAnyOf(symbol.Recognized, kCapitals)) {
+    if (HasAnyOf(symbol.Recognized, kCapitals)) {
         ++capitalCount;
         capitalSum += symbol.rect.Height();
-    } else if (ContainsAnyOf(symbol.Recognized, kSmallLetters)) {
+    } else if (HasAnyOf(symbol.Recognized, kSmallLetters)) {
         ++smallCount;
         smallSum += symbol.rect.Height();
     }
@@ -86,8 +62,8 @@ void COcrLineStats::AddSymbol(TOcrSymbol& symbol)
     if (group < 0)
         group = symbol.Group;
     const CRect& rect = symbol.rect;
-    const int cy = CentreY(rect);
-    const int lineCy = CentreY(rcLine);
+    const int cy = rect.CenterPoint().y;
+    const int lineCy = rcLine.CenterPoint().y;
     const bool thin = rect.Width() > 0 && static_cast<double>(rect.Height()) / rect.Width() >= 1.5 &&
                       0.8 * meanHeight >= rect.Height();
     if (std::abs(cy - lineCy) > std::abs(cy - rcLine.top)) {
@@ -114,11 +90,11 @@ void COcrLineStats::Update(const TOcrSymbol& symbol)
     lastSymbol = symbol;
     if (IsMetricCharacter(symbol)) {
         UpdateHeights(rect.Height());
-        if (!ContainsAnyOf(symbol.Recognized, kDescenders)) {
+        if (!HasAnyOf(symbol.Recognized, kDescenders)) {
             if (p2.x == p1.x)
-                p1 = CPoint(CentreX(rect), rect.bottom);
+                p1 = CPoint(rect.CenterPoint().x, rect.bottom);
             else
-                p2 = CPoint(CentreX(rect), rect.bottom);
+                p2 = CPoint(rect.CenterPoint().x, rect.bottom);
         }
     }
     rcLine.right = std::max(rcLine.right, rect.right);
@@ -130,7 +106,7 @@ void COcrLineStats::Update(const TOcrSymbol& symbol)
         rcLine.bottom = rect.bottom;
         ++nChar;
     }
-    if (AnchorPoint.x < 0 && !ContainsAnyOf(symbol.Recognized, " .,-_"))
+    if (AnchorPoint.x < 0 && !HasAnyOf(symbol.Recognized, " .,-_"))
         AnchorPoint = rect.TopLeft();
 }
 
@@ -193,6 +169,37 @@ void COcrLineStats::UpdateHeights(int height)
     }
 }
 
+double COcrLineStats::BaselineAt(int x) const
+{
+    if (x == -1)
+        return p1.y;
+    // Without two points in different columns there is no slope to follow.
+    if (p2.x == 0 || p2.x == p1.x)
+        return p1.x != 0 ? p1.y : rcLine.bottom;
+    const std::int64_t rise = static_cast<std::int64_t>(p2.y - p1.y) * (x - p1.x);
+    return p1.y + static_cast<double>(rise) / (p2.x - p1.x);
+}
+
+bool COcrLineStats::IsTall(const TOcrSymbol& symbol) const
+{
+    const int height = symbol.rect.Height();
+    if (capitalCount >= 5)
+        return height >= 0.9 * capitalSum / capitalCount;
+    if (highHeight - lowHeight > 0.2 * lowHeight)
+        return std::abs(lowHeight - height) > std::abs(highHeight - height);
+    return capitalCount > 0;
+}
+
+bool COcrLineStats::IsDescending(const TOcrSymbol& symbol) const
+{
+    const CRect& rect = symbol.rect;
+    if (p2.x != 0)
+        return rect.bottom >= BaselineAt(rect.CenterPoint().x) + 5;
+    if (p1.x != 0)
+        return rect.bottom >= p1.y + 5;
+    return std::abs(rect.bottom - rcLine.bottom) >= 0.1 * rect.Height();
+}
+
 int COcrLineStats::LineHeight() const
 {
     if (capitalCount > 0) {
@@ -203,6 +210,18 @@ int COcrLineStats::LineHeight() const
     if (highCount > 0 && highHeight > 1.2 * lowHeight)
         return highHeight;
     return RoundTwoStep(meanHeight * 1.029 + 0.2);
+}
+
+TOcrLineInfo MakeLineInfo(const COcrLineStats& stats, int lineHeight)
+{
+    TOcrLineInfo info;
+    info.nLine = stats.nLine;
+    info.nChar = stats.nChar;
+    info.rcLine = stats.rcLine;
+    info.group = stats.group;
+    info.AnchorPoint = stats.AnchorPoint;
+    info.lineHeight = lineHeight;
+    return info;
 }
 
 } // namespace ov

@@ -13,6 +13,7 @@
 // One per engine, reused for every glyph; one thread at a time.
 
 #include "Mac/MacMFC/Collections/String.h"
+#include "Mac/MacMFC/Point.h"
 #include "Mac/MacMFC/Rect.h"
 #include "Recognition/Vector.h"
 #include "Recognition/classification/GlyphFeatures.h"
@@ -38,6 +39,9 @@ public:
     // The page image of the region being read (ink in set bits, region
     // coordinates; may be null) and the region's top left on the page.
     void SetPageImage(const CImage* image, int originX, int originY);
+    const CImage* GetPageImage() const { return m_pPageImage; }
+    // The region's top left on the page.
+    CPoint GetOrigin() const { return CPoint(m_nOriginX, m_nOriginY); }
 
     // Recognises a blob image (ink in set bits, its top left the box's)
     // whose box in region coordinates is given; `out` comes with

@@ -75,6 +75,17 @@ void AppendLineText(std::string& text, const TOcrLine& line, int depth, char sep
     }
 }
 
+bool IsItalicWord(const TOcrSymbol& word)
+{
+    return word.iItalic > 0.5 * word.Recognized.GetLength();
+}
+
+bool IsItalicLine(const TOcrLine& line)
+{
+    const auto italic = std::count_if(line.begin(), line.end(), IsItalicWord);
+    return 2 * static_cast<std::size_t>(italic) > line.size();
+}
+
 CRect LineResultRect(const TOcrLine& line)
 {
     if (line.empty())
@@ -166,14 +177,7 @@ void COcrResults::BuildLineInfos()
         stats.nChar = static_cast<std::int32_t>(end - start);
         for (std::size_t i = start; i < end; ++i)
             m_symbols[i].sLine = line + 100;
-        TOcrLineInfo info;
-        info.nLine = stats.nLine;
-        info.nChar = stats.nChar;
-        info.rcLine = stats.rcLine;
-        info.group = stats.group;
-        info.AnchorPoint = stats.AnchorPoint;
-        info.lineHeight = stats.LineHeight();
-        m_lineInfos.push_back(info);
+        m_lineInfos.push_back(MakeLineInfo(stats, stats.LineHeight()));
         start = end;
     }
 }

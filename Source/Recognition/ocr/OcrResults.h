@@ -65,6 +65,10 @@ void AppendLineInfoText(std::string& text, const TOcrLineInfo& info, int depth, 
 // feed, then the items at depth + 1 joined by line feeds.
 void AppendLineText(std::string& text, const TOcrLine& line, int depth, char separator);
 
+// More than half of the word's letters are italic.
+bool IsItalicWord(const TOcrSymbol& word);
+// More than half of the line's words are italic.
+bool IsItalicLine(const TOcrLine& line);
 // The union of the items' rectangles; (0, 0, 0, 0) for an empty line.
 CRect LineResultRect(const TOcrLine& line);
 

@@ -26,45 +26,6 @@ using test::SNodeModel;
 constexpr int kProportion = 0;
 constexpr int kCentralInk = 106;
 
-// Bounds that hold every feature value, for every class.
-void WideRanges(CModelBlock& block)
-{
-    for (int k = 0; k < kClassRangeRows / 2; ++k) {
-        for (int i = 0; i < kGlyphFeatureCount; ++i)
-            block.ranges[std::size_t(2 * k + 1) * kGlyphFeatureCount + std::size_t(i)] = CSVMModelData::FullScale(i);
-    }
-}
-
-// Models that route every glyph to the leaf of the code, whose model is
-// `leaf`; wide ranges.
-std::unique_ptr<CModelBlock> ModelsTo(const std::string& code, const SNodeModel& leaf)
-{
-    auto block = std::make_unique<CModelBlock>();
-    for (const auto& [name, sideA] : test::PathTo(code)) {
-        SNodeModel model;
-        model.rho = sideA ? -1.0 : 1.0;
-        block->models[name] = model;
-    }
-    block->models["CSVM" + code] = leaf;
-    WideRanges(*block);
-    block->Build();
-    return block;
-}
-
-SNodeModel Accepting()
-{
-    SNodeModel leaf;
-    leaf.rho = -1.0;
-    return leaf;
-}
-
-SNodeModel Rejecting()
-{
-    SNodeModel leaf;
-    leaf.rho = 1.0;
-    return leaf;
-}
-
 // A leaf that accepts glyphs whose central zone is mostly ink.
 SNodeModel AcceptingSolidCentres()
 {
@@ -124,7 +85,7 @@ TEST(OcrRecognizerTest, SmallAndOversizedGlyphsAreSettledWithoutTheTree)
     };
     for (const SSmallCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SRecognizer fixture(ModelsTo("a", Accepting()));
+        SRecognizer fixture(test::RoutedModels("a", test::AcceptingLeaf()));
         CImage image = c.sparse ? BlankGlyphImage(c.width, c.height) : FilledBox(c.width, c.height);
         if (c.sparse) {
             InkBox(image, 0, 0, 1, c.height);
@@ -164,7 +125,8 @@ TEST(OcrRecognizerTest, TheTreesAnswerBecomesTheSymbol)
     };
     for (const STreeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<CModelBlock> block = ModelsTo(c.code, c.accept ? Accepting() : Rejecting());
+        std::unique_ptr<CModelBlock> block =
+            test::RoutedModels(c.code, c.accept ? test::AcceptingLeaf() : test::RejectingLeaf());
         if (c.outsideRanges) {
             // Class "A" (index 35) allows no ink at all.
             for (int i = 0; i < kGlyphFeatureCount; ++i)
@@ -208,9 +170,9 @@ std::unique_ptr<CModelBlock> TallToAOthersToSharpS()
             block->models[name] = model;
         }
     }
-    block->models["CSVMa"] = Accepting();
-    block->models["CSVMgs"] = Accepting();
-    WideRanges(*block);
+    block->models["CSVMa"] = test::AcceptingLeaf();
+    block->models["CSVMgs"] = test::AcceptingLeaf();
+    test::WideRanges(*block);
     block->Build();
     return block;
 }
@@ -236,7 +198,7 @@ TEST(OcrRecognizerTest, TheSharpSIsTakenAsItIsWithoutAnItalicMark)
 
 TEST(OcrRecognizerTest, UmlautDotsAndLettersUnderThem)
 {
-    SRecognizer fixture(ModelsTo("o", Accepting()));
+    SRecognizer fixture(test::RoutedModels("o", test::AcceptingLeaf()));
     const CImage image = HollowBox(20, 20);
     TOcrSymbol dots;
     dots.Umlaut = 0;
@@ -280,7 +242,7 @@ SNodeModel AcceptingUprightSolids()
 
 TEST(OcrRecognizerTest, AWideRejectedGlyphIsCutAtItsDeepestValley)
 {
-    SRecognizer fixture(ModelsTo("a", AcceptingUprightSolids()));
+    SRecognizer fixture(test::RoutedModels("a", AcceptingUprightSolids()));
     const CImage image = SquareAndBox();
     TOcrSymbol out;
     out.countBlack = 0;
@@ -308,7 +270,7 @@ TEST(OcrRecognizerTest, HalvesWithoutATryScoreZero)
         InkBox(image, x, 0, 1, 4);
     for (int x : {22, 27, 32, 37})
         InkBox(image, x, 16, 1, 4);
-    SRecognizer rejecting(ModelsTo("a", Rejecting()));
+    SRecognizer rejecting(test::RoutedModels("a", test::RejectingLeaf()));
     TOcrSymbol out;
     int tries = 0;
     const double score = rejecting.recognizer.RecognizeRect(image, CRect(0, 0, 40, 20), out, true, true, tries, 0, 0);
@@ -318,7 +280,7 @@ TEST(OcrRecognizerTest, HalvesWithoutATryScoreZero)
 
 TEST(OcrRecognizerTest, ManyWeakTriesKeepOneRejectedItem)
 {
-    SRecognizer fixture(ModelsTo("a", Rejecting()));
+    SRecognizer fixture(test::RoutedModels("a", test::RejectingLeaf()));
     const CImage image = FilledBox(120, 20);
     TOcrSymbol out;
     EXPECT_EQ(fixture.recognizer.RecognizeBlob(image, CRect(0, 0, 120, 20), out, true), 0.0);
@@ -330,7 +292,7 @@ TEST(OcrRecognizerTest, ManyWeakTriesKeepOneRejectedItem)
 
 TEST(OcrRecognizerTest, EqualLeftEdgesKeepTheirFlushOrder)
 {
-    SRecognizer fixture(ModelsTo("a", Accepting()));
+    SRecognizer fixture(test::RoutedModels("a", test::AcceptingLeaf()));
     TOcrSymbol dot;
     fixture.recognizer.RecognizeBlob(FilledBox(9, 9), CRect(5, 40, 14, 49), dot, false);
     TOcrSymbol dash;
@@ -349,7 +311,7 @@ TEST(OcrRecognizerTest, ABlobMissingInkIsRetriedOnThePage)
     // The page holds a filled square where the blob has only its outline.
     CImage page = BlankGlyphImage(120, 100);
     InkBox(page, 50, 40, 20, 20);
-    SRecognizer fixture(ModelsTo("a", AcceptingSolidCentres()));
+    SRecognizer fixture(test::RoutedModels("a", AcceptingSolidCentres()));
     fixture.recognizer.SetPageImage(&page, 0, 0);
     const CImage blob = HollowBox(20, 20);
     TOcrSymbol out;

@@ -81,4 +81,40 @@ std::map<std::string, bool> PathTo(const std::string& code)
     return path;
 }
 
+void WideRanges(CModelBlock& block)
+{
+    for (int k = 0; k < kClassRangeRows / 2; ++k) {
+        for (int i = 0; i < kGlyphFeatureCount; ++i)
+            block.ranges[std::size_t(2 * k + 1) * kGlyphFeatureCount + std::size_t(i)] = CSVMModelData::FullScale(i);
+    }
+}
+
+std::unique_ptr<CModelBlock> RoutedModels(const std::string& code, const SNodeModel& leaf)
+{
+    auto block = std::make_unique<CModelBlock>();
+    for (const auto& [name, sideA] : PathTo(code)) {
+        SNodeModel model;
+        model.rho = sideA ? -1.0 : 1.0;
+        block->models[name] = model;
+    }
+    block->models["CSVM" + code] = leaf;
+    WideRanges(*block);
+    block->Build();
+    return block;
+}
+
+SNodeModel AcceptingLeaf()
+{
+    SNodeModel leaf;
+    leaf.rho = -1.0;
+    return leaf;
+}
+
+SNodeModel RejectingLeaf()
+{
+    SNodeModel leaf;
+    leaf.rho = 1.0;
+    return leaf;
+}
+
 } // namespace ov::test

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,5 +47,14 @@ private:
 // The side (true for A) each inner node on the way to the leaf of the code
 // takes, by node class name; empty when no leaf has the code.
 std::map<std::string, bool> PathTo(const std::string& code);
+
+// Range rows that hold every feature value, for every class.
+void WideRanges(CModelBlock& block);
+// Models that route every glyph to the leaf of the code, whose model is
+// `leaf`; wide ranges; built.
+std::unique_ptr<CModelBlock> RoutedModels(const std::string& code, const SNodeModel& leaf);
+// Leaves that accept and reject every glyph.
+SNodeModel AcceptingLeaf();
+SNodeModel RejectingLeaf();
 
 } // namespace ov::test
