@@ -1,21 +1,201 @@
 #pragma once
 
-// CArcheLocator: the page store's store of traced arcs (slurs, ties and the
-// hairpins they export), tuplets and endings. Tracing and the records
-// belong to the arc pass and are not built yet: the store holds nothing,
-// and its export says so.
+// CArcheLocator: the page store's arc locator. The arc pass scans a band
+// around each staff for long thin runs and traces slurs, ties and hairpins
+// from them into arc records; tuplets and volta endings found on the way
+// go into their own arrays. The three arrays own their records.
+//
+// This header also has the stroke-following primitives the tracers, the
+// hairpin and short-tie searches and the tuplet search share: the staff
+// measures of the current staff, the gap between staves, the end followers
+// (a stroke walked row by row from one end of its seed run) and the end
+// extensions (its centre line prolonged into the blob it ran into), the
+// snapping of an arc's ends to a tied pair of note heads, stroke pieces
+// followed column by column, the fitting of the arc's rectangle, the beam
+// test and the choice of an arc's staff.
+//
+// One per page store, on its recognition worker. Page pixels, y downward;
+// every measurement is a run query of the run-length page; the run lists
+// are members so that following a stroke allocates nothing per row.
+
+#include "Mac/MacMFC/Collections/Array.h"
+#include "Mac/MacMFC/Point.h"
+#include "Mac/MacMFC/Rect.h"
+#include "Recognition/Box.h"
+#include "Recognition/LocStaveParams.h"
+#include "Recognition/RlePage.h"
+#include "Recognition/StaveTable.h"
+#include "Recognition/locators/ArcheInfo.h"
+#include "Recognition/locators/Ending.h"
+#include "Recognition/locators/Tuplet.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace ov {
 
+class CLocPage;
 class CScoreBuilder;
+
+// A black column run (first and last row, inclusive) at a column.
+struct TColumnRun {
+    std::int32_t first = 0;
+    std::int32_t last = -1;
+    std::int32_t column = 0;
+};
+
+// A stroke piece followed column by column: its cross-sections at its left
+// and right columns. An empty piece has both cross-sections (0, -1).
+struct TStrokePiece {
+    TColumnRun left;
+    TColumnRun right;
+
+    bool IsEmpty() const { return left.last < left.first; }
+    // Its left end lies higher than its right end at both edges.
+    bool Descends() const { return left.first < right.first && left.last < right.last; }
+    // From the smaller first row to the larger last row.
+    int Top() const;
+    int Bottom() const;
+};
+
+// End codes of TraceStrokePiece.
+constexpr int kPieceEndsAtGap = 0;
+constexpr int kPieceEndsOnLine = 2;
+constexpr int kPieceEndsInBlob = 3;
 
 class CArcheLocator {
 public:
-    // Empties the store for the next page.
-    void Reset() {}
+    CArcheLocator(const CRlePage* page, CLocPage* store);
+    ~CArcheLocator();
+    CArcheLocator(const CArcheLocator&) = delete;
+    CArcheLocator& operator=(const CArcheLocator&) = delete;
+
+    // Destroys every arc, tuplet and ending record.
+    void RemoveAll();
     // Slurs or ties, hairpins, tuplets and endings through the builder;
     // fermata arcs (the page store's IsFermataArc) are dropped.
     void Export(CScoreBuilder& builder, int cursor);
+
+    // --- The current staff (ArcheLocator.cpp) ---------------------------
+    // The page's staff list (its count is the staff count).
+    void SetStaffList(const TStaveTable* list);
+    // Copies staff n's parameter record from the page store and takes its
+    // geometry; false (nothing changed) without such a staff or geometry.
+    bool SetCurrentStaff(int n);
+    // Top and bottom line of the current staff at column x.
+    int StaffTop(int x) const;
+    int StaffBottom(int x) const;
+    // The same for staff n of the page store; false without its record.
+    bool StaffLinesAt(int n, int x, int& top, int& bottom) const;
+    int PageWidth() const;
+    int PageHeight() const;
+
+    // --- Primitives (ArcheLocator.cpp) ----------------------------------
+    // The rows between which a point lies in the gap around the current
+    // staff: below it, from its bottom line to the next staff's top line
+    // (the page's end after the last staff); otherwise from the previous
+    // staff's bottom line (the page's top) to its top line; a tenth of a
+    // staff space off each line.
+    void GetGapLimits(const CPoint& point, int& upper, int& lower) const;
+    // The seed run `seed` (left, y, right, y) grown by the stroke's
+    // thickness at the first thin column from each side: down for an
+    // over-arc, up for an under-arc.
+    CRect FitArcRect(CRect& out, const CRect& seed, bool over) const;
+    // Whether the columns under the rect's top row are beam-thick for more
+    // than four tenths of its width.
+    bool IsBeamRun(const CRect& rect) const;
+    // The staff an arc at (x, y) of staff s belongs to: side +1 (over) may
+    // go to the staff above, -1 (under) to the staff below, when the point
+    // lies more than a fifth of the gap away from staff s's line.
+    int ChooseStaff(int s, int side, int x, int y) const;
+
+    // --- End followers and extensions (ArcheLocatorFollow.cpp) ----------
+    // Walk the stroke from `start` down (up), tracking the run's first
+    // (last) pixel; the end point is the last position accepted. False
+    // only when the start pixel is paper.
+    bool FollowLeftEndDown(const CPoint& start, CPoint& end, bool first);
+    bool FollowRightEndDown(const CPoint& start, CPoint& end, bool first);
+    bool FollowLeftEndUp(const CPoint& start, CPoint& end, bool first);
+    bool FollowRightEndUp(const CPoint& start, CPoint& end, bool first);
+    // Where the stroke's last thin row `point` runs into a blob: its centre
+    // line prolonged through the blob while it stays black, then followed
+    // on when the stroke is thin again there.
+    bool ExtendLeftEndDown(const CPoint& point, CPoint& end, int seedX, bool first);
+    bool ExtendRightEndDown(const CPoint& point, CPoint& end, int seedX, bool first);
+    bool ExtendLeftEndUp(const CPoint& point, CPoint& end, int seedX, bool first);
+    bool ExtendRightEndUp(const CPoint& point, CPoint& end, int seedX, bool first);
+    // The same prolongation; the end moves only where the stroke is thin.
+    bool ExtendLeftEndDownInStaff(const CPoint& point, CPoint& end, int seedX, bool first);
+    bool ExtendRightEndDownInStaff(const CPoint& point, CPoint& end, int seedX, bool first);
+    bool ExtendLeftEndUpInStaff(const CPoint& point, CPoint& end, int seedX, bool first);
+    bool ExtendRightEndUpInStaff(const CPoint& point, CPoint& end, int seedX, bool first);
+
+    // --- Ends at note heads, stroke pieces (ArcheLocatorNotes.cpp) -------
+    // Moves both ends onto the stroke where it reaches the heads of a tied
+    // pair (`downward` for over-arcs); nothing moves without a pair.
+    void SnapEndsToNotes(const CBox& seed, CPoint& left, CPoint& right, bool downward);
+    // The pair of heads on one step, one left of the other, around the
+    // seed and nearest to the ends.
+    bool FindTiedNotePair(const CBox& seed, const CPoint& left, const CPoint& right, bool downward, CBox& leftNote,
+                          CBox& rightNote);
+    // The pieces starting at the box's black column runs that end on a
+    // staff line or in a blob, walking rightward (+1) or leftward (-1).
+    void CollectStrokePieces(const CBox& box, int direction, std::vector<TStrokePiece>& pieces);
+    // Follows the runs connected to `start` column by column: end code 3
+    // in a blob, 2 on a staff line, 0 at a gap or the page's edge.
+    TStrokePiece TraceStrokePiece(const TColumnRun& start, int direction, int& endCode,
+                                  std::vector<TColumnRun>& visited);
+    // The first column within half a staff space and one (direction
+    // `direction`) whose runs touching `runs` are thin and on a staff line,
+    // with those runs in `out`; -1 when none.
+    int SkipThickColumns(const std::vector<TRunSpan>& runs, int column, int direction, std::vector<TRunSpan>& out);
+    // The y of the current staff's line in the run (or just beside it where
+    // the run meets the line's edge), -1 for none.
+    int FindStaffLineInRun(const TRunSpan& run, int x) const;
+    // Whether the piece's outer end connects to the end point through
+    // black columns between them.
+    bool ConnectPieceToEnd(const TStrokePiece& piece, const CPoint& end, int direction, bool downward);
+
+    // Fields in the locator's order.
+    const CRlePage* m_pPage = nullptr;
+    CLocStaveParams m_params;
+    const TStaffGeometry* m_pGeometry = nullptr;
+    const TStaveTable* m_pStaffList = nullptr;
+    std::int32_t m_current = -1;
+    std::int32_t m_staffCount = 0;
+    CArray<CArcheInfo*> m_arcs;
+    CArray<CTuplet*> m_tuplets;
+    CArray<CEnding*> m_endings;
+    CLocPage* m_pStore = nullptr;
+    // Scratch of the column walks: the current and next column's runs, the
+    // tie-end history, the visited runs of the stroke-piece collection.
+    std::vector<TRunSpan> m_runs;
+    std::vector<TRunSpan> m_nextRuns;
+    std::vector<TColumnRun> m_history;
+    std::vector<TColumnRun> m_visited;
+    std::int32_t m_halfHeadWidth = 0;
+
+    // The current staff's measures, set with it: staff height, space,
+    // line ink (a fifth of it is one line's thickness), the mean width of
+    // the heads without the flag, the mean beam thickness, the slope and
+    // the top line's start.
+    int H = 0;
+    int S = 0;
+    int T = 0;
+    int Wh = 0;
+    int B = 0;
+    double m_slope = 0.0;
+    int m_x0 = 0;
+    int m_y0 = 0;
+
+private:
+    // The connected runs of column x touching the runs (8-connected),
+    // within the window (empty: the page).
+    void ConnectedRuns(const std::vector<TRunSpan>& runs, int x, std::vector<TRunSpan>& out, const CBox& window);
+
+    std::vector<std::int32_t> m_intervals;
+    std::vector<TStrokePiece> m_leftPieces;
+    std::vector<TStrokePiece> m_rightPieces;
 };
 
 using CArcStore = CArcheLocator;

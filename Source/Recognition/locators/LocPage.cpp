@@ -48,6 +48,7 @@ CLocPage::CLocPage(CRlePage* rlePage, const CStaffLinesReader* reader, CPageReco
     , m_dynFFFF(this)
     , m_dynSF(this)
     , m_dynSFZ(this)
+    , m_arcs(rlePage, this)
     , m_mask(rlePage)
 {
     FreeStaves();
@@ -78,7 +79,7 @@ void CLocPage::Reset()
         symbol->RemoveAll();
     m_stemFinder.Reset();
     m_lineFinder.Reset();
-    m_arcs.Reset();
+    m_arcs.RemoveAll();
     m_fingeringCandidates.clear();
     m_ottavas.Reset();
     m_mask.Reset();
