@@ -1,9 +1,12 @@
 #include "Recognition/ocr/OcrInterpreter.h"
 
+#include "Recognition/ScoreBuilder.h"
+#include "Recognition/locators/LocPage.h"
 #include "Recognition/ocr/OcrKeywordTable.h"
-#include "Recognition/ocr/OcrScoreTarget.h"
 #include "Recognition/ocr/TextOcr.h"
 #include "Score/Format/ScoreKind.h"
+#include "Score/Spans/All8ChunkData.h"
+#include "Score/Spans/LongChunkData.h"
 
 #include <algorithm>
 #include <string>
@@ -38,11 +41,6 @@ bool HasAsciiLetterOrDigit(const CString& text)
     return false;
 }
 
-bool IsItalicItem(const TOcrSymbol& item)
-{
-    return item.iItalic > 0.5 * item.Recognized.GetLength();
-}
-
 CRect UnionOf(const CRect& box, const CRect& rect)
 {
     if (box.IsRectNull())
@@ -57,25 +55,62 @@ struct SPhrase {
     CRect box;
 };
 
+// The located marks of the page store; a missing store holds none.
+bool OverlapsOttava(const CLocPage* page, const CRect& box)
+{
+    return page != nullptr && page->OverlapsOttava(box);
+}
+
+bool OverlapsDynamics(const CLocPage* page, const CRect& box)
+{
+    CRect found = box;
+    return page != nullptr && page->IsDynamicsAt(found);
+}
+
+bool OverlapsTrill(const CLocPage* page, const CRect& box)
+{
+    return page != nullptr && page->m_trills.Overlaps(box);
+}
+
+bool OverlapsFingering(const CLocPage* page, const CRect& box)
+{
+    return page != nullptr && page->m_fingerings.OverlapsDigit(box);
+}
+
+// The octave line takes the kind the word names; its height follows.
+void SetOttavaKind(CLongChunkData* span, int kind)
+{
+    auto* line = dynamic_cast<CAll8ChunkData*>(span);
+    if (line == nullptr || kind == 0)
+        return;
+    line->SetKindDirect(kind);
+    line->SetBasePitchDirect(CAll8ChunkData::DefaultBasePitch(kind));
+}
+
 } // namespace
 
 COcrInterpreter::COcrInterpreter(CTextOcr* engine) : m_pEngine(engine) {}
 
-void COcrInterpreter::Interpret(IOcrScoreTarget& target)
+CScoreBuilder* COcrInterpreter::Builder() const
 {
-    if (m_pEngine == nullptr)
-        return;
-    for (TOcrLine& line : m_pEngine->GetLineResults())
-        InterpretLine(line, target);
+    return m_pEngine != nullptr ? m_pEngine->GetScoreBuilder() : nullptr;
 }
 
-void COcrInterpreter::InterpretLine(TOcrLine& line, IOcrScoreTarget& target)
+void COcrInterpreter::Interpret(CLocPage* page)
 {
-    if (line.empty())
+    if (Builder() == nullptr)
+        return;
+    for (TOcrLine& line : m_pEngine->GetLineResults())
+        InterpretLine(line, page);
+}
+
+void COcrInterpreter::InterpretLine(TOcrLine& line, CLocPage* page)
+{
+    CScoreBuilder* builder = Builder();
+    if (line.empty() || builder == nullptr)
         return;
     const int number = line.front().Line;
-    const auto italicItems = std::count_if(line.begin(), line.end(), IsItalicItem);
-    const bool italic = 2 * static_cast<std::size_t>(italicItems) > line.size();
+    const bool italic = IsItalicLine(line);
     int lineHeight = 0;
     int anchorY = -1;
     if (m_pEngine != nullptr) {
@@ -87,14 +122,14 @@ void COcrInterpreter::InterpretLine(TOcrLine& line, IOcrScoreTarget& target)
             }
         }
     }
-    if (MatchKeywordPhrases(line, anchorY, target))
+    if (MatchKeywordPhrases(line, anchorY, page))
         return;
 
     int tallest = 0;
     for (const TOcrSymbol& item : line)
         tallest = std::max(tallest, item.rect.Height());
     const int gap = 2 * tallest;
-    target.SetCursorToStaveBelow(anchorY);
+    builder->SetCursorToStaffBelow(0, anchorY);
     SPhrase phrase;
     // Left over: a keyword, else text with a letter and two characters
     // (the last flush of a line: two letters or digits).
@@ -103,15 +138,15 @@ void COcrInterpreter::InterpretLine(TOcrLine& line, IOcrScoreTarget& target)
         trimmed.TrimLeft(' ');
         trimmed.TrimRight(' ');
         const std::string text(static_cast<const char*>(trimmed));
-        if (!ApplyKeyword(trimmed, phrase.box, target) && HasAsciiLetter(text)) {
+        if (!ApplyKeyword(trimmed, phrase.box, page) && HasAsciiLetter(text)) {
             const auto alphanumerics = std::count_if(text.begin(), text.end(), IsAsciiLetterOrDigit);
             if (last ? alphanumerics >= 2 : text.size() >= 2)
-                target.AddText(phrase.box, trimmed, 2 * lineHeight, italic);
+                builder->AddText(0, phrase.box, trimmed, 2 * lineHeight, italic);
         }
         phrase = SPhrase();
     };
     for (const TOcrSymbol& item : line) {
-        if (item.bInserted || target.OverlapsFingeringDigit(item.rect))
+        if (item.bInserted || OverlapsFingering(page, item.rect))
             continue;
         if (!phrase.text.empty() && item.rect.left - phrase.box.right > gap)
             flush(false);
@@ -124,9 +159,12 @@ void COcrInterpreter::InterpretLine(TOcrLine& line, IOcrScoreTarget& target)
         flush(true);
 }
 
-bool COcrInterpreter::MatchKeywordPhrases(TOcrLine& line, int anchorY, IOcrScoreTarget& target)
+bool COcrInterpreter::MatchKeywordPhrases(TOcrLine& line, int anchorY, CLocPage* page)
 {
-    target.SetCursorToStaveBelow(anchorY);
+    CScoreBuilder* builder = Builder();
+    if (builder == nullptr)
+        return false;
+    builder->SetCursorToStaffBelow(0, anchorY);
     std::size_t used = 0;
     for (int width = kWidestPhrase; width >= 1; --width) {
         for (std::size_t start = 0; start < line.size(); ++start) {
@@ -145,7 +183,7 @@ bool COcrInterpreter::MatchKeywordPhrases(TOcrLine& line, int anchorY, IOcrScore
                 phrase += line[i].Recognized;
                 box = UnionOf(box, line[i].rect);
             }
-            if (!ApplyKeyword(CString(phrase.c_str()), box, target))
+            if (!ApplyKeyword(CString(phrase.c_str()), box, page))
                 continue;
             for (std::size_t i = start; i < end; ++i)
                 line[i].bInserted = true;
@@ -155,46 +193,53 @@ bool COcrInterpreter::MatchKeywordPhrases(TOcrLine& line, int anchorY, IOcrScore
     return used == line.size();
 }
 
-bool COcrInterpreter::ApplyKeyword(const CString& phrase, const CRect& box, IOcrScoreTarget& target)
+bool COcrInterpreter::ApplyKeyword(const CString& phrase, const CRect& box, CLocPage* page)
 {
     std::uint32_t kind = 0;
     std::int32_t parameter = 0;
     CString text;
     if (!FindOcrKeyword(phrase, &kind, &parameter, &text))
         return false;
+    CScoreBuilder* builder = Builder();
+    if (builder == nullptr)
+        return true;
     const int middle = (box.top + box.bottom) / 2;
     // Marks that belong to the nearest staff are made there, and cursor 0
     // goes back where the line's anchor put it.
     const auto atNearestStaff = [&](auto create) {
-        target.PushStaveCursor();
-        target.SetCursorToNearestStave(middle);
+        builder->PushStaveCursor();
+        builder->SetCursorToNearestStaff(0, middle);
         create();
-        target.PopStaveCursor();
+        builder->PopStaveCursor();
     };
     switch (kind) {
     case MakeKind("acc-"):
-        target.AddAccelerando(box, parameter, text);
+        if (CLongChunkData* span = builder->AddAccelerando(0, box, parameter))
+            span->SetUncommonNameDirect(text);
         break;
     case MakeKind("al8-"):
-        if (!target.OverlapsOttava(box))
-            atNearestStaff([&] { target.AddOttava(box, parameter); });
+        if (!OverlapsOttava(page, box))
+            atNearestStaff([&] { SetOttavaKind(builder->AddOttava(0, box), parameter); });
         break;
     case MakeKind("cre-"):
-        atNearestStaff([&] { target.AddCrescendo(box, parameter, text); });
+        atNearestStaff([&] {
+            if (CLongChunkData* span = builder->AddCrescendo(0, box, parameter))
+                span->SetUncommonNameDirect(text);
+        });
         break;
     case MakeKind("dyns"):
-        if (!target.OverlapsDynamics(box))
-            atNearestStaff([&] { target.AddDynamics(box, parameter); });
+        if (!OverlapsDynamics(page, box))
+            atNearestStaff([&] { builder->AddDynamics(0, box, parameter); });
         break;
     case MakeKind("repe"):
-        target.AddJump(box, parameter);
+        builder->AddJump(0, box, parameter);
         break;
     case MakeKind("temp"):
-        target.AddTempoSymbol(box, parameter);
+        builder->AddTempoSymbol(0, box, parameter);
         break;
     case MakeKind("tri-"):
-        if (!target.OverlapsTrill(box))
-            target.AddTrill(box);
+        if (!OverlapsTrill(page, box))
+            builder->AddTrill(0, box);
         break;
     default:
         break;

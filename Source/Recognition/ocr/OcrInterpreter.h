@@ -5,8 +5,10 @@
 // crescendo and accelerando spans, tempo words, jumps, trills and octave
 // lines; what is left of a line is grouped by the gaps between its items
 // and made text. Items that became (part of) an object are marked
-// (bInserted) so that they are used once. Each engine owns one; it runs once
-// per page, on the page's worker thread.
+// (bInserted) so that they are used once. The objects are made through the
+// engine's score builder at its staff cursor 0; the page store tells which
+// marks the locators found already. Each engine owns one; it runs once per
+// page, on the page's worker thread.
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Rect.h"
@@ -14,25 +16,29 @@
 
 namespace ov {
 
+class CLocPage;
+class CScoreBuilder;
 class CTextOcr;
-class IOcrScoreTarget;
 
 class COcrInterpreter {
 public:
     explicit COcrInterpreter(CTextOcr* engine);
     virtual ~COcrInterpreter() = default;
 
-    // Every line result of the engine, in order.
-    void Interpret(IOcrScoreTarget& target);
-    void InterpretLine(TOcrLine& line, IOcrScoreTarget& target);
+    // Every line result of the engine, in order; nothing without the
+    // engine's score builder. The page store may be null (no marks found).
+    void Interpret(CLocPage* page);
+    void InterpretLine(TOcrLine& line, CLocPage* page);
     // Windows of 5 down to 1 items matched against the keywords; true when
     // every item of the line was used.
-    bool MatchKeywordPhrases(TOcrLine& line, int anchorY, IOcrScoreTarget& target);
+    bool MatchKeywordPhrases(TOcrLine& line, int anchorY, CLocPage* page);
     // Makes the keyword's object for the phrase; true for any match, also
     // when the page already holds such a mark and nothing is made.
-    bool ApplyKeyword(const CString& phrase, const CRect& box, IOcrScoreTarget& target);
+    bool ApplyKeyword(const CString& phrase, const CRect& box, CLocPage* page);
 
 private:
+    CScoreBuilder* Builder() const;
+
     CTextOcr* m_pEngine;
 };
 

@@ -1,7 +1,6 @@
 #include "Recognition/ocr/TesseractOcr.h"
 
 #include "Mac/MacMFC/GDI/GdiTypes.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Recognition/ocr/RecognitionAPI.h"
 
 #include <leptonica/allheaders.h>
@@ -144,10 +143,9 @@ int CTesseractOcr::ReadNumber(const SOcrPictures& page, const CRect& rect)
     return value != 0 || text[0] == '0' ? value : -1;
 }
 
-void CTesseractOcr::Interpret(CLocPage*)
+void CTesseractOcr::Interpret(CLocPage* page)
 {
-    NotImplementedWarnOnce("CTesseractOcr::Interpret: the interpreter's binding to the score builder and the page store",
-                           __FILE__, __LINE__);
+    m_interpreter.Interpret(page);
 }
 
 std::string CTesseractOcr::Dump() const

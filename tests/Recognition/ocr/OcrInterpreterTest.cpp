@@ -1,89 +1,86 @@
 #include "Recognition/ocr/OcrInterpreter.h"
 
-#include "Recognition/ocr/DummyOcr.h"
+#include "Recognition/RecordingBuilder.h"
+#include "Recognition/locators/LocPage.h"
 #include "Recognition/ocr/OcrKeywordTable.h"
-#include "Recognition/ocr/OcrScoreTarget.h"
 #include "Recognition/ocr/OcrTestSupport.h"
 #include "Recognition/ocr/TesseractOcr.h"
 #include "Recognition/ocr/TextPictures.h"
 #include "Score/Format/ScoreKind.h"
+#include "Score/Spans/AccelerandoChunkData.h"
+#include "Score/Spans/All8ChunkData.h"
+#include "Score/Spans/CrescendoChunkData.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ov {
 namespace {
 
-std::string BoxText(const CRect& box)
-{
-    return "[" + std::to_string(box.left) + " " + std::to_string(box.top) + " " + std::to_string(box.right) + " " +
-           std::to_string(box.bottom) + "]";
-}
-
-// Records every call of the interpreter, one line each; the overlap
-// queries answer from boxes the test marks.
-class CRecordingTarget final : public IOcrScoreTarget {
+// The recording builder of the locator suites, which also logs the saved
+// cursors and hands out span data of its own, so that the spans' texts and
+// kinds can be read.
+class CInterpretingBuilder final : public test::CRecordingBuilder {
 public:
-    bool SetCursorToStaveBelow(int y) override { return Log("below " + std::to_string(y)); }
-    bool SetCursorToNearestStave(int y) override { return Log("nearest " + std::to_string(y)); }
-    void PushStaveCursor() override { Log("push"); }
-    void PopStaveCursor() override { Log("pop"); }
-    bool AddDynamics(const CRect& box, int type) override { return Log("dynamics " + BoxText(box) + " " + std::to_string(type)); }
-    bool AddCrescendo(const CRect& box, int subtype, const CString& text) override
+    void PushStaveCursor() override { m_log.push_back("PushStaveCursor"); }
+    void PopStaveCursor() override { m_log.push_back("PopStaveCursor"); }
+    CLongChunkData* AddCrescendo(int n, const CRect& rect, int kind) override
     {
-        return Log("crescendo " + BoxText(box) + " " + std::to_string(subtype) + " '" + std::string(text) + "'");
+        CRecordingBuilder::AddCrescendo(n, rect, kind);
+        return Keep(std::make_unique<CCrescendoChunkData>(NewId(), kind));
     }
-    bool AddAccelerando(const CRect& box, int kind, const CString& text) override
+    CLongChunkData* AddAccelerando(int n, const CRect& rect, int kind) override
     {
-        return Log("accelerando " + BoxText(box) + " " + std::to_string(kind) + " '" + std::string(text) + "'");
+        CRecordingBuilder::AddAccelerando(n, rect, kind);
+        return Keep(std::make_unique<CAccelerandoChunkData>(NewId(), kind));
     }
-    bool AddTempoSymbol(const CRect& box, int type) override { return Log("tempo " + BoxText(box) + " " + std::to_string(type)); }
-    bool AddJump(const CRect& box, int type) override { return Log("jump " + BoxText(box) + " " + std::to_string(type)); }
-    bool AddTrill(const CRect& box) override { return Log("trill " + BoxText(box)); }
-    bool AddOttava(const CRect& box, int kind) override { return Log("ottava " + BoxText(box) + " " + std::to_string(kind)); }
-    bool AddText(const CRect& box, const CString& text, int height, bool italic) override
+    CLongChunkData* AddOttava(int n, const CRect& rect) override
     {
-        return Log("text " + BoxText(box) + " '" + std::string(text) + "' " + std::to_string(height) +
-                   (italic ? " italic" : ""));
+        CRecordingBuilder::AddOttava(n, rect);
+        // Placed as the builder places a line over the staff's middle.
+        return Keep(std::make_unique<CAll8ChunkData>(NewId(), CAll8ChunkData::kOttavaAlta));
     }
-    bool OverlapsOttava(const CRect& box) const override { return Marked(m_ottavas, box); }
-    bool OverlapsDynamics(const CRect& box) const override { return Marked(m_dynamics, box); }
-    bool OverlapsTrill(const CRect& box) const override { return Marked(m_trills, box); }
-    bool OverlapsFingeringDigit(const CRect& box) const override { return Marked(m_fingerings, box); }
 
     // The calls that made something, without the cursor moves.
     std::vector<std::string> Made() const
     {
         std::vector<std::string> made;
-        for (const std::string& call : m_calls) {
-            if (call.rfind("below", 0) != 0 && call.rfind("nearest", 0) != 0 && call != "push" && call != "pop")
+        for (const std::string& call : m_log) {
+            if (call.rfind("Add", 0) == 0)
                 made.push_back(call);
         }
         return made;
     }
 
-    std::vector<std::string> m_calls;
-    std::vector<CRect> m_ottavas;
-    std::vector<CRect> m_dynamics;
-    std::vector<CRect> m_trills;
-    std::vector<CRect> m_fingerings;
+    std::vector<std::unique_ptr<CLongChunkData>> m_spans;
 
 private:
-    bool Log(const std::string& call)
+    CLongChunkData* Keep(std::unique_ptr<CLongChunkData> span)
     {
-        m_calls.push_back(call);
-        return true;
+        m_spans.push_back(std::move(span));
+        return m_spans.back().get();
     }
-    static bool Marked(const std::vector<CRect>& marks, const CRect& box)
-    {
-        for (const CRect& mark : marks) {
-            if (mark.left < box.right && box.left < mark.right && mark.top < box.bottom && box.top < mark.bottom)
-                return true;
-        }
-        return false;
-    }
+};
+
+// An engine whose lines and line infos the test writes.
+class CWrittenLinesEngine final : public CTextOcr {
+public:
+    explicit CWrittenLinesEngine(CScoreBuilder* builder) : CTextOcr(builder) {}
+    void RecognizeRegions(const SOcrPictures&, const std::vector<TOcrStaff>&, IProgress*) override {}
+    void RecognizeRegion(const SOcrPictures&, const CRect&) override {}
+    void RecognizeShortText(const SOcrPictures&, const CRect&) override {}
+    int ReadNumber(const SOcrPictures&, const CRect&) override { return -1; }
+    const COcrResults& GetResults() const override { return m_results; }
+    COcrResults& GetResults() override { return m_results; }
+    void Interpret(CLocPage* page) override { m_interpreter.Interpret(page); }
+
+private:
+    COcrResults m_results;
+    COcrInterpreter m_interpreter{this};
 };
 
 struct SKeywordCase {
@@ -144,7 +141,8 @@ TEST(OcrInterpreterTest, TheTableEndsAfterItsSeventySixRecords)
     EXPECT_EQ(parameter, 4);
 }
 
-// An engine whose lines and line infos the test writes.
+// Lines and line infos written by the test, interpreted over a page store
+// whose located marks the test adds.
 class OcrInterpreterLines : public testing::Test {
 protected:
     TOcrSymbol& Add(const char* text, int left, int top = 100, int width = 40, int height = 30)
@@ -168,11 +166,30 @@ protected:
         m_engine.GetLinesInfo().push_back(info);
     }
     TOcrLine& Line() { return m_engine.GetLineResults().back(); }
-    void Interpret() { COcrInterpreter(&m_engine).Interpret(m_target); }
+    void Interpret() { m_engine.Interpret(&m_page); }
+    // A fresh builder log for the next interpretation.
+    void Restart()
+    {
+        m_builder.m_log.clear();
+        m_builder.m_spans.clear();
+    }
 
-    DummyOcr m_engine;
-    CRecordingTarget m_target;
+    CInterpretingBuilder m_builder;
+    CWrittenLinesEngine m_engine{&m_builder};
+    CLocPage m_page{nullptr};
 };
+
+TEST_F(OcrInterpreterLines, NothingIsMadeWithoutAScoreBuilder)
+{
+    CWrittenLinesEngine engine(nullptr);
+    TOcrSymbol item;
+    item.Recognized = "Allegro";
+    item.rect = CRect(100, 100, 140, 130);
+    item.Line = 1;
+    engine.GetLineResults().push_back({item});
+    engine.Interpret(&m_page);
+    EXPECT_FALSE(engine.GetLineResults()[0][0].bInserted);
+}
 
 TEST_F(OcrInterpreterLines, TwoWordPhrasesComeBeforeSingleWords)
 {
@@ -180,11 +197,13 @@ TEST_F(OcrInterpreterLines, TwoWordPhrasesComeBeforeSingleWords)
     Add("poco", 100);
     Add("rit", 150);
     Interpret();
-    EXPECT_EQ(m_target.Made(), std::vector<std::string>({"accelerando [100 100 190 130] 9 'poco rit.'"}));
+    EXPECT_EQ(m_builder.Made(), std::vector<std::string>({"AddAccelerando 0 [100 100 190 130] 9"}));
+    ASSERT_EQ(m_builder.m_spans.size(), 1u);
+    EXPECT_EQ(std::string(m_builder.m_spans[0]->GetUncommonName()), "poco rit.");
     EXPECT_TRUE(Line()[0].bInserted);
     EXPECT_TRUE(Line()[1].bInserted);
     // Cursor 0 follows the line's anchor for accelerandos.
-    EXPECT_EQ(m_target.m_calls.front(), "below 90");
+    EXPECT_EQ(m_builder.m_log.front(), "SetCursorToStaffBelow 0 90");
 }
 
 TEST_F(OcrInterpreterLines, WordsThatMakeNoPhraseMakeTwoSpans)
@@ -193,24 +212,28 @@ TEST_F(OcrInterpreterLines, WordsThatMakeNoPhraseMakeTwoSpans)
     Add("accel.", 100);
     Add("rit.", 300);
     Interpret();
-    EXPECT_EQ(m_target.Made(), std::vector<std::string>({"accelerando [100 100 140 130] 3 ''",
-                                                         "accelerando [300 100 340 130] 9 ''"}));
+    EXPECT_EQ(m_builder.Made(), std::vector<std::string>({"AddAccelerando 0 [100 100 140 130] 3",
+                                                          "AddAccelerando 0 [300 100 340 130] 9"}));
+    ASSERT_EQ(m_builder.m_spans.size(), 2u);
+    EXPECT_EQ(std::string(m_builder.m_spans[0]->GetUncommonName()), "");
 }
 
 TEST_F(OcrInterpreterLines, AWordOverALocatedMarkIsUsedButMakesNothing)
 {
     AddLineInfo(90, 30);
     Add("mf", 100);
-    m_target.m_dynamics.push_back(CRect(110, 110, 120, 120));
+    m_page.m_dynMF.AddSymbol(0, CRect(110, 110, 120, 120));
     Interpret();
-    EXPECT_TRUE(m_target.Made().empty());
+    EXPECT_TRUE(m_builder.Made().empty());
     EXPECT_TRUE(Line()[0].bInserted);
     // Without the mark: a dynamics mark at the staff nearest the word.
-    m_target = CRecordingTarget();
+    m_page.Reset();
+    Restart();
     Line()[0].bInserted = false;
     Interpret();
-    EXPECT_EQ(m_target.m_calls, std::vector<std::string>({"below 90", "push", "nearest 115",
-                                                          "dynamics [100 100 140 130] 7", "pop"}));
+    EXPECT_EQ(m_builder.m_log,
+              std::vector<std::string>({"SetCursorToStaffBelow 0 90", "PushStaveCursor", "SetCursorToNearestStaff 0 115",
+                                        "AddDynamics 0 [100 100 140 130] 7", "PopStaveCursor"}));
 }
 
 TEST_F(OcrInterpreterLines, TempoWordsAndText)
@@ -219,10 +242,10 @@ TEST_F(OcrInterpreterLines, TempoWordsAndText)
     Add("Allegro", 100);
     Add("vivace", 150);
     Interpret();
-    EXPECT_EQ(m_target.Made(), std::vector<std::string>({"tempo [100 100 140 130] 5",
-                                                         "text [150 100 190 130] 'vivace' 60"}));
+    EXPECT_EQ(m_builder.Made(), std::vector<std::string>({"AddTempoSymbol 0 [100 100 140 130] 5",
+                                                          "AddText 0 [150 100 190 130] \"vivace\" 60 false"}));
     // The leftover text is placed from the line's anchor too.
-    EXPECT_EQ(m_target.m_calls[m_target.m_calls.size() - 2], "below 90");
+    EXPECT_EQ(m_builder.m_log[m_builder.m_log.size() - 2], "SetCursorToStaffBelow 0 90");
 }
 
 TEST_F(OcrInterpreterLines, TheLastFlushNeedsTwoLettersOrDigits)
@@ -231,24 +254,24 @@ TEST_F(OcrInterpreterLines, TheLastFlushNeedsTwoLettersOrDigits)
     Add("X", 100);
     Add("1", 150);
     Interpret();
-    EXPECT_EQ(m_target.Made(), std::vector<std::string>({"text [100 100 190 130] 'X 1' 40"}));
+    EXPECT_EQ(m_builder.Made(), std::vector<std::string>({"AddText 0 [100 100 190 130] \"X 1\" 40 false"}));
 
     // A capital and a full stop: no text on the last flush...
     m_engine.GetLineResults().clear();
-    m_target = CRecordingTarget();
+    Restart();
     Add("Q", 100);
     Add(".", 150);
     Interpret();
-    EXPECT_TRUE(m_target.Made().empty());
+    EXPECT_TRUE(m_builder.Made().empty());
 
     // ...but text when a gap (over twice the tallest item) flushes it.
     m_engine.GetLineResults().clear();
-    m_target = CRecordingTarget();
+    Restart();
     Add("Q.", 100);
     Add("zz", 300);
     Interpret();
-    EXPECT_EQ(m_target.Made(), std::vector<std::string>({"text [100 100 140 130] 'Q.' 40",
-                                                         "text [300 100 340 130] 'zz' 40"}));
+    EXPECT_EQ(m_builder.Made(), std::vector<std::string>({"AddText 0 [100 100 140 130] \"Q.\" 40 false",
+                                                          "AddText 0 [300 100 340 130] \"zz\" 40 false"}));
 }
 
 TEST_F(OcrInterpreterLines, FingeringsAndTildesAreLeftOut)
@@ -256,17 +279,17 @@ TEST_F(OcrInterpreterLines, FingeringsAndTildesAreLeftOut)
     AddLineInfo(90, 20);
     Add("dolce~", 100);
     Add("3", 150);
-    m_target.m_fingerings.push_back(CRect(150, 100, 160, 110));
+    m_page.m_fingerings.AddItem(0, CRect(150, 100, 190, 130), 3);
     Interpret();
-    EXPECT_EQ(m_target.Made(), std::vector<std::string>({"text [100 100 140 130] 'dolce' 40"}));
+    EXPECT_EQ(m_builder.Made(), std::vector<std::string>({"AddText 0 [100 100 140 130] \"dolce\" 40 false"}));
 }
 
 TEST_F(OcrInterpreterLines, ALineWithoutALineInfo)
 {
     Add("dolce", 100);
     Interpret();
-    EXPECT_EQ(m_target.m_calls.front(), "below -1");
-    EXPECT_EQ(m_target.Made(), std::vector<std::string>({"text [100 100 140 130] 'dolce' 0"}));
+    EXPECT_EQ(m_builder.m_log.front(), "SetCursorToStaffBelow 0 -1");
+    EXPECT_EQ(m_builder.Made(), std::vector<std::string>({"AddText 0 [100 100 140 130] \"dolce\" 0 false"}));
 }
 
 TEST_F(OcrInterpreterLines, CursorsFollowTheAnchorOrTheNearestStaff)
@@ -281,34 +304,48 @@ TEST_F(OcrInterpreterLines, CursorsFollowTheAnchorOrTheNearestStaff)
         SCOPED_TRACE(c.word);
         m_engine.GetLineResults().clear();
         m_engine.GetLinesInfo().clear();
-        m_target = CRecordingTarget();
+        Restart();
         AddLineInfo(90, 20);
         Add(c.word, 100, 200);
         Interpret();
-        const std::vector<std::string>& calls = m_target.m_calls;
+        const std::vector<std::string>& calls = m_builder.m_log;
         ASSERT_GE(calls.size(), 2u);
-        EXPECT_EQ(calls[0], "below 90");
+        EXPECT_EQ(calls[0], "SetCursorToStaffBelow 0 90");
         if (c.nearest) {
             ASSERT_EQ(calls.size(), 5u);
-            EXPECT_EQ(calls[1], "push");
-            EXPECT_EQ(calls[2], "nearest 215");
-            EXPECT_EQ(calls[4], "pop");
+            EXPECT_EQ(calls[1], "PushStaveCursor");
+            EXPECT_EQ(calls[2], "SetCursorToNearestStaff 0 215");
+            EXPECT_EQ(calls[4], "PopStaveCursor");
         } else {
             EXPECT_EQ(calls.size(), 2u);
         }
     }
 }
 
-TEST_F(OcrInterpreterLines, LocatedOttavasAndTrillsMakeNothing)
+TEST_F(OcrInterpreterLines, SpansTakeTheKeywordsTextAndOctaveLinesTheirKind)
 {
     AddLineInfo(90, 20);
-    Add("8vb", 100);
-    Add("tr", 300);
-    m_target.m_ottavas.push_back(CRect(0, 0, 1000, 1000));
-    m_target.m_trills.push_back(CRect(0, 0, 1000, 1000));
+    Add("cresc", 100);
+    Add("8vb", 300);
+    Add("dim", 500);
     Interpret();
-    EXPECT_TRUE(m_target.Made().empty());
-    EXPECT_EQ(m_target.m_calls, std::vector<std::string>({"below 90"}));
+    ASSERT_EQ(m_builder.m_spans.size(), 3u);
+    EXPECT_EQ(std::string(m_builder.m_spans[0]->GetUncommonName()), "cresc.");
+    EXPECT_EQ(m_builder.m_spans[1]->GetSubType(), CAll8ChunkData::kOttavaBassa);
+    EXPECT_EQ(m_builder.m_spans[1]->GetBasePitch(), CAll8ChunkData::DefaultBasePitch(CAll8ChunkData::kOttavaBassa));
+    EXPECT_EQ(std::string(m_builder.m_spans[2]->GetUncommonName()), "dim.");
+    EXPECT_EQ(m_builder.m_spans[2]->GetSubType(), 2);
+}
+
+TEST_F(OcrInterpreterLines, LocatedTrillsMakeNothing)
+{
+    AddLineInfo(90, 20);
+    Add("tr", 300);
+    m_page.m_trills.AddTrill(0, CRect(320, 120, 400, 140));
+    Interpret();
+    EXPECT_TRUE(m_builder.Made().empty());
+    EXPECT_TRUE(Line()[0].bInserted);
+    EXPECT_EQ(m_builder.m_log, std::vector<std::string>({"SetCursorToStaffBelow 0 90"}));
 }
 
 TEST_F(OcrInterpreterLines, AnItalicMajoritySetsTheFlag)
@@ -318,7 +355,29 @@ TEST_F(OcrInterpreterLines, AnItalicMajoritySetsTheFlag)
     Add("e", 150).iItalic = 1;
     Add("tranquillo", 200);
     Interpret();
-    EXPECT_EQ(m_target.Made(), std::vector<std::string>({"text [100 100 240 130] 'dolce e tranquillo' 40 italic"}));
+    EXPECT_EQ(m_builder.Made(),
+              std::vector<std::string>({"AddText 0 [100 100 240 130] \"dolce e tranquillo\" 40 true"}));
+}
+
+TEST_F(OcrInterpreterLines, CursorZeroStaysWhereTheLastLinesAnchorPutIt)
+{
+    AddLineInfo(90, 20);
+    Add("Presto", 100);
+    TOcrLineInfo second;
+    second.nLine = 2;
+    second.AnchorPoint = CPoint(10, 400);
+    m_engine.GetLinesInfo().push_back(second);
+    TOcrSymbol item;
+    item.Recognized = "ff";
+    item.rect = CRect(100, 410, 140, 440);
+    item.Line = 2;
+    m_engine.GetLineResults().push_back({item});
+    Interpret();
+    EXPECT_EQ(m_builder.m_log,
+              std::vector<std::string>({"SetCursorToStaffBelow 0 90", "AddTempoSymbol 0 [100 100 140 130] 7",
+                                        "SetCursorToStaffBelow 0 400", "PushStaveCursor",
+                                        "SetCursorToNearestStaff 0 425", "AddDynamics 0 [100 410 140 440] 9",
+                                        "PopStaveCursor"}));
 }
 
 TEST(OcrInterpreterTest, TesseractWordsOverTwoStavesMakeACrescendoAndATempoWord)
@@ -338,19 +397,22 @@ TEST(OcrInterpreterTest, TesseractWordsOverTwoStavesMakeACrescendoAndATempoWord)
     const OVPix picture = test::PixOf(grey);
     SOcrPictures pictures;
     pictures.pOcrPicture = picture.Get();
-    CTesseractOcr engine(CTextOcr::GetTesseractDataFolder(), nullptr, true);
+    CInterpretingBuilder builder;
+    CTesseractOcr engine(CTextOcr::GetTesseractDataFolder(), &builder, true);
     engine.RecognizeRegions(pictures,
                             {{{100, {200, 215, 230, 245, 260}}, {1299, {200, 215, 230, 245, 260}}},
                              {{100, {500, 515, 530, 545, 560}}, {1299, {500, 515, 530, 545, 560}}}},
                             nullptr);
-    CRecordingTarget target;
-    engine.GetInterpreter().Interpret(target);
-    const std::vector<std::string> made = target.Made();
+    CLocPage page(nullptr);
+    engine.Interpret(&page);
+    const std::vector<std::string> made = builder.Made();
     ASSERT_EQ(made.size(), 2u) << engine.Dump();
-    EXPECT_EQ(made[0].rfind("tempo [", 0), 0u) << made[0];
+    EXPECT_EQ(made[0].rfind("AddTempoSymbol 0 [", 0), 0u) << made[0];
     EXPECT_NE(made[0].find("] 5"), std::string::npos) << made[0];
-    EXPECT_EQ(made[1].rfind("crescendo [", 0), 0u) << made[1];
-    EXPECT_NE(made[1].find("] 1 'cresc.'"), std::string::npos) << made[1];
+    EXPECT_EQ(made[1].rfind("AddCrescendo 0 [", 0), 0u) << made[1];
+    EXPECT_NE(made[1].find("] 1"), std::string::npos) << made[1];
+    ASSERT_EQ(builder.m_spans.size(), 1u);
+    EXPECT_EQ(std::string(builder.m_spans[0]->GetUncommonName()), "cresc.");
 }
 
 } // namespace
