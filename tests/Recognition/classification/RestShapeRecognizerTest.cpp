@@ -1,6 +1,7 @@
 #include "Recognition/classification/RestShapeRecognizer.h"
 
 #include "Recognition/LocatorPage.h"
+#include "Recognition/classification/RenderedRestPage.h"
 #include "Recognition/StaffTestPages.h"
 
 #include <gtest/gtest.h>
@@ -295,6 +296,34 @@ TEST(RestShapeRecognizerTest, ASixteenthWithInkLeftOfItsUpperHookIsRejected)
     ASSERT_TRUE(other.LoadStaff(w, 0));
     EXPECT_FALSE(other.CheckSixteenthRest(w, score));
     EXPECT_TRUE(other.HookB().box.IsRectEmpty());
+}
+
+} // namespace
+} // namespace ov
+
+namespace ov {
+namespace {
+
+TEST(RestShapeRecognizerTest, RestsOfAnImportedScoreOnRenderedPagesGetTheirDurationTypes)
+{
+    for (const int spacing : {12, 20, 28}) {
+        test::CRenderedRestPage page(spacing);
+        ASSERT_TRUE(page.IsReady()) << spacing;
+        EXPECT_NEAR(page.Spacing(), spacing, 1);
+        CRestShapeRecognizer recognizer(nullptr, &page.m_page->m_recognizer.m_rlePage,
+                                        page.m_page->m_recognizer.m_pStaveTable.get());
+        std::vector<int> codes;
+        for (const CRect& object : page.m_objects) {
+            CRect rect = object;
+            int code = 0;
+            int score = 0;
+            if (recognizer.Recognize(rect, 0, code, score))
+                codes.push_back(code);
+        }
+        const std::vector<int> expected = {kRestWhole,  kRestHalf,         kRestQuarter,     kRestEighth,
+                                           kRestSixteenth, kRestThirtySecond, kRestThirtySecond};
+        EXPECT_EQ(codes, expected) << "space " << spacing << ", " << page.m_objects.size() << " objects";
+    }
 }
 
 } // namespace
