@@ -6,6 +6,7 @@
 #include "Dialogs/AltEndRepDlg.h"
 #include "Dialogs/ArpeggioPropDlg.h"
 #include "Dialogs/BarlinePropertiesDlg.h"
+#include "Dialogs/DrumSetDlg.h"
 #include "Dialogs/DynaChunkPropDlg.h"
 #include "Dialogs/ExpressionDlg.h"
 #include "Dialogs/GotoDlg.h"
@@ -298,6 +299,17 @@ public:
             articulation.applyToAll = dialog.GetApplyToAll(static_cast<int>(kind));
             articulation.remember = dialog.GetFutureFiles(static_cast<int>(kind));
         }
+        return true;
+    }
+
+    bool PercussionMap(CWnd* parent, SPercussionMapRequest& request) override
+    {
+        CDrumSetDlg dialog(parent);
+        dialog.m_result = request.map;
+        dialog.m_nLines = request.lines;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        request.map = dialog.m_result;
         return true;
     }
 

@@ -103,6 +103,20 @@ bool CDrumMap::SetKey(int lines, int position, int key)
     return true;
 }
 
+std::array<BYTE, CDrumMap::kEntries> CDrumMap::GetRow(int row) const
+{
+    std::array<BYTE, kEntries> entries{};
+    if (row >= 1 && row <= kRows)
+        std::copy_n(m_keys[row - 1], kEntries, entries.begin());
+    return entries;
+}
+
+void CDrumMap::SetRow(int row, const std::array<BYTE, kEntries>& entries)
+{
+    if (row >= 1 && row <= kRows)
+        std::copy(entries.begin(), entries.end(), m_keys[row - 1]);
+}
+
 bool CDrumMap::AssignKey(int row, int entry, int key)
 {
     if (row < 1 || row > kRows || entry < 0 || entry >= kEntries || key < 0 || key > kDrumMaxKey)

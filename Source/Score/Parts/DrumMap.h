@@ -8,6 +8,8 @@
 
 #include "Mac/MacMFC/WinTypes.h"
 
+#include <array>
+
 namespace ov {
 
 class CENFReader;
@@ -51,6 +53,11 @@ public:
     // at another entry of the row, that entry takes the key the given entry
     // held (the two swap). Out-of-range arguments change nothing (false).
     bool AssignKey(int row, int entry, int key);
+    // Row 1 to 5 as stored, whatever bytes it holds (editors show and keep
+    // them); all 0 outside.
+    std::array<BYTE, kEntries> GetRow(int row) const;
+    // Row 1 to 5 takes the bytes as they are; outside nothing changes.
+    void SetRow(int row, const std::array<BYTE, kEntries>& entries);
     // Fits the used keys (non-zero entries of the table) into the map and
     // answers the line count the staff should show: one to five keys go to
     // the entries around the middle line of a 1-, 2- or 3-line staff, six
