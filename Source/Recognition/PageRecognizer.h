@@ -8,6 +8,7 @@
 // stages are members split into files by stage. One thread (the worker's)
 // at a time; nothing in it is shared with another recogniser.
 
+#include "Recognition/Box.h"
 #include "Recognition/RecognitionOptions.h"
 #include "Recognition/RleGeometry.h"
 #include "Recognition/RlePage.h"
@@ -387,6 +388,30 @@ public:
     bool IsArpeggioStrokeInBox(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom);
     // The stroke's ink run of row y probed a quarter into the box.
     bool StrokeRunAtRow(const CRect& box, int y, int& start, int& end) const;
+
+    // --- Flags of unbeamed stems (classification/PageRecognizerFlags.cpp) --
+    // The stem rect is (left, top, right exclusive, bottom); `up` when the
+    // heads are at its lower end, the flags at its top. The staff's work
+    // buffers 4 and 5 hold the profiles and must have a value per stem row.
+    // The flags (0 to 5) at the stem's free end: flag strokes traced from
+    // the ink profile right of the stem, or a band of short strokes, then
+    // the flag network on a square a staff height wide; their rect.
+    int CountFlags(const CRect& stem, bool up, CRect& flags, const CLocStaveParams& params) const;
+    // The flags counted from bands of dark rows beside the stem alone (the
+    // "Hymnal Fonts" setting); their rect.
+    int CountFlagsByBands(const CRect& stem, bool up, CRect& flags, const CLocStaveParams& params) const;
+    // The flag strokes (at most 6) traced from the waves of the cleaned
+    // profile of the ink right of the stem, one value per stem row from its
+    // top; their union in `out`.
+    int FindFlagWaves(const CRect& stem, bool up, CRect& out, const CLocStaveParams& params,
+                      const std::int16_t* profile, int rows) const;
+    // Follows a flag stroke from the peak row (counted from the box's top)
+    // towards the heads; 1 with its box when it is long, wide and near the
+    // stem enough. The box's x is the stem's last column.
+    int TraceFlag(const CBox& box, int peak, int extent, int stemWidth, const CLocStaveParams& params, bool up,
+                  CBox& stroke) const;
+    // A band of short strokes beside the stem's free end; 1 with its rect.
+    int FindFlagBand(const CRect& stem, bool up, CRect& out, const CLocStaveParams& params) const;
 
     // --- Dots (locators/PageRecognizerDots.cpp, PageRecognizerDotGrowth.cpp)
     // The first round blob of sizes m to M in the window (inside the page),
