@@ -63,6 +63,16 @@ bool AllInk(const ImageRecord* record)
     return true;
 }
 
+// A page that ends before it is read through must fit in the test device's
+// pipe, 30 mm square, so that its reader thread has written it all and gone
+// before the cancel. A reader still writing wakes on the closed pipe and is
+// killed inside strerror, holding the C library's locale lock: the process
+// then hangs at exit.
+QStringList PipeSizedPage(QStringList lines = {})
+{
+    return QStringList{"br_x 30.0", "br_y 30.0"} + lines;
+}
+
 // Scans one page of the connected device as the service does.
 RecordPtr ScanOnce(CScannerDeviceManagerPimplSane& backEnd)
 {
@@ -188,9 +198,9 @@ TEST(ScannerDeviceManagerPimplSaneTest, ScanWithoutPrepareEmitsNothing)
 TEST(ScannerDeviceManagerPimplSaneTest, ACancelledSlowScanSaysSo)
 {
     // Each read returns 100 bytes after 20 ms: the whole page would take
-    // more than a minute.
-    SaneTestConfig config({"read-limit true", "read-limit-size 100", "read-delay true",
-                           "read-delay-duration 20000"});
+    // three seconds.
+    SaneTestConfig config(
+        PipeSizedPage({"read-limit true", "read-limit-size 100", "read-delay true", "read-delay-duration 20000"}));
     ASSERT_TRUE(config.IsValid());
     CScannerDeviceManagerPimplSane backEnd(test::SaneTestFunctions());
     ASSERT_TRUE(backEnd.ConnectDevice("test:0"));
@@ -212,7 +222,7 @@ TEST(ScannerDeviceManagerPimplSaneTest, ACancelledSlowScanSaysSo)
 
 TEST(ScannerDeviceManagerPimplSaneTest, ReadFailuresSayScanningFailed)
 {
-    SaneTestConfig jammedConfig({"read-status-code \"SANE_STATUS_JAMMED\""});
+    SaneTestConfig jammedConfig(PipeSizedPage({"read-status-code \"SANE_STATUS_JAMMED\""}));
     ASSERT_TRUE(jammedConfig.IsValid());
     {
         CScannerDeviceManagerPimplSane backEnd(test::SaneTestFunctions());
@@ -222,7 +232,7 @@ TEST(ScannerDeviceManagerPimplSaneTest, ReadFailuresSayScanningFailed)
         EXPECT_FALSE(backEnd.WasCancelled());
         EXPECT_EQ(log.Joined(), "Scanning...|Scanning failed");
     }
-    SaneTestConfig config;
+    SaneTestConfig config(PipeSizedPage());
     ASSERT_TRUE(config.IsValid());
     // A failure half-way through the page, and a frame in three planes.
     struct Case {
