@@ -1,0 +1,208 @@
+#include "Recognition/classification/RestShapeRecognizer.h"
+
+#include "Recognition/LocatorPage.h"
+#include "Recognition/StaffTestPages.h"
+#include "Recognition/classification/RenderedRestPage.h"
+#include "Recognition/locators/LocPage.h"
+#include "Recognition/locators/StaffStep.h"
+#include "Recognition/networks/NetworkBlobs.h"
+#include "Recognition/networks/Tarvix.h"
+#include "Recognition/networks/TarvixCImg.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace ov {
+namespace {
+
+// A locator page with its page store: staff 0's store made from the
+// table, the networks answering (the page's stand-in unless given).
+class CCheckPage {
+public:
+    explicit CCheckPage(std::unique_ptr<test::CLocatorPage> page, tarvix::Tarvix* networks = nullptr)
+        : m_page(std::move(page))
+        , m_store(&m_page->m_recognizer.m_rlePage, &m_page->m_recognizer.m_staffLinesReader, &m_page->m_recognizer)
+    {
+        m_store.m_pNetworks = networks != nullptr ? networks : &m_page->m_networks;
+        const TStaveRecord& record = m_page->m_recognizer.m_pStaveTable->staves[0];
+        m_store.SetStaveParams(0, &record, &m_page->m_recognizer.m_pageGeometry, record.spacing, record.spacing,
+                               record.lineInk);
+    }
+
+    CRestShapeRecognizer Recognizer()
+    {
+        return CRestShapeRecognizer(&m_store, &m_page->m_recognizer.m_rlePage,
+                                    m_page->m_recognizer.m_pStaveTable.get());
+    }
+    CLocStave& Stave() { return *m_store.GetStave(0); }
+
+    std::unique_ptr<test::CLocatorPage> m_page;
+    CLocPage m_store;
+};
+
+constexpr int kS = 20;
+
+// One staff (lines' top rows 12 s + k s, 2 rows thick) and the blocks.
+std::unique_ptr<test::CLocatorPage> StaffWith(std::vector<QRect> blocks)
+{
+    test::SStaffPageLayout layout;
+    layout.width = 60 * kS;
+    layout.height = 30 * kS;
+    test::SDrawnStaff staff;
+    staff.top = 12 * kS;
+    staff.spacing = kS;
+    staff.thickness = 2;
+    staff.left = 2 * kS;
+    staff.right = 58 * kS;
+    layout.staves.push_back(staff);
+    layout.blocks = std::move(blocks);
+    return std::make_unique<test::CLocatorPage>(layout);
+}
+
+CBox BoxOf(const QRect& r)
+{
+    return CBox{r.x(), r.y(), r.width(), r.height()};
+}
+
+TEST(RestNetworkCheckTest, NetworkClassesBecomeDurationsAndRestClasses)
+{
+    const int x = 20 * kS;
+    struct SCase {
+        const char* name;
+        QRect object;
+        int answer;
+        int duration;
+        int classCode;
+        CBox box;
+    };
+    // A quarter rest's part is 1.5 s high; 9/4 s is 45 rows.
+    const SCase cases[] = {
+        {"a rejection", QRect(x, 13 * kS + 5, 20, 30), 171, kRestNone, 0, CBox{}},
+        {"no opinion", QRect(x, 13 * kS + 5, 20, 30), 0, kRestNone, 0, CBox{}},
+        {"an eighth rest", QRect(x, 13 * kS + 5, 20, 30), 115, kRestEighth, 115, CBox{x, 13 * kS + 5, 20, 30}},
+        {"an upper part stretched down", QRect(x, 13 * kS + 5, 20, 30), 197, kRestQuarter, 114,
+         CBox{x, 13 * kS + 5, 20, 45}},
+        {"a lower part stretched up", QRect(x, 13 * kS + 5, 20, 30), 198, kRestQuarter, 114,
+         CBox{x, 13 * kS + 5 + 30 - 45, 20, 45}},
+        {"a block joined to the line above", QRect(x, 14 * kS, 30, 10), 194, kRestWhole, 112,
+         CBox{x, 14 * kS, 30, 10}},
+        {"a block joined to the line below", QRect(x, 15 * kS + 2 - 10, 30, 10), 194, kRestHalf, 113,
+         CBox{x, 15 * kS + 2 - 10, 30, 10}},
+        {"a block just above the staff", QRect(x, 12 * kS - 15, 30, 10), 194, kRestHalf, 113,
+         CBox{x, 12 * kS - 15, 30, 10}},
+        {"a block just below the staff", QRect(x, 16 * kS + 7, 30, 10), 194, kRestWhole, 112,
+         CBox{x, 16 * kS + 7, 30, 10}},
+    };
+    for (const SCase& c : cases) {
+        CCheckPage page(StaffWith({c.object}));
+        ASSERT_TRUE(page.m_page->IsReady());
+        const int centreX = c.object.x() + c.object.width() / 2;
+        const int centreY = c.object.y() + c.object.height() / 2;
+        page.m_page->m_networks.m_glyphs = {{tarvix::NetworkId::Rests, centreX, centreY, c.answer}};
+        CRestShapeRecognizer recognizer = page.Recognizer();
+        int duration = -1;
+        const TRestNetworkResult result = recognizer.NetworkCheck(BoxOf(c.object), page.Stave(), duration);
+        EXPECT_EQ(duration, c.duration) << c.name;
+        EXPECT_EQ(result.classCode, c.classCode) << c.name;
+        EXPECT_EQ(result.box.x, c.box.x) << c.name;
+        EXPECT_EQ(result.box.y, c.box.y) << c.name;
+        EXPECT_EQ(result.box.width, c.box.width) << c.name;
+        EXPECT_EQ(result.box.height, c.box.height) << c.name;
+        // The square is as high as the staff (top to bottom line, 81 rows),
+        // centred on the object.
+        ASSERT_EQ(page.m_page->m_networks.m_log.size(), 1u) << c.name;
+        const std::string& asked = page.m_page->m_networks.m_log[0];
+        EXPECT_NE(asked.find(" 81 81]"), std::string::npos) << c.name << ": " << asked;
+    }
+}
+
+TEST(RestNetworkCheckTest, ObjectsTooNarrowOrTallerThanTheStaffAreNotShown)
+{
+    const int x = 20 * kS;
+    const QRect objects[] = {QRect(x, 13 * kS, 9, 30), QRect(x, 11 * kS, 20, 90), QRect(x, 2 * kS, 20, 30),
+                             QRect(x, 13 * kS, 20, 6)};
+    for (const QRect& object : objects) {
+        CCheckPage page(StaffWith({object}));
+        ASSERT_TRUE(page.m_page->IsReady());
+        page.m_page->m_networks.m_glyphs = {
+            {tarvix::NetworkId::Rests, object.x() + object.width() / 2, object.y() + object.height() / 2, 114}};
+        CRestShapeRecognizer recognizer = page.Recognizer();
+        int duration = -1;
+        const TRestNetworkResult result = recognizer.NetworkCheck(BoxOf(object), page.Stave(), duration);
+        EXPECT_EQ(duration, -1) << object.y() << " " << object.width() << " " << object.height();
+        EXPECT_EQ(result.classCode, 0);
+        EXPECT_TRUE(page.m_page->m_networks.m_log.empty());
+    }
+}
+
+TEST(RestNetworkCheckTest, ALineThickBarIsLengthenedAlongItsEvenInk)
+{
+    const int x = 20 * kS;
+    const int y = 10 * kS;
+    struct SCase {
+        int drawn;
+        int given;
+        int width;
+    };
+    // t = 2: (3 t + 1) / 2 = 3 slices are tried past the box's end.
+    const SCase cases[] = {{40, 10, 13}, {11, 10, 11}, {10, 10, 10}};
+    for (const SCase& c : cases) {
+        CCheckPage page(StaffWith({QRect(x, y, c.drawn, 2)}));
+        ASSERT_TRUE(page.m_page->IsReady());
+        CRestShapeRecognizer recognizer = page.Recognizer();
+        TStaffCrossSection section;
+        section.x = x;
+        section.lineCount = 5;
+        GetStaffGeometryLinesAt(section, *page.Stave().m_params.m_pStaff);
+        const CBox bar = recognizer.ExtendBar(CBox{x, y, c.given, 2}, page.Stave(), section);
+        EXPECT_EQ(bar.x, x);
+        EXPECT_EQ(bar.width, c.width) << c.drawn;
+        EXPECT_EQ(bar.height, 2);
+        // A box thicker than a line comes back as it was.
+        EXPECT_EQ(recognizer.ExtendBar(CBox{x, y, c.given, 6}, page.Stave(), section).width, c.given);
+    }
+}
+
+// The rests of an imported score on a rendered page answered by the
+// committed rest network: each object is checked on the page as drawn.
+TEST(RestNetworkCheckTest, RenderedRestsAnswerTheirDurationsWithTheCommittedNetwork)
+{
+    if (tarvix::GetNetworkBlob("restsNet").values == nullptr)
+        GTEST_SKIP() << "the rest network is not committed";
+    test::CRenderedRestPage rendered(20);
+    ASSERT_TRUE(rendered.IsReady());
+    const test::CLocatorPage& drawn = *rendered.m_page;
+    const int width = drawn.m_recognizer.GetPageWidth();
+    const int height = drawn.m_recognizer.GetPageHeight();
+    auto image = std::make_shared<tarvix::Image>(static_cast<unsigned>(width), static_cast<unsigned>(height), 1, 1);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            *image->data(static_cast<unsigned>(x), static_cast<unsigned>(y)) = drawn.Ink(x, y) ? 0 : 255;
+    }
+    tarvix::Tarvix engine;
+    engine.SetImage(image);
+    engine.LoadNetworks();
+    // The system's start (its barline, clef and time signature) belongs to
+    // other locators.
+    ASSERT_GT(rendered.m_objects.size(), 3u);
+    const std::vector<CRect> objects(rendered.m_objects.begin() + 3, rendered.m_objects.end());
+    CCheckPage page(std::move(rendered.m_page), &engine);
+    CRestShapeRecognizer recognizer = page.Recognizer();
+    std::vector<std::pair<int, int>> found;
+    for (const CRect& object : objects) {
+        int duration = 0;
+        const TRestNetworkResult result =
+            recognizer.NetworkCheck(CBox{object.left, object.top, object.Width(), object.Height()}, page.Stave(), duration);
+        if (result.classCode != 0)
+            found.emplace_back(duration, result.classCode);
+    }
+    const std::vector<std::pair<int, int>> expected = {
+        {kRestWhole, 112},      {kRestHalf, 113},         {kRestQuarter, 114},      {kRestEighth, 115},
+        {kRestSixteenth, 116}, {kRestThirtySecond, 117}, {kRestThirtySecond, 117}};
+    EXPECT_EQ(found, expected);
+}
+
+} // namespace
+} // namespace ov
