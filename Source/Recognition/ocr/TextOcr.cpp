@@ -1,7 +1,7 @@
 #include "Recognition/ocr/TextOcr.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Recognition/ocr/DummyOcr.h"
+#include "Recognition/ocr/OVOcr.h"
 #include "Recognition/ocr/OcrLogging.h"
 #include "Recognition/ocr/TesseractOcr.h"
 #include "UI/tools/FolderPaths.h"
@@ -50,9 +50,7 @@ std::unique_ptr<CTextOcr> CTextOcr::CreateEngine(tarvix::Tarvix* network, CScore
         qCWarning(lcOcr).nospace() << "unknown OCR engine option: " << engineChoice;
         break;
     }
-    NotImplementedWarnOnce("CTextOcr::CreateEngine: the own text engine (the Tesseract engine stands in)", __FILE__,
-                           __LINE__);
-    return std::make_unique<CTesseractOcr>(folder, builder, true);
+    return std::make_unique<COVOcr>(network, builder);
 }
 
 std::string CTextOcr::Dump() const

@@ -1,6 +1,7 @@
 #include "Recognition/ocr/TextOcr.h"
 
 #include "Recognition/ocr/DummyOcr.h"
+#include "Recognition/ocr/OVOcr.h"
 #include "Recognition/ocr/OcrTestSupport.h"
 #include "Recognition/ocr/TesseractOcr.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 struct SEngineCase {
     int choice;
+    bool own;
     bool tesseract;
     bool dummy;
     int warnings;
@@ -18,20 +20,21 @@ struct SEngineCase {
 
 TEST(TextOcrTest, TheChoiceNamesTheEngine)
 {
-    // Until the own engine is there, Tesseract stands in for it.
+    // Unknown values (a missing setting reads -1) give the own engine.
     const SEngineCase cases[] = {
-        {kTesseractLegacyEngine, true, false, 0},
-        {kTesseractEngine, true, false, 0},
-        {kNoTextEngine, false, true, 0},
-        {kOwnTextEngine, true, false, 0},
-        {7, true, false, 1},
-        {-1, true, false, 1},
+        {kTesseractLegacyEngine, false, true, false, 0},
+        {kTesseractEngine, false, true, false, 0},
+        {kNoTextEngine, false, false, true, 0},
+        {kOwnTextEngine, true, false, false, 0},
+        {7, true, false, false, 1},
+        {-1, true, false, false, 1},
     };
     for (const SEngineCase& c : cases) {
         SCOPED_TRACE(c.choice);
         test::COcrLogCapture log;
         const std::unique_ptr<CTextOcr> engine = CTextOcr::CreateEngine(nullptr, nullptr, c.choice);
         ASSERT_NE(engine, nullptr);
+        EXPECT_EQ(dynamic_cast<COVOcr*>(engine.get()) != nullptr, c.own);
         EXPECT_EQ(dynamic_cast<CTesseractOcr*>(engine.get()) != nullptr, c.tesseract);
         EXPECT_EQ(dynamic_cast<DummyOcr*>(engine.get()) != nullptr, c.dummy);
         EXPECT_EQ(log.Count("unknown OCR engine option: " + std::to_string(c.choice)), c.warnings);
