@@ -3,7 +3,10 @@
 #include <QFont>
 #include <QPainter>
 
+#include "Mac/MacMFC/GDI/GdiTypes.h"
+
 #include <cmath>
+#include <cstring>
 
 namespace ov::test {
 
@@ -49,6 +52,35 @@ std::unique_ptr<CImage> BilevelOf(const QImage& grey)
 std::unique_ptr<CImage> DrawTextBilevel(int width, int height, const std::vector<STextPiece>& pieces, int dpi)
 {
     return BilevelOf(DrawTextGrey(width, height, pieces, dpi));
+}
+
+std::vector<std::uint8_t> PackedPageOf(const QImage& grey)
+{
+    const int stride = (grey.width() + 31) / 32 * 4;
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = grey.width();
+    header.biHeight = grey.height();
+    header.biPlanes = 1;
+    header.biBitCount = 1;
+    header.biSizeImage = static_cast<DWORD>(stride * grey.height());
+    header.biXPelsPerMeter = 11811;
+    header.biYPelsPerMeter = 11811;
+    header.biClrUsed = 2;
+    const RGBQUAD colours[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    std::vector<std::uint8_t> packed(sizeof header + sizeof colours + header.biSizeImage, 0);
+    std::memcpy(packed.data(), &header, sizeof header);
+    std::memcpy(packed.data() + sizeof header, colours, sizeof colours);
+    std::uint8_t* bits = packed.data() + sizeof header + sizeof colours;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        std::uint8_t* out = bits + static_cast<std::size_t>(grey.height() - 1 - y) * static_cast<std::size_t>(stride);
+        for (int x = 0; x < grey.width(); ++x) {
+            if (row[x] >= 128)
+                out[x / 8] = static_cast<std::uint8_t>(out[x / 8] | (0x80 >> (x % 8)));
+        }
+    }
+    return packed;
 }
 
 } // namespace ov::test

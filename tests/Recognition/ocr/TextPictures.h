@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -32,5 +33,10 @@ QImage DrawTextGrey(int width, int height, const std::vector<STextPiece>& pieces
 std::unique_ptr<CImage> BilevelOf(const QImage& grey);
 std::unique_ptr<CImage> DrawTextBilevel(int width, int height, const std::vector<STextPiece>& pieces,
                                         int dpi = 300);
+
+// The grey picture as the page recogniser hands a page to the text
+// engines: a packed one-bit bitmap (40-byte header, black and white colour
+// table, rows bottom-up) whose set bits are paper; its resolution 300 dpi.
+std::vector<std::uint8_t> PackedPageOf(const QImage& grey);
 
 } // namespace ov::test
