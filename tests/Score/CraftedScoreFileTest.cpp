@@ -12,6 +12,7 @@
 #include "Score/Spans/ArcChunkData.h"
 #include "Score/Spans/ArcTestSupport.h"
 #include "Score/Spans/GlissChunkData.h"
+#include "Score/Spans/TupletChunkData.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
@@ -230,6 +231,30 @@ void TieWithHeight(CraftedScore& built, int point, int height)
     arc->SetArcPoint(point, { arc->GetPoint(point).x, height });
 }
 
+// A second chord in the upper staff's first measure, and a tuplet over both
+// chords played value times as long as written.
+void TupletPlayedTimes(CraftedScore& built, int value)
+{
+    built.score.ChordIn(*built.score.EventIn(0, 0, 0x2000), { 0x8004 }, 0);
+    COperationRecorder direct = built.score.Direct();
+    CMeasure& measure = *built.score.grid.At(0, 0);
+    CTupletChunkData* tuplet = CTupletChunkData::Create(&direct, measure, 0x0800, measure, 0x2800);
+    ASSERT_NE(tuplet, nullptr);
+    tuplet->RebuildMembers();
+    ASSERT_EQ(tuplet->GetMembers().size(), 3u) << "both chords and the rest";
+    ASSERT_TRUE(tuplet->SetRatio(1, value, CString("x")));
+}
+
+// Each column alone fits an int, the two together do not: timed again, as
+// an edit times it, the upper voice ends at the latest offset a column takes.
+void ExpectTheVoiceHeldAtTheLatestOffset(CScore& score)
+{
+    score.UpdateAllTiming();
+    const CMeasure* measure = score.GetPart(0)->GetSystemManager()->GetSystem(0)->GetMeasure(0);
+    ASSERT_NE(measure, nullptr);
+    EXPECT_EQ(measure->GetFilledDuration(), INT_MAX / 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Mends, CraftedScoreFileTest,
     testing::Values(
@@ -290,6 +315,9 @@ INSTANTIATE_TEST_SUITE_P(
                      false, nullptr },
         CraftedCase{ "FirstBarNumberedJustBelowTheLargest", [] { return FirstBarNumbered(INT_MAX - 1); }, true,
                      ExpectBarsNumberedUpToTheLargest, true },
+        CraftedCase{ "TupletColumnsPastAnIntTogether",
+                     [] { return SavedWith(TupletPlayedTimes, 40000); }, true,
+                     ExpectTheVoiceHeldAtTheLatestOffset },
         CraftedCase{ "TieControlHeightPastTwoCodes",
                      [] {
                          return WithFieldReplaced([](CraftedScore& s, int value) { TieWithHeight(s, 1, value); },
