@@ -12,6 +12,7 @@
 #include "Dialogs/GotoDlg.h"
 #include "Dialogs/KeySignaturePropertiesDlg.h"
 #include "Dialogs/PalCustomRestDlg.h"
+#include "Dialogs/StaffPropDlg.h"
 #include "Dialogs/StemPropDlg.h"
 #include "Dialogs/TempoDlg.h"
 #include "Dialogs/TimeSignaturePropertiesDlg.h"
@@ -30,6 +31,40 @@ namespace {
 
 // The trill's level: the low 6 bits of its value.
 constexpr int kTrillLevelBits = 0x3F;
+
+// The staff dialog's type row and tuning from the request: the
+// guitar-tablature preset applies the six-string row; a tuned tablature
+// opens on "Custom TAB", any other staff on the row of its measure's lines,
+// line position and hidden lines (the melody row when none matches).
+void PresetStaffDialogType(CStaffPropDlg& dialog, const SStaffPropertiesRequest& request)
+{
+    const auto strings = std::min<std::size_t>(request.stringPitches.size(), CCustTabDlg::kMaxStrings);
+    if (strings > 0) {
+        std::copy_n(request.stringPitches.begin(), strings, dialog.m_tuning.notes.begin());
+        dialog.m_tuning.stringCount = static_cast<int>(strings);
+    }
+    if (request.guitarTabPreset) {
+        dialog.m_bApplyStaffType = TRUE;
+        dialog.m_nStaffType = 1;
+        return;
+    }
+    switch (request.staffType) {
+    case SStaffPropertiesRequest::kTypeTunedTablature:
+        dialog.m_nStaffType = CStaffPropDlg::kCustomTabRow;
+        return;
+    case SStaffPropertiesRequest::kTypePercussion:
+    case SStaffPropertiesRequest::kTypeTablature: {
+        const int kind = request.staffType == SStaffPropertiesRequest::kTypePercussion ? CStaffPropDlg::kKindPercussion
+                                                                                        : CStaffPropDlg::kKindTablature;
+        if (!dialog.SelectStaffType(request.lineCount, request.linePosition, request.hiddenLines, kind))
+            dialog.m_nStaffType = 0;
+        return;
+    }
+    default:
+        dialog.m_nStaffType = 0;
+        return;
+    }
+}
 
 class CProgramScoreDialogs : public IScoreDialogs {
 public:
@@ -311,6 +346,57 @@ public:
             return false;
         request.map = dialog.m_result;
         return true;
+    }
+
+    int StaffProperties(CWnd* parent, SStaffPropertiesRequest& request) override
+    {
+        CStaffPropDlg dialog(parent);
+        dialog.m_strName = request.name;
+        dialog.m_bRowShown = request.rowShown;
+        dialog.m_nShow = request.rowShown ? 1 : 0;
+        dialog.m_drumMap = request.percussionMap;
+        PresetStaffDialogType(dialog, request);
+        const int result = static_cast<int>(dialog.DoModal());
+        if (result == CStaffPropDlg::kOpenSpacingResult)
+            return kStaffSpacingResult;
+        if (result != IDOK)
+            return IDCANCEL;
+        request.applyTo = dialog.m_nApplyTo;
+        request.applyLineSpacing = dialog.m_bLineSpacing != 0 && request.rowShown;
+        request.visibility = dialog.m_bVisibility == 0 ? SStaffPropertiesRequest::kVisibilityUnchanged
+            : dialog.m_nShow != 0                      ? SStaffPropertiesRequest::kShowStaff
+                                                       : SStaffPropertiesRequest::kHideStaff;
+        request.applyMeasuresPerLine = dialog.m_bSetMeasures != 0;
+        request.measuresPerLine = dialog.m_nMeasures;
+        request.applyPercussionMap = dialog.m_bDrumMapChanged;
+        request.percussionMap = dialog.m_drumMap;
+        request.applyStaffType = dialog.m_bApplyStaffType != 0;
+        const CStaffPropDlg::SStaffType type = dialog.GetStaffType();
+        request.reconvert = dialog.m_bConvertFingerings != 0 ? 1 : 0;
+        request.tuning.clear();
+        switch (type.kind) {
+        case CStaffPropDlg::kKindPercussion:
+            request.typeChoice = SStaffPropertiesRequest::kChoicePercussion;
+            // Two lines stand as three with the middle one hidden.
+            request.typeLines = type.lines - (type.hiddenLines != 0 ? 1 : 0);
+            break;
+        case CStaffPropDlg::kKindTablature:
+            if (type.lines < 0) {
+                const int strings = std::clamp(dialog.m_tuning.stringCount, 1, CCustTabDlg::kMaxStrings);
+                request.typeChoice = SStaffPropertiesRequest::kChoiceCustomTablature;
+                request.typeLines = strings;
+                request.tuning.assign(dialog.m_tuning.notes.begin(), dialog.m_tuning.notes.begin() + strings);
+            } else {
+                request.typeChoice = SStaffPropertiesRequest::kChoiceTablature;
+                request.typeLines = type.lines;
+            }
+            break;
+        default:
+            request.typeChoice = SStaffPropertiesRequest::kChoiceMelody;
+            request.typeLines = type.lines;
+            break;
+        }
+        return IDOK;
     }
 
     bool MultiRest(CWnd* parent, int& count) override

@@ -179,10 +179,13 @@ struct SStemRequest {
 };
 
 // The staff dialog. Presets: the staff's name, programs of its voices, its
-// ossia ranges, its type (0 normal, 1 percussion, 2 tablature, 4 tablature
-// whose clef carries its own tuning) with its line count and the string
-// pitches from the top string; the percussion preset opens on the
-// percussion type. Results: the range and what to apply over it.
+// ossia ranges, whether it has a row in the clicked line, its percussion
+// map, its type (0 normal, 1 percussion, 2 tablature, 4 tablature whose
+// clef carries its own tuning) with the line count, line position and
+// hidden-line mask of the measure its type is read from and the string
+// pitches from the top string; the guitar-tablature preset opens with the
+// staff type applied as a six-string tablature. Results: the range and
+// what to apply over it.
 struct SStaffPropertiesRequest {
     static constexpr int kTypeNormal = 0;
     static constexpr int kTypePercussion = 1;
@@ -209,10 +212,13 @@ struct SStaffPropertiesRequest {
     CString name;
     std::vector<int> voicePrograms;
     bool hasOssia = false;
+    bool rowShown = true;
     int staffType = kTypeNormal;
     int lineCount = 5;
+    int linePosition = 0x8000;
+    int hiddenLines = 0;
     std::vector<int> stringPitches;
-    bool percussionPreset = false;
+    bool guitarTabPreset = false;
 
     int applyTo = kEntirePart;
     bool applyLineSpacing = false;

@@ -495,13 +495,13 @@ public:
 
     // ---- the staff dialog (ScoreContextPropertiesStaff.cpp) ----
     // The staff dialog of the staff row under the point (view units); the
-    // percussion preset opens it on the percussion type. Nothing without a
-    // staff row there.
-    void StaffPropertiesAt(CPoint devicePoint, bool percussionPreset);
+    // guitar-tablature preset opens it with the staff type applied as a
+    // six-string tablature. Nothing without a staff row there.
+    void StaffPropertiesAt(CPoint devicePoint, bool guitarTabPreset);
     // The staff dialog of the record's staff: OK runs the staff-properties
     // task under the progress dialog (the document busy meanwhile), the
     // spacing button posts "Line/Staff Spacing" (35025) to the view.
-    void StaffProperties(const CStaffPositionRecord& record, bool percussionPreset);
+    void StaffProperties(const CStaffPositionRecord& record, bool guitarTabPreset);
     // The body of the staff-properties task, on the task's worker: the
     // dialog's values over the range it chose, around the target staff, its
     // row and line (ScoreContextStructure.cpp). It changes the score only:

@@ -27,32 +27,50 @@ namespace {
 constexpr UINT kStaffProcessingMessage = 268; // "Processing.\nPlease wait..."
 constexpr UINT kStaffSpacingCommand = 35025;  // "Line/Staff Spacing"
 
-// The staff's type and its lines or strings as the dialog opens on them.
-void PresetStaffType(const CStaff& staff, SStaffPropertiesRequest& request)
+// The measure the dialog reads the staff's type from: the first of the
+// clicked row; without a row the staff's first shown measure, or a
+// percussion staff's very first.
+const CMeasure* TypeMeasure(const CStaff& staff, const CENFStaff* row)
 {
-    const CMeasure* first = staff.GetMeasure(0);
-    if (first != nullptr)
-        request.lineCount = first->GetParam(CMeasure::kLineCount);
+    if (row != nullptr && !row->GetMeasures().empty())
+        return row->GetMeasures().front();
+    if (!staff.IsPercussion()) {
+        for (int index = 0; index < staff.GetMeasureCount(); ++index) {
+            const CMeasure* measure = staff.GetMeasure(index);
+            if (measure != nullptr && measure->IsVisible())
+                return measure;
+        }
+    }
+    return staff.GetMeasure(0);
+}
+
+// The staff's type and the lines, line position, hidden lines and string
+// pitches of the measure as the dialog opens on them.
+void PresetStaffType(const CStaff& staff, const CMeasure* measure, SStaffPropertiesRequest& request)
+{
+    if (measure != nullptr) {
+        request.lineCount = measure->GetParam(CMeasure::kLineCount);
+        request.linePosition = measure->GetParam(CMeasure::kBottomLine);
+        request.hiddenLines = measure->GetParam(CMeasure::kHiddenLines);
+    }
     if (staff.IsPercussion()) {
         request.staffType = SStaffPropertiesRequest::kTypePercussion;
         return;
     }
-    if (!staff.IsTablature())
+    if (!staff.IsTablature() || measure == nullptr)
         return;
     request.staffType = SStaffPropertiesRequest::kTypeTablature;
-    const CClefChunk* clef = first != nullptr ? first->GetClefAt(0) : nullptr;
-    if (clef == nullptr || clef->GetClefKind() != CClefChunk::kTablature)
-        return;
-    if (!clef->GetStringPitches().empty())
+    const CClefChunk* clef = measure->GetClefAt(0);
+    if (clef != nullptr && clef->GetClefKind() == CClefChunk::kTablature && !clef->GetStringPitches().empty())
         request.staffType = SStaffPropertiesRequest::kTypeTunedTablature;
     // String 0 is the lowest line; the dialog lists from the top string.
     for (int string = request.lineCount - 1; string >= 0; --string)
-        request.stringPitches.push_back(clef->GetTabStringPitch(string));
+        request.stringPitches.push_back(measure->GetTabPitch(string, 0));
 }
 
 } // namespace
 
-void ScoreContext::StaffPropertiesAt(CPoint devicePoint, bool percussionPreset)
+void ScoreContext::StaffPropertiesAt(CPoint devicePoint, bool guitarTabPreset)
 {
     const PointerRecord pointer = MakePointerRecord(devicePoint);
     const CPoint layoutPoint(pointer.layoutX, pointer.layoutY);
@@ -64,23 +82,24 @@ void ScoreContext::StaffPropertiesAt(CPoint devicePoint, bool percussionPreset)
     m_pInsertionGuide->SkipNextHide();
     m_pPart->RefreshMarks();
     if (const CStaffPositionRecord* record = m_pSystemLine->FindStaffPosition(m_pStaffRow->GetStaff()))
-        StaffProperties(*record, percussionPreset);
+        StaffProperties(*record, guitarTabPreset);
 }
 
-void ScoreContext::StaffProperties(const CStaffPositionRecord& record, bool percussionPreset)
+void ScoreContext::StaffProperties(const CStaffPositionRecord& record, bool guitarTabPreset)
 {
     CStaff* staff = record.GetStaff();
     if (staff == nullptr)
         return;
+    CENFStaff* row = record.GetRow();
+    CENFSystem* line = record.GetLine();
     SStaffPropertiesRequest request;
     request.name = staff->GetOwnName();
     for (int voice = 0; voice < CStaff::kVoiceCount; ++voice)
         request.voicePrograms.push_back(staff->GetVoiceProgram(voice));
-    PresetStaffType(*staff, request);
-    if (percussionPreset) {
-        request.staffType = SStaffPropertiesRequest::kTypePercussion;
-        request.percussionPreset = true;
-    }
+    request.rowShown = row != nullptr;
+    request.percussionMap = staff->GetDrumMap();
+    PresetStaffType(*staff, TypeMeasure(*staff, row), request);
+    request.guitarTabPreset = guitarTabPreset;
     const int result = GetDialogs().StaffProperties(m_pView->GetContextWindow(), request);
     if (result == IScoreDialogs::kStaffSpacingResult) {
         m_pView->PostContextCommand(kStaffSpacingCommand);
@@ -89,8 +108,6 @@ void ScoreContext::StaffProperties(const CStaffPositionRecord& record, bool perc
     IScoreDocument* document = m_pScore->GetDocument();
     if (result != IDOK || document == nullptr)
         return;
-    CENFStaff* row = record.GetRow();
-    CENFSystem* line = record.GetLine();
     document->RunProgressTask(LoadResString(kStaffProcessingMessage), [&](IProgress& progress) {
         ApplyStaffPropertiesTask(progress, *staff, row, line, request);
         return true;

@@ -213,8 +213,10 @@ void ScoreContext::ApplyStaffPropertiesTask(IProgress& progress, CStaff& staff, 
         }
     }
     progress.Step(1);
-    if (request.applyStaffType)
-        ApplyStaffType(recorder, staff, request, first, last, lastColumn);
+    if (request.applyStaffType) {
+        for (CStaff* each : staves)
+            ApplyStaffType(recorder, *each, request, first, last, lastColumn);
+    }
     progress.Step(1);
     if (justifier != nullptr)
         justifier->Apply(recorder);

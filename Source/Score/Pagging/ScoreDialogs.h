@@ -284,7 +284,7 @@ public:
     static constexpr UINT kTupletTemplate = 353;
     static constexpr UINT kBarlineTemplate = 342;
     static constexpr UINT kStemTemplate = 298;
-    static constexpr UINT kStaffPropertiesTemplate = 388;
+    static constexpr UINT kStaffPropertiesTemplate = 314;
     static constexpr UINT kUnifyScoreTemplate = 157;
     static constexpr UINT kImageInformationTemplate = 136;
     static constexpr UINT kFormatScoreTemplate = 346;

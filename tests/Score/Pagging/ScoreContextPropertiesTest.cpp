@@ -587,8 +587,9 @@ TEST_F(ScoreContextPropertiesTest, TheStaffMarkerOpensTheStaffDialog)
 
     Context().StaffPropertiesAt(marker, true);
     ASSERT_EQ(scripted.staffOpened, 4);
-    EXPECT_EQ(scripted.staffPreset.staffType, SStaffPropertiesRequest::kTypePercussion);
-    EXPECT_TRUE(scripted.staffPreset.percussionPreset);
+    EXPECT_EQ(scripted.staffPreset.staffType, SStaffPropertiesRequest::kTypeNormal);
+    EXPECT_TRUE(scripted.staffPreset.guitarTabPreset);
+    EXPECT_TRUE(scripted.staffPreset.rowShown);
 }
 
 TEST_F(ScoreContextPropertiesTest, AMultiMeasureRestTakesItsNewCountAsOneStep)
