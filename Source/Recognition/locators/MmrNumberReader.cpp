@@ -1,0 +1,205 @@
+#include "Recognition/locators/MmrNumberReader.h"
+
+#include "Recognition/PageRecognizer.h"
+#include "Recognition/RlePage.h"
+#include "Recognition/locators/StaffStep.h"
+#include "Recognition/ocr/TextOcr.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace ov {
+
+CMmrNumberReader::CMmrNumberReader(const CRlePage* page, const TStaffRecord* staff, const CPageRecognizer* recognizer,
+                                   tarvix::Tarvix* networks)
+    : m_pPage(page)
+    , m_pStaff(staff)
+    , m_pRecognizer(recognizer)
+    , m_pNetworks(networks)
+{
+    m_section.lineCount = 5;
+    m_section.extra = 0;
+}
+
+bool CMmrNumberReader::InkRun(int x, int y, int& first, int& end) const
+{
+    first = y;
+    end = 0;
+    return m_pPage->GetColumnRun(x, first, end) == kRleInkRun && end > first;
+}
+
+int CMmrNumberReader::LineThickness() const
+{
+    return m_section.lineCount > 0 ? m_pStaff->lineInk / m_section.lineCount : 0;
+}
+
+bool CMmrNumberReader::Read(const CRect& area)
+{
+    if (m_pStaff == nullptr || m_pPage == nullptr || m_pStaff->FirstSample().lineCount != 5)
+        return false;
+    m_section.x = (area.left + area.right) / 2;
+    if (GetStaffGeometryLinesAt(m_section, *m_pStaff) == 0)
+        return false;
+    if (!IsRestBar(area))
+        return false;
+    ReadDigits(area);
+    return true;
+}
+
+int CMmrNumberReader::FindEndStroke(int middleY, int from, int last, int line1Y, int line3Y) const
+{
+    const int t = LineThickness();
+    for (int x = from; x <= last; ++x) {
+        int first = 0;
+        int end = 0;
+        if (InkRun(x, middleY, first, end) && std::abs(first - line1Y) <= t && end >= line3Y - t
+            && end <= line3Y + t + 2)
+            return x;
+    }
+    return -1;
+}
+
+bool CMmrNumberReader::IsRestBar(const CRect& area)
+{
+    const int y1 = GetStaffLineY(m_section, 1);
+    const int y2 = GetStaffLineY(m_section, 2);
+    const int y3 = GetStaffLineY(m_section, 3);
+    const int lines = std::max<int>(m_section.lineCount, 1);
+    const int t = LineThickness();
+    const auto endStroke = [&](int x) {
+        int first = 0;
+        int end = 0;
+        return InkRun(x, y2, first, end) && std::abs(first - y1) <= t && end >= y3 - t && end <= y3 + t + 2;
+    };
+    m_bar.top = y1;
+    m_bar.bottom = y3;
+    int a = area.left;
+    while (area.right >= a) {
+        // The left end stroke, widened over the columns beside it.
+        const int stroke = FindEndStroke(y2, a, area.right, y1, y3);
+        if (stroke < 0)
+            return false;
+        int left = stroke;
+        int first = 0;
+        int end = 0;
+        while (left - 1 >= a && InkRun(left - 1, y2, first, end) && end - first > t + 1)
+            --left;
+        int right = stroke + 1;
+        while (right <= area.right && endStroke(right))
+            ++right;
+        m_bar.left = left;
+        m_bar.right = right;
+        const double l = double(right - stroke) / double(right - left);
+        if (l < 0.33) {
+            a = std::max(m_bar.right, a + 1);
+            continue;
+        }
+        // The bar on the middle line.
+        int good = 0;
+        int bad = 0;
+        bool failed = false;
+        int x = m_bar.right;
+        for (; x < area.right; ++x) {
+            if (!InkRun(x, y2, first, end)) {
+                failed = good == 0;
+                break;
+            }
+            if (end - first <= t + 2) {
+                failed = true;
+                break;
+            }
+            if (good > 0 && (first <= y1 + t || end >= y3 - t))
+                break;
+            const bool inside = first >= (y1 + y2) / 2 && end <= (y2 + y3) / 2 && end - first >= 3 * m_pStaff->lineInk / lines;
+            (inside ? good : bad) += 1;
+            m_bar.right = x + 1;
+        }
+        if (x >= area.right && good == 0)
+            failed = true;
+        const double h = good + bad > 0 ? double(good) / double(good + bad) : 0.0;
+        if (failed || h < 0.4) {
+            a = std::max(x + 1, a + 1);
+            continue;
+        }
+        // The closing stroke.
+        int total = 0;
+        int columns = 0;
+        for (x = m_bar.right; x <= area.right && InkRun(x, y2, first, end) && end - first > t + 2; ++x) {
+            total += (std::abs(first - y1) <= t ? 1 : 0) + (std::abs(end - y3) <= t ? 1 : 0);
+            ++columns;
+            m_bar.right = x + 1;
+        }
+        // No closing column: no closing stroke, so no rest.
+        const double q = columns > 0 ? (total / 2.0) / columns : 0.0;
+        if (q != 0.0 && q >= 0.5 && 0.4 * h + 0.3 * l + 0.3 * q >= 0.47)
+            return true;
+        a = std::max(m_bar.right, a + 1);
+    }
+    return false;
+}
+
+bool CMmrNumberReader::ReadDigits(const CRect& area)
+{
+    const int w = m_bar.right - m_bar.left;
+    CRect region(m_bar.left + w / 4, area.top, m_bar.right - w / 4, GetStaffLineY(m_section, 0));
+    const int width = region.right - region.left;
+    const auto rowInk = [&](int y) {
+        const std::uint16_t* record = m_pPage->GetRowRecord(y);
+        return record != nullptr ? int(CRlePage::CountBlackInLine(region.left, region.right, record)) : 0;
+    };
+    if (width > 0) {
+        while (region.top > 0 && 10 * rowInk(region.top - 1) >= width)
+            --region.top;
+        while (region.bottom > region.top && 10 * rowInk(region.bottom - 1) >= 9 * width)
+            --region.bottom;
+    }
+    region.top = std::max(0, region.top - 5);
+    m_number = 0;
+    int digits = 0;
+    if (width > 0 && region.bottom > region.top) {
+        const int choice = m_pRecognizer != nullptr ? m_pRecognizer->GetOptions().textEngine : kOwnTextEngine;
+        const std::unique_ptr<CTextOcr> engine = CTextOcr::CreateEngine(m_pNetworks, nullptr, choice);
+        if (engine != nullptr) {
+            engine->RecognizeRegion(m_pictures, region);
+            for (const TOcrSymbol& symbol : engine->GetSymbolResults()) {
+                if (digits >= kMaxDigits)
+                    break;
+                const CString& text = symbol.Recognized;
+                int digit = text.GetLength() > 0 ? DigitOf(static_cast<char>(text[0])) : -1;
+                if (digit < 0 && symbol.Alternative.GetLength() > 0)
+                    digit = DigitOf(static_cast<char>(symbol.Alternative[0]));
+                if (digit < 0)
+                    continue;
+                m_number = m_number * 10 + digit;
+                ++digits;
+            }
+        }
+    }
+    if (m_number == 0) {
+        m_number = kDefaultNumber;
+        return false;
+    }
+    return true;
+}
+
+int CMmrNumberReader::DigitOf(char character)
+{
+    if (character >= '0' && character <= '9')
+        return character - '0';
+    switch (character) {
+    case 'B':
+        return 9;
+    case 'I':
+    case 'l':
+    case 't':
+        return 1;
+    case 'O':
+        return 0;
+    case 'g':
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+} // namespace ov
