@@ -122,6 +122,11 @@ void DrawSymbol(QPainter& painter, const SDrawnSymbol& symbol)
 
 RecordPtr DrawStaffPage(const SStaffPageLayout& layout)
 {
+    return HeldBilevelPage(DrawStaffGrey(layout), layout.dpi);
+}
+
+QImage DrawStaffGrey(const SStaffPageLayout& layout)
+{
     QImage page(layout.width, layout.height, QImage::Format_Grayscale8);
     page.fill(255);
     {
@@ -161,7 +166,10 @@ RecordPtr DrawStaffPage(const SStaffPageLayout& layout)
             }
         }
     }
-    return HeldBilevelPage(page, layout.dpi);
+    const int dotsPerMeter = static_cast<int>(std::lround(layout.dpi / 0.0254));
+    page.setDotsPerMeterX(dotsPerMeter);
+    page.setDotsPerMeterY(dotsPerMeter);
+    return page;
 }
 
 RecordPtr HeldBilevelPage(const QImage& grey, int dpi)

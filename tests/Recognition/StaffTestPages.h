@@ -98,6 +98,8 @@ struct SStaffPageLayout {
 };
 
 RecordPtr DrawStaffPage(const SStaffPageLayout& layout);
+// The same drawing in grey (ink dark) at the layout's resolution.
+QImage DrawStaffGrey(const SStaffPageLayout& layout);
 // A grey picture (ink dark) as a held bilevel page of the resolution.
 RecordPtr HeldBilevelPage(const QImage& grey, int dpi);
 // The top row of a staff's line at column x on the drawn (skewed) page.

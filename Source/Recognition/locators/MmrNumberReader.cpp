@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace ov {
 
@@ -160,18 +162,27 @@ bool CMmrNumberReader::ReadDigits(const CRect& area)
         const int choice = m_pRecognizer != nullptr ? m_pRecognizer->GetOptions().textEngine : kOwnTextEngine;
         const std::unique_ptr<CTextOcr> engine = CTextOcr::CreateEngine(m_pNetworks, nullptr, choice);
         if (engine != nullptr) {
+            const auto takeDigits = [&](std::size_t from) {
+                const std::vector<TOcrSymbol>& symbols = engine->GetSymbolResults();
+                for (std::size_t i = from; i < symbols.size() && digits < kMaxDigits; ++i) {
+                    const TOcrSymbol& symbol = symbols[i];
+                    int digit = symbol.Recognized.GetLength() > 0 ? DigitOf(symbol.Recognized[0]) : -1;
+                    if (digit < 0 && symbol.Alternative.GetLength() > 0)
+                        digit = DigitOf(symbol.Alternative[0]);
+                    if (digit < 0)
+                        continue;
+                    m_number = m_number * 10 + digit;
+                    ++digits;
+                }
+            };
             engine->RecognizeRegion(m_pictures, region);
-            for (const TOcrSymbol& symbol : engine->GetSymbolResults()) {
-                if (digits >= kMaxDigits)
-                    break;
-                const CString& text = symbol.Recognized;
-                int digit = text.GetLength() > 0 ? DigitOf(static_cast<char>(text[0])) : -1;
-                if (digit < 0 && symbol.Alternative.GetLength() > 0)
-                    digit = DigitOf(static_cast<char>(symbol.Alternative[0]));
-                if (digit < 0)
-                    continue;
-                m_number = m_number * 10 + digit;
-                ++digits;
+            takeDigits(0);
+            // A lone digit may make no text line of its own for the region's
+            // layout: the region is read once more as one short item.
+            if (digits == 0) {
+                const std::size_t before = engine->GetSymbolResults().size();
+                engine->RecognizeShortText(m_pictures, region);
+                takeDigits(before);
             }
         }
     }
