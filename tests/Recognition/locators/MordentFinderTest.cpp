@@ -2,8 +2,11 @@
 
 #include "Recognition/LocatorPage.h"
 
+#include <QRect>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -246,6 +249,106 @@ TEST(MordentFinderTest, DrawnMordentsAboveAndBelowStemlessNotes)
             << c.name << " " << box.top << ".." << box.bottom;
         EXPECT_TRUE(drawn.finder.m_examined.empty()) << c.name;
     }
+}
+
+TEST(MordentFinderTest, DrawnMordentsAroundStemmedNotes)
+{
+    // A head on the top line with its stem hanging below, the mark above;
+    // a head on the bottom line with its stem rising, the mark below.
+    struct SCase {
+        int glyph;
+        int headStep;
+        int glyphStep;
+        int stemSide;
+        int kind;
+        int above;
+    };
+    const std::vector<SCase> cases = {
+        {kGlyphMordentStroke, 0, -3, +1, CMordentFinder::kMordent, 1},
+        {kGlyphMordent, 0, -3, +1, CMordentFinder::kInvertedMordent, 1},
+        {kGlyphMordentStroke, 8, 12, -1, CMordentFinder::kMordent, 0},
+        {kGlyphMordent, 8, 12, -1, CMordentFinder::kInvertedMordent, 0},
+    };
+    for (const SCase& c : cases) {
+        const int y = test::StepY(Staff(), c.headStep);
+        const CRect stem = c.stemSide > 0 ? CRect(329, y, 332, y + 90) : CRect(329, y - 90, 332, y);
+        SDrawnPage drawn({Head(300, c.headStep), Stem(329, stem.top, stem.bottom),
+                          test::GlyphAtStep(Staff(), c.glyph, 300, c.glyphStep)});
+        ASSERT_TRUE(drawn.page.IsReady());
+        EXPECT_TRUE(drawn.finder.FindAroundGroup(HeadRect(300, c.headStep), stem, c.stemSide)) << c.glyph;
+        EXPECT_EQ(drawn.finder.m_kind, c.kind) << c.glyph << " " << c.headStep;
+        EXPECT_EQ(drawn.finder.m_above, c.above) << c.glyph << " " << c.headStep;
+    }
+}
+
+TEST(MordentFinderTest, BeyondTheStemsFreeEndOnlyWhereItsInkGoesOn)
+{
+    // A head on step 6 with a stem rising to row 275, a mordent over the
+    // stem's end, more than 2.7 spaces above the head. A stem box ending
+    // where its ink ends gets no search beyond it; one ending ten rows
+    // lower is searched on from the ink's end.
+    const int y = test::StepY(Staff(), 6);
+    for (const int boxTop : {275, 285}) {
+        SDrawnPage drawn({Head(300, 6), Stem(329, 275, y), test::GlyphAtStep(Staff(), kGlyphMordentStroke, 312, -4)});
+        ASSERT_TRUE(drawn.page.IsReady());
+        const bool found = drawn.finder.FindAroundGroup(HeadRect(300, 6), CRect(329, boxTop, 332, y), -1);
+        EXPECT_EQ(found, boxTop == 285) << boxTop;
+        if (found) {
+            EXPECT_EQ(drawn.finder.m_kind, CMordentFinder::kMordent);
+            EXPECT_EQ(drawn.finder.m_above, 1);
+        }
+    }
+}
+
+TEST(MordentFinderTest, ObjectsTooFarOrTooLargeAreNotMordents)
+{
+    struct SCase {
+        const char* name;
+        std::vector<test::SDrawnSymbol> symbols;
+        std::vector<QRect> blocks;
+        bool examined;
+    };
+    const std::vector<SCase> cases = {
+        {"a mordent four spaces above the head",
+         {test::GlyphAtStep(Staff(), kGlyphMordentStroke, 300, -8)},
+         {},
+         false},
+        {"an object 2.5 spaces and one wide", {}, {QRect(290, 240, 64, 20)}, false},
+        {"an object 2.1 spaces and one tall", {}, {QRect(300, 230, 30, 54)}, false},
+        {"a bar as wide as a mordent is examined but no zigzag", {}, {QRect(300, 260, 40, 12)}, true},
+    };
+    for (const SCase& c : cases) {
+        std::vector<test::SDrawnSymbol> symbols = c.symbols;
+        symbols.push_back(Head(300, 0));
+        test::SStaffPageLayout layout = SDrawnPage::Layout(symbols);
+        layout.blocks = c.blocks;
+        test::CLocatorPage page(layout);
+        ASSERT_TRUE(page.IsReady());
+        CMordentFinder finder(&page.m_recognizer.m_rlePage, &page.m_params);
+        EXPECT_FALSE(finder.FindAroundStemless(HeadRect(300, 0), -1, true)) << c.name;
+        EXPECT_EQ(!finder.m_examined.empty(), c.examined) << c.name;
+    }
+}
+
+TEST(MordentFinderTest, AZigzagRunningIntoAStaffLineEndsThere)
+{
+    // An object over columns 200 .. 219 above the staff, then a stroke two
+    // rows thick from its bottom going down one row a column into the top
+    // line about column 235: the right side ends on the line, without
+    // failing.
+    test::SStaffPageLayout layout = SZigzagPage::Layout();
+    layout.blocks = {QRect(200, 270, 20, 16)};
+    const int line = kStaffTop;
+    for (int c = 220; c < 240; ++c)
+        layout.blocks.emplace_back(c, std::min(line, 284 + (c - 220)), 1, 2);
+    test::CLocatorPage page(layout);
+    ASSERT_TRUE(page.IsReady());
+    CMordentFinder finder(&page.m_recognizer.m_rlePage, &page.m_params);
+    finder.m_box = CRect(219, 270, 219, 286);
+    finder.m_trace = {{270, 286}};
+    EXPECT_TRUE(finder.TraceSide(+1, 270, 286));
+    EXPECT_GT(finder.m_box.right, 225);
+    EXPECT_LT(finder.m_box.right, 236);
 }
 
 } // namespace mordent_finder_test
