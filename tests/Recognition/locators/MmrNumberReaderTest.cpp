@@ -3,6 +3,7 @@
 #include "Recognition/LocatorPage.h"
 #include "Recognition/StandInTextOcr.h"
 #include "Recognition/ocr/OcrTestSupport.h"
+#include "Recognition/RecognitionOptions.h"
 #include "Recognition/ocr/TextOcr.h"
 
 #include <QRect>
@@ -63,10 +64,13 @@ struct SReading {
     CRect bar;
 };
 
-SReading ReadRest(const SRestDrawing& drawing, const SOcrPictures& pictures = {})
+SReading ReadRest(const SRestDrawing& drawing, const SOcrPictures& pictures = {}, int engine = kNoTextEngine)
 {
     test::CLocatorPage page(RestLayout(drawing));
     EXPECT_TRUE(page.IsReady());
+    SRecognitionOptions options = page.m_recognizer.GetOptions();
+    options.textEngine = engine;
+    page.m_recognizer.SetOptions(options);
     CMmrNumberReader reader(&page.m_recognizer.m_rlePage, page.m_recognizer.m_pStaveTable->Current(),
                             &page.m_recognizer, nullptr);
     reader.SetOcrPictures(pictures);
@@ -130,13 +134,14 @@ TEST(MmrNumberReaderTest, TheDigitTable)
 
 TEST(MmrNumberReaderTest, TesseractReadsTheNumbersAboveRenderedRests)
 {
+    // The options choose Tesseract; the engine reads the page's picture.
     for (const char* number : {"4", "12"}) {
         SRestDrawing drawing;
         drawing.number = QString::fromLatin1(number);
         const OVPix picture = test::PixOf(test::DrawStaffGrey(RestLayout(drawing)));
         SOcrPictures pictures;
         pictures.pOcrPicture = picture.Get();
-        const SReading reading = ReadRest(drawing, pictures);
+        const SReading reading = ReadRest(drawing, pictures, kTesseractEngine);
         EXPECT_TRUE(reading.read) << number;
         EXPECT_EQ(reading.number, std::stoi(number));
     }
