@@ -79,11 +79,13 @@ QByteArray ReadBytesOrNone(const QString& path)
 class ModalWatch {
 public:
     enum EFiles { kLeaveFileDialogs, kCancelFileDialogs };
+    enum EReport { kCancelReport, kReportOpensImageEditor };
 
-    explicit ModalWatch(test::FakeRecognitionPipeline& pipeline, EFiles files = kLeaveFileDialogs)
+    explicit ModalWatch(test::FakeRecognitionPipeline& pipeline, EFiles files = kLeaveFileDialogs,
+                        EReport report = kCancelReport)
     {
         m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, &pipeline, files] {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, &pipeline, files, report] {
             QWidget* modal = QApplication::activeModalWidget();
             if (modal == nullptr || !modal->isVisible() || modal->property("ov_seen").toBool())
                 return;
@@ -98,6 +100,16 @@ public:
             if (dialog != nullptr
                 && (dialog->objectName() == QLatin1String("CUnifyScoreDlg")
                     || dialog->objectName() == QLatin1String("CSummaryAfterRecogDlg"))) {
+                if (report == kReportOpensImageEditor
+                    && dialog->objectName() == QLatin1String("CSummaryAfterRecogDlg")) {
+                    ++m_reports;
+                    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                        if (button->text() == QLatin1String("Open Image Editor")) {
+                            button->click();
+                            return;
+                        }
+                    }
+                }
                 // The framework's dialogs end by their own buttons.
                 auto* buttons = dialog->findChild<QDialogButtonBox*>();
                 if (QPushButton* cancel = buttons != nullptr ? buttons->button(QDialogButtonBox::Cancel) : nullptr)
@@ -120,10 +132,13 @@ public:
 
     // The file dialogs cancelled.
     int FileDialogs() const { return m_fileDialogs; }
+    // The reports answered with Open Image Editor.
+    int Reports() const { return m_reports; }
 
 private:
     QTimer m_timer;
     int m_fileDialogs = 0;
+    int m_reports = 0;
 };
 
 class RecognizeIntoDocumentTest : public test::StartedProgram {
@@ -328,6 +343,60 @@ TEST_F(RecognizeIntoDocumentTest, AfterRecognitionWithTwoViewsSaveAsIsPostedOnce
     EXPECT_EQ(unified, 1);
     EXPECT_EQ(savedAs, 1);
     EXPECT_EQ(watch.FileDialogs(), 1) << "one save dialog, cancelled";
+}
+
+// A report answered with Open Image Editor opens each page image file
+// once (the pages of one file follow each other) and posts no Save As: the
+// user who went to fix the images saves later.
+TEST_F(RecognizeIntoDocumentTest, TheReportsImageEditorOpensThePageImagesAndPostsNoSaveAs)
+{
+    StartedApp().SetOptionBool(kOptionRecognitionSummary, true);
+    StartedApp().SetOptionBool(kOptionSaveAfterRecognition, true);
+    OVQtAction* saveAs = GetActionRegistry()->FindAction(kCommandFileSaveAs);
+    ASSERT_NE(saveAs, nullptr);
+    int savedAs = 0;
+    const QMetaObject::Connection saveAsCount = QObject::connect(saveAs, &QAction::triggered, [&savedAs] { ++savedAs; });
+    CDocTemplate* images = StartedApp().GetTemplate(0x20);
+    ASSERT_NE(images, nullptr);
+    const auto ImageDocuments = [images] {
+        QStringList paths;
+        for (POSITION position = images->GetFirstDocPosition(); position != nullptr;)
+            paths << images->GetNextDoc(position)->GetPathName().ToQString();
+        return paths;
+    };
+    const QStringList before = ImageDocuments();
+
+    const QString first = PathOf("first.tif");
+    const QString second = PathOf("second.tif");
+    WriteTiff(first, 2, 300);
+    WriteTiff(second, 1, 300);
+    test::FakeRecognitionPipeline pipeline;
+    pipeline.recordPageImages = true;
+    pipeline.pages = {{first, 1}, {first, 2}, {second, 1}};
+    ModalWatch watch(pipeline, ModalWatch::kCancelFileDialogs, ModalWatch::kReportOpensImageEditor);
+    StartedApp().OnRecognition();
+    COrvella4Doc* document = LastScoreDocument();
+    ASSERT_NE(document, nullptr);
+    for (POSITION position = document->GetFirstViewPosition(); position != nullptr;) {
+        if (auto* view = dynamic_cast<COrvella4View*>(document->GetNextView(position)))
+            view->OnTimer(COrvella4View::kTimerDocumentShown);
+    }
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents();
+    QObject::disconnect(saveAsCount);
+
+    EXPECT_EQ(watch.Reports(), 1);
+    QStringList opened = ImageDocuments();
+    for (const QString& path : before)
+        opened.removeOne(path);
+    EXPECT_EQ(opened, (QStringList{first, second}));
+    EXPECT_EQ(savedAs, 0);
+    EXPECT_EQ(watch.FileDialogs(), 0);
+    for (POSITION position = images->GetFirstDocPosition(); position != nullptr;) {
+        CDocument* image = images->GetNextDoc(position);
+        if (!before.contains(image->GetPathName().ToQString()))
+            image->OnCloseDocument();
+    }
 }
 
 } // namespace

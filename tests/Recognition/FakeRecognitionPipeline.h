@@ -12,6 +12,7 @@
 #include "Recognition/RecognitionStatistics.h"
 #include "Dialogs/NewScoreParams.h"
 #include "Score/Parts/PageTemplateList.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
 
 #include <QtCore/QString>
@@ -50,6 +51,17 @@ public:
         if (!succeed || !score.CreateFromParams(score.GetDocument(), CNewScoreParams(), {}, CPageTemplateList()))
             return false;
         statistics.pages = pageCount;
+        if (recordPageImages && score.GetPartCount() > 0) {
+            int index = 0;
+            for (CRecogItem* item = list.GetFirst(); item != nullptr; item = list.GetNext()) {
+                if (item->IsHeader())
+                    continue;
+                SPageImageRef image;
+                image.path = item->GetFileName();
+                image.pageInFile = item->GetPage() - 1;
+                score.GetPart(0)->SetPageImageRef(index++, image);
+            }
+        }
         return true;
     }
 
@@ -57,6 +69,9 @@ public:
     QString header = QStringLiteral("Page");
     std::vector<std::pair<QString, int>> pages;
     bool succeed = true;
+    // The job records each page's image in the score's first part, as a
+    // recognised page keeps its image.
+    bool recordPageImages = false;
     int dialogs = 0;
     CString dialogPendingFile;
     // Counted by the test's watch of modal widgets.
