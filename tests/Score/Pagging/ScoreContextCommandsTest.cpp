@@ -40,6 +40,12 @@ public:
         ++unifyAsked;
         preset = request;
         request.doNotLaunch = doNotLaunch;
+        if (clearEveryBox) {
+            request.options.unifyKeySignatures = 0;
+            request.options.unifyTimeSignatures = 0;
+            request.options.unifyClefs = 0;
+            request.options.unifySpacing = 0;
+        }
         return accept;
     }
 
@@ -47,6 +53,8 @@ public:
     SUnifyRequest preset;
     bool accept = true;
     bool doNotLaunch = true;
+    // Every box of the dialog cleared before OK.
+    bool clearEveryBox = false;
 };
 
 // The situations of the command-state table.
@@ -283,6 +291,28 @@ TEST_F(ScoreContextCommandsTest, UnifySignaturesIsOneStepUnderTheProgressDialogT
     EXPECT_EQ(LastStepName(), CPart::kUnifyStep);
     EXPECT_NE(SavedScoreBytes(score), before) << "the repeated clef went";
     EXPECT_FALSE(GetAppPropertiesOwner()->GetOptionBool(kLaunchUnifySetting));
+    history.Undo();
+    score.Relayout(nullptr);
+    EXPECT_EQ(SavedScoreBytes(score), before);
+}
+
+// With every box clear the dialog's OK still runs the first two steps, the
+// redundant keys and clefs, as one step that undo takes back.
+TEST_F(ScoreContextCommandsTest, UnifySignaturesWithEveryBoxClearRemovesTheRepeatedClefInOneStep)
+{
+    ScopedAppOptions options([](IPropertiesOwner& settings) { settings.DefineBool(kLaunchUnifySetting, false, false); });
+    ScriptedUnifyDialogs unify;
+    unify.clearEveryBox = true;
+    Context().SetDialogs(&unify);
+    AddRepeatedClef();
+    const std::vector<BYTE> before = SavedScoreBytes(score);
+    const int steps = history.GetUndoCount();
+
+    Context().UnifySignatures();
+    ASSERT_EQ(unify.unifyAsked, 1);
+    ASSERT_EQ(history.GetUndoCount(), steps + 1);
+    EXPECT_EQ(LastStepName(), CPart::kUnifyStep);
+    EXPECT_NE(SavedScoreBytes(score), before) << "the repeated clef went";
     history.Undo();
     score.Relayout(nullptr);
     EXPECT_EQ(SavedScoreBytes(score), before);
