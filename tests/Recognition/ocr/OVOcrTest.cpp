@@ -225,13 +225,13 @@ TEST(OVOcrTest, ThreeStavesGiveFourBandsReadTopToBottom)
     const SDrawnPage page(1400, 1000,
                           {{"Andante", kFont, 14, 150, 30},
                            {"dolce", kFont, 14, 400, 270, true},
-                           {"Fine", kFont, 14, 900, 520},
+                           {"sing a new song", kFont, 14, 200, 520},
                            {"rit.", kFont, 14, 600, 790}},
                           {150, 400, 650});
     COVOcr engine(nullptr, nullptr);
     engine.RecognizeRegions(page.pictures, page.staves, nullptr);
     EXPECT_EQ(engine.GetTextBands().size(), 4u);
-    EXPECT_EQ(WordsOf(engine), std::vector<std::string>({"Andante", "dolce", "Fine", "rit."}));
+    EXPECT_EQ(WordsOf(engine), std::vector<std::string>({"Andante", "dolce", "sing", "a", "new", "song", "rit."}));
 }
 
 TEST(OVOcrTest, TheNetworkReadsEveryBandAndItsFindingsAreMerged)
@@ -275,6 +275,50 @@ TEST(OVOcrTest, InterpretedWordsBecomeScoreObjects)
                                                   " false"}));
 }
 
+// Models that read every glyph as a capital T, accepted or rejected.
+struct SCapitalT {
+    explicit SCapitalT(bool accept)
+        : block(test::RoutedModels("_T", accept ? test::AcceptingLeaf() : test::RejectingLeaf()))
+        , data(block->Data(), block->Size())
+    {
+    }
+    std::unique_ptr<test::CModelBlock> block;
+    CSVMModelData data;
+};
+
+TEST(OVOcrTest, BlobsHalfAsWideAsThePageAreNoCharacters)
+{
+    // A bar 320 pixels wide on a page 600 wide, beside a word.
+    SDrawnPage page(600, 500, {{"Fine", kFont, 14, 60, 330}}, {150});
+    for (int y = 360; y < 372; ++y) {
+        for (int x = 250; x < 570; ++x)
+            page.grey.setPixel(x, y, 0);
+    }
+    page.packed = test::PackedPageOf(page.grey);
+    page.pictures.pBitmap = page.Bitmap();
+    COVOcr engine(nullptr, nullptr);
+    engine.RecognizeRegions(page.pictures, page.staves, nullptr);
+    EXPECT_EQ(WordsOf(engine), std::vector<std::string>({"Fine"}));
+    for (const TOcrSymbol& symbol : engine.GetSymbolResults())
+        EXPECT_LT(symbol.rect.right, 250) << symbol.Recognized;
+}
+
+TEST(OVOcrTest, ANetworkWithoutItsTextModelChangesNothing)
+{
+    const SDrawnPage page = OneStaffPage();
+    tarvix::Tarvix network;
+    COVOcr engine(&network, nullptr);
+    engine.RecognizeRegions(page.pictures, page.staves, nullptr);
+    EXPECT_TRUE(engine.GetFindings().empty());
+    EXPECT_EQ(WordsOf(engine), std::vector<std::string>({"Allegro", "cresc.", kMaessig}));
+
+    const SCapitalT models(false);
+    COVOcr shortText(&network, nullptr, models.data);
+    shortText.RecognizeShortText(page.pictures, CRect(110, 140, 180, 260));
+    ASSERT_EQ(shortText.GetSymbolResults().size(), 1u);
+    EXPECT_EQ(std::string(shortText.GetSymbolResults()[0].Recognized), "*");
+}
+
 TEST(OVOcrTest, ARegionIsReadInPageCoordinates)
 {
     const SDrawnPage page = OneStaffPage();
@@ -288,17 +332,6 @@ TEST(OVOcrTest, ARegionIsReadInPageCoordinates)
     EXPECT_NEAR(word->rect.left, 120, 6);
     EXPECT_GT(word->rect.top, 150);
 }
-
-// Models that read every glyph as a capital T, accepted or rejected.
-struct SCapitalT {
-    explicit SCapitalT(bool accept)
-        : block(test::RoutedModels("_T", accept ? test::AcceptingLeaf() : test::RejectingLeaf()))
-        , data(block->Data(), block->Size())
-    {
-    }
-    std::unique_ptr<test::CModelBlock> block;
-    CSVMModelData data;
-};
 
 TEST(OVOcrTest, AShortTextTakesTheNetworksDigit)
 {
