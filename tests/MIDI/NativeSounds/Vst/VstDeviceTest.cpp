@@ -60,6 +60,20 @@ protected:
         }
     }
 
+    // Spins until the condition holds, for at most the milliseconds given
+    // (a loaded machine may take long over the first timer); whether it
+    // holds at the end.
+    template <typename Condition>
+    static bool SpinUntil(Condition condition, int milliseconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (!condition() && std::chrono::steady_clock::now() < end) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return condition();
+    }
+
     test::ScopedVstSettings m_settings;
     GlobalEventFilter m_filter;
 };
@@ -126,8 +140,7 @@ TEST_F(VstDeviceTest, TheEditorWindowIdlesOnlyWhileShown)
     EXPECT_EQ(editor->GetWindow()->size(), QSize(800, 400));
 
     auto idle = [&] { return plugin.Get<int (*)()>("TestVstIdleCalls")(); };
-    Spin(120);
-    EXPECT_GT(idle(), 0);
+    EXPECT_TRUE(SpinUntil([&] { return idle() > 0; }, 10000)) << "the shown editor idles";
     ASSERT_TRUE(device.HideEditor(0));
     Spin(40);
     const int hidden = idle();
