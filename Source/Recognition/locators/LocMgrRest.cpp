@@ -4,6 +4,11 @@
 
 namespace ov {
 
+void CLocMgrRest::AddRest(int staff, const CRect& rect, int value, int)
+{
+    AddItem(staff, rect, value);
+}
+
 void CLocMgrRest::ExportItem(int, CScoreBuilder&, int)
 {
     NotImplementedWarnOnce("CLocMgrRest::ExportItem: the rest locator's items", __FILE__, __LINE__);

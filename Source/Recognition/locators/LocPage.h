@@ -147,6 +147,8 @@ public:
     // Whether a recognised text line takes the box (a box lying mostly in
     // its nearest staff's band never is text).
     bool IsTextAt(const CBox& box) const;
+    // The areas taken by other page content are the recognised text lines.
+    bool IsInTakenRegion(const CBox& box) const { return IsTextAt(box); }
 
     // --- Stems of one staff (LocPageStems.cpp) ---------------------------
     // Runs both finders over the regions of one measure area; the line

@@ -1,0 +1,200 @@
+#include "Recognition/classification/SymbolNetGlue.h"
+
+#include "Recognition/LocatorPage.h"
+#include "Recognition/StaffTestPages.h"
+#include "Recognition/classification/StaffLineRuns.h"
+#include "Recognition/locators/LocPage.h"
+#include "Recognition/networks/TarvixCImg.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace ov {
+namespace {
+
+constexpr int kS = 20;
+
+// One staff (top line's rows 200-201, lines 20 apart), what is drawn, the
+// page store with staff 0's store, the page's byte image and its
+// staff-line runs, and the glue over them asking the page's stand-in.
+class CGluePage {
+public:
+    explicit CGluePage(std::vector<QRect> blocks, tarvix::Tarvix* engine = nullptr)
+    {
+        test::SStaffPageLayout layout;
+        layout.width = 1000;
+        layout.height = 600;
+        test::SDrawnStaff staff;
+        staff.top = 200;
+        staff.spacing = kS;
+        staff.thickness = 2;
+        staff.left = 100;
+        staff.right = 900;
+        layout.staves.push_back(staff);
+        layout.blocks = std::move(blocks);
+        m_page = std::make_unique<test::CLocatorPage>(layout);
+        m_store = std::make_unique<CLocPage>(&m_page->m_recognizer.m_rlePage, &m_page->m_recognizer.m_staffLinesReader,
+                                             &m_page->m_recognizer);
+        const TStaveRecord& record = m_page->m_recognizer.m_pStaveTable->staves[0];
+        m_store->SetStaveParams(0, &record, &m_page->m_recognizer.m_pageGeometry, kS, kS, record.lineInk);
+        m_image = std::make_unique<tarvix::Image>(1000u, 600u, 1u, 1u, 255);
+        for (int y = 0; y < 600; ++y) {
+            for (int x = 0; x < 1000; ++x) {
+                if (m_page->Ink(x, y))
+                    (*m_image)(static_cast<unsigned>(x), static_cast<unsigned>(y)) = 0;
+            }
+        }
+        m_runs.Build(m_page->m_recognizer.m_rlePage, *m_page->m_recognizer.m_pStaveTable);
+        m_glue = std::make_unique<CSymbolNetGlue>(engine != nullptr ? engine : &m_page->m_networks);
+        m_glue->SetStaffLineRuns(&m_runs);
+        m_glue->SetNetworkImage(m_image.get());
+        m_glue->SetComponentImage(m_image.get());
+        m_glue->SetPageStore(m_store.get());
+    }
+    // The stand-in answers the code for pieces holding the point.
+    void Answer(int x, int y, int code)
+    {
+        m_page->m_networks.m_glyphs.push_back({tarvix::NetworkId::MusicalSymbols, x, y, code});
+    }
+
+    std::unique_ptr<test::CLocatorPage> m_page;
+    std::unique_ptr<CLocPage> m_store;
+    std::unique_ptr<tarvix::Image> m_image;
+    CStaffLineRuns m_runs;
+    std::unique_ptr<CSymbolNetGlue> m_glue;
+};
+
+TEST(SymbolNetGlueTest, CandidatesGrowIntoComponentsOfPlausibleSize)
+{
+    // Two blocks joined only through the second line (rows 220-221), a
+    // block in the space above the staff and a bar ten spaces high.
+    CGluePage page({QRect(300, 208, 16, 12), QRect(300, 222, 16, 12), QRect(500, 170, 16, 16),
+                    QRect(700, 100, 10, 10 * kS)});
+    ASSERT_TRUE(page.m_page->IsReady());
+    page.Answer(308, 221, 171);
+    page.Answer(508, 178, 171);
+    CSymbolNetGlue& glue = *page.m_glue;
+    glue.ClassifyCandidates({CBox{-5, 300, 20, 20}, CBox{302, 210, 4, 4}, CBox{302, 226, 4, 4},
+                             CBox{502, 172, 4, 4}, CBox{701, 150, 4, 4}, CBox{990, 590, 20, 20}});
+    EXPECT_EQ(glue.Input().size(), 6u);
+    EXPECT_EQ(glue.Inside().size(), 4u);
+    ASSERT_EQ(glue.Components().size(), 3u);
+    // The blocks and the line rows between them are one piece.
+    const CBox& joined = glue.Components()[0];
+    EXPECT_EQ(joined.x, 300);
+    EXPECT_EQ(joined.y, 208);
+    EXPECT_EQ(joined.width, 16);
+    EXPECT_EQ(joined.height, 26);
+    EXPECT_EQ(glue.NetworkCandidates().size(), 2u);
+    ASSERT_EQ(glue.OtherComponents().size(), 1u);
+    EXPECT_EQ(glue.OtherComponents()[0].x, 700);
+    // Each piece is shown to the network once.
+    EXPECT_EQ(page.m_page->m_networks.m_log.size(), 2u);
+    EXPECT_EQ(glue.Accepted().size(), 2u);
+}
+
+// An engine answering one class with a low confidence.
+class CDoubtfulNetwork : public tarvix::Tarvix {
+public:
+    std::shared_ptr<tarvix::SymbolData> RecognizeMusicalSymbol(const tarvix::Rect& rect) override
+    {
+        auto result = std::make_shared<tarvix::SymbolData>();
+        result->x = rect.x;
+        result->y = rect.y;
+        result->width = rect.width;
+        result->height = rect.height;
+        result->code = 114;
+        result->confidence = 0.49f;
+        return result;
+    }
+};
+
+TEST(SymbolNetGlueTest, DoubtfulResultsAreUncertain)
+{
+    CDoubtfulNetwork network;
+    CGluePage page({QRect(500, 170, 16, 16)}, &network);
+    ASSERT_TRUE(page.m_page->IsReady());
+    page.m_glue->ClassifyCandidates({CBox{502, 172, 4, 4}});
+    EXPECT_EQ(page.m_glue->Uncertain().size(), 1u);
+    EXPECT_TRUE(page.m_glue->Accepted().empty());
+}
+
+TEST(SymbolNetGlueTest, ResultsGoToTheirLocators)
+{
+    struct SCase {
+        const char* name;
+        QRect block;
+        int code;
+        bool pedals;
+        bool placed;
+        int restValue;
+    };
+    // Lines' middle rows 200, 220, 240, 260, 280.
+    const SCase cases[] = {
+        {"a block below the second line", QRect(400, 222, 24, 9), 112, false, true, 2},
+        {"a block above the third line", QRect(400, 231, 24, 9), 113, false, true, 3},
+        {"a quarter rest", QRect(400, 215, 14, 50), 114, false, true, 4},
+        {"a 64th rest shape", QRect(400, 205, 14, 70), 118, false, true, 7},
+        {"a 128th rest shape", QRect(400, 205, 14, 70), 119, false, true, 7},
+        {"a sixteenth rest too low", QRect(400, 205, 14, 30), 116, false, false, 0},
+        {"a pedal mark without the option", QRect(400, 330, 40, 30), 158, false, false, 0},
+        {"a pedal mark", QRect(400, 330, 40, 30), 158, true, true, 0},
+        {"a release star", QRect(400, 330, 30, 30), 159, true, true, 0},
+        {"another class", QRect(400, 330, 30, 30), 130, true, false, 0},
+    };
+    for (const SCase& c : cases) {
+        CGluePage page({c.block});
+        ASSERT_TRUE(page.m_page->IsReady());
+        page.Answer(c.block.x() + c.block.width() / 2, c.block.y() + c.block.height() / 2, c.code);
+        CSymbolNetGlue& glue = *page.m_glue;
+        glue.SetRecognizePedals(c.pedals);
+        glue.ClassifyCandidates({CBox{c.block.x() + 1, c.block.y() + 1, 4, 4}});
+        ASSERT_EQ(glue.Accepted().size(), 1u) << c.name;
+        glue.DispatchResults();
+        EXPECT_EQ(glue.Placed().size(), c.placed ? 1u : 0u) << c.name;
+        EXPECT_EQ(glue.Rejected().size(), c.placed ? 0u : 1u) << c.name;
+        const CLocMgrRest& rests = page.m_store->m_rests;
+        EXPECT_EQ(rests.GetCount(), c.restValue != 0 ? 1 : 0) << c.name;
+        if (c.restValue != 0 && rests.GetCount() == 1)
+            EXPECT_EQ(static_cast<const TLocMgrValueItem*>(rests.GetAt(0))->value, c.restValue) << c.name;
+        const int pedals = page.m_store->m_pedalPed.GetCount() + page.m_store->m_pedalStar.GetCount();
+        EXPECT_EQ(pedals, c.placed && c.restValue == 0 ? 1 : 0) << c.name;
+    }
+}
+
+TEST(SymbolNetGlueTest, AccidentalsAttachToNotesWithoutOne)
+{
+    for (const bool taken : {false, true}) {
+        // A flat before a note in the third space (position 131, rows
+        // 240-260) whose stem stands at 452.
+        CGluePage page({QRect(420, 225, 14, 32)});
+        ASSERT_TRUE(page.m_page->IsReady());
+        CLocStave& stave = *page.m_store->GetStave(0);
+        CLocStem stem;
+        stem.stemRect = CRect(452, 180, 454, 255);
+        stem.headsRect = CRect(440, 241, 452, 259);
+        stem.AddNote(131, stem.headsRect);
+        if (taken)
+            stem.GetNote(0).SetAccidental(8, CRect(400, 240, 410, 260), 0);
+        stave.InsertStem(0, stem);
+        page.Answer(427, 241, 121);
+        CSymbolNetGlue& glue = *page.m_glue;
+        glue.ClassifyCandidates({CBox{421, 226, 4, 4}});
+        ASSERT_EQ(glue.Accepted().size(), 1u);
+        glue.DispatchResults();
+        ASSERT_EQ(glue.Accidentals().size(), 1u);
+        EXPECT_EQ(glue.Accidentals()[0].x, 433);
+        EXPECT_EQ(glue.Accidentals()[0].y, 225 + 64 / 3);
+        EXPECT_EQ(glue.Placed().size(), taken ? 0u : 1u);
+        EXPECT_EQ(glue.Rejected().size(), taken ? 1u : 0u);
+        const TLocNote& note = stave.GetStem(0).GetNote(0);
+        EXPECT_EQ(note.accidentalKind, taken ? 8 : 32);
+        if (!taken)
+            EXPECT_EQ(note.accidentalRect, CRect(420, 225, 434, 257));
+    }
+}
+
+} // namespace
+} // namespace ov
