@@ -40,6 +40,9 @@ public:
     virtual int GetTransportPosition(const CMidi& model) const = 0;
     // Moves the model's transport (made when missing) to the tick.
     virtual void Locate(CMidi& model, int tick) = 0;
+    // While the model plays in scrub mode its transport sounds the
+    // position of the tick; nothing otherwise.
+    virtual void ScrubTo(CMidi& model, int tick) = 0;
     // The model's transport hears of a track that came or goes, and forgets
     // an event that leaves its measure.
     virtual void TrackInserted(CMidi& model, CMidiTrack& track) = 0;

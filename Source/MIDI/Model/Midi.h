@@ -222,6 +222,8 @@ public:
     bool HasTransport() const override;
     int GetTransportPosition() const override;
     void Locate(int nTick) override;
+    // Scrub playback follows the tick (nothing unless the model scrubs).
+    void ScrubTo(int tick);
 
     // ---- range selection ----
     void MarkRange(LONG start, LONG end, DWORD channelMask) override;

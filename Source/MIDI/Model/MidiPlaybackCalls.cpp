@@ -88,6 +88,12 @@ int CMidi::GetTransportPosition() const
     return playback != nullptr ? playback->GetTransportPosition(*this) : 0;
 }
 
+void CMidi::ScrubTo(int tick)
+{
+    if (IMidiModelPlayback* playback = GetMidiModelPlayback())
+        playback->ScrubTo(*this, tick);
+}
+
 void CMidi::Locate(int nTick)
 {
     if (IMidiModelPlayback* playback = RequireMidiModelPlayback())

@@ -113,6 +113,7 @@ public:
     bool HasTransport(const CMidi& model) const override;
     int GetTransportPosition(const CMidi& model) const override;
     void Locate(CMidi& model, int tick) override;
+    void ScrubTo(CMidi& model, int tick) override;
     void TrackInserted(CMidi& model, CMidiTrack& track) override;
     void TrackRemoved(CMidi& model, CMidiTrack& track) override;
     void ForgetEvent(CMidi& model, CMidiTrackEvent& event) override;

@@ -123,6 +123,12 @@ void CMidiPlayback::Locate(CMidi& model, int tick)
     GetTransportOf(model).Locate(tick);
 }
 
+void CMidiPlayback::ScrubTo(CMidi& model, int tick)
+{
+    if (CMidiTransport* transport = FindTransport(model))
+        transport->ScrubTo(tick);
+}
+
 void CMidiPlayback::TrackInserted(CMidi& model, CMidiTrack& track)
 {
     if (CMidiTransport* transport = FindTransport(model))

@@ -8,11 +8,15 @@
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Views/MidiMeasureRect.h"
+#include "Mac/MacMFC/Frames/FrameWnd.h"
+#include "Mac/MacMFC/Frames/StatusBarMac.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "UI/Frames/ChildFrame.h"
 
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QWidget>
+
+#include <algorithm>
 
 namespace ov {
 
@@ -25,6 +29,12 @@ constexpr COLORREF kPlayCursorColour = 0x80A000;
 constexpr COLORREF kBeatColour = 0xE08080;
 constexpr COLORREF kBarColour = 0x0000A0;
 constexpr COLORREF kCurrentTimeColour = 0x0000FF;
+// Status-bar pane widths (pixels): three texts, the page-view buttons
+// hidden, the zoom button.
+constexpr int kTextPaneWidth = 100;
+constexpr int kLastTextPane = 3;
+constexpr int kZoomPane = 9;
+constexpr int kZoomPaneWidth = 30;
 
 } // namespace
 
@@ -46,6 +56,33 @@ CMidiViewBase::CMidiViewBase()
 CMidiViewBase::~CMidiViewBase()
 {
     DeleteRects();
+}
+
+int CMidiViewBase::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CMidiScrView::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    // Every MIDI view gives the bar the same widths, so a second pane of a
+    // split frame leaves it as the first made it.
+    if (CStatusBarMac* bar = GetStatusBar()) {
+        for (int pane = 1; pane < kStatusPanes; ++pane)
+            bar->SetPaneWidth(pane, pane <= kLastTextPane ? kTextPaneWidth : pane == kZoomPane ? kZoomPaneWidth : 0);
+    }
+    return 0;
+}
+
+CStatusBarMac* CMidiViewBase::GetStatusBar() const
+{
+    auto* frame = dynamic_cast<CFrameWnd*>(GetParentFrame());
+    return frame != nullptr ? frame->GetStatusBar(kStatusPanes) : nullptr;
+}
+
+void CMidiViewBase::ShowTimeAt(CPoint point)
+{
+    if (m_pPart == nullptr)
+        return;
+    if (CStatusBarMac* bar = GetStatusBar())
+        bar->SetPaneText(kTimePane, m_pPart->FormatTick(std::max<LONG>(0, ClientToModel(point).x)), TRUE);
 }
 
 void CMidiViewBase::DeleteRects()

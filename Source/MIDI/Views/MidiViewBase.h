@@ -36,7 +36,9 @@ class CMidiMeasure;
 class CMidiMeasureRect;
 class CMidiRect;
 class CMidiSystem;
+class CMidiTrackEvent;
 class COperationHistory;
+class CStatusBarMac;
 class ICommandActions;
 
 class CMidiViewBase : public CMidiScrView, public CMidiPerPartView {
@@ -104,13 +106,18 @@ public:
     virtual void RecalcLayout();
 
     // ---- the document's hints (MidiViewBaseUpdate.cpp) ----
+    // The frame's status bar of ten panes (three texts, the zoom button),
+    // the time under the mouse in pane 2.
+    static constexpr int kStatusPanes = 10;
+    static constexpr int kTimePane = 2;
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     // The model's snap through OnSnap, its first part when none is shown,
     // the notated values for a model without score; then the first update.
     void OnInitialUpdate() override;
     // 0 rebuild (the hot event keeps its rectangle), 1 a played event's
-    // highlight, 2 the play time, 7 the shown part removed, 8 and 9 the
-    // title, 11 synchronised scrolling, 13 the play cursor gone when the
-    // model stopped; nothing without a part.
+    // highlight, 2 the play time, 4, 5, 10 and 12 a repaint, 7 the shown
+    // part removed, 8 and 9 the title, 11 synchronised scrolling, 13 the
+    // play cursor gone when the model stopped; nothing without a part.
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     // With synchronised scrolling the other views hear hint 11 with the
     // tick at the grid's left edge.
@@ -132,7 +139,12 @@ public:
     void TrackHot(CPoint point);
     // A press in the grid in time mode 1 starts a selection band.
     void OnLButtonDown(UINT nFlags, CPoint point) override;
+    // The time under the mouse in the status bar; a drag follows the mouse
+    // (a band or shuttle playback scrolling the grid beyond its edges).
     void OnMouseMove(UINT nFlags, CPoint point) override;
+    // The band or the border lines of a drag, at the mouse point (client
+    // pixels, the device origin at the client's top-left corner).
+    virtual void DrawTrackingFeedback(CDC& dc, CPoint mouse);
     // A band marks what it meets; any other release moves the current time
     // there and clears every mark of the model. Views hear hint 10.
     void OnLButtonUp(UINT nFlags, CPoint point) override;
@@ -155,6 +167,11 @@ public:
     void OnRButtonUp(UINT nFlags, CPoint point) override;
     // Whether the tool state's zoom tool (mode 0x800) is on.
     static bool IsZoomToolOn();
+    // Shuttle mode (program-wide, off at start): a press in the grid of any
+    // MIDI view plays from there in scrub mode while the button is held.
+    static bool IsShuttleMode();
+    static void SetShuttleMode(bool on);
+    bool IsShuttleDragging() const { return m_bShuttle != 0; }
     // The row and measure borders under the client point (-1 none; 0 the
     // ruler's bottom or the row-header column's right edge).
     int GetHotRowBorder() const { return m_nHotRowBorder; }
@@ -173,6 +190,11 @@ public:
     static constexpr UINT kUndoListCommand = 34110;
     static constexpr UINT kRedoListCommand = 34111;
     static constexpr UINT kMeasurePropertiesName = 44069;
+    static constexpr UINT kZoomToolCommand = 375;
+    // The finished note drags ApplyNoteDrag applies.
+    static constexpr UINT kDragStart = 44152;
+    static constexpr UINT kDragEnd = 44153;
+    static constexpr UINT kDragMove = 44154;
     // The class's entries in the action registry, for active views that
     // are CMidiViewBases.
     static void RegisterViewBaseCommands(ICommandActions& actions);
@@ -190,7 +212,20 @@ public:
     // Shuttle mode switches; switched off, the play cursor goes.
     virtual void OnShuttle();
     virtual void OnUpdateShuttle(CCmdUI* pCmdUI);
-    bool IsShuttleMode() const { return m_bShuttleMode; }
+    // The zoom tool on (the tool state's exclusive mode saved) or off (the
+    // saved mode back, Properties when that was the zoom tool again); every
+    // view of the document refreshes.
+    virtual void OnZoomTool();
+    virtual void OnUpdateZoomTool(CCmdUI* pCmdUI);
+
+    // ---- note drags (MidiViewBaseNoteDrag.cpp) ----
+    // Applies a finished drag of the event (a note: its whole tie chain) to
+    // the tick b inside the caller's transaction of the model's recorder:
+    // kDragStart moves the start keeping the end, kDragEnd moves the end,
+    // kDragMove moves the whole. A staff's track has the changed measures
+    // written back into notation; another track's event takes the
+    // instrument of its new place. Whether anything changed.
+    bool ApplyNoteDrag(CMidiTrackEvent& event, UINT operation, LONG b);
 
     // Ctrl and the wheel: both zooms doubled or halved at the client
     // centre.
@@ -263,6 +298,15 @@ protected:
     void StepHistory(bool undo);
     // Makes the row and ruler fonts again when their flags say so.
     void UpdateFonts(CDC& dc);
+    // The parent frame's status bar; none outside a frame.
+    CStatusBarMac* GetStatusBar() const;
+    // Shows the part's time at the client x in the status bar.
+    void ShowTimeAt(CPoint point);
+    // Shuttle playback from the client point (not while the jukebox plays),
+    // following the mouse, and its end.
+    void StartShuttle(CPoint point);
+    void MoveShuttle(CPoint point);
+    void EndShuttle();
 
     double m_dHorzZoom = 0.175;
     double m_dVertZoom = 0.25;
@@ -284,6 +328,9 @@ protected:
     BYTE m_bShuttle = 0;
     CPoint m_ptPress;
     CPoint m_ptDragLast;
+    // The autoscroll step of the last mouse move (a border's lines lag the
+    // scroll by it).
+    CSize m_autoStep;
     COLORREF m_gridBackground = kGridBackground;
     BYTE m_bRowHeaderChanged = 1;
     BYTE m_bRulerChanged = 1;
@@ -305,7 +352,6 @@ protected:
     CRect m_ghostClip;
     CPoint m_ghostStep;
     LONG m_nPlayCursor = -1;
-    bool m_bShuttleMode = false;
     // The measure-repeat signs of the measure rectangles.
     CNotationFontSet m_symbolFonts;
 };

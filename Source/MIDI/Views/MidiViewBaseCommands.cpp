@@ -1,5 +1,5 @@
 // CMidiViewBase: the file settings, undo and redo with their history lists,
-// and the shuttle switch.
+// the shuttle switch and the zoom tool.
 
 #include "MIDI/Views/MidiViewBase.h"
 
@@ -12,10 +12,29 @@
 #include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Pagging/PaletteManager.h"
+#include "Score/Pagging/PaletteTools.h"
 #include "Score/Pagging/ScoreDialogs.h"
 #include "UI/Frames/MainFrame.h"
 
 namespace ov {
+
+namespace {
+
+// One switch for every MIDI view of the program; GUI thread only.
+bool g_shuttleMode = false;
+
+} // namespace
+
+bool CMidiViewBase::IsShuttleMode()
+{
+    return g_shuttleMode;
+}
+
+void CMidiViewBase::SetShuttleMode(bool on)
+{
+    g_shuttleMode = on;
+}
 
 void CMidiViewBase::RegisterViewBaseCommands(ICommandActions& actions)
 {
@@ -36,6 +55,9 @@ void CMidiViewBase::RegisterViewBaseCommands(ICommandActions& actions)
         [view](CObject* pTarget, CCmdUI* pCmdUI) { view(pTarget)->OnUpdateEditRedo(pCmdUI); });
     actions.RegisterCommand(kRedoListCommand, kActionTargetView, isView,
                             [view](CObject* pTarget) { view(pTarget)->OnRedoList(); });
+    actions.RegisterCommand(
+        kZoomToolCommand, kActionTargetView, isView, [view](CObject* pTarget) { view(pTarget)->OnZoomTool(); },
+        [view](CObject* pTarget, CCmdUI* pCmdUI) { view(pTarget)->OnUpdateZoomTool(pCmdUI); });
 }
 
 void CMidiViewBase::OnFileSettings()
@@ -132,14 +154,37 @@ void CMidiViewBase::EditMeasureProperties(CMidiSystem& system)
 
 void CMidiViewBase::OnShuttle()
 {
-    m_bShuttleMode = !m_bShuttleMode;
-    if (!m_bShuttleMode)
+    SetShuttleMode(!IsShuttleMode());
+    if (!IsShuttleMode())
         ShowPlayTime(-1, false, 0);
 }
 
 void CMidiViewBase::OnUpdateShuttle(CCmdUI* pCmdUI)
 {
-    pCmdUI->SetCheck(m_bShuttleMode ? 1 : 0);
+    pCmdUI->SetCheck(IsShuttleMode() ? 1 : 0);
+}
+
+void CMidiViewBase::OnZoomTool()
+{
+    CPaletteManager& tools = GetPaletteManager();
+    if (!IsZoomToolOn()) {
+        tools.StoreModesInLastCombination();
+        tools.SetModeFlags(kExclusiveModeMask, kModeZoom);
+    } else {
+        tools.ApplyRememberedModes();
+        // The saved mode was the zoom tool itself: the views' usual tool.
+        if (IsZoomToolOn())
+            tools.SetModeFlags(kExclusiveModeMask, kModeProperties);
+    }
+    tools.UpdateCursorForCheckedTool(false, false, false);
+    constexpr UINT kClientArea = 1;
+    OnSetCursor(this, kClientArea, 0);
+    UpdateAllDocumentViews();
+}
+
+void CMidiViewBase::OnUpdateZoomTool(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(IsZoomToolOn() ? 1 : 0);
 }
 
 } // namespace ov

@@ -23,6 +23,7 @@ namespace {
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr int kPointsPerInch = 72;
 constexpr int kDefaultPixelsPerInch = 96;
+constexpr COLORREF kFeedbackColour = 0x808080;
 
 void Outline(CDC& dc, const CRect& rect)
 {
@@ -78,6 +79,9 @@ void CMidiViewBase::OnDraw(CDC* pDC)
     UpdateFonts(dc);
     DrawContents(dc);
     dc.SetViewportOrg(0, 0);
+    dc.SelectClipRgn(nullptr);
+    DrawTrackingFeedback(dc, GetLastMousePoint());
+    dc.SelectClipRgn(nullptr);
     if (m_bGhostPending != 0) {
         dc.IntersectClipRect(&m_ghostClip);
         if (m_ghostStep.x != 0 || m_ghostStep.y != 0) {
@@ -95,6 +99,39 @@ void CMidiViewBase::OnDraw(CDC* pDC)
     m_bRulerChanged = 0;
     m_bHorzZoomChanged = 0;
     m_bVertZoomChanged = 0;
+}
+
+void CMidiViewBase::DrawTrackingFeedback(CDC& dc, CPoint mouse)
+{
+    if (m_bResizing == 0 && m_bBand == 0)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    if (m_bResizing == 0) {
+        const CRect grid = GetGridArea();
+        dc.IntersectClipRect(&grid);
+    }
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 0, kFeedbackColour);
+    CPen* previous = dc.SelectPen(&pen);
+    if (m_bBand != 0) {
+        CRect band(m_ptPress, mouse);
+        band.NormalizeRect();
+        dc.DrawFocusRect(&band);
+    } else {
+        // A measure's or row's border lags the grid's scrolling by its step;
+        // the ruler's and the row headers' edges follow the mouse as it is.
+        if (m_nHotRowBorder > 0 || m_nHotMeasureBorder > 0)
+            mouse.Offset(-m_autoStep.cx, -m_autoStep.cy);
+        // Each painting starts afresh: only the line at the mouse is drawn.
+        if (m_nHotMeasureBorder >= 0) {
+            VerticalLine(dc, mouse.x, client.top, client.bottom);
+        } else if (m_nHotRowBorder >= 0) {
+            dc.MoveTo(client.left, mouse.y);
+            dc.LineTo(client.right, mouse.y);
+        }
+    }
+    dc.SelectPen(previous);
 }
 
 void CMidiViewBase::DrawContents(CDC& dc)

@@ -1,5 +1,5 @@
 // CMidiViewBase: the hot rectangle under the mouse and its zone, the
-// selection band, clicks and double clicks.
+// selection band, border drags, the zoom tool, clicks and double clicks.
 
 #include "MIDI/Views/MidiViewBase.h"
 
@@ -19,6 +19,7 @@
 #include "Mac/MacMFC/Windows/WinMessages.h"
 #include "Mac/MacMFC/Windows/WinWindowTypes.h"
 #include "Score/Pagging/PaletteManager.h"
+#include "Score/Pagging/PaletteTools.h"
 
 #include <algorithm>
 
@@ -28,8 +29,6 @@ namespace {
 
 // A point this close to an edge is on it.
 constexpr int kEdgeSlack = 2;
-// The tool state's zoom tool.
-constexpr DWORD kZoomToolMode = 0x800;
 // A click of the zoom tool zooms by this much; a box smaller than this many
 // pixels counts as a click.
 constexpr double kZoomStep = 1.5;
@@ -156,7 +155,7 @@ void CMidiViewBase::TrackHot(CPoint point)
 
 bool CMidiViewBase::IsZoomToolOn()
 {
-    return (GetPaletteManager().GetModeFlags() & kZoomToolMode) != 0;
+    return (GetPaletteManager().GetModeFlags() & kModeZoom) != 0;
 }
 
 void CMidiViewBase::TrackBorders(CPoint point)
@@ -202,6 +201,14 @@ BOOL CMidiViewBase::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
         return CMidiScrView::OnSetCursor(pWnd, nHitTest, message);
     if (m_bResizing != 0)
         return TRUE;
+    if (IsZoomToolOn()) {
+        TrackHot(GetLastMousePoint());
+        SetCursor(GetPaletteManager().GetCursor());
+        return TRUE;
+    }
+    const int first = GetFirstRow();
+    if (first < 0 || first >= static_cast<int>(m_rows.size()))
+        return CMidiScrView::OnSetCursor(pWnd, nHitTest, message);
     TrackHot(GetLastMousePoint());
     int cursor = CursorOfZone(m_nHotZone);
     if (m_nHotRowBorder >= 0)
@@ -227,20 +234,29 @@ void CMidiViewBase::OnLButtonDown(UINT nFlags, CPoint point)
         m_bResizing = 1;
         m_bFirstMove = 1;
         SetCapture(this);
+    } else if (IsShuttleMode() && point.x > m_nLeftMargin) {
+        StartShuttle(point);
     } else if (inGrid && GetTimeMode() == kTimeModeNotated) {
         m_bFirstMove = 1;
         m_bBand = 1;
         SetCapture(this);
     }
-    if (m_bBand != 0)
+    m_autoStep = CSize(0, 0);
+    if (m_bBand != 0 || m_bShuttle != 0)
         SetTimer(kAutoScrollTimer, kAutoScrollInterval);
     CMidiScrView::OnLButtonDown(nFlags, point);
 }
 
 void CMidiViewBase::OnMouseMove(UINT nFlags, CPoint point)
 {
+    // The drag's band or lines are drawn while painting.
+    if (IsTracking())
+        Repaint();
+    ShowTimeAt(point);
+    const CPoint mouse = point;
     if (m_bBand != 0 || m_bResizing != 0) {
         const CSize step = GetAutoScrollDelta(point);
+        m_autoStep = step;
         if (m_bBand != 0 && (step.cx != 0 || step.cy != 0)) {
             const CSize scroll = GetScrollPosition();
             ScrollToPosition(CPoint(scroll.cx + step.cx, scroll.cy + step.cy));
@@ -248,10 +264,16 @@ void CMidiViewBase::OnMouseMove(UINT nFlags, CPoint point)
             const CSize moved = GetScrollPosition();
             m_ptPress.Offset(scroll.cx - moved.cx, scroll.cy - moved.cy);
         }
+        // A measure's or row's border does not scroll the grid: its line
+        // stops at the grid's edge.
+        if (m_bResizing != 0 && (m_nHotRowBorder > 0 || m_nHotMeasureBorder > 0))
+            point.Offset(-step.cx, -step.cy);
         m_bFirstMove = 0;
         m_ptDragLast = point;
+    } else if (m_bShuttle != 0) {
+        MoveShuttle(point);
     }
-    CMidiScrView::OnMouseMove(nFlags, point);
+    CMidiScrView::OnMouseMove(nFlags, mouse);
 }
 
 CSize CMidiViewBase::GetAutoScrollDelta(CPoint point)
@@ -316,10 +338,15 @@ void CMidiViewBase::OnLButtonUp(UINT nFlags, CPoint point)
         ZoomAt(horz, vert, band.CenterPoint());
     } else if (zoomTool) {
         ZoomStepAt(point, kZoomStep);
-    } else if (m_bBand != 0 && m_bFirstMove == 0 && GetTimeMode() == kTimeModeNotated) {
-        SelectInRect(band);
+    } else if (m_bBand != 0) {
+        // A click without moving is a band of one point: it marks the
+        // chain under it.
+        if (GetTimeMode() == kTimeModeNotated)
+            SelectInRect(band);
         if (document != nullptr)
             document->UpdateAllViews(nullptr, kHintSelection, nullptr);
+    } else if (m_bShuttle != 0) {
+        EndShuttle();
     } else {
         SetCurrentTime(ClientToModel(point).x);
         if (CMidi* model = GetMidi())

@@ -97,6 +97,12 @@ void CMidiViewBase::OnUpdate(CView* /*pSender*/, LPARAM lHint, CObject* pHint)
     case IMidiDocument::kHintPartInserted:
         UpdateTitle();
         break;
+    case IMidiDocument::kHintTrackRemoving:
+    case IMidiDocument::kHintTrackRemoved:
+    case kHintSelection:
+    case kHintCurrentTime:
+        Repaint();
+        break;
     case kHintSynchronize: {
         const auto* sync = dynamic_cast<CSynchronizeHint*>(pHint);
         if (sync == nullptr || sync->GetPosition() < 0 || model == nullptr ||

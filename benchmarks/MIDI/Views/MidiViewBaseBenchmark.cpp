@@ -1,8 +1,10 @@
 // The graphical MIDI view base in a document window of 1280 x 800 pixels on
 // a part of four tracks, 400 measures and 10,000 notes: rebuilding the
 // measure rectangles (after every edit), one full repaint, and a repaint
-// after scrolling one page (what playback following the time costs). Goals:
-// under 20 ms for the rebuild, under 16 ms for each repaint.
+// after scrolling one page (what playback following the time costs), and
+// the cursor update of a mouse move from one note to another (hit test,
+// zone and the repaint request of both chains). Goals: under 20 ms for the
+// rebuild, under 16 ms for each repaint, under 1 ms for the cursor.
 
 #include "MIDI/Events/MidiNote.h"
 #include "MIDI/Instruments/MidiInstrument.h"
@@ -28,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace ov {
 
@@ -171,6 +174,35 @@ void BM_RepaintAfterScrollingOnePage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RepaintAfterScrollingOnePage)->Unit(benchmark::kMillisecond);
+
+void BM_OnSetCursorFromNoteToNote(benchmark::State& state)
+{
+    ViewWorld world;
+    // Two neighbouring notes of the first track, in view.
+    std::vector<CPoint> points;
+    for (CMidiMeasure* measure = world.part->GetTrack(1)->GetFirstMeasure(); measure != nullptr && points.size() < 2;
+         measure = measure->GetNext()) {
+        for (CMidiTrackEvent* event : measure->GetEvents()) {
+            CMidiRect* rect = event->GetViewRect(world.view);
+            if (rect != nullptr && points.size() < 2)
+                points.push_back(world.view->ModelToClientRect(rect->GetChainRect()).CenterPoint());
+        }
+    }
+    if (points.size() < 2) {
+        state.SkipWithError("no notes in view");
+        return;
+    }
+    constexpr UINT kClientArea = 1;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        world.view->CScrView::OnMouseMove(0, points[next]);
+        world.view->OnSetCursor(world.view, kClientArea, 0);
+        next = 1 - next;
+    }
+    if (world.view->GetHotRect() == nullptr)
+        state.SkipWithError("the cursor met no note");
+}
+BENCHMARK(BM_OnSetCursorFromNoteToNote)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace ov

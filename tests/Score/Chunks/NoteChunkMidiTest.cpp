@@ -76,6 +76,7 @@ public:
     bool HasTransport(const CMidi& /*model*/) const override { return false; }
     int GetTransportPosition(const CMidi& /*model*/) const override { return 0; }
     void Locate(CMidi& /*model*/, int /*tick*/) override {}
+    void ScrubTo(CMidi& /*model*/, int /*tick*/) override {}
     void TrackInserted(CMidi& /*model*/, CMidiTrack& /*track*/) override {}
     void TrackRemoved(CMidi& /*model*/, CMidiTrack& /*track*/) override {}
     void ForgetEvent(CMidi& /*model*/, CMidiTrackEvent& /*event*/) override {}
