@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/Rect.h"
 #include "Recognition/TableTarvix.h"
+#include "Recognition/classification/RenderedStemPage.h"
 #include "Recognition/locators/CleanProfile.h"
 #include "Recognition/locators/StemPage.h"
 
@@ -166,6 +167,39 @@ TEST_F(PageRecognizerFlagsTest, ABandOfShortStrokesBesideTheFreeEnd)
     // Nothing beside the stem: no band.
     ASSERT_TRUE(Draw({DrawnStem(500, 150, 291)}));
     EXPECT_EQ(m_page.m_recognizer.FindFlagBand(kUpStem, true, out, m_page.Params()), 0);
+}
+
+TEST(PageRecognizerFlagsRenderedTest, EighthSixteenthAndThirtySecondNotesGiveOneTwoAndThreeFlags)
+{
+    // The counter finds each note's flags at its stem's free end and asks
+    // the network there: a stand-in answers one, two or three flags for a
+    // square holding the middle of the note's flag glyphs (a space and a
+    // third from the stem's end).
+    test::CRenderedStemPage page;
+    ASSERT_TRUE(page.IsReady());
+    const std::vector<CLocStem> stems = page.NoteStems(0);
+    ASSERT_EQ(stems.size(), 15u);
+    const CLocStaveParams& params = page.Stave(0).m_params;
+    test::CTableTarvix networks;
+    for (int k = 0; k < 6; ++k) {
+        const CRect& stem = stems[std::size_t(9 + k)].stemRect;
+        const int reach = 4 * (params.m_staffHeight / 4) / 3;
+        const int y = k < 3 ? stem.top + reach : stem.bottom - 1 - reach;
+        networks.m_glyphs.push_back({tarvix::NetworkId::Flag, (stem.left + stem.right - 1) / 2, y, 202 + k % 3});
+    }
+    page.m_recognizer->m_pNetworks = &networks;
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        const bool up = k < 3;
+        CRect rect = stems[std::size_t(9 + k)].stemRect;
+        rect.bottom -= 1;
+        CRect flags;
+        EXPECT_EQ(page.m_recognizer->CountFlags(rect, up, flags, params), k % 3 + 1);
+        // The flags lie in the free half of the stem, right of it.
+        EXPECT_GE(flags.left, rect.left);
+        EXPECT_TRUE(up ? flags.top < (rect.top + rect.bottom) / 2 : flags.bottom > (rect.top + rect.bottom) / 2);
+    }
+    EXPECT_EQ(networks.m_log.size(), 6u);
 }
 
 TEST(CleanProfileTest, Cases)

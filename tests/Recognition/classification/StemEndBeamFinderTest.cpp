@@ -1,5 +1,6 @@
 #include "Recognition/classification/StemEndBeamFinder.h"
 
+#include "Recognition/classification/RenderedStemPage.h"
 #include "Recognition/locators/BeamLine.h"
 #include "Recognition/locators/StemPage.h"
 
@@ -168,6 +169,48 @@ TEST(StemEndBeamFinderTest, BandGeometry)
     EXPECT_FALSE(finder.IsMeasurable(CSlantBand(0, 0, 1000, 0, 1)));
     EXPECT_FALSE(finder.IsMeasurable(CSlantBand(-1, 0, 10, 0, 1)));
     EXPECT_FALSE(finder.IsMeasurable(CSlantBand(0, 10, 10, 0, 591)));
+}
+
+TEST(StemEndBeamFinderTest, TheBeamOfEachStemOfARenderedGroupIsFoundWithItsSlope)
+{
+    test::CRenderedStemPage page;
+    ASSERT_TRUE(page.IsReady());
+    const std::vector<CLocStem> stems = page.NoteStems(0);
+    ASSERT_EQ(stems.size(), 15u);
+    CLocStaveParams& params = page.Stave(0).m_params;
+    // The first group's beam joins its stems' tops, the second's their
+    // bottoms.
+    for (int group = 0; group < 2; ++group) {
+        SCOPED_TRACE(group == 0 ? "stems up, rising" : "stems down, falling");
+        const CLocStem& first = stems[std::size_t(4 * group)];
+        const CLocStem& last = stems[std::size_t(4 * group + 3)];
+        const int firstY = group == 0 ? first.stemRect.top : first.stemRect.bottom;
+        const int lastY = group == 0 ? last.stemRect.top : last.stemRect.bottom;
+        const double slope = double(lastY - firstY) / double(last.stemRect.left - first.stemRect.left);
+        EXPECT_GT(std::fabs(slope), 0.05);
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(k);
+            const CLocStem& stem = stems[std::size_t(4 * group + k)];
+            CStemEndBeamFinder finder(stem, page.m_page.get(), params);
+            CLocBeamLine top(page.m_page.get());
+            CLocBeamLine bottom(page.m_page.get());
+            finder.FindBeams(top, bottom);
+            const CLocBeamLine& found = group == 0 ? top : bottom;
+            ASSERT_EQ(found.valid, 1);
+            EXPECT_EQ((group == 0 ? bottom : top).valid, 0);
+            EXPECT_NEAR(found.slope, slope, 0.035);
+        }
+    }
+    // The flagged stems hold no beam. (The chord's second, two heads side
+    // by side at its lower end, reads as a short thick band there; the
+    // stem-end analysis weighs such candidates.)
+    for (std::size_t m = 9; m < stems.size(); ++m) {
+        CStemEndBeamFinder finder(stems[m], page.m_page.get(), params);
+        CLocBeamLine top(page.m_page.get());
+        CLocBeamLine bottom(page.m_page.get());
+        finder.FindBeams(top, bottom);
+        EXPECT_EQ(top.valid + bottom.valid, 0) << m;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Recognition/classification/StemHeadCandidates.h"
 
 #include "Recognition/RecognitionGeometry.h"
+#include "Recognition/classification/RenderedStemPage.h"
 #include "Recognition/locators/StemPage.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,28 @@ TEST(StemHeadCandidatesTest, SubsetsAndTheirDensities)
     const std::int16_t counts[6] = {1, 5, 5, 1, 5, 5};
     EXPECT_EQ(CStemHeadCandidates::BestWindow(counts, 0, 6, 2, sum), 1);
     EXPECT_EQ(sum, 10);
+}
+
+TEST(StemHeadCandidatesTest, TheSecondOfARenderedChordIsFoundOnBothSidesOfItsStem)
+{
+    test::CRenderedStemPage page;
+    ASSERT_TRUE(page.IsReady());
+    const std::vector<CLocStem> stems = page.NoteStems(0);
+    ASSERT_EQ(stems.size(), 15u);
+    const CLocStem& chord = stems[8];
+    CStemHeadCandidates heads(RectToBox(chord.stemRect), page.m_page.get(), page.Stave(0).m_params);
+    for (int code = 120; code <= 140; ++code)
+        heads.AddPosition(code, page.PositionY(0, chord.stemRect.left, code));
+    heads.FindHeads();
+    const std::vector<SFound> found = Found(heads);
+    ASSERT_EQ(found.size(), 2u);
+    // C4 left of the stem, D4 right of it.
+    EXPECT_EQ(found[0].position, 126);
+    EXPECT_TRUE(found[0].leftSide);
+    EXPECT_EQ(found[1].position, 127);
+    EXPECT_FALSE(found[1].leftSide);
+    EXPECT_LT(found[0].left, chord.stemRect.left);
+    EXPECT_GE(found[1].left, chord.stemRect.left);
 }
 
 } // namespace
