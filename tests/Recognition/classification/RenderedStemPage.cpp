@@ -4,6 +4,7 @@
 #include "Mac/MacMFC/Collections/String.h"
 #include "Recognition/LocWorkArea.h"
 #include "Recognition/StaffCrossSection.h"
+#include "Recognition/locators/StaffStep.h"
 #include "Recognition/networks/TarvixCImg.h"
 #include "Resources/NotationFont.h"
 #include "Score/HeadlessScoreDocument.h"
