@@ -413,6 +413,26 @@ public:
     // A band of short strokes beside the stem's free end; 1 with its rect.
     int FindFlagBand(const CRect& stem, bool up, CRect& out, const CLocStaveParams& params) const;
 
+    // --- Arcs and wedges (locators/PageRecognizerArcWedge.cpp) -----------
+    // A thin stroke leaving one apex on the window's middle column and
+    // falling away on both sides (side 0: apex at the top; 1: at the
+    // bottom), its branches traced row by row into `left` (the staff's work
+    // buffer 5) and `right` (buffer 4), two values a row. u and v are the
+    // mark pass's size values. MatchArc: 1 with the arc's box and the
+    // branches' thicknesses when a dot lies under (over) it, else 0.
+    // MatchWedge: 1 with the wedge's box and thicknesses, or with both
+    // thicknesses -1 when its branches coincide; 0 for none.
+    int MatchArc(const TRect16& window, int u, int v, TWorkSpan left, TWorkSpan right, int side, TRect16& box,
+                 int& leftThickness, int& rightThickness) const;
+    int MatchWedge(const TRect16& window, int u, int v, TWorkSpan left, TWorkSpan right, int side, TRect16& box,
+                   int& leftThickness, int& rightThickness) const;
+    // Of the columns of the row run [first, end), probed from its middle
+    // outward, the one whose black column run through row y (shorter than
+    // `maximum`) reaches furthest below (above) y; the first column when
+    // none reaches.
+    int FindColumnReachDown(int first, int end, int y, int maximum) const;
+    int FindColumnReachUp(int first, int end, int y, int maximum) const;
+
     // --- Dots (locators/PageRecognizerDots.cpp, PageRecognizerDotGrowth.cpp)
     // The first round blob of sizes m to M in the window (inside the page),
     // none reaching the last r columns when r > 0: its box (left, top,
