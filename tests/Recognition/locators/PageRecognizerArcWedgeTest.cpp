@@ -245,8 +245,9 @@ TEST(PageRecognizerArcWedgeTest, BranchesWithinThreeToTwo)
         found.result = page.page.m_recognizer.MatchWedge(SPage::Window(30), 8, kV, page.page.Buffer(5),
                                                           page.page.Buffer(4), 0, found.box, found.left, found.right);
         EXPECT_EQ(found.result, c.rows > 0 ? 1 : 0) << c.leftRows << " " << c.rightRows;
-        if (c.rows > 0)
+        if (c.rows > 0) {
             EXPECT_EQ(found.box.bottom - found.box.top, c.rows) << c.leftRows << " " << c.rightRows;
+        }
     }
 }
 
