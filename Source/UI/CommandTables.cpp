@@ -4,6 +4,7 @@
 #include "ImageEditor/Document/ImageView.h"
 #include "MIDI/Views/MidiFormView.h"
 #include "MIDI/Views/MidiScrView.h"
+#include "MIDI/Views/MidiPianoRoll.h"
 #include "MIDI/Views/MidiViewBase.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Frames/FrameWnd.h"
@@ -39,6 +40,7 @@ const CommandTableFunction kCommandTables[] = {
     &COrvella4View::RegisterCommands,
     &CMidiScrView::RegisterCommands,
     &CMidiViewBase::RegisterViewBaseCommands,
+    &CMidiPianoRoll::RegisterPianoRollCommands,
     &CMidiFormView::RegisterCommands,
 };
 

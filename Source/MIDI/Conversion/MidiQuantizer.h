@@ -63,6 +63,9 @@ public:
     void SetTupletGroups(bool tupletGroups) { m_bTupletGroups = tupletGroups; }
     bool GetSelectedOnly() const { return m_bSelectedOnly; }
     void SetSelectedOnly(bool selectedOnly) { m_bSelectedOnly = selectedOnly; }
+    // Only the marked events: what the MIDI views' selection marks.
+    bool GetMarkedOnly() const { return m_bMarkedOnly; }
+    void SetMarkedOnly(bool markedOnly) { m_bMarkedOnly = markedOnly; }
     COperationRecorder* GetRecorder() const { return m_pRecorder; }
     void SetRecorder(COperationRecorder* recorder) { m_pRecorder = recorder; }
 
@@ -118,7 +121,7 @@ private:
     bool QuantizeMeasureEvents(CMidiMeasure& measure, LONG startGrid, LONG lengthGrid, ELength kind);
     // The events a pass moves: no note ends, no continuing pieces, no
     // member of a tuplet run (with tuplet groups), only selected ones (with
-    // selected only).
+    // selected only), only marked ones (with marked only).
     std::vector<CMidiTrackEvent*> CollectCandidates(CMidiMeasure& measure, LONG startGrid, LONG lengthGrid) const;
     // t to the nearest multiple of the grid.
     static LONG RoundNearest(LONG value, LONG grid);
@@ -136,6 +139,7 @@ private:
     LONG m_tolerance = 0;
     bool m_bTupletGroups = false;
     bool m_bSelectedOnly = false;
+    bool m_bMarkedOnly = false;
     COperationRecorder* m_pRecorder = nullptr;
 };
 

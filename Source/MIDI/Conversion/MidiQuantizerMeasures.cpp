@@ -30,7 +30,7 @@ std::vector<CMidiTrackEvent*> CMidiQuantizer::CollectCandidates(CMidiMeasure& me
         const auto* note = dynamic_cast<const CMidiNote*>(event);
         if (note != nullptr && (note->GetPrevTie() != nullptr || inTuplets.count(note) != 0))
             continue;
-        if (m_bSelectedOnly && !event->IsSelected())
+        if ((m_bSelectedOnly && !event->IsSelected()) || (m_bMarkedOnly && !event->IsMarked()))
             continue;
         candidates.push_back(event);
     }

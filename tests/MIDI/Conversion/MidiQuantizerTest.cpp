@@ -251,6 +251,20 @@ TEST(MidiQuantizerTest, OnlySelectedEventsMove)
     EXPECT_EQ(NotesOf(model.Track()), (std::vector<Placed>{ { 120, 120 }, { 301, 120 } }));
 }
 
+TEST(MidiQuantizerTest, OnlyMarkedEventsMove)
+{
+    ConversionModel model(480, { { 4, 4 } });
+    CMidiNote* marked = model.Note(0, 61, 120);
+    CMidiNote* selected = model.Note(0, 301, 120);
+    marked->Mark();
+    selected->Select();
+    CMidiQuantizer quantizer = QuantizerFor(1, 120);
+    quantizer.SetMarkedOnly(true);
+    ASSERT_TRUE(quantizer.QuantizeTrackMeasures(model.Track(), 120, 120));
+    EXPECT_EQ(NotesOf(model.Track()), (std::vector<Placed>{ { 120, 120 }, { 301, 120 } }))
+        << "a selected note that is not marked stays";
+}
+
 TEST(MidiQuantizerTest, OneUndoRestoresARecordedPass)
 {
     ConversionModel model(480, { { 4, 4 }, { 4, 4 } });

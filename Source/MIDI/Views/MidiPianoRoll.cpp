@@ -1,0 +1,184 @@
+// CMidiPianoRoll: life, the shown part and track with the zoom to the
+// track's pitch range, the rows, the title and the document's hints.
+
+#include "MIDI/Views/MidiPianoRoll.h"
+
+#include "MIDI/Events/MidiTrackEvent.h"
+#include "MIDI/MidiDocument.h"
+#include "MIDI/MidiHints.h"
+#include "MIDI/MidiRect.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
+#include "MIDI/Views/MidiMeasureRect.h"
+#include "Mac/MacMFC/Windows/WinMessages.h"
+#include "Score/Staves/Staff.h"
+#include "UI/Frames/ChildFrame.h"
+
+#include <algorithm>
+
+namespace ov {
+
+namespace {
+
+constexpr double kHorzZoom = 0.25;
+constexpr double kVertZoom = 0.1;
+constexpr double kMinVertZoom = 0.02;
+
+// The lowest and highest sounding pitch of the track; false without notes.
+bool TrackPitchRange(const CMidiTrack& track, int& lowest, int& highest)
+{
+    lowest = -1;
+    highest = -1;
+    for (CMidiMeasure* measure = track.GetFirstMeasure(); measure != nullptr; measure = measure->GetNext()) {
+        measure->UpdatePitchRange();
+        if (measure->GetLowestPitch() >= 0 && (lowest < 0 || measure->GetLowestPitch() < lowest))
+            lowest = measure->GetLowestPitch();
+        highest = std::max(highest, measure->GetHighestPitch());
+    }
+    return lowest >= 0;
+}
+
+} // namespace
+
+IMPLEMENT_DYNCREATE(CMidiPianoRoll, CMidiViewBase)
+
+CMidiPianoRoll::CMidiPianoRoll()
+{
+    m_nLeftMargin = kKeyboardWidth;
+    m_dHorzZoom = kHorzZoom;
+    m_dVertZoom = kVertZoom;
+    m_dMinVertZoom = kMinVertZoom;
+}
+
+CMidiPianoRoll::~CMidiPianoRoll()
+{
+    DeleteLane();
+}
+
+void CMidiPianoRoll::DeleteLane()
+{
+    m_lane.clear();
+}
+
+CMidiMeasure* CMidiPianoRoll::GetRowMeasure(CMidiSystem& system, int /*row*/) const
+{
+    return m_pTrack != nullptr ? system.GetTrackMeasure(*m_pTrack) : nullptr;
+}
+
+CString CMidiPianoRoll::GetToolTipText(const CMidiRect& rect) const
+{
+    const CMidiTrackEvent* event = rect.GetEvent();
+    return event != nullptr ? event->GetText() : CString();
+}
+
+int CMidiPianoRoll::PitchAtY(int y) const
+{
+    return kPitchCount - 1 - ClientToModel(CPoint(0, y)).y / kPitchUnits;
+}
+
+CMidiInstrument* CMidiPianoRoll::GetCurrentInstrument() const
+{
+    if (m_pTrack == nullptr)
+        return nullptr;
+    if (CStaff* staff = m_pTrack->GetStaff())
+        return staff->GetVoiceInstrument(GetInsertVoice());
+    return m_pTrack->GetInstrumentAt(0);
+}
+
+void CMidiPianoRoll::SetPart(CMidiPart* part)
+{
+    m_pTrack = nullptr;
+    CMidiViewBase::SetPart(part);
+    CMidiTrack* first = nullptr;
+    if (part != nullptr) {
+        const int index = part->GetModel().IsFirstTrackApart() ? 1 : 0;
+        if (index < part->GetTrackCount())
+            first = part->GetTrack(index);
+    }
+    SetTrack(first);
+}
+
+void CMidiPianoRoll::SetTrack(CMidiTrack* track)
+{
+    if (track == m_pTrack)
+        return;
+    m_pTrack = nullptr;
+    if (track != nullptr && track->GetPart() != GetPart())
+        CMidiViewBase::SetPart(track->GetPart());
+    m_pTrack = track;
+    UpdateTitle();
+    if (track == nullptr)
+        return;
+    int lowest = 0;
+    int highest = 0;
+    int rows = kEmptyTrackRows;
+    if (TrackPitchRange(*track, lowest, highest))
+        rows = std::min(kPitchCount, highest - lowest + 2);
+    else
+        highest = kEmptyTrackTopPitch;
+    RebuildRects();
+    RecalcLayout();
+    const CRect grid = GetGridArea();
+    ZoomAt(m_dHorzZoom, grid.Height() / (static_cast<double>(rows) * kPitchUnits), grid.CenterPoint());
+    const int top = MidiTruncate((kPitchCount - 1 - highest - 0.5) * kPitchUnits * m_dVertZoom);
+    ScrollToPosition(CPoint(GetScrollPosition().cx, top));
+    Repaint();
+}
+
+void CMidiPianoRoll::UpdateTitle()
+{
+    CChildFrame::SetFrameTitleSuffix(this, m_pTrack != nullptr ? m_pTrack->GetCaption(false) : CString());
+}
+
+int CMidiPianoRoll::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CMidiViewBase::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    // The ruler's font follows its height.
+    SetRulerHeight(GetRulerHeight());
+    return 0;
+}
+
+void CMidiPianoRoll::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
+{
+    if (m_pTrack == nullptr)
+        return;
+    if (lHint == IMidiDocument::kHintTrackRemoving) {
+        const auto* removed = dynamic_cast<CMidiTrackRemoveHint*>(pHint);
+        if (removed == nullptr || &removed->GetTrack() != m_pTrack)
+            return;
+        CMidi* model = GetMidi();
+        CMidiTrack* next = model != nullptr ? model->GetNextTrack(m_pTrack) : nullptr;
+        if (next == nullptr)
+            next = model != nullptr ? model->GetPrevTrack(m_pTrack) : nullptr;
+        if (next == nullptr) {
+            DeleteRects();
+            DeleteLane();
+            m_pTrack = nullptr;
+            if (CWnd* frame = GetParentFrame())
+                frame->PostMessage(WM_CLOSE);
+            return;
+        }
+        SetTrack(next);
+    } else if (lHint == IMidiDocument::kHintTrackRemoved || lHint == IMidiDocument::kHintTrackInserted) {
+        UpdateTitle();
+        return;
+    }
+    CMidiViewBase::OnUpdate(pSender, lHint, pHint);
+}
+
+void CMidiPianoRoll::SelectInRect(const CRect& rect)
+{
+    if (m_pTrack == nullptr)
+        return;
+    if (CMidi* model = GetMidi())
+        model->UnmarkAll(true);
+    if (m_rows.empty() || m_rows.front().empty())
+        return;
+    CMidiViewBase::SelectInRect(rect);
+}
+
+} // namespace ov

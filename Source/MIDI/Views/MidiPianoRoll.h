@@ -1,0 +1,132 @@
+#pragma once
+
+// CMidiPianoRoll: one track of a MIDI part on a pitch-by-time grid. A
+// keyboard of 128 keys runs down the left (the row headers), one row of 256
+// units per pitch (row r shows pitch 127 - r), each note a bar as long as it
+// lasts and thicker the louder it is, and the track's program changes as
+// triangles hanging from the middle of the ruler (the program-change lane).
+//
+// The grid keeps a single row list (row 0) of measure rectangles as tall as
+// all 128 rows; the lane keeps one measure rectangle per measure as well.
+// Both own their item rectangles. GUI thread only.
+
+#include "MIDI/Views/MidiPerTrackView.h"
+#include "MIDI/Views/MidiViewBase.h"
+
+#include <memory>
+#include <vector>
+
+namespace ov {
+
+class CCmdUI;
+class CMidiInstrument;
+class CMidiTrack;
+class ICommandActions;
+
+class CMidiPianoRoll : public CMidiViewBase, public CMidiPerTrackView {
+    DECLARE_DYNCREATE(CMidiPianoRoll)
+
+public:
+    static constexpr int kKeyboardWidth = 100;
+    static constexpr int kPitchCount = 128;
+    static constexpr LONG kPitchUnits = 256;
+    // The middle of pitch 0's row: pitch p's middle is kPitchCentre - 256 p.
+    static constexpr LONG kPitchCentre = 32640;
+    // A note is at least twice this many units thick.
+    static constexpr int kMinHalfThickness = 3;
+    // A track without notes shows this many rows, the top one for this pitch.
+    static constexpr int kEmptyTrackRows = 26;
+    static constexpr int kEmptyTrackTopPitch = 72;
+
+    CMidiPianoRoll();
+    ~CMidiPianoRoll() override;
+
+    // ---- rows (one per pitch, while a track is shown) ----
+    int GetFirstRow() const override { return 0; }
+    int GetRowCount() const override { return m_pTrack != nullptr ? kPitchCount : 0; }
+    int GetRowFontHeight() const override { return kPitchUnits; }
+    int GetRowHeight(int /*row*/) const override { return kPitchUnits; }
+    // The system's measure of the shown track, for every row.
+    CMidiMeasure* GetRowMeasure(CMidiSystem& system, int row) const override;
+    CString GetToolTipText(const CMidiRect& rect) const override;
+    // The pitch of the row at the client y (not clamped).
+    int PitchAtY(int y) const;
+    // The instrument new controller events of the shown track take: the
+    // staff's for the insert voice, else the one in force at the start.
+    CMidiInstrument* GetCurrentInstrument() const;
+
+    // ---- part and track ----
+    // The part's first track, or its second when the model keeps track 0
+    // apart; none without one.
+    void SetPart(CMidiPart* part) override;
+    CMidiTrack* GetTrack() const override { return m_pTrack; }
+    // Zooms vertically to the track's pitch range (half a row above the
+    // highest note at the top).
+    void SetTrack(CMidiTrack* track) override;
+    // The track's caption after the document's.
+    void UpdateTitle() override;
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    // 4 (the shown track goes: the next or previous track, else the frame
+    // closes), 5 and 6 the title; others as the base.
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    // Clears every mark of the model first.
+    void SelectInRect(const CRect& rect) override;
+
+    // ---- rectangles (MidiPianoRollRects.cpp) ----
+    void RebuildRects() override;
+    // Fills the measure's note bars into the grid rectangle and its program
+    // changes into the lane rectangle.
+    void FillPianoRollMeasure(CMidiMeasureRect& grid, CMidiMeasureRect& lane, CMidiMeasure& measure);
+    const std::vector<std::unique_ptr<CMidiMeasureRect>>& GetLane() const { return m_lane; }
+
+    // ---- drawing (MidiPianoRollDraw.cpp) ----
+    void DrawContents(CDC& dc) override;
+    void DrawProgramChanges(CDC& dc);
+    // Every key, the clip culling the hidden ones.
+    void DrawRowHeaders(CDC& dc) override;
+    // The key of the row's pitch; C keys named ("C-5" for pitch 60).
+    void DrawRowHeader(CDC& dc, int top, int bottom, int row) override;
+    static bool IsBlackKey(int pitch);
+
+    // ---- commands (MidiPianoRollCommands.cpp) ----
+    // The model's snap; in time mode 1 the shown track's marked events move
+    // to the new grid (one "Snap notes" step) and a staff's notation follows.
+    void OnSnap(UINT nID) override;
+    // The class's entries in the action registry, for active views that are
+    // piano rolls.
+    static void RegisterPianoRollCommands(ICommandActions& actions);
+    // The model's next or previous track.
+    void OnNextTrack();
+    void OnPreviousTrack();
+    void OnUpdateNextTrack(CCmdUI* pCmdUI);
+    void OnUpdatePreviousTrack(CCmdUI* pCmdUI);
+    // The clipboard edits of the shown track, at the model's current time;
+    // pastes, cuts and deletions in time mode 1 only.
+    void OnPasteSpecial();
+    void OnPaste();
+    void OnUpdatePaste(CCmdUI* pCmdUI);
+    void OnCopy();
+    void OnUpdateCopy(CCmdUI* pCmdUI);
+    void OnCut();
+    void OnDelete();
+    void OnVelocityDuration();
+    void OnUpdateCut(CCmdUI* pCmdUI);
+    // Everything of the shown track marked, nothing else.
+    void OnSelectAll();
+    // The shown track deleted (one step); the view's frame closes.
+    void OnDeleteTrack();
+    void OnUpdateDeleteTrack(CCmdUI* pCmdUI);
+    // Recording into a view is not built: the command stays disabled.
+    void OnRecord();
+    void OnUpdateRecord(CCmdUI* pCmdUI);
+
+private:
+    void DeleteLane();
+    // Where pastes go: the model's current time, at least 0.
+    LONG PasteTime() const;
+
+    CMidiTrack* m_pTrack = nullptr;
+    std::vector<std::unique_ptr<CMidiMeasureRect>> m_lane;
+};
+
+} // namespace ov
