@@ -10,6 +10,7 @@
 #include "ImageEditor/Document/ImageView.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/NotImplemented.h"
+#include "MIDI/Views/MidiPianoRoll.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Document/Orvella4Doc.h"
 #include "UI/ScoreView/Orvella4View.h"
@@ -66,8 +67,9 @@ void ForEachScoreDocument(const CWinApp& app, Function&& function)
 
 BOOL COrvella4App::AddDocumentTemplates()
 {
-    // The MIDI views are not built yet: their templates show that in place
-    // of a window of their own.
+    // The MIDI templates: the overview, the piano roll, the event list and
+    // the karaoke view. Views not built yet show that in place of a window
+    // of their own.
     const struct {
         UINT resource;
         const CRuntimeClass* document;
@@ -76,7 +78,7 @@ BOOL COrvella4App::AddDocumentTemplates()
     } templates[] = {
         { kScoreTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CEMFFrame), RUNTIME_CLASS(COrvella4View) },
         { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CNotBuiltView) },
-        { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CNotBuiltView) },
+        { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CMidiPianoRoll) },
         { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CNotBuiltView) },
         { kKaraokeTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CNotBuiltView) },
         { kImageTemplate, RUNTIME_CLASS(CImageDoc), RUNTIME_CLASS(CImageFrame), RUNTIME_CLASS(CImageView) },
