@@ -3,6 +3,7 @@
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Recognition/LocExc.h"
 #include "Recognition/PageRecognizer.h"
+#include "Recognition/classification/ComponentExtractor.h"
 
 #include <new>
 
@@ -86,6 +87,8 @@ void CLocPage::Reset()
     FreeStaves();
     FreeImageRecord(m_pUnmaskedPage);
     m_pUnmaskedPage = nullptr;
+    m_objectMap.reset();
+    m_pByteImage = nullptr;
 }
 
 void CLocPage::FreeStaves()

@@ -30,6 +30,7 @@
 #include "Recognition/locators/SingleDigitFinder.h"
 #include "Recognition/locators/SmallLocators.h"
 #include "Recognition/locators/StemFinder.h"
+#include "Recognition/networks/TarvixImage.h"
 
 #include <array>
 #include <cstdint>
@@ -54,6 +55,8 @@ struct TStaveTable;
 namespace tarvix {
 class Tarvix;
 }
+
+class CComponentExtractor;
 
 // Names the inverted cut-out of a blob: 'S' segno, 'C' coda, '0' nothing.
 using TJumpSignClassifier = std::function<char(const ImageRecord& cutout)>;
@@ -199,9 +202,18 @@ public:
     }
     void FindStemEndBeams(const CLocStem& stem, CLocStaveParams& params, CLocBeamLine& top, CLocBeamLine& bottom);
 
+    // --- The object map (LocPageObjectMap.cpp) ----------------------------
+    // The page's byte image (0 ink, 255 paper), borrowed; the object map is
+    // made over it on first use and forgotten with it.
+    void SetByteImage(const tarvix::Image* image);
+    // Null without a byte image.
+    CComponentExtractor* GetObjectMap();
+
     // Members in the page store's order.
     CPageRecognizer* m_pOwner = nullptr;
     tarvix::Tarvix* m_pNetworks = nullptr;
+    const tarvix::Image* m_pByteImage = nullptr;
+    std::unique_ptr<CComponentExtractor> m_objectMap;
     void* m_pSymbolData = nullptr;
     CRlePage* m_pRlePage = nullptr;
     const CStaffLinesReader* m_pLinesReader = nullptr;
