@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kCClefCode = 2;
 
-void PrepareEntry(const CLocStave& stave, TKeySigCandidate& entry)
+void PrepareCClefEntry(const CLocStave& stave, TKeySigCandidate& entry)
 {
     entry.staff = stave.m_staffNumber;
     entry.clef = kCClefCode;
@@ -167,7 +167,7 @@ int CClefSharpSignatureRecognizer::FindInStaff(CLocStave& stave, TKeySigList& li
         int start = StaffLeft(stave) + 10;
         while (used >= 0 && used < int(list.size())) {
             TKeySigCandidate& entry = list[std::size_t(used)];
-            PrepareEntry(stave, entry);
+            PrepareCClefEntry(stave, entry);
             if (FindNextSignature(stave, start, entry) == -1)
                 break;
             CompleteSignature(stave, entry);
