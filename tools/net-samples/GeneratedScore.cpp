@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace ov::samples {
@@ -16,6 +17,9 @@ namespace {
 constexpr int kDivisions = 32;
 constexpr int kMinMeasures = 16;
 constexpr int kMaxMeasures = 36;
+// The share of measures that open with a forward repeat, and of those that
+// close with a backward one, when repeats are asked for.
+constexpr double kRepeatShare = 0.25;
 
 struct NoteValue {
     const char* type;
@@ -209,7 +213,7 @@ private:
 
 } // namespace
 
-QByteArray GenerateScoreXml(CSampleRandom& random)
+QByteArray GenerateScoreXml(CSampleRandom& random, bool repeats)
 {
     const TimeSignature& time = kTimes[static_cast<std::size_t>(random.Int(0, static_cast<int>(kTimes.size()) - 1))];
     const int fifths = random.Int(-7, 7);
@@ -218,6 +222,8 @@ QByteArray GenerateScoreXml(CSampleRandom& random)
     const Clef& lower = kClefs[1];
     const int capacity = time.beats * kDivisions * 4 / time.beatType;
     const int measures = random.Int(kMinMeasures, kMaxMeasures);
+    // Drawn only with repeats: a score without them is what it always was.
+    const std::uint32_t seedOfRepeats = repeats ? random.Next() : 0;
 
     QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                                  "<score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
@@ -226,6 +232,9 @@ QByteArray GenerateScoreXml(CSampleRandom& random)
     CScoreWriter lowerWriter(random);
     for (int number = 1; number <= measures; ++number) {
         xml += QStringLiteral("<measure number=\"%1\">").arg(number);
+        CSampleRandom repeatRandom(CSampleRandom::Derive(seedOfRepeats, static_cast<std::uint32_t>(number)));
+        if (repeats && number > 1 && repeatRandom.Chance(kRepeatShare))
+            xml += QStringLiteral("<barline location=\"left\"><bar-style>heavy-light</bar-style><repeat direction=\"forward\"/></barline>");
         if (number == 1) {
             xml += QStringLiteral("<attributes><divisions>%1</divisions><key><fifths>%2</fifths></key>").arg(kDivisions).arg(fifths);
             xml += *time.symbol ? QStringLiteral("<time symbol=\"%1\">").arg(time.symbol) : QStringLiteral("<time>");
@@ -242,7 +251,9 @@ QByteArray GenerateScoreXml(CSampleRandom& random)
             xml += QStringLiteral("<backup><duration>%1</duration></backup>").arg(capacity);
             xml += lowerWriter.Measure(capacity, 2, 2, lower);
         }
-        if (number == measures)
+        if (repeats && (number == measures || repeatRandom.Chance(kRepeatShare)))
+            xml += QStringLiteral("<barline location=\"right\"><bar-style>light-heavy</bar-style><repeat direction=\"backward\"/></barline>");
+        else if (number == measures)
             xml += QStringLiteral("<barline location=\"right\"><bar-style>light-heavy</bar-style></barline>");
         xml += QStringLiteral("</measure>");
     }

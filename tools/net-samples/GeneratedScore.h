@@ -5,7 +5,8 @@
 // bass clef), a clef, key and time signature of the seed, and measures
 // filled with notes and rests of every value from the breve to the 128th,
 // dotted or not, chords of two or three notes, accidentals, ties to the
-// next note and staccato marks. The same seed writes the same bytes.
+// next note and staccato marks; with repeats, now and then a measure opens
+// or closes with a repeat barline. The same seed writes the same bytes.
 
 #include <QByteArray>
 
@@ -13,6 +14,6 @@ namespace ov::samples {
 
 class CSampleRandom;
 
-QByteArray GenerateScoreXml(CSampleRandom& random);
+QByteArray GenerateScoreXml(CSampleRandom& random, bool repeats = false);
 
 } // namespace ov::samples

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ov::samples {
 
@@ -32,6 +33,19 @@ constexpr int kNotationTrill = 70;
 constexpr int kNotationPedalPress = 115;
 constexpr int kNotationPedalRelease = 116;
 constexpr int kNotationOtherMarks[] = { 46, 47, 48, 49 }; // rests
+constexpr int kNotationFingeringZero = 78;
+// Accidentals by Unicode and their glyph ids in the notation font.
+constexpr char32_t kUnicodeAccidentals[] = { 0x266F, 0x266D, 0x266E };
+constexpr int kNotationAccidentals[] = { 31, 35, 39 };
+
+// Fingering classes: the digits 1 to 5.
+constexpr int kMarkFirstFingering = 18;
+constexpr int kMarkLastFingering = 22;
+constexpr int kMarkFingeringDigitOffset = 17;
+// What stands near fingerings: the other digits, letters that do not look
+// like the digits 1 to 5, dots and commas.
+const char* const kFingeringOtherDigits = "06789";
+const char* const kFingeringOtherLetters = "aAbBcCdDeEfFgGhHkKmMnNoOpPqQrRtTuUvVwWxXyY";
 
 // Words and letters met near trills and pedal marks.
 const char* const kOtherWords[] = {
@@ -45,8 +59,8 @@ bool IsItalicFace(const GlyphFont& font)
     return italic.match(font.path).hasMatch();
 }
 
-// An outline of the music fonts: the Unicode character of a font that has
-// it, or the notation font's glyph.
+} // namespace
+
 QPainterPath MarkMusicOutline(const std::vector<const GlyphFont*>& fonts, char32_t character, int notationId, CSampleRandom& random)
 {
     if (fonts.empty())
@@ -62,7 +76,6 @@ QPainterPath MarkMusicOutline(const std::vector<const GlyphFont*>& fonts, char32
     return {};
 }
 
-// Text in a text font; `italic` picks an italic face or slants a roman one.
 QPainterPath WordOutline(const std::vector<const GlyphFont*>& fonts, const QString& text, bool italic, CSampleRandom& random)
 {
     std::vector<const GlyphFont*> faces;
@@ -78,7 +91,50 @@ QPainterPath WordOutline(const std::vector<const GlyphFont*>& fonts, const QStri
     return path;
 }
 
-QPainterPath MarkOutline(int code, const std::vector<const GlyphFont*>& musicFonts,
+namespace {
+
+bool IsFingering(int code)
+{
+    return code >= kMarkFirstFingering && code <= kMarkLastFingering;
+}
+
+// A digit as fingerings are set: the notation font's fingering digit or a
+// digit of a text face, upright, italic or bold.
+QPainterPath DigitOutline(int digit, const std::vector<const GlyphFont*>& musicFonts,
+                          const std::vector<const GlyphFont*>& textFonts, CSampleRandom& random)
+{
+    if (random.Chance(0.35)) {
+        for (const GlyphFont* font : musicFonts)
+            if (IsNotationFont(*font))
+                return NotationOutline(*font, kNotationFingeringZero + digit, 100.0);
+    }
+    return WordOutline(textFonts, QString::number(digit), random.Chance(0.3), random);
+}
+
+// Ink of other shapes near fingerings.
+QPainterPath FingeringOtherOutline(const std::vector<const GlyphFont*>& musicFonts,
+                                   const std::vector<const GlyphFont*>& textFonts, CSampleRandom& random)
+{
+    const double pick = random.Uniform(0.0, 1.0);
+    if (pick < 0.4) {
+        const int index = random.Int(0, static_cast<int>(std::strlen(kFingeringOtherDigits)) - 1);
+        return DigitOutline(kFingeringOtherDigits[index] - '0', musicFonts, textFonts, random);
+    }
+    if (pick < 0.65) {
+        const int index = random.Int(0, static_cast<int>(std::strlen(kFingeringOtherLetters)) - 1);
+        return WordOutline(textFonts, QString(QChar::fromLatin1(kFingeringOtherLetters[index])), random.Chance(0.3), random);
+    }
+    if (pick < 0.75)
+        return WordOutline(textFonts, random.Chance(0.5) ? QStringLiteral(".") : QStringLiteral(","), false, random);
+    if (pick < 0.9) {
+        const int index = random.Int(0, static_cast<int>(std::size(kUnicodeAccidentals)) - 1);
+        return MarkMusicOutline(musicFonts, kUnicodeAccidentals[index], kNotationAccidentals[index], random);
+    }
+    const int index = random.Int(0, static_cast<int>(std::size(kUnicodeOtherMarks)) - 1);
+    return MarkMusicOutline(musicFonts, kUnicodeOtherMarks[index], index >= 6 ? kNotationOtherMarks[index - 6] : -1, random);
+}
+
+QPainterPath MarkOutline(int code, bool fingerings, const std::vector<const GlyphFont*>& musicFonts,
                          const std::vector<const GlyphFont*>& textFonts, CSampleRandom& random)
 {
     switch (code) {
@@ -92,6 +148,10 @@ QPainterPath MarkOutline(int code, const std::vector<const GlyphFont*>& musicFon
     default:
         break;
     }
+    if (IsFingering(code))
+        return DigitOutline(code - kMarkFingeringDigitOffset, musicFonts, textFonts, random);
+    if (fingerings)
+        return FingeringOtherOutline(musicFonts, textFonts, random);
     if (random.Chance(0.35)) {
         const int pick = random.Int(0, static_cast<int>(std::size(kUnicodeOtherMarks)) - 1);
         const int notation = pick >= 6 ? kNotationOtherMarks[pick - 6] : -1;
@@ -132,9 +192,10 @@ CTrainingPage MakeMarkGlyphPage(const std::vector<const GlyphFont*>& musicFonts,
     CTrainingPage page(kMarkColumns * cellWidth, rows * cellHeight);
     if (codes.empty())
         return page;
+    const bool fingerings = std::any_of(codes.begin(), codes.end(), IsFingering);
     for (int i = 0; i < marks; ++i) {
         const int code = codes[static_cast<std::size_t>(first + i) % codes.size()];
-        QPainterPath outline = MarkOutline(code, musicFonts, textFonts, random);
+        QPainterPath outline = MarkOutline(code, fingerings, musicFonts, textFonts, random);
         if (outline.isEmpty())
             continue;
         QRectF bounds = outline.boundingRect();
@@ -153,7 +214,7 @@ CTrainingPage MakeMarkGlyphPage(const std::vector<const GlyphFont*>& musicFonts,
         if (box.isEmpty())
             continue;
         TrainingSymbol symbol;
-        symbol.code = code == kMarkTrill || code == kMarkPedalPress || code == kMarkPedalRelease ? code : kInkMark;
+        symbol.code = code == kMarkTrill || code == kMarkPedalPress || code == kMarkPedalRelease || IsFingering(code) ? code : kInkMark;
         symbol.box = box;
         symbol.source = ESampleSource::Font;
         page.AddSymbol(symbol);

@@ -33,6 +33,15 @@ constexpr int kDot = 15;
 constexpr int kTrillSign = 201;
 constexpr int kPedalMark = 158;
 constexpr int kPedalStar = 159;
+constexpr int kOneBarRepeat = 193;
+constexpr int kCommonTime = 125;
+constexpr int kCutTime = 126;
+constexpr int kFirstFingering = 18;
+constexpr int kLastFingering = 22;
+// Time-signature numbers 2 to 9 and 12.
+constexpr int kFirstTimeNumber = 173;
+constexpr int kLastTimeDigit = 180;
+constexpr int kTimeTwelve = 183;
 
 const std::map<QString, EFraming>& FramingWords()
 {
@@ -52,6 +61,10 @@ const std::map<QString, EFraming>& FramingWords()
         { "dot", EFraming::Dot },
         { "trill", EFraming::Trill },
         { "pedal", EFraming::Pedal },
+        { "simile", EFraming::Simile },
+        { "semicircle", EFraming::Semicircle },
+        { "fingering", EFraming::Fingering },
+        { "time-number", EFraming::TimeNumber },
     };
     return words;
 }
@@ -125,8 +138,14 @@ int RuleLabel(EFraming framing, const TrainingSymbol& symbol, int s, double topL
             return symbol.related.isEmpty() ? kRejectCode : kNoLabel;
         return code == kInkBeam || code == kTieBelow || code == kTieAbove ? kRejectCode : kNoLabel;
     case EFraming::ShortTie:
-        if (code == kTieBelow || code == kTieAbove)
-            return symbol.box.width() <= kShortTieSpaces * s ? code : kRejectCode;
+        if (code == kTieBelow || code == kTieAbove) {
+            // The search never asks about strokes wider than the staff
+            // height; arcs a little wider look like short ties in its
+            // square and teach nothing either way.
+            if (symbol.box.width() <= kShortTieSpaces * s)
+                return code;
+            return symbol.box.width() >= kLongArcSpaces * s ? kRejectCode : kNoLabel;
+        }
         return code == kInkBeam ? kRejectCode : kNoLabel;
     case EFraming::Rest:
         if (code == kBlockRest)
@@ -150,6 +169,16 @@ int RuleLabel(EFraming framing, const TrainingSymbol& symbol, int s, double topL
         if (code == kPedalMark || code == kPedalStar)
             return code;
         return code == kInkMark || code == kTrillSign ? kRejectCode : kNoLabel;
+    case EFraming::Simile:
+        return code == kOneBarRepeat ? code : code == kInkMark ? kRejectCode : kNoLabel;
+    case EFraming::Semicircle:
+        return code == kCommonTime || code == kCutTime ? code : code == kInkMark ? kRejectCode : kNoLabel;
+    case EFraming::Fingering:
+        return code >= kFirstFingering && code <= kLastFingering ? code : code == kInkMark ? kRejectCode : kNoLabel;
+    case EFraming::TimeNumber:
+        if ((code >= kFirstTimeNumber && code <= kLastTimeDigit) || code == kTimeTwelve)
+            return code;
+        return code == kInkMark && !symbol.related.isEmpty() ? kRejectCode : kNoLabel;
     }
     return kNoLabel;
 }
@@ -173,12 +202,13 @@ bool ParseFraming(const QString& word, EFraming& framing)
 bool FramingWantsEmptyStaff(EFraming framing)
 {
     return framing != EFraming::Tight && framing != EFraming::StemMiddle && framing != EFraming::Flag
-           && framing != EFraming::ShortTie && framing != EFraming::Rest && !FramingOnInkBox(framing);
+           && framing != EFraming::ShortTie && framing != EFraming::Rest && framing != EFraming::Simile
+           && framing != EFraming::Semicircle && framing != EFraming::TimeNumber && !FramingOnInkBox(framing);
 }
 
 bool FramingOnInkBox(EFraming framing)
 {
-    return framing == EFraming::Tight || framing == EFraming::Trill || framing == EFraming::Pedal;
+    return framing == EFraming::Tight || framing == EFraming::Trill || framing == EFraming::Pedal || framing == EFraming::Fingering;
 }
 
 int FramingLabel(EFraming framing, const TrainingSymbol& symbol, int s, double topLineY, const std::vector<int>& codes)
@@ -250,6 +280,41 @@ QRect FramingRect(EFraming framing, const QRect& box, const QRect& related, int 
         const int top = width - height < 1 ? y : y - (width - height) / 2;
         const int grow = side / 8;
         return Square(left - grow, top - grow, side + 2 * grow);
+    }
+    case EFraming::Simile: {
+        // The staff's top and bottom line at the sign's middle column.
+        const int top = related.isEmpty() ? centreY - h / 2 : related.top();
+        const int bottom = related.isEmpty() ? top + h : related.bottom();
+        const int side = bottom - top + 1;
+        return Square(centreX - side / 2, centreY - side / 2, side);
+    }
+    case EFraming::Semicircle: {
+        // Made to span the staff: square on the lines when narrower than
+        // they are apart, else as tall as wide around them.
+        const int top = related.isEmpty() ? centreY - h / 2 : related.top();
+        const int lines = related.isEmpty() ? h : related.bottom() - related.top();
+        if (width < lines)
+            return Square(x - (lines - width) / 2, top, lines);
+        return Square(x, top - (width - lines) / 2, width);
+    }
+    case EFraming::TimeNumber: {
+        // The stack's columns grown by u; from the stack's top (the top line
+        // or the ink above it) to the middle line for the upper number, from
+        // the middle line to the stack's bottom for the lower one.
+        if (related.isEmpty())
+            return {};
+        const int u = (s + 1) / 4;
+        const int middle = (related.top() + related.bottom()) / 2;
+        if (centreY < middle)
+            return QRect(QPoint(related.left() - u, std::min(related.top(), y) - u), QPoint(related.right() + u, middle + u));
+        return QRect(QPoint(related.left() - u, middle - u), QPoint(related.right() + u, std::max(related.bottom(), box.bottom()) + u));
+    }
+    case EFraming::Fingering: {
+        // The check never asks about a box wider than high.
+        if (width > height)
+            return {};
+        const int side = (6 * std::max(width, height) + 2) / 4;
+        return Square(centreX - side / 2, centreY - side / 2, side);
     }
     }
     return box;

@@ -28,7 +28,8 @@
 //                beams and ties 171
 //   short-tie    the short-tie search: square of side H on the box between
 //                the tie's ends; ties of at most kShortTieSpaces staff
-//                spaces 207 and 208, longer arcs and beams 171
+//                spaces 207 and 208, arcs of kLongArcSpaces or more and
+//                beams 171
 //   rest         the rest network check of leftover objects: square of side
 //                f = H + 1 on the object, asked only of objects at least
 //                (S + 1) / 2 wide and (2S + 3) / 6 high and at most f both
@@ -44,6 +45,28 @@
 //   dot          the dot confirmation: square of side H on the blob; dots
 //                15, small heads, heads, accidentals, pieces of ledger
 //                lines and empty staff 171
+//   simile       the measure-repeat check: square of side h = bottom line -
+//                top line + 1 (at the object's middle column, the symbol's
+//                related box) on the object; one-bar repeat signs 193,
+//                other signs on the staff 171
+//   semicircle   the semicircle time-signature check: the sign's box made
+//                to span the staff (the related box's lines): a square of
+//                the lines' distance from the top line, shifted left by
+//                half of what the box is narrower, or, for a wider box, as
+//                tall as wide, raised above the top line by half of what
+//                it is wider; common time 125, cut time 126, other signs on
+//                the staff 171
+//   fingering    the single-digit check: square of side (6 max(w, h) + 2) / 4
+//                on the digit's box, asked only of boxes no wider than
+//                high; fingerings 1 to 5 (18 to 22), other marks 171
+//   time-number  the time-signature number check: u = (S + 1) / 4 around
+//                the stack (the related box: the stack's columns, the
+//                staff's lines), its upper box from the top line (or the
+//                number's ink above it) to the middle line + u, its lower
+//                box from the middle line - u to the bottom line (or the
+//                ink below it); the numbers 2 to 9 and 12 (173 to 180,
+//                183), other numbers and other ink on a half of the staff
+//                171
 
 #include <QRect>
 #include <QString>
@@ -71,19 +94,25 @@ enum class EFraming {
     Dot,
     Trill,
     Pedal,
+    Simile,
+    Semicircle,
+    Fingering,
+    TimeNumber,
 };
 
 constexpr int kNoLabel = -1;
 constexpr int kRejectCode = 171;
 // The longest tie the short-tie search takes, staff spaces.
 constexpr int kShortTieSpaces = 4;
+// The shortest arc the short-tie rule shows as another shape, staff spaces.
+constexpr int kLongArcSpaces = 6;
 
 // The rule of a framing word; false for an unknown word.
 bool ParseFraming(const QString& word, EFraming& framing);
 // Whether the rule asks for places of the staves where nothing is drawn.
 bool FramingWantsEmptyStaff(EFraming framing);
 // Whether the rule frames the symbol's own ink box, found again on a
-// degraded page, without its staff (tight, trill, pedal).
+// degraded page, without its staff (tight, trill, pedal, fingering).
 bool FramingOnInkBox(EFraming framing);
 
 // The network's answer for the symbol on its staff (S, the top line's y);

@@ -8,6 +8,7 @@
 #include "net-samples/SampleFraming.h"
 #include "net-samples/SampleRandom.h"
 #include "net-samples/ScorePage.h"
+#include "net-samples/StaffSignPage.h"
 #include "net-samples/TextGlyphPage.h"
 #include "net-samples/TrainingPage.h"
 
@@ -21,14 +22,17 @@ namespace {
 const QString kSourceText = QStringLiteral("text-glyphs");
 const QString kSourceDrawn = QStringLiteral("drawn-shapes");
 const QString kSourceScorePages = QStringLiteral("score-pages");
+const QString kSourceRepeatPages = QStringLiteral("repeat-pages");
 const QString kSourceDrawnRests = QStringLiteral("drawn-rests");
 const QString kSourceMarkGlyphs = QStringLiteral("mark-glyphs");
+const QString kSourceStaffSigns = QStringLiteral("staff-signs");
 
 // Symbols per text page, staves per drawn page.
 constexpr int kTextGlyphsPerPage = 96;
 constexpr int kDrawnStavesPerPage = 4;
 constexpr int kRestStavesPerPage = 10;
 constexpr int kMarksPerPage = 80;
+constexpr int kSignStavesPerPage = 8;
 // How far around its mapped truth box a degraded symbol's ink is sought.
 constexpr int kFrameSearchMargin = 2;
 // The least overlap (intersection over union) of a degraded symbol's ink
@@ -85,19 +89,20 @@ void AddEmptyStaffPlaces(CTrainingPage& page, CSampleRandom& random)
 
 CSampleGenerator::CSampleGenerator(const SampleRecipe& recipe) : m_recipe(recipe)
 {
-    if (recipe.sources.contains(kSourceText) || recipe.sources.contains(kSourceMarkGlyphs)) {
+    const bool signs = recipe.sources.contains(kSourceStaffSigns);
+    if (recipe.sources.contains(kSourceText) || recipe.sources.contains(kSourceMarkGlyphs) || signs) {
         m_textFonts = FindGroupFonts(EFontGroup::Text);
         m_textDesigns = FontDesigns(m_textFonts);
         if (m_textFonts.empty())
             m_error = "no text font is installed";
     }
-    if (recipe.sources.contains(kSourceDrawnRests) || recipe.sources.contains(kSourceMarkGlyphs)) {
+    if (recipe.sources.contains(kSourceDrawnRests) || recipe.sources.contains(kSourceMarkGlyphs) || signs) {
         m_musicFonts = FindGroupFonts(EFontGroup::Music);
         m_musicDesigns = FontDesigns(m_musicFonts);
     }
     for (const QString& source : recipe.sources) {
-        if (source != kSourceText && source != kSourceDrawn && source != kSourceScorePages && source != kSourceDrawnRests
-            && source != kSourceMarkGlyphs) {
+        if (source != kSourceText && source != kSourceDrawn && source != kSourceScorePages && source != kSourceRepeatPages
+            && source != kSourceDrawnRests && source != kSourceMarkGlyphs && source != kSourceStaffSigns) {
             m_error = "unknown source " + source;
         }
     }
@@ -121,8 +126,8 @@ CTrainingPage CSampleGenerator::MakePage(ESampleSplit split, std::uint32_t pageS
     CTrainingPage page(1, 1);
     if (source == kSourceDrawn) {
         page = MakeDrawnShapesPage(kDrawnStavesPerPage, random);
-    } else if (source == kSourceScorePages) {
-        page = MakeScorePage(random);
+    } else if (source == kSourceScorePages || source == kSourceRepeatPages) {
+        page = MakeScorePage(random, nullptr, source == kSourceRepeatPages);
     } else if (source == kSourceDrawnRests) {
         // Training leaves the held-out design out; the held-out set draws
         // from every design.
@@ -131,7 +136,7 @@ CTrainingPage CSampleGenerator::MakePage(ESampleSplit split, std::uint32_t pageS
             if (split != ESampleSplit::Train || font.design != m_recipe.heldOutDesign || m_musicDesigns.size() < 2)
                 fonts.push_back(&font);
         page = MakeDrawnRestsPage(fonts, kRestStavesPerPage, random);
-    } else if (source == kSourceMarkGlyphs) {
+    } else if (source == kSourceMarkGlyphs || source == kSourceStaffSigns) {
         std::vector<const GlyphFont*> music;
         for (const GlyphFont& font : m_musicFonts)
             if (split != ESampleSplit::Train || font.design != m_recipe.heldOutDesign || m_musicDesigns.size() < 2)
@@ -140,8 +145,12 @@ CTrainingPage CSampleGenerator::MakePage(ESampleSplit split, std::uint32_t pageS
         for (const GlyphFont& font : m_textFonts)
             if (split != ESampleSplit::Train || font.design != m_recipe.heldOutDesign || m_textDesigns.size() < 2)
                 text.push_back(&font);
-        const int first = random.Int(0, static_cast<int>(m_recipe.codes.size()) - 1);
-        page = MakeMarkGlyphPage(music, text, m_recipe.codes, first, kMarksPerPage, random);
+        if (source == kSourceStaffSigns) {
+            page = MakeStaffSignPage(music, text, m_recipe.codes, kSignStavesPerPage, random);
+        } else {
+            const int first = random.Int(0, static_cast<int>(m_recipe.codes.size()) - 1);
+            page = MakeMarkGlyphPage(music, text, m_recipe.codes, first, kMarksPerPage, random);
+        }
     } else {
         // Training leaves the held-out design out, when another design
         // remains; the classes start at a random one of the list and take

@@ -11,9 +11,12 @@
 //
 // Sources: "text-glyphs" (the recipe's characters in the text fonts),
 // "drawn-shapes", "score-pages" (pages the program draws from generated
-// scores), "drawn-rests" (rests of the music fonts and drawn in code)
-// (TextGlyphPage.h, DrawnShapesPage.h, ScorePage.h, DrawnRestsPage.h). The thread that owns the
-// generator, after the Qt application exists (fonts).
+// scores), "repeat-pages" (the same with repeat barlines now and then),
+// "drawn-rests" (rests of the music fonts and drawn in code),
+// "mark-glyphs" (marks set one to a cell), "staff-signs" (signs standing on
+// staves) (TextGlyphPage.h, DrawnShapesPage.h, ScorePage.h,
+// DrawnRestsPage.h, MarkGlyphPage.h, StaffSignPage.h). The thread that owns
+// the generator, after the Qt application exists (fonts).
 
 #include "net-samples/GlyphSources.h"
 #include "net-samples/SampleFraming.h"

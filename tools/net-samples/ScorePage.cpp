@@ -22,6 +22,8 @@ namespace ov::samples {
 
 namespace {
 
+constexpr int kRepeatDot = 15;
+
 // The call colour index of a pixel; -1 for a colour no call has (paper,
 // black ink, the blend at an edge).
 int ColourIndex(QRgb pixel)
@@ -138,6 +140,14 @@ std::vector<CallInk> CollectInk(const QImage& truth, const std::vector<CScoreTru
     return ink;
 }
 
+// Whether a piece of a barline's ink is one of its repeat dots: no
+// larger than a staff space either way, neither side under half the other.
+bool IsRepeatDot(const QRect& piece, double spacing)
+{
+    return piece.width() <= spacing && piece.height() <= spacing && 2 * piece.width() >= piece.height()
+           && 2 * piece.height() >= piece.width();
+}
+
 // The first and last dark column of the staff's top line (the row of its
 // y and the rows beside it, whichever reaches further).
 void StaffExtent(const QImage& grey, int lineY, double& left, double& right)
@@ -207,20 +217,23 @@ CTrainingPage MakeScorePageFromXml(const QByteArray& musicXml, int dpi, QString*
         const auto staff = staffOfRow.find(call.row);
         symbol.staff = staff != staffOfRow.end() ? staff->second : -1;
         const std::vector<QRect> boxes = call.apart ? Pieces(ink[index].points) : std::vector<QRect> { ink[index].box };
+        const auto row = truth.Rows().find(call.row);
+        const double spacing = row != truth.Rows().end() ? row->second.spacing : 0.0;
         for (const QRect& box : boxes) {
             if (box.isEmpty())
                 continue;
             symbol.box = box;
+            symbol.code = call.code == kInkBarline && IsRepeatDot(box, spacing) ? kRepeatDot : call.code;
             page.AddSymbol(symbol);
         }
     }
     return page;
 }
 
-CTrainingPage MakeScorePage(CSampleRandom& random, QString* error)
+CTrainingPage MakeScorePage(CSampleRandom& random, QString* error, bool repeats)
 {
     const int dpi = random.Int(kScorePageMinDpi, kScorePageMaxDpi);
-    return MakeScorePageFromXml(GenerateScoreXml(random), dpi, error);
+    return MakeScorePageFromXml(GenerateScoreXml(random, repeats), dpi, error);
 }
 
 } // namespace ov::samples

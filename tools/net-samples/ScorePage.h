@@ -17,10 +17,10 @@ class CSampleRandom;
 constexpr int kScorePageMinDpi = 150;
 constexpr int kScorePageMaxDpi = 600;
 
-// The page of the generated score at a random resolution; an empty page
-// (no symbols) with the reason in `error` when the score could not be
-// imported or drawn.
-CTrainingPage MakeScorePage(CSampleRandom& random, QString* error = nullptr);
+// The page of the generated score (with repeat barlines when `repeats`) at
+// a random resolution; an empty page (no symbols) with the reason in
+// `error` when the score could not be imported or drawn.
+CTrainingPage MakeScorePage(CSampleRandom& random, QString* error = nullptr, bool repeats = false);
 
 // The same for a given MusicXML document and resolution.
 CTrainingPage MakeScorePageFromXml(const QByteArray& musicXml, int dpi, QString* error = nullptr);

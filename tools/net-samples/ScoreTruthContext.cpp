@@ -21,6 +21,10 @@ constexpr int kTruthTieAbove = 208;
 constexpr int kTruthBlockRest = 112;
 constexpr int kTruthQuarterRest = 114;
 constexpr int kTruthShortestRest = 119;
+// The articulation record's mark fields after the staccato's (0), and the
+// one among them that no mark uses.
+constexpr int kLastOtherMarkField = 9;
+constexpr int kUnusedMarkField = 7;
 
 // Note values of the drawing calls: 3 half, 4 quarter, 5 eighth.
 constexpr int kValueHalf = 3;
@@ -252,6 +256,26 @@ void CScoreTruthContext::DrawRestAt(int x, int value, int step)
     const int y = StepToY(step);
     const bool pushed = BeginCallIn(RestCode(value), QRect(QPoint(left - s, y - 5 * s), QPoint(left + 4 * s, y + 4 * s)));
     CScoreDrawContext::DrawRestAt(x, value, step);
+    EndCall(pushed);
+}
+
+void CScoreTruthContext::DrawArticulations(int x, int topStep, int bottomStep, const signed char* record, BYTE fermata)
+{
+    // A staccato mark alone is a dot; other marks (and a staccato stacked
+    // with them) have no truth. The record's fields 1 to 9 (but 7) are the
+    // other marks a note carries.
+    bool staccatoOnly = record != nullptr && record[0] != 0 && fermata == 0;
+    for (int field = 1; staccatoOnly && field <= kLastOtherMarkField; ++field)
+        staccatoOnly = field == kUnusedMarkField || record[field] == 0;
+    if (!staccatoOnly) {
+        CScoreDrawContext::DrawArticulations(x, topStep, bottomStep, record, fermata);
+        return;
+    }
+    const int s = RowSpacing();
+    const int left = ToDeviceX(x);
+    const QRect window(QPoint(left - 2 * s, StepToY(topStep) - 3 * s), QPoint(left + 2 * s, StepToY(bottomStep) + 3 * s));
+    const bool pushed = BeginCallIn(kTruthDot, window, true);
+    CScoreDrawContext::DrawArticulations(x, topStep, bottomStep, record, fermata);
     EndCall(pushed);
 }
 

@@ -7,7 +7,8 @@
 // symbol is then the pixels of its colour inside the call's window: heads
 // (97 whole and breve, 169 hollow, 170 filled), stems (191) and their flags
 // (201 + count), accidentals (120 sharp, 121 flat, 122 natural, 123 double
-// flat, 124 double sharp), dots (15, each dot apart), ties and slurs (207
+// flat, 124 double sharp), dots (15, each dot apart: augmentation dots,
+// staccato marks standing alone and the dots of repeat barlines), ties and slurs (207
 // below, opening upward; 208 above), rests (112 the blocks of breve, whole
 // and half, 114 quarter to 119 128th) and, as ink of no class (the
 // other-ink codes of TrainingPage.h), small heads and accidentals, beams,
@@ -70,6 +71,7 @@ public:
     void DrawLedgerLines(int x, int lowestLeft, int highestLeft, int lowestRight, int highestRight, int headKind,
                          int bottomLine, int topLine) override;
     void DrawRestAt(int x, int value, int step) override;
+    void DrawArticulations(int x, int topStep, int bottomStep, const signed char* record, BYTE fermata) override;
     void DrawClefAt(int kind, int x, int anchorStep, bool small) override;
     void DrawBarline(int kind, bool lineStart, bool lineEnd) override;
     void DrawBracketForStaves(const CENFStaff* firstRow, const CENFStaff* lastRow) override;

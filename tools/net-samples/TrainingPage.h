@@ -45,7 +45,7 @@ struct TrainingStaff {
 // Truth codes of ink that belongs to no class of a network (what the
 // networks' class 171 answers), by what it is: a network's recipe draws its
 // negatives from some of them.
-constexpr int kInkBarline = 1001; // a barline stroke or repeat dot
+constexpr int kInkBarline = 1001; // a barline stroke
 constexpr int kInkBeam = 1002;
 constexpr int kInkLedger = 1003;
 constexpr int kInkBracket = 1004; // a bracket or brace

@@ -17,8 +17,8 @@
 // of 1/255 of a half space.
 //
 // The calls that draw heads, stems, ledger lines, dots, accidentals, rests,
-// clefs, barlines, brackets and braces are virtual, so that a recording context can
-// take a census of what a page draws.
+// articulations, clefs, barlines, brackets and braces are virtual, so that
+// a recording context can take a census of what a page draws.
 //
 // The score view owns one for the screen; printing builds its own. Page
 // and staff-row objects are keys only (never dereferenced) and belong to
@@ -279,7 +279,7 @@ public:
     static constexpr int kArticulationRecordSize = 15;
     // The marks of the record (none for a rest) and the fermata byte,
     // stacked outward from the top and bottom steps.
-    void DrawArticulations(int x, int topStep, int bottomStep, const signed char* record, BYTE fermata);
+    virtual void DrawArticulations(int x, int topStep, int bottomStep, const signed char* record, BYTE fermata);
 
     // ---- guitar chords ----
     // The chord's diagram and name through its drawer at (X(x), Y(position)),

@@ -64,6 +64,24 @@ TEST(SampleFramingTest, RectanglesAreTheCallersSquares)
         // 100 + (-4) / 2; both grown by 15 / 8 = 1.
         { "pedal", 158, odd, {}, QRect(99, 197, 17, 17) },
         { "pedal", 158, QRect(100, 200, 11, 15), {}, QRect(97, 199, 17, 17) },
+        // Lines at 180 and 232 at the middle column: h = 53 centred on
+        // (107, 205): 107 - 26, 205 - 26.
+        { "simile", 193, odd, QRect(100, 180, 15, 53), QRect(81, 179, 53, 53) },
+        // Narrower than the lines' distance 52: a square of 52 from the top
+        // line, shifted left by (52 - 15) / 2 = 18.
+        { "semicircle", 125, odd, QRect(100, 180, 15, 53), QRect(82, 180, 52, 52) },
+        // Wider (60): as tall, raised by (60 - 52) / 2 = 4 above the line.
+        { "semicircle", 126, QRect(100, 200, 60, 30), QRect(100, 180, 60, 53), QRect(100, 176, 60, 60) },
+        // Side (6 x 15 + 2) / 4 = 23 on (107, 205); none when wider than high.
+        { "fingering", 19, QRect(100, 200, 11, 15), {}, QRect(94, 196, 23, 23) },
+        { "fingering", 19, odd, {}, QRect() },
+        // u = (13 + 1) / 4 = 3 around the stack 96..121 x 180..232, middle
+        // line 206: the upper number (centre 205) from 180 - 3 to 209; a
+        // lower number whose ink reaches 240 below the bottom line, from
+        // 203 to 243.
+        { "time-number", 175, odd, QRect(96, 180, 26, 53), QRect(QPoint(93, 177), QPoint(124, 209)) },
+        { "time-number", 179, QRect(100, 215, 15, 26), QRect(96, 180, 26, 53), QRect(QPoint(93, 203), QPoint(124, 243)) },
+        { "time-number", 175, odd, {}, QRect() },
     };
     for (const auto& item : cases) {
         EFraming framing = EFraming::Tight;
@@ -93,6 +111,10 @@ TEST(SampleFramingTest, LabelsFollowTheCallersClasses)
     const std::vector<int> dots { 15, 171 };
     const std::vector<int> trills { 201, 171 };
     const std::vector<int> pedals { 158, 159, 171 };
+    const std::vector<int> similes { 193, 171 };
+    const std::vector<int> semicircles { 125, 126, 171 };
+    const std::vector<int> fingerings { 18, 19, 20, 21, 22, 171 };
+    const std::vector<int> timeNumbers { 173, 174, 175, 176, 177, 178, 179, 180, 183, 171 };
     const struct {
         const char* framing;
         TrainingSymbol symbol;
@@ -118,7 +140,9 @@ TEST(SampleFramingTest, LabelsFollowTheCallersClasses)
         { "flag", Symbol(191, onLine), flags, 171 },
         { "flag", Symbol(191, onLine, QRect(1, 1, 5, 5)), flags, kNoLabel },
         { "short-tie", Symbol(207, QRect(0, 0, 40, 8)), ties, 207 },
-        { "short-tie", Symbol(208, QRect(0, 0, 41, 8)), ties, 171 },
+        { "short-tie", Symbol(208, QRect(0, 0, 41, 8)), ties, kNoLabel },
+        { "short-tie", Symbol(208, QRect(0, 0, 59, 8)), ties, kNoLabel },
+        { "short-tie", Symbol(208, QRect(0, 0, 60, 8)), ties, 171 },
         { "stem-middle", Symbol(191, QRect(0, 0, 2, 35)), stems, 191 },
         { "stem-middle", Symbol(kInkBarline, QRect(0, 0, 2, 41)), stems, 171 },
         { "stem-middle", Symbol(kInkBarline, QRect(0, 0, 4, 4)), stems, kNoLabel },
@@ -137,6 +161,19 @@ TEST(SampleFramingTest, LabelsFollowTheCallersClasses)
         { "pedal", Symbol(159, onLine), pedals, 159 },
         { "pedal", Symbol(kInkMark, onLine), pedals, 171 },
         { "flag", Symbol(191, onLine, QRect(), -1), flags, 171 },
+        { "simile", Symbol(193, onLine), similes, 193 },
+        { "simile", Symbol(kInkMark, onLine), similes, 171 },
+        { "simile", Symbol(125, onLine), similes, kNoLabel },
+        { "semicircle", Symbol(126, onLine), semicircles, 126 },
+        { "semicircle", Symbol(kInkMark, onLine), semicircles, 171 },
+        { "semicircle", Symbol(kInkClef, onLine), semicircles, kNoLabel },
+        { "fingering", Symbol(22, onLine), fingerings, 22 },
+        { "fingering", Symbol(kInkMark, onLine), fingerings, 171 },
+        { "fingering", Symbol(23, onLine), fingerings, kNoLabel },
+        { "time-number", Symbol(183, onLine), timeNumbers, 183 },
+        { "time-number", Symbol(kInkMark, onLine, QRect(40, 100, 30, 41)), timeNumbers, 171 },
+        { "time-number", Symbol(kInkMark, onLine), timeNumbers, kNoLabel },
+        { "time-number", Symbol(181, onLine), timeNumbers, kNoLabel },
     };
     for (const auto& item : cases) {
         EFraming framing = EFraming::Tight;

@@ -6,6 +6,7 @@
 #include "net-samples/MarkGlyphPage.h"
 #include "net-samples/SampleRandom.h"
 #include "net-samples/ScorePage.h"
+#include "net-samples/StaffSignPage.h"
 #include "net-samples/TextGlyphPage.h"
 #include "Resources/NotationFont.h"
 
@@ -217,6 +218,157 @@ TEST(TrainingPageTest, MarksLandOnInkAndTakeTurns)
     EXPECT_EQ(counts[kMarkPedalRelease], 10);
     EXPECT_EQ(counts[kMarkTrill], 10);
     EXPECT_GT(counts[kInkMark], 5);
+}
+
+// Fingerings 1 to 5 take turns with other ink, each on ink.
+TEST(TrainingPageTest, FingeringsLandOnInkAndTakeTurns)
+{
+    ASSERT_TRUE(RegisterNotationFont());
+    const std::vector<GlyphFont> music = FindGroupFonts(EFontGroup::Music, "/nonexistent");
+    const std::vector<GlyphFont> text = FindGroupFonts(EFontGroup::Text);
+    ASSERT_FALSE(text.empty());
+    std::vector<const GlyphFont*> textFaces;
+    for (const GlyphFont& font : text)
+        textFaces.push_back(&font);
+    CSampleRandom random(8);
+    const std::vector<int> codes { 18, 19, 20, 21, 22, 171 };
+    const CTrainingPage page = MakeMarkGlyphPage({ &music.front() }, textFaces, codes, 0, 60, random);
+    std::map<int, int> counts;
+    for (const TrainingSymbol& symbol : page.Symbols()) {
+        ++counts[symbol.code];
+        EXPECT_EQ(page.InkBox(symbol.box.adjusted(-2, -2, 2, 2)), symbol.box);
+        EXPECT_GT(page.DarkShare(symbol.box), 0.05);
+    }
+    for (const int code : { 18, 19, 20, 21, 22 })
+        EXPECT_EQ(counts[code], 10) << code;
+    EXPECT_GT(counts[kInkMark], 5);
+}
+
+// One-bar repeat signs and common and cut time signs stand on their staves
+// among other signs; each related box is the staff's lines at the sign.
+TEST(TrainingPageTest, StaffSignsLandOnInkWithTheirStaffsLines)
+{
+    ASSERT_TRUE(RegisterNotationFont());
+    const std::vector<GlyphFont> music = FindGroupFonts(EFontGroup::Music, "/nonexistent");
+    const std::vector<GlyphFont> text = FindGroupFonts(EFontGroup::Text);
+    ASSERT_EQ(music.size(), 1u);
+    ASSERT_FALSE(text.empty());
+    std::vector<const GlyphFont*> textFaces;
+    for (const GlyphFont& font : text)
+        textFaces.push_back(&font);
+    CSampleRandom random(13);
+    const CTrainingPage page = MakeStaffSignPage({ &music.front() }, textFaces, { 193, 125, 126, 171 }, 4, random);
+    ASSERT_EQ(page.Staves().size(), 4u);
+    std::map<int, int> counts;
+    for (const TrainingSymbol& symbol : page.Symbols()) {
+        ++counts[symbol.code];
+        ASSERT_GE(symbol.staff, 0);
+        EXPECT_TRUE(page.Image().rect().contains(symbol.box));
+        EXPECT_GT(page.DarkShare(symbol.box), 0.1) << "code " << symbol.code;
+        const TrainingStaff& staff = page.Staves()[static_cast<std::size_t>(symbol.staff)];
+        const int centre = (2 * symbol.box.left() + symbol.box.width() - 1) / 2;
+        EXPECT_NEAR(symbol.related.top(), staff.LineY(0, centre), 1.0);
+        EXPECT_NEAR(symbol.related.bottom(), staff.LineY(4, centre), 1.0);
+        EXPECT_EQ(symbol.related.left(), symbol.box.left());
+        EXPECT_EQ(symbol.related.right(), symbol.box.right());
+    }
+    for (const int code : { 193, 125, 126, kInkMark })
+        EXPECT_GT(counts[code], 2) << code;
+    // The signs that stand for their classes sit across the middle line.
+    for (const TrainingSymbol& symbol : page.Symbols()) {
+        if (symbol.code == kInkMark)
+            continue;
+        const TrainingStaff& staff = page.Staves()[static_cast<std::size_t>(symbol.staff)];
+        const double middle = staff.LineY(2, symbol.box.center().x());
+        EXPECT_LT(symbol.box.top(), middle) << symbol.code;
+        EXPECT_GT(symbol.box.bottom(), middle) << symbol.code;
+    }
+}
+
+// Time-signature numbers stand in stacks between the lines, the upper above
+// the middle line, the lower below it; each number lies inside its stack's
+// columns.
+TEST(TrainingPageTest, TimeSignatureNumbersStandInStacks)
+{
+    ASSERT_TRUE(RegisterNotationFont());
+    const std::vector<GlyphFont> music = FindGroupFonts(EFontGroup::Music, "/nonexistent");
+    const std::vector<GlyphFont> text = FindGroupFonts(EFontGroup::Text);
+    ASSERT_EQ(music.size(), 1u);
+    ASSERT_FALSE(text.empty());
+    std::vector<const GlyphFont*> textFaces;
+    for (const GlyphFont& font : text)
+        textFaces.push_back(&font);
+    CSampleRandom random(17);
+    const std::vector<int> codes { 173, 174, 175, 176, 177, 178, 179, 180, 183, 171 };
+    const CTrainingPage page = MakeStaffSignPage({ &music.front() }, textFaces, codes, 6, random);
+    std::map<int, int> counts;
+    int upper = 0;
+    int lower = 0;
+    for (const TrainingSymbol& symbol : page.Symbols()) {
+        ++counts[symbol.code];
+        ASSERT_GE(symbol.staff, 0);
+        EXPECT_GT(page.DarkShare(symbol.box), 0.05) << symbol.code;
+        EXPECT_GE(symbol.box.left(), symbol.related.left());
+        EXPECT_LE(symbol.box.right(), symbol.related.right());
+        const TrainingStaff& staff = page.Staves()[static_cast<std::size_t>(symbol.staff)];
+        const double middle = staff.LineY(2, symbol.box.center().x());
+        if (symbol.code == kInkMark)
+            continue;
+        // Two staff spaces high, the middle line at one end.
+        EXPECT_NEAR(symbol.box.height(), 2 * staff.spacing, 0.2 * staff.spacing + 2) << symbol.code;
+        if (symbol.box.center().y() < middle) {
+            ++upper;
+            EXPECT_NEAR(symbol.box.bottom(), middle, 0.15 * staff.spacing + 2) << symbol.code;
+        } else {
+            ++lower;
+            EXPECT_NEAR(symbol.box.top(), middle, 0.15 * staff.spacing + 2) << symbol.code;
+        }
+    }
+    for (const int code : codes)
+        EXPECT_GT(counts[code == 171 ? kInkMark : code], 0) << code;
+    EXPECT_GT(upper, 10);
+    EXPECT_GT(lower, 10);
+}
+
+// On a drawn score, a staccato mark and each dot of the repeat barlines are
+// dots of their own, no larger than a staff space; the barlines' strokes
+// stay barline ink.
+TEST(TrainingPageTest, StaccatoMarksAndRepeatDotsAreDots)
+{
+    ASSERT_TRUE(RegisterNotationFont());
+    const char* xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
+        "<part-name>Music</part-name></score-part></part-list><part id=\"P1\">"
+        "<measure number=\"1\"><attributes><divisions>1</divisions><key><fifths>0</fifths></key>"
+        "<time><beats>4</beats><beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>"
+        "<note><pitch><step>B</step><octave>4</octave></pitch><duration>4</duration><type>whole</type></note></measure>"
+        "<measure number=\"2\"><barline location=\"left\"><bar-style>heavy-light</bar-style><repeat direction=\"forward\"/></barline>"
+        "<note><pitch><step>A</step><octave>4</octave></pitch><duration>2</duration><type>half</type>"
+        "<notations><articulations><staccato/></articulations></notations></note>"
+        "<note><pitch><step>C</step><octave>5</octave></pitch><duration>2</duration><type>half</type></note>"
+        "<barline location=\"right\"><bar-style>light-heavy</bar-style><repeat direction=\"backward\"/></barline></measure>"
+        "</part></score-partwise>";
+    QString error;
+    const CTrainingPage page = MakeScorePageFromXml(xml, 300, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_FALSE(page.Staves().empty());
+    const double s = page.Staves().front().spacing;
+    int dots = 0;
+    int strokes = 0;
+    for (const TrainingSymbol& symbol : page.Symbols()) {
+        if (symbol.code == 15) {
+            ++dots;
+            EXPECT_LE(symbol.box.width(), s);
+            EXPECT_LE(symbol.box.height(), s);
+            EXPECT_GE(page.DarkShare(symbol.box), 0.5);
+        } else if (symbol.code == kInkBarline) {
+            ++strokes;
+            EXPECT_GE(symbol.box.height(), 4 * s - 2);
+        }
+    }
+    // The staccato mark and two dots at each repeat barline.
+    EXPECT_EQ(dots, 5);
+    EXPECT_GE(strokes, 4);
 }
 
 } // namespace
