@@ -16,6 +16,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace ov::samples {
@@ -23,6 +24,7 @@ namespace ov::samples {
 namespace {
 
 constexpr int kRepeatDot = 15;
+constexpr std::size_t kFiveLines = 5;
 
 // The call colour index of a pixel; -1 for a colour no call has (paper,
 // black ink, the blend at an edge).
@@ -148,6 +150,29 @@ bool IsRepeatDot(const QRect& piece, double spacing)
            && 2 * piece.height() >= piece.width();
 }
 
+// A time signature's digits as its two numbers: the pieces above the
+// middle line make the upper number, the others the lower; each number's
+// related box spans the signature's columns and the staff's lines.
+void AddTimeNumbers(CTrainingPage& page, TrainingSymbol symbol, const CScoreTruthContext::Call& call, const std::vector<QRect>& pieces,
+                    const std::vector<double>& lineYs)
+{
+    const double middle = lineYs[kFiveLines / 2];
+    QRect upper, lower;
+    for (const QRect& piece : pieces)
+        ((piece.top() + piece.bottom()) / 2.0 < middle ? upper : lower) |= piece;
+    if (upper.isEmpty() || lower.isEmpty())
+        return;
+    const QRect all = upper | lower;
+    symbol.related = QRect(QPoint(all.left(), static_cast<int>(std::lround(lineYs.front()))),
+                           QPoint(all.right(), static_cast<int>(std::lround(lineYs.back()))));
+    symbol.code = call.code;
+    symbol.box = upper;
+    page.AddSymbol(symbol);
+    symbol.code = call.lowerCode;
+    symbol.box = lower;
+    page.AddSymbol(symbol);
+}
+
 // The first and last dark column of the staff's top line (the row of its
 // y and the rows beside it, whichever reaches further).
 void StaffExtent(const QImage& grey, int lineY, double& left, double& right)
@@ -219,6 +244,11 @@ CTrainingPage MakeScorePageFromXml(const QByteArray& musicXml, int dpi, QString*
         const std::vector<QRect> boxes = call.apart ? Pieces(ink[index].points) : std::vector<QRect> { ink[index].box };
         const auto row = truth.Rows().find(call.row);
         const double spacing = row != truth.Rows().end() ? row->second.spacing : 0.0;
+        if (call.lowerCode != 0) {
+            if (row != truth.Rows().end() && row->second.lineYs.size() == kFiveLines)
+                AddTimeNumbers(page, symbol, call, boxes, row->second.lineYs);
+            continue;
+        }
         for (const QRect& box : boxes) {
             if (box.isEmpty())
                 continue;

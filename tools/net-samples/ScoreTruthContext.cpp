@@ -21,6 +21,13 @@ constexpr int kTruthTieAbove = 208;
 constexpr int kTruthBlockRest = 112;
 constexpr int kTruthQuarterRest = 114;
 constexpr int kTruthShortestRest = 119;
+constexpr int kTruthCommonTime = 125;
+constexpr int kTruthCutTime = 126;
+// Time-signature numbers with a class: 171 + n for n = 2 to 9 and 12.
+constexpr int kTruthTimeNumberBase = 171;
+constexpr int kTruthFirstTimeDigit = 2;
+constexpr int kTruthLastTimeDigit = 9;
+constexpr int kTruthTimeTwelve = 12;
 // The articulation record's mark fields after the staccato's (0), and the
 // one among them that no mark uses.
 constexpr int kLastOtherMarkField = 9;
@@ -276,6 +283,35 @@ void CScoreTruthContext::DrawArticulations(int x, int topStep, int bottomStep, c
     const QRect window(QPoint(left - 2 * s, StepToY(topStep) - 3 * s), QPoint(left + 2 * s, StepToY(bottomStep) + 3 * s));
     const bool pushed = BeginCallIn(kTruthDot, window, true);
     CScoreDrawContext::DrawArticulations(x, topStep, bottomStep, record, fermata);
+    EndCall(pushed);
+}
+
+int CScoreTruthContext::TimeNumberCode(int number)
+{
+    return (number >= kTruthFirstTimeDigit && number <= kTruthLastTimeDigit) || number == kTruthTimeTwelve ? kTruthTimeNumberBase + number
+                                                                                                          : kInkMark;
+}
+
+void CScoreTruthContext::DrawTimeSignatureAt(int x, int numerator, int denominator, bool small)
+{
+    // Full-size signatures only: the numbers stand between the lines, the
+    // upper above the middle line, the lower below it, two staff spaces
+    // each; common and cut time round the middle line.
+    const StaffRow* row = GetSelectedRow();
+    if (small || row == nullptr) {
+        CScoreDrawContext::DrawTimeSignatureAt(x, numerator, denominator, small);
+        return;
+    }
+    const int s = RowSpacing();
+    const int centre = ToDeviceX(x);
+    const int top = row->topY;
+    const int bottom = row->topY + (row->topStep - row->bottomStep) * row->spacing / 2;
+    const QRect window(QPoint(centre - 4 * s, top - 2 * s), QPoint(centre + 4 * s, bottom + 2 * s));
+    const int code = denominator == 0 ? (numerator == 2 ? kTruthCutTime : kTruthCommonTime) : TimeNumberCode(numerator);
+    const bool pushed = BeginCallIn(code, window, denominator != 0);
+    if (denominator != 0)
+        m_calls.back().lowerCode = TimeNumberCode(denominator);
+    CScoreDrawContext::DrawTimeSignatureAt(x, numerator, denominator, small);
     EndCall(pushed);
 }
 

@@ -10,7 +10,10 @@
 // flat, 124 double sharp), dots (15, each dot apart: augmentation dots,
 // staccato marks standing alone and the dots of repeat barlines), ties and slurs (207
 // below, opening upward; 208 above), rests (112 the blocks of breve, whole
-// and half, 114 quarter to 119 128th) and, as ink of no class (the
+// and half, 114 quarter to 119 128th), time signatures (125 common time,
+// 126 cut time; the numbers of the others 171 + n for n = 2 to 9 and 12,
+// other numbers other ink of the marks kind, the upper and the lower apart)
+// and, as ink of no class (the
 // other-ink codes of TrainingPage.h), small heads and accidentals, beams,
 // ledger lines, clefs, barlines, brackets and braces. Ink of the other calls
 // (signatures, text, marks) has no truth. The thread that owns the score;
@@ -34,6 +37,7 @@ public:
         bool apart = false; // each connected piece a symbol of its own
         int partner = -1; // the call it goes with (a stem's flags); -1 for none
         int freeEnd = 0; // a stem's end away from its heads: -1 the top, 1 the bottom
+        int lowerCode = 0; // a time signature's lower number; its upper number is `code`
     };
     // A staff row's lines, device pixels.
     struct Row {
@@ -72,10 +76,14 @@ public:
                          int bottomLine, int topLine) override;
     void DrawRestAt(int x, int value, int step) override;
     void DrawArticulations(int x, int topStep, int bottomStep, const signed char* record, BYTE fermata) override;
+    void DrawTimeSignatureAt(int x, int numerator, int denominator, bool small) override;
     void DrawClefAt(int kind, int x, int anchorStep, bool small) override;
     void DrawBarline(int kind, bool lineStart, bool lineEnd) override;
     void DrawBracketForStaves(const CENFStaff* firstRow, const CENFStaff* lastRow) override;
     void DrawBrace(const CENFStaff* firstRow, const CENFStaff* lastRow, bool shifted) override;
+
+    // The truth code of a time signature's number.
+    static int TimeNumberCode(int number);
 
 private:
     // Notes a call of the code around the device point (reach staff

@@ -17,8 +17,9 @@
 // of 1/255 of a half space.
 //
 // The calls that draw heads, stems, ledger lines, dots, accidentals, rests,
-// articulations, clefs, barlines, brackets and braces are virtual, so that
-// a recording context can take a census of what a page draws.
+// articulations, time signatures, clefs, barlines, brackets and braces are
+// virtual, so that a recording context can take a census of what a page
+// draws.
 //
 // The score view owns one for the screen; printing builds its own. Page
 // and staff-row objects are keys only (never dereferenced) and belong to
@@ -370,7 +371,7 @@ public:
     virtual void DrawMeasureNumberText(int x, int position, const CString& text);
     void DrawTextBlock(int x, int position, const CTextData& text);
     // Small: half size above the staff; else on the middle line.
-    void DrawTimeSignatureAt(int x, int numerator, int denominator, bool small);
+    virtual void DrawTimeSignatureAt(int x, int numerator, int denominator, bool small);
     // The trill sign (with its accidental) and the wave to endX, the wave
     // clipped to the clip range.
     void DrawTrill(bool withSign, int x, int clipLeft, int clipRight, int endX, int position, int accidental);

@@ -371,5 +371,52 @@ TEST(TrainingPageTest, StaccatoMarksAndRepeatDotsAreDots)
     EXPECT_GE(strokes, 4);
 }
 
+// On a drawn score, a time signature's numbers are symbols of their own,
+// the upper above the middle line, the lower below it, both related to the
+// signature's columns and the staff's lines.
+TEST(TrainingPageTest, TimeSignaturesOfADrawnScoreAreTheirNumbers)
+{
+    ASSERT_TRUE(RegisterNotationFont());
+    const char* xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
+        "<part-name>Music</part-name></score-part></part-list><part id=\"P1\">"
+        "<measure number=\"1\"><attributes><divisions>2</divisions><key><fifths>0</fifths></key>"
+        "<time><beats>3</beats><beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>"
+        "<note><pitch><step>B</step><octave>4</octave></pitch><duration>6</duration><type>half</type><dot/></note></measure>"
+        "<measure number=\"2\"><attributes><time><beats>12</beats><beat-type>8</beat-type></time></attributes>"
+        "<note><pitch><step>B</step><octave>4</octave></pitch><duration>12</duration><type>whole</type><dot/></note></measure>"
+        "<measure number=\"3\"><attributes><time symbol=\"common\"><beats>4</beats><beat-type>4</beat-type></time></attributes>"
+        "<note><pitch><step>B</step><octave>4</octave></pitch><duration>8</duration><type>whole</type></note></measure>"
+        "<measure number=\"4\"><attributes><time symbol=\"cut\"><beats>2</beats><beat-type>2</beat-type></time></attributes>"
+        "<note><pitch><step>B</step><octave>4</octave></pitch><duration>8</duration><type>whole</type></note></measure>"
+        "</part></score-partwise>";
+    QString error;
+    const CTrainingPage page = MakeScorePageFromXml(xml, 300, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    std::vector<int> codes;
+    for (const TrainingSymbol& symbol : page.Symbols()) {
+        const bool number = symbol.code >= 173 && symbol.code <= 183;
+        if (!number && symbol.code != 125 && symbol.code != 126)
+            continue;
+        codes.push_back(symbol.code);
+        ASSERT_GE(symbol.staff, 0);
+        const TrainingStaff& staff = page.Staves()[static_cast<std::size_t>(symbol.staff)];
+        EXPECT_GE(page.DarkShare(symbol.box), 0.2) << symbol.code;
+        if (!number)
+            continue;
+        const double middle = staff.lineYs[2];
+        const bool upper = codes.size() % 2 == 1;
+        EXPECT_EQ(symbol.box.bottom() < middle + 2, upper) << symbol.code;
+        EXPECT_EQ(symbol.box.top() > middle - 2, !upper) << symbol.code;
+        EXPECT_NEAR(symbol.related.top(), staff.lineYs.front(), 1.0);
+        EXPECT_NEAR(symbol.related.bottom(), staff.lineYs.back(), 1.0);
+        EXPECT_GE(symbol.box.left(), symbol.related.left());
+        EXPECT_LE(symbol.box.right(), symbol.related.right());
+    }
+    // 3 over 4, 12 over 8; the importer keeps the numbers of common and cut
+    // time (4 over 4, 2 over 2), not their signs.
+    EXPECT_EQ(codes, (std::vector<int> { 174, 175, 183, 179, 175, 175, 173, 173 }));
+}
+
 } // namespace
 } // namespace ov::samples
