@@ -20,6 +20,7 @@
 #include <QPainterPath>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -81,6 +82,30 @@ const char* kRests =
     "<note><pitch><step>C</step><octave>5</octave></pitch><duration>12</duration><type>quarter</type><dot/></note>"
     "<note><pitch><step>G</step><octave>4</octave></pitch><duration>4</duration><type>eighth</type></note>"
     "<note><rest/><duration>16</duration><type>half</type></note></measure>"
+    "</part></score-partwise>";
+
+// Measures in 3/4, 6/8 and 12/8 with staccato notes, between repeat
+// barlines, and two measures of whole notes whose room takes the signs the
+// importer does not carry.
+const char* kSignatures =
+    "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
+    "<part-name>Music</part-name></score-part></part-list><part id=\"P1\">"
+    "<measure number=\"1\"><attributes><divisions>2</divisions><key><fifths>0</fifths></key>"
+    "<time><beats>3</beats><beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>"
+    "<note><pitch><step>A</step><octave>4</octave></pitch><duration>2</duration><type>quarter</type>"
+    "<notations><articulations><staccato placement=\"below\"/></articulations></notations></note>"
+    "<note><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration><type>half</type></note></measure>"
+    "<measure number=\"2\"><attributes><time><beats>6</beats><beat-type>8</beat-type></time></attributes>"
+    "<barline location=\"left\"><bar-style>heavy-light</bar-style><repeat direction=\"forward\"/></barline>"
+    "<note><pitch><step>B</step><octave>4</octave></pitch><duration>6</duration><type>half</type><dot/></note>"
+    "<barline location=\"right\"><bar-style>light-heavy</bar-style><repeat direction=\"backward\"/></barline></measure>"
+    "<measure number=\"3\"><attributes><time><beats>12</beats><beat-type>8</beat-type></time></attributes>"
+    "<note><pitch><step>B</step><octave>4</octave></pitch><duration>12</duration><type>whole</type><dot/></note></measure>"
+    "<measure number=\"4\"><attributes><time><beats>4</beats><beat-type>4</beat-type></time></attributes>"
+    "<note><pitch><step>B</step><octave>4</octave></pitch><duration>8</duration><type>whole</type></note></measure>"
+    "<measure number=\"5\">"
+    "<note><pitch><step>B</step><octave>4</octave></pitch><duration>8</duration><type>whole</type></note>"
+    "<barline location=\"right\"><bar-style>light-heavy</bar-style></barline></measure>"
     "</part></score-partwise>";
 
 class TrainedNetworksTest : public ::testing::Test {
@@ -160,6 +185,65 @@ protected:
         m_page->AddSymbol(symbol);
     }
 
+    // Whether every pixel of the column between a staff space above the
+    // staff and one below it is paper or staff line.
+    bool ColumnFree(const TrainingStaff& staff, int x) const
+    {
+        const QImage& image = m_page->Image();
+        const int top = static_cast<int>(staff.LineY(0, x) - staff.spacing);
+        const int bottom = static_cast<int>(staff.LineY(4, x) + staff.spacing);
+        for (int y = std::max(0, top); y <= std::min(image.height() - 1, bottom); ++y) {
+            if (image.constScanLine(y)[x] >= 128)
+                continue;
+            bool line = false;
+            for (int index = 0; index < 5 && !line; ++index)
+                line = std::abs(y - staff.LineY(index, x)) <= staff.thickness / 2.0 + 1.5;
+            if (!line)
+                return false;
+        }
+        return true;
+    }
+
+    // Draws glyph `id` of the notation font on the first staff, `height`
+    // staff spaces high round its middle line, in the first stretch of the
+    // staff at least five staff spaces wide where nothing else stands, and
+    // records it with the truth code and the staff's lines as its related
+    // box.
+    void DrawNotationSign(int id, int code, double height)
+    {
+        const std::vector<GlyphFont> music = FindGroupFonts(EFontGroup::Music, "/nonexistent");
+        ASSERT_EQ(music.size(), 1u);
+        ASSERT_FALSE(m_page->Staves().empty());
+        const TrainingStaff& staff = m_page->Staves().front();
+        const int room = static_cast<int>(5 * staff.spacing);
+        int start = -1;
+        for (int x = static_cast<int>(staff.left + 4 * staff.spacing), run = 0; x < staff.right - staff.spacing && start < 0; ++x) {
+            run = ColumnFree(staff, x) ? run + 1 : 0;
+            if (run == room)
+                start = x - room + 1;
+        }
+        ASSERT_GE(start, 0) << "no room on the staff for glyph " << id;
+        const QPainterPath glyph = NotationOutline(music.front(), id, 100.0);
+        ASSERT_FALSE(glyph.isEmpty()) << id;
+        const QRectF bounds = glyph.boundingRect();
+        const double scale = height * staff.spacing / bounds.height();
+        const double left = start + 1.5 * staff.spacing;
+        const QPainterPath placed = QTransform()
+                                        .translate(left, staff.LineY(2, left))
+                                        .scale(scale, scale)
+                                        .translate(-bounds.left(), -bounds.center().y())
+                                        .map(glyph);
+        TrainingSymbol symbol;
+        symbol.code = code;
+        symbol.box = m_page->FillPath(placed);
+        symbol.staff = 0;
+        ASSERT_FALSE(symbol.box.isEmpty());
+        const int centre = (2 * symbol.box.left() + symbol.box.width() - 1) / 2;
+        symbol.related = QRect(QPoint(symbol.box.left(), static_cast<int>(std::lround(staff.LineY(0, centre)))),
+                               QPoint(symbol.box.right(), static_cast<int>(std::lround(staff.LineY(4, centre)))));
+        m_page->AddSymbol(symbol);
+    }
+
     static constexpr int kDpi = 300;
     std::unique_ptr<CTrainingPage> m_page;
     tarvix::Tarvix m_engine;
@@ -212,6 +296,40 @@ TEST_F(TrainedNetworksTest, TrillAndPedalMarksAnswerAtTheirChecksSquares)
     Expect("pedalsNet", "pedal", kMarkPedalPress, &tarvix::Tarvix::RecognizePedal, 158);
     Expect("pedalsNet", "pedal", kMarkPedalRelease, &tarvix::Tarvix::RecognizePedal, 159);
     Expect("pedalsNet", "pedal", kMarkTrill, &tarvix::Tarvix::RecognizePedal, 171);
+}
+
+// Time-signature numbers as the program draws them; the one-bar repeat
+// sign, common and cut time and fingerings 1 to 5 that the importer does
+// not carry drawn with the notation font; augmentation dots, staccato marks
+// and repeat dots.
+TEST_F(TrainedNetworksTest, SignsNumbersFingeringsAndDotsAnswerAtTheirChecksSquares)
+{
+    ASSERT_NO_FATAL_FAILURE(Draw(kSignatures));
+    constexpr int kNotationMeasureRepeat = 118;
+    constexpr int kNotationCommonTime = 41;
+    constexpr int kNotationCutTime = 42;
+    constexpr int kNotationFClef = 25;
+    constexpr int kNotationSharp = 31;
+    constexpr int kNotationFingeringZero = 78;
+    ASSERT_NO_FATAL_FAILURE(DrawNotationSign(kNotationMeasureRepeat, 193, 2.0));
+    ASSERT_NO_FATAL_FAILURE(DrawNotationSign(kNotationCommonTime, 125, 2.0));
+    ASSERT_NO_FATAL_FAILURE(DrawNotationSign(kNotationCutTime, 126, 3.0));
+    ASSERT_NO_FATAL_FAILURE(DrawNotationSign(kNotationFClef, kInkClef, 3.3));
+    ASSERT_NO_FATAL_FAILURE(DrawNotationSign(kNotationSharp, kInkMark, 2.6));
+    for (int digit = 1; digit <= 5; ++digit)
+        ASSERT_NO_FATAL_FAILURE(DrawNotationMark(kNotationFingeringZero + digit, 17 + digit, 8 * digit, 1.3));
+    Load();
+    // 3 over 4, 6 over 8, 12 over 8.
+    for (const int code : { 174, 175, 177, 179, 183 })
+        Expect("timeSignNumbersNet", "time-number", code, &tarvix::Tarvix::RecognizeTimeSignNumber, code);
+    Expect("SimileMarkNet", "simile", 193, &tarvix::Tarvix::RecognizeSimileMark, 193);
+    Expect("SimileMarkNet", "simile", kInkMark, &tarvix::Tarvix::RecognizeSimileMark, 171);
+    Expect("semicircleTimeSignNet", "semicircle", 125, &tarvix::Tarvix::RecognizeSemicircleTimeSign, 125);
+    Expect("semicircleTimeSignNet", "semicircle", 126, &tarvix::Tarvix::RecognizeSemicircleTimeSign, 126);
+    Expect("semicircleTimeSignNet", "semicircle", kInkClef, &tarvix::Tarvix::RecognizeSemicircleTimeSign, 171);
+    for (int code = 18; code <= 22; ++code)
+        Expect("SingleDigitsNet", "fingering", code, &tarvix::Tarvix::RecognizeSingleDigit, code);
+    Expect("dotNet", "dot", 15, &tarvix::Tarvix::RecognizeDot, 15);
 }
 
 } // namespace
