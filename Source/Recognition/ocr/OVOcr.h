@@ -53,7 +53,6 @@ public:
                                              const std::vector<TOcrStaff>& staves);
     const std::vector<CRect>& GetTextBands() const { return m_bands; }
     const TOcrFindings& GetFindings() const { return m_findings; }
-    COcrRecognizer& GetRecognizer() { return *m_pRecognizer; }
 
 private:
     // The union's region of the page read blob by blob, then the network's

@@ -34,8 +34,6 @@ public:
     COcrResults& GetResults() override { return m_results; }
 
     void Interpret(CLocPage* page) override;
-    // The interpreter of this engine's lines.
-    COcrInterpreter& GetInterpreter() { return m_interpreter; }
     // The text bands, then the results.
     std::string Dump() const override;
 
