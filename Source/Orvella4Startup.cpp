@@ -13,6 +13,7 @@
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
+#include "PreferencesDialogServices.h"
 #include "QtKit/TaskEvent.h"
 #include "Resources/NotationFont.h"
 #include "Resources/TextFontSubstitutes.h"
@@ -77,6 +78,7 @@ BOOL COrvella4App::InitInstance()
     ChooseLanguage(splash);
     RegisterApplicationProperties(*this);
     RegisterApplicationPropertiesExtra(*this);
+    InstallPreferencesDialog(*this);
     CreateRecognitionNetworkContext();
     // The page images' long tasks (the PDF conversion) show the progress
     // dialog.

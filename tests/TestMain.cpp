@@ -2,6 +2,7 @@
 #include "TestEnvironment.h"
 #include "TestTheme.h"
 
+#include "Mac/MacMFC/Threads/WinApp.h"
 #include "Resources/TextFontSubstitutes.h"
 
 #include <QApplication>
@@ -17,6 +18,9 @@ int main(int argc, char** argv)
     if (!environment.IsValid())
         return 1;
     QApplication application(argc, argv);
+    // As the program's application object does: numbers keep the decimal
+    // point whatever the environment's language.
+    ov::CWinApp::UseDecimalPointNumbers();
     ov::RegisterTextFontSubstitutes();
     TestThemeOwner theme;
     testing::InitGoogleTest(&argc, argv);

@@ -3,13 +3,20 @@
 
 #include "Dialogs/DialogPropertiesManager.h"
 
+#include "Dialogs/OVQtPropertiesUIPage.h"
+#include "Dialogs/PropertiesDialogServices.h"
 #include "Dialogs/PropertiesPages.h"
+#include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Document/Document.h"
+#include "Mac/MacMFC/Document/View.h"
+#include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
 #include "QtKit/Dialogs/OVQtDialog.h"
 #include "Resources/Properties/PropertySet.h"
 #include "ui_PropertiesManagerDlg.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QSignalBlocker>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -38,7 +45,7 @@ Ui::CPropertiesManagerDlg* FormOf(QWidget* widget)
 } // namespace
 
 CDialogPropertiesManager::CDialogPropertiesManager(bool reloadFlag, int startPage, CWnd* pParentWnd)
-    : CDialog(IDD, pParentWnd), m_bReload(reloadFlag), m_nStartPage(startPage), m_controls(*this)
+    : CDialog(IDD, pParentWnd), m_bReload(reloadFlag), m_nStartPage(startPage), m_behavior(*this), m_controls(*this)
 {
     m_headerFont.CreateFont(kHeaderFontHeight, 0, 0, 0, kNormalWeight, 0, 0, 0, 0, 0, 0, 0, 0, "Geneva");
     RegisterWidgetFactory([this](int) {
@@ -72,10 +79,11 @@ BOOL CDialogPropertiesManager::OnInitDialog()
 {
     if (!CDialog::OnInitDialog())
         return FALSE;
-    SetWindowText(m_strTitle);
-    if (CWnd* header = GetDlgItem(kIdPageHeader))
-        header->SetFont(&m_headerFont);
     BuildPages();
+    ShowStoredLanguage();
+    SetWindowText(m_strTitle);
+    m_header.SetFont(&m_headerFont);
+    m_header.SetPageList(GetDlgItem(kIdPageList));
     if (m_pSet != nullptr) {
         for (const auto& entry : m_pSet->GetItems())
             entry.second->BindControls(m_controls);
@@ -91,11 +99,14 @@ BOOL CDialogPropertiesManager::OnInitDialog()
             if (!found.isEmpty())
                 row = form->listWidget->row(found.first());
         }
+        const QSignalBlocker blocker(form->listWidget);
         form->listWidget->setCurrentRow(row);
     }
     ShowSelectedPage();
     RefreshColorSwatches();
     UpdateData(FALSE);
+    m_behavior.Update(true);
+    m_behavior.Remember();
     return TRUE;
 }
 
@@ -104,20 +115,28 @@ void CDialogPropertiesManager::BuildPages()
     Ui::CPropertiesManagerDlg* form = FormOf(m_hWnd);
     if (form == nullptr || m_pSet == nullptr)
         return;
-    std::map<UINT, QWidget*> pages;
+    m_pages.clear();
     for (const auto& entry : m_pSet->GetPages()) {
         const UINT pageId = entry.second->m_pageId;
-        if (pages.count(pageId) == 0)
-            pages[pageId] = BuildPropertiesPage(pageId, *this);
+        if (m_pages.count(pageId) == 0)
+            m_pages[pageId] = BuildPropertiesPage(pageId, *this);
     }
     const QSignalBlocker blocker(form->listWidget);
-    m_pSet->BuildPageList(*form->listWidget, *form->stackedWidget, pages);
+    m_pSet->BuildPageList(*form->listWidget, *form->stackedWidget, m_pages);
     // A page the set lists under two rows stands once in the stack; no
     // built page is left without a place.
-    for (const auto& page : pages) {
-        if (page.second != nullptr && form->stackedWidget->indexOf(page.second) < 0)
+    for (auto& page : m_pages) {
+        if (page.second != nullptr && form->stackedWidget->indexOf(page.second) < 0) {
             delete page.second;
+            page.second = nullptr;
+        }
     }
+}
+
+QWidget* CDialogPropertiesManager::GetPage(UINT pageId) const
+{
+    const auto found = m_pages.find(pageId);
+    return found != m_pages.end() ? found->second : nullptr;
 }
 
 void CDialogPropertiesManager::OnSelChangePage()
@@ -132,7 +151,7 @@ void CDialogPropertiesManager::ShowSelectedPage()
         return;
     const int row = form->listWidget->currentRow();
     if (const QListWidgetItem* item = form->listWidget->item(row))
-        form->label->setText(item->text());
+        m_header.SetWindowText(CString(item->text()));
     if (row >= 0 && row < form->stackedWidget->count())
         form->stackedWidget->setCurrentIndex(row);
     m_hWnd->update();
@@ -150,7 +169,10 @@ void CDialogPropertiesManager::OnOK()
 void CDialogPropertiesManager::OnApply()
 {
     RefreshColorSwatches();
-    UpdateData(TRUE);
+    // A bad number commits nothing, as on OK: the values exchanged before
+    // it would otherwise take effect without the ones after it.
+    if (!UpdateData(TRUE))
+        return;
     ApplySettings();
 }
 
@@ -158,10 +180,57 @@ void CDialogPropertiesManager::ApplySettings()
 {
     if (m_pSet == nullptr)
         return;
+    StoreChosenLanguage();
     m_pSet->Exchange(true);
     m_pSet->SaveToProfile();
+    // A document's settings reach its file only when it is saved, so the
+    // document must know that it changed.
+    if (!m_pSet->GetPersistOnChange() && m_pView != nullptr && m_pView->GetDocument() != nullptr)
+        m_pView->GetDocument()->SetModifiedFlag(TRUE);
+    RefreshActiveDocument();
+    if (const auto& refreshMarker = GetPropertiesDialogServices().refreshIntegrationMarker)
+        refreshMarker();
     if (CWnd* mainWnd = AfxGetMainWnd())
         mainWnd->Invalidate();
+}
+
+void CDialogPropertiesManager::ShowStoredLanguage()
+{
+    auto* page = qobject_cast<OVQtPropertiesUIPage*>(GetPage(OVQtPropertiesUIPage::kPageId));
+    const auto& languageName = GetPropertiesDialogServices().languageName;
+    if (page == nullptr || !languageName)
+        return;
+    const CString name = languageName();
+    if (!name.IsEmpty())
+        page->SetSelectedLanguage(name);
+}
+
+void CDialogPropertiesManager::StoreChosenLanguage()
+{
+    auto* page = qobject_cast<OVQtPropertiesUIPage*>(GetPage(OVQtPropertiesUIPage::kPageId));
+    const SPropertiesDialogServices& services = GetPropertiesDialogServices();
+    if (page == nullptr || !services.languageName || !services.setLanguageByName)
+        return;
+    const CString before = services.languageName();
+    services.setLanguageByName(page->GetSelectedLanguage());
+    // The running program keeps the language it started with.
+    if (services.languageName() != before) {
+        const QString text =
+            QCoreApplication::translate("CDialogPropertiesManager", "The language change will take effect after restart.");
+        AfxMessageBox(text.toUtf8().constData(), MB_OK);
+    }
+}
+
+void CDialogPropertiesManager::RefreshActiveDocument()
+{
+    const auto& refresh = GetPropertiesDialogServices().refreshDocument;
+    auto* mainFrame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    if (!refresh || mainFrame == nullptr)
+        return;
+    CFrameWnd* frame = mainFrame->GetActiveFrame();
+    CView* view = frame != nullptr ? frame->GetActiveView() : nullptr;
+    if (view != nullptr)
+        refresh(*view);
 }
 
 void CDialogPropertiesManager::OnRestoreDefaults()
@@ -173,6 +242,8 @@ void CDialogPropertiesManager::OnRestoreDefaults()
         m_pSet->LoadFromProfile(true);
     RefreshColorSwatches();
     UpdateData(FALSE);
+    m_behavior.Update(true);
+    m_behavior.Remember();
     if (m_hWnd != nullptr)
         m_hWnd->update();
 }

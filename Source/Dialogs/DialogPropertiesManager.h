@@ -17,9 +17,15 @@
 //
 // GUI thread only.
 
+#include "Dialogs/DPMExceptionalBehavior.h"
+#include "Dialogs/PropertiesManagerCtrl.h"
 #include "Dialogs/PropertyDialogControls.h"
 #include "Mac/MacMFC/Dialogs/Dialog.h"
 #include "Mac/MacMFC/GDI/Font.h"
+
+#include <map>
+
+class QWidget;
 
 namespace ov {
 
@@ -52,9 +58,14 @@ public:
     // Saves the controls into the edited copies; when that succeeds,
     // commits them and ends the dialog with IDOK.
     void OnOK() override;
-    // Every item whose setting id names a control of the dialog, in id
-    // order, by the item's main control kind and type.
+    // Binds the title header, then exchanges every item whose setting id
+    // names a control of the dialog, in id order, by the item's main
+    // control kind and type. Loading brings a value outside its control's
+    // range into it; saving keeps the edited value of a radio group with no
+    // button checked and of a text combo box still showing no entry.
     void DoDataExchange(CDataExchange* pDX) override;
+    // A slider moved: its value text; other scroll messages as usual.
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
     // Releases the items' bound controls before the widget goes.
     void OnDestroy() override;
 
@@ -67,6 +78,12 @@ public:
     // the user choose the edited path. Then the colour swatches are
     // refreshed.
     virtual void OnControlClicked(UINT nID);
+    // A control whose change drives other controls changed (the units
+    // combo box): the fixed rules run.
+    virtual void OnControlChanged();
+    // A radio button of a page was toggled: OnControlClicked, then the fixed
+    // rules.
+    virtual void OnControlCommand(UINT nID);
 
     // The header shows the selected row's title and the stack its page.
     void ShowSelectedPage();
@@ -76,12 +93,15 @@ public:
     BOOL UpdateSliderLabel(UINT nSliderId);
     // Every colour item's swatch shows its edited colour.
     void RefreshColorSwatches();
-    // Commits every edited copy, saves the set when it persists on change
-    // and repaints the main window.
+    // The language chosen on the User Interface page is stored (a change
+    // is announced for the next start); every edited copy is committed and
+    // the set saved when it persists on change, a document's set marking
+    // its document modified; the document of the main window's active view
+    // is brought up to date, the integration marker refreshed and the main
+    // window repainted.
     void ApplySettings();
-    // The saving exchange and ApplySettings (also after a failed exchange:
-    // what was exchanged before the bad control is committed); the dialog
-    // stays open.
+    // The saving exchange; when it succeeds, ApplySettings. The dialog stays
+    // open.
     void OnApply();
     // Every edited copy takes its default (then, for a document, the
     // program's saved value); the controls are reloaded. Nothing is
@@ -90,6 +110,9 @@ public:
 
     // The control table the settings store binds the items to.
     CPropertyDialogControls& GetControls() { return m_controls; }
+    // The page widget built for the page id; null when the set lists no
+    // such page.
+    QWidget* GetPage(UINT pageId) const;
 
 private:
     // Builds the page widgets of the set's pages and fills the page list.
@@ -102,13 +125,24 @@ private:
     void BrowseForPath(CPropertyItem& item);
     // The items let go of their controls and the adapters go.
     void ReleaseControls();
+    // The edited value of the item is brought into its main control's
+    // range (a hand-edited profile may hold any number).
+    void ClampToControlRange(CPropertyItem& item);
+    // The language steps of opening and committing.
+    void ShowStoredLanguage();
+    void StoreChosenLanguage();
+    // The document of the main window's active view, brought up to date.
+    void RefreshActiveDocument();
 
     bool m_bReload;
     int m_nStartPage;
     CPropertySet* m_pSet = nullptr;
     CView* m_pView = nullptr;
     CString m_strTitle;
+    CPropertiesManagerCtrl m_header;
     CFont m_headerFont;
+    std::map<UINT, QWidget*> m_pages;
+    CDPMExceptionalBehavior m_behavior;
     CPropertyDialogControls m_controls;
 };
 

@@ -4,6 +4,7 @@
 
 #include "Dialogs/DialogPropertiesManager.h"
 
+#include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/Dialogs/ColorDialog.h"
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/Dialogs/FontDialog.h"
@@ -88,6 +89,26 @@ void CDialogPropertiesManager::OnControlClicked(UINT nID)
     RefreshColorSwatches();
     if (m_hWnd != nullptr)
         m_hWnd->update();
+}
+
+void CDialogPropertiesManager::OnControlChanged()
+{
+    m_behavior.Update(false);
+    m_behavior.Remember();
+}
+
+void CDialogPropertiesManager::OnControlCommand(UINT nID)
+{
+    OnControlClicked(nID);
+    m_behavior.Update(false);
+    m_behavior.Remember();
+}
+
+void CDialogPropertiesManager::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    if (pScrollBar != nullptr && UpdateSliderLabel(static_cast<UINT>(pScrollBar->GetDlgCtrlID())))
+        return;
+    CDialog::OnHScroll(nSBCode, nPos, pScrollBar);
 }
 
 void CDialogPropertiesManager::BrowseForPath(CPropertyItem& item)

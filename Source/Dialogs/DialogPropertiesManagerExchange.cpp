@@ -17,6 +17,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QSpinBox>
 
+#include <algorithm>
+
 namespace ov {
 
 namespace {
@@ -49,16 +51,71 @@ int& EditedInt(CPropertyItem& item)
     return static_cast<CPropertyItem_int&>(item).m_edited;
 }
 
+// The radio buttons of the item that the pages have.
+int RadioCount(const CPropertyItem& item, const CPropertyDialogControls& controls)
+{
+    return static_cast<int>(std::count_if(item.m_controlDescs.begin(), item.m_controlDescs.end(),
+                                          [&controls](const CPropertyControlDesc& desc) {
+                                              return desc.m_kind == kPropertyControlRadioButton &&
+                                                     controls.FindWidget(desc.m_controlId) != nullptr;
+                                          }));
+}
+
 } // namespace
 
 void CDialogPropertiesManager::DoDataExchange(CDataExchange* pDX)
 {
+    DDX_Control(pDX, kIdPageHeader, m_header);
     if (m_pSet == nullptr)
         return;
     for (const auto& entry : m_pSet->GetItems()) {
-        if (m_controls.FindWidget(entry.first) != nullptr)
-            ExchangeItem(pDX, *entry.second);
+        if (m_controls.FindWidget(entry.first) == nullptr)
+            continue;
+        if (pDX->m_bSaveAndValidate == FALSE)
+            ClampToControlRange(*entry.second);
+        ExchangeItem(pDX, *entry.second);
     }
+}
+
+void CDialogPropertiesManager::ClampToControlRange(CPropertyItem& item)
+{
+    const CPropertyControlDesc* main = nullptr;
+    for (const CPropertyControlDesc& desc : item.m_controlDescs) {
+        if (desc.m_controlId == item.m_id && desc.m_kind == item.m_mainControlKind) {
+            main = &desc;
+            break;
+        }
+    }
+    if (main == nullptr)
+        return;
+    int minimum = 0;
+    int maximum = -1;
+    switch (main->m_kind) {
+    case kPropertyControlEdit:
+        if (main->m_subkind == kEditSubkindSpinBuddy) {
+            minimum = main->m_minimum;
+            maximum = main->m_maximum;
+        }
+        break;
+    case kPropertyControlSpin:
+    case kPropertyControlSlider:
+        minimum = main->m_minimum;
+        maximum = main->m_maximum;
+        break;
+    case kPropertyControlComboBox:
+        maximum = static_cast<int>(main->m_texts.size()) - 1;
+        break;
+    case kPropertyControlDoubleSpin:
+        if (item.m_typeCode == kPropertyTypeDouble && main->m_doubleMinimum <= main->m_doubleMaximum) {
+            double& edited = static_cast<CPropertyItem_double&>(item).m_edited;
+            edited = std::clamp(edited, main->m_doubleMinimum, main->m_doubleMaximum);
+        }
+        return;
+    default:
+        return;
+    }
+    if (item.m_typeCode == kPropertyTypeInt && minimum <= maximum)
+        EditedInt(item) = std::clamp(EditedInt(item), minimum, maximum);
 }
 
 void CDialogPropertiesManager::ExchangeItem(CDataExchange* pDX, CPropertyItem& item)
@@ -76,10 +133,13 @@ void CDialogPropertiesManager::ExchangeItem(CDataExchange* pDX, CPropertyItem& i
     case kPropertyControlRadioButton:
         if (item.m_typeCode != kPropertyTypeInt)
             break;
-        if (save)
-            EditedInt(item) = item.GetRadioIndex();
-        else
+        if (!save) {
             item.SetRadioIndex(EditedInt(item));
+        } else if (const int radio = item.GetRadioIndex(); radio < RadioCount(item, m_controls)) {
+            // With no button checked the group shows a value it has no
+            // button for (a rule only the profile can hold): it stays.
+            EditedInt(item) = radio;
+        }
         break;
     case kPropertyControlEdit:
         if (item.m_typeCode == kPropertyTypeDouble) {
@@ -132,11 +192,13 @@ void CDialogPropertiesManager::ExchangeItem(CDataExchange* pDX, CPropertyItem& i
                     if (combo->currentIndex() >= 0)
                         edited = CString(combo->itemText(combo->currentIndex()));
                 } else {
+                    // A stored text that is no entry (a font family this
+                    // machine lacks) shows as the combo box's placeholder
+                    // and is kept until the user picks an entry.
                     const int index = combo->findText(edited.ToQString(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-                    if (index >= 0) {
-                        const OVQtSignalBlocker blocker(combo);
-                        combo->setCurrentIndex(index);
-                    }
+                    const OVQtSignalBlocker blocker(combo);
+                    combo->setPlaceholderText(index >= 0 ? QString() : edited.ToQString());
+                    combo->setCurrentIndex(index);
                 }
             }
         }

@@ -29,4 +29,8 @@ QWidget* BuildPropertiesPage(UINT pageId, CDialogPropertiesManager& dialog);
 // the program calls it once while it starts.
 void RegisterPropertiesDialog();
 
+// Registers every settings page built so far under its page id; the
+// program calls it once while it starts.
+void RegisterSettingsPages();
+
 } // namespace ov

@@ -38,8 +38,8 @@ TEST(RotateDlgTest, OkReturnsTheAngleAndTheMode)
     } cases[] = {
         { "45.00", true, 45.0, CRotateDlg::kModeClip },
         { "-12.5", false, -12.5, CRotateDlg::kModeExpand },
-        // A comma passes the check; the number ends there.
-        { "-12,5", false, -12.0, CRotateDlg::kModeExpand },
+        // A comma is read as the decimal point.
+        { "-12,5", false, -12.5, CRotateDlg::kModeExpand },
         { "", true, 0.0, CRotateDlg::kModeClip },
     };
     for (const auto& c : cases) {

@@ -70,11 +70,15 @@ bool ParseInteger(const QByteArray& text, std::int64_t minimum, std::int64_t max
 
 // A real text: decimal digits, points and commas anywhere, and '-' as the
 // first character; false for any other character and for a value beyond the
-// double range. The number is read as far as it goes (an optional '-',
-// digits, a point and digits): "-12,5" is -12, "1.2.3" is 1.2, and a text
-// without digits there is 0.
-bool ParseReal(const QByteArray& text, double* value)
+// double range. A comma is read as the decimal point, whatever the locale,
+// so that "2,5" typed where a comma is the usual separator is 2.5. The
+// number is read as far as it goes (an optional '-', digits, one decimal
+// point and digits): "1.2.3" and "1,2.3" are 1.2, and a text without digits
+// there is 0.
+bool ParseReal(const QByteArray& original, double* value)
 {
+    QByteArray text = original;
+    text.replace(',', '.');
     for (int i = 0; i < text.size(); ++i) {
         const char c = text.at(i);
         if (!((c >= '0' && c <= '9') || c == '.' || c == ',' || (c == '-' && i == 0)))

@@ -21,6 +21,7 @@
 #include <QtGui/QIcon>
 #include <QtWidgets/QStyle>
 
+#include <clocale>
 #include <cstring>
 #include <string>
 
@@ -57,12 +58,18 @@ void FreeName(LPCSTR& name)
 CWinApp::CWinApp(LPCSTR lpszAppName, int& argc, char** argv)
     : QApplication(argc, argv, kQtApplicationFlags)
 {
+    UseDecimalPointNumbers();
     m_pszAppName = CopyName(lpszAppName);
     AfxGetModuleState()->m_pCurrentWinApp = this;
     m_pszRegistryKey = CopyName(QCoreApplication::organizationName().toUtf8().constData());
     m_pszProfileName = CopyName(m_pszAppName);
     // The tick count starts with the program.
     GetTickCount();
+}
+
+void CWinApp::UseDecimalPointNumbers()
+{
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 CWinApp::~CWinApp()

@@ -34,6 +34,13 @@ public:
     CWinApp(LPCSTR lpszAppName, int& argc, char** argv);
     ~CWinApp() override;
 
+    // Qt takes every locale category from the environment; the program
+    // writes and reads numbers with a decimal point whatever the user's
+    // language (the data exchange writes "%.2f" and reads a comma as the
+    // point), so a German desktop never turns 10.92 into "10,92". The
+    // constructor calls it once the Qt application has set the locale.
+    static void UseDecimalPointNumbers();
+
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
 

@@ -1,0 +1,33 @@
+// The settings pages the program's and the documents' Properties dialogs
+// list, each under its page id.
+
+#include "Dialogs/PropertiesPages.h"
+
+#include "Dialogs/OVQtPropertiesAutosavePage.h"
+#include "Dialogs/OVQtPropertiesDisplayPage.h"
+#include "Dialogs/OVQtPropertiesPageTypePage.h"
+#include "Dialogs/OVQtPropertiesScanningPage.h"
+#include "Dialogs/OVQtPropertiesUIPage.h"
+
+namespace ov {
+
+void RegisterSettingsPages()
+{
+    RegisterPropertiesPage(OVQtPropertiesUIPage::kPageId, [](CDialogPropertiesManager&) -> QWidget* {
+        return new OVQtPropertiesUIPage;
+    });
+    RegisterPropertiesPage(OVQtPropertiesDisplayPage::kPageId, [](CDialogPropertiesManager& dialog) -> QWidget* {
+        return new OVQtPropertiesDisplayPage(dialog);
+    });
+    RegisterPropertiesPage(OVQtPropertiesPageTypePage::kPageId, [](CDialogPropertiesManager&) -> QWidget* {
+        return new OVQtPropertiesPageTypePage;
+    });
+    RegisterPropertiesPage(OVQtPropertiesAutosavePage::kPageId, [](CDialogPropertiesManager& dialog) -> QWidget* {
+        return new OVQtPropertiesAutosavePage(dialog);
+    });
+    RegisterPropertiesPage(OVQtPropertiesScanningPage::kPageId, [](CDialogPropertiesManager&) -> QWidget* {
+        return new OVQtPropertiesScanningPage;
+    });
+}
+
+} // namespace ov

@@ -1,0 +1,61 @@
+#include "PreferencesDialogServices.h"
+
+#include "ApplicationProperties.h"
+#include "Dialogs/PropertiesDialogServices.h"
+#include "Dialogs/PropertiesPages.h"
+#include "Document/Orvella4Doc.h"
+#include "IntegrationMarker.h"
+#include "LanguageManager.h"
+#include "Orvella4.h"
+#include "Score/Pagging/ScoreContext.h"
+#include "Score/Score.h"
+#include "UI/ScoreView/Orvella4View.h"
+
+namespace ov {
+
+namespace {
+
+// The document of the view after its settings changed: bars renumbered,
+// the systems' locks and the timing, the playback styles, the layout and
+// every view.
+void RefreshDocumentOf(CView& view)
+{
+    auto* document = dynamic_cast<COrvella4Doc*>(view.GetDocument());
+    if (document == nullptr)
+        return;
+    auto* scoreView = dynamic_cast<COrvella4View*>(&view);
+    ScoreContext* context = scoreView != nullptr ? scoreView->GetContext() : nullptr;
+    if (context != nullptr) {
+        context->ReapplyDocumentSettings();
+    } else if (CScore* score = document->GetScore()) {
+        score->RenumberAllBars();
+        score->UpdateMidiSystemLocks();
+        score->UpdateAllTiming();
+    }
+    document->ApplyStyles();
+    document->UpdateAllViews(nullptr);
+}
+
+} // namespace
+
+void InstallPreferencesDialog(COrvella4App& app)
+{
+    RegisterSettingsPages();
+    RegisterPropertiesDialog();
+    SPropertiesDialogServices services;
+    services.languageNames = [] {
+        std::vector<CString> names;
+        for (const int language : LanguageManager::GetLanguages())
+            names.push_back(LanguageManager::GetLanguageName(language));
+        return names;
+    };
+    services.languageName = [&app] {
+        return LanguageManager::GetLanguageName(app.GetLanguageManager().GetLanguage());
+    };
+    services.setLanguageByName = [&app](const CString& name) { app.GetLanguageManager().SetLanguageByName(name); };
+    services.refreshDocument = &RefreshDocumentOf;
+    services.refreshIntegrationMarker = [&app] { WriteIntegrationMarker(app.GetOptionBool(kOptionIntegrationMarker)); };
+    SetPropertiesDialogServices(std::move(services));
+}
+
+} // namespace ov
