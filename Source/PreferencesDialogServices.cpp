@@ -1,12 +1,12 @@
 #include "PreferencesDialogServices.h"
 
 #include "ApplicationProperties.h"
-#include "Dialogs/PropertiesDialogServices.h"
 #include "Dialogs/PropertiesPages.h"
 #include "Document/Orvella4Doc.h"
 #include "IntegrationMarker.h"
 #include "LanguageManager.h"
 #include "Orvella4.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Score.h"
 #include "UI/ScoreView/Orvella4View.h"
@@ -38,10 +38,8 @@ void RefreshDocumentOf(CView& view)
 
 } // namespace
 
-void InstallPreferencesDialog(COrvella4App& app)
+SPropertiesDialogServices MakePreferencesDialogServices(LanguageManager& languages, const IPropertiesOwner& options)
 {
-    RegisterSettingsPages();
-    RegisterPropertiesDialog();
     SPropertiesDialogServices services;
     services.languageNames = [] {
         std::vector<CString> names;
@@ -49,13 +47,20 @@ void InstallPreferencesDialog(COrvella4App& app)
             names.push_back(LanguageManager::GetLanguageName(language));
         return names;
     };
-    services.languageName = [&app] {
-        return LanguageManager::GetLanguageName(app.GetLanguageManager().GetLanguage());
-    };
-    services.setLanguageByName = [&app](const CString& name) { app.GetLanguageManager().SetLanguageByName(name); };
+    services.languageName = [&languages] { return LanguageManager::GetLanguageName(languages.GetLanguage()); };
+    services.setLanguageByName = [&languages](const CString& name) { languages.SetLanguageByName(name); };
     services.refreshDocument = &RefreshDocumentOf;
-    services.refreshIntegrationMarker = [&app] { WriteIntegrationMarker(app.GetOptionBool(kOptionIntegrationMarker)); };
-    SetPropertiesDialogServices(std::move(services));
+    services.refreshIntegrationMarker = [&options] {
+        WriteIntegrationMarker(options.GetOptionBool(kOptionIntegrationMarker));
+    };
+    return services;
+}
+
+void InstallPreferencesDialog(COrvella4App& app)
+{
+    RegisterSettingsPages();
+    RegisterPropertiesDialog();
+    SetPropertiesDialogServices(MakePreferencesDialogServices(app.GetLanguageManager(), app));
 }
 
 } // namespace ov
