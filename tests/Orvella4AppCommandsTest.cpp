@@ -11,6 +11,7 @@
 #include "Mac/MacMFC/App/RecentFileList.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Document/View.h"
+#include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "QtKit/Dialogs/OVQtFileDialog.h"
 
@@ -24,7 +25,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
@@ -311,6 +314,35 @@ TEST_F(Orvella4AppCommandsTest, TheFactoryResetIsMarkedOnlyWhenConfirmed)
     EXPECT_EQ(StartedApp().GetProfileInt("ResetToFactoryDefault", "ResetToFactoryDefault", 0), 1);
     EXPECT_EQ(told, "You must restart the application for the changes to take effect.");
     StartedApp().WriteProfileInt("ResetToFactoryDefault", "ResetToFactoryDefault", 0);
+}
+
+// Records the page list of the Properties dialog and cancels it.
+ModalDriver::Step ListPagesAndCancel(QStringList* rows, QString* selected)
+{
+    return [rows, selected](QWidget* modal) {
+        auto* list = modal->findChild<QListWidget*>(QStringLiteral("listWidget"));
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->count(); ++i)
+            *rows << list->item(i)->text();
+        *selected = list->currentItem() != nullptr ? list->currentItem()->text() : QString();
+        modal->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Cancel)->click();
+    };
+}
+
+TEST_F(Orvella4AppCommandsTest, ProgramPreferencesListTheProgramsPagesInOrder)
+{
+    QStringList rows;
+    QString selected;
+    RunAnswering({ListPagesAndCancel(&rows, &selected)},
+                 [] { AfxGetCommandActions()->FindAction(35023)->trigger(); });
+    EXPECT_EQ(rows, (QStringList{"User Interface", "Page Type & Printing", "Units & zoom", "Color settings", "Midi",
+                                 "Autosave", "Notifications", "Scanning", "MP3 Export", "Dynamics", "Text symbols",
+                                 "Systems", "Score symbols", "Page numbers", "Playback"}));
+    EXPECT_EQ(selected, QStringLiteral("User Interface"));
+
+    rows.clear();
+    RunAnswering({ListPagesAndCancel(&rows, &selected)}, [] { StartedApp().OnOptionsSettingsPage(50020); });
+    EXPECT_EQ(selected, QStringLiteral("Autosave"));
 }
 
 } // namespace

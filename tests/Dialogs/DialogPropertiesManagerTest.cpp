@@ -7,6 +7,8 @@
 
 #include "Dialogs/PropertiesPages.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
+#include "Mac/MacMFC/Document/Document.h"
+#include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/Input/FakeCommandActions.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
@@ -432,6 +434,101 @@ TEST_F(DialogPropertiesManagerTest, ADocumentSetIsCommittedButNotSaved)
     EXPECT_EQ(m_owner.DoPropertiesDialog(nullptr, true, -1), IDOK);
     EXPECT_EQ(Set().GetInt(kSpin), 12);
     EXPECT_FALSE(HasEntry("150")) << "a document's settings travel in its file";
+}
+
+TEST_F(DialogPropertiesManagerTest, ApplyWithABadNumberCommitsNothing)
+{
+    QString message;
+    ModalDriver driver({
+        [&](QWidget* modal) {
+            // The check box is exchanged before the bad number.
+            Control<QCheckBox>(modal, kCheck)->setChecked(false);
+            Control<QLineEdit>(modal, kReal)->setText("x");
+            BoxButton(modal, QDialogButtonBox::Apply)->click();
+        },
+        test::AnswerMessageBox(&message),
+        [&](QWidget* modal) { BoxButton(modal, QDialogButtonBox::Cancel)->click(); },
+    });
+    EXPECT_EQ(m_owner.DoPropertiesDialog(nullptr, false, -1), IDCANCEL);
+    EXPECT_FALSE(driver.Stalled());
+    EXPECT_EQ(message, QStringLiteral("Please enter an real value"));
+    EXPECT_TRUE(Set().GetBool(kCheck));
+    EXPECT_FALSE(HasEntry("100")) << "nothing was saved";
+}
+
+TEST_F(DialogPropertiesManagerTest, ValuesWithoutAControlToShowThemSurviveOk)
+{
+    // A radio value the group has no button for, and a text that is no
+    // entry of its combo box (a font family this machine lacks).
+    Get<CPropertyItem_int>(kRadio).m_current = 5;
+    Get<CPropertyItem_string>(kTextCombo).m_current = "Soprano";
+    int checkedRadios = 0;
+    int comboIndex = 0;
+    QString placeholder;
+    ModalDriver driver({[&](QWidget* modal) {
+        for (int i = 0; i < 3; ++i)
+            checkedRadios += Control<QRadioButton>(modal, kRadio + i)->isChecked() ? 1 : 0;
+        comboIndex = Control<QComboBox>(modal, kTextCombo)->currentIndex();
+        placeholder = Control<QComboBox>(modal, kTextCombo)->placeholderText();
+        BoxButton(modal, QDialogButtonBox::Ok)->click();
+    }});
+    EXPECT_EQ(m_owner.DoPropertiesDialog(nullptr, false, -1), IDOK);
+    EXPECT_EQ(checkedRadios, 0);
+    EXPECT_EQ(comboIndex, -1);
+    EXPECT_EQ(placeholder, QStringLiteral("Soprano"));
+    EXPECT_EQ(Set().GetInt(kRadio), 5);
+    EXPECT_STREQ(Set().GetString(kTextCombo), "Soprano");
+
+    ModalDriver choose({[&](QWidget* modal) {
+        Control<QComboBox>(modal, kTextCombo)->setCurrentIndex(0);
+        BoxButton(modal, QDialogButtonBox::Ok)->click();
+    }});
+    EXPECT_EQ(m_owner.DoPropertiesDialog(nullptr, false, -1), IDOK);
+    EXPECT_STREQ(Set().GetString(kTextCombo), "Bass") << "an entry the user picks replaces it";
+}
+
+TEST_F(DialogPropertiesManagerTest, LoadedValuesOutsideTheirRangeAreBroughtIntoIt)
+{
+    const struct {
+        UINT id;
+        int stored;
+        int shown;
+    } cases[] = {
+        {kBuddyEdit, 500, 200}, {kBuddyEdit, 0, 10}, {kSpin, 99, 50},  {kSpin, -9, -5},
+        {kIndexCombo, 7, 2},    {kIndexCombo, -3, 0}, {kSlider, 150, 100}, {kSlider, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << " " << c.stored);
+        Get<CPropertyItem_int>(c.id).m_current = c.stored;
+        ModalDriver driver({[&](QWidget* modal) { BoxButton(modal, QDialogButtonBox::Ok)->click(); }});
+        EXPECT_EQ(m_owner.DoPropertiesDialog(nullptr, false, -1), IDOK);
+        EXPECT_EQ(Set().GetInt(c.id), c.shown);
+    }
+}
+
+// A document with one view, whose modified flag the dialog sets.
+class CPlainView : public CView {
+public:
+    void OnDraw(CDC*) override {}
+};
+
+TEST_F(DialogPropertiesManagerTest, CommittingADocumentSetMarksTheDocumentModified)
+{
+    DefineSettings(false);
+    CDocument document;
+    document.m_bAutoDelete = FALSE;
+    CPlainView view;
+    document.AddView(&view);
+    ModalDriver cancel({[&](QWidget* modal) { BoxButton(modal, QDialogButtonBox::Cancel)->click(); }});
+    EXPECT_EQ(m_owner.DoPropertiesDialog(&view, true, -1), IDCANCEL);
+    EXPECT_FALSE(document.IsModified());
+    ModalDriver ok({[&](QWidget* modal) {
+        Control<QSpinBox>(modal, kSpin)->setValue(12);
+        BoxButton(modal, QDialogButtonBox::Ok)->click();
+    }});
+    EXPECT_EQ(m_owner.DoPropertiesDialog(&view, true, -1), IDOK);
+    EXPECT_TRUE(document.IsModified()) << "the settings reach the file with the next save";
+    document.RemoveView(&view);
 }
 
 } // namespace
