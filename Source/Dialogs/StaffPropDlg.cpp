@@ -25,7 +25,7 @@ namespace ov {
 namespace {
 
 constexpr UINT kVisibilityWarning = 52037;
-constexpr UINT kDoNotShowAgain = 124;
+constexpr UINT kDoNotShowInformationAgain = 124;
 constexpr int kMinMeasures = 1;
 constexpr int kMaxMeasures = 20;
 
@@ -262,7 +262,7 @@ void CStaffPropDlg::OnOK()
         && settings->GetOptionBool(kSettingVisibilityWarning)) {
         CCheckedMessageBox box(this);
         const INT_PTR answer = box.DoModalById(CCheckedMessageBox::kCaptionApplicationTitle, kVisibilityWarning,
-                                               kDoNotShowAgain, MB_YESNO | MB_ICONINFORMATION, 0);
+                                               kDoNotShowInformationAgain, MB_YESNO | MB_ICONINFORMATION, 0);
         if (box.GetCheckState() != 0)
             settings->SetOptionBool(kSettingVisibilityWarning, false);
         if (answer != IDYES)
