@@ -1,6 +1,7 @@
 #include "Recognition/locators/StemHeadFinder.h"
 
 #include "Recognition/TableTarvix.h"
+#include "Recognition/locators/HeadPositions.h"
 #include "Recognition/locators/LocStem.h"
 #include "Recognition/locators/StaffStep.h"
 #include "Recognition/locators/StemPage.h"
