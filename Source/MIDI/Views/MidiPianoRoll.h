@@ -20,6 +20,7 @@ namespace ov {
 
 class CCmdUI;
 class CMidiInstrument;
+class CMidiNote;
 class CMidiTrack;
 class ICommandActions;
 
@@ -88,6 +89,27 @@ public:
     void DrawRowHeader(CDC& dc, int top, int bottom, int row) override;
     static bool IsBlackKey(int pitch);
 
+    // ---- note drags (MidiPianoRollMouse.cpp) ----
+    static constexpr UINT kDragVelocity = 44143;
+    static constexpr UINT kInsertNote = 44186;
+    // A new note's velocity.
+    static constexpr int kInsertVelocity = 85;
+    // A press on a note's edge or body starts its drag (start, velocity,
+    // end or move, by the zone) in one step of the model's recorder.
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    // Velocity and pitch change at once; times show as a ghost.
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    // The drag applied (ApplyNoteDrag) and its step ended; a drag that
+    // changed nothing selects the note.
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    // A press with the right button on the empty grid starts a new note.
+    void OnRButtonDown(UINT nFlags, CPoint point) override;
+    // The new note from where the button went down to where it came up.
+    void OnRButtonUp(UINT nFlags, CPoint point) override;
+    bool IsTracking() const override { return m_bDragActive != 0 || CMidiViewBase::IsTracking(); }
+    UINT GetDragOperation() const { return m_nDragOperation; }
+    LONG GetDragTime() const { return m_nCurrentTime; }
+
     // ---- commands (MidiPianoRollCommands.cpp) ----
     // The model's snap; in time mode 1 the shown track's marked events move
     // to the new grid (one "Snap notes" step) and a staff's notation follows.
@@ -125,6 +147,22 @@ private:
     // Where pastes go: the model's current time, at least 0.
     LONG PasteTime() const;
 
+    // The drag follows the mouse to the client point.
+    void FollowDrag(CPoint point);
+    void EndDrag();
+    bool IsTrackEditable() const;
+
+    // The running note drag: the head of the dragged chain (none for an
+    // insertion), the operation's string id, the pitch of a new note, the
+    // time the snap prefers, the time the drag gives, the end that stays.
+    BYTE m_bDragActive = 0;
+    CMidiNote* m_pDragNote = nullptr;
+    UINT m_nDragOperation = 0;
+    int m_nInsertPitch = 0;
+    LONG m_nAnchorTime = 0;
+    LONG m_nCurrentTime = 0;
+    LONG m_nOtherEnd = 0;
+    CPoint m_grabOffset;
     CMidiTrack* m_pTrack = nullptr;
     std::vector<std::unique_ptr<CMidiMeasureRect>> m_lane;
 };

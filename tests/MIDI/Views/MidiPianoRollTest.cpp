@@ -9,6 +9,7 @@
 #include "MIDI/MidiRect.h"
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Views/MidiMeasureRect.h"
+#include "MIDI/Views/MidiViewBaseFixture.h"
 #include "MIDI/Views/MidiViewTestSupport.h"
 #include "UI/ViewWindowFixture.h"
 
@@ -254,6 +255,143 @@ TEST_F(MidiPianoRollTest, CommandsStepTracksAndSelectTheShownTrack)
 
     view->OnUpdateDeleteTrack(&state);
     EXPECT_TRUE(state.m_bEnabled) << "the part can lose a track";
+}
+
+// Mouse drags at one pixel a tick and 25.6 pixels a pitch row, the
+// quarter snap (120 ticks), on a note of track 1 from tick 130 to 330 at
+// pitch 60, velocity 100.
+class MidiPianoRollDragTest : public MidiPianoRollTest {
+protected:
+    void SetUp() override
+    {
+        MidiPianoRollTest::SetUp();
+        note = world.AddNote(1, 130, 60, 200, 100, false);
+        world.m.model.SetSnap(22406);
+        Show(world.m.part->GetTrack(1));
+        view->SetZoom(1.0, 0.1);
+        view->ScrollToPosition(CPoint(0, static_cast<int>((127 - 70) * 25.6)));
+        Settle();
+    }
+    // The client point of a tick at the middle of pitch 60's row, moved by
+    // the pixels down.
+    CPoint At(LONG tick, int down = 0) const
+    {
+        const CPoint point = view->ModelToClient(tick, 32640 - 256 * 60);
+        return CPoint(point.x, point.y + down);
+    }
+    void Drag(CPoint from, CPoint to)
+    {
+        view->TrackHot(from);
+        view->OnLButtonDown(0, from);
+        view->OnMouseMove(0, to);
+        view->OnLButtonUp(0, to);
+    }
+    std::vector<LONG> Note(int index = 0) const
+    {
+        const auto notes = world.Notes();
+        return static_cast<std::size_t>(index) < notes.size() ? notes[static_cast<std::size_t>(index)]
+                                                               : std::vector<LONG>{};
+    }
+
+    CMidiNote* note = nullptr;
+};
+
+TEST_F(MidiPianoRollDragTest, TimeDragsSnapAndKeepTheOtherEnd)
+{
+    // The top edge of a note of velocity 100 lies 100 units above its row's
+    // middle: 10 pixels.
+    const struct {
+        const char* name;
+        int zoneX;  // the tick pressed (its edge or body)
+        LONG to;    // the tick let go
+        std::vector<LONG> after;  // track, start, pitch, velocity, length
+    } cases[] = {
+        { "start to 150 keeps 130", 130, 150, { 1, 130, 60, 100, 200 } },
+        { "start to 230 snaps to 240", 130, 230, { 1, 240, 60, 100, 90 } },
+        { "start past the end stays", 130, 400, { 1, 130, 60, 100, 200 } },
+        { "end to 470 snaps to 480", 330, 470, { 1, 130, 60, 100, 350 } },
+        { "end before the start stays", 330, 100, { 1, 130, 60, 100, 200 } },
+        { "move by 230 snaps to 360", 230, 460, { 1, 360, 60, 100, 200 } },
+    };
+    const auto before = world.Notes();
+    for (const auto& c : cases) {
+        const int undo = world.history.GetUndoCount();
+        Drag(At(c.zoneX), At(c.to));
+        EXPECT_FALSE(view->IsTracking()) << c.name;
+        EXPECT_EQ(Note(), c.after) << c.name;
+        if (c.after != before[0]) {
+            EXPECT_EQ(world.history.GetUndoCount(), undo + 1) << c.name;
+            ASSERT_EQ(world.history.Undo(), COperationHistory::EStepResult::Done) << c.name;
+        } else {
+            EXPECT_EQ(world.history.GetUndoCount(), undo) << c.name << ": an empty step is dropped";
+        }
+        EXPECT_EQ(world.Notes(), before) << c.name;
+        view->OnUpdate(nullptr, 0, nullptr);
+    }
+}
+
+TEST_F(MidiPianoRollDragTest, AClickSelectsOnlyTheNoteAndMovesTheTimeToIt)
+{
+    CMidiNote* other = world.AddNote(2, 0, 60, 120, 90, true);
+    Drag(At(230), At(230));
+    EXPECT_TRUE(note->IsMarked());
+    EXPECT_FALSE(other->IsMarked());
+    EXPECT_EQ(world.m.model.GetStartTick(), 120) << "its start on the quarter grid";
+    EXPECT_EQ(world.history.GetUndoCount(), 0);
+}
+
+TEST_F(MidiPianoRollDragTest, VelocityFollowsThePixelsOverTheZoomWithinItsRange)
+{
+    const CPoint top = At(230, -10);
+    view->TrackHot(top);
+    ASSERT_EQ(view->GetHotZone(), CMidiViewBase::kZoneTop);
+    view->OnLButtonDown(0, top);
+    view->OnMouseMove(0, CPoint(top.x, top.y - 2));
+    EXPECT_EQ(note->GetVelocity(), 120) << "2 pixels at 0.1 are 20";
+    view->OnMouseMove(0, CPoint(top.x, top.y - 20));
+    EXPECT_EQ(note->GetVelocity(), 127) << "never above 127";
+    view->OnMouseMove(0, CPoint(top.x, top.y + 5));
+    EXPECT_EQ(note->GetVelocity(), 57) << "counted from where the range last held: 127 - 70";
+    view->OnMouseMove(0, CPoint(top.x, top.y + 20));
+    EXPECT_EQ(note->GetVelocity(), 0) << "never below 0";
+    view->OnLButtonUp(0, CPoint(top.x, top.y + 20));
+    EXPECT_EQ(world.history.GetUndoCount(), 1);
+    ASSERT_EQ(world.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(note->GetVelocity(), 100);
+}
+
+TEST_F(MidiPianoRollDragTest, APitchDragSoundsTheNewPitch)
+{
+    CRecordingMidiPlayback playback;
+    const auto before = world.Notes();
+    Drag(At(230), At(230, -26));
+    EXPECT_EQ(Note(), (std::vector<LONG>{ 1, 130, 61, 100, 200 }));
+    EXPECT_EQ(playback.calls, (std::vector<std::string>{ "preview 61" }));
+    EXPECT_EQ(world.history.GetUndoCount(), 1);
+    ASSERT_EQ(world.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(world.Notes(), before);
+}
+
+TEST_F(MidiPianoRollDragTest, TheRightButtonDrawsANewNote)
+{
+    const auto before = world.Notes();
+    const CPoint from = At(2, -100);  // pitch 64, tick 0 on the grid
+    view->TrackHot(from);
+    view->OnRButtonDown(0, from);
+    view->OnRButtonUp(0, from);
+    EXPECT_EQ(world.Notes(), before) << "a click makes no note";
+    view->OnRButtonDown(0, from);
+    view->OnMouseMove(0, At(480, -100));
+    view->OnRButtonUp(0, At(480, -100));
+    ASSERT_EQ(world.Notes().size(), 2u);
+    EXPECT_EQ(Note(0), (std::vector<LONG>{ 1, 0, 64, 85, 480 }));
+    const auto* made = dynamic_cast<const CMidiNote*>(world.m.part->GetTrack(1)->GetFirstMeasure()->GetEvents().front());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetVoice(), 0);
+    EXPECT_TRUE(made->IsMarked());
+    EXPECT_EQ(world.history.GetUndoCount(), 1);
+    ASSERT_EQ(world.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(world.Notes(), before);
 }
 
 } // namespace

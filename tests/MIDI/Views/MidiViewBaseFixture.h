@@ -57,7 +57,8 @@ public:
 };
 
 // The process's playback while it lives: it keeps the calls of the model
-// (Play with scrub as "scrub", ScrubTo and Locate with their ticks) and
+// (Play with scrub as "scrub", ScrubTo, Locate and previews with their
+// ticks or pitches) and
 // answers with the state a case sets.
 class CRecordingMidiPlayback final : public IMidiModelPlayback {
 public:
@@ -92,7 +93,10 @@ public:
     void TrackInserted(CMidi&, CMidiTrack&) override {}
     void TrackRemoved(CMidi&, CMidiTrack&) override {}
     void ForgetEvent(CMidi&, CMidiTrackEvent&) override {}
-    void PlayPreview(CMidi&, int, LONG, CMidiInstrument*) override {}
+    void PlayPreview(CMidi&, int pitch, LONG, CMidiInstrument*) override
+    {
+        calls.push_back("preview " + std::to_string(pitch));
+    }
 
     std::vector<std::string> calls;
     bool playing = false;
