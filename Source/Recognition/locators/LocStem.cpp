@@ -1,6 +1,5 @@
 #include "Recognition/locators/LocStem.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Recognition/LocExc.h"
 #include "Recognition/LocStaveParams.h"
 
@@ -120,12 +119,6 @@ void CLocStem::CopyFrom(const CLocStem& other)
     flagRect = other.flagRect;
     exported = other.exported;
     beamMode = other.beamMode;
-}
-
-void CLocStem::Export(CScoreBuilder&, int, const CLocStaveParams&)
-{
-    NotImplementedWarnOnce("CLocStem::Export: the stem chunk with its notes and marks", __FILE__, __LINE__);
-    exported = 1;
 }
 
 int CLocStem::OrderedSlot(int n) const

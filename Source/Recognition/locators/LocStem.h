@@ -18,6 +18,7 @@ namespace ov {
 
 class CLocPage;
 class CLocStaveParams;
+class CBeamChunkData;
 class CScoreBuilder;
 
 // The beam lines found at one end of a stem.
@@ -138,9 +139,21 @@ public:
     // The end's record when a beam was recognised there, else
     // CLocExc_NotRecognizedBeam.
     CLocBeamLine& GetRecognizedEndRecord(int i);
-    // Hands the stem with its notes and marks to the builder on staff
-    // cursor `cursor` and marks it exported.
+    // --- Export (LocStemExport.cpp) --------------------------------------
+    // An unbeamed stem: ExportBeamedStem at its free end without a beam.
     void Export(CScoreBuilder& builder, int cursor, const CLocStaveParams& params);
+    // The stem chunk with its notes through the builder on staff cursor
+    // `cursor`, joined to the beam when one is given: the duration from the
+    // beam lines (or flags) of end `end` (0 top, 1 bottom), the beam side,
+    // the marks' articulations and fermata, every note of the ordered list
+    // on its staff (`staffOffset`, when non-zero, for all of them), the
+    // stem's length; exported. False, marking nothing, when the builder
+    // finds no measure at the stem.
+    bool ExportBeamedStem(CScoreBuilder& builder, int cursor, int staffOffset, int end, CBeamChunkData* beam);
+    // 2 stemless, 3 without filled heads, else 4 + the end's beam lines (or
+    // the flags without lines), at most 7 (the shortest value the score
+    // has).
+    int GetExportDurationCode(int end) const;
     // The index of the ordered-list entry n's slot, -1 for none.
     int OrderedSlot(int n) const;
 

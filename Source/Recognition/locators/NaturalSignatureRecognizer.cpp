@@ -61,7 +61,7 @@ int WidthSpread(const TKeySigCandidate& candidate)
     return spread;
 }
 
-void PrepareEntry(const CLocStave& stave, TKeySigCandidate& entry)
+void PrepareNaturalsEntry(const CLocStave& stave, TKeySigCandidate& entry)
 {
     entry.staff = stave.m_staffNumber;
     entry.clef = 0;
@@ -238,7 +238,7 @@ int NaturalSignatureRecognizer::FindInStaff(CLocStave& stave, TKeySigList& list,
         int start = StaffLeft(stave) + 10;
         while (used >= 0 && used < int(list.size())) {
             TKeySigCandidate& entry = list[std::size_t(used)];
-            PrepareEntry(stave, entry);
+            PrepareNaturalsEntry(stave, entry);
             const int column = FindFirstNaturals(stave, start, entry, table);
             if (column < 0)
                 break;

@@ -89,13 +89,15 @@ TEST(LocPageExportTest, StemsOfAStaffTheBuilderCannotAddressAreSkipped)
 
     test::CRecordingBuilder builder(1);
     page.ExportToScore(builder, 2);
-    EXPECT_EQ(page.GetStave(0)->GetStem(1).exported, 1U);
-    EXPECT_EQ(page.GetStave(0)->m_extraStems[0].exported, 1U);
+    // Staff 0's stems not yet exported are handed to the builder (which
+    // makes nothing here, so they stay unexported); staff 1's are not.
     EXPECT_EQ(page.GetStave(1)->GetStem(0).exported, 0U);
     EXPECT_EQ(page.GetStave(1)->m_extraStems[0].exported, 0U);
     EXPECT_EQ(page.GetStave(3)->GetStem(0).exported, 0U);
     // The other locators still export (the clef's staff is refused too).
-    EXPECT_EQ(Creators(builder.m_log), (std::vector<std::string>{"AddPedal 2 [4 10 14 30] 1"}));
+    EXPECT_EQ(Creators(builder.m_log), (std::vector<std::string>{"AddBeamedStem 2 199 4 0 true null",
+                                                                 "AddBeamedStem 2 -1 4 0 true null",
+                                                                 "AddPedal 2 [4 10 14 30] 1"}));
     const std::vector<std::string> cursorMoves
         = {"SetCursorToStave 2 1", "SetCursorToStave 2 0", "SetCursorToStave 2 1", "SetCursorToStave 2 0"};
     std::vector<std::string> moves;
