@@ -100,6 +100,18 @@ CString GetDrumName(int number, int nameSet)
     return GetInstrumentName(number, nameSet);
 }
 
+CString GetNameSetTitle(int nameSet)
+{
+    // The synthesizer's sound set has its title among the preferences'
+    // strings; the others are numbered in set order.
+    static constexpr UINT kTitles[] = { 20756, 20757, 20758, 20759, 20760, 64752, 20761,
+                                        20762, 20763, 20764, 20765, 20766, 20767 };
+    CString title;
+    if (nameSet >= 0 && nameSet < static_cast<int>(std::size(kTitles)))
+        title.LoadString(kTitles[nameSet]);
+    return title;
+}
+
 bool ReadCustomInstrumentNames(const CString& path)
 {
     QFile file(path.ToQString());

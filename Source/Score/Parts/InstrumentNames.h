@@ -17,6 +17,10 @@ CString GetInstrumentName(int number, int nameSet);
 // stands, every other set as GetInstrumentName does.
 CString GetDrumName(int number, int nameSet);
 
+// The title of a name set from 0 to 12 ("General Midi" ... "Custom");
+// empty for another number.
+CString GetNameSetTitle(int nameSet);
+
 // Reads the custom names file (".CIF" text: "[InstrumentNames]" and
 // "[DrumNames]" sections of "number = name" lines, numbers 0 to 127) into
 // the custom name table, which it empties first, and stores the path as

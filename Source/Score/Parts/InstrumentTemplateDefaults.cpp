@@ -123,4 +123,11 @@ void LoadDefaultInstrumentTemplates(CInstrumentTemplateList& list)
     list.SetNameSets(kGeneralMidiNameSet, kNoDrumsNameSet);
 }
 
+QByteArray GetDefaultInstrumentTemplatesText()
+{
+    CInstrumentTemplateList list;
+    LoadDefaultInstrumentTemplates(list);
+    return list.FormatText();
+}
+
 } // namespace ov

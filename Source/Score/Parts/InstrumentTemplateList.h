@@ -10,8 +10,16 @@
 // bit 15, the name and the abbreviation as strings of their full fields
 // (26 and 12 bytes), program, transposition (16-bit each) and colour. The
 // drum name set is not stored.
+//
+// The text form (the user's template file "instemp.def" and the built-in
+// default text): a line "count, instrument set, drum set," and per row a
+// line of its index, name and abbreviation in quotes (each ended by
+// backslash, zero and padding dots), program, transposition, an unread 0,
+// colour and three unread fields. Drum flags are not carried.
 
 #include "Mac/MacMFC/WinTypes.h"
+
+#include <QtCore/QByteArray>
 
 #include <array>
 #include <cstdint>
@@ -21,6 +29,7 @@ namespace ov {
 
 class CENFReader;
 class CENFWriter;
+class CString;
 
 struct TInstrumentTemplate {
     std::int16_t number; // the row's own index
@@ -51,6 +60,31 @@ public:
     // Puts the row behind the rows in use, numbered with its index; -1 when
     // all 256 rows are in use.
     int AppendTemplate(const TInstrumentTemplate& row);
+
+    // A new row behind the rows in use: named and abbreviated "Piano",
+    // program and transposition 0, no drum, the colour the row held; its
+    // index, or -1 when all 256 rows are in use.
+    int AddTemplate();
+    // Parses the built-in default text over the rows (without emptying the
+    // table first); false when the text does not parse.
+    bool ResetToDefaults();
+
+    // The text form read over the table: row i takes the name, the
+    // abbreviation (each cut to its field at a character boundary), the
+    // program, transposition and colour of line i + 1, rows beyond the
+    // count are appended and rows beyond the text's count dropped; the
+    // drum flags of existing rows stay. False when the header counts no
+    // row, a row is numbered out of order or missing, or more than 256
+    // rows would be needed: the rows stored so far stay, the name sets do
+    // not change.
+    bool Parse(const QByteArray& text);
+    // The table in the text form.
+    QByteArray FormatText() const;
+    // Parse of the file's text; false when it cannot be read or parsed.
+    bool ReadFile(const CString& path);
+    // The text form written through a temporary file, so a failed write
+    // keeps the old file; false when the write failed.
+    bool WriteFile(const CString& path) const;
 
     // Carries the other table's rows into this one, in order: a row equal to
     // one here (IsSameTemplate; also one this merge appended) maps to it,

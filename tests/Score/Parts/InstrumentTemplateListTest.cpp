@@ -3,6 +3,11 @@
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Format/ENFWriter.h"
+#include "Score/Parts/InstrumentNames.h"
+#include "Score/Parts/InstrumentTemplateDefaults.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +114,154 @@ TEST(InstrumentTemplateListTest, AppendStopsAt256Rows)
         ASSERT_EQ(list.AppendTemplate(Row("Flute", "Fl", 73, 0, false)), index);
     EXPECT_EQ(list.AppendTemplate(Row("Flute", "Fl", 73, 0, false)), -1);
     EXPECT_EQ(list.GetTemplate(255).number, 255);
+}
+
+TEST(InstrumentTemplateListTest, TheTextFormGivesTheRowsAndSetsBack)
+{
+    CInstrumentTemplateList written;
+    written.AppendTemplate(Row("Flute", "Fl", 73, 0, false));
+    written.AppendTemplate(Row("Horn (F)", "HrnF", 60, -7, true));
+    written.AppendTemplate(Row("Kontrabass-Tuba x", "KbsTuba", 58, -24, false));
+    written.GetTemplate(1).color = 0x00FFFFFF;
+    written.SetNameSets(5, 12);
+    const QByteArray text = written.FormatText();
+    EXPECT_TRUE(text.startsWith("3, 5, 12,\n        " "  0, \"Flute\\0....................\", \"Fl\\0.........\", "
+                                " 73,   0, 0, 10531008, \"\\000\", \"\\000\", 0,\n"))
+        << text.toStdString();
+
+    CInstrumentTemplateList read;
+    ASSERT_TRUE(read.Parse(text));
+    ASSERT_EQ(read.GetCount(), 3);
+    EXPECT_EQ(read.GetInstrumentNameSet(), 5);
+    EXPECT_EQ(read.GetDrumNameSet(), 12);
+    for (int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        TInstrumentTemplate expected = written.GetTemplate(index);
+        expected.drum = 0; // the text carries no drum flag
+        EXPECT_TRUE(CInstrumentTemplateList::IsSameTemplate(read.GetTemplate(index), expected));
+        EXPECT_EQ(read.GetTemplate(index).number, index);
+    }
+    CInstrumentTemplateList crlf;
+    QByteArray windows = text;
+    windows.replace("\n", "\r\n");
+    ASSERT_TRUE(crlf.Parse(windows));
+    EXPECT_TRUE(crlf.IsSameAs(read));
+}
+
+TEST(InstrumentTemplateListTest, TheDefaultTextParsesToSixtyNineRows)
+{
+    CInstrumentTemplateList list;
+    ASSERT_TRUE(list.Parse(GetDefaultInstrumentTemplatesText()));
+    ASSERT_EQ(list.GetCount(), 69);
+    EXPECT_EQ(list.GetInstrumentNameSet(), 0);
+    EXPECT_EQ(list.GetDrumNameSet(), 7);
+    for (int index = 0; index < 69; ++index) {
+        EXPECT_EQ(list.GetTemplate(index).number, index);
+        EXPECT_EQ(list.GetTemplate(index).drum, 0);
+    }
+    CInstrumentTemplateList defaults;
+    LoadDefaultInstrumentTemplates(defaults);
+    EXPECT_TRUE(list.IsSameAs(defaults));
+}
+
+TEST(InstrumentTemplateListTest, TextsThatFailAndTextsThatShorten)
+{
+    const QByteArray row0 = "        0, \"Oboe\\0.....................\", \"Ob\\0.........\", 68,   0, 0, 43520, \"\\000\", \"\\000\", 0,\n";
+    const QByteArray row5 = "        5, \"Harp\\0.....................\", \"Hrp\\0........\", 46,   0, 0, 100, \"\\000\", \"\\000\", 0,\n";
+    struct Case {
+        const char* name;
+        QByteArray text;
+        bool parsed;
+        int count;
+    };
+    const Case cases[] = {
+        { "a second row numbered 5", "2, 0, 7,\n" + row0 + row5, false, 1 },
+        { "no row counted", "0, 0, 7,\n" + row0, false, 0 },
+        { "a negative count", "-1, 0, 7,\n" + row0, false, 0 },
+        { "a missing row", "2, 0, 7,\n" + row0, false, 1 },
+        { "nothing", QByteArray(), false, 0 },
+        { "one row", "1, 0, 7,\n" + row0, true, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CInstrumentTemplateList list;
+        EXPECT_EQ(list.Parse(c.text), c.parsed);
+        ASSERT_EQ(list.GetCount(), c.count);
+        if (c.count > 0)
+            EXPECT_STREQ(list.GetTemplate(0).name, "Oboe");
+        EXPECT_EQ(list.GetDrumNameSet(), c.parsed ? 7 : 0) << "sets change only on success";
+    }
+
+    CInstrumentTemplateList twenty;
+    for (int index = 0; index < 20; ++index)
+        twenty.AppendTemplate(Row("Drum", "Dr", 35, 0, true));
+    CInstrumentTemplateList ten;
+    for (int index = 0; index < 10; ++index)
+        ten.AppendTemplate(Row("Oboe", "Ob", 68, 0, false));
+    ASSERT_TRUE(twenty.Parse(ten.FormatText()));
+    ASSERT_EQ(twenty.GetCount(), 10);
+    EXPECT_STREQ(twenty.GetTemplate(9).name, "Oboe");
+    EXPECT_EQ(twenty.GetTemplate(9).drum, 1) << "an existing row keeps its drum flag";
+}
+
+TEST(InstrumentTemplateListTest, LongNamesAreCutAtACharacterBoundary)
+{
+    // 24 letters, a two-byte character across the 25-byte limit, 4 more.
+    const char* longName = "ABCDEFGHIJKLMNOPQRSTUVWX\xC3\xA9YZAB";
+    CInstrumentTemplateList list;
+    TInstrumentTemplate row = Row("", "", 1, 0, false);
+    std::memcpy(row.name, longName, 25);
+    list.AppendTemplate(row);
+    CInstrumentTemplateList read;
+    ASSERT_TRUE(read.Parse(list.FormatText()));
+    EXPECT_STREQ(read.GetTemplate(0).name, "ABCDEFGHIJKLMNOPQRSTUVWX") << "no half character";
+
+    const QByteArray text = QByteArray("1, 0, 7,\n        0, \"") + longName
+        + "\\0\", \"ABCDEFGHIJ\xC3\xA9\\0\", 1, 0, 0, 0, \"\\000\", \"\\000\", 0,\n";
+    ASSERT_TRUE(read.Parse(text));
+    EXPECT_STREQ(read.GetTemplate(0).name, "ABCDEFGHIJKLMNOPQRSTUVWX");
+    EXPECT_STREQ(read.GetTemplate(0).abbreviation, "ABCDEFGHIJ");
+}
+
+TEST(InstrumentTemplateListTest, AddedRowsAndTheFile)
+{
+    CInstrumentTemplateList list;
+    for (int index = 0; index < 255; ++index)
+        list.AppendTemplate(Row("Flute", "Fl", 73, 5, true));
+    list.GetTemplate(255).color = 0x123456;
+    EXPECT_EQ(list.AddTemplate(), 255);
+    const TInstrumentTemplate& added = list.GetTemplate(255);
+    EXPECT_STREQ(added.name, "Piano");
+    EXPECT_STREQ(added.abbreviation, "Piano");
+    EXPECT_EQ(added.number, 255);
+    EXPECT_EQ(added.program, 0);
+    EXPECT_EQ(added.drum, 0);
+    EXPECT_EQ(added.color, 0x123456u) << "the colour the row held";
+    EXPECT_EQ(list.AddTemplate(), -1);
+
+    const QString path = QDir::temp().filePath(QStringLiteral("ov-instemp-test.def"));
+    ASSERT_TRUE(list.WriteFile(CString(path)));
+    CInstrumentTemplateList read;
+    ASSERT_TRUE(read.ReadFile(CString(path)));
+    EXPECT_EQ(read.GetCount(), 256);
+    QFile::remove(path);
+    EXPECT_FALSE(read.ReadFile(CString(path)));
+    EXPECT_FALSE(read.WriteFile(CString(QStringLiteral("/nonexistent-folder/instemp.def"))));
+
+    CInstrumentTemplateList reset;
+    reset.AppendTemplate(Row("Drum", "Dr", 35, 0, true));
+    ASSERT_TRUE(reset.ResetToDefaults());
+    EXPECT_EQ(reset.GetCount(), 69);
+    EXPECT_EQ(reset.GetTemplate(0).drum, 1) << "parsed over the rows, not emptied first";
+}
+
+TEST(InstrumentTemplateListTest, TheNameSetTitles)
+{
+    EXPECT_EQ(std::string(GetNameSetTitle(0)), "General Midi");
+    EXPECT_EQ(std::string(GetNameSetTitle(5)), "GeneralUser GS");
+    EXPECT_EQ(std::string(GetNameSetTitle(8)), "General Midi Drums");
+    EXPECT_EQ(std::string(GetNameSetTitle(12)), "Custom");
+    EXPECT_EQ(std::string(GetNameSetTitle(13)), "");
 }
 
 } // namespace
