@@ -5,7 +5,7 @@
 
 #include "Dialogs/OVQtPropertiesDisplayPage.h"
 
-#include "Mac/MacMFC/Threads/WinApp.h"
+#include "GermanDesktop.h"
 #include "Resources/Properties/PropertyItem_double.h"
 #include "SettingsPageFixture.h"
 
@@ -15,32 +15,13 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLineEdit>
 
-#include <clocale>
-#include <string>
-
 namespace ov {
 namespace {
 
 constexpr UINT kUnits = 48;
 constexpr UINT kLength = 49;
 
-// Runs the test's body under the German locale as a German desktop starts
-// the program: every category from the environment, then the application
-// object's rule for numbers. The locale before is restored.
-class GermanDesktop {
-public:
-    GermanDesktop() : m_before(std::setlocale(LC_ALL, nullptr))
-    {
-        m_available = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-        CWinApp::UseDecimalPointNumbers();
-    }
-    ~GermanDesktop() { std::setlocale(LC_ALL, m_before.c_str()); }
-    bool Available() const { return m_available; }
-
-private:
-    std::string m_before;
-    bool m_available = false;
-};
+using test::GermanDesktop;
 
 class OVQtPropertiesDisplayPageTest : public test::SettingsPageTest {
 protected:
