@@ -160,7 +160,7 @@ int RuleLabel(EFraming framing, const TrainingSymbol& symbol, int s, double topL
         if (code == kDot)
             return kDot;
         return IsHead(code) || (code >= kFirstAccidental && code <= kLastAccidental) || code == kInkSmall
-                       || code == kInkLedger || code == kInkEmptyStaff
+                       || code == kInkLedger || code == kInkEmptyStaff || code == kInkMark
                    ? kRejectCode
                    : kNoLabel;
     case EFraming::Trill:

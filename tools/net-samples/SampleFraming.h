@@ -44,7 +44,8 @@
 //                other marks 171
 //   dot          the dot confirmation: square of side H on the blob; dots
 //                15, small heads, heads, accidentals, pieces of ledger
-//                lines and empty staff 171
+//                lines, empty staff and other marks (commas, pieces of
+//                letters) 171
 //   simile       the measure-repeat check: square of side h = bottom line -
 //                top line + 1 (at the object's middle column, the symbol's
 //                related box) on the object; one-bar repeat signs 193,

@@ -76,11 +76,17 @@ enum class ESign {
     LetterC,
     KeySignature,
     Bracket,
+    Dot,
+    Comma,
+    LetterPiece,
+    SmallHead,
 };
 
 // The other shapes of the measure-repeat check and of the semicircle check.
 constexpr ESign kSignRepeatOthers[] = { ESign::Slash, ESign::TwoBarRepeat, ESign::Percent, ESign::Accidental, ESign::Rest };
 constexpr ESign kSignSemicircleOthers[] = { ESign::Clef, ESign::LetterC, ESign::KeySignature, ESign::Bracket };
+// The other shapes of the dot confirmation.
+constexpr ESign kSignDotOthers[] = { ESign::Comma, ESign::LetterPiece, ESign::SmallHead };
 
 struct SignFonts {
     const std::vector<const GlyphFont*>& music;
@@ -261,6 +267,40 @@ TrainingSymbol DrawSign(CTrainingPage& page, int staffIndex, ESign sign, const S
         symbol.source = ESampleSource::Drawn;
         path = PlaceSign(SignBracketPath(s, random), s * random.Uniform(5.6, 6.4), 0.0, x, stepY(kSignMiddleStep));
         break;
+    case ESign::Dot: {
+        symbol.code = kSignDot;
+        symbol.source = ESampleSource::Drawn;
+        const double radius = s * random.Uniform(0.16, 0.3);
+        path.addEllipse(QPointF(x + radius, stepY(random.Int(-2, 10))), radius * random.Uniform(0.9, 1.1), radius);
+        break;
+    }
+    case ESign::Comma:
+        path = PlaceSign(WordOutline(fonts.text, QStringLiteral(","), random.Chance(0.3), random), s * random.Uniform(0.5, 0.9), slant, x,
+                         stepY(random.Int(-2, 10)));
+        break;
+    case ESign::LetterPiece: {
+        // A corner or a stroke's end of a letter, as a break leaves it.
+        const QString letters = QStringLiteral("aceghmnorsuvwxyz");
+        const QPainterPath letter = PlaceSign(WordOutline(fonts.text, letters.mid(random.Int(0, letters.size() - 1), 1), random.Chance(0.3), random),
+                                              s * random.Uniform(1.6, 2.4), slant, x, stepY(random.Int(0, 8)));
+        if (letter.isEmpty())
+            break;
+        const QRectF bounds = letter.boundingRect();
+        const double side = s * random.Uniform(0.4, 0.7);
+        const QRectF window(random.Uniform(bounds.left(), std::max(bounds.left(), bounds.right() - side)),
+                            random.Uniform(bounds.top(), std::max(bounds.top(), bounds.bottom() - side)), side, side);
+        QPainterPath clip;
+        clip.addRect(window);
+        path = letter.intersected(clip);
+        break;
+    }
+    case ESign::SmallHead: {
+        const double width = s * random.Uniform(0.6, 0.85);
+        path = DrawnHeadPath(x + width / 2.0, stepY(random.Int(-2, 10)), width, width * random.Uniform(0.65, 0.8), random.Uniform(10, 30),
+                             random.Chance(0.2), random.Uniform(0.55, 0.7));
+        symbol.source = ESampleSource::Drawn;
+        break;
+    }
     }
     width = path.isEmpty() ? s : path.boundingRect().width();
     if (!path.isEmpty())
@@ -463,6 +503,9 @@ CTrainingPage MakeStaffSignPage(const std::vector<const GlyphFont*>& musicFonts,
         if (code == kSignOneBarRepeat) {
             classes.push_back(ESign::OneBarRepeat);
             others.insert(others.end(), std::begin(kSignRepeatOthers), std::end(kSignRepeatOthers));
+        } else if (code == kSignDot) {
+            classes.push_back(ESign::Dot);
+            others.insert(others.end(), std::begin(kSignDotOthers), std::end(kSignDotOthers));
         } else if (code == kSignCommonTime || code == kSignCutTime) {
             classes.push_back(code == kSignCommonTime ? ESign::CommonTime : ESign::CutTime);
             if (std::find(others.begin(), others.end(), kSignSemicircleOthers[0]) == others.end())

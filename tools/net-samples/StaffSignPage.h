@@ -11,6 +11,9 @@
 // sign's truth is the box of its ink, its related box the staff's lines
 // (top line to bottom line) at the sign's middle column.
 //
+// For the dot class (15) the staves hold round dots drawn in code on every
+// step among commas, pieces of letters and small heads.
+//
 // For the time-signature number classes (171 + n for n = 2 to 9 and 12,
 // 173 to 180 and 183) the staves hold stacks of two numbers instead, from
 // the notation font's time digits and bold (now and then other) faces of
@@ -30,6 +33,7 @@ struct GlyphFont;
 constexpr int kSignOneBarRepeat = 193;
 constexpr int kSignCommonTime = 125;
 constexpr int kSignCutTime = 126;
+constexpr int kSignDot = 15;
 
 // A page of `staves` staves of signs: the classes of `codes` (193, 125,
 // 126, or the time-signature numbers) and the other shapes that go with

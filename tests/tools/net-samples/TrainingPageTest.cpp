@@ -274,6 +274,17 @@ TEST(TrainingPageTest, StaffSignsLandOnInkWithTheirStaffsLines)
     }
     for (const int code : { 193, 125, 126, kInkMark })
         EXPECT_GT(counts[code], 2) << code;
+    // Dots among commas, pieces of letters and small heads, each on ink.
+    const CTrainingPage dots = MakeStaffSignPage({ &music.front() }, textFaces, { 15, 171 }, 2, random);
+    std::map<int, int> dotCounts;
+    for (const TrainingSymbol& symbol : dots.Symbols()) {
+        ++dotCounts[symbol.code];
+        EXPECT_GT(dots.DarkShare(symbol.box), 0.1) << symbol.code;
+        if (symbol.code == 15)
+            EXPECT_LE(std::max(symbol.box.width(), symbol.box.height()), dots.Staves().front().spacing);
+    }
+    EXPECT_GT(dotCounts[15], 5);
+    EXPECT_GT(dotCounts[kInkMark], 5);
     // The signs that stand for their classes sit across the middle line.
     for (const TrainingSymbol& symbol : page.Symbols()) {
         if (symbol.code == kInkMark)
