@@ -1,0 +1,7 @@
+#include "Dialogs/DialogsLogging.h"
+
+namespace ov {
+
+Q_LOGGING_CATEGORY(lcDialogs, "ov.dialogs")
+
+} // namespace ov
