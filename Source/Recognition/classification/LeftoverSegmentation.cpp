@@ -36,10 +36,12 @@ CShortRect MakeRect(int left, int top, int right, int bottom)
 
 } // namespace
 
-CLeftoverClassifier::CLeftoverClassifier(const CRlePage* page, const TStaveTable* staffTable, std::uint32_t options)
+CLeftoverClassifier::CLeftoverClassifier(const CRlePage* page, const TStaveTable* staffTable, std::uint32_t options,
+                                         CLocPage* pageStore)
     : m_pRle(page)
     , m_pStaffTable(staffTable)
     , m_options(options)
+    , m_pPageStore(pageStore)
 {
     m_objects.reserve(kInitialObjects);
 }
@@ -76,6 +78,7 @@ std::vector<int> CLeftoverClassifier::ColumnCounts(const CShortRect& rect) const
 void CLeftoverClassifier::Segment()
 {
     m_objects.clear();
+    m_claimed.clear();
     if (m_pRle == nullptr || !m_pRle->IsBuilt() || m_pStaffTable == nullptr)
         return;
     const int staves = std::clamp(m_pStaffTable->count, 0, kMaxStaves);
@@ -275,6 +278,7 @@ void CLeftoverClassifier::AddObject(const CShortRect& rect, bool merge)
     if (m_objects.size() == m_objects.capacity())
         m_objects.reserve(m_objects.size() + kObjectGrowth);
     m_objects.push_back(rect);
+    m_claimed.push_back(false);
 }
 
 bool CLeftoverClassifier::MergeIntoObject(const CShortRect& rect)
@@ -284,8 +288,7 @@ bool CLeftoverClassifier::MergeIntoObject(const CShortRect& rect)
         const CShortRect plain = MakeRect(std::abs(o.left), o.top, o.right, o.bottom);
         if (!AnyCornerInside(plain, rect) && !AnyCornerInside(rect, plain))
             continue;
-        m_objects[k] = m_objects.back();
-        m_objects.pop_back();
+        RemoveObject(static_cast<int>(k));
         AddObject(MakeRect(std::min(plain.left, rect.left), std::min(plain.top, rect.top),
                            std::max(plain.right, rect.right), std::max(plain.bottom, rect.bottom)),
                   true);

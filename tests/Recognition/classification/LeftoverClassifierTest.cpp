@@ -1,7 +1,12 @@
 #include "Recognition/classification/LeftoverClassifier.h"
 
 #include "Recognition/LocatorPage.h"
+#include "Recognition/RecognitionOptions.h"
 #include "Recognition/StaffTestPages.h"
+#include "Recognition/locators/LocPage.h"
+
+#include <algorithm>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +119,192 @@ TEST(LeftoverClassifierTest, ObjectsMergeWhenACornerLiesInTheOther)
     ASSERT_EQ(classifier.Objects().size(), 1u);
     EXPECT_EQ(classifier.Objects()[0].right, 50);
     EXPECT_EQ(classifier.Objects()[0].bottom, 20);
+}
+
+} // namespace
+} // namespace ov
+
+namespace ov {
+namespace {
+
+constexpr int kS = 20;
+
+// A page with one staff (lines' top rows 240 + 20 k, 2 thick) and the
+// symbols and blocks, its page store with staff 0's store, and the ink box
+// of what was drawn.
+class CLeftoverPage {
+public:
+    CLeftoverPage(std::vector<test::SDrawnSymbol> symbols, std::vector<QRect> blocks = {})
+    {
+        test::SStaffPageLayout layout;
+        layout.width = 1000;
+        layout.height = 600;
+        layout.symbols = std::move(symbols);
+        layout.blocks = std::move(blocks);
+        test::SStaffPageLayout bare = layout;
+        test::SDrawnStaff staff;
+        staff.top = 240;
+        staff.spacing = kS;
+        staff.thickness = 2;
+        staff.left = 100;
+        staff.right = 900;
+        layout.staves.push_back(staff);
+        m_page = std::make_unique<test::CLocatorPage>(layout);
+        m_store = std::make_unique<CLocPage>(&m_page->m_recognizer.m_rlePage, &m_page->m_recognizer.m_staffLinesReader,
+                                             &m_page->m_recognizer);
+        const TStaveRecord& record = m_page->m_recognizer.m_pStaveTable->staves[0];
+        m_store->SetStaveParams(0, &record, &m_page->m_recognizer.m_pageGeometry, kS, kS, record.lineInk);
+        m_store->m_pNetworks = &m_page->m_networks;
+        test::CLocatorPage alone(bare);
+        QRect ink;
+        for (int y = 0; y < bare.height; ++y) {
+            for (int x = 0; x < bare.width; ++x) {
+                if (alone.Ink(x, y))
+                    ink |= QRect(x, y, 1, 1);
+            }
+        }
+        m_ink = ink;
+    }
+    std::unique_ptr<CLeftoverClassifier> Classifier(std::uint32_t options)
+    {
+        return std::make_unique<CLeftoverClassifier>(&m_page->m_recognizer.m_rlePage,
+                                                     m_page->m_recognizer.m_pStaveTable.get(), options, m_store.get());
+    }
+    int RestValue(int i) const { return static_cast<const TLocMgrValueItem*>(m_store->m_rests.GetAt(i))->value; }
+
+    std::unique_ptr<test::CLocatorPage> m_page;
+    std::unique_ptr<CLocPage> m_store;
+    QRect m_ink;
+};
+
+// A notation-font rest of the duration type as the score draws it on the
+// middle line (row 280).
+test::SDrawnSymbol Rest(int type, int x)
+{
+    test::SDrawnSymbol rest;
+    rest.kind = test::EDrawnSymbol::Glyph;
+    rest.x = x;
+    rest.size = kS;
+    rest.size2 = 42 + type;
+    const int middle = 281;
+    rest.y = type == 2 ? middle - kS : type == 5 ? middle + kS : type == 3 ? middle : middle + 3 * kS / 2;
+    return rest;
+}
+
+CShortRect Short(const QRect& r)
+{
+    return CShortRect{static_cast<std::int16_t>(r.left()), static_cast<std::int16_t>(r.top()),
+                      static_cast<std::int16_t>(r.right() + 1), static_cast<std::int16_t>(r.bottom() + 1)};
+}
+
+TEST(LeftoverClassifierTest, TheLateRunFilesRestsAndTheEarlyRunDoesNot)
+{
+    for (const bool late : {false, true}) {
+        CLeftoverPage page({Rest(4, 400), Rest(5, 600)});
+        ASSERT_TRUE(page.m_page->IsReady());
+        auto classifier = page.Classifier(late ? kLeftoverLateRun : kLeftoverEarlyRun);
+        classifier->Run(nullptr);
+        ASSERT_EQ(page.m_store->m_rests.GetCount(), late ? 2 : 0) << late;
+        if (late) {
+            std::vector<int> values = {page.RestValue(0), page.RestValue(1)};
+            std::sort(values.begin(), values.end());
+            EXPECT_EQ(values, (std::vector<int>{4, 5}));
+        }
+        for (const std::string& asked : page.m_page->m_networks.m_log)
+            EXPECT_EQ(asked.find("Rest"), std::string::npos) << asked;
+    }
+}
+
+TEST(LeftoverClassifierTest, DegenerateObjectsAreNeverClassified)
+{
+    CLeftoverPage page({Rest(4, 400)});
+    ASSERT_TRUE(page.m_page->IsReady());
+    const CShortRect ink = Short(page.m_ink);
+    for (const CShortRect object : {CShortRect{ink.left, ink.top, ink.left, ink.bottom},
+                                    CShortRect{ink.left, ink.top, ink.right, ink.top}}) {
+        auto classifier = page.Classifier(kLeftoverRests);
+        classifier->AddObject(object, false);
+        classifier->ClassifyAll(nullptr);
+        EXPECT_EQ(page.m_store->m_rests.GetCount(), 0);
+    }
+    auto classifier = page.Classifier(kLeftoverRests);
+    classifier->AddObject(ink, false);
+    classifier->ClassifyAll(nullptr);
+    EXPECT_EQ(page.m_store->m_rests.GetCount(), 1);
+}
+
+TEST(LeftoverClassifierTest, ABlockRestNeverGrowsOverAnObjectAboveIt)
+{
+    // A whole rest hanging from the second line (rows 260-272) and a dot
+    // just above the staff.
+    CLeftoverPage page({}, {QRect(400, 260, 30, 13), QRect(405, 250, 6, 6)});
+    ASSERT_TRUE(page.m_page->IsReady());
+    auto classifier = page.Classifier(kLeftoverRests);
+    classifier->AddObject({405, 250, 411, 256}, false);
+    classifier->AddObject({400, 260, 430, 273}, false);
+    classifier->ClassifyAll(nullptr);
+    ASSERT_EQ(page.m_store->m_rests.GetCount(), 1);
+    EXPECT_EQ(page.RestValue(0), 2);
+    EXPECT_EQ(page.m_store->m_rests.GetAt(0)->rect, CRect(400, 260, 430, 273));
+    EXPECT_FALSE(classifier->IsClaimed(0));
+    EXPECT_TRUE(classifier->IsClaimed(1));
+}
+
+TEST(LeftoverClassifierTest, PairsAreTriedOnlyWhenCloseAndNotNested)
+{
+    CLeftoverPage page({});
+    ASSERT_TRUE(page.m_page->IsReady());
+    auto classifier = page.Classifier(0);
+    classifier->AddObject({100, 100, 120, 120}, false); // 0
+    classifier->AddObject({150, 100, 170, 120}, false); // 1: together 70 wide
+    classifier->AddObject({105, 105, 110, 110}, false); // 2: inside 0
+    classifier->AddObject({100, 130, 120, 181}, false); // 3: together 81 high
+    EXPECT_TRUE(classifier->CanMergeObjects(0, 1, 80));
+    EXPECT_FALSE(classifier->CanMergeObjects(0, 1, 69));
+    EXPECT_FALSE(classifier->CanMergeObjects(0, 2, 80));
+    EXPECT_FALSE(classifier->CanMergeObjects(2, 0, 80));
+    EXPECT_FALSE(classifier->CanMergeObjects(0, 3, 80));
+    EXPECT_TRUE(classifier->CanMergeObjects(0, 3, 81));
+}
+
+TEST(LeftoverClassifierTest, TheDigitPassRunsOnlyWithTextRecognition)
+{
+    for (const bool text : {false, true}) {
+        CLeftoverPage page({}, {QRect(400, 200, 10, 16)});
+        ASSERT_TRUE(page.m_page->IsReady());
+        SRecognitionOptions options;
+        options.recognizeText = text;
+        page.m_page->m_recognizer.SetOptions(options);
+        auto classifier = page.Classifier(kLeftoverRests);
+        int asked = 0;
+        classifier->SetDigitCheck([&](const CBox&, int staff, const CLocStaveParams&) {
+            EXPECT_EQ(staff, 0);
+            ++asked;
+            return true;
+        });
+        classifier->AddObject({400, 200, 410, 216}, false);
+        classifier->ClassifyAll(nullptr);
+        EXPECT_EQ(asked, text ? 1 : 0);
+        std::vector<CBox> boxes;
+        classifier->ExportBoxes(boxes);
+        EXPECT_EQ(boxes.size(), text ? 0u : 1u);
+        if (!text) {
+            EXPECT_EQ(boxes[0].width, 11);
+            EXPECT_EQ(boxes[0].height, 17);
+        }
+    }
+}
+
+TEST(LeftoverClassifierTest, APageWithoutStavesClassifiesNothing)
+{
+    CLeftoverPage page({Rest(4, 400)});
+    ASSERT_TRUE(page.m_page->IsReady());
+    TStaveTable empty;
+    CLeftoverClassifier classifier(&page.m_page->m_recognizer.m_rlePage, &empty, kLeftoverLateRun, page.m_store.get());
+    classifier.AddObject(Short(page.m_ink), false);
+    classifier.ClassifyAll(nullptr);
+    EXPECT_EQ(page.m_store->m_rests.GetCount(), 0);
+    EXPECT_EQ(classifier.NearestStaff(CRect(0, 0, 10, 10)), 0);
 }
 
 } // namespace
