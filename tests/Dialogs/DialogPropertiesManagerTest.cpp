@@ -342,6 +342,26 @@ TEST_F(DialogPropertiesManagerTest, RestoreDefaultsReloadsTheControlsAndCommitsN
     EXPECT_EQ(Set().GetInt(kSpin), 20) << "until OK or Apply nothing is committed";
 }
 
+TEST_F(DialogPropertiesManagerTest, RestoreDefaultsInTheDocumentDialogGivesTheProgramsSavedValues)
+{
+    DefineSettings(false);
+    Set().SetInt(kSpin, 20);
+    Set().SetString(kTextCombo, "Bass");
+    App().WriteProfileInt("Settings", "150", 33);
+    QString comboAfter;
+    int spinAfter = 0;
+    ModalDriver driver({[&](QWidget* modal) {
+        BoxButton(modal, QDialogButtonBox::RestoreDefaults)->click();
+        spinAfter = Control<QSpinBox>(modal, kSpin)->value();
+        comboAfter = Control<QComboBox>(modal, kTextCombo)->currentText();
+        BoxButton(modal, QDialogButtonBox::Ok)->click();
+    }});
+    EXPECT_EQ(m_owner.DoPropertiesDialog(nullptr, true, -1), IDOK);
+    EXPECT_EQ(spinAfter, 33) << "the program's saved value";
+    EXPECT_EQ(comboAfter, QStringLiteral("Tenor")) << "the default where the program saved none";
+    EXPECT_EQ(Set().GetInt(kSpin), 33);
+}
+
 TEST_F(DialogPropertiesManagerTest, ApplyCommitsAndTheDialogStaysOpen)
 {
     bool openAfterApply = false;
