@@ -16,6 +16,7 @@
 #include "Recognition/StaffCrossSection.h"
 #include "Recognition/StaffFindingTables.h"
 #include "Recognition/StaveTable.h"
+#include "Recognition/locators/MarkFlags.h"
 #include "Recognition/locators/WorkSpan.h"
 
 #include <array>
@@ -432,6 +433,42 @@ public:
     // none reaches.
     int FindColumnReachDown(int first, int end, int y, int maximum) const;
     int FindColumnReachUp(int first, int end, int y, int maximum) const;
+
+    // --- Marks above and below notes and rests -------------------------
+    // (locators/PageRecognizerMarks.cpp, PageRecognizerMarkShapes.cpp).
+    // Each finder searches its windows over the group box's columns (see
+    // TMarkUnits) and answers its bits of the mark flags with their boxes;
+    // `buffer4` and `buffer5` are the staff's work buffers 4 and 5.
+    int FindFermatas(const TRect16& group, const TMarkUnits& units, TWorkSpan buffer4, TWorkSpan buffer5,
+                     TRect16& above, TRect16& below) const;
+    int FindBowings(const TRect16& group, const TMarkUnits& units, TWorkSpan buffer4, TWorkSpan buffer5,
+                    TRect16& downBow, TRect16& upBow) const;
+    int FindAccents(const TRect16& group, const TMarkUnits& units, TWorkSpan buffer4, TWorkSpan buffer5,
+                    TRect16& above, TRect16& below) const;
+    int FindStrongAccents(const TRect16& group, const TMarkUnits& units, TWorkSpan buffer4, TWorkSpan buffer5,
+                          TRect16& above, TRect16& below) const;
+    int FindTenutos(const TRect16& group, const TMarkUnits& units, TWorkSpan buffer4, TWorkSpan buffer5,
+                    TRect16& above, TRect16& below) const;
+    int FindStaccatos(const TRect16& group, const TMarkUnits& units, TWorkSpan buffer4, TWorkSpan buffer5,
+                      TRect16& above, TRect16& below) const;
+    // The shapes: a horizontal wedge opening left; a bar with a leg down
+    // from each end; a short horizontal line (side 1 below the note).
+    int MatchAccent(const TRect16& window, int u, int v, TWorkSpan buffer4, TWorkSpan buffer5, TRect16& box) const;
+    int MatchDownBow(const TRect16& window, int v, TWorkSpan buffer4, TWorkSpan buffer5, TRect16& box) const;
+    int MatchTenuto(const TRect16& window, int u, int v, TWorkSpan buffer4, TWorkSpan buffer5, TRect16& box,
+                    int side) const;
+    // The mark pass of one note group: fermatas, bowings (with the
+    // "Bowings" option of the recogniser's options), accents, strong
+    // accents, tenutos, staccatos when no fermata was found, and mordents
+    // last (stem kind 0 rising, 1 hanging, 2 or more stemless). The flags
+    // answered, their boxes in `marks`.
+    std::uint32_t FindNoteGroupMarks(const TRect16& group, const CRect& stem, int stemKind, const TMarkUnits& units,
+                                     const CLocStaveParams& params, TWorkSpan buffer4, TWorkSpan buffer5,
+                                     TMarkBoxes& marks) const;
+    // A rest's fermata: 0 none, 0xFF above, 1 below; its box in `box` with
+    // `hasBox` when exactly one side was found.
+    int FindRestFermata(const TRect16& rest, const TMarkUnits& units, TWorkSpan buffer4, TWorkSpan buffer5,
+                        TRect16& box, bool& hasBox) const;
 
     // --- Dots (locators/PageRecognizerDots.cpp, PageRecognizerDotGrowth.cpp)
     // The first round blob of sizes m to M in the window (inside the page),

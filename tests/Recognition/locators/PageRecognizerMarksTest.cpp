@@ -1,0 +1,164 @@
+#include "Recognition/LocatorPage.h"
+#include "Recognition/locators/MarkFlags.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace page_recognizer_marks_test {
+
+constexpr int kGlyphDot = 52;
+constexpr int kGlyphTenuto = 53;
+constexpr int kGlyphMarcatoAbove = 54;
+constexpr int kGlyphMarcatoBelow = 55;
+constexpr int kGlyphAccent = 56;
+constexpr int kGlyphFermataAbove = 68;
+constexpr int kGlyphFermataBelow = 69;
+constexpr int kGlyphDownBow = 121;
+constexpr int kGlyphUpBow = 122;
+constexpr int kStaffTop = 300;
+
+TEST(PageRecognizerMarksTest, FlagsBecomeArticulationsAndTheFermata)
+{
+    struct SCase {
+        std::uint32_t flags;
+        CArticulationSet::EByte byte;
+        int value;
+        int fermata;
+    };
+    using A = CArticulationSet;
+    const std::vector<SCase> cases = {
+        {kMarkUpBow, A::kBowing, -2, kFermataNone},
+        {kMarkDownBow, A::kBowing, -1, kFermataNone},
+        {kMarkUpBow | kMarkDownBow, A::kBowing, -1, kFermataNone},
+        {kMarkFermataAbove, A::kStaccato, 0, kFermataAbove},
+        {kMarkFermataBelow, A::kStaccato, 0, kFermataBelow},
+        {kMarkFermataAbove | kMarkFermataBelow, A::kStaccato, 0, kFermataBelow},
+        {kMarkAccentAbove, A::kAccent, -1, kFermataNone},
+        {kMarkAccentBelow, A::kAccent, 1, kFermataNone},
+        {kMarkAccentAbove | kMarkAccentBelow, A::kAccent, 1, kFermataNone},
+        {kMarkStrongAccentAbove, A::kSoftAccent, -1, kFermataNone},
+        {kMarkStrongAccentBelow, A::kSoftAccent, 1, kFermataNone},
+        {kMarkStrongAccentAbove | kMarkStrongAccentBelow, A::kSoftAccent, 1, kFermataNone},
+        {kMarkTenutoAbove, A::kTenuto, -1, kFermataNone},
+        {kMarkTenutoBelow, A::kTenuto, 1, kFermataNone},
+        {kMarkTenutoAbove | kMarkTenutoBelow, A::kTenuto, 1, kFermataNone},
+        {kMarkStaccatoAbove, A::kStaccato, -1, kFermataNone},
+        {kMarkStaccatoBelow, A::kStaccato, 1, kFermataNone},
+        {kMarkStaccatoAbove | kMarkStaccatoBelow, A::kStaccato, 1, kFermataNone},
+        {kMarkInvertedMordentAbove, A::kInvertedMordent, -1, kFermataNone},
+        {kMarkInvertedMordentBelow, A::kInvertedMordent, 1, kFermataNone},
+        {kMarkInvertedMordentAbove | kMarkInvertedMordentBelow, A::kInvertedMordent, 1, kFermataNone},
+        {kMarkMordentAbove, A::kMordent, -1, kFermataNone},
+        {kMarkMordentBelow, A::kMordent, 1, kFermataNone},
+        {kMarkMordentAbove | kMarkMordentBelow, A::kMordent, 1, kFermataNone},
+    };
+    for (const SCase& c : cases) {
+        const TStemMarks marks = StemMarksOfFlags(c.flags);
+        EXPECT_EQ(marks.articulations[c.byte], c.value) << std::hex << c.flags;
+        EXPECT_EQ(marks.fermata, c.fermata) << std::hex << c.flags;
+        // Every other byte stays 0, the turn among them.
+        for (std::size_t i = 0; i < marks.articulations.size(); ++i) {
+            if (i != std::size_t(c.byte)) {
+                EXPECT_EQ(marks.articulations[i], 0) << std::hex << c.flags << " byte " << i;
+            }
+        }
+    }
+    EXPECT_EQ(StemMarksOfFlags(kMarkDownBow).articulations[A::kBowing], static_cast<signed char>(0xFF));
+    EXPECT_EQ(StemMarksOfFlags(0).fermata, kFermataNone);
+}
+
+test::SDrawnStaff Staff()
+{
+    test::SDrawnStaff staff;
+    staff.top = kStaffTop;
+    staff.spacing = 25;
+    staff.thickness = 2;
+    staff.left = 40;
+    staff.right = 760;
+    return staff;
+}
+
+test::SDrawnSymbol Head(int x, int step)
+{
+    test::SDrawnSymbol head;
+    head.kind = test::EDrawnSymbol::FilledHead;
+    head.x = x + 16;
+    head.y = test::StepY(Staff(), step);
+    head.size = 32;
+    head.size2 = 25;
+    return head;
+}
+
+TRect16 HeadBox(int x, int step)
+{
+    const int y = test::StepY(Staff(), step);
+    return {std::int16_t(x), std::int16_t(y - 12), std::int16_t(x + 32), std::int16_t(y + 13)};
+}
+
+struct SMarkPage {
+    explicit SMarkPage(std::vector<test::SDrawnSymbol> symbols, bool bowings = false)
+        : page(Layout(std::move(symbols)))
+    {
+        SRecognitionOptions options = page.m_recognizer.GetOptions();
+        options.recognizeBowings = bowings;
+        page.m_recognizer.SetOptions(options);
+    }
+    static test::SStaffPageLayout Layout(std::vector<test::SDrawnSymbol> symbols)
+    {
+        test::SStaffPageLayout layout;
+        layout.width = 800;
+        layout.height = 800;
+        layout.staves.push_back(Staff());
+        layout.symbols = std::move(symbols);
+        return layout;
+    }
+    // A stemless group: the line ink, a head width of 28, the staff's lines.
+    std::uint32_t Marks(const TRect16& group, TMarkBoxes& boxes)
+    {
+        const TMarkUnits units{10, 28, kStaffTop, kStaffTop + 100};
+        const CRect stem(group.left, group.top, group.right, group.bottom);
+        return page.m_recognizer.FindNoteGroupMarks(group, stem, 2, units, page.m_params, page.Buffer(4),
+                                                    page.Buffer(5), boxes);
+    }
+    test::CLocatorPage page;
+};
+
+TEST(PageRecognizerMarksTest, DrawnMarksSetTheirBits)
+{
+    struct SCase {
+        const char* name;
+        int glyph;
+        int headStep;
+        int glyphStep;
+        int xOffset;
+        std::uint32_t bit;
+    };
+    const std::vector<SCase> cases = {
+        {"fermata above", kGlyphFermataAbove, 2, -3, -4, kMarkFermataAbove},
+        {"fermata below", kGlyphFermataBelow, 6, 13, -4, kMarkFermataBelow},
+        {"accent above", kGlyphAccent, 0, -3, 2, kMarkAccentAbove},
+        {"accent below", kGlyphAccent, 8, 12, 2, kMarkAccentBelow},
+        {"strong accent above", kGlyphMarcatoAbove, 0, -3, 4, kMarkStrongAccentAbove},
+        {"strong accent below", kGlyphMarcatoBelow, 8, 12, 4, kMarkStrongAccentBelow},
+        {"tenuto above", kGlyphTenuto, 0, -2, 2, kMarkTenutoAbove},
+        {"tenuto below", kGlyphTenuto, 8, 11, 2, kMarkTenutoBelow},
+        {"staccato above", kGlyphDot, 0, -2, 12, kMarkStaccatoAbove},
+        {"staccato below", kGlyphDot, 8, 10, 12, kMarkStaccatoBelow},
+    };
+    std::string failures;
+    for (const SCase& c : cases) {
+        SMarkPage page({Head(300, c.headStep), test::GlyphAtStep(Staff(), c.glyph, 300 + c.xOffset, c.glyphStep)});
+        ASSERT_TRUE(page.page.IsReady());
+        TMarkBoxes boxes{};
+        const std::uint32_t flags = page.Marks(HeadBox(300, c.headStep), boxes);
+        if (flags != c.bit)
+            failures += std::string(c.name) + "->" + std::to_string(flags) + " ";
+    }
+    EXPECT_TRUE(failures.empty()) << failures;
+}
+
+} // namespace page_recognizer_marks_test
+} // namespace ov
