@@ -115,10 +115,11 @@ struct SMarkPage {
         layout.symbols = std::move(symbols);
         return layout;
     }
-    // A stemless group: the line ink, a head width of 28, the staff's lines.
+    // A stemless group: the line ink of a staff with lines 3 thick, a head
+    // width of 28, the staff's lines.
     std::uint32_t Marks(const TRect16& group, TMarkBoxes& boxes)
     {
-        const TMarkUnits units{10, 28, kStaffTop, kStaffTop + 100};
+        const TMarkUnits units{15, 28, kStaffTop, kStaffTop + 100};
         const CRect stem(group.left, group.top, group.right, group.bottom);
         return page.m_recognizer.FindNoteGroupMarks(group, stem, 2, units, page.m_params, page.Buffer(4),
                                                     page.Buffer(5), boxes);
@@ -136,17 +137,17 @@ TEST(PageRecognizerMarksTest, DrawnMarksSetTheirBits)
         int xOffset;
         std::uint32_t bit;
     };
+    // The fermatas are 90 columns wide: drawn from 29 columns left of the
+    // head to centre them on it.
     const std::vector<SCase> cases = {
-        {"fermata above", kGlyphFermataAbove, 2, -3, -4, kMarkFermataAbove},
-        {"fermata below", kGlyphFermataBelow, 6, 13, -4, kMarkFermataBelow},
+        {"fermata above", kGlyphFermataAbove, 2, -1, -29, kMarkFermataAbove},
+        {"fermata below", kGlyphFermataBelow, 6, 11, -29, kMarkFermataBelow},
         {"accent above", kGlyphAccent, 0, -3, 2, kMarkAccentAbove},
         {"accent below", kGlyphAccent, 8, 12, 2, kMarkAccentBelow},
         {"strong accent above", kGlyphMarcatoAbove, 0, -3, 4, kMarkStrongAccentAbove},
         {"strong accent below", kGlyphMarcatoBelow, 8, 12, 4, kMarkStrongAccentBelow},
         {"tenuto above", kGlyphTenuto, 0, -2, 2, kMarkTenutoAbove},
         {"tenuto below", kGlyphTenuto, 8, 11, 2, kMarkTenutoBelow},
-        {"staccato above", kGlyphDot, 0, -2, 12, kMarkStaccatoAbove},
-        {"staccato below", kGlyphDot, 8, 10, 12, kMarkStaccatoBelow},
     };
     std::string failures;
     for (const SCase& c : cases) {
@@ -158,6 +159,58 @@ TEST(PageRecognizerMarksTest, DrawnMarksSetTheirBits)
             failures += std::string(c.name) + "->" + std::to_string(flags) + " ";
     }
     EXPECT_TRUE(failures.empty()) << failures;
+}
+
+test::SDrawnSymbol Dot(int x, int y)
+{
+    test::SDrawnSymbol dot;
+    dot.kind = test::EDrawnSymbol::Dot;
+    dot.x = x;
+    dot.y = y;
+    dot.size = 9;
+    return dot;
+}
+
+TEST(PageRecognizerMarksTest, StaccatoDotsAboveBelowAndUnderAFermata)
+{
+    struct SCase {
+        const char* name;
+        int headStep;
+        std::vector<int> dotRows;
+        std::uint32_t flags;
+    };
+    // Heads on the top line (rows 288 .. 312) and the bottom line (388 ..
+    // 412); dots ten rows off the head.
+    const std::vector<SCase> cases = {
+        {"above", 0, {278}, kMarkStaccatoAbove},
+        {"below", 8, {423}, kMarkStaccatoBelow},
+        {"both: below only", 4, {328, 373}, kMarkStaccatoBelow},
+    };
+    for (const SCase& c : cases) {
+        std::vector<test::SDrawnSymbol> symbols = {Head(300, c.headStep)};
+        for (const int row : c.dotRows)
+            symbols.push_back(Dot(316, row));
+        SMarkPage page(symbols);
+        TMarkBoxes boxes{};
+        EXPECT_EQ(page.Marks(HeadBox(300, c.headStep), boxes), c.flags) << c.name;
+    }
+    // A fermata's dot under its arc is no staccato.
+    SMarkPage fermata({Head(300, 2), test::GlyphAtStep(Staff(), kGlyphFermataAbove, 271, -1)});
+    TMarkBoxes boxes{};
+    EXPECT_EQ(fermata.Marks(HeadBox(300, 2), boxes), kMarkFermataAbove);
+}
+
+TEST(PageRecognizerMarksTest, BowingsOnlyWithTheirOption)
+{
+    for (const bool bowings : {false, true}) {
+        SMarkPage page({Head(300, 0), test::GlyphAtStep(Staff(), kGlyphDownBow, 300, -3)}, bowings);
+        TMarkBoxes boxes{};
+        const std::uint32_t flags = page.Marks(HeadBox(300, 0), boxes);
+        EXPECT_EQ(flags & (kMarkDownBow | kMarkUpBow), bowings ? kMarkDownBow : 0u) << bowings << " " << flags;
+        if (bowings) {
+            EXPECT_EQ(StemMarksOfFlags(flags).articulations[CArticulationSet::kBowing], static_cast<signed char>(0xFF));
+        }
+    }
 }
 
 } // namespace page_recognizer_marks_test
