@@ -1,3 +1,4 @@
+#include "Mac/MacMFC/Rect.h"
 #include "Recognition/LocatorPage.h"
 #include "Recognition/locators/MarkFlags.h"
 
