@@ -1,11 +1,11 @@
 #pragma once
 
-// The mark flags of a note group and what they become in the score: one
-// bit per mark and side found by the mark pass, each with its box, turned
-// at export into the stem chunk's articulation record and its fermata.
+// The mark flags of a note group: one bit per mark and side found by the
+// mark pass, each with its box (the stem export turns them into the stem
+// chunk's articulations and fermata: StemArticulations.h).
 
 #include "Recognition/ShortRect.h"
-#include "Score/Chunks/ArticulationSet.h"
+#include "Recognition/locators/StemArticulations.h"
 
 #include <array>
 #include <cstdint>
@@ -15,8 +15,8 @@ namespace ov {
 // The mark flag bits.
 constexpr std::uint32_t kMarkUpBow = 0x1;
 constexpr std::uint32_t kMarkDownBow = 0x2;
-constexpr std::uint32_t kMarkFermataAbove = 0x4;
-constexpr std::uint32_t kMarkFermataBelow = 0x8;
+constexpr std::uint32_t kMarkFermataAbove = kStemMarkFermataAbove;
+constexpr std::uint32_t kMarkFermataBelow = kStemMarkFermataBelow;
 constexpr std::uint32_t kMarkAccentAbove = 0x10;
 constexpr std::uint32_t kMarkAccentBelow = 0x20;
 constexpr std::uint32_t kMarkStrongAccentAbove = 0x40;
@@ -30,7 +30,7 @@ constexpr std::uint32_t kMarkInvertedMordentBelow = 0x2000;
 constexpr std::uint32_t kMarkMordentAbove = 0x4000;
 constexpr std::uint32_t kMarkMordentBelow = 0x8000;
 
-// The chunk's fermata values.
+// A rest chunk's fermata values.
 constexpr int kFermataNone = 0;
 constexpr int kFermataAbove = 0xFF;
 constexpr int kFermataBelow = 1;
@@ -47,15 +47,6 @@ struct TMarkUnits {
 
 // Box k belongs to flag bit k.
 using TMarkBoxes = std::array<TRect16, 16>;
-
-struct TStemMarks {
-    CArticulationSet articulations{};
-    int fermata = kFermataNone;
-};
-
-// The articulation record (from an empty one) and the fermata of the
-// flags; of the two bits of a pair the second wins.
-TStemMarks StemMarksOfFlags(std::uint32_t flags);
 
 // The bit's index (0 .. 15) of a single-bit flag, -1 otherwise.
 int MarkBitIndex(std::uint32_t flag);

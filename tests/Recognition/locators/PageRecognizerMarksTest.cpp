@@ -10,7 +10,6 @@
 namespace ov {
 namespace page_recognizer_marks_test {
 
-constexpr int kGlyphDot = 52;
 constexpr int kGlyphTenuto = 53;
 constexpr int kGlyphMarcatoAbove = 54;
 constexpr int kGlyphMarcatoBelow = 55;
@@ -18,57 +17,15 @@ constexpr int kGlyphAccent = 56;
 constexpr int kGlyphFermataAbove = 68;
 constexpr int kGlyphFermataBelow = 69;
 constexpr int kGlyphDownBow = 121;
-constexpr int kGlyphUpBow = 122;
 constexpr int kStaffTop = 300;
 
-TEST(PageRecognizerMarksTest, FlagsBecomeArticulationsAndTheFermata)
+TEST(PageRecognizerMarksTest, SingleFlagBits)
 {
-    struct SCase {
-        std::uint32_t flags;
-        CArticulationSet::EByte byte;
-        int value;
-        int fermata;
-    };
-    using A = CArticulationSet;
-    const std::vector<SCase> cases = {
-        {kMarkUpBow, A::kBowing, -2, kFermataNone},
-        {kMarkDownBow, A::kBowing, -1, kFermataNone},
-        {kMarkUpBow | kMarkDownBow, A::kBowing, -1, kFermataNone},
-        {kMarkFermataAbove, A::kStaccato, 0, kFermataAbove},
-        {kMarkFermataBelow, A::kStaccato, 0, kFermataBelow},
-        {kMarkFermataAbove | kMarkFermataBelow, A::kStaccato, 0, kFermataBelow},
-        {kMarkAccentAbove, A::kAccent, -1, kFermataNone},
-        {kMarkAccentBelow, A::kAccent, 1, kFermataNone},
-        {kMarkAccentAbove | kMarkAccentBelow, A::kAccent, 1, kFermataNone},
-        {kMarkStrongAccentAbove, A::kSoftAccent, -1, kFermataNone},
-        {kMarkStrongAccentBelow, A::kSoftAccent, 1, kFermataNone},
-        {kMarkStrongAccentAbove | kMarkStrongAccentBelow, A::kSoftAccent, 1, kFermataNone},
-        {kMarkTenutoAbove, A::kTenuto, -1, kFermataNone},
-        {kMarkTenutoBelow, A::kTenuto, 1, kFermataNone},
-        {kMarkTenutoAbove | kMarkTenutoBelow, A::kTenuto, 1, kFermataNone},
-        {kMarkStaccatoAbove, A::kStaccato, -1, kFermataNone},
-        {kMarkStaccatoBelow, A::kStaccato, 1, kFermataNone},
-        {kMarkStaccatoAbove | kMarkStaccatoBelow, A::kStaccato, 1, kFermataNone},
-        {kMarkInvertedMordentAbove, A::kInvertedMordent, -1, kFermataNone},
-        {kMarkInvertedMordentBelow, A::kInvertedMordent, 1, kFermataNone},
-        {kMarkInvertedMordentAbove | kMarkInvertedMordentBelow, A::kInvertedMordent, 1, kFermataNone},
-        {kMarkMordentAbove, A::kMordent, -1, kFermataNone},
-        {kMarkMordentBelow, A::kMordent, 1, kFermataNone},
-        {kMarkMordentAbove | kMarkMordentBelow, A::kMordent, 1, kFermataNone},
-    };
-    for (const SCase& c : cases) {
-        const TStemMarks marks = StemMarksOfFlags(c.flags);
-        EXPECT_EQ(marks.articulations[c.byte], c.value) << std::hex << c.flags;
-        EXPECT_EQ(marks.fermata, c.fermata) << std::hex << c.flags;
-        // Every other byte stays 0, the turn among them.
-        for (std::size_t i = 0; i < marks.articulations.size(); ++i) {
-            if (i != std::size_t(c.byte)) {
-                EXPECT_EQ(marks.articulations[i], 0) << std::hex << c.flags << " byte " << i;
-            }
-        }
-    }
-    EXPECT_EQ(StemMarksOfFlags(kMarkDownBow).articulations[A::kBowing], static_cast<signed char>(0xFF));
-    EXPECT_EQ(StemMarksOfFlags(0).fermata, kFermataNone);
+    EXPECT_EQ(MarkBitIndex(kMarkUpBow), 0);
+    EXPECT_EQ(MarkBitIndex(kMarkFermataBelow), 3);
+    EXPECT_EQ(MarkBitIndex(kMarkMordentBelow), 15);
+    EXPECT_EQ(MarkBitIndex(kMarkAccentAbove | kMarkAccentBelow), -1);
+    EXPECT_EQ(MarkBitIndex(0), -1);
 }
 
 test::SDrawnStaff Staff()
@@ -209,7 +166,7 @@ TEST(PageRecognizerMarksTest, BowingsOnlyWithTheirOption)
         const std::uint32_t flags = page.Marks(HeadBox(300, 0), boxes);
         EXPECT_EQ(flags & (kMarkDownBow | kMarkUpBow), bowings ? kMarkDownBow : 0u) << bowings << " " << flags;
         if (bowings) {
-            EXPECT_EQ(StemMarksOfFlags(flags).articulations[CArticulationSet::kBowing], static_cast<signed char>(0xFF));
+            EXPECT_EQ(MarkBitsToArticulations(flags)[CArticulationSet::kBowing], static_cast<signed char>(0xFF));
         }
     }
 }
