@@ -250,6 +250,27 @@ TEST(LeftoverClassifierTest, ABlockRestNeverGrowsOverAnObjectAboveIt)
     EXPECT_TRUE(classifier->IsClaimed(1));
 }
 
+TEST(LeftoverClassifierTest, AFlaggedRestGrowsOverItsHookCutOffAboveIt)
+{
+    // A sixteenth rest (ink rows 265 to 321) whose upper hook (rows 265 to
+    // 277) was cut as an object of its own: the rest below it alone reads
+    // as an eighth rest.
+    CLeftoverPage page({Rest(6, 400)});
+    ASSERT_TRUE(page.m_page->IsReady());
+    ASSERT_EQ(page.m_ink, QRect(QPoint(400, 265), QPoint(425, 321)));
+    auto classifier = page.Classifier(kLeftoverRests);
+    classifier->AddObject({407, 265, 419, 278}, false);
+    classifier->AddObject({400, 281, 426, 322}, false);
+    classifier->ClassifyAll(nullptr);
+    ASSERT_EQ(page.m_store->m_rests.GetCount(), 1);
+    EXPECT_EQ(page.RestValue(0), 6);
+    const CRect& rest = page.m_store->m_rests.GetAt(0)->rect;
+    EXPECT_LE(rest.top, 265);
+    EXPECT_GE(rest.bottom, 320);
+    EXPECT_TRUE(classifier->IsClaimed(0));
+    EXPECT_TRUE(classifier->IsClaimed(1));
+}
+
 TEST(LeftoverClassifierTest, PairsAreTriedOnlyWhenCloseAndNotNested)
 {
     CLeftoverPage page({});
