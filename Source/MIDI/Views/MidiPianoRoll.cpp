@@ -142,6 +142,19 @@ int CMidiPianoRoll::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
+BOOL CMidiPianoRoll::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+    constexpr UINT kHorizontalWheel = 0x8000;
+    constexpr int kHorizontalWheelLines = 20;
+    if ((nFlags & kHorizontalWheel) == 0)
+        return CMidiViewBase::OnMouseWheel(nFlags, zDelta, pt);
+    const CSize line = m_sizeLine;
+    m_sizeLine.cx *= kHorizontalWheelLines;
+    const BOOL result = CMidiViewBase::OnMouseWheel(nFlags, zDelta, pt);
+    m_sizeLine = line;
+    return result;
+}
+
 void CMidiPianoRoll::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
 {
     if (m_pTrack == nullptr)

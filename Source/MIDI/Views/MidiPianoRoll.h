@@ -67,6 +67,8 @@ public:
     // The track's caption after the document's.
     void UpdateTitle() override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    // The horizontal wheel steps twenty lines at a time.
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
     // 4 (the shown track goes: the next or previous track, else the frame
     // closes), 5 and 6 the title; others as the base.
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
@@ -94,6 +96,10 @@ public:
     static constexpr UINT kInsertNote = 44186;
     // A new note's velocity.
     static constexpr int kInsertVelocity = 85;
+    // Over the keyboard's right quarter the borders between white keys are
+    // the middle lines of the black keys: those can be dragged, a border
+    // beside a black key cannot. The cursor stays while a drag runs.
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
     // A press on a note's edge or body starts its drag (start, velocity,
     // end or move, by the zone) in one step of the model's recorder.
     void OnLButtonDown(UINT nFlags, CPoint point) override;

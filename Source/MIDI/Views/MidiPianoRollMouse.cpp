@@ -15,6 +15,8 @@
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Model/MidiTrack.h"
+#include "Mac/MacMFC/Input/CursorRegistry.h"
+#include "Mac/MacMFC/WinApi/WinApiResources.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Score/Operations/OperationRecorder.h"
 
@@ -53,6 +55,41 @@ UINT OperationOfZone(int zone)
 bool CMidiPianoRoll::IsTrackEditable() const
 {
     return m_pTrack != nullptr && m_pTrack->IsEditable();
+}
+
+BOOL CMidiPianoRoll::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    if (m_bDragActive != 0 || m_bResizing != 0)
+        return TRUE;
+    const BOOL result = CMidiViewBase::OnSetCursor(pWnd, nHitTest, message);
+    constexpr UINT kClientArea = 1;
+    const CPoint point = GetLastMousePoint();
+    if (nHitTest != kClientArea || m_pTrack == nullptr || point.x <= m_nLeftMargin * 3 / 4 ||
+        point.x >= m_nLeftMargin || point.y <= m_nTopMargin)
+        return result;
+    const int y = point.y + GetScrollPosition().cy - m_nTopMargin;
+    const double rowPixels = kPitchUnits * m_dVertZoom;
+    if (m_nHotRowBorder <= 0) {
+        for (int row = 0; row < kPitchCount; ++row) {
+            if (!IsBlackKey(kHighestPitch - row))
+                continue;
+            const int middle = (MidiTruncate(row * rowPixels) + MidiTruncate((row + 1) * rowPixels)) / 2;
+            if (middle - 2 < y && y < middle + 2) {
+                m_nHotRowBorder = row + 1;
+                SetCursor(LoadCursorA(nullptr, static_cast<UINT_PTR>(IDC_SIZENS)));
+                break;
+            }
+        }
+    } else {
+        // The border below row k - 1: between the pitches 128 - k and
+        // 127 - k.
+        const int above = kPitchCount - m_nHotRowBorder;
+        if (IsBlackKey(above) || IsBlackKey(above - 1)) {
+            m_nHotRowBorder = -1;
+            SetCursor(LoadCursorA(nullptr, static_cast<UINT_PTR>(IDC_ARROW)));
+        }
+    }
+    return result;
 }
 
 void CMidiPianoRoll::OnLButtonDown(UINT nFlags, CPoint point)

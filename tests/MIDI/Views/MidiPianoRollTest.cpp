@@ -394,5 +394,36 @@ TEST_F(MidiPianoRollDragTest, TheRightButtonDrawsANewNote)
     EXPECT_EQ(world.Notes(), before);
 }
 
+TEST_F(MidiPianoRollDragTest, TheHorizontalWheelStepsTwentyLines)
+{
+    const CSize line = view->GetLineSize();
+    ASSERT_GT(line.cx, 0);
+    const LONG before = view->GetScrollPosition().cx;
+    view->OnMouseWheel(0x8000, -120, CPoint(300, 300));
+    EXPECT_EQ(view->GetScrollPosition().cx, before + 20 * line.cx);
+    EXPECT_EQ(view->GetLineSize(), line) << "the line step comes back";
+}
+
+TEST_F(MidiPianoRollDragTest, TheKeyboardsBordersLieBetweenWhiteKeys)
+{
+    // A key's middle and its borders in client pixels (25.6 a row).
+    const auto rowTop = [this](int pitch) { return view->ModelToClient(0, (127 - pitch) * 256).y; };
+    const struct {
+        int x;
+        int y;
+        int border;  // -1 none, else the row below which it lies + 1
+    } cases[] = {
+        { 90, (rowTop(61) + rowTop(60)) / 2, 127 - 61 + 1 },  // C#'s middle: between C and D
+        { 90, rowTop(60), -1 },                               // C below C#: beside a black key
+        { 90, rowTop(64), 127 - 65 + 1 },                     // F above E: two white keys
+        { 60, (rowTop(61) + rowTop(60)) / 2, -1 },            // on the black key itself
+    };
+    for (const auto& c : cases) {
+        view->OnMouseMove(0, CPoint(c.x, c.y));
+        view->OnSetCursor(view, 1, 0);
+        EXPECT_EQ(view->GetHotRowBorder(), c.border) << c.x << "," << c.y;
+    }
+}
+
 } // namespace
 } // namespace ov
