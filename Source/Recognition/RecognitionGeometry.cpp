@@ -111,6 +111,11 @@ bool RectsTouch(const CRect& a, const CRect& b)
     return a.right >= b.left && b.right >= a.left && a.bottom >= b.top && b.bottom >= a.top;
 }
 
+bool RectsShareAPixel(const CRect& a, const CRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 bool IntersectShortRects(CShortRect& out, const CShortRect& a, const CShortRect& b)
 {
     if (a.IsEmpty() || b.IsEmpty())

@@ -20,6 +20,8 @@ std::int32_t RectOverlapArea(const CBox& a, const CBox& b);
 // The closed test: each rectangle's right is at or past the other's left
 // and its bottom at or past the other's top, so shared edges touch.
 bool RectsTouch(const CRect& a, const CRect& b);
+// Whether the rectangles (right and bottom excluded) share a pixel.
+bool RectsShareAPixel(const CRect& a, const CRect& b);
 // The intersection of two non-empty rectangles into `out`; false when
 // either is empty (out untouched) or the intersection is.
 bool IntersectShortRects(CShortRect& out, const CShortRect& a, const CShortRect& b);

@@ -20,15 +20,6 @@ namespace ov {
 
 namespace {
 
-// Whether the two rectangles (right and bottom excluded) share a row and a
-// column.
-bool Touch(const CRect& a, const CRect& b)
-{
-    const CBox x = RectToBox(a);
-    const CBox y = RectToBox(b);
-    return x.HorizontalOverlap(y) > 0 && x.VerticalOverlap(y) > 0;
-}
-
 // The shared columns of two boxes per mille of the narrower one's width; 0
 // when either has no width.
 int OverlapPerMille(const CBox& a, const CBox& b)
@@ -146,7 +137,7 @@ bool CLocMgrKeySign::AddSeries(int staff, bool flat, int n, const CBox* boxes)
         item->AddAccidental(BoxToRect(boxes[b]));
     for (int i = 0; i < GetCount();) {
         const TLocMgrKeySignItem& d = Item(i);
-        if (d.staff != staff || !Touch(d.rect, item->rect)) {
+        if (d.staff != staff || !RectsShareAPixel(d.rect, item->rect)) {
             ++i;
             continue;
         }
@@ -228,7 +219,7 @@ void CLocMgrKeySign::RemoveStemsInSignatures()
         CLocStave& stave = *page->GetStave(item.staff);
         const auto removeAt = [&](const CRect& sign) {
             for (int m = 0; m < stave.GetStemCount();) {
-                if (Touch(stave.GetStem(m).stemRect, sign))
+                if (RectsShareAPixel(stave.GetStem(m).stemRect, sign))
                     page->RemoveStem(item.staff, m);
                 else
                     ++m;
@@ -257,7 +248,7 @@ void CLocMgrKeySign::RemoveSignaturesAtStems()
                 const TLocMgrKeySignItem& item = Item(i);
                 CRect widened = item.rect;
                 widened.right += space;
-                if (item.recognised == 1 && item.count + item.naturalCount < 3 && Touch(widened, bounds))
+                if (item.recognised == 1 && item.count + item.naturalCount < 3 && RectsShareAPixel(widened, bounds))
                     RemoveAt(i);
                 else
                     ++i;

@@ -1,17 +1,103 @@
 #pragma once
 
-// CLocMgrTimeSign: the time signatures of the page. Its reading and its
-// export (which skips a signature at a system's end) belong to the
-// time-signature locator and are not built yet.
+// CLocMgrTimeSign: the time signatures of the page. The find pass walks each
+// staff for a stack of two numbers filling every space or a semicircle
+// darkening the two middle spaces, asks the time-signature networks what
+// they are, gathers the pieces of one signature across the staves of a
+// system into one item and settles the conflicts between items. The stems
+// the find pass took for parts of a signature go again; the export skips a
+// signature standing at the very end of its system.
 
+#include "Mac/MacMFC/Rect.h"
 #include "Recognition/locators/LocMgr.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace ov {
 
+class CLocStave;
+
+struct TLocTimeSignPiece {
+    CRect rect;
+    // 1 when the find pass found it, 0 when another pass added it.
+    std::uint8_t found = 0;
+};
+
+struct TLocMgrTimeSignItem : TLocMgrData {
+    TLocMgrTimeSignItem(int staffNumber, int n, int d)
+        : TLocMgrData(staffNumber, CRect())
+        , numerator(n)
+        , denominator(d)
+    {
+    }
+    // The item's rect becomes the first piece, then the union with each.
+    void AddPiece(const CRect& rect, bool found);
+
+    // 0 for a semicircle, whose denominator is then 4 (common time) or 2
+    // (cut time).
+    std::int32_t numerator = 0;
+    std::int32_t denominator = 0;
+    std::vector<TLocTimeSignPiece> pieces;
+};
+
 class CLocMgrTimeSign : public CLocMgr {
 public:
+    // Semicircle boxes kept per staff by the find pass.
+    static constexpr int kMaxSemicircles = 1000;
+
     using CLocMgr::CLocMgr;
+
+    // Every staff scanned from its start into one list of the page, then
+    // each entry an item and the conflicts settled.
+    void FindTimeSignatures();
+    // Deletes every stem of a staff that shares a pixel with a piece of an
+    // item on that staff.
+    void RemoveStemsInTimeSignatures();
+    // A signature another pass found. Without the new flag the piece joins
+    // the last item when it holds the same numbers (else nothing happens);
+    // with it, or with no items yet, a new item of this one piece.
+    void AddTimeSign(bool newItem, int staff, const CRect& rect, int numerator, int denominator);
+    // Whether the box lies on items by at least threshold per mille of its
+    // area; false for a box without width or height.
+    bool OverlapsPerMille(const CBox& box, int threshold) const;
+
+    // The rightmost item of a system standing within a staff height of its
+    // staff's end is not exported.
     void ExportItem(int i, CScoreBuilder& builder, int cursor) override;
+    // Each piece, not the union.
+    void MaskItems(CLocPageMask& mask) override;
+
+    TLocMgrTimeSignItem& Item(int i) const { return static_cast<TLocMgrTimeSignItem&>(*GetAt(i)); }
+
+    // The find pass's steps, open to the tests.
+    // The first entry of the list on a staff of the same system whose
+    // columns overlap the box and with the same numbers takes it as a
+    // piece; otherwise a new entry.
+    void AddPiece(std::vector<TLocMgrTimeSignItem>& list, int numerator, int denominator, const CRect& box,
+                  int staff) const;
+    // Runs of boxes each sharing a pixel with the run's union so far; of
+    // each run the box with the most later boxes whose right edge lies
+    // within 2 pixels of its own (the first on ties).
+    static std::vector<CRect> GroupBoxes(const std::vector<CRect>& boxes);
+    // Each entry of the page list an item, in list order, then the
+    // conflicts settled.
+    void AddEntries(std::vector<TLocMgrTimeSignItem> list);
+    // Items of one system whose columns overlap: equal numbers merge into
+    // the earlier, otherwise the one holding a piece added by another pass
+    // goes, else the one of fewer pieces (the later on ties).
+    void ResolveConflicts();
+    // One staff's scan: number stacks into the list, semicircle boxes
+    // returned for grouping.
+    std::vector<CRect> ScanStaff(CLocStave& stave, std::vector<TLocMgrTimeSignItem>& list) const;
+    // The grouped semicircle boxes of a staff that no clef or key item
+    // touches, each made to span the staff and asked of the semicircle
+    // network: common time (125) and cut time (126) go to the list.
+    void AddSemicircles(CLocStave& stave, const std::vector<CRect>& groups,
+                        std::vector<TLocMgrTimeSignItem>& list) const;
+
+private:
+    int SystemOf(int staff) const;
 };
 
 } // namespace ov

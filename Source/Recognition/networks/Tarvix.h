@@ -41,6 +41,8 @@ public:
     // Releases the images held, then keeps this one until the next call or
     // the engine's end.
     void SetImage(std::shared_ptr<Image> image);
+    // The image set last; null before any.
+    const Image* GetImage() const { return m_images.empty() ? nullptr : m_images.back().get(); }
     // Loads every network not loaded yet, in the library's order. A network
     // without a blob stays unloaded; a malformed blob leaves only its network
     // unloaded (logged at ERROR) and the others are loaded all the same.
