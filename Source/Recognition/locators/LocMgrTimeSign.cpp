@@ -14,29 +14,23 @@ namespace ov {
 
 namespace {
 
-CRect UnionRects(const CRect& a, const CRect& b)
+CRect TimeSignUnion(const CRect& a, const CRect& b)
 {
     CRect both;
     both.UnionRect(a, b);
     return both;
 }
 
-bool ColumnsOverlap(const CRect& a, const CRect& b)
+bool TimeSignColumnsOverlap(const CRect& a, const CRect& b)
 {
     return a.left < b.right && b.left < a.right;
-}
-
-// The staff's first and last line y at column x.
-CPoint LinesAt(const CLocStave& stave, int x)
-{
-    return stave.GetLineSpan(x);
 }
 
 } // namespace
 
 void TLocMgrTimeSignItem::AddPiece(const CRect& piece, bool found)
 {
-    rect = pieces.empty() ? piece : UnionRects(rect, piece);
+    rect = pieces.empty() ? piece : TimeSignUnion(rect, piece);
     pieces.push_back({piece, std::uint8_t(found ? 1 : 0)});
 }
 
@@ -73,7 +67,7 @@ void CLocMgrTimeSign::AddPiece(std::vector<TLocMgrTimeSignItem>& list, int numer
 {
     const int system = SystemOf(staff);
     for (TLocMgrTimeSignItem& entry : list) {
-        if (SystemOf(entry.staff) == system && ColumnsOverlap(entry.rect, box) && entry.numerator == numerator
+        if (SystemOf(entry.staff) == system && TimeSignColumnsOverlap(entry.rect, box) && entry.numerator == numerator
             && entry.denominator == denominator) {
             entry.AddPiece(box, true);
             return;
@@ -91,7 +85,7 @@ std::vector<CRect> CLocMgrTimeSign::GroupBoxes(const std::vector<CRect>& boxes)
         CRect run = boxes[first];
         std::size_t end = first + 1;
         while (end < boxes.size() && RectsShareAPixel(boxes[end], run)) {
-            run = UnionRects(run, boxes[end]);
+            run = TimeSignUnion(run, boxes[end]);
             ++end;
         }
         std::size_t best = first;
@@ -117,7 +111,7 @@ void CLocMgrTimeSign::ResolveConflicts()
         for (int j = i + 1; j < GetCount();) {
             TLocMgrTimeSignItem& a = Item(i);
             TLocMgrTimeSignItem& b = Item(j);
-            if (SystemOf(a.staff) != SystemOf(b.staff) || !ColumnsOverlap(a.rect, b.rect)) {
+            if (SystemOf(a.staff) != SystemOf(b.staff) || !TimeSignColumnsOverlap(a.rect, b.rect)) {
                 ++j;
                 continue;
             }
@@ -206,7 +200,7 @@ void CLocMgrTimeSign::ExportItem(int i, CScoreBuilder& builder, int cursor)
     const CLocStave* stave = GetPage() != nullptr ? GetPage()->PeekStave(item.staff) : nullptr;
     if (rightmost == i && stave != nullptr && stave->m_params.m_pStaff != nullptr) {
         const int last = stave->m_params.m_pStaff->right;
-        const CPoint lines = LinesAt(*stave, last - 10);
+        const CPoint lines = stave->GetLineSpan(last - 10);
         const int height = lines.y - lines.x;
         const bool onTheLines = item.rect.top <= lines.y && item.rect.bottom > lines.x;
         const bool atTheEnd = item.rect.left < last && item.rect.right > last - height;

@@ -29,7 +29,7 @@ constexpr int kCommonTimeCode = 125;
 constexpr int kCutTimeCode = 126;
 
 // Whether the stack (upper over lower) is a time signature printed in music.
-bool IsAcceptedPair(int upper, int lower)
+bool IsPrintedTimeSignPair(int upper, int lower)
 {
     switch (lower) {
     case 1:
@@ -47,9 +47,9 @@ bool IsAcceptedPair(int upper, int lower)
 
 // The staff as the scan reads it: its ends, space, line count, the space
 // test's threshold and its lines at any column.
-class CStaffScan {
+class CTimeSignStaffScan {
 public:
-    explicit CStaffScan(const CLocStave& stave)
+    explicit CTimeSignStaffScan(const CLocStave& stave)
         : m_stave(stave)
         , m_pRle(stave.m_pPage != nullptr ? stave.m_pPage->GetRlePage() : nullptr)
         , m_pStaff(stave.m_params.m_pStaff)
@@ -119,7 +119,7 @@ private:
 
 // The box of a semicircle whose middle band starts at column m; empty for
 // none.
-CRect SemicircleBox(const CStaffScan& scan, int m)
+CRect TimeSignSemicircleBox(const CTimeSignStaffScan& scan, int m)
 {
     const int s = scan.Space();
     const int limit = std::min(m + 2 * s + 1, scan.Last() - 3) - 1;
@@ -161,7 +161,7 @@ CRect SemicircleBox(const CStaffScan& scan, int m)
 
 // Whether a stem of the staff spoils the semicircle box: one reaching more
 // than a fifth of a space beyond the outer lines.
-bool StemSpoilsSemicircle(const CLocStave& stave, const CStaffScan& scan, const CRect& box)
+bool TimeSignStemSpoilsSemicircle(const CLocStave& stave, const CTimeSignStaffScan& scan, const CRect& box)
 {
     const int s = scan.Space();
     const int h = (2 * s + 5) / 10;
@@ -179,7 +179,7 @@ bool StemSpoilsSemicircle(const CLocStave& stave, const CStaffScan& scan, const 
 }
 
 // The rectangle of a number stack around column m; empty when refused.
-CRect StackRect(const CLocStave& stave, const CStaffScan& scan, int m)
+CRect TimeSignStackRect(const CLocStave& stave, const CTimeSignStaffScan& scan, int m)
 {
     const int s = scan.Space();
     int c = m;
@@ -276,12 +276,12 @@ CRect StackRect(const CLocStave& stave, const CStaffScan& scan, int m)
     return rect;
 }
 
-int NumberOf(const tarvix::SymbolData& answer)
+int TimeSignNumberOf(const tarvix::SymbolData& answer)
 {
     return answer.code >= kFirstNumberCode && answer.code <= kLastNumberCode ? answer.code - (kFirstNumberCode - 1) : 0;
 }
 
-tarvix::Rect NetRect(const CRect& rect)
+tarvix::Rect TimeSignNetRect(const CRect& rect)
 {
     return {rect.left, rect.top, rect.Width(), rect.Height()};
 }
@@ -291,7 +291,7 @@ tarvix::Rect NetRect(const CRect& rect)
 std::vector<CRect> CLocMgrTimeSign::ScanStaff(CLocStave& stave, std::vector<TLocMgrTimeSignItem>& list) const
 {
     std::vector<CRect> semicircles;
-    const CStaffScan scan(stave);
+    const CTimeSignStaffScan scan(stave);
     if (!scan.IsValid())
         return semicircles;
     tarvix::Tarvix* networks = stave.m_pPage != nullptr ? stave.m_pPage->m_pNetworks : nullptr;
@@ -317,9 +317,9 @@ std::vector<CRect> CLocMgrTimeSign::ScanStaff(CLocStave& stave, std::vector<TLoc
                     dark[std::size_t(k)] = scan.DarkTest(section, k, x);
             }
             if (dark[1] && dark[2] && !dark[0] && !dark[3]) {
-                const CRect box = SemicircleBox(scan, m);
+                const CRect box = TimeSignSemicircleBox(scan, m);
                 if (!box.IsRectEmpty() && box.right != previousRight) {
-                    if (!StemSpoilsSemicircle(stave, scan, box) && int(semicircles.size()) < kMaxSemicircles)
+                    if (!TimeSignStemSpoilsSemicircle(stave, scan, box) && int(semicircles.size()) < kMaxSemicircles)
                         semicircles.push_back(box);
                     previousRight = box.right;
                 }
@@ -328,7 +328,7 @@ std::vector<CRect> CLocMgrTimeSign::ScanStaff(CLocStave& stave, std::vector<TLoc
 
         if (!everySpace)
             continue;
-        const CRect rect = StackRect(stave, scan, m);
+        const CRect rect = TimeSignStackRect(stave, scan, m);
         if (rect.IsRectEmpty())
             continue;
         const int u = (s + 1) / 4;
@@ -341,9 +341,9 @@ std::vector<CRect> CLocMgrTimeSign::ScanStaff(CLocStave& stave, std::vector<TLoc
         previousLower = lower;
         if (networks == nullptr)
             continue;
-        const int numerator = NumberOf(networks->RecognizeTimeSignNumber(NetRect(upper)));
-        const int denominator = NumberOf(networks->RecognizeTimeSignNumber(NetRect(lower)));
-        if (IsAcceptedPair(numerator, denominator))
+        const int numerator = TimeSignNumberOf(networks->RecognizeTimeSignNumber(TimeSignNetRect(upper)));
+        const int denominator = TimeSignNumberOf(networks->RecognizeTimeSignNumber(TimeSignNetRect(lower)));
+        if (IsPrintedTimeSignPair(numerator, denominator))
             AddPiece(list, numerator, denominator, rect, stave.m_staffNumber);
     }
     return semicircles;
@@ -383,7 +383,7 @@ void CLocMgrTimeSign::AddSemicircles(CLocStave& stave, const std::vector<CRect>&
         box.bottom = std::clamp<int>(box.bottom, 0, page->GetPageHeight());
         if (box.IsRectEmpty())
             continue;
-        const int code = networks->RecognizeSemicircleTimeSign(NetRect(box)).code;
+        const int code = networks->RecognizeSemicircleTimeSign(TimeSignNetRect(box)).code;
         if (code == kCommonTimeCode)
             AddPiece(list, 0, 4, box, stave.m_staffNumber);
         else if (code == kCutTimeCode)
