@@ -18,6 +18,7 @@
 #include "Dialogs/TimeSignaturePropertiesDlg.h"
 #include "Dialogs/TrillPropDlg.h"
 #include "Dialogs/TupletPropertiesDlg.h"
+#include "MIDI/Dialogs/MidiVelocityDurationDialog.h"
 #include "MIDI/Views/MidiNewView.h"
 #include "Mac/MacMFC/Collections/ResString.h"
 #include "Recognition/dialogs/UnifyScoreDlg.h"
@@ -102,6 +103,16 @@ public:
         request.kind = dialog.m_nType;
         request.part = nullptr;
         request.track = dialog.m_pTrack;
+        return true;
+    }
+
+    bool MidiVelocityDuration(CWnd* parent, SMidiVelocityDurationRequest& request) override
+    {
+        CMidiVelocityDurationDialog dialog(parent);
+        if (dialog.DoModal() != IDOK)
+            return false;
+        request.velocityPercent = dialog.m_nVelocityPercent;
+        request.durationPercent = dialog.m_nDurationPercent;
         return true;
     }
 

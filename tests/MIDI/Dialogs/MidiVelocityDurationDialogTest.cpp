@@ -1,4 +1,6 @@
-// The scaling of marked notes: velocities rounded and kept within 0-127,
+// The dialog: typed texts checked at once and read on leaving, the bars
+// stepping and widening, an empty field read as 1 % on OK. The scaling of
+// marked notes: velocities rounded and kept within 0-127,
 // tied durations rounded to at least a tick and scaled once per tie chain,
 // unmarked notes and notes of tracks that are not editable untouched.
 
@@ -6,7 +8,18 @@
 
 #include "MIDI/Views/MidiViewTestSupport.h"
 
+#include "Mac/MacMFC/Dialogs/ModalDriver.h"
+#include "Score/Pagging/ScoreDialogs.h"
+
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace ov {
 namespace {
@@ -79,6 +92,98 @@ TEST(MidiVelocityDurationDialogTest, FactorsOfOneRecordNothing)
     EXPECT_TRUE(CMidiVelocityDurationDialog::ScalePartNotes(w.recorder, *w.m.part, 1.0, 1.0));
     w.recorder.End();
     EXPECT_EQ(w.history.GetUndoCount(), 0);
+}
+
+// The dialog offscreen: typed texts checked at once, the focus-out rule,
+// the bars' steps and widening, and OK reading an empty field as 1 %.
+QLineEdit* Field(QWidget* modal, const char* name)
+{
+    return modal->findChild<QLineEdit*>(QString::fromLatin1(name));
+}
+QScrollBar* Bar(QWidget* modal, const char* name)
+{
+    return modal->findChild<QScrollBar*>(QString::fromLatin1(name));
+}
+void Type(QLineEdit* field, const char* text)
+{
+    field->selectAll();
+    field->insert(QString::fromLatin1(text));
+}
+void Press(QWidget* modal, QDialogButtonBox::StandardButton button)
+{
+    modal->findChild<QDialogButtonBox*>()->button(button)->click();
+}
+
+TEST(MidiVelocityDurationDialogTest, TypedTextsAreCheckedAtOnceAndReadOnLeaving)
+{
+    struct Case {
+        const char* typed;
+        const char* whileTyped;
+        const char* afterLeaving;
+    };
+    const Case cases[] = {
+        { "0", "100", "100" }, { "00", "100", "100" }, { "1a", "100", "100" },
+        { "", "", "100" },     { "007", "007", "7" },  { "250", "250", "250" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CMidiVelocityDurationDialog dialog;
+        std::string whileTyped;
+        std::string afterLeaving;
+        int high = 0;
+        test::ModalDriver driver({ [&](QWidget* modal) {
+            QLineEdit* field = Field(modal, "editVelocity");
+            Type(field, c.typed);
+            whileTyped = field->text().toStdString();
+            dialog.OnVelocityKillFocus();
+            afterLeaving = field->text().toStdString();
+            high = Bar(modal, "scrollVelocity")->maximum();
+            Press(modal, QDialogButtonBox::Cancel);
+        } });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_EQ(whileTyped, c.whileTyped);
+        EXPECT_EQ(afterLeaving, c.afterLeaving);
+        EXPECT_EQ(high, std::string(c.typed) == "250" ? 250 : 200) << "the bar widens to a typed value";
+    }
+}
+
+TEST(MidiVelocityDurationDialogTest, TheBarsStepAndAValueOfNoneShowsOne)
+{
+    CMidiVelocityDurationDialog dialog;
+    std::vector<std::string> shown;
+    test::ModalDriver driver({ [&](QWidget* modal) {
+        QScrollBar* bar = Bar(modal, "scrollVelocity");
+        QLineEdit* field = Field(modal, "editVelocity");
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        shown.push_back(field->text().toStdString());
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        shown.push_back(field->text().toStdString());
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        shown.push_back(field->text().toStdString());
+        Type(field, "5");
+        dialog.OnVelocityKillFocus();
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        shown.push_back(field->text().toStdString() + "@" + std::to_string(bar->value()));
+        Press(modal, QDialogButtonBox::Ok);
+    } });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(shown, (std::vector<std::string>{ "110", "109", "200", "1@1" }));
+    EXPECT_EQ(dialog.m_nVelocityPercent, 1u);
+    EXPECT_EQ(dialog.m_nDurationPercent, 100u);
+}
+
+TEST(MidiVelocityDurationDialogTest, AnEmptyFieldOnOkScalesByOnePercent)
+{
+    SMidiVelocityDurationRequest request;
+    test::ModalDriver driver({ [](QWidget* modal) {
+        Type(Field(modal, "editVelocity"), "50");
+        // A text set outright leaves nothing to undo.
+        Field(modal, "editDuration")->setText(QString());
+        Press(modal, QDialogButtonBox::Ok);
+    } });
+    ASSERT_TRUE(GetScoreDialogs().MidiVelocityDuration(nullptr, request));
+    EXPECT_EQ(request.velocityPercent, 50u);
+    EXPECT_EQ(request.durationPercent, 1u);
 }
 
 } // namespace

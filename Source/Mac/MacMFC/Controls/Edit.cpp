@@ -1,7 +1,6 @@
 #include "Mac/MacMFC/Controls/Edit.h"
 
 #include "Mac/MacMFC/App/OVQtSignalBlocker.h"
-#include "Mac/MacMFC/NotImplemented.h"
 
 #include <QtWidgets/QLineEdit>
 
@@ -101,7 +100,20 @@ void CEdit::SetLimitText(UINT nMax)
 
 void CEdit::EmptyUndoBuffer()
 {
-    NotImplementedWarn("Line edit undo", __FILE__, __LINE__);
+    QLineEdit* lineEdit = GetLineEdit();
+    if (lineEdit == nullptr)
+        return;
+    // Setting the text clears the history; the selection or the cursor is
+    // put back.
+    const OVQtSignalBlocker blocker(lineEdit);
+    const int cursor = lineEdit->cursorPosition();
+    const int selectionStart = lineEdit->selectionStart();
+    const int selectionLength = lineEdit->selectedText().size();
+    lineEdit->setText(lineEdit->text());
+    if (selectionStart >= 0)
+        lineEdit->setSelection(selectionStart, selectionLength);
+    else
+        lineEdit->setCursorPosition(cursor);
 }
 
 } // namespace ov

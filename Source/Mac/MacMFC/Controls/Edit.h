@@ -49,8 +49,8 @@ public:
     // The longest text the edit takes, in characters (0: no limit of its
     // own).
     void SetLimitText(UINT nMax);
-    // The line edit keeps its undo history: only the not-implemented
-    // warning.
+    // Clears the line edit's undo and redo history; the text, cursor and
+    // selection stay. Nothing without widget.
     void EmptyUndoBuffer();
 
 private:

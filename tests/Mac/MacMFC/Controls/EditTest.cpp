@@ -86,10 +86,14 @@ TEST_F(EditTest, UndoFollowsTheLineEdit)
     EXPECT_FALSE(edit.CanUndo());
     lineEdit->insert(QStringLiteral("typed"));
     EXPECT_TRUE(edit.CanUndo());
-    edit.EmptyUndoBuffer();
-    EXPECT_TRUE(edit.CanUndo());
     EXPECT_TRUE(edit.Undo());
     EXPECT_EQ(lineEdit->text(), QString());
+    lineEdit->insert(QStringLiteral("typed"));
+    lineEdit->setSelection(1, 2);
+    edit.EmptyUndoBuffer();
+    EXPECT_FALSE(edit.CanUndo());
+    EXPECT_EQ(lineEdit->text(), QStringLiteral("typed")) << "the text stays";
+    EXPECT_EQ(lineEdit->selectedText(), QStringLiteral("yp")) << "and the selection";
 
     CEdit unbound;
     EXPECT_FALSE(unbound.CanUndo());
