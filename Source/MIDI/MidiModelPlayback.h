@@ -51,6 +51,15 @@ public:
     // Sounds one note of the pitch for a time (model ticks) at once, on the
     // instrument (none: the first channel).
     virtual void PlayPreview(CMidi& model, int pitch, LONG duration, CMidiInstrument* instrument) = 0;
+    // Sounds the pitch until StopHeldPreview or the next preview (a key of
+    // the piano roll's keyboard held down); a short note where holding is
+    // not offered.
+    virtual void PlayHeldPreview(CMidi& model, int pitch, CMidiInstrument* instrument)
+    {
+        PlayPreview(model, pitch, kHeldPreviewTicks, instrument);
+    }
+    virtual void StopHeldPreview(CMidi& /*model*/) {}
+    static constexpr LONG kHeldPreviewTicks = 2;
 
 protected:
     ~IMidiModelPlayback() = default;

@@ -118,6 +118,8 @@ public:
     void TrackRemoved(CMidi& model, CMidiTrack& track) override;
     void ForgetEvent(CMidi& model, CMidiTrackEvent& event) override;
     void PlayPreview(CMidi& model, int pitch, LONG duration, CMidiInstrument* instrument) override;
+    void PlayHeldPreview(CMidi& model, int pitch, CMidiInstrument* instrument) override;
+    void StopHeldPreview(CMidi& model) override;
 
     // ---- MIDI input and metronome settings (MidiPlaybackSettings.cpp) ----
     static bool GetEcho();

@@ -49,6 +49,16 @@ void CMidiPlayback::PlayPreview(CMidi& /*model*/, int pitch, LONG duration, CMid
     PlayPreviewNote(pitch, duration, instrument, false);
 }
 
+void CMidiPlayback::PlayHeldPreview(CMidi& /*model*/, int pitch, CMidiInstrument* instrument)
+{
+    PlayPreviewNote(pitch, kHeldPreviewTicks, instrument, true);
+}
+
+void CMidiPlayback::StopHeldPreview(CMidi& /*model*/)
+{
+    StopPreviewNote();
+}
+
 void CMidiPlayback::StopPreviewNote()
 {
     StopPreview(m_pPreviewEvent);

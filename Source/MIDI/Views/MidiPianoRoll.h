@@ -153,6 +153,9 @@ private:
     // Where pastes go: the model's current time, at least 0.
     LONG PasteTime() const;
 
+    // The key at the client point sounds while the button is held (beside
+    // a black key the white key of that half of its row).
+    void PreviewKey(CPoint point);
     // The drag follows the mouse to the client point.
     void FollowDrag(CPoint point);
     void EndDrag();
@@ -169,6 +172,8 @@ private:
     LONG m_nCurrentTime = 0;
     LONG m_nOtherEnd = 0;
     CPoint m_grabOffset;
+    BYTE m_bPreview = 0;
+    int m_nLastPreviewPitch = -1;
     CMidiTrack* m_pTrack = nullptr;
     std::vector<std::unique_ptr<CMidiMeasureRect>> m_lane;
 };

@@ -98,6 +98,13 @@ void CMidiPianoRoll::OnLButtonDown(UINT nFlags, CPoint point)
     COperationRecorder* recorder = model != nullptr ? model->GetRecorder() : nullptr;
     auto* note = m_pHotRect != nullptr ? dynamic_cast<CMidiNote*>(m_pHotRect->GetEvent()) : nullptr;
     const UINT operation = OperationOfZone(m_nHotZone);
+    if (m_pTrack != nullptr && point.x < m_nLeftMargin && point.y > m_nTopMargin && m_nHotRowBorder < 0 &&
+        m_nHotMeasureBorder < 0 && !IsZoomToolOn()) {
+        m_bPreview = 1;
+        m_nLastPreviewPitch = -1;
+        PreviewKey(point);
+        return;
+    }
     if (recorder == nullptr || note == nullptr || operation == 0 || IsZoomToolOn() || point.x <= m_nLeftMargin ||
         GetTimeMode() != kTimeModeNotated || !IsTrackEditable() || IsShuttleMode() || IsTracking()) {
         CMidiViewBase::OnLButtonDown(nFlags, point);
@@ -153,6 +160,11 @@ void CMidiPianoRoll::OnRButtonDown(UINT nFlags, CPoint point)
 
 void CMidiPianoRoll::OnMouseMove(UINT nFlags, CPoint point)
 {
+    if (m_bPreview != 0) {
+        PreviewKey(point);
+        CScrView::OnMouseMove(nFlags, point);
+        return;
+    }
     if (m_bDragActive == 0 || m_pTrack == nullptr) {
         CMidiViewBase::OnMouseMove(nFlags, point);
         return;
@@ -246,6 +258,26 @@ void CMidiPianoRoll::FollowDrag(CPoint point)
     m_ptDragLast = point;
 }
 
+void CMidiPianoRoll::PreviewKey(CPoint point)
+{
+    CMidi* model = GetMidi();
+    int pitch = PitchAtY(point.y);
+    if (model == nullptr || m_pTrack == nullptr || pitch < 0 || pitch > kHighestPitch || point.x > m_nLeftMargin)
+        return;
+    if (IsBlackKey(pitch) && point.x > m_nLeftMargin * 3 / 4) {
+        const double rowPixels = kPitchUnits * m_dVertZoom;
+        const int row = kHighestPitch - pitch;
+        const int middle = (MidiTruncate(row * rowPixels) + MidiTruncate((row + 1) * rowPixels)) / 2;
+        const int y = point.y + GetScrollPosition().cy - m_nTopMargin;
+        pitch = std::clamp(y < middle ? pitch + 1 : pitch - 1, 0, kHighestPitch);
+    }
+    if (pitch == m_nLastPreviewPitch)
+        return;
+    m_nLastPreviewPitch = pitch;
+    if (IMidiModelPlayback* playback = GetMidiModelPlayback())
+        playback->PlayHeldPreview(*model, pitch, m_pTrack->GetInstrumentAt(0));
+}
+
 void CMidiPianoRoll::EndDrag()
 {
     m_bDragActive = 0;
@@ -260,6 +292,12 @@ void CMidiPianoRoll::OnLButtonUp(UINT nFlags, CPoint point)
     KillTimer(kAutoScrollTimer);
     CMidi* model = GetMidi();
     COperationRecorder* recorder = model != nullptr ? model->GetRecorder() : nullptr;
+    if (m_bPreview != 0) {
+        m_bPreview = 0;
+        if (IMidiModelPlayback* playback = GetMidiModelPlayback(); playback != nullptr && model != nullptr)
+            playback->StopHeldPreview(*model);
+        return;
+    }
     if (m_bDragActive == 0 || m_pDragNote == nullptr || recorder == nullptr || m_nDragOperation == kInsertNote) {
         CMidiViewBase::OnLButtonUp(nFlags, point);
         return;

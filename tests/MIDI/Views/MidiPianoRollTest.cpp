@@ -425,5 +425,22 @@ TEST_F(MidiPianoRollDragTest, TheKeyboardsBordersLieBetweenWhiteKeys)
     }
 }
 
+TEST_F(MidiPianoRollDragTest, TheKeyboardSoundsTheKeyUnderTheMouse)
+{
+    CRecordingMidiPlayback playback;
+    const auto rowTop = [this](int pitch) { return view->ModelToClient(0, (127 - pitch) * 256).y; };
+    const CPoint black(30, (rowTop(61) + rowTop(60)) / 2);
+    view->OnMouseMove(0, black);
+    view->OnSetCursor(view, 1, 0);
+    view->OnLButtonDown(0, black);
+    EXPECT_TRUE(view->GetHotRowBorder() < 0);
+    view->OnMouseMove(0, CPoint(30, black.y + 2));
+    view->OnMouseMove(0, CPoint(90, rowTop(61) + 4));      // beside C#, its upper half: D
+    view->OnMouseMove(0, CPoint(90, rowTop(60) - 4));      // its lower half: C
+    view->OnLButtonUp(0, CPoint(90, rowTop(60) - 4));
+    EXPECT_EQ(playback.calls, (std::vector<std::string>{ "hold 61", "hold 62", "hold 60", "stop" }));
+    EXPECT_EQ(world.history.GetUndoCount(), 0);
+}
+
 } // namespace
 } // namespace ov

@@ -97,6 +97,11 @@ public:
     {
         calls.push_back("preview " + std::to_string(pitch));
     }
+    void PlayHeldPreview(CMidi&, int pitch, CMidiInstrument*) override
+    {
+        calls.push_back("hold " + std::to_string(pitch));
+    }
+    void StopHeldPreview(CMidi&) override { calls.push_back("stop"); }
 
     std::vector<std::string> calls;
     bool playing = false;
