@@ -5,6 +5,7 @@
 
 #include "Dialogs/OVQtPropertiesAutosavePage.h"
 #include "Dialogs/OVQtPropertiesDisplayPage.h"
+#include "Dialogs/OVQtPropertiesNotificationsPage.h"
 #include "Dialogs/OVQtPropertiesPageTypePage.h"
 #include "Dialogs/OVQtPropertiesScanningPage.h"
 #include "Dialogs/OVQtPropertiesUIPage.h"
@@ -24,6 +25,9 @@ void RegisterSettingsPages()
     });
     RegisterPropertiesPage(OVQtPropertiesAutosavePage::kPageId, [](CDialogPropertiesManager& dialog) -> QWidget* {
         return new OVQtPropertiesAutosavePage(dialog);
+    });
+    RegisterPropertiesPage(OVQtPropertiesNotificationsPage::kPageId, [](CDialogPropertiesManager&) -> QWidget* {
+        return new OVQtPropertiesNotificationsPage;
     });
     RegisterPropertiesPage(OVQtPropertiesScanningPage::kPageId, [](CDialogPropertiesManager&) -> QWidget* {
         return new OVQtPropertiesScanningPage;
