@@ -2,6 +2,7 @@
 
 #include "net-samples/DrawnRestsPage.h"
 #include "net-samples/DrawnShapesPage.h"
+#include "net-samples/GeneratedScore.h"
 #include "net-samples/GlyphSources.h"
 #include "net-samples/MarkGlyphPage.h"
 #include "net-samples/SampleRandom.h"
@@ -427,6 +428,23 @@ TEST(TrainingPageTest, TimeSignaturesOfADrawnScoreAreTheirNumbers)
     // 3 over 4, 12 over 8; the importer keeps the numbers of common and cut
     // time (4 over 4, 2 over 2), not their signs.
     EXPECT_EQ(codes, (std::vector<int> { 174, 175, 183, 179, 175, 175, 173, 173 }));
+}
+
+// A generated score has repeat barlines only when asked, and then ends
+// with a backward repeat; the same seed writes the same bytes.
+TEST(TrainingPageTest, GeneratedScoresHaveRepeatBarlinesOnlyWhenAsked)
+{
+    for (const std::uint32_t seed : { 3u, 4u, 5u }) {
+        CSampleRandom plain(seed);
+        const QByteArray without = GenerateScoreXml(plain);
+        EXPECT_FALSE(without.contains("<repeat")) << seed;
+        CSampleRandom again(seed);
+        EXPECT_EQ(GenerateScoreXml(again), without) << seed;
+        CSampleRandom repeating(seed);
+        const QByteArray with = GenerateScoreXml(repeating, true);
+        EXPECT_TRUE(with.contains("<repeat direction=\"forward\"/>")) << seed;
+        EXPECT_TRUE(with.endsWith("<repeat direction=\"backward\"/></barline></measure></part></score-partwise>")) << seed;
+    }
 }
 
 } // namespace
