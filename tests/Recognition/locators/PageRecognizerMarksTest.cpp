@@ -2,6 +2,8 @@
 #include "Recognition/LocatorPage.h"
 #include "Recognition/locators/MarkFlags.h"
 
+#include <QRect>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -168,6 +170,101 @@ TEST(PageRecognizerMarksTest, BowingsOnlyWithTheirOption)
         if (bowings) {
             EXPECT_EQ(MarkBitsToArticulations(flags)[CArticulationSet::kBowing], static_cast<signed char>(0xFF));
         }
+    }
+}
+
+TEST(PageRecognizerMarksTest, InsideTheStaffTheAccentWindowReachesTheNoteTheFermataWindowDoesNot)
+{
+    // A head on step 6; the mark a space and a half above it, inside the
+    // staff.
+    SMarkPage accent({Head(300, 6), test::GlyphAtStep(Staff(), kGlyphAccent, 302, 3)});
+    TMarkBoxes boxes{};
+    EXPECT_EQ(accent.Marks(HeadBox(300, 6), boxes) & kMarkAccentAbove, kMarkAccentAbove);
+    SMarkPage fermata({Head(300, 6), test::GlyphAtStep(Staff(), kGlyphFermataAbove, 271, 4)});
+    EXPECT_EQ(fermata.Marks(HeadBox(300, 6), boxes) & kMarkFermataAbove, 0u);
+}
+
+TEST(PageRecognizerMarksTest, TenutoLines)
+{
+    // The window over a head's 32 columns above a head on step 4 (rows 293
+    // .. 338), with the staff's lines at 300 and 325 crossing it.
+    const TRect16 window{300, 293, 332, 338};
+    struct SCase {
+        const char* name;
+        int width;
+        int found;
+    };
+    for (const SCase& c : {SCase{"as wide as a head", 28, 1}, SCase{"three heads wide", 84, 0}, SCase{"none", 0, 0}}) {
+        test::SStaffPageLayout layout = SMarkPage::Layout({Head(300, 4)});
+        if (c.width > 0)
+            layout.blocks.push_back(QRect(316 - c.width / 2, 310, c.width, 2));
+        test::CLocatorPage page(layout);
+        TRect16 box{};
+        EXPECT_EQ(page.m_recognizer.MatchTenuto(window, 15, 28, page.Buffer(4), page.Buffer(5), box, 0), c.found)
+            << c.name;
+        if (c.found == 1) {
+            EXPECT_EQ(box.top, 310) << c.name;
+            EXPECT_EQ(box.bottom, 312) << c.name;
+            EXPECT_EQ(box.right - box.left, c.width) << c.name;
+        }
+    }
+}
+
+TEST(PageRecognizerMarksTest, ADownBowReachingTheWidenedWindowsEdgeFails)
+{
+    // A bracket 40 columns wide with legs 16 rows long; a bar 112 wide
+    // reaching past the window widened by a third on each side.
+    const TRect16 window{300, 200, 332, 290};
+    struct SCase {
+        std::vector<QRect> blocks;
+        int found;
+    };
+    const std::vector<SCase> cases = {
+        {{QRect(296, 250, 40, 4), QRect(296, 250, 3, 16), QRect(333, 250, 3, 16)}, 1},
+        {{QRect(260, 250, 112, 4), QRect(260, 250, 3, 16), QRect(369, 250, 3, 16)}, 0},
+    };
+    for (const SCase& c : cases) {
+        test::SStaffPageLayout layout = SMarkPage::Layout({});
+        layout.blocks = c.blocks;
+        test::CLocatorPage page(layout);
+        TRect16 box{};
+        EXPECT_EQ(page.m_recognizer.MatchDownBow(window, 28, page.Buffer(4), page.Buffer(5), box), c.found)
+            << c.blocks[0].width();
+        if (c.found == 1) {
+            EXPECT_EQ(box.top, 249);
+            EXPECT_EQ(box.bottom, 266);
+        }
+    }
+}
+
+TEST(PageRecognizerMarksTest, ARestsFermata)
+{
+    // A rest in the staff's middle; the rest's units: the staff space and
+    // its width.
+    const TRect16 rest{300, 330, 330, 370};
+    const TMarkUnits units{25, 30, kStaffTop, kStaffTop + 100};
+    struct SCase {
+        bool above;
+        bool below;
+        int fermata;
+        bool hasBox;
+    };
+    for (const SCase c : {SCase{true, false, kFermataAbove, true}, SCase{false, true, kFermataBelow, true},
+                          SCase{true, true, kFermataBelow, false}, SCase{false, false, kFermataNone, false}}) {
+        std::vector<test::SDrawnSymbol> symbols;
+        if (c.above)
+            symbols.push_back(test::GlyphAtStep(Staff(), kGlyphFermataAbove, 270, -2));
+        if (c.below)
+            symbols.push_back(test::GlyphAtStep(Staff(), kGlyphFermataBelow, 270, 11));
+        test::SStaffPageLayout layout = SMarkPage::Layout(symbols);
+        layout.blocks.push_back(QRect(300, 330, 30, 40));
+        test::CLocatorPage page(layout);
+        TRect16 box{};
+        bool hasBox = !c.hasBox;
+        EXPECT_EQ(page.m_recognizer.FindRestFermata(rest, units, page.Buffer(4), page.Buffer(5), box, hasBox),
+                  c.fermata)
+            << c.above << c.below;
+        EXPECT_EQ(hasBox, c.hasBox) << c.above << c.below;
     }
 }
 
