@@ -268,5 +268,31 @@ TEST(PageRecognizerMarksTest, ARestsFermata)
     }
 }
 
+TEST(PageRecognizerMarksTest, AccentArmsWithinTwofold)
+{
+    // A wedge opening left from its tip at (330, 260): the upper arm rises
+    // and the lower one falls one row every two columns, two rows thick.
+    struct SCase {
+        int upper;
+        int lower;
+        int found;
+    };
+    // A filled wedge (-1) has two arms that coincide.
+    for (const SCase c : {SCase{24, 24, 1}, SCase{30, 12, 0}, SCase{-1, 24, 0}}) {
+        test::SStaffPageLayout layout = SMarkPage::Layout({});
+        for (int k = 0; k < c.upper; ++k)
+            layout.blocks.push_back(QRect(330 - k, 260 - k / 2 - 1, 1, 2));
+        for (int k = 0; k < c.lower; ++k) {
+            const int top = c.upper < 0 ? 260 - k / 2 - 1 : 260 + k / 2;
+            layout.blocks.push_back(QRect(330 - k, top, 1, c.upper < 0 ? k + 3 : 2));
+        }
+        test::CLocatorPage page(layout);
+        TRect16 box{};
+        EXPECT_EQ(page.m_recognizer.MatchAccent({300, 230, 340, 290}, 15, 28, page.Buffer(4), page.Buffer(5), box),
+                  c.found)
+            << c.upper << " " << c.lower;
+    }
+}
+
 } // namespace page_recognizer_marks_test
 } // namespace ov
