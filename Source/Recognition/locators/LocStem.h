@@ -16,10 +16,13 @@
 
 namespace ov {
 
-class CLocPage;
-class CLocStaveParams;
 class CBeamChunkData;
+class CLocPage;
+class CLocPageMask;
+class CLocStaveParams;
 class CScoreBuilder;
+struct ImageRecord;
+struct TLocMgrKeySignItem;
 
 // The beam lines found at one end of a stem.
 struct TLocStemBeams {
@@ -139,6 +142,37 @@ public:
     // The end's record when a beam was recognised there, else
     // CLocExc_NotRecognizedBeam.
     CLocBeamLine& GetRecognizedEndRecord(int i);
+    // --- Dots, accidentals and masking (LocStemMarks.cpp) -----------------
+    // The most frequent dot count of the notes (the smaller on ties); with
+    // dots, dots right is the farthest right edge of the heads and of the
+    // dots of that count, and the bounds reach it.
+    void UpdateDotCount();
+    // Clears each accidental overlapping one of the other stem's over at
+    // least an eighth of the staff height wide and a quarter high; 1 when
+    // one was cleared (the bounds then refreshed).
+    int DropOverlappedAccidentals(const CLocStem& other, const CLocStaveParams& params);
+    // Accidentals meeting the key signature's rectangle are its signs and
+    // cleared, unless one stands closer to its head than its own width: a
+    // conflict (out 1, returns 1 at once) except for a single note against
+    // a cancelling key of naturals with more than two signs. 1 when an
+    // accidental was cleared or a conflict found.
+    int DropKeyAccidentals(const TLocMgrKeySignItem& key, int& conflict);
+    // Dots under the rectangle: a single dot, or dots mostly covered, go;
+    // of others what the rectangle leaves, when it holds fewer dots. 1 when
+    // dots changed (the dot count then updated).
+    int ReduceDotsUnder(const CRect& rect);
+    // Paints to paper the stem (grown by at least 2 columns a side and a
+    // quarter space above and below) with its flags and its heads (grown by
+    // a quarter of their height, edges snapped to nearby staff lines), and
+    // the accidentals; only the accidentals found on the masked page (value
+    // non-zero) with `accidentalsOnly`.
+    void MaskInto(CLocPageMask& mask, bool accidentalsOnly, const CLocStaveParams& params) const;
+    // Copies back from the snapshot the parts of those same rectangles of
+    // the stem and heads above the staff's first line and below its last,
+    // clipped to the page.
+    void RestoreOutsideStaff(CLocPageMask& mask, const ImageRecord* snapshot, const CLocStaveParams& params,
+                             int pageWidth, int pageHeight) const;
+
     // --- Export (LocStemExport.cpp) --------------------------------------
     // An unbeamed stem: ExportBeamedStem at its free end without a beam.
     void Export(CScoreBuilder& builder, int cursor, const CLocStaveParams& params);

@@ -1,0 +1,172 @@
+#include "Recognition/locators/LocStem.h"
+
+#include "ImageEditor/Records/ImageRecord.h"
+#include "Recognition/LocPageMask.h"
+#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocMgrKeySign.h"
+#include "Recognition/locators/StemPage.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace ov {
+namespace {
+
+TLocNote& PutNote(CLocStem& stem, int position, const CRect& head)
+{
+    TLocNote& note = stem.GetNote(stem.noteCount++);
+    note.position = position;
+    note.headRect = head;
+    note.filled = 1;
+    return note;
+}
+
+TEST(StemMarksTest, TheDotCountIsTheMostFrequentTiesToTheSmaller)
+{
+    struct SCase {
+        std::vector<int> dots;
+        int count;
+    };
+    for (const SCase& c : {SCase{{1, 1, 0}, 1}, SCase{{1, 0}, 0}, SCase{{2, 2, 1, 1}, 1}, SCase{{3, 3, 0}, 3},
+                           SCase{{}, 0}}) {
+        CLocStem stem;
+        stem.headsRect = CRect(90, 100, 110, 200);
+        stem.bounds = CRect(90, 50, 112, 200);
+        int x = 120;
+        for (int d : c.dots) {
+            TLocNote& note = PutNote(stem, 130, CRect(90, 100, 110, 110));
+            note.SetDots(d, d > 0 ? CRect(115, 100, x, 106) : CRect());
+            x += 5;
+        }
+        stem.UpdateDotCount();
+        EXPECT_EQ(stem.dotCount, c.count);
+        if (c.count > 0) {
+            EXPECT_GT(stem.dotsRight, 110);
+            EXPECT_EQ(stem.bounds.right, stem.dotsRight);
+        }
+    }
+}
+
+TEST(StemMarksTest, KeySignatureAccidentalsAndConflicts)
+{
+    TLocMgrKeySignItem key;
+    key.rect = CRect(100, 100, 160, 180);
+    key.count = 2;
+    struct SCase {
+        const char* name;
+        int gap;
+        int naturals;
+        int notes;
+        int result;
+        int conflict;
+        bool kept;
+    };
+    const std::vector<SCase> cases = {
+        {"2 px before its head: a conflict", 2, 0, 1, 1, 1, true},
+        {"far from its head: a sign of the key", 20, 0, 1, 1, 0, false},
+        {"a cancelling key of naturals, one note: a sign of the key", 2, 1, 1, 1, 0, false},
+        {"naturals but two notes: a conflict", 2, 1, 2, 1, 1, true},
+        {"naturals with two signs in all: a conflict", 2, -1, 1, 1, 1, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TLocMgrKeySignItem item = key;
+        item.naturalCount = c.naturals > 0 ? c.naturals : (c.naturals < 0 ? 1 : 0);
+        if (c.naturals < 0)
+            item.count = 1;
+        CLocStem stem;
+        for (int n = 0; n < c.notes; ++n) {
+            TLocNote& note = PutNote(stem, 130 + 2 * n, CRect(150 + c.gap + 10, 140 - 10 * n, 170 + c.gap + 10, 150 - 10 * n));
+            note.SetAccidental(32, CRect(150, 130 - 10 * n, 160, 160 - 10 * n), 0);
+        }
+        int conflict = 0;
+        EXPECT_EQ(stem.DropKeyAccidentals(item, conflict), c.result);
+        EXPECT_EQ(conflict, c.conflict);
+        EXPECT_EQ(stem.notes[0].accidentalKind != -1, c.kept);
+    }
+    // An accidental away from the key is left alone.
+    CLocStem stem;
+    PutNote(stem, 130, CRect(300, 140, 320, 150)).SetAccidental(32, CRect(285, 130, 295, 160), 0);
+    int conflict = 0;
+    EXPECT_EQ(stem.DropKeyAccidentals(key, conflict), 0);
+    EXPECT_EQ(stem.notes[0].accidentalKind, 32);
+}
+
+TEST(StemMarksTest, OverlappingAccidentalsOfANeighbourAreDropped)
+{
+    CLocStaveParams params;
+    params.m_staffHeight = 80;
+    CLocStem stem;
+    stem.stemRect = CRect(200, 100, 202, 200);
+    PutNote(stem, 130, CRect(180, 180, 200, 190)).SetAccidental(32, CRect(160, 170, 175, 200), 0);
+    CLocStem other;
+    // Shared 10 columns by 20 rows: at least 80/8 wide and 80/4 high.
+    PutNote(other, 130, CRect(185, 180, 205, 190)).SetAccidental(32, CRect(165, 175, 185, 195), 0);
+    CLocStem narrow = other;
+    narrow.notes[0].accidentalRect = CRect(166, 175, 175, 195);
+    EXPECT_EQ(stem.DropOverlappedAccidentals(narrow, params), 0);
+    EXPECT_EQ(stem.notes[0].accidentalKind, 32);
+    EXPECT_EQ(stem.DropOverlappedAccidentals(other, params), 1);
+    EXPECT_EQ(stem.notes[0].accidentalKind, -1);
+    EXPECT_TRUE(stem.notes[0].accidentalRect.IsRectEmpty());
+}
+
+TEST(StemMarksTest, DotsUnderARectangle)
+{
+    CLocStem stem;
+    PutNote(stem, 130, CRect(100, 100, 120, 110)).SetDots(1, CRect(125, 102, 131, 108));
+    PutNote(stem, 132, CRect(100, 90, 120, 100)).SetDots(2, CRect(125, 92, 145, 98));
+    stem.UpdateDotCount();
+    ASSERT_GT(stem.dotCount, 0);
+    // Nothing under the rectangle: no change.
+    EXPECT_EQ(stem.ReduceDotsUnder(CRect(200, 0, 210, 10)), 0);
+    // The right part of the double dots is covered: what is left holds one
+    // dot.
+    EXPECT_EQ(stem.ReduceDotsUnder(CRect(133, 80, 160, 120)), 1);
+    EXPECT_EQ(stem.notes[0].dotCount, 1);
+    EXPECT_EQ(stem.notes[1].dotCount, 1);
+    EXPECT_EQ(stem.notes[1].dotsRect, CRect(125, 92, 133, 98));
+    EXPECT_EQ(stem.dotCount, 1);
+    // A single dot touched goes.
+    EXPECT_EQ(stem.ReduceDotsUnder(CRect(130, 104, 140, 106)), 1);
+    EXPECT_EQ(stem.notes[0].dotCount, 0);
+    CLocStem none;
+    EXPECT_EQ(none.ReduceDotsUnder(CRect(0, 0, 500, 500)), 0);
+}
+
+TEST(StemMarksTest, MaskingAndRestoringOutsideTheStaff)
+{
+    // A stem above the staff (lines at 300 .. 380) reaching into it, with a
+    // head on the top line.
+    test::CStemPage page;
+    ASSERT_TRUE(page.Draw({test::DrawnStem(500, 240, 311), test::DrawnRule(480, 295, 500, 12)}));
+    CLocStaveParams& params = page.Params();
+    CLocStem stem = page.MakeStem(500, 240, 503, 311);
+    PutNote(stem, 136, CRect(480, 295, 500, 307)).SetAccidental(32, CRect(460, 290, 470, 315), 1);
+    CLocPageMask& mask = page.m_page.m_mask;
+    ImageRecord* working = page.m_image.get();
+    ASSERT_TRUE(mask.Build(&working, page.m_table, 3));
+    ImageRecord* snapshot = mask.Snapshot();
+    ASSERT_NE(snapshot, nullptr);
+    auto ink = [&](int x, int y) {
+        int start = x;
+        int end = 0;
+        return page.m_recognizer.m_rlePage.GetRowRun(start, end, y) == kRleInkRun;
+    };
+    stem.MaskInto(mask, false, params);
+    ASSERT_EQ(mask.BuildRunTables(), 1);
+    EXPECT_FALSE(ink(501, 260));
+    EXPECT_FALSE(ink(490, 298));
+    // The staff's lines are put back by the masking pass; the part of the
+    // stem and head above the top line comes back from the snapshot.
+    stem.RestoreOutsideStaff(mask, snapshot, params, page.m_page.GetPageWidth(), page.m_page.GetPageHeight());
+    ASSERT_EQ(mask.BuildRunTables(), 1);
+    EXPECT_TRUE(ink(501, 260));
+    EXPECT_TRUE(ink(490, 297));
+    EXPECT_FALSE(ink(501, 308));
+    FreeImageRecord(snapshot);
+}
+
+} // namespace
+} // namespace ov
