@@ -144,6 +144,12 @@ public:
     // The shown track deleted (one step); the view's frame closes.
     void OnDeleteTrack();
     void OnUpdateDeleteTrack(CCmdUI* pCmdUI);
+    // The program change of the shown track at the current time, made when
+    // there is none (its instrument and program those of the last one
+    // before, else the staff's voice instrument or a new one), in its event
+    // dialog; a new one goes again with Cancel.
+    void OnProgramChange();
+    void OnUpdateProgramChange(CCmdUI* pCmdUI);
     // Recording into a view is not built: the command stays disabled.
     void OnRecord();
     void OnUpdateRecord(CCmdUI* pCmdUI);

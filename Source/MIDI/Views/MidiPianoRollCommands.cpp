@@ -7,6 +7,11 @@
 #include "MIDI/Conversion/MidiQuantizer.h"
 #include "MIDI/Conversion/MidiWriteBack.h"
 #include "MIDI/Edits/MidiClipboard.h"
+#include "MIDI/Events/MidiProgramChange.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "Score/Staves/Staff.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiTrack.h"
@@ -34,6 +39,8 @@ constexpr UINT kSelectAll = 57642;
 constexpr UINT kDeleteTrack = 22460;
 constexpr UINT kVelocityDuration = 22465;
 constexpr UINT kRecord = 22442;
+constexpr UINT kProgramChange = 22464;
+constexpr UINT kInsertMidiEventName = 44181;
 constexpr UINT kSnapNotesName = 44198;
 
 bool ClipboardHasContent()
@@ -69,6 +76,7 @@ void CMidiPianoRoll::RegisterPianoRollCommands(ICommandActions& actions)
     add(kDeleteTrack, &CMidiPianoRoll::OnDeleteTrack, &CMidiPianoRoll::OnUpdateDeleteTrack);
     add(kVelocityDuration, &CMidiPianoRoll::OnVelocityDuration, &CMidiPianoRoll::OnUpdateCut);
     add(kRecord, &CMidiPianoRoll::OnRecord, &CMidiPianoRoll::OnUpdateRecord);
+    add(kProgramChange, &CMidiPianoRoll::OnProgramChange, &CMidiPianoRoll::OnUpdateProgramChange);
 }
 
 void CMidiPianoRoll::OnSnap(UINT nID)
@@ -216,6 +224,64 @@ void CMidiPianoRoll::OnUpdateDeleteTrack(CCmdUI* pCmdUI)
 {
     const CMidiPart* part = m_pTrack != nullptr ? m_pTrack->GetPart() : nullptr;
     pCmdUI->Enable(part != nullptr && part->CanRemoveTrack(*m_pTrack));
+}
+
+void CMidiPianoRoll::OnProgramChange()
+{
+    CMidi* model = GetMidi();
+    COperationRecorder* recorder = model != nullptr ? model->GetRecorder() : nullptr;
+    CMidiPart* part = m_pTrack != nullptr ? m_pTrack->GetPart() : nullptr;
+    if (recorder == nullptr || part == nullptr || GetTimeMode() != kTimeModeNotated)
+        return;
+    const LONG t = PasteTime();
+    CMidiProgramChange* found = nullptr;
+    CMidiProgramChange* before = nullptr;
+    for (CMidiMeasure* measure = m_pTrack->GetFirstMeasure(); measure != nullptr && found == nullptr;
+         measure = measure->GetNext()) {
+        for (CMidiTrackEvent* event : measure->GetEvents()) {
+            auto* change = dynamic_cast<CMidiProgramChange*>(event);
+            if (change == nullptr || change->GetAbsoluteTime() > t)
+                continue;
+            before = change;
+            if (change->GetAbsoluteTime() == t) {
+                found = change;
+                break;
+            }
+        }
+    }
+    if (found != nullptr) {
+        EditEvent(*found, nullptr, true);
+        return;
+    }
+    recorder->Begin(kInsertMidiEventName);
+    part->GetOrCreateSystemAtRecorded(*recorder, t, false);
+    CMidiMeasure* measure = m_pTrack->GetMeasureAtTick(t, false);
+    CStaff* staff = m_pTrack->GetStaff();
+    CMidiInstrument* instrument = nullptr;
+    int program = 0;
+    if (before != nullptr) {
+        instrument = before->GetInstrument();
+        program = before->GetProgram();
+    } else if (staff != nullptr) {
+        instrument = staff->GetVoiceInstrument(GetInsertVoice());
+    } else if (CMidiInstrumentList* list = model->GetInstrumentList()) {
+        instrument = list->GetInstrumentForTrack(*recorder, *m_pTrack, GetInsertVoice(), 0, false);
+    }
+    CMidiProgramChange* made = measure != nullptr && measure->GetSystem() != nullptr
+        ? CMidiProgramChange::Insert(*recorder, *measure, instrument, t - measure->GetSystem()->GetStartTick(),
+                                     staff == nullptr, program)
+        : nullptr;
+    if (made == nullptr) {
+        recorder->Cancel();
+        return;
+    }
+    // The dialog ends the step (OK) or cancels it, taking the new event.
+    EditEvent(*made, recorder, true);
+}
+
+void CMidiPianoRoll::OnUpdateProgramChange(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pTrack != nullptr && GetTimeMode() == kTimeModeNotated);
 }
 
 void CMidiPianoRoll::OnRecord()

@@ -442,5 +442,32 @@ TEST_F(MidiPianoRollDragTest, TheKeyboardSoundsTheKeyUnderTheMouse)
     EXPECT_EQ(world.history.GetUndoCount(), 0);
 }
 
+TEST_F(MidiPianoRollTest, ProgramChangeMakesOneInItsDialogOrNoneWithCancel)
+{
+    Show(world.m.part->GetTrack(1));
+    world.m.model.SetStartTick(480);
+    const auto changes = [this] {
+        int count = 0;
+        for (CMidiMeasure* measure = world.m.part->GetTrack(1)->GetFirstMeasure(); measure != nullptr;
+             measure = measure->GetNext()) {
+            for (const CMidiTrackEvent* event : measure->GetEvents())
+                count += event->GetStatus() == CMidiTrackEvent::kProgramChange && event->GetAbsoluteTime() == 480;
+        }
+        return count;
+    };
+    world.dialogs.eventResult = IDCANCEL;
+    view->OnProgramChange();
+    EXPECT_EQ(changes(), 0) << "Cancel takes the new event";
+    EXPECT_EQ(world.history.GetUndoCount(), 0);
+    world.dialogs.eventResult = IDOK;
+    view->OnProgramChange();
+    EXPECT_EQ(changes(), 1);
+    EXPECT_EQ(world.history.GetUndoCount(), 1);
+    view->OnProgramChange();
+    EXPECT_EQ(changes(), 1) << "the one at the time opens again";
+    ASSERT_EQ(world.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(changes(), 0);
+}
+
 } // namespace
 } // namespace ov
