@@ -5,6 +5,7 @@
 
 #include "Dialogs/OVQtPropertiesAutosavePage.h"
 #include "Dialogs/OVQtPropertiesDisplayPage.h"
+#include "Dialogs/OVQtPropertiesMP3ExportPage.h"
 #include "Dialogs/OVQtPropertiesNotificationsPage.h"
 #include "Dialogs/OVQtPropertiesPageTypePage.h"
 #include "Dialogs/OVQtPropertiesScanningPage.h"
@@ -25,6 +26,9 @@ void RegisterSettingsPages()
     });
     RegisterPropertiesPage(OVQtPropertiesAutosavePage::kPageId, [](CDialogPropertiesManager& dialog) -> QWidget* {
         return new OVQtPropertiesAutosavePage(dialog);
+    });
+    RegisterPropertiesPage(OVQtPropertiesMP3ExportPage::kPageId, [](CDialogPropertiesManager&) -> QWidget* {
+        return new OVQtPropertiesMP3ExportPage;
     });
     RegisterPropertiesPage(OVQtPropertiesNotificationsPage::kPageId, [](CDialogPropertiesManager&) -> QWidget* {
         return new OVQtPropertiesNotificationsPage;
