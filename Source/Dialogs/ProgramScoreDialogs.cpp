@@ -18,6 +18,7 @@
 #include "Dialogs/TimeSignaturePropertiesDlg.h"
 #include "Dialogs/TrillPropDlg.h"
 #include "Dialogs/TupletPropertiesDlg.h"
+#include "MIDI/Dialogs/MidiSystemDialog.h"
 #include "MIDI/Dialogs/MidiVelocityDurationDialog.h"
 #include "MIDI/Views/MidiNewView.h"
 #include "Mac/MacMFC/Collections/ResString.h"
@@ -113,6 +114,19 @@ public:
             return false;
         request.velocityPercent = dialog.m_nVelocityPercent;
         request.durationPercent = dialog.m_nDurationPercent;
+        return true;
+    }
+
+    bool MidiMeasureProperties(CWnd* parent, CMidiSystem& system, SMidiMeasureRequest& request) override
+    {
+        CMidiSystemDialog dialog(&system, parent);
+        if (dialog.DoModal() != IDOK)
+            return false;
+        request.numerator = dialog.GetNumerator();
+        request.denominator = dialog.GetDenominator();
+        request.key = dialog.GetKey();
+        request.tonality = dialog.m_nMode;
+        request.beatsPerMinute = dialog.m_nTempo;
         return true;
     }
 
