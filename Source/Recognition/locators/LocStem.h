@@ -143,6 +143,10 @@ public:
     // CLocExc_NotRecognizedBeam.
     CLocBeamLine& GetRecognizedEndRecord(int i);
     // --- Dots, accidentals and masking (LocStemMarks.cpp) -----------------
+    // The accidentals before the notes of the ordered list (a head right of
+    // the stem searched from the stem's left edge), each with the value;
+    // the bounds grow left, up and down to them. The number found.
+    int FindAccidentals(const CLocStaveParams& params, int value);
     // The most frequent dot count of the notes (the smaller on ties); with
     // dots, dots right is the farthest right edge of the heads and of the
     // dots of that count, and the bounds reach it.

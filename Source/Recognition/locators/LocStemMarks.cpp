@@ -8,7 +8,9 @@
 #include "Recognition/LocPageMask.h"
 #include "Recognition/LocStaveParams.h"
 #include "Recognition/StaveTable.h"
+#include "Recognition/locators/AccidentalsBeforeNotes.h"
 #include "Recognition/locators/LocMgrKeySign.h"
+#include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/StaffStep.h"
 
 #include <algorithm>
@@ -62,6 +64,50 @@ CRect GrownStem(const CRect& stem, const CLocStaveParams& params)
 }
 
 } // namespace
+
+int CLocStem::FindAccidentals(const CLocStaveParams& params, int value)
+{
+    if (page == nullptr || params.m_pStaff == nullptr)
+        return 0;
+    const int used = std::clamp(noteCount, 0, kStemNotes);
+    std::array<TRect16, kStemNotes> boxes{};
+    std::array<std::int16_t, kStemNotes> codes{};
+    std::array<TLocNote*, kStemNotes> asked{};
+    int count = 0;
+    for (int k = 0; k < used; ++k) {
+        TLocNote* note = orderedNotes[std::size_t(k)];
+        if (note == nullptr)
+            continue;
+        CRect head = note->headRect;
+        // A head right of the stem is searched from the stem's left edge.
+        if (head.left >= stemRect.left)
+            head.left = stemRect.left;
+        SetRect16(boxes[std::size_t(count)], head.left, head.top, head.right, head.bottom);
+        codes[std::size_t(count)] = static_cast<std::int16_t>(note->position);
+        asked[std::size_t(count++)] = note;
+    }
+    const int capacity = std::max(page->GetPageWidth(), page->GetPageHeight());
+    TNoteAccidentalContext context;
+    context.page = page->GetRecognizer();
+    context.sample = &params.m_pStaff->FirstSample();
+    context.profile = {params.GetWorkBuffer(kStaveWorkBufferSecondProfile), capacity};
+    if (count == 0 || context.page == nullptr
+        || !FindAccidentalsBeforeNotes(context, boxes.data(), codes.data(), count))
+        return 0;
+    int found = 0;
+    for (int k = 0; k < count; ++k) {
+        if (codes[std::size_t(k)] == kAccidentalNone)
+            continue;
+        const TRect16& box = boxes[std::size_t(k)];
+        const CRect rect(box.left, box.top, box.right, box.bottom);
+        asked[std::size_t(k)]->SetAccidental(codes[std::size_t(k)], rect, value);
+        bounds.left = std::min(bounds.left, rect.left);
+        bounds.top = std::min(bounds.top, rect.top);
+        bounds.bottom = std::max(bounds.bottom, rect.bottom);
+        ++found;
+    }
+    return found;
+}
 
 void CLocStem::UpdateDotCount()
 {

@@ -168,5 +168,35 @@ TEST(StemMarksTest, MaskingAndRestoringOutsideTheStaff)
     FreeImageRecord(snapshot);
 }
 
+TEST(StemMarksTest, AccidentalsBeforeTheNotesOfAStem)
+{
+    // The notation font's black head in the third space (step 3 from the
+    // top line at 300, space 20) left of an up stem, a sharp before it.
+    test::CStemPage page;
+    test::SDrawnStaff staff;
+    staff.top = 300;
+    staff.spacing = 20;
+    test::SDrawnSymbol head = test::GlyphAtStep(staff, 13, 477, 4);
+    test::SDrawnSymbol sharp = test::GlyphAtStep(staff, 31, 440, 3);
+    ASSERT_TRUE(page.Draw({test::DrawnStem(500, 250, 332), head, sharp}));
+    CLocStem stem = page.MakeStem(500, 250, 503, 332);
+    PutNote(stem, 133, CRect(477, 322, 503, 341)).leftSide = 1;
+    stem.SortNotes();
+    EXPECT_EQ(stem.FindAccidentals(page.Params(), 1), 1);
+    const TLocNote& note = stem.notes[0];
+    EXPECT_EQ(note.accidentalKind, 128);
+    EXPECT_EQ(note.accidentalValue, 1);
+    EXPECT_LT(note.accidentalRect.right, 477);
+    EXPECT_EQ(stem.bounds.left, note.accidentalRect.left);
+    EXPECT_EQ(stem.bounds.right, 503);
+    // No accidental before a head alone.
+    ASSERT_TRUE(page.Draw({test::DrawnStem(500, 250, 332), head}));
+    CLocStem plain = page.MakeStem(500, 250, 503, 332);
+    PutNote(plain, 133, CRect(477, 322, 503, 341)).leftSide = 1;
+    plain.SortNotes();
+    EXPECT_EQ(plain.FindAccidentals(page.Params(), 0), 0);
+    EXPECT_EQ(plain.notes[0].accidentalKind, -1);
+}
+
 } // namespace
 } // namespace ov
