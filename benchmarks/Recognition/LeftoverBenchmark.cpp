@@ -1,0 +1,59 @@
+// The leftover classification on the A4 page of the page-image benchmarks
+// (the piano score at 300 dpi, nothing masked): the segmentation and the
+// early and late runs over every staff found.
+
+#include "../ImageEditor/BenchmarkPage.h"
+
+#include "ImageEditor/Files/HeldImage.h"
+#include "ImageEditor/Records/ImageRecord.h"
+#include "Recognition/PageRecognizer.h"
+#include "Recognition/classification/LeftoverClassifier.h"
+#include "Recognition/locators/LocPage.h"
+
+#include <benchmark/benchmark.h>
+
+namespace ov {
+namespace {
+
+ImageRecord* HeldLeftoverPage()
+{
+    static ImageRecord* held = [] {
+        ImageRecord* copy = NewImageRecord();
+        CopyImage(copy, BenchmarkPage());
+        InvertRecord(copy);
+        return copy;
+    }();
+    return held;
+}
+
+// Goal: under 100 ms on one core.
+void BM_LeftoverRunsOfAnA4Page(benchmark::State& state)
+{
+    CPageRecognizer recognizer;
+    if (!recognizer.SetPage(HeldLeftoverPage()) || recognizer.PrepareStaffFinding() == 0
+        || recognizer.m_pStaveTable->count == 0) {
+        state.SkipWithError("staff finding failed");
+        return;
+    }
+    const TStaveTable& table = *recognizer.m_pStaveTable;
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        CLocPage page(&recognizer);
+        for (int staff = 0; staff < table.count && staff < CLocPage::kMaxStaves; ++staff) {
+            const TStaveRecord& record = table.staves[std::size_t(staff)];
+            page.SetStaveParams(staff, &record, &recognizer.m_pageGeometry, record.spacing, record.spacing,
+                                record.lineInk);
+        }
+        CLeftoverClassifier early(&recognizer.m_rlePage, &table, kLeftoverEarlyRun, &page);
+        early.Run(nullptr);
+        CLeftoverClassifier late(&recognizer.m_rlePage, &table, kLeftoverLateRun, &page);
+        late.Run(nullptr);
+        objects = late.Objects().size();
+        benchmark::DoNotOptimize(objects);
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_LeftoverRunsOfAnA4Page)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace ov
