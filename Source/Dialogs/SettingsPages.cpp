@@ -5,6 +5,7 @@
 
 #include "Dialogs/OVQtPropertiesAutosavePage.h"
 #include "Dialogs/OVQtPropertiesDisplayPage.h"
+#include "Dialogs/OVQtPropertiesDynamicsPage.h"
 #include "Dialogs/OVQtPropertiesMP3ExportPage.h"
 #include "Dialogs/OVQtPropertiesNotificationsPage.h"
 #include "Dialogs/OVQtPropertiesPageTypePage.h"
@@ -26,6 +27,9 @@ void RegisterSettingsPages()
     });
     RegisterPropertiesPage(OVQtPropertiesAutosavePage::kPageId, [](CDialogPropertiesManager& dialog) -> QWidget* {
         return new OVQtPropertiesAutosavePage(dialog);
+    });
+    RegisterPropertiesPage(OVQtPropertiesDynamicsPage::kPageId, [](CDialogPropertiesManager&) -> QWidget* {
+        return new OVQtPropertiesDynamicsPage;
     });
     RegisterPropertiesPage(OVQtPropertiesMP3ExportPage::kPageId, [](CDialogPropertiesManager&) -> QWidget* {
         return new OVQtPropertiesMP3ExportPage;
