@@ -4,6 +4,7 @@
 #include "MIDI/Views/MidiPianoRoll.h"
 
 #include "MIDI/Events/MidiNote.h"
+#include "MIDI/MidiRect.h"
 #include "MIDI/Views/MidiMeasureRect.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
