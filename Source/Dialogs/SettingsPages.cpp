@@ -4,6 +4,7 @@
 #include "Dialogs/PropertiesPages.h"
 
 #include "Dialogs/OVQtPropertiesAutosavePage.h"
+#include "Dialogs/OVQtPropertiesColorPage.h"
 #include "Dialogs/OVQtPropertiesDisplayPage.h"
 #include "Dialogs/OVQtPropertiesDynamicsPage.h"
 #include "Dialogs/OVQtPropertiesMP3ExportPage.h"
@@ -27,6 +28,9 @@ void RegisterSettingsPages()
     });
     RegisterPropertiesPage(OVQtPropertiesAutosavePage::kPageId, [](CDialogPropertiesManager& dialog) -> QWidget* {
         return new OVQtPropertiesAutosavePage(dialog);
+    });
+    RegisterPropertiesPage(OVQtPropertiesColorPage::kPageId, [](CDialogPropertiesManager&) -> QWidget* {
+        return new OVQtPropertiesColorPage;
     });
     RegisterPropertiesPage(OVQtPropertiesDynamicsPage::kPageId, [](CDialogPropertiesManager&) -> QWidget* {
         return new OVQtPropertiesDynamicsPage;
