@@ -18,6 +18,7 @@
 #include "Dialogs/TimeSignaturePropertiesDlg.h"
 #include "Dialogs/TrillPropDlg.h"
 #include "Dialogs/TupletPropertiesDlg.h"
+#include "MIDI/Dialogs/MidiFileDialog.h"
 #include "MIDI/Dialogs/MidiSystemDialog.h"
 #include "MIDI/Dialogs/MidiVelocityDurationDialog.h"
 #include "MIDI/Views/MidiNewView.h"
@@ -114,6 +115,21 @@ public:
             return false;
         request.velocityPercent = dialog.m_nVelocityPercent;
         request.durationPercent = dialog.m_nDurationPercent;
+        return true;
+    }
+
+    bool MidiFileSettings(CWnd* parent, CMidiPart& part, SMidiFileSettingsRequest& request) override
+    {
+        CMidiFileDialog dialog(&part, parent);
+        if (dialog.DoModal() != IDOK)
+            return false;
+        request.numerator = dialog.GetNumerator();
+        request.denominator = dialog.GetDenominator();
+        request.key = dialog.GetKey();
+        request.tonality = std::max(dialog.m_nMode, 0);
+        request.beatsPerMinute = dialog.m_nTempo;
+        request.division.Format("%d", dialog.GetTimeBase());
+        request.nameSet = dialog.m_nIdSystem;
         return true;
     }
 
