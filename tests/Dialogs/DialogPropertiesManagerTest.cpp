@@ -123,6 +123,9 @@ protected:
     {
         SettingsProfileTest::SetUp();
         RegisterPropertiesPage(kUnitsPage, &BuildTestPage);
+        // The second page stands for a page without a widget, whatever
+        // other suites of the program registered.
+        RegisterPropertiesPage(kColorPage, {});
         RegisterPropertiesDialog();
         DefineSettings(true);
     }
