@@ -1,17 +1,34 @@
-// CMidi as the score's MIDI model (IMidiModel): the calls whose MIDI side
-// comes with the MIDI event dialog. Each reports that it is not built yet
-// and answers none.
+// CMidi as the score's MIDI model (IMidiModel): the score page's
+// program-change tool.
 
 #include "MIDI/Model/Midi.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
+#include "MIDI/Events/MidiProgramChange.h"
+#include "MIDI/Events/MidiProgramChangeInsert.h"
+#include "MIDI/Model/MidiTrack.h"
+#include "MIDI/Views/MidiView.h"
+#include "Mac/MacMFC/App/AfxState.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Staves/Staff.h"
 
 namespace ov {
 
-bool CMidi::CreateProgramChange(COperationRecorder& /*recorder*/, CStaff& /*staff*/, int /*tick*/)
+bool CMidi::CreateProgramChange(COperationRecorder& recorder, CStaff& staff, int tick)
 {
-    NotImplementedWarn("CMidi::CreateProgramChange: the MIDI event dialog", __FILE__, __LINE__);
-    return false;
+    auto* track = dynamic_cast<CMidiTrack*>(staff.GetMidiObject());
+    if (track == nullptr)
+        return false;
+    // Everything joins the caller's transaction, which it ends on true and
+    // cancels on false (taking a new event away).
+    CMidiProgramChange* before = nullptr;
+    CMidiProgramChange* change = FindProgramChangeAt(*track, tick, before);
+    if (change == nullptr)
+        change = InsertProgramChangeAt(recorder, *track, 0, tick, before);
+    if (change == nullptr)
+        return false;
+    const int result = CMidiView::DialogsOf(this).MidiEvent(AfxGetMainWnd(), *change, &recorder, true);
+    return result == IDOK;
 }
 
 } // namespace ov

@@ -8,10 +8,7 @@
 #include "MIDI/Conversion/MidiWriteBack.h"
 #include "MIDI/Edits/MidiClipboard.h"
 #include "MIDI/Events/MidiProgramChange.h"
-#include "MIDI/Instruments/MidiInstrumentList.h"
-#include "MIDI/Model/MidiMeasure.h"
-#include "MIDI/Model/MidiSystem.h"
-#include "Score/Staves/Staff.h"
+#include "MIDI/Events/MidiProgramChangeInsert.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiTrack.h"
@@ -234,43 +231,13 @@ void CMidiPianoRoll::OnProgramChange()
     if (recorder == nullptr || part == nullptr || GetTimeMode() != kTimeModeNotated)
         return;
     const LONG t = PasteTime();
-    CMidiProgramChange* found = nullptr;
     CMidiProgramChange* before = nullptr;
-    for (CMidiMeasure* measure = m_pTrack->GetFirstMeasure(); measure != nullptr && found == nullptr;
-         measure = measure->GetNext()) {
-        for (CMidiTrackEvent* event : measure->GetEvents()) {
-            auto* change = dynamic_cast<CMidiProgramChange*>(event);
-            if (change == nullptr || change->GetAbsoluteTime() > t)
-                continue;
-            before = change;
-            if (change->GetAbsoluteTime() == t) {
-                found = change;
-                break;
-            }
-        }
-    }
-    if (found != nullptr) {
+    if (CMidiProgramChange* found = FindProgramChangeAt(*m_pTrack, t, before)) {
         EditEvent(*found, nullptr, true);
         return;
     }
     recorder->Begin(kInsertMidiEventName);
-    part->GetOrCreateSystemAtRecorded(*recorder, t, false);
-    CMidiMeasure* measure = m_pTrack->GetMeasureAtTick(t, false);
-    CStaff* staff = m_pTrack->GetStaff();
-    CMidiInstrument* instrument = nullptr;
-    int program = 0;
-    if (before != nullptr) {
-        instrument = before->GetInstrument();
-        program = before->GetProgram();
-    } else if (staff != nullptr) {
-        instrument = staff->GetVoiceInstrument(GetInsertVoice());
-    } else if (CMidiInstrumentList* list = model->GetInstrumentList()) {
-        instrument = list->GetInstrumentForTrack(*recorder, *m_pTrack, GetInsertVoice(), 0, false);
-    }
-    CMidiProgramChange* made = measure != nullptr && measure->GetSystem() != nullptr
-        ? CMidiProgramChange::Insert(*recorder, *measure, instrument, t - measure->GetSystem()->GetStartTick(),
-                                     staff == nullptr, program)
-        : nullptr;
+    CMidiProgramChange* made = InsertProgramChangeAt(*recorder, *m_pTrack, GetInsertVoice(), t, before);
     if (made == nullptr) {
         recorder->Cancel();
         return;
