@@ -21,12 +21,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace ov {
 
 class CLocMgrBarline;
+class CLocMgrTimeSign;
 class CLocStaveParams;
 class CScoreBuilder;
 struct TClefWork;
@@ -579,6 +581,51 @@ public:
     // signature: 0 lets the series go on; a time signature read there as
     // numerator x 256 + denominator, or 2 and 4 for other shapes, end it.
     int TimeSignatureAt(const TRect16& box, TWorkSpan profile, const TStaveRecord& staff) const;
+
+    // --- Signatures at staff starts (locators/PageRecognizerStaffSignatures.cpp)
+    // Time-signature codes: n x 256 + d for digits, 4 common time, 2 cut
+    // time, 0 none.
+    // What follows a key signature: on entry the box ends where the key
+    // ends, on return it encloses what was read.
+    int ReadTimeSignature(TRect16& box, TWorkSpan profile, const TStaveRecord& staff) const;
+    // 0 when the box holds a single or double barline rather than digits,
+    // else 1028.
+    int IsDigitPairLikely(const TRect16& box, TWorkSpan profile, const TStaveRecord& staff) const;
+    // Confirmations of a semicircle over columns left .. right - 1 of the
+    // staff whose lines the cross-section gives.
+    bool IsCommonTimeSign(int left, int right, const TStaveSample& lines, TWorkSpan profile) const;
+    bool IsCutTimeSign(int left, int right, const TStaveSample& lines, TWorkSpan profile) const;
+
+    // What the staff-start reading keeps per staff.
+    struct SStaffSignatures {
+        // Key code from the fitter, its low byte the fitted clef variant.
+        int keyCode = 0;
+        // The box of each of the 8 variants, then the chosen one.
+        std::array<TRect16, 9> boxes{};
+        int timeCode = 0;
+        // Where the staff's signatures end (negative: the key's first box
+        // without a key).
+        std::array<int, 2> signatureEnd{};
+    };
+    // The time-signature code read from a staff's box (the box made to
+    // enclose what was read), and the confirmation of a semicircle code.
+    using TStaffTimeReader = std::function<int(int staff, TRect16& box)>;
+    using TSemicircleCheck = std::function<bool(int staff, int code, const TRect16& box)>;
+    // The vote of one system's histograms: the winning code (n x 256 + d or
+    // a semicircle code), 0 when the system gets no time signature.
+    static int VoteTimeSignature(const std::vector<int>& codes);
+    // One system's staves (page staff numbers, top first): read, voted,
+    // confirmed and filed with the time-signature locator; the readers
+    // default to this recogniser's. Staves outside the table are skipped;
+    // the table is sized from the page's 64 staff stores, whatever a
+    // system's staff count.
+    void AgreeSystemTimeSignatures(const std::vector<int>& staves, std::vector<SStaffSignatures>& table,
+                                   CLocMgrTimeSign& locator, TWorkSpan profile, const TStaffTimeReader& reader = {},
+                                   const TSemicircleCheck& check = {});
+    // Every system of the builder's page, walked with staff cursor
+    // `cursor`; 1.
+    int AgreeTimeSignatures(CScoreBuilder& builder, int cursor, std::vector<SStaffSignatures>& table,
+                            CLocMgrTimeSign& locator, TWorkSpan profile);
 
     bool InflateRectInPage(CShortRect& rect, int dx, int dy) const;
     // `out` = the non-empty `in` clipped to the page; false for an empty

@@ -96,6 +96,7 @@ void DrawSymbol(QPainter& painter, const SDrawnSymbol& symbol)
     case EDrawnSymbol::Text: {
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(std::max(1, symbol.size));
+        font.setBold(symbol.bold);
         painter.setFont(font);
         painter.setPen(Qt::black);
         painter.drawText(QPoint(symbol.x, symbol.y), symbol.text);

@@ -1,0 +1,365 @@
+#include "Recognition/PageRecognizer.h"
+
+#include "Recognition/LocatorPage.h"
+#include "Recognition/locators/LocMgrTimeSign.h"
+#include "Recognition/locators/LocPage.h"
+#include "Recognition/locators/ProfileView.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace staff_start_signatures_test {
+
+constexpr int kSpacing = 20;
+constexpr int kFirstTop = 200;
+constexpr int kDistance = 300;
+
+// Staves 20 apart (a staff 80 high) at 300 dpi, columns 100 to 1099, one
+// system; the symbols drawn on them.
+test::SStaffPageLayout SystemLayout(int staves, std::vector<test::SDrawnSymbol> symbols = {})
+{
+    test::SStaffPageLayout layout;
+    layout.width = 1200;
+    layout.height = kFirstTop + staves * kDistance;
+    for (int i = 0; i < staves; ++i) {
+        test::SDrawnStaff staff;
+        staff.top = kFirstTop + i * kDistance;
+        staff.spacing = kSpacing;
+        staff.thickness = 2;
+        staff.left = 100;
+        staff.right = 1100;
+        layout.staves.push_back(staff);
+    }
+    layout.symbols = std::move(symbols);
+    return layout;
+}
+
+int StaffTop(int staff)
+{
+    return kFirstTop + staff * kDistance;
+}
+
+test::SDrawnSymbol BoldText(const QString& text, int x, int baseline, int size)
+{
+    test::SDrawnSymbol symbol;
+    symbol.kind = test::EDrawnSymbol::Text;
+    symbol.text = text;
+    symbol.x = x;
+    symbol.y = baseline;
+    symbol.size = size;
+    symbol.bold = true;
+    return symbol;
+}
+
+test::SDrawnStaff DrawnStaff(int staff)
+{
+    return SystemLayout(staff + 1).staves[std::size_t(staff)];
+}
+
+// Two one-digit numbers of the notation font over each other, the upper
+// standing on the middle line, the lower on the bottom one.
+void AddDigits(std::vector<test::SDrawnSymbol>& symbols, int staff, int x, int numerator, int denominator)
+{
+    symbols.push_back(test::GlyphAtStep(DrawnStaff(staff), numerator, x, 4));
+    symbols.push_back(test::GlyphAtStep(DrawnStaff(staff), denominator, x, 8));
+}
+
+// A C over the two middle spaces; barred, a stroke through it three and a
+// half spaces tall.
+void AddSemicircle(std::vector<test::SDrawnSymbol>& symbols, int staff, int x, bool barred)
+{
+    const int top = StaffTop(staff);
+    symbols.push_back(BoldText(QStringLiteral("C"), x, top + 3 * kSpacing + 1, 56));
+    if (barred) {
+        test::SDrawnSymbol bar;
+        bar.kind = test::EDrawnSymbol::Stroke;
+        bar.x = x + 19;
+        bar.x2 = x + 19;
+        bar.y = top + 5;
+        bar.y2 = top + 4 * kSpacing - 5;
+        bar.size = 4;
+        symbols.push_back(bar);
+    }
+}
+
+// The box a key signature ending at column x leaves on staff n.
+TRect16 KeyEnd(int staff, int x)
+{
+    return MakeRect16(x - 30, StaffTop(staff), x, StaffTop(staff) + 4 * kSpacing + 1);
+}
+
+std::vector<std::string> Items(const CLocMgrTimeSign& signs)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < signs.GetCount(); ++i) {
+        const TLocMgrTimeSignItem& item = signs.Item(i);
+        std::string pieces;
+        for (const TLocTimeSignPiece& piece : item.pieces)
+            pieces += " " + std::to_string(piece.rect.left);
+        items.push_back(std::to_string(item.staff) + " " + std::to_string(item.numerator) + "/"
+                        + std::to_string(item.denominator) + pieces);
+    }
+    return items;
+}
+
+TEST(StaffStartSignaturesTest, VoteOfASystem)
+{
+    struct SCase {
+        const char* name;
+        std::vector<int> codes;
+        int winner;
+    };
+    const std::vector<SCase> cases = {
+        {"3/4 3/4 3/8", {772, 772, 776}, 772},
+        {"8/8 and nothing: 8 needs more than two votes", {2056, 0}, 0},
+        {"8/8 8/8 and nothing", {2056, 2056, 0}, 2056},
+        {"8/4 beside 3/4: the 8 gives way to 3", {2052, 772}, 772},
+        {"9/8 beside 3/8", {2312, 776}, 776},
+        {"4/4 and 2/4 tie to the larger", {1028, 516}, 1028},
+        {"common time on both", {4, 4}, 4},
+        {"common time on one of three", {4, 0, 0}, 0},
+        {"common time on two of three", {4, 4, 0}, 4},
+        {"cut time beats one digit pair", {2, 2, 772}, 2},
+        {"nothing", {0, 0}, 0},
+        {"no staves", {}, 0},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(CPageRecognizer::VoteTimeSignature(c.codes), c.winner) << c.name;
+}
+
+// A recogniser over drawn staves, the staves' signature boxes ending at
+// column 200, the codes and confirmations given per staff.
+class AgreedSystem {
+public:
+    explicit AgreedSystem(int staves)
+        : m_page(SystemLayout(staves))
+        , m_table(CLocPage::kMaxStaves)
+    {
+        for (int n = 0; n < staves; ++n) {
+            m_staves.push_back(n);
+            m_table[std::size_t(n)].boxes[0] = KeyEnd(n, 200);
+        }
+    }
+
+    std::vector<std::string> Agree(const std::vector<int>& codes, const std::vector<bool>& confirmed = {})
+    {
+        const auto reader = [&](int staff, TRect16& box) {
+            if (codes[std::size_t(staff)] != 0)
+                box = MakeRect16(box.right + 10 + staff, box.top, box.right + 50 + staff, box.bottom);
+            return codes[std::size_t(staff)];
+        };
+        const auto check = [&](int staff, int, const TRect16&) {
+            return confirmed.empty() || confirmed[std::size_t(staff)];
+        };
+        m_page.m_recognizer.AgreeSystemTimeSignatures(m_staves, m_table, m_locPage.m_timeSigns, m_page.Buffer(5),
+                                                      reader, check);
+        return Items(m_locPage.m_timeSigns);
+    }
+
+    test::CLocatorPage m_page;
+    CLocPage m_locPage{&m_page.m_recognizer};
+    std::vector<int> m_staves;
+    std::vector<CPageRecognizer::SStaffSignatures> m_table;
+};
+
+TEST(StaffStartSignaturesTest, ThreeFourThreeFourThreeEightAllFileThreeFour)
+{
+    AgreedSystem system(3);
+    ASSERT_TRUE(system.m_page.IsReady());
+    EXPECT_EQ(system.Agree({772, 772, 776}), (std::vector<std::string>{"0 3/4 210 211 212"}));
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(system.m_table[std::size_t(n)].timeCode, 772) << n;
+}
+
+TEST(StaffStartSignaturesTest, EightEightAndNothingFileNothing)
+{
+    AgreedSystem system(2);
+    ASSERT_TRUE(system.m_page.IsReady());
+    system.m_table[0].keyCode = 0x100 | 0;
+    system.m_table[0].boxes[0] = KeyEnd(0, 230);
+    EXPECT_TRUE(system.Agree({2056, 0}).empty());
+    EXPECT_EQ(system.m_table[0].timeCode, 0);
+    // The signatures end where the key does, or before a staff without one
+    // at minus its first box's right edge.
+    EXPECT_EQ(system.m_table[0].signatureEnd[0], 230);
+    EXPECT_EQ(system.m_table[1].signatureEnd[0], -200);
+}
+
+TEST(StaffStartSignaturesTest, CommonTimeConfirmedOnOneStaffFilesBoth)
+{
+    AgreedSystem system(2);
+    ASSERT_TRUE(system.m_page.IsReady());
+    // The second staff's C is refused: its code goes, yet one of two keeps
+    // a code and the system's signature stands on both staves, the second
+    // at the reference box's columns.
+    const std::vector<std::string> items = system.Agree({4, 4}, {true, false});
+    ASSERT_EQ(items.size(), 1U);
+    EXPECT_EQ(items[0].substr(0, 5), "0 0/4");
+    ASSERT_EQ(system.m_locPage.m_timeSigns.Item(0).pieces.size(), 2U);
+    const CRect first = system.m_locPage.m_timeSigns.Item(0).pieces[0].rect;
+    const CRect second = system.m_locPage.m_timeSigns.Item(0).pieces[1].rect;
+    EXPECT_EQ(second.left, first.left);
+    EXPECT_EQ(second.right, first.right);
+    EXPECT_GT(second.top, first.bottom);
+}
+
+TEST(StaffStartSignaturesTest, CommonTimeRefusedOnAllFilesNothing)
+{
+    AgreedSystem system(2);
+    ASSERT_TRUE(system.m_page.IsReady());
+    EXPECT_TRUE(system.Agree({4, 4}, {false, false}).empty());
+}
+
+TEST(StaffStartSignaturesTest, StavesBeyondTheTableAreSkipped)
+{
+    AgreedSystem system(2);
+    ASSERT_TRUE(system.m_page.IsReady());
+    system.m_staves.push_back(70);
+    system.m_staves.push_back(-1);
+    EXPECT_EQ(system.Agree({772, 772}), (std::vector<std::string>{"0 3/4 210 211"}));
+}
+
+// Drawn staves read from the end of a key signature at column 200.
+struct SDrawnReading {
+    int code = -1;
+    TRect16 box{};
+};
+
+SDrawnReading ReadDrawn(std::vector<test::SDrawnSymbol> symbols)
+{
+    test::CLocatorPage page(SystemLayout(1, std::move(symbols)));
+    EXPECT_TRUE(page.IsReady());
+    SDrawnReading reading;
+    reading.box = KeyEnd(0, 200);
+    reading.code = page.m_recognizer.ReadTimeSignature(reading.box, page.Buffer(5),
+                                                        page.m_recognizer.m_pStaveTable->staves[0]);
+    return reading;
+}
+
+TEST(StaffStartSignaturesTest, DrawnSignaturesAfterAKeyAreRead)
+{
+    struct SCase {
+        const char* name;
+        int numerator;
+        int denominator;
+        int code;
+    };
+    const std::vector<SCase> cases = {
+        {"3/4", 3, 4, 772}, {"4/4", 4, 4, 1028}, {"6/8", 6, 8, 1544}, {"2/2", 2, 2, 514},
+        {"common time", 0, 4, 4}, {"cut time", 0, 2, 2},
+    };
+    for (const SCase& c : cases) {
+        std::vector<test::SDrawnSymbol> symbols;
+        if (c.numerator != 0)
+            AddDigits(symbols, 0, 220, c.numerator, c.denominator);
+        else
+            AddSemicircle(symbols, 0, 220, c.denominator == 2);
+        const SDrawnReading reading = ReadDrawn(symbols);
+        EXPECT_EQ(reading.code, c.code) << c.name;
+        EXPECT_GE(reading.box.right, 235) << c.name;
+    }
+}
+
+TEST(StaffStartSignaturesTest, NothingOrABarlineAfterAKeyIsNoSignature)
+{
+    EXPECT_EQ(ReadDrawn({}).code, 0);
+    test::SDrawnSymbol barline;
+    barline.kind = test::EDrawnSymbol::Barline;
+    barline.x = 230;
+    barline.y = StaffTop(0);
+    barline.y2 = StaffTop(0) + 4 * kSpacing + 2;
+    barline.size = 3;
+    EXPECT_EQ(ReadDrawn({barline}).code, 0);
+}
+
+TEST(StaffStartSignaturesTest, ThinBarlineIsNoDigitPair)
+{
+    test::SDrawnSymbol barline;
+    barline.kind = test::EDrawnSymbol::Barline;
+    barline.x = 230;
+    barline.y = StaffTop(0);
+    barline.y2 = StaffTop(0) + 4 * kSpacing + 2;
+    barline.size = 3;
+    test::SDrawnSymbol second = barline;
+    second.x = 240;
+    std::vector<test::SDrawnSymbol> digits;
+    AddDigits(digits, 0, 220, 3, 4);
+    struct SCase {
+        const char* name;
+        std::vector<test::SDrawnSymbol> symbols;
+        int expected;
+    };
+    const std::vector<SCase> cases = {
+        {"thin barline", {barline}, 0},
+        {"double barline", {barline, second}, 0},
+        {"digits", digits, 1028},
+    };
+    for (const SCase& c : cases) {
+        test::CLocatorPage page(SystemLayout(1, c.symbols));
+        ASSERT_TRUE(page.IsReady());
+        const TRect16 box = MakeRect16(218, StaffTop(0), 252, StaffTop(0) + 4 * kSpacing + 1);
+        EXPECT_EQ(page.m_recognizer.IsDigitPairLikely(box, page.Buffer(5), page.m_recognizer.m_pStaveTable->staves[0]),
+                  c.expected)
+            << c.name;
+    }
+}
+
+TEST(StaffStartSignaturesTest, DrawnSemicirclesConfirmedByTheirTests)
+{
+    for (const bool barred : {false, true}) {
+        std::vector<test::SDrawnSymbol> symbols;
+        AddSemicircle(symbols, 0, 220, barred);
+        test::CLocatorPage page(SystemLayout(1, symbols));
+        ASSERT_TRUE(page.IsReady());
+        TStaveSample lines;
+        lines.x = 220;
+        lines.lineCount = 5;
+        StaffLinesAt(page.m_recognizer.m_pStaveTable->staves[0], lines);
+        int left = 220;
+        while (left < 300 && !page.Ink(left, lines.lineY[2]))
+            ++left;
+        const int right = left + 40;
+        EXPECT_EQ(page.m_recognizer.IsCommonTimeSign(left, right, lines, page.Buffer(5)), !barred) << barred;
+        EXPECT_EQ(page.m_recognizer.IsCutTimeSign(left, right, lines, page.Buffer(5)), barred) << barred;
+    }
+}
+
+TEST(StaffStartSignaturesTest, KeyFitterStopsAtATimeSignature)
+{
+    struct SCase {
+        const char* name;
+        bool digits;
+        bool semicircle;
+        bool stops;
+    };
+    const std::vector<SCase> cases = {
+        {"empty staff", false, false, false},
+        {"digits", true, false, true},
+        {"C", false, true, true},
+    };
+    for (const SCase& c : cases) {
+        std::vector<test::SDrawnSymbol> symbols;
+        if (c.digits)
+            AddDigits(symbols, 0, 220, 3, 4);
+        if (c.semicircle)
+            AddSemicircle(symbols, 0, 220, false);
+        test::CLocatorPage page(SystemLayout(1, symbols));
+        ASSERT_TRUE(page.IsReady());
+        int left = 215;
+        while (left < 300 && !page.Ink(left, StaffTop(0) + 2 * kSpacing + 10) && !page.Ink(left, StaffTop(0) + 10))
+            ++left;
+        const TRect16 box = MakeRect16(left, StaffTop(0) + 10, left + 16, StaffTop(0) + 70);
+        const int answer
+            = page.m_recognizer.TimeSignatureAt(box, page.Buffer(5), page.m_recognizer.m_pStaveTable->staves[0]);
+        EXPECT_EQ(answer != 0, c.stops) << c.name << " " << answer;
+    }
+}
+
+} // namespace staff_start_signatures_test
+} // namespace ov
