@@ -1,0 +1,123 @@
+// The shape checks of the dynamics letters: size gates in staff spaces, the
+// distance of the moment features to the class's reference vector, then the
+// letter's own profile tests. Size gates come first and the distance before
+// any page reading, so most candidates are refused cheaply.
+
+#include "Mac/MacMFC/NotImplemented.h"
+#include "Recognition/locators/DynamicSymbol.h"
+#include "Recognition/locators/SymbolVerifier.h"
+
+#include <algorithm>
+
+namespace ov {
+
+namespace {
+
+// Rows of the profile holding fewer black pixels than the limit.
+int CountThinDynamicsRows(const std::int16_t* counts, int rows, double limit)
+{
+    int thin = 0;
+    for (int i = 0; i < rows; ++i) {
+        if (counts[i] < limit)
+            ++thin;
+    }
+    return thin;
+}
+
+} // namespace
+
+int CDynamicF::CheckShape(const CRect& rect, int staff, const CSymbolVerifier& verifier) const
+{
+    const double space = StaffSpace(staff);
+    const CRect r = ClipToPage(rect);
+    const int width = r.Width();
+    const int height = r.Height();
+    if (space <= 0 || width < space || height < 2 * space || height > 4 * space || width >= 1.5 * height)
+        return -1;
+    const double distance = FeatureDistance(verifier, GetReference());
+    if (distance > GetMaxDistance())
+        return -1;
+    // A column black over the whole height is a stem or barline, not the f.
+    SProfile columns;
+    if (!ColumnProfileOf(r, columns) || columns.maximum == height)
+        return -1;
+    SProfile rows;
+    if (!RowProfileOf(r, rows) || rows.minimum == 0 || rows.maximum < 0.5 * space)
+        return -1;
+    if (CountThinDynamicsRows(rows.counts, height, 0.2 * space) > space)
+        return -1;
+    return static_cast<int>(distance);
+}
+
+int CDynamicFF::CheckShape(const CRect& rect, int staff, const CSymbolVerifier& verifier) const
+{
+    const double space = StaffSpace(staff);
+    const CRect r = ClipToPage(rect);
+    const int width = r.Width();
+    const int height = r.Height();
+    if (space <= 0 || width < 2 * space || height < 2.1 * space || width > 1.5 * height)
+        return -1;
+    const double distance =
+        std::min(FeatureDistance(verifier, GetReference()), FeatureDistance(verifier, m_second));
+    if (distance > GetMaxDistance())
+        return -1;
+    SProfile rows;
+    if (!RowProfileOf(r, rows) || rows.minimum == 0)
+        return -1;
+    SProfile columns;
+    if (!ColumnProfileOf(r, columns) || columns.minimum == 0 || columns.maximum >= height - 2)
+        return -1;
+    if (double(verifier.GetBlackCount()) < 0.2 * double(width) * double(height))
+        return -1;
+    return static_cast<int>(distance);
+}
+
+int CDynamicSFZ::CheckShape(const CRect& rect, int staff, const CSymbolVerifier& verifier) const
+{
+    const double space = StaffSpace(staff);
+    const CRect r = ClipToPage(rect);
+    if (space <= 0 || r.Width() < 2.8 * space || r.Height() < 2.8 * space)
+        return -1;
+    const double distance = FeatureDistance(verifier, GetReference());
+    if (distance > GetMaxDistance())
+        return -1;
+    return static_cast<int>(distance);
+}
+
+int CDynamicPP::CheckShape(const CRect& /*rect*/, int /*staff*/, const CSymbolVerifier& /*verifier*/) const
+{
+    NotImplementedWarnOnce("CDynamicPP::CheckShape (the pp letter test)", __FILE__, __LINE__);
+    return -1;
+}
+
+int CDynamicP::CheckShape(const CRect& /*rect*/, int /*staff*/, const CSymbolVerifier& /*verifier*/) const
+{
+    NotImplementedWarnOnce("CDynamicP::CheckShape (the p letter test)", __FILE__, __LINE__);
+    return -1;
+}
+
+int CDynamicMP::CheckShape(const CRect& /*rect*/, int /*staff*/, const CSymbolVerifier& /*verifier*/) const
+{
+    NotImplementedWarnOnce("CDynamicMP::CheckShape (the m and p letter tests)", __FILE__, __LINE__);
+    return -1;
+}
+
+int CDynamicFP::CheckShape(const CRect& /*rect*/, int /*staff*/, const CSymbolVerifier& /*verifier*/) const
+{
+    NotImplementedWarnOnce("CDynamicFP::CheckShape (the fp letter test)", __FILE__, __LINE__);
+    return -1;
+}
+
+int CDynamicMF::CheckShape(const CRect& /*rect*/, int /*staff*/, const CSymbolVerifier& /*verifier*/) const
+{
+    NotImplementedWarnOnce("CDynamicMF::CheckShape (the m and f letter tests)", __FILE__, __LINE__);
+    return -1;
+}
+
+int CDynamicSF::CheckShape(const CRect& /*rect*/, int /*staff*/, const CSymbolVerifier& /*verifier*/) const
+{
+    NotImplementedWarnOnce("CDynamicSF::CheckShape (the sf letter test)", __FILE__, __LINE__);
+    return -1;
+}
+
+} // namespace ov

@@ -1,0 +1,62 @@
+#pragma once
+
+// A 300-dpi page with one staff (top line at row 300, lines 20 apart) and
+// the given black blocks; its page store with the dynamics classes attached
+// to the staff table and a column buffer one entry per page column, and a
+// verifier measuring on the same page.
+
+#include "Recognition/LocatorPage.h"
+#include "Recognition/StaffTestPages.h"
+#include "Recognition/locators/LocPage.h"
+#include "Recognition/locators/SymbolVerifier.h"
+
+#include <gtest/gtest.h>
+
+#include <QRect>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace ov {
+namespace test {
+
+constexpr int kDynamicsSpace = 20;
+
+class CDynamicsPage {
+public:
+    explicit CDynamicsPage(std::vector<QRect> blocks)
+    {
+        SStaffPageLayout layout;
+        layout.width = 1000;
+        layout.height = 700;
+        SDrawnStaff staff;
+        staff.top = 300;
+        staff.spacing = kDynamicsSpace;
+        staff.thickness = 2;
+        staff.left = 100;
+        staff.right = 900;
+        layout.staves.push_back(staff);
+        layout.blocks = std::move(blocks);
+        m_page = std::make_unique<CLocatorPage>(layout);
+        m_store = std::make_unique<CLocPage>(&m_page->m_recognizer.m_rlePage,
+                                             &m_page->m_recognizer.m_staffLinesReader, &m_page->m_recognizer);
+        m_columns.assign(std::size_t(m_page->m_recognizer.GetPageWidth()), 0);
+        m_verifier = std::make_unique<CSymbolVerifier>(&m_page->m_recognizer.m_rlePage);
+    }
+    bool IsReady() const { return m_page->IsReady(); }
+
+    // Attaches the staff table and column buffer to the class.
+    void Attach(CSymbol& symbol)
+    {
+        symbol.Attach(m_page->m_recognizer.m_pStaveTable.get(), m_columns.data(), int(m_columns.size()));
+    }
+
+    std::unique_ptr<CLocatorPage> m_page;
+    std::unique_ptr<CLocPage> m_store;
+    std::vector<std::int16_t> m_columns;
+    std::unique_ptr<CSymbolVerifier> m_verifier;
+};
+
+} // namespace test
+} // namespace ov

@@ -1,0 +1,289 @@
+#include "Recognition/locators/DynamicSymbol.h"
+
+#include "Recognition/locators/DynamicPage.h"
+
+#include <gtest/gtest.h>
+
+#include <QRect>
+
+#include <vector>
+
+namespace ov {
+namespace {
+
+using test::CDynamicsPage;
+
+// A block-drawn f with its box at (x, y), w by h: a stem of the given width
+// in the middle, a hook from the stem rightward on the top four rows, a
+// tail leftward on the bottom four, and a crossbar a little below the top.
+// The stem stops four rows above the bottom so no column is black over the
+// whole height.
+std::vector<QRect> FBlocks(int x, int y, int w, int h, int stem = 5)
+{
+    const int stemLeft = x + w / 2 - 2;
+    return {QRect(stemLeft, y + 4, stem, h - 8),  QRect(stemLeft, y, x + w - stemLeft, 4),
+            QRect(x, y + h - 4, stemLeft - x, 4), QRect(x + 2, y + 14, w - 4, 4)};
+}
+
+struct SLetterCase {
+    const char* name;
+    std::vector<QRect> blocks;
+    CRect rect;
+    bool passes;
+};
+
+// Scores the rectangle with the class's reference set to the candidate's
+// own features, so only the gates and letter tests decide.
+int CheckOwnShape(CDynamicsPage& page, CDynamicSymbol& symbol, const CRect& rect)
+{
+    page.Attach(symbol);
+    page.m_verifier->ComputeFeatures(rect);
+    symbol.SetReference(page.m_verifier->GetFeatures());
+    return symbol.CheckShape(rect, 0, *page.m_verifier);
+}
+
+TEST(DynamicSymbolTest, FGatesAndProfileTests)
+{
+    std::vector<QRect> fullColumn = FBlocks(400, 200, 30, 50);
+    fullColumn.push_back(QRect(428, 200, 2, 50));
+    std::vector<QRect> emptyRow = FBlocks(400, 200, 30, 50);
+    emptyRow[0] = QRect(413, 204, 5, 26);
+    emptyRow.push_back(QRect(413, 231, 5, 17));
+    const SLetterCase cases[] = {
+        {"30 by 50", FBlocks(400, 200, 30, 50), CRect(400, 200, 430, 250), true},
+        {"W = L", FBlocks(400, 200, 20, 50), CRect(400, 200, 420, 250), true},
+        {"W below L", FBlocks(400, 200, 19, 50), CRect(400, 200, 419, 250), false},
+        {"H = 2 L", FBlocks(400, 200, 30, 40), CRect(400, 200, 430, 240), true},
+        {"H below 2 L", FBlocks(400, 200, 30, 39), CRect(400, 200, 430, 239), false},
+        {"H = 4 L", FBlocks(400, 180, 30, 80), CRect(400, 180, 430, 260), true},
+        {"H over 4 L", FBlocks(400, 180, 30, 81), CRect(400, 180, 430, 261), false},
+        {"W just below 1.5 H", FBlocks(400, 200, 59, 40), CRect(400, 200, 459, 240), true},
+        {"W = 1.5 H", FBlocks(400, 200, 60, 40), CRect(400, 200, 460, 240), false},
+        {"a column black over the whole height", fullColumn, CRect(400, 200, 430, 250), false},
+        {"an empty row", emptyRow, CRect(400, 200, 430, 250), false},
+        {"a stem too thin for its rows", FBlocks(400, 200, 30, 50, 3), CRect(400, 200, 430, 250), false},
+    };
+    for (const SLetterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDynamicsPage page(c.blocks);
+        ASSERT_TRUE(page.IsReady());
+        CDynamicF f(page.m_store.get());
+        EXPECT_EQ(CheckOwnShape(page, f, c.rect), c.passes ? 0 : -1);
+    }
+}
+
+TEST(DynamicSymbolTest, DistanceEqualToTheMaximumIsAcceptedAndTruncated)
+{
+    CDynamicsPage page(FBlocks(400, 200, 30, 50));
+    ASSERT_TRUE(page.IsReady());
+    const CRect rect(400, 200, 430, 250);
+    CDynamicF f(page.m_store.get());
+    page.Attach(f);
+    page.m_verifier->ComputeFeatures(rect);
+    const TSymbolFeatures own = page.m_verifier->GetFeatures();
+    struct SCase {
+        int dx;
+        int dy;
+        int score;
+    };
+    // f's maximum distance is 50.
+    const SCase cases[] = {{30, 40, 50}, {50, 1, -1}, {3, 3, 4}, {0, 0, 0}};
+    for (const SCase& c : cases) {
+        TSymbolFeatures reference = own;
+        reference[0] += c.dx;
+        reference[3] += c.dy;
+        f.SetReference(reference);
+        EXPECT_EQ(f.CheckShape(rect, 0, *page.m_verifier), c.score) << c.dx << ", " << c.dy;
+    }
+}
+
+TEST(DynamicSymbolTest, FfScoresByTheNearerVector)
+{
+    std::vector<QRect> blocks = FBlocks(400, 200, 25, 50);
+    for (const QRect& r : FBlocks(420, 200, 25, 50))
+        blocks.push_back(r);
+    CDynamicsPage page(blocks);
+    ASSERT_TRUE(page.IsReady());
+    const CRect rect(400, 200, 445, 250);
+    CDynamicFF ff(page.m_store.get());
+    page.Attach(ff);
+    page.m_verifier->ComputeFeatures(rect);
+    const TSymbolFeatures own = page.m_verifier->GetFeatures();
+    TSymbolFeatures far = own;
+    far[0] += 200;
+    TSymbolFeatures near = own;
+    near[1] += 6;
+    near[2] += 8;
+    ff.SetReference(far);
+    ff.SetSecondReference(near);
+    EXPECT_EQ(ff.CheckShape(rect, 0, *page.m_verifier), 10);
+    ff.SetReference(near);
+    ff.SetSecondReference(far);
+    EXPECT_EQ(ff.CheckShape(rect, 0, *page.m_verifier), 10);
+    // Past the maximum distance of 25 by both vectors.
+    ff.SetReference(far);
+    ff.SetSecondReference(far);
+    EXPECT_EQ(ff.CheckShape(rect, 0, *page.m_verifier), -1);
+}
+
+TEST(DynamicSymbolTest, FfGatesAndProfileTests)
+{
+    auto twoFs = [](int h, std::vector<QRect> extra) {
+        std::vector<QRect> blocks = FBlocks(400, 200, 25, h);
+        for (const QRect& r : FBlocks(420, 200, 25, h))
+            blocks.push_back(r);
+        for (const QRect& r : extra)
+            blocks.push_back(r);
+        return blocks;
+    };
+    std::vector<QRect> apart = FBlocks(400, 200, 25, 50);
+    for (const QRect& r : FBlocks(427, 200, 25, 50))
+        apart.push_back(r);
+    const SLetterCase cases[] = {
+        {"two joined fs", twoFs(50, {}), CRect(400, 200, 445, 250), true},
+        {"H = 2.1 L", twoFs(42, {}), CRect(400, 200, 445, 242), true},
+        {"H below 2.1 L", twoFs(41, {}), CRect(400, 200, 445, 241), false},
+        {"W below 2 L", FBlocks(400, 200, 39, 50), CRect(400, 200, 439, 250), false},
+        {"an empty column between the letters", apart, CRect(400, 200, 452, 250), false},
+        {"a column nearly the whole height", twoFs(50, {QRect(443, 201, 2, 48)}), CRect(400, 200, 445, 250), false},
+        {"little ink in the box", twoFs(50, {}), CRect(400, 200, 445, 320), false},
+    };
+    for (const SLetterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDynamicsPage page(c.blocks);
+        ASSERT_TRUE(page.IsReady());
+        CDynamicFF ff(page.m_store.get());
+        page.Attach(ff);
+        page.m_verifier->ComputeFeatures(c.rect);
+        ff.SetReference(page.m_verifier->GetFeatures());
+        ff.SetSecondReference(page.m_verifier->GetFeatures());
+        EXPECT_EQ(ff.CheckShape(c.rect, 0, *page.m_verifier), c.passes ? 0 : -1);
+    }
+}
+
+TEST(DynamicSymbolTest, SfzGatesOnly)
+{
+    const SLetterCase cases[] = {
+        {"2.8 L square", {QRect(400, 200, 56, 56)}, CRect(400, 200, 456, 256), true},
+        {"narrower", {QRect(400, 200, 55, 56)}, CRect(400, 200, 455, 256), false},
+        {"lower", {QRect(400, 200, 56, 55)}, CRect(400, 200, 456, 255), false},
+    };
+    for (const SLetterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDynamicsPage page(c.blocks);
+        ASSERT_TRUE(page.IsReady());
+        CDynamicSFZ sfz(page.m_store.get());
+        EXPECT_EQ(CheckOwnShape(page, sfz, c.rect), c.passes ? 0 : -1);
+    }
+}
+
+TEST(DynamicSymbolTest, WithoutStaffTableOrOnAnUnknownStaffNothingScores)
+{
+    CDynamicsPage page(FBlocks(400, 200, 30, 50));
+    ASSERT_TRUE(page.IsReady());
+    const CRect rect(400, 200, 430, 250);
+    CDynamicF f(page.m_store.get());
+    page.m_verifier->ComputeFeatures(rect);
+    f.SetReference(page.m_verifier->GetFeatures());
+    EXPECT_EQ(f.CheckShape(rect, 0, *page.m_verifier), -1);
+    page.Attach(f);
+    EXPECT_EQ(f.CheckShape(rect, 1, *page.m_verifier), -1);
+    EXPECT_EQ(f.CheckShape(rect, -1, *page.m_verifier), -1);
+    EXPECT_EQ(f.CheckShape(rect, 0, *page.m_verifier), 0);
+}
+
+TEST(DynamicSymbolTest, ClassesCarryTheirMarkIdsVectorsAndDistances)
+{
+    CDynamicsPage page({});
+    struct SCase {
+        const char* name;
+        const CSymbol& symbol;
+        std::int32_t markId;
+        std::int32_t maxDistance;
+        std::int32_t r1;
+    };
+    CDynamicPP pp(nullptr);
+    CDynamicP p(nullptr);
+    CDynamicMP mp(nullptr);
+    CDynamicFP fp(nullptr);
+    CDynamicMF mf(nullptr);
+    CDynamicF f(nullptr);
+    CDynamicFF ff(nullptr);
+    CDynamicSF sf(nullptr);
+    CDynamicSFZ sfz(nullptr);
+    CDynamicPPP ppp(nullptr);
+    const SCase cases[] = {
+        {"pp", pp, 16509, 60, 290}, {"p", p, 16510, 60, 265},   {"mp", mp, 16511, 50, 287},
+        {"fp", fp, 16558, 55, 257}, {"mf", mf, 16512, 62, 253}, {"f", f, 16513, 50, 297},
+        {"ff", ff, 16514, 25, 265}, {"sf", sf, 16516, 60, 262}, {"sfz", sfz, 16517, 20, 285},
+        {"ppp", ppp, 0, 20, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.symbol.GetMarkId(), c.markId);
+        EXPECT_EQ(c.symbol.GetMaxDistance(), c.maxDistance);
+        EXPECT_EQ(c.symbol.GetReference()[0], c.r1);
+    }
+    EXPECT_EQ(ff.GetSecondReference(), (TSymbolFeatures{{250, 164, 11, 10, 0, 0}}));
+    // The marks printed three or four times over never take an object.
+    page.Attach(ppp);
+    page.m_verifier->ComputeFeatures(CRect(400, 200, 460, 260));
+    EXPECT_EQ(ppp.CheckShape(CRect(400, 200, 460, 260), 0, *page.m_verifier), -1);
+}
+
+TEST(DynamicSymbolTest, AddSymbolKeepsOutRectanglesMostlyCovered)
+{
+    struct SCase {
+        const char* name;
+        CRect rect;
+        int count;
+    };
+    // The item is (100, 100, 200, 200).
+    const SCase cases[] = {
+        {"the same rectangle", CRect(100, 100, 200, 200), 1},
+        {"700 per mille covered", CRect(130, 100, 230, 200), 1},
+        {"699 per mille covered", CRect(130, 100, 230, 200 + 1), 2},
+        {"a small one inside", CRect(120, 120, 130, 130), 1},
+        {"apart", CRect(300, 100, 400, 200), 2},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDynamicP p(nullptr);
+        p.AddSymbol(0, CRect(100, 100, 200, 200));
+        p.AddSymbol(0, c.rect);
+        EXPECT_EQ(p.GetCount(), c.count);
+    }
+}
+
+TEST(DynamicSymbolTest, FindIntersectingCountsSharedEdges)
+{
+    struct SCase {
+        const char* name;
+        CRect rect;
+        int index;
+    };
+    // Items (100, 100, 200, 200) and (300, 100, 400, 200).
+    const SCase cases[] = {
+        {"inside the first", CRect(120, 120, 130, 130), 0},
+        {"left edge on the first's right", CRect(200, 150, 250, 160), 0},
+        {"bottom on the second's top", CRect(350, 50, 360, 100), 1},
+        {"one column apart", CRect(201, 150, 299, 160), -1},
+        {"one row below", CRect(120, 201, 130, 210), -1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDynamicF f(nullptr);
+        f.AddSymbol(0, CRect(100, 100, 200, 200));
+        f.AddSymbol(1, CRect(300, 100, 400, 200));
+        CRect rect = c.rect;
+        EXPECT_EQ(f.FindIntersecting(rect), c.index);
+        EXPECT_EQ(f.Intersects(rect), c.index >= 0);
+        if (c.index >= 0)
+            EXPECT_EQ(rect, f.GetAt(c.index)->rect);
+        else
+            EXPECT_EQ(rect, c.rect);
+    }
+}
+
+} // namespace
+} // namespace ov
