@@ -186,5 +186,36 @@ TEST(MidiVelocityDurationDialogTest, AnEmptyFieldOnOkScalesByOnePercent)
     EXPECT_EQ(request.durationPercent, 1u);
 }
 
+TEST(MidiVelocityDurationDialogTest, TheCommandScalesTheMarkedNotesThroughTheDialog)
+{
+    test::ClipboardScope clipboard;
+    MidiViewWorld w;
+    w.m.document.dialogs = &GetScoreDialogs();
+    w.viewDocument.dialogs = &GetScoreDialogs();
+    w.AddNote(1, 0, 60, 121, 101);
+    w.AddNote(1, 240, 62, 120, 90, false);
+    const std::vector<std::vector<LONG>> before = w.Notes();
+    {
+        test::ModalDriver driver({ [](QWidget* modal) {
+            Type(Field(modal, "editVelocity"), "50");
+            Type(Field(modal, "editDuration"), "50");
+            Press(modal, QDialogButtonBox::Ok);
+        } });
+        EXPECT_TRUE(w.view.PerTrack().ScaleVelocityDuration(nullptr));
+    }
+    const std::vector<std::vector<LONG>> after = w.Notes();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0], (std::vector<LONG>{ 1, 0, 60, 51, 61 }));
+    EXPECT_EQ(after[1], before[1]) << "an unmarked note stays";
+    ASSERT_EQ(w.history.GetUndoCount(), 1);
+    w.history.Undo();
+    EXPECT_EQ(w.Notes(), before);
+    {
+        test::ModalDriver driver({ [](QWidget* modal) { Press(modal, QDialogButtonBox::Ok); } });
+        EXPECT_FALSE(w.view.PerTrack().ScaleVelocityDuration(nullptr)) << "100 % and 100 %";
+    }
+    EXPECT_EQ(w.history.GetUndoCount(), 0);
+}
+
 } // namespace
 } // namespace ov
