@@ -108,10 +108,16 @@ int CDynamicFP::CheckShape(const CRect& /*rect*/, int /*staff*/, const CSymbolVe
     return -1;
 }
 
-int CDynamicMF::CheckShape(const CRect& /*rect*/, int /*staff*/, const CSymbolVerifier& /*verifier*/) const
+int CDynamicMF::CheckShape(const CRect& rect, int staff, const CSymbolVerifier& verifier) const
 {
-    NotImplementedWarnOnce("CDynamicMF::CheckShape (the m and f letter tests)", __FILE__, __LINE__);
-    return -1;
+    const double space = StaffSpace(staff);
+    const CRect r = ClipToPage(rect);
+    if (space <= 0 || r.Width() < 2 * space || r.Height() < 2 * space)
+        return -1;
+    const double distance = FeatureDistance(verifier, GetReference());
+    if (distance > GetMaxDistance() || !HasThreeLegs(r, staff) || !IsFShape(r, staff))
+        return -1;
+    return static_cast<int>(distance);
 }
 
 int CDynamicSF::CheckShape(const CRect& /*rect*/, int /*staff*/, const CSymbolVerifier& /*verifier*/) const

@@ -22,6 +22,14 @@ public:
     }
     void ExportItem(int i, CScoreBuilder& builder, int cursor) override;
 
+    // The m test: three legs in the left half of the rectangle, joined at
+    // their tops, with no empty column after the first leg.
+    bool HasThreeLegs(const CRect& rect, int staff) const;
+    // The f test: no empty row right of the left quarter, a top that only
+    // the f's hook reaches, and a stroke followed down from the hook that
+    // keeps an f's width.
+    bool IsFShape(const CRect& rect, int staff) const;
+
 protected:
     // The rectangle cut to the page (empty when it lies outside).
     CRect ClipToPage(const CRect& rect) const;

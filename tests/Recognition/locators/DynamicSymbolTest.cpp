@@ -177,6 +177,56 @@ TEST(DynamicSymbolTest, SfzGatesOnly)
     }
 }
 
+// A block-drawn mf in the box (400, 200, 450, 250): an m of three legs
+// 10 columns apart joined by a bar on their tops, x-height 30, and an f
+// right of the centre whose hook reaches the box's right edge.
+std::vector<QRect> MfBlocks(int stem = 7, std::vector<QRect> m = {QRect(400, 220, 24, 4)})
+{
+    std::vector<QRect> blocks = {QRect(400, 220, 4, 30), QRect(410, 220, 4, 30), QRect(420, 220, 4, 30),
+                                 QRect(430, 204, stem, 42), QRect(430, 200, 20, 4), QRect(426, 214, 20, 4)};
+    for (const QRect& r : m)
+        blocks.push_back(r);
+    return blocks;
+}
+
+TEST(DynamicSymbolTest, MfNeedsThreeJoinedLegsAndAnF)
+{
+    std::vector<QRect> inkTopLeft = MfBlocks();
+    inkTopLeft.push_back(QRect(400, 200, 10, 8));
+    const SLetterCase cases[] = {
+        {"mf", MfBlocks(), CRect(400, 200, 450, 250), true},
+        {"mf with a thin f stem", MfBlocks(5), CRect(400, 200, 450, 250), true},
+        {"an empty column between the first legs", MfBlocks(7, {QRect(410, 220, 14, 4)}), CRect(400, 200, 450, 250),
+         false},
+        {"two legs", MfBlocks(7, {QRect(400, 220, 24, 4), QRect(420, 220, 4, 30)}), CRect(400, 200, 440, 250), false},
+        {"ink across the top left", inkTopLeft, CRect(400, 200, 450, 250), false},
+        {"lower than 2 L", MfBlocks(), CRect(400, 211, 450, 250), false},
+    };
+    for (const SLetterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDynamicsPage page(c.blocks);
+        ASSERT_TRUE(page.IsReady());
+        CDynamicMF mf(page.m_store.get());
+        EXPECT_EQ(CheckOwnShape(page, mf, c.rect), c.passes ? 0 : -1);
+    }
+}
+
+TEST(DynamicSymbolTest, ThreeLegsAndFShapeAlone)
+{
+    CDynamicsPage page(MfBlocks());
+    ASSERT_TRUE(page.IsReady());
+    CDynamicMF mf(page.m_store.get());
+    page.Attach(mf);
+    EXPECT_TRUE(mf.HasThreeLegs(CRect(400, 200, 450, 250), 0));
+    EXPECT_TRUE(mf.IsFShape(CRect(400, 200, 450, 250), 0));
+    // Only the m: no f right of its centre, its legs in both halves.
+    EXPECT_FALSE(mf.IsFShape(CRect(400, 220, 424, 250), 0));
+    EXPECT_FALSE(mf.HasThreeLegs(CRect(400, 220, 424, 250), 0));
+    // Off the page or on no staff.
+    EXPECT_FALSE(mf.HasThreeLegs(CRect(2000, 200, 2050, 250), 0));
+    EXPECT_FALSE(mf.IsFShape(CRect(400, 200, 450, 250), 3));
+}
+
 TEST(DynamicSymbolTest, WithoutStaffTableOrOnAnUnknownStaffNothingScores)
 {
     CDynamicsPage page(FBlocks(400, 200, 30, 50));
