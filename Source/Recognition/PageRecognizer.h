@@ -29,6 +29,7 @@ namespace ov {
 
 class CLocMgrBarline;
 class CLocMgrTimeSign;
+class CLocPage;
 class CLocStaveParams;
 class CScoreBuilder;
 struct TClefWork;
@@ -603,10 +604,32 @@ public:
         // The box of each of the 8 variants, then the chosen one.
         std::array<TRect16, 9> boxes{};
         int timeCode = 0;
+        // The key before this staff's start: a key code, minus the count
+        // of a cancelled key, 0 for none.
+        int previousKey = 0;
         // Where the staff's signatures end (negative: the key's first box
         // without a key).
         std::array<int, 2> signatureEnd{};
     };
+    // What the key-signature fitter answers at a staff's start: the key
+    // change of the fitted code against the previous key (0 none), the
+    // chosen key code, the same check on the chosen variant's box, and the
+    // chosen accidentals' boxes.
+    struct SKeyChange {
+        int change = 0;
+        int chosen = 0;
+        int recheck = 0;
+        std::array<TRect16, 8> accidentals{};
+    };
+    // Whether the chosen key stands against the previous key, which it
+    // updates; `change` becomes the change the decision used.
+    static bool KeyChangeStands(int chosen, int& previous, int& change, int recheck);
+    // One staff's start from column x: the key confirmed and filed with the
+    // page's key-signature locator (a key change also among its
+    // key-signature areas), then the time signature read after it; whether
+    // either was found.
+    int ReadStaffSignatures(int staff, int x, const SKeyChange& fitter, std::vector<SStaffSignatures>& table,
+                            CLocPage& page, TWorkSpan profile);
     // The time-signature code read from a staff's box (the box made to
     // enclose what was read), and the confirmation of a semicircle code.
     using TStaffTimeReader = std::function<int(int staff, TRect16& box)>;

@@ -74,6 +74,7 @@ void CLocPage::Reset()
                                                             &m_ossias, &m_measureRepeats, &m_fingerings, &m_longPedals})
         locator->RemoveAll();
     m_arpeggios.Clear();
+    m_keySignAreas.clear();
     for (CLocMgr* symbol : std::initializer_list<CLocMgr*>{&m_pedalPed, &m_pedalStar, &m_dynPPPP, &m_dynPPP, &m_dynPP,
                                                            &m_dynP, &m_dynMP, &m_dynFP, &m_dynMF, &m_dynF, &m_dynFF,
                                                            &m_dynFFF, &m_dynFFFF, &m_dynSF, &m_dynSFZ})

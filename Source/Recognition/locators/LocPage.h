@@ -231,6 +231,13 @@ public:
     CLocMgrClef m_clefs;
     CLocMgrKeySign m_keySigns;
     CLocMgrTimeSign m_timeSigns;
+    // Where the key-signature fitter reported a key change at a staff's
+    // start.
+    struct SKeySignArea {
+        std::int32_t staff = 0;
+        CRect rect;
+    };
+    std::vector<SKeySignArea> m_keySignAreas;
     CLocMgrRest m_rests;
     CLocMgrBarline m_barlines;
     CLocMgrJumps m_jumps;

@@ -361,5 +361,88 @@ TEST(StaffStartSignaturesTest, KeyFitterStopsAtATimeSignature)
     }
 }
 
+TEST(StaffStartSignaturesTest, KeyChangeRules)
+{
+    struct SCase {
+        const char* name;
+        int chosen;
+        int previous;
+        int change;
+        int recheck;
+        bool stands;
+        int previousAfter;
+    };
+    const std::vector<SCase> cases = {
+        {"no key, no change", 0, 0x103, 0, 0, false, 0},
+        {"first key", 0x102, 0, 0, 0, true, 0x102},
+        {"more of the same kind", 0x204, 0x202, 0, 0, true, 0x204},
+        {"fewer of the same kind, no second change", 0x102, 0x103, 0, 0, false, 0},
+        {"fewer of the same kind, a change of one", 0x102, 0x103, 0, 1, true, 0x102},
+        {"fewer, the change larger than the key", 0x102, 0x103, 0, 4, false, 0},
+        {"other kind without a change", 0x203, 0x102, 0, 0, false, 0},
+        {"other kind cancelling all of the key", 0x101, 0x203, 3, 0, true, 0x101},
+        {"other kind cancelling part of the key", 0x101, 0x203, 2, 0, false, 0},
+        {"key cancelled", 0, 0x202, 2, 0, true, -2},
+    };
+    for (const SCase& c : cases) {
+        int previous = c.previous;
+        int change = c.change;
+        EXPECT_EQ(CPageRecognizer::KeyChangeStands(c.chosen, previous, change, c.recheck), c.stands) << c.name;
+        EXPECT_EQ(previous, c.previousAfter) << c.name;
+    }
+}
+
+TEST(StaffStartSignaturesTest, StaffStartFilesTheKeyThenReadsTheTime)
+{
+    struct SCase {
+        const char* name;
+        CPageRecognizer::SKeyChange fitter;
+        int previous;
+        bool digits;
+        int result;
+        int keys;
+        int areas;
+        int timeCode;
+    };
+    CPageRecognizer::SKeyChange sharp;
+    sharp.chosen = 0x101;
+    sharp.accidentals[0] = MakeRect16(180, 200, 195, 250);
+    // Three flats before: the sharp cancels them.
+    CPageRecognizer::SKeyChange change = sharp;
+    change.change = 3;
+    CPageRecognizer::SKeyChange none;
+    const std::vector<SCase> cases = {
+        {"nothing", none, 0, false, 0, 0, 0, 0},
+        {"3/4 without a key", none, 0, true, 1, 0, 0, 772},
+        {"a sharp, then 3/4", sharp, 0, true, 1, 1, 0, 772},
+        {"a key change, then 3/4", change, 0x203, true, 1, 1, 1, 772},
+        {"a sharp refused after three flats", sharp, 0x203, true, 1, 0, 0, 772},
+        {"a sharp alone", sharp, 0, false, 1, 1, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        std::vector<test::SDrawnSymbol> symbols;
+        if (c.digits)
+            AddDigits(symbols, 0, 220, 3, 4);
+        test::CLocatorPage page(SystemLayout(1, symbols));
+        ASSERT_TRUE(page.IsReady());
+        CLocPage locPage(&page.m_recognizer);
+        std::vector<CPageRecognizer::SStaffSignatures> table(CLocPage::kMaxStaves);
+        table[0].boxes[8] = KeyEnd(0, 200);
+        table[0].previousKey = c.previous;
+        EXPECT_EQ(page.m_recognizer.ReadStaffSignatures(0, 200, c.fitter, table, locPage, page.Buffer(5)), c.result)
+            << c.name;
+        EXPECT_EQ(locPage.m_keySigns.GetCount(), c.keys) << c.name;
+        EXPECT_EQ(int(locPage.m_keySignAreas.size()), c.areas) << c.name;
+        EXPECT_EQ(table[0].timeCode, c.timeCode) << c.name;
+    }
+    // A staff outside the table or the page reads nothing.
+    test::CLocatorPage page(SystemLayout(1));
+    CLocPage locPage(&page.m_recognizer);
+    std::vector<CPageRecognizer::SStaffSignatures> table(CLocPage::kMaxStaves);
+    EXPECT_EQ(page.m_recognizer.ReadStaffSignatures(3, 200, sharp, table, locPage, page.Buffer(5)), 0);
+    EXPECT_EQ(page.m_recognizer.ReadStaffSignatures(-1, 200, sharp, table, locPage, page.Buffer(5)), 0);
+    EXPECT_EQ(locPage.m_keySigns.GetCount(), 0);
+}
+
 } // namespace staff_start_signatures_test
 } // namespace ov
