@@ -8,13 +8,13 @@
 #include "Dialogs/DrumSetDlg.h"
 
 #include "Dialogs/ProgramDialogsFixture.h"
+#include "Dialogs/ScopedDataFolder.h"
 #include "Score/Pagging/ScoreContextCommandTable.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/SystemManager.h"
 #include "UI/tools/FolderPaths.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QStandardPaths>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -38,7 +38,6 @@ class DrumSetDlgTest : public ProgramDialogsFixture {
 protected:
     void SetUp() override
     {
-        QStandardPaths::setTestModeEnabled(true);
         RemoveTemplates();
         ProgramDialogsFixture::SetUp();
     }
@@ -46,9 +45,10 @@ protected:
     {
         ProgramDialogsFixture::TearDown();
         RemoveTemplates();
-        QStandardPaths::setTestModeEnabled(false);
     }
     static void RemoveTemplates() { QFile::remove(GetUserDataFolder(kDrumSetTemplatesFileName).ToQString()); }
+
+    test::ScopedDataFolder m_dataFolder;
 
     static QTabWidget* Tabs(QWidget* modal) { return Child<QTabWidget>(modal, "tab1"); }
     static std::string Label(QWidget* modal) { return Child<QLabel>(modal, "templateName")->text().toStdString(); }

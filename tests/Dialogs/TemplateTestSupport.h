@@ -1,16 +1,18 @@
 #pragma once
 
-// For the template suites: the user-data folder of the test mode (its
+// For the template suites: a user-data folder of the test's own (its
 // template files removed before and after each test), and the user's files
 // written or read whole.
 
 #include "Dialogs/DrumSetTemplates.h"
+#include "Dialogs/ScopedDataFolder.h"
 #include "Dialogs/TabTemplates.h"
 #include "UI/tools/FolderPaths.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QStandardPaths>
+#include <QtCore/QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -18,16 +20,8 @@ namespace ov::test {
 
 class TemplateFilesFixture : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        Remove();
-    }
-    void TearDown() override
-    {
-        Remove();
-        QStandardPaths::setTestModeEnabled(false);
-    }
+    void SetUp() override { Remove(); }
+    void TearDown() override { Remove(); }
 
     static QString UserFile(const char* name) { return GetUserDataFolder(name).ToQString(); }
     static void Remove()
@@ -42,10 +36,14 @@ protected:
     }
     static void WriteUserFile(const char* name, const QByteArray& bytes)
     {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(UserFile(name)).absolutePath()));
         QFile file(UserFile(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
+
+private:
+    ScopedDataFolder m_dataFolder;
 };
 
 } // namespace ov::test

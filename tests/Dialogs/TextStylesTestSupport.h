@@ -4,6 +4,7 @@
 // for the library file, style tables with user styles, and the widgets of
 // the running dialogs found by their form names.
 
+#include "Dialogs/ScopedDataFolder.h"
 #include "Score/Pagging/ETextStyleLib.h"
 #include "Score/Texts/ETextStyleMgr.h"
 
@@ -29,18 +30,9 @@
 namespace ov {
 namespace test {
 
-// Points XDG_DATA_HOME at a temporary folder while it lives, so the library
-// file of a test is its own.
-class ScopedLibraryFolder {
+// The text-style library of a test is its own.
+class ScopedLibraryFolder : public ScopedDataFolder {
 public:
-    ScopedLibraryFolder() : m_old(qgetenv("XDG_DATA_HOME"))
-    {
-        qputenv("XDG_DATA_HOME", m_dir.filePath("data").toUtf8());
-    }
-    ~ScopedLibraryFolder() { qputenv("XDG_DATA_HOME", m_old); }
-    ScopedLibraryFolder(const ScopedLibraryFolder&) = delete;
-    ScopedLibraryFolder& operator=(const ScopedLibraryFolder&) = delete;
-
     static QByteArray Bytes()
     {
         QFile file(CETextStyleLib::GetLibraryPath().ToQString());
@@ -57,9 +49,6 @@ public:
         return names;
     }
 
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_old;
 };
 
 // Drives nested modal dialogs by what each step expects: a step runs once
