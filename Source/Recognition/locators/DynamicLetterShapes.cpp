@@ -84,22 +84,52 @@ int CDynamicSFZ::CheckShape(const CRect& rect, int staff, const CSymbolVerifier&
     return static_cast<int>(distance);
 }
 
-int CDynamicPP::CheckShape(const CRect& /*rect*/, int /*staff*/, const CSymbolVerifier& /*verifier*/) const
+int CDynamicPP::CheckShape(const CRect& rect, int staff, const CSymbolVerifier& verifier) const
 {
-    NotImplementedWarnOnce("CDynamicPP::CheckShape (the pp letter test)", __FILE__, __LINE__);
-    return -1;
+    const double space = StaffSpace(staff);
+    const CRect r = ClipToPage(rect);
+    if (space <= 0 || r.Width() < 2.4 * space || r.Height() < 1.4 * space)
+        return -1;
+    const double distance = FeatureDistance(verifier, GetReference());
+    if (distance > GetMaxDistance() || !IsPShapeRight(r, staff))
+        return -1;
+    // The left p ends at the thinnest column between the letters.
+    const int cx = (r.left + r.right) / 2;
+    const int cy = (r.top + r.bottom) / 2;
+    const CRect gap(cx, r.top, (cx + r.right) / 2, (cy + r.bottom) / 2);
+    SProfile columns;
+    if (!ColumnProfileOf(gap, columns))
+        return -1;
+    int x1 = gap.left;
+    while (x1 < gap.right && columns.counts[x1 - gap.left] != columns.minimum)
+        ++x1;
+    if (!IsPShape(CRect(r.left, r.top, x1, r.bottom), staff))
+        return -1;
+    return static_cast<int>(distance);
 }
 
-int CDynamicP::CheckShape(const CRect& /*rect*/, int /*staff*/, const CSymbolVerifier& /*verifier*/) const
+int CDynamicP::CheckShape(const CRect& rect, int staff, const CSymbolVerifier& verifier) const
 {
-    NotImplementedWarnOnce("CDynamicP::CheckShape (the p letter test)", __FILE__, __LINE__);
-    return -1;
+    const double space = StaffSpace(staff);
+    const CRect r = ClipToPage(rect);
+    if (space <= 0 || r.Width() < space || r.Height() < 1.4 * space || r.Width() >= 2.8 * space)
+        return -1;
+    const double distance = FeatureDistance(verifier, GetReference());
+    if (distance > GetMaxDistance() || verifier.GetFeatures()[5] == 0 || !IsPShape(r, staff))
+        return -1;
+    return static_cast<int>(distance);
 }
 
-int CDynamicMP::CheckShape(const CRect& /*rect*/, int /*staff*/, const CSymbolVerifier& /*verifier*/) const
+int CDynamicMP::CheckShape(const CRect& rect, int staff, const CSymbolVerifier& verifier) const
 {
-    NotImplementedWarnOnce("CDynamicMP::CheckShape (the m and p letter tests)", __FILE__, __LINE__);
-    return -1;
+    const double space = StaffSpace(staff);
+    const CRect r = ClipToPage(rect);
+    if (space <= 0 || r.Width() < 2.6 * space || r.Height() < 1.5 * space || r.Width() > 3.8 * space)
+        return -1;
+    const double distance = FeatureDistance(verifier, GetReference());
+    if (distance > GetMaxDistance() || !HasThreeLegs(r, staff) || !IsPShapeRight(r, staff))
+        return -1;
+    return static_cast<int>(distance);
 }
 
 int CDynamicFP::CheckShape(const CRect& /*rect*/, int /*staff*/, const CSymbolVerifier& /*verifier*/) const

@@ -22,6 +22,12 @@ public:
     }
     void ExportItem(int i, CScoreBuilder& builder, int cursor) override;
 
+    // The p test: a stem and a bowl side as the two column peaks, the bowl
+    // closed below the centre over a white descender side, a counter right
+    // of the stem that keeps its width, and a straight stem below the centre.
+    bool IsPShape(const CRect& rect, int staff) const;
+    // The p test on the right half (from the centre column).
+    bool IsPShapeRight(const CRect& rect, int staff) const;
     // The m test: three legs in the left half of the rectangle, joined at
     // their tops, with no empty column after the first leg.
     bool HasThreeLegs(const CRect& rect, int staff) const;

@@ -227,6 +227,74 @@ TEST(DynamicSymbolTest, ThreeLegsAndFShapeAlone)
     EXPECT_FALSE(mf.IsFShape(CRect(400, 200, 450, 250), 3));
 }
 
+// A block-drawn p with its box at (x, y), w by h: a stem of five columns
+// over the whole height (from `stemTop` rows down), and a bowl 20 rows high
+// of four-row bars and a five-column right side round a counter 12 rows
+// high.
+std::vector<QRect> PBlocks(int x, int y, int w, int h = 40, int stemTop = 0)
+{
+    return {QRect(x, y + stemTop, 5, h - stemTop), QRect(x, y, w, 4), QRect(x + w - 5, y, 5, 20),
+            QRect(x, y + 16, w, 4)};
+}
+
+std::vector<QRect> Joined(std::vector<QRect> a, const std::vector<QRect>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(DynamicSymbolTest, PGatesAndBowl)
+{
+    const SLetterCase cases[] = {
+        {"28 by 40", PBlocks(400, 210, 28), CRect(400, 210, 428, 250), true},
+        {"W = L", PBlocks(400, 210, 20), CRect(400, 210, 420, 250), true},
+        {"W below L", PBlocks(400, 210, 19), CRect(400, 210, 419, 250), false},
+        {"W just below 2.8 L", PBlocks(400, 210, 55), CRect(400, 210, 455, 250), true},
+        {"W = 2.8 L", PBlocks(400, 210, 56), CRect(400, 210, 456, 250), false},
+        {"H below 1.4 L", PBlocks(400, 210, 28, 27), CRect(400, 210, 428, 237), false},
+        {"a bowl open to the left", PBlocks(400, 210, 28, 40, 16), CRect(400, 210, 428, 250), false},
+        {"no bowl side", {QRect(400, 210, 5, 40), QRect(400, 210, 28, 4)}, CRect(400, 210, 428, 250), false},
+        {"a bowl reaching the bottom", {QRect(400, 210, 5, 40), QRect(423, 210, 5, 40), QRect(400, 210, 28, 4)},
+         CRect(400, 210, 428, 250), false},
+    };
+    for (const SLetterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDynamicsPage page(c.blocks);
+        ASSERT_TRUE(page.IsReady());
+        CDynamicP p(page.m_store.get());
+        EXPECT_EQ(CheckOwnShape(page, p, c.rect), c.passes ? 0 : -1);
+    }
+}
+
+TEST(DynamicSymbolTest, MpAndPpFindTheirLetters)
+{
+    const std::vector<QRect> m = {QRect(400, 210, 4, 20), QRect(410, 210, 4, 20), QRect(420, 210, 4, 20),
+                                  QRect(400, 210, 24, 4)};
+    struct SCase {
+        const char* name;
+        std::vector<QRect> blocks;
+        CRect rect;
+        bool mp;
+        bool pp;
+    };
+    const SCase cases[] = {
+        {"mp", Joined(m, PBlocks(431, 210, 28)), CRect(400, 210, 459, 250), true, false},
+        {"mp at 3.8 L", Joined(m, PBlocks(448, 210, 28)), CRect(400, 210, 476, 250), true, false},
+        {"mp past 3.8 L", Joined(m, PBlocks(449, 210, 28)), CRect(400, 210, 477, 250), false, false},
+        {"pp", Joined(PBlocks(400, 210, 28), PBlocks(431, 210, 28)), CRect(400, 210, 459, 250), false, true},
+        {"a lone p", PBlocks(431, 210, 28), CRect(400, 210, 459, 250), false, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDynamicsPage page(c.blocks);
+        ASSERT_TRUE(page.IsReady());
+        CDynamicMP mp(page.m_store.get());
+        CDynamicPP pp(page.m_store.get());
+        EXPECT_EQ(CheckOwnShape(page, mp, c.rect), c.mp ? 0 : -1);
+        EXPECT_EQ(CheckOwnShape(page, pp, c.rect), c.pp ? 0 : -1);
+    }
+}
+
 TEST(DynamicSymbolTest, WithoutStaffTableOrOnAnUnknownStaffNothingScores)
 {
     CDynamicsPage page(FBlocks(400, 200, 30, 50));
