@@ -4,7 +4,9 @@
 // any page reading, so most candidates are refused cheaply.
 
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Recognition/RlePage.h"
 #include "Recognition/locators/DynamicSymbol.h"
+#include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/SymbolVerifier.h"
 
 #include <algorithm>
@@ -132,10 +134,49 @@ int CDynamicMP::CheckShape(const CRect& rect, int staff, const CSymbolVerifier& 
     return static_cast<int>(distance);
 }
 
-int CDynamicFP::CheckShape(const CRect& /*rect*/, int /*staff*/, const CSymbolVerifier& /*verifier*/) const
+int CDynamicFP::CheckShape(const CRect& rect, int staff, const CSymbolVerifier& verifier) const
 {
-    NotImplementedWarnOnce("CDynamicFP::CheckShape (the fp letter test)", __FILE__, __LINE__);
-    return -1;
+    const double space = StaffSpace(staff);
+    const CRect r = ClipToPage(rect);
+    if (space <= 0 || r.Width() < 2 * space || r.Height() < 2 * space)
+        return -1;
+    const double distance = FeatureDistance(verifier, GetReference());
+    if (distance > GetMaxDistance())
+        return -1;
+    const CRlePage& page = *GetPage()->GetRlePage();
+    const int cx = (r.left + r.right) / 2;
+    const int lastColumn = r.right - 1;
+    // The p starts where the white run right of the centre on the bottom
+    // row ends (at the p's descending stem), else at the centre.
+    CRect p = r;
+    int start = cx;
+    int end = cx;
+    p.left = page.GetRowRun(start, end, r.bottom - 1) == kRlePaperRun && end < r.right ? end : cx;
+    // Its top is the first row the bowl reaches the right edge.
+    for (int y = r.top; y < r.bottom; ++y) {
+        start = end = lastColumn;
+        if (page.GetRowRun(start, end, y) == kRleInkRun || lastColumn - start < 0.1 * space) {
+            p.top = y;
+            break;
+        }
+    }
+    while (p.bottom - 1 > p.top) {
+        start = end = p.left;
+        if (page.GetRowRun(start, end, p.bottom - 1) != kRlePaperRun || end < p.right)
+            break;
+        --p.bottom;
+    }
+    if (!IsPShape(p, staff))
+        return -1;
+    // The f's columns grow gradually, as a slanted stem's do.
+    SProfile columns;
+    if (!ColumnProfileOf(CRect(r.left, r.top, p.left, r.bottom), columns))
+        return -1;
+    for (int i = 1; i < p.left - r.left; ++i) {
+        if (columns.counts[i] - columns.counts[i - 1] > space)
+            return -1;
+    }
+    return static_cast<int>(distance);
 }
 
 int CDynamicMF::CheckShape(const CRect& rect, int staff, const CSymbolVerifier& verifier) const

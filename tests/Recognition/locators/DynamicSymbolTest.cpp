@@ -295,6 +295,39 @@ TEST(DynamicSymbolTest, MpAndPpFindTheirLetters)
     }
 }
 
+// An italic f with its box at (x, y), 25 wide and h high: a five-column
+// stem slanting one column right every three rows upward, a hook from its
+// top to the right edge, a tail to the left edge and a crossbar.
+std::vector<QRect> SlantedFBlocks(int x, int y, int h)
+{
+    const int steps = (h - 8) / 3;
+    std::vector<QRect> blocks;
+    for (int k = 0; k < steps; ++k)
+        blocks.push_back(QRect(x + 2 + steps - 1 - k, y + 4 + 3 * k, 5, 3));
+    blocks.push_back(QRect(x + 1 + steps, y, 25 - 1 - steps, 4));
+    blocks.push_back(QRect(x, y + h - 4, 7, 4));
+    blocks.push_back(QRect(x + 2, y + 14, 21, 4));
+    return blocks;
+}
+
+TEST(DynamicSymbolTest, FpFindsItsPAndASlantedF)
+{
+    const SLetterCase cases[] = {
+        {"fp", Joined(SlantedFBlocks(400, 200, 50), PBlocks(426, 220, 24)), CRect(400, 200, 450, 260), true},
+        {"an upright f", Joined(FBlocks(400, 200, 25, 50), PBlocks(426, 220, 24)), CRect(400, 200, 450, 260), false},
+        {"an f alone", SlantedFBlocks(400, 200, 50), CRect(400, 200, 450, 260), false},
+        {"lower than 2 L", Joined(SlantedFBlocks(400, 200, 50), PBlocks(426, 220, 24)), CRect(400, 221, 450, 260),
+         false},
+    };
+    for (const SLetterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDynamicsPage page(c.blocks);
+        ASSERT_TRUE(page.IsReady());
+        CDynamicFP fp(page.m_store.get());
+        EXPECT_EQ(CheckOwnShape(page, fp, c.rect), c.passes ? 0 : -1);
+    }
+}
+
 TEST(DynamicSymbolTest, WithoutStaffTableOrOnAnUnknownStaffNothingScores)
 {
     CDynamicsPage page(FBlocks(400, 200, 30, 50));
