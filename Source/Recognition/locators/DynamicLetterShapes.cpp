@@ -3,7 +3,6 @@
 // letter's own profile tests. Size gates come first and the distance before
 // any page reading, so most candidates are refused cheaply.
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Recognition/RlePage.h"
 #include "Recognition/locators/DynamicSymbol.h"
 #include "Recognition/locators/LocPage.h"
@@ -189,12 +188,6 @@ int CDynamicMF::CheckShape(const CRect& rect, int staff, const CSymbolVerifier& 
     if (distance > GetMaxDistance() || !HasThreeLegs(r, staff) || !IsFShape(r, staff))
         return -1;
     return static_cast<int>(distance);
-}
-
-int CDynamicSF::CheckShape(const CRect& /*rect*/, int /*staff*/, const CSymbolVerifier& /*verifier*/) const
-{
-    NotImplementedWarnOnce("CDynamicSF::CheckShape (the sf letter test)", __FILE__, __LINE__);
-    return -1;
 }
 
 } // namespace ov

@@ -328,6 +328,36 @@ TEST(DynamicSymbolTest, FpFindsItsPAndASlantedF)
     }
 }
 
+// An s in the columns 400 to 419, rows 220 to 243: a top bar over an
+// upper left side, a spine of two-row steps down to the right, a lower
+// right side and a bottom bar with a terminal rising at its left.
+std::vector<QRect> SBlocks()
+{
+    return {QRect(402, 220, 18, 4), QRect(400, 222, 4, 8),  QRect(402, 229, 6, 2), QRect(406, 231, 6, 2),
+            QRect(410, 233, 6, 2),  QRect(414, 235, 6, 2),  QRect(416, 236, 4, 6), QRect(400, 240, 18, 4),
+            QRect(400, 234, 4, 10)};
+}
+
+TEST(DynamicSymbolTest, SfFindsItsSAndF)
+{
+    std::vector<QRect> wideSpine = SBlocks();
+    wideSpine.push_back(QRect(400, 231, 20, 2));
+    const SLetterCase cases[] = {
+        {"sf", Joined(SBlocks(), SlantedFBlocks(425, 200, 50)), CRect(400, 200, 450, 250), true},
+        {"an s whose middle is as wide as its top", Joined(wideSpine, SlantedFBlocks(425, 200, 50)),
+         CRect(400, 200, 450, 250), false},
+        {"an f alone", SlantedFBlocks(425, 200, 50), CRect(400, 200, 450, 250), false},
+        {"narrower than 2 L", Joined(SBlocks(), SlantedFBlocks(425, 200, 50)), CRect(400, 200, 439, 250), false},
+    };
+    for (const SLetterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDynamicsPage page(c.blocks);
+        ASSERT_TRUE(page.IsReady());
+        CDynamicSF sf(page.m_store.get());
+        EXPECT_EQ(CheckOwnShape(page, sf, c.rect), c.passes ? 0 : -1);
+    }
+}
+
 TEST(DynamicSymbolTest, WithoutStaffTableOrOnAnUnknownStaffNothingScores)
 {
     CDynamicsPage page(FBlocks(400, 200, 30, 50));
