@@ -279,8 +279,14 @@ bool CMusicXmlImporter::ReadTime(const COVXmlElement& time, int p, int m)
     CSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
     if (system != nullptr && !system->StartsTimeSignature()) {
         CTimeSignatureChunk* signature = CTimeSignatureChunk::Insert(*m_pRecorder, *system, m_pRecorder->NewId());
-        if (signature != nullptr)
-            signature->SetSignature(static_cast<int>(beats), static_cast<int>(beatType), true);
+        if (signature != nullptr) {
+            // The symbols of common and cut time, as the exporter writes them:
+            // a denominator of 0 makes the signature the symbol.
+            const CString symbol = XmlAttribute(time, "symbol");
+            const bool common = symbol.Compare("common") == 0 && beats == 4 && beatType == 4;
+            const bool cut = symbol.Compare("cut") == 0 && beats == 2 && beatType == 2;
+            signature->SetSignature(static_cast<int>(beats), common || cut ? 0 : static_cast<int>(beatType), true);
+        }
     }
     m_beats = beats;
     m_beatType = beatType;

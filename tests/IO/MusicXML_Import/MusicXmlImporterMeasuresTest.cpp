@@ -188,5 +188,34 @@ TEST_F(MusicXmlImporterMeasuresTest, BackupAndForwardMoveTheRunningPosition)
     EXPECT_EQ(rests, 0);
 }
 
+// Common and cut time come in as their symbols when the numbers are theirs;
+// other numbers keep their figures.
+TEST_F(MusicXmlImporterMeasuresTest, TheTimeSymbolsBecomeSymbols)
+{
+    const struct {
+        const char* time;
+        int numerator;
+        int denominator;
+    } cases[] = {
+        { "<time symbol=\"common\"><beats>4</beats><beat-type>4</beat-type></time>", 4, 0 },
+        { "<time symbol=\"cut\"><beats>2</beats><beat-type>2</beat-type></time>", 2, 0 },
+        { "<time><beats>4</beats><beat-type>4</beat-type></time>", 4, 4 },
+        { "<time symbol=\"common\"><beats>3</beats><beat-type>4</beat-type></time>", 3, 4 },
+        { "<time symbol=\"single-number\"><beats>2</beats><beat-type>2</beat-type></time>", 2, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        Reset();
+        ASSERT_TRUE(Import(OnePartScore({ std::string("<attributes><divisions>1</divisions>") + c.time
+                                          + "<clef><sign>G</sign></clef></attributes>" })))
+            << m_error.ToStdString();
+        const CSystem* system = Grid()->GetSystem(0);
+        const auto* signature = dynamic_cast<const CTimeSignatureChunk*>(system->GetTimeSignature());
+        ASSERT_NE(signature, nullptr);
+        EXPECT_EQ(signature->GetNumerator(), c.numerator);
+        EXPECT_EQ(signature->GetDenominator(), c.denominator);
+    }
+}
+
 } // namespace
 } // namespace ov::test
