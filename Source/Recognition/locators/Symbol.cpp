@@ -3,6 +3,7 @@
 #include "Mac/MacMFC/Rect.h"
 #include "Recognition/RecognitionGeometry.h"
 #include "Recognition/StaveTable.h"
+#include "Recognition/locators/StaffStep.h"
 #include "Recognition/locators/SymbolVerifier.h"
 
 #include <cmath>
@@ -43,6 +44,17 @@ int CSymbol::StaffSpace(int staff) const
     if (m_pStaves == nullptr || staff < 0 || staff >= m_pStaves->count || staff >= kMaxStaves)
         return 0;
     return m_pStaves->staves[std::size_t(staff)].spacing;
+}
+
+bool CSymbol::StaffTopLineAt(int staff, int x, int& y) const
+{
+    if (StaffSpace(staff) <= 0)
+        return false;
+    TStaffCrossSection section;
+    section.x = x;
+    GetStaffGeometryLinesAt(section, m_pStaves->staves[std::size_t(staff)]);
+    y = section.TopLine();
+    return true;
 }
 
 double CSymbol::FeatureDistance(const CSymbolVerifier& verifier, const TSymbolFeatures& reference)

@@ -65,6 +65,9 @@ protected:
     // The staff space of page-wide staff `staff`, 0 when there is no staff
     // table or no such staff.
     int StaffSpace(int staff) const;
+    // The y of the top line of page-wide staff `staff` at column x; false
+    // when there is no such staff.
+    bool StaffTopLineAt(int staff, int x, int& y) const;
     // The Euclidean distance between the verifier's features and the vector.
     static double FeatureDistance(const CSymbolVerifier& verifier, const TSymbolFeatures& reference);
     // The column buffer when it holds `entries` counts, else null.
