@@ -280,7 +280,7 @@ int CPageRecognizer::AgreeTimeSignatures(CScoreBuilder& builder, int cursor, std
 {
     builder.ResetCursor(cursor);
     int first = 0;
-    while (builder.MoveSystemCursor(cursor, CScoreBuilder::kNext)) {
+    for (int s = 0; s < builder.GetSystemCount() && builder.MoveSystemCursor(cursor, s); ++s) {
         const int count = builder.GetStaffCount(cursor);
         std::vector<int> staves;
         for (int k = 0; k < count; ++k)
