@@ -425,9 +425,8 @@ TEST(TrainingPageTest, TimeSignaturesOfADrawnScoreAreTheirNumbers)
         EXPECT_GE(symbol.box.left(), symbol.related.left());
         EXPECT_LE(symbol.box.right(), symbol.related.right());
     }
-    // 3 over 4, 12 over 8; the importer keeps the numbers of common and cut
-    // time (4 over 4, 2 over 2), not their signs.
-    EXPECT_EQ(codes, (std::vector<int> { 174, 175, 183, 179, 175, 175, 173, 173 }));
+    // 3 over 4, 12 over 8, then the signs of common and cut time.
+    EXPECT_EQ(codes, (std::vector<int> { 174, 175, 183, 179, 125, 126 }));
 }
 
 // A generated score has repeat barlines only when asked, and then ends
