@@ -7,6 +7,7 @@
 #include "Recognition/RecognitionGeometry.h"
 #include "Recognition/RlePage.h"
 #include "Recognition/classification/ComponentExtractor.h"
+#include "Recognition/locators/KeySignatureStrokes.h"
 #include "Recognition/locators/LocMgrKeySign.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
@@ -75,14 +76,7 @@ public:
     // Black pixels of columns left .. right - 1, rows top .. bottom.
     std::int32_t Ink(int left, int top, int right, int bottom) const
     {
-        const CShortRect rect{std::int16_t(std::clamp(left, 0, 0x7FFF)), std::int16_t(std::clamp(top, 0, 0x7FFF)),
-                              std::int16_t(std::clamp(right, 0, 0x7FFF)), std::int16_t(std::clamp(bottom + 1, 0, 0x7FFF))};
-        int minimum = 0;
-        int maximum = 0;
-        int mean = 0;
-        std::int32_t total = 0;
-        m_pRle->ColumnProfile(rect, minimum, maximum, mean, nullptr, &total);
-        return total;
+        return KeyBandInk(m_stave, left, top, right, bottom + 1);
     }
 
     // Space k (between lines k and k + 1) over `width` columns from x,
