@@ -142,7 +142,22 @@ public:
     // The end's record when a beam was recognised there, else
     // CLocExc_NotRecognizedBeam.
     CLocBeamLine& GetRecognizedEndRecord(int i);
-    // --- Dots, accidentals and masking (LocStemMarks.cpp) -----------------
+    // --- Dots, accidentals, marks and masking (LocStemMarks.cpp,
+    // LocStemDots.cpp) ----------------------------------------------------
+    // The marks above and below the stem and its heads (the note group's
+    // mark pass with the staff's line ink and filled-head width and its
+    // lines at the group's centre): the bits with their rectangles; 1 when
+    // some bit is set.
+    int FindMarks(const CLocStaveParams& params);
+    // Up to three dots right of the heads, one after the other, each found
+    // in a window a head and a half wide and confirmed by the dot network;
+    // the dot rows of a note kept below the dots of the notes above it. A
+    // CLocExc ends the search with what was found.
+    void FindDots(const CLocStaveParams& params);
+    // One dot close beside a head without dots, searched past the dots the
+    // staff's notes already have there; the nearest undotted note takes it
+    // unless it covers a head that has dots.
+    void FindDotsNearHeads(const CLocStaveParams& params);
     // The accidentals before the notes of the ordered list (a head right of
     // the stem searched from the stem's left edge), each with the value;
     // the bounds grow left, up and down to them. The number found.

@@ -1,16 +1,18 @@
-// What is printed beside a stem's heads once they are known: the stem's dot
-// count from its notes' dots, accidentals and dots given up to other
-// symbols, and the stem with its heads erased from or copied back into the
+// What is printed beside a stem's heads once they are known: the marks
+// above and below it, the stem's dot count from its notes' dots,
+// accidentals and dots given up to other symbols, and the stem with its heads erased from or copied back into the
 // working image.
 
 #include "Recognition/locators/LocStem.h"
 
 #include "Recognition/LocPageMask.h"
 #include "Recognition/LocStaveParams.h"
+#include "Recognition/PageRecognizer.h"
 #include "Recognition/StaveTable.h"
 #include "Recognition/locators/AccidentalsBeforeNotes.h"
 #include "Recognition/locators/LocMgrKeySign.h"
 #include "Recognition/locators/LocPage.h"
+#include "Recognition/locators/MarkFlags.h"
 #include "Recognition/locators/StaffStep.h"
 
 #include <algorithm>
@@ -64,6 +66,36 @@ CRect GrownStem(const CRect& stem, const CLocStaveParams& params)
 }
 
 } // namespace
+
+int CLocStem::FindMarks(const CLocStaveParams& params)
+{
+    markBits = 0;
+    const CPageRecognizer* recognizer = page != nullptr ? page->GetRecognizer() : nullptr;
+    if (recognizer == nullptr || params.m_pStaff == nullptr)
+        return 0;
+    CRect group = stemRect;
+    if (!headsRect.IsRectEmpty())
+        group.UnionRect(group, headsRect);
+    const CPoint start = params.GetTopLineStart();
+    TMarkUnits units;
+    units.u = params.LineThickness();
+    units.v = params.m_headA.mean;
+    units.yTop = start.y + static_cast<int>(params.m_slope * ((group.left + group.right) / 2 - start.x));
+    units.yBottom = units.yTop + params.m_staffHeight;
+    TRect16 box{};
+    SetRect16(box, group.left, group.top, group.right, group.bottom);
+    const int capacity = std::max(page->GetPageWidth(), page->GetPageHeight());
+    const TWorkSpan buffer4{params.GetWorkBuffer(kStaveWorkBufferProfile), capacity};
+    const TWorkSpan buffer5{params.GetWorkBuffer(kStaveWorkBufferSecondProfile), capacity};
+    TMarkBoxes boxes{};
+    markBits = recognizer->FindNoteGroupMarks(box, stemRect, direction == 0 ? 0 : 1, units, params, buffer4, buffer5,
+                                              boxes);
+    for (std::size_t bit = 0; bit < boxes.size(); ++bit) {
+        if ((markBits & (1u << bit)) != 0)
+            markRects[bit] = CRect(boxes[bit].left, boxes[bit].top, boxes[bit].right, boxes[bit].bottom);
+    }
+    return markBits != 0 ? 1 : 0;
+}
 
 int CLocStem::FindAccidentals(const CLocStaveParams& params, int value)
 {

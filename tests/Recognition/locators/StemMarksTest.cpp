@@ -3,11 +3,14 @@
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Recognition/LocPageMask.h"
 #include "Recognition/LocStaveParams.h"
+#include "Recognition/TableTarvix.h"
 #include "Recognition/locators/LocMgrKeySign.h"
+#include "Recognition/locators/MarkFlags.h"
 #include "Recognition/locators/StemPage.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace ov {
@@ -196,6 +199,180 @@ TEST(StemMarksTest, AccidentalsBeforeTheNotesOfAStem)
     plain.SortNotes();
     EXPECT_EQ(plain.FindAccidentals(page.Params(), 0), 0);
     EXPECT_EQ(plain.notes[0].accidentalKind, -1);
+}
+
+// A round dot of the diameter centred on (x, y).
+test::SDrawnSymbol DrawnDot(int x, int y, int size = 7)
+{
+    return test::DrawnBar(test::EDrawnSymbol::Dot, x, y, 0, 0, size);
+}
+
+// The stem page with the dot network answering a dot at every listed
+// centre.
+class StemMarksDotTest : public testing::Test, protected test::CStemPage {
+protected:
+    void DrawDots(std::vector<test::SDrawnSymbol> symbols, const std::vector<std::pair<int, int>>& dots)
+    {
+        for (const auto& [x, y] : dots) {
+            symbols.push_back(DrawnDot(x, y));
+            m_networks.m_glyphs.push_back({tarvix::NetworkId::Dot, x, y, 15});
+        }
+        ASSERT_TRUE(Draw(std::move(symbols)));
+        m_recognizer.m_pNetworks = &m_networks;
+    }
+    // An up stem at columns 500 .. 502 with heads left of it at the
+    // positions and rows given (19 rows high, 20 wide), sorted.
+    CLocStem HeadsStem(const std::vector<std::pair<int, int>>& heads)
+    {
+        CLocStem stem = MakeStem(500, 200, 503, 420);
+        for (const auto& [position, y] : heads) {
+            TLocNote& note = PutNote(stem, position, CRect(480, y - 9, 500, y + 10));
+            note.leftSide = 1;
+        }
+        stem.SortNotes();
+        stem.UpdateNoteBounds();
+        return stem;
+    }
+    int DotQuestions() const
+    {
+        int count = 0;
+        for (const std::string& line : m_networks.m_log)
+            count += line.rfind("dotNet", 0) == 0 ? 1 : 0;
+        return count;
+    }
+    test::CTableTarvix m_networks;
+};
+
+TEST_F(StemMarksDotTest, ThreeDotsInARowNeverAFourth)
+{
+    // Four dots 14 columns apart right of a head in the third space.
+    DrawDots({}, {{510, 330}, {524, 330}, {538, 330}, {552, 330}});
+    CLocStem stem = HeadsStem({{133, 330}});
+    stem.FindDots(Params());
+    EXPECT_EQ(stem.notes[0].dotCount, 3);
+    EXPECT_LE(stem.notes[0].dotsRect.left, 507);
+    EXPECT_GE(stem.notes[0].dotsRect.right, 540);
+    EXPECT_LT(stem.notes[0].dotsRect.right, 549);
+    EXPECT_EQ(DotQuestions(), 3);
+}
+
+TEST_F(StemMarksDotTest, ADotTheNetworkRefusesEndsTheRow)
+{
+    // The network's square around the first dot holds its answer, the one
+    // around the second does not.
+    DrawDots({DrawnDot(510, 330), DrawnDot(524, 330)}, {});
+    m_networks.m_glyphs.push_back({tarvix::NetworkId::Dot, 472, 330, 15});
+    CLocStem stem = HeadsStem({{133, 330}});
+    stem.FindDots(Params());
+    EXPECT_EQ(stem.notes[0].dotCount, 1);
+    EXPECT_EQ(DotQuestions(), 2);
+}
+
+TEST_F(StemMarksDotTest, TheRowsSearchedByTheHeadsPosition)
+{
+    // A head above the staff (rows 281 .. 299) and a dot over its top
+    // (rows 273 .. 279): a head in a space above the middle line's space
+    // seeks half a head higher, one in a space inside the staff keeps its
+    // rows, one on a line seeks from a head's height above its centre.
+    struct SCase {
+        int position;
+        int dots;
+    };
+    for (const SCase c : {SCase{137, 1}, SCase{135, 1}, SCase{131, 0}, SCase{129, 0}, SCase{126, 1}}) {
+        SCOPED_TRACE(c.position);
+        DrawDots({}, {{510, 276}});
+        CLocStem stem = HeadsStem({{c.position, 290}});
+        stem.FindDots(Params());
+        EXPECT_EQ(stem.notes[0].dotCount, c.dots);
+    }
+}
+
+TEST_F(StemMarksDotTest, TheDotsOfANoteKeepTheNextNoteBelowThem)
+{
+    // Heads at rows 281 .. 299 and 301 .. 319 (positions 137 and 135); one
+    // dot at the rows both may reach: the upper head takes it, the lower
+    // one no longer searches above the dot's bottom.
+    DrawDots({}, {{510, 296}});
+    CLocStem stem = HeadsStem({{137, 290}, {135, 310}});
+    stem.FindDots(Params());
+    EXPECT_EQ(stem.orderedNotes[0]->position, 137);
+    EXPECT_EQ(stem.orderedNotes[0]->dotCount, 1);
+    EXPECT_EQ(stem.orderedNotes[1]->dotCount, 0);
+    stem.UpdateDotCount();
+    EXPECT_EQ(stem.dotCount, 0);
+}
+
+TEST_F(StemMarksDotTest, ADotNearAHeadGoesToTheNearestUndottedNote)
+{
+    // Heads in the spaces around the middle line (rows 321 .. 339 and
+    // 341 .. 359); a dot beside the lower one.
+    DrawDots({}, {{508, 350}});
+    CLocStem stem = HeadsStem({{133, 330}, {131, 350}});
+    stem.FindDotsNearHeads(Params());
+    EXPECT_EQ(stem.notes[0].dotCount, 0);
+    EXPECT_EQ(stem.notes[1].dotCount, 1);
+    EXPECT_LE(stem.notes[1].dotsRect.left, 505);
+
+    // Dots a note already has are passed over.
+    CLocStem dotted = HeadsStem({{133, 330}, {131, 350}});
+    dotted.notes[1].SetDots(1, CRect(503, 345, 513, 355));
+    dotted.FindDotsNearHeads(Params());
+    EXPECT_EQ(dotted.notes[0].dotCount, 0);
+    EXPECT_EQ(dotted.notes[1].dotsRect, CRect(503, 345, 513, 355));
+
+    // A dot on the head of a dotted note goes to no note.
+    CLocStem covered = HeadsStem({{133, 330}, {131, 350}});
+    covered.notes[0].headRect = CRect(480, 321, 515, 356);
+    covered.notes[0].SetDots(1, CRect(600, 200, 605, 205));
+    covered.FindDotsNearHeads(Params());
+    EXPECT_EQ(covered.notes[1].dotCount, 0);
+}
+
+TEST(StemMarksTest, MarksAboveAndBelowAStem)
+{
+    // A head on the bottom line of a staff 25 apart (lines 300 .. 400) left
+    // of an up stem inside the staff; a fermata above the staff, a
+    // staccato dot above the stem's top, both or nothing. Under a fermata
+    // no staccato is sought; bowing marks are not sought with their option
+    // off.
+    struct SCase {
+        const char* name;
+        bool fermata;
+        bool staccato;
+        std::uint32_t bits;
+    };
+    const std::vector<SCase> cases = {
+        {"fermata above", true, false, kMarkFermataAbove},
+        {"staccato above", false, true, kMarkStaccatoAbove},
+        {"a fermata hides the staccato", true, true, kMarkFermataAbove},
+        {"nothing", false, false, 0u},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SDrawnStaff staff;
+        staff.top = 300;
+        staff.spacing = 25;
+        test::SDrawnSymbol head = test::DrawnBar(test::EDrawnSymbol::FilledHead, 316, test::StepY(staff, 8), 0, 0, 32);
+        head.size2 = 25;
+        std::vector<test::SDrawnSymbol> symbols = {head, test::DrawnStem(330, 345, 400)};
+        if (c.fermata)
+            symbols.push_back(test::GlyphAtStep(staff, 68, 287, -1));
+        if (c.staccato)
+            symbols.push_back(DrawnDot(316, 337, 7));
+        test::CStemPage page;
+        ASSERT_TRUE(page.Draw(symbols, 25, 28));
+        ASSERT_FALSE(page.m_recognizer.GetOptions().recognizeBowings);
+        CLocStem stem = page.MakeStem(330, 345, 333, 400);
+        PutNote(stem, 128, CRect(300, 388, 332, 413)).leftSide = 1;
+        stem.SortNotes();
+        stem.UpdateNoteBounds();
+        EXPECT_EQ(stem.FindMarks(page.Params()), c.bits != 0 ? 1 : 0);
+        EXPECT_EQ(stem.markBits, c.bits);
+        EXPECT_EQ(stem.markRects[2].IsRectEmpty(), !c.fermata);
+        if (c.fermata) {
+            EXPECT_LT(stem.markRects[2].bottom, 300);
+        }
+    }
 }
 
 } // namespace
