@@ -55,6 +55,10 @@ public:
     void AddNetworkStems();
     // Both ends of every stem; a CLocExc skips one stem.
     void CheckStemEnds(int mode);
+    // The head search of the staff: every stem prepared (a CLocExc skips
+    // that stem only), then the head pass of every prepared stem (a CLocExc
+    // skips that stem).
+    void RecogniseStemHeads();
     // The middle (index count / 2) of the sorted stem widths; nothing
     // without stems.
     void ComputeMedianStemWidth();

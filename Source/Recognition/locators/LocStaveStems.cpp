@@ -104,6 +104,28 @@ void CLocStave::CheckStemEnds(int mode)
     }
 }
 
+void CLocStave::RecogniseStemHeads()
+{
+    std::vector<bool> prepared(std::size_t(m_stemCount), false);
+    for (int m = 0; m < m_stemCount; ++m) {
+        try {
+            m_stems[std::size_t(m)].PrepareHeadSearch(m_params);
+            prepared[std::size_t(m)] = true;
+        } catch (const CLocExc&) {
+            // This stem is left without heads; the others go on.
+        }
+    }
+    for (int m = 0; m < m_stemCount; ++m) {
+        if (!prepared[std::size_t(m)])
+            continue;
+        try {
+            m_stems[std::size_t(m)].RecogniseNotes(m_params, 0);
+        } catch (const CLocExc&) {
+            // The stem keeps what the pass had found.
+        }
+    }
+}
+
 void CLocStave::ComputeMedianStemWidth()
 {
     if (m_stemCount == 0)

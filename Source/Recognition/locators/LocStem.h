@@ -192,6 +192,41 @@ public:
     void RestoreOutsideStaff(CLocPageMask& mask, const ImageRecord* snapshot, const CLocStaveParams& params,
                              int pageWidth, int pageHeight) const;
 
+    // --- The head pass (LocStemHeads.cpp, LocStemCompetingHeads.cpp) -------
+    // Before the staff's head pass: the beam lines at both ends extended
+    // towards the heads, the head tries laid out and the filled heads
+    // beside the stem at their positions made the glyph tries (the slot's
+    // earlier tries dropped).
+    void PrepareHeadSearch(const CLocStaveParams& params);
+    // Which heads belong to the stem (mode 1 on behalf of the beam locator:
+    // no dots, no stem-head finder, no network check of the head test, the
+    // staff's head widths unchanged), with their accidentals and dots, the
+    // direction they give, its flags; 1 when the stem is accepted.
+    // CLocExc_BadRect for an empty stem rect; heads at the end the
+    // direction leaves free give no notes.
+    int RecogniseNotes(CLocStaveParams& params, int mode);
+    // The heads of the stem (each slot taken reset), sorted; their widths
+    // feed the staff's means when the stem is at least three quarters of
+    // the staff high. A full note table ends the adding quietly. The count.
+    int FindHeads(CLocStaveParams& params);
+    // The steps, open to the suites. The head test at every try (on a page
+    // of thin stems once more 3 pixels further out); the solid-head network
+    // on the glyph tries not covered by a head found (600 per mille of the
+    // smaller box); the stem-head finder's heads.
+    void TestHeadTries(const CLocStaveParams& params);
+    void TestGlyphTries(const CLocStaveParams& params);
+    void AddFinderHeads(const CLocStaveParams& params);
+    // Heads at one place near an end of the stem, a filled head between two
+    // hollow ones, neighbours of which the better head is kept, a hollow
+    // lowest head right of the stem near its end under filled ones.
+    void ResolveCompetingHeads(const CLocStaveParams& params);
+    // Removes one of a pair at one position near a stem end; false when no
+    // such pair is left.
+    bool RemoveSamePlaceHead();
+    bool HasFilledArtefact() const;
+    // Of notes a and b, the one kept first.
+    int BetterHead(int a, int b) const;
+
     // --- Export (LocStemExport.cpp) --------------------------------------
     // An unbeamed stem: ExportBeamedStem at its free end without a beam.
     void Export(CScoreBuilder& builder, int cursor, const CLocStaveParams& params);
@@ -292,6 +327,11 @@ public:
     std::uint8_t beamMode = 0;
 
 private:
+    // The next note slot, reset; CLocExc_NoEmptyNote when 15 are held.
+    TLocNote& TakeNoteSlot();
+    // CLocExc_NoTakenNote without a note.
+    void GiveNoteSlotBack();
+    void CountSide(const TLocNote& note);
     // Traces the pieces leaving the stem at row y to both sides within the
     // search columns, toward yLimit, and joins them into the record.
     bool TraceEnd(int y, int yLimit, int leftLimit, int rightLimit, CLocBeamLine& record, CLocStaveParams& params);

@@ -19,7 +19,7 @@
 
 namespace ov {
 
-namespace {
+namespace stem_dots {
 
 constexpr int kMostDots = 3;
 constexpr int kKnownDots = 10;
@@ -36,12 +36,12 @@ int CentreRow(const CRect& head)
     return (head.top + head.bottom) / 2;
 }
 
-} // namespace
+} // namespace stem_dots
 
 void CLocStem::FindDots(const CLocStaveParams& params)
 {
     CPageRecognizer* recognizer = page != nullptr ? page->GetRecognizer() : nullptr;
-    const int w = MeanHeadWidth(*this, params);
+    const int w = stem_dots::MeanHeadWidth(*this, params);
     if (recognizer == nullptr || w <= 0)
         return;
     const int capacity = std::max(page->GetPageWidth(), page->GetPageHeight());
@@ -66,15 +66,15 @@ void CLocStem::FindDots(const CLocStaveParams& params)
                 if (note->position < 128)
                     bottom += h / 2;
             } else {
-                top = CentreRow(head) - h;
-                bottom = CentreRow(head) + h;
+                top = stem_dots::CentreRow(head) - h;
+                bottom = stem_dots::CentreRow(head) + h;
             }
             top = std::max({top, limit, 0});
             bottom = std::min(bottom, page->GetPageHeight());
             int left = headsRect.right + w / 5;
             CRect dots;
             int found = 0;
-            while (found < kMostDots && bottom > top && left < page->GetPageWidth()) {
+            while (found < stem_dots::kMostDots && bottom > top && left < page->GetPageWidth()) {
                 TRect16 window{};
                 SetRect16(window, left, top, std::min(left + span, page->GetPageWidth()), bottom);
                 TRect16 box{};
@@ -84,9 +84,9 @@ void CLocStem::FindDots(const CLocStaveParams& params)
                                                 params.m_staffHeight))
                     break;
                 const CRect rect(box.left, box.top, box.right, box.bottom);
-                dots = found == 0 ? rect : CRect(std::min(dots.left, rect.left), std::min(dots.top, rect.top),
-                                                 std::max(dots.right, rect.right),
-                                                 std::max(dots.bottom, rect.bottom));
+                dots = found == 0 ? rect
+                                  : CRect(std::min(dots.left, rect.left), std::min(dots.top, rect.top),
+                                          std::max(dots.right, rect.right), std::max(dots.bottom, rect.bottom));
                 ++found;
                 left = box.right;
             }
@@ -104,7 +104,7 @@ void CLocStem::FindDotsNearHeads(const CLocStaveParams& params)
 {
     CPageRecognizer* recognizer = page != nullptr ? page->GetRecognizer() : nullptr;
     CLocStave* stave = page != nullptr ? page->FindStaveByParams(&params) : nullptr;
-    const int w = MeanHeadWidth(*this, params);
+    const int w = stem_dots::MeanHeadWidth(*this, params);
     if (recognizer == nullptr || w <= 0)
         return;
     for (int k = 0; k < std::clamp(noteCount, 0, kStemNotes); ++k) {
@@ -122,15 +122,15 @@ void CLocStem::FindDotsNearHeads(const CLocStaveParams& params)
             if (note->position < 128)
                 search.height += h / 2;
         } else {
-            search.y = CentreRow(head) - h;
+            search.y = stem_dots::CentreRow(head) - h;
             search.height = 2 * h + 1;
         }
         const CRect searchRect = BoxToRect(search);
         // The dots the staff's notes already have here are passed over.
-        std::array<CBox, kKnownDots> known{};
+        std::array<CBox, stem_dots::kKnownDots> known{};
         int knownCount = 0;
         const auto collect = [&](const CLocStem& stem) {
-            for (int i = 0; i < std::clamp(stem.noteCount, 0, kStemNotes) && knownCount < kKnownDots; ++i) {
+            for (int i = 0; i < std::clamp(stem.noteCount, 0, kStemNotes) && knownCount < stem_dots::kKnownDots; ++i) {
                 const TLocNote& other = stem.notes[std::size_t(i)];
                 CRect shared;
                 if (other.dotCount > 0 && shared.IntersectRect(other.dotsRect, searchRect))
@@ -138,7 +138,7 @@ void CLocStem::FindDotsNearHeads(const CLocStaveParams& params)
             }
         };
         collect(*this);
-        for (int m = 0; stave != nullptr && m < stave->GetStemCount() && knownCount < kKnownDots; ++m) {
+        for (int m = 0; stave != nullptr && m < stave->GetStemCount() && knownCount < stem_dots::kKnownDots; ++m) {
             if (&stave->GetStem(m) != this)
                 collect(stave->GetStem(m));
         }

@@ -1,0 +1,402 @@
+#include "Recognition/locators/LocStem.h"
+
+#include "Recognition/LocExc.h"
+#include "Recognition/TableTarvix.h"
+#include "Recognition/locators/HeadPositions.h"
+#include "Recognition/locators/LocStave.h"
+#include "Recognition/locators/StemPage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ov {
+namespace {
+
+constexpr int kBlackHead = 13;
+constexpr int kSpace = 20;
+
+// The notation font's black heads drawn at staff steps (0 the top line at
+// row 300) left of an up stem on the stem page, the network stand-in
+// attached to the page store and the recogniser.
+class HeadPassTest : public testing::Test, protected test::CStemPage {
+protected:
+    // The heads at the steps with their stem from `above` spaces over the
+    // highest head down to the lowest one's centre (right of the heads, or
+    // left of them with `stemLeftOfHeads`); extra symbols drawn too. The
+    // stem's rect; the staff's head widths the drawn width.
+    CRect DrawChord(const std::vector<int>& steps, int above, std::vector<test::SDrawnSymbol> extra = {},
+                    bool stemLeftOfHeads = false)
+    {
+        test::SDrawnStaff staff;
+        staff.top = 300;
+        staff.spacing = kSpace;
+        std::vector<test::SDrawnSymbol> symbols;
+        int highest = steps.front();
+        int lowest = steps.front();
+        for (int step : steps) {
+            // The glyph's baseline lies half a space and a row below its
+            // centre.
+            test::SDrawnSymbol head = test::GlyphAtStep(staff, kBlackHead, 400, step);
+            head.y += (kSpace + 1) / 2 + 1;
+            symbols.push_back(head);
+            highest = std::min(highest, step);
+            lowest = std::max(lowest, step);
+        }
+        EXPECT_TRUE(Draw(symbols, kSpace, 20));
+        // The ink's right edge, read on the lowest head's centre row.
+        const int y = test::StepY(staff, lowest);
+        int left = 460;
+        int right = 400;
+        for (int x = 380; x < 460; ++x) {
+            int start = y;
+            int end = 0;
+            if (Rle().GetColumnRun(x, start, end) == kRleInkRun) {
+                left = std::min(left, x);
+                right = x;
+            }
+        }
+        m_headWidth = right - left + 1;
+        const int stemLeft = stemLeftOfHeads ? left - 2 : right - 1;
+        const int top = test::StepY(staff, highest) - above * kSpace;
+        symbols.push_back(test::DrawnStem(stemLeft, top, y));
+        for (test::SDrawnSymbol& symbol : extra)
+            symbols.push_back(symbol);
+        EXPECT_TRUE(Draw(symbols, kSpace, m_headWidth));
+        m_page.m_pNetworks = &m_networks;
+        m_recognizer.m_pNetworks = &m_networks;
+        return CRect(stemLeft, top, stemLeft + 3, y);
+    }
+    // The positions of the stem's notes in the ordered list.
+    static std::vector<int> Positions(const CLocStem& stem)
+    {
+        std::vector<int> out;
+        for (int k = 0; k < stem.noteCount; ++k)
+            out.push_back(stem.orderedNotes[std::size_t(k)]->position);
+        return out;
+    }
+    int Questions(const std::string& network) const
+    {
+        int count = 0;
+        for (const std::string& line : m_networks.m_log)
+            count += line.rfind(network, 0) == 0 ? 1 : 0;
+        return count;
+    }
+
+    test::CTableTarvix m_networks;
+    int m_headWidth = 0;
+};
+
+// A note slot in use at the position, left of the stem.
+TLocNote& PutNote(CLocStem& stem, int position, int filled, double score, bool left = true)
+{
+    TLocNote& note = stem.GetNote(stem.noteCount++);
+    note.found = 1;
+    note.position = position;
+    note.filled = filled;
+    note.score = score;
+    note.leftSide = left ? 1 : 0;
+    const int y = 300 + (136 - position) * 10;
+    note.headRect = left ? CRect(480, y - 9, 500, y + 10) : CRect(503, y - 9, 523, y + 10);
+    (left ? stem.leftNotes : stem.rightNotes)++;
+    return note;
+}
+
+TEST_F(HeadPassTest, AChordOfFilledHeadsIsAccepted)
+{
+    const CRect stemRect = DrawChord({1, 3, 5}, 3);
+    CLocStem stem = MakeStem(stemRect.left, stemRect.top, stemRect.right, stemRect.bottom);
+    EXPECT_EQ(stem.RecogniseNotes(Params(), 0), 1);
+    EXPECT_EQ(stem.accepted, 1);
+    EXPECT_EQ(Positions(stem), (std::vector<int>{135, 133, 131}));
+    EXPECT_EQ(stem.direction, 0);
+    EXPECT_EQ(stem.hasFilledHeads, 1u);
+    for (int k = 0; k < stem.noteCount; ++k) {
+        EXPECT_EQ(stem.notes[std::size_t(k)].filled, 1);
+        EXPECT_EQ(stem.notes[std::size_t(k)].leftSide, 1);
+    }
+    EXPECT_EQ(stem.bounds.left, stem.headsRect.left);
+}
+
+TEST_F(HeadPassTest, ATryPassingFurtherOutCountsOnlyOnAPageOfThinStems)
+{
+    // A solid head 3 columns left of the stem: at the try's own place the
+    // gap lies inside it.
+    ASSERT_TRUE(Draw({test::DrawnRule(468, 331, 497, 18), test::DrawnStem(500, 250, 340)}, kSpace, 29));
+    for (const bool thin : {false, true}) {
+        SCOPED_TRACE(thin);
+        m_page.m_bThinStems = thin;
+        CLocStem stem = MakeStem(500, 250, 503, 340);
+        stem.headTryCount = 1;
+        stem.headTries[0].rect = CRect(471, 331, 500, 349);
+        stem.headTries[0].side = 0;
+        stem.headTries[0].position = 133;
+        stem.TestHeadTries(Params());
+        ASSERT_EQ(stem.noteCount, thin ? 1 : 0);
+        EXPECT_EQ(stem.leftNotes, thin ? 1 : 0);
+        if (thin) {
+            EXPECT_EQ(stem.notes[0].firstTry, 0);
+            EXPECT_EQ(stem.notes[0].headRect.right, 497);
+        }
+    }
+    m_page.m_bThinStems = false;
+}
+
+TEST_F(HeadPassTest, GlyphTriesMostlyCoveredByAHeadAreNotAsked)
+{
+    // A head 100 columns wide; glyph tries overlapping it by 60 % and 59 %
+    // of their area, the network answering a filled head everywhere.
+    ASSERT_TRUE(Draw({}));
+    m_page.m_pNetworks = &m_networks;
+    CLocStem stem = MakeStem(500, 100, 503, 300);
+    TLocNote& head = PutNote(stem, 131, 1, 0.9);
+    head.headRect = CRect(300, 200, 400, 210);
+    struct SCase {
+        int left;
+        int asked;
+    };
+    for (const SCase c : {SCase{340, 0}, SCase{341, 1}}) {
+        SCOPED_TRACE(c.left);
+        m_networks.m_log.clear();
+        m_networks.m_glyphs = {{tarvix::NetworkId::SolidNoteheads, c.left + 50, 205, 170}};
+        CLocStem s = stem;
+        s.glyphTryCount = 1;
+        s.glyphTries[0].rect = CRect(c.left, 200, c.left + 100, 210);
+        s.glyphTries[0].side = 1;
+        s.glyphTries[0].position = 131;
+        s.TestGlyphTries(Params());
+        EXPECT_EQ(Questions("solidNoteheadsNet"), c.asked);
+        ASSERT_EQ(s.noteCount, 1 + c.asked);
+        if (c.asked == 1) {
+            const TLocNote& glyph = s.notes[1];
+            EXPECT_EQ(glyph.glyph, 1);
+            EXPECT_EQ(glyph.filled, 1);
+            EXPECT_EQ(glyph.leftSide, 0);
+            EXPECT_EQ(s.rightNotes, 1);
+            EXPECT_EQ(glyph.headRect, CRect(341, 200, 441, 210));
+        }
+    }
+    // A hollow answer makes a hollow head; any other answer none.
+    for (const std::pair<int, int>& answer : {std::pair<int, int>{169, 1}, std::pair<int, int>{171, 0}}) {
+        m_networks.m_glyphs = {{tarvix::NetworkId::SolidNoteheads, 650, 205, answer.first}};
+        CLocStem s = stem;
+        s.glyphTryCount = 1;
+        s.glyphTries[0].rect = CRect(600, 200, 700, 210);
+        s.TestGlyphTries(Params());
+        ASSERT_EQ(s.noteCount, 1 + answer.second);
+        if (answer.second == 1) {
+            EXPECT_EQ(s.notes[1].filled, 0);
+            EXPECT_EQ(s.notes[1].leftSide, 1);
+        }
+    }
+}
+
+TEST_F(HeadPassTest, CompetingHeads)
+{
+    ASSERT_TRUE(Draw({}));
+    struct SNote {
+        int position;
+        int filled;
+        double score;
+        bool left;
+    };
+    struct SCase {
+        const char* name;
+        CRect stem;
+        std::vector<SNote> notes;
+        std::vector<int> kept;
+    };
+    // Stems 16 spaces long (longer than 7/4 of the staff's height) unless
+    // short; the notes' heads 19 rows high at their positions.
+    const CRect up(500, 100, 503, 360);
+    const CRect down(500, 300, 503, 620);
+    const CRect shortUp(500, 250, 503, 360);
+    const std::vector<SCase> cases = {
+        {"equal scores on a down stem: the lower", down, {{131, 1, 0.9, false}, {132, 1, 0.9005, false}}, {131}},
+        {"equal scores on an up stem: the higher", up, {{131, 1, 0.9, true}, {132, 1, 0.9005, true}}, {132}},
+        {"a better score wins", down, {{131, 1, 0.9, false}, {132, 1, 0.95, false}}, {132}},
+        {"hollow, filled, hollow: the filled one goes",
+         up,
+         {{130, 0, 0.95, true}, {131, 1, 0.99, true}, {132, 0, 0.95, true}},
+         {130, 132}},
+        {"two equal hollow heads: the earlier slot", up, {{132, 0, 0.9, true}, {131, 0, 0.9, true}}, {132}},
+        {"fills differ: as many filled as hollow, filled wins", up, {{131, 0, 0.9, true}, {132, 1, 0.9, true}}, {132}},
+        {"two positions apart both stay", up, {{130, 1, 0.9, true}, {132, 1, 0.9, true}}, {130, 132}},
+        {"a second beside a long stem both stay", up, {{133, 1, 0.9, true}, {133, 1, 0.9, false}}, {133, 133}},
+        {"a second beside a short stem: one", shortUp, {{133, 1, 0.9, true}, {133, 1, 0.9, false}}, {133}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLocStem stem = MakeStem(c.stem.left, c.stem.top, c.stem.right, c.stem.bottom);
+        for (const SNote& n : c.notes)
+            PutNote(stem, n.position, n.filled, n.score, n.left);
+        stem.ResolveCompetingHeads(Params());
+        stem.SortNotes();
+        std::vector<int> kept = Positions(stem);
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(kept, c.kept);
+        for (int k = 0; k < stem.noteCount; ++k)
+            EXPECT_EQ(stem.notes[std::size_t(k)].found, 1);
+    }
+}
+
+TEST_F(HeadPassTest, OnePlaceNearAStemEnd)
+{
+    ASSERT_TRUE(Draw({}));
+    // A filled and a hollow head at one position, their centre within a
+    // head's height of the stem's top or bottom, or in the middle.
+    struct SCase {
+        const char* name;
+        int position;
+        bool firstLeft;
+        int keptFilled;
+        int count;
+    };
+    const CRect stemRect(500, 295, 503, 420);
+    const std::vector<SCase> cases = {
+        {"top end, the left one first: it goes", 135, true, 0, 1},
+        {"top end, the right one first: the second goes", 135, false, 1, 1},
+        {"bottom end, the left one first: the second goes", 124, true, 1, 1},
+        {"bottom end, the right one first: it goes", 124, false, 0, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLocStem stem = MakeStem(stemRect.left, stemRect.top, stemRect.right, stemRect.bottom);
+        PutNote(stem, c.position, 1, 0.9, c.firstLeft);
+        PutNote(stem, c.position, 0, 0.95, !c.firstLeft);
+        EXPECT_TRUE(stem.RemoveSamePlaceHead());
+        ASSERT_EQ(stem.noteCount, c.count);
+        EXPECT_EQ(stem.notes[0].filled, c.keptFilled);
+        EXPECT_FALSE(stem.RemoveSamePlaceHead());
+    }
+    // In the middle of the stem both stay.
+    CLocStem middle = MakeStem(stemRect.left, stemRect.top, stemRect.right, stemRect.bottom);
+    PutNote(middle, 131, 1, 0.9, true);
+    PutNote(middle, 131, 0, 0.95, false);
+    EXPECT_FALSE(middle.RemoveSamePlaceHead());
+}
+
+TEST_F(HeadPassTest, AHollowLowestHeadAtTheStemEndUnderFilledHeadsGoes)
+{
+    ASSERT_TRUE(Draw({}));
+    for (const int bottom : {360, 400}) {
+        SCOPED_TRACE(bottom);
+        // Heads right of the stem: filled at 135, hollow at 131 (rows 341
+        // .. 359); the stem's bottom 1 or 41 rows below it.
+        CLocStem stem = MakeStem(500, 200, 503, bottom);
+        PutNote(stem, 135, 1, 0.9, false);
+        PutNote(stem, 131, 0, 0.9, false);
+        stem.ResolveCompetingHeads(Params());
+        EXPECT_EQ(stem.noteCount, bottom == 360 ? 1 : 2);
+        EXPECT_EQ(stem.hasFilledHeads, 1u);
+    }
+}
+
+TEST_F(HeadPassTest, BeamModeSeeksNoDotsAsksNoNetworkAndKeepsTheMeans)
+{
+    // One head in the third space, a dot right of it that the network
+    // takes, a stem three spaces above it.
+    const CRect stemRect = DrawChord({3}, 3, {test::DrawnBar(test::EDrawnSymbol::Dot, 440, 330, 0, 0, 7)});
+    m_networks.m_glyphs = {{tarvix::NetworkId::Dot, 440, 330, 15}};
+    for (const int mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        m_networks.m_log.clear();
+        Params().m_headA = TRunningMean{20, 1, 20};
+        CLocStem stem = MakeStem(stemRect.left, stemRect.top, stemRect.right, stemRect.bottom);
+        ASSERT_EQ(stem.RecogniseNotes(Params(), mode), 1);
+        EXPECT_EQ(stem.beamMode, mode);
+        ASSERT_EQ(stem.noteCount, 1);
+        EXPECT_EQ(stem.notes[0].networkCheck, mode == 1 ? 0 : 1);
+        EXPECT_EQ(stem.notes[0].dotCount, mode == 1 ? 0 : 1);
+        EXPECT_EQ(Questions("dotNet") > 0, mode == 0);
+        if (mode == 1) {
+            EXPECT_EQ(Questions("stemNotes"), 0);
+        }
+        EXPECT_EQ(Params().m_headA.count, mode == 1 ? 1 : 2);
+    }
+}
+
+TEST_F(HeadPassTest, OnlyStemsOfThreeQuartersOfTheStaffFeedTheMeans)
+{
+    // The staff 80 rows high: a stem of 60 rows feeds the means, one of 40
+    // does not.
+    for (const int spaces : {2, 3}) {
+        SCOPED_TRACE(spaces);
+        const CRect stemRect = DrawChord({3}, spaces);
+        Params().m_headA = TRunningMean{20, 1, 20};
+        CLocStem stem = MakeStem(stemRect.left, stemRect.top, stemRect.right, stemRect.bottom);
+        ASSERT_EQ(stem.FindHeads(Params()), 1);
+        EXPECT_EQ(Params().m_headA.count, spaces == 3 ? 2 : 1);
+    }
+}
+
+TEST_F(HeadPassTest, HeadsAtTheEndTheDirectionLeavesFreeGiveNoNotes)
+{
+    // A head right of a stem that rises three spaces above it: its heads
+    // make it a down stem, but they sit at its lower end.
+    const CRect wrong = DrawChord({3}, 3, {}, true);
+    CLocStem probe = MakeStem(wrong.left, wrong.top, wrong.right, wrong.bottom);
+    ASSERT_EQ(probe.FindHeads(Params()), 1);
+    EXPECT_EQ(probe.notes[0].leftSide, 0);
+    CLocStem stem = MakeStem(wrong.left, wrong.top, wrong.right, wrong.bottom);
+    EXPECT_EQ(stem.RecogniseNotes(Params(), 0), 0);
+    EXPECT_EQ(stem.noteCount, 0);
+    EXPECT_EQ(stem.accepted, 0);
+    // The head left of the stem: an up stem, kept.
+    const CRect right = DrawChord({3}, 3);
+    CLocStem kept = MakeStem(right.left, right.top, right.right, right.bottom);
+    EXPECT_EQ(kept.RecogniseNotes(Params(), 0), 1);
+    EXPECT_EQ(kept.direction, 0);
+    EXPECT_EQ(kept.noteCount, 1);
+}
+
+TEST_F(HeadPassTest, ASlotTakenIsResetAndPreparingDropsEarlierGlyphTries)
+{
+    const CRect stemRect = DrawChord({3}, 3);
+    CLocStem stem = MakeStem(stemRect.left, stemRect.top, stemRect.right, stemRect.bottom);
+    // What an earlier pass left in the slot and in the glyph tries.
+    stem.notes[0].SetAccidental(8, CRect(300, 300, 310, 320), 1);
+    stem.notes[0].SetDots(2, CRect(500, 300, 520, 305));
+    stem.notes[0].glyph = 1;
+    stem.glyphTryCount = 3;
+    stem.PrepareHeadSearch(Params());
+    EXPECT_GT(stem.headTryCount, 0);
+    for (int i = 0; i < stem.glyphTryCount; ++i)
+        EXPECT_GT(stem.glyphTries[std::size_t(i)].rect.right, 0);
+    EXPECT_LE(stem.glyphTryCount, 1);
+    ASSERT_EQ(stem.FindHeads(Params()), 1);
+    EXPECT_EQ(stem.notes[0].accidentalKind, -1);
+    EXPECT_EQ(stem.notes[0].dotCount, 0);
+    EXPECT_EQ(stem.notes[0].glyph, 0);
+}
+
+TEST_F(HeadPassTest, AFullNoteTableStopsAddingButTheStemIsSorted)
+{
+    ASSERT_TRUE(Draw({}));
+    CLocStem stem = MakeStem(500, 100, 503, 300);
+    for (int i = 0; i < 15; ++i)
+        PutNote(stem, 120 + i, 1, 0.9);
+    stem.glyphTryCount = 1;
+    stem.glyphTries[0].rect = CRect(600, 200, 620, 210);
+    EXPECT_THROW(stem.TestGlyphTries(Params()), CLocExc_NoEmptyNote);
+    EXPECT_EQ(stem.noteCount, 15);
+}
+
+TEST_F(HeadPassTest, TheStaffsHeadSearchSkipsAStemThatFails)
+{
+    const CRect stemRect = DrawChord({3}, 3);
+    CLocStave& stave = *m_page.GetStave(0);
+    // Slot 0 an empty stem rect, slot 1 the drawn stem.
+    stave.InsertStem(0, MakeStem(stemRect.left, stemRect.top, stemRect.right, stemRect.bottom));
+    stave.InsertStem(0, MakeStem(700, 200, 700, 200));
+    stave.RecogniseStemHeads();
+    EXPECT_EQ(stave.GetStem(0).accepted, 0);
+    EXPECT_EQ(stave.GetStem(1).accepted, 1);
+    EXPECT_EQ(stave.GetStem(1).noteCount, 1);
+}
+
+} // namespace
+} // namespace ov
