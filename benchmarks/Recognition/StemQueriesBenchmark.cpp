@@ -4,13 +4,10 @@
 // filled heads beside it at every staff position along it, and its flags
 // (without a network engine: the strokes are found, none is confirmed).
 
-#include "../ImageEditor/BenchmarkPage.h"
+#include "BenchmarkStems.h"
 
-#include "ImageEditor/Files/HeldImage.h"
-#include "ImageEditor/Records/ImageRecord.h"
 #include "Mac/MacMFC/Rect.h"
 #include "Recognition/LocStaveParams.h"
-#include "Recognition/LocWorkArea.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/RecognitionGeometry.h"
 #include "Recognition/classification/StemEndBeamFinder.h"
@@ -28,80 +25,19 @@
 namespace ov {
 namespace {
 
-ImageRecord* HeldStemPage()
-{
-    static ImageRecord* held = [] {
-        ImageRecord* copy = NewImageRecord();
-        CopyImage(copy, BenchmarkPage());
-        InvertRecord(copy);
-        return copy;
-    }();
-    return held;
-}
-
-// The median ink of columns across a staff's lines, as the barline
-// analysis measures it for the staff record.
-int MeasureLineInk(const CRlePage& rle, const TStaveRecord& staff)
-{
-    std::vector<int> inks;
-    for (int x = staff.left; x <= staff.right; x += std::max(1, staff.spacing / 2)) {
-        TStaffCrossSection section;
-        section.x = x;
-        section.lineCount = 5;
-        GetStaffGeometryLinesAt(section, staff);
-        int ink = 0;
-        for (int y = section.TopLine() - staff.spacing / 3; y <= section.BottomLine() + staff.spacing / 3; ++y) {
-            int start = x;
-            int end = 0;
-            ink += rle.GetRowRun(start, end, y) == kRleInkRun ? 1 : 0;
-        }
-        inks.push_back(ink);
-    }
-    if (inks.empty())
-        return 0;
-    std::nth_element(inks.begin(), inks.begin() + std::ptrdiff_t(inks.size() / 2), inks.end());
-    return inks[inks.size() / 2];
-}
-
 // The searches run: 1 the beam search, 2 the heads, 4 the flags. Goal:
 // under 50 ms on one core for all three (7).
 void BM_StemQueriesOfAnA4Page(benchmark::State& state)
 {
     const auto searches = state.range(0);
-    CPageRecognizer recognizer;
-    if (!recognizer.SetPage(HeldStemPage()) || recognizer.PrepareStaffFinding() == 0) {
+    CBenchmarkStems prepared;
+    if (!prepared.Prepare()) {
         state.SkipWithError("staff finding failed");
         return;
     }
-    TStaveTable& table = *recognizer.m_pStaveTable;
-    CLocPage page(&recognizer);
-    std::array<std::vector<std::int16_t>, kStaveWorkBuffers> buffers;
-    std::array<std::int16_t*, kStaveWorkBuffers> pointers{};
-    const int longest = std::max(page.GetPageWidth(), page.GetPageHeight()) + 1;
-    for (int i = 0; i < kStaveWorkBuffers; ++i) {
-        buffers[std::size_t(i)].assign(std::size_t(longest), 0);
-        pointers[std::size_t(i)] = buffers[std::size_t(i)].data();
-    }
-    const int staves = std::min(table.count, CLocPage::kMaxStaves);
-    TLocWorkArea work;
-    for (int staff = 0; staff < staves; ++staff) {
-        TStaveRecord& record = table.staves[std::size_t(staff)];
-        record.lineInk = MeasureLineInk(recognizer.m_rlePage, record);
-        page.SetStaveParams(staff, &record, &recognizer.m_pageGeometry, record.spacing, record.spacing,
-                            record.lineInk);
-        const TStaffTriple triple{staff > 0 ? &table.staves[std::size_t(staff - 1)] : nullptr, &record,
-                                  staff + 1 < table.count ? &table.staves[std::size_t(staff + 1)] : nullptr};
-        const TBarlineList& barlines = recognizer.m_pBarlinesOnPage->lists[std::size_t(staff)];
-        for (auto* list : {&work.boxList, &work.above, &work.inside, &work.below})
-            list->Clear();
-        TStaffRegions regions;
-        for (int a = 0; recognizer.ComputeMeasureRegions(a, table, staff, regions, barlines) == 1; ++a) {
-            recognizer.SegmentStaffBand(record.spacing, record.lineInk, work, regions);
-            page.FindStemCandidates(triple, regions, work, staff);
-        }
-        page.TakeStemCandidates(staff, work);
-        page.GetStave(staff)->m_params.AttachWorkBuffers(pointers.data());
-    }
+    CPageRecognizer& recognizer = prepared.m_recognizer;
+    CLocPage& page = prepared.m_page;
+    const int staves = prepared.GetStaveCount();
     int stems = 0;
     int beams = 0;
     int heads = 0;
