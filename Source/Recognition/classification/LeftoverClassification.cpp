@@ -12,6 +12,7 @@
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
 #include "Recognition/locators/StaffStep.h"
+#include "Recognition/locators/SymbolVerifier.h"
 #include "Recognition/locators/TrillChecker.h"
 #include "Recognition/networks/Tarvix.h"
 #include "Score/Progress.h"
@@ -116,12 +117,15 @@ void CLeftoverClassifier::ClassifyAll(IProgress* progress)
     if ((m_options & kLeftoverWholeNotes) != 0)
         NotImplementedWarnOnce("CLeftoverClassifier: the whole-note recogniser and the in-staff whole-note search",
                                __FILE__, __LINE__);
-    if ((m_options & kLeftoverDynamics) != 0)
-        NotImplementedWarnOnce("CLeftoverClassifier: the dynamics and pedal verifier (CSymbolVerifier)", __FILE__,
-                               __LINE__);
+    m_profile.assign(static_cast<std::size_t>(std::max(1, m_pRle->GetWidth())), 0);
+    if ((m_options & kLeftoverDynamics) != 0) {
+        const CPageRecognizer* owner = m_pPageStore->GetRecognizer();
+        m_verifier = std::make_unique<CSymbolVerifier>(m_pRle, m_pStaffTable, m_profile.data(),
+                                                       static_cast<int>(m_profile.size()), m_pPageStore,
+                                                       owner != nullptr && owner->GetOptions().recognizePedals);
+    }
     if ((m_options & kLeftoverMeasureRepeats) != 0)
         m_measureRepeat.Bind(m_pRle, m_pStaffTable);
-    m_profile.assign(static_cast<std::size_t>(std::max(1, m_pRle->GetWidth())), 0);
     const int staves = std::min(m_pStaffTable->count, kMaxStaves);
     long spaces = 0;
     for (int i = 0; i < staves; ++i)
@@ -150,6 +154,7 @@ void CLeftoverClassifier::ClassifyAll(IProgress* progress)
     if ((m_options & kLeftoverRests) != 0)
         RunUntouchedPasses();
     m_restShapes.reset();
+    m_verifier.reset();
     if (progress != nullptr)
         progress->PopRange();
 }
@@ -254,6 +259,8 @@ bool CLeftoverClassifier::ClassifyObject(CRect& rect)
             return true;
         }
     }
+    if (m_verifier && m_verifier->Verify(rect, staff))
+        return true;
     if ((m_options & kLeftoverMeasureRepeats) != 0 && IsMeasureRepeat(rect, staff))
         return true;
     return false;

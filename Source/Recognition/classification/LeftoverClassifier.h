@@ -8,9 +8,10 @@
 // added. Then each object is tried as a rest, an arpeggio stroke or a
 // measure-repeat sign and handed to its locator; pairs of objects are tried
 // together; on the untouched page the rest network, the trill check and the
-// digit check see what is left (LeftoverClassification.cpp). The whole-note
-// recogniser, the in-staff whole-note search and the dynamics and pedal
-// verifier are not built yet: asking for them warns.
+// digit check see what is left (LeftoverClassification.cpp). With the
+// dynamics option the dynamics and pedal verifier is asked after the
+// arpeggio test. The whole-note recogniser and the in-staff whole-note
+// search are not built yet: asking for them warns.
 //
 // Lives on the stack of the run that makes it, on one worker; it borrows
 // the run-length page, the staff table and the page store. Objects are
@@ -34,6 +35,7 @@ class CLocStaveParams;
 class CPageRecognizer;
 class CRestShapeRecognizer;
 class CRlePage;
+class CSymbolVerifier;
 class IProgress;
 struct TStaveTable;
 
@@ -119,6 +121,7 @@ private:
     std::vector<CShortRect> m_objects;
     std::vector<bool> m_claimed;
     std::unique_ptr<CRestShapeRecognizer> m_restShapes;
+    std::unique_ptr<CSymbolVerifier> m_verifier;
     CMeasureRepeatChecker m_measureRepeat;
     TLeftoverDigitCheck m_digitCheck;
     std::vector<std::int16_t> m_profile;

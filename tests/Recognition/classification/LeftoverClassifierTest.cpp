@@ -3,10 +3,13 @@
 #include "Recognition/LocatorPage.h"
 #include "Recognition/RecognitionOptions.h"
 #include "Recognition/StaffTestPages.h"
+#include "Recognition/locators/DynamicGlyphs.h"
 #include "Recognition/locators/LocPage.h"
+#include "Recognition/locators/SymbolVerifier.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -326,6 +329,55 @@ TEST(LeftoverClassifierTest, APageWithoutStavesClassifiesNothing)
     classifier.ClassifyAll(nullptr);
     EXPECT_EQ(page.m_store->m_rests.GetCount(), 0);
     EXPECT_EQ(classifier.NearestStaff(CRect(0, 0, 10, 10)), 0);
+}
+
+} // namespace
+} // namespace ov
+
+namespace ov {
+namespace {
+
+// Below the staff of CLeftoverPage: an f (400 to 429, 360 to 409) and a
+// release star (600 to 623, 360 to 383).
+TEST(LeftoverClassifierTest, TheEarlyRunVerifiesDynamicsAndPedalsWithTheOption)
+{
+    const CRect f(400, 360, 429, 409);
+    const CRect star(600, 360, 623, 383);
+    struct SCase {
+        const char* name;
+        bool late;
+        bool pedals;
+        int fs;
+        int stars;
+    };
+    const SCase cases[] = {
+        {"the early run with pedals", false, true, 1, 1},
+        {"the early run without pedals", false, false, 1, 0},
+        {"the late run", true, true, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLeftoverPage page({}, test::Joined(test::FBlocks(400, 360, 30, 50), test::StarBlocks(600, 360, 24, 8)));
+        ASSERT_TRUE(page.m_page->IsReady());
+        page.m_page->m_networks.m_glyphs.push_back({tarvix::NetworkId::Pedals, 612, 372, 159});
+        SRecognitionOptions options;
+        options.recognizePedals = c.pedals;
+        page.m_page->m_recognizer.SetOptions(options);
+        // Each class's reference is its mark's own features.
+        CLocPage& store = *page.m_store;
+        std::vector<std::int16_t> columns(1000, 0);
+        CSymbolVerifier measure(&page.m_page->m_recognizer.m_rlePage, page.m_page->m_recognizer.m_pStaveTable.get(),
+                                columns.data(), int(columns.size()), &store, true);
+        for (const auto& [rect, symbol] : {std::pair<CRect, CSymbol*>{f, &store.m_dynF}, {star, &store.m_pedalStar}}) {
+            measure.ComputeFeatures(CRect(rect.left, rect.top, rect.right + 1, rect.bottom + 1));
+            symbol->SetReference(measure.GetFeatures());
+        }
+        page.Classifier(c.late ? kLeftoverLateRun : kLeftoverEarlyRun)->Run(nullptr);
+        EXPECT_EQ(store.m_dynF.GetCount(), c.fs);
+        EXPECT_EQ(store.m_pedalStar.GetCount(), c.stars);
+        if (c.fs != 0)
+            EXPECT_EQ(store.m_dynF.GetAt(0)->rect, CRect(400, 360, 430, 410));
+    }
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #pragma once
 
-// A 300-dpi page with one staff (top line at row 300, lines 20 apart) and
-// the given black blocks; its page store with the dynamics classes attached
-// to the staff table and a column buffer one entry per page column, and a
-// verifier measuring on the same page.
+// A 300-dpi page with one staff (top line at row 300, lines 20 apart), or
+// two (the second's top line at row 500), and the given black blocks; its page store asking the kit's network stand-in,
+// a column buffer one entry per page column, and a verifier over the same
+// page that attached the store's mark classes (pedals on).
 
 #include "Recognition/LocatorPage.h"
 #include "Recognition/StaffTestPages.h"
@@ -25,7 +25,7 @@ constexpr int kDynamicsSpace = 20;
 
 class CDynamicsPage {
 public:
-    explicit CDynamicsPage(std::vector<QRect> blocks)
+    explicit CDynamicsPage(std::vector<QRect> blocks, int staves = 1)
     {
         SStaffPageLayout layout;
         layout.width = 1000;
@@ -37,12 +37,24 @@ public:
         staff.left = 100;
         staff.right = 900;
         layout.staves.push_back(staff);
+        if (staves > 1) {
+            staff.top = 500;
+            layout.staves.push_back(staff);
+        }
         layout.blocks = std::move(blocks);
         m_page = std::make_unique<CLocatorPage>(layout);
         m_store = std::make_unique<CLocPage>(&m_page->m_recognizer.m_rlePage,
                                              &m_page->m_recognizer.m_staffLinesReader, &m_page->m_recognizer);
+        m_store->m_pNetworks = &m_page->m_networks;
         m_columns.assign(std::size_t(m_page->m_recognizer.GetPageWidth()), 0);
-        m_verifier = std::make_unique<CSymbolVerifier>(&m_page->m_recognizer.m_rlePage);
+        MakeVerifier(true);
+    }
+    // A new verifier (an empty tried list) with the "Pedals" option given.
+    void MakeVerifier(bool pedals)
+    {
+        m_verifier = std::make_unique<CSymbolVerifier>(&m_page->m_recognizer.m_rlePage,
+                                                       m_page->m_recognizer.m_pStaveTable.get(), m_columns.data(),
+                                                       int(m_columns.size()), m_store.get(), pedals);
     }
     bool IsReady() const { return m_page->IsReady(); }
 

@@ -1,29 +1,24 @@
 #include "Recognition/locators/DynamicSymbol.h"
 
+#include "Recognition/locators/DynamicGlyphs.h"
 #include "Recognition/locators/DynamicPage.h"
+#include "Recognition/RecordingBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <QRect>
 
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace ov {
 namespace {
 
 using test::CDynamicsPage;
-
-// A block-drawn f with its box at (x, y), w by h: a stem of the given width
-// in the middle, a hook from the stem rightward on the top four rows, a
-// tail leftward on the bottom four, and a crossbar a little below the top.
-// The stem stops four rows above the bottom so no column is black over the
-// whole height.
-std::vector<QRect> FBlocks(int x, int y, int w, int h, int stem = 5)
-{
-    const int stemLeft = x + w / 2 - 2;
-    return {QRect(stemLeft, y + 4, stem, h - 8),  QRect(stemLeft, y, x + w - stemLeft, 4),
-            QRect(x, y + h - 4, stemLeft - x, 4), QRect(x + 2, y + 14, w - 4, 4)};
-}
+using test::FBlocks;
+using test::Joined;
+using test::PBlocks;
 
 struct SLetterCase {
     const char* name;
@@ -227,22 +222,6 @@ TEST(DynamicSymbolTest, ThreeLegsAndFShapeAlone)
     EXPECT_FALSE(mf.IsFShape(CRect(400, 200, 450, 250), 3));
 }
 
-// A block-drawn p with its box at (x, y), w by h: a stem of five columns
-// over the whole height (from `stemTop` rows down), and a bowl 20 rows high
-// of four-row bars and a five-column right side round a counter 12 rows
-// high.
-std::vector<QRect> PBlocks(int x, int y, int w, int h = 40, int stemTop = 0)
-{
-    return {QRect(x, y + stemTop, 5, h - stemTop), QRect(x, y, w, 4), QRect(x + w - 5, y, 5, 20),
-            QRect(x, y + 16, w, 4)};
-}
-
-std::vector<QRect> Joined(std::vector<QRect> a, const std::vector<QRect>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 TEST(DynamicSymbolTest, PGatesAndBowl)
 {
     const SLetterCase cases[] = {
@@ -355,6 +334,61 @@ TEST(DynamicSymbolTest, SfFindsItsSAndF)
         ASSERT_TRUE(page.IsReady());
         CDynamicSF sf(page.m_store.get());
         EXPECT_EQ(CheckOwnShape(page, sf, c.rect), c.passes ? 0 : -1);
+    }
+}
+
+TEST(DynamicSymbolTest, APWithoutTheSixthFeatureIsRefused)
+{
+    // A square's features have no skew: F6 is 0.
+    CDynamicsPage page(Joined(PBlocks(400, 210, 28), {QRect(600, 210, 30, 30)}));
+    ASSERT_TRUE(page.IsReady());
+    const CRect p(400, 210, 428, 250);
+    CDynamicP dynamic(page.m_store.get());
+    page.Attach(dynamic);
+    for (const CRect& measured : {p, CRect(600, 210, 630, 240)}) {
+        page.m_verifier->ComputeFeatures(measured);
+        dynamic.SetReference(page.m_verifier->GetFeatures());
+        const bool skewed = page.m_verifier->GetFeatures()[5] != 0;
+        EXPECT_EQ(skewed, measured == p);
+        EXPECT_EQ(dynamic.CheckShape(p, 0, *page.m_verifier), skewed ? 0 : -1);
+    }
+}
+
+TEST(DynamicSymbolTest, SfAndSfzAreTakenButNotExported)
+{
+    struct SCase {
+        const char* name;
+        std::vector<QRect> blocks;
+        CRect object;
+        bool sf;
+    };
+    const SCase cases[] = {
+        {"sf", Joined(SBlocks(), SlantedFBlocks(425, 200, 50)), CRect(400, 200, 449, 249), true},
+        {"sfz", {QRect(400, 400, 56, 56)}, CRect(400, 400, 455, 455), false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDynamicsPage page(c.blocks);
+        ASSERT_TRUE(page.IsReady());
+        CLocPage& store = *page.m_store;
+        const TSymbolFeatures far{{100000, 100000, 100000, 100000, 100000, 100000}};
+        for (CSymbol* symbol : std::initializer_list<CSymbol*>{
+                 &store.m_dynPP, &store.m_dynP, &store.m_dynMP, &store.m_dynFP, &store.m_dynMF, &store.m_dynF,
+                 &store.m_dynFF, &store.m_dynSF, &store.m_dynSFZ, &store.m_pedalPed, &store.m_pedalStar})
+            symbol->SetReference(far);
+        store.m_dynFF.SetSecondReference(far);
+        CRect fitted = c.object;
+        ASSERT_TRUE(page.m_verifier->FitRect(fitted, 0));
+        EXPECT_EQ(fitted, c.object);
+        page.m_verifier->ComputeFeatures(CRect(c.object.left, c.object.top, c.object.right + 1, c.object.bottom + 1));
+        CSymbol& taker = c.sf ? static_cast<CSymbol&>(store.m_dynSF) : store.m_dynSFZ;
+        taker.SetReference(page.m_verifier->GetFeatures());
+        EXPECT_TRUE(page.m_verifier->Verify(c.object, 0));
+        EXPECT_EQ(taker.GetCount(), 1);
+        test::CRecordingBuilder builder;
+        store.ExportToScore(builder, 0);
+        for (const std::string& line : builder.m_log)
+            EXPECT_EQ(line.rfind("AddDynamics", 0), std::string::npos) << line;
     }
 }
 
