@@ -6,6 +6,7 @@
 #include "Dialogs/AltEndRepDlg.h"
 #include "Dialogs/ArpeggioPropDlg.h"
 #include "Dialogs/BarlinePropertiesDlg.h"
+#include "Dialogs/DialogDocumentPageSetup.h"
 #include "Dialogs/DrumSetDlg.h"
 #include "Dialogs/DynaChunkPropDlg.h"
 #include "Dialogs/ExpressionDlg.h"
@@ -462,6 +463,29 @@ public:
         if (ok)
             request.options = dialog.m_options;
         return ok;
+    }
+
+    // Silently the dialog is created without being shown and centres the
+    // recognised pages on the paper; that needs recognised pages shown as
+    // recognised (mode 0), otherwise nothing changes (Cancel).
+    int PageSetup(CWnd* parent, SPageSetupRequest& request) override
+    {
+        CDialogDocumentPageSetup dialog(request.silent ? nullptr : parent);
+        dialog.m_templates = request.templates;
+        dialog.m_nPartCount = request.partCount;
+        int result = IDCANCEL;
+        if (!request.silent) {
+            result = static_cast<int>(dialog.DoModal());
+        } else if (dialog.HasPerPageTemplates() == 2 &&
+                   dialog.m_templates.GetPageMode() == CPageTemplateList::kFromRecognition &&
+                   dialog.CreateFromId(CDialogDocumentPageSetup::IDD)) {
+            result = dialog.CenterOnPage();
+        }
+        if (result == IDOK || result == kApplyResult) {
+            request.templates = dialog.m_templates;
+            request.allParts = dialog.m_bAllParts != 0;
+        }
+        return result;
     }
 };
 

@@ -105,11 +105,8 @@ int IScoreDialogs::FormatScore(CWnd* parent, SFormatScoreRequest&)
 
 int IScoreDialogs::PageSetup(CWnd* parent, SPageSetupRequest& request)
 {
-    if (request.silent) {
-        NotImplementedWarn("IScoreDialogs::PageSetup: the page setup applied without its dialog", __FILE__,
-                           __LINE__);
+    if (request.silent)
         return IDCANCEL;
-    }
     return RunByTemplate(kPageSetupTemplate, parent) ? IDOK : IDCANCEL;
 }
 

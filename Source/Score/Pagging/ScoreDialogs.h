@@ -346,7 +346,8 @@ public:
     // kFitToPageResult.
     virtual int FormatScore(CWnd* parent, SFormatScoreRequest& request);
     // The Document Page Setup dialog (template 336): IDOK, kApplyResult,
-    // IDCANCEL or kFitToPageResult.
+    // IDCANCEL or kFitToPageResult. Silently the default changes nothing
+    // (IDCANCEL).
     virtual int PageSetup(CWnd* parent, SPageSetupRequest& request);
     // The Add Empty Pages dialog (template 345).
     virtual bool AddEmptyPages(CWnd* parent, SAddEmptyPagesRequest& request);

@@ -57,7 +57,9 @@ public:
     int GetPageMode() const { return m_pageMode; }
     void SetPageMode(int mode) { m_pageMode = mode; }
     int GetPaperKind() const { return m_paperKind; }
+    void SetPaperKind(int paperKind) { m_paperKind = paperKind; }
     int GetOrientation() const { return m_orientation; }
+    void SetOrientation(int orientation) { m_orientation = orientation; }
 
     // Appends the template of the next recognised page, named "Recognized
     // page %i" with the page's 1-based number.
