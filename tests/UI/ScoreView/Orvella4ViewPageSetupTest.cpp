@@ -13,6 +13,7 @@
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Parts/Part.h"
 #include "Score/ScoreTestSupport.h"
+#include "UI/Progress/InlineProgress.h"
 #include "UI/ScoreWindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,8 @@ protected:
     }
 
     ScopedDataFolder m_folder;
+    // The page setup is applied without the progress window.
+    InlineProgressScope m_inline{true};
 };
 
 TEST_F(Orvella4ViewPageSetupTest, FacingOnA4IsOneStepThatUndoTakesBack)
