@@ -1,14 +1,23 @@
 #include "Recognition/locators/LocStem.h"
 
 #include "Recognition/LocExc.h"
+#include "Recognition/LocWorkArea.h"
+#include "Recognition/ScoreBuilder.h"
+#include "Recognition/ScoreBuilderStaves.h"
 #include "Recognition/TableTarvix.h"
 #include "Recognition/locators/HeadPositions.h"
 #include "Recognition/locators/LocStave.h"
 #include "Recognition/locators/StemPage.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Parts/PageTemplate.h"
+#include "Score/Score.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -396,6 +405,103 @@ TEST_F(HeadPassTest, TheStaffsHeadSearchSkipsAStemThatFails)
     EXPECT_EQ(stave.GetStem(0).accepted, 0);
     EXPECT_EQ(stave.GetStem(1).accepted, 1);
     EXPECT_EQ(stave.GetStem(1).noteCount, 1);
+}
+
+TEST_F(HeadPassTest, ADrawnMeasureThroughTheBuilder)
+{
+    // Up stems right of black heads: a chord in the spaces around the
+    // middle line, a head on the middle line with a dot in the space above,
+    // a head in the third space with a sharp before it, a head in the
+    // bottom space under a fermata above the staff.
+    test::SDrawnStaff staff;
+    staff.top = 300;
+    staff.spacing = kSpace;
+    std::vector<test::SDrawnSymbol> symbols;
+    const auto head = [&](int x, int step) {
+        test::SDrawnSymbol glyph = test::GlyphAtStep(staff, kBlackHead, x, step);
+        glyph.y += (kSpace + 1) / 2 + 1;
+        symbols.push_back(glyph);
+    };
+    head(200, 3);
+    head(200, 5);
+    head(350, 4);
+    head(500, 3);
+    head(650, 7);
+    ASSERT_TRUE(Draw(symbols, kSpace, 20));
+    // The heads' right edge: the stems rise from there.
+    int right = 200;
+    for (int x = 200; x < 260; ++x) {
+        int start = test::StepY(staff, 5);
+        int end = 0;
+        if (Rle().GetColumnRun(x, start, end) == kRleInkRun)
+            right = x;
+    }
+    const int w = right - 200 + 1;
+    for (const auto& [x, step] : {std::pair<int, int>{200, 5}, {350, 4}, {500, 3}, {650, 7}})
+        symbols.push_back(test::DrawnStem(x + w - 2, test::StepY(staff, step) - 70, test::StepY(staff, step)));
+    symbols.push_back(test::DrawnBar(test::EDrawnSymbol::Dot, 350 + w + 8, test::StepY(staff, 3), 0, 0, 7));
+    symbols.push_back(test::GlyphAtStep(staff, 31, 468, 3));
+    symbols.push_back(test::GlyphAtStep(staff, 68, 650 + w / 2 - 36, -3));
+    ASSERT_TRUE(Draw(symbols, kSpace, w));
+    m_networks.m_glyphs = {{tarvix::NetworkId::Dot, 350 + w + 8, test::StepY(staff, 3), 15}};
+    m_page.m_pNetworks = &m_networks;
+    m_recognizer.m_pNetworks = &m_networks;
+
+    // The stem stage of the staff, the head search, the marks and dots.
+    TStaffRegions regions;
+    TBarlineList barlines;
+    ASSERT_EQ(m_recognizer.ComputeMeasureRegions(0, m_table, 0, regions, barlines), 1);
+    TLocWorkArea work;
+    ASSERT_EQ(m_page.FindStemCandidates(TStaffTriple{nullptr, &m_table.staves[0], nullptr}, regions, work, 0), 1);
+    m_page.TakeStemCandidates(0, work);
+    CLocStave& stave = *m_page.GetStave(0);
+    stave.RecogniseStemHeads();
+    // The sharp's strokes are stems too, but without heads; the stem
+    // checks take such stems out before the marks are sought.
+    for (int m = stave.GetStemCount() - 1; m >= 0; --m) {
+        if (stave.GetStem(m).accepted == 0)
+            stave.RemoveStem(m);
+    }
+    ASSERT_EQ(stave.GetStemCount(), 4);
+    for (int m = 0; m < stave.GetStemCount(); ++m) {
+        CLocStem& stem = stave.GetStem(m);
+        stem.FindMarks(stave.m_params);
+        stem.UpdateDotCount();
+    }
+
+    CScore score;
+    CScoreBuilder builder(&score, 0);
+    builder.BeginPart();
+    builder.BeginPage(nullptr, 1, CPageTemplate(), test::kUnitDpi);
+    builder.SetPageStaves(test::BuilderTable({test::BuilderStaff(300)}));
+    ASSERT_TRUE(builder.SetCursorToStave(0, 0));
+    m_page.ExportStems(builder, 0);
+    std::vector<CVerticalEventChunk*> events;
+    builder.GetStaffChords(0, events);
+    ASSERT_EQ(events.size(), 4u);
+    struct SChord {
+        std::vector<int> steps;
+        int dots;
+        int accidental;
+        int fermata;
+    };
+    const std::vector<SChord> expected
+        = {{{131, 133}, 0, 0, 0}, {{132}, 1, 0, 0}, {{133}, 0, 128, 0}, {{129}, 0, 0, -1}};
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto* chunk = dynamic_cast<CStemChunk*>(events[i]->GetVoiceChunk(0));
+        ASSERT_NE(chunk, nullptr);
+        EXPECT_EQ(chunk->GetParam(CDurationChunk::kParamDurationCode), 4);
+        EXPECT_EQ(chunk->GetParam(CDurationChunk::kParamDots), expected[i].dots);
+        EXPECT_EQ(chunk->GetFermata(), expected[i].fermata);
+        std::vector<int> steps;
+        for (int n = 0; n < chunk->GetNoteCount(); ++n) {
+            steps.push_back(chunk->GetNoteHead(n)->GetStaffStep() - 32640);
+            EXPECT_EQ(chunk->GetNoteHead(n)->GetAccidental(), expected[i].accidental);
+        }
+        std::sort(steps.begin(), steps.end());
+        EXPECT_EQ(steps, expected[i].steps);
+    }
 }
 
 } // namespace

@@ -148,6 +148,23 @@ TEST_F(StemExportBuilderTest, AStemWithItsNotesMarksAndFermata)
     EXPECT_NE(std::find(accidentals.begin(), accidentals.end(), 0), accidentals.end());
 }
 
+TEST_F(StemExportBuilderTest, AFermataAboveIsTheNegativeFermata)
+{
+    // The chunk draws a negative fermata above its stem, a positive one
+    // below.
+    CLocStem stem;
+    stem.stemRect = CRect(1000, 60, 1002, 170);
+    stem.markBits = kStemMarkFermataAbove;
+    PutNote(stem, 130, true, -1, CRect(988, 162, 1000, 172));
+    ASSERT_TRUE(stem.ExportBeamedStem(*m_builder, 0, 0, 0, nullptr));
+    std::vector<CVerticalEventChunk*> events;
+    m_builder->GetStaffChords(0, events);
+    ASSERT_EQ(events.size(), 1u);
+    auto* chunk = dynamic_cast<CStemChunk*>(events[0]->GetVoiceChunk(0));
+    ASSERT_NE(chunk, nullptr);
+    EXPECT_EQ(chunk->GetFermata(), -1);
+}
+
 TEST_F(StemExportBuilderTest, TheBeamSideAndAStemWithoutAMeasure)
 {
     // More lines on the left: side 0; more on the right: side 1.
