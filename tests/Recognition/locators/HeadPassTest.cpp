@@ -2,6 +2,7 @@
 
 #include "Recognition/LocExc.h"
 #include "Recognition/LocWorkArea.h"
+#include "Recognition/RecognitionOptions.h"
 #include "Recognition/ScoreBuilder.h"
 #include "Recognition/ScoreBuilderStaves.h"
 #include "Recognition/TableTarvix.h"
@@ -501,6 +502,31 @@ TEST_F(HeadPassTest, ADrawnMeasureThroughTheBuilder)
         }
         std::sort(steps.begin(), steps.end());
         EXPECT_EQ(steps, expected[i].steps);
+    }
+}
+
+TEST_F(HeadPassTest, HymnalFontsCountTheFlagsByBands)
+{
+    // Two bands beside the free end of an up stem: the band counter finds
+    // two flags with the "Hymnal Fonts" option; the stroke counter asks the
+    // flag network, which knows none here.
+    for (const bool hymnal : {false, true}) {
+        SCOPED_TRACE(hymnal);
+        const CRect stemRect = DrawChord({3}, 4);
+        std::vector<test::SDrawnSymbol> bands
+            = {test::DrawnRule(stemRect.right, stemRect.top + 10, stemRect.right + 12, 14),
+               test::DrawnRule(stemRect.right, stemRect.top + 35, stemRect.right + 12, 14)};
+        DrawChord({3}, 4, bands);
+        SRecognitionOptions options = m_recognizer.GetOptions();
+        options.hymnalFonts = hymnal;
+        m_recognizer.SetOptions(options);
+        CLocStem stem = MakeStem(stemRect.left, stemRect.top, stemRect.right, stemRect.bottom);
+        ASSERT_EQ(stem.RecogniseNotes(Params(), 0), 1);
+        EXPECT_EQ(stem.flagCount, hymnal ? 2 : 0);
+        if (hymnal) {
+            EXPECT_EQ(stem.flagRect.top, stemRect.top);
+            EXPECT_EQ(stem.bounds.top, stemRect.top);
+        }
     }
 }
 
