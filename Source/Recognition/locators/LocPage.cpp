@@ -136,7 +136,7 @@ void CLocPage::RemoveStem(int n, int m)
     CLocStave* store = PeekStave(n);
     if (store == nullptr)
         throw CLocExc_BadNumStave(n);
-    m_beams.RemoveStemRefs(n, m);
+    m_beams.RemoveStemFromBeams(n, m);
     store->RemoveStem(m);
 }
 

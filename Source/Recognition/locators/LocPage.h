@@ -135,7 +135,9 @@ public:
     // --- What has been found (LocPageQueries.cpp). The *At queries that
     // take a rectangle by reference replace it by the item found. ---------
     bool FindBeamAt(CRect& rect, int minimumWidth) const;
-    bool HitsBeam(const CRect& rect, int minimumLength);
+    // Whether the rectangle meets the band of a beam at least that long
+    // (no limit below 1) that belongs to a staff store.
+    bool HitsBeam(const CRect& rect, int minimumLength) const;
     bool FindClefAt(CRect& rect) const;
     bool FindTimeSignAt(CRect& rect) const;
     // The guitar item touching the rectangle once raised by a sixth of its

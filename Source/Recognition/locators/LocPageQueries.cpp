@@ -41,9 +41,9 @@ bool IntersectsAny(const CLocMgr& locator, const CRect& rect)
 bool CLocPage::FindBeamAt(CRect& rect, int minimumWidth) const
 {
     for (int n = 0; n < m_beams.GetBeamCount(); ++n) {
-        const TLocBeamRecord& beam = m_beams.GetBeam(n);
-        const CRect box(std::min(beam.start.x, beam.end.x), std::min(beam.start.y, beam.end.y),
-                        std::max(beam.start.x, beam.end.x), std::max(beam.start.y, beam.end.y));
+        const CLocBeamPage& beam = m_beams.GetBeam(n);
+        const CRect box(std::min(beam.x1, beam.x2), std::min(beam.y1, beam.y2), std::max(beam.x1, beam.x2),
+                        std::max(beam.y1, beam.y2));
         if (minimumWidth > 0 && box.Width() < minimumWidth)
             continue;
         if (RectsTouch(box, rect)) {
@@ -54,16 +54,17 @@ bool CLocPage::FindBeamAt(CRect& rect, int minimumWidth) const
     return false;
 }
 
-bool CLocPage::HitsBeam(const CRect& rect, int minimumLength)
+bool CLocPage::HitsBeam(const CRect& rect, int minimumLength) const
 {
     for (int n = 0; n < m_beams.GetBeamCount(); ++n) {
-        const TLocBeamRecord& beam = m_beams.GetBeam(n);
-        if (minimumLength >= 1 && beam.end.x - beam.start.x + 1 < minimumLength)
+        const CLocBeamPage& beam = m_beams.GetBeam(n);
+        if (minimumLength >= 1 && beam.x2 - beam.x1 + 1 < minimumLength)
             continue;
-        const int staff = m_beams.GetBeamStaff(n);
+        // A beam whose first stem names no staff store is nobody's.
+        const int staff = beam.stemCount > 0 ? beam.stems[0].staff : -1;
         if (staff < 0 || staff >= kMaxStaves || m_staves[std::size_t(staff)] == nullptr)
             continue;
-        if (m_beams.HitTest(n, rect, m_staves[std::size_t(staff)]->m_params))
+        if (m_beams.HitTest(n, rect))
             return true;
     }
     return false;

@@ -254,8 +254,18 @@ TEST_F(LocPageTest, DynamicsAtAsksPedalsAndEveryDynamicButFp)
 
 TEST_F(LocPageTest, BeamsAreFoundByTheirBoxesAndLoseARemovedStem)
 {
-    m_page.m_beams.AddBeam({CPoint(200, 100), CPoint(100, 120), 0, {{0, 0}, {0, 1}, {0, 2}}});
-    m_page.m_beams.AddBeam({CPoint(400, 100), CPoint(430, 100), 0, {{0, 3}}});
+    const auto beam = [this](int x1, int y1, int x2, int y2, std::vector<int> stems) {
+        CLocBeamPage record(&m_page);
+        record.x1 = x1;
+        record.y1 = y1;
+        record.x2 = x2;
+        record.y2 = y2;
+        for (const int stem : stems)
+            record.AddStem(0, stem, 0);
+        m_page.m_beams.InsertBeam(record);
+    };
+    beam(200, 100, 100, 120, {0, 1, 2});
+    beam(400, 100, 430, 100, {3});
     CRect rect(420, 95, 425, 100);
     EXPECT_TRUE(m_page.FindBeamAt(rect, 0));
     EXPECT_EQ(rect, CRect(400, 100, 430, 100));
@@ -275,8 +285,9 @@ TEST_F(LocPageTest, BeamsAreFoundByTheirBoxesAndLoseARemovedStem)
     }
     m_page.RemoveStem(0, 1);
     EXPECT_EQ(stave->GetStemCount(), 3);
-    const auto& first = m_page.m_beams.GetBeam(0).stems;
-    ASSERT_EQ(first.size(), 2U);
+    const CLocBeamPage& kept = m_page.m_beams.GetBeam(0);
+    ASSERT_EQ(kept.GetStemCount(), 2);
+    const auto& first = kept.stems;
     EXPECT_EQ(first[0].stem, 0);
     EXPECT_EQ(first[1].stem, 1);
     EXPECT_EQ(m_page.m_beams.GetBeam(1).stems[0].stem, 2);
