@@ -28,8 +28,10 @@ void CLocMgrBeam::BuildBeams()
     TrimBeams();
     DropAndJoinBeams();
     ShareBeamThickness();
-    ExtendStemBeamLines();
+    // A stem holds no beam line before it takes its beam, so its further
+    // lines are traced once the check has attached it.
     CheckBeamStems();
+    ExtendStemBeamLines();
 }
 
 void CLocMgrBeam::JoinStemPieces()
@@ -266,8 +268,11 @@ void CLocMgrBeam::ExtendStemBeamLines()
             Guard([&] {
                 const TLocBeamStem& entry = beam.stems[std::size_t(i)];
                 CLocStaveParams* params = StaffParams(entry.staff);
-                if (params != nullptr)
-                    beam.GetStemRecord(i).ExtendBeamLinesOutward(entry.end, *params);
+                if (params == nullptr)
+                    return;
+                CLocStem& stem = beam.GetStemRecord(i);
+                stem.ExtendBeamLinesOutward(entry.end, *params);
+                stem.ExtendBeamLinesInward(entry.end, *params);
             });
         }
     }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,12 @@ namespace {
 
 using test::SBeamStemEntry;
 using test::SDrawnSymbol;
+
+// The drawn pages' symbols: stems 3 wide, beams 10 thick.
+SDrawnSymbol DrawnBeam(int x, int y, int x2, int y2)
+{
+    return test::DrawnBar(test::EDrawnSymbol::Beam, x, y, x2, y2, 10);
+}
 
 class BeamLocatorTest : public testing::Test, protected test::CBeamTestPage {
 protected:
@@ -45,6 +52,19 @@ protected:
         const int m = AddStem(n, rect.left, rect.top, rect.right, rect.bottom);
         Stem(n, m).GetEndRecord(e) = piece;
         return m;
+    }
+    // Stems (staff, left, top, bottom) found at the drawn stems: their ends
+    // analysed, the beams built and exported; the builder's log.
+    std::vector<std::string> Recognize(const std::vector<std::array<int, 4>>& stems, int staffCount)
+    {
+        for (const auto& [n, left, top, bottom] : stems)
+            AddStem(n, left, top, left + 3, bottom);
+        for (int n = 0; n < staffCount; ++n)
+            m_page.GetStave(n)->CheckStemEnds(0);
+        Beams().Sort();
+        test::CRecordingBuilder builder;
+        Beams().ExportAll(builder, 0);
+        return builder.m_log;
     }
 };
 
@@ -268,6 +288,45 @@ TEST_F(BeamLocatorTest, MaskingPaintsTheBeamBetweenItsStems)
     ASSERT_EQ(mask.BuildRunTables(), 1);
     EXPECT_EQ(m_page.GetRlePage()->CountBlackByColumns(CBox{210, 95, 80, 20}, nullptr), 0);
     EXPECT_GT(m_page.GetRlePage()->CountBlackByColumns(CBox{303, 100, 1, 10}, nullptr), 0);
+}
+
+TEST_F(BeamLocatorTest, TwoBeamedEighths)
+{
+    Draw({test::DrawnStem(200, 120, 350), test::DrawnStem(300, 120, 350), DrawnBeam(200, 120, 303, 120)});
+    EXPECT_EQ(Recognize({{0, 200, 120, 350}, {0, 300, 120, 350}}, 1),
+              (std::vector<std::string>{"SetCursorToStave 0 0", "AddBeam 0 120 120", "AddBeamedStem 0 299 5 0 true null",
+                                        "AddBeamedStem 0 199 5 0 true null"}));
+}
+
+TEST_F(BeamLocatorTest, FourSixteenthsWithASecondaryBeamOverTwo)
+{
+    // The secondary beam, traced once the stems hold the first, makes the
+    // last two sixteenths.
+    std::vector<SDrawnSymbol> symbols = {DrawnBeam(200, 120, 443, 120), DrawnBeam(360, 135, 443, 135)};
+    for (int x = 200; x <= 440; x += 80)
+        symbols.push_back(test::DrawnStem(x, 120, 350));
+    Draw(symbols);
+    EXPECT_EQ(Recognize({{0, 200, 120, 350}, {0, 280, 120, 350}, {0, 360, 120, 350}, {0, 440, 120, 350}}, 1),
+              (std::vector<std::string>{"SetCursorToStave 0 0", "AddBeam 0 120 120", "AddBeamedStem 0 439 6 0 true null",
+                                        "AddBeamedStem 0 359 6 0 true null", "AddBeamedStem 0 279 5 0 true null",
+                                        "AddBeamedStem 0 199 5 0 true null"}));
+    EXPECT_EQ(Stem(0, 2).topBeams.rightCount, 2);
+    EXPECT_EQ(Stem(0, 3).topBeams.leftCount, 2);
+    EXPECT_EQ(Stem(0, 1).topBeams.rightCount, 1);
+}
+
+TEST_F(BeamLocatorTest, ABeamAcrossTwoStaves)
+{
+    // The upper staff's stem hangs down to the beam between the staves,
+    // the lower staff's stands up to it: one beam, exported on the staff
+    // met first, joining the upper stem's bottom and the lower one's top.
+    Draw({test::DrawnStem(200, 200, 340), test::DrawnStem(300, 330, 500), DrawnBeam(200, 330, 303, 330)},
+         {150, 450});
+    EXPECT_EQ(Recognize({{0, 200, 200, 340}, {1, 300, 330, 500}}, 2),
+              (std::vector<std::string>{"SetCursorToStave 0 0", "AddBeam 0 330 330", "AddBeamedStem 0 199 5 0 true null",
+                                        "AddBeamedStem 0 299 5 0 true null"}));
+    ASSERT_EQ(Beams().GetBeamCount(), 1);
+    EXPECT_EQ(Entries(0), (std::vector<std::vector<int>>{{0, 0, 1}, {1, 0, 0}}));
 }
 
 } // namespace
