@@ -176,7 +176,8 @@ CTimeSignatureChunk* CRecordingBuilder::AddTimeSignature(int n, int leftX, int n
 CRestChunk* CRecordingBuilder::AddRest(int n, int x, int code, int dots, const CRect& rect)
 {
     Log("AddRest", n, x, code, dots, rect);
-    return nullptr;
+    m_restChunks.push_back(std::make_unique<CRestChunk>(0, code, dots));
+    return m_restChunks.back().get();
 }
 
 CBeamChunkData* CRecordingBuilder::AddBeam(int n, int startY, int endY)

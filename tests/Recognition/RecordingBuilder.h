@@ -2,15 +2,17 @@
 
 // The locator suites' page score builder: every cursor operation and
 // creator a locator calls is logged as one line ("AddClef 0 [1 2 3 4] 5")
-// and builds nothing but the arpeggios it hands back (so that a stroke's
-// arpeggios can link). SetCursorToStave accepts only the staves below
-// `staffCount`, so a suite can make the builder refuse a staff. A suite
+// and builds nothing but the arpeggios and rests it hands back (so that a
+// stroke's arpeggios can link and a rest's fermata can be read).
+// SetCursorToStave accepts only the staves below `staffCount`, so a suite
+// can make the builder refuse a staff. A suite
 // that fills m_systemStaves gets those systems and staves, walked with
 // the cursor moves, and the chords it puts in m_staffChords per page-wide
 // staff.
 
 #include "Recognition/ScoreBuilder.h"
 #include "Score/Chunks/ArpeggioChunk.h"
+#include "Score/Chunks/RestChunk.h"
 #include "Score/Score.h"
 
 #include <array>
@@ -37,6 +39,9 @@ public:
     // The arpeggios made, in order; AddArpeggio logs the previous one by
     // its index here.
     std::vector<std::unique_ptr<CArpeggioChunk>> m_arpeggios;
+    // The rests made, in order (outside any measure), so that a suite can
+    // read what the locator set on them.
+    std::vector<std::unique_ptr<CRestChunk>> m_restChunks;
 
     ~CRecordingBuilder() override;
     int GetSystemCount() const override;

@@ -27,6 +27,7 @@
 #include "Recognition/locators/LocStave.h"
 #include "Recognition/locators/OttavaLocator.h"
 #include "Recognition/locators/PedalSymbol.h"
+#include "Recognition/locators/RestMarkSearch.h"
 #include "Recognition/locators/SingleDigitFinder.h"
 #include "Recognition/locators/SmallLocators.h"
 #include "Recognition/locators/StemFinder.h"
@@ -203,6 +204,12 @@ public:
         m_stemEndBeamSearch = std::move(search);
     }
     void FindStemEndBeams(const CLocStem& stem, CLocStaveParams& params, CLocBeamLine& top, CLocBeamLine& bottom);
+    // Stems of a staff whose boxes meet share out their overlapping notes.
+    void ShareOverlappingNotes();
+    // The fermata and dot searches of rests and stemless chords: the one
+    // set, else the page recogniser's (made on first use).
+    const CRestMarkSearch& GetRestMarkSearch();
+    void SetRestMarkSearch(std::unique_ptr<CRestMarkSearch> search) { m_restMarkSearch = std::move(search); }
 
     // --- The object map (LocPageObjectMap.cpp) ----------------------------
     // The page's byte image (0 ink, 255 paper), borrowed; the object map is
@@ -279,6 +286,7 @@ private:
 
     TJumpSignClassifier m_jumpSignClassifier;
     TStemEndBeamSearch m_stemEndBeamSearch;
+    std::unique_ptr<CRestMarkSearch> m_restMarkSearch;
 };
 
 // Cut to the recogniser's page; emptied (zeros) when nothing is left.

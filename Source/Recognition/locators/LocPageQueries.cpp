@@ -114,7 +114,7 @@ bool CLocPage::IsFermataArc(const CPoint& a, const CPoint& b) const
         if (slot != nullptr && slot->MarkHoldsPoints(a, b))
             return true;
     }
-    return m_rests.MarkHoldsPoints(a, b);
+    return m_rests.MarkContains(a, b);
 }
 
 bool CLocPage::OverlapsLongPedal(const CRect& rect) const

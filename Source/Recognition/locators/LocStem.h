@@ -147,8 +147,13 @@ public:
     // The marks above and below the stem and its heads (the note group's
     // mark pass with the staff's line ink and filled-head width and its
     // lines at the group's centre): the bits with their rectangles; 1 when
-    // some bit is set.
+    // some bit is set. A stemless record is searched as a stemless group,
+    // with the hollow-head width when it has no filled heads.
     int FindMarks(const CLocStaveParams& params);
+    // With a tenuto bit set, the rows grown by a tenth of the staff height
+    // above and below clear each tenuto whose rect they meet; 1 when a bit
+    // was cleared (LocStemMarkBits.cpp).
+    int ClearMarksOverHeadRows(const CRect& rows, const CLocStaveParams& params);
     // Up to three dots right of the heads, one after the other, each found
     // in a window a head and a half wide and confirmed by the dot network;
     // the dot rows of a note kept below the dots of the notes above it. A

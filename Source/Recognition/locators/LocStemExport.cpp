@@ -55,12 +55,12 @@ bool CLocStem::ExportBeamedStem(CScoreBuilder& builder, int cursor, int staffOff
     else if (beams.leftCount < beams.rightCount)
         stem->SetParam(recorder, CStemChunk::kParamHalfBeamDirection, 1);
     stem->ApplyArticulations(MarkBitsToArticulations(markBits));
-    // The chunk holds its fermata as a signed byte: 0xFF, the fermata
-    // above, is -1 there (255 itself would be cut to 127, a fermata below).
+    // The chunk holds its fermata as a signed byte (255 itself would be cut
+    // to 127, a fermata below).
     if ((markBits & kStemMarkFermataAbove) != 0)
-        stem->SetFermataRecorded(recorder, static_cast<signed char>(0xFF));
+        stem->SetFermataRecorded(recorder, kChunkFermataAbove);
     if ((markBits & kStemMarkFermataBelow) != 0)
-        stem->SetFermataRecorded(recorder, 1);
+        stem->SetFermataRecorded(recorder, kChunkFermataBelow);
     for (int k = 0; k < used; ++k) {
         const TLocNote* note = orderedNotes[std::size_t(k)];
         if (note == nullptr)

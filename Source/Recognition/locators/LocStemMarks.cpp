@@ -79,7 +79,7 @@ int CLocStem::FindMarks(const CLocStaveParams& params)
     const CPoint start = params.GetTopLineStart();
     TMarkUnits units;
     units.u = params.LineThickness();
-    units.v = params.m_headA.mean;
+    units.v = hasFilledHeads != 0 ? params.m_headA.mean : params.m_headB.mean;
     units.yTop = start.y + static_cast<int>(params.m_slope * ((group.left + group.right) / 2 - start.x));
     units.yBottom = units.yTop + params.m_staffHeight;
     TRect16 box{};
@@ -88,8 +88,9 @@ int CLocStem::FindMarks(const CLocStaveParams& params)
     const TWorkSpan buffer4{params.GetWorkBuffer(kStaveWorkBufferProfile), capacity};
     const TWorkSpan buffer5{params.GetWorkBuffer(kStaveWorkBufferSecondProfile), capacity};
     TMarkBoxes boxes{};
-    markBits = recognizer->FindNoteGroupMarks(box, stemRect, direction == 0 ? 0 : 1, units, params, buffer4, buffer5,
-                                              boxes);
+    // 0 a rising stem, 1 a hanging one, 2 a stemless chord.
+    const int stemKind = stemless != 0 ? 2 : (direction == 0 ? 0 : 1);
+    markBits = recognizer->FindNoteGroupMarks(box, stemRect, stemKind, units, params, buffer4, buffer5, boxes);
     for (std::size_t bit = 0; bit < boxes.size(); ++bit) {
         if ((markBits & (1u << bit)) != 0)
             markRects[bit] = CRect(boxes[bit].left, boxes[bit].top, boxes[bit].right, boxes[bit].bottom);

@@ -12,6 +12,10 @@ namespace ov {
 // Bit 2 and bit 3 of the mark bits: a fermata above and below the stem.
 constexpr std::uint32_t kStemMarkFermataAbove = 1u << 2;
 constexpr std::uint32_t kStemMarkFermataBelow = 1u << 3;
+// The duration chunk's fermata values: the mark byte 255 (above) read as a
+// signed byte, and 1 (below).
+constexpr int kChunkFermataAbove = -1;
+constexpr int kChunkFermataBelow = 1;
 
 // The marks of the bits in a record without marks (the percentages as a new
 // record has them): of each pair of bits the first named wins: bowing 255
