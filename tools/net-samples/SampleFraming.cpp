@@ -65,6 +65,7 @@ const std::map<QString, EFraming>& FramingWords()
         { "semicircle", EFraming::Semicircle },
         { "fingering", EFraming::Fingering },
         { "time-number", EFraming::TimeNumber },
+        { "text-object", EFraming::TextObject },
     };
     return words;
 }
@@ -179,6 +180,8 @@ int RuleLabel(EFraming framing, const TrainingSymbol& symbol, int s, double topL
         if ((code >= kFirstTimeNumber && code <= kLastTimeDigit) || code == kTimeTwelve)
             return code;
         return code == kInkMark && !symbol.related.isEmpty() ? kRejectCode : kNoLabel;
+    case EFraming::TextObject:
+        return IsOtherInk(code) ? kNoLabel : code;
     }
     return kNoLabel;
 }
@@ -203,7 +206,8 @@ bool FramingWantsEmptyStaff(EFraming framing)
 {
     return framing != EFraming::Tight && framing != EFraming::StemMiddle && framing != EFraming::Flag
            && framing != EFraming::ShortTie && framing != EFraming::Rest && framing != EFraming::Simile
-           && framing != EFraming::Semicircle && framing != EFraming::TimeNumber && !FramingOnInkBox(framing);
+           && framing != EFraming::Semicircle && framing != EFraming::TimeNumber && framing != EFraming::TextObject
+           && !FramingOnInkBox(framing);
 }
 
 bool FramingOnInkBox(EFraming framing)
@@ -213,6 +217,8 @@ bool FramingOnInkBox(EFraming framing)
 
 int FramingLabel(EFraming framing, const TrainingSymbol& symbol, int s, double topLineY, const std::vector<int>& codes)
 {
+    if (framing == EFraming::TextObject && symbol.code == kNoClassCode)
+        return kNoClassCode;
     const bool hasReject = std::find(codes.begin(), codes.end(), kRejectCode) != codes.end();
     const int label = RuleLabel(framing, symbol, s, topLineY, hasReject);
     return std::find(codes.begin(), codes.end(), label) != codes.end() ? label : kNoLabel;
@@ -228,6 +234,7 @@ QRect FramingRect(EFraming framing, const QRect& box, const QRect& related, int 
     const int centreY = (2 * y + height - 1) / 2;
     switch (framing) {
     case EFraming::Tight:
+    case EFraming::TextObject:
         return box;
     case EFraming::StemMiddle: {
         const int d = 3 * s;

@@ -68,6 +68,11 @@
 //                ink below it); the numbers 2 to 9 and 12 (173 to 180,
 //                183), other numbers and other ink on a half of the staff
 //                171
+//   text-object  the text recogniser: the box of one connected ink object
+//                of a text rectangle, or of a glyph's objects together as
+//                the merges join them (TextObjects.h); the characters' codes,
+//                and pieces of glyphs and touching glyphs with no class
+//                (kNoClassCode)
 
 #include <QRect>
 #include <QString>
@@ -99,10 +104,14 @@ enum class EFraming {
     Semicircle,
     Fingering,
     TimeNumber,
+    TextObject,
 };
 
 constexpr int kNoLabel = -1;
 constexpr int kRejectCode = 171;
+// The code of a sample that belongs to no output: a network without a
+// reject class is trained towards -1 on every output for it.
+constexpr int kNoClassCode = 0;
 // The longest tie the short-tie search takes, staff spaces.
 constexpr int kShortTieSpaces = 4;
 // The shortest arc the short-tie rule shows as another shape, staff spaces.

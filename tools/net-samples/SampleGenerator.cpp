@@ -10,6 +10,8 @@
 #include "net-samples/ScorePage.h"
 #include "net-samples/StaffSignPage.h"
 #include "net-samples/TextGlyphPage.h"
+#include "net-samples/TextLinePage.h"
+#include "net-samples/TextObjects.h"
 #include "net-samples/TrainingPage.h"
 
 #include <algorithm>
@@ -26,6 +28,9 @@ const QString kSourceRepeatPages = QStringLiteral("repeat-pages");
 const QString kSourceDrawnRests = QStringLiteral("drawn-rests");
 const QString kSourceMarkGlyphs = QStringLiteral("mark-glyphs");
 const QString kSourceStaffSigns = QStringLiteral("staff-signs");
+const QString kSourceTextLines = QStringLiteral("text-lines");
+// Script faces set no text of scores: the text lines leave them out.
+const QStringList kScriptDesigns = { QStringLiteral("Z003"), QStringLiteral("TeX Gyre Chorus") };
 
 // Symbols per text page, staves per drawn page.
 constexpr int kTextGlyphsPerPage = 96;
@@ -90,7 +95,8 @@ void AddEmptyStaffPlaces(CTrainingPage& page, CSampleRandom& random)
 CSampleGenerator::CSampleGenerator(const SampleRecipe& recipe) : m_recipe(recipe)
 {
     const bool signs = recipe.sources.contains(kSourceStaffSigns);
-    if (recipe.sources.contains(kSourceText) || recipe.sources.contains(kSourceMarkGlyphs) || signs) {
+    if (recipe.sources.contains(kSourceText) || recipe.sources.contains(kSourceMarkGlyphs) || recipe.sources.contains(kSourceTextLines)
+        || signs) {
         m_textFonts = FindGroupFonts(EFontGroup::Text);
         m_textDesigns = FontDesigns(m_textFonts);
         if (m_textFonts.empty())
@@ -102,7 +108,7 @@ CSampleGenerator::CSampleGenerator(const SampleRecipe& recipe) : m_recipe(recipe
     }
     for (const QString& source : recipe.sources) {
         if (source != kSourceText && source != kSourceDrawn && source != kSourceScorePages && source != kSourceRepeatPages
-            && source != kSourceDrawnRests && source != kSourceMarkGlyphs && source != kSourceStaffSigns) {
+            && source != kSourceDrawnRests && source != kSourceMarkGlyphs && source != kSourceStaffSigns && source != kSourceTextLines) {
             m_error = "unknown source " + source;
         }
     }
@@ -124,7 +130,17 @@ CTrainingPage CSampleGenerator::MakePage(ESampleSplit split, std::uint32_t pageS
     CSampleRandom random(pageSeed);
     const QString& source = m_recipe.sources[static_cast<int>(random.Next() % static_cast<unsigned>(m_recipe.sources.size()))];
     CTrainingPage page(1, 1);
-    if (source == kSourceDrawn) {
+    QImage owners;
+    if (source == kSourceTextLines) {
+        // Training leaves every held-out design out (the column lists them
+        // with ';'); the held-out set draws from every design.
+        const QStringList heldOut = m_recipe.heldOutDesign.split(';', Qt::SkipEmptyParts);
+        std::vector<const GlyphFont*> fonts;
+        for (const GlyphFont& font : m_textFonts)
+            if (!kScriptDesigns.contains(font.design) && (split != ESampleSplit::Train || !heldOut.contains(font.design)))
+                fonts.push_back(&font);
+        page = MakeTextLinePage(fonts, m_recipe.codes, random, owners);
+    } else if (source == kSourceDrawn) {
         page = MakeDrawnShapesPage(kDrawnStavesPerPage, random);
     } else if (source == kSourceScorePages || source == kSourceRepeatPages) {
         page = MakeScorePage(random, nullptr, source == kSourceRepeatPages);
@@ -171,16 +187,22 @@ CTrainingPage CSampleGenerator::MakePage(ESampleSplit split, std::uint32_t pageS
     const bool degrade = degrading.Chance(m_recipe.degradedShare);
     if (degraded)
         *degraded = degrade;
+    PageDegradation done;
     if (degrade) {
-        const PageDegradation done = DegradePage(page.Image(), degrading.Next());
+        done = DegradePage(page.Image(), degrading.Next());
         if (degradation)
             *degradation = done;
     }
+    if (source == kSourceTextLines)
+        LabelTextObjects(page, owners, degrade ? &done : nullptr);
     return page;
 }
 
 QRect CSampleGenerator::Frame(const CTrainingPage& cut, const TrainingSymbol& symbol, const PageDegradation* degradation) const
 {
+    // Text objects are found on the page as it is cut.
+    if (m_framing == EFraming::TextObject)
+        return symbol.box;
     if (!FramingOnInkBox(m_framing)) {
         const TrainingStaff* staff = symbol.staff >= 0 ? &cut.Staves()[static_cast<std::size_t>(symbol.staff)] : nullptr;
         if (staff == nullptr)

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace ov::samples {
 
 namespace {
@@ -38,6 +40,70 @@ bool ParseCount(const QString& text, int& count)
     bool ok = false;
     count = text.toInt(&ok);
     return ok && count >= 0 && count <= kRecipeMaxCount;
+}
+
+// A "look-alike", "goals" or "training" line of the network named before the colon.
+bool ParseExtraLine(const QString& line, int number, std::vector<SampleRecipe>& recipes, QString* error)
+{
+    const bool lookAlike = line.startsWith("look-alike ");
+    const int colon = line.indexOf(':');
+    if (colon < 0)
+        return Fail(error, number, "no network name before ':'");
+    const int start = line.indexOf(' ');
+    const QString name = line.mid(start, colon - start).trimmed();
+    SampleRecipe* recipe = nullptr;
+    for (SampleRecipe& candidate : recipes)
+        if (candidate.net == name || candidate.blob == name)
+            recipe = &candidate;
+    if (recipe == nullptr)
+        return Fail(error, number, "no recipe row for network " + name);
+    const QString rest = line.mid(colon + 1);
+    if (lookAlike) {
+        for (const QString& group : rest.split('|', Qt::SkipEmptyParts)) {
+            std::vector<int> codes;
+            for (const QString& item : group.split(' ', Qt::SkipEmptyParts)) {
+                bool ok = false;
+                const int code = item.toInt(&ok);
+                if (!ok || std::find(recipe->codes.begin(), recipe->codes.end(), code) == recipe->codes.end())
+                    return Fail(error, number, "\"" + item + "\" is no class of " + name);
+                codes.push_back(code);
+            }
+            if (codes.size() < 2)
+                return Fail(error, number, "a look-alike group needs two classes");
+            recipe->lookAlikes.push_back(codes);
+        }
+    } else {
+        for (const QString& item : rest.split(',', Qt::SkipEmptyParts)) {
+            const QStringList words = item.split(' ', Qt::SkipEmptyParts);
+            if (words.size() == 2 && words[0] == "loss" && (words[1] == "cross-entropy" || words[1] == "squared-error")) {
+                recipe->goals.crossEntropy = words[1] == "cross-entropy";
+                continue;
+            }
+            bool ok = false;
+            const double value = words.size() == 2 ? words[1].toDouble(&ok) : 0.0;
+            const bool weight = words.value(0) == "true-weight";
+            if (!ok || value <= 0 || value > (weight ? 100 : 1))
+                return Fail(error, number, "bad value \"" + item.trimmed() + "\"");
+            if (words[0] == "clean")
+                recipe->goals.clean = value;
+            else if (words[0] == "degraded")
+                recipe->goals.degraded = value;
+            else if (words[0] == "best-four")
+                recipe->goals.bestFour = value;
+            else if (words[0] == "sure")
+                recipe->goals.sure = value;
+            else if (words[0] == "rate")
+                recipe->goals.rate = value;
+            else if (weight)
+                recipe->goals.trueWeight = value;
+            else if (words[0] == "other-margin")
+                recipe->goals.otherMargin = value;
+            else
+                return Fail(error, number, "unknown goal " + words[0]);
+        }
+    }
+    recipe->extraLines.push_back(line);
+    return true;
 }
 
 } // namespace
@@ -89,6 +155,11 @@ bool ParseRecipes(const QString& text, std::vector<SampleRecipe>& recipes, QStri
         if (FindRecipe(recipes, recipe.net) || FindRecipe(recipes, recipe.blob))
             return Fail(error, index + 1, "network " + recipe.net + " listed twice");
         recipes.push_back(recipe);
+    }
+    for (int index = 0; index < lines.size(); ++index) {
+        const QString line = lines[index].trimmed();
+        if ((line.startsWith("look-alike ") || line.startsWith("goals ") || line.startsWith("training ")) && !ParseExtraLine(line, index + 1, recipes, error))
+            return false;
     }
     return true;
 }

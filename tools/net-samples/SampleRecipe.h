@@ -11,6 +11,21 @@
 // framing are the generator's words (SampleGenerator.h); the held-out design
 // is a font family that training leaves out ("-" for none). Lines that do
 // not start with '|', the header row and separator rows are skipped.
+//
+// Two kinds of line add to a network's row (anywhere in the file):
+//   look-alike NAME: 68 36 | 17 48 80 | ...
+// groups of classes that the network cannot tell apart once a glyph is
+// fitted to 29 x 29: an answer in the true class's group counts as right;
+//   goals NAME: clean 0.97, degraded 0.93, best-four 0.99, sure 0.90
+// the network's goals on the held-out set (default clean 0.98 and degraded
+// 0.95 per class, the others not asked): the least accuracy of every class,
+// clean and degraded; the share of clean samples whose class is among the
+// best four answers; the share of clean letters and digits answered right
+// above probability 0.95; and two training settings:
+//   training NAME: rate 0.05, true-weight 8, other-margin 0.1, loss cross-entropy
+// the first epoch's learning rate, the weight of the true output's error,
+// the distance from -1 within which another output has no error and the
+// loss (squared-error, the default, or cross-entropy).
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +34,17 @@
 #include <vector>
 
 namespace ov::samples {
+
+struct RecipeGoals {
+    double clean = 0.98;
+    double degraded = 0.95;
+    double bestFour = 0.0;
+    double sure = 0.0;
+    double rate = 0.05; // the trainer's first learning rate
+    double trueWeight = 1.0; // the weight of the true output's error
+    double otherMargin = 0.0; // no error for other outputs this close to -1
+    bool crossEntropy = false; // the log-loss of each output's probability
+};
 
 struct SampleRecipe {
     QString net; // class name, e.g. "NetDigits"
@@ -34,6 +60,9 @@ struct SampleRecipe {
     std::uint32_t heldOutSeed = 0;
     QString heldOutDesign; // empty for none
     QString row; // the table row as written, for reports and change checks
+    std::vector<std::vector<int>> lookAlikes; // groups of class codes
+    RecipeGoals goals;
+    QStringList extraLines; // the look-alike and goals lines as written
 };
 
 // The table's path in the source tree.

@@ -68,6 +68,8 @@ QString ReportText(const QString& name, const std::vector<int>& codes, const Net
     QString text;
     text += QString("network %1, %2 outputs\n").arg(name).arg(codes.size());
     text += QString("recipe %1\n").arg(facts.recipeRow);
+    for (const QString& extra : facts.recipeExtras)
+        text += QString("recipe-extra %1\n").arg(extra);
     text += QString("seeds: train samples %1, held-out samples %2, trainer %3\n").arg(facts.trainSeed).arg(facts.heldOutSeed).arg(facts.trainerSeed);
     text += QString("trained on %1 samples for %2 epochs in %3 s on %4 threads\n")
                 .arg(facts.trainSamples).arg(facts.epochs).arg(facts.seconds, 0, 'f', 0).arg(facts.threads);
@@ -76,6 +78,14 @@ QString ReportText(const QString& name, const std::vector<int>& codes, const Net
                 .arg(evaluation.Accuracy(false) * 100.0, 0, 'f', 2).arg(evaluation.Accuracy(true) * 100.0, 0, 'f', 2);
     text += QString("clean samples right with top-1 minus top-2 >= 0.5: %1 %\n").arg(Percent(evaluation.cleanGapMet, evaluation.cleanSamples));
     text += QString("clean samples right with (top-1 + 1) / 2 > 0.95: %1 %\n").arg(Percent(evaluation.cleanSureMet, evaluation.cleanSamples));
+    if (!facts.recipeExtras.isEmpty()) {
+        text += QString("clean samples with the class among the best four: %1 %\n").arg(Percent(evaluation.cleanBestFour, evaluation.cleanSamples));
+        text += QString("clean letters and digits right (look-alikes by group) above probability 0.95: %1 %\n")
+                    .arg(Percent(evaluation.cleanLettersDigitsSure, evaluation.cleanLettersDigits));
+    }
+    if (evaluation.noClassTotal > 0)
+        text += QString("samples of no class (pieces, touching glyphs): %1, answered below probability 0.67: %2 %\n")
+                    .arg(evaluation.noClassTotal).arg(Percent(evaluation.noClassLow, evaluation.noClassTotal));
     text += "\nclass\tclean %\tdegraded %\n";
     for (int i = 0; i < evaluation.outputs; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);

@@ -10,6 +10,7 @@
 #include "net-trainer/NetTrainer.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -33,6 +34,7 @@ struct GoldenCase {
 // What a report states besides the evaluation.
 struct ReportFacts {
     QString recipeRow;
+    QStringList recipeExtras; // the recipe's look-alike and goals lines
     std::uint32_t trainSeed = 0;
     std::uint32_t heldOutSeed = 0;
     std::uint32_t trainerSeed = 0;

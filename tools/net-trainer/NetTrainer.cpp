@@ -2,6 +2,8 @@
 
 #include "Recognition/networks/BlobWriter.h"
 #include "Recognition/networks/TarvixCImg.h"
+#include "Recognition/networks/ClassCodes.h"
+#include "net-samples/SampleFraming.h"
 #include "net-samples/SampleRandom.h"
 #include "net-samples/SampleSet.h"
 
@@ -158,6 +160,21 @@ double NetEvaluation::WorstDegraded() const
     return worst;
 }
 
+double NetEvaluation::BestFourShare() const
+{
+    return Share(cleanBestFour, cleanSamples);
+}
+
+double NetEvaluation::SureShare() const
+{
+    return Share(cleanLettersDigitsSure, cleanLettersDigits);
+}
+
+double NetEvaluation::NoClassLowShare() const
+{
+    return Share(noClassLow, noClassTotal);
+}
+
 double NetEvaluation::Accuracy(bool degraded) const
 {
     int right = 0, total = 0;
@@ -180,30 +197,65 @@ CNetTrainer::CNetTrainer(std::string name, std::vector<int> codes, TrainerOption
             weight = static_cast<float>(random.Uniform(-bound, bound));
     }
     m_velocity.ZeroLike(*m_net);
+    m_group.resize(static_cast<std::size_t>(outputs));
+    for (int i = 0; i < outputs; ++i)
+        m_group[static_cast<std::size_t>(i)] = i;
+    for (const std::vector<int>& group : m_options.lookAlikes) {
+        const int first = group.empty() ? -1 : OutputOf(group.front());
+        for (int code : group)
+            if (first >= 0 && OutputOf(code) >= 0)
+                m_group[static_cast<std::size_t>(OutputOf(code))] = first;
+    }
 }
 
-float CNetTrainer::Loss(CTrainingNet& net, const std::uint8_t* input, int target)
+bool CNetTrainer::RightAnswer(int truth, int answer) const
 {
-    const std::vector<float>& outputs = ForwardSample(net, input);
+    return m_group[static_cast<std::size_t>(truth)] == m_group[static_cast<std::size_t>(answer)];
+}
+
+bool CNetTrainer::GoalsMet(const NetEvaluation& evaluation) const
+{
+    return evaluation.WorstClean() >= m_options.goalClean && evaluation.WorstDegraded() >= m_options.goalDegraded
+           && evaluation.BestFourShare() >= m_options.goalBestFour && evaluation.SureShare() >= m_options.goalSure;
+}
+
+float CNetTrainer::Loss(CTrainingNet& net, const std::uint8_t* input, int target, float trueWeight, float otherMargin, bool crossEntropy)
+{
+    std::vector<float> deltas;
+    return OutputDeltas(ForwardSample(net, input), target, trueWeight, otherMargin, crossEntropy, deltas);
+}
+
+float CNetTrainer::OutputDeltas(const std::vector<float>& outputs, int target, float trueWeight, float otherMargin, bool crossEntropy,
+                                std::vector<float>& deltas)
+{
     float loss = 0;
+    deltas.assign(outputs.size(), 0.0f);
     for (std::size_t j = 0; j < outputs.size(); ++j) {
-        const float error = outputs[j] - (static_cast<int>(j) == target ? 1.0f : -1.0f);
-        loss += 0.5f * error * error;
+        const bool truth = static_cast<int>(j) == target;
+        const float error = !truth && outputs[j] < otherMargin - 1.0f ? 0.0f : outputs[j] - (truth ? 1.0f : -1.0f);
+        const float weight = truth ? trueWeight : 1.0f;
+        if (crossEntropy) {
+            const float probability = std::clamp((outputs[j] + 1.0f) / 2.0f, 1e-6f, 1.0f - 1e-6f);
+            loss -= weight * std::log(truth ? probability : 1.0f - probability);
+        } else {
+            loss += 0.5f * weight * error * error;
+        }
+        deltas[j] = weight * error;
     }
+    // The log-loss's delta at the sum is the error itself (the probability
+    // is the logistic function of twice the sum); the squared error's goes
+    // through tanh's slope.
+    if (!crossEntropy)
+        ThroughTanh(deltas, outputs);
     return loss;
 }
 
-float CNetTrainer::Backpropagate(CTrainingNet& net, const std::uint8_t* input, int target, NetValues& gradients)
+float CNetTrainer::Backpropagate(CTrainingNet& net, const std::uint8_t* input, int target, NetValues& gradients, float trueWeight, float otherMargin,
+                                 bool crossEntropy)
 {
     const std::vector<float>& outputs = ForwardSample(net, input);
-    float loss = 0;
-    std::vector<float> deltas(outputs.size());
-    for (std::size_t j = 0; j < outputs.size(); ++j) {
-        const float error = outputs[j] - (static_cast<int>(j) == target ? 1.0f : -1.0f);
-        loss += 0.5f * error * error;
-        deltas[j] = error;
-    }
-    ThroughTanh(deltas, outputs);
+    std::vector<float> deltas;
+    const float loss = OutputDeltas(outputs, target, trueWeight, otherMargin, crossEntropy, deltas);
     std::vector<float> hidden, second, first;
     FullBackward(net.SecondFull(), net.FirstFull().Outputs().data(), deltas, gradients.weights[3], gradients.biases[3], &hidden);
     ThroughTanh(hidden, net.FirstFull().Outputs());
@@ -242,10 +294,13 @@ double CNetTrainer::TrainEpoch(const samples::CSampleSet& set, int epoch)
 {
     // The samples of each output, shuffled from the seed and the epoch.
     std::map<int, std::vector<std::size_t>> byOutput;
+    std::vector<std::size_t> noClass;
     for (std::size_t i = 0; i < set.samples.size(); ++i) {
         const int output = OutputOf(set.samples[i].code);
         if (output >= 0)
             byOutput[output].push_back(i);
+        else if (set.samples[i].code == samples::kNoClassCode)
+            noClass.push_back(i);
     }
     if (byOutput.empty())
         return 0.0;
@@ -256,11 +311,22 @@ double CNetTrainer::TrainEpoch(const samples::CSampleSet& set, int epoch)
             std::swap(list[i - 1], list[static_cast<std::size_t>(random.Int(0, static_cast<int>(i) - 1))]);
         lists.push_back(list);
     }
+    // Samples of no class take their turns from one list.
+    std::vector<std::size_t> turns(lists.size());
+    for (std::size_t i = 0; i < lists.size(); ++i)
+        turns[i] = i;
+    if (!noClass.empty()) {
+        for (std::size_t i = noClass.size(); i > 1; --i)
+            std::swap(noClass[i - 1], noClass[static_cast<std::size_t>(random.Int(0, static_cast<int>(i) - 1))]);
+        lists.push_back(noClass);
+        for (int turn = 0; turn < std::max(1, m_options.noClassTurns); ++turn)
+            turns.push_back(lists.size() - 1);
+    }
     // The order of the epoch: the classes in turn, each walking its list.
     std::vector<std::size_t> order;
     std::vector<std::size_t> next(lists.size(), 0);
     for (std::size_t i = 0; i < set.samples.size(); ++i) {
-        const std::size_t which = i % lists.size();
+        const std::size_t which = turns[i % turns.size()];
         order.push_back(lists[which][next[which]++ % lists[which].size()]);
     }
 
@@ -283,7 +349,8 @@ double CNetTrainer::TrainEpoch(const samples::CSampleSet& set, int epoch)
             gradient.ZeroLike(net);
             for (std::size_t i = from; i < to; ++i) {
                 const samples::NetSample& sample = set.samples[order[i]];
-                losses[static_cast<std::size_t>(worker)] += Backpropagate(net, sample.input.data(), OutputOf(sample.code), gradient);
+                losses[static_cast<std::size_t>(worker)] += Backpropagate(net, sample.input.data(), OutputOf(sample.code), gradient, m_options.trueWeight, m_options.otherMargin,
+                                                                              m_options.crossEntropy);
             }
         };
         if (threads == 2) {
@@ -320,7 +387,7 @@ NetEvaluation CNetTrainer::Evaluate(const samples::CSampleSet& set)
         for (std::size_t i = from; i < to; ++i) {
             const samples::NetSample& sample = set.samples[i];
             const int truth = OutputOf(sample.code);
-            if (truth < 0) {
+            if (truth < 0 && sample.code != samples::kNoClassCode) {
                 ++evaluation.unknownCodes;
                 continue;
             }
@@ -329,6 +396,12 @@ NetEvaluation CNetTrainer::Evaluate(const samples::CSampleSet& set)
             for (int j = 1; j < outputs; ++j)
                 if (out[static_cast<std::size_t>(j)] > out[static_cast<std::size_t>(best)])
                     best = j;
+            if (truth < 0) {
+                ++evaluation.noClassTotal;
+                evaluation.noClassLow += (out[static_cast<std::size_t>(best)] + 1.0f) / 2.0f < 0.67f ? 1 : 0;
+                continue;
+            }
+            const bool right = RightAnswer(truth, best);
             float second = -2.0f;
             for (int j = 0; j < outputs; ++j)
                 if (j != best)
@@ -337,11 +410,19 @@ NetEvaluation CNetTrainer::Evaluate(const samples::CSampleSet& set)
             ++evaluation.confusion[t][static_cast<std::size_t>(best)];
             if (sample.degraded) {
                 ++evaluation.degradedTotal[t];
-                evaluation.degradedRight[t] += best == truth ? 1 : 0;
+                evaluation.degradedRight[t] += right ? 1 : 0;
             } else {
                 ++evaluation.cleanSamples;
                 ++evaluation.cleanTotal[t];
-                if (best == truth) {
+                int above = 0;
+                for (int j = 0; j < outputs; ++j)
+                    above += out[static_cast<std::size_t>(j)] > out[t] ? 1 : 0;
+                evaluation.cleanBestFour += above < 4 ? 1 : 0;
+                if (tarvix::IsAlphanumericCode(sample.code)) {
+                    ++evaluation.cleanLettersDigits;
+                    evaluation.cleanLettersDigitsSure += right && (out[static_cast<std::size_t>(best)] + 1.0f) / 2.0f > 0.95f ? 1 : 0;
+                }
+                if (right) {
                     ++evaluation.cleanRight[t];
                     const float top = out[static_cast<std::size_t>(best)];
                     evaluation.cleanGapMet += top - second >= 0.5f ? 1 : 0;
@@ -374,6 +455,11 @@ NetEvaluation CNetTrainer::Evaluate(const samples::CSampleSet& set)
         total.cleanGapMet += other.cleanGapMet;
         total.cleanSureMet += other.cleanSureMet;
         total.unknownCodes += other.unknownCodes;
+        total.cleanBestFour += other.cleanBestFour;
+        total.cleanLettersDigits += other.cleanLettersDigits;
+        total.cleanLettersDigitsSure += other.cleanLettersDigitsSure;
+        total.noClassTotal += other.noClassTotal;
+        total.noClassLow += other.noClassLow;
     }
     return total;
 }
@@ -385,18 +471,23 @@ bool CNetTrainer::Train(const samples::CSampleSet& train, const samples::CSample
     bool met = false;
     if (m_epochsDone > 0) {
         const NetEvaluation evaluation = Evaluate(heldOut);
-        met = evaluation.WorstClean() >= m_options.goalClean && evaluation.WorstDegraded() >= m_options.goalDegraded;
+        met = GoalsMet(evaluation);
     }
     for (int epoch = m_epochsDone; epoch < m_options.maxEpochs && !(met && epoch >= m_options.minEpochs); ++epoch) {
         const double loss = TrainEpoch(train, epoch);
         const NetEvaluation evaluation = Evaluate(heldOut);
-        met = evaluation.WorstClean() >= m_options.goalClean && evaluation.WorstDegraded() >= m_options.goalDegraded;
+        met = GoalsMet(evaluation);
         if (log)
             log(QString("epoch %1: loss %2, held-out clean %3 (worst class %4), degraded %5 (worst class %6), margin %7")
                     .arg(epoch + 1).arg(loss, 0, 'f', 5)
                     .arg(evaluation.Accuracy(false), 0, 'f', 4).arg(evaluation.WorstClean(), 0, 'f', 4)
                     .arg(evaluation.Accuracy(true), 0, 'f', 4).arg(evaluation.WorstDegraded(), 0, 'f', 4)
-                    .arg(Share(evaluation.cleanGapMet, evaluation.cleanSamples), 0, 'f', 4));
+                    .arg(Share(evaluation.cleanGapMet, evaluation.cleanSamples), 0, 'f', 4)
+                + (evaluation.cleanLettersDigits + evaluation.noClassTotal > 0
+                       ? QString(", best four %1, sure %2, no class low %3")
+                             .arg(evaluation.BestFourShare(), 0, 'f', 4).arg(evaluation.SureShare(), 0, 'f', 4)
+                             .arg(evaluation.NoClassLowShare(), 0, 'f', 4)
+                       : QString()));
         if (!m_options.checkpoint.isEmpty()) {
             QString error;
             if (!SaveCheckpoint(m_options.checkpoint, &error) && log)

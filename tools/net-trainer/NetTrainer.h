@@ -4,7 +4,8 @@
 // cut-outs (net-samples' CSampleSet). Every sample goes through LearnedNet's
 // own forward pass; the backward pass reads the layers' outputs and weights
 // in their own layouts and back-propagates the mean squared error through
-// tanh (targets +1 for the true output, -1 for the others). Mini-batch SGD
+// tanh (targets +1 for the true output, -1 for the others; -1 for every
+// output for a sample of no class, kNoClassCode). Mini-batch SGD
 // with momentum and a rate that falls by epoch; batches take the classes in
 // turn. A batch is split over the worker threads in fixed halves whose
 // gradients are summed in thread order, and all shuffles come from the
@@ -39,6 +40,26 @@ struct TrainerOptions {
     int threads = 2;
     double goalClean = 0.98; // least accuracy of every class, clean held-out
     double goalDegraded = 0.95; // and degraded held-out
+    double goalBestFour = 0.0; // least share of clean samples with the class among the best four
+    double goalSure = 0.0; // least share of clean letters and digits right above probability 0.95
+    // Groups of class codes the network cannot tell apart: an answer in the
+    // true class's group counts as right.
+    std::vector<std::vector<int>> lookAlikes;
+    // The weight of the true output's error against each other output's: a
+    // network of many outputs that starts with every error alike first
+    // learns to answer -1 everywhere and leaves that only slowly.
+    float trueWeight = 1.0f;
+    // Another output answering within this distance of -1 has no error:
+    // outputs are not pushed deep into tanh's flat end, from where the
+    // true output of a later sample climbs only slowly. 0 for none.
+    float otherMargin = 0.0f;
+    // Trains each output as the log-loss of its probability (output + 1) / 2
+    // instead of the squared error: the output's delta is then its error
+    // alone, not damped by tanh's slope, so an output stuck at the flat end
+    // still learns. For networks of many outputs.
+    bool crossEntropy = false;
+    // Samples of no class take this many turns among the classes' turns.
+    int noClassTurns = 6;
     QString checkpoint; // file written after every epoch; empty for none
 };
 
@@ -63,10 +84,18 @@ struct NetEvaluation {
     int cleanGapMet = 0; // clean samples right with top-1 - top-2 >= 0.5
     int cleanSureMet = 0; // clean samples right with (top-1 + 1) / 2 > 0.95
     int unknownCodes = 0; // samples whose code is no output of the network
+    int cleanBestFour = 0; // clean samples whose class is among the best four
+    int cleanLettersDigits = 0; // clean samples of letters and digits
+    int cleanLettersDigitsSure = 0; // of them right above probability 0.95
+    int noClassTotal = 0; // samples of no class
+    int noClassLow = 0; // of them answered below probability 0.67
 
     double WorstClean() const;
     double WorstDegraded() const;
     double Accuracy(bool degraded) const;
+    double BestFourShare() const;
+    double SureShare() const;
+    double NoClassLowShare() const;
 };
 
 class CNetTrainer {
@@ -80,10 +109,13 @@ public:
 
     // One sample through the network: forward, then the gradients of
     // 0.5 x sum (output - target)^2 added to `gradients`; answers that loss.
-    // `target` is an output index.
-    static float Backpropagate(CTrainingNet& net, const std::uint8_t* input, int target, NetValues& gradients);
+    // `target` is an output index (-1 for none), its error weighted by
+    // `trueWeight`; other outputs below -1 + otherMargin have no error.
+    static float Backpropagate(CTrainingNet& net, const std::uint8_t* input, int target, NetValues& gradients, float trueWeight = 1.0f,
+                               float otherMargin = 0.0f, bool crossEntropy = false);
     // The loss alone (forward pass only).
-    static float Loss(CTrainingNet& net, const std::uint8_t* input, int target);
+    static float Loss(CTrainingNet& net, const std::uint8_t* input, int target, float trueWeight = 1.0f, float otherMargin = 0.0f,
+                      bool crossEntropy = false);
 
     // One epoch over the set (its length in samples, in balanced batches);
     // answers the mean loss.
@@ -105,14 +137,22 @@ public:
     bool LoadCheckpoint(const QString& path);
 
 private:
+    // The loss of the outputs and the deltas at the output sums.
+    static float OutputDeltas(const std::vector<float>& outputs, int target, float trueWeight, float otherMargin, bool crossEntropy,
+                              std::vector<float>& deltas);
     // The output index of a class code; -1 for none.
     int OutputOf(int code) const;
+    // Whether the output answers the true output's class or a look-alike.
+    bool RightAnswer(int truth, int answer) const;
+    bool GoalsMet(const NetEvaluation& evaluation) const;
     void Apply(const NetValues& gradients, float rate, int batch);
 
     TrainerOptions m_options;
     std::unique_ptr<CTrainingNet> m_net;
     NetValues m_velocity;
     int m_epochsDone = 0;
+    // Per output, the look-alike group's id (the output itself when alone).
+    std::vector<int> m_group;
 };
 
 // Classifies the 29 x 29 bytes with the network's forward pass.

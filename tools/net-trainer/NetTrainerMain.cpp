@@ -11,6 +11,15 @@
 // ended without meeting them (nothing written), 1 with a message on
 // standard error for any other failure.
 //
+// A network of text objects (the character network) then has lines of text
+// in its held-out designs read through the engine (TextReading.h), and the
+// report gives the characters right.
+//
+//   net-trainer --read-text --net NAME --out DIR
+//
+// measures that reading again for the blob in DIR and puts it into the
+// report there.
+//
 //   net-trainer --glyph-classifiers ...
 //
 // fits the three-class glyph classifiers instead (GlyphClassifierTraining.h).
@@ -20,12 +29,15 @@
 #include "net-trainer/GlyphClassifierTraining.h"
 #include "net-trainer/NetReport.h"
 #include "net-trainer/NetTrainer.h"
+#include "net-trainer/TextReading.h"
 
 #include <QtCore/QCommandLineParser>
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtGui/QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -36,6 +48,47 @@ int TrainerFail(const QString& message)
     return 1;
 }
 
+// Lines of text read per measurement.
+constexpr int kReadingLines = 240;
+const QString kReadingLinePrefix = QStringLiteral("text lines read through the engine");
+
+bool ReadsText(const ov::samples::SampleRecipe& recipe)
+{
+    return recipe.framing == QStringLiteral("text-object");
+}
+
+QString ReadingText(const ov::samples::SampleRecipe& recipe, const std::vector<float>& blob)
+{
+    const QStringList designs = recipe.heldOutDesign.split(';', Qt::SkipEmptyParts);
+    const ov::trainer::TextReadingResult result = ov::trainer::MeasureTextReading(blob, recipe.lookAlikes, designs, kReadingLines, recipe.heldOutSeed);
+    return ov::trainer::TextReadingReport(result, designs);
+}
+
+// Puts the reading of the blob in the folder into its report, in place of
+// an earlier one.
+int RereadText(const ov::samples::SampleRecipe& recipe, const QDir& out)
+{
+    const QString base = out.filePath(recipe.blob);
+    std::vector<float> blob;
+    QString error;
+    if (!ov::trainer::ReadBlobFile(base + ".bin", blob, &error))
+        return TrainerFail(error);
+    QFile file(base + ".txt");
+    if (!file.open(QIODevice::ReadOnly))
+        return TrainerFail("cannot read " + file.fileName());
+    QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    file.close();
+    lines.erase(std::remove_if(lines.begin(), lines.end(), [](const QString& line) { return line.startsWith(kReadingLinePrefix); }), lines.end());
+    const QString reading = ReadingText(recipe, blob);
+    std::fputs(reading.toLocal8Bit().constData(), stdout);
+    // After the figures of the held-out samples, before the class table.
+    const int at = static_cast<int>(lines.indexOf(QString()));
+    lines.insert(at < 0 ? lines.size() : at, reading.trimmed());
+    if (!ov::trainer::WriteTextFile(base + ".txt", lines.join('\n'), &error))
+        return TrainerFail(error);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -43,7 +96,9 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (QString::fromLocal8Bit(argv[i]) == QStringLiteral("--glyph-classifiers"))
             return ov::trainer::RunGlyphClassifierTraining(argc, argv);
-    QCoreApplication application(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription("Trains one recognition network and writes its blob, report and golden file.");
     parser.addHelpOption();
@@ -56,10 +111,12 @@ int main(int argc, char** argv)
     const QCommandLineOption threadsOption("threads", "Worker threads, 1 or 2 (default 2).", "threads", "2");
     const QCommandLineOption checkpointOption("checkpoint", "The checkpoint file of a resumable run.", "file");
     const QCommandLineOption recipesOption("recipes", "The recipe table.", "file", ov::samples::DefaultRecipePath());
-    parser.addOptions({ netOption, trainOption, heldOutOption, outOption, seedOption, epochsOption, threadsOption, checkpointOption, recipesOption });
+    const QCommandLineOption readTextOption("read-text", "Reads text lines with the blob in --out and puts the result into its report.");
+    parser.addOptions({ readTextOption, netOption, trainOption, heldOutOption, outOption, seedOption, epochsOption, threadsOption, checkpointOption, recipesOption });
     parser.process(application);
+    const bool rereading = parser.isSet(readTextOption);
     for (const QCommandLineOption* option : { &netOption, &trainOption, &heldOutOption, &outOption })
-        if (!parser.isSet(*option))
+        if (!parser.isSet(*option) && !(rereading && (option == &trainOption || option == &heldOutOption)))
             return TrainerFail("--" + option->names().front() + " is required");
 
     std::vector<ov::samples::SampleRecipe> recipes;
@@ -69,6 +126,8 @@ int main(int argc, char** argv)
     const ov::samples::SampleRecipe* recipe = ov::samples::FindRecipe(recipes, parser.value(netOption));
     if (recipe == nullptr)
         return TrainerFail("no recipe for network " + parser.value(netOption));
+    if (rereading)
+        return ReadsText(*recipe) ? RereadText(*recipe, QDir(parser.value(outOption))) : TrainerFail(recipe->net + " reads no text");
     ov::samples::CSampleSet train, heldOut;
     if (!train.Read(parser.value(trainOption), &error) || !heldOut.Read(parser.value(heldOutOption), &error))
         return TrainerFail(error);
@@ -83,6 +142,15 @@ int main(int argc, char** argv)
     if (!okSeed || !okEpochs || options.maxEpochs < 1 || !okThreads || options.threads < 1 || options.threads > 2)
         return TrainerFail("bad seed, epoch count or thread count");
     options.checkpoint = parser.value(checkpointOption);
+    options.goalClean = recipe->goals.clean;
+    options.goalDegraded = recipe->goals.degraded;
+    options.goalBestFour = recipe->goals.bestFour;
+    options.goalSure = recipe->goals.sure;
+    options.lookAlikes = recipe->lookAlikes;
+    options.learningRate = static_cast<float>(recipe->goals.rate);
+    options.trueWeight = static_cast<float>(recipe->goals.trueWeight);
+    options.otherMargin = static_cast<float>(recipe->goals.otherMargin);
+    options.crossEntropy = recipe->goals.crossEntropy;
 
     QElapsedTimer clock;
     clock.start();
@@ -94,6 +162,7 @@ int main(int argc, char** argv)
     const ov::trainer::NetEvaluation evaluation = trainer.Evaluate(heldOut);
     ov::trainer::ReportFacts facts;
     facts.recipeRow = recipe->row;
+    facts.recipeExtras = recipe->extraLines;
     facts.trainSeed = recipe->trainSeed;
     facts.heldOutSeed = recipe->heldOutSeed;
     facts.trainerSeed = options.seed;
@@ -101,7 +170,12 @@ int main(int argc, char** argv)
     facts.epochs = trainer.EpochsDone();
     facts.seconds = clock.elapsed() / 1000.0;
     facts.threads = options.threads;
-    const QString report = ov::trainer::ReportText(recipe->blob, recipe->codes, evaluation, facts);
+    QString report = ov::trainer::ReportText(recipe->blob, recipe->codes, evaluation, facts);
+    if (met && ReadsText(*recipe)) {
+        // After the figures of the held-out samples, before the class table.
+        const int at = static_cast<int>(report.indexOf("\n\n"));
+        report.insert(at < 0 ? report.size() : at + 1, ReadingText(*recipe, trainer.Blob()));
+    }
     std::fputs(report.toLocal8Bit().constData(), stdout);
     if (!met) {
         std::fprintf(stderr, "net-trainer: %s did not meet its goals; nothing written\n", recipe->blob.toLocal8Bit().constData());

@@ -68,6 +68,51 @@ TEST(SampleSetTest, MalformedRecipeRowsAreRefusedWithTheirLine)
     }
 }
 
+TEST(SampleSetTest, LookAlikeGoalsAndTrainingLinesBelongToTheirNetworks)
+{
+    const QString table = QString(kDigitRecipes) + "look-alike NetDigits: 17 18 | 19 20 21\n"
+                          "goals digitRecognitionNet: clean 0.97, degraded 0.93, best-four 0.99, sure 0.9\n"
+                          "training NetDigits: rate 0.02, true-weight 4, other-margin 0.1, loss cross-entropy\n";
+    std::vector<SampleRecipe> recipes;
+    QString error;
+    ASSERT_TRUE(ParseRecipes(table, recipes, &error)) << error.toStdString();
+    const SampleRecipe* digits = FindRecipe(recipes, "NetDigits");
+    ASSERT_NE(digits, nullptr);
+    EXPECT_EQ(digits->lookAlikes, (std::vector<std::vector<int>> { { 17, 18 }, { 19, 20, 21 } }));
+    EXPECT_DOUBLE_EQ(digits->goals.clean, 0.97);
+    EXPECT_DOUBLE_EQ(digits->goals.degraded, 0.93);
+    EXPECT_DOUBLE_EQ(digits->goals.bestFour, 0.99);
+    EXPECT_DOUBLE_EQ(digits->goals.sure, 0.9);
+    EXPECT_DOUBLE_EQ(digits->goals.rate, 0.02);
+    EXPECT_DOUBLE_EQ(digits->goals.trueWeight, 4.0);
+    EXPECT_DOUBLE_EQ(digits->goals.otherMargin, 0.1);
+    EXPECT_TRUE(digits->goals.crossEntropy);
+    EXPECT_EQ(digits->extraLines.size(), 3);
+    // The other network keeps the defaults.
+    const SampleRecipe* shapes = FindRecipe(recipes, "Shapes");
+    ASSERT_NE(shapes, nullptr);
+    EXPECT_TRUE(shapes->lookAlikes.empty());
+    EXPECT_DOUBLE_EQ(shapes->goals.clean, 0.98);
+    EXPECT_FALSE(shapes->goals.crossEntropy);
+
+    const struct {
+        const char* line;
+        const char* reason;
+    } bad[] = {
+        { "look-alike Nobody: 17 18\n", "no recipe row" },
+        { "look-alike NetDigits: 17 99\n", "no class" },
+        { "look-alike NetDigits: 17\n", "two classes" },
+        { "goals NetDigits: clean 1.5\n", "bad value" },
+        { "goals NetDigits: speed 0.5\n", "unknown" },
+        { "goals NetDigits clean 0.5\n", "no network name" },
+    };
+    for (const auto& item : bad) {
+        EXPECT_FALSE(ParseRecipes(QString(kDigitRecipes) + item.line, recipes, &error)) << item.line;
+        EXPECT_TRUE(error.contains("line 5")) << error.toStdString();
+        EXPECT_TRUE(error.contains(item.reason)) << error.toStdString();
+    }
+}
+
 TEST(SampleSetTest, AStoredCutOutIsTheLibrarysCutOfItsRectangle)
 {
     for (const QString net : { "NetDigits", "Shapes" }) {

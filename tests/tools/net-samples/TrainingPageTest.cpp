@@ -8,7 +8,11 @@
 #include "net-samples/SampleRandom.h"
 #include "net-samples/ScorePage.h"
 #include "net-samples/StaffSignPage.h"
+#include "net-samples/DegradePage.h"
+#include "net-samples/SampleFraming.h"
 #include "net-samples/TextGlyphPage.h"
+#include "net-samples/TextLinePage.h"
+#include "net-samples/TextObjects.h"
 #include "Resources/NotationFont.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +148,61 @@ TEST(TrainingPageTest, TextGlyphsLandOnInkInTheirDesigns)
         EXPECT_EQ(page.InkBox(symbol.box.adjusted(-3, -3, 3, 3)), symbol.box);
         EXPECT_GT(page.DarkShare(symbol.box), 0.1);
     }
+}
+
+TEST(TrainingPageTest, TextLinesBecomeWholeGlyphsDotsAndObjectsOfNoClass)
+{
+    std::vector<GlyphFont> all = FindGroupFonts(EFontGroup::Text);
+    std::vector<const GlyphFont*> fonts;
+    for (const GlyphFont& font : all)
+        if (font.design.startsWith("DejaVu Sans") || font.design == "DejaVu Serif")
+            fonts.push_back(&font);
+    ASSERT_FALSE(fonts.empty()) << "DejaVu (fonts-dejavu-core) must be installed";
+    const std::vector<int> codes = { 74, 75, 27, 34, 66, 79 }; // i j : A a n
+    int dotted = 0, withDot = 0, noClass = 0, wholes = 0;
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        CSampleRandom random(seed);
+        QImage owners;
+        CTrainingPage page = MakeTextLinePage(fonts, codes, random, owners);
+        ASSERT_EQ(owners.size(), page.Image().size());
+        ASSERT_FALSE(page.Symbols().empty());
+        // Every glyph's truth lies on ink that it owns.
+        for (std::size_t i = 0; i < page.Symbols().size(); ++i) {
+            const QRect box = page.Symbols()[i].box;
+            EXPECT_GT(page.DarkShare(box), 0.05);
+            int owned = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    owned += OwnerAt(owners, x, y) == static_cast<int>(i) + 1 ? 1 : 0;
+            EXPECT_GT(owned, 0) << i;
+        }
+        PageDegradation degradation;
+        const bool degrade = seed == 4;
+        if (degrade)
+            degradation = DegradePage(page.Image(), seed);
+        LabelTextObjects(page, owners, degrade ? &degradation : nullptr);
+        const std::vector<TrainingSymbol>& objects = page.Symbols();
+        for (const TrainingSymbol& object : objects) {
+            // A box of whole objects: ink (170 or darker) on all four edges.
+            EXPECT_EQ(page.InkBox(object.box, 171), object.box) << object.code;
+            noClass += object.code == kNoClassCode ? 1 : 0;
+            if (object.code != kNoClassCode && object.code != 15)
+                ++wholes;
+            if (object.code != 74 && object.code != 75)
+                continue;
+            ++dotted;
+            // The box of i and j holds the dot, which is also a full stop of
+            // its own in the upper half of the box.
+            const bool dot = std::any_of(objects.begin(), objects.end(), [&](const TrainingSymbol& other) {
+                return other.code == 15 && object.box.contains(other.box) && other.box.bottom() < object.box.center().y();
+            });
+            withDot += dot ? 1 : 0;
+        }
+    }
+    EXPECT_GT(wholes, 200);
+    EXPECT_GT(dotted, 10);
+    EXPECT_GE(withDot * 10, dotted * 8) << withDot << " of " << dotted;
+    EXPECT_GT(noClass, 0);
 }
 
 TEST(TrainingPageTest, FontListsComeFromThePackagesFileLists)

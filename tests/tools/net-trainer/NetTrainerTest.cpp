@@ -1,5 +1,6 @@
 #include "net-trainer/NetTrainer.h"
 
+#include "net-samples/SampleFraming.h"
 #include "net-samples/SampleRandom.h"
 #include "net-samples/SampleSet.h"
 
@@ -61,46 +62,80 @@ samples::CSampleSet BarSet(int count, std::uint32_t seed)
 
 TEST(NetTrainerTest, GradientsMatchCentralDifferencesInAllFourLayers)
 {
+    // The squared error and the log-loss, a weighted true output, and a
+    // sample of no class (every output towards -1).
+    const struct {
+        int target;
+        float trueWeight;
+        bool crossEntropy;
+    } cases[] = {
+        { 2, 1.0f, false },
+        { 2, 3.0f, false },
+        { 2, 1.0f, true },
+        { 1, 4.0f, true },
+        { -1, 1.0f, true },
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(testing::Message() << "target " << item.target << " weight " << item.trueWeight << " log-loss " << item.crossEntropy);
+        TrainerOptions options;
+        options.seed = 12;
+        CNetTrainer trainer("check", { 17, 18, 19, 20 }, options);
+        CTrainingNet& net = trainer.Net();
+        // Larger first-layer weights, so that every layer's gradient is well
+        // above float rounding.
+        for (float& weight : LayerWeights(net, 0))
+            weight *= 3.0f;
+        samples::CSampleRandom random(5);
+        std::vector<std::uint8_t> input(29 * 29);
+        for (std::uint8_t& pixel : input)
+            pixel = static_cast<std::uint8_t>(random.Int(0, 255));
+        NetValues gradients;
+        gradients.ZeroLike(net);
+        CNetTrainer::Backpropagate(net, input.data(), item.target, gradients, item.trueWeight, 0.0f, item.crossEntropy);
+
+        const float step = 1e-2f;
+        int checked = 0;
+        for (int layer = 0; layer < 4; ++layer) {
+            for (bool bias : { false, true }) {
+                std::vector<float>& values = bias ? LayerBiases(net, layer) : LayerWeights(net, layer);
+                const std::vector<float>& analytic = bias ? gradients.biases[static_cast<std::size_t>(layer)] : gradients.weights[static_cast<std::size_t>(layer)];
+                ASSERT_EQ(values.size(), analytic.size());
+                for (int probe = 0; probe < 12; ++probe) {
+                    const std::size_t index = static_cast<std::size_t>(random.Int(0, static_cast<int>(values.size()) - 1));
+                    const float kept = values[index];
+                    values[index] = kept + step;
+                    const double up = CNetTrainer::Loss(net, input.data(), item.target, item.trueWeight, 0.0f, item.crossEntropy);
+                    values[index] = kept - step;
+                    const double down = CNetTrainer::Loss(net, input.data(), item.target, item.trueWeight, 0.0f, item.crossEntropy);
+                    values[index] = kept;
+                    const double numeric = (up - down) / (2.0 * step);
+                    EXPECT_NEAR(analytic[index], numeric, 2e-3 + 0.03 * std::abs(numeric))
+                        << "layer " << layer << (bias ? " bias " : " weight ") << index;
+                    ++checked;
+                }
+            }
+        }
+        EXPECT_EQ(checked, 96);
+    }
+}
+
+TEST(NetTrainerTest, OutputsWithinTheMarginOfMinusOneHaveNoError)
+{
     TrainerOptions options;
     options.seed = 12;
     CNetTrainer trainer("check", { 17, 18, 19, 20 }, options);
     CTrainingNet& net = trainer.Net();
-    // Larger first-layer weights, so that every layer's gradient is well
-    // above float rounding.
-    for (float& weight : LayerWeights(net, 0))
-        weight *= 3.0f;
-    samples::CSampleRandom random(5);
-    std::vector<std::uint8_t> input(29 * 29);
-    for (std::uint8_t& pixel : input)
-        pixel = static_cast<std::uint8_t>(random.Int(0, 255));
-    const int target = 2;
-    NetValues gradients;
-    gradients.ZeroLike(net);
-    CNetTrainer::Backpropagate(net, input.data(), target, gradients);
-
-    const float step = 1e-2f;
-    int checked = 0;
-    for (int layer = 0; layer < 4; ++layer) {
-        for (bool bias : { false, true }) {
-            std::vector<float>& values = bias ? LayerBiases(net, layer) : LayerWeights(net, layer);
-            const std::vector<float>& analytic = bias ? gradients.biases[static_cast<std::size_t>(layer)] : gradients.weights[static_cast<std::size_t>(layer)];
-            ASSERT_EQ(values.size(), analytic.size());
-            for (int probe = 0; probe < 12; ++probe) {
-                const std::size_t index = static_cast<std::size_t>(random.Int(0, static_cast<int>(values.size()) - 1));
-                const float kept = values[index];
-                values[index] = kept + step;
-                const double up = CNetTrainer::Loss(net, input.data(), target);
-                values[index] = kept - step;
-                const double down = CNetTrainer::Loss(net, input.data(), target);
-                values[index] = kept;
-                const double numeric = (up - down) / (2.0 * step);
-                EXPECT_NEAR(analytic[index], numeric, 2e-3 + 0.03 * std::abs(numeric))
-                    << "layer " << layer << (bias ? " bias " : " weight ") << index;
-                ++checked;
-            }
-        }
-    }
-    EXPECT_EQ(checked, 96);
+    // Output 3 answers near -1 for every input: a large negative bias.
+    LayerBiases(net, 3)[3] = -3.0f;
+    std::vector<std::uint8_t> input(29 * 29, 128);
+    NetValues plain, margin;
+    plain.ZeroLike(net);
+    margin.ZeroLike(net);
+    CNetTrainer::Backpropagate(net, input.data(), 0, plain, 1.0f, 0.0f, true);
+    CNetTrainer::Backpropagate(net, input.data(), 0, margin, 1.0f, 0.1f, true);
+    EXPECT_GT(std::abs(plain.biases[3][3]), 0.0f);
+    EXPECT_EQ(margin.biases[3][3], 0.0f);
+    EXPECT_EQ(margin.biases[3][0], plain.biases[3][0]);
 }
 
 TEST(NetTrainerTest, ATinyRunLearnsBarsAndRepeatsItsBlobByteForByte)
@@ -169,6 +204,47 @@ TEST(NetTrainerTest, OneThreadAndTwoGiveTheSameGradientsWithinRounding)
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < a.size(); ++i)
         ASSERT_NEAR(a[i], b[i], 1e-5) << i;
+}
+
+TEST(NetTrainerTest, LookAlikesCountAsRightAndSamplesOfNoClassAreCountedApart)
+{
+    // A network that answers its first class for every input, sure or not,
+    // asked about samples of each class and of no class.
+    constexpr int kTwin = 192;
+    samples::CSampleSet set = BarSet(12, 5);
+    for (int i = 0; i < 6; ++i) {
+        samples::NetSample twin = set.samples[static_cast<std::size_t>(2 * i)];
+        twin.code = kTwin;
+        set.samples.push_back(twin);
+        samples::NetSample none = twin;
+        none.code = samples::kNoClassCode;
+        set.samples.push_back(none);
+    }
+    for (float sure : { 5.0f, -5.0f }) {
+        SCOPED_TRACE(sure);
+        TrainerOptions options;
+        options.seed = 3;
+        CNetTrainer alone("bars", { kBar, kTwin, kNothing }, options);
+        options.lookAlikes = { { kBar, kTwin } };
+        CNetTrainer grouped("bars", { kBar, kTwin, kNothing }, options);
+        for (CNetTrainer* trainer : { &alone, &grouped }) {
+            std::fill(LayerWeights(trainer->Net(), 3).begin(), LayerWeights(trainer->Net(), 3).end(), 0.0f);
+            LayerBiases(trainer->Net(), 3) = { sure, sure - 1.0f, sure - 2.0f };
+        }
+        const NetEvaluation apart = alone.Evaluate(set);
+        const NetEvaluation together = grouped.Evaluate(set);
+        // Bars right; twins right only as look-alikes; empty boxes wrong.
+        EXPECT_EQ(apart.cleanRight, (std::vector<int> { 3, 0, 0 }));
+        EXPECT_EQ(together.cleanRight, (std::vector<int> { 3, 3, 0 }));
+        EXPECT_EQ(together.cleanTotal, (std::vector<int> { 3, 3, 3 }));
+        EXPECT_EQ(together.degradedRight, (std::vector<int> { 3, 3, 0 }));
+        // Every sample's class is among the best four of three outputs.
+        EXPECT_EQ(together.BestFourShare(), 1.0);
+        EXPECT_EQ(together.noClassTotal, 6);
+        EXPECT_EQ(together.unknownCodes, 0);
+        // Answered at probability (tanh(5) + 1) / 2 or (tanh(-5) + 1) / 2.
+        EXPECT_EQ(together.noClassLow, sure > 0 ? 0 : 6);
+    }
 }
 
 } // namespace

@@ -12,7 +12,10 @@
 #include "net-samples/MarkGlyphPage.h"
 #include "net-samples/SampleFraming.h"
 #include "net-samples/ScorePage.h"
+#include "net-samples/SampleRecipe.h"
+#include "net-samples/TextGlyphPage.h"
 #include "net-samples/TrainingPage.h"
+#include "net-trainer/TextReading.h"
 
 #include <gtest/gtest.h>
 
@@ -330,6 +333,46 @@ TEST_F(TrainedNetworksTest, SignsNumbersFingeringsAndDotsAnswerAtTheirChecksSqua
     for (int code = 18; code <= 22; ++code)
         Expect("SingleDigitsNet", "fingering", code, &tarvix::Tarvix::RecognizeSingleDigit, code);
     Expect("dotNet", "dot", 15, &tarvix::Tarvix::RecognizeDot, 15);
+}
+
+// A line of text in DejaVu Sans at 40 px is read through the engine into its
+// characters, in their order (look-alikes by the recipe's groups); a
+// rectangle without ink gives nothing.
+TEST_F(TrainedNetworksTest, ATextLineIsReadIntoItsCharacters)
+{
+    if (tarvix::GetNetworkBlob("all").values == nullptr)
+        GTEST_SKIP() << "the character network is not committed";
+    std::vector<SampleRecipe> recipes;
+    QString error;
+    ASSERT_TRUE(ReadRecipes(DefaultRecipePath(), recipes, &error)) << error.toStdString();
+    const SampleRecipe* recipe = FindRecipe(recipes, "AllNet");
+    ASSERT_NE(recipe, nullptr);
+    const std::vector<GlyphFont> fonts = FindGroupFonts(EFontGroup::Text);
+    const auto sans = std::find_if(fonts.begin(), fonts.end(), [](const GlyphFont& font) {
+        return font.design == "DejaVu Sans" && font.font.style() == QFont::StyleNormal && font.font.weight() == QFont::Normal;
+    });
+    ASSERT_NE(sans, fonts.end()) << "DejaVu Sans (fonts-dejavu-core) must be installed";
+    const QString line = QStringLiteral("Allegro ma non troppo 120");
+    m_page = std::make_unique<CTrainingPage>(trainer::DrawTextLine(*sans, line, 40.0));
+    Load();
+    std::vector<std::shared_ptr<tarvix::ComplexSymbolData>> symbols;
+    m_engine.RecognizeText(tarvix::Rect { 0, 0, m_page->Width(), m_page->Height() }, symbols, 4);
+    std::vector<int> truth, read;
+    for (const uint character : line.toUcs4())
+        if (character != ' ')
+            truth.push_back(CharacterCode(static_cast<char32_t>(character)));
+    std::string text;
+    for (const auto& symbol : symbols) {
+        ASSERT_FALSE(symbol->candidates.empty());
+        read.push_back(symbol->candidates.front().code);
+        text += static_cast<char>(symbol->candidates.front().code + 31);
+    }
+    EXPECT_EQ(read.size(), truth.size()) << text;
+    EXPECT_EQ(trainer::CharactersRight(truth, read, recipe->lookAlikes), static_cast<int>(truth.size())) << text;
+
+    symbols.clear();
+    m_engine.RecognizeText(tarvix::Rect { 0, 0, m_page->Width(), 20 }, symbols, 4);
+    EXPECT_TRUE(symbols.empty());
 }
 
 } // namespace
