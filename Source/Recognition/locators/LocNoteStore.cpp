@@ -146,7 +146,7 @@ void CLocNoteStore::InsertStem(int staff, const CLocStem& record)
         while (index < stave->GetStemCount() && stave->GetStem(index).stemRect.left >= record.stemRect.left)
             ++index;
         stave->InsertStem(index, record);
-        m_pPage->m_beams.ShiftStemRefs(staff, index, 1);
+        m_pPage->m_beams.ShiftStemNumbers(staff, index, false);
     } catch (const CLocExc&) {
         // The chord stays out of the staff store.
     }
