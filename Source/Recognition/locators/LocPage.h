@@ -62,6 +62,10 @@ class CComponentExtractor;
 // Names the inverted cut-out of a blob: 'S' segno, 'C' coda, '0' nothing.
 using TJumpSignClassifier = std::function<char(const ImageRecord& cutout)>;
 
+// Names the inverted cut-out beside a stem: '1' a slashed grace note, '2'
+// a plain one, '0' neither.
+using THeadBoxClassifier = std::function<char(const ImageRecord& cutout)>;
+
 // Searches both ends of a stem for a sloped beam band: a candidate beam
 // line for the top end and one for the bottom end.
 using TStemEndBeamSearch =
@@ -163,6 +167,11 @@ public:
     // After the staff's last area: the nested candidates go, and staff n
     // takes the stems and long lines; a CLocExc keeps what was taken.
     void TakeStemCandidates(int n, TLocWorkArea& work);
+    // Every stem of every staff (a copy) offered to the grace-note check;
+    // then the heads each grace-note item covers by more than half of the
+    // smaller area go from its staff, with the stems left without notes. A
+    // CLocExc ends the pass.
+    void FindGraceNotes();
     // The owned copy (null for none) goes to the mask region and the page
     // it showed becomes the copy; nothing without a copy.
     void SwapUnmaskedPage();
@@ -198,6 +207,12 @@ public:
     {
         m_jumpSignClassifier = std::move(classifier);
     }
+    // The head-box classifier; the glyph classifier when none is set.
+    void SetHeadBoxClassifier(THeadBoxClassifier classifier)
+    {
+        m_headBoxClassifier = std::move(classifier);
+    }
+    char ClassifyHeadBox(const CImage& cutout) const;
     // The stem-end beam search; CStemEndBeamFinder when none is set.
     void SetStemEndBeamSearch(TStemEndBeamSearch search)
     {
@@ -287,6 +302,7 @@ private:
     TJumpSignClassifier m_jumpSignClassifier;
     TStemEndBeamSearch m_stemEndBeamSearch;
     std::unique_ptr<CRestMarkSearch> m_restMarkSearch;
+    THeadBoxClassifier m_headBoxClassifier;
 };
 
 // Cut to the recogniser's page; emptied (zeros) when nothing is left.

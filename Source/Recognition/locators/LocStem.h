@@ -17,9 +17,11 @@
 namespace ov {
 
 class CBeamChunkData;
+class CLocMgrGraceNotes;
 class CLocPage;
 class CLocPageMask;
 class CLocStaveParams;
+class CRlePage;
 class CScoreBuilder;
 struct ImageRecord;
 struct TLocMgrKeySignItem;
@@ -232,6 +234,14 @@ public:
     // Of notes a and b, the one kept first.
     int BetterHead(int a, int b) const;
 
+    // --- Grace notes (LocStemGraceNote.cpp) ------------------------------
+    // A grace note's stroke just left of the stem's bounds that the head-box
+    // classifier names a grace note becomes an item of the locator holding
+    // a one-note stem record (accidental kind 255); 1 when it was added. A
+    // region off the page, a cut-out that cannot be made and an item
+    // overlapping one held refuse it.
+    int FindGraceNote(CLocMgrGraceNotes& graces, const CLocStaveParams& params) const;
+
     // --- Export (LocStemExport.cpp) --------------------------------------
     // An unbeamed stem: ExportBeamedStem at its free end without a beam.
     void Export(CScoreBuilder& builder, int cursor, const CLocStaveParams& params);
@@ -343,5 +353,13 @@ private:
     void CopyFrom(const CLocStem& other);
     void BoundsFromParts();
 };
+
+// Whether the region (rows top .. bottom - 1, columns left .. right - 1)
+// holds a grace note's stroke: enough ink, a column at least 1.6 spaces
+// dark, its longest run 1.5 to 3.1 spaces tall and, grown down over a
+// short run of ink, at most 3.5. The region becomes the stroke with half a
+// head width either side. The top may rise to an ink run starting above it
+// while the region is under 8 spaces tall.
+bool FindGraceStroke(const CRlePage& rle, CRect& region, const CLocStaveParams& params);
 
 } // namespace ov
