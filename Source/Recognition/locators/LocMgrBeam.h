@@ -70,8 +70,8 @@ public:
     // without stems with them), later stems of the staff move down.
     void RemoveStemFromBeams(int staff, int n);
 
-    // The head pass the build uses on the copies of stems it stretches; a
-    // build without one finds no chords under beams.
+    // The head pass the build uses on the copies of stems it stretches; the
+    // stem's own head pass in beam mode when none is set.
     void SetHeadPass(TBeamHeadPass pass) { m_headPass = std::move(pass); }
 
     // Adds a record in its place by x1 (the build and the suites).

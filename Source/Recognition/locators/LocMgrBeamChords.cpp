@@ -4,7 +4,7 @@
 
 #include "Recognition/locators/LocMgrBeam.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
+#include "Recognition/LocExc.h"
 #include "Recognition/LocStaveParams.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
@@ -45,11 +45,14 @@ bool HasOwnHead(CLocPage& page, const CLocStem& stem, bool left, int minLength)
 
 int CLocMgrBeam::RunHeadPass(CLocStem& stem, CLocStaveParams& params)
 {
-    if (!m_headPass) {
-        NotImplementedWarnOnce("CLocMgrBeam: the head pass of a stem in beam mode", __FILE__, __LINE__);
+    if (m_headPass)
+        return m_headPass(stem, params);
+    try {
+        return stem.RecogniseNotes(params, 1);
+    } catch (const CLocExc&) {
+        // A stem the head pass cannot examine has no heads for the beam.
         return 0;
     }
-    return m_headPass(stem, params);
 }
 
 void CLocMgrBeam::AbsorbChords()
