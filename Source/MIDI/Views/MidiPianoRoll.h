@@ -21,7 +21,9 @@ namespace ov {
 class CCmdUI;
 class CMidiInstrument;
 class CMidiNote;
+class CMidiPChRect;
 class CMidiTrack;
+class CMidiTrackEvent;
 class ICommandActions;
 
 class CMidiPianoRoll : public CMidiViewBase, public CMidiPerTrackView {
@@ -165,13 +167,32 @@ private:
     // The drag follows the mouse to the client point.
     void FollowDrag(CPoint point);
     void EndDrag();
+
+    // ---- the program-change lane's markers (MidiPianoRollLane.cpp) ----
+    // The vertical zoom the markers are drawn with.
+    double LaneZoom() const;
+    // The marker's triangle box in client pixels, clipped at the keyboard's
+    // right edge when asked.
+    CRect MarkerClientRect(const CMidiPChRect& marker, bool clipped) const;
+    // In time mode 1, a marker under the client point in the ruler becomes
+    // the hot rectangle (the move cursor when its track is editable); a
+    // marker that stops being hot is repainted.
+    void TrackLaneMarker(CPoint point);
+    // A press on a hot marker: one that follows its instrument in a
+    // score's model is selected; any other starts a start-time drag.
+    // False when the press is not on a hot marker.
+    bool StartMarkerDrag(CPoint point);
+    // The marker's ghost follows the mouse along the ruler.
+    void FollowMarkerDrag(CPoint point);
     bool IsTrackEditable() const;
 
     // The running note drag: the head of the dragged chain (none for an
-    // insertion), the operation's string id, the pitch of a new note, the
+    // insertion or a program change), the event dragged (the head or the
+    // program change), the operation's string id, the pitch of a new note, the
     // time the snap prefers, the time the drag gives, the end that stays.
     BYTE m_bDragActive = 0;
     CMidiNote* m_pDragNote = nullptr;
+    CMidiTrackEvent* m_pDragEvent = nullptr;
     UINT m_nDragOperation = 0;
     int m_nInsertPitch = 0;
     LONG m_nAnchorTime = 0;

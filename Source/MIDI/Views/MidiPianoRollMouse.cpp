@@ -64,6 +64,8 @@ BOOL CMidiPianoRoll::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
     const BOOL result = CMidiViewBase::OnSetCursor(pWnd, nHitTest, message);
     constexpr UINT kClientArea = 1;
     const CPoint point = GetLastMousePoint();
+    if (nHitTest == kClientArea)
+        TrackLaneMarker(point);
     if (nHitTest != kClientArea || m_pTrack == nullptr || point.x <= m_nLeftMargin * 3 / 4 ||
         point.x >= m_nLeftMargin || point.y <= m_nTopMargin)
         return result;
@@ -105,11 +107,14 @@ void CMidiPianoRoll::OnLButtonDown(UINT nFlags, CPoint point)
         PreviewKey(point);
         return;
     }
-    if (recorder == nullptr || note == nullptr || operation == 0 || IsZoomToolOn() || point.x <= m_nLeftMargin ||
-        GetTimeMode() != kTimeModeNotated || !IsTrackEditable() || IsShuttleMode() || IsTracking()) {
+    if (recorder == nullptr || operation == 0 || IsZoomToolOn() || point.x <= m_nLeftMargin ||
+        GetTimeMode() != kTimeModeNotated || !IsTrackEditable() || IsShuttleMode() || IsTracking() ||
+        (note == nullptr && !StartMarkerDrag(point))) {
         CMidiViewBase::OnLButtonDown(nFlags, point);
         return;
     }
+    if (note == nullptr)
+        return;
     CMidiNote* head = note->GetFirstTiePiece();
     if (CMidiRect* rect = head->GetViewRect(this))
         m_pHotRect = rect;
@@ -120,6 +125,7 @@ void CMidiPianoRoll::OnLButtonDown(UINT nFlags, CPoint point)
     const CPoint corner = ModelToClient(m_pHotRect->GetChainRect().left, m_pHotRect->GetChainRect().top);
     m_grabOffset = CPoint(point.x - corner.x, point.y - corner.y);
     m_pDragNote = head;
+    m_pDragEvent = head;
     const LONG s = head->GetSecondAbsoluteTime();
     const LONG d = head->GetTiedDuration(1);
     if (operation == kDragEnd) {
@@ -150,6 +156,7 @@ void CMidiPianoRoll::OnRButtonDown(UINT nFlags, CPoint point)
     m_ptDragLast = point;
     m_grabOffset = CPoint(0, 0);
     m_pDragNote = nullptr;
+    m_pDragEvent = nullptr;
     m_nOtherEnd = 0;
     m_nCurrentTime = m_nAnchorTime = t;
     m_bDragActive = 1;
@@ -199,6 +206,10 @@ void CMidiPianoRoll::FollowDrag(CPoint point)
         return;
     }
     case kDragStart: {
+        if (m_pDragNote == nullptr) {
+            FollowMarkerDrag(point);
+            return;
+        }
         point.Offset(-step.cx, -step.cy);
         LONG t = std::max<LONG>(0, SnapTime(ClientToModel(point).x, m_nAnchorTime));
         if (t >= m_nOtherEnd)
@@ -282,6 +293,7 @@ void CMidiPianoRoll::EndDrag()
 {
     m_bDragActive = 0;
     m_pDragNote = nullptr;
+    m_pDragEvent = nullptr;
     m_nDragOperation = 0;
     m_bGhostPending = 0;
     ReleaseCapture();
@@ -298,20 +310,20 @@ void CMidiPianoRoll::OnLButtonUp(UINT nFlags, CPoint point)
             playback->StopHeldPreview(*model);
         return;
     }
-    if (m_bDragActive == 0 || m_pDragNote == nullptr || recorder == nullptr || m_nDragOperation == kInsertNote) {
+    if (m_bDragActive == 0 || m_pDragEvent == nullptr || recorder == nullptr || m_nDragOperation == kInsertNote) {
         CMidiViewBase::OnLButtonUp(nFlags, point);
         return;
     }
-    CMidiNote* note = m_pDragNote;
+    CMidiTrackEvent* event = m_pDragEvent;
     model->UnmarkAll(true);
-    const bool changed = ApplyNoteDrag(*note, m_nDragOperation, m_nCurrentTime);
+    const bool changed = ApplyNoteDrag(*event, m_nDragOperation, m_nCurrentTime);
     recorder->End();
-    // A click without a change selects the note (a velocity drag changed
+    // A click without a change selects the event (a velocity drag changed
     // its note while it ran). The write-back of a staff's changes makes
-    // its notes anew, so only an unchanged note is still this one.
+    // its events anew, so only an unchanged event is still this one.
     if (!changed) {
-        note->Mark();
-        SetCurrentTime(note->GetSecondAbsoluteTime());
+        event->Mark();
+        SetCurrentTime(event->GetSecondAbsoluteTime());
     }
     EndDrag();
     UpdateAllDocumentViews();

@@ -5,10 +5,13 @@
 
 #include "MIDI/Views/MidiPianoRoll.h"
 
+#include "MIDI/Events/MidiProgramChange.h"
 #include "MIDI/MidiHints.h"
 #include "MIDI/MidiRect.h"
 #include "MIDI/Model/MidiSystem.h"
+#include "MIDI/NoteGroups/MidiNoteGroup.h"
 #include "MIDI/Views/MidiMeasureRect.h"
+#include "MIDI/Views/MidiPChRect.h"
 #include "MIDI/Views/MidiViewBaseFixture.h"
 #include "MIDI/Views/MidiViewTestSupport.h"
 #include "UI/ViewWindowFixture.h"
@@ -21,6 +24,21 @@
 
 namespace ov {
 namespace {
+
+// A performance group that made notes (a trill's).
+class GeneratingGroup : public CMidiNoteGroup {
+public:
+    GeneratingGroup() : CMidiNoteGroup(kTrill, -1) {}
+    LONG GetStartTime() const override { return 0; }
+    void Apply(CMidiMeasure& /*measure*/) override {}
+    void OnEventDestroyed(CMidiTrackEvent& /*event*/) override {}
+};
+
+// The instrument's display colour as the window shows it.
+QRgb Shown(COLORREF colour)
+{
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF).rgb() & 0xFFFFFF;
+}
 
 class MidiPianoRollTest : public ViewWindowFixture {
 protected:
@@ -56,6 +74,23 @@ protected:
         Settle();
     }
     QImage Picture() const { return Viewport()->grab().toImage(); }
+    // A program change of the world's instrument at the absolute tick.
+    CMidiProgramChange* AddProgramChange(int trackIndex, LONG tick)
+    {
+        CMidiMeasure& measure = *world.m.part->GetTrack(trackIndex)->GetMeasureAtTick(tick, false);
+        auto* change = new CMidiProgramChange(world.m.model.NewId());
+        change->SetInstrument(world.instrument);
+        const LONG within = tick - measure.GetSystem()->GetStartTick();
+        change->SetTimes(within, within);
+        measure.AddEvent(*change);
+        return change;
+    }
+    // A client point inside the triangle of a program change at the tick:
+    // two pixels below its top edge, which lies at the ruler's middle.
+    CPoint MarkerPoint(LONG tick) const
+    {
+        return CPoint(view->ModelToClient(tick, 0).x, view->GetRulerHeight() / 2 + 2);
+    }
     // The grid's height in pixels (the client below the ruler).
     int GridHeight() const
     {
@@ -178,11 +213,44 @@ TEST_F(MidiPianoRollTest, TheKeyboardHasBlackAndWhiteKeys)
     EXPECT_LT(qGray(image.pixel(90, middle(61))), 60) << "the border of the white keys beside it";
     EXPECT_GT(qGray(image.pixel(30, middle(62) + 3)), 200) << "D is white";
     const QRgb bar = image.pixel(view->ModelToClient(240, 0).x, middle(60));
-    EXPECT_EQ(bar & 0xFFFFFF, QColor(world.instrument->GetColor() & 0xFF, (world.instrument->GetColor() >> 8) & 0xFF,
-                                     (world.instrument->GetColor() >> 16) & 0xFF)
-                                  .rgb() &
-                  0xFFFFFF)
-        << "the bar in its instrument's colour";
+    EXPECT_EQ(bar & 0xFFFFFF, Shown(world.instrument->GetColor())) << "the bar in its instrument's colour";
+}
+
+TEST_F(MidiPianoRollTest, AProgramChangeIsATriangleHangingFromTheRulersMiddle)
+{
+    AddProgramChange(1, 240);
+    Show(world.m.part->GetTrack(1));
+    ASSERT_EQ(view->GetLane().size(), 4u);
+    ASSERT_EQ(view->GetLane()[0]->GetItems().size(), 1u);
+    const QImage image = Picture();
+    const CPoint inside = MarkerPoint(240);
+    const int height = static_cast<int>(view->GetRulerHeight() * 0.55);
+    EXPECT_EQ(image.pixel(inside.x, inside.y) & 0xFFFFFF, Shown(world.instrument->GetColor())) << "its apex column";
+    EXPECT_EQ(image.pixel(inside.x, inside.y + height - 6) & 0xFFFFFF, Shown(world.instrument->GetColor()))
+        << "near its apex";
+    EXPECT_NE(image.pixel(inside.x + height / 2 - 1, inside.y + height - 4) & 0xFFFFFF,
+              Shown(world.instrument->GetColor()))
+        << "outside the slanted side";
+    EXPECT_NE(image.pixel(inside.x, inside.y - 4) & 0xFFFFFF, Shown(world.instrument->GetColor()))
+        << "above its top edge";
+}
+
+TEST_F(MidiPianoRollTest, ATrillsNotesShowOnlyInThePerformedValues)
+{
+    GeneratingGroup group;
+    CMidiNote* written = world.AddNote(1, 0, 60, 240, 90, false);
+    CMidiNote* played = world.AddNote(1, 240, 62, 60, 90, false);
+    played->SetGeneratingGroup(&group);
+    Show(world.m.part->GetTrack(1));
+    EXPECT_NE(written->GetViewRect(view), nullptr);
+    EXPECT_EQ(played->GetViewRect(view), nullptr) << "time mode 1 hides what the rules made";
+    view->SetTimeMode(0);
+    view->RebuildRects();
+    EXPECT_NE(written->GetViewRect(view), nullptr);
+    EXPECT_NE(played->GetViewRect(view), nullptr) << "time mode 0 shows it";
+    view->SetTimeMode(1);
+    view->RebuildRects();
+    played->SetGeneratingGroup(nullptr);
 }
 
 TEST_F(MidiPianoRollTest, ABandClearsTheMarksFirst)
@@ -439,6 +507,63 @@ TEST_F(MidiPianoRollDragTest, TheKeyboardSoundsTheKeyUnderTheMouse)
     view->OnMouseMove(0, CPoint(90, rowTop(60) - 4));      // its lower half: C
     view->OnLButtonUp(0, CPoint(90, rowTop(60) - 4));
     EXPECT_EQ(playback.calls, (std::vector<std::string>{ "hold 61", "hold 62", "hold 60", "stop" }));
+    EXPECT_EQ(world.history.GetUndoCount(), 0);
+}
+
+TEST_F(MidiPianoRollDragTest, AProgramChangeInTheRulerIsHotAndMovesAlongTheTimeLine)
+{
+    CMidiProgramChange* change = AddProgramChange(1, 240);
+    view->RebuildRects();
+    const CPoint marker = MarkerPoint(240);
+    const struct {
+        CPoint point;
+        int timeMode;
+        bool hot;
+    } hovers[] = {
+        { marker, 1, true },
+        { CPoint(marker.x, marker.y - 4), 1, false },  // above the top edge
+        { CPoint(marker.x + 30, marker.y), 1, false }, // beside it
+        { marker, 0, false },                          // mode 0 edits nothing
+    };
+    for (const auto& hover : hovers) {
+        view->SetTimeMode(hover.timeMode);
+        view->OnMouseMove(0, hover.point);
+        view->OnSetCursor(view, 1, 0);
+        const auto* hot = dynamic_cast<const CMidiPChRect*>(view->GetHotRect());
+        EXPECT_EQ(hot != nullptr && hot->GetEvent() == change, hover.hot) << hover.point.x << "," << hover.point.y;
+        EXPECT_EQ(view->GetHotZone(), hover.hot ? CMidiViewBase::kZoneWhole : 0);
+    }
+    view->SetTimeMode(1);
+
+    // Dragged to tick 470, it snaps to the quarter at 480 in one step; the
+    // grid does not scroll.
+    const CSize scroll = view->GetScrollPosition();
+    view->OnMouseMove(0, marker);
+    view->OnSetCursor(view, 1, 0);
+    view->OnLButtonDown(0, marker);
+    EXPECT_EQ(view->GetDragOperation(), CMidiViewBase::kDragStart);
+    view->OnMouseMove(0, MarkerPoint(470));
+    EXPECT_EQ(view->GetDragTime(), 480);
+    view->Repaint();
+    Settle();
+    EXPECT_EQ(view->GetScrollPosition(), scroll);
+    view->OnLButtonUp(0, MarkerPoint(470));
+    EXPECT_FALSE(view->IsTracking());
+    EXPECT_EQ(change->GetAbsoluteTime(), 480);
+    EXPECT_EQ(world.history.GetUndoCount(), 1);
+    ASSERT_EQ(world.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(change->GetAbsoluteTime(), 240);
+
+    // A click selects it and moves the current time to it.
+    view->OnUpdate(nullptr, 0, nullptr);
+    note->Mark();
+    view->OnMouseMove(0, marker);
+    view->OnSetCursor(view, 1, 0);
+    view->OnLButtonDown(0, marker);
+    view->OnLButtonUp(0, marker);
+    EXPECT_TRUE(change->IsMarked());
+    EXPECT_FALSE(note->IsMarked());
+    EXPECT_EQ(world.m.model.GetStartTick(), 240);
     EXPECT_EQ(world.history.GetUndoCount(), 0);
 }
 
