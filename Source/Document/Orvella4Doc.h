@@ -21,6 +21,7 @@
 #include "Document/AutosaveState.h"
 #include "Recognition/RecognitionStatistics.h"
 #include "MIDI/MidiDocument.h"
+#include "MIDI/MidiRecordTargets.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "QtKit/Console/MiniConsoleHost.h"
 #include "Resources/Properties/PropertiesOwner.h"
@@ -257,6 +258,7 @@ public:
     CMidi* GetMidiModel() override;
     void UpdateMidiViews(CView* sender, LPARAM hint, CObject* hintObject) override;
     IScoreDialogs* GetDialogSeam() override { return &GetDialogs(); }
+    CMidiRecordTargets* GetRecordTargets() override { return &m_recordTargets; }
 
     // ---- IMiniConsoleDocument ----
     IMiniConsoleMidi* GetMiniConsoleMidi() override;
@@ -366,6 +368,7 @@ private:
     std::unique_ptr<COperationRecorder> m_pRecorder;
     IScoreDialogs* m_pDialogs = nullptr;
     SDrumTrackRequest m_drumTrackChoice;
+    CMidiRecordTargets m_recordTargets;
     // Destroyed after the score: its destructor removes the autosave file.
     CAutosaveState m_autosave{*this};
 };

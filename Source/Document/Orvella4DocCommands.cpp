@@ -178,21 +178,21 @@ void COrvella4Doc::OnUpdateRandomizer(CCmdUI* pCmdUI)
 void COrvella4Doc::OnUpdateRecord(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(FALSE);
-    pCmdUI->SetCheck(GetDocTransport().IsRecordArmed() ? 1 : 0);
+    pCmdUI->SetCheck(GetDocTransport().IsRecordArmed(*this) ? 1 : 0);
 }
 
 void COrvella4Doc::OnUpdateRecordNewTrack(CCmdUI* pCmdUI)
 {
     const IDocTransport& transport = GetDocTransport();
     pCmdUI->Enable(FALSE);
-    pCmdUI->SetCheck(transport.IsRecordArmed() && transport.IsNewTrackRecording() ? 1 : 0);
+    pCmdUI->SetCheck(transport.IsRecordArmed(*this) && transport.IsNewTrackRecording(*this) ? 1 : 0);
 }
 
 void COrvella4Doc::OnUpdateStepTimeRecording(CCmdUI* pCmdUI)
 {
     const IDocTransport& transport = GetDocTransport();
     pCmdUI->Enable(FALSE);
-    pCmdUI->SetCheck(transport.IsRecordArmed() && transport.IsStepTimeRecording() ? 1 : 0);
+    pCmdUI->SetCheck(transport.IsRecordArmed(*this) && transport.IsStepTimeRecording() ? 1 : 0);
 }
 
 // ---- recording switches ----
@@ -200,11 +200,11 @@ void COrvella4Doc::OnUpdateStepTimeRecording(CCmdUI* pCmdUI)
 void COrvella4Doc::OnRecord()
 {
     IDocTransport& transport = GetDocTransport();
-    if (!transport.IsRecordArmed()) {
+    if (!transport.IsRecordArmed(*this)) {
         transport.EnsureController();
         return;
     }
-    transport.Disarm();
+    transport.Disarm(*this);
     NotifyConsoles();
 }
 

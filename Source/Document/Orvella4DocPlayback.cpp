@@ -51,7 +51,7 @@ void COrvella4Doc::OnPlayPause()
         OnPause();
         return;
     }
-    if (!transport.IsRecordArmed()) {
+    if (!transport.IsRecordArmed(*this)) {
         // A MIDI view's cursor is where playback starts.
         if (transport.IsMidiViewActive() && model->GetStartTick() > 0 && !transport.IsPaused(*model))
             transport.SetPosition(*model, static_cast<int>(model->GetStartTick()));
@@ -63,7 +63,7 @@ void COrvella4Doc::OnPlayPause()
         model->SetStartTick(start);
         UpdateAllViews(nullptr, kHintCurrentTime, nullptr);
     }
-    transport.StartRecording(*model, transport.GetRecordTracks(),
+    transport.StartRecording(*model, transport.GetRecordTracks(*this),
                              transport.IsStepTimeRecording() ? IDocTransport::kRecordStepTime
                                                              : IDocTransport::kRecordNormal);
 }

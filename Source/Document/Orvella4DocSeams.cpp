@@ -1,10 +1,11 @@
 // The score document's seams as the program fills them: the transport is
-// the model's own, the conversion runs the program's converter; recording, the
-// jukebox, the MIDI views, the MIDI console and the Set Playback Range
-// dialog are not built yet and say so.
+// the model's own and its record targets the document's, the conversion
+// runs the program's converter; the recorder, the jukebox, the MIDI
+// console and the Set Playback Range dialog are not built yet and say so.
 
 #include "Document/Orvella4DocSeams.h"
 
+#include "Document/Orvella4Doc.h"
 #include "MIDI/Conversion/MidiToScoreConverter.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Playback/MidiPlayback.h"
@@ -62,16 +63,14 @@ bool IDocTransport::IsMidiViewActive() const
     return app != nullptr && dynamic_cast<CMidiView*>(app->GetActiveView()) != nullptr;
 }
 
-bool IDocTransport::IsRecordArmed() const
+bool IDocTransport::IsRecordArmed(COrvella4Doc& document) const
 {
-    NotImplementedWarnOnce("IDocTransport::IsRecordArmed: the record targets of the MIDI views", __FILE__,
-                           __LINE__);
-    return false;
+    return document.GetRecordTargets()->IsArmed();
 }
 
-bool IDocTransport::IsNewTrackRecording() const
+bool IDocTransport::IsNewTrackRecording(COrvella4Doc& document) const
 {
-    return false;
+    return document.GetRecordTargets()->IsNewTrackRecording();
 }
 
 bool IDocTransport::IsStepTimeRecording() const
@@ -84,9 +83,9 @@ void IDocTransport::SetStepTimeRecording(bool on)
     m_bStepTime = on;
 }
 
-void IDocTransport::Disarm()
+void IDocTransport::Disarm(COrvella4Doc& document)
 {
-    NotImplementedWarn("IDocTransport::Disarm: the record targets of the MIDI views", __FILE__, __LINE__);
+    document.GetRecordTargets()->Disarm();
 }
 
 bool IDocTransport::TakeStoredStart(int&)
@@ -94,9 +93,9 @@ bool IDocTransport::TakeStoredStart(int&)
     return false;
 }
 
-std::vector<CMidiTrack*> IDocTransport::GetRecordTracks() const
+std::vector<CMidiTrack*> IDocTransport::GetRecordTracks(COrvella4Doc& document) const
 {
-    return {};
+    return document.GetRecordTargets()->GetTracks();
 }
 
 void IDocTransport::StartRecording(CMidi&, const std::vector<CMidiTrack*>&, int)

@@ -18,6 +18,7 @@ namespace ov {
 class CMidi;
 class CMidiToScoreConverter;
 class CMidiTrack;
+class COrvella4Doc;
 
 class IDocTransport {
 public:
@@ -40,18 +41,20 @@ public:
     virtual bool IsMidiViewActive() const;
 
     // ---- recording ----
-    virtual bool IsRecordArmed() const;
-    virtual bool IsNewTrackRecording() const;
+    // Whether a view of the document is armed for recording (its record
+    // targets).
+    virtual bool IsRecordArmed(COrvella4Doc& document) const;
+    virtual bool IsNewTrackRecording(COrvella4Doc& document) const;
     virtual bool IsStepTimeRecording() const;
     virtual void SetStepTimeRecording(bool on);
-    // Clears both record targets and new-track recording.
-    virtual void Disarm();
+    // Clears the document's record targets and new-track recording.
+    virtual void Disarm(COrvella4Doc& document);
     // The start position stored for the next recording, taken and cleared;
     // false when none is stored.
     virtual bool TakeStoredStart(int& tick);
-    // The armed views' tracks: the record target, then the second target
-    // with the record count.
-    virtual std::vector<CMidiTrack*> GetRecordTracks() const;
+    // The document's armed views' tracks: the record target's, then the
+    // second target's.
+    virtual std::vector<CMidiTrack*> GetRecordTracks(COrvella4Doc& document) const;
     // The recorder records into the tracks in the mode.
     virtual void StartRecording(CMidi& model, const std::vector<CMidiTrack*>& tracks, int mode);
     // The playback controller, made when missing.

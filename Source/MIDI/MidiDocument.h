@@ -12,6 +12,7 @@ namespace ov {
 
 class CMidi;
 class CMidiInstrumentList;
+class CMidiRecordTargets;
 class CObject;
 class COperationRecorder;
 class CView;
@@ -44,6 +45,9 @@ public:
     virtual void UpdateMidiViews(CView* sender, LPARAM hint, CObject* hintObject) = 0;
     // The dialogs the document's MIDI views run; none: the program's.
     virtual IScoreDialogs* GetDialogSeam() { return nullptr; }
+    // The views armed for recording into their tracks; none: the document
+    // records nothing.
+    virtual CMidiRecordTargets* GetRecordTargets() { return nullptr; }
 
 protected:
     ~IMidiDocument() = default;

@@ -36,10 +36,10 @@ public:
     bool IsPaused(const CMidi&) const override { return false; }
     bool IsJukeboxPlaying() const override { return jukebox; }
     bool IsMidiViewActive() const override { return false; }
-    bool IsRecordArmed() const override { return armed; }
+    bool IsRecordArmed(COrvella4Doc&) const override { return armed; }
     bool IsStepTimeRecording() const override { return stepTime; }
     void SetStepTimeRecording(bool on) override { stepTime = on; }
-    void Disarm() override
+    void Disarm(COrvella4Doc&) override
     {
         armed = false;
         ++disarms;
@@ -52,7 +52,7 @@ public:
         storedStart.reset();
         return true;
     }
-    std::vector<CMidiTrack*> GetRecordTracks() const override { return tracks; }
+    std::vector<CMidiTrack*> GetRecordTracks(COrvella4Doc&) const override { return tracks; }
     void StartRecording(CMidi&, const std::vector<CMidiTrack*>& recorded, int mode) override
     {
         recordedTracks = recorded;

@@ -6,6 +6,7 @@
 #include "MIDI/Events/MidiTrackEvent.h"
 #include "MIDI/MidiDocument.h"
 #include "MIDI/MidiHints.h"
+#include "MIDI/MidiRecordTargets.h"
 #include "MIDI/MidiRect.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Model/MidiMeasure.h"
@@ -55,6 +56,9 @@ CMidiPianoRoll::CMidiPianoRoll()
 
 CMidiPianoRoll::~CMidiPianoRoll()
 {
+    // The document may outlive the view: it must not record into it.
+    if (CMidiRecordTargets* targets = GetRecordTargets())
+        targets->Forget(this);
     DeleteLane();
 }
 

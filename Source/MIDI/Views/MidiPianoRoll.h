@@ -22,6 +22,7 @@ class CCmdUI;
 class CMidiInstrument;
 class CMidiNote;
 class CMidiPChRect;
+class CMidiRecordTargets;
 class CMidiTrack;
 class CMidiTrackEvent;
 class ICommandActions;
@@ -152,12 +153,16 @@ public:
     // dialog; a new one goes again with Cancel.
     void OnProgramChange();
     void OnUpdateProgramChange(CCmdUI* pCmdUI);
-    // Recording into a view is not built: the command stays disabled.
+    // Arms this view as the document's record target, or disarms it when
+    // it is. Recording into a view is not built: the command stays
+    // disabled, checked while this view is armed with a track shown.
     void OnRecord();
     void OnUpdateRecord(CCmdUI* pCmdUI);
 
 private:
     void DeleteLane();
+    // The record targets of the view's document; none outside one.
+    CMidiRecordTargets* GetRecordTargets() const;
     // Where pastes go: the model's current time, at least 0.
     LONG PasteTime() const;
 

@@ -9,12 +9,13 @@
 #include "MIDI/Edits/MidiClipboard.h"
 #include "MIDI/Events/MidiProgramChange.h"
 #include "MIDI/Events/MidiProgramChangeInsert.h"
+#include "MIDI/MidiDocument.h"
+#include "MIDI/MidiRecordTargets.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -251,14 +252,26 @@ void CMidiPianoRoll::OnUpdateProgramChange(CCmdUI* pCmdUI)
     pCmdUI->Enable(m_pTrack != nullptr && GetTimeMode() == kTimeModeNotated);
 }
 
+CMidiRecordTargets* CMidiPianoRoll::GetRecordTargets() const
+{
+    auto* document = dynamic_cast<IMidiDocument*>(GetDocument());
+    return document != nullptr ? document->GetRecordTargets() : nullptr;
+}
+
 void CMidiPianoRoll::OnRecord()
 {
-    NotImplementedWarnOnce("CMidiPianoRoll::OnRecord: recording into a view", __FILE__, __LINE__);
+    CMidiRecordTargets* targets = GetRecordTargets();
+    if (targets == nullptr)
+        return;
+    CMidiPerTrackView* self = this;
+    targets->SetTarget(targets->GetTarget() == self ? nullptr : self);
 }
 
 void CMidiPianoRoll::OnUpdateRecord(CCmdUI* pCmdUI)
 {
-    pCmdUI->SetCheck(0);
+    const CMidiRecordTargets* targets = GetRecordTargets();
+    const CMidiPerTrackView* self = this;
+    pCmdUI->SetCheck(targets != nullptr && targets->GetTarget() == self && m_pTrack != nullptr ? 1 : 0);
     pCmdUI->Enable(FALSE);
 }
 

@@ -7,6 +7,7 @@
 
 #include "MIDI/Events/MidiProgramChange.h"
 #include "MIDI/MidiHints.h"
+#include "MIDI/MidiRecordTargets.h"
 #include "MIDI/MidiRect.h"
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/NoteGroups/MidiNoteGroup.h"
@@ -320,6 +321,7 @@ TEST_F(MidiPianoRollTest, CommandsStepTracksAndSelectTheShownTrack)
 
     view->OnUpdateRecord(&state);
     EXPECT_FALSE(state.m_bEnabled);
+    EXPECT_EQ(state.m_nCheck, 0);
 
     view->OnUpdateDeleteTrack(&state);
     EXPECT_TRUE(state.m_bEnabled) << "the part can lose a track";
@@ -565,6 +567,34 @@ TEST_F(MidiPianoRollDragTest, AProgramChangeInTheRulerIsHotAndMovesAlongTheTimeL
     EXPECT_FALSE(note->IsMarked());
     EXPECT_EQ(world.m.model.GetStartTick(), 240);
     EXPECT_EQ(world.history.GetUndoCount(), 0);
+}
+
+TEST_F(MidiPianoRollTest, RecordArmsTheViewInItsDocumentUntilItGoes)
+{
+    Show(world.m.part->GetTrack(1));
+    CMidiRecordTargets& targets = world.viewDocument.recordTargets;
+    CMidiPerTrackView* self = view;
+    auto state = test::CommandState(22442);
+    view->OnRecord();
+    EXPECT_EQ(targets.GetTarget(), self);
+    view->OnUpdateRecord(&state);
+    EXPECT_EQ(state.m_nCheck, 1);
+    EXPECT_FALSE(state.m_bEnabled) << "recording into a view is not built";
+    view->OnRecord();
+    EXPECT_EQ(targets.GetTarget(), nullptr) << "the second press disarms";
+    view->OnUpdateRecord(&state);
+    EXPECT_EQ(state.m_nCheck, 0);
+
+    // A view that goes away leaves the document's targets.
+    auto* other = new CMidiPianoRoll;
+    world.viewDocument.AddView(other);
+    other->OnRecord();
+    CMidiPerTrackView* armed = other;
+    targets.SetSecondTarget(other, 2);
+    EXPECT_EQ(targets.GetTarget(), armed);
+    delete other;
+    EXPECT_EQ(targets.GetTarget(), nullptr);
+    EXPECT_EQ(targets.GetSecondTarget(), nullptr);
 }
 
 TEST_F(MidiPianoRollTest, ProgramChangeMakesOneInItsDialogOrNoneWithCancel)

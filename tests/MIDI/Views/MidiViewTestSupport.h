@@ -9,6 +9,7 @@
 #include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/Instruments/MidiInstrumentList.h"
 #include "MIDI/MidiDocument.h"
+#include "MIDI/MidiRecordTargets.h"
 #include "MIDI/MidiModelTestSupport.h"
 #include "MIDI/Views/MidiPerPartView.h"
 #include "MIDI/Views/MidiPerTrackView.h"
@@ -43,9 +44,11 @@ public:
     CMidi* GetMidiModel() override { return model; }
     COperationRecorder* GetRecorder() const override { return nullptr; }
     IScoreDialogs* GetDialogSeam() override { return dialogs; }
+    CMidiRecordTargets* GetRecordTargets() override { return &recordTargets; }
     void UpdateMidiViews(CView*, LPARAM, CObject*) override {}
 
     LONG idCounter = 1;
+    CMidiRecordTargets recordTargets;
     CMidi* model = nullptr;
     IScoreDialogs* dialogs = nullptr;
 };

@@ -3,8 +3,11 @@
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Mac/MacMFC/Windows/WinMessages.h"
 #include "Mac/MacMFC/Windows/Wnd.h"
 
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtCore/QVariant>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiSubWindow>
@@ -208,8 +211,20 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND, UINT nMsg, WPARAM wParam, LPARAM lParam
     return pWnd != nullptr ? pWnd->WindowProc(nMsg, wParam, lParam) : 0;
 }
 
-BOOL PostMessage(HWND, UINT, WPARAM wParam, LPARAM)
+BOOL PostMessage(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM)
 {
+    if (nMsg == WM_CLOSE) {
+        if (hWnd == nullptr || IsPlacementHandle(hWnd))
+            return FALSE;
+        // The window closes as the user's close would, once the running
+        // message is done: the widget may be gone by then.
+        const QPointer<QWidget> target(hWnd);
+        QTimer::singleShot(0, hWnd, [target] {
+            if (target != nullptr)
+                target->close();
+        });
+        return TRUE;
+    }
     if (ICommandActions* actions = AfxGetCommandActions())
         actions->PostCommand(static_cast<UINT>(wParam));
     return TRUE;

@@ -117,9 +117,11 @@ int SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, 
 
 // Runs the window procedure of the window object at once; 0 for none.
 LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
-// Hands the command id in wParam to the program's command actions, which
-// trigger it later on the event loop (an id without action is dropped
-// there); the widget, message and lParam are not used. TRUE.
+// WM_CLOSE closes the widget later on the event loop (its close event, as
+// the user's close); FALSE for no widget. Any other message hands the
+// command id in wParam to the program's command actions, which trigger it
+// later on the event loop (an id without action is dropped there); the
+// widget, message and lParam are not used. TRUE.
 BOOL PostMessage(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 
 // ---- functions without effect in this layer ----

@@ -1,11 +1,14 @@
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 
 #include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Windows/WinMessages.h"
 #include "Mac/MacMFC/Windows/Wnd.h"
 #include "Mac/MacMFC/Windows/TestWindows.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtCore/QVariant>
 #include <QtWidgets/QLineEdit>
@@ -326,6 +329,27 @@ TEST(WinApiWindowsTest, PostMessageHandsTheFirstParameterToTheCommands)
     EXPECT_TRUE(PostMessage(nullptr, 0x1234, (WPARAM{1} << 32) | 57602, 0));
     EXPECT_TRUE(PostMessage(&widget, WM_USER, 0, 0));
     EXPECT_EQ(actions.m_posted, (std::vector<UINT>{32771, 57602, 0}));
+}
+
+TEST(WinApiWindowsTest, APostedCloseClosesTheWidgetLaterAndPostsNoCommand)
+{
+    test::CRecordingCommandActions actions;
+    auto* widget = new QWidget;
+    widget->setAttribute(Qt::WA_DeleteOnClose);
+    widget->show();
+    const QPointer<QWidget> watched(widget);
+    EXPECT_TRUE(PostMessage(widget, WM_CLOSE, 0, 0));
+    EXPECT_TRUE(widget->isVisible()) << "not while the running message lasts";
+    auto* gone = new QWidget;
+    EXPECT_TRUE(PostMessage(gone, WM_CLOSE, 0, 0));
+    delete gone;
+    EXPECT_FALSE(PostMessage(nullptr, WM_CLOSE, 0, 0));
+    for (int i = 0; i < 3 && watched != nullptr; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(watched, nullptr) << "closed and deleted";
+    EXPECT_TRUE(actions.m_posted.empty());
 }
 
 TEST(WinApiWindowsTest, CallWndProcNeedsAWindowObject)

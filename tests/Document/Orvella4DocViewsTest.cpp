@@ -1,0 +1,191 @@
+// The MIDI views of a document opened from a Standard MIDI File in the
+// started program: "Piano Roll View" opens a piano roll on the track the
+// MIDI Views dialog chose, a format-0 file opens on its only track,
+// "Delete Track" closes the piano roll's window, and a piano roll armed for
+// recording arms its document until its window goes.
+
+#include "Document/Orvella4Doc.h"
+
+#include "Document/Orvella4DocSeams.h"
+#include "MIDI/MidiFileTestSupport.h"
+#include "MIDI/MidiRecordTargets.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiTrack.h"
+#include "MIDI/Views/MidiPianoRoll.h"
+#include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Mac/MacMFC/Document/View.h"
+#include "Mac/MacMFC/Windows/WinMessages.h"
+#include "Score/Pagging/ScoreDialogs.h"
+#include "UI/RecordingCmdUI.h"
+
+#include "StartedProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#include <QtCore/QFile>
+
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace {
+
+// The MIDI Views dialog chooses the last track of the first part.
+class CChoosingDialogs : public IScoreDialogs {
+public:
+    bool MidiViews(CWnd*, CMidi& model, SMidiViewRequest& request) override
+    {
+        ++runs;
+        CMidiPart* part = model.GetPart(0);
+        request.part = part;
+        request.track = part->GetTrack(part->GetTrackCount() - 1);
+        return true;
+    }
+
+    int runs = 0;
+};
+
+test::CRecordingCmdUI CommandState(UINT id)
+{
+    test::CRecordingCmdUI state;
+    state.m_nID = id;
+    return state;
+}
+
+// Four quarters of the pitch from tick 0 at 480 per quarter.
+test::ByteBuilder Quarters(int pitch)
+{
+    test::ByteBuilder events;
+    for (int i = 0; i < 4; ++i) {
+        events.U8(0).U8(0x90).U8(static_cast<unsigned>(pitch)).U8(90).VarLen(480);
+        events.U8(0x80).U8(static_cast<unsigned>(pitch)).U8(0);
+    }
+    events.U8(0).U8(0xFF).U8(0x2F).U8(0);
+    return events;
+}
+
+class Orvella4DocViewsTest : public test::StartedProgram {
+protected:
+    void TearDown() override
+    {
+        SetDocTransport(nullptr);
+        test::StartedProgram::TearDown();
+    }
+
+    // Posted messages run and closed windows are deleted.
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    // The file of the track chunks opened as a document with scripted
+    // dialogs.
+    COrvella4Doc* OpenMidi(int format, const std::vector<std::vector<BYTE>>& tracks)
+    {
+        const QString path = PathOf(QStringLiteral("song.mid"));
+        const std::vector<BYTE> bytes = test::MidiFile(format, 480, tracks);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        file.close();
+        auto* document =
+            dynamic_cast<COrvella4Doc*>(test::StartedApp().GetTemplate(1)->OpenDocumentFile(path.toUtf8().constData()));
+        if (document != nullptr)
+            document->SetDialogs(&dialogs);
+        return document;
+    }
+
+    // The document's piano rolls.
+    static std::vector<CMidiPianoRoll*> PianoRolls(COrvella4Doc& document)
+    {
+        std::vector<CMidiPianoRoll*> rolls;
+        for (POSITION position = document.GetFirstViewPosition(); position != nullptr;) {
+            if (auto* roll = dynamic_cast<CMidiPianoRoll*>(document.GetNextView(position)))
+                rolls.push_back(roll);
+        }
+        return rolls;
+    }
+
+    CChoosingDialogs dialogs;
+};
+
+TEST_F(Orvella4DocViewsTest, PianoRollViewOpensOnTheChosenTrackAndDeleteTrackClosesIt)
+{
+    test::ByteBuilder tempo;
+    tempo.U8(0).U8(0xFF).U8(0x51).U8(3).U8(0x07).U8(0xA1).U8(0x20).U8(0).U8(0xFF).U8(0x2F).U8(0);
+    COrvella4Doc* document =
+        OpenMidi(1, { test::TrackChunk(tempo), test::TrackChunk(Quarters(60)), test::TrackChunk(Quarters(72)) });
+    ASSERT_NE(document, nullptr);
+    CMidi* model = document->GetMidiModel();
+    ASSERT_NE(model, nullptr);
+    CMidiPart* part = model->GetPart(0);
+    const int tracks = part->GetTrackCount();
+    CMidiTrack* chosen = part->GetTrack(tracks - 1);
+
+    document->OnPianoRoll();
+    Settle();
+    EXPECT_EQ(dialogs.runs, 1);
+    std::vector<CMidiPianoRoll*> rolls = PianoRolls(*document);
+    ASSERT_EQ(rolls.size(), 1u);
+    EXPECT_EQ(rolls[0]->GetTrack(), chosen);
+    EXPECT_EQ(rolls[0]->GetRowCount(), 128);
+
+    auto state = CommandState(22460);
+    rolls[0]->OnUpdateDeleteTrack(&state);
+    ASSERT_TRUE(state.m_bEnabled);
+    rolls[0]->OnDeleteTrack();
+    Settle();
+    EXPECT_TRUE(PianoRolls(*document).empty()) << "the piano roll's window closed";
+    EXPECT_EQ(part->GetTrackCount(), tracks - 1);
+    EXPECT_TRUE(document->GetHistory().CanUndo()) << "one step";
+}
+
+TEST_F(Orvella4DocViewsTest, AFormatZeroFileOpensOnTheTrackOfItsNotes)
+{
+    COrvella4Doc* document = OpenMidi(0, { test::TrackChunk(Quarters(64)) });
+    ASSERT_NE(document, nullptr);
+    CMidi* model = document->GetMidiModel();
+    ASSERT_NE(model, nullptr);
+    auto* roll = dynamic_cast<CMidiPianoRoll*>(document->OpenMidiView(0, nullptr, nullptr));
+    ASSERT_NE(roll, nullptr);
+    // The file's one track split by channel: the notes' track comes after
+    // the track kept apart for tempo and meta events.
+    EXPECT_EQ(roll->GetTrack(), model->GetPart(0)->GetTrack(model->IsFirstTrackApart() ? 1 : 0));
+    EXPECT_NE(test::TrackEvents(*roll->GetTrack()).find("n64+480"), std::string::npos)
+        << test::TrackEvents(*roll->GetTrack());
+}
+
+TEST_F(Orvella4DocViewsTest, ARecordTargetArmsTheDocumentUntilItsWindowGoes)
+{
+    IDocTransport transport;
+    SetDocTransport(&transport);
+    COrvella4Doc* document = OpenMidi(0, { test::TrackChunk(Quarters(64)) });
+    ASSERT_NE(document, nullptr);
+    auto* roll = dynamic_cast<CMidiPianoRoll*>(document->OpenMidiView(0, nullptr, nullptr));
+    ASSERT_NE(roll, nullptr);
+    EXPECT_FALSE(transport.IsRecordArmed(*document));
+    roll->OnRecord();
+    EXPECT_TRUE(transport.IsRecordArmed(*document));
+    EXPECT_EQ(transport.GetRecordTracks(*document), std::vector<CMidiTrack*>{ roll->GetTrack() });
+    auto state = CommandState(22442);
+    document->OnUpdateRecord(&state);
+    EXPECT_EQ(state.m_nCheck, 1);
+    EXPECT_FALSE(state.m_bEnabled);
+    document->OnRecord();
+    EXPECT_FALSE(transport.IsRecordArmed(*document)) << "Record disarms";
+
+    roll->OnRecord();
+    roll->GetParentFrame()->PostMessage(WM_CLOSE);
+    Settle();
+    EXPECT_TRUE(PianoRolls(*document).empty());
+    EXPECT_FALSE(transport.IsRecordArmed(*document)) << "the view went";
+}
+
+} // namespace
+} // namespace ov
