@@ -14,6 +14,7 @@
 #include "MIDI/Views/MidiMeasureRect.h"
 #include "MIDI/Views/MidiPChRect.h"
 #include "MIDI/Views/MidiViewBaseFixture.h"
+#include "MIDI/MidiScoreTestSupport.h"
 #include "MIDI/Views/MidiViewTestSupport.h"
 #include "UI/ViewWindowFixture.h"
 
@@ -595,6 +596,68 @@ TEST_F(MidiPianoRollTest, RecordArmsTheViewInItsDocumentUntilItGoes)
     delete other;
     EXPECT_EQ(targets.GetTarget(), nullptr);
     EXPECT_EQ(targets.GetSecondTarget(), nullptr);
+}
+
+// Drags on the notes of a staff's track write the notation; one undo gives
+// back the saved score.
+TEST_F(MidiPianoRollTest, ADragOnAStaffsTrackIsOneStepOfTheNotation)
+{
+    constexpr int kC5 = CNoteChunk::kOwnStaff | 0x7FFE;
+    test::MidiScoreGrid score(3);
+    score.document.midi = &score.model;
+    score.midiDocument.recorder = &score.recorder;
+    for (int position : { 0x0400, 0x1C00, 0x3000, 0x6800 })
+        score.Chord(0, position, { kC5 });
+    score.Measure(0)->UpdateTiming();
+    score.model.RefreshMeasure(*score.Measure(0));
+    test::CMidiViewTestDocument document(&score.model);
+    world.viewDocument.RemoveView(view);
+    document.AddView(view);
+
+    CMidiTrack* track = score.MidiMeasure(0)->GetTrack();
+    ASSERT_NE(track, nullptr);
+    view->SetPart(nullptr);
+    view->SetTrack(track);
+    view->SetZoom(1.0, 0.1);
+    view->RebuildRects();
+    view->RecalcLayout();
+    const auto at = [this](LONG tick, int pitch) { return view->ModelToClient(tick, 32640 - 256 * pitch); };
+    const auto noteAt = [&score](LONG tick) -> CMidiNote* {
+        for (CMidiTrackEvent* event : score.MidiMeasure(0)->GetEvents()) {
+            auto* note = dynamic_cast<CMidiNote*>(event);
+            if (note != nullptr && note->GetStatus() == CMidiTrackEvent::kNoteOn && note->GetAbsoluteTime() == tick)
+                return note;
+        }
+        return nullptr;
+    };
+    CMidiNote* last = noteAt(360);
+    ASSERT_NE(last, nullptr);
+    const int pitch = last->GetPitch();
+    view->ScrollToPosition(CPoint(0, static_cast<int>((127 - pitch - 5) * 25.6)));
+    Settle();
+    const std::vector<BYTE> saved = score.Save();
+
+    // The last quarter's end dragged back to 420 on the sixteenth grid.
+    score.model.SetSnap(22407);
+    const CPoint end = at(480, pitch);
+    view->TrackHot(end);
+    ASSERT_EQ(view->GetHotZone(), CMidiViewBase::kZoneRight);
+    view->OnLButtonDown(0, end);
+    view->OnMouseMove(0, at(425, pitch));
+    view->OnLButtonUp(0, at(425, pitch));
+    Settle();
+    EXPECT_NE(score.Save(), saved) << "the notation follows";
+    CMidiNote* shortened = noteAt(360);
+    ASSERT_NE(shortened, nullptr);
+    EXPECT_EQ(shortened->GetTiedDuration(0), 60);
+    EXPECT_NE(shortened->GetViewRect(view), nullptr) << "the view shows the notes made anew";
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(score.Save(), saved);
+    EXPECT_FALSE(score.history.CanUndo()) << "one step";
+
+    view->SetPart(nullptr);
+    document.RemoveView(view);
+    world.viewDocument.AddView(view);
 }
 
 TEST_F(MidiPianoRollTest, ProgramChangeMakesOneInItsDialogOrNoneWithCancel)
