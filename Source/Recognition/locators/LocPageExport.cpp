@@ -21,7 +21,7 @@ void CLocPage::ExportToScore(CScoreBuilder& builder, int cursor)
     for (CLocMgr* locator :
          std::initializer_list<CLocMgr*>{&m_jumps, &m_multiRests, &m_graceNotes, &m_measureRepeats, &m_longPedals})
         locator->ExportAll(builder, cursor);
-    m_ottavas.Export(builder, cursor);
+    m_ottavas.ExportAll(builder, cursor);
     m_trills.ExportAll(builder, cursor);
     m_fingerings.ExportAll(builder, cursor);
 }
