@@ -167,6 +167,9 @@ public:
     // After the staff's last area: the nested candidates go, and staff n
     // takes the stems and long lines; a CLocExc keeps what was taken.
     void TakeStemCandidates(int n, TLocWorkArea& work);
+    // Every stem two voices share split in two, the lower part inserted
+    // after it (the beams told); a CLocExc ends that staff's pass.
+    void SplitTwoVoiceStems();
     // Every stem of every staff (a copy) offered to the grace-note check;
     // then the heads each grace-note item covers by more than half of the
     // smaller area go from its staff, with the stems left without notes. A

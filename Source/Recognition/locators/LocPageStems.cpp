@@ -81,4 +81,25 @@ void CLocPage::SetUnmaskedPage(ImageRecord* copy)
     m_pUnmaskedPage = copy;
 }
 
+void CLocPage::SplitTwoVoiceStems()
+{
+    for (int n = 0; n < GetStaveCount(); ++n) {
+        CLocStave& stave = *m_staves[std::size_t(n)];
+        try {
+            for (int m = 0; m < stave.GetStemCount(); ++m) {
+                CLocStem& stem = stave.GetStem(m);
+                if (!stem.IsSplitCandidate(stave.m_params))
+                    continue;
+                CLocStem lower(this);
+                stem.SplitAtMiddle(lower);
+                stave.InsertStem(m + 1, lower);
+                m_beams.ShiftStemNumbers(n, m, true);
+                ++m;
+            }
+        } catch (const CLocExc&) {
+            // The rest of this staff stays as it is.
+        }
+    }
+}
+
 } // namespace ov

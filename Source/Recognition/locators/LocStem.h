@@ -234,6 +234,21 @@ public:
     // Of notes a and b, the one kept first.
     int BetterHead(int a, int b) const;
 
+    // --- Two voices on one stem (LocStemSplit.cpp) -----------------------
+    // Splits the stem: it keeps the upper part, pointing up; `lower` (a
+    // reset record of the same page store) takes the part below the split
+    // row, pointing down, with the heads below that row and the stem's
+    // bottom beam lines. The row lies between two heads at one position
+    // (the right one goes down), in a gap of the stem, or between the two
+    // closest heads; heads of both fills are split by fill.
+    // CLocExc_NoEmptyNote for a 16th head of `lower`.
+    void SplitAtMiddle(CLocStem& lower);
+    // The heads of one fill go down: the hollow ones when no filled head
+    // lies right of the stem or all left heads are filled, otherwise the
+    // filled ones unless they end above the hollow ones. Each stem ends half
+    // a head into its lowest (highest) head.
+    void SplitByFill(CLocStem& lower);
+
     // --- Grace notes (LocStemGraceNote.cpp) ------------------------------
     // A grace note's stroke just left of the stem's bounds that the head-box
     // classifier names a grace note becomes an item of the locator holding
@@ -347,6 +362,11 @@ private:
     // CLocExc_NoTakenNote without a note.
     void GiveNoteSlotBack();
     void CountSide(const TLocNote& note);
+    // The lower record's part of the stem from the row on, with the bottom
+    // beam lines; note n moved to it; both sorted, up and down.
+    void SplitOff(CLocStem& lower, int lowerTop);
+    void MoveNoteTo(int n, CLocStem& lower);
+    void FinishSplit(CLocStem& lower);
     // Traces the pieces leaving the stem at row y to both sides within the
     // search columns, toward yLimit, and joins them into the record.
     bool TraceEnd(int y, int yLimit, int leftLimit, int rightLimit, CLocBeamLine& record, CLocStaveParams& params);
