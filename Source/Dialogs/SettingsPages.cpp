@@ -8,8 +8,10 @@
 #include "Dialogs/OVQtPropertiesDisplayPage.h"
 #include "Dialogs/OVQtPropertiesDynamicsPage.h"
 #include "Dialogs/OVQtPropertiesMP3ExportPage.h"
+#include "Dialogs/OVQtPropertiesMidiPage.h"
 #include "Dialogs/OVQtPropertiesNotificationsPage.h"
 #include "Dialogs/OVQtPropertiesPageTypePage.h"
+#include "Dialogs/OVQtPropertiesPlaybackPage.h"
 #include "Dialogs/OVQtPropertiesScanningPage.h"
 #include "Dialogs/OVQtPropertiesUIPage.h"
 
@@ -37,6 +39,12 @@ void RegisterSettingsPages()
     });
     RegisterPropertiesPage(OVQtPropertiesMP3ExportPage::kPageId, [](CDialogPropertiesManager&) -> QWidget* {
         return new OVQtPropertiesMP3ExportPage;
+    });
+    RegisterPropertiesPage(OVQtPropertiesMidiPage::kPageId, [](CDialogPropertiesManager&) -> QWidget* {
+        return new OVQtPropertiesMidiPage;
+    });
+    RegisterPropertiesPage(OVQtPropertiesPlaybackPage::kPageId, [](CDialogPropertiesManager&) -> QWidget* {
+        return new OVQtPropertiesPlaybackPage;
     });
     RegisterPropertiesPage(OVQtPropertiesNotificationsPage::kPageId, [](CDialogPropertiesManager&) -> QWidget* {
         return new OVQtPropertiesNotificationsPage;
