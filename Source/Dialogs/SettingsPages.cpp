@@ -10,9 +10,12 @@
 #include "Dialogs/OVQtPropertiesMP3ExportPage.h"
 #include "Dialogs/OVQtPropertiesMidiPage.h"
 #include "Dialogs/OVQtPropertiesNotificationsPage.h"
+#include "Dialogs/OVQtPropertiesPageNumPage.h"
 #include "Dialogs/OVQtPropertiesPageTypePage.h"
 #include "Dialogs/OVQtPropertiesPlaybackPage.h"
 #include "Dialogs/OVQtPropertiesScanningPage.h"
+#include "Dialogs/OVQtPropertiesScorePage.h"
+#include "Dialogs/OVQtPropertiesSystemPage.h"
 #include "Dialogs/OVQtPropertiesUIPage.h"
 
 namespace ov {
@@ -48,6 +51,15 @@ void RegisterSettingsPages()
     });
     RegisterPropertiesPage(OVQtPropertiesNotificationsPage::kPageId, [](CDialogPropertiesManager&) -> QWidget* {
         return new OVQtPropertiesNotificationsPage;
+    });
+    RegisterPropertiesPage(OVQtPropertiesPageNumPage::kPageId, [](CDialogPropertiesManager&) -> QWidget* {
+        return new OVQtPropertiesPageNumPage;
+    });
+    RegisterPropertiesPage(OVQtPropertiesScorePage::kPageId, [](CDialogPropertiesManager&) -> QWidget* {
+        return new OVQtPropertiesScorePage;
+    });
+    RegisterPropertiesPage(OVQtPropertiesSystemPage::kPageId, [](CDialogPropertiesManager&) -> QWidget* {
+        return new OVQtPropertiesSystemPage;
     });
     RegisterPropertiesPage(OVQtPropertiesScanningPage::kPageId, [](CDialogPropertiesManager&) -> QWidget* {
         return new OVQtPropertiesScanningPage;
