@@ -1,0 +1,192 @@
+// The window search of the stemless-head finder: windows a head wide slid
+// along a test box, the ring tests on their band profiles, and the
+// whole-note networks' confirmation.
+
+#include "Recognition/locators/StaffWholeNoteFinder.h"
+
+#include "Recognition/LocStaveParams.h"
+#include "Recognition/RlePage.h"
+#include "Recognition/locators/LocPage.h"
+#include "Recognition/networks/Tarvix.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <numeric>
+
+namespace ov {
+
+namespace whole_note_windows {
+
+int WindowCentreColumn(const CBox& box)
+{
+    return (2 * box.x + box.width - 1) / 2;
+}
+
+int WindowCentreRow(const CBox& box)
+{
+    return (2 * box.y + box.height - 1) / 2;
+}
+
+} // namespace whole_note_windows
+
+using namespace whole_note_windows;
+
+bool CStaffWholeNoteFinder::InPage(const CBox& box) const
+{
+    return box.x >= 0 && box.y >= 0 && box.width > 0 && box.height > 0
+        && box.x + box.width <= m_pPage->GetPageWidth() && box.y + box.height <= m_pPage->GetPageHeight();
+}
+
+std::vector<CBox> CStaffWholeNoteFinder::Windows(const CBox& test, int space) const
+{
+    const int b = (3 * space + 1) / 2;
+    CBox box = test;
+    if (box.width < b) {
+        box.x -= (b - box.width) / 2;
+        box.width = b;
+    }
+    std::vector<CBox> windows;
+    if (b <= 0 || !InPage(box))
+        return windows;
+    const int count = std::min(box.width - b + 1, kMaxWindows);
+    windows.reserve(std::size_t(std::max(0, count)));
+    for (int k = 0; k < count; ++k)
+        windows.push_back({box.x + k, box.y, b, box.height});
+    return windows;
+}
+
+int CStaffWholeNoteFinder::BandProfile(const CBox& window, int c0, int c1, bool smallest)
+{
+    const CRlePage* rle = m_pPage->GetRlePage();
+    if (rle == nullptr || c1 - c0 < 2)
+        return 0;
+    m_columns.assign(std::size_t(c1 - c0), 0);
+    int value = 0;
+    for (int k = 0; k < 4; ++k) {
+        const int top = window.y + k * window.height / 4;
+        const int bottom = window.y + (k + 1) * window.height / 4;
+        std::fill(m_columns.begin(), m_columns.end(), 0);
+        if (bottom > top)
+            rle->CountBlackByColumns({c0, top, c1 - c0, bottom - top}, m_columns.data());
+        int best = m_columns[0] + m_columns[1];
+        for (int c = 1; c + 1 < c1 - c0; ++c) {
+            const int strip = m_columns[std::size_t(c)] + m_columns[std::size_t(c + 1)];
+            best = smallest ? std::min(best, strip) : std::max(best, strip);
+        }
+        value += best;
+    }
+    return value;
+}
+
+bool CStaffWholeNoteFinder::IsRingOnLine(const CBox& w)
+{
+    if (w.height < 4 || w.width < 2)
+        return false;
+    const int ratio = 2 * w.height;
+    const int left = BandProfile(w, w.x, w.x + (2 * w.width + 3) / 6, false);
+    const int right = BandProfile(w, w.x + (4 * w.width + 3) / 6, w.x + w.width, false);
+    return left * 1000 / ratio >= 700 && right * 1000 / ratio >= 700;
+}
+
+bool CStaffWholeNoteFinder::IsRingInSpace(const CBox& w, int& score)
+{
+    if (w.height < 4 || w.width < 2)
+        return false;
+    const int ratio = 2 * w.height;
+    const int left = BandProfile(w, w.x, w.x + (2 * w.width + 3) / 6, false);
+    const int right = BandProfile(w, w.x + (4 * w.width + 3) / 6, w.x + w.width, false);
+    const int middle = BandProfile(w, w.x + (w.width + 2) / 4, w.x + (3 * w.width + 2) / 4, true);
+    const int leftRatio = left * 1000 / ratio;
+    const int rightRatio = right * 1000 / ratio;
+    if (leftRatio < 700 || rightRatio < 700 || middle * 1000 / ratio >= 500 || middle > left || middle > right)
+        return false;
+    score = (leftRatio + rightRatio) / 2;
+    return true;
+}
+
+bool CStaffWholeNoteFinder::IsConfirmed(const CBox& window, int space, bool onLine) const
+{
+    tarvix::Tarvix* networks = m_pPage->m_pNetworks;
+    const int a = 3 * space / 2;
+    const CBox square{WindowCentreColumn(window) - a, WindowCentreRow(window) - a, 2 * a, 2 * a};
+    if (networks == nullptr || !InPage(square))
+        return false;
+    const tarvix::Rect rect{square.x, square.y, square.width, square.height};
+    const tarvix::SymbolData answer =
+        onLine ? networks->RecognizeWholeNoteOnLine(rect) : networks->RecognizeWholeNoteOnSpace(rect);
+    return answer.code == kWholeNoteCode;
+}
+
+void CStaffWholeNoteFinder::Confirm(int staff, const CBox& window, int step, bool onLine,
+                                    std::vector<TStaffHead>& heads) const
+{
+    const CLocStaveParams* params = StaffParams(staff);
+    if (params != nullptr && IsConfirmed(window, params->Spacing(), onLine))
+        heads.push_back({window, 136 - step, staff});
+}
+
+void CStaffWholeNoteFinder::FindOnLine(int staff, const CBox& test, int step, std::vector<TStaffHead>& heads)
+{
+    const CLocStaveParams* params = StaffParams(staff);
+    const CRlePage* rle = m_pPage->GetRlePage();
+    if (params == nullptr || rle == nullptr)
+        return;
+    const std::vector<CBox> windows = Windows(test, params->Spacing());
+    std::vector<int> black(windows.size());
+    for (std::size_t k = 0; k < windows.size(); ++k)
+        black[k] = rle->CountBlackByColumns(windows[k], nullptr);
+    std::vector<std::size_t> order(windows.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    // The darkest first; equal ones from the left.
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return black[a] > black[b]; });
+    std::vector<CBox> accepted;
+    for (const std::size_t k : order) {
+        const CBox& window = windows[k];
+        const bool near = std::any_of(accepted.begin(), accepted.end(), [&](const CBox& other) {
+            return std::abs(window.x - other.x) <= other.width / 2;
+        });
+        if (near || !IsRingOnLine(window))
+            continue;
+        accepted.push_back(window);
+        Confirm(staff, window, step, true, heads);
+    }
+}
+
+void CStaffWholeNoteFinder::FindInSpace(int staff, const CBox& test, int step, std::vector<TStaffHead>& heads)
+{
+    const CLocStaveParams* params = StaffParams(staff);
+    const CRlePage* rle = m_pPage->GetRlePage();
+    if (params == nullptr || rle == nullptr)
+        return;
+    const std::vector<CBox> windows = Windows(test, params->Spacing());
+    if (windows.empty())
+        return;
+    const int b = windows.front().width;
+    const int middleLeft = (2 * b + 3) / 6;
+    const int E = (4 * b + 3) / 6 - middleLeft;
+    struct SKept {
+        CBox window;
+        int score = 0;
+        int middle = 0;
+    };
+    std::vector<SKept> kept;
+    for (const CBox& window : windows) {
+        int score = 0;
+        if (!IsRingInSpace(window, score))
+            continue;
+        const SKept r{window, score, rle->CountBlackByColumns({window.x + middleLeft, window.y, E, window.height},
+                                                              nullptr)};
+        const auto close = [&](const SKept& k) { return std::abs(k.window.x - r.window.x) < E; };
+        const bool beaten = std::any_of(kept.begin(), kept.end(), [&](const SKept& k) {
+            return close(k) && (k.score > r.score || (k.score == r.score && k.middle <= r.middle));
+        });
+        if (beaten)
+            continue;
+        kept.erase(std::remove_if(kept.begin(), kept.end(), close), kept.end());
+        kept.push_back(r);
+    }
+    for (const SKept& k : kept)
+        Confirm(staff, k.window, step, false, heads);
+}
+
+} // namespace ov

@@ -1,0 +1,184 @@
+#include "Recognition/locators/StaffWholeNoteFinder.h"
+
+#include "Recognition/LocatorPage.h"
+#include "Recognition/locators/LocNoteStore.h"
+#include "Recognition/locators/LocPage.h"
+#include "Recognition/locators/LocStem.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace ov {
+namespace {
+
+// One five-line staff from row 300, space 20 (b = 30), and the page store
+// over it with the kit's network stand-in.
+class StaffWholeNoteFinderTest : public ::testing::Test {
+protected:
+    static test::SDrawnStaff Staff()
+    {
+        test::SDrawnStaff staff;
+        staff.top = 300;
+        staff.spacing = 20;
+        staff.thickness = 2;
+        staff.left = 40;
+        staff.right = 760;
+        return staff;
+    }
+    void Draw(std::vector<test::SDrawnSymbol> symbols, std::vector<QRect> blocks = {})
+    {
+        test::SStaffPageLayout layout;
+        layout.width = 800;
+        layout.height = 700;
+        layout.staves.push_back(Staff());
+        layout.symbols = std::move(symbols);
+        layout.blocks = std::move(blocks);
+        m_page = std::make_unique<test::CLocatorPage>(layout);
+        ASSERT_TRUE(m_page->IsReady());
+        m_store = std::make_unique<CLocPage>(&m_page->m_recognizer);
+        m_store->m_pNetworks = &m_page->m_networks;
+        const TStaveRecord* record = m_page->m_recognizer.m_pStaveTable->Current();
+        m_store->SetStaveParams(0, record, &m_page->m_recognizer.m_pageGeometry, 26, 26, record->lineInk);
+        m_store->GetStave(0)->m_params.AttachWorkBuffers(m_page->m_params.m_ppWorkBuffers);
+        m_finder = std::make_unique<CStaffWholeNoteFinder>(m_store.get());
+    }
+    // A whole note centred on staff step `step` at column x.
+    static test::SDrawnSymbol WholeNote(int x, int step)
+    {
+        test::SDrawnSymbol head;
+        head.kind = test::EDrawnSymbol::HollowHead;
+        head.x = x;
+        head.y = test::StepY(Staff(), step);
+        head.size = 28;
+        head.size2 = 19;
+        return head;
+    }
+    // The network questions asked.
+    std::vector<std::string> Questions() const { return m_page->m_networks.m_log; }
+
+    std::unique_ptr<test::CLocatorPage> m_page;
+    std::unique_ptr<CLocPage> m_store;
+    std::unique_ptr<CStaffWholeNoteFinder> m_finder;
+};
+
+TEST_F(StaffWholeNoteFinderTest, NarrowBoxesAreWidenedToOneWindow)
+{
+    Draw({});
+    const std::vector<CBox> one = m_finder->Windows({100, 300, 20, 21}, 20);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].x, 95);
+    EXPECT_EQ(one[0].width, 30);
+    EXPECT_EQ(m_finder->Windows({100, 300, 41, 21}, 20).size(), 12u);
+    // Widened past the page's edge: no window.
+    EXPECT_TRUE(m_finder->Windows({-2, 300, 20, 21}, 20).empty());
+}
+
+TEST_F(StaffWholeNoteFinderTest, SideThirdsNeedSevenHundredPerMille)
+{
+    // A window 30 x 40 at (100, 100): bands of 10 rows. Each side third
+    // holds a bar two columns wide with k rows of ink in each band:
+    // 4 (2 k) x 1000 / 80 = 100 k per mille.
+    for (const int rows : {7, 6}) {
+        std::vector<QRect> blocks;
+        for (int band = 0; band < 4; ++band) {
+            blocks.push_back(QRect(102, 100 + 10 * band, 2, rows));
+            blocks.push_back(QRect(124, 100 + 10 * band, 2, rows));
+        }
+        Draw({}, blocks);
+        EXPECT_EQ(m_finder->IsRingOnLine({100, 100, 30, 40}), rows == 7) << rows;
+    }
+    // 7 rows in three bands and 6 in the fourth: 55 of 80, 687.
+    std::vector<QRect> blocks;
+    for (int band = 0; band < 4; ++band) {
+        blocks.push_back(QRect(102, 100 + 10 * band, 2, band == 3 ? 6 : 7));
+        blocks.push_back(QRect(124, 100 + 10 * band, 2, 7));
+    }
+    Draw({}, blocks);
+    EXPECT_FALSE(m_finder->IsRingOnLine({100, 100, 30, 40}));
+}
+
+TEST_F(StaffWholeNoteFinderTest, InASpaceTheMiddleMustStayLight)
+{
+    // Sides at 800; the middle [108, 123) with its lightest strip per band:
+    // 5 rows across the whole middle in every band gives 40 of 80, 500.
+    for (const int middle : {5, 4}) {
+        std::vector<QRect> blocks;
+        for (int band = 0; band < 4; ++band) {
+            blocks.push_back(QRect(102, 100 + 10 * band, 2, 8));
+            blocks.push_back(QRect(124, 100 + 10 * band, 2, 8));
+            blocks.push_back(QRect(108, 100 + 10 * band, 15, middle));
+        }
+        Draw({}, blocks);
+        int score = 0;
+        EXPECT_EQ(m_finder->IsRingInSpace({100, 100, 30, 40}, score), middle == 4) << middle;
+        if (middle == 4)
+            EXPECT_EQ(score, 800);
+    }
+}
+
+TEST_F(StaffWholeNoteFinderTest, ObjectGroupsAreCutToTheFirstLedgerPositions)
+{
+    Draw({});
+    // StepY(-2) = 280, StepY(10) = 400.
+    const std::vector<CBox> cut = m_finder->ClipGroupsToStaves({{100, 200, 30, 300}, {200, 100, 30, 181},
+                                                                {300, 400, 30, 50}, {400, 250, 30, 60}});
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_EQ(cut[0].y, 280);
+    EXPECT_EQ(cut[0].height, 121);
+    EXPECT_EQ(cut[1].y, 280);
+    EXPECT_EQ(cut[1].height, 30);
+}
+
+TEST_F(StaffWholeNoteFinderTest, BarlinesKeepObjectsApart)
+{
+    Draw({});
+    m_store->m_barlines.AddBarline(0, CRect(150, 300, 153, 382), 0, 1);
+    const std::vector<CBox> groups =
+        m_finder->GroupObjects({{100, 320, 20, 20}, {125, 330, 20, 20}, {160, 320, 20, 20}});
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].x, 100);
+    EXPECT_EQ(groups[0].width, 45);
+    EXPECT_EQ(groups[1].x, 160);
+}
+
+TEST_F(StaffWholeNoteFinderTest, DrawnWholeNotesBecomeChords)
+{
+    // On the middle line, in the space above it, and a second (steps 5 and
+    // 6) further right.
+    Draw({WholeNote(200, 4), WholeNote(400, 3), WholeNote(600, 5), WholeNote(628, 6)});
+    for (const auto& [x, step] : std::vector<std::pair<int, int>>{{200, 4}, {400, 3}, {600, 5}, {628, 6}})
+        m_page->m_networks.m_glyphs.push_back(
+            {step % 2 == 0 ? tarvix::NetworkId::WholeNotesOnLine : tarvix::NetworkId::WholeNotesOnSpace, x,
+             test::StepY(Staff(), step), 97});
+    m_finder->Objects() = {{184, 330, 32, 22}, {384, 320, 32, 22}, {584, 340, 60, 24}};
+    std::vector<TStaffHead> heads;
+    m_finder->FindHeads(heads);
+    std::vector<int> positions;
+    for (const TStaffHead& head : heads)
+        positions.push_back(head.position);
+    EXPECT_EQ(positions, (std::vector<int>{132, 133, 131, 130}));
+
+    CLocNoteStore notes(m_store.get());
+    m_finder->HandOver(heads, notes);
+    ASSERT_EQ(notes.GetChords(0).size(), 3u);
+    EXPECT_EQ(notes.GetChords(0)[2]->noteCount, 2);
+}
+
+TEST_F(StaffWholeNoteFinderTest, HeadsOfOneXWithOneCodeAreTwoChords)
+{
+    Draw({});
+    const std::vector<TStaffHead> heads = {
+        {{300, 330, 30, 21}, 131, 0}, {{305, 340, 30, 21}, 130, 0}, {{500, 330, 30, 21}, 131, 0},
+        {{505, 330, 30, 21}, 131, 0}};
+    CLocNoteStore notes(m_store.get());
+    m_finder->HandOver(heads, notes);
+    ASSERT_EQ(notes.GetChords(0).size(), 2u);
+    EXPECT_EQ(notes.GetChords(0)[0]->noteCount, 2);
+    // The same head at 505 joins the chord at 500 and is held once.
+    EXPECT_EQ(notes.GetChords(0)[1]->noteCount, 1);
+}
+
+} // namespace
+} // namespace ov
