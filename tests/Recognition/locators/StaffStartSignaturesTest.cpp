@@ -70,6 +70,14 @@ void AddDigits(std::vector<test::SDrawnSymbol>& symbols, int staff, int x, int n
     symbols.push_back(test::GlyphAtStep(DrawnStaff(staff), denominator, x, 8));
 }
 
+// The same numbers printed in DejaVu Sans Bold, each two spaces tall.
+void AddBoldDigits(std::vector<test::SDrawnSymbol>& symbols, int staff, int x, int numerator, int denominator)
+{
+    const int top = StaffTop(staff);
+    symbols.push_back(BoldText(QString::number(numerator), x, top + 2 * kSpacing, 55));
+    symbols.push_back(BoldText(QString::number(denominator), x, top + 4 * kSpacing, 55));
+}
+
 // A C over the two middle spaces; barred, a stroke through it three and a
 // half spaces tall.
 void AddSemicircle(std::vector<test::SDrawnSymbol>& symbols, int staff, int x, bool barred)
@@ -249,14 +257,19 @@ TEST(StaffStartSignaturesTest, DrawnSignaturesAfterAKeyAreRead)
         int numerator;
         int denominator;
         int code;
+        bool bold = false;
     };
     const std::vector<SCase> cases = {
         {"3/4", 3, 4, 772}, {"4/4", 4, 4, 1028}, {"6/8", 6, 8, 1544}, {"2/2", 2, 2, 514},
         {"common time", 0, 4, 4}, {"cut time", 0, 2, 2},
+        {"bold 2/4", 2, 4, 516, true}, {"bold 5/4", 5, 4, 1284, true}, {"bold 6/8", 6, 8, 1544, true},
+        {"bold 9/8", 9, 8, 2312, true},
     };
     for (const SCase& c : cases) {
         std::vector<test::SDrawnSymbol> symbols;
-        if (c.numerator != 0)
+        if (c.numerator != 0 && c.bold)
+            AddBoldDigits(symbols, 0, 220, c.numerator, c.denominator);
+        else if (c.numerator != 0)
             AddDigits(symbols, 0, 220, c.numerator, c.denominator);
         else
             AddSemicircle(symbols, 0, 220, c.denominator == 2);

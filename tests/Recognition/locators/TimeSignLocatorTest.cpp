@@ -169,6 +169,24 @@ TEST(TimeSignLocatorTest, TwoStavesOfOneSystemGiveOneItemOfTwoPieces)
         const std::vector<std::string> expected = joined ? std::vector<std::string>{"0 3/4 upper lower"}
                                                          : std::vector<std::string>{"0 3/4 upper", "1 3/4 lower"};
         EXPECT_EQ(Signatures(signs), expected);
+
+        // One system's signature goes to the builder once, at its first
+        // staff; two systems each export their own.
+        test::CRecordingBuilder builder;
+        builder.m_nStaffCount = 2;
+        signs.ExportAll(builder, 0);
+        std::vector<std::string> exported;
+        for (const std::string& line : builder.m_log) {
+            if (line.rfind("SetCursorToStave", 0) == 0 || line.rfind("AddTimeSignature", 0) == 0)
+                exported.push_back(line);
+        }
+        const auto added = [&](int item) {
+            return "AddTimeSignature 0 " + std::to_string(signs.Item(item).rect.left) + " 3 4";
+        };
+        const std::vector<std::string> log =
+            joined ? std::vector<std::string>{"SetCursorToStave 0 0", added(0)}
+                   : std::vector<std::string>{"SetCursorToStave 0 0", added(0), "SetCursorToStave 0 1", added(1)};
+        EXPECT_EQ(exported, log);
     }
 }
 
