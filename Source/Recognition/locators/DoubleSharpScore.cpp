@@ -53,6 +53,34 @@ bool ShortColumnGap(const CRlePage& page, int x, int y, int limit)
     return ColumnPaperRunAt(page, x, y, start, end) && end - start < limit;
 }
 
+// The last entry from `from` in direction `step` (+1 or -1) whose count
+// exceeds `threshold`. A cross whose arms meet in a thin waist dips to the
+// threshold there, and on a staff line the line's rows add nothing to the
+// waist's: one dip of at most `waist` entries is crossed while `waists`
+// allows, when the entry after it exceeds the threshold again.
+int ExtentEnd(const TProfileView& p, int from, int step, int threshold, int waist, int& waists)
+{
+    int end = from;
+    for (;;) {
+        const int next = end + step;
+        if (next < 0 || next >= p.count)
+            return end;
+        if (p.At(next) > threshold) {
+            end = next;
+            continue;
+        }
+        int gap = 1;
+        while (gap <= waist && next + gap * step >= 0 && next + gap * step < p.count
+               && p.At(next + gap * step) <= threshold)
+            ++gap;
+        const int beyond = next + gap * step;
+        if (waists == 0 || gap > waist || beyond < 0 || beyond >= p.count)
+            return end;
+        --waists;
+        end = beyond;
+    }
+}
+
 } // namespace
 
 int ScoreDoubleSharp(const TNoteAccidentalContext& context, const TRect16& note, int y, int H, TRect16& out)
@@ -73,12 +101,9 @@ int ScoreDoubleSharp(const TNoteAccidentalContext& context, const TRect16& note,
         const int from = note.left - (H >> 2) - windowLeft;
         if (p.IsEmpty() || p.At(from) <= (H >> 4))
             return 0;
-        int first = from;
-        while (first > 0 && p.At(first - 1) > (H >> 4))
-            --first;
-        int last = from;
-        while (last + 1 < p.count && p.At(last + 1) > (H >> 4))
-            ++last;
+        int waists = 1;
+        const int first = ExtentEnd(p, from, -1, H >> 4, std::max(1, H >> 5), waists);
+        const int last = ExtentEnd(p, from, 1, H >> 4, std::max(1, H >> 5), waists);
         left = windowLeft + first;
         right = windowLeft + last + 1;
     }

@@ -228,11 +228,10 @@ TEST(AccidentalsBeforeNotesTest, DrawnAccidentalsGiveTheirKinds)
     for (const int spacing : {25, 17}) {
         for (const int step : {2, 3, 4, 5, 6}) {
             for (const SCase& c : cases) {
-                // The notation font's double sharp crosses in a waist no
-                // more than a sixteenth of the staff height tall; on a line
-                // the extent walk stops there, keeps half the cross and
-                // the cross's scores refuse it. Kept: no accidental.
-                const bool waistCut = c.kind == kAccidentalDoubleSharp && step % 2 == 0;
+                // The notation font's double sharp crosses in a waist a
+                // sixteenth of the staff height tall, which a staff line
+                // through it does not thicken: on even steps the extent
+                // walk has to cross the waist to keep the whole cross.
                 SNotePage drawing;
                 drawing.spacing = spacing;
                 SDrawnNote note;
@@ -248,8 +247,10 @@ TEST(AccidentalsBeforeNotesTest, DrawnAccidentalsGiveTheirKinds)
                 // columns.
                 const int drawnLeft = note.x - spacing * 3 / 10 - int(c.glyphs.size()) * spacing * 3 / 2;
                 const bool placed = found.boxes[0].right <= note.x && found.boxes[0].left >= drawnLeft - spacing / 2;
-                const bool read = waistCut ? found.kinds[0] == kAccidentalNone && !found.any
-                                           : found.kinds[0] == c.kind && placed && found.any;
+                // A double sharp's box spans both halves of the cross.
+                const bool whole = c.kind != kAccidentalDoubleSharp
+                                   || found.boxes[0].right - found.boxes[0].left >= spacing * 7 / 10;
+                const bool read = found.kinds[0] == c.kind && placed && whole && found.any;
                 if (!read)
                     failures.push_back(std::string(c.name) + "/" + std::to_string(spacing) + "/" + std::to_string(step)
                                        + "->" + std::to_string(found.kinds[0]) + "@"
