@@ -1,7 +1,8 @@
 #pragma once
 
 // A 300-dpi page with one staff (top line at row 300, lines 20 apart), or
-// two (the second's top line at row 500), and the given black blocks; its page store asking the kit's network stand-in,
+// two (the second's top line at row 500), and the given black blocks (or a
+// layout of its own); its page store asking the kit's network stand-in,
 // a column buffer one entry per page column, and a verifier over the same
 // page that attached the store's mark classes (pedals on).
 
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -26,13 +28,18 @@ constexpr int kDynamicsSpace = 20;
 class CDynamicsPage {
 public:
     explicit CDynamicsPage(std::vector<QRect> blocks, int staves = 1)
+        : CDynamicsPage(Layout(std::move(blocks), staves, kDynamicsSpace))
+    {
+    }
+    // The one-staff layout of the spacing, to which a suite adds symbols.
+    static SStaffPageLayout Layout(std::vector<QRect> blocks, int staves, int spacing)
     {
         SStaffPageLayout layout;
         layout.width = 1000;
         layout.height = 700;
         SDrawnStaff staff;
         staff.top = 300;
-        staff.spacing = kDynamicsSpace;
+        staff.spacing = spacing;
         staff.thickness = 2;
         staff.left = 100;
         staff.right = 900;
@@ -42,6 +49,10 @@ public:
             layout.staves.push_back(staff);
         }
         layout.blocks = std::move(blocks);
+        return layout;
+    }
+    explicit CDynamicsPage(const SStaffPageLayout& layout)
+    {
         m_page = std::make_unique<CLocatorPage>(layout);
         m_store = std::make_unique<CLocPage>(&m_page->m_recognizer.m_rlePage,
                                              &m_page->m_recognizer.m_staffLinesReader, &m_page->m_recognizer);

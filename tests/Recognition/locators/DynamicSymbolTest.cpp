@@ -8,6 +8,8 @@
 
 #include <QRect>
 
+#include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -392,6 +394,47 @@ TEST(DynamicSymbolTest, SfAndSfzAreTakenButNotExported)
     }
 }
 
+TEST(DynamicSymbolTest, TheNotationFontsLettersVerifyAsTheirMarks)
+{
+    // The notation font's dynamics letters drawn below the staff at two
+    // staff spaces of a 300-dpi page are taken by their own classes with
+    // the classes' own vectors; each lies within its class's maximum
+    // distance and passes its letter tests.
+    struct SCase {
+        const char* name;
+        int glyph;
+        std::int32_t markId;
+    };
+    const SCase cases[] = {
+        {"pp", 60, 16509}, {"p", 61, 16510}, {"mp", 62, 16511}, {"mf", 63, 16512}, {"f", 64, 16513}, {"ff", 65, 16514},
+    };
+    for (const int spacing : {20, 25}) {
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(spacing));
+            test::SStaffPageLayout layout = CDynamicsPage::Layout({}, 1, spacing);
+            layout.symbols.push_back(test::GlyphAtStep(layout.staves[0], c.glyph, 400, 18));
+            CDynamicsPage page(layout);
+            ASSERT_TRUE(page.IsReady());
+            // The glyph's ink box, right and bottom its last column and row.
+            CRect ink(layout.width, layout.height, -1, -1);
+            for (int y = layout.staves[0].top + 5 * spacing; y < layout.height; ++y) {
+                for (int x = 0; x < layout.width; ++x) {
+                    if (page.m_page->Ink(x, y))
+                        ink = CRect(std::min<LONG>(ink.left, x), std::min<LONG>(ink.top, y),
+                                    std::max<LONG>(ink.right, x), std::max<LONG>(ink.bottom, y));
+                }
+            }
+            ASSERT_GE(ink.right, ink.left);
+            EXPECT_TRUE(page.m_verifier->Verify(ink, 0));
+            CLocPage& store = *page.m_store;
+            for (const CSymbol* symbol : std::initializer_list<const CSymbol*>{
+                     &store.m_dynPP, &store.m_dynP, &store.m_dynMP, &store.m_dynFP, &store.m_dynMF, &store.m_dynF,
+                     &store.m_dynFF, &store.m_dynSF, &store.m_dynSFZ, &store.m_pedalPed, &store.m_pedalStar})
+                EXPECT_EQ(symbol->GetCount(), symbol->GetMarkId() == c.markId ? 1 : 0) << symbol->GetMarkId();
+        }
+    }
+}
+
 TEST(DynamicSymbolTest, WithoutStaffTableOrOnAnUnknownStaffNothingScores)
 {
     CDynamicsPage page(FBlocks(400, 200, 30, 50));
@@ -409,7 +452,7 @@ TEST(DynamicSymbolTest, WithoutStaffTableOrOnAnUnknownStaffNothingScores)
 
 TEST(DynamicSymbolTest, ClassesCarryTheirMarkIdsVectorsAndDistances)
 {
-    CDynamicsPage page({});
+    CDynamicsPage page(std::vector<QRect>{});
     struct SCase {
         const char* name;
         const CSymbol& symbol;
