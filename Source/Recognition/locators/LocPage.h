@@ -170,6 +170,27 @@ public:
     // Every stem two voices share split in two, the lower part inserted
     // after it (the beams told); a CLocExc ends that staff's pass.
     void SplitTwoVoiceStems();
+    // --- Conflicts between stems (LocPageStemChecks.cpp) ------------------
+    // Each stem of a staff against the later stems (further left) up to
+    // the first whose bounds end more than a staff height left of its
+    // bounds: tenutos over the other's beam rows cleared both ways; for
+    // bounds that meet, the accidental cut, the flag over heads and the
+    // shared heads, the first asking a discard removing that stem, else
+    // the first stem's accidentals overlapping the other's dropped. A
+    // CLocExc ends one pair's comparison.
+    void MergeStemsInStaves();
+    // The copy of a cross-staff stem that stays (stem keepStem of staff
+    // keepStaff): tenutos over each other's beam rows cleared, its notes
+    // lying in the other copy's staff moved there, and the other copy
+    // removed.
+    void KeepCrossStaffCopy(int keepStaff, int keepStem, int dropStaff, int dropStem);
+    // Stems of two staves beside each other: the accidental cut of the one
+    // right of the other, measured by staff a's height; 1 when it removed
+    // the left stem.
+    int CutStemsAcrossStaves(int staffA, int a, int staffB, int b);
+    // After the beam build: every stem its own check discards is removed;
+    // a CLocExc skips one stem.
+    void RemoveRejectedStems();
     // Every stem of every staff (a copy) offered to the grace-note check;
     // then the heads each grace-note item covers by more than half of the
     // smaller area go from its staff, with the stems left without notes. A

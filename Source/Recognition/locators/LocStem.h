@@ -249,6 +249,47 @@ public:
     // a head into its lowest (highest) head.
     void SplitByFill(CLocStem& lower);
 
+    // --- Checks of one stem (LocStemChecks.cpp) ---------------------------
+    // The stem's own check once the beams are built: heads on the wrong
+    // side dropped, hollow heads beside filled ones removed, the free stem
+    // beyond the heads on the side the direction wants, a length above
+    // 3/8 of the staff height, the dot count, filled heads the flag covers
+    // at its end removed, the stem cut at its heads, its marks (tenutos
+    // over its chord rows cleared). 1 to discard the stem.
+    int Validate(const CLocStaveParams& params);
+    // Heads on the wrong side for the direction, or breaking the walk from
+    // the head end (one head per position, seconds alternating sides,
+    // further heads on the stem's side), are removed; with marks (one per
+    // note slot) only marked heads may go. 1 when heads were removed.
+    int CheckHeadSides(const std::array<std::uint8_t, kStemNotes>* marks);
+    // 1 when the free stem and the sides of the heads agree (an up stem
+    // reaching into the flag of a down stem `other` counts as agreeing with
+    // free stem below), plus 1 for a stem longer than 4/7 of the staff
+    // height.
+    int GetConflictScore(const CLocStaveParams& params, const CLocStem& other) const;
+    // Shortens the stem to the rows top .. bottom; heads then overlapping
+    // it by less than a sixth of their height go. 1 when heads were
+    // removed.
+    int TrimToRows(int top, int bottom);
+    // This copy of a stem crossing into the neighbouring staff (params,
+    // above it or below) stays: its heads within that staff (but the last
+    // of the walk) move there, at the position of the other copy's head
+    // over them or one counted from that staff's bottom line.
+    void SetCrossStaffNotes(const CLocStem& other, const CLocStaveParams& params, bool above);
+
+    // --- Conflicts between two stems (LocStemConflicts.cpp) --------------
+    // Stems beside each other: a head's accidental of the right one
+    // reaching into the left one's stem cuts it there, and the left one's
+    // heads under the accidental go. 1 to discard the left one (leftIsThis
+    // 1 when that is this stem). A CLocExc ends the check without discard.
+    int CutByAccidentals(CLocStem& other, int& leftIsThis, const CLocStaveParams& params);
+    // Stems whose heads meet: heads both claim are shared out and heads on
+    // the wrong side dropped, by the stems' directions and conflict
+    // scores; crossing stems are trimmed at their gaps. 1 to discard one
+    // stem (discardThis 1 for this one, 0 for the other). A CLocExc ends
+    // the check without discard.
+    int ResolveSharedHeads(CLocStem& other, int& discardThis, const CLocStaveParams& params);
+
     // --- Grace notes (LocStemGraceNote.cpp) ------------------------------
     // A grace note's stroke just left of the stem's bounds that the head-box
     // classifier names a grace note becomes an item of the locator holding
@@ -373,6 +414,30 @@ private:
     void CopyFrom(const CLocStem& other);
     void BoundsFromParts();
 };
+
+// The heads two stems both have at one place: per note slot of each 0
+// (neither), 1 shared (same position), 2 clashing (another position).
+struct TStemHeadComparison {
+    std::array<std::uint8_t, kStemNotes> marksR{};
+    std::array<std::uint8_t, kStemNotes> marksS{};
+    std::int32_t shared = 0;
+    std::int32_t clashes = 0;
+    // Of the shared positions; 255 and 0 with none.
+    std::int32_t lowest = 255;
+    std::int32_t highest = 0;
+};
+
+// The heads of r in the area against the heads of s they overlap by a
+// fifth of their width and a sixth of their height: equal positions share
+// (an accidental only one of the two has is copied to the other), others
+// clash. 1 when some head is shared or clashes.
+int CompareStemHeads(CLocStem& r, CLocStem& s, const CRect& area, TStemHeadComparison& result);
+
+// A flagged stem reaching over the other's heads: the other goes when it is
+// a stem of the same direction just right of it without heads on its
+// right, else loses its hollow heads under the flag (and goes when none is
+// left). 1 to discard, discardR 1 when that is r.
+int ResolveFlagOverHeads(CLocStem& r, CLocStem& s, int& discardR, const CLocStaveParams& params);
 
 // Whether the region (rows top .. bottom - 1, columns left .. right - 1)
 // holds a grace note's stroke: enough ink, a column at least 1.6 spaces
