@@ -10,6 +10,7 @@
 #include "ImageEditor/Document/ImageView.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/NotImplemented.h"
+#include "MIDI/Views/MidiEventList.h"
 #include "MIDI/Views/MidiPianoRoll.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Document/Orvella4Doc.h"
@@ -79,7 +80,7 @@ BOOL COrvella4App::AddDocumentTemplates()
         { kScoreTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CEMFFrame), RUNTIME_CLASS(COrvella4View) },
         { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CNotBuiltView) },
         { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CMidiPianoRoll) },
-        { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CNotBuiltView) },
+        { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CMidiEventList) },
         { kKaraokeTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CNotBuiltView) },
         { kImageTemplate, RUNTIME_CLASS(CImageDoc), RUNTIME_CLASS(CImageFrame), RUNTIME_CLASS(CImageView) },
     };

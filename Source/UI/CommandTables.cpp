@@ -2,6 +2,7 @@
 
 #include "ImageEditor/Document/ImageDoc.h"
 #include "ImageEditor/Document/ImageView.h"
+#include "MIDI/Views/MidiEventList.h"
 #include "MIDI/Views/MidiFormView.h"
 #include "MIDI/Views/MidiScrView.h"
 #include "MIDI/Views/MidiPianoRoll.h"
@@ -42,6 +43,7 @@ const CommandTableFunction kCommandTables[] = {
     &CMidiViewBase::RegisterViewBaseCommands,
     &CMidiPianoRoll::RegisterPianoRollCommands,
     &CMidiFormView::RegisterCommands,
+    &CMidiEventList::RegisterEventListCommands,
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiTrack.h"
+#include "MIDI/Views/MidiEventList.h"
 #include "MIDI/Views/MidiPianoRoll.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/View.h"
@@ -144,6 +145,34 @@ TEST_F(Orvella4DocViewsTest, PianoRollViewOpensOnTheChosenTrackAndDeleteTrackClo
     EXPECT_TRUE(PianoRolls(*document).empty()) << "the piano roll's window closed";
     EXPECT_EQ(part->GetTrackCount(), tracks - 1);
     EXPECT_TRUE(document->GetHistory().CanUndo()) << "one step";
+}
+
+TEST_F(Orvella4DocViewsTest, EventListViewOpensOnTheChosenTrack)
+{
+    COrvella4Doc* document = OpenMidi(1, { test::TrackChunk(Quarters(60)), test::TrackChunk(Quarters(72)) });
+    ASSERT_NE(document, nullptr);
+    CMidi* model = document->GetMidiModel();
+    ASSERT_NE(model, nullptr);
+    CMidiPart* part = model->GetPart(0);
+    CMidiTrack* chosen = part->GetTrack(part->GetTrackCount() - 1);
+
+    document->OnEventList();
+    Settle();
+    EXPECT_EQ(dialogs.runs, 1);
+    CMidiEventList* list = nullptr;
+    for (POSITION position = document->GetFirstViewPosition(); position != nullptr;) {
+        if (auto* found = dynamic_cast<CMidiEventList*>(document->GetNextView(position)))
+            list = found;
+    }
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetTrack(), chosen);
+    int notes = 0;
+    for (int row = 0; row < list->GetList().GetCount(); ++row) {
+        const int status = static_cast<int>(list->GetList().GetEventAt(row)->GetStatus());
+        EXPECT_NE(status, 0x80) << "note-offs are hidden at first";
+        notes += status == 0x90;
+    }
+    EXPECT_EQ(notes, 4);
 }
 
 TEST_F(Orvella4DocViewsTest, AFormatZeroFileOpensOnTheTrackOfItsNotes)

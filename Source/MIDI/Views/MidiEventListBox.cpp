@@ -56,6 +56,8 @@ CMidiEventListBox::CMidiEventListBox()
     m_bHasStrings = FALSE;
 }
 
+CMidiEventListBox::~CMidiEventListBox() = default;
+
 WORD CMidiEventListBox::FilterBitOf(int status)
 {
     switch (status) {
@@ -108,7 +110,9 @@ void CMidiEventListBox::Refresh()
                 if (!event->CanEdit(m_nTimeMode == 1) || (note != nullptr && note->GetPrevTie() != nullptr) ||
                     (m_filter & FilterBitOf(event->GetStatus())) == 0)
                     continue;
-                InsertString(-1, reinterpret_cast<LPCSTR>(event));
+                const int row = InsertString(-1, reinterpret_cast<LPCSTR>(event));
+                if (m_bInitialized)
+                    SetItemHeight(row, static_cast<UINT>(m_nRowHeight));
             }
         }
         if (m_pTrack != nullptr)

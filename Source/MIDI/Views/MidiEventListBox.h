@@ -8,14 +8,23 @@
 // model's marks are kept in step: a selected note selects its note-off and
 // the other way round, and marking a note marks every piece of it.
 //
+// Each row is drawn as up to ten cells whose horizontal extents are those
+// of the event list view's header labels; the texts come from the event.
+//
 // GUI thread only. The list box does not own the events: the view refills
 // it (Refresh) whenever the model changes.
 
 #include "Mac/MacMFC/Controls/ListBox.h"
+#include "Mac/MacMFC/GDI/Brush.h"
+#include "Mac/MacMFC/GDI/Font.h"
+#include "Mac/MacMFC/GDI/Pen.h"
+
+#include <array>
 
 namespace ov {
 
 class CMidi;
+class CMidiEventList;
 class CMidiTrack;
 class CMidiTrackEvent;
 
@@ -39,7 +48,21 @@ public:
     // Every kind but note-offs.
     static constexpr WORD kDefaultFilter = 0x7FFD;
 
+    // The cells of a row, one per header label.
+    static constexpr int kColumnCount = 10;
+    // The list's font: "Arial" 12, light.
+    static constexpr int kFontHeight = 12;
+    static constexpr int kFontWeight = 300;
+    // Cell separators, row lines, the normal and the selected row.
+    static constexpr COLORREF kSeparatorColour = 0x102010;
+    static constexpr COLORREF kRowLineColour = 0x201010;
+    static constexpr COLORREF kRowColour = 0xFFFFDC;
+    static constexpr COLORREF kSelectedRowColour = 0x9B9B78;
+    // "Insert midi event".
+    static constexpr UINT kInsertEventName = 44181;
+
     CMidiEventListBox();
+    ~CMidiEventListBox() override;
 
     // The mask bit of an event status.
     static WORD FilterBitOf(int status);
@@ -82,7 +105,48 @@ public:
     // takes the caret row's state together), then the selection is marked.
     virtual void OnSelChange();
 
+    // ---- drawing (MidiEventListBoxDraw.cpp) ----
+    // The font, the row height and text margins from its measures, the
+    // pens and brushes; drawing starts; the list's own scroll bar reports
+    // its scrolls to OnVScroll.
+    void Initialize();
+    bool IsInitialized() const { return m_bInitialized; }
+    int GetRowHeight() const { return m_nRowHeight; }
+    int GetTextMargin() const { return m_nTextMargin; }
+    // The cell of the column in the row drawn last (list coordinates).
+    const CRect& GetCellRect(int column) const;
+    // The row's cells: the header labels' extents, the last cell reaching
+    // the row's right edge; the texts aligned to the right between the
+    // first and the last column (a lyric's text columns to the left).
+    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+    void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
+    BOOL OnEraseBkgnd(CDC* pDC) override;
+    void SetBusy(bool busy) { m_bBusy = busy; }
+
+    // ---- the user's actions (MidiEventListBoxActions.cpp) ----
+    // The new-event dialog, then the chosen kind made at the caret event's
+    // time as one step "Insert midi event" (in time mode 1 on an editable
+    // track only).
+    virtual void OnNewEvent();
+    // The in-place edit of a row applied or dropped.
+    virtual void OnApply();
+    virtual void OnCancel();
+    // The caret row's event in the event dialog (time mode 1, editable
+    // track).
+    virtual void OnDoubleClick();
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    // After the list scrolled: with synchronised scrolling the view
+    // announces the top row's time (not while a scroll to a time runs).
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    // Suspends or resumes the list's redraw.
+    void SetRedrawFlag(bool redraw);
+
 private:
+    // The event list view the list box lies in; none outside one.
+    CMidiEventList* GetView() const;
+    // Whether the list may edit: time mode 1, an editable track of a part.
+    bool CanEditTrack() const;
+
     // The model of the shown track; none without one.
     CMidi* GetModel() const;
     // A note's note-off, a note-off's note (its first piece); none for
@@ -94,6 +158,19 @@ private:
     WORD m_filter = kDefaultFilter;
     // Set while a scroll runs: a scroll to a time does not start another.
     bool m_bScrolling = false;
+    bool m_bInitialized = false;
+    bool m_bRedraw = true;
+    bool m_bScrollConnected = false;
+    int m_nRowHeight = 16;
+    int m_nTextMargin = 4;
+    CFont m_font;
+    CPen m_separatorPen;
+    CPen m_rowLinePen;
+    CBrush m_rowBrush;
+    CBrush m_selectedBrush;
+    std::array<CRect, kColumnCount> m_cells;
+    // Set while the view deletes the selection: no row is drawn.
+    bool m_bBusy = false;
 };
 
 } // namespace ov

@@ -210,6 +210,11 @@ bool IScoreDialogs::MidiPasteSpecial(CWnd*, CMidiPart&, SMidiPasteRequest&)
     return NotBuiltYet("IScoreDialogs::MidiPasteSpecial: the MIDI Paste Special dialog", __LINE__);
 }
 
+bool IScoreDialogs::MidiNewEvent(CWnd*, SMidiNewEventRequest&)
+{
+    return NotBuiltYet("IScoreDialogs::MidiNewEvent: the Create New Event dialog", __LINE__);
+}
+
 bool IScoreDialogs::MidiVelocityDuration(CWnd*, SMidiVelocityDurationRequest&)
 {
     return NotBuiltYet("IScoreDialogs::MidiVelocityDuration: the Velocity and Duration dialog", __LINE__);

@@ -245,6 +245,19 @@ struct SMidiVelocityDurationRequest {
     UINT durationPercent = 100;
 };
 
+// The Create New Event dialog's values. In: the status it presets (144, a
+// note), the kinds it may offer (the event list's filter bits), whether
+// the model mirrors a score and whether only meta events are offered. Out
+// after OK: the chosen status (0 for none) and, for a control change or a
+// meta event, the controller number or the meta type.
+struct SMidiNewEventRequest {
+    int status = 144;
+    WORD kinds = 0;
+    bool scoreLinked = false;
+    bool metaOnly = false;
+    int subtype = 0;
+};
+
 // The automatic drum track's choice: the drum pattern's name, its flag and
 // the measure count (0: the dialog keeps its own).
 struct SDrumTrackRequest {
@@ -388,6 +401,7 @@ public:
     virtual bool MidiPasteSpecial(CWnd* parent, CMidiPart& part, SMidiPasteRequest& request);
     virtual bool MidiVelocityDuration(CWnd* parent, SMidiVelocityDurationRequest& request);
     virtual bool MidiMeasureProperties(CWnd* parent, CMidiSystem& system, SMidiMeasureRequest& request);
+    virtual bool MidiNewEvent(CWnd* parent, SMidiNewEventRequest& request);
     // A question box (MB_ style bits) answering its button id (IDYES ...).
     // With a check text and a flag, the box shows a check box preset from
     // the flag and writes its state back.

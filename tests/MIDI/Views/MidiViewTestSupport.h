@@ -111,7 +111,17 @@ public:
         return answer;
     }
 
+    bool MidiNewEvent(CWnd*, SMidiNewEventRequest& request) override
+    {
+        presetNewEvent = request;
+        request.status = newEvent.status;
+        request.subtype = newEvent.subtype;
+        return answer;
+    }
+
     bool answer = true;
+    SMidiNewEventRequest newEvent;
+    SMidiNewEventRequest presetNewEvent;
     int selects = 0;
     int pasteRuns = 0;
     int measureRuns = 0;
