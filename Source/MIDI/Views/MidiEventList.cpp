@@ -16,11 +16,13 @@
 #include "Mac/MacMFC/Windows/ControlID.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
 #include "QtKit/FitToParentFilter.h"
+#include "QtKit/LambdaEventFilter.h"
 #include "UI/Frames/ChildFrame.h"
 #include "UI/SynchronizeHint.h"
 
 #include "ui_MidiEventList.h"
 
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
@@ -87,6 +89,21 @@ void CMidiEventList::BuildForm()
     m_pFormWidget->setGeometry(0, 0, viewport->width(), viewport->height());
     InstallFitToParentFilter(viewport, m_pFormWidget);
     InstallFitToParentFilter(m_pForm->listParentWidget, m_pForm->listWidget);
+    // The form shows the view's pink, and a press on the form itself (not
+    // on one of its controls) reaches the view.
+    QPalette palette = m_pFormWidget->palette();
+    palette.setColor(QPalette::Window, QColor(kBackgroundColour & 0xFF, (kBackgroundColour >> 8) & 0xFF,
+                                              (kBackgroundColour >> 16) & 0xFF));
+    m_pFormWidget->setPalette(palette);
+    m_pFormWidget->setAutoFillBackground(true);
+    auto* presses = new LambdaEventFilter(m_pFormWidget);
+    presses->AddHandler(QEvent::MouseButtonPress, [this](QObject*, QEvent* event) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton)
+            OnLButtonDown(0, CPoint(press->pos().x(), press->pos().y()));
+        return false;
+    });
+    m_pFormWidget->installEventFilter(presses);
     m_pFormWidget->show();
 
     Ui::CMidiEventList& form = *m_pForm;

@@ -27,6 +27,7 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QListWidget>
 
@@ -221,6 +222,24 @@ TEST_F(MidiEventListTest, TheDeleteButtonDeletesOnlyTheListsSelection)
     ASSERT_EQ(world.Notes().size(), 1u);
     EXPECT_EQ(world.Notes()[0][0], 2) << "the other track's marked note stays";
     EXPECT_EQ(world.history.GetUndoCount(), 1);
+}
+
+TEST_F(MidiEventListTest, AClickOnTheFormClearsEveryMark)
+{
+    CMidiNote* note = world.AddNote(2, 0, 64, 120, 90, true);
+    QWidget* form = view->GetControl(CMidiEventList::kNotesOnId)->parentWidget();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->palette().color(QPalette::Window), QColor(255, 235, 245)) << "the form's pink";
+    const auto press = [](QWidget* widget, QPoint at) {
+        QMouseEvent down(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &up);
+    };
+    press(view->GetControl(CMidiEventList::kMetaId), QPoint(3, 3));
+    EXPECT_TRUE(note->IsMarked()) << "a click on a control is the control's";
+    press(form, QPoint(form->width() - 5, 5));
+    EXPECT_FALSE(note->IsMarked());
 }
 
 TEST_F(MidiEventListTest, SteppingWrapsAroundTheTracks)
