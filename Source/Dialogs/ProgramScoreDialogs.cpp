@@ -11,6 +11,7 @@
 #include "Dialogs/DynaChunkPropDlg.h"
 #include "Dialogs/ExpressionDlg.h"
 #include "Dialogs/GotoDlg.h"
+#include "Dialogs/InstrumentTemplatesDialog.h"
 #include "Dialogs/KeySignaturePropertiesDlg.h"
 #include "Dialogs/PalCustomRestDlg.h"
 #include "Dialogs/StaffPropDlg.h"
@@ -94,6 +95,16 @@ public:
         request.pageNumber = dialog.m_nNumber[CGotoDlg::kKindPage];
         request.measureNumber = dialog.m_nNumber[CGotoDlg::kKindMeasure];
         request.newView = dialog.m_nNewView != 0;
+        return true;
+    }
+
+    bool InstrumentTemplates(CWnd* parent, CInstrumentTemplateList& templates) override
+    {
+        CInstrumentTemplatesDialog dialog(parent);
+        dialog.m_templates = templates;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        templates = dialog.m_templates;
         return true;
     }
 

@@ -12,8 +12,10 @@
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Document/Orvella4DocSeams.h"
+#include "QtKit/Palettes/BlueTabBar.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Score.h"
+#include "UI/Frames/MainFrame.h"
 
 #include <algorithm>
 
@@ -40,6 +42,11 @@ void COrvella4Doc::OnInstrumentTemplates()
             m_pScore->SetInstrumentTemplates(*m_pRecorder, templates);
             m_pRecorder->End();
         }
+    }
+    // The voices' instruments are played from the Playback page.
+    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
+        if (CBlueTabBar* tabs = frame->GetTabBar())
+            tabs->SelectPage(CBlueTabBar::kPagePlayback);
     }
     if (ICommandActions* actions = AfxGetCommandActions())
         actions->UpdateAllActions();

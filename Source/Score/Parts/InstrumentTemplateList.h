@@ -61,6 +61,11 @@ public:
     // all 256 rows are in use.
     int AppendTemplate(const TInstrumentTemplate& row);
 
+    // The row's name (abbreviation) from UTF-8 text, cut to its field's 25
+    // (11) bytes at a character boundary.
+    void SetName(int index, const QByteArray& text);
+    void SetAbbreviation(int index, const QByteArray& text);
+
     // A new row behind the rows in use: named and abbreviated "Piano",
     // program and transposition 0, no drum, the colour the row held; its
     // index, or -1 when all 256 rows are in use.

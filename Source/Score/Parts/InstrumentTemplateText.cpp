@@ -132,6 +132,18 @@ int TakeInt(const QByteArray& line, int& position)
 
 } // namespace
 
+void CInstrumentTemplateList::SetName(int index, const QByteArray& text)
+{
+    TInstrumentTemplate& row = GetTemplate(index);
+    StoreField(row.name, sizeof(row.name), text);
+}
+
+void CInstrumentTemplateList::SetAbbreviation(int index, const QByteArray& text)
+{
+    TInstrumentTemplate& row = GetTemplate(index);
+    StoreField(row.abbreviation, sizeof(row.abbreviation), text);
+}
+
 int CInstrumentTemplateList::AddTemplate()
 {
     if (m_count >= kMaxTemplates)
