@@ -1,16 +1,15 @@
 // The head search of every staff of the page-image benchmarks' A4 page
 // (the piano score at 300 dpi): each stem prepared and passed through the
-// head pass with its accidentals, dots and flags. The networks are a
-// stand-in with fixed answers: the solid-head and note-head networks take
-// every head, the dot, flag and stem-head networks none.
+// head pass with its accidentals, dots and flags, with the stand-in
+// networks.
 
+#include "BenchmarkHeadNetworks.h"
 #include "BenchmarkStems.h"
 
 #include "Recognition/LocStaveParams.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
 #include "Recognition/locators/LocStem.h"
-#include "Recognition/networks/Tarvix.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,42 +17,6 @@
 
 namespace ov {
 namespace {
-
-class CHeadSearchNetworks : public tarvix::Tarvix {
-public:
-    tarvix::SymbolData RecognizeSolidNotehead(const tarvix::Rect&) override
-    {
-        return Answer(170);
-    }
-    tarvix::SymbolData RecognizeNotehead(const tarvix::Rect&) override
-    {
-        return Answer(169);
-    }
-    tarvix::SymbolData RecognizeStemNoteOnLine(const tarvix::Rect&) override
-    {
-        return Answer(171);
-    }
-    tarvix::SymbolData RecognizeStemNoteOnSpace(const tarvix::Rect&) override
-    {
-        return Answer(171);
-    }
-    tarvix::SymbolData RecognizeDot(const tarvix::Rect&) override
-    {
-        return Answer(171);
-    }
-    tarvix::SymbolData RecognizeFlag(const tarvix::Rect&) override
-    {
-        return Answer(171);
-    }
-
-private:
-    static tarvix::SymbolData Answer(int code)
-    {
-        tarvix::SymbolData answer;
-        answer.code = code;
-        return answer;
-    }
-};
 
 // Goal: under 100 ms on one core. The stems and the staves' head widths
 // are put back between the runs (outside the timing).
