@@ -14,11 +14,13 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace ov {
 
 class CBeamChunkData;
 class CLocStem;
+class CSlantBand;
 
 // One stem of a beam. End 0: the beam meets the stem's top (the notes hang
 // below it); 1: its bottom.
@@ -72,6 +74,10 @@ public:
     // The staff whose area holds the beam and its stems; -1 when the box
     // straddles a staff boundary undecidedly or lies below every staff.
     int FindStaff() const;
+
+    // The bands of the runs of beam level k (-5 to 5; 0 the whole beam),
+    // left to right, as CLocBeamRunIterator walks them.
+    std::vector<CSlantBand> GetLevelSegments(int level) const;
 
     // --- Geometry (BeamPageGeometry.cpp) --------------------------------------
     // 1 when the piece continues this beam within a columns; the beam then
