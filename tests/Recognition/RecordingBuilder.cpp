@@ -299,10 +299,18 @@ CTupletChunkData* CRecordingBuilder::AddTuplet(int n, const CRect& rect, int num
     return nullptr;
 }
 
-bool CRecordingBuilder::AddSlurOrTie(int n, const SBuilderArc& arc, bool slursAllowed, int*)
+bool CRecordingBuilder::AddSlurOrTie(int n, const SBuilderArc& arc, bool slursAllowed, int* commandId)
 {
     Log("AddSlurOrTie", n, arc, slursAllowed);
-    return false;
+    m_arcExportStates.push_back(IsRecognitionExport());
+    int made = 0;
+    if (std::find(m_tieBoxes.begin(), m_tieBoxes.end(), arc.box) != m_tieBoxes.end())
+        made = 16414;
+    else if (slursAllowed && m_makesSlurs)
+        made = 16436;
+    if (made != 0 && commandId != nullptr)
+        *commandId = made;
+    return made != 0;
 }
 
 CLongChunkData* CRecordingBuilder::AddHairpin(int n, const CRect& rect, bool crescendo)

@@ -82,8 +82,14 @@ public:
     CLongChunkData* AddAccelerando(int n, const CRect& rect, int kind) override;
     CLongChunkData* AddOttava(int n, const CRect& rect) override;
     CLongPedalChunkData* AddLongPedal(int n, const CRect& rect, const std::vector<int>& steps) override;
-    // Logged with the arc's ends, box and side; makes nothing.
+    // Logged with the arc's ends, box and side; a tie for an arc whose box
+    // is in m_tieBoxes, a slur (when allowed) with m_makesSlurs, else
+    // nothing. The builder's recognition-export state at each call goes
+    // to m_arcExportStates.
     bool AddSlurOrTie(int n, const SBuilderArc& arc, bool slursAllowed, int* commandId) override;
+    std::vector<CRect> m_tieBoxes;
+    bool m_makesSlurs = false;
+    std::vector<bool> m_arcExportStates;
 
 private:
     struct SWalk {

@@ -14,7 +14,9 @@
 namespace ov {
 
 class CLocPage;
+class CLocStaveParams;
 class CRlePage;
+class CScoreBuilder;
 
 // Palette command ids of the kinds of arc.
 constexpr int kArcTie = 16414;
@@ -55,6 +57,19 @@ public:
     // second point.
     int FirstLineY(int x) const;
     int SecondLineY(int x) const;
+
+    // True to reject the traced shape: a long flat line, ends that do not
+    // bend away from the rect, a guitar diagram, or ink filling the sides.
+    bool FailsShapeTest(const CLocStaveParams& params) const;
+    // The black share of the regions between the ends and the rect, mean
+    // of both; over 0.9 is a filled shape.
+    double SideInkShare(const CLocStaveParams& params) const;
+    bool IsHairpin() const { return kind == kArcCrescendo || kind == kArcDecrescendo; }
+    bool IsSlurOrTie() const { return kind == kArcTie || kind == kArcSlur; }
+    // At the arc's staff: a hairpin (exported whatever the builder says),
+    // or a tie or slur (slurs only when allowed; the kind becomes what was
+    // made). Nothing when the builder refuses the staff.
+    void Export(CScoreBuilder& builder, int cursor, bool slursAllowed);
 
     const CRlePage* page = nullptr;
     // The stroke's rectangle around its seed run.

@@ -1,6 +1,5 @@
 #include "Recognition/locators/ArcheLocator.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Recognition/locators/LocPage.h"
 
 #include <algorithm>
@@ -51,11 +50,6 @@ void CArcheLocator::RemoveAll()
     DeleteArcheRecords(m_arcs);
     DeleteArcheRecords(m_tuplets);
     DeleteArcheRecords(m_endings);
-}
-
-void CArcheLocator::Export(CScoreBuilder&, int)
-{
-    NotImplementedWarnOnce("CArcheLocator::Export: the traced arcs, tuplets and endings", __FILE__, __LINE__);
 }
 
 void CArcheLocator::SetStaffList(const TStaveTable* list)

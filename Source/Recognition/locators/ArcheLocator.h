@@ -72,9 +72,80 @@ public:
 
     // Destroys every arc, tuplet and ending record.
     void RemoveAll();
-    // Slurs or ties, hairpins, tuplets and endings through the builder;
-    // fermata arcs (the page store's IsFermataArc) are dropped.
-    void Export(CScoreBuilder& builder, int cursor);
+
+    // --- The arc pass (ArcheLocatorPass.cpp) ------------------------------
+    // Scans the band around every staff of the list for long runs and
+    // traces them; then the clean-up and the tuplet steps. The staff
+    // stores' exceptions pass through; records added before stay.
+    void RunPass(const TStaveTable* list);
+    // The rows of the current staff's band: down from its first row, then
+    // up to its second.
+    void ScanBand(const CRect& band);
+    // False when the run lies on a staff line or inside an arc found.
+    bool DispatchRun(const CRect& run, bool downward);
+    bool SelectTracer(const CRect& run, bool downward);
+    // Removes closed figures: an under-arc above the first staff with the
+    // over-arcs inside it, and an over- and under-arc sharing an end.
+    bool CleanUpArcs();
+    // Follows a thin line outward from the rectangle's ends (bridging gaps
+    // of a few pixels when asked); the points where it ends.
+    void ExtendLineEnds(CRect& rect, bool bridge, CPoint* leftEnd = nullptr, CPoint* rightEnd = nullptr) const;
+    // The rows two staff spaces high beside beam k's stems where its
+    // number may stand; the columns are kept.
+    void GetBeamNumberBand(CRect& rect, int k) const;
+    // Whether the "Tuplets" recognition option is on (on without a page
+    // recogniser).
+    bool TupletsOn() const;
+
+    // --- Tracers and arc tests (ArcheLocatorTracers.cpp,
+    // ArcheLocatorArcTests.cpp) ---------------------------------------------
+    // From a seed run (left, y, right, y), right exclusive: true when an
+    // arc was added.
+    bool TraceOverArc(const CRect& seed);
+    bool TraceUnderArc(const CRect& seed);
+    bool TraceOverArcInStaff(const CRect& seed);
+    bool TraceUnderArcInStaff(const CRect& seed);
+    // True to reject.
+    bool IsBeamLike(const CArcheInfo& arc) const;
+    bool FailsInStaffTest(const CArcheInfo& arc);
+    // True when the arc duplicates a known tie or slur or was merged into
+    // one (known arcs change in place).
+    bool MergeWithKnownArcs(const CArcheInfo& arc);
+    static bool MergeArcs(const CArcheInfo& arc, CArcheInfo& known);
+    // The in-staff form: also joins the arc to a known one whose end it
+    // continues.
+    bool JoinWithKnownArcs(const CArcheInfo& arc);
+    // Stemless heads of one step at both ends of the arc.
+    bool HasWholeNotesAtEnds(const CArcheInfo& arc) const;
+    // True when the rectangle is, or joins, a pedal line (filed with the
+    // long-pedal locator).
+    bool TryPedalLine(const CRect& rect, int staff);
+
+    // --- Export and tuplet queries (ArcheLocatorExport.cpp) ---------------
+    // Ties, then slurs and hairpins, then tuplets and endings, with the
+    // builder in its recognition-export state around the arcs and tuplets.
+    void ExportAll(CScoreBuilder& builder, int cursor);
+    bool IsHairpinDuplicate(int i) const;
+    bool IsTupletDuplicate(int i) const;
+    bool IsTupletUsable(int i) const;
+    // The first usable tuplet whose number covers the rectangle.
+    CTuplet* FindTupletNumberAt(const CRect& rect) const;
+    // Removes the first usable beam tuplet whose number covers it.
+    void DropBeamTupletAt(const CRect& rect);
+    // Whether a tuplet lies around the rectangle.
+    bool IsNearTuplet(const CRect& rect) const;
+
+    // --- Searches other passes complete (seams) ---------------------------
+    void FindEnding(const CRect& run);
+    bool FindCrescendo(const CRect& run);
+    bool FindDecrescendo(const CRect& run);
+    void FindShortTies(int staff);
+    void FindBeamTuplets();
+    void FindTupletAtLine(const CRect& run);
+    void FindTupletsFromNumbers();
+    // Takes the arc as a tuplet mark: true drops it.
+    bool FindTupletAtArc(const CArcheInfo& arc);
+    void DropArcsOnTupletHooks();
 
     // --- The current staff (ArcheLocator.cpp) ---------------------------
     // The page's staff list (its count is the staff count).
@@ -189,6 +260,19 @@ public:
     int m_y0 = 0;
 
 private:
+    // The two outside tracers and the two inside ones, by their side.
+    bool TraceOutsideStaff(const CRect& seed, bool over);
+    bool TraceInsideStaff(const CRect& seed, bool over);
+    // Follows one end of an in-staff stroke (right: its last pixels).
+    bool FollowInStaff(const CRect& seed, bool over, bool right, CPoint& end);
+    // The ends' depth, width and reach tests shared by the tracers; false
+    // rejects.
+    bool PassesEndTests(const CRect& seed, const CPoint& left, const CPoint& right, bool over) const;
+    // The arc record of a traced stroke, its staff still the current one.
+    void MakeArc(CArcheInfo& arc, const CRect& seed, const CPoint& left, const CPoint& right, bool over) const;
+    void AppendArc(const CArcheInfo& arc);
+    void RemoveArc(int i);
+
     // The connected runs of column x touching the runs (8-connected),
     // within the window (empty: the page).
     void ConnectedRuns(const std::vector<TRunSpan>& runs, int x, std::vector<TRunSpan>& out, const CBox& window);
@@ -196,6 +280,7 @@ private:
     std::vector<std::int32_t> m_intervals;
     std::vector<TStrokePiece> m_leftPieces;
     std::vector<TStrokePiece> m_rightPieces;
+    std::vector<std::int16_t> m_rowInk;
 };
 
 using CArcStore = CArcheLocator;

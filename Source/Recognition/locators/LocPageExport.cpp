@@ -17,7 +17,7 @@ void CLocPage::ExportToScore(CScoreBuilder& builder, int cursor)
     for (CLocMgr* symbol : std::initializer_list<CLocMgr*>{&m_pedalPed, &m_pedalStar, &m_dynPP, &m_dynP, &m_dynMP,
                                                            &m_dynFP, &m_dynMF, &m_dynF, &m_dynFF})
         symbol->ExportAll(builder, cursor);
-    m_arcs.Export(builder, cursor);
+    m_arcs.ExportAll(builder, cursor);
     for (CLocMgr* locator :
          std::initializer_list<CLocMgr*>{&m_jumps, &m_multiRests, &m_graceNotes, &m_measureRepeats, &m_longPedals})
         locator->ExportAll(builder, cursor);

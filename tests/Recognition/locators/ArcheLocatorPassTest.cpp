@@ -1,0 +1,178 @@
+#include "Recognition/locators/ArcheLocator.h"
+
+#include "Recognition/RecordingBuilder.h"
+#include "Recognition/locators/ArcCurves.h"
+#include "Recognition/locators/ArcTestPage.h"
+#include "Recognition/locators/LocPage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace {
+
+using test::CArcPage;
+using test::DrawnArc;
+
+class ArcheLocatorPassTest : public testing::Test {
+protected:
+    void Draw(std::vector<test::SDrawnSymbol> symbols = {}, std::vector<int> tops = {600})
+    {
+        ASSERT_TRUE(m_page.Draw(std::move(tops), {}, std::move(symbols)));
+    }
+    CArcheLocator& Arcs() { return m_page.Arcs(); }
+    // An arc record of staff 0 appended to the locator.
+    CArcheInfo& Add(int kind, int side, const CRect& rect, CPoint left, CPoint right, int staff = 0)
+    {
+        auto* arc = new CArcheInfo(Arcs().m_pPage, &m_page.m_page);
+        arc->kind = kind;
+        arc->side = side;
+        arc->rect = rect;
+        arc->leftEnd = left;
+        arc->rightEnd = right;
+        arc->staff = staff;
+        arc->UpdateBox();
+        Arcs().m_arcs.Add(arc);
+        return *arc;
+    }
+    // The log without the cursor moves: each creator's name, with " true"
+    // for slurs allowed or a crescendo.
+    static std::vector<std::string> Made(const test::CRecordingBuilder& builder)
+    {
+        std::vector<std::string> made;
+        for (const std::string& line : builder.m_log) {
+            if (line.rfind("SetCursorToStave", 0) != 0)
+                made.push_back(line.substr(0, line.find(' ')) + (line.find(" true") != std::string::npos ? " true" : ""));
+        }
+        return made;
+    }
+    CArcPage m_page;
+};
+
+TEST_F(ArcheLocatorPassTest, ARunOnAStaffLineOrInsideAFoundArcIsNotTraced)
+{
+    Draw();
+    // Lines 2 thick at 600, 625 ...; line ink 10 gives a tolerance of 2.
+    EXPECT_FALSE(Arcs().DispatchRun(CRect(300, 627, 400, 627), true));
+    EXPECT_FALSE(Arcs().DispatchRun(CRect(300, 673, 400, 673), false));
+    EXPECT_TRUE(Arcs().DispatchRun(CRect(300, 612, 400, 612), true));
+    Add(kArcSlur, kArcOver, CRect(350, 500, 450, 520), {300, 560}, {500, 560});
+    EXPECT_FALSE(Arcs().DispatchRun(CRect(440, 510, 480, 510), true));
+    EXPECT_TRUE(Arcs().DispatchRun(CRect(460, 510, 480, 510), true));
+}
+
+TEST_F(ArcheLocatorPassTest, ThePassTracesTheArcsOfEveryStaffBandOnce)
+{
+    // A slur above the first staff and a tie under the second.
+    Draw(test::JoinedArcs(DrawnArc(300, 560, 500, 585, 520), DrawnArc(300, 940, 500, 942, 975)), {600, 800});
+    Arcs().RunPass(&m_page.m_table);
+    ASSERT_EQ(Arcs().m_arcs.GetSize(), 2);
+    EXPECT_EQ(Arcs().m_arcs[0]->kind, kArcSlur);
+    EXPECT_EQ(Arcs().m_arcs[0]->side, kArcOver);
+    EXPECT_EQ(Arcs().m_arcs[0]->staff, 0);
+    EXPECT_EQ(Arcs().m_arcs[1]->kind, kArcTie);
+    EXPECT_EQ(Arcs().m_arcs[1]->side, kArcUnder);
+    EXPECT_EQ(Arcs().m_arcs[1]->staff, 1);
+}
+
+TEST_F(ArcheLocatorPassTest, TheBandsReachTwoStaffHeightsAboveTheFirstStaffAndThreeBelowItsTop)
+{
+    // The staff's top line at 500, its height 100: the band spans rows 300
+    // to 800.
+    struct SCase {
+        int ends;
+        int apex;
+        int arcs;
+    };
+    for (const SCase& c : {SCase{290, 250, 0}, SCase{360, 320, 1}, SCase{760, 790, 1}, SCase{815, 850, 0}}) {
+        Draw(DrawnArc(300, c.ends, 500, c.ends + 2, c.apex), {500});
+        Arcs().RunPass(&m_page.m_table);
+        EXPECT_EQ(Arcs().m_arcs.GetSize(), c.arcs) << c.apex;
+        Arcs().RemoveAll();
+    }
+}
+
+TEST_F(ArcheLocatorPassTest, TheCleanUpRemovesClosedFigures)
+{
+    Draw();
+    // An over- and an under-arc whose left ends lie 9 pixels apart go
+    // together; ends 10 apart stay.
+    Add(kArcSlur, kArcOver, CRect(350, 500, 450, 505), {300, 540}, {500, 540});
+    Add(kArcSlur, kArcUnder, CRect(350, 575, 450, 580), {309, 540}, {560, 540});
+    Add(kArcSlur, kArcOver, CRect(350, 800, 450, 805), {300, 840}, {500, 840});
+    Add(kArcSlur, kArcUnder, CRect(350, 875, 450, 880), {310, 840}, {600, 840});
+    // A hairpin takes no part.
+    Add(kArcCrescendo, kArcUnder, CRect(300, 840, 500, 850), {300, 845}, {500, 845});
+    EXPECT_TRUE(Arcs().CleanUpArcs());
+    ASSERT_EQ(Arcs().m_arcs.GetSize(), 3);
+    EXPECT_EQ(Arcs().m_arcs[0]->rect.top, 800);
+    EXPECT_EQ(Arcs().m_arcs[1]->rect.top, 875);
+    EXPECT_EQ(Arcs().m_arcs[2]->kind, kArcCrescendo);
+
+    // An under-arc above the first staff takes the over-arcs inside it.
+    Arcs().RemoveAll();
+    Add(kArcSlur, kArcUnder, CRect(300, 520, 500, 530), {200, 480}, {600, 480});
+    Add(kArcSlur, kArcOver, CRect(350, 490, 450, 495), {320, 510}, {480, 510});
+    Add(kArcSlur, kArcOver, CRect(350, 400, 650, 405), {320, 440}, {680, 440});
+    EXPECT_TRUE(Arcs().CleanUpArcs());
+    ASSERT_EQ(Arcs().m_arcs.GetSize(), 1);
+    EXPECT_EQ(Arcs().m_arcs[0]->rect.right, 650);
+}
+
+TEST_F(ArcheLocatorPassTest, TiesGoBeforeSlursAndAnArcBetweenTwoTiesIsDropped)
+{
+    Draw();
+    const CArcheInfo& slur = Add(kArcSlur, kArcOver, CRect(350, 500, 450, 505), {300, 540}, {500, 560});
+    const CArcheInfo& tie = Add(kArcSlur, kArcOver, CRect(620, 500, 680, 505), {600, 540}, {700, 542});
+    // Between a tie above and a tie below it.
+    Add(kArcSlur, kArcOver, CRect(620, 560, 680, 565), {600, 580}, {700, 582});
+    const CArcheInfo& below = Add(kArcSlur, kArcOver, CRect(620, 620, 680, 625), {600, 640}, {700, 642});
+    test::CRecordingBuilder builder;
+    builder.m_tieBoxes = {tie.box, below.box};
+    builder.m_makesSlurs = true;
+    Arcs().ExportAll(builder, 0);
+    EXPECT_EQ(Made(builder), (std::vector<std::string>{"AddSlurOrTie", "AddSlurOrTie", "AddSlurOrTie",
+                                                       "AddSlurOrTie", "AddSlurOrTie true", "AddSlurOrTie"}));
+    EXPECT_EQ(slur.kind, kArcSlur);
+    EXPECT_EQ(slur.exported, 1);
+    EXPECT_EQ(tie.kind, kArcTie);
+    EXPECT_EQ(Arcs().m_arcs[2]->exported, 0);
+    // Every arc went out in the builder's recognition-export state, which
+    // is put back afterwards.
+    EXPECT_EQ(builder.m_arcExportStates, std::vector<bool>(6, true));
+    EXPECT_FALSE(builder.IsRecognitionExport());
+}
+
+TEST_F(ArcheLocatorPassTest, HairpinsCountAsExportedAndADuplicateIsNot)
+{
+    Draw();
+    Add(kArcCrescendo, kArcOver, CRect(300, 500, 500, 530), {300, 515}, {500, 515});
+    // Within the first, more than half of it: a duplicate.
+    Add(kArcCrescendo, kArcOver, CRect(320, 505, 480, 525), {320, 515}, {480, 515});
+    // The other kind over the same place is none.
+    Add(kArcDecrescendo, kArcOver, CRect(320, 505, 480, 525), {320, 515}, {480, 515});
+    test::CRecordingBuilder builder;
+    Arcs().ExportAll(builder, 0);
+    EXPECT_EQ(Made(builder), (std::vector<std::string>{"AddHairpin true", "AddHairpin"}));
+    EXPECT_EQ(Arcs().m_arcs[0]->exported, 1);
+    EXPECT_EQ(Arcs().m_arcs[1]->exported, 0);
+    EXPECT_EQ(Arcs().m_arcs[2]->exported, 1);
+}
+
+TEST_F(ArcheLocatorPassTest, AStaffTheBuilderRefusesSkipsItsArcs)
+{
+    Draw();
+    Add(kArcSlur, kArcOver, CRect(350, 500, 450, 505), {300, 540}, {500, 560}, 3);
+    Add(kArcCrescendo, kArcOver, CRect(300, 500, 500, 530), {300, 515}, {500, 515}, 3);
+    Add(kArcSlur, kArcOver, CRect(350, 500, 450, 505), {300, 540}, {500, 560}, 1);
+    test::CRecordingBuilder builder(2);
+    builder.m_makesSlurs = true;
+    Arcs().ExportAll(builder, 0);
+    EXPECT_EQ(Made(builder), (std::vector<std::string>{"AddSlurOrTie", "AddSlurOrTie true"}));
+    EXPECT_EQ(Arcs().m_arcs[1]->exported, 0);
+}
+
+} // namespace
+} // namespace ov
