@@ -1,6 +1,7 @@
 // The leftover classification on the A4 page of the page-image benchmarks
 // (the piano score at 300 dpi, nothing masked): the segmentation and the
-// early and late runs over every staff found.
+// early and late runs over every staff found, the late run with a note
+// store.
 
 #include "../ImageEditor/BenchmarkPage.h"
 
@@ -8,9 +9,14 @@
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/classification/LeftoverClassifier.h"
+#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocNoteStore.h"
 #include "Recognition/locators/LocPage.h"
 
 #include <benchmark/benchmark.h>
+
+#include <array>
+#include <vector>
 
 namespace ov {
 namespace {
@@ -36,6 +42,12 @@ void BM_LeftoverRunsOfAnA4Page(benchmark::State& state)
         return;
     }
     const TStaveTable& table = *recognizer.m_pStaveTable;
+    std::array<std::vector<std::int16_t>, kStaveWorkBuffers> buffers;
+    std::array<std::int16_t*, kStaveWorkBuffers> pointers{};
+    for (int i = 0; i < kStaveWorkBuffers; ++i) {
+        buffers[std::size_t(i)].assign(std::size_t(recognizer.m_rlePage.GetWidth() + 1), 0);
+        pointers[std::size_t(i)] = buffers[std::size_t(i)].data();
+    }
     std::size_t objects = 0;
     for (auto _ : state) {
         CLocPage page(&recognizer);
@@ -43,10 +55,13 @@ void BM_LeftoverRunsOfAnA4Page(benchmark::State& state)
             const TStaveRecord& record = table.staves[std::size_t(staff)];
             page.SetStaveParams(staff, &record, &recognizer.m_pageGeometry, record.spacing, record.spacing,
                                 record.lineInk);
+            page.GetStave(staff)->m_params.AttachWorkBuffers(pointers.data());
         }
         CLeftoverClassifier early(&recognizer.m_rlePage, &table, kLeftoverEarlyRun, &page);
         early.Run(nullptr);
+        CLocNoteStore notes(&page);
         CLeftoverClassifier late(&recognizer.m_rlePage, &table, kLeftoverLateRun, &page);
+        late.SetNoteStore(&notes);
         late.Run(nullptr);
         objects = late.Objects().size();
         benchmark::DoNotOptimize(objects);

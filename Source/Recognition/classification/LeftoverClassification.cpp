@@ -3,17 +3,21 @@
 #include "Recognition/classification/LeftoverClassifier.h"
 
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Recognition/LocStaveParams.h"
 #include "Recognition/LocExc.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/RecognitionGeometry.h"
 #include "Recognition/RlePage.h"
 #include "Recognition/StaveTable.h"
 #include "Recognition/classification/RestShapeRecognizer.h"
+#include "Recognition/locators/LocNoteStore.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
 #include "Recognition/locators/StaffStep.h"
+#include "Recognition/locators/StaffWholeNoteFinder.h"
 #include "Recognition/locators/SymbolVerifier.h"
 #include "Recognition/locators/TrillChecker.h"
+#include "Recognition/locators/WholeNoteRecognizer.h"
 #include "Recognition/networks/Tarvix.h"
 #include "Score/Progress.h"
 
@@ -112,12 +116,12 @@ void CLeftoverClassifier::ClassifyAll(IProgress* progress)
     // A page without staves has nothing to classify against.
     if (m_pRle == nullptr || m_pStaffTable == nullptr || m_pStaffTable->count <= 0 || m_pPageStore == nullptr)
         return;
+    m_profile.assign(static_cast<std::size_t>(std::max(1, m_pRle->GetWidth())), 0);
     if ((m_options & kLeftoverRests) != 0)
         m_restShapes = std::make_unique<CRestShapeRecognizer>(m_pPageStore, m_pRle, m_pStaffTable);
     if ((m_options & kLeftoverWholeNotes) != 0)
-        NotImplementedWarnOnce("CLeftoverClassifier: the whole-note recogniser and the in-staff whole-note search",
-                               __FILE__, __LINE__);
-    m_profile.assign(static_cast<std::size_t>(std::max(1, m_pRle->GetWidth())), 0);
+        m_wholeNotes = std::make_unique<CWholeNoteRecognizer>(m_pRle, m_pStaffTable, m_profile.data(),
+                                                              static_cast<int>(m_profile.size()), m_pPageStore);
     if ((m_options & kLeftoverDynamics) != 0) {
         const CPageRecognizer* owner = m_pPageStore->GetRecognizer();
         m_verifier = std::make_unique<CSymbolVerifier>(m_pRle, m_pStaffTable, m_profile.data(),
@@ -151,12 +155,52 @@ void CLeftoverClassifier::ClassifyAll(IProgress* progress)
     }
     if (progress != nullptr)
         progress->Step(1);
+    if ((m_options & kLeftoverWholeNotes) != 0)
+        FindHeadsInStaves();
     if ((m_options & kLeftoverRests) != 0)
         RunUntouchedPasses();
     m_restShapes.reset();
+    m_wholeNotes.reset();
     m_verifier.reset();
     if (progress != nullptr)
         progress->PopRange();
+}
+
+void CLeftoverClassifier::FindHeadsInStaves()
+{
+    CStaffWholeNoteFinder finder(m_pPageStore);
+    for (const CShortRect& o : m_objects) {
+        const int left = std::abs(o.left);
+        finder.Objects().push_back(CBox{left, o.top, o.right - left, o.bottom - o.top});
+    }
+    std::vector<TStaffHead> heads;
+    finder.FindHeads(heads);
+    if (m_pNoteStore != nullptr)
+        finder.HandOver(heads, *m_pNoteStore);
+    std::vector<CBox> boxes;
+    for (const TStaffHead& head : heads)
+        boxes.push_back(head.box);
+    RemoveObjectsUnderHeads(boxes);
+}
+
+void CLeftoverClassifier::RemoveObjectsUnderHeads(const std::vector<CBox>& heads)
+{
+    for (const CBox& head : heads) {
+        for (int i = 0; i < static_cast<int>(m_objects.size());) {
+            const CShortRect& o = m_objects[std::size_t(i)];
+            const int left = std::abs(o.left);
+            const CBox box{left, o.top, o.right - left, o.bottom - o.top};
+            const long long smaller = std::min(static_cast<long long>(head.width) * head.height,
+                                               static_cast<long long>(box.width) * box.height);
+            const long long w = std::min(head.x + head.width, box.x + box.width) - std::max(head.x, box.x);
+            const long long h = std::min(head.y + head.height, box.y + box.height) - std::max(head.y, box.y);
+            const long long overlap = w > 0 && h > 0 ? w * h : 0;
+            if (smaller > 0 && overlap * 1000 / smaller > 399)
+                RemoveObject(i);
+            else
+                ++i;
+        }
+    }
 }
 
 void CLeftoverClassifier::RunUntouchedPasses()
@@ -247,6 +291,8 @@ bool CLeftoverClassifier::ClassifyObject(CRect& rect)
             return true;
         }
     }
+    if (m_wholeNotes && IsWholeNoteChord(rect, staff))
+        return true;
     if ((m_options & kLeftoverArpeggios) != 0 && m_pPageStore != nullptr && m_pPageStore->GetRecognizer() != nullptr) {
         // The expected wave period: a quarter of the staff's dot size, half
         // a space.
@@ -264,6 +310,24 @@ bool CLeftoverClassifier::ClassifyObject(CRect& rect)
     if ((m_options & kLeftoverMeasureRepeats) != 0 && IsMeasureRepeat(rect, staff))
         return true;
     return false;
+}
+
+bool CLeftoverClassifier::IsWholeNoteChord(const CRect& rect, int staff)
+{
+    const CLocStave* stave = m_pPageStore->PeekStave(staff);
+    if (stave == nullptr)
+        return false;
+    int value = 0;
+    if (!m_wholeNotes->Recognise(rect, staff, value, stave->m_params))
+        return false;
+    if (m_pNoteStore != nullptr) {
+        try {
+            m_pNoteStore->AddGroup(staff, m_wholeNotes->GetGroup());
+        } catch (const CLocExc&) {
+            // The object still counts as taken.
+        }
+    }
+    return true;
 }
 
 void CLeftoverClassifier::CompleteRest(CRect& rect, int staff, int code)

@@ -10,8 +10,10 @@
 // together; on the untouched page the rest network, the trill check and the
 // digit check see what is left (LeftoverClassification.cpp). With the
 // dynamics option the dynamics and pedal verifier is asked after the
-// arpeggio test. The whole-note recogniser and the in-staff whole-note
-// search are not built yet: asking for them warns.
+// arpeggio test. With the whole-note option each object is also tried as
+// whole notes (after the rests), and the in-staff search for stemless heads
+// runs after the pairs: the heads go to the note store of the leftover
+// stage, when there is one, and objects the in-staff heads cover go.
 //
 // Lives on the stack of the run that makes it, on one worker; it borrows
 // the run-length page, the staff table and the page store. Objects are
@@ -30,12 +32,14 @@
 
 namespace ov {
 
+class CLocNoteStore;
 class CLocPage;
 class CLocStaveParams;
 class CPageRecognizer;
 class CRestShapeRecognizer;
 class CRlePage;
 class CSymbolVerifier;
+class CWholeNoteRecognizer;
 class IProgress;
 struct TStaveTable;
 
@@ -85,6 +89,11 @@ public:
     int NearestStaff(const CRect& rect) const;
     // Replaces the single-digit check (the finder's is not built yet).
     void SetDigitCheck(TLeftoverDigitCheck check) { m_digitCheck = std::move(check); }
+    // The note store of the leftover stage (none in the early run).
+    void SetNoteStore(CLocNoteStore* notes) { m_pNoteStore = notes; }
+    // Drops every object that one of the heads covers to more than 399 per
+    // mille of the smaller of the two areas.
+    void RemoveObjectsUnderHeads(const std::vector<CBox>& heads);
 
     // Fills the object list from the bands the options ask for.
     void Segment();
@@ -109,6 +118,8 @@ private:
     void CompleteRest(CRect& rect, int staff, int code);
     bool IsMeasureRepeat(CRect& rect, int staff);
     void RunUntouchedPasses();
+    bool IsWholeNoteChord(const CRect& rect, int staff);
+    void FindHeadsInStaves();
     std::vector<int> RowCounts(const CShortRect& rect) const;
     std::vector<int> ColumnCounts(const CShortRect& rect) const;
     // Runs of rows holding more than one pixel, each handed on.
@@ -120,7 +131,9 @@ private:
     CLocPage* m_pPageStore;
     std::vector<CShortRect> m_objects;
     std::vector<bool> m_claimed;
+    CLocNoteStore* m_pNoteStore = nullptr;
     std::unique_ptr<CRestShapeRecognizer> m_restShapes;
+    std::unique_ptr<CWholeNoteRecognizer> m_wholeNotes;
     std::unique_ptr<CSymbolVerifier> m_verifier;
     CMeasureRepeatChecker m_measureRepeat;
     TLeftoverDigitCheck m_digitCheck;

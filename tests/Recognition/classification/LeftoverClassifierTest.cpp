@@ -4,7 +4,9 @@
 #include "Recognition/RecognitionOptions.h"
 #include "Recognition/StaffTestPages.h"
 #include "Recognition/locators/DynamicGlyphs.h"
+#include "Recognition/locators/LocNoteStore.h"
 #include "Recognition/locators/LocPage.h"
+#include "Recognition/locators/LocStem.h"
 #include "Recognition/locators/SymbolVerifier.h"
 
 #include <algorithm>
@@ -157,6 +159,7 @@ public:
                                              &m_page->m_recognizer);
         const TStaveRecord& record = m_page->m_recognizer.m_pStaveTable->staves[0];
         m_store->SetStaveParams(0, &record, &m_page->m_recognizer.m_pageGeometry, kS, kS, record.lineInk);
+        m_store->GetStave(0)->m_params.AttachWorkBuffers(m_page->m_params.m_ppWorkBuffers);
         m_store->m_pNetworks = &m_page->m_networks;
         test::CLocatorPage alone(bare);
         QRect ink;
@@ -315,6 +318,59 @@ TEST(LeftoverClassifierTest, TheDigitPassRunsOnlyWithTextRecognition)
         if (!text) {
             EXPECT_EQ(boxes[0].width, 11);
             EXPECT_EQ(boxes[0].height, 17);
+        }
+    }
+}
+
+TEST(LeftoverClassifierTest, ObjectsUnderAnInStaffHeadGoFromFortyPerCentOfTheSmallerArea)
+{
+    CLeftoverPage page({});
+    ASSERT_TRUE(page.m_page->IsReady());
+    struct SCase {
+        const char* name;
+        CShortRect object;
+        bool stays;
+    };
+    // The head (200, 100, 50 x 20) is the smaller area, 1000 pixels.
+    const SCase cases[] = {
+        {"400 pixels under the head", {230, 100, 330, 120}, false},
+        {"399 pixels under the head", {229, 101, 329, 121}, true},
+        {"inside the head", {210, 105, 220, 110}, false},
+        {"beside the head", {250, 100, 300, 120}, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto classifier = page.Classifier(0);
+        classifier->AddObject(c.object, false);
+        classifier->RemoveObjectsUnderHeads({CBox{200, 100, 50, 20}});
+        EXPECT_EQ(classifier->Objects().size(), c.stays ? 1u : 0u);
+    }
+}
+
+TEST(LeftoverClassifierTest, WholeNotesReachTheNoteStoreOnlyInTheLateRun)
+{
+    // A whole note in the second space below the staff (row 351) under a
+    // ledger line at row 340.
+    test::SDrawnSymbol head;
+    head.kind = test::EDrawnSymbol::Glyph;
+    head.x = 480;
+    head.y = 361;
+    head.size = kS;
+    head.size2 = 11;
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late);
+        CLeftoverPage page({head}, {QRect(470, 340, 60, 2)});
+        ASSERT_TRUE(page.m_page->IsReady());
+        page.m_page->m_networks.m_glyphs.push_back({tarvix::NetworkId::WholeNotes, 500, 351, 97});
+        CLocNoteStore notes(page.m_store.get());
+        auto classifier = page.Classifier(late ? kLeftoverLateRun : kLeftoverEarlyRun);
+        classifier->SetNoteStore(&notes);
+        classifier->AddObject({476, 338, 525, 364}, false);
+        classifier->ClassifyAll(nullptr);
+        ASSERT_EQ(notes.GetChords(0).size(), late ? 1u : 0u);
+        if (late) {
+            EXPECT_EQ(notes.GetChords(0)[0]->noteCount, 1);
+            EXPECT_TRUE(classifier->Objects().empty());
         }
     }
 }
