@@ -91,6 +91,12 @@ private:
     // The sum over four bands of the window's rows of the largest (or the
     // smallest) black count of a strip two columns wide in [c0, c1).
     int BandProfile(const CBox& window, int c0, int c1, bool smallest);
+    // The windows of one test box share their rows: the ink of each column
+    // of the four bands is counted once for all of them.
+    void CacheBands(const std::vector<CBox>& windows);
+    bool IsCached(const CBox& window, int c0, int c1) const;
+    // The ink of the window's rows in the columns [c0, c1).
+    int InkOfColumns(const CBox& window, int c0, int c1) const;
     // The network's answer on the square of side 3 s centred on the window;
     // false when it leaves the page.
     bool IsConfirmed(const CBox& window, int space, bool onLine) const;
@@ -101,6 +107,13 @@ private:
     CLocPage* m_pPage;
     std::vector<CBox> m_objects;
     std::vector<std::int16_t> m_columns;
+    struct SBandCache {
+        int x0 = 0;
+        int x1 = 0;
+        int y = 0;
+        int height = -1;
+        std::vector<std::int16_t> bands[4];
+    } m_cache;
 };
 
 } // namespace ov

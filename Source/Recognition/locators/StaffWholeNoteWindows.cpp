@@ -55,22 +55,68 @@ std::vector<CBox> CStaffWholeNoteFinder::Windows(const CBox& test, int space) co
     return windows;
 }
 
+void CStaffWholeNoteFinder::CacheBands(const std::vector<CBox>& windows)
+{
+    const CRlePage* rle = m_pPage->GetRlePage();
+    m_cache.height = -1;
+    if (rle == nullptr || windows.empty())
+        return;
+    const CBox& first = windows.front();
+    m_cache.x0 = first.x;
+    m_cache.x1 = windows.back().x + windows.back().width;
+    m_cache.y = first.y;
+    m_cache.height = first.height;
+    const int width = m_cache.x1 - m_cache.x0;
+    for (int k = 0; k < 4; ++k) {
+        const int top = first.y + k * first.height / 4;
+        const int bottom = first.y + (k + 1) * first.height / 4;
+        std::vector<std::int16_t>& band = m_cache.bands[k];
+        band.assign(std::size_t(std::max(0, width)), 0);
+        if (bottom > top && width > 0)
+            rle->CountBlackByColumns({m_cache.x0, top, width, bottom - top}, band.data());
+    }
+}
+
+bool CStaffWholeNoteFinder::IsCached(const CBox& window, int c0, int c1) const
+{
+    return m_cache.height == window.height && m_cache.y == window.y && c0 >= m_cache.x0 && c1 <= m_cache.x1;
+}
+
+int CStaffWholeNoteFinder::InkOfColumns(const CBox& window, int c0, int c1) const
+{
+    if (!IsCached(window, c0, c1))
+        return m_pPage->GetRlePage()->CountBlackByColumns({c0, window.y, c1 - c0, window.height}, nullptr);
+    int ink = 0;
+    for (int k = 0; k < 4; ++k) {
+        for (int c = c0; c < c1; ++c)
+            ink += m_cache.bands[k][std::size_t(c - m_cache.x0)];
+    }
+    return ink;
+}
+
 int CStaffWholeNoteFinder::BandProfile(const CBox& window, int c0, int c1, bool smallest)
 {
     const CRlePage* rle = m_pPage->GetRlePage();
     if (rle == nullptr || c1 - c0 < 2)
         return 0;
+    const bool cached = IsCached(window, c0, c1);
     m_columns.assign(std::size_t(c1 - c0), 0);
     int value = 0;
     for (int k = 0; k < 4; ++k) {
-        const int top = window.y + k * window.height / 4;
-        const int bottom = window.y + (k + 1) * window.height / 4;
-        std::fill(m_columns.begin(), m_columns.end(), 0);
-        if (bottom > top)
-            rle->CountBlackByColumns({c0, top, c1 - c0, bottom - top}, m_columns.data());
-        int best = m_columns[0] + m_columns[1];
+        const std::int16_t* counts = nullptr;
+        if (cached) {
+            counts = m_cache.bands[k].data() + (c0 - m_cache.x0);
+        } else {
+            const int top = window.y + k * window.height / 4;
+            const int bottom = window.y + (k + 1) * window.height / 4;
+            std::fill(m_columns.begin(), m_columns.end(), 0);
+            if (bottom > top)
+                rle->CountBlackByColumns({c0, top, c1 - c0, bottom - top}, m_columns.data());
+            counts = m_columns.data();
+        }
+        int best = counts[0] + counts[1];
         for (int c = 1; c + 1 < c1 - c0; ++c) {
-            const int strip = m_columns[std::size_t(c)] + m_columns[std::size_t(c + 1)];
+            const int strip = counts[c] + counts[c + 1];
             best = smallest ? std::min(best, strip) : std::max(best, strip);
         }
         value += best;
@@ -132,9 +178,10 @@ void CStaffWholeNoteFinder::FindOnLine(int staff, const CBox& test, int step, st
     if (params == nullptr || rle == nullptr)
         return;
     const std::vector<CBox> windows = Windows(test, params->Spacing());
+    CacheBands(windows);
     std::vector<int> black(windows.size());
     for (std::size_t k = 0; k < windows.size(); ++k)
-        black[k] = rle->CountBlackByColumns(windows[k], nullptr);
+        black[k] = InkOfColumns(windows[k], windows[k].x, windows[k].x + windows[k].width);
     std::vector<std::size_t> order(windows.size());
     std::iota(order.begin(), order.end(), std::size_t(0));
     // The darkest first; equal ones from the left.
@@ -150,6 +197,7 @@ void CStaffWholeNoteFinder::FindOnLine(int staff, const CBox& test, int step, st
         accepted.push_back(window);
         Confirm(staff, window, step, true, heads);
     }
+    m_cache.height = -1;
 }
 
 void CStaffWholeNoteFinder::FindInSpace(int staff, const CBox& test, int step, std::vector<TStaffHead>& heads)
@@ -161,6 +209,7 @@ void CStaffWholeNoteFinder::FindInSpace(int staff, const CBox& test, int step, s
     const std::vector<CBox> windows = Windows(test, params->Spacing());
     if (windows.empty())
         return;
+    CacheBands(windows);
     const int b = windows.front().width;
     const int middleLeft = (2 * b + 3) / 6;
     const int E = (4 * b + 3) / 6 - middleLeft;
@@ -174,8 +223,7 @@ void CStaffWholeNoteFinder::FindInSpace(int staff, const CBox& test, int step, s
         int score = 0;
         if (!IsRingInSpace(window, score))
             continue;
-        const SKept r{window, score, rle->CountBlackByColumns({window.x + middleLeft, window.y, E, window.height},
-                                                              nullptr)};
+        const SKept r{window, score, InkOfColumns(window, window.x + middleLeft, window.x + middleLeft + E)};
         const auto close = [&](const SKept& k) { return std::abs(k.window.x - r.window.x) < E; };
         const bool beaten = std::any_of(kept.begin(), kept.end(), [&](const SKept& k) {
             return close(k) && (k.score > r.score || (k.score == r.score && k.middle <= r.middle));
@@ -185,6 +233,7 @@ void CStaffWholeNoteFinder::FindInSpace(int staff, const CBox& test, int step, s
         kept.erase(std::remove_if(kept.begin(), kept.end(), close), kept.end());
         kept.push_back(r);
     }
+    m_cache.height = -1;
     for (const SKept& k : kept)
         Confirm(staff, k.window, step, false, heads);
 }

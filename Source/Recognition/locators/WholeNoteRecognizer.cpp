@@ -217,40 +217,29 @@ void CWholeNoteRecognizer::TryNeighbours(const CRect& p)
 
 void CWholeNoteRecognizer::TrimRows(CRect& p) const
 {
-    // Top: below the last white row of the upper half reaching more than
-    // half the width in from the left edge, else from the right edge.
-    int half = p.Height() / 2;
-    int found = -1;
-    for (int i = 0; i < half; ++i) {
-        const SRun run = RowRun(p.left, p.top + i);
-        if (run.kind == kRlePaperRun && run.end - p.left > 0.5 * p.Width())
-            found = i;
-    }
-    if (found < 0) {
-        for (int i = 0; i < half; ++i) {
-            const SRun run = RowRun(p.right, p.top + i);
-            if (run.kind == kRlePaperRun && p.right - run.start > 0.5 * p.Width())
-                found = i;
+    // The last row of the outer half whose paper reaches more than half the
+    // width in from the left edge, else from the right edge; -1 for none.
+    // `row(i)` is the i-th row from the edge.
+    auto lastWhiteRow = [&](auto row) {
+        const int half = p.Height() / 2;
+        for (int i = half - 1; i >= 0; --i) {
+            const SRun run = RowRun(p.left, row(i));
+            if (run.kind == kRlePaperRun && run.end - p.left > 0.5 * p.Width())
+                return i;
         }
-    }
-    if (found >= 0)
-        p.top += found + 1;
-    half = p.Height() / 2;
-    found = -1;
-    for (int j = 0; j < half; ++j) {
-        const SRun run = RowRun(p.left, p.bottom - j);
-        if (run.kind == kRlePaperRun && run.end - p.left > 0.5 * p.Width())
-            found = j;
-    }
-    if (found < 0) {
-        for (int j = 0; j < half; ++j) {
-            const SRun run = RowRun(p.right, p.bottom - j);
+        for (int i = half - 1; i >= 0; --i) {
+            const SRun run = RowRun(p.right, row(i));
             if (run.kind == kRlePaperRun && p.right - run.start > 0.5 * p.Width())
-                found = j;
+                return i;
         }
-    }
-    if (found >= 0)
-        p.bottom -= found + 1;
+        return -1;
+    };
+    const int top = lastWhiteRow([&p](int i) { return p.top + i; });
+    if (top >= 0)
+        p.top += top + 1;
+    const int bottom = lastWhiteRow([&p](int j) { return p.bottom - j; });
+    if (bottom >= 0)
+        p.bottom -= bottom + 1;
 }
 
 bool CWholeNoteRecognizer::IsSteepRise(int x, int direction, int y) const
