@@ -14,6 +14,7 @@
 #include "Dialogs/InstrumentTemplatesDialog.h"
 #include "Dialogs/KeySignaturePropertiesDlg.h"
 #include "Dialogs/PalCustomRestDlg.h"
+#include "Dialogs/RelinkDlg.h"
 #include "Dialogs/StaffPropDlg.h"
 #include "Dialogs/StemPropDlg.h"
 #include "Dialogs/TempoDlg.h"
@@ -96,6 +97,13 @@ public:
         request.measureNumber = dialog.m_nNumber[CGotoDlg::kKindMeasure];
         request.newView = dialog.m_nNewView != 0;
         return true;
+    }
+
+    bool PartLinking(CWnd* parent, ScoreContext& context) override
+    {
+        CRelinkDlg dialog(parent);
+        dialog.SetContext(&context);
+        return dialog.DoModal() == IDOK;
     }
 
     bool InstrumentTemplates(CWnd* parent, CInstrumentTemplateList& templates) override
