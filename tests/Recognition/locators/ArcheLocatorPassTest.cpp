@@ -1,9 +1,13 @@
 #include "Recognition/locators/ArcheLocator.h"
 
+#include "Recognition/RecognitionOptions.h"
 #include "Recognition/RecordingBuilder.h"
 #include "Recognition/locators/ArcCurves.h"
 #include "Recognition/locators/ArcTestPage.h"
 #include "Recognition/locators/LocPage.h"
+#include "Recognition/locators/LocStave.h"
+#include "Recognition/locators/LocStem.h"
+#include "Recognition/locators/Tuplet.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +176,139 @@ TEST_F(ArcheLocatorPassTest, AStaffTheBuilderRefusesSkipsItsArcs)
     Arcs().ExportAll(builder, 0);
     EXPECT_EQ(Made(builder), (std::vector<std::string>{"AddSlurOrTie", "AddSlurOrTie true"}));
     EXPECT_EQ(Arcs().m_arcs[1]->exported, 0);
+}
+
+TEST_F(ArcheLocatorPassTest, BandRowZeroIsNeverTheBottomOfAnUnderArc)
+{
+    // An under-arc below the staff whose lowest rows are 780 .. 783.
+    Draw(DrawnArc(300, 740, 500, 742, 780));
+    ASSERT_TRUE(Arcs().SetCurrentStaff(0));
+    Arcs().ScanBand(CRect(100, 783, 900, 850));
+    EXPECT_EQ(Arcs().m_arcs.GetSize(), 0);
+    Arcs().ScanBand(CRect(100, 770, 900, 850));
+    ASSERT_EQ(Arcs().m_arcs.GetSize(), 1);
+    EXPECT_EQ(Arcs().m_arcs[0]->side, kArcUnder);
+}
+
+TEST_F(ArcheLocatorPassTest, TheTupletOptionComesFromTheRecognitionOptions)
+{
+    Draw();
+    EXPECT_TRUE(Arcs().TupletsOn());
+    SRecognitionOptions options;
+    options.recognizeTuplets = false;
+    m_page.m_recognizer.SetOptions(options);
+    EXPECT_FALSE(Arcs().TupletsOn());
+}
+
+TEST_F(ArcheLocatorPassTest, LineEndsFollowAThinLineAndBridgeSmallGapsWhenAsked)
+{
+    // A line 2 thick over columns 200 .. 399 at rows 400 .. 401, broken by
+    // a 2-column gap at 250 and a 4-column gap at 350, then a thick block.
+    Draw();
+    ASSERT_TRUE(m_page.Draw({600}, {QRect(200, 400, 50, 2), QRect(252, 400, 98, 2), QRect(354, 400, 46, 2)}));
+    ASSERT_TRUE(Arcs().SetCurrentStaff(0));
+    CRect line(300, 400, 320, 401);
+    CPoint left;
+    CPoint right;
+    Arcs().ExtendLineEnds(line, false, &left, &right);
+    EXPECT_EQ(line.left, 252);
+    EXPECT_EQ(line.right, 350);
+    line = CRect(300, 400, 320, 401);
+    Arcs().ExtendLineEnds(line, true, &left, &right);
+    EXPECT_EQ(line.left, 200);
+    EXPECT_EQ(line.right, 400);
+    EXPECT_EQ(right, CPoint(400, 401));
+    EXPECT_EQ(left, CPoint(200, 400));
+}
+
+TEST_F(ArcheLocatorPassTest, ABeamsNumberBandLiesTwoSpacesBeyondItsStems)
+{
+    Draw();
+    CLocStave& stave = *m_page.m_page.GetStave(0);
+    for (const int left : {300, 400, 500}) {
+        CLocStem stem(&m_page.m_page);
+        stem.stemRect = CRect(left, left == 400 ? 520 : 540, left + 3, 660);
+        stave.InsertStem(stave.GetStemCount(), stem);
+    }
+    CLocBeamPage beam(&m_page.m_page);
+    for (int m = 0; m < 3; ++m)
+        beam.AddStem(0, m, 0);
+    m_page.m_page.m_beams.InsertBeam(beam);
+    // Stems reaching into the columns: their lowest bottom; two spaces.
+    CRect band(390, 0, 420, 0);
+    Arcs().GetBeamNumberBand(band, 0);
+    EXPECT_EQ(band, CRect(390, 660, 420, 710));
+    // A beam at the stems' bottoms: above the highest top of the stems
+    // there, or of all of them when none reaches the columns.
+    m_page.m_page.m_beams.GetBeam(0).SetStem(2, 0, 2, 1);
+    band = CRect(490, 0, 520, 0);
+    Arcs().GetBeamNumberBand(band, 0);
+    EXPECT_EQ(band, CRect(490, 490, 520, 540));
+    band = CRect(600, 0, 700, 0);
+    Arcs().GetBeamNumberBand(band, 0);
+    EXPECT_EQ(band, CRect(600, 470, 700, 520));
+}
+
+// Tuplets of staff 0 on one side: origin, rectangle, number rectangle.
+CTuplet* MakeTuplet(CLocPage& store, int origin, const CRect& rect, const CRect& number, int side = -1)
+{
+    auto* tuplet = new CTuplet(nullptr, &store);
+    tuplet->origin = origin;
+    tuplet->side = side;
+    tuplet->SetLeftPart(CRect(rect.left, rect.top, rect.left + 10, rect.bottom));
+    tuplet->SetRightPart(CRect(rect.right - 10, rect.top, rect.right, rect.bottom));
+    tuplet->numberRect = number;
+    return tuplet;
+}
+
+TEST_F(ArcheLocatorPassTest, TupletQueriesAndDuplicates)
+{
+    Draw();
+    CLocPage& store = m_page.m_page;
+    CArcheLocator& arcs = Arcs();
+    // 0: a bracket; 1: a beam number meeting it; 2: an arc tuplet meeting
+    // both; 3: a second bracket meeting the first; 4: unconfirmed.
+    arcs.m_tuplets.Add(MakeTuplet(store, kTupletFromBracket, CRect(300, 500, 400, 510), CRect(340, 495, 360, 515)));
+    arcs.m_tuplets.Add(MakeTuplet(store, kTupletFromBeam, CRect(300, 500, 400, 510), CRect(345, 495, 365, 515)));
+    arcs.m_tuplets.Add(MakeTuplet(store, kTupletFromArc, CRect(300, 500, 400, 510), CRect()));
+    arcs.m_tuplets.Add(MakeTuplet(store, kTupletFromBracket, CRect(300, 500, 400, 510), CRect(350, 495, 370, 515)));
+    arcs.m_tuplets.Add(MakeTuplet(store, kTupletUnconfirmed, CRect(600, 500, 700, 510), CRect(640, 495, 660, 515)));
+    EXPECT_FALSE(arcs.IsTupletDuplicate(0));
+    // A beam number meets the bracket; an arc tuplet meets all of them; a
+    // later bracket meets the earlier one.
+    EXPECT_TRUE(arcs.IsTupletDuplicate(1));
+    EXPECT_TRUE(arcs.IsTupletDuplicate(2));
+    EXPECT_TRUE(arcs.IsTupletDuplicate(3));
+    EXPECT_FALSE(arcs.IsTupletDuplicate(7));
+    EXPECT_TRUE(arcs.IsTupletUsable(0));
+    EXPECT_FALSE(arcs.IsTupletUsable(4));
+    EXPECT_EQ(arcs.FindTupletNumberAt(CRect(342, 498, 358, 512)), arcs.m_tuplets[0]);
+    EXPECT_EQ(arcs.FindTupletNumberAt(CRect(642, 498, 658, 512)), nullptr);
+    // Only a usable beam tuplet is dropped.
+    arcs.DropBeamTupletAt(CRect(347, 498, 363, 512));
+    EXPECT_EQ(arcs.m_tuplets.GetSize(), 5);
+    // A pedal line under the bracket makes it unusable.
+    store.m_longPedals.AddLongPedal(0, CRect(290, 505, 410, 520), {});
+    EXPECT_FALSE(arcs.IsTupletUsable(0));
+    EXPECT_TRUE(arcs.IsNearTuplet(CRect(295, 495, 405, 515)));
+    EXPECT_FALSE(arcs.IsNearTuplet(CRect(280, 495, 405, 515)));
+}
+
+TEST_F(ArcheLocatorPassTest, TupletsGoOutByOriginAtTheirStaff)
+{
+    Draw();
+    CLocPage& store = m_page.m_page;
+    Arcs().m_tuplets.Add(MakeTuplet(store, kTupletFromArc, CRect(600, 500, 700, 510), CRect(640, 495, 660, 515)));
+    Arcs().m_tuplets.Add(MakeTuplet(store, kTupletFromBeam, CRect(300, 760, 400, 770), CRect(), 1));
+    Arcs().m_tuplets.Add(MakeTuplet(store, kTupletFromBracket, CRect(100, 500, 200, 510), CRect(140, 495, 160, 515)));
+    test::CRecordingBuilder builder;
+    Arcs().ExportAll(builder, 0);
+    // Staff height 100: the rectangle goes 50 down (hooks down) or its
+    // bottom 50 up (hooks up).
+    EXPECT_EQ(builder.m_log, (std::vector<std::string>{
+                                 "SetCursorToStave 0 0", "AddTuplet 0 [100 500 200 560] 3", "SetCursorToStave 0 0",
+                                 "AddTuplet 0 [300 760 400 720] 3", "SetCursorToStave 0 0",
+                                 "AddTuplet 0 [600 500 700 560] 3"}));
 }
 
 } // namespace
