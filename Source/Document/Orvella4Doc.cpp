@@ -4,6 +4,7 @@
 
 #include "Document/Orvella4Doc.h"
 
+#include "Document/Orvella4DocSeams.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/Instruments/MidiInstrumentList.h"
@@ -88,11 +89,23 @@ void COrvella4Doc::SetDrumInstrumentPanVolume(DWORD pan, DWORD volume)
 ETaskResult COrvella4Doc::RunProgressTask(const CString& message, const std::function<bool(IProgress&)>& task)
 {
     ETaskResult result = ETaskResult::Failed;
+    // Playback reads the score the worker changes: it waits for the task
+    // and goes on after it.
+    CMidi* paused = nullptr;
+    if (!m_bRunningTask) {
+        CMidi* model = GetMidiModel();
+        if (model != nullptr && GetDocTransport().IsPlaying(*model)) {
+            GetDocTransport().Pause(*model);
+            paused = model;
+        }
+    }
     {
         // The views leave the score alone while the worker changes it.
         CFlagScope running(m_bRunningTask, true);
         result = RunTaskWithProgress(message, task);
     }
+    if (paused != nullptr && paused == GetMidiModel())
+        GetDocTransport().Play(*paused);
     if (!m_bRunningTask) {
         for (POSITION position = GetFirstViewPosition(); position != nullptr;) {
             if (auto* view = dynamic_cast<COrvella4View*>(GetNextView(position)))

@@ -231,6 +231,27 @@ TEST_F(Orvella4DocCommandsTest, SpaceWithoutADocumentDoesNothing)
     EXPECT_EQ(m_transport.pauses, 0);
 }
 
+TEST_F(Orvella4DocCommandsTest, PlaybackWaitsWhileATaskChangesTheScore)
+{
+    m_transport.playing = true;
+    int pausesInside = -1;
+    int playsInside = -1;
+    const ETaskResult result = m_pDocument->RunProgressTask(CString("Changing the score"), [&](IProgress&) {
+        pausesInside = m_transport.pauses;
+        playsInside = m_transport.plays;
+        return true;
+    });
+    EXPECT_EQ(result, ETaskResult::Succeeded);
+    EXPECT_EQ(pausesInside, 1) << "paused before the task";
+    EXPECT_EQ(playsInside, 0);
+    EXPECT_EQ(m_transport.plays, 1) << "going on after it";
+
+    m_transport.playing = false;
+    m_pDocument->RunProgressTask(CString("Changing the score"), [](IProgress&) { return true; });
+    EXPECT_EQ(m_transport.pauses, 1) << "nothing to pause";
+    EXPECT_EQ(m_transport.plays, 1);
+}
+
 TEST_F(Orvella4DocCommandsTest, RewindWaitsForTheJukeboxButStopRewinds)
 {
     CMidi* model = m_midiOnly.GetMidiModel();

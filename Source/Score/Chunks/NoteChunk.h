@@ -208,6 +208,9 @@ public:
     bool SetPosition(COperationRecorder& recorder, int position, bool thisOnly);
     // "Insert accidental": this head and every head it is tied to.
     bool SetAccidental(COperationRecorder& recorder, int accidental);
+    // This head's accidental alone (a transposition spells every head of a
+    // tie chain on its own).
+    bool SetOwnAccidental(COperationRecorder& recorder, int accidental);
     void SetAccidentalRaw(int accidental);
     bool SetHeadShape(COperationRecorder& recorder, int shape);
     bool SetVelocity(COperationRecorder& recorder, int velocity);

@@ -87,6 +87,11 @@ bool CNoteChunk::SetAccidental(COperationRecorder& recorder, int accidental)
     return done;
 }
 
+bool CNoteChunk::SetOwnAccidental(COperationRecorder& recorder, int accidental)
+{
+    return RecordParam(recorder, kParamAccidental, accidental);
+}
+
 void CNoteChunk::SetAccidentalRaw(int accidental)
 {
     SetParamRaw(kParamAccidental, accidental);

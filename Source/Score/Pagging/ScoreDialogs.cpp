@@ -7,6 +7,7 @@
 #include "Mac/MacMFC/Dialogs/Dialog.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "QtKit/Dialogs/CheckedMessageBox.h"
+#include "Score/Pagging/TransposeJob.h"
 
 namespace ov {
 
@@ -147,10 +148,9 @@ bool IScoreDialogs::Transpose(CWnd* parent, STransposeRequest&)
     return RunByTemplate(kTransposeTemplate, parent);
 }
 
-int IScoreDialogs::RunTransposeJob(TTransposeJob&)
+int IScoreDialogs::RunTransposeJob(TTransposeJob& job)
 {
-    NotImplementedWarn("IScoreDialogs::RunTransposeJob: the transposition engine", __FILE__, __LINE__);
-    return 0;
+    return ov::RunTransposeJob(job);
 }
 
 namespace {

@@ -14,6 +14,7 @@ namespace ov {
 
 class CMeasure;
 class COperationRecorder;
+class IProgress;
 class CScoreSelection;
 class ScoreContext;
 
@@ -31,6 +32,12 @@ struct TTransposeJob {
     // The amounts by change type: clef kind and octaves, key difference in
     // fifths and direction, or semitones and direction. Marks the job ready.
     void SetAction(COperationRecorder* recorder, int value, int secondValue, bool ask);
+
+    // Changes the job's measures through its recorder: every pitch, key or
+    // clef, spelled anew, with ties, stems, beams and chord symbols kept in
+    // step, then the new key signatures or clefs. 1 when done; 0, changing
+    // nothing, for a job without an action.
+    static int Execute(TTransposeJob& job, IProgress& progress);
 
     ScoreContext* context = nullptr;
     std::vector<CMeasure*> measures;
@@ -57,5 +64,9 @@ struct TTransposeJob {
     bool askForNewChordSymbol = false;
     bool ready = false;
 };
+
+// Runs Execute as the score document's progress task (the views wait
+// meanwhile) and answers its result: 1 done, 0 not run. GUI thread.
+int RunTransposeJob(TTransposeJob& job);
 
 } // namespace ov

@@ -8,9 +8,11 @@
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Orvella4.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
+#include "Score/ScoreTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ScoreContext.h"
@@ -18,6 +20,7 @@
 #include "Score/Pagging/TransposeJob.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
 #include "UI/RecordingCmdUI.h"
 #include "UI/SaveDialogStep.h"
 #include "UI/ScoreWindowFixture.h"
@@ -52,6 +55,8 @@ public:
     }
     int RunTransposeJob(TTransposeJob& job) override
     {
+        if (realEngine)
+            return IScoreDialogs::RunTransposeJob(job);
         ++runs;
         measures = job.measures;
         value = job.value;
@@ -84,6 +89,8 @@ public:
     }
 
     std::optional<STransposeRequest> answer;
+    // Hands the job to the transposition engine instead of keeping it.
+    bool realEngine = false;
     bool fail = false;
     STransposeRequest offered;
     int runs = 0;
@@ -173,6 +180,29 @@ TEST_F(Orvella4ViewDialogCommandsTest, TransposeOverAMeasureRangeHandsOnlyThoseM
     EXPECT_EQ(m_dialogs.openDepth, 1);
     EXPECT_EQ(m_dialogs.openStep, 44184u);
     EXPECT_EQ(Context().GetRecorder()->GetDepth(), 0);
+}
+
+TEST_F(Orvella4ViewDialogCommandsTest, TransposeChangesTheScoreInOneUndoStep)
+{
+    CScore& score = *Context().GetScore();
+    const std::vector<BYTE> before = test::SavedScoreBytes(score);
+    STransposeRequest request;
+    request.changeType = TTransposeJob::kChangeKey;
+    request.range = STransposeRequest::kRangeWholePart;
+    request.startingKey = 0;
+    request.key = 2;
+    request.direction = 2;
+    m_dialogs.answer = request;
+    m_dialogs.realEngine = true;
+    m_pScore->OnTranspose();
+
+    ASSERT_EQ(UndoSteps(), 1);
+    const CMeasure* first = score.GetPart(0)->GetSystemManager()->GetStaff(0)->GetMeasure(0);
+    ASSERT_NE(first->GetKeySignature(), nullptr);
+    EXPECT_EQ(first->GetKeySignature()->GetMidiKey(), 2);
+    EXPECT_TRUE(m_dialogs.asked.empty());
+    ASSERT_EQ(Context().GetRecorder()->GetHistory()->Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(test::SavedScoreBytes(score), before);
 }
 
 TEST_F(Orvella4ViewDialogCommandsTest, TransposeOffersThePartsBarsWithoutASelection)
