@@ -38,6 +38,7 @@ public:
     void AttachToDocument(IOperationDocument* document) override;
     // Same merge kind (not 0), both MIDI atoms, all five path ids equal.
     bool IsSameTarget(const CAtomOperation& other) const override;
+    std::size_t GetTargetHash() const override { return HashWithIds(m_path.ids); }
 
     IMidiEditModel* GetMidiModel() const { return m_pMidi; }
     void SetMidiModel(IMidiEditModel* model) { m_pMidi = model; }

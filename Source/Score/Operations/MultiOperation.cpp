@@ -34,13 +34,16 @@ void CMultiOperation::Add(std::unique_ptr<CAtomOperation> atom)
 {
     atom->ForgetTargets();
     if (atom->GetMergeKind() != kMergeNone) {
-        for (auto earlier = m_atoms.rbegin(); earlier != m_atoms.rend(); ++earlier) {
-            if ((*earlier)->CanMerge(*atom)) {
-                (*earlier)->Merge(std::move(atom));
-                (*earlier)->ForgetTargets();
+        std::vector<std::size_t>& candidates = m_mergeTargets[{ atom->GetMergeKind(), atom->GetTargetHash() }];
+        for (auto earlier = candidates.rbegin(); earlier != candidates.rend(); ++earlier) {
+            CAtomOperation& candidate = *m_atoms[*earlier];
+            if (candidate.CanMerge(*atom)) {
+                candidate.Merge(std::move(atom));
+                candidate.ForgetTargets();
                 return;
             }
         }
+        candidates.push_back(m_atoms.size());
     }
     m_atoms.push_back(std::move(atom));
 }

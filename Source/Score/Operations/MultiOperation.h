@@ -6,6 +6,9 @@
 
 #include "Score/Operations/Operation.h"
 
+#include <cstddef>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -35,7 +38,16 @@ public:
     const CAtomOperation& GetAtom(int index) const { return *m_atoms.at(static_cast<size_t>(index)); }
 
 private:
+    using MergeTarget = std::pair<DWORD, std::size_t>;
+    struct MergeTargetHash {
+        std::size_t operator()(const MergeTarget& target) const { return target.first * 31u ^ target.second; }
+    };
+
     std::vector<std::unique_ptr<CAtomOperation>> m_atoms;
+    // The indexes of the mergeable atoms by merge kind and target hash, in
+    // order: a later atom only needs to look among those (a long command
+    // records thousands of moves).
+    std::unordered_map<MergeTarget, std::vector<std::size_t>, MergeTargetHash> m_mergeTargets;
 };
 
 } // namespace ov

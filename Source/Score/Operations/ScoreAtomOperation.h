@@ -28,6 +28,7 @@ public:
     void AttachToDocument(IOperationDocument* document) override;
     // Same merge kind (not 0), both score atoms, all seven path ids equal.
     bool IsSameTarget(const CAtomOperation& other) const override;
+    std::size_t GetTargetHash() const override { return HashWithIds(m_path.ids); }
 
     CScore* GetScore() const { return m_pScore; }
     void SetScore(CScore* score) { m_pScore = score; }

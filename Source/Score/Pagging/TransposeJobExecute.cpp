@@ -318,6 +318,13 @@ void CTransposeRun::TransposeTablature(CTabulatureStemChunk& stem)
 
 void CTransposeRun::WriteKeys(IProgress& progress)
 {
+    // Each key written relinks its staff's signatures; the measures' pitch
+    // contexts are recomputed once for the lot.
+    std::set<CStaff*> staves;
+    for (CMeasure* measure : m_job.measures) {
+        if (measure != nullptr && measure->GetStaff() != nullptr && staves.insert(measure->GetStaff()).second)
+            measure->GetStaff()->SuspendPitchContexts();
+    }
     progress.PushRange(static_cast<int>(m_job.measures.size()));
     for (auto it = m_job.measures.rbegin(); it != m_job.measures.rend(); ++it) {
         CMeasure* measure = *it;
@@ -329,6 +336,8 @@ void CTransposeRun::WriteKeys(IProgress& progress)
         }
         progress.Step(1);
     }
+    for (CStaff* staff : staves)
+        staff->ResumePitchContexts();
     progress.PopRange();
 }
 

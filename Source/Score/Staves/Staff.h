@@ -486,6 +486,10 @@ public:
     // at their end.
     void SuspendClefRelinking() { m_bClefRelinking = false; }
     void ResumeClefRelinking();
+    // Bulk key-signature edits chain the signatures as they go but
+    // recompute the measures' pitch contexts once, when they resume.
+    void SuspendPitchContexts() { m_bPitchContexts = false; }
+    void ResumePitchContexts();
 
     // Record.
     void ReadBody(CENFReader& reader) override;
@@ -556,6 +560,7 @@ private:
     std::array<CMidiInstrument*, kVoiceCount> m_instruments{};
     CDrumMap m_drumMap;
     bool m_bClefRelinking = true;
+    bool m_bPitchContexts = true;
 };
 
 } // namespace ov

@@ -10,7 +10,8 @@ namespace ov {
 void CStaff::RelinkKeySignatures()
 {
     ChainKeySignatures();
-    UpdatePitchContexts();
+    if (m_bPitchContexts)
+        UpdatePitchContexts();
 }
 
 void CStaff::ChainKeySignatures()
@@ -104,6 +105,12 @@ void CStaff::RelinkChains()
             measure->UpdatePitchContext();
         dynamic = measure->ChainDynamic(dynamic);
     }
+}
+
+void CStaff::ResumePitchContexts()
+{
+    m_bPitchContexts = true;
+    UpdatePitchContexts();
 }
 
 void CStaff::ResumeClefRelinking()
