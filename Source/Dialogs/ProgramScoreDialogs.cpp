@@ -21,6 +21,7 @@
 #include "Dialogs/TimeSignaturePropertiesDlg.h"
 #include "Dialogs/TrillPropDlg.h"
 #include "Dialogs/TupletPropertiesDlg.h"
+#include "MIDI/Dialogs/Midi2ScoreDialog.h"
 #include "MIDI/Dialogs/MidiFileDialog.h"
 #include "MIDI/Dialogs/MidiSystemDialog.h"
 #include "MIDI/Dialogs/MidiVelocityDurationDialog.h"
@@ -125,6 +126,24 @@ public:
         request.kind = dialog.m_nType;
         request.part = nullptr;
         request.track = dialog.m_pTrack;
+        return true;
+    }
+
+    // The options "None" does not pass on (smoothing, division by beats,
+    // systems per page) have no place in the conversion.
+    bool MidiToScore(CWnd* parent, CMidi& model, SMidiToScoreRequest& request) override
+    {
+        CMidi2ScoreDialog dialog(&model, parent);
+        if (dialog.DoModal() != IDOK)
+            return false;
+        request.startGrid = dialog.GetOnGridTicks();
+        request.lengthGrid = dialog.GetOffGridTicks();
+        request.tupletGroups = dialog.m_bInterpretTuplets != FALSE;
+        request.mode = dialog.m_nRounding;
+        request.byMeasures = dialog.m_nQuantizeMode == 1;
+        request.voiceCount = dialog.m_nMaxVoices;
+        request.measuresPerLine = dialog.m_nMeasuresPerSystem;
+        request.splitByChannel = dialog.m_bByMidiChannel != FALSE;
         return true;
     }
 

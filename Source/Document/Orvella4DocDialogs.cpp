@@ -95,8 +95,10 @@ void COrvella4Doc::OnMidiToScore()
     if (model == nullptr)
         return;
     SMidiToScoreRequest request;
-    if (!GetDialogs().MidiToScore(AfxGetMainWnd(), *model, request))
+    if (!GetDialogs().MidiToScore(AfxGetMainWnd(), *model, request)) {
+        UpdateAllViews(nullptr);
         return;
+    }
     CMidiQuantizer quantizer;
     SetUpQuantizer(quantizer, request);
     if (request.byMeasures)

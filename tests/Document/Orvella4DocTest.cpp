@@ -45,6 +45,7 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QMessageBox>
 
@@ -564,6 +565,94 @@ TEST_F(Orvella4DocTest, MidiFileConvertedIntoANewScoreSavesAndOpensAgain)
         opened->OnCloseDocument();
     }
     EXPECT_EQ(saves[1], saves[0]) << "opened and saved again, byte for byte";
+}
+
+// Every track's events of every part of the model, one line a track.
+std::string ModelEvents(const CMidi& model)
+{
+    std::string text;
+    for (int part = 0; part < model.GetPartCount(); ++part) {
+        for (int track = 0; track < model.GetPart(part)->GetTrackCount(); ++track)
+            text += test::TrackEvents(*model.GetPart(part)->GetTrack(track)) + "\n";
+    }
+    return text;
+}
+
+// A format 0 file of two notes on channels 1 and 2, each a little off the
+// sixteenth grid.
+std::vector<BYTE> TwoChannelFile(int division)
+{
+    test::ByteBuilder events;
+    events.U8(0).U8(0x90).U8(60).U8(90);
+    events.VarLen(2).U8(0x91).U8(48).U8(80);
+    events.VarLen(static_cast<unsigned>(division - 3)).U8(0x80).U8(60).U8(0);
+    events.VarLen(2).U8(0x81).U8(48).U8(0);
+    events.VarLen(static_cast<unsigned>(division)).U8(0xFF).U8(0x2F).U8(0);
+    return test::MidiFile(0, division, { test::TrackChunk(events) });
+}
+
+TEST_F(Orvella4DocTest, MidiToEnfQuantisesTheFileAndConvertsItOnOkOnly)
+{
+    const QString midiPath = PathOf("two.mid");
+    const std::vector<BYTE> bytes = TwoChannelFile(480);
+    WriteFile(midiPath, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
+    auto* midiDocument = dynamic_cast<COrvella4Doc*>(ScoreTemplate()->OpenDocumentFile(midiPath.toUtf8().constData()));
+    ASSERT_NE(midiDocument, nullptr);
+    CMidi* model = midiDocument->GetMidiModel();
+    ASSERT_NE(model, nullptr);
+    const std::string before = ModelEvents(*model);
+    ASSERT_NE(before.find("n60+479@0"), std::string::npos) << before;
+    ASSERT_NE(before.find("n48+479@2"), std::string::npos) << before;
+
+    bool splitOffered = true;
+    {
+        test::ModalDriver driver({ [&](QWidget* modal) {
+            splitOffered = modal->findChild<QCheckBox*>(QStringLiteral("checkBox3"))->isEnabled();
+            modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+        } });
+        midiDocument->OnMidiToScore();
+    }
+    EXPECT_FALSE(splitOffered) << "a file is split by channel as it is read";
+    EXPECT_EQ(ModelEvents(*model), before) << "Cancel";
+    EXPECT_EQ(OpenDocumentCount(), 1);
+
+    {
+        test::ModalDriver driver({ [](QWidget* modal) {
+            modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        } });
+        midiDocument->OnMidiToScore();
+    }
+    const std::string after = ModelEvents(*model);
+    EXPECT_NE(after.find("n60+480@0"), std::string::npos) << after;
+    EXPECT_NE(after.find("n48+480@0"), std::string::npos) << after;
+    ASSERT_EQ(OpenDocumentCount(), 2);
+    COrvella4Doc* converted = NewestDocument();
+    ASSERT_NE(converted, midiDocument);
+    ASSERT_NE(converted->GetScore(), nullptr);
+    ASSERT_NE(converted->GetMidiModel(), nullptr);
+    const std::string performed = ModelEvents(*converted->GetMidiModel());
+    EXPECT_NE(performed.find("n60+"), std::string::npos) << performed;
+    EXPECT_NE(performed.find("n48+"), std::string::npos) << performed;
+}
+
+// At 24 ticks a quarter the finest grid is shorter than a tick.
+TEST_F(Orvella4DocTest, MidiToEnfOnTheFinestGridOfACoarseFile)
+{
+    const QString midiPath = PathOf("coarse.mid");
+    const std::vector<BYTE> bytes = TwoChannelFile(24);
+    WriteFile(midiPath, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
+    auto* midiDocument = dynamic_cast<COrvella4Doc*>(ScoreTemplate()->OpenDocumentFile(midiPath.toUtf8().constData()));
+    ASSERT_NE(midiDocument, nullptr);
+    MessageBoxes boxes;
+    {
+        test::ModalDriver driver({ [](QWidget* modal) {
+            modal->findChild<QComboBox*>(QStringLiteral("comboBox1"))->setCurrentIndex(0);
+            modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        } });
+        midiDocument->OnMidiToScore();
+    }
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(OpenDocumentCount(), 2);
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace ov {
 namespace {
 
 // The kinds that CheckDlgButton and IsDlgButtonChecked look for, in order.
-constexpr UINT kCheckableKinds[] = {kKindCheckBox, kKindRadioButton, kKindPushButton};
+constexpr UINT kCheckableKinds[] = {kKindCheckBox, kKindRadioButton, kKindGroupRadioButton, kKindPushButton};
 
 // RepositionBars' query mode, alone or with its "in place" bit.
 constexpr UINT kReposQuery = 1;

@@ -331,6 +331,10 @@ TEST_F(WndControlsTest, ButtonsAreCheckedById)
     m_dialog.CheckRadioButton(kRadioFirst, kRadioSecond, kRadioFirst);
     EXPECT_EQ(m_dialog.IsDlgButtonChecked(kRadioFirst), 1u);
     EXPECT_EQ(m_dialog.IsDlgButtonChecked(kRadioSecond), 0u);
+
+    m_dialog.CheckDlgButton(kGroupedRadio, 1);
+    EXPECT_TRUE(m_ui.groupedRadio->isChecked()) << "a radio button of a button group";
+    EXPECT_EQ(m_dialog.IsDlgButtonChecked(kGroupedRadio), 1u);
 }
 
 TEST_F(WndControlsTest, StylesChangeOnlyWhenBitsChange)
