@@ -58,6 +58,10 @@ struct TLinePoint {
 constexpr int kRleInkRun = 0;
 constexpr int kRlePaperRun = 1;
 
+// Directions of CRlePage::FindHook.
+constexpr int kHookDown = 0;
+constexpr int kHookUp = 1;
+
 // The longest band CRlePage::CountBlackAlongLine measures, in columns.
 constexpr int kRleMaxBandColumns = 10000;
 
@@ -180,6 +184,16 @@ public:
     // (column, first ink row) and lower end (column, row past its last
     // ink). Both ends are (0, 0) when no run qualifies. 1.
     int TraceVerticalLine(const CShortRect& box, int gapLimit, TLinePoint& top, TLinePoint& bottom) const;
+
+    // --- Hooks (RlePageHooks.cpp) --------------------------------------------
+    // The longest vertical stroke leaving row y among columns x0 .. x1 - 1:
+    // each black column run through y (widened by its neighbours' runs
+    // where they are black at the probe row, one row beyond the run on the
+    // side the best stroke points to) measured up from y and down to its
+    // end; the longer side counts (down on a tie). The column (x0 when
+    // none), its length (0 when none) and its direction (kHookDown when
+    // none).
+    int FindHook(int x0, int x1, int y, int& length, int& direction) const;
 
     // --- Profile fits (RlePageFits.cpp) --------------------------------------
     // Least-squares fits to the points (j, profile[j]) for j = 1 .. n - 1, n

@@ -28,6 +28,7 @@
 #include "Recognition/locators/ArcheInfo.h"
 #include "Recognition/locators/Ending.h"
 #include "Recognition/locators/Tuplet.h"
+#include "Recognition/ocr/OcrPage.h"
 
 #include <cstdint>
 #include <vector>
@@ -36,6 +37,7 @@ namespace ov {
 
 class CLocPage;
 class CScoreBuilder;
+class CSlantBand;
 
 // A black column run (first and last row, inclusive) at a column.
 struct TColumnRun {
@@ -140,11 +142,40 @@ public:
     bool FindCrescendo(const CRect& run);
     bool FindDecrescendo(const CRect& run);
     void FindShortTies(int staff);
+
+    // --- Tuplet numbers over beamed groups (ArcheLocatorBeamTuplets.cpp) --
+    // Every beam of two or more stems: a number beside its lines, outermost
+    // level first, else beside its main band; a tuplet of the group around
+    // it unless it meets one recorded.
     void FindBeamTuplets();
+    // A number beside the band of beam k fills the tuplet's halves, side,
+    // staff and number: true. The beam's exceptions pass through.
+    bool FindBeamTupletNumber(const CSlantBand& band, int k, CTuplet& tuplet);
+
+    // --- Tuplet brackets (ArcheLocatorTuplets.cpp) ------------------------
+    // The recognition context the text engines read the page from; number
+    // reading needs its three pictures.
+    void SetOcrPictures(const SOcrPictures& pictures) { m_pictures = pictures; }
+    // A thin line (left, y, right, y) above or below the current staff with
+    // a hook at one end (a half bracket, filed as a candidate) or at both
+    // ends around a number (a whole bracket).
     void FindTupletAtLine(const CRect& run);
+    // Half brackets beside the single-digit candidates and the page's
+    // recognised digits.
     void FindTupletsFromNumbers();
+    // A half bracket beside a known number 3, 5 or 6 in the box, on its
+    // left (left set) or right side.
+    void FindBracketFromNumber(const CBox& box, int number, bool left);
     // Takes the arc as a tuplet mark: true drops it.
     bool FindTupletAtArc(const CArcheInfo& arc);
+    // Files a copy of a half bracket unless it meets a tuplet filed, or
+    // joins it to one.
+    void AddTupletCandidate(const CTuplet& tuplet);
+    // The number 2 .. 10 read in the area (where it was read into out); -1
+    // for none, without the staff, the page image or the context's
+    // pictures.
+    int ReadTupletNumber(const CRect& area, CRect& out, const CLocStaveParams& params);
+    // Removes the arcs that the halves of read brackets cover by half.
     void DropArcsOnTupletHooks();
 
     // --- The current staff (ArcheLocator.cpp) ---------------------------
@@ -245,6 +276,7 @@ public:
     std::vector<TColumnRun> m_history;
     std::vector<TColumnRun> m_visited;
     std::int32_t m_halfHeadWidth = 0;
+    SOcrPictures m_pictures;
 
     // The current staff's measures, set with it: staff height, space,
     // line ink (a fifth of it is one line's thickness), the mean width of

@@ -395,32 +395,4 @@ void CArcheLocator::FindShortTies(int)
     NotImplementedWarnOnce("CArcheLocator::FindShortTies: short ties between close heads", __FILE__, __LINE__);
 }
 
-void CArcheLocator::FindBeamTuplets()
-{
-    NotImplementedWarnOnce("CArcheLocator::FindBeamTuplets: tuplet numbers over beamed groups", __FILE__, __LINE__);
-}
-
-void CArcheLocator::FindTupletAtLine(const CRect&)
-{
-    NotImplementedWarnOnce("CArcheLocator::FindTupletAtLine: tuplet brackets", __FILE__, __LINE__);
-}
-
-void CArcheLocator::FindTupletsFromNumbers()
-{
-    NotImplementedWarnOnce("CArcheLocator::FindTupletsFromNumbers: tuplet brackets beside known digits", __FILE__,
-                           __LINE__);
-}
-
-bool CArcheLocator::FindTupletAtArc(const CArcheInfo&)
-{
-    NotImplementedWarnOnce("CArcheLocator::FindTupletAtArc: curved tuplet marks", __FILE__, __LINE__);
-    return false;
-}
-
-void CArcheLocator::DropArcsOnTupletHooks()
-{
-    if (m_tuplets.GetSize() > 0)
-        NotImplementedWarnOnce("CArcheLocator::DropArcsOnTupletHooks: arcs on tuplet hooks", __FILE__, __LINE__);
-}
-
 } // namespace ov

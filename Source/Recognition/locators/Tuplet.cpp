@@ -1,6 +1,5 @@
 #include "Recognition/locators/Tuplet.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Recognition/ScoreBuilder.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
@@ -131,12 +130,6 @@ CRect CTuplet::GetNumberArea(int w) const
     else if (hasLeft)
         area.SetRect(leftPart.right + 1, line - h, leftPart.right + 1 + w, line + h);
     return area;
-}
-
-bool CTuplet::Complete(CArcheLocator&, const CLocStaveParams&)
-{
-    NotImplementedWarnOnce("CTuplet::Complete: the missing half of a tuplet bracket", __FILE__, __LINE__);
-    return true;
 }
 
 void CTuplet::Export(CScoreBuilder& builder, int cursor) const

@@ -53,7 +53,14 @@ public:
     // Where the number between the halves is read: w wide beside a single
     // half, as high as the rectangle on each side of the bracket line.
     CRect GetNumberArea(int w) const;
-    // Reads the missing half's number; true.
+    // Takes the other half (the missing one, on the same side, close
+    // beside this half) when a number is read between the two: true with
+    // the number and where it was read. A failed join leaves this tuplet as
+    // it was.
+    bool TryJoin(const CTuplet& other, const CLocStaveParams& params, int& numberRead, CRect& numberArea);
+    // Looks for the missing half along the rows of the one present: the
+    // first line beside it with a number read between them becomes that
+    // half. True.
     bool Complete(CArcheLocator& owner, const CLocStaveParams& params);
     // At the tuplet's staff, the rectangle moved half a staff height
     // toward the notes; nothing for an 8 on an octave line or a staff the
