@@ -19,6 +19,45 @@ std::uint64_t RowRun(int first, int last)
     return std::uint32_t(first) | std::uint64_t(std::uint32_t(last)) << 32;
 }
 
+TEST(RlePageWalkTest, TheLongestHookLeavingARowAndItsDirection)
+{
+    // A line at rows 20 .. 21 over columns 10 .. 49; a hook down at column
+    // 12 (rows 20 .. 31), one up at 44 .. 45 (rows 5 .. 21) and a hook
+    // leaning: column 30 rows 20 .. 25, column 31 rows 24 .. 33.
+    RecordPtr picture = NewPaperBilevel(60, 40);
+    InkRect(picture.get(), 10, 20, 40, 2);
+    InkRect(picture.get(), 12, 20, 1, 12);
+    InkRect(picture.get(), 44, 5, 2, 17);
+    InkRect(picture.get(), 30, 20, 1, 6);
+    InkRect(picture.get(), 31, 24, 1, 10);
+    CRlePictureFixture fixture(std::move(picture));
+    struct SCase {
+        int x0;
+        int x1;
+        int column;
+        int length;
+        int direction;
+    };
+    const std::vector<SCase> cases = {
+        // Column 11 already reaches the hook beside it at the probe row.
+        {10, 20, 11, 12, kHookDown},
+        {40, 50, 44, 15, kHookUp},
+        // The leaning hook counts with its neighbour's run.
+        {28, 34, 30, 14, kHookDown},
+        // The line alone: its thickness, down.
+        {15, 25, 15, 2, kHookDown},
+        // Paper columns only.
+        {52, 58, 52, 0, kHookDown},
+    };
+    for (const SCase& c : cases) {
+        int length = -1;
+        int direction = -1;
+        EXPECT_EQ(fixture.Page().FindHook(c.x0, c.x1, 20, length, direction), c.column) << c.x0;
+        EXPECT_EQ(length, c.length) << c.x0;
+        EXPECT_EQ(direction, c.direction) << c.x0;
+    }
+}
+
 TEST(RlePageWalkTest, RowRunsStopWhenTheOutputIsFull)
 {
     RecordPtr picture = NewPaperBilevel(60, 3);

@@ -98,6 +98,21 @@ TEST_F(ArcheLocatorPassTest, TheBandsReachTwoStaffHeightsAboveTheFirstStaffAndTh
     }
 }
 
+TEST_F(ArcheLocatorPassTest, ASeparationMarkEndsTheBandsAtTheStaffHeights)
+{
+    // Staves at 150 and 850 (height 100): shared, the bands meet at row
+    // 550; with the second staff marked as separate, the first band ends
+    // 3H below its top (450) and the second begins 2H above its own (650),
+    // so an arc at rows 470 .. 532 between them is met by neither.
+    for (const bool separated : {false, true}) {
+        Draw(DrawnArc(300, 470, 500, 472, 530), {150, 850});
+        m_page.m_table.staves[1].ossiaMark = separated ? 1 : 0;
+        Arcs().RunPass(&m_page.m_table);
+        EXPECT_EQ(Arcs().m_arcs.GetSize(), separated ? 0 : 1) << separated;
+        Arcs().RemoveAll();
+    }
+}
+
 TEST_F(ArcheLocatorPassTest, TheCleanUpRemovesClosedFigures)
 {
     Draw();

@@ -412,5 +412,42 @@ TEST_F(TupletBracketTest, TheArcPassFindsAndExportsADrawnBracketWithItsNumber)
     EXPECT_EQ(off.m_engines.Made(), 0);
 }
 
+TEST_F(TupletBracketTest, AnEightOnAnOctaveLineIsNotExported)
+{
+    // An octave line of eight dashes above the staff with its hook; the
+    // engine reads "8va" at its start.
+    std::vector<QRect> blocks;
+    for (int k = 0; k < 8; ++k)
+        blocks.emplace_back(300 + 20 * k, 540, 12, 3);
+    blocks.emplace_back(456, 540, 3, 20);
+    CTupletPage page([](const CRect&) { return TupletReads("8va"); });
+    ASSERT_TRUE(page.Draw(blocks));
+    page.Store().m_ottavas.FindAll(1, nullptr);
+    ASSERT_EQ(page.Store().m_ottavas.GetLines().size(), 1U);
+    const CRect line = page.Store().m_ottavas.GetLines()[0].rect;
+    struct SCase {
+        int number;
+        CRect numberRect;
+        bool exported;
+    };
+    const std::vector<SCase> cases = {
+        {8, line, false},
+        {3, line, true},
+        {8, CRect(600, 400, 620, 420), true},
+    };
+    for (const SCase& c : cases) {
+        CTuplet t = HalfBracket(page, true, CRect(300, 500, 338, 512));
+        t.SetRightPart(CRect(362, 500, 400, 512));
+        t.number = c.number;
+        t.numberRect = c.numberRect;
+        test::CRecordingBuilder builder;
+        t.Export(builder, 0);
+        bool added = false;
+        for (const std::string& entry : builder.m_log)
+            added = added || entry.rfind("AddTuplet", 0) == 0;
+        EXPECT_EQ(added, c.exported) << c.number;
+    }
+}
+
 } // namespace
 } // namespace ov
