@@ -3,8 +3,10 @@
 #include "Recognition/RecordingBuilder.h"
 #include "Recognition/StandInTextOcr.h"
 #include "Recognition/locators/BeamTestPage.h"
+#include "Recognition/locators/LocMgrBeam.h"
 #include "Recognition/locators/LocStave.h"
 #include "Recognition/locators/LocStem.h"
+#include "Recognition/locators/StemPage.h"
 #include "Recognition/networks/SlantBand.h"
 #include "Recognition/ocr/OcrPage.h"
 #include "Recognition/ocr/OcrTestSupport.h"
@@ -14,6 +16,7 @@
 
 #include <QImage>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,9 +40,11 @@ struct STupletStem {
 // page's recognised words.
 class BeamTupletTest : public testing::Test, protected test::CBeamTestPage {
 protected:
-    void SetUp() override
+    void SetUp() override { Prepare({}); }
+    // The page drawn anew with the symbols, its pictures and words.
+    void Prepare(std::vector<test::SDrawnSymbol> symbols, std::vector<int> tops = {300})
     {
-        ASSERT_TRUE(Draw({}));
+        ASSERT_TRUE(Draw(std::move(symbols), std::move(tops)));
         const QImage grey = test::DrawStaffGrey(m_layout);
         m_packed = test::PackedPageOf(grey);
         m_picture = test::PixOf(grey);
@@ -53,6 +58,29 @@ protected:
         m_recognizer.m_pTextOcr = m_words.get();
     }
     void TearDown() override { m_recognizer.m_pTextOcr = nullptr; }
+
+    // Stems (left, top, bottom) found at the drawn stems of staff 0, their
+    // ends analysed and the beams built, no heads looked for; then the
+    // tuplets over the beams, exported with the beams: the builder's log
+    // without the cursor moves.
+    std::vector<std::string> Recognize(const std::vector<std::array<int, 3>>& stems)
+    {
+        for (const auto& [left, top, bottom] : stems)
+            AddStem(0, left, top, left + 3, bottom);
+        m_page.GetStave(0)->CheckStemEnds(0);
+        m_page.m_beams.SetHeadPass([](CLocStem&, CLocStaveParams&) { return 0; });
+        m_page.m_beams.Sort();
+        Arcs().SetStaffList(&m_table);
+        Arcs().FindBeamTuplets();
+        test::CRecordingBuilder builder;
+        Arcs().ExportAll(builder, 0);
+        std::vector<std::string> made;
+        for (const std::string& line : builder.m_log) {
+            if (line.rfind("SetCursorToStave", 0) != 0)
+                made.push_back(line);
+        }
+        return made;
+    }
 
     CArcheLocator& Arcs() { return m_page.m_arcs; }
     void AddWord(const char* text, const CRect& rect)
@@ -226,6 +254,80 @@ TEST_F(BeamTupletTest, StemsAboveTheBeamReadTheNumberBelowItAndExportIt)
     for (const std::string& line : builder.m_log)
         tuplets += line.rfind("AddTuplet 0 ", 0) == 0 && line.substr(line.rfind(' ')) == " 3" ? 1 : 0;
     EXPECT_EQ(tuplets, 1);
+}
+
+// The drawn pages' symbols: stems 3 wide, beams 10 thick.
+test::SDrawnSymbol TupletBeam(int x, int y, int x2, int y2)
+{
+    return test::DrawnBar(test::EDrawnSymbol::Beam, x, y, x2, y2, 10);
+}
+
+TEST_F(BeamTupletTest, SixDrawnSixteenthsUnderASix)
+{
+    // Two beams at rows 120 and 135 over six stems 80 apart; the page's
+    // text recognition read a 6 two spaces above the beams' middle.
+    std::vector<test::SDrawnSymbol> symbols = {TupletBeam(200, 120, 603, 120), TupletBeam(200, 135, 603, 135)};
+    std::vector<std::array<int, 3>> stems;
+    for (int x = 200; x <= 600; x += 80) {
+        symbols.push_back(test::DrawnStem(x, 120, 290));
+        stems.push_back({x, 120, 290});
+    }
+    Prepare(symbols);
+    AddWord("6", CRect(392, 70, 406, 95));
+    const std::vector<std::string> made = Recognize(stems);
+    ASSERT_EQ(Arcs().m_tuplets.GetSize(), 1);
+    const CTuplet& t = *Arcs().m_tuplets[0];
+    EXPECT_EQ(t.number, 6);
+    EXPECT_EQ(t.side, -1);
+    EXPECT_LE(t.GetRect().left, 203);
+    EXPECT_GE(t.GetRect().right, 599);
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(made.back().substr(0, 10), "AddTuplet ");
+    EXPECT_EQ(made.back().substr(made.back().rfind(' ')), " 6");
+}
+
+TEST_F(BeamTupletTest, ThreeDrawnEighthsWithAThreeBelowTheBeam)
+{
+    // Stems standing on a beam at row 400 (its rows 400 .. 409), below the
+    // staff; a 3 two spaces under the beam.
+    std::vector<test::SDrawnSymbol> symbols = {TupletBeam(200, 400, 363, 400)};
+    std::vector<std::array<int, 3>> stems;
+    for (int x = 200; x <= 360; x += 80) {
+        symbols.push_back(test::DrawnStem(x, 330, 410));
+        stems.push_back({x, 330, 410});
+    }
+    Prepare(symbols, {150});
+    AddWord("3", CRect(275, 415, 289, 440));
+    const std::vector<std::string> made = Recognize(stems);
+    ASSERT_EQ(Arcs().m_tuplets.GetSize(), 1);
+    const CTuplet& t = *Arcs().m_tuplets[0];
+    EXPECT_EQ(t.number, 3);
+    EXPECT_EQ(t.side, 1);
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(made.back().substr(made.back().rfind(' ')), " 3");
+}
+
+TEST_F(BeamTupletTest, ADrawnSecondaryBeamOverTwoStemsIsItsOwnRun)
+{
+    // The secondary beam over the last two of four stems: its run and its
+    // number, found before the main band's.
+    std::vector<test::SDrawnSymbol> symbols = {TupletBeam(200, 120, 443, 120), TupletBeam(360, 135, 443, 135)};
+    std::vector<std::array<int, 3>> stems;
+    for (int x = 200; x <= 440; x += 80) {
+        symbols.push_back(test::DrawnStem(x, 120, 290));
+        stems.push_back({x, 120, 290});
+    }
+    Prepare(symbols);
+    AddWord("2", CRect(392, 70, 406, 95));
+    AddWord("4", CRect(312, 70, 326, 95));
+    Recognize(stems);
+    ASSERT_EQ(m_page.m_beams.GetBeamCount(), 1);
+    const std::vector<CSlantBand> runs = m_page.m_beams.GetBeam(0).GetLevelSegments(1);
+    ASSERT_EQ(runs.size(), 1U);
+    EXPECT_EQ(runs[0].GetLeftX(), 363);
+    EXPECT_EQ(runs[0].GetRightX(), 440);
+    ASSERT_EQ(Arcs().m_tuplets.GetSize(), 1);
+    EXPECT_EQ(Arcs().m_tuplets[0]->number, 2);
 }
 
 } // namespace
