@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRect>
+
 #include <string>
 #include <vector>
 
@@ -134,6 +136,35 @@ TEST_F(ArcheLocatorTracerTest, ASecondTracingOfTheStrokeIsAbsorbed)
     EXPECT_FALSE(Arcs().TraceOverArc(seed));
     EXPECT_FALSE(Arcs().TraceOverArc(CRect(seed.left, seed.top + 1, seed.right, seed.top + 1)));
     EXPECT_EQ(Arcs().m_arcs.GetSize(), 1);
+}
+
+TEST_F(ArcheLocatorTracerTest, AHeadStopsTheInStaffFollowerOnlyWhereTheRunMoreThanDoubles)
+{
+    // An over-arc between the lines at 625 and 650: its top run at rows
+    // 630 .. 631 over columns 380 .. 419, each side a stair of runs 6 wide
+    // moving 3 columns a row down to row 644; at the left end a head W
+    // wide in rows 645 .. 648.
+    for (const int w : {12, 13}) {
+        std::vector<QRect> blocks{QRect(380, 630, 40, 2)};
+        for (int i = 0; i <= 12; ++i) {
+            blocks.emplace_back(377 - 3 * i, 632 + i, 6, 1);
+            blocks.emplace_back(417 + 3 * i, 632 + i, 6, 1);
+        }
+        blocks.emplace_back(338, 645, w, 4);
+        ASSERT_TRUE(m_page.Draw({600}, blocks));
+        Arcs().m_halfHeadWidth = Arcs().Wh / 2;
+        ASSERT_TRUE(Arcs().TraceOverArcInStaff(CRect(380, 630, 420, 630))) << w;
+        const CPoint left = Arcs().m_arcs[0]->leftEnd;
+        EXPECT_EQ(left.x, 338) << w;
+        // Twice the stair's width is still the stroke, followed to the
+        // head's last row; wider, the follower hands over at the head.
+        if (w == 12)
+            EXPECT_EQ(left.y, 648);
+        else
+            EXPECT_LT(left.y, 648);
+        EXPECT_EQ(Arcs().m_arcs[0]->rightEnd, CPoint(458, 644)) << w;
+        Arcs().RemoveAll();
+    }
 }
 
 // Records for the merging rules: an over-arc with its rect (the seed's
