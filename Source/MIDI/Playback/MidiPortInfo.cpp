@@ -2,6 +2,8 @@
 
 #include "MIDI/Timer/Timer16Facade.h"
 
+#include <QtCore/QRegularExpression>
+
 #include <algorithm>
 #include <cstring>
 
@@ -25,6 +27,14 @@ CMidiPortInfo::CMidiPortInfo(int id) : m_id(id)
     else if (MidiOutGetDevCapsA16(static_cast<UINT>(id), &m_caps, sizeof(m_caps)) != MMSYSERR_NOERROR)
         m_caps = MIDIOUTCAPSA{};
     m_drumSets.push_back({ m_caps.dwSupport, kPortDrumKind, kPortDrumChannels });
+}
+
+CString CMidiPortInfo::StoredNameOf(const CString& name)
+{
+    static const QRegularExpression clientAndPort(QStringLiteral(" +[0-9]+:[0-9]+$"));
+    QString stored = name.ToQString();
+    stored.remove(clientAndPort);
+    return CString(stored);
 }
 
 void CMidiPortInfo::SetVolumes(DWORD left, DWORD right)

@@ -7,6 +7,7 @@
 // the Mapper, id -1), its mask bit 1 << slot. GUI thread.
 
 #include "MIDI/Timer/Timer16.h"
+#include "Mac/MacMFC/Collections/String.h"
 
 #include <array>
 #include <vector>
@@ -40,10 +41,17 @@ public:
 
     int GetId() const { return m_id; }
     const MIDIOUTCAPSA& GetCaps() const { return m_caps; }
+    // The name the profile stores: the port's name without the client and
+    // port numbers an ALSA port's name ends in (" 20:0"), which change
+    // from run to run.
+    CString GetStoredName() const { return StoredNameOf(m_caps.szPname); }
+    static CString StoredNameOf(const CString& name);
     int GetSlot() const { return m_id + 1; }
     DWORD GetMask() const { return GetMaskOf(m_id); }
     bool IsEnabled(DWORD mask) const { return IsEnabledIn(m_id, mask); }
-    static DWORD GetMaskOf(int id) { return 1u << (id + 1); }
+    // A mask holds the Mapper and devices 0 to 30; the bit of a later
+    // device wraps round.
+    static DWORD GetMaskOf(int id) { return 1u << ((id + 1) & 31); }
     static bool IsEnabledIn(int id, DWORD mask) { return (mask & GetMaskOf(id)) != 0; }
 
     // Device volumes 0-0xFFFF.

@@ -27,6 +27,8 @@ constexpr int kSetupPanHint = 16;
 constexpr int kSetupTranspositionHint = 17;
 constexpr int kSetupProgramHint = 18;
 constexpr BYTE kSetupFreeProgram = 255;
+constexpr const char* kDevicesSection = "Midi Devs";
+constexpr const char* kOutputNamesEntry = "OutDevNames";
 
 CMidiPortSetup*& SetupInstance()
 {
@@ -96,22 +98,37 @@ CMidiPortSetup* CMidiPortSetup::GetExisting()
 DWORD CMidiPortSetup::LoadEnabledOutputDevices(const std::vector<CMidiPortInfo>& ports)
 {
     CWinApp* app = AfxGetApp();
-    const CString stored = app != nullptr ? app->GetProfileString("Midi Devs", "OutDevNames", "") : CString();
-    QStringList names = stored.ToQString().split('\n', Qt::SkipEmptyParts);
-    for (QString& name : names)
-        name = name.trimmed();
-    if (names.isEmpty()) {
-        for (const CString& name : GetDefaultOutputDeviceNames())
-            names.append(name.ToQString());
+    CString stored = app != nullptr ? app->GetProfileString(kDevicesSection, kOutputNamesEntry, "") : CString();
+    if (stored.IsEmpty()) {
+        const std::vector<CString> defaults = GetDefaultOutputDeviceNames();
+        for (const CMidiPortInfo& port : ports) {
+            const CString name(port.GetCaps().szPname);
+            if (std::find(defaults.begin(), defaults.end(), name) != defaults.end())
+                stored += name + "\n";
+        }
     }
     DWORD mask = 0;
-    for (const CMidiPortInfo& port : ports) {
-        if (names.contains(QString::fromLocal8Bit(port.GetCaps().szPname)))
-            mask |= port.GetMask();
+    for (const QString& piece : stored.ToQString().split('\n', Qt::SkipEmptyParts)) {
+        const CString name = CMidiPortInfo::StoredNameOf(CString(piece));
+        const auto found = std::find_if(ports.begin(), ports.end(),
+                                        [&name](const CMidiPortInfo& port) { return port.GetStoredName() == name; });
+        if (found != ports.end())
+            mask |= found->GetMask();
     }
     if (mask == 0 && !ports.empty())
         mask = ports.back().GetMask();
     return mask;
+}
+
+void CMidiPortSetup::StoreEnabledOutputDevices(const CString& names)
+{
+    if (CWinApp* app = AfxGetApp())
+        app->WriteProfileString(kDevicesSection, kOutputNamesEntry, names);
+}
+
+DWORD ReadOutputDeviceMask()
+{
+    return CMidiPortSetup::LoadEnabledOutputDevices(BuildMidiPortList());
 }
 
 COLORREF CMidiPortSetup::GetChannelColor(int channel)
@@ -367,11 +384,16 @@ bool CMidiPortSetup::MoveInstrument(CMidiInstrument* instrument, int slot, int c
 
 bool CMidiPortSetup::ApplySetup(const CMidiPortSetup& setup, DWORD mask)
 {
+    return ApplySetup(setup.m_ports, mask);
+}
+
+bool CMidiPortSetup::ApplySetup(const std::vector<CMidiPortInfo>& ports, DWORD mask)
+{
     if (auto* app = dynamic_cast<COrvella4App*>(AfxGetApp()))
         app->UpdateAllScoreTiming();
     // The port records with their drum sets.
-    if (&setup != this)
-        m_ports = setup.m_ports;
+    if (&ports != &m_ports)
+        m_ports = ports;
     if (!SwitchInputEcho(false))
         return false;
     m_enabledMask = mask;

@@ -43,9 +43,13 @@ public:
     static CMidiPortSetup* GetExisting();
 
     // The profile's output device names ("Midi Devs", "OutDevNames", one a
-    // line; the default software devices when empty) matched against the
-    // port names: their mask, the last port's when none matches.
+    // line; the ports named as the default software devices when empty),
+    // each matched against the ports' stored names: the mask of the first
+    // port of each name, the last port's when none matches, 0 without
+    // ports.
     static DWORD LoadEnabledOutputDevices(const std::vector<CMidiPortInfo>& ports);
+    // The names of the enabled devices as the profile stores them.
+    static void StoreEnabledOutputDevices(const CString& names);
 
     std::vector<CMidiPortInfo>& GetPorts() { return m_ports; }
     const std::vector<CMidiPortInfo>& GetPorts() const { return m_ports; }
@@ -80,6 +84,7 @@ public:
     // the input echo opened again. False when the echo would not stop or
     // start (the ports stay copied).
     bool ApplySetup(const CMidiPortSetup& setup, DWORD mask);
+    bool ApplySetup(const std::vector<CMidiPortInfo>& ports, DWORD mask);
 
     // The MIDI console hears of a changed channel slot with its hint: 15
     // volume, 16 pan, 17 transposition, 18 programs. Its subsystem installs
@@ -127,5 +132,8 @@ private:
     std::map<const CMidiInstrument*, int> m_registrations;
     std::multimap<SlotKey, CMidiInstrument*> m_slotMap;
 };
+
+// The enabled devices' mask the profile gives for the ports there are now.
+DWORD ReadOutputDeviceMask();
 
 } // namespace ov

@@ -4,6 +4,8 @@
 #include "UI/Frames/MainFrame.h"
 
 #include "ApplicationProperties.h"
+#include "Document/Orvella4DocSeams.h"
+#include "MIDI/Dialogs/MidiDeviceDialog.h"
 #include "MIDI/NativeSounds/NativeSoundsDevice.h"
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "MIDI/NativeSounds/Vst/VstPlaybackSetupDialog.h"
@@ -18,6 +20,7 @@
 #include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Orvella4.h"
 #include "QtKit/Console/OVMiniConsoleWidget.h"
+#include "QtKit/Palettes/BlueTabBar.h"
 #include "QtKit/TaskEvent.h"
 #include "QtKit/Views/OVQtMdiArea.h"
 #include "Resources/Properties/PropertiesOwner.h"
@@ -58,6 +61,8 @@ bool GetSetting(UINT nId)
 }
 
 constexpr int kVstDeviceIndex = 4;
+// The console's hint that the channels' programs changed.
+constexpr int kProgramsChangedHint = 18;
 
 bool HasVstDevice()
 {
@@ -108,8 +113,16 @@ void CMainFrame::OnUpdateEcho(CCmdUI* pCmdUI)
 
 void CMainFrame::OnPlaybackSetup()
 {
-    NotImplementedWarn("CMainFrame::OnPlaybackSetup: the playback controller and the MIDI device dialog", __FILE__,
-                       __LINE__);
+    CMidiPlayback::GetInstance().Stop();
+    CMidiDeviceDialog dialog;
+    dialog.DoModal();
+    if (m_pTabBar != nullptr)
+        m_pTabBar->SelectPage(CBlueTabBar::kPagePlayback);
+    IDocMidiConsole& console = GetDocMidiConsole();
+    if (CMidi* shown = console.GetShownModel())
+        console.Notify(*shown, kProgramsChangedHint);
+    if (CNativeSoundsDevice* vst = GetNativeSoundsDevice(kVstDeviceIndex))
+        vst->ShowEditor(0, nullptr);
 }
 
 void CMainFrame::OnVstPlaybackSetup()

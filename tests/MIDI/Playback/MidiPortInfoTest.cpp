@@ -36,6 +36,9 @@ TEST_F(MidiPortInfoTest, SlotsMasksAndTheDrumChannel)
     EXPECT_EQ(port.GetMask(), 16u);
     EXPECT_TRUE(port.IsEnabled(0x10));
     EXPECT_FALSE(CMidiPortInfo::IsEnabledIn(3, 0x08));
+    EXPECT_EQ(CMidiPortInfo::GetMaskOf(30), 0x80000000u);
+    EXPECT_EQ(CMidiPortInfo::GetMaskOf(31), 1u) << "a mask holds the Mapper and 31 devices";
+    EXPECT_EQ(CMidiPortInfo::GetMaskOf(39), 0x100u);
     EXPECT_STREQ(port.GetCaps().szPname, "") << "a device that cannot report its capabilities";
     for (int channel = -1; channel <= 16; ++channel)
         EXPECT_EQ(port.IsDrumChannel(channel), channel == 9) << channel;

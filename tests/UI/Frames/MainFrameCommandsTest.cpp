@@ -6,7 +6,10 @@
 #include "ApplicationProperties.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/DocManager.h"
+#include "Document/Orvella4DocSeams.h"
+#include "MIDI/Model/Midi.h"
 #include "Orvella4.h"
+#include "QtKit/Palettes/BlueTabBar.h"
 #include "UI/ActionRegistry.h"
 
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
@@ -31,6 +34,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -207,6 +211,38 @@ TEST_F(MainFrameCommandsTest, EchoAndTabbedViewFlipTheirSettingsAndChecks)
     for (UINT id : {ID_TOGGLE_MINI_CONSOLE, ID_PLAYBACK_SETUP, ID_TASK_WINDOW, ID_MIDI_PANIC, ID_JUKEBOX,
                     ID_FOCUS_TOOL_SEARCH, UINT{1171}, UINT{1172}, UINT{1173}})
         EXPECT_NE(GetActionRegistry()->FindAction(id), nullptr) << id;
+}
+
+// A console that shows a model and keeps the hints it hears.
+class HintedConsole : public IDocMidiConsole {
+public:
+    CMidi* GetShownModel() const override { return shown; }
+    void Notify(CMidi& model, int hint) override { hints.emplace_back(&model, hint); }
+
+    CMidi* shown = nullptr;
+    std::vector<std::pair<CMidi*, int>> hints;
+};
+
+TEST_F(MainFrameCommandsTest, PlaybackSetupRunsTheDeviceDialogThenShowsThePlaybackPage)
+{
+    m_pFrame->GetTabBar()->SelectPage(CBlueTabBar::kPageInputOutput);
+    CMidi model(nullptr);
+    HintedConsole console;
+    console.shown = &model;
+    SetDocMidiConsole(&console);
+    QString title;
+    {
+        test::ModalDriver driver({ [&title](QWidget* modal) {
+            title = modal->windowTitle();
+            modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+        } });
+        GetActionRegistry()->FindAction(ID_PLAYBACK_SETUP)->trigger();
+    }
+    SetDocMidiConsole(nullptr);
+    EXPECT_EQ(title.toStdString(), "Playback Setup");
+    EXPECT_EQ(m_pFrame->GetTabBar()->GetCurrentPage(), CBlueTabBar::kPagePlayback);
+    ASSERT_EQ(console.hints.size(), 1u);
+    EXPECT_EQ(console.hints[0], std::make_pair(&model, 18)) << "the console's programs";
 }
 
 } // namespace
