@@ -25,6 +25,7 @@
 #include "MIDI/Dialogs/MidiFileDialog.h"
 #include "MIDI/Dialogs/MidiSystemDialog.h"
 #include "MIDI/Dialogs/MidiVelocityDurationDialog.h"
+#include "MIDI/Dialogs/NewEventDialog.h"
 #include "MIDI/Views/MidiNewView.h"
 #include "Mac/MacMFC/Collections/ResString.h"
 #include "Recognition/dialogs/UnifyScoreDlg.h"
@@ -144,6 +145,20 @@ public:
         request.voiceCount = dialog.m_nMaxVoices;
         request.measuresPerLine = dialog.m_nMeasuresPerSystem;
         request.splitByChannel = dialog.m_bByMidiChannel != FALSE;
+        return true;
+    }
+
+    bool MidiNewEvent(CWnd* parent, SMidiNewEventRequest& request) override
+    {
+        CNewEventDialog dialog(parent);
+        dialog.m_nStatus = request.status;
+        dialog.m_nKindMask = request.kinds;
+        dialog.m_bScoreModel = request.scoreLinked;
+        dialog.m_bFixedTrack = request.metaOnly;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        request.status = dialog.m_nStatus;
+        request.subtype = dialog.m_nSubtype;
         return true;
     }
 
