@@ -64,6 +64,15 @@ public:
     // The black share of the regions between the ends and the rect, mean
     // of both; over 0.9 is a filled shape.
     double SideInkShare(const CLocStaveParams& params) const;
+    // The hairpin's place against the staves (ArcheInfoHairpin.cpp): true
+    // to reject a wedge within a tenth of a staff space of a staff's
+    // lines; else the staff becomes the nearer of the two around it (the
+    // lower on a tie). `current` is the pass's staff, `count` the page's.
+    bool CheckHairpinPlace(const CLocStaveParams& params, int current, int count);
+    // Whether the wedge's inside is empty (no long black or broken
+    // stretches between its lines) and its lines meet near the apex.
+    bool IsCrescendoInterior(const CLocStaveParams& params) const;
+    bool IsDecrescendoInterior(const CLocStaveParams& params) const;
     bool IsHairpin() const { return kind == kArcCrescendo || kind == kArcDecrescendo; }
     bool IsSlurOrTie() const { return kind == kArcTie || kind == kArcSlur; }
     // At the arc's staff: a hairpin (exported whatever the builder says),
@@ -91,6 +100,8 @@ public:
 
 private:
     CArcheInfo& operator=(const CArcheInfo&) = default;
+    // The interior walk from the open end toward the apex.
+    bool IsWedgeInterior(const CLocStaveParams& params, bool crescendo) const;
 };
 
 } // namespace ov

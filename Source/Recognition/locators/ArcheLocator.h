@@ -31,6 +31,7 @@
 #include "Recognition/ocr/OcrPage.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -137,11 +138,46 @@ public:
     // Whether a tuplet lies around the rectangle.
     bool IsNearTuplet(const CRect& rect) const;
 
-    // --- Searches other passes complete (seams) ---------------------------
-    void FindEnding(const CRect& run);
-    bool FindCrescendo(const CRect& run);
-    bool FindDecrescendo(const CRect& run);
-    void FindShortTies(int staff);
+    // --- Volta endings (ArcheLocatorEndings.cpp) -------------------------
+    // From a run (left, y, right, y) of the downward sweep: true when an
+    // ending was recorded for the current staff or, for a run below it,
+    // the next one.
+    bool FindEnding(const CRect& run);
+    // The ending numbers a text engine reads under the bracket, as bits.
+    void ReadEndingNumber(CEnding& ending);
+    // Whether the box overlaps a note-carrying stem and one of its end
+    // boxes (open intervals).
+    bool IsOnStemEnd(const CBox& box) const;
+
+    // --- Hairpins (ArcheLocatorHairpins.cpp) -------------------------------
+    // From a run (left, y, right, y) taken as the top row of the wedge's
+    // upper line: true when a crescendo (decrescendo: or an identical one
+    // known) was recorded.
+    bool TryCrescendo(const CRect& seed);
+    bool TryDecrescendo(const CRect& seed);
+    // Follow a wedge line down and to the left (the first pixel of each
+    // row's run, P moving) or to the right (the last pixel, Q moving);
+    // true when the moving point went down at least one row.
+    bool FollowWedgeLineLeft(CPoint& P, const CPoint& Q) const;
+    bool FollowWedgeLineRight(const CPoint& P, CPoint& Q) const;
+
+    // --- Short ties (ArcheLocatorShortTies.cpp) -----------------------------
+    // Close heads of one step on the current staff, and its first and last
+    // heads against a head just beyond the line, searched for short ties.
+    void FindShortTies();
+    // The strip above (a = +1) or below (a = -1) the two heads: every run
+    // inside its columns tried as a tie's apex row.
+    void ScanTieRegion(const CBox& left, const CBox& right, int a);
+    // The run (x, y, length, 1) traced to both ends, checked, and, unless
+    // its ends were tried or it is known, confirmed by the short-tie
+    // network before it is recorded.
+    void TryShortTie(const CBox& left, const CBox& right, int a, const CBox& run,
+                     std::vector<std::pair<CPoint, CPoint>>& tried);
+    // The end point of a stroke followed column by column from its run at
+    // a column, leftward (s = -1) or rightward (+1).
+    CPoint TraceTieEnd(const TColumnRun& start, int s, int a);
+    bool CheckShortTie(const CBox& left, const CBox& right, int a, const CBox& run, const CPoint& L,
+                       const CPoint& R) const;
 
     // --- Tuplet numbers over beamed groups (ArcheLocatorBeamTuplets.cpp) --
     // Every beam of two or more stems: a number beside its lines, outermost
@@ -292,6 +328,30 @@ public:
     int m_y0 = 0;
 
 private:
+    // The run a wedge follower holds ([d, b)), its stagnation count and
+    // the run where the stagnation began.
+    struct SWedgeRun {
+        int d = 0;
+        int b = 0;
+        int c = 0;
+        int d0 = 0;
+        int b0 = 0;
+    };
+    // Takes the next row's run [h, g): false when the line stood still
+    // longer than `limit` rows or collapsed.
+    bool WedgeKeepsMoving(SWedgeRun& run, int h, int g, double limit) const;
+    // Whether the run lies on or outside the staff's outer lines.
+    bool IsHairpinPlace(const CRect& run) const;
+    // The line-end walk of ExtendLineEnds with the thickness limit given.
+    void WalkLineEnds(CRect& rect, bool bridge, int limit, CPoint* leftEnd, CPoint* rightEnd) const;
+    // The longest hook hanging from the line's top row over the columns
+    // from `first` toward `last` (either order); false when a column's
+    // white gap under the line reaches `beam` rows.
+    bool MeasureEndingHook(int top, int first, int last, int beam, int& extent) const;
+    // Whether the lower part of the bracket holds a dense band of ink
+    // outside every staff (a block of text or a figure, not a hook).
+    bool HasDenseBandOffStaff(const CRect& rect, int space);
+
     // The two outside tracers and the two inside ones, by their side.
     bool TraceOutsideStaff(const CRect& seed, bool over);
     bool TraceInsideStaff(const CRect& seed, bool over);
@@ -313,6 +373,9 @@ private:
     std::vector<TStrokePiece> m_leftPieces;
     std::vector<TStrokePiece> m_rightPieces;
     std::vector<std::int16_t> m_rowInk;
+    // The ending number area's profiles (the band's row ink stays in
+    // m_rowInk while its runs are dispatched).
+    std::vector<std::int16_t> m_numberProfile;
 };
 
 using CArcStore = CArcheLocator;

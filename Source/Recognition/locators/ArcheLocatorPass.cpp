@@ -7,7 +7,6 @@
 
 #include "Recognition/locators/ArcheLocator.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/ShortRect.h"
 #include "Recognition/locators/LocPage.h"
@@ -70,7 +69,7 @@ void CArcheLocator::RunPass(const TStaveTable* list)
         else
             band.bottom = (top + y0 + H) / 2;
         ScanBand(band);
-        FindShortTies(i);
+        FindShortTies();
     }
     if (tuplets)
         FindTupletsFromNumbers();
@@ -153,7 +152,7 @@ bool CArcheLocator::DispatchRun(const CRect& run, bool downward)
         if (TupletsOn() && (y < StaffTop(c) || y > StaffTop(c) + H))
             FindTupletAtLine(run);
     }
-    if (FindCrescendo(run) || FindDecrescendo(run))
+    if (TryCrescendo(run) || TryDecrescendo(run))
         return true;
     SelectTracer(run, downward);
     return true;
@@ -225,7 +224,11 @@ bool CArcheLocator::CleanUpArcs()
 
 void CArcheLocator::ExtendLineEnds(CRect& rect, bool bridge, CPoint* leftEnd, CPoint* rightEnd) const
 {
-    const int m = (2 * T) / 5 + 2;
+    WalkLineEnds(rect, bridge, (2 * T) / 5 + 2, leftEnd, rightEnd);
+}
+
+void CArcheLocator::WalkLineEnds(CRect& rect, bool bridge, int m, CPoint* leftEnd, CPoint* rightEnd) const
+{
     const CRlePage& page = *m_pPage;
     const auto columnInk = [&](int x, int y, int& first, int& end) {
         first = y;
@@ -369,30 +372,6 @@ void CArcheLocator::GetBeamNumberBand(CRect& rect, int k) const
         rect.top = overlapped ? down : downAll;
         rect.bottom = rect.top + s2;
     }
-}
-
-// --- Searches of later steps --------------------------------------------------
-
-void CArcheLocator::FindEnding(const CRect&)
-{
-    NotImplementedWarnOnce("CArcheLocator::FindEnding: volta endings over the staves", __FILE__, __LINE__);
-}
-
-bool CArcheLocator::FindCrescendo(const CRect&)
-{
-    NotImplementedWarnOnce("CArcheLocator::FindCrescendo: the hairpin tests", __FILE__, __LINE__);
-    return false;
-}
-
-bool CArcheLocator::FindDecrescendo(const CRect&)
-{
-    NotImplementedWarnOnce("CArcheLocator::FindDecrescendo: the hairpin tests", __FILE__, __LINE__);
-    return false;
-}
-
-void CArcheLocator::FindShortTies(int)
-{
-    NotImplementedWarnOnce("CArcheLocator::FindShortTies: short ties between close heads", __FILE__, __LINE__);
 }
 
 } // namespace ov
