@@ -31,12 +31,12 @@ constexpr int kHeadWidth = 28;
 constexpr int kHeadHeight = 24;
 constexpr int kPosition = 128 + 8 + 3;
 
-SDrawnSymbol Head(int x)
+SDrawnSymbol Head(int x, int dy)
 {
     SDrawnSymbol head;
     head.kind = test::EDrawnSymbol::FilledHead;
     head.x = x + kHeadWidth / 2;
-    head.y = kHeadTop + kHeadHeight / 2;
+    head.y = kHeadTop + dy + kHeadHeight / 2;
     head.size = kHeadWidth;
     head.size2 = kHeadHeight;
     return head;
@@ -44,10 +44,10 @@ SDrawnSymbol Head(int x)
 
 // A stem record of staff 0 in slot `slot` holding one head at column x
 // (stem records run right to left: slot 0 is the rightmost).
-void AddHead(CArcPage& page, int slot, int x)
+void AddHead(CArcPage& page, int slot, int x, int dy)
 {
     CLocStem stem(&page.m_page);
-    const CRect head(x, kHeadTop, x + kHeadWidth, kHeadTop + kHeadHeight);
+    const CRect head(x, kHeadTop + dy, x + kHeadWidth, kHeadTop + dy + kHeadHeight);
     stem.stemRect = CRect(head.right, head.top - 60, head.right + 3, head.top);
     stem.AddNote(kPosition, head);
     page.m_page.GetStave(0)->InsertStem(slot, stem);
@@ -59,20 +59,39 @@ struct STiePage {
 };
 
 // Heads at the columns (left to right) with their stem records, the arcs
-// drawn, and the network answering `code` around (cx, cy).
-bool Prepare(STiePage& tie, const std::vector<int>& heads, const std::vector<SDrawnSymbol>& arcs, int cx, int cy,
-             int code)
+// drawn, and the network answering `code` around (cx, cy); everything
+// (the staff too) `dy` rows lower.
+bool Prepare(STiePage& tie, const std::vector<int>& heads, std::vector<SDrawnSymbol> arcs, int cx, int cy, int code,
+             int dy = 0, std::vector<QRect> blocks = {})
 {
-    std::vector<SDrawnSymbol> symbols = arcs;
+    std::vector<SDrawnSymbol> symbols;
+    for (SDrawnSymbol arc : arcs) {
+        arc.y += dy;
+        arc.y2 += dy;
+        symbols.push_back(arc);
+    }
     for (const int x : heads)
-        symbols.push_back(Head(x));
-    if (!tie.page.Draw({300}, {}, symbols))
+        symbols.push_back(Head(x, dy));
+    if (!tie.page.Draw({300 + dy}, std::move(blocks), symbols))
         return false;
     for (std::size_t i = 0; i < heads.size(); ++i)
-        AddHead(tie.page, int(i), heads[heads.size() - 1 - i]);
+        AddHead(tie.page, int(i), heads[heads.size() - 1 - i], dy);
+    cy += dy;
     tie.networks.m_glyphs.push_back({tarvix::NetworkId::ShortTie, cx, cy, code});
     tie.page.m_page.m_pNetworks = &tie.networks;
     return true;
+}
+
+SDrawnSymbol Stroke(int x, int y, int x2, int y2)
+{
+    SDrawnSymbol stroke;
+    stroke.kind = test::EDrawnSymbol::Stroke;
+    stroke.x = x;
+    stroke.y = y;
+    stroke.x2 = x2;
+    stroke.y2 = y2;
+    stroke.size = 3;
+    return stroke;
 }
 
 int Ties(const CArcheLocator& arcs)
@@ -186,6 +205,9 @@ TEST(ArcheLocatorShortTieTest, TheStrokeChecks)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(arcs.CheckShortTie(left, right, c.a, run, c.L, c.R), c.passes);
     }
+    // Ends bending 5 rows onto staff lines (rows 325 and 350 ... ) are
+    // refused; 5 rows off the lines they pass (above).
+    EXPECT_FALSE(arcs.CheckShortTie(left, right, +1, CBox{326, 320, 20, 1}, CPoint(318, 325), CPoint(354, 325)));
     // A stroke whose middle (column 325, row 254) lies on the left head.
     EXPECT_FALSE(arcs.CheckShortTie(left, right, +1, CBox{316, 239, 15, 1}, CPoint(310, 270), CPoint(340, 270)));
     EXPECT_TRUE(arcs.CheckShortTie(left, right, +1, CBox{316, 239, 15, 1}, CPoint(310, 250), CPoint(340, 250)));
@@ -203,23 +225,90 @@ TEST(ArcheLocatorShortTieTest, AKnownArcIsNotAddedAgain)
     EXPECT_EQ(arcs.m_arcs.GetSize(), 1);
 }
 
-TEST(ArcheLocatorShortTieTest, ThePassExportsTheTie)
+TEST(ArcheLocatorShortTieTest, ThePassExportsTwoHairpinsAndTheTie)
 {
+    // A crescendo and a decrescendo right of the tied heads.
+    std::vector<SDrawnSymbol> symbols = DrawnArc(318, 249, 354, 249, 239, 3);
+    for (const SDrawnSymbol& line : {Stroke(420, 200, 620, 185), Stroke(420, 200, 620, 215), Stroke(650, 185, 850, 200),
+                                     Stroke(650, 215, 850, 200)})
+        symbols.push_back(line);
     STiePage tie;
-    ASSERT_TRUE(Prepare(tie, {300, 345}, DrawnArc(318, 249, 354, 249, 239, 3), 336, 244, 208));
+    ASSERT_TRUE(Prepare(tie, {300, 345}, symbols, 336, 244, 208));
     tie.page.Arcs().RunPass(&tie.page.m_table);
     ASSERT_EQ(Ties(tie.page.Arcs()), 1);
-    // The builder ties the two heads under the arc's box.
+    // The builder ties the two heads under the tie's box.
     test::CRecordingBuilder builder;
-    builder.m_tieBoxes.push_back(tie.page.Arcs().m_arcs[0]->box);
-    tie.page.Arcs().ExportAll(builder, 0);
-    std::vector<std::string> ties;
-    for (const std::string& line : builder.m_log) {
-        if (line.rfind("AddSlurOrTie", 0) == 0)
-            ties.push_back(line);
+    for (int i = 0; i < tie.page.Arcs().m_arcs.GetSize(); ++i) {
+        if (tie.page.Arcs().m_arcs[i]->netMark == 1)
+            builder.m_tieBoxes.push_back(tie.page.Arcs().m_arcs[i]->box);
     }
-    ASSERT_EQ(ties.size(), 1U);
-    EXPECT_EQ(ties[0].rfind(" false"), ties[0].size() - 6);
+    tie.page.Arcs().ExportAll(builder, 0);
+    std::vector<std::string> made;
+    for (const std::string& line : builder.m_log) {
+        if (line.rfind("AddHairpin", 0) == 0)
+            made.push_back("AddHairpin" + line.substr(line.rfind(' ')));
+        else if (line.rfind("AddSlurOrTie", 0) == 0)
+            made.push_back("AddSlurOrTie");
+    }
+    // In the arcs' order: the hairpins of the band scan, then the tie.
+    EXPECT_EQ(made, (std::vector<std::string>{"AddHairpin true", "AddHairpin false", "AddSlurOrTie"}));
+}
+
+// A seed of the tie: the first row's run at column 336 at least 14 long.
+CBox ApexRun(STiePage& tie)
+{
+    const CRlePage& rle = tie.page.m_recognizer.m_rlePage;
+    for (int row = 230; row < 250; ++row) {
+        int start = 336;
+        int end = 0;
+        if (rle.GetRowRun(start, end, row) == kRleInkRun && end - start >= 14)
+            return CBox{start, row, end - start, 1};
+    }
+    return CBox{};
+}
+
+TEST(ArcheLocatorShortTieTest, SeedRunsTooShortOrTooTallAreSkipped)
+{
+    STiePage probe;
+    ASSERT_TRUE(Prepare(probe, {300, 345}, DrawnArc(318, 249, 354, 249, 239, 3), 336, 244, 208));
+    const CBox apex = ApexRun(probe);
+    ASSERT_GE(apex.width, 14);
+    struct SCase {
+        const char* name;
+        std::vector<QRect> blocks;
+        int length; // 0: the whole run
+        int ties;
+    };
+    // (S + 1) / 2 = 13; (4S + 3) / 6 = 17.
+    const SCase cases[] = {
+        {"the whole apex run", {}, 0, 1},
+        {"a run of 13", {}, 13, 1},
+        {"a run of 12", {}, 12, 0},
+        {"a bar 17 rows high through its left end", {QRect(apex.x, apex.y - 8, 2, 17)}, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        STiePage tie;
+        ASSERT_TRUE(Prepare(tie, {300, 345}, DrawnArc(318, 249, 354, 249, 239, 3), 336, 244, 208, 0, c.blocks));
+        CBox run = apex;
+        if (c.length > 0)
+            run.width = c.length;
+        std::vector<std::pair<CPoint, CPoint>> tried;
+        tie.page.Arcs().TryShortTie(CBox{300, kHeadTop, kHeadWidth, kHeadHeight},
+                                    CBox{345, kHeadTop, kHeadWidth, kHeadHeight}, +1, run, tried);
+        EXPECT_EQ(Ties(tie.page.Arcs()), c.ties);
+    }
+}
+
+TEST(ArcheLocatorShortTieTest, AStrokeWhoseSquareLeavesThePageIsNeverAdded)
+{
+    // Everything 210 rows higher: the tie's square of side H reaches above
+    // the page; the network is never asked.
+    STiePage tie;
+    ASSERT_TRUE(Prepare(tie, {300, 345}, DrawnArc(318, 249, 354, 249, 239, 3), 336, 244, 208, -210));
+    tie.page.Arcs().FindShortTies();
+    EXPECT_EQ(Ties(tie.page.Arcs()), 0);
+    EXPECT_TRUE(tie.networks.m_log.empty());
 }
 
 } // namespace arche_locator_short_tie_test
