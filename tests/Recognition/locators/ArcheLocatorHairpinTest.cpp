@@ -121,6 +121,53 @@ TEST(ArcheLocatorHairpinTest, WedgesAsATable)
     }
 }
 
+// A wedge record over the rectangle (300, 185, 500, 215) whose lines meet
+// at column `apex` on row 200 and open 15 rows each way at the other end
+// (500 for a crescendo, 300 for a decrescendo), drawn as it says.
+struct SInterior {
+    const char* name;
+    bool crescendo;
+    int apex;
+    std::vector<QRect> blocks;
+    bool empty;
+};
+
+TEST(ArcheLocatorHairpinTest, TheInsideIsEmptyAndTheLinesMeetNearTheApex)
+{
+    // From the open end the walk stops where the drawn lines have met;
+    // from there the record's lines must meet within the last quarter
+    // (crescendo) or 35 per cent (decrescendo) of the width.
+    const SInterior cases[] = {
+        {"a crescendo meeting at its left edge", true, 300, {}, true},
+        {"a crescendo meeting a fifth in", true, 340, {}, true},
+        {"a crescendo meeting two fifths in", true, 380, {}, false},
+        {"a crescendo filled over more than Wh columns", true, 300, {QRect(400, 195, 26, 11)}, false},
+        {"a crescendo with a blot of Wh columns", true, 300, {QRect(400, 195, 25, 11)}, true},
+        {"a decrescendo meeting at its right edge", false, 500, {}, true},
+        {"a decrescendo meeting 30 per cent in", false, 440, {}, true},
+        {"a decrescendo meeting 40 per cent in", false, 420, {}, false},
+        {"a decrescendo filled over more than Wh columns", false, 500, {QRect(350, 195, 26, 11)}, false},
+    };
+    for (const SInterior& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int open = c.crescendo ? 500 : 300;
+        CArcPage page;
+        ASSERT_TRUE(page.Draw({300}, c.blocks, {Stroke(c.apex, 200, open, 185), Stroke(c.apex, 200, open, 215)}));
+        CArcheInfo wedge(page.Arcs().m_pPage, &page.m_page);
+        wedge.rect = CRect(300, 185, 500, 215);
+        const CPoint apex(c.apex, 200);
+        if (c.crescendo) {
+            wedge.firstLine = {apex, CPoint(open, 185), 0.0};
+            wedge.secondLine = {apex, CPoint(open, 215), 0.0};
+            EXPECT_EQ(wedge.IsCrescendoInterior(page.Arcs().m_params), c.empty);
+        } else {
+            wedge.firstLine = {CPoint(open, 215), apex, 0.0};
+            wedge.secondLine = {CPoint(open, 185), apex, 0.0};
+            EXPECT_EQ(wedge.IsDecrescendoInterior(page.Arcs().m_params), c.empty);
+        }
+    }
+}
+
 TEST(ArcheLocatorHairpinTest, ADecrescendoFoundTwiceIsKeptOnce)
 {
     CArcPage page;
