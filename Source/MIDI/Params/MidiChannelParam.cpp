@@ -61,7 +61,7 @@ std::unique_ptr<CWnd> CMidiChannelParam::CreateEditor(const CRect& rect, CWnd* p
                                           : kChannelColorSetting + static_cast<UINT>(value % kChannelCount);
         CString text;
         text.Format(" %2u", static_cast<unsigned>(value + 1));
-        colours->AddColorItem(settings != nullptr ? settings->GetOptionDword(setting) : 0, text);
+        colours->AddColor(settings != nullptr ? settings->GetOptionDword(setting) : 0, text);
     }
     colours->SetItemHeight(-1, ChannelEntryHeight(parent));
     colours->SetCurSel(SelectionOfValue(GetValue()));

@@ -7,11 +7,8 @@
 #include "Mac/MacMFC/WinApi/WinApiMessageBox.h"
 
 #include <QtCore/QPointer>
-#include <QtGui/QColor>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
-
-#include <type_traits>
 
 namespace ov {
 
@@ -22,30 +19,17 @@ constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS
     | CBS_HASSTRINGS;
 constexpr int kListDropRows = 12;
 
-// Shows the parameter's value in its control again.
-void ShowParam(CWnd& control, CMidiParam& param)
+// The parameter's value shown in its list again.
+void ShowParam(CComboBox& list, CMidiNumericParam& param)
 {
-    if (auto* list = dynamic_cast<CComboBox*>(&control)) {
-        if (auto* numeric = dynamic_cast<CMidiNumericParam*>(&param))
-            list->SetCurSel(numeric->SelectionOfValue(numeric->GetValue()));
-    } else {
-        control.SetWindowText(param.GetText());
-    }
+    list.SetCurSel(param.SelectionOfValue(param.GetValue()));
 }
 
-// The control read back: the parent hears of a value taken; a value
-// refused beeps and keeps the focus.
-void CommitParam(const QObject* widget, CMidiParam& param)
+// The parent hears later of the parameter's new value, while its widget
+// lives.
+void PostParamChanged(CWnd& control, CMidiParam& param)
 {
-    CWnd* control = CWnd::FromWidget(widget);
-    if (control == nullptr)
-        return;
-    if (!param.ReadFromControl(*control)) {
-        MessageBeep(static_cast<UINT>(-1));
-        control->SetFocus();
-        return;
-    }
-    CWnd* parent = control->GetParent();
+    CWnd* parent = control.GetParent();
     const QPointer<QWidget> parentWidget(parent != nullptr ? parent->GetSafeHwnd() : nullptr);
     CMidiParam* changed = &param;
     AfxPostTask([parentWidget, changed] {
@@ -54,6 +38,17 @@ void CommitParam(const QObject* widget, CMidiParam& param)
         if (CWnd* window = CWnd::FromWidget(parentWidget.data()))
             window->SendMessage(kMidiParamChangedMessage, 0, reinterpret_cast<LPARAM>(changed));
     });
+}
+
+// The parameter reads the control: false, with a beep and the focus kept,
+// for a value it cannot take.
+bool ReadParam(CWnd& control, CMidiParam& param)
+{
+    if (param.ReadFromControl(control))
+        return true;
+    MessageBeep(static_cast<UINT>(-1));
+    control.SetFocus();
+    return false;
 }
 
 // Whether the typed text holds a printable character the parameter does
@@ -71,38 +66,80 @@ bool RefusesTyped(const CMidiParam& param, const QString& typed)
     return false;
 }
 
-void InstallParamEditing(CWnd& control, CMidiParam& param)
+// A refused character beeps and is dropped; the handler may take other
+// keys first.
+void InstallTypedCharacterCheck(CWnd& control, CMidiParam& param,
+                                std::function<bool(QObject* watched, const QKeyEvent& key)> keys)
 {
     QWidget* widget = control.GetSafeHwnd();
     if (widget == nullptr)
         return;
     CMidiParam* edited = &param;
-    AfxInstallEventHandler(widget, QEvent::KeyPress, [edited](QObject* watched, QEvent* event) {
+    AfxInstallEventHandler(widget, QEvent::KeyPress, [edited, keys](QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            CommitParam(watched, *edited);
+        if (keys && keys(watched, *key))
             return true;
-        }
-        if (key->key() == Qt::Key_Escape) {
-            edited->Refresh();
-            if (CWnd* window = CWnd::FromWidget(watched))
-                ShowParam(*window, *edited);
-            return true;
-        }
         if (RefusesTyped(*edited, key->text())) {
             MessageBeep(static_cast<UINT>(-1));
             return true;
         }
         return false;
     });
-    AfxInstallEventHandler(widget, QEvent::FocusOut, [edited](QObject* watched, QEvent* /*event*/) {
-        CommitParam(watched, *edited);
+}
+
+// The list's behaviour: Enter reports a valid value, Escape shows the
+// event's value again; leaving it and choosing an entry go to the
+// control's handlers.
+template <typename List>
+void InstallListEditing(List& list, CMidiNumericParam& param)
+{
+    QWidget* widget = list.GetSafeHwnd();
+    if (widget == nullptr)
+        return;
+    CMidiNumericParam* edited = &param;
+    InstallTypedCharacterCheck(list, param, [edited](QObject* watched, const QKeyEvent& key) {
+        auto* control = dynamic_cast<List*>(CWnd::FromWidget(watched));
+        if (control == nullptr)
+            return false;
+        if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+            if (ReadParam(*control, *edited))
+                PostParamChanged(*control, *edited);
+            return true;
+        }
+        if (key.key() == Qt::Key_Escape) {
+            edited->Refresh();
+            ShowParam(*control, *edited);
+            return true;
+        }
         return false;
     });
-    if (auto* list = qobject_cast<QComboBox*>(widget)) {
-        QObject::connect(list, QOverload<int>::of(&QComboBox::activated), list,
-                         [list, edited](int /*index*/) { CommitParam(list, *edited); });
+    AfxInstallEventHandler(widget, QEvent::FocusOut, [](QObject* watched, QEvent* /*event*/) {
+        if (auto* control = dynamic_cast<List*>(CWnd::FromWidget(watched)))
+            control->OnKillFocus(nullptr);
+        return false;
+    });
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        // Code changes the selection with the signals blocked: this is the
+        // user's choice.
+        QObject::connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), combo, [combo](int) {
+            if (auto* control = dynamic_cast<List*>(CWnd::FromWidget(combo)))
+                control->OnSelChange();
+        });
     }
+}
+
+template <typename List>
+void ListKillFocus(List& list, CMidiNumericParam* param)
+{
+    if (param != nullptr && ReadParam(list, *param))
+        PostParamChanged(list, *param);
+}
+
+template <typename List>
+void ListSelChange(List& list, CMidiNumericParam* param)
+{
+    if (param != nullptr && param->ReadFromControl(list))
+        PostParamChanged(list, *param);
 }
 
 void TakeParentFont(CWnd& control, CWnd* parent)
@@ -113,37 +150,68 @@ void TakeParentFont(CWnd& control, CWnd* parent)
 
 } // namespace
 
-template <typename Control, typename Param>
-BOOL TMidiParamEditor<Control, Param>::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+IMPLEMENT_DYNCREATE(CMidiParamEdit, CEdit)
+IMPLEMENT_DYNCREATE(CMidiParamCombo, CComboBox)
+IMPLEMENT_DYNCREATE(CMidiColorParamCombo, CColorCombo)
+
+BOOL CMidiParamEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    if (!Control::Create(dwStyle, rect, pParentWnd, nID))
+    if (!CEdit::Create(dwStyle, rect, pParentWnd, nID))
         return FALSE;
-    if constexpr (std::is_base_of_v<CEdit, Control>)
-        this->SetWindowText(m_param.GetText());
-    InstallParamEditing(*this, m_param);
+    if (m_pParam == nullptr)
+        return TRUE;
+    SetWindowText(m_pParam->GetText());
+    InstallTypedCharacterCheck(*this, *m_pParam, nullptr);
+    AfxInstallEventHandler(GetSafeHwnd(), QEvent::FocusOut, [](QObject* watched, QEvent* /*event*/) {
+        if (auto* edit = dynamic_cast<CMidiParamEdit*>(CWnd::FromWidget(watched)))
+            edit->OnKillFocus(nullptr);
+        return false;
+    });
     return TRUE;
 }
 
-template class TMidiParamEditor<CEdit, CMidiParam>;
-template class TMidiParamEditor<CComboBox, CMidiNumericParam>;
-template class TMidiParamEditor<CColorCombo, CMidiNumericParam>;
-
-int CColorCombo::AddColorItem(COLORREF color, LPCSTR text)
+void CMidiParamEdit::OnKillFocus(CWnd* /*pNewWnd*/)
 {
-    const int index = AddString(text);
-    auto* list = qobject_cast<QComboBox*>(GetSafeHwnd());
-    if (index >= 0 && list != nullptr)
-        list->setItemData(index, QColor(GetRValue(color), GetGValue(color), GetBValue(color)), Qt::DecorationRole);
-    return index;
+    if (m_pParam != nullptr)
+        ReadParam(*this, *m_pParam);
 }
 
-COLORREF CColorCombo::GetItemColor(int index) const
+BOOL CMidiParamCombo::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    const auto* list = qobject_cast<const QComboBox*>(GetSafeHwnd());
-    if (list == nullptr || index < 0 || index >= list->count())
-        return 0;
-    const QColor color = list->itemData(index, Qt::DecorationRole).value<QColor>();
-    return RGB(static_cast<BYTE>(color.red()), static_cast<BYTE>(color.green()), static_cast<BYTE>(color.blue()));
+    if (!CComboBox::Create(dwStyle, rect, pParentWnd, nID))
+        return FALSE;
+    if (m_pParam != nullptr)
+        InstallListEditing(*this, *m_pParam);
+    return TRUE;
+}
+
+void CMidiParamCombo::OnKillFocus(CWnd* /*pNewWnd*/)
+{
+    ListKillFocus(*this, m_pParam);
+}
+
+void CMidiParamCombo::OnSelChange()
+{
+    ListSelChange(*this, m_pParam);
+}
+
+BOOL CMidiColorParamCombo::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    if (!CColorCombo::Create(dwStyle, rect, pParentWnd, nID))
+        return FALSE;
+    if (m_pParam != nullptr)
+        InstallListEditing(*this, *m_pParam);
+    return TRUE;
+}
+
+void CMidiColorParamCombo::OnKillFocus(CWnd* /*pNewWnd*/)
+{
+    ListKillFocus(*this, m_pParam);
+}
+
+void CMidiColorParamCombo::OnSelChange()
+{
+    ListSelChange(*this, m_pParam);
 }
 
 std::unique_ptr<CWnd> CreateParamEditBox(CMidiParam& param, const CRect& rect, CWnd* parent, UINT id)
@@ -168,6 +236,9 @@ std::unique_ptr<CComboBox> CreateParamList(CMidiNumericParam& param, const CRect
     if (!list->Create(kListStyle, dropped, parent, id))
         return nullptr;
     TakeParentFont(*list, parent);
+    // The entry of the value; the parameter may refine it once it has
+    // filled the list.
+    list->SetCurSel(param.SelectionOfValue(param.GetValue()));
     return list;
 }
 

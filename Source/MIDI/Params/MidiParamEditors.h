@@ -2,18 +2,22 @@
 
 // The in-place editors of event parameters (CMidiParam::CreateEditor): an
 // edit box and two lists, one of them with coloured entries. Each refuses a
-// typed printable character that is not among the parameter's valid
-// characters (when it names any) with a beep. Enter, losing the focus and
-// choosing a list entry read the control back into the parameter: when the
-// parameter takes it, message 1124 with the parameter (lParam) is posted to
-// the parent; otherwise the control beeps and takes the focus back. Escape
-// refreshes the parameter from its event and shows it again.
+// typed printable character that is not among its parameter's valid
+// characters (when it names any) with a beep.
 //
-// The control does not own its parameter, which must outlive it and the
-// message it posts; the message reaches the parent only while the parent's
-// widget lives.
-// GUI thread.
+// An edit box only checks its text when it loses the focus: a text the
+// parameter cannot take beeps and keeps the focus; nothing is reported, the
+// value is applied when the in-place edit ends. A list reports a valid
+// value to its parent at once (message 1124 with the parameter in lParam,
+// posted): when the user chooses an entry, presses Enter or leaves it; an
+// invalid one beeps and keeps the focus. Escape in a list shows the
+// event's value again.
+//
+// The editor does not own its parameter, which must outlive it; the posted
+// message reaches the parent only while the parent's widget lives, and the
+// parent must check that the parameter is still one of its own. GUI thread.
 
+#include "MIDI/Params/ColorCombo.h"
 #include "Mac/MacMFC/Controls/ComboBox.h"
 #include "Mac/MacMFC/Controls/Edit.h"
 
@@ -24,40 +28,62 @@ namespace ov {
 class CMidiNumericParam;
 class CMidiParam;
 
-// The message a control posts to its parent for a value it read back.
+// The message an editor posts to its parent for a value it read back.
 constexpr UINT kMidiParamChangedMessage = 1124;
 
-// A list whose entries carry a colour swatch.
-class CColorCombo : public CComboBox {
-public:
-    // Appends the entry with the colour; its index, or CB_ERR.
-    int AddColorItem(COLORREF color, LPCSTR text);
-    // The colour of an entry; 0 for an invalid index.
-    COLORREF GetItemColor(int index) const;
-};
+class CMidiParamEdit : public CEdit {
+    DECLARE_DYNCREATE(CMidiParamEdit)
 
-// A control of the kind with the editing behaviour over its parameter.
-template <typename Control, typename Param>
-class TMidiParamEditor : public Control {
 public:
-    explicit TMidiParamEditor(Param& param) : m_param(param) {}
+    CMidiParamEdit() = default;
+    explicit CMidiParamEdit(CMidiParam& param) : m_pParam(&param) {}
 
-    Param& GetParam() const { return m_param; }
-    // The control with its editing behaviour; an edit box shows the
-    // parameter's text, a list is filled by the caller.
+    CMidiParam* GetParam() const { return m_pParam; }
+    // The edit box with its editing behaviour, showing the parameter's text.
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) override;
+    // The parameter reads the text: a text it cannot take beeps and takes
+    // the focus back.
+    void OnKillFocus(CWnd* pNewWnd) override;
 
 private:
-    Param& m_param;
+    CMidiParam* m_pParam = nullptr;
 };
 
-extern template class TMidiParamEditor<CEdit, CMidiParam>;
-extern template class TMidiParamEditor<CComboBox, CMidiNumericParam>;
-extern template class TMidiParamEditor<CColorCombo, CMidiNumericParam>;
+class CMidiParamCombo : public CComboBox {
+    DECLARE_DYNCREATE(CMidiParamCombo)
 
-using CMidiParamEdit = TMidiParamEditor<CEdit, CMidiParam>;
-using CMidiParamCombo = TMidiParamEditor<CComboBox, CMidiNumericParam>;
-using CMidiColorParamCombo = TMidiParamEditor<CColorCombo, CMidiNumericParam>;
+public:
+    CMidiParamCombo() = default;
+    explicit CMidiParamCombo(CMidiNumericParam& param) : m_pParam(&param) {}
+
+    CMidiNumericParam* GetParam() const { return m_pParam; }
+    // The list with its editing behaviour; the caller fills it, then selects
+    // the entry of the value (CMidiNumericParam::SelectionOfValue).
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) override;
+    // A valid value is reported; an invalid one beeps and keeps the focus.
+    void OnKillFocus(CWnd* pNewWnd) override;
+    // The user chose an entry: a valid value is reported.
+    virtual void OnSelChange();
+
+private:
+    CMidiNumericParam* m_pParam = nullptr;
+};
+
+class CMidiColorParamCombo : public CColorCombo {
+    DECLARE_DYNCREATE(CMidiColorParamCombo)
+
+public:
+    CMidiColorParamCombo() = default;
+    explicit CMidiColorParamCombo(CMidiNumericParam& param) : m_pParam(&param) {}
+
+    CMidiNumericParam* GetParam() const { return m_pParam; }
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) override;
+    void OnKillFocus(CWnd* pNewWnd) override;
+    virtual void OnSelChange();
+
+private:
+    CMidiNumericParam* m_pParam = nullptr;
+};
 
 // The edit box of a parameter: style WS_CHILD, WS_VISIBLE, WS_BORDER,
 // WS_TABSTOP and ES_AUTOHSCROLL in the rectangle, with the parent's font.

@@ -179,6 +179,7 @@ void CMidiEventList::OnInitialUpdate()
 void CMidiEventList::SetTrack(CMidiTrack* track)
 {
     m_pTrack = track;
+    m_list.EndEditing(false);
     m_list.SetTrack(track);
     UpdateTitle();
     OnUpdate(nullptr, kListHintRefresh, nullptr);

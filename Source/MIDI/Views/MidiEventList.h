@@ -151,6 +151,9 @@ private:
     void RefillList();
     // Where pastes go: the time of the list's current event, 0 without.
     LONG PasteTime() const;
+    // Copy, cut or paste (by command id) carried out by the in-place edit
+    // box that has the keyboard focus; false when none has it.
+    bool RouteToFocusedEditor(UINT nID) const;
     // One undo or redo; the score's layout and every view follow.
     void StepHistory(bool undo);
 

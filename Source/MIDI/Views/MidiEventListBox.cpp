@@ -12,6 +12,7 @@
 #include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiTrack.h"
+#include "MIDI/Params/MidiParam.h"
 
 #include <QtCore/QSignalBlocker>
 #include <QtWidgets/QListWidget>
@@ -121,6 +122,22 @@ void CMidiEventListBox::Refresh()
     if (top >= 0 && top < GetCount())
         SetTopIndex(top);
     list->setUpdatesEnabled(true);
+    if (!IsEditing())
+        return;
+    // The edit goes with its event's row, and opens again in a new time
+    // mode.
+    const int edited = FindRow(m_pEditedEvent);
+    const CMidiParam* param = nullptr;
+    for (const std::unique_ptr<CMidiParam>& held : m_params)
+        param = param != nullptr ? param : held.get();
+    if (edited < 0) {
+        EndEditing(false);
+    } else if (param != nullptr && param->GetTimeBase() != m_nTimeMode) {
+        EndEditing(false);
+        StartEditing(edited);
+    } else {
+        RepositionEditors();
+    }
 }
 
 CMidiTrackEvent* CMidiEventListBox::GetEventAt(int row) const
@@ -144,7 +161,7 @@ int CMidiEventListBox::FindRow(const CMidiTrackEvent* event) const
 
 CMidiTrackEvent* CMidiEventListBox::GetCurrentEvent() const
 {
-    return GetEventAt(GetCaretIndex());
+    return m_pEditedEvent != nullptr ? m_pEditedEvent : GetEventAt(GetCaretIndex());
 }
 
 LONG CMidiEventListBox::EventTime(const CMidiTrackEvent& event) const
@@ -210,6 +227,7 @@ void CMidiEventListBox::CommitSelection()
     CMidi* model = GetModel();
     if (model == nullptr || m_nTimeMode != 1 || !m_pTrack->IsEditable())
         return;
+    EndEditing(true);
     MarkSelection();
     // The model's tempo is set in its own dialog, never edited as a mark.
     if (CMidiTempo* tempo = model->GetTempoEvent(); tempo != nullptr && tempo->IsMarked())
@@ -220,6 +238,7 @@ void CMidiEventListBox::SelectAll()
 {
     if (GetModel() == nullptr || GetCount() == 0)
         return;
+    EndEditing(true);
     SetSel(-1, TRUE);
     MarkSelection();
 }
@@ -265,6 +284,23 @@ void CMidiEventListBox::OnSelChange()
         SetCaretIndex(caret >= 0 ? caret : last);
     }
     MarkSelection();
+
+    const int current = GetCaretIndex();
+    CMidiTrackEvent* currentEvent = GetEventAt(current);
+    const bool single = GetSelCount() == 1 && currentEvent != nullptr && GetSel(current) > 0;
+    if (IsEditing()) {
+        if (m_pEditedEvent == currentEvent && single) {
+            list->viewport()->update(list->visualItemRect(list->item(current)));
+            return;
+        }
+        EndEditing(true);
+        // The edit may have refilled the rows.
+        currentEvent = GetEventAt(GetCaretIndex());
+        if (currentEvent == nullptr)
+            return;
+    }
+    if (single && GetCaretIndex() >= 0 && GetSel(GetCaretIndex()) > 0)
+        StartEditing(GetCaretIndex());
 }
 
 } // namespace ov

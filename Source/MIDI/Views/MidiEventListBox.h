@@ -14,6 +14,7 @@
 // GUI thread only. The list box does not own the events: the view refills
 // it (Refresh) whenever the model changes.
 
+#include "MIDI/Views/MidiEventEdits.h"
 #include "Mac/MacMFC/Controls/ListBox.h"
 #include "Mac/MacMFC/GDI/Brush.h"
 #include "Mac/MacMFC/GDI/Font.h"
@@ -25,6 +26,7 @@ namespace ov {
 
 class CMidi;
 class CMidiEventList;
+class CMidiParam;
 class CMidiTrack;
 class CMidiTrackEvent;
 
@@ -60,6 +62,8 @@ public:
     static constexpr COLORREF kSelectedRowColour = 0x9B9B78;
     // "Insert midi event".
     static constexpr UINT kInsertEventName = 44181;
+    // The control id of column i's in-place editor is this + i.
+    static constexpr UINT kFirstEditorId = 20800;
 
     CMidiEventListBox();
     ~CMidiEventListBox() override;
@@ -81,7 +85,8 @@ public:
     CMidiTrackEvent* GetEventAt(int row) const;
     // The row of the event; -1 when it is not listed.
     int FindRow(const CMidiTrackEvent* event) const;
-    // The event of the caret row; none without one.
+    // The event being edited in place, else the event of the caret row;
+    // none without either.
     CMidiTrackEvent* GetCurrentEvent() const;
     // The event's time in the list's time mode: notated (1) or played (0),
     // ticks from the part's start.
@@ -95,10 +100,10 @@ public:
     void MarkSelection();
     // Selects exactly the rows whose events are marked.
     void SyncSelectionFromMarks();
-    // In time mode 1 on an editable track: the selection marked, the
-    // model's tempo event never among the marks.
+    // In time mode 1 on an editable track: an in-place edit applied, the
+    // selection marked, the model's tempo event never among the marks.
     virtual void CommitSelection();
-    // Every row selected and marked.
+    // An in-place edit applied, every row selected and marked.
     virtual void SelectAll();
     // A change of the list's selection: with note-ons and note-offs both
     // listed each selected note selects its partner row (the caret's pair
@@ -128,18 +133,42 @@ public:
     // time as one step "Insert midi event" (in time mode 1 on an editable
     // track only).
     virtual void OnNewEvent();
-    // The in-place edit of a row applied or dropped.
+    // The in-place edit of a row applied or dropped, the row repainted.
     virtual void OnApply();
     virtual void OnCancel();
     // The caret row's event in the event dialog (time mode 1, editable
-    // track).
+    // track), an in-place edit applied first and opened again after.
     virtual void OnDoubleClick();
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
-    // After the list scrolled: with synchronised scrolling the view
-    // announces the top row's time (not while a scroll to a time runs).
+    // After the list scrolled: the editors follow their row later; with
+    // synchronised scrolling the view announces the top row's time (not
+    // while a scroll to a time runs).
     void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
     // Suspends or resumes the list's redraw.
     void SetRedrawFlag(bool redraw);
+
+    // ---- in-place editing (MidiEventListBoxEditing.cpp) ----
+    // Opens an editor over each column of the row's event that has a
+    // parameter (time mode 1, an editable track).
+    void StartEditing(int row);
+    // Closes the in-place edit; with apply the edited values are written
+    // into the event first (time mode 1) and every view refreshes when it
+    // changed.
+    void EndEditing(bool apply);
+    // Moves the editors over the edited row, under the header labels.
+    void RepositionEditors();
+    // An editor's value (message 1124): a time or duration ends the edit,
+    // applying it, and opens it again on the caret row; any other value is
+    // written at once and the edit stays. 1 when the parameter is one of
+    // the open edit's, else 0.
+    virtual LRESULT OnParamCommitted(CMidiParam* param);
+    bool IsEditing() const { return m_pEditedEvent != nullptr; }
+    CMidiTrackEvent* GetEditedEvent() const { return m_pEditedEvent; }
+    // The column's open editor; none.
+    CWnd* GetEditor(int column) const;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The editors follow at once.
+    void OnSize(UINT nType, int cx, int cy) override;
 
 private:
     // The event list view the list box lies in; none outside one.
@@ -169,8 +198,13 @@ private:
     CBrush m_rowBrush;
     CBrush m_selectedBrush;
     std::array<CRect, kColumnCount> m_cells;
-    // Set while the view deletes the selection: no row is drawn.
+    // Set while the view deletes the selection and while editors are made
+    // or destroyed: no row is drawn.
     bool m_bBusy = false;
+    // The in-place edit: the event, its columns' parameters and editors.
+    CMidiTrackEvent* m_pEditedEvent = nullptr;
+    MidiParamSet m_params;
+    MidiEditorSet m_editors;
 };
 
 } // namespace ov

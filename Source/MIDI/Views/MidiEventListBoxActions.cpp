@@ -30,11 +30,12 @@
 #include "MIDI/Views/MidiEventList.h"
 #include "MIDI/Views/MidiView.h"
 #include "MIDI/Views/MidiViewCommands.h"
-#include "Mac/MacMFC/NotImplemented.h"
+#include "Mac/MacMFC/App/KitServices.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ScoreDialogs.h"
 #include "Score/Staves/Staff.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QListWidget>
 
 #include <vector>
@@ -146,6 +147,7 @@ void CMidiEventListBox::OnNewEvent()
         return;
 
     const int status = request.status;
+    EndEditing(true);
     const CMidiTrackEvent* caret = GetCurrentEvent();
     const LONG time = caret != nullptr ? EventTime(*caret) : 0;
     recorder->Begin(kInsertEventName);
@@ -224,26 +226,23 @@ void CMidiEventListBox::OnNewEvent()
     CMidiView::UpdateDocumentViews(*model);
 }
 
-void CMidiEventListBox::OnApply()
-{
-    NotImplementedWarn("CMidiEventListBox::OnApply: editing a row in place", __FILE__, __LINE__);
-}
-
-void CMidiEventListBox::OnCancel()
-{
-    NotImplementedWarn("CMidiEventListBox::OnCancel: editing a row in place", __FILE__, __LINE__);
-}
-
 void CMidiEventListBox::OnDoubleClick()
 {
     CMidi* model = GetModel();
     CMidiTrackEvent* event = GetCurrentEvent();
     if (!CanEditTrack() || event == nullptr)
         return;
+    EndEditing(true);
+    event = GetEventAt(GetCaretIndex());
+    if (event == nullptr)
+        return;
     if (const CMidiEventList* view = GetView())
         view->EditEvent(*event, nullptr, false);
     else
         CMidiView::EditMidiEvent(*model, *event, this, nullptr, false);
+    const int caret = GetCaretIndex();
+    if (caret >= 0 && GetSel(caret) > 0)
+        StartEditing(caret);
 }
 
 void CMidiEventListBox::OnLButtonDblClk(UINT /*nFlags*/, CPoint /*point*/)
@@ -253,6 +252,13 @@ void CMidiEventListBox::OnLButtonDblClk(UINT /*nFlags*/, CPoint /*point*/)
 
 void CMidiEventListBox::OnVScroll(UINT /*nSBCode*/, UINT /*nPos*/, CScrollBar* /*pScrollBar*/)
 {
+    // The editors follow their row once the scroll has been carried out.
+    const QPointer<QListWidget> list = GetListWidget();
+    AfxPostTask([list] {
+        auto* box = list.isNull() ? nullptr : dynamic_cast<CMidiEventListBox*>(CWnd::FromWidget(list.data()));
+        if (box != nullptr)
+            box->RepositionEditors();
+    });
     // The list widget has scrolled itself by now.
     if (m_bScrolling)
         return;

@@ -23,6 +23,8 @@
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 
 #include <vector>
@@ -121,8 +123,32 @@ LONG CMidiEventList::PasteTime() const
     return event != nullptr ? m_list.EventTime(*event) : 0;
 }
 
+bool CMidiEventList::RouteToFocusedEditor(UINT nID) const
+{
+    // An in-place edit box with the keyboard focus copies, cuts and pastes
+    // its own text.
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (edit == nullptr || edit == GetSafeHwnd() || (GetParent() != nullptr && edit == GetParent()->GetSafeHwnd()))
+        return false;
+    switch (nID) {
+    case kEventListCopy:
+        edit->copy();
+        return true;
+    case kEventListCut:
+        edit->cut();
+        return true;
+    case kEventListPaste:
+        edit->paste();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CMidiEventList::OnEditCopy()
 {
+    if (RouteToFocusedEditor(kEventListCopy))
+        return;
     CopySelection();
 }
 
@@ -133,7 +159,7 @@ void CMidiEventList::OnUpdateEditCopy(CCmdUI* pCmdUI)
 
 void CMidiEventList::OnEditPaste()
 {
-    if (GetTimeMode() != kTimeModeNotated)
+    if (RouteToFocusedEditor(kEventListPaste) || GetTimeMode() != kTimeModeNotated)
         return;
     m_list.CommitSelection();
     CMidiPerTrackView::Paste(PasteTime());
@@ -154,7 +180,7 @@ void CMidiEventList::OnUpdateEditPaste(CCmdUI* pCmdUI)
 
 void CMidiEventList::OnEditCut()
 {
-    if (GetTimeMode() != kTimeModeNotated)
+    if (RouteToFocusedEditor(kEventListCut) || GetTimeMode() != kTimeModeNotated)
         return;
     m_list.CommitSelection();
     CMidiPerTrackView::CutSelection();

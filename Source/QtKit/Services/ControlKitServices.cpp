@@ -5,6 +5,7 @@
 
 #include "QtKit/Controls/OVQtRadioButtonG.h"
 #include "QtKit/Controls/OVQtSpinBox.h"
+#include "QtKit/ListBoxes/OVQtComboBoxDelegate.h"
 #include "QtKit/ListBoxes/OVQtListBoxDelegate.h"
 #include "QtKit/Themes/ImageStyleSheets.h"
 
@@ -15,6 +16,11 @@ namespace ov {
 QAbstractItemDelegate* AfxNewListBoxDelegate(CListBox* pListBox)
 {
     return new OVQtListBoxDelegate(pListBox);
+}
+
+QAbstractItemDelegate* AfxNewComboBoxDelegate(CComboBox* pComboBox)
+{
+    return new OVQtComboBoxDelegate(pComboBox);
 }
 
 QAbstractButton* AfxNewGroupRadioButton(QWidget* pParentWidget)

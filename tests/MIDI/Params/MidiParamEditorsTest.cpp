@@ -1,7 +1,8 @@
 // The in-place editors of event parameters on an offscreen parent: the
 // lists the kinds fill and select, colours by channel and by voice, typed
-// characters refused, Enter reading the control back and telling the
-// parent, a refused text beeping without a message, Escape refreshing.
+// characters refused, an edit box reading its text only when left and
+// telling nobody, a list telling the parent of a choice, Enter and leaving,
+// Escape refreshing a list.
 
 #include "MIDI/Params/MidiParamEditors.h"
 
@@ -57,6 +58,12 @@ protected:
     {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
         QCoreApplication::sendEvent(control.GetSafeHwnd(), &press);
+    }
+
+    static void LoseFocus(CWnd& control)
+    {
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(control.GetSafeHwnd(), &leave);
     }
 
     static std::vector<QString> Entries(CWnd& control)
@@ -179,12 +186,13 @@ TEST_F(MidiParamEditorsTest, ChannelListsAreColoured)
     model.part->GetTrack(1)->LinkScoreObject(nullptr);
 }
 
-TEST_F(MidiParamEditorsTest, EditBoxRefusesLettersAndReportsWhatItTakes)
+TEST_F(MidiParamEditorsTest, EditBoxRefusesLettersAndChecksItsTextOnlyWhenLeft)
 {
     CMidiNumericParam param(5, nullptr, 5, CString());
     const std::unique_ptr<CWnd> editor = param.CreateEditor(Cell(), &m_parent, 9);
     auto* edit = dynamic_cast<CMidiParamEdit*>(editor.get());
     ASSERT_NE(edit, nullptr);
+    EXPECT_STREQ(edit->GetRuntimeClass()->m_lpszClassName, "CMidiParamEdit");
     auto* line = qobject_cast<QLineEdit*>(edit->GetSafeHwnd());
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->text(), "5") << "the edit box shows the value";
@@ -194,21 +202,45 @@ TEST_F(MidiParamEditorsTest, EditBoxRefusesLettersAndReportsWhatItTakes)
     Press(*edit, Qt::Key_2, "2");
     EXPECT_EQ(line->text(), "52");
     Press(*edit, Qt::Key_Return);
-    EXPECT_EQ(param.GetValue(), 52);
     QCoreApplication::processEvents();
-    ASSERT_EQ(m_parent.reported.size(), 1u);
-    EXPECT_EQ(m_parent.reported.front(), &param);
+    EXPECT_EQ(param.GetValue(), 5) << "Enter reads nothing";
+    LoseFocus(*edit);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(param.GetValue(), 52) << "leaving the box reads it";
+    EXPECT_TRUE(m_parent.reported.empty()) << "an edit box reports nothing";
 
     CMidiHexDataParam hex(0, nullptr, nullptr, 5, CString());
     const std::unique_ptr<CWnd> hexEditor = hex.CreateEditor(Cell(), &m_parent, 10);
     hexEditor->SetWindowText("F0 7e");
-    Press(*hexEditor, Qt::Key_Enter);
+    LoseFocus(*hexEditor);
     QCoreApplication::processEvents();
     EXPECT_TRUE(hex.GetBytes().empty()) << "a lower-case digit is refused";
-    EXPECT_EQ(m_parent.reported.size(), 1u) << "nothing is reported";
     hexEditor->SetWindowText("F0 7E");
-    Press(*hexEditor, Qt::Key_Enter);
+    LoseFocus(*hexEditor);
     EXPECT_EQ(hex.GetBytes(), (std::vector<BYTE>{ 0xF0, 0x7E }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_parent.reported.empty());
+}
+
+TEST_F(MidiParamEditorsTest, AListReportsAChoiceAndItsValueWhenLeft)
+{
+    MidiOnlyModel model({ { 4, 4 } });
+    auto* event = model.Add(*model.Measure(0, 1), 0, CMidiTrackEvent::kControlChange);
+    event->SetChannel(2);
+    CMidiChannelParam channels(2, event, 1, CString());
+    const std::unique_ptr<CWnd> editor = channels.CreateEditor(Cell(), &m_parent, 1);
+    auto* list = dynamic_cast<CMidiColorParamCombo*>(editor.get());
+    ASSERT_NE(list, nullptr);
+    EXPECT_STREQ(list->GetRuntimeClass()->m_lpszClassName, "CMidiColorParamCombo");
+    auto* combo = qobject_cast<QComboBox*>(list->GetSafeHwnd());
+    combo->setCurrentIndex(4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(channels.GetValue(), 4) << "the choice is read at once";
+    ASSERT_EQ(m_parent.reported.size(), 1u);
+    LoseFocus(*list);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_parent.reported.size(), 2u) << "leaving the list reports its value";
+    EXPECT_EQ(m_parent.reported.back(), &channels);
 }
 
 } // namespace

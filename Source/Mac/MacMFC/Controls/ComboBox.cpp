@@ -1,13 +1,18 @@
 #include "Mac/MacMFC/Controls/ComboBox.h"
 
 #include "Mac/MacMFC/App/OVQtSignalBlocker.h"
+#include "Mac/MacMFC/Controls/ControlKitServices.h"
 #include "Mac/MacMFC/Controls/ItemData.h"
 #include "Mac/MacMFC/Controls/OVQtComboBoxItem.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 
 #include <QtGui/QIcon>
+#include <QtCore/QPointer>
 #include <QtGui/QStandardItemModel>
+#include <QtWidgets/QAbstractItemDelegate>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QStyledItemDelegate>
 
 // Creation, items, item data, look and owner drawing of combo boxes; the
 // selection, searches and texts are in ComboBoxSelection.cpp.
@@ -30,7 +35,12 @@ CComboBox::CComboBox()
 
 CComboBox::~CComboBox()
 {
+    const QPointer<QComboBox> comboBox = GetComboBox();
     DestroyWindow();
+    // A widget that lives on must not keep painting through the delegate
+    // about to go.
+    if (comboBox != nullptr && m_pDelegate != nullptr && comboBox->view()->itemDelegate() == m_pDelegate.get())
+        comboBox->view()->setItemDelegate(new QStyledItemDelegate(comboBox->view()));
 }
 
 BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
@@ -217,6 +227,17 @@ int CComboBox::CompareItem(LPCOMPAREITEMSTRUCT)
 
 void CComboBox::DeleteItem(LPDELETEITEMSTRUCT)
 {
+}
+
+void CComboBox::InstallItemDelegate()
+{
+    QComboBox* comboBox = GetComboBox();
+    if (comboBox == nullptr)
+        return;
+    std::unique_ptr<QAbstractItemDelegate> previous = std::move(m_pDelegate);
+    m_pDelegate.reset(AfxNewComboBoxDelegate(this));
+    // The view lets go of the previous delegate before it is deleted.
+    comboBox->view()->setItemDelegate(m_pDelegate.get());
 }
 
 } // namespace ov

@@ -20,6 +20,9 @@
 #include "Mac/MacMFC/Windows/ControlID.h"
 #include "Mac/MacMFC/Windows/Wnd.h"
 
+#include <memory>
+
+class QAbstractItemDelegate;
 class QComboBox;
 
 namespace ov {
@@ -121,6 +124,10 @@ public:
     virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);
     virtual int CompareItem(LPCOMPAREITEMSTRUCT lpCompareItemStruct);
     virtual void DeleteItem(LPDELETEITEMSTRUCT lpDeleteItemStruct);
+    // From now on the drop-down list's items are painted by DrawItem and
+    // sized by MeasureItem (an owner-drawn combo box calls this once its
+    // widget exists); nothing without widget.
+    void InstallItemDelegate();
 
 private:
     // The widget as a combo box; none without one.
@@ -131,6 +138,7 @@ private:
 
     // What GetCurSel answers for an editable combo box.
     int m_nStoredSel = -1;
+    std::unique_ptr<QAbstractItemDelegate> m_pDelegate;
 };
 
 } // namespace ov

@@ -15,12 +15,16 @@ class QWidget;
 
 namespace ov {
 
+class CComboBox;
 class CListBox;
 
 // A new owner-draw item delegate for the list box (not owned by the list
 // box's widget; the caller deletes it). Each item it paints goes to the list
 // box's DrawItem with a draw-item record.
 QAbstractItemDelegate* AfxNewListBoxDelegate(CListBox* pListBox);
+// The same for the drop-down list of an owner-drawn combo box: each item
+// goes to the combo box's DrawItem, and its size is MeasureItem's.
+QAbstractItemDelegate* AfxNewComboBoxDelegate(CComboBox* pComboBox);
 
 // A new radio button of a button group (the kit's "ov::OVQtRadioButtonG")
 // under the parent widget.
