@@ -17,7 +17,9 @@
 #include "Mac/MacMFC/Windows/WinMessages.h"
 #include "QtKit/FitToParentFilter.h"
 #include "QtKit/LambdaEventFilter.h"
+#include "Mac/MacMFC/App/AfxState.h"
 #include "UI/Frames/ChildFrame.h"
+#include "UI/Frames/MainFrame.h"
 #include "UI/SynchronizeHint.h"
 
 #include "ui_MidiEventList.h"
@@ -266,6 +268,15 @@ BOOL CMidiEventList::OnEraseBkgnd(CDC* pDC)
     pDC->GetClipBox(&box);
     pDC->FillRect(&box, &m_background);
     return FALSE;
+}
+
+void CMidiEventList::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    if (bActivate) {
+        if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+            frame->SetModeForDocument(kEditorDocumentMidi, false);
+    }
+    CMidiFormView::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }
 
 void CMidiEventList::OnLButtonDown(UINT nFlags, CPoint point)

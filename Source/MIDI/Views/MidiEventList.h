@@ -91,6 +91,9 @@ public:
     // title, 10 the selection, 11 synchronised scrolling.
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
+    // Becoming active, the main frame shows the tool palettes of MIDI
+    // views.
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     // A click on the form clears every mark of the model.
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void DoDataExchange(CDataExchange* pDX) override;

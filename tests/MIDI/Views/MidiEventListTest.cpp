@@ -19,6 +19,8 @@
 #include "MIDI/Views/MidiViewTestSupport.h"
 #include "MIDI/MidiHints.h"
 #include "Resources/Properties/PropertiesOwner.h"
+#include "Mac/MacMFC/App/AfxState.h"
+#include "UI/Frames/MainFrame.h"
 #include "UI/SynchronizeHint.h"
 #include "UI/ViewWindowFixture.h"
 
@@ -374,6 +376,16 @@ TEST_F(MidiEventListTest, AScoresModelIsNeverOfferedNoteOffsOrSystemExclusive)
     view->SetTrack(nullptr);
     document.RemoveView(view);
     world.viewDocument.AddView(view);
+}
+
+TEST_F(MidiEventListTest, BecomingActiveShowsTheMidiViewsPalettes)
+{
+    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    frame->SetModeForDocument(kEditorDocumentScore, false);
+    ASSERT_NE(frame->GetEditorMode(), kEditorModeMidi);
+    view->OnActivateView(TRUE, view, nullptr);
+    EXPECT_EQ(frame->GetEditorMode(), kEditorModeMidi);
 }
 
 TEST_F(MidiEventListTest, ASelectedRowIsDrawnInItsCellsWithSeparators)
