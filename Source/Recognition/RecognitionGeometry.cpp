@@ -106,6 +106,18 @@ std::int32_t RectOverlapArea(const CBox& a, const CBox& b)
     return a.HorizontalOverlap(b) * a.VerticalOverlap(b);
 }
 
+int RectOverlapPerMilleOfSmaller(const CRect& a, const CRect& b)
+{
+    CRect shared;
+    if (!shared.IntersectRect(a, b))
+        return 0;
+    const long long smaller
+        = std::min(static_cast<long long>(a.Width()) * a.Height(), static_cast<long long>(b.Width()) * b.Height());
+    if (smaller <= 0)
+        return 0;
+    return static_cast<int>(static_cast<long long>(shared.Width()) * shared.Height() * 1000 / smaller);
+}
+
 bool RectsTouch(const CRect& a, const CRect& b)
 {
     return a.right >= b.left && b.right >= a.left && a.bottom >= b.top && b.bottom >= a.top;

@@ -17,6 +17,9 @@ CRect BoxToRect(const CBox& box);
 CBox RectToBox(const CRect& rect);
 // The shared area of two boxes, 0 when they share no pixel.
 std::int32_t RectOverlapArea(const CBox& a, const CBox& b);
+// The shared area of two rectangles per mille of the smaller one's area; 0
+// when they share no pixel or either is empty.
+int RectOverlapPerMilleOfSmaller(const CRect& a, const CRect& b);
 // The closed test: each rectangle's right is at or past the other's left
 // and its bottom at or past the other's top, so shared edges touch.
 bool RectsTouch(const CRect& a, const CRect& b);

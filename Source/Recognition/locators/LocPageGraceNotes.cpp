@@ -6,6 +6,7 @@
 
 #include "ImageEditor/Records/Image.h"
 #include "Recognition/LocExc.h"
+#include "Recognition/RecognitionGeometry.h"
 #include "Recognition/classification/ThreeClassGlyphClassifier.h"
 
 #include <algorithm>
@@ -16,17 +17,7 @@ namespace grace_note_pass {
 
 // More than this share (per mille) of the smaller area covered: the head
 // is the grace note.
-constexpr long long kGraceHeadOverlap = 499;
-
-long long OverlapPerMille(const CRect& a, const CRect& b)
-{
-    CRect shared;
-    if (!shared.IntersectRect(a, b))
-        return 0;
-    const long long smaller
-        = std::min(static_cast<long long>(a.Width()) * a.Height(), static_cast<long long>(b.Width()) * b.Height());
-    return smaller > 0 ? static_cast<long long>(shared.Width()) * shared.Height() * 1000 / smaller : 0;
-}
+constexpr int kGraceHeadOverlap = 499;
 
 } // namespace grace_note_pass
 
@@ -57,7 +48,7 @@ void CLocPage::FindGraceNotes()
                 CLocStem& stem = stave->GetStem(m);
                 bool removed = false;
                 for (int k = std::min(stem.noteCount, kStemNotes) - 1; k >= 0; --k) {
-                    if (grace_note_pass::OverlapPerMille(stem.notes[std::size_t(k)].headRect, item.rect)
+                    if (RectOverlapPerMilleOfSmaller(stem.notes[std::size_t(k)].headRect, item.rect)
                         > grace_note_pass::kGraceHeadOverlap) {
                         stem.RemoveNote(k, true);
                         removed = true;

@@ -31,19 +31,6 @@ constexpr int kSolidFilledCode = 170;
 constexpr int kThinStemShift = 3;
 constexpr int kGlyphOverlapPerMille = 600;
 
-// The overlap of the two rectangles per mille of the smaller one's area.
-int OverlapPerMille(const CRect& a, const CRect& b)
-{
-    CRect shared;
-    if (!shared.IntersectRect(a, b))
-        return 0;
-    const long long smaller
-        = std::min(static_cast<long long>(a.Width()) * a.Height(), static_cast<long long>(b.Width()) * b.Height());
-    if (smaller <= 0)
-        return 0;
-    return static_cast<int>(static_cast<long long>(shared.Width()) * shared.Height() * 1000 / smaller);
-}
-
 int CentreRow(const CRect& rect)
 {
     return (rect.top + rect.bottom) / 2;
@@ -208,7 +195,7 @@ void CLocStem::TestGlyphTries(const CLocStaveParams& params)
         const TLocNoteTry& t = glyphTries[std::size_t(i)];
         bool covered = false;
         for (int n = 0; n < noteCount && !covered; ++n)
-            covered = stem_heads::OverlapPerMille(t.rect, notes[std::size_t(n)].headRect)
+            covered = RectOverlapPerMilleOfSmaller(t.rect, notes[std::size_t(n)].headRect)
                 >= stem_heads::kGlyphOverlapPerMille;
         if (!covered)
             glyphTries[std::size_t(kept++)] = t;

@@ -23,45 +23,57 @@ namespace ov::test {
 
 namespace {
 
-// One note: pitch, duration (divisions 8), type, stem, beam and chord marks.
-std::string Note(const char* step, int octave, int duration, const char* type, const char* stem,
-                 const char* beam = nullptr, bool chord = false)
-{
-    std::string note = "<note>";
-    if (chord)
-        note += "<chord/>";
-    note += std::string("<pitch><step>") + step + "</step><octave>" + std::to_string(octave) + "</octave></pitch>";
-    note += "<duration>" + std::to_string(duration) + "</duration><type>" + type + "</type>";
-    note += std::string("<stem>") + stem + "</stem>";
-    if (beam != nullptr)
-        note += std::string("<beam number=\"1\">") + beam + "</beam>";
-    return note + "</note>";
-}
-
 std::string StemsScore()
 {
+    const auto note = [](const char* step, int octave, int duration, const char* type, const char* stem,
+                         const char* beam = nullptr, bool chord = false) {
+        return StemScoreNote(step, octave, duration, type, stem, beam, chord);
+    };
     std::string score = R"(<measure number="1"><attributes><divisions>8</divisions>)"
                         R"(<time><beats>4</beats><beat-type>4</beat-type></time>)"
                         R"(<clef><sign>G</sign><line>2</line></clef></attributes>)";
-    score += Note("E", 4, 4, "eighth", "up", "begin") + Note("F", 4, 4, "eighth", "up", "continue")
-        + Note("G", 4, 4, "eighth", "up", "continue") + Note("A", 4, 4, "eighth", "up", "end");
-    score += Note("F", 5, 4, "eighth", "down", "begin") + Note("E", 5, 4, "eighth", "down", "continue")
-        + Note("D", 5, 4, "eighth", "down", "continue") + Note("C", 5, 4, "eighth", "down", "end");
+    score += note("E", 4, 4, "eighth", "up", "begin") + note("F", 4, 4, "eighth", "up", "continue")
+        + note("G", 4, 4, "eighth", "up", "continue") + note("A", 4, 4, "eighth", "up", "end");
+    score += note("F", 5, 4, "eighth", "down", "begin") + note("E", 5, 4, "eighth", "down", "continue")
+        + note("D", 5, 4, "eighth", "down", "continue") + note("C", 5, 4, "eighth", "down", "end");
     score += R"(</measure><measure number="2">)";
-    score += Note("C", 4, 8, "quarter", "up") + Note("D", 4, 8, "quarter", "up", nullptr, true);
-    score += Note("G", 4, 4, "eighth", "up") + Note("G", 4, 2, "16th", "up") + Note("G", 4, 1, "32nd", "up");
-    score += Note("D", 5, 4, "eighth", "down") + Note("D", 5, 2, "16th", "down") + Note("D", 5, 1, "32nd", "down");
+    score += note("C", 4, 8, "quarter", "up") + note("D", 4, 8, "quarter", "up", nullptr, true);
+    score += note("G", 4, 4, "eighth", "up") + note("G", 4, 2, "16th", "up") + note("G", 4, 1, "32nd", "up");
+    score += note("D", 5, 4, "eighth", "down") + note("D", 5, 2, "16th", "down") + note("D", 5, 1, "32nd", "down");
     score += R"(<note><rest/><duration>2</duration><type>16th</type></note></measure>)";
     return score;
 }
 
 } // namespace
 
-CRenderedStemPage::CRenderedStemPage()
+std::string StemScoreNote(const char* step, int octave, int duration, const char* type, const char* stem,
+                          const char* beam, bool chord, int dots, int alter)
+{
+    std::string note = "<note>";
+    if (chord)
+        note += "<chord/>";
+    note += std::string("<pitch><step>") + step + "</step>";
+    if (alter != 0)
+        note += "<alter>" + std::to_string(alter) + "</alter>";
+    note += "<octave>" + std::to_string(octave) + "</octave></pitch>";
+    note += "<duration>" + std::to_string(duration) + "</duration><type>" + type + "</type>";
+    for (int d = 0; d < dots; ++d)
+        note += "<dot/>";
+    if (alter != 0)
+        note += alter > 0 ? "<accidental>sharp</accidental>" : "<accidental>flat</accidental>";
+    note += std::string("<stem>") + stem + "</stem>";
+    if (beam != nullptr)
+        note += std::string("<beam number=\"1\">") + beam + "</beam>";
+    return note + "</note>";
+}
+
+CRenderedStemPage::CRenderedStemPage() : CRenderedStemPage(StemsScore()) {}
+
+CRenderedStemPage::CRenderedStemPage(const std::string& measures, const ScoreEdit& edit)
 {
     const std::string document = std::string(R"(<?xml version="1.0"?>
 <score-partwise version="3.1"><part-list><score-part id="P1"><part-name>Stems</part-name></score-part></part-list>
-<part id="P1">)") + StemsScore() + "</part></score-partwise>\n";
+<part id="P1">)") + measures + "</part></score-partwise>\n";
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("stems.xml"));
     QFile file(path);
@@ -73,6 +85,8 @@ CRenderedStemPage::CRenderedStemPage()
     CHeadlessScoreDocument holder;
     if (!ImportMusicXml(score, holder, CString(path)))
         return;
+    if (edit)
+        edit(score, holder);
     constexpr int kDpi = 300;
     RegisterNotationFont();
     const QImage grey = RenderScorePageImage(score, 0, kDpi).convertToFormat(QImage::Format_Grayscale8);

@@ -13,10 +13,22 @@
 #include "Recognition/networks/Tarvix.h"
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+namespace ov {
+class CHeadlessScoreDocument;
+class CScore;
+} // namespace ov
+
 namespace ov::test {
+
+// One note of a score's MusicXML: pitch, duration (divisions 8), type, stem,
+// beam and chord marks, dots and the accidental shown.
+std::string StemScoreNote(const char* step, int octave, int duration, const char* type, const char* stem,
+                          const char* beam = nullptr, bool chord = false, int dots = 0, int alter = 0);
 
 class CRenderedStemPage {
 public:
@@ -26,6 +38,10 @@ public:
     // sixteenth and thirty-second notes on G4 with stems up and on D5 with
     // stems down, and a rest: fifteen note stems.
     CRenderedStemPage();
+    // The page of the measures given (divisions 8), the score changed by
+    // `edit` after it is read and before it is drawn.
+    using ScoreEdit = std::function<void(CScore&, CHeadlessScoreDocument&)>;
+    explicit CRenderedStemPage(const std::string& measures, const ScoreEdit& edit = {});
     CRenderedStemPage(const CRenderedStemPage&) = delete;
     CRenderedStemPage& operator=(const CRenderedStemPage&) = delete;
 

@@ -6,19 +6,27 @@
 #include "Recognition/ScoreBuilder.h"
 #include "Recognition/ScoreBuilderStaves.h"
 #include "Recognition/TableTarvix.h"
+#include "Recognition/classification/RenderedStemPage.h"
 #include "Recognition/locators/HeadPositions.h"
 #include "Recognition/locators/LocStave.h"
 #include "Recognition/locators/StemPage.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/HeadlessScoreDocument.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/PageTemplate.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/SystemManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -528,6 +536,108 @@ TEST_F(HeadPassTest, HymnalFontsCountTheFlagsByBands)
             EXPECT_EQ(stem.bounds.top, stemRect.top);
         }
     }
+}
+
+// The chords a page score builder holds for a staff, left to right: each
+// stem's duration code, dots, fermata and its notes' positions (sorted)
+// with their accidentals.
+struct SExportedChord {
+    int code = 0;
+    int dots = 0;
+    int fermata = 0;
+    std::vector<std::pair<int, int>> notes;
+    bool operator==(const SExportedChord& o) const
+    {
+        return code == o.code && dots == o.dots && fermata == o.fermata && notes == o.notes;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const SExportedChord& chord)
+{
+    out << "{code " << chord.code << ", dots " << chord.dots << ", fermata " << chord.fermata << ",";
+    for (const auto& [position, accidental] : chord.notes)
+        out << " " << position << "/" << accidental;
+    return out << "}";
+}
+
+std::vector<SExportedChord> ExportedChords(const CScoreBuilder& builder, int staff)
+{
+    std::vector<CVerticalEventChunk*> events;
+    builder.GetStaffChords(staff, events);
+    std::vector<SExportedChord> chords;
+    for (CVerticalEventChunk* event : events) {
+        auto* stem = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(0));
+        if (stem == nullptr)
+            continue;
+        SExportedChord chord;
+        chord.code = stem->GetParam(CDurationChunk::kParamDurationCode);
+        chord.dots = stem->GetParam(CDurationChunk::kParamDots);
+        chord.fermata = stem->GetFermata();
+        for (int n = 0; n < stem->GetNoteCount(); ++n) {
+            const CNoteChunk* head = stem->GetNoteHead(n);
+            chord.notes.emplace_back(head->GetStaffStep() - 32640, head->GetAccidental());
+        }
+        std::sort(chord.notes.begin(), chord.notes.end());
+        chords.push_back(chord);
+    }
+    return chords;
+}
+
+TEST(HeadPassRenderedTest, ASmallScoreThroughTheStemPassesToTheBuilder)
+{
+    // Rendered measures of a third and a dotted half; a sharpened quarter,
+    // a half note and a quarter under a fermata; a flattened quarter, a
+    // quarter and a third with their stems down and a quarter: the head
+    // search, the stem checks with the marks and the export give the
+    // builder the score's chords.
+    const auto note = [](const char* step, int octave, int duration, const char* type, const char* stem,
+                         bool chord = false, int dots = 0, int alter = 0) {
+        return test::StemScoreNote(step, octave, duration, type, stem, nullptr, chord, dots, alter);
+    };
+    std::string measures = R"(<measure number="1"><attributes><divisions>8</divisions>)"
+                           R"(<time><beats>4</beats><beat-type>4</beat-type></time>)"
+                           R"(<clef><sign>G</sign><line>2</line></clef></attributes>)";
+    measures += note("E", 4, 8, "quarter", "up") + note("G", 4, 8, "quarter", "up", true);
+    measures += note("A", 4, 24, "half", "up", false, 1);
+    measures += R"(</measure><measure number="2">)";
+    measures += note("F", 4, 8, "quarter", "up", false, 0, 1) + note("B", 4, 16, "half", "down");
+    measures += note("D", 5, 8, "quarter", "down");
+    measures += R"(</measure><measure number="3">)";
+    measures += note("B", 4, 8, "quarter", "down", false, 0, -1) + note("F", 5, 8, "quarter", "down");
+    measures += note("C", 5, 8, "quarter", "down") + note("E", 5, 8, "quarter", "down", true);
+    measures += note("G", 4, 8, "quarter", "up") + "</measure>";
+    test::CRenderedStemPage page(measures, [](CScore& score, CHeadlessScoreDocument& document) {
+        // The last note of the second measure under a fermata.
+        CMeasure* measure = score.GetPart(0)->GetSystemManager()->GetStaff(0)->GetMeasure(1);
+        CStemChunk* last = nullptr;
+        for (CChunk* chunk = measure->FindChunkByKind(0); chunk != nullptr; chunk = measure->FindNextChunk(chunk, 0)) {
+            if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk)) {
+                if (auto* stem = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(0)))
+                    last = stem;
+            }
+        }
+        ASSERT_NE(last, nullptr);
+        COperationRecorder direct(nullptr, nullptr, &document.GetIdCounter());
+        last->SetFermataRecorded(direct, -1);
+    });
+    ASSERT_TRUE(page.IsReady());
+    CLocPage& locators = *page.m_page;
+    locators.GetStave(0)->RecogniseStemHeads();
+    locators.SplitTwoVoiceStems();
+    locators.MergeStemsInStaves();
+    locators.RemoveRejectedStems();
+
+    CScore score;
+    CScoreBuilder builder(&score, 0);
+    builder.BeginPart();
+    builder.BeginPage(nullptr, 1, CPageTemplate(), 300);
+    builder.SetPageStaves(*page.m_recognizer->m_pStaveTable);
+    locators.ExportStems(builder, 0);
+    const std::vector<SExportedChord> expected
+        = {{4, 0, 0, {{128, 0}, {130, 0}}}, {3, 1, 0, {{131, 0}}}, {4, 0, 0, {{129, 128}}},
+           {3, 0, 0, {{132, 0}}},           {4, 0, -1, {{134, 0}}}, {4, 0, 0, {{132, 32}}},
+           {4, 0, 0, {{136, 0}}},           {4, 0, 0, {{133, 0}, {135, 0}}}, {4, 0, 0, {{130, 0}}}};
+    EXPECT_EQ(ExportedChords(builder, 0), expected);
 }
 
 } // namespace
