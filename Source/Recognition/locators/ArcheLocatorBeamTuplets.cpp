@@ -125,7 +125,8 @@ bool CArcheLocator::FindBeamTupletNumber(const CSlantBand& band, int k, CTuplet&
     int reaching = 0;
     for (int i = 0; i < count; ++i) {
         const CRect& r = beam.GetStemRecord(i).stemRect;
-        if (OpenOverlap(r.top, r.bottom, N.y, N.y + N.height) && OpenOverlap(r.left, r.right, N.x - Wm, N.x + N.width + Wm))
+        if (OpenOverlap(r.top, r.bottom, N.y, N.y + N.height)
+            && OpenOverlap(r.left, r.right, N.x - Wm, N.x + N.width + Wm))
             ++reaching;
     }
     if (reaching < 2)

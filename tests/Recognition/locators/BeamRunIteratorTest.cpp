@@ -11,42 +11,10 @@
 namespace ov {
 namespace {
 
-using test::SBeamStemEntry;
-
-// Stems given by their left column, their rows and the beam lines at the
-// end the beam meets: counts left and right, the first line's y and the
-// step between lines.
-struct SRunStem {
-    int left = 0;
-    int top = 0;
-    int bottom = 0;
-    int leftCount = 0;
-    int rightCount = 0;
-};
-
 class BeamRunIteratorTest : public testing::Test, protected test::CBeamTestPage {
 protected:
     void SetUp() override { ASSERT_TRUE(Draw({})); }
 
-    // The stems enter the staff store and the beam right to left, as the
-    // stem passes order them; end 0 for stems below the beam line, 1 above.
-    CLocBeamPage MakeBeam(const CLocBeamLine& line, const std::vector<SRunStem>& stems, int firstY, int step)
-    {
-        CLocBeamPage beam(&m_page);
-        beam.SetLine(line);
-        for (auto it = stems.rbegin(); it != stems.rend(); ++it) {
-            const int m = AddStem(0, it->left, it->top, it->left + 3, it->bottom);
-            CLocStem& stem = Stem(0, m);
-            const int e = (it->top + it->bottom) / 2 < line.GetYAt(it->left + 1) ? 1 : 0;
-            TLocStemBeams& beams = stem.GetEndBeams(e);
-            beams.leftCount = it->leftCount;
-            beams.rightCount = it->rightCount;
-            beams.firstY = firstY;
-            beams.lineStep = step;
-            beam.AddStem(0, m, e);
-        }
-        return beam;
-    }
     static std::vector<std::vector<int>> Runs(const CLocBeamPage& beam, int level)
     {
         std::vector<std::vector<int>> runs;
@@ -63,7 +31,7 @@ protected:
 
 TEST_F(BeamRunIteratorTest, ABeamWithOneStemHasNoRun)
 {
-    const CLocBeamPage beam = MakeBeam(Line(200, 200, 300, 200, 10), {{200, 200, 300, 0, 1}}, 200, 12);
+    const CLocBeamPage beam = MakeRunBeam(Line(200, 200, 300, 200, 10), {{200, 200, 300, 0, 1}}, 200, 12);
     const CLocBeamRunIterator run(beam, 0);
     EXPECT_EQ(run.GetStemCount(), 0);
     EXPECT_FALSE(run != run.End());
@@ -74,7 +42,7 @@ TEST_F(BeamRunIteratorTest, ABeamWithOneStemHasNoRun)
 TEST_F(BeamRunIteratorTest, LevelZeroIsOneRunFromTheLeftmostToTheRightmostStem)
 {
     const CLocBeamPage beam =
-        MakeBeam(Line(200, 200, 400, 200, 12), {{200, 200, 300, 0, 1}, {300, 200, 300, 1, 1}, {397, 200, 300, 1, 0}},
+        MakeRunBeam(Line(200, 200, 400, 200, 12), {{200, 200, 300, 0, 1}, {300, 200, 300, 1, 1}, {397, 200, 300, 1, 0}},
                  200, 12);
     CLocBeamRunIterator run(beam, 0);
     ASSERT_EQ(run.GetStemCount(), 3);
@@ -91,7 +59,7 @@ TEST_F(BeamRunIteratorTest, LevelZeroIsOneRunFromTheLeftmostToTheRightmostStem)
 TEST_F(BeamRunIteratorTest, AStemCarryingTheLineOnlyOnItsRightStartsTheNextRun)
 {
     // Line 1 (the secondary beam) over stems 0-1 and 2-3.
-    const CLocBeamPage beam = MakeBeam(
+    const CLocBeamPage beam = MakeRunBeam(
         Line(200, 200, 500, 200, 10),
         {{200, 200, 300, 0, 2}, {300, 200, 300, 2, 1}, {400, 200, 300, 1, 2}, {497, 200, 300, 2, 0}}, 200, 12);
     EXPECT_EQ(Runs(beam, 1), (std::vector<std::vector<int>>{{0, 2}, {2, 4}}));
@@ -109,7 +77,7 @@ TEST_F(BeamRunIteratorTest, LinesLeavingTheRunReachASpaceFurtherAlongTheSlope)
     // The beam rises 1 in 5; the first stem carries the line on its left,
     // the last on its right, so both ends move a space (20) outward.
     const CLocBeamPage beam =
-        MakeBeam(Line(150, 250, 450, 190, 10), {{200, 240, 340, 2, 2}, {400, 200, 340, 2, 2}}, 230, 12);
+        MakeRunBeam(Line(150, 250, 450, 190, 10), {{200, 240, 340, 2, 2}, {400, 200, 340, 2, 2}}, 230, 12);
     const std::vector<CSlantBand> bands = beam.GetLevelSegments(1);
     ASSERT_EQ(bands.size(), 1U);
     EXPECT_EQ(Fields(bands[0]), (std::vector<int>{180, 246, 423, 238, 12}));
@@ -119,7 +87,7 @@ TEST_F(BeamRunIteratorTest, StemsAboveTheBeamAreWalkedByNegativeLevels)
 {
     // Two stems stand above the beam (their bottom ends meet it), one
     // hangs below it.
-    const CLocBeamPage beam = MakeBeam(Line(200, 400, 400, 400, 10),
+    const CLocBeamPage beam = MakeRunBeam(Line(200, 400, 400, 400, 10),
                                        {{200, 300, 400, 0, 2}, {300, 400, 500, 2, 2}, {397, 300, 400, 2, 0}}, 400, -12);
     const CLocBeamRunIterator above(beam, -1);
     EXPECT_EQ(above.GetStemCount(), 2);
@@ -132,7 +100,8 @@ TEST_F(BeamRunIteratorTest, StemsAboveTheBeamAreWalkedByNegativeLevels)
 TEST_F(BeamRunIteratorTest, ARunWhoseBandLeavesThePageHasTheEmptyBand)
 {
     // The first stem's line reaches a space beyond its left edge, 10.
-    const CLocBeamPage beam = MakeBeam(Line(5, 200, 200, 200, 10), {{10, 200, 300, 1, 1}, {197, 200, 300, 1, 0}}, 200, 12);
+    const CLocBeamPage beam =
+        MakeRunBeam(Line(5, 200, 200, 200, 10), {{10, 200, 300, 1, 1}, {197, 200, 300, 1, 0}}, 200, 12);
     const std::vector<CSlantBand> bands = beam.GetLevelSegments(0);
     ASSERT_EQ(bands.size(), 1U);
     EXPECT_EQ(Fields(bands[0]), (std::vector<int>{0, 0, 0, 0, 0}));
@@ -140,7 +109,7 @@ TEST_F(BeamRunIteratorTest, ARunWhoseBandLeavesThePageHasTheEmptyBand)
 
 TEST_F(BeamRunIteratorTest, CopiesShareTheStemsAndAdvancingCollectsNothing)
 {
-    const CLocBeamPage beam = MakeBeam(
+    const CLocBeamPage beam = MakeRunBeam(
         Line(200, 200, 500, 200, 10),
         {{200, 200, 300, 0, 2}, {300, 200, 300, 2, 1}, {400, 200, 300, 1, 2}, {497, 200, 300, 2, 0}}, 200, 12);
     CLocBeamRunIterator run(beam, 1);

@@ -13,6 +13,8 @@
 #include "Recognition/StaveTable.h"
 #include "Recognition/locators/BeamPage.h"
 #include "Recognition/locators/LocPage.h"
+#include "Recognition/locators/LocStave.h"
+#include "Recognition/locators/LocStem.h"
 
 #include <array>
 #include <utility>
@@ -24,6 +26,16 @@ struct SBeamStemEntry {
     int staff = 0;
     int stem = 0;
     int end = 0;
+};
+
+// A stem of staff 0 given by its left column (3 wide) and rows, with the
+// beam lines at the end a beam meets: their counts on the left and right.
+struct SBeamRunStem {
+    int left = 0;
+    int top = 0;
+    int bottom = 0;
+    int leftCount = 0;
+    int rightCount = 0;
 };
 
 class CBeamTestPage {
@@ -84,6 +96,27 @@ public:
         line.count = count;
         line.SetSlopeFromEnds();
         return line;
+    }
+    // A beam along the line over the stems, which enter the staff store and
+    // the beam right to left as the stem passes order them; end 0 for stems
+    // hanging below the line, 1 for stems standing above it; their first
+    // line at firstY, lines a step apart.
+    CLocBeamPage MakeRunBeam(const CLocBeamLine& line, const std::vector<SBeamRunStem>& stems, int firstY, int step)
+    {
+        CLocBeamPage beam(&m_page);
+        beam.SetLine(line);
+        for (auto it = stems.rbegin(); it != stems.rend(); ++it) {
+            const int m = AddStem(0, it->left, it->top, it->left + 3, it->bottom);
+            CLocStem& stem = Stem(0, m);
+            const int e = (it->top + it->bottom) / 2 < line.GetYAt(it->left + 1) ? 1 : 0;
+            TLocStemBeams& beams = stem.GetEndBeams(e);
+            beams.leftCount = it->leftCount;
+            beams.rightCount = it->rightCount;
+            beams.firstY = firstY;
+            beams.lineStep = step;
+            beam.AddStem(0, m, e);
+        }
+        return beam;
     }
     CLocBeamPage Beam(int x1, int y1, int x2, int y2, int thickness, const std::vector<SBeamStemEntry>& stems = {})
     {

@@ -25,16 +25,6 @@
 namespace ov {
 namespace {
 
-// Stems given by their left column and rows, with the beam lines at the end
-// the beam meets: counts on the left and the right.
-struct STupletStem {
-    int left = 0;
-    int top = 0;
-    int bottom = 0;
-    int leftCount = 1;
-    int rightCount = 1;
-};
-
 // The beam suites' page (staff 0's top line at row 300, space 20, heads
 // 20 wide), the recognition context's pictures of its drawing and the
 // page's recognised words.
@@ -94,28 +84,14 @@ protected:
     {
         m_page.m_fingeringCandidates.push_back({{rect.left, rect.top, rect.Width(), rect.Height()}, digit});
     }
-    // A beam along the line over the stems, entered right to left as the
-    // stem passes order them; end 0 for stems hanging below the line, 1 for
-    // stems standing above it. Its first line at firstY, lines a step apart.
-    int AddBeam(const CLocBeamLine& line, const std::vector<STupletStem>& stems, int firstY, int step)
+    // The beam of MakeRunBeam among the page's beams: its index by x1.
+    int AddBeam(const CLocBeamLine& line, const std::vector<test::SBeamRunStem>& stems, int firstY, int step)
     {
-        CLocBeamPage beam(&m_page);
-        beam.SetLine(line);
-        for (auto it = stems.rbegin(); it != stems.rend(); ++it) {
-            const int m = AddStem(0, it->left, it->top, it->left + 3, it->bottom);
-            CLocStem& stem = Stem(0, m);
-            const int e = (it->top + it->bottom) / 2 < line.GetYAt(it->left + 1) ? 1 : 0;
-            TLocStemBeams& beams = stem.GetEndBeams(e);
-            beams.leftCount = it->leftCount;
-            beams.rightCount = it->rightCount;
-            beams.firstY = firstY;
-            beams.lineStep = step;
-            beam.AddStem(0, m, e);
-        }
+        const CLocBeamPage beam = MakeRunBeam(line, stems, firstY, step);
         m_page.m_beams.InsertBeam(beam);
-        // Its index among the beams ordered by x1.
         for (int k = 0; k < m_page.m_beams.GetBeamCount(); ++k) {
-            if (m_page.m_beams.GetBeam(k).x1 == line.x1 && m_page.m_beams.GetBeam(k).GetStemCount() == beam.GetStemCount())
+            const CLocBeamPage& held = m_page.m_beams.GetBeam(k);
+            if (held.x1 == line.x1 && held.GetStemCount() == beam.GetStemCount())
                 return k;
         }
         return -1;
@@ -124,8 +100,8 @@ protected:
     // 400: the main band (203, 200) .. (397, 200), 12 thick.
     int EighthsBelow()
     {
-        return AddBeam(Line(200, 200, 400, 200, 10), {{200, 200, 300, 0, 1}, {300, 200, 300, 1, 1}, {397, 200, 300, 1, 0}},
-                       200, 12);
+        return AddBeam(Line(200, 200, 400, 200, 10),
+                       {{200, 200, 300, 0, 1}, {300, 200, 300, 1, 1}, {397, 200, 300, 1, 0}}, 200, 12);
     }
 
     std::vector<std::uint8_t> m_packed;

@@ -91,8 +91,8 @@ TEST_F(TupletBracketTest, RunsTooShortOrCrossedByAStemStartNothing)
     const std::vector<SCase> cases = {
         // 37 columns: under 1.5 heads.
         {"short", WithBlocks(DrawnBracket(300, 337, 540, 12, 12), {kBracketNumber}), 337},
-        {"a stem across the middle", WithBlocks(DrawnBracket(300, 400, 540, 12, 12), {kBracketNumber, QRect(370, 520, 3, 40)}),
-         400},
+        {"a stem across the middle",
+         WithBlocks(DrawnBracket(300, 400, 540, 12, 12), {kBracketNumber, QRect(370, 520, 3, 40)}), 400},
     };
     for (const SCase& c : cases) {
         CTupletPage page([](const CRect&) { return TupletReads("3"); });
@@ -200,12 +200,13 @@ TEST_F(TupletBracketTest, HalvesJoinOnlyWhenTheyMatchAndANumberIsRead)
     };
     for (const SCase& c : cases) {
         CTupletPage page([&c](const CRect&) { return TupletReads(c.read); });
-        ASSERT_TRUE(page.Draw(
-            WithBlocks(WithBlocks(DrawnBracket(300, 338, 540, 12, 0), DrawnBracket(362, 400, 540, 0, 12)), {kGapNumber})));
+        ASSERT_TRUE(page.Draw(WithBlocks(
+            WithBlocks(DrawnBracket(300, 338, 540, 12, 0), DrawnBracket(362, 400, 540, 0, 12)), {kGapNumber})));
         CTuplet t = HalfBracket(page, true, left);
         int n = 0;
         CRect read;
-        EXPECT_EQ(t.TryJoin(HalfBracket(page, c.otherLeft, c.other, c.side), page.Params(), n, read), c.joined) << c.name;
+        const CTuplet other = HalfBracket(page, c.otherLeft, c.other, c.side);
+        EXPECT_EQ(t.TryJoin(other, page.Params(), n, read), c.joined) << c.name;
         if (c.joined) {
             EXPECT_EQ(n, 3) << c.name;
             EXPECT_TRUE(t.IsComplete()) << c.name;
