@@ -172,6 +172,28 @@ TEST(ArcheLocatorHairpinTest, TheInsideIsEmptyAndTheLinesMeetNearTheApex)
     }
 }
 
+TEST(ArcheLocatorHairpinTest, TheCrescendosFallbackLowerLineNeedsAWideWedge)
+{
+    // The lower line starts two rows under the apex, apart from the upper
+    // line, so the apex's column gives none: it is taken from the row two
+    // below the apex, for a wedge wider than 3 Wh (75) only.
+    struct SCase {
+        const char* name;
+        int width;
+        bool found;
+    };
+    const SCase cases[] = {{"80 wide", 80, true}, {"70 wide", 70, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CArcPage page;
+        ASSERT_TRUE(page.Draw({300}, {},
+                              {Stroke(300, 200, 300 + c.width, 196, 2), Stroke(303, 203, 300 + c.width, 207, 2)}));
+        const CRect seed = TopRun(page, 250, 600, 150);
+        ASSERT_GT(seed.Width(), 25);
+        EXPECT_EQ(page.Arcs().TryCrescendo(seed), c.found);
+    }
+}
+
 TEST(ArcheLocatorHairpinTest, ADecrescendoFoundTwiceIsKeptOnce)
 {
     CArcPage page;
