@@ -2,6 +2,7 @@
 
 #include "ImageEditor/Document/ImageDoc.h"
 #include "ImageEditor/Document/ImageView.h"
+#include "MIDI/Views/MidiControllersView.h"
 #include "MIDI/Views/MidiEventList.h"
 #include "MIDI/Views/MidiFormView.h"
 #include "MIDI/Views/MidiScrView.h"
@@ -42,6 +43,7 @@ const CommandTableFunction kCommandTables[] = {
     &CMidiScrView::RegisterCommands,
     &CMidiViewBase::RegisterViewBaseCommands,
     &CMidiPianoRoll::RegisterPianoRollCommands,
+    &CMidiControllersView::RegisterControllersViewCommands,
     &CMidiFormView::RegisterCommands,
     &CMidiEventList::RegisterEventListCommands,
 };
