@@ -189,6 +189,43 @@ TEST(ArcheLocatorEndingTest, ALineOnAStemsEndIsNone)
     }
 }
 
+TEST(ArcheLocatorEndingTest, GuitarAreasAndTheStaffAbove)
+{
+    test::CStandInTextEngines engines([](const CRect&) { return std::vector<std::string>{}; });
+    struct SCase {
+        const char* name;
+        std::vector<int> tops;
+        int current;
+        std::vector<QRect> blocks;
+        CRect run;
+        CRect guitar;
+        bool found;
+    };
+    // A guitar diagram's area reaches a sixth of its height above its item.
+    const SCase cases[] = {
+        {"meeting a guitar diagram's area", {300}, 0, Bracket(300, 560, 60, 0), CRect(300, 200, 560, 200),
+         CRect(250, 150, 600, 250), true},
+        {"wholly inside a guitar diagram's area", {300}, 0, Bracket(300, 560, 60, 0), CRect(300, 200, 560, 200),
+         CRect(250, 190, 600, 290), false},
+        {"over the lower staff, clear of the upper", {300, 600}, 1, Bracket(300, 560, 60, 0, 520),
+         CRect(300, 520, 560, 520), CRect(), true},
+        {"over the lower staff, inside the upper", {300, 450}, 1, Bracket(300, 560, 40, 0, 395),
+         CRect(300, 395, 560, 395), CRect(), false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CArcPage page;
+        ASSERT_TRUE(page.Draw(c.tops, c.blocks));
+        ASSERT_TRUE(page.Arcs().SetCurrentStaff(c.current));
+        if (c.guitar.Width() > 0)
+            page.m_page.m_guitar.AddItem(0, c.guitar, 0);
+        const SFound result = FindOn(page, c.run);
+        EXPECT_EQ(result.found, c.found);
+        if (result.found)
+            EXPECT_EQ(result.ending.staff, c.current);
+    }
+}
+
 TEST(ArcheLocatorEndingTest, ARunInsideARecordedEndingAddsNothing)
 {
     test::CStandInTextEngines engines([](const CRect&) { return std::vector<std::string>{}; });
