@@ -19,6 +19,8 @@
 #include "Dialogs/StemPropDlg.h"
 #include "Dialogs/TempoDlg.h"
 #include "Dialogs/TimeSignaturePropertiesDlg.h"
+#include "Dialogs/TransposeDlg.h"
+#include "Dialogs/TransposeSettings.h"
 #include "Dialogs/TrillPropDlg.h"
 #include "Dialogs/TupletPropertiesDlg.h"
 #include "MIDI/Dialogs/Midi2ScoreDialog.h"
@@ -98,6 +100,44 @@ public:
         request.pageNumber = dialog.m_nNumber[CGotoDlg::kKindPage];
         request.measureNumber = dialog.m_nNumber[CGotoDlg::kKindMeasure];
         request.newView = dialog.m_nNewView != 0;
+        return true;
+    }
+
+    // The saved choices preset the dialog, which learns the starting clef
+    // and key from the request's selection or measure; after OK the
+    // clamped choices are saved and written back. Cancel saves nothing.
+    bool Transpose(CWnd* parent, STransposeRequest& request) override
+    {
+        TTransposeSettings settings;
+        settings.Load();
+        CTransposeDlg dialog(request, parent);
+        settings.ApplyTo(dialog);
+        dialog.InitFromMeasure(request.lineStart);
+        request.startingClef = dialog.m_nStartingClef;
+        request.startingKey = dialog.m_nStartingKey;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        dialog.m_nOctaves = std::clamp(dialog.m_nOctaves, -2, 2);
+        dialog.m_nSteps = std::clamp(dialog.m_nSteps, -12, 12);
+        settings.ReadFrom(dialog);
+        settings.Save();
+        request.range = dialog.m_nRange;
+        request.measureFrom = dialog.m_nMeasureFrom;
+        request.measureThrough = dialog.m_nMeasureThrough;
+        request.staff = dialog.m_nPartIndex;
+        request.voice = dialog.m_nVoiceIndex;
+        request.changeType = dialog.GetChangeType();
+        request.direction = dialog.GetDirection();
+        request.semitones = dialog.m_nSteps;
+        request.octaves = dialog.m_nOctaves;
+        request.enharmonic = dialog.m_nEnharmonic != 0;
+        request.key = dialog.GetKey();
+        request.clef = dialog.GetClef();
+        request.adjustStems = dialog.m_nAdjustStems != 0;
+        request.transposeSymbols = dialog.m_nTransposeSymbols != 0;
+        request.moveRests = dialog.m_nMoveRests != 0;
+        request.askForNewChordSymbol = dialog.m_nAskForNewChord != 0;
+        request.strategy = dialog.m_nStrategy;
         return true;
     }
 

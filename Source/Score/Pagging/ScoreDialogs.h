@@ -19,6 +19,7 @@
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Parts/UnifyOptions.h"
 
+#include <optional>
 #include <vector>
 
 namespace ov {
@@ -31,6 +32,7 @@ class CMidiSystem;
 class CMidiTrack;
 class CMidiTrackEvent;
 class COperationRecorder;
+class CScoreSelection;
 class CWnd;
 class ScoreContext;
 struct TTransposeJob;
@@ -147,16 +149,22 @@ struct SPercussionMapRequest {
 };
 
 // The Transpose dialog's values. In: whether a selection came with the
-// command, the measure range it (or the part) spans, the bar numbers the
-// range is validated against and the first measure of the current page line,
-// from which the dialog learns the starting clef and key. Out after OK: the
-// choices as the dialog left them (staff and voice 1-based, 0 for all).
+// command (and that selection, whose first measure and first selected chunk
+// give the starting clef and key), the measure range it (or the part)
+// spans, the bar numbers the range is validated against, the part's staff
+// names, the current staff's index (none without a current staff) and the
+// first measure of the current staff row, from which the dialog otherwise
+// learns the starting clef and key. Out after OK: the choices as the dialog
+// left them (staff and voice 1-based, 0 for all).
 struct STransposeRequest {
     static constexpr int kRangeWholePart = 0;
     static constexpr int kRangeSelection = 1;
     static constexpr int kRangeMeasures = 2;
 
     bool useSelection = false;
+    const CScoreSelection* selection = nullptr;
+    std::vector<CString> staffNames;
+    std::optional<int> currentStaff;
     CMeasure* lineStart = nullptr;
     int lowestMeasure = 1;
     int highestMeasure = 1;

@@ -9,12 +9,14 @@
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/ScoreDialogs.h"
 #include "Score/Pagging/ScoreSelection.h"
 #include "Score/Pagging/TransposeJob.h"
 #include "Score/Parts/Part.h"
+#include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 
@@ -28,12 +30,31 @@ namespace {
 constexpr UINT kTransposeStep = 44184;
 constexpr UINT kTranspositionFailed = 24744;
 
-// The first measure of the page line the controller stands on.
-CMeasure* CurrentLineStart(const ScoreContext& context)
+// The first measure of the staff row the controller stands on; without
+// one, the first measure of the part's first shown staff.
+CMeasure* CurrentRowStart(const ScoreContext& context, const CSystemManager& grid)
 {
-    const CENFSystem* line = context.GetCurrentLine();
-    const CSystem* column = line != nullptr ? line->GetFirstColumn() : nullptr;
-    return column != nullptr ? column->GetMeasure(0) : nullptr;
+    const CENFStaff* row = context.GetCurrentRow();
+    if (row != nullptr && !row->GetMeasures().empty())
+        return row->GetMeasures().front();
+    const CSystem* first = grid.GetSystemCount() > 0 ? grid.GetSystem(0) : nullptr;
+    for (int index = 0; first != nullptr && index < grid.GetStaffCount(); ++index) {
+        CMeasure* measure = first->GetMeasure(index);
+        if (measure != nullptr && measure->IsVisible())
+            return measure;
+    }
+    return nullptr;
+}
+
+// The part's staff names in order, and the current row's staff index.
+void DescribeStaves(const ScoreContext& context, const CSystemManager& grid, STransposeRequest& request)
+{
+    for (int index = 0; index < grid.GetStaffCount(); ++index) {
+        const CStaff* staff = grid.GetStaff(index);
+        request.staffNames.push_back(staff != nullptr ? staff->GetName() : CString());
+    }
+    if (const CENFStaff* row = context.GetCurrentRow())
+        request.currentStaff = grid.GetStaffIndex(row->GetStaff());
 }
 
 // The column index holding the bar number; the fallback when none does.
@@ -86,7 +107,9 @@ void COrvella4View::OnTranspose()
     const CSystemManager& grid = *part.GetSystemManager();
     STransposeRequest request;
     request.useSelection = useSelection;
-    request.lineStart = CurrentLineStart(context);
+    request.selection = useSelection ? copy.get() : nullptr;
+    request.lineStart = CurrentRowStart(context, grid);
+    DescribeStaves(context, grid, request);
     request.lowestMeasure = grid.GetFirstBarNumber();
     request.highestMeasure = grid.GetLastBarNumber();
     request.range = useSelection ? STransposeRequest::kRangeSelection : STransposeRequest::kRangeWholePart;

@@ -9,6 +9,9 @@
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Orvella4.h"
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
@@ -27,10 +30,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
 #include <QtGui/QImage>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
 
 #include <optional>
 #include <tuple>
@@ -202,6 +208,89 @@ TEST_F(Orvella4ViewDialogCommandsTest, TransposeChangesTheScoreInOneUndoStep)
     EXPECT_EQ(first->GetKeySignature()->GetMidiKey(), 2);
     EXPECT_TRUE(m_dialogs.asked.empty());
     ASSERT_EQ(Context().GetRecorder()->GetHistory()->Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(test::SavedScoreBytes(score), before);
+}
+
+// The staff steps of every head of the part's first staff, in order.
+std::vector<int> HeadSteps(const CScore& score)
+{
+    std::vector<int> steps;
+    const CStaff& staff = *score.GetPart(0)->GetSystemManager()->GetStaff(0);
+    for (int column = 0; staff.GetMeasure(column) != nullptr; ++column) {
+        for (CScoreObject* object : staff.GetMeasure(column)->GetChunks()) {
+            const CVerticalEventChunk* event = AsVerticalEvent(object);
+            for (int slot = 0; event != nullptr && slot < CVerticalEventChunk::kVoiceCount; ++slot) {
+                const CStemChunk* stem = AsStem(event->GetVoiceChunk(slot));
+                for (int index = 0; stem != nullptr && index < stem->GetNoteCount(); ++index)
+                    steps.push_back(stem->GetNoteHead(index)->GetPosition() & 0xFFFF);
+            }
+        }
+    }
+    return steps;
+}
+
+// A C-major scale in two measures of quarter notes.
+constexpr char kScaleXml[] =
+    "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
+    "<part-name>Music</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes>"
+    "<divisions>1</divisions><key><fifths>0</fifths></key><time><beats>4</beats><beat-type>4</beat-type></time>"
+    "<clef><sign>G</sign><line>2</line></clef></attributes>"
+    "<note><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration><type>quarter</type></note>"
+    "<note><pitch><step>D</step><octave>5</octave></pitch><duration>1</duration><type>quarter</type></note>"
+    "<note><pitch><step>E</step><octave>5</octave></pitch><duration>1</duration><type>quarter</type></note>"
+    "<note><pitch><step>F</step><octave>5</octave></pitch><duration>1</duration><type>quarter</type></note>"
+    "</measure><measure number=\"2\">"
+    "<note><pitch><step>G</step><octave>4</octave></pitch><duration>1</duration><type>quarter</type></note>"
+    "<note><pitch><step>A</step><octave>4</octave></pitch><duration>1</duration><type>quarter</type></note>"
+    "<note><pitch><step>B</step><octave>4</octave></pitch><duration>1</duration><type>quarter</type></note>"
+    "<note><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration><type>quarter</type></note>"
+    "</measure></part></score-partwise>";
+
+TEST_F(Orvella4ViewDialogCommandsTest, TheTransposeDialogsKeyOfDMovesTheNotesInOneUndoStep)
+{
+    const QString path = m_dir.filePath("scale.xml");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kScaleXml);
+    file.close();
+    auto* document = dynamic_cast<COrvella4Doc*>(App().GetTemplate(1)->OpenDocumentFile(path.toUtf8().constData()));
+    ASSERT_NE(document, nullptr);
+    POSITION position = document->GetFirstViewPosition();
+    CView* view = document->GetNextView(position);
+    ASSERT_NE(view, nullptr);
+    auto* frame = dynamic_cast<CEMFFrame*>(view->GetParentFrame());
+    ASSERT_NE(frame, nullptr);
+    auto* pane = dynamic_cast<COrvella4View*>(frame->GetSplitter().GetPane(1, 0));
+    ASSERT_NE(pane, nullptr);
+    ScoreContext& context = *pane->GetContext();
+    context.SetDialogs(&GetScoreDialogs());
+    CScore& score = *context.GetScore();
+    const std::vector<BYTE> before = test::SavedScoreBytes(score);
+    const std::vector<int> steps = HeadSteps(score);
+    ASSERT_EQ(steps.size(), 8u);
+
+    ModalDriver driver({ [](QWidget* modal) {
+        auto* bar = modal->findChild<QScrollBar*>(QStringLiteral("scrollBar"));
+        ASSERT_NE(bar, nullptr);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        modal->findChild<QRadioButton*>(QStringLiteral("radioButtonMoveClosest"))->click();
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    } });
+    pane->OnTranspose();
+    EXPECT_TRUE(driver.Finished());
+    context.SetDialogs(nullptr);
+
+    COperationHistory& history = *context.GetRecorder()->GetHistory();
+    ASSERT_EQ(history.GetUndoCount(), 1);
+    const CMeasure* first = score.GetPart(0)->GetSystemManager()->GetStaff(0)->GetMeasure(0);
+    ASSERT_NE(first->GetKeySignature(), nullptr);
+    EXPECT_EQ(first->GetKeySignature()->GetMidiKey(), 2);
+    std::vector<int> moved = steps;
+    for (int& step : moved)
+        ++step;
+    EXPECT_EQ(HeadSteps(score), moved) << "C to D, closest: every head a second up";
+    ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
     EXPECT_EQ(test::SavedScoreBytes(score), before);
 }
 
