@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ov {
@@ -116,6 +117,65 @@ TEST_F(StaffWholeNoteFinderTest, InASpaceTheMiddleMustStayLight)
         if (middle == 4)
             EXPECT_EQ(score, 800);
     }
+}
+
+TEST_F(StaffWholeNoteFinderTest, OfLineWindowsCloseTogetherOnlyTheDarkerIsAsked)
+{
+    // Bars 2 wide over rows 100 to 139 at columns 102, 112, 122 and 132: the
+    // windows at 100 and at 110 both hold a ring's sides; a speck at column
+    // 138 makes the one at 110 the darker. The windows within half a window
+    // of it are skipped.
+    std::vector<QRect> blocks;
+    for (const int x : {102, 112, 122, 132})
+        blocks.push_back(QRect(x, 100, 2, 40));
+    blocks.push_back(QRect(138, 100, 2, 2));
+    Draw({}, blocks);
+    EXPECT_TRUE(m_finder->IsRingOnLine({100, 100, 30, 40}));
+    EXPECT_TRUE(m_finder->IsRingOnLine({110, 100, 30, 40}));
+    std::vector<TStaffHead> heads;
+    m_finder->FindOnLine(0, {100, 100, 40, 40}, 4, heads);
+    // The square of side 3 s centred on the window at 110.
+    EXPECT_EQ(Questions(), std::vector<std::string>{"wholeNotesOnLinesNet [94 89 60 60] -> 0"});
+}
+
+TEST_F(StaffWholeNoteFinderTest, EqualSpaceScoresKeepTheLighterMiddleThenTheEarlier)
+{
+    // The same bars without the speck: every window from 100 to 110 but 103
+    // scores 1000 in a space. A speck at columns 110 and 111 darkens the
+    // middles of the windows at 100 and 101, so 102 is the lighter; the
+    // later windows within a middle's width tie with it and it, the
+    // earlier, stays.
+    std::vector<QRect> blocks;
+    for (const int x : {102, 112, 122, 132})
+        blocks.push_back(QRect(x, 100, 2, 40));
+    blocks.push_back(QRect(110, 100, 2, 2));
+    Draw({}, blocks);
+    int score = 0;
+    for (const int x : {100, 101, 102, 110}) {
+        EXPECT_TRUE(m_finder->IsRingInSpace({x, 100, 30, 40}, score)) << x;
+        EXPECT_EQ(score, 1000) << x;
+    }
+    std::vector<TStaffHead> heads;
+    m_finder->FindInSpace(0, {100, 100, 40, 40}, 3, heads);
+    EXPECT_EQ(Questions(), std::vector<std::string>{"wholeNotesOnSpacesNet [86 89 60 60] -> 0"});
+}
+
+TEST_F(StaffWholeNoteFinderTest, ALedgerSlotIsSplitAroundTheNotesOnIt)
+{
+    // A ledger slot below the staff (step 10, row 400) from column 100 to
+    // 229, a stemless note's head over columns 114 to 199: the piece left of
+    // it (14 columns, under 3/4 s) is dropped, the piece right of it (30
+    // columns) searched. Ring sides stand in both pieces and under the head.
+    std::vector<QRect> blocks;
+    for (const int x : {94, 114, 150, 170, 202, 222})
+        blocks.push_back(QRect(x, 385, 2, 30));
+    Draw({}, blocks);
+    CLocStem note(m_store.get());
+    note.AddNote(126, CRect(114, 390, 200, 410));
+    m_store->GetStave(0)->InsertStem(0, note);
+    std::vector<TStaffHead> heads;
+    m_finder->CheckSlotAroundNotes(0, {100, 399, 130, 3}, 10, heads);
+    EXPECT_EQ(Questions(), std::vector<std::string>{"wholeNotesOnLinesNet [184 370 60 60] -> 0"});
 }
 
 TEST_F(StaffWholeNoteFinderTest, ObjectGroupsAreCutToTheFirstLedgerPositions)
