@@ -13,6 +13,7 @@
 #include "Recognition/TableTarvix.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace ov::test {
@@ -48,6 +49,9 @@ public:
     TWorkSpan Scratch() { return {m_scratch.data(), int(m_scratch.size())}; }
     // Whether (x, y) is ink on the drawn page.
     bool Ink(int x, int y) const;
+    // The page as the networks see it: 0 ink, 255 paper
+    // (LocatorPageImage.cpp).
+    std::shared_ptr<tarvix::Image> ByteImage() const;
 
     RecordPtr m_image;
     CPageRecognizer m_recognizer;

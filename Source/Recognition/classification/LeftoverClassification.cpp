@@ -2,7 +2,6 @@
 
 #include "Recognition/classification/LeftoverClassifier.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Recognition/LocStaveParams.h"
 #include "Recognition/LocExc.h"
 #include "Recognition/PageRecognizer.h"
@@ -17,6 +16,7 @@
 #include "Recognition/locators/StaffWholeNoteFinder.h"
 #include "Recognition/locators/SymbolVerifier.h"
 #include "Recognition/locators/TrillChecker.h"
+#include "Recognition/locators/UnmaskedPageScope.h"
 #include "Recognition/locators/WholeNoteRecognizer.h"
 #include "Recognition/networks/Tarvix.h"
 #include "Score/Progress.h"
@@ -207,22 +207,7 @@ void CLeftoverClassifier::RunUntouchedPasses()
 {
     // The untouched page is shown for the passes and the masked one put
     // back on every way out.
-    struct SUntouched {
-        CLocPage& page;
-        explicit SUntouched(CLocPage& p)
-            : page(p)
-        {
-            Swap();
-        }
-        ~SUntouched() { Swap(); }
-        void Swap()
-        {
-            if (page.GetUnmaskedPage() == nullptr)
-                return;
-            page.SwapUnmaskedPage();
-            page.m_mask.BuildRunTables();
-        }
-    } untouched(*m_pPageStore);
+    const CUnmaskedPageScope untouched(*m_pPageStore, true);
 
     for (int i = 0; i < static_cast<int>(m_objects.size());) {
         const CRect rect = ObjectRect(i);
@@ -263,12 +248,9 @@ void CLeftoverClassifier::RunUntouchedPasses()
         if (staff >= 0 && staff < m_pPageStore->GetStaveCount()) {
             const CLocStave* stave = m_pPageStore->PeekStave(staff);
             if (stave != nullptr) {
-                if (m_digitCheck) {
-                    digit = m_digitCheck(RectToBox(rect), staff, stave->m_params);
-                } else {
-                    NotImplementedWarnOnce("CSingleDigitFinder::CheckCandidate: the single-digit check", __FILE__,
-                                           __LINE__);
-                }
+                digit = m_digitCheck ? m_digitCheck(RectToBox(rect), staff, stave->m_params)
+                                     : m_pPageStore->m_singleDigits.CheckCandidate(RectToBox(rect), staff,
+                                                                                   stave->m_params);
             }
         }
         if (digit)

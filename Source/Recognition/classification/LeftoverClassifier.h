@@ -87,7 +87,7 @@ public:
     void ExportBoxes(std::vector<CBox>& boxes) const;
     // The staff nearest the rectangle's centre (0 for an empty table).
     int NearestStaff(const CRect& rect) const;
-    // Replaces the single-digit check (the finder's is not built yet).
+    // Replaces the page store's single-digit check.
     void SetDigitCheck(TLeftoverDigitCheck check) { m_digitCheck = std::move(check); }
     // The note store of the leftover stage (none in the early run).
     void SetNoteStore(CLocNoteStore* notes) { m_pNoteStore = notes; }

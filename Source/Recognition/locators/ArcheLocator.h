@@ -137,6 +137,12 @@ public:
     void DropBeamTupletAt(const CRect& rect);
     // Whether a tuplet lies around the rectangle.
     bool IsNearTuplet(const CRect& rect) const;
+    // The first arc whose box shares a pixel with the rectangle; null for
+    // none.
+    CArcheInfo* FindArcAt(const CRect& rect) const;
+    // Removes the first slur whose box shares a pixel with the rectangle
+    // (a slur is the kind a fingering may stand on or under).
+    void RemoveSlurAt(const CRect& rect);
 
     // --- Volta endings (ArcheLocatorEndings.cpp) -------------------------
     // From a run (left, y, right, y) of the downward sweep: true when an

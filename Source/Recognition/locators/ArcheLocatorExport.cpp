@@ -7,6 +7,7 @@
 
 #include "Recognition/locators/ArcheLocator.h"
 
+#include "Recognition/RecognitionGeometry.h"
 #include "Recognition/ScoreBuilder.h"
 #include "Recognition/locators/LocPage.h"
 
@@ -121,6 +122,26 @@ bool CArcheLocator::IsTupletUsable(int i) const
     if (IsTupletDuplicate(i))
         return false;
     return m_pStore == nullptr || !m_pStore->OverlapsLongPedal(t.GetRect());
+}
+
+CArcheInfo* CArcheLocator::FindArcAt(const CRect& rect) const
+{
+    for (int i = 0; i < m_arcs.GetSize(); ++i) {
+        if (RectsShareAPixel(m_arcs[i]->box, rect))
+            return m_arcs[i];
+    }
+    return nullptr;
+}
+
+void CArcheLocator::RemoveSlurAt(const CRect& rect)
+{
+    for (int i = 0; i < m_arcs.GetSize(); ++i) {
+        if (m_arcs[i]->kind == kArcSlur && RectsShareAPixel(m_arcs[i]->box, rect)) {
+            delete m_arcs[i];
+            m_arcs.RemoveAt(i);
+            return;
+        }
+    }
 }
 
 CTuplet* CArcheLocator::FindTupletNumberAt(const CRect& rect) const

@@ -207,7 +207,7 @@ void CArcheLocator::FindTupletsFromNumbers()
         return;
     // A copy: filing candidates never changes the list, but the digits are
     // the page store's.
-    const TFoundDigits digits = m_pStore->m_fingeringCandidates;
+    const TFoundDigits digits = m_pStore->m_singleDigits.GetDigits();
     for (const TFoundDigit& digit : digits) {
         FindBracketFromNumber(digit.box, digit.digit, true);
         FindBracketFromNumber(digit.box, digit.digit, false);

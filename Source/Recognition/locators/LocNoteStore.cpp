@@ -10,6 +10,7 @@
 #include "Recognition/locators/LocStem.h"
 #include "Recognition/locators/MarkFlags.h"
 #include "Recognition/locators/RestMarkSearch.h"
+#include "Recognition/locators/UnmaskedPageScope.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,35 +23,6 @@ namespace {
 // and spaces.
 constexpr int kBottomLine = 128;
 constexpr int kAboveStaff = 137;
-
-// The untouched page stands in for the masked one while the chords are
-// searched, and the masked one is back, with its run tables, however the
-// export ends.
-class CUntouchedPageScope {
-public:
-    explicit CUntouchedPageScope(CLocPage& page)
-        : m_page(page)
-        , m_swapped(page.GetUnmaskedPage() != nullptr && page.m_mask.IsBuilt())
-    {
-        if (m_swapped) {
-            m_page.SwapUnmaskedPage();
-            m_page.m_mask.BuildRunTables();
-        }
-    }
-    ~CUntouchedPageScope()
-    {
-        if (m_swapped) {
-            m_page.SwapUnmaskedPage();
-            m_page.m_mask.BuildRunTables();
-        }
-    }
-    CUntouchedPageScope(const CUntouchedPageScope&) = delete;
-    CUntouchedPageScope& operator=(const CUntouchedPageScope&) = delete;
-
-private:
-    CLocPage& m_page;
-    bool m_swapped;
-};
 
 } // namespace
 
@@ -214,7 +186,10 @@ bool CLocNoteStore::ExportGroups()
 {
     if (m_lists.empty() || m_pPage == nullptr)
         return false;
-    const CUntouchedPageScope untouched(*m_pPage);
+    // The untouched page stands in for the masked one while the chords are
+    // searched; the masked one is back, with its run tables, however the
+    // export ends.
+    const CUnmaskedPageScope untouched(*m_pPage, true);
     for (int staff = 0; staff < m_staffCount; ++staff) {
         for (const std::unique_ptr<CLocStem>& record : m_lists[std::size_t(staff)]) {
             try {

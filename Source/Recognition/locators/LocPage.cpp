@@ -50,6 +50,7 @@ CLocPage::CLocPage(CRlePage* rlePage, const CStaffLinesReader* reader, CPageReco
     , m_dynSF(this)
     , m_dynSFZ(this)
     , m_arcs(rlePage, this)
+    , m_singleDigits(this)
     , m_ottavas(rlePage, this)
     , m_mask(rlePage)
 {
@@ -83,7 +84,7 @@ void CLocPage::Reset()
     m_stemFinder.Reset();
     m_lineFinder.Reset();
     m_arcs.RemoveAll();
-    m_fingeringCandidates.clear();
+    m_singleDigits.Clear();
     m_ottavas.Clear();
     m_mask.Reset();
     FreeStaves();

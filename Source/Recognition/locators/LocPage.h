@@ -47,6 +47,8 @@ class CPageRecognizer;
 class CRlePage;
 class CScoreBuilder;
 class CStaffLinesReader;
+class CTextOcr;
+class IProgress;
 struct ImageRecord;
 struct TLocWorkArea;
 struct TStaffRegions;
@@ -243,12 +245,76 @@ public:
         m_stemEndBeamSearch = std::move(search);
     }
     void FindStemEndBeams(const CLocStem& stem, CLocStaveParams& params, CLocBeamLine& top, CLocBeamLine& bottom);
-    // Stems of a staff whose boxes meet share out their overlapping notes.
-    void ShareOverlappingNotes();
     // The fermata and dot searches of rests and stemless chords: the one
     // set, else the page recogniser's (made on first use).
     const CRestMarkSearch& GetRestMarkSearch();
     void SetRestMarkSearch(std::unique_ptr<CRestMarkSearch> search) { m_restMarkSearch = std::move(search); }
+
+    // --- The last passes of the symbol stage, in their order
+    // (LocPageMasking.cpp, LocPageMarks.cpp, LocPageStemMarks.cpp,
+    // LocPageFingerings.cpp) -----------------------------------------------
+    // The octave lines of every staff.
+    void FindOctaveLines(IProgress* progress);
+    // Paints the found symbols out of the page in the holder's slot: the
+    // mask is built over it (its staff lines cut in 8 segments between
+    // samples) and the page as it was kept as the unmasked copy; every
+    // stem with its flags, heads and accidentals and the items of the
+    // masked locators are painted; `outImage`, when given, receives a copy
+    // of the masked page (its former image freed); the staff lines are
+    // inked again and the run tables rebuilt. The accidentals are then
+    // sought once more on the masked page, and when some were found the
+    // overlapping stems share out theirs, the new accidentals are painted
+    // and the tables rebuilt again. Nothing without a page the mask takes.
+    void MaskFoundSymbols(ImageRecord** page, const TStaveTable& staves, ImageRecord** outImage);
+    // Every stem of every staff: all its parts, or only the accidentals
+    // found on the masked page. A CLocExc skips a stem.
+    void PaintStemsIntoMask(bool accidentalsOnly);
+    // Every stem's boxes recomputed and its accidentals sought again
+    // (value 1); the number found. A CLocExc skips a stem.
+    int RecheckAllStems();
+    // Each stem of a staff against the later stems up to the first ending
+    // more than a staff height left of it: when their boxes meet, each
+    // accidental overlapping one of the other's goes. A CLocExc skips the
+    // stem.
+    void ShareOverlappingNotes();
+    // The late leftover run with a note store in a progress range of two
+    // steps (the objects it leaves handed out as boxes when asked), the
+    // stemless chords exported on the unmasked page, then the marks and
+    // dots settled between stems, rests, key signatures and the staves.
+    void RecogniseMarks(std::vector<CBox>* leftovers, IProgress* progress);
+    // Dots of notes lying on eighth and sixteenth rests go.
+    void ClearDotsAtRestMarks();
+    // A stem's dot mark that is a neighbouring note's single augmentation
+    // dot, nearer to that note than to the stem's own heads, goes; else
+    // the note loses the dot.
+    void ResolveDotMarks();
+    // A key signature an accidental of a stem straddling its right edge
+    // breaks goes. A CLocExc ends the pass.
+    void CheckKeySignsAgainstStems();
+    // Marks on guitar diagrams, beam ends, rests, pedal and dynamics marks
+    // go, and two stems sharing a mark keep it at the nearer one.
+    void VerifyStemMarks();
+    // Stem j of the staff against the later stems overlapping it: of two
+    // holding meeting marks in the slot, the farther loses it (stem j
+    // keeps it on a tie).
+    void ResolveSharedMark(int staff, int j, int slot);
+    // Whether the asking stem's below-mark is the slot's above-mark of a
+    // stem of the staff, nearer to that stem; a stem of the staff whose
+    // mark is farther from it than the asking stem loses its mark.
+    bool FindFacingMark(const CRect& mark, int slot, int staff, const CLocStem& asking);
+    // The arc pass over the staves on the unmasked page; the masked page
+    // is back afterwards (its run tables not rebuilt), also on an
+    // exception.
+    void TraceArcsOnUnmaskedPage(const TStaveTable* staves);
+    // Each fingering candidate on no arc or on a slur becomes a fingering
+    // item of its nearest staff, unless fingerings are suppressed.
+    void AddFingerings();
+    // Slurs under two or more fingerings of one beamed group go; then the
+    // fingerings on an arc, and the digits filter their items.
+    void FilterFingerings();
+    // Dynamics marks of k letters touching a recognised word of more than
+    // k characters go (fp never).
+    void ConfirmDynamicsAgainstWords(const CTextOcr* text);
 
     // --- The object map (LocPageObjectMap.cpp) ----------------------------
     // The page's byte image (0 ink, 255 paper), borrowed; the object map is
@@ -312,7 +378,8 @@ public:
     CDynamicSF m_dynSF;
     CDynamicSFZ m_dynSFZ;
     CArcheLocator m_arcs;
-    TFoundDigits m_fingeringCandidates;
+    // The single-digit check; its digits are the fingering candidates.
+    CSingleDigitFinder m_singleDigits;
     COttavaLocator m_ottavas;
     CLocPageMask m_mask;
     ImageRecord* m_pUnmaskedPage = nullptr;

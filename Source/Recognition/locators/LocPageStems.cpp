@@ -1,11 +1,10 @@
 // The page store's stem search of one staff, the beam search at a stem's
-// ends, the overlapping stems, the fermata and dot searches of rests and
+// ends, the fermata and dot searches of rests and
 // stemless chords, and its unmasked page.
 
 #include "Recognition/locators/LocPage.h"
 
 #include "ImageEditor/Records/ImageRecord.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Recognition/LocExc.h"
 #include "Recognition/LocWorkArea.h"
 #include "Recognition/StaveTable.h"
@@ -49,12 +48,6 @@ void CLocPage::FindStemEndBeams(const CLocStem& stem, CLocStaveParams& params, C
     }
     CStemEndBeamFinder finder(stem, this, params);
     finder.FindBeams(top, bottom);
-}
-
-void CLocPage::ShareOverlappingNotes()
-{
-    NotImplementedWarnOnce("CLocPage::ShareOverlappingNotes: overlapping stems sharing their notes", __FILE__,
-                           __LINE__);
 }
 
 const CRestMarkSearch& CLocPage::GetRestMarkSearch()

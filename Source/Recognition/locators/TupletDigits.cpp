@@ -210,7 +210,7 @@ int CTupletDigits::FindDigitCandidate(CRect& rect) const
 {
     const CBox box = RectToBox(rect);
     const std::int64_t area = DigitArea(rect);
-    for (const TFoundDigit& candidate : m_store.m_fingeringCandidates) {
+    for (const TFoundDigit& candidate : m_store.m_singleDigits.GetDigits()) {
         const std::int64_t own = candidate.box.width > 0 && candidate.box.height > 0
             ? std::int64_t(candidate.box.width) * candidate.box.height
             : 0;

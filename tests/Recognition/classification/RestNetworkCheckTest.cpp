@@ -173,16 +173,8 @@ TEST(RestNetworkCheckTest, RenderedRestsAnswerTheirDurationsWithTheCommittedNetw
         GTEST_SKIP() << "the rest network is not committed";
     test::CRenderedRestPage rendered(20);
     ASSERT_TRUE(rendered.IsReady());
-    const test::CLocatorPage& drawn = *rendered.m_page;
-    const int width = drawn.m_recognizer.GetPageWidth();
-    const int height = drawn.m_recognizer.GetPageHeight();
-    auto image = std::make_shared<tarvix::Image>(static_cast<unsigned>(width), static_cast<unsigned>(height), 1, 1);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
-            *image->data(static_cast<unsigned>(x), static_cast<unsigned>(y)) = drawn.Ink(x, y) ? 0 : 255;
-    }
     tarvix::Tarvix engine;
-    engine.SetImage(image);
+    engine.SetImage(rendered.m_page->ByteImage());
     engine.LoadNetworks();
     // The system's start (its barline, clef and time signature) belongs to
     // other locators.

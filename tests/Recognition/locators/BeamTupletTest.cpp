@@ -82,7 +82,7 @@ protected:
     }
     void AddCandidate(const CRect& rect, int digit)
     {
-        m_page.m_fingeringCandidates.push_back({{rect.left, rect.top, rect.Width(), rect.Height()}, digit});
+        m_page.m_singleDigits.GetDigits().push_back({{rect.left, rect.top, rect.Width(), rect.Height()}, digit});
     }
     // The beam of MakeRunBeam among the page's beams: its index by x1.
     int AddBeam(const CLocBeamLine& line, const std::vector<test::SBeamRunStem>& stems, int firstY, int step)
@@ -155,7 +155,7 @@ TEST_F(BeamTupletTest, ACandidateDigitBesideTheStemsIsTakenAsItIs)
     Arcs().SetOcrPictures(SOcrPictures{});
     const int k = EighthsBelow();
     for (const SCase& c : {SCase{0, 3}, SCase{1, 3}, SCase{7, 7}, SCase{-1, -1}}) {
-        m_page.m_fingeringCandidates.clear();
+        m_page.m_singleDigits.GetDigits().clear();
         // Below the stems' ends, within two spaces.
         AddCandidate(CRect(290, 310, 304, 330), c.digit);
         CTuplet tuplet(Arcs().m_pPage, &m_page);

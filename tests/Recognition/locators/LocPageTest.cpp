@@ -171,7 +171,7 @@ TEST_F(LocPageTest, ResetEmptiesTheStoreAndRestoresTheBeamPairs)
     m_page.GetStaveBeamPair(1) = {4, 5};
     m_page.m_clefs.AddItem(0, CRect(1, 1, 5, 5), 1);
     m_page.m_pedalPed.AddSymbol(1, CRect(1, 1, 5, 5));
-    m_page.m_fingeringCandidates.push_back(TFoundDigit{CBox{1, 1, 4, 4}, 3});
+    m_page.m_singleDigits.GetDigits().push_back(TFoundDigit{CBox{1, 1, 4, 4}, 3});
     m_page.m_bThinStems = true;
     m_page.SetUnmaskedPage(test::NewPaperBilevel(10, 10).release());
     m_page.Reset();
@@ -181,7 +181,7 @@ TEST_F(LocPageTest, ResetEmptiesTheStoreAndRestoresTheBeamPairs)
         EXPECT_EQ(m_page.GetStaveBeamPair(n), std::make_pair(1, 1)) << n;
     EXPECT_EQ(m_page.m_clefs.GetCount(), 0);
     EXPECT_EQ(m_page.m_pedalPed.GetCount(), 0);
-    EXPECT_TRUE(m_page.m_fingeringCandidates.empty());
+    EXPECT_TRUE(m_page.m_singleDigits.GetDigits().empty());
     EXPECT_EQ(m_page.GetUnmaskedPage(), nullptr);
     // The thin-stem flag is the thin-stem pass's to set per page.
     EXPECT_TRUE(m_page.m_bThinStems);

@@ -4,6 +4,7 @@
 #include "Recognition/RecognitionOptions.h"
 #include "Recognition/RecordingBuilder.h"
 #include "Recognition/StandInTextOcr.h"
+#include "Recognition/locators/DynamicGlyphs.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/ocr/OcrTestSupport.h"
 #include "Recognition/ocr/TextOcr.h"
@@ -19,6 +20,8 @@
 
 namespace ov {
 namespace {
+
+using test::Joined;
 
 constexpr int kSpace = 20;
 
@@ -72,12 +75,6 @@ std::vector<QRect> Dashes(int x, int y, int n, int w = 12, int h = 3, int gap = 
     for (int k = 0; k < n; ++k)
         dashes.push_back(QRect(x + k * (w + gap), y, w, h));
     return dashes;
-}
-
-std::vector<QRect> Joined(std::vector<QRect> a, const std::vector<QRect>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 // Eight dashes from column 300 (the last ending at 452) and a hook four

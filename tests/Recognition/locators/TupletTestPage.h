@@ -65,7 +65,7 @@ public:
     // A digit the single-digit network accepted.
     void AddCandidate(const CRect& rect, int digit)
     {
-        m_arc.m_page.m_fingeringCandidates.push_back({{rect.left, rect.top, rect.Width(), rect.Height()}, digit});
+        m_arc.m_page.m_singleDigits.GetDigits().push_back({{rect.left, rect.top, rect.Width(), rect.Height()}, digit});
     }
     CArcheLocator& Arcs() { return m_arc.Arcs(); }
     CLocPage& Store() { return m_arc.m_page; }
