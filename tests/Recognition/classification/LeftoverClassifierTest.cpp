@@ -1,13 +1,17 @@
 #include "Recognition/classification/LeftoverClassifier.h"
 
+#include "ImageEditor/Records/ImageRecord.h"
 #include "Recognition/LocatorPage.h"
 #include "Recognition/RecognitionOptions.h"
 #include "Recognition/StaffTestPages.h"
+#include "Recognition/StandInTextOcr.h"
 #include "Recognition/locators/DynamicGlyphs.h"
 #include "Recognition/locators/LocNoteStore.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStem.h"
 #include "Recognition/locators/SymbolVerifier.h"
+#include "Recognition/networks/NetworkBlobs.h"
+#include "Recognition/networks/Tarvix.h"
 
 #include <algorithm>
 #include <string>
@@ -433,6 +437,99 @@ TEST(LeftoverClassifierTest, TheEarlyRunVerifiesDynamicsAndPedalsWithTheOption)
         EXPECT_EQ(store.m_pedalStar.GetCount(), c.stars);
         if (c.fs != 0)
             EXPECT_EQ(store.m_dynF.GetAt(0)->rect, CRect(400, 360, 430, 410));
+    }
+}
+
+} // namespace
+} // namespace ov
+
+namespace ov {
+namespace {
+
+// A drawn page like the score's: on the staff of CLeftoverPage a quarter
+// and a sixteenth rest, a one-bar repeat sign, a fingering 3 above the
+// staff, a stemmed note (its stem and head in the page store, painted out
+// as the page store paints them) and a stray stroke above the staff. The
+// page store's late run, with the committed networks looking at the page,
+// files the rests, the sign and the digit and hands the stroke out as an
+// unexplained box; the early run files no rest and no stemless chord.
+TEST(LeftoverClassifierTest, ThePageStoresRunsOnADrawnPage)
+{
+    if (tarvix::GetNetworkBlob("SingleDigitsNet").values == nullptr)
+        GTEST_SKIP() << "the single-digit network is not committed";
+    constexpr int kGlyphMeasureRepeat = 118;
+    test::SDrawnSymbol repeat;
+    repeat.kind = test::EDrawnSymbol::Glyph;
+    repeat.x = 500;
+    repeat.y = 281;
+    repeat.size = kS;
+    repeat.size2 = kGlyphMeasureRepeat;
+    test::SDrawnSymbol digit;
+    digit.kind = test::EDrawnSymbol::Text;
+    digit.text = QStringLiteral("3");
+    digit.x = 700;
+    digit.y = 215;
+    digit.size = 28;
+    test::SDrawnSymbol head;
+    head.kind = test::EDrawnSymbol::FilledHead;
+    head.x = 600;
+    head.y = 290;
+    head.size = 22;
+    head.size2 = 16;
+    test::SDrawnSymbol stem;
+    stem.kind = test::EDrawnSymbol::Stem;
+    stem.x = 609;
+    stem.y = 220;
+    stem.y2 = 290;
+    stem.size = 3;
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late ? "the late run" : "the early run");
+        CLeftoverPage page({Rest(4, 300), Rest(6, 380), repeat, digit, head, stem}, {QRect(850, 190, 3, 14)});
+        ASSERT_TRUE(page.m_page->IsReady());
+        tarvix::Tarvix engine;
+        engine.SetImage(page.m_page->ByteImage());
+        engine.LoadNetworks();
+        CLocPage& store = *page.m_store;
+        store.m_pNetworks = &engine;
+        page.m_page->m_recognizer.m_pNetworks = &engine;
+        test::CStandInTextOcr text([](const CRect&) { return std::vector<std::string>(); }, nullptr);
+        page.m_page->m_recognizer.m_pTextOcr = &text;
+        CLocStem note(&store);
+        note.AddNote(132, CRect(589, 282, 612, 299));
+        note.stemless = 0;
+        note.stemRect = CRect(609, 220, 612, 290);
+        note.UpdateBounds(true);
+        store.GetStave(0)->InsertStem(0, note);
+        ImageRecord* slot = page.m_page->m_image.get();
+        store.MaskFoundSymbols(&slot, *page.m_page->m_recognizer.m_pStaveTable, nullptr);
+        if (late) {
+            std::vector<CBox> left;
+            store.RecogniseMarks(&left, nullptr);
+            std::vector<int> rests;
+            for (int i = 0; i < store.m_rests.GetCount(); ++i)
+                rests.push_back(page.RestValue(i));
+            std::sort(rests.begin(), rests.end());
+            EXPECT_EQ(rests, (std::vector<int>{4, 6}));
+            EXPECT_EQ(store.m_measureRepeats.GetCount(), 1);
+            ASSERT_EQ(store.m_singleDigits.GetDigits().size(), 1u);
+            EXPECT_EQ(store.m_singleDigits.GetDigits()[0].digit, 3);
+            // The stroke is left, nothing of the painted note.
+            const auto at = [&](int x0, int x1) {
+                return std::count_if(left.begin(), left.end(),
+                                     [&](const CBox& box) { return box.x < x1 && box.x + box.width > x0; });
+            };
+            EXPECT_EQ(at(845, 860), 1);
+            EXPECT_EQ(at(586, 616), 0);
+            // The note stays the page store's only stem.
+            EXPECT_EQ(store.PeekStave(0)->GetStemCount(), 1);
+        } else {
+            ClassifyLeftoversEarly(page.m_page->m_recognizer, &store, nullptr);
+            EXPECT_EQ(store.m_rests.GetCount(), 0);
+            EXPECT_EQ(store.PeekStave(0)->GetStemCount(), 1);
+        }
+        store.Reset();
+        page.m_page->m_recognizer.m_pTextOcr = nullptr;
+        page.m_page->m_recognizer.m_pNetworks = nullptr;
     }
 }
 
