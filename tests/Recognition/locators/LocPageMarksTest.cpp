@@ -152,6 +152,65 @@ TEST_F(LocPageMarksTest, ADotMarkOnANeighboursAugmentationDot)
     }
 }
 
+TEST_F(LocPageMarksTest, DotsOnEighthAndSixteenthRestsGo)
+{
+    struct SCase {
+        const char* name;
+        int restValue;
+        // The head's columns; the rest starts at 400, half the staff
+        // height is 40.
+        int headLeft;
+        bool dotStays;
+    };
+    const SCase cases[] = {
+        {"an eighth rest", 5, 360, false},
+        {"a sixteenth rest", 6, 360, false},
+        {"a quarter rest", 4, 360, true},
+        {"heads reaching the rest's left edge", 5, 381, true},
+        {"heads more than half a staff height left", 5, 339, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_page.FreeStaves();
+        ASSERT_TRUE(Draw({}, {100, 400}));
+        const CRect head(c.headLeft, 144, c.headLeft + 20, 160);
+        AddNoteStem(0, CRect(c.headLeft, 100, c.headLeft + 20, 160), head);
+        CLocStem& stem = Stem(0, 0);
+        stem.GetNote(0).SetDots(1, CRect(398, 150, 404, 156));
+        stem.dotCount = 1;
+        m_page.m_rests.AddRest(0, CRect(400, 140, 415, 170), c.restValue, 0);
+        m_page.ClearDotsAtRestMarks();
+        EXPECT_EQ(Stem(0, 0).GetNote(0).dotCount, c.dotStays ? 1 : 0);
+    }
+}
+
+TEST_F(LocPageMarksTest, AKeySignatureAStraddlingStemsAccidentalBreaksGoes)
+{
+    struct SCase {
+        const char* name;
+        // The stem's box left edge and its head's; the key ends at 172.
+        int stemLeft;
+        int headLeft;
+        bool keyStays;
+    };
+    const SCase cases[] = {
+        {"an accidental close to its head", 165, 178, false},
+        {"an accidental a width and more from its head", 165, 186, true},
+        {"a stem right of the key", 172, 186, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_page.FreeStaves();
+        ASSERT_TRUE(Draw({}, {100, 400}));
+        const CShortRect signs[2] = {{150, 110, 160, 150}, {162, 105, 172, 145}};
+        m_page.m_keySigns.AddKeySign(0, false, 2, signs);
+        AddNoteStem(0, CRect(c.stemLeft, 100, c.headLeft + 16, 180), CRect(c.headLeft, 120, c.headLeft + 16, 136));
+        Stem(0, 0).GetNote(0).SetAccidental(1, CRect(c.stemLeft + 1, 110, c.stemLeft + 11, 140), 0);
+        m_page.CheckKeySignsAgainstStems();
+        EXPECT_EQ(m_page.m_keySigns.GetCount(), c.keyStays ? 1 : 0);
+    }
+}
+
 TEST_F(LocPageMarksTest, SuppressedFingeringsAreNeverMade)
 {
     for (const bool suppressed : {false, true}) {
