@@ -117,6 +117,43 @@ TEST_F(LocPageMaskingTest, FoundSymbolsArePaintedOutAndTheStaffLinesStay)
     FreeImageRecord(out);
 }
 
+TEST_F(LocPageMaskingTest, AnAccidentalFoundOnTheMaskedPageIsPaintedOutToo)
+{
+    // On a page of its own: the notation font's black head in the third
+    // space left of an up stem and a sharp before it that the head pass did
+    // not take.
+    test::CStemPage page;
+    test::SDrawnStaff staff;
+    staff.top = 300;
+    staff.spacing = 20;
+    const SDrawnSymbol head = test::GlyphAtStep(staff, 13, 477, 4);
+    const SDrawnSymbol sharp = test::GlyphAtStep(staff, 31, 440, 3);
+    ASSERT_TRUE(page.Draw({test::DrawnStem(500, 250, 332), head, sharp}));
+    CLocStem stem = page.MakeStem(500, 250, 503, 332);
+    stem.AddNote(133, CRect(477, 322, 503, 341));
+    stem.stemless = 0;
+    stem.stemRect = CRect(500, 250, 503, 332);
+    stem.GetNote(0).leftSide = 1;
+    stem.SortNotes();
+    stem.UpdateBounds(true);
+    page.m_page.GetStave(0)->InsertStem(0, stem);
+    const auto inkOffLines = [&](int left, int right) {
+        int ink = 0;
+        for (int y = 290; y < 380; ++y) {
+            if (y % 20 != 0 && y % 20 != 1)
+                ink += page.Rle().CountBlackByColumns(CBox{left, y, right - left, 1}, nullptr);
+        }
+        return ink;
+    };
+    ASSERT_GT(inkOffLines(430, 470), 0);
+    ImageRecord* slot = page.m_image.get();
+    page.m_page.MaskFoundSymbols(&slot, page.m_table, nullptr);
+    const TLocNote& note = page.m_page.GetStem(0, 0).notes[0];
+    EXPECT_EQ(note.accidentalKind, 128);
+    EXPECT_EQ(note.accidentalValue, 1);
+    EXPECT_EQ(inkOffLines(note.accidentalRect.left, note.accidentalRect.right), 0);
+}
+
 TEST_F(LocPageMaskingTest, TheArcPassSeesTheUnmaskedPageAndLeavesTheMaskedOneShown)
 {
     ImageRecord* slot = m_image.get();
