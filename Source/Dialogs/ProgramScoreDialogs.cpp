@@ -3,6 +3,7 @@
 
 #include "Score/Pagging/ScoreDialogs.h"
 
+#include "Dialogs/AddEmptyPagesDlg.h"
 #include "Dialogs/AltEndRepDlg.h"
 #include "Dialogs/ArpeggioPropDlg.h"
 #include "Dialogs/BarlinePropertiesDlg.h"
@@ -10,6 +11,7 @@
 #include "Dialogs/DrumSetDlg.h"
 #include "Dialogs/DynaChunkPropDlg.h"
 #include "Dialogs/ExpressionDlg.h"
+#include "Dialogs/FirstPageDlg.h"
 #include "Dialogs/GotoDlg.h"
 #include "Dialogs/InstrumentTemplatesDialog.h"
 #include "Dialogs/KeySignaturePropertiesDlg.h"
@@ -542,6 +544,47 @@ public:
         if (dialog.DoModal() != IDOK)
             return false;
         count = dialog.m_nCount;
+        return true;
+    }
+
+    bool AddEmptyPages(CWnd* parent, SAddEmptyPagesRequest& request) override
+    {
+        CAddEmptyPagesDlg dialog(parent);
+        dialog.m_nSystems = request.systems;
+        dialog.m_nMeasuresPerSystem = request.measuresPerSystem;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        request.systems = dialog.m_nSystems;
+        request.measuresPerSystem = dialog.m_nMeasuresPerSystem;
+        return true;
+    }
+
+    // Whether the part name is shown is exchanged but kept by no part
+    // value, so it goes back unchanged.
+    bool Header(CWnd* parent, SHeaderRequest& request) override
+    {
+        CFirstPageDlg dialog(parent);
+        dialog.m_strTitle = request.title;
+        dialog.m_strComposer = request.composer;
+        dialog.m_strPartName = request.partName;
+        dialog.m_nShowTitle = request.showTitle ? 1 : 0;
+        dialog.m_nShowComposer = request.showComposer ? 1 : 0;
+        dialog.m_nShowPartName = request.showPartName ? 1 : 0;
+        dialog.m_titleFont = request.titleFont;
+        dialog.m_composerFont = request.composerFont;
+        dialog.m_titleColor = request.titleColour;
+        dialog.m_composerColor = request.composerColour;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        request.title = dialog.m_strTitle;
+        request.composer = dialog.m_strComposer;
+        request.partName = dialog.m_strPartName;
+        request.showTitle = dialog.m_nShowTitle != 0;
+        request.showComposer = dialog.m_nShowComposer != 0;
+        request.titleFont = dialog.m_titleFont;
+        request.composerFont = dialog.m_composerFont;
+        request.titleColour = dialog.m_titleColor;
+        request.composerColour = dialog.m_composerColor;
         return true;
     }
 
