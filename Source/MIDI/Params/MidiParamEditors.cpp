@@ -128,20 +128,6 @@ void InstallListEditing(List& list, CMidiNumericParam& param)
     }
 }
 
-template <typename List>
-void ListKillFocus(List& list, CMidiNumericParam* param)
-{
-    if (param != nullptr && ReadParam(list, *param))
-        PostParamChanged(list, *param);
-}
-
-template <typename List>
-void ListSelChange(List& list, CMidiNumericParam* param)
-{
-    if (param != nullptr && param->ReadFromControl(list))
-        PostParamChanged(list, *param);
-}
-
 void TakeParentFont(CWnd& control, CWnd* parent)
 {
     if (parent != nullptr && parent->GetFont() != nullptr)
@@ -176,43 +162,32 @@ void CMidiParamEdit::OnKillFocus(CWnd* /*pNewWnd*/)
         ReadParam(*this, *m_pParam);
 }
 
-BOOL CMidiParamCombo::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+template <class TList>
+BOOL TMidiParamList<TList>::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    if (!CComboBox::Create(dwStyle, rect, pParentWnd, nID))
+    if (!TList::Create(dwStyle, rect, pParentWnd, nID))
         return FALSE;
     if (m_pParam != nullptr)
         InstallListEditing(*this, *m_pParam);
     return TRUE;
 }
 
-void CMidiParamCombo::OnKillFocus(CWnd* /*pNewWnd*/)
+template <class TList>
+void TMidiParamList<TList>::OnKillFocus(CWnd* /*pNewWnd*/)
 {
-    ListKillFocus(*this, m_pParam);
+    if (m_pParam != nullptr && ReadParam(*this, *m_pParam))
+        PostParamChanged(*this, *m_pParam);
 }
 
-void CMidiParamCombo::OnSelChange()
+template <class TList>
+void TMidiParamList<TList>::OnSelChange()
 {
-    ListSelChange(*this, m_pParam);
+    if (m_pParam != nullptr && m_pParam->ReadFromControl(*this))
+        PostParamChanged(*this, *m_pParam);
 }
 
-BOOL CMidiColorParamCombo::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
-{
-    if (!CColorCombo::Create(dwStyle, rect, pParentWnd, nID))
-        return FALSE;
-    if (m_pParam != nullptr)
-        InstallListEditing(*this, *m_pParam);
-    return TRUE;
-}
-
-void CMidiColorParamCombo::OnKillFocus(CWnd* /*pNewWnd*/)
-{
-    ListKillFocus(*this, m_pParam);
-}
-
-void CMidiColorParamCombo::OnSelChange()
-{
-    ListSelChange(*this, m_pParam);
-}
+template class TMidiParamList<CComboBox>;
+template class TMidiParamList<CColorCombo>;
 
 std::unique_ptr<CWnd> CreateParamEditBox(CMidiParam& param, const CRect& rect, CWnd* parent, UINT id)
 {

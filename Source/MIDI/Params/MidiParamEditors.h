@@ -49,12 +49,12 @@ private:
     CMidiParam* m_pParam = nullptr;
 };
 
-class CMidiParamCombo : public CComboBox {
-    DECLARE_DYNCREATE(CMidiParamCombo)
-
+// The editing behaviour of a list over its parameter, on the list class.
+template <class TList>
+class TMidiParamList : public TList {
 public:
-    CMidiParamCombo() = default;
-    explicit CMidiParamCombo(CMidiNumericParam& param) : m_pParam(&param) {}
+    TMidiParamList() = default;
+    explicit TMidiParamList(CMidiNumericParam& param) : m_pParam(&param) {}
 
     CMidiNumericParam* GetParam() const { return m_pParam; }
     // The list with its editing behaviour; the caller fills it, then selects
@@ -69,20 +69,22 @@ private:
     CMidiNumericParam* m_pParam = nullptr;
 };
 
-class CMidiColorParamCombo : public CColorCombo {
+extern template class TMidiParamList<CComboBox>;
+extern template class TMidiParamList<CColorCombo>;
+
+class CMidiParamCombo : public TMidiParamList<CComboBox> {
+    DECLARE_DYNCREATE(CMidiParamCombo)
+
+public:
+    using TMidiParamList::TMidiParamList;
+};
+
+// The channel's list, its entries in the channel colours.
+class CMidiColorParamCombo : public TMidiParamList<CColorCombo> {
     DECLARE_DYNCREATE(CMidiColorParamCombo)
 
 public:
-    CMidiColorParamCombo() = default;
-    explicit CMidiColorParamCombo(CMidiNumericParam& param) : m_pParam(&param) {}
-
-    CMidiNumericParam* GetParam() const { return m_pParam; }
-    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) override;
-    void OnKillFocus(CWnd* pNewWnd) override;
-    virtual void OnSelChange();
-
-private:
-    CMidiNumericParam* m_pParam = nullptr;
+    using TMidiParamList::TMidiParamList;
 };
 
 // The edit box of a parameter: style WS_CHILD, WS_VISIBLE, WS_BORDER,

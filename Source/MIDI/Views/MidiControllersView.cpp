@@ -237,18 +237,11 @@ void CMidiControllersView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint
         const auto* removed = dynamic_cast<CMidiTrackRemoveHint*>(pHint);
         if (removed == nullptr || &removed->GetTrack() != m_pTrack)
             return;
-        CMidi* model = GetMidi();
-        CMidiTrack* next = model != nullptr ? model->GetNextTrack(m_pTrack) : nullptr;
+        CMidiTrack* next = TrackAfterRemoval(*m_pTrack);
         if (next == nullptr)
-            next = model != nullptr ? model->GetPrevTrack(m_pTrack) : nullptr;
-        if (next == nullptr) {
-            DeleteRects();
             m_pTrack = nullptr;
-            if (CWnd* frame = GetParentFrame())
-                frame->PostMessage(WM_CLOSE);
-            return;
-        }
-        SetTrack(next);
+        else
+            SetTrack(next);
         return;
     }
     case IMidiDocument::kHintTrackRemoved:

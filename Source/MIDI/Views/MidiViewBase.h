@@ -36,6 +36,7 @@ class CMidiMeasure;
 class CMidiMeasureRect;
 class CMidiRect;
 class CMidiSystem;
+class CMidiTrack;
 class CMidiTrackEvent;
 class COperationHistory;
 class CStatusBarMac;
@@ -273,6 +274,10 @@ public:
     const std::vector<std::vector<std::unique_ptr<CMidiMeasureRect>>>& GetRows() const { return m_rows; }
 
 protected:
+    // The shown track is being removed: the model's next track, else its
+    // previous one; none, with the rectangles gone and the frame asked to
+    // close, when the model keeps no other.
+    CMidiTrack* TrackAfterRemoval(const CMidiTrack& removed);
     // The grid area in client pixels: right of the row headers, below the
     // ruler.
     CRect GetGridArea() const;

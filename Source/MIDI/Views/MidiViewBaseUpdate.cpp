@@ -138,4 +138,18 @@ void CMidiViewBase::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
     Repaint();
 }
 
+CMidiTrack* CMidiViewBase::TrackAfterRemoval(const CMidiTrack& removed)
+{
+    const CMidi* model = GetMidi();
+    CMidiTrack* next = model != nullptr ? model->GetNextTrack(&removed) : nullptr;
+    if (next == nullptr)
+        next = model != nullptr ? model->GetPrevTrack(&removed) : nullptr;
+    if (next != nullptr)
+        return next;
+    DeleteRects();
+    if (CWnd* frame = GetParentFrame())
+        frame->PostMessage(WM_CLOSE);
+    return nullptr;
+}
+
 } // namespace ov
