@@ -10,12 +10,15 @@
 #include "MIDI/MetaEvents/MidiTempo.h"
 #include "MIDI/MidiHints.h"
 #include "MIDI/MidiRect.h"
+#include "MIDI/MidiScoreTestSupport.h"
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Views/GrCtControllerCmb.h"
 #include "MIDI/Views/MidiMeasureRect.h"
 #include "MIDI/Views/MidiViewTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
+#include "Score/Chunks/NoteChunk.h"
 #include "UI/ViewWindowFixture.h"
+
 
 #include <gtest/gtest.h>
 
@@ -298,6 +301,39 @@ TEST_F(MidiControllersViewTest, RemovingTheShownTrackShowsTheNextOne)
     CMidiTrackRemoveHint removing(*shown, 0);
     view->OnUpdate(nullptr, IMidiDocument::kHintTrackRemoving, &removing);
     EXPECT_EQ(view->GetTrack(), world.m.part->GetTrack(2));
+}
+
+// A velocity stroke over a staff's notes: the notation follows, and one
+// undo gives back the saved score.
+TEST_F(MidiControllersViewTest, AVelocityStrokeOnAStaffsTrackIsOneStepOfTheScore)
+{
+    constexpr int kC5 = CNoteChunk::kOwnStaff | 0x7FFE;
+    test::MidiScoreGrid score(2);
+    score.document.midi = &score.model;
+    score.midiDocument.recorder = &score.recorder;
+    for (int position : { 0x0400, 0x1C00, 0x3000, 0x6800 })
+        score.Chord(0, position, { kC5 });
+    score.Measure(0)->UpdateTiming();
+    score.model.RefreshMeasure(*score.Measure(0));
+    test::CMidiViewTestDocument document(&score.model);
+    world.viewDocument.RemoveView(view);
+    document.AddView(view);
+    view->SetPart(nullptr);
+    view->SetTrack(score.MidiMeasure(0)->GetTrack());
+    view->SetHorzZoom(1.0);
+    Refresh();
+    ASSERT_EQ(view->GetRows().front().front()->GetCount(), 4) << "a bar per note";
+    const std::vector<BYTE> saved = score.Save();
+    const LONG length = score.MidiMeasure(0)->GetSystem()->GetMeasureLength();
+    Stroke({ At(5, 100), At(length - 1, 100) });
+    EXPECT_NE(score.Save(), saved) << "the notation follows";
+    ASSERT_TRUE(score.history.CanUndo());
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(score.Save(), saved);
+    EXPECT_FALSE(score.history.CanUndo()) << "one step";
+    view->SetPart(nullptr);
+    document.RemoveView(view);
+    world.viewDocument.AddView(view);
 }
 
 TEST_F(MidiControllersViewTest, BarsAtTheNotesAndTheStepLineAtTheCarriedLevel)
