@@ -12,6 +12,7 @@
 #include "Dialogs/DynaChunkPropDlg.h"
 #include "Dialogs/ExpressionDlg.h"
 #include "Dialogs/FirstPageDlg.h"
+#include "Dialogs/FormatScoreDlg.h"
 #include "Dialogs/GotoDlg.h"
 #include "Dialogs/InstrumentTemplatesDialog.h"
 #include "Dialogs/KeySignaturePropertiesDlg.h"
@@ -557,6 +558,39 @@ public:
         request.systems = dialog.m_nSystems;
         request.measuresPerSystem = dialog.m_nMeasuresPerSystem;
         return true;
+    }
+
+    int FormatScore(CWnd* parent, SFormatScoreRequest& request) override
+    {
+        CFormatScoreDlg dialog(parent);
+        dialog.m_nMeasuresPerSystem = request.measuresPerSystem;
+        dialog.m_nSetMeasures = request.setMeasures ? 1 : 0;
+        dialog.m_nApplyPunctuation = request.applyPunctuation ? 1 : 0;
+        dialog.m_nSetIndents = request.setIndents ? 1 : 0;
+        dialog.m_nSetSpacing = request.setSpacing ? 1 : 0;
+        dialog.m_nScaleScore = request.scaleScore ? 1 : 0;
+        dialog.m_strUnit = request.unitText;
+        dialog.m_dBetweenSystems = request.betweenSystems;
+        dialog.m_dBelowStaff = request.belowStaff;
+        dialog.m_dOverStaff = request.overStaff;
+        dialog.m_dFirstIndent = request.firstIndent;
+        dialog.m_nScale = request.scale;
+        dialog.m_nOptimalScale = request.optimalScale;
+        const int result = static_cast<int>(dialog.DoModal());
+        if (result != IDOK)
+            return result;
+        request.measuresPerSystem = dialog.m_nMeasuresPerSystem;
+        request.setMeasures = dialog.m_nSetMeasures != 0;
+        request.applyPunctuation = dialog.m_nApplyPunctuation != 0;
+        request.setIndents = dialog.m_nSetIndents != 0;
+        request.setSpacing = dialog.m_nSetSpacing != 0;
+        request.scaleScore = dialog.m_nScaleScore != 0;
+        request.betweenSystems = dialog.m_dBetweenSystems;
+        request.belowStaff = dialog.m_dBelowStaff;
+        request.overStaff = dialog.m_dOverStaff;
+        request.firstIndent = dialog.m_dFirstIndent;
+        request.scale = dialog.m_nScale;
+        return IDOK;
     }
 
     // Whether the part name is shown is exchanged but kept by no part

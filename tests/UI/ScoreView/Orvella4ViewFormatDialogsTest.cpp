@@ -1,6 +1,7 @@
 // The score window's format dialogs run for real, offscreen: Add empty
-// pages appends its system lines and Score Header changes the title style,
-// each as one undo step that undo takes back to the saved bytes.
+// pages appends its system lines, Score Header changes the title style and
+// Format Score regroups the measures, each as one undo step that undo takes
+// back to the saved bytes; Format Score with no step ticked records none.
 
 #include "UI/ScoreView/Orvella4View.h"
 
@@ -17,15 +18,18 @@
 #include "Score/ScoreTestSupport.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
+#include "UI/Progress/InlineProgress.h"
 #include "UI/ScoreWindowFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QSignalBlocker>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +40,7 @@ namespace format_dialogs_window_test {
 
 constexpr UINT kAddEmptyPagesCommand = 906;
 constexpr UINT kScoreHeaderCommand = 32888;
+constexpr UINT kFormatScoreCommand = 32947;
 
 void ClickOk(QWidget* dialog)
 {
@@ -66,6 +71,22 @@ protected:
         m_pScore->OnEditUndo();
         EXPECT_EQ(SavedScoreBytes(Score()), before);
     }
+
+    // The column counts of the part's system lines, page by page.
+    std::vector<int> LineLengths()
+    {
+        std::vector<int> lengths;
+        const CPart* part = Score().GetPart(0);
+        for (int page = 0; page < part->GetPageCount(); ++page) {
+            const CENFPage* shown = part->GetPage(page);
+            for (int line = 0; line < shown->GetSystemCount(); ++line)
+                lengths.push_back(shown->GetSystem(line)->GetColumnCount());
+        }
+        return lengths;
+    }
+
+    // The format task runs without the progress window.
+    InlineProgressScope m_inline{ true };
 };
 
 TEST_F(Orvella4ViewFormatDialogsTest, TwoSystemsOfThreeMeasuresAppendTwoLinesOfEqualMeasures)
@@ -130,6 +151,38 @@ TEST_F(Orvella4ViewFormatDialogsTest, TheHeadersTitleFontIsOneChangeHeaderStep)
     EXPECT_EQ(std::string(Score().GetTextStyles()[2].font.lfFaceName), "DejaVu Serif");
     ExpectUndoRestores(before, steps, 44103);
     EXPECT_NE(std::string(Score().GetTextStyles()[2].font.lfFaceName), "DejaVu Serif");
+}
+
+TEST_F(Orvella4ViewFormatDialogsTest, ThreeMeasuresPerSystemRegroupTheLinesInOneStep)
+{
+    const std::vector<int> lengths = LineLengths();
+    ASSERT_GE(lengths.size(), 2u);
+    ASSERT_EQ(lengths.front(), 4);
+    const std::vector<BYTE> before = SavedScoreBytes(Score());
+    const int steps = History().GetUndoCount();
+    Run(kFormatScoreCommand, { [](QWidget* dialog) {
+            dialog->findChild<QAbstractButton*>("checkBoxNumOfMeasures")->click();
+            QLineEdit* edit = dialog->findChild<OVQtSpinBox*>("spinBoxMeasures")->GetBuddyEdit();
+            const QSignalBlocker blocker(edit);
+            edit->setText("3");
+            ClickOk(dialog);
+        } });
+    const std::vector<int> regrouped = LineLengths();
+    ASSERT_FALSE(regrouped.empty());
+    for (std::size_t line = 0; line + 1 < regrouped.size(); ++line)
+        EXPECT_EQ(regrouped[line], 3) << line;
+    EXPECT_LE(regrouped.back(), 3);
+    ExpectUndoRestores(before, steps, 44166);
+    EXPECT_EQ(LineLengths(), lengths);
+}
+
+TEST_F(Orvella4ViewFormatDialogsTest, NoStepTickedLeavesNoUndoStep)
+{
+    const std::vector<int> lengths = LineLengths();
+    const int steps = History().GetUndoCount();
+    Run(kFormatScoreCommand, { [](QWidget* dialog) { ClickOk(dialog); } });
+    EXPECT_EQ(History().GetUndoCount(), steps);
+    EXPECT_EQ(LineLengths(), lengths);
 }
 
 } // namespace format_dialogs_window_test
