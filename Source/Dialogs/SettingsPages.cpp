@@ -16,6 +16,7 @@
 #include "Dialogs/OVQtPropertiesScanningPage.h"
 #include "Dialogs/OVQtPropertiesScorePage.h"
 #include "Dialogs/OVQtPropertiesSystemPage.h"
+#include "Dialogs/OVQtPropertiesTextSymbolsPage.h"
 #include "Dialogs/OVQtPropertiesUIPage.h"
 
 namespace ov {
@@ -60,6 +61,9 @@ void RegisterSettingsPages()
     });
     RegisterPropertiesPage(OVQtPropertiesSystemPage::kPageId, [](CDialogPropertiesManager&) -> QWidget* {
         return new OVQtPropertiesSystemPage;
+    });
+    RegisterPropertiesPage(OVQtPropertiesTextSymbolsPage::kPageId, [](CDialogPropertiesManager&) -> QWidget* {
+        return new OVQtPropertiesTextSymbolsPage;
     });
     RegisterPropertiesPage(OVQtPropertiesScanningPage::kPageId, [](CDialogPropertiesManager&) -> QWidget* {
         return new OVQtPropertiesScanningPage;

@@ -11,7 +11,9 @@ namespace ov {
 // Replaces the list's contents with the names (UTF-8) of the system's font
 // families for the Latin writing system, sorted ascending by unsigned
 // byte-wise comparison (upper-case before lower-case letters), equal names
-// kept in their order. GUI thread, after the Qt application exists.
+// kept in their order. The list is read from the font database once and
+// again only after the database changed. GUI thread, after the Qt
+// application exists.
 void FillFontFamilyList(std::list<CString>& families);
 
 } // namespace ov
