@@ -27,6 +27,7 @@
 #include "Dialogs/TrillPropDlg.h"
 #include "Dialogs/TupletPropertiesDlg.h"
 #include "MIDI/Dialogs/Midi2ScoreDialog.h"
+#include "MIDI/Dialogs/MidiEventDialog.h"
 #include "MIDI/Dialogs/MidiFileDialog.h"
 #include "MIDI/Dialogs/MidiSystemDialog.h"
 #include "MIDI/Dialogs/MidiVelocityDurationDialog.h"
@@ -189,6 +190,15 @@ public:
         request.measuresPerLine = dialog.m_nMeasuresPerSystem;
         request.splitByChannel = dialog.m_bByMidiChannel != FALSE;
         return true;
+    }
+
+    // The instrument choice is offered exactly for a program change of its
+    // own, the one event the dialog may delete.
+    int MidiEvent(CWnd* parent, CMidiTrackEvent& event, COperationRecorder* recorder, bool instrumentChoice) override
+    {
+        CMidiEventDialog dialog(&event, parent, instrumentChoice);
+        dialog.SetRecorder(recorder);
+        return dialog.DoModal();
     }
 
     bool MidiNewEvent(CWnd* parent, SMidiNewEventRequest& request) override
