@@ -124,6 +124,23 @@ TEST(CNotationFontSetTest, SlotsWithSettings)
     }
 }
 
+TEST(CNotationFontSetTest, TheOctaveLineSizeScalesItsText)
+{
+    int heights[2] = {};
+    const int percents[2] = { 100, 200 };
+    for (int i = 0; i < 2; ++i) {
+        FontGroupSettings settings;
+        settings.SetOptionInt(8214, percents[i]);
+        CDC dc;
+        CNotationFontSet fonts;
+        fonts.SetDocumentSettings(&settings);
+        fonts.SetFontScale(&dc, 10, 12, 3.0);
+        fonts.SelectFontSlot(15);
+        heights[i] = fonts.GetFontHeight(15);
+    }
+    EXPECT_NEAR(heights[1], 2 * heights[0], 1);
+}
+
 TEST(CNotationFontSetTest, FontsAreRemadeOnlyWhenTheSizesOrTheContextChange)
 {
     CDC dc;
