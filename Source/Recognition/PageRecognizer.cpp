@@ -2,6 +2,7 @@
 
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Recognition/RecognitionLogging.h"
+#include "Recognition/locators/LocPage.h"
 
 #include <algorithm>
 #include <new>

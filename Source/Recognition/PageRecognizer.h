@@ -29,12 +29,15 @@ namespace ov {
 
 class CLocMgrBarline;
 class CLocMgrTimeSign;
+struct CRecogPage;
 class CLocPage;
 class CLocStaveParams;
 class CScoreBuilder;
 struct TClefWork;
 class CRect;
 class CTextOcr;
+class IProgress;
+struct SOcrPictures;
 namespace tarvix {
 class Tarvix;
 }
@@ -650,6 +653,46 @@ public:
     int AgreeTimeSignatures(CScoreBuilder& builder, int cursor, std::vector<SStaffSignatures>& table,
                             CLocMgrTimeSign& locator, TWorkSpan profile);
 
+    // --- One page (PageRecognizerPage.cpp) ---------------------------------
+    // The page of the record recognised into the builder's page: staff
+    // finding, the barline analysis, the page begun with its staves and
+    // measure columns, the barlines registered, the ossias when asked and
+    // the symbol stage; the page ended (when begun) and its tables released
+    // whatever the outcome. 1 when its symbols were exported. A page whose
+    // staves are skewed, when the record allows a retry, gets the skew in
+    // its rotation and 0, with nothing begun. A locator fault or another
+    // exception fails the page only (logged at ERROR).
+    int RecognizePage(CRecogPage& record, CScoreBuilder& builder, IProgress* progress);
+    // Every barline of every staff, and each stroke in the gap above it
+    // within two units of it, to the locator as a skipped item (masked,
+    // never exported).
+    void RegisterBarlines(CLocMgrBarline& locator) const;
+
+    // --- The symbol stage (PageRecognizerSymbols.cpp,
+    //     PageRecognizerSymbolPasses.cpp) ----------------------------------
+    // Makes the page's network engine; tests install one of their own
+    // (null restores the real one). Set before recognition starts.
+    using TNetworkMaker = std::function<std::unique_ptr<tarvix::Tarvix>()>;
+    static void SetNetworkMaker(TNetworkMaker maker);
+    // After staff finding, the barline analysis and the measure columns:
+    // the signs at every staff's start, the leftover objects, the stems
+    // and notes of every staff, the late page passes, and the export of
+    // every locator into the builder's page, then the text interpreted.
+    // `grey` is the page's grey image (null: the networks look at the
+    // black-and-white page). 1 when the page's symbols were exported; 0
+    // for a page without staves, a missing text engine, a cancel, or a
+    // locator fault no pass caught (logged at ERROR). The page store is
+    // emptied on every way out.
+    int RecognizeSymbols(CScoreBuilder& builder, const SOcrPictures& pictures, const ImageRecord* grey,
+                         IProgress* progress);
+    // The ossia staves inside every system's measures entered into the
+    // staff table and handed to the builder; 0.
+    int FindOssias(CScoreBuilder& builder);
+    // Deletes the page's text engine; the argument unchanged.
+    int ReleaseTextOcr(int result);
+    // The page store of the locators, made on first use.
+    CLocPage& GetLocPage();
+
     bool InflateRectInPage(CShortRect& rect, int dx, int dy) const;
     // `out` = the non-empty `in` clipped to the page; false for an empty
     // input (out untouched) or an empty result.
@@ -694,7 +737,16 @@ public:
     tarvix::Tarvix* m_pNetworks = nullptr;
 
 private:
+    // The steps of the symbol stage; each false when the user cancelled.
+    struct SSymbolStage;
+    void ReadStaffStartSigns(SSymbolStage& stage);
+    void FindClefChangesAfterBarlines(SSymbolStage& stage);
+    void FindStaffStems(SSymbolStage& stage, IProgress* progress);
+    bool RunLatePasses(SSymbolStage& stage, IProgress* progress);
+    void ExportSymbols(SSymbolStage& stage);
+
     SRecognitionOptions m_options;
+    std::unique_ptr<CLocPage> m_pLocPage;
 };
 
 } // namespace ov

@@ -18,16 +18,9 @@ namespace ov {
 
 namespace {
 
-// The entries in use of a list end before this index (1 for an empty
-// list).
-int EndOf(const TBarlineList& list)
-{
-    return std::clamp<int>(list.Count(), 1, kBarlineListEntries);
-}
-
 void RemoveEntry(TBarlineList& list, int j)
 {
-    const int end = EndOf(list);
+    const int end = list.EndIndex();
     if (j < 1 || j >= end)
         return;
     std::copy(list.entries.begin() + j + 1, list.entries.begin() + end, list.entries.begin() + j);
@@ -39,7 +32,7 @@ void RemoveEntry(TBarlineList& list, int j)
 // nothing more.
 bool InsertEntry(TBarlineList& list, int j, const TBarline& entry)
 {
-    const int end = EndOf(list);
+    const int end = list.EndIndex();
     if (j < 1 || j > end || end >= kBarlineListEntries)
         return false;
     std::copy_backward(list.entries.begin() + j, list.entries.begin() + end, list.entries.begin() + end + 1);
@@ -60,7 +53,7 @@ void AlignSystem(TBarlineTable& lists, const TStaveTable& table, const TSystemSt
     const auto largest = [&] {
         int m = 1;
         for (int t : staves)
-            m = std::max(m, EndOf(listOf(t)));
+            m = std::max(m, listOf(t).EndIndex());
         return m;
     };
     const int A = std::max(5 * u, u * (n / 2 + n / 4));
@@ -73,7 +66,7 @@ void AlignSystem(TBarlineTable& lists, const TStaveTable& table, const TSystemSt
         int holder = -1;
         for (int t : staves) {
             const TBarlineList& list = listOf(t);
-            if (EndOf(list) <= j)
+            if (list.EndIndex() <= j)
                 continue;
             const TBarline& entry = list.entries[std::size_t(j)];
             if (entry.x0 < C) {
@@ -87,7 +80,7 @@ void AlignSystem(TBarlineTable& lists, const TStaveTable& table, const TSystemSt
         const int F = int(((S + n + 1) / 2) / n);
         const auto within = [&](int t) {
             const TBarlineList& list = listOf(t);
-            return EndOf(list) > j && std::abs(list.entries[std::size_t(j)].x0 - C) <= A;
+            return list.EndIndex() > j && std::abs(list.entries[std::size_t(j)].x0 - C) <= A;
         };
         const int l = int(std::count_if(staves.begin(), staves.end(), within));
         if (l < (n + n / 4) / 2 || (n > 1 && l < 2) || (B < A && A / 2 < F)) {
@@ -113,7 +106,7 @@ void AlignSystem(TBarlineTable& lists, const TStaveTable& table, const TSystemSt
                     continue;
                 TBarlineList& list = listOf(t);
                 TBarline entry;
-                if (EndOf(list) > j) {
+                if (list.EndIndex() > j) {
                     entry = list.entries[std::size_t(j)];
                 } else {
                     const TStaveRecord& staff = table.staves[std::size_t(t)];
@@ -132,9 +125,9 @@ void AlignSystem(TBarlineTable& lists, const TStaveTable& table, const TSystemSt
 
     int smallest = kBarlineListEntries;
     for (int t : staves)
-        smallest = std::min(smallest, EndOf(listOf(t)));
+        smallest = std::min(smallest, listOf(t).EndIndex());
     for (int t : staves) {
-        if (EndOf(listOf(t)) != smallest)
+        if (listOf(t).EndIndex() != smallest)
             listOf(t).SetCount(smallest);
     }
 

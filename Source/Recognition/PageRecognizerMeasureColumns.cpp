@@ -48,11 +48,6 @@ bool IsMarked(int kind)
     return (kind & kBarlineRepeatDots) != 0;
 }
 
-int EndOf(const TBarlineList& list)
-{
-    return std::clamp<int>(list.Count(), 1, kBarlineListEntries);
-}
-
 // The code of two barlines merged into one column; `previous` for a pair
 // the table does not name.
 int PairCode(const TBarline& a, const TBarline& b, int u, int previous)
@@ -144,8 +139,10 @@ int CPageRecognizer::BuildMeasureColumns(CScoreBuilder& builder, CLocMgrBarline&
         if (staves.empty())
             continue;
         const int i = staves.front().number;
-        const int c = EndOf(listOf(i));
-        const auto has = [&](const SSystemStaff& staff, int entry) { return EndOf(listOf(staff.number)) > entry; };
+        const int c = listOf(i).EndIndex();
+        const auto has = [&](const SSystemStaff& staff, int entry) {
+            return listOf(staff.number).EndIndex() > entry;
+        };
         const auto at = [&](const SSystemStaff& staff, int entry) -> TBarline& {
             return listOf(staff.number).entries[std::size_t(entry)];
         };
@@ -203,7 +200,7 @@ int CPageRecognizer::BuildMeasureColumns(CScoreBuilder& builder, CLocMgrBarline&
             int consumed = 0;
             for (std::size_t s = 0; s < staves.size(); ++s) {
                 const TBarlineList& source = before[s];
-                const int end = EndOf(source);
+                const int end = source.EndIndex();
                 if (end <= e - 1)
                     continue;
                 const SColumn column = FormColumn(source, end, e, u, code);
@@ -229,7 +226,7 @@ int CPageRecognizer::BuildMeasureColumns(CScoreBuilder& builder, CLocMgrBarline&
         if (e == c) {
             for (std::size_t s = 0; s < staves.size(); ++s) {
                 const TBarlineList& source = before[s];
-                const int end = EndOf(source);
+                const int end = source.EndIndex();
                 if (end < 2)
                     continue;
                 TBarline last = source.entries[std::size_t(end - 1)];
@@ -266,7 +263,7 @@ void CPageRecognizer::AddStartBarlines(CScoreBuilder& builder)
     }
     for (const CPageStaff* staff : staves) {
         TBarlineList& list = m_pBarlinesOnPage->lists[std::size_t(staff->m_nNumber)];
-        const int end = EndOf(list);
+        const int end = list.EndIndex();
         if (end < 2 || end >= kBarlineListEntries || list.entries[1].x0 - staff->m_box.left <= m_sixth)
             continue;
         TBarline start = list.entries[1];
@@ -280,7 +277,7 @@ void CPageRecognizer::AddStartBarlines(CScoreBuilder& builder)
     }
     for (const CPageStaff* staff : staves) {
         TBarlineList& list = m_pBarlinesOnPage->lists[std::size_t(staff->m_nNumber)];
-        const int end = EndOf(list);
+        const int end = list.EndIndex();
         if (end < 3 || list.entries[2].x0 >= staff->m_box.left + 4 * u)
             continue;
         std::copy(list.entries.begin() + 3, list.entries.begin() + end, list.entries.begin() + 2);

@@ -11,6 +11,7 @@
 // All lengths are page pixels; rectangles are (x0, y0, x1, y1) with x1 and
 // y1 exclusive.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -171,6 +172,8 @@ struct TBarlineList {
     std::array<TBarline, kBarlineListEntries> entries{};
 
     int Count() const { return entries[0].x0; }
+    // The entries in use end before this index (1 for an empty list).
+    int EndIndex() const { return std::clamp<int>(Count(), 1, kBarlineListEntries); }
     void SetCount(int count) { entries[0].x0 = static_cast<std::int16_t>(count); }
     // Appends an entry; false when the list is full.
     bool Append(const TBarline& barline)

@@ -170,8 +170,51 @@ public:
     // takes the stems and long lines; a CLocExc keeps what was taken.
     void TakeStemCandidates(int n, TLocWorkArea& work);
     // Every stem two voices share split in two, the lower part inserted
-    // after it (the beams told); a CLocExc ends that staff's pass.
+    // after it (the beams told); a staff holding 256 stems splits no
+    // more. A CLocExc ends that staff's pass.
     void SplitTwoVoiceStems();
+    // --- The late passes over stems (LocPageStemPasses.cpp) --------------
+    // Each staff's median stem width.
+    void ComputeStemWidths();
+    // A stem reaching into the staff above or below (ossia staves and
+    // the pieces of split staves passed over as the staff table marks
+    // them) is copied into that staff too, both records marked shared; a
+    // full staff store takes no copy.
+    void ShareStemsWithNeighbours();
+    // Every stem of staves 0 .. count - 1 whose left edge lies left of
+    // its staff's limit goes (100000 removes all).
+    void RemoveStemsBeforeLimits(const std::vector<int>& limits, int count);
+    // Both ends of every stem again in mode 1; a CLocExc ends the pass.
+    void CheckAllStemEnds();
+    // Sets the thin-stem flag when stems under 3 pixels wide are at least
+    // half as many as wider ones, or there is no wider one; never clears
+    // it.
+    void DetectThinStems();
+    // The head search of every staff; a CLocExc ends the pass.
+    void RecogniseAllStemHeads();
+
+    // --- Resolving stems (LocPageStemResolve.cpp) ---------------------------
+    // Stems without notes, the two copies of shared stems, two-voice
+    // splits, conflicts in a staff and between staves, the beam build and
+    // the stems' own checks, in that order.
+    void ResolveStems();
+    // A stem without notes goes; unless it meets a note's head or
+    // accidental, the barline locator keeps it as a stemless stroke.
+    void DropNotelessStems();
+    // The copies of one shared stem in staves i and i + 1: the copy of the
+    // staff that loses goes.
+    void ResolveSharedPairs();
+    // The staff that loses stem j of staff i against stem k of staff b, or
+    // -1 when they are not copies of one shared stem.
+    // CLocExc_BadNumStave for a staff outside 0 .. 63 or without a store.
+    int ChooseSharedStemOwner(int i, int j, int b, int k);
+    // The stem at k + 1 of staff n, the beams' stem numbers following;
+    // false (nothing inserted) when the staff holds 256 stems.
+    bool InsertSplitStem(int n, int k, const CLocStem& stem);
+    // Copies of one stem in neighbouring staves, and stems of one staff
+    // overlapping notes of the staff above: one of each pair stays.
+    void ResolveStemsBetweenStaves();
+
     // --- Conflicts between stems (LocPageStemChecks.cpp) ------------------
     // Each stem of a staff against the later stems (further left) up to
     // the first whose bounds end more than a staff height left of its

@@ -12,29 +12,12 @@ namespace ov {
 
 namespace page_stem_checks {
 
-// The rows of the beam lines at both ends of the stem, over its columns;
-// empty without lines.
-CRect BeamRows(const CLocStem& stem)
-{
-    CRect rows;
-    for (int e = 0; e < 2; ++e) {
-        const CBox box = stem.GetBeamRows(e, 2);
-        if (box.width <= 0 || box.height <= 0)
-            continue;
-        if (rows.IsRectEmpty())
-            rows = BoxToRect(box);
-        else
-            rows.UnionRect(rows, BoxToRect(box));
-    }
-    return rows;
-}
-
 void ClearTenutosOverBeams(CLocStem& a, CLocStem& b, const CLocStaveParams& params)
 {
-    const CRect bRows = BeamRows(b);
+    const CRect bRows = b.GetBeamLineRect();
     if (!bRows.IsRectEmpty())
         a.ClearMarksOverHeadRows(bRows, params);
-    const CRect aRows = BeamRows(a);
+    const CRect aRows = a.GetBeamLineRect();
     if (!aRows.IsRectEmpty())
         b.ClearMarksOverHeadRows(aRows, params);
 }

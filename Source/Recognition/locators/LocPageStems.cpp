@@ -83,11 +83,13 @@ void CLocPage::SplitTwoVoiceStems()
                 CLocStem& stem = stave.GetStem(m);
                 if (!stem.IsSplitCandidate(stave.m_params))
                     continue;
+                // A full staff takes no further stem: the stem stays whole.
+                if (stave.GetStemCount() >= kStaveStems)
+                    continue;
                 CLocStem lower(this);
                 stem.SplitAtMiddle(lower);
-                stave.InsertStem(m + 1, lower);
-                m_beams.ShiftStemNumbers(n, m, true);
-                ++m;
+                if (InsertSplitStem(n, m, lower))
+                    ++m;
             }
         } catch (const CLocExc&) {
             // The rest of this staff stays as it is.

@@ -116,6 +116,29 @@ CPoint CLocStave::GetLineSpan(int x) const
     return CPoint(section.lineY[0], section.lineY[std::size_t(last)]);
 }
 
+int CLocStave::SlopedTop(int x) const
+{
+    if (m_params.m_pStaff == nullptr)
+        throw CLocExc_BadStaveParams();
+    const TStaveRecord& staff = *m_params.m_pStaff;
+    return staff.FirstSample().TopLine() + static_cast<int>(static_cast<double>(x - staff.left) * m_params.m_slope);
+}
+
+int CLocStave::SlopedBottom(int x) const
+{
+    return SlopedTop(x) + m_params.m_staffHeight;
+}
+
+int CLocStave::GetSplitFlags() const
+{
+    return m_params.m_pStaff != nullptr ? m_params.m_pStaff->splitFlags : 0;
+}
+
+bool CLocStave::IsOssia() const
+{
+    return m_params.m_pStaff != nullptr && m_params.m_pStaff->ossiaMark != 0;
+}
+
 int CLocStave::GetSystemIndex() const
 {
     // The page's systems as the builder makes them from the staff table: a

@@ -71,6 +71,14 @@ public:
     TLocNote* FindNoteAtStep(const CPoint& point);
     // (first line y, last line y) at column x.
     CPoint GetLineSpan(int x) const;
+    // The top (bottom) line at column x along the staff's slope from its
+    // first sample: y0 + trunc((x - left) x slope) (plus the staff height);
+    // CLocExc_BadStaveParams without a staff record.
+    int SlopedTop(int x) const;
+    int SlopedBottom(int x) const;
+    // The staff record's split flags and ossia mark; 0 without a record.
+    int GetSplitFlags() const;
+    bool IsOssia() const;
     // The index of the page's system holding this staff (systems as the
     // joins of the recogniser's staff table make them); -1 for none.
     int GetSystemIndex() const;

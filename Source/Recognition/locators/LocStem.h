@@ -357,6 +357,10 @@ public:
     // fields are read whether that side has lines or not) within the stem,
     // over its columns; a zero box without lines.
     CBox GetBeamRows(int e, int sides) const;
+    // The rows of the lines at both ends together; empty without lines.
+    CRect GetBeamLineRect() const;
+    // The most lines one side of an end holds; 0 without lines.
+    int GetBeamLineCount() const;
     void ClearBeamEnd(int e);
     // Corrects the stack count of a valid end record of several beams.
     void AdjustEndBeamCount(int e, const CLocStaveParams& params);

@@ -6,6 +6,7 @@
 #include "Recognition/locators/LocStem.h"
 
 #include "Recognition/LocStaveParams.h"
+#include "Recognition/RecognitionGeometry.h"
 #include "Recognition/RlePage.h"
 #include "Recognition/StaveTable.h"
 #include "Recognition/locators/LocPage.h"
@@ -223,6 +224,29 @@ CBox CLocStem::GetBeamRows(int e, int sides) const
     if (last < first)
         return CBox{};
     return CBox{stemRect.left, first, stemRect.Width(), last - first + 1};
+}
+
+CRect CLocStem::GetBeamLineRect() const
+{
+    CRect rows;
+    for (int e = 0; e < 2; ++e) {
+        const CBox box = GetBeamRows(e, 2);
+        if (box.width <= 0 || box.height <= 0)
+            continue;
+        if (rows.IsRectEmpty())
+            rows = BoxToRect(box);
+        else
+            rows.UnionRect(rows, BoxToRect(box));
+    }
+    return rows;
+}
+
+int CLocStem::GetBeamLineCount() const
+{
+    int count = 0;
+    for (int e = 0; e < 2; ++e)
+        count = std::max({count, GetEndBeams(e).leftCount, GetEndBeams(e).rightCount});
+    return count;
 }
 
 void CLocStem::ClearBeamEnd(int e)

@@ -1,0 +1,71 @@
+#pragma once
+
+// What one run of the symbol stage works with, made on the worker's stack
+// for the page and gone at its end: the page store, the builder, the
+// pictures, the work buffers every staff store reads, the per-staff symbol
+// lists and signatures at the staff starts, and the left limit of each
+// staff's stems.
+
+#include "Recognition/LocStaveParams.h"
+#include "Recognition/LocWorkArea.h"
+#include "Recognition/PageRecognizer.h"
+#include "Recognition/locators/LocPage.h"
+#include "Recognition/locators/WorkSpan.h"
+#include "Recognition/ocr/OcrPage.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace ov {
+
+// The page as one byte per pixel, rows top-down: 255 where the held page
+// has paper (a set bit), 0 for ink.
+std::unique_ptr<tarvix::Image> MakeBilevelPicture(const ImageRecord* page);
+// The picture the networks look at: the grey page (through its colour
+// table), complemented when it is mostly dark; the bilevel picture when
+// there is no 8-bit grey page.
+std::shared_ptr<tarvix::Image> MakeNetworkPicture(const ImageRecord* grey, const tarvix::Image& bilevel);
+
+struct CPageRecognizer::SSymbolStage {
+    // A stem limit that removes nothing.
+    static constexpr int kNoLimit = 100000;
+
+    SSymbolStage(CPageRecognizer& owner, CLocPage& store, CScoreBuilder& pageBuilder, const SOcrPictures& ocr,
+                 const tarvix::Image& picture);
+    SSymbolStage(const SSymbolStage&) = delete;
+    SSymbolStage& operator=(const SSymbolStage&) = delete;
+
+    // The staves as the text engines take them: lines at both ends.
+    std::vector<TOcrStaff> OcrStaves() const;
+    // Work buffers as long as the page's longer side (kept zeroed between
+    // passes by their users).
+    void AllocateBuffers();
+    TWorkSpan Buffer(int n) { return {buffers[std::size_t(n)].data(), int(buffers[std::size_t(n)].size())}; }
+    // The staves in use: the staff table's, at most the page store's.
+    int StaffCount() const;
+    void Step(IProgress* progress) const;
+    bool Cancelled(IProgress* progress) const;
+
+    CPageRecognizer& recognizer;
+    CLocPage& page;
+    CScoreBuilder& builder;
+    const SOcrPictures& pictures;
+    const tarvix::Image& bilevel;
+    std::array<std::vector<std::int16_t>, kStaveWorkBuffers> buffers;
+    // The segmentation's lists and the staff stores' work buffers, lent to
+    // every staff store until the stage ends.
+    std::unique_ptr<TLocWorkArea> work;
+    std::vector<std::int16_t> scratch;
+    // The symbols found on each staff, for the segmentation and the clef
+    // searches.
+    std::vector<TStaffSymbolList> symbols;
+    std::vector<SStaffSignatures> signatures;
+    // The clef kind read at each staff's start, 0 for none.
+    std::vector<int> clefs;
+    // Each staff's smallest measure-area x; kNoLimit where none was seen.
+    std::vector<int> stemLimits;
+};
+
+} // namespace ov

@@ -1,0 +1,232 @@
+#include "Recognition/PageRecognizer.h"
+
+#include "Recognition/LocExc.h"
+#include "Recognition/LocatorPage.h"
+#include "Recognition/RecordingBuilder.h"
+#include "Recognition/StaffTestPages.h"
+#include "Recognition/StandInTextOcr.h"
+#include "Recognition/TableTarvix.h"
+#include "Recognition/locators/LocPage.h"
+#include "Recognition/ocr/OcrPage.h"
+#include "Score/Progress.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace {
+
+// A text engine that counts what the stage asks of it, and throws from
+// its region reading when told to.
+class CCountingTextOcr : public CTextOcr {
+public:
+    struct SCounts {
+        int made = 0;
+        int regions = 0;
+        int interpreted = 0;
+        bool throwInRegions = false;
+    };
+    explicit CCountingTextOcr(SCounts& counts)
+        : CTextOcr(nullptr)
+        , m_counts(counts)
+    {
+        ++m_counts.made;
+    }
+    void RecognizeRegions(const SOcrPictures&, const std::vector<TOcrStaff>&, IProgress*) override
+    {
+        ++m_counts.regions;
+        if (m_counts.throwInRegions)
+            throw CLocExc_BadNumStem(300);
+    }
+    void RecognizeRegion(const SOcrPictures&, const CRect&) override {}
+    void RecognizeShortText(const SOcrPictures&, const CRect&) override {}
+    int ReadNumber(const SOcrPictures&, const CRect&) override { return -1; }
+    const COcrResults& GetResults() const override { return m_results; }
+    COcrResults& GetResults() override { return m_results; }
+    void Interpret(CLocPage*) override { ++m_counts.interpreted; }
+
+private:
+    SCounts& m_counts;
+    COcrResults m_results;
+};
+
+// Counts the steps and ranges; cancels once the range of the given depth
+// has been opened.
+class CCancellingProgress : public IProgress {
+public:
+    explicit CCancellingProgress(int cancelAtDepth)
+        : m_cancelAtDepth(cancelAtDepth)
+    {
+    }
+    void PushRange(int) override
+    {
+        ++m_depth;
+        if (m_cancelAtDepth > 0 && m_depth >= m_cancelAtDepth)
+            m_cancelled = true;
+    }
+    double Step(int steps) override
+    {
+        if (m_depth == 1)
+            m_outerSteps += steps;
+        return 0.0;
+    }
+    void PopRange() override { --m_depth; }
+    bool IsCancelled() const override { return m_cancelled; }
+
+    int m_depth = 0;
+    int m_outerSteps = 0;
+
+private:
+    int m_cancelAtDepth;
+    bool m_cancelled = false;
+};
+
+// The stage over a drawn page with the drawing's staff table, the stand-in
+// networks, the counting text engine and a recording builder whose one
+// system holds every staff.
+class SymbolStageTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        CTextOcr::SetEngineMaker([this](tarvix::Tarvix*, CScoreBuilder*, int) -> std::unique_ptr<CTextOcr> {
+            return std::make_unique<CCountingTextOcr>(m_counts);
+        });
+        CPageRecognizer::SetNetworkMaker([] { return std::make_unique<test::CTableTarvix>(); });
+    }
+    void TearDown() override
+    {
+        CTextOcr::SetEngineMaker(nullptr);
+        CPageRecognizer::SetNetworkMaker(nullptr);
+    }
+    static test::SStaffPageLayout Layout(const std::vector<int>& lines)
+    {
+        test::SStaffPageLayout layout;
+        layout.width = 1400;
+        layout.height = 300 + 300 * int(lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            test::SDrawnStaff staff;
+            staff.top = 200 + 300 * int(i);
+            staff.left = 100;
+            staff.right = 1300;
+            staff.lines = lines[i];
+            layout.staves.push_back(staff);
+        }
+        return layout;
+    }
+    int Run(test::CLocatorPage& page, IProgress* progress = nullptr)
+    {
+        m_builder.m_systemStaves = {page.m_recognizer.m_pStaveTable->count};
+        SOcrPictures pictures;
+        pictures.pPage = page.m_image.get();
+        return page.m_recognizer.RecognizeSymbols(m_builder, pictures, nullptr, progress);
+    }
+
+    CCountingTextOcr::SCounts m_counts;
+    test::CRecordingBuilder m_builder;
+};
+
+TEST_F(SymbolStageTest, APageWithoutStavesGivesNothing)
+{
+    test::CLocatorPage page(Layout({}));
+    ASSERT_TRUE(page.IsReady());
+    EXPECT_EQ(Run(page), 0);
+    EXPECT_EQ(page.m_recognizer.GetLocPage().GetStaveCount(), 0);
+    EXPECT_EQ(page.m_recognizer.m_pTextOcr, nullptr);
+    EXPECT_EQ(m_counts.made, 0);
+}
+
+TEST_F(SymbolStageTest, TheTextEngineInterpretsWithOrWithoutTextRegions)
+{
+    for (const bool text : {true, false}) {
+        SCOPED_TRACE(text);
+        m_counts = {};
+        test::CLocatorPage page(Layout({5}));
+        ASSERT_TRUE(page.IsReady());
+        SRecognitionOptions options;
+        options.recognizeText = text;
+        page.m_recognizer.SetOptions(options);
+        CCancellingProgress progress(0);
+        EXPECT_EQ(Run(page, &progress), 1);
+        EXPECT_EQ(m_counts.made, 1);
+        EXPECT_EQ(m_counts.regions, text ? 1 : 0);
+        EXPECT_EQ(m_counts.interpreted, 1);
+        // Fifteen steps in the stage's own range, which is closed again.
+        EXPECT_EQ(progress.m_outerSteps, 15);
+        EXPECT_EQ(progress.m_depth, 0);
+        EXPECT_EQ(page.m_recognizer.GetLocPage().GetStaveCount(), 0);
+        EXPECT_EQ(page.m_recognizer.m_pTextOcr, nullptr);
+        EXPECT_EQ(page.m_recognizer.m_pNetworks, nullptr);
+    }
+}
+
+TEST_F(SymbolStageTest, ACancelDuringTheLeftoverRunEmptiesTheStore)
+{
+    test::CLocatorPage page(Layout({5, 5}));
+    ASSERT_TRUE(page.IsReady());
+    // The stage's range is the first; the leftover run opens the second.
+    CCancellingProgress progress(2);
+    EXPECT_EQ(Run(page, &progress), 0);
+    EXPECT_EQ(page.m_recognizer.GetLocPage().GetStaveCount(), 0);
+    EXPECT_EQ(page.m_recognizer.GetLocPage().m_clefs.GetCount(), 0);
+    EXPECT_EQ(m_counts.interpreted, 0);
+    EXPECT_EQ(progress.m_depth, 0);
+}
+
+TEST_F(SymbolStageTest, AFaultNoPassCatchesFailsThePageOnly)
+{
+    test::CLocatorPage page(Layout({5}));
+    ASSERT_TRUE(page.IsReady());
+    m_counts.throwInRegions = true;
+    EXPECT_EQ(Run(page), 0);
+    EXPECT_EQ(page.m_recognizer.GetLocPage().GetStaveCount(), 0);
+    EXPECT_EQ(page.m_recognizer.m_pTextOcr, nullptr);
+    // The next page goes through.
+    m_counts.throwInRegions = false;
+    EXPECT_EQ(Run(page), 1);
+}
+
+TEST_F(SymbolStageTest, ClefsAreReadAtStaffStartsAndChangesOnFiveLineStavesOnly)
+{
+    // A treble clef at each staff's start and a bass clef inside each
+    // staff: the four-line staff takes no change.
+    test::SStaffPageLayout layout = Layout({5, 4});
+    for (const test::SDrawnStaff& staff : std::vector<test::SDrawnStaff>(layout.staves)) {
+        layout.symbols.push_back(test::GlyphAtStep(staff, test::kGlyphGClef, 110, 2));
+        layout.symbols.push_back(test::GlyphAtStep(staff, test::kGlyphFClef, 700, 6));
+    }
+    test::CLocatorPage page(layout);
+    ASSERT_TRUE(page.IsReady());
+    EXPECT_EQ(Run(page), 1);
+    // "AddClef n [left top right bottom] kind": a change has the flag 0x80;
+    // staff 0 lies above row 450, the four-line staff below.
+    int changesOnFourLines = 0;
+    int starts = 0;
+    for (const std::string& line : m_builder.m_log) {
+        if (line.rfind("AddClef ", 0) != 0)
+            continue;
+        int n = 0;
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+        int kind = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "AddClef %d [%d %d %d %d] %d", &n, &left, &top, &right, &bottom, &kind),
+                  6)
+            << line;
+        if ((kind & 0x80) == 0)
+            ++starts;
+        else if (top > 450)
+            ++changesOnFourLines;
+    }
+    EXPECT_GE(starts, 1);
+    EXPECT_EQ(changesOnFourLines, 0);
+}
+
+} // namespace
+} // namespace ov
