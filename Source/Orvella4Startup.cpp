@@ -15,6 +15,7 @@
 #include "Mac/MacMFC/Windows/WinMessages.h"
 #include "PreferencesDialogServices.h"
 #include "QtKit/TaskEvent.h"
+#include "Recognition/RecognitionPipeline.h"
 #include "Resources/NotationFont.h"
 #include "Resources/TextFontSubstitutes.h"
 #include "SamplePageImages.h"
@@ -80,6 +81,9 @@ BOOL COrvella4App::InitInstance()
     RegisterApplicationPropertiesExtra(*this);
     InstallPreferencesDialog(*this);
     CreateRecognitionNetworkContext();
+    // A recognition worker asks about a failed page through the GUI thread.
+    SetRecognitionWorkerQuestion(
+        [this](const CString& text, const CString& caption) { return AskFromWorkerThread(text, caption); });
     // The page images' long tasks (the PDF conversion) show the progress
     // dialog.
     SetImageTaskRunner(&RunTaskWithProgress);

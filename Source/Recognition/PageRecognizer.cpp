@@ -25,7 +25,7 @@ SResolutionUnits ResolutionUnitsFromDpi(int dpi)
     return units;
 }
 
-CPageRecognizer::CPageRecognizer(TRecogWorkerState* worker)
+CPageRecognizer::CPageRecognizer(CRecogWorkerState* worker)
     : m_pWorker(worker)
     , m_rlePage(&m_pageGeometry, &m_sixth, &m_unit)
 {

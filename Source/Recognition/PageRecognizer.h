@@ -43,7 +43,7 @@ class Tarvix;
 }
 struct ImageRecord;
 struct TLocWorkArea;
-struct TRecogWorkerState;
+struct CRecogWorkerState;
 struct TSegmentList;
 struct TStaffRegions;
 
@@ -66,7 +66,7 @@ public:
     // The values of the arpeggio stroke test's scratch.
     static constexpr int kArpeggioScratchValues = 11648;
 
-    explicit CPageRecognizer(TRecogWorkerState* worker = nullptr);
+    explicit CPageRecognizer(CRecogWorkerState* worker = nullptr);
     ~CPageRecognizer();
     CPageRecognizer(const CPageRecognizer&) = delete;
     CPageRecognizer& operator=(const CPageRecognizer&) = delete;
@@ -699,7 +699,7 @@ public:
     bool ClipShortRectToPage(CShortRect& out, const CShortRect& in) const;
 
     // The owning worker's page state; may be null in tests.
-    TRecogWorkerState* m_pWorker = nullptr;
+    CRecogWorkerState* m_pWorker = nullptr;
     // The page being recognised (a held bilevel page), borrowed; null
     // between pages.
     ImageRecord* m_pPage = nullptr;

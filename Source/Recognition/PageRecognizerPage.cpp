@@ -59,8 +59,8 @@ int CPageRecognizer::RecognizePage(CRecogPage& record, CScoreBuilder& builder, I
     try {
         result = PrepareStaffFinding();
         if (result != 0) {
-            if (m_pStaveTable->skew != 0 && record.rotationAllowed != 0) {
-                record.rotation = m_pStaveTable->skew;
+            if (m_pStaveTable->skew != 0 && record.retryAllowed != 0) {
+                record.skew = m_pStaveTable->skew;
                 result = 0;
             } else {
                 const CString* file = record.fileName.IsEmpty() ? nullptr : &record.fileName;

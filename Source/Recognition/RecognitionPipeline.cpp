@@ -1,14 +1,23 @@
 #include "Recognition/RecognitionPipeline.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
+#include "Recognition/RecognitionJob.h"
+#include "Recognition/RecognitionOptions.h"
 #include "Recognition/dialogs/RecognitionDlg.h"
+
+#include <utility>
 
 namespace ov {
 
 namespace {
 
+TWorkerQuestion& WorkerQuestion()
+{
+    static TWorkerQuestion question;
+    return question;
+}
+
 // The program's pipeline: the Begin Recognition dialog fills the page
-// list; until the recognition job exists, a run builds nothing.
+// list, and a recognition job over it builds the score.
 class CDefaultRecognitionPipeline final : public IRecognitionPipeline {
 public:
     bool RunRecognitionDialog(CWnd* pParent, CRecogList& list) override
@@ -19,10 +28,15 @@ public:
     }
     void SetPendingFile(const CString& path) override { m_pendingFile = path; }
     CString GetPendingFile() const override { return m_pendingFile; }
-    bool RunJob(CScore&, CRecogList&, CMultithreadProgressDlg&, SRecognitionStatistics&) override
+    bool RunJob(CScore& score, CRecogList& list, CMultithreadProgressDlg& dialog,
+                SRecognitionStatistics& statistics) override
     {
-        NotImplementedWarn("IRecognitionPipeline: the recognition job (CRecognitionJob)", __FILE__, __LINE__);
-        return false;
+        CRecognitionJob job(&score, &list, 0, ReadRecognitionOptions());
+        job.SetQuestion(WorkerQuestion());
+        if (job.Run(&dialog) == 0)
+            return false;
+        job.GetStatistics(statistics);
+        return true;
     }
 
 private:
@@ -39,6 +53,11 @@ std::atomic<int> g_nRecognitionRun{0};
 IRecognitionPipeline& GetRecognitionPipeline()
 {
     return *g_pPipeline;
+}
+
+void SetRecognitionWorkerQuestion(TWorkerQuestion question)
+{
+    WorkerQuestion() = std::move(question);
 }
 
 IRecognitionPipeline* SetRecognitionPipeline(IRecognitionPipeline* pipeline)

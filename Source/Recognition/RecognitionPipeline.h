@@ -5,12 +5,13 @@
 // list, the file that dialog offers as its first page (a scan saved for
 // recognition), and the job that recognises the pages into the document's
 // score. The program's pipeline is installed here: its dialog is Begin
-// Recognition (CRecognitionDlg); until the recognition job exists, its run
-// builds nothing.
+// Recognition (CRecognitionDlg), its run a recognition job
+// (CRecognitionJob).
 
 #include "Mac/MacMFC/Collections/String.h"
 
 #include <atomic>
+#include <functional>
 
 namespace ov {
 
@@ -44,6 +45,13 @@ public:
 // The run value that the workers of a recognition job share; every
 // recognition into a new document starts it at 0.
 extern std::atomic<int> g_nRecognitionRun;
+
+// How a worker of the program's pipeline asks the user about a failed
+// page (text, caption; the answer, 2 for Cancel). The application installs
+// its worker question at start-up; without one a failed page is passed
+// over.
+using TWorkerQuestion = std::function<int(const CString& text, const CString& caption)>;
+void SetRecognitionWorkerQuestion(TWorkerQuestion question);
 
 // The installed pipeline (the default one unless another was installed).
 IRecognitionPipeline& GetRecognitionPipeline();
