@@ -22,16 +22,6 @@ namespace ov {
 
 namespace {
 
-// The lines of the staff at column x.
-TStaveSample LinesAt(const TStaveRecord& staff, int x)
-{
-    TStaveSample lines;
-    lines.x = x;
-    lines.lineCount = 5;
-    StaffLinesAt(staff, lines);
-    return lines;
-}
-
 // The staff parameter value's two head sizes: (A, C) from the staff's
 // height, or from its spacing for staves of fewer than three lines.
 std::pair<int, int> HeadSizes(const TStaveRecord& staff)
@@ -72,7 +62,7 @@ std::vector<TOcrStaff> CPageRecognizer::SSymbolStage::OcrStaves() const
         const TStaveRecord& staff = recognizer.m_pStaveTable->staves[std::size_t(n)];
         TOcrStaff columns;
         for (const int x : {staff.left, staff.right}) {
-            const TStaveSample lines = LinesAt(staff, x);
+            const TStaveSample lines = StaffLinesAtColumn(staff, x);
             SOcrStaffColumn column;
             column.x = x;
             for (int line = 0; line < std::clamp(lines.lineCount, 0, kMaxStaffLines); ++line)
@@ -129,7 +119,7 @@ void CPageRecognizer::ReadStaffStartSigns(SSymbolStage& stage)
         if (kind != 0)
             stage.page.m_clefs.AddItem(h, CRect(clef.left, clef.top, clef.right, clef.bottom), kind);
         // The key follows the clef, or the staff's left end without one.
-        const TStaveSample lines = LinesAt(staff, staff.left);
+        const TStaveSample lines = StaffLinesAtColumn(staff, staff.left);
         TKeySlots boxes{};
         boxes[0] = kind != 0 ? clef : MakeRect16(staff.left, lines.TopLine(), staff.left, lines.BottomLine());
         const int x = boxes[0].right;
@@ -173,12 +163,12 @@ void CPageRecognizer::FindClefChangesAfterBarlines(SSymbolStage& stage)
         const int count = std::clamp(list.Count(), 1, kBarlineListEntries);
         const SStaffSignatures& entry = stage.signatures[std::size_t(h)];
         int left = std::max<int>(staff.left, entry.boxes[8].right);
-        const TStaveSample lines = LinesAt(staff, staff.left);
+        const TStaveSample lines = StaffLinesAtColumn(staff, staff.left);
         const int height = lines.BottomLine() - lines.TopLine();
         for (int m = 1; m <= count; ++m) {
             const int right = m < count ? list.entries[std::size_t(m)].x0 : staff.right;
             if (right - left > height * 3 / 4) {
-                const TStaveSample at = LinesAt(staff, (left + right) / 2);
+                const TStaveSample at = StaffLinesAtColumn(staff, (left + right) / 2);
                 FindClefChanges(MakeRect16(left, at.TopLine(), right, at.BottomLine()), work, h);
             }
             if (m < count)

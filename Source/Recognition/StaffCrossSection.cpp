@@ -16,6 +16,15 @@ int NoLines(TStaveSample& section)
 
 } // namespace
 
+TStaveSample StaffLinesAtColumn(const TStaveRecord& staff, int x)
+{
+    TStaveSample lines;
+    lines.x = x;
+    lines.lineCount = 5;
+    StaffLinesAt(staff, lines);
+    return lines;
+}
+
 int StaffLinesAt(const TStaveRecord& staff, TStaveSample& section)
 {
     const int count = staff.ValidSampleCount();

@@ -17,6 +17,8 @@ namespace ov {
 // copied whole (x included) or the staff has no valid samples (the section
 // then has no lines).
 int StaffLinesAt(const TStaveRecord& staff, TStaveSample& section);
+// The staff's section at column x, asked as a five-line staff.
+TStaveSample StaffLinesAtColumn(const TStaveRecord& staff, int x);
 // The same for the table's current staff; no lines when nothing valid is
 // current.
 int GetCurrentStaffLinesAt(const TStaveTable& table, TStaveSample& section);

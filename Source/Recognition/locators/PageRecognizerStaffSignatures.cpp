@@ -18,15 +18,6 @@ namespace ov {
 
 namespace {
 
-TStaveSample StaffSignatureLines(const TStaveRecord& staff, int x)
-{
-    TStaveSample lines;
-    lines.x = x;
-    lines.lineCount = 5;
-    StaffLinesAt(staff, lines);
-    return lines;
-}
-
 // The end of the run of columns from `from` whose ink exceeds `threshold`;
 // a run narrower than `minimum` goes on across a gap of at most `gap`
 // columns.
@@ -65,7 +56,7 @@ int CPageRecognizer::ReadTimeSignature(TRect16& box, TWorkSpan profile, const TS
 {
     const int u = std::max<int>(1, m_unit);
     const int keyEnd = box.right;
-    const TStaveSample lines = StaffSignatureLines(staff, keyEnd);
+    const TStaveSample lines = StaffLinesAtColumn(staff, keyEnd);
     const auto& y = lines.lineY;
     const int H = std::max(4, y[4] - y[0]);
     const int left = keyEnd + 2 * u;
@@ -98,7 +89,7 @@ int CPageRecognizer::ReadTimeSignature(TRect16& box, TWorkSpan profile, const TS
     const int symbolRight = left + from + end;
     if (symbolRight - symbolLeft < H / 8)
         return 0;
-    const TStaveSample at = StaffSignatureLines(staff, symbolLeft);
+    const TStaveSample at = StaffLinesAtColumn(staff, symbolLeft);
     // Rows just past the outer lines: the digit reader fits its boxes
     // inside them.
     const int margin = std::max(2, H / 32);
@@ -234,7 +225,7 @@ void CPageRecognizer::AgreeSystemTimeSignatures(const std::vector<int>& staves, 
             if (codes[i] != winner)
                 continue;
             const TStaveRecord& record = m_pStaveTable->staves[std::size_t(system[i])];
-            const TStaveSample lines = StaffSignatureLines(record, united.left);
+            const TStaveSample lines = StaffLinesAtColumn(record, united.left);
             const TRect16 square = MakeRect16(united.left, lines.lineY[0] - 2 * u, united.right,
                                               lines.lineY[4] + 2 * u + 1);
             const bool confirmed = check ? check(system[i], winner, square)
@@ -265,7 +256,7 @@ void CPageRecognizer::AgreeSystemTimeSignatures(const std::vector<int>& staves, 
         SStaffSignatures& entry = table[std::size_t(system[i])];
         TRect16 box = boxes[i];
         if (codes[i] == 0) {
-            const TStaveSample lines = StaffSignatureLines(m_pStaveTable->staves[std::size_t(system[i])], referenceBox.left);
+            const TStaveSample lines = StaffLinesAtColumn(m_pStaveTable->staves[std::size_t(system[i])], referenceBox.left);
             box = MakeRect16(referenceBox.left, lines.lineY[0], referenceBox.right, lines.lineY[4] + 1);
         }
         entry.timeCode = winner;
