@@ -6,13 +6,15 @@
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/PageRecognizerSymbolStage.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Recognition/StaffCrossSection.h"
 #include "Recognition/StaveTable.h"
+#include "Recognition/classification/StaffLineRuns.h"
+#include "Recognition/classification/SymbolNetGlue.h"
 #include "Recognition/locators/ClefSearch.h"
 #include "Recognition/locators/KeySignatureFitting.h"
 #include "Recognition/locators/MmrNumberReader.h"
 #include "Recognition/locators/ProfileView.h"
+#include "Recognition/networks/Tarvix.h"
 #include "Recognition/ocr/TextOcr.h"
 #include "Score/Progress.h"
 
@@ -271,27 +273,43 @@ bool CPageRecognizer::RunLatePasses(SSymbolStage& stage, IProgress* progress)
     stage.Step(progress);
     if (stage.Cancelled(progress))
         return false;
-    page.m_ottavas.FindAll(count, progress);
+    page.FindOctaveLines(progress);
     stage.Step(progress);
     if (stage.Cancelled(progress))
         return false;
-    NotImplementedWarnOnce("CLocPage: the late passes of masking, marks, arcs and fingerings", __FILE__, __LINE__);
-    for (int i = 0; i < 3; ++i) {
-        stage.Step(progress);
-        if (stage.Cancelled(progress))
-            return false;
-    }
+    page.MaskFoundSymbols(&m_pPage, *m_pStaveTable, nullptr);
+    stage.Step(progress);
+    if (stage.Cancelled(progress))
+        return false;
+    page.RecogniseMarks(&stage.leftovers, progress);
+    stage.Step(progress);
+    if (stage.Cancelled(progress))
+        return false;
+    page.m_barlines.RemoveGroupsAtArpeggios(page.m_arpeggios);
+    page.TraceArcsOnUnmaskedPage(m_pStaveTable.get());
+    page.AddFingerings();
+    page.FilterFingerings();
+    stage.Step(progress);
+    if (stage.Cancelled(progress))
+        return false;
     return true;
 }
 
 void CPageRecognizer::ExportSymbols(SSymbolStage& stage)
 {
     CLocPage& page = stage.page;
-    // The late leftover run and the symbol networks' glue look at the page
-    // once every found symbol is painted out of it; on the page as it is
-    // they would take the found notes for rests.
-    NotImplementedWarnOnce("CPageRecognizer: the late leftover run and the network glue over the masked page",
-                           __FILE__, __LINE__);
+    page.ConfirmDynamicsAgainstWords(m_pTextOcr);
+    // The objects no pass explained, offered to the symbol networks.
+    CStaffLineRuns lineRuns;
+    lineRuns.Build(m_rlePage, *m_pStaveTable);
+    CSymbolNetGlue glue(m_pNetworks);
+    glue.SetStaffLineRuns(&lineRuns);
+    glue.SetNetworkImage(m_pNetworks != nullptr ? m_pNetworks->GetImage() : nullptr);
+    glue.SetComponentImage(&stage.bilevel);
+    glue.SetPageStore(&page);
+    glue.SetRecognizePedals(m_options.recognizePedals);
+    glue.ClassifyCandidates(stage.leftovers);
+    glue.DispatchResults();
     page.ExportToScore(stage.builder, 0);
     if (m_pTextOcr != nullptr)
         m_pTextOcr->Interpret(&page);

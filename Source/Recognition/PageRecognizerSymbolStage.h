@@ -66,6 +66,8 @@ struct CPageRecognizer::SSymbolStage {
     std::vector<int> clefs;
     // Each staff's smallest measure-area x; kNoLimit where none was seen.
     std::vector<int> stemLimits;
+    // The objects the late leftover run left unexplained.
+    std::vector<CBox> leftovers;
 };
 
 } // namespace ov

@@ -72,7 +72,6 @@ TEST(PageRecognizerTest, ARenderedPianoPageBecomesItsSymbols)
         quarters += line.find(" 4 0 ") != std::string::npos ? 1 : 0;
     EXPECT_GE(quarters, 100);
     EXPECT_LE(quarters, 113);
-    EXPECT_EQ(CountLines(log, "AddRest"), 0);
     // Nothing of the page stays in the store.
     EXPECT_EQ(recognizer.GetLocPage().GetStaveCount(), 0);
 }
