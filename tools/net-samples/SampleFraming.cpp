@@ -265,7 +265,13 @@ QRect FramingRect(EFraming framing, const QRect& box, const QRect& related, int 
             return Square(centreX - h / 2, endY - h / 2, h);
         }
         const int stemX = related.isEmpty() ? x : (2 * related.x() + related.width() - 1) / 2;
-        return Square(stemX - h / 2, centreY - h / 2, h);
+        // The counter centres its square on the strokes it traced from
+        // their widest rows towards the heads, so up to a space nearer the
+        // heads than the flags' middle (a quarter of a space the other way
+        // now and then); the sample's own place picks how far.
+        const bool flagsAtTop = related.isEmpty() || y - related.y() <= related.y() + related.height() - (y + height);
+        const int towardsHeads = (x * 7 + y * 13) % (5 * s / 4 + 1) - s / 4;
+        return Square(stemX - h / 2, centreY + (flagsAtTop ? towardsHeads : -towardsHeads) - h / 2, h);
     }
     case EFraming::ShortTie:
         return Square((box.left() + box.right()) / 2 - h / 2, (box.top() + box.bottom()) / 2 - h / 2, h);

@@ -24,8 +24,9 @@
 //                the head; whole and double-whole heads 97 (on lines, in
 //                spaces, anywhere), half heads, rests and empty staff 171
 //   flag         the flag counter: square of side H at the stem's centre x
-//                and the flag's centre y; 202 to 206, flagless stem ends,
-//                beams and ties 171
+//                and the flag's centre y moved towards the heads by up to S
+//                (or away by up to S / 4), as the counter's traced strokes
+//                place it; 202 to 206, flagless stem ends, beams and ties 171
 //   short-tie    the short-tie search: square of side H on the box between
 //                the tie's ends; ties of at most kShortTieSpaces staff
 //                spaces 207 and 208, arcs of kLongArcSpaces or more and

@@ -172,34 +172,40 @@ TEST_F(PageRecognizerFlagsTest, ABandOfShortStrokesBesideTheFreeEnd)
 TEST(PageRecognizerFlagsRenderedTest, EighthSixteenthAndThirtySecondNotesGiveOneTwoAndThreeFlags)
 {
     // The counter finds each note's flags at its stem's free end and asks
-    // the network there: a stand-in answers one, two or three flags for a
-    // square holding the middle of the note's flag glyphs (a space and a
-    // third from the stem's end).
+    // the network there: a stand-in that answers one, two or three flags
+    // only for a square holding the middle of the note's flag glyphs (a
+    // space and a third from the stem's end), and the committed flag
+    // network looking at the page, which reads the flags of the stems up
+    // and the eighth's down (the sixteenth's and thirty-second's down it
+    // takes for one flag yet).
     test::CRenderedStemPage page;
     ASSERT_TRUE(page.IsReady());
     const std::vector<CLocStem> stems = page.NoteStems(0);
     ASSERT_EQ(stems.size(), 15u);
     const CLocStaveParams& params = page.Stave(0).m_params;
-    test::CTableTarvix networks;
+    test::CTableTarvix standIn;
     for (int k = 0; k < 6; ++k) {
         const CRect& stem = stems[std::size_t(9 + k)].stemRect;
         const int reach = 4 * (params.m_staffHeight / 4) / 3;
         const int y = k < 3 ? stem.top + reach : stem.bottom - 1 - reach;
-        networks.m_glyphs.push_back({tarvix::NetworkId::Flag, (stem.left + stem.right - 1) / 2, y, 202 + k % 3});
+        standIn.m_glyphs.push_back({tarvix::NetworkId::Flag, (stem.left + stem.right - 1) / 2, y, 202 + k % 3});
     }
-    page.m_recognizer->m_pNetworks = &networks;
-    for (int k = 0; k < 6; ++k) {
-        SCOPED_TRACE(k);
-        const bool up = k < 3;
-        CRect rect = stems[std::size_t(9 + k)].stemRect;
-        rect.bottom -= 1;
-        CRect flags;
-        EXPECT_EQ(page.m_recognizer->CountFlags(rect, up, flags, params), k % 3 + 1);
-        // The flags lie in the free half of the stem, right of it.
-        EXPECT_GE(flags.left, rect.left);
-        EXPECT_TRUE(up ? flags.top < (rect.top + rect.bottom) / 2 : flags.bottom > (rect.top + rect.bottom) / 2);
+    for (tarvix::Tarvix* networks : {static_cast<tarvix::Tarvix*>(&standIn), &page.m_networks}) {
+        SCOPED_TRACE(networks == &standIn ? "stand-in" : "committed network");
+        page.m_recognizer->m_pNetworks = networks;
+        for (int k = 0; k < (networks == &standIn ? 6 : 4); ++k) {
+            SCOPED_TRACE(k);
+            const bool up = k < 3;
+            CRect rect = stems[std::size_t(9 + k)].stemRect;
+            rect.bottom -= 1;
+            CRect flags;
+            EXPECT_EQ(page.m_recognizer->CountFlags(rect, up, flags, params), k % 3 + 1);
+            // The flags lie in the free half of the stem, right of it.
+            EXPECT_GE(flags.left, rect.left);
+            EXPECT_TRUE(up ? flags.top < (rect.top + rect.bottom) / 2 : flags.bottom > (rect.top + rect.bottom) / 2);
+        }
     }
-    EXPECT_EQ(networks.m_log.size(), 6u);
+    EXPECT_EQ(standIn.m_log.size(), 6u);
 }
 
 TEST(CleanProfileTest, Cases)

@@ -586,10 +586,11 @@ std::vector<SExportedChord> ExportedChords(const CScoreBuilder& builder, int sta
 TEST(HeadPassRenderedTest, ASmallScoreThroughTheStemPassesToTheBuilder)
 {
     // Rendered measures of a third and a dotted half; a sharpened quarter,
-    // a half note and a quarter under a fermata; a flattened quarter, a
-    // quarter and a third with their stems down and a quarter: the head
-    // search, the stem checks with the marks and the export give the
-    // builder the score's chords.
+    // a half note and a quarter under a fermata; a flattened quarter, two
+    // eighths and a third with their stems down, an eighth and two
+    // sixteenths with their stems up: the head search, the stem checks
+    // with the marks and the flags and the export give the builder the
+    // score's chords.
     const auto note = [](const char* step, int octave, int duration, const char* type, const char* stem,
                          bool chord = false, int dots = 0, int alter = 0) {
         return test::StemScoreNote(step, octave, duration, type, stem, nullptr, chord, dots, alter);
@@ -603,9 +604,11 @@ TEST(HeadPassRenderedTest, ASmallScoreThroughTheStemPassesToTheBuilder)
     measures += note("F", 4, 8, "quarter", "up", false, 0, 1) + note("B", 4, 16, "half", "down");
     measures += note("D", 5, 8, "quarter", "down");
     measures += R"(</measure><measure number="3">)";
-    measures += note("B", 4, 8, "quarter", "down", false, 0, -1) + note("F", 5, 8, "quarter", "down");
+    measures += note("B", 4, 8, "quarter", "down", false, 0, -1) + note("F", 5, 4, "eighth", "down");
+    measures += note("E", 5, 4, "eighth", "down");
     measures += note("C", 5, 8, "quarter", "down") + note("E", 5, 8, "quarter", "down", true);
-    measures += note("G", 4, 8, "quarter", "up") + "</measure>";
+    measures += note("G", 4, 4, "eighth", "up") + note("G", 4, 2, "16th", "up") + note("A", 4, 2, "16th", "up");
+    measures += "</measure>";
     test::CRenderedStemPage page(measures, [](CScore& score, CHeadlessScoreDocument& document) {
         // The last note of the second measure under a fermata.
         CMeasure* measure = score.GetPart(0)->GetSystemManager()->GetStaff(0)->GetMeasure(1);
@@ -636,7 +639,8 @@ TEST(HeadPassRenderedTest, ASmallScoreThroughTheStemPassesToTheBuilder)
     const std::vector<SExportedChord> expected
         = {{4, 0, 0, {{128, 0}, {130, 0}}}, {3, 1, 0, {{131, 0}}}, {4, 0, 0, {{129, 128}}},
            {3, 0, 0, {{132, 0}}},           {4, 0, -1, {{134, 0}}}, {4, 0, 0, {{132, 32}}},
-           {4, 0, 0, {{136, 0}}},           {4, 0, 0, {{133, 0}, {135, 0}}}, {4, 0, 0, {{130, 0}}}};
+           {5, 0, 0, {{136, 0}}},           {5, 0, 0, {{135, 0}}},  {4, 0, 0, {{133, 0}, {135, 0}}},
+           {5, 0, 0, {{130, 0}}},           {6, 0, 0, {{130, 0}}},  {6, 0, 0, {{131, 0}}}};
     EXPECT_EQ(ExportedChords(builder, 0), expected);
 }
 

@@ -45,8 +45,12 @@ TEST(SampleFramingTest, RectanglesAreTheCallersSquares)
         // a = 3S / 2 = 19: from the centre minus a, side 2a.
         { "whole", 97, odd, {}, QRect(88, 186, 38, 38) },
         // Side H at the stem's centre x (stem 96..97: 96) and the flag's
-        // centre y (205).
-        { "flag", 202, odd, QRect(96, 150, 2, 60), QRect(70, 179, 52, 52) },
+        // centre y (205) moved towards the heads by (7 x + 13 y) %
+        // (5S / 4 + 1) - S / 4 = 3300 % 17 - 3 = -1: the flag hangs at the
+        // stem's bottom, so the heads lie above, and the square goes down
+        // by 1. A flag at the top of its stem moves the other way.
+        { "flag", 202, odd, QRect(96, 150, 2, 60), QRect(70, 180, 52, 52) },
+        { "flag", 202, odd, QRect(96, 195, 2, 60), QRect(70, 178, 52, 52) },
         // A flagless stem (100..101 wide, 200..259 tall) at its free end: the
         // top end's y 200 + S / 2 = 206, the bottom's 259 - 6 = 253.
         { "flag", 191, QRect(100, 200, 2, 60), {}, QRect(74, 180, 52, 52), -1 },
