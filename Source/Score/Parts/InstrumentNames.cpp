@@ -1,6 +1,8 @@
 #include "Score/Parts/InstrumentNames.h"
 
+#include "MIDI/Events/MidiNote.h"
 #include "MIDI/GmProgramNames.h"
+#include "Mac/MacMFC/Controls/ComboBox.h"
 #include "Resources/Properties/PropertiesOwner.h"
 
 #include <QtCore/QByteArray>
@@ -98,6 +100,18 @@ CString GetDrumName(int number, int nameSet)
     if (nameSet == kCustomDrumSet)
         return number >= 0 && number < kNumbers ? CustomNames()[static_cast<size_t>(kNumbers + number)] : CString();
     return GetInstrumentName(number, nameSet);
+}
+
+void FillNameComboBox(CComboBox& list, bool withNames, int nameSet)
+{
+    constexpr int kLastNumber = 127;
+    for (int number = kLastNumber; number >= 0; --number) {
+        // Set 12's custom drum entries, every other set's names.
+        const CString text = withNames ? GetDrumName(number, nameSet) : CMidiNote::GetPitchName(number);
+        const int item = list.AddString(text);
+        list.SetItemData(item, static_cast<DWORD_PTR>(number));
+    }
+    list.SetCurSel(0);
 }
 
 CString GetNameSetTitle(int nameSet)

@@ -9,6 +9,8 @@
 
 namespace ov {
 
+class CComboBox;
+
 // The name of a number (0 to 127) under a name set from 0 to 11; a number
 // the set does not name answers " - n+1 - ". Set 6 answers the custom entry
 // as it stands, possibly empty.
@@ -16,6 +18,12 @@ CString GetInstrumentName(int number, int nameSet);
 // The name of a drum note: set 12 answers the custom drum entry as it
 // stands, every other set as GetInstrumentName does.
 CString GetDrumName(int number, int nameSet);
+
+// Appends 128 items to the list for the numbers 127 down to 0, each
+// item's data its number: with names the number's name under the set (a
+// drum name under set 12), else its pitch name ("F#-3" for 42); then
+// selects the first item.
+void FillNameComboBox(CComboBox& list, bool withNames, int nameSet);
 
 // The title of a name set from 0 to 12 ("General Midi" ... "Custom");
 // empty for another number.

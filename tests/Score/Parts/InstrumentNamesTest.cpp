@@ -3,12 +3,15 @@
 
 #include "Score/Parts/InstrumentNames.h"
 
+#include "Mac/MacMFC/Controls/ComboBox.h"
+
 #include "Resources/Properties/PropertiesOwner.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QWidget>
 
 #include <string>
 
@@ -107,6 +110,40 @@ TEST_F(InstrumentNamesTest, WithoutAFileTheGeneralMidiNamesStandIn)
     EXPECT_NE(std::string(GetDrumName(35, kCustomDrumSet)), " - 36 - ");
     EXPECT_EQ(std::string(GetDrumName(0, kCustomDrumSet)), " - 1 - ");
     EXPECT_EQ(std::string(GetInstrumentName(128, kCustomSet)), "");
+}
+
+TEST_F(InstrumentNamesTest, ANameListHoldsTheNumbersFromTheTop)
+{
+    struct Case {
+        bool withNames;
+        int nameSet;
+        const char* top;
+        const char* at42;
+    };
+    const Case cases[] = {
+        { true, 8, " - 128 - ", "Closed Hi Hat" },
+        { false, 8, "G-10", "F#-3" },
+        { true, 0, "Gun Shot", "Cello" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at42);
+        QWidget form;
+        CWnd parent;
+        ASSERT_TRUE(parent.Attach(&form));
+        CComboBox list;
+        ASSERT_TRUE(list.Create(0, CRect(0, 0, 100, 20), &parent, 300));
+        FillNameComboBox(list, c.withNames, c.nameSet);
+        ASSERT_EQ(list.GetCount(), 128);
+        EXPECT_EQ(list.GetCurSel(), 0);
+        CString text;
+        list.GetLBText(0, text);
+        EXPECT_EQ(text.ToStdString(), c.top);
+        EXPECT_EQ(list.GetItemData(0), 127u);
+        list.GetLBText(127 - 42, text);
+        EXPECT_EQ(text.ToStdString(), c.at42);
+        EXPECT_EQ(list.GetItemData(127 - 42), 42u);
+        EXPECT_EQ(list.GetItemData(127), 0u);
+    }
 }
 
 } // namespace
