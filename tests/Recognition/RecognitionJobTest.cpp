@@ -2,9 +2,11 @@
 
 #include "../ImageEditor/TestPages.h"
 
+#include "ImageEditor/Records/ImageRecord.h"
 #include "Mac/MacMFC/WinTypes.h"
 #include "Recognition/RecogItem.h"
 #include "Recognition/RecogList.h"
+#include "Recognition/RecogPage.h"
 #include "Recognition/RecogThread.h"
 #include "Recognition/ocr/TextOcr.h"
 #include "Score/Score.h"
@@ -94,6 +96,27 @@ protected:
     CScore m_score;
     std::vector<std::string> m_questions;
 };
+
+TEST_F(RecognitionJobRunTest, TheGreyPageIsInvertedAtEveryPreparationAndARetryFillsWithPaper)
+{
+    AddPage(BlankPage());
+    CRecognitionJob job(&m_score, &m_list, 0, m_options);
+    CRecogPage record;
+    CRecogWorkerState state;
+    m_list.Rewind();
+    ASSERT_EQ(job.NextPage(record, state, false), ENextPage::Page);
+    ASSERT_NE(record.grey, nullptr);
+    const auto level = [&record](int x, int y) { return int(GetImageRow(record.grey, y)[x]); };
+    const int inverted = level(1240, 1754);
+    // The networks' grey page: the blank page's paper turned round.
+    EXPECT_EQ(inverted, level(0, 0));
+    // A retry rotates and prepares again, inverting once more; the corners
+    // the rotation uncovered show paper like the rest.
+    ASSERT_TRUE(job.RetryRotated(record, state, 100.0));
+    EXPECT_NE(level(1240, 1754), inverted);
+    EXPECT_EQ(level(0, 0), level(1240, 1754));
+    EXPECT_EQ(level(2479, 3507), level(1240, 1754));
+}
 
 TEST_F(RecognitionJobRunTest, AnEmptyListBuildsNothing)
 {
