@@ -35,6 +35,15 @@ LOGFONT Font(const char* face, LONG height)
     return font;
 }
 
+// Ends a chooser the Header dialog opened as the user would.
+void Close(QDialog* chooser, bool accept)
+{
+    if (accept)
+        chooser->accept();
+    else
+        chooser->reject();
+}
+
 TEST(FirstPageDlgTest, TheFirstCharacterTicksTheFieldsBoxAndEmptyingKeepsIt)
 {
     CFirstPageDlg dialog;
@@ -87,10 +96,7 @@ TEST(FirstPageDlgTest, TheFontDialogChangesFontAndColourOnlyWhenAccepted)
                                  chosen.setPointSize(30);
                                  chooser->setCurrentFont(chosen);
                                  chooser->m_cf.rgbColors = kBlue;
-                                 if (accept)
-                                     chooser->accept();
-                                 else
-                                     chooser->reject();
+                                 Close(chooser, accept);
                              },
                              [](QWidget* modal) { ProgramDialogsFixture::Ok(modal); } });
         EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -113,10 +119,7 @@ TEST(FirstPageDlgTest, TheColourDialogChangesTheComposersColour)
                                  ASSERT_NE(chooser, nullptr);
                                  EXPECT_EQ(chooser->currentColor(), QColor(255, 0, 0));
                                  chooser->setCurrentColor(QColor(0, 0, 255));
-                                 if (accept)
-                                     chooser->accept();
-                                 else
-                                     chooser->reject();
+                                 Close(chooser, accept);
                              },
                              [](QWidget* modal) { ProgramDialogsFixture::Ok(modal); } });
         EXPECT_EQ(dialog.DoModal(), IDOK);
