@@ -1,9 +1,10 @@
 // The page layout of the generated two-staff piano part of 3,300 measures
 // (110 pages of beamed runs, chords, slurs, ties, triplets, hairpins and
 // pedal lines): building the part, saving and loading it, a full layout of
-// the score, and the layout after one edit that widens a middle measure (a
+// the score, the layout after one edit that widens a middle measure (a
 // sixteenth note inserted through its operation), from the edited column's
-// line on. The drawing boxes are not built: rows build them when they are
+// line on, and Format Score's measures-per-system and spacing steps over
+// the whole part. The drawing boxes are not built: rows build them when they are
 // drawn. Building and loading are timed without destroying the score, which
 // happens when its document closes; DestroyPiano times that on its own.
 
@@ -139,5 +140,31 @@ void LayoutAfterOneEdit(benchmark::State& state)
     state.counters["pages"] = part->GetPageCount();
 }
 BENCHMARK(LayoutAfterOneEdit)->Unit(benchmark::kMillisecond);
+
+// Format Score's measures-per-system and spacing steps over every column,
+// as one recorded transaction, and the layout after them. Each run takes
+// the other grouping (3 or 4 measures per line) and spacing, so every run
+// changes every line.
+void FormatScoreMeasuresAndSpacing(benchmark::State& state)
+{
+    CScore score;
+    CPart* part = BuildBenchmarkPiano(score);
+    score.Relayout(nullptr);
+    CSystemManager* grid = part->GetSystemManager();
+    COperationRecorder recorder(nullptr, nullptr, &grid->GetIdCounter());
+    const int columns = grid->GetSystemCount();
+    bool three = true;
+    for (auto _ : state) {
+        recorder.Begin(0);
+        part->SetSystemsPerLine(recorder, 0, columns - 1, three ? 3 : 4);
+        part->SetSystemGapAndMeasureLayout(recorder, three ? 3600 : 4320, three ? 1800 : 2160, three ? 1440 : 1800);
+        recorder.End();
+        score.Relayout(nullptr);
+        three = !three;
+        benchmark::DoNotOptimize(part->GetPageCount());
+    }
+    state.counters["pages"] = part->GetPageCount();
+}
+BENCHMARK(FormatScoreMeasuresAndSpacing)->Unit(benchmark::kMillisecond);
 
 } // namespace
