@@ -29,6 +29,16 @@ void ReadField(CENFReader& reader, char* field, int size)
 
 } // namespace
 
+CString TemplateName(const TInstrumentTemplate& row)
+{
+    return CString(row.name, static_cast<int>(strnlen(row.name, sizeof(row.name))));
+}
+
+CString TemplateAbbreviation(const TInstrumentTemplate& row)
+{
+    return CString(row.abbreviation, static_cast<int>(strnlen(row.abbreviation, sizeof(row.abbreviation))));
+}
+
 CInstrumentTemplateList::CInstrumentTemplateList()
 {
     std::memset(m_templates, 0, sizeof(m_templates));

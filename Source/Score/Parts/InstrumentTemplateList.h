@@ -17,6 +17,7 @@
 // backslash, zero and padding dots), program, transposition, an unread 0,
 // colour and three unread fields. Drum flags are not carried.
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 
 #include <QtCore/QByteArray>
@@ -29,7 +30,6 @@ namespace ov {
 
 class CENFReader;
 class CENFWriter;
-class CString;
 
 struct TInstrumentTemplate {
     std::int16_t number; // the row's own index
@@ -40,6 +40,10 @@ struct TInstrumentTemplate {
     COLORREF color;
     BYTE drum; // non-zero: a drum template
 };
+
+// The row's name and abbreviation as text (up to their terminators).
+CString TemplateName(const TInstrumentTemplate& row);
+CString TemplateAbbreviation(const TInstrumentTemplate& row);
 
 class CInstrumentTemplateList {
 public:

@@ -29,11 +29,6 @@ constexpr DWORD kGroupMember = 0x100;
 constexpr DWORD kGroupFirst = 0x200;
 constexpr DWORD kGroupLast = 0x400;
 
-CString TemplateField(const char* field, std::size_t size)
-{
-    return CString(field, static_cast<int>(strnlen(field, size)));
-}
-
 // The clef that opens the measure: the last clef at position 0.
 const CClefChunk* OpeningClef(const CMeasure* measure)
 {
@@ -72,7 +67,7 @@ CString CStaff::GetName() const
     if (!m_name.IsEmpty())
         return m_name;
     const TInstrumentTemplate* row = GetTemplate();
-    return row != nullptr ? TemplateField(row->name, sizeof(row->name)) : CString();
+    return row != nullptr ? TemplateName(*row) : CString();
 }
 
 CString CStaff::GetAbbreviation() const
@@ -82,15 +77,15 @@ CString CStaff::GetAbbreviation() const
     if (!m_abbreviation.IsEmpty())
         return m_abbreviation;
     const TInstrumentTemplate* row = GetTemplate();
-    return row != nullptr ? TemplateField(row->abbreviation, sizeof(row->abbreviation)) : CString();
+    return row != nullptr ? TemplateAbbreviation(*row) : CString();
 }
 
 void CStaff::SetNameAndAbbreviation(COperationRecorder& recorder, const CString& name, const CString& abbreviation)
 {
     const TInstrumentTemplate* row = GetTemplate();
-    const bool nameFromTemplate = row != nullptr && name == TemplateField(row->name, sizeof(row->name));
+    const bool nameFromTemplate = row != nullptr && name == TemplateName(*row);
     const bool abbreviationFromTemplate =
-        row != nullptr && abbreviation == TemplateField(row->abbreviation, sizeof(row->abbreviation));
+        row != nullptr && abbreviation == TemplateAbbreviation(*row);
     const CString ownName = nameFromTemplate ? CString() : name;
     const CString ownAbbreviation = abbreviationFromTemplate ? CString() : abbreviation;
     RecordOrApply(
