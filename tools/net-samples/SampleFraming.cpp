@@ -1,5 +1,6 @@
 #include "net-samples/SampleFraming.h"
 
+#include "net-samples/SymbolGluePage.h"
 #include "net-samples/TrainingPage.h"
 
 #include <algorithm>
@@ -66,6 +67,7 @@ const std::map<QString, EFraming>& FramingWords()
         { "fingering", EFraming::Fingering },
         { "time-number", EFraming::TimeNumber },
         { "text-object", EFraming::TextObject },
+        { "symbol", EFraming::Symbol },
     };
     return words;
 }
@@ -86,6 +88,37 @@ bool OnLine(const QRect& box, int s, double topLineY)
     const double centre = (box.top() + box.bottom()) / 2.0;
     const long step = std::lround((centre - topLineY) / (std::max(1, s) / 2.0));
     return step % 2 == 0;
+}
+
+// Whether the glue sends a component of the box to the network: more than
+// half a staff space both ways, narrower than 5.5 and lower than 10 staff
+// spaces.
+bool GlueSizeFits(const QRect& box, int s)
+{
+    const int half = s / 2;
+    return half < box.height() && half < box.width() && box.width() < 11 * s / 2 && box.height() < 10 * s;
+}
+
+// The musical-symbol network's class of a symbol: a key-signature
+// accidental at its recogniser's box, else the symbol's own class or the
+// catch-all family of its shape, when the glue would send it.
+int SymbolLabel(const TrainingSymbol& symbol, int s)
+{
+    const int code = symbol.code;
+    if (!symbol.related.isEmpty())
+        return code >= kFirstAccidental && code <= kFirstAccidental + 2 ? code : kNoLabel;
+    int label = code;
+    if (IsHead(code))
+        label = kGlueHeads;
+    else if (code == kInkClef)
+        label = kGlueClefs;
+    else if (code == kInkBeam || (code >= kFirstFlags && code <= kLastFlags))
+        label = kGlueBeamsStems;
+    else if (code == kInkBracket)
+        label = kGlueBrackets;
+    else if (IsOtherInk(code) || code == kStem)
+        return kNoLabel;
+    return GlueSizeFits(symbol.box, s) ? label : kNoLabel;
 }
 
 // The network's answer before the recipe's classes are consulted.
@@ -182,6 +215,8 @@ int RuleLabel(EFraming framing, const TrainingSymbol& symbol, int s, double topL
         return code == kInkMark && !symbol.related.isEmpty() ? kRejectCode : kNoLabel;
     case EFraming::TextObject:
         return IsOtherInk(code) ? kNoLabel : code;
+    case EFraming::Symbol:
+        return SymbolLabel(symbol, s);
     }
     return kNoLabel;
 }
@@ -207,7 +242,7 @@ bool FramingWantsEmptyStaff(EFraming framing)
     return framing != EFraming::Tight && framing != EFraming::StemMiddle && framing != EFraming::Flag
            && framing != EFraming::ShortTie && framing != EFraming::Rest && framing != EFraming::Simile
            && framing != EFraming::Semicircle && framing != EFraming::TimeNumber && framing != EFraming::TextObject
-           && !FramingOnInkBox(framing);
+           && framing != EFraming::Symbol && !FramingOnInkBox(framing);
 }
 
 bool FramingOnInkBox(EFraming framing)
@@ -236,6 +271,8 @@ QRect FramingRect(EFraming framing, const QRect& box, const QRect& related, int 
     case EFraming::Tight:
     case EFraming::TextObject:
         return box;
+    case EFraming::Symbol:
+        return related.isEmpty() ? box : related;
     case EFraming::StemMiddle: {
         const int d = 3 * s;
         return Square(centreX - d / 2, centreY - d / 2, d);

@@ -69,6 +69,14 @@
 //                ink below it); the numbers 2 to 9 and 12 (173 to 180,
 //                183), other numbers and other ink on a half of the staff
 //                171
+//   symbol       the symbol network glue: the box of the component it grows
+//                (the symbol's ink with the staff lines crossing it), asked
+//                only of boxes more than S / 2 both ways, narrower than
+//                5.5 S and lower than 10 S; the key-signature recognisers'
+//                boxes of sharps, flats and naturals (the related box);
+//                rests, accidentals, whole notes, time signatures and
+//                pedal marks as they are, heads, clefs, beams, flags and
+//                brackets as their catch-all families (SymbolGluePage.h)
 //   text-object  the text recogniser: the box of one connected ink object
 //                of a text rectangle, or of a glyph's objects together as
 //                the merges join them (TextObjects.h); the characters' codes,
@@ -106,6 +114,7 @@ enum class EFraming {
     Fingering,
     TimeNumber,
     TextObject,
+    Symbol,
 };
 
 constexpr int kNoLabel = -1;

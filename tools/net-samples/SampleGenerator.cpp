@@ -9,6 +9,7 @@
 #include "net-samples/SampleRandom.h"
 #include "net-samples/ScorePage.h"
 #include "net-samples/StaffSignPage.h"
+#include "net-samples/SymbolGluePage.h"
 #include "net-samples/TextGlyphPage.h"
 #include "net-samples/TextLinePage.h"
 #include "net-samples/TextObjects.h"
@@ -29,6 +30,7 @@ const QString kSourceDrawnRests = QStringLiteral("drawn-rests");
 const QString kSourceMarkGlyphs = QStringLiteral("mark-glyphs");
 const QString kSourceStaffSigns = QStringLiteral("staff-signs");
 const QString kSourceTextLines = QStringLiteral("text-lines");
+const QString kSourceGlueSymbols = QStringLiteral("glue-symbols");
 // Script faces set no text of scores: the text lines leave them out.
 const QStringList kScriptDesigns = { QStringLiteral("Z003"), QStringLiteral("TeX Gyre Chorus") };
 
@@ -38,6 +40,7 @@ constexpr int kDrawnStavesPerPage = 4;
 constexpr int kRestStavesPerPage = 10;
 constexpr int kMarksPerPage = 80;
 constexpr int kSignStavesPerPage = 8;
+constexpr int kGlueStavesPerPage = 7;
 // How far around its mapped truth box a degraded symbol's ink is sought.
 constexpr int kFrameSearchMargin = 2;
 // The least overlap (intersection over union) of a degraded symbol's ink
@@ -94,7 +97,7 @@ void AddEmptyStaffPlaces(CTrainingPage& page, CSampleRandom& random)
 
 CSampleGenerator::CSampleGenerator(const SampleRecipe& recipe) : m_recipe(recipe)
 {
-    const bool signs = recipe.sources.contains(kSourceStaffSigns);
+    const bool signs = recipe.sources.contains(kSourceStaffSigns) || recipe.sources.contains(kSourceGlueSymbols);
     if (recipe.sources.contains(kSourceText) || recipe.sources.contains(kSourceMarkGlyphs) || recipe.sources.contains(kSourceTextLines)
         || signs) {
         m_textFonts = FindGroupFonts(EFontGroup::Text);
@@ -108,7 +111,8 @@ CSampleGenerator::CSampleGenerator(const SampleRecipe& recipe) : m_recipe(recipe
     }
     for (const QString& source : recipe.sources) {
         if (source != kSourceText && source != kSourceDrawn && source != kSourceScorePages && source != kSourceRepeatPages
-            && source != kSourceDrawnRests && source != kSourceMarkGlyphs && source != kSourceStaffSigns && source != kSourceTextLines) {
+            && source != kSourceDrawnRests && source != kSourceMarkGlyphs && source != kSourceStaffSigns && source != kSourceTextLines
+            && source != kSourceGlueSymbols) {
             m_error = "unknown source " + source;
         }
     }
@@ -152,7 +156,7 @@ CTrainingPage CSampleGenerator::MakePage(ESampleSplit split, std::uint32_t pageS
             if (split != ESampleSplit::Train || font.design != m_recipe.heldOutDesign || m_musicDesigns.size() < 2)
                 fonts.push_back(&font);
         page = MakeDrawnRestsPage(fonts, kRestStavesPerPage, random);
-    } else if (source == kSourceMarkGlyphs || source == kSourceStaffSigns) {
+    } else if (source == kSourceMarkGlyphs || source == kSourceStaffSigns || source == kSourceGlueSymbols) {
         std::vector<const GlyphFont*> music;
         for (const GlyphFont& font : m_musicFonts)
             if (split != ESampleSplit::Train || font.design != m_recipe.heldOutDesign || m_musicDesigns.size() < 2)
@@ -163,6 +167,8 @@ CTrainingPage CSampleGenerator::MakePage(ESampleSplit split, std::uint32_t pageS
                 text.push_back(&font);
         if (source == kSourceStaffSigns) {
             page = MakeStaffSignPage(music, text, m_recipe.codes, kSignStavesPerPage, random);
+        } else if (source == kSourceGlueSymbols) {
+            page = MakeSymbolGluePage(music, text, m_recipe.codes, kGlueStavesPerPage, random);
         } else {
             const int first = random.Int(0, static_cast<int>(m_recipe.codes.size()) - 1);
             page = MakeMarkGlyphPage(music, text, m_recipe.codes, first, kMarksPerPage, random);

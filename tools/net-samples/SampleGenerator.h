@@ -14,9 +14,11 @@
 // scores), "repeat-pages" (the same with repeat barlines now and then),
 // "drawn-rests" (rests of the music fonts and drawn in code),
 // "mark-glyphs" (marks set one to a cell), "staff-signs" (signs standing on
-// staves), "text-lines" (words set in lines, cut into the text recogniser's
-// objects) (TextGlyphPage.h, TextLinePage.h, DrawnShapesPage.h, ScorePage.h,
-// DrawnRestsPage.h, MarkGlyphPage.h, StaffSignPage.h). The thread that owns
+// staves), "glue-symbols" (the musical-symbol network's classes and
+// catch-alls on staves), "text-lines" (words set in lines, cut into the
+// text recogniser's objects) (TextGlyphPage.h, TextLinePage.h,
+// DrawnShapesPage.h, ScorePage.h, DrawnRestsPage.h, MarkGlyphPage.h,
+// StaffSignPage.h, SymbolGluePage.h). The thread that owns
 // the generator, after the Qt application exists (fonts).
 
 #include "net-samples/GlyphSources.h"

@@ -19,6 +19,83 @@ namespace ov::samples {
 
 namespace {
 
+// Whether the face is bold (and not italic), by its file name.
+bool IsBoldUprightFace(const GlyphFont& font)
+{
+    static const QRegularExpression bold(QStringLiteral("(bold|-Bd|_RB\\.|Demi|Heavy)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression italic(QStringLiteral("(italic|oblique|ita\\.|_RBI|_RI)"), QRegularExpression::CaseInsensitiveOption);
+    return bold.match(font.path).hasMatch() && !italic.match(font.path).hasMatch();
+}
+
+} // namespace
+
+// The path scaled to `height` pixels of ink, slanted, its ink box's left
+// edge at x and its middle row at y.
+QPainterPath PlaceSign(const QPainterPath& path, double height, double slant, double x, double y)
+{
+    const QRectF bounds = path.boundingRect();
+    if (path.isEmpty() || bounds.height() <= 0)
+        return {};
+    const double scale = height / bounds.height();
+    QPainterPath placed = QTransform().shear(slant, 0.0).scale(scale, scale).translate(-bounds.left(), -bounds.center().y()).map(path);
+    const QRectF box = placed.boundingRect();
+    return placed.translated(x - box.left(), y);
+}
+
+// A bracket: a thick bar from a space above the top line to a space below
+// the bottom line, with a hook curling right at each end.
+QPainterPath SignBracketPath(double s, CSampleRandom& random)
+{
+    const double bar = s * random.Uniform(0.4, 0.7);
+    const double height = s * random.Uniform(5.6, 6.4);
+    const double hook = s * random.Uniform(0.9, 1.4);
+    QPainterPath path;
+    path.addRect(0.0, 0.0, bar, height);
+    QPainterPath top;
+    top.moveTo(0.0, 0.0);
+    top.quadTo(hook * 0.6, 0.0, hook, -s * 0.6);
+    top.quadTo(hook * 0.7, s * 0.15, 0.0, s * 0.35);
+    top.closeSubpath();
+    path.addPath(top);
+    path.addPath(QTransform().translate(0.0, height).scale(1.0, -1.0).map(top));
+    return path.simplified();
+}
+
+// A number of a time signature at 100 pixels: the notation font's time
+// digits side by side, or the digits of a text face, bold most of the time.
+QPainterPath TimeNumberOutline(int number, const std::vector<const GlyphFont*>& musicFonts, const std::vector<const GlyphFont*>& textFonts,
+                               CSampleRandom& random)
+{
+    const QString digits = QString::number(number);
+    if (random.Chance(0.35)) {
+        for (const GlyphFont* font : musicFonts) {
+            if (!IsNotationFont(*font))
+                continue;
+            QPainterPath path;
+            double right = 0;
+            for (const QChar digit : digits) {
+                const QPainterPath glyph = NotationOutline(*font, digit.digitValue(), 100.0);
+                if (glyph.isEmpty())
+                    return {};
+                const QRectF bounds = glyph.boundingRect();
+                path.addPath(glyph.translated(right - bounds.left() + (path.isEmpty() ? 0.0 : 6.0), 0.0));
+                right = path.boundingRect().right();
+            }
+            return path;
+        }
+    }
+    std::vector<const GlyphFont*> faces;
+    const bool bold = random.Chance(0.75);
+    for (const GlyphFont* font : textFonts)
+        if (!bold || IsBoldUprightFace(*font))
+            faces.push_back(font);
+    if (faces.empty())
+        return {};
+    return TextOutline(*faces[static_cast<std::size_t>(random.Int(0, static_cast<int>(faces.size()) - 1))], digits, 100.0);
+}
+
+namespace {
+
 constexpr double kSignPageWidth = 1600.0;
 // Staff steps (0 the top line, 1 the space under it, ...): the middle line.
 constexpr int kSignMiddleStep = 4;
@@ -93,19 +170,6 @@ struct SignFonts {
     const std::vector<const GlyphFont*>& text;
 };
 
-// The path scaled to `height` pixels of ink, slanted, its ink box's left
-// edge at x and its middle row at y.
-QPainterPath PlaceSign(const QPainterPath& path, double height, double slant, double x, double y)
-{
-    const QRectF bounds = path.boundingRect();
-    if (path.isEmpty() || bounds.height() <= 0)
-        return {};
-    const double scale = height / bounds.height();
-    QPainterPath placed = QTransform().shear(slant, 0.0).scale(scale, scale).translate(-bounds.left(), -bounds.center().y()).map(path);
-    const QRectF box = placed.boundingRect();
-    return placed.translated(x - box.left(), y);
-}
-
 // A thick slash rising to the right, `width` x `height`, top left at (0, 0).
 QPainterPath SignSlashPath(double left, double width, double height, double thickness)
 {
@@ -137,25 +201,6 @@ QPainterPath SignRepeatPath(int slashes, bool dots, double s, CSampleRandom& ran
         path.addEllipse(QPointF(right + radius * 1.3, height * 0.72), radius, radius);
     }
     return path;
-}
-
-// A bracket: a thick bar from a space above the top line to a space below
-// the bottom line, with a hook curling right at each end.
-QPainterPath SignBracketPath(double s, CSampleRandom& random)
-{
-    const double bar = s * random.Uniform(0.4, 0.7);
-    const double height = s * random.Uniform(5.6, 6.4);
-    const double hook = s * random.Uniform(0.9, 1.4);
-    QPainterPath path;
-    path.addRect(0.0, 0.0, bar, height);
-    QPainterPath top;
-    top.moveTo(0.0, 0.0);
-    top.quadTo(hook * 0.6, 0.0, hook, -s * 0.6);
-    top.quadTo(hook * 0.7, s * 0.15, 0.0, s * 0.35);
-    top.closeSubpath();
-    path.addPath(top);
-    path.addPath(QTransform().translate(0.0, height).scale(1.0, -1.0).map(top));
-    return path.simplified();
 }
 
 const StaffMusicSign& PickSign(const StaffMusicSign* signs, int count, CSampleRandom& random)
@@ -323,46 +368,6 @@ void DrawSignBarline(CTrainingPage& page, const TrainingStaff& staff, double x, 
     page.StrokePath(line, std::max(1.0, staff.spacing * random.Uniform(0.08, 0.16)));
 }
 
-// Whether the face is bold (and not italic), by its file name.
-bool IsBoldUprightFace(const GlyphFont& font)
-{
-    static const QRegularExpression bold(QStringLiteral("(bold|-Bd|_RB\\.|Demi|Heavy)"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression italic(QStringLiteral("(italic|oblique|ita\\.|_RBI|_RI)"), QRegularExpression::CaseInsensitiveOption);
-    return bold.match(font.path).hasMatch() && !italic.match(font.path).hasMatch();
-}
-
-// A number of a time signature at 100 pixels: the notation font's time
-// digits side by side, or the digits of a text face, bold most of the time.
-QPainterPath TimeNumberOutline(int number, const SignFonts& fonts, CSampleRandom& random)
-{
-    const QString digits = QString::number(number);
-    if (random.Chance(0.35)) {
-        for (const GlyphFont* font : fonts.music) {
-            if (!IsNotationFont(*font))
-                continue;
-            QPainterPath path;
-            double right = 0;
-            for (const QChar digit : digits) {
-                const QPainterPath glyph = NotationOutline(*font, digit.digitValue(), 100.0);
-                if (glyph.isEmpty())
-                    return {};
-                const QRectF bounds = glyph.boundingRect();
-                path.addPath(glyph.translated(right - bounds.left() + (path.isEmpty() ? 0.0 : 6.0), 0.0));
-                right = path.boundingRect().right();
-            }
-            return path;
-        }
-    }
-    std::vector<const GlyphFont*> faces;
-    const bool bold = random.Chance(0.75);
-    for (const GlyphFont* font : fonts.text)
-        if (!bold || IsBoldUprightFace(*font))
-            faces.push_back(font);
-    if (faces.empty())
-        return {};
-    return TextOutline(*faces[static_cast<std::size_t>(random.Int(0, static_cast<int>(faces.size()) - 1))], digits, 100.0);
-}
-
 // The staff's lines (top line to bottom line) at the middle column of the
 // columns from left to right.
 QRect StaffLinesAt(const TrainingStaff& staff, int left, int right)
@@ -390,7 +395,7 @@ double DrawTimeStack(CTrainingPage& page, int staffIndex, int upper, int lower, 
     const TrainingStaff& staff = page.Staves()[static_cast<std::size_t>(staffIndex)];
     const double s = staff.spacing;
     const double slant = random.Uniform(-0.04, 0.04);
-    const QPainterPath outlines[2] = { TimeNumberOutline(upper, fonts, random), TimeNumberOutline(lower, fonts, random) };
+    const QPainterPath outlines[2] = { TimeNumberOutline(upper, fonts.music, fonts.text, random), TimeNumberOutline(lower, fonts.music, fonts.text, random) };
     if (outlines[0].isEmpty() || outlines[1].isEmpty())
         return s;
     QPainterPath placed[2];

@@ -24,6 +24,8 @@
 
 #include <vector>
 
+class QPainterPath;
+
 namespace ov::samples {
 
 class CTrainingPage;
@@ -34,6 +36,21 @@ constexpr int kSignOneBarRepeat = 193;
 constexpr int kSignCommonTime = 125;
 constexpr int kSignCutTime = 126;
 constexpr int kSignDot = 15;
+
+// The path scaled to `height` pixels of ink, slanted, its ink box's left
+// edge at x and its middle row at y; empty for an empty path.
+QPainterPath PlaceSign(const QPainterPath& path, double height, double slant, double x, double y);
+
+// A bracket: a thick bar from a space above the top line to a space below
+// the bottom line, with a hook curling right at each end (s the staff
+// space).
+QPainterPath SignBracketPath(double s, CSampleRandom& random);
+
+// A number of a time signature at 100 pixels: the notation font's time
+// digits side by side, or the digits of a text face, bold most of the time;
+// empty when no font has them.
+QPainterPath TimeNumberOutline(int number, const std::vector<const GlyphFont*>& musicFonts, const std::vector<const GlyphFont*>& textFonts,
+                               CSampleRandom& random);
 
 // A page of `staves` staves of signs: the classes of `codes` (193, 125,
 // 126, or the time-signature numbers) and the other shapes that go with

@@ -73,6 +73,8 @@ QString ReportText(const QString& name, const std::vector<int>& codes, const Net
     text += QString("seeds: train samples %1, held-out samples %2, trainer %3\n").arg(facts.trainSeed).arg(facts.heldOutSeed).arg(facts.trainerSeed);
     text += QString("trained on %1 samples for %2 epochs in %3 s on %4 threads\n")
                 .arg(facts.trainSamples).arg(facts.epochs).arg(facts.seconds, 0, 'f', 0).arg(facts.threads);
+    if (!facts.unmetGoals.isEmpty())
+        text += QString("goals not met: %1\n").arg(facts.unmetGoals);
     text += QString("held-out: %1 clean, %2 degraded samples\n").arg(cleanTotal).arg(degradedTotal);
     text += QString("accuracy: clean %1 %, degraded %2 %\n")
                 .arg(evaluation.Accuracy(false) * 100.0, 0, 'f', 2).arg(evaluation.Accuracy(true) * 100.0, 0, 'f', 2);

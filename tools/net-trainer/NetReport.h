@@ -42,6 +42,7 @@ struct ReportFacts {
     int epochs = 0;
     double seconds = 0;
     int threads = 0;
+    QString unmetGoals; // the goals the network missed, empty when it met them
 };
 
 bool WriteBlobFile(const QString& path, const std::vector<float>& values, QString* error = nullptr);

@@ -10,6 +10,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QSaveFile>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -215,8 +216,26 @@ bool CNetTrainer::RightAnswer(int truth, int answer) const
 
 bool CNetTrainer::GoalsMet(const NetEvaluation& evaluation) const
 {
-    return evaluation.WorstClean() >= m_options.goalClean && evaluation.WorstDegraded() >= m_options.goalDegraded
-           && evaluation.BestFourShare() >= m_options.goalBestFour && evaluation.SureShare() >= m_options.goalSure;
+    return UnmetGoals(evaluation).isEmpty();
+}
+
+QString CNetTrainer::UnmetGoals(const NetEvaluation& evaluation) const
+{
+    QStringList missed;
+    const struct {
+        const char* name;
+        double value;
+        double goal;
+    } goals[] = {
+        { "worst class clean", evaluation.WorstClean(), m_options.goalClean },
+        { "worst class degraded", evaluation.WorstDegraded(), m_options.goalDegraded },
+        { "best four", evaluation.BestFourShare(), m_options.goalBestFour },
+        { "sure", evaluation.SureShare(), m_options.goalSure },
+    };
+    for (const auto& goal : goals)
+        if (goal.value < goal.goal)
+            missed << QString("%1 %2 < %3").arg(goal.name).arg(goal.value, 0, 'f', 4).arg(goal.goal, 0, 'f', 2);
+    return missed.join(", ");
 }
 
 float CNetTrainer::Loss(CTrainingNet& net, const std::uint8_t* input, int target, float trueWeight, float otherMargin, bool crossEntropy)

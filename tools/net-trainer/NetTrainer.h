@@ -128,6 +128,9 @@ public:
     // goals were met.
     bool Train(const samples::CSampleSet& train, const samples::CSampleSet& heldOut, const std::function<void(const QString&)>& log);
     int EpochsDone() const { return m_epochsDone; }
+    // The goals the evaluation misses, as the report names them
+    // ("clean 0.9123 < 0.97, ..."); empty when it meets them all.
+    QString UnmetGoals(const NetEvaluation& evaluation) const;
 
     // The network's values in blob order.
     std::vector<float> Blob() const;

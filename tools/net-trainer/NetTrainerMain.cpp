@@ -4,12 +4,14 @@
 //
 //   net-trainer --net NAME --train FILE --heldout FILE --out DIR
 //               [--seed S] [--epochs N] [--threads 1|2] [--checkpoint FILE] [--recipes FILE]
+//               [--keep-unmet]
 //
 // NAME is the network's class name or name string; the recipe table gives
 // its class codes. DIR receives <name string>.bin, .txt and .golden. Exit
 // status 0 when the goals were met and the files written, 2 when training
-// ended without meeting them (nothing written), 1 with a message on
-// standard error for any other failure.
+// ended without meeting them (nothing written; with --keep-unmet the files
+// are written all the same and the report says which goals were missed),
+// 1 with a message on standard error for any other failure.
 //
 // A network of text objects (the character network) then has lines of text
 // in its held-out designs read through the engine (TextReading.h), and the
@@ -112,7 +114,9 @@ int main(int argc, char** argv)
     const QCommandLineOption checkpointOption("checkpoint", "The checkpoint file of a resumable run.", "file");
     const QCommandLineOption recipesOption("recipes", "The recipe table.", "file", ov::samples::DefaultRecipePath());
     const QCommandLineOption readTextOption("read-text", "Reads text lines with the blob in --out and puts the result into its report.");
-    parser.addOptions({ readTextOption, netOption, trainOption, heldOutOption, outOption, seedOption, epochsOption, threadsOption, checkpointOption, recipesOption });
+    const QCommandLineOption keepUnmetOption("keep-unmet", "Writes the files also when the goals were not met.");
+    parser.addOptions({ readTextOption, netOption, trainOption, heldOutOption, outOption, seedOption, epochsOption, threadsOption, checkpointOption, recipesOption,
+                        keepUnmetOption });
     parser.process(application);
     const bool rereading = parser.isSet(readTextOption);
     for (const QCommandLineOption* option : { &netOption, &trainOption, &heldOutOption, &outOption })
@@ -170,14 +174,16 @@ int main(int argc, char** argv)
     facts.epochs = trainer.EpochsDone();
     facts.seconds = clock.elapsed() / 1000.0;
     facts.threads = options.threads;
+    facts.unmetGoals = met ? QString() : trainer.UnmetGoals(evaluation);
+    const bool keep = met || parser.isSet(keepUnmetOption);
     QString report = ov::trainer::ReportText(recipe->blob, recipe->codes, evaluation, facts);
-    if (met && ReadsText(*recipe)) {
+    if (keep && ReadsText(*recipe)) {
         // After the figures of the held-out samples, before the class table.
         const int at = static_cast<int>(report.indexOf("\n\n"));
         report.insert(at < 0 ? report.size() : at + 1, ReadingText(*recipe, trainer.Blob()));
     }
     std::fputs(report.toLocal8Bit().constData(), stdout);
-    if (!met) {
+    if (!keep) {
         std::fprintf(stderr, "net-trainer: %s did not meet its goals; nothing written\n", recipe->blob.toLocal8Bit().constData());
         return 2;
     }
@@ -187,5 +193,9 @@ int main(int argc, char** argv)
     if (!ov::trainer::WriteBlobFile(base + ".bin", trainer.Blob(), &error) || !ov::trainer::WriteTextFile(base + ".txt", report, &error) ||
         !ov::trainer::WriteTextFile(base + ".golden", ov::trainer::GoldenText(recipe->blob, golden), &error))
         return TrainerFail(error);
+    if (!met) {
+        std::fprintf(stderr, "net-trainer: %s did not meet its goals; written as asked\n", recipe->blob.toLocal8Bit().constData());
+        return 2;
+    }
     return 0;
 }

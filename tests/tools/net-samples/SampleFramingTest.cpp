@@ -86,6 +86,10 @@ TEST(SampleFramingTest, RectanglesAreTheCallersSquares)
         { "time-number", 175, odd, QRect(96, 180, 26, 53), QRect(QPoint(93, 177), QPoint(124, 209)) },
         { "time-number", 179, QRect(100, 215, 15, 26), QRect(96, 180, 26, 53), QRect(QPoint(93, 203), QPoint(124, 243)) },
         { "time-number", 175, odd, {}, QRect() },
+        // The glue's component box as it is; a key-signature accidental at
+        // its recogniser's box.
+        { "symbol", 114, odd, {}, odd },
+        { "symbol", 120, odd, QRect(95, 180, 25, 40), QRect(95, 180, 25, 40) },
     };
     for (const auto& item : cases) {
         EFraming framing = EFraming::Tight;
@@ -119,6 +123,10 @@ TEST(SampleFramingTest, LabelsFollowTheCallersClasses)
     const std::vector<int> semicircles { 125, 126, 171 };
     const std::vector<int> fingerings { 18, 19, 20, 21, 22, 171 };
     const std::vector<int> timeNumbers { 173, 174, 175, 176, 177, 178, 179, 180, 183, 171 };
+    std::vector<int> symbols;
+    for (int code = 96; code <= 166; ++code)
+        if (code != 113)
+            symbols.push_back(code);
     const struct {
         const char* framing;
         TrainingSymbol symbol;
@@ -178,6 +186,25 @@ TEST(SampleFramingTest, LabelsFollowTheCallersClasses)
         { "time-number", Symbol(kInkMark, onLine, QRect(40, 100, 30, 41)), timeNumbers, 171 },
         { "time-number", Symbol(kInkMark, onLine), timeNumbers, kNoLabel },
         { "time-number", Symbol(181, onLine), timeNumbers, kNoLabel },
+        // The glue asks about components more than S / 2 = 5 both ways,
+        // narrower than 5.5 S = 55 and lower than 10 S = 100.
+        { "symbol", Symbol(114, QRect(0, 0, 6, 30)), symbols, 114 },
+        { "symbol", Symbol(114, QRect(0, 0, 5, 30)), symbols, kNoLabel },
+        { "symbol", Symbol(112, QRect(0, 0, 12, 5)), symbols, kNoLabel },
+        { "symbol", Symbol(130, QRect(0, 0, 54, 99)), symbols, 130 },
+        { "symbol", Symbol(130, QRect(0, 0, 55, 40)), symbols, kNoLabel },
+        { "symbol", Symbol(130, QRect(0, 0, 20, 100)), symbols, kNoLabel },
+        // Shapes of the pages the program draws go to their catch-alls.
+        { "symbol", Symbol(170, onLine), symbols, 98 },
+        { "symbol", Symbol(kInkClef, QRect(0, 0, 20, 70)), symbols, 96 },
+        { "symbol", Symbol(203, QRect(0, 0, 10, 30)), symbols, 102 },
+        { "symbol", Symbol(kInkBracket, QRect(0, 0, 8, 60)), symbols, 101 },
+        { "symbol", Symbol(kInkMark, onLine), symbols, kNoLabel },
+        { "symbol", Symbol(175, onLine), symbols, kNoLabel },
+        // Key-signature boxes only for sharps, flats and naturals, whatever
+        // their size.
+        { "symbol", Symbol(121, QRect(0, 0, 4, 4), QRect(0, 0, 11, 30)), symbols, 121 },
+        { "symbol", Symbol(123, onLine, QRect(0, 0, 11, 30)), symbols, kNoLabel },
     };
     for (const auto& item : cases) {
         EFraming framing = EFraming::Tight;

@@ -8,6 +8,7 @@
 #include "net-samples/SampleRandom.h"
 #include "net-samples/ScorePage.h"
 #include "net-samples/StaffSignPage.h"
+#include "net-samples/SymbolGluePage.h"
 #include "net-samples/DegradePage.h"
 #include "net-samples/SampleFraming.h"
 #include "net-samples/TextGlyphPage.h"
@@ -399,6 +400,52 @@ TEST(TrainingPageTest, TimeSignatureNumbersStandInStacks)
         EXPECT_GT(counts[code == 171 ? kInkMark : code], 0) << code;
     EXPECT_GT(upper, 10);
     EXPECT_GT(lower, 10);
+}
+
+// The musical-symbol network's classes and catch-alls take turns on the
+// staves, each on ink; a sharp, flat or natural comes a second time with
+// its key-signature recogniser's box, three staff spaces or more high
+// round its ink.
+TEST(TrainingPageTest, GlueSymbolsLandOnInkWithTheirKeySignatureBoxes)
+{
+    ASSERT_TRUE(RegisterNotationFont());
+    const std::vector<GlyphFont> music = FindGroupFonts(EFontGroup::Music, "/nonexistent");
+    const std::vector<GlyphFont> text = FindGroupFonts(EFontGroup::Text);
+    ASSERT_EQ(music.size(), 1u);
+    ASSERT_FALSE(text.empty());
+    std::vector<const GlyphFont*> textFaces;
+    for (const GlyphFont& font : text)
+        textFaces.push_back(&font);
+    std::vector<int> codes;
+    for (int code = 96; code <= 166; ++code)
+        if (code != 113)
+            codes.push_back(code);
+    std::map<int, int> counts;
+    int keyed = 0;
+    for (const std::uint32_t seed : { 5u, 6u, 7u }) {
+        CSampleRandom random(seed);
+        const CTrainingPage page = MakeSymbolGluePage({ &music.front() }, textFaces, codes, 7, random);
+        for (const TrainingSymbol& symbol : page.Symbols()) {
+            ASSERT_GE(symbol.staff, 0);
+            EXPECT_TRUE(std::find(codes.begin(), codes.end(), symbol.code) != codes.end()) << symbol.code;
+            EXPECT_GT(page.DarkShare(symbol.box), 0.05) << symbol.code;
+            if (symbol.related.isEmpty()) {
+                ++counts[symbol.code];
+                continue;
+            }
+            ++keyed;
+            const TrainingStaff& staff = page.Staves()[static_cast<std::size_t>(symbol.staff)];
+            EXPECT_TRUE(symbol.code >= 120 && symbol.code <= 122) << symbol.code;
+            EXPECT_GE(symbol.related.height(), 3 * staff.spacing - 6) << symbol.code;
+            EXPECT_GE(symbol.related.right(), symbol.box.left()) << symbol.code;
+            EXPECT_LE(symbol.related.left(), symbol.box.left()) << symbol.code;
+        }
+    }
+    EXPECT_GT(keyed, 10);
+    for (const int code : { 97, 112, 114, 117, 119, 120, 121, 122, 123, 124, 125, 126, 127, 156, 166, 158, 159 })
+        EXPECT_GT(counts[code], 0) << code;
+    for (const int code : kGlueCatchAlls)
+        EXPECT_GT(counts[code], 0) << code;
 }
 
 // On a drawn score, a staccato mark and each dot of the repeat barlines are

@@ -247,5 +247,30 @@ TEST(NetTrainerTest, LookAlikesCountAsRightAndSamplesOfNoClassAreCountedApart)
     }
 }
 
+// The goals an evaluation misses are named with their values; none when
+// it meets them all.
+TEST(NetTrainerTest, UnmetGoalsNameTheGoalsMissed)
+{
+    TrainerOptions options;
+    options.goalClean = 0.9;
+    options.goalDegraded = 0.8;
+    options.goalSure = 0.5;
+    CNetTrainer trainer("bars", { kBar, kNothing }, options);
+    NetEvaluation evaluation;
+    evaluation.outputs = 2;
+    evaluation.cleanTotal = { 10, 10 };
+    evaluation.cleanRight = { 10, 8 };
+    evaluation.degradedTotal = { 10, 10 };
+    evaluation.degradedRight = { 9, 9 };
+    evaluation.cleanLettersDigits = 4;
+    evaluation.cleanLettersDigitsSure = 2;
+    EXPECT_EQ(trainer.UnmetGoals(evaluation), QString("worst class clean 0.8000 < 0.90"));
+    evaluation.cleanRight = { 10, 9 };
+    evaluation.cleanLettersDigitsSure = 1;
+    EXPECT_EQ(trainer.UnmetGoals(evaluation), QString("sure 0.2500 < 0.50"));
+    evaluation.cleanLettersDigitsSure = 3;
+    EXPECT_TRUE(trainer.UnmetGoals(evaluation).isEmpty());
+}
+
 } // namespace
 } // namespace ov::trainer

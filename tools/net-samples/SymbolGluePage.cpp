@@ -1,0 +1,488 @@
+#include "net-samples/SymbolGluePage.h"
+
+#include "net-samples/DrawnShapesPage.h"
+#include "net-samples/GlyphSources.h"
+#include "net-samples/MarkGlyphPage.h"
+#include "net-samples/SampleRandom.h"
+#include "net-samples/StaffSignPage.h"
+#include "net-samples/TrainingPage.h"
+
+#include <QPainterPath>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace ov::samples {
+
+namespace {
+
+constexpr double kGluePageWidth = 1600.0;
+constexpr double kPi = 3.14159265358979323846;
+// Staff steps: the middle line and the step pedal marks stand on below it.
+constexpr int kGlueMiddleStep = 4;
+
+constexpr int kGlueSharp = 120;
+constexpr int kGlueFlat = 121;
+constexpr int kGlueNatural = 122;
+
+// A glyph of the music fonts by Unicode (0 for none) and of the notation
+// font by id (-1 for none), its ink height in staff spaces and the step of
+// its middle (kAnyStep for a step drawn at random from the staff's).
+constexpr int kAnyStep = -100;
+struct GlueGlyph {
+    int code;
+    char32_t character;
+    int notationId;
+    double low;
+    double high;
+    int step;
+};
+
+constexpr GlueGlyph kGlueGlyphs[] = {
+    { 97, 0x1D15D, 11, 0.85, 1.05, kAnyStep }, // whole note
+    { 114, 0x1D13D, 46, 2.6, 3.2, kGlueMiddleStep },
+    { 115, 0x1D13E, 47, 1.6, 2.2, kGlueMiddleStep },
+    { 116, 0x1D13F, 48, 2.6, 3.2, kGlueMiddleStep },
+    { 117, 0x1D140, 49, 3.5, 4.2, kGlueMiddleStep },
+    { 118, 0x1D141, 50, 4.3, 5.0, kGlueMiddleStep },
+    { 119, 0x1D142, 51, 5.0, 5.8, kGlueMiddleStep },
+    { kGlueSharp, 0x266F, 31, 2.4, 3.0, kAnyStep },
+    { kGlueFlat, 0x266D, 35, 2.0, 2.5, kAnyStep },
+    { kGlueNatural, 0x266E, 39, 2.4, 3.0, kAnyStep },
+    { 123, 0x1D12B, 37, 2.0, 2.5, kAnyStep }, // double flat
+    { 124, 0x1D12A, 33, 0.9, 1.1, kAnyStep }, // double sharp
+    { 125, 0x1D134, 41, 1.8, 2.2, kGlueMiddleStep },
+    { 126, 0x1D135, 42, 2.6, 3.4, kGlueMiddleStep },
+    { 158, 0x1D1AE, 115, 1.6, 2.2, 13 }, // pedal press mark
+    { 159, 0x1D1AF, 116, 1.4, 1.9, 13 }, // release star
+};
+
+// Whole time signatures: the class and its upper and lower number.
+struct GlueTime {
+    int code;
+    int upper;
+    int lower;
+};
+constexpr GlueTime kGlueTimes[] = {
+    { 127, 2, 2 }, { 128, 2, 4 }, { 129, 3, 4 }, { 130, 4, 4 }, { 131, 3, 8 }, { 132, 6, 8 },
+    { 152, 1, 2 }, { 153, 5, 8 }, { 154, 7, 8 }, { 155, 9, 8 }, { 156, 12, 8 }, { 160, 5, 4 },
+    { 161, 6, 4 }, { 162, 7, 4 }, { 163, 2, 1 }, { 164, 4, 1 }, { 165, 3, 2 }, { 166, 4, 2 },
+};
+
+// The block rests: the whole rest hangs from the second line, the half rest
+// sits on the middle one.
+constexpr int kGlueBlockRest = 112;
+constexpr GlueGlyph kGlueWholeRest = { kGlueBlockRest, 0x1D13B, 44, 0.45, 0.65, 2 };
+constexpr GlueGlyph kGlueHalfRest = { kGlueBlockRest, 0x1D13C, 45, 0.45, 0.65, 4 };
+
+// The catch-all families' glyphs.
+constexpr GlueGlyph kGlueClefGlyphs[] = {
+    { kGlueClefs, 0x1D11E, 24, 6.2, 7.2, 5 },
+    { kGlueClefs, 0x1D122, 25, 3.0, 3.6, 3 },
+    { kGlueClefs, 0x1D121, 26, 3.8, 4.2, 4 },
+    { kGlueClefs, 0, 27, 4.2, 5.0, 5 }, // small clefs, as at a change
+    { kGlueClefs, 0, 28, 2.2, 2.6, 3 },
+    { kGlueClefs, 0, 29, 2.8, 3.2, 4 },
+    { kGlueClefs, 0, 119, 1.8, 2.2, 4 }, // percussion
+};
+constexpr GlueGlyph kGlueHeadGlyphs[] = {
+    { kGlueHeads, 0x1D158, 12, 0.85, 1.05, kAnyStep },
+    { kGlueHeads, 0x1D15F, 13, 0.85, 1.05, kAnyStep },
+    { kGlueHeads, 0, 139, 0.9, 1.1, kAnyStep },
+    { kGlueHeads, 0, 140, 0.9, 1.1, kAnyStep },
+    { kGlueHeads, 0, 141, 0.9, 1.1, kAnyStep },
+    { kGlueHeads, 0, 142, 0.9, 1.1, kAnyStep },
+    { kGlueHeads, 0, 143, 0.9, 1.1, kAnyStep },
+};
+constexpr GlueGlyph kGlueDynamicGlyphs[] = {
+    { kGlueDynamics, 0x1D18F, 61, 1.2, 2.0, 13 }, // p
+    { kGlueDynamics, 0x1D190, 62, 1.0, 2.0, 13 }, // m (mp)
+    { kGlueDynamics, 0x1D191, 64, 1.4, 2.2, 13 }, // f
+    { kGlueDynamics, 0x1D192, 63, 1.0, 2.0, 13 }, // r (mf)
+    { kGlueDynamics, 0x1D193, 60, 1.0, 2.0, 13 }, // s (pp)
+    { kGlueDynamics, 0x1D194, 65, 1.0, 2.0, 13 }, // z (ff)
+    { kGlueDynamics, 0, 59, 1.2, 2.0, 13 }, // ppp
+    { kGlueDynamics, 0, 66, 1.4, 2.2, 13 }, // fff
+};
+constexpr GlueGlyph kGlueMarkGlyphs[] = {
+    { kGlueMarks, 0x1D110, 68, 1.0, 1.4, -4 }, // fermata
+    { kGlueMarks, 0x1D111, 69, 1.0, 1.4, 12 },
+    { kGlueMarks, 0x1D17B, 56, 0.7, 1.0, -3 }, // accent
+    { kGlueMarks, 0x1D17F, 54, 1.0, 1.3, -3 }, // marcato
+    { kGlueMarks, 0x1D10B, 67, 2.2, 3.0, -5 }, // segno
+    { kGlueMarks, 0x1D10C, 117, 2.2, 3.0, -5 }, // coda
+    { kGlueMarks, 0x1D197, 120, 0.8, 1.1, -3 }, // turn
+    { kGlueMarks, 0, 57, 0.8, 1.1, -3 }, // mordent
+    { kGlueMarks, 0x1D196, 70, 1.4, 1.8, -4 }, // trill
+    { kGlueMarks, 0, 76, 1.2, 1.8, kAnyStep }, // tremolo strokes
+    { kGlueMarks, 0, 123, 0.8, 1.2, -2 }, // breath mark
+    { kGlueMarks, 0, 128, 2.0, 4.0, kGlueMiddleStep }, // arpeggio wave
+    { kGlueMarks, 0, 107, 1.0, 1.5, -3 }, // circled digits
+    { kGlueMarks, 0, 121, 0.9, 1.3, -3 }, // bowings
+    { kGlueMarks, 0, 122, 1.0, 1.4, -3 },
+};
+constexpr int kGlueFlagIds[] = { 14, 15, 16, 19, 20, 21 };
+// Key-signature steps of sharps and flats (a flat's belly) in the G clef.
+constexpr int kGlueSharpSteps[] = { 0, 3, -1, 2, 5, 1, 4 };
+constexpr int kGlueFlatSteps[] = { 4, 1, 5, 2, 6, 3, 7 };
+
+struct GlueFonts {
+    const std::vector<const GlyphFont*>& music;
+    const std::vector<const GlyphFont*>& text;
+};
+
+double GlueStepY(const TrainingStaff& staff, int step, double x)
+{
+    return staff.LineY(0, x) + step * staff.spacing / 2.0;
+}
+
+int RandomStep(int step, CSampleRandom& random)
+{
+    return step == kAnyStep ? random.Int(-3, 11) : step;
+}
+
+// The box grown by the staff lines that cross it or touch it (a row above,
+// two below), as the glue paints the crossing line runs back into the
+// component it grows.
+QRect WithCrossingLines(const QRect& box, const TrainingStaff& staff)
+{
+    QRect grown = box;
+    const double centre = box.center().x();
+    for (int line = 0; line < static_cast<int>(staff.lineYs.size()); ++line) {
+        const double y = staff.LineY(line, centre);
+        const int top = static_cast<int>(std::floor(y - staff.thickness / 2.0));
+        const int bottom = static_cast<int>(std::ceil(y + staff.thickness / 2.0)) - 1;
+        if (bottom >= box.top() - 1 && top <= box.bottom() + 2)
+            grown |= QRect(QPoint(box.left(), top), QPoint(box.right(), bottom));
+    }
+    return grown;
+}
+
+// Fills the path and records it as a symbol of the code on the staff, its
+// box grown by the crossing staff lines; answers the ink's box.
+QRect GlueRecord(CTrainingPage& page, int staffIndex, int code, const QPainterPath& path, ESampleSource source)
+{
+    if (path.isEmpty())
+        return {};
+    const QRect ink = page.FillPath(path);
+    if (ink.isEmpty())
+        return {};
+    TrainingSymbol symbol;
+    symbol.code = code;
+    symbol.staff = staffIndex;
+    symbol.source = source;
+    symbol.box = WithCrossingLines(ink, page.Staves()[static_cast<std::size_t>(staffIndex)]);
+    page.AddSymbol(symbol);
+    return ink;
+}
+
+// The glyph scaled to its height, its ink's middle at `middle` (a y), its
+// left edge at x.
+QPainterPath PlaceGlyph(const GlueGlyph& glyph, const GlueFonts& fonts, double s, double x, double middle, CSampleRandom& random)
+{
+    return PlaceSign(MarkMusicOutline(fonts.music, glyph.character, glyph.notationId, random), s * random.Uniform(glyph.low, glyph.high),
+                     random.Uniform(-0.05, 0.05), x, middle);
+}
+
+// A sharp, flat or natural at the step, recorded twice: by its ink box as
+// the glue grows it, and with the box of its key-signature recogniser.
+double DrawAccidental(CTrainingPage& page, int staffIndex, const GlueGlyph& glyph, int step, const GlueFonts& fonts, double x,
+                      CSampleRandom& random)
+{
+    const TrainingStaff& staff = page.Staves()[static_cast<std::size_t>(staffIndex)];
+    const double s = staff.spacing;
+    const double height = s * random.Uniform(glyph.low, glyph.high);
+    // A flat's belly, not its middle, stands on the step.
+    const double middle = GlueStepY(staff, step, x) + (glyph.code == kGlueFlat ? s * 0.5 - height / 2.0 : 0.0);
+    const QPainterPath path = PlaceSign(MarkMusicOutline(fonts.music, glyph.character, glyph.notationId, random), height, 0.0, x, middle);
+    const QRect box = GlueRecord(page, staffIndex, glyph.code, path, ESampleSource::Font);
+    if (box.isEmpty())
+        return s;
+    TrainingSymbol keyed;
+    keyed.code = glyph.code;
+    keyed.staff = staffIndex;
+    keyed.source = ESampleSource::Font;
+    keyed.box = box;
+    keyed.related = KeyAccidentalBox(glyph.code, box, step, staff, random.Int(0, 1));
+    if (!keyed.related.isEmpty())
+        page.AddSymbol(keyed);
+    return box.width();
+}
+
+// A key signature of two to four sharps, flats or naturals at their steps.
+double DrawKeySeries(CTrainingPage& page, int staffIndex, const GlueGlyph& glyph, const GlueFonts& fonts, double x, CSampleRandom& random)
+{
+    const double s = page.Staves()[static_cast<std::size_t>(staffIndex)].spacing;
+    const bool flatSteps = glyph.code == kGlueFlat || (glyph.code == kGlueNatural && random.Chance(0.5));
+    const int count = random.Int(2, 4);
+    double at = x;
+    for (int index = 0; index < count; ++index) {
+        const int step = flatSteps ? kGlueFlatSteps[index] : kGlueSharpSteps[index];
+        at += DrawAccidental(page, staffIndex, glyph, step, fonts, at, random) + s * random.Uniform(0.15, 0.35);
+    }
+    return at - x;
+}
+
+// A time signature: its two numbers stacked on the staff's halves, one
+// symbol.
+double DrawTimeSignature(CTrainingPage& page, int staffIndex, const GlueTime& time, const GlueFonts& fonts, double x, CSampleRandom& random)
+{
+    const TrainingStaff& staff = page.Staves()[static_cast<std::size_t>(staffIndex)];
+    const double s = staff.spacing;
+    const double slant = random.Uniform(-0.04, 0.04);
+    QPainterPath placed[2];
+    double width = 0;
+    const int numbers[2] = { time.upper, time.lower };
+    for (int half = 0; half < 2; ++half) {
+        placed[half] = PlaceSign(TimeNumberOutline(numbers[half], fonts.music, fonts.text, random), s * random.Uniform(1.85, 2.1), slant, 0.0,
+                                 GlueStepY(staff, half == 0 ? 2 : 6, x + s));
+        if (placed[half].isEmpty())
+            return s;
+        width = std::max(width, placed[half].boundingRect().width());
+    }
+    QPainterPath stack;
+    for (const QPainterPath& number : placed)
+        stack.addPath(number.translated(x + (width - number.boundingRect().width()) / 2.0, 0.0));
+    GlueRecord(page, staffIndex, time.code, stack, ESampleSource::Font);
+    return width;
+}
+
+// A note head of a font or drawn in code, now and then with its stem.
+QPainterPath HeadPath(const TrainingStaff& staff, const GlueFonts& fonts, double x, CSampleRandom& random)
+{
+    const double s = staff.spacing;
+    const double y = GlueStepY(staff, random.Int(-3, 11), x);
+    QPainterPath path;
+    if (random.Chance(0.5)) {
+        const double width = s * random.Uniform(1.15, 1.45);
+        path = DrawnHeadPath(x + width / 2.0, y, width, s * random.Uniform(0.85, 1.0), random.Uniform(10, 30), random.Chance(0.4),
+                             random.Uniform(0.55, 0.8));
+    } else {
+        const GlueGlyph& glyph = kGlueHeadGlyphs[random.Int(0, static_cast<int>(std::size(kGlueHeadGlyphs)) - 1)];
+        path = PlaceGlyph(glyph, fonts, s, x, y, random);
+    }
+    if (!path.isEmpty() && random.Chance(0.4)) {
+        const QRectF head = path.boundingRect();
+        const double stem = std::max(1.0, s * random.Uniform(0.08, 0.14));
+        const double length = s * random.Uniform(2.0, 3.5);
+        QPainterPath line;
+        if (random.Chance(0.5))
+            line.addRect(head.right() - stem, head.center().y() - length, stem, length);
+        else
+            line.addRect(head.left(), head.center().y(), stem, length);
+        path = path.united(line);
+    }
+    return path;
+}
+
+// A piece of a beam, sloped, now and then with stubs of stems; or a stem
+// with its flag.
+QPainterPath BeamOrStemPath(const TrainingStaff& staff, const GlueFonts& fonts, double x, CSampleRandom& random)
+{
+    const double s = staff.spacing;
+    const double y = GlueStepY(staff, random.Int(-2, 10), x);
+    QPainterPath path;
+    if (random.Chance(0.6)) {
+        const double length = s * random.Uniform(1.5, 4.5);
+        const double thick = s * random.Uniform(0.4, 0.6);
+        // Sloped: a level piece would be a block rest's box.
+        const double rise = length * random.Uniform(0.12, 0.35) * (random.Chance(0.5) ? 1.0 : -1.0);
+        const int beams = random.Chance(0.3) ? 2 : 1;
+        for (int beam = 0; beam < beams; ++beam) {
+            const double top = y + beam * thick * 1.7;
+            path.moveTo(x, top);
+            path.lineTo(x + length, top - rise);
+            path.lineTo(x + length, top - rise + thick);
+            path.lineTo(x, top + thick);
+            path.closeSubpath();
+        }
+        if (random.Chance(0.5)) {
+            const double stem = std::max(1.0, s * random.Uniform(0.08, 0.14));
+            const double reach = s * random.Uniform(0.5, 1.5);
+            path.addRect(x, y - reach, stem, reach + thick);
+            path.addRect(x + length - stem, y - rise - reach, stem, reach + thick);
+        }
+        return path.simplified();
+    }
+    QPainterPath flag = MarkMusicOutline(fonts.music, 0, kGlueFlagIds[random.Int(0, static_cast<int>(std::size(kGlueFlagIds)) - 1)], random);
+    const QRectF bounds = flag.boundingRect();
+    if (flag.isEmpty() || bounds.height() <= 0)
+        return {};
+    const double height = s * random.Uniform(2.0, 3.2);
+    const double scale = height / bounds.height();
+    flag = QTransform().translate(x, y).scale(scale, scale).translate(-bounds.left(), -bounds.top()).map(flag);
+    const double stem = std::max(1.0, s * random.Uniform(0.08, 0.14));
+    const QRectF placed = flag.boundingRect();
+    path.addRect(x - stem, placed.top() - s * 0.5, stem, placed.height() + s);
+    return path.united(flag);
+}
+
+// Specks and scribbles: a jagged blob, or a curved stroke.
+QPainterPath NoisePath(const TrainingStaff& staff, double x, CSampleRandom& random)
+{
+    const double s = staff.spacing;
+    const QPointF centre(x + s, GlueStepY(staff, random.Int(-3, 11), x));
+    QPainterPath path;
+    if (random.Chance(0.5)) {
+        const int corners = random.Int(5, 11);
+        const double radius = s * random.Uniform(0.5, 1.4);
+        for (int corner = 0; corner < corners; ++corner) {
+            const double angle = 2.0 * kPi * corner / corners;
+            const double reach = radius * random.Uniform(0.4, 1.0);
+            const QPointF point = centre + QPointF(std::cos(angle) * reach, std::sin(angle) * reach * random.Uniform(0.5, 1.5));
+            if (corner == 0)
+                path.moveTo(point);
+            else
+                path.lineTo(point);
+        }
+        path.closeSubpath();
+        return path;
+    }
+    QPainterPath stroke;
+    stroke.moveTo(centre + QPointF(-s * random.Uniform(0.5, 1.5), s * random.Uniform(-1.0, 1.0)));
+    stroke.cubicTo(centre + QPointF(s * random.Uniform(-1.5, 1.5), s * random.Uniform(-1.5, 1.5)),
+                   centre + QPointF(s * random.Uniform(-1.5, 1.5), s * random.Uniform(-1.5, 1.5)),
+                   centre + QPointF(s * random.Uniform(0.5, 1.5), s * random.Uniform(-1.0, 1.0)));
+    QPainterPathStroker stroker;
+    stroker.setWidth(std::max(1.0, s * random.Uniform(0.1, 0.35)));
+    stroker.setCapStyle(Qt::RoundCap);
+    return stroker.createStroke(stroke);
+}
+
+// Draws the code's symbol (a class of `codes` or a catch-all family) at x;
+// answers its width.
+double DrawGlueSymbol(CTrainingPage& page, int staffIndex, int code, const GlueFonts& fonts, double x, CSampleRandom& random)
+{
+    const TrainingStaff& staff = page.Staves()[static_cast<std::size_t>(staffIndex)];
+    const double s = staff.spacing;
+    auto pick = [&random](const auto& table) -> const GlueGlyph& { return table[random.Int(0, static_cast<int>(std::size(table)) - 1)]; };
+    auto glyph = [&](const GlueGlyph& chosen, int recordAs) {
+        const QPainterPath path = PlaceGlyph(chosen, fonts, s, x, GlueStepY(staff, RandomStep(chosen.step, random), x), random);
+        const QRect box = GlueRecord(page, staffIndex, recordAs, path, ESampleSource::Font);
+        return box.isEmpty() ? s : box.width();
+    };
+    auto drawn = [&](const QPainterPath& path, ESampleSource source) {
+        const QRect box = GlueRecord(page, staffIndex, code, path, source);
+        return box.isEmpty() ? s : box.width();
+    };
+    for (const GlueTime& time : kGlueTimes)
+        if (time.code == code)
+            return DrawTimeSignature(page, staffIndex, time, fonts, x, random);
+    for (const GlueGlyph& chosen : kGlueGlyphs) {
+        if (chosen.code != code)
+            continue;
+        if (code == kGlueSharp || code == kGlueFlat || code == kGlueNatural) {
+            return random.Chance(0.4) ? DrawKeySeries(page, staffIndex, chosen, fonts, x, random)
+                                      : DrawAccidental(page, staffIndex, chosen, random.Int(-2, 10), fonts, x, random);
+        }
+        // Now and then a voice moves a rest up or down.
+        GlueGlyph moved = chosen;
+        if (code >= 114 && code <= 119 && random.Chance(0.3))
+            moved.step += random.Int(-2, 2);
+        return glyph(moved, code);
+    }
+    switch (code) {
+    case kGlueBlockRest: {
+        const bool whole = random.Chance(0.5);
+        const GlueGlyph& rest = whole ? kGlueWholeRest : kGlueHalfRest;
+        QPainterPath path = MarkMusicOutline(fonts.music, rest.character, rest.notationId, random);
+        const QRectF bounds = path.boundingRect();
+        if (path.isEmpty() || bounds.height() <= 0)
+            return s;
+        const double height = s * random.Uniform(rest.low, rest.high);
+        const double scale = height / bounds.height();
+        const int shift = random.Chance(0.3) ? 2 * random.Int(-1, 1) : 0;
+        const double top = GlueStepY(staff, rest.step + shift, x) - (whole ? 0.0 : height);
+        path = QTransform().translate(x, top).scale(scale, scale).translate(-bounds.left(), -bounds.top()).map(path);
+        return drawn(path, ESampleSource::Font);
+    }
+    case kGlueClefs: return glyph(pick(kGlueClefGlyphs), code);
+    case kGlueHeads: return drawn(HeadPath(staff, fonts, x, random), ESampleSource::Drawn);
+    case kGlueDynamics: {
+        GlueGlyph chosen = pick(kGlueDynamicGlyphs);
+        chosen.step = random.Chance(0.7) ? random.Int(11, 14) : kAnyStep;
+        return glyph(chosen, code);
+    }
+    case kGlueText: {
+        static const char* const kWords[] = { "a", "b", "d", "e", "g", "h", "k", "n", "o", "r", "t", "x", "A", "B", "D", "E", "G", "H", "K", "M",
+                                          "N", "R", "S", "T", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "&", "?", "(", ")", "cr", "Ti" };
+        const QString word = QString::fromLatin1(kWords[random.Int(0, static_cast<int>(std::size(kWords)) - 1)]);
+        return drawn(PlaceSign(WordOutline(fonts.text, word, random.Chance(0.4), random), s * random.Uniform(1.0, 2.4), 0.0, x,
+                               GlueStepY(staff, random.Int(-5, 13), x)),
+                     ESampleSource::Font);
+    }
+    case kGlueBrackets:
+        return drawn(PlaceSign(SignBracketPath(s, random), s * random.Uniform(5.6, 6.4), 0.0, x, GlueStepY(staff, kGlueMiddleStep, x)),
+                     ESampleSource::Drawn);
+    case kGlueBeamsStems: return drawn(BeamOrStemPath(staff, fonts, x, random), ESampleSource::Drawn);
+    case kGlueNoise: return drawn(NoisePath(staff, x, random), ESampleSource::Drawn);
+    case kGlueMarks: return glyph(pick(kGlueMarkGlyphs), code);
+    default: return s;
+    }
+}
+
+// Whether the page draws symbols of the code.
+bool Drawable(int code)
+{
+    const auto has = [code](const auto& table) {
+        return std::any_of(std::begin(table), std::end(table), [code](const auto& entry) { return entry.code == code; });
+    };
+    return code == kGlueBlockRest || has(kGlueGlyphs) || has(kGlueTimes)
+           || std::find(std::begin(kGlueCatchAlls), std::end(kGlueCatchAlls), code) != std::end(kGlueCatchAlls);
+}
+
+} // namespace
+
+QRect KeyAccidentalBox(int code, const QRect& ink, int step, const TrainingStaff& staff, int variant)
+{
+    const int s = static_cast<int>(std::lround(staff.spacing));
+    const int d = (s + 1) / 3;
+    const int centre = (2 * ink.left() + ink.width() - 1) / 2;
+    auto y = [&](int n) { return static_cast<int>(std::lround(GlueStepY(staff, n, centre))); };
+    if (code == kGlueSharp || code == kGlueNatural) {
+        // The strokes: a sharp's lie a fifth of its width inside its ink,
+        // a natural's at its edges; each two pixels wide.
+        const int inset = code == kGlueSharp ? ink.width() / 5 : 0;
+        const int first = ink.left() + inset;
+        const int last = ink.right() - inset - 1;
+        const int width = last + 2 - first - 1 + 2 * d;
+        if (code == kGlueSharp)
+            return QRect(first - d, y(step - 3), width, y(step + 3) - y(step - 3) + 1);
+        const int top = (y(step - 4) + y(step - 3)) / 2;
+        return QRect(first - d, top, width, (y(step + 3) + y(step + 4)) / 2 - top + 1);
+    }
+    if (code == kGlueFlat) {
+        const int top = y(step - 4);
+        const int height = y(step + 2) - 4 - top;
+        return height > 0 ? QRect(ink.left() - 3 * variant, top, s + 1, height) : QRect();
+    }
+    return {};
+}
+
+CTrainingPage MakeSymbolGluePage(const std::vector<const GlyphFont*>& musicFonts, const std::vector<const GlyphFont*>& textFonts,
+                                 const std::vector<int>& codes, int staves, CSampleRandom& random)
+{
+    const double spacing = random.Uniform(kStaffMinSpacing, kStaffMaxSpacing);
+    const double band = spacing * 12.0;
+    CTrainingPage page(static_cast<int>(kGluePageWidth), static_cast<int>(band * staves + spacing * 2.0));
+    std::vector<int> drawn;
+    std::copy_if(codes.begin(), codes.end(), std::back_inserter(drawn), Drawable);
+    if (drawn.empty())
+        return page;
+    const GlueFonts fonts { musicFonts, textFonts };
+    int turn = random.Int(0, static_cast<int>(drawn.size()) - 1);
+    for (int index = 0; index < staves; ++index) {
+        const int staffIndex = AddRandomStaff(page, spacing * 4.0 + index * band, spacing, random);
+        const TrainingStaff& staff = page.Staves()[static_cast<std::size_t>(staffIndex)];
+        for (double x = staff.left + spacing * 2.0; x < staff.right - spacing * 10.0; ++turn) {
+            const int code = drawn[static_cast<std::size_t>(turn) % drawn.size()];
+            const double width = DrawGlueSymbol(page, staffIndex, code, fonts, x, random);
+            x += width + spacing * random.Uniform(1.5, 3.0);
+        }
+    }
+    return page;
+}
+
+} // namespace ov::samples
