@@ -34,6 +34,11 @@ namespace {
 
 using Recognize = tarvix::SymbolData (tarvix::Tarvix::*)(const tarvix::Rect&);
 
+tarvix::SymbolData RecognizeMusicalSymbol(tarvix::Tarvix& engine, const tarvix::Rect& rect)
+{
+    return *engine.RecognizeMusicalSymbol(rect);
+}
+
 // Quarter, half and whole notes, eighths and sixteenths with their stems up
 // and down, a tie between close heads and the final barline.
 const char* kStemsAndHeads =
@@ -111,6 +116,29 @@ const char* kSignatures =
     "<barline location=\"right\"><bar-style>light-heavy</bar-style></barline></measure>"
     "</part></score-partwise>";
 
+// A sharp, a flat and a natural before notes, in 2/4.
+const char* kAccidentals =
+    "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
+    "<part-name>Music</part-name></score-part></part-list><part id=\"P1\">"
+    "<measure number=\"1\"><attributes><divisions>1</divisions><key><fifths>0</fifths></key>"
+    "<time><beats>2</beats><beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>"
+    "<note><pitch><step>C</step><alter>1</alter><octave>5</octave></pitch><duration>1</duration><type>quarter</type>"
+    "<accidental>sharp</accidental></note>"
+    "<note><pitch><step>B</step><alter>-1</alter><octave>4</octave></pitch><duration>1</duration><type>quarter</type>"
+    "<accidental>flat</accidental></note></measure>"
+    "<measure number=\"2\">"
+    "<note><pitch><step>F</step><alter>1</alter><octave>4</octave></pitch><duration>1</duration><type>quarter</type>"
+    "<accidental>sharp</accidental></note>"
+    "<note><pitch><step>F</step><octave>4</octave></pitch><duration>1</duration><type>quarter</type>"
+    "<accidental>natural</accidental></note></measure>"
+    "<measure number=\"3\">"
+    "<note><pitch><step>E</step><alter>-1</alter><octave>5</octave></pitch><duration>1</duration><type>quarter</type>"
+    "<accidental>flat</accidental></note>"
+    "<note><pitch><step>E</step><octave>5</octave></pitch><duration>1</duration><type>quarter</type>"
+    "<accidental>natural</accidental></note>"
+    "<barline location=\"right\"><bar-style>light-heavy</bar-style></barline></measure>"
+    "</part></score-partwise>";
+
 class TrainedNetworksTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -138,10 +166,18 @@ protected:
     }
 
     // Every symbol of the truth code that the caller would ask about, framed
-    // as the caller frames it, is answered `expected` by the network; at
-    // least one such symbol exists.
+    // as the caller frames it, is answered `expected` by the network (with
+    // at least `confidence`); at least one such symbol exists.
     void Expect(const char* network, const char* framingWord, int truthCode, Recognize recognize, int expected,
                 const std::function<bool(const TrainingSymbol&)>& wanted = nullptr)
+    {
+        Expect(network, framingWord, truthCode, [recognize](tarvix::Tarvix& engine, const tarvix::Rect& rect) { return (engine.*recognize)(rect); },
+               expected, wanted, 0.0f);
+    }
+
+    void Expect(const char* network, const char* framingWord, int truthCode,
+                const std::function<tarvix::SymbolData(tarvix::Tarvix&, const tarvix::Rect&)>& recognize, int expected,
+                const std::function<bool(const TrainingSymbol&)>& wanted, float confidence)
     {
         if (tarvix::GetNetworkBlob(network).values == nullptr)
             return;
@@ -157,9 +193,11 @@ protected:
             const QRect rect = FramingRect(framing, symbol.box, symbol.related, s, h, symbol);
             if (rect.isEmpty())
                 continue; // the caller would not ask
-            const tarvix::SymbolData answer = (m_engine.*recognize)(tarvix::Rect { rect.x(), rect.y(), rect.width(), rect.height() });
+            const tarvix::SymbolData answer = recognize(m_engine, tarvix::Rect { rect.x(), rect.y(), rect.width(), rect.height() });
             EXPECT_EQ(answer.code, expected) << network << " on code " << truthCode << " at " << symbol.box.x() << ","
                                              << symbol.box.y();
+            EXPECT_GE(answer.confidence, confidence) << network << " on code " << truthCode << " at " << symbol.box.x() << ","
+                                                     << symbol.box.y();
             ++asked;
         }
         EXPECT_GT(asked, 0) << network << ": no symbol of code " << truthCode << " on the page";
@@ -333,6 +371,17 @@ TEST_F(TrainedNetworksTest, SignsNumbersFingeringsAndDotsAnswerAtTheirChecksSqua
     for (int code = 18; code <= 22; ++code)
         Expect("SingleDigitsNet", "fingering", code, &tarvix::Tarvix::RecognizeSingleDigit, code);
     Expect("dotNet", "dot", 15, &tarvix::Tarvix::RecognizeDot, 15);
+}
+
+// Accidentals before notes, as the program draws them, at the symbol
+// network glue's box (the component's box with its staff lines), each
+// answered with the glue's least confidence.
+TEST_F(TrainedNetworksTest, AccidentalsAnswerAtTheGluesBoxes)
+{
+    ASSERT_NO_FATAL_FAILURE(Draw(kAccidentals));
+    constexpr float kGlueConfidence = 0.5f;
+    for (const int code : { 120, 121, 122 })
+        Expect("musicalSymbolsNet", "symbol", code, RecognizeMusicalSymbol, code, nullptr, kGlueConfidence);
 }
 
 // A line of text in DejaVu Sans at 40 px is read through the engine into its
