@@ -2,12 +2,16 @@
 
 #include "Mac/MacMFC/Rect.h"
 #include "Recognition/LocPageMask.h"
+#include "Recognition/LocatorPage.h"
 #include "Recognition/RecordingBuilder.h"
+#include "Recognition/locators/LocMgrBarline.h"
 #include "Recognition/locators/LocPage.h"
+#include "Recognition/locators/NaturalSignatureRecognizer.h"
 #include "Recognition/locators/StemPage.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -181,6 +185,142 @@ TEST(KeySignLocatorTest, ExportAndMask)
     EXPECT_TRUE(test::BitAt(picture, 237, 310));
     EXPECT_TRUE(test::BitAt(picture, 307, 310));
     EXPECT_FALSE(test::BitAt(picture, 251, 310));
+}
+
+
+// A system of two staves (space 25, tops 200 and 450, columns 40 to 960):
+// three sharps at the start of the treble staff and, after a barline over
+// both staves, naturals cancelling them; three bass sharps at the start of
+// the lower staff and two sharps before a stem there. The network
+// stand-in knows each drawn sign.
+class CSystemKeysPage {
+public:
+    static constexpr int kSpacing = 25;
+    static constexpr int kBarline = 500;
+    static constexpr int kStem = 760;
+
+    CSystemKeysPage()
+    {
+        test::SStaffPageLayout layout;
+        layout.width = 1000;
+        layout.height = 700;
+        for (const int top : {200, 450}) {
+            test::SDrawnStaff staff;
+            staff.top = top;
+            staff.spacing = kSpacing;
+            staff.thickness = 3;
+            staff.left = 40;
+            staff.right = 960;
+            layout.staves.push_back(staff);
+        }
+        const test::SDrawnStaff& upper = layout.staves[0];
+        const test::SDrawnStaff& lower = layout.staves[1];
+        const TKeyPositions& cancel = NaturalSignatureRecognizer::Table(1);
+        Signs(layout, upper, test::kGlyphSharp, 120, {0, 3, -1}, kSpacing * 11 / 10, 120, kSpacing * 4 / 10);
+        Signs(layout, upper, test::kGlyphNatural, kBarline + 30, {cancel[0], cancel[1], cancel[2]}, kSpacing, 122,
+              kSpacing * 35 / 100);
+        Signs(layout, lower, test::kGlyphSharp, 120, {2, 5, 1}, kSpacing * 11 / 10, 120, kSpacing * 4 / 10);
+        Signs(layout, lower, test::kGlyphSharp, kStem - 70, {2, 5}, kSpacing * 11 / 10, 120, kSpacing * 4 / 10);
+        layout.symbols.push_back(test::DrawnBar(test::EDrawnSymbol::Barline, kBarline, upper.top, 0,
+                                                lower.top + 4 * kSpacing + lower.thickness, 3));
+        layout.symbols.push_back(test::DrawnStem(kStem, lower.top + 2 * kSpacing, lower.top + 6 * kSpacing));
+        page = std::make_unique<test::CLocatorPage>(layout);
+        page->m_networks.m_glyphs = m_glyphs;
+        store = std::make_unique<CLocPage>(&page->m_recognizer);
+        store->m_pNetworks = &page->m_networks;
+        TStaveTable& table = *page->m_recognizer.m_pStaveTable;
+        table.staves[0].links = kStaveLinkDown;
+        table.staves[1].links = kStaveLinkUp;
+        for (int n = 0; n < 2; ++n) {
+            const TStaveRecord& record = table.staves[std::size_t(n)];
+            store->SetStaveParams(n, &record, &page->m_recognizer.m_pageGeometry, 20, 20, record.lineInk);
+        }
+        builder.m_systemStaves = {2};
+        store->m_barlines.AttachBuilder(&builder);
+        staffTops = {upper.top, lower.top};
+        staffHeight = 4 * kSpacing + upper.thickness;
+    }
+
+    std::unique_ptr<test::CLocatorPage> page;
+    std::unique_ptr<CLocPage> store;
+    test::CRecordingBuilder builder;
+    std::vector<int> staffTops;
+    int staffHeight = 0;
+
+private:
+    // Signs of one glyph at the steps from column x, `pitch` apart, each
+    // answered by the stand-in as `code` at `centre` columns right of it.
+    void Signs(test::SStaffPageLayout& layout, const test::SDrawnStaff& staff, int glyph, int x,
+               const std::vector<int>& steps, int pitch, int code, int centre)
+    {
+        for (const int step : steps) {
+            layout.symbols.push_back(test::GlyphAtStep(staff, glyph, x, step));
+            m_glyphs.push_back({tarvix::NetworkId::MusicalSymbols, x + centre, test::StepY(staff, step), code});
+            x += pitch;
+        }
+    }
+
+    std::vector<test::STableGlyph> m_glyphs;
+};
+
+// The items as "staff flat count naturals left".
+std::vector<std::string> ItemLines(const CLocMgrKeySign& signs)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < signs.GetCount(); ++i) {
+        const TLocMgrKeySignItem& item = signs.Item(i);
+        lines.push_back(std::to_string(item.staff) + " " + std::to_string(item.flat) + " " + std::to_string(item.count)
+                        + " " + std::to_string(item.naturalCount) + " " + std::to_string(item.rect.left));
+    }
+    return lines;
+}
+
+TEST(KeySignLocatorTest, ADrawnSystemGivesItsSignaturesAndBarlines)
+{
+    CSystemKeysPage system;
+    ASSERT_TRUE(system.page->IsReady());
+    CLocMgrKeySign& signs = system.store->m_keySigns;
+    signs.FindKeySignatures();
+    // Both keys, the two sharps before the stem, and the naturals after the
+    // barline as an item of their own (no series follows them).
+    EXPECT_EQ(ItemLines(signs), (std::vector<std::string>{"0 0 3 0 119", "1 0 3 0 119", "1 0 2 0 689", "0 1 0 3 524"}));
+
+    // The stem beside the two sharps of the lower staff takes them away.
+    CLocStave& lower = *system.store->GetStave(1);
+    CLocStem stem(system.store.get());
+    stem.stemRect = CRect(CSystemKeysPage::kStem, system.staffTops[1] + 50, CSystemKeysPage::kStem + 3,
+                          system.staffTops[1] + 150);
+    stem.bounds = stem.stemRect;
+    lower.InsertStem(0, stem);
+    signs.RemoveSignaturesAtStems();
+    EXPECT_EQ(ItemLines(signs), (std::vector<std::string>{"0 0 3 0 119", "1 0 3 0 119", "0 1 0 3 524"}));
+
+    // The barline's pieces over each staff and the stem as candidates: the
+    // barline makes one group of the system, the stem none.
+    CLocMgrBarline& barlines = system.store->m_barlines;
+    for (const int top : system.staffTops)
+        barlines.AddCandidate({CSystemKeysPage::kBarline, top, 3, system.staffHeight});
+    barlines.AddCandidate({CSystemKeysPage::kStem, system.staffTops[1] + 50, 3, 100});
+    barlines.Sort();
+    ASSERT_EQ(barlines.GetGroups().size(), 1U);
+
+    // Each staff's signatures from the right; the naturals' key starts 5
+    // columns right of the first natural and cancels to no accidentals; the
+    // barline at its centre column on the system's first staff.
+    system.builder.m_log.clear();
+    signs.ExportAll(system.builder, 1);
+    barlines.ExportAll(system.builder, 1);
+    EXPECT_EQ(system.builder.m_log, (std::vector<std::string>{
+                                        "SetCursorToStave 1 0",
+                                        "AddKeySignature 1 [559 144 604 283] 32 0",
+                                        "AddKeySignature 1 [119 151 202 277] 128 3",
+                                        "SetCursorToStave 1 1",
+                                        "AddKeySignature 1 [119 426 202 552] 128 3",
+                                        "ResetCursor 1",
+                                        "MoveSystemCursor 1 0",
+                                        "MoveStaveCursor 1 0",
+                                        "AddBarlines 1 501 -1",
+                                    }));
 }
 
 } // namespace
