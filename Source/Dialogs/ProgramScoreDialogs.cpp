@@ -29,6 +29,7 @@
 #include "MIDI/Dialogs/Midi2ScoreDialog.h"
 #include "MIDI/Dialogs/MidiEventDialog.h"
 #include "MIDI/Dialogs/MidiFileDialog.h"
+#include "MIDI/Dialogs/MidiMetronomeDialog.h"
 #include "MIDI/Dialogs/MidiSystemDialog.h"
 #include "MIDI/Dialogs/MidiVelocityDurationDialog.h"
 #include "MIDI/Dialogs/NewEventDialog.h"
@@ -176,6 +177,13 @@ public:
 
     // The options "None" does not pass on (smoothing, division by beats,
     // systems per page) have no place in the conversion.
+    void MetronomeSettings(CWnd* parent) override
+    {
+        // OK has stored the settings already.
+        CMidiMetronomeDialog dialog(parent);
+        dialog.DoModal();
+    }
+
     bool MidiToScore(CWnd* parent, CMidi& model, SMidiToScoreRequest& request) override
     {
         CMidi2ScoreDialog dialog(&model, parent);
