@@ -10,6 +10,7 @@
 #include "Dialogs/DialogDocumentPageSetup.h"
 #include "Dialogs/DrumSetDlg.h"
 #include "Dialogs/DynaChunkPropDlg.h"
+#include "Dialogs/ENFSpacingDlg.h"
 #include "Dialogs/ExpressionDlg.h"
 #include "Dialogs/FirstPageDlg.h"
 #include "Dialogs/FormatScoreDlg.h"
@@ -149,6 +150,14 @@ public:
     bool PartLinking(CWnd* parent, ScoreContext& context) override
     {
         CRelinkDlg dialog(parent);
+        dialog.SetContext(&context);
+        return dialog.DoModal() == IDOK;
+    }
+
+    // The dialog records its own changes; it runs without a parent window.
+    bool Spacing(CWnd* /*parent*/, ScoreContext& context) override
+    {
+        CENFSpacingDlg dialog;
         dialog.SetContext(&context);
         return dialog.DoModal() == IDOK;
     }

@@ -1,0 +1,243 @@
+// The Spacing dialog on a three-staff part whose lines hold two columns:
+// the rows of the current line in tenths of an inch and in millimetres,
+// the cell editors of the three distance columns, a typed or stepped value
+// applied to the score at once inside the open transaction, and OK and
+// Cancel as the commit point and the take-back of that transaction.
+
+#include "Dialogs/ENFSpacingDlg.h"
+
+#include "ApplicationProperties.h"
+#include "Mac/MacMFC/Dialogs/ModalDriver.h"
+#include "Resources/NotationFont.h"
+#include "Resources/Properties/PropertiesOwner.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/LineCommandsTestSupport.h"
+#include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/ScoreTestView.h"
+#include "Score/Staves/Staff.h"
+
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace {
+
+using test::ModalDriver;
+
+class ENFSpacingDlgTest : public test::LineCommandsTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(RegisterNotationFont());
+        m_previous = GetAppPropertiesOwner();
+        RegisterApplicationProperties(m_settings);
+        GetAppPropertiesOwner() = &m_settings;
+        part = test::BuildLinePart(score, document, 3, { 30000, 30000, 30000, 30000 });
+        ASSERT_EQ(test::LineStarts(*part), (std::vector<int>{ 0, 2 }));
+        m_view = test::ScoreTestView::Open(score, &recorder, CSize(800, 600), 1.0);
+        m_view->Context().SetIndexes(0, 0, 0);
+        ASSERT_TRUE(m_view->Context().Refresh());
+        ASSERT_EQ(Line()->GetRowCount(), 3);
+    }
+    void TearDown() override
+    {
+        GetAppPropertiesOwner() = m_previous;
+        if (m_view != nullptr)
+            m_view->Close();
+    }
+
+    CENFSystem* Line() const { return m_view->Context().GetSystemLine(); }
+
+    int Run(CENFSpacingDlg& dialog, std::vector<ModalDriver::Step> steps)
+    {
+        dialog.SetContext(&m_view->Context());
+        ModalDriver driver(std::move(steps));
+        const int result = static_cast<int>(dialog.DoModal());
+        EXPECT_TRUE(driver.Finished());
+        return result;
+    }
+
+    template <typename T>
+    static T* Find(QWidget* modal, const char* name)
+    {
+        return modal->findChild<T*>(QString::fromLatin1(name));
+    }
+    static void Close(QWidget* modal, QDialogButtonBox::StandardButton button)
+    {
+        Find<QDialogButtonBox>(modal, "buttonBox")->button(button)->click();
+    }
+    static void Type(QWidget* modal, const char* edit, const char* text)
+    {
+        Find<QLineEdit>(modal, edit)->setText(QString::fromLatin1(text));
+    }
+
+    IPropertiesOwner m_settings;
+    IPropertiesOwner* m_previous = nullptr;
+    test::ScoreTestView* m_view = nullptr;
+};
+
+TEST_F(ENFSpacingDlgTest, TheRowsShowTheLineInTenthsOfAnInchOrInMillimetres)
+{
+    const struct {
+        int units;
+        double times;
+        double per;
+    } cases[] = { { 0, 10.0, 9144.0 }, { 1, 1.0, 360.0 } };
+    for (const auto& c : cases) {
+        m_settings.SetOptionInt(CENFSpacingDlg::kSettingPageUnits, c.units);
+        std::vector<std::string> expected;
+        std::vector<std::string> rows;
+        CENFSpacingDlg dialog;
+        Run(dialog, { [&](QWidget* modal) {
+            // The rows as the line is laid out while the dialog shows it.
+            for (int n = 0; n < Line()->GetRowCount(); ++n) {
+                const CENFStaff* row = Line()->GetRow(n);
+                char text[256];
+                std::snprintf(text, sizeof text, "%d.\t%s\t%s\t%.1f\t%.1f\t%.2f", row->GetStaffIndex() + 1,
+                              static_cast<const char*>(row->GetStaff()->GetName()),
+                              static_cast<const char*>(row->GetStaff()->GetAbbreviation()),
+                              row->GetSpaceAbove() * c.times / c.per, row->GetSpaceBelow() * c.times / c.per,
+                              row->GetLineSpacing() * c.times / c.per);
+                expected.push_back(text);
+            }
+            QListWidget* list = Find<QListWidget>(modal, "listWidget");
+            for (int n = 0; n < list->count(); ++n)
+                rows.push_back(list->item(n)->text().toStdString());
+            Close(modal, QDialogButtonBox::Cancel);
+        } });
+        EXPECT_EQ(rows, expected) << "units " << c.units;
+    }
+}
+
+TEST_F(ENFSpacingDlgTest, OnlyTheThreeDistanceColumnsOpenAnEditor)
+{
+    const struct {
+        int column;
+        const char* editor; // none: no editor opens
+    } cases[] = { { 0, nullptr }, { 1, nullptr }, { 2, nullptr },
+                  { 3, "widgetTopDistance" }, { 4, "widgetBottomDistance" }, { 5, "widgetLineDistance" } };
+    for (const auto& c : cases) {
+        CENFSpacingDlg dialog;
+        bool editing = false;
+        bool shown = false;
+        bool closed = false;
+        int selected = -1;
+        Run(dialog, { [&](QWidget* modal) {
+            dialog.BeginCellEdit(1, c.column);
+            editing = dialog.IsCellEditing();
+            shown = c.editor != nullptr && Find<QWidget>(modal, c.editor)->isVisible();
+            selected = Find<QListWidget>(modal, "listWidget")->currentRow();
+            if (editing) {
+                // OK with an editor open only closes it.
+                Close(modal, QDialogButtonBox::Ok);
+                closed = !dialog.IsCellEditing() && modal->isVisible();
+            }
+            Close(modal, QDialogButtonBox::Cancel);
+        } });
+        EXPECT_EQ(editing, c.editor != nullptr) << "column " << c.column;
+        EXPECT_EQ(shown, c.editor != nullptr) << "column " << c.column;
+        EXPECT_EQ(closed, c.editor != nullptr) << "column " << c.column;
+        if (c.editor != nullptr)
+            EXPECT_EQ(selected, 1);
+    }
+}
+
+TEST_F(ENFSpacingDlgTest, ATypedOrSteppedValueIsAppliedAtOnce)
+{
+    m_settings.SetOptionInt(CENFSpacingDlg::kSettingPageUnits, 1);
+    int stepped = 0;
+    int line = 0;
+    int afterEmpty = 0;
+    int afterMalformed = 0;
+    std::string steppedText;
+    CENFSpacingDlg dialog;
+    Run(dialog, { [&](QWidget* modal) {
+        dialog.BeginCellEdit(0, CENFSpacingDlg::kColumnTop);
+        Type(modal, "lineEditTopDistance", "6.4");
+        Find<QSpinBox>(modal, "spinBoxTopDistance")->stepUp();
+        steppedText = Find<QLineEdit>(modal, "lineEditTopDistance")->text().toStdString();
+        stepped = Line()->GetRow(0)->GetSpaceAbove();
+        dialog.BeginCellEdit(0, CENFSpacingDlg::kColumnLine);
+        Type(modal, "lineEditLineDistance", "0.05");
+        line = Line()->GetRow(0)->GetLineSpacing();
+        Type(modal, "lineEditLineDistance", "");
+        afterEmpty = Line()->GetRow(0)->GetLineSpacing();
+        Type(modal, "lineEditLineDistance", "1x");
+        afterMalformed = Line()->GetRow(0)->GetLineSpacing();
+        Close(modal, QDialogButtonBox::Cancel);
+    } });
+    EXPECT_EQ(steppedText, "6.5");
+    EXPECT_EQ(stepped, static_cast<int>(std::trunc(6.5 * 360)));
+    EXPECT_EQ(line, 18);
+    EXPECT_EQ(afterEmpty, 18);
+    EXPECT_EQ(afterMalformed, 18);
+}
+
+TEST_F(ENFSpacingDlgTest, OkCommitsOneStepAndCancelTakesTheOpenOneBack)
+{
+    m_settings.SetOptionInt(CENFSpacingDlg::kSettingPageUnits, 0);
+    const std::vector<BYTE> before = test::SavedScoreBytes(score);
+    const int top = Line()->GetRow(1)->GetSpaceAbove();
+    {
+        CENFSpacingDlg dialog;
+        EXPECT_EQ(Run(dialog, { [&](QWidget* modal) { Close(modal, QDialogButtonBox::Ok); } }), IDOK);
+    }
+    EXPECT_EQ(history.GetUndoCount(), 0);
+    {
+        CENFSpacingDlg dialog;
+        Run(dialog, { [&](QWidget* modal) {
+            dialog.BeginCellEdit(1, CENFSpacingDlg::kColumnTop);
+            Type(modal, "lineEditTopDistance", "20");
+            Type(modal, "lineEditSpacing", "7.5");
+            Close(modal, QDialogButtonBox::Cancel);
+        } });
+    }
+    EXPECT_EQ(history.GetUndoCount(), 0);
+    EXPECT_EQ(test::SavedScoreBytes(score), before);
+    {
+        CENFSpacingDlg dialog;
+        Run(dialog, { [&](QWidget* modal) {
+            dialog.BeginCellEdit(1, CENFSpacingDlg::kColumnTop);
+            Type(modal, "lineEditTopDistance", "20");
+            Close(modal, QDialogButtonBox::Ok);
+            Close(modal, QDialogButtonBox::Ok);
+        } });
+    }
+    ASSERT_EQ(history.GetUndoCount(), 1);
+    m_view->Context().Refresh();
+    EXPECT_EQ(Line()->GetRow(1)->GetSpaceAbove(), static_cast<int>(std::trunc(20 * 9144 / 10.0)));
+    EXPECT_NE(Line()->GetRow(1)->GetSpaceAbove(), top);
+    history.Undo();
+    EXPECT_EQ(test::SavedScoreBytes(score), before);
+}
+
+TEST_F(ENFSpacingDlgTest, MovingToTheNextLineCommitsAndCancelKeepsTheCommittedStep)
+{
+    const std::vector<BYTE> before = test::SavedScoreBytes(score);
+    std::vector<BYTE> committed;
+    CENFSpacingDlg dialog;
+    Run(dialog, { [&](QWidget* modal) {
+        Type(modal, "lineEditSpacing", "7.5");
+        Find<QPushButton>(modal, "btnNextSystem")->click();
+        committed = test::SavedScoreBytes(score);
+        Type(modal, "lineEditSpacing", "9.5");
+        Close(modal, QDialogButtonBox::Cancel);
+    } });
+    EXPECT_EQ(history.GetUndoCount(), 1);
+    EXPECT_NE(committed, before);
+    EXPECT_EQ(test::SavedScoreBytes(score), committed);
+}
+
+} // namespace
+} // namespace ov
