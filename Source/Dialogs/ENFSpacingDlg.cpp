@@ -1,7 +1,6 @@
 #include "Dialogs/ENFSpacingDlg.h"
 
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
 #include "QtKit/Controls/OVQtStepSpinFilter.h"
 #include "QtKit/Dialogs/OVQtDialog.h"
@@ -12,7 +11,9 @@
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/ScoreContext.h"
+#include "Score/Parts/Part.h"
 #include "Score/Staves/Staff.h"
+#include "Score/Systems/SystemManager.h"
 
 #include "ui_ENFSpacingDlg.h"
 
@@ -456,7 +457,35 @@ void CENFSpacingDlg::ApplySpacing(bool bToFollowing)
 
 void CENFSpacingDlg::OnCopySettings()
 {
-    NotImplementedWarn("Copy settings to other systems", __FILE__, __LINE__);
+    ScoreContext* context = GetContext();
+    if (context == nullptr || m_pRecorder == nullptr || !UpdateData(TRUE))
+        return;
+    if (m_nCopyTarget == kCopyToNext) {
+        ApplySpacing(true);
+    } else {
+        ApplySpacing(false);
+        context->RefreshIfChanged();
+        CPart* part = context->GetPart();
+        CSystemManager* grid = part != nullptr ? part->GetSystemManager() : nullptr;
+        const CENFSystem* line = context->GetSystemLine();
+        if (grid != nullptr && line != nullptr) {
+            std::vector<CSystem*> systems;
+            for (int n = 0; n < grid->GetSystemCount(); ++n)
+                systems.push_back(grid->GetSystem(n));
+            grid->SetLineGap(*m_pRecorder, systems, ToLayout(m_dSystemSpacing));
+            // Only the staves this line shows take its rows' distances.
+            for (int n = 0; n < line->GetRowCount(); ++n) {
+                const CENFStaff* row = line->GetRow(n);
+                if (row != nullptr && row->GetStaff() != nullptr)
+                    row->GetStaff()->SetLayoutAll(*m_pRecorder, row->GetSpaceAbove(), row->GetSpaceBelow(),
+                                                  row->GetLineSpacing());
+            }
+        }
+    }
+    CanLeave();
+    Reload();
+    context->RefreshIfChanged();
+    UpdateScoreViews();
 }
 
 bool CENFSpacingDlg::CanLeave()

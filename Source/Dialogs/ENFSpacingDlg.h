@@ -52,6 +52,10 @@ public:
     static constexpr int kColumnTop = 3;
     static constexpr int kColumnBottom = 4;
     static constexpr int kColumnLine = 5;
+    // "Copy settings to:": this line and the following systems, or every
+    // system of the part (the staves this line shows).
+    static constexpr int kCopyToNext = 0;
+    static constexpr int kCopyToAll = 1;
 
     explicit CENFSpacingDlg(CWnd* pParentWnd = nullptr);
 
@@ -73,6 +77,8 @@ public:
     bool IsCellEditing() const;
     void OnCellTextChanged();
     void OnSystemTextChanged();
+    // Applies the values to the chosen systems and commits, then reloads
+    // the line in a new transaction.
     void OnCopySettings();
     void OnSpinChanged(int nId);
 

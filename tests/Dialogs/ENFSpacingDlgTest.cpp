@@ -17,6 +17,7 @@
 #include "Score/Pagging/ScoreTestView.h"
 #include "Score/Staves/Staff.h"
 
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -58,6 +59,13 @@ protected:
     }
 
     CENFSystem* Line() const { return m_view->Context().GetSystemLine(); }
+    // The line of the index on the first page, laid out now.
+    CENFSystem* ShowLine(int index)
+    {
+        m_view->Context().SetIndexes(0, index, 0);
+        m_view->Context().Refresh();
+        return Line();
+    }
 
     int Run(CENFSpacingDlg& dialog, std::vector<ModalDriver::Step> steps)
     {
@@ -220,6 +228,53 @@ TEST_F(ENFSpacingDlgTest, OkCommitsOneStepAndCancelTakesTheOpenOneBack)
     EXPECT_NE(Line()->GetRow(1)->GetSpaceAbove(), top);
     history.Undo();
     EXPECT_EQ(test::SavedScoreBytes(score), before);
+}
+
+TEST_F(ENFSpacingDlgTest, CopyReachesTheFollowingOrAllSystemsAndTheTopOffsetOnlyThisLine)
+{
+    m_settings.SetOptionInt(CENFSpacingDlg::kSettingPageUnits, 1);
+    const struct {
+        int line;
+        int target;
+        bool otherLineChanged;
+    } cases[] = {
+        { 0, CENFSpacingDlg::kCopyToNext, true },
+        { 1, CENFSpacingDlg::kCopyToNext, false },
+        { 1, CENFSpacingDlg::kCopyToAll, true },
+    };
+    const int top = static_cast<int>(std::trunc(9.5 * 360));
+    const int spacing = static_cast<int>(std::trunc(7.5 * 360));
+    const int offset = static_cast<int>(std::trunc(3 * 360));
+    for (const auto& c : cases) {
+        const int other = 1 - c.line;
+        const int otherTop = ShowLine(other)->GetRow(0)->GetSpaceAbove();
+        const int otherSpacing = Line()->GetLineDistance();
+        const int otherOffset = Line()->GetExtraDistance();
+        ASSERT_NE(ShowLine(c.line), nullptr);
+        const int steps = history.GetUndoCount();
+        CENFSpacingDlg dialog;
+        Run(dialog, { [&](QWidget* modal) {
+            dialog.BeginCellEdit(0, CENFSpacingDlg::kColumnTop);
+            Type(modal, "lineEditTopDistance", "9.5");
+            Type(modal, "lineEditSpacing", "7.5");
+            Type(modal, "lineEditTopOffset", "3");
+            Find<QComboBox>(modal, "comboBoxCopySettings")->setCurrentIndex(c.target);
+            Find<QPushButton>(modal, "btnCopySettings")->click();
+            Close(modal, QDialogButtonBox::Cancel);
+        } });
+        EXPECT_EQ(history.GetUndoCount(), steps + 1) << "line " << c.line << " target " << c.target;
+        CENFSystem* shown = ShowLine(c.line);
+        EXPECT_EQ(shown->GetRow(0)->GetSpaceAbove(), top);
+        EXPECT_EQ(shown->GetLineDistance(), spacing);
+        EXPECT_EQ(shown->GetExtraDistance(), offset);
+        CENFSystem* otherLine = ShowLine(other);
+        EXPECT_EQ(otherLine->GetRow(0)->GetSpaceAbove(), c.otherLineChanged ? top : otherTop)
+            << "line " << c.line << " target " << c.target;
+        EXPECT_EQ(otherLine->GetLineDistance(), c.otherLineChanged ? spacing : otherSpacing);
+        EXPECT_EQ(otherLine->GetExtraDistance(), otherOffset);
+        history.Undo();
+        score.Relayout(part);
+    }
 }
 
 TEST_F(ENFSpacingDlgTest, MovingToTheNextLineCommitsAndCancelKeepsTheCommittedStep)
