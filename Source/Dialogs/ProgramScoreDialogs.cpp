@@ -31,9 +31,12 @@
 #include "MIDI/Dialogs/MidiEventDialog.h"
 #include "MIDI/Dialogs/MidiFileDialog.h"
 #include "MIDI/Dialogs/MidiMetronomeDialog.h"
+#include "MIDI/Dialogs/MidiPasteDialog.h"
 #include "MIDI/Dialogs/MidiSystemDialog.h"
 #include "MIDI/Dialogs/MidiVelocityDurationDialog.h"
 #include "MIDI/Dialogs/NewEventDialog.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Views/MidiNewView.h"
 #include "Mac/MacMFC/Collections/ResString.h"
 #include "Recognition/dialogs/UnifyScoreDlg.h"
@@ -229,6 +232,24 @@ public:
             return false;
         request.status = dialog.m_nStatus;
         request.subtype = dialog.m_nSubtype;
+        return true;
+    }
+
+    bool MidiPasteSpecial(CWnd* parent, CMidiPart& part, SMidiPasteRequest& request) override
+    {
+        CMidiPasteDialog dialog(&part, parent);
+        dialog.m_nInitialTime = static_cast<int>(request.start);
+        if (request.trackIndex >= 0 && request.trackIndex < part.GetTrackCount())
+            dialog.m_pTrack = part.GetTrack(request.trackIndex);
+        dialog.m_nAllToTrack = request.allToTrack ? 1 : 0;
+        dialog.m_bTrackChoice = !request.trackFixed;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        request.start = dialog.m_nStartTime;
+        request.repetitions = static_cast<int>(dialog.m_nRepetitions);
+        request.trackIndex = dialog.m_pTrack != nullptr ? part.GetTrackIndex(*dialog.m_pTrack) : -1;
+        request.choice = dialog.m_nMode;
+        request.allToTrack = dialog.m_nAllToTrack == 1;
         return true;
     }
 
