@@ -490,6 +490,10 @@ void CENFSpacingDlg::OnCopySettings()
 
 bool CENFSpacingDlg::CanLeave()
 {
+    // A malformed value is reported and the line stays shown, its
+    // transaction open.
+    if (!UpdateData(TRUE))
+        return false;
     EndCellEdit();
     m_nEditedRow = -1;
     m_bRowChanged = false;

@@ -17,10 +17,14 @@
 #include "Score/Pagging/ScoreTestView.h"
 #include "Score/Staves/Staff.h"
 
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 
@@ -161,6 +165,49 @@ TEST_F(ENFSpacingDlgTest, OnlyTheThreeDistanceColumnsOpenAnEditor)
     }
 }
 
+TEST_F(ENFSpacingDlgTest, APressOpensTheEditorOfTheDistanceColumnUnderIt)
+{
+    const struct {
+        const char* heading; // the column under the press
+        const char* editor;  // none: no editor opens
+    } cases[] = { { "labelDummy", nullptr },
+                  { "labelPartName", nullptr },
+                  { "labelAbbr", nullptr },
+                  { "labelTopDistance", "widgetTopDistance" },
+                  { "labelLineDistance", "widgetLineDistance" } };
+    for (const auto& c : cases) {
+        CENFSpacingDlg dialog;
+        bool shown = false;
+        bool editing = false;
+        int selected = -1;
+        bool closedByPress = false;
+        Run(dialog, { [&](QWidget* modal) {
+            QListWidget* list = Find<QListWidget>(modal, "listWidget");
+            const QLabel* heading = Find<QLabel>(modal, c.heading);
+            const QRect item = list->visualItemRect(list->item(2));
+            const QPoint at(heading->geometry().x() + 2, item.center().y());
+            auto press = [&] {
+                QMouseEvent event(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(list->viewport(), &event);
+            };
+            press();
+            editing = dialog.IsCellEditing();
+            shown = c.editor != nullptr && Find<QWidget>(modal, c.editor)->isVisible();
+            selected = list->currentRow();
+            if (editing) {
+                press();
+                closedByPress = !dialog.IsCellEditing();
+            }
+            Close(modal, QDialogButtonBox::Cancel);
+        } });
+        EXPECT_EQ(editing, c.editor != nullptr) << c.heading;
+        EXPECT_EQ(shown, c.editor != nullptr) << c.heading;
+        EXPECT_EQ(closedByPress, c.editor != nullptr) << c.heading;
+        if (c.editor != nullptr)
+            EXPECT_EQ(selected, 2) << c.heading;
+    }
+}
+
 TEST_F(ENFSpacingDlgTest, ATypedOrSteppedValueIsAppliedAtOnce)
 {
     m_settings.SetOptionInt(CENFSpacingDlg::kSettingPageUnits, 1);
@@ -274,6 +321,46 @@ TEST_F(ENFSpacingDlgTest, CopyReachesTheFollowingOrAllSystemsAndTheTopOffsetOnly
         EXPECT_EQ(otherLine->GetExtraDistance(), otherOffset);
         history.Undo();
         score.Relayout(part);
+    }
+}
+
+TEST_F(ENFSpacingDlgTest, AMalformedValueIsReportedAndKeepsTheDialogOnItsLine)
+{
+    const struct {
+        const char* what;
+        const char* button; // none: OK
+    } cases[] = { { "OK", nullptr }, { "Copy", "btnCopySettings" }, { "Next System", "btnNextSystem" } };
+    for (const auto& c : cases) {
+        CENFSpacingDlg dialog;
+        bool reported = false;
+        bool open = false;
+        CSystem* lineShown = Line()->GetFirstColumn();
+        CSystem* lineAfter = nullptr;
+        const int result = Run(dialog, {
+            [&](QWidget* modal) {
+                Type(modal, "lineEditSpacing", "1x");
+                if (c.button != nullptr)
+                    Find<QPushButton>(modal, c.button)->click();
+                else
+                    Close(modal, QDialogButtonBox::Ok);
+            },
+            [&](QWidget* box) {
+                auto* message = qobject_cast<QMessageBox*>(box);
+                ASSERT_NE(message, nullptr);
+                reported = true;
+                message->button(QMessageBox::Ok)->click();
+            },
+            [&](QWidget* modal) {
+                open = modal->isVisible();
+                lineAfter = Line()->GetFirstColumn();
+                Close(modal, QDialogButtonBox::Cancel);
+            },
+        });
+        EXPECT_TRUE(reported) << c.what;
+        EXPECT_TRUE(open) << c.what;
+        EXPECT_EQ(lineAfter, lineShown) << c.what;
+        EXPECT_EQ(result, IDCANCEL) << c.what;
+        EXPECT_EQ(history.GetUndoCount(), 0) << c.what;
     }
 }
 
