@@ -1,14 +1,20 @@
 #include "Recognition/classification/SymbolNetGlue.h"
 
 #include "Recognition/LocatorPage.h"
+#include "Recognition/PageRecognizerSymbolStage.h"
+#include "Recognition/StaffCrossSection.h"
 #include "Recognition/StaffTestPages.h"
+#include "Recognition/classification/RenderedStemPage.h"
 #include "Recognition/classification/StaffLineRuns.h"
+#include "Recognition/locators/StaffStep.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/networks/TarvixCImg.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ov {
@@ -194,6 +200,142 @@ TEST(SymbolNetGlueTest, AccidentalsAttachToNotesWithoutOne)
         if (!taken)
             EXPECT_EQ(note.accidentalRect, CRect(420, 225, 434, 257));
     }
+}
+
+
+// The pieces of ink standing out of staff n's lines, as runs of columns
+// holding ink off the lines within four spaces of the staff, each with
+// the rows of that ink; in page order.
+std::vector<CBox> ObjectsOffTheLines(test::CRenderedStemPage& page, int n)
+{
+    const TStaveRecord& staff = page.m_recognizer->m_pStaveTable->staves[std::size_t(n)];
+    const int s = staff.spacing;
+    const int t = std::max(1, staff.lineInk / 5);
+    const CRlePage& rle = page.m_recognizer->m_rlePage;
+    const auto ink = [&](int x, int y) {
+        int start = x;
+        int end = 0;
+        return rle.GetRowRun(start, end, y) == kRleInkRun;
+    };
+    std::vector<CBox> objects;
+    int left = -1;
+    int top = 0;
+    int bottom = 0;
+    for (int x = staff.left; x <= staff.right + 1; ++x) {
+        TStaffCrossSection section;
+        section.x = x;
+        section.lineCount = 5;
+        GetStaffGeometryLinesAt(section, staff);
+        const auto onLine = [&](int y) {
+            for (int i = 0; i < section.lineCount; ++i) {
+                if (std::abs(y - section.lineY[std::size_t(i)]) <= t / 2 + 1)
+                    return true;
+            }
+            return false;
+        };
+        int first = -1;
+        int last = -1;
+        for (int y = section.TopLine() - 4 * s; y <= section.BottomLine() + 4 * s && x <= staff.right; ++y) {
+            if (ink(x, y) && !onLine(y)) {
+                first = first < 0 ? y : first;
+                last = y;
+            }
+        }
+        if (first >= 0 && left < 0) {
+            left = x;
+            top = first;
+            bottom = last;
+        } else if (first >= 0) {
+            top = std::min(top, first);
+            bottom = std::max(bottom, last);
+        } else if (first < 0 && left >= 0) {
+            objects.push_back({left, top, x - left, bottom - top + 1});
+            left = -1;
+        }
+    }
+    return objects;
+}
+
+TEST(SymbolNetGlueTest, ARenderedScoreFilesItsFlatAndBlockRests)
+{
+    // A flat before a quarter note on the middle line and a half rest; a
+    // whole-measure rest. The glue asks the committed musical-symbols
+    // network on the rendered page.
+    std::string measures = R"(<measure number="1"><attributes><divisions>8</divisions>)"
+                           R"(<time><beats>3</beats><beat-type>4</beat-type></time>)"
+                           R"(<clef><sign>G</sign><line>2</line></clef></attributes>)";
+    measures += test::StemScoreNote("B", 4, 8, "quarter", "down", nullptr, false, 0, -1);
+    measures += R"(<note><rest/><duration>16</duration><type>half</type></note></measure>)"
+                R"(<measure number="2"><note><rest measure="yes"/><duration>24</duration><type>whole</type></note></measure>)";
+    test::CRenderedStemPage page(measures);
+    ASSERT_TRUE(page.IsReady());
+    CLocStave& stave = page.Stave(0);
+    stave.RecogniseStemHeads();
+    const int s = stave.m_params.Spacing();
+    // The notes' stems (three and a half spaces tall) with their heads and
+    // without the accidentals the stem pass found; the strokes of clef and
+    // signs taken for stems go.
+    for (int m = stave.GetStemCount() - 1; m >= 0; --m) {
+        CLocStem& stem = stave.GetStem(m);
+        if (stem.noteCount == 0 || 2 * stem.stemRect.Height() < 7 * s) {
+            stave.RemoveStem(m);
+            continue;
+        }
+        for (int k = 0; k < stem.noteCount; ++k)
+            stem.orderedNotes[std::size_t(k)]->ClearAccidental();
+    }
+    const std::vector<CBox> objects = ObjectsOffTheLines(page, 0);
+
+    CStaffLineRuns runs;
+    runs.Build(page.m_recognizer->m_rlePage, *page.m_recognizer->m_pStaveTable);
+    const std::unique_ptr<tarvix::Image> bilevel = MakeBilevelPicture(page.m_image.get());
+    ASSERT_NE(bilevel, nullptr);
+    CSymbolNetGlue glue(&page.m_networks);
+    glue.SetStaffLineRuns(&runs);
+    glue.SetNetworkImage(page.m_networks.GetImage());
+    glue.SetComponentImage(bilevel.get());
+    glue.SetPageStore(page.m_page.get());
+    // The unclaimed candidates: the left half space of each accidental (a
+    // piece holding a note's head more than half a space right of its
+    // start) and of each rest (a piece after the first note without a
+    // head, wider than half a space and under four spaces tall).
+    std::vector<CBox> candidates;
+    const int firstNote = stave.GetStem(stave.GetStemCount() - 1).stemRect.left;
+    for (const CBox& b : objects) {
+        bool head = false;
+        for (int m = 0; m < stave.GetStemCount(); ++m) {
+            const CRect& h = stave.GetStem(m).orderedNotes[0]->headRect;
+            head = head || (h.left < b.x + b.width && b.x <= h.right - 1 && 2 * (h.left - b.x) > s);
+        }
+        if (head || (b.x > firstNote && b.height < 4 * s && 2 * b.width > s))
+            candidates.push_back({b.x, b.y, std::max(2, s / 2), b.height});
+    }
+    glue.ClassifyCandidates(candidates);
+    // Each candidate grows into its own piece, which the network knows.
+    ASSERT_EQ(glue.Components().size(), 3u);
+    std::vector<int> codes;
+    for (const TSymbolResult& result : glue.Accepted())
+        codes.push_back(result->code);
+    EXPECT_EQ(codes, (std::vector<int>{121, 112, 112}));
+    EXPECT_TRUE(glue.Uncertain().empty());
+
+    glue.DispatchResults();
+    EXPECT_EQ(glue.Placed().size(), 3u);
+    EXPECT_TRUE(glue.Rejected().empty());
+    // The flat goes to its note with the flat's flag and the piece's box.
+    ASSERT_EQ(stave.GetStemCount(), 1);
+    const TLocNote& note = *stave.GetStem(0).orderedNotes[0];
+    const CBox& flat = glue.Components()[0];
+    EXPECT_EQ(note.position, 132);
+    EXPECT_EQ(note.accidentalKind, 32);
+    EXPECT_EQ(note.accidentalRect, CRect(flat.x, flat.y, flat.x + flat.width, flat.y + flat.height));
+    // The half rest sits on the middle line, the whole rest hangs from the
+    // line above it.
+    const CLocMgrRest& rests = page.m_page->m_rests;
+    std::vector<std::vector<int>> filed;
+    for (int i = 0; i < rests.GetCount(); ++i)
+        filed.push_back({static_cast<const TLocMgrValueItem*>(rests.GetAt(i))->value, int(rests.GetAt(i)->rect.left)});
+    EXPECT_EQ(filed, (std::vector<std::vector<int>>{{3, glue.Components()[1].x}, {2, glue.Components()[2].x}}));
 }
 
 } // namespace
