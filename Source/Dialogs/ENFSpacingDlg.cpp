@@ -38,6 +38,11 @@ namespace {
 constexpr UINT kChangeSpacingStep = 44114;
 constexpr double kInchLayout = 9144.0;
 constexpr double kMillimetreLayout = 360.0;
+// Rows drawn in their item colours, too long texts shortened, disabled rows
+// never shown selected; on the dialog background (system colour 15).
+constexpr int kListStyle = CScrollListBox::kStyleDefer | CScrollListBox::kStyleShorten
+    | CScrollListBox::kStyleNoDisabledSel | CScrollListBox::kStyleItemColors;
+constexpr int kListBackground = 15;
 
 // One editable value: its edit, its spin box, the spin's range and scale,
 // and the text the spin writes into the edit.
@@ -180,6 +185,10 @@ void CENFSpacingDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CENFSpacingDlg::OnInitDialog()
 {
     CEMFPrevNextDialog::OnInitDialog();
+    m_list.ResetContent();
+    m_list.SetStyle(kListStyle);
+    m_list.SetBackgroundColorIndex(kListBackground);
+    m_list.SetColumnGap(0);
     UpdateTabStops();
     if (Ui::CENFSpacingDlg* pForm = Form()) {
         QSpinBox* spins[] = { pForm->spinBoxTopDistance, pForm->spinBoxBottomDistance, pForm->spinBoxLineDistance,
@@ -254,7 +263,7 @@ void CENFSpacingDlg::FillStaffList()
         text.Format("%i.\t%s\t%s\t%.1lf\t%.1lf\t%.2lf", row->GetStaffIndex() + 1,
                     static_cast<LPCSTR>(staff->GetName()), static_cast<LPCSTR>(abbreviation),
                     ToDisplay(row->GetSpaceAbove()), ToDisplay(row->GetSpaceBelow()), ToDisplay(row->GetLineSpacing()));
-        m_list.AddString(text);
+        m_list.SetItemEnabled(m_list.AddString(text), 1);
     }
 }
 

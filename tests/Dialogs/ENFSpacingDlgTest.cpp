@@ -10,12 +10,15 @@
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Resources/NotationFont.h"
 #include "Resources/Properties/PropertiesOwner.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/LineCommandsTestSupport.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/ScoreTestView.h"
 #include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
@@ -32,6 +35,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -106,6 +110,16 @@ TEST_F(ENFSpacingDlgTest, TheRowsShowTheLineInTenthsOfAnInchOrInMillimetres)
         double times;
         double per;
     } cases[] = { { 0, 10.0, 9144.0 }, { 1, 1.0, 360.0 } };
+    // An ossia staff above the second shown in the first column, and the
+    // part's first staff hidden in the line.
+    CSystemManager* grid = part->GetSystemManager();
+    CStaff* ossia = grid->AddStaff(direct, CStaff::kOssiaAbove, 1);
+    ossia->GetMeasure(0)->SetVisible(true);
+    for (int column = 0; column < 2; ++column)
+        grid->GetSystem(column)->GetMeasure(0)->SetVisible(false);
+    score.Relayout(part);
+    ShowLine(0);
+    ASSERT_EQ(Line()->GetRowCount(), 3);
     for (const auto& c : cases) {
         m_settings.SetOptionInt(CENFSpacingDlg::kSettingPageUnits, c.units);
         std::vector<std::string> expected;
@@ -129,6 +143,10 @@ TEST_F(ENFSpacingDlgTest, TheRowsShowTheLineInTenthsOfAnInchOrInMillimetres)
             Close(modal, QDialogButtonBox::Cancel);
         } });
         EXPECT_EQ(rows, expected) << "units " << c.units;
+        const char* const starts[] = { "2.\tOssia (top)\t\t", "3.\t", "4.\t" };
+        ASSERT_EQ(rows.size(), std::size(starts));
+        for (std::size_t n = 0; n < rows.size(); ++n)
+            EXPECT_EQ(rows[n].rfind(starts[n], 0), 0u) << rows[n];
     }
 }
 
