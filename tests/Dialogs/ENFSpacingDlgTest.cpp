@@ -20,6 +20,7 @@
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 
+#include <QtCore/QLocale>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <clocale>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -255,6 +257,52 @@ TEST_F(ENFSpacingDlgTest, ATypedOrSteppedValueIsAppliedAtOnce)
     EXPECT_EQ(line, 18);
     EXPECT_EQ(afterEmpty, 18);
     EXPECT_EQ(afterMalformed, 18);
+}
+
+TEST_F(ENFSpacingDlgTest, AnOpenedRowKeepsItsExactDistancesUntilOneOfThemIsChanged)
+{
+    m_settings.SetOptionInt(CENFSpacingDlg::kSettingPageUnits, 1);
+    const int above = Line()->GetRow(0)->GetSpaceAbove();
+    const int below = Line()->GetRow(0)->GetSpaceBelow();
+    const int lines = Line()->GetRow(0)->GetLineSpacing();
+    int aboveAfter = 0;
+    int belowAfter = 0;
+    int linesAfter = 0;
+    CENFSpacingDlg dialog;
+    Run(dialog, { [&](QWidget* modal) {
+        dialog.BeginCellEdit(0, CENFSpacingDlg::kColumnTop);
+        Type(modal, "lineEditSpacing", "7.5");
+        aboveAfter = Line()->GetRow(0)->GetSpaceAbove();
+        belowAfter = Line()->GetRow(0)->GetSpaceBelow();
+        linesAfter = Line()->GetRow(0)->GetLineSpacing();
+        Close(modal, QDialogButtonBox::Cancel);
+    } });
+    EXPECT_EQ(aboveAfter, above);
+    EXPECT_EQ(belowAfter, below);
+    EXPECT_EQ(linesAfter, lines);
+}
+
+TEST_F(ENFSpacingDlgTest, ACommaIsReadAsTheDecimalPointUnderAGermanLocale)
+{
+    m_settings.SetOptionInt(CENFSpacingDlg::kSettingPageUnits, 1);
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    int applied = 0;
+    CENFSpacingDlg dialog;
+    const int result = Run(dialog, { [&](QWidget* modal) {
+        dialog.BeginCellEdit(0, CENFSpacingDlg::kColumnTop);
+        Type(modal, "lineEditTopDistance", "9,5");
+        applied = Line()->GetRow(0)->GetSpaceAbove();
+        Close(modal, QDialogButtonBox::Ok);
+        Close(modal, QDialogButtonBox::Ok);
+    } });
+    std::setlocale(LC_NUMERIC, numeric.c_str());
+    QLocale::setDefault(previous);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(applied, static_cast<int>(std::trunc(9.5 * 360)));
+    EXPECT_EQ(history.GetUndoCount(), 1);
 }
 
 TEST_F(ENFSpacingDlgTest, OkCommitsOneStepAndCancelTakesTheOpenOneBack)
