@@ -1,5 +1,6 @@
 #include "Dialogs/ENFSpacingDlg.h"
 
+#include "Dialogs/OVQtENFSpacingDlg.h"
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
 #include "QtKit/Controls/OVQtStepSpinFilter.h"
@@ -94,7 +95,10 @@ CENFSpacingDlg::CENFSpacingDlg(CWnd* pParentWnd)
     : CEMFPrevNextDialog(IDD, pParentWnd)
 {
     RegisterWidgetFactory([this](int) {
-        OVQtDialog* pDialog = OVQtCreateDialog<Ui::CENFSpacingDlg>(this);
+        CWnd* owner = CWnd::GetSafeOwner(GetParent());
+        auto* pDialog = new OVQtENFSpacingDlg(new OVQtDialogUIImpl<Ui::CENFSpacingDlg>,
+                                              owner != nullptr ? owner->GetSafeHwnd() : nullptr, this,
+                                              [this] { EndCellEdit(); });
         Ui::CENFSpacingDlg* pForm = pDialog->GetFormAs<Ui::CENFSpacingDlg>();
         pForm->widgetTopDistance->hide();
         pForm->widgetBottomDistance->hide();
@@ -154,12 +158,6 @@ CENFSpacingDlg::CENFSpacingDlg(CWnd* pParentWnd)
             return false;
         });
         pForm->listWidget->viewport()->installEventFilter(press);
-        auto* resized = new LambdaEventFilter(pDialog);
-        resized->AddHandler(QEvent::Resize, [this](QObject*, QEvent*) {
-            EndCellEdit();
-            return false;
-        });
-        pDialog->installEventFilter(resized);
         return pDialog;
     });
 }

@@ -228,6 +228,22 @@ TEST_F(ENFSpacingDlgTest, APressOpensTheEditorOfTheDistanceColumnUnderIt)
     }
 }
 
+TEST_F(ENFSpacingDlgTest, ResizingTheDialogClosesAnOpenEditor)
+{
+    CENFSpacingDlg dialog;
+    bool before = false;
+    bool after = true;
+    Run(dialog, { [&](QWidget* modal) {
+        dialog.BeginCellEdit(0, CENFSpacingDlg::kColumnBottom);
+        before = dialog.IsCellEditing();
+        modal->resize(modal->width() + 40, modal->height() + 20);
+        after = dialog.IsCellEditing();
+        Close(modal, QDialogButtonBox::Cancel);
+    } });
+    EXPECT_TRUE(before);
+    EXPECT_FALSE(after);
+}
+
 TEST_F(ENFSpacingDlgTest, ATypedOrSteppedValueIsAppliedAtOnce)
 {
     m_settings.SetOptionInt(CENFSpacingDlg::kSettingPageUnits, 1);
