@@ -32,6 +32,7 @@
 #include "MIDI/Dialogs/MidiFileDialog.h"
 #include "MIDI/Dialogs/MidiMetronomeDialog.h"
 #include "MIDI/Dialogs/MidiPasteDialog.h"
+#include "MIDI/Dialogs/MidiSelectionDialog.h"
 #include "MIDI/Dialogs/MidiSystemDialog.h"
 #include "MIDI/Dialogs/MidiVelocityDurationDialog.h"
 #include "MIDI/Dialogs/NewEventDialog.h"
@@ -219,6 +220,13 @@ public:
         CMidiEventDialog dialog(&event, parent, instrumentChoice);
         dialog.SetRecorder(recorder);
         return dialog.DoModal();
+    }
+
+    // The dialog applies the selection itself; its result tells nothing more.
+    void MidiSelect(CWnd* parent, CMidi& model) override
+    {
+        CMidiSelectionDialog dialog(&model, parent);
+        dialog.DoModal();
     }
 
     bool MidiNewEvent(CWnd* parent, SMidiNewEventRequest& request) override
