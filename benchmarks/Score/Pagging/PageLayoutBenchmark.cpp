@@ -3,9 +3,10 @@
 // pedal lines): building the part, saving and loading it, a full layout of
 // the score, the layout after one edit that widens a middle measure (a
 // sixteenth note inserted through its operation), from the edited column's
-// line on, and Format Score's measures-per-system and spacing steps over
-// the whole part. The drawing boxes are not built: rows build them when they are
-// drawn. Building and loading are timed without destroying the score, which
+// line on, Format Score's measures-per-system and spacing steps over the
+// whole part, and one keystroke's apply of the Spacing dialog on a line.
+// The drawing boxes are not built: rows build them when they are drawn.
+// Building and loading are timed without destroying the score, which
 // happens when its document closes; DestroyPiano times that on its own.
 
 #include "Score/Chunks/NoteChunk.h"
@@ -15,6 +16,8 @@
 #include "Score/Format/ENFWriter.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
@@ -24,6 +27,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -166,5 +171,44 @@ void FormatScoreMeasuresAndSpacing(benchmark::State& state)
     state.counters["pages"] = part->GetPageCount();
 }
 BENCHMARK(FormatScoreMeasuresAndSpacing)->Unit(benchmark::kMillisecond);
+
+// One keystroke in the Spacing dialog on a line in the middle of the part:
+// the open transaction taken back, every row's distances, the system
+// spacing and the top offset applied again (the first row's top distance
+// alternating), and the layout from that line on.
+void SpacingKeystrokeApply(benchmark::State& state)
+{
+    CScore score;
+    CPart* part = BuildBenchmarkPiano(score);
+    score.Relayout(nullptr);
+    CSystemManager* grid = part->GetSystemManager();
+    COperationRecorder recorder(nullptr, nullptr, &grid->GetIdCounter());
+    const int column = sample::kPianoMeasuresFor110Pages / 2;
+    bool wider = true;
+    recorder.Begin(0);
+    for (auto _ : state) {
+        CENFSystem* line = part->FindLineOfColumn(column);
+        std::vector<std::array<int, 3>> rows;
+        for (int n = 0; n < line->GetRowCount(); ++n) {
+            const CENFStaff* row = line->GetRow(n);
+            rows.push_back({ row->GetSpaceAbove(), row->GetSpaceBelow(), row->GetLineSpacing() });
+        }
+        rows[0][0] = wider ? 2700 : 2300;
+        const int spacing = line->GetLineDistance();
+        const int offset = line->GetExtraDistance();
+        recorder.Cancel();
+        recorder.Begin(0);
+        line = part->FindLineOfColumn(column);
+        for (std::size_t n = 0; n < rows.size(); ++n)
+            line->SetStaffSpacing(recorder, static_cast<int>(n), rows[n][0], rows[n][1], rows[n][2], false);
+        line->SetLineDistance(recorder, spacing, false);
+        line->SetExtraDistance(recorder, offset);
+        part->RelayoutFrom(*line->GetFirstColumn());
+        wider = !wider;
+    }
+    recorder.End();
+    state.counters["pages"] = part->GetPageCount();
+}
+BENCHMARK(SpacingKeystrokeApply)->Unit(benchmark::kMillisecond);
 
 } // namespace
