@@ -431,14 +431,19 @@ void CDialogDocumentPageSetup::OnAdd()
     UpdateLayoutButtons();
 }
 
-void CDialogDocumentPageSetup::OnEdit()
+CPageTemplate* CDialogDocumentPageSetup::SelectedLayout(CString& text)
 {
     const int row = m_list.GetCurSel();
     if (row < 0)
-        return;
-    CString text;
+        return nullptr;
     m_list.GetText(row, text);
-    CPageTemplate* found = FindLayout(text);
+    return FindLayout(text);
+}
+
+void CDialogDocumentPageSetup::OnEdit()
+{
+    CString text;
+    CPageTemplate* found = SelectedLayout(text);
     if (found == nullptr)
         return;
     const std::size_t index = static_cast<std::size_t>(found - m_layouts.data());
@@ -451,12 +456,8 @@ void CDialogDocumentPageSetup::OnEdit()
 
 void CDialogDocumentPageSetup::OnRemove()
 {
-    const int row = m_list.GetCurSel();
-    if (row < 0)
-        return;
     CString text;
-    m_list.GetText(row, text);
-    const CPageTemplate* found = FindLayout(text);
+    const CPageTemplate* found = SelectedLayout(text);
     if (found == nullptr)
         return;
     CString question;

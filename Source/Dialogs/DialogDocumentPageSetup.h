@@ -101,6 +101,9 @@ public:
     // The first layout of the library whose display name is the text; null
     // for none.
     CPageTemplate* FindLayout(const CString& text);
+    // The layout of the list's selected row, its text into text; null
+    // without a selected row or a layout of that name.
+    CPageTemplate* SelectedLayout(CString& text);
 
     // The page templates the dialog edits.
     CPageTemplateList m_templates;

@@ -112,15 +112,13 @@ void CThumbKey::OnDraw(CDC* pDC)
     CFont* oldFont = pDC->SelectFont(&font);
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
 
+    // The value the bar carries is written back into the dialog.
     CTransposeDlg& dialog = *m_pDialog;
-    int nMinimum = 0;
-    dialog.GetKeyBar().GetScrollRange(&nMinimum, nullptr);
     switch (dialog.GetChangeType()) {
     case CTransposeDlg::kChangeClef: {
         DrawStaff(pDC, client);
         const CPoint origin(client.left, client.top);
-        if (nMinimum == CTransposeDlg::kClefMinimum)
-            dialog.m_nClef = dialog.GetKeyBar().GetScrollPos();
+        dialog.m_nClef = dialog.GetClef();
         DrawClef(pDC, origin, dialog.m_nClef, true);
         DrawKey(pDC, origin, dialog.m_nClef, dialog.m_nKey, false);
         break;
@@ -129,8 +127,7 @@ void CThumbKey::OnDraw(CDC* pDC)
         DrawStaff(pDC, client);
         const CPoint origin(client.left, client.top);
         DrawClef(pDC, origin, dialog.m_nClef, false);
-        if (nMinimum == CTransposeDlg::kKeyMinimum)
-            dialog.m_nKey = -dialog.GetKeyBar().GetScrollPos();
+        dialog.m_nKey = dialog.GetKey();
         DrawKey(pDC, origin, dialog.m_nClef, dialog.m_nKey, true);
         break;
     }

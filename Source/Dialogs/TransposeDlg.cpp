@@ -263,18 +263,23 @@ void CTransposeDlg::OnOK()
     CDialog::OnOK();
 }
 
+bool CTransposeDlg::BarStartsAt(int nMinimum) const
+{
+    if (GetSafeHwnd() == nullptr)
+        return false;
+    int nBarMinimum = 0;
+    m_keyBar.GetScrollRange(&nBarMinimum, nullptr);
+    return nBarMinimum == nMinimum;
+}
+
 bool CTransposeDlg::BarCarriesKey() const
 {
-    int nMinimum = 0;
-    m_keyBar.GetScrollRange(&nMinimum, nullptr);
-    return GetSafeHwnd() != nullptr && nMinimum == kKeyMinimum;
+    return BarStartsAt(kKeyMinimum);
 }
 
 bool CTransposeDlg::BarCarriesClef() const
 {
-    int nMinimum = 0;
-    m_keyBar.GetScrollRange(&nMinimum, nullptr);
-    return GetSafeHwnd() != nullptr && nMinimum == kClefMinimum;
+    return BarStartsAt(kClefMinimum);
 }
 
 int CTransposeDlg::GetChangeType() const

@@ -147,8 +147,9 @@ public:
     int m_nKey = 0;
     int m_nClef = 1;
 
-    CScrollBar& GetKeyBar() { return m_keyBar; }
-    const CScrollBar& GetKeyBar() const { return m_keyBar; }
+    // The bar carries the key (-7..7) or the clef (1..9).
+    bool BarCarriesKey() const;
+    bool BarCarriesClef() const;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -157,9 +158,8 @@ private:
     void UpdateKeyNames();
     void UpdateControls();
     void EnableItem(int nID, bool bEnable);
-    // The bar carries the key (-7..7) or the clef (1..9).
-    bool BarCarriesKey() const;
-    bool BarCarriesClef() const;
+    // The bar exists and its range starts at the minimum.
+    bool BarStartsAt(int nMinimum) const;
 
     CTabCtrl m_tabs;
     CSpinButtonCtrl m_spinFrom;
