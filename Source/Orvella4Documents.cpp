@@ -9,7 +9,7 @@
 #include "ImageEditor/Document/ImageFrame.h"
 #include "ImageEditor/Document/ImageView.h"
 #include "Mac/MacMFC/Document/Document.h"
-#include "Mac/MacMFC/NotImplemented.h"
+#include "MIDI/Dialogs/MidiConsole.h"
 #include "MIDI/Views/MidiEventList.h"
 #include "MIDI/Views/MidiPianoRoll.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
@@ -119,7 +119,8 @@ void COrvella4App::UpdateAllScoreTiming()
 void COrvella4App::ApplyMidiDeviceSetup()
 {
     ForEachScoreDocument(*this, [](COrvella4Doc& document) { document.OnOutputDevicesChanged(); });
-    NotImplementedWarn("COrvella4App::ApplyMidiDeviceSetup: the MIDI console", __FILE__, __LINE__);
+    // The console shows the new devices' volumes and ports.
+    NotifyMidiConsole(nullptr, 0, nullptr);
 }
 
 void COrvella4App::OnFileNew()

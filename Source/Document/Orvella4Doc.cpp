@@ -47,6 +47,8 @@ COrvella4Doc::COrvella4Doc()
 
 COrvella4Doc::~COrvella4Doc()
 {
+    if (const CMidi* model = GetMidiModel())
+        GetDocMidiConsole().Discard(*model);
     // The score and the model hold instruments of the list and ids of the
     // recorder's counter: they go first.
     m_pScore.reset();

@@ -1,12 +1,14 @@
 // The score document's seams as the program fills them: the transport is
 // the model's own and its record targets the document's, the conversion
-// runs the program's converter; the recorder, the jukebox, the MIDI
-// console and the Set Playback Range dialog are not built yet and say so.
+// runs the program's converter, the console is the program's MIDI console;
+// the recorder, the jukebox and the Set Playback Range dialog are not built
+// yet and say so.
 
 #include "Document/Orvella4DocSeams.h"
 
 #include "Document/Orvella4Doc.h"
 #include "MIDI/Conversion/MidiToScoreConverter.h"
+#include "MIDI/Dialogs/MidiConsole.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Views/MidiView.h"
@@ -118,26 +120,53 @@ void IDocTransport::ShowPlayRange(CMidi&)
 
 bool IDocMidiConsole::Exists() const
 {
-    return false;
+    return CMidiConsole::GetConsole() != nullptr;
 }
 
 CMidi* IDocMidiConsole::GetShownModel() const
 {
-    return nullptr;
+    const CMidiConsole* console = CMidiConsole::GetConsole();
+    return console != nullptr ? console->GetMidi() : nullptr;
 }
 
-void IDocMidiConsole::Close() {}
-
-void IDocMidiConsole::PointAt(CMidi&) {}
-
-void IDocMidiConsole::Create(CMidi&)
+void IDocMidiConsole::Close()
 {
-    NotImplementedWarn("IDocMidiConsole::Create: the MIDI console", __FILE__, __LINE__);
+    if (CMidiConsole* console = CMidiConsole::GetConsole())
+        console->Close();
 }
 
-void IDocMidiConsole::Show() {}
+void IDocMidiConsole::PointAt(CMidi& model)
+{
+    if (CMidiConsole* console = CMidiConsole::GetConsole())
+        console->SetMidi(&model);
+}
 
-void IDocMidiConsole::Notify(CMidi&, int) {}
+void IDocMidiConsole::Create(CMidi& model)
+{
+    if (CMidiConsole::GetConsole() != nullptr)
+        return;
+    auto* console = new CMidiConsole(&model);
+    if (!console->CreateFromId(CMidiConsole::IDD))
+        delete console;
+}
+
+void IDocMidiConsole::Show()
+{
+    if (CMidiConsole* console = CMidiConsole::GetConsole())
+        console->ShowWindow(SW_SHOW);
+}
+
+void IDocMidiConsole::Notify(CMidi&, int hint)
+{
+    NotifyMidiConsole(nullptr, hint, nullptr);
+}
+
+void IDocMidiConsole::Discard(const CMidi& model)
+{
+    CMidiConsole* console = CMidiConsole::GetConsole();
+    if (console != nullptr && console->GetMidi() == &model)
+        delete console;
+}
 
 // ---- IDocMidiConversion ----
 

@@ -84,6 +84,9 @@ public:
     virtual void Show();
     // The console hears a hint about the model.
     virtual void Notify(CMidi& model, int hint);
+    // A console that shows the model goes without any follow-up (the
+    // model's document is going).
+    virtual void Discard(const CMidi& model);
 };
 
 // The values the MIDI To ENF dialog hands to the conversion.

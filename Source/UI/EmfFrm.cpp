@@ -11,6 +11,7 @@
 #include "Mac/MacMFC/Frames/StatusBarMac.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
+#include "MIDI/Dialogs/MidiConsole.h"
 #include "MIDI/Model/Midi.h"
 #include "Document/Orvella4Doc.h"
 #include "QtKit/Console/OVMiniConsole.h"
@@ -108,8 +109,8 @@ void CEMFFrame::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
     if (pDocument == nullptr || pDocument == ActiveScoreDocument(pWndOther))
         return;
     COVMiniConsole::SetFollowedMidi(dynamic_cast<CMidi*>(pDocument->GetMidi()));
-    NotImplementedWarn("CEMFFrame::OnActivate: the MIDI console and the Set Playback Range dialog following the "
-                       "active document",
+    FollowActiveDocumentWithMidiConsole(*pDocument);
+    NotImplementedWarn("CEMFFrame::OnActivate: the Set Playback Range dialog following the active document",
                        __FILE__, __LINE__);
 }
 

@@ -3,7 +3,10 @@
 #include "Mac/MacMFC/Controls/ControlTypes.h"
 #include "QtKit/Themes/ImageStyleSheets.h"
 
+#include "Mac/MacMFC/Windows/ControlID.h"
+
 #include <QtCore/QString>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QWidget>
 
 namespace ov {
@@ -67,6 +70,28 @@ BOOL CMCButton::SubclassDlgItem(UINT nID, CWnd* pParent)
     if (!CButton::SubclassDlgItem(nID, pParent))
         return FALSE;
     SetButtonStyle(GetButtonStyle() | BS_OWNERDRAW, FALSE);
+    return TRUE;
+}
+
+BOOL CMCButton::Create(LPCSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    if (!CButton::Create(lpszCaption, dwStyle | BS_OWNERDRAW, rect, pParentWnd, nID))
+        return FALSE;
+    // Pictures set before the widget existed show now.
+    ApplyState(m_nState);
+    return TRUE;
+}
+
+BOOL CMCButton::CreateWidget(QWidget* pParentWidget, const CRect& rect, DWORD dwStyle, LPCSTR lpszWindowName,
+                             UINT nID)
+{
+    if ((dwStyle & BS_TYPEMASK) != BS_OWNERDRAW)
+        return CButton::CreateWidget(pParentWidget, rect, dwStyle, lpszWindowName, nID);
+    // The pictures are the button's face: the caption is not shown.
+    auto* button = new QToolButton(pParentWidget);
+    button->setGeometry(rect.ToQRect());
+    SetControlWidget(button);
+    SetKindTag(kKindPushButton);
     return TRUE;
 }
 

@@ -37,6 +37,14 @@ public:
 
     // Binds the form's control and makes it owner-drawn; 0 on failure.
     BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+    using CButton::Create;
+    // CButton::Create with the owner-drawn style type; the pictures already
+    // set show at once.
+    BOOL Create(LPCSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) override;
+    // The owner-drawn type is a tool button without text, which shows the
+    // current state's pictures; any other type as CButton makes it.
+    BOOL CreateWidget(QWidget* pParentWidget, const CRect& rect, DWORD dwStyle, LPCSTR lpszWindowName,
+                      UINT nID) override;
 
 private:
     void SetKind(int kind, UINT state0, UINT state1, UINT state2);

@@ -31,6 +31,12 @@ std::function<void(CMidi&, int)>& ConsoleNotifier()
     return notifier;
 }
 
+std::function<void(CMidi&)>& ConsolePositionNotifier()
+{
+    static std::function<void(CMidi&)> notifier;
+    return notifier;
+}
+
 // The model tick of a performance tick along the order (0 where the entry
 // has no system).
 int ModelTickAlong(const CPlayOrder& order, int performanceTick)
@@ -108,6 +114,17 @@ CDocument* CMidiTransport::GetDocument() const
 void CMidiTransport::SetConsoleNotifier(std::function<void(CMidi&, int)> notifier)
 {
     ConsoleNotifier() = std::move(notifier);
+}
+
+void CMidiTransport::SetConsolePositionNotifier(std::function<void(CMidi&)> notifier)
+{
+    ConsolePositionNotifier() = std::move(notifier);
+}
+
+void CMidiTransport::NotifyMidiConsolePosition() const
+{
+    if (m_pModel != nullptr && ConsolePositionNotifier())
+        ConsolePositionNotifier()(*m_pModel);
 }
 
 void CMidiTransport::NotifyMidiConsole(int hint) const

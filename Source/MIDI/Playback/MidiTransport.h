@@ -127,10 +127,13 @@ public:
     // The document of the model as a framework document, or none.
     CDocument* GetDocument() const;
 
-    // The MIDI console hears of the model's position (13) and tempo (14);
-    // its subsystem installs the notification.
+    // The MIDI console hears of the model's start, stop and reset (13) and
+    // tempo (14), and apart from those of every position while playing;
+    // its subsystem installs the notifications.
     static void SetConsoleNotifier(std::function<void(CMidi& model, int hint)> notifier);
+    static void SetConsolePositionNotifier(std::function<void(CMidi& model)> notifier);
     void NotifyMidiConsole(int hint) const;
+    void NotifyMidiConsolePosition() const;
     // The main window's mini console, the MIDI console and the document's
     // views hear of a reset or an end of play (hint 13).
     void NotifyPositionReset() const;

@@ -178,7 +178,7 @@ void CMidiTransport::UpdatePosition(int modelTick)
         }
     }
     COVMiniConsole::OnTransportPosition(m_pModel);
-    NotifyMidiConsole(kConsolePositionHint);
+    NotifyMidiConsolePosition();
     SendPlayTimeHint(true, false);
     if (m_rangeEnd >= 0 && modelTick > m_rangeEnd) {
         m_bAtStart = true;

@@ -114,6 +114,19 @@ TEST_F(ConsoleControlsTest, AButtonsPicturesMayBeSetInAnyOrder)
     EXPECT_NE(first.GetSafeHwnd()->styleSheet(), shown);
 }
 
+TEST_F(ConsoleControlsTest, ACreatedButtonIsAnOwnerDrawnToolButtonWithItsPictures)
+{
+    CMCButton button;
+    EXPECT_EQ(button.SetImages(64733, 64736, 64734, 64733, 64736, 64734), 1);
+    ASSERT_TRUE(button.Create("Play", WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, 24, 24), &m_parent, 20985));
+    auto* widget = qobject_cast<QToolButton*>(button.GetSafeHwnd());
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(button.GetButtonStyle() & 0xF, BS_OWNERDRAW);
+    EXPECT_TRUE(widget->text().isEmpty());
+    EXPECT_TRUE(widget->styleSheet().startsWith("QToolButton {"));
+    EXPECT_EQ(m_parent.GetDlgItem(20985), &button);
+}
+
 TEST_F(ConsoleControlsTest, ACheckBoxShowsItsPicturesOnTheIndicator)
 {
     CMCCheckBox box;
