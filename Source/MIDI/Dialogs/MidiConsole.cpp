@@ -211,6 +211,8 @@ BOOL CMidiConsole::OnInitDialog()
     form->frame->setStyleSheet(QStringLiteral("color: %1").arg(theme.GetColor(TC_SHADOW).name()));
     form->btnTempo->setStyleSheet(theme.ToolButtonStyleSheet());
     form->btnRestoreDefault->setStyleSheet(theme.ToolButtonStyleSheet());
+    // Lock All is a check button of the header.
+    form->channelsWidget->GetLockButton()->setCheckable(true);
 
     InstallMessageFilter({ QEvent::Move, QEvent::Show });
     ConnectSignals();

@@ -18,6 +18,7 @@
 #include "Mac/MacMFC/Controls/Static.h"
 #include "Mac/MacMFC/Dialogs/Dialog.h"
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -51,6 +52,9 @@ public:
 
     // The program's console, or none.
     static CMidiConsole* GetConsole();
+    // The master strip's engine codes (device volume, transposition) go to
+    // the sender instead of the engine; none puts the engine back.
+    static void SetEngineMessageSender(std::function<void(DWORD message)> sender);
 
     CMidi* GetMidi() const { return m_pMidi; }
     // The document of the shown model, or none.

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <bitset>
+#include <functional>
+#include <utility>
 
 namespace ov {
 
@@ -38,6 +40,21 @@ constexpr DWORD kEveryDeviceAndChannel = 0xFFF000;
 constexpr int kFullVolume = 0xFFFF;
 constexpr int kTranspositionItems = 24;
 
+std::function<void(DWORD)>& EngineSender()
+{
+    static std::function<void(DWORD)> sender;
+    return sender;
+}
+
+// Engine codes go to the engine at once, or to the installed stand-in.
+void SendEngineCode(DWORD message)
+{
+    if (EngineSender())
+        EngineSender()(message);
+    else
+        SendMidiMessage(message, 0);
+}
+
 // Position notifications still to pass by after a drag of the position
 // slider, so the slider does not jump back before the transport moved.
 int g_positionSkips = 0;
@@ -49,7 +66,7 @@ CMidiTransport& TransportOf(CMidi& model)
 
 void SendDeviceVolume(DWORD device, int percent)
 {
-    SendMidiMessage(kEngineDeviceVolume << 24 | (device & 0x7F) << 16 | (static_cast<DWORD>(percent) & 0xFFFF), 0);
+    SendEngineCode(kEngineDeviceVolume << 24 | (device & 0x7F) << 16 | (static_cast<DWORD>(percent) & 0xFFFF));
 }
 
 // A port that takes a volume of its own (a synthesiser that supports one)
@@ -62,6 +79,11 @@ void ApplyPortVolume(const CMidiPortInfo& port)
 }
 
 } // namespace
+
+void CMidiConsole::SetEngineMessageSender(std::function<void(DWORD message)> sender)
+{
+    EngineSender() = std::move(sender);
+}
 
 void CMidiConsole::SetTransportImages()
 {
@@ -95,7 +117,11 @@ int CMidiConsole::UpdateTempo()
 {
     if (m_pMidi == nullptr)
         return 0;
-    const int tempo = m_pMidi->HasTransport() ? TransportOf(*m_pMidi).GetTempo() : m_pMidi->GetTempo();
+    // A transport takes its tempo when it starts or is given one: a fresh
+    // or stopped transport holds none of its own, and the model's shows.
+    const bool transportTempo = m_pMidi->HasTransport() &&
+        (m_pMidi->IsPlaying() || m_pMidi->IsPaused() || TransportOf(*m_pMidi).HasUserTempo());
+    const int tempo = transportTempo ? TransportOf(*m_pMidi).GetTempo() : m_pMidi->GetTempo();
     m_tempo = CMidiTempo::ConvertTempo(tempo);
     ShowTempo();
     return 1;
@@ -141,7 +167,7 @@ void CMidiConsole::OnTransposeAll()
     const int value = static_cast<int>(static_cast<LONG_PTR>(m_transposeList.GetItemData(index)));
     m_pMidi->SetMasterTransposition(value);
     m_transposeAll = static_cast<signed char>(m_pMidi->GetMasterTransposition());
-    SendMidiMessage(kEngineTransposition << 24 | kEveryDeviceAndChannel | (static_cast<DWORD>(value) & 0xFFF), 0);
+    SendEngineCode(kEngineTransposition << 24 | kEveryDeviceAndChannel | (static_cast<DWORD>(value) & 0xFFF));
 }
 
 // ---- play position ----
