@@ -101,6 +101,7 @@ const TMenuLine kEditScoreLines[] = {
     {1, kLineCmd, 35025, QT_TRANSLATE_NOOP("QObject", "Staff Spacing...")},
     {1, kLineCmd, 33212, QT_TRANSLATE_NOOP("QObject", "Text Styles...")},
     {1, kLineCmd, 32939, QT_TRANSLATE_NOOP("QObject", "Part &Linking...")},
+    {1, kLineCmd, 32819, QT_TRANSLATE_NOOP("QObject", "S&ystem Manager...")},
     {1, kLineSep, 0, nullptr},
     {1, kLineCmd, 32816, QT_TRANSLATE_NOOP("QObject", "&Instrument Templates...")},
     {1, kLinePop, 0, QT_TRANSLATE_NOOP("QObject", "&Bracketing")},

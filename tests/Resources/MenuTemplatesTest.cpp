@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
     AllBars, MenuBarShape,
     testing::Values(
         TMenuBarCase{128, {{"&File", 10}, {"&Edit", 1}, {"Playback", 4}, {"&Help", 6}}},
-        TMenuBarCase{129, {{"&File", 20}, {"&Edit", 32}, {"&View", 15}, {"&Playback", 24}, {"&Window", 9},
+        TMenuBarCase{129, {{"&File", 20}, {"&Edit", 33}, {"&View", 15}, {"&Playback", 24}, {"&Window", 9},
                            {"&Help", 6}}},
         TMenuBarCase{130, {{"&File", 16}, {"&Edit", 23}, {"&View", 6}, {"&Window", 5}, {"Playback", 4},
                            {"&Help", 6}}},

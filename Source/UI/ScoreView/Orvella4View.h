@@ -437,6 +437,13 @@ public:
     // Runs the re-link parts or the spacing dialog with the controller's
     // dialog flags set meanwhile, then updates every view.
     void RunScoreWalkingDialog(bool spacing);
+    static constexpr UINT kCommandSystemManager = 32819;
+    // The System Manager on the current part, started on the whole part
+    // ("Super") or on the current line; afterwards the score is laid out
+    // again and every view updated. The image pane hands it to the score
+    // pane.
+    void OnSystemManager();
+    void RunSystemManager(bool startOnSuper);
     // The staff dialog of the staff at the last button point; 33225 opens
     // it with the percussion preset.
     void OnStaffProperties(UINT nID);

@@ -203,6 +203,7 @@ void RegisterDialogCommands(CViewTable& table)
     table.Row(32851, &COrvella4View::OnTranspose);
     table.Row(32939, &COrvella4View::OnPartLinking);
     table.Row(35025, &COrvella4View::OnSpacing);
+    table.Row(COrvella4View::kCommandSystemManager, &COrvella4View::OnSystemManager);
     table.RangeRow(35027, 35027, &COrvella4View::OnStaffProperties);
     table.RangeRow(33225, 33225, &COrvella4View::OnStaffProperties);
     table.Row(COrvella4View::kCommandAutomaticDrumTrack, &COrvella4View::OnAutomaticDrumTrack);

@@ -4,6 +4,7 @@
 
 #include "UI/ScoreView/Orvella4View.h"
 
+#include "Dialogs/EMFSystemDlg.h"
 #include "ImageEditor/Files/AssociateDlg.h"
 #include "ImageEditor/Document/ImageInfoDlg.h"
 #include "ImageEditor/Files/ImgList.h"
@@ -14,6 +15,7 @@
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/DocManager.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Orvella4.h"
 #include "Document/Orvella4Doc.h"
@@ -94,6 +96,38 @@ void COrvella4View::RunScoreWalkingDialog(bool spacing)
     m_pContext->SetSpacingGuides(false);
     m_pContext->SetSystemEmphasis(false);
     if (CDocument* document = GetDocument())
+        document->UpdateAllViews(nullptr);
+}
+
+void COrvella4View::OnSystemManager()
+{
+    if (IsImagePane()) {
+        if (COrvella4View* other = GetOtherView()) {
+            other->OnSystemManager();
+            return;
+        }
+    }
+    RunSystemManager(false);
+}
+
+void COrvella4View::RunSystemManager(bool startOnSuper)
+{
+    if (m_pContext == nullptr)
+        return;
+    CEMFSystemDlg::SetStartOnSuper(startOnSuper);
+    CEMFSystemDlg dialog;
+    // While the dialog owns the score only its current system line is
+    // active.
+    m_pContext->SetSystemEmphasis(true);
+    Invalidate(FALSE);
+    dialog.SetContext(m_pContext.get());
+    if (dialog.DoModal() == CEMFSystemDlg::kResultApplyToNew)
+        NotImplementedWarn("a new document of the part with the System Manager's choices", __FILE__, __LINE__);
+    m_pContext->SetSystemEmphasis(false);
+    COrvella4Doc* document = GetScoreDocument();
+    if (CScore* score = document != nullptr ? document->GetScore() : nullptr)
+        score->Relayout(nullptr);
+    if (document != nullptr)
         document->UpdateAllViews(nullptr);
 }
 

@@ -156,7 +156,7 @@ TEST_F(Orvella4ViewCommandTableTest, EveryCommandOfTheScoreWindowHasExactlyOneVi
         // View options.
         902, 903, 904, 905, 63591, 63543, 63544, 32918, 64310, 32960, 32770, 64776, 64777,
         // Dialogs.
-        32888, 33212, 32876, 32851, 32939, 35025, 35027, 33225, 22446, 33174, 32947, 35024, 32821, 32814, 32815,
+        32888, 33212, 32876, 32851, 32939, 32819, 35025, 35027, 33225, 22446, 33174, 32947, 35024, 32821, 32814, 32815,
         // Printing, preview, page setup, PDF; saving and export.
         57607, 57608, 57609, 34109, 33199, 32818, 34106, 57603, 57604, 64719, 32925,
     };
@@ -171,7 +171,7 @@ TEST_F(Orvella4ViewCommandTableTest, EveryCommandOfTheScoreWindowHasExactlyOneVi
     AddRange(expected, 285, 288);
     // The last-used-symbols switch (64703) stays with the recent bar's own
     // button: every other command of the score window is here.
-    ASSERT_EQ(expected.size(), 326u);
+    ASSERT_EQ(expected.size(), 327u);
 
     CCountingActions actions;
     COrvella4View::RegisterCommands(actions);
