@@ -10,14 +10,17 @@
 #include "ImageEditor/Document/ImageView.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "MIDI/Dialogs/MidiConsole.h"
+#include "MIDI/Views/MidiBaseFrame.h"
 #include "MIDI/Views/MidiEventList.h"
+#include "MIDI/Views/MidiFrame.h"
+#include "MIDI/Views/MidiKaraokeFrame.h"
+#include "MIDI/Views/MidiKaraokeView.h"
 #include "MIDI/Views/MidiPianoRoll.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Document/Orvella4Doc.h"
 #include "UI/ScoreView/Orvella4View.h"
 #include "QtKit/Dialogs/OVQtFileDialog.h"
 #include "Score/Score.h"
-#include "UI/Frames/ChildFrame.h"
 #include "UI/EmfFrm.h"
 #include "UI/MultiExtDocTemplate.h"
 #include "UI/NotBuiltView.h"
@@ -78,10 +81,10 @@ BOOL COrvella4App::AddDocumentTemplates()
         const CRuntimeClass* view;
     } templates[] = {
         { kScoreTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CEMFFrame), RUNTIME_CLASS(COrvella4View) },
-        { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CNotBuiltView) },
-        { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CMidiPianoRoll) },
-        { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CMidiEventList) },
-        { kKaraokeTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CNotBuiltView) },
+        { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CMidiBaseFrame), RUNTIME_CLASS(CNotBuiltView) },
+        { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CMidiFrame), RUNTIME_CLASS(CMidiPianoRoll) },
+        { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CMidiBaseFrame), RUNTIME_CLASS(CMidiEventList) },
+        { kKaraokeTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CMidiKaraokeFrame), RUNTIME_CLASS(CMidiKaraokeView) },
         { kImageTemplate, RUNTIME_CLASS(CImageDoc), RUNTIME_CLASS(CImageFrame), RUNTIME_CLASS(CImageView) },
     };
     for (const auto& entry : templates) {

@@ -37,6 +37,8 @@ constexpr UINT kIdMidiToScore = 32890;
 constexpr UINT kIdScoreView = 33224;
 constexpr UINT kIdOverview = 33133;
 constexpr UINT kIdKaraokeView = 33134;
+// OpenMidiView's kind of the karaoke view.
+constexpr int kKaraokeViewKind = 3;
 constexpr UINT kIdPianoRoll = 33131;
 constexpr UINT kIdEventList = 33132;
 constexpr UINT kIdMidiViews = 22411;
@@ -104,10 +106,14 @@ void COrvella4Doc::RegisterDocCommands(ICommandActions& actions)
     add(kIdMidiToScore, &COrvella4Doc::OnMidiToScore, &COrvella4Doc::OnUpdateMidiToScore);
     add(kIdScoreView, &COrvella4Doc::OnScoreView, nullptr);
     add(kIdOverview, &COrvella4Doc::OnOverview, &COrvella4Doc::OnUpdatePlayback);
-    // The karaoke view of a score document has nothing to show.
+    // The karaoke view shows the lyrics of the document's performance.
     actions.RegisterCommand(
-        kIdKaraokeView, kActionTargetDocument, isScoreDoc, [](CObject*) {},
-        [](CObject*, CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); });
+        kIdKaraokeView, kActionTargetDocument, isScoreDoc,
+        [](CObject* target) {
+            if (Doc(target)->GetMidiModel() != nullptr)
+                Doc(target)->OpenMidiView(kKaraokeViewKind, nullptr, nullptr);
+        },
+        [](CObject* target, CCmdUI* pCmdUI) { Doc(target)->OnUpdatePlayback(pCmdUI); });
     add(kIdPianoRoll, &COrvella4Doc::OnPianoRoll, &COrvella4Doc::OnUpdatePlayback);
     add(kIdEventList, &COrvella4Doc::OnEventList, &COrvella4Doc::OnUpdatePlayback);
     add(kIdMidiViews, &COrvella4Doc::OnMidiViews, nullptr);

@@ -123,6 +123,18 @@ bool IDocMidiConsole::Exists() const
     return CMidiConsole::GetConsole() != nullptr;
 }
 
+bool IDocMidiConsole::FollowsActiveDocument() const
+{
+    const CMidiConsole* console = CMidiConsole::GetConsole();
+    return console != nullptr && console->GetFollowActive();
+}
+
+bool IDocMidiConsole::IsShown() const
+{
+    const CMidiConsole* console = CMidiConsole::GetConsole();
+    return console != nullptr && console->IsWindowVisible();
+}
+
 CMidi* IDocMidiConsole::GetShownModel() const
 {
     const CMidiConsole* console = CMidiConsole::GetConsole();
@@ -133,6 +145,14 @@ void IDocMidiConsole::Close()
 {
     if (CMidiConsole* console = CMidiConsole::GetConsole())
         console->Close();
+}
+
+void IDocMidiConsole::CloseWithoutFollowUp()
+{
+    if (CMidiConsole* console = CMidiConsole::GetConsole()) {
+        console->SetCloseFollowUp(false);
+        console->Close();
+    }
 }
 
 void IDocMidiConsole::PointAt(CMidi& model)

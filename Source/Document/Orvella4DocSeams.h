@@ -75,9 +75,16 @@ public:
     virtual ~IDocMidiConsole() = default;
 
     virtual bool Exists() const;
+    // The console's option to follow the active document.
+    virtual bool FollowsActiveDocument() const;
+    // Whether the console's window is shown.
+    virtual bool IsShown() const;
     // The model the console shows; none without a console.
     virtual CMidi* GetShownModel() const;
     virtual void Close();
+    // Closes the console without the follow-up of a user's close: the
+    // caller opens it again on another document.
+    virtual void CloseWithoutFollowUp();
     virtual void PointAt(CMidi& model);
     // Made modeless for the model.
     virtual void Create(CMidi& model);

@@ -58,6 +58,7 @@ const SettingSteps& ApplicationValueSteps()
         Bool(1440, false),
         Int(1441, 2),
         Bool(1444, false),
+        Bool(1448, false), Int(1449, 1), Int(1451, 0), Int(1452, 2),
         Int(784, 6), Int(785, 1), Int(786, 2), Int(787, 0), Int(788, 0), Int(789, 0),
         Int(1536, 0),
         Int(1537, 0),

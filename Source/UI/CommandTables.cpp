@@ -5,6 +5,7 @@
 #include "MIDI/Views/MidiControllersView.h"
 #include "MIDI/Views/MidiEventList.h"
 #include "MIDI/Views/MidiFormView.h"
+#include "MIDI/Views/MidiKaraokeView.h"
 #include "MIDI/Views/MidiScrView.h"
 #include "MIDI/Views/MidiPianoRoll.h"
 #include "MIDI/Views/MidiViewBase.h"
@@ -46,6 +47,7 @@ const CommandTableFunction kCommandTables[] = {
     &CMidiControllersView::RegisterControllersViewCommands,
     &CMidiFormView::RegisterCommands,
     &CMidiEventList::RegisterEventListCommands,
+    &CMidiKaraokeView::RegisterKaraokeCommands,
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "MIDI/Dialogs/MidiConsole.h"
 
 #include "Document/Orvella4Doc.h"
+#include "Document/Orvella4DocSeams.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Playback/MidiPortSetup.h"
@@ -519,13 +520,13 @@ void ClearMidiConsoleLockAll()
 
 void FollowActiveDocumentWithMidiConsole(COrvella4Doc& document)
 {
-    CMidiConsole* console = CMidiConsole::GetConsole();
-    if (console == nullptr || !console->GetFollowActive())
+    IDocMidiConsole& console = GetDocMidiConsole();
+    if (!console.Exists() || !console.FollowsActiveDocument())
         return;
-    if (console->IsWindowVisible() && console->GetMidi() == document.GetMidiModel())
+    CMidi* model = document.GetMidiModel();
+    if (model != nullptr && console.IsShown() && console.GetShownModel() == model)
         return;
-    console->SetCloseFollowUp(false);
-    console->Close();
+    console.CloseWithoutFollowUp();
     document.OnPlaybackConsole();
 }
 

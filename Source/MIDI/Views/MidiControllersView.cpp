@@ -12,8 +12,8 @@
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Views/GrCtControllerCmb.h"
+#include "MIDI/Views/MidiFrame.h"
 #include "MIDI/Views/MidiPianoRoll.h"
-#include "Mac/MacMFC/Controls/SplitterWnd.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/Input/CursorRegistry.h"
 #include "Mac/MacMFC/WinApi/WinApiResources.h"
@@ -105,8 +105,8 @@ void CMidiControllersView::SetTrack(CMidiTrack* track)
         CMidiViewBase::SetPart(track->GetPart());
     m_pTrack = track;
     UpdateTitle();
-    if (CMidiPianoRoll* above = GetPianoRollPane(); above != nullptr && above->GetTrack() != track)
-        above->SetTrack(track);
+    if (CMidiFrame* frame = CMidiFrame::FrameOf(this))
+        frame->SyncPanes(this);
 }
 
 void CMidiControllersView::UpdateTitle()
@@ -116,16 +116,8 @@ void CMidiControllersView::UpdateTitle()
 
 CMidiPianoRoll* CMidiControllersView::GetPianoRollPane() const
 {
-    CSplitterWnd* splitter = CView::GetParentSplitter(this, FALSE);
-    if (splitter == nullptr)
-        return nullptr;
-    for (int row = 0; row < splitter->GetRowCount(); ++row) {
-        for (int column = 0; column < splitter->GetColumnCount(); ++column) {
-            if (auto* roll = dynamic_cast<CMidiPianoRoll*>(splitter->GetPane(row, column)))
-                return roll;
-        }
-    }
-    return nullptr;
+    CMidiFrame* frame = CMidiFrame::FrameOf(this);
+    return frame != nullptr ? dynamic_cast<CMidiPianoRoll*>(frame->GetOtherPane(this)) : nullptr;
 }
 
 int CMidiControllersView::OnCreate(LPCREATESTRUCT lpCreateStruct)

@@ -81,7 +81,8 @@ public:
     void SetTrack(CMidiTrack* track) override;
     // The track's long caption after the document's.
     void UpdateTitle() override;
-    // The piano roll of the splitter pane beside this view; none.
+    // The piano roll in the other pane of this view's piano-roll window;
+    // none.
     CMidiPianoRoll* GetPianoRollPane() const;
 
     // ---- window ----

@@ -13,6 +13,7 @@
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Model/MidiTrack.h"
+#include "MIDI/Views/MidiFrame.h"
 #include "MIDI/Views/MidiMeasureRect.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
 #include "Score/Staves/Staff.h"
@@ -27,6 +28,8 @@ namespace {
 constexpr double kHorzZoom = 0.25;
 constexpr double kVertZoom = 0.1;
 constexpr double kMinVertZoom = 0.02;
+// Tenths of the piano-roll window's height the piano roll takes.
+constexpr int kSplitterShare = 6;
 
 // The lowest and highest sounding pitch of the track; false without notes.
 bool TrackPitchRange(const CMidiTrack& track, int& lowest, int& highest)
@@ -114,6 +117,8 @@ void CMidiPianoRoll::SetTrack(CMidiTrack* track)
         CMidiViewBase::SetPart(track->GetPart());
     m_pTrack = track;
     UpdateTitle();
+    if (CMidiFrame* frame = CMidiFrame::FrameOf(this))
+        frame->SyncPanes(this);
     if (track == nullptr)
         return;
     int lowest = 0;
@@ -144,6 +149,20 @@ int CMidiPianoRoll::OnCreate(LPCREATESTRUCT lpCreateStruct)
     // The ruler's font follows its height.
     SetRulerHeight(GetRulerHeight());
     return 0;
+}
+
+void CMidiPianoRoll::OnInitialUpdate()
+{
+    CMidiViewBase::OnInitialUpdate();
+    CMidiFrame* frame = CMidiFrame::FrameOf(this);
+    if (frame == nullptr)
+        return;
+    CMidiSplitter& splitter = frame->GetSplitter();
+    CRect client;
+    splitter.GetClientRect(&client);
+    splitter.SetSplitterPos(client.Height() * kSplitterShare / 10);
+    // The pane below scrolls in step and shows the bar.
+    ShowScrollBarPolicy(SB_HORZ, false);
 }
 
 BOOL CMidiPianoRoll::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)

@@ -70,6 +70,9 @@ public:
     // The track's caption after the document's.
     void UpdateTitle() override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    // In a piano-roll window the piano roll takes 6/10 of the height and
+    // leaves the horizontal bar to the pane below.
+    void OnInitialUpdate() override;
     // The horizontal wheel steps twenty lines at a time.
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
     // 4 (the shown track goes: the next or previous track, else the frame

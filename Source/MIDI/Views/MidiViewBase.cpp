@@ -7,6 +7,7 @@
 #include "MIDI/MidiRect.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Model/MidiPart.h"
+#include "MIDI/Views/MidiFrame.h"
 #include "MIDI/Views/MidiMeasureRect.h"
 #include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/Frames/StatusBarMac.h"
@@ -96,12 +97,23 @@ void CMidiViewBase::SetPart(CMidiPart* part)
 {
     m_pPart = part;
     UpdateTitle();
+    if (CMidiFrame* frame = CMidiFrame::FrameOf(this))
+        frame->SyncPanes(this);
 }
 
 void CMidiViewBase::SetTimeMode(int mode)
 {
-    if (mode != GetTimeMode())
-        CMidiScrView::SetTimeMode(mode);
+    if (mode == GetTimeMode())
+        return;
+    CMidiScrView::SetTimeMode(mode);
+    if (CMidiFrame* frame = CMidiFrame::FrameOf(this))
+        frame->SyncTimeMode(this);
+}
+
+void CMidiViewBase::SyncFrameHorizontal()
+{
+    if (CMidiFrame* frame = CMidiFrame::FrameOf(this))
+        frame->SyncHorizontal(this);
 }
 
 CString CMidiViewBase::GetToolTipText(const CMidiRect& /*rect*/) const

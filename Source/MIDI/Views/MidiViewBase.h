@@ -288,6 +288,9 @@ protected:
     // Ticks of a beat of the system.
     LONG BeatLength(const CMidiSystem& system) const;
     void DeleteRects();
+    // The other pane of a piano-roll window takes this view's horizontal
+    // zoom, row-header width and scroll position.
+    void SyncFrameHorizontal();
     // The undo history of the model's recorder; none without one.
     COperationHistory* GetHistory() const;
     // The borders under the client point.

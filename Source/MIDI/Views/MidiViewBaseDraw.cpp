@@ -377,6 +377,7 @@ void CMidiViewBase::ScrollToTime(LONG tick, bool placeAtStart, int followMode, i
         scrollX = placeAtStart ? x - width + m_nLeftMargin + margin : x - margin;
     ScrollToPosition(CPoint(scrollX, GetScrollPosition().cy));
     Repaint();
+    SyncFrameHorizontal();
 }
 
 } // namespace ov

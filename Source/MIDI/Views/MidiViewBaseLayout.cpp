@@ -115,6 +115,7 @@ void CMidiViewBase::SetHorzZoom(double zoom)
         m_bHorzZoomChanged = 1;
     m_dHorzZoom = zoom;
     RecalcLayout();
+    SyncFrameHorizontal();
 }
 
 double CMidiViewBase::SetVertZoom(double zoom)
@@ -185,6 +186,7 @@ void CMidiViewBase::SetRowHeaderWidth(int pixels)
     m_bRowHeaderChanged = 1;
     m_nLeftMargin = std::max(kMinMargin, pixels);
     RecalcLayout();
+    SyncFrameHorizontal();
 }
 
 CRect CMidiViewBase::GetGridArea() const

@@ -110,6 +110,7 @@ void CMidiViewBase::OnUpdate(CView* /*pSender*/, LPARAM lHint, CObject* pHint)
             return;
         ScrollToPosition(CPoint(MidiToPixels(sync->GetPosition(), m_dHorzZoom), GetScrollPosition().cy));
         Repaint();
+        SyncFrameHorizontal();
         break;
     }
     case IMidiDocument::kHintPositionReset:
@@ -136,6 +137,7 @@ void CMidiViewBase::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
         }
     }
     Repaint();
+    SyncFrameHorizontal();
 }
 
 CMidiTrack* CMidiViewBase::TrackAfterRemoval(const CMidiTrack& removed)
