@@ -181,6 +181,13 @@ void CEMFSystemDlg::RegisterForm()
                              for (int row = first.row(); row <= last.row(); ++row)
                                  OnListCheckChanged(row);
                          });
+        // The row buttons and the voice boxes follow the selected row.
+        QObject::connect(pForm->listWidget, &QListWidget::currentRowChanged, this, [this](int) {
+            if (m_bFillingList)
+                return;
+            UpdateRowButtons();
+            UpdateVoiceChecks();
+        });
         for (QComboBox* scope : { pForm->comboBoxApplyTo, pForm->comboBoxControllingSystem }) {
             auto* focus = new LambdaEventFilter(scope);
             focus->AddHandler(QEvent::FocusIn, [this](QObject*, QEvent*) {
@@ -352,7 +359,10 @@ void CEMFSystemDlg::OnCancel()
 
 void CEMFSystemDlg::ApplyChanges()
 {
-    CommitOrApply(false, nullptr);
+    // Apply warns as OK does before notes may be lost.
+    int result = IDOK;
+    if (CommitOrApply(true, &result) && result == kResultApplyToNew)
+        OnApplyToNew();
 }
 
 void CEMFSystemDlg::OnApplyToNew()

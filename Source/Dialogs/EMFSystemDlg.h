@@ -177,9 +177,26 @@ public:
 
     // ---- applying ----
     // An open cell edit is committed (false); otherwise the choices are
-    // applied. With a result, OK's data-loss warning may be asked (warn).
+    // applied as one "System manager changes" step. With a result and
+    // warn, the data-loss warning is asked first (setting 770) when the
+    // apply may lose notes: its "OK-New" answers kResultApplyToNew without
+    // applying, its "Cancel" applies nothing (false).
     bool CommitOrApply(bool bWarn, int* pResult);
+    // True unless "Visibility" is checked and no row is; then message 167.
     bool HasCheckedRow();
+    // Names, abbreviations, templates and, for a renamed staff, its kind
+    // ("Part names"); the voice programs ("Voices"). Row i goes to the
+    // part's i-th non-ossia staff.
+    void ApplyNamesAndVoices(CPart& part, COperationRecorder& recorder);
+    // The rows' line visibility in the current line, or from its first
+    // column to the end of the part.
+    void ApplyLineVisibility(COperationRecorder& recorder, bool bToFollowing);
+    // The staves the line shows are shown everywhere; the others deleted.
+    void ApplyKeepCheckedStaves(CPart& part, COperationRecorder& recorder);
+    // A hidden staff ("Create staff") at the row: above that row's staff
+    // and its ossia-above staves, or after the last row's staff and its
+    // ossia staves; then shown in the line at the next apply.
+    void InsertStaffAt(int nRow);
 
     // ---- state, read by tests and the opener ----
     const CStaffRowList& GetAllRows() const { return m_allRows; }
@@ -241,6 +258,15 @@ private:
     QWidget* EditorWidget(int nEditorId) const;
     // The open editor's value taken into the clicked row.
     void CommitCellEdit();
+    // Whether applying may lose notes: a row or voice was unchecked, or
+    // "All" would delete a staff holding notes.
+    bool MayLoseNotes() const;
+    // The data-loss warning when it is due; false for "Cancel".
+    bool ConfirmDataLoss(int& result);
+    void ApplyVoiceVisibility(CPart& part, COperationRecorder& recorder, int nScope);
+    void ApplyStaffVisibility(CPart& part, COperationRecorder& recorder, int nScope);
+    void InsertNextTo(bool bBelow);
+    void EnableOk();
     // The list row's check, model-side, changed by the user.
     void OnListCheckChanged(int nListRow);
 

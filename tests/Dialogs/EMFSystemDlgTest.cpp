@@ -7,6 +7,7 @@
 
 #include "Dialogs/EMFSystemDlg.h"
 
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/StemChunk.h"
@@ -16,7 +17,10 @@
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Parts/InstrumentNames.h"
 #include "Score/Parts/InstrumentTemplateList.h"
+#include "Score/Operations/MultiOperation.h"
+#include "Score/Operations/OperationHistory.h"
 #include "Score/Parts/Part.h"
+#include "Score/ScoreTestSupport.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/SystemManager.h"
 #include "UI/ScoreWindowFixture.h"
@@ -26,6 +30,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -508,6 +513,350 @@ TEST_F(EMFSystemDlgTest, TheScopeAndControllingTablesAnswerTheirValues)
     EXPECT_EQ(CEMFSystemDlg::ScopeIndexOfKind(64), -1);
     EXPECT_EQ(CEMFSystemDlg::ControllingKindAt(0), 128);
     EXPECT_EQ(CEMFSystemDlg::ControllingKindAt(1), 8);
+}
+
+// The same window on a part of three staves; every applied step is undone
+// to the saved bytes.
+class EMFSystemDlgApplyTest : public EMFSystemDlgTest {
+protected:
+    void AdjustNewScore(CNewScoreParams& params) override { params.staffCount = 3; }
+    void SetUp() override
+    {
+        EMFSystemDlgTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_bWarning = m_pSettings->GetOptionBool(CEMFSystemDlg::kSettingDataLossWarning);
+        m_pSettings->SetOptionBool(CEMFSystemDlg::kSettingDataLossWarning, true);
+    }
+    void TearDown() override
+    {
+        if (m_pSettings != nullptr)
+            m_pSettings->SetOptionBool(CEMFSystemDlg::kSettingDataLossWarning, m_bWarning);
+        EMFSystemDlgTest::TearDown();
+    }
+
+    COperationHistory& History() { return m_pDocument->GetHistory(); }
+    int StaffCount() { return Part(0).GetSystemManager()->GetStaffCount(); }
+    int LastColumn() { return Part(0).GetSystemManager()->GetSystemCount() - 1; }
+    UINT LastStepName() { return History().GetCurrent() != nullptr ? History().GetCurrent()->GetNameId() : 0; }
+    // Undoes the steps; the score is as saved before them.
+    void UndoTo(int steps, const std::vector<BYTE>& saved)
+    {
+        for (int step = 0; step < steps; ++step)
+            m_pScore->OnEditUndo();
+        EXPECT_EQ(SavedScoreBytes(Score()), saved);
+    }
+    static void Uncheck(QWidget* modal, int row)
+    {
+        Find<QListWidget>(modal, "listWidget")->item(row)->setCheckState(Qt::Unchecked);
+    }
+    static void ClickButton(QWidget* modal, const char* text)
+    {
+        for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+            if (button->isVisible() && button->text() == QString::fromLatin1(text)) {
+                button->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << text;
+    }
+
+    bool m_bWarning = true;
+};
+
+constexpr UINT kSystemManagerStep = 44113;
+
+TEST_F(EMFSystemDlgApplyTest, OkAndApplyWarnBeforeAnUncheckedStaffIsDeleted)
+{
+    const struct {
+        const char* what;
+        const char* trigger;
+        const char* answer;
+        int result;
+        int staves;
+        int steps;
+    } cases[] = {
+        { "OK", "OK", "OK", IDOK, 2, 1 },
+        { "OK-New", "OK", "OK-New", CEMFSystemDlg::kResultApplyToNew, 3, 0 },
+        { "Cancel", "OK", "Cancel", IDCANCEL, 3, 0 },
+        { "Apply", "Apply", "OK", IDCANCEL, 2, 1 },
+        { "warning off", "OK", nullptr, IDOK, 2, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_pSettings->SetOptionBool(CEMFSystemDlg::kSettingDataLossWarning, c.answer != nullptr);
+        const std::vector<BYTE> saved = SavedScoreBytes(Score());
+        const int steps = History().GetUndoCount();
+        QString warning;
+        CEMFSystemDlg dialog;
+        Steps run = {
+            [&](QWidget* modal) {
+                Uncheck(modal, 1);
+                Find<QCheckBox>(modal, "checkBoxVisibility")->click();
+                if (std::string(c.trigger) == "OK")
+                    Press(modal, QDialogButtonBox::Ok);
+                else
+                    Find<QPushButton>(modal, "btnApply")->click();
+            },
+        };
+        if (c.answer != nullptr) {
+            run.push_back([&](QWidget* modal) {
+                warning = Find<QLabel>(modal, "label2")->text();
+                ClickButton(modal, c.answer);
+            });
+        }
+        if (c.result == IDCANCEL) {
+            run.push_back([&](QWidget* modal) {
+                EXPECT_EQ(StaffCount(), c.staves) << "the dialog stays open after the answer";
+                Press(modal, QDialogButtonBox::Cancel);
+            });
+        }
+        EXPECT_EQ(Run(dialog, run), c.result);
+        EXPECT_EQ(warning.startsWith("You have selected an option that may result in some loss of note data."),
+                  c.answer != nullptr)
+            << warning.toStdString();
+        EXPECT_EQ(StaffCount(), c.staves);
+        EXPECT_EQ(History().GetUndoCount(), steps + c.steps);
+        if (c.steps != 0)
+            EXPECT_EQ(LastStepName(), kSystemManagerStep);
+        UndoTo(c.steps, saved);
+    }
+}
+
+TEST_F(EMFSystemDlgApplyTest, AStaffWithNotesTheLineDoesNotShowIsNotDeletedUnasked)
+{
+    // The second staff is hidden in the first line and holds notes later.
+    for (int column = 0; column < 4; ++column)
+        Staff(0, 1).GetMeasure(column)->SetVisible(false);
+    AddNote(Staff(0, 1), LastColumn(), 0);
+    Score().Relayout(nullptr);
+    ASSERT_TRUE(Context().Refresh());
+    const std::vector<BYTE> saved = SavedScoreBytes(Score());
+    QString warning;
+    CEMFSystemDlg dialog;
+    EXPECT_EQ(Run(dialog, {
+                              [&](QWidget* modal) {
+                                  EXPECT_EQ(Find<QListWidget>(modal, "listWidget")->item(1)->checkState(), Qt::Unchecked);
+                                  EXPECT_FALSE(dialog.IsDataLossFlagged());
+                                  Find<QCheckBox>(modal, "checkBoxVisibility")->click();
+                                  Press(modal, QDialogButtonBox::Ok);
+                              },
+                              [&](QWidget* modal) {
+                                  warning = Find<QLabel>(modal, "label2")->text();
+                                  ClickButton(modal, "Cancel");
+                              },
+                              [&](QWidget* modal) { Press(modal, QDialogButtonBox::Cancel); },
+                          }),
+              IDCANCEL);
+    EXPECT_FALSE(warning.isEmpty());
+    EXPECT_EQ(StaffCount(), 3);
+    EXPECT_EQ(SavedScoreBytes(Score()), saved);
+}
+
+TEST_F(EMFSystemDlgApplyTest, EachScopeHidesTheUncheckedStaffAndTheClearedVoiceInItsRange)
+{
+    m_pSettings->SetOptionBool(CEMFSystemDlg::kSettingDataLossWarning, false);
+    const int last = LastColumn();
+    ASSERT_GT(last, 3);
+    AddNote(Staff(0, 0), 0, 1);
+    AddNote(Staff(0, 0), last, 1);
+    Score().Relayout(nullptr);
+    ASSERT_TRUE(Context().Refresh());
+    const struct {
+        const char* scope;
+        bool shownInLine;
+        bool shownLater;
+        bool notesInLine;
+        bool notesLater;
+        int staves;
+    } cases[] = {
+        { "System", false, true, false, true, 3 },
+        { "System +", false, false, false, false, 3 },
+        { "Score \\ Part", false, false, false, false, 3 },
+        { "All", false, false, false, false, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scope);
+        const std::vector<BYTE> saved = SavedScoreBytes(Score());
+        const int steps = History().GetUndoCount();
+        CStaff* second = &Staff(0, 1);
+        CEMFSystemDlg dialog;
+        EXPECT_EQ(Run(dialog, { [&](QWidget* modal) {
+                      Find<QComboBox>(modal, "comboBoxApplyTo")->setCurrentText(c.scope);
+                      Uncheck(modal, 1);
+                      Find<QListWidget>(modal, "listWidget")->setCurrentRow(0);
+                      auto* voice2 = Find<QCheckBox>(modal, "checkBoxVoice2");
+                      ASSERT_TRUE(voice2->isEnabled());
+                      voice2->click();
+                      Find<QCheckBox>(modal, "checkBoxVisibility")->click();
+                      Press(modal, QDialogButtonBox::Ok);
+                  } }),
+                  IDOK);
+        EXPECT_EQ(StaffCount(), c.staves);
+        if (c.staves == 3) {
+            EXPECT_EQ(second->GetMeasure(0)->IsVisible(), c.shownInLine);
+            EXPECT_EQ(second->GetMeasure(last)->IsVisible(), c.shownLater);
+        }
+        EXPECT_EQ(Staff(0, 0).GetMeasure(0)->IsVoiceUsed(1), c.notesInLine);
+        EXPECT_EQ(Staff(0, 0).GetMeasure(last)->IsVoiceUsed(1), c.notesLater);
+        EXPECT_EQ(History().GetUndoCount(), steps + 1);
+        EXPECT_EQ(LastStepName(), kSystemManagerStep);
+        UndoTo(1, saved);
+    }
+}
+
+TEST_F(EMFSystemDlgApplyTest, SuperSystemAppliesNamesOnlyAndNoCheckedRowShowsAMessage)
+{
+    CEMFSystemDlg names;
+    EXPECT_EQ(Run(names, { [&](QWidget* modal) {
+                  Find<QComboBox>(modal, "comboBoxApplyTo")->setCurrentText("Super System");
+                  EXPECT_FALSE(Find<QCheckBox>(modal, "checkBoxVisibility")->isEnabled());
+                  TypeName(names, modal, 2, "Cello");
+                  Press(modal, QDialogButtonBox::Ok);
+              } }),
+              IDOK);
+    EXPECT_EQ(Text(Staff(0, 2).GetName()), "Cello");
+    EXPECT_EQ(StaffCount(), 3);
+    EXPECT_TRUE(Staff(0, 1).GetMeasure(0)->IsVisible());
+
+    const std::vector<BYTE> saved = SavedScoreBytes(Score());
+    QString message;
+    CEMFSystemDlg none;
+    Run(none, {
+                  [&](QWidget* modal) {
+                      for (int row = 0; row < 3; ++row)
+                          Uncheck(modal, row);
+                      Find<QCheckBox>(modal, "checkBoxVisibility")->click();
+                      Press(modal, QDialogButtonBox::Ok);
+                  },
+                  AnswerMessageBox(&message),
+                  [&](QWidget* modal) {
+                      EXPECT_TRUE(modal->isVisible());
+                      Press(modal, QDialogButtonBox::Cancel);
+                  },
+              });
+    EXPECT_EQ(message, "At least one staff must be checked to apply visibility.");
+    EXPECT_EQ(SavedScoreBytes(Score()), saved);
+}
+
+TEST_F(EMFSystemDlgApplyTest, PartNamesChangeTheKindOfARenamedStaffOnly)
+{
+    {
+        COperationRecorder direct(nullptr, nullptr, Context().GetIdCounter());
+        ASSERT_TRUE(Staff(0, 1).ConvertToTablature(direct, 6, {}, false, nullptr));
+        ASSERT_TRUE(Staff(0, 2).ConvertToTablature(direct, 6, {}, false, nullptr));
+    }
+    Score().Relayout(nullptr);
+    ASSERT_TRUE(Context().Refresh());
+    {
+        CInstrumentTemplateList templates(Score().GetInstrumentTemplates());
+        const int row = templates.AddTemplate();
+        ASSERT_GE(row, 0);
+        templates.SetName(row, "Violoncello");
+        templates.SetAbbreviation(row, "Vc.");
+        templates.GetTemplate(row).program = 42;
+        COperationRecorder direct(nullptr, nullptr, Context().GetIdCounter());
+        Score().SetInstrumentTemplates(direct, templates);
+    }
+    const std::string templateName = "Violoncello";
+    CMidiInstrument* instrument = Staff(0, 0).GetVoiceInstrument(0);
+    ASSERT_NE(instrument, nullptr);
+    instrument->SetTransposition(5);
+    const std::vector<BYTE> saved = SavedScoreBytes(Score());
+    CEMFSystemDlg dialog;
+    EXPECT_EQ(Run(dialog, { [&](QWidget* modal) {
+                  TypeName(dialog, modal, 0, "Drum");
+                  TypeName(dialog, modal, 1, "Guitar part");
+                  Press(modal, QDialogButtonBox::Ok);
+              } }),
+              IDOK);
+    EXPECT_TRUE(Staff(0, 0).IsPercussion());
+    EXPECT_FALSE(Staff(0, 1).IsTablature());
+    for (int column = 0; column <= LastColumn(); ++column)
+        EXPECT_EQ(Staff(0, 1).GetMeasure(column)->GetParam(CMeasure::kLineSpacing), 457) << column;
+    EXPECT_TRUE(Staff(0, 2).IsTablature()) << "an unedited tablature staff keeps its kind";
+    UndoTo(1, saved);
+
+    // A template's name and program are stored as "take the template's".
+    CEMFSystemDlg templated;
+    EXPECT_EQ(Run(templated, { [&](QWidget* modal) {
+                  TypeName(templated, modal, 0, templateName.c_str());
+                  Press(modal, QDialogButtonBox::Ok);
+              } }),
+              IDOK);
+    EXPECT_EQ(Text(Staff(0, 0).GetOwnName()), "");
+    EXPECT_EQ(Text(Staff(0, 0).GetName()), templateName);
+    for (int voice = 0; voice < 4; ++voice) {
+        EXPECT_TRUE(Staff(0, 0).IsVoiceProgramFromTemplate(voice)) << voice;
+        EXPECT_EQ(Staff(0, 0).GetVoiceProgram(voice), 42) << voice;
+    }
+    EXPECT_FALSE(Staff(0, 0).GetVoiceInstrument(0)->HasOwnTransposition()) << "follows the template";
+    UndoTo(1, saved);
+    EXPECT_EQ(Staff(0, 0).GetVoiceInstrument(0)->GetTransposition(), 5) << "undo restores the transposition";
+}
+
+TEST_F(EMFSystemDlgApplyTest, InsertAndRemoveAreStepsOfTheirOwn)
+{
+    const std::vector<BYTE> saved = SavedScoreBytes(Score());
+    const int steps = History().GetUndoCount();
+    CStaff* first = &Staff(0, 0);
+    CEMFSystemDlg above;
+    Run(above, { [&](QWidget* modal) {
+        Find<QComboBox>(modal, "comboBoxControllingSystem")->setCurrentText("Super");
+        Find<QListWidget>(modal, "listWidget")->setCurrentRow(0);
+        Find<QPushButton>(modal, "btnInsertAbove")->click();
+        EXPECT_EQ(Find<QComboBox>(modal, "comboBoxControllingSystem")->currentText(), "Active");
+        EXPECT_TRUE(Find<QCheckBox>(modal, "checkBoxVisibility")->isChecked());
+        EXPECT_EQ(Find<QListWidget>(modal, "listWidget")->item(0)->checkState(), Qt::Checked);
+        Press(modal, QDialogButtonBox::Cancel);
+    } });
+    EXPECT_EQ(StaffCount(), 4);
+    EXPECT_EQ(Part(0).GetSystemManager()->GetStaff(1), first) << "the new staff stands at 0";
+    EXPECT_EQ(History().GetUndoCount(), steps + 1);
+    EXPECT_EQ(LastStepName(), 44112u);
+    UndoTo(1, saved);
+
+    CEMFSystemDlg below;
+    EXPECT_EQ(Run(below, { [&](QWidget* modal) {
+                  Find<QComboBox>(modal, "comboBoxControllingSystem")->setCurrentText("Super");
+                  Find<QListWidget>(modal, "listWidget")->setCurrentRow(2);
+                  Find<QPushButton>(modal, "btnInsertBelow")->click();
+                  EXPECT_FALSE(Staff(0, 3).GetMeasure(0)->IsVisible()) << "hidden until applied";
+                  Press(modal, QDialogButtonBox::Ok);
+              } }),
+              IDOK);
+    ASSERT_EQ(StaffCount(), 4);
+    EXPECT_TRUE(Staff(0, 3).GetMeasure(0)->IsVisible());
+    EXPECT_TRUE(Staff(0, 3).GetMeasure(LastColumn())->IsVisible());
+    EXPECT_EQ(History().GetUndoCount(), steps + 2);
+    UndoTo(2, saved);
+
+    // Ossia staves above and below the second staff go with it.
+    {
+        COperationRecorder direct(nullptr, nullptr, Context().GetIdCounter());
+        CSystemManager* grid = Part(0).GetSystemManager();
+        ASSERT_NE(grid->AddStaff(direct, CStaff::kOssiaAbove, 1), nullptr);
+        ASSERT_NE(grid->AddStaff(direct, CStaff::kOssiaBelow, 3), nullptr);
+        ASSERT_EQ(grid->GetStaff(3)->GetOssiaKind(), CStaff::kOssiaBelow);
+    }
+    Score().Relayout(nullptr);
+    ASSERT_TRUE(Context().Refresh());
+    const std::vector<BYTE> withOssias = SavedScoreBytes(Score());
+    const int before = History().GetUndoCount();
+    CEMFSystemDlg remove;
+    Run(remove, { [&](QWidget* modal) {
+        Find<QComboBox>(modal, "comboBoxControllingSystem")->setCurrentText("Super");
+        Find<QListWidget>(modal, "listWidget")->setCurrentRow(1);
+        auto* button = Find<QPushButton>(modal, "btnRemove");
+        ASSERT_TRUE(button->isEnabled());
+        button->click();
+        EXPECT_EQ(Find<QListWidget>(modal, "listWidget")->count(), 2);
+        Press(modal, QDialogButtonBox::Cancel);
+    } });
+    EXPECT_EQ(StaffCount(), 2);
+    EXPECT_EQ(History().GetUndoCount(), before + 1);
+    EXPECT_EQ(LastStepName(), 44004u);
+    UndoTo(1, withOssias);
 }
 
 } // namespace system_manager_test

@@ -1,0 +1,77 @@
+#include "Dialogs/StaffVisibility.h"
+
+#include "Score/Measures/Measure.h"
+#include "Score/Parts/Part.h"
+#include "Score/Staves/Staff.h"
+#include "Score/Systems/SystemManager.h"
+
+#include <vector>
+
+namespace ov {
+
+namespace {
+
+bool IsOssiaOfKind(const CStaff* staff, int kind)
+{
+    return staff != nullptr && staff->GetOssiaKind() == kind;
+}
+
+} // namespace
+
+void AttachedStaffRange(const CSystemManager& grid, int staffIndex, int& top, int& bottom)
+{
+    top = staffIndex;
+    while (top > 0 && IsOssiaOfKind(grid.GetStaff(top - 1), CStaff::kOssiaAbove))
+        --top;
+    bottom = staffIndex;
+    while (bottom + 1 < grid.GetStaffCount() && IsOssiaOfKind(grid.GetStaff(bottom + 1), CStaff::kOssiaBelow))
+        ++bottom;
+}
+
+void HideStaffGroup(COperationRecorder& recorder, CSystemManager& grid, int staffIndex, int first, int last)
+{
+    if (grid.GetStaff(staffIndex) == nullptr)
+        return;
+    int top = 0;
+    int bottom = 0;
+    AttachedStaffRange(grid, staffIndex, top, bottom);
+    for (int index = top; index <= bottom; ++index) {
+        CStaff* staff = grid.GetStaff(index);
+        for (int column = first; staff != nullptr && column <= last; ++column) {
+            if (CMeasure* measure = staff->GetMeasure(column))
+                measure->SetVisible(recorder, false);
+        }
+    }
+}
+
+void HideStaffEverywhere(COperationRecorder& recorder, CStaff& staff)
+{
+    CPart* part = staff.GetPart();
+    CSystemManager* grid = part != nullptr ? part->GetSystemManager() : nullptr;
+    const int index = grid != nullptr ? grid->GetStaffIndex(&staff) : -1;
+    if (index < 0)
+        return;
+    int top = 0;
+    int bottom = 0;
+    AttachedStaffRange(*grid, index, top, bottom);
+    std::vector<CStaff*> group;
+    for (int n = top; n <= bottom; ++n)
+        group.push_back(grid->GetStaff(n));
+    for (CStaff* member : group) {
+        if (member == nullptr)
+            continue;
+        member->DeleteAllSpans(recorder);
+        member->HideAllMeasures(recorder);
+    }
+}
+
+bool StaffHasVoiceContent(const CStaff& staff)
+{
+    for (int voice = 0; voice < CStaff::kVoiceCount; ++voice) {
+        if (staff.UsesVoice(voice))
+            return true;
+    }
+    return false;
+}
+
+} // namespace ov
