@@ -43,6 +43,7 @@ bool IsCountedResolution(int dpi)
 BOOL COrvella4Doc::RecognizeIntoDocument()
 {
     g_nRecognitionRun.store(0);
+    g_bLowResolutionPages.store(false);
     m_pRecogList = CollectPages();
     if (m_pRecogList == nullptr) {
         AfxGetApp()->m_dwAppFlags &= ~kRecognitionRequestMask;

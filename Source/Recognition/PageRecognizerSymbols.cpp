@@ -48,6 +48,8 @@ public:
         m_page.m_pNetworks = nullptr;
         m_page.m_pSymbolData = nullptr;
         m_page.m_barlines.AttachBuilder(nullptr);
+        m_page.m_arcs.SetOcrPictures(SOcrPictures());
+        m_page.m_ottavas.SetOcrPictures(SOcrPictures());
         if (m_progress != nullptr && m_open)
             m_progress->PopRange();
     }
@@ -146,6 +148,10 @@ int CPageRecognizer::RecognizeSymbols(CScoreBuilder& builder, const SOcrPictures
     page.SetByteImage(bilevel.get());
     m_pNetworks = networks.get();
     page.m_barlines.AttachBuilder(&builder);
+    // Tuplet digits, ending numbers and octave-line texts are read from
+    // the page's pictures.
+    page.m_arcs.SetOcrPictures(pictures);
+    page.m_ottavas.SetOcrPictures(pictures);
     struct SNetworksGone {
         CPageRecognizer& recognizer;
         ~SNetworksGone() { recognizer.m_pNetworks = nullptr; }

@@ -1,12 +1,26 @@
 #include "Recognition/RecogItem.h"
 
 #include "ImageEditor/Files/HeldImage.h"
-#include "Mac/MacMFC/Exception.h"
+#include "ImageEditor/Files/TiffPageFile.h"
+#include "ImageEditor/Records/ImageConversion.h"
+#include "ImageEditor/Records/ImageRecord.h"
+#include "ImageEditor/Records/ImageShell.h"
 #include "Recognition/RecogList.h"
 
 #include <QString>
 
+#include <cstdint>
+#include <memory>
+
 namespace ov {
+
+namespace {
+
+struct SShellFree {
+    void operator()(ImageShell* list) const { FreeImageShell(list); }
+};
+
+} // namespace
 
 CRecogItem::CRecogItem(const CString& fileName, int page, std::unique_ptr<CRecogList> partList)
     : m_fileName(fileName), m_nPage(page), m_pPartList(std::move(partList))
@@ -34,6 +48,57 @@ void CRecogItem::LoadOcrPicture()
         m_ocrPicture.Load(m_fileName);
 }
 
+bool CRecogItem::LoadSourcePage()
+{
+    // The page as stored: recognition wants a grey page kept grey for the
+    // symbol networks, so the holder's own loader, which makes every page
+    // black and white, is not used here.
+    std::uint16_t compression = 0;
+    int count = 0;
+    const std::unique_ptr<ImageShell, SShellFree> pages(
+        LoadImagePages(m_fileName, &compression, m_nPage, &count));
+    if (!pages || m_nPage > GetShellCount(pages.get()))
+        return false;
+    if (m_source.SetImage(GetShellImage(pages.get(), m_nPage - 1)) != 0)
+        return false;
+    if (GetImageKind(m_source.m_pPage) == kImageBilevel)
+        NormaliseBilevel(m_source.GetPageAddress());
+    m_source.UpdateRects();
+    return true;
+}
+
+void CRecogItem::MoveSourceInto(CGear& holder)
+{
+    holder.m_pPage = m_source.m_pPage;
+    m_source.m_pPage = nullptr;
+    m_source.FreeImages();
+    m_source.UpdateRects();
+    holder.UpdateRects();
+}
+
+bool CRecogItem::SplitSourcePage()
+{
+    const int bits = GetHeldImageInfo(m_source);
+    if (bits == 1) {
+        // The black-and-white page is recognised as it is; the networks
+        // get a grey copy of it.
+        MoveSourceInto(m_bilevel);
+        return m_grey.CopyFrom(m_bilevel) == 0 && MakeHeldImageGrey(m_grey.GetPageAddress()) == 0;
+    }
+    if (bits < 8)
+        return false;
+    if (bits > 8 && MakeHeldImageGrey(m_source.GetPageAddress()) != 0)
+        return false;
+    // A grey (or colour, made grey) page stays grey for the networks; the
+    // page recognised is a copy made black and white at the threshold the
+    // grey levels suggest, without asking.
+    MoveSourceInto(m_grey);
+    if (m_bilevel.CopyFrom(m_grey) != 0)
+        return false;
+    const int threshold = ComputeGreyThreshold(m_bilevel.m_pPage);
+    return threshold > 0 && BinarizeHeldImage(m_bilevel.GetPageAddress(), threshold) == 0;
+}
+
 bool CRecogItem::LoadPage(bool split)
 {
     if (m_bilevel.m_pPage != nullptr && m_grey.m_pPage != nullptr)
@@ -41,29 +106,16 @@ bool CRecogItem::LoadPage(bool split)
     FreeImages();
     if (IsHeader() || m_nPage < 1)
         return false;
-    try {
-        m_source.LoadPage(m_fileName, m_nPage, false);
-    } catch (CException* pError) {
-        // A vanished or unreadable file loads nothing.
-        pError->Delete();
-        return false;
-    }
-    if (m_source.m_pPage == nullptr)
+    if (!LoadSourcePage())
         return false;
     if (!split)
         return true;
-    // The holder loads pages black and white: the page moves into the
-    // black-and-white holder and the grey holder works on a copy.
-    m_bilevel.m_pPage = m_source.m_pPage;
-    m_source.m_pPage = nullptr;
-    m_source.FreeImages();
-    m_bilevel.UpdateRects();
-    if (m_grey.CopyFrom(m_bilevel) != 0 || MakeHeldImageGrey(m_grey.GetPageAddress()) != 0) {
-        m_grey.FreeImages();
+    if (!SplitSourcePage()) {
+        FreeImages();
         return false;
     }
     LoadOcrPicture();
-    return true;
+    return m_bilevel.m_pPage != nullptr && m_grey.m_pPage != nullptr && m_ocrPicture.IsValid();
 }
 
 const ImageRecord* CRecogItem::GetLoadedPage() const

@@ -34,11 +34,15 @@ public:
     bool IsHeader() const { return m_pPartList != nullptr; }
 
     // Loads the page into the holders; nothing to do when the split copies
-    // are there already. The page is loaded black and white (no threshold
-    // question); with split it moves into the black-and-white holder and
-    // the grey holder gets an 8-bit copy of it, and the OCR picture is read
-    // from the file (its page for TIFF files). False for a header entry, a
-    // file or page that cannot be read, or a failed grey copy.
+    // are there already. The page is loaded as stored into the source
+    // holder; with split a black-and-white page moves into the
+    // black-and-white holder and the grey holder gets an 8-bit copy of it,
+    // while a grey page (a colour page made grey first) moves into the grey
+    // holder and the black-and-white holder gets a copy binarised at the
+    // threshold its levels suggest, without asking; then the OCR picture is
+    // read from the file (its page for TIFF files). False for a header
+    // entry, a file or page that cannot be read, a page of 2 to 7 bits, or
+    // a split or OCR picture that fails.
     bool LoadPage(bool split);
     // The loaded page: the black-and-white copy, else the page as loaded;
     // null when nothing is loaded.
@@ -54,6 +58,10 @@ public:
 
 private:
     void FreeImages();
+    bool LoadSourcePage();
+    // The source holder's page moved into the holder, the source emptied.
+    void MoveSourceInto(CGear& holder);
+    bool SplitSourcePage();
     void LoadOcrPicture();
 
     CString m_fileName;

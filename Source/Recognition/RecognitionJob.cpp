@@ -6,6 +6,7 @@
 #include "Recognition/RecogList.h"
 #include "Recognition/RecogPage.h"
 #include "Recognition/RecogThread.h"
+#include "Recognition/RecognitionPipeline.h"
 #include "Recognition/RecognitionLogging.h"
 #include "Recognition/ocr/OVPix.h"
 #include "UI/Progress/MultithreadProgressDlg.h"
@@ -118,6 +119,7 @@ bool CRecognitionJob::PreparePage(CRecogPage& record, CRecogWorkerState& state)
         (GetImageXPelsPerMeter(record.page) + GetImageYPelsPerMeter(record.page)) * 0.0254 * 0.5 + 0.5);
     const int fixed = FixedResolution(stated, width, height);
     if (fixed != stated && fixed > 0) {
+        g_bLowResolutionPages.store(true);
         const auto perMetre = static_cast<std::int32_t>(fixed / 0.0254);
         for (ImageRecord* image : {record.page, record.grey}) {
             SetImageXPelsPerMeter(image, perMetre);

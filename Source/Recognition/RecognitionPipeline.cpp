@@ -49,6 +49,7 @@ IRecognitionPipeline* g_pPipeline = &g_defaultPipeline;
 } // namespace
 
 std::atomic<int> g_nRecognitionRun{0};
+std::atomic<bool> g_bLowResolutionPages{false};
 
 IRecognitionPipeline& GetRecognitionPipeline()
 {

@@ -45,6 +45,10 @@ public:
 // The run value that the workers of a recognition job share; every
 // recognition into a new document starts it at 0.
 extern std::atomic<int> g_nRecognitionRun;
+// Set by a recognition run whose page stated a resolution too low for its
+// size (the page was recognised at a corrected one); cleared before every
+// recognition into a new document.
+extern std::atomic<bool> g_bLowResolutionPages;
 
 // How a worker of the program's pipeline asks the user about a failed
 // page (text, caption; the answer, 2 for Cancel). The application installs

@@ -1,10 +1,24 @@
 #include "Recognition/PageRecognizer.h"
 
 #include "ImageEditor/TestPages.h"
+#include "Recognition/RecogItem.h"
+#include "Recognition/RecogList.h"
+#include "Recognition/RecogPage.h"
+#include "Recognition/RecogThread.h"
+#include "Recognition/RecognitionJob.h"
 #include "Recognition/RecognitionOptions.h"
+#include "Recognition/ScoreBuilder.h"
+#include "Recognition/ocr/TextOcr.h"
 #include "Resources/Properties/PropertiesOwner.h"
+#include "Score/Score.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace ov {
 namespace {
@@ -134,6 +148,57 @@ TEST(PageRecognizerTest, OptionsComeFromTheSettingsOrTheirDefaults)
     CPageRecognizer recognizer;
     recognizer.SetOptions(read);
     EXPECT_TRUE(recognizer.GetOptions().recognizeOssias);
+}
+
+TEST(PageRecognizerTest, APageSkewedOneDegreeAsksOneRotatedRetryThenPasses)
+{
+    // The rendered piano page turned by a degree about its centre on paper.
+    const QImage straight = test::RenderedScorePage(300);
+    QImage skewed(straight.size(), QImage::Format_Grayscale8);
+    skewed.fill(255);
+    {
+        QPainter painter(&skewed);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(straight.width() / 2.0, straight.height() / 2.0);
+        painter.rotate(1.0);
+        painter.translate(-straight.width() / 2.0, -straight.height() / 2.0);
+        painter.drawImage(0, 0, straight);
+    }
+    skewed.setDotsPerMeterX(11811);
+    skewed.setDotsPerMeterY(11811);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("skewed.tif");
+    ASSERT_TRUE(skewed.save(path));
+
+    CRecogList list;
+    auto item = std::make_unique<CRecogItem>(CString(path.toUtf8().constData()), 1);
+    ASSERT_TRUE(item->LoadPage(true));
+    list.RaiseLargestSize(8.27, 11.69);
+    list.AddTail(std::move(item));
+    SRecognitionOptions options;
+    options.textEngine = kNoTextEngine;
+    CScore score;
+    CRecognitionJob job(&score, &list, 0, options);
+    CRecogPage record;
+    CRecogWorkerState state;
+    list.Rewind();
+    ASSERT_EQ(job.NextPage(record, state, false), ENextPage::Page);
+    CPageRecognizer recognizer(&state);
+    recognizer.SetOptions(options);
+    CScoreBuilder* builder = job.GetBuilders().AddPage();
+    ASSERT_NE(builder, nullptr);
+    builder->BeginPart();
+    state.builder = builder;
+    state.score = builder->GetScore();
+
+    EXPECT_EQ(recognizer.RecognizePage(record, *builder, nullptr), 0);
+    const int skew = record.skew;
+    ASSERT_NE(skew, 0);
+    ASSERT_TRUE(job.RetryRotated(record, state, skew));
+    record.retryAllowed = 0;
+    record.skew = 0;
+    EXPECT_EQ(recognizer.RecognizePage(record, *builder, nullptr), 1);
+    EXPECT_EQ(record.skew, 0);
 }
 
 } // namespace

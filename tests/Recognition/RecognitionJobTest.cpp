@@ -7,16 +7,23 @@
 #include "Recognition/RecogItem.h"
 #include "Recognition/RecogList.h"
 #include "Recognition/RecogPage.h"
+#include "Recognition/PageRecognizer.h"
 #include "Recognition/RecogThread.h"
+#include "Recognition/RecognitionPipeline.h"
+#include "Recognition/networks/Tarvix.h"
 #include "Recognition/ocr/TextOcr.h"
 #include "Score/Score.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -69,12 +76,12 @@ protected:
         m_list.RaiseLargestSize(8.27, 11.69);
         m_list.AddTail(std::move(item));
     }
-    QString BlankPage()
+    QString BlankPage(int width = 2480, int height = 3508, int perMetre = 11811)
     {
-        QImage blank(2480, 3508, QImage::Format_Grayscale8);
+        QImage blank(width, height, QImage::Format_Grayscale8);
         blank.fill(255);
-        blank.setDotsPerMeterX(11811);
-        blank.setDotsPerMeterY(11811);
+        blank.setDotsPerMeterX(perMetre);
+        blank.setDotsPerMeterY(perMetre);
         const QString path = m_folder.filePath("blank.tif");
         EXPECT_TRUE(blank.save(path));
         return path;
@@ -139,6 +146,86 @@ TEST_F(RecognitionJobRunTest, ARenderedPageIsRecognisedAndAFailedOneSkippedOnOk)
     EXPECT_EQ(Run(IDOK), 1);
     EXPECT_EQ(m_questions.size(), 1U);
     // The recognised page's images are freed, the failed page keeps its.
+    EXPECT_EQ(*m_list.GetAt(1)->GetBilevelHolder().GetPageAddress(), nullptr);
+    EXPECT_NE(*m_list.GetAt(0)->GetBilevelHolder().GetPageAddress(), nullptr);
+}
+
+TEST_F(RecognitionJobRunTest, APageStatingTooLowAResolutionForItsSizeIsRecognisedAtTheCorrectedOne)
+{
+    // 150 dpi stated on a page of 2550 x 3300 pixels: 17 inches wide.
+    AddPage(BlankPage(2550, 3300, 5906));
+    CRecognitionJob job(&m_score, &m_list, 0, m_options);
+    CRecogPage record;
+    CRecogWorkerState state;
+    g_bLowResolutionPages.store(false);
+    m_list.Rewind();
+    ASSERT_EQ(job.NextPage(record, state, false), ENextPage::Page);
+    EXPECT_TRUE(g_bLowResolutionPages.load());
+    for (const ImageRecord* image : {record.page, record.grey}) {
+        EXPECT_EQ(GetImageXPelsPerMeter(image), 12362);
+        EXPECT_EQ(GetImageYPelsPerMeter(image), 12362);
+    }
+    EXPECT_EQ(state.page, record.page);
+    EXPECT_EQ(state.grey, record.grey);
+    g_bLowResolutionPages.store(false);
+}
+
+TEST_F(RecognitionJobRunTest, AFourBitPageIsPassedOverAndTheNextPageStartsANewPart)
+{
+    // A 4-bit bitmap: 16 grey entries, every pixel white.
+    constexpr int kWidth = 64;
+    constexpr int kHeight = 32;
+    const int offset = 14 + 40 + 16 * 4;
+    QByteArray bitmap(offset + kWidth / 2 * kHeight, char(0xFF));
+    std::fill(bitmap.begin(), bitmap.begin() + offset, '\0');
+    bitmap[0] = 'B';
+    bitmap[1] = 'M';
+    qToLittleEndian<quint32>(quint32(bitmap.size()), bitmap.data() + 2);
+    qToLittleEndian<quint32>(quint32(offset), bitmap.data() + 10);
+    qToLittleEndian<quint32>(40, bitmap.data() + 14);
+    qToLittleEndian<quint32>(kWidth, bitmap.data() + 18);
+    qToLittleEndian<quint32>(kHeight, bitmap.data() + 22);
+    qToLittleEndian<quint16>(1, bitmap.data() + 26);
+    qToLittleEndian<quint16>(4, bitmap.data() + 28);
+    qToLittleEndian<quint32>(16, bitmap.data() + 46);
+    for (int i = 0; i < 16; ++i)
+        std::fill(bitmap.begin() + 54 + 4 * i, bitmap.begin() + 57 + 4 * i, char(i * 17));
+    const QString path = m_folder.filePath("four.bmp");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bitmap);
+    file.close();
+    auto fourBits = std::make_unique<CRecogItem>(CString(path.toUtf8().constData()), 1);
+    EXPECT_FALSE(fourBits->LoadPage(true));
+    m_list.AddTail(std::move(fourBits));
+    AddPage(BlankPage());
+
+    CRecognitionJob job(&m_score, &m_list, 0, m_options);
+    CRecogPage record;
+    CRecogWorkerState state;
+    m_list.Rewind();
+    ASSERT_EQ(job.NextPage(record, state, false), ENextPage::Page);
+    EXPECT_EQ(record.item, m_list.GetAt(1));
+    EXPECT_EQ(record.newPart, 1);
+    EXPECT_EQ(job.NextPage(record, state, false), ENextPage::None);
+}
+
+TEST_F(RecognitionJobRunTest, APageThatThrowsFailsAloneAndIsAskedAbout)
+{
+    AddPage(test::RenderedPageTiff(300, true));
+    AddPage(test::RenderedPageTiff(300, true));
+    int made = 0;
+    CPageRecognizer::SetNetworkMaker([&made]() -> std::unique_ptr<tarvix::Tarvix> {
+        if (made++ == 0)
+            throw std::runtime_error("injected");
+        return std::make_unique<tarvix::Tarvix>();
+    });
+    const int result = Run(IDOK);
+    CPageRecognizer::SetNetworkMaker(nullptr);
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(m_questions.size(), 1U);
+    EXPECT_EQ(m_questions[0].rfind("Recognition failed for page ", 0), 0U);
+    // One page recognised, its images freed; the failed page keeps its.
     EXPECT_EQ(*m_list.GetAt(1)->GetBilevelHolder().GetPageAddress(), nullptr);
     EXPECT_NE(*m_list.GetAt(0)->GetBilevelHolder().GetPageAddress(), nullptr);
 }

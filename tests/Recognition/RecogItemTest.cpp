@@ -1,0 +1,173 @@
+// Page items loaded for recognition: a grey or colour page stays grey for
+// the networks while its black-and-white copy is made at the threshold its
+// levels suggest; a black-and-white page gets a grey copy; pages of 2 to 7
+// bits and header entries load nothing.
+
+#include "Recognition/RecogItem.h"
+
+#include "../ImageEditor/TestPages.h"
+
+#include "ImageEditor/Records/ImageConversion.h"
+#include "ImageEditor/Records/ImageRecord.h"
+#include "Recognition/RecogList.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace {
+
+constexpr int kPageWidth = 400;
+constexpr int kPageHeight = 300;
+
+// Paper with a black block (ink) and a grey band of the level.
+QImage GreyPage(int bandLevel)
+{
+    QImage page(kPageWidth, kPageHeight, QImage::Format_Grayscale8);
+    page.fill(255);
+    for (int y = 40; y < 80; ++y) {
+        for (int x = 40; x < 200; ++x)
+            page.scanLine(y)[x] = 0;
+        for (int x = 220; x < 360; ++x)
+            page.scanLine(y)[x] = static_cast<uchar>(bandLevel);
+    }
+    page.setDotsPerMeterX(11811);
+    page.setDotsPerMeterY(11811);
+    return page;
+}
+
+// A 4-bit bitmap file of the page's levels (16 grey entries).
+QByteArray FourBitBitmap(const QImage& grey)
+{
+    const int rowBytes = ((grey.width() * 4 + 31) / 32) * 4;
+    const int offset = 14 + 40 + 16 * 4;
+    QByteArray file(offset + rowBytes * grey.height(), '\0');
+    auto put16 = [&file](int at, int value) { qToLittleEndian<quint16>(quint16(value), file.data() + at); };
+    auto put32 = [&file](int at, int value) { qToLittleEndian<quint32>(quint32(value), file.data() + at); };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, file.size());
+    put32(10, offset);
+    put32(14, 40);
+    put32(18, grey.width());
+    put32(22, grey.height());
+    put16(26, 1);
+    put16(28, 4);
+    put32(34, rowBytes * grey.height());
+    put32(38, 11811);
+    put32(42, 11811);
+    put32(46, 16);
+    for (int i = 0; i < 16; ++i) {
+        for (int c = 0; c < 3; ++c)
+            file[54 + 4 * i + c] = char(i * 17);
+    }
+    for (int y = 0; y < grey.height(); ++y) {
+        char* row = file.data() + offset + (grey.height() - 1 - y) * rowBytes;
+        for (int x = 0; x < grey.width(); ++x) {
+            const int level = grey.scanLine(y)[x] / 17;
+            row[x / 2] = char(row[x / 2] | (x % 2 == 0 ? level << 4 : level));
+        }
+    }
+    return file;
+}
+
+class RecogItemTest : public testing::Test {
+protected:
+    QString Path(const char* name) const { return m_folder.filePath(name); }
+    static std::unique_ptr<CRecogItem> Item(const QString& path, int page = 1)
+    {
+        return std::make_unique<CRecogItem>(CString(path.toUtf8().constData()), page);
+    }
+
+    QTemporaryDir m_folder;
+};
+
+TEST_F(RecogItemTest, AGreyOrColourPageStaysGreyAndItsBlackAndWhiteCopyTakesTheComputedThreshold)
+{
+    struct SCase {
+        const char* name;
+        QImage::Format format;
+    };
+    const std::vector<SCase> cases = {{"grey.tif", QImage::Format_Grayscale8},
+                                      {"colour.tif", QImage::Format_RGB888},
+                                      {"grey.bmp", QImage::Format_Grayscale8}};
+    for (const SCase& c : cases) {
+        const QImage page = GreyPage(128).convertToFormat(c.format);
+        ASSERT_TRUE(page.save(Path(c.name))) << c.name;
+        const auto item = Item(Path(c.name));
+        ASSERT_TRUE(item->LoadPage(true)) << c.name;
+        const ImageRecord* grey = *item->GetGreyHolder().GetPageAddress();
+        const ImageRecord* bilevel = *item->GetBilevelHolder().GetPageAddress();
+        ASSERT_NE(grey, nullptr) << c.name;
+        ASSERT_NE(bilevel, nullptr) << c.name;
+        EXPECT_EQ(*item->GetSourceHolder().GetPageAddress(), nullptr) << c.name;
+        EXPECT_EQ(GetImageBitCount(grey), 8) << c.name;
+        EXPECT_EQ(GetImageBitCount(bilevel), 1) << c.name;
+        EXPECT_TRUE(item->GetOcrPicture().IsValid()) << c.name;
+        // The grey levels are kept, the band's as well.
+        const QImage levels = test::GreyImageOf(grey);
+        EXPECT_EQ(levels.pixelColor(300, 60).red(), 128) << c.name;
+        EXPECT_EQ(levels.pixelColor(100, 60).red(), 0) << c.name;
+        EXPECT_EQ(levels.pixelColor(10, 10).red(), 255) << c.name;
+        // Paper in set bits; the band is ink when darker than the threshold.
+        const int threshold = ComputeGreyThreshold(grey);
+        ASSERT_GT(threshold, 0) << c.name;
+        EXPECT_TRUE(test::BitAt(bilevel, 10, 10)) << c.name;
+        EXPECT_FALSE(test::BitAt(bilevel, 100, 60)) << c.name;
+        EXPECT_EQ(test::BitAt(bilevel, 300, 60), 128 >= threshold) << c.name;
+    }
+}
+
+TEST_F(RecogItemTest, ABlackAndWhitePageGetsAGreyCopy)
+{
+    const QImage page = GreyPage(0).convertToFormat(QImage::Format_Mono);
+    ASSERT_TRUE(page.save(Path("page.tif")));
+    const auto item = Item(Path("page.tif"));
+    ASSERT_TRUE(item->LoadPage(true));
+    const ImageRecord* grey = *item->GetGreyHolder().GetPageAddress();
+    const ImageRecord* bilevel = *item->GetBilevelHolder().GetPageAddress();
+    ASSERT_NE(grey, nullptr);
+    ASSERT_NE(bilevel, nullptr);
+    EXPECT_EQ(GetImageBitCount(grey), 8);
+    EXPECT_EQ(GetImageBitCount(bilevel), 1);
+    EXPECT_TRUE(test::BitAt(bilevel, 10, 10));
+    EXPECT_FALSE(test::BitAt(bilevel, 300, 60));
+    const QImage levels = test::GreyImageOf(grey);
+    EXPECT_NE(levels.pixelColor(10, 10).red(), levels.pixelColor(300, 60).red());
+    // Loaded once: a second load keeps the split copies.
+    EXPECT_TRUE(item->LoadPage(true));
+    EXPECT_EQ(*item->GetGreyHolder().GetPageAddress(), grey);
+}
+
+TEST_F(RecogItemTest, PagesOfTwoToSevenBitsHeadersAndMissingPagesLoadNothing)
+{
+    QFile file(Path("page.bmp"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(FourBitBitmap(GreyPage(128)));
+    file.close();
+    const auto fourBits = Item(Path("page.bmp"));
+    EXPECT_FALSE(fourBits->LoadPage(true));
+    EXPECT_EQ(*fourBits->GetBilevelHolder().GetPageAddress(), nullptr);
+    EXPECT_EQ(*fourBits->GetGreyHolder().GetPageAddress(), nullptr);
+    // Without the split the page as stored is there.
+    EXPECT_TRUE(fourBits->LoadPage(false));
+    ASSERT_NE(fourBits->GetLoadedPage(), nullptr);
+    EXPECT_EQ(GetImageBitCount(fourBits->GetLoadedPage()), 4);
+
+    ASSERT_TRUE(GreyPage(128).save(Path("one.tif")));
+    EXPECT_FALSE(Item(Path("one.tif"), 2)->LoadPage(true));
+    EXPECT_FALSE(Item(Path("none.tif"))->LoadPage(true));
+    CRecogItem header(CString("Piano"), 0, std::make_unique<CRecogList>());
+    EXPECT_FALSE(header.LoadPage(true));
+}
+
+} // namespace
+} // namespace ov
