@@ -223,12 +223,12 @@ public:
     virtual COssiaChunkData* AddOssia(const TStaveRecord& record, int number, int n);
 
     // ---- column creators (ScoreBuilderColumns.cpp) ----
-    // The barline at x: the column's left or right one when x lies within
-    // half the first staff's height of it (or, in a system's last column,
-    // within the width w, -1 for none, of its end); otherwise the column is
-    // split at x (the new column's measures take the old ones' spaces,
-    // spacing, lines and their part of the page rectangle) and the new
-    // column's left barline is answered.
+    // The barline at x (pixels from the staff's left end): the column's
+    // left or right one when x lies within half the first staff's height of
+    // it (or, in a system's last column, within the width w, -1 for none,
+    // of its end); otherwise the column is split at x (the new column's
+    // measures take the old ones' spaces, spacing, lines and their part of
+    // the page rectangle) and the new column's left barline is answered.
     virtual CBarlineChunk* AddBarlines(int n, int x, int width);
     // Endings: the barline nearer the left x takes the ending's number (255
     // for 0) with hasStart, the one nearer the right x marks an ending's

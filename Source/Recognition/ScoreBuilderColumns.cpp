@@ -39,7 +39,9 @@ CBarlineChunk* CScoreBuilder::AddBarlines(int n, int x, int width)
     const CPageStaff* firstStaff = system != nullptr ? system->GetStaff(0) : nullptr;
     CSystemManager* grid = m_pPart != nullptr ? m_pPart->GetSystemManager() : nullptr;
     int c = 0;
-    CSystem* column = FindColumnAt(n, ToScoreUnits(x) - SystemLeft(n), &c);
+    // The barline locator gives x from the staff's left end, where the
+    // system's first column starts.
+    CSystem* column = FindColumnAt(n, ToScoreUnits(x), &c);
     if (column == nullptr || firstStaff == nullptr || grid == nullptr)
         return nullptr;
     // Within half a staff height of a barline that is there already.

@@ -6,9 +6,11 @@
 #include "Score/Measures/Measure.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFSystem.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/Systems/NoteRecord.h"
 #include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
 
 #include <algorithm>
 #include <iterator>
@@ -35,23 +37,27 @@ void CollectMeasureNotes(const CMeasure& measure, int row, std::int64_t start, s
     }
 }
 
+// The column's notes from `start`; the start of the next column.
+std::int64_t CollectColumnNotes(const CSystem* column, std::int64_t start, std::vector<SPageNote>& notes)
+{
+    if (column == nullptr || column->GetMeasureCount() == 0)
+        return start;
+    for (int row = 0; row < column->GetMeasureCount(); ++row) {
+        if (const CMeasure* measure = column->GetMeasure(row))
+            CollectMeasureNotes(*measure, row, start, notes);
+    }
+    const CMeasure* first = column->GetMeasure(0);
+    return start + (first != nullptr ? first->GetDuration() : 0);
+}
+
 std::vector<SPageNote> NotesOfPage(const CENFPage& page)
 {
     std::vector<SPageNote> notes;
     std::int64_t start = 0;
     for (int line = 0; line < page.GetSystemCount(); ++line) {
         const CENFSystem* system = page.GetSystem(line);
-        for (int c = 0; system != nullptr && c < system->GetColumnCount(); ++c) {
-            const CSystem* column = system->GetColumn(c);
-            if (column == nullptr || column->GetMeasureCount() == 0)
-                continue;
-            for (int row = 0; row < column->GetMeasureCount(); ++row) {
-                if (const CMeasure* measure = column->GetMeasure(row))
-                    CollectMeasureNotes(*measure, row, start, notes);
-            }
-            const CMeasure* first = column->GetMeasure(0);
-            start += first != nullptr ? first->GetDuration() : 0;
-        }
+        for (int c = 0; system != nullptr && c < system->GetColumnCount(); ++c)
+            start = CollectColumnNotes(system->GetColumn(c), start, notes);
     }
     std::sort(notes.begin(), notes.end());
     return notes;
@@ -78,13 +84,16 @@ std::vector<SPageNote> CollectPageNotes(CScore& score, int pageIndex)
     return NotesOfPage(*pages[std::size_t(pageIndex)]);
 }
 
-std::vector<std::vector<SPageNote>> CollectAllPageNotes(CScore& score)
+std::vector<SPageNote> CollectScoreNotes(const CScore& score)
 {
-    score.Relayout(nullptr);
-    std::vector<std::vector<SPageNote>> pages;
-    for (const CENFPage* page : score.GetPages())
-        pages.push_back(page != nullptr ? NotesOfPage(*page) : std::vector<SPageNote>());
-    return pages;
+    std::vector<SPageNote> notes;
+    const CPart* part = score.GetPartCount() > 0 ? score.GetPart(0) : nullptr;
+    const CSystemManager* manager = part != nullptr ? part->GetSystemManager() : nullptr;
+    std::int64_t start = 0;
+    for (int c = 0; manager != nullptr && c < manager->GetSystemCount(); ++c)
+        start = CollectColumnNotes(manager->GetSystem(c), start, notes);
+    std::sort(notes.begin(), notes.end());
+    return notes;
 }
 
 double SNoteAccuracy::Precision() const

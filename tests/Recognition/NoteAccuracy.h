@@ -28,9 +28,9 @@ struct SPageNote {
 // The notes of page `pageIndex` (from 0, across the parts) of the score,
 // laid out here; grace notes are left out. Empty without such a page.
 std::vector<SPageNote> CollectPageNotes(CScore& score, int pageIndex);
-// The notes of every page, each page's onsets counted from its own first
-// measure.
-std::vector<std::vector<SPageNote>> CollectAllPageNotes(CScore& score);
+// The notes of the score's first part, onsets counted from its first
+// measure: a recognised page's notes whatever its own layout.
+std::vector<SPageNote> CollectScoreNotes(const CScore& score);
 
 struct SNoteAccuracy {
     int truth = 0;

@@ -127,10 +127,11 @@ TEST_F(ScoreBuilderCreatorsTest, NotesHangOnTheStemMadeLast)
 TEST_F(ScoreBuilderCreatorsTest, ABarlineInsideAColumnSplitsIt)
 {
     CSystem* column = m_builder->GetPageColumns()[0];
-    // Within half the staff's height (40) of the column's barlines.
-    EXPECT_EQ(m_builder->AddBarlines(0, 100 + 30, -1), column->GetLeftBarline());
-    EXPECT_EQ(m_builder->AddBarlines(0, 100 + 1970, -1), column->GetRightBarline());
-    CBarlineChunk* barline = m_builder->AddBarlines(0, 100 + 800, -1);
+    // Barlines are placed from the staff's left end; within half the
+    // staff's height (40) of the column's barlines.
+    EXPECT_EQ(m_builder->AddBarlines(0, 30, -1), column->GetLeftBarline());
+    EXPECT_EQ(m_builder->AddBarlines(0, 1970, -1), column->GetRightBarline());
+    CBarlineChunk* barline = m_builder->AddBarlines(0, 800, -1);
     ASSERT_NE(barline, nullptr);
     CSystem* split = column->GetNext();
     ASSERT_NE(split, nullptr);
@@ -145,7 +146,7 @@ TEST_F(ScoreBuilderCreatorsTest, ABarlineInsideAColumnSplitsIt)
     EXPECT_EQ(offset, 100);
     // In the system's last column a barline within its width of the end is
     // the end's.
-    EXPECT_EQ(m_builder->AddBarlines(0, 100 + 800 + 1150, 60), split->GetRightBarline());
+    EXPECT_EQ(m_builder->AddBarlines(0, 800 + 1150, 60), split->GetRightBarline());
 }
 
 TEST_F(ScoreBuilderCreatorsTest, RepeatsAndMultiRestsMarkTheirMeasureAndColumn)
@@ -213,7 +214,7 @@ TEST_F(ScoreBuilderCreatorsTest, ATupletOverABarlineGoesToTheMeasureItMostlyCove
 {
     // Two measures of 1000 units; the bracket runs from 0x6000 of the first
     // to 0x1000 of the second.
-    ASSERT_NE(m_builder->AddBarlines(0, 100 + 1000, -1), nullptr);
+    ASSERT_NE(m_builder->AddBarlines(0, 1000, -1), nullptr);
     const CRect bracket(100 + 750, 60, 100 + 1000 + 125, 80);
     m_builder->m_options.limitToTriplets = true;
     EXPECT_EQ(m_builder->AddTuplet(0, bracket, 5), nullptr) << "only triplets";
@@ -413,7 +414,7 @@ TEST_F(ScoreBuilderCreatorsTest, APageOfTheCreatorsSavesAndReloads)
     ASSERT_NE(m_builder->AddClef(0, CRect(110, 90, 130, 190), 1), nullptr);
     ASSERT_NE(m_builder->AddKeySignature(0, CRect(140, 100, 170, 180), 128, 2), nullptr);
     ASSERT_NE(m_builder->AddTimeSignature(0, 180, 3, 4), nullptr);
-    ASSERT_NE(m_builder->AddBarlines(0, 100 + 1000, -1), nullptr);
+    ASSERT_NE(m_builder->AddBarlines(0, 1000, -1), nullptr);
     ASSERT_NE(m_builder->AddRest(0, 400, 5, 0, CRect(390, 120, 410, 160)), nullptr);
     CStemChunk* stem = m_builder->AddBeamedStem(0, 1400, 4, 1, true);
     ASSERT_NE(stem, nullptr);
