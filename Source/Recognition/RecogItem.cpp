@@ -81,9 +81,11 @@ bool CRecogItem::SplitSourcePage()
     const int bits = GetHeldImageInfo(m_source);
     if (bits == 1) {
         // The black-and-white page is recognised as it is; the networks
-        // get a grey copy of it.
+        // get a grey copy of it with bright paper, as a grey page has (the
+        // held page's paper bits turn dark when made grey).
         MoveSourceInto(m_bilevel);
-        return m_grey.CopyFrom(m_bilevel) == 0 && MakeHeldImageGrey(m_grey.GetPageAddress()) == 0;
+        return m_grey.CopyFrom(m_bilevel) == 0 && MakeHeldImageGrey(m_grey.GetPageAddress()) == 0
+               && InvertHeldImage(m_grey.GetPageAddress()) == 0;
     }
     if (bits < 8)
         return false;

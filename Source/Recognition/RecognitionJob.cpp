@@ -141,16 +141,11 @@ bool CRecognitionJob::RetryRotated(CRecogPage& record, CRecogWorkerState& state,
         return false;
     const double degrees = -std::atan(1.0 / skew) * 57.29577950560105;
     record.item->GetBilevelHolder().RotatePage(degrees, false);
-    // The grey page stands inverted since its preparation, and the rotation
-    // fills the corners it uncovers with the paper of a page as held: the
-    // page is turned back around the rotation, so that its corners are
-    // inverted paper like the rest when the preparation inverts it again.
-    ImageRecord** grey = record.item->GetGreyHolder().GetPageAddress();
-    if (grey != nullptr && *grey != nullptr)
-        InvertHeldImage(grey);
+    // The grey page stands inverted since its preparation, its paper dark:
+    // the corners the rotation uncovers are filled dark, inverted paper
+    // like the rest, and turn bright with it when the preparation inverts
+    // the page again.
     record.item->GetGreyHolder().RotatePage(degrees, false);
-    if (grey != nullptr && *grey != nullptr)
-        InvertHeldImage(grey);
     return PreparePage(record, state);
 }
 

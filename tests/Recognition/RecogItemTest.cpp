@@ -141,7 +141,9 @@ TEST_F(RecogItemTest, ABlackAndWhitePageGetsAGreyCopy)
     EXPECT_TRUE(test::BitAt(bilevel, 10, 10));
     EXPECT_FALSE(test::BitAt(bilevel, 300, 60));
     const QImage levels = test::GreyImageOf(grey);
-    EXPECT_NE(levels.pixelColor(10, 10).red(), levels.pixelColor(300, 60).red());
+    // Bright paper and dark ink, as on a grey page.
+    EXPECT_EQ(levels.pixelColor(10, 10).red(), 255);
+    EXPECT_EQ(levels.pixelColor(300, 60).red(), 0);
     // Loaded once: a second load keeps the split copies.
     EXPECT_TRUE(item->LoadPage(true));
     EXPECT_EQ(*item->GetGreyHolder().GetPageAddress(), grey);

@@ -106,23 +106,33 @@ protected:
 
 TEST_F(RecognitionJobRunTest, TheGreyPageIsInvertedAtEveryPreparationAndARetryFillsWithPaper)
 {
-    AddPage(BlankPage());
-    CRecognitionJob job(&m_score, &m_list, 0, m_options);
-    CRecogPage record;
-    CRecogWorkerState state;
-    m_list.Rewind();
-    ASSERT_EQ(job.NextPage(record, state, false), ENextPage::Page);
-    ASSERT_NE(record.grey, nullptr);
-    const auto level = [&record](int x, int y) { return int(GetImageRow(record.grey, y)[x]); };
-    const int inverted = level(1240, 1754);
-    // The networks' grey page: the blank page's paper turned round.
-    EXPECT_EQ(inverted, level(0, 0));
-    // A retry rotates and prepares again, inverting once more; the corners
-    // the rotation uncovered show paper like the rest.
-    ASSERT_TRUE(job.RetryRotated(record, state, 100.0));
-    EXPECT_NE(level(1240, 1754), inverted);
-    EXPECT_EQ(level(0, 0), level(1240, 1754));
-    EXPECT_EQ(level(2479, 3507), level(1240, 1754));
+    // A grey page, and a black-and-white one whose grey page is a copy.
+    for (const QImage::Format format : {QImage::Format_Grayscale8, QImage::Format_Mono}) {
+        SCOPED_TRACE(format);
+        const QString path = m_folder.filePath("blank-page.tif");
+        ASSERT_TRUE(QImage(BlankPage()).convertToFormat(format).save(path));
+        CRecogList list;
+        auto item = std::make_unique<CRecogItem>(CString(path.toUtf8().constData()), 1);
+        ASSERT_TRUE(item->LoadPage(true));
+        list.RaiseLargestSize(8.27, 11.69);
+        list.AddTail(std::move(item));
+        CRecognitionJob job(&m_score, &list, 0, m_options);
+        CRecogPage record;
+        CRecogWorkerState state;
+        list.Rewind();
+        ASSERT_EQ(job.NextPage(record, state, false), ENextPage::Page);
+        ASSERT_NE(record.grey, nullptr);
+        const auto level = [&record](int x, int y) { return int(GetImageRow(record.grey, y)[x]); };
+        // The networks' grey page: the blank page's paper turned round.
+        EXPECT_EQ(level(1240, 1754), 0);
+        EXPECT_EQ(level(0, 0), 0);
+        // A retry rotates and prepares again, inverting once more; the
+        // corners the rotation uncovered show paper like the rest.
+        ASSERT_TRUE(job.RetryRotated(record, state, 100.0));
+        EXPECT_EQ(level(1240, 1754), 255);
+        EXPECT_EQ(level(0, 0), 255);
+        EXPECT_EQ(level(2479, 3507), 255);
+    }
 }
 
 TEST_F(RecognitionJobRunTest, AnEmptyListBuildsNothing)
