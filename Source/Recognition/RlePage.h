@@ -218,13 +218,23 @@ public:
     void ClipShortRect(CShortRect& rect) const;
 
 private:
+    using LineStarts = std::vector<std::uint32_t>;
+
     bool IsValidRect(int left, int top, int right, int bottom) const;
+    // The record of line `line` found through the table's index of groups
+    // of 16 lines and the records before it in its group.
+    static const std::uint16_t* WalkToRecord(int line, const Table& table);
+    // The start of every line's record of one of the page's own tables, so
+    // the queries reach a record in one step instead of walking its group.
+    static LineStarts IndexLines(const Table& table, int lines);
 
     const CRleGeometry* m_pGeometry;
     const std::int16_t* m_pSixth;
     const std::int16_t* m_pUnit;
     Table m_rowTable;
     Table m_columnTable;
+    LineStarts m_rowStarts;
+    LineStarts m_columnStarts;
 };
 
 } // namespace ov

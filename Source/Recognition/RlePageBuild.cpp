@@ -250,39 +250,60 @@ int CRlePage::Build(const CRleGeometry& geometry, const std::uint8_t* pixels)
         Release();
         return 0;
     }
+    m_rowStarts.clear();
+    m_columnStarts.clear();
     if (BuildRowTable(pixels, m_rowTable) == 0) {
         m_columnTable.clear();
         return 0;
     }
-    return BuildColumnTable(pixels, m_columnTable) != 0 ? 1 : 0;
+    if (BuildColumnTable(pixels, m_columnTable) == 0)
+        return 0;
+    m_rowStarts = IndexLines(m_rowTable, own.height);
+    m_columnStarts = IndexLines(m_columnTable, own.width);
+    return 1;
 }
 
 void CRlePage::Release()
 {
     Table().swap(m_rowTable);
     Table().swap(m_columnTable);
+    LineStarts().swap(m_rowStarts);
+    LineStarts().swap(m_columnStarts);
+}
+
+const std::uint16_t* CRlePage::WalkToRecord(int line, const Table& table)
+{
+    const std::size_t entry = std::size_t(line / 16) * 2;
+    const std::uint16_t* record = table.data() + (table[entry] | std::size_t(table[entry + 1]) << 16);
+    for (int skip = line % 16; skip > 0; --skip)
+        record += record[0];
+    return record;
+}
+
+CRlePage::LineStarts CRlePage::IndexLines(const Table& table, int lines)
+{
+    LineStarts starts(static_cast<std::size_t>(std::max(0, lines)));
+    for (int line = 0; line < lines; ++line)
+        starts[std::size_t(line)] = static_cast<std::uint32_t>(WalkToRecord(line, table) - table.data());
+    return starts;
 }
 
 const std::uint16_t* CRlePage::GetRowRecord(int y, const Table& table) const
 {
     if (y < 0 || y >= m_pGeometry->height || table.empty())
         return nullptr;
-    const std::size_t entry = std::size_t(y / 16) * 2;
-    const std::uint16_t* record = table.data() + (table[entry] | std::size_t(table[entry + 1]) << 16);
-    for (int skip = y % 16; skip > 0; --skip)
-        record += record[0];
-    return record;
+    if (&table == &m_rowTable && std::size_t(y) < m_rowStarts.size())
+        return table.data() + m_rowStarts[std::size_t(y)];
+    return WalkToRecord(y, table);
 }
 
 const std::uint16_t* CRlePage::GetColumnRecord(int x, const Table& table) const
 {
     if (x < 0 || x >= m_pGeometry->width || table.empty())
         return nullptr;
-    const std::size_t entry = std::size_t(x / 16) * 2;
-    const std::uint16_t* record = table.data() + (table[entry] | std::size_t(table[entry + 1]) << 16);
-    for (int skip = x % 16; skip > 0; --skip)
-        record += record[0];
-    return record;
+    if (&table == &m_columnTable && std::size_t(x) < m_columnStarts.size())
+        return table.data() + m_columnStarts[std::size_t(x)];
+    return WalkToRecord(x, table);
 }
 
 } // namespace ov

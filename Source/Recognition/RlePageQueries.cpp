@@ -28,6 +28,24 @@ inline const std::uint16_t* NextRecord(const std::uint16_t* record)
     return record + record[0];
 }
 
+// The first ink pair k of [first, last) whose end t[2k + 1] lies after p,
+// or last when none does.
+inline int FirstPairEndingAfter(const std::uint16_t* t, int first, int last, int p)
+{
+    if (first >= last)
+        return first;
+    int low = first;
+    int high = last;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (t[2 * middle + 1] > p)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
 // Rows (columns) counted with the profile's extremes and rounded mean.
 struct SProfileSums {
     int minimum;
@@ -74,16 +92,7 @@ int CRlePage::FindRun(int& position, int& end, const std::uint16_t* record, int 
         }
     } else {
         // The first ink pair after the first that ends after p.
-        int low = 1;
-        int high = n / 2;
-        while (low < high) {
-            const int middle = (low + high) / 2;
-            if (t[2 * middle + 1] > p)
-                high = middle;
-            else
-                low = middle + 1;
-        }
-        const int i = 2 * low;
+        const int i = 2 * FirstPairEndingAfter(t, 1, n / 2, p);
         if (i >= n) {
             start = stop = std::min<int>(t[n - 1], length);
         } else if (p >= t[i]) {
@@ -135,15 +144,7 @@ std::uint16_t CRlePage::CountBlackInLine(int from, int to, const std::uint16_t* 
     const std::uint16_t* t = Transitions(record);
     const int pairs = TransitionCount(record) / 2;
     // The first ink pair whose end lies after `from`.
-    int low = 0;
-    int high = pairs;
-    while (low < high) {
-        const int middle = (low + high) / 2;
-        if (t[2 * middle + 1] > from)
-            high = middle;
-        else
-            low = middle + 1;
-    }
+    const int low = FirstPairEndingAfter(t, 0, pairs, from);
     int count = 0;
     for (int k = low; k < pairs && t[2 * k] < to; ++k) {
         const int start = std::max<int>(t[2 * k], from);

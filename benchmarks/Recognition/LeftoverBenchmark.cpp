@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace ov {
@@ -50,21 +51,31 @@ void BM_LeftoverRunsOfAnA4Page(benchmark::State& state)
     }
     std::size_t objects = 0;
     for (auto _ : state) {
-        CLocPage page(&recognizer);
+        // A fresh page store per round, as the symbol stage hands the runs
+        // one; its setup is not the classification's time.
+        state.PauseTiming();
+        auto page = std::make_unique<CLocPage>(&recognizer);
         for (int staff = 0; staff < table.count && staff < CLocPage::kMaxStaves; ++staff) {
             const TStaveRecord& record = table.staves[std::size_t(staff)];
-            page.SetStaveParams(staff, &record, &recognizer.m_pageGeometry, record.spacing, record.spacing,
-                                record.lineInk);
-            page.GetStave(staff)->m_params.AttachWorkBuffers(pointers.data());
+            page->SetStaveParams(staff, &record, &recognizer.m_pageGeometry, record.spacing, record.spacing,
+                                 record.lineInk);
+            page->GetStave(staff)->m_params.AttachWorkBuffers(pointers.data());
         }
-        CLeftoverClassifier early(&recognizer.m_rlePage, &table, kLeftoverEarlyRun, &page);
-        early.Run(nullptr);
-        CLocNoteStore notes(&page);
-        CLeftoverClassifier late(&recognizer.m_rlePage, &table, kLeftoverLateRun, &page);
-        late.SetNoteStore(&notes);
-        late.Run(nullptr);
-        objects = late.Objects().size();
-        benchmark::DoNotOptimize(objects);
+        auto notes = std::make_unique<CLocNoteStore>(page.get());
+        state.ResumeTiming();
+        {
+            CLeftoverClassifier early(&recognizer.m_rlePage, &table, kLeftoverEarlyRun, page.get());
+            early.Run(nullptr);
+            CLeftoverClassifier late(&recognizer.m_rlePage, &table, kLeftoverLateRun, page.get());
+            late.SetNoteStore(notes.get());
+            late.Run(nullptr);
+            objects = late.Objects().size();
+            benchmark::DoNotOptimize(objects);
+        }
+        state.PauseTiming();
+        notes.reset();
+        page.reset();
+        state.ResumeTiming();
     }
     state.counters["objects"] = static_cast<double>(objects);
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace ov {
 
@@ -52,19 +53,28 @@ int LedgerStaffSpace(const CLocStaveParams& params)
 
 } // namespace
 
-CBox FindDarkStrips(const CLocPage& page, const CBox& box, const CLocStaveParams& params, int& meanRow)
+CBox FindDarkStrips(const CLocPage& page, const CBox& box, const CLocStaveParams& /*params*/, int& meanRow)
 {
     meanRow = 0;
     const CRlePage* rle = page.GetRlePage();
     if (rle == nullptr || box.width <= 0 || box.height < 2)
         return CBox{};
-    std::int16_t* buffer = params.GetWorkBuffer(kStaveWorkBufferProfile);
+    // Each row's ink once; a strip is two neighbouring rows, and one
+    // reaching off the page counts no ink.
+    const bool columnsInPage = box.x >= 0 && box.x + box.width <= rle->GetWidth();
+    std::vector<int> rowInk(std::size_t(box.height), -1);
+    for (int j = 0; j < box.height && columnsInPage && rle->IsBuilt(); ++j) {
+        if (const std::uint16_t* record = rle->GetRowRecord(box.y + j))
+            rowInk[std::size_t(j)] = CRlePage::CountBlackInLine(box.x, box.x + box.width, record);
+    }
     CBox dark;
     int strips = 0;
     long long rows = 0;
     for (int j = 0; j <= box.height - 2; ++j) {
         const CBox strip{box.x, box.y + j, box.width, 2};
-        const long long count = rle->CountBlackInRect(strip, buffer);
+        const int first = rowInk[std::size_t(j)];
+        const int second = rowInk[std::size_t(j + 1)];
+        const long long count = first >= 0 && second >= 0 ? first + second : 0;
         if (count * 1000 / (2LL * box.width) <= 700)
             continue;
         dark = strips == 0 ? strip : LedgerUnion(dark, strip);
