@@ -256,73 +256,104 @@ std::vector<CBox> ObjectsOffTheLines(test::CRenderedStemPage& page, int n)
     return objects;
 }
 
+// The glue over a page the program draws of the measures (divisions 8, a
+// treble staff), the committed musical-symbols network asked: the notes'
+// stems (three and a half spaces tall) with their heads and without the
+// accidentals the stem pass found; the strokes of clef and signs taken for
+// stems go. The unclaimed candidates offered are the left half space of
+// each accidental (a piece holding a note's head more than half a space
+// right of its start) and of each rest (a piece after the first note
+// without a head, wider than half a space and under four spaces tall).
+class CRenderedGlue {
+public:
+    explicit CRenderedGlue(std::string measures)
+        : m_page(R"(<measure number="1"><attributes><divisions>8</divisions>)"
+                 R"(<time><beats>3</beats><beat-type>4</beat-type></time>)"
+                 R"(<clef><sign>G</sign><line>2</line></clef></attributes>)"
+                 + measures)
+    {
+        if (!m_page.IsReady())
+            return;
+        CLocStave& stave = m_page.Stave(0);
+        stave.RecogniseStemHeads();
+        const int s = stave.m_params.Spacing();
+        for (int m = stave.GetStemCount() - 1; m >= 0; --m) {
+            CLocStem& stem = stave.GetStem(m);
+            if (stem.noteCount == 0 || 2 * stem.stemRect.Height() < 7 * s) {
+                stave.RemoveStem(m);
+                continue;
+            }
+            for (int k = 0; k < stem.noteCount; ++k)
+                stem.orderedNotes[std::size_t(k)]->ClearAccidental();
+        }
+        if (stave.GetStemCount() == 0)
+            return;
+        const std::vector<CBox> objects = ObjectsOffTheLines(m_page, 0);
+        m_runs.Build(m_page.m_recognizer->m_rlePage, *m_page.m_recognizer->m_pStaveTable);
+        m_bilevel = MakeBilevelPicture(m_page.m_image.get());
+        if (m_bilevel == nullptr)
+            return;
+        m_glue = std::make_unique<CSymbolNetGlue>(&m_page.m_networks);
+        m_glue->SetStaffLineRuns(&m_runs);
+        m_glue->SetNetworkImage(m_page.m_networks.GetImage());
+        m_glue->SetComponentImage(m_bilevel.get());
+        m_glue->SetPageStore(m_page.m_page.get());
+        const int firstNote = stave.GetStem(stave.GetStemCount() - 1).stemRect.left;
+        for (const CBox& b : objects) {
+            bool head = false;
+            for (int m = 0; m < stave.GetStemCount(); ++m) {
+                const CRect& h = stave.GetStem(m).orderedNotes[0]->headRect;
+                head = head || (h.left < b.x + b.width && b.x <= h.right - 1 && 2 * (h.left - b.x) > s);
+            }
+            if (head || (b.x > firstNote && b.height < 4 * s && 2 * b.width > s))
+                m_candidates.push_back({b.x, b.y, std::max(2, s / 2), b.height});
+        }
+    }
+    bool IsReady() const { return m_glue != nullptr; }
+    std::vector<int> AcceptedCodes() const
+    {
+        std::vector<int> codes;
+        for (const TSymbolResult& result : m_glue->Accepted())
+            codes.push_back(result->code);
+        return codes;
+    }
+    // The rests filed: value and left edge.
+    std::vector<std::vector<int>> FiledRests() const
+    {
+        const CLocMgrRest& rests = m_page.m_page->m_rests;
+        std::vector<std::vector<int>> filed;
+        for (int i = 0; i < rests.GetCount(); ++i)
+            filed.push_back({static_cast<const TLocMgrValueItem*>(rests.GetAt(i))->value, int(rests.GetAt(i)->rect.left)});
+        return filed;
+    }
+
+    test::CRenderedStemPage m_page;
+    CStaffLineRuns m_runs;
+    std::unique_ptr<tarvix::Image> m_bilevel;
+    std::unique_ptr<CSymbolNetGlue> m_glue;
+    std::vector<CBox> m_candidates;
+};
+
 TEST(SymbolNetGlueTest, ARenderedScoreFilesItsFlatAndBlockRests)
 {
     // A flat before a quarter note on the middle line and a half rest; a
-    // whole-measure rest. The glue asks the committed musical-symbols
-    // network on the rendered page.
-    std::string measures = R"(<measure number="1"><attributes><divisions>8</divisions>)"
-                           R"(<time><beats>3</beats><beat-type>4</beat-type></time>)"
-                           R"(<clef><sign>G</sign><line>2</line></clef></attributes>)";
-    measures += test::StemScoreNote("B", 4, 8, "quarter", "down", nullptr, false, 0, -1);
-    measures += R"(<note><rest/><duration>16</duration><type>half</type></note></measure>)"
-                R"(<measure number="2"><note><rest measure="yes"/><duration>24</duration><type>whole</type></note></measure>)";
-    test::CRenderedStemPage page(measures);
-    ASSERT_TRUE(page.IsReady());
-    CLocStave& stave = page.Stave(0);
-    stave.RecogniseStemHeads();
-    const int s = stave.m_params.Spacing();
-    // The notes' stems (three and a half spaces tall) with their heads and
-    // without the accidentals the stem pass found; the strokes of clef and
-    // signs taken for stems go.
-    for (int m = stave.GetStemCount() - 1; m >= 0; --m) {
-        CLocStem& stem = stave.GetStem(m);
-        if (stem.noteCount == 0 || 2 * stem.stemRect.Height() < 7 * s) {
-            stave.RemoveStem(m);
-            continue;
-        }
-        for (int k = 0; k < stem.noteCount; ++k)
-            stem.orderedNotes[std::size_t(k)]->ClearAccidental();
-    }
-    const std::vector<CBox> objects = ObjectsOffTheLines(page, 0);
-
-    CStaffLineRuns runs;
-    runs.Build(page.m_recognizer->m_rlePage, *page.m_recognizer->m_pStaveTable);
-    const std::unique_ptr<tarvix::Image> bilevel = MakeBilevelPicture(page.m_image.get());
-    ASSERT_NE(bilevel, nullptr);
-    CSymbolNetGlue glue(&page.m_networks);
-    glue.SetStaffLineRuns(&runs);
-    glue.SetNetworkImage(page.m_networks.GetImage());
-    glue.SetComponentImage(bilevel.get());
-    glue.SetPageStore(page.m_page.get());
-    // The unclaimed candidates: the left half space of each accidental (a
-    // piece holding a note's head more than half a space right of its
-    // start) and of each rest (a piece after the first note without a
-    // head, wider than half a space and under four spaces tall).
-    std::vector<CBox> candidates;
-    const int firstNote = stave.GetStem(stave.GetStemCount() - 1).stemRect.left;
-    for (const CBox& b : objects) {
-        bool head = false;
-        for (int m = 0; m < stave.GetStemCount(); ++m) {
-            const CRect& h = stave.GetStem(m).orderedNotes[0]->headRect;
-            head = head || (h.left < b.x + b.width && b.x <= h.right - 1 && 2 * (h.left - b.x) > s);
-        }
-        if (head || (b.x > firstNote && b.height < 4 * s && 2 * b.width > s))
-            candidates.push_back({b.x, b.y, std::max(2, s / 2), b.height});
-    }
-    glue.ClassifyCandidates(candidates);
+    // whole-measure rest.
+    CRenderedGlue rendered(test::StemScoreNote("B", 4, 8, "quarter", "down", nullptr, false, 0, -1)
+                           + R"(<note><rest/><duration>16</duration><type>half</type></note></measure>)"
+                             R"(<measure number="2"><note><rest measure="yes"/><duration>24</duration><type>whole</type></note></measure>)");
+    ASSERT_TRUE(rendered.IsReady());
+    CSymbolNetGlue& glue = *rendered.m_glue;
+    glue.ClassifyCandidates(rendered.m_candidates);
     // Each candidate grows into its own piece, which the network knows.
     ASSERT_EQ(glue.Components().size(), 3u);
-    std::vector<int> codes;
-    for (const TSymbolResult& result : glue.Accepted())
-        codes.push_back(result->code);
-    EXPECT_EQ(codes, (std::vector<int>{121, 112, 112}));
+    EXPECT_EQ(rendered.AcceptedCodes(), (std::vector<int>{121, 112, 112}));
     EXPECT_TRUE(glue.Uncertain().empty());
 
     glue.DispatchResults();
     EXPECT_EQ(glue.Placed().size(), 3u);
     EXPECT_TRUE(glue.Rejected().empty());
     // The flat goes to its note with the flat's flag and the piece's box.
+    CLocStave& stave = rendered.m_page.Stave(0);
     ASSERT_EQ(stave.GetStemCount(), 1);
     const TLocNote& note = *stave.GetStem(0).orderedNotes[0];
     const CBox& flat = glue.Components()[0];
@@ -331,11 +362,33 @@ TEST(SymbolNetGlueTest, ARenderedScoreFilesItsFlatAndBlockRests)
     EXPECT_EQ(note.accidentalRect, CRect(flat.x, flat.y, flat.x + flat.width, flat.y + flat.height));
     // The half rest sits on the middle line, the whole rest hangs from the
     // line above it.
-    const CLocMgrRest& rests = page.m_page->m_rests;
-    std::vector<std::vector<int>> filed;
-    for (int i = 0; i < rests.GetCount(); ++i)
-        filed.push_back({static_cast<const TLocMgrValueItem*>(rests.GetAt(i))->value, int(rests.GetAt(i)->rect.left)});
-    EXPECT_EQ(filed, (std::vector<std::vector<int>>{{3, glue.Components()[1].x}, {2, glue.Components()[2].x}}));
+    EXPECT_EQ(rendered.FiledRests(),
+              (std::vector<std::vector<int>>{{3, glue.Components()[1].x}, {2, glue.Components()[2].x}}));
+}
+
+TEST(SymbolNetGlueTest, ARenderedQuarterRestCutAtALineGrowsWhole)
+{
+    // Erasing the lines cuts each quarter rest's upper tip off where it
+    // touches the top line: a candidate's first ink is in the tip, and the
+    // tip grows over the rest's ink on that line back into the whole rest.
+    const std::string rest = R"(<note><rest/><duration>8</duration><type>quarter</type></note>)";
+    CRenderedGlue rendered(test::StemScoreNote("B", 4, 8, "quarter", "down") + rest + rest + "</measure>");
+    ASSERT_TRUE(rendered.IsReady());
+    CSymbolNetGlue& glue = *rendered.m_glue;
+    ASSERT_EQ(rendered.m_candidates.size(), 2u);
+    glue.ClassifyCandidates(rendered.m_candidates);
+    ASSERT_EQ(glue.Components().size(), 2u);
+    const int s = rendered.m_page.Stave(0).m_params.Spacing();
+    for (std::size_t i = 0; i < 2; ++i) {
+        const CBox& piece = glue.Components()[i];
+        EXPECT_EQ(piece.y, rendered.m_candidates[i].y) << i;
+        EXPECT_GT(piece.height, 2 * s) << i;
+        EXPECT_GT(2 * piece.width, s) << i;
+    }
+    EXPECT_EQ(rendered.AcceptedCodes(), (std::vector<int>{114, 114}));
+    glue.DispatchResults();
+    EXPECT_EQ(rendered.FiledRests(),
+              (std::vector<std::vector<int>>{{4, glue.Components()[0].x}, {4, glue.Components()[1].x}}));
 }
 
 } // namespace
