@@ -6,6 +6,7 @@
 #include "Recognition/StaffTestPages.h"
 #include "Recognition/StandInTextOcr.h"
 #include "Recognition/TableTarvix.h"
+#include "Recognition/locators/RenderedMmrPage.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/ocr/OcrPage.h"
 #include "Score/Progress.h"
@@ -226,6 +227,36 @@ TEST_F(SymbolStageTest, ClefsAreReadAtStaffStartsAndChangesOnFiveLineStavesOnly)
     }
     EXPECT_GE(starts, 1);
     EXPECT_EQ(changesOnFourLines, 0);
+}
+
+TEST_F(SymbolStageTest, AMultiMeasureRestIsFiledWithItsBar)
+{
+    // The rendered rest of seven measures; the counting engine reads no
+    // number, so the rest keeps the default of two.
+    test::CRenderedMmrPage rest(7);
+    ASSERT_TRUE(rest.IsReady());
+    EXPECT_EQ(Run(*rest.m_page), 1);
+    std::vector<std::string> filed;
+    for (const std::string& line : m_builder.m_log) {
+        if (line.rfind("AddMultiMeasureRest ", 0) == 0)
+            filed.push_back(line);
+    }
+    ASSERT_EQ(filed.size(), 1u);
+    int n = 0;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int count = 0;
+    ASSERT_EQ(std::sscanf(filed[0].c_str(), "AddMultiMeasureRest %d [%d %d %d %d] %d", &n, &left, &top, &right,
+                          &bottom, &count),
+              6)
+        << filed[0];
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(count, 2);
+    // The bar box from the left end stroke past the closing one.
+    EXPECT_EQ(left, rest.m_rest.left);
+    EXPECT_EQ(right, rest.m_rest.right);
 }
 
 } // namespace

@@ -12,6 +12,13 @@
 
 namespace ov {
 
+namespace {
+
+// Paper kept around the ink read last.
+constexpr int kInkMargin = 2;
+
+} // namespace
+
 CMmrNumberReader::CMmrNumberReader(const CRlePage* page, const TStaffRecord* staff, const CPageRecognizer* recognizer,
                                    tarvix::Tarvix* networks)
     : m_pPage(page)
@@ -184,6 +191,16 @@ bool CMmrNumberReader::ReadDigits(const CRect& area)
                 engine->RecognizeShortText(m_pictures, region);
                 takeDigits(before);
             }
+            // A lone digit a staff space high with much paper around it may
+            // still be taken for a letter (a 4 for an "a"): the ink's own box
+            // is read as one short item last.
+            CRect ink = InkBox(region);
+            if (digits == 0 && !ink.IsRectEmpty()) {
+                ink.InflateRect(kInkMargin, kInkMargin);
+                const std::size_t before = engine->GetSymbolResults().size();
+                engine->RecognizeShortText(m_pictures, ink);
+                takeDigits(before);
+            }
         }
     }
     if (m_number == 0) {
@@ -191,6 +208,31 @@ bool CMmrNumberReader::ReadDigits(const CRect& area)
         return false;
     }
     return true;
+}
+
+CRect CMmrNumberReader::InkBox(const CRect& region) const
+{
+    CRect ink;
+    for (int y = std::max(0, int(region.top)); y < region.bottom; ++y) {
+        const std::uint16_t* record = m_pPage->GetRowRecord(y);
+        if (record == nullptr || CRlePage::CountBlackInLine(region.left, region.right, record) == 0)
+            continue;
+        ink.top = ink.IsRectEmpty() ? y : ink.top;
+        ink.bottom = y + 1;
+        ink.left = region.left;
+        ink.right = region.right;
+    }
+    if (ink.IsRectEmpty())
+        return CRect();
+    const auto columnInk = [&](int x) {
+        const std::uint16_t* record = m_pPage->GetColumnRecord(x);
+        return record != nullptr ? int(CRlePage::CountBlackInLine(ink.top, ink.bottom, record)) : 0;
+    };
+    while (ink.left < ink.right && columnInk(ink.left) == 0)
+        ++ink.left;
+    while (ink.right > ink.left && columnInk(ink.right - 1) == 0)
+        --ink.right;
+    return ink;
 }
 
 int CMmrNumberReader::DigitOf(char character)

@@ -62,6 +62,8 @@ private:
     // paper or off the page.
     bool InkRun(int x, int y, int& first, int& end) const;
     int LineThickness() const;
+    // The region cut to the rows and columns holding ink; empty without.
+    CRect InkBox(const CRect& region) const;
 
     SOcrPictures m_pictures;
 };

@@ -60,14 +60,35 @@ TEST(MmrNumberReaderTest, TheDigitsReadGiveTheNumber)
         // The bar from its left end stroke to past its closing one.
         EXPECT_EQ(reading.bar.left, page.m_rest.left);
         EXPECT_EQ(reading.bar.right, page.m_rest.right);
-        // Nothing read in the region: read once more as one short item.
-        ASSERT_EQ(engines.Asked().size(), c.answer.empty() ? 2u : 1u);
+        // Nothing read in the region: read once more as one short item,
+        // then the box of its ink, two pixels of paper around.
+        ASSERT_EQ(engines.Asked().size(), c.answer.empty() ? 3u : 1u);
         // The region above the bar's middle half, down to the top line.
         const CRect asked = engines.Asked()[0];
         const int quarter = page.m_rest.Width() / 4;
         EXPECT_EQ(asked.left, page.m_rest.left + quarter);
         EXPECT_EQ(asked.right, page.m_rest.right - quarter);
         EXPECT_LE(asked.bottom, topLine + 1);
+        if (c.answer.empty()) {
+            EXPECT_EQ(engines.Asked()[1], asked);
+            CRect ink = engines.Asked()[2];
+            ink.DeflateRect(2, 2);
+            EXPECT_GE(ink.left, asked.left);
+            EXPECT_LE(ink.right, asked.right);
+            EXPECT_GE(ink.top, asked.top);
+            EXPECT_LE(ink.bottom, asked.bottom);
+            // The number's rows only, well short of the region.
+            EXPECT_LT(2 * ink.Height(), asked.Height());
+            // Its first and last columns hold ink.
+            const auto columnInk = [&](int x) {
+                bool found = false;
+                for (int y = ink.top; y < ink.bottom; ++y)
+                    found = found || page.m_page->Ink(x, y);
+                return found;
+            };
+            EXPECT_TRUE(columnInk(ink.left));
+            EXPECT_TRUE(columnInk(ink.right - 1));
+        }
     }
 }
 
@@ -102,13 +123,13 @@ TEST(MmrNumberReaderTest, TesseractReadsTheNumbersAboveRenderedRests)
 {
     // The options choose Tesseract; the engine reads the page's picture.
     // The renderer prints the number about a staff space high: Tesseract
-    // reads 12, but takes a lone 4 that small for an "a" in every mode the
-    // reader asks, so that rest keeps the default number.
+    // reads 12 in the region, but takes a lone 4 for an "a" there and reads
+    // it only in the box of its ink.
     struct SCase {
         int printed;
         int read;
     };
-    for (const SCase& c : {SCase{12, 12}, SCase{4, CMmrNumberReader::kDefaultNumber}}) {
+    for (const SCase& c : {SCase{12, 12}, SCase{4, 4}}) {
         test::CRenderedMmrPage page(c.printed);
         ASSERT_TRUE(page.IsReady());
         const OVPix picture = test::PixOf(page.m_grey);
