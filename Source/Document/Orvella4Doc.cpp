@@ -5,6 +5,7 @@
 #include "Document/Orvella4Doc.h"
 
 #include "Document/Orvella4DocSeams.h"
+#include "MIDI/Dialogs/MidiPlayRangeDialog.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/Instruments/MidiInstrumentList.h"
@@ -122,6 +123,9 @@ ETaskResult COrvella4Doc::RunProgressTask(const CString& message, const std::fun
 void COrvella4Doc::OnCloseDocument()
 {
     Rewind();
+    // The play-range dialog must not act on the model that goes with the
+    // document.
+    CMidiPlayRangeDialog::ForgetModel(GetMidiModel());
     // The base deletes the document: nothing of it may be touched after.
     CDocument::OnCloseDocument();
 }

@@ -1,19 +1,19 @@
 // The score document's seams as the program fills them: the transport is
 // the model's own and its record targets the document's, the conversion
-// runs the program's converter, the console is the program's MIDI console;
-// the recorder, the jukebox and the Set Playback Range dialog are not built
-// yet and say so.
+// runs the program's converter, the console is the program's MIDI console
+// and the play range the Set Playback Range dialog; the recorder and the
+// jukebox are not built yet and say so.
 
 #include "Document/Orvella4DocSeams.h"
 
 #include "Document/Orvella4Doc.h"
 #include "MIDI/Conversion/MidiToScoreConverter.h"
 #include "MIDI/Dialogs/MidiConsole.h"
+#include "MIDI/Dialogs/MidiPlayRangeDialog.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Views/MidiView.h"
 #include "Mac/MacMFC/App/AfxState.h"
-#include "Mac/MacMFC/App/NotImplementedBox.h"
 #include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Orvella4.h"
@@ -110,10 +110,19 @@ void IDocTransport::EnsureController()
     CMidiPlayback::GetInstance();
 }
 
-void IDocTransport::ShowPlayRange(CMidi&)
+void IDocTransport::ShowPlayRange(CMidi& model)
 {
-    NotImplementedWarn("IDocTransport::ShowPlayRange: the Set Playback Range dialog", __FILE__, __LINE__);
-    AfxNotImplementedBox();
+    if (CMidiPlayRangeDialog* open = CMidiPlayRangeDialog::GetInstance()) {
+        open->SetMidi(&model);
+        return;
+    }
+    // The dialog deletes itself when it closes.
+    auto* dialog = new CMidiPlayRangeDialog(&model);
+    if (!dialog->CreateFromId(CMidiPlayRangeDialog::IDD)) {
+        delete dialog;
+        return;
+    }
+    dialog->ShowWindow(SW_SHOW);
 }
 
 // ---- IDocMidiConsole ----

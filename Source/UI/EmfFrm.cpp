@@ -9,9 +9,9 @@
 #include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/Frames/MDIFrameWnd.h"
 #include "Mac/MacMFC/Frames/StatusBarMac.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
 #include "MIDI/Dialogs/MidiConsole.h"
+#include "MIDI/Dialogs/MidiPlayRangeDialog.h"
 #include "MIDI/Model/Midi.h"
 #include "Document/Orvella4Doc.h"
 #include "QtKit/Console/OVMiniConsole.h"
@@ -110,8 +110,7 @@ void CEMFFrame::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
         return;
     COVMiniConsole::SetFollowedMidi(dynamic_cast<CMidi*>(pDocument->GetMidi()));
     FollowActiveDocumentWithMidiConsole(*pDocument);
-    NotImplementedWarn("CEMFFrame::OnActivate: the Set Playback Range dialog following the active document",
-                       __FILE__, __LINE__);
+    CMidiPlayRangeDialog::ShowModel(pDocument->GetMidiModel());
 }
 
 void CEMFFrame::OnClose()

@@ -1,9 +1,14 @@
 // The score window, offscreen: its close button runs the Close command with
-// the save question, and its arrangement commands reach it through the
-// command actions.
+// the save question, its arrangement commands reach it through the command
+// actions, and its activation hands the open Set Playback Range dialog its
+// document's model.
 
 #include "UI/EmfFrm.h"
 
+#include "MIDI/Dialogs/MidiPlayRangeDialog.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
 #include "UI/ActionRegistry.h"
 
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
@@ -11,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtWidgets/QMessageBox>
 
@@ -80,6 +87,32 @@ TEST_F(EMFFrameTest, TheArrangementCommandsAreTheActiveScoreWindows)
     EXPECT_FALSE(horizontal->isChecked());
     EXPECT_FALSE(overlay->isChecked());
     EXPECT_FALSE(overlay->isEnabled()) << "the overlay is not offered";
+}
+
+TEST_F(EMFFrameTest, ActivationHandsThePlayRangeDialogTheWindowsModel)
+{
+    CMidi* model = m_pDocument->GetMidiModel();
+    ASSERT_NE(model, nullptr);
+    COrvella4Doc other;
+    CMidi* otherModel = other.MakeMidiOnlyModel();
+    ASSERT_NE(otherModel, nullptr);
+    CMidiPart* part = otherModel->InsertNewPart(0);
+    for (int measure = 0; measure < 3; ++measure)
+        part->AppendSystem(true)->ApplyTimeSignature(4, 4, 24, 8);
+    other.OnPlayRange();
+    CMidiPlayRangeDialog* dialog = CMidiPlayRangeDialog::GetInstance();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->GetMidi(), otherModel);
+    EXPECT_EQ(dialog->m_nLastMeasure, 3);
+
+    constexpr UINT kActive = 1;
+    m_pFrame->OnActivate(kActive, nullptr, FALSE);
+    EXPECT_EQ(dialog->GetMidi(), model);
+    EXPECT_EQ(dialog->m_nLastMeasure, model->GetMeasureCount());
+    EXPECT_NE(dialog->m_nLastMeasure, 3);
+
+    dialog->SetMidi(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

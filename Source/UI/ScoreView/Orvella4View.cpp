@@ -3,6 +3,7 @@
 #include "UI/ScoreView/Orvella4View.h"
 
 #include "Document/AutosaveState.h"
+#include "MIDI/Dialogs/MidiPlayRangeDialog.h"
 #include "MIDI/Playback/PlayHighlight.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/App/AfxState.h"
@@ -74,6 +75,16 @@ constexpr UINT kCommandFileSaveAs = 57604;
 constexpr int kDocumentKindScore = 1;
 // "Please Wait..."
 constexpr UINT kPleaseWaitText = 63056;
+
+// The play-range dialog shows the active document's measures, which an
+// update may have changed.
+void FollowPlayRange(COrvella4Doc* document)
+{
+    auto* mainFrame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    CFrameWnd* activeFrame = mainFrame != nullptr ? mainFrame->GetActiveFrame() : nullptr;
+    if (document != nullptr && activeFrame != nullptr && activeFrame->GetActiveDocument() == document)
+        CMidiPlayRangeDialog::ShowModel(document->GetMidiModel());
+}
 
 } // namespace
 
@@ -172,6 +183,7 @@ void COrvella4View::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
         CScrollZoomView::OnUpdate(pSender, lHint, pHint);
         if (ICommandActions* actions = AfxGetCommandActions())
             actions->UpdateAllActions();
+        FollowPlayRange(document);
         break;
     case kHintPlayHighlight:
         if (!IsImagePane())
