@@ -8,6 +8,8 @@
 
 namespace ov {
 
+class CScore;
+
 // One hit of a bar: a drum key struck with a velocity, start and length in
 // ticks from the bar's start.
 struct SDrumHit {
@@ -28,5 +30,32 @@ public:
     // length and the time signature's numerator; false after the last.
     virtual bool NextHit(LONG measureLength, int numerator, SDrumHit& hit) = 0;
 };
+
+// A score's automatic drum track as the model fills it: the pattern of
+// each measure column (system) of the drum-track part.
+class IDrumTrackPatterns {
+public:
+    virtual ~IDrumTrackPatterns() = default;
+
+    // Whether any pattern has notes; without, no part keeps a drum track.
+    virtual bool HasNotes() = 0;
+    // The pattern playing at the column, none for silence; lastColumn
+    // becomes the last column it plays.
+    virtual IDrumPattern* FindPattern(DWORD column, DWORD& lastColumn) = 0;
+};
+
+// Gives the patterns of a score's drum track, reading the pattern files
+// again with reload (a changed drum track), else only when the score's
+// drum track changed since the last call.
+using DrumTrackPatternsSource = IDrumTrackPatterns* (*)(const CScore& score, bool reload);
+
+// The drum-pattern library installs its source once, before any score is
+// played. GUI thread only.
+void SetDrumTrackPatternsSource(DrumTrackPatternsSource source);
+// None without a source.
+IDrumTrackPatterns* GetDrumTrackPatterns(const CScore& score, bool reload);
+// Whether the score's drum track has notes to play: a drum track without
+// them is not kept.
+bool DrumTrackHasNotes(const CScore& score, bool reload);
 
 } // namespace ov

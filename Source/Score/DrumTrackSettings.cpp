@@ -14,6 +14,8 @@ namespace {
 
 // Earlier files store a single pattern name.
 constexpr WORD kFirstVersionWithPatternList = 296;
+// The measure column their pattern starts at.
+constexpr DWORD kOldFilesFirstMeasure = 1;
 
 } // namespace
 
@@ -27,7 +29,9 @@ void CDrumTrackSettings::Read(CENFReader& reader)
 {
     m_patterns.clear();
     if (reader.GetVersion() < kFirstVersionWithPatternList) {
+        // Such a pattern has always played from the second measure on.
         TDrumTrackPattern pattern;
+        pattern.firstMeasure = kOldFilesFirstMeasure;
         pattern.lastMeasure = kOpenEnd;
         reader.ReadString(pattern.name, kEncodingUtf8);
         AddPattern(pattern);

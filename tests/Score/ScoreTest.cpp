@@ -206,12 +206,15 @@ TEST(ScoreTest, TheDrumPartsMidiPartKeepsTheDrumTrack)
     score.AddPart(second);
     first->AttachNew(&score);
     second->AttachNew(&score);
-    score.SetDrumTrack(nullptr, second);
+    // Only a drum track with notes to play is kept: a built-in pattern.
+    CDrumTrackSettings settings;
+    settings.AddPattern({ 0, CDrumTrackSettings::kOpenEnd, "Swing" });
+    score.SetDrumTrack(&settings, second);
     CMidi midi;
     score.LinkMidi(midi, true);
     EXPECT_EQ(midi.GetPart(0)->GetDrumTrackIfAny(), nullptr);
     EXPECT_NE(midi.GetPart(1)->GetDrumTrackIfAny(), nullptr) << "built with the score";
-    score.SetDrumTrack(nullptr, first);
+    score.SetDrumTrack(&settings, first);
     EXPECT_NE(midi.GetPart(0)->GetDrumTrackIfAny(), nullptr);
     EXPECT_EQ(midi.GetPart(1)->GetDrumTrackIfAny(), nullptr) << "moved to the new drum part";
     score.SetDrumTrack(nullptr, nullptr);

@@ -2,6 +2,7 @@
 // end-of-track event and the drum patterns of the automatic drum track.
 
 #include "MIDI/Model/MidiTrack.h"
+#include "MIDI/DrumPattern.h"
 
 #include "MIDI/MetaEvents/MidiMetaEOT.h"
 #include "MIDI/MetaEvents/MidiMetaText.h"
@@ -10,8 +11,6 @@
 #include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiSystem.h"
-#include "Mac/MacMFC/NotImplemented.h"
-#include "Score/DrumTrackSettings.h"
 #include "Score/Operations/MidiStructureOperations.h"
 #include "Score/Operations/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -250,26 +249,24 @@ CMidiTrackEvent* CMidiTrack::UpdateEndOfTrack(COperationRecorder& recorder, bool
 void CMidiTrack::RefillDrumPattern(CMidiSystem& system)
 {
     const CScore* score = m_pPart != nullptr ? m_pPart->GetModel().GetScore() : nullptr;
-    if (!IsDrumTrack() || score == nullptr)
+    IDrumTrackPatterns* patterns = score != nullptr ? GetDrumTrackPatterns(*score, false) : nullptr;
+    if (!IsDrumTrack() || patterns == nullptr)
         return;
-    const std::vector<TDrumTrackPattern>& patterns = score->GetDrumTrackSettings().GetPatterns();
-    auto entry = patterns.begin();
+    IDrumPattern* pattern = nullptr;
+    DWORD lastColumn = 0;
+    bool found = false;
     for (CMidiMeasure* measure = system.GetTrackMeasure(*this); measure != nullptr; measure = measure->GetNext()) {
         const CMidiSystem* own = measure->GetSystem();
-        const auto index = static_cast<DWORD>(own != nullptr ? std::max(own->GetIndex(), 0) : 0);
-        while (entry != patterns.end() && index > entry->lastMeasure)
-            ++entry;
-        if (entry == patterns.end())
-            break;
-        // Measures between two patterns stay silent.
-        if (index < entry->firstMeasure) {
-            measure->FillFromDrumPattern(nullptr);
-            continue;
+        const auto column = static_cast<DWORD>(own != nullptr ? std::max(own->GetIndex(), 0) : 0);
+        // A pattern starts over where its item begins.
+        if (!found || column > lastColumn) {
+            pattern = patterns->FindPattern(column, lastColumn);
+            found = true;
         }
-        NotImplementedWarn("CMidiTrack::RefillDrumPattern: the drum-pattern library that loads an entry's pattern",
-                           __FILE__, __LINE__);
-        return;
+        measure->FillFromDrumPattern(pattern);
     }
+    // Emptied measures take the track's end along: it goes back at the end.
+    UpdateEndOfTrackPosition();
 }
 
 } // namespace ov

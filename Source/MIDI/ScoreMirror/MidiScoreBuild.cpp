@@ -2,6 +2,7 @@
 // measure at a time.
 
 #include "MIDI/ScoreMirror/MidiScoreBuild.h"
+#include "MIDI/DrumPattern.h"
 
 #include "MIDI/MetaEvents/MidiTempo.h"
 #include "MIDI/Model/Midi.h"
@@ -39,7 +40,7 @@ bool BuildMidiFromScore(CScore& score, CMidi& model)
             model.RemoveAllParts();
             return false;
         }
-        if (part == score.GetDrumTrackPart())
+        if (part == score.GetDrumTrackPart() && DrumTrackHasNotes(score, false))
             model.SetDrumPart(midiPart);
     }
     model.EnsureTempoEvent();

@@ -3,6 +3,7 @@
 // and the start ticks of measures.
 
 #include "MIDI/Model/Midi.h"
+#include "MIDI/DrumPattern.h"
 
 #include "MIDI/Events/MidiControlEvent.h"
 #include "MIDI/Model/MidiMeasure.h"
@@ -69,7 +70,10 @@ bool CMidi::FindDrumTrackController(const CMidiSyncObject& midiPart, int control
 
 void CMidi::MoveDrumTrack(CMidiSyncObject* midiPart)
 {
-    SetDrumPart(midiPart != nullptr ? GetMidiPart(*midiPart) : nullptr);
+    // The drum track changed: its pattern files are read again here.
+    const CScore* score = GetScore();
+    const bool playing = score != nullptr && DrumTrackHasNotes(*score, true);
+    SetDrumPart(midiPart != nullptr && playing ? GetMidiPart(*midiPart) : nullptr);
 }
 
 int CMidi::GetMeasureStartTick(const CMeasure& measure) const

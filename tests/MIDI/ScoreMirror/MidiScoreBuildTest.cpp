@@ -272,7 +272,10 @@ std::vector<BYTE> TwoPartFile()
     key->Change(s.direct, 2, CKeySignatureChunk::kSharps, false);
     s.AddPart(1, 2);
     s.Grid(1)->GetSystem(1)->SetMultiRestValue(2);
-    s.score.SetDrumTrack(nullptr, s.score.GetPart(1));
+    // Only a drum track with notes is built: four clicks a measure.
+    CDrumTrackSettings drums;
+    drums.AddPattern({ 0, CDrumTrackSettings::kOpenEnd, "Click 4_4" });
+    s.score.SetDrumTrack(&drums, s.score.GetPart(1));
     return test::SavedScoreBytes(s.score);
 }
 
@@ -323,10 +326,19 @@ TEST(MidiScoreBuildTest, ALoadedTwoPartScoreWithADrumPart)
         "    measure id 31 system 1\n"
         "      event id * status 255/47 tick 1440\n"
         "  track 2 id * drums\n"
-        "    measure id * system 0\n"
-        "    measure id * system 1\n"
-        "      event id * status 255/47 tick 1440\n";
-    EXPECT_EQ(test::StructureOf(s.model, true), expected);
+        "    measure id * system 0\n";
+    // The pattern's click on every beat, a tenth of a beat long, in the
+    // measure and in both measures of the rest.
+    std::string drums;
+    for (int click = 0; click < 12; ++click) {
+        if (click == 4)
+            drums += "    measure id * system 1\n";
+        const int tick = click * 120;
+        drums += "      event id * status 144/0 tick " + std::to_string(tick) + "\n      end of * status 128/0 tick "
+                 + std::to_string(tick + 12) + "\n";
+    }
+    drums += "      event id * status 255/47 tick 1440\n";
+    EXPECT_EQ(test::StructureOf(s.model, true), expected + drums);
     const std::string built = test::DumpMidiModel(s.model);
     s.score.LinkMidi(s.model, true);
     s.model.AttachScore(s.score);

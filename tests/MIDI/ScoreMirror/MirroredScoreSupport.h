@@ -48,11 +48,12 @@ struct MirroredScore {
 };
 
 // The model's dump (without events unless asked), the fresh ids (which
-// differ from one build to the next) shown as "*".
+// differ from one build to the next), of objects and of the notes that
+// note-offs end, shown as "*".
 inline std::string StructureOf(const CMidi& model, bool events = false)
 {
-    static const std::regex fresh(" id 1[0-9]{6,}");
-    return std::regex_replace(DumpMidiModel(model, events), fresh, " id *");
+    static const std::regex fresh("( id| end of) 1[0-9]{6,}");
+    return std::regex_replace(DumpMidiModel(model, events), fresh, "$1 *");
 }
 
 } // namespace ov::test
