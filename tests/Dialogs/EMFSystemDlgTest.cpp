@@ -451,6 +451,29 @@ TEST_F(EMFSystemDlgTest, WithAnOssiaStaffARowEditsItsOwnStaffsVoices)
     } });
 }
 
+TEST_F(EMFSystemDlgTest, RowsPastTheVoiceTablesAreShownButNotEditable)
+{
+    {
+        COperationRecorder direct(nullptr, nullptr, Context().GetIdCounter());
+        CSystemManager* grid = Part(0).GetSystemManager();
+        while (grid->GetStaffCount() < CEMFSystemDlg::kMaxRows + 1)
+            ASSERT_NE(grid->AddStaff(direct, CStaff::kNormal, grid->GetStaffCount()), nullptr);
+    }
+    Score().Relayout(nullptr);
+    ASSERT_TRUE(Context().Refresh());
+    CEMFSystemDlg::SetStartOnSuper(true);
+    CEMFSystemDlg dialog;
+    Run(dialog, { [&](QWidget* modal) {
+        ASSERT_EQ(Find<QListWidget>(modal, "listWidget")->count(), CEMFSystemDlg::kMaxRows + 1);
+        dialog.BeginCellEdit(CEMFSystemDlg::kMaxRows - 1, CEMFSystemDlg::kColumnName);
+        EXPECT_EQ(dialog.GetEditedControl(), CEMFSystemDlg::kIdNameEditor);
+        dialog.OnCancel();
+        dialog.BeginCellEdit(CEMFSystemDlg::kMaxRows, CEMFSystemDlg::kColumnName);
+        EXPECT_EQ(dialog.GetEditedControl(), 0);
+        Press(modal, QDialogButtonBox::Cancel);
+    } });
+}
+
 TEST_F(EMFSystemDlgTest, TheHintShowsWhileItsSettingIsOnAndItsBoxTurnsItOff)
 {
     m_pSettings->SetOptionBool(CEMFSystemDlg::kSettingAddPartHint, true);
