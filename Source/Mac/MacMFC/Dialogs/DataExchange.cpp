@@ -23,6 +23,9 @@ namespace ov {
 
 namespace {
 
+// The kinds a button object binds to beside a push button.
+constexpr UINT kOtherButtonKinds[] = { kKindCheckBox, kKindRadioButton, kKindGroupRadioButton, kKindGroupBox };
+
 // Prompts of the validations.
 constexpr UINT kIdpParseTextLength = 61716;
 constexpr UINT kIdpParseIntRange = 61714;
@@ -183,8 +186,19 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
         return;
     pDX->PrepareCtrl(nIDC, rControl.GetKindTag() == kKindEdit);
     HWND found = nullptr;
-    if (FindChildControl(outer, ControlID{nIDC, rControl.GetKindTag()}, &found) != FALSE || found == nullptr)
-        return;
+    if (FindChildControl(outer, ControlID{nIDC, rControl.GetKindTag()}, &found) != FALSE || found == nullptr) {
+        // A button object carries the push button's tag but stands for
+        // every kind of button: a form's check box, radio button or group
+        // box with the id binds to it as well.
+        if (rControl.GetKindTag() != kKindPushButton)
+            return;
+        for (const UINT kind : kOtherButtonKinds) {
+            if (FindChildControl(outer, ControlID{nIDC, kind}, &found) == FALSE && found != nullptr)
+                break;
+        }
+        if (found == nullptr)
+            return;
+    }
     rControl.BindDialogControl(pDX->m_pDlgWnd, found, nIDC);
 }
 

@@ -4,6 +4,7 @@
 
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 
+#include "Mac/MacMFC/Controls/Button.h"
 #include "Mac/MacMFC/Controls/Edit.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Mac/MacMFC/Dialogs/TestDialogs.h"
@@ -358,6 +359,38 @@ TEST_F(DataExchangeTest, ControlObjectsAreBoundToTheirWidgets)
     EXPECT_EQ(m_dialog.GetDlgItem(test::kIdIntEdit), &edit);
     m_dialog.DestroyWindow();
     EXPECT_EQ(edit.GetSafeHwnd(), nullptr) << "the member lets go of the widget with the dialog";
+}
+
+TEST_F(DataExchangeTest, ButtonObjectsBindToEveryKindOfButton)
+{
+    CButton push;
+    CButton check;
+    CButton radio;
+    CButton group;
+    const auto exchange = [&](CDataExchange* pDX) {
+        DDX_Control(pDX, test::kIdPushButton, push);
+        DDX_Control(pDX, test::kIdCheckBox, check);
+        DDX_Control(pDX, test::kIdRadioA, radio);
+        DDX_Control(pDX, test::kIdGroupBox, group);
+    };
+    ASSERT_TRUE(Exchange(FALSE, exchange));
+    EXPECT_EQ(push.GetSafeHwnd(), Form().pushButton);
+    EXPECT_EQ(check.GetSafeHwnd(), Form().checkBox);
+    EXPECT_EQ(radio.GetSafeHwnd(), Form().radioA);
+    EXPECT_EQ(group.GetSafeHwnd(), Form().groupBox);
+
+    // The check state reaches the widget and comes back from it.
+    check.SetCheck(BST_CHECKED);
+    EXPECT_TRUE(Form().checkBox->isChecked());
+    Form().checkBox->setChecked(false);
+    EXPECT_EQ(check.GetCheck(), BST_UNCHECKED);
+    radio.SetCheck(BST_CHECKED);
+    EXPECT_TRUE(Form().radioA->isChecked());
+
+    // An id no button carries binds nothing.
+    CButton none;
+    ASSERT_TRUE(Exchange(FALSE, [&](CDataExchange* pDX) { DDX_Control(pDX, test::kIdIntEdit, none); }));
+    EXPECT_EQ(none.GetSafeHwnd(), nullptr);
 }
 
 } // namespace
