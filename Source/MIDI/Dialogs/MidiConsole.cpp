@@ -10,7 +10,6 @@
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
 #include "QtKit/Console/OVQtMidiConsoleChannelsWidget.h"
@@ -119,7 +118,7 @@ void InstallNotifiers()
 
 IMPLEMENT_DYNAMIC(CMidiConsole, CDialog)
 
-CMidiConsole::CMidiConsole(CMidi* model, CWnd* pParentWnd) : CDialog(IDD, pParentWnd)
+CMidiConsole::CMidiConsole(CMidi* model, CWnd* pParentWnd) : CDialog(IDD, pParentWnd), m_rows(model)
 {
     m_self = std::shared_ptr<CMidiConsole>(this, [](CMidiConsole*) {});
     Singleton() = this;
@@ -475,20 +474,27 @@ void CMidiConsole::PostWeakTask(void (CMidiConsole::*member)())
 
 void CMidiConsole::RebuildRows()
 {
-    if (Ui::CMidiConsole* form = Form())
-        form->channelsWidget->ClearRows();
-    NotImplementedWarnOnce("CMidiConsole::RebuildRows: the channel rows", __FILE__, __LINE__);
+    Ui::CMidiConsole* form = Form();
+    if (form == nullptr)
+        return;
+    if (m_rows.GetSafeHwnd() != nullptr) {
+        m_rows.OnDestroy();
+        m_rows.DetachWidget();
+    }
+    m_rows.SetMidi(m_pMidi);
+    m_rows.Attach(form->channelsWidget);
+    m_rows.BuildRows();
 }
 
 void CMidiConsole::DestroyRows()
 {
-    if (Ui::CMidiConsole* form = Form())
-        form->channelsWidget->ClearRows();
+    if (m_rows.GetSafeHwnd() != nullptr)
+        m_rows.DestroyWindow();
 }
 
-void CMidiConsole::RefreshRows(int, int)
+void CMidiConsole::RefreshRows(int first, int last)
 {
-    NotImplementedWarnOnce("CMidiConsole::RefreshRows: the channel rows", __FILE__, __LINE__);
+    RefreshConsoleRows(nullptr, first, last);
 }
 
 void CMidiConsole::AlignHeader()

@@ -12,6 +12,7 @@
 
 #include "MIDI/Dialogs/MCButton.h"
 #include "MIDI/Dialogs/MCScrollBar.h"
+#include "MIDI/Dialogs/TrPlDlg.h"
 #include "Mac/MacMFC/Controls/Button.h"
 #include "Mac/MacMFC/Controls/ComboBox.h"
 #include "Mac/MacMFC/Controls/ScrollBar.h"
@@ -118,6 +119,7 @@ public:
     double GetTempo() const { return m_tempo; }
     int GetTransposeAll() const { return m_transposeAll; }
     bool IsInitialised() const { return m_nInitialised != 0; }
+    const CTrPlDlg& GetRows() const { return m_rows; }
 
 private:
     // The form of the console's Qt dialog; none without one.
@@ -169,6 +171,7 @@ private:
     BYTE m_bCloseFollowUp = 1;
     BYTE m_bFollowActive = 1;
     CMidi* m_pMidi = nullptr;
+    CTrPlDlg m_rows;
     int m_nDragging = 0;
     signed char m_transposeAll = 0;
     double m_masterVolume = 100.0;
