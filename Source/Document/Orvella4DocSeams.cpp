@@ -185,9 +185,11 @@ void IDocMidiConsole::Show()
         console->ShowWindow(SW_SHOW);
 }
 
-void IDocMidiConsole::Notify(CMidi&, int hint)
+void IDocMidiConsole::Notify(CMidi& model, int hint)
 {
-    NotifyMidiConsole(nullptr, hint, nullptr);
+    const CMidiConsole* console = CMidiConsole::GetConsole();
+    if (console != nullptr && console->GetMidi() == &model)
+        NotifyMidiConsole(nullptr, hint, nullptr);
 }
 
 void IDocMidiConsole::Discard(const CMidi& model)

@@ -167,7 +167,7 @@ int CTrPlayRow::OnControl(int kind, int code, int position, int apply)
         if (text == last)
             break;
         recorder->Begin(kEditChangeStaffName);
-        m_pTrack->SetName(text);
+        m_pTrack->Rename(*recorder, text);
         recorder->End();
         RefreshConsoleRows(nullptr, kPartLabel, kPartList);
         UpdateViews();
@@ -433,7 +433,7 @@ void CTrPlayRow::ApplyPartName(const CString& name)
                 instrument->SetOwnTransposition(lent->GetOwnTransposition());
         }
     }
-    m_pTrack->SetName(applied);
+    m_pTrack->Rename(*recorder, applied);
     recorder->End();
 }
 

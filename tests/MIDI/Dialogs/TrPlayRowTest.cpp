@@ -20,6 +20,7 @@
 #include <QtWidgets/QAbstractSlider>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 
 #include <memory>
@@ -261,6 +262,23 @@ TEST_F(TrPlayRowTest, ClearingOneLockUnlocksEveryInstrument)
     EXPECT_FALSE(Row(0).GetInstrument()->IsLocked());
     EXPECT_FALSE(Row(1).GetInstrument()->IsLocked());
     EXPECT_FALSE(m_world.m.model.AreAllInstrumentsLocked());
+}
+
+TEST_F(TrPlayRowTest, ANameTypedForAMidiTrackIsOneUndoStep)
+{
+    Use(*m_world.m.part, 1, Instrument(0));
+    Build();
+    CMidiTrack& track = *m_world.m.part->GetTrack(1);
+    const std::string before(track.GetName());
+    auto* edit = Column<QLineEdit>(0, CTrPlayRow::kPartEdit);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text().toStdString(), before);
+    const int steps = m_world.history.GetUndoCount();
+    edit->setText(QStringLiteral("Strings"));
+    EXPECT_EQ(std::string(track.GetName()), "Strings");
+    EXPECT_EQ(m_world.history.GetUndoCount(), steps + 1);
+    m_world.history.Undo();
+    EXPECT_EQ(std::string(track.GetName()), before);
 }
 
 TEST(StepControllerValueTest, TheEightCodesAtTheEdges)
