@@ -27,6 +27,7 @@
 #include "Dialogs/TransposeSettings.h"
 #include "Dialogs/TrillPropDlg.h"
 #include "Dialogs/TupletPropertiesDlg.h"
+#include "MIDI/Dialogs/DrumTrackCreateDialog.h"
 #include "MIDI/Dialogs/Midi2ScoreDialog.h"
 #include "MIDI/Dialogs/MidiEventDialog.h"
 #include "MIDI/Dialogs/MidiFileDialog.h"
@@ -195,6 +196,20 @@ public:
         // OK has stored the settings already.
         CMidiMetronomeDialog dialog(parent);
         dialog.DoModal();
+    }
+
+    // The recorded pattern's name and length are the document's memory of
+    // the dialog.
+    bool CreateDrumTrack(CWnd* parent, CMidi& model, SDrumTrackRequest& request) override
+    {
+        CDrumTrackCreateDialog dialog(&model, parent);
+        dialog.m_strName = request.patternName;
+        if (request.measureCount > 0)
+            dialog.m_nLength = static_cast<UINT>(request.measureCount);
+        if (dialog.DoModal() != IDOK)
+            return false;
+        request.patternName = dialog.m_strName;
+        return true;
     }
 
     bool MidiToScore(CWnd* parent, CMidi& model, SMidiToScoreRequest& request) override
