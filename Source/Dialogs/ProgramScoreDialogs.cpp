@@ -27,6 +27,7 @@
 #include "Dialogs/TransposeSettings.h"
 #include "Dialogs/TrillPropDlg.h"
 #include "Dialogs/TupletPropertiesDlg.h"
+#include "Document/Orvella4Doc.h"
 #include "MIDI/Dialogs/DrumTrackCreateDialog.h"
 #include "MIDI/Dialogs/Midi2ScoreDialog.h"
 #include "MIDI/Dialogs/MidiEventDialog.h"
@@ -37,7 +38,9 @@
 #include "MIDI/Dialogs/MidiSystemDialog.h"
 #include "MIDI/Dialogs/MidiVelocityDurationDialog.h"
 #include "MIDI/Dialogs/NewEventDialog.h"
+#include "MIDI/Dialogs/SelectAutoDrumPtrn.h"
 #include "MIDI/Model/MidiPart.h"
+#include "Mac/MacMFC/Document/View.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Views/MidiNewView.h"
 #include "Mac/MacMFC/Collections/ResString.h"
@@ -196,6 +199,23 @@ public:
         // OK has stored the settings already.
         CMidiMetronomeDialog dialog(parent);
         dialog.DoModal();
+    }
+
+    // The opener is the score view: the dialog lists its document's parts.
+    int DrumPattern(CWnd* parent, SDrumPatternRequest& request) override
+    {
+        auto* view = dynamic_cast<CView*>(parent);
+        auto* document = view != nullptr ? dynamic_cast<COrvella4Doc*>(view->GetDocument()) : nullptr;
+        CSelectAutoDrumPtrn dialog(document != nullptr ? document->GetScore() : nullptr, parent);
+        dialog.GetTrack().ReadSettings(request.settings);
+        if (request.partIndex >= 0)
+            dialog.SetPartIndex(request.partIndex);
+        const auto result = static_cast<int>(dialog.DoModal());
+        if (result == IDOK) {
+            request.settings = dialog.GetTrack().ToSettings();
+            request.partIndex = dialog.GetPartIndex();
+        }
+        return result;
     }
 
     // The recorded pattern's name and length are the document's memory of
