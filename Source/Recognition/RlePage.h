@@ -95,8 +95,18 @@ public:
     // line outside the page or an empty table.
     const std::uint16_t* GetRowRecord(int y, const Table& table) const;
     const std::uint16_t* GetColumnRecord(int x, const Table& table) const;
-    const std::uint16_t* GetRowRecord(int y) const { return GetRowRecord(y, m_rowTable); }
-    const std::uint16_t* GetColumnRecord(int x) const { return GetColumnRecord(x, m_columnTable); }
+    const std::uint16_t* GetRowRecord(int y) const
+    {
+        return y >= 0 && std::size_t(y) < m_rowStarts.size() && y < m_pGeometry->height
+                   ? m_rowTable.data() + m_rowStarts[std::size_t(y)]
+                   : GetRowRecord(y, m_rowTable);
+    }
+    const std::uint16_t* GetColumnRecord(int x) const
+    {
+        return x >= 0 && std::size_t(x) < m_columnStarts.size() && x < m_pGeometry->width
+                   ? m_columnTable.data() + m_columnStarts[std::size_t(x)]
+                   : GetColumnRecord(x, m_columnTable);
+    }
 
     const Table& GetRowTable() const { return m_rowTable; }
     const Table& GetColumnTable() const { return m_columnTable; }
