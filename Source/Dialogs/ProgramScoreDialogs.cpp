@@ -214,6 +214,10 @@ public:
         if (result == IDOK) {
             request.settings = dialog.GetTrack().ToSettings();
             request.partIndex = dialog.GetPartIndex();
+        } else if (result == CSelectAutoDrumPtrn::kModifyResult) {
+            // The pattern to edit goes to the new document by name.
+            request.settings.Clear();
+            request.settings.AddPattern({ 0, CDrumTrackSettings::kOpenEnd, dialog.GetModifiedPattern().GetName() });
         }
         return result;
     }

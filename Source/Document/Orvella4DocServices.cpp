@@ -9,12 +9,15 @@
 
 #include "ApplicationProperties.h"
 #include "MIDI/Conversion/MidiToScoreConverter.h"
+#include "MIDI/Dialogs/DrumData.h"
 #include "MIDI/Files/MidiFileReader.h"
 #include "MIDI/Files/MidiFileWriter.h"
 #include "MIDI/Instruments/InstrumentOutput.h"
 #include "MIDI/Instruments/MidiInstrumentList.h"
 #include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Views/MidiView.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
@@ -27,10 +30,13 @@
 #include "Mac/MacMFC/WinApi/WinApiMessageBox.h"
 #include "Mac/MacMFC/Windows/Wnd.h"
 #include "Document/Orvella4DocSeams.h"
+#include "Orvella4.h"
 #include "QtKit/Dialogs/CheckedMessageBox.h"
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/MidiSyncObject.h"
 #include "Score/Score.h"
+
+#include <vector>
 
 namespace ov {
 
@@ -46,6 +52,11 @@ constexpr UINT kMidiWritingQuestion = 303;
 constexpr UINT kDoNotDisplayAgain = 30;
 constexpr UINT kRemoveArticulations = 304;
 constexpr UINT kLeaveArticulations = 305;
+// A drum pattern document's time signatures: the pattern's beats over 4,
+// a click a quarter, eight 32nds a quarter.
+constexpr int kDrumPatternBeatUnit = 4;
+constexpr int kMidiClocksPerClick = 24;
+constexpr int kThirtySecondsPerQuarter = 8;
 
 BOOL NotBuiltYet(const char* subject, int line)
 {
@@ -92,7 +103,34 @@ BOOL COrvella4Doc::NewMidiDocument()
 
 BOOL COrvella4Doc::NewDrumPatternDocument()
 {
-    return NotBuiltYet("COrvella4Doc: drum pattern documents", __LINE__);
+    CWinApp* app = AfxGetApp();
+    if ((app->m_dwAppFlags & kAppFlagMidiDrumTrack) == 0)
+        return NotBuiltYet("COrvella4Doc: a new score from the drum system template", __LINE__);
+    // The pattern to edit comes by name, as the one pattern of the
+    // application's record.
+    const auto* program = dynamic_cast<const COrvella4App*>(app);
+    const std::vector<TDrumTrackPattern> none;
+    const std::vector<TDrumTrackPattern>& patterns = program != nullptr ? program->GetDrumPatternSettings().GetPatterns()
+                                                                        : none;
+    if (patterns.empty())
+        return FALSE;
+    CDrumData pattern;
+    pattern.SetName(patterns.front().name);
+    pattern.Load(true);
+    if (m_pMidi == nullptr)
+        m_pMidi = CreateMidiModel();
+    CMidi& model = *GetMidiModel();
+    CMidiPart* part = model.InsertNewPart(model.GetPartCount());
+    if (part == nullptr || !part->InsertTrack(1, std::make_unique<CMidiTrack>(model.NewId(), part, false)))
+        return FALSE;
+    // A measure of the pattern's beats over 4 for each of its measures.
+    for (int measure = 0; measure < pattern.GetMeasures(); ++measure)
+        part->AppendSystem(true)->ApplyTimeSignature(pattern.GetBeats(), kDrumPatternBeatUnit, kMidiClocksPerClick,
+                                                     kThirtySecondsPerQuarter);
+    for (CMidiMeasure* measure = part->GetTrack(1)->GetFirstMeasure(); measure != nullptr; measure = measure->GetNext())
+        measure->FillFromDrumPattern(&pattern);
+    NotifyConsoles();
+    return TRUE;
 }
 
 BOOL COrvella4Doc::OpenMidiFile(LPCSTR path)

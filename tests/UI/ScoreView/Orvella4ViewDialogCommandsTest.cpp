@@ -3,7 +3,15 @@
 
 #include "UI/ScoreView/Orvella4View.h"
 
+#include "MIDI/Dialogs/DrumData.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Collections/ResString.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
@@ -41,6 +49,7 @@
 #include <optional>
 #include <tuple>
 #include <utility>
+#include <algorithm>
 #include <vector>
 
 namespace ov {
@@ -393,31 +402,69 @@ TEST_F(Orvella4ViewDialogCommandsTest, TheAutomaticDrumTrackUpdatesTheOtherViews
     EXPECT_EQ(other.senders[0], m_pScore);
 }
 
-TEST_F(Orvella4ViewDialogCommandsTest, TheDrumTrackDialogsNewDocumentResultsAskForADrumPatternDocument)
+TEST_F(Orvella4ViewDialogCommandsTest, TheDrumTrackDialogsNewPatternResultAsksForADrumScore)
 {
     TDrumTrackPattern pattern;
     pattern.firstMeasure = 2;
     pattern.lastMeasure = CDrumTrackSettings::kOpenEnd;
     pattern.name = "Rock 1";
     m_dialogs.drumSettings.AddPattern(pattern);
-    for (int result : { IScoreDialogs::kDrumPatternNewDocumentResult, IScoreDialogs::kDrumPatternNewCommandResult }) {
-        SCOPED_TRACE(result);
-        m_dialogs.drumResult = result;
-        // Drum-pattern documents themselves wait for their builder, which
-        // says so; the request flags must not outlive the attempt.
-        QString text;
-        ModalDriver driver({ [&text](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            ASSERT_NE(box, nullptr);
-            text = box->text();
-            box->accept();
-        } });
-        m_pScore->OnAutomaticDrumTrack();
-        EXPECT_TRUE(driver.Finished());
-        EXPECT_TRUE(text.startsWith("Not implemented yet"));
-        EXPECT_EQ(AfxGetApp()->m_dwAppFlags & (kAppFlagMidiDrumTrack | kAppFlagScoreDrumTrack), 0u);
-    }
+    m_dialogs.drumResult = IScoreDialogs::kDrumPatternNewCommandResult;
+    // A new score from the drum system template waits for its builder,
+    // which says so; the request flags must not outlive the attempt.
+    QString text;
+    ModalDriver driver({ [&text](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        box->accept();
+    } });
+    m_pScore->OnAutomaticDrumTrack();
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_TRUE(text.startsWith("Not implemented yet"));
+    EXPECT_EQ(AfxGetApp()->m_dwAppFlags & (kAppFlagMidiDrumTrack | kAppFlagScoreDrumTrack), 0u);
+}
+
+TEST_F(Orvella4ViewDialogCommandsTest, TheDrumTrackDialogsModifyResultOpensThePatternAsAMidiDocument)
+{
+    // The pattern to edit: two measures of four beats.
+    m_dialogs.drumSettings.AddPattern({ 0, CDrumTrackSettings::kOpenEnd, "Mambo" });
+    m_dialogs.drumResult = IScoreDialogs::kDrumPatternNewDocumentResult;
+    CDocTemplate* scoreTemplate = App().GetTemplate(1);
+    ASSERT_NE(scoreTemplate, nullptr);
+    std::vector<CDocument*> before;
+    for (POSITION position = scoreTemplate->GetFirstDocPosition(); position != nullptr;)
+        before.push_back(scoreTemplate->GetNextDoc(position));
+    m_pScore->OnAutomaticDrumTrack();
+    Settle();
     EXPECT_TRUE(App().GetDrumPatternSettings() == m_dialogs.drumSettings);
+    EXPECT_EQ(AfxGetApp()->m_dwAppFlags & (kAppFlagMidiDrumTrack | kAppFlagScoreDrumTrack), 0u);
+
+    COrvella4Doc* made = nullptr;
+    for (POSITION position = scoreTemplate->GetFirstDocPosition(); position != nullptr;) {
+        CDocument* document = scoreTemplate->GetNextDoc(position);
+        if (std::find(before.begin(), before.end(), document) == before.end())
+            made = dynamic_cast<COrvella4Doc*>(document);
+    }
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetScore(), nullptr) << "MIDI only";
+    CMidi* model = made->GetMidiModel();
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->GetPartCount(), 1);
+    CMidiPart* part = model->GetPart(0);
+    ASSERT_EQ(part->GetSystemCount(), 2);
+    EXPECT_EQ(part->GetSystemAt(1)->GetNumerator(), 4);
+    CDrumData mambo;
+    mambo.SetName("Mambo");
+    ASSERT_TRUE(mambo.Load(true));
+    std::size_t notes = 0;
+    for (const CMidiMeasure* measure = part->GetTrack(1)->GetFirstMeasure(); measure != nullptr;
+         measure = measure->GetNext()) {
+        for (const CMidiTrackEvent* event : measure->GetEvents())
+            notes += dynamic_cast<const CMidiNote*>(event) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(notes, mambo.GetNotes().size()) << "every measure filled from the pattern";
+    made->OnCloseDocument();
 }
 
 TEST_F(Orvella4ViewDialogCommandsTest, AssociatingAnImageOnOkGivesTheScorePageItsImage)
