@@ -17,6 +17,7 @@
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
+#include "Score/Pagging/ScoreDialogs.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -238,6 +239,26 @@ TEST_F(DrumTrackCreateDialogTest, AFailedSaveIsReported)
     QString message;
     EXPECT_EQ(Run(dialog, { Generate("Blocked", 1, 1), test::AnswerMessageBox(&message), Cancel() }), IDCANCEL);
     EXPECT_TRUE(message.startsWith(QStringLiteral("The pattern could not be saved."))) << message.toStdString();
+}
+
+TEST_F(DrumTrackCreateDialogTest, TheProgramsDialogTakesAndGivesTheName)
+{
+    AddNote(2, 0, 36, 120, drums);
+    SDrumTrackRequest request;
+    request.patternName = "Preset";
+    request.measureCount = 2;
+    std::string shown;
+    std::pair<int, int> region;
+    ModalDriver driver({ [&](QWidget* modal) {
+        shown = Child<QLineEdit>(modal, "lineEditName")->text().toStdString();
+        region = Region(modal);
+        Generate("Given", 1, 1)(modal);
+    } });
+    EXPECT_TRUE(GetScoreDialogs().CreateDrumTrack(nullptr, built.model, request));
+    EXPECT_EQ(shown, "Preset");
+    EXPECT_EQ(region, std::make_pair(1, 2));
+    EXPECT_STREQ(request.patternName, "Given");
+    EXPECT_TRUE(QFile::exists(userFolder + QStringLiteral("/Given.ovd")));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/ScoreOperations.h"
+#include "Score/Pagging/ScoreDialogs.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -249,6 +250,32 @@ TEST_F(SelectAutoDrumPtrnTest, OkIsOneUndoStepThatFillsTheDrumTrack)
     history.Undo();
     EXPECT_EQ(test::SavedScoreBytes(s.score), before);
     EXPECT_EQ(s.model.GetPart(0)->GetDrumTrackIfAny(), nullptr);
+}
+
+TEST_F(SelectAutoDrumPtrnTest, TheProgramsDialogHandsBackTheSequenceOrThePatternToModify)
+{
+    WritePattern(userFolder, "Mine");
+    SDrumPatternRequest request;
+    {
+        ModalDriver driver({ [](QWidget* modal) {
+            ChoosePattern(modal, "Swing");
+            Child<QPushButton>(modal, "btnInsert")->click();
+            Press(modal, QDialogButtonBox::Ok);
+        } });
+        EXPECT_EQ(GetScoreDialogs().DrumPattern(nullptr, request), IDOK);
+    }
+    ASSERT_EQ(request.settings.GetPatterns().size(), 1u);
+    EXPECT_STREQ(request.settings.GetPatterns()[0].name, "Swing");
+    EXPECT_EQ(request.settings.GetPatterns()[0].lastMeasure, CDrumTrackSettings::kOpenEnd);
+    {
+        ModalDriver driver({ [](QWidget* modal) {
+            ChoosePattern(modal, "Mine");
+            Child<QPushButton>(modal, "btnModify")->click();
+        } });
+        EXPECT_EQ(GetScoreDialogs().DrumPattern(nullptr, request), IScoreDialogs::kDrumPatternNewDocumentResult);
+    }
+    ASSERT_EQ(request.settings.GetPatterns().size(), 1u);
+    EXPECT_STREQ(request.settings.GetPatterns()[0].name, "Mine") << "the pattern to modify, by name";
 }
 
 } // namespace
