@@ -12,6 +12,8 @@ constexpr int kRecipeColumns = 12;
 // The most samples a split may ask for, and the highest class code.
 constexpr int kRecipeMaxCount = 10000000;
 constexpr int kRecipeMaxCode = 255;
+// The most turns one class may take per round of the balanced batches.
+constexpr int kMostClassTurns = 20;
 
 bool Fail(QString* error, int line, const QString& text)
 {
@@ -40,6 +42,23 @@ bool ParseCount(const QString& text, int& count)
     bool ok = false;
     count = text.toInt(&ok);
     return ok && count >= 0 && count <= kRecipeMaxCount;
+}
+
+// The "code:turns" words of a class-turns setting; each code a class of the
+// network, each count 1 to kMostClassTurns.
+bool ParseClassTurns(const QStringList& words, SampleRecipe& recipe)
+{
+    for (const QString& word : words) {
+        const QStringList parts = word.split(':');
+        bool okCode = false, okTurns = false;
+        const int code = parts.value(0).toInt(&okCode);
+        const int turns = parts.value(1).toInt(&okTurns);
+        if (parts.size() != 2 || !okCode || !okTurns || turns < 1 || turns > kMostClassTurns
+            || std::find(recipe.codes.begin(), recipe.codes.end(), code) == recipe.codes.end())
+            return false;
+        recipe.goals.classTurns[code] = turns;
+    }
+    return true;
 }
 
 // A "look-alike", "goals" or "training" line of the network named before the colon.
@@ -79,6 +98,22 @@ bool ParseExtraLine(const QString& line, int number, std::vector<SampleRecipe>& 
                 recipe->goals.crossEntropy = words[1] == "cross-entropy";
                 continue;
             }
+            if (words.size() >= 2 && words[0] == "acted-on") {
+                std::vector<int> codes;
+                for (const QString& word : words.mid(1))
+                    if (!ParseCodes(word, codes))
+                        return Fail(error, number, "bad codes \"" + item.trimmed() + "\"");
+                for (int code : codes)
+                    if (std::find(recipe->codes.begin(), recipe->codes.end(), code) == recipe->codes.end())
+                        return Fail(error, number, QString("%1 is no class of %2").arg(code).arg(name));
+                recipe->goals.actedOn = codes;
+                continue;
+            }
+            if (words.size() >= 2 && words[0] == "class-turns") {
+                if (!ParseClassTurns(words.mid(1), *recipe))
+                    return Fail(error, number, "bad class turns \"" + item.trimmed() + "\"");
+                continue;
+            }
             bool ok = false;
             const double value = words.size() == 2 ? words[1].toDouble(&ok) : 0.0;
             const bool weight = words.value(0) == "true-weight";
@@ -98,6 +133,14 @@ bool ParseExtraLine(const QString& line, int number, std::vector<SampleRecipe>& 
                 recipe->goals.trueWeight = value;
             else if (words[0] == "other-margin")
                 recipe->goals.otherMargin = value;
+            else if (words[0] == "acted-sure")
+                recipe->goals.actedSure = value;
+            else if (words[0] == "false-alarm")
+                recipe->goals.falseAlarm = value;
+            else if (words[0] == "false-alarm-degraded")
+                recipe->goals.falseAlarmDegraded = value;
+            else if (words[0] == "look-alike-target")
+                recipe->goals.lookAlikeTarget = value;
             else
                 return Fail(error, number, "unknown goal " + words[0]);
         }

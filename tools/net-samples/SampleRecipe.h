@@ -21,16 +21,28 @@
 // 0.95 per class, the others not asked): the least accuracy of every class,
 // clean and degraded; the share of clean samples whose class is among the
 // best four answers; the share of clean letters and digits answered right
-// above probability 0.95; and two training settings:
-//   training NAME: rate 0.05, true-weight 8, other-margin 0.1, loss cross-entropy
+// above probability 0.95. A network whose callers act on some classes and
+// reject the others names them:
+//   goals NAME: acted-on 112 114-124, acted-sure 0.95, false-alarm 0.02, false-alarm-degraded 0.04
+// the per-class accuracies then judge the acted-on classes alone; the
+// least share of their clean samples answered right with probability 0.5
+// or more; the most share of the other classes' samples, clean and
+// degraded, answered as an acted-on class with probability 0.5 or more.
+// And the training settings:
+//   training NAME: rate 0.05, true-weight 8, other-margin 0.1, loss cross-entropy,
+//                  look-alike-target 0.97, class-turns 102:3 103:3
 // the first epoch's learning rate, the weight of the true output's error,
-// the distance from -1 within which another output has no error and the
-// loss (squared-error, the default, or cross-entropy).
+// the distance from -1 within which another output has no error, the
+// loss (squared-error, the default, or cross-entropy), the probability the
+// other members of a sample's look-alike group are trained towards (none:
+// -1 like every other output) and the turns a class takes in the balanced
+// batches (1 for a class not named).
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace ov::samples {
@@ -40,10 +52,16 @@ struct RecipeGoals {
     double degraded = 0.95;
     double bestFour = 0.0;
     double sure = 0.0;
+    std::vector<int> actedOn; // classes the callers act on; empty for all
+    double actedSure = 0.0; // least share of their clean samples right at probability 0.5 or more
+    double falseAlarm = 1.0; // most share of the others' clean samples answered as one of them
+    double falseAlarmDegraded = 1.0; // the same, degraded
     double rate = 0.05; // the trainer's first learning rate
     double trueWeight = 1.0; // the weight of the true output's error
     double otherMargin = 0.0; // no error for other outputs this close to -1
     bool crossEntropy = false; // the log-loss of each output's probability
+    double lookAlikeTarget = 0.0; // the group's other members' probability; 0 for none
+    std::map<int, int> classTurns; // class code -> turns per round of the batches
 };
 
 struct SampleRecipe {

@@ -37,6 +37,10 @@ constexpr std::size_t kMostPieces = 3;
 constexpr double kLeastPieceShare = 0.15;
 // A dot of i, j, !, ?, : or ; is at most this share of its glyph's height.
 constexpr double kDotHeightShare = 0.45;
+// A piece this many times longer than wide is a bar, which the recogniser's
+// merge rules expect to read as l, I, 1 or | and join into n, u, h, m or D:
+// it is not trained away from those.
+constexpr double kBarAspect = 2.5;
 
 // Class codes of characters that print draws in pieces.
 constexpr int kExclamation = 2;
@@ -222,7 +226,8 @@ void LabelTextObjects(CTrainingPage& page, const QImage& owners, const PageDegra
             if (DrawnInPieces(whole.code)) {
                 piece.code = PieceLabel(whole.code, tally.box, whole.box.height());
             } else {
-                piece.code = objects.size() <= kMostPieces && tally.pixels >= kLeastPieceShare * glyphPixels ? kNoClassCode : kNoLabel;
+                const bool bar = tally.box.height() >= kBarAspect * tally.box.width() || tally.box.width() >= kBarAspect * tally.box.height();
+                piece.code = objects.size() <= kMostPieces && tally.pixels >= kLeastPieceShare * glyphPixels && !bar ? kNoClassCode : kNoLabel;
                 piece.source = ESampleSource::Negative;
             }
             if (piece.code != kNoLabel)

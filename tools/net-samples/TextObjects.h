@@ -14,7 +14,8 @@
 //   - a piece of any other glyph (cut by a gap or worn apart) and an object
 //     holding two glyphs that touch: no class (kNoClassCode), every output
 //     trained towards -1, so that the network answers them below the merge
-//     rules' 0.67.
+//     rules' 0.67; a bar-shaped piece is not asked about, as the merge
+//     rules join pieces read as l, I, 1 or | back into their letter.
 // Ink that belongs to no glyph (specks) is left out.
 
 #include <QImage>

@@ -85,6 +85,13 @@ QString ReportText(const QString& name, const std::vector<int>& codes, const Net
         text += QString("clean letters and digits right (look-alikes by group) above probability 0.95: %1 %\n")
                     .arg(Percent(evaluation.cleanLettersDigitsSure, evaluation.cleanLettersDigits));
     }
+    if (evaluation.actedOn) {
+        text += QString("clean samples of the acted-on classes right with probability 0.5 or more: %1 %\n")
+                    .arg(Percent(evaluation.actedCleanSure, evaluation.actedCleanTotal));
+        text += QString("samples of the other classes answered as an acted-on class with probability 0.5 or more: clean %1 % of %2, degraded %3 % of %4\n")
+                    .arg(Percent(evaluation.otherCleanAlarms, evaluation.otherCleanTotal)).arg(evaluation.otherCleanTotal)
+                    .arg(Percent(evaluation.otherDegradedAlarms, evaluation.otherDegradedTotal)).arg(evaluation.otherDegradedTotal);
+    }
     if (evaluation.noClassTotal > 0)
         text += QString("samples of no class (pieces, touching glyphs): %1, answered below probability 0.67: %2 %\n")
                     .arg(evaluation.noClassTotal).arg(Percent(evaluation.noClassLow, evaluation.noClassTotal));

@@ -149,7 +149,8 @@ double NetEvaluation::WorstClean() const
 {
     double worst = 1.0;
     for (int i = 0; i < outputs; ++i)
-        worst = std::min(worst, Share(cleanRight[static_cast<std::size_t>(i)], cleanTotal[static_cast<std::size_t>(i)]));
+        if (judged.empty() || judged[static_cast<std::size_t>(i)])
+            worst = std::min(worst, Share(cleanRight[static_cast<std::size_t>(i)], cleanTotal[static_cast<std::size_t>(i)]));
     return worst;
 }
 
@@ -157,8 +158,20 @@ double NetEvaluation::WorstDegraded() const
 {
     double worst = 1.0;
     for (int i = 0; i < outputs; ++i)
-        worst = std::min(worst, Share(degradedRight[static_cast<std::size_t>(i)], degradedTotal[static_cast<std::size_t>(i)]));
+        if (judged.empty() || judged[static_cast<std::size_t>(i)])
+            worst = std::min(worst, Share(degradedRight[static_cast<std::size_t>(i)], degradedTotal[static_cast<std::size_t>(i)]));
     return worst;
+}
+
+double NetEvaluation::ActedSureShare() const
+{
+    return Share(actedCleanSure, actedCleanTotal);
+}
+
+double NetEvaluation::FalseAlarmShare(bool degraded) const
+{
+    return degraded ? (otherDegradedTotal == 0 ? 0.0 : static_cast<double>(otherDegradedAlarms) / otherDegradedTotal)
+                    : (otherCleanTotal == 0 ? 0.0 : static_cast<double>(otherCleanAlarms) / otherCleanTotal);
 }
 
 double NetEvaluation::BestFourShare() const
@@ -207,6 +220,19 @@ CNetTrainer::CNetTrainer(std::string name, std::vector<int> codes, TrainerOption
             if (first >= 0 && OutputOf(code) >= 0)
                 m_group[static_cast<std::size_t>(OutputOf(code))] = first;
     }
+    m_alikes.resize(static_cast<std::size_t>(outputs));
+    for (int i = 0; i < outputs; ++i)
+        for (int j = 0; j < outputs; ++j)
+            if (j != i && m_group[static_cast<std::size_t>(i)] == m_group[static_cast<std::size_t>(j)])
+                m_alikes[static_cast<std::size_t>(i)].push_back(j);
+}
+
+const std::vector<int>& CNetTrainer::AlikesOf(int output) const
+{
+    static const std::vector<int> kNone;
+    if (m_options.lookAlikeTarget <= 0.0f || output < 0)
+        return kNone;
+    return m_alikes[static_cast<std::size_t>(output)];
 }
 
 bool CNetTrainer::RightAnswer(int truth, int answer) const
@@ -235,27 +261,47 @@ QString CNetTrainer::UnmetGoals(const NetEvaluation& evaluation) const
     for (const auto& goal : goals)
         if (goal.value < goal.goal)
             missed << QString("%1 %2 < %3").arg(goal.name).arg(goal.value, 0, 'f', 4).arg(goal.goal, 0, 'f', 2);
+    if (evaluation.actedOn) {
+        if (evaluation.ActedSureShare() < m_options.goalActedSure)
+            missed << QString("acted-on sure %1 < %2").arg(evaluation.ActedSureShare(), 0, 'f', 4).arg(m_options.goalActedSure, 0, 'f', 2);
+        const struct {
+            const char* name;
+            double value;
+            double goal;
+        } alarms[] = {
+            { "false alarms clean", evaluation.FalseAlarmShare(false), m_options.goalFalseAlarm },
+            { "false alarms degraded", evaluation.FalseAlarmShare(true), m_options.goalFalseAlarmDegraded },
+        };
+        for (const auto& alarm : alarms)
+            if (alarm.value > alarm.goal)
+                missed << QString("%1 %2 > %3").arg(alarm.name).arg(alarm.value, 0, 'f', 4).arg(alarm.goal, 0, 'f', 2);
+    }
     return missed.join(", ");
 }
 
-float CNetTrainer::Loss(CTrainingNet& net, const std::uint8_t* input, int target, float trueWeight, float otherMargin, bool crossEntropy)
+float CNetTrainer::Loss(CTrainingNet& net, const std::uint8_t* input, int target, float trueWeight, float otherMargin, bool crossEntropy,
+                        const std::vector<int>& alikes, float alikeTarget)
 {
     std::vector<float> deltas;
-    return OutputDeltas(ForwardSample(net, input), target, trueWeight, otherMargin, crossEntropy, deltas);
+    return OutputDeltas(ForwardSample(net, input), target, trueWeight, otherMargin, crossEntropy, alikes, alikeTarget, deltas);
 }
 
 float CNetTrainer::OutputDeltas(const std::vector<float>& outputs, int target, float trueWeight, float otherMargin, bool crossEntropy,
-                                std::vector<float>& deltas)
+                                const std::vector<int>& alikes, float alikeTarget, std::vector<float>& deltas)
 {
     float loss = 0;
     deltas.assign(outputs.size(), 0.0f);
     for (std::size_t j = 0; j < outputs.size(); ++j) {
         const bool truth = static_cast<int>(j) == target;
-        const float error = !truth && outputs[j] < otherMargin - 1.0f ? 0.0f : outputs[j] - (truth ? 1.0f : -1.0f);
+        const bool alike = std::find(alikes.begin(), alikes.end(), static_cast<int>(j)) != alikes.end();
+        const float aim = truth ? 1.0f : alike ? alikeTarget : -1.0f;
+        const bool loose = !truth && !alike && outputs[j] < otherMargin - 1.0f;
+        const float error = loose ? 0.0f : outputs[j] - aim;
         const float weight = truth ? trueWeight : 1.0f;
         if (crossEntropy) {
             const float probability = std::clamp((outputs[j] + 1.0f) / 2.0f, 1e-6f, 1.0f - 1e-6f);
-            loss -= weight * std::log(truth ? probability : 1.0f - probability);
+            const float wanted = (aim + 1.0f) / 2.0f;
+            loss -= weight * (wanted * std::log(probability) + (1.0f - wanted) * std::log(1.0f - probability));
         } else {
             loss += 0.5f * weight * error * error;
         }
@@ -270,11 +316,11 @@ float CNetTrainer::OutputDeltas(const std::vector<float>& outputs, int target, f
 }
 
 float CNetTrainer::Backpropagate(CTrainingNet& net, const std::uint8_t* input, int target, NetValues& gradients, float trueWeight, float otherMargin,
-                                 bool crossEntropy)
+                                 bool crossEntropy, const std::vector<int>& alikes, float alikeTarget)
 {
     const std::vector<float>& outputs = ForwardSample(net, input);
     std::vector<float> deltas;
-    const float loss = OutputDeltas(outputs, target, trueWeight, otherMargin, crossEntropy, deltas);
+    const float loss = OutputDeltas(outputs, target, trueWeight, otherMargin, crossEntropy, alikes, alikeTarget, deltas);
     std::vector<float> hidden, second, first;
     FullBackward(net.SecondFull(), net.FirstFull().Outputs().data(), deltas, gradients.weights[3], gradients.biases[3], &hidden);
     ThroughTanh(hidden, net.FirstFull().Outputs());
@@ -331,9 +377,12 @@ double CNetTrainer::TrainEpoch(const samples::CSampleSet& set, int epoch)
         lists.push_back(list);
     }
     // Samples of no class take their turns from one list.
-    std::vector<std::size_t> turns(lists.size());
-    for (std::size_t i = 0; i < lists.size(); ++i)
-        turns[i] = i;
+    std::vector<std::size_t> turns;
+    std::size_t list = 0;
+    for (const auto& entry : byOutput) {
+        const auto named = m_options.classTurns.find(m_net->Codes()[static_cast<std::size_t>(entry.first)]);
+        turns.insert(turns.end(), static_cast<std::size_t>(named == m_options.classTurns.end() ? 1 : std::max(1, named->second)), list++);
+    }
     if (!noClass.empty()) {
         for (std::size_t i = noClass.size(); i > 1; --i)
             std::swap(noClass[i - 1], noClass[static_cast<std::size_t>(random.Int(0, static_cast<int>(i) - 1))]);
@@ -368,8 +417,10 @@ double CNetTrainer::TrainEpoch(const samples::CSampleSet& set, int epoch)
             gradient.ZeroLike(net);
             for (std::size_t i = from; i < to; ++i) {
                 const samples::NetSample& sample = set.samples[order[i]];
-                losses[static_cast<std::size_t>(worker)] += Backpropagate(net, sample.input.data(), OutputOf(sample.code), gradient, m_options.trueWeight, m_options.otherMargin,
-                                                                              m_options.crossEntropy);
+                const int target = OutputOf(sample.code);
+                losses[static_cast<std::size_t>(worker)] += Backpropagate(net, sample.input.data(), target, gradient, m_options.trueWeight,
+                                                                              m_options.otherMargin, m_options.crossEntropy, AlikesOf(target),
+                                                                              2.0f * m_options.lookAlikeTarget - 1.0f);
             }
         };
         if (threads == 2) {
@@ -389,12 +440,20 @@ double CNetTrainer::TrainEpoch(const samples::CSampleSet& set, int epoch)
 NetEvaluation CNetTrainer::Evaluate(const samples::CSampleSet& set)
 {
     const int outputs = m_net->GetOutputCount();
-    auto fresh = [outputs] {
+    std::vector<bool> acted;
+    for (int code : m_options.actedOn) {
+        acted.resize(static_cast<std::size_t>(outputs), false);
+        if (OutputOf(code) >= 0)
+            acted[static_cast<std::size_t>(OutputOf(code))] = true;
+    }
+    auto fresh = [outputs, &acted] {
         NetEvaluation evaluation;
         evaluation.outputs = outputs;
         for (auto* list : { &evaluation.cleanTotal, &evaluation.cleanRight, &evaluation.degradedTotal, &evaluation.degradedRight })
             list->assign(static_cast<std::size_t>(outputs), 0);
         evaluation.confusion.assign(static_cast<std::size_t>(outputs), std::vector<int>(static_cast<std::size_t>(outputs), 0));
+        evaluation.judged = acted;
+        evaluation.actedOn = !acted.empty();
         return evaluation;
     };
     const int threads = std::clamp(m_options.threads, 1, 2);
@@ -421,6 +480,19 @@ NetEvaluation CNetTrainer::Evaluate(const samples::CSampleSet& set)
                 continue;
             }
             const bool right = RightAnswer(truth, best);
+            if (evaluation.actedOn) {
+                const bool sure = (out[static_cast<std::size_t>(best)] + 1.0f) / 2.0f >= 0.5f;
+                if (acted[static_cast<std::size_t>(truth)]) {
+                    if (!sample.degraded) {
+                        ++evaluation.actedCleanTotal;
+                        evaluation.actedCleanSure += right && sure ? 1 : 0;
+                    }
+                } else {
+                    const int alarm = acted[static_cast<std::size_t>(best)] && sure ? 1 : 0;
+                    ++(sample.degraded ? evaluation.otherDegradedTotal : evaluation.otherCleanTotal);
+                    (sample.degraded ? evaluation.otherDegradedAlarms : evaluation.otherCleanAlarms) += alarm;
+                }
+            }
             float second = -2.0f;
             for (int j = 0; j < outputs; ++j)
                 if (j != best)
@@ -479,6 +551,12 @@ NetEvaluation CNetTrainer::Evaluate(const samples::CSampleSet& set)
         total.cleanLettersDigitsSure += other.cleanLettersDigitsSure;
         total.noClassTotal += other.noClassTotal;
         total.noClassLow += other.noClassLow;
+        total.actedCleanTotal += other.actedCleanTotal;
+        total.actedCleanSure += other.actedCleanSure;
+        total.otherCleanTotal += other.otherCleanTotal;
+        total.otherCleanAlarms += other.otherCleanAlarms;
+        total.otherDegradedTotal += other.otherDegradedTotal;
+        total.otherDegradedAlarms += other.otherDegradedAlarms;
     }
     return total;
 }
@@ -506,7 +584,11 @@ bool CNetTrainer::Train(const samples::CSampleSet& train, const samples::CSample
                        ? QString(", best four %1, sure %2, no class low %3")
                              .arg(evaluation.BestFourShare(), 0, 'f', 4).arg(evaluation.SureShare(), 0, 'f', 4)
                              .arg(evaluation.NoClassLowShare(), 0, 'f', 4)
-                       : QString()));
+                       : QString())
+                + (evaluation.actedOn ? QString(", acted-on sure %1, false alarms %2 clean, %3 degraded")
+                                            .arg(evaluation.ActedSureShare(), 0, 'f', 4).arg(evaluation.FalseAlarmShare(false), 0, 'f', 4)
+                                            .arg(evaluation.FalseAlarmShare(true), 0, 'f', 4)
+                                      : QString()));
         if (!m_options.checkpoint.isEmpty()) {
             QString error;
             if (!SaveCheckpoint(m_options.checkpoint, &error) && log)

@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,12 @@ struct TrainerOptions {
     double goalDegraded = 0.95; // and degraded held-out
     double goalBestFour = 0.0; // least share of clean samples with the class among the best four
     double goalSure = 0.0; // least share of clean letters and digits right above probability 0.95
+    // Classes the callers act on (codes; empty for all): the per-class
+    // goals judge them alone, and the shares below are asked of them.
+    std::vector<int> actedOn;
+    double goalActedSure = 0.0; // least share of their clean samples right at probability 0.5 or more
+    double goalFalseAlarm = 1.0; // most share of the others' clean samples answered as one of them at 0.5 or more
+    double goalFalseAlarmDegraded = 1.0; // the same, degraded
     // Groups of class codes the network cannot tell apart: an answer in the
     // true class's group counts as right.
     std::vector<std::vector<int>> lookAlikes;
@@ -58,8 +65,16 @@ struct TrainerOptions {
     // alone, not damped by tanh's slope, so an output stuck at the flat end
     // still learns. For networks of many outputs.
     bool crossEntropy = false;
+    // The probability the other members of a sample's look-alike group are
+    // trained towards (0: -1 like every other output). Members that cannot
+    // be told apart then all answer high instead of sharing one sample's
+    // probability, while a member that can be told apart still ranks its
+    // own class first.
+    float lookAlikeTarget = 0.0f;
     // Samples of no class take this many turns among the classes' turns.
     int noClassTurns = 6;
+    // Turns of the named classes (by code) per round; 1 for the others.
+    std::map<int, int> classTurns;
     QString checkpoint; // file written after every epoch; empty for none
 };
 
@@ -89,6 +104,15 @@ struct NetEvaluation {
     int cleanLettersDigitsSure = 0; // of them right above probability 0.95
     int noClassTotal = 0; // samples of no class
     int noClassLow = 0; // of them answered below probability 0.67
+    // Per output, whether the per-class goals judge it (all when empty).
+    std::vector<bool> judged;
+    // With classes acted on: their clean samples and those right at
+    // probability 0.5 or more; the other classes' samples and those answered
+    // as an acted-on class at probability 0.5 or more.
+    bool actedOn = false;
+    int actedCleanTotal = 0, actedCleanSure = 0;
+    int otherCleanTotal = 0, otherCleanAlarms = 0;
+    int otherDegradedTotal = 0, otherDegradedAlarms = 0;
 
     double WorstClean() const;
     double WorstDegraded() const;
@@ -96,6 +120,8 @@ struct NetEvaluation {
     double BestFourShare() const;
     double SureShare() const;
     double NoClassLowShare() const;
+    double ActedSureShare() const;
+    double FalseAlarmShare(bool degraded) const;
 };
 
 class CNetTrainer {
@@ -110,12 +136,15 @@ public:
     // One sample through the network: forward, then the gradients of
     // 0.5 x sum (output - target)^2 added to `gradients`; answers that loss.
     // `target` is an output index (-1 for none), its error weighted by
-    // `trueWeight`; other outputs below -1 + otherMargin have no error.
+    // `trueWeight`; other outputs below -1 + otherMargin have no error; the
+    // outputs of `alikes` (the target's look-alikes) aim at `alikeTarget`
+    // (an output value, -1 to 1) instead of -1.
     static float Backpropagate(CTrainingNet& net, const std::uint8_t* input, int target, NetValues& gradients, float trueWeight = 1.0f,
-                               float otherMargin = 0.0f, bool crossEntropy = false);
+                               float otherMargin = 0.0f, bool crossEntropy = false, const std::vector<int>& alikes = {},
+                               float alikeTarget = -1.0f);
     // The loss alone (forward pass only).
     static float Loss(CTrainingNet& net, const std::uint8_t* input, int target, float trueWeight = 1.0f, float otherMargin = 0.0f,
-                      bool crossEntropy = false);
+                      bool crossEntropy = false, const std::vector<int>& alikes = {}, float alikeTarget = -1.0f);
 
     // One epoch over the set (its length in samples, in balanced batches);
     // answers the mean loss.
@@ -142,7 +171,10 @@ public:
 private:
     // The loss of the outputs and the deltas at the output sums.
     static float OutputDeltas(const std::vector<float>& outputs, int target, float trueWeight, float otherMargin, bool crossEntropy,
-                              std::vector<float>& deltas);
+                              const std::vector<int>& alikes, float alikeTarget, std::vector<float>& deltas);
+    // The other outputs of the output's look-alike group when the options
+    // train them towards a target; empty otherwise.
+    const std::vector<int>& AlikesOf(int output) const;
     // The output index of a class code; -1 for none.
     int OutputOf(int code) const;
     // Whether the output answers the true output's class or a look-alike.
@@ -156,6 +188,8 @@ private:
     int m_epochsDone = 0;
     // Per output, the look-alike group's id (the output itself when alone).
     std::vector<int> m_group;
+    // Per output, the other outputs of its group.
+    std::vector<std::vector<int>> m_alikes;
 };
 
 // Classifies the 29 x 29 bytes with the network's forward pass.

@@ -155,6 +155,12 @@ int main(int argc, char** argv)
     options.trueWeight = static_cast<float>(recipe->goals.trueWeight);
     options.otherMargin = static_cast<float>(recipe->goals.otherMargin);
     options.crossEntropy = recipe->goals.crossEntropy;
+    options.lookAlikeTarget = static_cast<float>(recipe->goals.lookAlikeTarget);
+    options.actedOn = recipe->goals.actedOn;
+    options.goalActedSure = recipe->goals.actedSure;
+    options.goalFalseAlarm = recipe->goals.falseAlarm;
+    options.goalFalseAlarmDegraded = recipe->goals.falseAlarmDegraded;
+    options.classTurns = recipe->goals.classTurns;
 
     QElapsedTimer clock;
     clock.start();

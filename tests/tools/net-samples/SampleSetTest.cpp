@@ -71,8 +71,10 @@ TEST(SampleSetTest, MalformedRecipeRowsAreRefusedWithTheirLine)
 TEST(SampleSetTest, LookAlikeGoalsAndTrainingLinesBelongToTheirNetworks)
 {
     const QString table = QString(kDigitRecipes) + "look-alike NetDigits: 17 18 | 19 20 21\n"
-                          "goals digitRecognitionNet: clean 0.97, degraded 0.93, best-four 0.99, sure 0.9\n"
-                          "training NetDigits: rate 0.02, true-weight 4, other-margin 0.1, loss cross-entropy\n";
+                          "goals digitRecognitionNet: clean 0.97, degraded 0.93, best-four 0.99, sure 0.9, acted-on 18 20-22, acted-sure 0.95, "
+                          "false-alarm 0.02, false-alarm-degraded 0.04\n"
+                          "training NetDigits: rate 0.02, true-weight 4, other-margin 0.1, loss cross-entropy, look-alike-target 0.97, "
+                          "class-turns 18:3 20:2\n";
     std::vector<SampleRecipe> recipes;
     QString error;
     ASSERT_TRUE(ParseRecipes(table, recipes, &error)) << error.toStdString();
@@ -87,6 +89,12 @@ TEST(SampleSetTest, LookAlikeGoalsAndTrainingLinesBelongToTheirNetworks)
     EXPECT_DOUBLE_EQ(digits->goals.trueWeight, 4.0);
     EXPECT_DOUBLE_EQ(digits->goals.otherMargin, 0.1);
     EXPECT_TRUE(digits->goals.crossEntropy);
+    EXPECT_EQ(digits->goals.actedOn, (std::vector<int> { 18, 20, 21, 22 }));
+    EXPECT_DOUBLE_EQ(digits->goals.actedSure, 0.95);
+    EXPECT_DOUBLE_EQ(digits->goals.falseAlarm, 0.02);
+    EXPECT_DOUBLE_EQ(digits->goals.falseAlarmDegraded, 0.04);
+    EXPECT_DOUBLE_EQ(digits->goals.lookAlikeTarget, 0.97);
+    EXPECT_EQ(digits->goals.classTurns, (std::map<int, int> { { 18, 3 }, { 20, 2 } }));
     EXPECT_EQ(digits->extraLines.size(), 3);
     // The other network keeps the defaults.
     const SampleRecipe* shapes = FindRecipe(recipes, "Shapes");
@@ -94,6 +102,8 @@ TEST(SampleSetTest, LookAlikeGoalsAndTrainingLinesBelongToTheirNetworks)
     EXPECT_TRUE(shapes->lookAlikes.empty());
     EXPECT_DOUBLE_EQ(shapes->goals.clean, 0.98);
     EXPECT_FALSE(shapes->goals.crossEntropy);
+    EXPECT_DOUBLE_EQ(shapes->goals.lookAlikeTarget, 0.0);
+    EXPECT_TRUE(shapes->goals.classTurns.empty());
 
     const struct {
         const char* line;
@@ -105,6 +115,12 @@ TEST(SampleSetTest, LookAlikeGoalsAndTrainingLinesBelongToTheirNetworks)
         { "goals NetDigits: clean 1.5\n", "bad value" },
         { "goals NetDigits: speed 0.5\n", "unknown" },
         { "goals NetDigits clean 0.5\n", "no network name" },
+        { "goals NetDigits: acted-on 18 99\n", "no class" },
+        { "goals NetDigits: acted-on 18 x\n", "bad codes" },
+        { "training NetDigits: look-alike-target 1.5\n", "bad value" },
+        { "training NetDigits: class-turns 99:2\n", "bad class turns" },
+        { "training NetDigits: class-turns 18:0\n", "bad class turns" },
+        { "training NetDigits: class-turns 18\n", "bad class turns" },
     };
     for (const auto& item : bad) {
         EXPECT_FALSE(ParseRecipes(QString(kDigitRecipes) + item.line, recipes, &error)) << item.line;

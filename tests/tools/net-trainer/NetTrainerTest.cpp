@@ -62,18 +62,22 @@ samples::CSampleSet BarSet(int count, std::uint32_t seed)
 
 TEST(NetTrainerTest, GradientsMatchCentralDifferencesInAllFourLayers)
 {
-    // The squared error and the log-loss, a weighted true output, and a
-    // sample of no class (every output towards -1).
+    // The squared error and the log-loss, a weighted true output, a sample
+    // of no class (every output towards -1) and look-alikes aimed high.
     const struct {
         int target;
         float trueWeight;
         bool crossEntropy;
+        std::vector<int> alikes;
+        float alikeTarget;
     } cases[] = {
-        { 2, 1.0f, false },
-        { 2, 3.0f, false },
-        { 2, 1.0f, true },
-        { 1, 4.0f, true },
-        { -1, 1.0f, true },
+        { 2, 1.0f, false, {}, -1.0f },
+        { 2, 3.0f, false, {}, -1.0f },
+        { 2, 1.0f, true, {}, -1.0f },
+        { 1, 4.0f, true, {}, -1.0f },
+        { -1, 1.0f, true, {}, -1.0f },
+        { 2, 1.0f, true, { 0, 3 }, 0.94f },
+        { 1, 1.0f, false, { 0 }, 0.8f },
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(testing::Message() << "target " << item.target << " weight " << item.trueWeight << " log-loss " << item.crossEntropy);
@@ -91,7 +95,7 @@ TEST(NetTrainerTest, GradientsMatchCentralDifferencesInAllFourLayers)
             pixel = static_cast<std::uint8_t>(random.Int(0, 255));
         NetValues gradients;
         gradients.ZeroLike(net);
-        CNetTrainer::Backpropagate(net, input.data(), item.target, gradients, item.trueWeight, 0.0f, item.crossEntropy);
+        CNetTrainer::Backpropagate(net, input.data(), item.target, gradients, item.trueWeight, 0.0f, item.crossEntropy, item.alikes, item.alikeTarget);
 
         const float step = 1e-2f;
         int checked = 0;
@@ -104,9 +108,9 @@ TEST(NetTrainerTest, GradientsMatchCentralDifferencesInAllFourLayers)
                     const std::size_t index = static_cast<std::size_t>(random.Int(0, static_cast<int>(values.size()) - 1));
                     const float kept = values[index];
                     values[index] = kept + step;
-                    const double up = CNetTrainer::Loss(net, input.data(), item.target, item.trueWeight, 0.0f, item.crossEntropy);
+                    const double up = CNetTrainer::Loss(net, input.data(), item.target, item.trueWeight, 0.0f, item.crossEntropy, item.alikes, item.alikeTarget);
                     values[index] = kept - step;
-                    const double down = CNetTrainer::Loss(net, input.data(), item.target, item.trueWeight, 0.0f, item.crossEntropy);
+                    const double down = CNetTrainer::Loss(net, input.data(), item.target, item.trueWeight, 0.0f, item.crossEntropy, item.alikes, item.alikeTarget);
                     values[index] = kept;
                     const double numeric = (up - down) / (2.0 * step);
                     EXPECT_NEAR(analytic[index], numeric, 2e-3 + 0.03 * std::abs(numeric))
@@ -136,6 +140,25 @@ TEST(NetTrainerTest, OutputsWithinTheMarginOfMinusOneHaveNoError)
     EXPECT_GT(std::abs(plain.biases[3][3]), 0.0f);
     EXPECT_EQ(margin.biases[3][3], 0.0f);
     EXPECT_EQ(margin.biases[3][0], plain.biases[3][0]);
+}
+
+TEST(NetTrainerTest, ALookAlikeAimedHighIsPulledUpWhereAnotherOutputIsPushedDown)
+{
+    TrainerOptions options;
+    options.seed = 12;
+    CNetTrainer trainer("check", { 17, 18, 19, 20 }, options);
+    CTrainingNet& net = trainer.Net();
+    std::vector<std::uint8_t> input(29 * 29, 128);
+    NetValues plain, alike;
+    plain.ZeroLike(net);
+    alike.ZeroLike(net);
+    CNetTrainer::Backpropagate(net, input.data(), 0, plain, 1.0f, 0.0f, true);
+    CNetTrainer::Backpropagate(net, input.data(), 0, alike, 1.0f, 0.0f, true, { 1 }, 0.94f);
+    // A bias gradient is the output's error: positive pushes it down.
+    EXPECT_GT(plain.biases[3][1], 0.0f);
+    EXPECT_LT(alike.biases[3][1], 0.0f);
+    EXPECT_EQ(alike.biases[3][0], plain.biases[3][0]);
+    EXPECT_EQ(alike.biases[3][2], plain.biases[3][2]);
 }
 
 TEST(NetTrainerTest, ATinyRunLearnsBarsAndRepeatsItsBlobByteForByte)
@@ -244,6 +267,54 @@ TEST(NetTrainerTest, LookAlikesCountAsRightAndSamplesOfNoClassAreCountedApart)
         EXPECT_EQ(together.unknownCodes, 0);
         // Answered at probability (tanh(5) + 1) / 2 or (tanh(-5) + 1) / 2.
         EXPECT_EQ(together.noClassLow, sure > 0 ? 0 : 6);
+    }
+}
+
+TEST(NetTrainerTest, ClassesActedOnAreJudgedAloneAndOthersAnsweredAsThemAreFalseAlarms)
+{
+    // A network that answers the bar for every input, sure or not; the bar
+    // is acted on, the empty box and its look-alike twin are rejected.
+    constexpr int kTwin = 192;
+    samples::CSampleSet set = BarSet(12, 5);
+    for (int i = 0; i < 6; ++i) {
+        samples::NetSample twin = set.samples[static_cast<std::size_t>(2 * i + 1)];
+        twin.code = kTwin;
+        set.samples.push_back(twin);
+    }
+    const struct {
+        float bias;
+        double actedSure;
+        double alarms;
+    } cases[] = {
+        { 5.0f, 1.0, 1.0 },
+        { -0.5f, 0.0, 0.0 }, // probability (tanh(-0.5) + 1) / 2, below 0.5
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.bias);
+        TrainerOptions options;
+        options.seed = 3;
+        options.lookAlikes = { { kNothing, kTwin } };
+        options.actedOn = { kBar };
+        options.goalClean = 0.9;
+        options.goalActedSure = 0.95;
+        options.goalFalseAlarm = 0.02;
+        options.goalFalseAlarmDegraded = 0.04;
+        CNetTrainer trainer("bars", { kBar, kNothing, kTwin }, options);
+        std::fill(LayerWeights(trainer.Net(), 3).begin(), LayerWeights(trainer.Net(), 3).end(), 0.0f);
+        LayerBiases(trainer.Net(), 3) = { item.bias, item.bias - 1.0f, item.bias - 2.0f };
+        const NetEvaluation evaluation = trainer.Evaluate(set);
+        EXPECT_TRUE(evaluation.actedOn);
+        // The rejected classes, all wrong, do not count for the worst class.
+        EXPECT_EQ(evaluation.WorstClean(), 1.0);
+        EXPECT_EQ(evaluation.actedCleanTotal, 3);
+        EXPECT_EQ(evaluation.ActedSureShare(), item.actedSure);
+        EXPECT_EQ(evaluation.otherCleanTotal, 6);
+        EXPECT_EQ(evaluation.otherDegradedTotal, 6);
+        EXPECT_EQ(evaluation.FalseAlarmShare(false), item.alarms);
+        EXPECT_EQ(evaluation.FalseAlarmShare(true), item.alarms);
+        EXPECT_EQ(trainer.UnmetGoals(evaluation),
+                  item.bias > 0 ? QString("false alarms clean 1.0000 > 0.02, false alarms degraded 1.0000 > 0.04")
+                                : QString("acted-on sure 0.0000 < 0.95"));
     }
 }
 
