@@ -26,7 +26,7 @@
 //   goals NAME: acted-on 112 114-124, acted-sure 0.95, false-alarm 0.02, false-alarm-degraded 0.04
 // the per-class accuracies then judge the acted-on classes alone; the
 // least share of their clean samples answered right with probability 0.5
-// or more; the most share of the other classes' samples, clean and
+// or more; the most share of any other class's samples, clean and
 // degraded, answered as an acted-on class with probability 0.5 or more.
 // And the training settings:
 //   training NAME: rate 0.05, true-weight 8, other-margin 0.1, loss cross-entropy,
@@ -54,7 +54,7 @@ struct RecipeGoals {
     double sure = 0.0;
     std::vector<int> actedOn; // classes the callers act on; empty for all
     double actedSure = 0.0; // least share of their clean samples right at probability 0.5 or more
-    double falseAlarm = 1.0; // most share of the others' clean samples answered as one of them
+    double falseAlarm = 1.0; // most share of another class's clean samples answered as one of them
     double falseAlarmDegraded = 1.0; // the same, degraded
     double rate = 0.05; // the trainer's first learning rate
     double trueWeight = 1.0; // the weight of the true output's error

@@ -88,18 +88,26 @@ QString ReportText(const QString& name, const std::vector<int>& codes, const Net
     if (evaluation.actedOn) {
         text += QString("clean samples of the acted-on classes right with probability 0.5 or more: %1 %\n")
                     .arg(Percent(evaluation.actedCleanSure, evaluation.actedCleanTotal));
-        text += QString("samples of the other classes answered as an acted-on class with probability 0.5 or more: clean %1 % of %2, degraded %3 % of %4\n")
-                    .arg(Percent(evaluation.otherCleanAlarms, evaluation.otherCleanTotal)).arg(evaluation.otherCleanTotal)
-                    .arg(Percent(evaluation.otherDegradedAlarms, evaluation.otherDegradedTotal)).arg(evaluation.otherDegradedTotal);
+        text += QString("worst share of another class's samples answered as an acted-on class with probability 0.5 or more: clean %1 %, degraded %2 %\n")
+                    .arg(evaluation.FalseAlarmShare(false) * 100.0, 0, 'f', 2).arg(evaluation.FalseAlarmShare(true) * 100.0, 0, 'f', 2);
     }
     if (evaluation.noClassTotal > 0)
         text += QString("samples of no class (pieces, touching glyphs): %1, answered below probability 0.67: %2 %\n")
                     .arg(evaluation.noClassTotal).arg(Percent(evaluation.noClassLow, evaluation.noClassTotal));
-    text += "\nclass\tclean %\tdegraded %\n";
+    // With classes acted on, another class's false alarms follow its
+    // accuracies.
+    text += evaluation.actedOn ? "\nclass\tclean %\tdegraded %\tfalse alarms clean %\tfalse alarms degraded %\n" : "\nclass\tclean %\tdegraded %\n";
     for (int i = 0; i < evaluation.outputs; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
-        text += QString("%1\t%2\t%3\n").arg(codes[k]).arg(Percent(evaluation.cleanRight[k], evaluation.cleanTotal[k]))
+        text += QString("%1\t%2\t%3").arg(codes[k]).arg(Percent(evaluation.cleanRight[k], evaluation.cleanTotal[k]))
                     .arg(Percent(evaluation.degradedRight[k], evaluation.degradedTotal[k]));
+        if (evaluation.actedOn) {
+            const bool acted = !evaluation.judged.empty() && evaluation.judged[k];
+            text += acted ? QString("\t-\t-")
+                          : QString("\t%1\t%2").arg(Percent(evaluation.cleanAlarms[k], evaluation.cleanTotal[k]))
+                                .arg(Percent(evaluation.degradedAlarms[k], evaluation.degradedTotal[k]));
+        }
+        text += "\n";
     }
     text += "\nconfusion (rows: true class, columns: chosen class)\n";
     for (int code : codes)

@@ -170,8 +170,13 @@ double NetEvaluation::ActedSureShare() const
 
 double NetEvaluation::FalseAlarmShare(bool degraded) const
 {
-    return degraded ? (otherDegradedTotal == 0 ? 0.0 : static_cast<double>(otherDegradedAlarms) / otherDegradedTotal)
-                    : (otherCleanTotal == 0 ? 0.0 : static_cast<double>(otherCleanAlarms) / otherCleanTotal);
+    double worst = 0.0;
+    const std::vector<int>& alarms = degraded ? degradedAlarms : cleanAlarms;
+    const std::vector<int>& totals = degraded ? degradedTotal : cleanTotal;
+    for (std::size_t i = 0; i < alarms.size() && i < totals.size(); ++i)
+        if (totals[i] > 0)
+            worst = std::max(worst, static_cast<double>(alarms[i]) / totals[i]);
+    return worst;
 }
 
 double NetEvaluation::BestFourShare() const
@@ -269,8 +274,8 @@ QString CNetTrainer::UnmetGoals(const NetEvaluation& evaluation) const
             double value;
             double goal;
         } alarms[] = {
-            { "false alarms clean", evaluation.FalseAlarmShare(false), m_options.goalFalseAlarm },
-            { "false alarms degraded", evaluation.FalseAlarmShare(true), m_options.goalFalseAlarmDegraded },
+            { "worst class false alarms clean", evaluation.FalseAlarmShare(false), m_options.goalFalseAlarm },
+            { "worst class false alarms degraded", evaluation.FalseAlarmShare(true), m_options.goalFalseAlarmDegraded },
         };
         for (const auto& alarm : alarms)
             if (alarm.value > alarm.goal)
@@ -454,6 +459,10 @@ NetEvaluation CNetTrainer::Evaluate(const samples::CSampleSet& set)
         evaluation.confusion.assign(static_cast<std::size_t>(outputs), std::vector<int>(static_cast<std::size_t>(outputs), 0));
         evaluation.judged = acted;
         evaluation.actedOn = !acted.empty();
+        if (evaluation.actedOn) {
+            evaluation.cleanAlarms.assign(static_cast<std::size_t>(outputs), 0);
+            evaluation.degradedAlarms.assign(static_cast<std::size_t>(outputs), 0);
+        }
         return evaluation;
     };
     const int threads = std::clamp(m_options.threads, 1, 2);
@@ -487,10 +496,8 @@ NetEvaluation CNetTrainer::Evaluate(const samples::CSampleSet& set)
                         ++evaluation.actedCleanTotal;
                         evaluation.actedCleanSure += right && sure ? 1 : 0;
                     }
-                } else {
-                    const int alarm = acted[static_cast<std::size_t>(best)] && sure ? 1 : 0;
-                    ++(sample.degraded ? evaluation.otherDegradedTotal : evaluation.otherCleanTotal);
-                    (sample.degraded ? evaluation.otherDegradedAlarms : evaluation.otherCleanAlarms) += alarm;
+                } else if (acted[static_cast<std::size_t>(best)] && sure) {
+                    ++(sample.degraded ? evaluation.degradedAlarms : evaluation.cleanAlarms)[static_cast<std::size_t>(truth)];
                 }
             }
             float second = -2.0f;
@@ -539,6 +546,10 @@ NetEvaluation CNetTrainer::Evaluate(const samples::CSampleSet& set)
             total.cleanRight[k] += other.cleanRight[k];
             total.degradedTotal[k] += other.degradedTotal[k];
             total.degradedRight[k] += other.degradedRight[k];
+            if (total.actedOn) {
+                total.cleanAlarms[k] += other.cleanAlarms[k];
+                total.degradedAlarms[k] += other.degradedAlarms[k];
+            }
             for (int j = 0; j < outputs; ++j)
                 total.confusion[k][static_cast<std::size_t>(j)] += other.confusion[k][static_cast<std::size_t>(j)];
         }
@@ -553,10 +564,6 @@ NetEvaluation CNetTrainer::Evaluate(const samples::CSampleSet& set)
         total.noClassLow += other.noClassLow;
         total.actedCleanTotal += other.actedCleanTotal;
         total.actedCleanSure += other.actedCleanSure;
-        total.otherCleanTotal += other.otherCleanTotal;
-        total.otherCleanAlarms += other.otherCleanAlarms;
-        total.otherDegradedTotal += other.otherDegradedTotal;
-        total.otherDegradedAlarms += other.otherDegradedAlarms;
     }
     return total;
 }
@@ -585,7 +592,7 @@ bool CNetTrainer::Train(const samples::CSampleSet& train, const samples::CSample
                              .arg(evaluation.BestFourShare(), 0, 'f', 4).arg(evaluation.SureShare(), 0, 'f', 4)
                              .arg(evaluation.NoClassLowShare(), 0, 'f', 4)
                        : QString())
-                + (evaluation.actedOn ? QString(", acted-on sure %1, false alarms %2 clean, %3 degraded")
+                + (evaluation.actedOn ? QString(", acted-on sure %1, worst class false alarms %2 clean, %3 degraded")
                                             .arg(evaluation.ActedSureShare(), 0, 'f', 4).arg(evaluation.FalseAlarmShare(false), 0, 'f', 4)
                                             .arg(evaluation.FalseAlarmShare(true), 0, 'f', 4)
                                       : QString()));

@@ -47,7 +47,7 @@ struct TrainerOptions {
     // goals judge them alone, and the shares below are asked of them.
     std::vector<int> actedOn;
     double goalActedSure = 0.0; // least share of their clean samples right at probability 0.5 or more
-    double goalFalseAlarm = 1.0; // most share of the others' clean samples answered as one of them at 0.5 or more
+    double goalFalseAlarm = 1.0; // most share of another class's clean samples answered as one of them at 0.5 or more
     double goalFalseAlarmDegraded = 1.0; // the same, degraded
     // Groups of class codes the network cannot tell apart: an answer in the
     // true class's group counts as right.
@@ -107,12 +107,11 @@ struct NetEvaluation {
     // Per output, whether the per-class goals judge it (all when empty).
     std::vector<bool> judged;
     // With classes acted on: their clean samples and those right at
-    // probability 0.5 or more; the other classes' samples and those answered
-    // as an acted-on class at probability 0.5 or more.
+    // probability 0.5 or more; per output of another class, its samples
+    // answered as an acted-on class at probability 0.5 or more.
     bool actedOn = false;
     int actedCleanTotal = 0, actedCleanSure = 0;
-    int otherCleanTotal = 0, otherCleanAlarms = 0;
-    int otherDegradedTotal = 0, otherDegradedAlarms = 0;
+    std::vector<int> cleanAlarms, degradedAlarms;
 
     double WorstClean() const;
     double WorstDegraded() const;
@@ -121,6 +120,7 @@ struct NetEvaluation {
     double SureShare() const;
     double NoClassLowShare() const;
     double ActedSureShare() const;
+    // The worst share of false alarms among the classes not acted on.
     double FalseAlarmShare(bool degraded) const;
 };
 

@@ -308,12 +308,11 @@ TEST(NetTrainerTest, ClassesActedOnAreJudgedAloneAndOthersAnsweredAsThemAreFalse
         EXPECT_EQ(evaluation.WorstClean(), 1.0);
         EXPECT_EQ(evaluation.actedCleanTotal, 3);
         EXPECT_EQ(evaluation.ActedSureShare(), item.actedSure);
-        EXPECT_EQ(evaluation.otherCleanTotal, 6);
-        EXPECT_EQ(evaluation.otherDegradedTotal, 6);
+        EXPECT_EQ(evaluation.cleanAlarms, (std::vector<int> { 0, item.alarms > 0 ? 3 : 0, item.alarms > 0 ? 3 : 0 }));
         EXPECT_EQ(evaluation.FalseAlarmShare(false), item.alarms);
         EXPECT_EQ(evaluation.FalseAlarmShare(true), item.alarms);
         EXPECT_EQ(trainer.UnmetGoals(evaluation),
-                  item.bias > 0 ? QString("false alarms clean 1.0000 > 0.02, false alarms degraded 1.0000 > 0.04")
+                  item.bias > 0 ? QString("worst class false alarms clean 1.0000 > 0.02, worst class false alarms degraded 1.0000 > 0.04")
                                 : QString("acted-on sure 0.0000 < 0.95"));
     }
 }
