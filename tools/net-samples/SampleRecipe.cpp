@@ -14,6 +14,8 @@ constexpr int kRecipeMaxCount = 10000000;
 constexpr int kRecipeMaxCode = 255;
 // The most turns one class may take per round of the balanced batches.
 constexpr int kMostClassTurns = 20;
+// The most epochs a recipe may ask for.
+constexpr int kMostEpochs = 1000;
 
 bool Fail(QString* error, int line, const QString& text)
 {
@@ -107,6 +109,13 @@ bool ParseExtraLine(const QString& line, int number, std::vector<SampleRecipe>& 
                     if (std::find(recipe->codes.begin(), recipe->codes.end(), code) == recipe->codes.end())
                         return Fail(error, number, QString("%1 is no class of %2").arg(code).arg(name));
                 recipe->goals.actedOn = codes;
+                continue;
+            }
+            if (words.size() == 2 && words[0] == "epochs") {
+                bool ok = false;
+                recipe->goals.epochs = words[1].toInt(&ok);
+                if (!ok || recipe->goals.epochs < 1 || recipe->goals.epochs > kMostEpochs)
+                    return Fail(error, number, "bad value \"" + item.trimmed() + "\"");
                 continue;
             }
             if (words.size() >= 2 && words[0] == "class-turns") {

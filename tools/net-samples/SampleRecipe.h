@@ -30,13 +30,13 @@
 // degraded, answered as an acted-on class with probability 0.5 or more.
 // And the training settings:
 //   training NAME: rate 0.05, true-weight 8, other-margin 0.1, loss cross-entropy,
-//                  look-alike-target 0.97, class-turns 102:3 103:3
+//                  look-alike-target 0.97, class-turns 102:3 103:3, epochs 30
 // the first epoch's learning rate, the weight of the true output's error,
 // the distance from -1 within which another output has no error, the
 // loss (squared-error, the default, or cross-entropy), the probability the
 // other members of a sample's look-alike group are trained towards (none:
-// -1 like every other output) and the turns a class takes in the balanced
-// batches (1 for a class not named).
+// -1 like every other output), the turns a class takes in the balanced
+// batches (1 for a class not named) and the most epochs trained.
 
 #include <QString>
 #include <QStringList>
@@ -62,6 +62,7 @@ struct RecipeGoals {
     bool crossEntropy = false; // the log-loss of each output's probability
     double lookAlikeTarget = 0.0; // the group's other members' probability; 0 for none
     std::map<int, int> classTurns; // class code -> turns per round of the batches
+    int epochs = 0; // the most epochs; 0 for the trainer's default
 };
 
 struct SampleRecipe {

@@ -50,6 +50,9 @@ int TrainerFail(const QString& message)
     return 1;
 }
 
+// The most epochs of a network whose recipe names none.
+constexpr int kDefaultEpochs = 40;
+
 // Lines of text read per measurement.
 constexpr int kReadingLines = 240;
 const QString kReadingLinePrefix = QStringLiteral("text lines read through the engine");
@@ -109,7 +112,7 @@ int main(int argc, char** argv)
     const QCommandLineOption heldOutOption("heldout", "The held-out sample set.", "file");
     const QCommandLineOption outOption("out", "The folder of the blob, report and golden file.", "dir");
     const QCommandLineOption seedOption("seed", "The trainer's seed (default 1).", "seed", "1");
-    const QCommandLineOption epochsOption("epochs", "The most epochs (default 40).", "epochs", "40");
+    const QCommandLineOption epochsOption("epochs", "The most epochs (default: the recipe's, else 40).", "epochs");
     const QCommandLineOption threadsOption("threads", "Worker threads, 1 or 2 (default 2).", "threads", "2");
     const QCommandLineOption checkpointOption("checkpoint", "The checkpoint file of a resumable run.", "file");
     const QCommandLineOption recipesOption("recipes", "The recipe table.", "file", ov::samples::DefaultRecipePath());
@@ -139,9 +142,12 @@ int main(int argc, char** argv)
         return TrainerFail("the sample sets are not of network " + recipe->net);
 
     ov::trainer::TrainerOptions options;
-    bool okSeed = false, okEpochs = false, okThreads = false;
+    bool okSeed = false, okEpochs = true, okThreads = false;
     options.seed = parser.value(seedOption).toUInt(&okSeed);
-    options.maxEpochs = parser.value(epochsOption).toInt(&okEpochs);
+    if (parser.isSet(epochsOption))
+        options.maxEpochs = parser.value(epochsOption).toInt(&okEpochs);
+    else
+        options.maxEpochs = recipe->goals.epochs > 0 ? recipe->goals.epochs : kDefaultEpochs;
     options.threads = parser.value(threadsOption).toInt(&okThreads);
     if (!okSeed || !okEpochs || options.maxEpochs < 1 || !okThreads || options.threads < 1 || options.threads > 2)
         return TrainerFail("bad seed, epoch count or thread count");

@@ -74,7 +74,7 @@ TEST(SampleSetTest, LookAlikeGoalsAndTrainingLinesBelongToTheirNetworks)
                           "goals digitRecognitionNet: clean 0.97, degraded 0.93, best-four 0.99, sure 0.9, acted-on 18 20-22, acted-sure 0.95, "
                           "false-alarm 0.02, false-alarm-degraded 0.04\n"
                           "training NetDigits: rate 0.02, true-weight 4, other-margin 0.1, loss cross-entropy, look-alike-target 0.97, "
-                          "class-turns 18:3 20:2\n";
+                          "class-turns 18:3 20:2, epochs 30\n";
     std::vector<SampleRecipe> recipes;
     QString error;
     ASSERT_TRUE(ParseRecipes(table, recipes, &error)) << error.toStdString();
@@ -95,6 +95,7 @@ TEST(SampleSetTest, LookAlikeGoalsAndTrainingLinesBelongToTheirNetworks)
     EXPECT_DOUBLE_EQ(digits->goals.falseAlarmDegraded, 0.04);
     EXPECT_DOUBLE_EQ(digits->goals.lookAlikeTarget, 0.97);
     EXPECT_EQ(digits->goals.classTurns, (std::map<int, int> { { 18, 3 }, { 20, 2 } }));
+    EXPECT_EQ(digits->goals.epochs, 30);
     EXPECT_EQ(digits->extraLines.size(), 3);
     // The other network keeps the defaults.
     const SampleRecipe* shapes = FindRecipe(recipes, "Shapes");
@@ -104,6 +105,7 @@ TEST(SampleSetTest, LookAlikeGoalsAndTrainingLinesBelongToTheirNetworks)
     EXPECT_FALSE(shapes->goals.crossEntropy);
     EXPECT_DOUBLE_EQ(shapes->goals.lookAlikeTarget, 0.0);
     EXPECT_TRUE(shapes->goals.classTurns.empty());
+    EXPECT_EQ(shapes->goals.epochs, 0);
 
     const struct {
         const char* line;
@@ -121,6 +123,7 @@ TEST(SampleSetTest, LookAlikeGoalsAndTrainingLinesBelongToTheirNetworks)
         { "training NetDigits: class-turns 99:2\n", "bad class turns" },
         { "training NetDigits: class-turns 18:0\n", "bad class turns" },
         { "training NetDigits: class-turns 18\n", "bad class turns" },
+        { "training NetDigits: epochs 0\n", "bad value" },
     };
     for (const auto& item : bad) {
         EXPECT_FALSE(ParseRecipes(QString(kDigitRecipes) + item.line, recipes, &error)) << item.line;
