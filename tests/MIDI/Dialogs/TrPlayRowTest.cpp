@@ -10,6 +10,8 @@
 
 #include "MIDI/MidiModelPlayback.h"
 #include "MIDI/Playback/MidiPortSetup.h"
+#include "MIDI/Timer/RecordingSoftwareDevice.h"
+#include "MIDI/Timer/Timer16Engine.h"
 #include "MIDI/Views/MidiViewTestSupport.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "QtKit/Console/OVQtMidiConsoleChannelsWidget.h"
@@ -23,6 +25,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +83,8 @@ protected:
         GetMidiModelPlayback() = m_savedPlayback;
         CMidiPortSetup::GetInstance().ApplySetup(m_savedPorts, m_savedMask);
         CMidiPortSetup::SetInputEchoSwitch(nullptr);
+        DisableSound16();
+        Timer16State() = Timer16Engine{};
     }
 
     // An instrument of the list on port "A" (device 1) and the channel,
@@ -130,6 +135,8 @@ protected:
     }
     bool Checked(int row, int kind) { return Column<QAbstractButton>(row, kind)->isChecked(); }
 
+    // Ports "A" and "B" are these two devices of the engine.
+    test::RecordingSoftwareDevices m_devices{ 2 };
     test::MidiViewWorld m_world;
     OVQtMidiConsoleChannelsWidget m_strip;
     std::unique_ptr<CTrPlDlg> m_rows;
@@ -210,7 +217,10 @@ TEST_F(TrPlayRowTest, AVolumeDragIsRecordedOnlyWhileStopped)
 
     m_playback.playing = true;
     slider->setValue(60);
-    EXPECT_EQ(instrument->GetVolume(), 60) << "heard at once";
+    EXPECT_EQ(instrument->GetVolume(), 60);
+    const std::vector<DWORD>& heard = m_devices[0].messages;
+    EXPECT_NE(std::find(heard.begin(), heard.end(), DWORD{ 0xB0 | 7u << 8 | 60u << 16 }), heard.end())
+        << "heard at once";
     EXPECT_EQ(m_world.history.GetUndoCount(), steps + 2) << "nothing recorded while playing";
 }
 
