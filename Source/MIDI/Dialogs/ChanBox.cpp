@@ -32,10 +32,15 @@ void CChanBox::SetColour(COLORREF colour)
 {
     const int brightness = GetRValue(colour) + 2 * GetGValue(colour) + GetBValue(colour);
     m_textColour = brightness <= kDarkLimit ? kWhite : 0;
-    if (QWidget* widget = GetSafeHwnd()) {
-        widget->setStyleSheet(QStringLiteral("QPushButton { border: none; background: %1; color: %2; width: 30}\n")
-                                  .arg(ColourText(colour), ColourText(m_textColour)));
-    }
+    QWidget* widget = GetSafeHwnd();
+    if (widget == nullptr)
+        return;
+    const QString sheet = QStringLiteral("QPushButton { border: none; background: %1; color: %2; width: 30}\n")
+                              .arg(ColourText(colour), ColourText(m_textColour));
+    // A style sheet set again polishes the button again: the console's
+    // refreshes set the same one over and over.
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
 }
 
 int CChanBox::SetNumberAndColour(int n, COLORREF colour)

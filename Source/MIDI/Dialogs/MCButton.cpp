@@ -11,6 +11,17 @@
 
 namespace ov {
 
+namespace {
+
+// A style sheet set again polishes the widget again for nothing.
+void SetStyleSheetOnce(QWidget& widget, const QString& sheet)
+{
+    if (widget.styleSheet() != sheet)
+        widget.setStyleSheet(sheet);
+}
+
+} // namespace
+
 UINT CMCButton::GetImage(int kind, int state) const
 {
     if (kind < kNormal || kind > kHover || state < 0 || state >= kStateCount)
@@ -61,8 +72,8 @@ void CMCButton::ApplyState(int state)
     QWidget* widget = GetSafeHwnd();
     if (widget == nullptr || GetImage(kNormal, state) == 0)
         return;
-    widget->setStyleSheet(ToolButtonImageStyleSheet(GetImage(kNormal, state), GetImage(kPressed, state),
-                                                    GetImage(kHover, state), GetImage(kDisabled, state)));
+    SetStyleSheetOnce(*widget, ToolButtonImageStyleSheet(GetImage(kNormal, state), GetImage(kPressed, state),
+                                                         GetImage(kHover, state), GetImage(kDisabled, state)));
 }
 
 BOOL CMCButton::SubclassDlgItem(UINT nID, CWnd* pParent)
@@ -100,8 +111,8 @@ void CMCCheckBox::ApplyState(int state)
     QWidget* widget = GetSafeHwnd();
     if (widget == nullptr || GetImage(kNormal, state) == 0)
         return;
-    widget->setStyleSheet(CheckBoxImageStyleSheet(GetImage(kNormal, state), GetImage(kPressed, state),
-                                                  GetImage(kHover, state), GetImage(kDisabled, state)));
+    SetStyleSheetOnce(*widget, CheckBoxImageStyleSheet(GetImage(kNormal, state), GetImage(kPressed, state),
+                                                       GetImage(kHover, state), GetImage(kDisabled, state)));
 }
 
 } // namespace ov

@@ -22,7 +22,11 @@
 #include "ui_TrPlayCtrls.h"
 
 #include <QtCore/QSignalBlocker>
+#include <QtCore/QStringList>
 #include <QtWidgets/QLineEdit>
+
+#include <map>
+#include <utility>
 
 namespace ov {
 
@@ -36,6 +40,24 @@ constexpr int kRowSliderPictures = 647969;
 constexpr int kRowProgramNames = 0;
 constexpr int kRowDrumNames = 7;
 constexpr int kRowTranspositionItems = 24;
+
+// The 128 program or drum names of a name set. Every row of the strip
+// shows them: they are made once a set (the custom sets, 6 and 12, each
+// time, as they may be read again).
+QStringList ProgramNames(bool drums, int nameSet)
+{
+    static std::map<std::pair<bool, int>, QStringList> made;
+    const bool custom = nameSet == 6 || nameSet == 12;
+    const auto found = made.find({ drums, nameSet });
+    if (!custom && found != made.end())
+        return found->second;
+    QStringList names;
+    for (int program = 0; program < 128; ++program)
+        names << QString::fromUtf8(drums ? GetDrumName(program, nameSet) : GetInstrumentName(program, nameSet));
+    if (!custom)
+        made[{ drums, nameSet }] = names;
+    return names;
+}
 
 CTrPlayRow*& FirstRow()
 {
@@ -136,9 +158,10 @@ void CTrPlayRow::SetCheckImages(CMCCheckBox& box, bool solo)
 {
     const CTheme& theme = GetCurrentTheme();
     auto image = [&theme](int state) { return theme.GetIconBitmapId(kRowCheckPictures, state, 0, false); };
-    box.SetImages(image(kStateNormal), image(kStatePressed), 0, 0, 0, 0);
+    // The normal picture last: the box's style sheet is made once.
     box.SetHoverImages(image(kStateMouseOver), 0, 0);
     box.SetDisabledImages(solo ? image(kStateNormal) : image(kStateDisabled), 0, 0);
+    box.SetImages(image(kStateNormal), image(kStatePressed), 0, 0, 0, 0);
 }
 
 int CTrPlayRow::Create(const CRect& rect, UINT baseId, CTrPlDlg* container, CMidiTrack* track,
@@ -298,8 +321,7 @@ void CTrPlayRow::FillInstruments()
     const QSignalBlocker blocker(m_pForm->cbInstrument);
     const int selected = m_instrument.GetCurSel();
     m_instrument.ResetContent();
-    for (int program = 0; program < 128; ++program)
-        m_instrument.AddString(drums ? GetDrumName(program, drumNames) : GetInstrumentName(program, programNames));
+    m_pForm->cbInstrument->addItems(ProgramNames(drums, drums ? drumNames : programNames));
     if (selected >= 0)
         m_instrument.SetCurSel(selected);
 }
