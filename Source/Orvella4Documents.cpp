@@ -15,6 +15,7 @@
 #include "MIDI/Views/MidiFrame.h"
 #include "MIDI/Views/MidiKaraokeFrame.h"
 #include "MIDI/Views/MidiKaraokeView.h"
+#include "MIDI/Views/MidiOverView.h"
 #include "MIDI/Views/MidiPianoRoll.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Document/Orvella4Doc.h"
@@ -23,7 +24,6 @@
 #include "Score/Score.h"
 #include "UI/EmfFrm.h"
 #include "UI/MultiExtDocTemplate.h"
-#include "UI/NotBuiltView.h"
 
 #include <QtCore/QStringList>
 
@@ -72,8 +72,7 @@ void ForEachScoreDocument(const CWinApp& app, Function&& function)
 BOOL COrvella4App::AddDocumentTemplates()
 {
     // The MIDI templates: the overview, the piano roll, the event list and
-    // the karaoke view. Views not built yet show that in place of a window
-    // of their own.
+    // the karaoke view.
     const struct {
         UINT resource;
         const CRuntimeClass* document;
@@ -81,7 +80,7 @@ BOOL COrvella4App::AddDocumentTemplates()
         const CRuntimeClass* view;
     } templates[] = {
         { kScoreTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CEMFFrame), RUNTIME_CLASS(COrvella4View) },
-        { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CMidiBaseFrame), RUNTIME_CLASS(CNotBuiltView) },
+        { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CMidiBaseFrame), RUNTIME_CLASS(CMidiOverView) },
         { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CMidiFrame), RUNTIME_CLASS(CMidiPianoRoll) },
         { kMidiTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CMidiBaseFrame), RUNTIME_CLASS(CMidiEventList) },
         { kKaraokeTemplate, RUNTIME_CLASS(COrvella4Doc), RUNTIME_CLASS(CMidiKaraokeFrame), RUNTIME_CLASS(CMidiKaraokeView) },

@@ -35,6 +35,7 @@
 #include "MIDI/Dialogs/MidiMetronomeDialog.h"
 #include "MIDI/Dialogs/MidiPasteDialog.h"
 #include "MIDI/Dialogs/MidiSelectionDialog.h"
+#include "MIDI/Dialogs/MidiTrackDialog.h"
 #include "MIDI/Dialogs/MidiSystemDialog.h"
 #include "MIDI/Dialogs/MidiVelocityDurationDialog.h"
 #include "MIDI/Dialogs/NewEventDialog.h"
@@ -266,6 +267,14 @@ public:
     {
         CMidiSelectionDialog dialog(&model, parent);
         dialog.DoModal();
+    }
+
+    // The dialog records its changes in the model's recorder.
+    int MidiTrackProperties(CWnd* parent, CMidiTrack& track) override
+    {
+        CMidiTrackDialog dialog(parent);
+        dialog.m_pTrack = &track;
+        return static_cast<int>(dialog.DoModal());
     }
 
     bool MidiNewEvent(CWnd* parent, SMidiNewEventRequest& request) override

@@ -6,6 +6,7 @@
 #include "MIDI/Views/MidiEventList.h"
 #include "MIDI/Views/MidiFormView.h"
 #include "MIDI/Views/MidiKaraokeView.h"
+#include "MIDI/Views/MidiOverView.h"
 #include "MIDI/Views/MidiScrView.h"
 #include "MIDI/Views/MidiPianoRoll.h"
 #include "MIDI/Views/MidiViewBase.h"
@@ -48,6 +49,7 @@ const CommandTableFunction kCommandTables[] = {
     &CMidiFormView::RegisterCommands,
     &CMidiEventList::RegisterEventListCommands,
     &CMidiKaraokeView::RegisterKaraokeCommands,
+    &CMidiOverView::RegisterOverViewCommands,
 };
 
 } // namespace

@@ -17,7 +17,7 @@ namespace ov {
 
 namespace {
 
-constexpr DWORD kFixedOwnerDraw = 0x10;
+constexpr DWORD kChooserOwnerDraw = 0x10;
 constexpr int kRowHeight = 18;
 constexpr UINT kFirstControllerName = 33000;
 constexpr UINT kVelocityName = 33128;
@@ -29,7 +29,7 @@ constexpr UINT kFormItemHeight = 12;
 constexpr int kTextIndent = 5;
 constexpr int kFontWeight = 300;
 // Vertically centred, not clipped.
-constexpr UINT kItemTextFormat = DT_VCENTER | DT_NOCLIP;
+constexpr UINT kChooserTextFormat = DT_VCENTER | DT_NOCLIP;
 
 int FieldHeight(int bottom)
 {
@@ -46,7 +46,7 @@ IMPLEMENT_DYNCREATE(CGrCtControllerCmb, CComboBox)
 
 BOOL CGrCtControllerCmb::Create(CWnd* view, int width, int visibleRows)
 {
-    const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | kFixedOwnerDraw | CBS_DROPDOWNLIST;
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | kChooserOwnerDraw | CBS_DROPDOWNLIST;
     if (!CComboBox::Create(style, CRect(0, 0, width, kRowHeight * visibleRows), view, kControlId))
         return FALSE;
     m_pOwnerView = view;
@@ -120,7 +120,7 @@ void CGrCtControllerCmb::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
         nullPen.CreateStockObject(NULL_PEN);
         CPen* oldPen = dc->SelectPen(&nullPen);
         CRect box(item.left + kTextIndent, item.top, item.right, item.bottom);
-        dc->DrawTextString(LaneName(lane), &box, kItemTextFormat);
+        dc->DrawTextString(LaneName(lane), &box, kChooserTextFormat);
         dc->SelectPen(oldPen);
         dc->SelectFont(oldFont);
         dc->SetBkMode(oldMode);

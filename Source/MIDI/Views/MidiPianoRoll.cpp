@@ -15,6 +15,7 @@
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Views/MidiFrame.h"
 #include "MIDI/Views/MidiMeasureRect.h"
+#include "MIDI/Views/MidiPitchRange.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
 #include "Score/Staves/Staff.h"
 #include "UI/Frames/ChildFrame.h"
@@ -30,20 +31,6 @@ constexpr double kVertZoom = 0.1;
 constexpr double kMinVertZoom = 0.02;
 // Tenths of the piano-roll window's height the piano roll takes.
 constexpr int kSplitterShare = 6;
-
-// The lowest and highest sounding pitch of the track; false without notes.
-bool TrackPitchRange(const CMidiTrack& track, int& lowest, int& highest)
-{
-    lowest = -1;
-    highest = -1;
-    for (CMidiMeasure* measure = track.GetFirstMeasure(); measure != nullptr; measure = measure->GetNext()) {
-        measure->UpdatePitchRange();
-        if (measure->GetLowestPitch() >= 0 && (lowest < 0 || measure->GetLowestPitch() < lowest))
-            lowest = measure->GetLowestPitch();
-        highest = std::max(highest, measure->GetHighestPitch());
-    }
-    return lowest >= 0;
-}
 
 } // namespace
 

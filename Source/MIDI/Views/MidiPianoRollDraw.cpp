@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kKeyPenWidth = 2;
 constexpr COLORREF kBlack = 0x000000;
-// A marker is this many ruler heights tall.
-constexpr double kMarkerHeight = 0.55;
 constexpr int kOctave = 12;
 constexpr int kNameInset = 3;
 constexpr int kNameRightInset = 5;
@@ -57,7 +55,7 @@ void CMidiPianoRoll::DrawContents(CDC& dc)
 void CMidiPianoRoll::DrawProgramChanges(CDC& dc)
 {
     const CRect visible = GetVisibleGrid();
-    const double vertical = m_nTopMargin * kMarkerHeight / kPitchUnits;
+    const double vertical = LaneZoom();
     for (const auto& rect : m_lane) {
         if (MidiTruncate(rect->left * m_dHorzZoom) > visible.right)
             break;

@@ -194,6 +194,12 @@ void IScoreDialogs::MidiSelect(CWnd*, CMidi&)
     NotBuiltYet("IScoreDialogs::MidiSelect: the MIDI Select dialog", __LINE__);
 }
 
+int IScoreDialogs::MidiTrackProperties(CWnd*, CMidiTrack&)
+{
+    NotBuiltYet("IScoreDialogs::MidiTrackProperties: the Track Properties dialog", __LINE__);
+    return IDCANCEL;
+}
+
 int IScoreDialogs::MidiEvent(CWnd*, CMidiTrackEvent&, COperationRecorder*, bool)
 {
     NotBuiltYet("IScoreDialogs::MidiEvent: the MIDI event dialog", __LINE__);

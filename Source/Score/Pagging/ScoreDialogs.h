@@ -403,6 +403,9 @@ public:
     // IDOK, IDCANCEL or kDeleteEventResult; it offers the instrument choice
     // when asked to.
     virtual void MidiSelect(CWnd* parent, CMidi& model);
+    // "Track Properties" of the track; the dialog applies its changes itself
+    // and answers IDOK or IDCANCEL.
+    virtual int MidiTrackProperties(CWnd* parent, CMidiTrack& track);
     virtual int MidiEvent(CWnd* parent, CMidiTrackEvent& event, COperationRecorder* recorder,
                           bool instrumentChoice);
     virtual bool MidiFileSettings(CWnd* parent, CMidiPart& part, SMidiFileSettingsRequest& request);
