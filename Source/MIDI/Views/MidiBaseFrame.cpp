@@ -4,6 +4,7 @@
 
 #include "Document/Orvella4Doc.h"
 #include "MIDI/Dialogs/MidiConsole.h"
+#include "MIDI/Dialogs/MidiPlayRangeDialog.h"
 #include "MIDI/Model/Midi.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/View.h"
@@ -50,9 +51,11 @@ void CMidiBaseFrame::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
     if (pDocument == nullptr || pDocument == MidiFrameActiveDocument(pWndOther))
         return;
     // The play-range controls follow the active document whether or not a
-    // console is open, as in the score window.
+    // console is open, as in the score window, and so does the Set Playback
+    // Range dialog.
     COVMiniConsole::SetFollowedMidi(pDocument->GetMidiModel());
     FollowActiveDocumentWithMidiConsole(*pDocument);
+    CMidiPlayRangeDialog::ShowModel(pDocument->GetMidiModel());
 }
 
 void CMidiBaseFrame::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
