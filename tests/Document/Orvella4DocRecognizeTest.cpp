@@ -13,10 +13,18 @@
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Recognition/RecogItem.h"
 #include "Recognition/RecogList.h"
+#include "Score/Parts/Part.h"
 #include "Score/Score.h"
+#include "Score/Systems/SystemManager.h"
 
+#include "ImageEditor/TestPages.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Recognition/FakeRecognitionPipeline.h"
+#include "Recognition/RecognitionOptions.h"
+#include "Recognition/ocr/TextOcr.h"
+#include "Resources/NotationFont.h"
+#include "Score/Pagging/ScorePageImage.h"
+#include "piano-score/PianoScoreGenerator.h"
 #include "StartedProgram.h"
 #include "UI/ActionRegistry.h"
 #include "UI/ScoreView/Orvella4View.h"
@@ -33,6 +41,7 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
+#include <string>
 #include <vector>
 
 namespace ov {
@@ -139,6 +148,43 @@ private:
     QTimer m_timer;
     int m_fileDialogs = 0;
     int m_reports = 0;
+};
+
+// While it lives: begins the recognition in the Begin Recognition dialog,
+// answers message boxes with OK (keeping their texts) and leaves the
+// progress dialog to the run.
+class BeginRecognitionWatch {
+public:
+    BeginRecognitionWatch()
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || !modal->isVisible())
+                return;
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                m_boxes.push_back(box->text().toStdString());
+                box->done(QMessageBox::Ok);
+                return;
+            }
+            for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+                if (button->text() == QLatin1String("Begin Recognition") && button->isEnabled()) {
+                    ++m_begun;
+                    button->click();
+                    return;
+                }
+            }
+        });
+        m_timer.start();
+    }
+
+    int Begun() const { return m_begun; }
+    const std::vector<std::string>& Boxes() const { return m_boxes; }
+
+private:
+    QTimer m_timer;
+    int m_begun = 0;
+    std::vector<std::string> m_boxes;
 };
 
 class RecognizeIntoDocumentTest : public test::StartedProgram {
@@ -396,6 +442,73 @@ TEST_F(RecognizeIntoDocumentTest, TheReportsImageEditorOpensThePageImagesAndPost
         CDocument* image = images->GetNextDoc(position);
         if (!before.contains(image->GetPathName().ToQString()))
             image->OnCloseDocument();
+    }
+}
+
+// The program's own pipeline: a TIFF file of three rendered piano pages,
+// offered to Begin Recognition as the image editor's Recognize offers it,
+// becomes a recognised score of its three pages whose file loads and saves
+// byte for byte.
+TEST_F(RecognizeIntoDocumentTest, ThreeRenderedPianoPagesBecomeAScoreThatSavesAndReloads)
+{
+    ASSERT_TRUE(RegisterNotationFont());
+    const QString pages = PathOf("piano.tif");
+    {
+        CScore piano;
+        ASSERT_NE(sample::BuildPianoPart(piano, 90), nullptr);
+        std::vector<test::RecordPtr> records;
+        std::vector<ImageRecord*> list;
+        for (int page = 0; page < 3; ++page) {
+            QImage image = RenderScorePageImage(piano, page, 300).convertToFormat(QImage::Format_Grayscale8);
+            ASSERT_FALSE(image.isNull());
+            image.setDotsPerMeterX(11811);
+            image.setDotsPerMeterY(11811);
+            records.emplace_back(test::NewBilevelRecord(image, 128));
+            list.push_back(records.back().get());
+        }
+        ASSERT_EQ(SaveImagePages(pages.toUtf8().constData(), list.data(), 3, kSaveTiffGroup4), 0);
+    }
+    // No text engine: the pages hold no text but the measure numbers.
+    StartedApp().SetOptionInt(kSettingTextEngine, kNoTextEngine);
+
+    CImageDocumentHost host;
+    {
+        BeginRecognitionWatch watch;
+        ASSERT_TRUE(host.RecognizeFile(CString(pages)));
+        EXPECT_EQ(watch.Begun(), 1);
+        EXPECT_TRUE(watch.Boxes().empty()) << watch.Boxes().front();
+    }
+    COrvella4Doc* document = LastScoreDocument();
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(document->GetScore(), nullptr);
+    EXPECT_EQ(document->GetRecognitionStatistics().pages, 3);
+    EXPECT_EQ(document->GetPathName().ToQString(), m_dir.path() + "/piano.enf");
+    // The measures of three pages of five-measure lines.
+    ASSERT_EQ(document->GetScore()->GetPartCount(), 1);
+    EXPECT_GT(document->GetScore()->GetPart(0)->GetSystemManager()->GetSystemCount(), 60);
+
+    const QString saved = PathOf("Recognised.enf");
+    {
+        test::ModalDriver driver({test::AnswerSaveDialog(saved)});
+        document->OnFileSave();
+        EXPECT_TRUE(driver.Finished());
+    }
+    ASSERT_GT(ReadBytesOrNone(saved).size(), 8);
+    document->OnCloseDocument();
+    // A load numbers the ids afresh (the recognition used more of them):
+    // the file it saves loads and saves again byte for byte.
+    QByteArray bytes;
+    for (int round = 0; round < 2; ++round) {
+        auto* opened = dynamic_cast<COrvella4Doc*>(StartedApp().OpenDocumentFile(saved.toUtf8().constData()));
+        ASSERT_NE(opened, nullptr);
+        ASSERT_NE(opened->GetScore(), nullptr);
+        QFile::remove(saved);
+        opened->OnFileSave();
+        if (round == 1) {
+            EXPECT_EQ(ReadBytesOrNone(saved), bytes) << "loaded and saved again, byte for byte";
+        }
+        bytes = ReadBytesOrNone(saved);
+        opened->OnCloseDocument();
     }
 }
 

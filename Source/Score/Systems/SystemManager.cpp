@@ -18,6 +18,19 @@ CSystemManager::CSystemManager(CPart* part) : m_pPart(part) {}
 
 CSystemManager::~CSystemManager()
 {
+    // Every staff's span data goes while all staves stand: a span may keep
+    // markers with MIDI events in another staff's measures (a pedal's steps
+    // visiting the staff above), and those events still reach that staff's
+    // instruments as they go.
+    for (CStaff* staff : m_staves) {
+        if (staff == nullptr)
+            continue;
+        const CScoreObjectList spans = staff->GetSpanData();
+        for (CScoreObject* span : spans) {
+            staff->RemoveSpanData(*span);
+            delete span;
+        }
+    }
     for (CStaff* staff : m_staves)
         delete staff;
     m_staves.clear();
