@@ -494,6 +494,12 @@ void CMidiConsole::DestroyRows()
 
 void CMidiConsole::RefreshRows(int first, int last)
 {
+    // Rows of a track or instrument the model no longer plays would read
+    // what is gone: the strip is built again instead.
+    if (m_rows.GetSafeHwnd() != nullptr && !m_rows.RowsMatchModel()) {
+        Refresh();
+        return;
+    }
     RefreshConsoleRows(nullptr, first, last);
 }
 

@@ -7,6 +7,7 @@
 #include "QtKit/Console/OVQtMidiConsoleChannelsWidget.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ov {
 
@@ -28,6 +29,29 @@ void CTrPlDlg::OnDestroy()
 {
     DeleteRows();
     CWnd::OnDestroy();
+}
+
+bool CTrPlDlg::RowsMatchModel() const
+{
+    std::vector<std::pair<const CMidiTrack*, const CMidiInstrument*>> played;
+    for (int partIndex = 0; m_pMidi != nullptr && partIndex < m_pMidi->GetPartCount(); ++partIndex) {
+        const CMidiPart* part = m_pMidi->GetPart(partIndex);
+        for (int trackIndex = 0; trackIndex < part->GetTrackCount(); ++trackIndex) {
+            const CMidiTrack* track = part->GetTrack(trackIndex);
+            for (const auto& [instrument, uses] : track->GetEventUses()) {
+                if (uses > 0)
+                    played.emplace_back(track, instrument);
+            }
+        }
+    }
+    if (played.size() != m_rows.size())
+        return false;
+    std::sort(played.begin(), played.end());
+    return std::all_of(m_rows.begin(), m_rows.end(), [&played](const std::unique_ptr<CTrPlayRow>& row) {
+        return std::binary_search(played.begin(), played.end(),
+                                  std::pair<const CMidiTrack*, const CMidiInstrument*>(row->GetTrack(),
+                                                                                       row->GetInstrument()));
+    });
 }
 
 void CTrPlDlg::BuildRows()

@@ -28,6 +28,11 @@ public:
     // Deletes every row.
     void OnDestroy() override;
 
+    // Whether the rows are exactly the pairs of track and instrument the
+    // model plays now, compared by address only: a row's track or
+    // instrument may be gone when the model changed without a hint.
+    bool RowsMatchModel() const;
+
     int GetRowCount() const { return static_cast<int>(m_rows.size()); }
     CTrPlayRow* GetRow(int index) const { return m_rows[static_cast<std::size_t>(index)].get(); }
 

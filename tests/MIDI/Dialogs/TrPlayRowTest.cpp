@@ -291,6 +291,20 @@ TEST_F(TrPlayRowTest, ANameTypedForAMidiTrackIsOneUndoStep)
     EXPECT_EQ(std::string(track.GetName()), before);
 }
 
+TEST_F(TrPlayRowTest, TheRowsKnowWhenTheModelNoLongerPlaysTheirPairs)
+{
+    Use(*m_world.m.part, 1, Instrument(0));
+    Use(*m_world.m.part, 2, Instrument(1));
+    Build();
+    EXPECT_TRUE(m_rows->RowsMatchModel());
+    Use(*m_world.m.part, 3, Instrument(2));
+    EXPECT_FALSE(m_rows->RowsMatchModel()) << "a pair without a row";
+    Build();
+    EXPECT_TRUE(m_rows->RowsMatchModel());
+    m_world.m.part->RemoveTrack(*m_world.m.part->GetTrack(2), true);
+    EXPECT_FALSE(m_rows->RowsMatchModel()) << "a row whose track is gone";
+}
+
 TEST(StepControllerValueTest, TheEightCodesAtTheEdges)
 {
     const int values[] = { 0, 1, 126, 127 };
