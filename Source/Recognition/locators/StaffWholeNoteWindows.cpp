@@ -100,7 +100,8 @@ int CStaffWholeNoteFinder::BandProfile(const CBox& window, int c0, int c1, bool 
     if (rle == nullptr || c1 - c0 < 2)
         return 0;
     const bool cached = IsCached(window, c0, c1);
-    m_columns.assign(std::size_t(c1 - c0), 0);
+    if (!cached)
+        m_columns.assign(std::size_t(c1 - c0), 0);
     int value = 0;
     for (int k = 0; k < 4; ++k) {
         const std::int16_t* counts = nullptr;
