@@ -1,10 +1,10 @@
 #pragma once
 
 // The world of the MIDI views' benchmarks: a document of a MIDI-only model
-// with one track of 10,000 notes four to a beat over 400 measures of 4/4
-// (pitches over four octaves, varied velocities), the main frame, and a
-// document window of the view class sized so that the view's viewport has
-// the given size.
+// with 10,000 notes four to a beat over 400 measures of 4/4 (pitches over
+// four octaves, varied velocities) on one track or dealt in turn to several
+// tracks, the main frame, and a document window of the view class sized so
+// that the view's viewport has the given size.
 
 #include "MIDI/Events/MidiNote.h"
 #include "MIDI/Instruments/MidiInstrument.h"
@@ -52,15 +52,17 @@ struct TViewBenchWorld {
     static constexpr int kNotes = 10000;
 
     // The view class is TView's record. Each note at its measure and tick
-    // is handed to the extra step (more events beside it), when given.
+    // is handed to the extra step (more events beside it), when given; the
+    // notes go to the tracks in turn.
     TViewBenchWorld(const CRuntimeClass* viewClass, const QSize& viewport,
-                    const std::function<void(CMidiMeasure&, LONG, int)>& extra = nullptr)
+                    const std::function<void(CMidiMeasure&, LONG, int)>& extra = nullptr, int tracks = 1)
     {
         constexpr UINT kMainMenuBar = 128;
         constexpr DWORD kMainFrameStyle = 0xCF8000;
         document.m_bAutoDelete = FALSE;
         part = document.model.InsertNewPart(0);
-        part->AppendTrack(std::make_unique<CMidiTrack>(document.model.NewId(), part, false));
+        for (int made = 0; made < tracks; ++made)
+            part->AppendTrack(std::make_unique<CMidiTrack>(document.model.NewId(), part, false));
         for (int measure = 0; measure < kMeasures; ++measure)
             part->AppendSystem(true)->ApplyTimeSignature(4, 4, 24, 8);
         instrument = document.instruments.CreateInstrument();
@@ -68,12 +70,13 @@ struct TViewBenchWorld {
         track = part->GetTrack(1);
         for (int index = 0; index < kNotes; ++index) {
             const LONG tick = index * spacing;
-            CMidiMeasure& measure = *track->GetMeasureAtTick(tick, false);
+            CMidiTrack& noteTrack = *part->GetTrack(1 + index % tracks);
+            CMidiMeasure& measure = *noteTrack.GetMeasureAtTick(tick, false);
             const LONG within = tick - measure.GetSystem()->GetStartTick();
             auto* note = new CMidiNote(document.model.NewId(), 36 + index % 48, 30 + index % 90, within, 0);
             note->SetInstrument(instrument);
             measure.AddEvent(*note);
-            track->SetNoteDuration(*note, spacing - 2);
+            noteTrack.SetNoteDuration(*note, spacing - 2);
             if (extra)
                 extra(measure, within, index);
         }

@@ -7,6 +7,7 @@
 
 #include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/MidiRect.h"
+#include "MIDI/MidiScoreTestSupport.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Views/MidiMeasureRect.h"
 #include "MIDI/Views/MidiViewBaseFixture.h"
@@ -267,6 +268,59 @@ TEST_F(MidiOverViewTest, TheBoxesOfTwoTracksShowAtTheirPitchesInTheirColours)
     EXPECT_EQ(colourAt(2, 360, 224), shown(second->GetColor())) << "pitch 72 in track 2's row";
     EXPECT_NE(colourAt(1, 120, 160), shown(world.instrument->GetColor())) << "above the box";
     EXPECT_NE(colourAt(2, 120, 224), shown(second->GetColor())) << "before the box";
+}
+
+// A drag on a staff's note changes the notation; one undo gives back the
+// saved score.
+TEST_F(MidiOverViewTest, ADragOnAStaffsNoteIsOneStepOfTheNotation)
+{
+    constexpr int kC5 = CNoteChunk::kOwnStaff | 0x7FFE;
+    test::MidiScoreGrid score(3);
+    score.document.midi = &score.model;
+    score.midiDocument.recorder = &score.recorder;
+    for (int position : {0x0400, 0x1C00, 0x3000, 0x6800})
+        score.Chord(0, position, {kC5});
+    score.Measure(0)->UpdateTiming();
+    score.model.RefreshMeasure(*score.Measure(0));
+    test::CMidiViewTestDocument document(&score.model);
+    world.viewDocument.RemoveView(view);
+    document.AddView(view);
+    CMidiTrack* track = score.MidiMeasure(0)->GetTrack();
+    ASSERT_NE(track, nullptr);
+    view->SetPart(track->GetPart());
+    view->SetZoom(1.0, 1.0);
+    view->OnUpdate(nullptr, 0, nullptr);
+    view->ScrollToPosition(CPoint(0, (track->GetIndex() - view->GetFirstRow()) * CMidiOverView::kRowUnits));
+    Settle();
+    CMidiNote* last = nullptr;
+    for (CMidiTrackEvent* event : score.MidiMeasure(0)->GetEvents()) {
+        auto* note = dynamic_cast<CMidiNote*>(event);
+        if (note != nullptr && note->GetStatus() == CMidiTrackEvent::kNoteOn && note->GetAbsoluteTime() == 360)
+            last = note;
+    }
+    ASSERT_NE(last, nullptr);
+    const CRect box = BoxOf(*last);
+    ASSERT_FALSE(box.IsRectEmpty());
+    const std::vector<BYTE> saved = score.Save();
+    score.model.SetSnap(22406);
+
+    const int row = track->GetIndex();
+    const CPoint from = At(row, 400, (box.top + box.bottom) / 2);
+    const int up = view->GetPitchY(row, last->GetPitch() + 1) - view->GetPitchY(row, last->GetPitch());
+    CRecordingMidiPlayback playback;
+    // A semitone up and a quarter later, into the next measure.
+    Drag(from, CPoint(from.x + 120, from.y + up));
+    EXPECT_EQ(score.history.GetUndoCount(), 1);
+    EXPECT_EQ(playback.calls.size(), 1u) << "the new pitch sounds";
+    Settle();
+    EXPECT_NE(score.Save(), saved) << "the notation follows";
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(score.Save(), saved);
+    EXPECT_FALSE(score.history.CanUndo()) << "one step";
+
+    view->SetPart(nullptr);
+    document.RemoveView(view);
+    world.viewDocument.AddView(view);
 }
 
 TEST_F(MidiOverViewTest, TheRightButtonOnAHeaderOpensTrackProperties)
