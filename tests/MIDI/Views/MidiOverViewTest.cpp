@@ -172,6 +172,25 @@ TEST_F(MidiOverViewTest, AModelWithoutSeparateFirstTracksAlwaysShowsTrackZero)
     EXPECT_EQ(show.m_nCheck, 1);
 }
 
+TEST_F(MidiOverViewTest, SnappingMovesThePartsMarkedEventsInOneStep)
+{
+    world.AddNote(1, 130, 60, 100, 90, true);
+    world.AddNote(3, 250, 64, 100, 90, true);
+    world.AddNote(2, 370, 62, 100, 90, false);
+    Show();
+    const auto before = world.Notes();
+    view->OnSnap(22406);
+    const auto after = world.Notes();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0][1], 120) << "track 1's marked note on the quarter grid";
+    EXPECT_EQ(after[2][1], 240) << "track 3's as well";
+    EXPECT_EQ(after[1], before[1]) << "an unmarked note stays";
+    EXPECT_EQ(world.LastStepName(), CMidiOverView::kSnapNotesName);
+    EXPECT_EQ(world.history.GetUndoCount(), 1);
+    ASSERT_EQ(world.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(world.Notes(), before);
+}
+
 // A note of track 1 from tick 130 to 330 at pitch 60: its box spans the
 // units 208 to 240 of its row, pitch 60's line at 224.
 class MidiOverViewDragTest : public MidiOverViewTest {
