@@ -1,0 +1,199 @@
+// Accuracy of recognition on real scores: the first page of every score of
+// the import tests' MusicXML corpus (tests/IO/MusicXML_Import/corpus) is
+// drawn at 300 dpi by the program's renderer, clean and degraded (turned by
+// 0.5 to 1.5 degrees, blurred with a sigma of 0.8 to 1.2 and made black and
+// white again, 0.5 % of the pixels flipped; seeded per file), and
+// recognised by a recognition job with one worker. A recognised note
+// matches a note of the page when its staff in the system, its onset from
+// the page's first measure, its sounding pitch and its notated length
+// agree. Counters per file: truth, found, matched, precision, recall, F1
+// and seconds per page; the "overall" rows sum every file. Goals: F1 of
+// 0.95 clean and 0.90 degraded, a page under 2 s on one core.
+//
+// Run by hand from the build folder (release build with benchmarks):
+//   benchmarks/Recognition/RecognitionAccuracyBenchmark
+
+#include "Recognition/NoteAccuracy.h"
+
+#include "ImageEditor/Files/TiffPageFile.h"
+#include "ImageEditor/Records/ImageRecord.h"
+#include "IO/MusicXML_Import/MusicXmlImport.h"
+#include "Recognition/RecogItem.h"
+#include "Recognition/RecogList.h"
+#include "Recognition/RecognitionJob.h"
+#include "Recognition/ocr/TextOcr.h"
+#include "Resources/NotationFont.h"
+#include "Score/HeadlessScoreDocument.h"
+#include "Score/Pagging/ScorePageImage.h"
+#include "Score/Score.h"
+#include "net-samples/DegradePage.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace ov {
+namespace {
+
+constexpr int kAccuracyDpi = 300;
+constexpr double kPelsPerMetre300 = 11811;
+
+// Turned, blurred, made black and white again and salted, from the seed.
+void DegradeRendered(QImage& page, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    const double angle = std::uniform_real_distribution<double>(0.5, 1.5)(random)
+                         * (std::bernoulli_distribution(0.5)(random) ? 1.0 : -1.0);
+    QTransform turn;
+    turn.translate(page.width() / 2.0, page.height() / 2.0);
+    turn.rotate(angle);
+    turn.translate(-page.width() / 2.0, -page.height() / 2.0);
+    samples::RotatePage(page, turn);
+    samples::BlurPage(page, std::uniform_real_distribution<double>(0.8, 1.2)(random));
+    std::uniform_int_distribution<int> xs(0, page.width() - 1);
+    std::uniform_int_distribution<int> ys(0, page.height() - 1);
+    for (int y = 0; y < page.height(); ++y) {
+        uchar* row = page.scanLine(y);
+        for (int x = 0; x < page.width(); ++x)
+            row[x] = row[x] < 128 ? 0 : 255;
+    }
+    const long long flips = static_cast<long long>(page.width()) * page.height() / 200;
+    for (long long i = 0; i < flips; ++i) {
+        uchar& pixel = page.scanLine(ys(random))[xs(random)];
+        pixel = static_cast<uchar>(255 - pixel);
+    }
+}
+
+struct SPageResult {
+    test::SNoteAccuracy accuracy;
+    double seconds = 0.0;
+};
+
+std::map<bool, SPageResult>& Overall()
+{
+    static std::map<bool, SPageResult> overall;
+    return overall;
+}
+
+// The recognised notes of the page image.
+bool RecognisePage(const QImage& page, const QString& path, std::vector<test::SPageNote>& notes)
+{
+    if (!page.save(path))
+        return false;
+    CRecogList list;
+    auto item = std::make_unique<CRecogItem>(CString(path.toUtf8().constData()), 1);
+    if (!item->LoadPage(true))
+        return false;
+    list.RaiseLargestSize(static_cast<double>(page.width()) / kAccuracyDpi,
+                          static_cast<double>(page.height()) / kAccuracyDpi);
+    list.AddTail(std::move(item));
+    SRecognitionOptions options;
+    options.textEngine = kNoTextEngine;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    CRecognitionJob job(&score, &list, 0, options);
+    job.SetWorkerCount(1);
+    if (job.Run(nullptr) == 0)
+        return false;
+    notes = test::CollectScoreNotes(score);
+    return true;
+}
+
+void BM_RecognitionAccuracy(benchmark::State& state, const QString& file, bool degraded)
+{
+    CHeadlessScoreDocument document;
+    CScore truth;
+    if (!ImportMusicXml(truth, document, CString(file.toUtf8().constData()))) {
+        state.SkipWithError("the score cannot be read");
+        return;
+    }
+    QImage page = RenderScorePageImage(truth, 0, kAccuracyDpi).convertToFormat(QImage::Format_Grayscale8);
+    if (page.isNull()) {
+        state.SkipWithError("the score has no page");
+        return;
+    }
+    const std::vector<test::SPageNote> expected = test::CollectPageNotes(truth, 0);
+    if (degraded)
+        DegradeRendered(page, static_cast<std::uint32_t>(qHash(file)));
+    page.setDotsPerMeterX(kPelsPerMetre300);
+    page.setDotsPerMeterY(kPelsPerMetre300);
+    QTemporaryDir folder;
+    SPageResult result;
+    for (auto _ : state) {
+        std::vector<test::SPageNote> found;
+        QElapsedTimer timer;
+        timer.start();
+        if (!RecognisePage(page, folder.filePath("page.tif"), found))
+            found.clear();
+        result.seconds = timer.nsecsElapsed() / 1e9;
+        result.accuracy = test::CompareNotes(expected, found);
+    }
+    state.counters["truth"] = result.accuracy.truth;
+    state.counters["found"] = result.accuracy.found;
+    state.counters["matched"] = result.accuracy.matched;
+    state.counters["precision"] = result.accuracy.Precision();
+    state.counters["recall"] = result.accuracy.Recall();
+    state.counters["F1"] = result.accuracy.F1();
+    state.counters["s_per_page"] = result.seconds;
+    SPageResult& overall = Overall()[degraded];
+    overall.accuracy += result.accuracy;
+    overall.seconds += result.seconds;
+}
+
+void BM_RecognitionAccuracyOverall(benchmark::State& state, bool degraded)
+{
+    for (auto _ : state) {
+    }
+    const SPageResult& overall = Overall()[degraded];
+    state.counters["truth"] = overall.accuracy.truth;
+    state.counters["found"] = overall.accuracy.found;
+    state.counters["matched"] = overall.accuracy.matched;
+    state.counters["precision"] = overall.accuracy.Precision();
+    state.counters["recall"] = overall.accuracy.Recall();
+    state.counters["F1"] = overall.accuracy.F1();
+}
+
+void RegisterAccuracyBenchmarks()
+{
+    const QDir corpus(QStringLiteral(OV_ACCURACY_CORPUS));
+    const QStringList files = corpus.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    for (const bool degraded : {false, true}) {
+        const std::string kind = degraded ? "degraded/" : "clean/";
+        for (const QString& name : files) {
+            benchmark::RegisterBenchmark(("BM_RecognitionAccuracy/" + kind + name.toStdString()).c_str(),
+                                         BM_RecognitionAccuracy, corpus.filePath(name), degraded)
+                ->Iterations(1)
+                ->Unit(benchmark::kSecond);
+        }
+        benchmark::RegisterBenchmark(("BM_RecognitionAccuracy/" + kind + "overall").c_str(),
+                                     BM_RecognitionAccuracyOverall, degraded)
+            ->Iterations(1);
+    }
+}
+
+} // namespace
+} // namespace ov
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    if (!ov::RegisterNotationFont())
+        return 1;
+    ov::RegisterAccuracyBenchmarks();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

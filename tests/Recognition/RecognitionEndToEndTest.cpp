@@ -1,0 +1,84 @@
+// Recognition from a page image file to a score: the generated piano part
+// drawn at 300 dpi is loaded, prepared and recognised by the job's worker,
+// and the notes of the merged score are matched against the part it was
+// drawn from (staff, onset from the page's first measure, sounding pitch,
+// notated length).
+
+#include "Recognition/NoteAccuracy.h"
+
+#include "../ImageEditor/TestPages.h"
+
+#include "Recognition/RecogItem.h"
+#include "Recognition/RecogList.h"
+#include "Recognition/RecognitionJob.h"
+#include "Recognition/ocr/TextOcr.h"
+#include "Resources/NotationFont.h"
+#include "Score/Score.h"
+#include "piano-score/PianoScoreGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace ov {
+namespace {
+
+// The measures of the rendered test page's score.
+constexpr int kRenderedPianoMeasures = 30;
+// What the page reaches today: of its thirty barlines the two standing
+// under a triplet bracket's hook are lost, which moves every later onset by
+// a measure, and ties below chords are read as rests.
+constexpr double kRenderedPianoPageF1 = 0.25;
+
+TEST(RecognitionEndToEndTest, ARenderedPianoPageIsRecognisedWithItsNotes)
+{
+    ASSERT_TRUE(RegisterNotationFont());
+    CScore truth;
+    ASSERT_NE(sample::BuildPianoPart(truth, kRenderedPianoMeasures), nullptr);
+    const std::vector<test::SPageNote> expected = test::CollectPageNotes(truth, 0);
+    ASSERT_EQ(expected.size(), 600U);
+
+    CRecogList list;
+    auto item = std::make_unique<CRecogItem>(CString(test::RenderedPageTiff(300, false).toUtf8().constData()), 1);
+    ASSERT_TRUE(item->LoadPage(true));
+    list.RaiseLargestSize(8.27, 11.69);
+    list.AddTail(std::move(item));
+    SRecognitionOptions options;
+    options.textEngine = kNoTextEngine;
+    CScore score;
+    CRecognitionJob job(&score, &list, 0, options);
+    job.SetWorkerCount(1);
+    ASSERT_EQ(job.Run(nullptr), 1);
+
+    const test::SNoteAccuracy accuracy = test::CompareNotes(expected, test::CollectScoreNotes(score));
+    RecordProperty("F1", std::to_string(accuracy.F1()));
+    // Nearly every head is found.
+    EXPECT_NEAR(accuracy.found, accuracy.truth, accuracy.truth / 20);
+    EXPECT_GE(accuracy.F1(), kRenderedPianoPageF1);
+}
+
+TEST(RecognitionEndToEndTest, NotesMatchOnAllFourValuesEachTrueNoteOnce)
+{
+    const std::vector<test::SPageNote> truth = {{0, 0, 60, 100}, {0, 0, 60, 100}, {1, 100, 48, 50}};
+    struct SCase {
+        std::vector<test::SPageNote> found;
+        int matched;
+    };
+    const std::vector<SCase> cases = {
+        {truth, 3},
+        {{{0, 0, 60, 100}}, 1},
+        {{{0, 0, 60, 100}, {0, 0, 60, 100}, {0, 0, 60, 100}}, 2},
+        {{{1, 0, 60, 100}, {0, 1, 60, 100}, {0, 0, 61, 100}, {0, 0, 60, 99}}, 0},
+        {{}, 0},
+    };
+    for (const SCase& c : cases) {
+        const test::SNoteAccuracy accuracy = test::CompareNotes(truth, c.found);
+        EXPECT_EQ(accuracy.matched, c.matched);
+        EXPECT_EQ(accuracy.found, int(c.found.size()));
+        EXPECT_EQ(accuracy.truth, 3);
+        EXPECT_DOUBLE_EQ(accuracy.F1(), 2.0 * c.matched / (3 + c.found.size()));
+    }
+}
+
+} // namespace
+} // namespace ov
