@@ -77,7 +77,9 @@ bool CRecogThread::RecognizePages()
                 return true;
             builder = job.GetBuilders().AddPage();
             if (builder == nullptr) {
+                // The run cannot be whole: every worker stops.
                 qCCritical(lcRecognition) << "recognition: no page score could be made";
+                job.CancelAll();
                 return false;
             }
             m_state.builder = builder;
