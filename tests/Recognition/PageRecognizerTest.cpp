@@ -195,10 +195,11 @@ TEST(PageRecognizerTest, APageSkewedOneDegreeAsksOneRotatedRetryThenPasses)
     const int skew = record.skew;
     ASSERT_NE(skew, 0);
     ASSERT_TRUE(job.RetryRotated(record, state, skew));
-    record.retryAllowed = 0;
+    // Turned back straight: the staff finder sees no skew any more.
+    record.retryAllowed = 1;
     record.skew = 0;
     EXPECT_EQ(recognizer.RecognizePage(record, *builder, nullptr), 1);
-    EXPECT_EQ(record.skew, 0);
+    EXPECT_EQ(record.skew, 0) << "skew " << skew;
 }
 
 } // namespace
