@@ -380,9 +380,9 @@ public:
 
     // --- New, cloned and recognised scores (ScoreCreate.cpp) ---
     //
-    // Clones need the part's duplication; until that is built Clone prints
-    // the not-implemented warning. (A MusicXML file is imported by
-    // ImportMusicXml in IO/MusicXML_Import.)
+    // Clone: a new score of the target document with copies of the part (or of every part), this score's
+    // text styles, instrument templates, drum track, tempo, title, composer and recognised-layout flag, laid
+    // out; the caller owns it, none when a part does not copy. (MusicXML: ImportMusicXml in IO/MusicXML_Import.)
 
     // A new score for the document from the New score parameters: title,
     // composer and default tempo, then one part with the staff set-up and

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -52,10 +53,37 @@ void CScore::AddDrumInstructions(DWORD /*id*/)
     NotImplementedWarn("CScore::AddDrumInstructions", __FILE__, __LINE__);
 }
 
-CScore* CScore::Clone(IScoreDocument* /*target*/, CPart* /*part*/) const
+CScore* CScore::Clone(IScoreDocument* target, CPart* part) const
 {
-    NotImplementedWarn("CScore::Clone", __FILE__, __LINE__);
-    return nullptr;
+    auto clone = std::make_unique<CScore>();
+    clone->SetDocument(target);
+    // The new score's built-in styles give way to this score's table.
+    clone->m_textStyles = m_textStyles;
+    clone->m_instrumentTemplates = m_instrumentTemplates;
+    clone->m_drumTrackSettings = m_drumTrackSettings;
+    clone->m_tempoUnit = m_tempoUnit;
+    clone->m_tempoDotted = m_tempoDotted;
+    clone->m_tempoBeatsPerMinute = m_tempoBeatsPerMinute;
+    clone->m_title = m_title;
+    clone->m_composer = m_composer;
+    clone->m_recognisedLayout = m_recognisedLayout;
+    std::vector<CPart*> sources;
+    if (part != nullptr)
+        sources.push_back(part);
+    else
+        sources = m_parts;
+    for (const CPart* source : sources) {
+        CPart* copy = source->Duplicate(*clone);
+        if (copy == nullptr || !clone->AddPart(copy)) {
+            delete copy;
+            return nullptr;
+        }
+        copy->GetSystemManager()->FixUpAfterLoad();
+        if (source == m_pDrumTrackPart)
+            clone->m_pDrumTrackPart = copy;
+    }
+    clone->Relayout(nullptr);
+    return clone.release();
 }
 
 void CScore::MergePageScore(CScore& pageScore, bool asNewPart, bool addAtTop)
