@@ -193,6 +193,13 @@ public:
     void ApplyLineVisibility(COperationRecorder& recorder, bool bToFollowing);
     // The staves the line shows are shown everywhere; the others deleted.
     void ApplyKeepCheckedStaves(CPart& part, COperationRecorder& recorder);
+    // "Apply to New", after the dialog ended with kResultApplyToNew: the
+    // choices applied to the new document's copy of the current part as
+    // one "System manager changes" step whatever the scope: cleared voices
+    // removed, names and voices, the unchecked staves deleted, the system
+    // and staff spacing reset, and each line's columns scaled back to the
+    // widths they had.
+    void ApplyToPart(COperationRecorder& recorder, CPart& part);
     // A hidden staff ("Create staff") at the row: above that row's staff
     // and its ossia-above staves, or after the last row's staff and its
     // ossia staves; then shown in the line at the next apply.
@@ -264,6 +271,9 @@ private:
     // The data-loss warning when it is due; false for "Cancel".
     bool ConfirmDataLoss(int& result);
     void ApplyVoiceVisibility(CPart& part, COperationRecorder& recorder, int nScope);
+    // The part deletes every voice whose check is cleared, along its whole
+    // staff.
+    void DeleteClearedVoices(CPart& part, COperationRecorder& recorder);
     void ApplyStaffVisibility(CPart& part, COperationRecorder& recorder, int nScope);
     void InsertNextTo(bool bBelow);
     void EnableOk();

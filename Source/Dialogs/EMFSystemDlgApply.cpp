@@ -11,6 +11,7 @@
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/StaffOperations.h"
+#include "Score/Pagging/Justifier.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
@@ -41,8 +42,13 @@ constexpr UINT kSystemManagerStep = 44113;
 constexpr UINT kDeleteStaffStep = 44004;
 // The stored voice transposition that follows the instrument template.
 constexpr int kTranspositionFromTemplate = 100;
-// The line distance of a tablature staff that becomes a standard one.
+// The line distance of a standard staff: a tablature staff renamed takes
+// it, and so does every staff of a document made by "Apply to New".
 constexpr int kStandardLineDistance = 457;
+// The spacing a new document made by "Apply to New" starts from: the gap
+// between systems and each staff's distances above and below.
+constexpr int kNewSystemGap = 914;
+constexpr int kNewStaffDistance = 2743;
 // The one row name that makes a percussion staff.
 constexpr const char* kDrumName = "Drum";
 
@@ -230,20 +236,25 @@ void CEMFSystemDlg::ApplyVoiceVisibility(CPart& part, COperationRecorder& record
         }
         line->DeleteVoicesNotInTable(recorder, keep, scope == kScopeSystemOn);
     } else {
-        BYTE keep[kMaxRows][kVoiceCount];
-        for (auto& entry : keep) {
-            for (BYTE& value : entry)
-                value = 1;
-        }
-        for (int row = 0; row < std::min(m_nRowCount, kMaxRows); ++row) {
-            const int index = VoiceTableIndex(row);
-            for (int voice = 0; voice < kVoiceCount && index >= 0; ++voice)
-                keep[index][voice] = GetVoiceCheck(row, voice) ? 1 : 0;
-        }
-        part.DeleteVoices(recorder, keep);
+        DeleteClearedVoices(part, recorder);
     }
     if (CScore* score = part.GetScore())
         score->Relayout(nullptr);
+}
+
+void CEMFSystemDlg::DeleteClearedVoices(CPart& part, COperationRecorder& recorder)
+{
+    BYTE keep[kMaxRows][kVoiceCount];
+    for (auto& entry : keep) {
+        for (BYTE& value : entry)
+            value = 1;
+    }
+    for (int row = 0; row < std::min(m_nRowCount, kMaxRows); ++row) {
+        const int index = VoiceTableIndex(row);
+        for (int voice = 0; voice < kVoiceCount && index >= 0; ++voice)
+            keep[index][voice] = GetVoiceCheck(row, voice) ? 1 : 0;
+    }
+    part.DeleteVoices(recorder, keep);
 }
 
 void CEMFSystemDlg::ApplyStaffVisibility(CPart& part, COperationRecorder& recorder, int scope)
@@ -311,6 +322,31 @@ void CEMFSystemDlg::ApplyKeepCheckedStaves(CPart& part, COperationRecorder& reco
     }
     if (ScoreContext* context = GetContext(); context != nullptr && context->GetPart() == &part)
         context->RefreshIfChanged();
+}
+
+void CEMFSystemDlg::ApplyToPart(COperationRecorder& recorder, CPart& part)
+{
+    CScore* score = part.GetScore();
+    if (score == nullptr)
+        return;
+    score->Relayout(nullptr);
+    recorder.Begin(kSystemManagerStep);
+    // The lines keep the proportions of their columns through the changes.
+    CJustifier justifier(nullptr, part);
+    justifier.Record(true);
+    if (m_bVisibilityChecked) {
+        DeleteClearedVoices(part, recorder);
+        score->Relayout(nullptr);
+    }
+    ApplyNamesAndVoices(part, recorder);
+    if (m_bVisibilityChecked) {
+        ApplyKeepCheckedStaves(part, recorder);
+        part.SetSystemGapAndMeasureLayout(recorder, kNewSystemGap, kNewStaffDistance, kNewStaffDistance);
+        part.SetMeasureLayoutParam2(recorder, kStandardLineDistance);
+    }
+    justifier.Apply(recorder);
+    recorder.End();
+    score->Relayout(nullptr);
 }
 
 void CEMFSystemDlg::EnableOk()

@@ -23,6 +23,7 @@
 #include "MIDI/MidiDocument.h"
 #include "MIDI/MidiRecordTargets.h"
 #include "Mac/MacMFC/Document/Document.h"
+#include "Mac/MacMFC/Document/PartDocument.h"
 #include "QtKit/Console/MiniConsoleHost.h"
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Operations/OperationDocument.h"
@@ -58,7 +59,8 @@ class COrvella4Doc : public CDocument,
                      public IScoreDocument,
                      public IOperationDocument,
                      public IMiniConsoleDocument,
-                     public IMidiDocument {
+                     public IMidiDocument,
+                     public IPartDocument {
     DECLARE_DYNCREATE(COrvella4Doc)
 
 public:
@@ -91,6 +93,12 @@ public:
     // other extension FALSE without a message. The ready flag is cleared
     // meanwhile and restored on every way out.
     BOOL OnOpenDocument(LPCSTR lpszPathName) override;
+    // A new document from a score document's part (Orvella4DocNew.cpp): a
+    // new instrument list, a score holding a copy of the part with the
+    // source score's values, the source's document settings, the MIDI model
+    // built from the score and a recorder with the document's history.
+    // FALSE when the source is no score document or the part does not copy.
+    BOOL InitFromPart(CDocument* pSource, CPart* pPart) override;
     // Writes the score as ENF (or a MIDI-only document as a Standard MIDI
     // File); the path becomes the document's. FALSE when nothing was
     // written: the old file is then whole.

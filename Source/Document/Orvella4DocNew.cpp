@@ -13,6 +13,8 @@
 #include "QtKit/Console/MiniConsoleHost.h"
 #include "QtKit/Console/OVMiniConsole.h"
 #include "QtKit/TaskEvent.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFWriter.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/PaletteManager.h"
 #include "Score/Pagging/ScoreDialogs.h"
@@ -81,6 +83,31 @@ BOOL COrvella4Doc::OnNewDocument()
     const IPropertiesOwner* appSettings = GetAppPropertiesOwner();
     if (appSettings == nullptr || !appSettings->GetOptionBool(kOptionNoMiniConsoleForNew))
         PostMiniConsole();
+    m_history.MarkSaved();
+    return TRUE;
+}
+
+BOOL COrvella4Doc::InitFromPart(CDocument* pSource, CPart* pPart)
+{
+    const auto* source = dynamic_cast<const COrvella4Doc*>(pSource);
+    const CScore* sourceScore = source != nullptr ? source->GetScore() : nullptr;
+    if (sourceScore == nullptr || pPart == nullptr || sourceScore->GetPartIndex(pPart) < 0)
+        return FALSE;
+    CFlagScope ready(m_bReady, false);
+    m_pInstruments = std::make_unique<CMidiInstrumentList>(this);
+    std::unique_ptr<CScore> score(sourceScore->Clone(this, pPart));
+    if (score == nullptr)
+        return FALSE;
+    m_pScore = std::move(score);
+    // The settings go over as a file would carry them.
+    CENFWriter writer;
+    source->WriteProperties(writer);
+    CENFReader reader(writer, this);
+    ReadProperties(reader);
+    AttachMidiModel();
+    m_pScore->UpdateAllTiming();
+    m_pRecorder = std::make_unique<COperationRecorder>(this, &m_history, &m_idCounter);
+    SetScoreDocumentMode();
     m_history.MarkSaved();
     return TRUE;
 }

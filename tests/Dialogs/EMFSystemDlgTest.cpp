@@ -7,6 +7,7 @@
 
 #include "Dialogs/EMFSystemDlg.h"
 
+#include "Document/Orvella4Doc.h"
 #include "MIDI/Instruments/MidiInstrument.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Resources/Properties/PropertiesOwner.h"
@@ -20,8 +21,11 @@
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Parts/Part.h"
+#include "Orvella4.h"
+#include "Score/GridTestSupport.h"
 #include "Score/ScoreTestSupport.h"
 #include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 #include "UI/ScoreWindowFixture.h"
 
@@ -816,6 +820,75 @@ TEST_F(EMFSystemDlgApplyTest, PartNamesChangeTheKindOfARenamedStaffOnly)
     EXPECT_FALSE(Staff(0, 0).GetVoiceInstrument(0)->HasOwnTransposition()) << "follows the template";
     UndoTo(1, saved);
     EXPECT_EQ(Staff(0, 0).GetVoiceInstrument(0)->GetTransposition(), 5) << "undo restores the transposition";
+}
+
+// The documents of the score template other than the fixture's.
+std::vector<COrvella4Doc*> OtherScoreDocuments(const COrvella4Doc* own)
+{
+    std::vector<COrvella4Doc*> others;
+    CDocTemplate* scores = static_cast<COrvella4App*>(AfxGetApp())->GetTemplate(1);
+    for (POSITION position = scores->GetFirstDocPosition(); position != nullptr;) {
+        auto* document = dynamic_cast<COrvella4Doc*>(scores->GetNextDoc(position));
+        if (document != nullptr && document != own)
+            others.push_back(document);
+    }
+    return others;
+}
+
+TEST_F(EMFSystemDlgApplyTest, ApplyToNewOpensADocumentOfTheCheckedStavesAndLeavesThisOne)
+{
+    Rename(Staff(0, 2), "Kept", "K.");
+    const struct {
+        const char* what;
+        bool byWarning;
+    } cases[] = { { "OK-New in the warning", true }, { "the Apply to New button", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<BYTE> saved = SavedScoreBytes(Score());
+        const int undoSteps = History().GetUndoCount();
+        Steps steps = {
+            [&](QWidget* modal) {
+                Uncheck(modal, 1);
+                Find<QCheckBox>(modal, "checkBoxVisibility")->click();
+                if (c.byWarning)
+                    Press(modal, QDialogButtonBox::Ok);
+                else
+                    Find<QPushButton>(modal, "btnApplyToNew")->click();
+            },
+        };
+        if (c.byWarning)
+            steps.push_back([&](QWidget* modal) { ClickButton(modal, "OK-New"); });
+        ModalDriver driver(std::move(steps));
+        m_pScore->OnSystemManager();
+        EXPECT_TRUE(driver.Finished());
+
+        EXPECT_EQ(SavedScoreBytes(Score()), saved) << "this document stays as it was";
+        EXPECT_EQ(History().GetUndoCount(), undoSteps);
+        const std::vector<COrvella4Doc*> others = OtherScoreDocuments(m_pDocument);
+        ASSERT_EQ(others.size(), 1u);
+        COrvella4Doc* created = others.front();
+        ASSERT_NE(created->GetScore(), nullptr);
+        EXPECT_EQ(created->GetHistory().GetUndoCount(), 0) << "the changes are no step to undo";
+        EXPECT_NE(created->GetMidi(), nullptr);
+        ASSERT_EQ(created->GetScore()->GetPartCount(), 1);
+        const CSystemManager* grid = created->GetScore()->GetPart(0)->GetSystemManager();
+        ASSERT_EQ(grid->GetStaffCount(), 2) << "the unchecked staff is not in it";
+        EXPECT_EQ(Text(grid->GetStaff(1)->GetName()), "Kept");
+        for (int column = 0; column < grid->GetSystemCount(); ++column) {
+            const CSystem* system = grid->GetSystem(column);
+            EXPECT_EQ(system->GetParamValue(0), 914) << column;
+            for (int row = 0; row < grid->GetStaffCount(); ++row) {
+                const CMeasure* measure = system->GetMeasure(row);
+                EXPECT_EQ(measure->GetParam(CMeasure::kSpaceAbove), 2743);
+                EXPECT_EQ(measure->GetParam(CMeasure::kSpaceBelow), 2743);
+                EXPECT_EQ(measure->GetParam(CMeasure::kLineSpacing), 457);
+                EXPECT_TRUE(measure->IsVisible());
+            }
+        }
+        test::ExpectScoreReloads(*created->GetScore(), c.what);
+        created->OnCloseDocument();
+        EXPECT_TRUE(OtherScoreDocuments(m_pDocument).empty());
+    }
 }
 
 TEST_F(EMFSystemDlgApplyTest, InsertAndRemoveAreStepsOfTheirOwn)

@@ -12,13 +12,15 @@
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
+#include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/DocManager.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
-#include "Mac/MacMFC/NotImplemented.h"
+#include "Mac/MacMFC/Document/MultiDocTemplate.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Orvella4.h"
 #include "Document/Orvella4Doc.h"
+#include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/RunTextStylesDialog.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/ScoreDialogs.h"
@@ -34,6 +36,27 @@ namespace ov {
 namespace {
 
 constexpr UINT kCommandStaffPropertiesAlt = 33225;
+constexpr UINT kFailedToCreateDocument = 61700;
+
+// "Apply to New": the System Manager's choices go to a new document that
+// holds a copy of the part; the view's own document stays as it was. The
+// new document's undo history starts empty.
+void ApplyToNewDocument(COrvella4Doc& document, CPart& part, CEMFSystemDlg& dialog)
+{
+    auto* docTemplate = dynamic_cast<CMultiDocTemplate*>(document.GetDocTemplate());
+    if (docTemplate == nullptr) {
+        AfxMessageBox(kFailedToCreateDocument);
+        return;
+    }
+    auto* created = dynamic_cast<COrvella4Doc*>(docTemplate->NewDocumentFromPart(&document, &part));
+    CScore* score = created != nullptr ? created->GetScore() : nullptr;
+    if (score == nullptr || score->GetPart(0) == nullptr)
+        return;
+    score->SetInstrumentTemplates(document.GetScore()->GetInstrumentTemplates());
+    COperationRecorder recorder(created, nullptr, &created->GetIdCounter());
+    dialog.ApplyToPart(recorder, *score->GetPart(0));
+    created->UpdateAllViews(nullptr);
+}
 
 } // namespace
 
@@ -121,10 +144,12 @@ void COrvella4View::RunSystemManager(bool startOnSuper)
     m_pContext->SetSystemEmphasis(true);
     Invalidate(FALSE);
     dialog.SetContext(m_pContext.get());
-    if (dialog.DoModal() == CEMFSystemDlg::kResultApplyToNew)
-        NotImplementedWarn("a new document of the part with the System Manager's choices", __FILE__, __LINE__);
-    m_pContext->SetSystemEmphasis(false);
+    const INT_PTR result = dialog.DoModal();
     COrvella4Doc* document = GetScoreDocument();
+    if (result == CEMFSystemDlg::kResultApplyToNew && document != nullptr && document->GetScore() != nullptr
+        && m_pContext->GetPart() != nullptr)
+        ApplyToNewDocument(*document, *m_pContext->GetPart(), dialog);
+    m_pContext->SetSystemEmphasis(false);
     if (CScore* score = document != nullptr ? document->GetScore() : nullptr)
         score->Relayout(nullptr);
     if (document != nullptr)

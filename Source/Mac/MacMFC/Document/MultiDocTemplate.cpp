@@ -3,6 +3,7 @@
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Document/DocumentWindows.h"
+#include "Mac/MacMFC/Document/PartDocument.h"
 #include "Mac/MacMFC/FileException.h"
 #include "Mac/MacMFC/Try.h"
 #include "Mac/MacMFC/Windows/Wnd.h"
@@ -58,8 +59,9 @@ void CMultiDocTemplate::RemoveDocument(CDocument* pDoc)
         m_docList.RemoveAt(position);
 }
 
-CDocument* CMultiDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible)
+CDocument* CMultiDocTemplate::CreateDocumentAndFrame(CFrameWnd*& pFrame)
 {
+    pFrame = nullptr;
     CDocument* pDocument = CreateNewDocument();
     if (pDocument == nullptr) {
         AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
@@ -69,13 +71,22 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVi
     // A failed view creation must not delete the document under us.
     const BOOL bAutoDelete = pDocument->m_bAutoDelete;
     pDocument->m_bAutoDelete = FALSE;
-    CFrameWnd* pFrame = CreateNewFrame(pDocument, nullptr);
+    pFrame = CreateNewFrame(pDocument, nullptr);
     pDocument->m_bAutoDelete = bAutoDelete;
     if (pFrame == nullptr) {
         AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
         delete pDocument;
         return nullptr;
     }
+    return pDocument;
+}
+
+CDocument* CMultiDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible)
+{
+    CFrameWnd* pFrame = nullptr;
+    CDocument* pDocument = CreateDocumentAndFrame(pFrame);
+    if (pDocument == nullptr)
+        return nullptr;
 
     if (lpszPathName != nullptr) {
         BeginWaitCursor();
@@ -109,6 +120,24 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVi
     }
 
     InitialUpdateFrame(pFrame, pDocument, bMakeVisible);
+    return pDocument;
+}
+
+CDocument* CMultiDocTemplate::NewDocumentFromPart(CDocument* pSource, CPart* pPart)
+{
+    CFrameWnd* pFrame = nullptr;
+    CDocument* pDocument = CreateDocumentAndFrame(pFrame);
+    if (pDocument == nullptr)
+        return nullptr;
+    SetDefaultTitle(pDocument);
+    auto* pTarget = dynamic_cast<IPartDocument*>(pDocument);
+    if (pTarget == nullptr || !pTarget->InitFromPart(pSource, pPart)) {
+        DiscardFrame(pFrame, pDocument);
+        AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
+        return nullptr;
+    }
+    ++m_nUntitledCount;
+    InitialUpdateFrame(pFrame, pDocument, TRUE);
     return pDocument;
 }
 

@@ -13,6 +13,7 @@
 namespace ov {
 
 class CMenu;
+class CPart;
 
 class CMultiDocTemplate : public CDocTemplate {
     DECLARE_DYNAMIC(CMultiDocTemplate)
@@ -35,6 +36,12 @@ public:
     // message box of prompt 61700; a failed open or new document destroys
     // the frame and the document. Returns the document or none.
     CDocument* OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible = TRUE) override;
+    // A new, titled document with its frame, started from the part of the
+    // source document (IPartDocument::InitFromPart), then the frame's
+    // initial update. A document that cannot be made or started shows the
+    // message box of prompt 61700 and none stays. Returns the document or
+    // none.
+    CDocument* NewDocumentFromPart(CDocument* pSource, CPart* pPart);
     // The document name (field 1) followed by the number of the next new
     // document, or "untitled" without a name.
     void SetDefaultTitle(CDocument* pDocument) override;
@@ -47,6 +54,10 @@ public:
     UINT m_nUntitledCount = 0;
 
 private:
+    // The new document and its frame (the document's auto-delete flag held
+    // off meanwhile); none, after the message box of prompt 61700, when
+    // either cannot be made.
+    CDocument* CreateDocumentAndFrame(CFrameWnd*& pFrame);
     // Destroys the frame of a document that failed to open or start, and
     // the document with it.
     static void DiscardFrame(CFrameWnd* pFrame, CDocument* pDocument);

@@ -3,6 +3,7 @@
 #include "Mac/MacMFC/Document/DocTestSupport.h"
 
 #include "Mac/MacMFC/Document/MultiDocTemplate.h"
+#include "Mac/MacMFC/Document/PartDocument.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -220,6 +221,67 @@ TEST_F(DocTemplateTest, AFailedNewDocumentLeavesNothingAndKeepsItsNumber)
     EXPECT_EQ(pTemplate->m_nUntitledCount, 0u);
     EXPECT_TRUE(CTestDoc::s_live.empty());
     EXPECT_TRUE(CTestFrame::s_live.empty());
+}
+
+// A document that starts from a part of another document: it keeps what
+// it was given, and refuses a part it is told to refuse.
+class CPartTestDoc : public CTestDoc, public IPartDocument {
+    DECLARE_DYNCREATE(CPartTestDoc)
+public:
+    BOOL InitFromPart(CDocument* pSource, CPart* pPart) override
+    {
+        m_pSource = pSource;
+        m_pPart = pPart;
+        return pPart != s_pRefused;
+    }
+
+    CDocument* m_pSource = nullptr;
+    CPart* m_pPart = nullptr;
+    static CPart* s_pRefused;
+};
+IMPLEMENT_DYNCREATE(CPartTestDoc, CTestDoc)
+CPart* CPartTestDoc::s_pRefused = nullptr;
+
+TEST_F(DocTemplateTest, ANewDocumentFromAPartIsTitledCountedAndShown)
+{
+    CMultiDocTemplate* pTemplate = AddTemplate(129, RUNTIME_CLASS(CPartTestDoc));
+    CTestDoc source;
+    auto* pPart = reinterpret_cast<CPart*>(&source);
+    auto* pDoc = dynamic_cast<CPartTestDoc*>(pTemplate->NewDocumentFromPart(&source, pPart));
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(pDoc->m_pSource, &source);
+    EXPECT_EQ(pDoc->m_pPart, pPart);
+    EXPECT_STREQ(pDoc->GetTitle(), "ENF1");
+    EXPECT_EQ(pTemplate->m_nUntitledCount, 1u);
+    EXPECT_EQ(CTestFrame::s_live.size(), 1u);
+    EXPECT_TRUE(m_app.m_messageBoxCalls.empty());
+}
+
+TEST_F(DocTemplateTest, ADocumentThatCannotStartFromThePartIsReportedAndGone)
+{
+    CTestDoc source;
+    auto* pRefused = reinterpret_cast<CPart*>(&source);
+    CPartTestDoc::s_pRefused = pRefused;
+    const struct {
+        const char* name;
+        const CRuntimeClass* docClass;
+    } cases[] = {
+        {"the part refused", RUNTIME_CLASS(CPartTestDoc)},
+        {"no document of parts", RUNTIME_CLASS(CTestDoc)},
+        {"no document class", nullptr},
+    };
+    for (const auto& c : cases) {
+        m_app.Reset();
+        CMultiDocTemplate* pTemplate = AddTemplate(129, c.docClass);
+        EXPECT_EQ(pTemplate->NewDocumentFromPart(&source, pRefused), nullptr) << c.name;
+        ASSERT_EQ(m_app.m_messageBoxCalls.size(), 1u) << c.name;
+        EXPECT_EQ(m_app.m_messageBoxCalls[0].helpId, 61700u) << c.name;
+        EXPECT_EQ(pTemplate->GetFirstDocPosition(), nullptr) << c.name;
+        EXPECT_EQ(pTemplate->m_nUntitledCount, 0u) << c.name;
+        EXPECT_EQ(CTestDoc::s_live.size(), 1u) << c.name << ": only the source";
+        EXPECT_TRUE(CTestFrame::s_live.empty()) << c.name;
+    }
+    CPartTestDoc::s_pRefused = nullptr;
 }
 
 TEST_F(DocTemplateTest, AFileThatCannotBeReadLeavesNothingOpen)
