@@ -10,6 +10,7 @@
 #include "Document/Orvella4Doc.h"
 #include "MIDI/Instruments/MidiInstrument.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
+#include "Mac/MacMFC/Document/MultiDocTemplate.h"
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -37,6 +38,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
 #include <string>
@@ -889,6 +891,34 @@ TEST_F(EMFSystemDlgApplyTest, ApplyToNewOpensADocumentOfTheCheckedStavesAndLeave
         created->OnCloseDocument();
         EXPECT_TRUE(OtherScoreDocuments(m_pDocument).empty());
     }
+}
+
+TEST_F(EMFSystemDlgApplyTest, ANewDocumentThatCannotBeMadeIsReportedAndNoneOpens)
+{
+    // A part of another score is none of this document's parts.
+    test::FakeScoreDocument elsewhere;
+    CScore other;
+    other.SetDocument(&elsewhere);
+    CPart* foreign = test::AddBuiltPart(other, elsewhere, 1, 1);
+    auto* scores = dynamic_cast<CMultiDocTemplate*>(static_cast<COrvella4App*>(AfxGetApp())->GetTemplate(1));
+    ASSERT_NE(scores, nullptr);
+    const UINT untitled = scores->m_nUntitledCount;
+    std::vector<std::string> messages;
+    const ModalDriver::Step answer = [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        messages.push_back(box->text().toStdString());
+        box->button(QMessageBox::Ok)->click();
+    };
+    ModalDriver driver({ answer, answer });
+    for (CPart* part : { foreign, static_cast<CPart*>(nullptr) }) {
+        EXPECT_EQ(scores->NewDocumentFromPart(m_pDocument, part), nullptr);
+        EXPECT_TRUE(OtherScoreDocuments(m_pDocument).empty());
+        EXPECT_EQ(scores->m_nUntitledCount, untitled);
+    }
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(messages, std::vector<std::string>(2, "Failed to create an empty document."));
+    other.SetDocument(nullptr);
 }
 
 TEST_F(EMFSystemDlgApplyTest, InsertAndRemoveAreStepsOfTheirOwn)
