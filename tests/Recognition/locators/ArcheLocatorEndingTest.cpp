@@ -1,5 +1,13 @@
 #include "Recognition/locators/ArcheLocator.h"
 
+#include "IO/MusicXML_Import/MusicXmlImport.h"
+#include "Mac/MacMFC/Collections/String.h"
+#include "Recognition/StaffTestPages.h"
+#include "Resources/NotationFont.h"
+#include "Score/HeadlessScoreDocument.h"
+#include "Score/Pagging/ScorePageImage.h"
+#include "Score/Score.h"
+
 #include "Recognition/RecognitionOptions.h"
 #include "Recognition/RecordingBuilder.h"
 #include "Recognition/StandInTextOcr.h"
@@ -7,13 +15,21 @@
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
 #include "Recognition/locators/LocStem.h"
+#include "Recognition/locators/StaffStep.h"
 #include "Recognition/ocr/OcrTestSupport.h"
 #include "Recognition/ocr/TextOcr.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QRect>
+#include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -330,6 +346,206 @@ TEST(ArcheLocatorEndingTest, TesseractReadsTheNumbers)
     const SFound result = FindOn(page, CRect(300, 200, 560, 200));
     ASSERT_TRUE(result.found);
     EXPECT_EQ(result.ending.numberBits, 1);
+}
+
+// The program's own page: a treble staff of two measures in 4/4, each a
+// whole note on the middle line, rendered at 300 dpi; the staves found by
+// the page recogniser and the line ink measured on the picture. Brackets
+// are drawn onto it as printed music draws volta endings: a line three
+// rows thick four spaces above the top line over the measure, hooks three
+// columns wide and two spaces long, the label two spaces tall in the kit's
+// text font under the line a space right of the left hook.
+class CRenderedEndingPage {
+public:
+    CRenderedEndingPage()
+    {
+        const char* measure = R"(<note><pitch><step>B</step><octave>4</octave></pitch><duration>4</duration>)"
+                              R"(<type>whole</type></note></measure>)";
+        std::string document = R"(<?xml version="1.0"?>
+<score-partwise version="3.1"><part-list><score-part id="P1"><part-name></part-name></score-part></part-list>
+<part id="P1"><measure number="1"><attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time>
+<clef><sign>G</sign><line>2</line></clef></attributes>)";
+        document += measure;
+        document += R"(<measure number="2">)";
+        document += measure;
+        document += "</part></score-partwise>\n";
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("endings.xml"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write(document.c_str());
+        file.close();
+        CScore score;
+        CHeadlessScoreDocument holder;
+        if (!ImportMusicXml(score, holder, CString(path)))
+            return;
+        RegisterNotationFont();
+        m_grey = RenderScorePageImage(score, 0, kDpi).convertToFormat(QImage::Format_Grayscale8);
+        const test::RecordPtr picture = test::HeldBilevelPage(m_grey, kDpi);
+        CPageRecognizer finder;
+        if (!picture || !finder.SetPage(picture.get()) || finder.PrepareStaffFinding() == 0
+            || finder.m_pStaveTable->count == 0)
+            return;
+        m_table = *finder.m_pStaveTable;
+        finder.ReleasePageTables();
+        const TStaveRecord& staff = m_table.staves[0];
+        m_s = staff.spacing;
+        TStaffCrossSection section;
+        section.x = (staff.left + staff.right) / 2;
+        GetStaffGeometryLinesAt(section, staff);
+        m_top = section.TopLine();
+        // The line ink: the median count of dark pixels in columns across
+        // the lines, as the barline analysis measures it.
+        std::vector<int> inks;
+        for (int x = staff.left; x <= staff.right; x += std::max(1, m_s / 2)) {
+            int ink = 0;
+            for (int y = section.TopLine() - m_s / 3; y <= section.BottomLine() + m_s / 3; ++y)
+                ink += Dark(x, y) ? 1 : 0;
+            inks.push_back(ink);
+        }
+        std::nth_element(inks.begin(), inks.begin() + std::ptrdiff_t(inks.size() / 2), inks.end());
+        m_table.staves[0].lineInk = inks[inks.size() / 2];
+        // The barlines: columns dark over the whole staff, each group's
+        // first column; the final barline's two strokes make two groups.
+        bool inBar = false;
+        for (int x = staff.left; x <= staff.right; ++x) {
+            bool bar = true;
+            for (int y = section.TopLine(); y <= section.BottomLine() && bar; ++y)
+                bar = Dark(x, y);
+            if (bar && !inBar)
+                m_bars.push_back(x);
+            inBar = bar;
+        }
+        // The clef and the time signature: the first two runs of columns
+        // past the staff's opening barline holding ink off the lines.
+        const int t = std::max(1, m_table.staves[0].lineInk / std::max(1, section.lineCount));
+        const auto offLines = [&](int x) {
+            for (int y = section.TopLine() - m_s; y <= section.BottomLine() + m_s; ++y) {
+                bool onLine = false;
+                for (int i = 0; i < section.lineCount; ++i)
+                    onLine = onLine || std::abs(y - section.lineY[std::size_t(i)]) <= t / 2 + 1;
+                if (!onLine && Dark(x, y))
+                    return true;
+            }
+            return false;
+        };
+        int runs = 0;
+        int x = m_bars.empty() ? staff.left : m_bars[0];
+        while (x < staff.right && offLines(x))
+            ++x;
+        for (; x < staff.right && runs < 2; ++x) {
+            if (offLines(x) && !offLines(x + 1)) {
+                ++runs;
+                m_signsEnd = x + 1;
+            }
+        }
+    }
+
+    bool Dark(int x, int y) const { return m_grey.valid(x, y) && qGray(m_grey.pixel(x, y)) < 128; }
+
+    // Draws a bracket over columns left .. right - 1, the label under it.
+    void DrawEnding(int left, int right, bool closing, const QString& label)
+    {
+        const int line = m_top - 4 * m_s;
+        const int hook = 2 * m_s;
+        QPainter painter(&m_grey);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.fillRect(QRect(left, line, right - left, 3), Qt::black);
+        painter.fillRect(QRect(left, line, 3, hook), Qt::black);
+        if (closing)
+            painter.fillRect(QRect(right - 3, line, 3, hook), Qt::black);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(2 * m_s);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(left + m_s, line + 2 * m_s), label);
+        m_rects.push_back(CRect(left, line, right, line + hook));
+    }
+
+    // The located page over the drawn picture: the arc locator set at
+    // staff 0, head widths 6/5 of a space, beams half a space thick.
+    bool Locate()
+    {
+        m_image = test::HeldBilevelPage(m_grey, kDpi);
+        if (!m_image || !m_recognizer.SetPage(m_image.get()) || !m_recognizer.BuildRunTables())
+            return false;
+        m_page = std::make_unique<CLocPage>(&m_recognizer);
+        const int head = (6 * m_s + 3) / 5;
+        for (int n = 0; n < m_table.count; ++n) {
+            TStaveRecord& staff = m_table.staves[std::size_t(n)];
+            m_page->SetStaveParams(n, &staff, &m_recognizer.m_pageGeometry, head, head, staff.lineInk);
+            m_page->GetStave(n)->m_params.ResetBeamEstimate((m_s + 1) / 2);
+        }
+        m_page->m_arcs.SetStaffList(&m_table);
+        return m_page->m_arcs.SetCurrentStaff(0);
+    }
+
+    std::vector<std::string> ExportedEndings()
+    {
+        test::CRecordingBuilder builder;
+        m_page->m_arcs.ExportAll(builder, 0);
+        std::vector<std::string> endings;
+        for (const std::string& line : builder.m_log) {
+            if (line.rfind("AddEnding", 0) == 0)
+                endings.push_back(line);
+        }
+        return endings;
+    }
+
+    static constexpr int kDpi = 300;
+    QImage m_grey;
+    TStaveTable m_table;
+    int m_s = 0;
+    int m_top = 0;
+    std::vector<int> m_bars;
+    int m_signsEnd = 0;
+    std::vector<CRect> m_rects;
+    test::RecordPtr m_image;
+    CPageRecognizer m_recognizer;
+    std::unique_ptr<CLocPage> m_page;
+};
+
+// "1." over the first measure, from a space past the time signature to
+// half a space before the barline, with both hooks; "2." from half a space
+// past that barline to the final one with the left hook.
+void DrawEndingsOverTwoMeasures(CRenderedEndingPage& page)
+{
+    if (page.m_bars.size() < 3)
+        return;
+    const int s = page.m_s;
+    page.DrawEnding(page.m_signsEnd + s, page.m_bars[1] - s / 2, true, QStringLiteral("1."));
+    page.DrawEnding(page.m_bars[1] + s / 2, page.m_bars[2], false, QStringLiteral("2."));
+}
+
+std::string Exported(const CRect& rect, bool rightHook, int bits)
+{
+    return "AddEnding 0 [" + std::to_string(rect.left) + " " + std::to_string(rect.top) + " "
+        + std::to_string(rect.right) + " " + std::to_string(rect.bottom) + "] true "
+        + (rightHook ? "true " : "false ") + std::to_string(bits);
+}
+
+TEST(ArcheLocatorEndingTest, EndingsOnARenderedScore)
+{
+    CRenderedEndingPage page;
+    DrawEndingsOverTwoMeasures(page);
+    ASSERT_GE(page.m_bars.size(), 3U);
+    ASSERT_EQ(page.m_rects.size(), 2U);
+    const int second = page.m_bars[1];
+    test::CStandInTextEngines engines([&](const CRect& rect) {
+        return std::vector<std::string>{rect.left < second ? "1." : "2."};
+    });
+    ASSERT_TRUE(page.Locate());
+    page.m_page->m_arcs.RunPass(&page.m_table);
+    EXPECT_EQ(page.ExportedEndings(),
+              (std::vector<std::string>{Exported(page.m_rects[0], true, 1), Exported(page.m_rects[1], false, 2)}));
+    // Each number was read under its own bracket, above the staff.
+    ASSERT_EQ(engines.Asked().size(), 2U);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_GT(engines.Asked()[i].left, page.m_rects[i].left) << i;
+        EXPECT_LT(engines.Asked()[i].right, page.m_rects[i].right) << i;
+        EXPECT_LT(engines.Asked()[i].bottom, page.m_top) << i;
+    }
 }
 
 } // namespace arche_locator_ending_test
