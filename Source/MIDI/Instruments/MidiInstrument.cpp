@@ -4,6 +4,7 @@
 
 #include "MIDI/Instruments/InstrumentOutput.h"
 #include "MIDI/Instruments/MidiInstrumentList.h"
+#include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Playback/MidiPortSetup.h"
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Parts/InstrumentTemplateList.h"
@@ -44,6 +45,8 @@ CMidiInstrument::CMidiInstrument(LONG id, CMidiInstrumentList* list) : CMidiObje
 
 CMidiInstrument::~CMidiInstrument()
 {
+    if (CMidiPlayback* playback = CMidiPlayback::GetExisting())
+        playback->StopPreviewForInstrument(*this);
     // A slot given to another instrument meanwhile is not this one's.
     if (m_pStaff != nullptr)
         m_pStaff->ForgetVoiceInstrument(*this);

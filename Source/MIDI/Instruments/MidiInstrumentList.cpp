@@ -3,6 +3,7 @@
 #include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/MidiDocument.h"
 #include "MIDI/Model/Midi.h"
+#include "MIDI/Playback/MidiPlayback.h"
 #include "Score/Parts/InstrumentTemplateList.h"
 #include "Score/Score.h"
 
@@ -20,6 +21,12 @@ CMidiInstrumentList::CMidiInstrumentList(IMidiDocument* document) : m_pDocument(
 
 CMidiInstrumentList::~CMidiInstrumentList()
 {
+    // A preview note still sounding with one of them gives it back while
+    // the whole list stands.
+    if (CMidiPlayback* playback = CMidiPlayback::GetExisting()) {
+        for (const auto& instrument : m_instruments)
+            playback->StopPreviewForInstrument(*instrument);
+    }
     // Each instrument empties the staff voice slot that still holds it.
     m_pSolo = nullptr;
     m_pPercussion = nullptr;

@@ -95,6 +95,9 @@ public:
     void PlayPreviewNote(int pitch, LONG duration, CMidiInstrument* instrument, bool hold);
     void StopPreviewNote();
     void StopPreviewForModel(const CMidi& model);
+    // An instrument about to be deleted: a preview sounding with it stops
+    // and gives it back, so that nothing keeps its address.
+    void StopPreviewForInstrument(const CMidiInstrument& instrument);
     CMidiTrackEvent* GetPreviewEvent() const { return m_pPreviewEvent; }
 
     // ---- the models' playback (MidiPlaybackModels.cpp) ----

@@ -72,6 +72,14 @@ void CMidiPlayback::StopPreviewForModel(const CMidi& model)
         StopPreviewNote();
 }
 
+void CMidiPlayback::StopPreviewForInstrument(const CMidiInstrument& instrument)
+{
+    if (m_pPreviewNote == nullptr || m_pPreviewNote->GetInstrument() != &instrument)
+        return;
+    StopPreviewNote();
+    ReleasePreviewInstrument();
+}
+
 void CMidiPlayback::StartPreview(CMidiTrackEvent& event, bool hold)
 {
     if (m_pPreviewEvent != &event)

@@ -6,9 +6,11 @@
 #include "MIDI/Views/MidiOverView.h"
 
 #include "MIDI/Instruments/MidiInstrument.h"
+#include "MIDI/Instruments/MidiInstrumentList.h"
 #include "MIDI/MidiRect.h"
 #include "MIDI/MidiScoreTestSupport.h"
 #include "MIDI/Model/MidiTrack.h"
+#include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Views/MidiMeasureRect.h"
 #include "MIDI/Views/MidiViewBaseFixture.h"
 #include "MIDI/Views/MidiViewTestSupport.h"
@@ -22,6 +24,7 @@
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QPushButton>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -253,6 +256,40 @@ TEST_F(MidiOverViewDragTest, AVerticalDragTakesThePitchOnlyNearerItsLineSoundsIt
     EXPECT_EQ(world.history.GetUndoCount(), 1) << "pitch and time in one step";
     ASSERT_EQ(world.history.Undo(), COperationHistory::EStepResult::Done);
     EXPECT_EQ(world.Notes(), before);
+}
+
+// The program's own playback sounds the dragged pitch; the instrument it
+// sounds with may go before the preview ends, and then the preview lets it go.
+TEST_F(MidiOverViewDragTest, ASoundedPitchLetsItsInstrumentGoWithIt)
+{
+    for (const bool ownList : {false, true}) {
+        const char* name = ownList ? "a list of its own goes" : "the model's list removes it";
+        CMidiPlayback& playback = CMidiPlayback::GetInstance();
+        auto list = std::make_unique<CMidiInstrumentList>(nullptr);
+        CMidiInstrument* sounding = ownList ? list->CreateInstrument() : world.list.CreateInstrument();
+        sounding->SetChannel(2);
+        sounding->SetLocked(true);
+        note->SetInstrument(sounding);
+        const CPoint from = At(1, 230, 224);
+        view->TrackHot(from);
+        view->OnLButtonDown(0, from);
+        view->OnMouseMove(0, At(1, 230, 207));
+        view->OnLButtonUp(0, At(1, 230, 207));
+        ASSERT_EQ(note->GetPitch(), 61) << name;
+        ASSERT_NE(playback.GetPreviewEvent(), nullptr) << name << ": the new pitch sounds";
+        note->SetInstrument(world.instrument);
+        if (ownList)
+            list.reset();
+        else
+            world.list.Remove(*sounding);
+        EXPECT_EQ(playback.GetPreviewEvent(), nullptr) << name << ": the preview stopped with its instrument";
+        // The next preview and the playback's end find nothing of it.
+        playback.PlayPreviewNote(64, 60, world.instrument, false);
+        playback.StopPreviewNote();
+        delete CMidiPlayback::GetExisting();
+        ASSERT_EQ(world.history.Undo(), COperationHistory::EStepResult::Done) << name;
+        view->OnUpdate(nullptr, 0, nullptr);
+    }
 }
 
 TEST_F(MidiOverViewDragTest, AClickMarksTheNoteAndMovesTheCurrentTime)
