@@ -2,7 +2,8 @@
 
 // OVQtStyledComboBox: a combo box drawn by its own OVQtComboBoxStyle (owned
 // by the box and deleted with it): picture arrow and centred label, with an
-// arrow that can be hidden. GUI thread only.
+// arrow that can be hidden. Like a plain combo box, it builds its popup list
+// only when the list is first needed. GUI thread only.
 
 #include <QtWidgets/QComboBox>
 
@@ -24,9 +25,13 @@ protected:
     // Draws the whole box as the style's combo-box control, without the
     // arrow while it is hidden.
     void paintEvent(QPaintEvent* event) override;
+    // The style given at construction leaves the popup list unbuilt.
+    void changeEvent(QEvent* event) override;
 
 private:
     bool m_bShowArrow = true;
+    // Set while the constructor gives the box its style.
+    bool m_bTakingStyle = false;
 };
 
 } // namespace ov

@@ -4,6 +4,7 @@
 #include "QtKit/Themes/Theme.h"
 
 #include <QtCore/QPointer>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QStyleOptionComboBox>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,37 @@ TEST(OVQtStyledComboBoxTest, OwnsItsStyleWithTheThemesArrowPictures)
         style = comboStyle;
     }
     EXPECT_TRUE(style.isNull()) << "the style goes with its combo box";
+}
+
+TEST(OVQtStyledComboBoxTest, BuildsItsPopupListOnlyWhenFirstNeededAsABoxGivenTheStyleLater)
+{
+    for (const bool editable : { false, true }) {
+        SCOPED_TRACE(editable ? "editable" : "not editable");
+        OVQtStyledComboBox comboBox;
+        EXPECT_EQ(comboBox.findChild<QAbstractItemView*>(), nullptr) << "no popup list before it is needed";
+        // A plain box given the same style after construction builds its
+        // list at once: the styled box must end up the same.
+        QComboBox reference;
+        auto* referenceStyle = new OVQtComboBoxStyle;
+        referenceStyle->setParent(&reference);
+        reference.setStyle(referenceStyle);
+        for (QComboBox* box : { static_cast<QComboBox*>(&comboBox), &reference }) {
+            box->setEditable(editable);
+            box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            box->addItems({ QStringLiteral("Acoustic Grand Piano"), QStringLiteral("Celesta"), QStringLiteral("Oboe") });
+        }
+        EXPECT_EQ(comboBox.sizeHint(), reference.sizeHint());
+        EXPECT_EQ(comboBox.minimumSizeHint(), reference.minimumSizeHint());
+
+        QAbstractItemView* view = comboBox.view();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(comboBox.findChild<QAbstractItemView*>(), view);
+        EXPECT_EQ(view->model(), comboBox.model());
+        ASSERT_NE(view->itemDelegate(), nullptr);
+        EXPECT_STREQ(view->itemDelegate()->metaObject()->className(),
+                     reference.view()->itemDelegate()->metaObject()->className());
+        EXPECT_EQ(comboBox.view()->layoutDirection(), reference.view()->layoutDirection());
+    }
 }
 
 TEST(OVQtStyledComboBoxTest, LabelFieldIsTheWholeWidthWhenTheArrowIsHidden)
