@@ -28,8 +28,6 @@ struct SNewStaffSetup {
 class CNewScoreParams {
 public:
     static constexpr int kMaxStaves = 100;
-    // The template index of a set-up the user composed staff by staff.
-    static constexpr int kCustomTemplate = 7;
 
     // Title "Untitled", template 0, clefs on, both header flags set, one
     // staff on one line of four systems, tempo a quarter at 120.

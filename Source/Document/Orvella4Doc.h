@@ -53,6 +53,7 @@ class CPageTemplateList;
 class CScore;
 class CView;
 struct SNewStaffSetup;
+class CSystemTemplateList;
 
 class COrvella4Doc : public CDocument,
                      public IPropertiesOwner,
@@ -290,10 +291,12 @@ private:
     };
 
     // ---- new documents (Orvella4DocNew.cpp) ----
-    // A new score from the New score parameters; settings reset and read
-    // from the profile, the built-in text styles.
-    BOOL NewScoreFromParams(const CNewScoreParams& params, const std::vector<SNewStaffSetup>& staffSetup,
-                            const CPageTemplateList& templates);
+    // A new score from the template score of the parameters' system type
+    // in the list (CScore::CreateFromTemplate, which writes back the type
+    // it used); settings reset and read from the profile, the built-in text
+    // styles.
+    BOOL NewScoreFromTemplate(CNewScoreParams& params, const std::vector<SNewStaffSetup>& staffSetup,
+                              const CPageTemplateList& templates, const CSystemTemplateList& list);
     // Every setting back to its default, then the stored profile values.
     void ResetSettingsFromProfile();
     // The palette manager's tool-state word becomes bits | (word & ~mask).

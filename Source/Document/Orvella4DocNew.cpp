@@ -32,6 +32,7 @@ constexpr DWORD kToolStateRecognisedMask = 0x800000;
 constexpr DWORD kToolStateNewScoreBits = 0x400000;
 constexpr DWORD kToolStateDialogMask = 0xb0bf58;
 constexpr DWORD kToolStateNewScoreMask = 0x30bf58;
+constexpr const char* kDrumTemplateName = "IDR_ST_SYSTEM_DRUM";
 
 } // namespace
 
@@ -64,18 +65,27 @@ BOOL COrvella4Doc::OnNewDocument()
         return FALSE;
     } else if ((flags & kAppFlagMidiOnlyDocument) != 0) {
         return NewMidiDocument();
-    } else if ((flags & (kAppFlagScoreDrumTrack | kAppFlagMidiDrumTrack)) != 0) {
+    } else if ((flags & kAppFlagMidiDrumTrack) != 0) {
         const BOOL created = NewDrumPatternDocument();
         flags &= ~(kAppFlagScoreDrumTrack | kAppFlagMidiDrumTrack);
         if (!created)
             return FALSE;
     } else {
+        // A new drum score is the drum type's template without a dialog.
         SNewScoreRequest request;
-        if (!GetScoreDialogs().NewScore(AfxGetMainWnd(), request))
+        const bool drum = (flags & kAppFlagScoreDrumTrack) != 0;
+        if (drum) {
+            flags &= ~kAppFlagScoreDrumTrack;
+            request.params.templateIndex = request.systemTypes.Find(kDrumTemplateName);
+        } else if (!GetScoreDialogs().NewScore(AfxGetMainWnd(), request)) {
             return FALSE;
-        if (!NewScoreFromParams(request.params, request.staffSetup, request.templates))
+        }
+        if (!NewScoreFromTemplate(request.params, request.staffSetup, request.templates, request.systemTypes))
             return FALSE;
-        SetToolState(kToolStateDialogMask, 0);
+        if (drum)
+            SetToolState(kToolStateNewScoreMask, kToolStateRecognisedMask);
+        else
+            SetToolState(kToolStateDialogMask, 0);
         SetToolState(kToolStateNewScoreMask, kToolStateNewScoreBits);
     }
 
@@ -112,8 +122,8 @@ BOOL COrvella4Doc::InitFromPart(CDocument* pSource, CPart* pPart)
     return TRUE;
 }
 
-BOOL COrvella4Doc::NewScoreFromParams(const CNewScoreParams& params, const std::vector<SNewStaffSetup>& staffSetup,
-                                      const CPageTemplateList& templates)
+BOOL COrvella4Doc::NewScoreFromTemplate(CNewScoreParams& params, const std::vector<SNewStaffSetup>& staffSetup,
+                                        const CPageTemplateList& templates, const CSystemTemplateList& list)
 {
     // The staves keep their voice instruments until the score is built, as
     // a load does: the score's objects take consecutive ids and the
@@ -121,7 +131,7 @@ BOOL COrvella4Doc::NewScoreFromParams(const CNewScoreParams& params, const std::
     // objects afresh, gives the saved score its ids back.
     std::unique_ptr<CMidiInstrumentList> instruments = std::move(m_pInstruments);
     m_pScore = std::make_unique<CScore>();
-    const bool created = m_pScore->CreateFromParams(this, params, staffSetup, templates);
+    const bool created = m_pScore->CreateFromTemplate(this, params, staffSetup, templates, list);
     m_pInstruments = std::move(instruments);
     if (!created)
         return FALSE;

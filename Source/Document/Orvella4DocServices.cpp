@@ -22,9 +22,7 @@
 #include "MIDI/Views/MidiView.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/App/AfxState.h"
-#include "Mac/MacMFC/App/NotImplementedBox.h"
 #include "Mac/MacMFC/Document/View.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiMessageBox.h"
@@ -57,13 +55,6 @@ constexpr UINT kLeaveArticulations = 305;
 constexpr int kDrumPatternBeatUnit = 4;
 constexpr int kMidiClocksPerClick = 24;
 constexpr int kThirtySecondsPerQuarter = 8;
-
-BOOL NotBuiltYet(const char* subject, int line)
-{
-    NotImplementedWarn(subject, __FILE__, line);
-    AfxNotImplementedBox();
-    return FALSE;
-}
 
 } // namespace
 
@@ -104,8 +95,6 @@ BOOL COrvella4Doc::NewMidiDocument()
 BOOL COrvella4Doc::NewDrumPatternDocument()
 {
     CWinApp* app = AfxGetApp();
-    if ((app->m_dwAppFlags & kAppFlagMidiDrumTrack) == 0)
-        return NotBuiltYet("COrvella4Doc: a new score from the drum system template", __LINE__);
     // The pattern to edit comes by name, as the one pattern of the
     // application's record.
     const auto* program = dynamic_cast<const COrvella4App*>(app);

@@ -55,6 +55,7 @@ class IProgress;
 class IPropertiesOwner;
 class IScoreDocument;
 struct SNewStaffSetup;
+class CSystemTemplateList;
 
 // How the last CScore::Load ended.
 enum class EScoreLoadResult {
@@ -387,11 +388,22 @@ public:
     // A new score for the document from the New score parameters: title,
     // composer and default tempo, then one part with the staff set-up and
     // page templates (InsertPartFromParams), applied directly without an
-    // undo history. False when no part could be made. Any template but the
-    // composed set-up prints the not-implemented warning: the score is still
-    // built from the set-up given.
+    // undo history. False when no part could be made.
     bool CreateFromParams(IScoreDocument* document, const CNewScoreParams& params,
                           const std::vector<SNewStaffSetup>& staffSetup, const CPageTemplateList& templates);
+    // A new score for the document from the template score of the
+    // parameters' system type in the list. The last type (Custom) becomes
+    // the solo part for a set-up of one staff and the piano for two; the
+    // type used is written back into the parameters. False, with no score
+    // made, for a type outside the list or a template score that does not
+    // load. The drum type gets its instructions; then the built-in
+    // instrument templates, the staves' track names, title, composer and
+    // default tempo, and the page templates applied without a history.
+    bool CreateFromTemplate(IScoreDocument* document, CNewScoreParams& params,
+                            const std::vector<SNewStaffSetup>& staffSetup, const CPageTemplateList& templates,
+                            const CSystemTemplateList& list);
+    // The text that tells how to make a drum pattern, under the id, to the
+    // left of the first measure of the first part.
     void AddDrumInstructions(DWORD id);
     CScore* Clone(IScoreDocument* target, CPart* part) const;
     // Moves the page score's first part into this score: the page's own text

@@ -4,13 +4,20 @@
 #include "Score/Score.h"
 
 #include "Dialogs/NewScoreParams.h"
-#include "Mac/MacMFC/NotImplemented.h"
+#include "Dialogs/SystemTemplateList.h"
+#include "Score/Chunks/TextChunk.h"
+#include "Score/Format/ENFReader.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Parts/InstrumentTemplateDefaults.h"
 #include "Score/Parts/Part.h"
+#include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 #include "Score/Texts/ETextStyleMgr.h"
+
+#include <QCoreApplication>
+#include <QStringList>
 
 #include <algorithm>
 #include <map>
@@ -21,6 +28,18 @@
 namespace ov {
 
 namespace {
+
+constexpr const char* kSoloPartTemplateName = "IDR_ST_SYSTEM_SOLO_PART";
+constexpr const char* kPianoTemplateName = "IDR_ST_SYSTEM_PIANO";
+constexpr const char* kDrumTemplateName = "IDR_ST_SYSTEM_DRUM";
+constexpr int kDrumInstructionsLeft = 4000;
+constexpr int kDrumInstructionsPitch = 0x8803800;
+constexpr const char* kDrumInstructions = QT_TRANSLATE_NOOP(
+    "QObject",
+    "To create a new drum accompaniment style:\n1) Build your new rhythmic pattern here (Pay attention to the time "
+    "signature).\n2) Push \"Open Map\" to reassign drum sounds. Hit spacebar to test. Push \"Save Pattern\" when "
+    "done.\n3) Give your new pattern a name in the \"Name\" field. Push \"Generate\" to save.\n\nYou will then be "
+    "able to select it from the Automatic Drum Pattern Library.");
 
 void CollectMeasures(const CPart& part, std::set<const CMeasure*>& measures)
 {
@@ -36,21 +55,75 @@ bool CScore::CreateFromParams(IScoreDocument* document, const CNewScoreParams& p
                               const std::vector<SNewStaffSetup>& staffSetup, const CPageTemplateList& templates)
 {
     SetDocument(document);
-    // A system template other than the composed set-up would load its
-    // template file and fill the staff set-up from the template's record;
-    // until those exist every new score is built from the set-up given.
-    if (params.templateIndex != CNewScoreParams::kCustomTemplate)
-        NotImplementedWarn("CScore::CreateFromTemplate: the system-template files and their staff set-up records",
-                           __FILE__, __LINE__);
     SetTitleAndComposer(params.title, params.composer);
     SetDefaultTempo(params.tempoUnit, params.tempoDotted ? 1 : 0, params.beatsPerMinute);
     COperationRecorder recorder(nullptr, nullptr, GetIdCounter());
     return InsertPartFromParams(0, recorder, params, staffSetup, templates) != nullptr;
 }
 
-void CScore::AddDrumInstructions(DWORD /*id*/)
+bool CScore::CreateFromTemplate(IScoreDocument* document, CNewScoreParams& params,
+                                const std::vector<SNewStaffSetup>& staffSetup, const CPageTemplateList& templates,
+                                const CSystemTemplateList& list)
 {
-    NotImplementedWarn("CScore::AddDrumInstructions", __FILE__, __LINE__);
+    SetDocument(document);
+    // Custom has no template score: one staff is a solo part, two a piano.
+    int index = params.templateIndex;
+    if (index >= list.GetCount() - 1) {
+        if (staffSetup.size() == 1)
+            index = list.Find(kSoloPartTemplateName);
+        else if (staffSetup.size() == 2)
+            index = list.Find(kPianoTemplateName);
+    }
+    params.templateIndex = index;
+    const SSystemTemplate* entry = list.GetAt(index);
+    if (entry == nullptr)
+        return false;
+    CENFReader reader(CString(CSystemTemplateList::kTemplateFolder) + entry->file, document);
+    if (!reader.LoadResource() || !Load(document, reader))
+        return false;
+    COperationRecorder recorder(nullptr, nullptr, GetIdCounter());
+    if (index == list.Find(kDrumTemplateName))
+        AddDrumInstructions(recorder.NewId());
+
+    LoadDefaultInstrumentTemplates(m_instrumentTemplates);
+    for (CPart* part : m_parts) {
+        CSystemManager* grid = part->GetSystemManager();
+        for (int row = 0; grid != nullptr && row < grid->GetStaffCount(); ++row)
+            grid->GetStaff(row)->SyncTrackName(nullptr);
+    }
+    SetTitleAndComposer(params.title, params.composer);
+    SetDefaultTempo(params.tempoUnit, params.tempoDotted ? 1 : 0, params.beatsPerMinute);
+    for (std::size_t number = 0; number < m_parts.size(); ++number)
+        m_parts[number]->SetIndex(static_cast<int>(number));
+    Relayout(nullptr);
+    recorder.Begin(0);
+    ApplyPageTemplates(recorder, templates, true, nullptr);
+    recorder.End();
+    Relayout(nullptr);
+    return true;
+}
+
+void CScore::AddDrumInstructions(DWORD id)
+{
+    CPart* part = GetPart(0);
+    CSystemManager* grid = part != nullptr ? part->GetSystemManager() : nullptr;
+    CMeasure* first = grid != nullptr && grid->GetStaffCount() > 0 ? grid->GetStaff(0)->GetMeasure(0) : nullptr;
+    if (first == nullptr)
+        return;
+    const QString text = QCoreApplication::translate("QObject", kDrumInstructions);
+    const QStringList parts = text.split(QLatin1Char('\n'));
+    CTextData lines(parts.at(0).toStdU32String(), 0);
+    for (int line = 1; line < parts.size(); ++line)
+        lines.AppendLine(CString(parts.at(line)));
+    // 4000 layout units left of the content area, in the measure's 0x8000
+    // parts of its content width.
+    const int width = std::max(1, first->GetContentWidth());
+    const long long position = (static_cast<long long>(-first->GetContentLeft()) - kDrumInstructionsLeft) * 0x8000 / width;
+    auto* chunk = new CTextChunk(id);
+    chunk->SetTextDirect(lines);
+    chunk->SetPositionDirect(static_cast<int>(position));
+    chunk->SetPitchDirect(kDrumInstructionsPitch);
+    chunk->AttachToMeasure(*first);
 }
 
 CScore* CScore::Clone(IScoreDocument* target, CPart* part) const

@@ -28,6 +28,9 @@
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
+#include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Staves/Staff.h"
 #include "Score/Systems/SystemManager.h"
 #include "UI/EmfFrm.h"
 #include "UI/Frames/MainFrame.h"
@@ -447,6 +450,33 @@ TEST_F(Orvella4DocTest, NewMidiMakesAMidiOnlyDocumentOfOnePartWithATrackAfterThe
     EXPECT_EQ(part->GetTrackCount(), 2);
     EXPECT_EQ(part->GetSystemCount(), 1);
     EXPECT_EQ(ProgramApp().m_dwAppFlags & kAppFlagMidiOnlyDocument, 0u);
+}
+
+TEST_F(Orvella4DocTest, FileNewMakesTheSoloPartUntitledWithAMidiModel)
+{
+    COrvella4Doc* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_NE(document->GetMidiModel(), nullptr);
+    ASSERT_NE(document->GetScore(), nullptr);
+    EXPECT_EQ(document->GetScore()->GetTitle(), "Untitled");
+    const CSystemManager* grid = document->GetScore()->GetPart(0)->GetSystemManager();
+    EXPECT_EQ(grid->GetStaffCount(), 1) << "the solo part's template";
+    EXPECT_EQ(grid->GetSystemCount(), 76);
+}
+
+TEST_F(Orvella4DocTest, ANewDrumScoreIsTheDrumTypeWithoutADialog)
+{
+    ProgramApp().m_dwAppFlags |= kAppFlagScoreDrumTrack;
+    COrvella4Doc* document = NewDocument();
+    EXPECT_EQ(ProgramApp().m_dwAppFlags & kAppFlagScoreDrumTrack, 0u);
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(document->GetScore(), nullptr);
+    const CSystemManager* grid = document->GetScore()->GetPart(0)->GetSystemManager();
+    ASSERT_EQ(grid->GetStaffCount(), 1);
+    EXPECT_TRUE(grid->GetStaff(0)->IsPercussion());
+    EXPECT_NE(grid->GetStaff(0)->GetMeasure(0)->FindChunkByKind(MakeKind("text")), nullptr) << "the instructions";
+    EXPECT_NE(document->GetMidiModel(), nullptr);
+    EXPECT_FALSE(document->IsModified());
 }
 
 struct DefaultNameCase {

@@ -11,6 +11,7 @@
 // its call. Tests install a scripted implementation. GUI thread only.
 
 #include "Dialogs/NewScoreParams.h"
+#include "Dialogs/SystemTemplateList.h"
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "Mac/MacMFC/WinTypes.h"
@@ -57,12 +58,17 @@ struct SGoToRequest {
     bool newView = false;
 };
 
-// The New score dialog's values: out after OK the parameters, the staff
-// set-up of the chosen system template and the page templates.
+// The New score dialog's values. In: whether a part is asked for (the
+// dialog then offers the types a part may take, and the parameters carry
+// the score's title and composer). Out after OK: the parameters, the staff
+// set-up of the chosen system type, the page templates and the list of
+// system types the type indexes.
 struct SNewScoreRequest {
+    bool newPart = false;
     CNewScoreParams params;
     std::vector<SNewStaffSetup> staffSetup;
     CPageTemplateList templates;
+    CSystemTemplateList systemTypes;
 };
 
 // The Tempo dialog's values: a metronome mark's beat unit (a note-value
@@ -333,8 +339,8 @@ public:
     // The Go To dialog (template 158).
     virtual bool GoTo(CWnd* parent, SGoToRequest& request);
     // The New score dialog (template 153). Until it exists the answer is OK
-    // with the parameters' defaults and a default staff for each of their
-    // staves.
+    // with the parameters' defaults (system type 0) and a default staff for
+    // each of their staves.
     virtual bool NewScore(CWnd* parent, SNewScoreRequest& request);
     // The Tempo dialog (template 171), preset with the request.
     virtual bool Tempo(CWnd* parent, STempoRequest& request);

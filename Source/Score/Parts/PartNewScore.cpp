@@ -106,7 +106,6 @@ void CPart::ApplyStaffParams(COperationRecorder& recorder, const CNewScoreParams
         return;
     const int space = NewPartLayoutUnits(params.staffSpacing * 0.5);
     const int lineSpacing = NewPartLayoutUnits(params.staffSize);
-    const bool custom = params.templateIndex == CNewScoreParams::kCustomTemplate;
     for (int row = 0; row < m_pManager->GetStaffCount(); ++row) {
         CStaff* staff = m_pManager->GetStaff(row);
         for (int column = 0; column < staff->GetMeasureCount(); ++column) {
@@ -119,15 +118,13 @@ void CPart::ApplyStaffParams(COperationRecorder& recorder, const CNewScoreParams
         }
         CMeasure* first = staff->GetMeasure(0);
         if (params.clefs && first != nullptr) {
-            const int entry = std::min(custom ? 1 : row, CNewScoreParams::kMaxStaves - 1);
+            const auto entry = static_cast<std::size_t>(std::min(row, CNewScoreParams::kMaxStaves - 1));
             if (CClefChunk* clef = CClefChunk::Insert(recorder, *first, 0, recorder.NewId()))
-                clef->SetKind(&recorder, params.staffClefs[static_cast<std::size_t>(entry)]);
-            if (!custom) {
-                const int key = params.staffKeys[static_cast<std::size_t>(std::min(row, CNewScoreParams::kMaxStaves - 1))];
-                if (CKeySignatureChunk* signature = CKeySignatureChunk::Insert(recorder, recorder.NewId(), *first))
-                    signature->Change(recorder, std::abs(key),
-                                      key > 0 ? CKeySignatureChunk::kSharps : CKeySignatureChunk::kFlats, true);
-            }
+                clef->SetKind(&recorder, params.staffClefs[entry]);
+            const int key = params.staffKeys[entry];
+            if (CKeySignatureChunk* signature = CKeySignatureChunk::Insert(recorder, recorder.NewId(), *first))
+                signature->Change(recorder, std::abs(key),
+                                  key > 0 ? CKeySignatureChunk::kSharps : CKeySignatureChunk::kFlats, true);
         }
         staff->RelinkKeySignatures();
         staff->RelinkClefs();

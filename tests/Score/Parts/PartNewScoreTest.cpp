@@ -166,10 +166,11 @@ INSTANTIATE_TEST_SUITE_P(
                      false },
         NewPartCase{ "DrumStaff", 0, { { 7, 3 } }, { CClefChunk::kPercussion }, { 0 },
                      { { CClefChunk::kPercussion, 0, CKeySignatureChunk::kFlats, 7, 3 } }, true },
-        NewPartCase{ "ComposedStaffByStaff", CNewScoreParams::kCustomTemplate, { { 7, 0 }, { 7, 0 }, { 7, 0 } },
-                     { 2, CClefChunk::kTreble, 2 }, { 1, 1, 1 },
-                     { { CClefChunk::kTreble, -1, 0, 7, 0 }, { CClefChunk::kTreble, -1, 0, 7, 0 },
-                       { CClefChunk::kTreble, -1, 0, 7, 0 } },
+        NewPartCase{ "SevenTakesEachStaffsClefAndKey", 7, { { 7, 0 }, { 7, 0 }, { 7, 0 } },
+                     { 2, CClefChunk::kTreble, 2 }, { 1, 1, -1 },
+                     { { 2, 1, CKeySignatureChunk::kSharps, 7, 0 },
+                       { CClefChunk::kTreble, 1, CKeySignatureChunk::kSharps, 7, 0 },
+                       { 2, 1, CKeySignatureChunk::kFlats, 7, 0 } },
                      false }),
     [](const testing::TestParamInfo<NewPartCase>& info) { return std::string(info.param.name); });
 

@@ -402,29 +402,6 @@ TEST_F(Orvella4ViewDialogCommandsTest, TheAutomaticDrumTrackUpdatesTheOtherViews
     EXPECT_EQ(other.senders[0], m_pScore);
 }
 
-TEST_F(Orvella4ViewDialogCommandsTest, TheDrumTrackDialogsNewPatternResultAsksForADrumScore)
-{
-    TDrumTrackPattern pattern;
-    pattern.firstMeasure = 2;
-    pattern.lastMeasure = CDrumTrackSettings::kOpenEnd;
-    pattern.name = "Rock 1";
-    m_dialogs.drumSettings.AddPattern(pattern);
-    m_dialogs.drumResult = IScoreDialogs::kDrumPatternNewCommandResult;
-    // A new score from the drum system template waits for its builder,
-    // which says so; the request flags must not outlive the attempt.
-    QString text;
-    ModalDriver driver({ [&text](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        text = box->text();
-        box->accept();
-    } });
-    m_pScore->OnAutomaticDrumTrack();
-    EXPECT_TRUE(driver.Finished());
-    EXPECT_TRUE(text.startsWith("Not implemented yet"));
-    EXPECT_EQ(AfxGetApp()->m_dwAppFlags & (kAppFlagMidiDrumTrack | kAppFlagScoreDrumTrack), 0u);
-}
-
 TEST_F(Orvella4ViewDialogCommandsTest, TheDrumTrackDialogsModifyResultOpensThePatternAsAMidiDocument)
 {
     // The pattern to edit: two measures of four beats.
@@ -465,6 +442,22 @@ TEST_F(Orvella4ViewDialogCommandsTest, TheDrumTrackDialogsModifyResultOpensThePa
     }
     EXPECT_EQ(notes, mambo.GetNotes().size()) << "every measure filled from the pattern";
     made->OnCloseDocument();
+}
+
+TEST_F(Orvella4ViewDialogCommandsTest, TheDrumTrackDialogsNewPatternResultMakesADrumScore)
+{
+    m_dialogs.drumResult = IScoreDialogs::kDrumPatternNewCommandResult;
+    CDocTemplate* scores = App().GetTemplate(1);
+    const auto count = [scores] {
+        int documents = 0;
+        for (POSITION position = scores->GetFirstDocPosition(); position != nullptr; scores->GetNextDoc(position))
+            ++documents;
+        return documents;
+    };
+    const int before = count();
+    m_pScore->OnAutomaticDrumTrack();
+    EXPECT_EQ(count(), before + 1) << "the drum type's score, without a dialog";
+    EXPECT_EQ(AfxGetApp()->m_dwAppFlags & (kAppFlagMidiDrumTrack | kAppFlagScoreDrumTrack), 0u);
 }
 
 TEST_F(Orvella4ViewDialogCommandsTest, AssociatingAnImageOnOkGivesTheScorePageItsImage)
