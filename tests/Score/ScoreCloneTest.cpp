@@ -1,6 +1,8 @@
 #include "MIDI/Model/Midi.h"
 #include "Score/DrumTrackSettings.h"
 #include "Score/Format/ENFReader.h"
+#include "Score/Format/RecordPool.h"
+#include "Score/Pagging/ChunkBox.h"
 #include "Score/GridTestSupport.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Parts/InstrumentTemplateList.h"
