@@ -327,56 +327,104 @@ TEST_F(MidiOverViewTest, TheBoxesOfTwoTracksShowAtTheirPitchesInTheirColours)
 }
 
 // A drag on a staff's note changes the notation; one undo gives back the
-// saved score.
+// saved score and the MIDI notes, also where the note lands on a quarter
+// another note holds, or on that note's pitch.
 TEST_F(MidiOverViewTest, ADragOnAStaffsNoteIsOneStepOfTheNotation)
 {
-    constexpr int kC5 = CNoteChunk::kOwnStaff | 0x7FFE;
-    test::MidiScoreGrid score(3);
-    score.document.midi = &score.model;
-    score.midiDocument.recorder = &score.recorder;
-    for (int position : {0x0400, 0x1C00, 0x3000, 0x6800})
-        score.Chord(0, position, {kC5});
-    score.Measure(0)->UpdateTiming();
-    score.model.RefreshMeasure(*score.Measure(0));
-    test::CMidiViewTestDocument document(&score.model);
-    world.viewDocument.RemoveView(view);
-    document.AddView(view);
-    CMidiTrack* track = score.MidiMeasure(0)->GetTrack();
-    ASSERT_NE(track, nullptr);
-    view->SetPart(track->GetPart());
-    view->SetZoom(1.0, 1.0);
-    view->OnUpdate(nullptr, 0, nullptr);
-    view->ScrollToPosition(CPoint(0, (track->GetIndex() - view->GetFirstRow()) * CMidiOverView::kRowUnits));
-    Settle();
-    CMidiNote* last = nullptr;
-    for (CMidiTrackEvent* event : score.MidiMeasure(0)->GetEvents()) {
-        auto* note = dynamic_cast<CMidiNote*>(event);
-        if (note != nullptr && note->GetStatus() == CMidiTrackEvent::kNoteOn && note->GetAbsoluteTime() == 360)
-            last = note;
+    const struct {
+        const char* name;
+        LONG from;  // the dragged note's start
+        int ticks;  // the move in time, a semitone up with it
+    } cases[] = {
+        {"two quarters later, into the free second quarter of the next measure", 360, 240},
+        {"a quarter earlier, onto the quarter of another note", 360, -120},
+        {"a quarter later, onto another note and its pitch", 240, 120},
+        {"a quarter later, onto the note starting the next measure", 360, 120},
+    };
+    for (const auto& entry : cases) {
+        // C5, D5, E5 and F5 in the first measure, G5 starting the second.
+        test::MidiScoreGrid score(3);
+        score.document.midi = &score.model;
+        score.midiDocument.recorder = &score.recorder;
+        int line = 0x7FFE;
+        for (int position : {0x0400, 0x1C00, 0x3000, 0x6800})
+            score.Chord(0, position, {CNoteChunk::kOwnStaff | (line++ & 0x7FFF)});
+        score.Chord(1, 0x1C00, {CNoteChunk::kOwnStaff | (line & 0x7FFF)});
+        for (int column : {0, 1}) {
+            score.Measure(column)->UpdateTiming();
+            score.model.RefreshMeasure(*score.Measure(column));
+        }
+        test::CMidiViewTestDocument document(&score.model);
+        world.viewDocument.RemoveView(view);
+        document.AddView(view);
+        CMidiTrack* track = score.MidiMeasure(0)->GetTrack();
+        ASSERT_NE(track, nullptr) << entry.name;
+        view->SetPart(track->GetPart());
+        view->SetZoom(1.0, 1.0);
+        view->OnUpdate(nullptr, 0, nullptr);
+        view->ScrollToPosition(CPoint(0, (track->GetIndex() - view->GetFirstRow()) * CMidiOverView::kRowUnits));
+        Settle();
+        // Start, notated start, pitch, length and notated length of each.
+        const auto midiNotes = [&score]() {
+            std::vector<std::vector<LONG>> notes;
+            for (int column : {0, 1}) {
+                for (CMidiTrackEvent* event : score.MidiMeasure(column)->GetEvents()) {
+                    const auto* note = dynamic_cast<const CMidiNote*>(event);
+                    if (note != nullptr && note->GetStatus() == CMidiTrackEvent::kNoteOn)
+                        notes.push_back({note->GetAbsoluteTime(), note->GetSecondAbsoluteTime(), note->GetPitch(),
+                                         note->GetDuration(), note->GetSecondDuration()});
+                }
+            }
+            return notes;
+        };
+        CMidiNote* dragged = nullptr;
+        bool occupied = false;
+        for (int column : {0, 1}) {
+            for (CMidiTrackEvent* event : score.MidiMeasure(column)->GetEvents()) {
+                auto* note = dynamic_cast<CMidiNote*>(event);
+                if (note == nullptr || note->GetStatus() != CMidiTrackEvent::kNoteOn)
+                    continue;
+                if (note->GetAbsoluteTime() == entry.from)
+                    dragged = note;
+                occupied = occupied || note->GetAbsoluteTime() == entry.from + entry.ticks;
+            }
+        }
+        ASSERT_NE(dragged, nullptr) << entry.name;
+        EXPECT_EQ(occupied, std::string(entry.name).find("onto") != std::string::npos) << entry.name;
+        const CRect box = BoxOf(*dragged);
+        ASSERT_FALSE(box.IsRectEmpty()) << entry.name;
+        const auto notesBefore = midiNotes();
+        const std::vector<BYTE> saved = score.Save();
+        score.model.SetSnap(22406);
+
+        const int row = track->GetIndex();
+        const CPoint from = At(row, entry.from + 40, (box.top + box.bottom) / 2);
+        const int up = view->GetPitchY(row, dragged->GetPitch() + 1) - view->GetPitchY(row, dragged->GetPitch());
+        CRecordingMidiPlayback playback;
+        // In steps, the window settling between them as it does for a hand.
+        view->OnMouseMove(0, from);
+        view->OnSetCursor(view, 1, 0);
+        view->OnLButtonDown(0, from);
+        constexpr int kSteps = 4;
+        for (int step = 1; step <= kSteps; ++step) {
+            view->OnMouseMove(0, CPoint(from.x + entry.ticks * step / kSteps, from.y + up * step / kSteps));
+            Settle();
+        }
+        view->OnLButtonUp(0, CPoint(from.x + entry.ticks, from.y + up));
+        EXPECT_EQ(score.history.GetUndoCount(), 1) << entry.name;
+        EXPECT_EQ(playback.calls.size(), 1u) << entry.name << ": the new pitch sounds";
+        Settle();
+        EXPECT_NE(score.Save(), saved) << entry.name << ": the notation follows";
+        EXPECT_NE(midiNotes(), notesBefore) << entry.name;
+        ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done) << entry.name;
+        EXPECT_EQ(score.Save(), saved) << entry.name;
+        EXPECT_EQ(midiNotes(), notesBefore) << entry.name;
+        EXPECT_FALSE(score.history.CanUndo()) << entry.name << ": one step";
+
+        view->SetPart(nullptr);
+        document.RemoveView(view);
+        world.viewDocument.AddView(view);
     }
-    ASSERT_NE(last, nullptr);
-    const CRect box = BoxOf(*last);
-    ASSERT_FALSE(box.IsRectEmpty());
-    const std::vector<BYTE> saved = score.Save();
-    score.model.SetSnap(22406);
-
-    const int row = track->GetIndex();
-    const CPoint from = At(row, 400, (box.top + box.bottom) / 2);
-    const int up = view->GetPitchY(row, last->GetPitch() + 1) - view->GetPitchY(row, last->GetPitch());
-    CRecordingMidiPlayback playback;
-    // A semitone up and a quarter later, into the next measure.
-    Drag(from, CPoint(from.x + 120, from.y + up));
-    EXPECT_EQ(score.history.GetUndoCount(), 1);
-    EXPECT_EQ(playback.calls.size(), 1u) << "the new pitch sounds";
-    Settle();
-    EXPECT_NE(score.Save(), saved) << "the notation follows";
-    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
-    EXPECT_EQ(score.Save(), saved);
-    EXPECT_FALSE(score.history.CanUndo()) << "one step";
-
-    view->SetPart(nullptr);
-    document.RemoveView(view);
-    world.viewDocument.AddView(view);
 }
 
 TEST_F(MidiOverViewTest, TheRightButtonOnAHeaderOpensTrackProperties)
