@@ -234,8 +234,18 @@ int ClassifyStaffRun(CPageRecognizer& recognizer, const SRunTest& test, TBarline
         if (std::max(nl, nr) > k + k / 2)
             return reject();
     } else {
-        const int c6 = std::max((6 * k + 3) / 5, (4 * s + 3) / 5);
-        const int c7 = std::max(k, s);
+        // Ties and slurs crossing the line, or ending on it at the staff's
+        // end, add a few rows of ink beside it that are no head: the ink
+        // they leave just off the line on both sides (on the left alone at
+        // the staff's end) beyond the staff lines raises the limits, by at
+        // most two strokes' worth so that a head leaning on the line still
+        // fails.
+        const auto besideAt = [&](int column) { return recognizer.ColumnStatsInPage(column, sideTop, column + 1, sideBottom).maximum; };
+        const int leftBeside = besideAt(xl - 1 - u / 2);
+        const int rightBeside = std::abs(xl + wl - R) < 2 * u ? leftBeside : besideAt(xl + wl + u / 2);
+        const int crossing = std::clamp(std::min(leftBeside, rightBeside) - k, 0, 2 * u);
+        const int c6 = std::max((6 * k + 3) / 5, (4 * s + 3) / 5) + crossing;
+        const int c7 = std::max(k, s) + crossing;
         const int close = u + halfUnit;
         const bool previousClose = hasPrevious && x - xp < close;
         const bool nextClose = hasNext && xn - x - w < close;

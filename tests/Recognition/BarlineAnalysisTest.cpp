@@ -119,6 +119,41 @@ TEST(BarlineAnalysisTest, RepeatDotsBesideABarlinePair)
     ExpectBarlines(page, 0, {{800, 4}, {820, 2 | kBarlineRepeatDots}, {1494, 2 | kBarlineRepeatDots}, {1508, 4}});
 }
 
+// A grand staff whose barlines stand in each staff alone: ties of a chord
+// cross the middle barline of the upper staff, and the ties of a chord held
+// over the system's end stop on the final barline of the lower one. Their
+// ink beside the lines is no head, and every barline is kept.
+TEST(BarlineAnalysisTest, TiesCrossingOrEndingOnBarlines)
+{
+    SAnalysedPage page(300, 2, 200);
+    page.Barline(248, 4, 0, 1);
+    for (const int t : {0, 1}) {
+        page.Barline(1000, 3, t, t);
+        page.Barline(2229, 3, t, t);
+    }
+    const auto tie = [&](int x, int x2, int y, int y2) {
+        SDrawnSymbol stroke;
+        stroke.kind = EDrawnSymbol::Beam;
+        stroke.x = x;
+        stroke.y = y;
+        stroke.x2 = x2;
+        stroke.y2 = y2;
+        stroke.size = 4;
+        page.layout.symbols.push_back(stroke);
+    };
+    const int upper = page.layout.staves[0].top;
+    tie(940, 1060, upper + 28, upper + 24);
+    tie(940, 1060, upper + 66, upper + 70);
+    const int lower = page.layout.staves[1].top;
+    for (const int y : {lower + 6, lower + 46, lower + 66})
+        tie(2150, 2229, y, y + 3);
+    ASSERT_EQ(page.Analyse(), 1);
+    for (int t = 0; t < 2; ++t) {
+        SCOPED_TRACE(t);
+        ExpectBarlines(page, t, {{248, 2}, {1000, 2}, {2229, 2}});
+    }
+}
+
 TEST(BarlineAnalysisTest, StrokesThroughTheGapsOfASystem)
 {
     SAnalysedPage page(300, 2, 200);

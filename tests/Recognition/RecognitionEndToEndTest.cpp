@@ -25,10 +25,9 @@ namespace {
 
 // The measures of the rendered test page's score.
 constexpr int kRenderedPianoMeasures = 30;
-// What the page reaches today: of its thirty barlines the two standing
-// under a triplet bracket's hook are lost, which moves every later onset by
-// a measure, and ties below chords are read as rests.
-constexpr double kRenderedPianoPageF1 = 0.25;
+// What the page reaches today: ties below chords are read as rests and
+// triplets as plain eighths.
+constexpr double kRenderedPianoPageF1 = 0.8;
 
 TEST(RecognitionEndToEndTest, ARenderedPianoPageIsRecognisedWithItsNotes)
 {
