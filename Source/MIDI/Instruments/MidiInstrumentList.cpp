@@ -96,6 +96,10 @@ void CMidiInstrumentList::Remove(CMidiInstrument& instrument)
         m_pPercussion = nullptr;
     if (m_pSolo == &instrument)
         m_pSolo = nullptr;
+    // A preview sounding with it gives it back while the list still holds
+    // it, so that the release by the model's instruments frees its slot.
+    if (CMidiPlayback* playback = CMidiPlayback::GetExisting())
+        playback->StopPreviewForInstrument(instrument);
     // Taken out before it goes, so that nothing finds it half destroyed.
     std::unique_ptr<CMidiInstrument> removed = std::move(*found);
     m_instruments.erase(found);

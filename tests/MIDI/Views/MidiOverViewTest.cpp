@@ -11,6 +11,7 @@
 #include "MIDI/MidiScoreTestSupport.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Playback/MidiPlayback.h"
+#include "MIDI/Playback/MidiPortSetup.h"
 #include "MIDI/Views/MidiMeasureRect.h"
 #include "MIDI/Views/MidiViewBaseFixture.h"
 #include "MIDI/Views/MidiViewTestSupport.h"
@@ -278,11 +279,19 @@ TEST_F(MidiOverViewDragTest, ASoundedPitchLetsItsInstrumentGoWithIt)
         ASSERT_EQ(note->GetPitch(), 61) << name;
         ASSERT_NE(playback.GetPreviewEvent(), nullptr) << name << ": the new pitch sounds";
         note->SetInstrument(world.instrument);
+        CMidiPortSetup& setup = CMidiPortSetup::GetInstance();
+        const int device = static_cast<int>(sounding->GetDevice());
+        SOutputSlotState slot;
+        const bool slotShown = setup.GetSlotState(device, 2, slot);
         if (ownList)
             list.reset();
         else
             world.list.Remove(*sounding);
         EXPECT_EQ(playback.GetPreviewEvent(), nullptr) << name << ": the preview stopped with its instrument";
+        if (slotShown) {
+            ASSERT_TRUE(setup.GetSlotState(device, 2, slot)) << name;
+            EXPECT_EQ(slot.program, 255) << name << ": its channel slot is free again";
+        }
         // The next preview and the playback's end find nothing of it.
         playback.PlayPreviewNote(64, 60, world.instrument, false);
         playback.StopPreviewNote();
