@@ -20,6 +20,7 @@
 #include "UI/TaskDlg.h"
 
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
+#include "NewScoreDialogAnswer.h"
 #include "OpenDocumentSupport.h"
 #include "RunAllTests.h"
 #include "StartupOffers.h"
@@ -696,6 +697,7 @@ int main(int argc, char** argv)
     QDir().mkpath(userFolders.filePath("home"));
     g_appArgv[0] = argv[0];
     ov::COrvella4App application("OrvellaTest", g_appArgc, g_appArgv);
+    ov::test::NewScoreDialogAnswer newScores;
     testing::InitGoogleTest(&argc, argv);
     return RunAllTestsAndSettle();
 }

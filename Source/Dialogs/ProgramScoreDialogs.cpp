@@ -17,6 +17,7 @@
 #include "Dialogs/GotoDlg.h"
 #include "Dialogs/InstrumentTemplatesDialog.h"
 #include "Dialogs/KeySignaturePropertiesDlg.h"
+#include "Dialogs/NewEmfDlg.h"
 #include "Dialogs/PalCustomRestDlg.h"
 #include "Dialogs/RelinkDlg.h"
 #include "Dialogs/StaffPropDlg.h"
@@ -402,6 +403,27 @@ public:
             return false;
         request.value = dialog.m_nLevel & kTrillLevelBits;
         request.applyToAll = dialog.m_bAllTrills != 0;
+        return true;
+    }
+
+    // A new part keeps the score's title and composer the request brings.
+    bool NewScore(CWnd* parent, SNewScoreRequest& request) override
+    {
+        CNewEmfDlg dialog(parent);
+        INT_PTR result = IDCANCEL;
+        if (request.newPart) {
+            dialog.m_params.title = request.params.title;
+            dialog.m_params.composer = request.params.composer;
+            result = dialog.DoModalForPart(nullptr);
+        } else {
+            result = dialog.DoModal();
+        }
+        if (result != IDOK)
+            return false;
+        request.params = dialog.m_params;
+        request.staffSetup = dialog.GetStaffSetup();
+        request.templates = dialog.m_templates;
+        request.systemTypes = dialog.m_systemTypes;
         return true;
     }
 

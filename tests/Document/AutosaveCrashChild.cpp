@@ -9,6 +9,7 @@
 //   decline  answers the recovery question with No, prints the files left
 //            in the autosave folder and ends.
 
+#include "NewScoreDialogAnswer.h"
 #include "Document/AutosaveState.h"
 #include "ApplicationProperties.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
     // the configuration folder the parent gives.
     QApplication::setOrganizationName(QStringLiteral("KandrelTest"));
     ov::COrvella4App app("OrvellaTest", appArgc, appArgv);
+    ov::test::NewScoreDialogAnswer newScores;
     const char* mode = argv[1];
     if (std::strcmp(mode, "decline") == 0)
         AnswerBoxes(false);

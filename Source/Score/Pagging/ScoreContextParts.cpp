@@ -51,6 +51,9 @@ void ScoreContext::InsertPart(int index)
     if (m_pRecorder == nullptr)
         return;
     SNewScoreRequest request;
+    request.newPart = true;
+    request.params.title = m_pScore->GetTitle();
+    request.params.composer = m_pScore->GetComposer();
     if (GetDialogs().NewScore(m_pView->GetContextWindow(), request)) {
         m_pRecorder->Begin(kPartsInsertStep);
         CPart* part = m_pScore->InsertPartFromParams(index, *m_pRecorder, request.params, request.staffSetup,
