@@ -25,9 +25,9 @@ namespace {
 
 // The measures of the rendered test page's score.
 constexpr int kRenderedPianoMeasures = 30;
-// What the page reaches today: ties below chords are read as rests and
-// triplets as plain eighths.
-constexpr double kRenderedPianoPageF1 = 0.8;
+// What the page reaches today: triplets are read as plain eighths, and a
+// few measure numbers as rests.
+constexpr double kRenderedPianoPageF1 = 0.95;
 
 TEST(RecognitionEndToEndTest, ARenderedPianoPageIsRecognisedWithItsNotes)
 {

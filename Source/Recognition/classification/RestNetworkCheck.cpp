@@ -125,15 +125,26 @@ int CRestShapeRecognizer::ClassifyRest(const CBox& object, const CBox& square, T
     record.classCode = answer;
     const int s = staff->spacing;
     const int partHeight = (9 * s + 2) / 4;
+    // The network judges the whole square around the object, so a tie or a
+    // slur beside a chord, or a measure number, can look like a rest there.
+    // The object itself must have the rest's build: a flagged rest is more
+    // than a space and a quarter high, a whole or half rest a solid block.
+    const bool flaggedHeight = object.height >= s + s / 4;
+    const auto solid = [&]() {
+        std::vector<std::int16_t> buffer(static_cast<std::size_t>(std::max(object.width, object.height) + 2), 0);
+        return 4L * m_pRle->CountBlackInRect(object, buffer.data()) >= 3L * object.width * object.height;
+    };
     switch (answer) {
     case 115:
     case 199:
     case 200:
-        return kRestEighth;
     case 116:
-        return kRestSixteenth;
     case 117:
-        return kRestThirtySecond;
+        if (!flaggedHeight) {
+            record = TRestNetworkResult();
+            return kRestNone;
+        }
+        return answer == 116 ? kRestSixteenth : answer == 117 ? kRestThirtySecond : kRestEighth;
     case 114:
     case 195:
         return kRestQuarter;
@@ -153,6 +164,10 @@ int CRestShapeRecognizer::ClassifyRest(const CBox& object, const CBox& square, T
         }
         return kRestQuarter;
     case 194: {
+        if (!solid()) {
+            record = TRestNetworkResult();
+            return kRestNone;
+        }
         const TStaffCrossSection section = SectionAt(*staff, (2 * object.x + object.width - 1) / 2);
         const int yc = (2 * object.y + object.height - 1) / 2;
         int top = 0;

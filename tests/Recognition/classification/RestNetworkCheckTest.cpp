@@ -137,6 +137,40 @@ TEST(RestNetworkCheckTest, ObjectsTooNarrowOrTallerThanTheStaffAreNotShown)
     }
 }
 
+// The network sees the square around an object; ties beside a chord and
+// measure numbers look like rests there. The object itself decides: a
+// whole or half rest is a solid block, a flagged rest stands more than a
+// space and a quarter high.
+TEST(RestNetworkCheckTest, ObjectsWithoutARestsBuildAreNoRests)
+{
+    const int x = 20 * kS;
+    const int y = 13 * kS + 5;
+    struct SCase {
+        const char* name;
+        std::vector<QRect> blocks;
+        QRect object;
+        int answer;
+    };
+    const SCase cases[] = {
+        {"two thin strokes, a tie's ends", {QRect(x, y, 30, 2), QRect(x, y + 8, 30, 2)}, QRect(x, y, 30, 10), 194},
+        {"a short eighth", {QRect(x, y, 20, 24)}, QRect(x, y, 20, 24), 115},
+        {"a short sixteenth", {QRect(x, y, 28, 10)}, QRect(x, y, 28, 10), 116},
+        {"a short thirty-second", {QRect(x, y, 20, 20)}, QRect(x, y, 20, 20), 117},
+    };
+    for (const SCase& c : cases) {
+        CCheckPage page(StaffWith(c.blocks));
+        ASSERT_TRUE(page.m_page->IsReady());
+        page.m_page->m_networks.m_glyphs = {{tarvix::NetworkId::Rests, c.object.x() + c.object.width() / 2,
+                                             c.object.y() + c.object.height() / 2, c.answer}};
+        CRestShapeRecognizer recognizer = page.Recognizer();
+        int duration = -1;
+        const TRestNetworkResult result = recognizer.NetworkCheck(BoxOf(c.object), page.Stave(), duration);
+        EXPECT_EQ(duration, kRestNone) << c.name;
+        EXPECT_EQ(result.classCode, 0) << c.name;
+        EXPECT_EQ(result.box.width, 0) << c.name;
+    }
+}
+
 TEST(RestNetworkCheckTest, ALineThickBarIsLengthenedAlongItsEvenInk)
 {
     const int x = 20 * kS;
