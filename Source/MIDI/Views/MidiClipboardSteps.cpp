@@ -33,6 +33,12 @@ CMidiClipboard* Clipboard()
     return GetAppMidiClipboard();
 }
 
+bool ClipboardHasContent()
+{
+    const CMidiClipboard* clipboard = Clipboard();
+    return clipboard != nullptr && !clipboard->IsEmpty();
+}
+
 void FinishClipboardStep(const CMidiView* view, CMidiPart& part, CMidiTrack* track, COperationRecorder& recorder)
 {
     const CMidiClipboard* clipboard = Clipboard();

@@ -20,6 +20,8 @@ namespace midi_view_steps {
 
 // The application's clipboard, none before the application made it.
 CMidiClipboard* Clipboard();
+// Whether that clipboard holds something to paste.
+bool ClipboardHasContent();
 // Ends the open clipboard step: the clipboard has already rewritten the
 // notation of the changed measures of a score-linked part or track, whose
 // score part is laid out again; a part or track without notation (only

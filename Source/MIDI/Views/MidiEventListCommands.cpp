@@ -7,11 +7,12 @@
 
 #include "MIDI/Conversion/MidiQuantizer.h"
 #include "MIDI/Conversion/MidiWriteBack.h"
-#include "MIDI/Edits/MidiClipboard.h"
 #include "MIDI/Events/MidiTrackEvent.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiTrack.h"
+#include "MIDI/Views/MidiClipboardSteps.h"
+#include "MIDI/Views/MidiViewCommandEntry.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
@@ -53,27 +54,12 @@ constexpr UINT kEventListSnapNotesName = 44198;
 // The header labels the copied text names: Type to the first parameter.
 constexpr int kEventListCopiedHeaders = 6;
 
-bool EventListClipboardHasContent()
-{
-    const CMidiClipboard* clipboard = GetAppMidiClipboard();
-    return clipboard != nullptr && !clipboard->IsEmpty();
-}
-
 } // namespace
 
 void CMidiEventList::RegisterEventListCommands(ICommandActions& actions)
 {
-    const ActionTargetTest isView = [](CObject* pTarget) { return dynamic_cast<CMidiEventList*>(pTarget) != nullptr; };
-    auto view = [](CObject* pTarget) { return static_cast<CMidiEventList*>(pTarget); };
     const auto add = [&](UINT nID, void (CMidiEventList::*handler)(), void (CMidiEventList::*update)(CCmdUI*)) {
-        if (update != nullptr) {
-            actions.RegisterCommand(
-                nID, kActionTargetView, isView, [view, handler](CObject* pTarget) { (view(pTarget)->*handler)(); },
-                [view, update](CObject* pTarget, CCmdUI* pCmdUI) { (view(pTarget)->*update)(pCmdUI); });
-        } else {
-            actions.RegisterCommand(nID, kActionTargetView, isView,
-                                    [view, handler](CObject* pTarget) { (view(pTarget)->*handler)(); });
-        }
+        RegisterViewCommand(actions, nID, handler, update);
     };
     add(kEventListFileSettings, &CMidiEventList::OnFileSettings, nullptr);
     add(kEventListCopy, &CMidiEventList::OnEditCopy, &CMidiEventList::OnUpdateEditCopy);
@@ -176,7 +162,7 @@ void CMidiEventList::OnPasteSpecial()
 
 void CMidiEventList::OnUpdateEditPaste(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(GetTimeMode() == kTimeModeNotated && EventListClipboardHasContent());
+    pCmdUI->Enable(GetTimeMode() == kTimeModeNotated && midi_view_steps::ClipboardHasContent());
 }
 
 void CMidiEventList::OnEditCut()

@@ -11,6 +11,8 @@
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiTrack.h"
+#include "MIDI/Views/MidiClipboardSteps.h"
+#include "MIDI/Views/MidiViewCommandEntry.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
@@ -35,27 +37,12 @@ constexpr UINT kOverviewVelocityDuration = 22465;
 constexpr UINT kOverviewFirstSnap = 22401;
 constexpr UINT kOverviewLastSnap = 22410;
 
-bool OverviewClipboardHasContent()
-{
-    const CMidiClipboard* clipboard = GetAppMidiClipboard();
-    return clipboard != nullptr && !clipboard->IsEmpty();
-}
-
 } // namespace
 
 void CMidiOverView::RegisterOverViewCommands(ICommandActions& actions)
 {
-    const ActionTargetTest isView = [](CObject* pTarget) { return dynamic_cast<CMidiOverView*>(pTarget) != nullptr; };
-    auto view = [](CObject* pTarget) { return static_cast<CMidiOverView*>(pTarget); };
     const auto add = [&](UINT nID, void (CMidiOverView::*handler)(), void (CMidiOverView::*update)(CCmdUI*)) {
-        if (update != nullptr) {
-            actions.RegisterCommand(
-                nID, kActionTargetView, isView, [view, handler](CObject* pTarget) { (view(pTarget)->*handler)(); },
-                [view, update](CObject* pTarget, CCmdUI* pCmdUI) { (view(pTarget)->*update)(pCmdUI); });
-        } else {
-            actions.RegisterCommand(nID, kActionTargetView, isView,
-                                    [view, handler](CObject* pTarget) { (view(pTarget)->*handler)(); });
-        }
+        RegisterViewCommand(actions, nID, handler, update);
     };
     add(kShowTrack0Command, &CMidiOverView::OnShowTrack0, &CMidiOverView::OnUpdateShowTrack0);
     add(kOverviewPasteSpecial, &CMidiOverView::OnEditPasteSpecial, &CMidiOverView::OnUpdateEditPaste);
@@ -68,6 +55,8 @@ void CMidiOverView::RegisterOverViewCommands(ICommandActions& actions)
     add(kOverviewVelocityDuration, &CMidiOverView::OnVelocityDuration, &CMidiOverView::OnUpdateEditMarked);
     add(kOverviewNextPart, &CMidiOverView::OnNextPart, &CMidiOverView::OnUpdateNextPart);
     add(kOverviewPrevPart, &CMidiOverView::OnPrevPart, &CMidiOverView::OnUpdatePrevPart);
+    const ActionTargetTest isView = [](CObject* pTarget) { return dynamic_cast<CMidiOverView*>(pTarget) != nullptr; };
+    auto view = [](CObject* pTarget) { return static_cast<CMidiOverView*>(pTarget); };
     for (UINT nID = kOverviewFirstSnap; nID <= kOverviewLastSnap; ++nID) {
         actions.RegisterCommand(
             nID, kActionTargetView, isView, [view, nID](CObject* pTarget) { view(pTarget)->OnSnap(nID); },
@@ -228,7 +217,7 @@ void CMidiOverView::OnUpdateEditMarked(CCmdUI* pCmdUI)
 
 void CMidiOverView::OnUpdateEditPaste(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(GetTimeMode() == kTimeModeNotated && OverviewClipboardHasContent());
+    pCmdUI->Enable(GetTimeMode() == kTimeModeNotated && midi_view_steps::ClipboardHasContent());
 }
 
 } // namespace ov

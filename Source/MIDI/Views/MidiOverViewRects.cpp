@@ -12,6 +12,7 @@
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Views/MidiMeasureRect.h"
 #include "MIDI/Views/MidiPitchRange.h"
+#include "MIDI/Views/MidiShownPieces.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
 
@@ -28,34 +29,6 @@ constexpr int kOverviewRangeAbove = 14;
 constexpr int kOverviewSemitones = 12;
 constexpr int kOverviewHeaderInset = 3;
 constexpr UINT kOverviewHeaderFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
-
-// The piece before the note in its tie chain, or in time mode 1 in the
-// chain its note group generated when the tie chain has none.
-CMidiNote* OverviewPreviousPiece(const CMidiNote& note, bool notated)
-{
-    if (note.GetPrevTie() != nullptr)
-        return note.GetPrevTie();
-    return notated ? note.GetPrevPiece() : nullptr;
-}
-
-CMidiNote* OverviewNextPiece(const CMidiNote& note, bool notated)
-{
-    if (note.GetNextTie() != nullptr)
-        return note.GetNextTie();
-    return notated ? note.GetNextPiece() : nullptr;
-}
-
-// The nearest piece along the links that has a rectangle in the view.
-template <typename Step>
-CMidiRect* OverviewShownPiece(const CMidiNote& note, const CMidiViewBase* view, Step step)
-{
-    const CMidiNote* piece = step(note);
-    for (int steps = 0; piece != nullptr && steps < CMidiNote::kMaxChainLength; ++steps, piece = step(*piece)) {
-        if (CMidiRect* rect = piece->GetViewRect(view))
-            return rect;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -120,12 +93,7 @@ void CMidiOverView::FillMeasureRect(CMidiMeasureRect& rect, CMidiMeasure& measur
         if (const CMidiInstrument* instrument = note->GetInstrument())
             item->m_fillColour = instrument->GetColor();
         CMidiRect* added = rect.AddRect(std::move(item));
-        if (CMidiRect* previous = OverviewShownPiece(
-                *note, this, [notated](const CMidiNote& n) { return OverviewPreviousPiece(n, notated); }))
-            previous->SetNextPiece(added);
-        if (CMidiRect* next = OverviewShownPiece(
-                *note, this, [notated](const CMidiNote& n) { return OverviewNextPiece(n, notated); }))
-            added->SetNextPiece(next);
+        LinkShownPieces(*added, *note, this, notated);
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include "MIDI/Conversion/MidiQuantizer.h"
 #include "MIDI/Conversion/MidiWriteBack.h"
-#include "MIDI/Edits/MidiClipboard.h"
 #include "MIDI/Events/MidiProgramChange.h"
 #include "MIDI/Events/MidiProgramChangeInsert.h"
 #include "MIDI/MidiDocument.h"
@@ -14,6 +13,8 @@
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiTrack.h"
+#include "MIDI/Views/MidiClipboardSteps.h"
+#include "MIDI/Views/MidiViewCommandEntry.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
@@ -41,27 +42,12 @@ constexpr UINT kProgramChange = 22464;
 constexpr UINT kInsertMidiEventName = 44181;
 constexpr UINT kSnapNotesName = 44198;
 
-bool ClipboardHasContent()
-{
-    const CMidiClipboard* clipboard = GetAppMidiClipboard();
-    return clipboard != nullptr && !clipboard->IsEmpty();
-}
-
 } // namespace
 
 void CMidiPianoRoll::RegisterPianoRollCommands(ICommandActions& actions)
 {
-    const ActionTargetTest isView = [](CObject* pTarget) { return dynamic_cast<CMidiPianoRoll*>(pTarget) != nullptr; };
-    auto view = [](CObject* pTarget) { return static_cast<CMidiPianoRoll*>(pTarget); };
     const auto add = [&](UINT nID, void (CMidiPianoRoll::*handler)(), void (CMidiPianoRoll::*update)(CCmdUI*)) {
-        if (update != nullptr) {
-            actions.RegisterCommand(
-                nID, kActionTargetView, isView, [view, handler](CObject* pTarget) { (view(pTarget)->*handler)(); },
-                [view, update](CObject* pTarget, CCmdUI* pCmdUI) { (view(pTarget)->*update)(pCmdUI); });
-        } else {
-            actions.RegisterCommand(nID, kActionTargetView, isView,
-                                    [view, handler](CObject* pTarget) { (view(pTarget)->*handler)(); });
-        }
+        RegisterViewCommand(actions, nID, handler, update);
     };
     add(kNextPage, &CMidiPianoRoll::OnNextTrack, &CMidiPianoRoll::OnUpdateNextTrack);
     add(kPreviousPage, &CMidiPianoRoll::OnPreviousTrack, &CMidiPianoRoll::OnUpdatePreviousTrack);
@@ -158,7 +144,7 @@ void CMidiPianoRoll::OnPaste()
 
 void CMidiPianoRoll::OnUpdatePaste(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_pTrack != nullptr && GetTimeMode() == kTimeModeNotated && ClipboardHasContent());
+    pCmdUI->Enable(m_pTrack != nullptr && GetTimeMode() == kTimeModeNotated && midi_view_steps::ClipboardHasContent());
 }
 
 void CMidiPianoRoll::OnCopy()

@@ -12,6 +12,7 @@
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Views/MidiMeasureRect.h"
 #include "MIDI/Views/MidiPChRect.h"
+#include "MIDI/Views/MidiShownPieces.h"
 
 #include <algorithm>
 
@@ -20,34 +21,6 @@ namespace ov {
 namespace {
 
 constexpr int kMaxVelocity = 127;
-
-// The piece before the note in its tie chain, or in time mode 1 in the
-// chain its note group generated when the tie chain has none.
-CMidiNote* PreviousPiece(const CMidiNote& note, bool notated)
-{
-    if (note.GetPrevTie() != nullptr)
-        return note.GetPrevTie();
-    return notated ? note.GetPrevPiece() : nullptr;
-}
-
-CMidiNote* NextPiece(const CMidiNote& note, bool notated)
-{
-    if (note.GetNextTie() != nullptr)
-        return note.GetNextTie();
-    return notated ? note.GetNextPiece() : nullptr;
-}
-
-// The nearest piece along the links that has a rectangle in the view.
-template <typename Step>
-CMidiRect* NearestShownPiece(const CMidiNote& note, const CMidiViewBase* view, Step step)
-{
-    const CMidiNote* piece = step(note);
-    for (int steps = 0; piece != nullptr && steps < CMidiNote::kMaxChainLength; ++steps, piece = step(*piece)) {
-        if (CMidiRect* rect = piece->GetViewRect(view))
-            return rect;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -112,12 +85,7 @@ void CMidiPianoRoll::FillPianoRollMeasure(CMidiMeasureRect& grid, CMidiMeasureRe
             if (const CMidiInstrument* instrument = note->GetInstrument())
                 item->m_fillColour = instrument->GetColor();
             CMidiRect* added = grid.AddRect(std::move(item));
-            if (CMidiRect* previous =
-                    NearestShownPiece(*note, this, [notated](const CMidiNote& n) { return PreviousPiece(n, notated); }))
-                previous->SetNextPiece(added);
-            if (CMidiRect* next =
-                    NearestShownPiece(*note, this, [notated](const CMidiNote& n) { return NextPiece(n, notated); }))
-                added->SetNextPiece(next);
+            LinkShownPieces(*added, *note, this, notated);
         } else if (event->GetStatus() == CMidiTrackEvent::kProgramChange) {
             if (x < 0)
                 continue;

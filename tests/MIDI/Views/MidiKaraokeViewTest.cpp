@@ -9,6 +9,7 @@
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Playback/PlayTimeHint.h"
 #include "MIDI/Views/MidiViewTestSupport.h"
+#include "MIDI/Views/MidiViewWorldFixture.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "QtKit/Themes/Theme.h"
 #include "Resources/Properties/PropertiesOwner.h"
@@ -29,15 +30,13 @@ constexpr COLORREF kBackground = 0xFFFFFF;
 constexpr COLORREF kText = 0x000000;
 constexpr COLORREF kSung = 0xFF0000;
 
-class MidiKaraokeViewTest : public ViewWindowFixture {
+class MidiKaraokeViewTest : public MidiViewWorldFixture<CMidiKaraokeView> {
 protected:
-    MidiKaraokeViewTest() : ViewWindowFixture(RUNTIME_CLASS(CMidiKaraokeView)) {}
+    MidiKaraokeViewTest() : MidiViewWorldFixture(RUNTIME_CLASS(CMidiKaraokeView)) {}
 
     void SetUp() override
     {
-        ViewWindowFixture::SetUp();
-        view = dynamic_cast<CMidiKaraokeView*>(m_pWindowView);
-        ASSERT_NE(view, nullptr);
+        MidiViewWorldFixture::SetUp();
         m_previousSettings = GetAppPropertiesOwner();
         settings.BeginValueDefinitions(false);
         settings.DefineBool(CMidiKaraokeView::kSettingShowDashes, false, false);
@@ -50,19 +49,12 @@ protected:
         settings.DefineDword(theme.GetColorSettingId(kColorSettingKaraokeSung), false, kSung);
         settings.DefineDword(theme.GetColorSettingId(kColorSettingKaraokeText), false, kText);
         GetAppPropertiesOwner() = &settings;
-        world.viewDocument.RemoveView(&world.view);
-        m_pDocument->m_bAutoDelete = FALSE;
-        m_pDocument->RemoveView(view);
-        world.viewDocument.AddView(view);
         SetClientSize(600, 300);
     }
     void TearDown() override
     {
-        world.viewDocument.RemoveView(view);
-        m_pDocument->AddView(view);
-        m_pDocument->m_bAutoDelete = TRUE;
         GetAppPropertiesOwner() = m_previousSettings;
-        ViewWindowFixture::TearDown();
+        MidiViewWorldFixture::TearDown();
     }
 
     // A lyric event ("text" plus its separator) at the tick of system 0's
@@ -100,9 +92,7 @@ protected:
         return image;
     }
 
-    test::MidiViewWorld world;
     IPropertiesOwner settings;
-    CMidiKaraokeView* view = nullptr;
 
 private:
     IPropertiesOwner* m_previousSettings = nullptr;

@@ -15,6 +15,7 @@
 #include "MIDI/Views/MidiMeasureRect.h"
 #include "MIDI/Views/MidiViewBaseFixture.h"
 #include "MIDI/Views/MidiViewTestSupport.h"
+#include "MIDI/Views/MidiViewWorldFixture.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Score/Operations/OperationHistory.h"
 #include "UI/ViewWindowFixture.h"
@@ -35,28 +36,15 @@ namespace {
 constexpr UINT kDeleteTrack = 22460;
 constexpr UINT kNextPart = 32808;
 
-class MidiOverViewTest : public ViewWindowFixture {
+class MidiOverViewTest : public MidiViewWorldFixture<CMidiOverView> {
 protected:
-    MidiOverViewTest() : ViewWindowFixture(RUNTIME_CLASS(CMidiOverView)) {}
+    MidiOverViewTest() : MidiViewWorldFixture(RUNTIME_CLASS(CMidiOverView)) {}
 
     void SetUp() override
     {
-        ViewWindowFixture::SetUp();
-        view = dynamic_cast<CMidiOverView*>(m_pWindowView);
-        ASSERT_NE(view, nullptr);
-        world.viewDocument.RemoveView(&world.view);
-        m_pDocument->m_bAutoDelete = FALSE;
-        m_pDocument->RemoveView(view);
-        world.viewDocument.AddView(view);
+        MidiViewWorldFixture::SetUp();
         SetClientSize(600, 800);
         world.m.model.SetSnap(22406);
-    }
-    void TearDown() override
-    {
-        world.viewDocument.RemoveView(view);
-        m_pDocument->AddView(view);
-        m_pDocument->m_bAutoDelete = TRUE;
-        ViewWindowFixture::TearDown();
     }
 
     // The part at one pixel a tick and a unit.
@@ -102,8 +90,6 @@ protected:
     }
     QImage Picture() const { return Viewport()->grab().toImage(); }
 
-    test::MidiViewWorld world;
-    CMidiOverView* view = nullptr;
 };
 
 TEST_F(MidiOverViewTest, RowsShowTheirTracksPitchRangesAndThinBoxesGrowInsideTheRow)

@@ -16,6 +16,7 @@
 #include "MIDI/Views/MidiViewBaseFixture.h"
 #include "MIDI/MidiScoreTestSupport.h"
 #include "MIDI/Views/MidiViewTestSupport.h"
+#include "MIDI/Views/MidiViewWorldFixture.h"
 #include "UI/ViewWindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -42,27 +43,14 @@ QRgb Shown(COLORREF colour)
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF).rgb() & 0xFFFFFF;
 }
 
-class MidiPianoRollTest : public ViewWindowFixture {
+class MidiPianoRollTest : public MidiViewWorldFixture<CMidiPianoRoll> {
 protected:
-    MidiPianoRollTest() : ViewWindowFixture(RUNTIME_CLASS(CMidiPianoRoll)) {}
+    MidiPianoRollTest() : MidiViewWorldFixture(RUNTIME_CLASS(CMidiPianoRoll)) {}
 
     void SetUp() override
     {
-        ViewWindowFixture::SetUp();
-        view = dynamic_cast<CMidiPianoRoll*>(m_pWindowView);
-        ASSERT_NE(view, nullptr);
-        world.viewDocument.RemoveView(&world.view);
-        m_pDocument->m_bAutoDelete = FALSE;
-        m_pDocument->RemoveView(view);
-        world.viewDocument.AddView(view);
+        MidiViewWorldFixture::SetUp();
         SetClientSize(600, 800);
-    }
-    void TearDown() override
-    {
-        world.viewDocument.RemoveView(view);
-        m_pDocument->AddView(view);
-        m_pDocument->m_bAutoDelete = TRUE;
-        ViewWindowFixture::TearDown();
     }
 
     void Show(CMidiTrack* track)
@@ -101,8 +89,6 @@ protected:
         return client.Height() - view->GetRulerHeight();
     }
 
-    test::MidiViewWorld world;
-    CMidiPianoRoll* view = nullptr;
 };
 
 TEST_F(MidiPianoRollTest, ItOpensOnTheFirstTrackThatIsNotKeptApart)

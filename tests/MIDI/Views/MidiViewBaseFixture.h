@@ -12,6 +12,7 @@
 #include "MIDI/Views/MidiMeasureRect.h"
 #include "MIDI/Views/MidiViewBase.h"
 #include "MIDI/Views/MidiViewTestSupport.h"
+#include "MIDI/Views/MidiViewWorldFixture.h"
 #include "UI/ViewWindowFixture.h"
 
 #include <QtGui/QImage>
@@ -112,28 +113,14 @@ private:
     IMidiModelPlayback* m_previous;
 };
 
-class MidiViewBaseFixture : public ViewWindowFixture {
+class MidiViewBaseFixture : public MidiViewWorldFixture<CDrawTestView> {
 protected:
-    MidiViewBaseFixture() : ViewWindowFixture(RUNTIME_CLASS(CDrawTestView)) {}
+    MidiViewBaseFixture() : MidiViewWorldFixture(RUNTIME_CLASS(CDrawTestView)) {}
 
     void SetUp() override
     {
-        ViewWindowFixture::SetUp();
-        view = dynamic_cast<CDrawTestView*>(m_pWindowView);
-        ASSERT_NE(view, nullptr);
-        world.viewDocument.RemoveView(&world.view);
-        // The view moves to the document of the model while the case runs.
-        m_pDocument->m_bAutoDelete = FALSE;
-        m_pDocument->RemoveView(view);
-        world.viewDocument.AddView(view);
+        MidiViewWorldFixture::SetUp();
         SetClientSize(600, 300);
-    }
-    void TearDown() override
-    {
-        world.viewDocument.RemoveView(view);
-        m_pDocument->AddView(view);
-        m_pDocument->m_bAutoDelete = TRUE;
-        ViewWindowFixture::TearDown();
     }
 
     void Show(CMidiPart* part)
@@ -160,9 +147,6 @@ protected:
         }
         return false;
     }
-
-    test::MidiViewWorld world;
-    CDrawTestView* view = nullptr;
 };
 
 } // namespace ov
