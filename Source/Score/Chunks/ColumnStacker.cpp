@@ -75,6 +75,24 @@ bool StackHasAccidentals(const CDurationChunk& chunk)
     return false;
 }
 
+// Whether every voice has its heads, or its rest, on one and the same step.
+bool StackOnOneStep(const std::vector<CDurationChunk*>& voices)
+{
+    int shared = 0;
+    for (const CDurationChunk* voice : voices) {
+        const auto* stem = AsStem(voice);
+        if (stem != nullptr && stem->GetNoteCount() == 0)
+            return false;
+        int bottom = 0;
+        int top = 0;
+        StackExtentOf(*voice, bottom, top);
+        if (bottom != top || bottom == 0 || (shared != 0 && bottom != shared))
+            return false;
+        shared = bottom;
+    }
+    return shared != 0;
+}
+
 } // namespace
 
 CColumnStacker::CColumnStacker(CVerticalEventChunk& event) : m_event(event) {}
@@ -88,8 +106,13 @@ void CColumnStacker::Run()
     if (m_voices.size() == 1 && !StackHasAccidentals(*m_voices.front()))
         return;
     ExchangeIdenticalChords();
-    if (!FindRange())
+    if (!FindRange()) {
+        // Voices that all sit on one step share the column and stack
+        // nothing, but their accidentals still need their place left of it.
+        if (StackOnOneStep(m_voices))
+            PlaceAccidentals();
         return;
+    }
     for (CDurationChunk* voice : m_voices) {
         if (auto* stem = AsStem(voice))
             PlaceChord(*stem);

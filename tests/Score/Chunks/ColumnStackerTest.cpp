@@ -207,6 +207,19 @@ TEST(ColumnStackerTest, ALoneVoiceReturnsToTheColumnAndKeepsItsAccidentalsPlaced
     EXPECT_EQ(head->GetAccidentalOffset(), -1);
 }
 
+TEST(ColumnStackerTest, ASingleHeadsAccidentalStandsAQuarterHeadLeftOfTheColumn)
+{
+    for (const int direction : { kStackerUp, kStackerDown }) {
+        ColumnStackerColumn column;
+        CStemChunk* chord = column.Chord(direction, { { 4, CNoteChunk::kNatural } }, 1);
+        auto* head = static_cast<CNoteChunk*>(chord->GetNote(0));
+        head->SetAccidentalOffset(0);
+        column.event.Restack();
+        EXPECT_EQ(column.Offsets(), (std::vector<int>{ 0 })) << direction;
+        EXPECT_EQ(head->GetAccidentalOffset(), -1) << direction;
+    }
+}
+
 TEST(ColumnStackerTest, AChangeOfAChordsHeadsRestacksTheColumn)
 {
     ColumnStackerColumn column;
