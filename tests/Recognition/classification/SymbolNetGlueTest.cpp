@@ -261,9 +261,10 @@ std::vector<CBox> ObjectsOffTheLines(test::CRenderedStemPage& page, int n)
 // stems (three and a half spaces tall) with their heads and without the
 // accidentals the stem pass found; the strokes of clef and signs taken for
 // stems go. The unclaimed candidates offered are the left half space of
-// each accidental (a piece holding a note's head more than half a space
-// right of its start) and of each rest (a piece after the first note
-// without a head, wider than half a space and under four spaces tall).
+// each accidental (a piece that starts more than half a space left of a
+// note's head and reaches to within a space of it) and of each rest (a
+// piece after the first note without a head, wider than half a space and
+// under four spaces tall).
 class CRenderedGlue {
 public:
     explicit CRenderedGlue(std::string measures)
@@ -303,7 +304,7 @@ public:
             bool head = false;
             for (int m = 0; m < stave.GetStemCount(); ++m) {
                 const CRect& h = stave.GetStem(m).orderedNotes[0]->headRect;
-                head = head || (h.left < b.x + b.width && b.x <= h.right - 1 && 2 * (h.left - b.x) > s);
+                head = head || (h.left - s < b.x + b.width && b.x <= h.right - 1 && 2 * (h.left - b.x) > s);
             }
             if (head || (b.x > firstNote && b.height < 4 * s && 2 * b.width > s))
                 m_candidates.push_back({b.x, b.y, std::max(2, s / 2), b.height});

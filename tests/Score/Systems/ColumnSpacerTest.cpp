@@ -199,19 +199,20 @@ const std::vector<ColumnSpacerCase> kColumnSpacerCases = {
         { 'c', 0, 12000, 0, 16384 },
         { 'r', 0, 16384, 4, 18432 },
         { 'r', 0, 24576, 4, 25088 } } },
-    // An acciaccatura (sharp u, flagged eighth 2u) adds 3u to the left of
-    // the note after it. Slots 0: 2u | u, 1 (sharp): u | u, 2: 3u | u, 3:
-    // 0 | 2u; total 11264, free 21504, 5376 per quarter: 2048, 3072 + 5376
-    // + 1024 = 9472, 10496 + 5376 + 3072 = 18944, 19968 + 5376 = 25344.
-    // The grace note aims at 18943 but keeps 5/4 of its grace head width
-    // (u / 2) from the next column: 18944 - 640.
+    // A sharp stands a quarter head left of its column: it needs 5u/4. An
+    // acciaccatura (sharp 5u/4, flagged eighth 2u) adds 3u + u/4 to the
+    // left of the note after it. Slots 0: 2u | u, 1 (sharp): 5u/4 | u, 2:
+    // 13u/4 | u, 3: 0 | 2u; total 11776, free 20992, 5248 per quarter:
+    // 2048, 3072 + 5248 + 1280 = 9600, 10624 + 5248 + 3328 = 19200, 20224 +
+    // 5248 = 25472. The grace note aims at 19199 but keeps 5/4 of its grace
+    // head width (u / 2) from the next column: 19200 - 640.
     { "accidentals and a grace note",
       1,
       { { 'n', 0, 0, 4, 2048 },
-        { '#', 0, 8192, 4, 9472 },
-        { 'g', 0, 12000, 5, 18304 },
-        { 'n', 0, 16384, 4, 18944 },
-        { 'n', 0, 24576, 4, 25344 } } },
+        { '#', 0, 8192, 4, 9600 },
+        { 'g', 0, 12000, 5, 18560 },
+        { 'n', 0, 16384, 4, 19200 },
+        { 'n', 0, 24576, 4, 25472 } } },
     // Four quarter rests, but the last chunk is a symbol: slots 0: 2u | u,
     // 1 to 3: 0 | u; total 6144, free 26624, 6656 per quarter: 2048, 9728,
     // 17408, 25088. A symbol halfway between the second and third rest goes
