@@ -74,6 +74,9 @@ void CScore::RemovePartAt(int index)
                   m_pages.end());
     delete part;
     NumberParts(m_parts);
+    // No new layout, but whatever still points into the part's pages (a
+    // view's place in the score) must look again.
+    AdvanceLayoutGeneration();
 }
 
 CPart* CScore::FindPart(DWORD id) const
