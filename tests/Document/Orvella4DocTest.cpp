@@ -7,7 +7,9 @@
 
 #include "ApplicationProperties.h"
 #include "Resources/Properties/PropertiesOwner.h"
+#include "Dialogs/NewEmfDlg.h"
 #include "Dialogs/NewScoreParams.h"
+#include "Dialogs/SystemTemplateList.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/DocManager.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
@@ -29,6 +31,7 @@
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/Format/ScoreKind.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/SystemManager.h"
@@ -36,6 +39,7 @@
 #include "UI/Frames/MainFrame.h"
 
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
+#include "NewScoreDialogAnswer.h"
 #include "Score/ScoreTestSupport.h"
 #include "StartupOffers.h"
 
@@ -50,6 +54,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 
 #include <string>
@@ -462,6 +467,70 @@ TEST_F(Orvella4DocTest, FileNewMakesTheSoloPartUntitledWithAMidiModel)
     const CSystemManager* grid = document->GetScore()->GetPart(0)->GetSystemManager();
     EXPECT_EQ(grid->GetStaffCount(), 1) << "the solo part's template";
     EXPECT_EQ(grid->GetSystemCount(), 76);
+}
+
+// File > New through the New score dialog with Piano, then Insert part
+// below from the score pane: one undo step, which gives back the new score
+// byte for byte.
+TEST_F(Orvella4DocTest, InsertPartBelowANewPianoScoreIsOneStepThatUndoTakesBackByteForByte)
+{
+    // The dialog remembers the type chosen; the later cases open with the
+    // type they had.
+    struct LastTypeKept {
+        IPropertiesOwner& settings;
+        int type = settings.GetInt(CNewEmfDlg::kLastSystemTypeValue);
+        ~LastTypeKept() { settings.SetInt(CNewEmfDlg::kLastSystemTypeValue, type); }
+    };
+    ASSERT_NE(GetAppPropertiesOwner(), nullptr);
+    const LastTypeKept kept{ *GetAppPropertiesOwner() };
+    // File > New's dialog, answered with OK, opens with the type remembered.
+    const int piano = CSystemTemplateList().Find("IDR_ST_SYSTEM_PIANO");
+    ASSERT_GE(piano, 0);
+    GetAppPropertiesOwner()->SetInt(CNewEmfDlg::kLastSystemTypeValue, piano);
+    COrvella4Doc* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    CScore* score = document->GetScore();
+    ASSERT_NE(score, nullptr);
+    ASSERT_EQ(score->GetPartCount(), 1);
+    EXPECT_EQ(score->GetPart(0)->GetSystemManager()->GetStaffCount(), 2) << "the piano type";
+    const std::vector<BYTE> before = test::SavedScoreBytes(*score);
+    const int undoSteps = document->GetHistory().GetUndoCount();
+
+    COrvella4View* view = nullptr;
+    for (POSITION position = document->GetFirstViewPosition(); position != nullptr;) {
+        auto* pane = dynamic_cast<COrvella4View*>(document->GetNextView(position));
+        if (pane != nullptr && pane->GetContext() != nullptr)
+            view = pane;
+    }
+    ASSERT_NE(view, nullptr);
+    QString partTitle;
+    {
+        const test::NewScoreDialogAnswer::ScopedOff driven;
+        test::ModalDriver newPart({ [&partTitle](QWidget* modal) {
+            auto* types = modal->findChild<QComboBox*>("systemTypeComboBox");
+            ASSERT_NE(types, nullptr);
+            const int pianoItem = types->findText("Piano");
+            ASSERT_GE(pianoItem, 0) << "a part may be a piano";
+            types->setCurrentIndex(pianoItem);
+            auto* title = modal->findChild<QLineEdit*>("titleLineEdit");
+            ASSERT_NE(title, nullptr);
+            partTitle = title->text();
+            modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        } });
+        view->GetContext()->InsertPartBelow();
+        EXPECT_TRUE(newPart.Finished());
+        EXPECT_FALSE(newPart.Stalled());
+    }
+    EXPECT_EQ(partTitle.toStdString(), score->GetTitle().ToStdString()) << "the part keeps the score's title";
+    ASSERT_EQ(score->GetPartCount(), 2);
+    EXPECT_EQ(score->GetPart(1)->GetSystemManager()->GetStaffCount(), 2);
+    EXPECT_EQ(document->GetHistory().GetUndoCount(), undoSteps + 1) << "one step";
+    EXPECT_TRUE(document->IsModified());
+
+    document->GetHistory().Undo();
+    EXPECT_EQ(score->GetPartCount(), 1);
+    EXPECT_EQ(test::SavedScoreBytes(*score), before);
+    EXPECT_FALSE(document->IsModified());
 }
 
 TEST_F(Orvella4DocTest, ANewDrumScoreIsTheDrumTypeWithoutADialog)
