@@ -107,6 +107,11 @@ public:
     // Stops playback, then the framework's close (frames, contents, the
     // document itself).
     void OnCloseDocument() override;
+    // The document closes when the last of its views in windows goes: the
+    // MIDI console's proxy view, which only hands updates on, keeps it open
+    // neither when it stays behind nor when it leaves a document that has
+    // no windows.
+    void OnChangedViewList() override;
     // Save: Save As without a path or after a recognition, else SaveAs in
     // the document's own format.
     void OnFileSave() override;
@@ -361,6 +366,9 @@ private:
     bool RunMusicXmlExport(LPCSTR path);
 
     bool m_bBusy = false;
+    // Whether the view list held a view other than the console's proxy at
+    // its last change.
+    bool m_bHadWindowView = false;
     bool m_bRecognised = false;
     bool m_bAfterRecognitionDone = false;
     bool m_bRetrieved = false;

@@ -19,6 +19,7 @@
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Model/MidiTrack.h"
+#include "MIDI/Views/MidiConsoleViewProxy.h"
 #include "MIDI/Views/MidiView.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/App/AfxState.h"
@@ -171,10 +172,11 @@ std::unique_ptr<CMidiSyncObject> COrvella4Doc::CreateMidiModel()
 void COrvella4Doc::UpdateMidiViews(CView* sender, LPARAM hint, CObject* hintObject)
 {
     // The transport reports the play position here on every clock tick.
+    // The console hears the hint once, below, not through its proxy too.
     for (POSITION position = GetFirstViewPosition(); position != nullptr;) {
         CView* view = GetNextView(position);
         auto* midiView = dynamic_cast<CMidiView*>(view);
-        if (view != sender && midiView != nullptr)
+        if (view != sender && midiView != nullptr && dynamic_cast<CMidiConsoleViewProxy*>(view) == nullptr)
             midiView->Update(sender, hint, hintObject);
     }
     CMidi* model = GetMidiModel();

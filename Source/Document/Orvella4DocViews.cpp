@@ -4,6 +4,7 @@
 #include "Document/Orvella4Doc.h"
 
 #include "MIDI/Model/Midi.h"
+#include "MIDI/Views/MidiConsoleViewProxy.h"
 #include "MIDI/Views/MidiView.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
@@ -99,6 +100,20 @@ void COrvella4Doc::OnScoreView()
         return;
     }
     OnMidiToScore();
+}
+
+void COrvella4Doc::OnChangedViewList()
+{
+    bool hasWindowView = false;
+    for (POSITION position = GetFirstViewPosition(); position != nullptr && !hasWindowView;)
+        hasWindowView = dynamic_cast<CMidiConsoleViewProxy*>(GetNextView(position)) == nullptr;
+    const bool lostLastWindowView = m_bHadWindowView && !hasWindowView;
+    m_bHadWindowView = hasWindowView;
+    if (lostLastWindowView && m_bAutoDelete) {
+        OnCloseDocument();
+        return;
+    }
+    UpdateFrameCounts();
 }
 
 void COrvella4Doc::OnPlaybackConsole()

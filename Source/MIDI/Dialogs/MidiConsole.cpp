@@ -6,6 +6,7 @@
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Playback/MidiPortSetup.h"
 #include "MIDI/Playback/MidiTransport.h"
+#include "MIDI/Views/MidiConsoleViewProxy.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/Frames/FrameWnd.h"
@@ -123,9 +124,12 @@ CMidiConsole::CMidiConsole(CMidi* model, CWnd* pParentWnd) : CDialog(IDD, pParen
     m_self = std::shared_ptr<CMidiConsole>(this, [](CMidiConsole*) {});
     Singleton() = this;
     InstallNotifiers();
+    m_pProxy = std::make_unique<CMidiConsoleViewProxy>();
     m_pMidi = model;
-    if (model != nullptr)
+    if (model != nullptr) {
         model->UpdateChannelAllocation();
+        AttachProxy();
+    }
     RegisterWidgetFactory([this](int) { return CreateDialogWidget(); });
 }
 
@@ -137,6 +141,8 @@ CMidiConsole::~CMidiConsole()
         DestroyWindow();
     if (Singleton() == this)
         Singleton() = nullptr;
+    DetachProxy();
+    m_pProxy.reset();
     m_self.reset();
 }
 
@@ -375,11 +381,33 @@ void CMidiConsole::OnUpdate(int hint)
 
 void CMidiConsole::SetMidi(CMidi* model)
 {
+    DetachProxy();
     m_pMidi = model;
-    if (model != nullptr)
+    if (model != nullptr) {
         model->UpdateChannelAllocation();
+        AttachProxy();
+    }
     if (GetSafeHwnd() != nullptr)
         Refresh();
+}
+
+CView* CMidiConsole::GetViewProxy() const
+{
+    return m_pProxy.get();
+}
+
+void CMidiConsole::AttachProxy()
+{
+    COrvella4Doc* document = GetShownDocument();
+    if (m_pProxy != nullptr && document != nullptr && m_pProxy->GetDocument() != document)
+        document->AddView(m_pProxy.get());
+}
+
+void CMidiConsole::DetachProxy()
+{
+    // The document does not close for it: only its windows' views keep it.
+    if (CDocument* document = m_pProxy != nullptr ? m_pProxy->GetDocument() : nullptr)
+        document->RemoveView(m_pProxy.get());
 }
 
 void CMidiConsole::Close()

@@ -30,6 +30,8 @@ namespace ov {
 
 class CDocument;
 class CMidi;
+class CMidiConsoleViewProxy;
+class CView;
 class CObject;
 class COrvella4Doc;
 
@@ -60,8 +62,13 @@ public:
     CMidi* GetMidi() const { return m_pMidi; }
     // The document of the shown model, or none.
     COrvella4Doc* GetShownDocument() const;
-    // Points the console at another model and refreshes it.
+    // Points the console at another model and refreshes it; the proxy view
+    // leaves the old model's document for the new one's.
     void SetMidi(CMidi* model);
+    // The view the console adds to the shown model's document, so that the
+    // document's view updates reach it; the console's own edits name it as
+    // their sender, so they do not come back.
+    CView* GetViewProxy() const;
     // Closes as the user closing it would; the console deletes itself.
     void Close();
 
@@ -149,6 +156,9 @@ private:
     void ShowScoreParts();
     // The member runs later, when the console still exists.
     void PostWeakTask(void (CMidiConsole::*member)());
+    // The proxy view joins the shown model's document or leaves its own.
+    void AttachProxy();
+    void DetachProxy();
     void AlignHeader();
 
     CStatic m_muteHeader;
@@ -180,6 +190,7 @@ private:
     BYTE m_bPaused = 0;
     BYTE m_bRecording = 0;
     int m_nInitialised = 0;
+    std::unique_ptr<CMidiConsoleViewProxy> m_pProxy;
     // Hands out weak handles only: its deleter does nothing.
     std::shared_ptr<CMidiConsole> m_self;
 };

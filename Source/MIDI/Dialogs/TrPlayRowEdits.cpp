@@ -145,8 +145,11 @@ void CTrPlayRow::ConnectSignals()
 void CTrPlayRow::UpdateViews() const
 {
     const CMidi* model = EditModel(m_pTrack);
+    // The console's proxy is the sender: the console refreshes its own rows.
+    const CMidiConsole* console = CMidiConsole::GetConsole();
+    CView* sender = console != nullptr ? console->GetViewProxy() : nullptr;
     if (auto* document = model != nullptr ? dynamic_cast<CDocument*>(model->GetDocument()) : nullptr)
-        document->UpdateAllViews(nullptr, 0);
+        document->UpdateAllViews(sender, 0);
 }
 
 int CTrPlayRow::OnControl(int kind, int code, int position, int apply)

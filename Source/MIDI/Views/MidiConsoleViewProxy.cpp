@@ -3,6 +3,7 @@
 #include "MIDI/Views/MidiConsoleViewProxy.h"
 
 #include "Document/Orvella4DocSeams.h"
+#include "MIDI/MidiDocument.h"
 
 namespace ov {
 
@@ -32,6 +33,10 @@ int CMidiConsoleViewProxy::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CMidiConsoleViewProxy::OnUpdate(CView* /*pSender*/, LPARAM lHint, CObject* /*pHint*/)
 {
+    // The transport hands the console its position resets itself: heard
+    // here too, each start or stop would refresh the console twice.
+    if (lHint == IMidiDocument::kHintPositionReset)
+        return;
     if (CMidi* model = GetMidi())
         GetDocMidiConsole().Notify(*model, static_cast<int>(lHint));
 }

@@ -30,8 +30,9 @@ public:
     // The proxy's widget becomes the window's; then the view's creation
     // with a context, else the window's.
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
-    // The console hears the hint about the document's model; nothing is
-    // drawn.
+    // The console hears the hint about the document's model, except the
+    // transport's position reset, which the transport tells the console
+    // itself; nothing is drawn.
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     void OnDraw(CDC* pDC) override;
 

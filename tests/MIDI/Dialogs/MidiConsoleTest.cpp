@@ -4,18 +4,28 @@
 // MIDI-only console but not when the port set-up reopens it, one console
 // re-targeted between documents, Esc, the place kept inside the work area
 // and saved on move and destroy, the hints it ignores, weak tasks after its
-// end, and the transport's position calls.
+// end, the transport's position calls, and the proxy view through which the
+// shown document's view updates reach the console once, without keeping the
+// document open.
 
 #include "MIDI/Dialogs/MidiConsole.h"
 
 #include "Document/Orvella4DocSeams.h"
+#include "MIDI/Dialogs/TrPlayRow.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Playback/MidiPortSetup.h"
 #include "MIDI/Playback/MidiTransport.h"
+#include "MIDI/Views/MidiView.h"
+#include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
+#include "QtKit/Console/OVQtMidiConsoleChannelsWidget.h"
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Staves/Staff.h"
 #include "UI/ScoreWindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +37,8 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +57,27 @@ public:
     int toScoreRuns = 0;
 };
 
+// The console's seam, hearing what reaches the console through it.
+class CHearingConsole : public IDocMidiConsole {
+public:
+    void Notify(CMidi& model, int hint) override
+    {
+        heard.push_back(hint);
+        IDocMidiConsole::Notify(model, hint);
+    }
+
+    std::vector<int> heard;
+};
+
+bool HasView(const CDocument& document, const CView* view)
+{
+    for (POSITION position = document.GetFirstViewPosition(); position != nullptr;) {
+        if (document.GetNextView(position) == view)
+            return true;
+    }
+    return false;
+}
+
 class MidiConsoleTest : public test::ScoreWindowFixture {
 protected:
     void SetUp() override
@@ -60,6 +93,7 @@ protected:
     }
     void TearDown() override
     {
+        SetDocMidiConsole(nullptr);
         delete CMidiConsole::GetConsole();
         Settle();
         CMidiPortSetup::SetInputEchoSwitch(nullptr);
@@ -259,6 +293,104 @@ TEST_F(MidiConsoleTest, TheTransportsPositionCallsReachOnlyThePosition)
     EXPECT_EQ(MeasureBeat(*console), "3:1");
     EXPECT_TRUE(hints.empty());
     CMidiTransport::SetConsoleNotifier(nullptr);
+}
+
+TEST_F(MidiConsoleTest, ItsProxyViewFollowsTheShownDocumentAndKeepsNoDocumentOpen)
+{
+    CMidiConsole* console = Open(*m_pDocument);
+    ASSERT_NE(console, nullptr);
+    CView* proxy = console->GetViewProxy();
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->GetDocument(), m_pDocument);
+    EXPECT_TRUE(HasView(*m_pDocument, proxy));
+    EXPECT_EQ(proxy->GetParentFrame(), nullptr) << "the proxy is in no window";
+
+    m_midiOnly.OnPlaybackConsole();
+    EXPECT_EQ(CMidiConsole::GetConsole(), console);
+    EXPECT_EQ(proxy->GetDocument(), &m_midiOnly);
+    EXPECT_FALSE(HasView(*m_pDocument, proxy));
+    EXPECT_TRUE(HasView(m_midiOnly, proxy));
+
+    // The MIDI-only document has no window: the proxy leaving it must not
+    // close it (closing would delete this fixture's own member).
+    console->SetCloseFollowUp(false);
+    console->Close();
+    EXPECT_EQ(m_midiOnly.GetFirstViewPosition(), nullptr);
+    EXPECT_NE(m_midiOnly.GetMidiModel(), nullptr) << "the document stays open";
+}
+
+TEST_F(MidiConsoleTest, ClosingTheLastWindowClosesTheDocumentTheConsoleShows)
+{
+    ASSERT_NE(Open(*m_pDocument), nullptr);
+    CDocTemplate* scoreTemplate = App().GetTemplate(1);
+    ASSERT_NE(scoreTemplate->GetFirstDocPosition(), nullptr);
+    m_pFrame->OnClose();
+    m_pDocument = nullptr;
+    m_pFrame = nullptr;
+    Settle();
+    EXPECT_EQ(scoreTemplate->GetFirstDocPosition(), nullptr) << "the proxy does not keep the document open";
+    EXPECT_EQ(CMidiConsole::GetConsole(), nullptr) << "the console went with the document it showed";
+}
+
+TEST_F(MidiConsoleTest, TheDocumentsViewUpdatesReachTheConsoleOnceAndItsOwnEditsDoNotComeBack)
+{
+    CMidiConsole* console = Open(*m_pDocument);
+    ASSERT_NE(console, nullptr);
+    Settle();
+    CMidi* model = m_pDocument->GetMidiModel();
+    auto* transpose = Child<QComboBox>(*console, "comboBoxTransposition");
+    CHearingConsole hearing;
+    SetDocMidiConsole(&hearing);
+
+    // A part inserted, told to the document's views as a MIDI view's edit
+    // tells it: the console refreshes from the model.
+    model->SetMasterTransposition(5);
+    m_pDocument->UpdateAllViews(nullptr, 9, nullptr);
+    EXPECT_EQ(hearing.heard, std::vector<int>{ 9 });
+    EXPECT_EQ(transpose->currentText().toStdString(), "5");
+
+    const struct {
+        const char* what;
+        std::function<void()> tell;
+        std::vector<int> heard;
+    } cases[] = {
+        { "a hint to the MIDI views", [this] { m_pDocument->UpdateMidiViews(nullptr, 6, nullptr); }, { 6 } },
+        { "a MIDI view's edit", [model] { CMidiView::UpdateDocumentViews(*model); }, { 0 } },
+        { "the transport's position reset, which it tells the console itself",
+          [this] { m_pDocument->UpdateAllViews(nullptr, 13, nullptr); }, {} },
+    };
+    for (const auto& c : cases) {
+        hearing.heard.clear();
+        c.tell();
+        EXPECT_EQ(hearing.heard, c.heard) << c.what;
+    }
+
+    // A row's edit updates the document's views with the proxy as sender:
+    // the console does not hear it back (hint 0 would set the lock-all
+    // button from the model).
+    auto* lockAll = console->GetSafeHwnd()->findChild<QAbstractButton*>(QStringLiteral("btnLock"));
+    ASSERT_NE(lockAll, nullptr);
+    model->SetAllInstrumentsLocked(false);
+    lockAll->setChecked(true);
+    CMidiTrack* track = nullptr;
+    CMidiPart* part = model->GetPart(0);
+    for (int index = 0; index < part->GetTrackCount() && track == nullptr; ++index) {
+        if (part->GetTrack(index)->GetStaff() != nullptr)
+            track = part->GetTrack(index);
+    }
+    ASSERT_NE(track, nullptr);
+    OVQtMidiConsoleChannelsWidget strip;
+    std::vector<CTrPlayRow::SColumn> columns;
+    for (int kind = 0; kind < CTrPlayRow::kColumns; ++kind)
+        columns.push_back({ kind, kind });
+    CTrPlayRow row(0, &strip);
+    row.Create(CRect(), CTrPlayRow::kFirstId, nullptr, track, track->GetStaff()->GetVoiceInstrument(0), columns.data(),
+               CTrPlayRow::kColumns);
+    hearing.heard.clear();
+    row.OnControl(CTrPlayRow::kVolume, SB_THUMBPOSITION, 90, 1);
+    EXPECT_EQ(row.GetInstrument()->GetVolume(), 90) << "the edit was applied";
+    EXPECT_EQ(std::count(hearing.heard.begin(), hearing.heard.end(), 0), 0);
+    EXPECT_TRUE(lockAll->isChecked()) << "no echo of the row's own edit";
 }
 
 } // namespace

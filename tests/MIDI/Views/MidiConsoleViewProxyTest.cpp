@@ -36,6 +36,8 @@ TEST_F(MidiConsoleViewProxyTest, TheDocumentsUpdatesReachTheConsole)
         document->AddView(&proxy);
         EXPECT_EQ(proxy.GetMidi(), document->GetMidiModel());
         document->UpdateAllViews(nullptr, 5, nullptr);
+        // The transport tells the console its position resets itself.
+        document->UpdateAllViews(nullptr, 13, nullptr);
         proxy.Update(nullptr, 9, nullptr);
         document->RemoveView(&proxy);
     }
