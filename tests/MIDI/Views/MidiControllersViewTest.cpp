@@ -15,6 +15,7 @@
 #include "MIDI/Views/GrCtControllerCmb.h"
 #include "MIDI/Views/MidiMeasureRect.h"
 #include "MIDI/Views/MidiViewTestSupport.h"
+#include "MIDI/Views/MidiViewWorldFixture.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "UI/ViewWindowFixture.h"
@@ -31,31 +32,18 @@
 namespace ov {
 namespace {
 
-class MidiControllersViewTest : public ViewWindowFixture {
+class MidiControllersViewTest : public MidiViewWorldFixture<CMidiControllersView> {
 protected:
-    MidiControllersViewTest() : ViewWindowFixture(RUNTIME_CLASS(CMidiControllersView)) {}
+    MidiControllersViewTest() : MidiViewWorldFixture(RUNTIME_CLASS(CMidiControllersView)) {}
 
     void SetUp() override
     {
-        ViewWindowFixture::SetUp();
-        view = dynamic_cast<CMidiControllersView*>(m_pWindowView);
-        ASSERT_NE(view, nullptr);
-        world.viewDocument.RemoveView(&world.view);
-        m_pDocument->m_bAutoDelete = FALSE;
-        m_pDocument->RemoveView(view);
-        world.viewDocument.AddView(view);
+        MidiViewWorldFixture::SetUp();
         SetClientSize(2100, view->GetRulerHeight() + CMidiControllersView::kLaneUnits);
         view->SetPart(nullptr);
         view->SetTrack(world.m.part->GetTrack(1));
         view->SetHorzZoom(1.0);
         Refresh();
-    }
-    void TearDown() override
-    {
-        world.viewDocument.RemoveView(view);
-        m_pDocument->AddView(view);
-        m_pDocument->m_bAutoDelete = TRUE;
-        ViewWindowFixture::TearDown();
     }
 
     void Refresh()
@@ -126,9 +114,6 @@ protected:
         return found;
     }
     LONG MeasureLength() const { return world.m.part->GetFirstSystem()->GetMeasureLength(); }
-
-    test::MidiViewWorld world;
-    CMidiControllersView* view = nullptr;
 };
 
 TEST_F(MidiControllersViewTest, TheScaleLabelsTheValuesOrTheTempo)

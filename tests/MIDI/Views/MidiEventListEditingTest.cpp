@@ -13,6 +13,7 @@
 #include "MIDI/Params/MidiParamEditors.h"
 #include "MIDI/Params/MidiParamSettings.h"
 #include "MIDI/Views/MidiViewTestSupport.h"
+#include "MIDI/Views/MidiViewWorldFixture.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "TaskEventScope.h"
 #include "UI/ViewWindowFixture.h"
@@ -31,19 +32,13 @@
 namespace ov {
 namespace {
 
-class MidiEventListEditingTest : public ViewWindowFixture {
+class MidiEventListEditingTest : public MidiViewWorldFixture<CMidiEventList> {
 protected:
-    MidiEventListEditingTest() : ViewWindowFixture(RUNTIME_CLASS(CMidiEventList)) {}
+    MidiEventListEditingTest() : MidiViewWorldFixture(RUNTIME_CLASS(CMidiEventList)) {}
 
     void SetUp() override
     {
-        ViewWindowFixture::SetUp();
-        view = dynamic_cast<CMidiEventList*>(m_pWindowView);
-        ASSERT_NE(view, nullptr);
-        world.viewDocument.RemoveView(&world.view);
-        m_pDocument->m_bAutoDelete = FALSE;
-        m_pDocument->RemoveView(view);
-        world.viewDocument.AddView(view);
+        MidiViewWorldFixture::SetUp();
         SetClientSize(900, 300);
         view->OnInitialUpdate();
         view->SetTrack(world.m.part->GetTrack(1));
@@ -52,10 +47,7 @@ protected:
     void TearDown() override
     {
         view->SetTrack(nullptr);
-        world.viewDocument.RemoveView(view);
-        m_pDocument->AddView(view);
-        m_pDocument->m_bAutoDelete = TRUE;
-        ViewWindowFixture::TearDown();
+        MidiViewWorldFixture::TearDown();
     }
 
     CMidiEventListBox& List() const { return view->GetList(); }
@@ -94,8 +86,6 @@ protected:
 
     test::TaskEventScope tasks;
     test::MidiParamSettings settings{ 0, 1 };
-    test::MidiViewWorld world;
-    CMidiEventList* view = nullptr;
 };
 
 TEST_F(MidiEventListEditingTest, OneSelectedNoteGetsEditorsForItsOwnColumnsOverItsRow)

@@ -17,6 +17,7 @@
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Views/MidiViewCommands.h"
 #include "MIDI/Views/MidiViewTestSupport.h"
+#include "MIDI/Views/MidiViewWorldFixture.h"
 #include "MIDI/MidiHints.h"
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/App/AfxState.h"
@@ -58,30 +59,17 @@ public:
     std::vector<int> times;
 };
 
-class MidiEventListTest : public ViewWindowFixture {
+class MidiEventListTest : public MidiViewWorldFixture<CMidiEventList> {
 protected:
-    MidiEventListTest() : ViewWindowFixture(RUNTIME_CLASS(CMidiEventList)) {}
+    MidiEventListTest() : MidiViewWorldFixture(RUNTIME_CLASS(CMidiEventList)) {}
 
     void SetUp() override
     {
-        ViewWindowFixture::SetUp();
-        view = dynamic_cast<CMidiEventList*>(m_pWindowView);
-        ASSERT_NE(view, nullptr);
-        world.viewDocument.RemoveView(&world.view);
-        m_pDocument->m_bAutoDelete = FALSE;
-        m_pDocument->RemoveView(view);
-        world.viewDocument.AddView(view);
+        MidiViewWorldFixture::SetUp();
         SetClientSize(900, 400);
         view->OnInitialUpdate();
         view->SetTrack(world.m.part->GetTrack(1));
         Settle();
-    }
-    void TearDown() override
-    {
-        world.viewDocument.RemoveView(view);
-        m_pDocument->AddView(view);
-        m_pDocument->m_bAutoDelete = TRUE;
-        ViewWindowFixture::TearDown();
     }
 
     CMidiEventListBox& List() const { return view->GetList(); }
@@ -124,9 +112,6 @@ protected:
         Add(new CMidiMetaText(world.m.model.NewId(), 1), 170);
         Refill();
     }
-
-    test::MidiViewWorld world;
-    CMidiEventList* view = nullptr;
 };
 
 TEST_F(MidiEventListTest, TheCheckBoxesChooseTheListedKinds)

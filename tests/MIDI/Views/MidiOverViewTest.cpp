@@ -89,7 +89,6 @@ protected:
         return notes.empty() ? std::vector<LONG>{} : notes.front();
     }
     QImage Picture() const { return Viewport()->grab().toImage(); }
-
 };
 
 TEST_F(MidiOverViewTest, RowsShowTheirTracksPitchRangesAndThinBoxesGrowInsideTheRow)

@@ -88,7 +88,6 @@ protected:
         view->GetClientRect(&client);
         return client.Height() - view->GetRulerHeight();
     }
-
 };
 
 TEST_F(MidiPianoRollTest, ItOpensOnTheFirstTrackThatIsNotKeptApart)
