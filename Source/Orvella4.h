@@ -15,7 +15,7 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "QtKit/Themes/Theme.h"
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/DrumTrackSettings.h"
+#include "MIDI/Dialogs/DrumData.h"
 
 #include <QtCore/QByteArray>
 
@@ -137,9 +137,9 @@ public:
     static void AddCommandHandlers(ICommandActions& actions, UINT nID, CommandHandler handler,
                                    CommandUpdateHandler updateHandler);
 
-    // The drum-track settings a new drum-pattern MIDI document starts from.
-    const CDrumTrackSettings& GetDrumPatternSettings() const { return m_drumPatternSettings; }
-    void SetDrumPatternSettings(const CDrumTrackSettings& settings) { m_drumPatternSettings = settings; }
+    // The drum pattern a new drum-pattern MIDI document is made of.
+    const CDrumData& GetDrumPattern() const { return m_drumPattern; }
+    void SetDrumPattern(const CDrumData& pattern) { m_drumPattern = pattern; }
 
     // A new MIDI-only document; a new score recognised from page images.
     void OnFileNewMidi();
@@ -303,7 +303,7 @@ private:
     std::unique_ptr<CMidiClipboard> m_pMidiClipboard;
     std::unique_ptr<LanguageManager> m_pLanguageManager;
     CString m_strApplicationFolder;
-    CDrumTrackSettings m_drumPatternSettings;
+    CDrumData m_drumPattern;
     // Held by a worker for the whole of its question.
     std::recursive_timed_mutex m_questionMutex;
     // Names that arrived before the main window; posted once, at the end of

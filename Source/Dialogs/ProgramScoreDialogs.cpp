@@ -217,24 +217,24 @@ public:
             request.settings = dialog.GetTrack().ToSettings();
             request.partIndex = dialog.GetPartIndex();
         } else if (result == CSelectAutoDrumPtrn::kModifyResult) {
-            // The pattern to edit goes to the new document by name.
-            request.settings.Clear();
-            request.settings.AddPattern({ 0, CDrumTrackSettings::kOpenEnd, dialog.GetModifiedPattern().GetName() });
+            request.pattern = dialog.GetModifiedPattern();
         }
         return result;
     }
 
-    // The recorded pattern's name and length are the document's memory of
-    // the dialog.
+    // The recorded pattern's name, style and length are the document's
+    // memory of the dialog.
     bool CreateDrumTrack(CWnd* parent, CMidi& model, SDrumTrackRequest& request) override
     {
         CDrumTrackCreateDialog dialog(&model, parent);
         dialog.m_strName = request.patternName;
+        dialog.m_nStyle = request.style;
         if (request.measureCount > 0)
             dialog.m_nLength = static_cast<UINT>(request.measureCount);
         if (dialog.DoModal() != IDOK)
             return false;
         request.patternName = dialog.m_strName;
+        request.style = dialog.m_nStyle;
         return true;
     }
 

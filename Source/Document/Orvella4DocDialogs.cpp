@@ -79,7 +79,7 @@ void COrvella4Doc::OnCreateDrumTrack()
     if (!GetDialogs().CreateDrumTrack(AfxGetMainWnd(), *model, request))
         return;
     m_drumTrackChoice.patternName = request.patternName;
-    m_drumTrackChoice.flag = request.flag;
+    m_drumTrackChoice.style = request.style;
 }
 
 void COrvella4Doc::SetUpQuantizer(CMidiQuantizer& quantizer, const SMidiToScoreRequest& request)

@@ -35,8 +35,6 @@
 #include "Score/MidiSyncObject.h"
 #include "Score/Score.h"
 
-#include <vector>
-
 namespace ov {
 
 namespace {
@@ -96,17 +94,15 @@ BOOL COrvella4Doc::NewMidiDocument()
 BOOL COrvella4Doc::NewDrumPatternDocument()
 {
     CWinApp* app = AfxGetApp();
-    // The pattern to edit comes by name, as the one pattern of the
-    // application's record.
     const auto* program = dynamic_cast<const COrvella4App*>(app);
-    const std::vector<TDrumTrackPattern> none;
-    const std::vector<TDrumTrackPattern>& patterns = program != nullptr ? program->GetDrumPatternSettings().GetPatterns()
-                                                                        : none;
-    if (patterns.empty())
+    if (program == nullptr)
         return FALSE;
-    CDrumData pattern;
-    pattern.SetName(patterns.front().name);
-    pattern.Load(true);
+    // The pattern the application hands over; filling walks its notes.
+    CDrumData pattern = program->GetDrumPattern();
+    // Recording the edited pattern offers its name, style and length.
+    m_drumTrackChoice.patternName = pattern.GetName();
+    m_drumTrackChoice.style = pattern.GetStyle();
+    m_drumTrackChoice.measureCount = pattern.GetMeasures();
     if (m_pMidi == nullptr)
         m_pMidi = CreateMidiModel();
     CMidi& model = *GetMidiModel();

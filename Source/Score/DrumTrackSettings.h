@@ -43,7 +43,8 @@ public:
     bool operator==(const CDrumTrackSettings& other) const { return m_patterns == other.m_patterns; }
 
     // Replaces the patterns by the stored ones. Files before version 296
-    // store one pattern name, which plays from the first measure on.
+    // store one pattern name, which plays from measure column 1 (the
+    // second measure) on.
     void Read(CENFReader& reader);
     // At most 65535 patterns, the most the count can name.
     void Write(CENFWriter& writer) const;

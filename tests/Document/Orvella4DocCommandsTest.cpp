@@ -99,6 +99,13 @@ public:
         request = toScore;
         return answer;
     }
+    bool CreateDrumTrack(CWnd*, CMidi&, SDrumTrackRequest& request) override
+    {
+        offeredDrumTrack.push_back(request);
+        request.patternName = recordedName;
+        request.style = recordedStyle;
+        return answer;
+    }
 
     bool answer = true;
     int templateRuns = 0;
@@ -106,6 +113,9 @@ public:
     STempoRequest tempo;
     STempoRequest presetTempo;
     SMidiToScoreRequest toScore;
+    std::vector<SDrumTrackRequest> offeredDrumTrack;
+    CString recordedName;
+    int recordedStyle = 0;
 };
 
 class CFakeConversion : public IDocMidiConversion {
@@ -428,6 +438,26 @@ TEST_F(Orvella4DocCommandsTest, QuantizerToleranceFollowsTheGrids)
         EXPECT_EQ(quantizer.GetTolerance(), c.tolerance) << c.start << ", " << c.length;
         EXPECT_EQ(quantizer.GetMode(), 1);
         EXPECT_TRUE(quantizer.GetTupletGroups());
+    }
+}
+
+TEST_F(Orvella4DocCommandsTest, TheDrumPatternDialogRemembersTheRecordedNameAndStyle)
+{
+    m_dialogs.recordedName = "Groove";
+    m_dialogs.recordedStyle = 6;
+    m_midiOnly.OnCreateDrumTrack();
+    m_dialogs.answer = false;
+    m_dialogs.recordedName = "Dropped";
+    m_dialogs.recordedStyle = 2;
+    m_midiOnly.OnCreateDrumTrack();
+    m_midiOnly.OnCreateDrumTrack();
+    ASSERT_EQ(m_dialogs.offeredDrumTrack.size(), 3u);
+    EXPECT_STREQ(m_dialogs.offeredDrumTrack[0].patternName, "");
+    EXPECT_EQ(m_dialogs.offeredDrumTrack[0].style, 0);
+    for (std::size_t run = 1; run < 3; ++run) {
+        EXPECT_STREQ(m_dialogs.offeredDrumTrack[run].patternName, "Groove") << run;
+        EXPECT_EQ(m_dialogs.offeredDrumTrack[run].style, 6) << "Cancel keeps the memory; run " << run;
+        EXPECT_EQ(m_dialogs.offeredDrumTrack[run].measureCount, 1);
     }
 }
 

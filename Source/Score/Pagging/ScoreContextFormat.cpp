@@ -236,7 +236,7 @@ void ScoreContext::EditDrumPattern()
         m_pRecorder->End();
     } else if (result == IScoreDialogs::kDrumPatternNewDocumentResult
                || result == IScoreDialogs::kDrumPatternNewCommandResult) {
-        m_pView->OpenDrumPatternDocument(result, request.settings);
+        m_pView->OpenDrumPatternDocument(result, request.pattern);
     }
 }
 

@@ -12,7 +12,7 @@ void IScoreContextView::RunFitToPage()
     NotImplementedWarn("IScoreContextView::RunFitToPage: the view's fit-to-page action", __FILE__, __LINE__);
 }
 
-void IScoreContextView::OpenDrumPatternDocument(int, const CDrumTrackSettings&)
+void IScoreContextView::OpenDrumPatternDocument(int, const CDrumData&)
 {
     NotImplementedWarn("IScoreContextView::OpenDrumPatternDocument: a new document for the drum patterns", __FILE__,
                        __LINE__);

@@ -12,6 +12,7 @@
 
 #include "Dialogs/NewScoreParams.h"
 #include "Dialogs/SystemTemplateList.h"
+#include "MIDI/Dialogs/DrumData.h"
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "Mac/MacMFC/WinTypes.h"
@@ -141,10 +142,12 @@ struct SHeaderRequest {
 };
 
 // The automatic-drum-track dialog's values: the score's drum-track patterns
-// and the index of the drum part (-1 for none).
+// and the index of the drum part (-1 for none); out after Modify, the
+// pattern to edit, loaded with its notes.
 struct SDrumPatternRequest {
     CDrumTrackSettings settings;
     int partIndex = -1;
+    CDrumData pattern;
 };
 
 // The percussion map dialog's values: the map of the part's first
@@ -272,11 +275,12 @@ struct SMidiNewEventRequest {
     int subtype = 0;
 };
 
-// The automatic drum track's choice: the drum pattern's name, its flag and
-// the measure count (0: the dialog keeps its own).
+// The drum pattern recording dialog's values: the pattern's name, its style
+// index and the measure count (0: the dialog keeps its own); the name and
+// the style come back after OK.
 struct SDrumTrackRequest {
     CString patternName;
-    bool flag = false;
+    int style = 0;
     int measureCount = 1;
 };
 

@@ -582,10 +582,10 @@ public:
     // page setup and format score applied without their dialogs
     // (FormatScoreFromPageSetup).
     void RunFitToPage() override;
-    // The drum-track dialog's new-document results: 2125 keeps the
-    // settings in the application and opens a drum-pattern MIDI document
-    // from the first template; 2126 runs File > New for a drum score.
-    void OpenDrumPatternDocument(int result, const CDrumTrackSettings& settings) override;
+    // The drum-track dialog's new-document results: 2125 hands the pattern
+    // to the application and opens a drum-pattern MIDI document from the
+    // first template; 2126 runs File > New for a drum score.
+    void OpenDrumPatternDocument(int result, const CDrumData& pattern) override;
 
 private:
     // The rulers' view of this view: its page geometry and scrolling.

@@ -171,11 +171,11 @@ void COrvella4View::OnAutomaticDrumTrack()
         document->UpdateAllViews(this);
 }
 
-void COrvella4View::OpenDrumPatternDocument(int result, const CDrumTrackSettings& settings)
+void COrvella4View::OpenDrumPatternDocument(int result, const CDrumData& pattern)
 {
     auto* app = static_cast<COrvella4App*>(AfxGetApp());
     if (result == IScoreDialogs::kDrumPatternNewDocumentResult) {
-        app->SetDrumPatternSettings(settings);
+        app->SetDrumPattern(pattern);
         app->m_dwAppFlags |= kAppFlagMidiDrumTrack;
         POSITION position = app->m_pDocManager->GetFirstDocTemplatePosition();
         if (position != nullptr)

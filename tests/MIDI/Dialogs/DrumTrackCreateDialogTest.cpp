@@ -241,24 +241,31 @@ TEST_F(DrumTrackCreateDialogTest, AFailedSaveIsReported)
     EXPECT_TRUE(message.startsWith(QStringLiteral("The pattern could not be saved."))) << message.toStdString();
 }
 
-TEST_F(DrumTrackCreateDialogTest, TheProgramsDialogTakesAndGivesTheName)
+TEST_F(DrumTrackCreateDialogTest, TheProgramsDialogTakesAndGivesTheNameAndTheStyle)
 {
     AddNote(2, 0, 36, 120, drums);
     SDrumTrackRequest request;
     request.patternName = "Preset";
+    request.style = 4;
     request.measureCount = 2;
     std::string shown;
+    int shownStyle = -1;
     std::pair<int, int> region;
     ModalDriver driver({ [&](QWidget* modal) {
         shown = Child<QLineEdit>(modal, "lineEditName")->text().toStdString();
+        auto* styles = Child<QComboBox>(modal, "comboBoxStyle");
+        shownStyle = styles->currentIndex();
         region = Region(modal);
+        styles->setCurrentIndex(11);
         Generate("Given", 1, 1)(modal);
     } });
     EXPECT_TRUE(GetScoreDialogs().CreateDrumTrack(nullptr, built.model, request));
     EXPECT_EQ(shown, "Preset");
+    EXPECT_EQ(shownStyle, 4);
     EXPECT_EQ(region, std::make_pair(1, 2));
     EXPECT_STREQ(request.patternName, "Given");
-    EXPECT_TRUE(QFile::exists(userFolder + QStringLiteral("/Given.ovd")));
+    EXPECT_EQ(request.style, 11);
+    EXPECT_EQ(Saved("Given").GetStyle(), 11);
 }
 
 } // namespace

@@ -254,7 +254,13 @@ TEST_F(SelectAutoDrumPtrnTest, OkIsOneUndoStepThatFillsTheDrumTrack)
 
 TEST_F(SelectAutoDrumPtrnTest, TheProgramsDialogHandsBackTheSequenceOrThePatternToModify)
 {
-    WritePattern(userFolder, "Mine");
+    CDrumData written;
+    written.SetName("Mine");
+    written.SetStyle(7);
+    written.SetBeats(3);
+    written.AddNote({ 0, 0, 0, 36, 100, 100 });
+    written.AddNote({ 1, 2, 250, 42, 250, 80 });
+    ASSERT_TRUE(written.Save());
     SDrumPatternRequest request;
     {
         ModalDriver driver({ [](QWidget* modal) {
@@ -274,8 +280,11 @@ TEST_F(SelectAutoDrumPtrnTest, TheProgramsDialogHandsBackTheSequenceOrThePattern
         } });
         EXPECT_EQ(GetScoreDialogs().DrumPattern(nullptr, request), IScoreDialogs::kDrumPatternNewDocumentResult);
     }
-    ASSERT_EQ(request.settings.GetPatterns().size(), 1u);
-    EXPECT_STREQ(request.settings.GetPatterns()[0].name, "Mine") << "the pattern to modify, by name";
+    EXPECT_STREQ(request.pattern.GetName(), "Mine") << "the pattern to modify, whole";
+    EXPECT_EQ(request.pattern.GetStyle(), 7);
+    EXPECT_EQ(request.pattern.GetBeats(), 3);
+    EXPECT_EQ(request.pattern.GetMeasures(), 2);
+    EXPECT_EQ(request.pattern.GetNotes(), written.GetNotes());
 }
 
 } // namespace

@@ -76,7 +76,7 @@ public:
     void PostContextCommand(UINT id) override { postedCommands.push_back(id); }
     ScoreContext* ActivateOtherView() override { return otherView; }
     void RunFitToPage() override { ++fitsToPage; }
-    void OpenDrumPatternDocument(int result, const CDrumTrackSettings&) override
+    void OpenDrumPatternDocument(int result, const CDrumData&) override
     {
         drumPatternDocuments.push_back(result);
     }

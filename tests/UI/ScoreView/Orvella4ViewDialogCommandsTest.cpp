@@ -89,6 +89,7 @@ public:
     {
         ++drumPatterns;
         request.settings = drumSettings;
+        request.pattern = drumPattern;
         return drumResult;
     }
     int Ask(CWnd*, const CString&, const CString& text, const CString&, UINT, bool*) override
@@ -122,6 +123,7 @@ public:
     int drumPatterns = 0;
     int drumResult = IDCANCEL;
     CDrumTrackSettings drumSettings;
+    CDrumData drumPattern;
 };
 
 // A window-less view of the document that keeps who sent each update.
@@ -404,8 +406,24 @@ TEST_F(Orvella4ViewDialogCommandsTest, TheAutomaticDrumTrackUpdatesTheOtherViews
 
 TEST_F(Orvella4ViewDialogCommandsTest, TheDrumTrackDialogsModifyResultOpensThePatternAsAMidiDocument)
 {
-    // The pattern to edit: two measures of four beats.
-    m_dialogs.drumSettings.AddPattern({ 0, CDrumTrackSettings::kOpenEnd, "Mambo" });
+    // The pattern to edit, handed over whole: no file holds it. Three
+    // measures of three beats, a note in each measure and two in the last.
+    CDrumData edited;
+    edited.SetName("Edited Waltz");
+    edited.SetStyle(5);
+    edited.SetBeats(3);
+    for (const auto& [measure, beat, key] : { std::tuple<WORD, BYTE, BYTE>{ 0, 0, 36 }, { 1, 1, 38 }, { 2, 0, 36 },
+                                              { 2, 2, 42 } }) {
+        TDrumNote note;
+        note.measure = measure;
+        note.beat = beat;
+        note.key = key;
+        note.duration = 500;
+        note.velocity = 100;
+        edited.AddNote(note);
+    }
+    edited.SetMinMeasures(3);
+    m_dialogs.drumPattern = edited;
     m_dialogs.drumResult = IScoreDialogs::kDrumPatternNewDocumentResult;
     CDocTemplate* scoreTemplate = App().GetTemplate(1);
     ASSERT_NE(scoreTemplate, nullptr);
@@ -414,7 +432,8 @@ TEST_F(Orvella4ViewDialogCommandsTest, TheDrumTrackDialogsModifyResultOpensThePa
         before.push_back(scoreTemplate->GetNextDoc(position));
     m_pScore->OnAutomaticDrumTrack();
     Settle();
-    EXPECT_TRUE(App().GetDrumPatternSettings() == m_dialogs.drumSettings);
+    EXPECT_STREQ(App().GetDrumPattern().GetName(), "Edited Waltz");
+    EXPECT_EQ(App().GetDrumPattern().GetNotes(), edited.GetNotes());
     EXPECT_EQ(AfxGetApp()->m_dwAppFlags & (kAppFlagMidiDrumTrack | kAppFlagScoreDrumTrack), 0u);
 
     COrvella4Doc* made = nullptr;
@@ -425,22 +444,26 @@ TEST_F(Orvella4ViewDialogCommandsTest, TheDrumTrackDialogsModifyResultOpensThePa
     }
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetScore(), nullptr) << "MIDI only";
+    // Recording the pattern again offers its name, style and length.
+    EXPECT_STREQ(made->GetDrumTrackChoice().patternName, "Edited Waltz");
+    EXPECT_EQ(made->GetDrumTrackChoice().style, 5);
+    EXPECT_EQ(made->GetDrumTrackChoice().measureCount, 3);
     CMidi* model = made->GetMidiModel();
     ASSERT_NE(model, nullptr);
     ASSERT_EQ(model->GetPartCount(), 1);
     CMidiPart* part = model->GetPart(0);
-    ASSERT_EQ(part->GetSystemCount(), 2);
-    EXPECT_EQ(part->GetSystemAt(1)->GetNumerator(), 4);
-    CDrumData mambo;
-    mambo.SetName("Mambo");
-    ASSERT_TRUE(mambo.Load(true));
-    std::size_t notes = 0;
+    ASSERT_EQ(part->GetSystemCount(), 3);
+    std::vector<int> numerators;
+    std::vector<std::size_t> notes;
     for (const CMidiMeasure* measure = part->GetTrack(1)->GetFirstMeasure(); measure != nullptr;
          measure = measure->GetNext()) {
+        numerators.push_back(measure->GetSystem()->GetNumerator());
+        notes.push_back(0);
         for (const CMidiTrackEvent* event : measure->GetEvents())
-            notes += dynamic_cast<const CMidiNote*>(event) != nullptr ? 1 : 0;
+            notes.back() += dynamic_cast<const CMidiNote*>(event) != nullptr ? 1 : 0;
     }
-    EXPECT_EQ(notes, mambo.GetNotes().size()) << "every measure filled from the pattern";
+    EXPECT_EQ(numerators, (std::vector<int>{ 3, 3, 3 }));
+    EXPECT_EQ(notes, (std::vector<std::size_t>{ 1, 1, 2 })) << "every measure filled from the pattern";
     made->OnCloseDocument();
 }
 
