@@ -239,11 +239,14 @@ int ClassifyStaffRun(CPageRecognizer& recognizer, const SRunTest& test, TBarline
         // they leave just off the line on both sides (on the left alone at
         // the staff's end) beyond the staff lines raises the limits, by at
         // most two strokes' worth so that a head leaning on the line still
-        // fails.
+        // fails. Only a line running unbroken from the top staff line to the
+        // bottom one earns it: the upright strokes of a sharp or natural are
+        // shorter, and the strokes crossing them are no tie.
         const auto besideAt = [&](int column) { return recognizer.ColumnStatsInPage(column, sideTop, column + 1, sideBottom).maximum; };
+        const bool spansStaff = recognizer.ColumnStatsInPage(xl, top, xl + wl, bot).maximum >= bot - top - u;
         const int leftBeside = besideAt(xl - 1 - u / 2);
         const int rightBeside = std::abs(xl + wl - R) < 2 * u ? leftBeside : besideAt(xl + wl + u / 2);
-        const int crossing = std::clamp(std::min(leftBeside, rightBeside) - k, 0, 2 * u);
+        const int crossing = spansStaff ? std::clamp(std::min(leftBeside, rightBeside) - k, 0, 2 * u) : 0;
         const int c6 = std::max((6 * k + 3) / 5, (4 * s + 3) / 5) + crossing;
         const int c7 = std::max(k, s) + crossing;
         const int close = u + halfUnit;

@@ -154,6 +154,50 @@ TEST(BarlineAnalysisTest, TiesCrossingOrEndingOnBarlines)
     }
 }
 
+// Sharps inside a measure: their upright strokes are crossed by thick
+// strokes on both sides like a line crossed by ties, but they stop short of
+// the outer staff lines and stay no barlines.
+TEST(BarlineAnalysisTest, SharpsBetweenBarlinesAreNoBarlines)
+{
+    SAnalysedPage page(300, 2, 200);
+    page.Barline(248, 4, 0, 1);
+    for (const int t : {0, 1}) {
+        page.Barline(1200, 3, t, t);
+        page.Barline(2229, 3, t, t);
+    }
+    const auto sharp = [&](int x, int staff) {
+        const int top = page.layout.staves[std::size_t(staff)].top;
+        for (const int dx : {0, 9}) {
+            SDrawnSymbol upright;
+            upright.kind = EDrawnSymbol::Stem;
+            upright.x = x + dx;
+            upright.y = top + 14 - dx / 3;
+            upright.y2 = top + 70 - dx / 3;
+            upright.size = 3;
+            page.layout.symbols.push_back(upright);
+        }
+        for (const int y : {top + 28, top + 52}) {
+            SDrawnSymbol stroke;
+            stroke.kind = EDrawnSymbol::Beam;
+            stroke.x = x - 9;
+            stroke.y = y;
+            stroke.x2 = x + 21;
+            stroke.y2 = y - 5;
+            stroke.size = 5;
+            page.layout.symbols.push_back(stroke);
+        }
+    };
+    for (const int t : {0, 1}) {
+        sharp(700, t);
+        sharp(1600, t);
+    }
+    ASSERT_EQ(page.Analyse(), 1);
+    for (int t = 0; t < 2; ++t) {
+        SCOPED_TRACE(t);
+        ExpectBarlines(page, t, {{248, 2}, {1200, 2}, {2229, 2}});
+    }
+}
+
 TEST(BarlineAnalysisTest, StrokesThroughTheGapsOfASystem)
 {
     SAnalysedPage page(300, 2, 200);
