@@ -96,6 +96,11 @@ CSystemTemplateList::CSystemTemplateList()
     Load();
 }
 
+CSystemTemplateList::CSystemTemplateList(const QByteArray& text)
+{
+    Parse(text);
+}
+
 void CSystemTemplateList::Load(const QString& path)
 {
     QFile file(path);

@@ -30,6 +30,8 @@ public:
 
     // Loads the program's list; empty when the resource cannot be read.
     CSystemTemplateList();
+    // Reads the given text only, without the resource.
+    explicit CSystemTemplateList(const QByteArray& text);
 
     // Reads the resource at the path over the list; an empty list when it
     // cannot be opened.

@@ -13,8 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
-    ov::CSystemTemplateList list;
-    list.Parse(bytes);
+    const ov::CSystemTemplateList list(bytes);
     if (list.GetCount() > ov::CSystemTemplateList::kMaxTemplates || list.GetAt(list.GetCount()) != nullptr
         || list.GetAt(-1) != nullptr)
         __builtin_trap();
@@ -26,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (found < 0 || found > index)
             __builtin_trap();
     }
-    ov::CSystemTemplateList again;
-    again.Parse(bytes);
+    const ov::CSystemTemplateList again(bytes);
     if (again.GetCount() != list.GetCount())
         __builtin_trap();
     for (int index = 0; index < list.GetCount(); ++index) {
