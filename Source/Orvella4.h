@@ -126,6 +126,19 @@ public:
     // command chosen; every chosen file opens through OpenDocumentFile.
     void OnFileOpen() override;
 
+    // ---- quiet open (Orvella4QuietOpen.cpp) ----
+    // The state under which files open without being shown: long tasks run
+    // without the progress dialog and no question about associated page
+    // images is asked (with flag 0x400, which also keeps the files off the
+    // recent-file list).
+    struct SQuietOpenState {
+        bool progressInline = false;
+        bool openForRendering = false;
+    };
+    // Sets the quiet state; the state before, for RestoreQuietOpen.
+    SQuietOpenState SetQuietOpen();
+    void RestoreQuietOpen(const SQuietOpenState& previous);
+
     // ---- application commands (Orvella4AppCommands.cpp) ----
     // The application's command table.
     static void RegisterAppCommands(ICommandActions& actions);

@@ -13,6 +13,7 @@
 #include "LanguageManager.h"
 #include "MIDI/NativeSounds/NativeSoundsDevice.h"
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
+#include "MIDI/Playback/Jukebox.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Playback/MidiPortSetup.h"
 #include "Recognition/networks/DataFolder.h"
@@ -85,6 +86,8 @@ BOOL COrvella4App::HasScannerInterface()
 
 void COrvella4App::DeletePlayback()
 {
+    // The jukebox closes its documents while the controller is still there.
+    delete CJukebox::GetInstance(false);
     delete CMidiPlayback::GetExisting();
     delete CMidiPortSetup::GetExisting();
     ReleaseNativeSoundsDevices();

@@ -1,8 +1,8 @@
 // The score document's seams as the program fills them: the transport is
 // the model's own and its record targets the document's, the conversion
 // runs the program's converter, the console is the program's MIDI console
-// and the play range the Set Playback Range dialog; the recorder and the
-// jukebox are not built yet and say so.
+// and the play range the Set Playback Range dialog, the jukebox the
+// program's; the recorder is not built yet and says so.
 
 #include "Document/Orvella4DocSeams.h"
 
@@ -11,6 +11,7 @@
 #include "MIDI/Dialogs/MidiConsole.h"
 #include "MIDI/Dialogs/MidiPlayRangeDialog.h"
 #include "MIDI/Model/Midi.h"
+#include "MIDI/Playback/Jukebox.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Views/MidiView.h"
 #include "Mac/MacMFC/App/AfxState.h"
@@ -55,8 +56,7 @@ void IDocTransport::SetPosition(CMidi& model, int tick)
 
 bool IDocTransport::IsJukeboxPlaying() const
 {
-    NotImplementedWarnOnce("IDocTransport::IsJukeboxPlaying: the jukebox", __FILE__, __LINE__);
-    return false;
+    return CJukebox::IsPlaying();
 }
 
 bool IDocTransport::IsMidiViewActive() const
