@@ -1,0 +1,475 @@
+// The jukebox in the started program, over the engine with the test's clock
+// and a recording device: score and MIDI files written by the program play
+// one after the other through hidden documents, with and without the pause
+// between files; files that do not open are skipped; pausing, stopping,
+// starting again, a toggle during the wait and a second listener; every
+// hidden document goes, and the quiet-open state is put back after each
+// file.
+
+#include "MIDI/Playback/Jukebox.h"
+
+#include "Document/Orvella4Doc.h"
+#include "Document/Orvella4DocSeams.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Model/MidiPart.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Model/MidiTrack.h"
+#include "MIDI/Playback/MidiPlayback.h"
+#include "MIDI/Playback/MidiPortSetup.h"
+#include "MIDI/Timer/Timer16Engine.h"
+#include "MIDI/Timer/Timer16Facade.h"
+#include "Mac/MacMFC/Threads/AppFlags.h"
+#include "QtKit/TaskEvent.h"
+#include "UI/Progress/ProgressInterface.h"
+
+#include "MIDI/Timer/RecordingSoftwareDevice.h"
+#include "MIDI/Timer/Timer16TestSupport.h"
+#include "StartedProgram.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace {
+
+// What a listener heard, in order.
+class RecordingJukeboxListener : public CJukeboxListener {
+public:
+    void OnTitlesChanged() override { heard.emplace_back("titles"); }
+    void OnLoadingStarted() override { heard.emplace_back("loading"); }
+    void OnLoadingFinished() override { heard.emplace_back("loaded"); }
+    std::vector<std::string> heard;
+};
+
+// Counts the task events the application receives.
+class TaskCounter : public QObject {
+public:
+    TaskCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TaskCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == kTaskEventType)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+// Closes every message box it meets (the failing opens' reports), keeping
+// their number.
+class MessageBoxCloser {
+public:
+    MessageBoxCloser()
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible())
+                return;
+            ++closed;
+            box->done(QMessageBox::Ok);
+        });
+        m_timer.start();
+    }
+    int closed = 0;
+
+private:
+    QTimer m_timer;
+};
+
+class JukeboxTest : public test::StartedProgram {
+protected:
+    void SetUp() override
+    {
+        test::StartedProgram::SetUp();
+        SetTimer16Clock(&m_clock);
+        delete CMidiPlayback::GetExisting();
+        delete CMidiPortSetup::GetExisting();
+        m_devices = std::make_unique<test::RecordingSoftwareDevices>(1);
+        new CMidiPortSetup();
+        CMidiPlayback::GetInstance();
+        m_jukebox = CJukebox::GetInstance(true);
+        m_jukebox->SetPause(0);
+        WriteFiles();
+    }
+    void TearDown() override
+    {
+        delete CJukebox::GetInstance(false);
+        Settle();
+        delete CMidiPlayback::GetExisting();
+        delete CMidiPortSetup::GetExisting();
+        StopTimer16();
+        DisableSound16();
+        QCoreApplication::processEvents();
+        m_devices.reset();
+        SetTimer16Clock(nullptr);
+        test::StartedProgram::TearDown();
+    }
+
+    // A new score saved as "score.enf", then with a note of pitch 60 on its
+    // first beat as the Standard MIDI File "song.mid"; a file that is no
+    // MIDI file, "broken.mid". The score file loads and saves byte for
+    // byte.
+    void WriteFiles()
+    {
+        test::StartedApp().OnFileNew();
+        CDocTemplate* scores = test::StartedApp().GetTemplate(1);
+        POSITION position = scores->GetFirstDocPosition();
+        auto* document = dynamic_cast<COrvella4Doc*>(position != nullptr ? scores->GetNextDoc(position) : nullptr);
+        ASSERT_NE(document, nullptr);
+        ASSERT_TRUE(document->SaveAs(Path("score.enf"), COrvella4Doc::kSaveEnf, true));
+        CMidi* model = document->GetMidiModel();
+        ASSERT_NE(model, nullptr);
+        CMidiTrack* track = model->GetPart(0)->GetTrack(1);
+        ASSERT_NE(track, nullptr);
+        auto* note = new CMidiNote(model->NewId(), 60, 100, 0, 60);
+        model->GetPart(0)->GetSystemAt(0)->GetTrackMeasure(*track)->AddEvent(*note);
+        note->SetInstrument(track->GetMainInstrument());
+        ASSERT_TRUE(document->SaveAs(Path("song.mid"), COrvella4Doc::kSaveMidiFormat1, true));
+        document->OnCloseDocument();
+
+        QFile broken(PathOf("broken.mid"));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("MThd but nothing after");
+        broken.close();
+
+        COrvella4Doc again;
+        again.m_bAutoDelete = FALSE;
+        ASSERT_TRUE(again.OnOpenDocument(Path("score.enf")));
+        ASSERT_TRUE(again.SaveAs(Path("again.enf"), COrvella4Doc::kSaveEnf, true));
+        again.OnCloseDocument();
+        QFile first(PathOf("score.enf"));
+        QFile second(PathOf("again.enf"));
+        ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+        ASSERT_EQ(first.readAll(), second.readAll()) << "the score file loads and saves byte for byte";
+    }
+
+    CString Path(const char* name) const { return CString(PathOf(QString::fromUtf8(name)).toUtf8().constData()); }
+
+    void SetPlaylist(const std::vector<const char*>& names)
+    {
+        m_jukebox->GetPlaylist().clear();
+        for (const char* name : names)
+            m_jukebox->GetPlaylist().push_back(Path(name));
+    }
+
+    // Delivers task events until no more arrive.
+    static void Settle()
+    {
+        TaskCounter counter;
+        int seen = -1;
+        for (int round = 0; round < 100 && counter.count != seen; ++round) {
+            seen = counter.count;
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // The engine's clock moves on until the playback ends by itself; the
+    // posted calls then settle.
+    void PlayToTheEnd()
+    {
+        for (int step = 0; step < 2000 && CMidiPlayback::GetExisting()->IsEngineRunning(); ++step) {
+            m_clock.now += 50;
+            Timer16Tick(test::FakeTimer16Clock::kTimer, kReadTheClock16);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_FALSE(CMidiPlayback::GetExisting()->IsEngineRunning()) << "the file played to its end";
+        Settle();
+    }
+
+    // The note-ons the recording device received since the last call.
+    int NoteOns()
+    {
+        int count = 0;
+        for (DWORD message : (*m_devices)[0].messages) {
+            if ((message & 0xF0) == 0x90 && (message >> 16 & 0x7F) != 0)
+                ++count;
+        }
+        (*m_devices)[0].messages.clear();
+        return count;
+    }
+
+    bool Idle() const
+    {
+        return m_jukebox->GetCurrentDocument() == nullptr && m_jukebox->GetPreloadedDocument() == nullptr
+            && !m_jukebox->IsWaiting() && !CJukebox::IsPlaying();
+    }
+
+    // The playing document's file, "" when none plays.
+    std::string Playing() const
+    {
+        if (!CJukebox::IsPlaying())
+            return "";
+        return m_jukebox->GetFileName(m_jukebox->GetCurrentIndex()).ToStdString();
+    }
+
+    test::FakeTimer16Clock m_clock;
+    std::unique_ptr<test::RecordingSoftwareDevices> m_devices;
+    CJukebox* m_jukebox = nullptr;
+    RecordingJukeboxListener m_listener;
+    MessageBoxCloser m_boxes;
+};
+
+TEST_F(JukeboxTest, AnEmptyListTellsOfLoadingAndTitlesAndStaysIdle)
+{
+    m_jukebox->AddListener(&m_listener);
+    Settle();
+    EXPECT_EQ(m_listener.heard, (std::vector<std::string>{ "loading", "loaded", "titles" }));
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(m_jukebox->GetFileName(0), CString());
+}
+
+TEST_F(JukeboxTest, AListOfWhichNoFileOpensEndsAtOnce)
+{
+    SetPlaylist({ "broken.mid", "missing.enf", "notes.txt" });
+    m_jukebox->AddListener(&m_listener);
+    Settle();
+    EXPECT_EQ(m_listener.heard, (std::vector<std::string>{ "loading", "loaded", "titles" }));
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(m_boxes.closed, 3) << "each file reported itself through the document's open";
+    EXPECT_EQ(test::StartedApp().CountDocuments(0x3f), 0);
+}
+
+TEST_F(JukeboxTest, WithoutPauseTheNextFileStartsWhenThePreviousStops)
+{
+    SetPlaylist({ "song.mid", "score.enf", "song.mid" });
+    m_jukebox->AddListener(&m_listener);
+    Settle();
+    EXPECT_EQ(Playing(), "song.mid");
+    EXPECT_EQ(m_jukebox->GetCurrentIndex(), 0u);
+    ASSERT_NE(m_jukebox->GetPreloadedDocument(), nullptr) << "the next file is opened while one plays";
+    EXPECT_TRUE(GetDocTransport().IsJukeboxPlaying());
+    EXPECT_EQ(test::StartedApp().CountDocuments(0x3f), 0) << "the documents are hidden";
+    EXPECT_EQ(m_listener.heard, (std::vector<std::string>{ "loading", "loaded", "titles", "loaded" }));
+
+    const struct {
+        const char* playing;
+        UINT index;
+        int notes;
+    } steps[] = { { "score.enf", 1, 1 }, { "song.mid", 2, 0 }, { "", 3, 1 } };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.index);
+        COrvella4Doc* preloaded = m_jukebox->GetPreloadedDocument();
+        PlayToTheEnd();
+        EXPECT_EQ(NoteOns(), step.notes);
+        EXPECT_EQ(Playing(), step.playing);
+        EXPECT_EQ(m_jukebox->GetCurrentIndex(), step.index);
+        if (*step.playing != '\0')
+            EXPECT_EQ(m_jukebox->GetCurrentDocument(), preloaded) << "the preloaded document plays";
+    }
+    EXPECT_TRUE(Idle()) << "the end of the list";
+    EXPECT_FALSE(GetDocTransport().IsJukeboxPlaying());
+    EXPECT_EQ(m_listener.heard.back(), "titles");
+}
+
+TEST_F(JukeboxTest, APauseBetweenFilesWaitsForTimer23)
+{
+    m_jukebox->SetPause(2);
+    SetPlaylist({ "song.mid", "score.enf" });
+    m_jukebox->AddListener(&m_listener);
+    Settle();
+    PlayToTheEnd();
+    EXPECT_EQ(NoteOns(), 1);
+    EXPECT_EQ(m_jukebox->GetCurrentDocument(), nullptr) << "the first file closed";
+    EXPECT_NE(m_jukebox->GetPreloadedDocument(), nullptr);
+    EXPECT_TRUE(m_jukebox->IsWaiting());
+    EXPECT_FALSE(CJukebox::IsPlaying());
+
+    m_jukebox->OnTimer(CJukebox::kPauseTimer);
+    Settle();
+    EXPECT_EQ(Playing(), "score.enf");
+    EXPECT_FALSE(m_jukebox->IsWaiting());
+    EXPECT_FALSE(m_jukebox->KillTimer(CJukebox::kPauseTimer)) << "the timer went with the wait";
+
+    PlayToTheEnd();
+    EXPECT_TRUE(m_jukebox->IsWaiting()) << "the wait after the last file";
+    m_jukebox->OnTimer(CJukebox::kPauseTimer);
+    Settle();
+    EXPECT_TRUE(Idle());
+}
+
+TEST_F(JukeboxTest, TheTimerItselfEndsTheWait)
+{
+    m_jukebox->SetPause(1);
+    SetPlaylist({ "song.mid", "song.mid" });
+    m_jukebox->AddListener(&m_listener);
+    Settle();
+    PlayToTheEnd();
+    ASSERT_TRUE(m_jukebox->IsWaiting());
+    QElapsedTimer waited;
+    waited.start();
+    while (m_jukebox->IsWaiting() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    Settle();
+    EXPECT_GE(waited.elapsed(), 900);
+    EXPECT_EQ(Playing(), "song.mid");
+    EXPECT_EQ(m_jukebox->GetCurrentIndex(), 1u);
+}
+
+TEST_F(JukeboxTest, TheSameFileListedTwicePlaysTwice)
+{
+    SetPlaylist({ "song.mid", "song.mid" });
+    m_jukebox->AddListener(&m_listener);
+    Settle();
+    COrvella4Doc* first = m_jukebox->GetCurrentDocument();
+    ASSERT_NE(first, nullptr);
+    PlayToTheEnd();
+    EXPECT_EQ(NoteOns(), 1);
+    EXPECT_EQ(Playing(), "song.mid");
+    EXPECT_EQ(m_jukebox->GetCurrentIndex(), 1u);
+    PlayToTheEnd();
+    EXPECT_EQ(NoteOns(), 1) << "played again";
+    EXPECT_TRUE(Idle());
+}
+
+TEST_F(JukeboxTest, AFileThatDoesNotOpenIsSkipped)
+{
+    SetPlaylist({ "score.enf", "broken.mid", "song.mid" });
+    m_jukebox->AddListener(&m_listener);
+    Settle();
+    EXPECT_EQ(Playing(), "score.enf");
+    EXPECT_EQ(m_boxes.closed, 1);
+    PlayToTheEnd();
+    EXPECT_EQ(Playing(), "song.mid");
+    EXPECT_EQ(m_jukebox->GetCurrentIndex(), 2u);
+    PlayToTheEnd();
+    EXPECT_EQ(NoteOns(), 1);
+    EXPECT_TRUE(Idle());
+}
+
+TEST_F(JukeboxTest, PausingTheLastFileThenStoppingClosesEverythingAndStartBeginsAgain)
+{
+    SetPlaylist({ "score.enf", "song.mid" });
+    m_jukebox->AddListener(&m_listener);
+    Settle();
+    PlayToTheEnd();
+    ASSERT_EQ(Playing(), "song.mid");
+    EXPECT_TRUE(m_jukebox->RequestTogglePause()) << "it was running";
+    Settle();
+    EXPECT_FALSE(CMidiPlayback::GetExisting()->IsEngineRunning());
+    EXPECT_NE(m_jukebox->GetCurrentDocument(), nullptr) << "a paused document stays";
+    EXPECT_TRUE(m_jukebox->IsWaiting());
+    EXPECT_FALSE(m_jukebox->RequestTogglePause()) << "it was paused";
+    Settle();
+    EXPECT_EQ(Playing(), "song.mid") << "resumed";
+    EXPECT_TRUE(m_jukebox->RequestTogglePause());
+    Settle();
+
+    m_jukebox->RemoveListener(&m_listener);
+    Settle();
+    EXPECT_TRUE(Idle());
+    EXPECT_FALSE(CMidiPlayback::GetExisting()->IsEngineRunning());
+
+    m_jukebox->AddListener(&m_listener);
+    Settle();
+    EXPECT_EQ(Playing(), "score.enf") << "from the first file again";
+    EXPECT_EQ(m_jukebox->GetCurrentIndex(), 0u);
+}
+
+TEST_F(JukeboxTest, TheToggleDuringTheWaitStartsTheNextFile)
+{
+    m_jukebox->SetPause(2);
+    SetPlaylist({ "song.mid", "score.enf" });
+    m_jukebox->AddListener(&m_listener);
+    Settle();
+    PlayToTheEnd();
+    ASSERT_TRUE(m_jukebox->IsWaiting());
+    EXPECT_FALSE(m_jukebox->RequestTogglePause()) << "it was waiting";
+    Settle();
+    EXPECT_EQ(Playing(), "score.enf");
+    EXPECT_EQ(m_jukebox->GetCurrentIndex(), 1u);
+    EXPECT_FALSE(m_jukebox->IsWaiting());
+    EXPECT_FALSE(m_jukebox->KillTimer(CJukebox::kPauseTimer)) << "the wait ended";
+}
+
+TEST_F(JukeboxTest, StartingAgainDuringTheWaitEndsItsTimerAndItsPreloadedFile)
+{
+    m_jukebox->SetPause(2);
+    SetPlaylist({ "song.mid", "score.enf" });
+    m_jukebox->AddListener(&m_listener);
+    Settle();
+    PlayToTheEnd();
+    ASSERT_TRUE(m_jukebox->IsWaiting());
+    RecordingJukeboxListener second;
+    m_jukebox->AddListener(&second);
+    Settle();
+    EXPECT_FALSE(m_jukebox->KillTimer(CJukebox::kPauseTimer)) << "the earlier wait's timer went";
+    EXPECT_EQ(Playing(), "song.mid") << "from the first file";
+    PlayToTheEnd();
+    EXPECT_TRUE(m_jukebox->IsWaiting());
+    m_jukebox->OnTimer(CJukebox::kPauseTimer);
+    Settle();
+    EXPECT_EQ(Playing(), "score.enf") << "then the second, once";
+    EXPECT_EQ(m_jukebox->GetPreloadedDocument(), nullptr);
+}
+
+TEST_F(JukeboxTest, ASecondListenerWhilePlayingChangesNothing)
+{
+    SetPlaylist({ "song.mid", "score.enf" });
+    m_jukebox->AddListener(&m_listener);
+    Settle();
+    COrvella4Doc* current = m_jukebox->GetCurrentDocument();
+    COrvella4Doc* preloaded = m_jukebox->GetPreloadedDocument();
+    ASSERT_NE(current, nullptr);
+    RecordingJukeboxListener second;
+    m_jukebox->AddListener(&second);
+    Settle();
+    EXPECT_EQ(m_jukebox->GetCurrentDocument(), current);
+    EXPECT_EQ(m_jukebox->GetPreloadedDocument(), preloaded);
+    EXPECT_TRUE(CJukebox::IsPlaying());
+    EXPECT_TRUE(second.heard.empty());
+    PlayToTheEnd();
+    EXPECT_EQ(Playing(), "score.enf");
+    EXPECT_EQ(second.heard, (std::vector<std::string>{ "titles", "loaded" })) << "told once, like the first";
+    m_jukebox->RemoveListener(&second);
+    Settle();
+    EXPECT_TRUE(Idle());
+}
+
+TEST_F(JukeboxTest, TheQuietOpenStateIsPutBackAfterEachFile)
+{
+    SetPlaylist({ "score.enf", "song.mid" });
+    for (bool before : { false, true }) {
+        SCOPED_TRACE(before);
+        g_bProgressRunInline = before;
+        test::StartedApp().m_dwAppFlags = before ? kAppFlagOpenForRendering : 0;
+        m_jukebox->AddListener(&m_listener);
+        Settle();
+        EXPECT_EQ(Playing(), "score.enf");
+        EXPECT_EQ(g_bProgressRunInline.load(), before);
+        EXPECT_EQ(test::StartedApp().m_dwAppFlags, before ? kAppFlagOpenForRendering : 0);
+        m_jukebox->RemoveListener(&m_listener);
+        Settle();
+    }
+    g_bProgressRunInline = false;
+    test::StartedApp().m_dwAppFlags = 0;
+}
+
+TEST_F(JukeboxTest, DeletingTheJukeboxWhilePlayingClosesItsDocumentsAndItsPostedCalls)
+{
+    SetPlaylist({ "song.mid", "score.enf" });
+    m_jukebox->AddListener(&m_listener);
+    Settle();
+    ASSERT_TRUE(CJukebox::IsPlaying());
+    m_jukebox->RequestTogglePause();
+    delete m_jukebox;
+    m_jukebox = nullptr;
+    Settle();
+    EXPECT_EQ(CJukebox::GetInstance(false), nullptr);
+    EXPECT_FALSE(CJukebox::IsPlaying());
+    EXPECT_FALSE(CMidiPlayback::GetExisting()->IsEngineRunning());
+}
+
+} // namespace
+} // namespace ov
