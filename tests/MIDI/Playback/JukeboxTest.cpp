@@ -36,8 +36,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -67,7 +69,7 @@ public:
 };
 
 // Closes every message box it meets (the failing opens' reports), keeping
-// their number.
+// their number; what the test wants done while a box shows runs first.
 class MessageBoxCloser {
 public:
     MessageBoxCloser()
@@ -78,11 +80,14 @@ public:
             if (box == nullptr || !box->isVisible())
                 return;
             ++closed;
+            if (whileShown)
+                std::exchange(whileShown, nullptr)();
             box->done(QMessageBox::Ok);
         });
         m_timer.start();
     }
     int closed = 0;
+    std::function<void()> whileShown;
 
 private:
     QTimer m_timer;
@@ -348,6 +353,27 @@ TEST_F(JukeboxTest, AFileThatDoesNotOpenIsSkipped)
     EXPECT_TRUE(Idle());
 }
 
+// A failing open's message box runs the event loop: calls that arrive
+// meanwhile wait until the opening has ended.
+TEST_F(JukeboxTest, AStopWhileAFailingFileReportsItselfComesAfterTheOpening)
+{
+    SetPlaylist({ "broken.mid", "song.mid", "score.enf" });
+    m_boxes.whileShown = [this] {
+        EXPECT_TRUE(m_jukebox->IsLoading());
+        m_jukebox->RemoveListener(&m_listener);
+        QCoreApplication::processEvents();
+    };
+    m_jukebox->AddListener(&m_listener);
+    Settle();
+    EXPECT_EQ(m_boxes.closed, 1);
+    EXPECT_TRUE(Idle()) << "stopped after song.mid opened";
+    EXPECT_FALSE(CMidiPlayback::GetExisting()->IsEngineRunning());
+
+    m_jukebox->AddListener(&m_listener);
+    Settle();
+    EXPECT_EQ(Playing(), "song.mid") << "the list still plays after a stop";
+}
+
 TEST_F(JukeboxTest, PausingTheLastFileThenStoppingClosesEverythingAndStartBeginsAgain)
 {
     SetPlaylist({ "score.enf", "song.mid" });
@@ -437,15 +463,21 @@ TEST_F(JukeboxTest, ASecondListenerWhilePlayingChangesNothing)
     EXPECT_TRUE(Idle());
 }
 
-TEST_F(JukeboxTest, TheQuietOpenStateIsPutBackAfterEachFile)
+TEST_F(JukeboxTest, FilesOpenQuietlyAndTheStateBeforeIsPutBack)
 {
-    SetPlaylist({ "score.enf", "song.mid" });
+    SetPlaylist({ "broken.mid", "score.enf", "song.mid" });
     for (bool before : { false, true }) {
         SCOPED_TRACE(before);
         g_bProgressRunInline = before;
         test::StartedApp().m_dwAppFlags = before ? kAppFlagOpenForRendering : 0;
+        bool quiet = false;
+        m_boxes.whileShown = [&quiet] {
+            quiet = g_bProgressRunInline.load()
+                && (test::StartedApp().m_dwAppFlags & kAppFlagOpenForRendering) != 0;
+        };
         m_jukebox->AddListener(&m_listener);
         Settle();
+        EXPECT_TRUE(quiet) << "no progress dialog and no page-image question while a file opens";
         EXPECT_EQ(Playing(), "score.enf");
         EXPECT_EQ(g_bProgressRunInline.load(), before);
         EXPECT_EQ(test::StartedApp().m_dwAppFlags, before ? kAppFlagOpenForRendering : 0);
