@@ -60,20 +60,20 @@ int UsualThickness(const std::vector<CBox>& runs)
 }
 
 // Paints black the runs in the piece's columns of the crossing stretches
-// and, when `beside` is set, those in the column just beside either side
-// of the piece that are more than a pixel thicker than their line: such a
-// run holds ink of a symbol touching the line.
+// and those in the column just beside either side of the piece that are
+// more than a pixel thicker than their line: such a run holds ink of a
+// symbol touching the line.
 void RestoreRuns(tarvix::Image& image, const CStaffLineRuns& runs, const std::vector<TLineRunStretch>& stretches,
-                 const CBox& piece, bool beside)
+                 const CBox& piece)
 {
     for (const TLineRunStretch& stretch : stretches) {
         const std::vector<CBox>& line = runs.GetRuns(stretch.staff, stretch.line);
-        const int thickest = beside ? UsualThickness(line) + 1 : 0;
+        const int thickest = UsualThickness(line) + 1;
         for (int i = stretch.begin; i < stretch.end; ++i) {
             const CBox& run = line[std::size_t(i)];
             const bool inside = run.x >= piece.x && run.x < piece.x + piece.width;
             const bool next = run.x == piece.x - 1 || run.x == piece.x + piece.width;
-            if ((!inside && !(beside && next && run.height > thickest)) || run.x < 0 || run.x >= image.width())
+            if ((!inside && !(next && run.height > thickest)) || run.x < 0 || run.x >= image.width())
                 continue;
             for (int y = std::max(0, run.y); y < run.y + run.height && y < image.height(); ++y)
                 image(static_cast<unsigned>(run.x), static_cast<unsigned>(y)) = 0;
@@ -196,28 +196,23 @@ CBox CSymbolNetGlue::GrowComponent(const CBox& box)
     window.width = std::min(staffHeight, m_work->width() - window.x);
     window.y = seed.y - staffHeight;
     window.height = 2 * staffHeight;
-    // The size classes send no piece this small to the network.
-    const int half = static_cast<int>(0.5 * stave->m_params.Spacing());
     CBox previous{};
-    // Each round puts back the staff lines crossing the piece; a piece
-    // grows at most once per crossing stretch, so the rounds end. A piece
-    // too small for a symbol may be a part that erasing the lines cut off
-    // the rest (a quarter rest's tip touching a line): the runs beside it
-    // that are thicker than their line are put back too, so that it grows
-    // over them column by column until it has a symbol's size.
+    // Each round puts back the staff lines crossing the piece, until it
+    // stops growing or the rounds run out. Erasing the lines also cuts a
+    // symbol's ink that lies on a line (the bars of a sharp in a space, a
+    // quarter rest's tip touching a line): the runs beside the piece that
+    // are thicker than their line are put back too, so that the piece grows
+    // over them column by column until it is whole.
     for (int round = 0;; ++round) {
         const CBox grown = m_extractor->Extract(seed.x, seed.y, &window);
         if ((round > 0 && SameBox(grown, previous)) || m_pLineRuns == nullptr || round >= kMaxRounds)
             return grown;
         previous = grown;
-        const bool fragment = grown.width <= half || grown.height <= half;
-        const int side = fragment ? 1 : 0;
         std::vector<TLineRunStretch> crossing;
-        m_pLineRuns->CollectCrossingRuns(
-            CBox{grown.x - side, grown.y - 1, grown.width + 2 * side, grown.height + 3}, crossing);
+        m_pLineRuns->CollectCrossingRuns(CBox{grown.x - 1, grown.y - 1, grown.width + 2, grown.height + 3}, crossing);
         if (crossing.empty())
             return grown;
-        RestoreRuns(*m_work, *m_pLineRuns, crossing, grown, fragment);
+        RestoreRuns(*m_work, *m_pLineRuns, crossing, grown);
     }
 }
 

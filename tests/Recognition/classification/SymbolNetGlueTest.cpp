@@ -101,6 +101,25 @@ TEST(SymbolNetGlueTest, CandidatesGrowIntoComponentsOfPlausibleSize)
     EXPECT_EQ(glue.Accepted().size(), 2u);
 }
 
+TEST(SymbolNetGlueTest, BarsLyingOnTheLinesJoinTheStrokesOfASign)
+{
+    // Two strokes (rows 190-249) joined only by bars four rows thick lying
+    // on the first and second lines (rows 200-201 and 220-221), as a
+    // sharp's bars lie in a space; and two strokes beside a line of its
+    // own thickness only.
+    CGluePage page({QRect(300, 190, 3, 60), QRect(312, 190, 3, 60), QRect(300, 199, 15, 4), QRect(300, 219, 15, 4),
+                    QRect(500, 190, 3, 60), QRect(512, 190, 3, 60)});
+    ASSERT_TRUE(page.m_page->IsReady());
+    CSymbolNetGlue& glue = *page.m_glue;
+    glue.ClassifyCandidates({CBox{300, 190, 2, 4}, CBox{500, 190, 2, 4}});
+    ASSERT_EQ(glue.Components().size(), 2u);
+    const CBox& sign = glue.Components()[0];
+    EXPECT_EQ(sign.x, 300);
+    EXPECT_EQ(sign.width, 15);
+    EXPECT_EQ(sign.height, 60);
+    EXPECT_EQ(glue.Components()[1].width, 3);
+}
+
 // An engine answering one class with a low confidence.
 class CDoubtfulNetwork : public tarvix::Tarvix {
 public:
@@ -258,13 +277,13 @@ std::vector<CBox> ObjectsOffTheLines(test::CRenderedStemPage& page, int n)
 
 // The glue over a page the program draws of the measures (divisions 8, a
 // treble staff), the committed musical-symbols network asked: the notes'
-// stems (three and a half spaces tall) with their heads and without the
+// stems (at least three spaces tall) with their heads and without the
 // accidentals the stem pass found; the strokes of clef and signs taken for
 // stems go. The unclaimed candidates offered are the left half space of
 // each accidental (a piece that starts more than half a space left of a
 // note's head and reaches to within a space of it) and of each rest (a
-// piece after the first note without a head, wider than half a space and
-// under four spaces tall).
+// piece after the first note that reaches into no head, wider than half a
+// space and under four spaces tall).
 class CRenderedGlue {
 public:
     explicit CRenderedGlue(std::string measures)
@@ -280,7 +299,7 @@ public:
         const int s = stave.m_params.Spacing();
         for (int m = stave.GetStemCount() - 1; m >= 0; --m) {
             CLocStem& stem = stave.GetStem(m);
-            if (stem.noteCount == 0 || 2 * stem.stemRect.Height() < 7 * s) {
+            if (stem.noteCount == 0 || stem.stemRect.Height() < 3 * s) {
                 stave.RemoveStem(m);
                 continue;
             }
@@ -302,12 +321,16 @@ public:
         const int firstNote = stave.GetStem(stave.GetStemCount() - 1).stemRect.left;
         for (const CBox& b : objects) {
             bool head = false;
+            bool note = false;
             for (int m = 0; m < stave.GetStemCount(); ++m) {
                 const CRect& h = stave.GetStem(m).orderedNotes[0]->headRect;
                 head = head || (h.left - s < b.x + b.width && b.x <= h.right - 1 && 2 * (h.left - b.x) > s);
+                note = note || (h.left < b.x + b.width && b.x <= h.right - 1);
             }
-            if (head || (b.x > firstNote && b.height < 4 * s && 2 * b.width > s))
+            if (head || (!note && b.x > firstNote && b.height < 4 * s && 2 * b.width > s)) {
                 m_candidates.push_back({b.x, b.y, std::max(2, s / 2), b.height});
+                m_objects.push_back(b);
+            }
         }
     }
     bool IsReady() const { return m_glue != nullptr; }
@@ -333,34 +356,66 @@ public:
     std::unique_ptr<tarvix::Image> m_bilevel;
     std::unique_ptr<CSymbolNetGlue> m_glue;
     std::vector<CBox> m_candidates;
+    // The pieces of ink off the lines the candidates were cut from.
+    std::vector<CBox> m_objects;
 };
 
-TEST(SymbolNetGlueTest, ARenderedScoreFilesItsFlatAndBlockRests)
+// The note of the score shown with a natural.
+std::string NaturalNote(const char* step, int octave, const char* stem)
+{
+    std::string note = test::StemScoreNote(step, octave, 8, "quarter", stem);
+    note.insert(note.find("<stem>"), "<accidental>natural</accidental>");
+    return note;
+}
+
+TEST(SymbolNetGlueTest, ARenderedScoreFilesItsAccidentalsAndBlockRests)
 {
     // A flat before a quarter note on the middle line and a half rest; a
-    // whole-measure rest.
+    // whole-measure rest; a sharp before a note in the third space and a
+    // natural before one in the second.
     CRenderedGlue rendered(test::StemScoreNote("B", 4, 8, "quarter", "down", nullptr, false, 0, -1)
                            + R"(<note><rest/><duration>16</duration><type>half</type></note></measure>)"
-                             R"(<measure number="2"><note><rest measure="yes"/><duration>24</duration><type>whole</type></note></measure>)");
+                             R"(<measure number="2"><note><rest measure="yes"/><duration>24</duration><type>whole</type></note></measure>)"
+                             R"(<measure number="3">)"
+                           + test::StemScoreNote("C", 5, 8, "quarter", "down", nullptr, false, 0, 1)
+                           + NaturalNote("A", 4, "up") + test::StemScoreNote("B", 4, 8, "quarter", "down")
+                           + "</measure>");
     ASSERT_TRUE(rendered.IsReady());
     CSymbolNetGlue& glue = *rendered.m_glue;
     glue.ClassifyCandidates(rendered.m_candidates);
     // Each candidate grows into its own piece, which the network knows.
-    ASSERT_EQ(glue.Components().size(), 3u);
-    EXPECT_EQ(rendered.AcceptedCodes(), (std::vector<int>{121, 112, 112}));
+    ASSERT_EQ(glue.Components().size(), 5u);
+    EXPECT_EQ(rendered.AcceptedCodes(), (std::vector<int>{121, 112, 112, 120, 122}));
     EXPECT_TRUE(glue.Uncertain().empty());
 
     glue.DispatchResults();
-    EXPECT_EQ(glue.Placed().size(), 3u);
+    EXPECT_EQ(glue.Placed().size(), 5u);
     EXPECT_TRUE(glue.Rejected().empty());
-    // The flat goes to its note with the flat's flag and the piece's box.
+    // Each accidental goes to its note with its flag and the piece's box.
     CLocStave& stave = rendered.m_page.Stave(0);
-    ASSERT_EQ(stave.GetStemCount(), 1);
-    const TLocNote& note = *stave.GetStem(0).orderedNotes[0];
-    const CBox& flat = glue.Components()[0];
-    EXPECT_EQ(note.position, 132);
-    EXPECT_EQ(note.accidentalKind, 32);
-    EXPECT_EQ(note.accidentalRect, CRect(flat.x, flat.y, flat.x + flat.width, flat.y + flat.height));
+    ASSERT_EQ(stave.GetStemCount(), 4);
+    struct SAccidental {
+        int stem;
+        int piece;
+        int position;
+        int kind;
+    };
+    // Stems right to left: the plain note, the natural, the sharp, the flat.
+    // Each piece holds all of its sign's ink off the lines, the sharp's
+    // bars lying on the lines too.
+    const SAccidental accidentals[] = {{3, 0, 132, 32}, {2, 3, 133, 128}, {1, 4, 131, 8}};
+    for (const SAccidental& a : accidentals) {
+        const TLocNote& note = *stave.GetStem(a.stem).orderedNotes[0];
+        const CBox& piece = glue.Components()[std::size_t(a.piece)];
+        const CBox& ink = rendered.m_objects[std::size_t(a.piece)];
+        EXPECT_EQ(piece.x, ink.x) << a.kind;
+        EXPECT_GE(piece.x + piece.width, ink.x + ink.width) << a.kind;
+        EXPECT_EQ(note.position, a.position) << a.kind;
+        EXPECT_EQ(note.accidentalKind, a.kind) << a.kind;
+        EXPECT_EQ(note.accidentalRect, CRect(piece.x, piece.y, piece.x + piece.width, piece.y + piece.height))
+            << a.kind;
+    }
+    EXPECT_EQ(stave.GetStem(0).orderedNotes[0]->accidentalKind, -1);
     // The half rest sits on the middle line, the whole rest hangs from the
     // line above it.
     EXPECT_EQ(rendered.FiledRests(),
