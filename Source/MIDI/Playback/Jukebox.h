@@ -90,7 +90,8 @@ public:
 
     // ---- playing (JukeboxPlay.cpp) ----
     // From the first file of the playlist; nothing while a document is
-    // current. A list of which no file opens ends at once, idle.
+    // current. A wait and a preloaded file left from an earlier run go
+    // first. A list of which no file opens ends at once, idle.
     void Start();
     // Pauses the current file; the next call resumes it. During the wait
     // between files it ends the wait and starts the next file.
