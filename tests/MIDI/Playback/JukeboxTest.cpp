@@ -235,6 +235,17 @@ TEST_F(JukeboxTest, AnEmptyListTellsOfLoadingAndTitlesAndStaysIdle)
     EXPECT_EQ(m_jukebox->GetFileName(0), CString());
 }
 
+TEST_F(JukeboxTest, AFileNameIsTheEntryAfterItsLastSlash)
+{
+    m_jukebox->GetPlaylist() = { "/music/old/song.mid", "plain.enf", "folder/" };
+    const struct {
+        UINT index;
+        const char* name;
+    } cases[] = { { 0, "song.mid" }, { 1, "plain.enf" }, { 2, "" }, { 3, "" } };
+    for (const auto& c : cases)
+        EXPECT_EQ(m_jukebox->GetFileName(c.index), CString(c.name)) << c.index;
+}
+
 TEST_F(JukeboxTest, AListOfWhichNoFileOpensEndsAtOnce)
 {
     SetPlaylist({ "broken.mid", "missing.enf", "notes.txt" });
