@@ -15,7 +15,6 @@
 #include "Mac/MacMFC/Frames/MdiKitServices.h"
 #include "Mac/MacMFC/Frames/StatusBarMac.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Orvella4.h"
@@ -25,6 +24,8 @@
 #include "QtKit/Views/OVQtMdiArea.h"
 #include "Resources/Properties/PropertiesOwner.h"
 #include "UI/ActionRegistry.h"
+#include "UI/Jukebox/JukeboxDialog.h"
+#include "UI/Jukebox/JukeboxFloating.h"
 #include "UI/TaskDlg.h"
 
 #include <QtCore/QMimeData>
@@ -188,7 +189,17 @@ void CMainFrame::OnMidiPanic()
 
 void CMainFrame::OnJukebox()
 {
-    NotImplementedWarn("CMainFrame::OnJukebox: the jukebox", __FILE__, __LINE__);
+    if (CJukeboxFloating* bar = CJukeboxFloating::GetInstance(false)) {
+        bar->ShowWindow(SW_SHOW);
+        bar->BringWindowToTop();
+        return;
+    }
+    CJukeboxDialog dialog(this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    // Shown, the bar starts the playlist.
+    if (CJukeboxFloating* bar = CJukeboxFloating::GetInstance(true, this))
+        bar->ShowWindow(SW_SHOW);
 }
 
 void CMainFrame::OnFocusToolSearch()
