@@ -93,6 +93,7 @@ TEST_F(JukeboxDialogTest, TheFormShowsThePlaylistsNamesUnselectedAndThePause)
     SetPlaylist({ "/music/one.mid", "two.enf", "/music/sub/three.xml" });
     jukebox.SetPause(3);
     QString title;
+    QSize size;
     std::vector<std::string> rows;
     int selected = 0;
     int pause = -1;
@@ -101,6 +102,7 @@ TEST_F(JukeboxDialogTest, TheFormShowsThePlaylistsNamesUnselectedAndThePause)
     QString close;
     const INT_PTR result = Run([&](QWidget* modal) {
         title = modal->windowTitle();
+        size = modal->size();
         rows = Rows(modal);
         selected = Selected(modal);
         const auto* slider = modal->findChild<QSlider*>("pauseSlider");
@@ -112,6 +114,8 @@ TEST_F(JukeboxDialogTest, TheFormShowsThePlaylistsNamesUnselectedAndThePause)
     });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(title.toStdString(), "Jukebox");
+    EXPECT_GE(size.width(), 642);
+    EXPECT_GE(size.height(), 350);
     EXPECT_EQ(rows, (std::vector<std::string>{ "one.mid", "two.enf", "three.xml" }));
     EXPECT_EQ(selected, -1);
     EXPECT_EQ(pause, 3);

@@ -182,9 +182,17 @@ TEST_F(JukeboxFloatingTest, TheBarShowsTheCurrentAndNextFileAndDashesForBothAtTh
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(CJukeboxFloating::GetInstance(true), bar) << "one bar at a time";
     EXPECT_TRUE(Widget(*bar)->windowTitle().isEmpty());
+    EXPECT_GE(Widget(*bar)->width(), 909);
+    EXPECT_GE(Widget(*bar)->height(), 66);
     ASSERT_TRUE(CJukebox::IsPlaying()) << "shown, the bar started the playlist";
     EXPECT_EQ(Shown(*bar), std::make_pair(std::string("first.mid"), std::string("second.mid")));
-    EXPECT_FALSE(Find<QLabel>(*bar, "loadingStatic")->isVisible());
+    auto* loading = Find<QLabel>(*bar, "loadingStatic");
+    EXPECT_FALSE(loading->isVisible());
+    bar->OnLoadingStarted();
+    EXPECT_TRUE(loading->isVisible());
+    EXPECT_EQ(loading->text().toStdString(), "Loading. Please wait...");
+    bar->OnLoadingFinished();
+    EXPECT_FALSE(loading->isVisible());
 
     PlayToTheEnd();
     EXPECT_EQ(Shown(*bar), std::make_pair(std::string("second.mid"), std::string("----")));
