@@ -24,9 +24,6 @@ namespace ov {
 
 namespace {
 
-// The pause between files when there is no jukebox to take it from.
-constexpr int kDefaultPause = 2;
-
 // The files the jukebox plays: scores, MIDI files and MusicXML, or anything.
 constexpr int kPlaylistFilters = kFilterAllFiles | kFilterOrvella | kFilterMidi | kFilterMusicXml;
 
@@ -47,7 +44,7 @@ void RememberPlaylistFolder(const QString& path)
 
 } // namespace
 
-CJukeboxDialog::CJukeboxDialog(CWnd* pParentWnd) : CDialog(IDD, pParentWnd), m_nPause(kDefaultPause)
+CJukeboxDialog::CJukeboxDialog(CWnd* pParentWnd) : CDialog(IDD, pParentWnd), m_nPause(CJukebox::kDefaultPause)
 {
     if (const CJukebox* jukebox = CJukebox::GetInstance(true))
         m_nPause = jukebox->GetPause();
