@@ -36,6 +36,11 @@ CString PlaylistFolder()
     return folder.IsEmpty() || folder == "error" ? GetStandardFolder(kMusicFolder) : folder;
 }
 
+QString Translated(const char* text)
+{
+    return QCoreApplication::translate("CJukeboxDialog", text);
+}
+
 void RememberPlaylistFolder(const QString& path)
 {
     if (IPropertiesOwner* settings = GetAppPropertiesOwner())
@@ -68,8 +73,8 @@ CJukeboxDialog::CJukeboxDialog(CWnd* pParentWnd) : CDialog(IDD, pParentWnd), m_n
             QObject::connect(button.button, &QAbstractButton::clicked, this,
                              [this, h = button.handler] { (this->*h)(); });
         }
-        pForm->buttonBox->button(QDialogButtonBox::Ok)->setText(QCoreApplication::translate("CJukeboxDialog", "Play this list"));
-        pForm->buttonBox->button(QDialogButtonBox::Cancel)->setText(QCoreApplication::translate("CJukeboxDialog", "Close Jukebox"));
+        pForm->buttonBox->button(QDialogButtonBox::Ok)->setText(Translated("Play this list"));
+        pForm->buttonBox->button(QDialogButtonBox::Cancel)->setText(Translated("Close Jukebox"));
         return pDialog;
     });
 }
