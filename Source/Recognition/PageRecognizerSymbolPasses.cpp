@@ -1,7 +1,7 @@
 // The steps of the symbol stage between its set-up and its end: the signs
-// at every staff's start, clef changes after the barlines, each staff's
-// stems and parameters over its measure areas, the late page passes, and
-// the export. Worker thread of the page.
+// at every staff's start, each staff's stems and parameters over its
+// measure areas, the late page passes, and the export. Worker thread of the
+// page.
 
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/PageRecognizerSymbolStage.h"
@@ -19,6 +19,7 @@
 #include "Score/Progress.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace ov {
 
@@ -48,7 +49,6 @@ CPageRecognizer::SSymbolStage::SSymbolStage(CPageRecognizer& owner, CLocPage& st
     , bilevel(picture)
     , symbols(std::size_t(CLocPage::kMaxStaves))
     , signatures(std::size_t(CLocPage::kMaxStaves))
-    , clefs(std::size_t(CLocPage::kMaxStaves), 0)
     , stemLimits(std::size_t(CLocPage::kMaxStaves), kNoLimit)
 {
     for (TStaffSymbolList& list : symbols) {
@@ -117,7 +117,8 @@ void CPageRecognizer::ReadStaffStartSigns(SSymbolStage& stage)
         work.clefs = &stage.page.m_clefs;
         TRect16 clef{};
         const int kind = RecognizeStartClef(clef, work, staff, h);
-        stage.clefs[std::size_t(h)] = kind;
+        CSignTable::SSigns& start = stage.signs.At(0, h);
+        start.clef = kind;
         if (kind != 0)
             stage.page.m_clefs.AddItem(h, CRect(clef.left, clef.top, clef.right, clef.bottom), kind);
         // The key follows the clef, or the staff's left end without one.
@@ -143,39 +144,19 @@ void CPageRecognizer::ReadStaffStartSigns(SSymbolStage& stage)
             entry.boxes[8] = end;
         }
         ReadStaffSignatures(h, x, fitter, stage.signatures, stage.page, stage.Buffer(5));
+        // The vote reads the time signature again after the key that
+        // stands, else after the clef.
+        entry.boxes[0] = entry.boxes[8];
+        entry.keyCode = entry.previousKey > 0 ? entry.previousKey & ~0xFF : 0;
+        start.key = std::max(entry.previousKey, 0);
+        start.keyEnd = start.end = entry.boxes[8];
     }
     AgreeTimeSignatures(stage.builder, 0, stage.signatures, stage.page.m_timeSigns, stage.Buffer(5));
-}
-
-void CPageRecognizer::FindClefChangesAfterBarlines(SSymbolStage& stage)
-{
-    TStaveTable& table = *m_pStaveTable;
     for (int h = 0; h < stage.StaffCount(); ++h) {
-        const TStaveRecord& staff = table.staves[std::size_t(h)];
-        // Clef changes are read on five-line staves only.
-        if (staff.FirstSample().lineCount != 5)
-            continue;
-        table.SetCurrent(h);
-        TClefWork work;
-        work.profile = stage.Buffer(3);
-        work.scratch = {stage.scratch.data(), int(stage.scratch.size())};
-        work.symbols = &stage.symbols[std::size_t(h)];
-        work.clefs = &stage.page.m_clefs;
-        const TBarlineList& list = m_pBarlinesOnPage->lists[std::size_t(h)];
-        const int count = std::clamp(list.Count(), 1, kBarlineListEntries);
         const SStaffSignatures& entry = stage.signatures[std::size_t(h)];
-        int left = std::max<int>(staff.left, entry.boxes[8].right);
-        const TStaveSample lines = StaffLinesAtColumn(staff, staff.left);
-        const int height = lines.BottomLine() - lines.TopLine();
-        for (int m = 1; m <= count; ++m) {
-            const int right = m < count ? list.entries[std::size_t(m)].x0 : staff.right;
-            if (right - left > height * 3 / 4) {
-                const TStaveSample at = StaffLinesAtColumn(staff, (left + right) / 2);
-                FindClefChanges(MakeRect16(left, at.TopLine(), right, at.BottomLine()), work, h);
-            }
-            if (m < count)
-                left = std::max(left, int(list.entries[std::size_t(m)].x1));
-        }
+        CSignTable::SSigns& start = stage.signs.At(0, h);
+        start.time = entry.timeCode;
+        start.end.right = static_cast<std::int16_t>(std::max<int>(start.end.right, std::abs(entry.signatureEnd[0])));
     }
 }
 
@@ -189,15 +170,13 @@ void CPageRecognizer::FindStaffStems(SSymbolStage& stage, IProgress* /*progress*
         const TStaffTriple triple{staff > 0 ? &table.staves[std::size_t(staff - 1)] : nullptr, &record,
                                   staff + 1 < table.count ? &table.staves[std::size_t(staff + 1)] : nullptr};
         const TBarlineList& barlines = m_pBarlinesOnPage->lists[std::size_t(staff)];
-        for (auto* list : {&work->boxList, &work->above, &work->inside, &work->below})
-            list->Clear();
         CMmrNumberReader numbers(&m_rlePage, &record, this, m_pNetworks);
         numbers.SetOcrPictures(stage.pictures);
         int limit = SSymbolStage::kNoLimit;
         int segnoLimit = 0;
         TStaffRegions regions;
-        for (int a = 0; ComputeMeasureRegions(a, table, staff, regions, barlines) == 1; ++a) {
-            SegmentStaffBand(record.spacing, record.lineInk, *work, regions);
+        for (int a = stage.FirstMeasureArea(staff); ComputeMeasureRegions(a, table, staff, regions, barlines) == 1;
+             ++a) {
             stage.page.FindStemCandidates(triple, regions, *work, staff);
             limit = std::min<int>(limit, regions.inside.left);
             const CRect inside(regions.inside.left, regions.inside.top, regions.inside.right, regions.inside.bottom);
@@ -205,6 +184,20 @@ void CPageRecognizer::FindStaffStems(SSymbolStage& stage, IProgress* /*progress*
                 stage.page.m_multiRests.AddItem(staff, numbers.m_bar, numbers.m_number);
             const std::int16_t position[4] = {regions.above.left, regions.above.top, 0, regions.above.bottom};
             stage.page.FindSegnoCoda(record, position, *work, segnoLimit, staff, m_pPage);
+        }
+        // The stretch before the first measure area (the signs at the
+        // staff's start) is searched for stems too, as one band over the
+        // staff and two spaces above and below it.
+        const int bandLeft = record.left + 5;
+        if (limit != SSymbolStage::kNoLimit && bandLeft < limit) {
+            const TStaveSample lines = StaffLinesAtColumn(record, (bandLeft + limit) / 2);
+            const int top = lines.TopLine() - 2 * record.spacing;
+            const int bottom = lines.BottomLine() + 2 * record.spacing;
+            TStaffRegions band;
+            band.above = MakeRect16(bandLeft, top, limit, bottom);
+            band.inside = MakeRect16(bandLeft, top - 1, limit, top);
+            band.below = MakeRect16(bandLeft, bottom, limit, bottom + 1);
+            stage.page.FindStemCandidates(triple, band, *work, staff);
         }
         stage.stemLimits[std::size_t(staff)] = limit;
         std::vector<std::int16_t> inkBuffer;

@@ -9,6 +9,7 @@
 #include "Recognition/LocStaveParams.h"
 #include "Recognition/LocWorkArea.h"
 #include "Recognition/PageRecognizer.h"
+#include "Recognition/SignTable.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/WorkSpan.h"
 #include "Recognition/ocr/OcrPage.h"
@@ -47,6 +48,35 @@ struct CPageRecognizer::SSymbolStage {
     int StaffCount() const;
     void Step(IProgress* progress) const;
     bool Cancelled(IProgress* progress) const;
+    // The page-wide staff numbers of each system of the builder's page,
+    // within the staves in use.
+    std::vector<std::vector<int>> Systems() const;
+    // The sign table for the largest barline count of the systems' first
+    // staves.
+    void AllocateSignTable();
+    // Where the signs at each system's start end: the largest end of its
+    // staves' slice 0 becomes every staff's, and the right edge of each
+    // staff's start line (the first entry of its barline list, when it lies
+    // within a space of the staff's left end) is moved out to it, so that
+    // the staff's first measure area begins after the signs.
+    void WriteSignatureEnds();
+    // The first measure area of a staff that lies after its start: the
+    // second when the staff's first barline is its start line.
+    int FirstMeasureArea(int staff) const;
+    // The blobs of every measure area of the staff into the staff's box
+    // list (the staff's segment lists emptied first).
+    void SegmentMeasureAreas(int staff);
+    // Slice `slice` of the staff after a barline: the naturals cancelling
+    // the key in force and a new key read from the area's left edge, then a
+    // time signature after them. Whether either was read; the slice's key
+    // (the new key, minus the naturals' count when only naturals were
+    // read, 0 for none), time and end are set either way.
+    bool ReadSignatureChange(int staff, int slice, const TRect16& area);
+    // The vote of each system over the time signatures read after its
+    // barline `slice - 1`, for the slices where a staff read a change; a
+    // filed signature moves the barline's right edge to its end on every
+    // staff of the system.
+    void AgreeTimeSignaturesAfterBarlines();
 
     CPageRecognizer& recognizer;
     CLocPage& page;
@@ -62,6 +92,7 @@ struct CPageRecognizer::SSymbolStage {
     // searches.
     std::vector<TStaffSymbolList> symbols;
     std::vector<SStaffSignatures> signatures;
+    CSignTable signs;
     // The clef kind read at each staff's start, 0 for none.
     std::vector<int> clefs;
     // Each staff's smallest measure-area x; kNoLimit where none was seen.

@@ -171,8 +171,9 @@ int CPageRecognizer::RecognizeSymbols(CScoreBuilder& builder, const SOcrPictures
         if (m_options.recognizeText)
             m_pTextOcr->RecognizeRegions(pictures, stage.OcrStaves(), progress);
         stage.Step(progress);
-        // Step 5: the work buffers, attached to every staff store as its
-        // parameters are set.
+        // Step 5: the sign table and the work buffers, attached to every
+        // staff store as its parameters are set.
+        stage.AllocateSignTable();
         stage.AllocateBuffers();
         stage.Step(progress);
         // Steps 6 to 8: clefs, keys and time signatures at the staff starts.
@@ -180,13 +181,18 @@ int CPageRecognizer::RecognizeSymbols(CScoreBuilder& builder, const SOcrPictures
         stage.Step(progress);
         if (stage.Cancelled(progress))
             return ReleaseTextOcr(0);
-        // Step 10: clef changes after the barlines.
+        // Step 9: the first measure area of every staff begins after the
+        // signs at its system's start.
+        stage.WriteSignatureEnds();
+        // Step 10: the blobs of the measure areas, and the clef, key and
+        // time signature changes after the barlines.
         FindClefChangesAfterBarlines(stage);
         stage.Step(progress);
         if (stage.Cancelled(progress))
             return ReleaseTextOcr(0);
-        // Step 11: time signatures after the barlines come from the
-        // time-signature locator in the late passes.
+        // Step 11: the time signatures after the barlines agreed over the
+        // systems.
+        stage.AgreeTimeSignaturesAfterBarlines();
         stage.Step(progress);
         if (stage.Cancelled(progress))
             return ReleaseTextOcr(0);
