@@ -21,9 +21,10 @@ namespace ov {
 
 namespace {
 
-// A lone accidental after a barline is far more often a note's own than a
-// new key: a key change without cancelling naturals needs two accidentals.
-constexpr int kLeastAccidentalsOfAChange = 2;
+// A lone sign after a barline is far more often a note's own accidental
+// than a key change: a change needs two signs, its cancelling naturals and
+// its new accidentals together.
+constexpr int kLeastSignsOfAChange = 2;
 
 } // namespace
 
@@ -101,13 +102,12 @@ bool CPageRecognizer::SSymbolStage::ReadSignatureChange(int staff, int slice, co
     const int previous = signs.key;
     const TKeyFitContext context{&recognizer, &record, Buffer(5), {}};
     TRect16 naturalBox = start;
-    const int naturals = previous > 0 ? FindCancellingNaturals(context, signs.clef, previous, naturalBox, work->boxList)
-                                      : 0;
+    int naturals = previous > 0 ? FindCancellingNaturals(context, signs.clef, previous, naturalBox, work->boxList) : 0;
     TKeySlots accidentals{};
     accidentals[0] = naturals > 0 ? naturalBox : start;
     int key = FindKeySignature(context, 0, signs.clef, accidentals);
-    if (naturals == 0 && (key & 0xFF) < kLeastAccidentalsOfAChange)
-        key = 0;
+    if (naturals + (key & 0xFF) < kLeastSignsOfAChange)
+        key = naturals = 0;
     int kept = previous;
     int change = naturals;
     const bool stands = KeyChangeStands(key, kept, change, 0);
@@ -123,7 +123,8 @@ bool CPageRecognizer::SSymbolStage::ReadSignatureChange(int staff, int slice, co
         end = naturals > 0 ? naturalBox : start;
         for (int i = 0; i < std::min(count, 8); ++i)
             end.right = std::max(end.right, accidentals[std::size_t(i)].right);
-        page.m_keySignAreas.push_back({staff, CRect(end.left, end.top, end.right, end.bottom)});
+        if (change != 0)
+            page.m_keySignAreas.push_back({staff, CRect(end.left, end.top, end.right, end.bottom)});
     }
     signs.keyEnd = end;
     // The time signature reader takes the box's right edge as the key's end.

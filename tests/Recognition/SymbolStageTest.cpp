@@ -5,6 +5,8 @@
 #include "Recognition/RecordingBuilder.h"
 #include "Recognition/StaffTestPages.h"
 #include "Recognition/StandInTextOcr.h"
+#include "Recognition/StaffCrossSection.h"
+#include "Recognition/StaveTable.h"
 #include "Recognition/TableTarvix.h"
 #include "Recognition/locators/RenderedMmrPage.h"
 #include "Recognition/locators/LocPage.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -119,6 +122,43 @@ protected:
             layout.staves.push_back(staff);
         }
         return layout;
+    }
+    // Staff n's barline list: the line at the staff's start, then one
+    // barline per column (each also drawn on the page by the caller).
+    static void SetBarlines(test::CLocatorPage& page, int n, const std::vector<int>& columns)
+    {
+        const TStaveRecord& staff = page.m_recognizer.m_pStaveTable->staves[std::size_t(n)];
+        TBarlineList& list = page.m_recognizer.m_pBarlinesOnPage->lists[std::size_t(n)];
+        list = TBarlineList();
+        const TStaveSample lines = StaffLinesAtColumn(staff, staff.left);
+        const auto entry = [&](int x) {
+            return TBarline{std::int16_t(x), std::int16_t(lines.TopLine()), std::int16_t(x + 3),
+                            std::int16_t(lines.BottomLine() + 1), 2};
+        };
+        list.SetCount(1);
+        list.Append(entry(staff.left));
+        for (const int x : columns)
+            list.Append(entry(x));
+    }
+    static test::SDrawnSymbol DrawnBarline(const test::SDrawnStaff& staff, int x)
+    {
+        test::SDrawnSymbol line;
+        line.kind = test::EDrawnSymbol::Barline;
+        line.x = x;
+        line.y = staff.top;
+        line.y2 = staff.top + 4 * staff.spacing + staff.thickness;
+        line.size = 3;
+        return line;
+    }
+    // The builder's log lines of one creator.
+    std::vector<std::string> Logged(const std::string& creator) const
+    {
+        std::vector<std::string> lines;
+        for (const std::string& line : m_builder.m_log) {
+            if (line.rfind(creator + " ", 0) == 0)
+                lines.push_back(line);
+        }
+        return lines;
     }
     int Run(test::CLocatorPage& page, IProgress* progress = nullptr)
     {
@@ -257,6 +297,121 @@ TEST_F(SymbolStageTest, AMultiMeasureRestIsFiledWithItsBar)
     // The bar box from the left end stroke past the closing one.
     EXPECT_EQ(left, rest.m_rest.left);
     EXPECT_EQ(right, rest.m_rest.right);
+}
+
+TEST_F(SymbolStageTest, EveryStaffOfASystemStartsItsFirstMeasureWhereTheSystemsStartSignsEnd)
+{
+    // A treble clef on the upper staff only; both staves have their start
+    // line and a barline at 700.
+    test::SStaffPageLayout layout = Layout({5, 5});
+    layout.symbols.push_back(test::GlyphAtStep(layout.staves[0], test::kGlyphGClef, 110, 2));
+    for (const test::SDrawnStaff& staff : std::vector<test::SDrawnStaff>(layout.staves))
+        layout.symbols.push_back(DrawnBarline(staff, 700));
+    test::CLocatorPage page(layout);
+    ASSERT_TRUE(page.IsReady());
+    for (int n = 0; n < 2; ++n)
+        SetBarlines(page, n, {700});
+    EXPECT_EQ(Run(page), 1);
+    const std::vector<std::string> clefs = Logged("AddClef");
+    ASSERT_FALSE(clefs.empty());
+    int n = 0;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    ASSERT_EQ(std::sscanf(clefs[0].c_str(), "AddClef %d [%d %d %d", &n, &left, &top, &right), 4) << clefs[0];
+    const TBarlineTable& lists = *page.m_recognizer.m_pBarlinesOnPage;
+    for (int staff = 0; staff < 2; ++staff) {
+        SCOPED_TRACE(staff);
+        EXPECT_GE(lists.lists[std::size_t(staff)].entries[1].x1, right);
+        EXPECT_LT(lists.lists[std::size_t(staff)].entries[1].x1, 700);
+        EXPECT_EQ(lists.lists[std::size_t(staff)].entries[1].x0, 100);
+        // The later barline keeps its place.
+        EXPECT_EQ(lists.lists[std::size_t(staff)].entries[2].x0, 700);
+        EXPECT_EQ(lists.lists[std::size_t(staff)].entries[2].x1, 703);
+    }
+}
+
+TEST_F(SymbolStageTest, AKeyChangeAfterABarlineNeedsTwoSigns)
+{
+    struct SCase {
+        int sharps;
+        int filed;
+    };
+    for (const SCase c : {SCase{3, 3}, SCase{2, 2}, SCase{1, 0}}) {
+        SCOPED_TRACE(c.sharps);
+        m_builder.m_log.clear();
+        test::SStaffPageLayout layout = Layout({5});
+        const test::SDrawnStaff& staff = layout.staves[0];
+        layout.symbols.push_back(test::GlyphAtStep(staff, test::kGlyphGClef, 110, 6));
+        layout.symbols.push_back(DrawnBarline(staff, 500));
+        layout.symbols.push_back(DrawnBarline(staff, 800));
+        // The treble clef's sharps: F, C and G.
+        const int steps[] = {0, 3, -1};
+        for (int i = 0; i < c.sharps; ++i)
+            layout.symbols.push_back(test::GlyphAtStep(staff, test::kGlyphSharp, 820 + 24 * i, steps[i]));
+        test::CLocatorPage page(layout);
+        ASSERT_TRUE(page.IsReady());
+        SetBarlines(page, 0, {500, 800});
+        EXPECT_EQ(Run(page), 1);
+        int changes = 0;
+        for (const std::string& line : Logged("AddKeySignature")) {
+            int n = 0;
+            int left = 0;
+            int top = 0;
+            int right = 0;
+            int bottom = 0;
+            int kind = 0;
+            int count = 0;
+            ASSERT_EQ(std::sscanf(line.c_str(), "AddKeySignature %d [%d %d %d %d] %d %d", &n, &left, &top, &right,
+                                  &bottom, &kind, &count),
+                      7)
+                << line;
+            if (left < 800)
+                continue;
+            ++changes;
+            EXPECT_EQ(kind, 128);
+            EXPECT_EQ(count, c.filed);
+        }
+        EXPECT_EQ(changes, c.filed > 0 ? 1 : 0);
+    }
+}
+
+TEST_F(SymbolStageTest, NaturalsAfterABarlineCancelTheKeyInForce)
+{
+    // Two sharps after the clef; their two naturals after the second
+    // barline.
+    test::SStaffPageLayout layout = Layout({5});
+    const test::SDrawnStaff& staff = layout.staves[0];
+    layout.symbols.push_back(test::GlyphAtStep(staff, test::kGlyphGClef, 110, 6));
+    layout.symbols.push_back(test::GlyphAtStep(staff, test::kGlyphSharp, 175, 0));
+    layout.symbols.push_back(test::GlyphAtStep(staff, test::kGlyphSharp, 199, 3));
+    layout.symbols.push_back(DrawnBarline(staff, 500));
+    layout.symbols.push_back(DrawnBarline(staff, 800));
+    layout.symbols.push_back(test::GlyphAtStep(staff, test::kGlyphNatural, 820, 0));
+    layout.symbols.push_back(test::GlyphAtStep(staff, test::kGlyphNatural, 844, 3));
+    test::CLocatorPage page(layout);
+    ASSERT_TRUE(page.IsReady());
+    SetBarlines(page, 0, {500, 800});
+    EXPECT_EQ(Run(page), 1);
+    std::vector<std::array<int, 2>> keys;
+    for (const std::string& line : Logged("AddKeySignature")) {
+        int n = 0;
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+        int kind = 0;
+        int count = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "AddKeySignature %d [%d %d %d %d] %d %d", &n, &left, &top, &right,
+                              &bottom, &kind, &count),
+                  7)
+            << line;
+        keys.push_back({left < 500 ? 0 : left >= 800 ? 2 : 1, count});
+    }
+    // The key at the start, and no accidentals after the naturals.
+    std::sort(keys.begin(), keys.end());
+    const std::vector<std::array<int, 2>> expected = {{0, 2}, {2, 0}};
+    EXPECT_EQ(keys, expected);
 }
 
 } // namespace
