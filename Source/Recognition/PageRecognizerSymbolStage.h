@@ -3,8 +3,8 @@
 // What one run of the symbol stage works with, made on the worker's stack
 // for the page and gone at its end: the page store, the builder, the
 // pictures, the work buffers every staff store reads, the per-staff symbol
-// lists and signatures at the staff starts, and the left limit of each
-// staff's stems.
+// lists, the signatures at the staff starts, the sign table, and the left
+// limit of each staff's stems.
 
 #include "Recognition/LocStaveParams.h"
 #include "Recognition/LocWorkArea.h"
@@ -92,9 +92,9 @@ struct CPageRecognizer::SSymbolStage {
     // searches.
     std::vector<TStaffSymbolList> symbols;
     std::vector<SStaffSignatures> signatures;
+    // The clef, key and time in force on every staff, at its start and
+    // after each barline.
     CSignTable signs;
-    // The clef kind read at each staff's start, 0 for none.
-    std::vector<int> clefs;
     // Each staff's smallest measure-area x; kNoLimit where none was seen.
     std::vector<int> stemLimits;
     // The objects the late leftover run left unexplained.
