@@ -139,7 +139,7 @@ void CPageRecognizer::SSymbolStage::AgreeTimeSignaturesAfterBarlines()
     TBarlineTable& lists = *recognizer.m_pBarlinesOnPage;
     for (const std::vector<int>& system : Systems()) {
         const int count = std::clamp(lists.lists[std::size_t(system.front())].Count(), 1, kBarlineListEntries);
-        for (int m = 2; m < std::min(count, signs.SliceCount()); ++m) {
+        for (int m = 2; m <= count && m < signs.SliceCount(); ++m) {
             bool read = false;
             for (const int h : system)
                 read = read || signs.At(m, h).time != 0;

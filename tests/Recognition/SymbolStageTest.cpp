@@ -414,5 +414,81 @@ TEST_F(SymbolStageTest, NaturalsAfterABarlineCancelTheKeyInForce)
     EXPECT_EQ(keys, expected);
 }
 
+TEST_F(SymbolStageTest, ATimeSignatureAfterABarlineIsFiledAndItsMeasureBeginsAfterIt)
+{
+    for (const bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn);
+        m_builder.m_log.clear();
+        // 3/4 after the second barline, the numbers standing on the middle
+        // and the bottom line.
+        test::SStaffPageLayout layout = Layout({5});
+        const test::SDrawnStaff& staff = layout.staves[0];
+        layout.symbols.push_back(test::GlyphAtStep(staff, test::kGlyphGClef, 110, 6));
+        layout.symbols.push_back(DrawnBarline(staff, 500));
+        layout.symbols.push_back(DrawnBarline(staff, 800));
+        if (drawn) {
+            layout.symbols.push_back(test::GlyphAtStep(staff, 3, 820, 4));
+            layout.symbols.push_back(test::GlyphAtStep(staff, 4, 820, 8));
+        }
+        test::CLocatorPage page(layout);
+        ASSERT_TRUE(page.IsReady());
+        SetBarlines(page, 0, {500, 800});
+        EXPECT_EQ(Run(page), 1);
+        const std::vector<std::string> filed = Logged("AddTimeSignature");
+        ASSERT_EQ(filed.size(), drawn ? 1u : 0u);
+        const TBarlineList& list = page.m_recognizer.m_pBarlinesOnPage->lists[0];
+        EXPECT_EQ(list.entries[2].x1, 503);
+        if (!drawn) {
+            EXPECT_EQ(list.entries[3].x1, 803);
+            continue;
+        }
+        int n = 0;
+        int left = 0;
+        int numerator = 0;
+        int denominator = 0;
+        ASSERT_EQ(std::sscanf(filed[0].c_str(), "AddTimeSignature %d %d %d %d", &n, &left, &numerator, &denominator),
+                  4)
+            << filed[0];
+        EXPECT_EQ(numerator, 3);
+        EXPECT_EQ(denominator, 4);
+        EXPECT_GE(left, 803);
+        // The barline's right edge moved past the numbers.
+        EXPECT_GT(list.entries[3].x1, 835);
+        EXPECT_LT(list.entries[3].x1, 870);
+    }
+}
+
+TEST_F(SymbolStageTest, ATimeSignatureAtAStaffStartIsReadAfterTheKeyAndEndsTheStartSigns)
+{
+    // Clef, two sharps and 3/4 at the start.
+    test::SStaffPageLayout layout = Layout({5});
+    const test::SDrawnStaff& staff = layout.staves[0];
+    layout.symbols.push_back(test::GlyphAtStep(staff, test::kGlyphGClef, 110, 6));
+    layout.symbols.push_back(test::GlyphAtStep(staff, test::kGlyphSharp, 175, 0));
+    layout.symbols.push_back(test::GlyphAtStep(staff, test::kGlyphSharp, 199, 3));
+    layout.symbols.push_back(test::GlyphAtStep(staff, 3, 240, 4));
+    layout.symbols.push_back(test::GlyphAtStep(staff, 4, 240, 8));
+    layout.symbols.push_back(DrawnBarline(staff, 700));
+    test::CLocatorPage page(layout);
+    ASSERT_TRUE(page.IsReady());
+    SetBarlines(page, 0, {700});
+    EXPECT_EQ(Run(page), 1);
+    const std::vector<std::string> filed = Logged("AddTimeSignature");
+    ASSERT_EQ(filed.size(), 1u);
+    int n = 0;
+    int left = 0;
+    int numerator = 0;
+    int denominator = 0;
+    ASSERT_EQ(std::sscanf(filed[0].c_str(), "AddTimeSignature %d %d %d %d", &n, &left, &numerator, &denominator), 4)
+        << filed[0];
+    EXPECT_EQ(numerator, 3);
+    EXPECT_EQ(denominator, 4);
+    EXPECT_GE(left, 220);
+    // The first measure begins after the numbers.
+    const TBarlineList& list = page.m_recognizer.m_pBarlinesOnPage->lists[0];
+    EXPECT_GT(list.entries[1].x1, 255);
+    EXPECT_LT(list.entries[1].x1, 300);
+}
+
 } // namespace
 } // namespace ov
