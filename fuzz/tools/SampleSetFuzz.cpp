@@ -1,10 +1,11 @@
 // Reads arbitrary bytes as the training tools' files: a sample set
-// (CSampleSet::FromBytes), a recipe table and a golden file. A set that
-// reads must write back the same bytes.
+// (CSampleSet::FromBytes), a recipe table, a golden file and a trainer's
+// checkpoint. A set that reads must write back the same bytes.
 
 #include "net-samples/SampleRecipe.h"
 #include "net-samples/SampleSet.h"
 #include "net-trainer/NetReport.h"
+#include "net-trainer/NetTrainer.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,5 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QString name;
     std::vector<ov::trainer::GoldenCase> cases;
     ov::trainer::ParseGolden(text, name, cases);
+    // One small network for every input: a checkpoint that reads replaces
+    // its values, which the next input may replace again.
+    static ov::trainer::CNetTrainer trainer("fuzz", { 191, 171 }, ov::trainer::TrainerOptions());
+    trainer.ReadCheckpoint(bytes);
     return 0;
 }

@@ -148,6 +148,10 @@ bool ParseExtraLine(const QString& line, int number, std::vector<SampleRecipe>& 
                 recipe->goals.falseAlarm = value;
             else if (words[0] == "false-alarm-degraded")
                 recipe->goals.falseAlarmDegraded = value;
+            else if (words[0] == "lines-clean")
+                recipe->goals.linesClean = value;
+            else if (words[0] == "lines-degraded")
+                recipe->goals.linesDegraded = value;
             else if (words[0] == "look-alike-target")
                 recipe->goals.lookAlikeTarget = value;
             else

@@ -28,6 +28,9 @@
 // least share of their clean samples answered right with probability 0.5
 // or more; the most share of any other class's samples, clean and
 // degraded, answered as an acted-on class with probability 0.5 or more.
+// A network of text objects names the share of characters right in text
+// lines read through the engine, clean and degraded:
+//   goals NAME: lines-clean 0.95, lines-degraded 0.90
 // And the training settings:
 //   training NAME: rate 0.05, true-weight 8, other-margin 0.1, loss cross-entropy,
 //                  look-alike-target 0.97, class-turns 102:3 103:3, epochs 30
@@ -56,6 +59,8 @@ struct RecipeGoals {
     double actedSure = 0.0; // least share of their clean samples right at probability 0.5 or more
     double falseAlarm = 1.0; // most share of another class's clean samples answered as one of them
     double falseAlarmDegraded = 1.0; // the same, degraded
+    double linesClean = 0.0; // least share of characters right in clean text lines
+    double linesDegraded = 0.0; // and in degraded ones
     double rate = 0.05; // the trainer's first learning rate
     double trueWeight = 1.0; // the weight of the true output's error
     double otherMargin = 0.0; // no error for other outputs this close to -1

@@ -73,6 +73,11 @@ QString ReportText(const QString& name, const std::vector<int>& codes, const Net
     text += QString("seeds: train samples %1, held-out samples %2, trainer %3\n").arg(facts.trainSeed).arg(facts.heldOutSeed).arg(facts.trainerSeed);
     text += QString("trained on %1 samples for %2 epochs in %3 s on %4 threads\n")
                 .arg(facts.trainSamples).arg(facts.epochs).arg(facts.seconds, 0, 'f', 0).arg(facts.threads);
+    if (!facts.initFrom.isEmpty())
+        text += QString("started from the trained blob of SHA-1 %1 at rate %2\n").arg(facts.initFrom).arg(facts.learningRate);
+    if (facts.keptEpoch > 0)
+        text += QString("kept the values of epoch %1, the closest to the goals on %2 validation samples (seed %3)\n")
+                    .arg(facts.keptEpoch).arg(facts.validationSamples).arg(facts.validationSeed);
     if (!facts.unmetGoals.isEmpty())
         text += QString("goals not met: %1\n").arg(facts.unmetGoals);
     text += QString("held-out: %1 clean, %2 degraded samples\n").arg(cleanTotal).arg(degradedTotal);

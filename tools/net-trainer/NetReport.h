@@ -40,6 +40,11 @@ struct ReportFacts {
     std::uint32_t trainerSeed = 0;
     int trainSamples = 0;
     int epochs = 0;
+    QString initFrom; // SHA-1 of the blob training started from; empty for seeded values
+    double learningRate = 0; // of the first epoch; 0 when not told
+    int keptEpoch = 0; // the epoch whose values were kept; 0 when not told
+    int validationSamples = 0; // of the set that chose it
+    std::uint32_t validationSeed = 0;
     double seconds = 0;
     int threads = 0;
     QString unmetGoals; // the goals the network missed, empty when it met them

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <thread>
 
@@ -22,7 +23,7 @@ namespace ov::trainer {
 namespace {
 
 constexpr char kCheckpointMagic[8] = { 'O', 'V', 'N', 'T', 'C', 'K', 'P', 'T' };
-constexpr quint32 kCheckpointVersion = 1;
+constexpr quint32 kCheckpointVersion = 2;
 // The largest value count a checkpoint vector may claim.
 constexpr quint32 kCheckpointMaxValues = 1u << 24;
 
@@ -403,12 +404,13 @@ double CNetTrainer::TrainEpoch(const samples::CSampleSet& set, int epoch)
         order.push_back(lists[which][next[which]++ % lists[which].size()]);
     }
 
-    const float rate = m_options.learningRate * std::pow(m_options.rateFall, static_cast<float>(epoch));
+    const float rate = m_options.learningRate * m_rateScale * std::pow(m_options.rateFall, static_cast<float>(epoch));
     const int batch = std::max(1, m_options.batch);
     const int threads = std::clamp(m_options.threads, 1, 2);
     std::vector<CTrainingNet> workers(static_cast<std::size_t>(threads), *m_net);
     std::vector<NetValues> gradients(static_cast<std::size_t>(threads));
     std::vector<double> losses(static_cast<std::size_t>(threads), 0.0);
+    int skipped = 0;
     for (std::size_t start = 0; start < order.size(); start += static_cast<std::size_t>(batch)) {
         const std::size_t end = std::min(order.size(), start + static_cast<std::size_t>(batch));
         const std::size_t half = start + (end - start + 1) / 2;
@@ -428,6 +430,7 @@ double CNetTrainer::TrainEpoch(const samples::CSampleSet& set, int epoch)
                                                                               2.0f * m_options.lookAlikeTarget - 1.0f);
             }
         };
+        const double before = losses[0] + (threads == 2 ? losses[1] : 0.0);
         if (threads == 2) {
             std::thread second(work, 1, half, end);
             work(0, start, half);
@@ -436,9 +439,16 @@ double CNetTrainer::TrainEpoch(const samples::CSampleSet& set, int epoch)
         } else {
             work(0, start, end);
         }
-        Apply(gradients[0], rate, static_cast<int>(end - start));
+        // A batch that overflowed would carry its infinities into every value.
+        const double batchLoss = losses[0] + (threads == 2 ? losses[1] : 0.0) - before;
+        if (std::isfinite(batchLoss))
+            Apply(gradients[0], rate, static_cast<int>(end - start));
+        else
+            ++skipped;
     }
     m_epochsDone = epoch + 1;
+    if (skipped > 0)
+        return std::numeric_limits<double>::infinity();
     return (losses[0] + (threads == 2 ? losses[1] : 0.0)) / static_cast<double>(order.size());
 }
 
@@ -568,41 +578,87 @@ NetEvaluation CNetTrainer::Evaluate(const samples::CSampleSet& set)
     return total;
 }
 
-bool CNetTrainer::Train(const samples::CSampleSet& train, const samples::CSampleSet& heldOut, const std::function<void(const QString&)>& log)
+bool CNetTrainer::Train(const samples::CSampleSet& train, const samples::CSampleSet& validation, const std::function<void(const QString&)>& log)
 {
     if (!m_options.checkpoint.isEmpty() && LoadCheckpoint(m_options.checkpoint) && log)
         log(QString("resumed after epoch %1").arg(m_epochsDone));
     bool met = false;
     if (m_epochsDone > 0) {
-        const NetEvaluation evaluation = Evaluate(heldOut);
+        const NetEvaluation evaluation = Evaluate(validation);
         met = GoalsMet(evaluation);
     }
+    // Before any epoch is kept, a diverged one goes back to the start.
+    if (m_best.empty())
+        m_best = Blob();
     for (int epoch = m_epochsDone; epoch < m_options.maxEpochs && !(met && epoch >= m_options.minEpochs); ++epoch) {
         const double loss = TrainEpoch(train, epoch);
-        const NetEvaluation evaluation = Evaluate(heldOut);
-        met = GoalsMet(evaluation);
-        if (log)
-            log(QString("epoch %1: loss %2, held-out clean %3 (worst class %4), degraded %5 (worst class %6), margin %7")
-                    .arg(epoch + 1).arg(loss, 0, 'f', 5)
-                    .arg(evaluation.Accuracy(false), 0, 'f', 4).arg(evaluation.WorstClean(), 0, 'f', 4)
-                    .arg(evaluation.Accuracy(true), 0, 'f', 4).arg(evaluation.WorstDegraded(), 0, 'f', 4)
-                    .arg(Share(evaluation.cleanGapMet, evaluation.cleanSamples), 0, 'f', 4)
-                + (evaluation.cleanLettersDigits + evaluation.noClassTotal > 0
-                       ? QString(", best four %1, sure %2, no class low %3")
-                             .arg(evaluation.BestFourShare(), 0, 'f', 4).arg(evaluation.SureShare(), 0, 'f', 4)
-                             .arg(evaluation.NoClassLowShare(), 0, 'f', 4)
-                       : QString())
-                + (evaluation.actedOn ? QString(", acted-on sure %1, worst class false alarms %2 clean, %3 degraded")
-                                            .arg(evaluation.ActedSureShare(), 0, 'f', 4).arg(evaluation.FalseAlarmShare(false), 0, 'f', 4)
-                                            .arg(evaluation.FalseAlarmShare(true), 0, 'f', 4)
-                                      : QString()));
+        if (!std::isfinite(loss) || (m_lowestLoss >= 0.0 && loss > m_options.divergence * m_lowestLoss)) {
+            // Diverged: back to the kept values at a lower rate.
+            Restore(m_best);
+            m_velocity.ZeroLike(*m_net);
+            m_rateScale *= m_options.rateCut;
+            m_sinceBest = 0;
+            if (log)
+                log(QString("epoch %1: loss %2 diverged; back to epoch %3, rate scaled by %4").arg(epoch + 1).arg(loss, 0, 'f', 5)
+                        .arg(m_bestEpoch).arg(m_rateScale));
+        } else {
+            m_lowestLoss = m_lowestLoss < 0.0 ? loss : std::min(m_lowestLoss, loss);
+            const NetEvaluation evaluation = Evaluate(validation);
+            const double further = m_options.furtherShortfall ? m_options.furtherShortfall(Blob()) : 0.0;
+            const double score = Shortfall(evaluation) + further;
+            if (m_bestEpoch == 0 || score < m_bestScore) {
+                m_best = Blob();
+                m_bestScore = score;
+                m_bestEpoch = epoch + 1;
+                m_sinceBest = 0;
+                met = GoalsMet(evaluation);
+            } else if (++m_sinceBest >= std::max(1, m_options.patience)) {
+                m_rateScale *= m_options.rateCut;
+                m_sinceBest = 0;
+            }
+            if (log)
+                log(QString("epoch %1: loss %2, validation clean %3 (worst class %4), degraded %5 (worst class %6), margin %7")
+                        .arg(epoch + 1).arg(loss, 0, 'f', 5)
+                        .arg(evaluation.Accuracy(false), 0, 'f', 4).arg(evaluation.WorstClean(), 0, 'f', 4)
+                        .arg(evaluation.Accuracy(true), 0, 'f', 4).arg(evaluation.WorstDegraded(), 0, 'f', 4)
+                        .arg(Share(evaluation.cleanGapMet, evaluation.cleanSamples), 0, 'f', 4)
+                    + (evaluation.cleanLettersDigits + evaluation.noClassTotal > 0
+                           ? QString(", best four %1, sure %2, no class low %3")
+                                 .arg(evaluation.BestFourShare(), 0, 'f', 4).arg(evaluation.SureShare(), 0, 'f', 4)
+                                 .arg(evaluation.NoClassLowShare(), 0, 'f', 4)
+                           : QString())
+                    + (evaluation.actedOn ? QString(", acted-on sure %1, worst class false alarms %2 clean, %3 degraded")
+                                                .arg(evaluation.ActedSureShare(), 0, 'f', 4).arg(evaluation.FalseAlarmShare(false), 0, 'f', 4)
+                                                .arg(evaluation.FalseAlarmShare(true), 0, 'f', 4)
+                                          : QString())
+                    + (m_options.furtherShortfall ? QString(", further shortfall %1").arg(further, 0, 'f', 4) : QString())
+                    + QString(", shortfall %1 (best epoch %2), rate scale %3").arg(score, 0, 'f', 4).arg(m_bestEpoch).arg(m_rateScale));
+        }
         if (!m_options.checkpoint.isEmpty()) {
             QString error;
             if (!SaveCheckpoint(m_options.checkpoint, &error) && log)
                 log(error);
         }
     }
+    Restore(m_best);
     return met;
+}
+
+double CNetTrainer::Shortfall(const NetEvaluation& evaluation) const
+{
+    const auto below = [](double value, double goal) { return std::max(0.0, goal - value); };
+    double shortfall = below(evaluation.WorstClean(), m_options.goalClean) + below(evaluation.WorstDegraded(), m_options.goalDegraded)
+        + below(evaluation.BestFourShare(), m_options.goalBestFour) + below(evaluation.SureShare(), m_options.goalSure);
+    if (evaluation.actedOn)
+        shortfall += below(evaluation.ActedSureShare(), m_options.goalActedSure)
+            + below(m_options.goalFalseAlarm, evaluation.FalseAlarmShare(false))
+            + below(m_options.goalFalseAlarmDegraded, evaluation.FalseAlarmShare(true));
+    return shortfall - 0.005 * (evaluation.Accuracy(false) + evaluation.Accuracy(true));
+}
+
+void CNetTrainer::Restore(const std::vector<float>& blob)
+{
+    *m_net = CTrainingNet(m_net->GetName(), m_net->Codes(), blob);
 }
 
 std::vector<float> CNetTrainer::Blob() const
@@ -635,6 +691,8 @@ bool CNetTrainer::SaveCheckpoint(const QString& path, QString* error) const
         vector(m_velocity.weights[layer]);
         vector(m_velocity.biases[layer]);
     }
+    out << m_rateScale << m_lowestLoss << m_bestScore << static_cast<qint32>(m_bestEpoch) << static_cast<qint32>(m_sinceBest);
+    vector(m_best);
     if (out.status() != QDataStream::Ok || !file.commit()) {
         if (error)
             *error = "cannot write " + path + ": " + file.errorString();
@@ -648,7 +706,12 @@ bool CNetTrainer::LoadCheckpoint(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QDataStream in(&file);
+    return ReadCheckpoint(file.readAll());
+}
+
+bool CNetTrainer::ReadCheckpoint(const QByteArray& bytes)
+{
+    QDataStream in(bytes);
     in.setByteOrder(QDataStream::LittleEndian);
     in.setFloatingPointPrecision(QDataStream::SinglePrecision);
     char magic[sizeof kCheckpointMagic] = {};
@@ -659,10 +722,11 @@ bool CNetTrainer::LoadCheckpoint(const QString& path)
     in >> version >> seed >> epochs;
     if (in.status() != QDataStream::Ok || version != kCheckpointVersion || seed != m_options.seed || epochs < 0)
         return false;
-    auto vector = [&in](std::vector<float>& values, std::size_t expected) {
+    // A vector of the expected count (or none at all, when `orEmpty`).
+    auto vector = [&in](std::vector<float>& values, std::size_t expected, bool orEmpty = false) {
         quint32 count = 0;
         in >> count;
-        if (in.status() != QDataStream::Ok || count != expected || count > kCheckpointMaxValues)
+        if (in.status() != QDataStream::Ok || (count != expected && !(orEmpty && count == 0)) || count > kCheckpointMaxValues)
             return false;
         values.resize(count);
         for (float& value : values)
@@ -677,6 +741,14 @@ bool CNetTrainer::LoadCheckpoint(const QString& path)
     for (std::size_t layer = 0; layer < 4; ++layer)
         if (!vector(velocity.weights[layer], velocity.weights[layer].size()) || !vector(velocity.biases[layer], velocity.biases[layer].size()))
             return false;
+    float rateScale = 1.0f;
+    double lowestLoss = -1.0, bestScore = 0.0;
+    qint32 bestEpoch = 0, sinceBest = 0;
+    in >> rateScale >> lowestLoss >> bestScore >> bestEpoch >> sinceBest;
+    std::vector<float> best;
+    if (in.status() != QDataStream::Ok || !(rateScale > 0.0f && rateScale <= 1.0f) || !std::isfinite(lowestLoss) || !std::isfinite(bestScore)
+        || bestEpoch < 0 || bestEpoch > epochs || sinceBest < 0 || !vector(best, blob.size(), bestEpoch == 0))
+        return false;
     try {
         CTrainingNet loaded(m_net->GetName(), m_net->Codes(), blob);
         *m_net = loaded;
@@ -685,6 +757,12 @@ bool CNetTrainer::LoadCheckpoint(const QString& path)
     }
     m_velocity = velocity;
     m_epochsDone = epochs;
+    m_rateScale = rateScale;
+    m_lowestLoss = lowestLoss;
+    m_bestScore = bestScore;
+    m_bestEpoch = bestEpoch;
+    m_sinceBest = sinceBest;
+    m_best = std::move(best);
     return true;
 }
 

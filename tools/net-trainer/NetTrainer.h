@@ -7,7 +7,10 @@
 // tanh (targets +1 for the true output, -1 for the others; -1 for every
 // output for a sample of no class, kNoClassCode). Mini-batch SGD
 // with momentum and a rate that falls by epoch; batches take the classes in
-// turn. A batch is split over the worker threads in fixed halves whose
+// turn. The values of the epoch that came closest to the goals on the
+// validation set are kept; an epoch whose loss blows up is undone and the
+// rate cut, and so is a rate under which the validation score stops
+// improving. A batch whose loss is not finite is not applied. A batch is split over the worker threads in fixed halves whose
 // gradients are summed in thread order, and all shuffles come from the
 // seed, so a rerun on the same build gives the same values. After every
 // epoch a checkpoint can be written, from which a stopped run resumes.
@@ -15,6 +18,7 @@
 
 #include "net-trainer/TrainingNet.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
@@ -75,6 +79,17 @@ struct TrainerOptions {
     int noClassTurns = 6;
     // Turns of the named classes (by code) per round; 1 for the others.
     std::map<int, int> classTurns;
+    // An epoch whose mean loss is not finite or above this factor times the
+    // lowest so far has diverged: the kept values come back, the velocity
+    // is cleared and the rate is cut.
+    float divergence = 1.5f;
+    // Epochs without a better validation score before the rate is cut.
+    int patience = 4;
+    float rateCut = 0.5f; // factor of a cut
+    // A further shortfall of the network's values, measured apart from the
+    // validation set (the character network's reading of text lines), added
+    // to the validation score; none when empty.
+    std::function<double(const std::vector<float>& blob)> furtherShortfall;
     QString checkpoint; // file written after every epoch; empty for none
 };
 
@@ -151,22 +166,36 @@ public:
     double TrainEpoch(const samples::CSampleSet& set, int epoch);
     NetEvaluation Evaluate(const samples::CSampleSet& set);
 
-    // Trains until the goals are met on the held-out set (after minEpochs)
-    // or maxEpochs have passed, resuming from the checkpoint when it holds
-    // this network. `log` receives a line per epoch. Answers whether the
-    // goals were met.
-    bool Train(const samples::CSampleSet& train, const samples::CSampleSet& heldOut, const std::function<void(const QString&)>& log);
+    // Trains until the goals are met on the validation set (after
+    // minEpochs) or maxEpochs have passed, resuming from the checkpoint when
+    // it holds this network, and ends with the values of the best epoch.
+    // `log` receives a line per epoch. Answers whether the kept values met
+    // the goals.
+    bool Train(const samples::CSampleSet& train, const samples::CSampleSet& validation, const std::function<void(const QString&)>& log);
     int EpochsDone() const { return m_epochsDone; }
+    // The epoch whose values were kept (0 before any).
+    int BestEpoch() const { return m_bestEpoch; }
+    // How far the evaluation falls short of the goals: the sum of each
+    // goal's shortfall, less a hundredth of the mean accuracy so that a
+    // network meeting them all still ranks. Lower is better.
+    double Shortfall(const NetEvaluation& evaluation) const;
+    // The factor the rate cuts have left (1 without any).
+    float RateScale() const { return m_rateScale; }
     // The goals the evaluation misses, as the report names them
     // ("clean 0.9123 < 0.97, ..."); empty when it meets them all.
     QString UnmetGoals(const NetEvaluation& evaluation) const;
 
     // The network's values in blob order.
     std::vector<float> Blob() const;
+    // Sets the network's values from a blob; raises
+    // tarvix::FileReadException for one of another size.
+    void Restore(const std::vector<float>& blob);
 
     bool SaveCheckpoint(const QString& path, QString* error = nullptr) const;
     // False (nothing changed) for a missing file or one of another network.
     bool LoadCheckpoint(const QString& path);
+    // The same for a checkpoint's bytes.
+    bool ReadCheckpoint(const QByteArray& bytes);
 
 private:
     // The loss of the outputs and the deltas at the output sums.
@@ -186,6 +215,13 @@ private:
     std::unique_ptr<CTrainingNet> m_net;
     NetValues m_velocity;
     int m_epochsDone = 0;
+    float m_rateScale = 1.0f;
+    double m_lowestLoss = -1.0; // below 0 before any epoch
+    // The kept epoch: its values and score, and the epochs since.
+    std::vector<float> m_best;
+    double m_bestScore = 0.0;
+    int m_bestEpoch = 0;
+    int m_sinceBest = 0;
     // Per output, the look-alike group's id (the output itself when alone).
     std::vector<int> m_group;
     // Per output, the other outputs of its group.

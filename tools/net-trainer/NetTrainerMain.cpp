@@ -4,14 +4,25 @@
 //
 //   net-trainer --net NAME --train FILE --heldout FILE --out DIR
 //               [--seed S] [--epochs N] [--threads 1|2] [--checkpoint FILE] [--recipes FILE]
-//               [--keep-unmet]
+//               [--keep-unmet] [--validation FILE --validation-seed S] [--init BLOB [--rate R]]
 //
 // NAME is the network's class name or name string; the recipe table gives
 // its class codes. DIR receives <name string>.bin, .txt and .golden. Exit
 // status 0 when the goals were met and the files written, 2 when training
 // ended without meeting them (nothing written; with --keep-unmet the files
 // are written all the same and the report says which goals were missed),
-// 1 with a message on standard error for any other failure.
+// 1 with a message on standard error for any other failure. The epoch
+// whose values are kept, and the early end, are chosen on the validation
+// set (a held-out set of other samples; the held-out set itself without
+// one), so that the held-out figures of the report stay unbiased. --init
+// starts from a trained blob's values instead of seeded ones (training a
+// committed network further) and --rate sets the first epoch's rate in
+// place of the recipe's; the report names the blob by its SHA-1.
+//
+//   net-trainer --evaluate BLOB --net NAME --heldout FILE
+//
+// prints the report of a blob already trained on the held-out set, to set a
+// new network beside the committed one on the same samples.
 //
 // A network of text objects (the character network) then has lines of text
 // in its held-out designs read through the engine (TextReading.h), and the
@@ -34,6 +45,7 @@
 #include "net-trainer/TextReading.h"
 
 #include <QtCore/QCommandLineParser>
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -62,11 +74,40 @@ bool ReadsText(const ov::samples::SampleRecipe& recipe)
     return recipe.framing == QStringLiteral("text-object");
 }
 
-QString ReadingText(const ov::samples::SampleRecipe& recipe, const std::vector<float>& blob)
+// Lines of text read per validation of an epoch.
+constexpr int kValidationReadingLines = 120;
+
+ov::trainer::TextReadingResult ReadLines(const ov::samples::SampleRecipe& recipe, const std::vector<float>& blob, int lines, std::uint32_t seed)
 {
     const QStringList designs = recipe.heldOutDesign.split(';', Qt::SkipEmptyParts);
-    const ov::trainer::TextReadingResult result = ov::trainer::MeasureTextReading(blob, recipe.lookAlikes, designs, kReadingLines, recipe.heldOutSeed);
-    return ov::trainer::TextReadingReport(result, designs);
+    return ov::trainer::MeasureTextReading(blob, recipe.lookAlikes, designs, lines, seed);
+}
+
+QString ReadingText(const ov::samples::SampleRecipe& recipe, const ov::trainer::TextReadingResult& result)
+{
+    return ov::trainer::TextReadingReport(result, recipe.heldOutDesign.split(';', Qt::SkipEmptyParts));
+}
+
+QString ReadingText(const ov::samples::SampleRecipe& recipe, const std::vector<float>& blob)
+{
+    return ReadingText(recipe, ReadLines(recipe, blob, kReadingLines, recipe.heldOutSeed));
+}
+
+// The reading goals a result misses, as the report names them.
+QString UnmetReadingGoals(const ov::samples::SampleRecipe& recipe, const ov::trainer::TextReadingResult& result)
+{
+    QStringList missed;
+    if (result.CleanShare() < recipe.goals.linesClean)
+        missed << QString("lines clean %1 < %2").arg(result.CleanShare(), 0, 'f', 4).arg(recipe.goals.linesClean, 0, 'f', 2);
+    if (result.DegradedShare() < recipe.goals.linesDegraded)
+        missed << QString("lines degraded %1 < %2").arg(result.DegradedShare(), 0, 'f', 4).arg(recipe.goals.linesDegraded, 0, 'f', 2);
+    return missed.join(", ");
+}
+
+// Joins two lists of goals missed.
+QString JoinUnmet(const QString& first, const QString& second)
+{
+    return first.isEmpty() ? second : second.isEmpty() ? first : first + ", " + second;
 }
 
 // Puts the reading of the blob in the folder into its report, in place of
@@ -94,6 +135,65 @@ int RereadText(const ov::samples::SampleRecipe& recipe, const QDir& out)
     return 0;
 }
 
+// The trainer's options that the recipe's extra lines set.
+void SetRecipeOptions(const ov::samples::SampleRecipe& recipe, ov::trainer::TrainerOptions& options)
+{
+    options.goalClean = recipe.goals.clean;
+    options.goalDegraded = recipe.goals.degraded;
+    options.goalBestFour = recipe.goals.bestFour;
+    options.goalSure = recipe.goals.sure;
+    options.lookAlikes = recipe.lookAlikes;
+    options.learningRate = static_cast<float>(recipe.goals.rate);
+    options.trueWeight = static_cast<float>(recipe.goals.trueWeight);
+    options.otherMargin = static_cast<float>(recipe.goals.otherMargin);
+    options.crossEntropy = recipe.goals.crossEntropy;
+    options.lookAlikeTarget = static_cast<float>(recipe.goals.lookAlikeTarget);
+    options.actedOn = recipe.goals.actedOn;
+    options.goalActedSure = recipe.goals.actedSure;
+    options.goalFalseAlarm = recipe.goals.falseAlarm;
+    options.goalFalseAlarmDegraded = recipe.goals.falseAlarmDegraded;
+    options.classTurns = recipe.goals.classTurns;
+}
+
+// Prints the report of a trained blob on a held-out set, with the reading
+// of text lines for a network of text objects.
+int EvaluateBlob(const ov::samples::SampleRecipe& recipe, const QString& blobPath, const QString& heldOutPath)
+{
+    std::vector<float> blob;
+    QString error;
+    ov::samples::CSampleSet heldOut;
+    if (!ov::trainer::ReadBlobFile(blobPath, blob, &error) || !heldOut.Read(heldOutPath, &error))
+        return TrainerFail(error);
+    if (heldOut.net != recipe.net)
+        return TrainerFail("the sample set is not of network " + recipe.net);
+    ov::trainer::TrainerOptions options;
+    SetRecipeOptions(recipe, options);
+    ov::trainer::CNetTrainer trainer(recipe.blob.toStdString(), recipe.codes, options);
+    try {
+        trainer.Restore(blob);
+    } catch (const std::exception&) {
+        return TrainerFail(blobPath + " is no blob of network " + recipe.net);
+    }
+    const ov::trainer::NetEvaluation evaluation = trainer.Evaluate(heldOut);
+    ov::trainer::ReportFacts facts;
+    facts.recipeRow = recipe.row;
+    facts.recipeExtras = recipe.extraLines;
+    facts.heldOutSeed = recipe.heldOutSeed;
+    facts.unmetGoals = trainer.UnmetGoals(evaluation);
+    ov::trainer::TextReadingResult reading;
+    if (ReadsText(recipe)) {
+        reading = ReadLines(recipe, blob, kReadingLines, recipe.heldOutSeed);
+        facts.unmetGoals = JoinUnmet(facts.unmetGoals, UnmetReadingGoals(recipe, reading));
+    }
+    QString report = ov::trainer::ReportText(recipe.blob, recipe.codes, evaluation, facts);
+    if (ReadsText(recipe)) {
+        const int at = static_cast<int>(report.indexOf("\n\n"));
+        report.insert(at < 0 ? report.size() : at + 1, ReadingText(recipe, reading));
+    }
+    std::fputs(report.toLocal8Bit().constData(), stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -118,12 +218,19 @@ int main(int argc, char** argv)
     const QCommandLineOption recipesOption("recipes", "The recipe table.", "file", ov::samples::DefaultRecipePath());
     const QCommandLineOption readTextOption("read-text", "Reads text lines with the blob in --out and puts the result into its report.");
     const QCommandLineOption keepUnmetOption("keep-unmet", "Writes the files also when the goals were not met.");
+    const QCommandLineOption validationOption("validation", "The validation sample set that chooses the epoch kept.", "file");
+    const QCommandLineOption validationSeedOption("validation-seed", "The seed the validation set was made with, for the report.", "seed", "0");
+    const QCommandLineOption evaluateOption("evaluate", "Prints the report of this blob on the held-out set.", "blob");
+    const QCommandLineOption initOption("init", "Starts from this blob's values.", "blob");
+    const QCommandLineOption rateOption("rate", "The first epoch's rate (default: the recipe's).", "rate");
     parser.addOptions({ readTextOption, netOption, trainOption, heldOutOption, outOption, seedOption, epochsOption, threadsOption, checkpointOption, recipesOption,
-                        keepUnmetOption });
+                        keepUnmetOption, validationOption, validationSeedOption, evaluateOption, initOption, rateOption });
     parser.process(application);
     const bool rereading = parser.isSet(readTextOption);
+    const bool evaluating = parser.isSet(evaluateOption);
     for (const QCommandLineOption* option : { &netOption, &trainOption, &heldOutOption, &outOption })
-        if (!parser.isSet(*option) && !(rereading && (option == &trainOption || option == &heldOutOption)))
+        if (!parser.isSet(*option) && !(rereading && (option == &trainOption || option == &heldOutOption))
+            && !(evaluating && (option == &trainOption || option == &outOption)))
             return TrainerFail("--" + option->names().front() + " is required");
 
     std::vector<ov::samples::SampleRecipe> recipes;
@@ -135,11 +242,19 @@ int main(int argc, char** argv)
         return TrainerFail("no recipe for network " + parser.value(netOption));
     if (rereading)
         return ReadsText(*recipe) ? RereadText(*recipe, QDir(parser.value(outOption))) : TrainerFail(recipe->net + " reads no text");
-    ov::samples::CSampleSet train, heldOut;
+    if (evaluating)
+        return EvaluateBlob(*recipe, parser.value(evaluateOption), parser.value(heldOutOption));
+    ov::samples::CSampleSet train, heldOut, validation;
     if (!train.Read(parser.value(trainOption), &error) || !heldOut.Read(parser.value(heldOutOption), &error))
         return TrainerFail(error);
-    if (train.net != recipe->net || heldOut.net != recipe->net)
+    if (parser.isSet(validationOption) && !validation.Read(parser.value(validationOption), &error))
+        return TrainerFail(error);
+    if (train.net != recipe->net || heldOut.net != recipe->net || (parser.isSet(validationOption) && validation.net != recipe->net))
         return TrainerFail("the sample sets are not of network " + recipe->net);
+    bool okValidationSeed = false;
+    const std::uint32_t validationSeed = parser.value(validationSeedOption).toUInt(&okValidationSeed);
+    if (!okValidationSeed)
+        return TrainerFail("bad validation seed");
 
     ov::trainer::TrainerOptions options;
     bool okSeed = false, okEpochs = true, okThreads = false;
@@ -152,30 +267,53 @@ int main(int argc, char** argv)
     if (!okSeed || !okEpochs || options.maxEpochs < 1 || !okThreads || options.threads < 1 || options.threads > 2)
         return TrainerFail("bad seed, epoch count or thread count");
     options.checkpoint = parser.value(checkpointOption);
-    options.goalClean = recipe->goals.clean;
-    options.goalDegraded = recipe->goals.degraded;
-    options.goalBestFour = recipe->goals.bestFour;
-    options.goalSure = recipe->goals.sure;
-    options.lookAlikes = recipe->lookAlikes;
-    options.learningRate = static_cast<float>(recipe->goals.rate);
-    options.trueWeight = static_cast<float>(recipe->goals.trueWeight);
-    options.otherMargin = static_cast<float>(recipe->goals.otherMargin);
-    options.crossEntropy = recipe->goals.crossEntropy;
-    options.lookAlikeTarget = static_cast<float>(recipe->goals.lookAlikeTarget);
-    options.actedOn = recipe->goals.actedOn;
-    options.goalActedSure = recipe->goals.actedSure;
-    options.goalFalseAlarm = recipe->goals.falseAlarm;
-    options.goalFalseAlarmDegraded = recipe->goals.falseAlarmDegraded;
-    options.classTurns = recipe->goals.classTurns;
+    SetRecipeOptions(*recipe, options);
+    if (parser.isSet(rateOption)) {
+        bool okRate = false;
+        options.learningRate = parser.value(rateOption).toFloat(&okRate);
+        if (!okRate || !(options.learningRate > 0.0f && options.learningRate <= 1.0f))
+            return TrainerFail("bad rate");
+    }
+
+    const bool hasValidation = !validation.samples.empty();
+    // A network of text objects is chosen on its reading of validation
+    // lines too (the validation seed's, not the held-out seed's).
+    if (hasValidation && ReadsText(*recipe) && (recipe->goals.linesClean > 0.0 || recipe->goals.linesDegraded > 0.0))
+        options.furtherShortfall = [recipe, validationSeed](const std::vector<float>& blob) {
+            const ov::trainer::TextReadingResult result = ReadLines(*recipe, blob, kValidationReadingLines, validationSeed);
+            return std::max(0.0, recipe->goals.linesClean - result.CleanShare()) + std::max(0.0, recipe->goals.linesDegraded - result.DegradedShare());
+        };
 
     QElapsedTimer clock;
     clock.start();
     ov::trainer::CNetTrainer trainer(recipe->blob.toStdString(), recipe->codes, options);
-    const bool met = trainer.Train(train, heldOut, [](const QString& line) {
+    QString initFrom;
+    if (parser.isSet(initOption)) {
+        std::vector<float> blob;
+        if (!ov::trainer::ReadBlobFile(parser.value(initOption), blob, &error))
+            return TrainerFail(error);
+        try {
+            trainer.Restore(blob);
+        } catch (const std::exception&) {
+            return TrainerFail(parser.value(initOption) + " is no blob of network " + recipe->net);
+        }
+        QFile file(parser.value(initOption));
+        if (!file.open(QIODevice::ReadOnly))
+            return TrainerFail("cannot read " + file.fileName());
+        initFrom = QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex());
+    }
+    trainer.Train(train, hasValidation ? validation : heldOut, [](const QString& line) {
         std::printf("%s\n", line.toLocal8Bit().constData());
         std::fflush(stdout);
     });
     const ov::trainer::NetEvaluation evaluation = trainer.Evaluate(heldOut);
+    ov::trainer::TextReadingResult reading;
+    QString unmet = trainer.UnmetGoals(evaluation);
+    if (ReadsText(*recipe)) {
+        reading = ReadLines(*recipe, trainer.Blob(), kReadingLines, recipe->heldOutSeed);
+        unmet = JoinUnmet(unmet, UnmetReadingGoals(*recipe, reading));
+    }
+    const bool met = unmet.isEmpty();
     ov::trainer::ReportFacts facts;
     facts.recipeRow = recipe->row;
     facts.recipeExtras = recipe->extraLines;
@@ -184,15 +322,22 @@ int main(int argc, char** argv)
     facts.trainerSeed = options.seed;
     facts.trainSamples = static_cast<int>(train.samples.size());
     facts.epochs = trainer.EpochsDone();
+    facts.initFrom = initFrom;
+    facts.learningRate = options.learningRate;
+    if (hasValidation) {
+        facts.keptEpoch = trainer.BestEpoch();
+        facts.validationSamples = static_cast<int>(validation.samples.size());
+        facts.validationSeed = validationSeed;
+    }
     facts.seconds = clock.elapsed() / 1000.0;
     facts.threads = options.threads;
-    facts.unmetGoals = met ? QString() : trainer.UnmetGoals(evaluation);
+    facts.unmetGoals = unmet;
     const bool keep = met || parser.isSet(keepUnmetOption);
     QString report = ov::trainer::ReportText(recipe->blob, recipe->codes, evaluation, facts);
-    if (keep && ReadsText(*recipe)) {
+    if (ReadsText(*recipe)) {
         // After the figures of the held-out samples, before the class table.
         const int at = static_cast<int>(report.indexOf("\n\n"));
-        report.insert(at < 0 ? report.size() : at + 1, ReadingText(*recipe, trainer.Blob()));
+        report.insert(at < 0 ? report.size() : at + 1, ReadingText(*recipe, reading));
     }
     std::fputs(report.toLocal8Bit().constData(), stdout);
     if (!keep) {

@@ -72,7 +72,7 @@ TEST(SampleSetTest, LookAlikeGoalsAndTrainingLinesBelongToTheirNetworks)
 {
     const QString table = QString(kDigitRecipes) + "look-alike NetDigits: 17 18 | 19 20 21\n"
                           "goals digitRecognitionNet: clean 0.97, degraded 0.93, best-four 0.99, sure 0.9, acted-on 18 20-22, acted-sure 0.95, "
-                          "false-alarm 0.02, false-alarm-degraded 0.04\n"
+                          "false-alarm 0.02, false-alarm-degraded 0.04, lines-clean 0.95, lines-degraded 0.9\n"
                           "training NetDigits: rate 0.02, true-weight 4, other-margin 0.1, loss cross-entropy, look-alike-target 0.97, "
                           "class-turns 18:3 20:2, epochs 30\n";
     std::vector<SampleRecipe> recipes;
@@ -93,6 +93,8 @@ TEST(SampleSetTest, LookAlikeGoalsAndTrainingLinesBelongToTheirNetworks)
     EXPECT_DOUBLE_EQ(digits->goals.actedSure, 0.95);
     EXPECT_DOUBLE_EQ(digits->goals.falseAlarm, 0.02);
     EXPECT_DOUBLE_EQ(digits->goals.falseAlarmDegraded, 0.04);
+    EXPECT_DOUBLE_EQ(digits->goals.linesClean, 0.95);
+    EXPECT_DOUBLE_EQ(digits->goals.linesDegraded, 0.9);
     EXPECT_DOUBLE_EQ(digits->goals.lookAlikeTarget, 0.97);
     EXPECT_EQ(digits->goals.classTurns, (std::map<int, int> { { 18, 3 }, { 20, 2 } }));
     EXPECT_EQ(digits->goals.epochs, 30);
@@ -104,6 +106,7 @@ TEST(SampleSetTest, LookAlikeGoalsAndTrainingLinesBelongToTheirNetworks)
     EXPECT_DOUBLE_EQ(shapes->goals.clean, 0.98);
     EXPECT_FALSE(shapes->goals.crossEntropy);
     EXPECT_DOUBLE_EQ(shapes->goals.lookAlikeTarget, 0.0);
+    EXPECT_DOUBLE_EQ(shapes->goals.linesClean, 0.0);
     EXPECT_TRUE(shapes->goals.classTurns.empty());
     EXPECT_EQ(shapes->goals.epochs, 0);
 

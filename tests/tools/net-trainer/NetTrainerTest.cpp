@@ -4,6 +4,7 @@
 #include "net-samples/SampleRandom.h"
 #include "net-samples/SampleSet.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -210,6 +211,75 @@ TEST(NetTrainerTest, AResumedRunEndsWhereAnUnbrokenOneDoes)
     options.seed = 3;
     CNetTrainer other("bars", { kBar, kNothing }, options);
     EXPECT_FALSE(other.LoadCheckpoint(options.checkpoint));
+}
+
+TEST(NetTrainerTest, ADivergedEpochIsUndoneAndAWorseOneIsNotKept)
+{
+    // One sane epoch into a checkpoint; then, from it, an epoch at a rate
+    // that throws the values far off.
+    const samples::CSampleSet set = BarSet(64, 4);
+    QTemporaryDir folder;
+    TrainerOptions options;
+    options.seed = 2;
+    options.threads = 1;
+    options.batch = 4;
+    options.learningRate = 0.03f;
+    options.maxEpochs = 1;
+    options.checkpoint = folder.filePath("bars.checkpoint");
+    std::vector<float> first;
+    {
+        CNetTrainer trainer("bars", { kBar, kNothing }, options);
+        trainer.Train(set, set, nullptr);
+        ASSERT_EQ(trainer.BestEpoch(), 1);
+        first = trainer.Blob();
+    }
+    // With the divergence guard the blown-up epoch goes back to the first
+    // at half the rate; without it (a factor no loss reaches) the worse
+    // epoch is trained but the first one's values are kept.
+    const struct {
+        float divergence;
+        float rateScale;
+    } cases[] = { { 1.5f, 0.5f }, { 1e30f, 1.0f } };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.divergence);
+        const QString copy = folder.filePath(QString("copy%1.checkpoint").arg(item.rateScale));
+        ASSERT_TRUE(QFile::copy(options.checkpoint, copy));
+        TrainerOptions wild = options;
+        wild.checkpoint = copy;
+        wild.learningRate = 500.0f;
+        wild.maxEpochs = 2;
+        wild.divergence = item.divergence;
+        CNetTrainer trainer("bars", { kBar, kNothing }, wild);
+        std::vector<QString> lines;
+        trainer.Train(set, set, [&lines](const QString& line) { lines.push_back(line); });
+        EXPECT_EQ(trainer.EpochsDone(), 2);
+        EXPECT_EQ(trainer.BestEpoch(), 1);
+        EXPECT_EQ(trainer.RateScale(), item.rateScale);
+        EXPECT_EQ(trainer.Blob(), first);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines.back().contains("diverged"), item.rateScale < 1.0f) << lines.back().toStdString();
+    }
+}
+
+TEST(NetTrainerTest, TheShortfallSumsTheGoalsMissedAndRanksNetworksMeetingThem)
+{
+    TrainerOptions options;
+    options.goalClean = 0.9;
+    options.goalDegraded = 0.8;
+    CNetTrainer trainer("bars", { kBar, kNothing }, options);
+    NetEvaluation evaluation;
+    evaluation.outputs = 2;
+    evaluation.cleanTotal = { 10, 10 };
+    evaluation.degradedTotal = { 10, 10 };
+    evaluation.cleanRight = { 10, 7 };
+    evaluation.degradedRight = { 10, 10 };
+    // Clean: worst class 0.7 against 0.9; mean accuracy (0.85 + 1) / 2.
+    EXPECT_NEAR(trainer.Shortfall(evaluation), 0.2 - 0.005 * 1.85, 1e-9);
+    evaluation.cleanRight = { 10, 10 };
+    const double met = trainer.Shortfall(evaluation);
+    EXPECT_NEAR(met, -0.01, 1e-9);
+    evaluation.degradedRight = { 10, 9 };
+    EXPECT_GT(trainer.Shortfall(evaluation), met);
 }
 
 TEST(NetTrainerTest, OneThreadAndTwoGiveTheSameGradientsWithinRounding)
