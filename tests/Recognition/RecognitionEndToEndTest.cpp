@@ -25,9 +25,10 @@ namespace {
 
 // The measures of the rendered test page's score.
 constexpr int kRenderedPianoMeasures = 30;
-// What the page reaches today: triplets are read as plain eighths, and a
-// few measure numbers as rests.
-constexpr double kRenderedPianoPageF1 = 0.95;
+// What the page reaches today: a triplet number crossed by a hairpin and
+// one whose last stem a measure number touches are not read, and a few
+// measure numbers are read as rests.
+constexpr double kRenderedPianoPageF1 = 0.97;
 
 TEST(RecognitionEndToEndTest, ARenderedPianoPageIsRecognisedWithItsNotes)
 {

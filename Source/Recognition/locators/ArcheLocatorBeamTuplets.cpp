@@ -144,6 +144,19 @@ bool CArcheLocator::FindBeamTupletNumber(const CSlantBand& band, int k, CTuplet&
     CBox numberBox = area1;
     CRect read;
     n = ReadTupletNumber(BoxToRect(area1), read, P);
+    if (n < 0 && area1.height < 2 * s) {
+        // A strip of the band's height two spaces out misses a number set
+        // close to the beam, and a digit candidate must cover most of the
+        // area it is read in: the area grown to two spaces, from the same
+        // start, holds such a digit whole.
+        CBox tall = area1;
+        tall.height = 2 * s;
+        if (m_pStore->IsRectInPage(tall)) {
+            n = ReadTupletNumber(BoxToRect(tall), read, P);
+            if (n >= 0)
+                numberBox = tall;
+        }
+    }
     if (n < 0) {
         // Area 1 reaching into the staff: the number stands beyond it.
         const int cx = area1.x + area1.width / 2;

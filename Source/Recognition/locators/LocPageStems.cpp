@@ -7,12 +7,34 @@
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Recognition/LocExc.h"
 #include "Recognition/LocWorkArea.h"
+#include "Recognition/PageRecognizer.h"
 #include "Recognition/StaveTable.h"
 #include "Recognition/classification/StemEndBeamFinder.h"
 
 #include <memory>
 
 namespace ov {
+
+namespace {
+
+// The regions of a measure area as the stem finders search them.
+TStaffRegions StemSearchRegions(const CPageRecognizer* recognizer, const TStaveRecord& staff,
+                                const TStaffRegions& regions)
+{
+    // A measure area ends a unit before its closing barline's span, which
+    // already reaches a unit and more left of a thin line: the stem of a
+    // last note set close to the barline stood outside it and was lost. The
+    // stems are sought up to the span itself, which keeps the line out.
+    const int u = recognizer != nullptr ? recognizer->m_unit : 0;
+    TStaffRegions searched = regions;
+    if (u <= 0 || regions.inside.right + 2 * u > staff.right)
+        return searched;
+    for (CShortRect* region : {&searched.above, &searched.inside, &searched.below})
+        region->right = static_cast<std::int16_t>(region->right + u);
+    return searched;
+}
+
+} // namespace
 
 int CLocPage::FindStemCandidates(const TStaffTriple& staves, const TStaffRegions& regions, TLocWorkArea& work,
                                  int staff)
@@ -21,11 +43,12 @@ int CLocPage::FindStemCandidates(const TStaffTriple& staves, const TStaffRegions
         return 0;
     m_stemFinder.SetObstacles(&m_clefs, &m_guitar);
     m_lineFinder.SetObstacles(&m_clefs, &m_guitar);
+    const TStaffRegions searched = StemSearchRegions(GetRecognizer(), *staves.current, regions);
     m_stemFinder.SetStaff(staff);
-    m_stemFinder.FindInRegions(staves, work.profile, work.secondProfile, regions, -1);
+    m_stemFinder.FindInRegions(staves, work.profile, work.secondProfile, searched, -1);
     m_lineFinder.SetStaff(staff);
     const int lineWidth = CStemFinder::StemWidthLimit(staves.current->lineInk) + 2;
-    return m_lineFinder.FindInRegions(staves, work.profile, work.secondProfile, regions, lineWidth);
+    return m_lineFinder.FindInRegions(staves, work.profile, work.secondProfile, searched, lineWidth);
 }
 
 void CLocPage::TakeStemCandidates(int n, TLocWorkArea& work)

@@ -128,6 +128,22 @@ TEST_F(BeamTupletTest, ANumberOverABeamedGroupMakesATupletOfTheGroup)
     EXPECT_EQ(t.rightPart, CRect(347, 158, 398, 170));
 }
 
+TEST_F(BeamTupletTest, ACandidateDigitCloseOverTheBeamIsRead)
+{
+    // A 3 the single-digit network accepted just over the beam, below the
+    // strip two spaces out: the area grown to two spaces holds it whole.
+    const int k = EighthsBelow();
+    AddCandidate(CRect(290, 178, 302, 196), 3);
+    CTuplet tuplet(Arcs().m_pPage, &m_page);
+    ASSERT_TRUE(Arcs().FindBeamTupletNumber(CSlantBand(203, 200, 397, 200, 12), k, tuplet));
+    EXPECT_EQ(tuplet.number, 3);
+    EXPECT_EQ(tuplet.numberRect, CRect(290, 178, 302, 196));
+    EXPECT_EQ(tuplet.side, -1);
+    // The halves take the grown area's rows.
+    EXPECT_EQ(tuplet.leftPart, CRect(193, 158, 242, 198));
+    EXPECT_EQ(tuplet.rightPart, CRect(347, 158, 398, 198));
+}
+
 TEST_F(BeamTupletTest, ABeamOfOneStemIsSkippedAndABandReachingOneStemGivesNothing)
 {
     AddBeam(Line(500, 200, 600, 200, 10), {{500, 200, 300, 0, 1}}, 200, 12);

@@ -160,5 +160,35 @@ TEST_F(StemPassTest, ADrawnPagesStemsWithTheirEndRecordsAndMedianWidth)
     EXPECT_EQ(stave.m_params.m_medianStemWidth, 3);
 }
 
+TEST_F(StemPassTest, AStemCloseBeforeABarlineIsSought)
+{
+    // A thin stem eleven columns left of a two-column barline, as a last
+    // note stands before it; the barline's span reaches seven columns left
+    // of the line and a unit right, as measure columns place a thin line.
+    test::CStemPage page;
+    ASSERT_TRUE(page.Draw({test::DrawnBar(test::EDrawnSymbol::Stem, 489, 150, 0, 290, 1),
+                           test::DrawnBar(test::EDrawnSymbol::Barline, 500, 300, 0, 382, 2)}));
+    ASSERT_EQ(page.m_recognizer.m_unit, 4);
+    const TStaveRecord& staff = page.m_table.staves[0];
+    TBarlineList barlines;
+    TBarline line;
+    line.x0 = 493;
+    line.x1 = 505;
+    ASSERT_TRUE(barlines.Append(line));
+    TStaffRegions regions;
+    ASSERT_EQ(page.m_recognizer.ComputeMeasureRegions(0, page.m_table, 0, regions, barlines), 1);
+    // The measure area ends at the stem's column.
+    EXPECT_EQ(regions.inside.right, 489);
+    TLocWorkArea work;
+    ASSERT_EQ(page.m_page.FindStemCandidates(TStaffTriple{nullptr, &staff, nullptr}, regions, work, 0), 1);
+    page.m_page.TakeStemCandidates(0, work);
+    const CLocStave& stave = *page.m_page.GetStave(0);
+    std::vector<int> lefts;
+    for (int m = 0; m < stave.GetStemCount(); ++m)
+        lefts.push_back(stave.GetStem(m).stemRect.left);
+    // The stem, and not the barline.
+    EXPECT_EQ(lefts, std::vector<int>{489});
+}
+
 } // namespace
 } // namespace ov
