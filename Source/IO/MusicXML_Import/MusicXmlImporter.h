@@ -195,7 +195,9 @@ private:
     void InsertNoteDynamics(const TXmlNotations& record, CMeasure& measure, int position);
     void ReadDynamics(const COVXmlElement& dynamics, CMeasure& measure, int position);
     void ReadWedge(const COVXmlElement& wedge, CMeasure& measure, qint64 d, int voice);
-    void ReadMetronome(const COVXmlElement& metronome, CMeasure& measure, qint64 d);
+    // m is the measure column: a mark that restates the one just imported,
+    // in the same column or the next, is not made twice.
+    void ReadMetronome(const COVXmlElement& metronome, CMeasure& measure, int m, qint64 d);
     void ReadWords(const COVXmlElement& words, CMeasure& measure, qint64 d);
     // Slur and wedge slots start empty in every part, so that a stop in one
     // part never closes a span of another.
@@ -220,6 +222,13 @@ private:
         int position = 0;
     };
     static constexpr int kSpanNumbers = 6;
+    // The metronome mark imported last in the part, by its measure column.
+    struct TLastMetronome {
+        int column = -1;
+        int unit = 0;
+        int dots = 0;
+        int beatsPerMinute = 0;
+    };
     // How far a measure's notes reach and the divisions of its time
     // signature, both scaled by the beat type.
     struct TMeasureFill {
@@ -239,6 +248,7 @@ private:
         int pitchKey = 0;
     };
     std::vector<TPendingTie> m_pendingTies;
+    TLastMetronome m_lastMetronome;
     int m_graceCounter = 0;
     std::vector<TXmlPartInfo> m_parts;
     bool m_firstStaffPending = false;

@@ -204,7 +204,7 @@ void CMusicXmlImporter::ReadDirectionType(const COVXmlElement& directionType, in
             CPedalChunk::Insert(*m_pRecorder, *measure, up ? CPedalChunk::kRelease : CPedalChunk::kPress,
                                 m_step.Scaled(d + 1, -1));
         } else if (XmlNameIs(*child, "metronome")) {
-            ReadMetronome(*child, *measure, d);
+            ReadMetronome(*child, *measure, m, d);
         } else if (XmlNameIs(*child, "words")) {
             ReadWords(*child, *measure, d);
         }
@@ -255,7 +255,7 @@ void CMusicXmlImporter::ReadWedge(const COVXmlElement& wedge, CMeasure& measure,
     slot = TWedgeSlot();
 }
 
-void CMusicXmlImporter::ReadMetronome(const COVXmlElement& metronome, CMeasure& measure, qint64 d)
+void CMusicXmlImporter::ReadMetronome(const COVXmlElement& metronome, CMeasure& measure, int m, qint64 d)
 {
     if (metronome.GetChildCount() == 0)
         return;
@@ -279,10 +279,21 @@ void CMusicXmlImporter::ReadMetronome(const COVXmlElement& metronome, CMeasure& 
                 beatsPerMinute = static_cast<int>(value);
         }
     }
+    // Files often state the opening tempo twice, over a pickup and again
+    // over the first full measure, or twice at one place; the page shows it
+    // once.
+    const TLastMetronome current{ m, unit != 0 ? unit : kQuarterCode, dots,
+                                  std::clamp(beatsPerMinute, kMinTempo, kMaxTempo) };
+    const bool restated = m_lastMetronome.column >= 0 && m - m_lastMetronome.column <= 1 &&
+                          m >= m_lastMetronome.column && current.unit == m_lastMetronome.unit &&
+                          current.dots == m_lastMetronome.dots &&
+                          current.beatsPerMinute == m_lastMetronome.beatsPerMinute;
+    m_lastMetronome = current;
+    if (restated)
+        return;
     CTempoMarkChunk* mark = CreateTempoMark(*m_pRecorder, measure, m_step.Scaled(d + 1, -1), m_pRecorder->NewId());
     if (mark != nullptr)
-        mark->Change(*m_pRecorder, unit != 0 ? unit : kQuarterCode, dots,
-                     std::clamp(beatsPerMinute, kMinTempo, kMaxTempo));
+        mark->Change(*m_pRecorder, current.unit, current.dots, current.beatsPerMinute);
 }
 
 void CMusicXmlImporter::ReadWords(const COVXmlElement& words, CMeasure& measure, qint64 d)

@@ -168,6 +168,7 @@ void CMusicXmlImporter::ReadPart(const COVXmlElement& part)
     m_staffLines = 5;
     m_beams.clear();
     m_pendingTies.clear();
+    m_lastMetronome = TLastMetronome();
     ClearSpanSlots();
     if (m_pProgress != nullptr)
         m_pProgress->PushRange(part.GetChildCount());

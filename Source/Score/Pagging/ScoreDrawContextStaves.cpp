@@ -33,6 +33,25 @@ constexpr int kStavesEndingSlot = 5;
 constexpr int kStavesMeasureRepeatStep = 0x8004;
 constexpr int kStavesMaxEndings = 32;
 
+// The row a system line's measure numbers and ending brackets stand above:
+// the line's top row drawn at the barline, whichever row the barline is
+// drawn for; the fallback when the line has no such row.
+template <typename DrawnAt>
+const CScoreDrawContext::StaffRow* StavesLineTopRow(const CScoreDrawContext::Page* page, int first,
+                                                    const CScoreDrawContext::StaffRow* fallback, DrawnAt drawnAt)
+{
+    if (page == nullptr || first < 0)
+        return fallback;
+    for (std::size_t index = static_cast<std::size_t>(first); index < page->rows.size(); ++index) {
+        const CScoreDrawContext::StaffRow& row = page->rows[index];
+        if (drawnAt(row))
+            return &row;
+        if (row.flags & CScoreDrawContext::kRowLastInLine)
+            break;
+    }
+    return fallback;
+}
+
 } // namespace
 
 int CScoreDrawContext::ThinLineWidth() const
@@ -234,7 +253,8 @@ void CScoreDrawContext::DrawRepeatDots(int x)
 
 void CScoreDrawContext::DrawEndingMarks(bool lineStart, bool lineEnd, UINT endingMask, bool closesEnding)
 {
-    const StaffRow* row = GetSelectedRow();
+    const StaffRow* row = StavesLineTopRow(CurrentPage(), FirstRowOfCurrentLine(), GetSelectedRow(),
+                                           [this](const StaffRow& candidate) { return IsRowDrawnAtOrigin(candidate); });
     if (!m_pDC || !row)
         return;
     const int g = ToDeviceX(0);
@@ -252,7 +272,8 @@ void CScoreDrawContext::DrawEndingMarks(bool lineStart, bool lineEnd, UINT endin
 
 void CScoreDrawContext::DrawEndingLabel(int x, UINT endingMask, int width)
 {
-    const StaffRow* row = GetSelectedRow();
+    const StaffRow* row = StavesLineTopRow(CurrentPage(), FirstRowOfCurrentLine(), GetSelectedRow(),
+                                           [this](const StaffRow& candidate) { return IsRowDrawnAtOrigin(candidate); });
     if (!PrepareGlyphs())
         return;
     CString label;
@@ -272,7 +293,8 @@ void CScoreDrawContext::DrawEndingLabel(int x, UINT endingMask, int width)
 
 void CScoreDrawContext::DrawMeasureNumber(int number)
 {
-    const StaffRow* row = GetSelectedRow();
+    const StaffRow* row = StavesLineTopRow(CurrentPage(), FirstRowOfCurrentLine(), GetSelectedRow(),
+                                           [this](const StaffRow& candidate) { return IsRowDrawnAtOrigin(candidate); });
     if (number < 1 || !PrepareGlyphs())
         return;
     CString text;

@@ -192,6 +192,28 @@ TEST_F(MusicXmlImporterNotationsTest, MetronomeMarksAreKeptInRangeAndBadNumbersL
     }
 }
 
+// A file may state the opening tempo over a pickup and again over the first
+// full measure, or twice at one place (as the Joplin rag of the corpus
+// does); the page shows it once. A changed tempo, or the same tempo two
+// measures on, is a mark of its own.
+TEST_F(MusicXmlImporterNotationsTest, RestatedMetronomeMarksAreMadeOnce)
+{
+    const auto mark = [](const std::string& unit, const std::string& perMinute) {
+        return TypedDirection("<metronome><beat-unit>" + unit + "</beat-unit><per-minute>" + perMinute
+                              + "</per-minute></metronome>");
+    };
+    const std::string quarter100 = mark("quarter", "100");
+    const std::string quarter80 = mark("quarter", "80");
+    const std::string half100 = mark("half", "100");
+    const std::string rest = "<note><rest/><duration>8</duration></note>";
+    ASSERT_TRUE(ImportMeasures({ quarter100 + rest, NotationsNote() + quarter100 + quarter100, half100 + rest,
+                                 quarter80 + rest, rest, quarter80 + rest }));
+    const int expected[] = { 1, 0, 1, 1, 0, 1 };
+    for (int column = 0; column < 6; ++column)
+        EXPECT_EQ(Chunks(*MeasureAt(0, column), MakeKind("temk")).size(), static_cast<std::size_t>(expected[column]))
+            << "measure " << column;
+}
+
 TEST_F(MusicXmlImporterNotationsTest, OnlyTempoWordsAreImported)
 {
     ASSERT_TRUE(ImportMeasures({ TypedDirection("<words>Allegro</words>") + TypedDirection("<words>allegro</words>")

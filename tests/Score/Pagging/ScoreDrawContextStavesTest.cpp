@@ -304,6 +304,30 @@ TEST_F(ScoreDrawContextStavesTest, MeasureNumberBelowOneDrawsNothing)
     EXPECT_EQ(m_image->FinishedCalls()[0].y, Row(0).topY - 10);
 }
 
+// A barline is drawn for the last row of its line; its number and its
+// ending label still stand above the line's top staff.
+TEST_F(ScoreDrawContextStavesTest, NumberAndEndingStandAboveTheLinesTopRow)
+{
+    Begin(3);
+    m_context.SetStaffRow(StavesRowKey(2));
+    m_context.DrawMeasureNumber(7);
+    m_context.DrawEndingMarks(false, false, 0x1, false);
+    Finish();
+    ASSERT_EQ(m_image->FinishedCalls().size(), 2u);
+    EXPECT_EQ(m_image->FinishedCalls()[0].text, "7");
+    EXPECT_EQ(m_image->FinishedCalls()[0].y, Row(0).topY - 10);
+    EXPECT_EQ(m_image->FinishedCalls()[1].text, " 1.");
+    EXPECT_EQ(m_image->FinishedCalls()[1].y, Row(0).topY - 40);
+
+    // An ossia row absent at the barline is passed over.
+    Begin(3, 0);
+    m_context.SetStaffRow(StavesRowKey(2));
+    m_context.DrawMeasureNumber(8);
+    Finish();
+    ASSERT_EQ(m_image->FinishedCalls().size(), 1u);
+    EXPECT_EQ(m_image->FinishedCalls()[0].y, Row(1).topY - 10);
+}
+
 TEST_F(ScoreDrawContextStavesTest, BraceStretchesOverTheRows)
 {
     Begin(2);
