@@ -83,7 +83,14 @@ void AlignSystem(TBarlineTable& lists, const TStaveTable& table, const TSystemSt
             return list.EndIndex() > j && std::abs(list.entries[std::size_t(j)].x0 - C) <= A;
         };
         const int l = int(std::count_if(staves.begin(), staves.end(), within));
-        if (l < (n + n / 4) / 2 || (n > 1 && l < 2) || (B < A && A / 2 < F)) {
+        // Upright strokes no staff could class (a stem with its head on one
+        // side is one) line up in half the staves of a chorale whenever
+        // its voices move together; such a column stands only when every
+        // staff shows it.
+        const bool unclassed = std::all_of(staves.begin(), staves.end(), [&](int t) {
+            return !within(t) || listOf(t).entries[std::size_t(j)].kind == kBarlineUnclassed;
+        });
+        if (l < (n + n / 4) / 2 || (n > 1 && l < 2) || (B < A && A / 2 < F) || (unclassed && l < n)) {
             for (int t : staves) {
                 if (within(t))
                     RemoveEntry(listOf(t), j);
