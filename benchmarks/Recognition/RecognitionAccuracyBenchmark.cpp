@@ -26,6 +26,7 @@
 #include "Score/HeadlessScoreDocument.h"
 #include "Score/Pagging/ScorePageImage.h"
 #include "Score/Score.h"
+#include "Settings/DefaultApplicationValues.h"
 #include "net-samples/DegradePage.h"
 
 #include <QtCore/QDir>
@@ -191,6 +192,10 @@ int main(int argc, char** argv)
     QGuiApplication application(argc, argv);
     if (!ov::RegisterNotationFont())
         return 1;
+    // Recognised as the program recognises with its settings untouched:
+    // the clean-up after recognition reads some of them (how closely the
+    // columns of two voices are joined among them).
+    const ov::CDefaultApplicationValues settings;
     ov::RegisterAccuracyBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -14,6 +14,7 @@
 #include "Recognition/ocr/TextOcr.h"
 #include "Resources/NotationFont.h"
 #include "Score/Score.h"
+#include "Settings/DefaultApplicationValues.h"
 #include "piano-score/PianoScoreGenerator.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,8 @@ constexpr double kRenderedPianoPageF1 = 0.97;
 TEST(RecognitionEndToEndTest, ARenderedPianoPageIsRecognisedWithItsNotes)
 {
     ASSERT_TRUE(RegisterNotationFont());
+    // The program's settings untouched, as the program recognises.
+    const CDefaultApplicationValues settings;
     CScore truth;
     ASSERT_NE(sample::BuildPianoPart(truth, kRenderedPianoMeasures), nullptr);
     const std::vector<test::SPageNote> expected = test::CollectPageNotes(truth, 0);

@@ -29,6 +29,7 @@
 #include "Score/HeadlessScoreDocument.h"
 #include "Score/Score.h"
 #include "Score/SilentProgress.h"
+#include "Settings/DefaultApplicationValues.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QFileInfo>
@@ -137,6 +138,10 @@ int main(int argc, char** argv)
         return Fail("no page image files given");
     if (!ov::RegisterNotationFont())
         return Fail("the notation font is not available");
+    // The program's settings as they stand before anyone changes them: the
+    // clean-up after recognition reads some (how closely the columns of two
+    // voices are joined among them).
+    const ov::CDefaultApplicationValues settings;
 
     QTemporaryDir converted;
     ov::CRecogList list;

@@ -38,6 +38,20 @@ std::vector<CNoteChunk*> ForwardingHeads(const std::array<CChunk*, CVerticalEven
     return heads;
 }
 
+// Where a voice was recognised: a chord's rectangle is its stem's united
+// with those of its recognised heads (the heads stand beside the stem, on
+// the side the stem does not point to), a rest's its own.
+CRecogRect ForwardingImageRect(const CDurationChunk& voice)
+{
+    CRecogRect rect = voice.GetRecogRect();
+    const auto* stem = dynamic_cast<const CStemChunk*>(&voice);
+    for (int index = 0; stem != nullptr && index < stem->GetNoteCount(); ++index) {
+        if (const CNoteChunk* head = stem->GetNoteHead(index))
+            rect.Unite(head->GetRecogRect());
+    }
+    return rect;
+}
+
 // The smallest or largest of one edge of the voices' recognition
 // rectangles; 0 without a voice.
 template <typename Edge>
@@ -49,7 +63,7 @@ int ForwardingImageEdge(const std::array<CChunk*, CVerticalEventChunk::kVoiceCou
         const CDurationChunk* chunk = ForwardingDuration(voice);
         if (chunk == nullptr)
             continue;
-        const int value = edge(*chunk);
+        const int value = edge(ForwardingImageRect(*chunk));
         result = !found ? value : largest ? std::max(result, value) : std::min(result, value);
         found = true;
     }
@@ -133,29 +147,29 @@ bool CVerticalEventChunk::HasVoice() const
 
 int CVerticalEventChunk::GetImageLeft() const
 {
-    return ForwardingImageEdge(m_voices, false, [](const CDurationChunk& chunk) { return chunk.GetImageLeft(); });
+    return ForwardingImageEdge(m_voices, false, [](const CRecogRect& rect) { return rect.GetLeft(); });
 }
 
 int CVerticalEventChunk::GetImageTop() const
 {
-    return ForwardingImageEdge(m_voices, false, [](const CDurationChunk& chunk) { return chunk.GetImageTop(); });
+    return ForwardingImageEdge(m_voices, false, [](const CRecogRect& rect) { return rect.GetTop(); });
 }
 
 int CVerticalEventChunk::GetImageRight() const
 {
-    return ForwardingImageEdge(m_voices, true, [](const CDurationChunk& chunk) { return chunk.GetImageRight(); });
+    return ForwardingImageEdge(m_voices, true, [](const CRecogRect& rect) { return rect.GetRight(); });
 }
 
 int CVerticalEventChunk::GetImageBottom() const
 {
-    return ForwardingImageEdge(m_voices, true, [](const CDurationChunk& chunk) { return chunk.GetImageBottom(); });
+    return ForwardingImageEdge(m_voices, true, [](const CRecogRect& rect) { return rect.GetBottom(); });
 }
 
 void CVerticalEventChunk::SumNoteImageWidths(int& sum, int& count) const
 {
     for (const CNoteChunk* head : ForwardingHeads(m_voices)) {
         const CRecogRect& rect = head->GetRecogRect();
-        if (rect.GetPage() == 0)
+        if (!rect.HasPage())
             continue;
         sum += rect.GetRight() - rect.GetLeft();
         ++count;

@@ -657,15 +657,46 @@ TEST(VerticalEventChunkTest, ImageEdgesAndNoteWidthsOfTheVoices)
     EXPECT_EQ(event->GetImageTop(), 40);
     EXPECT_EQ(event->GetImageRight(), 160);
     EXPECT_EQ(event->GetImageBottom(), 260);
-    // Heads recognised on a page count; the one without a page does not.
+    // Heads recognised on a page count, the first page (0) too; the one
+    // without a page does not.
     upper->GetNoteHead(0)->SetRecogRect(CRecogRect(120, 150, 134, 160, 1));
-    upper->GetNoteHead(1)->SetRecogRect(CRecogRect(121, 140, 137, 150, 1));
-    lower->GetNoteHead(0)->SetRecogRect(CRecogRect(100, 240, 150, 250, 0));
+    upper->GetNoteHead(1)->SetRecogRect(CRecogRect(121, 140, 137, 150, 0));
+    lower->GetNoteHead(0)->SetRecogRect(CRecogRect(100, 240, 150, 250, CRecogRect::kNoPage));
     int sum = 5;
     int count = 1;
     event->SumNoteImageWidths(sum, count);
     EXPECT_EQ(sum, 5 + 14 + 16);
     EXPECT_EQ(count, 3);
+}
+
+TEST(VerticalEventChunkTest, AChordWasRecognisedWhereItsStemAndItsHeadsStand)
+{
+    // A stem-down chord's stem stands left of its heads, a stem-up chord's
+    // right of them: the column reaches over the heads of both.
+    NoteChunkChordScore score;
+    CStemChunk* down = score.Chord(0, 0x2000, 0, { kChordF4, kChordG4 });
+    CStemChunk* up = score.Chord(0, 0x2000, 1, { kChordE4 });
+    ASSERT_NE(down, nullptr);
+    ASSERT_NE(up, nullptr);
+    CVerticalEventChunk* event = down->GetVerticalEvent();
+    down->SetRecogRect(CRecogRect(100, 140, 103, 230, 0));
+    down->GetNoteHead(0)->SetRecogRect(CRecogRect(100, 150, 126, 160, 0));
+    down->GetNoteHead(1)->SetRecogRect(CRecogRect(101, 140, 124, 150, 0));
+    up->SetRecogRect(CRecogRect(121, 90, 124, 170, 0));
+    EXPECT_EQ(event->GetImageLeft(), 100);
+    EXPECT_EQ(event->GetImageRight(), 126) << "the heads of the stem-down chord";
+    up->GetNoteHead(0)->SetRecogRect(CRecogRect(99, 160, 124, 170, 0));
+    EXPECT_EQ(event->GetImageLeft(), 99) << "the head of the stem-up chord";
+    EXPECT_EQ(event->GetImageTop(), 90);
+    EXPECT_EQ(event->GetImageBottom(), 230);
+    // A stem without a rectangle of its own stands where its heads do; a
+    // head without a page adds nothing.
+    up->SetRecogRect(CRecogRect());
+    down->GetNoteHead(0)->SetRecogRect(CRecogRect(300, 150, 326, 160, CRecogRect::kNoPage));
+    EXPECT_EQ(event->GetImageLeft(), 99);
+    EXPECT_EQ(event->GetImageRight(), 124);
+    EXPECT_EQ(event->GetImageTop(), 140);
+    EXPECT_EQ(event->GetImageBottom(), 230);
 }
 
 TEST(NoteChunkTest, AScoreOfHeadsSavesLoadsAndSavesAgainByteForByte)

@@ -213,6 +213,28 @@ TEST_F(MeasureEventMergeTest, SnapEventsScalesTheMeanHeadWidthByTheSnapLevel)
     }
 }
 
+TEST_F(MeasureEventMergeTest, SnapEventsJoinsTwoVoicesOfOneBeatOnTheFirstPage)
+{
+    // As the first page of a run gives them (page 0), heads 24 pixels wide:
+    // a stem-down chord (its stem left of its head) and a stem-up chord
+    // (its stem right of its head) on one beat, then the next note of the
+    // upper voice half a head width further on.
+    const MeasureEventMergeSettings settings(1);
+    CStemChunk* down = AddStem(0, 0x1000, 4, { 2 });
+    down->SetRecogRect(CRecogRect(100, 40, 103, 120, 0));
+    down->GetNoteHead(0)->SetRecogRect(CRecogRect(100, 40, 124, 50, 0));
+    CStemChunk* up = AddStem(0, 0x1100, 4, { 6 });
+    up->SetRecogRect(CRecogRect(121, 0, 124, 30, 0));
+    up->GetNoteHead(0)->SetRecogRect(CRecogRect(100, 20, 124, 30, 0));
+    CStemChunk* next = AddStem(0, 0x2000, 4, { 7 });
+    next->SetRecogRect(CRecogRect(157, 0, 160, 25, 0));
+    next->GetNoteHead(0)->SetRecogRect(CRecogRect(136, 15, 160, 25, 0));
+    Measure().SnapEvents(direct);
+    EXPECT_EQ(up->GetVerticalEvent(), down->GetVerticalEvent());
+    EXPECT_NE(next->GetVerticalEvent(), down->GetVerticalEvent());
+    EXPECT_EQ(Measure().CountVerticalEvents(), 2);
+}
+
 TEST_F(MeasureEventMergeTest, SnapEventsSortsTheHeadsOfEveryStem)
 {
     const MeasureEventMergeSettings settings(std::nullopt);
