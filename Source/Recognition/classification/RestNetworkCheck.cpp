@@ -51,6 +51,38 @@ int LineThicknessOf(const TStaveRecord& staff)
     return lines > 0 ? staff.lineInk / lines : staff.lineInk;
 }
 
+// Whether the object falls apart into pieces one above the other: a row
+// without ink between its first and last inked rows, a staff line's rows
+// not counting (a mask may have taken the line there). A rest is one
+// stroke from top to bottom; a measure number over a stem or a tie is not.
+bool HasEmptyRow(const CRlePage& page, const CBox& object, const TStaffCrossSection& section, int thickness)
+{
+    if (object.width <= 0 || object.height <= 2)
+        return false;
+    std::vector<std::int16_t> buffer(static_cast<std::size_t>(object.width + 2), 0);
+    std::vector<bool> inked(static_cast<std::size_t>(object.height), false);
+    for (int r = 0; r < object.height; ++r)
+        inked[std::size_t(r)] = page.CountBlackInRect(CBox{object.x, object.y + r, object.width, 1}, buffer.data()) > 0;
+    const auto first = std::find(inked.begin(), inked.end(), true);
+    const auto last = std::find(inked.rbegin(), inked.rend(), true);
+    if (first == inked.end())
+        return false;
+    const int top = int(first - inked.begin());
+    const int bottom = object.height - 1 - int(last - inked.rbegin());
+    const auto onLine = [&](int y) {
+        for (int i = 0; i < section.lineCount && i < kMaxStaffLines; ++i) {
+            if (std::abs(y - section.lineY[std::size_t(i)]) <= thickness)
+                return true;
+        }
+        return false;
+    };
+    for (int r = top + 1; r < bottom; ++r) {
+        if (!inked[std::size_t(r)] && !onLine(object.y + r))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 TRestNetworkResult CRestShapeRecognizer::NetworkCheck(const CBox& box, CLocStave& stave, int& duration)
@@ -128,8 +160,11 @@ int CRestShapeRecognizer::ClassifyRest(const CBox& object, const CBox& square, T
     // The network judges the whole square around the object, so a tie or a
     // slur beside a chord, or a measure number, can look like a rest there.
     // The object itself must have the rest's build: a flagged rest is more
-    // than a space and a quarter high, a whole or half rest a solid block.
+    // than a space and a quarter high, a whole or half rest a solid block,
+    // any other rest one piece from top to bottom.
     const bool flaggedHeight = object.height >= s + s / 4;
+    const TStaffCrossSection objectLines = SectionAt(*staff, (2 * object.x + object.width - 1) / 2);
+    const bool inPieces = HasEmptyRow(*m_pRle, object, objectLines, LineThicknessOf(*staff));
     const auto solid = [&]() {
         std::vector<std::int16_t> buffer(static_cast<std::size_t>(std::max(object.width, object.height) + 2), 0);
         return 4L * m_pRle->CountBlackInRect(object, buffer.data()) >= 3L * object.width * object.height;
@@ -140,16 +175,21 @@ int CRestShapeRecognizer::ClassifyRest(const CBox& object, const CBox& square, T
     case 200:
     case 116:
     case 117:
-        if (!flaggedHeight) {
+        if (!flaggedHeight || inPieces) {
             record = TRestNetworkResult();
             return kRestNone;
         }
         return answer == 116 ? kRestSixteenth : answer == 117 ? kRestThirtySecond : kRestEighth;
     case 114:
     case 195:
-        return kRestQuarter;
     case 197:
     case 198:
+        if (inPieces) {
+            record = TRestNetworkResult();
+            return kRestNone;
+        }
+        if (answer == 114 || answer == 195)
+            return kRestQuarter;
         // A quarter rest cut apart by a staff line: its upper (lower) part
         // stands for the whole rest, grown downward (upward).
         if (object.height < partHeight) {
@@ -157,6 +197,12 @@ int CRestShapeRecognizer::ClassifyRest(const CBox& object, const CBox& square, T
             if (answer == 198)
                 whole.y = object.y + object.height - partHeight;
             whole.height = partHeight;
+            // A part that stops short of the line cutting it (a measure
+            // number above a staff) is no such piece.
+            if (HasEmptyRow(*m_pRle, whole, objectLines, LineThicknessOf(*staff))) {
+                record = TRestNetworkResult();
+                return kRestNone;
+            }
             if (m_pPageStore->IsRectInPage(whole)) {
                 record.box = whole;
                 record.classCode = 114;

@@ -82,10 +82,11 @@ TEST(RestNetworkCheckTest, NetworkClassesBecomeDurationsAndRestClasses)
         {"a rejection", QRect(x, 13 * kS + 5, 20, 30), 171, kRestNone, 0, CBox{}},
         {"no opinion", QRect(x, 13 * kS + 5, 20, 30), 0, kRestNone, 0, CBox{}},
         {"an eighth rest", QRect(x, 13 * kS + 5, 20, 30), 115, kRestEighth, 115, CBox{x, 13 * kS + 5, 20, 30}},
-        {"an upper part stretched down", QRect(x, 13 * kS + 5, 20, 30), 197, kRestQuarter, 114,
+        // The parts reach the line that cuts them (rows 15 s and 13 s).
+        {"an upper part stretched down", QRect(x, 13 * kS + 5, 20, 35), 197, kRestQuarter, 114,
          CBox{x, 13 * kS + 5, 20, 45}},
-        {"a lower part stretched up", QRect(x, 13 * kS + 5, 20, 30), 198, kRestQuarter, 114,
-         CBox{x, 13 * kS + 5 + 30 - 45, 20, 45}},
+        {"a lower part stretched up", QRect(x, 13 * kS + 2, 20, 33), 198, kRestQuarter, 114,
+         CBox{x, 13 * kS + 2 + 33 - 45, 20, 45}},
         {"a block joined to the line above", QRect(x, 14 * kS, 30, 10), 194, kRestWhole, 112,
          CBox{x, 14 * kS, 30, 10}},
         {"a block joined to the line below", QRect(x, 15 * kS + 2 - 10, 30, 10), 194, kRestHalf, 113,
@@ -140,7 +141,8 @@ TEST(RestNetworkCheckTest, ObjectsTooNarrowOrTallerThanTheStaffAreNotShown)
 // The network sees the square around an object; ties beside a chord and
 // measure numbers look like rests there. The object itself decides: a
 // whole or half rest is a solid block, a flagged rest stands more than a
-// space and a quarter high.
+// space and a quarter high, and every rest but a block is one piece from
+// top to bottom.
 TEST(RestNetworkCheckTest, ObjectsWithoutARestsBuildAreNoRests)
 {
     const int x = 20 * kS;
@@ -156,6 +158,14 @@ TEST(RestNetworkCheckTest, ObjectsWithoutARestsBuildAreNoRests)
         {"a short eighth", {QRect(x, y, 20, 24)}, QRect(x, y, 20, 24), 115},
         {"a short sixteenth", {QRect(x, y, 28, 10)}, QRect(x, y, 28, 10), 116},
         {"a short thirty-second", {QRect(x, y, 20, 20)}, QRect(x, y, 20, 20), 117},
+        // A measure number over the staff, apart from its top line (row
+        // 12 s): no upper part of a rest that line cuts.
+        {"a number above the staff", {QRect(x, 12 * kS - 25, 14, 20)}, QRect(x, 12 * kS - 25, 14, 20), 197},
+        // The number over a stem rising from the staff.
+        {"a number over a stem", {QRect(x, 12 * kS - 25, 14, 20), QRect(x + 2, 12 * kS + 2, 2, 40)},
+         QRect(x, 12 * kS - 25, 14, 67), 114},
+        {"a number over a flag's stem", {QRect(x, 12 * kS - 25, 14, 20), QRect(x + 2, 12 * kS + 2, 2, 40)},
+         QRect(x, 12 * kS - 25, 14, 67), 115},
     };
     for (const SCase& c : cases) {
         CCheckPage page(StaffWith(c.blocks));
