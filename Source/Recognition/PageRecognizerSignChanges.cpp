@@ -21,6 +21,9 @@ namespace ov {
 
 namespace {
 
+// The time signature codes below this are the semicircles.
+constexpr int kFirstDigitPair = 256;
+
 // A lone sign after a barline is far more often a note's own accidental
 // than a key change: a change needs two signs, its cancelling naturals and
 // its new accidentals together.
@@ -130,6 +133,10 @@ bool CPageRecognizer::SSymbolStage::ReadSignatureChange(int staff, int slice, co
     // The time signature reader takes the box's right edge as the key's end.
     TRect16 time = end;
     signs.time = recognizer.ReadTimeSignature(time, Buffer(5), record);
+    // Inside a staff a stem beside a head passes the semicircles' stroke
+    // tests: only a pair of numbers is taken for a new time there.
+    if (signs.time < kFirstDigitPair)
+        signs.time = 0;
     signs.end = signs.time != 0 ? time : end;
     return stands || signs.time != 0;
 }
@@ -145,15 +152,20 @@ void CPageRecognizer::SSymbolStage::AgreeTimeSignaturesAfterBarlines()
                 read = read || signs.At(m, h).time != 0;
             if (!read)
                 continue;
-            // The vote reads each staff again from where its key change
-            // ends, or from the barline.
+            // The vote reads each staff again, numbers only, from where its
+            // key change ends, or from the barline.
             for (const int h : system) {
                 SStaffSignatures& entry = signatures[std::size_t(h)];
                 const CSignTable::SSigns& slice = signs.At(m, h);
                 entry.keyCode = slice.key > 0 ? slice.key & ~0xFF : 0;
                 entry.boxes[0] = slice.keyEnd;
             }
-            recognizer.AgreeSystemTimeSignatures(system, signatures, page.m_timeSigns, Buffer(5));
+            const TStaffTimeReader digitsOnly = [this](int h, TRect16& box) {
+                const int code = recognizer.ReadTimeSignature(box, Buffer(5),
+                                                              recognizer.m_pStaveTable->staves[std::size_t(h)]);
+                return code >= kFirstDigitPair ? code : 0;
+            };
+            recognizer.AgreeSystemTimeSignatures(system, signatures, page.m_timeSigns, Buffer(5), digitsOnly);
             for (const int h : system) {
                 SStaffSignatures& entry = signatures[std::size_t(h)];
                 signs.At(m, h).time = entry.timeCode;

@@ -490,5 +490,57 @@ TEST_F(SymbolStageTest, ATimeSignatureAtAStaffStartIsReadAfterTheKeyAndEndsTheSt
     EXPECT_LT(list.entries[1].x1, 300);
 }
 
+TEST_F(SymbolStageTest, ASemicircleIsATimeSignatureAtAStaffStartOnly)
+{
+    // Common and cut time drawn after the clef, and again after the
+    // second barline: inside a staff a stem beside a head passes the
+    // semicircles' tests, so only a pair of numbers is taken there.
+    for (const bool barred : {false, true}) {
+        SCOPED_TRACE(barred);
+        m_builder.m_log.clear();
+        test::SStaffPageLayout layout = Layout({5});
+        const test::SDrawnStaff& staff = layout.staves[0];
+        layout.symbols.push_back(test::GlyphAtStep(staff, test::kGlyphGClef, 110, 6));
+        layout.symbols.push_back(DrawnBarline(staff, 500));
+        layout.symbols.push_back(DrawnBarline(staff, 800));
+        for (const int x : {185, 820}) {
+            test::SDrawnSymbol semicircle;
+            semicircle.kind = test::EDrawnSymbol::Text;
+            semicircle.text = QStringLiteral("C");
+            semicircle.x = x;
+            semicircle.y = staff.top + 3 * staff.spacing + 1;
+            semicircle.size = 56;
+            semicircle.bold = true;
+            layout.symbols.push_back(semicircle);
+            if (barred) {
+                test::SDrawnSymbol bar;
+                bar.kind = test::EDrawnSymbol::Stroke;
+                bar.x = bar.x2 = x + 19;
+                bar.y = staff.top + 5;
+                bar.y2 = staff.top + 4 * staff.spacing - 5;
+                bar.size = 4;
+                layout.symbols.push_back(bar);
+            }
+        }
+        test::CLocatorPage page(layout);
+        ASSERT_TRUE(page.IsReady());
+        SetBarlines(page, 0, {500, 800});
+        EXPECT_EQ(Run(page), 1);
+        const std::vector<std::string> filed = Logged("AddTimeSignature");
+        ASSERT_EQ(filed.size(), 1u);
+        int n = 0;
+        int left = 0;
+        int numerator = 0;
+        int denominator = 0;
+        ASSERT_EQ(std::sscanf(filed[0].c_str(), "AddTimeSignature %d %d %d %d", &n, &left, &numerator, &denominator),
+                  4)
+            << filed[0];
+        EXPECT_LT(left, 500);
+        EXPECT_EQ(numerator, 0);
+        EXPECT_EQ(denominator, barred ? 2 : 4);
+        EXPECT_EQ(page.m_recognizer.m_pBarlinesOnPage->lists[0].entries[3].x1, 803);
+    }
+}
+
 } // namespace
 } // namespace ov
