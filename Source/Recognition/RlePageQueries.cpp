@@ -3,6 +3,9 @@
 
 #include "Recognition/RlePage.h"
 
+#include "Recognition/RleLineCounter.h"
+#include "Recognition/RleRunCursor.h"
+
 #include "Mac/MacMFC/Rect.h"
 
 #include <algorithm>
@@ -13,37 +16,9 @@ namespace ov {
 
 namespace {
 
-inline const std::uint16_t* Transitions(const std::uint16_t* record)
-{
-    return record + CRlePage::kHeaderWords;
-}
-
-inline int TransitionCount(const std::uint16_t* record)
-{
-    return record[0] - CRlePage::kHeaderWords;
-}
-
 inline const std::uint16_t* NextRecord(const std::uint16_t* record)
 {
     return record + record[0];
-}
-
-// The first ink pair k of [first, last) whose end t[2k + 1] lies after p,
-// or last when none does.
-inline int FirstPairEndingAfter(const std::uint16_t* t, int first, int last, int p)
-{
-    if (first >= last)
-        return first;
-    int low = first;
-    int high = last;
-    while (low < high) {
-        const int middle = (low + high) / 2;
-        if (t[2 * middle + 1] > p)
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    return low;
 }
 
 // Rows (columns) counted with the profile's extremes and rounded mean.
@@ -75,38 +50,8 @@ bool CRlePage::IsValidRect(int left, int top, int right, int bottom) const
 
 int CRlePage::FindRun(int& position, int& end, const std::uint16_t* record, int length)
 {
-    const std::uint16_t* t = Transitions(record);
-    const int n = TransitionCount(record);
-    const int p = position;
-    int start = 0;
-    int stop = 0;
-    int kind = kRleInkRun;
-    if (p < t[1]) {
-        if (p < t[0]) {
-            start = 0;
-            stop = t[0];
-            kind = kRlePaperRun;
-        } else {
-            start = t[0];
-            stop = t[1];
-        }
-    } else {
-        // The first ink pair after the first that ends after p.
-        const int i = 2 * FirstPairEndingAfter(t, 1, n / 2, p);
-        if (i >= n) {
-            start = stop = std::min<int>(t[n - 1], length);
-        } else if (p >= t[i]) {
-            start = t[i];
-            stop = t[i + 1];
-        } else {
-            start = t[i - 1];
-            stop = t[i];
-            kind = kRlePaperRun;
-        }
-    }
-    position = std::min(start, length);
-    end = std::min(stop, length);
-    return kind;
+    int pair = 1;
+    return RleFindRun(position, end, record, length, pair);
 }
 
 int CRlePage::GetRowRun(int& x, int& end, int y) const
@@ -139,20 +84,7 @@ int CRlePage::GetColumnRun(int x, int& y, int& end) const
 
 std::uint16_t CRlePage::CountBlackInLine(int from, int to, const std::uint16_t* record)
 {
-    if (from >= to)
-        return 0;
-    const std::uint16_t* t = Transitions(record);
-    const int pairs = TransitionCount(record) / 2;
-    // The first ink pair whose end lies after `from`.
-    const int low = FirstPairEndingAfter(t, 0, pairs, from);
-    int count = 0;
-    for (int k = low; k < pairs && t[2 * k] < to; ++k) {
-        const int start = std::max<int>(t[2 * k], from);
-        const int stop = std::min<int>(t[2 * k + 1], to);
-        if (stop > start)
-            count += stop - start;
-    }
-    return static_cast<std::uint16_t>(count);
+    return static_cast<std::uint16_t>(CRleLineCounter().Count(from, to, record));
 }
 
 std::int32_t CRlePage::CountBlackInRect(const CBox& box, std::int16_t* buffer) const
@@ -165,14 +97,16 @@ std::int32_t CRlePage::CountBlackInRect(const CBox& box, std::int16_t* buffer) c
     std::int32_t total = 0;
     if (box.width < box.height) {
         const std::uint16_t* record = GetColumnRecord(box.x);
+        CRleLineCounter counter;
         for (int i = 0; i < box.width; ++i, record = NextRecord(record)) {
-            buffer[i] = static_cast<std::int16_t>(CountBlackInLine(box.y, box.y + box.height, record));
+            buffer[i] = static_cast<std::int16_t>(counter.Count(box.y, box.y + box.height, record));
             total += buffer[i];
         }
     } else {
         const std::uint16_t* record = GetRowRecord(box.y);
+        CRleLineCounter counter;
         for (int i = 0; i < box.height; ++i, record = NextRecord(record)) {
-            buffer[i] = static_cast<std::int16_t>(CountBlackInLine(box.x, box.x + box.width, record));
+            buffer[i] = static_cast<std::int16_t>(counter.Count(box.x, box.x + box.width, record));
             total += buffer[i];
         }
     }
@@ -188,8 +122,9 @@ std::int32_t CRlePage::CountBlackByColumns(const CBox& box, std::int16_t* buffer
         return 0;
     std::int32_t total = 0;
     const std::uint16_t* record = GetColumnRecord(box.x);
+    CRleLineCounter counter;
     for (int i = 0; i < box.width; ++i, record = NextRecord(record)) {
-        const int count = CountBlackInLine(box.y, box.y + box.height, record);
+        const int count = counter.Count(box.y, box.y + box.height, record);
         if (buffer != nullptr)
             buffer[i] = static_cast<std::int16_t>(count);
         total += count;
@@ -234,6 +169,7 @@ std::int32_t CRlePage::CountBlackAlongLine(const TLineBand& band, std::int16_t* 
     const int width = GetWidth();
     const int height = GetHeight();
     const std::uint16_t* record = nullptr;
+    CRleLineCounter counter;
     std::int32_t total = 0;
     for (int i = 0; i < n; ++i) {
         const std::int64_t x = std::int64_t(band.x0) + i;
@@ -242,7 +178,7 @@ std::int32_t CRlePage::CountBlackAlongLine(const TLineBand& band, std::int16_t* 
         if (x >= 0 && x < width && IsBuilt()) {
             record = record == nullptr ? GetColumnRecord(static_cast<int>(x)) : NextRecord(record);
             if (thickness > 0 && y >= 0 && y + thickness <= height)
-                count = CountBlackInLine(static_cast<int>(y), static_cast<int>(y) + thickness, record);
+                count = counter.Count(static_cast<int>(y), static_cast<int>(y) + thickness, record);
         }
         buffer[i] = static_cast<std::int16_t>(count);
         total += count;
@@ -258,8 +194,9 @@ int CRlePage::RowProfile(const CShortRect& rect, int& minimum, int& maximum, int
     }
     SProfileSums sums(rect.right - rect.left);
     const std::uint16_t* record = GetRowRecord(rect.top);
+    CRleLineCounter counter;
     for (int y = rect.top; y < rect.bottom; ++y, record = NextRecord(record)) {
-        const int count = CountBlackInLine(rect.left, rect.right, record);
+        const int count = counter.Count(rect.left, rect.right, record);
         if (buffer != nullptr)
             buffer[y - rect.top] = static_cast<std::int16_t>(count);
         sums.Add(count);
@@ -279,8 +216,9 @@ int CRlePage::ColumnProfile(const CShortRect& rect, int& minimum, int& maximum, 
     }
     SProfileSums sums(rect.bottom - rect.top);
     const std::uint16_t* record = GetColumnRecord(rect.left);
+    CRleLineCounter counter;
     for (int x = rect.left; x < rect.right; ++x, record = NextRecord(record)) {
-        const int count = CountBlackInLine(rect.top, rect.bottom, record);
+        const int count = counter.Count(rect.top, rect.bottom, record);
         if (buffer != nullptr)
             buffer[x - rect.left] = static_cast<std::int16_t>(count);
         sums.Add(count);

@@ -2,6 +2,7 @@
 
 #include "Recognition/classification/LeftoverClassifier.h"
 
+#include "Recognition/RleLineCounter.h"
 #include "Recognition/RlePage.h"
 #include "Recognition/StaveTable.h"
 
@@ -55,9 +56,10 @@ std::vector<int> CLeftoverClassifier::RowCounts(const CShortRect& rect) const
     std::vector<int> counts(static_cast<std::size_t>(std::max(0, bottom - rect.top + 1)), 0);
     const int left = std::max(0, static_cast<int>(rect.left));
     const int right = std::min(m_pRle->GetWidth(), rect.right + 1);
+    CRleLineCounter counter;
     for (std::size_t i = 0; i < counts.size() && left < right; ++i) {
         if (const std::uint16_t* record = m_pRle->GetRowRecord(rect.top + static_cast<int>(i)))
-            counts[i] = CRlePage::CountBlackInLine(left, right, record);
+            counts[i] = counter.Count(left, right, record);
     }
     return counts;
 }
@@ -68,9 +70,10 @@ std::vector<int> CLeftoverClassifier::ColumnCounts(const CShortRect& rect) const
     std::vector<int> counts(static_cast<std::size_t>(std::max(0, right - rect.left + 1)), 0);
     const int top = std::max(0, static_cast<int>(rect.top));
     const int bottom = std::min(m_pRle->GetHeight(), rect.bottom + 1);
+    CRleLineCounter counter;
     for (std::size_t i = 0; i < counts.size() && top < bottom; ++i) {
         if (const std::uint16_t* record = m_pRle->GetColumnRecord(rect.left + static_cast<int>(i)))
-            counts[i] = CRlePage::CountBlackInLine(top, bottom, record);
+            counts[i] = counter.Count(top, bottom, record);
     }
     return counts;
 }

@@ -1,5 +1,6 @@
 #include "Recognition/classification/RestShapeRecognizer.h"
 
+#include "Recognition/RleLineCounter.h"
 #include "Recognition/RlePage.h"
 #include "Recognition/locators/StaffStep.h"
 
@@ -13,6 +14,7 @@ CRestShapeRecognizer::CRestShapeRecognizer(CLocPage* pageStore, const CRlePage* 
                                            const TStaveTable* staffTable)
     : m_pPageStore(pageStore)
     , m_pRle(rlePage)
+    , m_runs(rlePage)
     , m_pStaffTable(staffTable)
 {
 }
@@ -46,6 +48,23 @@ bool CRestShapeRecognizer::LoadStaff(const CRect& rect, int staff)
 
 bool CRestShapeRecognizer::Recognize(CRect& rect, int staff, int& code, int& score)
 {
+    // The page does not change while one object is recognised; the counts
+    // kept go with the recognition.
+    struct SKeptCounts {
+        CRestShapeRecognizer& owner;
+        explicit SKeptCounts(CRestShapeRecognizer& r)
+            : owner(r)
+        {
+            owner.m_keepCounts = true;
+        }
+        ~SKeptCounts()
+        {
+            owner.m_keepCounts = false;
+            owner.m_counts.clear();
+        }
+        SKeptCounts(const SKeptCounts&) = delete;
+        SKeptCounts& operator=(const SKeptCounts&) = delete;
+    } kept(*this);
     code = 0;
     score = 0;
     CRect w = rect;
@@ -233,7 +252,7 @@ int CRestShapeRecognizer::RowRun(int& x, int& end, int y) const
         end = x + 1;
         return kRlePaperRun;
     }
-    return m_pRle->GetRowRun(x, end, y);
+    return m_runs.RowRun(x, end, y);
 }
 
 int CRestShapeRecognizer::ColumnRun(int x, int& y, int& end) const
@@ -251,7 +270,7 @@ int CRestShapeRecognizer::ColumnRun(int x, int& y, int& end) const
         end = y + 1;
         return kRlePaperRun;
     }
-    return m_pRle->GetColumnRun(x, y, end);
+    return m_runs.ColumnRun(x, y, end);
 }
 
 bool CRestShapeRecognizer::IsUniformRow(int y, int a, int b, bool& ink) const
@@ -262,29 +281,54 @@ bool CRestShapeRecognizer::IsUniformRow(int y, int a, int b, bool& ink) const
     return end >= b;
 }
 
+const std::vector<int>* CRestShapeRecognizer::FindCounts(const CRect& r, bool rows) const
+{
+    for (const SCounts& kept : m_counts) {
+        if (kept.rows == rows && kept.rect == r)
+            return &kept.counts;
+    }
+    return nullptr;
+}
+
+void CRestShapeRecognizer::KeepCounts(const CRect& r, bool rows, const std::vector<int>& counts) const
+{
+    // Enough for the rectangles of one recognition.
+    constexpr std::size_t kKeptCounts = 64;
+    if (m_keepCounts && m_counts.size() < kKeptCounts)
+        m_counts.push_back({r, rows, counts});
+}
+
 std::vector<int> CRestShapeRecognizer::RowCounts(const CRect& r) const
 {
+    if (const std::vector<int>* kept = FindCounts(r, true))
+        return *kept;
     std::vector<int> counts(static_cast<std::size_t>(std::max(0, r.Height())), 0);
     const int left = std::max(0, static_cast<int>(r.left));
     const int right = std::min(m_pRle->GetWidth(), static_cast<int>(r.right));
+    CRleLineCounter counter;
     for (std::size_t i = 0; i < counts.size() && left < right; ++i) {
         const std::uint16_t* record = m_pRle->GetRowRecord(r.top + static_cast<int>(i));
         if (record != nullptr)
-            counts[i] = CRlePage::CountBlackInLine(left, right, record);
+            counts[i] = counter.Count(left, right, record);
     }
+    KeepCounts(r, true, counts);
     return counts;
 }
 
 std::vector<int> CRestShapeRecognizer::ColumnCounts(const CRect& r) const
 {
+    if (const std::vector<int>* kept = FindCounts(r, false))
+        return *kept;
     std::vector<int> counts(static_cast<std::size_t>(std::max(0, r.Width())), 0);
     const int top = std::max(0, static_cast<int>(r.top));
     const int bottom = std::min(m_pRle->GetHeight(), static_cast<int>(r.bottom));
+    CRleLineCounter counter;
     for (std::size_t i = 0; i < counts.size() && top < bottom; ++i) {
         const std::uint16_t* record = m_pRle->GetColumnRecord(r.left + static_cast<int>(i));
         if (record != nullptr)
-            counts[i] = CRlePage::CountBlackInLine(top, bottom, record);
+            counts[i] = counter.Count(top, bottom, record);
     }
+    KeepCounts(r, false, counts);
     return counts;
 }
 

@@ -16,6 +16,7 @@
 
 #include "Mac/MacMFC/Rect.h"
 #include "Recognition/Box.h"
+#include "Recognition/RleRunCursor.h"
 #include "Recognition/StaveTable.h"
 
 #include <vector>
@@ -147,12 +148,16 @@ private:
     SLines LinesAt(int x) const;
     int DistanceToLines(const SLines& lines, int y) const;
 
-    // Page reads; rows and columns outside the page are paper.
+    // Page reads; rows and columns outside the page are paper. While a
+    // recognition runs, the counts of each rectangle are read once: the
+    // scored tests measure the same rectangles again and again.
     int RowRun(int& x, int& end, int y) const;
     int ColumnRun(int x, int& y, int& end) const;
     bool IsUniformRow(int y, int a, int b, bool& ink) const;
     std::vector<int> RowCounts(const CRect& r) const;
     std::vector<int> ColumnCounts(const CRect& r) const;
+    const std::vector<int>* FindCounts(const CRect& r, bool rows) const;
+    void KeepCounts(const CRect& r, bool rows, const std::vector<int>& counts) const;
     bool OnlyLineInk(int x, const CRect& w, const SLines& lines, int e) const;
 
     // Hook measurement steps (RestShapeHooks.cpp).
@@ -164,7 +169,17 @@ private:
 
     CLocPage* m_pPageStore;
     const CRlePage* m_pRle;
+    // The run queries walk neighbouring rows and columns.
+    mutable CRleRunCursor m_runs;
     const TStaveTable* m_pStaffTable;
+    struct SCounts {
+        CRect rect;
+        bool rows = false;
+        std::vector<int> counts;
+    };
+    // The counts read during the running recognition (none outside one).
+    mutable std::vector<SCounts> m_counts;
+    bool m_keepCounts = false;
 
     int m_objectHeight = 0;
     int m_objectWidth = 0;

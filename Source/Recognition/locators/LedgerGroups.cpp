@@ -1,6 +1,7 @@
 #include "Recognition/locators/LedgerGroups.h"
 
 #include "Recognition/LocStaveParams.h"
+#include "Recognition/RleLineCounter.h"
 #include "Recognition/RlePage.h"
 #include "Recognition/StaveTable.h"
 #include "Recognition/locators/LocPage.h"
@@ -63,9 +64,10 @@ CBox FindDarkStrips(const CLocPage& page, const CBox& box, const CLocStaveParams
     // reaching off the page counts no ink.
     const bool columnsInPage = box.x >= 0 && box.x + box.width <= rle->GetWidth();
     std::vector<int> rowInk(std::size_t(box.height), -1);
+    CRleLineCounter counter;
     for (int j = 0; j < box.height && columnsInPage && rle->IsBuilt(); ++j) {
         if (const std::uint16_t* record = rle->GetRowRecord(box.y + j))
-            rowInk[std::size_t(j)] = CRlePage::CountBlackInLine(box.x, box.x + box.width, record);
+            rowInk[std::size_t(j)] = counter.Count(box.x, box.x + box.width, record);
     }
     CBox dark;
     int strips = 0;

@@ -129,23 +129,28 @@ bool CStaffWholeNoteFinder::IsRingOnLine(const CBox& w)
 {
     if (w.height < 4 || w.width < 2)
         return false;
+    // Each side is measured only when the one before passed.
     const int ratio = 2 * w.height;
-    const int left = BandProfile(w, w.x, w.x + (2 * w.width + 3) / 6, false);
-    const int right = BandProfile(w, w.x + (4 * w.width + 3) / 6, w.x + w.width, false);
-    return left * 1000 / ratio >= 700 && right * 1000 / ratio >= 700;
+    return BandProfile(w, w.x, w.x + (2 * w.width + 3) / 6, false) * 1000 / ratio >= 700
+        && BandProfile(w, w.x + (4 * w.width + 3) / 6, w.x + w.width, false) * 1000 / ratio >= 700;
 }
 
 bool CStaffWholeNoteFinder::IsRingInSpace(const CBox& w, int& score)
 {
     if (w.height < 4 || w.width < 2)
         return false;
+    // Each part is measured only when the ones before passed.
     const int ratio = 2 * w.height;
     const int left = BandProfile(w, w.x, w.x + (2 * w.width + 3) / 6, false);
-    const int right = BandProfile(w, w.x + (4 * w.width + 3) / 6, w.x + w.width, false);
-    const int middle = BandProfile(w, w.x + (w.width + 2) / 4, w.x + (3 * w.width + 2) / 4, true);
     const int leftRatio = left * 1000 / ratio;
+    if (leftRatio < 700)
+        return false;
+    const int right = BandProfile(w, w.x + (4 * w.width + 3) / 6, w.x + w.width, false);
     const int rightRatio = right * 1000 / ratio;
-    if (leftRatio < 700 || rightRatio < 700 || middle * 1000 / ratio >= 500 || middle > left || middle > right)
+    if (rightRatio < 700)
+        return false;
+    const int middle = BandProfile(w, w.x + (w.width + 2) / 4, w.x + (3 * w.width + 2) / 4, true);
+    if (middle * 1000 / ratio >= 500 || middle > left || middle > right)
         return false;
     score = (leftRatio + rightRatio) / 2;
     return true;

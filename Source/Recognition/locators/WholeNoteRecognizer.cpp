@@ -52,6 +52,7 @@ CShortRect ToShort(const CRect& r)
 CWholeNoteRecognizer::CWholeNoteRecognizer(const CRlePage* page, const TStaveTable* staffTable, std::int16_t* columns,
                                            int columnCount, CLocPage* pageStore)
     : m_pRle(page)
+    , m_runs(page)
     , m_pStaffTable(staffTable)
     , m_pColumns(columns)
     , m_columnCount(columnCount)
@@ -77,7 +78,7 @@ CWholeNoteRecognizer::SRun CWholeNoteRecognizer::RowRun(int x, int y) const
 {
     SRun run;
     run.start = x;
-    run.kind = m_pRle->GetRowRun(run.start, run.end, y);
+    run.kind = m_runs.RowRun(run.start, run.end, y);
     return run;
 }
 
@@ -85,7 +86,7 @@ CWholeNoteRecognizer::SRun CWholeNoteRecognizer::ColumnRun(int x, int y) const
 {
     SRun run;
     run.start = y;
-    run.kind = m_pRle->GetColumnRun(x, run.start, run.end);
+    run.kind = m_runs.ColumnRun(x, run.start, run.end);
     return run;
 }
 

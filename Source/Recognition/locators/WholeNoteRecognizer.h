@@ -16,6 +16,7 @@
 // The running means of the accepted pieces live for the whole page.
 
 #include "Mac/MacMFC/Rect.h"
+#include "Recognition/RleRunCursor.h"
 #include "Recognition/StaveTable.h"
 #include "Recognition/locators/LocNoteStore.h"
 
@@ -116,6 +117,8 @@ private:
     void UpdateMeans(const CRect& piece);
 
     const CRlePage* m_pRle;
+    // The run queries walk neighbouring rows and columns.
+    mutable CRleRunCursor m_runs;
     const TStaveTable* m_pStaffTable;
     std::int16_t* m_pColumns;
     int m_columnCount;
