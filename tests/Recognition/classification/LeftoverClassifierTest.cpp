@@ -12,6 +12,7 @@
 #include "Recognition/locators/SymbolVerifier.h"
 #include "Recognition/networks/NetworkBlobs.h"
 #include "Recognition/networks/Tarvix.h"
+#include "Score/Progress.h"
 
 #include <algorithm>
 #include <string>
@@ -222,6 +223,46 @@ TEST(LeftoverClassifierTest, TheLateRunFilesRestsAndTheEarlyRunDoesNot)
         }
         for (const std::string& asked : page.m_page->m_networks.m_log)
             EXPECT_EQ(asked.find("Rest"), std::string::npos) << asked;
+    }
+}
+
+// Counts the ranges open; cancels from the start when asked to.
+class CLeftoverProgress : public IProgress {
+public:
+    explicit CLeftoverProgress(bool cancelled)
+        : m_cancelled(cancelled)
+    {
+    }
+    void PushRange(int) override
+    {
+        ++m_depth;
+        ++m_ranges;
+    }
+    double Step(int) override { return 0.0; }
+    void PopRange() override { --m_depth; }
+    bool IsCancelled() const override { return m_cancelled; }
+
+    int m_depth = 0;
+    int m_ranges = 0;
+
+private:
+    bool m_cancelled;
+};
+
+TEST(LeftoverClassifierTest, ACancelAfterTheSegmentationClassifiesNothing)
+{
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled);
+        CLeftoverPage page({Rest(4, 400), Rest(5, 600)});
+        ASSERT_TRUE(page.m_page->IsReady());
+        CLeftoverProgress progress(cancelled);
+        auto classifier = page.Classifier(kLeftoverLateRun);
+        classifier->Run(&progress);
+        EXPECT_EQ(page.m_store->m_rests.GetCount(), cancelled ? 0 : 2);
+        // The rests stay objects when nothing classified them.
+        EXPECT_EQ(classifier->Objects().size(), cancelled ? 2u : 0u);
+        EXPECT_EQ(progress.m_depth, 0);
+        EXPECT_EQ(progress.m_ranges > 1, !cancelled);
     }
 }
 
