@@ -17,6 +17,10 @@
 
 #include <QtCore/QFile>
 
+#include <algorithm>
+#include <climits>
+#include <vector>
+
 namespace ov {
 
 namespace {
@@ -27,6 +31,8 @@ constexpr int kFirstColumnValue1 = 9144;
 constexpr int kFirstColumnValue3 = -2286;
 // The closing pass widens every column to this percentage.
 constexpr int kClosingWidthPercent = 125;
+// How often the columns are fitted again to the room their lines give them.
+constexpr int kInsetFitPasses = 3;
 // Grouping bits of the staves of one multi-staff part.
 constexpr DWORD kGrandStaffMember = 0x100;
 constexpr DWORD kGrandStaffFirst = 0x200;
@@ -159,9 +165,12 @@ void CMusicXmlImporter::Finish()
     // The file's measure widths are not read: each column takes the width
     // its notes call for, so that dense measures get room and sparse ones
     // give theirs up.
+    std::vector<int> notesWidths(static_cast<std::size_t>(std::max(grid->GetSystemCount(), 0)), 0);
     for (int column = 0; column < grid->GetSystemCount(); ++column) {
-        if (CSystem* system = grid->GetSystem(column))
+        if (CSystem* system = grid->GetSystem(column)) {
             CColumnSpacer(*system, *m_pRecorder).FitWidthToNotes();
+            notesWidths[static_cast<std::size_t>(column)] = ScaledWidth(system->GetWidth());
+        }
     }
     grid->UpdateSpacing(*m_pRecorder);
     grid->ScaleWidths(kClosingWidthPercent);
@@ -170,9 +179,48 @@ void CMusicXmlImporter::Finish()
     StepProgress();
     PlacePendingSlurs();
     m_score.Relayout(nullptr);
+    FitColumnsToInsets(notesWidths);
     StepProgress();
     if (m_pProgress != nullptr)
         m_pProgress->PopRange();
+}
+
+int CMusicXmlImporter::ScaledWidth(int width)
+{
+    return static_cast<int>(static_cast<long long>(kClosingWidthPercent) * width / 100);
+}
+
+void CMusicXmlImporter::FitColumnsToInsets(const std::vector<int>& notesWidths)
+{
+    // The clef, key and time signature that open a line, and the courtesy
+    // signatures that close one, take room inside their column: a column
+    // only as wide as its notes would crowd them onto the signatures. Each
+    // column gets its notes' width plus the room the layout gives it; as
+    // the widths move lines may break elsewhere, so the fit is repeated a
+    // few times.
+    CSystemManager* grid = m_pPart->GetSystemManager();
+    for (int pass = 0; pass < kInsetFitPasses; ++pass) {
+        bool changed = false;
+        for (int column = 0; column < grid->GetSystemCount(); ++column) {
+            CSystem* system = grid->GetSystem(column);
+            const int notes = static_cast<std::size_t>(column) < notesWidths.size()
+                ? notesWidths[static_cast<std::size_t>(column)]
+                : 0;
+            if (system == nullptr || notes <= 0)
+                continue;
+            const long long wanted =
+                static_cast<long long>(notes) + std::max(system->GetLeftInset(), 0) + std::max(system->GetRightInset(), 0);
+            const int width = static_cast<int>(std::min<long long>(wanted, INT_MAX));
+            if (width != system->GetWidth()) {
+                system->Resize(*m_pRecorder, width);
+                changed = true;
+            }
+        }
+        if (!changed)
+            break;
+        grid->UpdateSpacing(*m_pRecorder);
+        m_score.Relayout(nullptr);
+    }
 }
 
 void CMusicXmlImporter::DurationToType(qint64 duration, qint64 divisions, int& code, int& dots)

@@ -145,6 +145,12 @@ private:
     // signature (a pickup, a measure split around a repeat) play as long as
     // their notes: the column no longer keeps to its signature.
     void UnlockUnevenColumns();
+    // The width of a column of the given natural width after the closing
+    // widening.
+    static int ScaledWidth(int width);
+    // Widens (or narrows) each column to its notes' width plus the room its
+    // line gives the signatures at its start and end; then lays out again.
+    void FitColumnsToInsets(const std::vector<int>& notesWidths);
     // The measure of the part's staff entry at column m; none when the
     // entry cannot be made or has no measure there.
     CMeasure* GetEntryMeasure(int p, int staffIndex, int m);

@@ -3,6 +3,7 @@
 #include "IO/MusicXML_Import/MusicXmlTestSupport.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
+#include "Score/Systems/System.h"
 
 namespace ov::test {
 namespace {
@@ -50,6 +51,28 @@ TEST_F(MusicXmlImporterTest, QuartersInThreeFourBecomeThreeColumnsOfOneHead)
     EXPECT_EQ(stem->GetDurationCode(), 4);
     ASSERT_EQ(stem->GetNoteCount(), 1);
     EXPECT_EQ(stem->GetNoteHead(0)->GetMidiPitch(true), 72);
+}
+
+// A line's opening clef, key and time signature take room inside its first
+// column: that column is as much wider than a like one inside the line as
+// the signatures take, so its notes keep their room (the pickup of the
+// corpus's Joplin rag and Haydn quartet sat on the time signature).
+TEST_F(MusicXmlImporterTest, TheColumnOpeningALineMakesRoomForItsSignatures)
+{
+    const std::string fourQuarters = std::string(kQuarterC5) + kQuarterC5 + kQuarterC5 + kQuarterC5;
+    ASSERT_TRUE(Import(OnePartScore({ "<attributes><divisions>2</divisions><key><fifths>-7</fifths></key>"
+                                      "<time><beats>4</beats><beat-type>4</beat-type></time>"
+                                      "<clef><sign>G</sign><line>2</line></clef></attributes>"
+                                          + fourQuarters,
+                                      fourQuarters, fourQuarters })))
+        << m_error.ToStdString();
+    const CSystem* opening = Grid()->GetSystem(0);
+    const CSystem* inner = Grid()->GetSystem(1);
+    ASSERT_NE(opening, nullptr);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_GT(opening->GetLeftInset(), inner->GetLeftInset());
+    EXPECT_EQ(opening->GetWidth() - opening->GetLeftInset() - opening->GetRightInset(),
+              inner->GetWidth() - inner->GetLeftInset() - inner->GetRightInset());
 }
 
 } // namespace
