@@ -5,6 +5,7 @@
 #include "Recognition/RecognitionOptions.h"
 #include "Recognition/StaffTestPages.h"
 #include "Recognition/StandInTextOcr.h"
+#include "Recognition/classification/RenderedStemPage.h"
 #include "Recognition/locators/DynamicGlyphs.h"
 #include "Recognition/locators/LocNoteStore.h"
 #include "Recognition/locators/LocPage.h"
@@ -571,6 +572,68 @@ TEST(LeftoverClassifierTest, ThePageStoresRunsOnADrawnPage)
         store.Reset();
         page.m_page->m_recognizer.m_pTextOcr = nullptr;
         page.m_page->m_recognizer.m_pNetworks = nullptr;
+    }
+}
+
+} // namespace
+} // namespace ov
+
+namespace ov {
+namespace {
+
+// A page the program draws of a score (a treble staff): quarter notes with
+// a quarter, an eighth and two sixteenth rests between them; its notes'
+// stems found and, as the page store masks them, painted out. The late run
+// files the rests with their values; the early run files no rest and
+// leaves the stems as they were.
+TEST(LeftoverClassifierTest, TheRunsOnARenderedScore)
+{
+    const auto restOf = [](int duration, const char* type) {
+        return std::string(R"(<note><rest/><duration>)") + std::to_string(duration) + "</duration><type>" + type
+            + "</type></note>";
+    };
+    const std::string measures =
+        std::string(R"(<measure number="1"><attributes><divisions>8</divisions>)"
+                    R"(<time><beats>4</beats><beat-type>4</beat-type></time>)"
+                    R"(<clef><sign>G</sign><line>2</line></clef></attributes>)")
+        + test::StemScoreNote("B", 4, 8, "quarter", "down") + restOf(8, "quarter") + restOf(4, "eighth")
+        + restOf(2, "16th") + restOf(2, "16th") + test::StemScoreNote("A", 4, 8, "quarter", "up") + "</measure>";
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late ? "the late run" : "the early run");
+        test::CRenderedStemPage page(measures);
+        ASSERT_TRUE(page.IsReady());
+        CLocStave& stave = page.Stave(0);
+        stave.RecogniseStemHeads();
+        const int s = stave.m_params.Spacing();
+        for (int m = stave.GetStemCount() - 1; m >= 0; --m) {
+            const CLocStem& stem = stave.GetStem(m);
+            if (stem.noteCount == 0 || stem.stemRect.Height() < 3 * s)
+                stave.RemoveStem(m);
+        }
+        ASSERT_EQ(stave.GetStemCount(), 2);
+        CLocPage& store = *page.m_page;
+        test::CStandInTextOcr text([](const CRect&) { return std::vector<std::string>(); }, nullptr);
+        page.m_recognizer->m_pTextOcr = &text;
+        ImageRecord* slot = page.m_image.get();
+        store.MaskFoundSymbols(&slot, *page.m_recognizer->m_pStaveTable, nullptr);
+        if (late) {
+            std::vector<CBox> left;
+            store.RecogniseMarks(&left, nullptr);
+            std::vector<int> rests;
+            for (int i = 0; i < store.m_rests.GetCount(); ++i) {
+                rests.push_back(static_cast<const TLocMgrValueItem*>(store.m_rests.GetAt(i))->value);
+                // Each rest is filed whole, a flagged one with all its hooks.
+                EXPECT_GT(2 * store.m_rests.GetAt(i)->rect.Height(), 3 * s) << i;
+            }
+            std::sort(rests.begin(), rests.end());
+            EXPECT_EQ(rests, (std::vector<int>{4, 5, 6, 6}));
+        } else {
+            ClassifyLeftoversEarly(*page.m_recognizer, &store, nullptr);
+            EXPECT_EQ(store.m_rests.GetCount(), 0);
+        }
+        EXPECT_EQ(store.PeekStave(0)->GetStemCount(), 2);
+        store.Reset();
+        page.m_recognizer->m_pTextOcr = nullptr;
     }
 }
 
