@@ -3,10 +3,16 @@
 #include "Mac/MacMFC/Collections/String.h"
 #include "Recognition/LocPageMask.h"
 #include "Recognition/RecognitionGeometry.h"
+#include "Recognition/RlePage.h"
 #include "Recognition/ScoreBuilder.h"
+#include "Recognition/locators/LocPage.h"
+#include "Recognition/locators/LocStave.h"
+#include "Recognition/locators/StaffStep.h"
+#include "Score/Chunks/ClefChunk.h"
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace ov {
 
@@ -27,6 +33,47 @@ long long Area(const CRect& rect)
     return static_cast<long long>(rect.Width()) * rect.Height();
 }
 
+// The octave mark of a treble clef that sounds an octave lower: a small 8
+// below the staff at the clef's right, beside the curl of its tail, which
+// the clef matcher (it looks inside the staff) leaves out. The mark's box
+// when there is ink enough for a digit there; an empty rectangle otherwise.
+CRect OctaveMarkBelow(const CLocPage& page, const TLocMgrData& clef)
+{
+    const CLocStave* stave = page.PeekStave(clef.staff);
+    const CRlePage* rle = page.GetRlePage();
+    if (stave == nullptr || rle == nullptr || stave->m_params.m_pStaff == nullptr)
+        return {};
+    const TStaveRecord& staff = *stave->m_params.m_pStaff;
+    const int s = staff.spacing;
+    const int lines = std::max(1, staff.FirstSample().lineCount);
+    const int t = std::max(1, staff.lineInk / lines);
+    TStaffCrossSection section;
+    section.x = clef.rect.right;
+    section.lineCount = 5;
+    GetStaffGeometryLinesAt(section, staff);
+    if (s <= 0 || section.lineCount < 1)
+        return {};
+    const CBox area{clef.rect.right - clef.rect.Width() / 8, section.BottomLine() + t + 1,
+                    clef.rect.Width() / 8 + s, (8 * s) / 5};
+    if (!page.IsRectInPage(area))
+        return {};
+    std::vector<std::int16_t> buffer(static_cast<std::size_t>(area.width) + 1, 0);
+    int ink = 0;
+    int first = -1;
+    int last = -1;
+    for (int r = 0; r < area.height; ++r) {
+        const int row = rle->CountBlackInRect(CBox{area.x, area.y + r, area.width, 1}, buffer.data());
+        ink += row;
+        if (row > 0) {
+            first = first < 0 ? r : first;
+            last = r;
+        }
+    }
+    if (3 * ink < s * s || first < 0 || 2 * (last - first + 1) < s)
+        return {};
+    return CRect(area.x, area.y + first, area.x + area.width, area.y + last + 1);
+}
+
 } // namespace
 
 void CLocMgrClef::ExportItem(int i, CScoreBuilder& builder, int cursor)
@@ -37,12 +84,21 @@ void CLocMgrClef::ExportItem(int i, CScoreBuilder& builder, int cursor)
 void CLocMgrClef::MaskItems(CLocPageMask& mask)
 {
     for (int i = 0; i < GetCount(); ++i) {
-        CRect rect = GetAt(i)->rect;
-        const int kind = ValueOf(GetAt(i));
-        if ((kind & 0x80) == 0 && (kind & 0x0F) == 1) {
+        auto& item = *static_cast<TLocMgrValueItem*>(GetAt(i));
+        CRect rect = item.rect;
+        if (item.value == CClefChunk::kTreble || item.value == CClefChunk::kTrebleOctaveDown) {
             const int grow = rect.Height() / 6;
             rect.top -= grow;
             rect.bottom += grow;
+        }
+        // The page is seen whole for the last time: an octave mark under a
+        // treble clef goes with the clef.
+        if (item.value == CClefChunk::kTreble && GetPage() != nullptr) {
+            const CRect mark = OctaveMarkBelow(*GetPage(), item);
+            if (!mark.IsRectEmpty()) {
+                item.value = CClefChunk::kTrebleOctaveDown;
+                mask.PaintRect(mark);
+            }
         }
         mask.PaintRect(rect);
     }

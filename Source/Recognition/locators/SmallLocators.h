@@ -19,7 +19,8 @@ public:
     using CLocMgr::CLocMgr;
     void ExportItem(int i, CScoreBuilder& builder, int cursor) override;
     // A treble clef at a staff's start is painted a sixth of its height
-    // taller above and below.
+    // taller above and below. One with an 8 below the staff at its right
+    // becomes the treble clef an octave lower, and the 8 is painted too.
     void MaskItems(CLocPageMask& mask) override;
 };
 

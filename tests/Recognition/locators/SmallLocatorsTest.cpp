@@ -1,9 +1,13 @@
 #include "Recognition/locators/SmallLocators.h"
 
 #include "Recognition/LocPageMask.h"
+#include "Recognition/LocatorPage.h"
 #include "Recognition/RecordingBuilder.h"
 #include "Recognition/RlePageFixture.h"
+#include "Recognition/StaffTestPages.h"
 #include "Recognition/StaveTable.h"
+#include "Recognition/locators/LocPage.h"
+#include "Score/Chunks/ClefChunk.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +177,57 @@ TEST(SmallLocatorsTest, ATrebleStartClefMasksASixthMoreAboveAndBelow)
     EXPECT_FALSE(paper(4, 90));
     EXPECT_FALSE(paper(6, 29));
     EXPECT_TRUE(paper(6, 89));
+}
+
+// A treble clef whose 8 below the staff, right of the clef's box, marks it
+// an octave lower; the mark is masked with it. Staff lines' top rows at
+// 240 + 20 k, two rows thick; the clef's box from 40 to 94.
+TEST(SmallLocatorsTest, ATrebleClefWithAnEightBelowSoundsAnOctaveLower)
+{
+    struct SCase {
+        const char* name;
+        std::vector<QRect> blocks;
+        int value;
+        int kind;
+    };
+    const std::vector<SCase> cases = {
+        {"a plain treble clef", {}, CClefChunk::kTreble, CClefChunk::kTreble},
+        {"an 8 under the clef's right", {QRect(88, 324, 16, 24)}, CClefChunk::kTreble, CClefChunk::kTrebleOctaveDown},
+        {"a speck there", {QRect(88, 324, 3, 3)}, CClefChunk::kTreble, CClefChunk::kTreble},
+        {"an 8 under a bass clef", {QRect(88, 324, 16, 24)}, CClefChunk::kBass, CClefChunk::kBass},
+        {"an 8 under a clef change", {QRect(88, 324, 16, 24)}, CClefChunk::kTreble | 0x80,
+         CClefChunk::kTreble | 0x80},
+    };
+    for (const SCase& c : cases) {
+        test::SStaffPageLayout layout;
+        layout.width = 600;
+        layout.height = 500;
+        test::SDrawnStaff staff;
+        staff.top = 240;
+        staff.spacing = 20;
+        staff.thickness = 2;
+        staff.left = 30;
+        staff.right = 570;
+        layout.staves.push_back(staff);
+        layout.blocks = c.blocks;
+        test::CLocatorPage drawn(layout);
+        ASSERT_TRUE(drawn.IsReady()) << c.name;
+        CLocPage store(&drawn.m_recognizer.m_rlePage, &drawn.m_recognizer.m_staffLinesReader, &drawn.m_recognizer);
+        const TStaveRecord& record = drawn.m_recognizer.m_pStaveTable->staves[0];
+        store.SetStaveParams(0, &record, &drawn.m_recognizer.m_pageGeometry, 20, 20, record.lineInk);
+        ImageRecord* image = drawn.m_image.get();
+        CLocPageMask mask(&drawn.m_recognizer.m_rlePage);
+        ASSERT_TRUE(mask.Build(&image, *drawn.m_recognizer.m_pStaveTable, 3)) << c.name;
+
+        store.m_clefs.AddItem(0, CRect(40, 220, 94, 340), c.value);
+        store.m_clefs.MaskItems(mask);
+        const auto& clef = static_cast<const TLocMgrValueItem&>(*store.m_clefs.GetAt(0));
+        EXPECT_EQ(clef.value, c.kind) << c.name;
+        if (c.kind == CClefChunk::kTrebleOctaveDown) {
+            const auto paper = [&](int x, int y) { return (GetImageRow(image, y)[x / 8] & (0x80 >> (x % 8))) != 0; };
+            EXPECT_TRUE(paper(100, 330)) << c.name;
+        }
+    }
 }
 
 } // namespace
