@@ -277,9 +277,9 @@ std::vector<CBox> ObjectsOffTheLines(test::CRenderedStemPage& page, int n)
 
 // The glue over a page the program draws of the measures (divisions 8, a
 // treble staff), the committed musical-symbols network asked: the notes'
-// stems (at least three spaces tall) with their heads and without the
-// accidentals the stem pass found; the strokes of clef and signs taken for
-// stems go. The unclaimed candidates offered are the left half space of
+// stems (at least three and a quarter spaces tall) with their heads and
+// without the accidentals the stem pass found; the strokes of clef and
+// signs taken for stems (a sharp's are about three spaces) go. The unclaimed candidates offered are the left half space of
 // each accidental (a piece that starts more than half a space left of a
 // note's head and reaches to within a space of it) and of each rest (a
 // piece after the first note that reaches into no head, wider than half a
@@ -299,7 +299,7 @@ public:
         const int s = stave.m_params.Spacing();
         for (int m = stave.GetStemCount() - 1; m >= 0; --m) {
             CLocStem& stem = stave.GetStem(m);
-            if (stem.noteCount == 0 || stem.stemRect.Height() < 3 * s) {
+            if (stem.noteCount == 0 || 4 * stem.stemRect.Height() < 13 * s) {
                 stave.RemoveStem(m);
                 continue;
             }
