@@ -109,8 +109,17 @@ bool CMidiOverView::FollowPitch(CPoint point, CRect& chain)
         return true;
     const LONG bottom = m_rows[static_cast<std::size_t>(row)].front()->bottom;
     const LONG unit = ClientToModel(CPoint(0, point.y)).y;
-    const int pitch = std::clamp(static_cast<int>((bottom - unit) / range.unitsPerSemitone) + range.lowest, 0,
-                                 kOverviewHighestPitch);
+    int pitch = std::clamp(static_cast<int>((bottom - unit) / range.unitsPerSemitone) + range.lowest, 0,
+                           kOverviewHighestPitch);
+    // The lines as drawn decide which the pointer has reached: the model
+    // units round a pointer on a line to just beside it.
+    if (pitch < kOverviewHighestPitch && point.y <= GetPitchY(row, pitch + 1))
+        ++pitch;
+    // Below the note's line the pitch rounds up, as it rounds down above
+    // it, so that a drag takes a pitch from its line on in both directions.
+    if (point.y > GetPitchY(row, m_pDragNote->GetPitch()) && pitch < kOverviewHighestPitch &&
+        point.y < GetPitchY(row, pitch))
+        ++pitch;
     if (pitch == m_pDragNote->GetPitch())
         return true;
     // The pitch moves only when the pointer is nearer its line than the

@@ -244,6 +244,46 @@ TEST_F(MidiOverViewDragTest, AVerticalDragTakesThePitchOnlyNearerItsLineSoundsIt
     EXPECT_EQ(world.Notes(), before);
 }
 
+// A drag of one semitone from the middle of the box takes the next pitch up
+// or down alike, whatever the zoom and however many units a semitone has.
+TEST_F(MidiOverViewDragTest, ASemitoneDragFromTheBoxsMiddleStepsUpAndDownAlike)
+{
+    const struct {
+        const char* name;
+        double zoom;
+        bool wideRange;  // a second note widens the row's range past an octave
+        int step;
+    } cases[] = {
+        {"up", 1.0, false, 1},           {"down", 1.0, false, -1},
+        {"up zoomed", 1.5, false, 1},    {"down zoomed", 1.5, false, -1},
+        {"up, wide", 1.0, true, 1},      {"down, wide", 1.0, true, -1},
+        {"up, wide zoomed", 1.7, true, 1}, {"down, wide zoomed", 1.7, true, -1},
+    };
+    CMidiNote* high = nullptr;
+    for (const auto& entry : cases) {
+        if (entry.wideRange && high == nullptr)
+            high = world.AddNote(1, 480, 81, 120, 100, false);
+        Show();
+        view->SetZoom(1.0, entry.zoom);
+        view->OnUpdate(nullptr, 0, nullptr);
+        Settle();
+        const CRect box = BoxOf(*note);
+        const CPoint from = At(1, 230, (box.top + box.bottom) / 2);
+        const int before = world.history.GetUndoCount();
+        const int dy = view->GetPitchY(1, 60 + entry.step) - view->GetPitchY(1, 60);
+        ASSERT_NE(dy, 0) << entry.name;
+        view->TrackHot(from);
+        view->OnLButtonDown(0, from);
+        ASSERT_EQ(view->GetDragOperation(), CMidiViewBase::kDragMove) << entry.name;
+        view->OnMouseMove(0, CPoint(from.x, from.y + dy));
+        EXPECT_EQ(note->GetPitch(), 60 + entry.step) << entry.name;
+        view->OnLButtonUp(0, CPoint(from.x, from.y + dy));
+        if (world.history.GetUndoCount() > before)
+            ASSERT_EQ(world.history.Undo(), COperationHistory::EStepResult::Done) << entry.name;
+        ASSERT_EQ(note->GetPitch(), 60) << entry.name;
+    }
+}
+
 // The program's own playback sounds the dragged pitch; the instrument it
 // sounds with may go before the preview ends, and then the preview lets it go.
 TEST_F(MidiOverViewDragTest, ASoundedPitchLetsItsInstrumentGoWithIt)
