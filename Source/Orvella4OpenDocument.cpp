@@ -28,14 +28,18 @@ constexpr UINT kAcquireCommand = 32867;
 // "Document %1 has been modified since last saving.\nReload ?"
 constexpr UINT kReloadModifiedPrompt = 26;
 
-// Brings the window of the document's first view to the front.
+// Brings the window of the document's first framed view to the front. The
+// MIDI console's invisible view has no frame and may stand first, once the
+// document's first window closed and another opened.
 void ActivateFirstFrame(CDocument& document)
 {
-    POSITION position = document.GetFirstViewPosition();
-    CView* pView = position != nullptr ? document.GetNextView(position) : nullptr;
-    auto* pFrame = pView != nullptr ? dynamic_cast<CFrameWnd*>(pView->GetParentFrame()) : nullptr;
-    if (pFrame != nullptr)
-        pFrame->ActivateFrame();
+    for (POSITION position = document.GetFirstViewPosition(); position != nullptr;) {
+        CView* pView = document.GetNextView(position);
+        if (auto* pFrame = dynamic_cast<CFrameWnd*>(pView->GetParentFrame())) {
+            pFrame->ActivateFrame();
+            return;
+        }
+    }
 }
 
 } // namespace

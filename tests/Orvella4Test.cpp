@@ -5,6 +5,7 @@
 #include "LanguageManager.h"
 #include "MIDI/Edits/MidiClipboard.h"
 #include "MIDI/Playback/MidiPlayback.h"
+#include "MIDI/Views/MidiConsoleViewProxy.h"
 #include "Mac/MacMFC/Threads/MacThread.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
 #include "Mac/MacMFC/Windows/Wnd.h"
@@ -12,6 +13,7 @@
 #include "Mac/MacMFC/Document/DocManager.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Document/MultiDocTemplate.h"
+#include "Mac/MacMFC/Frames/MDIChildWnd.h"
 #include "Mac/MacMFC/Frames/MdiKitServices.h"
 #include "QtKit/GlobalEventFilter.h"
 #include "QtKit/Themes/LightTheme.h"
@@ -44,6 +46,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -609,6 +613,45 @@ TEST_F(Orvella4AppTest, AnOpenUnmodifiedFileIsShownAgainNotReadAgain)
     EXPECT_EQ(text, QString::fromStdString("Document " + path + " is already open."));
     EXPECT_EQ(App().CountDocuments(0x1), 1);
     EXPECT_EQ(test::CTextFileDoc::s_reads.size(), 1u);
+}
+
+// The MIDI console's invisible view stands first in a document once its
+// first window closed and another opened; the window is still what comes
+// to the front.
+TEST_F(Orvella4AppTest, AnOpenFileShownAgainActivatesItsWindowPastTheConsolesView)
+{
+    OpeningScope opening;
+    ASSERT_TRUE(App().InitInstance());
+    const std::string path = opening.WriteFile("Song.enf", "song");
+    CDocument* pDocument = App().OpenDocumentFile(path.c_str());
+    ASSERT_NE(pDocument, nullptr);
+    POSITION position = pDocument->GetFirstViewPosition();
+    CView* pView = pDocument->GetNextView(position);
+    ASSERT_NE(pView, nullptr);
+    auto* pSongFrame = dynamic_cast<CMDIChildWnd*>(pView->GetParentFrame());
+    ASSERT_NE(pSongFrame, nullptr);
+    CMidiConsoleViewProxy proxy;
+    pDocument->AddView(&proxy);
+    pDocument->RemoveView(pView);
+    pDocument->AddView(pView);
+    ASSERT_NE(App().OpenDocumentFile(opening.WriteFile("Other.enf", "other").c_str()), nullptr);
+    auto* pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    ASSERT_NE(pMainFrame, nullptr);
+    // The window on top of the others.
+    auto topWindow = [pMainFrame] {
+        const QList<QMdiSubWindow*> windows = pMainFrame->GetMDIArea()->subWindowList(QMdiArea::StackingOrder);
+        return windows.isEmpty() ? nullptr : static_cast<QWidget*>(windows.back());
+    };
+    ASSERT_NE(topWindow(), pSongFrame->GetSafeHwnd());
+    QString text;
+    {
+        test::ModalDriver driver({test::AnswerMessageBox(&text)});
+        EXPECT_EQ(App().OpenDocumentFile(path.c_str()), nullptr);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_EQ(topWindow(), pSongFrame->GetSafeHwnd());
+    pDocument->RemoveView(&proxy);
 }
 
 TEST_F(Orvella4AppTest, AnOpenModifiedFileStaysOnNoAndIsReadAgainOnYes)

@@ -7,6 +7,7 @@
 #include "Document/Orvella4DocSeams.h"
 #include "MIDI/Dialogs/MidiPlayRangeDialog.h"
 #include "MIDI/Model/Midi.h"
+#include "MIDI/Views/MidiConsoleViewProxy.h"
 #include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/Instruments/MidiInstrumentList.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
@@ -148,8 +149,16 @@ void COrvella4Doc::ShowErrorMessage(UINT stringId)
 
 bool COrvella4Doc::UseFirstViewContext(const std::function<void(CDC&)>& use)
 {
-    POSITION position = GetFirstViewPosition();
-    CView* view = position != nullptr ? GetNextView(position) : nullptr;
+    // The MIDI console's invisible view is no window to measure text in;
+    // it stands first once the document's first window closed.
+    CView* view = nullptr;
+    for (POSITION position = GetFirstViewPosition(); position != nullptr;) {
+        CView* each = GetNextView(position);
+        if (dynamic_cast<CMidiConsoleViewProxy*>(each) == nullptr) {
+            view = each;
+            break;
+        }
+    }
     CDC* dc = view != nullptr ? view->GetDC() : nullptr;
     if (dc == nullptr)
         return false;

@@ -3,7 +3,9 @@
 
 #include "MIDI/Views/MidiConsoleViewProxy.h"
 
+#include "Document/Orvella4Doc.h"
 #include "Document/Orvella4DocSeams.h"
+#include "Mac/MacMFC/GDI/DC.h"
 #include "MIDI/Views/MidiFrameTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +47,31 @@ TEST_F(MidiConsoleViewProxyTest, TheDocumentsUpdatesReachTheConsole)
     const std::vector<std::pair<CMidi*, int>> expected = {{document->GetMidiModel(), 5},
                                                           {document->GetMidiModel(), 9}};
     EXPECT_EQ(console.heard, expected);
+}
+
+
+// Once the document's first window closed and another opened, the proxy
+// stands before the window's views; text is still measured in a window.
+TEST_F(MidiConsoleViewProxyTest, AProxyStandingFirstLendsNoDrawingContext)
+{
+    COrvella4Doc* document = OpenMidi(QStringLiteral("proxyfirst.mid"));
+    ASSERT_NE(document, nullptr);
+    std::vector<CView*> windows;
+    for (POSITION position = document->GetFirstViewPosition(); position != nullptr;)
+        windows.push_back(document->GetNextView(position));
+    ASSERT_FALSE(windows.empty());
+    CMidiConsoleViewProxy proxy;
+    document->AddView(&proxy);
+    for (CView* view : windows) {
+        document->RemoveView(view);
+        document->AddView(view);
+    }
+    POSITION first = document->GetFirstViewPosition();
+    ASSERT_EQ(document->GetNextView(first), &proxy);
+    CWnd* lender = nullptr;
+    EXPECT_TRUE(document->UseFirstViewContext([&lender](CDC& dc) { lender = dc.GetWindow(); }));
+    EXPECT_EQ(lender, windows.front());
+    document->RemoveView(&proxy);
 }
 
 } // namespace
