@@ -82,10 +82,8 @@ void COrvella4Doc::OnRewind()
         return;
     transport.Rewind(*model);
     model->SetStartTick(-1);
+    // The console showing the model hears this through the views' update.
     UpdateMidiViews(nullptr, kHintCurrentTime, nullptr);
-    IDocMidiConsole& console = GetDocMidiConsole();
-    if (console.Exists() && console.GetShownModel() == model)
-        console.Notify(*model, static_cast<int>(kHintCurrentTime));
 }
 
 void COrvella4Doc::OnPlayRange()

@@ -279,6 +279,27 @@ TEST_F(Orvella4DocCommandsTest, RewindWaitsForTheJukeboxButStopRewinds)
     EXPECT_EQ(model->GetStartTick(), -1);
 }
 
+// A console that shows a model and counts the hints it hears.
+class CCountingConsole : public IDocMidiConsole {
+public:
+    bool Exists() const override { return true; }
+    CMidi* GetShownModel() const override { return shown; }
+    void Notify(CMidi&, int hint) override { hints.push_back(hint); }
+
+    CMidi* shown = nullptr;
+    std::vector<int> hints;
+};
+
+TEST_F(Orvella4DocCommandsTest, RewindTellsTheConsoleOnce)
+{
+    CCountingConsole console;
+    console.shown = m_midiOnly.GetMidiModel();
+    SetDocMidiConsole(&console);
+    m_midiOnly.OnRewind();
+    SetDocMidiConsole(nullptr);
+    EXPECT_EQ(console.hints, std::vector<int>{12});
+}
+
 TEST_F(Orvella4DocCommandsTest, PlayPausePlaysPausesOrRecords)
 {
     m_midiOnly.OnPlayPause();
