@@ -145,6 +145,9 @@ private:
     // signature (a pickup, a measure split around a repeat) play as long as
     // their notes: the column no longer keeps to its signature.
     void UnlockUnevenColumns();
+    // A first measure marked implicit (a pickup) is numbered 0 in a document
+    // with settings.
+    void NumberPickupFromZero(const COVXmlElement& measure);
     // The width of a column of the given natural width after the closing
     // widening.
     static int ScaledWidth(int width);

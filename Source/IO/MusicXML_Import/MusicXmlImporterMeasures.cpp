@@ -8,6 +8,7 @@
 #include "IO/MusicXML_Import/MusicXmlValues.h"
 #include "IO/Xml/OVXmlNodes.h"
 #include "MIDI/Instruments/MidiInstrument.h"
+#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DurationChunk.h"
@@ -18,6 +19,7 @@
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/Part.h"
+#include "Score/Score.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
@@ -38,6 +40,8 @@ constexpr int kKindSharps = 128;
 constexpr int kKindFlats = 32;
 constexpr int kBarlineParamType = 0;
 constexpr int kBarlineParamBreak = 2;
+// Document setting: the number of the first measure.
+constexpr UINT kStartingNumberSetting = 8242;
 constexpr int kBarlineParamRepeats = 3;
 constexpr int kDefaultRepeatCount = 2;
 
@@ -125,6 +129,17 @@ CMeasure* CMusicXmlImporter::GetEntryMeasure(int p, int staffIndex, int m)
     return entry != nullptr ? entry->staff->GetMeasure(m) : nullptr;
 }
 
+void CMusicXmlImporter::NumberPickupFromZero(const COVXmlElement& measure)
+{
+    // A first measure the file marks implicit is a pickup: the full measure
+    // after it is measure 1, as the score is printed.
+    IPropertiesOwner* settings = m_score.GetDocumentProperties();
+    if (settings == nullptr || XmlAttribute(measure, "implicit").Compare("yes") != 0)
+        return;
+    settings->SetOptionInt(kStartingNumberSetting, 0);
+    m_pPart->GetSystemManager()->RenumberBars();
+}
+
 bool CMusicXmlImporter::ReadMeasure(const COVXmlElement& measure, int m, int p)
 {
     CSystemManager* grid = m_pPart->GetSystemManager();
@@ -141,6 +156,8 @@ bool CMusicXmlImporter::ReadMeasure(const COVXmlElement& measure, int m, int p)
     }
     m_tuplets.clear();
     m_implicitTuplets.clear();
+    if (m == 0 && p == 0)
+        NumberPickupFromZero(measure);
     if (measure.GetChildCount() == 0)
         return false;
     ApplyStaffLines(m, p);

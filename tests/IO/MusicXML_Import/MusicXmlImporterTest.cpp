@@ -2,6 +2,8 @@
 
 #include "IO/MusicXML_Import/MusicXmlTestSupport.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Resources/Properties/PropertiesOwner.h"
+#include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Systems/System.h"
 
@@ -9,6 +11,21 @@ namespace ov::test {
 namespace {
 
 class MusicXmlImporterTest : public MusicXmlImportFixture {};
+
+// A document that carries the starting measure number, as an open score's
+// document does.
+class NumberedScoreDocument : public CHeadlessScoreDocument {
+public:
+    NumberedScoreDocument()
+    {
+        m_settings.BeginOptionDefinitions(false);
+        m_settings.DefineInt(kStartingNumber, false, 1);
+    }
+    IPropertiesOwner* GetPropertiesOwner() override { return &m_settings; }
+
+    static constexpr UINT kStartingNumber = 8242;
+    IPropertiesOwner m_settings;
+};
 
 const char* const kQuarterC5 = "<note><pitch><step>C</step><octave>5</octave></pitch><duration>2</duration>"
                                "<voice>1</voice><type>quarter</type></note>";
@@ -73,6 +90,31 @@ TEST_F(MusicXmlImporterTest, TheColumnOpeningALineMakesRoomForItsSignatures)
     EXPECT_GT(opening->GetLeftInset(), inner->GetLeftInset());
     EXPECT_EQ(opening->GetWidth() - opening->GetLeftInset() - opening->GetRightInset(),
               inner->GetWidth() - inner->GetLeftInset() - inner->GetRightInset());
+}
+
+// A pickup, a first measure the file marks implicit, is measure 0: the full
+// measure after it is numbered 1, as the corpus's Haydn quartet and Joplin
+// rag print it. A first measure not so marked stays measure 1.
+TEST_F(MusicXmlImporterTest, APickupMeasureIsNumberedZero)
+{
+    const std::string attributes = "<attributes><divisions>2</divisions><time><beats>2</beats>"
+                                   "<beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef>"
+                                   "</attributes>";
+    for (const bool implicit : { true, false }) {
+        SCOPED_TRACE(implicit ? "implicit" : "not implicit");
+        QByteArray xml = OnePartScore({ attributes + kQuarterC5, std::string(kQuarterC5) + kQuarterC5,
+                                        std::string(kQuarterC5) + kQuarterC5 });
+        if (implicit)
+            xml.replace("<measure number=\"1\">", "<measure number=\"0\" implicit=\"yes\">");
+        CScore score;
+        NumberedScoreDocument document;
+        ASSERT_TRUE(ImportMusicXml(score, document, Write(xml), &m_error)) << m_error.ToStdString();
+        EXPECT_EQ(document.m_settings.GetOptionInt(NumberedScoreDocument::kStartingNumber), implicit ? 0 : 1);
+        const CSystemManager* grid = score.GetPart(0)->GetSystemManager();
+        ASSERT_EQ(grid->GetSystemCount(), 3);
+        EXPECT_EQ(grid->GetSystem(1)->GetLeftBarline()->GetMeasureNumber(), implicit ? 1 : 2);
+        EXPECT_EQ(grid->GetSystem(2)->GetLeftBarline()->GetMeasureNumber(), implicit ? 2 : 3);
+    }
 }
 
 } // namespace
