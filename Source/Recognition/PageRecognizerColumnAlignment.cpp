@@ -83,14 +83,15 @@ void AlignSystem(TBarlineTable& lists, const TStaveTable& table, const TSystemSt
             return list.EndIndex() > j && std::abs(list.entries[std::size_t(j)].x0 - C) <= A;
         };
         const int l = int(std::count_if(staves.begin(), staves.end(), within));
-        // Upright strokes no staff could class (a stem with its head on one
-        // side is one) line up in half the staves of a chorale whenever
-        // its voices move together; such a column stands only when every
-        // staff shows it.
+        // Stems of chords standing at one column, as voices moving together
+        // place them, line up in half the staves of a system and pass for
+        // barlines there: a column stands only when more than half the
+        // staves show it, and one no staff could class (a stem with its
+        // head on one side) only when every staff shows it.
         const bool unclassed = std::all_of(staves.begin(), staves.end(), [&](int t) {
             return !within(t) || listOf(t).entries[std::size_t(j)].kind == kBarlineUnclassed;
         });
-        if (l < (n + n / 4) / 2 || (n > 1 && l < 2) || (B < A && A / 2 < F) || (unclassed && l < n)) {
+        if (l < (n + n / 4) / 2 || 2 * l <= n || (B < A && A / 2 < F) || (unclassed && l < n)) {
             for (int t : staves) {
                 if (within(t))
                     RemoveEntry(listOf(t), j);
