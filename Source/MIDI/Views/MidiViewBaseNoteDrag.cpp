@@ -95,11 +95,10 @@ bool CMidiViewBase::ApplyNoteDrag(CMidiTrackEvent& dragged, UINT operation, LONG
         event.SyncInstrument(edits);
         edits.End();
     }
-    if (staff) {
+    // One pass lays the notation written back out: a second would find
+    // nothing left to move.
+    if (staff)
         model->RelayoutScore();
-        if (changed)
-            model->RelayoutScore();
-    }
     return changed;
 }
 

@@ -2,8 +2,8 @@
 // keeping the end, the end moved, the whole note moved; a start at or past
 // the end and an end at or before the start change nothing. On a staff's
 // track the notation is written again and one undo gives back the saved
-// score, and the MIDI notes made again from it; on a MIDI-only track one
-// undo gives back the notes.
+// score, and the MIDI notes made again from it, and the score is laid out
+// once; on a MIDI-only track one undo gives back the notes.
 
 #include "MIDI/Views/MidiViewBaseFixture.h"
 
@@ -93,9 +93,17 @@ TEST_P(MidiViewBaseNoteDragTest, OnAStaffsTrackOneUndoGivesBackScoreAndModel)
     const std::string midi = ValuesWithoutIds(score.model);
     CDrawTestView view;
 
+    const int generation = score.score.GetLayoutGeneration();
     score.recorder.Begin(c.operation);
     EXPECT_EQ(view.ApplyNoteDrag(*note, c.operation, c.b), c.changed);
     score.recorder.End();
+    // A layout advances the score's layout generation by as many steps as
+    // the drag did: it laid the score out once.
+    const int afterDrag = score.score.GetLayoutGeneration();
+    const std::vector<BYTE> laidOut = score.Save();
+    score.score.Relayout(nullptr);
+    EXPECT_EQ(afterDrag - generation, score.score.GetLayoutGeneration() - afterDrag) << "one layout";
+    EXPECT_EQ(score.Save(), laidOut) << "a second layout would change nothing";
     if (!c.changed) {
         EXPECT_EQ(score.Save(), saved);
         EXPECT_EQ(ValuesWithoutIds(score.model), midi);
